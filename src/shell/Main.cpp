@@ -1,0 +1,5 @@
+// Program entry. Replaced by the real entry unit and frame loop.
+int main(int, char**)
+{
+    return 0;
+}
