@@ -1,0 +1,176 @@
+#include "engine/RawFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Prefix of every path the file layer opens. Held as a string so that no install path,
+// however long, overruns a fixed buffer.
+std::string& ModulePath()
+{
+    static std::string path;
+    return path;
+}
+
+std::string FullPath(const char* path)
+{
+    return ModulePath() + path;
+}
+
+const char* ModeForFlags(int flags)
+{
+    if (flags & FILE_OPEN_CREATE)
+        return "wb";
+    if (flags & FILE_OPEN_READWRITE)
+        return "rb+";
+    if (flags & FILE_OPEN_APPEND)
+        return "ab";
+    if (flags & FILE_OPEN_READ)
+        return "rb";
+    return nullptr;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+} // namespace
+
+void InitModulePath()
+{
+    std::string& path = ModulePath();
+    size_t cut = path.rfind('\\');
+    path.erase(cut == std::string::npos ? 0 : cut + 1);
+}
+
+CRawFile::~CRawFile()
+{
+    Close();
+}
+
+bool CRawFile::Open(const char* path, int flags)
+{
+    Close();
+    const char* mode = ModeForFlags(flags);
+    if (!path || !mode)
+        return false;
+    m_pFile = std::fopen(FullPath(path).c_str(), mode);
+    return m_pFile != nullptr;
+}
+
+bool CRawFile::OpenNewDB(const char* path, int flags)
+{
+    return Open(path, flags);
+}
+
+int32_t CRawFile::Read(void* dst, int32_t count)
+{
+    if (!m_pFile || !dst || count <= 0)
+        return 0;
+    return static_cast<int32_t>(std::fread(dst, 1, static_cast<size_t>(count), m_pFile));
+}
+
+int32_t CRawFile::Write(const void* src, int32_t count)
+{
+    if (!m_pFile || !src || count <= 0)
+        return 0;
+    return static_cast<int32_t>(std::fwrite(src, 1, static_cast<size_t>(count), m_pFile));
+}
+
+int32_t CRawFile::GetPosition()
+{
+    if (!m_pFile)
+        return 0;
+    long p = std::ftell(m_pFile);
+    if (p < 0)
+        return 0;
+    return p > INT32_MAX ? INT32_MAX : static_cast<int32_t>(p);
+}
+
+int32_t CRawFile::GetLength()
+{
+    if (!m_pFile)
+        return 0;
+    long here = std::ftell(m_pFile);
+    if (here < 0 || std::fseek(m_pFile, 0, SEEK_END) != 0)
+        return 0;
+    long end = std::ftell(m_pFile);
+    std::fseek(m_pFile, here, SEEK_SET);
+    if (end < 0)
+        return 0;
+    // Larger files cannot be addressed by the 32-bit stream interface.
+    return end > INT32_MAX ? INT32_MAX : static_cast<int32_t>(end);
+}
+
+int CRawFile::Seek(int32_t offset, int whence)
+{
+    if (!m_pFile)
+        return 0;
+    int origin;
+    switch (whence) {
+    case 0: origin = SEEK_SET; break;
+    case 1: origin = SEEK_CUR; break;
+    case 2: origin = SEEK_END; break;
+    default: return 0;
+    }
+    return std::fseek(m_pFile, offset, origin) == 0 ? 1 : 0;
+}
+
+void CRawFile::Close()
+{
+    if (!m_pFile)
+        return;
+    std::fflush(m_pFile);
+    std::fclose(m_pFile);
+    m_pFile = nullptr;
+}
+
+bool CRawFile::ReplaceFile(const char* path, const void* data, int32_t size)
+{
+    if (!path || size < 0 || (size > 0 && !data))
+        return false;
+    std::string target = FullPath(path);
+    std::string temp = target + ".tmp";
+
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = size == 0 || std::fwrite(data, 1, static_cast<size_t>(size), f) == static_cast<size_t>(size);
+    ok = std::fflush(f) == 0 && ok;
+    ok = ok && fsync(fileno(f)) == 0;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable; a failure here leaves the new file in place.
+    int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+bool CRawFile::EnsureFile(const char* path)
+{
+    if (!path)
+        return false;
+    FILE* f = std::fopen(FullPath(path).c_str(), "ab");
+    if (!f)
+        return false;
+    std::fclose(f);
+    return true;
+}

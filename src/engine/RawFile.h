@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+// Open flags shared by CRawFile and CFileStream. When several are set, create wins over
+// read-write, and read-write over append.
+enum {
+    FILE_OPEN_READ = 1,      // "rb"
+    FILE_OPEN_READWRITE = 2, // "rb+"
+    FILE_OPEN_CREATE = 4,    // "wb": create or truncate
+    FILE_OPEN_APPEND = 8,    // "ab"
+};
+
+// CRawFile: the thin wrapper over a C file that CFileStream and the pack reader use. Paths are
+// taken relative to the module path, which is empty on this platform. Owned by value by its
+// stream.
+class CRawFile {
+public:
+    CRawFile() {}
+    virtual ~CRawFile();
+
+    bool Open(const char* path, int flags);
+    bool OpenNewDB(const char* path, int flags);
+    int32_t Read(void* dst, int32_t count);
+    int32_t Write(const void* src, int32_t count);
+    int32_t GetPosition();
+    int32_t GetLength();
+    // whence: 0 start, 1 current, 2 end. 1 on success.
+    int Seek(int32_t offset, int whence);
+    void Close();
+    bool IsOpen() const { return m_pFile != nullptr; }
+
+    // Replaces the file at path with the given bytes: they are written to a temporary file in
+    // the same folder, flushed to the disk and renamed over the old file, so an interrupted
+    // write leaves the previous file whole. true when the new file is in place.
+    static bool ReplaceFile(const char* path, const void* data, int32_t size);
+    // Creates the file when it is missing, without touching an existing one.
+    static bool EnsureFile(const char* path);
+
+private:
+    FILE* m_pFile = nullptr;
+};
+
+// Cuts the module path after its last backslash. It starts empty, and stays so here.
+void InitModulePath();

@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+
+class CFileStream;
+
+// Results of CResFile::ReadRecord.
+enum {
+    RES_OK = 0,
+    RES_ERR_ARGUMENT = -1, // no pack open, or an entry of another pack
+    RES_ERR_CAPACITY = -2, // the buffer cannot hold the unpacked record
+    RES_ERR_IO = -3,       // the record could not be read from the file
+    RES_ERR_DATA = -4,     // corrupt record: bad sizes or a decoder error
+    RES_ERR_METHOD = -5,   // the pack's method is not one of 0, 1, 2
+};
+
+// CResFile: one open resource pack (".pak"): a table of records sorted by the unsigned hash of
+// their names, each record stored raw, with zlib or with LZMA (one method per pack). The file
+// stays open for lookups. Owned by CGame (the game and database packs) and by the online
+// screens (their three packs); CResourceManager only refers to them.
+//
+// Layout, little-endian: int32 N, int32 method, N + 1 table entries {uint32 hash, int32 offset}
+// (entry N holds only the end offset), then the records: uint32 unpacked size + packed data.
+class CResFile {
+public:
+    struct TableEntry {
+        uint32_t hash;
+        int32_t offset;
+    };
+    enum { METHOD_STORED = 0, METHOD_ZLIB = 1, METHOD_LZMA = 2 };
+    enum { HEADER_SIZE = 8, ENTRY_SIZE = 8 };
+    // No record of the game comes near this; a larger size field marks a damaged pack.
+    static const uint32_t MAX_RECORD_SIZE = 0x10000000;
+
+    CResFile() {}
+    ~CResFile();
+
+    // 1 on success; 0 when the file cannot be opened or its table is not sound (a hostile
+    // count, offsets outside the file or out of order).
+    int Open(const char* path);
+    // As Open, through CFileStream::OpenNewDB (the database pack).
+    int OpenNewDB(const char* path);
+    const TableEntry* FindRecord(const char* name) const;
+    // The unpacked size stored at the record's start; 0 when it cannot be read.
+    uint32_t GetRecordSize(const TableEntry* entry);
+    uint32_t GetRecordPackedSize(const TableEntry* entry) const;
+    // Unpacks the record into dst. RES_OK, or a RES_ERR_* code with nothing usable in dst.
+    int ReadRecord(const TableEntry* entry, void* dst, uint32_t capacity);
+    void Close();
+
+    int32_t GetRecordCount() const { return m_nCount; }
+    int32_t GetMethod() const { return m_nMethod; }
+
+    // Lower-case ASCII, slash counted as backslash, h = h * 31 + signed byte.
+    static uint32_t ComputeHash(const char* name);
+
+private:
+    int ReadTable();
+    bool IsEntry(const TableEntry* entry) const;
+
+    int32_t m_nCount = 0;
+    TableEntry* m_pTable = nullptr;
+    CFileStream* m_pStream = nullptr;
+    int32_t m_nMethod = 0;
+};
