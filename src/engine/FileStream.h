@@ -45,13 +45,13 @@ private:
     int WriteImage();
 
     CRawFile m_RawFile;
-    int m_nFlags;
-    CMemoryStream* m_pBuffer;
-    bool m_bIsSaveFile;
+    int m_nFlags = 0;
+    CMemoryStream* m_pBuffer = nullptr;
+    bool m_bIsSaveFile = false;
     std::string m_Path;
-    bool m_bOpened;
+    bool m_bOpened = false;
     // A save file opened for creation whose image stays empty is written as an empty file.
-    bool m_bCreatePending;
+    bool m_bCreatePending = false;
 };
 
 // The save files, kept whole in memory while open.

@@ -38,8 +38,9 @@ public:
 private:
     bool Grow(int32_t size);
 
-    char* m_pBuffer;
-    int32_t m_nPosition;
-    int32_t m_nLength;
-    bool m_bOwnsBuffer;
+    // Initialised here as well: streams also live on the stack.
+    char* m_pBuffer = nullptr;
+    int32_t m_nPosition = 0;
+    int32_t m_nLength = 0;
+    bool m_bOwnsBuffer = false;
 };

@@ -1,0 +1,245 @@
+#include "engine/FileStream.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+using gvtest::Bytes;
+using gvtest::ReadFileBytes;
+using gvtest::TempDir;
+using gvtest::WriteFileBytes;
+
+std::vector<uint8_t> DiskBytes(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    ReadFileBytes(path, bytes);
+    return bytes;
+}
+
+std::string ReadString(CStream& stream, int32_t n)
+{
+    std::string s(static_cast<size_t>(n), '\0');
+    stream.Read(s.data(), n);
+    return s;
+}
+
+class SaveFile : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string path = dir.File("gvb_gvbsav.sav");
+};
+
+TEST_F(SaveFile, IsHeldInMemoryUntilClose)
+{
+    ASSERT_TRUE(WriteFileBytes(path, Bytes("0123456789")));
+    CFileStream stream;
+    ASSERT_EQ(stream.Open(path.c_str(), FILE_OPEN_READ), 1);
+    EXPECT_EQ(stream.GetLength(), 10);
+    stream.SetPosition(4);
+    stream.Write("ab", 2);
+    EXPECT_EQ(DiskBytes(path), Bytes("0123456789"));
+    EXPECT_EQ(stream.Close(), 1);
+    EXPECT_EQ(DiskBytes(path), Bytes("0123ab6789"));
+    EXPECT_FALSE(gvtest::FileExists(path + ".tmp"));
+
+    CFileStream again;
+    ASSERT_EQ(again.Open(path.c_str(), FILE_OPEN_READ), 1);
+    EXPECT_EQ(ReadString(again, 10), "0123ab6789");
+}
+
+TEST_F(SaveFile, ReopenWithoutCloseWorksFromTheImage)
+{
+    ASSERT_TRUE(WriteFileBytes(path, Bytes("disk")));
+    CFileStream stream;
+    ASSERT_EQ(stream.Open(path.c_str(), FILE_OPEN_READ), 1);
+    stream.Write("mem", 3);
+    ASSERT_TRUE(WriteFileBytes(path, Bytes("changed on disk")));
+    ASSERT_EQ(stream.Open(path.c_str(), FILE_OPEN_READ), 1);
+    EXPECT_EQ(stream.GetPosition(), 0);
+    EXPECT_EQ(ReadString(stream, 4), "memk");
+}
+
+TEST_F(SaveFile, CreateBuffersWithoutReadingAndKeepsTheOldSaveUntilClose)
+{
+    ASSERT_TRUE(WriteFileBytes(path, Bytes("previous save")));
+    CFileStream stream;
+    ASSERT_EQ(stream.Open(path.c_str(), FILE_OPEN_CREATE), 1);
+    EXPECT_EQ(stream.GetLength(), 1); // the stream's initial image, nothing read
+    stream.Write("new image", 9);
+    EXPECT_EQ(DiskBytes(path), Bytes("previous save"));
+    EXPECT_EQ(stream.Close(), 1);
+    EXPECT_EQ(DiskBytes(path), Bytes("new image"));
+}
+
+TEST_F(SaveFile, CreateOnAFirstRunMakesAnEmptyFileUntilTheFirstWrite)
+{
+    CFileStream stream;
+    ASSERT_EQ(stream.Open(path.c_str(), FILE_OPEN_CREATE), 1);
+    ASSERT_TRUE(gvtest::FileExists(path));
+    EXPECT_TRUE(DiskBytes(path).empty());
+    stream.Write("abc", 3);
+    EXPECT_EQ(stream.FlushBuffer(), 1);
+    EXPECT_EQ(DiskBytes(path), Bytes("abc"));
+}
+
+TEST_F(SaveFile, CreateAndCloseWithNothingWrittenLeavesAnEmptyFile)
+{
+    ASSERT_TRUE(WriteFileBytes(path, Bytes("old")));
+    CFileStream stream;
+    ASSERT_EQ(stream.Open(path.c_str(), FILE_OPEN_CREATE), 1);
+    EXPECT_EQ(stream.Close(), 1);
+    EXPECT_TRUE(DiskBytes(path).empty());
+}
+
+TEST_F(SaveFile, LengthAfterOpenIsTheLargerOfFileAndReserve)
+{
+    ASSERT_TRUE(WriteFileBytes(path, Bytes("0123456789")));
+    CFileStream reserved;
+    ASSERT_EQ(reserved.RequestMemory(64), 1);
+    ASSERT_EQ(reserved.Open(path.c_str(), FILE_OPEN_READ), 1);
+    EXPECT_EQ(reserved.GetLength(), 64);
+    EXPECT_EQ(ReadString(reserved, 10), "0123456789");
+    EXPECT_EQ(reserved.ReadIntLE(), 0);
+    // The whole image is written back, reserve included.
+    EXPECT_EQ(reserved.Close(), 1);
+    EXPECT_EQ(DiskBytes(path).size(), 64u);
+}
+
+TEST_F(SaveFile, FlushWritesAndKeepsTheStreamOpen)
+{
+    CFileStream stream;
+    ASSERT_EQ(stream.Open(path.c_str(), FILE_OPEN_CREATE), 1);
+    stream.Write("first", 5);
+    EXPECT_EQ(stream.FlushBuffer(), 1);
+    EXPECT_EQ(DiskBytes(path), Bytes("first"));
+    EXPECT_TRUE(stream.IsOpen());
+    stream.Write("+more", 5);
+    EXPECT_EQ(stream.Close(), 1);
+    EXPECT_EQ(DiskBytes(path), Bytes("first+more"));
+}
+
+TEST_F(SaveFile, AFailedWriteIsReportedAndThePreviousSaveKept)
+{
+    ASSERT_TRUE(WriteFileBytes(path, Bytes("previous save")));
+    CFileStream stream;
+    ASSERT_EQ(stream.Open(path.c_str(), FILE_OPEN_READWRITE), 1);
+    stream.Write("NEW", 3);
+    // A directory in the way of the temporary file makes the write fail, even for root.
+    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0755), 0);
+    EXPECT_EQ(stream.FlushBuffer(), 0);
+    EXPECT_EQ(stream.Close(), 0);
+    EXPECT_EQ(DiskBytes(path), Bytes("previous save"));
+
+    // Once the way is clear the image, still held, is written.
+    ASSERT_EQ(rmdir((path + ".tmp").c_str()), 0);
+    EXPECT_EQ(stream.Close(), 1);
+    EXPECT_EQ(DiskBytes(path), Bytes("NEWvious save"));
+}
+
+TEST_F(SaveFile, AWriteIntoAVanishedFolderIsReported)
+{
+    std::string folder = dir.File("saves");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    std::string inFolder = folder + "/gvb_replay.rec";
+    CFileStream stream;
+    ASSERT_EQ(stream.Open(inFolder.c_str(), FILE_OPEN_CREATE), 1);
+    stream.Write("replay", 6);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(stream.Close(), 0);
+}
+
+TEST_F(SaveFile, LongInstallPathsAreNotCut)
+{
+    std::string folder = dir.Path();
+    for (int i = 0; i < 7; ++i) {
+        folder += "/" + std::string(90, static_cast<char>('a' + i));
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    }
+    std::string longPath = folder + "/gvb_matchhistory.rec";
+    ASSERT_GT(longPath.size(), 600u);
+    {
+        CFileStream stream;
+        ASSERT_EQ(stream.Open(longPath.c_str(), FILE_OPEN_CREATE), 1);
+        stream.WriteIntBE(0x01020304);
+        EXPECT_EQ(stream.Close(), 1);
+    }
+    CFileStream stream;
+    ASSERT_EQ(stream.Open(longPath.c_str(), FILE_OPEN_READ), 1);
+    EXPECT_EQ(stream.ReadIntBE(), 0x01020304);
+}
+
+TEST(FileStream, SaveFileNamesAreRecognisedByTheirLastPart)
+{
+    struct Case {
+        const char* path;
+        bool save;
+    };
+    const Case cases[] = {
+        {"gvb_gvbsav.sav", true},
+        {"/opt/game/gvb_replay.rec", true},
+        {"dir/GVB_MatchHistory.REC", true},
+        {"gvb_profile.sav", true},
+        {"online/gvb_trophy.sav", true},
+        {"gvb_replay.rec.bak", false},
+        {"gvb_replay.rec/other", false},
+        {"res.pak", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CFileStream::IsSaveFileName(c.path), c.save) << c.path;
+}
+
+TEST(FileStream, PlainFilesGoStraightToDisk)
+{
+    TempDir dir;
+    std::string path = dir.File("plain.bin");
+    ASSERT_TRUE(WriteFileBytes(path, Bytes("0123456789")));
+    {
+        CFileStream stream;
+        ASSERT_EQ(stream.Open(path.c_str(), FILE_OPEN_READ), 1);
+        EXPECT_TRUE(stream.IsReadOnly());
+        EXPECT_EQ(stream.GetLength(), 10);
+        stream.SetPosition(6);
+        EXPECT_EQ(ReadString(stream, 4), "6789");
+        EXPECT_EQ(stream.Close(), 1);
+    }
+    EXPECT_EQ(DiskBytes(path), Bytes("0123456789"));
+
+    CFileStream writer;
+    ASSERT_EQ(writer.Open(path.c_str(), FILE_OPEN_READWRITE), 1);
+    EXPECT_FALSE(writer.IsReadOnly());
+    writer.SetPosition(2);
+    writer.Write("xy", 2);
+    EXPECT_EQ(writer.Close(), 1);
+    EXPECT_EQ(DiskBytes(path), Bytes("01xy456789"));
+}
+
+TEST(FileStream, MissingFilesDoNotOpen)
+{
+    TempDir dir;
+    CFileStream plain;
+    EXPECT_EQ(plain.Open(dir.File("missing.bin").c_str(), FILE_OPEN_READ), 0);
+    CFileStream save;
+    EXPECT_EQ(save.Open(dir.File("gvb_trophy.sav").c_str(), FILE_OPEN_READ), 0);
+    EXPECT_EQ(save.Open(dir.File("no/such/folder/gvb_trophy.sav").c_str(), FILE_OPEN_CREATE), 0);
+    EXPECT_EQ(save.Close(), 1);
+    EXPECT_FALSE(gvtest::FileExists(dir.File("gvb_trophy.sav")));
+}
+
+TEST(FileStream, OpenNewDBIsNeverBuffered)
+{
+    TempDir dir;
+    std::string path = dir.File("gvb_profile.sav");
+    ASSERT_TRUE(WriteFileBytes(path, Bytes("abcd")));
+    CFileStream stream;
+    ASSERT_EQ(stream.OpenNewDB(path.c_str(), FILE_OPEN_READWRITE), 1);
+    stream.Write("XY", 2);
+    EXPECT_EQ(stream.Close(), 1);
+    EXPECT_EQ(DiskBytes(path), Bytes("XYcd"));
+}
+
+} // namespace

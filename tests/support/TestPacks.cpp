@@ -1,0 +1,37 @@
+#include "support/TestPacks.h"
+
+#include "engine/ResFileWriter.h"
+#include "support/TestFiles.h"
+
+namespace gvtest {
+
+std::vector<uint8_t> BuildPack(int method, const PackRecords& records)
+{
+    CResFileWriter writer(method);
+    for (const auto& [name, data] : records) {
+        if (!writer.AddRecord(name, data, nullptr))
+            return {};
+    }
+    std::vector<uint8_t> pack;
+    if (!writer.Build(pack, nullptr))
+        return {};
+    return pack;
+}
+
+bool WritePack(const std::string& path, int method, const PackRecords& records)
+{
+    std::vector<uint8_t> pack = BuildPack(method, records);
+    return !pack.empty() && WriteFileBytes(path, pack);
+}
+
+bool GamePacks::Add(const std::string& path)
+{
+    auto pack = std::make_unique<CResFile>();
+    if (!pack->Open(path.c_str()))
+        return false;
+    m_manager.AddResFile(pack.get(), CResourceManager::SLOT_COUNT);
+    m_packs.push_back(std::move(pack));
+    return true;
+}
+
+} // namespace gvtest
