@@ -1,6 +1,5 @@
 #include "engine/RawFile.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <string>
