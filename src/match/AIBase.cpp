@@ -1,0 +1,23 @@
+#include "match/AIBase.h"
+
+CAIBase::CAIBase()
+    : m_pDevice(nullptr), m_pInputManager(nullptr), m_pVectorHelper(nullptr), m_pFootBall(nullptr),
+      m_pTeamManager(nullptr), m_pAnimationManager(nullptr), m_pPlayerShove(nullptr), m_pCamera(nullptr),
+      m_pAIManager(nullptr)
+{
+}
+
+void CAIBase::SetupManager(CDevice* device, CInputManager* inputManager, CVectorHelper* vectorHelper,
+                           CFootBall* football, CTeamManager* teamManager, CAnimationManager* animationManager,
+                           CPlayerShove* playerShove, CGVCamera* camera, CAIManager* aiManager)
+{
+    m_pDevice = device;
+    m_pInputManager = inputManager;
+    m_pVectorHelper = vectorHelper;
+    m_pFootBall = football;
+    m_pTeamManager = teamManager;
+    m_pAnimationManager = animationManager;
+    m_pPlayerShove = playerShove;
+    m_pCamera = camera;
+    m_pAIManager = aiManager;
+}

@@ -1,0 +1,5 @@
+#include "match/Device.h"
+
+CDevice::CDevice() {}
+
+CDevice::~CDevice() {}

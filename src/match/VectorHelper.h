@@ -1,0 +1,66 @@
+#pragma once
+// CVectorHelper: headings and plane geometry of the match. The pitch plane is x along the pitch,
+// z across it, y up, in logic units. A heading is either one of 16 sectors (22.5 degrees each,
+// clockwise seen from above: 0 towards -z, 4 towards +x, 8 towards +z, 12 towards -x) or a
+// 16-bit angle with the same origin and sense (sector n = angle n x 4096). CAIManager creates
+// the one helper; almost everything is static, and the two member operations leave their
+// result in the helper.
+
+#include "engine/m3d/M3DXVector.h"
+#include "match/AIBase.h"
+
+class CVectorHelper : public CAIBase {
+public:
+    static int DegreeFromDir(int dir);
+    // Nearest sector of an angle.
+    static int DirFromDegree(int angle);
+    // Angle of (x, z); 0 for the zero vector.
+    static int DegreeFromCoordinate(int x, int z);
+    // Sector of (x, z); 0 for the zero vector.
+    static int DirFromCoordinate(int x, int z);
+
+    // b - a brought into -7..8.
+    static int DirDiff(int a, int b);
+    static bool DirDiffAbsIn(int limit, int a, int b);
+    // b - a brought into -0x8000..0x8000.
+    static int DegreeDiff(int a, int b);
+    static bool DegreeDiffAbsIn(int limit, int a, int b);
+    // Whether a lies between b and c: going up from b to c when clockwise, else on the shorter arc.
+    static bool DirBetween(int a, int b, int c, bool clockwise);
+    static bool DegreeBetween(int a, int b, int c, bool clockwise);
+    static int MidDegree(int a, int b);
+    // angle clamped into centre +- limit on the circle.
+    static int LimitDegree(int centre, int limit, int angle);
+    static int ReflectFromDirAndNormal(int dir, int normal);
+
+    // (x, z) of length len along a sector; nothing is written for a sector outside 0..15.
+    static void VecFromDirAndLen(int len, int dir, int* x, int* z);
+    static M3DXVector3 Vec3FromDirAndLen(int len, int dir);
+    static void VecFromDegreeAndLen(int len, int angle, int* x, int* z);
+    static M3DXVector3 Vec3FromDegreeAndLen(int len, int angle);
+    // v turned about the y axis by angle.
+    static M3DXVector3 Vec3FromVecAndDegree(const M3DXVector3* v, int angle);
+    static void VecFromCoordinateAndLen(int len, int x, int z, int* outX, int* outZ);
+    static M3DXVector3 Vec3FromCoordinateAndLen(int len, int x, int z);
+    // Where the ray from the origin along sector dir leaves the rectangle -left..right (x),
+    // -back..front (z). A sector outside 0..15 leaves the previous result.
+    M3DXVector3* Vec3FromDirAndRectangle(int dir, int left, int right, int back, int front);
+
+    static int Distance(int x, int z);
+    static int Sqrt(int v);
+    // x at which the line through (x1, z1), (x2, z2) reaches z; 0x7FFFFFFF when it runs along x.
+    static int CalculateIntersectXByLine(int x1, int z1, int x2, int z2, int z);
+    // z at which that line reaches x; 0x7FFFFFFF when it runs along z.
+    static int CalculateIntersectYByLine(int x1, int z1, int x2, int z2, int x);
+
+    // Foot of the perpendicular from c on the line a-b.
+    M3DXVector3* CalculateShadowPoint(M3DXVector3* a, M3DXVector3* b, M3DXVector3* c);
+    // 0 when that foot lies on the segment a-b, 1 when it lies beyond b, -1 when before a.
+    static int CalculateShadowPointSideInfo(M3DXVector3* a, M3DXVector3* b, M3DXVector3* c);
+    static bool IsPointBetweenTwoPoints(M3DXVector3* p, M3DXVector3* a, M3DXVector3* b);
+    // Whether p lies in the box spanned by a and b on the pitch plane.
+    static bool DirDiffAbsIn(M3DXVector3 p, M3DXVector3 a, M3DXVector3 b);
+
+    M3DXVector3 m_ShadowPoint;
+    M3DXVector3 m_RectanglePoint;
+};

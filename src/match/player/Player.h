@@ -1,0 +1,61 @@
+#pragma once
+// CPlayer: one person on the pitch (each side's eleven and the referee), held by value by his
+// CTeam (the referee by the team manager). Interim: only the members and operations the AI pool
+// base and the team's position grid use; the players' developer builds the rest here.
+
+#include "engine/m3d/M3DXVector.h"
+#include "match/player/PlayerCommand.h"
+#include "match/player/PlayerState.h"
+
+#include <cstdint>
+
+class CAIPool;
+class CTeam;
+
+// Interim: the named fields of the status record the pools and the grid use, in record order.
+struct _PlayerStatus {
+    M3DXVector3 position;
+    M3DXVector3 velocity;
+    int32_t targetSpeed;
+    int32_t speedFactor;
+    // Grid cell of the player in his team's attacking frame, refreshed every tick.
+    int8_t gridColumn;
+    int8_t gridRow;
+    int32_t state;
+    int32_t prevState;
+    int32_t command;
+    int32_t prevCommand;
+    int32_t behavior;
+    int32_t prevBehavior;
+    CAIPool* pool;
+};
+
+class CPlayer {
+public:
+    CPlayer();
+    virtual ~CPlayer();
+
+    // Side index (0 or 1) of his team.
+    int GetTeamID() const;
+    bool IsGK() const { return m_iIndex == 0; }
+    // Control mode 2 (computer) when on, 0 (not taking part) when off.
+    void SetAvailable(int on);
+    void SetPosition(M3DXVector3* position);
+
+    // Interim: records the ids only; the command and state objects do not exist yet.
+    void SetBehavior(int behavior);
+    void SetCommand(int id, void* param);
+    void SetState(int id, void* param);
+    void CancelCurrentCommand();
+
+    CPlayerState* m_pStateTable[PLAYER_STATE_COUNT];
+    CTeam* m_pTeam;
+    CTeam* m_pOpTeam;
+    // 0 keeper, 1..10 outfield in line-up order, -1 referee.
+    int16_t m_iIndex;
+    // 0 not taking part, 1 human, 2 computer, 3 human through a peer's input.
+    int32_t m_iControlMode;
+    _PlayerStatus m_Status;
+    // -1 unlocked; otherwise the number of non-Wait commands still to drop.
+    int32_t m_iCommandLock;
+};
