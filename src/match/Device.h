@@ -9,7 +9,6 @@
 #include <cstdint>
 
 // The new-match record: 648 bytes, little-endian, stored whole inside every saved highlight.
-#pragma pack(push, 1)
 struct _NewMatchInfo {
     int16_t refereeLeniency;
     int16_t unused0;
@@ -38,7 +37,6 @@ struct _NewMatchInfo {
     uint8_t injury[2][26];
     uint8_t unused1[4];
 };
-#pragma pack(pop)
 static_assert(sizeof(_NewMatchInfo) == 648, "the new-match record is stored whole in saved highlights");
 static_assert(offsetof(_NewMatchInfo, difficulty) == 32 && offsetof(_NewMatchInfo, lineUp) == 60 &&
                   offsetof(_NewMatchInfo, cards) == 176 && offsetof(_NewMatchInfo, injury) == 592,
