@@ -150,7 +150,8 @@ void CDataBaseFile::FillPlayerDataBase(const uint8_t rec[kDBPlayerRecordSize], c
     DBPlayerFields f;
     UnpackPlayer(rec, &f);
     std::memset(out->name, 0, sizeof(out->name));
-    if (name) std::strncpy(out->name, name, sizeof(out->name));
+    // Zero-padded, without an end marker when the name fills all 16 bytes.
+    if (name) std::memcpy(out->name, name, strnlen(name, sizeof(out->name)));
     std::memcpy(out->shortCode, f.shortCode, 4);
     static const int kAbilityOrder[9] = {13, 14, 16, 17, 15, 18, 19, 20, 21};
     for (int i = 0; i < 9; ++i) out->ability[i] = rec[kAbilityOrder[i]];

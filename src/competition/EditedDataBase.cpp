@@ -194,7 +194,7 @@ namespace {
 void CopyText(char* dst, const char* src, size_t n)
 {
     std::memset(dst, 0, n);
-    if (src) std::strncpy(dst, src, n);
+    if (src) std::memcpy(dst, src, strnlen(src, n));
 }
 
 }  // namespace
