@@ -1,0 +1,85 @@
+#pragma once
+// Events of the window and the input devices in the terms the game uses: the phone's portrait
+// raw coordinates, small finger indices and focus changes that mean the player left the game.
+// The platform layer (CPlatform) fills them from SDL; the frame loop consumes them. Nothing here
+// depends on SDL, so the translation rules can be tested without a window.
+
+#include <cstdint>
+
+// Key codes carried by key events: the SDL keycode values, so raw keys stay available to whoever
+// maps them; the named ones are those the game's own key hook understands.
+namespace GvKey {
+constexpr int Return = '\r';
+constexpr int Escape = 0x1B;
+constexpr int Backspace = '\b';
+constexpr int Space = ' ';
+constexpr int Right = 0x4000004F;
+constexpr int Left = 0x40000050;
+constexpr int Down = 0x40000051;
+constexpr int Up = 0x40000052;
+constexpr int KeypadEnter = 0x40000058;
+} // namespace GvKey
+
+struct PlatformEvent {
+    enum Type {
+        None,
+        FocusLost,    // input focus lost or window minimised
+        FocusGained,  // focus back and window shown
+        FingerDown,
+        FingerMotion,
+        FingerUp,
+        KeyDown,
+        KeyUp,
+        Quit,         // window closed, SIGTERM or SIGINT
+    };
+    Type type;
+    int finger;  // 0 the mouse, 1.. the touch fingers
+    int rawX;    // portrait raw x, 320 - landscape y
+    int rawY;    // portrait raw y, = landscape x
+    int key;     // GvKey code for key events
+};
+
+// Size of the landscape window and of the portrait frame the game draws.
+constexpr int kLandscapeWidth = 480;
+constexpr int kLandscapeHeight = 320;
+
+// The inverse of the frame loop's rotation: a landscape window point becomes the phone's raw
+// portrait point (raw y = x, raw x = 320 - y), so that (raw y, 320 - raw x) gives it back.
+// Points outside the window are clamped to its edges first.
+void LandscapeToRaw(int x, int y, int& rawX, int& rawY);
+
+// Gives SDL's 64-bit finger ids small, stable indices 1..kMaxFingers for as long as each finger
+// is down; index 0 belongs to the mouse.
+class CFingerIndexMap {
+public:
+    static constexpr int kMaxFingers = 10;
+
+    // Index for a finger going down; -1 when every index is taken.
+    int Acquire(std::int64_t id);
+    // Index of a finger that is down; -1 when unknown.
+    int Find(std::int64_t id) const;
+    // Index of a finger going up, which frees it; -1 when unknown.
+    int Release(std::int64_t id);
+
+private:
+    std::int64_t m_ids[kMaxFingers] = {};
+    bool m_used[kMaxFingers] = {};
+};
+
+// Turns the window's focus and minimise notices into pause and resume decisions: the game is
+// active while it has input focus and is not minimised; only a change of that is reported,
+// so repeated or spurious notices do not pause or resume twice. The mouse entering or leaving
+// the window is not a focus change.
+class CFocusTracker {
+public:
+    CFocusTracker();
+    // Each returns +1 when the game became active, -1 when it became inactive, else 0.
+    int OnInputFocus(bool focused);
+    int OnMinimised(bool minimised);
+    bool IsActive() const { return m_focused && !m_minimised; }
+
+private:
+    int Change(bool wasActive) const;
+    bool m_focused;
+    bool m_minimised;
+};
