@@ -1,8 +1,9 @@
 #include "platform/Platform.h"
 
+#include "platform/PortraitFrame.h"
+
 #include <SDL2/SDL.h>
 #include <GLES/gl.h>
-#include <GLES/glext.h>
 
 #include <cstdio>
 #include <cstring>
@@ -15,37 +16,15 @@ static_assert(GvKey::Return == SDLK_RETURN && GvKey::Escape == SDLK_ESCAPE && Gv
 
 namespace {
 
-// The portrait frame lives in the lower-left 320 x 480 of a power-of-two texture, so nothing
-// depends on non-power-of-two support.
-constexpr int kFrameWidth = 320;
-constexpr int kFrameHeight = 480;
-constexpr int kFrameTexSize = 512;
-
-struct FrameObjects {
-    PFNGLGENFRAMEBUFFERSOESPROC genFramebuffers;
-    PFNGLBINDFRAMEBUFFEROESPROC bindFramebuffer;
-    PFNGLDELETEFRAMEBUFFERSOESPROC deleteFramebuffers;
-    PFNGLGENRENDERBUFFERSOESPROC genRenderbuffers;
-    PFNGLBINDRENDERBUFFEROESPROC bindRenderbuffer;
-    PFNGLDELETERENDERBUFFERSOESPROC deleteRenderbuffers;
-    PFNGLRENDERBUFFERSTORAGEOESPROC renderbufferStorage;
-    PFNGLFRAMEBUFFERTEXTURE2DOESPROC framebufferTexture2D;
-    PFNGLFRAMEBUFFERRENDERBUFFEROESPROC framebufferRenderbuffer;
-    PFNGLCHECKFRAMEBUFFERSTATUSOESPROC checkFramebufferStatus;
-    GLuint framebuffer;
-    GLuint colour;
-    GLuint depth;
-};
-
 struct PlatformState {
     bool sdlUp;
     SDL_Window* window;
-    // The game draws with its own context into the frame; a second context that shares the
-    // frame's texture presents it, so presenting never disturbs the game's OpenGL state.
+    // The game draws with its own context into the portrait frame; a second context that
+    // shares the frame's texture presents it, so presenting never disturbs the game's state.
     SDL_GLContext gameContext;
     SDL_GLContext presentContext;
     bool presentReady;
-    FrameObjects frame;
+    CPortraitFrame frame;
     SDL_Joystick* joystick;
     CFingerIndexMap fingers;
     CFocusTracker focus;
@@ -64,92 +43,6 @@ bool Fail(const std::string& message)
 {
     State().error = message;
     return false;
-}
-
-template <typename T>
-bool LoadProc(T& out, const char* name)
-{
-    out = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
-    return out != nullptr;
-}
-
-bool CreateFrame()
-{
-    FrameObjects& f = State().frame;
-    bool ok = LoadProc(f.genFramebuffers, "glGenFramebuffersOES") && LoadProc(f.bindFramebuffer, "glBindFramebufferOES")
-        && LoadProc(f.deleteFramebuffers, "glDeleteFramebuffersOES")
-        && LoadProc(f.genRenderbuffers, "glGenRenderbuffersOES") && LoadProc(f.bindRenderbuffer, "glBindRenderbufferOES")
-        && LoadProc(f.deleteRenderbuffers, "glDeleteRenderbuffersOES")
-        && LoadProc(f.renderbufferStorage, "glRenderbufferStorageOES")
-        && LoadProc(f.framebufferTexture2D, "glFramebufferTexture2DOES")
-        && LoadProc(f.framebufferRenderbuffer, "glFramebufferRenderbufferOES")
-        && LoadProc(f.checkFramebufferStatus, "glCheckFramebufferStatusOES");
-    const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!ok || !ext || !std::strstr(ext, "GL_OES_framebuffer_object"))
-        return Fail("OpenGL ES lacks GL_OES_framebuffer_object");
-
-    glGenTextures(1, &f.colour);
-    glBindTexture(GL_TEXTURE_2D, f.colour);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kFrameTexSize, kFrameTexSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
-
-    f.genRenderbuffers(1, &f.depth);
-    f.bindRenderbuffer(GL_RENDERBUFFER_OES, f.depth);
-    f.renderbufferStorage(GL_RENDERBUFFER_OES, GL_DEPTH_COMPONENT16_OES, kFrameTexSize, kFrameTexSize);
-    f.bindRenderbuffer(GL_RENDERBUFFER_OES, 0);
-
-    f.genFramebuffers(1, &f.framebuffer);
-    f.bindFramebuffer(GL_FRAMEBUFFER_OES, f.framebuffer);
-    f.framebufferTexture2D(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, f.colour, 0);
-    f.framebufferRenderbuffer(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES, f.depth);
-    if (f.checkFramebufferStatus(GL_FRAMEBUFFER_OES) != GL_FRAMEBUFFER_COMPLETE_OES)
-        return Fail("the offscreen frame is incomplete");
-    glViewport(0, 0, kFrameWidth, kFrameHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    return true;
-}
-
-// Fixed state of the presenting context, set once.
-void SetUpPresentation()
-{
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrthof(0, kLandscapeWidth, 0, kLandscapeHeight, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glClearColor(0, 0, 0, 1);
-}
-
-void DrawFrameUpright()
-{
-    // A window point (X, Y) (OpenGL, y up) shows the landscape point (X, 320 - Y), which the
-    // game drew at portrait column Y and portrait row 480 - X counted from the frame's bottom.
-    static const GLfloat corners[8] = {
-        0, 0, kLandscapeWidth, 0, 0, kLandscapeHeight, kLandscapeWidth, kLandscapeHeight,
-    };
-    constexpr GLfloat s1 = GLfloat(kFrameWidth) / kFrameTexSize;
-    constexpr GLfloat t1 = GLfloat(kFrameHeight) / kFrameTexSize;
-    static const GLfloat coords[8] = {0, t1, 0, 0, s1, t1, s1, 0};
-    int w = 0;
-    int h = 0;
-    SDL_GL_GetDrawableSize(State().window, &w, &h);
-    glViewport(0, 0, w, h);
-    glBindTexture(GL_TEXTURE_2D, State().frame.colour);
-    glVertexPointer(2, GL_FLOAT, 0, corners);
-    glTexCoordPointer(2, GL_FLOAT, 0, coords);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 bool Translate(const SDL_Event& e, PlatformEvent& ev)
@@ -246,13 +139,7 @@ void CPlatform::Quit()
         return;
     if (s.gameContext) {
         SDL_GL_MakeCurrent(s.window, s.gameContext);
-        FrameObjects& f = s.frame;
-        if (f.framebuffer) {
-            f.bindFramebuffer(GL_FRAMEBUFFER_OES, 0);
-            f.deleteFramebuffers(1, &f.framebuffer);
-            f.deleteRenderbuffers(1, &f.depth);
-            glDeleteTextures(1, &f.colour);
-        }
+        s.frame.Destroy();
         SDL_GL_MakeCurrent(s.window, nullptr);
         SDL_GL_DeleteContext(s.gameContext);
     }
@@ -266,7 +153,6 @@ void CPlatform::Quit()
     s.presentContext = nullptr;
     s.window = nullptr;
     s.joystick = nullptr;
-    s.frame = FrameObjects();
     s.presentReady = false;
     SDL_Quit();
     s.sdlUp = false;
@@ -299,7 +185,9 @@ bool CPlatform::OpenWindow(const char* caption)
         return Fail(SDL_GetError());
     if (SDL_GL_MakeCurrent(s.window, s.gameContext) != 0)
         return Fail(SDL_GetError());
-    return CreateFrame();
+    if (!s.frame.Create())
+        return Fail(s.frame.GetError());
+    return true;
 }
 
 void CPlatform::OpenAccelerometer()
@@ -382,10 +270,13 @@ void CPlatform::SwapFrame()
     glFlush();
     SDL_GL_MakeCurrent(s.window, s.presentContext);
     if (!s.presentReady) {
-        SetUpPresentation();
+        CPortraitFrame::SetUpPresentation();
         s.presentReady = true;
     }
-    DrawFrameUpright();
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(s.window, &w, &h);
+    CPortraitFrame::DrawUpright(s.frame.GetTexture(), w, h);
     SDL_GL_SwapWindow(s.window);
     SDL_GL_MakeCurrent(s.window, s.gameContext);
 }
