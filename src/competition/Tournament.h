@@ -1,18 +1,65 @@
 #pragma once
-// Interim: the tournament object's database side only; the settings, trophies, competition save and
-// rulers come with the tournament object itself.
 // CTournament keeps everything the player's progress depends on and is the current IDataBase; the
 // application object owns the one instance for the whole run.
+// Interim: the database side, and of the settings, trophies and competition save only the
+// settings block in the head of the save image "gvb_gvbsav.sav" (its layout as the save file has
+// it); the trophies, the rest of the save and the rulers come with the tournament object itself.
 #include "competition/EditedDataBase.h"
+#include "engine/FileStream.h"
+
+#include <string>
 
 class CTournament : public CEditedDataBase {
 public:
+    // The settings block: 13 signed bytes; -1 means nothing chosen yet.
+    struct MainSetting {
+        signed char timeType;
+        signed char difficulty;
+        signed char language;
+        signed char reserved;
+        signed char music;
+        signed char voice;
+        signed char sfx;
+        signed char floatPad;
+        signed char orientation;
+        signed char rssFeed;
+        signed char firstPlay;
+        signed char playerSwitch;
+        signed char shakeSprint;
+    };
+
+    static constexpr int kImageSize = 0x800000;
+    static constexpr int kSettingOffset = 12;
+
     CTournament();
+    // The tournament of the application folder (path ends in "/"), saving to "gvb_gvbsav.sav".
+    explicit CTournament(const char* path);
     ~CTournament() override;
 
     // Interim: the instance registers itself until the application object hands it out.
     static CTournament* GetTournament();
 
+    // Loads the save, or creates it with the defaults; 0 on success, 2 when it cannot be created.
+    int SaveStartUpCheck();
+    // Rewrites the head of the save image.
+    void SaveSetting();
+
+    signed char GetTimeType() const { return m_Setting.timeType; }
+    signed char GetDifficultType() const { return m_Setting.difficulty; }
+    signed char GetLanguage() const { return m_Setting.language; }
+    void SetLanguage(char language) { m_Setting.language = static_cast<signed char>(language); }
+    const MainSetting& GetSetting() const { return m_Setting; }
+    bool IsNewTeamUnlock() const { return m_nNewTeamUnlock != 0; }
+
 private:
+    void DefaultSetting();
+    void WriteHead();
+
     static CTournament* s_pTournament;
+
+    std::string m_strPath;
+    CFileStream m_Stream;
+    MainSetting m_Setting;
+    int m_nDBVer;
+    int m_nNewTeamUnlock;
 };

@@ -1,0 +1,5 @@
+#include "Wireless/OnlineState.h"
+
+int COnlineState::m_nState;
+int COnlineState::m_nProcessState;
+int COnlineState::m_nMatchState;

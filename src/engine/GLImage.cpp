@@ -1,0 +1,5 @@
+#include "engine/GLImage.h"
+
+CGLImage::CGLImage(CStream*, int)
+{
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The 3D device over OpenGL ES. Interim: only construction until the 3D engine issue replaces it.
+
+class CGame;
+
+class CM3DDevice2 {
+public:
+    explicit CM3DDevice2(CGame* game) : m_pGame(game) {}
+    virtual ~CM3DDevice2() {}
+
+private:
+    CGame* m_pGame;
+};

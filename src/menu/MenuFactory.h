@@ -1,0 +1,61 @@
+#pragma once
+// Builds every screen once and switches between them by id; holds the touch-area table.
+// Interim: no screens and an empty touch table until the menu framework issue replaces it.
+
+class ASprite;
+class CGame;
+class CGraphics;
+class CM3DDevice2;
+class CMenu;
+
+struct _TouchArea {
+    short x, y, w, h;
+    short action;
+    short param;
+};
+
+struct _TouchList {
+    int count;
+    _TouchArea areas[80];
+};
+
+class CMenuFactory {
+public:
+    static constexpr int kScreens = 133;
+    static constexpr int kLayouts = 3;
+
+    CMenuFactory(CGame* game, CM3DDevice2* device);
+    virtual ~CMenuFactory();
+
+    // Builds the menus step by step; non-zero while more remain.
+    int LoadMenus(int step);
+    void LoadResource() {}
+    void FreeResource() {}
+    void ChangeMenu(int id, int, int);
+    void UpdateMenu() {}
+    void PaintMenu() {}
+    void PlayMusic(bool) {}
+    void SetInterrupt() { m_bInterrupt = true; }
+    void UpdateSelectFrameAnimation() {}
+
+    int GetCurMenuID() const { return m_nCurMenu; }
+    int GetPreMenuID() const { return m_nPreMenu; }
+    CMenu* GetCurMenu() const { return nullptr; }
+
+    // The touch list of a screen (0..132) and layout (0..2); null out of range.
+    const _TouchList* GetTouchList(int screen, int layout) const;
+    ASprite* GetMenuSprite(int, int) const { return nullptr; }
+
+    void DrawRoundRect(CGraphics*, int, int, int, int, unsigned) {}
+    void FillRoundRect(CGraphics*, int, int, int, int, unsigned) {}
+    void GetAreaIndexByTeamID(int, int& area, int& index) { area = 0; index = 0; }
+    void DrawFlag(CGraphics*, int, int, int, int, unsigned) {}
+
+private:
+    CGame* m_pGame;
+    CM3DDevice2* m_pDevice;
+    int m_nCurMenu;
+    int m_nPreMenu;
+    bool m_bInterrupt;
+    _TouchList* m_pTouchTable; // kScreens x kLayouts lists
+};
