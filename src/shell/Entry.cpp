@@ -1,0 +1,203 @@
+#include "shell/Entry.h"
+
+#include "engine/Keypad.h"
+#include "engine/TouchScreen.h"
+#include "platform/PDL.h"
+#include "platform/Platform.h"
+#include "shell/Game.h"
+#include "shell/Global.h"
+
+#include <GLES/gl.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string g_strApplicationPath;
+
+// Touch zones that keep the pointer pressed when another finger goes up: the direction pad and
+// the two buttons.
+constexpr int kZonePad = 3;
+constexpr int kZoneA = 4;
+constexpr int kZoneB = 5;
+
+} // namespace
+
+void setApplicationPath(const char* argv0)
+{
+    const char* slash = argv0 ? std::strrchr(argv0, '/') : nullptr;
+    if (slash)
+        g_strApplicationPath.assign(argv0, std::size_t(slash - argv0) + 1);
+    else
+        g_strApplicationPath = CPlatform::GetExecutableDir();
+}
+
+const char* GetApplicationPath()
+{
+    return g_strApplicationPath.c_str();
+}
+
+int InitGL()
+{
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    // Client arrays are switched on by the drawing routines themselves (glEnableClientState).
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    ReSizeGLScene(g_screenWidth, g_screenHeight);
+    return 1;
+}
+
+void ReSizeGLScene(int width, int height)
+{
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrthof(0, GLfloat(width), 0, GLfloat(height), -100, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+int InitGame()
+{
+    m_nStartFrameTime = CPlatform::GetTicks();
+    g_pGameApp = new CGame();
+    SetGlobal(new CGlobal(g_pGameApp));
+    g_pGameApp->SetApplicationPath(GetApplicationPath());
+    if (!g_pGameApp->Initialize())
+        return 0;
+    return g_pGameApp ? 1 : 0;
+}
+
+void UnRegisterControlWin32(CCustomControl*)
+{
+}
+
+unsigned CPlatformFrameHost::GetTicks()
+{
+    return CPlatform::GetTicks();
+}
+
+void CPlatformFrameHost::Delay(unsigned ms)
+{
+    CPlatform::Delay(ms);
+}
+
+void CPlatformFrameHost::ReadAccelerometer(int& x, int& y, int& z)
+{
+    CPlatform::ReadAccelerometer(x, y, z);
+}
+
+bool CPlatformFrameHost::PollEvent(PlatformEvent& ev)
+{
+    return CPlatform::PollEvent(ev);
+}
+
+void CPlatformFrameHost::BeginFrame()
+{
+    glLoadIdentity();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Alpha writes stay off for the rest of the frame.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+}
+
+void CPlatformFrameHost::FinishFrame(bool present)
+{
+    glFlush();
+    glFinish();
+    if (present)
+        CPlatform::SwapFrame();
+}
+
+void CPlatformFrameHost::NotifyMusicPlaying()
+{
+    PDL_NotifyMusicPlaying(true);
+}
+
+void CPlatformFrameHost::ScreenTimeoutEnable(bool enable)
+{
+    PDL_ScreenTimeoutEnable(enable);
+}
+
+bool CGameFrameTarget::Exists()
+{
+    return g_pGameApp != nullptr;
+}
+
+void CGameFrameTarget::Update()
+{
+    g_pGameApp->Update();
+}
+
+void CGameFrameTarget::Paint()
+{
+    g_pGameApp->Paint();
+}
+
+void CGameFrameTarget::Pause()
+{
+    g_pGameApp->Pause();
+}
+
+void CGameFrameTarget::Resume()
+{
+    g_pGameApp->Resume();
+}
+
+void CGameFrameTarget::UpdateLastFrameTime()
+{
+    g_pGameApp->UpdateLastFrameTime();
+}
+
+void CGameFrameTarget::SetAcceleration(int x, int y, int z)
+{
+    if (CTouchScreen* ts = g_pGameApp->GetTouchScreen())
+        ts->SetAcceleration(x, y, z);
+}
+
+void CGameFrameTarget::TouchBegan(int x, int y, int id)
+{
+    if (CTouchScreen* ts = g_pGameApp->GetTouchScreen())
+        ts->TouchBegan(TouchPoint{short(x), short(y)}, id);
+}
+
+void CGameFrameTarget::TouchMoved(int x, int y, int id)
+{
+    if (CTouchScreen* ts = g_pGameApp->GetTouchScreen())
+        ts->TouchMoved(TouchPoint{short(x), short(y)}, id);
+}
+
+void CGameFrameTarget::TouchEnded(int x, int y, int id)
+{
+    if (CTouchScreen* ts = g_pGameApp->GetTouchScreen())
+        ts->TouchEnded(TouchPoint{short(x), short(y)}, id);
+}
+
+bool CGameFrameTarget::IsControlZoneHeld()
+{
+    CTouchScreen* ts = g_pGameApp->GetTouchScreen();
+    return ts && (ts->IsZonePressed(kZonePad) || ts->IsZonePressed(kZoneA) || ts->IsZonePressed(kZoneB));
+}
+
+void CGameFrameTarget::KeyEvent(int key, bool down)
+{
+    CKeypad* keypad = g_pGameApp->GetKeypad();
+    if (!keypad)
+        return;
+    if (down)
+        keypad->KeyPressed(key);
+    else
+        keypad->KeyReleased(key);
+}
+
+void CGameFrameTarget::Quit()
+{
+    // Deleting the application object stops the sound and writes the save files.
+    delete g_pGameApp;
+    g_pGameApp = nullptr;
+}

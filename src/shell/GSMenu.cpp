@@ -1,0 +1,85 @@
+#include "shell/GSMenu.h"
+
+#include "Wireless/OnlineState.h"
+#include "menu/MenuFactory.h"
+#include "shell/Game.h"
+
+namespace {
+
+constexpr int kMenuMain = 0;
+constexpr int kMenuTrophyDisplay = 26;
+constexpr int kMenuRematch = 49;
+constexpr int kOnlineLoginPending = 5;
+
+} // namespace
+
+CGSMenu::CGSMenu(CGame* game)
+    : CGameState(game)
+{
+    // The new state is made before its id becomes current, so this is the state being left.
+    GameState leaving = game->GetCurrenGameState();
+    CMenuFactory* factory = game->GetMenuFactory();
+    if (factory && leaving != GS_MATCH && leaving != GS_TROPHY) {
+        bool rematch = game->GetMultiPlayerManager() && factory->GetPreMenuID() == kMenuRematch;
+        if (!rematch)
+            factory->ChangeMenu(kMenuMain, 0, 0);
+    }
+    if (COnlineState::m_nMatchState == kOnlineLoginPending)
+        game->EnterCorvaneLiveLogin();
+}
+
+int CGSMenu::InitiaOthers()
+{
+    m_pGame->SetRandomMatch(false);
+    return 1;
+}
+
+void CGSMenu::Update()
+{
+    if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+        factory->UpdateMenu();
+}
+
+void CGSMenu::Render()
+{
+    if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+        factory->PaintMenu();
+}
+
+CGSTrophy::CGSTrophy(CGame* game)
+    : CGameState(game)
+{
+    if (CMenuFactory* factory = game->GetMenuFactory())
+        factory->ChangeMenu(kMenuTrophyDisplay, 0, 0);
+}
+
+CGSTrophy::~CGSTrophy()
+{
+    if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+        factory->FreeResource();
+}
+
+int CGSTrophy::InitiaState()
+{
+    if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+        factory->LoadResource();
+    return 1;
+}
+
+int CGSTrophy::InitiaOthers()
+{
+    m_pGame->SetRandomMatch(false);
+    return 1;
+}
+
+void CGSTrophy::Update()
+{
+    if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+        factory->UpdateMenu();
+}
+
+void CGSTrophy::Render()
+{
+    if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+        factory->PaintMenu();
+}

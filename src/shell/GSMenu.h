@@ -1,0 +1,25 @@
+#pragma once
+// The two states that hand every frame to the menu factory: the menus (id 1) and the trophy
+// room (id 12).
+
+#include "shell/GameState.h"
+
+class CGSMenu : public CGameState {
+public:
+    explicit CGSMenu(CGame* game);
+
+    int InitiaOthers() override;
+    void Update() override;
+    void Render() override;
+};
+
+class CGSTrophy : public CGameState {
+public:
+    explicit CGSTrophy(CGame* game);
+    ~CGSTrophy() override;
+
+    int InitiaState() override;
+    int InitiaOthers() override;
+    void Update() override;
+    void Render() override;
+};

@@ -1,0 +1,802 @@
+#include "shell/Game.h"
+
+#include "Online/OnlineUtility.h"
+#include "Online/RSSUtility.h"
+#include "Online/Win32Socket.h"
+#include "Online/YoutubeManager.h"
+#include "Online/screens/CVLive.h"
+#include "Online/screens/CustomControl.h"
+#include "Wireless/MultiPlayerManager3.h"
+#include "Wireless/OnlineState.h"
+#include "competition/MatchHistorySave.h"
+#include "competition/MyAchievement.h"
+#include "competition/ReplaySave.h"
+#include "competition/Tournament.h"
+#include "engine/Display.h"
+#include "engine/FMath.h"
+#include "engine/Font.h"
+#include "engine/GraphicsGL.h"
+#include "engine/ImageFileManager.h"
+#include "engine/Keypad.h"
+#include "engine/RawFile.h"
+#include "engine/ResFile.h"
+#include "engine/ResourceManager.h"
+#include "engine/SoundManager.h"
+#include "engine/StringInGame.h"
+#include "engine/TouchScreen.h"
+#include "engine/Touchpad.h"
+#include "engine/m3d/M3DDevice2.h"
+#include "match/AIManager.h"
+#include "match/Device.h"
+#include "match/view/GSMatchPlaying.h"
+#include "match/view/GVCamera.h"
+#include "menu/Menu.h"
+#include "menu/MenuFactory.h"
+#include "platform/Cinema.h"
+#include "platform/PDL.h"
+#include "platform/Platform.h"
+#include "shell/FrameLoop.h"
+#include "shell/GSCorvane.h"
+#include "shell/GSLanguage.h"
+#include "shell/GSMenu.h"
+#include "shell/GSSplash.h"
+#include "shell/Global.h"
+
+#include <GLES/gl.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+bool g_bEnableOrientation;
+
+namespace {
+
+const char* const kFontNames[CGame::kFontCount] = {"font_11", "font_14", "font_18_1", "font_25", "font_16", "font_big"};
+
+// Menus and touch lists the application object names.
+constexpr int kMenuStatistics = 25;
+constexpr int kMenuMultiplayerPlayers = 45;
+constexpr int kTouchLanguage = 128;
+constexpr int kTouchSoundQuestion = 129;
+constexpr int kTouchMatchReplay = 130;
+constexpr int kTouchMatch = 131;
+constexpr int kTouchTraining = 132;
+
+constexpr int kGameModeTraining1 = 7;
+constexpr int kGameModeTraining2 = 8;
+
+// Multiplayer states in which the peers are between periods or at the result.
+bool IsBreakState(int state)
+{
+    return state == 13 || state == 14;
+}
+
+// Pause and resume notices to a peer: a child sends {6, code}, the host {5, code, 0}.
+void SendPauseCode(CMultiPlayerManager3* mp, int code)
+{
+    if (mp->IsHost()) {
+        const std::uint16_t words[3] = {5, static_cast<std::uint16_t>(code), 0};
+        mp->SetMPData(words, sizeof words);
+    } else {
+        const std::uint16_t words[2] = {6, static_cast<std::uint16_t>(code)};
+        mp->SetMPData(words, sizeof words);
+    }
+}
+
+} // namespace
+
+CGame::CGame()
+    : m_nScreenWidth(480)
+    , m_nScreenHeight(320)
+    , m_nLanguage(-1)
+    , m_nFpsModify(kDefaultFpsModify)
+    , m_bRandomMatch(true)
+    , m_bMeasureFps(true)
+    , m_bNewsFeed(true)
+{
+}
+
+CGame::~CGame()
+{
+    m_bInitialized = false;
+    // The state goes first: its destructor releases what it loaded and may still need the
+    // services (the trophy room frees the menu resources).
+    delete m_pCurrentState;
+    m_pCurrentState = nullptr;
+    delete[] m_pCVLiveUID;
+    m_pCVLiveUID = nullptr;
+    CRSSUtility::Destory();
+    CImageFileManager::Destory();
+    delete m_pMenuFactory;
+    m_pMenuFactory = nullptr;
+    if (m_pResourceManager) {
+        m_pResourceManager->RemoveResFile(m_pResFile);
+        m_pResourceManager->RemoveResFile(m_pDBResFile);
+    }
+    delete m_pResFile;
+    delete m_pDBResFile;
+    delete m_pCVLive;
+    delete m_pOnlineState;
+    delete m_pOnlineUtility;
+    if (GetResourceManager() == m_pResourceManager)
+        SetResourceManager(nullptr);
+    delete m_pResourceManager;
+    delete m_pGVCamera;
+    delete m_pDisplay;
+    delete m_pGraphics;
+    delete m_pAIManager;
+    delete m_pM3DDevice;
+    for (CKeypad*& keypad : m_pKeypad) {
+        delete keypad;
+        keypad = nullptr;
+    }
+    delete m_pMPManager;
+    delete m_pSoundManager;
+    // The save streams are written back as their owners go.
+    delete m_pTournament;
+    delete m_pReplaySave;
+    delete m_pMatchHistorySave;
+    delete m_pTouchpad;
+    delete m_pAchievement;
+    for (CFont*& font : m_pFont) {
+        delete font;
+        font = nullptr;
+    }
+    StringInGame::Free();
+    delete m_pTouchScreen;
+    CFont::FreeFontJP();
+    CFont::FreeFontAR();
+    delete m_pYoutubeManager;
+    CWin32Socket::Clearup();
+}
+
+void CGame::SetApplicationPath(const char* path)
+{
+    m_strAppPath = path ? path : "";
+    if (!m_strAppPath.empty() && m_strAppPath.back() != '/')
+        m_strAppPath += '/';
+}
+
+std::string CGame::MakeAppFilePath(const char* name) const
+{
+    return m_strAppPath + (name ? name : "");
+}
+
+int CGame::Initialize()
+{
+    GetCurMTime();
+    m_pResFile = new CResFile();
+    if (!m_pResFile->Open(MakeAppFilePath("res.pak").c_str())) {
+        delete m_pResFile;
+        m_pResFile = nullptr;
+    }
+    SaveStartUpCheckNewDB();
+    m_pDBResFile = new CResFile();
+    if (!m_pDBResFile->OpenNewDB(MakeAppFilePath("res_new_db.pak").c_str())) {
+        delete m_pDBResFile;
+        m_pDBResFile = nullptr;
+    }
+
+    m_pResourceManager = new CResourceManager();
+    SetResourceManager(m_pResourceManager);
+    if (m_pResFile)
+        m_pResourceManager->AddResFile(m_pResFile, 1);
+    if (m_pDBResFile)
+        m_pResourceManager->AddResFile(m_pDBResFile, 2);
+    CImageFileManager::Initialize();
+
+    m_pDisplay = new CDisplay();
+    m_pDisplay->InitializeScreen();
+    m_pGraphics = new CGraphicsGL();
+    UpdateOrientation();
+
+    for (CKeypad*& keypad : m_pKeypad)
+        keypad = new CKeypad(this);
+    m_pTouchScreen = new CTouchScreen(this);
+    m_pTouchpad = new CTouchpad();
+    m_pM3DDevice = new CM3DDevice2(this);
+    m_pGVCamera = new CGVCamera();
+
+    m_pAIManager = new CAIManager();
+    m_pAIManager->SetGame(this);
+    m_pAchievement = new CMyAchievement(this);
+    std::printf("m_pSoundManager = NEW CSoundManager();");
+    m_pSoundManager = new CSoundManager();
+    std::printf("m_pSoundManager->Initialize();");
+    m_pAIManager->InitializeSoundManager(m_pSoundManager);
+    do {
+        std::printf("InitializeAIManagerByStep,m_pAIManager=%d,m_pM3DDevice=%d\n",
+                    static_cast<int>(reinterpret_cast<std::intptr_t>(m_pAIManager)),
+                    static_cast<int>(reinterpret_cast<std::intptr_t>(m_pM3DDevice)));
+    } while (m_pAIManager->InitializeAIManagerByStep(m_pM3DDevice) != 0);
+
+    m_pSoundManager->SetTeamManager(m_pAIManager->GetTeamManager());
+    std::printf("SetTeamManager");
+    m_pAchievement->Initialize();
+    m_pSoundManager->SetVolume(66);
+
+    m_pTournament = new CTournament(GetApplicationPath());
+    if (m_pTournament->SaveStartUpCheck() == 0)
+        m_pAchievement->Load();
+    m_bNewTeamUnlock = m_pTournament->IsNewTeamUnlock();
+
+    m_pReplaySave = new CReplaySave(MakeAppFilePath("gvb_replay.rec").c_str());
+    m_pReplaySave->Initialize();
+    m_pReplaySave->SaveStartUpCheck(GetApplicationPath());
+    m_pMatchHistorySave = new CMatchHistorySave(MakeAppFilePath("gvb_matchhistory.rec").c_str());
+    m_pMatchHistorySave->Initialize();
+    m_pMatchHistorySave->SaveStartUpCheck();
+
+    const CTournament::MainSetting& setting = m_pTournament->GetSetting();
+    ApplySoundVolumes();
+    m_pTouchScreen->SetAccEnable(setting.shakeSprint != 0);
+    // Only the four languages of the text packs count as a saved choice; anything else in the
+    // file is treated as no choice.
+    int saved = m_pTournament->GetLanguage();
+    if (saved < LANGUAGE_ENGLISH || saved >= LANGUAGE_COUNT)
+        getDeviceLanguage();
+    else
+        m_nLanguage = saved;
+    if (m_pTournament->GetTimeType() != -1)
+        SetMatchTime(m_pTournament->GetTimeType());
+    if (m_pTournament->GetDifficultType() != -1)
+        SetMatchLevel(m_pTournament->GetDifficultType());
+    SetMatchPlayerSwitch(setting.playerSwitch);
+    if (m_nLanguage != -1)
+        StringInGame::Load(m_nLanguage);
+    m_pTouchScreen->SetFloatPad(setting.floatPad != 0);
+    m_bNewsFeed = setting.rssFeed != 0;
+    g_bEnableOrientation = setting.orientation != 0;
+
+    SetGameState(CGameState::GS_CORVANE);
+
+    if (!m_pYoutubeManager)
+        m_pYoutubeManager = new CYoutubeManager();
+    CWin32Socket::Startup();
+    m_bInitialized = true;
+    return 1;
+}
+
+void CGame::SaveStartUpCheckNewDB()
+{
+    std::string target = MakeAppFilePath("res_new_db.pak");
+    CRawFile existing;
+    if (existing.Open(target.c_str(), FILE_OPEN_READ))
+        return;
+    // The working copy is made only from a real shipped database: an empty copy would hide it
+    // for ever, since the shipped pack is not read again once the copy exists.
+    CRawFile source;
+    if (!source.Open(MakeAppFilePath("res_db.pak").c_str(), FILE_OPEN_READ))
+        return;
+    std::int32_t length = source.GetLength();
+    if (length <= 0)
+        return;
+    std::vector<char> bytes(static_cast<std::size_t>(length));
+    if (source.Read(bytes.data(), length) != length)
+        return;
+    source.Close();
+    CRawFile::ReplaceFile(target.c_str(), bytes.data(), length);
+}
+
+void CGame::getDeviceLanguage()
+{
+    char language[256] = {};
+    PDL_GetLanguage(language, sizeof language);
+    char a = static_cast<char>(std::tolower(static_cast<unsigned char>(language[0])));
+    char b = a ? static_cast<char>(std::tolower(static_cast<unsigned char>(language[1]))) : 0;
+    int index = -1;
+    if (a == 'e' && b == 'n')
+        index = LANGUAGE_ENGLISH;
+    else if (a == 'e' && b == 's')
+        index = LANGUAGE_SPANISH;
+    else if ((a == 'f' && b == 'r') || (a == 'd' && b == 'e') || (a == 'i' && b == 't'))
+        index = LANGUAGE_FRENCH;
+    m_nLanguage = index;
+    if (m_pTournament)
+        m_pTournament->SetLanguage(static_cast<char>(index));
+}
+
+void CGame::ApplySoundVolumes()
+{
+    if (!m_pSoundManager || !m_pTournament)
+        return;
+    const CTournament::MainSetting& setting = m_pTournament->GetSetting();
+    if (setting.music != -1)
+        m_pSoundManager->SetMusicVolume(unsigned(setting.music * 33), -1);
+    if (setting.voice != -1)
+        m_pSoundManager->SetVoiceVolume(unsigned(setting.voice * 33));
+    if (setting.sfx != -1)
+        m_pSoundManager->SetSfxVolume(unsigned(setting.sfx * 33));
+}
+
+bool CGame::IsComputerMatchRunning() const
+{
+    if (!m_pAIManager || m_pAIManager->IsReplaying())
+        return false;
+    CDevice* device = m_pAIManager->GetDevice();
+    return device && device->m_NewMatchInfo.participationMode == 2;
+}
+
+void CGame::Update()
+{
+    m_bMessageReceived = false;
+    if (m_pMPManager)
+        m_pMPManager->UpdateMPManager();
+    CheckRestartMatch();
+    CheckChildDisconnect();
+    CheckIfLostParent();
+
+    if (m_eRequestedStateId != CGameState::GS_NONE) {
+        CGameState::GameState leaving = m_eCurrentStateId;
+        CGameState::GameState entering = m_eRequestedStateId;
+        delete m_pCurrentState;
+        m_pCurrentState = CreateGameState(entering);
+        if (leaving == CGameState::GS_MATCH && m_pSoundManager)
+            m_pSoundManager->Resume(0);
+        m_eCurrentStateId = entering;
+        m_eRequestedStateId = CGameState::GS_NONE;
+        if (m_pMenuFactory) {
+            if (entering == CGameState::GS_MATCH) {
+                m_pMenuFactory->FreeResource();
+            } else if (entering == CGameState::GS_MENU) {
+                m_pMenuFactory->LoadResource();
+                if (CMenu* menu = m_pMenuFactory->GetCurMenu())
+                    menu->OnEnter();
+                m_pMenuFactory->PlayMusic(true);
+            }
+        }
+        m_bStatePainting = true;
+        std::printf("[CGame] game state %d\n", int(entering));
+        std::fflush(stdout);
+    }
+
+    if (!m_pCurrentState)
+        return;
+
+    if (m_pCVLive && m_eCVLiveStatus != CVL_NONE)
+        m_pCVLive->Update();
+    if (m_pCVLive && m_pCVLive->IsExitRequested())
+        ExitCorvaneLive();
+    if (m_bCVLiveShown)
+        return;
+
+    if (m_pOnlineUtility)
+        m_pOnlineUtility->Update();
+    if (m_pOnlineState)
+        m_pOnlineState->UpdateAnimation();
+
+    if (m_pKeypad[0])
+        m_pKeypad[0]->Update();
+    if (m_pTouchpad)
+        m_pTouchpad->Update(float(g_mouseX), float(g_mouseY), g_bMousePressed);
+    if (m_pSoundManager)
+        m_pSoundManager->Update(int(GetCurMTime()));
+    if (m_pYoutubeManager)
+        m_pYoutubeManager->Update();
+
+    CGameState* state = m_pCurrentState;
+    switch (state->GetState()) {
+    case CGameState::STATE_LOADING:
+        if (m_pMPManager && m_pAIManager && m_pAIManager->IsPaused()) {
+            state->AdvanceFrameCounter();
+            break;
+        }
+        // The update in the frame the state becomes ready does not count as a frame.
+        if (state->Initialize())
+            state->Update();
+        break;
+    case CGameState::STATE_RUNNING:
+    case CGameState::STATE_UNDER_MENU:
+        if (m_eCurrentStateId == CGameState::GS_MATCH && IsComputerMatchRunning()) {
+            int updates = m_pAIManager->GetCvCUpdateRatio();
+            for (int i = 0; i < updates; ++i) {
+                state->Update();
+                state->AdvanceFrameCounter();
+            }
+            break;
+        }
+        if (CCustomControl::s_bIsEditMode)
+            CCustomControl::HandlerEvent(g_mouseX, g_mouseY, g_bMousePressed);
+        else
+            state->Update();
+        state->AdvanceFrameCounter();
+        break;
+    default:
+        break;
+    }
+}
+
+void CGame::Paint()
+{
+    bool measure = m_bMeasureFps || m_pMPManager;
+    unsigned now = measure ? GetCurMTime() : 0;
+
+    if (m_bCVLiveShown && m_pCVLive) {
+        m_pCVLive->Paint();
+    } else if (m_pCurrentState && m_bStatePainting) {
+        m_pCurrentState->Render();
+    } else if (m_pGraphics) {
+        m_pGraphics->EnableBatch(false);
+        m_pGraphics->BeginDraw2D(320, 480);
+        m_pGraphics->SetARGBColor(0xFF000000);
+        m_pGraphics->FillRect(0, 0, 480, 320);
+        m_pGraphics->EndDraw2D(true);
+    }
+
+    if (measure) {
+        if (now - m_nFpsWindowStart < 1000) {
+            ++m_nFpsFrames;
+        } else {
+            m_nFpsWindowStart = now;
+            m_nFps = m_nFpsFrames;
+            m_nFpsFrames = 0;
+        }
+    }
+
+    if (CCustomControl::s_bIsEditMode)
+        CCustomControl::Render(m_pGraphics);
+}
+
+void CGame::UpdateLastFrameTime()
+{
+    // A peer may agree on a rate of 0; the step then stays the default one instead of dividing
+    // by zero.
+    int fps = m_nFpsModify > 0 ? m_nFpsModify : kDefaultFpsModify;
+    m_nTickTimeOffset = m_nFps == 0 ? 33 : 1000 / fps;
+}
+
+void CGame::InitFont()
+{
+    for (int i = 0; i < kFontCount; ++i) {
+        delete m_pFont[i];
+        m_pFont[i] = new CFont();
+        m_pFont[i]->Load(kFontNames[i], 1);
+        m_pFont[i]->SetFontID(i);
+    }
+}
+
+void CGame::SoundInitialize()
+{
+    if (m_pSoundManager)
+        m_pSoundManager->Initialize();
+}
+
+int CGame::SoundInitializeByStep()
+{
+    return m_pSoundManager ? m_pSoundManager->SoundInitializeByStep() : 1;
+}
+
+void CGame::PlayCinema(const char* name)
+{
+    CPlatform::DrainEvents();
+    if (!CIN_Init())
+        return;
+    if (CIN_LoadCIN(MakeAppFilePath(name).c_str())) {
+        CIN_Play();
+        bool done = false;
+        bool quit = false;
+        while (!done) {
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            CPlatform::SwapFrame();
+            PlatformEvent ev;
+            if (!CPlatform::WaitEvent(ev))
+                break;
+            do {
+                switch (ev.type) {
+                case PlatformEvent::FocusLost:
+                case PlatformEvent::FocusGained:
+                case PlatformEvent::KeyDown:
+                case PlatformEvent::FingerDown:
+                    done = true;
+                    break;
+                case PlatformEvent::Quit:
+                    // The film ends and the frame loop still sees the quit.
+                    quit = true;
+                    done = true;
+                    break;
+                default:
+                    break;
+                }
+            } while (!quit && CPlatform::PollEvent(ev));
+        }
+        if (quit)
+            CPlatform::PostQuit();
+        CIN_Stop();
+    }
+    CIN_DeInit();
+}
+
+void CGame::SetGameState(CGameState::GameState id)
+{
+    if (m_eCurrentStateId != CGameState::GS_SPLASH && m_pSoundManager) {
+        m_pSoundManager->StopBGM();
+        m_pSoundManager->StopBankSound(1);
+    }
+    m_eRequestedStateId = id;
+}
+
+CGameState* CGame::CreateGameState(CGameState::GameState id)
+{
+    switch (id) {
+    case CGameState::GS_MENU: return new CGSMenu(this);
+    case CGameState::GS_MATCH: return new CGSMatchPlaying(this);
+    case CGameState::GS_SPLASH: return new CGSSplash(this);
+    case CGameState::GS_LANGUAGE: return new CGSLanguage(this);
+    case CGameState::GS_CORVANE: return new CGSCorvane(this);
+    case CGameState::GS_TROPHY: return new CGSTrophy(this);
+    // The video (3), sound question (6) and stadium preview (7) states are never entered.
+    default: return nullptr;
+    }
+}
+
+void CGame::Pause()
+{
+    m_bPaused = true;
+    if (m_pSoundManager)
+        m_pSoundManager->Pause(int(GetCurMTime()));
+    CMultiPlayerManager3* mp = m_pMPManager;
+    if (!mp)
+        return;
+    bool aiPaused = m_pAIManager && m_pAIManager->IsPaused();
+    int state = mp->GetState();
+    if (m_eCurrentStateId == CGameState::GS_MATCH) {
+        if (!mp->IsHost()) {
+            if (!aiPaused && !IsBreakState(state)) {
+                mp->SetPauseByChild(1);
+                g_iMPOtherPauseTick = m_nFpsModify * 60;
+            }
+            mp->SetPauseSent(true);
+            SendPauseCode(mp, 1);
+        } else if (state == 7 || IsBreakState(state)) {
+            SendPauseCode(mp, 1);
+        } else {
+            if (!aiPaused)
+                mp->SetPauseByParent(1);
+            mp->SetMPData(mp->GetPauseRecord(), 10);
+        }
+    } else if (state >= 2) {
+        if (!mp->IsHost())
+            mp->SetPauseByChild(1);
+        SendPauseCode(mp, 3);
+    }
+    mp->SetPauseSent(true);
+}
+
+void CGame::Resume()
+{
+    m_bPaused = false;
+    if (m_pSoundManager)
+        m_pSoundManager->Resume(int(GetCurMTime()));
+    CMultiPlayerManager3* mp = m_pMPManager;
+    int mpState = mp ? mp->GetState() : 0;
+    CGameState* state = m_pCurrentState;
+
+    if (m_eCurrentStateId != CGameState::GS_MATCH) {
+        if (mp && mpState >= 2) {
+            if (!mp->IsHost())
+                mp->SetPauseByChild(0);
+            SendPauseCode(mp, 5);
+        }
+        if (m_pSoundManager)
+            m_pSoundManager->PlayMusic(unsigned(m_pSoundManager->GetCurrentMusic()), true);
+    } else if (state && state->GetState() == CGameState::STATE_RUNNING) {
+        CGSMatchPlaying* match = static_cast<CGSMatchPlaying*>(state);
+        if (m_pAIManager && m_pAIManager->IsReplaying()) {
+            if (!match->IsReplayLocked()) {
+                if (m_pSoundManager)
+                    m_pSoundManager->Stop();
+                match->StartReplay();
+            }
+        } else if (!match->IsViewingSavedReplay()) {
+            if (!mp || !IsBreakState(mpState)) {
+                match->DoPause();
+            } else {
+                if (!mp->IsHost())
+                    mp->SetPauseByChild(0);
+                SendPauseCode(mp, 0);
+            }
+            if (m_pMenuFactory && m_pAIManager) {
+                if (!mp)
+                    m_pAIManager->SetPaused(1, 0);
+                else if (!IsBreakState(mpState))
+                    m_pAIManager->SetPaused(1, mp->GetAIDForAI());
+            }
+        }
+    } else {
+        if (m_pSoundManager)
+            m_pSoundManager->PlayMusic(unsigned(m_pSoundManager->GetCurrentMusic()), true);
+        if (state && state->GetState() == CGameState::STATE_UNDER_MENU) {
+            if (m_pMenuFactory && m_pMenuFactory->GetCurMenuID() == kMenuStatistics) {
+                if (m_pSoundManager)
+                    m_pSoundManager->ResumeBankBGM();
+                if (mp && IsBreakState(mpState))
+                    SendPauseCode(mp, 0);
+            } else {
+                std::printf("Resume StatePause2 from resume()\n");
+            }
+        } else if (mp) {
+            if (!mp->IsHost())
+                mp->SetPauseByChild(0);
+            else if (mpState == 7)
+                SendPauseCode(mp, 0);
+            else
+                mp->SetPauseByParent(0);
+        }
+    }
+
+    if (mp && mp->IsHost())
+        mp->SetPauseSent(false);
+    if (m_pMenuFactory)
+        m_pMenuFactory->SetInterrupt();
+    ApplySoundVolumes();
+}
+
+int CGame::Random(int n)
+{
+    // As a range from 0, a negative bound gives n..0, never the raw generator value.
+    return Math::Random(0, n);
+}
+
+int CGame::Random(int a, int b)
+{
+    return Math::Random(a, b);
+}
+
+unsigned CGame::GetCurMTime()
+{
+    return CPlatform::GetTicks();
+}
+
+bool CGame::IsKeyPressed(int mask)
+{
+    CGame* game = GameApp();
+    return game && game->GetKeypad() && game->GetKeypad()->IsKeyPressed(mask);
+}
+
+bool CGame::IsKeyHold(int mask)
+{
+    CGame* game = GameApp();
+    return game && game->GetKeypad() && game->GetKeypad()->IsKeyHold(mask);
+}
+
+bool CGame::IsKeyReleased(int mask)
+{
+    CGame* game = GameApp();
+    return game && game->GetKeypad() && game->GetKeypad()->IsKeyReleased(mask);
+}
+
+bool CGame::IsAnyKeyPressed()
+{
+    CGame* game = GameApp();
+    return game && game->GetKeypad() && game->GetKeypad()->IsAnyKeyPressed();
+}
+
+void CGame::ClearKeyPress()
+{
+    CGame* game = GameApp();
+    if (game && game->GetKeypad())
+        game->GetKeypad()->ClearKeyPress();
+}
+
+const void* CGame::GetTouchList(int layout) const
+{
+    if (!m_pMenuFactory)
+        return nullptr;
+    int screen = m_pMenuFactory->GetCurMenuID();
+    bool replay = m_pAIManager && m_pAIManager->IsReplaying();
+    switch (m_eCurrentStateId) {
+    case CGameState::GS_LANGUAGE:
+        screen = kTouchLanguage;
+        break;
+    case CGameState::GS_SOUND:
+        screen = kTouchSoundQuestion;
+        break;
+    case CGameState::GS_MATCH:
+        if (m_pCurrentState && m_pCurrentState->GetState() != CGameState::STATE_UNDER_MENU) {
+            if (m_nGameMode == kGameModeTraining1 || m_nGameMode == kGameModeTraining2) {
+                CDevice* device = m_pAIManager ? m_pAIManager->GetDevice() : nullptr;
+                bool tutorial = device && device->m_NewMatchInfo.tutorial != 0;
+                screen = replay && tutorial ? kTouchMatchReplay : kTouchTraining;
+            } else {
+                screen = replay ? kTouchMatchReplay : kTouchMatch;
+            }
+        }
+        break;
+    case CGameState::GS_MENU:
+        if (m_pMPManager && m_pAIManager && m_pAIManager->IsPaused())
+            screen = kMenuMultiplayerPlayers;
+        break;
+    default:
+        break;
+    }
+    return m_pMenuFactory->GetTouchList(screen, layout);
+}
+
+int CGame::UpdateReplayTouchpad()
+{
+    if (!m_pTouchpad || !(m_pTouchpad->IsPressed() || m_pTouchpad->IsUp()))
+        return -1;
+    const _TouchList* list = static_cast<const _TouchList*>(GetTouchList(0));
+    if (!list)
+        return -1;
+    bool training = m_nGameMode == kGameModeTraining1 || m_nGameMode == kGameModeTraining2;
+    _TouchPoint p = m_pTouchpad->GetPosition();
+    int count = list->count < 80 ? list->count : 80;
+    for (int i = count - 1; i >= 0; --i) {
+        const _TouchArea& a = list->areas[i];
+        if (p.x < a.x || p.x >= a.x + a.w || p.y < a.y || p.y >= a.y + a.h)
+            continue;
+        if (!training && a.param != 0 && a.param != 2 && a.param != 9)
+            return a.param;
+        if (m_pTouchpad->IsUp())
+            return a.param;
+    }
+    return -1;
+}
+
+void CGame::SetupScreen(int)
+{
+    // One display mode: 480 x 320.
+    m_nScreenWidth = 480;
+    m_nScreenHeight = 320;
+    m_GLCamera.Init(this, false);
+    m_GLRender.SetCamera(&m_GLCamera);
+    m_GLRender.InvertAspect(this, nullptr);
+}
+
+void CGame::UpdateOrientation()
+{
+    SetupScreen(GetCurrentDisplayMode());
+}
+
+void CGame::SetupLandscape(int orientation)
+{
+    if (m_pDisplay)
+        m_pDisplay->SetDeviceOrientation(orientation);
+    UpdateOrientation();
+}
+
+int CGame::GetCurrentDisplayMode() const
+{
+    return m_pDisplay ? m_pDisplay->GetDisplayMode() : 0;
+}
+
+void CGame::SetCVLiveUID(const char* uid)
+{
+    delete[] m_pCVLiveUID;
+    m_pCVLiveUID = nullptr;
+    if (uid) {
+        std::size_t n = std::strlen(uid);
+        m_pCVLiveUID = new char[n + 1];
+        std::memcpy(m_pCVLiveUID, uid, n + 1);
+    }
+}
+
+// Interim: the multiplayer and online-service glue of the application object fills these in.
+void CGame::CheckRestartMatch()
+{
+    m_bRestartMatch = false;
+}
+
+void CGame::CheckChildDisconnect()
+{
+}
+
+void CGame::CheckIfLostParent()
+{
+}
+
+void CGame::EnterCorvaneLiveLogin()
+{
+}
+
+void CGame::ExitCorvaneLive()
+{
+    m_bCVLiveShown = false;
+}

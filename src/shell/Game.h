@@ -1,0 +1,267 @@
+#pragma once
+// The application object: exactly one per run, created by the entry unit and reached everywhere
+// through GameApp(). It creates and owns every long-lived service (packs, graphics, input, 3D
+// device, match managers, sound, tournament and save records, menus, fonts, the current game
+// state), runs one frame of the program in Update and Paint, switches game states on request at
+// the start of the next frame, follows focus loss and regain (Pause, Resume) and tells a
+// multiplayer peer, hands out random numbers and the simulation time step, and decides the
+// language on first start.
+
+#include "engine/m3d/GL3DCamera.h"
+#include "engine/m3d/GlRenderer.h"
+#include "shell/GameState.h"
+
+#include <string>
+
+class CAIManager;
+class CCVLive;
+class CDisplay;
+class CFont;
+class CGVCamera;
+class CGraphics;
+class CKeypad;
+class CM3DDevice2;
+class CMatchHistorySave;
+class CMenuFactory;
+class CMultiPlayerManager3;
+class CMyAchievement;
+class COnlineState;
+class COnlineUtility;
+class CReplaySave;
+class CResFile;
+class CResourceManager;
+class CSoundManager;
+class CTouchpad;
+class CTouchScreen;
+class CTournament;
+class CYoutubeManager;
+
+// Orientation switch from the settings; nothing in the desktop build turns the screen.
+extern bool g_bEnableOrientation;
+
+class CGame {
+public:
+    enum CorvaneLiveStatus {
+        CVL_NONE = 0,
+        CVL_LOGIN = 1,
+        CVL_ACTIVE = 2,
+        CVL_LOGIN_GVLEAGUE = 3,
+    };
+
+    static constexpr int kFontCount = 6;
+    static constexpr int kKeypadCount = 3;
+    static constexpr int kDefaultFpsModify = 20;
+
+    CGame();
+    ~CGame();
+    CGame(const CGame&) = delete;
+    CGame& operator=(const CGame&) = delete;
+
+    // The directory every data file is opened in, ending in "/"; copied.
+    void SetApplicationPath(const char* path);
+    const char* GetApplicationPath() const { return m_strAppPath.c_str(); }
+    // Application path + name, however long the path.
+    std::string MakeAppFilePath(const char* name) const;
+
+    // Creates every service; 1 on success.
+    int Initialize();
+    void Update();
+    void Paint();
+    void Pause();
+    void Resume();
+    void UpdateLastFrameTime();
+    void InitFont();
+    void SoundInitialize();
+    int SoundInitializeByStep();
+    void PlayCinema(const char* name);
+
+    // Game states: a request takes effect at the start of the next Update.
+    void SetGameState(CGameState::GameState id);
+    CGameState* CreateGameState(CGameState::GameState id);
+    CGameState* GetCurrenState() const { return m_pCurrentState; }
+    CGameState::GameState GetCurrenGameState() const { return m_eCurrentStateId; }
+    CGameState::GameState GetRequestedGameState() const { return m_eRequestedStateId; }
+
+    // Random numbers from the C library generator: 0..n inclusive (n..0 for a negative n), and
+    // a..b inclusive in either order.
+    static int Random(int n);
+    static int Random(int a, int b);
+    static unsigned GetCurMTime();
+    int GetTickTimeOffset() const { return m_nTickTimeOffset; }
+    int GetFpsModify() const { return m_nFpsModify; }
+    void SetFpsModify(int fps) { m_nFpsModify = fps; }
+    int GetMeasuredFps() const { return m_nFps; }
+
+    // Keys of the main keypad.
+    static bool IsKeyPressed(int mask);
+    static bool IsKeyHold(int mask);
+    static bool IsKeyReleased(int mask);
+    static bool IsAnyKeyPressed();
+    static void ClearKeyPress();
+
+    // Touch lists of the current screen (Menus' touch table) and the replay controls.
+    const void* GetTouchList(int layout) const;
+    int UpdateReplayTouchpad();
+
+    void SetupScreen(int displayMode);
+    void UpdateOrientation();
+    void SetupLandscape(int orientation);
+
+    // The multiplayer manager's notices, polled each frame, and the online service's screens.
+    void CheckRestartMatch();
+    void CheckChildDisconnect();
+    void CheckIfLostParent();
+    void EnterCorvaneLiveLogin();
+    void ExitCorvaneLive();
+
+    CResourceManager* GetResourceManager() const { return m_pResourceManager; }
+    CDisplay* GetDisplay() const { return m_pDisplay; }
+    CGraphics* GetGraphics() const { return m_pGraphics; }
+    CFont* GetFont(int i) const { return i >= 0 && i < kFontCount ? m_pFont[i] : nullptr; }
+    CMenuFactory* GetMenuFactory() const { return m_pMenuFactory; }
+    void SetMenuFactory(CMenuFactory* factory) { m_pMenuFactory = factory; }
+    GlRenderer* GetGLRender() { return &m_GLRender; }
+    GL3DCamera* GetGLCamera() { return &m_GLCamera; }
+    CM3DDevice2* GetM3DDevice2() const { return m_pM3DDevice; }
+    CGVCamera* GetGVCamera() const { return m_pGVCamera; }
+    void SetGVCamera(CGVCamera* camera) { m_pGVCamera = camera; }
+    CKeypad* GetKeypad() const { return m_pKeypad[0]; }
+    CKeypad* GetKeypad(int i) const { return i >= 0 && i < kKeypadCount ? m_pKeypad[i] : nullptr; }
+    CTouchpad* GetTouchpad() const { return m_pTouchpad; }
+    CTouchScreen* GetTouchScreen() const { return m_pTouchScreen; }
+    CAIManager* GetAIManager() const { return m_pAIManager; }
+    CYoutubeManager* GetYoutubeManager() const { return m_pYoutubeManager; }
+    CTournament* GetTournament() const { return m_pTournament; }
+    CReplaySave* GetReplaySave() const { return m_pReplaySave; }
+    CMatchHistorySave* GetMatchHistorySave() const { return m_pMatchHistorySave; }
+    CSoundManager* GetSoundManager() const { return m_pSoundManager; }
+    void SetSoundManager(CSoundManager* sound) { m_pSoundManager = sound; }
+    CMyAchievement* GetAchievement() const { return m_pAchievement; }
+    COnlineUtility* GetOnlinePlayerProfile() const { return m_pOnlineUtility; }
+    CMultiPlayerManager3* GetMultiPlayerManager() const { return m_pMPManager; }
+    CCVLive* GetCVLive() const { return m_pCVLive; }
+    COnlineState* GetOnlineState() const { return m_pOnlineState; }
+
+    int GetLanguageIndex() const { return m_nLanguage; }
+    void SetLanguageIndex(int language) { m_nLanguage = language; }
+    int GetGameMode() const { return m_nGameMode; }
+    void SetGameMode(int mode) { m_nGameMode = mode; }
+    int GetMatchTime() const { return m_nMatchTime; }
+    void SetMatchTime(int t) { m_nMatchTime = t; }
+    int GetMatchLevel() const { return m_nMatchLevel; }
+    void SetMatchLevel(int level) { m_nMatchLevel = level; }
+    int GetMatchPlayerSwitch() const { return m_nMatchPlayerSwitch; }
+    void SetMatchPlayerSwitch(int v) { m_nMatchPlayerSwitch = v > 1 ? 0 : v; }
+    int GetCurrentDisplayMode() const;
+    int GetScreenWidth() const { return m_nScreenWidth; }
+    int GetScreenHeight() const { return m_nScreenHeight; }
+    bool IsInitialized() const { return m_bInitialized; }
+    bool IsPaused() const { return m_bPaused; }
+    bool IsNewsFeedOn() const { return m_bNewsFeed; }
+    bool IsNewTeamUnlock() const { return m_bNewTeamUnlock; }
+
+    const char* GetCVLiveUID() const { return m_pCVLiveUID; }
+    void SetCVLiveUID(const char* uid);
+    void SetCorvaneLiveStatus(CorvaneLiveStatus status) { m_eCVLiveStatus = status; }
+    CorvaneLiveStatus GetCorvaneLiveStatus() const { return m_eCVLiveStatus; }
+    bool IsCVLiveShown() const { return m_bCVLiveShown; }
+
+    bool AdjustGVCamera() const { return m_bAdjustGVCamera; }
+    void SetAdjustGVCamera(bool on) { m_bAdjustGVCamera = on; }
+    bool AdjustPlayerSpeed() const { return m_bAdjustPlayerSpeed; }
+    void SetAdjustPlayerSpeed(bool on) { m_bAdjustPlayerSpeed = on; }
+    bool RandomMatch() const { return m_bRandomMatch; }
+    void SetRandomMatch(bool on) { m_bRandomMatch = on; }
+    bool EnableDebugMode() const { return m_bDebugMode; }
+    void SetDebugMode(bool on) { m_bDebugMode = on; }
+    bool IsSaveReplayMode() const { return m_bSaveReplayMode; }
+    int GetSaveReplayValue() const { return m_nSaveReplayValue; }
+    void SetSaveReplayMode(bool on, int value) { m_bSaveReplayMode = on; m_nSaveReplayValue = value; }
+    bool IsPenaltyMode() const { return m_bPenaltyMode; }
+    void SetPenaltyMode(bool on) { m_bPenaltyMode = on; }
+    void ShowFps() { m_bMeasureFps = !m_bMeasureFps; }
+    // Set by the multiplayer manager when it handled a received message this frame.
+    bool IsMessageReceived() const { return m_bMessageReceived; }
+    void SetMessageReceived() { m_bMessageReceived = true; }
+
+private:
+    void SaveStartUpCheckNewDB();
+    void getDeviceLanguage();
+    void ApplySoundVolumes();
+    bool IsComputerMatchRunning() const;
+
+    CMultiPlayerManager3* m_pMPManager;
+    bool m_bRestartMatch;
+    bool m_bChildDisconnectMarker;
+    bool m_bParentLost;
+    bool m_bChildDisconnectPending;
+    int m_nChildDisconnectCountdown;
+
+    CResFile* m_pResFile;
+    CResFile* m_pDBResFile;
+    CResourceManager* m_pResourceManager;
+    CDisplay* m_pDisplay;
+    GlRenderer m_GLRender;
+    GL3DCamera m_GLCamera;
+    CM3DDevice2* m_pM3DDevice;
+    CMenuFactory* m_pMenuFactory;
+    CGVCamera* m_pGVCamera;
+    int m_nScreenWidth;
+    int m_nScreenHeight;
+    int m_nLanguage;
+    CAIManager* m_pAIManager;
+    int m_nGameMode;
+    bool m_bInitialized;
+    std::string m_strAppPath;
+
+    CGameState* m_pCurrentState;
+    CGameState::GameState m_eCurrentStateId;
+    CGameState::GameState m_eRequestedStateId;
+    CGraphics* m_pGraphics;
+    CYoutubeManager* m_pYoutubeManager;
+
+    CFont* m_pFont[kFontCount];
+    CKeypad* m_pKeypad[kKeypadCount];
+    CTouchpad* m_pTouchpad;
+    unsigned m_nFpsWindowStart;
+    int m_nFpsFrames;
+    int m_nTickTimeOffset;
+    int m_nFps;
+    int m_nFpsModify;
+
+    bool m_bAdjustGVCamera;
+    bool m_bAdjustPlayerSpeed;
+    bool m_bRandomMatch;
+    bool m_bDebugMode;
+
+    CTournament* m_pTournament;
+    CReplaySave* m_pReplaySave;
+    CMatchHistorySave* m_pMatchHistorySave;
+    CSoundManager* m_pSoundManager;
+    CMyAchievement* m_pAchievement;
+
+    int m_nMatchTime;
+    int m_nMatchLevel;
+    int m_nMatchPlayerSwitch;
+    bool m_bPhoneEvent;
+    bool m_bPaused;
+    CTouchScreen* m_pTouchScreen;
+    bool m_bMessageReceived;
+
+    bool m_bNewTeamUnlock;
+    bool m_bSaveReplayMode;
+    int m_nSaveReplayValue;
+    bool m_bPenaltyMode;
+    bool m_bStatePainting;
+    bool m_bMeasureFps;
+
+    CCVLive* m_pCVLive;
+    CorvaneLiveStatus m_eCVLiveStatus;
+    bool m_bCVLiveShown;
+    COnlineState* m_pOnlineState;
+    COnlineUtility* m_pOnlineUtility;
+    int m_nCVLiveEntry;
+    char* m_pCVLiveUID;
+
+    bool m_bNewsFeed;
+};

@@ -1,0 +1,488 @@
+#include "competition/Tournament.h"
+#include "engine/Keypad.h"
+#include "engine/SoundManager.h"
+#include "engine/StringInGame.h"
+#include "engine/Touchpad.h"
+#include "match/AIManager.h"
+#include "menu/MenuFactory.h"
+#include "platform/Platform.h"
+#include "platform/PlatformEvent.h"
+#include "shell/FrameLoop.h"
+#include "shell/GSLanguage.h"
+#include "shell/GSSplash.h"
+#include "shell/Game.h"
+#include "shell/Global.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+// A fresh game folder per test, and the application object with its global data holder as the
+// entry unit makes them. The device language comes from LC_ALL.
+class GameTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    CGame* game = nullptr;
+    CGlobal* global = nullptr;
+
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/gvgame-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        SetLocale("C");
+    }
+
+    void TearDown() override
+    {
+        Quit();
+        ::unsetenv("LC_ALL");
+        fs::remove_all(dir);
+    }
+
+    static void SetLocale(const char* value) { ::setenv("LC_ALL", value, 1); }
+
+    void Start(const fs::path& folder)
+    {
+        g_pGameApp = game = new CGame();
+        global = new CGlobal(game);
+        SetGlobal(global);
+        game->SetApplicationPath(folder.string().c_str());
+        ASSERT_EQ(game->Initialize(), 1);
+    }
+    void Start() { Start(dir); }
+
+    void Quit()
+    {
+        delete game;
+        g_pGameApp = game = nullptr;
+        delete global;
+        global = nullptr;
+    }
+
+    void Frame()
+    {
+        game->Update();
+        game->Paint();
+        game->UpdateLastFrameTime();
+    }
+
+    // Frames run until the state changes away from the current one; their count.
+    int FramesIn(CGameState::GameState state, int limit = 1000)
+    {
+        int frames = 0;
+        while (game->GetCurrenGameState() == state && frames < limit) {
+            Frame();
+            ++frames;
+        }
+        return frames;
+    }
+
+    void PressKey(int key)
+    {
+        game->GetKeypad()->KeyPressed(key);
+        game->GetKeypad()->KeyReleased(key);
+    }
+};
+
+TEST_F(GameTest, FirstStartWalksLogoLanguageSplashAndMenu)
+{
+    Start();
+    EXPECT_EQ(game->GetLanguageIndex(), -1);
+    EXPECT_EQ(game->GetCurrenGameState(), CGameState::GS_NONE);
+    EXPECT_EQ(game->GetRequestedGameState(), CGameState::GS_CORVANE);
+    Frame();
+    ASSERT_EQ(game->GetCurrenGameState(), CGameState::GS_CORVANE);
+    EXPECT_EQ(game->GetCurrenState()->GetFrameCounter(), 0) << "the update of the ready frame is not counted";
+    Frame();
+    EXPECT_EQ(game->GetCurrenState()->GetFrameCounter(), 1);
+    EXPECT_NE(game->GetMenuFactory(), nullptr) << "the logo builds the menus in its second frame";
+    EXPECT_NE(game->GetFont(5), nullptr);
+
+    // The logo's update sees 122 frames drawn in frame 123; the request takes effect in 124.
+    EXPECT_EQ(FramesIn(CGameState::GS_CORVANE), 122);
+    ASSERT_EQ(game->GetCurrenGameState(), CGameState::GS_LANGUAGE);
+
+    EXPECT_EQ(FramesIn(CGameState::GS_LANGUAGE, 100), 100) << "the language choice waits";
+    auto* language = static_cast<CGSLanguage*>(game->GetCurrenState());
+    EXPECT_EQ(language->GetSelected(), -1);
+
+    PressKey(GvKey::Return);
+    game->Update();
+    EXPECT_EQ(game->GetCurrenGameState(), CGameState::GS_LANGUAGE) << "a request waits for the next frame";
+    EXPECT_EQ(game->GetRequestedGameState(), CGameState::GS_SPLASH);
+    EXPECT_EQ(game->GetLanguageIndex(), 0) << "confirming with nothing selected takes English";
+    game->Paint();
+    game->Update();
+    ASSERT_EQ(game->GetCurrenGameState(), CGameState::GS_SPLASH);
+    game->Paint();
+
+    // At least 61 splash frames, then until the sound bank is loaded (its fifth step).
+    EXPECT_EQ(FramesIn(CGameState::GS_SPLASH), 66);
+    EXPECT_EQ(game->GetCurrenGameState(), CGameState::GS_MENU);
+    EXPECT_EQ(game->GetMenuFactory()->GetCurMenuID(), 0) << "the main menu";
+    EXPECT_EQ(FramesIn(CGameState::GS_MENU, 30), 30);
+}
+
+TEST_F(GameTest, ALanguageChosenOnFirstStartIsNotAskedAgain)
+{
+    Start();
+    FramesIn(CGameState::GS_NONE);
+    FramesIn(CGameState::GS_CORVANE);
+    ASSERT_EQ(game->GetCurrenGameState(), CGameState::GS_LANGUAGE);
+    PressKey(GvKey::Left); // previous from none: French
+    Frame();
+    EXPECT_EQ(game->GetLanguageIndex(), 1);
+    PressKey(GvKey::Return);
+    Frame();
+    Frame();
+    EXPECT_EQ(game->GetCurrenGameState(), CGameState::GS_SPLASH);
+    Quit();
+
+    Start();
+    EXPECT_EQ(game->GetLanguageIndex(), 1);
+    FramesIn(CGameState::GS_NONE);
+    FramesIn(CGameState::GS_CORVANE);
+    EXPECT_EQ(game->GetCurrenGameState(), CGameState::GS_SPLASH);
+}
+
+TEST_F(GameTest, LanguageKeysStepThroughTheThreeLanguages)
+{
+    Start();
+    FramesIn(CGameState::GS_NONE);
+    FramesIn(CGameState::GS_CORVANE);
+    auto* language = static_cast<CGSLanguage*>(game->GetCurrenState());
+    struct Step {
+        int key, selected;
+    };
+    for (Step s : {Step{GvKey::Right, 0}, Step{GvKey::Right, 1}, Step{GvKey::Right, 2}, Step{GvKey::Right, 0},
+                   Step{GvKey::Left, 2}, Step{GvKey::Left, 1}}) {
+        PressKey(s.key);
+        Frame();
+        Frame(); // the key is up again
+        EXPECT_EQ(language->GetSelected(), s.selected);
+        EXPECT_EQ(game->GetLanguageIndex(), s.selected);
+        EXPECT_EQ(game->GetTournament()->GetLanguage(), s.selected);
+        EXPECT_FALSE(language->IsConfirmed());
+    }
+}
+
+TEST_F(GameTest, TappingTheSelectedLanguageCellConfirms)
+{
+    Start();
+    FramesIn(CGameState::GS_NONE);
+    FramesIn(CGameState::GS_CORVANE);
+    ASSERT_EQ(game->GetCurrenGameState(), CGameState::GS_LANGUAGE);
+    // The touch table comes from the menus' data; here two cells are put into its list 128.
+    auto* list = const_cast<_TouchList*>(static_cast<const _TouchList*>(game->GetTouchList(0)));
+    ASSERT_EQ(list, game->GetMenuFactory()->GetTouchList(CGSLanguage::kTouchScreen, 0));
+    list->count = 2;
+    list->areas[0] = _TouchArea{100, 80, 200, 40, 0, 0};
+    list->areas[1] = _TouchArea{100, 120, 200, 40, 0, 2};
+    auto* language = static_cast<CGSLanguage*>(game->GetCurrenState());
+
+    auto tap = [&](int x, int y) {
+        g_mouseX = x;
+        g_mouseY = y;
+        g_bMousePressed = true;
+        Frame();
+        g_bMousePressed = false;
+        Frame();
+    };
+    tap(150, 130);
+    EXPECT_EQ(language->GetSelected(), 2);
+    EXPECT_FALSE(language->IsConfirmed());
+    tap(150, 90);
+    EXPECT_EQ(language->GetSelected(), 0);
+    EXPECT_FALSE(language->IsConfirmed());
+    g_mouseX = 150;
+    g_mouseY = 90;
+    g_bMousePressed = true;
+    Frame();
+    EXPECT_TRUE(language->IsConfirmed());
+    g_bMousePressed = false;
+    Frame();
+    EXPECT_EQ(game->GetCurrenGameState(), CGameState::GS_SPLASH);
+}
+
+TEST_F(GameTest, AKnownDeviceLanguageSkipsTheLanguageChoice)
+{
+    SetLocale("es_ES.UTF-8");
+    Start();
+    EXPECT_EQ(game->GetLanguageIndex(), 2);
+    FramesIn(CGameState::GS_NONE);
+    EXPECT_EQ(FramesIn(CGameState::GS_CORVANE), 123);
+    EXPECT_EQ(game->GetCurrenGameState(), CGameState::GS_SPLASH);
+    EXPECT_TRUE(static_cast<CGSSplash*>(game->GetCurrenState())->IsNewsFeedStarted());
+    FramesIn(CGameState::GS_SPLASH);
+    EXPECT_EQ(game->GetCurrenGameState(), CGameState::GS_MENU);
+}
+
+TEST_F(GameTest, DeviceLanguageComesFromTheFirstTwoLetters)
+{
+    struct Case {
+        const char* locale;
+        int language;
+    };
+    for (Case c : {Case{"en_GB.UTF-8", 0}, Case{"fr_CA", 1}, Case{"de_DE", 1}, Case{"it_IT", 1}, Case{"es", 2},
+                   Case{"ja_JP", -1}, Case{"pt_BR", -1}, Case{"C", -1}, Case{"e", -1}}) {
+        SetLocale(c.locale);
+        Start();
+        EXPECT_EQ(game->GetLanguageIndex(), c.language) << c.locale;
+        Quit();
+        fs::remove(dir / "gvb_gvbsav.sav");
+    }
+}
+
+TEST_F(GameTest, ALanguageOutsideTheTextPacksInTheSaveCountsAsNotChosen)
+{
+    Start();
+    Quit();
+    std::string save = ReadFile(dir / "gvb_gvbsav.sav");
+    ASSERT_GT(save.size(), 25u);
+    save[CTournament::kSettingOffset + 2] = 7;
+    WriteFile(dir / "gvb_gvbsav.sav", save);
+    SetLocale("de_AT");
+    Start();
+    EXPECT_EQ(game->GetLanguageIndex(), 1);
+}
+
+TEST_F(GameTest, OnlyTheLastRequestOfAFrameTakesEffect)
+{
+    SetLocale("en_US");
+    Start();
+    FramesIn(CGameState::GS_NONE);
+    game->SetGameState(CGameState::GS_TROPHY);
+    game->SetGameState(CGameState::GS_MENU);
+    EXPECT_EQ(game->GetCurrenGameState(), CGameState::GS_CORVANE);
+    game->Update();
+    EXPECT_EQ(game->GetCurrenGameState(), CGameState::GS_MENU);
+    EXPECT_EQ(game->GetRequestedGameState(), CGameState::GS_NONE);
+}
+
+TEST_F(GameTest, LeavingAnyStateButTheSplashStopsTheMusic)
+{
+    SetLocale("en_US");
+    Start();
+    CSoundManager* sound = game->GetSoundManager();
+    FramesIn(CGameState::GS_NONE);
+    FramesIn(CGameState::GS_CORVANE);
+    ASSERT_EQ(game->GetCurrenGameState(), CGameState::GS_SPLASH);
+    sound->PlayMusic(2, true);
+    game->SetGameState(CGameState::GS_MENU);
+    EXPECT_EQ(sound->GetCurrentMusic(), 2);
+    Frame();
+    ASSERT_EQ(game->GetCurrenGameState(), CGameState::GS_MENU);
+    sound->PlayMusic(1, true);
+    game->SetGameState(CGameState::GS_TROPHY);
+    EXPECT_EQ(sound->GetCurrentMusic(), -1);
+}
+
+TEST_F(GameTest, UnknownStateIdsMakeNoStateAndBlackFrames)
+{
+    SetLocale("en_US");
+    Start();
+    for (int id : {3, 5, 6, 7, 9, 11, 13}) {
+        game->SetGameState(static_cast<CGameState::GameState>(id));
+        Frame();
+        EXPECT_EQ(game->GetCurrenState(), nullptr) << id;
+        EXPECT_EQ(int(game->GetCurrenGameState()), id);
+    }
+}
+
+TEST_F(GameTest, FocusRegainedInAMatchPausesTheMatchForThisDevice)
+{
+    SetLocale("en_US");
+    Start();
+    FramesIn(CGameState::GS_NONE);
+    Frame();
+    game->SetGameState(CGameState::GS_MATCH);
+    Frame();
+    ASSERT_EQ(game->GetCurrenGameState(), CGameState::GS_MATCH);
+    ASSERT_EQ(game->GetCurrenState()->GetState(), CGameState::STATE_RUNNING);
+    game->Pause();
+    EXPECT_TRUE(game->IsPaused());
+    EXPECT_TRUE(game->GetSoundManager()->IsPaused());
+    EXPECT_FALSE(game->GetAIManager()->IsPaused());
+    game->Resume();
+    EXPECT_FALSE(game->IsPaused());
+    EXPECT_FALSE(game->GetSoundManager()->IsPaused());
+    EXPECT_TRUE(game->GetAIManager()->IsPaused());
+    EXPECT_EQ(game->GetAIManager()->GetPausingDevice(), 0);
+}
+
+TEST_F(GameTest, TheTickIs33MsUntilAFrameRateIsMeasuredThenFollowsTheNominalRate)
+{
+    SetLocale("en_US");
+    Start();
+    Frame();
+    EXPECT_EQ(game->GetTickTimeOffset(), 33);
+    unsigned start = CPlatform::GetTicks();
+    while (game->GetMeasuredFps() == 0 && CPlatform::GetTicks() - start < 3000) {
+        CPlatform::Delay(34);
+        Frame();
+        if (game->GetMeasuredFps() == 0) {
+            EXPECT_EQ(game->GetTickTimeOffset(), 33);
+        }
+    }
+    ASSERT_GT(game->GetMeasuredFps(), 0);
+    EXPECT_EQ(game->GetTickTimeOffset(), 50);
+    game->SetFpsModify(25);
+    Frame();
+    EXPECT_EQ(game->GetTickTimeOffset(), 40);
+    game->SetFpsModify(0);
+    Frame();
+    EXPECT_EQ(game->GetTickTimeOffset(), 50) << "a rate of 0 from a peer keeps the default step";
+}
+
+TEST_F(GameTest, QuittingWritesTheThreeSaveFiles)
+{
+    Start();
+    Frame();
+    Quit();
+    EXPECT_EQ(fs::file_size(dir / "gvb_gvbsav.sav"), std::uintmax_t(CTournament::kImageSize));
+    EXPECT_EQ(fs::file_size(dir / "gvb_replay.rec"), 4u);
+    EXPECT_EQ(fs::file_size(dir / "gvb_matchhistory.rec"), 4u);
+}
+
+TEST_F(GameTest, TheDatabaseCopyIsMadeOnlyFromARealShippedDatabase)
+{
+    // No shipped database: no empty copy that would hide one shipped later.
+    Start();
+    Quit();
+    EXPECT_FALSE(fs::exists(dir / "res_new_db.pak"));
+
+    // An empty shipped file is no database either.
+    WriteFile(dir / "res_db.pak", "");
+    Start();
+    Quit();
+    EXPECT_FALSE(fs::exists(dir / "res_new_db.pak"));
+
+    const std::string db("not really a pack, but bytes to copy\0\1\2", 40);
+    WriteFile(dir / "res_db.pak", db);
+    Start();
+    Quit();
+    EXPECT_EQ(ReadFile(dir / "res_new_db.pak"), db);
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+
+    // An existing copy (say, an online update) is kept.
+    WriteFile(dir / "res_db.pak", "shipped again");
+    Start();
+    Quit();
+    EXPECT_EQ(ReadFile(dir / "res_new_db.pak"), db);
+}
+
+TEST_F(GameTest, ALongInstallPathWorks)
+{
+    fs::path deep = dir;
+    for (int i = 0; i < 5; ++i)
+        deep /= std::string(200, char('a' + i));
+    fs::create_directories(deep);
+    WriteFile(deep / "res_db.pak", "db");
+    Start(deep);
+    EXPECT_EQ(std::string(game->GetApplicationPath()), deep.string() + "/");
+    Frame();
+    Quit();
+    EXPECT_TRUE(fs::exists(deep / "gvb_gvbsav.sav"));
+    EXPECT_TRUE(fs::exists(deep / "gvb_replay.rec"));
+    EXPECT_TRUE(fs::exists(deep / "gvb_matchhistory.rec"));
+    EXPECT_EQ(ReadFile(deep / "res_new_db.pak"), "db");
+}
+
+TEST_F(GameTest, TouchListFollowsTheCurrentScreen)
+{
+    Start();
+    FramesIn(CGameState::GS_NONE);
+    Frame();
+    CMenuFactory* factory = game->GetMenuFactory();
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(game->GetTouchList(1), factory->GetTouchList(factory->GetCurMenuID(), 1));
+    FramesIn(CGameState::GS_CORVANE);
+    ASSERT_EQ(game->GetCurrenGameState(), CGameState::GS_LANGUAGE);
+    EXPECT_EQ(game->GetTouchList(2), factory->GetTouchList(128, 2));
+    game->SetGameState(CGameState::GS_MATCH);
+    Frame();
+    EXPECT_EQ(game->GetTouchList(0), factory->GetTouchList(131, 0));
+    game->SetGameMode(7);
+    EXPECT_EQ(game->GetTouchList(0), factory->GetTouchList(132, 0));
+    game->GetCurrenState()->SetState(CGameState::STATE_UNDER_MENU);
+    EXPECT_EQ(game->GetTouchList(0), factory->GetTouchList(factory->GetCurMenuID(), 0));
+}
+
+TEST(GameRandom, DrawsFromTheCLibraryGenerator)
+{
+    std::srand(1234);
+    std::vector<int> expected;
+    for (int i = 0; i < 50; ++i)
+        expected.push_back(std::rand() % 101);
+    std::srand(1234);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(CGame::Random(100), expected[std::size_t(i)]);
+}
+
+TEST(GameRandom, RangesAreInclusiveInEitherOrder)
+{
+    struct Case {
+        int a, b, lo, hi;
+    };
+    for (Case c : {Case{0, 0, 0, 0}, Case{5, 5, 5, 5}, Case{7, 3, 3, 7}, Case{3, 7, 3, 7}, Case{-4, 2, -4, 2}}) {
+        std::set<int> seen;
+        for (int i = 0; i < 400; ++i) {
+            int v = CGame::Random(c.a, c.b);
+            ASSERT_GE(v, c.lo);
+            ASSERT_LE(v, c.hi);
+            seen.insert(v);
+        }
+        EXPECT_EQ(int(seen.size()), c.hi - c.lo + 1) << c.a << ".." << c.b;
+    }
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(CGame::Random(0), 0);
+}
+
+TEST(GameRandom, ANegativeBoundGivesTheRangeUpToZero)
+{
+    for (int n : {-1, -2, -5}) {
+        std::set<int> seen;
+        for (int i = 0; i < 400; ++i) {
+            int v = CGame::Random(n);
+            ASSERT_GE(v, n);
+            ASSERT_LE(v, 0);
+            seen.insert(v);
+        }
+        EXPECT_EQ(int(seen.size()), 1 - n) << n;
+    }
+    for (int i = 0; i < 20; ++i) {
+        int v = CGame::Random(INT_MIN);
+        EXPECT_LE(v, 0);
+        EXPECT_GE(v, INT_MIN);
+        EXPECT_GE(CGame::Random(INT_MAX), 0);
+        int w = CGame::Random(INT_MIN, INT_MAX);
+        (void)w;
+    }
+}
+
+} // namespace

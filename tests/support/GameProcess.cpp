@@ -1,0 +1,230 @@
+#include "support/GameProcess.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool FindProgram(const char* name)
+{
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+void SleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+} // namespace
+
+XvfbServer::~XvfbServer()
+{
+    Stop();
+}
+
+bool XvfbServer::Start(int width, int height)
+{
+    if (!FindProgram("Xvfb")) {
+        m_error = "Xvfb is not installed";
+        return false;
+    }
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        m_error = "pipe failed";
+        return false;
+    }
+    // Xvfb picks a free display itself and writes its number to the descriptor.
+    std::string fd = std::to_string(fds[1]);
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    int rc = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (rc != 0) {
+        ::close(fds[0]);
+        m_pid = -1;
+        m_error = "cannot start Xvfb";
+        return false;
+    }
+    std::string number;
+    char c;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(fds[0]);
+    if (number.empty()) {
+        Stop();
+        m_error = "Xvfb did not report a display";
+        return false;
+    }
+    m_display = ":" + number;
+    return true;
+}
+
+void XvfbServer::Stop()
+{
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGTERM);
+        int status;
+        ::waitpid(m_pid, &status, 0);
+    }
+    m_pid = -1;
+}
+
+GameProcess::GameProcess()
+{
+    char pattern[] = "/tmp/gvplay-XXXXXX";
+    if (::mkdtemp(pattern))
+        m_folder = pattern;
+    m_logPath = m_folder + "/stdout.log";
+    for (const auto& entry : fs::directory_iterator(GV_GAME_DIR)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("gvb_", 0) == 0 || name == "res_new_db.pak" || name == "REPLAY_UPLOAD.REC")
+            continue;
+        fs::copy(entry.path(), fs::path(m_folder) / name, fs::copy_options::recursive);
+    }
+}
+
+GameProcess::~GameProcess()
+{
+    if (Running()) {
+        ::kill(m_pid, SIGKILL);
+        Wait(5000);
+    }
+    if (!m_folder.empty())
+        fs::remove_all(m_folder);
+}
+
+bool GameProcess::Start(const std::string& display, const std::vector<std::string>& env)
+{
+    std::vector<std::string> entries;
+    for (char** e = environ; *e; ++e) {
+        std::string s = *e;
+        if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("LC_ALL=", 0) == 0 || s.rfind("LANG=", 0) == 0
+            || s.rfind("LC_MESSAGES=", 0) == 0)
+            continue;
+        entries.push_back(s);
+    }
+    entries.push_back("DISPLAY=" + display);
+    entries.push_back("SDL_AUDIODRIVER=dummy");
+    for (const std::string& e : env)
+        entries.push_back(e);
+    std::vector<char*> envp;
+    for (std::string& e : entries)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    std::string exe = m_folder + "/goalvex";
+    char* argv[] = {exe.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, m_logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    int rc = posix_spawn(&m_pid, exe.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    m_exited = false;
+    if (rc != 0) {
+        m_pid = -1;
+        return false;
+    }
+    return true;
+}
+
+std::string GameProcess::Log() const
+{
+    std::ifstream in(m_logPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool GameProcess::WaitForLog(const std::string& text, int timeoutMs)
+{
+    for (int waited = 0; waited <= timeoutMs; waited += 50) {
+        if (Log().find(text) != std::string::npos)
+            return true;
+        if (!Running())
+            return Log().find(text) != std::string::npos;
+        SleepMs(50);
+    }
+    return false;
+}
+
+void GameProcess::Signal(int sig)
+{
+    if (Running())
+        ::kill(m_pid, sig);
+}
+
+bool GameProcess::Running()
+{
+    if (m_pid <= 0 || m_exited)
+        return false;
+    int status;
+    pid_t r = ::waitpid(m_pid, &status, WNOHANG);
+    if (r == m_pid) {
+        m_exited = true;
+        m_status = status;
+        return false;
+    }
+    return r == 0;
+}
+
+int GameProcess::Wait(int timeoutMs)
+{
+    for (int waited = 0; Running(); waited += 20) {
+        if (waited > timeoutMs) {
+            ::kill(m_pid, SIGKILL);
+            int status;
+            ::waitpid(m_pid, &status, 0);
+            m_exited = true;
+            return -1;
+        }
+        SleepMs(20);
+    }
+    if (!m_exited)
+        return -1;
+    if (WIFEXITED(m_status))
+        return WEXITSTATUS(m_status);
+    if (WIFSIGNALED(m_status))
+        return 128 + WTERMSIG(m_status);
+    return -1;
+}
+
+int GameProcess::RunWithDisplay(const std::string& display, const std::string& command)
+{
+    std::string line = "DISPLAY=" + display + " " + command;
+    int status = std::system(line.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Helpers for end-to-end tests: a private X server (Xvfb on a free display) and the game run
+// from a temporary copy of the game folder, with its standard output collected in a log file.
+//
+//     XvfbServer x;
+//     if (!x.Start()) GTEST_SKIP() << x.Error();
+//     GameProcess game;
+//     ASSERT_TRUE(game.Start(x.Display(), {"LC_ALL=C"}));
+//     ASSERT_TRUE(game.WaitForLog("[CGame] game state 1", 30000));
+//     game.Signal(SIGTERM);
+//     EXPECT_EQ(game.Wait(10000), 0);
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class XvfbServer {
+public:
+    XvfbServer() = default;
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    // Starts Xvfb on a free display; false (see Error) when it is not installed or fails.
+    bool Start(int width = 800, int height = 600);
+    void Stop();
+    // ":N"
+    const std::string& Display() const { return m_display; }
+    const std::string& Error() const { return m_error; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+    std::string m_error;
+};
+
+class GameProcess {
+public:
+    // A temporary copy of the game folder (save files left out), removed by the destructor.
+    GameProcess();
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    const std::string& Folder() const { return m_folder; }
+
+    // Starts the game of the copy on the display with extra environment entries ("NAME=value").
+    bool Start(const std::string& display, const std::vector<std::string>& env = {});
+    // Waits until the log holds the text; false on time-out or when the game ended first.
+    bool WaitForLog(const std::string& text, int timeoutMs);
+    std::string Log() const;
+    void Signal(int sig);
+    // Waits for the game to end: its exit code, 128 + the signal when killed, -1 on time-out
+    // (the game is then killed).
+    int Wait(int timeoutMs);
+    bool Running();
+
+    // Runs a command line with DISPLAY set; its exit code.
+    static int RunWithDisplay(const std::string& display, const std::string& command);
+
+private:
+    std::string m_folder;
+    std::string m_logPath;
+    pid_t m_pid = -1;
+    int m_status = 0;
+    bool m_exited = false;
+};
