@@ -1,0 +1,102 @@
+// Start-up of the game: the wall time from start to the menu state, with the frame loop's own
+// pacing, and the resident memory there; and the cost of the application object's set-up alone.
+// Both run in a headless OpenGL ES context on a temporary copy of the game folder.
+#include "platform/HeadlessGL.h"
+#include "shell/Entry.h"
+#include "shell/FrameLoop.h"
+#include "shell/Game.h"
+#include "shell/Global.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A copy of the built game folder without save files, removed afterwards.
+struct TempGameFolder {
+    fs::path path;
+    TempGameFolder()
+    {
+        char pattern[] = "/tmp/gvbench-XXXXXX";
+        if (::mkdtemp(pattern))
+            path = pattern;
+        for (const auto& entry : fs::directory_iterator(GV_GAME_DIR)) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind("gvb_", 0) == 0 || name == "res_new_db.pak" || name == "goalvex")
+                continue;
+            fs::copy(entry.path(), path / name, fs::copy_options::recursive);
+        }
+    }
+    ~TempGameFolder() { fs::remove_all(path); }
+};
+
+double ResidentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void EndGame()
+{
+    delete g_pGameApp;
+    g_pGameApp = nullptr;
+    delete GetGlobal();
+}
+
+void BM_StartToMenuState(benchmark::State& state)
+{
+    ::setenv("LC_ALL", "en_US.UTF-8", 1); // a known language: no choice to wait for
+    for (auto _ : state) {
+        TempGameFolder folder;
+        CHeadlessGL gl;
+        if (!gl.Create()) {
+            state.SkipWithError(gl.GetError());
+            break;
+        }
+        auto start = std::chrono::steady_clock::now();
+        setApplicationPath((folder.path / "goalvex").string().c_str());
+        InitGL();
+        InitGame();
+        CPlatformFrameHost host;
+        CGameFrameTarget target;
+        CFrameLoop loop(&host, &target);
+        loop.Start();
+        while (g_pGameApp->GetCurrenGameState() != CGameState::GS_MENU)
+            loop.RunPass();
+        auto elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+        state.counters["resident_MB"] = ResidentMegabytes();
+        EndGame();
+    }
+    ::unsetenv("LC_ALL");
+}
+BENCHMARK(BM_StartToMenuState)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_GameInitialize(benchmark::State& state)
+{
+    ::setenv("LC_ALL", "en_US.UTF-8", 1);
+    TempGameFolder folder;
+    setApplicationPath((folder.path / "goalvex").string().c_str());
+    for (auto _ : state) {
+        InitGame();
+        state.PauseTiming();
+        EndGame();
+        for (const char* save : {"gvb_gvbsav.sav", "gvb_replay.rec", "gvb_matchhistory.rec", "REPLAY_UPLOAD.REC"})
+            fs::remove(folder.path / save);
+        state.ResumeTiming();
+    }
+    ::unsetenv("LC_ALL");
+}
+BENCHMARK(BM_GameInitialize)->Unit(benchmark::kMillisecond);
+
+} // namespace
