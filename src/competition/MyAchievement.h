@@ -5,11 +5,8 @@ class CGame;
 
 class CMyAchievement {
 public:
-    explicit CMyAchievement(CGame* game) : m_pGame(game) {}
+    explicit CMyAchievement(CGame*) {}
     virtual ~CMyAchievement() {}
     void Initialize() {}
     void Load() {}
-
-private:
-    CGame* m_pGame;
 };

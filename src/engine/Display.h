@@ -3,8 +3,6 @@
 // landscape surface has one display mode (0). Created by CGame::Initialize, owned by CGame.
 // Interim: the 2D drawing issue owns this class and may grow it.
 
-class CMutableImage;
-
 class CDisplay {
 public:
     CDisplay();
@@ -19,6 +17,4 @@ public:
 
 private:
     int m_nDeviceOrientation;
-    CMutableImage* m_pScreenImage;
-    int m_nScreenState;
 };

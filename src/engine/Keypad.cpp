@@ -2,8 +2,7 @@
 
 #include "platform/PlatformEvent.h"
 
-CKeypad::CKeypad(CGame* game)
-    : m_pGame(game)
+CKeypad::CKeypad(CGame*)
 {
 }
 

@@ -26,7 +26,6 @@ public:
 private:
     static unsigned KeyBits(int key);
 
-    CGame* m_pGame;
     unsigned m_nPrevious;
     unsigned m_nCurrent;
     unsigned m_nPressed;

@@ -2,9 +2,8 @@
 
 #include "shell/FrameLoop.h"
 
-CTouchScreen::CTouchScreen(CGame* game)
-    : m_pGame(game)
-    , m_bFloatPad(true)
+CTouchScreen::CTouchScreen(CGame*)
+    : m_bFloatPad(true)
 {
 }
 

@@ -27,7 +27,6 @@ public:
     void SetAcceleration(int x, int y, int z);
 
 private:
-    CGame* m_pGame;
     bool m_bAccEnabled;
     bool m_bFloatPad;
     int m_nAccX, m_nAccY, m_nAccZ;

@@ -1,9 +1,7 @@
 #include "menu/MenuFactory.h"
 
-CMenuFactory::CMenuFactory(CGame* game, CM3DDevice2* device)
-    : m_pGame(game)
-    , m_pDevice(device)
-    , m_nCurMenu(-1)
+CMenuFactory::CMenuFactory(CGame*, CM3DDevice2*)
+    : m_nCurMenu(-1)
     , m_nPreMenu(-1)
 {
     m_pTouchTable = new _TouchList[kScreens * kLayouts];

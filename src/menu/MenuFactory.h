@@ -52,8 +52,6 @@ public:
     void DrawFlag(CGraphics*, int, int, int, int, unsigned) {}
 
 private:
-    CGame* m_pGame;
-    CM3DDevice2* m_pDevice;
     int m_nCurMenu;
     int m_nPreMenu;
     bool m_bInterrupt;

@@ -192,10 +192,6 @@ private:
 
     CMultiPlayerManager3* m_pMPManager;
     bool m_bRestartMatch;
-    bool m_bChildDisconnectMarker;
-    bool m_bParentLost;
-    bool m_bChildDisconnectPending;
-    int m_nChildDisconnectCountdown;
 
     CResFile* m_pResFile;
     CResFile* m_pDBResFile;
@@ -243,7 +239,6 @@ private:
     int m_nMatchTime;
     int m_nMatchLevel;
     int m_nMatchPlayerSwitch;
-    bool m_bPhoneEvent;
     bool m_bPaused;
     CTouchScreen* m_pTouchScreen;
     bool m_bMessageReceived;
@@ -260,7 +255,6 @@ private:
     bool m_bCVLiveShown;
     COnlineState* m_pOnlineState;
     COnlineUtility* m_pOnlineUtility;
-    int m_nCVLiveEntry;
     char* m_pCVLiveUID;
 
     bool m_bNewsFeed;

@@ -5,9 +5,6 @@ class CGame;
 
 class CM3DDevice2 {
 public:
-    explicit CM3DDevice2(CGame* game) : m_pGame(game) {}
+    explicit CM3DDevice2(CGame*) {}
     virtual ~CM3DDevice2() {}
-
-private:
-    CGame* m_pGame;
 };
