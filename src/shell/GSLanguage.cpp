@@ -66,7 +66,7 @@ void CGSLanguage::Update()
     CTouchpad* touchpad = m_pGame->GetTouchpad();
     if (!touchpad || !touchpad->IsClicked())
         return;
-    const _TouchList* list = static_cast<const _TouchList*>(m_pGame->GetTouchList(0));
+    const _TouchList* list = m_pGame->GetTouchList(0);
     if (!list)
         return;
     _TouchPoint p = touchpad->GetPosition();

@@ -684,7 +684,7 @@ void CGame::ClearKeyPress()
         game->GetKeypad()->ClearKeyPress();
 }
 
-const void* CGame::GetTouchList(int layout) const
+const _TouchList* CGame::GetTouchList(int layout) const
 {
     if (!m_pMenuFactory)
         return nullptr;
@@ -722,7 +722,7 @@ int CGame::UpdateReplayTouchpad()
 {
     if (!m_pTouchpad || !(m_pTouchpad->IsPressed() || m_pTouchpad->IsUp()))
         return -1;
-    const _TouchList* list = static_cast<const _TouchList*>(GetTouchList(0));
+    const _TouchList* list = GetTouchList(0);
     if (!list)
         return -1;
     bool training = m_nGameMode == kGameModeTraining1 || m_nGameMode == kGameModeTraining2;

@@ -35,6 +35,7 @@ class CTouchpad;
 class CTouchScreen;
 class CTournament;
 class CYoutubeManager;
+struct _TouchList;
 
 // Orientation switch from the settings; nothing in the desktop build turns the screen.
 extern bool g_bEnableOrientation;
@@ -100,7 +101,7 @@ public:
     static void ClearKeyPress();
 
     // Touch lists of the current screen (Menus' touch table) and the replay controls.
-    const void* GetTouchList(int layout) const;
+    const _TouchList* GetTouchList(int layout) const;
     int UpdateReplayTouchpad();
 
     void SetupScreen(int displayMode);

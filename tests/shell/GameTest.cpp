@@ -197,7 +197,7 @@ TEST_F(GameTest, TappingTheSelectedLanguageCellConfirms)
     FramesIn(CGameState::GS_CORVANE);
     ASSERT_EQ(game->GetCurrenGameState(), CGameState::GS_LANGUAGE);
     // The touch table comes from the menus' data; here two cells are put into its list 128.
-    auto* list = const_cast<_TouchList*>(static_cast<const _TouchList*>(game->GetTouchList(0)));
+    auto* list = const_cast<_TouchList*>(game->GetTouchList(0));
     ASSERT_EQ(list, game->GetMenuFactory()->GetTouchList(CGSLanguage::kTouchScreen, 0));
     list->count = 2;
     list->areas[0] = _TouchArea{100, 80, 200, 40, 0, 0};
