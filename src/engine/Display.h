@@ -1,8 +1,11 @@
 #pragma once
-// The device display object: holds the device orientation for the menus; the 480 x 320
-// landscape surface has one display mode (0). Created by CGame::Initialize, owned by CGame.
-// Interim: the 2D drawing issue owns this class and may grow it.
+#include <cstdint>
 
+class CMutableImage;
+
+// CDisplay: the device display object CGame creates at start-up and keeps to the end. On this
+// platform it only holds the device orientation; the screen-buffer operations are kept for the
+// callers that ask them and report the one display mode, 0.
 class CDisplay {
 public:
     CDisplay();
@@ -14,7 +17,11 @@ public:
     int UpdateScreen(int v) { return v; }
     void ResetScreen(int, int) {}
     int GetDisplayMode() const { return 0; }
+    // Turns the screen buffer half round when the device is upside down (orientation 4).
+    void UpdateOrientation();
 
 private:
-    int m_nDeviceOrientation;
+    int32_t m_nDeviceOrientation = 1;
+    CMutableImage* m_pScreen = nullptr; // never created on this platform
+    int32_t m_nScreenState = 0;
 };

@@ -1,25 +1,115 @@
 #pragma once
-// A bitmap font drawn from a sprite. Interim: draws nothing until the fonts issue replaces it.
+#include <cstdint>
 
+class ASprite;
 class CGraphics;
+class CIndexedImage;
+class CGLFontJP;
 
+// The glyph frame of each character code 0..351 (68 for codes without a glyph).
+extern const uint8_t caMap_Char[352];
+
+// CFont: a bitmap font whose glyphs are the frames of an ASprite (one placement per glyph frame).
+// It takes 8-bit text (UTF-8 sequences folded to the font's characters), measures it, aligns it by
+// the anchor bits of CGraphics, word-wraps it into pages and draws numbers. CGame owns the six game
+// fonts ("font_11" .. "font_big", ids 0..5). In Japanese every call hands over to the one shared
+// CGLFontJP, which draws the 16-bit glyph strings of the Japanese text pack.
 class CFont {
 public:
-    CFont() {}
-    void Load(const char* name, int images);
-    void SetFontID(int id) { m_nFontID = id; }
-    void SetFontColor(int c) { m_nFontColor = c; }
-    void SetJPFontSize() {}
-    void DrawString(CGraphics* g, const char* text, int x, int y, int anchor);
-    void DrawString(CGraphics* g, int textId, int x, int y, int anchor);
+    enum { MAX_LINES = 200, CHAR_COUNT = 352, GLYPH_MINUS = 69 };
+    enum FontColor { COLOR_PLAIN = 0, COLOR_BLACK = 1, COLOR_RED = 2, COLOR_GREEN = 3, COLOR_KEEP = 4 };
 
-    static void LoadFontJP() {}
-    static void FreeFontJP() {}
+    CFont();
+    ~CFont();
+
+    void Load(const char* name, int n);
+    void InitFont(ASprite* sprite, CIndexedImage* image);
+    void SetFontID(int id) { m_nFontID = id; }
+    int GetFontID() const { return m_nFontID; }
+    ASprite* GetSprite() const { return m_pSprite; }
+
+    void SetFontColor(int c);
+    int GetFontColor() const { return m_nFontColor; }
+    void SetColor(int) {}
+    void SetTextColor(int) {}
+    void SetCharSpacing(int s) { m_nCharSpacing = s; }
+    int GetCharSpacing() const { return m_nCharSpacing; }
+    void SetLineSpacing(int s) { m_nLineSpacing = s; }
+    int GetLineSpacing() const { return m_nLineSpacing; }
+    void SetLineSpacingToDefault() {}
+    void SetBlankWidth(int w) { m_nBlankWidth = w; }
+    int GetBlankWidth() const;
+    void SetSubString(int start, int end)
+    {
+        m_nSubStart = start;
+        m_nSubEnd = end;
+    }
+    void SetCurrentPalette(int p) { m_nCurPalette = p; }
+    int GetCurrentPalette() const { return m_nCurPalette; }
+    void* GetImage() const;
+
+    // Measuring: the results are in GetStringWidth / GetStringHeight.
+    void UpdateStringSizeEN(const char* s);
+    void UpdateStringSize(const char* s, bool jp);
+    void UpdateStringSize(int n);
+    int GetStringWidth() const { return m_nStringWidth; }
+    int GetStringHeight() const { return m_nStringHeight; }
+
+    void DrawStringEN(CGraphics* g, const char* s, int x, int y, int anchor, bool flag = false);
+    void DrawString(CGraphics* g, const char* s, int x, int y, int anchor);
+    void DrawString(CGraphics* g, int textId, int x, int y, int anchor);
+    void DrawNumber(CGraphics* g, int n, int x, int y, int anchor);
+    void InitPageEN(const char* s, int width);
+    void InitPage(const char* s, int width);
+    void DrawPageEN(CGraphics* g, const char* s, int x, int y, int anchor, int gap);
+    void DrawPage(CGraphics* g, const char* s, int x, int y, int anchor, int gap);
+    int GetLineCount() const { return m_nLineCount; }
+    int GetLineEnd(int i) const { return i >= 0 && i < m_nLineCount ? m_nLineEnds[i] : 0; }
+
+    // Japanese: the shared four-style font.
+    static void LoadFontJP();
+    static void FreeFontJP();
+    void SetJPFontSize();
+    void DrawStringJP(CGraphics* g, const short* s, int x, int y, int anchor);
+    // Entry of the shared Japanese font's 8-bit character map: a glyph index, -1 a blank.
+    static int GetJPCharMap(unsigned char code);
+    static CGLFontJP s_font_jp;
+
+    // Arabic and Chinese forms: nothing uses them.
+    void SetARFontSize() {}
+    static void LoadFontAR() {}
     static void FreeFontAR() {}
-    // Entry of the Japanese font set's 8-bit character map: a glyph index, -1 a blank.
-    static int GetJPCharMap(unsigned char code) { return code == ' ' ? -1 : code; }
+
+    // Decodes the character at s[i] (a UTF-8 sequence or a single byte) into a code 0..351; i is
+    // left on the sequence's last byte.
+    static int GetChar(const char* s, int& i);
 
 private:
-    int m_nFontID;
-    int m_nFontColor;
+    bool IsJapanese() const;
+    void ApplyFontColor(CGraphics* g) const;
+    int ModuleHeight() const;
+    // What drawing a character code moves the pen by, the char spacing included.
+    int Advance(int code) const;
+    void Range(const char* s, int& start, int& end) const;
+
+    ASprite* m_pSprite = nullptr;
+    CIndexedImage* m_pImage = nullptr;
+    int32_t m_nFontID = 0;
+    int32_t m_nCharSpacing = 1;
+    int32_t m_nLineSpacing = 1;
+    int32_t m_nBlankWidth = -1;
+    int32_t m_nCurPalette = 0;
+    int32_t m_nFontColor = 0;
+    int32_t m_nSubStart = -1;
+    int32_t m_nSubEnd = -1;
+    int32_t m_nStringWidth = 0;
+    int32_t m_nStringHeight = 0;
+    int32_t m_nLineEnds[MAX_LINES] = {};
+    int32_t m_nLineCount = 0;
+    bool m_bOwns = false;
 };
+
+// String helpers for 16-bit glyph strings.
+int short_strlen(const short* s);
+short* short_strcpy(short* dst, const short* src);
+short* short_strcat(short* dst, const short* src);

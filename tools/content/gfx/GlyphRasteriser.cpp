@@ -1,0 +1,91 @@
+#include "content/gfx/GlyphRasteriser.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+GlyphRasteriser::GlyphRasteriser() {}
+
+GlyphRasteriser::~GlyphRasteriser()
+{
+    if (m_face)
+        FT_Done_Face(static_cast<FT_Face>(m_face));
+    if (m_library)
+        FT_Done_FreeType(static_cast<FT_Library>(m_library));
+}
+
+bool GlyphRasteriser::Open(const std::string& file, int pixelSize)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library))
+        return false;
+    m_library = library;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, file.c_str(), 0, &face))
+        return false;
+    m_face = face;
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)))
+        return false;
+    m_ascender = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+    m_descender = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
+    return true;
+}
+
+bool GlyphRasteriser::HasGlyph(uint32_t codePoint) const
+{
+    return m_face && FT_Get_Char_Index(static_cast<FT_Face>(m_face), codePoint) != 0;
+}
+
+bool GlyphRasteriser::Render(uint32_t codePoint, Glyph& out) const
+{
+    out = Glyph();
+    FT_Face face = static_cast<FT_Face>(m_face);
+    if (!face)
+        return false;
+    const FT_UInt index = FT_Get_Char_Index(face, codePoint);
+    if (!index)
+        return false;
+    // The fonts' own hinting instructions, rendered with 256 levels of coverage.
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL))
+        return false;
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL))
+        return false;
+    const FT_Bitmap& b = face->glyph->bitmap;
+    out.width = static_cast<int>(b.width);
+    out.height = static_cast<int>(b.rows);
+    out.left = face->glyph->bitmap_left;
+    out.top = face->glyph->bitmap_top;
+    out.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+    out.coverage.resize(static_cast<size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            out.coverage[static_cast<size_t>(y) * out.width + x] = b.buffer[y * b.pitch + x];
+    return true;
+}
+
+int GlyphRasteriser::Measure(const std::string& utf8) const
+{
+    int w = 0;
+    for (uint32_t cp : Decode(utf8)) {
+        Glyph g;
+        if (Render(cp, g))
+            w += g.advance;
+    }
+    return w;
+}
+
+std::vector<uint32_t> GlyphRasteriser::Decode(const std::string& utf8)
+{
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < utf8.size();) {
+        const uint8_t b = static_cast<uint8_t>(utf8[i]);
+        int extra = b < 0x80 ? 0 : (b >= 0xF0 ? 3 : (b >= 0xE0 ? 2 : (b >= 0xC0 ? 1 : 0)));
+        if (i + extra >= utf8.size())
+            extra = 0;
+        uint32_t cp = extra == 0 ? b : (b & (0x3F >> extra));
+        for (int k = 1; k <= extra; ++k)
+            cp = (cp << 6) | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// GlyphRasteriser: FreeType over one font file at one pixel size, hinted for that size, giving
+// 8-bit coverage bitmaps and whole-pixel advances. Used by the font sheets and the canvas text.
+class GlyphRasteriser {
+public:
+    struct Glyph {
+        int width = 0, height = 0;
+        int left = 0, top = 0; // bitmap origin from the pen position and the baseline
+        int advance = 0;
+        std::vector<uint8_t> coverage;
+    };
+
+    GlyphRasteriser();
+    ~GlyphRasteriser();
+    GlyphRasteriser(const GlyphRasteriser&) = delete;
+    GlyphRasteriser& operator=(const GlyphRasteriser&) = delete;
+
+    bool Open(const std::string& file, int pixelSize);
+    bool HasGlyph(uint32_t codePoint) const;
+    bool Render(uint32_t codePoint, Glyph& out) const;
+    int Measure(const std::string& utf8) const;
+    // Pixels above and below the baseline, rounded outwards.
+    int Ascender() const { return m_ascender; }
+    int Descender() const { return m_descender; }
+
+    static std::vector<uint32_t> Decode(const std::string& utf8);
+
+private:
+    void* m_library = nullptr;
+    void* m_face = nullptr;
+    int m_ascender = 0;
+    int m_descender = 0;
+};
