@@ -407,9 +407,14 @@ void ASprite::PaintModule(CGraphics* g, int m, int x, int y, int flags)
 
 void ASprite::PaintFModuleDepth(CGraphics* g, int f, int i, int x, int y, int flags, int depth)
 {
-    if (f < 0 || f >= m_nFrames || i < 0 || i >= m_pFrameCount[f])
+    if (f < 0 || f >= m_nFrames)
         return;
-    const FModule& p = m_pFModules[m_pFrameFirst[f] + i];
+    // Placement i counts from the frame's first and may reach past the frame's own (the fonts
+    // draw digit glyphs as placements counted from frame 0); it must stay in the table.
+    const int index = m_pFrameFirst[f] + i;
+    if (i < 0 || index >= m_nFModules)
+        return;
+    const FModule& p = m_pFModules[index];
     x += (flags & FLAG_MIRROR_H) ? -p.x : p.x;
     y += (flags & FLAG_MIRROR_V) ? -p.y : p.y;
     const int combined = flags ^ (p.flags & 0xF);

@@ -68,7 +68,7 @@ protected:
 
 TEST_F(FontRender, EveryFontDrawsCentredAndRightAlignedAccentedText)
 {
-    const char* text = "\xC7" "a \xE9t\xE9 \xF1and\xFA \xBFS\xED? 2010"; // the texts' 8-bit code page
+    const char* text = "\xC7" "a \xE9t\xE9 \xF1" "and\xFA \xBFS\xED? 2010"; // the texts' 8-bit code page
     for (int id = 0; id < 6; ++id) {
         CFont font;
         font.Load(kFonts[id], 1);
