@@ -46,8 +46,9 @@ public:
     const _TouchList* GetTouchList(int screen, int layout) const;
     ASprite* GetMenuSprite(int, int) const { return nullptr; }
 
-    void DrawRoundRect(CGraphics*, int, int, int, int, unsigned) {}
-    void FillRoundRect(CGraphics*, int, int, int, int, unsigned) {}
+    // Interim: the two panel helpers the language screen draws with, as the real factory has them.
+    void DrawRoundRect(CGraphics* g, int x, int y, int w, int h, unsigned colour);
+    void FillRoundRect(CGraphics* g, int x, int y, int w, int h, unsigned colour);
     void GetAreaIndexByTeamID(int, int& area, int& index) { area = 0; index = 0; }
     void DrawFlag(CGraphics*, int, int, int, int, unsigned) {}
 
