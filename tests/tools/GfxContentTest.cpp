@@ -1,0 +1,187 @@
+// The 2D content the tool makes: font sheets, the start-up pictures and sprite sheets from
+// readable sources, each read back by the game's own readers.
+#include "content/gfx/FontSheets.h"
+#include "content/gfx/SpriteSource.h"
+#include "content/gfx/StartupPictures.h"
+#include "engine/ASprite.h"
+#include "engine/Font.h"
+#include "engine/GtxFile.h"
+#include "engine/Image.h"
+#include "engine/MemoryStream.h"
+#include "engine/ResFile.h"
+#include "support/TestPacks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+GtxHeader Header(const std::vector<uint8_t>& file)
+{
+    GtxHeader h;
+    EXPECT_TRUE(CGtxFile::ParseHeader(file.data(), static_cast<int32_t>(file.size()), h));
+    EXPECT_EQ(static_cast<int64_t>(file.size()), CGtxFile::HEADER_SIZE + CGtxFile::DataSize(h, h.paletteCount ? h.paletteCount : 1));
+    return h;
+}
+
+TEST(FontSheets, EveryGlyphFrameIsOneModuleOfTheLineHeight)
+{
+    std::vector<uint8_t> sprite, texture;
+    std::string error;
+    ASSERT_TRUE(BuildFontSheet(DejaVuFont("DejaVuSans.ttf"), 12, sprite, texture, &error)) << error;
+    const GtxHeader h = Header(texture);
+    EXPECT_EQ(h.format, GTX_RGBA);
+    EXPECT_EQ(h.type, GTX_TYPE_4444);
+
+    ASprite s;
+    ASSERT_TRUE(s.Load(reinterpret_cast<const char*>(sprite.data()), static_cast<int>(sprite.size())));
+    ASSERT_EQ(s.GetFrameCount(), kFontFrames);
+    const int lineHeight = s.GetModuleHeight(0);
+    EXPECT_GE(lineHeight, 13);
+    EXPECT_LE(lineHeight, 16);
+    for (int f = 0; f < kFontFrames; ++f) {
+        EXPECT_EQ(s.GetFModules(f), 1) << f;
+        EXPECT_EQ(s.GetModuleHeight(s.GetFrameModule(f, 0)), lineHeight) << f;
+        // Measuring (frame width) and drawing (module width) advance alike.
+        EXPECT_EQ(s.GetFrameWidth(f), s.GetFrameModuleWidth(f, 0)) << f;
+        EXPECT_GT(s.GetFrameWidth(f), 0) << f;
+        EXPECT_LE(s.GetModuleX(f) + s.GetModuleWidth(f), h.width);
+        EXPECT_LE(s.GetModuleY(f) + lineHeight, h.height);
+    }
+    // Wide letters are wider than narrow ones, in every case the map reaches.
+    EXPECT_GT(s.GetFrameWidth(caMap_Char['W']), s.GetFrameWidth(caMap_Char['i']));
+    EXPECT_EQ(s.GetFrameWidth(caMap_Char[233]), s.GetFrameWidth(caMap_Char['e']));
+
+    std::vector<uint8_t> again, againTexture;
+    ASSERT_TRUE(BuildFontSheet(DejaVuFont("DejaVuSans.ttf"), 12, again, againTexture, &error));
+    EXPECT_EQ(again, sprite);
+    EXPECT_EQ(againTexture, texture);
+}
+
+TEST(StartupPictures, StoredInTheFormatsAndOrientationTheStatesDrawThem)
+{
+    std::vector<uint8_t> logo, splash;
+    ASSERT_TRUE(BuildLogoTexture(logo));
+    ASSERT_TRUE(BuildSplashTexture(splash));
+    const GtxHeader lh = Header(logo);
+    EXPECT_EQ(lh.width, 320); // drawn turned into the 480 x 320 screen
+    EXPECT_EQ(lh.height, 480);
+    EXPECT_EQ(lh.format, GTX_RGB);
+    const GtxHeader sh = Header(splash);
+    EXPECT_GE(sh.width, 480);
+    EXPECT_GE(sh.height, 320);
+
+    // The splash is stored top row first (the state loads it flipped): its first row is sky blue.
+    const uint16_t first = static_cast<uint16_t>(splash[12] | (splash[13] << 8));
+    EXPECT_GT(first & 0x1F, (first >> 11) & 0x1F);
+    // The logo's stored first row is the picture's right-hand column, read from the bottom up.
+    const Canvas painted = PaintLogo();
+    const uint32_t c = painted.Get(479, 319);
+    const uint16_t stored = static_cast<uint16_t>(logo[12 + 2 * (320 * 479)] | (logo[13 + 2 * (320 * 479)] << 8));
+    EXPECT_NEAR(static_cast<int>(stored >> 11), static_cast<int>((c >> 19) & 0x1F), 1);
+
+    std::vector<uint8_t> again;
+    ASSERT_TRUE(BuildSplashTexture(again));
+    EXPECT_EQ(again, splash);
+}
+
+TEST(SpriteSource, ReadableSourcesBecomeSheetsTheGameReads)
+{
+    const char* text = "# two icons and a blinking animation\n"
+                       "image icons.png\n"
+                       "format palette8\n"
+                       "module 0 0 8 8\n"
+                       "module 8 0 8 8\n"
+                       "frame\n"
+                       "  place 0 0 0\n"
+                       "frame 0 0 16 8\n"
+                       "  place 0 0 0\n"
+                       "  place 1 8 0 1   # mirrored\n"
+                       "frame\n"
+                       "  place frame 1 2 2\n"
+                       "anim\n"
+                       "  step 0 5\n"
+                       "  step 1 5 0 0 0\n";
+    SpriteSource source;
+    std::string error;
+    ASSERT_TRUE(ParseSpriteSource(text, source, error)) << error;
+    EXPECT_EQ(source.image, "icons.png");
+    EXPECT_EQ(source.format, "palette8");
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(source.writer.Build(bytes, &error));
+    ASprite s;
+    ASSERT_TRUE(s.Load(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+    EXPECT_EQ(s.GetModuleCount(), 2);
+    EXPECT_EQ(s.GetFrameCount(), 3);
+    EXPECT_EQ(s.GetFrameWidth(1), 16);
+    EXPECT_EQ(s.GetFrameModule(2, 0), -1); // a frame placement
+    EXPECT_EQ(s.GetAFrames(0), 2);
+    EXPECT_EQ(s.GetAFrameTime(0, 1), 5);
+
+    struct Bad {
+        const char* text;
+        const char* why;
+    } bad[] = {
+        {"module 0 0 8 8\nframe\nplace 0 0 0\n", "no image"},
+        {"image a.png\nplace 0 0 0\n", "line 2"},
+        {"image a.png\nmodule 0 0 8\n", "line 2"},
+        {"image a.png\nmodule 0 0 8 8\nframe\nplace 3 0 0\n", "placement index"},
+        {"image a.png\nformat jpeg\n", "unknown format"},
+        {"image a.png\nsparkle\n", "unknown keyword"},
+        {"image a.png\nmodule 0 0 x 8\n", "line 2"},
+    };
+    for (const Bad& b : bad) {
+        SpriteSource out;
+        std::string why;
+        EXPECT_FALSE(ParseSpriteSource(b.text, out, why)) << b.text;
+        EXPECT_NE(why.find(b.why), std::string::npos) << why;
+    }
+}
+
+TEST(SpriteSource, PicturesKeepTheirColoursAndTransparency)
+{
+    const std::vector<uint32_t> pixels = {0xFFFF0000, 0x00000000, 0xFF00FF00, 0xFFFF0000};
+    std::vector<uint8_t> gtx;
+    std::string error;
+    ASSERT_TRUE(BuildSheetTexture(2, 2, pixels, "palette8", gtx, error)) << error;
+    CMemoryStream s(gtx.data(), static_cast<int32_t>(gtx.size()));
+    CIndexedImage image(s);
+    ASSERT_EQ(image.GetWidth(), 2);
+    // Rows are kept bottom first: the top row (red, transparent) is stored second.
+    const uint8_t* px = static_cast<const uint8_t*>(image.GetPixels());
+    EXPECT_EQ(image.GetPalettes()[px[2]], 0xF800);
+    EXPECT_EQ(image.GetPalettes()[px[3]], GTX_TRANSPARENT_565);
+    EXPECT_EQ(image.GetPalettes()[px[0]], 0x07E0);
+
+    std::vector<uint32_t> many(300);
+    for (size_t i = 0; i < many.size(); ++i)
+        many[i] = 0xFF000000u | static_cast<uint32_t>(((i & 31) << 3) | ((i >> 5) << 10)); // 300 colours 16 bits tell apart
+    EXPECT_FALSE(BuildSheetTexture(300, 1, many, "palette8", gtx, error));
+    int w = 0, h = 0;
+    std::vector<uint32_t> out;
+    EXPECT_FALSE(DecodePng({1, 2, 3}, w, h, out));
+}
+
+TEST(BuiltContent, HoldsTheFontsAndTheStartupPictures)
+{
+    gvtest::GamePacks packs;
+    ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/res.pak"));
+    for (const char* name : {"font_11", "font_14", "font_18_1", "font_25", "font_16", "font_big"}) {
+        CMemoryStream sheet((std::string(name) + ".bsprite").c_str());
+        ASprite s;
+        ASSERT_TRUE(s.Load(sheet.GetBuffer(), sheet.GetLength())) << name;
+        EXPECT_EQ(s.GetFrameCount(), kFontFrames) << name;
+        CMemoryStream texture((std::string(name) + ".gtx").c_str());
+        GtxHeader h;
+        EXPECT_TRUE(CGtxFile::ReadHeader(texture, h)) << name;
+    }
+    for (const char* name : {"corvane.gtx", "splash_noa.gtx"}) {
+        CMemoryStream picture(name);
+        GtxHeader h;
+        EXPECT_TRUE(CGtxFile::ReadHeader(picture, h)) << name;
+    }
+}
+
+} // namespace
