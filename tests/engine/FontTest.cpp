@@ -102,7 +102,7 @@ TEST(Font, DrawingBreaksLinesAndMeasuresWhatItDraws)
     const char* word = "\xC3\xA9t\xC3\xA9";
     t.font.UpdateStringSizeEN(word);
     const int width = t.font.GetStringWidth();
-    EXPECT_EQ(width, 3 * 1 + TestFont::Width(114) * 2 + TestFont::Width(caMap_Char['t']));
+    EXPECT_EQ(width, 3 * 1 + TestFont::Width(114) * 2 + TestFont::Width(caMap_Char[int{'t'}]));
     g.regions.clear();
     t.font.DrawStringEN(&g, word, 100, 0, CGraphics::RIGHT);
     ASSERT_EQ(g.regions.size(), 3u);

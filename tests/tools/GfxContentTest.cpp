@@ -51,8 +51,8 @@ TEST(FontSheets, EveryGlyphFrameIsOneModuleOfTheLineHeight)
         EXPECT_LE(s.GetModuleY(f) + lineHeight, h.height);
     }
     // Wide letters are wider than narrow ones, in every case the map reaches.
-    EXPECT_GT(s.GetFrameWidth(caMap_Char['W']), s.GetFrameWidth(caMap_Char['i']));
-    EXPECT_EQ(s.GetFrameWidth(caMap_Char[233]), s.GetFrameWidth(caMap_Char['e']));
+    EXPECT_GT(s.GetFrameWidth(caMap_Char[int{'W'}]), s.GetFrameWidth(caMap_Char[int{'i'}]));
+    EXPECT_EQ(s.GetFrameWidth(caMap_Char[233]), s.GetFrameWidth(caMap_Char[int{'e'}]));
 
     std::vector<uint8_t> again, againTexture;
     ASSERT_TRUE(BuildFontSheet(DejaVuFont("DejaVuSans.ttf"), 12, again, againTexture, &error));
