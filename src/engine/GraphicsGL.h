@@ -32,6 +32,7 @@ public:
     unsigned ToNativeColor(unsigned argb) override { return argb; }
     unsigned ToRGB24Color(unsigned native) override { return native; }
     void SetPixel(int, int, unsigned) override {}
+    using CGraphics::DrawRegion;
     void DrawRegion(CImage* img, int sx, int sy, int w, int h, int t, int x, int y, unsigned palette) override;
     void DrawRegionWithVertex(CImage* img, int sx, int sy, int w, int h, int t, int x, int y, unsigned palette,
                               int* quad) override;
