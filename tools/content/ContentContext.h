@@ -16,6 +16,10 @@ public:
 
     const std::string& GetSourceDir() const { return m_SourceDir; }
     const std::string& GetOutDir() const { return m_OutDir; }
+    // A folder where generators may keep intermediate results between runs (such as recordings
+    // made by an external program); empty when there is none. Never part of the game folder.
+    void SetCacheDir(const std::string& dir) { m_CacheDir = dir; }
+    const std::string& GetCacheDir() const { return m_CacheDir; }
 
     // Declares a pack and the method its records are stored with (0 stored, 1 zlib, 2 LZMA).
     // A declared pack is written even when no file is added to it.
@@ -60,6 +64,7 @@ private:
 
     std::string m_SourceDir;
     std::string m_OutDir;
+    std::string m_CacheDir;
     std::map<std::string, Pack> m_Packs;
     std::map<int, std::map<int, std::string>> m_Texts; // language -> id -> UTF-8 text
     std::map<std::string, std::vector<uint8_t>> m_LooseFiles;

@@ -11,14 +11,17 @@ int main(int argc, char** argv)
 {
     const char* source = nullptr;
     const char* out = nullptr;
+    const char* cache = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--source"))
             source = argv[i + 1];
         else if (!std::strcmp(argv[i], "--out"))
             out = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--cache"))
+            cache = argv[i + 1];
     }
     if (!source || !out) {
-        std::fprintf(stderr, "usage: gvcontent --source DIR --out DIR\n");
+        std::fprintf(stderr, "usage: gvcontent --source DIR --out DIR [--cache DIR]\n");
         return 2;
     }
     std::error_code ec;
@@ -28,6 +31,8 @@ int main(int argc, char** argv)
     }
 
     ContentContext ctx(source, out);
+    if (cache)
+        ctx.SetCacheDir(cache);
     // LZMA packs the most; every record of a pack shares its method.
     ctx.SetPackMethod("res.pak", CResFile::METHOD_LZMA);
     ctx.SetPackMethod("res_db.pak", CResFile::METHOD_LZMA);
