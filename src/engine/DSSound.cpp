@@ -1,7 +1,7 @@
 #include "engine/DSSound.h"
 
 #include "engine/SoundTable.h"
-#include "platform/AppPath.h"
+#include "shell/Entry.h"
 
 #include <SDL.h>
 

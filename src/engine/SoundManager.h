@@ -1,8 +1,19 @@
 #pragma once
-// The one object through which the game makes sound. Interim: keeps the volumes, the current
-// music and the stepwise loading count without playing anything, until the sound issue
-// replaces it.
+// CSoundManager: the one object through which the game makes sound: menu music, match effects,
+// commentary, and the crowd, which it keeps alive by itself during a match (a busy or a quiet
+// crowd loop with transitions between them, and chants chosen from the home side and the ball's
+// position). It owns the mixer (CDSSound), keeps the three volume settings, refuses new sounds
+// while paused, skips most sounds while a computer-against-computer match is fast-forwarded, and
+// on a multiplayer host records the effects it plays so that the client can play them too.
+//
+// CGame creates it at start-up and owns it to the end; the match managers reach it through the
+// team manager and the match context. Main thread only: the mixer deals with the audio thread.
+// The chants draw from the manager's own generator, never from the match's sequence, so what the
+// audio thread has played cannot change a match.
 
+#include <cstdint>
+
+class CDSSound;
 class CTeamManager;
 
 class CSoundManager {
@@ -10,35 +21,123 @@ public:
     CSoundManager();
     virtual ~CSoundManager();
 
-    void Initialize() {}
-    // 1 on the call that finishes loading (the fifth), 0 on every other.
+    // Set-up and settings.
+    void Initialize();
+    // 1 when done: the first call makes the mixer, the next four preload one music track each;
+    // the fifth call reports done, every other call 0.
     int SoundInitializeByStep();
+    void SetMusicVolume(unsigned volume, int);
+    void SetSfxVolume(unsigned volume);
+    void SetVoiceVolume(unsigned volume);
+    // All three stored volumes at once, unless paused; the mixer hears of them at the next
+    // Initialize or completed stepwise load.
+    void SetVolume(unsigned volume);
     void SetTeamManager(CTeamManager* teamManager) { m_pTeamManager = teamManager; }
-
-    void SetVolume(unsigned v);
-    void SetMusicVolume(unsigned v, int);
-    void SetSfxVolume(unsigned v);
-    void SetVoiceVolume(unsigned v);
-    unsigned GetMusicVolume() const { return m_nMusicVolume; }
-
+    CTeamManager* GetTeamManager() const { return m_pTeamManager; }
     void Pause(int);
     void Resume(int);
-    bool IsPaused() const { return m_bPaused; }
 
+    // Music 0..3.
     void PlayMusic(unsigned number, bool loop);
-    int GetCurrentMusic() const { return m_nCurrentMusic; }
-    void StopBGM() { m_nCurrentMusic = -1; }
-    void Stop() { StopBGM(); }
-    void StopBankSound(int) {}
-    void ResumeBankBGM() {}
-    void Update(int) {}
+    void StopBGM();
+    void Stop();
+    void StopBGSFX() { Stop(); }
+
+    // Effects and commentary.
+    void PlaySFX(unsigned number, int loops, int fade);
+    void PlayStream(int number, int loop);
+    void StopSFX(int number);
+    void StopStream(int);
+
+    // The crowd of a match.
+    void StartBankBGM();
+    void ResumeBankBGM();
+    void StopBankSound(int);
+    void SetBeginBGSFX();
+    void SetBusyNoiseFlag(bool busy);
+    void PlayBankSound(int number);
+    void DecideChants();
+
+    // Once per frame.
+    void Update(int);
+
+    // Multiplayer: the host records up to two effects per frame for the client.
+    void UpdateCurrnetSound(int numberPlusOne, int loops);
+    // First number, second number, first repeat count, second repeat count (low byte first);
+    // clears the two numbers.
+    uint32_t GetCurrnetSound();
+    void PlaySoundForClient(uint32_t packed);
+
+    // Kept for the callers that still make them; they do nothing.
+    void CloseBGM() {}
+    void StopBGM(int) {}
+    void StopSFX() {}
+    void UnloadAllEffect() {}
+
+    // What the manager holds, for the application object and the tests.
+    CDSSound* GetMixer() const { return m_pSound; }
+    bool IsPaused() const { return m_bPaused != 0; }
+    int GetCurrentMusic() const { return m_iCurMusic; }
+    unsigned GetMusicVolume() const { return unsigned(m_iMusicVolume); }
+    unsigned GetSfxVolume() const { return unsigned(m_iSfxVolume); }
+    unsigned GetVoiceVolume() const { return unsigned(m_iVoiceVolume); }
+    int GetCurrentStream() const { return m_iCurStream; }
+    int GetStreamAge() const { return m_iStreamAge; }
+    int GetCurrentBankSound() const { return m_iCurBankSound; }
+    int GetCrowdNoise() const { return m_iNoiseNow; }
+    int GetWantedCrowdNoise() const { return m_iNoiseWanted; }
+    bool IsBankActive() const { return m_bBankActive != 0; }
+    int GetTeamChant() const { return m_iTeamSfx; }
+    int GetBackgroundChant() const { return m_iBgSfx; }
+    int GetLastChant() const { return m_iLastChant; }
 
 private:
-    int m_nLoadStep;
-    int m_nCurrentMusic;
-    bool m_bPaused;
-    unsigned m_nMusicVolume;
-    unsigned m_nSfxVolume;
-    unsigned m_nVoiceVolume;
+    void UpdateBGSFX();
+    // The volume that a sound number follows (effects or voice).
+    int VolumeOf(int number) const;
+    bool IsFastForwarded() const;
+    // The crowd noise now playing has ended, audibly or, with the effects volume at 0, by its
+    // silent countdown.
+    bool HasNoiseEnded() const;
+    // 0..n inclusive, from the manager's own sequence.
+    int Random(int n);
+
+    CDSSound* m_pSound;
+    int m_iLoadStep;
+    int m_iCurMusic;
+    uint8_t m_bPaused;
+    int m_iMusicVolume;
+    int m_iSfxVolume;
+    int m_iVoiceVolume;
+    int m_iCurBankSound;
+    int m_iCurStream;
+    int m_iStreamAge;
+    uint8_t m_bBankActive;
     CTeamManager* m_pTeamManager;
+    int m_bChantsEnabled;
+    int m_iBgSfx;
+    int m_iBgSfxLoop;
+    int m_iTeamSfx;
+    int m_iTeamSfxLoop;
+    int m_iNoiseNow;
+    int m_iNoiseWanted;
+    int m_bTransition;
+    int m_bBankStopped;
+    int m_iChantTimer;
+    int m_iLastChant;
+    uint8_t m_ClientSound[2];
+    uint8_t m_ClientLoop[2];
+    uint32_t m_uRandom;
 };
+
+// The silent crowd: with the effects volume at 0 the crowd noises are timed by a countdown of
+// frames instead of by the mixer, so busy and quiet still change on time.
+extern int16_t g_iNoiseCount;
+extern int16_t g_iNoiseLoop;
+extern const int uiLength[4];      // thirtieths of a second: 134, 135, 150, 151
+
+// True for the crowd sounds 129..153 other than the four crowd noises.
+bool IsNeedFade(int number);
+void SetPlayingNoise(int number, int loop);
+void UpdateNoise();
+bool IsPlayingNoise(int);

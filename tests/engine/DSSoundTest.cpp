@@ -2,7 +2,7 @@
 // device held paused so that the test alone drives the callback.
 #include "engine/DSSound.h"
 #include "engine/SoundTable.h"
-#include "platform/AppPath.h"
+#include "shell/Entry.h"
 #include "support/TestFiles.h"
 
 #include <SDL.h>
@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         std::string root = m_dir.Path() + "/";
-        SetApplicationPathForTest(root.c_str());
+        setApplicationPath((root + "goalvex").c_str());
         ASSERT_EQ(0, system(("mkdir -p '" + root + "Sound'").c_str()));
         m_sound = new CDSSound();
         // The test calls the callback itself.
@@ -63,7 +63,7 @@ protected:
     void TearDown() override
     {
         delete m_sound;
-        SetApplicationPathForTest("./");
+        setApplicationPath("./goalvex");
     }
 
     // A sound of `buffers` whole callbacks at 22050 Hz stereo.
@@ -326,7 +326,7 @@ TEST(DSSoundDevice, TheMenuMusicReachesTheAudioDevice)
     setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "2", 1);
     const std::string game = std::string(GV_GAME_DIR) + "/";
-    SetApplicationPathForTest(game.c_str());
+    setApplicationPath((game + "goalvex").c_str());
 
     CDSSound* sound = new CDSSound();
     sound->SetMusicVolume(99);
@@ -338,7 +338,7 @@ TEST(DSSoundDevice, TheMenuMusicReachesTheAudioDevice)
     EXPECT_GT(CDSSound::GetMixedByteCount(), 0u);
     delete sound;
 
-    SetApplicationPathForTest("./");
+    setApplicationPath("./goalvex");
     unsetenv("SDL_DISKAUDIOFILE");
     unsetenv("SDL_DISKAUDIODELAY");
     if (driver)
