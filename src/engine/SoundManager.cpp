@@ -409,9 +409,8 @@ void CSoundManager::DecideChants()
     const int mode = GameMode();
     if (mode == 5 || mode == 7 || mode == 8)
         return;
-    int v = 0;
-    if (m_pTeamManager)
-        v = m_pTeamManager->GetTeam(0)->m_iTeamNumber;
+    CTeam* home = m_pTeamManager ? m_pTeamManager->GetTeam(0) : nullptr;
+    const int v = home ? home->m_iTeamNumber : 0;
     const int club = v - 1;
     if (v == 3 || CTeamGroup::IsEnglish(club))
         m_iTeamSfx = 144;

@@ -28,6 +28,11 @@ public:
     bool IsPaused() const { return m_bPaused != 0; }
     int GetPausingDevice() const { return m_nPausingDevice; }
     bool IsReplaying() const { return m_nReplaying != 0; }
+    // Interim: 0 for a replay its caller drives, non-zero for an automatic one; the replay
+    // itself comes with the match presentation.
+    int GetReplayKind() const { return m_nReplayKind; }
+    void StartReplay(int kind) { m_nReplayKind = kind, m_nReplaying = 1; }
+    void EndReplay() { m_nReplaying = 0; }
 
 private:
     CGame* m_pGame;
@@ -40,4 +45,5 @@ private:
     int m_nReady;
     int m_nSpeedIndex;
     int m_nReplaying;
+    int m_nReplayKind;
 };

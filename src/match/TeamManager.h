@@ -55,5 +55,9 @@ public:
     // teams, the voice and the camera come with the match flow.
     void SetPlacementState(int state);
 
+    // Interim: the two sides, which the match flow will hold by value; null until it does.
+    CTeam* GetTeam(int side) { return m_pTeam[side & 1]; }
+
     _TeamShareStatus m_ShareStatus;
+    CTeam* m_pTeam[2];
 };

@@ -34,7 +34,9 @@ public:
     void ChangeMenu(int id, int, int);
     void UpdateMenu() {}
     void PaintMenu() {}
-    void PlayMusic(bool) {}
+    // Interim: chooses the music of the current screen and starts it; the screens come with the
+    // menu framework.
+    void PlayMusic(bool force);
     void SetInterrupt() { m_bInterrupt = true; }
     void UpdateSelectFrameAnimation() {}
 
@@ -55,6 +57,7 @@ public:
 private:
     int m_nCurMenu;
     int m_nPreMenu;
+    int m_nMusicTrack;
     bool m_bInterrupt;
     _TouchList* m_pTouchTable; // kScreens x kLayouts lists
 };

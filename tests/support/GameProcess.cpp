@@ -139,7 +139,12 @@ bool GameProcess::Start(const std::string& display, const std::vector<std::strin
         entries.push_back(s);
     }
     entries.push_back("DISPLAY=" + display);
-    entries.push_back("SDL_AUDIODRIVER=dummy");
+    // Silent unless the test picks an audio driver of its own.
+    bool audioDriver = false;
+    for (const std::string& e : env)
+        audioDriver = audioDriver || e.rfind("SDL_AUDIODRIVER=", 0) == 0;
+    if (!audioDriver)
+        entries.push_back("SDL_AUDIODRIVER=dummy");
     for (const std::string& e : env)
         entries.push_back(e);
     std::vector<char*> envp;

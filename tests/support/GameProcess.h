@@ -44,7 +44,8 @@ public:
 
     const std::string& Folder() const { return m_folder; }
 
-    // Starts the game of the copy on the display with extra environment entries ("NAME=value").
+    // Starts the game of the copy on the display with extra environment entries ("NAME=value");
+    // SDL's dummy audio driver unless the entries name another.
     bool Start(const std::string& display, const std::vector<std::string>& env = {});
     // Waits until the log holds the text; false on time-out or when the game ended first.
     bool WaitForLog(const std::string& text, int timeoutMs);

@@ -65,5 +65,8 @@ public:
     int32_t m_iAttackFlag;
     // 1 while the side has the ball, -1 while it has not.
     int16_t m_iInPossession;
+    // Interim: the database team id plus one (below 70 a national team); picks the kit and the
+    // crowd's chant.
+    uint8_t m_iTeamNumber;
     int8_t m_PositionGrid[kGridColumns * kGridRows];
 };
