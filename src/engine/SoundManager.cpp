@@ -330,6 +330,9 @@ void CSoundManager::PlayStream(int number, int loop)
         StopStream(0);
     if (m_iStreamAge != -1 && m_iCurStream != -1)
         return;
+    // One voice at a time: a call that was let through replaces one still speaking.
+    if (m_iCurStream != -1)
+        StopSFX(m_iCurStream);
     m_iCurStream = number;
     m_iStreamAge = 0;
     PlaySFX(unsigned(number), loop == 1 ? -1 : 0, 0);

@@ -31,6 +31,14 @@ int CAIManager::GetCvCUpdateRatio()
     return kRatio[m_nSpeedIndex & 3];
 }
 
+void CAIManager::SetCvCUpdateRatio(int ratio)
+{
+    for (int i = 0; i < 4; ++i) {
+        if ((1 << i) == ratio)
+            m_nSpeedIndex = i;
+    }
+}
+
 void CAIManager::SetPaused(unsigned char paused, int device)
 {
     m_bPaused = paused;

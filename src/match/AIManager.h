@@ -24,6 +24,8 @@ public:
 
     // Match updates per frame (1, 2, 4 or 8); 1 unless computer plays computer.
     int GetCvCUpdateRatio();
+    // Interim: selects the speed whose ratio is given (1, 2, 4 or 8; others are ignored).
+    void SetCvCUpdateRatio(int ratio);
     void SetPaused(unsigned char paused, int device);
     bool IsPaused() const { return m_bPaused != 0; }
     int GetPausingDevice() const { return m_nPausingDevice; }

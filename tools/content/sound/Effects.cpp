@@ -353,6 +353,7 @@ bool SynthesizeEffect(int number, Buffer& out)
             MixInto(out, AirHorn(kNotes[h], kLen[h], seed + uint32_t(h)), Frames(kAt[h]), 0.6);
         out.resize(size_t(Frames(3.0)));
         AddReverb(out, 1.2, 0.25, seed + 9);
+        FoldLoop(out, BlockAligned(Frames(3.0)));
         peak = 0.5;
         break;
     }
