@@ -130,8 +130,13 @@ CDSSound::CDSSound()
     desired.callback = mixAudio;
     desired.userdata = nullptr;
     // SDL 2 leaves audio out of SDL_Init's video and joystick; the mixer starts it for itself.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0 || SDL_OpenAudio(&desired, nullptr) < 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
         std::fprintf(stderr, "Error: can't open audio: %s\n", SDL_GetError());
+        return;
+    }
+    if (SDL_OpenAudio(&desired, nullptr) < 0) {
+        std::fprintf(stderr, "Error: can't open audio: %s\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     s_deviceOpen = true;

@@ -369,3 +369,27 @@ TEST(DSSoundDevice, TheMenuMusicReachesTheAudioDevice)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DSSoundDevice, WithoutAnAudioDeviceTheMixerStaysSilent)
+{
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string oldDriver = driver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
+    CDSSound* sound = new CDSSound();
+    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("Error: can't open audio: ", 0), 0u);
+    // Asked to play, it only reports the missing file; nothing breaks.
+    testing::internal::CaptureStderr();
+    sound->SndPlay(5, 1, 0);
+    sound->SndStop(1);
+    testing::internal::GetCapturedStderr();
+    delete sound;
+    if (driver)
+        setenv("SDL_AUDIODRIVER", oldDriver.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+}
+
+} // namespace

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,12 +155,13 @@ protected:
 
 TEST(SoundManagerLoading, TheStepwiseLoadIsDoneOnTheFifthCallOnly)
 {
-    CSoundManager sound;
+    // Made with new, as the game makes it: the manager relies on zero-filled memory.
+    std::unique_ptr<CSoundManager> sound(new CSoundManager());
     std::vector<int> results;
     for (int i = 0; i < 7; ++i)
-        results.push_back(sound.SoundInitializeByStep());
+        results.push_back(sound->SoundInitializeByStep());
     EXPECT_EQ(results, (std::vector<int>{0, 0, 0, 0, 1, 0, 0}));
-    EXPECT_NE(sound.GetMixer(), nullptr);
+    EXPECT_NE(sound->GetMixer(), nullptr);
 }
 
 TEST_F(SoundManagerTest, VolumesAreCappedAt99AndReachTheMixer)

@@ -130,11 +130,20 @@ GameProcess::~GameProcess()
 
 bool GameProcess::Start(const std::string& display, const std::vector<std::string>& env)
 {
+    // The entries given replace inherited ones of the same name.
+    auto given = [&](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        for (const std::string& e : env) {
+            if (e.rfind(name, 0) == 0)
+                return true;
+        }
+        return false;
+    };
     std::vector<std::string> entries;
     for (char** e = environ; *e; ++e) {
         std::string s = *e;
         if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("LC_ALL=", 0) == 0 || s.rfind("LANG=", 0) == 0
-            || s.rfind("LC_MESSAGES=", 0) == 0)
+            || s.rfind("LC_MESSAGES=", 0) == 0 || s.rfind("SDL_AUDIODRIVER=", 0) == 0 || given(s))
             continue;
         entries.push_back(s);
     }
