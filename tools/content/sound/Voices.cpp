@@ -239,7 +239,9 @@ Buffer CrowdBed(double seconds, double intensity, uint32_t seed)
             if (syllableLeft <= 0) {
                 syllableLeft = Frames(vr.Range(0.09, 0.28));
                 static const char kVowels[5] = {'a', 'e', 'i', 'o', 'u'};
-                bank.Tune(VowelOf(kVowels[vr.Int(0, 4)]), vr.Range(0.95, 1.15));
+                // One draw per statement: the order of arguments is up to the compiler.
+                const char vowel = kVowels[vr.Int(0, 4)];
+                bank.Tune(VowelOf(vowel), vr.Range(0.95, 1.15));
                 target = vr.Uniform() < 0.55 + 0.3 * intensity ? 1.0 : 0.0;
             }
             --syllableLeft;
@@ -266,8 +268,11 @@ Buffer CrowdBed(double seconds, double intensity, uint32_t seed)
                 MixInto(out, w, Frames(at), 0.03);
             } else {
                 static const char kV[3] = {'a', 'e', 'o'};
-                Buffer h = CrowdVowel(rng.Range(0.3, 0.7), VowelOf(kV[rng.Int(0, 2)]), rng.Range(50.0, 60.0),
-                                      rng.Range(-3.0, 2.0), 1, seed + 500u + uint32_t(s));
+                const double length = rng.Range(0.3, 0.7);
+                const char vowel = kV[rng.Int(0, 2)];
+                const double note = rng.Range(50.0, 60.0);
+                const double bend = rng.Range(-3.0, 2.0);
+                Buffer h = CrowdVowel(length, VowelOf(vowel), note, bend, 1, seed + 500u + uint32_t(s));
                 MixInto(out, h, Frames(at), 0.06);
             }
         }
@@ -365,7 +370,8 @@ Buffer Chant(const std::vector<ChantNote>& line, const ChantStyle& style, uint32
         for (double b = 0; b < totalBeats - 0.01; b += style.clapEveryBeats) {
             for (int h = 0; h < 8; ++h) {
                 Buffer c = Clap(seed * 13u + uint32_t(b * 16) * 31u + uint32_t(h));
-                MixInto(out, c, Frames(b * beatSeconds + rng.Range(-0.012, 0.02)), rng.Range(0.15, 0.35));
+                const double late = rng.Range(-0.012, 0.02);
+                MixInto(out, c, Frames(b * beatSeconds + late), rng.Range(0.15, 0.35));
             }
         }
     }
