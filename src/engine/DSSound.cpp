@@ -58,17 +58,17 @@ bool LoadSound(const char* name, uint8_t** outData, uint32_t* outLength)
     char path[1024];
     std::snprintf(path, sizeof path, "%sSound/%s.wav", GetApplicationPath(), name);
 
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* wav = nullptr;
     Uint32 wavLength = 0;
     SDL_RWops* rw = SDL_RWFromFile(path, "rb");
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &wav, &wavLength)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &format, &wav, &wavLength)) {
         std::fprintf(stderr, "Error loading file sound %s: %s\n", path, SDL_GetError());
         return false;
     }
 
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kDeviceChannels,
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, kDeviceChannels,
                           kDeviceRate) < 0) {
         std::fprintf(stderr, "Error loading file sound %s: %s\n", path, SDL_GetError());
         SDL_FreeWAV(wav);

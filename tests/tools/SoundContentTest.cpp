@@ -158,16 +158,16 @@ TEST(BuiltSounds, EveryTableEntryLoadsAndLoopsEndOnABlock)
         files.push_back({kcSFXFiles[i], 1, repeated.count(i) != 0});
     for (const Expect& f : files) {
         const std::string path = kSoundDir + f.name + ".wav";
-        SDL_AudioSpec spec;
+        SDL_AudioSpec format;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+        if (!SDL_LoadWAV(path.c_str(), &format, &buffer, &length)) {
             ADD_FAILURE() << path << ": " << SDL_GetError();
             continue;
         }
-        EXPECT_EQ(spec.freq, 22050) << f.name;
-        EXPECT_EQ(spec.format, AUDIO_S16SYS) << f.name;
-        EXPECT_EQ(spec.channels, f.channels) << f.name;
+        EXPECT_EQ(format.freq, 22050) << f.name;
+        EXPECT_EQ(format.format, AUDIO_S16SYS) << f.name;
+        EXPECT_EQ(format.channels, f.channels) << f.name;
         EXPECT_GT(length, 0u) << f.name;
         if (f.loops) {
             EXPECT_EQ(length % (1024u * 2u * f.channels), 0u) << f.name << " loops on a whole number of blocks";
@@ -183,11 +183,11 @@ TEST(BuiltSounds, TheCrowdNoisesLastAsLongAsTheManagerTimesThem)
         int number, thirtieths;
     } cases[] = {{134, 116}, {135, 70}, {150, 119}, {151, 101}};
     for (const auto& c : cases) {
-        SDL_AudioSpec spec;
+        SDL_AudioSpec format;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
         const std::string path = kSoundDir + kcSFXFiles[c.number] + ".wav";
-        ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &buffer, &length), nullptr) << path;
+        ASSERT_NE(SDL_LoadWAV(path.c_str(), &format, &buffer, &length), nullptr) << path;
         const int frames = int(length / 2);
         EXPECT_EQ(frames, snd::CrowdNoiseFrames(c.number));
         EXPECT_LE(std::abs(frames - c.thirtieths * 22050 / 30), 512) << c.number;
