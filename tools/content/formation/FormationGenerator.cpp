@@ -1,5 +1,7 @@
-#include "FormationGenerator.h"
+#include "content/formation/FormationGenerator.h"
 
+#include "content/ContentContext.h"
+#include "content/ContentRegistry.h"
 #include "match/TeamFormation.h"
 
 #include <cstring>
@@ -320,3 +322,23 @@ bool BuildFormationTable(const std::string& source, std::vector<uint8_t>* out, s
     }
     return true;
 }
+
+namespace {
+
+void GenerateFormations(ContentContext& ctx)
+{
+    std::string source;
+    if (!ctx.ReadSourceText("match/formations.txt", source))
+        return;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!BuildFormationTable(source, &bytes, &error)) {
+        ctx.Error("%s", error.c_str());
+        return;
+    }
+    ctx.AddPackFile("res.pak", FormationFile::kName, std::move(bytes));
+}
+
+ContentRegistration s_formations("formations", 200, GenerateFormations);
+
+} // namespace
