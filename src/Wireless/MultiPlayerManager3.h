@@ -1,7 +1,7 @@
 #pragma once
 // The multiplayer match manager (a single instance, created when multiplayer is entered).
-// Interim: the members the application object's pause and resume use, until the multiplayer
-// issue replaces it.
+// Interim: the members the application object's pause and resume and the match flow use, until
+// the multiplayer issue replaces it.
 
 class CAIManager;
 
@@ -28,6 +28,9 @@ public:
     int GetAIDForAI() const { return m_nAIDForAI; }
     // Sends a message to every connected peer; 1.
     int SetMPData(const void*, unsigned short) { return 1; }
+    // The host's state messages to the peer (MPMANAGER3_STATE numbers and three values).
+    void EnterMPState(int state, int, int, int, bool) { m_nState = state; }
+    bool IsCurrentMPState(int state) const { return m_nState == state; }
 
 private:
     static CMultiPlayerManager3* s_pInstance;

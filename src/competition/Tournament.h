@@ -9,6 +9,9 @@
 
 #include <string>
 
+class CBecomeLegend;
+class IMatchRuler;
+
 class CTournament : public CEditedDataBase {
 public:
     // The settings block: 13 signed bytes; -1 means nothing chosen yet.
@@ -50,6 +53,21 @@ public:
     void SetLanguage(char language) { m_Setting.language = static_cast<signed char>(language); }
     const MainSetting& GetSetting() const { return m_Setting; }
     bool IsNewTeamUnlock() const { return m_nNewTeamUnlock != 0; }
+    void SetFirstPlay(bool on) { m_Setting.firstPlay = on ? 1 : 0; }
+
+    // Interim: the current competition as the match core asks about it, set by whoever starts
+    // a competition match, until the rulers come with the tournament object.
+    bool IsInTournament() const { return m_pCurRuler != nullptr; }
+    // CL_TYPE of the current competition (17 = player career).
+    int GetCurTourType() const { return m_nCurTourType; }
+    IMatchRuler* GetCurTournament() const { return m_pCurRuler; }
+    CBecomeLegend* GetBecomeLegend() const { return m_pBecomeLegend; }
+    void SetCurrentCompetition(int type, IMatchRuler* ruler, CBecomeLegend* legend)
+    {
+        m_nCurTourType = type;
+        m_pCurRuler = ruler;
+        m_pBecomeLegend = legend;
+    }
 
 private:
     void DefaultSetting();
@@ -62,4 +80,7 @@ private:
     MainSetting m_Setting;
     int m_nDBVer;
     int m_nNewTeamUnlock;
+    int m_nCurTourType = 0;
+    IMatchRuler* m_pCurRuler = nullptr;
+    CBecomeLegend* m_pBecomeLegend = nullptr;
 };

@@ -1,51 +1,101 @@
 #pragma once
-// The match AI manager: builds the match managers at start-up and steps the match. Interim: the
-// ten set-up steps, the pause flag and the computer-match speed only, until the match core
-// issue replaces it.
+// CAIManager: builds the match managers once at program start (ten set-up steps, so the caller
+// may show progress between them), owns them until exit, steps the match once per Update and
+// draws it or an instant replay in Render. It also carries the pause flag and the speed of
+// computer-against-computer matches. CGame owns the single instance; the match game state
+// steps and draws it, the menus and the multiplayer code pause it.
 
-class CGame;
-class CSoundManager;
-class CM3DDevice2;
-class CTeamManager;
+class CAnimationManager;
 class CDevice;
+class CFootBall;
+class CGame;
+class CGVCamera;
+class CInputManager;
+class CM3DDevice2;
+class CM3DTextureManager;
+class CPlayerShove;
+class CSoundManager;
+class CTeamManager;
+class CVectorHelper;
 
 class CAIManager {
 public:
+    // Returned by InitializeAIManagerByStep while set-up is not finished.
+    static constexpr int kSetupPending = int(0x80004005);
+    static constexpr int kSetupSteps = 10;
+
     CAIManager();
     virtual ~CAIManager();
+    CAIManager(const CAIManager&) = delete;
+    CAIManager& operator=(const CAIManager&) = delete;
 
     void SetGame(CGame* game) { m_pGame = game; }
-    void InitializeSoundManager(CSoundManager* sound) { m_pSoundManager = sound; }
-    // One set-up step per call: 0x80004005 after each of the first nine, 0 after the tenth.
+    CGame* GetGame() const { return m_pGame; }
+    // Keeps the sound manager and hands it to the match context when that exists.
+    void InitializeSoundManager(CSoundManager* sound);
+    // One set-up step per call: kSetupPending after each of the first nine, 0 after the tenth.
     int InitializeAIManagerByStep(CM3DDevice2* device);
+    bool IsReady() const { return m_iReady != 0; }
+    // Set when a set-up step could not load what the match needs (the formation table): the
+    // steps still all run, and the caller fails its start-up.
+    bool IsSetupFailed() const { return m_bSetupFailed; }
 
-    CDevice* GetDevice() const { return m_pDevice; }
-    CTeamManager* GetTeamManager() const { return m_pTeamManager; }
+    // One match tick; nothing while paused.
+    void Update();
+    void Render();
+    void Render_Game();
+    void Render_Replay();
 
-    // Match updates per frame (1, 2, 4 or 8); 1 unless computer plays computer.
-    int GetCvCUpdateRatio();
-    // Interim: selects the speed whose ratio is given (1, 2, 4 or 8; others are ignored).
-    void SetCvCUpdateRatio(int ratio);
+    // kind 0: the caller moves the replay cursor; any other kind is an automatic replay of
+    // the play just finished, kept as a highlight.
+    void StartReplay(int kind);
+    void EndReplay();
+    bool IsReplaying() const { return m_iReplaying != 0; }
+    int GetReplayKind() const { return m_iReplayKind; }
+
     void SetPaused(unsigned char paused, int device);
     bool IsPaused() const { return m_bPaused != 0; }
-    int GetPausingDevice() const { return m_nPausingDevice; }
-    bool IsReplaying() const { return m_nReplaying != 0; }
-    // Interim: 0 for a replay its caller drives, non-zero for an automatic one; the replay
-    // itself comes with the match presentation.
-    int GetReplayKind() const { return m_nReplayKind; }
-    void StartReplay(int kind) { m_nReplayKind = kind, m_nReplaying = 1; }
-    void EndReplay() { m_nReplaying = 0; }
+    int GetPausingDevice() const { return m_iPausingDevice; }
+
+    // Match updates per frame in a computer-against-computer match: 1, 2, 4 or 8.
+    int GetCvCUpdateRatio();
+    void SetCvCUpdateRatio(int ratio);
+    void IncreaseCvCUpdateRatio();
+    void DecreaseCvCUpdateRatio();
+    void ResetCvCUpdateRatio() { m_iSpeedIndex = 0; }
+
+    int LoadMeshAndTexture(CM3DTextureManager* textures);
+    // Destroys the seven owned managers; the camera and the sound manager belong to CGame.
+    void ReleaseAIManager();
+
+    CDevice* GetDevice() const { return m_pDevice; }
+    CInputManager* GetInputManager() const { return m_pInputManager; }
+    CVectorHelper* GetVectorHelper() const { return m_pVectorHelper; }
+    CFootBall* GetFootBall() const { return m_pFootBall; }
+    CTeamManager* GetTeamManager() const { return m_pTeamManager; }
+    CAnimationManager* GetAnimationManager() const { return m_pAnimationManager; }
+    CPlayerShove* GetPlayerShove() const { return m_pPlayerShove; }
+    CGVCamera* GetGVCamera() const { return m_pCamera; }
+    CSoundManager* GetSoundManager() const { return m_pSoundManager; }
 
 private:
     CGame* m_pGame;
     CDevice* m_pDevice;
+    CInputManager* m_pInputManager;
+    CVectorHelper* m_pVectorHelper;
+    CFootBall* m_pFootBall;
     CTeamManager* m_pTeamManager;
-    CSoundManager* m_pSoundManager;
+    CAnimationManager* m_pAnimationManager;
+    CPlayerShove* m_pPlayerShove;
+    CGVCamera* m_pCamera;
     unsigned char m_bPaused;
-    int m_nPausingDevice;
-    int m_nSetupStep;
-    int m_nReady;
-    int m_nSpeedIndex;
-    int m_nReplaying;
-    int m_nReplayKind;
+    int m_iPausingDevice;
+    int m_iSetupStep;
+    int m_iReady;
+    int m_iSpeedIndex;
+    int m_iReplayKind;
+    int m_iReplayFrames;
+    int m_iReplaying;
+    CSoundManager* m_pSoundManager;
+    bool m_bSetupFailed;
 };

@@ -6,7 +6,7 @@
 // pools place players without stacking them. Each CTeam creates and owns its pools for the
 // whole run.
 
-#include "match/TeamManager.h"
+#include "match/MatchStates.h"
 
 #include <cstdint>
 

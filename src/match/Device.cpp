@@ -1,5 +1,411 @@
 #include "match/Device.h"
 
-CDevice::CDevice() {}
+#include "Online/ProfileManager.h"
+#include "Wireless/MultiPlayerManager3.h"
+#include "Wireless/OnlineState.h"
+#include "competition/BecomeLegend.h"
+#include "competition/IMatchRuler.h"
+#include "competition/Tournament.h"
+#include "engine/MemoryStream.h"
+#include "match/AIManager.h"
+#include "match/FootBall.h"
+#include "match/InputManager.h"
+#include "match/TeamManager.h"
+#include "match/player/PlayerShove.h"
+#include "match/view/GVCamera.h"
+#include "shell/Game.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kPlayerCareer = 17;
+// A squad member's sprint reserve at the start of a match.
+constexpr int kSprintReserve = 500000;
+
+bool IsWatchingStoredHighlight(const CGame* game) { return game && game->IsSaveReplayMode(); }
+
+// The 32-bit little-endian match count of a career season record.
+void IncreaseSeasonMatchCount(uint8_t* record)
+{
+    uint8_t* p = record + CBecomeLegend::kMatchCountOffset;
+    uint32_t count = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    ++count;
+    for (int i = 0; i < 4; ++i)
+        p[i] = uint8_t(count >> (8 * i));
+}
+
+} // namespace
+
+CDevice::CDevice()
+{
+    LoadFormationInfo();
+    InitializeNewMatchInfo(nullptr);
+    m_iClient = 0;
+}
 
 CDevice::~CDevice() {}
+
+int CDevice::LoadFormationInfo()
+{
+    CMemoryStream stream(FormationFile::kName);
+    return LoadFormationInfo(&stream);
+}
+
+int CDevice::LoadFormationInfo(CStream* stream)
+{
+    // The table is read whole or not at all: a short file must not leave half a table behind.
+    std::memset(m_FormationInfo, 0, sizeof(m_FormationInfo));
+    std::memset(m_FormationHeader, 0, sizeof(m_FormationHeader));
+    std::memset(m_iRowGridLine, 0, sizeof(m_iRowGridLine));
+    std::memset(m_iColumnGridLine, 0, sizeof(m_iColumnGridLine));
+    m_bFormationLoaded = false;
+
+    const int length = stream ? stream->GetLength() : 0;
+    if (length < FormationFile::kSize) {
+        std::printf("[CDevice] Error: \"%s\" is missing or short (%d of %d bytes)\n", FormationFile::kName, length,
+                    FormationFile::kSize);
+        return 0;
+    }
+    stream->SetPosition(0);
+    stream->Skip(2);
+    m_FormationHeader[0] = stream->ReadUByte();
+    m_FormationHeader[1] = stream->ReadUByte();
+    for (int i = 0; i < FormationFile::kGridLineCount; ++i)
+        m_iRowGridLine[i] = stream->ReadShortLE();
+    for (int i = 0; i < FormationFile::kGridLineCount; ++i)
+        m_iColumnGridLine[i] = stream->ReadShortLE();
+    const int records = int(sizeof(m_FormationInfo));
+    if (stream->Read(m_FormationInfo, records) != records) {
+        std::memset(m_FormationInfo, 0, sizeof(m_FormationInfo));
+        std::printf("[CDevice] Error: \"%s\" could not be read\n", FormationFile::kName);
+        return 0;
+    }
+    m_bFormationLoaded = true;
+    return 1;
+}
+
+_TeamFormation* CDevice::GetTeamFormationInfo(int index)
+{
+    // The index also comes back from saved highlights on disk.
+    if (index < 0 || index >= FormationFile::kFormationCount)
+        index = 0;
+    return &m_FormationInfo[index];
+}
+
+int CDevice::ClockStepFromMatchLength(int length)
+{
+    static const int kClockStep[5] = {120, 60, 40, 30, 300};
+    return length >= 0 && length < 5 ? kClockStep[length] : kClockStep[0];
+}
+
+void CDevice::InitializeNewMatchInfo(_NewMatchInfo* record)
+{
+    _NewMatchInfo& r = record ? *record : m_NewMatchInfo;
+    std::memset(&r, 0, sizeof(r));
+    r.refereeLeniency = static_cast<int16_t>(5 + CGame::Random(10000) / 1000);
+    r.aiType = 1;
+    r.keeperKit[0] = r.keeperKit[1] = -1;
+    r.substitutions = 3;
+    r.teamId[0] = 0;
+    r.teamId[1] = 1;
+    for (int s = 0; s < 2; ++s)
+        for (int j = 0; j < 26; ++j) {
+            r.lineUp[s][j][0] = 2;
+            r.lineUp[s][j][1] = static_cast<uint8_t>(j);
+        }
+    r.kit[0] = 0;
+    r.kit[1] = 1;
+    r.mentality[0] = r.mentality[1] = 2;
+    if (m_pTeamManager)
+        m_pTeamManager->m_ShareStatus.penaltiesAfterNormalTime = 0;
+}
+
+void CDevice::NewMatch(int type, int client)
+{
+    _NewMatchInfo& r = m_NewMatchInfo;
+    CTeamManager* tm = m_pTeamManager;
+    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    const bool highlight = IsWatchingStoredHighlight(m_pGame);
+
+    // 1. An online lobby match counts as started for the logged-in user.
+    if (COnlineState::m_nMatchState == 2 && mp && CProfileManager::GetProfileManager())
+        CProfileManager::GetProfileManager()->AddStart();
+
+    // 2, 3. Training courses become AI type 5; normal and training matches start from a clean flow.
+    r.aiType = InitTrainingState(type);
+    if (r.aiType == AI_TYPE_NORMAL || r.aiType == AI_TYPE_TRAINING)
+        tm->ClearAll();
+    m_iClient = client;
+
+    // 4. Drills and training play in plain conditions with the teams' current formations.
+    if (r.aiType != AI_TYPE_NORMAL) {
+        r.weather = 0;
+        r.night = 0;
+        r.difficulty = 4;
+        r.autoLineUp[0] = r.autoLineUp[1] = 0;
+        for (int s = 0; s < 2; ++s)
+            r.formation[s] = static_cast<int16_t>(tm->m_Team[s].m_iFormation);
+    }
+
+    // 5.
+    m_iClockStep = ClockStepFromMatchLength(r.matchLength);
+
+    // 6. Who the player is in a competition match.
+    CTournament* tournament = CTournament::GetTournament();
+    const bool inCompetition = tournament && tournament->IsInTournament();
+    IMatchRuler* ruler = inCompetition ? tournament->GetCurTournament() : nullptr;
+    if (inCompetition) {
+        CBecomeLegend* legend = tournament->GetBecomeLegend();
+        if (tournament->GetCurTourType() == kPlayerCareer && legend) {
+            const bool national = legend->GetCurMatchType() == 3 || legend->GetCurMatchType() == 4;
+            const bool inLineUp = national ? legend->m_bInNationalLineUp : legend->m_bInClubLineUp;
+            const int lineUpIndex = national ? legend->m_nNationalLineUpIndex : legend->m_nClubLineUpIndex;
+            r.heroLineUpIndex = static_cast<int16_t>(lineUpIndex);
+            if (inLineUp && !legend->m_bSuspended) {
+                r.participationMode = 1;
+                legend->IncMatchCount();
+                r.heroIndex = static_cast<int16_t>(lineUpIndex);
+                if (legend->m_nClubId == r.teamId[0] || legend->m_nClubId == r.teamId[1])
+                    IncreaseSeasonMatchCount(legend->GetYearHeroRecrodsClub(legend->m_nSeason));
+                else if (legend->m_nNationalId == r.teamId[0] || legend->m_nNationalId == r.teamId[1])
+                    IncreaseSeasonMatchCount(legend->GetYearHeroRecrodsNational(legend->m_nSeason));
+            } else {
+                // The hero does not play: the player watches.
+                r.participationMode = 2;
+                r.heroIndex = -1;
+            }
+        } else {
+            r.participationMode = 0;
+        }
+    }
+
+    // 7, 8.
+    m_pAIManager->ResetCvCUpdateRatio();
+    if (r.participationMode == 1 && (r.heroIndex < 1 || r.heroIndex > 10))
+        r.heroIndex = r.heroLineUpIndex;
+
+    // 9, 10. The ball on the centre spot; side 0 attacks +x.
+    m_pFootBall->ResetStatus();
+    m_pFootBall->PutDownFootball(0, 0);
+    tm->m_Team[0].m_iAttackFlag = 1;
+    tm->m_Team[1].m_iAttackFlag = 0;
+
+    // 11, 12.
+    if (!highlight)
+        for (int s = 0; s < 2; ++s)
+            tm->m_Team[s].LoadFormationInfo(r.formation[s]);
+    if (ruler) {
+        r.matchType = ruler->GetMatchType();
+        r.difficulty = ruler->GetDifficult();
+        r.matchLength = ruler->GetTimeType();
+        m_iClockStep = ClockStepFromMatchLength(r.matchLength);
+    }
+
+    // 13. Squads, cards and injuries from the record.
+    for (int s = 0; s < 2; ++s) {
+        CTeam& team = tm->m_Team[s];
+        for (int j = 0; j < CTeam::kSquadSize; ++j) {
+            int m = r.lineUp[s][j][1];
+            // The record also comes back from saved highlights on disk: a member outside the
+            // squad stands for the slot's own.
+            if (m >= CTeam::kSquadSize)
+                m = j;
+            _SquadSlot& slot = team.m_SquadSlot[j];
+            slot.hasPlayed = j <= 10 ? 1 : 0;
+            slot.current = slot.requested = static_cast<uint8_t>(m);
+            std::memcpy(&team.m_CardInfo[m], r.cards[s][j], sizeof(_PlayerCardInfo));
+            team.m_iInjury[m] = r.injury[s][j];
+            if (j <= 10)
+                team.GetPlayer(j)->m_iInjured = r.injury[s][j] != 0;
+        }
+        std::memset(team.m_ScoreInfo, 0, sizeof(team.m_ScoreInfo));
+        team.LoadTeamAndPlayerStatisticInfo(r.teamId[s]);
+        if (highlight)
+            continue;
+        for (int i = 0; i < 11; ++i)
+            team.GetPlayer(i)->SetInputHandle(nullptr);
+        for (int m = 0; m < CTeam::kSquadSize; ++m) {
+            _PlayerFatigueInfo& f = team.m_FatigueInfo[m];
+            std::memset(&f, 0, sizeof(f));
+            f.condition = team.GetNewMatchFatigueStateByPlayerIndexInDB(m);
+            f.sprintReserve = kSprintReserve;
+            if (s == 0 && ruler) {
+                if (const unsigned char* energy = ruler->GetMyMoraleEnergy(m)) {
+                    f.condition = energy[2];
+                    f.morale = energy[4];
+                }
+            }
+        }
+    }
+
+    // 14, 15.
+    for (int s = 0; s < 2; ++s)
+        tm->m_Team[s].SetupPlayersAvailableStatus(type, client);
+    m_pInputManager->CalculateInputCountOfTeam();
+    if (ruler && !ruler->IsHomeTeam())
+        tm->m_Team[0].SetStartingLineUp();
+    else
+        tm->m_Team[1].SetStartingLineUp();
+
+    // 16, 17.
+    tm->m_ShareStatus.commentId = -1;
+    if (!highlight)
+        for (int s = 0; s < 2; ++s)
+            for (int i = 0; i < 11; ++i)
+                tm->m_Team[s].GetPlayer(i)->ApplyPlayerStatistics();
+    for (int s = 0; s < 2; ++s)
+        tm->m_Team[s].ResetTeamMatchInfo();
+    tm->EnableReferee(0, nullptr, 0, nullptr);
+    m_pAIManager->SetPaused(0, 0);
+    if (m_pAIManager->IsReplaying())
+        m_pAIManager->EndReplay();
+    for (int s = 0; s < 2; ++s)
+        for (CAIPool* pool : tm->m_Team[s].m_pAIPool)
+            if (pool)
+                pool->Clean();
+
+    // 18. The very first normal match of a new player is the tutorial.
+    const bool firstPlay = tournament && tournament->GetSetting().firstPlay != 0;
+    const bool penaltyMatch = m_pGame && m_pGame->IsPenaltyMode();
+    if (firstPlay && !highlight && !inCompetition && r.aiType == AI_TYPE_NORMAL && !mp && !penaltyMatch &&
+        r.participationMode == 0) {
+        r.tutorial = 1;
+        r.aiType = InitTrainingState(AI_TYPE_COURSE_1);
+        if (m_pGame)
+            m_pGame->SetGameMode(7);
+        tm->m_Team[1].SetupPlayersAvailableStatus(r.aiType, client);
+    } else {
+        r.tutorial = 0;
+    }
+
+    // 19, 20.
+    if (type == AI_TYPE_TOUCHPAD) {
+        if (m_pCamera) {
+            m_pCamera->ResetStatus();
+            m_pCamera->ResetCameraModeStack(1);
+        }
+        tm->SetMatchState(MATCH_STATE_OPENPLAY, nullptr, CTeamManager::kNoPosition, CTeamManager::kNoPosition);
+    } else if (r.aiType == AI_TYPE_NORMAL || r.aiType == AI_TYPE_TRAINING) {
+        tm->SetMatchState(MATCH_STATE_WALKON, &tm->m_Team[0], 0, 0);
+    } else {
+        tm->SetMatchState(MATCH_STATE_OPENPLAY, nullptr, CTeamManager::kNoPosition, CTeamManager::kNoPosition);
+    }
+    tm->m_ShareStatus.period = PERIOD_FIRST_HALF;
+}
+
+void CDevice::UpdateAI()
+{
+    CTeamManager* tm = m_pTeamManager;
+    CTeam* teams = tm->m_Team;
+    const int aiType = m_NewMatchInfo.aiType;
+
+    teams[0].CalGridCoordinates();
+    teams[1].CalGridCoordinates();
+    tm->UpdateInfo();
+    m_pFootBall->UpdateBallInfo();
+    tm->UpdatePlacement();
+    if (aiType != 1)
+        teams[0].UpdateTeamAI();
+    if (aiType == AI_TYPE_NORMAL || aiType == 4)
+        teams[1].UpdateTeamAI();
+    for (int s = 0; s < 2; ++s)
+        for (int i = 0; i < 11; ++i) {
+            CPlayer* p = teams[s].GetPlayer(i);
+            p->UpdatePlayerAI();
+            p->UpdateFatigue();
+            p->UpdatePosition();
+        }
+    // The held ball follows its holder's new position.
+    if (m_pFootBall->GetCapture())
+        m_pFootBall->UpdateBallInfo();
+    if (tm->CanRenderReferee()) {
+        tm->m_Referee.UpdatePlayerAI();
+        tm->m_Referee.UpdatePosition();
+    }
+    m_pPlayerShove->ShoveAll();
+
+    if (m_iTrainingState != TRAINING_NONE) {
+        if (m_iTrainingState >= TRAINING_TOUCHPAD_DRILLS && m_iTrainingState <= TRAINING_TOUCHPAD_LAST)
+            UpdateTPTraining();
+        if (m_iTrainingDone && m_iNextTrainingState != 0 && ++m_iTrainingFrame > 60)
+            SwitchNextTrainingState();
+    }
+}
+
+void CDevice::UpdateAIForClient()
+{
+    CTeamManager* tm = m_pTeamManager;
+    if (tm->CanRenderReferee()) {
+        tm->m_Referee.UpdatePlayerAI();
+        tm->m_Referee.UpdatePosition();
+    }
+    for (int s = 0; s < 2; ++s)
+        for (int i = 0; i < 11; ++i)
+            tm->m_Team[s].GetPlayer(i)->UpdateFatigue();
+}
+
+void CDevice::AdvanceFrame()
+{
+    CTeamManager* tm = m_pTeamManager;
+    for (int s = 0; s < 2; ++s)
+        for (int i = 0; i < 11; ++i)
+            tm->m_Team[s].GetPlayer(i)->AdvanceFrame();
+    if (tm->CanRenderReferee())
+        tm->m_Referee.AdvanceFrame();
+}
+
+void CDevice::AdvanceFrameForClient()
+{
+    if (m_pTeamManager->CanRenderReferee())
+        m_pTeamManager->m_Referee.AdvanceFrame();
+}
+
+int CDevice::InitTrainingState(int type)
+{
+    m_iTrainingFrame = 0;
+    m_iNextTrainingState = 0;
+    m_iTrainingDone = 1;
+    switch (type) {
+    case AI_TYPE_COURSE_2:
+        m_iTrainingState = TRAINING_COURSE2_INTRO;
+        return AI_TYPE_TRAINING;
+    case AI_TYPE_TOUCHPAD:
+        return AI_TYPE_TRAINING;
+    case AI_TYPE_COURSE_1:
+        m_iTrainingState = m_NewMatchInfo.tutorial ? TRAINING_TUTORIAL_INTRO : TRAINING_COURSE1_INTRO;
+        return AI_TYPE_TRAINING;
+    default:
+        m_iTrainingState = TRAINING_NONE;
+        return type;
+    }
+}
+
+void CDevice::SetTrainingState(int state)
+{
+    m_iTrainingState = state;
+    m_iNextTrainingState = 0;
+    m_iTrainingFrame = 0;
+    m_iWaitedTrainingState = 0;
+    m_iTrainingDone = 0;
+}
+
+void CDevice::SetNextTrainingState(int state)
+{
+    m_iNextTrainingState = state;
+    m_iTrainingDone = 1;
+    m_iTrainingFrame = 0;
+    m_iWaitedTrainingState = 0;
+}
+
+void CDevice::SwitchNextTrainingState()
+{
+    m_iTrainingState = m_iNextTrainingState;
+    m_iNextTrainingState = 0;
+    m_iTrainingDone = 0;
+    m_iWaitedTrainingState = 0;
+}
+
+// Interim: the touch-pad tutorial's per-tick step comes with the training drills.
+void CDevice::UpdateTPTraining() {}

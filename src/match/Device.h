@@ -1,28 +1,46 @@
 #pragma once
-// CDevice: the match context (kind of match, the new-match record the set-up screens fill, the
-// formation table, training bookkeeping). Interim: only the record, whose difficulty the AI
-// pools read; the match core's developer builds the context here.
+// CDevice: the match context. Everything that describes the coming or running match apart from
+// the moving objects: the kind of match (AI type, participation mode), the new-match record the
+// set-up screens fill, the clock step of the match length, the formation table read from
+// "form.bin", the training bookkeeping and whether this device is a multiplayer client.
+// NewMatch turns the record into a ready match and UpdateAI is the match logic of one tick.
+// CAIManager creates it in its first set-up step and owns it for the whole run.
 
 #include "match/AIBase.h"
+#include "match/TeamFormation.h"
 
 #include <cstddef>
 #include <cstdint>
 
+class CGame;
+class CSoundManager;
+class CStream;
+
+// Who plays and how the match runs. 0 is a normal match; 1..4 and 6 are drills set up by the
+// team; 5 is training (the training courses 7, 8 and 9 become 5).
+enum AI_TYPE {
+    AI_TYPE_NORMAL = 0,
+    AI_TYPE_TRAINING = 5,
+    AI_TYPE_COURSE_1 = 7,
+    AI_TYPE_COURSE_2 = 8,
+    AI_TYPE_TOUCHPAD = 9,
+};
+
 // The new-match record: 648 bytes, little-endian, stored whole inside every saved highlight.
 struct _NewMatchInfo {
-    int16_t refereeLeniency;
+    int16_t refereeLeniency; // 5..15; higher means fewer fouls and cards
     int16_t unused0;
     int32_t weather;
     int32_t night;
-    int32_t matchType;
+    int32_t matchType; // the ruler's GetMatchType: 0 a draw may stand, 2 golden, 3 silver goal
     int32_t aiType;
-    int32_t participationMode;
+    int32_t participationMode; // 0 normal, 1 career hero on the pitch, 2 computer v computer
     int16_t heroLineUpIndex;
-    int16_t heroIndex;
+    int16_t heroIndex; // the hero's place among the eleven, -1 off the pitch
     uint8_t tutorial;
     uint8_t padding0[3];
     int32_t difficulty;
-    int32_t matchLength;
+    int32_t matchLength; // 0..4
     int16_t stadium;
     int16_t ballType;
     int16_t keeperKit[2];
@@ -30,23 +48,99 @@ struct _NewMatchInfo {
     int16_t teamId[2];
     int16_t formation[2];
     uint8_t autoLineUp[2];
+    // Per side and line-up slot (0..10 on the pitch, 11..25 on the bench): form level, member.
     uint8_t lineUp[2][26][2];
     int16_t kit[2];
     int32_t mentality[2];
+    // Per side and line-up slot: yellow count (i32), red mark (u8) and three bytes carried along.
     uint8_t cards[2][26][8];
     uint8_t injury[2][26];
     uint8_t unused1[4];
 };
 static_assert(sizeof(_NewMatchInfo) == 648, "the new-match record is stored whole in saved highlights");
-static_assert(offsetof(_NewMatchInfo, difficulty) == 32 && offsetof(_NewMatchInfo, lineUp) == 60 &&
-                  offsetof(_NewMatchInfo, cards) == 176 && offsetof(_NewMatchInfo, injury) == 592,
+static_assert(offsetof(_NewMatchInfo, difficulty) == 32 && offsetof(_NewMatchInfo, stadium) == 40 &&
+                  offsetof(_NewMatchInfo, teamId) == 50 && offsetof(_NewMatchInfo, lineUp) == 60 &&
+                  offsetof(_NewMatchInfo, kit) == 164 && offsetof(_NewMatchInfo, cards) == 176 &&
+                  offsetof(_NewMatchInfo, injury) == 592,
               "record layout");
 
 class CDevice : public CAIBase {
 public:
+    // Training states that name more than a number.
+    enum {
+        TRAINING_NONE = 1,
+        TRAINING_TUTORIAL_INTRO = 2,
+        TRAINING_COURSE1_INTRO = 3,
+        TRAINING_COURSE2_INTRO = 11,
+        TRAINING_TOUCHPAD_FIRST = 25,
+        TRAINING_TOUCHPAD_DRILLS = 26,
+        TRAINING_TOUCHPAD_LAST = 41,
+    };
+
     CDevice();
     virtual ~CDevice();
 
+    // Reads "form.bin" from the packs; 1 when the whole table was read. A missing or short file
+    // leaves an empty table and returns 0.
+    int LoadFormationInfo();
+    int LoadFormationInfo(CStream* stream);
+    bool IsFormationLoaded() const { return m_bFormationLoaded; }
+    // The formation record of a formation index 0..23; an index from a damaged record gives
+    // formation 0.
+    _TeamFormation* GetTeamFormationInfo(int index);
+    // Grid line n (0..3) in units of 256.
+    int GetRowGridLine(int n) const { return m_iRowGridLine[n & 3]; }
+    int GetColumnGridLine(int n) const { return m_iColumnGridLine[n & 3]; }
+
+    int GetAIType() const { return m_NewMatchInfo.aiType; }
+    int GetParticipationMode() const { return m_NewMatchInfo.participationMode; }
+    bool IsFirstMatchTutorial() const { return m_NewMatchInfo.tutorial != 0; }
+    int GetClockStep() const { return m_iClockStep; }
+    bool IsClient() const { return m_iClient != 0; }
+
+    void SetSoundManager(CSoundManager* sound) { m_pSoundManager = sound; }
+    CSoundManager* GetSoundManager() const { return m_pSoundManager; }
+    void SetGame(CGame* game) { m_pGame = game; }
+    CGame* GetGame() const { return m_pGame; }
+
+    // Resets the record (the context's own when null) to its defaults with a fresh referee.
+    void InitializeNewMatchInfo(_NewMatchInfo* record);
+    void NewMatch(int type, int client);
+    // The match logic of one tick on the host or a single device, in a fixed order.
+    void UpdateAI();
+    void UpdateAIForClient();
+    void AdvanceFrame();
+    void AdvanceFrameForClient();
+
+    // Training bookkeeping (the training drills use the rest of it).
+    int InitTrainingState(int type);
+    void SetTrainingState(int state);
+    void SetNextTrainingState(int state);
+    void SwitchNextTrainingState();
+    int GetTrainingState() const { return m_iTrainingState; }
+    int GetNextTrainingState() const { return m_iNextTrainingState; }
+    void UpdateTPTraining();
+
+    static int ClockStepFromMatchLength(int length);
+
     int32_t m_iClockStep;
     _NewMatchInfo m_NewMatchInfo;
+    int32_t m_iClient;
+    CSoundManager* m_pSoundManager;
+    _TeamFormation m_FormationInfo[FormationFile::kFormationCount];
+    uint8_t m_FormationHeader[2];
+    int16_t m_iRowGridLine[FormationFile::kGridLineCount];
+    int16_t m_iColumnGridLine[FormationFile::kGridLineCount];
+    int32_t m_iTrainingFrame;
+    int32_t m_iNextTrainingState;
+    int32_t m_iWaitedTrainingState;
+    int32_t m_iTrainingState;
+    int32_t m_iTrainingDone;
+    int32_t m_iTrainingResult;
+    int32_t m_iResultArmed;
+    int32_t m_iTPStep;
+    CGame* m_pGame;
+
+private:
+    bool m_bFormationLoaded;
 };

@@ -1,63 +1,209 @@
 #pragma once
-// CTeamManager: the flow of a match (match and placement states, restarts, referee, clock).
-// Interim: only the shared status fields and the placement-state setter that the AI pool base
-// uses; the match core's developer builds the match flow here.
+// CTeamManager: the flow of a match. It knows which phase the match is in (MATCH_STATE) and
+// which step of a set piece is under way (PLACEMENT_STATE), who restarts play and where, the
+// on-screen comment, the camera and sound cues of every phase, the clock with added time,
+// extra time and the shoot-out, and the referee's decisions (offside, cards, injuries,
+// substitutions). It holds both sides and the referee and embeds the match status that every
+// team and player reads. The ball and the players report play events by SetMatchState; the
+// set-piece pools advance a set piece by SetPlacementState. CAIManager creates it once;
+// ClearAll resets it for every match.
 
 #include "match/AIBase.h"
+#include "match/AIPool.h"
+#include "match/MatchStates.h"
+#include "match/TeamFormation.h"
+#include "match/player/Player.h"
+#include "match/team/Team.h"
 
 #include <cstdint>
 
-class CPlayer;
-class CTeam;
+class CInput;
+class CSoundManager;
+struct MatchResult;
 
-enum MATCH_STATE {
-    MATCH_STATE_NONE = 0,
-    MATCH_STATE_OPENPLAY = 1,
-    MATCH_STATE_GOAL = 2,
-    MATCH_STATE_KICKOFF = 3,
-    MATCH_STATE_THROWIN = 4,
-    MATCH_STATE_GOALKICK = 5,
-    MATCH_STATE_CORNERKICK = 6,
-    MATCH_STATE_OFFSIDE = 7,
-    MATCH_STATE_FREEKICK = 8,
-    MATCH_STATE_PENALTY = 9,
-    MATCH_STATE_PERIODEND = 10,
-    MATCH_STATE_CARD = 11,
-    MATCH_STATE_INJURY = 12,
-    MATCH_STATE_HANDOVER = 13,
-    MATCH_STATE_HIGHLIGHTS = 14,
-    MATCH_STATE_WALKON = 15
-};
-
-enum PLACEMENT_STATE {
-    PLACEMENT_STATE_BEGIN = 0,
-    PLACEMENT_STATE_SCENEOVER = 1,
-    PLACEMENT_STATE_REFEREEACTION = 2,
-    PLACEMENT_STATE_POSITIONING = 3,
-    PLACEMENT_STATE_RESTART = 5,
-    PLACEMENT_STATE_LEAVE = 6
-};
-
-// Interim: the status fields the pool base reads, in record order.
+// The match status shared by both teams, every player and the ball (each holds a pointer).
 struct _TeamShareStatus {
     CTeamManager* pTeamManager;
+    CFootBall* pFootBall;
+    CAnimationManager* pAnimationManager;
+    CGVCamera* pCamera;
+    // Per side: the designated receiver of the ball, the one-two partner and flag, and the
+    // input of the side's one-two.
+    CPlayer* pBallReceiver[2];
+    CPlayer* pOneTwoPartner[2];
+    int32_t oneTwoFlag[2];
+    CInput* pOneTwoInput[2];
+    // The holder (null while the ball is free), how long he has held it, the last player to
+    // touch it and the previous holder.
+    CPlayer* pBallOwner;
+    int32_t ballOwnerFrames;
+    CPlayer* pLastToucher;
+    CPlayer* pPrevBallOwner;
+    // Entry i (1..10): the passing side's player i when he stood offside at the pass.
+    CPlayer* pPotentialOffside[11];
+    CPlayer* pPotentialReceiver;
+    // 0, 1, or 2 for nobody.
+    int32_t possessionSide;
+    int32_t prevPossessionSide;
+    uint8_t possessionChanged;
+    // Lowered by one every tick until 0.
+    uint16_t countdown;
     int32_t matchState;
+    int32_t prevTickMatchState; // the match state at the previous tick
+    int32_t prevMatchState;     // the state before the last change
+    uint8_t clientChange;
+    int32_t period;
+    int32_t tickCounter;
+    // 12000 units per match minute; the clock stands during added time.
+    int32_t clock;
+    int32_t addedTimeLength;
+    int32_t addedTimeFlag;
+    int32_t addedTimeCounter;
+    CPlayer* pFoulVictim;
+    int32_t injuryPending;
     int32_t placementState;
     int32_t prevPlacementState;
+    CTeam* pRestartTeam;
+    CPlayer* pRestartTaker;
+    int32_t restartX;
+    int32_t restartZ;
+    CPlayer* pGoalScorer;
+    int32_t ticksInState;
+    int32_t clientTicks;
+    int32_t shootOutKick;
+    // 0 pending, 1 scored, -1 missed; slot = kick index mod 10.
+    int32_t shootOutResult[10];
+    int32_t offsideLineX;
+    int32_t offsideReplayFrame; // -1 when nobody was offside at the pass
+    CPlayer* pOffsidePlayer;    // the player whose reception was punished
+    int32_t substitutionDone;
+    int32_t substitutedSides; // bit per side
+    int32_t benchPlayerCameOn;
+    // The commentary caption the match state draws, -1 none.
+    int32_t commentId;
+    int32_t walkOnStage;
+    int32_t prevWalkOnStage;
+    int32_t offsideLineDir;
+    uint8_t penaltyGoal; // the next goal comes from a penalty
+    int32_t penaltyInputId[2];
+    int32_t lastPenaltyInput[2];
+    // A drawn friendly goes straight to the shoot-out; kept across ClearAll.
+    uint8_t penaltiesAfterNormalTime;
 };
 
 class CTeamManager : public CAIBase {
 public:
+    // Nominal ends of the periods on the match clock (12000 units a minute).
+    static constexpr int kFirstHalfEnd = 540000;
+    static constexpr int kSecondHalfEnd = 1080000;
+    static constexpr int kExtraFirstEnd = 1260000;
+    static constexpr int kExtraSecondEnd = 1440000;
+    static constexpr int kClockPerMinute = 12000;
+    // Ticks of a card or injury scene before it ends without input.
+    static constexpr int kInjuryWaitTicks = 181;
+    // How far beyond the last defender a player may stand before he is offside.
+    static constexpr int kOffsideMargin = 1280;
+    // x or z of -1 (or this value) means no restart position.
+    static constexpr int kNoPosition = 0xFFFFFF;
+
     CTeamManager();
     virtual ~CTeamManager();
 
-    // Interim: keeps the previous placement state and stores the new one; the reactions of the
-    // teams, the voice and the camera come with the match flow.
+    // Match flow.
+    void SetMatchState(int state, CTeam* team, int x, int z);
     void SetPlacementState(int state);
+    void OnPlacementStateChange();
+    void OnMatchStateChange();
+    void OnPlacementVoiceChange();
+    void OnMatchStateForSoundChange(int z);
+    // The step of the current phase; returns 0, so the tick always goes on.
+    int UpdatePlacement();
+    static int GetPoolTypeByMatchState(int state);
 
-    // Interim: the two sides, which the match flow will hold by value; null until it does.
-    CTeam* GetTeam(int side) { return m_pTeam[side & 1]; }
+    int GetMatchState() const { return m_ShareStatus.matchState; }
+    int GetPlacementState() const { return m_ShareStatus.placementState; }
+    CTeam* GetRestartTeam() const { return m_ShareStatus.pRestartTeam; }
+    int GetPeriod() const { return m_ShareStatus.period; }
+    int GetClock() const { return m_ShareStatus.clock; }
+    int GetCommentId() const { return m_ShareStatus.commentId; }
+    CTeam* GetTeam(int side) { return &m_Team[side & 1]; }
+
+    // Clock, periods and the end of the match.
+    void UpdateMatchTime();
+    void EnterHalfTime();
+    int CanEndMatch();
+    void ContinueMatch();
+    void EndMatch();
+    // Side 0 is home, side 1 away.
+    void GetMatchResult(MatchResult& result);
+
+    // Referee decisions.
+    void ClearPotentialOffsidePlayerList();
+    void FindAllOffsidePlayer(CTeam* passingTeam);
+    int IsPlayerOffside(CPlayer* player, int storeLine);
+    int IsInOffsidePlayerList(CPlayer* player);
+    void InitializeReferee();
+    void EnableReferee(int on, CPlayer* carded, int cardFlag, CPlayer* victim);
+    int CanRenderReferee() const { return m_iRefereeOn; }
+    int DoSubstitution();
+    void RealDoSubstitution();
+    // The on-pitch slot (0..10) whose current member is the given squad member, or -1.
+    int FindPlayerByTeamIDAndStIndex(int side, int member);
+
+    // Per-tick information, possession and lifecycle.
+    void SetupStatusAndInfo();
+    void ClearAll();
+    int GetPlayerInitalPosX(CPlayer* player);
+    void UpdateInfo();
+    void UpdateBallOwnerState();
+    void SetDefaultPosition();
+    void SetPotentialPlayer();
+    void UpdateManuelFocusSwitch();
+    int FindPassPlayer(CPlayer* passer, int, int, int type, M3DXVector3* point, CPlayer** receiver);
+    void ClearBallReceivers();
+    void ClearOneTwoPass();
+
+    // Formation position flags.
+    static void GetPlyDetailPosFlagFromTeamFormation(int* flags, const _TeamFormation* formation);
+    int GetPlayerDetailPos(int spot, int side);
+    static void GetPlyBasePosFlagFromTeamFormation(int* flags, const _TeamFormation* formation);
+    static int GetBasePosFlagFromDetailPos(int flags);
+    static void GetAllBasePosFlagFromDetailPosFlag(const int* src, int* dst, int count);
+    static int GetPosTextIndex(int flags, int detail);
+    static int CheckPlyPositionRole(int a, int b);
+    static int GetPosNumberFromDetailPos(int flags, int* out);
+    // The detail flag of an outfield spot of this depth and side (grid cells).
+    static int GetDetailPosFlag(int depth, int side);
 
     _TeamShareStatus m_ShareStatus;
-    CTeam* m_pTeam[2];
+    CTeam m_Team[2];
+    int32_t m_iInjuryWait;
+    int32_t m_iOnlineResult;
+    int32_t m_iRefereeOn;
+    CPlayer m_Referee;
+    // Per side and on-pitch slot: the squad members before and after the last substitution.
+    int32_t m_SubstitutionLog[2][11][2];
+
+private:
+    // Calls into services that a headless match may not have.
+    CSoundManager* Sound() const;
+    void PlaySpeech(int id);
+    void PlayEffect(int id, int loops = 0);
+    void StopSpeech();
+    CAIPool* Pool(CTeam* team, int type) const;
+    void SkipPool(CTeam* team, int type);
+    int GetEntranceStage();
+    static bool IsTouchClicked();
+    bool IsShootOut() const { return m_ShareStatus.period == PERIOD_SHOOTOUT; }
+    bool IsInCompetition() const;
+    bool IsOnlineLobbyMatch() const;
+    int RestartSide() const;
+
+    void SendHostStateMessage(int state);
+    int ChoosePenaltyInput(int side);
+    void AddPossessionTime(int side);
+    void UpdateShootOut();
+    void EndPeriod();
+    void RestartAfterFoul();
+    void ChangeHeroAfterSubstitution(int side, int slot, int leavingMember, int requestedMember);
 };

@@ -213,6 +213,9 @@ int CGame::Initialize()
                     static_cast<int>(reinterpret_cast<std::intptr_t>(m_pAIManager)),
                     static_cast<int>(reinterpret_cast<std::intptr_t>(m_pM3DDevice)));
     } while (m_pAIManager->InitializeAIManagerByStep(m_pM3DDevice) != 0);
+    // No match can be played without the formation table; the match context said why.
+    if (m_pAIManager->IsSetupFailed())
+        return 0;
 
     m_pSoundManager->SetTeamManager(m_pAIManager->GetTeamManager());
     std::printf("SetTeamManager");

@@ -129,6 +129,8 @@ public:
     CKeypad* GetKeypad() const { return m_pKeypad[0]; }
     CKeypad* GetKeypad(int i) const { return i >= 0 && i < kKeypadCount ? m_pKeypad[i] : nullptr; }
     CTouchpad* GetTouchpad() const { return m_pTouchpad; }
+    // Takes ownership, as of the one Initialize creates.
+    void SetTouchpad(CTouchpad* touchpad) { m_pTouchpad = touchpad; }
     CTouchScreen* GetTouchScreen() const { return m_pTouchScreen; }
     CAIManager* GetAIManager() const { return m_pAIManager; }
     CYoutubeManager* GetYoutubeManager() const { return m_pYoutubeManager; }

@@ -14,6 +14,7 @@
 #include "shell/GameState.h"
 #include "shell/Global.h"
 #include "support/TestFiles.h"
+#include "support/TestPacks.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -64,6 +65,8 @@ protected:
             gvtest::WriteFileBytes(s_folder->File(std::string("Sound/") + kcMusicFiles[i] + ".wav"), wav);
         for (int i = 0; i < kSndSfxCount; ++i)
             gvtest::WriteFileBytes(s_folder->File(std::string("Sound/") + kcSFXFiles[i] + ".wav"), wav);
+        // Start-up needs the match's formation table.
+        ASSERT_TRUE(gvtest::WriteFormationPack(s_folder->File("res.pak")));
     }
 
     static void TearDownTestSuite()
@@ -90,7 +93,6 @@ protected:
         sound->SetVoiceVolume(99);
 
         team.m_iTeamNumber = 0;
-        teams.m_pTeam[0] = &team;
         teams.m_pFootBall = &ball;
         teams.m_ShareStatus.matchState = 1;
         sound->SetTeamManager(&teams);
@@ -149,7 +151,7 @@ protected:
     CGlobal* global = nullptr;
     CSoundManager* sound = nullptr;
     CTeamManager teams;
-    CTeam team;
+    CTeam& team = *teams.GetTeam(0);
     CFootBall ball;
 };
 

@@ -12,6 +12,7 @@
 #include "shell/GSSplash.h"
 #include "shell/Game.h"
 #include "shell/Global.h"
+#include "support/TestPacks.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,10 @@ protected:
 
     void Start(const fs::path& folder)
     {
+        // Start-up needs the match's formation table.
+        if (!fs::exists(folder / "res.pak")) {
+            ASSERT_TRUE(gvtest::WriteFormationPack((folder / "res.pak").string()));
+        }
         g_pGameApp = game = new CGame();
         global = new CGlobal(game);
         SetGlobal(global);
@@ -394,6 +399,23 @@ TEST_F(GameTest, TheDatabaseCopyIsMadeOnlyFromARealShippedDatabase)
     Start();
     Quit();
     EXPECT_EQ(ReadFile(dir / "res_new_db.pak"), db);
+}
+
+TEST_F(GameTest, StartUpFailsWithoutAWholeFormationTable)
+{
+    // No formation table at all, and one cut short: the match could not be played.
+    for (size_t size : {size_t(0), size_t(1000)}) {
+        gvtest::PackRecords records = {{"other.bin", {1, 2, 3}}};
+        if (size)
+            records["form.bin"] = std::vector<uint8_t>(size, 0);
+        ASSERT_TRUE(gvtest::WritePack((dir / "res.pak").string(), 0, records));
+        g_pGameApp = game = new CGame();
+        global = new CGlobal(game);
+        SetGlobal(global);
+        game->SetApplicationPath(dir.string().c_str());
+        EXPECT_EQ(game->Initialize(), 0) << size;
+        Quit();
+    }
 }
 
 TEST_F(GameTest, ALongInstallPathWorks)

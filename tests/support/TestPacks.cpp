@@ -1,5 +1,6 @@
 #include "support/TestPacks.h"
 
+#include "engine/MemoryStream.h"
 #include "engine/ResFileWriter.h"
 #include "support/TestFiles.h"
 
@@ -22,6 +23,21 @@ bool WritePack(const std::string& path, int method, const PackRecords& records)
 {
     std::vector<uint8_t> pack = BuildPack(method, records);
     return !pack.empty() && WriteFileBytes(path, pack);
+}
+
+bool WriteFormationPack(const std::string& path)
+{
+    std::vector<uint8_t> table;
+    {
+        GamePacks built;
+        if (!built.Add(std::string(GV_GAME_DIR) + "/res.pak"))
+            return false;
+        CMemoryStream stream("form.bin");
+        if (stream.GetLength() <= 0)
+            return false;
+        table.assign(stream.GetBuffer(), stream.GetBuffer() + stream.GetLength());
+    }
+    return WritePack(path, 0, {{"form.bin", table}});
 }
 
 bool GamePacks::Add(const std::string& path)

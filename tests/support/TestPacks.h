@@ -16,6 +16,9 @@ using PackRecords = std::map<std::string, std::vector<uint8_t>>;
 std::vector<uint8_t> BuildPack(int method, const PackRecords& records);
 // Builds a pack and writes it to path.
 bool WritePack(const std::string& path, int method, const PackRecords& records);
+// Writes a game pack holding only the built game's formation table: an application folder of a
+// test that starts the game needs it, as start-up fails without the table.
+bool WriteFormationPack(const std::string& path);
 
 // Opens packs as the game's packs (slot order as given) and registers their manager for
 // CMemoryStream(name) and the text packs; restores the previous registration when it goes.

@@ -1,6 +1,11 @@
 #include "match/player/Player.h"
 
+#include "match/Input.h"
+#include "match/InterimTrace.h"
+#include "match/TeamManager.h"
 #include "match/team/Team.h"
+
+#include <string>
 
 CPlayer::CPlayer() : m_iCommandLock(-1) {}
 
@@ -37,3 +42,49 @@ void CPlayer::SetState(int id, void* /*param*/)
 }
 
 void CPlayer::CancelCurrentCommand() {}
+
+namespace {
+std::string TraceName(const CPlayer* p, char what)
+{
+    if (p->m_iIndex < 0)
+        return std::string("ref") + what;
+    return std::string("p") + char('0' + p->GetTeamID()) + "." + std::to_string(p->m_iIndex) + what;
+}
+} // namespace
+
+void CPlayer::Initialize(_TeamShareStatus* share, CAnimationManager* animation)
+{
+    m_pShareStatus = share;
+    m_pAnimationManager = animation;
+    m_iFormationSlotOverride = -1;
+}
+
+void CPlayer::AdvanceFrame() { InterimTrace::Note(TraceName(this, 'f')); }
+
+void CPlayer::UpdatePlayerAI() { InterimTrace::Note(TraceName(this, 'a')); }
+
+void CPlayer::UpdateFatigue() { InterimTrace::Note(TraceName(this, 't')); }
+
+void CPlayer::UpdatePosition() { InterimTrace::Note(TraceName(this, 'p')); }
+
+void CPlayer::SetInputHandle(CInput* input)
+{
+    if (m_iControlMode == 0 || !input) {
+        m_pInput = nullptr;
+        if (m_iControlMode != 0)
+            m_iControlMode = 2;
+        return;
+    }
+    input->SetAssociatePlayer(this);
+    m_pInput = input;
+    m_iControlMode = input->GetInputType() == 0 ? 1 : 3;
+}
+
+bool CPlayer::IsBallOwner() const { return m_pShareStatus && m_pShareStatus->pBallOwner == this; }
+
+int CPlayer::SelectPassPoint(int, int, int, M3DXVector3*, CPlayer** receiver)
+{
+    if (receiver)
+        *receiver = nullptr;
+    return 0;
+}

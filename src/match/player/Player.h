@@ -4,13 +4,17 @@
 // base and the team's position grid use; the players' developer builds the rest here.
 
 #include "engine/m3d/M3DXVector.h"
+#include "match/TeamFormation.h"
 #include "match/player/PlayerCommand.h"
 #include "match/player/PlayerState.h"
 
 #include <cstdint>
 
 class CAIPool;
+class CAnimationManager;
+class CInput;
 class CTeam;
+struct _TeamShareStatus;
 
 // Interim: the named fields of the status record the pools and the grid use, in record order.
 struct _PlayerStatus {
@@ -18,6 +22,14 @@ struct _PlayerStatus {
     M3DXVector3 velocity;
     int32_t targetSpeed;
     int32_t speedFactor;
+    // Facing as one of 16 directions and as a 16-bit angle.
+    uint16_t direction;
+    int16_t facing;
+    // Direction, angle and distance from the player to the ball, refreshed every tick by the
+    // team manager before the players run.
+    int16_t ballDirection;
+    int32_t ballAngle;
+    int32_t ballDistance;
     // Grid cell of the player in his team's attacking frame, refreshed every tick.
     int8_t gridColumn;
     int8_t gridRow;
@@ -48,14 +60,39 @@ public:
     void SetState(int id, void* param);
     void CancelCurrentCommand();
 
+    // Interim: the binding and per-tick calls of the match context; the players' developer
+    // builds them here.
+    void Initialize(_TeamShareStatus* share, CAnimationManager* animation);
+    void AdvanceFrame();
+    void UpdatePlayerAI();
+    void UpdateFatigue();
+    void UpdatePosition();
+    // Binds a human input (null: the AI plays him); no input while he does not take part.
+    void SetInputHandle(CInput* input);
+    void ApplyPlayerStatistics() {}
+    bool IsBallOwner() const;
+    // Interim: no target is found until pass choice exists.
+    int SelectPassPoint(int dir, int type, int power, M3DXVector3* dest, CPlayer** receiver);
+
     CPlayerState* m_pStateTable[PLAYER_STATE_COUNT];
+    // The current command and state, null when none.
+    CPlayerCommand* m_pCurrentCommand;
+    CPlayerState* m_pCurrentState;
+    CInput* m_pInput;
+    int32_t m_iInjured;
     CTeam* m_pTeam;
     CTeam* m_pOpTeam;
     // 0 keeper, 1..10 outfield in line-up order, -1 referee.
     int16_t m_iIndex;
     // 0 not taking part, 1 human, 2 computer, 3 human through a peer's input.
     int32_t m_iControlMode;
+    // The formation spot of his place (grid cells) and the team AI's override of the slot
+    // he covers (-1: his own place).
+    _TeamFormation_PlayerInfo m_BaseSpot;
+    int32_t m_iFormationSlotOverride;
     _PlayerStatus m_Status;
+    CAnimationManager* m_pAnimationManager;
+    _TeamShareStatus* m_pShareStatus;
     // -1 unlocked; otherwise the number of non-Wait commands still to drop.
     int32_t m_iCommandLock;
 };

@@ -1,5 +1,8 @@
 #pragma once
-// Interim: the command ids only; the players' developer builds the command framework here.
+// Interim: the command ids, the completed flag of the command base and the referee's card
+// record; the players' developer builds the command framework here.
+
+#include <cstdint>
 
 enum PLAYER_COMMAND {
     PLAYER_COMMAND_NONE = 0,
@@ -24,4 +27,24 @@ enum PLAYER_COMMAND {
     PLAYER_COMMAND_REFEREE_RAISECARD = 19,
     PLAYER_COMMAND_EMOTION = 20,
     PLAYER_COMMAND_COUNT = 21
+};
+
+class CPlayer;
+
+// Interim: only the completed flag of the command base.
+class CPlayerCommand {
+public:
+    virtual ~CPlayerCommand() {}
+    virtual bool IsComplete() { return m_bComplete; }
+    virtual void SetComplete(bool complete) { m_bComplete = complete; }
+
+    bool m_bComplete;
+};
+
+// The parameter of the referee's card command: the booked player, 1 for a red card (0 for a
+// yellow one), and the fouled player.
+struct _PlayerCmdParam_RaiseCard {
+    CPlayer* pPlayer;
+    int32_t value;
+    CPlayer* pVictim;
 };

@@ -1,6 +1,10 @@
 #include "match/team/Team.h"
 
 #include "engine/FMath.h"
+#include "match/Device.h"
+#include "match/InputManager.h"
+#include "match/InterimTrace.h"
+#include "match/TeamManager.h"
 
 const int DIR_TRANSFORM[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
 
@@ -104,3 +108,122 @@ void CTeam::SetGridValue(int column, int row, int radius, int value, int dir, bo
 }
 
 void CTeam::SetupPlayerInputHandle() {}
+
+void CTeam::SetupPlayerInputHandle_Manuel() {}
+
+void CTeam::SetupStatusAndInfo(_TeamShareStatus* status, int side)
+{
+    CTeamManager* manager = status->pTeamManager;
+    m_iSide = side;
+    m_iOpSide = 1 - side;
+    m_pShareStatus = status;
+    m_pOpTeam = &manager->m_Team[1 - side];
+    for (int i = 0; i < 11; ++i) {
+        CPlayer& p = m_Players[i];
+        p.Initialize(status, status->pAnimationManager);
+        p.m_pTeam = this;
+        p.m_pOpTeam = m_pOpTeam;
+        p.m_iIndex = static_cast<int16_t>(i);
+    }
+}
+
+void CTeam::SetupPlayersAvailableStatus(int, int)
+{
+    for (int i = 0; i < 11; ++i)
+        m_Players[i].SetAvailable(IsMemberSentOff(MemberAt(i)) ? 0 : 1);
+}
+
+void CTeam::UpdateTeamAI() { InterimTrace::Note(m_iSide == 0 ? "teamAI0" : "teamAI1"); }
+
+void CTeam::LoadFormationInfo(int index)
+{
+    m_iFormation = index;
+    CDevice* device = m_pShareStatus && m_pShareStatus->pTeamManager ? m_pShareStatus->pTeamManager->m_pDevice : nullptr;
+    if (!device)
+        return;
+    const _TeamFormation* formation = device->GetTeamFormationInfo(index);
+    for (int i = 1; i <= 10; ++i) {
+        _TeamFormation_PlayerInfo spot = *formation->GetSpot(i);
+        if (spot.column < -33 || spot.column > 33)
+            spot.column = 0;
+        if (spot.row < -33 || spot.row > 33)
+            spot.row = 0;
+        m_Players[i].m_BaseSpot = spot;
+    }
+}
+
+void CTeam::LoadTeamAndPlayerStatisticInfo(int teamId)
+{
+    m_iTeamID = static_cast<int16_t>(teamId);
+    m_iTeamNumber = static_cast<uint8_t>(teamId + 1);
+}
+
+int CTeam::GetNewMatchFatigueStateByPlayerIndexInDB(int member)
+{
+    CDevice* device = m_pShareStatus && m_pShareStatus->pTeamManager ? m_pShareStatus->pTeamManager->m_pDevice : nullptr;
+    if (device)
+        for (int j = 0; j < kSquadSize; ++j)
+            if (device->m_NewMatchInfo.lineUp[m_iSide][j][1] == member)
+                return device->m_NewMatchInfo.lineUp[m_iSide][j][0];
+    return 2;
+}
+
+int CTeam::GetMyTeamInputCount()
+{
+    CInputManager* inputs = m_pShareStatus && m_pShareStatus->pTeamManager ? m_pShareStatus->pTeamManager->m_pInputManager : nullptr;
+    return inputs ? inputs->GetInputCountOfTeam(m_iSide) : 0;
+}
+
+void CTeam::ResetTeamMatchInfo()
+{
+    m_iGoals = 0;
+    m_iShootOutGoalIndex = -1;
+    m_iPenaltyCount = m_iCornerCount = m_iFreeKickCount = m_iFoulCount = m_iOffsideCount = 0;
+    m_iYellowCards = m_iRedCards = 0;
+    m_iPossessionTime = 1;
+    m_iPossessionStart = 0;
+    m_iOffenderIndex = -1;
+    m_iCardPlayerIndex = -1;
+    m_iCardKind = 0;
+}
+
+void CTeam::AddGoalInfo(int clock, int scorerId, int teamId, int assistId)
+{
+    // The list holds 50 goals; later goals still count, without a record.
+    if (m_iGoals < 0 || m_iGoals >= kMaxGoalRecords)
+        return;
+    _TeamGoalInfo& g = m_GoalInfo[m_iGoals];
+    g.clock = clock;
+    g.scorerId = static_cast<int16_t>(scorerId);
+    g.teamId = static_cast<int8_t>(teamId);
+    g.assistId = static_cast<int16_t>(assistId);
+}
+
+void CTeam::SetYellowCard(int index)
+{
+    ++m_CardInfo[MemberAt(index)].yellow;
+    ++m_iYellowCards;
+    m_iLastCardColour = 0;
+}
+
+void CTeam::SetRedCard(int index)
+{
+    m_CardInfo[MemberAt(index)].red = 1;
+    ++m_iRedCards;
+    m_iLastCardColour = 1;
+}
+
+bool CTeam::IsMemberSentOff(int member) const
+{
+    if (member < 0 || member >= kSquadSize)
+        return false;
+    return m_CardInfo[member].red != 0 || m_CardInfo[member].yellow >= 2;
+}
+
+int CTeam::MemberAt(int index) const
+{
+    int member = index >= 0 && index < kSquadSize ? m_SquadSlot[index].current : 0;
+    return member < kSquadSize ? member : 0;
+}
+
+bool CTeam::IsPointInMyFBZ(int x, int z) const { return ConvertPos(x) < -92160 && z > -50432 && z < 50432; }

@@ -13,6 +13,48 @@
 
 struct _TeamShareStatus;
 
+// Interim: the squad and match records the match flow reads and writes, until the team AI's
+// developer completes the team.
+// One goal of the side: match clock, scorer's player id, scorer's team id, assisting player's
+// id (-1 none); 12 bytes.
+struct _TeamGoalInfo {
+    int32_t clock;
+    int16_t scorerId;
+    int8_t teamId;
+    int8_t reserved0;
+    int16_t assistId;
+    int16_t reserved1;
+};
+static_assert(sizeof(_TeamGoalInfo) == 12, "a goal record is 12 bytes");
+
+// A squad slot: 0..10 on the pitch, 11..25 on the bench. The formation screen requests a
+// substitution by writing another member into `requested`.
+struct _SquadSlot {
+    uint8_t hasPlayed;
+    uint8_t current;
+    uint8_t requested;
+};
+
+// The cards a squad member carries: yellow count, red mark and three bytes carried along.
+struct _PlayerCardInfo {
+    int32_t yellow;
+    uint8_t red;
+    uint8_t extra[3];
+};
+static_assert(sizeof(_PlayerCardInfo) == 8, "a card entry is 8 bytes");
+
+// Interim: a squad member's fatigue record (condition 0..4, fatigue terms, two values the team
+// keeps and the sprint reserve), until the players' developer completes it.
+struct _PlayerFatigueInfo {
+    int32_t condition;
+    float eventFatigue;
+    int32_t runFatigue;
+    int32_t restAdjust;
+    int32_t morale;
+    int32_t teamValue;
+    int32_t sprintReserve;
+};
+
 // Unit (column, row) steps of the eight grid directions, 0 = (0, -1) turning clockwise.
 extern const int DIR_TRANSFORM[8][2];
 
@@ -20,6 +62,9 @@ class CTeam {
 public:
     static const int kGridColumns = 33;
     static const int kGridRows = 21;
+    static const int kSquadSize = 26;
+    static const int kMaxGoalRecords = 50;
+    static const int kScoreKinds = 7;
 
     CTeam();
     virtual ~CTeam();
@@ -51,6 +96,47 @@ public:
 
     // Interim: re-binding the human inputs comes with the control switching.
     void SetupPlayerInputHandle();
+    void SetupPlayerInputHandle_Manuel();
+
+    // Interim: the operations the match flow calls, reduced to what it needs until the team
+    // AI's developer builds them.
+    // Binds the side (index, opponent, shared status) and initialises its eleven players.
+    void SetupStatusAndInfo(_TeamShareStatus* status, int side);
+    // Which players take part; in this stand-in all eleven whose member is not sent off.
+    void SetupPlayersAvailableStatus(int aiType, int client);
+    void UpdateTeamAI();
+    void OnMatchStateChange() {}
+    void OnPlacementStateChange() {}
+    // Stores the formation index and copies spots 1..10 of the match context's table into the
+    // players; a depth or side outside -33..33 counts as 0.
+    void LoadFormationInfo(int index);
+    void SetDefaultPosition(int, int) {}
+    void LoadTeamAndPlayerStatisticInfo(int teamId);
+    void LoadOnePlayerData(int slot, int member) { m_LineUpMap[slot] = static_cast<uint8_t>(member); }
+    void SetStartingLineUp() {}
+    void UpdateCPUTeamTactic(bool) {}
+    // The condition level the new-match record gives a squad member (2 when he is not listed).
+    int GetNewMatchFatigueStateByPlayerIndexInDB(int member);
+    int GetMyTeamInputCount();
+    // Goals, counters, possession time and card marks back to their state before a match.
+    void ResetTeamMatchInfo();
+    // Adds a goal record while the list has room; the goal count itself is the caller's.
+    void AddGoalInfo(int clock, int scorerId, int teamId, int assistId);
+
+    // Cards and injuries of the squad member in on-field slot `index`.
+    int GetYellowCard(int index) { return m_CardInfo[MemberAt(index)].yellow; }
+    int GetRedCard(int index) { return m_CardInfo[MemberAt(index)].red; }
+    int GetInjury(int index) { return m_iInjury[MemberAt(index)]; }
+    void SetYellowCard(int index);
+    void SetRedCard(int index);
+    void SetInjury(int index) { m_iInjury[MemberAt(index)] = 1; }
+    // Sent off: a red mark or two yellow cards.
+    bool IsMemberSentOff(int member) const;
+    // The squad member of slot `index`, kept inside the squad.
+    int MemberAt(int index) const;
+
+    // The side's own penalty area, in its attacking frame.
+    bool IsPointInMyFBZ(int x, int z) const;
 
     static int GridIndex(int column, int row) { return (column + 16) * kGridRows + (row + 10); }
 
@@ -69,4 +155,36 @@ public:
     // crowd's chant.
     uint8_t m_iTeamNumber;
     int8_t m_PositionGrid[kGridColumns * kGridRows];
+
+    // Interim: squad and match records (see the records above).
+    int16_t m_iTeamID;
+    int32_t m_iFormation;
+    int32_t m_iMentality;
+    int32_t m_iGoals;
+    // The goal count when the shoot-out began, -1 before.
+    int32_t m_iShootOutGoalIndex;
+    _TeamGoalInfo m_GoalInfo[kMaxGoalRecords];
+    int16_t m_iPenaltyCount;
+    int16_t m_iCornerCount;
+    int16_t m_iFreeKickCount;
+    int16_t m_iFoulCount;
+    int16_t m_iOffsideCount;
+    int16_t m_iYellowCards;
+    int16_t m_iRedCards;
+    int32_t m_iPossessionTime;
+    int32_t m_iPossessionStart;
+    int32_t m_iOffenderIndex;
+    // The player to be carded (on-field index) and the card kind: 0 yellow, 1 red.
+    int32_t m_iCardPlayerIndex;
+    int32_t m_iCardKind;
+    int32_t m_iLastCardColour;
+    _SquadSlot m_SquadSlot[kSquadSize];
+    _PlayerCardInfo m_CardInfo[kSquadSize];
+    int32_t m_iInjury[kSquadSize];
+    _PlayerFatigueInfo m_FatigueInfo[kSquadSize];
+    int32_t m_ScoreInfo[kSquadSize][kScoreKinds];
+    uint8_t m_LineUpMap[11];
+    // Inputs that asked to switch player, and whether the side re-chooses its controlled players.
+    int32_t m_iSwitchMask;
+    uint8_t m_bReChoose;
 };

@@ -1,0 +1,3 @@
+#include "Online/ProfileManager.h"
+
+CProfileManager* CProfileManager::s_pInstance;

@@ -1,0 +1,27 @@
+#include "match/InterimTrace.h"
+
+namespace {
+std::string& Record()
+{
+    static std::string record;
+    return record;
+}
+} // namespace
+
+void InterimTrace::Note(const std::string& what)
+{
+    std::string& r = Record();
+    // A runaway record (a test that never takes it) stays bounded.
+    if (r.size() > 65536)
+        r.clear();
+    if (!r.empty())
+        r += ' ';
+    r += what;
+}
+
+std::string InterimTrace::Take()
+{
+    std::string out;
+    out.swap(Record());
+    return out;
+}

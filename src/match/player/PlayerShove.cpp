@@ -1,0 +1,5 @@
+#include "match/player/PlayerShove.h"
+
+#include "match/InterimTrace.h"
+
+void CPlayerShove::ShoveAll() { InterimTrace::Note("shove"); }
