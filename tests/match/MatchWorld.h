@@ -35,6 +35,7 @@ public:
         touchpad = new CTouchpad;
         game->SetTouchpad(touchpad);
         sound = new CSoundManager;
+        sound->SetVolume(66);
         ai = new CAIManager;
         ai->SetGame(game);
         ai->InitializeSoundManager(sound);

@@ -20,14 +20,14 @@ public:
     int GetCameraMode() const { return m_nModeStack[m_nDepth - 1]; }
     int GetStackDepth() const { return m_nDepth; }
 
-    // Scenes of the match flow: each shows its camera mode on top of the stack.
+    // Scenes of the match flow: each pushes its camera mode.
     void SetEntranceMode(int shot) { m_nEntranceShot = shot; }
-    void SetCeleberateMode() { SetCameraMode(10); }
+    void SetCeleberateMode() { PushCameraMode(10); }
     void SetReplayCameraMode(int view) { m_nReplayView = view; }
-    void SetHalfMatchMode() { SetCameraMode(8); }
-    void SetEndMatchMode() { SetCameraMode(9); }
-    void SetInjuryMode() { SetCameraMode(6); }
-    void SetRefereeRaiseCardMode() { SetCameraMode(7); }
+    void SetHalfMatchMode() { PushCameraMode(8); }
+    void SetEndMatchMode() { PushCameraMode(9); }
+    void SetInjuryMode() { PushCameraMode(6); }
+    void SetRefereeRaiseCardMode() { PushCameraMode(7); }
 
     int GetReplayView() const { return m_nReplayView; }
     int GetEntranceShot() const { return m_nEntranceShot; }

@@ -1,0 +1,76 @@
+// The order of a match tick: every manager runs once per tick in a fixed order.
+#include "MatchWorld.h"
+
+#include "match/InterimTrace.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using gvtest::MatchWorld;
+
+// Every player of side 0 then side 1, each with the given calls in turn.
+std::string Players(const std::string& calls)
+{
+    std::string out;
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i <= 10; ++i)
+            for (char c : calls) {
+                if (!out.empty())
+                    out += ' ';
+                out += "p" + std::to_string(side) + "." + std::to_string(i) + c;
+            }
+    return out;
+}
+
+TEST(MatchTick, RunsEveryManagerInItsFixedOrder)
+{
+    MatchWorld world;
+    world.NewNormalMatch();
+    world.KickOff();
+    InterimTrace::Take();
+
+    world.ai->Update();
+    EXPECT_EQ(InterimTrace::Take(), Players("f") + " ball teamAI0 teamAI1 " + Players("atp") + " shove");
+
+    // A held ball follows its holder after the players moved; the referee runs while he shows a card.
+    world.GiveBall(world.Team(1)->GetPlayer(4));
+    world.Flow()->EnableReferee(1, world.Team(0)->GetPlayer(2), 1, nullptr);
+    world.ai->Update();
+    EXPECT_EQ(InterimTrace::Take(),
+              Players("f") + " reff ball teamAI0 teamAI1 " + Players("atp") + " ball refa refp shove");
+}
+
+TEST(MatchTick, TeamAIRunsBySideForEachAIType)
+{
+    struct Case {
+        int aiType;
+        const char* teamAI;
+    };
+    const Case cases[] = {{0, " teamAI0 teamAI1"}, {1, ""}, {2, " teamAI0"}, {3, " teamAI0"}, {4, " teamAI0 teamAI1"},
+                          {5, " teamAI0"},         {6, " teamAI0"}};
+    MatchWorld world;
+    world.NewNormalMatch();
+    world.KickOff();
+    for (const Case& c : cases) {
+        world.Device()->m_NewMatchInfo.aiType = c.aiType;
+        InterimTrace::Take();
+        world.Device()->UpdateAI();
+        EXPECT_EQ(InterimTrace::Take(), std::string("ball") + c.teamAI + " " + Players("atp") + " shove") << c.aiType;
+    }
+}
+
+TEST(MatchTick, ClientRunsOnlyTheRefereeAndFatigue)
+{
+    MatchWorld world;
+    world.NewNormalMatch();
+    world.Device()->m_iClient = 1;
+    InterimTrace::Take();
+    world.ai->Update();
+    EXPECT_EQ(InterimTrace::Take(), Players("t"));
+    world.Flow()->EnableReferee(1, nullptr, 0, nullptr);
+    world.ai->Update();
+    EXPECT_EQ(InterimTrace::Take(), "reff refa refp " + Players("t"));
+}
+
+} // namespace
