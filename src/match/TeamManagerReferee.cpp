@@ -251,10 +251,16 @@ int CTeamManager::DoSubstitution()
                 if (k == -1) {
                     s.benchPlayerCameOn = 1;
                 } else {
-                    // A swap of positions on the pitch.
+                    // A swap of positions on the pitch: the other slot's player takes part as
+                    // the member he receives allows, so a sent-off member never comes back.
                     CPlayer* q = team.GetPlayer(k);
-                    if (!requestedOff)
+                    if (currentOff) {
+                        q->SetAvailable(0);
+                        M3DXVector3 off(0, 0, kOffPitchZ);
+                        q->SetPosition(&off);
+                    } else {
                         q->SetAvailable(1);
+                    }
                     q->m_iInjured = team.m_iInjury[current];
                     team.LoadOnePlayerData(k, current);
                     if (m_pAnimationManager)
