@@ -58,7 +58,6 @@ TEST(AIManager, SetupTakesTenStepsAndWiresEveryManager)
 
     delete ai;
     delete sound;
-    delete camera;
     delete game;
 }
 

@@ -42,15 +42,14 @@ public:
         while (ai->InitializeAIManagerByStep(nullptr) != 0) {
         }
     }
+    // The application object owns the camera and the touchpad handed to it.
     ~MatchWorld()
     {
         delete ai;
         delete sound;
-        delete touchpad;
-        delete camera;
+        delete game;
         SetGlobal(nullptr);
         delete global;
-        delete game;
     }
     MatchWorld(const MatchWorld&) = delete;
     MatchWorld& operator=(const MatchWorld&) = delete;
