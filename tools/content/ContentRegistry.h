@@ -10,7 +10,8 @@ class ContentContext;
 //     static ContentRegistration s_fonts("fonts", 300, GenerateFonts);
 //
 // gvcontent runs them sorted by (order, name), then assembles the text packs from every text
-// added, then writes the packs and loose files. Orders in use: 100 texts.
+// added, then writes the packs and loose files. Orders in use: 100 texts, 200 database and
+// formations.
 using ContentGeneratorFunction = void (*)(ContentContext&);
 
 struct ContentGenerator {
