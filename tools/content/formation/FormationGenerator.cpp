@@ -3,6 +3,7 @@
 #include "content/ContentContext.h"
 #include "content/ContentRegistry.h"
 #include "match/TeamFormation.h"
+#include "match/TeamManager.h"
 
 #include <cstring>
 #include <map>
@@ -55,22 +56,7 @@ int RoundDiv(int a, int b) { return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / 
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-// The position role a spot of this depth and side stands for: the detail position flags of the
-// line-up and formation screens.
-int DetailFlag(int depth, int side)
-{
-    int lane = side <= -6 ? 0 : (side >= 6 ? 2 : 1);
-    static const int kFlags[5][3] = {
-        {0x4, 0x8, 0x2},         // d <= -10
-        {0x20, 0x40, 0x10},      // -10 < d <= -4
-        {0x100, 0x200, 0x80},    // -4 < d <= 3
-        {0x800, 0x1000, 0x400},  // 4 <= d <= 9
-        {0x800, 0x2000, 0x400},  // d >= 10
-    };
-    int band = depth <= -10 ? 0 : depth <= -4 ? 1 : depth <= 3 ? 2 : depth <= 9 ? 3 : 4;
-    return kFlags[band][lane];
-}
-
+// The position flag each code of the source names (the role the match gives a spot).
 int CodeFlag(const std::string& code)
 {
     static const std::map<std::string, int> kCodes = {
@@ -233,7 +219,7 @@ bool Parser::Validate(std::string* error)
             int flag = CodeFlag(s.code);
             if (!flag)
                 return Fail(s.sourceLine, "unknown position code " + s.code, error);
-            if (flag != DetailFlag(s.column, s.row))
+            if (flag != CTeamManager::GetDetailPosFlag(s.column, s.row))
                 return Fail(s.sourceLine, "depth and side do not fit position " + s.code, error);
             if (!cells.insert({s.column, s.row}).second)
                 return Fail(s.sourceLine, "two spots in one cell", error);
