@@ -13,13 +13,19 @@ namespace {
 
 using gvtest::MatchWorld;
 
-// A pool that counts how often the match flow cuts its scene short.
+// Pools that count how often the match flow cuts their scene short.
 class SkippablePool : public CAIPool {
 public:
     explicit SkippablePool(AI_POOL_TYPE type) : m_type(type) {}
     AI_POOL_TYPE GetType() override { return m_type; }
     void Skip() override { ++skips; }
     AI_POOL_TYPE m_type;
+    int skips = 0;
+};
+
+class SkippableEntrance : public CPlacementEntrance {
+public:
+    void Skip() override { ++skips; }
     int skips = 0;
 };
 
@@ -91,7 +97,7 @@ TEST(MatchFlowStart, TapSkipsTheWalkOn)
 {
     MatchWorld world;
     world.NewNormalMatch();
-    SkippablePool* entrance = new SkippablePool(AI_POOL_ENTRANCE);
+    SkippableEntrance* entrance = new SkippableEntrance;
     world.Team(0)->m_pAIPool[AI_POOL_ENTRANCE] = entrance;
     entrance->InitializePool(world.Team(0));
     world.Flow()->UpdatePlacement();
