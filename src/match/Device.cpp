@@ -326,10 +326,10 @@ void CDevice::UpdateAI()
     }
     m_pPlayerShove->ShoveAll();
 
-    if (m_iTrainingState != TRAINING_NONE) {
-        if (m_iTrainingState >= TRAINING_TOUCHPAD_DRILLS && m_iTrainingState <= TRAINING_TOUCHPAD_LAST)
+    if (m_iTrainingState != TRAINING_STATE_NONE) {
+        if (m_iTrainingState >= TRAINING_STATE_TOUCHPAD_FIRST && m_iTrainingState <= TRAINING_STATE_TOUCHPAD_LAST)
             UpdateTPTraining();
-        if (m_iTrainingDone && m_iNextTrainingState != 0 && ++m_iTrainingFrame > 60)
+        if (m_iTrainingDone && m_iNextTrainingState != 0 && ++m_iTrainingFrameCounter > 60)
             SwitchNextTrainingState();
     }
 }
@@ -364,20 +364,20 @@ void CDevice::AdvanceFrameForClient()
 
 int CDevice::InitTrainingState(int type)
 {
-    m_iTrainingFrame = 0;
+    m_iTrainingFrameCounter = 0;
     m_iNextTrainingState = 0;
     m_iTrainingDone = 1;
     switch (type) {
     case AI_TYPE_COURSE_2:
-        m_iTrainingState = TRAINING_COURSE2_INTRO;
+        m_iTrainingState = TRAINING_STATE_COURSE2_INTRO;
         return AI_TYPE_TRAINING;
     case AI_TYPE_TOUCHPAD:
         return AI_TYPE_TRAINING;
     case AI_TYPE_COURSE_1:
-        m_iTrainingState = m_NewMatchInfo.tutorial ? TRAINING_TUTORIAL_INTRO : TRAINING_COURSE1_INTRO;
+        m_iTrainingState = m_NewMatchInfo.tutorial ? TRAINING_STATE_TUTORIAL_INTRO : TRAINING_STATE_COURSE1_INTRO;
         return AI_TYPE_TRAINING;
     default:
-        m_iTrainingState = TRAINING_NONE;
+        m_iTrainingState = TRAINING_STATE_NONE;
         return type;
     }
 }
@@ -386,7 +386,7 @@ void CDevice::SetTrainingState(int state)
 {
     m_iTrainingState = state;
     m_iNextTrainingState = 0;
-    m_iTrainingFrame = 0;
+    m_iTrainingFrameCounter = 0;
     m_iWaitedTrainingState = 0;
     m_iTrainingDone = 0;
 }
@@ -395,7 +395,7 @@ void CDevice::SetNextTrainingState(int state)
 {
     m_iNextTrainingState = state;
     m_iTrainingDone = 1;
-    m_iTrainingFrame = 0;
+    m_iTrainingFrameCounter = 0;
     m_iWaitedTrainingState = 0;
 }
 

@@ -64,19 +64,21 @@ static_assert(offsetof(_NewMatchInfo, difficulty) == 32 && offsetof(_NewMatchInf
                   offsetof(_NewMatchInfo, injury) == 592,
               "record layout");
 
+// Training states that name more than a number: 1 no training, 2 the first-match tutorial's
+// introduction, 3 and 11 the courses' introductions, 25 the touch-pad tutorial's introduction and
+// 26..41 its drills.
+enum {
+    TRAINING_STATE_NONE = 1,
+    TRAINING_STATE_TUTORIAL_INTRO = 2,
+    TRAINING_STATE_COURSE1_INTRO = 3,
+    TRAINING_STATE_COURSE2_INTRO = 11,
+    TRAINING_STATE_TOUCHPAD_INTRO = 25,
+    TRAINING_STATE_TOUCHPAD_FIRST = 26,
+    TRAINING_STATE_TOUCHPAD_LAST = 41
+};
+
 class CDevice : public CAIBase {
 public:
-    // Training states that name more than a number.
-    enum {
-        TRAINING_NONE = 1,
-        TRAINING_TUTORIAL_INTRO = 2,
-        TRAINING_COURSE1_INTRO = 3,
-        TRAINING_COURSE2_INTRO = 11,
-        TRAINING_TOUCHPAD_FIRST = 25,
-        TRAINING_TOUCHPAD_DRILLS = 26,
-        TRAINING_TOUCHPAD_LAST = 41,
-    };
-
     CDevice();
     virtual ~CDevice();
 
@@ -131,13 +133,13 @@ public:
     uint8_t m_FormationHeader[2];
     int16_t m_iRowGridLine[FormationFile::kGridLineCount];
     int16_t m_iColumnGridLine[FormationFile::kGridLineCount];
-    int32_t m_iTrainingFrame;
+    int32_t m_iTrainingFrameCounter;
     int32_t m_iNextTrainingState;
     int32_t m_iWaitedTrainingState;
     int32_t m_iTrainingState;
     int32_t m_iTrainingDone;
     int32_t m_iTrainingResult;
-    int32_t m_iResultArmed;
+    int32_t m_iTrainingResultArmed;
     int32_t m_iTPStep;
     CGame* m_pGame;
 

@@ -232,7 +232,7 @@ void CTeamManager::SetMatchState(int state, CTeam* team, int x, int z)
         break;
     case MATCH_STATE_PENALTY:
         if (IsShootOut()) {
-            if (s.shootOutKick == 0) {
+            if (s.shootOutKickIndex == 0) {
                 m_Team[0].m_iAttackFlag = 1;
                 m_Team[1].m_iAttackFlag = 0;
                 s.commentId = 20;
@@ -319,7 +319,7 @@ void CTeamManager::SendHostStateMessage(int state)
         mp->EnterMPState(MP_PLACEMENT, state, side, state == MATCH_STATE_OFFSIDE ? s.offsideLineX / 16 : -1, false);
         break;
     case MATCH_STATE_PENALTY:
-        mp->EnterMPState(MP_PENALTY, s.penaltyInputId[0], s.penaltyInputId[1], ((s.shootOutKick * 256) & 0xFFFF) + s.period,
+        mp->EnterMPState(MP_PENALTY, s.penaltyInputId[0], s.penaltyInputId[1], ((s.shootOutKickIndex * 256) & 0xFFFF) + s.period,
                          false);
         break;
     case MATCH_STATE_PERIODEND:
@@ -600,7 +600,7 @@ void CTeamManager::OnMatchStateForSoundChange(int)
         break;
     case MATCH_STATE_PENALTY:
         if (IsShootOut()) {
-            if (s.shootOutKick == 0 && sound)
+            if (s.shootOutKickIndex == 0 && sound)
                 sound->ResumeBankBGM();
         } else if (s.prevTickMatchState != MATCH_STATE_CARD) {
             PlayEffect(11);

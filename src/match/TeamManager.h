@@ -37,7 +37,7 @@ struct _TeamShareStatus {
     // touch it and the previous holder.
     CPlayer* pBallOwner;
     int32_t ballOwnerFrames;
-    CPlayer* pLastToucher;
+    CPlayer* pLastKicker;
     CPlayer* pPrevBallOwner;
     // Entry i (1..10): the passing side's player i when he stood offside at the pass.
     CPlayer* pPotentialOffside[11];
@@ -70,7 +70,7 @@ struct _TeamShareStatus {
     CPlayer* pGoalScorer;
     int32_t ticksInState;
     int32_t clientTicks;
-    int32_t shootOutKick;
+    int32_t shootOutKickIndex;
     // 0 pending, 1 scored, -1 missed; slot = kick index mod 10.
     int32_t shootOutResult[10];
     int32_t offsideLineX;

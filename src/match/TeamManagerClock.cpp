@@ -133,7 +133,7 @@ void CTeamManager::ContinueMatch()
                                matchType == 0;
     if (s.period == PERIOD_EXTRA_SECOND || drawnFriendly) {
         s.period = PERIOD_SHOOTOUT;
-        s.shootOutKick = 0;
+        s.shootOutKickIndex = 0;
         if (CSoundManager* sound = Sound())
             sound->StopBGM();
         if (!client)
@@ -158,7 +158,7 @@ void CTeamManager::UpdateShootOut()
 {
     _TeamShareStatus& s = m_ShareStatus;
     s.commentId = 21;
-    const int k = s.shootOutKick;
+    const int k = s.shootOutKickIndex;
     const int g0 = m_Team[0].m_iGoals, g1 = m_Team[1].m_iGoals;
     bool decided = false;
     if (k <= 9) {
@@ -180,7 +180,7 @@ void CTeamManager::UpdateShootOut()
         SetMatchState(MATCH_STATE_PERIODEND, &m_Team[0], -1, -1);
         return;
     }
-    s.shootOutKick = k + 1;
+    s.shootOutKickIndex = k + 1;
     s.shootOutResult[(k + 1) % 10] = 0;
     SetMatchState(MATCH_STATE_PENALTY, &m_Team[(k + 1) % 2], -1, -1);
 }

@@ -108,7 +108,7 @@ void CTeamManager::UpdateBallOwnerState()
     if (!owner) {
         s.possessionSide = 2;
         // A loose ball belongs to the side that touched it last, unless its keeper did.
-        CPlayer* last = s.pLastToucher;
+        CPlayer* last = s.pLastKicker;
         if (last && last->m_iIndex != 0 && last->m_pTeam && last->m_pTeam->m_iInPossession == -1) {
             last->m_pTeam->m_iInPossession = 1;
             last->m_pTeam->m_pOpTeam->m_iInPossession = -1;
@@ -195,7 +195,7 @@ void CTeamManager::UpdateManuelFocusSwitch()
     }
     if (m_ShareStatus.matchState == MATCH_STATE_PENALTY || !m_pInputManager)
         return;
-    if (m_pDevice && m_pDevice->GetAIType() == AI_TYPE_TRAINING && m_pDevice->GetTrainingState() == 25)
+    if (m_pDevice && m_pDevice->GetAIType() == AI_TYPE_TRAINING && m_pDevice->GetTrainingState() == TRAINING_STATE_TOUCHPAD_INTRO)
         return;
     for (int i = 0; i < m_pInputManager->GetInputCount(); ++i) {
         CInput* input = m_pInputManager->GetInput(i);

@@ -187,7 +187,7 @@ TEST(MatchEnd, EachPeriodEndsTheMatchOrLeadsOnByTheRules)
         if (c.next == SHOOTOUT) {
             EXPECT_EQ(s.period, PERIOD_SHOOTOUT);
             EXPECT_EQ(s.matchState, MATCH_STATE_PENALTY);
-            EXPECT_EQ(s.shootOutKick, 0);
+            EXPECT_EQ(s.shootOutKickIndex, 0);
             EXPECT_EQ(s.pRestartTeam, world.Team(0));
         } else {
             EXPECT_EQ(s.period, c.period);
@@ -229,7 +229,7 @@ protected:
     {
         for (size_t k = 0; k < scored.size(); ++k) {
             EXPECT_EQ(S().matchState, MATCH_STATE_PENALTY) << k;
-            EXPECT_EQ(S().shootOutKick, int(k));
+            EXPECT_EQ(S().shootOutKickIndex, int(k));
             EXPECT_EQ(S().pRestartTeam, world.Team(k % 2)) << k;
             Flow()->SetMatchState(MATCH_STATE_OPENPLAY, nullptr, -1, -1);
             if (scored[k]) {

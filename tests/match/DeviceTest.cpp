@@ -222,7 +222,7 @@ TEST(NewMatch, NormalMatchStartsWithTheWalkOn)
         EXPECT_EQ(world.Team(0)->m_iAttackFlag, 1);
         EXPECT_EQ(world.Team(1)->m_iAttackFlag, 0);
         EXPECT_EQ(world.Device()->m_NewMatchInfo.tutorial, 0);
-        EXPECT_EQ(world.Device()->GetTrainingState(), CDevice::TRAINING_NONE);
+        EXPECT_EQ(world.Device()->GetTrainingState(), TRAINING_STATE_NONE);
         EXPECT_EQ(world.Team(1)->m_iGoals, 0);
         EXPECT_EQ(world.Team(0)->m_iShootOutGoalIndex, -1);
     }
@@ -236,7 +236,7 @@ TEST(NewMatch, FirstMatchOfANewPlayerIsTheTutorialOutsideCompetitions)
     world.NewNormalMatch();
     EXPECT_EQ(world.Device()->m_NewMatchInfo.tutorial, 1);
     EXPECT_EQ(world.Device()->GetAIType(), AI_TYPE_TRAINING);
-    EXPECT_EQ(world.Device()->GetTrainingState(), CDevice::TRAINING_TUTORIAL_INTRO);
+    EXPECT_EQ(world.Device()->GetTrainingState(), TRAINING_STATE_TUTORIAL_INTRO);
     EXPECT_EQ(world.game->GetGameMode(), 7);
     EXPECT_EQ(world.Status().matchState, MATCH_STATE_WALKON);
     delete tournament;

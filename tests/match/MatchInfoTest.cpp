@@ -90,11 +90,11 @@ TEST_F(MatchInfo, LooseBallBelongsToTheLastToucherUnlessHeIsTheKeeper)
     world.GiveBall(world.Team(0)->GetPlayer(5));
     world.Flow()->UpdateBallOwnerState();
     world.PlaceBall(0, 0);
-    S().pLastToucher = world.Team(1)->GetPlayer(0);
+    S().pLastKicker = world.Team(1)->GetPlayer(0);
     world.Flow()->UpdateBallOwnerState();
     EXPECT_EQ(S().possessionSide, 2);
     EXPECT_EQ(world.Team(1)->m_iInPossession, -1);
-    S().pLastToucher = world.Team(1)->GetPlayer(4);
+    S().pLastKicker = world.Team(1)->GetPlayer(4);
     world.Flow()->UpdateBallOwnerState();
     EXPECT_EQ(world.Team(1)->m_iInPossession, 1);
     EXPECT_EQ(world.Team(0)->m_iInPossession, -1);

@@ -87,7 +87,7 @@ public:
         Status().pPrevBallOwner = Status().pBallOwner;
         Ball()->SetCapture(p);
         Ball()->m_Position = p->m_Status.position;
-        Status().pLastToucher = p;
+        Status().pLastKicker = p;
     }
     void PlaceBall(int x, int z)
     {

@@ -195,7 +195,7 @@ void CTeam::AddGoalInfo(int clock, int scorerId, int teamId, int assistId)
     _TeamGoalInfo& g = m_GoalInfo[m_iGoals];
     g.clock = clock;
     g.scorerId = static_cast<int16_t>(scorerId);
-    g.teamId = static_cast<int8_t>(teamId);
+    g.scorerTeam = static_cast<int8_t>(teamId);
     g.assistId = static_cast<int16_t>(assistId);
 }
 

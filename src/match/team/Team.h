@@ -20,10 +20,8 @@ struct _TeamShareStatus;
 struct _TeamGoalInfo {
     int32_t clock;
     int16_t scorerId;
-    int8_t teamId;
-    int8_t reserved0;
+    int8_t scorerTeam;
     int16_t assistId;
-    int16_t reserved1;
 };
 static_assert(sizeof(_TeamGoalInfo) == 12, "a goal record is 12 bytes");
 
