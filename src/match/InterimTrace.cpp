@@ -1,6 +1,8 @@
 #include "match/InterimTrace.h"
 
 namespace {
+bool g_bEnabled;
+
 std::string& Record()
 {
     static std::string record;
@@ -8,8 +10,18 @@ std::string& Record()
 }
 } // namespace
 
+void InterimTrace::SetEnabled(bool on)
+{
+    g_bEnabled = on;
+    Record().clear();
+}
+
+bool InterimTrace::IsEnabled() { return g_bEnabled; }
+
 void InterimTrace::Note(const std::string& what)
 {
+    if (!g_bEnabled)
+        return;
     std::string& r = Record();
     // A runaway record (a test that never takes it) stays bounded.
     if (r.size() > 65536)

@@ -6,6 +6,9 @@
 #include <string>
 
 namespace InterimTrace {
+// Off unless a test turns it on, so the game pays nothing for it.
+void SetEnabled(bool on);
+bool IsEnabled();
 void Note(const std::string& what);
 // Everything noted since the last call, space-separated; clears the record.
 std::string Take();

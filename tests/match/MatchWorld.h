@@ -9,6 +9,7 @@
 #include "match/Device.h"
 #include "match/FootBall.h"
 #include "match/InputManager.h"
+#include "match/InterimTrace.h"
 #include "match/TeamManager.h"
 #include "match/view/AnimationManager.h"
 #include "match/view/GVCamera.h"
@@ -25,6 +26,7 @@ public:
     explicit MatchWorld(bool withPack = true)
     {
         std::srand(1);
+        InterimTrace::SetEnabled(true);
         if (withPack)
             packs.Add(std::string(GV_GAME_DIR) + "/res.pak");
         game = new CGame;
@@ -50,6 +52,7 @@ public:
         delete game;
         SetGlobal(nullptr);
         delete global;
+        InterimTrace::SetEnabled(false);
     }
     MatchWorld(const MatchWorld&) = delete;
     MatchWorld& operator=(const MatchWorld&) = delete;

@@ -59,13 +59,29 @@ void CPlayer::Initialize(_TeamShareStatus* share, CAnimationManager* animation)
     m_iFormationSlotOverride = -1;
 }
 
-void CPlayer::AdvanceFrame() { InterimTrace::Note(TraceName(this, 'f')); }
+void CPlayer::AdvanceFrame()
+{
+    if (InterimTrace::IsEnabled())
+        InterimTrace::Note(TraceName(this, 'f'));
+}
 
-void CPlayer::UpdatePlayerAI() { InterimTrace::Note(TraceName(this, 'a')); }
+void CPlayer::UpdatePlayerAI()
+{
+    if (InterimTrace::IsEnabled())
+        InterimTrace::Note(TraceName(this, 'a'));
+}
 
-void CPlayer::UpdateFatigue() { InterimTrace::Note(TraceName(this, 't')); }
+void CPlayer::UpdateFatigue()
+{
+    if (InterimTrace::IsEnabled())
+        InterimTrace::Note(TraceName(this, 't'));
+}
 
-void CPlayer::UpdatePosition() { InterimTrace::Note(TraceName(this, 'p')); }
+void CPlayer::UpdatePosition()
+{
+    if (InterimTrace::IsEnabled())
+        InterimTrace::Note(TraceName(this, 'p'));
+}
 
 void CPlayer::SetInputHandle(CInput* input)
 {
