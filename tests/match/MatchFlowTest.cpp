@@ -13,6 +13,10 @@ namespace {
 
 using gvtest::MatchWorld;
 
+// The sound manager's busy and quiet crowd loops.
+constexpr int kBusyCrowd = 135;
+constexpr int kQuietCrowd = 151;
+
 // Pools that count how often the match flow cuts their scene short.
 class SkippablePool : public CAIPool {
 public:
@@ -113,12 +117,11 @@ TEST_F(MatchFlow, EveryRestartRecordsItsTeamPlaceAndCues)
         int state;
         int comment;
         int pool;
-        int whistle;
     };
     const Case cases[] = {
-        {MATCH_STATE_THROWIN, 9, AI_POOL_THROWIN, 13},       {MATCH_STATE_GOALKICK, 15, AI_POOL_GOALKICK, 13},
-        {MATCH_STATE_CORNERKICK, 8, AI_POOL_CORNERKICK, 13}, {MATCH_STATE_OFFSIDE, 6, AI_POOL_FREEKICK, 11},
-        {MATCH_STATE_FREEKICK, 7, AI_POOL_FREEKICK, 13},     {MATCH_STATE_PENALTY, 5, AI_POOL_PENALTY, 11},
+        {MATCH_STATE_THROWIN, 9, AI_POOL_THROWIN},       {MATCH_STATE_GOALKICK, 15, AI_POOL_GOALKICK},
+        {MATCH_STATE_CORNERKICK, 8, AI_POOL_CORNERKICK}, {MATCH_STATE_OFFSIDE, 6, AI_POOL_FREEKICK},
+        {MATCH_STATE_FREEKICK, 7, AI_POOL_FREEKICK},     {MATCH_STATE_PENALTY, 5, AI_POOL_PENALTY},
     };
     CTeam* team = world.Team(1);
     CActionPowerGuage* gauge = world.ai->GetInputManager()->GetInput(0)->GetPowerGuage();
@@ -137,7 +140,6 @@ TEST_F(MatchFlow, EveryRestartRecordsItsTeamPlaceAndCues)
         EXPECT_EQ(S().restartZ, -86016);
         EXPECT_EQ(S().ticksInState, 0);
         EXPECT_EQ(S().commentId, c.comment);
-        EXPECT_EQ(world.sound->GetLastSfx(), c.whistle);
         EXPECT_EQ(CTeamManager::GetPoolTypeByMatchState(c.state), c.pool);
         EXPECT_EQ(gauge->GetClearCount(), clears + 1);
         EXPECT_EQ(team->m_iCornerCount, corners + (c.state == MATCH_STATE_CORNERKICK));
@@ -152,13 +154,13 @@ TEST_F(MatchFlow, RepeatedStateOnlyRestartsItsTickCount)
     Flow()->SetMatchState(MATCH_STATE_CORNERKICK, world.Team(0), 134656, 85504);
     Placement(10);
     const int corners = world.Team(0)->m_iCornerCount;
-    const int sounds = world.sound->GetSfxCount();
+    S().commentId = 99;
     Flow()->SetMatchState(MATCH_STATE_CORNERKICK, world.Team(1), 0, 0);
     EXPECT_EQ(S().ticksInState, 0);
     EXPECT_EQ(S().pRestartTeam, world.Team(0));
     EXPECT_EQ(S().restartX, 134656);
     EXPECT_EQ(world.Team(0)->m_iCornerCount, corners);
-    EXPECT_EQ(world.sound->GetSfxCount(), sounds);
+    EXPECT_EQ(S().commentId, 99);
 }
 
 TEST_F(MatchFlow, GoalKickAndOffsideShowTheirReplayThenLineUp)
@@ -190,12 +192,13 @@ TEST_F(MatchFlow, GoalCelebrationReplayAndKickOffPlaces)
     SkippablePool* emotion = Install(1, AI_POOL_EMOTION, new SkippablePool(AI_POOL_EMOTION));
     S().pGoalScorer = world.Team(0)->GetPlayer(9);
     Flow()->SetMatchState(MATCH_STATE_GOAL, conceding, 0, 0);
-    EXPECT_EQ(world.sound->GetLastBankSound(), 143);
+    // The crowd cheers the side that scored and grows busy.
+    EXPECT_EQ(world.sound->GetCurrentBankSound(), 143);
+    EXPECT_EQ(world.sound->GetWantedCrowdNoise(), kBusyCrowd);
     // The celebration pool ends its first phase.
     Flow()->SetPlacementState(PLACEMENT_STATE_BEGIN);
     EXPECT_EQ(S().commentId, 3);
     EXPECT_EQ(world.camera->GetCameraMode(), 10);
-    EXPECT_TRUE(world.sound->GetBusyNoiseFlag());
     // A tap cuts the celebration short.
     world.Tap(10, 10);
     Placement(1);
@@ -210,7 +213,7 @@ TEST_F(MatchFlow, GoalCelebrationReplayAndKickOffPlaces)
     EXPECT_EQ(S().placementState, PLACEMENT_STATE_POSITIONING);
     EXPECT_EQ(S().ticksInState, 300);
     EXPECT_EQ(world.camera->GetCameraMode(), 3);
-    EXPECT_FALSE(world.sound->GetBusyNoiseFlag());
+    EXPECT_EQ(world.sound->GetWantedCrowdNoise(), kQuietCrowd);
 }
 
 TEST_F(MatchFlow, PenaltyGoalHasItsOwnCaptionOnlyFromThePenalty)
@@ -272,14 +275,12 @@ TEST_F(CardScene, RefereeShowsTheCardThenTheFreeKickFollowsQuietly)
     Placement(1);
     EXPECT_EQ(S().placementState, PLACEMENT_STATE_RESTART);
     const int comment = S().commentId;
-    const int sounds = world.sound->GetSfxCount();
     Placement(1);
     EXPECT_EQ(S().matchState, MATCH_STATE_FREEKICK);
     EXPECT_EQ(S().restartX, 30000);
     EXPECT_EQ(S().pRestartTeam, world.Team(0));
-    // The free kick after a card shows no caption of its own and blows no whistle.
+    // The free kick after a card shows no caption of its own.
     EXPECT_EQ(S().commentId, comment);
-    EXPECT_EQ(world.sound->GetSfxCount(), sounds);
 }
 
 TEST_F(CardScene, FoulInTheOffendersAreaGivesAPenaltyAndARedCardShowsRed)

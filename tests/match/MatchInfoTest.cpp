@@ -11,6 +11,10 @@ namespace {
 
 using gvtest::MatchWorld;
 
+// The sound manager's busy and quiet crowd loops.
+constexpr int kBusyCrowd = 135;
+constexpr int kQuietCrowd = 151;
+
 void Put(CPlayer* p, int x, int z = 0)
 {
     M3DXVector3 at(x, 0, z);
@@ -118,7 +122,7 @@ TEST_F(MatchInfo, CrowdGrowsBusyInTheClosingMinutes)
         S().period = c.period;
         S().clock = c.clock;
         world.Flow()->UpdateBallOwnerState();
-        EXPECT_EQ(world.sound->GetBusyNoiseFlag(), c.busy) << c.period << " " << c.clock;
+        EXPECT_EQ(world.sound->GetWantedCrowdNoise(), c.busy ? kBusyCrowd : kQuietCrowd) << c.period << " " << c.clock;
     }
     // Side 0 deep in the half it attacks.
     S().period = 1;
@@ -127,7 +131,7 @@ TEST_F(MatchInfo, CrowdGrowsBusyInTheClosingMinutes)
     world.GiveBall(world.Team(0)->GetPlayer(9));
     world.Flow()->UpdateBallOwnerState();
     world.Flow()->UpdateBallOwnerState();
-    EXPECT_TRUE(world.sound->GetBusyNoiseFlag());
+    EXPECT_EQ(world.sound->GetWantedCrowdNoise(), kBusyCrowd);
 }
 
 TEST_F(MatchInfo, ManualSwitchRequestsOfTheInputs)
