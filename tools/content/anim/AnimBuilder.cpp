@@ -1,0 +1,600 @@
+#include "AnimBuilder.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace anim {
+
+namespace {
+
+bool IsNan(double d) { return d != d; }
+
+void ApplyAssignment(const Assignment& a, Pose& p, double weight, bool add)
+{
+    auto put = [&](int base) {
+        for (int i = 0; i < a.count; ++i) {
+            if (IsNan(a.values[i])) continue;
+            if (add) p[base + i] += weight * a.values[i];
+            else p[base + i] = a.values[i];
+        }
+    };
+    put(a.channel);
+    if (a.mirrorBoth) {
+        // "arms", "legs", ... name the left channels; the right ones follow the same layout.
+        int offset = 0;
+        switch (a.channel) {
+        case kClavLRaise: offset = kClavRRaise - kClavLRaise; break;
+        case kArmLFlex: offset = kArmRFlex - kArmLFlex; break;
+        case kElbowL: offset = kElbowR - kElbowL; break;
+        case kWristLFlex: offset = kWristRFlex - kWristLFlex; break;
+        case kLegLFlex: offset = kLegRFlex - kLegLFlex; break;
+        case kKneeL: offset = kKneeR - kKneeL; break;
+        case kAnkleL: offset = kAnkleR - kAnkleL; break;
+        default: break;
+        }
+        put(a.channel + offset);
+    }
+}
+
+Bone FootBone(Side s) { return s == kLeft ? kLFoot : kRFoot; }
+
+bool IsLegBone(Bone b)
+{
+    return b == kLThigh || b == kLCalf || b == kLFoot || b == kLToe || b == kRThigh || b == kRCalf || b == kRFoot || b == kRToe;
+}
+
+Side SideOfBone(Bone b)
+{
+    switch (b) {
+    case kLThigh: case kLCalf: case kLFoot: case kLToe:
+    case kLClavicle: case kLUpperArm: case kLForearm: case kLHand:
+        return kLeft;
+    default:
+        return kRight;
+    }
+}
+
+// Puts a contact part at a point with the limb that carries it.
+double SolvePart(Pose& pose, const ContactPart& part, const Vec3& target)
+{
+    Vec3 local(part.ox, part.oy, part.oz);
+    Side side = SideOfBone(part.bone);
+    if (IsLegBone(part.bone)) return SolveLeg(pose, side, part.bone, local, target);
+    if (part.bone == kLHand || part.bone == kRHand || part.bone == kLForearm || part.bone == kRForearm)
+        return SolveArm(pose, side, part.bone, local, target);
+    return 0;  // spine and head parts are posed by hand
+}
+
+double Frac(double x)
+{
+    double f = x - double(int64_t(x));
+    if (f < 0) f += 1;
+    return f;
+}
+
+// Hermite interpolation of keyed poses, tangents from the neighbouring keys, flattened at
+// extremes so that nothing overshoots what the description asks for.
+void InterpolateKeys(const std::vector<int>& t, const std::vector<Pose>& p, const std::vector<bool>& ease,
+                     bool loop, int frames, std::vector<Pose>& out)
+{
+    int n = int(t.size());
+    out.assign(frames + 1, Pose());
+    auto slopeAt = [&](int i, int c) -> double {
+        if (ease[i]) return 0;
+        double prevV, prevT, nextV, nextT;
+        if (i > 0) { prevV = p[i - 1][c]; prevT = t[i - 1]; }
+        else if (loop && n > 2) { prevV = p[n - 2][c]; prevT = t[n - 2] - frames; }
+        else return 0;
+        if (i < n - 1) { nextV = p[i + 1][c]; nextT = t[i + 1]; }
+        else if (loop && n > 2) { nextV = p[1][c]; nextT = frames + t[1]; }
+        else return 0;
+        double dl = (p[i][c] - prevV) / (t[i] - prevT);
+        double dr = (nextV - p[i][c]) / (nextT - t[i]);
+        if (dl * dr <= 0) return 0;
+        double m = (nextV - prevV) / (nextT - prevT);
+        double lim = 3 * std::min(dl < 0 ? -dl : dl, dr < 0 ? -dr : dr);
+        if (m > lim) m = lim;
+        if (m < -lim) m = -lim;
+        return m;
+    };
+    for (int i = 0; i + 1 < n; ++i) {
+        double dt = t[i + 1] - t[i];
+        for (int f = t[i]; f <= t[i + 1]; ++f) {
+            double s = (f - t[i]) / dt;
+            double h00 = 2 * s * s * s - 3 * s * s + 1, h10 = s * s * s - 2 * s * s + s;
+            double h01 = -2 * s * s * s + 3 * s * s, h11 = s * s * s - s * s;
+            for (int c = 0; c < kChannelCount; ++c)
+                out[f][c] = h00 * p[i][c] + h10 * dt * slopeAt(i, c) + h01 * p[i + 1][c] + h11 * dt * slopeAt(i + 1, c);
+        }
+    }
+}
+
+void GenerateGait(const GaitDef& g, const PoseSpec* basePose, int frames, std::vector<Pose>& out)
+{
+    out.assign(frames + 1, Pose());
+    Vec3 travel(0, 0, -1);
+    if (g.dir == "back") travel = Vec3(0, 0, 1);
+    else if (g.dir == "left") travel = Vec3(-1, 0, 0);
+    else if (g.dir == "right") travel = Vec3(1, 0, 0);
+    else if (g.dir == "inplace") travel = Vec3(0, 0, 0);
+    double framesPerCycle = frames / g.cycles;
+    double stanceLen = g.speed * g.duty * framesPerCycle;  // ground covered while a foot is down
+    bool sideways = g.dir == "left" || g.dir == "right";
+    double twist = sideways ? g.twist * 0.3 : g.twist;
+    for (int f = 0; f <= frames; ++f) {
+        Pose p;
+        if (basePose) ResolvePose(*basePose, p);
+        double phi = Frac(g.phase + g.cycles * f / double(frames));
+        p[kRootY] = g.base + g.bounce * Cos(4 * kPi * (phi - g.duty / 2));
+        p[kPitch] += g.lean;
+        p[kYaw] += twist * Cos(2 * kPi * phi);
+        p[kSpineTwist] += -1.3 * twist * Cos(2 * kPi * phi);
+        p[kHeadNod] += -0.6 * g.lean;
+        double swing = g.arms * Cos(2 * kPi * phi);
+        p[kArmRFlex] += -swing;
+        p[kArmLFlex] += swing;
+        if (g.elbows >= 0) {  // a negative bend keeps the pose's arms (a keeper holding the ball)
+            p[kElbowL] = g.elbows + 0.25 * (swing > 0 ? swing : 0);
+            p[kElbowR] = g.elbows + 0.25 * (swing < 0 ? -swing : 0);
+        }
+        struct FootGoal { Vec3 pos; double pitch; } goals[2];
+        for (int s = 0; s < 2; ++s) {
+            double psi = Frac(phi + (s == kRight ? 0.0 : 0.5));
+            double along, lift, pitch;
+            if (psi < g.duty) {
+                double t = psi / g.duty;
+                along = (0.5 - t) * stanceLen;
+                lift = 0;
+                pitch = t > 0.6 ? -30 * (t - 0.6) / 0.4 : 0;
+            } else {
+                double u = (psi - g.duty) / (1 - g.duty);
+                double sm = (1 - Cos(kPi * u)) / 2;
+                along = (-0.5 + sm) * stanceLen;
+                lift = g.height * Sin(kPi * u) * (1 + 0.3 * Sin(kPi * u) * (u < 0.5 ? 1 : 0));
+                pitch = -30 + 40 * sm;
+            }
+            double side = s == kRight ? g.width : -g.width;
+            // With the heel up the ankle rises so that the toes stay on the ground.
+            double heelUp = pitch < 0 && lift == 0 ? -pitch / 30.0 * 9.0 : 0;
+            Vec3 pos(side, 8 + lift + heelUp, 0);
+            pos += travel * along;
+            if (sideways) pos.z += s == kRight ? -3 : 3;  // keep the feet apart when they pass
+            goals[s] = {pos, pitch};
+        }
+        for (int s = 0; s < 2; ++s) {
+            SolveLeg(p, Side(s), FootBone(Side(s)), Vec3(0, 0, 0), goals[s].pos);
+            SetFootPitch(p, Side(s), goals[s].pitch);
+        }
+        out[f] = p;
+    }
+}
+
+double Weight(const LayerDef& l, int f, int frames)
+{
+    if (l.shape == LayerDef::kConst) return f >= l.from && f <= l.to ? 1 : 0;
+    if (l.shape == LayerDef::kRamp) {
+        if (f <= l.from) return 0;
+        if (f >= l.to) return 1;
+        double s = double(f - l.from) / (l.to - l.from);
+        return (1 - Cos(kPi * s)) / 2;
+    }
+    (void)frames;
+    if (f <= l.from || f >= l.to) return 0;
+    double s = double(f - l.from) / (l.to - l.from);
+    return (1 - Cos(2 * kPi * s)) / 2;
+}
+
+int16_t Fixed(double v, bool& ok)
+{
+    int64_t r = Round(v);
+    if (r < -32768 || r > 32767) ok = false;
+    return int16_t(r < -32768 ? -32768 : r > 32767 ? 32767 : r);
+}
+
+}  // namespace
+
+Vec3 BallTargetCm(double sector, double reachLogic, double heightLogic)
+{
+    double a = sector * 22.5 * kDeg;
+    double r = reachLogic / kLogicPerCm;
+    return Vec3(r * Sin(a), (heightLogic + kBallRestCentreLogic) / kLogicPerCm, -r * Cos(a));
+}
+
+double ResolvePose(const PoseSpec& spec, Pose& out)
+{
+    out = Pose();
+    for (const Assignment& a : spec.sets) ApplyAssignment(a, out, 1, false);
+    double worst = 0;
+    auto note = [&](double e) { if (e > worst) worst = e; };
+    // Ankles first, then the feet's pitch, then points on the limbs, then the hands.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const IkTarget& t : spec.iks) {
+            if (t.kind != IkTarget::kFoot) continue;
+            double e = SolveLeg(out, t.side, FootBone(t.side), Vec3(0, 0, 0), t.pos);
+            if (pass == 1) note(e);
+            if (t.hasPitch) SetFootPitch(out, t.side, t.pitch);
+        }
+    }
+    for (const IkTarget& t : spec.iks) {
+        if (t.kind != IkTarget::kPart && t.kind != IkTarget::kBall) continue;
+        const ContactPart* part = FindContactPart(t.part.c_str());
+        Vec3 target = t.kind == IkTarget::kBall ? BallTargetCm(t.pos.x, t.pos.y, t.pos.z) : t.pos;
+        note(SolvePart(out, *part, target));
+    }
+    for (const IkTarget& t : spec.iks) {
+        if (t.kind == IkTarget::kHand) {
+            const ContactPart& c = kPalmCentres[t.side];
+            note(SolveArm(out, t.side, c.bone, Vec3(c.ox, c.oy, c.oz), t.pos));
+        } else if (t.kind == IkTarget::kHands) {
+            for (int s = 0; s < 2; ++s) {
+                const ContactPart& c = kPalmCentres[s];
+                Vec3 goal = t.pos + Vec3(s == kLeft ? -t.spread / 2 : t.spread / 2, 0, 0);
+                note(SolveArm(out, Side(s), c.bone, Vec3(c.ox, c.oy, c.oz), goal));
+            }
+        }
+    }
+    return worst;
+}
+
+void AnimBuilder::Error(const ActionDef& def, int line, const std::string& msg)
+{
+    errors_.push_back(def.file + ":" + std::to_string(line ? line : def.line) + ": " + def.name + ": " + msg);
+}
+
+void AnimBuilder::Warning(const ActionDef& def, int line, const std::string& msg)
+{
+    warnings_.push_back(def.file + ":" + std::to_string(line ? line : def.line) + ": " + def.name + ": " + msg);
+}
+
+bool AnimBuilder::Build(const Library& lib)
+{
+    lib_ = &lib;
+    std::vector<const ActionDef*> byNumber(kActionCount, nullptr);
+    for (const ActionDef& a : lib.actions) {
+        int n = -1;
+        for (int i = 0; i < kActionCount; ++i)
+            if (a.name == kActionNames[i]) n = i;
+        if (n < 0) {
+            Error(a, 0, "no player action has this name");
+            continue;
+        }
+        if (byNumber[n]) {
+            Error(a, 0, "described twice");
+            continue;
+        }
+        byNumber[n] = &a;
+    }
+    for (int i = 0; i < kActionCount; ++i) {
+        if (!byNumber[i]) {
+            errors_.push_back(std::string("action ") + kActionNames[i] + " is not described");
+            continue;
+        }
+        if (BuildAction(*byNumber[i], i, actions_[i])) {
+            BuildContacts(*byNumber[i], i, actions_[i]);
+            BuildHolds(*byNumber[i], i, actions_[i]);
+        }
+    }
+    // Every behaviour that a candidate list tries must have a contact.
+    for (int b = 0; b < kBehaviourCount; ++b) {
+        const KeyFrameRecord& r = records_[b];
+        if (kBehaviourPlay[b].startsAtKey && !r.contact)
+            errors_.push_back("behaviour " + std::to_string(b) + " starts at its key frame but has no contact");
+    }
+    return errors_.empty();
+}
+
+bool AnimBuilder::BuildAction(const ActionDef& def, int number, BuiltAction& out)
+{
+    (void)number;
+    out.name = def.name;
+    out.frames = def.frames;
+    const int n = def.frames;
+    if (def.gait.present) {
+        if (!def.keys.empty()) {
+            Error(def, 0, "a cycle takes layers and touches, not keys");
+            return false;
+        }
+        const PoseSpec* base = nullptr;
+        if (!def.gait.pose.empty()) base = &lib_->poses.at(def.gait.pose);
+        GenerateGait(def.gait, base, n, out.poses);
+    } else {
+        std::vector<KeyDef> keys = def.keys;
+        std::stable_sort(keys.begin(), keys.end(), [](const KeyDef& a, const KeyDef& b) { return a.frame < b.frame; });
+        if (keys.empty() || keys[0].frame != 0) {
+            Error(def, 0, "the first key must be at frame 0");
+            return false;
+        }
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i].frame > n) {
+                Error(def, keys[i].line, "key beyond the last frame");
+                return false;
+            }
+            if (i > 0 && keys[i].frame == keys[i - 1].frame) {
+                Error(def, keys[i].line, "two keys at one frame");
+                return false;
+            }
+        }
+        std::vector<int> t;
+        std::vector<Pose> p;
+        std::vector<bool> ease;
+        for (const KeyDef& k : keys) {
+            Pose pose;
+            double err = ResolvePose(k.spec, pose);
+            if (err > 1.0)
+                Error(def, k.line, "a target is out of reach by " + std::to_string(err) + " cm");
+            t.push_back(k.frame);
+            p.push_back(pose);
+            ease.push_back(k.ease);
+        }
+        if (t.back() != n) {
+            t.push_back(n);
+            p.push_back(def.loop ? p.front() : p.back());
+            ease.push_back(def.loop ? ease.front() : true);
+        }
+        InterpolateKeys(t, p, ease, def.loop, n, out.poses);
+    }
+
+    // Additive layers.
+    for (const LayerDef& l : def.layers) {
+        for (int f = 0; f <= n; ++f) {
+            double w = Weight(l, f, n);
+            if (w != 0) ApplyAssignment(l.add, out.poses[f], w, true);
+        }
+    }
+    // Touches: the limb reaches the target at the frame and blends back around it.
+    for (const TouchDef& touch : def.touches) {
+        if (touch.frame < 0 || touch.frame > n) {
+            Error(def, 0, "touch outside the frames");
+            continue;
+        }
+        const ContactPart* part = FindContactPart(touch.target.part.c_str());
+        Pose reached = out.poses[touch.frame];
+        Vec3 target = touch.target.kind == IkTarget::kBall
+            ? BallTargetCm(touch.target.pos.x, touch.target.pos.y, touch.target.pos.z) : touch.target.pos;
+        double err = SolvePart(reached, *part, target);
+        if (err > 1.0) Error(def, 0, "touch of " + touch.target.part + " is out of reach by " + std::to_string(err) + " cm");
+        Pose delta;
+        for (int c = 0; c < kChannelCount; ++c) delta[c] = reached[c] - out.poses[touch.frame][c];
+        for (int f = touch.frame - touch.blend; f <= touch.frame + touch.blend; ++f) {
+            int g = def.loop ? (f + n) % n : f;
+            if (g < 0 || g > n) continue;
+            double s = double(f - touch.frame) / (touch.blend + 1);
+            double w = Cos(s * kPi / 2);
+            w *= w;
+            for (int c = 0; c < kChannelCount; ++c) out.poses[g][c] += w * delta[c];
+            if (def.loop && g == 0) out.poses[n] = out.poses[0];
+        }
+    }
+    // Planted feet stay where they were at the first frame of the plant.
+    for (const PlantDef& pl : def.plants) {
+        BoneTransforms w;
+        ComputeWorld(out.poses[pl.from], w);
+        Vec3 anchor = w[FootBone(pl.side)].p;
+        double pitch = FootPitch(w, pl.side);
+        for (int f = pl.from + 1; f <= pl.to && f <= n; ++f) {
+            double err = SolveLeg(out.poses[f], pl.side, FootBone(pl.side), Vec3(0, 0, 0), anchor);
+            SetFootPitch(out.poses[f], pl.side, pitch);
+            if (err > 1.0) Warning(def, 0, "planted foot slides " + std::to_string(err) + " cm at frame " + std::to_string(f));
+        }
+    }
+
+    out.world.resize(n + 1);
+    out.keys.resize(n + 1);
+    bool ok = true;
+    for (int f = 0; f <= n; ++f) {
+        ComputeWorld(out.poses[f], out.world[f]);
+        std::array<Transform, kBoneCount> local;
+        ComputeExportLocal(out.world[f], local);
+        for (int b = 0; b < kBoneCount; ++b) {
+            KeyMatrix& k = out.keys[f][b];
+            for (int c = 0; c < 3; ++c)
+                for (int r = 0; r < 3; ++r) k[c * 3 + r] = Fixed(local[b].r.m[r][c] * 4096, ok);
+            k[9] = Fixed(local[b].p.x, ok);
+            k[10] = Fixed(local[b].p.y, ok);
+            k[11] = Fixed(local[b].p.z, ok);
+        }
+        for (Bone foot : {kLFoot, kRFoot}) {
+            Vec3 heel = out.world[f][foot].Apply(Vec3(0, -8, 6));
+            Vec3 toe = out.world[f][foot].Apply(Vec3(0, -6, -20));
+            if (heel.y < -5 || toe.y < -5)
+                Warning(def, 0, "foot below the ground at frame " + std::to_string(f));
+        }
+    }
+    if (!ok) Error(def, 0, "a key does not fit 16 bits");
+    return ok;
+}
+
+bool AnimBuilder::BuildContacts(const ActionDef& def, int number, const BuiltAction& built)
+{
+    bool ok = true;
+    for (const ContactDef& c : def.contacts) {
+        int step = c.step - c.flag;
+        if (step < 0 || c.last < c.step) {
+            Error(def, c.line, "contact steps out of order");
+            ok = false;
+            continue;
+        }
+        int key = KeyOfStep(step, c.flag);
+        if (key > built.frames) {
+            Error(def, c.line, "contact after the last frame");
+            ok = false;
+            continue;
+        }
+        Vec3 pos;
+        if (c.part == "hands") {
+            Vec3 a = PartPosition(built.world[key], kPalmCentres[0].bone, Vec3(kPalmCentres[0].ox, kPalmCentres[0].oy, kPalmCentres[0].oz));
+            Vec3 b = PartPosition(built.world[key], kPalmCentres[1].bone, Vec3(kPalmCentres[1].ox, kPalmCentres[1].oy, kPalmCentres[1].oz));
+            pos = (a + b) * 0.5;
+        } else {
+            const ContactPart* part = FindContactPart(c.part.c_str());
+            pos = PartPosition(built.world[key], part->bone, Vec3(part->ox, part->oy, part->oz));
+        }
+        for (int b : c.behaviours) {
+            const BehaviourPlay& play = kBehaviourPlay[b];
+            if (play.action != number) {
+                Error(def, c.line, "behaviour " + std::to_string(b) + " does not play this action");
+                ok = false;
+                continue;
+            }
+            if (play.startsAtKey != (c.flag > 0)) {
+                Error(def, c.line, "behaviour " + std::to_string(b) + (play.startsAtKey ? " needs" : " takes no") + " start flag");
+                ok = false;
+                continue;
+            }
+            KeyFrameRecord& r = records_[b];
+            if (r.contact) {
+                Error(def, c.line, "behaviour " + std::to_string(b) + " has two contacts");
+                ok = false;
+                continue;
+            }
+            double x = (play.mirrored ? -pos.x : pos.x) * kLogicPerCm;
+            double z = pos.z * kLogicPerCm;
+            double y = pos.y * kLogicPerCm - kBallRestCentreLogic;
+            double reach = Sqrt(x * x + z * z);
+            double angle = Atan2(x, -z) / kDeg;  // clockwise from the facing, like the sectors
+            int dir = int(Round(angle / 22.5));
+            if (dir > 8) dir -= 16;
+            if (dir < -7) dir += 16;
+            r.contact = true;
+            r.part = c.part;
+            r.point = Vec3(x, y, z);
+            r.keyFrame = step;
+            r.lastFrame = c.last - c.flag;
+            r.flag = c.flag;
+            r.reach = int(Round(reach / 100)) * 100;
+            r.nearDist = c.nearDist;
+            r.farDist = c.farDist;
+            r.low = c.low;
+            r.high = c.high;
+            r.direction = dir;
+            r.move = c.move;
+            auto hundred = [](int v) { return v % 100 == 0; };
+            if (!hundred(c.nearDist) || !hundred(c.farDist) || !hundred(c.low) || !hundred(c.high)) {
+                Error(def, c.line, "window and band are stored in hundreds");
+                ok = false;
+            }
+            if (c.nearDist > c.farDist || c.low > c.high) {
+                Error(def, c.line, "window or band upside down");
+                ok = false;
+            }
+            if (y < c.low || y > c.high) {
+                Error(def, c.line, "the ball meets " + c.part + " at height " + std::to_string(int(y)) +
+                                       ", outside the band of behaviour " + std::to_string(b));
+                ok = false;
+            }
+            if (r.reach > 12700 || r.keyFrame > 127 || r.lastFrame > 127) {
+                Error(def, c.line, "value does not fit the record");
+                ok = false;
+            }
+            // The contact point that the logic assumes, against the one the animation shows.
+            double a = dir * 22.5 * kDeg;
+            double cx = r.reach * Sin(a), cz = -r.reach * Cos(a);
+            double miss = Sqrt((cx - x) * (cx - x) + (cz - z) * (cz - z));
+            if (miss > 300 && c.part != "hands" && c.part != "R.palm")  // the keeper's hands go by his ball tables
+                Warning(def, c.line, "behaviour " + std::to_string(b) + ": contact point " + std::to_string(int(miss)) +
+                                         " from its sector; aim the part along a sector");
+        }
+    }
+    return ok;
+}
+
+namespace {
+
+struct TableDef {
+    const char* name;
+    int behaviour;  // the entry that reads the table as it is
+};
+
+// The 21 ball tables of the keeper and the throw-in, by the behaviour that reads each
+// unmirrored (its mirrored twin reads it with x negated).
+const TableDef kTables[] = {
+    {"stCaptureFrameInfo_GK_Rush_Out_Left", 151},
+    {"stCaptureFrameInfo_GK_KICK_OUT", 153},
+    {"stCaptureFrameInfo_GK_SaveMidGround", 154},
+    {"stCaptureFrameInfo_GK_Save_Left_Jump", 155},
+    {"stCaptureFrameInfo_GK_Save_Left_Low", 157},
+    {"stCaptureFrameInfo_GK_SaveLeftSideDown", 159},
+    {"stCaptureFrameInfo_GK_STAND_WITH_BALL", 161},
+    {"stCaptureFrameInfo_GK_RUN_WITH_BALL", 162},
+    {"stCaptureFrameInfo_GK_Run_Backward_Withball", 163},
+    {"stCaptureFrameInfo_GK_UpToStand", 164},
+    {"stCaptureFrameInfo_CatchBall", 165},
+    {"stCaptureFrameInfo_GK_SAVE_UP_JUMP", 166},
+    {"stCaptureFrameInfo_GK_ThrowBall_Left", 169},
+    {"stCaptureFrameInfo_GK_ThrowBall_Left_Short", 171},
+    {"stCaptureFrameInfo_CatchBall_Mid", 173},
+    {"stCaptureFrameInfo_ThrowIn_Ready", 174},
+    {"stCaptureFrameInfo_ThrowIn", 175},
+    {"stCaptureFrameInfo_SaveBackHigh_Left", 176},
+    {"stCaptureFrameInfo_SaveSideDownLose_Left", 180},
+    {"stCaptureFrameInfo_SaveLowLose_Left", 182},
+    {"stCaptureFrameInfo_SaveJumpLose_Left", 184},
+};
+
+Vec3 HandsMid(const BoneTransforms& w)
+{
+    Vec3 a = PartPosition(w, kPalmCentres[0].bone, Vec3(kPalmCentres[0].ox, kPalmCentres[0].oy, kPalmCentres[0].oz));
+    Vec3 b = PartPosition(w, kPalmCentres[1].bone, Vec3(kPalmCentres[1].ox, kPalmCentres[1].oy, kPalmCentres[1].oz));
+    return (a + b) * 0.5;
+}
+
+}  // namespace
+
+bool AnimBuilder::BuildHolds(const ActionDef& def, int number, const BuiltAction& built)
+{
+    for (const TableDef& td : kTables) {
+        const BehaviourPlay& play = kBehaviourPlay[td.behaviour];
+        if (play.action != number) continue;
+        if (def.holds.empty()) {
+            Error(def, 0, "the keeper's ball table needs hold lines");
+            return false;
+        }
+        HoldTable table{td.name, number, play.mirrored, {}};
+        for (int f = 0; f < built.frames; ++f) {
+            const HoldDef* h = nullptr;
+            for (const HoldDef& d : def.holds)
+                if (f >= d.from && f <= d.to) h = &d;
+            Vec3 p = HandsMid(built.world[f]);
+            bool marker = false;
+            if (h && h->mode == HoldDef::kNone) {
+                marker = true;
+            } else if (h && h->mode == HoldDef::kRightHand) {
+                const ContactPart* part = FindContactPart("R.palm");
+                p = PartPosition(built.world[f], part->bone, Vec3(part->ox, part->oy, part->oz));
+            } else if (h && h->mode == HoldDef::kDrop) {
+                // The ball leaves the hands after frame from - 1 and falls onto the part by frame to.
+                Vec3 start = HandsMid(built.world[h->from > 0 ? h->from - 1 : 0]);
+                const ContactPart* part = FindContactPart(h->part.c_str());
+                Vec3 end = PartPosition(built.world[h->to], part->bone, Vec3(part->ox, part->oy, part->oz));
+                double s = double(f - h->from + 1) / double(h->to - h->from + 1);
+                Vec3 lin = start + (end - start) * s;
+                lin.y = start.y + (end.y - start.y) * s * s;
+                p = lin;
+            }
+            HoldRow row;
+            row.frame = int16_t(f);
+            if (marker) {
+                row.x = 0;
+                row.y = -512;
+                row.z = 0;
+            } else {
+                double x = (play.mirrored ? -p.x : p.x) * kLogicPerCm;
+                row.x = int16_t(Round(x));
+                row.y = int16_t(Round(p.y * kLogicPerCm - kBallRestCentreLogic));
+                row.z = int16_t(Round(p.z * kLogicPerCm));
+            }
+            table.rows.push_back(row);
+        }
+        holds_.push_back(table);
+    }
+    return true;
+}
+
+std::array<uint8_t, 10> AnimBuilder::PackRecord(const KeyFrameRecord& r)
+{
+    auto s8 = [](int v) { return uint8_t(int8_t(v)); };
+    return {s8(r.keyFrame), s8(r.lastFrame), s8(r.reach / 100), s8(r.nearDist / 100), s8(r.farDist / 100),
+            s8(r.low / 100), s8(r.high / 100), uint8_t(r.flag), s8(r.direction), s8(r.move)};
+}
+
+}  // namespace anim

@@ -1,0 +1,221 @@
+#include "Rig.h"
+
+#include <cstring>
+
+namespace anim {
+
+Pose::Pose()
+{
+    v[kRootY] = 98;
+    v[kArmLAbduct] = v[kArmRAbduct] = 8;
+    v[kElbowL] = v[kElbowR] = 12;
+}
+
+namespace {
+
+Mat3 LocalRotation(const Pose& p, int bone)
+{
+    const auto& v = p.v;
+    switch (bone) {
+    case kRoot:
+        return Mat3::RotY(v[kYaw]) * Mat3::RotX(-v[kPitch]) * Mat3::RotZ(-v[kRoll]);
+    case kSpine:
+    case kSpine1:
+        return Mat3::RotX(-v[kSpineBend] / 2) * Mat3::RotZ(-v[kSpineSide] / 2) * Mat3::RotY(v[kSpineTwist] / 2);
+    case kNeck:
+        return Mat3::RotX(-v[kNeckBend]) * Mat3::RotZ(-v[kNeckSide]) * Mat3::RotY(v[kNeckTwist]);
+    case kHead:
+        return Mat3::RotX(-v[kHeadNod]) * Mat3::RotZ(-v[kHeadTilt]) * Mat3::RotY(v[kHeadTurn]);
+    case kLClavicle:
+        return Mat3::RotZ(-v[kClavLRaise]) * Mat3::RotY(-v[kClavLFwd]);
+    case kRClavicle:
+        return Mat3::RotZ(v[kClavRRaise]) * Mat3::RotY(v[kClavRFwd]);
+    case kLUpperArm:
+        return Mat3::RotZ(-v[kArmLAbduct]) * Mat3::RotX(v[kArmLFlex]) * Mat3::RotY(v[kArmLTwist]);
+    case kRUpperArm:
+        return Mat3::RotZ(v[kArmRAbduct]) * Mat3::RotX(v[kArmRFlex]) * Mat3::RotY(-v[kArmRTwist]);
+    case kLForearm:
+        return Mat3::RotX(v[kElbowL]);
+    case kRForearm:
+        return Mat3::RotX(v[kElbowR]);
+    case kLHand:
+        return Mat3::RotX(v[kWristLFlex]) * Mat3::RotZ(-v[kWristLDev]);
+    case kRHand:
+        return Mat3::RotX(v[kWristRFlex]) * Mat3::RotZ(v[kWristRDev]);
+    case kLThigh:
+        return Mat3::RotZ(-v[kLegLAbduct]) * Mat3::RotX(v[kLegLFlex]) * Mat3::RotY(v[kLegLTwist]);
+    case kRThigh:
+        return Mat3::RotZ(v[kLegRAbduct]) * Mat3::RotX(v[kLegRFlex]) * Mat3::RotY(-v[kLegRTwist]);
+    case kLCalf:
+        return Mat3::RotX(-v[kKneeL]);
+    case kRCalf:
+        return Mat3::RotX(-v[kKneeR]);
+    case kLFoot:
+        return Mat3::RotX(v[kAnkleL]);
+    case kRFoot:
+        return Mat3::RotX(v[kAnkleR]);
+    case kLToe:
+        return Mat3::RotX(v[kToeL]);
+    case kRToe:
+        return Mat3::RotX(v[kToeR]);
+    default:
+        return Mat3::Identity();
+    }
+}
+
+double Clamp(double x, double lo, double hi) { return x < lo ? lo : x > hi ? hi : x; }
+
+struct LimbChannels {
+    int flex, abduct, hinge;
+    double flexMin, flexMax, abdMin, abdMax, hingeMin, hingeMax;
+};
+
+double SolveLimb(Pose& pose, const LimbChannels& ch, Bone endBone, const Vec3& local, const Vec3& target)
+{
+    if (pose[ch.hinge] < ch.hingeMin + 3) pose[ch.hinge] = ch.hingeMin + 3;
+    BoneTransforms w;
+    const int chans[3] = {ch.flex, ch.abduct, ch.hinge};
+    // A fixed number of damped least-squares steps keeps the result identical on every build.
+    for (int iter = 0; iter < 48; ++iter) {
+        ComputeWorld(pose, w);
+        Vec3 p = PartPosition(w, endBone, local);
+        Vec3 e = target - p;
+        Vec3 j[3];
+        for (int k = 0; k < 3; ++k) {
+            Pose q = pose;
+            q[chans[k]] += 0.05;
+            BoneTransforms wq;
+            ComputeWorld(q, wq);
+            j[k] = (PartPosition(wq, endBone, local) - p) * (1.0 / 0.05);
+        }
+        // (J^T J + l^2 I) d = J^T e
+        double a[3][4];
+        const double lambda2 = 0.02;
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) a[r][c] = j[r].Dot(j[c]) + (r == c ? lambda2 : 0);
+            a[r][3] = j[r].Dot(e);
+        }
+        for (int c = 0; c < 3; ++c) {  // Gauss elimination with partial pivoting
+            int piv = c;
+            for (int r = c + 1; r < 3; ++r)
+                if ((a[r][c] < 0 ? -a[r][c] : a[r][c]) > (a[piv][c] < 0 ? -a[piv][c] : a[piv][c])) piv = r;
+            if (piv != c)
+                for (int k = 0; k < 4; ++k) { double t = a[c][k]; a[c][k] = a[piv][k]; a[piv][k] = t; }
+            if (a[c][c] == 0) continue;
+            for (int r = 0; r < 3; ++r) {
+                if (r == c) continue;
+                double f = a[r][c] / a[c][c];
+                for (int k = c; k < 4; ++k) a[r][k] -= f * a[c][k];
+            }
+        }
+        double d[3];
+        for (int k = 0; k < 3; ++k) d[k] = a[k][k] != 0 ? a[k][3] / a[k][k] : 0;
+        for (int k = 0; k < 3; ++k) d[k] = Clamp(d[k], -25, 25);
+        pose[ch.flex] = Clamp(pose[ch.flex] + d[0], ch.flexMin, ch.flexMax);
+        pose[ch.abduct] = Clamp(pose[ch.abduct] + d[1], ch.abdMin, ch.abdMax);
+        pose[ch.hinge] = Clamp(pose[ch.hinge] + d[2], ch.hingeMin, ch.hingeMax);
+    }
+    ComputeWorld(pose, w);
+    return (target - PartPosition(w, endBone, local)).Length();
+}
+
+}  // namespace
+
+void ComputeWorld(const Pose& pose, BoneTransforms& out)
+{
+    for (int i = 0; i < kBoneCount; ++i) {
+        const BoneDef& b = kBones[i];
+        Mat3 r = LocalRotation(pose, i);
+        if (b.parent < 0) {
+            out[i].r = r;
+            out[i].p = Vec3(pose[kRootX], pose[kRootY], pose[kRootZ]);
+        } else {
+            const Transform& par = out[b.parent];
+            out[i].r = par.r * r;
+            out[i].p = par.p + par.r * Vec3(b.ox, b.oy, b.oz);
+        }
+    }
+}
+
+Vec3 PartPosition(const BoneTransforms& world, Bone bone, const Vec3& offsetCm)
+{
+    return world[bone].Apply(offsetCm);
+}
+
+const ContactPart* FindContactPart(const char* name)
+{
+    for (const ContactPart& p : kContactParts)
+        if (!std::strcmp(p.name, name)) return &p;
+    for (const ContactPart& p : kPalmCentres)
+        if (!std::strcmp(p.name, name)) return &p;
+    return nullptr;
+}
+
+double SolveLeg(Pose& pose, Side side, Bone endBone, const Vec3& localPoint, const Vec3& target)
+{
+    LimbChannels ch = side == kLeft
+        ? LimbChannels{kLegLFlex, kLegLAbduct, kKneeL, -70, 135, -35, 80, 0, 150}
+        : LimbChannels{kLegRFlex, kLegRAbduct, kKneeR, -70, 135, -35, 80, 0, 150};
+    return SolveLimb(pose, ch, endBone, localPoint, target);
+}
+
+double SolveArm(Pose& pose, Side side, Bone endBone, const Vec3& localPoint, const Vec3& target)
+{
+    LimbChannels ch = side == kLeft
+        ? LimbChannels{kArmLFlex, kArmLAbduct, kElbowL, -80, 200, -20, 180, 0, 150}
+        : LimbChannels{kArmRFlex, kArmRAbduct, kElbowR, -80, 200, -20, 180, 0, 150};
+    return SolveLimb(pose, ch, endBone, localPoint, target);
+}
+
+double FootPitch(const BoneTransforms& world, Side side)
+{
+    Vec3 f = world[side == kLeft ? kLFoot : kRFoot].r * Vec3(0, 0, -1);
+    double h = Sqrt(f.x * f.x + f.z * f.z);
+    return Atan2(f.y, h) / kDeg;
+}
+
+void SetFootPitch(Pose& pose, Side side, double pitchDeg)
+{
+    int ch = side == kLeft ? kAnkleL : kAnkleR;
+    BoneTransforms w;
+    for (int i = 0; i < 6; ++i) {
+        ComputeWorld(pose, w);
+        pose[ch] += pitchDeg - FootPitch(w, side);
+    }
+}
+
+Mat3 ExportAxes(BoneAxes axes)
+{
+    switch (axes) {
+    case kAxesUp:
+        return Mat3::FromColumns({0, 1, 0}, {-1, 0, 0}, {0, 0, 1});
+    case kAxesDown:
+        return Mat3::FromColumns({0, -1, 0}, {0, 0, -1}, {1, 0, 0});
+    case kAxesFoot:
+        return Mat3::FromColumns({0, 0, -1}, {0, 1, 0}, {1, 0, 0});
+    case kAxesLeftClav:
+        return Mat3::FromColumns({-1, 0, 0}, {0, 1, 0}, {0, 0, -1});
+    case kAxesBody:
+    default:
+        return Mat3::Identity();
+    }
+}
+
+void ComputeExportLocal(const BoneTransforms& world, std::array<Transform, kBoneCount>& local)
+{
+    Mat3 e[kBoneCount];
+    for (int i = 0; i < kBoneCount; ++i) e[i] = world[i].r * ExportAxes(kBones[i].axes);
+    for (int i = 0; i < kBoneCount; ++i) {
+        int par = kBones[i].parent;
+        if (par < 0) {
+            local[i].r = e[i];
+            local[i].p = world[i].p * kModelUnitsPerCm;
+        } else {
+            Mat3 inv = e[par].Transposed();
+            local[i].r = inv * e[i];
+            local[i].p = (inv * (world[i].p - world[par].p)) * kModelUnitsPerCm;
+        }
+    }
+}
+
+}  // namespace anim
