@@ -123,7 +123,7 @@ void GenerateGait(const GaitDef& g, const PoseSpec* basePose, int frames, std::v
     double twist = sideways ? g.twist * 0.3 : g.twist;
     for (int f = 0; f <= frames; ++f) {
         Pose p;
-        if (basePose) ResolvePose(*basePose, p);
+        if (basePose) ResolvePose(*basePose, p, nullptr);
         double phi = Frac(g.phase + g.cycles * f / double(frames));
         p[kRootY] = g.base + g.bounce * Cos(4 * kPi * (phi - g.duty / 2));
         p[kPitch] += g.lean;
@@ -200,39 +200,113 @@ Vec3 BallTargetCm(double sector, double reachLogic, double heightLogic)
     return Vec3(r * Sin(a), (heightLogic + kBallRestCentreLogic) / kLogicPerCm, -r * Cos(a));
 }
 
-double ResolvePose(const PoseSpec& spec, Pose& out)
+double ResolvePose(const PoseSpec& specIn, Pose& out, std::string* worstName)
 {
+    PoseSpec spec = specIn;
+    if (spec.rotate != 0) {
+        Mat3 r = Mat3::RotY(spec.rotate);
+        for (IkTarget& t : spec.iks)
+            if (t.kind != IkTarget::kBall) t.pos = r * t.pos;
+    }
     out = Pose();
     for (const Assignment& a : spec.sets) ApplyAssignment(a, out, 1, false);
     double worst = 0;
-    auto note = [&](double e) { if (e > worst) worst = e; };
+    const char* worstWhat = "";
+    auto note = [&](double e, const char* what) {
+        if (e > worst) {
+            worst = e;
+            worstWhat = what;
+        }
+    };
     // Ankles first, then the feet's pitch, then points on the limbs, then the hands.
     for (int pass = 0; pass < 2; ++pass) {
         for (const IkTarget& t : spec.iks) {
             if (t.kind != IkTarget::kFoot) continue;
             double e = SolveLeg(out, t.side, FootBone(t.side), Vec3(0, 0, 0), t.pos);
-            if (pass == 1) note(e);
+            if (pass == 1) note(e, t.side == kLeft ? "foot.L" : "foot.R");
             if (t.hasPitch) SetFootPitch(out, t.side, t.pitch);
         }
     }
+    // Points on the legs (a foot meeting the ball): when the leg cannot reach, the body leans
+    // in, and the planted foot follows it.
     for (const IkTarget& t : spec.iks) {
         if (t.kind != IkTarget::kPart && t.kind != IkTarget::kBall) continue;
         const ContactPart* part = FindContactPart(t.part.c_str());
         Vec3 target = t.kind == IkTarget::kBall ? BallTargetCm(t.pos.x, t.pos.y, t.pos.z) : t.pos;
-        note(SolvePart(out, *part, target));
+        Vec3 local(part->ox, part->oy, part->oz);
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            SolvePart(out, *part, target);
+            BoneTransforms w;
+            ComputeWorld(out, w);
+            Vec3 miss = target - PartPosition(w, part->bone, local);
+            if (miss.Length() <= 0.5 || attempt == 3) break;
+            out[kRootX] += miss.x * 1.05;
+            out[kRootY] += miss.y * 1.05;
+            out[kRootZ] += miss.z * 1.05;
+            for (const IkTarget& f : spec.iks) {
+                if (f.kind != IkTarget::kFoot) continue;
+                SolveLeg(out, f.side, FootBone(f.side), Vec3(0, 0, 0), f.pos);
+                if (f.hasPitch) SetFootPitch(out, f.side, f.pitch);
+            }
+        }
+        BoneTransforms w;
+        ComputeWorld(out, w);
+        note((target - PartPosition(w, part->bone, local)).Length(), part->name);
     }
-    for (const IkTarget& t : spec.iks) {
-        if (t.kind == IkTarget::kHand) {
-            const ContactPart& c = kPalmCentres[t.side];
-            note(SolveArm(out, t.side, c.bone, Vec3(c.ox, c.oy, c.oz), t.pos));
-        } else if (t.kind == IkTarget::kHands) {
+    // Hands: when they cannot reach, the body follows them (a keeper stretching into a dive).
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        Vec3 residual;
+        double worstHand = 0;
+        Pose trial = out;
+        for (const IkTarget& t : spec.iks) {
+            if (t.kind != IkTarget::kHand && t.kind != IkTarget::kHands) continue;
             for (int s = 0; s < 2; ++s) {
+                if (t.kind == IkTarget::kHand && t.side != s) continue;
                 const ContactPart& c = kPalmCentres[s];
-                Vec3 goal = t.pos + Vec3(s == kLeft ? -t.spread / 2 : t.spread / 2, 0, 0);
-                note(SolveArm(out, Side(s), c.bone, Vec3(c.ox, c.oy, c.oz), goal));
+                Vec3 goal = t.kind == IkTarget::kHand ? t.pos : t.pos + Vec3(s == kLeft ? -t.spread / 2 : t.spread / 2, 0, 0);
+                SolveArm(trial, Side(s), c.bone, Vec3(c.ox, c.oy, c.oz), goal);
+                BoneTransforms w;
+                ComputeWorld(trial, w);
+                Vec3 miss = goal - PartPosition(w, c.bone, Vec3(c.ox, c.oy, c.oz));
+                if (miss.Length() > worstHand) {
+                    worstHand = miss.Length();
+                    residual = miss;
+                }
+            }
+        }
+        if (worstHand <= 0.5 || attempt == 3) {
+            out = trial;
+            break;
+        }
+        out[kRootX] += residual.x * 1.05;
+        out[kRootY] += residual.y * 1.05;
+        out[kRootZ] += residual.z * 1.05;
+        // The legs follow the body to their targets again.
+        for (const IkTarget& t : spec.iks) {
+            if (t.kind != IkTarget::kFoot) continue;
+            SolveLeg(out, t.side, FootBone(t.side), Vec3(0, 0, 0), t.pos);
+            if (t.hasPitch) SetFootPitch(out, t.side, t.pitch);
+        }
+    }
+    {
+        BoneTransforms w;
+        ComputeWorld(out, w);
+        for (const IkTarget& t : spec.iks) {
+            for (int s = 0; s < 2; ++s) {
+                if (t.kind == IkTarget::kHand && t.side == s) {
+                    const ContactPart& c = kPalmCentres[s];
+                    note((t.pos - PartPosition(w, c.bone, Vec3(c.ox, c.oy, c.oz))).Length(), s == kLeft ? "hand.L" : "hand.R");
+                } else if (t.kind == IkTarget::kHands) {
+                    const ContactPart& c = kPalmCentres[s];
+                    Vec3 goal = t.pos + Vec3(s == kLeft ? -t.spread / 2 : t.spread / 2, 0, 0);
+                    note((goal - PartPosition(w, c.bone, Vec3(c.ox, c.oy, c.oz))).Length(), s == kLeft ? "hands (left)" : "hands (right)");
+                } else if (t.kind == IkTarget::kFoot && t.side == s) {
+                    note((t.pos - w[FootBone(t.side)].p).Length(), s == kLeft ? "foot.L" : "foot.R");
+                }
             }
         }
     }
+    if (worstName) *worstName = worstWhat;
     return worst;
 }
 
@@ -319,9 +393,10 @@ bool AnimBuilder::BuildAction(const ActionDef& def, int number, BuiltAction& out
         std::vector<bool> ease;
         for (const KeyDef& k : keys) {
             Pose pose;
-            double err = ResolvePose(k.spec, pose);
-            if (err > 1.0)
-                Error(def, k.line, "a target is out of reach by " + std::to_string(err) + " cm");
+            std::string what;
+            double err = ResolvePose(k.spec, pose, &what);
+            if (err > 2.0)
+                Error(def, k.line, what + " is out of reach by " + std::to_string(int(err + 0.5)) + " cm");
             t.push_back(k.frame);
             p.push_back(pose);
             ease.push_back(k.ease);
@@ -449,7 +524,8 @@ bool AnimBuilder::BuildContacts(const ActionDef& def, int number, const BuiltAct
             }
             double x = (play.mirrored ? -pos.x : pos.x) * kLogicPerCm;
             double z = pos.z * kLogicPerCm;
-            double y = pos.y * kLogicPerCm - kBallRestCentreLogic;
+            double y = double(Round(pos.y * kLogicPerCm - kBallRestCentreLogic));
+            if (y < 0 && y > -10) y = 0;  // a ball on the ground, to the millimetre
             double reach = Sqrt(x * x + z * z);
             double angle = Atan2(x, -z) / kDeg;  // clockwise from the facing, like the sectors
             int dir = int(Round(angle / 22.5));

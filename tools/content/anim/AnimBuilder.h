@@ -84,7 +84,7 @@ private:
 
 // Resolves a pose description: channels, then the inverse-kinematics targets. Returns the
 // largest distance (cm) by which a target was missed.
-double ResolvePose(const PoseSpec& spec, Pose& out);
+double ResolvePose(const PoseSpec& spec, Pose& out, std::string* worstName = nullptr);
 
 // Ball centre (cm, model space) of a contact target given as sector, reach and ball height.
 Vec3 BallTargetCm(double sector, double reachLogic, double heightLogic);

@@ -61,6 +61,48 @@ const ChannelName* FindChannel(const std::string& name)
     return nullptr;
 }
 
+// Limbs a line drives: bit 0/1 legs L/R, bit 2/3 arms L/R.
+int LimbsOfTarget(const IkTarget& t)
+{
+    switch (t.kind) {
+    case IkTarget::kFoot: return t.side == kLeft ? 1 : 2;
+    case IkTarget::kHand: return t.side == kLeft ? 4 : 8;
+    case IkTarget::kHands: return 12;
+    default: {
+        const ContactPart* p = FindContactPart(t.part.c_str());
+        if (!p) return 0;
+        switch (p->bone) {
+        case kLThigh: case kLCalf: case kLFoot: case kLToe: return 1;
+        case kRThigh: case kRCalf: case kRFoot: case kRToe: return 2;
+        case kLForearm: case kLHand: return 4;
+        case kRForearm: case kRHand: return 8;
+        default: return 0;
+        }
+    }
+    }
+}
+
+int LimbsOfChannel(int channel, bool both)
+{
+    int m = 0;
+    if (channel == kLegLFlex || channel == kKneeL) m = 1;
+    else if (channel == kLegRFlex || channel == kKneeR) m = 2;
+    else if (channel == kArmLFlex || channel == kElbowL) m = 4;
+    else if (channel == kArmRFlex || channel == kElbowR) m = 8;
+    if (both) m |= m << 1;
+    return m;
+}
+
+// A key continues the targets of the key before it; a new target or new angles for a limb
+// replace what drove that limb.
+void DropTargets(PoseSpec& spec, int limbs)
+{
+    std::vector<IkTarget> kept;
+    for (const IkTarget& t : spec.iks)
+        if (!(LimbsOfTarget(t) & limbs)) kept.push_back(t);
+    spec.iks.swap(kept);
+}
+
 class Parser {
 public:
     Parser(const std::string& path, Library& lib) : path_(path), lib_(lib) {}
@@ -167,6 +209,7 @@ private:
                 if (t.kind != IkTarget::kFoot || !Number(tok[4], t.pitch)) return Fail("bad foot pitch");
                 t.hasPitch = true;
             }
+            DropTargets(spec, LimbsOfTarget(t));
             spec.iks.push_back(t);
             return true;
         }
@@ -176,6 +219,7 @@ private:
             if (tok.size() < 4 || !Number(tok[1], t.pos.x) || !Number(tok[2], t.pos.y) || !Number(tok[3], t.pos.z))
                 return Fail("hands needs x y z [spread]");
             if (tok.size() >= 5 && !Number(tok[4], t.spread)) return Fail("bad spread");
+            DropTargets(spec, LimbsOfTarget(t));
             spec.iks.push_back(t);
             return true;
         }
@@ -185,7 +229,12 @@ private:
             if (tok.size() < 5 || !FindContactPart(tok[1].c_str())) return Fail("part needs a known part and x y z");
             t.part = tok[1];
             if (!Number(tok[2], t.pos.x) || !Number(tok[3], t.pos.y) || !Number(tok[4], t.pos.z)) return Fail("bad part position");
+            DropTargets(spec, LimbsOfTarget(t));
             spec.iks.push_back(t);
+            return true;
+        }
+        if (k == "rotate") {
+            if (tok.size() != 2 || !Number(tok[1], spec.rotate)) return Fail("rotate DEGREES");
             return true;
         }
         if (k == "ball") {
@@ -194,6 +243,7 @@ private:
             if (tok.size() < 5 || !FindContactPart(tok[1].c_str())) return Fail("ball needs a known part, sector, reach and height");
             t.part = tok[1];
             if (!Number(tok[2], t.pos.x) || !Number(tok[3], t.pos.y) || !Number(tok[4], t.pos.z)) return Fail("bad ball target");
+            DropTargets(spec, LimbsOfTarget(t));
             spec.iks.push_back(t);
             return true;
         }
@@ -201,6 +251,7 @@ private:
         size_t next;
         if (!ParseAssignment(tok, 0, a, next)) return false;
         if (next != tok.size()) return Fail("too many values for \"" + k + "\"");
+        DropTargets(spec, LimbsOfChannel(a.channel, a.mirrorBoth));
         spec.sets.push_back(a);
         return true;
     }

@@ -35,6 +35,7 @@ struct IkTarget {
 struct PoseSpec {
     std::vector<Assignment> sets;
     std::vector<IkTarget> iks;
+    double rotate = 0;  // turns the foot, hand and part targets about the vertical (degrees, + left)
 };
 
 struct KeyDef {

@@ -68,52 +68,72 @@ double Clamp(double x, double lo, double hi) { return x < lo ? lo : x > hi ? hi 
 struct LimbChannels {
     int flex, abduct, hinge;
     double flexMin, flexMax, abdMin, abdMax, hingeMin, hingeMax;
+    int twist;  // -1: the twist stays as authored
 };
 
 double SolveLimb(Pose& pose, const LimbChannels& ch, Bone endBone, const Vec3& local, const Vec3& target)
 {
     if (pose[ch.hinge] < ch.hingeMin + 3) pose[ch.hinge] = ch.hingeMin + 3;
     BoneTransforms w;
-    const int chans[3] = {ch.flex, ch.abduct, ch.hinge};
-    // A fixed number of damped least-squares steps keeps the result identical on every build.
-    for (int iter = 0; iter < 48; ++iter) {
+    const int count = ch.twist >= 0 ? 4 : 3;
+    const int chans[4] = {ch.flex, ch.abduct, ch.hinge, ch.twist};
+    // The twist is costly to use, so that it moves only when the swing and the hinge cannot
+    // reach; a fixed number of damped least-squares steps keeps the result identical on
+    // every build.
+    const double damping[4] = {0.02, 0.02, 0.02, 2.0};
+    for (int iter = 0; iter < 60; ++iter) {
         ComputeWorld(pose, w);
         Vec3 p = PartPosition(w, endBone, local);
         Vec3 e = target - p;
-        Vec3 j[3];
-        for (int k = 0; k < 3; ++k) {
+        Vec3 j[4];
+        for (int k = 0; k < count; ++k) {
             Pose q = pose;
             q[chans[k]] += 0.05;
             BoneTransforms wq;
             ComputeWorld(q, wq);
             j[k] = (PartPosition(wq, endBone, local) - p) * (1.0 / 0.05);
         }
-        // (J^T J + l^2 I) d = J^T e
-        double a[3][4];
-        const double lambda2 = 0.02;
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c) a[r][c] = j[r].Dot(j[c]) + (r == c ? lambda2 : 0);
-            a[r][3] = j[r].Dot(e);
-        }
-        for (int c = 0; c < 3; ++c) {  // Gauss elimination with partial pivoting
-            int piv = c;
-            for (int r = c + 1; r < 3; ++r)
-                if ((a[r][c] < 0 ? -a[r][c] : a[r][c]) > (a[piv][c] < 0 ? -a[piv][c] : a[piv][c])) piv = r;
-            if (piv != c)
-                for (int k = 0; k < 4; ++k) { double t = a[c][k]; a[c][k] = a[piv][k]; a[piv][k] = t; }
-            if (a[c][c] == 0) continue;
-            for (int r = 0; r < 3; ++r) {
-                if (r == c) continue;
-                double f = a[r][c] / a[c][c];
-                for (int k = c; k < 4; ++k) a[r][k] -= f * a[c][k];
+        // (J^T J + D) d = J^T e over the joints that are free to move; a joint that the step
+        // would push past its limit is held there and the rest solved again.
+        const double lo[4] = {ch.flexMin, ch.abdMin, ch.hingeMin, -90};
+        const double hi[4] = {ch.flexMax, ch.abdMax, ch.hingeMax, 90};
+        bool active[4] = {true, true, true, count == 4};
+        double d[4] = {0, 0, 0, 0};
+        for (int round = 0; round < 4; ++round) {
+            int idx[4], m = 0;
+            for (int k = 0; k < count; ++k)
+                if (active[k]) idx[m++] = k;
+            double a[4][5];
+            for (int r = 0; r < m; ++r) {
+                for (int c = 0; c < m; ++c) a[r][c] = j[idx[r]].Dot(j[idx[c]]) + (r == c ? damping[idx[r]] : 0);
+                a[r][m] = j[idx[r]].Dot(e);
             }
+            for (int c = 0; c < m; ++c) {  // Gauss-Jordan with partial pivoting
+                int piv = c;
+                for (int r = c + 1; r < m; ++r)
+                    if ((a[r][c] < 0 ? -a[r][c] : a[r][c]) > (a[piv][c] < 0 ? -a[piv][c] : a[piv][c])) piv = r;
+                if (piv != c)
+                    for (int k = 0; k <= m; ++k) { double t = a[c][k]; a[c][k] = a[piv][k]; a[piv][k] = t; }
+                if (a[c][c] == 0) continue;
+                for (int r = 0; r < m; ++r) {
+                    if (r == c) continue;
+                    double f = a[r][c] / a[c][c];
+                    for (int k = c; k <= m; ++k) a[r][k] -= f * a[c][k];
+                }
+            }
+            for (int k = 0; k < 4; ++k) d[k] = 0;
+            for (int r = 0; r < m; ++r) d[idx[r]] = Clamp(a[r][r] != 0 ? a[r][m] / a[r][r] : 0, -20, 20);
+            bool again = false;
+            for (int k = 0; k < count; ++k) {
+                double v = pose[chans[k]] + d[k];
+                if (active[k] && (v < lo[k] - 1e-9 || v > hi[k] + 1e-9) && (pose[chans[k]] <= lo[k] + 1e-9 || pose[chans[k]] >= hi[k] - 1e-9)) {
+                    active[k] = false;
+                    again = true;
+                }
+            }
+            if (!again) break;
         }
-        double d[3];
-        for (int k = 0; k < 3; ++k) d[k] = a[k][k] != 0 ? a[k][3] / a[k][k] : 0;
-        for (int k = 0; k < 3; ++k) d[k] = Clamp(d[k], -25, 25);
-        pose[ch.flex] = Clamp(pose[ch.flex] + d[0], ch.flexMin, ch.flexMax);
-        pose[ch.abduct] = Clamp(pose[ch.abduct] + d[1], ch.abdMin, ch.abdMax);
-        pose[ch.hinge] = Clamp(pose[ch.hinge] + d[2], ch.hingeMin, ch.hingeMax);
+        for (int k = 0; k < count; ++k) pose[chans[k]] = Clamp(pose[chans[k]] + d[k], lo[k], hi[k]);
     }
     ComputeWorld(pose, w);
     return (target - PartPosition(w, endBone, local)).Length();
@@ -154,16 +174,16 @@ const ContactPart* FindContactPart(const char* name)
 double SolveLeg(Pose& pose, Side side, Bone endBone, const Vec3& localPoint, const Vec3& target)
 {
     LimbChannels ch = side == kLeft
-        ? LimbChannels{kLegLFlex, kLegLAbduct, kKneeL, -70, 135, -35, 80, 0, 150}
-        : LimbChannels{kLegRFlex, kLegRAbduct, kKneeR, -70, 135, -35, 80, 0, 150};
+        ? LimbChannels{kLegLFlex, kLegLAbduct, kKneeL, -70, 135, -35, 80, 0, 150, kLegLTwist}
+        : LimbChannels{kLegRFlex, kLegRAbduct, kKneeR, -70, 135, -35, 80, 0, 150, kLegRTwist};
     return SolveLimb(pose, ch, endBone, localPoint, target);
 }
 
 double SolveArm(Pose& pose, Side side, Bone endBone, const Vec3& localPoint, const Vec3& target)
 {
     LimbChannels ch = side == kLeft
-        ? LimbChannels{kArmLFlex, kArmLAbduct, kElbowL, -80, 200, -20, 180, 0, 150}
-        : LimbChannels{kArmRFlex, kArmRAbduct, kElbowR, -80, 200, -20, 180, 0, 150};
+        ? LimbChannels{kArmLFlex, kArmLAbduct, kElbowL, -80, 200, -50, 180, 0, 150, kArmLTwist}
+        : LimbChannels{kArmRFlex, kArmRAbduct, kElbowR, -80, 200, -50, 180, 0, 150, kArmRTwist};
     return SolveLimb(pose, ch, endBone, localPoint, target);
 }
 
