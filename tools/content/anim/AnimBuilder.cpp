@@ -534,8 +534,8 @@ bool AnimBuilder::BuildContacts(const ActionDef& def, int number, const BuiltAct
             r.contact = true;
             r.part = c.part;
             r.point = Vec3(x, y, z);
-            r.keyFrame = step;
-            r.lastFrame = c.last - c.flag;
+            r.keyFrame = step + c.shift;
+            r.lastFrame = c.last - c.flag + c.shift;
             r.flag = c.flag;
             r.reach = int(Round(reach / 100)) * 100;
             r.nearDist = c.nearDist;

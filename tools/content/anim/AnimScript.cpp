@@ -454,6 +454,7 @@ private:
             else if (w == "flag" && need(1) && Int(tok[i + 1], c.flag)) i += 2;
             else if (w == "last" && need(1) && Int(tok[i + 1], c.last)) i += 2;
             else if (w == "move" && need(1) && Int(tok[i + 1], c.move)) i += 2;
+            else if (w == "shift" && need(1) && Int(tok[i + 1], c.shift)) i += 2;
             else if (w == "window" && need(2) && Int(tok[i + 1], c.nearDist) && Int(tok[i + 2], c.farDist)) { haveWindow = true; i += 3; }
             else if (w == "band" && need(2) && Int(tok[i + 1], c.low) && Int(tok[i + 2], c.high)) { haveBand = true; i += 3; }
             else if (w == "for") {

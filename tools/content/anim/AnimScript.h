@@ -89,6 +89,7 @@ struct ContactDef {
     int nearDist = 0, farDist = 0;
     int low = 0, high = 0;     // ball height band, logic units
     int move = 0;
+    int shift = 0;             // added to the recorded key frame (a state that meets the ball a step early)
     std::vector<int> behaviours;
     int line = 0;
 };
