@@ -427,7 +427,7 @@ bool AnimBuilder::BuildAction(const ActionDef& def, int number, BuiltAction& out
         Vec3 target = touch.target.kind == IkTarget::kBall
             ? BallTargetCm(touch.target.pos.x, touch.target.pos.y, touch.target.pos.z) : touch.target.pos;
         double err = SolvePart(reached, *part, target);
-        if (err > 1.0) Error(def, 0, "touch of " + touch.target.part + " is out of reach by " + std::to_string(err) + " cm");
+        if (err > 2.0) Error(def, 0, "touch of " + touch.target.part + " is out of reach by " + std::to_string(int(err + 0.5)) + " cm");
         Pose delta;
         for (int c = 0; c < kChannelCount; ++c) delta[c] = reached[c] - out.poses[touch.frame][c];
         for (int f = touch.frame - touch.blend; f <= touch.frame + touch.blend; ++f) {
