@@ -1,0 +1,94 @@
+#pragma once
+// A static mesh read from an M3DX file: 16.16 vertex, normal and texture-coordinate arrays, one
+// triangle-list index buffer and up to 64 materials, each a range of that buffer with its own
+// texture. The stadium, balls, trophies and the pieces hung on players are meshes; the skinned
+// mesh reuses the class for the meshes of its frames. Interim: loading and the data only; the
+// drawing operations come with the 3D engine.
+
+#include "engine/m3d/GLTVector.h"
+#include "engine/m3d/M3DXVector.h"
+
+#include <cstdint>
+
+class CM3DDevice2;
+class CM3DTexture2;
+class CM3DTextureManager;
+struct _M3DMATERIAL;
+
+// One material of a mesh: a texture (not owned) and its range of the index buffer.
+struct _M3DMaterial {
+    CM3DTexture2* pTexture;
+    char szTextureName[64];
+    uint8_t data[10];
+    int32_t nStartIndex;
+    int32_t nIndexCount;
+    int32_t nValue[2];
+    int32_t nGroupCount;
+};
+
+// A primitive group of a material: type 4 triangle list, 5 strip, 7 quad list, 8 quad strip;
+// after loading, count is the group's number of triangle-list indices.
+struct _M3DPrimitiveGroup {
+    int32_t nType;
+    int32_t nCount;
+};
+
+class CM3DXMeshBase {
+public:
+    virtual ~CM3DXMeshBase() {}
+    virtual int GetMeshClassType() = 0;
+    virtual void Render(CM3DTexture2* texture, _M3DMATERIAL* material) = 0;
+};
+
+class CM3DXMesh : public CM3DXMeshBase {
+public:
+    static constexpr int kMaxMaterials = 64;
+
+    CM3DXMesh() {}
+    ~CM3DXMesh() override { ReleaseVertexAndIndexBuffer(); }
+    CM3DXMesh(const CM3DXMesh&) = delete;
+    CM3DXMesh& operator=(const CM3DXMesh&) = delete;
+
+    int GetMeshClassType() override { return 0; }
+    void Render(CM3DTexture2*, _M3DMATERIAL*) override {}
+
+    // A static-mesh file with one texture for every material, or each material's texture looked
+    // up by name in the manager. 0, or 0x80004005.
+    int Load(const char* name, CM3DDevice2* device, CM3DTexture2* texture);
+    int Load(const char* name, CM3DDevice2* device, CM3DTextureManager* textures);
+
+    // Sizes the arrays the format flags ask for (0x2 positions, 0x10 normals, 0x100 texture
+    // coordinates) and the index buffer. false when the counts are out of range.
+    bool Initialize(int materials, int flags, int vertices, int unusedCount, int indices, CM3DDevice2* device,
+                    CM3DTexture2* texture);
+    bool Initialize(int materials, int flags, int vertices, int unusedCount, int indices, CM3DDevice2* device,
+                    CM3DTextureManager* textures);
+
+    // Replace a pointer or value; the buffer setters do not free the old buffer.
+    void SetIndexBuffer(uint16_t* indices, int count) { m_pIndices = indices; m_nIndexCount = count; }
+    void SetCenter(const M3DXVector3& c) { m_Center = c; }
+    void SetRadius(int r) { m_nRadius = r; }
+    void SetVertexBuffer(GLTvec3D* v) { m_pPositions = v; }
+    void SetNormalBuffer(GLTvec3D* n) { m_pNormals = n; }
+
+    void ReleaseVertexAndIndexBuffer();
+
+    _M3DMaterial m_Materials[kMaxMaterials] = {};
+    _M3DPrimitiveGroup* m_pGroups[kMaxMaterials] = {};
+    uint16_t* m_pIndices = nullptr;
+    GLTvec3D* m_pNormals = nullptr;
+    GLTvec3D* m_pPositions = nullptr;
+    GLTvertexUV* m_pUVs = nullptr;
+    CM3DTextureManager* m_pTextureManager = nullptr;
+    CM3DTexture2* m_pTexture = nullptr;
+    M3DXVector3 m_Center;
+    int32_t m_nRadius = 0;
+    int32_t m_nMaterialCount = 0;
+    int32_t m_nVertexCount = 0;
+    int32_t m_nUnusedCount = 0;
+    int32_t m_nIndexCount = 0;
+    int32_t m_nFlags = 0;
+
+private:
+    bool InitializeArrays(int materials, int flags, int vertices, int unusedCount, int indices);
+};
