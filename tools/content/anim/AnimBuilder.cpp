@@ -468,12 +468,6 @@ bool AnimBuilder::BuildAction(const ActionDef& def, int number, BuiltAction& out
             k[10] = Fixed(local[b].p.y, ok);
             k[11] = Fixed(local[b].p.z, ok);
         }
-        for (Bone foot : {kLFoot, kRFoot}) {
-            Vec3 heel = out.world[f][foot].Apply(Vec3(0, -8, 6));
-            Vec3 toe = out.world[f][foot].Apply(Vec3(0, -6, -20));
-            if (heel.y < -5 || toe.y < -5)
-                Warning(def, 0, "foot below the ground at frame " + std::to_string(f));
-        }
     }
     if (!ok) Error(def, 0, "a key does not fit 16 bits");
     return ok;

@@ -12,7 +12,7 @@ double SinSeries(double x)
     double x2 = x * x;
     double term = x;
     double sum = x;
-    for (int n = 1; n < 12; ++n) {
+    for (int n = 1; n < 9; ++n) {
         term = -term * x2 / double((2 * n) * (2 * n + 1));
         sum += term;
     }

@@ -71,10 +71,25 @@ struct LimbChannels {
     int twist;  // -1: the twist stays as authored
 };
 
+// Position of a point on a limb: only the limb's own bones are posed again, on top of the
+// rest of the body as it stands in w.
+Vec3 LimbPoint(const Pose& pose, const BoneTransforms& w, int first, Bone endBone, const Vec3& local)
+{
+    Transform t = w[kBones[first].parent];
+    for (int b = first; b <= endBone; ++b) {
+        const BoneDef& d = kBones[b];
+        t.p = t.p + t.r * Vec3(d.ox, d.oy, d.oz);
+        t.r = t.r * LocalRotation(pose, b);
+    }
+    return t.Apply(local);
+}
+
 double SolveLimb(Pose& pose, const LimbChannels& ch, Bone endBone, const Vec3& local, const Vec3& target)
 {
     if (pose[ch.hinge] < ch.hingeMin + 3) pose[ch.hinge] = ch.hingeMin + 3;
     BoneTransforms w;
+    ComputeWorld(pose, w);  // the body above the limb does not move while the limb is solved
+    const int first = ch.flex == kLegLFlex ? kLThigh : ch.flex == kLegRFlex ? kRThigh : ch.flex == kArmLFlex ? kLUpperArm : kRUpperArm;
     const int count = ch.twist >= 0 ? 4 : 3;
     const int chans[4] = {ch.flex, ch.abduct, ch.hinge, ch.twist};
     // The twist is costly to use, so that it moves only when the swing and the hinge cannot
@@ -82,16 +97,14 @@ double SolveLimb(Pose& pose, const LimbChannels& ch, Bone endBone, const Vec3& l
     // every build.
     const double damping[4] = {0.02, 0.02, 0.02, 2.0};
     for (int iter = 0; iter < 60; ++iter) {
-        ComputeWorld(pose, w);
-        Vec3 p = PartPosition(w, endBone, local);
+        Vec3 p = LimbPoint(pose, w, first, endBone, local);
         Vec3 e = target - p;
+        if (e.Dot(e) < 1e-8) break;
         Vec3 j[4];
         for (int k = 0; k < count; ++k) {
             Pose q = pose;
             q[chans[k]] += 0.05;
-            BoneTransforms wq;
-            ComputeWorld(q, wq);
-            j[k] = (PartPosition(wq, endBone, local) - p) * (1.0 / 0.05);
+            j[k] = (LimbPoint(q, w, first, endBone, local) - p) * (1.0 / 0.05);
         }
         // (J^T J + D) d = J^T e over the joints that are free to move; a joint that the step
         // would push past its limit is held there and the rest solved again.
@@ -135,8 +148,7 @@ double SolveLimb(Pose& pose, const LimbChannels& ch, Bone endBone, const Vec3& l
         }
         for (int k = 0; k < count; ++k) pose[chans[k]] = Clamp(pose[chans[k]] + d[k], lo[k], hi[k]);
     }
-    ComputeWorld(pose, w);
-    return (target - PartPosition(w, endBone, local)).Length();
+    return (target - LimbPoint(pose, w, first, endBone, local)).Length();
 }
 
 }  // namespace
