@@ -208,7 +208,7 @@ int CAnimationManager::Initialize(CM3DDevice2* device)
         _AnimationSetInfo& info = m_AnimationSets[n];
         info.pSet = set;
         info.nPeriod = set ? set->GetPeriod() : 0;
-        info.nFrames = ((info.nPeriod / 1024) + 2) * 2 / 3;
+        info.nFrames = FramesOfPeriod(info.nPeriod);
         if (!set) {
             std::fprintf(stderr, "Error loading animation %s\n", name);
             result = int(0x80004005);

@@ -50,6 +50,9 @@ static_assert(sizeof(_PlayerKeyFrameInfo) == 28, "the key-frame record is 28 byt
 // "KeyFrameInfo.dat": a 32-bit record count, then 10-byte records in behaviour order.
 constexpr int kKeyFrameFileRecordSize = 10;
 
+// Length in frames of an animation of the given period: ((period / 1024) + 2) x 2 / 3.
+inline int FramesOfPeriod(int period) { return ((period / 1024) + 2) * 2 / 3; }
+
 // The action a behaviour plays; 0 (WAIT) outside 1..224.
 int GetPlayerActionFromBehavior(int behavior);
 // Copies the behaviour's record; 1, or 0 for a behaviour outside 0..224 (out is then cleared).

@@ -218,19 +218,8 @@ void SetFootPitch(Pose& pose, Side side, double pitchDeg)
 
 Mat3 ExportAxes(BoneAxes axes)
 {
-    switch (axes) {
-    case kAxesUp:
-        return Mat3::FromColumns({0, 1, 0}, {-1, 0, 0}, {0, 0, 1});
-    case kAxesDown:
-        return Mat3::FromColumns({0, -1, 0}, {0, 0, -1}, {1, 0, 0});
-    case kAxesFoot:
-        return Mat3::FromColumns({0, 0, -1}, {0, 1, 0}, {1, 0, 0});
-    case kAxesLeftClav:
-        return Mat3::FromColumns({-1, 0, 0}, {0, 1, 0}, {0, 0, -1});
-    case kAxesBody:
-    default:
-        return Mat3::Identity();
-    }
+    const int (&c)[3][3] = kAxesColumns[axes];
+    return Mat3::FromColumns(Vec3(c[0][0], c[0][1], c[0][2]), Vec3(c[1][0], c[1][1], c[1][2]), Vec3(c[2][0], c[2][1], c[2][2]));
 }
 
 void ComputeExportLocal(const BoneTransforms& world, std::array<Transform, kBoneCount>& local)

@@ -31,6 +31,15 @@ enum BoneAxes {
     kAxesLeftClav,   // left clavicle: x left (along the bone), y up, z forward
 };
 
+// The exported x, y and z axes of each convention, as columns in the neutral frame.
+inline constexpr int kAxesColumns[5][3][3] = {
+    {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+    {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}},
+    {{0, -1, 0}, {0, 0, -1}, {1, 0, 0}},
+    {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+    {{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
+};
+
 struct BoneDef {
     const char* name;
     int parent;
