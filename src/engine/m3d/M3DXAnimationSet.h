@@ -35,6 +35,6 @@ public:
 
 private:
     std::vector<CM3DXKeyFrameInterpolator_Matrix*> m_Tracks;
-    char m_szName[kNameSize];
-    int m_nPeriod;
+    char m_szName[kNameSize] = {};
+    int m_nPeriod = 0;
 };

@@ -42,14 +42,15 @@ public:
     MtxFx44* GetTarget(int slot) const { return slot >= 0 && slot < kMapSlots ? m_pTarget[slot] : nullptr; }
 
 private:
-    MtxFx44* m_pTarget[kMapSlots];
-    Key* m_pKeys;
-    int16_t m_nCapacity;
-    int16_t m_nCount;
-    int32_t m_nFirstTime;
-    int32_t m_nLastTime;
-    int32_t m_nOffset;
-    int32_t m_nStep;
-    int32_t m_nPeriod;
-    char m_szName[kNameSize];
+    // Initialised here as well: tracks also live on the stack.
+    MtxFx44* m_pTarget[kMapSlots] = {};
+    Key* m_pKeys = nullptr;
+    int16_t m_nCapacity = 0;
+    int16_t m_nCount = 0;
+    int32_t m_nFirstTime = 0;
+    int32_t m_nLastTime = 0;
+    int32_t m_nOffset = 0;
+    int32_t m_nStep = 0;
+    int32_t m_nPeriod = 0;
+    char m_szName[kNameSize] = {};
 };

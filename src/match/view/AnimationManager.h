@@ -113,15 +113,15 @@ public:
     int GetKitBuilds() const { return m_nKitBuilds; }
 
 private:
-    int m_nWritePos;
-    int m_nStored;
-    int m_nCursorLeft;
-    bool m_bReplaying;
+    int m_nWritePos = 0;
+    int m_nStored = 0;
+    int m_nCursorLeft = 0;
+    bool m_bReplaying = false;
     int m_nLastHighlightState = -1;
-    int m_nRefereeCardType;
-    int m_nKitBuilds;
+    int m_nRefereeCardType = 0;
+    int m_nKitBuilds = 0;
 
-    CM3DDevice2* m_pDevice;
-    CM3DXAnimationController* m_pController;
-    _AnimationSetInfo m_AnimationSets[kPlayerActionCount];
+    CM3DDevice2* m_pDevice = nullptr;
+    CM3DXAnimationController* m_pController = nullptr;
+    _AnimationSetInfo m_AnimationSets[kPlayerActionCount] = {};
 };
