@@ -193,6 +193,42 @@ int16_t Fixed(double v, bool& ok)
 
 }  // namespace
 
+FixedMatrix FixedProduct(const FixedMatrix& a, const FixedMatrix& b)
+{
+    FixedMatrix out{};
+    auto sum3 = [](int64_t p, int64_t q, int64_t r) { return int32_t(uint32_t(uint64_t(p + q + r))) >> 12; };
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+            out.m[4 * c + r] = sum3(int64_t(a.m[r]) * b.m[4 * c], int64_t(a.m[4 + r]) * b.m[4 * c + 1], int64_t(a.m[8 + r]) * b.m[4 * c + 2]);
+    for (int r = 0; r < 3; ++r)
+        out.m[12 + r] = int32_t(uint32_t(a.m[12 + r]) +
+                                uint32_t(sum3(int64_t(a.m[r]) * b.m[12], int64_t(a.m[4 + r]) * b.m[13], int64_t(a.m[8 + r]) * b.m[14])));
+    out.m[15] = 4096;
+    return out;
+}
+
+namespace {
+
+void FixedApply(const FixedMatrix& m, const int32_t v[3], int32_t out[3])
+{
+    for (int r = 0; r < 3; ++r) {
+        int64_t s = int64_t(m.m[r]) * v[0] + int64_t(m.m[4 + r]) * v[1] + int64_t(m.m[8 + r]) * v[2];
+        out[r] = int32_t(uint32_t(m.m[12 + r]) + uint32_t(int32_t(uint32_t(uint64_t(s))) >> 12));
+    }
+}
+
+}  // namespace
+
+Vec3 FixedPartCm(const FixedMatrix& bone, Bone which, const Vec3& offsetCm)
+{
+    const int (&c)[3][3] = kAxesColumns[kBones[which].axes];
+    const double v[3] = {offsetCm.x, offsetCm.y, offsetCm.z};
+    int32_t local[3], world[3];
+    for (int i = 0; i < 3; ++i) local[i] = int32_t(Round((c[i][0] * v[0] + c[i][1] * v[1] + c[i][2] * v[2]) * kModelUnitsPerCm));
+    FixedApply(bone, local, world);
+    return Vec3(world[0], world[1], world[2]) * (1.0 / kModelUnitsPerCm);
+}
+
 Vec3 BallTargetCm(double sector, double reachLogic, double heightLogic)
 {
     double a = sector * 22.5 * kDeg;
@@ -455,6 +491,7 @@ bool AnimBuilder::BuildAction(const ActionDef& def, int number, BuiltAction& out
 
     out.world.resize(n + 1);
     out.keys.resize(n + 1);
+    out.posed.resize(n + 1);
     bool ok = true;
     for (int f = 0; f <= n; ++f) {
         ComputeWorld(out.poses[f], out.world[f]);
@@ -462,16 +499,59 @@ bool AnimBuilder::BuildAction(const ActionDef& def, int number, BuiltAction& out
         ComputeExportLocal(out.world[f], local);
         for (int b = 0; b < kBoneCount; ++b) {
             KeyMatrix& k = out.keys[f][b];
+            FixedMatrix lm{};
             for (int c = 0; c < 3; ++c)
-                for (int r = 0; r < 3; ++r) k[c * 3 + r] = Fixed(local[b].r.m[r][c] * 4096, ok);
-            k[9] = Fixed(local[b].p.x, ok);
-            k[10] = Fixed(local[b].p.y, ok);
-            k[11] = Fixed(local[b].p.z, ok);
+                for (int r = 0; r < 3; ++r) lm.m[4 * c + r] = k[c * 3 + r] = Fixed(local[b].r.m[r][c] * 4096, ok);
+            lm.m[15] = 4096;
+            int64_t t[3] = {Round(local[b].p.x), Round(local[b].p.y), Round(local[b].p.z)};
+            const int par = kBones[b].parent;
+            if (par >= 0) {
+                // The game truncates every product; among the translations next to the exact
+                // one, keep the one whose joint lands nearest to where the pose puts it, so that
+                // the error does not build up down the limbs.
+                const FixedMatrix& pm = out.posed[f][par];
+                const Vec3 want = out.world[f][b].p * kModelUnitsPerCm;
+                double best = 1e30;
+                int64_t pick[3] = {t[0], t[1], t[2]};
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dz = -1; dz <= 1; ++dz) {
+                            int32_t cand[3] = {int32_t(t[0] + dx), int32_t(t[1] + dy), int32_t(t[2] + dz)}, at[3];
+                            FixedApply(pm, cand, at);
+                            double ex = at[0] - want.x, ey = at[1] - want.y, ez = at[2] - want.z;
+                            double e = ex * ex + ey * ey + ez * ez;
+                            if (e < best) {
+                                best = e;
+                                pick[0] = cand[0];
+                                pick[1] = cand[1];
+                                pick[2] = cand[2];
+                            }
+                        }
+                for (int i = 0; i < 3; ++i) t[i] = pick[i];
+            }
+            k[9] = Fixed(double(t[0]), ok);
+            k[10] = Fixed(double(t[1]), ok);
+            k[11] = Fixed(double(t[2]), ok);
+            lm.m[12] = k[9];
+            lm.m[13] = k[10];
+            lm.m[14] = k[11];
+            out.posed[f][b] = par < 0 ? lm : FixedProduct(out.posed[f][par], lm);
         }
     }
     if (!ok) Error(def, 0, "a key does not fit 16 bits");
     return ok;
 }
+
+namespace {
+
+Vec3 HandsMid(const std::array<FixedMatrix, kBoneCount>& posed)
+{
+    Vec3 a = FixedPartCm(posed[kPalmCentres[0].bone], kPalmCentres[0].bone, Vec3(kPalmCentres[0].ox, kPalmCentres[0].oy, kPalmCentres[0].oz));
+    Vec3 b = FixedPartCm(posed[kPalmCentres[1].bone], kPalmCentres[1].bone, Vec3(kPalmCentres[1].ox, kPalmCentres[1].oy, kPalmCentres[1].oz));
+    return (a + b) * 0.5;
+}
+
+}  // namespace
 
 bool AnimBuilder::BuildContacts(const ActionDef& def, int number, const BuiltAction& built)
 {
@@ -491,12 +571,10 @@ bool AnimBuilder::BuildContacts(const ActionDef& def, int number, const BuiltAct
         }
         Vec3 pos;
         if (c.part == "hands") {
-            Vec3 a = PartPosition(built.world[key], kPalmCentres[0].bone, Vec3(kPalmCentres[0].ox, kPalmCentres[0].oy, kPalmCentres[0].oz));
-            Vec3 b = PartPosition(built.world[key], kPalmCentres[1].bone, Vec3(kPalmCentres[1].ox, kPalmCentres[1].oy, kPalmCentres[1].oz));
-            pos = (a + b) * 0.5;
+            pos = HandsMid(built.posed[key]);
         } else {
             const ContactPart* part = FindContactPart(c.part.c_str());
-            pos = PartPosition(built.world[key], part->bone, Vec3(part->ox, part->oy, part->oz));
+            pos = FixedPartCm(built.posed[key][part->bone], part->bone, Vec3(part->ox, part->oy, part->oz));
         }
         for (int b : c.behaviours) {
             const BehaviourPlay& play = kBehaviourPlay[b];
@@ -519,7 +597,7 @@ bool AnimBuilder::BuildContacts(const ActionDef& def, int number, const BuiltAct
             double x = (play.mirrored ? -pos.x : pos.x) * kLogicPerCm;
             double z = pos.z * kLogicPerCm;
             double y = double(Round(pos.y * kLogicPerCm - kBallRestCentreLogic));
-            if (y < 0 && y > -10) y = 0;  // a ball on the ground, to the millimetre
+            if (y < 0 && y > -40) y = 0;  // a ball on the ground, to the model's precision
             double reach = Sqrt(x * x + z * z);
             double angle = Atan2(x, -z) / kDeg;  // clockwise from the facing, like the sectors
             int dir = int(Round(angle / 22.5));
@@ -601,12 +679,6 @@ const TableDef kTables[] = {
     {"stCaptureFrameInfo_SaveJumpLose_Left", 184},
 };
 
-Vec3 HandsMid(const BoneTransforms& w)
-{
-    Vec3 a = PartPosition(w, kPalmCentres[0].bone, Vec3(kPalmCentres[0].ox, kPalmCentres[0].oy, kPalmCentres[0].oz));
-    Vec3 b = PartPosition(w, kPalmCentres[1].bone, Vec3(kPalmCentres[1].ox, kPalmCentres[1].oy, kPalmCentres[1].oz));
-    return (a + b) * 0.5;
-}
 
 }  // namespace
 
@@ -623,19 +695,19 @@ bool AnimBuilder::BuildHolds(const ActionDef& def, int number, const BuiltAction
         for (int f = 0; f < built.frames; ++f) {
             const HoldDef* h = nullptr;
             for (const HoldDef& d : def.holds)
-                if (f >= d.from && f <= d.to) h = &d;
-            Vec3 p = HandsMid(built.world[f]);
+                if (d.mode != HoldDef::kPin && f >= d.from && f <= d.to) h = &d;
+            Vec3 p = HandsMid(built.posed[f]);
             bool marker = false;
             if (h && h->mode == HoldDef::kNone) {
                 marker = true;
             } else if (h && h->mode == HoldDef::kRightHand) {
                 const ContactPart* part = FindContactPart("R.palm");
-                p = PartPosition(built.world[f], part->bone, Vec3(part->ox, part->oy, part->oz));
+                p = FixedPartCm(built.posed[f][part->bone], part->bone, Vec3(part->ox, part->oy, part->oz));
             } else if (h && h->mode == HoldDef::kDrop) {
                 // The ball leaves the hands after frame from - 1 and falls onto the part by frame to.
-                Vec3 start = HandsMid(built.world[h->from > 0 ? h->from - 1 : 0]);
+                Vec3 start = HandsMid(built.posed[h->from > 0 ? h->from - 1 : 0]);
                 const ContactPart* part = FindContactPart(h->part.c_str());
-                Vec3 end = PartPosition(built.world[h->to], part->bone, Vec3(part->ox, part->oy, part->oz));
+                Vec3 end = FixedPartCm(built.posed[h->to][part->bone], part->bone, Vec3(part->ox, part->oy, part->oz));
                 double s = double(f - h->from + 1) / double(h->to - h->from + 1);
                 Vec3 lin = start + (end - start) * s;
                 lin.y = start.y + (end.y - start.y) * s * s;
@@ -643,7 +715,19 @@ bool AnimBuilder::BuildHolds(const ActionDef& def, int number, const BuiltAction
             }
             HoldRow row;
             row.frame = int16_t(f);
-            if (marker) {
+            const HoldDef* pin = nullptr;
+            for (const HoldDef& d : def.holds)
+                if (d.mode == HoldDef::kPin && d.from == f) pin = &d;
+            if (pin) {
+                // A row the ball logic was specified with: the hands must be there.
+                double x = (play.mirrored ? -p.x : p.x) * kLogicPerCm;
+                double dx = pin->pin[0] - x, dy = pin->pin[1] - (p.y * kLogicPerCm - kBallRestCentreLogic), dz = pin->pin[2] - p.z * kLogicPerCm;
+                if (Sqrt(dx * dx + dy * dy + dz * dz) > 40)
+                    Error(def, 0, "the hands are not at the pinned ball position of frame " + std::to_string(f));
+                row.x = int16_t(pin->pin[0]);
+                row.y = int16_t(pin->pin[1]);
+                row.z = int16_t(pin->pin[2]);
+            } else if (marker) {
                 row.x = 0;
                 row.y = -512;
                 row.z = 0;

@@ -20,12 +20,24 @@ namespace anim {
 // translation; translations in model units), as the animation files store it.
 using KeyMatrix = std::array<int16_t, 12>;
 
+// The engine's fixed-point matrices (20.12, column-major 4x4, translation in 12..14), with the
+// game's arithmetic: every product is a wrapping 32-bit sum shifted right by 12.
+struct FixedMatrix {
+    int32_t m[16];
+};
+FixedMatrix FixedProduct(const FixedMatrix& a, const FixedMatrix& b);
+// A point on a bone, given in centimetres of its neutral frame, posed as the game poses it (cm).
+Vec3 FixedPartCm(const FixedMatrix& bone, Bone which, const Vec3& offsetCm);
+
 struct BuiltAction {
     std::string name;            // without ".anim"
     int frames = 0;              // keys are 0..frames, so the period is frames x 1024
     std::vector<Pose> poses;     // frames + 1
     std::vector<BoneTransforms> world;
     std::vector<std::array<KeyMatrix, kBoneCount>> keys;  // [frame][bone]
+    // The keys posed down the hierarchy with the engine's fixed-point products: what the game
+    // shows, and what the key-frame records and ball tables are measured on.
+    std::vector<std::array<FixedMatrix, kBoneCount>> posed;
 };
 
 // A behaviour's key-frame record in logic units and AI steps, before it is packed into the

@@ -376,6 +376,17 @@ private:
             return true;
         }
         if (k == "contact") return ContactLine(tok);
+        if (k == "hold" && tok.size() >= 2 && tok[1] == "pin") {
+            // hold pin FRAME x y z: a row the table must show (the hands are checked against it)
+            HoldDef h;
+            h.mode = HoldDef::kPin;
+            if (tok.size() != 6 || !Frame(tok[2], h.from) || !Int(tok[3], h.pin[0]) || !Int(tok[4], h.pin[1]) || !Int(tok[5], h.pin[2]))
+                return Fail("hold pin FRAME x y z");
+            h.to = h.from;
+            act_->holds.push_back(h);
+            key_ = nullptr;
+            return true;
+        }
         if (k == "hold") {
             HoldDef h;
             if (tok.size() < 4) return Fail("hold both|right|none|drop A B [PART]");

@@ -95,9 +95,10 @@ struct ContactDef {
 };
 
 struct HoldDef {
-    enum Mode { kBoth, kRightHand, kNone, kDrop } mode = kBoth;
+    enum Mode { kBoth, kRightHand, kNone, kDrop, kPin } mode = kBoth;
     int from = 0, to = 0;
     std::string part;          // kDrop: the part the ball falls to
+    int pin[3] = {0, 0, 0};    // kPin: the row of frame "from", logic units, as the table of the mirrored side reads it
 };
 
 struct ActionDef {
