@@ -84,7 +84,7 @@ Vec3 LimbPoint(const Pose& pose, const BoneTransforms& w, int first, Bone endBon
     return t.Apply(local);
 }
 
-double SolveLimb(Pose& pose, const LimbChannels& ch, Bone endBone, const Vec3& local, const Vec3& target)
+double SolveLimbOnce(Pose& pose, const LimbChannels& ch, Bone endBone, const Vec3& local, const Vec3& target)
 {
     if (pose[ch.hinge] < ch.hingeMin + 3) pose[ch.hinge] = ch.hingeMin + 3;
     BoneTransforms w;
@@ -149,6 +149,24 @@ double SolveLimb(Pose& pose, const LimbChannels& ch, Bone endBone, const Vec3& l
         for (int k = 0; k < count; ++k) pose[chans[k]] = Clamp(pose[chans[k]] + d[k], lo[k], hi[k]);
     }
     return (target - LimbPoint(pose, w, first, endBone, local)).Length();
+}
+
+double SolveLimb(Pose& pose, const LimbChannels& ch, Bone endBone, const Vec3& local, const Vec3& target)
+{
+    Pose start = pose;
+    double miss = SolveLimbOnce(pose, ch, endBone, local, target);
+    if (miss > 0.5 && pose[ch.hinge] < ch.hingeMin + 1) {
+        // A straight joint is a dead point of the solver: when the target is nearer than the
+        // stretched limb, try again from a bent one and keep the better answer.
+        Pose bent = start;
+        bent[ch.hinge] = ch.hingeMin + 60;
+        double again = SolveLimbOnce(bent, ch, endBone, local, target);
+        if (again < miss) {
+            pose = bent;
+            miss = again;
+        }
+    }
+    return miss;
 }
 
 }  // namespace
