@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kHeaderSize = 28;
 constexpr int kMeshHeaderSize = 92;
 constexpr int kMaterialSize = 96;
 constexpr int kBoneSize = 116;
