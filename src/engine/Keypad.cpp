@@ -1,34 +1,162 @@
 #include "engine/Keypad.h"
 
+#include "engine/TouchScreen.h"
+#include "match/AIManager.h"
+#include "match/TeamManager.h"
 #include "platform/PlatformEvent.h"
+#include "shell/Game.h"
 
-CKeypad::CKeypad(CGame*)
-{
-}
+namespace {
 
-unsigned CKeypad::KeyBits(int key)
+// Key bits of the four directions and of the eight a pad or two arrow keys give.
+constexpr unsigned kUp = 0x4, kLeft = 0x10, kRight = 0x40, kDown = 0x100;
+constexpr unsigned kUpLeft = 0x2, kUpRight = 0x8, kDownLeft = 0x80, kDownRight = 0x200;
+constexpr unsigned kOneTwoKey = 0x200000;
+
+enum { AGE_UP, AGE_LEFT, AGE_RIGHT, AGE_DOWN };
+
+constexpr unsigned Control(int c) { return 1u << c; }
+
+} // namespace
+
+CKeypad::CKeypad(CGame* game)
+    : m_pGame(game)
+    , m_nActionCache(-1)
+    , m_nDirectionCache(-1)
 {
-    switch (key) {
-    case GvKey::Left: return 0x10;
-    case GvKey::Right: return 0x40;
-    case GvKey::Up: return 0x4;
-    case GvKey::Down: return 0x100;
-    case GvKey::Return:
-    case GvKey::KeypadEnter:
-    case GvKey::Space: return 0x1;
-    case GvKey::Escape: return 0x100000;
-    default: return 0;
-    }
+    // No direction has been pressed lately.
+    for (uint8_t& age : m_DirectionAge)
+        age = kMaxDirectionAge;
 }
 
 void CKeypad::Update()
 {
+    UpdateCurrentKey();
+    UpdateForRemote();
+}
+
+void CKeypad::UpdateKeyStatusRemote(unsigned keys)
+{
     m_nPrevious = m_nCurrent;
-    m_nCurrent = m_nTouchWord | m_nKeyboard | m_nKeyboardLatch;
+    m_nCurrent = keys;
+    UpdateForRemote();
+}
+
+void CKeypad::UpdateCurrentKey()
+{
+    m_nPrevious = m_nCurrent;
+    m_nCurrent = m_nTouchWord | KeyboardWord(m_nKeyboardHeld | m_nKeyboardLatch, IsKeyboardOnTouchScreen());
     m_nTouchWord = 0;
     m_nKeyboardLatch = 0;
+}
+
+void CKeypad::UpdateForRemote()
+{
     m_nReleased = m_nPrevious & ~m_nCurrent;
     m_nPressed = m_nCurrent & ~m_nPrevious;
+
+    if (m_nDoubleHold > 0)
+        --m_nDoubleHold;
+    else
+        m_nDoublePressed = 0;
+
+    if (m_nPressed != 0) {
+        if (m_nDoubleWindow > 0 && m_nPressed == m_nLastPressed) {
+            m_nDoublePressed = m_nPressed;
+            m_nDoubleHold = kDoubleHold;
+        } else {
+            m_nLastPressed = m_nPressed;
+            m_nDoubleWindow = kDoubleWindow;
+        }
+    }
+    if (m_nDoubleWindow > 0 && --m_nDoubleWindow == 0)
+        m_nLastPressed = 0;
+
+    if (!IsMatchPausedUnderMenu())
+        UpdateCache();
+}
+
+void CKeypad::UpdateCache()
+{
+    static const unsigned kActionKeys[5] = {0x400, 0x800, 0x10000, 0x20, 0x1};
+    for (unsigned key : kActionKeys) {
+        if (m_nPressed & key) {
+            m_nActionCache = int(key);
+            break;
+        }
+    }
+
+    static const unsigned kAgeKeys[4] = {kUp, kLeft, kRight, kDown};
+    for (int i = 0; i < 4; ++i) {
+        if (m_nPressed & kAgeKeys[i])
+            m_DirectionAge[i] = 0;
+        else if (m_DirectionAge[i] < kMaxDirectionAge)
+            ++m_DirectionAge[i];
+    }
+
+    const unsigned k = m_nCurrent;
+    const bool up = k & kUp, left = k & kLeft, right = k & kRight, down = k & kDown;
+    auto recent = [this](int i) { return m_DirectionAge[i] <= 2; };
+    if ((up && right) || (k & kUpRight))
+        m_nDirectionCache = 2;
+    else if ((down && right) || (k & kDownRight))
+        m_nDirectionCache = 6;
+    else if ((down && left) || (k & kDownLeft))
+        m_nDirectionCache = 10;
+    else if ((up && left) || (k & kUpLeft))
+        m_nDirectionCache = 14;
+    // A diagonal made of two keys pressed a frame or two apart still counts as one.
+    else if ((up && recent(AGE_RIGHT)) || (recent(AGE_UP) && right))
+        m_nDirectionCache = 2;
+    else if ((down && recent(AGE_RIGHT)) || (recent(AGE_DOWN) && right))
+        m_nDirectionCache = 6;
+    else if ((down && recent(AGE_LEFT)) || (recent(AGE_DOWN) && left))
+        m_nDirectionCache = 10;
+    else if ((up && recent(AGE_LEFT)) || (recent(AGE_UP) && left))
+        m_nDirectionCache = 14;
+    else if (up)
+        m_nDirectionCache = 0;
+    else if (right)
+        m_nDirectionCache = 4;
+    else if (down)
+        m_nDirectionCache = 8;
+    else if (left)
+        m_nDirectionCache = 12;
+}
+
+bool CKeypad::IsMatchPausedUnderMenu() const
+{
+    if (!m_pGame || m_pGame->GetCurrenGameState() != CGameState::GS_MATCH)
+        return false;
+    CGameState* state = m_pGame->GetCurrenState();
+    return state && state->GetState() == CGameState::STATE_UNDER_MENU;
+}
+
+void CKeypad::ClearKeyPress()
+{
+    m_nPressed = 0;
+    m_nCurrent = 0;
+}
+
+void CKeypad::ClearCache(bool action, bool direction)
+{
+    if (action)
+        m_nActionCache = -1;
+    if (direction)
+        m_nDirectionCache = -1;
+    m_nDoublePressed &= KeepsOneTwoKey() ? kOneTwoKey : 0;
+}
+
+// The double-tapped pass key survives a cache clear while a loose ball may still be passed on
+// at once, or outside a match.
+bool CKeypad::KeepsOneTwoKey() const
+{
+    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
+    CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr;
+    if (!tm)
+        return true;
+    const _TeamShareStatus& s = tm->m_ShareStatus;
+    return s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 1 && !s.pBallOwner;
 }
 
 void CKeypad::OperateKey(int bits, bool on)
@@ -39,14 +167,105 @@ void CKeypad::OperateKey(int bits, bool on)
         m_nTouchWord &= ~unsigned(bits);
 }
 
+// The desktop keyboard. The arrow keys and W, A, S, D are the direction pad; the letters on the
+// right hand are the buttons and the touch gestures on them.
+int CKeypad::TranslateKey(int key)
+{
+    switch (key) {
+    case GvKey::Up:
+    case 'w':
+        return KEYBOARD_UP;
+    case GvKey::Down:
+    case 's':
+        return KEYBOARD_DOWN;
+    case GvKey::Left:
+    case 'a':
+        return KEYBOARD_LEFT;
+    case GvKey::Right:
+    case 'd':
+        return KEYBOARD_RIGHT;
+    case GvKey::LeftShift:
+    case GvKey::RightShift:
+        return KEYBOARD_SPRINT;
+    case 'k':
+        return KEYBOARD_A;
+    case 'i':
+        return KEYBOARD_A_CHIP;
+    case 'o':
+        return KEYBOARD_A_FEINT;
+    case 'j':
+        return KEYBOARD_B;
+    case 'u':
+        return KEYBOARD_B_LONG;
+    case 'h':
+        return KEYBOARD_B_FULL;
+    case 'l':
+        return KEYBOARD_BLANK;
+    case ';':
+        return KEYBOARD_BLANK_SWIPE;
+    case GvKey::Escape:
+    case 'p':
+        return KEYBOARD_PAUSE;
+    case GvKey::Return:
+    case GvKey::KeypadEnter:
+    case GvKey::Space:
+        return KEYBOARD_SKIP;
+    default:
+        return KEYBOARD_NONE;
+    }
+}
+
+unsigned CKeypad::KeyboardWord(unsigned controls, bool match)
+{
+    unsigned word = 0;
+    if (match) {
+        // Everything else of a match goes through the touch screen; skipping has no touch there.
+        if (controls & Control(KEYBOARD_SKIP))
+            word |= 0x8000000;
+        return word;
+    }
+    int dx = ((controls >> KEYBOARD_RIGHT) & 1) - ((controls >> KEYBOARD_LEFT) & 1);
+    int dy = ((controls >> KEYBOARD_DOWN) & 1) - ((controls >> KEYBOARD_UP) & 1);
+    static const unsigned kDirections[3][3] = {
+        {kUpLeft, kUp, kUpRight},
+        {kLeft, 0, kRight},
+        {kDownLeft, kDown, kDownRight},
+    };
+    word |= kDirections[dy + 1][dx + 1];
+    if (controls & (Control(KEYBOARD_B) | Control(KEYBOARD_SKIP)))
+        word |= 0x1;
+    if (controls & Control(KEYBOARD_PAUSE))
+        word |= 0x100000;
+    return word;
+}
+
+bool CKeypad::IsKeyboardOnTouchScreen() const
+{
+    return m_pGame && m_pGame->GetCurrenGameState() == CGameState::GS_MATCH;
+}
+
+void CKeypad::ForwardKeyboard()
+{
+    CTouchScreen* ts = m_pGame ? m_pGame->GetTouchScreen() : nullptr;
+    if (ts)
+        ts->SetKeyboardControls(IsKeyboardOnTouchScreen() ? m_nKeyboardHeld : 0);
+}
+
 void CKeypad::KeyPressed(int key)
 {
-    unsigned bits = KeyBits(key);
-    m_nKeyboard |= bits;
-    m_nKeyboardLatch |= bits;
+    int c = TranslateKey(key);
+    if (c == KEYBOARD_NONE || (m_nKeyboardHeld & Control(c)))
+        return;
+    m_nKeyboardHeld |= Control(c);
+    m_nKeyboardLatch |= Control(c);
+    ForwardKeyboard();
 }
 
 void CKeypad::KeyReleased(int key)
 {
-    m_nKeyboard &= ~KeyBits(key);
+    int c = TranslateKey(key);
+    if (c == KEYBOARD_NONE)
+        return;
+    m_nKeyboardHeld &= ~Control(c);
+    ForwardKeyboard();
 }

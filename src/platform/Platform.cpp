@@ -11,7 +11,8 @@
 
 static_assert(GvKey::Return == SDLK_RETURN && GvKey::Escape == SDLK_ESCAPE && GvKey::Backspace == SDLK_BACKSPACE
                   && GvKey::Space == SDLK_SPACE && GvKey::Right == SDLK_RIGHT && GvKey::Left == SDLK_LEFT
-                  && GvKey::Down == SDLK_DOWN && GvKey::Up == SDLK_UP && GvKey::KeypadEnter == SDLK_KP_ENTER,
+                  && GvKey::Down == SDLK_DOWN && GvKey::Up == SDLK_UP && GvKey::KeypadEnter == SDLK_KP_ENTER
+                  && GvKey::LeftShift == SDLK_LSHIFT && GvKey::RightShift == SDLK_RSHIFT,
               "key codes are SDL keycodes");
 
 namespace {

@@ -18,6 +18,8 @@ constexpr int Left = 0x40000050;
 constexpr int Down = 0x40000051;
 constexpr int Up = 0x40000052;
 constexpr int KeypadEnter = 0x40000058;
+constexpr int LeftShift = 0x400000E1;
+constexpr int RightShift = 0x400000E5;
 } // namespace GvKey
 
 struct PlatformEvent {

@@ -1,0 +1,42 @@
+#include "support/TestGame.h"
+
+#include "shell/FrameLoop.h"
+#include "shell/Game.h"
+#include "shell/Global.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace gvtest {
+
+TestGame::TestGame()
+{
+    std::error_code ec;
+    for (const char* pack : {"res.pak", "res_db.pak"})
+        fs::create_symlink(fs::path(GV_GAME_DIR) / pack, fs::path(m_dir.Path()) / pack, ec);
+    g_pGameApp = m_pGame = new CGame();
+    m_pGlobal = new CGlobal(m_pGame);
+    SetGlobal(m_pGlobal);
+    m_pGame->SetApplicationPath((m_dir.Path() + "/").c_str());
+    if (m_pGame->Initialize() != 1) {
+        delete m_pGame;
+        g_pGameApp = m_pGame = nullptr;
+    }
+}
+
+TestGame::~TestGame()
+{
+    delete m_pGame;
+    g_pGameApp = nullptr;
+    SetGlobal(nullptr);
+    delete m_pGlobal;
+}
+
+void TestGame::EnterState(CGameState::GameState id)
+{
+    m_pGame->SetGameState(id);
+    m_pGame->Update();
+}
+
+} // namespace gvtest

@@ -1,0 +1,36 @@
+#pragma once
+// The application object started as the entry unit starts it (CGame and CGlobal, Initialize), in
+// a fresh folder that holds links to the built packs, so saves stay out of the game folder.
+// g_pGameApp names it while it lives; the object, the holder and the folder go with it.
+//
+//     gvtest::TestGame app;
+//     ASSERT_TRUE(app.Started());
+//     app.EnterState(CGameState::GS_MATCH);
+
+#include "shell/GameState.h"
+#include "support/TestFiles.h"
+
+class CGame;
+class CGlobal;
+
+namespace gvtest {
+
+class TestGame {
+public:
+    TestGame();
+    ~TestGame();
+    TestGame(const TestGame&) = delete;
+    TestGame& operator=(const TestGame&) = delete;
+
+    bool Started() const { return m_pGame != nullptr; }
+    CGame* Game() const { return m_pGame; }
+    // Requests the game state and runs the update that makes it current.
+    void EnterState(CGameState::GameState id);
+
+private:
+    TempDir m_dir;
+    CGame* m_pGame = nullptr;
+    CGlobal* m_pGlobal = nullptr;
+};
+
+} // namespace gvtest
