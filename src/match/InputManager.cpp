@@ -1,14 +1,68 @@
 #include "match/InputManager.h"
 
+#include "Wireless/MultiPlayerManager3.h"
+#include "competition/IMatchRuler.h"
+#include "competition/Tournament.h"
 #include "match/Input.h"
+#include "match/player/Player.h"
 
-CInputManager::CInputManager(CAIManager* manager) : m_pOwner(manager)
+namespace {
+
+CMultiPlayerManager3* RunningMultiPlayerMatch()
 {
-    const int side = 0;
-    SetInputs(1, &side);
+    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    return mp && mp->IsMatchRunning() ? mp : nullptr;
 }
 
+} // namespace
+
+CInputManager::CInputManager(CAIManager* manager) : m_pOwner(manager) { AllocInputManagerByUserCount(); }
+
 CInputManager::~CInputManager() { ReleaseAllInput(); }
+
+void CInputManager::AllocInputManagerByUserCount()
+{
+    int count = 1;
+    if (CMultiPlayerManager3* mp = RunningMultiPlayerMatch())
+        count += mp->GetValidPlayerCount() - 1;
+    InitializeInput(count);
+    CalculateInputCountOfTeam();
+}
+
+// Outside multiplayer the local player takes side 0, or side 1 for a competition match away.
+int CInputManager::LocalSide()
+{
+    CTournament* tournament = CTournament::GetTournament();
+    if (tournament && tournament->IsInTournament()) {
+        IMatchRuler* ruler = tournament->GetCurTournament();
+        if (ruler && !ruler->IsHomeTeam())
+            return 1;
+    }
+    return 0;
+}
+
+void CInputManager::InitializeInput(int count)
+{
+    ReleaseAllInput();
+    CMultiPlayerManager3* mp = RunningMultiPlayerMatch();
+    // The local input always exists; remote ones only in a multiplayer match, four at most.
+    if (!mp || count < 1)
+        count = 1;
+    if (count > kMaxInputs)
+        count = kMaxInputs;
+    int side = LocalSide();
+    if (mp) {
+        MPPlayerInfo* own = mp->GetPlayerInfoByAID(0);
+        side = own ? own->team : -1;
+    }
+    m_pInput[0] = new CInput(this, 0, 0, side, 0);
+    for (int i = 1; i < count; ++i) {
+        int id = mp->GetAIDFromValidChildByIndex(i - 1);
+        MPPlayerInfo* peer = mp->GetPlayerInfoByAID(id);
+        m_pInput[i] = new CInput(this, i, id, peer ? peer->team : -1, 0);
+    }
+    m_iInputCount = count;
+}
 
 void CInputManager::CalculateInputCountOfTeam()
 {
@@ -20,6 +74,24 @@ void CInputManager::CalculateInputCountOfTeam()
     }
 }
 
+void CInputManager::ReAllocInputManagerByUserValidState()
+{
+    CMultiPlayerManager3* mp = RunningMultiPlayerMatch();
+    if (!mp)
+        return;
+    for (int i = 1; i < m_iInputCount; ++i) {
+        CInput* input = m_pInput[i];
+        if (mp->GetPlayerInfoByAID(input->m_iIndex))
+            continue;
+        if (CPlayer* player = input->m_pPlayer)
+            player->SetInputHandle(nullptr);
+        input->m_pPlayer = nullptr;
+        input->m_iSwitched = 0;
+        input->ModifyTeamID(-1);
+    }
+    CalculateInputCountOfTeam();
+}
+
 void CInputManager::ReleaseAllInput()
 {
     for (int i = 0; i < m_iInputCount; ++i) {
@@ -27,15 +99,4 @@ void CInputManager::ReleaseAllInput()
         m_pInput[i] = nullptr;
     }
     m_iInputCount = 0;
-}
-
-void CInputManager::SetInputs(int count, const int* sides)
-{
-    ReleaseAllInput();
-    if (count > kMaxInputs)
-        count = kMaxInputs;
-    for (int i = 0; i < count; ++i)
-        m_pInput[i] = new CInput(this, i, i, sides[i], 0);
-    m_iInputCount = count;
-    CalculateInputCountOfTeam();
 }

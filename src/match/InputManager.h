@@ -1,7 +1,7 @@
 #pragma once
-// The controller inputs of a match: one local input and one per connected peer. Interim: a
-// single local input playing side 0 and the operations the match flow calls, until the input
-// issue replaces it.
+// CInputManager: the human controllers of a match, one of the match managers. It owns the local
+// input and, in a multiplayer match, one input per connected peer, knows how many inputs play on
+// each side, and drops the inputs of peers that left. CAIManager creates it once at start-up.
 
 #include "match/AIBase.h"
 
@@ -15,19 +15,27 @@ public:
 
     explicit CInputManager(CAIManager* manager);
     virtual ~CInputManager();
+    CInputManager(const CInputManager&) = delete;
+    CInputManager& operator=(const CInputManager&) = delete;
 
+    // Builds the inputs for the players of the coming match.
+    void AllocInputManagerByUserCount();
+    void InitializeInput(int count);
+    // Per side, the inputs whose switched flag is set.
+    void CalculateInputCountOfTeam();
+    // Drops the inputs of peers that left a running multiplayer match.
+    void ReAllocInputManagerByUserValidState();
     // Input i, or null outside 0..count-1.
     CInput* GetInput(int i) const { return i >= 0 && i < m_iInputCount ? m_pInput[i] : nullptr; }
     int GetInputCount() const { return m_iInputCount; }
-    // Per side, the inputs whose switched flag is set.
-    void CalculateInputCountOfTeam();
     int GetInputCountOfTeam(int side) const { return side == 0 || side == 1 ? m_iTeamInputCount[side] : 0; }
     void ReleaseAllInput();
-    // Interim: how many local and remote inputs the match has, each playing the given side.
-    void SetInputs(int count, const int* sides);
 
     int32_t m_iTeamInputCount[2];
     int32_t m_iInputCount;
     CInput* m_pInput[kMaxInputs];
     CAIManager* m_pOwner;
+
+private:
+    static int LocalSide();
 };

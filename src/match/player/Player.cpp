@@ -104,3 +104,20 @@ int CPlayer::SelectPassPoint(int, int, int, M3DXVector3*, CPlayer** receiver)
         *receiver = nullptr;
     return 0;
 }
+
+bool CPlayer::IsInForbiddenZone(int zone) const
+{
+    const int x = m_Status.position.x, z = m_Status.position.z;
+    if (z < -50432 || z >= 50432)
+        return false;
+    // The -x end is the own area of a side attacking +x.
+    bool minusEnd = (zone == 1) == (m_pTeam && m_pTeam->m_iAttackFlag);
+    return minusEnd ? (x >= -135168 && x < -92160) : (x >= 92160 && x < 135168);
+}
+
+bool CPlayer::IsMyPosInCrossingZone() const
+{
+    const int x = m_pTeam ? m_pTeam->ConvertPos(m_Status.position.x) : m_Status.position.x;
+    const int z = m_Status.position.z;
+    return x >= 74752 && (z >= 45312 || z <= -45312);
+}

@@ -40,6 +40,8 @@ struct _PlayerStatus {
     int32_t behavior;
     int32_t prevBehavior;
     CAIPool* pool;
+    // Tricks performed in the current run with the ball.
+    uint8_t trickCount;
 };
 
 class CPlayer {
@@ -71,6 +73,10 @@ public:
     void SetInputHandle(CInput* input);
     void ApplyPlayerStatistics() {}
     bool IsBallOwner() const;
+    // Interim: the pitch zones the power gauge asks about. Zone 0 is the penalty area of the goal
+    // he attacks, 1 his own.
+    bool IsInForbiddenZone(int zone) const;
+    bool IsMyPosInCrossingZone() const;
     // Interim: no target is found until pass choice exists.
     int SelectPassPoint(int dir, int type, int power, M3DXVector3* dest, CPlayer** receiver);
 
@@ -93,6 +99,9 @@ public:
     _PlayerStatus m_Status;
     CAnimationManager* m_pAnimationManager;
     _TeamShareStatus* m_pShareStatus;
+    // A trick may follow the current one, and ticks before the next may start.
+    int32_t m_iTrickAllowed;
+    int32_t m_iTrickCoolDown;
     // -1 unlocked; otherwise the number of non-Wait commands still to drop.
     int32_t m_iCommandLock;
 };
