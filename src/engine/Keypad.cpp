@@ -153,7 +153,7 @@ bool CKeypad::KeepsOneTwoKey() const
 {
     CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
     CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr;
-    if (!tm)
+    if (!tm || tm->m_ShareStatus.matchState == MATCH_STATE_NONE)
         return true;
     const _TeamShareStatus& s = tm->m_ShareStatus;
     return s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 1 && !s.pBallOwner;

@@ -161,6 +161,7 @@ TEST_F(KeypadInGameTest, ClearingTheCacheKeepsTheOneTwoKeyOnlyWhileALooseBallMay
         {"open play just begun", MATCH_STATE_OPENPLAY, 1, false, false},
         {"ball owned", MATCH_STATE_OPENPLAY, 5, true, false},
         {"set piece", MATCH_STATE_THROWIN, 5, false, false},
+        {"no match set up", MATCH_STATE_NONE, 0, false, true},
     };
     for (const Case& c : cases) {
         Status().matchState = c.matchState;
