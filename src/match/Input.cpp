@@ -49,9 +49,11 @@ CInput::CInput(CInputManager* manager, int kind, int index, int side, int)
     , m_iInputKind(kind)
     , m_pManager(manager)
 {
-    // The local player reads the main keypad; a peer the keypad that takes its key words.
+    // The local player reads the main keypad; a peer the keypad that takes its key words (none
+    // for a peer without an id).
     CGame* game = GameApp();
-    m_pKeypad = game ? game->GetKeypad(kind == 0 ? 0 : index) : nullptr;
+    if (game && (kind == 0 || index > 0))
+        m_pKeypad = game->GetKeypad(kind == 0 ? 0 : index);
     m_pPowerGuage = new CActionPowerGuage();
     m_pPowerGuage->Initialize(this);
 }
