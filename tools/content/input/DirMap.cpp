@@ -2,20 +2,12 @@
 
 #include "content/ContentContext.h"
 #include "content/ContentRegistry.h"
+#include "engine/GtxFile.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
-
-// The .gtx header of an 8-bit paletted texture with one palette.
-constexpr uint16_t kFormatPalette8 = 0x8B97;
-constexpr uint16_t kTypeUnsignedByte = 0x1401;
-
-void PutShortLE(std::vector<uint8_t>& out, uint16_t v)
-{
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
 
 // One colour per direction, so the map can be looked at; the game reads only the indices.
 const uint16_t kDirectionColour[9] = {
@@ -43,24 +35,38 @@ int DirMapValue(int dx, int dy)
 
 std::vector<uint8_t> BuildDirMapFile()
 {
-    std::vector<uint8_t> out;
-    PutShortLE(out, kFormatPalette8);
-    PutShortLE(out, kTypeUnsignedByte);
-    PutShortLE(out, kDirMapSize);
-    PutShortLE(out, kDirMapSize);
-    PutShortLE(out, 1);  // one palette
-    PutShortLE(out, 0);
-    for (int i = 0; i < 256; ++i)
-        PutShortLE(out, i < 9 ? kDirectionColour[i] : 0);
+    GtxHeader h;
+    h.format = GTX_PALETTE8_R5_G6_B5;
+    h.type = GTX_TYPE_UNSIGNED_BYTE;
+    h.width = h.height = kDirMapSize;
+    h.paletteCount = 1;
+    std::vector<uint8_t> palette;
+    for (int i = 0; i < 256; ++i) {
+        uint16_t c = i < 9 ? kDirectionColour[i] : 0;
+        palette.push_back(uint8_t(c));
+        palette.push_back(uint8_t(c >> 8));
+    }
+    std::vector<uint8_t> rows;
     for (int y = 0; y < kDirMapSize; ++y)
         for (int x = 0; x < kDirMapSize; ++x)
-            out.push_back(uint8_t(DirMapValue(x - kDirMapCentre, y - kDirMapCentre)));
+            rows.push_back(uint8_t(DirMapValue(x - kDirMapCentre, y - kDirMapCentre)));
+    // The touch screen reads the rows as stored, so they are stored in the order they are made.
+    std::vector<uint8_t> out;
+    CGtxFile::Build(h, palette, rows, true, out);
     return out;
 }
 
 namespace {
 
-void GenerateDirMap(ContentContext& ctx) { ctx.AddPackFile("res.pak", "DirMap.gtx", BuildDirMapFile()); }
+void GenerateDirMap(ContentContext& ctx)
+{
+    std::vector<uint8_t> file = BuildDirMapFile();
+    if (file.empty()) {
+        ctx.Error("DirMap.gtx: the texture writer refused the map");
+        return;
+    }
+    ctx.AddPackFile("res.pak", "DirMap.gtx", std::move(file));
+}
 
 ContentRegistration s_dirMap("dirmap", 400, GenerateDirMap);
 
