@@ -551,7 +551,6 @@ void CTouchScreen::SyncKeyFinger(int finger, bool wanted, int zone, TouchPoint b
     if (f.down && !(m_Status[zone].pressed && m_Status[zone].fingerId == id))
         f.down = false;
     if (wanted) {
-        TouchPoint p = {int16_t(base.x + dx), int16_t(base.y + dy)};
         if (!f.down) {
             f.down = true;
             f.downFrame = m_nFrame;
@@ -559,7 +558,8 @@ void CTouchScreen::SyncKeyFinger(int finger, bool wanted, int zone, TouchPoint b
             f.point = base;
             BeginTouch(base, id, false);
         }
-        p = TouchPoint{int16_t(f.base.x + dx), int16_t(f.base.y + dy)};
+        // Moves are made from where the finger went down, like a swipe.
+        TouchPoint p = {int16_t(f.base.x + dx), int16_t(f.base.y + dy)};
         if (p.x != f.point.x || p.y != f.point.y) {
             f.point = p;
             MoveTouch(p, id, false);
