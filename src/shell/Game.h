@@ -128,6 +128,12 @@ public:
     void SetGVCamera(CGVCamera* camera) { m_pGVCamera = camera; }
     CKeypad* GetKeypad() const { return m_pKeypad[0]; }
     CKeypad* GetKeypad(int i) const { return i >= 0 && i < kKeypadCount ? m_pKeypad[i] : nullptr; }
+    // Takes ownership, as of the ones Initialize creates (a test world without start-up).
+    void SetKeypad(int i, CKeypad* keypad)
+    {
+        if (i >= 0 && i < kKeypadCount)
+            m_pKeypad[i] = keypad;
+    }
     CTouchpad* GetTouchpad() const { return m_pTouchpad; }
     // Takes ownership, as of the one Initialize creates.
     void SetTouchpad(CTouchpad* touchpad) { m_pTouchpad = touchpad; }

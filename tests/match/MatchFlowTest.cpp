@@ -130,7 +130,7 @@ TEST_F(MatchFlow, EveryRestartRecordsItsTeamPlaceAndCues)
         Flow()->SetMatchState(MATCH_STATE_OPENPLAY, nullptr, -1, -1);
         Placement(3);
         const int corners = team->m_iCornerCount, penalties = team->m_iPenaltyCount;
-        const int clears = gauge->GetClearCount();
+        gauge->JustShoot(50);
         Flow()->SetMatchState(c.state, team, 40000, -86016);
         EXPECT_EQ(S().matchState, c.state);
         EXPECT_EQ(S().prevMatchState, MATCH_STATE_OPENPLAY);
@@ -141,7 +141,7 @@ TEST_F(MatchFlow, EveryRestartRecordsItsTeamPlaceAndCues)
         EXPECT_EQ(S().ticksInState, 0);
         EXPECT_EQ(S().commentId, c.comment);
         EXPECT_EQ(CTeamManager::GetPoolTypeByMatchState(c.state), c.pool);
-        EXPECT_EQ(gauge->GetClearCount(), clears + 1);
+        EXPECT_FALSE(gauge->IsReady()) << "every input's gauge is cleared";
         EXPECT_EQ(team->m_iCornerCount, corners + (c.state == MATCH_STATE_CORNERKICK));
         EXPECT_EQ(team->m_iPenaltyCount, penalties + (c.state == MATCH_STATE_PENALTY));
     }

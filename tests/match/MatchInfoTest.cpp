@@ -137,20 +137,20 @@ TEST_F(MatchInfo, CrowdGrowsBusyInTheClosingMinutes)
 TEST_F(MatchInfo, ManualSwitchRequestsOfTheInputs)
 {
     CInput* input = world.ai->GetInputManager()->GetInput(0);
-    input->SetKeys(0x80000, 0);
+    world.Keys(0x80000);
     world.Flow()->UpdateManuelFocusSwitch();
     EXPECT_EQ(world.Team(0)->m_bReChoose, 1);
     EXPECT_EQ(world.Team(0)->m_iSwitchMask, 1);
     EXPECT_EQ(world.Team(1)->m_bReChoose, 0);
     // Skill move held: the gauge is cleared and the side re-chooses.
-    const int clears = input->GetPowerGuage()->GetClearCount();
-    input->SetKeys(0, 0x800000);
+    input->GetPowerGuage()->JustShoot(50);
+    world.Keys(0x800000);
     world.Flow()->UpdateManuelFocusSwitch();
-    EXPECT_EQ(input->GetPowerGuage()->GetClearCount(), clears + 1);
+    EXPECT_FALSE(input->GetPowerGuage()->IsReady());
     EXPECT_EQ(world.Team(0)->m_bReChoose, 1);
     EXPECT_EQ(world.Team(0)->m_iSwitchMask, 0);
     // Not during a penalty.
-    input->SetKeys(0x80000, 0);
+    world.Keys(0x80000);
     world.Flow()->SetMatchState(MATCH_STATE_PENALTY, world.Team(0), -1, -1);
     world.Flow()->UpdateManuelFocusSwitch();
     EXPECT_EQ(world.Team(0)->m_bReChoose, 0);

@@ -3,6 +3,7 @@
 // manager, the built game pack (for "form.bin") and an AI manager taken through its ten set-up
 // steps. Nothing is ever kicked by a real ball or moved by a real team: tests script the ball
 // and advance set pieces themselves, as the set-piece pools would.
+#include "engine/Keypad.h"
 #include "engine/SoundManager.h"
 #include "engine/Touchpad.h"
 #include "match/AIManager.h"
@@ -36,6 +37,9 @@ public:
         game->SetGVCamera(camera);
         touchpad = new CTouchpad;
         game->SetTouchpad(touchpad);
+        // The local input reads the main keypad.
+        keypad = new CKeypad(game);
+        game->SetKeypad(0, keypad);
         sound = new CSoundManager;
         sound->SetVolume(66);
         ai = new CAIManager;
@@ -44,7 +48,7 @@ public:
         while (ai->InitializeAIManagerByStep(nullptr) != 0) {
         }
     }
-    // The application object owns the camera and the touchpad handed to it.
+    // The application object owns the camera, the touchpad and the keypad handed to it.
     ~MatchWorld()
     {
         delete ai;
@@ -84,6 +88,12 @@ public:
         touchpad->Update(float(x), float(y), true);
     }
     void Untap() { touchpad->Update(0, 0, false), touchpad->Update(0, 0, false); }
+    // One frame of held key bits on the main keypad, as the touch screen leaves them.
+    void Keys(unsigned bits)
+    {
+        keypad->OperateKey(int(bits), true);
+        keypad->Update();
+    }
     // The ball held by a player, as the ball's capture leaves it.
     void GiveBall(CPlayer* p)
     {
@@ -104,6 +114,7 @@ public:
     CGlobal* global;
     CGVCamera* camera;
     CTouchpad* touchpad;
+    CKeypad* keypad;
     CSoundManager* sound;
     CAIManager* ai;
 };
