@@ -1,18 +1,41 @@
 #pragma once
-// The frame set-up object of 3D drawing. Interim: only what the shell calls until the 3D engine
-// issue replaces it.
+// The frame set-up object of 3D drawing: puts OpenGL into the engine's base state and, around
+// each 3D drawing, loads the camera. CGame owns one for the game and the online service object
+// one for its screens; menus with 3D items wrap their drawing in BeginRender and EndRender.
 
 class CGame;
+class CCVLive;
 class CMutableImage;
 class GL3DCamera;
 
 class GlRenderer {
 public:
     GlRenderer() {}
-    int Init(CGame*, CMutableImage*) { return 1; }
-    int InvertAspect(CGame*, CMutableImage*) { return 1; }
+    virtual ~GlRenderer() {}
+
+    // Base state: smooth shading, depth test off, back faces culled, nicest perspective, the
+    // 320 x 480 viewport, lighting and blending off, an identity projection. Returns 1; the
+    // image is not kept.
+    int Init(CGame* owner, CMutableImage* image);
+    int Init(CCVLive* owner, CMutableImage* image);
+    int InvertAspect(CGame* owner, CMutableImage* image) { return Init(owner, image); }
+    int InvertAspect(CCVLive* owner, CMutableImage* image) { return Init(owner, image); }
+
     void SetCamera(GL3DCamera* camera) { m_pCamera = camera; }
+    GL3DCamera* GetCamera() const { return m_pCamera; }
+    // Model-view identity, the camera's matrices, then texturing and the depth test on.
+    void BeginRender();
+    void EndRender();
+    void SwapBuffers() {}
+    void Free() {}
+    void PerspectiveCorrection(bool nicest);
+    void BackFaceCulling(bool on);
+    void* GetImage() const { return nullptr; }
 
 private:
-    GL3DCamera* m_pCamera;
+    int SetUp();
+
+    CMutableImage* m_pImage = nullptr;
+    GL3DCamera* m_pCamera = nullptr;
+    bool m_bFlag = false;
 };

@@ -2,8 +2,8 @@
 // A static mesh read from an M3DX file: 16.16 vertex, normal and texture-coordinate arrays, one
 // triangle-list index buffer and up to 64 materials, each a range of that buffer with its own
 // texture. The stadium, balls, trophies and the pieces hung on players are meshes; the skinned
-// mesh reuses the class for the meshes of its frames. Interim: loading and the data only; the
-// drawing operations come with the 3D engine.
+// mesh reuses the class for the meshes of its frames and draws them with its own transformed
+// arrays. Owned by whoever loads it; the textures stay with their owner.
 
 #include "engine/m3d/GLTVector.h"
 #include "engine/m3d/M3DXVector.h"
@@ -50,7 +50,7 @@ public:
     CM3DXMesh& operator=(const CM3DXMesh&) = delete;
 
     int GetMeshClassType() override { return 0; }
-    void Render(CM3DTexture2*, _M3DMATERIAL*) override {}
+    void Render(CM3DTexture2* texture, _M3DMATERIAL* material) override { DrawDisplayListWithTexture(texture, material); }
 
     // A static-mesh file with one texture for every material, or each material's texture looked
     // up by name in the manager. 0, or 0x80004005.
@@ -73,6 +73,18 @@ public:
 
     void ReleaseVertexAndIndexBuffer();
 
+    // Draws every material from the mesh's own arrays, each with the given texture or, without
+    // one, its own. Blending is whatever the caller set.
+    void Draw(CM3DTexture2* texture, _M3DMATERIAL* material);
+    // The same with the given arrays in place of the mesh's own (normals and coordinates only
+    // where the mesh has them), without the stadium cases.
+    void Draw(CM3DTexture2* texture, const GLTvec3D* positions, const GLTvertexUV* uvs, const GLTvec3D* normals);
+    void Draw(void*, CM3DTexture2*, _M3DMATERIAL*, unsigned long) {}
+    // Blending off, each material with its own texture.
+    void DrawDisplayList();
+    // Blending on for a texture with alpha, off otherwise; then Draw.
+    void DrawDisplayListWithTexture(CM3DTexture2* texture, _M3DMATERIAL* material);
+
     _M3DMaterial m_Materials[kMaxMaterials] = {};
     _M3DPrimitiveGroup* m_pGroups[kMaxMaterials] = {};
     uint16_t* m_pIndices = nullptr;
@@ -90,5 +102,8 @@ public:
     int32_t m_nFlags = 0;
 
 private:
+    void DrawArrays(CM3DTexture2* texture, const GLTvec3D* positions, const GLTvertexUV* uvs, const GLTvec3D* normals,
+                    bool stadiumCases);
+    void DrawMaterial(int i, CM3DTexture2* texture);
     bool InitializeArrays(int materials, int flags, int vertices, int unusedCount, int indices);
 };
