@@ -388,6 +388,11 @@ int M3DXParseHierarchy(const uint8_t* data, int32_t size, CM3DTextureManager* te
     _M3DXFile_Header h;
     if (!ReadHeader(r, h) || h.count < 0) return kM3DXFail;
     M3DXFrame* top = new M3DXFrame;
+    // The unnamed root places the model as it stands: identity, so the combined matrices start
+    // from the model's own space.
+    M3DXMatrix_LoadIdentity(&top->TransformationMatrix);
+    M3DXMatrix_LoadIdentity(&top->PlacementMatrix);
+    M3DXMatrix_LoadIdentity(&top->CombinedMatrix);
     for (int i = 0; i < h.count; ++i) {
         r.I32();  // block kind, not checked
         if (!ReadFrame(r, top, textures, 1)) {
