@@ -16,7 +16,7 @@ using anim::Round;
 constexpr double kRenderPerMetre = 2560.0 / 16.0;
 constexpr double kHalfLength = 52.8 * kRenderPerMetre;  // goal line at 135168 match units
 constexpr double kHalfWidth = 34.0 * kRenderPerMetre;
-constexpr double kLineWidth = 30.0;
+constexpr double kLineWidth = 40.0;
 // The ball: 11 cm drawn at 3000 / 4096.
 constexpr double kBallRadius = 0.11 * kRenderPerMetre * 4096.0 / 3000.0;
 
