@@ -28,6 +28,25 @@ uint32_t NewTexture(GLint filter)
     return id;
 }
 
+// True-colour texels as the file holds them: byte channels are four bytes a pixel (RGB keeps an
+// unused fourth), packed types two.
+void UploadTrueColour(const GtxHeader& h, int w, int hgt, const uint8_t* data)
+{
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool bytes = h.type == GTX_TYPE_BYTE || h.type == GTX_TYPE_UNSIGNED_BYTE;
+    if (bytes && h.format == GTX_RGB) {
+        std::vector<uint8_t> rgb(size_t(w) * size_t(hgt) * 3);
+        for (size_t i = 0, j = 0; j < rgb.size(); i += 4, j += 3) {
+            rgb[j] = data[i];
+            rgb[j + 1] = data[i + 1];
+            rgb[j + 2] = data[i + 2];
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, hgt, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(h.format), w, hgt, 0, h.format, bytes ? GL_UNSIGNED_BYTE : h.type, data);
+    }
+}
+
 }  // namespace
 
 void CM3DTexture2::SetName(const char* name)
@@ -64,8 +83,7 @@ CM3DTexture2::CM3DTexture2(const char* name, bool colourKey)
     const bool keyed = format == GL_PALETTE8_RGB5_A1_OES || format == GL_PALETTE4_RGB5_A1_OES;
     m_nTextureId = NewTexture(keyed ? GL_NEAREST : GL_LINEAR);
     if (CGtxFile::IsTrueColour(h.format)) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GLint(h.format), h.width, h.height, 0, h.format, h.type, data.data());
+        UploadTrueColour(h, h.width, h.height, data.data());
     } else {
         glCompressedTexImage2D(GL_TEXTURE_2D, 0, format, h.width, h.height, 0, GLsizei(data.size()), data.data());
     }
@@ -121,7 +139,6 @@ bool CM3DTexture2::ReCreateTexture(CStream& sheet, const char* name, int cell, i
     m_nHeight = 32;
     m_bHasAlpha = h.format == GTX_RGBA;
     m_nTextureId = NewTexture(GL_LINEAR);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(h.format), 64, 32, 0, h.format, h.type, image.data());
+    UploadTrueColour(h, 64, 32, image.data());
     return true;
 }
