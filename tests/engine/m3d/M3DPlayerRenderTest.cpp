@@ -157,4 +157,39 @@ TEST_F(M3DPlayerRenderTest, SideViewsOfTheFirstFrames)
     }
 }
 
+TEST_F(M3DPlayerRenderTest, BallOnThePitch)
+{
+    // The ball at the centre spot seen from 12 m, the halfway line running under it.
+    const M3DXVector3 ball(0, 0, 0), eye(-1200, 700, 1600);
+    s_scene->Begin(eye, ball);
+    s_scene->DrawPitch();
+    s_scene->LightOn();
+    s_scene->DrawBall(ball);
+    float mv[16], pr[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    glGetFloatv(GL_PROJECTION_MATRIX, pr);
+    s_scene->LightOff();
+    s_scene->End();
+    const gvtest::Picture pic = gvtest::ReadFrame(320, 480);
+    gvtest::SavePng(gvtest::ReadLandscape(), (std::filesystem::path(GV_BINARY_DIR) / "m3d-scene" / "ball.png").string());
+
+    auto pixel = [&](int x, int y, int z) {
+        float col, row;
+        EXPECT_TRUE(Project(mv, pr, GLTvec3D(x << 4, y << 4, z << 4), col, row));
+        return pic.At(int(col), int(row));
+    };
+    auto green = [](uint32_t c) { return ((c >> 8) & 0xFF) > ((c >> 16) & 0xFF) + 30 && ((c >> 8) & 0xFF) > (c & 0xFF) + 30; };
+    auto grey = [](uint32_t c) {  // white or black panels: no channel far from the others
+        const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+        return std::abs(r - g) < 40 && std::abs(g - b) < 40;
+    };
+    // The ball's centre is 20 up, its radius 11 cm (17.6 render units).
+    EXPECT_TRUE(grey(pixel(0, 20, 0))) << std::hex << pixel(0, 20, 0);
+    // Grass beside it, the halfway line a few metres along it.
+    EXPECT_TRUE(green(pixel(0, 0, 200)) || green(pixel(100, 0, 0))) << std::hex << pixel(100, 0, 0);
+    EXPECT_TRUE(green(pixel(-160, 0, 0))) << std::hex << pixel(-160, 0, 0);
+    const uint32_t line = pixel(0, 0, -500);
+    EXPECT_TRUE(grey(line) && ((line >> 16) & 0xFF) > 160) << std::hex << line;
+}
+
 }  // namespace
