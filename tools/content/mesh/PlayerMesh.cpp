@@ -174,8 +174,8 @@ void BuildLeg(MeshBuilder& mb, const BoneTransforms& w, Side s)
              R(Lerp(knee, ankle, 0.12), 5.5, 6, {{calf, 896}, {thigh, 128}})},
             8, kSide, kSockFront, kSockBack, false, false);
     // The boot runs forwards from the heel; its front half is the sole.
-    mb.Tube({R(ankle + Vec3(0, -3, 6), 4, 4.5, {{foot, 1024}}), R(ankle + Vec3(0, -3.5, -2), 4.8, 4.6, {{foot, 1024}}),
-             R(ankle + Vec3(0, -5, -12), 4.6, 3, {{foot, 512}, {toe, 512}}), R(ankle + Vec3(0, -5.5, -20), 3.6, 2.4, {{toe, 1024}})},
+    mb.Tube({R(ankle + Vec3(0, -2, 6), 4, 4.2, {{foot, 1024}}), R(ankle + Vec3(0, -2.5, -2), 4.8, 4.4, {{foot, 1024}}),
+             R(ankle + Vec3(0, -3.8, -12), 4.6, 2.9, {{foot, 512}, {toe, 512}}), R(ankle + Vec3(0, -4.3, -20), 3.6, 2.3, {{toe, 1024}})},
             8, kSide, kBootFront, kBootBack, true, true);
 }
 
