@@ -30,12 +30,11 @@ public:
     void Free() {}
     void PerspectiveCorrection(bool nicest);
     void BackFaceCulling(bool on);
+    // No operation gives the renderer a target image: there is no pixel buffer to hand out.
     void* GetImage() const { return nullptr; }
 
 private:
     int SetUp();
 
-    CMutableImage* m_pImage = nullptr;
     GL3DCamera* m_pCamera = nullptr;
-    bool m_bFlag = false;
 };
