@@ -124,7 +124,9 @@ TEST(M3DDevice2, PositionVisibilityThroughTheViewTransform)
         M3DXVector3 screen;
         EXPECT_EQ(device.TestPositionVisibility(&c.p, &screen, &flags), c.result) << c.p.z << " " << c.p.x;
         EXPECT_EQ(flags, c.flags) << c.p.z << " " << c.p.x;
-        if (c.result) EXPECT_EQ(screen, c.screen) << c.p.x << " " << c.p.y;
+        if (c.result) {
+            EXPECT_EQ(screen, c.screen) << c.p.x << " " << c.p.y;
+        }
     }
     // The matrix form only refuses points at or behind the eye.
     M3DXVector3 p(0, 0, -5), screen;
