@@ -141,7 +141,9 @@ bool CGLImage::Load(CStream& s, bool flip)
         }
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, h.width, h.height, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, h.format, h.width, h.height, 0, h.format, h.type, data.data());
+        // Files may mark byte channels as signed bytes; OpenGL ES takes them only as unsigned.
+        const GLenum type = h.type == GTX_TYPE_BYTE ? GL_UNSIGNED_BYTE : h.type;
+        glTexImage2D(GL_TEXTURE_2D, 0, h.format, h.width, h.height, 0, h.format, type, data.data());
     }
     SetFilters();
     m_nTexture = name;
