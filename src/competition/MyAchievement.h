@@ -2,6 +2,7 @@
 // The achievements record. Interim: records nothing until the competitions issue replaces it.
 
 class CGame;
+class CPlayer;
 
 class CMyAchievement {
 public:
@@ -9,4 +10,6 @@ public:
     virtual ~CMyAchievement() {}
     void Initialize() {}
     void Load() {}
+    // A goal by the user's side.
+    void Goal(CPlayer*) {}
 };

@@ -155,7 +155,7 @@ void CActionPowerGuage::Update()
             const _TeamShareStatus* share = p->m_pShareStatus ? p->m_pShareStatus : tm ? &tm->m_ShareStatus : nullptr;
             const bool possession = p->m_pTeam && p->m_pTeam->m_iInPossession == 1;
             const bool looseBall = !share || !share->pBallOwner;
-            const int kick = ball ? ball->m_iKickKind : 0;
+            const int kick = ball ? ball->m_eState : 0;
             const bool longBallFlying = kick == FOOTBALLSTATE_LONGPASS || kick == FOOTBALLSTATE_CROSS;
 
             if (in.IsKeyPressed(kShortPassKey) && (possession || looseBall || longBallFlying)) {

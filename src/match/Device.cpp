@@ -409,3 +409,10 @@ void CDevice::SwitchNextTrainingState()
 
 // Interim: the touch-pad tutorial's per-tick step comes with the training drills.
 void CDevice::UpdateTPTraining() {}
+
+void CDevice::InitializeTouchPadTraining(int step)
+{
+    m_iTrainingFrameCounter = 0;
+    m_iTPStep = step;
+    m_iTrainingResultArmed = 0;
+}

@@ -122,6 +122,8 @@ public:
     int GetTrainingState() const { return m_iTrainingState; }
     int GetNextTrainingState() const { return m_iNextTrainingState; }
     void UpdateTPTraining();
+    // Interim: restarts a touch-pad step's bookkeeping; the drill set-ups come with the training.
+    void InitializeTouchPadTraining(int step);
 
     static int ClockStepFromMatchLength(int length);
 

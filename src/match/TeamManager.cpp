@@ -306,7 +306,7 @@ void CTeamManager::SendHostStateMessage(int state)
     case MATCH_STATE_OFFSIDE:
     case MATCH_STATE_FREEKICK:
         if (state <= MATCH_STATE_CORNERKICK) {
-            if (m_pFootBall && m_pFootBall->m_iKickKind == FOOTBALLSTATE_SHOOT)
+            if (m_pFootBall && m_pFootBall->m_eState == FOOTBALLSTATE_SHOOT)
                 PlaySpeech(77);
             else
                 PlaySpeech(18);
@@ -686,7 +686,7 @@ int CTeamManager::UpdatePlacement()
     case MATCH_STATE_GOALKICK:
         if (s.placementState == PLACEMENT_STATE_BEGIN && s.ticksInState == 5) {
             // A shot that went wide draws a groan.
-            if (m_pFootBall && m_pFootBall->m_iKickKind == FOOTBALLSTATE_SHOOT) {
+            if (m_pFootBall && m_pFootBall->m_eState == FOOTBALLSTATE_SHOOT) {
                 PlaySpeech(77);
                 if (RestartSide() == 0 && Sound())
                     Sound()->PlayBankSound(141);

@@ -89,6 +89,9 @@ struct _TeamShareStatus {
     int32_t lastPenaltyInput[2];
     // A drawn friendly goes straight to the shoot-out; kept across ClearAll.
     uint8_t penaltiesAfterNormalTime;
+    // The kicker before the last one (the kick states shift the two); a goal after a keeper's
+    // touch is his.
+    CPlayer* pPrevKicker;
 };
 
 class CTeamManager : public CAIBase {

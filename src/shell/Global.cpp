@@ -3,6 +3,7 @@
 #include "engine/FMath.h"
 #include "engine/Font.h"
 #include "engine/StringInGame.h"
+#include "match/FootBall.h"
 #include "shell/Game.h"
 #include "shell/Profile.h"
 
@@ -51,6 +52,7 @@ CGlobal::CGlobal(CGame* game)
     m_PitchCorner[3] = M3DXVector3(8448, 0, -5376);
     m_GoalCenter[0] = M3DXVector3(-8448, 0, 0);
     m_GoalCenter[1] = M3DXVector3(8448, 0, 0);
+    m_pCaptureInfo = InitFootBallCaptureInfo();
     m_pMath = new CFMath();
     static_assert(sizeof kScoreEndpoint <= kEndpointSize, "the endpoint fits its setting");
     std::memcpy(m_TextTable.m_szTextArea, kScoreEndpoint, sizeof kScoreEndpoint);
@@ -63,6 +65,7 @@ CGlobal::~CGlobal()
         SetTextTable(nullptr);
     }
     delete[] m_pBlock12;
+    delete[] m_pCaptureInfo;
     delete m_pProfile;
     delete m_pMath;
     if (g_pGlobal == this)

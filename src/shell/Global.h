@@ -8,6 +8,7 @@
 #include "engine/m3d/M3DXVector.h"
 
 class CFMath;
+struct _FOOTBALL_CaptureInfo;
 class CGame;
 class CProfile;
 
@@ -39,6 +40,8 @@ public:
     const char* GetScoreEndpoint() const { return m_TextTable.m_szTextArea; }
     const unsigned* GetSkinHairColors() const { return m_SkinHairColor; }
     int* GetKeyFrameTable() { return m_KeyFrameInfo; }
+    // The ball-holding hand table of behaviours 150..185 (its own copy).
+    const _FOOTBALL_CaptureInfo* GetCaptureInfo() const { return m_pCaptureInfo; }
 
     // Scratch values other subsystems keep here.
     int m_nBezierBestValue;
@@ -58,8 +61,7 @@ private:
     CTextTable m_TextTable;
     unsigned char* m_pBlock12;
     unsigned m_SkinHairColor[kSkinHairColors];
-    // Interim: the ball-holding hand table arrives with the ball; until then these stay null.
-    void* m_pCaptureInfo;
+    _FOOTBALL_CaptureInfo* m_pCaptureInfo;
     void* m_pSpare[4];
     CFMath* m_pMath;
     int m_KeyFrameInfo[kKeyFrameRecords * kKeyFrameValues];

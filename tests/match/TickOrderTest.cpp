@@ -34,6 +34,8 @@ TEST(MatchTick, RunsEveryManagerInItsFixedOrder)
     EXPECT_EQ(InterimTrace::Take(), Players("f") + " ball teamAI0 teamAI1 " + Players("atp") + " shove");
 
     // A held ball follows its holder after the players moved; the referee runs while he shows a card.
+    // The holder is taking a throw-in: the ball stays in his hands.
+    world.Team(1)->GetPlayer(4)->m_Status.behavior = 175;
     world.GiveBall(world.Team(1)->GetPlayer(4));
     world.Flow()->EnableReferee(1, world.Team(0)->GetPlayer(2), 1, nullptr);
     world.ai->Update();

@@ -1,9 +1,11 @@
 #include "match/player/Player.h"
 
+#include "match/FootBall.h"
 #include "match/Input.h"
 #include "match/InterimTrace.h"
 #include "match/TeamManager.h"
 #include "match/team/Team.h"
+#include "shell/Global.h"
 
 #include <string>
 
@@ -120,4 +122,26 @@ bool CPlayer::IsMyPosInCrossingZone() const
     const int x = m_pTeam ? m_pTeam->ConvertPos(m_Status.position.x) : m_Status.position.x;
     const int z = m_Status.position.z;
     return x >= 74752 && (z >= 45312 || z <= -45312);
+}
+
+bool CPlayer::GetGKHandPosByBehavior(M3DXVector3* out, int behavior, int frame, int frameIsAnimationFrame) const
+{
+    *out = M3DXVector3();
+    if (behavior < kCaptureInfoFirstBehavior || behavior >= kCaptureInfoFirstBehavior + kCaptureInfoCount)
+        return false;
+    // The global data holder's copy; the built-in table where none exists (tools and tests).
+    const _FOOTBALL_CaptureInfo* table = GetGlobal() && GetGlobal()->GetCaptureInfo() ? GetGlobal()->GetCaptureInfo() : k_starrCaptureInfo;
+    const _FOOTBALL_CaptureInfo& info = table[behavior - kCaptureInfoFirstBehavior];
+    if (!info.pFrames || info.nRows <= 0)
+        return false;
+    if (!frameIsAnimationFrame)
+        frame = frame * 3 / 2;
+    // Callers pass frames within the table; anything beyond holds the nearest row.
+    if (frame < 0)
+        frame = 0;
+    if (frame >= info.nRows)
+        frame = info.nRows - 1;
+    const _FOOTBALL_CaptureFrame& row = info.pFrames[frame];
+    *out = M3DXVector3(info.nMirror ? -row.x : row.x, row.y, row.z);
+    return true;
 }

@@ -14,6 +14,7 @@ class CAIPool;
 class CAnimationManager;
 class CInput;
 class CTeam;
+struct _PlayerDataBase;
 struct _TeamShareStatus;
 
 // Interim: the named fields of the status record the pools and the grid use, in record order.
@@ -22,6 +23,7 @@ struct _PlayerStatus {
     M3DXVector3 velocity;
     int32_t targetSpeed;
     int32_t speedFactor;
+    int32_t speed;
     // Facing as one of 16 directions and as a 16-bit angle.
     uint16_t direction;
     int16_t facing;
@@ -42,6 +44,12 @@ struct _PlayerStatus {
     CAIPool* pool;
     // Tricks performed in the current run with the ball.
     uint8_t trickCount;
+};
+
+// Interim: the animation clock only; the rest of the record comes with the behaviours.
+struct _PlayerAnimation {
+    // 512 per animation frame; wraps at 65536.
+    uint16_t time;
 };
 
 class CPlayer {
@@ -77,14 +85,23 @@ public:
     // he attacks, 1 his own.
     bool IsInForbiddenZone(int zone) const;
     bool IsMyPosInCrossingZone() const;
+    int GetBehavior() const { return m_Status.behavior; }
+    // Hand offset of a keeper or throw-in behaviour (150..185) at a frame; the frame is scaled
+    // by 3/2 first unless it already counts animation frames. Zero and false for a behaviour
+    // that holds no ball.
+    bool GetGKHandPosByBehavior(M3DXVector3* out, int behavior, int frame, int frameIsAnimationFrame) const;
     // Interim: no target is found until pass choice exists.
     int SelectPassPoint(int dir, int type, int power, M3DXVector3* dest, CPlayer** receiver);
 
+    _PlayerDataBase* m_pDataBase;
+    // Working ability bytes (23) of his squad slot.
+    uint8_t* m_pAbility;
     CPlayerState* m_pStateTable[PLAYER_STATE_COUNT];
     // The current command and state, null when none.
     CPlayerCommand* m_pCurrentCommand;
     CPlayerState* m_pCurrentState;
     CInput* m_pInput;
+    _PlayerAnimation m_Animation;
     int32_t m_iInjured;
     CTeam* m_pTeam;
     CTeam* m_pOpTeam;

@@ -25,6 +25,18 @@ struct _TeamGoalInfo {
 };
 static_assert(sizeof(_TeamGoalInfo) == 12, "a goal record is 12 bytes");
 
+// Per-match score kinds of a player.
+enum _PlyOneMatchScoreInfoType {
+    PLYSCORE_DISTANCE = 0,
+    PLYSCORE_INTERCEPTION = 1,
+    PLYSCORE_PASSRECEIVED = 2,
+    PLYSCORE_ASSIST = 3,
+    PLYSCORE_SHOT = 4,
+    PLYSCORE_GOAL = 5,
+    PLYSCORE_SAVE = 6,
+    PLYSCORE_COUNT = 7
+};
+
 // A squad slot: 0..10 on the pitch, 11..25 on the bench. The formation screen requests a
 // substitution by writing another member into `requested`.
 struct _SquadSlot {
@@ -120,6 +132,10 @@ public:
     void ResetTeamMatchInfo();
     // Adds a goal record while the list has room; the goal count itself is the caller's.
     void AddGoalInfo(int clock, int scorerId, int teamId, int assistId);
+    // Interim: plain counters per on-field index; the distance kind and the squad records come
+    // with the team AI.
+    void IncOnFieldPlyScoreInfo(int index, int kind);
+    int GetOnFieldPlyScoreInfo(int index, int kind) const { return m_PlyScoreInfo[index][kind]; }
 
     // Cards and injuries of the squad member in on-field slot `index`.
     int GetYellowCard(int index) { return m_CardInfo[MemberAt(index)].yellow; }
@@ -162,6 +178,7 @@ public:
     // The goal count when the shoot-out began, -1 before.
     int32_t m_iShootOutGoalIndex;
     _TeamGoalInfo m_GoalInfo[kMaxGoalRecords];
+    int32_t m_PlyScoreInfo[11][PLYSCORE_COUNT];
     int16_t m_iPenaltyCount;
     int16_t m_iCornerCount;
     int16_t m_iFreeKickCount;

@@ -5,6 +5,7 @@
 #include "engine/RawFile.h"
 #include "engine/m3d/M3DXAnimationController.h"
 #include "engine/m3d/M3DXAnimationSet.h"
+#include "match/KineticGoal.h"
 #include "shell/Global.h"
 
 #include <cstdio>
@@ -189,11 +190,18 @@ int LoadKeyFrameInfo()
 CAnimationManager::CAnimationManager()
 {
     m_pController = new CM3DXAnimationController();
+    // Interim: the goals stand at the goal centres in render units; the presentation creates
+    // them with the stadium.
+    M3DXVector3 plus(8448, 0, 0), minus(-8448, 0, 0);
+    m_pKineticGoal[0] = new CKineticGoal(0, &plus);
+    m_pKineticGoal[1] = new CKineticGoal(1, &minus);
 }
 
 CAnimationManager::~CAnimationManager()
 {
     delete m_pController;
+    delete m_pKineticGoal[0];
+    delete m_pKineticGoal[1];
 }
 
 int CAnimationManager::Initialize(CM3DDevice2* device)

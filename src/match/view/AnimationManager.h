@@ -11,6 +11,7 @@
 #include <vector>
 
 class CM3DDevice2;
+class CKineticGoal;
 class CM3DTextureManager;
 class CM3DXAnimationController;
 class CM3DXAnimationSet;
@@ -112,6 +113,9 @@ public:
     void BuildPlayerTexture() { ++m_nKitBuilds; }
     int GetKitBuilds() const { return m_nKitBuilds; }
 
+    // The goal nets, goal 0 at +x and goal 1 at -x; owned.
+    CKineticGoal* GetKineticGoal(int end) { return m_pKineticGoal[end & 1]; }
+
 private:
     int m_nWritePos = 0;
     int m_nStored = 0;
@@ -124,4 +128,5 @@ private:
     CM3DDevice2* m_pDevice = nullptr;
     CM3DXAnimationController* m_pController = nullptr;
     _AnimationSetInfo m_AnimationSets[kPlayerActionCount] = {};
+    CKineticGoal* m_pKineticGoal[2] = {};
 };

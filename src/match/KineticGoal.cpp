@@ -1,0 +1,230 @@
+#include "match/KineticGoal.h"
+
+#include "engine/m3d/FxMath.h"
+
+#include <cstdlib>
+#include <initializer_list>
+
+namespace {
+
+// Hits are located on cells of 528 logic units (33 render units).
+const int kCell = 528;
+const int kGoalLine = 135168;
+
+float Clamp(int v, int limit) { return static_cast<float>(v < -limit ? -limit : (v > limit ? limit : v)); }
+
+// The roof and the back sag away from the pitch at either end.
+float Pull(const CKineticGoal* goal) { return goal->m_iSide != 0 ? 0.1f : -0.1f; }
+
+float Damp075(float s) { return s * 0.25f + s * 0.5f; }
+
+float Damp096875(float s) { return s * 0.5f + s * 0.25f + s * 0.125f + s * 0.0625f + s * 0.03125f; }
+
+// Interior averaging pass over the velocities, in place.
+template <int R, int C> void SmoothGrid(KGVertices (&g)[R][C], int lastRow)
+{
+    for (int r = 1; r <= lastRow; ++r)
+        for (int c = 1; c <= 12; ++c)
+            g[r][c].v = (g[r][c - 1].v + g[r][c + 1].v + g[r - 1][c].v + g[r + 1][c].v) / 4.0f;
+}
+
+// The free edge along the back of the roof (column 13), shared by the roof and the back.
+void EdgeStep(KGVertices (&g)[42][14], float pull)
+{
+    for (int r = 1; r <= 40; ++r)
+        g[r][13].h += g[r][13].v;
+    for (int r = 1; r <= 40; ++r) {
+        KGVertices& p = g[r][13];
+        p.a = (g[r - 1][13].h + g[r + 1][13].h + g[r][12].h + p.h) / 4.0f - p.h - pull;
+        p.v = Damp075(p.a + p.v);
+    }
+}
+
+} // namespace
+
+// ---- roof ----
+
+CKineticGoal_Top::CKineticGoal_Top(CKineticGoal* goal, int x, int y, int z)
+    : m_pGoal(goal), m_iX(x), m_iY(y), m_iZ(z), m_iMoving(1)
+{
+}
+
+void CKineticGoal_Top::SetHitPos(int x, int z, int strength)
+{
+    int c = (x - kGoalLine) / kCell;
+    int lateral = z / kCell;
+    if (c < 1 || c > 12 || lateral < -20 || lateral > 19)
+        return;
+    m_Grid[21 + lateral][c].v = Clamp(strength, 512);
+    Smooth();
+    Smooth();
+    SetUpdate();
+    m_pGoal->SetUpdate();
+}
+
+void CKineticGoal_Top::Smooth() { SmoothGrid(m_Grid, 40); }
+
+int CKineticGoal_Top::Update()
+{
+    float pull = Pull(m_pGoal);
+    for (int r = 1; r <= 40; ++r)
+        for (int c = 1; c <= 12; ++c)
+            m_Grid[r][c].h += m_Grid[r][c].v;
+    int motion = 0;
+    for (int r = 1; r <= 40; ++r)
+        for (int c = 1; c <= 12; ++c) {
+            KGVertices& p = m_Grid[r][c];
+            p.a = (m_Grid[r - 1][c].h + m_Grid[r + 1][c].h + m_Grid[r][c - 1].h + m_Grid[r][c + 1].h) / 4.0f - p.h - pull;
+            p.v = Damp075(p.a + p.v);
+            motion |= FloatToInt(p.v);
+        }
+    EdgeStep(m_Grid, pull);
+    // The roof hangs from the back at three points.
+    for (int r : {10, 21, 31}) {
+        m_Grid[r][13].v = 0.0f;
+        m_Grid[r][13].a = 0.0f;
+    }
+    if (motion == 0 && m_iLastMotion == 0)
+        m_iMoving = 0;
+    m_iLastMotion = motion;
+    return m_iMoving;
+}
+
+// ---- back ----
+
+CKineticGoal_Back::CKineticGoal_Back(CKineticGoal* goal, int x, int y, int z)
+    : m_pGoal(goal), m_iX(x), m_iY(y), m_iZ(z), m_iMoving(1)
+{
+}
+
+void CKineticGoal_Back::SetHitPos(int y, int z, int strength)
+{
+    int c = (y + 2 * kCell) / kCell;
+    int lateral = z / kCell;
+    if (c < 1 || c > 12 || lateral < -20 || lateral > 19)
+        return;
+    m_Grid[21 + lateral][c].v = Clamp(strength, 1280);
+    for (int i = 0; i < 5; ++i)
+        Smooth();
+    SetUpdate();
+    m_pGoal->SetUpdate();
+}
+
+void CKineticGoal_Back::Smooth() { SmoothGrid(m_Grid, 40); }
+
+int CKineticGoal_Back::Update()
+{
+    const int n = kRows * kColumns;
+    KGVertices* g = &m_Grid[0][0];
+    auto corner = [](int i) {
+        int r = i / kColumns, c = i % kColumns;
+        return (r == 0 || r == kRows - 1) && (c == 0 || c == kColumns - 1);
+    };
+    float pull = Pull(m_pGoal);
+    for (int i = 0; i < n; ++i)
+        if (!corner(i))
+            g[i].h += g[i].v;
+    // Walked as one array: a row's end and the next row's start are neighbours.
+    float sumA = 0.0f, sumV = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        if (corner(i))
+            continue;
+        int r = i / kColumns;
+        float average;
+        if (r == 0)
+            average = (g[i + kColumns].h + g[i - 1].h + g[i + 1].h) / 3.0f;
+        else if (r == kRows - 1)
+            average = (g[i - kColumns].h + g[i - 1].h + g[i + 1].h) / 3.0f;
+        else
+            average = (g[i - kColumns].h + g[i + kColumns].h + g[i - 1].h + g[i + 1].h) / 4.0f;
+        g[i].a = average - g[i].h - pull;
+        g[i].v = Damp096875(g[i].v + g[i].a);
+        sumA += g[i].a;
+        sumV += g[i].v;
+    }
+    int motion = std::abs(FloatToInt(sumV * 16.0f / 42.0f / 14.0f));
+    EdgeStep(m_Grid, pull);
+    for (int i : {0, kColumns - 1, n - kColumns, n - 1}) {
+        g[i].v = 0.0f;
+        g[i].a = 0.0f;
+    }
+    int settle = FloatToInt(sumA);
+    if (motion < 3 && m_iLastMotion == 0 && settle >= -2 && settle <= 2)
+        m_iMoving = 0;
+    m_iLastMotion = motion;
+    return m_iMoving;
+}
+
+// ---- sides ----
+
+CKineticGoal_LeftRight::CKineticGoal_LeftRight(CKineticGoal* goal, int x, int y, int z)
+    : m_pGoal(goal), m_iX(x), m_iY(y), m_iZ(z), m_iMoving(1)
+{
+}
+
+void CKineticGoal_LeftRight::SetHitPos(int x, int y, int strength)
+{
+    int c = (x - kGoalLine) / kCell;
+    int r = (y + 2 * kCell) / kCell;
+    if (c < 1 || c > 12 || r < 1 || r > 12)
+        return;
+    m_Grid[r][c].v = Clamp(strength, 4096);
+    for (int i = 0; i < 5; ++i)
+        Smooth();
+    SetUpdate();
+    m_pGoal->SetUpdate();
+}
+
+void CKineticGoal_LeftRight::Smooth() { SmoothGrid(m_Grid, 12); }
+
+int CKineticGoal_LeftRight::Update()
+{
+    for (int r = 1; r <= 12; ++r)
+        for (int c = 1; c <= 12; ++c)
+            m_Grid[r][c].h += m_Grid[r][c].v;
+    int motion = 0;
+    for (int r = 1; r <= 12; ++r)
+        for (int c = 1; c <= 12; ++c) {
+            KGVertices& p = m_Grid[r][c];
+            float average = (m_Grid[r - 1][c].h + m_Grid[r + 1][c].h + m_Grid[r][c - 1].h + m_Grid[r][c + 1].h) / 4.0f;
+            // The acceleration is kept scaled by 65536; the side nets feel no pull.
+            p.a = 65536.0f * (average - p.h);
+            p.v = Damp096875(p.a + 65535.0f * p.v) / 65535.0f;
+            motion |= std::abs(FloatToInt(p.v));
+        }
+    if ((motion | m_iLastMotion) <= 3)
+        m_iMoving = 0;
+    m_iLastMotion = motion;
+    return m_iMoving;
+}
+
+// ---- goal ----
+
+CKineticGoal::CKineticGoal(int side, M3DXVector3* goalPosition) : m_iSide(side), m_iMoving(1)
+{
+    const M3DXVector3& g = *goalPosition;
+    m_pTop = new CKineticGoal_Top(this, g.x - 214, g.y + 396, g.z - 676);
+    m_pBack = new CKineticGoal_Back(this, g.x + 214, g.y - 33, g.z - 676);
+    m_pLeft = new CKineticGoal_LeftRight(this, g.x - 214, g.y - 33, g.z - 676);
+    m_pRight = new CKineticGoal_LeftRight(this, g.x - 214, g.y - 33, g.z + 676);
+}
+
+CKineticGoal::~CKineticGoal()
+{
+    delete m_pTop;
+    delete m_pBack;
+    delete m_pLeft;
+    delete m_pRight;
+}
+
+int CKineticGoal::Update()
+{
+    if (!m_iMoving)
+        return 0;
+    int sum = m_pTop->Update() + m_pBack->Update() + m_pRight->Update() + m_pLeft->Update();
+    if (sum == 0)
+        m_iMoving = 0;
+    return sum;
+}
+
+bool CKineticGoal::NeedUpdate() const { return m_pTop->m_iMoving || m_pBack->m_iMoving || m_pLeft->m_iMoving || m_pRight->m_iMoving; }

@@ -1,0 +1,114 @@
+#pragma once
+// CKineticGoal: the net of one goal as four springy panels (roof, back and the two sides), each a
+// height field of vertices. A ball hitting the net kicks the vertex under the hit point and its
+// neighbours; every frame the moving panels spread the wave with damping (the roof and back also
+// sag under a small pull) until they come to rest. The match presentation creates the two goals,
+// updates them every frame and keeps the moving panel's heights in the replay; the ball records
+// its hits through the panels' SetHitPos. Single-precision float on fixed grids; no allocation
+// after construction.
+
+#include "engine/m3d/M3DXVector.h"
+
+#include <cstdint>
+
+class CKineticGoal;
+
+// One vertex of a panel: displacement, velocity, acceleration.
+struct KGVertices {
+    KGVertices() : h(0.0f), v(0.0f), a(0.0f) {}
+    KGVertices(float ah, float av, float aa) : h(ah), v(av), a(aa) {}
+    float h, v, a;
+};
+
+// The roof: 42 rows across the goal's width, 14 vertices from the goal line backwards; column 13
+// is the free edge along the back.
+class CKineticGoal_Top {
+public:
+    static const int kRows = 42;
+    static const int kColumns = 14;
+
+    CKineticGoal_Top(CKineticGoal* goal, int x, int y, int z);
+
+    // x: depth (goal line at 135168), z: lateral position; the hit is ignored off the grid.
+    void SetHitPos(int x, int z, int strength);
+    void Smooth();
+    int Update();
+    void SetUpdate() { m_iMoving = 1; }
+    void EndUpdate() { m_iMoving = 0; }
+
+    CKineticGoal* m_pGoal;
+    int32_t m_iX, m_iY, m_iZ;
+    int32_t m_iMoving;
+    int32_t m_iLastMotion;
+    KGVertices m_Grid[kRows][kColumns];
+};
+
+// The back: 42 rows across the width, 14 vertices from the ground up.
+class CKineticGoal_Back {
+public:
+    static const int kRows = 42;
+    static const int kColumns = 14;
+
+    CKineticGoal_Back(CKineticGoal* goal, int x, int y, int z);
+
+    // y: height, z: lateral position.
+    void SetHitPos(int y, int z, int strength);
+    void Smooth();
+    int Update();
+    void SetUpdate() { m_iMoving = 1; }
+    void EndUpdate()
+    {
+        m_iMoving = 0;
+        m_iLastMotion = 0;
+    }
+
+    CKineticGoal* m_pGoal;
+    int32_t m_iX, m_iY, m_iZ;
+    int32_t m_iMoving;
+    int32_t m_iLastMotion;
+    KGVertices m_Grid[kRows][kColumns];
+};
+
+// A side net: 14 rows from the ground up, 14 vertices from the goal line backwards.
+class CKineticGoal_LeftRight {
+public:
+    static const int kRows = 14;
+    static const int kColumns = 14;
+
+    CKineticGoal_LeftRight(CKineticGoal* goal, int x, int y, int z);
+
+    // x: depth (goal line at 135168), y: height.
+    void SetHitPos(int x, int y, int strength);
+    void Smooth();
+    int Update();
+    void SetUpdate() { m_iMoving = 1; }
+    void EndUpdate() { m_iMoving = 0; }
+
+    CKineticGoal* m_pGoal;
+    int32_t m_iX, m_iY, m_iZ;
+    int32_t m_iMoving;
+    int32_t m_iLastMotion;
+    KGVertices m_Grid[kRows][kColumns];
+};
+
+class CKineticGoal {
+public:
+    // side: 1 for the goal at the negative end of the pitch, 0 for the other; the position is
+    // the goal centre in render units.
+    CKineticGoal(int side, M3DXVector3* goalPosition);
+    virtual ~CKineticGoal();
+
+    // Steps the moving panels; the sum of their moving flags, 0 once all rest (and while the
+    // goal is stopped).
+    int Update();
+    bool NeedUpdate() const;
+    void SetUpdate() { m_iMoving = 1; }
+    void EndUpdate() { m_iMoving = 0; }
+
+    CKineticGoal_Top* m_pTop;
+    CKineticGoal_Back* m_pBack;
+    CKineticGoal_LeftRight* m_pLeft;
+    CKineticGoal_LeftRight* m_pRight;
+    int32_t m_iSide;
+    int32_t m_iMoving;
+};
