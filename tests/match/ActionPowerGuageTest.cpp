@@ -136,7 +136,7 @@ TEST_F(PowerGuageTest, ATapWithoutTheBallOrALongBallDoesNothing)
     Tap(0x1);
     EXPECT_FALSE(gauge->IsReady());
     // A long pass in the air may be played on at once.
-    ball->m_iKickKind = FOOTBALLSTATE_CROSS;
+    ball->m_eState = FOOTBALLSTATE_CROSS;
     Tap(0x1);
     EXPECT_EQ(Result(gauge).kind, POWERGUAGE_SHORTPASS);
 }
@@ -181,7 +181,7 @@ TEST_F(PowerGuageTest, LongPassesAndCrosses)
         if (c.keeper) {
             player = team[0]->GetPlayer(0);
             player->SetInputHandle(input);
-            ball->m_pCapture = player;
+            ball->m_pHolder = player;
         }
         OwnBallAt(c.x, c.z);
         Tick(0x10000);
