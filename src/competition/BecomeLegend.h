@@ -27,6 +27,8 @@ public:
     int m_nNationalLineUpIndex;
     bool m_bSuspended;
     int m_nSeason;
+    // The hero's boot style 0..4, as his renderer draws it.
+    int m_nBootStyle;
 
 private:
     static int Season(int s) { return s < 0 ? 0 : (s >= kSeasons ? kSeasons - 1 : s); }

@@ -23,9 +23,6 @@ public:
     int m_actionStarts = 0;
 };
 
-class RunState : public CPlayerState {
-};
-
 // One side with its 18 pools at their levels, bound to a team manager and a match context.
 class PoolTest : public ::testing::Test {
 protected:
@@ -41,8 +38,10 @@ protected:
         team->m_pShareStatus = &manager->m_ShareStatus;
         team->m_iAttackFlag = 1;
         team->m_iInPossession = -1;
-        for (int i = 0; i < 11; ++i)
+        for (int i = 0; i < 11; ++i) {
+            team->GetPlayer(i)->Initialize(&manager->m_ShareStatus, nullptr);
             team->GetPlayer(i)->SetAvailable(1);
+        }
         for (int t = 0; t < AI_POOL_COUNT; ++t) {
             team->m_pAIPool[t] = new TestPool(static_cast<AI_POOL_TYPE>(t), kLevels[t]);
             team->m_pAIPool[t]->InitializePool(team);
@@ -175,8 +174,8 @@ TEST_F(PoolTest, LevelsActionAndMatchLinks)
 TEST_F(PoolTest, ResetPlayerLeavesHimStandingAndWaiting)
 {
     CPlayer* p = Player(8);
-    RunState* run = new RunState;
-    p->m_pStateTable[PLAYER_STATE_RUNTO] = run;
+    CPlayerState* run = p->m_pStateTable[PLAYER_STATE_RUNTO];
+    run->SetComplete(false);
     p->m_Status.behavior = 7;
     p->m_Status.command = PLAYER_COMMAND_RUNTO;
     p->m_Status.state = PLAYER_STATE_RUNTO;
@@ -191,8 +190,6 @@ TEST_F(PoolTest, ResetPlayerLeavesHimStandingAndWaiting)
     EXPECT_EQ(p->m_Status.targetSpeed, 0);
     EXPECT_EQ(p->m_Status.speedFactor, 0);
     EXPECT_EQ(p->m_Status.velocity, M3DXVector3());
-    p->m_pStateTable[PLAYER_STATE_RUNTO] = nullptr;
-    delete run;
 }
 
 TEST_F(PoolTest, PositionGridMarksOtherPoolsPlayersTakingPart)

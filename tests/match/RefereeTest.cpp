@@ -137,13 +137,14 @@ TEST(Referee, AppearsOnlyToShowACard)
     CPlayer& referee = flow->m_Referee;
     EXPECT_EQ(flow->CanRenderReferee(), 0);
     EXPECT_EQ(referee.m_Status.command, PLAYER_COMMAND_WAIT);
-    CPlayerState running;
-    referee.m_pCurrentState = &running;
+    CPlayerState* running = referee.m_pStateTable[PLAYER_STATE_RUNTO];
+    running->SetComplete(false);
+    referee.m_pCurrentState = running;
     flow->EnableReferee(1, world.Team(1)->GetPlayer(3), 0, world.Team(0)->GetPlayer(7));
     EXPECT_EQ(flow->CanRenderReferee(), 1);
     EXPECT_EQ(referee.m_Status.command, PLAYER_COMMAND_REFEREE_RAISECARD);
     EXPECT_EQ(world.ai->GetAnimationManager()->GetRefereeCardType(), 0);
-    EXPECT_TRUE(running.m_bComplete);
+    EXPECT_TRUE(running->IsComplete());
     flow->EnableReferee(0, nullptr, 0, nullptr);
     referee.m_pCurrentState = nullptr;
     EXPECT_EQ(flow->CanRenderReferee(), 0);

@@ -1,147 +1,348 @@
 #include "match/player/Player.h"
 
+#include "competition/BecomeLegend.h"
+#include "competition/DataBaseRecords.h"
+#include "competition/Tournament.h"
+#include "engine/TouchScreen.h"
+#include "match/ActionPowerGuage.h"
+#include "match/Device.h"
 #include "match/FootBall.h"
 #include "match/Input.h"
 #include "match/InterimTrace.h"
 #include "match/TeamManager.h"
 #include "match/team/Team.h"
-#include "shell/Global.h"
+#include "shell/Game.h"
 
 #include <string>
 
-CPlayer::CPlayer() : m_iCommandLock(-1) {}
-
-CPlayer::~CPlayer() {}
-
-int CPlayer::GetTeamID() const { return m_pTeam ? m_pTeam->m_iSide : 0; }
-
-void CPlayer::SetAvailable(int on) { m_iControlMode = on ? 2 : 0; }
-
-void CPlayer::SetPosition(M3DXVector3* position) { m_Status.position = *position; }
-
-void CPlayer::SetBehavior(int behavior)
-{
-    m_Status.prevBehavior = m_Status.behavior;
-    m_Status.behavior = behavior;
-}
-
-void CPlayer::SetCommand(int id, void* /*param*/)
-{
-    if (id != PLAYER_COMMAND_WAIT && m_iCommandLock >= 0) {
-        --m_iCommandLock;
-        return;
-    }
-    if (id == PLAYER_COMMAND_NONE)
-        return;
-    m_Status.prevCommand = m_Status.command;
-    m_Status.command = id;
-}
-
-void CPlayer::SetState(int id, void* /*param*/)
-{
-    m_Status.prevState = m_Status.state;
-    m_Status.state = id;
-}
-
-void CPlayer::CancelCurrentCommand() {}
-
 namespace {
+
+constexpr int kHeroPlayerId = 5229;
+// The blank area of the touch screen: a finger there is not steering the hero.
+constexpr int kTouchZoneBlank = 8;
+
 std::string TraceName(const CPlayer* p, char what)
 {
     if (p->m_iIndex < 0)
         return std::string("ref") + what;
     return std::string("p") + char('0' + p->GetTeamID()) + "." + std::to_string(p->m_iIndex) + what;
 }
+
+CDevice* DeviceOf(const _TeamShareStatus* share)
+{
+    return share && share->pTeamManager ? share->pTeamManager->m_pDevice : nullptr;
+}
+
 } // namespace
+
+CPlayer::CPlayer() : m_iGKReplayCounter(-1), m_iGKRushCountdown(-1), m_iCommandLock(-1)
+{
+    m_pCurrentCommand = nullptr;
+    m_pCurrentState = nullptr;
+    m_pInput = nullptr;
+    m_iControlMode = 0;
+    m_iBookkeeping[0] = m_iBookkeeping[1] = -1;
+}
+
+CPlayer::~CPlayer() {}
 
 void CPlayer::Initialize(_TeamShareStatus* share, CAnimationManager* animation)
 {
     m_pShareStatus = share;
     m_pAnimationManager = animation;
     m_iFormationSlotOverride = -1;
+    SetCurrentAction(0, 0, 0);
+    CPlayerState* states[] = {&m_StateWait, &m_StateTurnOn, &m_StateRunOn, &m_StateRunTo, &m_StateTrap,
+                              &m_StateInertia, &m_StateTurnOnWithBall, &m_StateRunToWithBall, &m_StateDribbleSide,
+                              &m_StateFool, &m_StateShortPass, &m_StateLongPass, &m_StateShoot,
+                              &m_StateSpecialDribble, &m_StateSlideTackle, &m_StateTackle, &m_StateGKGuardMove,
+                              &m_StateGKSave, &m_StateGKKickOut, &m_StateGKRunWithBall, &m_StateThrowIn,
+                              &m_StatePlacement, &m_StateRefereeRaiseCard, &m_StateEmotion, &m_StateWarmUp};
+    for (CPlayerState* s : states)
+        s->Initialize(this);
+    CPlayerCommand* commands[] = {&m_CmdWait, &m_CmdInputHandle, &m_CmdGKWait, &m_CmdGKRushOut, &m_CmdRunTo,
+                                  &m_CmdGetBall, &m_CmdFool, &m_CmdSlideTackle, &m_CmdTackle, &m_CmdDribble,
+                                  &m_CmdTurnOn, &m_CmdShortPass, &m_CmdLongPass, &m_CmdShoot,
+                                  &m_CmdLoseBallInertia, &m_CmdPress, &m_CmdThrowIn, &m_CmdPlacement,
+                                  &m_CmdRefereeRaiseCard, &m_CmdEmotion};
+    for (CPlayerCommand* c : commands)
+        c->Initialize(this);
 }
 
-void CPlayer::AdvanceFrame()
+void CPlayer::SetupPlayerDataBaseAndStatistic(int slot)
 {
-    if (InterimTrace::IsEnabled())
-        InterimTrace::Note(TraceName(this, 'f'));
+    if (!m_pTeam || slot < 0 || slot >= CTeam::kSquadSize)
+        return;
+    m_pDataBase = &m_pTeam->m_PlayerDataBase[slot];
+    m_pAbility = m_pTeam->m_Ability[slot];
+    m_pFatigue = &m_pTeam->m_FatigueInfo[slot];
+    const int half = m_pShareStatus ? m_pShareStatus->period : 0;
+    if (half == 0 || half == PERIOD_SHOOTOUT)
+        for (int k = 0; k < CTeam::kScoreKinds; ++k)
+            m_pTeam->ResetPlyScoreInOneMatch(slot, k);
+}
+
+void CPlayer::SetAvailable(int on) { m_iControlMode = on ? 2 : 0; }
+
+void CPlayer::SetInputHandle(CInput* input)
+{
+    if (m_iControlMode == 0) {
+        m_pInput = nullptr;
+        return;
+    }
+    const _TeamShareStatus* s = m_pShareStatus;
+    const CPlayer* holder = s ? s->pBallOwner : nullptr;
+    const bool holderAllows = !holder || !holder->IsGK() || holder == this;
+    const bool shootOutPlay = s && s->period == PERIOD_SHOOTOUT && s->matchState == MATCH_STATE_OPENPLAY;
+    if (input && holderAllows && !shootOutPlay) {
+        input->SetAssociatePlayer(this);
+        input->ClearCache(1, 1);
+        if (CActionPowerGuage* gauge = input->GetPowerGuage())
+            gauge->SetHoldDirectionWhenPenalty(-1);
+        m_pInput = input;
+        m_iControlMode = input->GetInputType() == 0 ? 1 : 3;
+        return;
+    }
+    m_pInput = nullptr;
+    m_iControlMode = 2;
 }
 
 void CPlayer::UpdatePlayerAI()
 {
     if (InterimTrace::IsEnabled())
         InterimTrace::Note(TraceName(this, 'a'));
-}
+    _TeamShareStatus* s = m_pShareStatus;
+    CDevice* device = DeviceOf(s);
 
-void CPlayer::UpdateFatigue()
-{
-    if (InterimTrace::IsEnabled())
-        InterimTrace::Note(TraceName(this, 't'));
-}
-
-void CPlayer::UpdatePosition()
-{
-    if (InterimTrace::IsEnabled())
-        InterimTrace::Note(TraceName(this, 'p'));
-}
-
-void CPlayer::SetInputHandle(CInput* input)
-{
-    if (m_iControlMode == 0 || !input) {
-        m_pInput = nullptr;
-        if (m_iControlMode != 0)
-            m_iControlMode = 2;
-        return;
+    // A career hero lets the computer play him while the finger is on the blank area away from
+    // the ball, and takes him back when the finger lifts or the ball comes to him.
+    if (device && device->GetParticipationMode() == 1 && m_pInput && s->matchState == MATCH_STATE_OPENPLAY) {
+        CGame* game = device->GetGame();
+        CTouchScreen* touch = game ? game->GetTouchScreen() : nullptr;
+        bool ballCheck = false;
+        if (!touch || !touch->IsZonePressed(kTouchZoneBlank)) {
+            m_iTouchIdleCounter = 0;
+            ballCheck = true;
+        } else if (IsBallOwner() || (s->pBallReceiver[GetTeamID() & 1] == this && m_pTeam && m_pTeam->m_iInPossession == 1)) {
+            ballCheck = true;
+        } else {
+            ++m_iTouchIdleCounter;
+            if (m_iControlMode == 1 && m_iTouchIdleCounter >= 11) {
+                m_iControlMode = 2;
+                CancelCurrentCommand();
+            }
+        }
+        if (ballCheck) {
+            const CPlayer* holder = s->pBallOwner;
+            if (!holder || !holder->IsGK()) {
+                if (m_iControlMode != 1) {
+                    m_iControlMode = 1;
+                    CancelCurrentCommand();
+                    m_iTouchIdleCounter = 0;
+                }
+            } else if (m_iControlMode == 1) {
+                m_iControlMode = 2;
+                CancelCurrentCommand();
+            }
+        }
     }
-    input->SetAssociatePlayer(this);
-    m_pInput = input;
-    m_iControlMode = input->GetInputType() == 0 ? 1 : 3;
+
+    if (m_iControlMode == 0)
+        return;
+    if (m_iControlMode != 2 && m_pInput) {
+        // While his side has the ball only the owner reads his keys.
+        const bool teamHasBall = m_pTeam && m_pTeam->m_iInPossession == 1;
+        if (!teamHasBall || IsBallOwner())
+            m_pInput->UpdateInput();
+    }
+    UpdateState();
+    UpdateCommand();
+    if (m_iControlMode != 2 && m_pInput && (!device || device->GetTrainingState() != 2))
+        if (CActionPowerGuage* gauge = m_pInput->GetPowerGuage())
+            gauge->Update();
 }
+
+int CPlayer::GetTeamID() const { return m_pTeam ? m_pTeam->m_iSide : 0; }
 
 bool CPlayer::IsBallOwner() const { return m_pShareStatus && m_pShareStatus->pBallOwner == this; }
 
-int CPlayer::SelectPassPoint(int, int, int, M3DXVector3*, CPlayer** receiver)
+int CPlayer::GetMatchState() const { return m_pShareStatus ? m_pShareStatus->matchState : 0; }
+
+int CPlayer::GetPlacementState() const { return m_pShareStatus ? m_pShareStatus->placementState : 0; }
+
+int CPlayer::GetDifficulty() const
 {
-    if (receiver)
-        *receiver = nullptr;
+    const CDevice* device = DeviceOf(m_pShareStatus);
+    return device ? device->m_NewMatchInfo.difficulty : 0;
+}
+
+bool CPlayer::HasTeamInput() const { return m_pTeam && m_pTeam->GetMyTeamInputCount() > 0; }
+
+int CPlayer::GetGameTickOffset() const
+{
+    // Without an application object (tools, tests) the nominal step.
+    const CDevice* device = DeviceOf(m_pShareStatus);
+    return device && device->GetGame() ? device->GetGame()->GetTickTimeOffset() : 50;
+}
+
+int CPlayer::GetTickTimeOffset() const
+{
+    int t = GetGameTickOffset();
+    const _PlayerStatus& st = m_Status;
+
+    // A ball carrier turns more slowly the less ball skill he has.
+    const CFootBall* ball = m_pShareStatus ? m_pShareStatus->pFootBall : nullptr;
+    if (st.state == PLAYER_STATE_TURNONWITHBALL && IsBallOwner() && ball && ball->m_eState != FOOTBALLSTATE_PASS) {
+        const int skill = GetAbility(3);
+        const int r = skill < 71 ? 70 : skill < 85 ? 85 : 100;
+        if (st.behavior == 206 || st.behavior == 207)
+            t = t + t * (100 - r) / -250;
+        t = t + (100 - r) * t / -215;
+    }
+
+    // A runner's stride plays at the pace of his speed.
+    const bool running = st.state == PLAYER_STATE_RUNTO || st.state == PLAYER_STATE_RUNTOWITHBALL ||
+                         st.state == PLAYER_STATE_RUNON ||
+                         (st.state == PLAYER_STATE_TURNON && (st.behavior == 2 || st.behavior == 3));
+    if (running && st.jogSpeed < st.targetSpeed && st.speed != st.contactSpeed) {
+        const int half = t >> 1;
+        t = half + st.speed * half / st.targetSpeed;
+        if (t == 0)
+            t = 1;
+    }
+    return t;
+}
+
+void CPlayer::LoseBall()
+{
+    _TeamShareStatus* s = m_pShareStatus;
+    if (!s)
+        return;
+    if (s->pBallOwner && s->pBallOwner != this)
+        return;
+    if (s->pBallOwner == this)
+        s->pPrevBallOwner = this;
+    s->pBallOwner = nullptr;
+    s->ballOwnerFrames = 0;
+}
+
+bool CPlayer::CanReactionByBallStateChange() const
+{
+    const CFootBall* ball = m_pShareStatus ? m_pShareStatus->pFootBall : nullptr;
+    if (!ball)
+        return true;
+    switch (ball->m_eState) {
+    case FOOTBALLSTATE_DRIBBLE:
+    case FOOTBALLSTATE_SHOOT:
+    case FOOTBALLSTATE_PASS:
+    case FOOTBALLSTATE_LONGPASS:
+    case FOOTBALLSTATE_THROUGHPASS:
+    case FOOTBALLSTATE_LONGBALL:
+    case FOOTBALLSTATE_CROSS: {
+        // A kick-off pass may be read at once.
+        const _TeamShareStatus* s = m_pShareStatus;
+        if (ball->m_eState == FOOTBALLSTATE_PASS && (s->prevMatchState == MATCH_STATE_GOAL || s->prevMatchState == MATCH_STATE_KICKOFF) &&
+            s->ticksInState <= 29)
+            return true;
+        return ball->m_Buffer.currentFrame > 3;
+    }
+    default:
+        return true;
+    }
+}
+
+int CPlayer::GetPlySubstitutionIdx() const
+{
+    if (!m_pTeam || m_iIndex < 0 || m_iIndex > 10)
+        return 0;
+    return m_pTeam->MemberAt(m_iIndex);
+}
+
+int CPlayer::GetDataBaseByte(int k) const
+{
+    if (!m_pDataBase || k < 0 || k >= int(sizeof(_PlayerDataBase)))
+        return 0;
+    return reinterpret_cast<const uint8_t*>(m_pDataBase)[k];
+}
+
+int CPlayer::GetPlayerShooeStyle() const
+{
+    CTournament* tournament = CTournament::GetTournament();
+    if (tournament && tournament->IsInTournament() && m_pDataBase && m_pDataBase->playerId == kHeroPlayerId)
+        if (CBecomeLegend* legend = tournament->GetBecomeLegend())
+            return legend->m_nBootStyle;
+    auto at = [this](int k) { return GetDataBaseByte(k); };
+    if (at(31) >= 90 || at(50) || at(53))
+        return 1;
+    if (at(24) >= 90 || at(28) >= 90 || at(49))
+        return 4;
+    if (at(30) >= 90 || at(29) >= 90 || at(54))
+        return 3;
+    if (at(27) >= 90 || at(25) >= 90 || at(26) >= 90 || at(51) || at(56))
+        return 2;
+    if (at(55))
+        return 2;
     return 0;
 }
 
-bool CPlayer::IsInForbiddenZone(int zone) const
+void CPlayer::SetDirectionFlag(int* table, int from, int to, int value)
 {
-    const int x = m_Status.position.x, z = m_Status.position.z;
-    if (z < -50432 || z >= 50432)
-        return false;
-    // The -x end is the own area of a side attacking +x.
-    bool minusEnd = (zone == 1) == (m_pTeam && m_pTeam->m_iAttackFlag);
-    return minusEnd ? (x >= -135168 && x < -92160) : (x >= 92160 && x < 135168);
+    int d = from & 15;
+    const int last = to & 15;
+    for (;;) {
+        table[d] = value;
+        if (d == last)
+            break;
+        d = (d + 1) & 15;
+    }
 }
 
-bool CPlayer::IsMyPosInCrossingZone() const
+void CPlayer::SetCoachPresetAction(int kind, int param, CPlayer* target, M3DXVector3* point)
 {
-    const int x = m_pTeam ? m_pTeam->ConvertPos(m_Status.position.x) : m_Status.position.x;
-    const int z = m_Status.position.z;
-    return x >= 74752 && (z >= 45312 || z <= -45312);
+    m_CoachPresetAction.kind = kind;
+    m_CoachPresetAction.param = param;
+    m_CoachPresetAction.pTarget = target;
+    m_CoachPresetAction.point = point ? *point : M3DXVector3();
 }
 
-bool CPlayer::GetGKHandPosByBehavior(M3DXVector3* out, int behavior, int frame, int frameIsAnimationFrame) const
+void CPlayer::SetCoachPresetSpecialDribble(int kind, int param)
 {
-    *out = M3DXVector3();
-    if (behavior < kCaptureInfoFirstBehavior || behavior >= kCaptureInfoFirstBehavior + kCaptureInfoCount)
-        return false;
-    // The global data holder's copy; the built-in table where none exists (tools and tests).
-    const _FOOTBALL_CaptureInfo* table = GetGlobal() && GetGlobal()->GetCaptureInfo() ? GetGlobal()->GetCaptureInfo() : k_starrCaptureInfo;
-    const _FOOTBALL_CaptureInfo& info = table[behavior - kCaptureInfoFirstBehavior];
-    if (!info.pFrames || info.nRows <= 0)
-        return false;
-    if (!frameIsAnimationFrame)
-        frame = frame * 3 / 2;
-    // Callers pass frames within the table; anything beyond holds the nearest row.
-    if (frame < 0)
-        frame = 0;
-    if (frame >= info.nRows)
-        frame = info.nRows - 1;
-    const _FOOTBALL_CaptureFrame& row = info.pFrames[frame];
-    *out = M3DXVector3(info.nMirror ? -row.x : row.x, row.y, row.z);
-    return true;
+    m_iCoachSpecialDribble = static_cast<int16_t>(kind);
+    m_iCoachSpecialDribbleParam = static_cast<int16_t>(param);
+}
+
+void CPlayer::ClearSpecialDribble()
+{
+    if (m_pInput) {
+        m_pInput->ClearSpecialDribble();
+        return;
+    }
+    m_iCoachSpecialDribble = 0;
+    m_iCoachSpecialDribbleParam = 0;
+}
+
+void CPlayer::CancelGetBallCommandAfterDirect()
+{
+    if (m_Status.command == PLAYER_COMMAND_GETBALL)
+        CancelCurrentCommand();
+}
+
+void CPlayer::ClearInputCache(int action, int direction)
+{
+    if (m_pInput)
+        m_pInput->ClearCache(action, direction);
+}
+
+void CPlayer::ClearPowerGuage()
+{
+    if (m_pInput && m_pInput->GetPowerGuage())
+        m_pInput->GetPowerGuage()->ClearPowerGuage();
+}
+
+int CPlayer::GetInputCachedDirection() const
+{
+    if (!m_pInput)
+        return -1;
+    const int d = static_cast<int16_t>(m_pInput->GetDirectionCache());
+    return d >= 0 && d < 16 ? d : -1;
 }

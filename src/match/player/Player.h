@@ -1,12 +1,37 @@
 #pragma once
-// CPlayer: one person on the pitch (each side's eleven and the referee), held by value by his
-// CTeam (the referee by the team manager). Interim: only the members and operations the AI pool
-// base and the team's position grid use; the players' developer builds the rest here.
+// CPlayer: one person on the pitch: each of a side's eleven (the keeper at index 0) and the
+// referee (index -1). A CTeam holds its eleven by value, the team manager holds the referee.
+// The player is driven through two layers of objects he holds by value: a command (his intent,
+// given by the team AI, the placements, the human input command or himself) and a state (the
+// animation-driven action the command starts). The match context ticks him in a fixed order:
+// AdvanceFrame, then UpdatePlayerAI (state, then command), UpdateFatigue and UpdatePosition.
+//
+// Player.cpp holds binding, control and the per-tick AI step; PlayerFramework.cpp switching
+// commands and states; PlayerAnimation.cpp behaviours, frames and movement; PlayerFatigue.cpp
+// fatigue, injuries and abilities. The command and state classes live in their groups' files.
 
 #include "engine/m3d/M3DXVector.h"
 #include "match/TeamFormation.h"
+#include "match/player/PlayerBehavior.h"
+#include "match/player/PlayerCeremony.h"
+#include "match/player/PlayerCmdMove.h"
 #include "match/player/PlayerCommand.h"
+#include "match/player/PlayerDribble.h"
+#include "match/player/PlayerFool.h"
+#include "match/player/PlayerGetBall.h"
+#include "match/player/PlayerInputHandle.h"
+#include "match/player/PlayerKeeper.h"
+#include "match/player/PlayerKick.h"
+#include "match/player/PlayerPassChoice.h"
+#include "match/player/PlayerPress.h"
+#include "match/player/PlayerSetPiece.h"
 #include "match/player/PlayerState.h"
+#include "match/player/PlayerStateMove.h"
+#include "match/player/PlayerStateRunTo.h"
+#include "match/player/PlayerTackle.h"
+#include "match/player/PlayerTrap.h"
+#include "match/player/PlayerTrick.h"
+#include "match/player/PlayerTurnWithBall.h"
 
 #include <cstdint>
 
@@ -14,25 +39,41 @@ class CAIPool;
 class CAnimationManager;
 class CInput;
 class CTeam;
+struct _AnimationSetInfo;
 struct _PlayerDataBase;
+struct _PlayerFatigueInfo;
 struct _TeamShareStatus;
 
-// Interim: the named fields of the status record the pools and the grid use, in record order.
+// Everything about a player's body on the pitch, in match units. The team manager writes the
+// bearing to the ball (ballDirection, ballAngle, ballDistance) for every player each tick before
+// the players run; the shove grid writes the contact fields.
 struct _PlayerStatus {
+    // Speed levels from ability byte 2 (ApplyPlayerStatistics).
+    uint16_t walkSpeed;
+    uint16_t jogSpeed;
+    uint16_t runSpeed;
+    uint16_t sprintSpeed;
     M3DXVector3 position;
+    // Position at the start of this tick's UpdatePosition.
+    M3DXVector3 prevPosition;
+    // The point the RUNTO state runs to (also set by placements and the keeper's rush).
+    M3DXVector3 destination;
+    // Movement per 50 ticks.
     M3DXVector3 velocity;
+    // The speed the state asks for; the current speed approaches it.
     int32_t targetSpeed;
+    // targetSpeed as the shove grid leaves it (lowered in a duel for the ball).
+    int32_t contactSpeed;
+    // Scale of velocity, 256 = 1.0; reset by the shove grid each tick.
     int32_t speedFactor;
     int32_t speed;
-    // Facing as one of 16 directions and as a 16-bit angle.
+    // Facing as one of 16 sectors and as a 16-bit angle.
     uint16_t direction;
     int16_t facing;
-    // Direction, angle and distance from the player to the ball, refreshed every tick by the
-    // team manager before the players run.
     int16_t ballDirection;
     int32_t ballAngle;
     int32_t ballDistance;
-    // Grid cell of the player in his team's attacking frame, refreshed every tick.
+    // Grid cell of the player in his team's attacking frame (the team's grid update).
     int8_t gridColumn;
     int8_t gridRow;
     int32_t state;
@@ -41,84 +82,282 @@ struct _PlayerStatus {
     int32_t prevCommand;
     int32_t behavior;
     int32_t prevBehavior;
+    // Flags of the dribble and set-piece pools.
+    uint8_t poolFlags[4];
+    // 2 while touching an opponent this tick, else 0.
+    int32_t inContact;
+    // 1 when the contact partner lies on the negative side of his direction.
+    uint8_t contactSide;
+    CPlayer* pContactPartner;
+    // He keeps running with the ball; cleared when a state other than a run starts.
+    uint8_t keepRunning;
+    // Cleared by the trap state.
+    uint8_t trapFlag;
     CAIPool* pool;
+    // Input bookkeeping of the human input command.
+    uint8_t inputFlags[2];
+    // Kept by the ball-contact and keeper logic.
+    uint8_t contactFlags[2];
     // Tricks performed in the current run with the ball.
     uint8_t trickCount;
+    int32_t contactValues[3];
+    int32_t keeperValues[2];
 };
 
-// Interim: the animation clock only; the rest of the record comes with the behaviours.
+// The renderer's view of a player (drawn and stored in replays by the match presentation).
+struct _PlayerVisibleStatus {
+    uint8_t data[20];
+};
+
+// A player's animation: the action playing, its clock and what the renderer reads.
 struct _PlayerAnimation {
     // 512 per animation frame; wraps at 65536.
     uint16_t time;
+    // Length of the current action in the same units.
+    int32_t endTime;
+    int32_t action;
+    const _AnimationSetInfo* pAnimationSet;
+    // Loops completed; 1 once a non-looping action has reached its end.
+    int16_t loopCount;
+    _PlayerVisibleStatus visibleStatus;
+    int16_t renderValue;
+    // The status facing, copied each tick.
+    int16_t facing;
+    // 1: the action plays mirrored (left becomes right).
+    int32_t mirrored;
+    // Position shifted right by 4.
+    int32_t renderPosition[3];
+    int32_t renderExtra[3];
+    int16_t renderExtra2;
+    int32_t renderExtra3[3];
+};
+
+// A kick the coach (team AI) has chosen for the player to take when he can.
+struct _PlayerCoachPresetAction {
+    int32_t kind;
+    int32_t param;
+    M3DXVector3 point;
+    CPlayer* pTarget;
 };
 
 class CPlayer {
 public:
     CPlayer();
+    CPlayer(const CPlayer&) = default;
+    CPlayer& operator=(const CPlayer&) = default;
     virtual ~CPlayer();
 
-    // Side index (0 or 1) of his team.
-    int GetTeamID() const;
-    bool IsGK() const { return m_iIndex == 0; }
+    // ---- binding and control ----
+    void Initialize(_TeamShareStatus* share, CAnimationManager* animation);
+    // Points the database, ability and fatigue records at squad slot `slot` of his team.
+    void SetupPlayerDataBaseAndStatistic(int slot);
     // Control mode 2 (computer) when on, 0 (not taking part) when off.
     void SetAvailable(int on);
-    void SetPosition(M3DXVector3* position);
+    // Binds a human input (null: the computer plays him).
+    void SetInputHandle(CInput* input);
+    void SetPosition(M3DXVector3* position) { m_Status.position = *position; }
+    void SetRotation(int angle) { m_Status.facing = static_cast<int16_t>(angle); }
 
-    // Interim: records the ids only; the command and state objects do not exist yet.
-    void SetBehavior(int behavior);
-    void SetCommand(int id, void* param);
-    void SetState(int id, void* param);
-    void CancelCurrentCommand();
-
-    // Interim: the binding and per-tick calls of the match context; the players' developer
-    // builds them here.
-    void Initialize(_TeamShareStatus* share, CAnimationManager* animation);
+    // ---- per tick ----
     void AdvanceFrame();
     void UpdatePlayerAI();
     void UpdateFatigue();
     void UpdatePosition();
-    // Binds a human input (null: the AI plays him); no input while he does not take part.
-    void SetInputHandle(CInput* input);
-    void ApplyPlayerStatistics() {}
-    bool IsBallOwner() const;
-    // Interim: the pitch zones the power gauge asks about. Zone 0 is the penalty area of the goal
-    // he attacks, 1 his own.
-    bool IsInForbiddenZone(int zone) const;
-    bool IsMyPosInCrossingZone() const;
-    int GetBehavior() const { return m_Status.behavior; }
-    // Hand offset of a keeper or throw-in behaviour (150..185) at a frame; the frame is scaled
-    // by 3/2 first unless it already counts animation frames. Zero and false for a behaviour
-    // that holds no ball.
-    bool GetGKHandPosByBehavior(M3DXVector3* out, int behavior, int frame, int frameIsAnimationFrame) const;
-    // Interim: no target is found until pass choice exists.
-    int SelectPassPoint(int dir, int type, int power, M3DXVector3* dest, CPlayer** receiver);
 
+    // ---- commands and states ----
+    void SetCommand(int id, void* param);
+    void SetState(int id, void* param);
+    void ResumeState(int id);
+    void CancelCurrentCommand();
+    bool IsCommandFinished();
+    bool IsStateFinished();
+    void UpdateState();
+    void UpdateCommand();
+    void SwitchToDefaultCommand();
+
+    // ---- behaviours and animation ----
+    int SetCurrentAction(int action, int mirrored, int start);
+    void SetBehavior(int behavior);
+    int GetBehavior() const { return m_Status.behavior; }
+    void GetCurrentAction(int* action, int* mirrored) const;
+    // Frame count of an action (0 when the animation data is missing).
+    int GetActionFrames(int action) const;
+    bool IsCurrentFrameBeforeKeyFrame() const;
+    // Moves a keeper getting up from a save or a fall so the get-up continues where he lies.
+    void GKGetUpHandOver(int behavior);
+
+    // ---- fatigue, injury and abilities ----
+    void IncreaseFatigue(int amount);
+    void RecoverFatigueAfterRest(int half);
+    int CheckInjury(int chance);
+    void ApplyPlayerStatistics();
+    int GetCurrentFatigue() const;
+    static int MakeValuePercent(int a, int b) { return a / 2 + b * (a / 2) / 100; }
+    // Working ability byte k (0..22); 0 while he is bound to no squad slot.
+    int GetAbility(int k) const { return m_pAbility ? m_pAbility[k] : 0; }
+    // Byte k of his database record; 0 while he is bound to none.
+    int GetDataBaseByte(int k) const;
+
+    // ---- queries ----
+    int GetTeamID() const;
+    bool IsGK() const { return m_iIndex == 0; }
+    bool IsBallOwner() const;
+    int GetTickTimeOffset() const;
+    // The game's own tick offset (50 without an application object).
+    int GetGameTickOffset() const;
+    void LoseBall();
+    bool CanReactionByBallStateChange() const;
+    int GetPlySubstitutionIdx() const;
+    int GetPlayerShooeStyle() const;
+    static void SetDirectionFlag(int* table, int from, int to, int value);
+    // The match state of the shared status (0 before binding).
+    int GetMatchState() const;
+    int GetPlacementState() const;
+    // The match difficulty of the match context.
+    int GetDifficulty() const;
+    // Whether any human input plays for his side.
+    bool HasTeamInput() const;
+
+    // ---- coach presets ----
+    void SetCoachPresetAction(int kind, int param, CPlayer* target, M3DXVector3* point);
+    void SetCoachPresetSpecialDribble(int kind, int param);
+    void ClearSpecialDribble();
+    void CancelGetBallCommandAfterDirect();
+    // Clears the bound input's cached action and direction (nothing without an input).
+    void ClearInputCache(int action, int direction);
+    // The bound input's cached direction (0..15), -1 without one.
+    int GetInputCachedDirection() const;
+    // Clears the power gauge of the bound input (nothing without an input).
+    void ClearPowerGuage();
+
+    // ---- ball-contact prediction and possession (PlayerGetBall.cpp) ----
+    bool GetPlayerGetBallAction(int type, int sector, void* variant, _PlayerGetBallParam* out);
+    bool CheckAndReflectBall(int reach, int sector);
+    bool CheckCanCollideBall(int reach, int sector, int lowest, int highest, int side, int frame, int ticks);
+    bool CheckPlayerTackleTheShortPass(int unused, _PlayerGetBallParam* out);
+    void GetBall();
+    void SetBallReceiver();
+    // Start TRAP, or TURNONWITHBALL, with a contact result, facing `sector` afterwards.
+    void StartTrapByContact(const _PlayerGetBallParam& contact, int sector);
+    void StartTurnOnWithBallByContact(const _PlayerGetBallParam& contact, int sector, int resumeState);
+    // ---- tackles and reactions (PlayerTackle.cpp, PlayerFool.cpp) ----
+    bool CanTackle() const;
+    bool CanSlideTackle() const;
+    bool CheckForTackleAction();
+    int GetTackleReaction();
+    int GetSlideTackleReaction(int sector);
+    void UpdateStrugglePullAndResist();
+    // ---- human actions (PlayerInputHandle.cpp) ----
+    int CheckForInputAction(int* done);
+    int CheckSpecialDribbleInput();
+    // ---- pass and shot choice (PlayerPassChoice.cpp) ----
+    int CheckCoachPresetAction();
+    int SelectPassPoint(int dir, int type, int power, M3DXVector3* dest, CPlayer** receiver);
+    bool IsInForbiddenZone(int zone) const;
+    bool IsNearForbiddenZone(int zone) const;
+    bool IsMyPosInCrossingZone() const;
+    // ---- keeper (PlayerKeeper.cpp) ----
+    bool GetGKHandPosByBehavior(M3DXVector3* out, int behavior, int frame, int frameIsAnimationFrame) const;
+
+    // ---- records ----
     _PlayerDataBase* m_pDataBase;
-    // Working ability bytes (23) of his squad slot.
     uint8_t* m_pAbility;
+    _PlayerFatigueInfo* m_pFatigue;
+    // 0..100.
+    int32_t m_iInjuryRisk;
+    int32_t m_iInjured;
+
+    // ---- the commands, one of each, by value ----
+    CPlayerCmd_Wait m_CmdWait;
+    CPlayerCmd_InputHandle m_CmdInputHandle;
+    CPlayerCmd_GK_Wait m_CmdGKWait;
+    CPlayerCmd_GK_RushOut m_CmdGKRushOut;
+    CPlayerCmd_RunTo m_CmdRunTo;
+    CPlayerCmd_GetBall m_CmdGetBall;
+    CPlayerCmd_Fool m_CmdFool;
+    CPlayerCmd_SlideTackle m_CmdSlideTackle;
+    CPlayerCmd_Tackle m_CmdTackle;
+    CPlayerCmd_Dribble m_CmdDribble;
+    CPlayerCmd_TurnOn m_CmdTurnOn;
+    CPlayerCmd_ShortPass m_CmdShortPass;
+    CPlayerCmd_LongPass m_CmdLongPass;
+    CPlayerCmd_Shoot m_CmdShoot;
+    CPlayerCmd_LoseBallInertia m_CmdLoseBallInertia;
+    CPlayerCmd_Press m_CmdPress;
+    CPlayerCmd_ThrowIn m_CmdThrowIn;
+    CPlayerCmd_Placement m_CmdPlacement;
+    CPlayerCmd_Referee_RaiseCard m_CmdRefereeRaiseCard;
+    CPlayerCmd_Emotion m_CmdEmotion;
+
+    // ---- the states, one of each, by value ----
+    CPlayerState_Wait m_StateWait;
+    CPlayerState_TurnOn m_StateTurnOn;
+    CPlayerState_RunOn m_StateRunOn;
+    CPlayerState_RunTo m_StateRunTo;
+    CPlayerState_Trap m_StateTrap;
+    CPlayerState_Inertia m_StateInertia;
+    CPlayerState_TurnOnWithBall m_StateTurnOnWithBall;
+    CPlayerState_RunToWithBall m_StateRunToWithBall;
+    CPlayerState_DribbleSide m_StateDribbleSide;
+    CPlayerState_Fool m_StateFool;
+    CPlayerState_ShortPass m_StateShortPass;
+    CPlayerState_LongPass m_StateLongPass;
+    CPlayerState_Shoot m_StateShoot;
+    CPlayerState_SpecialDribble m_StateSpecialDribble;
+    CPlayerState_SlideTackle m_StateSlideTackle;
+    CPlayerState_Tackle m_StateTackle;
+    CPlayerState_GK_GuardMove m_StateGKGuardMove;
+    CPlayerState_GK_Save m_StateGKSave;
+    CPlayerState_GK_KickOut m_StateGKKickOut;
+    CPlayerState_GK_RunWithBall m_StateGKRunWithBall;
+    CPlayerState_ThrowIn m_StateThrowIn;
+    CPlayerState_Placement m_StatePlacement;
+    CPlayerState_Referee_RaiseCard m_StateRefereeRaiseCard;
+    CPlayerState_Emotion m_StateEmotion;
+    CPlayerState_WarmUp m_StateWarmUp;
+
+    // Each object enters itself by id when initialised; entry 0 (and states 3 and 12) stay null.
+    CPlayerCommand* m_pCommandTable[PLAYER_COMMAND_COUNT];
     CPlayerState* m_pStateTable[PLAYER_STATE_COUNT];
     // The current command and state, null when none.
     CPlayerCommand* m_pCurrentCommand;
     CPlayerState* m_pCurrentState;
+    // Null while the computer controls him.
     CInput* m_pInput;
     _PlayerAnimation m_Animation;
-    int32_t m_iInjured;
     CTeam* m_pTeam;
     CTeam* m_pOpTeam;
     // 0 keeper, 1..10 outfield in line-up order, -1 referee.
     int16_t m_iIndex;
     // 0 not taking part, 1 human, 2 computer, 3 human through a peer's input.
     int32_t m_iControlMode;
-    // The formation spot of his place (grid cells) and the team AI's override of the slot
-    // he covers (-1: his own place).
+    // The formation spot of his place (grid cells) and the team AI's override of the slot he
+    // covers (-1: his own place).
     _TeamFormation_PlayerInfo m_BaseSpot;
     int32_t m_iFormationSlotOverride;
+    // Bookkeeping words of the team AI and the ball-contact logic.
+    int32_t m_iBookkeeping[6];
     _PlayerStatus m_Status;
     CAnimationManager* m_pAnimationManager;
     _TeamShareStatus* m_pShareStatus;
+    // -1 idle; counts up after a keeper's save until a replay point is stored.
+    int32_t m_iGKReplayCounter;
+    _PlayerCoachPresetAction m_CoachPresetAction;
+    // The coach's trick for him: kind and parameter.
+    int16_t m_iCoachSpecialDribble;
+    int16_t m_iCoachSpecialDribbleParam;
+    // Keeper bookkeeping.
+    int32_t m_iGKCrossIntercept;
+    // Ticks until the next rush roll; -1 right after a rush was decided.
+    int32_t m_iGKRushCountdown;
+    int32_t m_iGKRushHold;
+    int32_t m_iGKOneOnOne;
+    int32_t m_iGKRushKeyTicks;
     // A trick may follow the current one, and ticks before the next may start.
     int32_t m_iTrickAllowed;
     int32_t m_iTrickCoolDown;
     // -1 unlocked; otherwise the number of non-Wait commands still to drop.
     int32_t m_iCommandLock;
+    // Ticks a career hero has had a finger down away from the ball.
+    int32_t m_iTouchIdleCounter;
 };

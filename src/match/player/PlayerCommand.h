@@ -1,8 +1,17 @@
 #pragma once
-// Interim: the command ids, the completed flag of the command base and the referee's card
-// record; the players' developer builds the command framework here.
+// CPlayerCommand: the base of a player's commands, his intents (stand, run to a point, get the
+// ball, pass ...). Every CPlayer holds one object of each command class by value and re-enters it
+// with a parameter record instead of creating a new one; the team AI, the set-piece placements,
+// the human input command and the player himself give commands through CPlayer::SetCommand. A
+// command runs until it marks itself complete (or is cancelled); the player's default command
+// then takes over.
 
 #include <cstdint>
+
+class CFootBall;
+class CPlayer;
+struct _PlayerAnimation;
+struct _PlayerStatus;
 
 enum PLAYER_COMMAND {
     PLAYER_COMMAND_NONE = 0,
@@ -29,22 +38,28 @@ enum PLAYER_COMMAND {
     PLAYER_COMMAND_COUNT = 21
 };
 
-class CPlayer;
-
-// Interim: only the completed flag of the command base.
 class CPlayerCommand {
 public:
-    virtual ~CPlayerCommand() {}
+    CPlayerCommand() {}
+    CPlayerCommand(const CPlayerCommand&) = default;
+    CPlayerCommand& operator=(const CPlayerCommand&) = default;
+
+    // The virtual operations in their fixed order; subclasses override the ones they need.
+    virtual void OnCancel();
+    virtual int GetType() = 0;
+    virtual void UpdateCommand() = 0;
+    // Starts or restarts the command with its parameter record (copied by the subclass).
+    virtual void OnCommand(void* param);
     virtual bool IsComplete() { return m_bComplete; }
     virtual void SetComplete(bool complete) { m_bComplete = complete; }
+    // Binds the command to its player once per match and enters it in his command table.
+    virtual void Initialize(CPlayer* player);
+    virtual ~CPlayerCommand() {}
 
-    bool m_bComplete;
-};
-
-// The parameter of the referee's card command: the booked player, 1 for a red card (0 for a
-// yellow one), and the fouled player.
-struct _PlayerCmdParam_RaiseCard {
-    CPlayer* pPlayer;
-    int32_t value;
-    CPlayer* pVictim;
+protected:
+    CFootBall* m_pFootBall = nullptr;
+    CPlayer* m_pPlayer = nullptr;
+    bool m_bComplete = false;
+    _PlayerAnimation* m_pAnimation = nullptr;
+    _PlayerStatus* m_pStatus = nullptr;
 };

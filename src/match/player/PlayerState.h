@@ -1,6 +1,16 @@
 #pragma once
-// Interim: the state ids and the least of the state base that the pool base needs (the
-// completed flag); the players' developer builds the framework here.
+// CPlayerState: the base of a player's states, the action he is performing (stand, run, turn,
+// trap, kick, tackle, save ...), one animation-driven behaviour at a time. Every CPlayer holds one
+// object of each state class by value and restarts it with a parameter record; commands start
+// states through CPlayer::SetState and hand back to a run in progress with CPlayer::ResumeState.
+
+#include <cstdint>
+
+class CAnimationManager;
+class CFootBall;
+class CPlayer;
+struct _PlayerAnimation;
+struct _PlayerStatus;
 
 enum PLAYER_STATE {
     PLAYER_STATE_NONE = 0,
@@ -32,12 +42,34 @@ enum PLAYER_STATE {
     PLAYER_STATE_COUNT = 28
 };
 
-// Interim: only the completed flag of the state base.
 class CPlayerState {
 public:
-    virtual ~CPlayerState() {}
+    CPlayerState() {}
+    CPlayerState(const CPlayerState&) = default;
+    CPlayerState& operator=(const CPlayerState&) = default;
+
+    // The virtual operations in their fixed order; subclasses override the ones they need.
+    virtual void PauseState() { m_bPaused = true; }
+    virtual void ResumeState() { m_bPaused = false; }
+    // Binds the state to its player once per match and enters it in his state table.
+    virtual void Initialize(CPlayer* player);
+    virtual int GetState() = 0;
+    virtual const char* GetStateName() = 0;
+    // Starts or restarts the state with its parameter record (copied by the subclass).
+    virtual void Start(void* param);
+    virtual void Update() = 0;
     virtual bool IsComplete() { return m_bComplete; }
     virtual void SetComplete(bool complete) { m_bComplete = complete; }
+    virtual ~CPlayerState() {}
 
-    bool m_bComplete;
+    bool IsPaused() const { return m_bPaused; }
+
+protected:
+    CFootBall* m_pFootBall = nullptr;
+    CPlayer* m_pPlayer = nullptr;
+    CAnimationManager* m_pAnimationManager = nullptr;
+    bool m_bPaused = false;
+    bool m_bComplete = false;
+    _PlayerAnimation* m_pAnimation = nullptr;
+    _PlayerStatus* m_pStatus = nullptr;
 };

@@ -156,7 +156,120 @@ void CTeam::LoadTeamAndPlayerStatisticInfo(int teamId)
 {
     m_iTeamID = static_cast<int16_t>(teamId);
     m_iTeamNumber = static_cast<uint8_t>(teamId + 1);
+    // Interim: the records stay as they are (the team AI's developer loads them from the
+    // database); the eleven are bound to their squad members.
+    BackupPlayerAbility();
+    for (int i = 0; i < 11; ++i) {
+        m_Players[i].SetupPlayerDataBaseAndStatistic(MemberAt(i));
+        m_Players[i].ApplyPlayerStatistics();
+    }
 }
+
+namespace {
+// Working ability byte of each of the record's nine ability bytes.
+const int kAbilityOrder[9] = {0, 5, 6, 1, 2, 3, 4, 7, 8};
+
+uint8_t AbilityByte(double v)
+{
+    int n = static_cast<int>(v + 0.5);
+    return static_cast<uint8_t>(n);
+}
+
+uint8_t ClampAbility(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 99 ? 99 : v); }
+} // namespace
+
+void CTeam::RestorePlayerAbility(int index)
+{
+    const int m = MemberAt(index);
+    for (int b = 0; b < 9; ++b)
+        m_Ability[m][kAbilityOrder[b]] = m_PlayerDataBase[m].ability[b];
+    CalculatePlayerExtraAbility(m);
+}
+
+void CTeam::PositionReducePlayerAbility(int index)
+{
+    uint8_t* a = m_Ability[MemberAt(index)];
+    for (int k : {0, 3, 5, 7})
+        a[k] = ClampAbility(a[k] - 6);
+    CalculatePlayerExtraAbility(MemberAt(index));
+}
+
+void CTeam::IncPlayerAbility(int index, int delta)
+{
+    uint8_t* a = m_Ability[MemberAt(index)];
+    for (int k : {0, 1, 2, 3, 4, 5, 7, 8})
+        a[k] = ClampAbility(a[k] + delta);
+    CalculatePlayerExtraAbility(MemberAt(index));
+}
+
+void CTeam::SetInjuryPlayerAbility(int index)
+{
+    uint8_t* a = m_Ability[MemberAt(index)];
+    for (int k : {0, 1, 2, 3, 4, 5, 7, 8})
+        a[k] = static_cast<uint8_t>(a[k] >> 1);
+    CalculatePlayerExtraAbility(MemberAt(index));
+}
+
+void CTeam::CalculatePlayerExtraAbility(int member)
+{
+    if (member < 0 || member >= kSquadSize)
+        return;
+    uint8_t* a = m_Ability[member];
+    const _PlayerDataBase& r = m_PlayerDataBase[member];
+    const double a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3], a4 = a[4], a5 = a[5], a7 = a[7];
+    const double H = r.height, W = r.weight, AGE = r.age;
+    const double M = a0 > a5 ? a0 : a5;
+    const bool keeper = (r.positionBits & 1) != 0;
+    a[9] = AbilityByte(M / 4 + 3 * a3 / 4);
+    a[10] = AbilityByte(((H - 150) * 220 / 100 + M + a1) / 3);
+    a[11] = AbilityByte(a0 / 4 + a3 / 2 + a4 / 4);
+    a[12] = AbilityByte((a2 + (150 - W) + a4) / 3);
+    a[13] = AbilityByte((H - W - 20 + 3 * a1) / 4);
+    a[14] = AbilityByte((2 * a3 + 3 * a0 + a1) / 6);
+    a[15] = AbilityByte(2 * a1 / 3 + a2 / 3);
+    a[16] = AbilityByte(4 * a7 / 5 + AGE / 2);
+    a[17] = AbilityByte(6 * a3 / 7 + 10);
+    const double X = a5 / 2 + a2 / 3 + a4 / 6, Y = 2 * a5 / 3 + a2 / 3;
+    const double Z = a5 / 2 + a4 / 3 + (H - 150) / 6, U = 3 * a5 / 5 + a2 / 5 + a4 / 5, V = 3 * a5 / 5 + 2 * a4 / 5;
+    a[18] = AbilityByte(keeper ? X / 2 : X);
+    a[19] = AbilityByte(keeper ? Y / 2 : Y);
+    a[20] = AbilityByte(keeper ? Z : Z / 2);
+    a[21] = AbilityByte(keeper ? U : U / 2);
+    a[22] = AbilityByte(keeper ? V : V / 2);
+}
+
+void CTeam::BackupPlayerAbility()
+{
+    for (int m = 0; m < kSquadSize; ++m) {
+        for (int b = 0; b < 9; ++b)
+            m_Ability[m][kAbilityOrder[b]] = m_PlayerDataBase[m].ability[b];
+        CalculatePlayerExtraAbility(m);
+    }
+}
+
+int CTeam::IncOnFieldPlyScoreInfo(int index, int kind)
+{
+    if (index < 0 || index > 10 || kind < 0 || kind >= kScoreKinds)
+        return 0;
+    int32_t& counter = m_ScoreInfo[MemberAt(index)][kind];
+    counter += kind == 0 ? m_Players[index].m_Status.targetSpeed / 100 : 1;
+    return counter;
+}
+
+int CTeam::GetOnFieldPlyScoreInfo(int index, int kind)
+{
+    if (index < 0 || index > 10 || kind < 0 || kind >= kScoreKinds)
+        return 0;
+    return m_ScoreInfo[MemberAt(index)][kind];
+}
+
+void CTeam::ResetPlyScoreInOneMatch(int member, int kind)
+{
+    if (member >= 0 && member < kSquadSize && kind >= 0 && kind < kScoreKinds)
+        m_ScoreInfo[member][kind] = 0;
+}
+
+int CTeam::GetPlayerBestDirection(CPlayer*) { return m_iAttackFlag ? 4 : 12; }
 
 int CTeam::GetNewMatchFatigueStateByPlayerIndexInDB(int member)
 {

@@ -7,7 +7,9 @@
 // switching, placements) is built here by the team AI's developer.
 
 #include "match/AIPool.h"
+#include "competition/DataBaseRecords.h"
 #include "match/player/Player.h"
+#include "match/player/PlayerFatigue.h"
 
 #include <cstdint>
 
@@ -53,18 +55,6 @@ struct _PlayerCardInfo {
 };
 static_assert(sizeof(_PlayerCardInfo) == 8, "a card entry is 8 bytes");
 
-// Interim: a squad member's fatigue record (condition 0..4, fatigue terms, two values the team
-// keeps and the sprint reserve), until the players' developer completes it.
-struct _PlayerFatigueInfo {
-    int32_t condition;
-    float eventFatigue;
-    int32_t runFatigue;
-    int32_t restAdjust;
-    int32_t morale;
-    int32_t teamValue;
-    int32_t sprintReserve;
-};
-
 // Unit (column, row) steps of the eight grid directions, 0 = (0, -1) turning clockwise.
 extern const int DIR_TRANSFORM[8][2];
 
@@ -75,6 +65,7 @@ public:
     static const int kSquadSize = 26;
     static const int kMaxGoalRecords = 50;
     static const int kScoreKinds = 7;
+    static const int kAbilityBytes = 23;
 
     CTeam();
     virtual ~CTeam();
@@ -149,6 +140,27 @@ public:
     // The squad member of slot `index`, kept inside the squad.
     int MemberAt(int index) const;
 
+    // Interim: the ability arithmetic and score counters the players use; the team AI's developer
+    // completes them (database loading among them). Each acts on the squad member at the place.
+    // Working abilities back to the member's database values (bytes 0..8), derived ones recomputed.
+    void RestorePlayerAbility(int index);
+    // Bytes 0, 3, 5 and 7 down by 6 (out of position).
+    void PositionReducePlayerAbility(int index);
+    // Adds delta to bytes 0..5, 7 and 8, kept within 0..99.
+    void IncPlayerAbility(int index, int delta);
+    // Halves bytes 0..5, 7 and 8.
+    void SetInjuryPlayerAbility(int index);
+    // Bytes 9..22 of a squad member from bytes 0..8 and his record.
+    void CalculatePlayerExtraAbility(int member);
+    // Every member's working abilities from his record.
+    void BackupPlayerAbility();
+    // Kind 0 (distance) adds his target speed / 100, any other kind one; the new value.
+    int IncOnFieldPlyScoreInfo(int index, int kind);
+    int GetOnFieldPlyScoreInfo(int index, int kind);
+    void ResetPlyScoreInOneMatch(int member, int kind);
+    // The direction the side wants a player to take toward the ball: its attacking direction.
+    int GetPlayerBestDirection(CPlayer* player);
+
     // The side's own penalty area, in its attacking frame.
     bool IsPointInMyFBZ(int x, int z) const;
 
@@ -197,6 +209,9 @@ public:
     _PlayerCardInfo m_CardInfo[kSquadSize];
     int32_t m_iInjury[kSquadSize];
     _PlayerFatigueInfo m_FatigueInfo[kSquadSize];
+    // Interim: per squad member the database record and the 23 working ability bytes.
+    _PlayerDataBase m_PlayerDataBase[kSquadSize];
+    uint8_t m_Ability[kSquadSize][kAbilityBytes];
     int32_t m_ScoreInfo[kSquadSize][kScoreKinds];
     uint8_t m_LineUpMap[11];
     // Inputs that asked to switch player, and whether the side re-chooses its controlled players.

@@ -1,0 +1,20 @@
+#include "match/player/PlayerCommand.h"
+
+#include "match/TeamManager.h"
+#include "match/player/Player.h"
+
+void CPlayerCommand::OnCancel() { m_bComplete = true; }
+
+void CPlayerCommand::OnCommand(void*) { m_bComplete = false; }
+
+void CPlayerCommand::Initialize(CPlayer* player)
+{
+    m_pPlayer = player;
+    m_pFootBall = player->m_pShareStatus ? player->m_pShareStatus->pFootBall : nullptr;
+    m_pAnimation = &player->m_Animation;
+    m_pStatus = &player->m_Status;
+    m_bComplete = false;
+    const int type = GetType();
+    if (type > PLAYER_COMMAND_NONE && type < PLAYER_COMMAND_COUNT)
+        player->m_pCommandTable[type] = this;
+}

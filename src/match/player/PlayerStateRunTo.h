@@ -1,0 +1,65 @@
+#pragma once
+// CPlayerState_RunTo (RUNTO): a run to a point. It picks the speed level and the running
+// behaviour, steers toward the destination (turning at most 1800 angle units a tick, or handing
+// a big turn to the TURNON state and resuming afterwards), watches for chances on the ball and
+// stops on the destination. The RunTo command, the ball-winning, pass and keeper logic start it.
+
+#include "engine/m3d/M3DXVector.h"
+#include "match/player/PlayerState.h"
+
+#include <cstdint>
+
+// The RUNTO state's parameter: the RunTo command's record and whether the runner is not his
+// side's one-two partner (while it is 0 a human runner keeps his run when he steers away).
+struct _State_Param_RunTo {
+    int32_t mode;
+    int32_t speed;
+    int32_t autoTurn;
+    M3DXVector3 destination;
+    int32_t notPartner;
+};
+
+class CPlayerState_RunTo : public CPlayerState {
+public:
+    void ResumeState() override;
+    int GetState() override { return PLAYER_STATE_RUNTO; }
+    const char* GetStateName() override { return "RUNTO"; }
+    // param: _State_Param_RunTo*.
+    void Start(void* param) override;
+    void Update() override;
+    void SetComplete(bool complete) override;
+    ~CPlayerState_RunTo() override {}
+
+    void ModifyDestination(M3DXVector3* destination);
+    void ModifyDestination(M3DXVector3* destination, int speed, bool autoTurn, bool keep);
+    void EnableAutoTurn(int on) { m_Param.autoTurn = on; }
+    const M3DXVector3& GetDestination() const { return m_Param.destination; }
+    const _State_Param_RunTo& GetParam() const { return m_Param; }
+
+private:
+    // The vector to the destination on the pitch plane.
+    M3DXVector3 ToDestination() const;
+    void DoAction();
+    bool CheckNeedTurnTo() const;
+    bool CheckNeedSlowDown();
+    void DoTurnTo();
+    void DeterminSpeedAndBehavior();
+    void DoRunTo();
+    void UpdateDirection();
+    // Behaviour for a speed by the level rule (lowest level: `slow`).
+    int LevelBehavior(int speed, int slow) const;
+    bool IsEasyComputerSide() const;
+    // Chances on the ball and tackles; true when another state has taken over.
+    bool CheckBallChances();
+    void CheckSpeedToFollowBall();
+    void CheckSpeedToFollowBall2();
+    void CheckSpeedToRunToDestAtLimitFrame();
+    bool CheckArrival();
+
+    _State_Param_RunTo m_Param = {};
+    M3DXVector3 m_StartPosition;
+    // Unit vector of the run, 4096 = 1.0.
+    M3DXVector3 m_RunDirection;
+    int32_t m_bTurning = 0;
+    int32_t m_iWantedDirection = -1;
+};
