@@ -1,0 +1,213 @@
+// Behaviours and animation frames with the built animations: which action a behaviour plays,
+// how the clock runs, loops and holds, and how a player's speed follows the speed his state asks.
+#include "support/PlayerWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using gvtest::PlayerWorld;
+
+class PlayerAnimation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(world.AnimationsLoaded());
+        p = world.Player(1, 8);
+        world.ClearPitchBut({p});
+        world.Place(p, 0, 0, 4);
+    }
+    int EndTime(int action) { return world.Animation()->GetAnimationSetInfo(action)->nPeriod / 2; }
+
+    PlayerWorld world;
+    CPlayer* p;
+};
+
+TEST_F(PlayerAnimation, ABehaviourPlaysItsActionFromTheStart)
+{
+    struct Case {
+        int behavior;
+        int action;
+        int mirrored;
+    };
+    const Case cases[] = {{2, 2, 0}, {19, 16, 1}, {18, 16, 0}, {191, 116, 0}, {224, 137, 0}, {216, 89, 1}};
+    for (const Case& c : cases) {
+        p->SetBehavior(c.behavior);
+        EXPECT_EQ(p->m_Animation.action, c.action) << c.behavior;
+        EXPECT_EQ(p->m_Animation.mirrored, c.mirrored) << c.behavior;
+        EXPECT_EQ(p->m_Animation.time, 0) << c.behavior;
+        EXPECT_EQ(p->m_Animation.endTime, EndTime(c.action)) << c.behavior;
+        EXPECT_EQ(p->m_Animation.loopCount, 0);
+    }
+}
+
+TEST_F(PlayerAnimation, SpecialBehaviours)
+{
+    // The right turn after a left one plays the left turn mirrored.
+    p->SetBehavior(37);
+    p->SetBehavior(38);
+    EXPECT_EQ(p->m_Animation.action, 28);
+    EXPECT_EQ(p->m_Animation.mirrored, 1);
+    p->SetBehavior(40);
+    p->SetBehavior(38);
+    EXPECT_EQ(p->m_Animation.action, 29);
+    EXPECT_EQ(p->m_Animation.mirrored, 0);
+
+    // 186 records the id and leaves the animation.
+    p->SetBehavior(191);
+    p->m_Animation.time = 4000;
+    p->SetBehavior(186);
+    EXPECT_EQ(p->m_Status.behavior, 186);
+    EXPECT_EQ(p->m_Status.prevBehavior, 191);
+    EXPECT_EQ(p->m_Animation.action, 116);
+    EXPECT_EQ(p->m_Animation.time, 4000);
+
+    // A behaviour that starts at its key frame starts 1.5 frames per flag step in.
+    _PlayerKeyFrameInfo key;
+    GetPlayerKeyFrameInfo(197, &key);
+    p->SetBehavior(197);
+    EXPECT_EQ(p->m_Animation.time, 3 * (int8_t(key.nFlag) * 1024) / 4);
+
+    // Out of range: ignored.
+    p->SetBehavior(225);
+    EXPECT_EQ(p->m_Status.behavior, 197);
+}
+
+TEST_F(PlayerAnimation, RunAndSprintShareOneStride)
+{
+    p->SetBehavior(2);
+    p->m_Animation.time = 8000;
+    p->SetBehavior(3);
+    EXPECT_EQ(p->m_Status.behavior, 3);
+    EXPECT_EQ(p->m_Animation.action, 3);
+    EXPECT_EQ(p->m_Animation.time, 6000);
+    // The switch is not a new behaviour.
+    EXPECT_NE(p->m_Status.prevBehavior, 2);
+    // Asking for the run already running changes nothing.
+    p->SetBehavior(3);
+    EXPECT_EQ(p->m_Animation.time, 6000);
+}
+
+TEST_F(PlayerAnimation, RepeatingABehaviourRestartsIt)
+{
+    p->SetBehavior(191);
+    p->m_Animation.time = 9000;
+    p->SetBehavior(191);
+    EXPECT_EQ(p->m_Animation.time, 0);
+    // Standing still keeps its breath.
+    p->SetBehavior(0);
+    const int time = p->m_Animation.time;
+    EXPECT_EQ(time % 768, 0);
+    p->SetBehavior(0);
+    EXPECT_EQ(p->m_Animation.time, time);
+}
+
+TEST_F(PlayerAnimation, FramesAdvance775ATickAtTheNominalStep)
+{
+    p->SetBehavior(191);
+    for (int tick = 1; tick <= 5; ++tick) {
+        p->AdvanceFrame();
+        EXPECT_EQ(p->m_Animation.time, 775 * tick);
+    }
+}
+
+TEST_F(PlayerAnimation, LoopingHoldingAndReturningAtTheEnd)
+{
+    struct Case {
+        int behavior;
+        int timeAfter; // -1: end time - 512 (the last frame)
+        int loops;
+    };
+    const Case cases[] = {
+        {0, 0, 1},          // looping: lands exactly on the end and wraps to 0
+        {191, -1, 1},       // plays once and holds its last frame
+        {209, 13312, 1},    // lying injured returns to frame 26
+        {223, 41984, 1},    // a celebration stays on frame 82
+    };
+    for (const Case& c : cases) {
+        p->SetBehavior(c.behavior);
+        const int end = p->m_Animation.endTime;
+        ASSERT_GT(end, 775);
+        p->m_Animation.time = static_cast<uint16_t>(end - 775);
+        p->m_Animation.loopCount = 0;
+        p->AdvanceFrame();
+        EXPECT_EQ(p->m_Animation.time, c.timeAfter < 0 ? end - 512 : c.timeAfter) << c.behavior;
+        EXPECT_EQ(p->m_Animation.loopCount, c.loops) << c.behavior;
+    }
+    // A held last frame stays held.
+    p->SetBehavior(191);
+    for (int i = 0; i < 200; ++i)
+        p->AdvanceFrame();
+    EXPECT_EQ(p->m_Animation.time, p->m_Animation.endTime - 512);
+    EXPECT_EQ(p->m_Animation.loopCount, 1);
+}
+
+TEST_F(PlayerAnimation, AStrugglePlayedOverARunStartsTheRunAgain)
+{
+    p->SetBehavior(2);
+    p->SetCurrentAction(6, 0, 0);
+    p->m_Animation.time = static_cast<uint16_t>(p->m_Animation.endTime - 100);
+    p->AdvanceFrame();
+    EXPECT_EQ(p->m_Animation.action, 2);
+    EXPECT_EQ(p->m_Animation.time, 0);
+}
+
+TEST_F(PlayerAnimation, SpeedFollowsTheTargetByTheState)
+{
+    _PlayerStatus& st = p->m_Status;
+    st.state = PLAYER_STATE_WAIT;
+    st.targetSpeed = 700;
+    st.speed = 0;
+    p->UpdatePosition();
+    EXPECT_EQ(st.speed, 700);
+
+    // Running toward the ball: acceleration 60 and a sprint of 930 gain 930 / 60 a tick.
+    world.SetAbility(p, 2, 60);
+    ASSERT_EQ(st.sprintSpeed, 930);
+    world.SetAbility(p, 4, 45);
+    ASSERT_EQ(p->GetAbility(12), 60);
+    st.state = PLAYER_STATE_RUNTO;
+    st.command = PLAYER_COMMAND_GETBALL;
+    st.targetSpeed = 930;
+    st.speed = 100;
+    p->UpdatePosition();
+    EXPECT_EQ(st.speed, 115);
+
+    // Any other run steps by the acceleration less 30, and never stalls.
+    world.SetAbility(p, 4, 70);
+    const int acceleration = p->GetAbility(12);
+    st.command = PLAYER_COMMAND_RUNTO;
+    st.speed = 100;
+    p->UpdatePosition();
+    EXPECT_EQ(st.speed, 100 + acceleration - 30);
+    st.speed = st.targetSpeed - 5;
+    p->UpdatePosition();
+    EXPECT_EQ(st.speed, st.targetSpeed);
+    // Slowing down is at once.
+    st.targetSpeed = 200;
+    p->UpdatePosition();
+    EXPECT_EQ(st.speed, 200);
+}
+
+TEST_F(PlayerAnimation, MovementIsTheVelocityPerFiftyTicksScaledInADuel)
+{
+    _PlayerStatus& st = p->m_Status;
+    st.state = PLAYER_STATE_WAIT;
+    st.velocity = M3DXVector3(900, 0, -300);
+    st.targetSpeed = 949;
+    st.contactSpeed = 949;
+    st.speedFactor = 256;
+    p->UpdatePosition();
+    EXPECT_EQ(st.position, M3DXVector3(900, 0, -300));
+    EXPECT_EQ(st.prevPosition, M3DXVector3());
+    EXPECT_EQ(p->m_Animation.renderPosition[0], 900 >> 4);
+    st.speedFactor = 128;
+    p->UpdatePosition();
+    EXPECT_EQ(st.position, M3DXVector3(1350, 0, -450));
+    // A player out of play does not move.
+    p->SetAvailable(0);
+    p->UpdatePosition();
+    EXPECT_EQ(st.position, M3DXVector3(1350, 0, -450));
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// A match context for the players' tests: the built game pack (formations, the 138 animations and
+// the key-frame table), the application object and the global data holder, an AI manager taken
+// through its set-up steps with the animations loaded, and a normal match in open play with both
+// sides on their kick-off places and the referee bound. Every squad member gets the same plausible
+// record (abilities 70, 1.80 m, 75 kg, playing anywhere), so speeds and strengths are known.
+// There is no team AI: tests give the commands. The match steps at the nominal 50 ticks a frame.
+#include "engine/SoundManager.h"
+#include "match/AIManager.h"
+#include "match/Device.h"
+#include "match/FootBall.h"
+#include "match/TeamManager.h"
+#include "match/player/Player.h"
+#include "match/player/PlayerShove.h"
+#include "match/team/Team.h"
+#include "match/view/AnimationManager.h"
+#include "shell/Game.h"
+#include "shell/Global.h"
+#include "support/TestPacks.h"
+
+namespace gvtest {
+
+class PlayerWorld {
+public:
+    // Abilities every squad member starts with.
+    static constexpr int kAbility = 70;
+
+    explicit PlayerWorld(int difficulty = 3);
+    ~PlayerWorld();
+    PlayerWorld(const PlayerWorld&) = delete;
+    PlayerWorld& operator=(const PlayerWorld&) = delete;
+
+    // Whether the animations and the key-frame table loaded from the built pack.
+    bool AnimationsLoaded() const { return m_animationsLoaded; }
+
+    CDevice* Device() { return ai->GetDevice(); }
+    CTeamManager* Flow() { return ai->GetTeamManager(); }
+    _TeamShareStatus& Status() { return Flow()->m_ShareStatus; }
+    CTeam* Team(int side) { return Flow()->GetTeam(side); }
+    CPlayer* Player(int side, int index) { return Team(side)->GetPlayer(index); }
+    CPlayer* Referee() { return &Flow()->m_Referee; }
+    CFootBall* Ball() { return ai->GetFootBall(); }
+    CPlayerShove* Shove() { return ai->GetPlayerShove(); }
+    CAnimationManager* Animation() { return ai->GetAnimationManager(); }
+
+    // Whole match ticks, as the match state runs them.
+    void Tick(int n = 1);
+    // Sets working base ability `k` (0..8) of a player through his database record and recomputes
+    // his abilities and speeds.
+    void SetAbility(CPlayer* p, int k, int value);
+    // Puts a player standing at (x, z) facing sector `direction`, with no command or state.
+    void Place(CPlayer* p, int x, int z, int direction);
+    // Sends everyone but the given players far away from each other along the touchlines, where
+    // they neither meet nor shove.
+    void ClearPitchBut(std::initializer_list<CPlayer*> keep);
+    // The ball dead at (x, z), nobody holding it.
+    void PlaceBall(int x, int z);
+    void GiveBall(CPlayer* p);
+
+    GamePacks packs;
+    CGame* game;
+    CGlobal* global;
+    CSoundManager* sound;
+    CAIManager* ai;
+
+private:
+    bool m_animationsLoaded;
+};
+
+} // namespace gvtest
