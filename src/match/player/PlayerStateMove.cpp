@@ -509,7 +509,8 @@ void CPlayerState_Inertia::Update()
                 p->StartTrapByContact(contact, st.direction);
                 return;
             }
-        } else if (input->GetActionCache() == 0 || input->GetActionCache() == 0xFFFF) {
+        } else if (input->GetActionCache() == 0xFFFF ||
+                   (input->m_nTrickCode == INPUT_TRICK_ROULETTE && input->m_nTrickConfirmed == 0)) {
             if (wanted != st.direction || st.ballDistance > 1799) {
                 if (p->GetPlayerGetBallAction(PLAYERGETBALL_TURN, wanted, nullptr, &contact)) {
                     SetComplete(true);

@@ -1,0 +1,252 @@
+// Running to a point, standing, running on and turning, with the built animations and the whole
+// match tick.
+#include "support/PlayerWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using gvtest::PlayerWorld;
+
+class PlayerMove : public ::testing::Test {
+protected:
+    explicit PlayerMove(int difficulty = 3) : world(difficulty) {}
+    void SetUp() override
+    {
+        ASSERT_TRUE(world.AnimationsLoaded());
+        // Side 1 plays without a controller.
+        p = world.Player(1, 6);
+        world.ClearPitchBut({p});
+        world.Place(p, 0, 20000, 4);
+    }
+    // Ticks until the command is done (at most `limit`); the states met on the way.
+    std::vector<int> RunCommand(int limit)
+    {
+        std::vector<int> states;
+        for (int i = 0; i < limit && !p->IsCommandFinished(); ++i) {
+            world.Tick();
+            if (states.empty() || states.back() != p->m_Status.state)
+                states.push_back(p->m_Status.state);
+        }
+        return states;
+    }
+
+    PlayerWorld world;
+    CPlayer* p;
+};
+
+TEST_F(PlayerMove, ARunToReachesItsPointAndStopsOnIt)
+{
+    _Cmd_Param_RunTo run = {RUNTO_MODE_LEVEL, 0, 1, M3DXVector3(40000, 0, 26000)};
+    p->SetCommand(PLAYER_COMMAND_RUNTO, &run);
+    int maxSpeed = 0;
+    for (int i = 0; i < 200 && !p->IsCommandFinished(); ++i) {
+        world.Tick();
+        if (p->m_Status.state == PLAYER_STATE_RUNTO && !p->IsStateFinished()) {
+            EXPECT_EQ(p->m_Status.behavior, 2);
+            EXPECT_EQ(p->m_Status.targetSpeed, p->m_Status.runSpeed);
+        }
+        maxSpeed = std::max(maxSpeed, p->m_Status.speed);
+    }
+    ASSERT_TRUE(p->IsCommandFinished());
+    EXPECT_EQ(p->m_Status.position, M3DXVector3(40000, 0, 26000));
+    EXPECT_EQ(p->m_Status.targetSpeed, 0);
+    EXPECT_EQ(p->m_Status.velocity, M3DXVector3());
+    EXPECT_EQ(maxSpeed, p->m_Status.runSpeed);
+    // The default command takes over and he stands.
+    world.Tick(2);
+    EXPECT_EQ(p->m_Status.command, PLAYER_COMMAND_WAIT);
+    EXPECT_EQ(p->m_Status.state, PLAYER_STATE_WAIT);
+    EXPECT_EQ(p->m_Status.position, M3DXVector3(40000, 0, 26000));
+}
+
+TEST_F(PlayerMove, ArrivalThresholdsBySpeed)
+{
+    struct Case {
+        bool sprint;
+        int distance;
+        bool arrived;
+    };
+    const Case cases[] = {{true, 1199, true}, {true, 1200, false}, {false, 599, true}, {false, 600, false}};
+    for (const Case& c : cases) {
+        world.Place(p, 0, 20000, 4);
+        const int speed = c.sprint ? p->m_Status.sprintSpeed : p->m_Status.walkSpeed;
+        _State_Param_RunTo run = {RUNTO_MODE_SPEED, speed, 1, M3DXVector3(c.distance, 0, 20000), 1};
+        p->SetState(PLAYER_STATE_RUNTO, &run);
+        ASSERT_EQ(p->m_Status.targetSpeed, speed);
+        p->m_StateRunTo.Update();
+        EXPECT_EQ(p->IsStateFinished(), c.arrived) << speed << " at " << c.distance;
+        EXPECT_EQ(p->m_Status.position.x, c.arrived ? c.distance : 0);
+    }
+    // A runner who went past his point has arrived, however far he overshot.
+    world.Place(p, 0, 20000, 4);
+    _State_Param_RunTo run = {RUNTO_MODE_SPEED, p->m_Status.walkSpeed, 0, M3DXVector3(3000, 0, 20000), 1};
+    p->SetState(PLAYER_STATE_RUNTO, &run);
+    p->m_Status.prevPosition = M3DXVector3(2000, 0, 20000);
+    p->m_Status.position = M3DXVector3(4000, 0, 20000);
+    p->m_StateRunTo.Update();
+    EXPECT_TRUE(p->IsStateFinished());
+    EXPECT_EQ(p->m_Status.position.x, 3000);
+}
+
+TEST_F(PlayerMove, ARunBehindHimTurnsFirstThenRuns)
+{
+    _Cmd_Param_RunTo run = {RUNTO_MODE_LEVEL, 0, 1, M3DXVector3(-40000, 0, 20000)};
+    p->SetCommand(PLAYER_COMMAND_RUNTO, &run);
+    const std::vector<int> states = RunCommand(300);
+    ASSERT_TRUE(p->IsCommandFinished());
+    EXPECT_EQ(states.front(), PLAYER_STATE_TURNON);
+    EXPECT_NE(std::find(states.begin(), states.end(), PLAYER_STATE_RUNTO), states.end());
+    EXPECT_EQ(p->m_Status.position, M3DXVector3(-40000, 0, 20000));
+    EXPECT_EQ(p->m_Status.direction, 12);
+}
+
+TEST_F(PlayerMove, ASprintStartsAtRunningPaceAndPicksUpOnceTheStrideIsGoing)
+{
+    _Cmd_Param_RunTo run = {RUNTO_MODE_LEVEL, 1, 1, M3DXVector3(120000, 0, 20000)};
+    p->SetCommand(PLAYER_COMMAND_RUNTO, &run);
+    world.Tick(2);
+    EXPECT_EQ(p->m_Status.behavior, 2);
+    EXPECT_EQ(p->m_Status.targetSpeed, p->m_Status.runSpeed);
+    world.Tick(40);
+    EXPECT_EQ(p->m_Status.behavior, 3);
+    EXPECT_EQ(p->m_Status.targetSpeed, p->m_Status.sprintSpeed);
+}
+
+class PlayerMoveEasy : public PlayerMove {
+protected:
+    PlayerMoveEasy() : PlayerMove(0) {}
+};
+
+TEST_F(PlayerMoveEasy, AComputerSideNeverSprintsOnEasy)
+{
+    ASSERT_EQ(world.Team(1)->GetMyTeamInputCount(), 0);
+    _Cmd_Param_RunTo run = {RUNTO_MODE_LEVEL, 1, 1, M3DXVector3(120000, 0, 20000)};
+    p->SetCommand(PLAYER_COMMAND_RUNTO, &run);
+    for (int i = 0; i < 60; ++i) {
+        world.Tick();
+        EXPECT_EQ(p->m_Status.behavior, 2);
+        EXPECT_LE(p->m_Status.targetSpeed, p->m_Status.runSpeed);
+    }
+    // Nor when asked for a speed above his run.
+    world.Place(p, 0, 20000, 4);
+    _State_Param_RunTo fast = {RUNTO_MODE_SPEED, 5000, 1, M3DXVector3(60000, 0, 20000), 1};
+    p->SetState(PLAYER_STATE_RUNTO, &fast);
+    EXPECT_EQ(p->m_Status.targetSpeed, p->m_Status.runSpeed);
+}
+
+TEST_F(PlayerMove, AWaitCountRunsOutAfterItsTicks)
+{
+    int ticks = 3;
+    p->SetCommand(PLAYER_COMMAND_WAIT, &ticks);
+    int done = 0;
+    for (int i = 1; i <= 10 && !done; ++i) {
+        p->UpdateCommand();
+        if (p->IsCommandFinished())
+            done = i;
+    }
+    // Down to -1 on the fourth tick, done on the fifth; WAIT was set on the first.
+    EXPECT_EQ(done, 5);
+    EXPECT_EQ(p->m_Status.state, PLAYER_STATE_WAIT);
+}
+
+TEST_F(PlayerMove, ARunToItsOwnSpotEndsAtOnce)
+{
+    _Cmd_Param_RunTo run = {RUNTO_MODE_LEVEL, 0, 1, M3DXVector3(0, 0, 20000)};
+    p->SetCommand(PLAYER_COMMAND_RUNTO, &run);
+    p->UpdateCommand();
+    EXPECT_EQ(p->m_Status.state, PLAYER_STATE_RUNTO);
+    EXPECT_TRUE(p->IsStateFinished());
+    EXPECT_FALSE(p->IsCommandFinished());
+    p->UpdateCommand();
+    EXPECT_TRUE(p->IsCommandFinished());
+}
+
+TEST_F(PlayerMove, RunningOnSprintsUpTenATick)
+{
+    _State_Param_RunOn on = {};
+    on.direction = 4;
+    on.sprint = 1;
+    p->SetState(PLAYER_STATE_RUNON, &on);
+    EXPECT_EQ(p->m_Status.behavior, 3);
+    EXPECT_EQ(p->m_Status.targetSpeed, p->m_Status.sprintSpeed);
+    p->m_Status.targetSpeed = p->m_Status.runSpeed;
+    for (int i = 1; i <= 5; ++i) {
+        p->m_StateRunOn.Update();
+        EXPECT_EQ(p->m_Status.targetSpeed, p->m_Status.runSpeed + 10 * i);
+    }
+    p->m_Status.targetSpeed = p->m_Status.sprintSpeed - 3;
+    p->m_StateRunOn.Update();
+    EXPECT_EQ(p->m_Status.targetSpeed, p->m_Status.sprintSpeed);
+}
+
+TEST_F(PlayerMove, RunningOnStopsAtItsLimitLine)
+{
+    // The line runs across the pitch at x = 10000; he comes from beyond it on the far side.
+    _State_Param_RunOn on = {};
+    on.direction = 4;
+    on.limit = 1;
+    on.pointA = M3DXVector3(10000, 0, 0);
+    on.pointB = M3DXVector3(20000, 0, 0);
+    p->m_Status.position = M3DXVector3(11000, 0, 20000);
+    p->SetState(PLAYER_STATE_RUNON, &on);
+    EXPECT_EQ(p->m_Status.state, PLAYER_STATE_RUNON);
+    p->m_Status.position = M3DXVector3(9500, 0, 20000);
+    p->m_StateRunOn.Update();
+    EXPECT_EQ(p->m_Status.state, PLAYER_STATE_WAIT);
+    EXPECT_EQ(p->m_Status.position.x, 10000 - 200);
+    EXPECT_EQ(p->m_Status.targetSpeed, 0);
+}
+
+TEST_F(PlayerMove, AtTheOtherSidesDeadBallRunnersKeepTheirDistance)
+{
+    world.Status().matchState = MATCH_STATE_FREEKICK;
+    world.Status().placementState = PLACEMENT_STATE_POSITIONING;
+    world.Status().pRestartTeam = world.Team(0);
+    world.Status().pRestartTaker = world.Player(0, 4);
+    world.PlaceBall(30000, 20000);
+    _State_Param_RunOn on = {};
+    on.direction = 4;
+    p->m_Status.position = M3DXVector3(25000, 0, 20000);
+    p->SetState(PLAYER_STATE_RUNON, &on);
+    EXPECT_EQ(p->m_Status.position, M3DXVector3(30000 - 22400, 0, 20000));
+    // His own side's dead ball: he may come close.
+    world.Status().pRestartTeam = world.Team(1);
+    world.Status().pRestartTaker = world.Player(1, 4);
+    p->m_Status.position = M3DXVector3(25000, 0, 20000);
+    p->SetState(PLAYER_STATE_RUNON, &on);
+    EXPECT_EQ(p->m_Status.position, M3DXVector3(25000, 0, 20000));
+}
+
+TEST_F(PlayerMove, TurningOnTheSpot)
+{
+    // Already facing: done at once, and a standing player stands.
+    _State_Param_TurnOn same = {4, 0, 0};
+    p->SetBehavior(191);
+    p->SetState(PLAYER_STATE_TURNON, &same);
+    EXPECT_TRUE(p->IsStateFinished());
+    EXPECT_EQ(p->m_Status.behavior, 0);
+
+    // A half turn from standing plays the standing half turn, the way the turn goes.
+    struct Case {
+        int to;
+        int behavior;
+    };
+    for (const Case& c : {Case{12, 22}, Case{11, 22}, Case{13, 23}}) {
+        world.Place(p, 0, 20000, 4);
+        _State_Param_TurnOn half = {c.to, 0, 0};
+        p->SetState(PLAYER_STATE_TURNON, &half);
+        EXPECT_EQ(p->m_Status.behavior, c.behavior) << c.to;
+        for (int i = 0; i < 60 && !p->IsStateFinished(); ++i)
+            p->m_StateTurnOn.Update();
+        EXPECT_TRUE(p->IsStateFinished());
+        EXPECT_EQ(p->m_Status.direction, c.to);
+        EXPECT_EQ(p->m_Status.facing, static_cast<int16_t>(c.to * 4096));
+        EXPECT_EQ(p->m_Status.targetSpeed, 0);
+    }
+}
+
+} // namespace
