@@ -241,3 +241,29 @@ TEST_F(PlayerFramework, TheRunningClockFollowsTheSpeedAndNeverStops)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayerFramework, ACareerHeroLeavesHisPlayerToTheComputerWhileAKeeperHoldsTheBall)
+{
+    // No finger on the screen: the hero plays himself unless a keeper has the ball.
+    world.Device()->m_NewMatchInfo.participationMode = 1;
+    p->m_pInput = world.ai->GetInputManager()->GetInput(0);
+    p->m_iControlMode = 1;
+    p->SetCommand(PLAYER_COMMAND_INPUTHANDLE, nullptr);
+    world.Status().pBallOwner = world.Player(1, 0);
+    p->UpdatePlayerAI();
+    EXPECT_EQ(p->m_iControlMode, 2);
+    world.Status().pBallOwner = world.Player(1, 9);
+    p->UpdatePlayerAI();
+    EXPECT_EQ(p->m_iControlMode, 1);
+    EXPECT_EQ(p->m_iTouchIdleCounter, 0);
+    // Outside the career the mode is left alone.
+    world.Device()->m_NewMatchInfo.participationMode = 0;
+    world.Status().pBallOwner = world.Player(1, 0);
+    p->UpdatePlayerAI();
+    EXPECT_EQ(p->m_iControlMode, 1);
+    p->m_pInput = nullptr;
+}
+
+} // namespace

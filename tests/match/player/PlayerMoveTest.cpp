@@ -250,3 +250,32 @@ TEST_F(PlayerMove, TurningOnTheSpot)
 }
 
 } // namespace
+
+namespace {
+
+// Lengths come from the animation data; without it nothing may divide by zero or hang.
+TEST_F(PlayerMove, WithoutAnimationDataTurnsAndEmotionsStillEnd)
+{
+    world.Animation()->ReleaseAnimationInfo();
+    p->Initialize(&world.Status(), world.Animation());
+    ASSERT_EQ(p->GetActionFrames(18), 0);
+    _State_Param_TurnOn half = {12, 0, 0};
+    p->SetState(PLAYER_STATE_TURNON, &half);
+    for (int i = 0; i < 5 && !p->IsStateFinished(); ++i) {
+        p->AdvanceFrame();
+        p->m_StateTurnOn.Update();
+    }
+    EXPECT_TRUE(p->IsStateFinished());
+    EXPECT_EQ(p->m_Status.direction, 12);
+
+    _State_Param_Emotion emotion = {EMOTION_RUNON, 2, p->m_Status.sprintSpeed, -1};
+    p->SetState(PLAYER_STATE_EMOTION, &emotion);
+    for (int i = 0; i < 5 && !p->IsStateFinished(); ++i) {
+        p->AdvanceFrame();
+        p->m_StateEmotion.Update();
+    }
+    EXPECT_TRUE(p->IsStateFinished());
+    EXPECT_EQ(p->m_Status.velocity, M3DXVector3());
+}
+
+} // namespace
