@@ -37,6 +37,10 @@ protected:
                 records[side][i].playerId = static_cast<uint16_t>(100 * (side + 1) + i);
                 Player(side, i)->m_pDataBase = &records[side][i];
             }
+        // Every shooter of these tests strikes with strength 80.
+        for (int side = 0; side < 2; ++side)
+            for (auto& abilities : Team(side)->m_Ability)
+                abilities[1] = 80;
         ball->ResetStatus();
     }
 

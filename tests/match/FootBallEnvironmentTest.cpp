@@ -139,7 +139,7 @@ TEST_F(EnvironmentTest, GoalCreditsScorerAndAssist)
         SCOPED_TRACE(c.name);
         for (int side : {0, 1}) {
             Team(side)->m_iGoals = 0;
-            for (auto& row : Team(side)->m_PlyScoreInfo)
+            for (auto& row : Team(side)->m_ScoreInfo)
                 for (int& v : row)
                     v = 0;
         }

@@ -252,6 +252,8 @@ TEST_F(BallTest, KeeperCatchMakesTheOpposingHumansWait)
         device->m_NewMatchInfo.participationMode = c.participation;
         CPlayer* human = Player(0, 7);
         CPlayer* teammate = Player(1, 4);
+        // Nobody may be given a controller while a keeper holds the ball.
+        Status().pBallOwner = nullptr;
         human->SetInputHandle(input);
         teammate->SetInputHandle(input);
         CPlayer* holder = Player(1, c.keeper ? 0 : 6);

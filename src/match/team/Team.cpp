@@ -298,15 +298,6 @@ void CTeam::ResetTeamMatchInfo()
     m_iOffenderIndex = -1;
     m_iCardPlayerIndex = -1;
     m_iCardKind = 0;
-    for (auto& player : m_PlyScoreInfo)
-        for (int32_t& v : player)
-            v = 0;
-}
-
-void CTeam::IncOnFieldPlyScoreInfo(int index, int kind)
-{
-    if (index >= 0 && index < 11 && kind >= 0 && kind < PLYSCORE_COUNT)
-        ++m_PlyScoreInfo[index][kind];
 }
 
 void CTeam::AddGoalInfo(int clock, int scorerId, int teamId, int assistId)

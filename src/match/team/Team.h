@@ -123,10 +123,6 @@ public:
     void ResetTeamMatchInfo();
     // Adds a goal record while the list has room; the goal count itself is the caller's.
     void AddGoalInfo(int clock, int scorerId, int teamId, int assistId);
-    // Interim: plain counters per on-field index; the distance kind and the squad records come
-    // with the team AI.
-    void IncOnFieldPlyScoreInfo(int index, int kind);
-    int GetOnFieldPlyScoreInfo(int index, int kind) const { return m_PlyScoreInfo[index][kind]; }
 
     // Cards and injuries of the squad member in on-field slot `index`.
     int GetYellowCard(int index) { return m_CardInfo[MemberAt(index)].yellow; }
@@ -190,7 +186,6 @@ public:
     // The goal count when the shoot-out began, -1 before.
     int32_t m_iShootOutGoalIndex;
     _TeamGoalInfo m_GoalInfo[kMaxGoalRecords];
-    int32_t m_PlyScoreInfo[11][PLYSCORE_COUNT];
     int16_t m_iPenaltyCount;
     int16_t m_iCornerCount;
     int16_t m_iFreeKickCount;
