@@ -211,3 +211,27 @@ TEST_F(PlayerAnimation, MovementIsTheVelocityPerFiftyTicksScaledInADuel)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayerAnimation, AKeeperGetsUpWhereHisDiveLeftHim)
+{
+    CPlayer* keeper = world.Player(1, 0);
+    world.ClearPitchBut({keeper});
+    world.Place(keeper, 100000, 2000, 4);
+    keeper->SetAvailable(1);
+    // A jumping save to his left (behaviour 156), then up: 3000 along his direction, 1500 along
+    // his facing and 1000 along the dive, which goes to his left (-z while he faces +x).
+    keeper->SetBehavior(156);
+    keeper->m_Status.position.y = 700;
+    keeper->SetBehavior(138);
+    EXPECT_EQ(keeper->m_Status.position, M3DXVector3(100000 + 3000 + 1500, 0, 2000 - 1000));
+    EXPECT_EQ(keeper->m_Animation.action, 84);
+    // Getting up from standing moves nobody.
+    keeper->SetBehavior(0);
+    const M3DXVector3 at = keeper->m_Status.position;
+    keeper->SetBehavior(138);
+    EXPECT_EQ(keeper->m_Status.position, at);
+}
+
+} // namespace

@@ -267,3 +267,36 @@ TEST_F(PlayerFramework, ACareerHeroLeavesHisPlayerToTheComputerWhileAKeeperHolds
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayerFramework, APlayerReactsToAKickOnlyOnceItHasFlownAFewFrames)
+{
+    CFootBall* ball = world.Ball();
+    world.Status().prevMatchState = MATCH_STATE_OPENPLAY;
+    for (FOOTBALLSTATE kind : {FOOTBALLSTATE_PASS, FOOTBALLSTATE_THROUGHPASS, FOOTBALLSTATE_LONGBALL}) {
+        ball->PutDownFootball(0, 0);
+        ball->SetBallOutTo(kind, 60000, 0);
+        ASSERT_EQ(ball->m_eState, kind);
+        for (int i = 0; i < 10 && ball->m_Buffer.currentFrame < 6; ++i) {
+            EXPECT_EQ(p->CanReactionByBallStateChange(), ball->m_Buffer.currentFrame >= 4)
+                << kind << " at frame " << ball->m_Buffer.currentFrame;
+            ball->UpdateBallInfo();
+        }
+    }
+    // A deflection may be read at once.
+    ball->PutDownFootball(0, 0);
+    ball->SetBallOutTo(FOOTBALLSTATE_REFLECT, 30000, 0);
+    EXPECT_TRUE(p->CanReactionByBallStateChange());
+
+    // A kick-off pass may be read at once.
+    ball->PutDownFootball(0, 0);
+    ball->SetBallOutTo(FOOTBALLSTATE_PASS, 40000, 0);
+    world.Status().prevMatchState = MATCH_STATE_KICKOFF;
+    world.Status().ticksInState = 29;
+    EXPECT_TRUE(p->CanReactionByBallStateChange());
+    world.Status().ticksInState = 30;
+    EXPECT_FALSE(p->CanReactionByBallStateChange());
+}
+
+} // namespace
