@@ -2,6 +2,7 @@
 
 #include "engine/FMath.h"
 #include "engine/Font.h"
+#include "engine/MemoryStream.h"
 #include "engine/StringInGame.h"
 #include "match/FootBall.h"
 #include "shell/Game.h"
@@ -66,6 +67,10 @@ CGlobal::~CGlobal()
     }
     delete[] m_pBlock12;
     delete[] m_pCaptureInfo;
+    for (CMemoryStream*& stream : m_pDataBaseStream) {
+        delete stream;
+        stream = nullptr;
+    }
     delete m_pProfile;
     delete m_pMath;
     if (g_pGlobal == this)

@@ -10,6 +10,7 @@
 class CFMath;
 struct _FOOTBALL_CaptureInfo;
 class CGame;
+class CMemoryStream;
 class CProfile;
 
 class CGlobal {
@@ -54,6 +55,9 @@ public:
     // Pitch corners and goal centres in render units.
     M3DXVector3 m_PitchCorner[4];
     M3DXVector3 m_GoalCenter[2];
+    // The database files a multiplayer match reads as shipped ("db_team.bin", "db_player.bin",
+    // "db_name.bin"): opened by the team on first use, owned here.
+    CMemoryStream* m_pDataBaseStream[3];
 
 private:
     CGame* m_pGame;

@@ -43,6 +43,8 @@ protected:
             team->GetPlayer(i)->SetAvailable(1);
         }
         for (int t = 0; t < AI_POOL_COUNT; ++t) {
+            // The team's own pools make way for the counting ones.
+            delete team->m_pAIPool[t];
             team->m_pAIPool[t] = new TestPool(static_cast<AI_POOL_TYPE>(t), kLevels[t]);
             team->m_pAIPool[t]->InitializePool(team);
         }

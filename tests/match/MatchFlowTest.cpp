@@ -102,6 +102,7 @@ TEST(MatchFlowStart, TapSkipsTheWalkOn)
     MatchWorld world;
     world.NewNormalMatch();
     SkippableEntrance* entrance = new SkippableEntrance;
+    delete world.Team(0)->m_pAIPool[AI_POOL_ENTRANCE];
     world.Team(0)->m_pAIPool[AI_POOL_ENTRANCE] = entrance;
     entrance->InitializePool(world.Team(0));
     world.Flow()->UpdatePlacement();

@@ -360,4 +360,13 @@ public:
     int32_t m_iCommandLock;
     // Ticks a career hero has had a finger down away from the ball.
     int32_t m_iTouchIdleCounter;
+
+    // Team AI: the formation role (0 keeper, 1 defender, 2 midfielder, 3 forward) and sub-role
+    // (0 keeper, 1..3 defenders, 4..8 midfielders, 9 forwards) of his place, his spot for the
+    // ball's present zone, and the tuning offsets of the strategy screens (column, row; half of
+    // each is added to the spot).
+    int32_t m_iFormationRole;
+    int32_t m_iFormationSubRole;
+    _TeamFormation_PlayerInfo m_CurrentSpot;
+    int32_t m_iTuneOffset[2];
 };

@@ -10,6 +10,9 @@ public:
     AI_POOL_TYPE GetType() override { return AI_POOL_ENTRANCE; }
     int GetLevel() override { return 11; }
     int GetStep() const { return m_iStep; }
+    // The walk-on begins; a new reaction phase of it advances the step.
+    void Start() {}
+    void OnPlacementStateChange() {}
     void SetStep(int step) { m_iStep = step; }
 
 private:

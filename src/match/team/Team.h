@@ -1,24 +1,35 @@
 #pragma once
-// CTeam: one side of a match. The team manager holds the two sides for the whole run; each
-// holds its eleven players by value and owns its 18 AI pools. This file holds the team's pitch
-// frame and its 33 x 21 position grid (columns -16..16 along the attacking direction, rows
-// -10..10 across, cells of 8192 units, both in the side's attacking frame) and the player
-// look-ups the pools use. Interim: the rest of the team (squad, line-up, AI tick, control
-// switching, placements) is built here by the team AI's developer.
+// CTeam: one side of a match. The team manager holds the two sides for the whole run and
+// re-fills them for every match. A side holds its eleven players by value (place 0..10, 0 the
+// keeper), the records of up to 26 squad members (database record, working abilities,
+// condition, cards, injuries, per-match score counters; squad slots in roster order), the
+// line-up that maps places to squad slots, its own database record, its goal list and card
+// counts, and it owns its 18 AI pools.
+//
+// Team.cpp: the records, loading and line-up, abilities, cards and ratings.
+// TeamGeometry.cpp: the side's pitch frame, its 33 x 21 position grid (columns -16..16 along the
+// attacking direction, rows -10..10 across, cells of 8192 units), formation spots and the
+// area, sector and nearest-player queries the pools use.
+// TeamAI.cpp: the per-tick AI step, pool assignment and the reactions to match-state and
+// placement-state changes. TeamControl.cpp: which players the human inputs drive.
+// TeamTactic.cpp: a computer side's substitutions, formation changes and mentality.
 
-#include "match/AIPool.h"
 #include "competition/DataBaseRecords.h"
+#include "match/AIPool.h"
 #include "match/player/Player.h"
 #include "match/player/PlayerFatigue.h"
 
 #include <cstdint>
 
+class CDevice;
+class CFootBall;
+class CInput;
+class CInputManager;
+class CTeamManager;
 struct _TeamShareStatus;
 
-// Interim: the squad and match records the match flow reads and writes, until the team AI's
-// developer completes the team.
-// One goal of the side: match clock, scorer's player id, scorer's team id, assisting player's
-// id (-1 none); 12 bytes.
+// One goal of the side: match clock, scorer's player id, scorer's side, assisting player's id
+// (-1 none); 12 bytes.
 struct _TeamGoalInfo {
     int32_t clock;
     int16_t scorerId;
@@ -26,6 +37,24 @@ struct _TeamGoalInfo {
     int16_t assistId;
 };
 static_assert(sizeof(_TeamGoalInfo) == 12, "a goal record is 12 bytes");
+
+// A line-up entry: places 0..10 on the pitch, 11..25 on the bench. `current` is the squad slot
+// playing at the place; a substitution is requested by writing another slot into `requested`,
+// and the team manager's substitution step later makes it the playing one.
+struct _SquadSlot {
+    uint8_t hasPlayed; // in use
+    uint8_t current;
+    uint8_t requested;
+};
+
+// The cards a squad member carries: yellow count, red mark and three bytes carried along.
+struct _PlayerCardInfo {
+    int32_t yellow;
+    uint8_t red;
+    uint8_t extra[3];
+};
+static_assert(sizeof(_PlayerCardInfo) == 8, "a card entry is 8 bytes");
+
 
 // Per-match score kinds of a player.
 enum _PlyOneMatchScoreInfoType {
@@ -39,21 +68,8 @@ enum _PlyOneMatchScoreInfoType {
     PLYSCORE_COUNT = 7
 };
 
-// A squad slot: 0..10 on the pitch, 11..25 on the bench. The formation screen requests a
-// substitution by writing another member into `requested`.
-struct _SquadSlot {
-    uint8_t hasPlayed;
-    uint8_t current;
-    uint8_t requested;
-};
-
-// The cards a squad member carries: yellow count, red mark and three bytes carried along.
-struct _PlayerCardInfo {
-    int32_t yellow;
-    uint8_t red;
-    uint8_t extra[3];
-};
-static_assert(sizeof(_PlayerCardInfo) == 8, "a card entry is 8 bytes");
+// The weight of each score kind in the match rating.
+extern const int ONE_MATCH_PLY_SCORES[7];
 
 // Unit (column, row) steps of the eight grid directions, 0 = (0, -1) turning clockwise.
 extern const int DIR_TRANSFORM[8][2];
@@ -70,17 +86,81 @@ public:
     CTeam();
     virtual ~CTeam();
 
+    // ---- binding ---------------------------------------------------------------------------
+    // Binds the side (0 or 1) to the shared status and initialises its eleven players.
+    void SetupStatusAndInfo(_TeamShareStatus* status, int side);
     // Player of place 0..10 (0 the keeper); no range check.
     CPlayer* GetPlayer(int index) { return &m_Players[index]; }
-    // Player `index` when taking part, else the nearest taking part below it, else above it;
-    // player `index` when nobody takes part.
-    CPlayer* GetPlayerNear(int index);
-    // Counting down from place 10 over the players taking part, the (11 - offset)-th; null when
-    // there are fewer.
-    CPlayer* GetPlayerByOffset(int offset);
 
+    // ---- loading and line-up ---------------------------------------------------------------
+    void LoadTeamAndPlayerStatisticInfo(int teamId);
+    // The team and player records: the edited database, or in a multiplayer match the game's
+    // own files so that both devices play the same data. 0 when nothing was filled.
+    static int LoadTeamInfo(int teamId, _TeamDataBase* record);
+    static int LoadPlayerDataBase(int playerIndex, _PlayerDataBase* record);
+    static int GetTeamMemberIndex(int teamId, int member);
+    static int GetPlayerIndexByTeamIndex(int teamId) { return teamId * 26; }
+    // Binds the player at the place to squad slot `slot` and recomputes his abilities.
+    void LoadOnePlayerData(int place, int slot);
+    void UpdatePlayerStatisticBySubstitutions();
+    // A computer side's best eleven for its formation (when the new-match record asks for it).
+    void SetStartingLineUp();
+    // Places 0..10 in the order the line-up is filled.
+    void SortFormationPos(const int* flags, int* order);
+    void SelectPlayerForFormation(const int* flags, const int* order, int* choice, bool strict);
+    // Exchanges the requested slots of two line-up entries and counts a substitution.
+    void ChangeCPUPlayer(int entryA, int entryB);
+    // The condition level the new-match record gives a squad slot (2 when it is not listed).
+    int GetNewMatchFatigueStateByPlayerIndexInDB(int slot);
+
+    // ---- abilities (places map to the squad slot playing there) -----------------------------
+    void RestorePlayerAbility(int place);
+    void PositionReducePlayerAbility(int place);
+    void IncPlayerAbility(int place, int delta);
+    void SetInjuryPlayerAbility(int place);
+    void BackupPlayerAbility();
+    void CalculatePlayerExtraAbility(int slot);
+    int GetPlayerAbilityValue(int slot) const;
+    // The records of the squad member playing at the place.
+    _PlayerDataBase* GetPlayerDataBase(int place) { return &m_PlayerDataBase[MemberAt(place)]; }
+    uint8_t* GetPlayerAbility(int place) { return m_Ability[MemberAt(place)]; }
+
+    // ---- cards, injuries, leaving the pitch --------------------------------------------------
+    int GetYellowCard(int index) { return m_CardInfo[MemberAt(index)].yellow; }
+    int GetRedCard(int index) { return m_CardInfo[MemberAt(index)].red; }
+    int GetInjury(int index) { return m_iInjury[MemberAt(index)]; }
+    void SetYellowCard(int index);
+    void SetRedCard(int index);
+    void SetInjury(int index) { m_iInjury[MemberAt(index)] = 1; }
+    // The player at the carded place must leave: two yellow cards or a red one.
+    bool IsPlayerNeedLeave();
+    void PunishPlayer(int place);
+    // Sent off: a red mark or two yellow cards.
+    bool IsMemberSentOff(int member) const;
+    // The squad slot playing at line-up entry `index`, kept inside the squad.
+    int MemberAt(int index) const;
+
+    // ---- per-match score counters and rating -----------------------------------------------
+    int IncOnFieldPlyScoreInfo(int place, int kind);
+    int GetOnFieldPlyScoreInfo(int place, int kind);
+    void ResetPlyScoreInOneMatch(int slot, int kind);
+    int GetPlyScoreInOneMatch(int slot, int kind);
+    int GetPlyTotalScoreInOneMatch(int slot);
+
+    // ---- mentality (kept in the match context) ---------------------------------------------
+    void SetTeamMentality(int mentality);
+    int GetTeamMentality();
+
+    // ---- match records the match flow keeps --------------------------------------------------
+    // Goals, counters, possession time and card marks back to their state before a match.
+    void ResetTeamMatchInfo();
+    // Adds a goal record while the list has room; the goal count itself is the caller's.
+    void AddGoalInfo(int clock, int scorerId, int teamId, int assistId);
+
+    // ---- frame and grid (TeamGeometry.cpp) ---------------------------------------------------
     // A length coordinate seen from the side's attacking frame.
     int ConvertPos(int v) const { return m_iAttackFlag ? v : -v; }
+    int ConvertDir(int dir) const { return m_iAttackFlag ? dir : (dir + 8) & 15; }
     int PosToGrid(int v) const { return ((ConvertPos(v) >> 8) + 16) >> 5; }
     int GridToPos(int cell) const;
     // A random point within the cell (draws from the match sequence).
@@ -88,128 +168,149 @@ public:
     static bool IsInPlayfield(int column, int row);
     // Stores each player's grid cell in his status record; first step of every match tick.
     void CalGridCoordinates();
-
     // Marks (value non-zero, ORed in) or clears (value 0) the block of cells of the given radius
     // around (column, row); dir (a sector, -1 none) halves the block towards it, or with widen
     // grows it one cell further that way. The block is clipped to the grid.
     void SetGridValue(int column, int row, int radius, int value, int dir, bool widen);
     int8_t GetGridValue(int column, int row) const { return m_PositionGrid[GridIndex(column, row)]; }
-
-    // Interim: re-binding the human inputs comes with the control switching.
-    void SetupPlayerInputHandle();
-    void SetupPlayerInputHandle_Manuel();
-
-    // Interim: the operations the match flow calls, reduced to what it needs until the team
-    // AI's developer builds them.
-    // Binds the side (index, opponent, shared status) and initialises its eleven players.
-    void SetupStatusAndInfo(_TeamShareStatus* status, int side);
-    // Which players take part; in this stand-in all eleven whose member is not sent off.
-    void SetupPlayersAvailableStatus(int aiType, int client);
-    void UpdateTeamAI();
-    void OnMatchStateChange() {}
-    void OnPlacementStateChange() {}
-    // Stores the formation index and copies spots 1..10 of the match context's table into the
-    // players; a depth or side outside -33..33 counts as 0.
-    void LoadFormationInfo(int index);
-    void SetDefaultPosition(int, int) {}
-    void LoadTeamAndPlayerStatisticInfo(int teamId);
-    void LoadOnePlayerData(int slot, int member) { m_LineUpMap[slot] = static_cast<uint8_t>(member); }
-    void SetStartingLineUp() {}
-    void UpdateCPUTeamTactic(bool) {}
-    // The condition level the new-match record gives a squad member (2 when he is not listed).
-    int GetNewMatchFatigueStateByPlayerIndexInDB(int member);
-    int GetMyTeamInputCount();
-    // Goals, counters, possession time and card marks back to their state before a match.
-    void ResetTeamMatchInfo();
-    // Adds a goal record while the list has room; the goal count itself is the caller's.
-    void AddGoalInfo(int clock, int scorerId, int teamId, int assistId);
-
-    // Cards and injuries of the squad member in on-field slot `index`.
-    int GetYellowCard(int index) { return m_CardInfo[MemberAt(index)].yellow; }
-    int GetRedCard(int index) { return m_CardInfo[MemberAt(index)].red; }
-    int GetInjury(int index) { return m_iInjury[MemberAt(index)]; }
-    void SetYellowCard(int index);
-    void SetRedCard(int index);
-    void SetInjury(int index) { m_iInjury[MemberAt(index)] = 1; }
-    // Sent off: a red mark or two yellow cards.
-    bool IsMemberSentOff(int member) const;
-    // The squad member of slot `index`, kept inside the squad.
-    int MemberAt(int index) const;
-
-    // Interim: the ability arithmetic and score counters the players use; the team AI's developer
-    // completes them (database loading among them). Each acts on the squad member at the place.
-    // Working abilities back to the member's database values (bytes 0..8), derived ones recomputed.
-    void RestorePlayerAbility(int index);
-    // Bytes 0, 3, 5 and 7 down by 6 (out of position).
-    void PositionReducePlayerAbility(int index);
-    // Adds delta to bytes 0..5, 7 and 8, kept within 0..99.
-    void IncPlayerAbility(int index, int delta);
-    // Halves bytes 0..5, 7 and 8.
-    void SetInjuryPlayerAbility(int index);
-    // Bytes 9..22 of a squad member from bytes 0..8 and his record.
-    void CalculatePlayerExtraAbility(int member);
-    // Every member's working abilities from his record.
-    void BackupPlayerAbility();
-    // Kind 0 (distance) adds his target speed / 100, any other kind one; the new value.
-    int IncOnFieldPlyScoreInfo(int index, int kind);
-    int GetOnFieldPlyScoreInfo(int index, int kind);
-    void ResetPlyScoreInOneMatch(int member, int kind);
-    // The direction the side wants a player to take toward the ball: its attacking direction.
-    int GetPlayerBestDirection(CPlayer* player);
-
-    // The side's own penalty area, in its attacking frame.
-    bool IsPointInMyFBZ(int x, int z) const;
-
     static int GridIndex(int column, int row) { return (column + 16) * kGridRows + (row + 10); }
 
-    // Owned; created with the team (Interim: the concrete pools come with the team AI).
+    // Formation spots.
+    void LoadFormationInfo(int formation);
+    // Every outfield player's current spot for a ball at (x, z), in units of 256.
+    void SetDefaultPosition(int x, int z);
+    int GetRolePlayer(int subRole);
+    int GetPlayerInitalPosX(int column, int row, int keepDeep);
+
+    // Zone tests.
+    bool IsInActiveZoom(int place, int x, int z);
+    bool isPlayerInActiveZone(int place);
+    // -1 when the player (null: the one at the place) stands in the cells of the spot moved by
+    // the place's tuning offsets, else his distance to the spot's cell centre.
+    int isPlayerInNextActiveZone(int place, const _TeamFormation_PlayerInfo* spot, const CPlayer* player = nullptr);
+
+    // Area tests.
+    bool IsPointInMyFBZ(int x, int z) const;
+    bool IsPlayerInDefenceSide(const CPlayer* p) const;
+    bool IsPlayerInAttackArea(const CPlayer* p) const;
+    bool IsInOpForbidden(const CPlayer* p) const;
+    bool IsInOpCorner(const CPlayer* p) const;
+    bool IsShootDanger();
+
+    // Player look-ups.
+    // Counting down from place 10 over the players taking part, the (11 - offset)-th; null when
+    // there are fewer.
+    CPlayer* GetPlayerByOffset(int offset);
+    // Player `index` when taking part, else the nearest taking part below it, else above it;
+    // player `index` when nobody takes part.
+    CPlayer* GetPlayerNear(int index);
+    CPlayer* GetNearestPlayerToBall();
+    bool IsPlayerInSector(int centre, int halfWidth, int range, CPlayer* p, int* angle, int* distance, int useStored,
+                          const M3DXVector3* point);
+    int GetPlayerByDis(const M3DXVector3* point, int poolType, int exclude, int range, int centre, int halfWidth);
+    int GetBlockPlayerInSectorByDis(int centre, int halfWidth, int range, int* count, int useStored,
+                                    const M3DXVector3* point);
+    int GetBlockPlayerInSector(int centre, int halfWidth, int range, int maxTurn, int useStored,
+                               const M3DXVector3* point);
+
+    // ---- AI step (TeamAI.cpp) ------------------------------------------------------------------
+    void UpdateTeamAI();
+    void AssignPlayerToPool();
+    void UpdateAIPools();
+    void ComputeOffsidePos();
+    void AssignDefencPlayer();
+    void AssignGetBallPlayer();
+    void AssignSupportPlayer();
+    CPlayer* FindNearestUnfocusPlayerToPosition(const M3DXVector3* point, CPlayer* exclude);
+    void AssignAllPlayerToPool(int type, int withKeeper, int onlyIfHigher);
+    void OnMatchStateChange();
+    void OnPlacementStateChange();
+    void AssignCornerPlayer();
+    void AssignFreeKickPlayer();
+    void AssignThrownInPlayer();
+    void AssignCardPlayer();
+
+    // ---- control switching (TeamControl.cpp) ---------------------------------------------------
+    void SetupPlayerInputHandle();
+    void SetupPlayerInputHandle_Auto();
+    void SetupPlayerInputHandle_Manuel();
+    int GetMyTeamInputCount();
+    // The index among all inputs of the side's n-th input, -1 when there is none.
+    int GetMyTeamInputHandleByIndex(int n);
+    // Which players take part at the start of a match or drill, and the inputs they get.
+    void SetupPlayersAvailableStatus(int aiType, int noInputs);
+    void EnableAllPlayersStatus(int mode);
+    void SetPlayerDefaultState();
+    // The 16-sector direction a player taking the ball should turn into; -1 when every one is
+    // blocked.
+    int GetPlayerBestDirection(CPlayer* player);
+
+    // ---- computer tactics (TeamTactic.cpp) -----------------------------------------------------
+    void UpdateCPUTeamTactic(bool heroSide);
+
+    // ---- members -------------------------------------------------------------------------------
+    _PlayerCardInfo m_CardInfo[kSquadSize];
+    int32_t m_iInjury[kSquadSize];
+    uint8_t m_bSentOff[kSquadSize];
+    int32_t m_ScoreInfo[kSquadSize][kScoreKinds];
+    _TeamDataBase m_TeamDataBase;
+    _PlayerFatigueInfo m_FatigueInfo[kSquadSize];
+    uint8_t m_Ability[kSquadSize][kAbilityBytes];
+    _PlayerDataBase m_PlayerDataBase[kSquadSize];
+    // Owned; created with the team, one per AI_POOL_TYPE.
     CAIPool* m_pAIPool[AI_POOL_COUNT];
     CPlayer m_Players[11];
     _TeamShareStatus* m_pShareStatus;
+    CInputManager* m_pInputManager;
     CTeam* m_pOpTeam;
     int32_t m_iOpSide;
     int32_t m_iSide;
-    // 1 while attacking the goal at x = +135168, 0 while attacking the one at -135168.
+    // 1 while attacking the goal at x = +135168, 0 while attacking the one at -135168; the
+    // side's frame follows it, so the teams may change ends between periods.
     int32_t m_iAttackFlag;
     // 1 while the side has the ball, -1 while it has not.
     int16_t m_iInPossession;
-    // Interim: the database team id plus one (below 70 a national team); picks the kit and the
-    // crowd's chant.
+    // The database team id plus one (below 70 a national team); picks the kit and the chant.
     uint8_t m_iTeamNumber;
-    int8_t m_PositionGrid[kGridColumns * kGridRows];
-
-    // Interim: squad and match records (see the records above).
     int16_t m_iTeamID;
     int32_t m_iFormation;
-    int32_t m_iMentality;
+    // The offside line in pitch coordinates.
+    int32_t m_iOffsideLine;
+    int8_t m_PositionGrid[kGridColumns * kGridRows];
+
+    // Control switching: the last ball owner the automatic switch saw and whether the owner
+    // changed in this tick; the inputs that asked to switch player (bit per input index).
+    CPlayer* m_pLastBallOwnerSeen;
+    uint8_t m_bOwnerChanged;
+    int32_t m_iSwitchMask;
+    uint8_t m_bReChoose;
+
+    int16_t m_iYellowCards;
+    int32_t m_iRedCards;
     int32_t m_iGoals;
     // The goal count when the shoot-out began, -1 before.
     int32_t m_iShootOutGoalIndex;
     _TeamGoalInfo m_GoalInfo[kMaxGoalRecords];
+    int32_t m_iSubstitutions;
+    _SquadSlot m_SquadSlot[kSquadSize];
+    // The player to be carded (place, -1 none) and the card kind: 0 yellow, 1 red; the colour
+    // of the last card shown.
+    int32_t m_iCardPlayerIndex;
+    int32_t m_iCardKind;
+    int32_t m_iLastCardColour;
     int16_t m_iPenaltyCount;
     int16_t m_iCornerCount;
     int16_t m_iFreeKickCount;
     int16_t m_iFoulCount;
     int16_t m_iOffsideCount;
-    int16_t m_iYellowCards;
-    int16_t m_iRedCards;
     int32_t m_iPossessionTime;
     int32_t m_iPossessionStart;
     int32_t m_iOffenderIndex;
-    // The player to be carded (on-field index) and the card kind: 0 yellow, 1 red.
-    int32_t m_iCardPlayerIndex;
-    int32_t m_iCardKind;
-    int32_t m_iLastCardColour;
-    _SquadSlot m_SquadSlot[kSquadSize];
-    _PlayerCardInfo m_CardInfo[kSquadSize];
-    int32_t m_iInjury[kSquadSize];
-    _PlayerFatigueInfo m_FatigueInfo[kSquadSize];
-    // Interim: per squad member the database record and the 23 working ability bytes.
-    _PlayerDataBase m_PlayerDataBase[kSquadSize];
-    uint8_t m_Ability[kSquadSize][kAbilityBytes];
-    int32_t m_ScoreInfo[kSquadSize][kScoreKinds];
+    // The squad slot each place is bound to.
     uint8_t m_LineUpMap[11];
-    // Inputs that asked to switch player, and whether the side re-chooses its controlled players.
-    int32_t m_iSwitchMask;
-    uint8_t m_bReChoose;
+
+    // The match context, the team manager and the ball, null while the side is not bound.
+    CDevice* Device() const;
+    CTeamManager* Manager() const;
+    CFootBall* Ball() const;
 };
