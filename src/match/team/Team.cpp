@@ -225,7 +225,7 @@ void CTeam::LoadTeamAndPlayerStatisticInfo(int teamId)
     }
     BackupPlayerAbility();
     for (int n = 0; n <= 10; ++n) {
-        m_Players[n].SetupPlayerDataBaseAndStatistic(MemberAt(n));
+        BindPlayer(n, MemberAt(n));
         m_Players[n].ApplyPlayerStatistics();
     }
 }
@@ -234,17 +234,23 @@ void CTeam::LoadOnePlayerData(int place, int slot)
 {
     if (place < 0 || place > 10 || slot < 0 || slot >= kSquadSize)
         return;
-    m_Players[place].SetupPlayerDataBaseAndStatistic(slot);
+    BindPlayer(place, slot);
     // A substitute's condition counts from the moment he came on.
     if (slot > 11 && m_pShareStatus)
         m_FatigueInfo[slot].morale = m_pShareStatus->clock;
     m_Players[place].ApplyPlayerStatistics();
 }
 
+void CTeam::BindPlayer(int place, int slot)
+{
+    m_LineUpMap[place] = static_cast<uint8_t>(slot);
+    m_Players[place].SetupPlayerDataBaseAndStatistic(slot);
+}
+
 void CTeam::UpdatePlayerStatisticBySubstitutions()
 {
     for (int n = 0; n <= 10; ++n) {
-        m_Players[n].SetupPlayerDataBaseAndStatistic(MemberAt(n));
+        BindPlayer(n, MemberAt(n));
         m_Players[n].ApplyPlayerStatistics();
     }
 }
@@ -399,6 +405,8 @@ void CTeam::RestorePlayerAbility(int place)
     a[6] = b[2];
     a[7] = b[7];
     a[8] = b[8];
+    // The derived abilities follow, so none keeps a value from a change now undone.
+    CalculatePlayerExtraAbility(slot);
 }
 
 void CTeam::PositionReducePlayerAbility(int place)

@@ -103,6 +103,8 @@ public:
     // Binds the player at the place to squad slot `slot` and recomputes his abilities.
     void LoadOnePlayerData(int place, int slot);
     void UpdatePlayerStatisticBySubstitutions();
+    // Binds the player at the place to squad slot `slot` and notes the slot in the line-up map.
+    void BindPlayer(int place, int slot);
     // A computer side's best eleven for its formation (when the new-match record asks for it).
     void SetStartingLineUp();
     // Places 0..10 in the order the line-up is filled.
