@@ -29,6 +29,14 @@ public:
     int m_nSeason;
     // The hero's boot style 0..4, as his renderer draws it.
     int m_nBootStyle;
+    // Interim: what a computer side's substitutions read of the hero: his position (one position
+    // bit), his average match scores in tenths, the start-of-match ban on substituting him and the
+    // place found for him to come on for.
+    int m_nHeroPosition;
+    int m_nClubAverageScore;
+    int m_nNationalAverageScore;
+    bool m_bSubstitutionBan;
+    int m_nLastStarterSlot;
 
 private:
     static int Season(int s) { return s < 0 ? 0 : (s >= kSeasons ? kSeasons - 1 : s); }

@@ -85,6 +85,8 @@ struct _TeamShareStatus {
     int32_t prevWalkOnStage;
     int32_t offsideLineDir;
     uint8_t penaltyGoal; // the next goal comes from a penalty
+    // Players in the defending side's wall at a free kick (set by the team).
+    int32_t freeKickWallCount;
     int32_t penaltyInputId[2];
     int32_t lastPenaltyInput[2];
     // A drawn friendly goes straight to the shoot-out; kept across ClearAll.

@@ -52,6 +52,8 @@ protected:
     Pool* Install(int side, AI_POOL_TYPE type, Pool* pool)
     {
         CTeam* team = world.Team(side);
+        // The players leave the team's own pool before it goes.
+        team->m_pAIPool[type]->Clean();
         delete team->m_pAIPool[type];
         team->m_pAIPool[type] = pool;
         pool->InitializePool(team);
@@ -67,6 +69,7 @@ TEST(MatchFlowStart, WalkOnHandsOverToTheKickOff)
     world.NewNormalMatch();
     _TeamShareStatus& s = world.Status();
     CPlacementEntrance* entrance = new CPlacementEntrance;
+    world.Team(0)->m_pAIPool[AI_POOL_ENTRANCE]->Clean();
     delete world.Team(0)->m_pAIPool[AI_POOL_ENTRANCE];
     world.Team(0)->m_pAIPool[AI_POOL_ENTRANCE] = entrance;
     entrance->InitializePool(world.Team(0));
@@ -102,6 +105,7 @@ TEST(MatchFlowStart, TapSkipsTheWalkOn)
     MatchWorld world;
     world.NewNormalMatch();
     SkippableEntrance* entrance = new SkippableEntrance;
+    world.Team(0)->m_pAIPool[AI_POOL_ENTRANCE]->Clean();
     delete world.Team(0)->m_pAIPool[AI_POOL_ENTRANCE];
     world.Team(0)->m_pAIPool[AI_POOL_ENTRANCE] = entrance;
     entrance->InitializePool(world.Team(0));

@@ -34,6 +34,8 @@ PlayerWorld::PlayerWorld(int difficulty)
 
     for (int side = 0; side < 2; ++side) {
         CTeam* team = Team(side);
+        // The tests give the commands: the team AI stays out of it.
+        team->m_bSuspendAI = 1;
         for (int m = 0; m < CTeam::kSquadSize; ++m) {
             _PlayerDataBase& r = team->m_PlayerDataBase[m];
             r.playerId = static_cast<uint16_t>(1000 + 100 * side + m);

@@ -4,7 +4,7 @@
 // through its set-up steps with the animations loaded, and a normal match in open play with both
 // sides on their kick-off places and the referee bound. Every squad member gets the same plausible
 // record (abilities 70, 1.80 m, 75 kg, playing anywhere), so speeds and strengths are known.
-// There is no team AI: tests give the commands. The match steps at the nominal 50 ticks a frame.
+// The team AI is suspended: tests give the commands. The match steps at the nominal 50 ticks a frame.
 #include "engine/SoundManager.h"
 #include "match/AIManager.h"
 #include "match/Device.h"

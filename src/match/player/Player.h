@@ -237,6 +237,12 @@ public:
     bool CheckPlayerTackleTheShortPass(int unused, _PlayerGetBallParam* out);
     void GetBall();
     void SetBallReceiver();
+    // Whether he is his side's designated receiver; clears both sides' receivers.
+    bool IsBallReceiver() const;
+    void ClearBallReceivers();
+    // Interim: the sector towards the ball; the contact prediction's developer builds the turn
+    // that looks ahead while a kick runs.
+    int GetBestDirTurnToBall() const;
     // Start TRAP, or TURNONWITHBALL, with a contact result, facing `sector` afterwards.
     void StartTrapByContact(const _PlayerGetBallParam& contact, int sector);
     void StartTurnOnWithBallByContact(const _PlayerGetBallParam& contact, int sector, int resumeState);
@@ -253,11 +259,24 @@ public:
     // ---- pass and shot choice (PlayerPassChoice.cpp) ----
     int CheckCoachPresetAction();
     int SelectPassPoint(int dir, int type, int power, M3DXVector3* dest, CPlayer** receiver);
+    // Interim, until the pass choice is built: no kick starts, no cross target is found, a through
+    // pass goes to the receiver's feet and nobody plays a one-two.
+    int TestActionAvailable(int action, int power, CPlayer* receiver, M3DXVector3* dest, int extra);
+    void GetThroughPassDestination(CPlayer* receiver, CPlayer* passer, int power, M3DXVector3* dest, int automatic);
+    int SelectPassPoint_Cross(M3DXVector3* dest, CPlayer** receiver);
+    bool IsOneTwoPassPlayer() const;
+    // The point on the attacked goal line that the line from him along `dir` reaches.
+    M3DXVector3 CovertShootDirToDest(M3DXVector3* dir) const;
+    // Interim: every sector free, until the dribbling is built.
+    int CheckAvailDribbleDir(int* table, int unused);
     bool IsInForbiddenZone(int zone) const;
     bool IsNearForbiddenZone(int zone) const;
     bool IsMyPosInCrossingZone() const;
     // ---- keeper (PlayerKeeper.cpp) ----
     bool GetGKHandPosByBehavior(M3DXVector3* out, int behavior, int frame, int frameIsAnimationFrame) const;
+    // Interim, until the keeper's positioning is built: whether the keeper stands between the ball
+    // and his goal's posts; the angles from the ball to the posts, the smaller first.
+    bool IsBlockDoor(int* low, int* high) const;
 
     // ---- records ----
     _PlayerDataBase* m_pDataBase;

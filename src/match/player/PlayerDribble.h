@@ -35,6 +35,15 @@ public:
     void UpdateCommand() override;
     void OnCommand(void* param) override;
     ~CPlayerCmd_Dribble() override {}
+
+    // Interim: the parameter the team AI changes while the command runs (nothing happens while
+    // another command is current).
+    void ModifyRunType(int runType);
+    void ModifyDestination(M3DXVector3* destination);
+    const _Cmd_Param_Dribble& GetParam() const { return m_Param; }
+
+private:
+    _Cmd_Param_Dribble m_Param = {};
 };
 
 // Interim: completes at once; the dribbling developer builds the command here. Its parameter is

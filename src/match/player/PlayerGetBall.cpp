@@ -75,3 +75,16 @@ void CPlayerCmd_GetBall::OnCommand(void* param) { CPlayerCommand::OnCommand(para
 void CPlayerCmd_GetBall::UpdateCommand() { SetComplete(true); }
 
 void CPlayerCmd_GetBall::SetComplete(bool complete) { CPlayerCommand::SetComplete(complete); }
+
+bool CPlayer::IsBallReceiver() const
+{
+    return m_pShareStatus && m_iIndex >= 0 && m_pShareStatus->pBallReceiver[GetTeamID() & 1] == this;
+}
+
+void CPlayer::ClearBallReceivers()
+{
+    if (m_pShareStatus && m_pShareStatus->pTeamManager)
+        m_pShareStatus->pTeamManager->ClearBallReceivers();
+}
+
+int CPlayer::GetBestDirTurnToBall() const { return m_Status.ballDirection & 15; }

@@ -1,8 +1,14 @@
 // The goalkeeper: guarding, rushing out, saves and distribution.
 #include "match/player/Player.h"
 
+#include "match/FootBall.h"
 #include "match/FootBallCaptureInfo.h"
+#include "match/TeamManager.h"
+#include "match/VectorHelper.h"
+#include "match/team/Team.h"
 #include "shell/Global.h"
+
+#include <cstdlib>
 
 bool CPlayer::GetGKHandPosByBehavior(M3DXVector3* out, int behavior, int frame, int frameIsAnimationFrame) const
 {
@@ -75,3 +81,29 @@ void CPlayerState_GK_RunWithBall::Start(void* param)
 }
 
 void CPlayerState_GK_RunWithBall::Update() {}
+
+bool CPlayer::IsBlockDoor(int* low, int* high) const
+{
+    const CFootBall* ball = m_pShareStatus ? m_pShareStatus->pFootBall : nullptr;
+    if (!ball || !m_pTeam)
+        return false;
+    const M3DXVector3& b = ball->m_Position;
+    const M3DXVector3& k = m_Status.position;
+    if (std::abs(k.x) < std::abs(b.x))
+        return false;
+    // His own goal line lies behind him.
+    const int goalX = m_pTeam->m_iAttackFlag ? -135168 : 135168;
+    int a1 = CVectorHelper::DegreeFromCoordinate(goalX - b.x, -10240 - b.z);
+    int a2 = CVectorHelper::DegreeFromCoordinate(goalX - b.x, 10240 - b.z);
+    if (a1 > a2) {
+        const int t = a1;
+        a1 = a2;
+        a2 = t;
+    }
+    if (low)
+        *low = a1;
+    if (high)
+        *high = a2;
+    const int toKeeper = CVectorHelper::DegreeFromCoordinate(k.x - b.x, k.z - b.z);
+    return CVectorHelper::DegreeBetween(toKeeper, a1, a2, false);
+}

@@ -39,3 +39,35 @@ int CPlayer::SelectPassPoint(int, int, int, M3DXVector3*, CPlayer** receiver)
         *receiver = nullptr;
     return 0;
 }
+
+int CPlayer::TestActionAvailable(int, int, CPlayer*, M3DXVector3*, int) { return 0; }
+
+void CPlayer::GetThroughPassDestination(CPlayer* receiver, CPlayer*, int, M3DXVector3* dest, int)
+{
+    if (dest && receiver)
+        *dest = receiver->m_Status.position;
+}
+
+int CPlayer::SelectPassPoint_Cross(M3DXVector3* dest, CPlayer** receiver)
+{
+    if (receiver)
+        *receiver = nullptr;
+    if (dest)
+        *dest = m_Status.position;
+    return 0;
+}
+
+bool CPlayer::IsOneTwoPassPlayer() const { return false; }
+
+M3DXVector3 CPlayer::CovertShootDirToDest(M3DXVector3* dir) const
+{
+    const int goalX = m_pTeam && !m_pTeam->m_iAttackFlag ? -135168 : 135168;
+    const M3DXVector3& p = m_Status.position;
+    M3DXVector3 out(goalX, 0, p.z);
+    if (dir && dir->x != 0) {
+        // Along dir from his position until x reaches the goal line, in 64-bit to keep the product.
+        const long long dz = static_cast<long long>(goalX - p.x) * dir->z / dir->x;
+        out.z = static_cast<int32_t>(p.z + dz);
+    }
+    return out;
+}

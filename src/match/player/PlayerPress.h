@@ -34,4 +34,11 @@ public:
     void UpdateCommand() override;
     void OnCommand(void* param) override;
     ~CPlayerCmd_Press() override {}
+
+    // Interim: the command's copy of its parameter, which the press pool refreshes (assist flag
+    // and partner) while the command runs.
+    _Cmd_Param_Press* GetParam() { return &m_Param; }
+
+private:
+    _Cmd_Param_Press m_Param = {};
 };

@@ -55,6 +55,12 @@ struct _PlayerCardInfo {
 };
 static_assert(sizeof(_PlayerCardInfo) == 8, "a card entry is 8 bytes");
 
+// The players that need a human input, at most one per input of the side.
+struct _TeamFocusInfo {
+    static const int kMaxPlayers = 4;
+    CPlayer* players[kMaxPlayers];
+    int32_t count;
+};
 
 // Per-match score kinds of a player.
 enum _PlyOneMatchScoreInfoType {
@@ -216,6 +222,8 @@ public:
                                const M3DXVector3* point);
 
     // ---- AI step (TeamAI.cpp) ------------------------------------------------------------------
+    // Nothing while the side's AI is suspended (test worlds that give the players their commands
+    // by hand).
     void UpdateTeamAI();
     void AssignPlayerToPool();
     void UpdateAIPools();
@@ -231,11 +239,24 @@ public:
     void AssignFreeKickPlayer();
     void AssignThrownInPlayer();
     void AssignCardPlayer();
+    // At the top difficulty a second player helps the presser.
+    void ChooseAssistPresser(const M3DXVector3& target);
 
     // ---- control switching (TeamControl.cpp) ---------------------------------------------------
     void SetupPlayerInputHandle();
     void SetupPlayerInputHandle_Auto();
     void SetupPlayerInputHandle_Manuel();
+    // The ten outfield places ranked for a point, the best candidate last.
+    void GetNearInputPlayer(const M3DXVector3* point, int* order, bool humansLast, bool byDistance);
+    // Hands input number `input` (among all inputs) to the player; 1 when done.
+    int ChangeFocusPlayerTo(CPlayer* player, int input);
+    void CheckToSwitchBallReceiver();
+    int GetNearestInputHandlePlayerIndexToTargetPlayer(CPlayer* target, _TeamFocusInfo* focus, CInput* except);
+    int GetNearestInputHandlePlayerIndexToTargetPlayer_InManuelSwitchMask(CPlayer* target, _TeamFocusInfo* focus);
+    bool IsPlayerInSwitchMask(CPlayer* player, int mask);
+    static bool IsPlayerInFocusPlayers(CPlayer* player, _TeamFocusInfo* focus);
+    // 1 when added; a listed player or a full list adds nothing.
+    static int AddNeedFocusPlayerToList(CPlayer* player, _TeamFocusInfo* focus);
     int GetMyTeamInputCount();
     // The index among all inputs of the side's n-th input, -1 when there is none.
     int GetMyTeamInputHandleByIndex(int n);
@@ -249,6 +270,12 @@ public:
 
     // ---- computer tactics (TeamTactic.cpp) -----------------------------------------------------
     void UpdateCPUTeamTactic(bool heroSide);
+    // The bench entry with the best substitute of a kind (0 keeper, 1 defender, 2 midfielder,
+    // 3 forward), -1 when none.
+    int GetBestSubRolePlayer(int kind);
+    // The player career: the place the hero comes on for, and the bench entry that replaces him.
+    int BaLFindSubHeroUpPlayerDown(int heroPosition);
+    int BaLFindSubHeroDownPlayerUp(int heroPosition);
 
     // ---- members -------------------------------------------------------------------------------
     _PlayerCardInfo m_CardInfo[kSquadSize];
@@ -310,6 +337,8 @@ public:
     int32_t m_iOffenderIndex;
     // The squad slot each place is bound to.
     uint8_t m_LineUpMap[11];
+    // Set by test worlds that drive the players by hand: the AI step does nothing.
+    uint8_t m_bSuspendAI;
 
     // The match context, the team manager and the ball, null while the side is not bound.
     CDevice* Device() const;

@@ -94,6 +94,15 @@ public:
     void RenderReplayAll() {}
     void RenderOffsideLine() {}
     void RenderFreeKickCircle() {}
+    // Interim: the free-kick distance circle around a spot (render units), kept for drawing.
+    void EnableFreeKickCircle(int x, int y, int z)
+    {
+        m_FreeKickCircle[0] = x;
+        m_FreeKickCircle[1] = y;
+        m_FreeKickCircle[2] = z;
+        m_bFreeKickCircle = true;
+    }
+    bool IsFreeKickCircleOn() const { return m_bFreeKickCircle; }
 
     // Keeps the current frame in the ring.
     void StorageReplayInfo();
@@ -117,6 +126,8 @@ public:
     CKineticGoal* GetKineticGoal(int end) { return m_pKineticGoal[end & 1]; }
 
 private:
+    int m_FreeKickCircle[3] = {};
+    bool m_bFreeKickCircle = false;
     int m_nWritePos = 0;
     int m_nStored = 0;
     int m_nCursorLeft = 0;

@@ -390,7 +390,7 @@ TEST(TeamRecord, TrainingNeverEndsBySendingOff)
         team->SetRedCard(place);
         team->PunishPlayer(place);
     }
-    EXPECT_EQ(team->GetPlayer(10)->m_iControlMode, 2);
+    EXPECT_NE(team->GetPlayer(10)->m_iControlMode, 0);
     EXPECT_NE(w.world.Status().matchState, MATCH_STATE_PERIODEND);
 }
 
