@@ -199,8 +199,9 @@ void CFormationPool::Update()
         if (CPlayer* owner = s->pBallOwner) {
             A = owner->m_Status.position + owner->m_Status.velocity * 10;
         } else {
-            const int frame = ball->m_Buffer.currentFrame <= 289 ? ball->m_Buffer.currentFrame + 10 : 299;
-            A = ball->m_Buffer.pos[frame];
+            // Ten frames on along the flight; the ball itself when no flight runs, so that a
+            // buffer left from an earlier flight is never read.
+            ball->GetFutureFramePos(10, &A);
         }
         const int dT = CVectorHelper::Distance(T.x - V.x, T.z - V.z);
         const int dA = CVectorHelper::Distance(A.x - V.x, A.z - V.z);

@@ -274,3 +274,43 @@ TEST_F(TeamAI, TheEndOfAPeriodTakesEveryoneOff)
 }
 
 } // namespace
+
+namespace {
+
+// Where everybody and the ball are after a stretch of open play between two computer sides.
+std::vector<int> PlayFrom(unsigned seed, int ticks)
+{
+    gvtest::TeamWorld w;
+    w.NewMatch(3, 55, 4);
+    w.world.KickOff();
+    w.ComputerOnly();
+    std::srand(seed);
+    w.GiveBall(w.P(0, 9));
+    for (int t = 0; t < ticks; ++t)
+        w.world.ai->Update();
+    std::vector<int> state;
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i <= 10; ++i) {
+            const M3DXVector3& p = w.P(side, i)->m_Status.position;
+            state.insert(state.end(), {p.x, p.z, w.P(side, i)->m_Status.command});
+        }
+    state.insert(state.end(), {w.Ball()->m_Position.x, w.Ball()->m_Position.z});
+    return state;
+}
+
+} // namespace
+
+TEST(TeamAIPlay, TheSameSeedPlaysTheSameWay)
+{
+    const std::vector<int> a = PlayFrom(17, 400);
+    const std::vector<int> b = PlayFrom(17, 400);
+    EXPECT_EQ(a, b);
+    // The sides moved: the AI did something.
+    gvtest::TeamWorld w;
+    w.NewMatch(3, 55, 4);
+    int moved = 0;
+    for (int side = 0; side < 2; ++side)
+        for (int i = 1; i <= 10; ++i)
+            moved += a[size_t((side * 11 + i) * 3)] != w.P(side, i)->m_Status.position.x;
+    EXPECT_GT(moved, 10);
+}
