@@ -547,6 +547,9 @@ void CTeam::PunishPlayer(int place)
         p->SetAvailable(0);
         M3DXVector3 off(0, 0, kOffPitchZ);
         p->SetPosition(&off);
+        // Drawn there at once: a player out of play no longer moves his render position.
+        p->m_Animation.renderPosition[0] = 0;
+        p->m_Animation.renderPosition[2] = kOffPitchZ / 16;
         if (CInput* input = p->m_pInput)
             for (int i = 0; m_pInputManager && i < m_pInputManager->GetInputCount(); ++i)
                 if (m_pInputManager->GetInput(i) == input)

@@ -356,6 +356,7 @@ TEST(TeamRecord, SendingOffAndTooFewPlayers)
         team->PunishPlayer(place);
         EXPECT_EQ(team->GetPlayer(place)->m_iControlMode, 0);
         EXPECT_EQ(team->GetPlayer(place)->m_Status.position.z, 124416);
+        EXPECT_EQ(team->GetPlayer(place)->m_Animation.renderPosition[2], 7776);
         EXPECT_EQ(team->m_iCardPlayerIndex, -1);
     }
     EXPECT_EQ(s.matchState, MATCH_STATE_OPENPLAY);
