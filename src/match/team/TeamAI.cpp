@@ -539,7 +539,8 @@ void CTeam::OnMatchStateChange()
         break;
     case MATCH_STATE_WALKON:
         AssignAllPlayerToPool(AI_POOL_ENTRANCE, 1, 0);
-        static_cast<CPlacementEntrance*>(m_pAIPool[AI_POOL_ENTRANCE])->Start();
+        if (CPlacementEntrance* entrance = dynamic_cast<CPlacementEntrance*>(m_pAIPool[AI_POOL_ENTRANCE]))
+            entrance->Start();
         m_pAIPool[AI_POOL_ENTRANCE]->InitializeAction();
         break;
     default:
@@ -560,7 +561,8 @@ void CTeam::OnPlacementStateChange()
     if (s->prevPlacementState == PLACEMENT_STATE_BEGIN && state != MATCH_STATE_KICKOFF &&
         state != MATCH_STATE_PERIODEND && state != MATCH_STATE_HANDOVER && state != MATCH_STATE_HIGHLIGHTS &&
         state != MATCH_STATE_WALKON)
-        static_cast<CPlacementEmotion*>(m_pAIPool[AI_POOL_EMOTION])->OnExit();
+        if (CPlacementEmotion* emotion = dynamic_cast<CPlacementEmotion*>(m_pAIPool[AI_POOL_EMOTION]))
+            emotion->OnExit();
 
     if (t && s->placementState == PLACEMENT_STATE_POSITIONING) {
         switch (state) {
@@ -594,13 +596,15 @@ void CTeam::OnPlacementStateChange()
         AssignCardPlayer();
         t->InitializeAction();
     } else if (t && s->placementState == PLACEMENT_STATE_BEGIN && state == MATCH_STATE_WALKON) {
-        static_cast<CPlacementEntrance*>(t)->OnPlacementStateChange();
+        if (CPlacementEntrance* entrance = dynamic_cast<CPlacementEntrance*>(t))
+            entrance->OnPlacementStateChange();
         t->InitializeAction();
     }
-    if (t && (state == MATCH_STATE_OFFSIDE || state == MATCH_STATE_FREEKICK))
-        static_cast<CPlacementFreekick*>(t)->OnPlacementStateChange();
-    else if (t && state == MATCH_STATE_PENALTY)
-        static_cast<CPlacementPenaltyPool*>(t)->OnPlacementStateChange();
+    // The set-piece pools' own reactions (a pool of another kind in their place has none).
+    if (CPlacementFreekick* freekick = dynamic_cast<CPlacementFreekick*>(t))
+        freekick->OnPlacementStateChange();
+    else if (CPlacementPenaltyPool* penalty = dynamic_cast<CPlacementPenaltyPool*>(t))
+        penalty->OnPlacementStateChange();
 }
 
 void CTeam::AssignThrownInPlayer()
