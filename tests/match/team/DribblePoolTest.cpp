@@ -293,3 +293,35 @@ TEST_F(DribblePoolTest, MembershipAndHolding)
 }
 
 } // namespace
+
+namespace {
+
+// Right after a kick-off the first pass goes to a team-mate facing the ball from behind it.
+TEST_F(DribblePoolTest, TheKickOffPassIsFavouredOnlyAtTheStart)
+{
+    w.Put(P(9), 0, 1000, 12);
+    w.GiveBall(P(9));
+    pool->Add(9);
+    w.Put(P(6), -20000, 3000); // behind the ball, facing it (towards the attacked goal)
+    w.Settle();
+    w.S().prevMatchState = MATCH_STATE_KICKOFF;
+    for (int tick : {10, 29, 30, 40}) {
+        w.S().ticksInState = tick;
+        int boosted = 0;
+        std::srand(2);
+        for (int k = 0; k < 50; ++k) {
+            if (!pool->CheckPosition())
+                continue;
+            const _CPUDecision& d = pool->GetCurrentDecision();
+            // Behind the ball he is no option otherwise.
+            boosted += d.param == P(6) && d.kind == 2;
+        }
+        if (tick <= 29) {
+            EXPECT_GT(boosted, 40) << "tick " << tick;
+        } else {
+            EXPECT_EQ(boosted, 0) << "tick " << tick;
+        }
+    }
+}
+
+} // namespace
