@@ -1,6 +1,10 @@
 #include "match/KineticGoal.h"
 
 #include "engine/m3d/FxMath.h"
+#include "engine/m3d/M3DDevice2.h"
+#include "engine/m3d/M3DXDisplayList.h"
+
+#include <GLES/gl.h>
 
 #include <cstdlib>
 #include <initializer_list>
@@ -40,14 +44,91 @@ void EdgeStep(KGVertices (&g)[42][14], float pull)
     }
 }
 
+// ---- drawing ----
+
+// The grid spacing in render units (the 528-unit hit cell shifted right by 4).
+const int kSpacing = 33;
+// 1.5 and 1.0 in 16.16.
+const GLfixed kNetLineWidth = 98304;
+const GLfixed kOneLineWidth = 65536;
+const GLfixed kNetAlpha = 42598;
+
+// Pushes the panel's placement: its origin, mirrored to -x for the goal at the negative end,
+// with x turned over when asked.
+void PushPlacement(CM3DDevice2* device, int x, int y, int z, bool negativeEnd, bool flipX)
+{
+    MtxFx44 m;
+    M3DXMatrix_LoadIdentity(&m);
+    m.m[0] = flipX ? -4096 : 4096;
+    m.m[12] = negativeEnd ? -x : x;
+    m.m[13] = y;
+    m.m[14] = z;
+    device->PushAndMultWorldMatrix(&m);
+}
+
+void SetVertex(int32_t* v, int x, int y, int z)
+{
+    v[0] = ShlWrap(x, 4);
+    v[1] = ShlWrap(y, 4);
+    v[2] = ShlWrap(z, 4);
+}
+
+// A drawn x that leans out with the back's edge: s x j x edge / 14 + 33 j, never behind 0.
+int FollowBack(int s, int j, int edge)
+{
+    int x = s * j * edge / 14 + kSpacing * j;
+    return x < 0 ? 0 : x;
+}
+
+// Index pairs of a grid of R rows of C vertices: every row's segments (or, for the rows the
+// callback names, one segment end to end, or none), then every column's.
+template <int R, int C, typename RowKind> int BuildLines(uint16_t* out, RowKind rowKind)
+{
+    int n = 0;
+    for (int r = 0; r < R; ++r) {
+        const int kind = rowKind(r);  // 0 every segment, 1 one segment, 2 none
+        if (kind == 0) {
+            for (int c = 0; c + 1 < C; ++c) {
+                out[n++] = uint16_t(r * C + c);
+                out[n++] = uint16_t(r * C + c + 1);
+            }
+        } else if (kind == 1) {
+            out[n++] = uint16_t(r * C);
+            out[n++] = uint16_t(r * C + C - 1);
+        }
+    }
+    for (int c = 0; c < C; ++c)
+        for (int r = 0; r + 1 < R; ++r) {
+            out[n++] = uint16_t(r * C + c);
+            out[n++] = uint16_t((r + 1) * C + c);
+        }
+    return n;
+}
+
+void DrawLines(const int32_t* vertices, const uint16_t* indices, int count)
+{
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FIXED, 0, vertices);
+    glLineWidthx(kNetLineWidth);
+    glDrawElements(GL_LINES, count, GL_UNSIGNED_SHORT, indices);
+    glLineWidthx(kOneLineWidth);
+}
+
+int Sign(const CKineticGoal* goal) { return goal->m_iSide != 0 ? 1 : -1; }
+
 } // namespace
 
 // ---- roof ----
 
 CKineticGoal_Top::CKineticGoal_Top(CKineticGoal* goal, int x, int y, int z)
-    : m_pGoal(goal), m_iX(x), m_iY(y), m_iZ(z), m_iMoving(1)
+    : m_pGoal(goal), m_iX(x), m_iY(y), m_iZ(z), m_iMoving(1), m_pDisplayList(nullptr), m_iIndexCount(0)
 {
 }
+
+CKineticGoal_Top::~CKineticGoal_Top() { delete m_pDisplayList; }
 
 void CKineticGoal_Top::SetHitPos(int x, int z, int strength)
 {
@@ -93,9 +174,11 @@ int CKineticGoal_Top::Update()
 // ---- back ----
 
 CKineticGoal_Back::CKineticGoal_Back(CKineticGoal* goal, int x, int y, int z)
-    : m_pGoal(goal), m_iX(x), m_iY(y), m_iZ(z), m_iMoving(1)
+    : m_pGoal(goal), m_iX(x), m_iY(y), m_iZ(z), m_iMoving(1), m_pDisplayList(nullptr), m_iIndexCount(0)
 {
 }
+
+CKineticGoal_Back::~CKineticGoal_Back() { delete m_pDisplayList; }
 
 void CKineticGoal_Back::SetHitPos(int y, int z, int strength)
 {
@@ -158,9 +241,11 @@ int CKineticGoal_Back::Update()
 // ---- sides ----
 
 CKineticGoal_LeftRight::CKineticGoal_LeftRight(CKineticGoal* goal, int x, int y, int z)
-    : m_pGoal(goal), m_iX(x), m_iY(y), m_iZ(z), m_iMoving(1)
+    : m_pGoal(goal), m_iX(x), m_iY(y), m_iZ(z), m_iMoving(1), m_pDisplayList(nullptr), m_iIndexCount(0)
 {
 }
+
+CKineticGoal_LeftRight::~CKineticGoal_LeftRight() { delete m_pDisplayList; }
 
 void CKineticGoal_LeftRight::SetHitPos(int x, int y, int strength)
 {
@@ -198,6 +283,70 @@ int CKineticGoal_LeftRight::Update()
     return m_iMoving;
 }
 
+// ---- drawing the panels ----
+
+void CKineticGoal_Top::Draw(CM3DDevice2* device)
+{
+    const bool negativeEnd = m_pGoal->m_iSide == 1;
+    PushPlacement(device, m_iX, m_iY, m_iZ, negativeEnd, negativeEnd);
+    if (m_iIndexCount == 0 || m_iMoving || m_pGoal->m_pBack->m_iMoving) {
+        const int s = Sign(m_pGoal);
+        const KGVertices(&back)[CKineticGoal_Back::kRows][CKineticGoal_Back::kColumns] = m_pGoal->m_pBack->m_Grid;
+        for (int i = 0; i < kRows; ++i) {
+            const int edge = FloatToInt(back[i][13].h);
+            for (int j = 0; j < kColumns; ++j)
+                SetVertex(m_DrawVertices[i][j], FollowBack(s, j, edge), 0, kSpacing * i);
+        }
+    }
+    if (m_iIndexCount == 0)
+        m_iIndexCount = BuildLines<kRows, kColumns>(m_LineIndices, [](int) { return 0; });
+    // At rest the rows are single lines and the last row is left out.
+    if (!m_iMoving && m_iIndexCount == kFullIndices)
+        m_iIndexCount = BuildLines<kRows, kColumns>(m_LineIndices, [](int r) { return r == kRows - 1 ? 2 : 1; });
+    DrawLines(&m_DrawVertices[0][0][0], m_LineIndices, m_iIndexCount);
+    device->PopMatrix(1);
+}
+
+void CKineticGoal_Back::Draw(CM3DDevice2* device)
+{
+    PushPlacement(device, m_iX, m_iY, m_iZ, m_pGoal->m_iSide == 1, true);
+    if (m_iIndexCount == 0 || m_iMoving)
+        for (int i = 0; i < kRows; ++i)
+            for (int j = 0; j < kColumns; ++j)
+                SetVertex(m_DrawVertices[i][j], FloatToInt(m_Grid[i][j].h), kSpacing * j, kSpacing * i);
+    if (m_iIndexCount == 0)
+        m_iIndexCount = BuildLines<kRows, kColumns>(m_LineIndices, [](int) { return 0; });
+    // At rest the middle rows are single lines.
+    if (!m_iMoving && m_iIndexCount == kFullIndices)
+        m_iIndexCount =
+            BuildLines<kRows, kColumns>(m_LineIndices, [](int r) { return r >= 11 && r <= 31 ? 1 : 0; });
+    DrawLines(&m_DrawVertices[0][0][0], m_LineIndices, m_iIndexCount);
+    device->PopMatrix(1);
+}
+
+void CKineticGoal_LeftRight::Draw(CM3DDevice2* device)
+{
+    const bool negativeEnd = m_pGoal->m_iSide == 1;
+    PushPlacement(device, m_iX, m_iY, m_iZ, negativeEnd, negativeEnd);
+    if (m_iIndexCount == 0 || m_iMoving || m_pGoal->m_pBack->m_iMoving) {
+        const int s = Sign(m_pGoal);
+        // The right side (origin at +z) meets the back's last row, the left side its first.
+        const int e = m_iZ >= 0 ? CKineticGoal_Back::kRows - 1 : 0;
+        const KGVertices(&backRow)[CKineticGoal_Back::kColumns] = m_pGoal->m_pBack->m_Grid[e];
+        for (int i = 0; i < kRows; ++i) {
+            const int edge = FloatToInt(backRow[i].h);
+            for (int j = 0; j < kColumns; ++j)
+                SetVertex(m_DrawVertices[i][j], FollowBack(s, j, edge), kSpacing * i, FloatToInt(m_Grid[i][j].h));
+        }
+    }
+    if (m_iIndexCount == 0)
+        m_iIndexCount = BuildLines<kRows, kColumns>(m_LineIndices, [](int) { return 0; });
+    if (!m_iMoving && m_iIndexCount == kFullIndices)
+        m_iIndexCount = BuildLines<kRows, kColumns>(m_LineIndices, [](int) { return 1; });
+    DrawLines(&m_DrawVertices[0][0][0], m_LineIndices, m_iIndexCount);
+    device->PopMatrix(1);
+}
+
 // ---- goal ----
 
 CKineticGoal::CKineticGoal(int side, M3DXVector3* goalPosition) : m_iSide(side), m_iMoving(1)
@@ -228,3 +377,32 @@ int CKineticGoal::Update()
 }
 
 bool CKineticGoal::NeedUpdate() const { return m_pTop->m_iMoving || m_pBack->m_iMoving || m_pLeft->m_iMoving || m_pRight->m_iMoving; }
+
+int CKineticGoal::Draw(CM3DDevice2* device)
+{
+    glEnable(GL_BLEND);
+    glColor4x(65536, 65536, 65536, kNetAlpha);
+    m_pTop->Draw(device);
+    m_pRight->Draw(device);
+    m_pLeft->Draw(device);
+    m_pBack->Draw(device);
+    DrawPostLine(device);
+    return 1;
+}
+
+void CKineticGoal::DrawPostLine(CM3DDevice2*)
+{
+    // From the top of the back towards the ground behind the goal (logic units, which as
+    // GL_FIXED are render units shifted left by 4).
+    const GLfixed a = m_iSide != 0 ? -142000 : 142000;
+    const GLfixed b = m_iSide != 0 ? -146000 : 146000;
+    const GLfixed bars[12] = {a, 7000, 10700, b, 8000, 12600, a, 7000, -10700, b, 8000, -12600};
+    glColor4x(65536, 65536, 65536, 65536);
+    glLineWidthx(kOneLineWidth);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FIXED, 0, bars);
+    glDrawArrays(GL_LINES, 0, 4);
+}

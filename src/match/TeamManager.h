@@ -188,6 +188,8 @@ public:
     CPlayer m_Referee;
     // Per side and on-pitch slot: the squad members before and after the last substitution.
     int32_t m_SubstitutionLog[2][11][2];
+    // Set while an offside replay shows the offside line (the replay ring's hold on the frame).
+    int32_t m_iOffsideLineShown;
 
 private:
     // Calls into services that a headless match may not have.

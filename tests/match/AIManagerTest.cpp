@@ -75,6 +75,8 @@ TEST(AIManager, PausedUpdateDoesNothing)
 {
     MatchWorld world;
     world.NewNormalMatch();
+    // In open play every frame goes into the replay ring.
+    world.KickOff();
     InterimTrace::Take();
     const int ticks = world.Status().tickCounter;
     const int stored = world.ai->GetAnimationManager()->GetStoredFrames();
@@ -126,7 +128,8 @@ protected:
     void SetUp() override
     {
         world.NewNormalMatch();
-        // Forty frames in the ring, then an automatic replay of them.
+        world.KickOff();
+        // Forty frames of open play in the ring, then an automatic replay of them.
         for (int i = 0; i < 40; ++i)
             world.ai->GetAnimationManager()->StorageReplayInfo();
         world.ai->StartReplay(1);
@@ -146,13 +149,14 @@ TEST_F(AutomaticReplay, KeepsTheHighlightAndShowsTheReplayCamera)
 {
     EXPECT_TRUE(world.ai->IsReplaying());
     EXPECT_EQ(world.camera->GetCameraMode(), 11);
-    EXPECT_EQ(world.ai->GetAnimationManager()->GetLastHighlightState(), MATCH_STATE_WALKON);
+    EXPECT_EQ(world.ai->GetAnimationManager()->GetLastHighlightState(), MATCH_STATE_OPENPLAY);
 }
 
 TEST_F(AutomaticReplay, EndsAtTheEndOfTheRingWithItsCaption)
 {
     const int depth = world.camera->GetStackDepth();
-    RenderFrames(39);
+    // The cursor reaches the fortieth frame (cursor 39) on the 39th step.
+    RenderFrames(38);
     EXPECT_TRUE(world.ai->IsReplaying());
     RenderFrames(1);
     EXPECT_FALSE(world.ai->IsReplaying());

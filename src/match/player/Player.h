@@ -127,7 +127,11 @@ struct _PlayerAnimation {
     int32_t mirrored;
     // Position shifted right by 4.
     int32_t renderPosition[3];
-    int32_t renderExtra[3];
+    // A one-shot facing for the renderer: shown while the flag is set and the action is still the
+    // given one (the renderer clears the flag each frame).
+    int32_t facingOverrideFlag;
+    int32_t facingOverrideAction;
+    int32_t facingOverride;
     int16_t renderExtra2;
     int32_t renderExtra3[3];
 };

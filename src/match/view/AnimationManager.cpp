@@ -6,6 +6,9 @@
 #include "engine/m3d/M3DXAnimationController.h"
 #include "engine/m3d/M3DXAnimationSet.h"
 #include "match/KineticGoal.h"
+#include "match/TeamManager.h"
+#include "match/player/Player.h"
+#include "match/team/Team.h"
 #include "shell/Global.h"
 
 #include <cstdio>
@@ -187,21 +190,46 @@ int LoadKeyFrameInfo()
     return 1;
 }
 
+namespace {
+
+// Both goals stand at the +x goal in render units; drawing mirrors the side-1 goal to -x.
+const M3DXVector3 kGoalPosition(8668, 50, 0);
+// A net at rest settles in well under this many steps; the bound only guards the loop.
+constexpr int kNetSettleSteps = 10000;
+
+} // namespace
+
 CAnimationManager::CAnimationManager()
 {
     m_pController = new CM3DXAnimationController();
-    // Interim: the goals stand at the goal centres in render units; the presentation creates
-    // them with the stadium.
-    M3DXVector3 plus(8448, 0, 0), minus(-8448, 0, 0);
-    m_pKineticGoal[0] = new CKineticGoal(0, &plus);
-    m_pKineticGoal[1] = new CKineticGoal(1, &minus);
+    StartNewReplayRecord();
+    // The ball can meet the nets from the first match tick, before any match set-up.
+    CreateKineticGoals(false);
 }
 
 CAnimationManager::~CAnimationManager()
 {
     delete m_pController;
+    DeleteKineticGoals();
+}
+
+void CAnimationManager::CreateKineticGoals(bool settle)
+{
+    DeleteKineticGoals();
+    for (int side = 0; side < 2; ++side) {
+        M3DXVector3 at = kGoalPosition;
+        CKineticGoal* goal = new CKineticGoal(side, &at);
+        for (int i = 0; settle && i < kNetSettleSteps && goal->Update() != 0; ++i) {
+        }
+        m_pKineticGoal[side] = goal;
+    }
+}
+
+void CAnimationManager::DeleteKineticGoals()
+{
     delete m_pKineticGoal[0];
     delete m_pKineticGoal[1];
+    m_pKineticGoal[0] = m_pKineticGoal[1] = nullptr;
 }
 
 int CAnimationManager::Initialize(CM3DDevice2* device)
@@ -222,11 +250,50 @@ int CAnimationManager::Initialize(CM3DDevice2* device)
             result = int(0x80004005);
         }
     }
+    // The 22 players the renderer draws and the replay records, each at the origin.
+    for (int i = 0; i < kBoundPlayers; ++i) {
+        CPlayer* p = m_pTeamManager ? m_pTeamManager->GetTeam(i / 11)->GetPlayer(i % 11) : nullptr;
+        m_pPlayer[i] = p;
+        if (!p)
+            continue;
+        M3DXVector3 origin(0, 0, 0);
+        p->SetPosition(&origin);
+        p->SetRotation(0);
+        for (int32_t& r : p->m_Animation.renderPosition)
+            r = 0;
+        p->m_Animation.facing = 0;
+    }
     if (!LoadKeyFrameInfo())
         result = int(0x80004005);
-    // Interim: binding the 22 players and setting up the goal nets come with the match
-    // presentation.
+    CreateKineticGoals(true);
+    StartNewReplayRecord();
+    ResetHighlightStore();
     return result;
+}
+
+int CAnimationManager::LoadMeshAndTexture(CM3DTextureManager*)
+{
+    StartNewReplayRecord();
+    // The nets move again from the first frame the match draws.
+    for (CKineticGoal* goal : m_pKineticGoal) {
+        if (!goal)
+            continue;
+        goal->SetUpdate();
+        goal->m_pTop->SetUpdate();
+        goal->m_pBack->SetUpdate();
+        goal->m_pLeft->SetUpdate();
+        goal->m_pRight->SetUpdate();
+    }
+    ResetHighlightStore();
+    return 0;
+}
+
+void CAnimationManager::ResetHighlightStore()
+{
+    m_iHighlightIndex = -1;
+    m_iScratchSaved = 0;
+    m_iGoalHighlights = 0;
+    m_iOtherHighlights = 0;
 }
 
 const _AnimationSetInfo* CAnimationManager::GetAnimationSetInfo(int action) const
@@ -242,23 +309,5 @@ void CAnimationManager::ReleaseAnimationInfo()
     m_pController = new CM3DXAnimationController();
     for (_AnimationSetInfo& info : m_AnimationSets)
         info = _AnimationSetInfo{};
-}
-
-void CAnimationManager::StorageReplayInfo()
-{
-    m_nWritePos = (m_nWritePos + 1) % kReplayFrames;
-    if (m_nStored < kReplayFrames)
-        ++m_nStored;
-}
-
-void CAnimationManager::StartReplay()
-{
-    m_bReplaying = true;
-    m_nCursorLeft = m_nStored;
-}
-
-void CAnimationManager::ForwardReplayCursor()
-{
-    if (m_nCursorLeft > 0)
-        --m_nCursorLeft;
+    DeleteKineticGoals();
 }

@@ -1,9 +1,88 @@
 #pragma once
-// The match camera. Interim: the mode stack and the scene calls of the match flow, kept as
-// plain values, until the match presentation issue replaces it.
+// The match camera. CGame creates the one instance at start-up and owns it for the whole run;
+// the match managers reach it through their CAIBase pointers. It works in render units (logic
+// units / 16) and produces each frame an eye and a look-at point, from which the view matrix is
+// built. A stack of camera modes lets the match flow, the set-piece takers and the replay put a
+// special view on top of the running one and return to it: the broadcast view in play with the
+// user's three presets, the kick-off zoom, the views behind a set-piece taker and a thrower,
+// and the scripted shots of the ceremonies and replays. It also carries the receiver search the
+// set-piece taker uses to pick the team-mate nearest his line of sight.
+//
+// GVCamera.cpp holds the stack, the focus and the play views; GVCameraShots.cpp the ceremony,
+// walk-on and replay shots. Everything is integer fixed point; the camera draws random numbers
+// only for the shot choices the match flow asks for.
 
+#include "engine/m3d/M3DXMatrix.h"
 #include "engine/m3d/M3DXVector.h"
 #include "match/AIBase.h"
+
+class CPlayer;
+
+enum CAMERAMODE {
+    CAMERAMODE_NONE = 0,
+    CAMERAMODE_GAME = 1,
+    CAMERAMODE_ENTRANCE = 2,
+    CAMERAMODE_KICKOFF = 3,
+    CAMERAMODE_PLACEMENT = 4,
+    CAMERAMODE_THROWIN = 5,
+    CAMERAMODE_INJURY = 6,
+    CAMERAMODE_CARD = 7,
+    CAMERAMODE_HALFTIME = 8,
+    CAMERAMODE_ENDMATCH = 9,
+    CAMERAMODE_CELEBRATE = 10,
+    CAMERAMODE_REPLAY = 11
+};
+
+// The user's in-play preset, chosen on the options screen.
+enum CAMERA_PLAY_MODE {
+    CAMERA_PLAY_MODE_0 = 0,
+    CAMERA_PLAY_MODE_1 = 1,
+    CAMERA_PLAY_MODE_2 = 2,
+    CAMERA_PLAY_MODE_COUNT = 3
+};
+
+// The views of the replay camera.
+enum CAMERAREPLAYMODE {
+    CAMERAREPLAYMODE_FREE = 0,
+    CAMERAREPLAYMODE_GOAL_A = 7,
+    CAMERAREPLAYMODE_GOAL_B = 8,
+    CAMERAREPLAYMODE_CARD = 9,
+    CAMERAREPLAYMODE_OFFSIDE = 10,
+    CAMERAREPLAYMODE_OWNGOAL = 12
+};
+
+// The set-piece taker's receiver search: up to ten team-mates scored by how closely they lie on
+// the camera's line of sight. Embedded in the camera.
+class CNearByPlayerSort {
+public:
+    static constexpr int kCandidates = 10;
+
+    CNearByPlayerSort();
+    virtual ~CNearByPlayerSort() {}
+
+    // Forgets the candidates; origin in render units, direction 4096-scaled.
+    void BeginNewSort(M3DXVector3 origin, M3DXVector3 direction);
+    // Scores a candidate at a render position by the cosine between the line of sight and the
+    // way to him. Candidates beyond the tenth are ignored.
+    void AddPlayerPositionToSort(M3DXVector3 position, int place);
+    // Sorts the candidates, best first, and gives the best one's place (0 when none was added).
+    int GetNearByPlayerIndex();
+
+    int GetCount() const { return m_nCount; }
+    const M3DXVector3& GetOrigin() const { return m_Origin; }
+    const M3DXVector3& GetDirection() const { return m_Direction; }
+
+private:
+    struct Pair {
+        int score;
+        int place;
+    };
+
+    int m_nCount;
+    Pair m_Pairs[kCandidates];
+    M3DXVector3 m_Origin;
+    M3DXVector3 m_Direction;
+};
 
 class CGVCamera : public CAIBase {
 public:
@@ -11,30 +90,128 @@ public:
 
     CGVCamera();
     virtual ~CGVCamera();
+    CGVCamera(const CGVCamera&) = delete;
+    CGVCamera& operator=(const CGVCamera&) = delete;
 
+    // ---- the mode stack ----
     void PushCameraMode(int mode);
+    // Back to the mode underneath; with nothing underneath, the game view.
     void PopCameraMode();
-    void ResetStatus() {}
+    // An empty stack holding the game view (the argument is not used).
     void ResetCameraModeStack(int mode);
-    void SetCameraMode(int mode) { m_nModeStack[m_nDepth - 1] = mode; }
-    int GetCameraMode() const { return m_nModeStack[m_nDepth - 1]; }
+    void SetCameraMode(int mode);
+
+    // ---- entries of the match flow and the set-piece takers ----
+    // Behind a set-piece taker at a spot (logic units) who aims along *aimAngle; variant 0 free
+    // kick or goal kick, 1 corner, 2 penalty.
+    void SetPlacementMode(M3DXVector3 spot, int* aimAngle, int variant);
+    void SetThrowInMode(CPlayer* thrower);
+    void SetEntranceMode(int shot);
+    void SetCeleberateMode();
+    void SetHalfMatchMode();
+    void SetEndMatchMode();
+    void SetInjuryMode();
+    void SetRefereeRaiseCardMode();
+    void SetReplayCameraMode(int view);
+    // The smoothed focus and the look-at back to the origin.
+    void ResetStatus();
+    // Out-of-range presets (a damaged setting) fall back to preset 0.
+    void SetCameraPlayMode(int preset);
+
+    // ---- per frame and queries ----
+    void UpdateCamera();
+    MtxFx44 GetViewMatrix() const;
+    // Eye and look-at in logic units.
+    M3DXVector3 GetEyePos() const;
+    M3DXVector3 GetLookAtPos() const;
+
+    // The receiver search from the look-at along the current view direction; a multiplayer
+    // client's from the taker (logic units) along his aim.
+    void BeginNewSort();
+    void BeginNewSort_ForClientPlacement(M3DXVector3 takerPos, int angle);
+    void AddPlayerPositionToSort(M3DXVector3 renderPos, int place) { m_NearByPlayerSort.AddPlayerPositionToSort(renderPos, place); }
+    int GetNearByPlayerIndex() { return m_NearByPlayerSort.GetNearByPlayerIndex(); }
+    CNearByPlayerSort* GetNearByPlayerSort() { return &m_NearByPlayerSort; }
+
+    int GetCameraMode() const { return m_eMode; }
+    int GetPrevCameraMode() const { return m_ePrevMode; }
     int GetStackDepth() const { return m_nDepth; }
+    int GetStackEntry(int i) const { return i >= 0 && i < kStackDepth ? m_eModeStack[i] : 0; }
+    int GetVariant() const { return m_nVariant; }
+    // The walk-on shot: the variant while the walk-on runs.
+    int GetEntranceShot() const { return m_nVariant; }
+    int GetReplayView() const { return m_eReplayView; }
+    int GetReplayVariant() const { return m_nReplayVariant; }
+    int GetFrameCounter() const { return m_nFrame; }
+    int GetAngleStep() const { return m_nAngleStep; }
+    int GetCameraPlayMode() const { return m_ePlayMode; }
+    int GetDistance() const { return m_nDistance; }
+    int GetElevation() const { return m_nElevation; }
+    int GetHeading() const { return m_nHeading; }
+    int GetShift() const { return m_nShift; }
+    // Render units.
+    const M3DXVector3& GetEye() const { return m_Eye; }
+    const M3DXVector3& GetLookAt() const { return m_LookAt; }
+    const M3DXVector3& GetFocus() const { return m_Focus; }
+    const M3DXVector3& GetSmoothedFocus() const { return m_SmoothFocus; }
+    const M3DXVector3& GetViewDirection() const { return m_ViewDir; }
 
-    // Scenes of the match flow: each pushes its camera mode.
-    void SetEntranceMode(int shot) { m_nEntranceShot = shot; }
-    void SetCeleberateMode() { PushCameraMode(10); }
-    void SetReplayCameraMode(int view) { m_nReplayView = view; }
-    void SetHalfMatchMode() { PushCameraMode(8); }
-    void SetEndMatchMode() { PushCameraMode(9); }
-    void SetInjuryMode() { PushCameraMode(6); }
-    void SetRefereeRaiseCardMode() { PushCameraMode(7); }
-
-    int GetReplayView() const { return m_nReplayView; }
-    int GetEntranceShot() const { return m_nEntranceShot; }
+    // (d cos e sin h, d sin e, d cos e cos h), each product in 4096 fixed point.
+    static M3DXVector3 SphericalOffset(int distance, int elevation, int heading);
+    // v turned about the vertical axis by a 16-bit angle through the engine's matrices.
+    static M3DXVector3 TurnY(const M3DXVector3& v, int angle);
 
 private:
-    int m_nModeStack[kStackDepth];
+    void GenerateViewMatrix();
+    void GetFocusPos();
+    void CaliberateFocusPos();
+    void GetLookAtPosByFocusPos();
+    void AddXDisplaceToLookAtPos();
+    void ResetPlacementMode();
+    void ResetThrowInMode();
+    // The shared part of the shot entries: the frame count restarts and the mode goes on top.
+    void EnterShot(int mode);
+
+    // GVCameraShots.cpp.
+    void SetupEntranceShot();
+    void MoveEntranceShot();
+    void UpdateEntranceCamera();
+    void UpdateInjuryCardCamera();
+    void UpdateHalfEndCamera();
+    void UpdateCeleberateCamera();
+    void UpdateReplayCamera();
+    CPlayer* GetCardedPlayer() const;
+    bool IsMultiPlayerClient() const;
+
+    // The set-piece spot (logic units, height 0), the thrower and the taker's aim angle (owned
+    // by his placement state).
+    M3DXVector3 m_PlacementPos;
+    CPlayer* m_pThrowInPlayer;
+    int* m_pAimAngle;
+    // 4096-scaled.
+    M3DXVector3 m_PlacementDir;
+    M3DXVector3 m_ViewDir;
+    CNearByPlayerSort m_NearByPlayerSort;
+    int m_eMode;
+    int m_ePrevMode;
+    int m_nReplayVariant;
+    int m_eReplayView;
+    int m_nDistance;
+    int m_nElevation;
+    int m_nHeading;
+    // Look-ahead along x, -400..400.
+    int m_nShift;
+    // Where the camera wants to look; the shots' target.
+    M3DXVector3 m_Focus;
+    M3DXVector3 m_Eye;
+    M3DXVector3 m_LookAt;
+    // The look-at before the look-ahead.
+    M3DXVector3 m_SmoothFocus;
+    int m_ePlayMode;
+    int m_nVariant;
+    // Frames since the mode began.
+    int m_nFrame;
+    int m_nAngleStep;
     int m_nDepth;
-    int m_nReplayView;
-    int m_nEntranceShot;
+    int m_eModeStack[kStackDepth];
 };
