@@ -31,15 +31,12 @@ template <int R, int C> void StorePanel(_DoorNetReplayInfo& net, int panel, cons
             net.height[r][c] = static_cast<int16_t>(FloatToInt(grid[r][c].h));
 }
 
-// The record's heights back into a panel that has the record's shape; false when it has not.
-template <int R, int C> bool RecoverPanel(const _DoorNetReplayInfo& net, KGVertices (&grid)[R][C])
+// The record's heights back into a panel of the record's shape.
+template <int R, int C> void RecoverPanel(const _DoorNetReplayInfo& net, KGVertices (&grid)[R][C])
 {
-    if (net.rows != R || net.columns != C)
-        return false;
     for (int r = 0; r < R; ++r)
         for (int c = 0; c < C; ++c)
             grid[r][c].h = static_cast<float>(net.height[r][c]);
-    return true;
 }
 
 bool AnyPanelMoving(const CKineticGoal* goal)
@@ -143,7 +140,10 @@ void CAnimationManager::RecoverReplayInfo_OneFrame(const _ReplayInfo_OneFrame* f
     for (CKineticGoal* g : m_pKineticGoal)
         if (g && !goal && (g->m_iSide != 0 ? 1 : 0) == net.side)
             goal = g;
-    if (!goal)
+    // Only a record with the panel's own shape is applied (saved replays come from a file).
+    const bool top = net.panel == 1, back = net.panel == 2;
+    const int rows = top || back ? CKineticGoal_Top::kRows : CKineticGoal_LeftRight::kRows;
+    if (!goal || net.rows != rows || net.columns != _DoorNetReplayInfo::kColumns)
         return;
     goal->m_pTop->EndUpdate();
     goal->m_pBack->EndUpdate();
@@ -151,20 +151,20 @@ void CAnimationManager::RecoverReplayInfo_OneFrame(const _ReplayInfo_OneFrame* f
     goal->m_pRight->EndUpdate();
     switch (net.panel) {
     case 1:
-        if (RecoverPanel(net, goal->m_pTop->m_Grid))
-            goal->m_pTop->SetUpdate();
+        RecoverPanel(net, goal->m_pTop->m_Grid);
+        goal->m_pTop->SetUpdate();
         break;
     case 2:
-        if (RecoverPanel(net, goal->m_pBack->m_Grid))
-            goal->m_pBack->SetUpdate();
+        RecoverPanel(net, goal->m_pBack->m_Grid);
+        goal->m_pBack->SetUpdate();
         break;
     case 3:
-        if (RecoverPanel(net, goal->m_pLeft->m_Grid))
-            goal->m_pLeft->SetUpdate();
+        RecoverPanel(net, goal->m_pLeft->m_Grid);
+        goal->m_pLeft->SetUpdate();
         break;
     default:
-        if (RecoverPanel(net, goal->m_pRight->m_Grid))
-            goal->m_pRight->SetUpdate();
+        RecoverPanel(net, goal->m_pRight->m_Grid);
+        goal->m_pRight->SetUpdate();
         break;
     }
 }
