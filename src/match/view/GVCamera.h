@@ -102,8 +102,9 @@ public:
     void SetCameraMode(int mode);
 
     // ---- entries of the match flow and the set-piece takers ----
-    // Behind a set-piece taker at a spot (logic units) who aims along *aimAngle; variant 0 free
-    // kick or goal kick, 1 corner, 2 penalty.
+    // Behind a set-piece taker at a spot (logic units) who aims along *aimAngle (read every
+    // frame); variant 0 for free kicks, 2 for the other set pieces, 0 or 1 on a multiplayer
+    // client.
     void SetPlacementMode(M3DXVector3 spot, int* aimAngle, int variant);
     void SetThrowInMode(CPlayer* thrower);
     void SetEntranceMode(int shot);
