@@ -462,15 +462,17 @@ TEST_F(CameraTest, ShotChoicesDrawTheirVariantsFromTheMatchSequence)
 
 TEST_F(CameraTest, CardOrInjuryEnteredTwiceIsOneShot)
 {
-    for (auto enter : {&CGVCamera::SetInjuryMode, &CGVCamera::SetRefereeRaiseCardMode}) {
+    const std::function<void(CGVCamera*)> entries[] = {[](CGVCamera* c) { c->SetInjuryMode(); },
+                                                        [](CGVCamera* c) { c->SetRefereeRaiseCardMode(); }};
+    for (const auto& enter : entries) {
         cam->ResetCameraModeStack(1);
-        (cam->*enter)();
+        enter(cam);
         const int depth = cam->GetStackDepth();
         const int variant = cam->GetVariant();
         std::srand(9);
         const int next = std::rand();
         std::srand(9);
-        (cam->*enter)();
+        enter(cam);
         EXPECT_EQ(cam->GetStackDepth(), depth);
         EXPECT_EQ(cam->GetVariant(), variant);
         EXPECT_EQ(std::rand(), next);
@@ -520,14 +522,15 @@ TEST_F(CameraTest, InjuryAndCardShotsCircleThePlayer)
     CPlayer* carded = Player(1, 6);
     PlayerAt(carded, -2000, 3000);
     struct Case {
-        void (CGVCamera::*enter)();
+        std::function<void(CGVCamera*)> enter;
         CPlayer* who;
-    } cases[] = {{&CGVCamera::SetInjuryMode, victim}, {&CGVCamera::SetRefereeRaiseCardMode, carded}};
+    } cases[] = {{[](CGVCamera* c) { c->SetInjuryMode(); }, victim},
+                 {[](CGVCamera* c) { c->SetRefereeRaiseCardMode(); }, carded}};
     for (const Case& c : cases) {
         for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
             cam->ResetCameraModeStack(1);
             std::srand(seed);
-            (cam->*c.enter)();
+            c.enter(cam);
             const M3DXVector3 look(c.who->m_Animation.renderPosition[0], 0, c.who->m_Animation.renderPosition[2]);
             EXPECT_EQ(cam->GetLookAt(), look);
             const int v = cam->GetVariant();
