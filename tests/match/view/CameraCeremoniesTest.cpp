@@ -49,6 +49,7 @@ TEST_F(CameraCeremonies, EveryScenePushesItsViewAndHandsBackTheGameView)
 {
     world.NewNormalMatch();
     CPlacementEntrance* entrance = new CPlacementEntrance;
+    world.Team(0)->m_pAIPool[AI_POOL_ENTRANCE]->Clean();
     delete world.Team(0)->m_pAIPool[AI_POOL_ENTRANCE];
     world.Team(0)->m_pAIPool[AI_POOL_ENTRANCE] = entrance;
     entrance->InitializePool(world.Team(0));
