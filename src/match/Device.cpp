@@ -416,3 +416,35 @@ void CDevice::InitializeTouchPadTraining(int step)
     m_iTPStep = step;
     m_iTrainingResultArmed = 0;
 }
+
+int CDevice::WaitTrainingStateComplete(int s)
+{
+    if (s != m_iTrainingState || m_iTrainingDone)
+        return 0;
+    m_iWaitedTrainingState = s;
+    ++m_iTrainingFrameCounter;
+    return 1;
+}
+
+int CDevice::IsWaitingStateComplete(int s, unsigned n)
+{
+    if (s != m_iTrainingState || s != m_iWaitedTrainingState || m_iTrainingDone ||
+        static_cast<unsigned>(m_iTrainingFrameCounter) < n)
+        return 0;
+    m_iTrainingDone = 1;
+    return 1;
+}
+
+int CDevice::IsTrainingStateComplete(int s, unsigned n)
+{
+    if (s != m_iTrainingState || m_iTrainingDone)
+        return 0;
+    if (static_cast<unsigned>(m_iTrainingFrameCounter) < n) {
+        ++m_iTrainingFrameCounter;
+        return 0;
+    }
+    m_iTrainingDone = 1;
+    return 1;
+}
+
+void CDevice::SetResult(int r) { m_iTrainingResult = m_iTrainingResultArmed ? r : 0; }

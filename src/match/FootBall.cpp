@@ -142,6 +142,7 @@ void CFootBall::SetBallOutTo(FOOTBALLSTATE kind, int p1, int p2, int p3, int p4,
     }
 
     ReleaseCapture();
+    m_iSpecialShot = 0;
     m_LastParam[0] = p1;
     m_LastParam[1] = p2;
     m_LastParam[2] = p3;

@@ -199,8 +199,7 @@ public:
     CPlayer* m_pHolder;
     // 1 for a rebound or a header: the keeper and the team AI treat the ball as uncontrolled.
     int32_t m_iRebound;
-    // Interim: 1 after a shot with a special shooting behaviour (98, 99, 125), 0 after any other
-    // kick; the kicks set it once the shooting behaviours are built.
+    // 1 after a shot with a special shooting behaviour (98, 99, 125), 0 after any other kick.
     int32_t m_iSpecialShot;
 
 private:

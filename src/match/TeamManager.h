@@ -33,6 +33,12 @@ struct _TeamShareStatus {
     CPlayer* pOneTwoPartner[2];
     int32_t oneTwoFlag[2];
     CInput* pOneTwoInput[2];
+    // The team-mate who plays a side's one-two back, and the point the passer runs to.
+    CPlayer* pOneTwoWall[2];
+    int32_t oneTwoRunX[2];
+    int32_t oneTwoRunZ[2];
+    // The direction a penalty taker aims at (0..15, -1 the middle), for the keeper to read.
+    int32_t penaltyDirection;
     // The holder (null while the ball is free), how long he has held it, the last player to
     // touch it and the previous holder.
     CPlayer* pBallOwner;

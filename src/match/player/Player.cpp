@@ -335,8 +335,12 @@ void CPlayer::ClearInputCache(int action, int direction)
 
 void CPlayer::ClearPowerGuage()
 {
-    if (m_pInput && m_pInput->GetPowerGuage())
+    if (!m_pInput)
+        return;
+    if (m_pInput->GetPowerGuage())
         m_pInput->GetPowerGuage()->ClearPowerGuage();
+    // The pending action goes too; the stick's direction stays.
+    m_pInput->ClearCache(1, 0);
 }
 
 int CPlayer::GetInputCachedDirection() const

@@ -42,6 +42,7 @@ class CTeam;
 struct _AnimationSetInfo;
 struct _PlayerDataBase;
 struct _PlayerFatigueInfo;
+struct _PowerGuage;
 struct _TeamShareStatus;
 
 // Everything about a player's body on the pitch, in match units. The team manager writes the
@@ -235,18 +236,27 @@ public:
     void ClearPowerGuage();
 
     // ---- ball-contact prediction and possession (PlayerGetBall.cpp) ----
+    // The first behaviour of the type's candidates that meets the ball; fills `out`.
     bool GetPlayerGetBallAction(int type, int sector, void* variant, _PlayerGetBallParam* out);
+    // A touch without control: deflects the ball; whether it did.
     bool CheckAndReflectBall(int reach, int sector);
+    bool CheckCanCollidePoint(M3DXVector3 point, int radius, int reach, int unused, int lowest, int highest) const;
+    // Whether the ball touches the body now (frame and ticks: test at the contact frame's moment).
     bool CheckCanCollideBall(int reach, int sector, int lowest, int highest, int side, int frame, int ticks);
+    bool CheckCanCollideBallInNextFrames(int reach, int sector, int lowest, int highest, int frame);
+    // The contact test of one behaviour whose key frames are in the record.
+    bool CheckCanCollideBallInFuture(_PlayerGetBallParam* param);
+    bool CheckCanTackleBallInFuture(_PlayerGetBallParam* param);
     bool CheckPlayerTackleTheShortPass(int unused, _PlayerGetBallParam* out);
     void GetBall();
-    void SetBallReceiver();
-    // Whether he is his side's designated receiver; clears both sides' receivers.
     bool IsBallReceiver() const;
+    CPlayer* GetMyTeamReceiver() const;
+    CPlayer* GetOpTeamReceiver() const;
+    void SetBallReceiver();
     void ClearBallReceivers();
-    // Interim: the sector towards the ball; the contact prediction's developer builds the turn
-    // that looks ahead while a kick runs.
     int GetBestDirTurnToBall() const;
+    // For a keeper: the team-mate covering the ball carrier between the ball and him.
+    CPlayer* GetCareAboutPlayer();
     // Start TRAP, or TURNONWITHBALL, with a contact result, facing `sector` afterwards.
     void StartTrapByContact(const _PlayerGetBallParam& contact, int sector);
     void StartTurnOnWithBallByContact(const _PlayerGetBallParam& contact, int sector, int resumeState);
@@ -258,28 +268,50 @@ public:
     int GetSlideTackleReaction(int sector);
     void UpdateStrugglePullAndResist();
     // ---- human actions (PlayerInputHandle.cpp) ----
+    // The action code handled or being charged; done = 1 when his state was changed.
     int CheckForInputAction(int* done);
+    int DoInputAction_ShortPass(_PowerGuage* gauge, int* done);
+    int DoInputAction_ThroughPass(_PowerGuage* gauge, int* done);
+    int DoInputAction_LongPass(_PowerGuage* gauge, int* done);
+    int DoInputAction_LongThroughPass(_PowerGuage* gauge, int* done);
+    int DoInputAction_Shoot(_PowerGuage* gauge, int* done);
+    // 1 when a trick state was entered.
     int CheckSpecialDribbleInput();
     // ---- pass and shot choice (PlayerPassChoice.cpp) ----
     int CheckCoachPresetAction();
+    // 1 when a target was found; dir is a sector (-1: his facing), an angle for types 2 and 6.
     int SelectPassPoint(int dir, int type, int power, M3DXVector3* dest, CPlayer** receiver);
-    // Interim, until the pass choice is built: no kick starts, no cross target is found, a through
-    // pass goes to the receiver's feet and nobody plays a one-two.
-    int TestActionAvailable(int action, int power, CPlayer* receiver, M3DXVector3* dest, int extra);
-    void GetThroughPassDestination(CPlayer* receiver, CPlayer* passer, int power, M3DXVector3* dest, int automatic);
+    int SelectPassPoint_ShortPass(int dir, int type, int power, M3DXVector3* dest, CPlayer** receiver);
+    int SelectPassPoint_LongPass(int dir, int type, int power, M3DXVector3* dest, CPlayer** receiver);
+    int SelectPassPoint_ThroughPass(int dir, int type, int power, M3DXVector3* dest, CPlayer** receiver);
+    int SelectPassPoint_LongThroughPass(int dir, int type, int power, M3DXVector3* dest, CPlayer** receiver);
+    int SelectPassPoint_CenterPass(int dir, int type, int power, M3DXVector3* dest, CPlayer** receiver);
+    int SelectPassPoint_CornerKick(int dir, int type, int power, M3DXVector3* dest, CPlayer** receiver);
     int SelectPassPoint_Cross(M3DXVector3* dest, CPlayer** receiver);
-    bool IsOneTwoPassPlayer() const;
+    void GetThroughPassDestination(CPlayer* receiver, CPlayer* passer, int power, M3DXVector3* dest, int automatic);
+    int SelectShootPoint(int dir, int power, M3DXVector3* dest);
     // The point on the attacked goal line that the line from him along `dir` reaches.
     M3DXVector3 CovertShootDirToDest(M3DXVector3* dir) const;
-    // Interim: every sector free, until the dribbling is built.
-    int CheckAvailDribbleDir(int* table, int unused);
+    // Starts the kick at once when his state allows it; 1 when the kick state was entered.
+    int TestActionAvailable(int action, int power, CPlayer* receiver, M3DXVector3* dest, int extra);
+    void SetOneTwoPass(CPlayer* wall);
+    bool IsOneTwoPassWall() const;
+    bool IsOneTwoPassPlayer() const;
+    void ClearOneTwoPass();
     bool IsInForbiddenZone(int zone) const;
     bool IsNearForbiddenZone(int zone) const;
     bool IsMyPosInCrossingZone() const;
+    // ---- kicks (PlayerKick.cpp) ----
+    void ShortPass(_PlayerGetBallParam* param, int power, M3DXVector3* target, CPlayer* receiver, int through);
+    void LongPass(_PlayerGetBallParam* param, M3DXVector3* target, CPlayer* receiver, int kind);
+    void Shoot(_PlayerGetBallParam* param, int power, M3DXVector3* target);
+    // ---- dribbling (PlayerDribble.cpp) ----
+    // 16 flags (1 free) of the directions he may dribble into; 1 when any is free.
+    int CheckAvailDribbleDir(int* table, int unused);
     // ---- keeper (PlayerKeeper.cpp) ----
     bool GetGKHandPosByBehavior(M3DXVector3* out, int behavior, int frame, int frameIsAnimationFrame) const;
-    // Interim, until the keeper's positioning is built: whether the keeper stands between the ball
-    // and his goal's posts; the angles from the ball to the posts, the smaller first.
+    // Whether he stands inside the ball's shooting angle at his goal; the angles from the ball to
+    // the posts, the smaller first (either pointer may be null).
     bool IsBlockDoor(int* low, int* high) const;
 
     // ---- records ----

@@ -1,9 +1,13 @@
 #pragma once
-// Kicks: the ShortPass, LongPass and Shoot commands and the SHORTPASS, LONGPASS and SHOOT states.
+// Kicks: the ShortPass, LongPass and Shoot commands, with which the team AI orders a kick and the
+// player dribbles to the ball until it can be taken, and the SHORTPASS, LONGPASS and SHOOT states
+// that play the kicking animation and send the ball at its key frame. CPlayer::ShortPass,
+// LongPass and Shoot turn a kicking action found by the contact prediction into a state.
 
 #include "engine/m3d/M3DXVector.h"
 #include "match/player/PlayerCommand.h"
 #include "match/player/PlayerState.h"
+#include "match/view/AnimationManager.h"
 
 #include <cstdint>
 
@@ -12,6 +16,7 @@ struct _State_Param_Kick {
     int32_t behavior;
     // Sector from the player to the target.
     int32_t kickDirection;
+    // Sectors turned during the wind-up (0 when built by CPlayer).
     int32_t turnSteps;
     // The player's movement to the kicking point.
     M3DXVector3 movement;
@@ -54,59 +59,156 @@ struct _Cmd_Param_Shoot {
     int32_t power;
 };
 
-// Interim: completes at once; the kicks developer builds the command here.
-class CPlayerCmd_ShortPass : public CPlayerCommand {
+// What the three kick commands share: wait for the current state, try the kick, or dribble to
+// the ball and try again every tick.
+class CPlayerCmd_Kick : public CPlayerCommand {
+public:
+    void UpdateCommand() override;
+    // 0 waiting for the current state, 1 running to the ball, 2 kicking, 3 done.
+    int GetPhase() const { return m_iPhase; }
+
+protected:
+    void Begin(CPlayer* receiver, const M3DXVector3& target, int power);
+    void DoActionOrDoRun();
+    // The action code the command tries (first try and retries).
+    virtual int GetActionCode(bool retry) const = 0;
+    virtual int GetKickState() const = 0;
+
+    CPlayer* m_pReceiver = nullptr;
+    M3DXVector3 m_Target;
+    int32_t m_iPower = 0;
+    int32_t m_iPhase = 0;
+};
+
+class CPlayerCmd_ShortPass : public CPlayerCmd_Kick {
 public:
     int GetType() override { return PLAYER_COMMAND_SHORTPASS; }
-    void UpdateCommand() override;
+    // param: _Cmd_Param_ShortPass*.
     void OnCommand(void* param) override;
     ~CPlayerCmd_ShortPass() override {}
+
+protected:
+    int GetActionCode(bool) const override;
+    int GetKickState() const override { return PLAYER_STATE_SHORTPASS; }
 };
 
-// Interim: completes at once; the kicks developer builds the command here.
-class CPlayerCmd_LongPass : public CPlayerCommand {
+class CPlayerCmd_LongPass : public CPlayerCmd_Kick {
 public:
     int GetType() override { return PLAYER_COMMAND_LONGPASS; }
-    void UpdateCommand() override;
+    // param: _Cmd_Param_LongPass*.
     void OnCommand(void* param) override;
     ~CPlayerCmd_LongPass() override {}
+
+protected:
+    int GetActionCode(bool retry) const override;
+    int GetKickState() const override { return PLAYER_STATE_LONGPASS; }
 };
 
-// Interim: completes at once; the kicks developer builds the command here.
-class CPlayerCmd_Shoot : public CPlayerCommand {
+class CPlayerCmd_Shoot : public CPlayerCmd_Kick {
 public:
     int GetType() override { return PLAYER_COMMAND_SHOOT; }
-    void UpdateCommand() override;
+    // param: _Cmd_Param_Shoot*.
     void OnCommand(void* param) override;
     ~CPlayerCmd_Shoot() override {}
+
+protected:
+    int GetActionCode(bool) const override;
+    int GetKickState() const override { return PLAYER_STATE_SHOOT; }
 };
 
-// Interim: completes at once; the kicks developer builds the state here.
-class CPlayerState_ShortPass : public CPlayerState {
+// The frame the three kick states share: the wind-up to the key frame, the contact there, the
+// run-out and the end.
+class CPlayerState_Kick : public CPlayerState {
+public:
+    bool HasKicked() const { return m_bKicked; }
+
+protected:
+    // perFrameDivisor: key frame + 1 (short pass, shot) or key frame (long pass).
+    void StartKick(const _State_Param_Kick& param, int perFrameDivisor);
+    // Ticks within half a tick of the key frame.
+    bool AtKeyFrame() const;
+    // The kick is over: facing, stop, completion and hand-back.
+    void EndKick(bool keepFacing);
+    // Runs along the facing (or another sector) at a speed after the key frame.
+    void RunAfterKey(int speed, int sector);
+
+    _State_Param_Kick m_Kick = {};
+    _PlayerKeyFrameInfo m_KeyFrame = {};
+    M3DXVector3 m_PerFrame;
+    int32_t m_iFrameCount = 0;
+    int32_t m_iTurnRate = 0;
+    int32_t m_iTime = 0;
+    int32_t m_iFrame = 0;
+    int32_t m_iStartDirection = 0;
+    // The ball was moving faster than 1050 a step when the kick began.
+    bool m_bFastBall = false;
+    bool m_bKicked = false;
+    // A feint touched the ball to this point.
+    bool m_bFakeTouched = false;
+    M3DXVector3 m_FakeTouchPoint;
+};
+
+class CPlayerState_ShortPass : public CPlayerState_Kick {
 public:
     int GetState() override { return PLAYER_STATE_SHORTPASS; }
     const char* GetStateName() override { return "SHORTPASS"; }
+    // param: _State_Param_ShortPass*.
     void Start(void* param) override;
     void Update() override;
     ~CPlayerState_ShortPass() override {}
+
+    // A human's one-two request after a pass to a computer team-mate.
+    void CheckOneTwoPass();
+    const _State_Param_ShortPass& GetParam() const { return m_Param; }
+
+private:
+    void UpdateCollideWithBall();
+    // The pass steered past an opponent standing on its line.
+    M3DXVector3 SteerAroundOpponents(const M3DXVector3& from, const M3DXVector3& aim) const;
+
+    _State_Param_ShortPass m_Param = {};
+    bool m_bOneTwoChecked = false;
 };
 
-// Interim: completes at once; the kicks developer builds the state here.
-class CPlayerState_LongPass : public CPlayerState {
+class CPlayerState_LongPass : public CPlayerState_Kick {
 public:
     int GetState() override { return PLAYER_STATE_LONGPASS; }
     const char* GetStateName() override { return "LONGPASS"; }
+    // param: _State_Param_LongPass*.
     void Start(void* param) override;
     void Update() override;
     ~CPlayerState_LongPass() override {}
+
+    const _State_Param_LongPass& GetParam() const { return m_Param; }
+    int GetPower() const { return m_iPower; }
+
+private:
+    void UpdateCollideWithBall();
+
+    _State_Param_LongPass m_Param = {};
+    int32_t m_iPower = 0;
 };
 
-// Interim: completes at once; the kicks developer builds the state here.
-class CPlayerState_Shoot : public CPlayerState {
+class CPlayerState_Shoot : public CPlayerState_Kick {
 public:
     int GetState() override { return PLAYER_STATE_SHOOT; }
     const char* GetStateName() override { return "SHOOT"; }
+    // param: _State_Param_Shoot*.
     void Start(void* param) override;
     void Update() override;
     ~CPlayerState_Shoot() override {}
+
+    // The shot's loft and extra power from how the shooter meets the ball.
+    int GetShootAngleAdd() const;
+    int GetShootSpeedAdd() const;
+    const _State_Param_Shoot& GetParam() const { return m_Param; }
+
+private:
+    void UpdateShoot();
+    void Commentate();
+
+    _State_Param_Shoot m_Param = {};
+    // 0 kicking, 1 getting up after a bicycle kick or a diving header.
+    int32_t m_iPhase = 0;
+    int32_t m_iStartFacing = 0;
 };

@@ -1,10 +1,314 @@
 // Ball control on reception.
 #include "match/player/Player.h"
 
+#include "engine/SoundManager.h"
+#include "match/Device.h"
+#include "match/FootBall.h"
+#include "match/Input.h"
+#include "match/TeamManager.h"
+#include "match/VectorHelper.h"
+#include "shell/Game.h"
+
+namespace {
+
+int Abs(int v) { return v < 0 ? -v : v; }
+
+M3DXVector3 Ground(M3DXVector3 v)
+{
+    v.y = 0;
+    return v;
+}
+
+CDevice* DeviceOf(const CPlayer* p)
+{
+    const _TeamShareStatus* s = p->m_pShareStatus;
+    return s && s->pTeamManager ? s->pTeamManager->m_pDevice : nullptr;
+}
+
+// How far the first touch pushes the ball, by behaviour.
+int PushLength(int b)
+{
+    switch (b) {
+    case 28: case 210: case 211:
+        return 1000;
+    case 30:
+        return 1800;
+    case 29: case 31: case 32:
+        return 2400;
+    case 73: case 76: case 77: case 205:
+        return 4800;
+    case 72: case 75: case 204:
+        return 6000;
+    case 35: case 36: case 201: case 202: case 203:
+        return 7200;
+    default:
+        return 1600;
+    }
+}
+
+bool HasOwnPush(int b) { return PushLength(b) != 1600; }
+
+} // namespace
+
 void CPlayerState_Trap::Start(void* param)
 {
     CPlayerState::Start(param);
-    SetComplete(true);
+    CPlayer* p = m_pPlayer;
+    _PlayerStatus& st = *m_pStatus;
+    if (!param) {
+        SetComplete(true);
+        return;
+    }
+    // 1.
+    m_Param = *static_cast<_State_Param_Trap*>(param);
+    m_Param.contactOffset.y = 0;
+    GetPlayerKeyFrameInfo(m_Param.behavior, &m_KeyFrame);
+    const int b = m_Param.behavior;
+    const int k = m_KeyFrame.nKeyFrame;
+    const int m = m_KeyFrame.nScale;
+    const int frames = p->GetActionFrames(GetPlayerActionFromBehavior(b));
+
+    // 2. The body reaches the contact point step by step; a key frame of 0 turns at once.
+    M3DXVector3 offset = m_Param.contactOffset;
+    if (b == 204) {
+        m_Step = offset / (m + 1);
+        m_iTurnSpeed = m_Param.remainingTurn * 4096;
+        m_iEndFrame = frames - 2;
+    } else if (b == 28) {
+        offset /= 2;
+        m_Step = offset / (k + 1);
+        m_iTurnSpeed = m_Param.remainingTurn * 4096 / (k + 1);
+        m_iEndFrame = frames - 2;
+    } else {
+        if (k <= 0) {
+            m_iTurnSpeed = m_Param.remainingTurn * 4096;
+            m_iEndFrame = 1;
+        } else {
+            m_iTurnSpeed = m_Param.remainingTurn * 4096 / k;
+            m_iEndFrame = frames - 2;
+        }
+        m_Step = m <= 0 ? offset : offset / (m + 1);
+    }
+
+    // 3.
+    int keep = st.direction & 15;
+    if (b == 201)
+        keep -= 5;
+    else if (b == 202)
+        keep += 5;
+    else if (b == 210 || b == 211)
+        keep += m_KeyFrame.nDirection;
+    m_iKeepSector = keep & 15;
+
+    // 4.
+    m_iFrame = 0;
+    m_iTicks = 0;
+    m_bTouched = false;
+    st.velocity = Ground(m_Step);
+    st.targetSpeed = CVectorHelper::Distance(m_Step.x, m_Step.z);
+    p->SetBehavior(b);
+
+    // 5. A human's pending kick and keys are dropped.
+    if (p->m_pInput) {
+        p->ClearPowerGuage();
+        p->ClearInputCache(1, 0);
+    }
 }
 
-void CPlayerState_Trap::Update() {}
+void CPlayerState_Trap::SendBallReflect(int length, int power, int sector)
+{
+    CPlayer* p = m_pPlayer;
+    if (!m_pFootBall)
+        return;
+    const _PlayerStatus& st = *m_pStatus;
+    // Poorer control pushes the ball further than meant, up to three times.
+    const int control = p->GetAbility(3);
+    const int e1 = CGame::Random(0, 100 - control);
+    const int e2 = CGame::Random(0, 100 - control);
+    int len = length + length * e1 / 50;
+    if (m_Param.behavior == 30)
+        len += 800;
+    const int dir = sector == -1 ? st.direction & 15 : sector & 15;
+    const M3DXVector3 to = Ground(st.position) + CVectorHelper::Vec3FromDirAndLen(len, dir);
+    m_pFootBall->SetBallOutTo(FOOTBALLSTATE_REFLECT, to.x, to.z, 0, power + power * e2 / 50);
+}
+
+void CPlayerState_Trap::UpdateBreakAction()
+{
+    CPlayer* p = m_pPlayer;
+    const _PlayerStatus& st = *m_pStatus;
+    const _TeamShareStatus* s = p->m_pShareStatus;
+    // 1.
+    const int cached = p->m_pInput ? p->GetInputCachedDirection() : -1;
+    // 2.
+    const CPlayer* owner = s ? s->pBallOwner : nullptr;
+    bool mayTurn = !(owner && owner != p);
+    // 3.
+    if (mayTurn && st.command != PLAYER_COMMAND_TACKLE) {
+        if (p->CheckCoachPresetAction())
+            return;
+        int done = 0;
+        const int action = p->CheckForInputAction(&done);
+        if (done)
+            return;
+        if (action != 0)
+            mayTurn = false;
+    }
+    // 4.
+    if (mayTurn && cached != -1) {
+        if (cached == (st.direction & 15) && st.ballDistance <= 1800) {
+            SetComplete(true);
+            _State_Param_RunToWithBall run = {};
+            p->SetState(PLAYER_STATE_RUNTOWITHBALL, &run);
+            return;
+        }
+        _PlayerGetBallParam contact = {};
+        if (p->GetPlayerGetBallAction(PLAYERGETBALL_TURN, cached, nullptr, &contact)) {
+            SetComplete(true);
+            const int b = contact.nBehavior;
+            p->StartTurnOnWithBallByContact(contact, b == 2 || b == 3 ? st.direction : cached, 0);
+            return;
+        }
+    }
+    // 5.
+    if (p->IsBallOwner())
+        p->CheckSpecialDribbleInput();
+}
+
+void CPlayerState_Trap::Update()
+{
+    CPlayer* p = m_pPlayer;
+    _PlayerStatus& st = *m_pStatus;
+    const _TeamShareStatus* s = p->m_pShareStatus;
+    CFootBall* ball = m_pFootBall;
+    if (!ball || !s) {
+        SetComplete(true);
+        return;
+    }
+    const int b = m_Param.behavior;
+    const int k = m_KeyFrame.nKeyFrame;
+    const int t = p->GetTickTimeOffset();
+
+    // 1. Someone holds the ball in his hands.
+    if (ball->GetCapture()) {
+        p->SetBehavior(0);
+        st.targetSpeed = 0;
+        st.velocity = M3DXVector3();
+        SetComplete(true);
+        return;
+    }
+
+    // 2.
+    if (b == 33) {
+        UpdateBreakAction();
+        if (p->m_pCurrentState != this || IsComplete())
+            return;
+    }
+
+    // 3. The touch window.
+    bool window;
+    if (b == 210 || b == 211)
+        window = m_iTicks <= k * 50 + 149;
+    else if (b == 203)
+        window = m_iTicks >= 101 && m_iTicks <= k * 50;
+    else
+        window = Abs(m_iTicks - k * 50) <= t / 2 ||
+                 (m_Param.adjustedContact && m_iTicks < (k + 1) * 50 && !m_bTouched);
+
+    // 4.
+    if (window) {
+        int reach = m_KeyFrame.nReach;
+        if (b == 203 && k * 50 > 100)
+            reach = 1200 + (m_iTicks - 100) * (m_KeyFrame.nReach - 1200) / (k * 50 - 100);
+        if (p->CheckCanCollideBall(reach, m_iKeepSector, m_Param.lowest, m_Param.highest, 150, k, m_iTicks)) {
+            m_bTouched = true;
+            CPlayer* owner = s->pBallOwner;
+            bool take = !owner || owner == p;
+            if (!take && owner->m_pTeam != p->m_pTeam) {
+                M3DXVector3 from = owner->m_Status.position, at = ball->m_Position, me = st.position;
+                take = CVectorHelper::CalculateShadowPointSideInfo(&from, &at, &me) >= 0;
+            }
+            if (take) {
+                const int kind = ball->m_eState;
+                p->GetBall();
+                if ((kind == FOOTBALLSTATE_PASS || kind == FOOTBALLSTATE_LONGPASS || kind == FOOTBALLSTATE_LONGBALL) &&
+                    (b == 30 || b == 31 || b == 35)) {
+                    const int stream = 118 + CGame::Random(2);
+                    if (CDevice* device = DeviceOf(p))
+                        if (CSoundManager* sound = device->GetSoundManager()) {
+                            sound->PlaySFX(0, 0, 0);
+                            sound->PlayStream(stream, 0);
+                        }
+                }
+                int power = 0, sector = -1;
+                if (!HasOwnPush(b)) {
+                    const int tick = p->GetGameTickOffset();
+                    int speed = tick > 0 ? ball->m_Velocity.Length() * 50 / tick / 4 : 0;
+                    speed = speed < 100 ? 100 : speed > 400 ? 400 : speed;
+                    power = speed / 2;
+                }
+                if (b == 203 && p->m_pInput) {
+                    const int cached = p->GetInputCachedDirection();
+                    if (cached != -1 && CVectorHelper::DirDiffAbsIn(2, st.direction, cached))
+                        sector = cached;
+                }
+                SendBallReflect(PushLength(b), power, sector);
+            }
+        }
+        // 5.
+        if (b == 28 || b == 30 || b == 31 || b == 32 || b == 34 || b == 201 || b == 202 || b == 204 || b == 210 || b == 211 ||
+            st.behavior == 205) {
+            st.targetSpeed = 0;
+            st.velocity = M3DXVector3();
+        }
+        if (b == 34) {
+            CDevice* device = DeviceOf(p);
+            if (device && device->GetAIType() == AI_TYPE_TRAINING && device->IsTrainingStateComplete(13, 0))
+                device->SetNextTrainingState(14);
+        }
+    }
+
+    // 6. Movement.
+    if (m_iFrame < k) {
+        st.facing = static_cast<int16_t>((static_cast<uint16_t>(st.facing) + m_iTurnSpeed * t / 50) & 0xFFFF);
+        if (m_iFrame >= m_KeyFrame.nScale) {
+            st.targetSpeed = 0;
+            st.velocity = M3DXVector3();
+        }
+    } else {
+        int speed = 0, angle = static_cast<uint16_t>(st.facing);
+        switch (b) {
+        case 2:
+            speed = st.runSpeed;
+            break;
+        case 3:
+            speed = st.sprintSpeed;
+            break;
+        case 35: case 36:
+            speed = st.jogSpeed;
+            break;
+        case 72: case 73: case 75: case 76: case 77: case 201: case 202: case 203: case 204: case 205:
+            speed = st.jogSpeed;
+            angle = CVectorHelper::DegreeFromDir(m_Param.finalSector & 15);
+            break;
+        default:
+            break;
+        }
+        st.targetSpeed = speed;
+        st.velocity = speed ? CVectorHelper::Vec3FromDegreeAndLen(speed, angle) : M3DXVector3();
+    }
+
+    // 7.
+    m_iTicks += t;
+    m_iFrame = m_iTicks / 50;
+    if (m_iFrame >= m_iEndFrame) {
+        st.direction = static_cast<uint16_t>(m_Param.finalSector & 15);
+        st.facing = static_cast<int16_t>(CVectorHelper::DegreeFromDir(st.direction));
+        st.targetSpeed = 0;
+        st.velocity = M3DXVector3();
+        SetComplete(true);
+        if (m_Param.resumePrevious)
+            p->ResumeState(st.prevState);
+        p->ClearInputCache(0, 1);
+    }
+}

@@ -1,8 +1,13 @@
 #pragma once
-// Ball control on reception: the TRAP state that plays the first touch of a received ball.
+// Ball control on reception: the TRAP state that plays the first touch of a received ball. The
+// movement states pick a control behaviour with the contact prediction and start it; the state
+// turns and moves the body so the foot meets the ball at the key frame, takes possession, pushes
+// the ball on by a distance that depends on the behaviour and the player's control, and lets a
+// human break out of a stop into a turn or a run.
 
 #include "engine/m3d/M3DXVector.h"
 #include "match/player/PlayerState.h"
+#include "match/view/AnimationManager.h"
 
 #include <cstdint>
 
@@ -22,12 +27,34 @@ struct _State_Param_Trap {
     int32_t resumePrevious;
 };
 
-// Interim: completes at once; the ball-control developer builds the state here.
 class CPlayerState_Trap : public CPlayerState {
 public:
     int GetState() override { return PLAYER_STATE_TRAP; }
     const char* GetStateName() override { return "TRAP"; }
+    // param: _State_Param_Trap*.
     void Start(void* param) override;
     void Update() override;
     ~CPlayerState_Trap() override {}
+
+    // A human's way out of a stop: a kick, a run on or a turn with the ball, or a trick.
+    void UpdateBreakAction();
+    // The first touch: the ball pushed `length` (more with poorer control) along the sector
+    // (-1 the facing).
+    void SendBallReflect(int length, int power, int sector);
+
+    const _State_Param_Trap& GetParam() const { return m_Param; }
+    bool HasTouched() const { return m_bTouched; }
+
+private:
+    _State_Param_Trap m_Param = {};
+    _PlayerKeyFrameInfo m_KeyFrame = {};
+    // Angle turned per step before the touch, and the body's movement per step.
+    int32_t m_iTurnSpeed = 0;
+    M3DXVector3 m_Step;
+    // The sector the touch is tested in.
+    int32_t m_iKeepSector = 0;
+    int32_t m_iFrame = 0;
+    int32_t m_iTicks = 0;
+    int32_t m_iEndFrame = 0;
+    bool m_bTouched = false;
 };

@@ -332,6 +332,9 @@ public:
     int16_t m_iFreeKickCount;
     int16_t m_iFoulCount;
     int16_t m_iOffsideCount;
+    // Interim: shots and shots on target, counted by the kicks.
+    int16_t m_iShootCount;
+    int16_t m_iDangerShootCount;
     int32_t m_iPossessionTime;
     int32_t m_iPossessionStart;
     int32_t m_iOffenderIndex;
