@@ -21,6 +21,8 @@ protected:
 TEST_F(PlayerCeremony, TheRefereeShowsTheCardInFrontOfTheBookedPlayer)
 {
     CPlayer* booked = world.Player(1, 5);
+    // Nobody else near the ball the referee puts down: in open play they would go for it.
+    world.ClearPitchBut({booked});
     world.Place(booked, 30000, -20000, 12);
     CPlayer* referee = world.Referee();
     // A yellow card for side 1 (card flag 1).

@@ -245,7 +245,12 @@ TEST_F(DribblePoolTest, TricksStartInEveryDirectionOfTheAttack)
         owner->m_pDataBase->specialSkill[5] = 1;
         w.Put(owner, 100000, 20000, direction);
         w.GiveBall(owner);
-        owner->m_Status.state = PLAYER_STATE_RUNTOWITHBALL;
+        // Running with the ball the way he faces.
+        owner->m_Status.targetSpeed = owner->m_Status.speed = owner->m_Status.runSpeed;
+        const M3DXVector3 ahead = owner->m_Status.position + CVectorHelper::Vec3FromDirAndLen(20000, direction);
+        _Cmd_Param_Dribble run = {0, ahead};
+        owner->SetCommand(PLAYER_COMMAND_DRIBBLE, &run);
+        ASSERT_EQ(owner->m_Status.state, PLAYER_STATE_RUNTOWITHBALL) << "direction " << direction;
         owner->m_Status.behavior = 30; // along his facing: the attack sector is his facing
         w.Put(Op(4), 100000 + CVectorHelper::Vec3FromDirAndLen(6000, direction).x,
               20000 + CVectorHelper::Vec3FromDirAndLen(6000, direction).z);
