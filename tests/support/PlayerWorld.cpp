@@ -123,4 +123,18 @@ void PlayerWorld::GiveBall(CPlayer* p)
     Status().pLastKicker = p;
 }
 
+void PlayerWorld::GiveBallAtFeet(CPlayer* p, int ahead)
+{
+    Ball()->ReleaseCapture();
+    Ball()->PutDownFootball(0, 0);
+    const _PlayerStatus& st = p->m_Status;
+    Ball()->m_Position = st.position + CVectorHelper::Vec3FromDirAndLen(ahead, st.direction & 15);
+    Ball()->m_PrevPosition = Ball()->m_Position;
+    Status().pPrevBallOwner = Status().pBallOwner;
+    Status().pBallOwner = p;
+    Status().pLastKicker = p;
+    p->m_pTeam->m_iInPossession = 1;
+    p->m_pOpTeam->m_iInPossession = -1;
+}
+
 } // namespace gvtest

@@ -56,6 +56,8 @@ public:
     // The ball dead at (x, z), nobody holding it.
     void PlaceBall(int x, int z);
     void GiveBall(CPlayer* p);
+    // The ball lies `ahead` in front of him on the ground and he owns it (at his feet, not held).
+    void GiveBallAtFeet(CPlayer* p, int ahead);
 
     GamePacks packs;
     CGame* game;

@@ -174,6 +174,12 @@ public:
     void SetState(int id, void* param);
     void ResumeState(int id);
     void CancelCurrentCommand();
+    // Marks the current state complete (nothing when there is none).
+    void CompleteCurrentState()
+    {
+        if (m_pCurrentState)
+            m_pCurrentState->SetComplete(true);
+    }
     bool IsCommandFinished();
     bool IsStateFinished();
     void UpdateState();

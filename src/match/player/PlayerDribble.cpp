@@ -133,7 +133,7 @@ void CPlayerCmd_TurnOn::UpdateCommand()
 {
     if (m_iPhase == 0) {
         if (m_pStatus->state == PLAYER_STATE_RUNTO && !m_pPlayer->IsStateFinished())
-            m_pPlayer->m_pCurrentState->SetComplete(true);
+            m_pPlayer->CompleteCurrentState();
         if (!m_pPlayer->IsStateFinished())
             return;
         _State_Param_TurnOn turn = {m_iDirection, 0, 1};

@@ -222,7 +222,8 @@ bool CPlayer::CheckCanCollideBallInFuture(_PlayerGetBallParam* prm)
     const M3DXVector3 c = me + CVectorHelper::Vec3FromDegreeAndLen(prm->nReach, contactAngle);
     const M3DXVector3 d = Ground(b0 - c);
     const int dLen = GroundLength(d);
-    const int a = Abs(CVectorHelper::DegreeDiff(facing, AngleOf(d)));
+    // A ball right on the contact point lies in no direction: it is straight ahead.
+    const int a = dLen == 0 ? 0 : Abs(CVectorHelper::DegreeDiff(facing, AngleOf(d)));
 
     // 7. Sideways balls.
     if (st.state != PLAYER_STATE_DRIBBLESIDE && !TakesSidewaysBalls(b)) {
@@ -1737,7 +1738,7 @@ bool CPlayerCmd_GetBall::StopCommandWhenBallOutOfBound()
 {
     if (!IsBallOutOfBound() || m_pStatus->state != PLAYER_STATE_RUNTO)
         return false;
-    m_pPlayer->m_pCurrentState->SetComplete(true);
+    m_pPlayer->CompleteCurrentState();
     return true;
 }
 
@@ -1754,7 +1755,7 @@ bool CPlayerCmd_GetBall::StopCommandWhenBallTrackChanged()
     const bool stop = m_iStep == 6 ? state == PLAYER_STATE_WAIT : state == PLAYER_STATE_RUNTO;
     if (!stop)
         return false;
-    m_pPlayer->m_pCurrentState->SetComplete(true);
+    m_pPlayer->CompleteCurrentState();
     ClearMyReceiver();
     return true;
 }
@@ -1784,7 +1785,7 @@ void CPlayerCmd_GetBall::UpdateRunStep()
     if (finished) {
         Finish();
     } else if (state == PLAYER_STATE_RUNTO) {
-        m_pPlayer->m_pCurrentState->SetComplete(true);
+        m_pPlayer->CompleteCurrentState();
         Finish();
     }
 }
@@ -1857,11 +1858,11 @@ void CPlayerCmd_GetBall::UpdateCommand()
         const int state = st.state;
         if ((state == PLAYER_STATE_RUNON || state == PLAYER_STATE_RUNTO) && !m_pPlayer->IsStateFinished()) {
             if (m_iRunOnFrames <= 0)
-                m_pPlayer->m_pCurrentState->SetComplete(true);
+                m_pPlayer->CompleteCurrentState();
             else
                 --m_iRunOnFrames;
         } else if ((state == PLAYER_STATE_RUNTOWITHBALL || state == PLAYER_STATE_TURNON) && m_pPlayer->m_pCurrentState) {
-            m_pPlayer->m_pCurrentState->SetComplete(true);
+            m_pPlayer->CompleteCurrentState();
         }
         if (!m_pPlayer->IsStateFinished())
             return;
@@ -1889,7 +1890,7 @@ void CPlayerCmd_GetBall::UpdateCommand()
         if (need < left && s->pLastKicker != m_pPlayer && kind == FOOTBALLSTATE_CROSS) {
             // Early for a cross: wait for it.
             if (st.state == PLAYER_STATE_RUNTO || st.state == PLAYER_STATE_RUNON) {
-                m_pPlayer->m_pCurrentState->SetComplete(true);
+                m_pPlayer->CompleteCurrentState();
                 m_pPlayer->SetState(PLAYER_STATE_WAIT, nullptr);
             }
             return;

@@ -306,7 +306,7 @@ void CPlayerCmd_InputHandle::UpdateCommand()
         if (done)
             return;
         if (action == 0)
-            p->m_pCurrentState->SetComplete(true);
+            p->CompleteCurrentState();
     }
     // 5.
     const bool hasBall = p->IsBallOwner();
@@ -324,7 +324,7 @@ void CPlayerCmd_InputHandle::UpdateCommand()
         m_iCurrentDirection != -1) {
         const int target = p->m_StateTurnOnWithBall.GetTargetDirection();
         if (target != m_iCurrentDirection && CVectorHelper::DirDiff(target, m_iCurrentDirection) <= 2)
-            p->m_pCurrentState->SetComplete(true);
+            p->CompleteCurrentState();
     }
     // 7.
     if (p->IsStateFinished() || st.state == PLAYER_STATE_RUNON) {
@@ -374,7 +374,7 @@ int CPlayer::CheckForInputAction(int* done)
                 const intptr_t distance = GroundLength(target - m_Status.position);
                 if (GetPlayerGetBallAction(PLAYERGETBALL_SHORTPASS, DirOf(target - m_Status.position), reinterpret_cast<void*>(distance),
                                            &prm)) {
-                    m_pCurrentState->SetComplete(true);
+                    CompleteCurrentState();
                     ShortPass(&prm, 0, &target, partner, 0);
                     *done = 1;
                 }
@@ -424,7 +424,7 @@ int DoFallbacks(CPlayer* p, const Fallback& f, int (*possessionRule)(CPlayer*), 
     const bool stateOk = f.anyStateButDribbleSide ? st.state != PLAYER_STATE_DRIBBLESIDE : st.state == PLAYER_STATE_WAIT;
     // (a) Run to the ball at his feet and kick it from there.
     if (ball->m_Position.y < 2000 && stateOk && p->IsBallOwner()) {
-        p->m_pCurrentState->SetComplete(true);
+        p->CompleteCurrentState();
         M3DXVector3 to = ball->m_Position;
         if (!f.keepBallHeight)
             to.y = 0;
@@ -510,7 +510,7 @@ int CPlayer::DoInputAction_LongPass(_PowerGuage* gauge, int* done)
     const int kickDir = direct ? AttackSector(this) : DirOf(target - m_Status.position);
     _PlayerGetBallParam prm = {};
     if (GetPlayerGetBallAction(PLAYERGETBALL_LONGPASS, kickDir, gauge, &prm)) {
-        m_pCurrentState->SetComplete(true);
+        CompleteCurrentState();
         target.y = gauge->power;
         LongPass(&prm, &target, receiver, cross ? 2 : 0);
         if (g)
@@ -554,7 +554,7 @@ int CPlayer::DoInputAction_LongThroughPass(_PowerGuage* gauge, int* done)
     const int kickDir = direct ? AttackSector(this) : DirOf(target - m_Status.position);
     _PlayerGetBallParam prm = {};
     if (GetPlayerGetBallAction(PLAYERGETBALL_LONGPASS, kickDir, gauge, &prm)) {
-        m_pCurrentState->SetComplete(true);
+        CompleteCurrentState();
         target.y = gauge->power;
         LongPass(&prm, &target, receiver, crossed ? 2 : 1);
         *done = 1;
@@ -581,7 +581,7 @@ int CPlayer::DoInputAction_ThroughPass(_PowerGuage* gauge, int* done)
     _PlayerGetBallParam prm = {};
     const intptr_t distance = receiver ? GroundLength(target - m_Status.position) : 0xFFFF;
     if (GetPlayerGetBallAction(PLAYERGETBALL_SHORTPASS, DirOf(target - m_Status.position), reinterpret_cast<void*>(distance), &prm)) {
-        m_pCurrentState->SetComplete(true);
+        CompleteCurrentState();
         ShortPass(&prm, gauge->power, &target, receiver, 1);
         if (g)
             g->ClearDirectCommandDirection();
@@ -613,7 +613,7 @@ int CPlayer::DoInputAction_ShortPass(_PowerGuage* gauge, int* done)
     _PlayerGetBallParam prm = {};
     const intptr_t distance = GroundLength(target - m_Status.position);
     if (GetPlayerGetBallAction(PLAYERGETBALL_SHORTPASS, DirOf(target - m_Status.position), reinterpret_cast<void*>(distance), &prm)) {
-        m_pCurrentState->SetComplete(true);
+        CompleteCurrentState();
         ShortPass(&prm, gauge->power, &target, receiver, 0);
         if (g)
             g->ClearDirectCommandDirection();
@@ -646,7 +646,7 @@ int CPlayer::DoInputAction_Shoot(_PowerGuage* gauge, int* done)
     SelectShootPoint(stick, p, &target);
     _PlayerGetBallParam prm = {};
     if (GetPlayerGetBallAction(PLAYERGETBALL_SHOOT, DirOf(target - m_Status.position), gauge, &prm)) {
-        m_pCurrentState->SetComplete(true);
+        CompleteCurrentState();
         Shoot(&prm, p, &target);
         *done = 1;
         return POWERGUAGE_SHOOT;
@@ -729,7 +729,7 @@ int CPlayer::CheckSpecialDribbleInput()
         return 0;
     }
     if (m_pCurrentState)
-        m_pCurrentState->SetComplete(true);
+        CompleteCurrentState();
     ClearSpecialDribble();
     SetState(PLAYER_STATE_SPECIALDRIBBLE, &trick);
     return 1;

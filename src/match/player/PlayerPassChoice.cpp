@@ -661,7 +661,7 @@ int CPlayer::TestActionAvailable(int action, int power, CPlayer* receiver, M3DXV
         intptr_t distance = GroundLength(toTarget);
         if (!GetPlayerGetBallAction(PLAYERGETBALL_SHORTPASS, kickDir, reinterpret_cast<void*>(distance), &prm))
             return 0;
-        m_pCurrentState->SetComplete(true);
+        CompleteCurrentState();
         ShortPass(&prm, power, dest, receiver, action == POWERGUAGE_THROUGHPASS ? 1 : 0);
         return 1;
     }
@@ -673,7 +673,7 @@ int CPlayer::TestActionAvailable(int action, int power, CPlayer* receiver, M3DXV
         gauge.pressure = extra;
         if (!GetPlayerGetBallAction(PLAYERGETBALL_LONGPASS, kickDir, &gauge, &prm))
             return 0;
-        m_pCurrentState->SetComplete(true);
+        CompleteCurrentState();
         LongPass(&prm, dest, receiver, action == POWERGUAGE_LONGPASS ? 0 : action == POWERGUAGE_LONGPASS_FULL ? 1 : 8);
         return 1;
     }
@@ -705,7 +705,7 @@ int CPlayer::TestActionAvailable(int action, int power, CPlayer* receiver, M3DXV
         dest->y = 0;
         if (!GetPlayerGetBallAction(PLAYERGETBALL_SHOOT, DirOf(Ground(*dest - st.position)), &gauge, &prm))
             return 0;
-        m_pCurrentState->SetComplete(true);
+        CompleteCurrentState();
         Shoot(&prm, power, dest);
         return 1;
     }

@@ -1,0 +1,253 @@
+// Ball play through the whole match tick, with the built animations and key frames: passes
+// received, intercepted and run onto, offside at the reception, shots, dribbling and turning
+// with the ball, and a ball too hard to control.
+#include "match/VectorHelper.h"
+#include "support/PlayerWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using gvtest::PlayerWorld;
+
+int Distance(const M3DXVector3& a, const M3DXVector3& b) { return CVectorHelper::Distance(a.x - b.x, a.z - b.z); }
+
+class BallPlay : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(world.AnimationsLoaded()); }
+
+    // Ticks until the condition holds (at most `limit` ticks); whether it did.
+    template <typename F>
+    bool TickUntil(int limit, F done)
+    {
+        for (int i = 0; i < limit; ++i) {
+            world.Tick();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+    CPlayer* Owner() { return world.Status().pBallOwner; }
+
+    PlayerWorld world;
+};
+
+TEST_F(BallPlay, AGroundPassIsControlledByTheReceiver)
+{
+    CPlayer* passer = world.Player(0, 6);
+    CPlayer* receiver = world.Player(0, 7);
+    world.ClearPitchBut({passer, receiver});
+    world.Place(passer, 25000, 0, 12);
+    world.Place(receiver, 0, 0, 4);
+    world.GiveBallAtFeet(passer, 900);
+    _Cmd_Param_ShortPass pass = {receiver, receiver->m_Status.position};
+    passer->SetCommand(PLAYER_COMMAND_SHORTPASS, &pass);
+
+    ASSERT_TRUE(TickUntil(20, [&] { return world.Ball()->m_eState == FOOTBALLSTATE_PASS; }));
+    EXPECT_EQ(Owner(), nullptr);
+    EXPECT_EQ(world.Status().pLastKicker, passer);
+    // The pass calls him to the ball.
+    EXPECT_EQ(world.Status().pBallReceiver[0], receiver);
+    EXPECT_EQ(receiver->m_Status.command, PLAYER_COMMAND_GETBALL);
+
+    ASSERT_TRUE(TickUntil(60, [&] { return Owner() == receiver; }));
+    EXPECT_EQ(receiver->m_Status.state, PLAYER_STATE_TRAP);
+    EXPECT_EQ(world.Team(0)->GetOnFieldPlyScoreInfo(7, PLYSCORE_PASSRECEIVED), 1);
+    EXPECT_EQ(world.Team(0)->GetOnFieldPlyScoreInfo(7, PLYSCORE_INTERCEPTION), 0);
+    // The first touch kills the ball just ahead of him.
+    world.Tick(30);
+    EXPECT_EQ(Owner(), receiver);
+    EXPECT_FALSE(world.Ball()->IsBallMoving());
+    EXPECT_LT(Distance(world.Ball()->m_Position, receiver->m_Status.position), 2500);
+    EXPECT_LT(Distance(receiver->m_Status.position, M3DXVector3(0, 0, 0)), 2000);
+}
+
+TEST_F(BallPlay, AnOpponentAcrossThePassInterceptsIt)
+{
+    CPlayer* passer = world.Player(0, 6);
+    CPlayer* receiver = world.Player(0, 7);
+    CPlayer* defender = world.Player(1, 4);
+    world.ClearPitchBut({passer, receiver, defender});
+    world.Place(passer, 25000, 0, 12);
+    world.Place(receiver, -5000, 0, 4);
+    // Square to the pass, a stride off its line.
+    world.Place(defender, 10000, 1500, 0);
+    world.GiveBallAtFeet(passer, 900);
+    _Cmd_Param_ShortPass pass = {receiver, receiver->m_Status.position};
+    passer->SetCommand(PLAYER_COMMAND_SHORTPASS, &pass);
+    ASSERT_TRUE(TickUntil(20, [&] { return world.Ball()->m_eState == FOOTBALLSTATE_PASS; }));
+    // His side sends him for the ball, as its go-for-ball pool does.
+    defender->SetBallReceiver();
+    EXPECT_EQ(defender->m_Status.command, PLAYER_COMMAND_GETBALL);
+
+    ASSERT_TRUE(TickUntil(80, [&] { return Owner() != nullptr; }));
+    EXPECT_EQ(Owner(), defender);
+    EXPECT_EQ(world.Team(1)->GetOnFieldPlyScoreInfo(4, PLYSCORE_INTERCEPTION), 1);
+    EXPECT_EQ(world.Team(1)->m_iInPossession, 1);
+    EXPECT_EQ(world.Team(0)->m_iInPossession, -1);
+    EXPECT_GT(world.Ball()->m_Position.x, 0) << "cut out before it reached the receiver";
+    EXPECT_LT(Distance(defender->m_Status.position, M3DXVector3(10000, 0, 1500)), 3000);
+}
+
+TEST_F(BallPlay, AThroughPassLeadsTheRunnerTowardsGoal)
+{
+    CPlayer* passer = world.Player(0, 6);
+    CPlayer* runner = world.Player(0, 9);
+    world.ClearPitchBut({passer, runner});
+    world.Place(passer, 0, 0, 4);
+    world.Place(runner, 20000, 15000, 4);
+    // He is on his way forward.
+    _Cmd_Param_RunTo run = {RUNTO_MODE_LEVEL, 0, 1, M3DXVector3(80000, 0, 15000)};
+    runner->SetCommand(PLAYER_COMMAND_RUNTO, &run);
+    world.GiveBallAtFeet(passer, 1000);
+    world.Tick(3);
+    M3DXVector3 target = runner->m_Status.position;
+    passer->GetThroughPassDestination(runner, passer, 100, &target, 0);
+    // The computer leads him along the attack.
+    EXPECT_GT(target.x, runner->m_Status.position.x + 4000);
+    M3DXVector3 aim = target;
+    ASSERT_TRUE(passer->TestActionAvailable(0x8002, 100, runner, &aim, 0));
+    const int startX = runner->m_Status.position.x;
+
+    ASSERT_TRUE(TickUntil(20, [&] { return world.Ball()->m_eState == FOOTBALLSTATE_THROUGHPASS; }));
+    int x = 0, z = 0;
+    world.Ball()->GetLastParam(&x, &z, nullptr, nullptr);
+    EXPECT_GT(x, startX) << "the ball goes ahead of him";
+    ASSERT_TRUE(TickUntil(120, [&] { return Owner() == runner; }));
+    EXPECT_GT(runner->m_Status.position.x, startX + 4000) << "met on the run";
+    EXPECT_LT(Distance(world.Ball()->m_Position, runner->m_Status.position), 3000);
+}
+
+TEST_F(BallPlay, ReceivingAPassFromAnOffsidePositionIsPunished)
+{
+    CPlayer* passer = world.Player(0, 6);
+    CPlayer* forward = world.Player(0, 9);
+    CPlayer* defender = world.Player(1, 3);
+    world.ClearPitchBut({passer, forward, defender});
+    world.Place(passer, 10000, 0, 4);
+    world.Place(defender, 40000, 20000, 12);
+    // Well beyond the last defender when the ball is played.
+    world.Place(forward, 60000, 0, 12);
+    world.GiveBallAtFeet(passer, 1000);
+    _Cmd_Param_ShortPass pass = {forward, forward->m_Status.position};
+    passer->SetCommand(PLAYER_COMMAND_SHORTPASS, &pass);
+    ASSERT_TRUE(TickUntil(20, [&] { return world.Ball()->m_eState == FOOTBALLSTATE_PASS; }));
+    EXPECT_EQ(world.Status().pPotentialOffside[9], forward);
+
+    ASSERT_TRUE(TickUntil(120, [&] { return world.Status().matchState == MATCH_STATE_OFFSIDE; }));
+    EXPECT_EQ(world.Status().pOffsidePlayer, forward);
+    EXPECT_EQ(world.Status().pRestartTeam, world.Team(1));
+    EXPECT_EQ(world.Team(0)->m_iOffsideCount, 1);
+    EXPECT_LT(std::abs(world.Status().restartX - forward->m_Status.position.x), 2000);
+}
+
+TEST_F(BallPlay, AShotFromTheEdgeOfTheBoxGoesWhereItWasAimed)
+{
+    CPlayer* shooter = world.Player(0, 9);
+    world.ClearPitchBut({shooter});
+    shooter->m_pAbility[14] = 99; // no error across the goal
+    world.Place(shooter, 90000, 8000, 4);
+    world.GiveBallAtFeet(shooter, 1000);
+    _Cmd_Param_Shoot shot = {nullptr, M3DXVector3(135168, 0, -6000), 60};
+    shooter->SetCommand(PLAYER_COMMAND_SHOOT, &shot);
+
+    ASSERT_TRUE(TickUntil(20, [&] { return world.Ball()->m_eState == FOOTBALLSTATE_SHOOT; }));
+    EXPECT_EQ(Owner(), nullptr);
+    EXPECT_EQ(world.Status().pPrevBallOwner, shooter);
+    EXPECT_EQ(world.Team(0)->m_iShootCount, 1);
+    EXPECT_EQ(world.Team(0)->GetOnFieldPlyScoreInfo(9, PLYSCORE_SHOT), 1);
+    _FOOTBALL_FramePosInfo line;
+    world.Ball()->GetArriveEdgeInfo(0, 135168, &line);
+    ASSERT_GE(line.frame, 0);
+    EXPECT_LT(std::abs(line.position.z + 6000), 1500) << line.position.z;
+    ASSERT_TRUE(TickUntil(100, [&] { return world.Status().matchState == MATCH_STATE_GOAL; }));
+    EXPECT_EQ(world.Team(0)->m_iGoals, 1);
+}
+
+TEST_F(BallPlay, ADribblerKeepsTheBallOverTenTouches)
+{
+    CPlayer* dribbler = world.Player(0, 8);
+    world.ClearPitchBut({dribbler});
+    world.Place(dribbler, -60000, 0, 4);
+    world.GiveBallAtFeet(dribbler, 1000);
+    _Cmd_Param_Dribble dribble = {0, M3DXVector3(60000, 0, 0)};
+    dribbler->SetCommand(PLAYER_COMMAND_DRIBBLE, &dribble);
+    int touches = 0, kicks = world.Ball()->m_iKickCounter, worst = 0;
+    for (int i = 0; i < 400 && touches < 10; ++i) {
+        world.Tick();
+        if (world.Ball()->m_iKickCounter != kicks) {
+            kicks = world.Ball()->m_iKickCounter;
+            // From a standstill the first touch pushes the ball on; the rest are dribble touches.
+            EXPECT_EQ(world.Ball()->m_eState, touches == 0 ? FOOTBALLSTATE_REFLECT : FOOTBALLSTATE_DRIBBLE) << touches;
+            ++touches;
+        }
+        ASSERT_EQ(Owner(), dribbler) << "tick " << i;
+        worst = std::max(worst, Distance(world.Ball()->m_Position, dribbler->m_Status.position));
+        if (dribbler->IsCommandFinished())
+            dribbler->SetCommand(PLAYER_COMMAND_DRIBBLE, &dribble);
+    }
+    EXPECT_EQ(touches, 10);
+    EXPECT_LT(worst, 6000);
+    EXPECT_GT(dribbler->m_Status.position.x, -60000 + 20000) << "he has gone somewhere";
+    EXPECT_LT(std::abs(dribbler->m_Status.position.z), 3000);
+}
+
+TEST_F(BallPlay, ADribblerTurnsAQuarterAndAHalfWithTheBall)
+{
+    CPlayer* dribbler = world.Player(0, 8);
+    world.ClearPitchBut({dribbler});
+    struct Case {
+        int to;
+        M3DXVector3 destination;
+    } cases[] = {{8, M3DXVector3(0, 0, 60000)}, {12, M3DXVector3(-60000, 0, 0)}};
+    for (const Case& c : cases) {
+        world.Place(dribbler, 0, 0, 4);
+        world.GiveBallAtFeet(dribbler, 1000);
+        _Cmd_Param_Dribble dribble = {0, c.destination};
+        dribbler->SetCommand(PLAYER_COMMAND_DRIBBLE, &dribble);
+        bool turned = false;
+        for (int i = 0; i < 200 && !(turned && (dribbler->m_Status.direction & 15) == c.to); ++i) {
+            world.Tick();
+            turned = turned || dribbler->m_Status.state == PLAYER_STATE_TURNONWITHBALL;
+            ASSERT_EQ(Owner(), dribbler) << "to " << c.to << " tick " << i;
+            if (dribbler->IsCommandFinished())
+                dribbler->SetCommand(PLAYER_COMMAND_DRIBBLE, &dribble);
+        }
+        EXPECT_TRUE(turned) << c.to;
+        EXPECT_EQ(dribbler->m_Status.direction & 15, c.to);
+        world.Tick(40);
+        EXPECT_EQ(Owner(), dribbler);
+        EXPECT_LT(Distance(world.Ball()->m_Position, dribbler->m_Status.position), 6000);
+        // He carries on the new way.
+        const M3DXVector3 way = dribbler->m_Status.position;
+        EXPECT_GT(c.to == 8 ? way.z : -way.x, 5000) << c.to;
+    }
+}
+
+TEST_F(BallPlay, AHardShotThatCannotBeControlledIsDeflected)
+{
+    CPlayer* shooter = world.Player(1, 9);
+    CPlayer* blocker = world.Player(0, 4);
+    world.ClearPitchBut({shooter, blocker});
+    world.Place(shooter, -60000, 0, 12);
+    // Too near the shooter to get his body shaped for the ball in time.
+    world.Place(blocker, -72000, 0, 4);
+    world.GiveBallAtFeet(shooter, 1000);
+    _Cmd_Param_Shoot shot = {nullptr, M3DXVector3(-135168, 0, 0), 60};
+    shooter->SetCommand(PLAYER_COMMAND_SHOOT, &shot);
+    ASSERT_TRUE(TickUntil(20, [&] { return world.Ball()->m_eState == FOOTBALLSTATE_SHOOT; }));
+    const int kicks = world.Ball()->m_iKickCounter;
+    ASSERT_TRUE(TickUntil(40, [&] { return world.Ball()->m_iKickCounter != kicks; }));
+    EXPECT_EQ(world.Ball()->m_eState, FOOTBALLSTATE_REFLECT);
+    EXPECT_EQ(Owner(), nullptr) << "a touch, not a control";
+    EXPECT_EQ(world.Status().pLastKicker, blocker);
+    EXPECT_EQ(world.Status().countdown, 30);
+    // It hit him.
+    EXPECT_EQ(blocker->m_Status.command, PLAYER_COMMAND_FOOL);
+    world.Tick(5);
+    EXPECT_GT(world.Ball()->m_Position.x, -70000) << "it bounced back off him";
+}
+
+} // namespace
