@@ -1,0 +1,126 @@
+// A human's footballer driven by scripted keys through the entry points of the frame loop: the
+// keypad takes each frame's key word, then the match ticks. He runs with the stick, passes with
+// a tap of B and shoots by holding and releasing A.
+#include "engine/Keypad.h"
+#include "match/ActionPowerGuage.h"
+#include "match/Input.h"
+#include "match/InputManager.h"
+#include "match/VectorHelper.h"
+#include "support/PlayerWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using gvtest::PlayerWorld;
+
+constexpr unsigned kRight = 0x40;
+constexpr unsigned kPassKey = 0x1;
+constexpr unsigned kShotKey = 0x800;
+
+int Distance(const M3DXVector3& a, const M3DXVector3& b) { return CVectorHelper::Distance(a.x - b.x, a.z - b.z); }
+
+class HumanAction : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(world.AnimationsLoaded());
+        me = world.Player(0, 9);
+        mate = world.Player(0, 7);
+        world.ClearPitchBut({me, mate});
+        keypad = new CKeypad(world.game);
+        world.game->SetKeypad(0, keypad);
+        input = world.ai->GetInputManager()->GetInput(0);
+        input->m_pKeypad = keypad;
+        input->m_iTeamID = 0;
+        me->SetInputHandle(input);
+        world.ai->GetInputManager()->CalculateInputCountOfTeam();
+        ASSERT_EQ(me->m_iControlMode, 1);
+    }
+    // Puts him standing, as the match leaves a player between actions.
+    void Stand(CPlayer* p, int x, int z, int direction)
+    {
+        world.Place(p, x, z, direction);
+        p->SetState(PLAYER_STATE_WAIT, nullptr);
+    }
+    // One frame: the key word, then the match.
+    void Frame(unsigned bits = 0, int n = 1)
+    {
+        for (int i = 0; i < n; ++i) {
+            keypad->OperateKey(int(bits), true);
+            keypad->Update();
+            world.Tick();
+        }
+    }
+    template <typename F>
+    bool FramesUntil(int limit, F done)
+    {
+        for (int i = 0; i < limit; ++i) {
+            Frame();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+
+    PlayerWorld world;
+    CKeypad* keypad = nullptr;
+    CInput* input = nullptr;
+    CPlayer* me = nullptr;
+    CPlayer* mate = nullptr;
+};
+
+TEST_F(HumanAction, HoldingTheStickRunsThatWayAndLettingGoStops)
+{
+    Stand(me, 0, 0, 0);
+    world.PlaceBall(-60000, 40000);
+    Frame(kRight, 25);
+    EXPECT_EQ(me->m_Status.command, PLAYER_COMMAND_INPUTHANDLE);
+    EXPECT_EQ(me->m_Status.direction, 4);
+    EXPECT_EQ(me->m_Status.state, PLAYER_STATE_RUNON);
+    EXPECT_GT(me->m_Status.position.x, 6000);
+    EXPECT_LT(std::abs(me->m_Status.position.z), 1500);
+    Frame(0, 40);
+    const M3DXVector3 stopped = me->m_Status.position;
+    Frame(0, 5);
+    EXPECT_EQ(me->m_Status.position, stopped);
+    EXPECT_EQ(me->m_Status.targetSpeed, 0);
+}
+
+TEST_F(HumanAction, ATapOfPassPlaysTheBallToTheMateHeFaces)
+{
+    Stand(me, 0, 0, 4);
+    Stand(mate, 28000, 2000, 12);
+    world.GiveBallAtFeet(me, 1000);
+    Frame(0, 3);
+    Frame(kPassKey);
+    ASSERT_TRUE(FramesUntil(30, [&] { return world.Ball()->m_eState == FOOTBALLSTATE_PASS; }));
+    EXPECT_EQ(world.Status().pLastKicker, me);
+    EXPECT_EQ(world.Status().pBallReceiver[0], mate);
+    EXPECT_FALSE(input->GetPowerGuage()->IsReady()) << "the press is used up";
+    ASSERT_TRUE(FramesUntil(80, [&] { return world.Status().pBallOwner == mate; }));
+    EXPECT_LT(Distance(world.Ball()->m_Position, mate->m_Status.position), 4000);
+}
+
+TEST_F(HumanAction, HoldingAndReleasingShootStrikesAtGoal)
+{
+    Stand(me, 85000, 5000, 4);
+    world.GiveBallAtFeet(me, 1000);
+    Frame(0, 3);
+    // Held for six frames: the power grows to 53 and the release fires it.
+    Frame(kShotKey, 6);
+    Frame();
+    EXPECT_TRUE(FramesUntil(20, [&] { return world.Ball()->m_eState == FOOTBALLSTATE_SHOOT; }));
+    EXPECT_EQ(world.Status().pBallOwner, nullptr);
+    EXPECT_EQ(world.Status().pPrevBallOwner, me);
+    EXPECT_EQ(me->m_Status.state, PLAYER_STATE_SHOOT);
+    _FOOTBALL_FramePosInfo line;
+    world.Ball()->GetArriveEdgeInfo(0, 135168, &line);
+    ASSERT_GE(line.frame, 0);
+    EXPECT_LT(std::abs(line.position.z), 10240) << "between the posts";
+    EXPECT_TRUE(FramesUntil(100, [&] { return world.Status().matchState == MATCH_STATE_GOAL; }));
+}
+
+} // namespace
