@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr unsigned kSprintKey = 0x1000000;
 
 int Abs(int v) { return v < 0 ? -v : v; }
 int Max(int a, int b) { return a > b ? a : b; }

@@ -661,6 +661,7 @@ void CTeam::ResetTeamMatchInfo()
     m_iSubstitutions = 0;
     m_iShootOutGoalIndex = -1;
     m_iPenaltyCount = m_iCornerCount = m_iFreeKickCount = m_iFoulCount = m_iOffsideCount = 0;
+    m_iShootCount = m_iDangerShootCount = 0;
     m_iYellowCards = 0;
     m_iRedCards = 0;
     m_iPossessionTime = 1;

@@ -332,7 +332,7 @@ public:
     int16_t m_iFreeKickCount;
     int16_t m_iFoulCount;
     int16_t m_iOffsideCount;
-    // Interim: shots and shots on target, counted by the kicks.
+    // Shots, and shots on target, counted by the shot state.
     int16_t m_iShootCount;
     int16_t m_iDangerShootCount;
     int32_t m_iPossessionTime;
