@@ -365,3 +365,121 @@ TEST_F(BallPlayRules, AKickOffPassGoesToThePartnerWithNobodyCalled)
 }
 
 } // namespace
+
+namespace {
+
+// A ball lying exactly on a behaviour's contact point is met by it.
+TEST_F(BallPlayRules, ABallRightOnTheContactPointIsStraightAhead)
+{
+    world.ClearPitchBut({me});
+    Stand(me, 0, 0, 4);
+    world.GiveBallAtFeet(me, 900); // the reach of a quick kick
+    Bearings();
+    _PlayerGetBallParam contact = {};
+    intptr_t distance = 20000;
+    ASSERT_TRUE(me->GetPlayerGetBallAction(PLAYERGETBALL_SHORTPASS, 4, reinterpret_cast<void*>(distance), &contact));
+    EXPECT_EQ(contact.nBehavior, 88);
+}
+
+// The body covers the movement to the kicking point by the key frame, not that many times over.
+TEST_F(BallPlayRules, AKickerStepsOnlyAsFarAsTheBall)
+{
+    world.ClearPitchBut({me});
+    Stand(me, 0, 0, 4);
+    world.GiveBallAtFeet(me, 5000);
+    Bearings();
+    _PlayerGetBallParam contact = {};
+    GetPlayerKeyFrameInfo(88, &contact);
+    contact.contactOffset = M3DXVector3(4000, 0, 0);
+    M3DXVector3 target(30000, 0, 0);
+    me->ShortPass(&contact, 100, &target, world.Player(0, 7), 0);
+    ASSERT_EQ(me->m_Status.state, PLAYER_STATE_SHORTPASS);
+    for (int i = 0; i < 20 && !me->m_StateShortPass.HasKicked() && !me->IsStateFinished(); ++i)
+        world.Tick();
+    EXPECT_TRUE(me->m_StateShortPass.HasKicked()) << "met the ball at the key frame";
+    // Three steps of a quarter each from outside the tick, four inside it: never beyond.
+    EXPECT_GE(me->m_Status.position.x, 3000);
+    EXPECT_LE(me->m_Status.position.x, 4000);
+    EXPECT_EQ(world.Ball()->m_eState, FOOTBALLSTATE_PASS);
+}
+
+// States whose behaviour has no contact frame neither divide by it nor hang: a turn without one
+// is made at once with the touch in the same start.
+TEST_F(BallPlayRules, StatesWithoutAContactFrameEnd)
+{
+    world.ClearPitchBut({me});
+    _PlayerKeyFrameInfo none = {};
+    GetPlayerKeyFrameInfo(140, &none);
+    ASSERT_EQ(none.nKeyFrame, 0) << "a behaviour without a contact record";
+
+    Stand(me, 0, 0, 4);
+    world.GiveBallAtFeet(me, 900);
+    Bearings();
+    const int kicks = world.Ball()->m_iKickCounter;
+    _State_Param_TurnOnWithBall turn = {};
+    turn.behavior = 140;
+    turn.direction = 6;
+    turn.turnSteps = 2;
+    turn.movement = M3DXVector3(300, 0, 0);
+    turn.keyFrame = none;
+    me->SetState(PLAYER_STATE_TURNONWITHBALL, &turn);
+    EXPECT_EQ(world.Ball()->m_iKickCounter, kicks + 1) << "touched in the start";
+    world.Tick(3);
+    EXPECT_TRUE(me->IsStateFinished() || me->m_Status.state != PLAYER_STATE_TURNONWITHBALL);
+
+    Stand(me, 0, 0, 4);
+    _State_Param_Trap trap = {};
+    trap.behavior = 140;
+    trap.finalSector = 4;
+    trap.remainingTurn = 1;
+    trap.contactOffset = M3DXVector3(600, 0, 0);
+    me->SetState(PLAYER_STATE_TRAP, &trap);
+    world.Tick(3);
+    EXPECT_NE(me->m_Status.state, PLAYER_STATE_TRAP);
+
+    _State_Param_ShortPass pass = {};
+    _State_Param_LongPass longPass = {};
+    _State_Param_Shoot shot = {};
+    struct Kick {
+        int state;
+        _State_Param_Kick* param;
+    } states[] = {{PLAYER_STATE_SHORTPASS, &pass}, {PLAYER_STATE_LONGPASS, &longPass}, {PLAYER_STATE_SHOOT, &shot}};
+    for (const Kick& k : states) {
+        Stand(me, 0, 0, 4);
+        world.GiveBallAtFeet(me, 900);
+        k.param->behavior = 140;
+        k.param->kickDirection = 4;
+        k.param->movement = M3DXVector3(600, 0, 0);
+        k.param->target = M3DXVector3(30000, 0, 0);
+        me->SetState(k.state, k.param);
+        EXPECT_LE(me->m_Status.targetSpeed, 600) << k.state;
+        world.Tick(40);
+        EXPECT_NE(me->m_Status.state, k.state) << k.state;
+    }
+}
+
+// Every kick records its kicker, and a long ball is judged for offside as a pass is.
+TEST_F(BallPlayRules, ALongBallToAnOffsideForwardIsPunished)
+{
+    CPlayer* forward = world.Player(0, 10);
+    CPlayer* defender = world.Player(1, 3);
+    world.ClearPitchBut({me, forward, defender});
+    Stand(me, -20000, 0, 4);
+    Stand(defender, 20000, 30000, 12);
+    Stand(forward, 45000, 0, 12);
+    world.GiveBallAtFeet(me, 1000);
+    Bearings();
+    M3DXVector3 target = forward->m_Status.position;
+    ASSERT_TRUE(me->TestActionAvailable(POWERGUAGE_LONGPASS, 100, forward, &target, 0));
+    for (int i = 0; i < 20 && world.Ball()->m_eState != FOOTBALLSTATE_LONGPASS; ++i)
+        world.Tick();
+    ASSERT_EQ(world.Ball()->m_eState, FOOTBALLSTATE_LONGPASS);
+    EXPECT_EQ(world.Status().pLastKicker, me);
+    EXPECT_EQ(world.Status().pPotentialOffside[10], forward);
+    for (int i = 0; i < 200 && world.Status().matchState == MATCH_STATE_OPENPLAY; ++i)
+        world.Tick();
+    EXPECT_EQ(world.Status().matchState, MATCH_STATE_OFFSIDE);
+    EXPECT_EQ(world.Status().pOffsidePlayer, forward);
+}
+
+} // namespace
