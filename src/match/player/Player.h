@@ -270,9 +270,13 @@ public:
     bool CanTackle() const;
     bool CanSlideTackle() const;
     bool CheckForTackleAction();
+    bool CheckCanTackleBallInFuture(_PlayerGetBallParam* param);
     int GetTackleReaction();
     int GetSlideTackleReaction(int sector);
     void UpdateStrugglePullAndResist();
+    // Books a foul of this player (the offender) against the victim with the match flow.
+    void DoFoul(int type, CPlayer* victim);
+    static void DoLoseBallOrStaggerByPullAndResist(CPlayer* victim, CPlayer* offender, int reaction);
     // ---- human actions (PlayerInputHandle.cpp) ----
     // The action code handled or being charged; done = 1 when his state was changed.
     int CheckForInputAction(int* done);

@@ -2,6 +2,7 @@
 // Fouls and reactions: the foul kinds, a knocked or posing player's reactions, and the Fool
 // command and FOOL state that play them.
 
+#include "engine/m3d/M3DXVector.h"
 #include "match/player/PlayerCommand.h"
 #include "match/player/PlayerState.h"
 
@@ -57,22 +58,59 @@ struct _State_Param_Fool {
     int32_t forcedRed;
 };
 
-// Interim: completes at once; the fouls developer builds the command here.
+// A knocked or posing player's intent: it works out the reaction (given, or from the tackle) and
+// plays it in the FOOL state; it ends with the state.
 class CPlayerCmd_Fool : public CPlayerCommand {
 public:
     int GetType() override { return PLAYER_COMMAND_FOOL; }
     void UpdateCommand() override;
+    // param: _Cmd_Param_Fool* (null: a reaction computed from a stand tackle by nobody).
     void OnCommand(void* param) override;
     ~CPlayerCmd_Fool() override {}
+
+    const _Cmd_Param_Fool& GetParam() const { return m_Param; }
+
+private:
+    _Cmd_Param_Fool m_Param = {};
 };
 
-// Interim: completes at once; the fouls developer builds the state here.
+// FOOL: plays a reaction. A tackle reaction asks whether it was a foul and what card it earns,
+// rolls for an injury and books the foul on the offender; a stumble ends with a get-up. The
+// defensive wall's poses block the ball while they last.
 class CPlayerState_Fool : public CPlayerState {
 public:
     void Initialize(CPlayer* player) override;
     int GetState() override { return PLAYER_STATE_FOOL; }
     const char* GetStateName() override { return "FOOL"; }
+    // param: _State_Param_Fool* (null: nothing).
     void Start(void* param) override;
     void Update() override;
     ~CPlayerState_Fool() override {}
+
+    int GetFoulType(uint16_t hitDirection, int tackleKind, int reactionBehavior, int ballWon);
+    int GetInjuryPossibility(uint16_t hitDirection, int tackleKind, int reactionBehavior, int ballWon);
+    // The ball lies in the penalty area the player attacks.
+    bool IsBallInMyForbiddenZone();
+
+    const _State_Param_Fool& GetParam() const { return m_Param; }
+    int GetEndFrame() const { return m_iEndFrame; }
+
+private:
+    // The injury roll of a stumble; its result is the match's pending injury.
+    void RollInjury();
+    void Book(int foulType);
+    // |DirDiff| from the hit direction to his facing sector: 0 from the front, 8 from behind.
+    int HitSide(uint16_t hitDirection) const;
+    int Leniency() const;
+
+    _State_Param_Fool m_Param = {};
+    CPlayer* m_pOffender = nullptr;
+    int32_t m_bEndsBySelf = 0;
+    int32_t m_iEndFrame = 0;
+    int32_t m_iTicks = 0;
+    int32_t m_iFrame = 0;
+    int32_t m_iPrevFrame = 0;
+    M3DXVector3 m_StartVelocity;
+    // Frames of "GET_UP.anim" less 5.
+    int32_t m_iGetUpLength = 0;
 };

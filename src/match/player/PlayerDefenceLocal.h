@@ -1,0 +1,103 @@
+#pragma once
+// Small helpers shared by the defending, set-piece and keeper files of the players layer: the
+// match services a player reaches through the shared status, and plane geometry on ground
+// points. Internal to src/match/player.
+
+#include "Wireless/MultiPlayerManager3.h"
+#include "engine/SoundManager.h"
+#include "engine/m3d/M3DXVector.h"
+#include "match/Device.h"
+#include "match/FootBall.h"
+#include "match/TeamManager.h"
+#include "match/VectorHelper.h"
+#include "match/player/Player.h"
+
+namespace defence {
+
+inline int Abs(int v) { return v < 0 ? -v : v; }
+
+inline CDevice* DeviceOf(const CPlayer* p)
+{
+    const _TeamShareStatus* s = p->m_pShareStatus;
+    return s && s->pTeamManager ? s->pTeamManager->m_pDevice : nullptr;
+}
+
+inline CFootBall* BallOf(const CPlayer* p) { return p->m_pShareStatus ? p->m_pShareStatus->pFootBall : nullptr; }
+
+inline CTeamManager* FlowOf(const CPlayer* p) { return p->m_pShareStatus ? p->m_pShareStatus->pTeamManager : nullptr; }
+
+inline CPlayer* OwnerOf(const CPlayer* p) { return p->m_pShareStatus ? p->m_pShareStatus->pBallOwner : nullptr; }
+
+inline int AITypeOf(const CPlayer* p)
+{
+    const CDevice* device = DeviceOf(p);
+    return device ? device->GetAIType() : 0;
+}
+
+inline int PeriodOf(const CPlayer* p) { return p->m_pShareStatus ? p->m_pShareStatus->period : 0; }
+
+inline bool IsMultiPlayer() { return CMultiPlayerManager3::GetMultiPlayerManager3() != nullptr; }
+
+// Commentary and effects go to the sound manager when there is one; the callers draw their random
+// numbers before asking, so the match runs the same with or without sound.
+inline void PlayStream(const CPlayer* p, int number)
+{
+    const CDevice* device = DeviceOf(p);
+    if (CSoundManager* sound = device ? device->GetSoundManager() : nullptr)
+        sound->PlayStream(number, 0);
+}
+
+inline void PlaySFX(const CPlayer* p, int number)
+{
+    const CDevice* device = DeviceOf(p);
+    if (CSoundManager* sound = device ? device->GetSoundManager() : nullptr)
+        sound->PlaySFX(static_cast<unsigned>(number), 0, 0);
+}
+
+inline M3DXVector3 Ground(const M3DXVector3& v) { return M3DXVector3(v.x, 0, v.z); }
+
+// Distance on the pitch plane.
+inline int GroundDistance(const M3DXVector3& a, const M3DXVector3& b) { return CVectorHelper::Distance(b.x - a.x, b.z - a.z); }
+
+inline int AngleTo(const M3DXVector3& from, const M3DXVector3& to)
+{
+    return CVectorHelper::DegreeFromCoordinate(to.x - from.x, to.z - from.z);
+}
+
+inline int DirTo(const M3DXVector3& from, const M3DXVector3& to)
+{
+    return CVectorHelper::DirFromCoordinate(to.x - from.x, to.z - from.z);
+}
+
+// Foot of the perpendicular from c on the line a-b.
+inline M3DXVector3 ShadowPoint(M3DXVector3 a, M3DXVector3 b, M3DXVector3 c)
+{
+    CVectorHelper helper;
+    return *helper.CalculateShadowPoint(&a, &b, &c);
+}
+
+// 0 when that foot lies on the segment a-b, 1 beyond b, -1 before a.
+inline int ShadowSide(M3DXVector3 a, M3DXVector3 b, M3DXVector3 c) { return CVectorHelper::CalculateShadowPointSideInfo(&a, &b, &c); }
+
+// The player's facing as an unsigned 16-bit angle.
+inline int FacingOf(const CPlayer* p) { return static_cast<uint16_t>(p->m_Status.facing); }
+
+inline void Stop(_PlayerStatus& st)
+{
+    st.targetSpeed = 0;
+    st.velocity = M3DXVector3();
+}
+
+inline void FaceSector(_PlayerStatus& st, int sector)
+{
+    st.direction = static_cast<uint16_t>(sector & 15);
+    st.facing = static_cast<int16_t>(CVectorHelper::DegreeFromDir(sector & 15));
+}
+
+inline void FaceAngle(_PlayerStatus& st, int angle)
+{
+    st.facing = static_cast<int16_t>(angle & 0xFFFF);
+    st.direction = static_cast<uint16_t>(CVectorHelper::DirFromDegree(angle & 0xFFFF));
+}
+
+} // namespace defence
