@@ -407,6 +407,15 @@ void CDevice::SwitchNextTrainingState()
     m_iWaitedTrainingState = 0;
 }
 
+int CDevice::WaitTrainingStateComplete(int s)
+{
+    if (s != m_iTrainingState || m_iTrainingDone)
+        return 0;
+    m_iWaitedTrainingState = s;
+    ++m_iTrainingFrameCounter;
+    return 1;
+}
+
 // Interim: the touch-pad tutorial's per-tick step comes with the training drills.
 void CDevice::UpdateTPTraining() {}
 

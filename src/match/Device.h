@@ -120,6 +120,8 @@ public:
     void SetNextTrainingState(int state);
     void SwitchNextTrainingState();
     int GetTrainingState() const { return m_iTrainingState; }
+    // 1 when s is the current, unfinished state: it becomes the waited state and the counter rises.
+    int WaitTrainingStateComplete(int s);
     int GetNextTrainingState() const { return m_iNextTrainingState; }
     void UpdateTPTraining();
     // Interim: restarts a touch-pad step's bookkeeping; the drill set-ups come with the training.

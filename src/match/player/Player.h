@@ -320,9 +320,25 @@ public:
     int CheckAvailDribbleDir(int* table, int unused);
     // ---- keeper (PlayerKeeper.cpp) ----
     bool GetGKHandPosByBehavior(M3DXVector3* out, int behavior, int frame, int frameIsAnimationFrame) const;
-    // Whether he stands inside the ball's shooting angle at his goal; the angles from the ball to
-    // the posts, the smaller first (either pointer may be null).
+    int GetGKSaveBehaviorFromAction(int action, int mirrored) const;
+    // The ball lies in the keeper's third of the pitch.
+    bool IsGKNeedFocus() const;
+    bool IsGKBehindBall() const;
+    // Whether he stands inside the ball's shooting angle; the angles from the ball to the posts,
+    // the smaller first (either pointer may be null).
     bool IsBlockDoor(int* low, int* high) const;
+    // 0 stay, 1 rush out, 2 rush ordered by the human.
+    int IsGKNeedRushOut();
+    bool checkRush();
+    bool noRush();
+    bool IsGKDef1On1();
+    // The guard point, height 0.
+    M3DXVector3 GetGKNeedPosition();
+    bool GetGKSaveBallAction(int unused, _PlayerGetBallParam* out);
+    bool CheckGKHandCanCollideBallInFuture(_PlayerGetBallParam* p, int sector);
+    bool IsBallOwnerBelongToMyTeam() const;
+    // The keeper's frame: x as seen with his own goal at +x.
+    int GKFrameX(int x) const;
 
     // ---- records ----
     _PlayerDataBase* m_pDataBase;

@@ -5,6 +5,7 @@
 
 #include "Wireless/MultiPlayerManager3.h"
 #include "engine/SoundManager.h"
+#include "engine/m3d/M3DXMatrix.h"
 #include "engine/m3d/M3DXVector.h"
 #include "match/Device.h"
 #include "match/FootBall.h"
@@ -56,6 +57,9 @@ inline void PlaySFX(const CPlayer* p, int number)
 
 inline M3DXVector3 Ground(const M3DXVector3& v) { return M3DXVector3(v.x, 0, v.z); }
 
+// The ball's movement this tick on the pitch plane.
+inline int GroundSpeedOf(const CFootBall* ball) { return CVectorHelper::Distance(ball->m_Velocity.x, ball->m_Velocity.z); }
+
 // Distance on the pitch plane.
 inline int GroundDistance(const M3DXVector3& a, const M3DXVector3& b) { return CVectorHelper::Distance(b.x - a.x, b.z - a.z); }
 
@@ -81,6 +85,16 @@ inline int ShadowSide(M3DXVector3 a, M3DXVector3 b, M3DXVector3 c) { return CVec
 
 // The player's facing as an unsigned 16-bit angle.
 inline int FacingOf(const CPlayer* p) { return static_cast<uint16_t>(p->m_Status.facing); }
+
+// v turned the way the engine turns a body (or its hands) facing `angle`.
+inline M3DXVector3 TurnByFacing(const M3DXVector3& v, int angle)
+{
+    MtxFx44 m;
+    M3DXMatrix_DefRotateY(0xFFFF - (angle & 0xFFFF), &m);
+    M3DXVector3 out;
+    M3DXMatrix_TransformVector(&m, &v, &out);
+    return out;
+}
 
 inline void Stop(_PlayerStatus& st)
 {
