@@ -313,14 +313,13 @@ bool CPlayer::IsGKDef1On1()
     }
     if (!GetCareAboutPlayer())
         return true;
+    // A team-mate between him and the ball, seen from the keeper.
     bool between = false;
     for (int i = 1; i <= 10 && m_pTeam; ++i) {
-        const CPlayer* q = m_pTeam->GetPlayer(i);
-        if (q->m_iControlMode == 0)
-            continue;
-        const int a = AngleTo(m_Status.position, q->m_Status.position);
-        if (CVectorHelper::DegreeDiffAbsIn(5461, m_Status.ballAngle, a) &&
-            GroundDistance(m_Status.position, q->m_Status.position) <= m_Status.ballDistance)
+        CPlayer* q = m_pTeam->GetPlayer(i);
+        if (q->m_iControlMode != 0 &&
+            m_pTeam->IsPlayerInSector(m_Status.ballAngle & 0xFFFF, 5461, m_Status.ballDistance, q, nullptr, nullptr, 0,
+                                      &m_Status.position))
             between = true;
     }
     const int was = m_iGKOneOnOne;

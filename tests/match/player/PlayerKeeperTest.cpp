@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,8 @@ struct SaveCase {
     std::vector<int> saves;
     SaveOutcome outcome;
 };
+
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.what; }
 
 class PlayerKeeperSave : public PlayerKeeper, public ::testing::WithParamInterface<SaveCase> {};
 
@@ -329,15 +333,16 @@ TEST_F(PlayerKeeper, AHumanHoldingTheRushKeySendsHimOutOnTheEleventhTick)
 {
     CInput* input = world.ai->GetInputManager()->GetInput(0);
     ASSERT_NE(input, nullptr);
-    CKeypad keypad(world.game);
-    input->m_pKeypad = &keypad;
+    // Game objects rely on zero-filled allocation.
+    std::unique_ptr<CKeypad> keypad(new CKeypad(world.game));
+    input->m_pKeypad = keypad.get();
     input->m_iTeamID = 1;
     AttackerHasBall(70000, 0);
     keeper->SetCommand(PLAYER_COMMAND_GK_WAIT, nullptr);
     world.Tick();
     int ticks = 0;
     for (; ticks < 20 && keeper->m_Status.command == PLAYER_COMMAND_GK_WAIT; ++ticks) {
-        keypad.UpdateKeyStatusRemote(0x400000);
+        keypad->UpdateKeyStatusRemote(0x400000);
         world.Tick();
     }
     EXPECT_EQ(ticks, 11);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -59,7 +60,7 @@ protected:
     {
         input = world.ai->GetInputManager()->GetInput(0);
         ASSERT_NE(input, nullptr);
-        input->m_pKeypad = &keypad;
+        input->m_pKeypad = keypad.get();
         taker->SetInputHandle(input);
         ASSERT_EQ(taker->m_pInput, input);
     }
@@ -80,7 +81,8 @@ protected:
     CPlayer* mate;
     CGVCamera* camera;
     CInput* input = nullptr;
-    CKeypad keypad{nullptr};
+    // Game objects rely on zero-filled allocation.
+    std::unique_ptr<CKeypad> keypad{new CKeypad(nullptr)};
 };
 
 // ---- free kicks and penalties ----
@@ -135,7 +137,7 @@ TEST_F(PlayerSetPiece, ShootOutKicksWaitLongerAndKeepTheFirstKicksCamera)
         TakePlacement(110000, 0, PLACEMENT_KIND_PENALTY);
         // A computer's penalty still gets its camera, turned with the aim towards the goal.
         EXPECT_EQ(camera->GetCameraMode(), 4);
-        EXPECT_EQ(camera->GetPlacementVariant(), 2);
+        EXPECT_EQ(camera->GetVariant(), 2);
         EXPECT_EQ(taker->m_StatePlacement.GetAimAngle(), 0x4000);
         const M3DXVector3 stand = taker->m_Status.position;
         EXPECT_EQ(stand.x, 110000 - 8192);
@@ -154,7 +156,7 @@ TEST_F(PlayerSetPiece, AHumanFreeKickShotBecomesTheShootCommand)
     Restart(MATCH_STATE_FREEKICK, 60000, 0);
     TakePlacement(60000, 0, PLACEMENT_KIND_DIRECT);
     EXPECT_EQ(camera->GetCameraMode(), 4);
-    EXPECT_EQ(camera->GetPlacementVariant(), 0);
+    EXPECT_EQ(camera->GetVariant(), 0);
     CActionPowerGuage* gauge = input->GetPowerGuage();
     // A human is never hurried: without a kick he still stands after the computer's time.
     world.Tick(80);
@@ -186,10 +188,10 @@ TEST_F(PlayerSetPiece, AHumanCornerTakerAimsWithinHisWindowAndThePitch)
         EXPECT_EQ(state.GetBaseAngle(), c.base) << c.cornerZ;
         EXPECT_EQ(world.Ball()->m_Position, M3DXVector3(134656, 0, c.cornerZ > 0 ? 85504 : -85504)) << c.cornerZ;
         EXPECT_EQ(camera->GetCameraMode(), 4);
-        EXPECT_EQ(camera->GetPlacementVariant(), 1);
+        EXPECT_EQ(camera->GetVariant(), 1);
         for (const unsigned key : {16u, 64u}) {
             for (int i = 0; i < 40; ++i) {
-                keypad.UpdateKeyStatusRemote(key);
+                keypad->UpdateKeyStatusRemote(key);
                 world.Tick();
                 const int a = state.GetAimAngle();
                 // Within 0x2000 of the base ...
@@ -201,7 +203,7 @@ TEST_F(PlayerSetPiece, AHumanCornerTakerAimsWithinHisWindowAndThePitch)
                     EXPECT_GE(a, 0x8200) << c.cornerZ;
             }
         }
-        keypad.UpdateKeyStatusRemote(0);
+        keypad->UpdateKeyStatusRemote(0);
         // The receiver follows the aim among the team-mates near enough: here the only one.
         EXPECT_EQ(state.GetReceiver(), mate);
         EXPECT_EQ(world.Status().pPotentialReceiver, mate);
