@@ -426,15 +426,6 @@ void CDevice::InitializeTouchPadTraining(int step)
     m_iTrainingResultArmed = 0;
 }
 
-int CDevice::WaitTrainingStateComplete(int s)
-{
-    if (s != m_iTrainingState || m_iTrainingDone)
-        return 0;
-    m_iWaitedTrainingState = s;
-    ++m_iTrainingFrameCounter;
-    return 1;
-}
-
 int CDevice::IsWaitingStateComplete(int s, unsigned n)
 {
     if (s != m_iTrainingState || s != m_iWaitedTrainingState || m_iTrainingDone ||

@@ -126,9 +126,7 @@ public:
     void UpdateTPTraining();
     // Interim: restarts a touch-pad step's bookkeeping; the drill set-ups come with the training.
     void InitializeTouchPadTraining(int step);
-    // Interim: the drill hooks the ball play reports to, until the training is built.
-    // 1 when s is current and not done (s becomes the waited state; the counter rises).
-    int WaitTrainingStateComplete(int s);
+    // Drill hooks the ball play reports to.
     // 1 (the state is then done) when s is current, waited, not done and the counter reached n.
     int IsWaitingStateComplete(int s, unsigned n);
     // While s is current and not done: 0 below n calls, 1 (and done) at n.

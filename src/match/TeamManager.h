@@ -93,8 +93,6 @@ struct _TeamShareStatus {
     uint8_t penaltyGoal; // the next goal comes from a penalty
     // Players in the defending side's wall at a free kick (set by the team).
     int32_t freeKickWallCount;
-    // The direction a penalty taker aims at (the shot point choice records it; -1 none).
-    int32_t penaltyDirection;
     int32_t penaltyInputId[2];
     int32_t lastPenaltyInput[2];
     // A drawn friendly goes straight to the shoot-out; kept across ClearAll.

@@ -252,7 +252,6 @@ public:
     bool CheckCanCollideBallInNextFrames(int reach, int sector, int lowest, int highest, int frame);
     // The contact test of one behaviour whose key frames are in the record.
     bool CheckCanCollideBallInFuture(_PlayerGetBallParam* param);
-    bool CheckCanTackleBallInFuture(_PlayerGetBallParam* param);
     bool CheckPlayerTackleTheShortPass(int unused, _PlayerGetBallParam* out);
     void GetBall();
     bool IsBallReceiver() const;

@@ -154,9 +154,6 @@ bool CPlayer::CheckCanTackleBallInFuture(_PlayerGetBallParam* param)
     return false;
 }
 
-// Interim: no stand tackle meets the ball until the tackles are built here.
-bool CPlayer::CheckCanTackleBallInFuture(_PlayerGetBallParam*) { return false; }
-
 int CPlayer::GetTackleReaction()
 {
     const int a3 = GetAbility(3), a4 = GetAbility(4);
