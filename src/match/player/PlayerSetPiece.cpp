@@ -488,10 +488,12 @@ void CPlayerState_ThrowIn::SendBallOut()
         p->SelectPassPoint(m_pStatus->direction & 15, SELECTPASSPOINT_SHORT, 100, &point, &receiver);
     }
     ball->SetBallOutTo(FOOTBALLSTATE_PASS, point.x, point.z, 0, 0, 0, 0);
-    if (receiver)
-        receiver->SetBallReceiver();
+    // The ball leaves him before the receiver is called: a receiver's GetBall ends at once while
+    // a team-mate still owns the ball.
     p->LoseBall();
     ball->ReleaseCapture();
+    if (receiver)
+        receiver->SetBallReceiver();
 }
 
 void CPlayerState_ThrowIn::StartAction()

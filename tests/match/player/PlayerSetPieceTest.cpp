@@ -262,6 +262,7 @@ TEST_F(PlayerSetPiece, AComputerThrowsTheBallInToATeamMate)
     EXPECT_EQ(ball->m_LastParam[0], 40000);
     EXPECT_EQ(ball->m_LastParam[1], 70000);
     EXPECT_EQ(world.Status().pBallReceiver[0], mate);
+    EXPECT_EQ(mate->m_Status.command, PLAYER_COMMAND_GETBALL);
     EXPECT_EQ(world.Status().matchState, MATCH_STATE_OPENPLAY);
     // The throw plays out and the command ends with it.
     const int throwLength = taker->GetActionFrames(115) - 2;
