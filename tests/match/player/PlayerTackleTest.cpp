@@ -20,33 +20,19 @@ protected:
         world.ClearPitchBut({dribbler, defender});
     }
 
-    // The dribbler jogs along +x from (x, 0) and pushes the ball ahead of him whenever he
-    // catches up with it, as the dribbling states do.
+    // The dribbler carries the ball along +x from (x, 0) with the dribble command.
     void StartDribble(int x)
     {
         world.Place(dribbler, x, 0, 4);
-        world.PlaceBall(x + 600, 0);
-        dribbler->GetBall();
-        _Cmd_Param_RunTo run = {RUNTO_MODE_SPEED, dribbler->m_Status.jogSpeed, 1, M3DXVector3(x + 80000, 0, 0)};
-        dribbler->SetCommand(PLAYER_COMMAND_RUNTO, &run);
-        Touch();
-    }
-
-    void Touch()
-    {
-        CFootBall* ball = world.Ball();
-        const M3DXVector3 d = ball->m_Position - dribbler->m_Status.position;
-        if (ball->IsBallMoving() && CVectorHelper::Distance(d.x, d.z) >= 900)
-            return;
-        const M3DXVector3 to = ball->m_Position + CVectorHelper::Vec3FromDirAndLen(10000, dribbler->m_Status.direction);
-        ball->SetBallOutTo(FOOTBALLSTATE_DRIBBLE, to.x, to.z, 0, dribbler->m_Status.jogSpeed);
+        world.GiveBallAtFeet(dribbler, 1000);
+        dribbler->SetCommand(PLAYER_COMMAND_DRIBBLE, &dribble);
     }
 
     void TickDribble()
     {
         world.Tick();
-        if (world.Status().pBallOwner == dribbler)
-            Touch();
+        if (world.Status().pBallOwner == dribbler && dribbler->IsCommandFinished())
+            dribbler->SetCommand(PLAYER_COMMAND_DRIBBLE, &dribble);
     }
 
     void Press()
@@ -62,6 +48,7 @@ protected:
     }
 
     PlayerWorld world;
+    _Cmd_Param_Dribble dribble = {0, M3DXVector3(80000, 0, 0)};
     CPlayer* dribbler;
     CPlayer* defender;
 };
