@@ -422,7 +422,7 @@ void CFootBall::Goal()
     if (status.period == PERIOD_SHOOTOUT) {
         if (scoringTeam->m_iShootOutGoalIndex == -1)
             scoringTeam->m_iShootOutGoalIndex = index;
-        status.shootOutResult[((status.shootOutKickIndex % 10) + 10) % 10] = 1;
+        m_pTeamManager->SetShootOutResult(status.shootOutKickIndex, 1);
         if (conceding == 0 && m_pDevice && m_pDevice->m_pSoundManager)
             m_pDevice->m_pSoundManager->SetBusyNoiseFlag(true);
     }
@@ -493,7 +493,7 @@ void CFootBall::UpdateMatchStateByBall()
         return;
     }
     if (status.period == 5) {
-        status.shootOutResult[((status.shootOutKickIndex % 10) + 10) % 10] = -1;
+        m_pTeamManager->SetShootOutResult(status.shootOutKickIndex, -1);
         return;
     }
     if (GetAIType() == 0) {

@@ -194,6 +194,8 @@ void CTeamManager::SetMatchState(int state, CTeam* team, int x, int z)
     s.matchState = state;
     s.pRestartTeam = team;
     s.restartZ = z;
+    // A new restart has no taker until its side names one; the last one's never carries over.
+    s.pRestartTaker = nullptr;
 
     OnMatchStateChange();
     OnMatchStateForSoundChange(z);

@@ -16,6 +16,7 @@
 #include "match/team/Team.h"
 
 #include <cstdint>
+#include <vector>
 
 class CInput;
 class CSoundManager;
@@ -77,8 +78,10 @@ struct _TeamShareStatus {
     int32_t ticksInState;
     int32_t clientTicks;
     int32_t shootOutKickIndex;
-    // 0 pending, 1 scored, -1 missed; slot = kick index mod 10.
+    // The board of the last ten shoot-out kicks, slot = kick index mod 10: each kick's result
+    // (0 pending, 1 scored, -1 missed) and its taker's place. The team manager keeps every kick.
     int32_t shootOutResult[10];
+    int32_t shootOutTaker[10];
     int32_t offsideLineX;
     int32_t offsideReplayFrame; // -1 when nobody was offside at the pass
     CPlayer* pOffsidePlayer;    // the player whose reception was punished
@@ -100,6 +103,14 @@ struct _TeamShareStatus {
     // The kicker before the last one (the kick states shift the two); a goal after a keeper's
     // touch is his.
     CPlayer* pPrevKicker;
+};
+
+// One kick of a penalty shoot-out: the taker's side and place (-1 none yet) and the result (0
+// pending, 1 scored, -1 missed).
+struct _ShootOutKick {
+    int8_t side;
+    int8_t place;
+    int8_t result;
 };
 
 class CTeamManager : public CAIBase {
@@ -147,6 +158,16 @@ public:
     void EndMatch();
     // Side 0 is home, side 1 away.
     void GetMatchResult(MatchResult& result);
+
+    // The shoot-out's record: every kick from the first, however long sudden death runs; the
+    // status keeps the last ten of them for the board.
+    void SetShootOutTaker(int kick, int side, int place);
+    void SetShootOutResult(int kick, int result);
+    // 0 for a kick not taken yet.
+    int GetShootOutResult(int kick) const;
+    int GetShootOutKickCount() const { return static_cast<int>(m_ShootOutKicks.size()); }
+    // Null for a kick not recorded.
+    const _ShootOutKick* GetShootOutKick(int kick) const;
 
     // Referee decisions.
     void ClearPotentialOffsidePlayerList();
@@ -196,6 +217,8 @@ public:
     int32_t m_SubstitutionLog[2][11][2];
     // Set while an offside replay shows the offside line (the replay ring's hold on the frame).
     int32_t m_iOffsideLineShown;
+    // Every kick of the shoot-out, in order.
+    std::vector<_ShootOutKick> m_ShootOutKicks;
 
 private:
     // Calls into services that a headless match may not have.

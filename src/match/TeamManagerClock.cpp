@@ -173,14 +173,53 @@ void CTeamManager::UpdateShootOut()
         // Sudden death: decided after each pair of kicks.
         decided = (k & 1) != 0 && g0 != g1;
     }
-    int& result = s.shootOutResult[k % 10];
-    if (result != 1)
-        result = -1;
+    if (GetShootOutResult(k) != 1)
+        SetShootOutResult(k, -1);
     if (decided) {
         SetMatchState(MATCH_STATE_PERIODEND, &m_Team[0], -1, -1);
         return;
     }
     s.shootOutKickIndex = k + 1;
-    s.shootOutResult[(k + 1) % 10] = 0;
+    SetShootOutResult(k + 1, 0);
     SetMatchState(MATCH_STATE_PENALTY, &m_Team[(k + 1) % 2], -1, -1);
+}
+
+namespace {
+
+// The board slot of a kick.
+int BoardSlot(int kick) { return ((kick % 10) + 10) % 10; }
+
+} // namespace
+
+void CTeamManager::SetShootOutTaker(int kick, int side, int place)
+{
+    if (kick < 0)
+        return;
+    if (kick >= GetShootOutKickCount())
+        m_ShootOutKicks.resize(static_cast<size_t>(kick) + 1, _ShootOutKick{-1, -1, 0});
+    _ShootOutKick& entry = m_ShootOutKicks[static_cast<size_t>(kick)];
+    entry.side = static_cast<int8_t>(side);
+    entry.place = static_cast<int8_t>(place);
+    m_ShareStatus.shootOutTaker[BoardSlot(kick)] = place;
+}
+
+void CTeamManager::SetShootOutResult(int kick, int result)
+{
+    if (kick < 0)
+        return;
+    if (kick >= GetShootOutKickCount())
+        m_ShootOutKicks.resize(static_cast<size_t>(kick) + 1, _ShootOutKick{-1, -1, 0});
+    m_ShootOutKicks[static_cast<size_t>(kick)].result = static_cast<int8_t>(result);
+    m_ShareStatus.shootOutResult[BoardSlot(kick)] = result;
+}
+
+int CTeamManager::GetShootOutResult(int kick) const
+{
+    const _ShootOutKick* entry = GetShootOutKick(kick);
+    return entry ? entry->result : 0;
+}
+
+const _ShootOutKick* CTeamManager::GetShootOutKick(int kick) const
+{
+    return kick >= 0 && kick < GetShootOutKickCount() ? &m_ShootOutKicks[static_cast<size_t>(kick)] : nullptr;
 }

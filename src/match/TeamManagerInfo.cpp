@@ -48,6 +48,7 @@ void CTeamManager::ClearAll()
     const uint8_t shootOut = m_ShareStatus.penaltiesAfterNormalTime;
     std::memset(&m_ShareStatus, 0, sizeof(m_ShareStatus));
     m_ShareStatus.penaltiesAfterNormalTime = shootOut;
+    m_ShootOutKicks.clear();
     m_ShareStatus.penaltyDirection = -1;
     SetupStatusAndInfo();
     m_ShareStatus.ticksInState = 0;

@@ -235,7 +235,7 @@ protected:
             if (scored[k]) {
                 // The ball counts the goal and marks the kick; the flow stays in open play.
                 ++world.Team(k % 2)->m_iGoals;
-                S().shootOutResult[k % 10] = 1;
+                Flow()->SetShootOutResult(int(k), 1);
                 Flow()->SetMatchState(MATCH_STATE_GOAL, world.Team(1 - k % 2), 0, 0);
             } else {
                 Flow()->SetMatchState(k % 2 ? MATCH_STATE_CORNERKICK : MATCH_STATE_GOALKICK, world.Team(0), 0, 0);
@@ -281,6 +281,10 @@ TEST_F(ShootOut, FiveAllGoesToSuddenDeathDecidedAfterEachPair)
     EXPECT_EQ(Kicks(kicks), 13);
     EXPECT_EQ(world.Team(0)->m_iGoals, 7);
     EXPECT_EQ(world.Team(1)->m_iGoals, 8);
+    // Every kick is kept, the first ones too, though the board shows only the last ten.
+    ASSERT_EQ(Flow()->GetShootOutKickCount(), 14);
+    for (int k = 0; k < 14; ++k)
+        EXPECT_EQ(Flow()->GetShootOutResult(k), kicks[size_t(k)] ? 1 : -1) << k;
 }
 
 TEST_F(ShootOut, DecidedOnTheFirstSidesKickWhenTheOtherCannotCatchUp)

@@ -1,10 +1,11 @@
 // The match flow driven through its states with a scripted ball: the walk-on and kick-off,
-// every restart, goals, cards and injuries. The sides have no set-piece pools; the tests
-// advance each set piece as those pools would.
+// every restart, goals, cards and injuries. The tests advance each set piece by hand rather than
+// waiting for the sides' set-piece pools to do it.
 #include "MatchWorld.h"
 
 #include "match/ActionPowerGuage.h"
 #include "match/Input.h"
+#include "match/team/PlacementEmotion.h"
 #include "match/team/PlacementEntrance.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,9 @@ constexpr int kBusyCrowd = 135;
 constexpr int kQuietCrowd = 151;
 
 // Pools that count how often the match flow cuts their scene short.
-class SkippablePool : public CAIPool {
+class SkippableEmotion : public CPlacementEmotion {
 public:
-    explicit SkippablePool(AI_POOL_TYPE type) : m_type(type) {}
-    AI_POOL_TYPE GetType() override { return m_type; }
     void Skip() override { ++skips; }
-    AI_POOL_TYPE m_type;
     int skips = 0;
 };
 
@@ -77,8 +75,8 @@ TEST(MatchFlowStart, WalkOnHandsOverToTheKickOff)
     for (int i = 0; i < 3; ++i)
         world.Flow()->UpdatePlacement();
     EXPECT_EQ(world.sound->GetCurrentMusic(), 0);
-    // The entrance shows the stadium at its presentation step.
-    entrance->SetStep(3);
+    // The entrance moves on to the step that shows the stadium.
+    entrance->SetStep(2);
     world.Device()->m_NewMatchInfo.stadium = 2;
     world.Flow()->SetPlacementState(PLACEMENT_STATE_BEGIN);
     EXPECT_EQ(world.camera->GetEntranceShot(), 4);
@@ -194,7 +192,7 @@ TEST_F(MatchFlow, GoalKickAndOffsideShowTheirReplayThenLineUp)
 TEST_F(MatchFlow, GoalCelebrationReplayAndKickOffPlaces)
 {
     CTeam* conceding = world.Team(1);
-    SkippablePool* emotion = Install(1, AI_POOL_EMOTION, new SkippablePool(AI_POOL_EMOTION));
+    SkippableEmotion* emotion = Install(1, AI_POOL_EMOTION, new SkippableEmotion);
     S().pGoalScorer = world.Team(0)->GetPlayer(9);
     Flow()->SetMatchState(MATCH_STATE_GOAL, conceding, 0, 0);
     // The crowd cheers the side that scored and grows busy.
@@ -296,7 +294,9 @@ TEST_F(CardScene, FoulInTheOffendersAreaGivesAPenaltyAndARedCardShowsRed)
     Flow()->SetPlacementState(PLACEMENT_STATE_SCENEOVER);
     Placement(2);
     EXPECT_EQ(S().matchState, MATCH_STATE_PENALTY);
-    EXPECT_EQ(S().commentId, 5);
+    // The card was the reaction: the penalty goes straight to its set-up and its caption.
+    EXPECT_EQ(S().placementState, PLACEMENT_STATE_POSITIONING);
+    EXPECT_EQ(S().commentId, 17);
 }
 
 TEST_F(CardScene, PendingInjuryIsTreatedBeforeTheRestartAndEndsByItself)

@@ -30,6 +30,9 @@ protected:
         world.Flow()->SetPlacementState(PLACEMENT_STATE_RESTART);
         world.Flow()->UpdateInfo();
         world.Flow()->SetMatchState(MATCH_STATE_OPENPLAY, nullptr, -1, -1);
+        // The kick-off pass leaves the ball loose for a tick.
+        world.PlaceBall(0, 0);
+        world.Flow()->UpdateBallOwnerState();
     }
     _TeamShareStatus& S() { return world.Status(); }
     MatchWorld world;

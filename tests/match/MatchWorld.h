@@ -75,11 +75,14 @@ public:
         Device()->m_NewMatchInfo.matchType = matchType;
         Device()->NewMatch(0, 0);
     }
-    // From the walk-on to open play: the entrance pool ends its scene, the kick-off is taken.
+    // From the walk-on to open play: the entrance pool ends its scene, the kick-off is taken and
+    // the ball lies loose on the centre spot, nobody having played it yet.
     void KickOff()
     {
         Flow()->SetPlacementState(PLACEMENT_STATE_RESTART);
         Flow()->SetMatchState(MATCH_STATE_OPENPLAY, nullptr, -1, -1);
+        PlaceBall(0, 0);
+        Status().pPrevBallOwner = nullptr;
     }
     // One tap of the touch pad, seen by the next update.
     void Tap(int x, int y)

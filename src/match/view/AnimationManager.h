@@ -170,6 +170,14 @@ public:
         m_bFreeKickCircle = true;
     }
     bool IsFreeKickCircleOn() const { return m_bFreeKickCircle; }
+    // Interim: the spot of the set piece being placed (render units), kept for drawing.
+    void SetPlacementSpot(int x, int y, int z)
+    {
+        m_PlacementSpot[0] = x;
+        m_PlacementSpot[1] = y;
+        m_PlacementSpot[2] = z;
+    }
+    const int* GetPlacementSpot() const { return m_PlacementSpot; }
 
     // ---- replay ring (ReplayRing.cpp) ----
     static constexpr int kReplayFrames = _ReplayInfoRing::kFrames;
@@ -225,6 +233,7 @@ private:
     void DeleteKineticGoals();
 
     int m_FreeKickCircle[3] = {};
+    int m_PlacementSpot[3] = {};
     bool m_bFreeKickCircle = false;
     int m_nLastHighlightState = -1;
     int m_nRefereeCardType = 0;

@@ -36,13 +36,15 @@ TEST_F(PlayerCeremony, TheRefereeShowsTheCardInFrontOfTheBookedPlayer)
     EXPECT_EQ(referee->m_Status.behavior, 0);
 
     // He stands 30 steps, then raises the card.
-    int cardTick = 0, commentTick = 0, emotionTick = 0;
+    int cardTick = 0, commentTick = 0, emotionTick = 0, kind = 0;
     for (int tick = 2; tick <= 120; ++tick) {
         world.Tick();
         if (!cardTick && referee->m_Status.behavior == 191)
             cardTick = tick;
         if (!commentTick && world.Status().commentId == 31)
             commentTick = tick;
+        if (emotionTick && tick == emotionTick + 1)
+            kind = booked->m_Status.behavior;
         if (!emotionTick && booked->m_Status.command == PLAYER_COMMAND_EMOTION)
             emotionTick = tick;
     }
@@ -50,7 +52,7 @@ TEST_F(PlayerCeremony, TheRefereeShowsTheCardInFrontOfTheBookedPlayer)
     // Steps count from the card: step 1 is reached on the second update after it.
     EXPECT_EQ(commentTick, cardTick + 2);
     EXPECT_EQ(emotionTick, cardTick + 28);
-    const int kind = booked->m_Status.behavior;
+    // The booked player's disappointment (either of two, drawn).
     EXPECT_TRUE(kind == 192 || kind == 193) << kind;
     // The card stays up until the match flow takes the referee off.
     EXPECT_EQ(referee->m_Status.state, PLAYER_STATE_REFEREE_RAISECARD);

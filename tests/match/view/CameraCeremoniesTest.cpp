@@ -29,6 +29,13 @@ protected:
             Cam()->UpdateCamera();
     }
     void OpenPlay() { Flow()->SetMatchState(MATCH_STATE_OPENPLAY, nullptr, -1, -1); }
+    // A goal as the ball records it: the scorer's entry in the scoring side's goal list, from which
+    // the celebration names the scorer.
+    void Scored(CPlayer* scorer, CTeam* scoring)
+    {
+        scoring->AddGoalInfo(S().clock, scorer->m_pDataBase ? scorer->m_pDataBase->playerId : -1, scorer->GetTeamID(), -1);
+        ++scoring->m_iGoals;
+    }
     // The automatic replay of the scene runs to its end.
     void ReplayToItsEnd(int view)
     {
@@ -58,8 +65,10 @@ TEST_F(CameraCeremonies, EveryScenePushesItsViewAndHandsBackTheGameView)
     Expect(2, 1, "walk-on");
     EXPECT_EQ(Cam()->GetVariant(), 0);
     for (int step : {1, 2, 3, 4}) {
-        entrance->SetStep(step);
+        // Each new reaction phase of the walk-on moves the entrance on to its next step.
+        entrance->SetStep(step - 1);
         Flow()->SetPlacementState(PLACEMENT_STATE_BEGIN);
+        ASSERT_EQ(entrance->GetStep(), step);
         Expect(2, 1, "walk-on step");
         EXPECT_EQ(Cam()->GetVariant(), step <= 1 ? step : step + 1);
     }
@@ -91,7 +100,7 @@ TEST_F(CameraCeremonies, EveryScenePushesItsViewAndHandsBackTheGameView)
     OpenPlay();
 
     // A goal: celebration, its replay, then the kick-off zoom.
-    S().pGoalScorer = world.Team(0)->GetPlayer(9);
+    Scored(world.Team(0)->GetPlayer(9), world.Team(0));
     Flow()->SetMatchState(MATCH_STATE_GOAL, world.Team(1), 0, 0);
     Flow()->SetPlacementState(PLACEMENT_STATE_BEGIN);
     Expect(10, 2, "celebration");
@@ -111,7 +120,7 @@ TEST_F(CameraCeremonies, EveryScenePushesItsViewAndHandsBackTheGameView)
     OpenPlay();
 
     // An own goal is replayed from the scorer's side.
-    S().pGoalScorer = world.Team(1)->GetPlayer(3);
+    Scored(world.Team(1)->GetPlayer(3), world.Team(0));
     Flow()->SetMatchState(MATCH_STATE_GOAL, world.Team(1), 0, 0);
     Flow()->SetPlacementState(PLACEMENT_STATE_BEGIN);
     Flow()->SetPlacementState(PLACEMENT_STATE_SCENEOVER);

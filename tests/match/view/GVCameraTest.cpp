@@ -193,9 +193,9 @@ TEST_F(CameraTest, KickOffZoomPullsBackToTheGameViewOfEachPreset)
         EXPECT_EQ(cam->GetCameraMode(), 1);
         EXPECT_EQ(cam->GetStackDepth(), 1);
         EXPECT_EQ(cam->GetDistance(), c.last);
-        // Looking at the kick-off spot.
-        EXPECT_EQ(cam->GetLookAt().x, 0);
-        EXPECT_EQ(cam->GetLookAt().z, 0);
+        // Looking at the ball, which the kick-off pool puts beside the centre spot.
+        EXPECT_EQ(cam->GetLookAt().x, world.Ball()->m_Position.x / 16);
+        EXPECT_EQ(cam->GetLookAt().z, world.Ball()->m_Position.z / 16);
         world.Flow()->SetMatchState(MATCH_STATE_OPENPLAY, nullptr, -1, -1);
     }
 }
