@@ -50,9 +50,17 @@ PlayerWorld::PlayerWorld(int difficulty)
     }
     Flow()->SetPlacementState(PLACEMENT_STATE_RESTART);
     Flow()->SetMatchState(MATCH_STATE_OPENPLAY, nullptr, -1, -1);
+    // The kick-off placement handed its kicker the ball: play starts with it loose on the centre
+    // spot, nobody having played it yet.
+    if (CPlayer* owner = Status().pBallOwner)
+        owner->LoseBall();
+    PlaceBall(0, 0);
+    Status().pPrevBallOwner = nullptr;
     for (int side = 0; side < 2; ++side)
         for (int i = 0; i < 11; ++i)
             Player(side, i)->ApplyPlayerStatistics();
+    // Every test starts from the same random sequence, however many numbers the set-up drew.
+    std::srand(1);
 }
 
 PlayerWorld::~PlayerWorld()

@@ -98,6 +98,10 @@ TEST_F(BallPlay, AThroughPassLeadsTheRunnerTowardsGoal)
     world.ClearPitchBut({passer, runner});
     world.Place(passer, 0, 0, 4);
     world.Place(runner, 20000, 15000, 4);
+    // A defender deep in his half, wide of the play, keeps the runner onside.
+    CPlayer* defender = world.Player(1, 2);
+    defender->SetAvailable(1);
+    world.Place(defender, 90000, -87000, 12);
     // He is on his way forward.
     _Cmd_Param_RunTo run = {RUNTO_MODE_LEVEL, 0, 1, M3DXVector3(80000, 0, 15000)};
     runner->SetCommand(PLAYER_COMMAND_RUNTO, &run);

@@ -93,6 +93,10 @@ TEST_F(HumanAction, ATapOfPassPlaysTheBallToTheMateHeFaces)
 {
     Stand(me, 0, 0, 4);
     Stand(mate, 28000, 2000, 12);
+    // A defender deep in his half, wide of the play, keeps the mate onside.
+    CPlayer* defender = world.Player(1, 2);
+    defender->SetAvailable(1);
+    world.Place(defender, 60000, -87000, 12);
     world.GiveBallAtFeet(me, 1000);
     Frame(0, 3);
     Frame(kPassKey);

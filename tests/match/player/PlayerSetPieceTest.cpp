@@ -273,6 +273,8 @@ TEST_F(PlayerSetPiece, AComputerThrowsTheBallInToATeamMate)
 
 TEST_F(PlayerSetPiece, AThrowWithNobodyToThrowToStillGoesIn)
 {
+    // The only team-mate stands far across the pitch.
+    world.Place(mate, 60000, 60000, 0);
     Restart(MATCH_STATE_THROWIN, -20000, -86016);
     _Cmd_Param_ThrowIn throwIn = {-1, M3DXVector3(-20000, 0, -86016)};
     taker->SetCommand(PLAYER_COMMAND_THROWIN, &throwIn);
