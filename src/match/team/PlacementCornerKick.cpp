@@ -231,9 +231,16 @@ void CPlacementCornerKick::Update()
     if (s->placementState != PLACEMENT_STATE_RESTART || !m_iOwnRestart || !owner || !ComputerKicks(kicker) ||
         kicker->m_Status.command != PLAYER_COMMAND_WAIT)
         return;
-    const _CPUDecision d = DoDecision();
+    CarryOut(DoDecision());
+}
+
+void CPlacementCornerKick::CarryOut(const _CPUDecision& d)
+{
+    CPlayer* kicker = m_pKicker;
+    if (!kicker)
+        return;
     if (d.score < 1) {
-        CPlayer* mate = team->GetPlayerNear(10);
+        CPlayer* mate = m_pTeam->GetPlayerNear(10);
         LongPass(kicker, mate, mate->m_Status.position);
     } else if (d.kind == 2 || d.kind == 3) {
         // A through pass is a short pass to the point ahead of the receiver.

@@ -29,6 +29,9 @@ public:
     // The computer kicker's choice among his team-mates: kind 2 short pass, 3 through pass,
     // 6 cross, or the empty entry (score 0).
     _CPUDecision DoDecision();
+    // Gives the kicker the kick of a decision: a pass to the receiver or point it names, or
+    // without one a long ball to the last forward.
+    void CarryOut(const _CPUDecision& d);
 
 private:
     void SetMark();

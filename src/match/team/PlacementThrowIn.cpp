@@ -128,6 +128,29 @@ void CPlacementThrowIn::UpdateReceiver()
     PoolCommands::RunTo(r, 0, 0, 1, x, z);
 }
 
+void CPlacementThrowIn::SetSecondReceiver(CPlayer* player)
+{
+    m_pSecondReceiver = player;
+    m_iRunGiven = 0;
+    const _PlayerStatus& st = player->m_Status;
+    const CFootBall* ball = m_pTeam->Ball();
+    const M3DXVector3 ballAt = ball ? ball->m_Position : st.position;
+    const int dx = ballAt.x - st.position.x, dz = ballAt.z - st.position.z;
+    const int distance = CVectorHelper::Distance(dx, dz);
+    int dir = CVectorHelper::DirFromCoordinate(dx, dz);
+    // Three times in five he runs away from the ball; near it always away, far from it always
+    // towards it.
+    bool away = CGame::Random(4) > 1;
+    if (distance < kRunAway)
+        away = true;
+    else if (distance > kRunTowards)
+        away = false;
+    if (away)
+        dir = (dir + 8) & 15;
+    const M3DXVector3 run = CVectorHelper::Vec3FromDirAndLen(CGame::Random(4000, 6000), dir);
+    m_RunDestination = M3DXVector3(st.position.x + run.x, 0, st.position.z + run.z);
+}
+
 void CPlacementThrowIn::UpdateSecondReceiver()
 {
     CTeam* team = m_pTeam;
@@ -137,25 +160,8 @@ void CPlacementThrowIn::UpdateSecondReceiver()
         CPlayer* found = nullptr;
         thrower->SelectPassPoint(thrower->m_Status.direction & 15, 0, 100, &point, &found);
         m_RunDestination = point;
-        if (found && found != m_pReceiver) {
-            m_pSecondReceiver = found;
-            m_iRunGiven = 0;
-            const _PlayerStatus& st = found->m_Status;
-            const CFootBall* ball = team->Ball();
-            const M3DXVector3 ballAt = ball ? ball->m_Position : thrower->m_Status.position;
-            const int dx = ballAt.x - st.position.x, dz = ballAt.z - st.position.z;
-            const int distance = CVectorHelper::Distance(dx, dz);
-            int dir = CVectorHelper::DirFromCoordinate(dx, dz);
-            bool away = CGame::Random(4) > 1;
-            if (distance < kRunAway)
-                away = true;
-            else if (distance > kRunTowards)
-                away = false;
-            if (away)
-                dir = (dir + 8) & 15;
-            const M3DXVector3 run = CVectorHelper::Vec3FromDirAndLen(CGame::Random(4000, 6000), dir);
-            m_RunDestination = M3DXVector3(st.position.x + run.x, 0, st.position.z + run.z);
-        }
+        if (found && found != m_pReceiver)
+            SetSecondReceiver(found);
     }
     CPlayer* runner = m_pSecondReceiver;
     if (!runner || runner->m_Status.state != PLAYER_STATE_WAIT)

@@ -23,6 +23,8 @@ public:
     CPlayer* GetSecondReceiver() const { return m_pSecondReceiver; }
     int IsRunGiven() const { return m_iRunGiven; }
     const M3DXVector3& GetRunDestination() const { return m_RunDestination; }
+    // Makes a team-mate the second option, with the run he will make to get free.
+    void SetSecondReceiver(CPlayer* player);
 
 private:
     void SetPosition();
