@@ -275,9 +275,12 @@ TEST_F(CardPlacement, TheBookedPlayerStepsAwayTheOthersFaceTheRefereeAndTheScene
 TEST_F(CardPlacement, ARedCardHasItsCommentaryLineAndTheFreeKickSendsHimOff)
 {
     Book(true);
+    w.Tick(179);
+    ASSERT_EQ(w.S().placementState, PLACEMENT_STATE_REFEREEACTION);
     // The commentator has finished his last line.
     w.world.sound->StopStream(0);
-    EXPECT_EQ(w.TickUntilPlacement(PLACEMENT_STATE_SCENEOVER, 300), 180);
+    w.Tick();
+    EXPECT_EQ(w.S().placementState, PLACEMENT_STATE_SCENEOVER);
     const int stream = w.world.sound->GetCurrentStream();
     EXPECT_TRUE(stream == 101 || stream == 102) << stream;
     // The free kick that follows applies the card.

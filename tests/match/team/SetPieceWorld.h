@@ -13,7 +13,13 @@ namespace gvtest {
 
 class SetPieceWorld : public TeamWorld {
 public:
-    SetPieceWorld() { animationsLoaded = world.ai->GetAnimationManager()->Initialize(nullptr) == 0; }
+    SetPieceWorld()
+    {
+        animationsLoaded = world.ai->GetAnimationManager()->Initialize(nullptr) == 0;
+        // Without the application object's frame timing the match steps at the nominal 50 ticks a
+        // frame, so players move and turn as in a running match.
+        world.Device()->SetGame(nullptr);
+    }
 
     CTeamManager* Flow() { return world.Flow(); }
     template <class Pool>
