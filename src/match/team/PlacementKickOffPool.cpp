@@ -128,11 +128,13 @@ void CPlacementKickOffPool::Update()
         return;
     ++m_iActionCounter;
     CPlayer* kicker = m_pKicker;
-    if (!kicker)
+    if (!kicker || !m_pReceiver)
         return;
     const bool computer = m_iActionCounter > kComputerWait && kicker->m_iControlMode == 2;
     const bool forced = m_iActionCounter > kMultiPlayerWait && IsMultiPlayerMatch();
-    // A human kicker outside multiplayer kicks off by his own input.
-    if ((computer || forced) && kicker->TestActionAvailable(kActionShortPass, 100, m_pReceiver, nullptr, 0))
+    // A human kicker outside multiplayer kicks off by his own input. The pass goes to the
+    // receiver's feet: a kick needs a point to aim at.
+    M3DXVector3 target = m_pReceiver->m_Status.position;
+    if ((computer || forced) && kicker->TestActionAvailable(kActionShortPass, 100, m_pReceiver, &target, 0))
         SetPlacementState(PLACEMENT_STATE_RESTART);
 }

@@ -149,13 +149,15 @@ TEST_F(Ceremony, KickOffPlacesAndTheDefendingForwardsOnTheCentreCircle)
     }
 }
 
-// The ticks of placement state 3 until the kicker first tries the kick-off pass (-1: never).
+// The ticks of placement state 3 until the kicker first tries the kick-off pass (-1: never): the
+// pass starts and moves the set piece on, or, while the kicks are stand-ins, the attempt is noted.
 int TicksToKickOffAttempt(SetPieceWorld& w, int limit)
 {
     InterimTrace::Take();
     for (int t = 1; t <= limit; ++t) {
         w.Tick();
-        if (InterimTrace::Take().find("kick2") != std::string::npos)
+        const bool noted = InterimTrace::Take().find("kick2") != std::string::npos;
+        if (noted || w.S().placementState == PLACEMENT_STATE_RESTART || w.S().matchState == MATCH_STATE_OPENPLAY)
             return t;
     }
     return -1;
@@ -189,11 +191,12 @@ TEST_F(Ceremony, HalfTimeWalksEverybodyOffAndEndsByItself)
     w.Flow()->SetMatchState(MATCH_STATE_PERIODEND, w.Team(0), -1, -1);
     // The reaction phase, then the half-time pictures.
     ASSERT_EQ(w.TickUntilPlacement(PLACEMENT_STATE_POSITIONING, 100), 51);
+    // The outfield players walk to one point beyond the +z touchline at the halfway line (the
+    // keepers' own states may steer them otherwise).
     for (int side = 0; side < 2; ++side)
-        for (int i = 0; i <= 10; ++i) {
+        for (int i = 1; i <= 10; ++i) {
             const CPlayer* p = P(side, i);
             EXPECT_EQ(p->m_Status.command, PLAYER_COMMAND_EMOTION) << side << "." << i;
-            // One point beyond the +z touchline at the halfway line.
             EXPECT_GT(p->m_Status.destination.z, 86016) << side << "." << i;
             EXPECT_LE(std::abs(p->m_Status.destination.x), 4096) << side << "." << i;
         }

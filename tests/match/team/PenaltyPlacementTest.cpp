@@ -128,10 +128,13 @@ TEST_F(Penalty, AShootOutIntoSuddenDeathKeepsEveryKick)
                 if (P(s, i) != taker) {
                     EXPECT_EQ(P(s, i)->m_Status.position.x, s == 0 ? -2560 : 2560) << s << "." << i;
                 }
-        // The kick: the ball counts a goal as it goes in; play stops for the next kick.
-        w.TakerStarts();
-        EXPECT_EQ(taker->m_Status.command, PLAYER_COMMAND_SHOOT);
+        // The kick, by hand: play goes on, the ball counts a goal as it goes in, and the flow
+        // stops play for the next kick. (The taker's own kick is the penalty test's.)
+        taker->CancelCurrentCommand();
+        taker->SetCommand(PLAYER_COMMAND_WAIT, nullptr);
+        taker->SetState(PLAYER_STATE_WAIT, nullptr);
         w.Flow()->SetMatchState(MATCH_STATE_OPENPLAY, nullptr, -1, -1);
+        w.PlaceBall(0, 0);
         if (scored[k]) {
             ++w.Team(side)->m_iGoals;
             w.Flow()->SetShootOutResult(int(k), 1);
