@@ -85,10 +85,16 @@ bool FacesBall(const CPlayer* p)
 void PutDownBall(CTeam* team, int x, int z)
 {
     _TeamShareStatus* s = team->m_pShareStatus;
-    if (s->pBallOwner)
-        s->pBallOwner->LoseBall();
-    if (CFootBall* ball = team->Ball())
-        ball->PutDownFootball(x, z);
+    CPlayer* owner = s->pBallOwner;
+    // Both sides put the ball down at a free kick: the other side's taker, who has already taken
+    // it onto the spot, keeps it.
+    const bool othersTaker = owner && owner == s->pRestartTaker && owner->m_pTeam != team;
+    if (!othersTaker) {
+        if (owner)
+            owner->LoseBall();
+        if (CFootBall* ball = team->Ball())
+            ball->PutDownFootball(x, z);
+    }
     if (s->pAnimationManager)
         s->pAnimationManager->SetPlacementSpot(x / 16, 0, z / 16);
 }

@@ -42,7 +42,8 @@ void FaceBall(CPlayer* p);
 bool FacesBall(const CPlayer* p);
 
 // The ball dead on the spot: its owner loses it, it is put down at rest, and the animation
-// manager's set-piece spot follows in render units.
+// manager's set-piece spot follows in render units. The other side's taker of this restart, who
+// already has it on the spot, keeps it.
 void PutDownBall(CTeam* team, int x, int z);
 // The taker takes the ball and is recorded as the taker of the restart; in a normal match the
 // side's human inputs are bound again so that a human may control him.
