@@ -65,14 +65,20 @@ M3DXVector3 CPlacementCornerKick::GetAttackerPosition(int place)
     const _TeamShareStatus* s = m_pTeam->m_pShareStatus;
     CPlayer* p = att->GetPlayer(place);
     const bool own = m_iOwnRestart != 0;
-    CPlayer* kicker = own ? m_pKicker : s->pRestartTaker;
-    if (p == kicker)
+    // The kicker's own spot is his alone: a defender of his place number takes the place's
+    // formation spot rather than stand on top of him by the flag.
+    if (own && p == m_pKicker)
         return M3DXVector3(p->m_Status.position.x, 0, p->m_Status.position.z);
+    const bool kickersPlace = !own && p == s->pRestartTaker;
 
     const int baseRow = p->m_BaseSpot.row;
     const int side = baseRow < 1 ? -2 : 2;
     int column, row, spread;
-    if (own && p == m_pPartner) {
+    if (kickersPlace) {
+        column = p->m_BaseSpot.column;
+        row = baseRow;
+        spread = 1;
+    } else if (own && p == m_pPartner) {
         column = m_iPartnerColumn;
         row = m_iPartnerRow;
         spread = 1;

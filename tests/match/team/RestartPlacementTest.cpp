@@ -271,9 +271,12 @@ TEST_F(Restart, ACornerPlacesBothSidesAndTheDefendersMarkTheAttackers)
 TEST_F(Restart, InTrainingTheDefendersDoNotMarkAtACorner)
 {
     w.Record().aiType = 5;
-    w.SetUpRestart(MATCH_STATE_CORNERKICK, 1, -134656, 85504);
+    w.SetUpRestart(MATCH_STATE_CORNERKICK, 0, 134656, 85504);
     w.Tick();
-    EXPECT_EQ(w.Team(0)->m_pAIPool[AI_POOL_MARK]->m_iCount, 0);
+    EXPECT_EQ(w.Team(1)->m_pAIPool[AI_POOL_MARK]->m_iCount, 0);
+    // Nobody stands by the flag with the kicker, the defender of his place number included.
+    for (int i = 0; i <= 10; ++i)
+        EXPECT_GE(SetPieceWorld::Distance(P(1, i), w.Ball()->m_Position), 20000) << i;
 }
 
 TEST_F(Restart, TheCornerPoolsHoldTheirPlayersUntilTheDefendersWinTheBall)
