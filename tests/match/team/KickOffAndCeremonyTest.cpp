@@ -1,7 +1,6 @@
 // The kick-off and the ceremonies around play: the walk-on's five steps, the kick-off places and
 // pass, half time, the referee's card scene, and the celebration pool's reaction phases and goal
 // scripts, with two real squads.
-#include "match/InterimTrace.h"
 #include "match/team/PlacementCard.h"
 #include "match/team/PlacementEmotion.h"
 #include "match/team/PlacementEntrance.h"
@@ -149,15 +148,13 @@ TEST_F(Ceremony, KickOffPlacesAndTheDefendingForwardsOnTheCentreCircle)
     }
 }
 
-// The ticks of placement state 3 until the kicker first tries the kick-off pass (-1: never): the
-// pass starts and moves the set piece on, or, while the kicks are stand-ins, the attempt is noted.
-int TicksToKickOffAttempt(SetPieceWorld& w, int limit)
+// The ticks of placement state 3 until the kick-off pass starts and moves the set piece on (-1:
+// never).
+int TicksToKickOff(SetPieceWorld& w, int limit)
 {
-    InterimTrace::Take();
     for (int t = 1; t <= limit; ++t) {
         w.Tick();
-        const bool noted = InterimTrace::Take().find("kick2") != std::string::npos;
-        if (noted || w.S().placementState == PLACEMENT_STATE_RESTART || w.S().matchState == MATCH_STATE_OPENPLAY)
+        if (w.S().placementState == PLACEMENT_STATE_RESTART || w.S().matchState == MATCH_STATE_OPENPLAY)
             return t;
     }
     return -1;
@@ -167,8 +164,20 @@ TEST_F(Ceremony, AComputerKickerKicksOffOnThe46thFrame)
 {
     w.StartInPlay();
     w.Flow()->SetMatchState(MATCH_STATE_KICKOFF, w.Team(1), 0, 0);
-    EXPECT_EQ(TicksToKickOffAttempt(w, 200), 46);
+    CPlayer* kicker = P(1, 10);
+    EXPECT_EQ(TicksToKickOff(w, 200), 46);
     EXPECT_EQ(w.PoolOf<CPlacementKickOffPool>(1, AI_POOL_KICKOFF)->GetReceiver(), P(1, 9));
+    EXPECT_EQ(kicker->m_Status.state, PLAYER_STATE_SHORTPASS);
+    // His pass restarts play: the ball leaves him for his partner.
+    int t = 0;
+    while (w.S().matchState != MATCH_STATE_OPENPLAY && t < 30) {
+        w.Tick();
+        ++t;
+    }
+    ASSERT_EQ(w.S().matchState, MATCH_STATE_OPENPLAY);
+    EXPECT_EQ(w.S().pLastKicker, kicker);
+    EXPECT_EQ(w.Ball()->m_eState, FOOTBALLSTATE_PASS);
+    EXPECT_EQ(w.S().pBallReceiver[1], P(1, 9));
 }
 
 TEST_F(Ceremony, AHumanKickerKicksOffByHimself)
@@ -179,7 +188,8 @@ TEST_F(Ceremony, AHumanKickerKicksOffByHimself)
     w.Inputs()->CalculateInputCountOfTeam();
     w.Flow()->SetMatchState(MATCH_STATE_KICKOFF, w.Team(0), 0, 0);
     ASSERT_EQ(P(0, 10)->m_pInput, input);
-    EXPECT_EQ(TicksToKickOffAttempt(w, 300), -1);
+    EXPECT_EQ(TicksToKickOff(w, 300), -1);
+    EXPECT_EQ(w.S().pBallOwner, P(0, 10));
 }
 
 // ---------------------------------------------------------------------------------------------

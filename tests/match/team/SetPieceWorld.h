@@ -1,8 +1,8 @@
 #pragma once
 // A match world for the set-piece tests: the team world's real squads and formations, the built
 // animations and key-frame table, two computer sides, and helpers that drive the match flow into a
-// restart and read where everybody stands. Until the takers' own set-piece states and kicks are
-// built, the tests take the taker's part by hand where his action would move the set piece on.
+// restart and read where everybody stands. The takers wait and kick by their own states; a test
+// that looks at a pool's answer alone may start the taker's action by hand.
 #include "TeamWorld.h"
 #include "match/team/Team.h"
 #include "match/view/AnimationManager.h"
