@@ -666,8 +666,13 @@ int CTeamManager::UpdatePlacement()
             s.benchPlayerCameOn = 0;
         if (s.substitutionDone)
             RealDoSubstitution();
-        if (s.benchPlayerCameOn && s.ticksInState == 70)
+        // The substitute's coming on is announced once; the set-piece takers wait only for that
+        // (a flag left set would hold every restart until the end of the period). A replay
+        // running at the 70th tick puts the announcement off until it is over.
+        if (s.benchPlayerCameOn && s.ticksInState >= 70) {
             PlaySpeech(105 + CGame::Random(1));
+            s.benchPlayerCameOn = 0;
+        }
     }
 
     s.prevTickMatchState = state;

@@ -167,10 +167,10 @@ protected:
     void Request(int slot, int member) { team->m_SquadSlot[slot].requested = uint8_t(member); }
     void SendOff(int member) { team->m_CardInfo[member].red = 1; }
     // What the flow does at the first ticks of a stoppage.
-    void Stoppage()
+    void Stoppage(int ticks = 70)
     {
         world.Flow()->SetMatchState(MATCH_STATE_THROWIN, world.Team(1), 0, 86016);
-        for (int i = 0; i < 70; ++i)
+        for (int i = 0; i < ticks; ++i)
             world.Flow()->UpdatePlacement();
     }
     int Current(int slot) { return team->m_SquadSlot[slot].current; }
@@ -185,7 +185,7 @@ TEST_F(Substitution, BenchPlayerComesOnAndTheSubstituteCannotReturn)
     team->m_iInjury[15] = 1;
     Request(5, 15);
     Request(15, 5);
-    Stoppage();
+    Stoppage(69);
     EXPECT_EQ(Current(5), 15);
     EXPECT_EQ(Current(15), 5);
     EXPECT_EQ(team->m_LineUpMap[5], 15);
@@ -199,9 +199,12 @@ TEST_F(Substitution, BenchPlayerComesOnAndTheSubstituteCannotReturn)
     EXPECT_EQ(world.Flow()->m_SubstitutionLog[0][5][0], 5);
     EXPECT_EQ(world.Flow()->m_SubstitutionLog[0][5][1], 15);
     EXPECT_EQ(world.Flow()->m_SubstitutionLog[0][4][1], 4);
-    // The crowd is told of the new player once the stoppage has lasted a while.
+    // The crowd is told of the new player once the stoppage has lasted a while, and only once:
+    // the restart may then go on.
+    world.Flow()->UpdatePlacement();
     const int speech = world.sound->GetCurrentStream();
     EXPECT_TRUE(speech == 105 || speech == 106) << speech;
+    EXPECT_EQ(world.Status().benchPlayerCameOn, 0);
 }
 
 TEST_F(Substitution, SentOffMembersNeverChangeBetweenPitchAndBench)

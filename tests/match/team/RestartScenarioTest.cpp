@@ -128,6 +128,28 @@ const RestartCase kRestarts[] = {
 INSTANTIATE_TEST_SUITE_P(Restarts, RestartScenario, ::testing::ValuesIn(kRestarts),
                          [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
 
+TEST(SubstitutionScenario, ASubstituteComingOnHoldsTheRestartOnlyUntilHeIsAnnounced)
+{
+    struct Case {
+        int state, x, z;
+    } cases[] = {{MATCH_STATE_FREEKICK, 40000, 20000}, {MATCH_STATE_THROWIN, 30000, 86016}, {MATCH_STATE_GOALKICK, -120064, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("state " + std::to_string(c.state));
+        SetPieceWorld w;
+        ASSERT_TRUE(w.loaded);
+        ASSERT_TRUE(w.animationsLoaded);
+        w.StartInPlay();
+        // Play stops; a computer side brings a bench player on at the stoppage's first tick.
+        w.Flow()->SetMatchState(c.state, w.Team(0), c.x, c.z);
+        w.Tick();
+        w.S().benchPlayerCameOn = 1;
+        ASSERT_NE(TicksUntil(w, 200, [&] { return w.S().benchPlayerCameOn == 0; }), -1);
+        EXPECT_EQ(w.S().ticksInState, 70);
+        // The restart then goes on as ever.
+        EXPECT_NE(TicksUntil(w, 300, [&] { return w.S().matchState == MATCH_STATE_OPENPLAY; }), -1);
+    }
+}
+
 TEST(ShootOutScenario, EveryKickIsTakenOnItsFrameUntilTheShootOutIsDecided)
 {
     SetPieceWorld w;
