@@ -7,6 +7,8 @@
 
 class CGameNetwork {
 public:
+    virtual ~CGameNetwork() {}
+
     // Non-zero in a network match; 3 for an online lobby match.
     static int32_t m_iNetworkMode;
 };

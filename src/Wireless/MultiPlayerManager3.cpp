@@ -1,7 +1,28 @@
 #include "Wireless/MultiPlayerManager3.h"
 
+#include "Wireless/MPM3State.h"
+
 int g_iMPOtherPauseTick;
 CMultiPlayerManager3* CMultiPlayerManager3::s_pInstance;
+
+CMultiPlayerManager3::~CMultiPlayerManager3()
+{
+    delete m_pCurState;
+    if (s_pInstance == this)
+        s_pInstance = nullptr;
+}
+
+void CMultiPlayerManager3::EnterMPState(int state, int, int, int, bool)
+{
+    if (state == m_nState)
+        return;
+    delete m_pCurState;
+    m_pCurState = nullptr;
+    m_nState = state;
+    // Interim: of the state objects only the one the client's shoot-out asks about.
+    if (state == MPM3_STATE_PENALTY)
+        m_pCurState = new CMPM3State_Penalty(this, m_nOwnAID);
+}
 
 MPPlayerInfo* CMultiPlayerManager3::GetPlayerInfoByAID(int aid)
 {
@@ -10,6 +31,22 @@ MPPlayerInfo* CMultiPlayerManager3::GetPlayerInfoByAID(int aid)
     if (aid < 0 || aid > 1 || !m_PlayerInfo[aid].valid)
         return nullptr;
     return &m_PlayerInfo[aid];
+}
+
+int CMultiPlayerManager3::GetTeamLeader(int team) const
+{
+    for (int slot = 0; slot < 2; ++slot)
+        if (m_PlayerInfo[slot].team == team)
+            return slot;
+    return -1;
+}
+
+void CMultiPlayerManager3::ResetPlayerInfoWhenRestartMatch()
+{
+    if (!IsHost())
+        return;
+    for (MPPlayerInfo& info : m_PlayerInfo)
+        info.team = -1;
 }
 
 int CMultiPlayerManager3::SendPlayerSwitchInfo()

@@ -1,9 +1,15 @@
 #pragma once
-// The multiplayer match manager (a single instance, created when multiplayer is entered).
-// Interim: the members the application object's pause and resume and the match flow use, until
-// the multiplayer issue replaces it.
+// The multiplayer match manager (a single instance, created when multiplayer is entered and owned
+// by the application object). It keeps the two players' records, runs the multiplayer
+// match-state machine and tells its owner about rematch requests and lost peers through the
+// OnMsg_ notices, which the application's own subclass overrides.
+// Interim: the members the application object, the match flow and the controller inputs use,
+// until the multiplayer issue replaces it; no link, no messages.
+
+#include "Wireless/GameNetwork.h"
 
 class CAIManager;
+class CMPM3State;
 
 // Interim: a player slot of the manager (one per AID).
 struct MPPlayerInfo {
@@ -16,23 +22,45 @@ struct MPPlayerInfo {
 // The other side's pause countdown.
 extern int g_iMPOtherPauseTick;
 
-class CMultiPlayerManager3 {
+// The multiplayer states the match flow and the application enter or test.
+enum MPMANAGER3_STATE {
+    MPM3_STATE_NONE = 0,
+    MPM3_STATE_SELECTSIDE = 2,
+    MPM3_STATE_SELECTTEAM = 3,
+    MPM3_STATE_LOADING = 7,
+    MPM3_STATE_ENTRANCE = 8,
+    MPM3_STATE_KICKOFF = 10,
+    MPM3_STATE_PLACEMENT = 11,
+    MPM3_STATE_PENALTY = 12,
+    MPM3_STATE_HALFEND = 13,
+    MPM3_STATE_RESULT = 14,
+    MPM3_STATE_CARD = 15,
+    MPM3_STATE_PLAYING = 16,
+};
+
+class CMultiPlayerManager3 : public CGameNetwork {
 public:
     // Interim: the live manager registers itself, as the real one does.
     CMultiPlayerManager3() { s_pInstance = this; }
-    virtual ~CMultiPlayerManager3()
-    {
-        if (s_pInstance == this)
-            s_pInstance = nullptr;
-    }
+    virtual ~CMultiPlayerManager3();
 
     static CMultiPlayerManager3* GetMultiPlayerManager3() { return s_pInstance; }
+
+    // Notices to the owner: a rematch was asked for, the parent was reached or lost, a child
+    // device joined or left (its slot).
+    virtual void OnMsg_RestartMatch() {}
+    virtual void OnMsg_ConnectParent(int) {}
+    virtual void OnMsg_ChildDisconnect(unsigned short) {}
+    virtual void OnMsg_ChildConnect(unsigned short) {}
+    virtual void OnMsg_ParentDisconnect() {}
 
     void UpdateMPManager() {}
     void SetupAIManager(CAIManager* manager) { m_pAIManager = manager; }
     CAIManager* GetAIManager() const { return m_pAIManager; }
 
     bool IsHost() const { return m_nIsHost != 0; }
+    // Interim: the parent or a child, as starting the link decides.
+    void SetHost(bool host) { m_nIsHost = host ? 1 : 0; }
     int GetState() const { return m_nState; }
     void SetPauseSent(bool sent) { m_bPauseSent = sent; }
     const unsigned char* GetPauseRecord() const { return m_PauseRecord; }
@@ -41,9 +69,11 @@ public:
     int GetAIDForAI() const { return m_nAIDForAI; }
     // Sends a message to every connected peer; 1.
     int SetMPData(const void*, unsigned short) { return 1; }
-    // The host's state messages to the peer (MPMANAGER3_STATE numbers and three values).
-    void EnterMPState(int state, int, int, int, bool) { m_nState = state; }
+    // The state change: a repeated state changes nothing; the state object is made anew.
+    void EnterMPState(int state, int a1 = 0, int a2 = 0, int a3 = 0, bool = false);
     bool IsCurrentMPState(int state) const { return m_nState == state; }
+    // The object of the current state; null for states without one.
+    CMPM3State* GetCurMPState() const { return m_pCurState; }
 
     // Interim: the player slots and the match-running flag the controller inputs use.
     bool IsMatchRunning() const { return m_nMatchRunning != 0; }
@@ -52,6 +82,10 @@ public:
     int GetAIDFromValidChildByIndex(int i) const { return i == 0 && m_PlayerInfo[1].valid ? 1 : 0; }
     // The slot of an AID (-1 the own one), null when it is not valid.
     MPPlayerInfo* GetPlayerInfoByAID(int aid);
+    // The AID that leads a side: the lower slot playing for it, -1 none.
+    int GetTeamLeader(int team) const;
+    // On the parent: both players' team choices are cleared for the rematch.
+    void ResetPlayerInfoWhenRestartMatch();
     // Tells the peer which footballers the two players control.
     int SendPlayerSwitchInfo();
 
@@ -65,6 +99,7 @@ private:
     CAIManager* m_pAIManager;
     int m_nIsHost;
     int m_nState;
+    CMPM3State* m_pCurState;
     int m_nAIDForAI;
     bool m_bPauseSent;
     unsigned char m_PauseRecord[10];

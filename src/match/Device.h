@@ -64,18 +64,28 @@ static_assert(offsetof(_NewMatchInfo, difficulty) == 32 && offsetof(_NewMatchInf
                   offsetof(_NewMatchInfo, injury) == 592,
               "record layout");
 
-// Training states that name more than a number: 1 no training, 2 the first-match tutorial's
-// introduction, 3 and 11 the courses' introductions, 25 the touch-pad tutorial's introduction and
-// 26..41 its drills.
+// Training states: 1 no training, 2 the first-match tutorial's introduction, 3..10 the first
+// course (introduction, six exercises, end), 11..18 the second, 25 the touch-pad tutorial's
+// introduction and 26..41 its drills.
 enum {
     TRAINING_STATE_NONE = 1,
     TRAINING_STATE_TUTORIAL_INTRO = 2,
     TRAINING_STATE_COURSE1_INTRO = 3,
+    TRAINING_STATE_COURSE1_FIRST = 4,
+    TRAINING_STATE_COURSE1_LAST = 9,
+    TRAINING_STATE_COURSE1_END = 10,
     TRAINING_STATE_COURSE2_INTRO = 11,
+    TRAINING_STATE_COURSE2_FIRST = 12,
+    TRAINING_STATE_COURSE2_LAST = 17,
+    TRAINING_STATE_COURSE2_END = 18,
     TRAINING_STATE_TOUCHPAD_INTRO = 25,
     TRAINING_STATE_TOUCHPAD_FIRST = 26,
-    TRAINING_STATE_TOUCHPAD_LAST = 41
+    TRAINING_STATE_TOUCHPAD_LAST = 41,
+    TRAINING_STATE_COUNT = 42
 };
+using _TrainingState = int;
+// Steps of a touch-pad drill: 0 set up, 1 demonstration, 2 the player's turn, 3 over.
+using _TouchPadStep = int;
 
 class CDevice : public CAIBase {
 public:
@@ -114,25 +124,31 @@ public:
     void AdvanceFrame();
     void AdvanceFrameForClient();
 
-    // Training bookkeeping (the training drills use the rest of it).
+    // Training bookkeeping (DeviceTraining.cpp). The ball and the players report the moments
+    // that define an exercise; the match state's overlay steps through the states.
+    // Starts the bookkeeping of a match of this AI type; the AI type to play with.
     int InitTrainingState(int type);
-    void SetTrainingState(int state);
-    void SetNextTrainingState(int state);
+    void SetTrainingState(_TrainingState state);
+    // Marks the current state done and schedules the next one, which UpdateAI switches to once
+    // more than 60 frames have passed.
+    void SetNextTrainingState(_TrainingState state);
     void SwitchNextTrainingState();
+    // 1 when the state is current and not done: it becomes the waited state and counts a frame.
+    int WaitTrainingStateComplete(_TrainingState state);
+    // 1 (the state is then done) when the waited state is current and has counted n frames.
+    int IsWaitingStateComplete(_TrainingState state, unsigned n);
+    // Counts the frames of a current state that is not done; 1 (and done) at the n-th call.
+    int IsTrainingStateComplete(_TrainingState state, unsigned n);
+    void SetResult(int result);
     int GetTrainingState() const { return m_iTrainingState; }
-    // 1 when s is the current, unfinished state: it becomes the waited state and the counter rises.
-    int WaitTrainingStateComplete(int s);
     int GetNextTrainingState() const { return m_iNextTrainingState; }
+    bool IsTrainingStateDone() const { return m_iTrainingDone != 0; }
+    // The touch-pad tutorial (training states 25..41). No screen selects it, so its drill
+    // set-ups and demonstrations are not built; the step bookkeeping the ball uses is.
+    void SetTPStep(_TouchPadStep step);
+    void SetNextTPStep();
     void UpdateTPTraining();
-    // Interim: restarts a touch-pad step's bookkeeping; the drill set-ups come with the training.
-    void InitializeTouchPadTraining(int step);
-    // Drill hooks the ball play reports to.
-    // 1 (the state is then done) when s is current, waited, not done and the counter reached n.
-    int IsWaitingStateComplete(int s, unsigned n);
-    // While s is current and not done: 0 below n calls, 1 (and done) at n.
-    int IsTrainingStateComplete(int s, unsigned n);
-    // The exercise's result (0 unless armed).
-    void SetResult(int r);
+    void InitializeTouchPadTraining(_TouchPadStep step);
 
     static int ClockStepFromMatchLength(int length);
 

@@ -511,20 +511,25 @@ void CTeamManager::OnPlacementStateChange()
     }
 }
 
+void CTeamManager::PlayStadiumAnnouncement()
+{
+    CSoundManager* sound = Sound();
+    if (!sound)
+        return;
+    int stadium = m_pDevice ? m_pDevice->m_NewMatchInfo.stadium : 0;
+    if (stadium < 0 || stadium > 12)
+        stadium = 0;
+    sound->StopBGM();
+    sound->PlayStream(kStadiumSpeech[stadium], 0);
+    sound->SetBusyNoiseFlag(false);
+}
+
 void CTeamManager::OnPlacementVoiceChange()
 {
     const _TeamShareStatus& s = m_ShareStatus;
     CSoundManager* sound = Sound();
-    if (s.matchState == MATCH_STATE_WALKON && GetEntranceStage() == 3) {
-        int stadium = m_pDevice ? m_pDevice->m_NewMatchInfo.stadium : 0;
-        if (stadium < 0 || stadium > 12)
-            stadium = 0;
-        if (sound) {
-            sound->StopBGM();
-            sound->PlayStream(kStadiumSpeech[stadium], 0);
-            sound->SetBusyNoiseFlag(false);
-        }
-    }
+    if (s.matchState == MATCH_STATE_WALKON && GetEntranceStage() == 3)
+        PlayStadiumAnnouncement();
     if (s.placementState != PLACEMENT_STATE_POSITIONING)
         return;
     switch (s.matchState) {
@@ -638,11 +643,9 @@ void CTeamManager::RestartAfterFoul()
     SkipPool(team, AI_POOL_EMOTION);
 }
 
-int CTeamManager::UpdatePlacement()
+void CTeamManager::UpdateSubstitutionStep()
 {
     _TeamShareStatus& s = m_ShareStatus;
-    ++s.ticksInState;
-
     // Substitutions wait for a stoppage of a normal match.
     const int state = s.matchState;
     const bool stoppage = state == MATCH_STATE_GOAL || (state >= MATCH_STATE_THROWIN && state <= MATCH_STATE_PERIODEND);
@@ -674,7 +677,16 @@ int CTeamManager::UpdatePlacement()
             s.benchPlayerCameOn = 0;
         }
     }
+}
 
+int CTeamManager::UpdatePlacement()
+{
+    _TeamShareStatus& s = m_ShareStatus;
+    ++s.ticksInState;
+
+    UpdateSubstitutionStep();
+
+    const int state = s.matchState;
     s.prevTickMatchState = state;
 
     switch (state) {

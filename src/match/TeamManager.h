@@ -21,6 +21,8 @@
 class CInput;
 class CSoundManager;
 struct MatchResult;
+struct MatchStatisticsInfo;
+struct PlayerCardsInjuryInfo;
 
 // The match status shared by both teams, every player and the ball (each holds a pointer).
 struct _TeamShareStatus {
@@ -156,8 +158,23 @@ public:
     int CanEndMatch();
     void ContinueMatch();
     void EndMatch();
-    // Side 0 is home, side 1 away.
+
+    // The played match for the competition rulers (TeamManagerResult.cpp); side 0 is home, side
+    // 1 away. None of them changes the match.
     void GetMatchResult(MatchResult& result);
+    void GetMatchStatisticsInfo(MatchStatisticsInfo& info);
+    // 52 match ratings: squad slots 0..25 of side 0, then of side 1.
+    void GetPlayerScore(std::vector<unsigned short>& scores);
+    // 52 records in the same order, ids left 0xFFFF for the ruler to fill.
+    void GetPlayerCardsInjuryInfo(std::vector<PlayerCardsInjuryInfo>& list);
+
+    // The match flow of a multiplayer client (TeamManagerClient.cpp), which runs no match logic:
+    // the host's reported states are taken over and the host's cues replayed for the eyes and
+    // ears, each only once the multiplayer manager is in the host state that goes with it.
+    void SetMatchStateForClient(int state, CTeam* team, int x, int z);
+    void OnMatchStateChangeForClient();
+    void OnPlacementStateChangeForClient();
+    void UpdatePlacementForClient();
 
     // The shoot-out's record: every kick from the first, however long sudden death runs; the
     // status keeps the last ten of them for the board.
@@ -236,10 +253,25 @@ private:
     int RestartSide() const;
 
     void SendHostStateMessage(int state);
+    // The substitutions a stoppage allows, run each tick on the host and on a client.
+    void UpdateSubstitutionStep();
+    void PlayStadiumAnnouncement();
+    // The side this device plays in a multiplayer match (its own player entry), else 0.
+    int LocalSide() const;
+    // Client flow by match state; false while the manager is not yet in the matching host state.
+    bool UpdateClientPlacement(bool change);
+    void UpdateClientSetPiece(bool change);
+    void UpdateClientPenalty(bool change);
     int ChoosePenaltyInput(int side);
     void AddPossessionTime(int side);
     void UpdateShootOut();
     void EndPeriod();
     void RestartAfterFoul();
     void ChangeHeroAfterSubstitution(int side, int slot, int leavingMember, int requestedMember);
+
+    // The client's set-piece camera: the angle it aims along, the ball's spot it was framed on
+    // and where it last saw the thrower.
+    int32_t m_iClientCameraAngle;
+    M3DXVector3 m_ClientCameraPoint;
+    M3DXVector3 m_ClientThrowInPos;
 };

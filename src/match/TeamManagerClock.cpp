@@ -74,14 +74,6 @@ void CTeamManager::EnterHalfTime()
         EndPeriod();
 }
 
-void CTeamManager::GetMatchResult(MatchResult& result)
-{
-    result.homeTeam = static_cast<uint16_t>(m_Team[0].m_iTeamID);
-    result.awayTeam = static_cast<uint16_t>(m_Team[1].m_iTeamID);
-    result.homeGoals = static_cast<uint16_t>(m_Team[0].m_iGoals);
-    result.awayGoals = static_cast<uint16_t>(m_Team[1].m_iGoals);
-}
-
 int CTeamManager::CanEndMatch()
 {
     const _TeamShareStatus& s = m_ShareStatus;

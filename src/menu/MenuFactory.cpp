@@ -6,7 +6,8 @@
 #include "shell/Global.h"
 
 CMenuFactory::CMenuFactory(CGame*, CM3DDevice2*)
-    : m_nCurMenu(-1)
+    : m_nFactoryMode(-1)
+    , m_nCurMenu(-1)
     , m_nPreMenu(-1)
     , m_nMusicTrack(-1)
 {
@@ -67,7 +68,7 @@ void CMenuFactory::PlayMusic(bool force)
     }
 }
 
-const _TouchList* CMenuFactory::GetTouchList(int screen, int layout) const
+_TouchList* CMenuFactory::GetTouchList(int screen, int layout) const
 {
     if (screen < 0 || screen >= kScreens || layout < 0 || layout >= kLayouts)
         return nullptr;

@@ -44,8 +44,12 @@ public:
     int GetPreMenuID() const { return m_nPreMenu; }
     CMenu* GetCurMenu() const { return nullptr; }
 
-    // The touch list of a screen (0..132) and layout (0..2); null out of range.
-    const _TouchList* GetTouchList(int screen, int layout) const;
+    // The touch list of a screen (0..132) and layout (0..2); null out of range. The training
+    // overlay moves two of the match screen's areas.
+    _TouchList* GetTouchList(int screen, int layout) const;
+    // Which flow a screen shared by several flows serves; -1 none.
+    int GetFactoryMode() const { return m_nFactoryMode; }
+    void SetFactoryMode(int mode) { m_nFactoryMode = mode; }
     ASprite* GetMenuSprite(int, int) const { return nullptr; }
 
     // Interim: the two panel helpers the language screen draws with, as the real factory has them.
@@ -55,6 +59,7 @@ public:
     void DrawFlag(CGraphics*, int, int, int, int, unsigned) {}
 
 private:
+    int m_nFactoryMode;
     int m_nCurMenu;
     int m_nPreMenu;
     int m_nMusicTrack;

@@ -687,7 +687,7 @@ void CGame::ClearKeyPress()
         game->GetKeypad()->ClearKeyPress();
 }
 
-const _TouchList* CGame::GetTouchList(int layout) const
+_TouchList* CGame::GetTouchList(int layout) const
 {
     if (!m_pMenuFactory)
         return nullptr;

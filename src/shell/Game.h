@@ -101,7 +101,7 @@ public:
     static void ClearKeyPress();
 
     // Touch lists of the current screen (Menus' touch table) and the replay controls.
-    const _TouchList* GetTouchList(int layout) const;
+    _TouchList* GetTouchList(int layout) const;
     int UpdateReplayTouchpad();
 
     void SetupScreen(int displayMode);

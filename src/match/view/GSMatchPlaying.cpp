@@ -1,0 +1,128 @@
+#include "match/view/GSMatchPlaying.h"
+
+#include "Wireless/MultiPlayerManager3.h"
+#include "engine/Graphics.h"
+#include "engine/SoundManager.h"
+#include "engine/TouchScreen.h"
+#include "match/AIManager.h"
+#include "match/Device.h"
+#include "match/MatchStates.h"
+#include "match/TeamManager.h"
+#include "menu/MenuFactory.h"
+#include "shell/Game.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kMenuPause = 1;
+constexpr int kMpLoading = 7;
+
+bool IsTrainingMode(int mode)
+{
+    return mode == 7 || mode == 8;
+}
+
+} // namespace
+
+CGSMatchPlaying::CGSMatchPlaying(CGame* game)
+    : CGameState(game)
+    , m_nTrainingTextId(kDefaultTrainingText)
+{
+    if (CAIManager* ai = AI())
+        ai->SetPaused(0, 0);
+}
+
+CGSMatchPlaying::~CGSMatchPlaying() {}
+
+CAIManager* CGSMatchPlaying::AI() const
+{
+    return m_pGame ? m_pGame->GetAIManager() : nullptr;
+}
+
+// Interim: only training matches are loaded and run here; the match presentation loads the rest.
+int CGSMatchPlaying::InitiaState()
+{
+    CAIManager* ai = AI();
+    if (!ai || !ai->GetDevice() || !IsTrainingMode(m_pGame->GetGameMode()))
+        return 1;
+    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    ai->GetDevice()->NewMatch(m_pGame->GetGameMode(), mp && !mp->IsHost() ? 1 : 0);
+    m_bMatchLoaded = 1;
+    return 1;
+}
+
+int CGSMatchPlaying::InitiaOthers()
+{
+    if (IsTrainingMode(m_pGame->GetGameMode())) {
+        m_bTraining = 1;
+        std::memset(m_szTrainingText, 0, sizeof m_szTrainingText);
+        std::memset(m_TrainingCompleted, 0, sizeof m_TrainingCompleted);
+        UpdateTrainingText();
+    }
+    return 1;
+}
+
+int CGSMatchPlaying::InitiaSound()
+{
+    // Training starts at the kick-off; a normal match keeps the walk-on its new match chose.
+    CAIManager* ai = AI();
+    if (m_bTraining && ai && ai->GetTeamManager()) {
+        CTeamManager* tm = ai->GetTeamManager();
+        tm->SetMatchState(MATCH_STATE_KICKOFF, tm->GetTeam(0), 0, 0);
+    }
+    return 1;
+}
+
+void CGSMatchPlaying::Update()
+{
+    CAIManager* ai = AI();
+    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    if (mp && mp->IsCurrentMPState(kMpLoading)) {
+        mp->UpdateMPManager();
+        return;
+    }
+    if (mp && !mp->IsHost() && ai && !ai->IsPaused() && ai->GetTeamManager())
+        ai->GetTeamManager()->UpdatePlacementForClient();
+
+    // Interim: the rest of the frame runs only for the matches loaded here.
+    if (!m_bMatchLoaded || m_eState == STATE_LOADING)
+        return;
+    if (m_eState == STATE_UNDER_MENU) {
+        if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+            factory->UpdateMenu();
+        return;
+    }
+    if (m_bTraining)
+        UpdateTraining();
+    if (CTouchScreen* ts = m_pGame->GetTouchScreen())
+        ts->Update(0);
+    if (ai)
+        ai->Update();
+}
+
+void CGSMatchPlaying::Render()
+{
+    // Interim: of the head-up display only the training overlay.
+    CGraphics* g = m_pGame->GetGraphics();
+    if (!m_bTraining || m_eState == STATE_LOADING || !g)
+        return;
+    g->BeginDraw2D(320, 480);
+    RenderTrainingInterface();
+    g->EndDraw2D(true);
+}
+
+void CGSMatchPlaying::DoPause()
+{
+    m_eState = STATE_UNDER_MENU;
+    if (CSoundManager* sound = m_pGame->GetSoundManager()) {
+        sound->Stop();
+        sound->PlaySFX(785, 0, 0);
+    }
+    if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+        factory->ChangeMenu(kMenuPause, 0, 0);
+    // In multiplayer the multiplayer manager pauses the match.
+    if (!CMultiPlayerManager3::GetMultiPlayerManager3())
+        if (CAIManager* ai = AI())
+            ai->SetPaused(1, 0);
+}
