@@ -1,5 +1,19 @@
 #include "Wireless/OnlineState.h"
 
+#include "Online/ProfileManager.h"
+
 int COnlineState::m_nState;
 int COnlineState::m_nProcessState;
 int COnlineState::m_nMatchState;
+char COnlineState::m_szPartnerName[COnlineState::kPartnerNameSize];
+bool COnlineState::s_bLoggedIn;
+
+COnlineState::COnlineState(CVLiveStateHandler*)
+    : m_pProfileManager(new CProfileManager())
+{
+}
+
+COnlineState::~COnlineState()
+{
+    delete m_pProfileManager;
+}

@@ -780,26 +780,3 @@ void CGame::SetCVLiveUID(const char* uid)
         std::memcpy(m_pCVLiveUID, uid, n + 1);
     }
 }
-
-// Interim: the multiplayer and online-service glue of the application object fills these in.
-void CGame::CheckRestartMatch()
-{
-    m_bRestartMatch = false;
-}
-
-void CGame::CheckChildDisconnect()
-{
-}
-
-void CGame::CheckIfLostParent()
-{
-}
-
-void CGame::EnterCorvaneLiveLogin()
-{
-}
-
-void CGame::ExitCorvaneLive()
-{
-    m_bCVLiveShown = false;
-}

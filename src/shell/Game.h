@@ -7,6 +7,7 @@
 // multiplayer peer, hands out random numbers and the simulation time step, and decides the
 // language on first start.
 
+#include "Wireless/MultiPlayerManager3.h"
 #include "engine/m3d/GL3DCamera.h"
 #include "engine/m3d/GlRenderer.h"
 #include "shell/GameState.h"
@@ -23,7 +24,6 @@ class CKeypad;
 class CM3DDevice2;
 class CMatchHistorySave;
 class CMenuFactory;
-class CMultiPlayerManager3;
 class CMyAchievement;
 class COnlineState;
 class COnlineUtility;
@@ -39,6 +39,9 @@ struct _TouchList;
 
 // Orientation switch from the settings; nothing in the desktop build turns the screen.
 extern bool g_bEnableOrientation;
+
+// The online friends screens' way to CGame::AutoStartGame.
+void autoStartGame(int mode, const char* partner);
 
 class CGame {
 public:
@@ -108,12 +111,47 @@ public:
     void UpdateOrientation();
     void SetupLandscape(int orientation);
 
-    // The multiplayer manager's notices, polled each frame, and the online service's screens.
+    // The multiplayer manager of the application (GameOnline.cpp): it hands its notices to the
+    // application, which acts on them at the start of the next frame.
+    class CMyMultiPlayerManager3 : public CMultiPlayerManager3 {
+    public:
+        explicit CMyMultiPlayerManager3(CGame* game);
+        ~CMyMultiPlayerManager3() override {}
+        void OnMsg_RestartMatch() override;
+        void OnMsg_ChildDisconnect(unsigned short id) override;
+        void OnMsg_ParentDisconnect() override;
+
+    private:
+        CGame* m_pGame;
+    };
+
+    // Multiplayer glue (GameOnline.cpp). Callers delete an earlier manager first.
+    void InitializeMultiPlayerManager();
+    void OnMPM3Msg_RestartMatch();
+    void OnMPM3Msg_ParentDisconnect();
+    void OnMPM3Msg_ChildDisconnect(unsigned short id);
+    // Each frame, right after the manager's own update.
     void CheckRestartMatch();
     void CheckChildDisconnect();
     void CheckIfLostParent();
+    // Set for one frame when a child device left while another player remains.
+    bool IsChildDisconnectMarked() const { return m_bChildDisconnectMarker; }
+    int GetChildDisconnectCountdown() const { return m_nChildDisconnectCountdown; }
+
+    // Online service glue (GameOnline.cpp): the online objects are made on entry and, unless
+    // the player stays logged in for a multiplayer login, deleted when he leaves.
+    void InitializeCorvaneLive();
+    void UnInitializeCorvaneLive(int keep);
+    void EnterCorvaneLiveActive();
     void EnterCorvaneLiveLogin();
+    void EnterCorvaneLiveLoginForGVLeague();
     void ExitCorvaneLive();
+    void SwitchToOnlineMainMenu();
+    void SwitchToGVLeagueRankingMenu();
+    // The friends screens leave to play a friend: 1 and 3 go to the online multiplayer hub, 2
+    // opens the online login at the next menu state.
+    void AutoStartGame(int mode, const char* partner);
+    int GetCorvaneLiveEntryKind() const { return m_nCVLiveEntryKind; }
 
     CResourceManager* GetResourceManager() const { return m_pResourceManager; }
     CDisplay* GetDisplay() const { return m_pDisplay; }
@@ -198,9 +236,15 @@ private:
     void getDeviceLanguage();
     void ApplySoundVolumes();
     bool IsComputerMatchRunning() const;
+    // A lost peer: the match is unpaused and the multiplayer error screen shown.
+    void ShowMultiplayerError();
 
     CMultiPlayerManager3* m_pMPManager;
     bool m_bRestartMatch;
+    bool m_bChildDisconnectMarker;
+    bool m_bLostParent;
+    bool m_bChildDisconnectPending;
+    int m_nChildDisconnectCountdown;
 
     CResFile* m_pResFile;
     CResFile* m_pDBResFile;
@@ -264,6 +308,7 @@ private:
     bool m_bCVLiveShown;
     COnlineState* m_pOnlineState;
     COnlineUtility* m_pOnlineUtility;
+    int m_nCVLiveEntryKind;
     char* m_pCVLiveUID;
 
     bool m_bNewsFeed;

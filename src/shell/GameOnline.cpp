@@ -1,0 +1,291 @@
+// Where the application meets the online service and the multiplayer manager: setting up,
+// showing and tearing down the online objects, handing over to the multiplayer menus, and
+// turning the multiplayer manager's notices into game-state and menu changes.
+#include "shell/Game.h"
+
+#include "Online/OnlineUtility.h"
+#include "Online/screens/CVLive.h"
+#include "Wireless/GameNetwork.h"
+#include "Wireless/OnlineState.h"
+#include "engine/GLImage.h"
+#include "match/AIManager.h"
+#include "menu/MenuFactory.h"
+#include "shell/Global.h"
+
+#include <cstring>
+
+namespace {
+
+// The online service's language for each game language index.
+const int kLangMap[6] = {0, 3, 2, 4, 5, 1};
+
+constexpr int kMenuOnlineLeagueRanking = 37;
+constexpr int kMenuMultiplayerPlayers = 45;
+constexpr int kMenuMultiplayerError = 46;
+constexpr int kMenuMultiplayerTeams = 47;
+constexpr int kMenuMultiplayer = 50;
+constexpr int kMenuOnlineMain = 57;
+
+// The user looks for an online match.
+constexpr int kUserStateMatching = 3;
+constexpr int kLobbyMatch = 3;
+// A device that left while others play on: frames before the others are told.
+constexpr int kChildDisconnectFrames = 300;
+
+} // namespace
+
+void autoStartGame(int mode, const char* partner)
+{
+    if (CGame* game = GameApp())
+        game->AutoStartGame(mode, partner);
+}
+
+// ---- the online service -----------------------------------------------------------------------
+
+void CGame::InitializeCorvaneLive()
+{
+    if (!m_pCVLive) {
+        const int language = m_nLanguage >= 0 && m_nLanguage < 6 ? kLangMap[m_nLanguage] : 0;
+        m_pCVLive = new CCVLive(nullptr, nullptr, nullptr, language, nullptr, false);
+        // The online screens' textures are drawn unfiltered.
+        TEXTURE_LINEAR_FILTER = 0;
+        m_pCVLive->Initialize();
+        TEXTURE_LINEAR_FILTER = 1;
+    }
+    if (!m_pOnlineState)
+        m_pOnlineState = new COnlineState(nullptr);
+    if (!m_pOnlineUtility) {
+        m_pOnlineUtility = new COnlineUtility();
+        m_pOnlineUtility->RegisterObserver(m_pOnlineState);
+    }
+}
+
+void CGame::UnInitializeCorvaneLive(int keep)
+{
+    m_eCVLiveStatus = CVL_NONE;
+    m_nCVLiveEntryKind = 0;
+    if (m_pCVLive) {
+        if (m_pMenuFactory && m_pMenuFactory->GetCurMenuID() == kMenuMultiplayer)
+            m_pMenuFactory->PlayMusic(true);
+        delete m_pCVLive;
+        m_pCVLive = nullptr;
+    }
+    if (!keep) {
+        if (m_pOnlineUtility) {
+            m_pOnlineUtility->RegisterObserver(nullptr);
+            delete m_pOnlineUtility;
+            m_pOnlineUtility = nullptr;
+        }
+        delete m_pOnlineState;
+        m_pOnlineState = nullptr;
+    }
+    COnlineState::m_nProcessState = 0;
+}
+
+void CGame::EnterCorvaneLiveActive()
+{
+    m_eCVLiveStatus = CVL_ACTIVE;
+    m_bCVLiveShown = true;
+    m_nCVLiveEntryKind = 1;
+    InitializeCorvaneLive();
+}
+
+void CGame::EnterCorvaneLiveLogin()
+{
+    m_eCVLiveStatus = CVL_LOGIN;
+    m_bCVLiveShown = true;
+    m_nCVLiveEntryKind = 2;
+    InitializeCorvaneLive();
+}
+
+void CGame::EnterCorvaneLiveLoginForGVLeague()
+{
+    m_eCVLiveStatus = CVL_LOGIN_GVLEAGUE;
+    m_bCVLiveShown = true;
+    m_nCVLiveEntryKind = 1;
+    InitializeCorvaneLive();
+}
+
+void CGame::ExitCorvaneLive()
+{
+    m_bCVLiveShown = false;
+    switch (m_eCVLiveStatus) {
+    case CVL_LOGIN:
+        // A login for multiplayer keeps the service while the user stays logged in.
+        if (!COnlineState::IsLoggedIn())
+            UnInitializeCorvaneLive(0);
+        break;
+    case CVL_ACTIVE:
+    case CVL_LOGIN_GVLEAGUE:
+        UnInitializeCorvaneLive(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void CGame::SwitchToOnlineMainMenu()
+{
+    m_bCVLiveShown = false;
+    if (m_eCurrentStateId != CGameState::GS_MENU)
+        return;
+    if (m_pOnlineUtility)
+        m_pOnlineUtility->sendSetUserState(kUserStateMatching);
+    if (m_pMenuFactory)
+        m_pMenuFactory->ChangeMenu(kMenuOnlineMain, 0, 0);
+}
+
+void CGame::SwitchToGVLeagueRankingMenu()
+{
+    m_bCVLiveShown = false;
+    if (m_pMenuFactory)
+        m_pMenuFactory->ChangeMenu(kMenuOnlineLeagueRanking, 0, 0);
+}
+
+void CGame::AutoStartGame(int mode, const char* partner)
+{
+    if (mode == 1 || mode == 3) {
+        m_eCVLiveStatus = CVL_LOGIN;
+        m_bCVLiveShown = false;
+        COnlineState::m_nState = 16;
+        COnlineState::m_nProcessState = 0;
+        COnlineState::m_nMatchState = mode == 1 ? 3 : 4;
+        if (m_pMenuFactory)
+            m_pMenuFactory->ChangeMenu(kMenuOnlineMain, 0, 0);
+        if (m_pOnlineUtility)
+            m_pOnlineUtility->sendSetUserState(kUserStateMatching);
+    } else if (mode == 2) {
+        COnlineState::m_nMatchState = 5;
+    }
+    // The friends list may hand over a longer name: only what the buffer holds is kept.
+    char* name = COnlineState::m_szPartnerName;
+    const std::size_t room = COnlineState::kPartnerNameSize - 1;
+    const std::size_t length = partner ? strnlen(partner, room) : 0;
+    if (length)
+        std::memcpy(name, partner, length);
+    name[length] = '\0';
+}
+
+// ---- the multiplayer manager ------------------------------------------------------------------
+
+CGame::CMyMultiPlayerManager3::CMyMultiPlayerManager3(CGame* game)
+    : m_pGame(game)
+{
+    game->m_bRestartMatch = false;
+    game->m_bChildDisconnectMarker = false;
+    game->m_bLostParent = false;
+    game->m_bChildDisconnectPending = false;
+    game->m_nChildDisconnectCountdown = 0;
+}
+
+void CGame::CMyMultiPlayerManager3::OnMsg_RestartMatch()
+{
+    m_pGame->OnMPM3Msg_RestartMatch();
+}
+
+void CGame::CMyMultiPlayerManager3::OnMsg_ChildDisconnect(unsigned short id)
+{
+    m_pGame->OnMPM3Msg_ChildDisconnect(id);
+}
+
+void CGame::CMyMultiPlayerManager3::OnMsg_ParentDisconnect()
+{
+    m_pGame->OnMPM3Msg_ParentDisconnect();
+}
+
+void CGame::InitializeMultiPlayerManager()
+{
+    m_pMPManager = new CMyMultiPlayerManager3(this);
+    m_pMPManager->SetupAIManager(m_pAIManager);
+}
+
+void CGame::OnMPM3Msg_RestartMatch()
+{
+    m_bRestartMatch = true;
+}
+
+void CGame::OnMPM3Msg_ParentDisconnect()
+{
+    if (m_pMPManager)
+        m_bLostParent = true;
+}
+
+void CGame::OnMPM3Msg_ChildDisconnect(unsigned short id)
+{
+    if (!m_pMPManager)
+        return;
+    const int state = m_pMPManager->GetState();
+    if (state <= MPM3_STATE_SELECTSIDE) {
+        m_bChildDisconnectMarker = false;
+        m_nChildDisconnectCountdown = 0;
+        m_bChildDisconnectPending = false;
+    } else if (state >= MPM3_STATE_ENTRANCE) {
+        m_nChildDisconnectCountdown = 0;
+        if (m_pMPManager->GetValidPlayerCount() > 1) {
+            m_bChildDisconnectMarker = true;
+            m_bChildDisconnectPending = false;
+        } else {
+            m_bChildDisconnectPending = true;
+        }
+    } else {
+        // Setting up: without a side's leader the match cannot go on.
+        const bool leader = id == m_pMPManager->GetTeamLeader(0) || id == m_pMPManager->GetTeamLeader(1);
+        m_nChildDisconnectCountdown = leader ? 0 : kChildDisconnectFrames;
+        m_bChildDisconnectPending = leader;
+        m_bChildDisconnectMarker = false;
+        if (m_pMPManager->GetValidPlayerCount() < 2) {
+            m_bChildDisconnectPending = true;
+            m_nChildDisconnectCountdown = 0;
+        }
+    }
+}
+
+void CGame::CheckRestartMatch()
+{
+    if (m_bRestartMatch && m_pMPManager) {
+        int menu = kMenuMultiplayerPlayers;
+        if (CGameNetwork::m_iNetworkMode == kLobbyMatch) {
+            m_pMPManager->EnterMPState(MPM3_STATE_SELECTTEAM, 0, 0, 0, false);
+            menu = kMenuMultiplayerTeams;
+        } else {
+            m_pMPManager->EnterMPState(MPM3_STATE_SELECTSIDE, 0, 0, 0, false);
+            m_pMPManager->ResetPlayerInfoWhenRestartMatch();
+        }
+        SetGameState(CGameState::GS_MENU);
+        if (m_pMenuFactory)
+            m_pMenuFactory->ChangeMenu(menu, 0, 0);
+    }
+    m_bRestartMatch = false;
+}
+
+void CGame::CheckChildDisconnect()
+{
+    if (!m_pMPManager)
+        return;
+    if (m_nChildDisconnectCountdown > 0)
+        --m_nChildDisconnectCountdown;
+    m_bChildDisconnectMarker = false;
+    if (m_bChildDisconnectPending) {
+        ShowMultiplayerError();
+        m_bChildDisconnectPending = false;
+    }
+}
+
+void CGame::CheckIfLostParent()
+{
+    if (!m_pMPManager || !m_bLostParent)
+        return;
+    m_bLostParent = false;
+    ShowMultiplayerError();
+}
+
+void CGame::ShowMultiplayerError()
+{
+    if (CAIManager* ai = m_pMPManager->GetAIManager())
+        ai->SetPaused(0, 0);
+    // From a match the menus come back first.
+    if (m_eCurrentStateId == CGameState::GS_MATCH)
+        SetGameState(CGameState::GS_MENU);
+    if (m_pMenuFactory)
+        m_pMenuFactory->ChangeMenu(kMenuMultiplayerError, 0, 0);
+}
