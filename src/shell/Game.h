@@ -125,8 +125,10 @@ public:
         CGame* m_pGame;
     };
 
-    // Multiplayer glue (GameOnline.cpp). Callers delete an earlier manager first.
+    // Multiplayer glue (GameOnline.cpp). Callers release an earlier manager first.
     void InitializeMultiPlayerManager();
+    // Deletes the manager (its link with it) and forgets it.
+    void ReleaseMultiPlayerManager();
     void OnMPM3Msg_RestartMatch();
     void OnMPM3Msg_ParentDisconnect();
     void OnMPM3Msg_ChildDisconnect(unsigned short id);

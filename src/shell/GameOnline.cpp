@@ -199,6 +199,12 @@ void CGame::InitializeMultiPlayerManager()
     m_pMPManager->SetupAIManager(m_pAIManager);
 }
 
+void CGame::ReleaseMultiPlayerManager()
+{
+    delete m_pMPManager;
+    m_pMPManager = nullptr;
+}
+
 void CGame::OnMPM3Msg_RestartMatch()
 {
     m_bRestartMatch = true;

@@ -1,0 +1,318 @@
+// The application object's glue to the online service and the multiplayer manager: the online
+// objects made and deleted as the player enters and leaves, the hand-over to the multiplayer
+// menus, and the manager's rematch and lost-peer notices acted on at the next frame.
+#include "Online/OnlineUtility.h"
+#include "Online/screens/CVLive.h"
+#include "Wireless/GameNetwork.h"
+#include "Wireless/MultiPlayerManager3.h"
+#include "Wireless/OnlineState.h"
+#include "engine/GLImage.h"
+#include "match/AIManager.h"
+#include "menu/MenuFactory.h"
+#include "shell/Game.h"
+#include "support/TestGame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class OnlineGlueTest : public ::testing::Test {
+protected:
+    gvtest::TestGame app;
+    CGame* game = nullptr;
+    CMenuFactory* factory = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(app.Started());
+        game = app.Game();
+        factory = new CMenuFactory(game, nullptr);
+        game->SetMenuFactory(factory);
+        COnlineState::SetLoggedIn(false);
+        COnlineState::m_nState = COnlineState::m_nProcessState = COnlineState::m_nMatchState = 0;
+    }
+    void TearDown() override
+    {
+        COnlineState::SetLoggedIn(false);
+        COnlineState::m_nState = COnlineState::m_nProcessState = COnlineState::m_nMatchState = 0;
+        CGameNetwork::m_iNetworkMode = 0;
+    }
+
+    bool OnlineObjectsExist() const { return game->GetOnlineState() && game->GetOnlinePlayerProfile(); }
+};
+
+TEST_F(OnlineGlueTest, EnteringTheServiceMakesItsObjectsAndLeavingDeletesThem)
+{
+    struct Case {
+        const char* name;
+        void (CGame::*enter)();
+        CGame::CorvaneLiveStatus status;
+        int kind;
+    } cases[] = {
+        {"from the front end", &CGame::EnterCorvaneLiveActive, CGame::CVL_ACTIVE, 1},
+        {"for the league", &CGame::EnterCorvaneLiveLoginForGVLeague, CGame::CVL_LOGIN_GVLEAGUE, 1},
+        {"for a multiplayer login, not logged in", &CGame::EnterCorvaneLiveLogin, CGame::CVL_LOGIN, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COnlineState::m_nProcessState = 4;
+        (game->*c.enter)();
+        EXPECT_EQ(game->GetCorvaneLiveStatus(), c.status);
+        EXPECT_EQ(game->GetCorvaneLiveEntryKind(), c.kind);
+        EXPECT_TRUE(game->IsCVLiveShown());
+        ASSERT_NE(game->GetCVLive(), nullptr);
+        ASSERT_TRUE(OnlineObjectsExist());
+        EXPECT_EQ(game->GetOnlinePlayerProfile()->GetObserver(), game->GetOnlineState());
+        EXPECT_EQ(TEXTURE_LINEAR_FILTER, 1) << "filtering is back on after the screens loaded";
+
+        game->ExitCorvaneLive();
+        EXPECT_FALSE(game->IsCVLiveShown());
+        EXPECT_EQ(game->GetCVLive(), nullptr);
+        EXPECT_FALSE(OnlineObjectsExist());
+        EXPECT_EQ(game->GetCorvaneLiveStatus(), CGame::CVL_NONE);
+        EXPECT_EQ(game->GetCorvaneLiveEntryKind(), 0);
+        EXPECT_EQ(COnlineState::m_nProcessState, 0);
+    }
+}
+
+TEST_F(OnlineGlueTest, TheScreensSpeakTheGamesLanguage)
+{
+    struct Case {
+        int game, online;
+    } cases[] = {{0, 0}, {1, 3}, {2, 2}, {3, 4}, {-1, 0}};
+    for (const Case& c : cases) {
+        game->SetLanguageIndex(c.game);
+        game->EnterCorvaneLiveActive();
+        ASSERT_NE(game->GetCVLive(), nullptr);
+        EXPECT_EQ(game->GetCVLive()->GetLanguage(), c.online) << c.game;
+        game->ExitCorvaneLive();
+    }
+}
+
+TEST_F(OnlineGlueTest, AMultiplayerLoginKeepsTheServiceWhileLoggedIn)
+{
+    game->EnterCorvaneLiveLogin();
+    COnlineState::SetLoggedIn(true);
+    COnlineState* state = game->GetOnlineState();
+    COnlineUtility* utility = game->GetOnlinePlayerProfile();
+    CCVLive* screens = game->GetCVLive();
+    game->ExitCorvaneLive();
+    EXPECT_FALSE(game->IsCVLiveShown());
+    EXPECT_EQ(game->GetCVLive(), screens);
+    EXPECT_EQ(game->GetCorvaneLiveStatus(), CGame::CVL_LOGIN);
+
+    game->EnterCorvaneLiveActive();
+    EXPECT_EQ(game->GetOnlineState(), state) << "found existing";
+    EXPECT_EQ(game->GetOnlinePlayerProfile(), utility);
+    EXPECT_EQ(game->GetCVLive(), screens);
+
+    // Launching a match keeps the lobby objects but not the screens.
+    game->UnInitializeCorvaneLive(1);
+    EXPECT_EQ(game->GetCVLive(), nullptr);
+    EXPECT_EQ(game->GetOnlineState(), state);
+    EXPECT_EQ(game->GetOnlinePlayerProfile(), utility);
+    EXPECT_EQ(game->GetCorvaneLiveStatus(), CGame::CVL_NONE);
+    game->UnInitializeCorvaneLive(0);
+    EXPECT_FALSE(OnlineObjectsExist());
+}
+
+TEST_F(OnlineGlueTest, TheScreensExitRequestIsTakenAtTheNextFrame)
+{
+    app.EnterState(CGameState::GS_MENU);
+    game->EnterCorvaneLiveActive();
+    game->Update();
+    ASSERT_TRUE(game->IsCVLiveShown());
+    game->GetCVLive()->RequestExit();
+    game->Update();
+    EXPECT_FALSE(game->IsCVLiveShown());
+    EXPECT_EQ(game->GetCVLive(), nullptr);
+    EXPECT_FALSE(OnlineObjectsExist());
+}
+
+TEST_F(OnlineGlueTest, TheOnlineHubIsOpenedOnlyFromTheMenus)
+{
+    game->EnterCorvaneLiveLogin();
+    app.EnterState(CGameState::GS_MATCH);
+    factory->ChangeMenu(1, 0, 0);
+    game->SwitchToOnlineMainMenu();
+    EXPECT_FALSE(game->IsCVLiveShown());
+    EXPECT_EQ(factory->GetCurMenuID(), 1);
+    EXPECT_EQ(game->GetOnlinePlayerProfile()->GetUserState(), 0);
+
+    app.EnterState(CGameState::GS_MENU);
+    game->SwitchToOnlineMainMenu();
+    EXPECT_EQ(factory->GetCurMenuID(), 57);
+    EXPECT_EQ(game->GetOnlinePlayerProfile()->GetUserState(), 3);
+    game->SwitchToGVLeagueRankingMenu();
+    EXPECT_EQ(factory->GetCurMenuID(), 37);
+}
+
+TEST_F(OnlineGlueTest, PlayingAFriendHandsOverToTheOnlineHub)
+{
+    struct Case {
+        int mode;
+        int matchState, state, menu, userState;
+        CGame::CorvaneLiveStatus status;
+    } cases[] = {
+        {1, 3, 16, 57, 3, CGame::CVL_LOGIN},
+        {3, 4, 16, 57, 3, CGame::CVL_LOGIN},
+        // The next menu state opens the online login instead.
+        {2, 5, 7, 11, 0, CGame::CVL_ACTIVE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        game->EnterCorvaneLiveActive();
+        game->GetOnlinePlayerProfile()->sendSetUserState(0);
+        factory->ChangeMenu(11, 0, 0);
+        COnlineState::m_nState = 7;
+        COnlineState::m_nProcessState = 1;
+        autoStartGame(c.mode, "Ana");
+        EXPECT_EQ(COnlineState::m_nMatchState, c.matchState);
+        EXPECT_EQ(COnlineState::m_nState, c.state);
+        EXPECT_EQ(factory->GetCurMenuID(), c.menu);
+        EXPECT_EQ(game->GetOnlinePlayerProfile()->GetUserState(), c.userState);
+        EXPECT_EQ(game->GetCorvaneLiveStatus(), c.status);
+        EXPECT_EQ(game->IsCVLiveShown(), c.mode == 2);
+        EXPECT_STREQ(COnlineState::m_szPartnerName, "Ana");
+        game->UnInitializeCorvaneLive(0);
+    }
+}
+
+TEST_F(OnlineGlueTest, APartnersNameIsCutToTheFifteenCharactersItsBufferHolds)
+{
+    struct Case {
+        const char* given;
+        const char* kept;
+    } cases[] = {
+        {"Ana", "Ana"},
+        {"FifteenLetters_", "FifteenLetters_"},
+        {"AFriendWithAVeryLongNameFromTheFriendsList", "AFriendWithAVer"},
+        {"", ""},
+        {nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kept);
+        std::memset(COnlineState::m_szPartnerName, 'x', COnlineState::kPartnerNameSize);
+        game->AutoStartGame(2, c.given);
+        EXPECT_STREQ(COnlineState::m_szPartnerName, c.kept);
+    }
+}
+
+// ---- the multiplayer manager ------------------------------------------------------------------
+
+class MultiplayerGlueTest : public OnlineGlueTest {
+protected:
+    CMultiPlayerManager3* mp = nullptr;
+
+    // A host with the peer: both valid, the host on side 0, the peer on side 1.
+    void StartManager(int state)
+    {
+        game->InitializeMultiPlayerManager();
+        mp = game->GetMultiPlayerManager();
+        ASSERT_NE(mp, nullptr);
+        mp->SetHost(true);
+        mp->m_PlayerInfo[0] = MPPlayerInfo{1, "host", 0, 255};
+        mp->m_PlayerInfo[1] = MPPlayerInfo{1, "peer", 1, 255};
+        mp->EnterMPState(state);
+    }
+    int GameState() const { return int(game->GetCurrenGameState()); }
+};
+
+TEST_F(MultiplayerGlueTest, TheManagerIsMadeForThisGameWithItsMatch)
+{
+    game->OnMPM3Msg_RestartMatch();
+    StartManager(2);
+    EXPECT_EQ(CMultiPlayerManager3::GetMultiPlayerManager3(), mp);
+    EXPECT_EQ(mp->GetAIManager(), game->GetAIManager());
+    app.EnterState(CGameState::GS_MATCH);
+    EXPECT_EQ(GameState(), CGameState::GS_MATCH) << "a notice from before the manager was made is forgotten";
+}
+
+TEST_F(MultiplayerGlueTest, ARematchGoesBackToThePlayerOrTeamChoice)
+{
+    struct Case {
+        int networkMode;
+        int mpState, menu;
+        int teamAfter;
+    } cases[] = {{1, 2, 45, -1}, {3, 3, 47, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.networkMode);
+        CGameNetwork::m_iNetworkMode = c.networkMode;
+        StartManager(14);
+        app.EnterState(CGameState::GS_MATCH);
+        mp->OnMsg_RestartMatch();
+        EXPECT_EQ(GameState(), CGameState::GS_MATCH) << "acted on at the next frame";
+        game->Update();
+        EXPECT_EQ(GameState(), CGameState::GS_MENU);
+        EXPECT_EQ(factory->GetCurMenuID(), c.menu);
+        EXPECT_EQ(mp->GetState(), c.mpState);
+        EXPECT_EQ(mp->m_PlayerInfo[0].team, c.teamAfter);
+        game->Update();
+        EXPECT_EQ(factory->GetCurMenuID(), c.menu) << "once";
+        game->ReleaseMultiPlayerManager();
+    }
+}
+
+TEST_F(MultiplayerGlueTest, ALostHostShowsTheErrorScreenFromTheMatchOrTheMenus)
+{
+    for (CGameState::GameState where : {CGameState::GS_MATCH, CGameState::GS_MENU}) {
+        SCOPED_TRACE(int(where));
+        StartManager(16);
+        app.EnterState(where);
+        game->GetAIManager()->SetPaused(1, 1);
+        mp->OnMsg_ParentDisconnect();
+        game->Update();
+        EXPECT_EQ(GameState(), CGameState::GS_MENU);
+        EXPECT_EQ(factory->GetCurMenuID(), 46);
+        EXPECT_FALSE(game->GetAIManager()->IsPaused());
+        game->ReleaseMultiPlayerManager();
+    }
+    // Without a manager the notice is not taken.
+    app.EnterState(CGameState::GS_MATCH);
+    game->OnMPM3Msg_ParentDisconnect();
+    StartManager(16);
+    game->Update();
+    EXPECT_EQ(GameState(), CGameState::GS_MATCH);
+}
+
+TEST_F(MultiplayerGlueTest, ALostChildEndsTheMatchOnlyWhenItCannotGoOn)
+{
+    struct Case {
+        const char* name;
+        int mpState;
+        unsigned short slot;
+        int peerTeam;
+        bool peerValid;
+        bool error;
+        bool marker;
+        int countdownAfterFrame;
+    } cases[] = {
+        {"choosing sides", 2, 1, 1, false, false, false, 0},
+        {"in the match, one player left", 16, 1, 1, false, true, false, 0},
+        {"in the match, two left", 16, 1, 1, true, false, true, 0},
+        {"setting up, a side's leader", 5, 1, 1, true, true, false, 0},
+        {"setting up, no leader, two left", 5, 1, 0, true, false, false, 299},
+        {"setting up, no leader, one left", 5, 1, 0, false, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartManager(c.mpState);
+        app.EnterState(CGameState::GS_MATCH);
+        factory->ChangeMenu(1, 0, 0);
+        mp->m_PlayerInfo[1].team = static_cast<signed char>(c.peerTeam);
+        mp->m_PlayerInfo[1].valid = c.peerValid ? 1 : 0;
+        mp->OnMsg_ChildDisconnect(c.slot);
+        EXPECT_EQ(game->IsChildDisconnectMarked(), c.marker);
+        game->Update();
+        EXPECT_FALSE(game->IsChildDisconnectMarked()) << "the marker lasts one frame";
+        EXPECT_EQ(game->GetChildDisconnectCountdown(), c.countdownAfterFrame);
+        EXPECT_EQ(factory->GetCurMenuID() == 46, c.error);
+        EXPECT_EQ(GameState() == CGameState::GS_MENU, c.error);
+        game->ReleaseMultiPlayerManager();
+    }
+}
+
+} // namespace
