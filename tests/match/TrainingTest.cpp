@@ -152,6 +152,8 @@ protected:
         game->SetMenuFactory(factory);
         game->SetLanguageIndex(LANGUAGE_ENGLISH);
         StringInGame::Load(LANGUAGE_ENGLISH);
+        // The overlay's captions are drawn in the game's fonts.
+        game->InitFont();
         game->GetTouchScreen()->SetFloatPad(false);
         _TouchList* list = factory->GetTouchList(kListTraining, 0);
         list->count = 9;
