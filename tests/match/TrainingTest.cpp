@@ -1,14 +1,22 @@
 // The training drills: the match context's bookkeeping, and the two courses and the first-match
 // tutorial run through the frame loop's entry points (the application's update with the pointer
-// of the frame), with the exercises reported as the ball and the players report them.
+// and the keys of the frame): the human plays each exercise with the ball play, team-mates and
+// keepers of the match, which report it done.
 #include "competition/MyAchievement.h"
 #include "competition/Tournament.h"
+#include "engine/Keypad.h"
 #include "engine/StringInGame.h"
 #include "engine/TouchScreen.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
 #include "match/FootBall.h"
+#include "match/Input.h"
+#include "match/InputManager.h"
+#include "match/MatchStates.h"
 #include "match/TeamManager.h"
+#include "match/VectorHelper.h"
+#include "match/player/Player.h"
+#include "match/team/Team.h"
 #include "match/view/GSMatchPlaying.h"
 #include "menu/MenuFactory.h"
 #include "shell/FrameLoop.h"
@@ -19,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -134,6 +143,19 @@ constexpr Point kPrevious = {120, 100};
 constexpr Point kNext = {320, 100};
 constexpr Point kElsewhere = {240, 200};
 
+// Key bits of the human's controls.
+constexpr unsigned kPass = 0x1;
+constexpr unsigned kThroughPass = 0x20;
+constexpr unsigned kRight = 0x40;
+constexpr unsigned kShot = 0x800;
+constexpr unsigned kChip = 0x1000;
+constexpr unsigned kTrickTap = 0x2000;
+constexpr unsigned kTrickHold = 0x4000;
+constexpr unsigned kTrickSwipe = 0x8000;
+constexpr unsigned kLongPass = 0x10000;
+constexpr unsigned kOneTwo = 0x200000;
+constexpr unsigned kSprint = 0x1000000;
+
 class TrainingCourseTest : public ::testing::Test {
 protected:
     gvtest::TestGame app;
@@ -146,6 +168,9 @@ protected:
 
     void SetUp() override
     {
+        // The match draws from the C generator: each course starts from a fresh program's sequence,
+        // whatever ran before it in this process.
+        std::srand(1);
         ASSERT_TRUE(app.Started());
         game = app.Game();
         factory = new CMenuFactory(game, nullptr);
@@ -204,46 +229,165 @@ protected:
     std::string Caption() const { return match->GetTrainingText(); }
     static std::string Text(int id) { return StringInGame::GetText(id); }
 
-    // The first kick of a course, as any kick of the ball makes it.
-    void Kick()
+    // ---- the exercises, played by the human through the keypad ----
+
+    struct Keys {
+        unsigned bits;
+        int frames;
+    };
+
+    CPlayer* Me() const { return game->GetAIManager()->GetInputManager()->GetInput(0)->GetAssociatePlayer(); }
+
+    static void Stand(CPlayer* p, int x, int z, int direction)
     {
+        _PlayerStatus& st = p->m_Status;
+        st.position = st.prevPosition = st.destination = M3DXVector3(x, 0, z);
+        st.direction = uint16_t(direction);
+        st.facing = static_cast<int16_t>(CVectorHelper::DegreeFromDir(direction & 15));
+        st.velocity = M3DXVector3();
+        st.targetSpeed = st.speed = 0;
+        p->SetState(PLAYER_STATE_WAIT, nullptr);
+    }
+
+    // Where the coach puts the human's footballer for an exercise: standing at (x, z) facing the
+    // attacked goal, the ball 700 in front of him and his, in open play, the keepers in their
+    // goals. Returns him.
+    CPlayer* Possess(int x, int z)
+    {
+        flow->SetMatchState(MATCH_STATE_OPENPLAY, nullptr, -1, -1);
+        CPlayer* me = Me();
+        EXPECT_NE(me, nullptr);
+        if (!me)
+            return nullptr;
+        Stand(me, x, z, 4);
+        // Both keepers on their goal lines.
+        Stand(flow->GetTeam(0)->GetPlayer(0), -135168, 0, 4);
+        Stand(flow->GetTeam(1)->GetPlayer(0), 135168, 0, 12);
+        ball->ReleaseCapture();
         ball->PutDownFootball(0, 0);
-        ball->SetBallOutTo(FOOTBALLSTATE_PASS, 20000, 0);
+        ball->m_Position = ball->m_PrevPosition = M3DXVector3(x + 700, 0, z);
+        flow->m_ShareStatus.pBallOwner = me;
+        flow->m_ShareStatus.pLastKicker = me;
+        me->m_pTeam->m_iInPossession = 1;
+        me->m_pOpTeam->m_iInPossession = -1;
+        return me;
     }
-    // A drill the players report by counting frames (the sprint, ball control, the tricks).
-    void RunDrill(int state, int next)
+
+    // A team-mate of the human's standing at (x, z), facing the human (12) or the attacked goal (4).
+    void MateAt(int x, int z, int direction = 12)
     {
-        ASSERT_EQ(State(), state);
-        for (int frame = 0; frame <= 20; ++frame)
-            if (device->IsTrainingStateComplete(state, 20))
-                device->SetNextTrainingState(next);
-        ASSERT_EQ(device->GetNextTrainingState(), next);
+        CPlayer* me = Me();
+        CPlayer* mate = flow->GetTeam(0)->GetPlayer(me && me->m_iIndex == 9 ? 8 : 9);
+        Stand(mate, x, z, direction);
     }
-    // A pass drill: the kick awaits the drill, the team-mate's reception completes it.
-    void PassDrill(int state)
+
+
+    // One frame with these keys held (the keypad takes them at the frame's start).
+    void KeyFrame(unsigned bits)
     {
-        device->WaitTrainingStateComplete(state);
-        if (device->IsWaitingStateComplete(state, 1))
-            device->SetNextTrainingState(state + 1);
+        CKeypad* keypad = game->GetKeypad();
+        keypad->OperateKey(-1, false);
+        keypad->OperateKey(int(bits), true);
+        Frame();
     }
-    // A shot of side 0's player 9, followed until its hook fires.
-    void Shoot(FOOTBALLSTATE kind)
+
+    // Plays the keys, then frames without keys, until the current drill is done (at most `limit`
+    // frames in all); the keys stop at the frame that completes it.
+    bool PlayUntilDone(std::initializer_list<Keys> keys, int limit = 120)
     {
-        CPlayer* shooter = flow->GetTeam(0)->GetPlayer(9);
-        flow->m_ShareStatus.pBallOwner = nullptr;
-        flow->m_ShareStatus.pPrevBallOwner = shooter;
-        flow->m_ShareStatus.pLastKicker = shooter;
-        // From the own half, so the flight lasts.
-        ball->PutDownFootball(-60000, 0);
-        if (kind == FOOTBALLSTATE_SHOOT)
-            ball->SetBallOutTo(kind, 1, 0, 60, 30);
-        else
-            ball->SetBallOutTo(kind, 1, 0, 60, 0);
-        for (int i = 0; i < 40 && !device->IsTrainingStateDone(); ++i)
-            Frame();
-        EXPECT_TRUE(device->IsTrainingStateDone()) << "flight of " << ball->m_iTargetFrame << " frames, now "
-                                                    << ball->m_Buffer.currentFrame << ", kind " << ball->m_eState;
+        int frames = 0;
+        for (const Keys& k : keys)
+            for (int n = 0; n < k.frames; ++n, ++frames) {
+                if (device->IsTrainingStateDone())
+                    break;
+                KeyFrame(k.bits);
+            }
+        for (; frames < limit && !device->IsTrainingStateDone(); ++frames)
+            KeyFrame(0);
+        KeyFrame(0);
+        return device->IsTrainingStateDone();
     }
+
+    // Frames without keys until the condition holds; false when it does not within `limit`.
+    template <typename F>
+    bool FramesUntil(int limit, F condition)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (condition())
+                return true;
+            KeyFrame(0);
+        }
+        return condition();
+    }
+
+    // The first touch of the ball out of a course's introduction: the human dribbles off.
+    void FirstTouch()
+    {
+        const int intro = State();
+        Possess(-20000, 0);
+        for (int i = 0; i < 40 && State() == intro; ++i)
+            KeyFrame(kRight);
+        KeyFrame(0);
+        ASSERT_NE(State(), intro) << "the first touch starts the first drill";
+    }
+
+    // The drill of the current state, done as the caption asks.
+    void Play()
+    {
+        const int s = State();
+        SCOPED_TRACE(s);
+        bool done = false;
+        switch (s) {
+        case 4: // sprint with the ball
+            Possess(-20000, 0);
+            done = PlayUntilDone({{kRight | kSprint, 60}});
+            break;
+        case 5:  // short pass
+        case 12: // one-two
+            Possess(-20000, 0);
+            MateAt(0, 2000);
+            done = s == 5 ? PlayUntilDone({{kPass, 1}}) : PlayUntilDone({{kPass | kOneTwo, 1}, {0, 2}, {kPass | kOneTwo, 1}});
+            break;
+        case 6: // through pass: B held
+            Possess(-20000, 0);
+            MateAt(0, 0, 4);
+            done = PlayUntilDone({{kThroughPass, 4}});
+            break;
+        case 7: // long pass: B swiped up, briefly charged
+            Possess(-20000, 0);
+            MateAt(35000, 0);
+            done = PlayUntilDone({{kLongPass, 2}});
+            break;
+        case 8: // cross from the wing into the box, where a mate waits
+            Possess(90000, 50000);
+            MateAt(120000, 5000, 4);
+            done = PlayUntilDone({{kLongPass, 1}});
+            break;
+        case 9:  // shot
+        case 17: // chip
+            Possess(70000, 5000);
+            done = PlayUntilDone({{s == 9 ? kShot : kShot | kChip, 6}});
+            break;
+        case 14: // cross-over: the blank area held
+            Possess(-20000, 0);
+            done = PlayUntilDone({{kRight | kTrickHold, 10}});
+            break;
+        case 15: // flip-flap: the blank area tapped twice
+            Possess(-20000, 0);
+            done = PlayUntilDone({{kTrickTap, 1}, {0, 2}, {kTrickTap, 1}});
+            break;
+        case 16: // roulette: the blank area swiped
+            Possess(-20000, 0);
+            done = PlayUntilDone({{kTrickSwipe, 3}});
+            break;
+        default:
+            ADD_FAILURE() << "no drill to play in state " << s;
+            return;
+        }
+        EXPECT_TRUE(done) << "drill " << s;
+        EXPECT_EQ(State(), s) << "a done drill waits for the button";
+    }
+
     // A done drill shows as completed from the next frame on; the next button then steps on.
     void Next(int expect)
     {
@@ -263,14 +407,14 @@ TEST_F(TrainingCourseTest, TheFirstCourseRunsFromTheFirstKickToTheTrainingMenu)
     EXPECT_EQ(Caption(), Text(210));
     EXPECT_FALSE(Caption().empty());
 
-    Kick();
-    Frame();
+    FirstTouch();
     EXPECT_EQ(State(), 4);
     EXPECT_EQ(match->GetTrainingTextId(), 211);
     Tap(kNext);
     EXPECT_EQ(State(), 4) << "the next button waits for the drill";
 
-    RunDrill(4, 5);
+    Play();
+    EXPECT_EQ(device->GetNextTrainingState(), 5);
     Frame();
     EXPECT_TRUE(match->IsTrainingStateCompleted(4));
     EXPECT_EQ(match->GetTrainingTextId(), 227);
@@ -279,12 +423,14 @@ TEST_F(TrainingCourseTest, TheFirstCourseRunsFromTheFirstKickToTheTrainingMenu)
 
     for (int s = 5; s <= 8; ++s) {
         SCOPED_TRACE(s);
-        PassDrill(s);
+        Play();
         Next(s + 1);
         EXPECT_EQ(match->GetTrainingTextId(), 212 + s - 4);
     }
-    Shoot(FOOTBALLSTATE_SHOOT);
+    Play();
     EXPECT_EQ(device->GetNextTrainingState(), 10) << "a shot ends the last drill";
+    CPlayer* keeper = flow->GetTeam(1)->GetPlayer(0);
+    EXPECT_TRUE(FramesUntil(50, [&] { return ball->GetCapture() == keeper; })) << "the keeper catches a shot from afar";
     Next(10);
     EXPECT_EQ(match->GetTrainingTextId(), 228);
     EXPECT_EQ(Caption(), Text(228));
@@ -301,10 +447,11 @@ TEST_F(TrainingCourseTest, TheFirstCourseRunsFromTheFirstKickToTheTrainingMenu)
 TEST_F(TrainingCourseTest, StepsBackKeepTheirMarksAndTheEndWaitsForEveryDrill)
 {
     StartCourse(7);
-    Kick();
-    RunDrill(4, 5);
+    FirstTouch();
+    Play();
+    EXPECT_EQ(device->GetNextTrainingState(), 5);
     Next(5);
-    PassDrill(5);
+    Play();
     Next(6);
     Tap(kPrevious);
     EXPECT_EQ(State(), 5);
@@ -340,12 +487,11 @@ TEST_F(TrainingCourseTest, TheSecondCourseStepsOverBallControlAndEndsWithAChip)
     StartCourse(8);
     EXPECT_EQ(State(), 11);
     EXPECT_EQ(match->GetTrainingTextId(), 218);
-    Kick();
-    Frame();
+    FirstTouch();
     EXPECT_EQ(State(), 12);
     EXPECT_EQ(match->GetTrainingTextId(), 219);
 
-    PassDrill(12);
+    Play();
     Next(14);
     EXPECT_TRUE(match->IsTrainingStateCompleted(13)) << "ball control is stepped over";
     EXPECT_EQ(match->GetTrainingTextId(), 221);
@@ -356,12 +502,15 @@ TEST_F(TrainingCourseTest, TheSecondCourseStepsOverBallControlAndEndsWithAChip)
 
     for (int s = 14; s <= 16; ++s) {
         SCOPED_TRACE(s);
-        RunDrill(s, s + 1);
+        Play();
+        EXPECT_EQ(device->GetNextTrainingState(), s + 1);
         Next(s + 1);
         EXPECT_EQ(match->GetTrainingTextId(), 221 + s - 13);
     }
-    Shoot(FOOTBALLSTATE_LOBSHOOT);
+    Play();
     EXPECT_EQ(device->GetNextTrainingState(), 18) << "a chip ends the last drill";
+    EXPECT_TRUE(FramesUntil(50, [&] { return flow->GetMatchState() == MATCH_STATE_GOAL; }))
+        << "the chip beats the keeper";
     Next(18);
     EXPECT_EQ(match->GetTrainingTextId(), 230);
 
@@ -373,10 +522,10 @@ TEST_F(TrainingCourseTest, TheSecondCourseStepsOverBallControlAndEndsWithAChip)
 TEST_F(TrainingCourseTest, ADoneDrillMovesOnByItselfAfterSixtyOneFrames)
 {
     StartCourse(8);
-    Kick();
-    Frame();
-    PassDrill(12);
-    Frame(60);
+    FirstTouch();
+    // The one-two is done at the pass: that frame counts, and Play ends one frame later.
+    Play();
+    Frame(58);
     EXPECT_EQ(State(), 12);
     Frame();
     EXPECT_EQ(State(), 13);
@@ -412,8 +561,9 @@ TEST_F(TrainingCourseTest, CaptionsFollowTheStateItsMarkAndThePad)
 TEST_F(TrainingCourseTest, HelpOpensAndClosesAndHoldsTheButtonsMeanwhile)
 {
     StartCourse(7);
-    Kick();
-    RunDrill(4, 5);
+    FirstTouch();
+    Play();
+    EXPECT_EQ(device->GetNextTrainingState(), 5);
     Frame();
     Tap(kHelp);
     EXPECT_TRUE(match->IsTrainingHelpOpen());
@@ -506,14 +656,15 @@ TEST_F(FirstMatchTutorialTest, RunsBothCoursesAndThenTheRealMatch)
     EXPECT_EQ(match->GetTrainingTextId(), 1657);
     Tap(kNext);
     EXPECT_EQ(State(), 3);
-    Kick();
-    RunDrill(4, 5);
+    FirstTouch();
+    Play();
+    EXPECT_EQ(device->GetNextTrainingState(), 5);
     for (int s = 5; s <= 9; ++s) {
         Next(s);
         if (s < 9)
-            PassDrill(s);
+            Play();
     }
-    Shoot(FOOTBALLSTATE_SHOOT);
+    Play();
     Frame();
     Tap(kNext);
     EXPECT_EQ(State(), 11) << "the tutorial goes on to the second course as soon as the first is complete";
@@ -521,15 +672,15 @@ TEST_F(FirstMatchTutorialTest, RunsBothCoursesAndThenTheRealMatch)
     EXPECT_EQ(flow->GetMatchState(), MATCH_STATE_KICKOFF);
     EXPECT_FALSE(game->GetAchievement()->IsTrainingFinished(0));
 
-    Kick();
-    Frame();
-    PassDrill(12);
+    FirstTouch();
+    Play();
     Next(14);
     for (int s = 14; s <= 16; ++s) {
-        RunDrill(s, s + 1);
+        Play();
+        EXPECT_EQ(device->GetNextTrainingState(), s + 1);
         Next(s + 1);
     }
-    Shoot(FOOTBALLSTATE_LOBSHOOT);
+    Play();
     Next(18);
     Tap(kNext);
     ExpectRealMatch();

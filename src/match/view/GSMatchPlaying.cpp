@@ -6,6 +6,8 @@
 #include "engine/TouchScreen.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
+#include "match/InputManager.h"
+#include "match/view/AnimationManager.h"
 #include "match/MatchStates.h"
 #include "match/TeamManager.h"
 #include "menu/MenuFactory.h"
@@ -46,6 +48,11 @@ int CGSMatchPlaying::InitiaState()
     CAIManager* ai = AI();
     if (!ai || !ai->GetDevice() || !IsTrainingMode(m_pGame->GetGameMode()))
         return 1;
+    // The players need their inputs, animation lengths and key frames before the first kick.
+    if (CInputManager* inputs = ai->GetInputManager())
+        inputs->AllocInputManagerByUserCount();
+    if (CAnimationManager* anim = ai->GetAnimationManager())
+        anim->Initialize(m_pGame->GetM3DDevice2());
     CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
     ai->GetDevice()->NewMatch(m_pGame->GetGameMode(), mp && !mp->IsHost() ? 1 : 0);
     m_bMatchLoaded = 1;
