@@ -7,9 +7,10 @@
 #include "match/AIManager.h"
 #include "match/Device.h"
 #include "match/InputManager.h"
-#include "match/view/AnimationManager.h"
 #include "match/MatchStates.h"
 #include "match/TeamManager.h"
+#include "match/view/AnimationManager.h"
+#include "match/view/GVCamera.h"
 #include "menu/MenuFactory.h"
 #include "shell/Game.h"
 
@@ -110,9 +111,14 @@ void CGSMatchPlaying::Update()
 
 void CGSMatchPlaying::Render()
 {
+    if (m_eState == STATE_LOADING)
+        return;
+    // The camera steps once per drawn frame; the kick-off waits for its opening view.
+    if (CGVCamera* camera = m_pGame->GetGVCamera())
+        camera->UpdateCamera();
     // Interim: of the head-up display only the training overlay.
     CGraphics* g = m_pGame->GetGraphics();
-    if (!m_bTraining || m_eState == STATE_LOADING || !g)
+    if (!m_bTraining || !g)
         return;
     g->BeginDraw2D(320, 480);
     RenderTrainingInterface();
