@@ -353,10 +353,8 @@ bool CTeamManager::UpdateClientPlacement(bool change)
         return true;
 
     case MATCH_STATE_WALKON:
-        // The match flow sends nothing for the walk-on: the host's loading state enters the
-        // entrance state once both devices have loaded, and its messages carry the stages.
-        if (!mp->IsCurrentMPState(MPM3_STATE_ENTRANCE))
-            return false;
+        // The host sends no state message for the walk-on: its stages arrive with the host's
+        // status of every frame, so the client follows them whatever state the manager is in.
         if (s.ticksInState == 3 && sound) {
             sound->StartBankBGM();
             sound->StopStream(0);

@@ -134,15 +134,12 @@ TEST_F(ClientFlowTest, APhaseWaitsForTheHostStateThatCarriesIt)
     EXPECT_EQ(Status().clientTicks, 2);
 }
 
-// The host enters no state of its own for the walk-on: its loading state moves on to the
-// entrance state once both devices have loaded, and that is what the client's walk-on follows.
-TEST_F(ClientFlowTest, TheWalkOnFollowsTheEntranceStateAfterLoading)
+// The host sends no state message for the walk-on: the client follows the stages of the host's
+// status from the first frame, whatever state the multiplayer manager is in.
+TEST_F(ClientFlowTest, TheWalkOnFollowsTheHostsStagesWithoutAStateMessage)
 {
     ASSERT_EQ(flow->GetMatchState(), MATCH_STATE_WALKON);
     Status().walkOnStage = 2;
-    Frames(2);
-    EXPECT_EQ(camera->GetEntranceShot(), 0) << "still loading";
-    mp->EnterMPState(MPM3_STATE_ENTRANCE);
     Frames();
     EXPECT_EQ(camera->GetCameraMode(), CAMERAMODE_ENTRANCE);
     EXPECT_EQ(camera->GetEntranceShot(), 3);
