@@ -310,8 +310,10 @@ protected:
             return 0;
         const _FootBallPositionBuffer& flight = ball->m_Buffer;
         M3DXVector3 aim = ball->m_Position;
-        if (ball->IsBallMoving() && flight.frameCount > 0)
-            aim = flight.pos[how == kMeetIt ? std::min(flight.currentFrame + 10, flight.frameCount - 1) : flight.frameCount - 1];
+        if (ball->IsBallMoving() && flight.frameCount > 0) {
+            const int last = flight.frameCount - 1;
+            aim = flight.pos[how == kMeetIt ? std::min(flight.currentFrame + 10, last) : last];
+        }
         const M3DXVector3 to = aim - me->m_Status.position;
         const unsigned stick = kStick[((CVectorHelper::DirFromCoordinate(to.x, to.z) + 1) & 15) / 2];
         return how == kRunOntoIt ? stick | kPass : stick;

@@ -48,18 +48,18 @@ TEST_F(OnlineGlueTest, EnteringTheServiceMakesItsObjectsAndLeavingDeletesThem)
 {
     struct Case {
         const char* name;
-        void (CGame::*enter)();
+        void (*enter)(CGame*);
         CGame::CorvaneLiveStatus status;
         int kind;
     } cases[] = {
-        {"from the front end", &CGame::EnterCorvaneLiveActive, CGame::CVL_ACTIVE, 1},
-        {"for the league", &CGame::EnterCorvaneLiveLoginForGVLeague, CGame::CVL_LOGIN_GVLEAGUE, 1},
-        {"for a multiplayer login, not logged in", &CGame::EnterCorvaneLiveLogin, CGame::CVL_LOGIN, 2},
+        {"from the front end", [](CGame* g) { g->EnterCorvaneLiveActive(); }, CGame::CVL_ACTIVE, 1},
+        {"for the league", [](CGame* g) { g->EnterCorvaneLiveLoginForGVLeague(); }, CGame::CVL_LOGIN_GVLEAGUE, 1},
+        {"for a multiplayer login, not logged in", [](CGame* g) { g->EnterCorvaneLiveLogin(); }, CGame::CVL_LOGIN, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         COnlineState::m_nProcessState = 4;
-        (game->*c.enter)();
+        c.enter(game);
         EXPECT_EQ(game->GetCorvaneLiveStatus(), c.status);
         EXPECT_EQ(game->GetCorvaneLiveEntryKind(), c.kind);
         EXPECT_TRUE(game->IsCVLiveShown());
