@@ -225,7 +225,7 @@ void CGame::OnMPM3Msg_ChildDisconnect(unsigned short id)
         m_bChildDisconnectMarker = false;
         m_nChildDisconnectCountdown = 0;
         m_bChildDisconnectPending = false;
-    } else if (state >= MPM3_STATE_ENTRANCE) {
+    } else if (state > MPM3_STATE_LOADING) {
         m_nChildDisconnectCountdown = 0;
         if (m_pMPManager->GetValidPlayerCount() > 1) {
             m_bChildDisconnectMarker = true;
