@@ -337,15 +337,21 @@ protected:
         return device->IsTrainingStateDone();
     }
 
-    // The first touch of the ball out of a course's introduction: the human dribbles off.
-    void FirstTouch()
+    // The kick-off out of a course's introduction: the human taps B once the opening view of the
+    // kick-off has been shown, and his footballer passes to his partner.
+    void KickOff()
     {
         const int intro = State();
-        Possess(-20000, 0);
-        for (int i = 0; i < 40 && State() == intro; ++i)
-            KeyFrame(kRight);
+        ASSERT_EQ(flow->GetMatchState(), MATCH_STATE_KICKOFF);
+        for (int i = 0; i < 40; ++i)
+            KeyFrame(0);
+        EXPECT_EQ(State(), intro) << "nothing happens before the kick-off";
+        KeyFrame(kPass);
+        for (int i = 0; i < 20 && State() == intro; ++i)
+            KeyFrame(0);
+        ASSERT_NE(State(), intro) << "the kick-off starts the first drill";
+        EXPECT_EQ(flow->GetMatchState(), MATCH_STATE_OPENPLAY);
         KeyFrame(0);
-        ASSERT_NE(State(), intro) << "the first touch starts the first drill";
     }
 
     // One attempt at the drill of the current state, done as the caption asks; whether it is done.
@@ -427,7 +433,7 @@ TEST_F(TrainingCourseTest, TheFirstCourseRunsFromTheFirstKickToTheTrainingMenu)
     EXPECT_EQ(Caption(), Text(210));
     EXPECT_FALSE(Caption().empty());
 
-    FirstTouch();
+    KickOff();
     EXPECT_EQ(State(), 4);
     EXPECT_EQ(match->GetTrainingTextId(), 211);
     Tap(kNext);
@@ -465,7 +471,7 @@ TEST_F(TrainingCourseTest, TheFirstCourseRunsFromTheFirstKickToTheTrainingMenu)
 TEST_F(TrainingCourseTest, StepsBackKeepTheirMarksAndTheEndWaitsForEveryDrill)
 {
     StartCourse(7);
-    FirstTouch();
+    KickOff();
     Play();
     EXPECT_EQ(device->GetNextTrainingState(), 5);
     Next(5);
@@ -505,7 +511,7 @@ TEST_F(TrainingCourseTest, TheSecondCourseStepsOverBallControlAndEndsWithAChip)
     StartCourse(8);
     EXPECT_EQ(State(), 11);
     EXPECT_EQ(match->GetTrainingTextId(), 218);
-    FirstTouch();
+    KickOff();
     EXPECT_EQ(State(), 12);
     EXPECT_EQ(match->GetTrainingTextId(), 219);
 
@@ -538,7 +544,7 @@ TEST_F(TrainingCourseTest, TheSecondCourseStepsOverBallControlAndEndsWithAChip)
 TEST_F(TrainingCourseTest, ADoneDrillMovesOnByItselfAfterSixtyOneFrames)
 {
     StartCourse(8);
-    FirstTouch();
+    KickOff();
     // The one-two is done at the pass: that frame counts, and Play ends one frame later.
     Play();
     Frame(58);
@@ -577,7 +583,7 @@ TEST_F(TrainingCourseTest, CaptionsFollowTheStateItsMarkAndThePad)
 TEST_F(TrainingCourseTest, HelpOpensAndClosesAndHoldsTheButtonsMeanwhile)
 {
     StartCourse(7);
-    FirstTouch();
+    KickOff();
     Play();
     EXPECT_EQ(device->GetNextTrainingState(), 5);
     Frame();
@@ -646,6 +652,8 @@ protected:
         device->NewMatch(0, 0);
         ASSERT_TRUE(device->IsFirstMatchTutorial());
         ASSERT_EQ(game->GetGameMode(), 7);
+        // As the match loading goes on: a training game mode starts at the kick-off.
+        flow->SetMatchState(MATCH_STATE_KICKOFF, flow->GetTeam(0), 0, 0);
         Frame();
     }
 
@@ -672,7 +680,7 @@ TEST_F(FirstMatchTutorialTest, RunsBothCoursesAndThenTheRealMatch)
     EXPECT_EQ(match->GetTrainingTextId(), 1657);
     Tap(kNext);
     EXPECT_EQ(State(), 3);
-    FirstTouch();
+    KickOff();
     Play();
     EXPECT_EQ(device->GetNextTrainingState(), 5);
     for (int s = 5; s <= 9; ++s) {
@@ -688,7 +696,7 @@ TEST_F(FirstMatchTutorialTest, RunsBothCoursesAndThenTheRealMatch)
     EXPECT_EQ(flow->GetMatchState(), MATCH_STATE_KICKOFF);
     EXPECT_FALSE(game->GetAchievement()->IsTrainingFinished(0));
 
-    FirstTouch();
+    KickOff();
     Play();
     Next(14);
     for (int s = 14; s <= 16; ++s) {
