@@ -88,18 +88,19 @@ public:
     // Tells the peer which footballers the two players control.
     int SendPlayerSwitchInfo();
 
-    int m_nMatchRunning;
-    int m_nOwnAID;
-    MPPlayerInfo m_PlayerInfo[2];
+    // Initialised here as well, as tests make the manager on the stack, where nothing is zeroed.
+    int m_nMatchRunning{};
+    int m_nOwnAID{};
+    MPPlayerInfo m_PlayerInfo[2]{};
 
 private:
     static CMultiPlayerManager3* s_pInstance;
 
-    CAIManager* m_pAIManager;
-    int m_nIsHost;
-    int m_nState;
-    CMPM3State* m_pCurState;
-    int m_nAIDForAI;
-    bool m_bPauseSent;
-    unsigned char m_PauseRecord[10];
+    CAIManager* m_pAIManager{};
+    int m_nIsHost{};
+    int m_nState{};
+    CMPM3State* m_pCurState{};
+    int m_nAIDForAI{};
+    bool m_bPauseSent{};
+    unsigned char m_PauseRecord[10]{};
 };
