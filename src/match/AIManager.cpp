@@ -116,8 +116,13 @@ void CAIManager::Render()
         Render_Game();
         return;
     }
-    ++m_iReplayFrames;
     Render_Replay();
+    UpdateAutomaticReplay();
+}
+
+void CAIManager::UpdateAutomaticReplay()
+{
+    ++m_iReplayFrames;
     if (m_iReplayKind == 0)
         return;
 

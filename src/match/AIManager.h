@@ -45,6 +45,10 @@ public:
     void Render();
     void Render_Game();
     void Render_Replay();
+    // One frame of an automatic replay without drawing it: the cursor moves on, and the replay
+    // ends at its end or when the player skips it. Render calls it after drawing the frame; a
+    // headless run calls it alone, since nothing draws there.
+    void UpdateAutomaticReplay();
 
     // kind 0: the caller moves the replay cursor; any other kind is an automatic replay of
     // the play just finished, kept as a highlight.

@@ -92,6 +92,8 @@ public:
     static int Random(int a, int b);
     static unsigned GetCurMTime();
     int GetTickTimeOffset() const { return m_nTickTimeOffset; }
+    // A run without the frame loop (the headless match runner) fixes the step itself.
+    void SetTickTimeOffset(int ticks) { m_nTickTimeOffset = ticks; }
     int GetFpsModify() const { return m_nFpsModify; }
     void SetFpsModify(int fps) { m_nFpsModify = fps; }
     int GetMeasuredFps() const { return m_nFps; }

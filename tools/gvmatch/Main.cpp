@@ -1,0 +1,135 @@
+// gvmatch: plays whole computer-against-computer matches without a window and prints one JSON
+// line per match. The game's own log lines go to standard error, so standard output holds only
+// the results.
+//
+//     gvmatch --data DIR --home ID --away ID --seed N [--length 0..4] [--weather W]
+//             [--matches K] [--extra-time] [--penalties]
+#include "MatchJson.h"
+#include "MatchRecording.h"
+#include "MatchRunner.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+void Usage()
+{
+    std::fprintf(stderr, "usage: gvmatch --data DIR --home ID --away ID --seed N [--length 0..4] [--weather 0..2]\n"
+                         "               [--matches K] [--extra-time] [--penalties]\n");
+}
+
+bool ParseInt(const char* text, long long lo, long long hi, long long* out)
+{
+    if (!text || !*text)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi)
+        return false;
+    *out = v;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    MatchSettings settings;
+    std::string data;
+    long long matches = 1;
+    bool haveHome = false, haveAway = false, haveSeed = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        long long v = 0;
+        bool ok = true;
+        if (arg == "--extra-time") {
+            settings.extraTime = true;
+            continue;
+        }
+        if (arg == "--penalties") {
+            settings.penalties = true;
+            continue;
+        }
+        if (arg == "--data") {
+            ok = value != nullptr;
+            if (ok)
+                data = value;
+        } else if (arg == "--home") {
+            ok = haveHome = ParseInt(value, 0, INT_MAX, &v);
+            settings.home = int(v);
+        } else if (arg == "--away") {
+            ok = haveAway = ParseInt(value, 0, INT_MAX, &v);
+            settings.away = int(v);
+        } else if (arg == "--seed") {
+            ok = haveSeed = ParseInt(value, 0, UINT32_MAX, &v);
+            settings.seed = uint32_t(v);
+        } else if (arg == "--length") {
+            ok = ParseInt(value, 0, 4, &v);
+            settings.length = int(v);
+        } else if (arg == "--weather") {
+            ok = ParseInt(value, 0, 2, &v);
+            settings.weather = int(v);
+        } else if (arg == "--matches") {
+            ok = ParseInt(value, 1, 1000000, &v);
+            matches = v;
+        } else {
+            std::fprintf(stderr, "gvmatch: unknown option %s\n", arg.c_str());
+            Usage();
+            return 2;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "gvmatch: bad value for %s\n", arg.c_str());
+            Usage();
+            return 2;
+        }
+        ++i;
+    }
+    if (data.empty() || !haveHome || !haveAway || !haveSeed) {
+        Usage();
+        return 2;
+    }
+    if (!CMatchRunner::IsValidTeam(settings.home) || !CMatchRunner::IsValidTeam(settings.away)) {
+        std::fprintf(stderr, "gvmatch: no team with id %d\n",
+                     CMatchRunner::IsValidTeam(settings.home) ? settings.away : settings.home);
+        return 2;
+    }
+
+    // Results on the original standard output; everything the game prints goes to standard error.
+    std::fflush(stdout);
+    const int resultFd = dup(STDOUT_FILENO);
+    FILE* results = resultFd >= 0 ? fdopen(resultFd, "w") : nullptr;
+    if (!results || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        std::fprintf(stderr, "gvmatch: cannot set up the output\n");
+        return 1;
+    }
+
+    CMatchRunner runner;
+    if (!runner.Start(data)) {
+        std::fprintf(stderr, "gvmatch: %s\n", runner.Error().c_str());
+        return 1;
+    }
+    CMatchRecording recording;
+    int status = 0;
+    const uint32_t firstSeed = settings.seed;
+    for (long long m = 0; m < matches; ++m) {
+        settings.seed = firstSeed + uint32_t(m);
+        const bool played = runner.Play(settings, recording);
+        if (!played) {
+            std::fprintf(stderr, "gvmatch: seed %u: %s\n", settings.seed, runner.Error().c_str());
+            status = 1;
+        }
+        const std::string line = MatchJsonLine(settings, recording, !played);
+        std::fprintf(results, "%s\n", line.c_str());
+        std::fflush(results);
+    }
+    std::fclose(results);
+    return status;
+}

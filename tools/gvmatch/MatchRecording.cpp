@@ -1,0 +1,334 @@
+#include "MatchRecording.h"
+
+#include "competition/DataBaseRecords.h"
+#include "match/AIManager.h"
+#include "match/FootBall.h"
+#include "match/MatchStates.h"
+#include "match/TeamManager.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kGoalLineX = 135168;
+// The inside of the goal mouth: between the posts and under the bar.
+constexpr int kGoalHalfWidth = 10585;
+constexpr int kGoalHeight = 6649;
+
+const char* const kEventNames[EVENT_KIND_COUNT] = {
+    "kickoff", "goal",    "shot", "save",   "throw_in",   "goal_kick",    "corner",     "offside",
+    "free_kick", "penalty", "yellow", "red", "injury", "substitution", "period_end", "shootout_kick"};
+
+bool IsRestartState(int state)
+{
+    return state >= MATCH_STATE_KICKOFF && state <= MATCH_STATE_PENALTY;
+}
+
+bool IsPassKind(int kind)
+{
+    return kind == FOOTBALLSTATE_PASS || kind == FOOTBALLSTATE_LONGPASS || kind == FOOTBALLSTATE_THROUGHPASS ||
+           kind == FOOTBALLSTATE_CROSS || kind == FOOTBALLSTATE_PASS2;
+}
+
+// Whether the flight just computed crosses the goal line of the attacked end inside the goal.
+bool FlightOnTarget(const CFootBall* ball, int attackPlusX)
+{
+    const _FootBallPositionBuffer& b = ball->m_Buffer;
+    const int sgn = attackPlusX ? 1 : -1;
+    for (int i = b.currentFrame + 1; i < b.frameCount && i < _FootBallPositionBuffer::kFrames; ++i) {
+        const M3DXVector3& p = b.pos[i - 1];
+        const M3DXVector3& q = b.pos[i];
+        const int64_t px = int64_t(p.x) * sgn, qx = int64_t(q.x) * sgn;
+        if (qx < kGoalLineX)
+            continue;
+        if (px >= kGoalLineX)
+            return false;
+        // Where the step between the two frames meets the line.
+        const int64_t t = ((kGoalLineX - px) << 16) / (qx - px);
+        const int64_t z = p.z + ((int64_t(q.z) - p.z) * t >> 16);
+        const int64_t y = p.y + ((int64_t(q.y) - p.y) * t >> 16);
+        return std::llabs(z) <= kGoalHalfWidth && y <= kGoalHeight;
+    }
+    return false;
+}
+
+} // namespace
+
+const char* MatchEventName(int kind)
+{
+    return kind >= 0 && kind < EVENT_KIND_COUNT ? kEventNames[kind] : "unknown";
+}
+
+void CMatchRecording::Reset() { *this = CMatchRecording(); }
+
+int CMatchRecording::PlayerId(const CPlayer* player)
+{
+    return player && player->m_pDataBase ? int(player->m_pDataBase->playerId) : -1;
+}
+
+void CMatchRecording::AddEvent(int kind, int side, const CPlayer* player)
+{
+    const int clock = m_Frames.empty() ? 0 : m_Frames.back().clock;
+    m_Events.push_back(MatchEvent{int32_t(m_Frames.size()), clock, kind, side, PlayerId(player)});
+}
+
+void CMatchRecording::HashFrame(const MatchFrame& f)
+{
+    // FNV-1a over the ball's and the players' positions, value by value.
+    auto mix = [this](int32_t v) {
+        uint32_t u = uint32_t(v);
+        for (int i = 0; i < 4; ++i) {
+            m_uTrace ^= (u >> (8 * i)) & 0xFF;
+            m_uTrace *= 0x100000001B3ULL;
+        }
+    };
+    for (int32_t v : f.ball)
+        mix(v);
+    for (int s = 0; s < 2; ++s)
+        for (int i = 0; i < 11; ++i) {
+            mix(f.player[s][i][0]);
+            mix(f.player[s][i][1]);
+        }
+}
+
+void CMatchRecording::OnStateChange(CAIManager* ai, int from, int to)
+{
+    CTeamManager* tm = ai->GetTeamManager();
+    const _TeamShareStatus& s = tm->m_ShareStatus;
+    const int restartSide = s.pRestartTeam ? s.pRestartTeam->m_iSide : -1;
+    const int otherSide = restartSide < 0 ? -1 : 1 - restartSide;
+    const bool shootOut = s.period == PERIOD_SHOOTOUT;
+    // The shot's outcome is settled once play stops.
+    if (to != MATCH_STATE_OPENPLAY && to != MATCH_STATE_GOAL)
+        m_iShotSide = -1;
+
+    switch (to) {
+    case MATCH_STATE_KICKOFF:
+        AddEvent(EVENT_KICKOFF, restartSide, s.pRestartTaker);
+        break;
+    case MATCH_STATE_THROWIN:
+        AddEvent(EVENT_THROWIN, restartSide, s.pRestartTaker);
+        if (restartSide >= 0)
+            ++m_Stats[restartSide].throwIns;
+        break;
+    case MATCH_STATE_GOALKICK:
+        AddEvent(EVENT_GOALKICK, restartSide, s.pRestartTaker);
+        if (restartSide >= 0)
+            ++m_Stats[restartSide].goalKicks;
+        break;
+    case MATCH_STATE_CORNERKICK:
+        AddEvent(EVENT_CORNER, restartSide, s.pRestartTaker);
+        if (restartSide >= 0)
+            ++m_Stats[restartSide].corners;
+        break;
+    case MATCH_STATE_OFFSIDE:
+        // The side caught offside is the one that does not restart.
+        AddEvent(EVENT_OFFSIDE, otherSide, s.pOffsidePlayer);
+        if (otherSide >= 0)
+            ++m_Stats[otherSide].offsides;
+        break;
+    case MATCH_STATE_FREEKICK:
+        AddEvent(EVENT_FREEKICK, restartSide, s.pRestartTaker);
+        if (restartSide >= 0) {
+            ++m_Stats[restartSide].freeKicks;
+            ++m_Stats[otherSide].fouls;
+        }
+        break;
+    case MATCH_STATE_PENALTY:
+        if (shootOut) {
+            AddEvent(EVENT_SHOOTOUT_KICK, restartSide, s.pRestartTaker);
+        } else {
+            AddEvent(EVENT_PENALTY, restartSide, s.pRestartTaker);
+            if (restartSide >= 0) {
+                ++m_Stats[restartSide].penalties;
+                ++m_Stats[otherSide].fouls;
+            }
+        }
+        break;
+    case MATCH_STATE_INJURY:
+        AddEvent(EVENT_INJURY, s.pFoulVictim ? s.pFoulVictim->GetTeamID() : -1, s.pFoulVictim);
+        break;
+    case MATCH_STATE_PERIODEND:
+        AddEvent(EVENT_PERIOD_END, -1, nullptr);
+        break;
+    default:
+        break;
+    }
+    (void)from;
+}
+
+void CMatchRecording::OnKick(CAIManager* ai)
+{
+    CTeamManager* tm = ai->GetTeamManager();
+    const _TeamShareStatus& s = tm->m_ShareStatus;
+    const CFootBall* ball = ai->GetFootBall();
+    const CPlayer* kicker = s.pLastKicker;
+    if (!kicker || !kicker->m_pTeam || s.period == PERIOD_SHOOTOUT)
+        return;
+    const int side = kicker->m_pTeam->m_iSide;
+    const int kind = ball->m_eState;
+    if (kind == FOOTBALLSTATE_SHOOT || kind == FOOTBALLSTATE_LOBSHOOT) {
+        ++m_Stats[side].shots;
+        AddEvent(EVENT_SHOT, side, kicker);
+        if (FlightOnTarget(ball, kicker->m_pTeam->m_iAttackFlag)) {
+            ++m_Stats[side].shotsOnTarget;
+            m_iShotSide = side;
+        } else {
+            m_iShotSide = -1;
+        }
+    } else if (IsPassKind(kind) && s.matchState == MATCH_STATE_OPENPLAY) {
+        ++m_Stats[side].passes;
+    }
+}
+
+void CMatchRecording::CaptureTick(CAIManager* ai)
+{
+    CTeamManager* tm = ai->GetTeamManager();
+    const _TeamShareStatus& s = tm->m_ShareStatus;
+    const CFootBall* ball = ai->GetFootBall();
+
+    MatchFrame f{};
+    f.clock = s.clock;
+    f.matchState = uint8_t(s.matchState);
+    f.period = uint8_t(s.period);
+    f.refereeShown = uint8_t(tm->CanRenderReferee() ? 1 : 0);
+    f.ballOwner = 255;
+    f.ball[0] = ball->m_Position.x;
+    f.ball[1] = ball->m_Position.y;
+    f.ball[2] = ball->m_Position.z;
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < 11; ++i) {
+            CPlayer* p = tm->m_Team[side].GetPlayer(i);
+            f.player[side][i][0] = p->m_Status.position.x;
+            f.player[side][i][1] = p->m_Status.position.z;
+            f.facing[side][i] = p->m_Status.facing;
+            if (s.pBallOwner == p)
+                f.ballOwner = uint8_t(side * 11 + i);
+        }
+    f.referee[0] = tm->m_Referee.m_Status.position.x;
+    f.referee[1] = tm->m_Referee.m_Status.position.z;
+    m_Frames.push_back(f);
+    HashFrame(f);
+
+    if (!m_bStarted) {
+        m_bStarted = true;
+        m_iLastKickCounter = ball->m_iKickCounter;
+        for (int side = 0; side < 2; ++side) {
+            const CTeam& t = tm->m_Team[side];
+            m_iLastGoals[side] = t.m_iGoals;
+            m_iLastYellow[side] = t.m_iYellowCards;
+            m_iLastRed[side] = t.m_iRedCards;
+            m_iLastSubstitutions[side] = t.m_iSubstitutions;
+        }
+    }
+
+    if (s.period == PERIOD_SHOOTOUT && !m_bShootOut) {
+        m_bShootOut = true;
+        m_iGoals[0] = m_iLastGoals[0];
+        m_iGoals[1] = m_iLastGoals[1];
+    }
+    if (s.matchState != m_iLastState) {
+        OnStateChange(ai, m_iLastState, s.matchState);
+        m_iLastState = s.matchState;
+        m_iStateTicks = 0;
+    }
+    ++m_iStateTicks;
+    if (IsRestartState(s.matchState) && m_iStateTicks > m_iLongestRestart)
+        m_iLongestRestart = m_iStateTicks;
+
+    if (ball->m_iKickCounter != m_iLastKickCounter) {
+        m_iLastKickCounter = ball->m_iKickCounter;
+        OnKick(ai);
+    }
+
+    for (int side = 0; side < 2; ++side) {
+        CTeam& t = tm->m_Team[side];
+        if (t.m_iGoals > m_iLastGoals[side]) {
+            AddEvent(EVENT_GOAL, side, s.pGoalScorer);
+            m_iShotSide = -1;
+        }
+        CPlayer* carded = t.m_iCardPlayerIndex >= 0 && t.m_iCardPlayerIndex <= 10 ? t.GetPlayer(t.m_iCardPlayerIndex)
+                                                                                  : nullptr;
+        for (int k = m_iLastYellow[side]; k < t.m_iYellowCards; ++k) {
+            AddEvent(EVENT_YELLOW, side, carded);
+            ++m_Stats[side].yellow;
+        }
+        for (int k = m_iLastRed[side]; k < t.m_iRedCards; ++k) {
+            AddEvent(EVENT_RED, side, carded);
+            ++m_Stats[side].red;
+        }
+        if (t.m_iSubstitutions != m_iLastSubstitutions[side])
+            AddEvent(EVENT_SUBSTITUTION, side, nullptr);
+        m_iLastGoals[side] = t.m_iGoals;
+        m_iLastYellow[side] = t.m_iYellowCards;
+        m_iLastRed[side] = t.m_iRedCards;
+        m_iLastSubstitutions[side] = t.m_iSubstitutions;
+    }
+
+    // A shot on target ends with the defending keeper's touch (a save) or anybody else's.
+    const CPlayer* toucher = s.pBallOwner ? s.pBallOwner : s.pLastKicker;
+    if (toucher != m_pLastToucher) {
+        if (m_iShotSide >= 0 && toucher && toucher->m_pTeam) {
+            if (toucher->m_pTeam->m_iSide != m_iShotSide) {
+                if (toucher->IsGK()) {
+                    ++m_Stats[1 - m_iShotSide].saves;
+                    AddEvent(EVENT_SAVE, 1 - m_iShotSide, toucher);
+                }
+                m_iShotSide = -1;
+            } else if (toucher != s.pLastKicker || s.pBallOwner) {
+                m_iShotSide = -1;
+            }
+        }
+        m_pLastToucher = toucher;
+    }
+
+    if (s.matchState == MATCH_STATE_OPENPLAY) {
+        if (s.possessionSide == 0 || s.possessionSide == 1)
+            ++m_Stats[s.possessionSide].possessionTicks;
+        ++m_iOpenPlayTicks;
+        for (int side = 0; side < 2; ++side) {
+            // Each side in its own frame, attacking +x.
+            const int sgn = tm->m_Team[side].m_iAttackFlag ? 1 : -1;
+            for (int i = 0; i < 11; ++i) {
+                m_PosSum[side][i][0] += int64_t(f.player[side][i][0]) * sgn;
+                m_PosSum[side][i][1] += int64_t(f.player[side][i][1]) * sgn;
+            }
+        }
+    }
+}
+
+void CMatchRecording::NotePeriodEnd(CAIManager* ai)
+{
+    const _TeamShareStatus& s = ai->GetTeamManager()->m_ShareStatus;
+    m_iPeriods = s.period;
+}
+
+void CMatchRecording::Finish(CAIManager* ai)
+{
+    CTeamManager* tm = ai->GetTeamManager();
+    const _TeamShareStatus& s = tm->m_ShareStatus;
+    m_iPeriods = s.period;
+    for (int side = 0; side < 2; ++side) {
+        const int goals = tm->m_Team[side].m_iGoals;
+        // The shoot-out's goals are counted on from the match's own.
+        if (m_bShootOut)
+            m_iShootOutGoals[side] = goals - m_iGoals[side];
+        else
+            m_iGoals[side] = goals;
+    }
+}
+
+int CMatchRecording::HomePossessionPercent() const
+{
+    const int64_t total = m_Stats[0].possessionTicks + m_Stats[1].possessionTicks;
+    if (total <= 0)
+        return 50;
+    return int((m_Stats[0].possessionTicks * 100 + total / 2) / total);
+}
+
+void CMatchRecording::MeanOutfieldPositions(int side, int out[11][2]) const
+{
+    for (int i = 0; i < 11; ++i)
+        for (int k = 0; k < 2; ++k)
+            out[i][k] = m_iOpenPlayTicks ? int(m_PosSum[side & 1][i][k] / m_iOpenPlayTicks) : 0;
+}

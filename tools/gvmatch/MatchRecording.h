@@ -1,0 +1,136 @@
+#pragma once
+// CMatchRecording: everything the headless runner keeps of one match, tick by tick: where the
+// ball, the 22 players and the referee stood, the match state and clock, and the events and
+// statistics read off the match as it ran. The runner owns one and fills it after every match
+// tick; the JSON line, the trace hash and any later viewer of a match read it, so a match is
+// simulated only once whatever is made of it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CAIManager;
+class CPlayer;
+
+// Kinds of event; the names are what the JSON shows.
+enum MatchEventKind {
+    EVENT_KICKOFF,
+    EVENT_GOAL,
+    EVENT_SHOT,
+    EVENT_SAVE,
+    EVENT_THROWIN,
+    EVENT_GOALKICK,
+    EVENT_CORNER,
+    EVENT_OFFSIDE,
+    EVENT_FREEKICK,
+    EVENT_PENALTY,
+    EVENT_YELLOW,
+    EVENT_RED,
+    EVENT_INJURY,
+    EVENT_SUBSTITUTION,
+    EVENT_PERIOD_END,
+    EVENT_SHOOTOUT_KICK,
+    EVENT_KIND_COUNT
+};
+const char* MatchEventName(int kind);
+
+struct MatchEvent {
+    int32_t tick;
+    int32_t clock;
+    int32_t kind;
+    int32_t side;   // -1 when no side is concerned
+    int32_t player; // database player id, -1 for nobody
+};
+
+// One tick as it ended: positions in logic units.
+struct MatchFrame {
+    int32_t clock;
+    uint8_t matchState;
+    uint8_t period;
+    uint8_t refereeShown;
+    uint8_t ballOwner; // side * 11 + place, 255 for a free ball
+    int32_t ball[3];
+    int32_t player[2][11][2]; // x, z
+    int16_t facing[2][11];
+    int32_t referee[2];
+};
+
+// Per side; index 0 is the home side.
+struct MatchSideStats {
+    int shots;
+    int shotsOnTarget;
+    int passes;
+    int fouls;
+    int yellow;
+    int red;
+    int corners;
+    int offsides;
+    int throwIns;
+    int goalKicks;
+    int freeKicks;
+    int penalties;
+    int saves;
+    int64_t possessionTicks;
+};
+
+class CMatchRecording {
+public:
+    // Forgets the last match.
+    void Reset();
+    // Reads the match after one tick of the match logic.
+    void CaptureTick(CAIManager* ai);
+    // A period is over and the next one starts (the runner's statistics-screen continue).
+    void NotePeriodEnd(CAIManager* ai);
+    // Goals at the end of play before a shoot-out, and the final score.
+    void Finish(CAIManager* ai);
+
+    const std::vector<MatchFrame>& Frames() const { return m_Frames; }
+    const std::vector<MatchEvent>& Events() const { return m_Events; }
+    const MatchSideStats& Stats(int side) const { return m_Stats[side & 1]; }
+    // Possession of the home side in percent; the away side has the rest.
+    int HomePossessionPercent() const;
+    uint64_t TraceHash() const { return m_uTrace; }
+    int Ticks() const { return int(m_Frames.size()); }
+    int Periods() const { return m_iPeriods; }
+    int Goals(int side) const { return m_iGoals[side & 1]; }
+    bool HadShootOut() const { return m_bShootOut; }
+    int ShootOutGoals(int side) const { return m_iShootOutGoals[side & 1]; }
+    // Mean position (home side's frame: attacking +x) of each outfield place over open play.
+    void MeanOutfieldPositions(int side, int out[11][2]) const;
+    // The longest run of ticks that one restart state lasted.
+    int LongestRestartTicks() const { return m_iLongestRestart; }
+
+private:
+    void AddEvent(int kind, int side, const CPlayer* player);
+    void OnStateChange(CAIManager* ai, int from, int to);
+    void OnKick(CAIManager* ai);
+    void HashFrame(const MatchFrame& f);
+    static int PlayerId(const CPlayer* player);
+
+    std::vector<MatchFrame> m_Frames;
+    std::vector<MatchEvent> m_Events;
+    MatchSideStats m_Stats[2] = {};
+    uint64_t m_uTrace = 0;
+    int m_iPeriods = 0;
+    // The score before any shoot-out.
+    int m_iGoals[2] = {};
+    int m_iShootOutGoals[2] = {};
+    bool m_bShootOut = false;
+    int m_iLongestRestart = 0;
+    int m_iStateTicks = 0;
+
+    // What the last tick left, to see changes.
+    bool m_bStarted = false;
+    int m_iLastState = -1;
+    int m_iLastKickCounter = 0;
+    int m_iLastGoals[2] = {};
+    int m_iLastYellow[2] = {};
+    int m_iLastRed[2] = {};
+    int m_iLastSubstitutions[2] = {};
+    // A shot on target waits for a keeper's touch (a save) or a goal; -1 none.
+    int m_iShotSide = -1;
+    const CPlayer* m_pLastToucher = nullptr;
+    // Sum of positions over open-play ticks, home frame.
+    int64_t m_PosSum[2][11][2] = {};
+    int64_t m_iOpenPlayTicks = 0;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// CMatchRunner: plays whole computer-against-computer matches without a window. It starts the
+// application object on a game folder's packs (saves go to a private temporary folder), sets up
+// each match as the match game state does, steps the AI manager with a fixed tick and no frame
+// pacing, and does itself what the screens do between periods and at the end: ends automatic
+// replays, skips the highlights reel, continues after the statistics screen and hands the
+// result over. The tool's main and the tests own one runner for all their matches; every tick
+// goes into the caller's CMatchRecording.
+
+#include "MatchRecording.h"
+
+#include <cstdint>
+#include <string>
+
+class CGame;
+class CGlobal;
+
+struct MatchSettings {
+    int home = 0;
+    int away = 1;
+    uint32_t seed = 1;
+    int length = 0;  // 0..4, the match-length setting
+    int weather = 0; // 0..2
+    bool extraTime = false;
+    bool penalties = false;
+};
+
+class CMatchRunner {
+public:
+    // The match logic's step per tick.
+    static constexpr int kTickOffset = 50;
+    // Both computer sides play at this difficulty.
+    static constexpr int kDifficulty = 2;
+
+    CMatchRunner() = default;
+    ~CMatchRunner();
+    CMatchRunner(const CMatchRunner&) = delete;
+    CMatchRunner& operator=(const CMatchRunner&) = delete;
+
+    // Starts the application on the packs of dataDir; false (see Error) when it cannot.
+    bool Start(const std::string& dataDir);
+    const std::string& Error() const { return m_error; }
+    CGame* Game() const { return m_pGame; }
+
+    // Whether a team id can play (a team of the database).
+    static bool IsValidTeam(int id);
+    // Plays one match to its end into the recording; false (see Error) when the settings are
+    // refused or the match stalled.
+    bool Play(const MatchSettings& settings, CMatchRecording& recording);
+
+private:
+    void SetUpMatch(const MatchSettings& settings);
+    // One frame of the match game state; false once the match is over.
+    bool RunFrame(CMatchRecording& recording);
+    // The statistics screen's continue: the next period, or the hand-over at the end.
+    bool ContinueAfterPeriod(CMatchRecording& recording);
+    static int TickLimit(const MatchSettings& settings);
+
+    std::string m_error;
+    std::string m_folder;
+    CGame* m_pGame = nullptr;
+    CGlobal* m_pGlobal = nullptr;
+};
