@@ -91,6 +91,10 @@ public:
     int GetBackgroundChant() const { return m_iBgSfx; }
     int GetLastChant() const { return m_iLastChant; }
 
+    // 0..n inclusive, from the manager's own sequence: every sound and commentary pick draws
+    // here, never from the match's sequence.
+    int Random(int n);
+
 private:
     void UpdateBGSFX();
     // The volume that a sound number follows (effects or voice).
@@ -99,8 +103,6 @@ private:
     // The crowd noise now playing has ended, audibly or, with the effects volume at 0, by its
     // silent countdown.
     bool HasNoiseEnded() const;
-    // 0..n inclusive, from the manager's own sequence.
-    int Random(int n);
 
     CDSSound* m_pSound;
     int m_iLoadStep;

@@ -545,6 +545,11 @@ void CFootBall::PlayStream(int number) const
         m_pDevice->m_pSoundManager->PlayStream(number, 0);
 }
 
+int CFootBall::SoundRandom(int n) const
+{
+    return m_pDevice && m_pDevice->m_pSoundManager ? m_pDevice->m_pSoundManager->Random(n) : 0;
+}
+
 void CFootBall::PlayBankSound(int number) const
 {
     if (m_pDevice && m_pDevice->m_pSoundManager)

@@ -220,6 +220,8 @@ private:
     bool IsTouchPadTutorial() const;
     void PlaySFX(int number) const;
     void PlayStream(int number) const;
+    // A sound pick 0..n from the sound manager's own sequence; 0 without sound.
+    int SoundRandom(int n) const;
     void PlayBankSound(int number) const;
     // Post and bar rebound common tail: sounds, commentary and the crowd.
     void OnWoodworkHit(int goalEnd);

@@ -131,8 +131,7 @@ int CFootBall::JudgeEnvironmentReflect()
 void CFootBall::OnWoodworkHit(int goalEnd)
 {
     PlaySFX(3);
-    // The draw is made whether or not a sound plays, so the match is the same without sound.
-    PlayStream(47 + CGame::Random(1));
+    PlayStream(47 + SoundRandom(1));
     if (!m_pTeamManager || !m_pTeamManager->GetTeam(0))
         return;
     CPlayer* toucher = GetShooter();
@@ -428,7 +427,7 @@ void CFootBall::Goal()
     }
 
     if (scorer && (IsGoalHeader(scorer->GetBehavior()) || IsGoalHeader(scorer->m_Status.prevBehavior)))
-        PlayStream(95 + CGame::Random(1));
+        PlayStream(95 + SoundRandom(1));
 
     ++scoringTeam->m_iGoals;
 

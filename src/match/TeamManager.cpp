@@ -50,6 +50,14 @@ CTeamManager::~CTeamManager() {}
 
 CSoundManager* CTeamManager::Sound() const { return m_pDevice ? m_pDevice->GetSoundManager() : nullptr; }
 
+int CTeamManager::SoundRandom(int n) const
+{
+    CSoundManager* sound = Sound();
+    return sound ? sound->Random(n) : 0;
+}
+
+int CTeamManager::CameraRandom(int n) const { return m_pCamera ? m_pCamera->Random(n) : 0; }
+
 void CTeamManager::PlaySpeech(int id)
 {
     if (CSoundManager* sound = Sound())
@@ -222,7 +230,7 @@ void CTeamManager::SetMatchState(int state, CTeam* team, int x, int z)
             ++team->m_iCornerCount;
         break;
     case MATCH_STATE_OFFSIDE: {
-        const int r = CGame::Random(2);
+        const int r = SoundRandom(2);
         PlaySpeech(r <= 1 ? 36 : 89);
         s.commentId = 6;
         break;
@@ -313,7 +321,7 @@ void CTeamManager::SendHostStateMessage(int state)
             else
                 PlaySpeech(18);
         } else if (state == MATCH_STATE_OFFSIDE) {
-            const int r = CGame::Random(2);
+            const int r = SoundRandom(2);
             if (r == 0)
                 PlaySpeech(36);
             PlaySpeech(87 + r);
@@ -388,7 +396,7 @@ void CTeamManager::OnPlacementStateChange()
     // Replay view of a goal or goal kick: the scorer's end, else one of the two side views.
     auto sideReplayView = [&]() {
         const bool scorerRestarts = s.pGoalScorer && s.pRestartTeam && s.pGoalScorer->GetTeamID() == s.pRestartTeam->m_iSide;
-        return scorerRestarts ? 12 : 7 + CGame::Random(1999) / 1000;
+        return scorerRestarts ? 12 : 7 + CameraRandom(1999) / 1000;
     };
 
     switch (s.matchState) {
@@ -416,7 +424,7 @@ void CTeamManager::OnPlacementStateChange()
     case MATCH_STATE_GOALKICK:
         if (s.placementState == PLACEMENT_STATE_SCENEOVER) {
             m_pAIManager->StartReplay(1);
-            const int view = 7 + CGame::Random(1999) / 1000;
+            const int view = 7 + CameraRandom(1999) / 1000;
             if (m_pCamera)
                 m_pCamera->SetReplayCameraMode(view);
         }
@@ -547,9 +555,9 @@ void CTeamManager::OnPlacementVoiceChange()
             sound->StopStream(0);
         }
         if (s.period == PERIOD_FIRST_HALF || GameMode(m_pDevice) != 0) {
-            PlaySpeech(74 + CGame::Random(1));
+            PlaySpeech(74 + SoundRandom(1));
         } else {
-            PlaySpeech(67 + CGame::Random(2));
+            PlaySpeech(67 + SoundRandom(2));
             if (sound)
                 sound->Resume(0);
         }
@@ -559,7 +567,7 @@ void CTeamManager::OnPlacementVoiceChange()
         break;
     }
     case MATCH_STATE_GOALKICK:
-        PlaySpeech(45 + CGame::Random(1));
+        PlaySpeech(45 + SoundRandom(1));
         break;
     case MATCH_STATE_OFFSIDE:
     case MATCH_STATE_FREEKICK:
@@ -590,7 +598,7 @@ void CTeamManager::OnMatchStateForSoundChange(int)
             sound->SetBusyNoiseFlag(true);
         }
         if (!client)
-            PlaySpeech(39 + CGame::Random(5));
+            PlaySpeech(39 + SoundRandom(5));
         break;
     }
     case MATCH_STATE_THROWIN:
@@ -627,7 +635,7 @@ void CTeamManager::OnMatchStateForSoundChange(int)
         PlayEffect(8);
         break;
     case MATCH_STATE_INJURY:
-        PlaySpeech(71 + CGame::Random(1));
+        PlaySpeech(71 + SoundRandom(1));
         break;
     default:
         break;
@@ -673,7 +681,7 @@ void CTeamManager::UpdateSubstitutionStep()
         // (a flag left set would hold every restart until the end of the period). A replay
         // running at the 70th tick puts the announcement off until it is over.
         if (s.benchPlayerCameOn && s.ticksInState >= 70) {
-            PlaySpeech(105 + CGame::Random(1));
+            PlaySpeech(105 + SoundRandom(1));
             s.benchPlayerCameOn = 0;
         }
     }

@@ -240,6 +240,10 @@ public:
 private:
     // Calls into services that a headless match may not have.
     CSoundManager* Sound() const;
+    // Picks of commentary and of replay views draw from the sound manager's and the camera's
+    // own sequences, so the match's sequence is the same with or without them.
+    int SoundRandom(int n) const;
+    int CameraRandom(int n) const;
     void PlaySpeech(int id);
     void PlayEffect(int id, int loops = 0);
     void StopSpeech();

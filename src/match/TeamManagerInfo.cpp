@@ -152,7 +152,7 @@ void CTeamManager::UpdateBallOwnerState()
             const M3DXVector3& at = owner->m_Status.position;
             const bool inArea = team.IsPointInMyFBZ(at.x, at.z) || team.m_pOpTeam->IsPointInMyFBZ(at.x, at.z);
             if (backHome < 4 && !inArea && !owner->IsGK() && InOwnHalf(team, owner) && at.y < 50)
-                PlaySpeech(22 + CGame::Random(1));
+                PlaySpeech(22 + SoundRandom(1));
         }
         for (CTeam& t : m_Team)
             if (CAIPool* pool = t.m_pAIPool[AI_POOL_FORMATION]; pool && pool->GetType() == AI_POOL_FORMATION)

@@ -371,10 +371,9 @@ void CPlayerState_Referee_RaiseCard::PlayCardSounds()
         side = s->pRestartTeam->m_iSide;
     else if (m_Param.pPlayer)
         side = m_Param.pPlayer->GetTeamID();
-    // The draws belong to the match whether or not a sound is heard.
-    const int stream = (m_Param.value == 0 ? 127 : 99) + CGame::Random(1);
     const int bank = m_Param.value == 0 ? (side == 1 ? 129 : 132) : (side == 1 ? 130 : 131);
     if (CSoundManager* sound = SoundOf(m_pPlayer)) {
+        const int stream = (m_Param.value == 0 ? 127 : 99) + sound->Random(1);
         sound->PlayStream(stream, 0);
         sound->PlayBankSound(bank);
     }

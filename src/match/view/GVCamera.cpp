@@ -92,6 +92,7 @@ int CNearByPlayerSort::GetNearByPlayerIndex()
 
 CGVCamera::CGVCamera()
 {
+    m_uRandom = 0x6D2B79F5u;
     ResetStatus();
     m_eMode = CAMERAMODE_GAME;
     m_nVariant = 0;
@@ -461,4 +462,15 @@ void CGVCamera::GenerateViewMatrix()
     default:
         break;
     }
+}
+
+int CGVCamera::Random(int n)
+{
+    // xorshift32
+    uint32_t x = m_uRandom;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    m_uRandom = x;
+    return n <= 0 ? 0 : int(x % uint32_t(n + 1));
 }

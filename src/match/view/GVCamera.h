@@ -16,6 +16,8 @@
 #include "engine/m3d/M3DXVector.h"
 #include "match/AIBase.h"
 
+#include <cstdint>
+
 class CPlayer;
 
 enum CAMERAMODE {
@@ -92,6 +94,10 @@ public:
     virtual ~CGVCamera();
     CGVCamera(const CGVCamera&) = delete;
     CGVCamera& operator=(const CGVCamera&) = delete;
+
+    // 0..n inclusive from the camera's own sequence: the shots' variants never draw from the
+    // match's sequence, so drawing or not drawing leaves the match the same.
+    int Random(int n);
 
     // ---- the mode stack ----
     void PushCameraMode(int mode);
@@ -215,4 +221,5 @@ private:
     int m_nAngleStep;
     int m_nDepth;
     int m_eModeStack[kStackDepth];
+    uint32_t m_uRandom;
 };

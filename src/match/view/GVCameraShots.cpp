@@ -80,26 +80,26 @@ void CGVCamera::SetEntranceMode(int shot)
 
 void CGVCamera::SetCeleberateMode()
 {
-    m_nVariant = CGame::Random(3);
+    m_nVariant = Random(3);
     EnterShot(CAMERAMODE_CELEBRATE);
 }
 
 void CGVCamera::SetHalfMatchMode()
 {
-    m_nVariant = CGame::Random(2);
+    m_nVariant = Random(2);
     // Both devices of a multiplayer match show the same pictures.
     if (IsMultiPlayerClient())
         m_nVariant = 0;
-    m_nAngleStep = CGame::Random(19);
+    m_nAngleStep = Random(19);
     EnterShot(CAMERAMODE_HALFTIME);
 }
 
 void CGVCamera::SetEndMatchMode()
 {
-    m_nVariant = CGame::Random(2);
+    m_nVariant = Random(2);
     if (IsMultiPlayerClient())
         m_nVariant = 0;
-    m_nAngleStep = CGame::Random(19);
+    m_nAngleStep = Random(19);
     EnterShot(CAMERAMODE_ENDMATCH);
 }
 
@@ -107,7 +107,7 @@ void CGVCamera::SetInjuryMode()
 {
     if (m_eMode == CAMERAMODE_INJURY)
         return;
-    m_nVariant = CGame::Random(3);
+    m_nVariant = Random(3);
     GetFocusPos();
     EnterShot(CAMERAMODE_INJURY);
 }
@@ -116,7 +116,7 @@ void CGVCamera::SetRefereeRaiseCardMode()
 {
     if (m_eMode == CAMERAMODE_CARD)
         return;
-    m_nVariant = CGame::Random(3);
+    m_nVariant = Random(3);
     GetFocusPos();
     EnterShot(CAMERAMODE_CARD);
 }
@@ -126,7 +126,7 @@ void CGVCamera::SetReplayCameraMode(int view)
     m_nReplayVariant = 0;
     m_eReplayView = view;
     if (view == CAMERAREPLAYMODE_CARD || view == CAMERAREPLAYMODE_OWNGOAL)
-        m_nReplayVariant = CGame::Random(3);
+        m_nReplayVariant = Random(3);
     m_nFrame = 0;
     GenerateViewMatrix();
 }

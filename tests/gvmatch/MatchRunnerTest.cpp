@@ -1,0 +1,202 @@
+// Whole matches through the headless runner: the same command gives the same bytes, a match does
+// not depend on what was played before it, and a match and its home/away swap both end sanely.
+#include "MatchJson.h"
+#include "MatchRecording.h"
+#include "MatchRunner.h"
+
+#include "match/AIManager.h"
+#include "match/MatchStates.h"
+#include "match/TeamManager.h"
+#include "shell/Game.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Standard output of a command line, and its exit status.
+std::string RunCommand(const std::string& command, int* status)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        *status = -1;
+        return out;
+    }
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
+        out.append(buf.data(), n);
+    *status = pclose(pipe);
+    return out;
+}
+
+// The shortest match length: the fewest ticks for a whole match.
+constexpr int kShortLength = 4;
+
+} // namespace
+
+TEST(MatchRunnerCommand, TheSameCommandTwiceGivesTheSameBytes)
+{
+    const std::string command = std::string(GV_BINARY_DIR) + "/tools/gvmatch --data " + GV_GAME_DIR +
+                                " --home 3 --away 80 --seed 11 --length 4 --matches 3 2>/dev/null";
+    int first = 0, second = 0;
+    const std::string a = RunCommand(command, &first);
+    const std::string b = RunCommand(command, &second);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(a, b);
+    // One line per match, seeds counting up from the first.
+    size_t lines = 0, pos = 0;
+    for (int seed = 11; seed < 14; ++seed) {
+        const size_t end = a.find('\n', pos);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = a.substr(pos, end - pos);
+        EXPECT_EQ(line.rfind("{\"seed\":" + std::to_string(seed) + ",", 0), 0u) << line.substr(0, 40);
+        EXPECT_EQ(line.find("stalled"), std::string::npos);
+        EXPECT_NE(line.find("\"trace\":\""), std::string::npos);
+        pos = end + 1;
+        ++lines;
+    }
+    EXPECT_EQ(lines, 3u);
+    EXPECT_EQ(pos, a.size());
+}
+
+TEST(MatchRunnerCommand, RefusesBadArguments)
+{
+    const std::string gvmatch = std::string(GV_BINARY_DIR) + "/tools/gvmatch --data " + GV_GAME_DIR;
+    for (const char* args : {"", " --home 1 --away 2", " --home 1 --away 2 --seed x", " --home 1 --away 2 --seed 1 --length 5",
+                             " --home 1 --away 999 --seed 1", " --home 1 --away 2 --seed 1 --weather -1",
+                             " --home 1 --away 2 --seed 1 --bogus"}) {
+        int status = 0;
+        const std::string out = RunCommand(gvmatch + args + " 2>/dev/null", &status);
+        EXPECT_NE(status, 0) << args;
+        EXPECT_TRUE(out.empty()) << args;
+    }
+}
+
+class MatchRunnerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_runner = new CMatchRunner;
+        ASSERT_TRUE(s_runner->Start(GV_GAME_DIR)) << s_runner->Error();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_runner;
+        s_runner = nullptr;
+    }
+    static CMatchRunner* s_runner;
+};
+CMatchRunner* MatchRunnerTest::s_runner = nullptr;
+
+TEST_F(MatchRunnerTest, AMatchDoesNotDependOnTheMatchesBeforeIt)
+{
+    MatchSettings settings;
+    settings.home = 12;
+    settings.away = 140;
+    settings.length = kShortLength;
+    settings.seed = 5;
+    CMatchRecording rec;
+    ASSERT_TRUE(s_runner->Play(settings, rec)) << s_runner->Error();
+    const std::string first = MatchJsonLine(settings, rec, false);
+    settings.seed = 6;
+    ASSERT_TRUE(s_runner->Play(settings, rec)) << s_runner->Error();
+    EXPECT_NE(MatchJsonLine(settings, rec, false), first);
+    settings.seed = 5;
+    ASSERT_TRUE(s_runner->Play(settings, rec)) << s_runner->Error();
+    EXPECT_EQ(MatchJsonLine(settings, rec, false), first);
+}
+
+TEST_F(MatchRunnerTest, AMatchAndItsHomeAwaySwapAreBothSane)
+{
+    for (const auto& [home, away] : {std::pair{20, 75}, std::pair{75, 20}}) {
+        SCOPED_TRACE(std::to_string(home) + " v " + std::to_string(away));
+        MatchSettings settings;
+        settings.home = home;
+        settings.away = away;
+        settings.length = kShortLength;
+        settings.seed = 42;
+        CMatchRecording rec;
+        ASSERT_TRUE(s_runner->Play(settings, rec)) << s_runner->Error();
+        CTeamManager* tm = s_runner->Game()->GetAIManager()->GetTeamManager();
+        EXPECT_EQ(tm->m_Team[0].m_iTeamID, home);
+        EXPECT_EQ(tm->m_Team[1].m_iTeamID, away);
+        EXPECT_EQ(rec.Periods(), PERIOD_SECOND_HALF);
+        EXPECT_FALSE(rec.HadShootOut());
+        // The whole of normal time was played, and not much more.
+        const int step = 300;
+        EXPECT_GE(rec.Frames().back().clock, CTeamManager::kSecondHalfEnd);
+        EXPECT_GE(rec.Ticks(), CTeamManager::kSecondHalfEnd / step);
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_LE(rec.Goals(side), 12);
+            EXPECT_GE(rec.Stats(side).passes, 1);
+            EXPECT_GE(rec.Stats(side).shots, rec.Stats(side).shotsOnTarget);
+        }
+        // Everybody stays on or near the pitch, the ball included.
+        for (const MatchFrame& f : rec.Frames()) {
+            ASSERT_LE(std::abs(f.ball[0]), 160000);
+            ASSERT_LE(std::abs(f.ball[2]), 110000);
+            for (int side = 0; side < 2; ++side)
+                for (int i = 0; i < 11; ++i) {
+                    ASSERT_LE(std::abs(f.player[side][i][0]), 160000);
+                    ASSERT_LE(std::abs(f.player[side][i][1]), 110000);
+                }
+        }
+        // Every goal is in the events, on the right side.
+        int goals[2] = {};
+        for (const MatchEvent& e : rec.Events())
+            if (e.kind == EVENT_GOAL) {
+                ASSERT_TRUE(e.side == 0 || e.side == 1);
+                ++goals[e.side];
+            }
+        EXPECT_EQ(goals[0], rec.Goals(0));
+        EXPECT_EQ(goals[1], rec.Goals(1));
+    }
+}
+
+TEST_F(MatchRunnerTest, ExtraTimeAndPenaltiesDecideADraw)
+{
+    // Seeds until a drawn match shows the shoot-out; a drawn match must go on to one.
+    MatchSettings settings;
+    settings.home = 30;
+    settings.away = 31;
+    settings.length = kShortLength;
+    settings.extraTime = true;
+    settings.penalties = true;
+    CMatchRecording rec;
+    bool sawShootOut = false;
+    for (uint32_t seed = 1; seed <= 12 && !sawShootOut; ++seed) {
+        settings.seed = seed;
+        ASSERT_TRUE(s_runner->Play(settings, rec)) << s_runner->Error();
+        if (rec.Goals(0) == rec.Goals(1)) {
+            ASSERT_TRUE(rec.HadShootOut());
+            EXPECT_EQ(rec.Periods(), PERIOD_SHOOTOUT);
+            EXPECT_NE(rec.ShootOutGoals(0), rec.ShootOutGoals(1));
+            sawShootOut = true;
+        } else {
+            EXPECT_FALSE(rec.HadShootOut());
+        }
+    }
+    EXPECT_TRUE(sawShootOut);
+}
+
+TEST_F(MatchRunnerTest, RefusesTeamsAndSettingsOutsideTheirRanges)
+{
+    CMatchRecording rec;
+    for (const auto& [home, away, length, weather] :
+         {std::tuple{-1, 1, 0, 0}, std::tuple{0, 249, 0, 0}, std::tuple{0, 1, 5, 0}, std::tuple{0, 1, 0, 3}}) {
+        MatchSettings settings;
+        settings.home = home;
+        settings.away = away;
+        settings.length = length;
+        settings.weather = weather;
+        EXPECT_FALSE(s_runner->Play(settings, rec));
+        EXPECT_FALSE(s_runner->Error().empty());
+    }
+}
