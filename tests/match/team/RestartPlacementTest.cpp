@@ -383,6 +383,24 @@ TEST_F(Restart, AFreeKickWallOfItsSizeStandsOnTheLineToTheNearPost)
     }
 }
 
+TEST_F(Restart, TheFreeKickTakerHoldsTheBallWhicheverSideIsAwardedIt)
+{
+    // The defending side's pool starts after the awarded side's when side 0 is awarded: it must
+    // not take the ball off the taker, or his kick never comes.
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE("awarded to side " + std::to_string(side));
+        w.StartInPlay();
+        const int x = w.Team(side)->ConvertPos(135168 - 20000);
+        w.SetUpRestart(MATCH_STATE_OFFSIDE, side, x, 3000);
+        CPlayer* kicker = w.S().pRestartTaker;
+        ASSERT_NE(kicker, nullptr);
+        EXPECT_EQ(kicker->GetTeamID(), side);
+        EXPECT_EQ(w.S().pBallOwner, kicker);
+        EXPECT_EQ(w.Ball()->m_Position, M3DXVector3(x, 0, 3000));
+        w.world.KickOff();
+    }
+}
+
 TEST_F(Restart, AttackersWaitingOffsideAtAFreeKickRunBack)
 {
     w.SetUpRestart(MATCH_STATE_FREEKICK, 0, 40000, 20000);
