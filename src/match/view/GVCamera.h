@@ -98,6 +98,8 @@ public:
     // 0..n inclusive from the camera's own sequence: the shots' variants never draw from the
     // match's sequence, so drawing or not drawing leaves the match the same.
     int Random(int n);
+    // Restarts the camera's own sequence (0 keeps a fixed non-zero start).
+    void SeedRandom(uint32_t seed) { m_uRandom = seed ? seed : 0x6D2B79F5u; }
 
     // ---- the mode stack ----
     void PushCameraMode(int mode);

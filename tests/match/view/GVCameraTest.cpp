@@ -66,12 +66,12 @@ protected:
         for (int i = 0; i < n; ++i)
             cam->UpdateCamera();
     }
-    // A seed after which the match's generator gives a first draw of Random(n) that passes.
-    static unsigned SeedFor(int n, const std::function<bool(int)>& wanted)
+    // A seed after which the camera's own generator gives a first draw of Random(n) that passes.
+    unsigned SeedFor(int n, const std::function<bool(int)>& wanted)
     {
         for (unsigned seed = 1; seed < 1000; ++seed) {
-            std::srand(seed);
-            if (wanted(CGame::Random(n)))
+            cam->SeedRandom(seed);
+            if (wanted(cam->Random(n)))
                 return seed;
         }
         ADD_FAILURE() << "no seed";
@@ -425,7 +425,7 @@ TEST_F(CameraTest, ClientSortStartsAboveTheTakerAlongHisAim)
 
 // ---- shot choices ----
 
-TEST_F(CameraTest, ShotChoicesDrawTheirVariantsFromTheMatchSequence)
+TEST_F(CameraTest, ShotChoicesDrawTheirVariantsFromTheCamerasOwnSequence)
 {
     struct Case {
         const char* name;
@@ -443,9 +443,11 @@ TEST_F(CameraTest, ShotChoicesDrawTheirVariantsFromTheMatchSequence)
         for (unsigned seed : {3u, 17u, 4242u}) {
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(seed));
             cam->ResetCameraModeStack(1);
+            cam->SeedRandom(seed);
+            const int variant = cam->Random(c.variantRange);
+            const int angle = c.angleRange >= 0 ? cam->Random(c.angleRange) : 0;
+            cam->SeedRandom(seed);
             std::srand(seed);
-            const int variant = CGame::Random(c.variantRange);
-            const int angle = c.angleRange >= 0 ? CGame::Random(c.angleRange) : 0;
             const int next = std::rand();
             std::srand(seed);
             c.enter(cam);
@@ -455,7 +457,7 @@ TEST_F(CameraTest, ShotChoicesDrawTheirVariantsFromTheMatchSequence)
             if (c.angleRange >= 0) {
                 EXPECT_EQ(cam->GetAngleStep(), angle);
             }
-            EXPECT_EQ(std::rand(), next) << "draws nothing more";
+            EXPECT_EQ(std::rand(), next) << "draws nothing from the match's sequence";
         }
     }
 }
@@ -484,9 +486,11 @@ TEST_F(CameraTest, ReplayViewsDrawOnlyForThePlayerViews)
     cam->PushCameraMode(11);
     for (int view : {0, 7, 8, 9, 10, 12}) {
         SCOPED_TRACE(view);
-        std::srand(5);
+        cam->SeedRandom(5);
         const bool draws = view == 9 || view == 12;
-        const int variant = draws ? CGame::Random(3) : 0;
+        const int variant = draws ? cam->Random(3) : 0;
+        cam->SeedRandom(5);
+        std::srand(5);
         const int next = std::rand();
         std::srand(5);
         cam->SetReplayCameraMode(view);
@@ -547,7 +551,7 @@ TEST_F(CameraTest, IntervalShotsDollyTiltAndOrbit)
     BallAt(-100, 0, 0);
     // Half time, the dolly (variant 0): along the touchline on the ball's side, then round the
     // centre.
-    std::srand(SeedFor(2, [](int v) { return v == 0; }));
+    cam->SeedRandom(SeedFor(2, [](int v) { return v == 0; }));
     cam->SetHalfMatchMode();
     ASSERT_EQ(cam->GetVariant(), 0);
     EXPECT_EQ(cam->GetEye(), M3DXVector3(-9248, 200, -6576));
@@ -564,7 +568,7 @@ TEST_F(CameraTest, IntervalShotsDollyTiltAndOrbit)
     // End of the match, the dolly on the other side, then the tilt from the far touchline.
     BallAt(100, 0, 0);
     cam->ResetCameraModeStack(1);
-    std::srand(SeedFor(2, [](int v) { return v == 0; }));
+    cam->SeedRandom(SeedFor(2, [](int v) { return v == 0; }));
     cam->SetEndMatchMode();
     EXPECT_EQ(cam->GetEye().x, 9248);
     Frames(100);
@@ -582,12 +586,12 @@ TEST_F(CameraTest, IntervalPlayerShotHoldsAtHalfTimeAndGivesWayAtTheEnd)
         for (int mode : {8, 9}) {
             cam->ResetCameraModeStack(1);
             const unsigned seed = SeedFor(2, [variant](int v) { return v == variant; });
-            std::srand(seed);
-            CGame::Random(2);
-            const int s = CGame::Random(19);
+            cam->SeedRandom(seed);
+            cam->Random(2);
+            const int s = cam->Random(19);
             CPlayer* who = s < 10 ? world.Team(0)->GetPlayerNear(s + 1) : world.Team(1)->GetPlayerNear(s - 9);
             PlayerAt(who, 700 + s, -300);
-            std::srand(seed);
+            cam->SeedRandom(seed);
             if (mode == 8)
                 cam->SetHalfMatchMode();
             else
@@ -757,7 +761,7 @@ TEST_F(CameraTest, ReplayViewsFrameTheBallAndThePlayersWithinTheStadium)
         cam->ResetCameraModeStack(1);
         cam->PushCameraMode(11);
         // The first variant keeps the diagonal as written.
-        std::srand(SeedFor(3, [](int v) { return v == 0; }));
+        cam->SeedRandom(SeedFor(3, [](int v) { return v == 0; }));
         cam->SetReplayCameraMode(c.view);
         cam->UpdateCamera();
         EXPECT_EQ(cam->GetLookAt(), c.look);
