@@ -38,6 +38,9 @@ void CTournament::DefaultSetting()
 
 int CTournament::SaveStartUpCheck()
 {
+    // Interim: the database comes from the database pack whether or not a save exists, until
+    // the save's own database block is read back.
+    LoadDBFromPak();
     m_Stream.RequestMemory(kImageSize);
     if (m_Stream.Open(m_strPath.c_str(), FILE_OPEN_READ)) {
         m_Stream.SetPosition(4);
