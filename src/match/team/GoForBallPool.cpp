@@ -106,8 +106,7 @@ void CGoForBallPool::Update()
     const _TeamShareStatus* s = team->m_pShareStatus;
     CFootBall* ball = team->Ball();
     CPlayer* member = m_pMembers[0];
-    if (!ball || s->pBallOwner ||
-        !CTeam::IsInPlayfield(team->PosToGrid(ball->m_Position.x), team->PosToGrid(ball->m_Position.z))) {
+    if (!ball || s->pBallOwner || !team->IsBallInPlayfield(ball->m_Position)) {
         Remove(member->m_iIndex);
         return;
     }

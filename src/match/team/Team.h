@@ -174,6 +174,10 @@ public:
     // A random point within the cell (draws from the match sequence).
     int GridToPosRandom(int cell) const;
     static bool IsInPlayfield(int column, int row);
+    // Whether a loose ball at this point is on the grid for chasing it. A ball still in play on a
+    // line (its centre just beyond it) counts in the edge cell: the grid ends at the lines' inner
+    // edge, the ball is out only once wholly over them.
+    bool IsBallInPlayfield(const M3DXVector3& ball) const;
     // Stores each player's grid cell in his status record; first step of every match tick.
     void CalGridCoordinates();
     // Marks (value non-zero, ORed in) or clears (value 0) the block of cells of the given radius

@@ -422,7 +422,7 @@ void CTeam::AssignGetBallPlayer()
 {
     const _TeamShareStatus* s = m_pShareStatus;
     CFootBall* ball = Ball();
-    if (!ball || !IsInPlayfield(PosToGrid(ball->m_Position.x), PosToGrid(ball->m_Position.z)))
+    if (!ball || !IsBallInPlayfield(ball->m_Position))
         return;
     const CPlayer* receiver = s->pBallReceiver[m_iSide & 1];
     if (GetMyTeamInputCount() > 0 && receiver && receiver->m_Status.command == PLAYER_COMMAND_GETBALL)

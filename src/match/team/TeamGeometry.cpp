@@ -32,6 +32,18 @@ int CTeam::GridToPosRandom(int cell) const { return ConvertPos((cell * 32 + CGam
 
 bool CTeam::IsInPlayfield(int column, int row) { return column >= -16 && column <= 16 && row >= -10 && row <= 10; }
 
+bool CTeam::IsBallInPlayfield(const M3DXVector3& ball) const
+{
+    // How far beyond the goal and touch lines a ball on the ground is still in play.
+    constexpr int kGoalLineOut = 135424;
+    constexpr int kTouchLineOut = 86528;
+    constexpr int kTouchLine = 86016;
+    auto onLine = [](int v, int line, int out) { return v > line && v <= out ? line - 1 : v < -line && v >= -out ? 1 - line : v; };
+    const int x = onLine(ball.x, kGoalLineX, kGoalLineOut);
+    const int z = onLine(ball.z, kTouchLine, kTouchLineOut);
+    return IsInPlayfield(PosToGrid(x), PosToGrid(z));
+}
+
 void CTeam::CalGridCoordinates()
 {
     for (CPlayer& p : m_Players) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using gvtest::TeamWorld;
@@ -52,6 +54,35 @@ TEST_F(TeamAI, TheNearestChasesALooseBallButNotTheKeeperAfterHisOwnLoss)
     T(0)->m_pAIPool[AI_POOL_GOFORBALL]->Clean();
     T(0)->AssignGetBallPlayer();
     EXPECT_EQ(PoolOf(P(4)), -1);
+}
+
+TEST_F(TeamAI, ABallStillInPlayOnALineIsChasedOneOverItIsNot)
+{
+    // The grid ends at the lines, but a ball on the ground is out only once wholly over them: one
+    // resting on a line must still be fetched, or open play never ends.
+    struct Case {
+        int x, z;
+        bool chased;
+    } cases[] = {
+        {135261, -52658, true},  // on the far goal line
+        {-135400, 20000, true},  // on the near goal line
+        {40000, 86134, true},    // on a touch line
+        {-60000, -86500, true},  // on the other touch line
+        {135500, -52658, false}, // over the goal line
+        {40000, 86600, false},   // over the touch line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.z));
+        for (int side = 0; side < 2; ++side) {
+            T(side)->m_pAIPool[AI_POOL_GOFORBALL]->Clean();
+            EXPECT_EQ(T(side)->IsBallInPlayfield(M3DXVector3(c.x, 0, c.z)), c.chased) << side;
+        }
+        w.PlaceBall(c.x, c.z);
+        w.Settle();
+        w.S().pPrevBallOwner = Op(9);
+        T(0)->AssignGetBallPlayer();
+        EXPECT_EQ(T(0)->m_pAIPool[AI_POOL_GOFORBALL]->m_iCount, c.chased ? 1 : 0);
+    }
 }
 
 TEST_F(TeamAI, OnePresserBelowTheTopLevelTwoAtIt)
