@@ -50,11 +50,15 @@ void CPlacementEntrance::SetPosition()
         case ENTRANCE_STEP_TUNNEL: {
             const int x = (first ? -kTunnelX : kTunnelX) + CGame::Random(-2, 2) * 256;
             PlaceAt(p, x, (516 + 30 * place + CGame::Random(-2, 2)) * 256);
+            // Facing the pitch, so the walk out starts without a turn: a turn off the pitch
+            // would clamp him onto the touchline, and his facing would come from the last match.
+            FaceAngle(p, 0);
             break;
         }
         case ENTRANCE_STEP_WALKOUT: {
             const int x = (first ? -kWalkOutX : kWalkOutX) + CGame::Random(-2, 2) * 256;
             PlaceAt(p, x, (336 + 30 * place + CGame::Random(-2, 2)) * 256);
+            FaceAngle(p, 0);
             break;
         }
         case ENTRANCE_STEP_PRESENTATION: {

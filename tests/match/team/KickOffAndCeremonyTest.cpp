@@ -89,6 +89,34 @@ TEST_F(Ceremony, TheWalkOnRunsItsFiveStepsThenTheKickOff)
     EXPECT_EQ(w.S().placementState, PLACEMENT_STATE_POSITIONING);
 }
 
+TEST_F(Ceremony, PlayersFacingAwayBeforeTheWalkOnLeaveTheTunnelWithoutAJump)
+{
+    // Facings left over from a match before: the tunnel turns everybody to the pitch, so nobody
+    // turns off the pitch, where the turn would put him on the touchline at once.
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i <= 10; ++i) {
+            P(side, i)->m_Status.facing = 0x3000;
+            P(side, i)->m_Status.direction = 3;
+        }
+    w.Start();
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i <= 10; ++i)
+            EXPECT_EQ(P(side, i)->m_Status.direction, 0) << side << "." << i;
+    int last[2][11];
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i <= 10; ++i)
+            last[side][i] = P(side, i)->m_Status.position.z;
+    for (int t = 0; t < 300; ++t) {
+        w.Tick();
+        for (int side = 0; side < 2; ++side)
+            for (int i = 0; i <= 10; ++i) {
+                const int z = P(side, i)->m_Status.position.z;
+                ASSERT_LE(std::abs(z - last[side][i]), 1000) << side << "." << i << " at tick " << t;
+                last[side][i] = z;
+            }
+    }
+}
+
 TEST_F(Ceremony, ATapEndsAWalkOnStep)
 {
     w.Start();
