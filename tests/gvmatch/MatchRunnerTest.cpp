@@ -138,14 +138,17 @@ TEST_F(MatchRunnerTest, AMatchAndItsHomeAwaySwapAreBothSane)
             EXPECT_GE(rec.Stats(side).passes, 1);
             EXPECT_GE(rec.Stats(side).shots, rec.Stats(side).shotsOnTarget);
         }
-        // Everybody stays on or near the pitch, the ball included.
+        // Once the walk-on is over everybody stays on or near the pitch, the ball included; a
+        // player sent off or substituted waits beside it.
         for (const MatchFrame& f : rec.Frames()) {
+            if (f.matchState == MATCH_STATE_WALKON)
+                continue;
             ASSERT_LE(std::abs(f.ball[0]), 160000);
             ASSERT_LE(std::abs(f.ball[2]), 110000);
             for (int side = 0; side < 2; ++side)
                 for (int i = 0; i < 11; ++i) {
-                    ASSERT_LE(std::abs(f.player[side][i][0]), 160000);
-                    ASSERT_LE(std::abs(f.player[side][i][1]), 110000);
+                    ASSERT_LE(std::abs(f.player[side][i][0]), 160000) << side << "." << i;
+                    ASSERT_LE(std::abs(f.player[side][i][1]), 125000) << side << "." << i;
                 }
         }
         // Every goal is in the events, on the right side.

@@ -25,22 +25,36 @@ const signed char kWindTemp[3][4] = {{1, 4, 10, 30}, {1, 4, 5, 20}, {1, 4, -10, 
 
 } // namespace
 
-CMatchRunner::~CMatchRunner()
+CMatchRunner::~CMatchRunner() { Shutdown(); }
+
+void CMatchRunner::Shutdown()
 {
     if (m_pGame) {
         delete m_pGame;
+        m_pGame = nullptr;
         g_pGameApp = nullptr;
         SetGlobal(nullptr);
         delete m_pGlobal;
+        m_pGlobal = nullptr;
     }
     if (!m_folder.empty()) {
         std::error_code ec;
         fs::remove_all(m_folder, ec);
+        m_folder.clear();
     }
+    m_bUsed = false;
 }
 
 bool CMatchRunner::Start(const std::string& dataDir)
 {
+    Shutdown();
+    m_dataDir = dataDir;
+    return Launch();
+}
+
+bool CMatchRunner::Launch()
+{
+    const std::string& dataDir = m_dataDir;
     std::error_code ec;
     for (const char* pack : {"res.pak", "res_db.pak"})
         if (!fs::is_regular_file(fs::path(dataDir) / pack, ec)) {
@@ -48,7 +62,7 @@ bool CMatchRunner::Start(const std::string& dataDir)
             return false;
         }
     // The application writes its save files beside the packs: a private folder keeps them out
-    // of the game folder, and every run starts from the same fresh saves.
+    // of the game folder, and every start begins from the same fresh saves.
     std::string tmpl = (fs::temp_directory_path(ec) / "gvmatch-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) {
         m_error = "cannot make a temporary folder";
@@ -68,7 +82,6 @@ bool CMatchRunner::Start(const std::string& dataDir)
     }
     m_pGame->SetTickTimeOffset(kTickOffset);
     CAIManager* ai = m_pGame->GetAIManager();
-    // The animations and key frames stay loaded for every match of the run.
     if (ai->GetAnimationManager()->Initialize(m_pGame->GetM3DDevice2()) != 0) {
         m_error = "the player animations could not be loaded";
         return false;
@@ -119,16 +132,19 @@ void CMatchRunner::SetUpMatch(const MatchSettings& settings)
     tm->m_ShareStatus.penaltiesAfterNormalTime = settings.penalties ? 1 : 0;
     m_pGame->SetGameMode(0);
     m_pGame->SetPenaltyMode(false);
-    // Outside a competition the home side's eleven is picked before the match starts.
-    for (int s = 0; s < 2; ++s)
-        tm->m_Team[s].LoadTeamAndPlayerStatisticInfo(r.teamId[s]);
-    tm->m_Team[0].SetStartingLineUp();
 
     // The match game state's loading steps, less what draws.
     tm->m_ShareStatus.matchState = MATCH_STATE_OPENPLAY;
     tm->m_ShareStatus.ticksInState = 0;
     ai->GetInputManager()->AllocInputManagerByUserCount();
     device->NewMatch(0, 0);
+    // No human picks the home side's eleven: it is picked as the match context picks the away
+    // side's, from the squad just loaded, before anything is under way (period 0 takes the
+    // chosen players onto the pitch at once instead of at the first stoppage).
+    const int period = tm->m_ShareStatus.period;
+    tm->m_ShareStatus.period = 0;
+    tm->m_Team[0].SetStartingLineUp();
+    tm->m_ShareStatus.period = period;
     const signed char* weather = kWindTemp[settings.weather >= 0 && settings.weather < 3 ? settings.weather : 0];
     CGame::Random(weather[0], weather[1]);
     CGame::Random(weather[2], weather[3]);
@@ -203,6 +219,15 @@ bool CMatchRunner::Play(const MatchSettings& settings, CMatchRecording& recordin
         m_error = "the length must be 0..4 and the weather 0..2";
         return false;
     }
+    // Every match starts on a freshly started application, so that nothing a match leaves
+    // behind (the players' animations, the squads, the saves) shapes the next one: a seed gives
+    // the same match whatever was played before it.
+    if (m_bUsed) {
+        Shutdown();
+        if (!Launch())
+            return false;
+    }
+    m_bUsed = true;
     SetUpMatch(settings);
     const int limit = TickLimit(settings);
     // Frames without a tick (replays) are bounded too.

@@ -49,6 +49,10 @@ public:
     bool Play(const MatchSettings& settings, CMatchRecording& recording);
 
 private:
+    // Starts the application on the packs of m_dataDir in a new private folder.
+    bool Launch();
+    // Ends the application and removes its folder.
+    void Shutdown();
     void SetUpMatch(const MatchSettings& settings);
     // One frame of the match game state; false once the match is over.
     bool RunFrame(CMatchRecording& recording);
@@ -57,7 +61,10 @@ private:
     static int TickLimit(const MatchSettings& settings);
 
     std::string m_error;
+    std::string m_dataDir;
     std::string m_folder;
+    // A match has been played on the running application.
+    bool m_bUsed = false;
     CGame* m_pGame = nullptr;
     CGlobal* m_pGlobal = nullptr;
 };
