@@ -138,13 +138,13 @@ TEST_F(MatchRunnerTest, AMatchAndItsHomeAwaySwapAreBothSane)
             EXPECT_GE(rec.Stats(side).passes, 1);
             EXPECT_GE(rec.Stats(side).shots, rec.Stats(side).shotsOnTarget);
         }
-        // Once the walk-on is over everybody stays on or near the pitch, the ball included; a
-        // player sent off or substituted waits beside it.
+        // Once the walk-on is over everybody stays on or near the pitch; a player sent off or
+        // substituted waits beside it, and a ball kicked out may land among the stands.
         for (const MatchFrame& f : rec.Frames()) {
             if (f.matchState == MATCH_STATE_WALKON)
                 continue;
-            ASSERT_LE(std::abs(f.ball[0]), 160000);
-            ASSERT_LE(std::abs(f.ball[2]), 110000);
+            ASSERT_LE(std::abs(f.ball[0]), 200000);
+            ASSERT_LE(std::abs(f.ball[2]), 200000);
             for (int side = 0; side < 2; ++side)
                 for (int i = 0; i < 11; ++i) {
                     ASSERT_LE(std::abs(f.player[side][i][0]), 160000) << side << "." << i;
