@@ -27,7 +27,11 @@ void BM_WholeMatchLength0(benchmark::State& state)
     settings.away = 90;
     int64_t ticks = 0;
     for (auto _ : state) {
-        if (!runner.Play(settings, recording)) {
+        // The application's fresh start before each match is not the match.
+        state.PauseTiming();
+        const bool ready = runner.PrepareNextMatch();
+        state.ResumeTiming();
+        if (!ready || !runner.Play(settings, recording)) {
             state.SkipWithError(runner.Error().c_str());
             return;
         }

@@ -43,6 +43,7 @@ void CMatchRunner::Shutdown()
         m_folder.clear();
     }
     m_bUsed = false;
+    m_bReady = false;
 }
 
 bool CMatchRunner::Start(const std::string& dataDir)
@@ -86,7 +87,19 @@ bool CMatchRunner::Launch()
         m_error = "the player animations could not be loaded";
         return false;
     }
+    m_bReady = true;
     return true;
+}
+
+bool CMatchRunner::PrepareNextMatch()
+{
+    // Every match starts on a freshly started application, so that nothing a match leaves
+    // behind (the players' animations, the squads, the saves) shapes the next one: a seed gives
+    // the same match whatever was played before it.
+    if (!m_bUsed)
+        return m_bReady;
+    Shutdown();
+    return Launch();
 }
 
 bool CMatchRunner::IsValidTeam(int id) { return id >= 0 && id < kDBAllTeamCount; }
@@ -207,7 +220,7 @@ bool CMatchRunner::RunFrame(CMatchRecording& recording)
 bool CMatchRunner::Play(const MatchSettings& settings, CMatchRecording& recording)
 {
     recording.Reset();
-    if (!m_pGame) {
+    if (!m_bReady) {
         m_error = "the runner has not started";
         return false;
     }
@@ -219,14 +232,8 @@ bool CMatchRunner::Play(const MatchSettings& settings, CMatchRecording& recordin
         m_error = "the length must be 0..4 and the weather 0..2";
         return false;
     }
-    // Every match starts on a freshly started application, so that nothing a match leaves
-    // behind (the players' animations, the squads, the saves) shapes the next one: a seed gives
-    // the same match whatever was played before it.
-    if (m_bUsed) {
-        Shutdown();
-        if (!Launch())
-            return false;
-    }
+    if (!PrepareNextMatch())
+        return false;
     m_bUsed = true;
     SetUpMatch(settings);
     const int limit = TickLimit(settings);

@@ -42,6 +42,9 @@ public:
     const std::string& Error() const { return m_error; }
     CGame* Game() const { return m_pGame; }
 
+    // Starts the application afresh when a match has been played on it; Play does this itself,
+    // a caller timing matches can do it beforehand. False (see Error) when it cannot start.
+    bool PrepareNextMatch();
     // Whether a team id can play (a team of the database).
     static bool IsValidTeam(int id);
     // Plays one match to its end into the recording; false (see Error) when the settings are
@@ -63,7 +66,8 @@ private:
     std::string m_error;
     std::string m_dataDir;
     std::string m_folder;
-    // A match has been played on the running application.
+    // The application has started; a match has been played on it.
+    bool m_bReady = false;
     bool m_bUsed = false;
     CGame* m_pGame = nullptr;
     CGlobal* m_pGlobal = nullptr;
