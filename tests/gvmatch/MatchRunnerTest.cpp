@@ -5,6 +5,8 @@
 #include "MatchRunner.h"
 
 #include "match/AIManager.h"
+#include "match/Device.h"
+#include "match/TeamFormation.h"
 #include "match/MatchStates.h"
 #include "match/TeamManager.h"
 #include "shell/Game.h"
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -160,6 +163,72 @@ TEST_F(MatchRunnerTest, AMatchAndItsHomeAwaySwapAreBothSane)
             }
         EXPECT_EQ(goals[0], rec.Goals(0));
         EXPECT_EQ(goals[1], rec.Goals(1));
+    }
+}
+
+TEST_F(MatchRunnerTest, SidesKeepTheirFormationsLinesOverAMatch)
+{
+    // Over open play the outfield players keep the order of the formation in force: a player a
+    // line or more behind another in it stays behind him on average, and one well to the left of
+    // another stays to his left. Averaged pair by pair, as a side may change its formation late;
+    // after a change the players are given time to cross to their new places.
+    for (const auto& [home, away, seed] : {std::tuple{20, 75, 3u}, std::tuple{140, 12, 8u}}) {
+        SCOPED_TRACE(std::to_string(home) + " v " + std::to_string(away));
+        MatchSettings settings;
+        settings.home = home;
+        settings.away = away;
+        settings.seed = seed;
+        CMatchRecording rec;
+        ASSERT_TRUE(s_runner->Play(settings, rec)) << s_runner->Error();
+        // The formation table of the application the match was played on.
+        CDevice* device = s_runner->Game()->GetAIManager()->GetDevice();
+        // Per side and pair (i ahead of / right of j in the formation): the summed gap and ticks.
+        int64_t gap[2][2][11][11] = {}, ticks[2][2][11][11] = {};
+        constexpr int kSettleTicks = 600;
+        int since[2] = {kSettleTicks, kSettleTicks};
+        int formationNow[2] = {rec.Frames().front().formation[0], rec.Frames().front().formation[1]};
+        for (const MatchFrame& f : rec.Frames()) {
+            for (int side = 0; side < 2; ++side) {
+                ++since[side];
+                if (f.formation[side] != formationNow[side]) {
+                    formationNow[side] = f.formation[side];
+                    since[side] = 0;
+                }
+            }
+            if (f.matchState != MATCH_STATE_OPENPLAY)
+                continue;
+            for (int side = 0; side < 2; ++side) {
+                if (since[side] < kSettleTicks)
+                    continue;
+                // Side 0 attacks +x in the first half, the sides change ends at half time.
+                const int sgn = (side == 0) == (f.period % 2 == 1) ? 1 : -1;
+                _TeamFormation* formation = device->GetTeamFormationInfo(f.formation[side]);
+                ASSERT_NE(formation, nullptr);
+                for (int i = 1; i <= 10; ++i)
+                    for (int j = 1; j <= 10; ++j) {
+                        const uint32_t both = (1u << (side * 11 + i)) | (1u << (side * 11 + j));
+                        if ((f.onPitch & both) != both)
+                            continue;
+                        const _TeamFormation_PlayerInfo* a = formation->GetSpot(i);
+                        const _TeamFormation_PlayerInfo* b = formation->GetSpot(j);
+                        for (int axis = 0; axis < 2; ++axis) {
+                            const int apart = axis == 0 ? a->column - b->column : a->row - b->row;
+                            if (apart < 4)
+                                continue;
+                            gap[side][axis][i][j] += int64_t(f.player[side][i][axis] - f.player[side][j][axis]) * sgn;
+                            ++ticks[side][axis][i][j];
+                        }
+                    }
+            }
+        }
+        for (int side = 0; side < 2; ++side)
+            for (int axis = 0; axis < 2; ++axis)
+                for (int i = 1; i <= 10; ++i)
+                    for (int j = 1; j <= 10; ++j)
+                        if (ticks[side][axis][i][j] > 0) {
+                            EXPECT_GT(gap[side][axis][i][j], 0)
+                                << "side " << side << (axis == 0 ? ": ahead " : ": right of ") << i << " / " << j;
+                        }
     }
 }
 

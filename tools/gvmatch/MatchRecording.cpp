@@ -196,15 +196,19 @@ void CMatchRecording::CaptureTick(CAIManager* ai)
     f.ball[0] = ball->m_Position.x;
     f.ball[1] = ball->m_Position.y;
     f.ball[2] = ball->m_Position.z;
-    for (int side = 0; side < 2; ++side)
+    for (int side = 0; side < 2; ++side) {
+        f.formation[side] = uint8_t(tm->m_Team[side].m_iFormation);
         for (int i = 0; i < 11; ++i) {
             CPlayer* p = tm->m_Team[side].GetPlayer(i);
             f.player[side][i][0] = p->m_Status.position.x;
             f.player[side][i][1] = p->m_Status.position.z;
             f.facing[side][i] = p->m_Status.facing;
+            if (p->m_iControlMode != 0)
+                f.onPitch |= 1u << (side * 11 + i);
             if (s.pBallOwner == p)
                 f.ballOwner = uint8_t(side * 11 + i);
         }
+    }
     f.referee[0] = tm->m_Referee.m_Status.position.x;
     f.referee[1] = tm->m_Referee.m_Status.position.z;
     m_Frames.push_back(f);
@@ -285,13 +289,15 @@ void CMatchRecording::CaptureTick(CAIManager* ai)
     if (s.matchState == MATCH_STATE_OPENPLAY) {
         if (s.possessionSide == 0 || s.possessionSide == 1)
             ++m_Stats[s.possessionSide].possessionTicks;
-        ++m_iOpenPlayTicks;
         for (int side = 0; side < 2; ++side) {
             // Each side in its own frame, attacking +x.
             const int sgn = tm->m_Team[side].m_iAttackFlag ? 1 : -1;
             for (int i = 0; i < 11; ++i) {
+                if (!(f.onPitch & (1u << (side * 11 + i))))
+                    continue;
                 m_PosSum[side][i][0] += int64_t(f.player[side][i][0]) * sgn;
                 m_PosSum[side][i][1] += int64_t(f.player[side][i][1]) * sgn;
+                ++m_PosTicks[side][i];
             }
         }
     }
@@ -330,5 +336,5 @@ void CMatchRecording::MeanOutfieldPositions(int side, int out[11][2]) const
 {
     for (int i = 0; i < 11; ++i)
         for (int k = 0; k < 2; ++k)
-            out[i][k] = m_iOpenPlayTicks ? int(m_PosSum[side & 1][i][k] / m_iOpenPlayTicks) : 0;
+            out[i][k] = m_PosTicks[side & 1][i] ? int(m_PosSum[side & 1][i][k] / m_PosTicks[side & 1][i]) : 0;
 }

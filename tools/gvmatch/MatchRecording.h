@@ -53,6 +53,10 @@ struct MatchFrame {
     int32_t player[2][11][2]; // x, z
     int16_t facing[2][11];
     int32_t referee[2];
+    // Bit side * 11 + place set while that player takes part (not sent off, substituted or away).
+    uint32_t onPitch;
+    // Each side's formation index (it may change late in a match).
+    uint8_t formation[2];
 };
 
 // Per side; index 0 is the home side.
@@ -95,7 +99,8 @@ public:
     int Goals(int side) const { return m_iGoals[side & 1]; }
     bool HadShootOut() const { return m_bShootOut; }
     int ShootOutGoals(int side) const { return m_iShootOutGoals[side & 1]; }
-    // Mean position (home side's frame: attacking +x) of each outfield place over open play.
+    // Mean position of each outfield place over the open play he took part in, in his side's
+    // attacking frame (attacking +x).
     void MeanOutfieldPositions(int side, int out[11][2]) const;
     // The longest run of ticks that one restart state lasted.
     int LongestRestartTicks() const { return m_iLongestRestart; }
@@ -130,7 +135,7 @@ private:
     // A shot on target waits for a keeper's touch (a save) or a goal; -1 none.
     int m_iShotSide = -1;
     const CPlayer* m_pLastToucher = nullptr;
-    // Sum of positions over open-play ticks, home frame.
+    // Sum of positions over the open-play ticks each player took part in, his side's frame.
     int64_t m_PosSum[2][11][2] = {};
-    int64_t m_iOpenPlayTicks = 0;
+    int64_t m_PosTicks[2][11] = {};
 };
