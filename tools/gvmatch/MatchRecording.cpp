@@ -66,10 +66,12 @@ int CMatchRecording::PlayerId(const CPlayer* player)
     return player && player->m_pDataBase ? int(player->m_pDataBase->playerId) : -1;
 }
 
-void CMatchRecording::AddEvent(int kind, int side, const CPlayer* player)
+void CMatchRecording::AddEvent(int kind, int side, const CPlayer* player) { AddEventById(kind, side, PlayerId(player)); }
+
+void CMatchRecording::AddEventById(int kind, int side, int playerId)
 {
     const int clock = m_Frames.empty() ? 0 : m_Frames.back().clock;
-    m_Events.push_back(MatchEvent{int32_t(m_Frames.size()), clock, kind, side, PlayerId(player)});
+    m_Events.push_back(MatchEvent{int32_t(m_Frames.size()), clock, kind, side, playerId});
 }
 
 void CMatchRecording::HashFrame(const MatchFrame& f)
@@ -102,6 +104,8 @@ void CMatchRecording::OnStateChange(CAIManager* ai, int from, int to)
     if (to != MATCH_STATE_OPENPLAY && to != MATCH_STATE_GOAL)
         m_iShotSide = -1;
 
+    m_iTakerPending = -1;
+    const size_t before = m_Events.size();
     switch (to) {
     case MATCH_STATE_KICKOFF:
         AddEvent(EVENT_KICKOFF, restartSide, s.pRestartTaker);
@@ -153,6 +157,12 @@ void CMatchRecording::OnStateChange(CAIManager* ai, int from, int to)
         break;
     default:
         break;
+    }
+    // A restart's taker is chosen once its players are placed; until then the last restart's
+    // may still stand in the status.
+    if (IsRestartState(to) && to != MATCH_STATE_OFFSIDE && m_Events.size() > before) {
+        m_Events.back().player = -1;
+        m_iTakerPending = int(m_Events.size()) - 1;
     }
     (void)from;
 }
@@ -237,6 +247,10 @@ void CMatchRecording::CaptureTick(CAIManager* ai)
         m_iStateTicks = 0;
     }
     ++m_iStateTicks;
+    if (m_iTakerPending >= 0 && s.pRestartTaker && s.placementState >= PLACEMENT_STATE_POSITIONING) {
+        m_Events[size_t(m_iTakerPending)].player = PlayerId(s.pRestartTaker);
+        m_iTakerPending = -1;
+    }
     if (IsRestartState(s.matchState) && m_iStateTicks > m_iLongestRestart)
         m_iLongestRestart = m_iStateTicks;
 
@@ -248,7 +262,9 @@ void CMatchRecording::CaptureTick(CAIManager* ai)
     for (int side = 0; side < 2; ++side) {
         CTeam& t = tm->m_Team[side];
         if (t.m_iGoals > m_iLastGoals[side]) {
-            AddEvent(EVENT_GOAL, side, s.pGoalScorer);
+            // The scorer as the side's goal record has him.
+            const int record = t.m_iGoals - 1;
+            AddEventById(EVENT_GOAL, side, record < CTeam::kMaxGoalRecords ? t.m_GoalInfo[record].scorerId : -1);
             m_iShotSide = -1;
         }
         CPlayer* carded = t.m_iCardPlayerIndex >= 0 && t.m_iCardPlayerIndex <= 10 ? t.GetPlayer(t.m_iCardPlayerIndex)

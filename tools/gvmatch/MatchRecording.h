@@ -107,6 +107,7 @@ public:
 
 private:
     void AddEvent(int kind, int side, const CPlayer* player);
+    void AddEventById(int kind, int side, int playerId);
     void OnStateChange(CAIManager* ai, int from, int to);
     void OnKick(CAIManager* ai);
     void HashFrame(const MatchFrame& f);
@@ -123,6 +124,8 @@ private:
     bool m_bShootOut = false;
     int m_iLongestRestart = 0;
     int m_iStateTicks = 0;
+    // The restart event of the current state while its taker is not yet chosen; -1 none.
+    int m_iTakerPending = -1;
 
     // What the last tick left, to see changes.
     bool m_bStarted = false;
