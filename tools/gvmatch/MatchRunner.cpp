@@ -203,13 +203,16 @@ bool CMatchRunner::RunFrame(CMatchRecording& recording)
     // The end of a period, on the second AI step in the hand-over state.
     if (s.matchState == MATCH_STATE_HANDOVER && s.ticksInState == 2)
         return ContinueAfterPeriod(recording);
-    // Interim: the highlights reel is skipped until the replay ring keeps highlights.
+    // The highlights reel only shows stored frames again: it is skipped.
     if (s.matchState == MATCH_STATE_HIGHLIGHTS)
         tm->SetMatchState(MATCH_STATE_HANDOVER, nullptr, -1, -1);
     if (ai->IsReplaying()) {
-        // Nothing draws an automatic replay here, so the runner plays it out itself.
-        while (ai->IsReplaying())
+        // Nothing draws an automatic replay here, so the runner plays it out itself; one that
+        // has not ended after the ring's frames (a replay that waits for a key) is ended.
+        for (int frame = 0; ai->IsReplaying() && frame <= 2 * CAnimationManager::kReplayFrames; ++frame)
             ai->UpdateAutomaticReplay();
+        if (ai->IsReplaying())
+            ai->EndReplay();
         return true;
     }
     ai->Update();
