@@ -1,7 +1,9 @@
 // Ball play through the whole match tick, with the built animations and key frames: passes
 // received, intercepted and run onto, offside at the reception, shots, dribbling and turning
 // with the ball, and a ball too hard to control.
+#include "match/ActionPowerGuage.h"
 #include "match/VectorHelper.h"
+#include "match/player/PlayerGetBall.h"
 #include "support/PlayerWorld.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +198,39 @@ TEST_F(BallPlay, ADribblerKeepsTheBallOverTenTouches)
     EXPECT_LT(worst, 6000);
     EXPECT_GT(dribbler->m_Status.position.x, -60000 + 20000) << "he has gone somewhere";
     EXPECT_LT(std::abs(dribbler->m_Status.position.z), 3000);
+}
+
+TEST_F(BallPlay, ADribblerRunningOnCanShootBetweenHisTouches)
+{
+    // A kick from a run carries the body on until the plant: between his touches a running
+    // dribbler often finds the ball where a shot can meet it, not only once he has stopped it.
+    CPlayer* dribbler = world.Player(0, 8);
+    world.ClearPitchBut({dribbler});
+    world.Place(dribbler, -60000, 0, 4);
+    world.GiveBallAtFeet(dribbler, 1000);
+    _Cmd_Param_Dribble dribble = {0, M3DXVector3(60000, 0, 0)};
+    dribbler->SetCommand(PLAYER_COMMAND_DRIBBLE, &dribble);
+    int touches = 0, kicks = world.Ball()->m_iKickCounter;
+    int running = 0, shots = 0;
+    for (int i = 0; i < 600 && touches < 12; ++i) {
+        world.Tick();
+        if (world.Ball()->m_iKickCounter != kicks) {
+            kicks = world.Ball()->m_iKickCounter;
+            ++touches;
+        }
+        if (dribbler->IsCommandFinished())
+            dribbler->SetCommand(PLAYER_COMMAND_DRIBBLE, &dribble);
+        // Counted once he runs: from the third touch on.
+        if (touches < 3 || dribbler->m_Status.state != PLAYER_STATE_RUNTOWITHBALL)
+            continue;
+        ++running;
+        _PowerGuage gauge = {};
+        gauge.power = 60;
+        _PlayerGetBallParam shot = {};
+        shots += dribbler->GetPlayerGetBallAction(PLAYERGETBALL_SHOOT, 4, &gauge, &shot);
+    }
+    ASSERT_GE(running, 40);
+    EXPECT_GE(shots * 6, running) << shots << " of " << running;
 }
 
 TEST_F(BallPlay, ADribblerTurnsAQuarterAndAHalfWithTheBall)
