@@ -229,13 +229,14 @@ TEST_F(Ceremony, HalfTimeWalksEverybodyOffAndEndsByItself)
     w.Flow()->SetMatchState(MATCH_STATE_PERIODEND, w.Team(0), -1, -1);
     // The reaction phase, then the half-time pictures.
     ASSERT_EQ(w.TickUntilPlacement(PLACEMENT_STATE_POSITIONING, 100), 51);
-    // The outfield players walk to one point beyond the +z touchline at the halfway line (the
-    // keepers' own states may steer them otherwise).
+    // The outfield players walk to a point of the cell row beyond the +z touchline at the
+    // halfway line, its near edge on the line itself (the keepers' own states may steer them
+    // otherwise).
     for (int side = 0; side < 2; ++side)
         for (int i = 1; i <= 10; ++i) {
             const CPlayer* p = P(side, i);
             EXPECT_EQ(p->m_Status.command, PLAYER_COMMAND_EMOTION) << side << "." << i;
-            EXPECT_GT(p->m_Status.destination.z, 86016) << side << "." << i;
+            EXPECT_GE(p->m_Status.destination.z, 86016) << side << "." << i;
             EXPECT_LE(std::abs(p->m_Status.destination.x), 4096) << side << "." << i;
         }
     // 300 more frames of placement state 3, then the highlights of the half.
