@@ -254,10 +254,12 @@ void CMatchRecording::CaptureTick(CAIManager* ai)
     if (IsRestartState(s.matchState) && m_iStateTicks > m_iLongestRestart)
         m_iLongestRestart = m_iStateTicks;
 
-    if (ball->m_iKickCounter != m_iLastKickCounter) {
+    const bool kicked = ball->m_iKickCounter != m_iLastKickCounter;
+    if (kicked) {
         m_iLastKickCounter = ball->m_iKickCounter;
         OnKick(ai);
     }
+    const int goalsBefore[2] = {m_iLastGoals[0], m_iLastGoals[1]};
 
     for (int side = 0; side < 2; ++side) {
         CTeam& t = tm->m_Team[side];
@@ -285,21 +287,43 @@ void CMatchRecording::CaptureTick(CAIManager* ai)
         m_iLastSubstitutions[side] = t.m_iSubstitutions;
     }
 
-    // A shot on target ends with the defending keeper's touch (a save) or anybody else's.
+    // A shot on target ends with the defending keeper's touch or anybody else's. A keeper's touch
+    // (a catch, or a parry or block that leaves the ball loose) is a save unless the ball still
+    // goes in before anybody else plays it.
+    bool goalNow = false;
+    for (int side = 0; side < 2; ++side)
+        goalNow = goalNow || tm->m_Team[side].m_iGoals != goalsBefore[side];
+    for (int side = 0; side < 2; ++side) {
+        CTeam& t = tm->m_Team[side];
+        const int touches = t.GetOnFieldPlyScoreInfo(0, PLYSCORE_SAVE);
+        if (touches > m_iKeeperTouches[side] && m_iShotSide == 1 - side) {
+            m_iSaveSide = side;
+            m_pSaveKeeper = t.GetPlayer(0);
+            m_iShotSide = -1;
+        }
+        m_iKeeperTouches[side] = touches;
+    }
     const CPlayer* toucher = s.pBallOwner ? s.pBallOwner : s.pLastKicker;
     if (toucher != m_pLastToucher) {
         if (m_iShotSide >= 0 && toucher && toucher->m_pTeam) {
-            if (toucher->m_pTeam->m_iSide != m_iShotSide) {
-                if (toucher->IsGK()) {
-                    ++m_Stats[1 - m_iShotSide].saves;
-                    AddEvent(EVENT_SAVE, 1 - m_iShotSide, toucher);
-                }
+            if (toucher->m_pTeam->m_iSide != m_iShotSide && toucher->IsGK()) {
+                m_iSaveSide = toucher->m_pTeam->m_iSide;
+                m_pSaveKeeper = toucher;
                 m_iShotSide = -1;
-            } else if (toucher != s.pLastKicker || s.pBallOwner) {
+            } else if (toucher->m_pTeam->m_iSide != m_iShotSide || toucher != s.pLastKicker || s.pBallOwner) {
                 m_iShotSide = -1;
             }
         }
         m_pLastToucher = toucher;
+    }
+    if (m_iSaveSide >= 0) {
+        if (goalNow) {
+            m_iSaveSide = -1;
+        } else if (s.pBallOwner || s.matchState != MATCH_STATE_OPENPLAY || kicked) {
+            ++m_Stats[m_iSaveSide].saves;
+            AddEvent(EVENT_SAVE, m_iSaveSide, m_pSaveKeeper);
+            m_iSaveSide = -1;
+        }
     }
 
     if (s.matchState == MATCH_STATE_OPENPLAY) {

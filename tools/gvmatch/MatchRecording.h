@@ -138,6 +138,11 @@ private:
     // A shot on target waits for a keeper's touch (a save) or a goal; -1 none.
     int m_iShotSide = -1;
     const CPlayer* m_pLastToucher = nullptr;
+    // A keeper touched a shot on target: his side, -1 none, until the save is settled.
+    int m_iSaveSide = -1;
+    const CPlayer* m_pSaveKeeper = nullptr;
+    // Each keeper's count of touches as his side's score record keeps it.
+    int m_iKeeperTouches[2] = {};
     // Sum of positions over the open-play ticks each player took part in, his side's frame.
     int64_t m_PosSum[2][11][2] = {};
     int64_t m_PosTicks[2][11] = {};
