@@ -136,6 +136,8 @@ TEST_F(MatchRunnerTest, AMatchAndItsHomeAwaySwapAreBothSane)
         const int step = 300;
         EXPECT_GE(rec.Frames().back().clock, CTeamManager::kSecondHalfEnd);
         EXPECT_GE(rec.Ticks(), CTeamManager::kSecondHalfEnd / step);
+        // Every restart is taken well within half a minute of ticks.
+        EXPECT_LE(rec.LongestRestartTicks(), 600);
         for (int side = 0; side < 2; ++side) {
             EXPECT_LE(rec.Goals(side), 12);
             EXPECT_GE(rec.Stats(side).passes, 1);
