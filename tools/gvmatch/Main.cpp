@@ -3,10 +3,13 @@
 // the results.
 //
 //     gvmatch --data DIR --home ID --away ID --seed N [--length 0..4] [--weather W]
-//             [--matches K] [--extra-time] [--penalties]
+//             [--matches K] [--extra-time] [--penalties] [--replay FILE.html] [--shape FILE.png]
 #include "MatchJson.h"
+#include "MatchLook.h"
 #include "MatchRecording.h"
 #include "MatchRunner.h"
+#include "ReplayHtml.h"
+#include "ShapePng.h"
 
 #include <cerrno>
 #include <climits>
@@ -21,7 +24,8 @@ namespace {
 void Usage()
 {
     std::fprintf(stderr, "usage: gvmatch --data DIR --home ID --away ID --seed N [--length 0..4] [--weather 0..2]\n"
-                         "               [--matches K] [--extra-time] [--penalties]\n");
+                         "               [--matches K] [--extra-time] [--penalties] [--replay FILE.html]\n"
+                         "               [--shape FILE.png]\n");
 }
 
 bool ParseInt(const char* text, long long lo, long long hi, long long* out)
@@ -42,7 +46,7 @@ bool ParseInt(const char* text, long long lo, long long hi, long long* out)
 int main(int argc, char** argv)
 {
     MatchSettings settings;
-    std::string data;
+    std::string data, replayPath, shapePath;
     long long matches = 1;
     bool haveHome = false, haveAway = false, haveSeed = false;
     for (int i = 1; i < argc; ++i) {
@@ -62,6 +66,10 @@ int main(int argc, char** argv)
             ok = value != nullptr;
             if (ok)
                 data = value;
+        } else if (arg == "--replay" || arg == "--shape") {
+            ok = value != nullptr && *value;
+            if (ok)
+                (arg == "--replay" ? replayPath : shapePath) = value;
         } else if (arg == "--home") {
             ok = haveHome = ParseInt(value, 0, INT_MAX, &v);
             settings.home = int(v);
@@ -96,6 +104,10 @@ int main(int argc, char** argv)
         Usage();
         return 2;
     }
+    if (matches > 1 && (!replayPath.empty() || !shapePath.empty())) {
+        std::fprintf(stderr, "gvmatch: --replay and --shape show one match: leave out --matches\n");
+        return 2;
+    }
     if (!CMatchRunner::IsValidTeam(settings.home) || !CMatchRunner::IsValidTeam(settings.away)) {
         std::fprintf(stderr, "gvmatch: no team with id %d\n",
                      CMatchRunner::IsValidTeam(settings.home) ? settings.away : settings.home);
@@ -125,6 +137,19 @@ int main(int argc, char** argv)
         if (!played) {
             std::fprintf(stderr, "gvmatch: seed %u: %s\n", settings.seed, runner.Error().c_str());
             status = 1;
+        }
+        // The pictures read the finished recording; the match itself is never run again.
+        if (!replayPath.empty() || !shapePath.empty()) {
+            const MatchLook look = ReadMatchLook(runner.Game());
+            std::string error;
+            if (!replayPath.empty() && !WriteReplayHtml(replayPath, settings, recording, look, &error)) {
+                std::fprintf(stderr, "gvmatch: %s\n", error.c_str());
+                status = 1;
+            }
+            if (!shapePath.empty() && !WriteShapePng(shapePath, settings, recording, look, &error)) {
+                std::fprintf(stderr, "gvmatch: %s\n", error.c_str());
+                status = 1;
+            }
         }
         const std::string line = MatchJsonLine(settings, recording, !played);
         std::fprintf(results, "%s\n", line.c_str());

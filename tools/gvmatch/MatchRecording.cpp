@@ -223,6 +223,7 @@ void CMatchRecording::CaptureTick(CAIManager* ai)
     f.referee[1] = tm->m_Referee.m_Status.position.z;
     m_Frames.push_back(f);
     HashFrame(f);
+    CaptureLineUp(ai);
 
     if (!m_bStarted) {
         m_bStarted = true;
@@ -339,6 +340,42 @@ void CMatchRecording::CaptureTick(CAIManager* ai)
                 m_PosSum[side][i][1] += int64_t(f.player[side][i][1]) * sgn;
                 ++m_PosTicks[side][i];
             }
+        }
+    }
+}
+
+void CMatchRecording::CaptureLineUp(CAIManager* ai)
+{
+    CTeamManager* tm = ai->GetTeamManager();
+    const int tick = int(m_Frames.size()) - 1;
+    const int period = tm->m_ShareStatus.period;
+    if (m_PeriodStarts.empty() || m_PeriodStarts.back().period != period) {
+        MatchPeriodStart p{};
+        p.tick = tick;
+        p.period = uint8_t(period);
+        for (int side = 0; side < 2; ++side) {
+            const CTeam& t = tm->m_Team[side];
+            p.attackPlusX[side] = uint8_t(t.m_iAttackFlag ? 1 : 0);
+            p.formation[side] = int16_t(t.m_iFormation);
+            for (int i = 0; i < 11; ++i) {
+                p.spot[side][i][0] = t.m_Players[i].m_BaseSpot.column;
+                p.spot[side][i][1] = t.m_Players[i].m_BaseSpot.row;
+            }
+        }
+        m_PeriodStarts.push_back(p);
+    }
+    for (int side = 0; side < 2; ++side) {
+        const CTeam& t = tm->m_Team[side];
+        for (int i = 0; i < 11; ++i) {
+            const int member = t.MemberAt(i);
+            const uint8_t number = uint8_t(member + 1);
+            const uint8_t off = uint8_t(t.IsMemberSentOff(member) || t.m_bSentOff[member] ? 1 : 0);
+            uint8_t* last = m_LastLineUp[side][i];
+            if (last[0] == number && last[1] == off)
+                continue;
+            last[0] = number;
+            last[1] = off;
+            m_LineUp.push_back(MatchLineUpChange{int32_t(tick), uint8_t(side), uint8_t(i), number, off});
         }
     }
 }

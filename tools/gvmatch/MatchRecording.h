@@ -59,6 +59,26 @@ struct MatchFrame {
     uint8_t formation[2];
 };
 
+// From this tick on, a place of a side is held by the player with this shirt number (squad slot
+// + 1), or he has been sent off. The first tick lists all 22 places; later only changes.
+struct MatchLineUpChange {
+    int32_t tick;
+    uint8_t side;
+    uint8_t place;
+    uint8_t number;
+    uint8_t sentOff;
+};
+
+// How a period began: which way each side attacked and the formation spots (grid cells of the
+// side's attacking frame: column along, row across) of places 1..10; place 0 is the keeper.
+struct MatchPeriodStart {
+    int32_t tick;
+    uint8_t period;
+    uint8_t attackPlusX[2];
+    int16_t formation[2];
+    int8_t spot[2][11][2];
+};
+
 // Per side; index 0 is the home side.
 struct MatchSideStats {
     int shots;
@@ -90,6 +110,8 @@ public:
 
     const std::vector<MatchFrame>& Frames() const { return m_Frames; }
     const std::vector<MatchEvent>& Events() const { return m_Events; }
+    const std::vector<MatchLineUpChange>& LineUpChanges() const { return m_LineUp; }
+    const std::vector<MatchPeriodStart>& PeriodStarts() const { return m_PeriodStarts; }
     const MatchSideStats& Stats(int side) const { return m_Stats[side & 1]; }
     // Possession of the home side in percent; the away side has the rest.
     int HomePossessionPercent() const;
@@ -111,10 +133,16 @@ private:
     void OnStateChange(CAIManager* ai, int from, int to);
     void OnKick(CAIManager* ai);
     void HashFrame(const MatchFrame& f);
+    // Who holds each place and how a new period began; read by the viewers, not the hash.
+    void CaptureLineUp(CAIManager* ai);
     static int PlayerId(const CPlayer* player);
 
     std::vector<MatchFrame> m_Frames;
     std::vector<MatchEvent> m_Events;
+    std::vector<MatchLineUpChange> m_LineUp;
+    std::vector<MatchPeriodStart> m_PeriodStarts;
+    // The last line-up entry of each place: number, sent-off mark; 0 before the first tick.
+    uint8_t m_LastLineUp[2][11][2] = {};
     MatchSideStats m_Stats[2] = {};
     uint64_t m_uTrace = 0;
     int m_iPeriods = 0;

@@ -3,6 +3,7 @@
 #include "competition/DataBase.h"
 #include "competition/DataBaseRecords.h"
 #include "competition/MatchResult.h"
+#include "engine/StringInGame.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
 #include "match/InputManager.h"
@@ -80,6 +81,12 @@ bool CMatchRunner::Launch()
     if (m_pGame->Initialize() != 1) {
         m_error = "the application could not start on " + dataDir;
         return false;
+    }
+    // With no saved or device language the language screen would ask; the runner answers English,
+    // so team names read as the menus show them.
+    if (m_pGame->GetLanguageIndex() < LANGUAGE_ENGLISH || m_pGame->GetLanguageIndex() >= LANGUAGE_COUNT) {
+        m_pGame->SetLanguageIndex(LANGUAGE_ENGLISH);
+        StringInGame::Load(LANGUAGE_ENGLISH);
     }
     m_pGame->SetTickTimeOffset(kTickOffset);
     CAIManager* ai = m_pGame->GetAIManager();
