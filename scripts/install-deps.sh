@@ -11,6 +11,7 @@ packages=(
   espeak-ng sox
   xvfb xauth xdotool x11-utils
   clang
+  chromium
 )
 
 missing=()
