@@ -428,6 +428,13 @@ TEST_F(ReplayTest, TheReplayRunsInAHeadlessBrowser)
     EXPECT_NE(dom.find(">" + s_look->side[0].name + "<"), std::string::npos);
     EXPECT_NE(dom.find("tick 600 / "), std::string::npos);
 
+    // A match that recorded nothing still gives a page that opens.
+    const CMatchRecording empty;
+    ASSERT_TRUE(WriteFile(dir.File("empty.html"), MakeReplayHtml(s_settings, empty, *s_look)));
+    const std::string none = browse("--dump-dom file://" + dir.File("empty.html"), &status);
+    EXPECT_EQ(errorsBox(none), "");
+    EXPECT_NE(none.find("data-drawn=\"1\""), std::string::npos);
+
     const std::string bad = browse("--dump-dom file://" + dir.File("broken.html"), &status);
     EXPECT_NE(errorsBox(bad).find("gvNoSuchFunction"), std::string::npos);
     EXPECT_EQ(bad.find("data-drawn=\"1\""), std::string::npos);

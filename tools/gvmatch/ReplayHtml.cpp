@@ -189,7 +189,7 @@ const char* const kPageScript = R"GV(</script>
       tickBox = document.getElementById('tick'), scrub = document.getElementById('scrub'),
       playButton = document.getElementById('play'), speedBox = document.getElementById('speed'),
       list = document.getElementById('events');
-  scrub.max = String(N - 1);
+  scrub.max = String(Math.max(0, N - 1));
 
   function kitMark(side) {
     var m = document.createElement('span');
@@ -323,8 +323,16 @@ const char* const kPageScript = R"GV(</script>
     else if (ev.key === 'ArrowLeft') { seek(Math.ceil(cur) - (ev.shiftKey ? 20 : 1)); ev.preventDefault(); }
   });
 
-  var start = /(?:^|[#&])tick=(\d+)/.exec(location.hash);
-  seek(start ? Number(start[1]) : 0);
+  if (N === 0) {
+    // Nothing was recorded: the empty pitch, and no controls to move.
+    g.drawImage(field, 0, 0);
+    phaseBox.textContent = 'no ticks recorded';
+    playButton.disabled = true;
+    scrub.disabled = true;
+  } else {
+    var start = /(?:^|[#&])tick=(\d+)/.exec(location.hash);
+    seek(start ? Number(start[1]) : 0);
+  }
   document.body.setAttribute('data-drawn', '1');
 })();
 </script>
