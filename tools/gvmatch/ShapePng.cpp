@@ -241,8 +241,10 @@ ShapeImage DrawShapeImage(const MatchSettings& settings, const CMatchRecording& 
     Canvas c(image);
     c.Fill(0, 0, image.width, image.height, kBackground);
 
-    std::string title = look.side[0].name + " " + std::to_string(rec.Goals(0)) + " - " +
-                        std::to_string(rec.Goals(1)) + " " + look.side[1].name;
+    std::string score = std::to_string(rec.Goals(0)) + " - " + std::to_string(rec.Goals(1));
+    if (rec.HadShootOut())
+        score += " (pens " + std::to_string(rec.ShootOutGoals(0)) + "-" + std::to_string(rec.ShootOutGoals(1)) + ")";
+    const std::string title = look.side[0].name + " " + score + " " + look.side[1].name;
     c.Text(kMargin, 8, title, kWhite);
     c.Text(kMargin, 26, "seed " + std::to_string(settings.seed) + ". ring: formation spot. disc: mean position in open play",
            kGrey);
