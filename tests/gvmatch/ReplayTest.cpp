@@ -350,22 +350,40 @@ TEST_F(ReplayTest, ShapesAreInEachSidesAttackingFrame)
 {
     const std::vector<std::vector<PeriodShape>> shapes = ComputePeriodShapes(*s_recording);
     ASSERT_FALSE(shapes.empty());
+    const std::vector<MatchPeriodStart>& starts = s_recording->PeriodStarts();
     for (const std::vector<PeriodShape>& period : shapes)
         for (int s = 0; s < 2; ++s) {
             const PeriodShape& shape = period[s];
             SCOPED_TRACE("period " + std::to_string(shape.period) + " side " + std::to_string(s));
-            // Back lines stand deeper than front lines: the four deepest spots against the two
-            // most advanced ones, in the side's own frame whichever end it plays towards.
+            // A place may be empty only once its player has been sent off.
+            int end = s_recording->Ticks();
+            for (size_t k = 0; k + 1 < starts.size(); ++k)
+                if (starts[k].period == shape.period)
+                    end = starts[k + 1].tick;
+            bool sentOff[11] = {};
+            for (const MatchLineUpChange& c : s_recording->LineUpChanges())
+                if (c.side == s && c.tick < end && c.sentOff)
+                    sentOff[c.place % 11] = true;
+            // Back lines stand deeper than front lines: the deepest third of the spots against the
+            // most advanced third, in the side's own frame whichever end it plays towards.
             std::vector<std::pair<int, int>> byColumn;
             for (int i = 1; i < 11; ++i) {
-                ASSERT_TRUE(shape.present[i]) << i;
+                if (!shape.present[i]) {
+                    EXPECT_TRUE(sentOff[i]) << i;
+                    continue;
+                }
                 EXPECT_LE(std::abs(shape.mean[i][0]), 135168);
                 EXPECT_LE(std::abs(shape.mean[i][1]), 86016);
                 byColumn.push_back({shape.spot[i][0], shape.mean[i][0]});
             }
+            ASSERT_GE(byColumn.size(), 3u);
             std::sort(byColumn.begin(), byColumn.end());
-            const int back = (byColumn[0].second + byColumn[1].second + byColumn[2].second + byColumn[3].second) / 4;
-            const int front = (byColumn[8].second + byColumn[9].second) / 2;
+            const size_t third = byColumn.size() / 3;
+            long back = 0, front = 0;
+            for (size_t k = 0; k < third; ++k) {
+                back += byColumn[k].second;
+                front += byColumn[byColumn.size() - 1 - k].second;
+            }
             EXPECT_LT(back, front);
         }
 }
