@@ -161,6 +161,21 @@ TEST(ReplayHtmlText, JsonStringsCannotEndTheScriptOrBreakTheText)
         EXPECT_EQ(ReplayHtml::JsonString(c.in), c.out) << c.in;
 }
 
+TEST(ReplayHtmlText, HtmlTextEscapesMarkup)
+{
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"Redmoor United", "Redmoor United"},
+        {"<b>A&\"B</b>", "&lt;b&gt;A&amp;&quot;B&lt;/b&gt;"},
+        {"Jos\xC3\xA9", "Jos\xC3\xA9"},
+        {"Jos\xE9", "Jos&#233;"},
+        {"a\x01" "b", "a&#65533;b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReplayHtml::HtmlText(c.in), c.out) << c.in;
+}
+
 TEST(ReplayHtmlText, Base64)
 {
     const struct {

@@ -317,7 +317,9 @@ const char* const kPageScript = R"GV(</script>
   playButton.addEventListener('click', function () { setPlaying(!playing); });
   scrub.addEventListener('input', function () { seek(Number(scrub.value)); });
   document.addEventListener('keydown', function (ev) {
-    if (ev.target === speedBox) return;
+    // Controls with focus keep their own keys: a button clicks on space, the bar moves on arrows.
+    var tag = ev.target.tagName;
+    if (tag === 'SELECT' || tag === 'INPUT' || (tag === 'BUTTON' && ev.key === ' ')) return;
     if (ev.key === ' ') { setPlaying(!playing); ev.preventDefault(); }
     else if (ev.key === 'ArrowRight') { seek(Math.floor(cur) + (ev.shiftKey ? 20 : 1)); ev.preventDefault(); }
     else if (ev.key === 'ArrowLeft') { seek(Math.ceil(cur) - (ev.shiftKey ? 20 : 1)); ev.preventDefault(); }
@@ -422,6 +424,33 @@ std::string ReplayHtml::JsonString(const std::string& text)
     return out;
 }
 
+std::string ReplayHtml::HtmlText(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t n = Utf8Length(text, i);
+        if (c >= 0x80 && n > 1) {
+            out.append(text, i, n);
+            i += n;
+            continue;
+        }
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        default:
+            if (c >= 0x80 || c < 0x20)
+                out += "&#" + std::to_string(c < 0x20 ? 0xFFFD : c) + ";";
+            else
+                out += char(c);
+        }
+        ++i;
+    }
+    return out;
+}
+
 std::string ReplayHtml::Base64(const unsigned char* data, size_t size)
 {
     static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -478,17 +507,8 @@ std::string ReplayHtml::PackFrames(const CMatchRecording& recording)
 std::string MakeReplayHtml(const MatchSettings& settings, const CMatchRecording& rec, const MatchLook& look)
 {
     std::string page = kPageHead;
-    // The title is HTML text: escaped by hand.
-    const std::string title = look.side[0].name + " v " + look.side[1].name + ", seed " + std::to_string(settings.seed);
-    for (char c : title) {
-        switch (c) {
-        case '<': page += "&lt;"; break;
-        case '>': page += "&gt;"; break;
-        case '&': page += "&amp;"; break;
-        case '"': page += "&quot;"; break;
-        default: page += c;
-        }
-    }
+    page += ReplayHtml::HtmlText(look.side[0].name + " v " + look.side[1].name + ", seed " +
+                                 std::to_string(settings.seed));
     page += kPageBody;
 
     std::string json = "{\"seed\":";

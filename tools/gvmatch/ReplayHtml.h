@@ -18,6 +18,8 @@ constexpr int kValuesPerTick = 5 + 2 * 22;
 // JSON string (quotes included) safe inside a script element: bytes that are not UTF-8 are read
 // as Latin-1, and <, >, & are escaped so no text can close the element.
 std::string JsonString(const std::string& text);
+// Text for an HTML element: markup characters escaped, bytes that are not UTF-8 read as Latin-1.
+std::string HtmlText(const std::string& text);
 std::string Base64(const unsigned char* data, size_t size);
 // The frames packed as the page reads them, little-endian, in four runs over all ticks: the
 // 16-bit values of each tick; one facing byte per player (the angle's high byte); the clock
