@@ -316,11 +316,12 @@ TEST_F(ReplayTest, ThePagesDataIsTheRecording)
     const std::vector<MatchFrame>& frames = s_recording->Frames();
     const size_t n = frames.size();
     const int values = ReplayHtml::kValuesPerTick;
-    ASSERT_EQ(packed.size(), n * (values * 2 + 22 + 4 + 4));
+    ASSERT_EQ(packed.size(), n * (values * 2 + 22 + 4 + 4 + 4));
     const std::string json = Between(page, "id=\"match\">", "</script>");
     EXPECT_NE(json.find("\"ticks\":" + std::to_string(n) + ","), std::string::npos);
     const int q = ReplayHtml::kQuantum;
-    const size_t facingAt = n * values * 2, clockAt = facingAt + n * 22, metaAt = clockAt + n * 4;
+    const size_t facingAt = n * values * 2, clockAt = facingAt + n * 22, metaAt = clockAt + n * 4,
+                 onPitchAt = metaAt + n * 4;
     for (size_t t = 0; t < n; t += 97) {
         const MatchFrame& f = frames[t];
         const size_t at = t * values * 2;
@@ -338,6 +339,7 @@ TEST_F(ReplayTest, ThePagesDataIsTheRecording)
         EXPECT_EQ(uint8_t(packed[metaAt + t * 4]), f.matchState);
         EXPECT_EQ(uint8_t(packed[metaAt + t * 4 + 1]), f.period);
         EXPECT_EQ(uint8_t(packed[metaAt + t * 4 + 3]), f.ballOwner);
+        EXPECT_EQ(uint32_t(Le(packed, onPitchAt + t * 4, 4)), f.onPitch);
     }
 }
 

@@ -84,18 +84,20 @@ const char* const kPageScript = R"GV(</script>
   var M = JSON.parse(document.getElementById('match').textContent);
   var N = M.ticks, V = M.values, Q = M.quantum;
 
-  // Unpack the frames: positions, facings, clocks, then the state bytes.
+  // Unpack the frames: positions, facings, clocks, the state bytes, who takes part.
   var text = atob(document.getElementById('frames').textContent.replace(/\s+/g, ''));
   var bytes = new Uint8Array(text.length);
   for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-  if (bytes.length !== N * (V * 2 + 22 + 4 + 4)) throw new Error('the replay data has ' + bytes.length + ' bytes for ' + N + ' ticks');
+  if (bytes.length !== N * (V * 2 + 22 + 4 + 4 + 4)) throw new Error('the replay data has ' + bytes.length + ' bytes for ' + N + ' ticks');
   var view = new DataView(bytes.buffer), at = 0;
   var pos = new Int16Array(N * V);
   for (i = 0; i < N * V; ++i, at += 2) pos[i] = view.getInt16(at, true);
   var face = bytes.subarray(at, at + N * 22); at += N * 22;
   var clock = new Int32Array(N);
   for (i = 0; i < N; ++i, at += 4) clock[i] = view.getInt32(at, true);
-  var meta = bytes.subarray(at, at + N * 4);
+  var meta = bytes.subarray(at, at + N * 4); at += N * 4;
+  var onPitch = new Uint32Array(N);
+  for (i = 0; i < N; ++i, at += 4) onPitch[i] = view.getUint32(at, true);
 
   var STATES = ['', 'Open play', 'Goal', 'Kick-off', 'Throw-in', 'Goal kick', 'Corner', 'Offside', 'Free kick',
                 'Penalty', 'End of period', 'Card', 'Injury', 'Hand-over', 'Highlights', 'Walk-on'];
@@ -222,6 +224,8 @@ const char* const kPageScript = R"GV(</script>
       if (h && h[4]) continue; // sent off
       var side = sides[slot < 11 ? 0 : 1];
       var x = cx(value(t, 5 + slot * 2)), z = cz(value(t, 6 + slot * 2)), r = 9;
+      // Faded while he takes no part (a ceremony, or leaving the pitch).
+      g.globalAlpha = (onPitch[k] >>> slot) & 1 ? 1 : 0.45;
       var a = face[k * 22 + slot] / 256 * 2 * Math.PI;
       g.strokeStyle = 'rgba(0,0,0,0.75)'; g.lineWidth = 2;
       g.beginPath(); g.moveTo(x, z); g.lineTo(x + Math.sin(a) * (r + 6), z - Math.cos(a) * (r + 6)); g.stroke();
@@ -237,6 +241,7 @@ const char* const kPageScript = R"GV(</script>
       g.fillStyle = rgb(side.text);
       g.fillText(h ? String(h[3]) : '', x, z + 0.5);
     }
+    g.globalAlpha = 1;
     if (meta[k * 4 + 2]) {
       var rx = cx(value(t, 3)), rz = cz(value(t, 4));
       g.fillStyle = '#111'; g.strokeStyle = '#e9d84a'; g.lineWidth = 1.5;
@@ -478,7 +483,7 @@ std::string ReplayHtml::PackFrames(const CMatchRecording& recording)
 {
     const std::vector<MatchFrame>& frames = recording.Frames();
     std::string out;
-    out.reserve(frames.size() * (kValuesPerTick * 2 + 22 + 8));
+    out.reserve(frames.size() * (kValuesPerTick * 2 + 22 + 12));
     for (const MatchFrame& f : frames) {
         const int32_t head[5] = {f.ball[0], f.ball[1], f.ball[2], f.referee[0], f.referee[1]};
         for (int32_t v : head)
@@ -501,6 +506,8 @@ std::string ReplayHtml::PackFrames(const CMatchRecording& recording)
         out += char(f.refereeShown);
         out += char(f.ballOwner);
     }
+    for (const MatchFrame& f : frames)
+        PutLe(out, f.onPitch, 4);
     return out;
 }
 

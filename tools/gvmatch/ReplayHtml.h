@@ -21,9 +21,10 @@ std::string JsonString(const std::string& text);
 // Text for an HTML element: markup characters escaped, bytes that are not UTF-8 read as Latin-1.
 std::string HtmlText(const std::string& text);
 std::string Base64(const unsigned char* data, size_t size);
-// The frames packed as the page reads them, little-endian, in four runs over all ticks: the
+// The frames packed as the page reads them, little-endian, in five runs over all ticks: the
 // 16-bit values of each tick; one facing byte per player (the angle's high byte); the clock
-// (32-bit); the match state, period, referee-shown and ball-owner bytes.
+// (32-bit); the match state, period, referee-shown and ball-owner bytes; the 32-bit mask of the
+// players taking part.
 std::string PackFrames(const CMatchRecording& recording);
 } // namespace ReplayHtml
 

@@ -204,7 +204,7 @@ std::vector<std::vector<PeriodShape>> ComputePeriodShapes(const CMatchRecording&
             for (int s = 0; s < 2; ++s) {
                 const int sgn = start.attackPlusX[s] ? 1 : -1;
                 for (int i = 1; i < 11; ++i) {
-                    if (sentOff[s][i])
+                    if (sentOff[s][i] || !(f.onPitch & (1u << (s * 11 + i))))
                         continue;
                     sum[s][i][0] += int64_t(f.player[s][i][0]) * sgn;
                     sum[s][i][1] += int64_t(f.player[s][i][1]) * sgn;
