@@ -217,6 +217,17 @@ const char* const kPageScript = R"GV(</script>
     var k = Math.floor(t);
     g.drawImage(field, 0, 0);
     var owner = meta[k * 4 + 3];
+    // The ball: its shadow on the grass, the ball lifted and larger with its height. At a
+    // player's feet it goes under him, so his number stays readable; in the air it is on top.
+    var bx = value(t, 0), by = Math.max(0, value(t, 1)), bz = value(t, 2);
+    var ballUnder = owner !== 255 && by < M.unitsPerMetre;
+    function drawBall() {
+      g.fillStyle = 'rgba(0,0,0,0.35)';
+      g.beginPath(); g.ellipse(cx(bx + by * 0.5), cz(bz + by * 0.5), 4, 3, 0, 0, 2 * Math.PI); g.fill();
+      g.fillStyle = '#fff'; g.strokeStyle = '#000'; g.lineWidth = 1.2;
+      g.beginPath(); g.arc(cx(bx), cz(bz), 4 * (1 + by / 8000), 0, 2 * Math.PI); g.fill(); g.stroke();
+    }
+    if (ballUnder) drawBall();
     // The players, each side in its colours, numbered.
     g.font = 'bold 10px sans-serif'; g.textAlign = 'center'; g.textBaseline = 'middle';
     for (var slot = 0; slot < 22; ++slot) {
@@ -247,12 +258,7 @@ const char* const kPageScript = R"GV(</script>
       g.fillStyle = '#111'; g.strokeStyle = '#e9d84a'; g.lineWidth = 1.5;
       g.beginPath(); g.arc(rx, rz, 6, 0, 2 * Math.PI); g.fill(); g.stroke();
     }
-    // The ball: its shadow on the grass, the ball lifted and larger with its height.
-    var bx = value(t, 0), by = Math.max(0, value(t, 1)), bz = value(t, 2);
-    g.fillStyle = 'rgba(0,0,0,0.35)';
-    g.beginPath(); g.ellipse(cx(bx + by * 0.5), cz(bz + by * 0.5), 4, 3, 0, 0, 2 * Math.PI); g.fill();
-    g.fillStyle = '#fff'; g.strokeStyle = '#000'; g.lineWidth = 1.2;
-    g.beginPath(); g.arc(cx(bx), cz(bz), 4 * (1 + by / 8000), 0, 2 * Math.PI); g.fill(); g.stroke();
+    if (!ballUnder) drawBall();
 
     clockBox.textContent = clockText(clock[k]);
     phaseBox.textContent = (PERIODS[meta[k * 4 + 1]] || '') + ' \u00b7 ' + (STATES[meta[k * 4]] || '');
