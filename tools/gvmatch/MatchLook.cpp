@@ -51,6 +51,8 @@ std::string FixedText(const char* text, size_t size)
 MatchLook ReadMatchLook(CGame* game)
 {
     MatchLook look;
+    if (!game || !game->GetAIManager())
+        return look;
     CAIManager* ai = game->GetAIManager();
     CDevice* device = ai->GetDevice();
     CTeamManager* tm = ai->GetTeamManager();

@@ -39,5 +39,5 @@ extern const uint8_t kKitColourRgb[16][3];
 // the kit's second colour when both would look the same.
 void ChooseShirtColours(const int first[2], const int second[2], int out[2]);
 
-// Reads the look of the match the game has just played.
+// Reads the look of the match the game has just played; an empty look without a game.
 MatchLook ReadMatchLook(CGame* game);
