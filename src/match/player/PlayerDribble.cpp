@@ -10,29 +10,14 @@
 #include "match/team/Team.h"
 
 #include <cstdint>
+#include "match/player/PlayerLocal.h"
+
+using namespace playerlocal;
 
 namespace {
 
 constexpr unsigned kSprintKey = 0x1000000;
 constexpr unsigned kSkillKey = 0x800000;
-
-int Max(int a, int b) { return a > b ? a : b; }
-
-M3DXVector3 Ground(M3DXVector3 v)
-{
-    v.y = 0;
-    return v;
-}
-
-int GroundLength(const M3DXVector3& v) { return CVectorHelper::Distance(v.x, v.z); }
-
-int DirOf(const M3DXVector3& v) { return CVectorHelper::DirFromCoordinate(v.x, v.z); }
-
-CDevice* DeviceOf(const CPlayer* p)
-{
-    const _TeamShareStatus* s = p->m_pShareStatus;
-    return s && s->pTeamManager ? s->pTeamManager->m_pDevice : nullptr;
-}
 
 // A trick is waiting to be played: the human's gesture or the coach's.
 bool TrickPending(const CPlayer* p) { return p->m_pInput ? p->m_pInput->m_nTrickCode != 0 : p->m_iCoachSpecialDribble != 0; }

@@ -17,27 +17,16 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include "match/player/PlayerLocal.h"
+
+using namespace playerlocal;
 
 namespace {
 
 constexpr unsigned kSprintKey = 0x1000000;
 
-int Abs(int v) { return v < 0 ? -v : v; }
-int Min(int a, int b) { return a < b ? a : b; }
-int Max(int a, int b) { return a > b ? a : b; }
-
-M3DXVector3 Ground(M3DXVector3 v)
-{
-    v.y = 0;
-    return v;
-}
-
-int GroundLength(const M3DXVector3& v) { return CVectorHelper::Distance(v.x, v.z); }
-
-int AngleOf(const M3DXVector3& v) { return CVectorHelper::DegreeFromCoordinate(v.x, v.z); }
-
 // Foot of the perpendicular from c on the line a-b, on the ground.
-M3DXVector3 ShadowPoint(M3DXVector3 a, M3DXVector3 b, M3DXVector3 c)
+M3DXVector3 GroundShadowPoint(M3DXVector3 a, M3DXVector3 b, M3DXVector3 c)
 {
     a.y = b.y = c.y = 0;
     CVectorHelper helper;
@@ -56,14 +45,6 @@ int LateralMiss(const M3DXVector3& v, int heading)
     const int len = GroundLength(v);
     const int s = FX_SinIdx(CVectorHelper::DegreeDiff(heading, AngleOf(v)));
     return static_cast<int>(static_cast<int64_t>(len) * Abs(s) / 4096);
-}
-
-CFootBall* BallOf(const CPlayer* p) { return p->m_pShareStatus ? p->m_pShareStatus->pFootBall : nullptr; }
-
-CDevice* DeviceOf(const CPlayer* p)
-{
-    const _TeamShareStatus* s = p->m_pShareStatus;
-    return s && s->pTeamManager ? s->pTeamManager->m_pDevice : nullptr;
 }
 
 CSoundManager* SoundOf(const CPlayer* p)
@@ -184,7 +165,7 @@ bool CPlayer::CheckCanCollideBallInFuture(_PlayerGetBallParam* prm)
             if (x->m_Status.state == PLAYER_STATE_TRAP)
                 return false;
             const M3DXVector3 xp = Ground(x->m_Status.position);
-            if (SideInfo(ballNow, me, xp) == 0 && GroundLength(xp - ShadowPoint(ballNow, me, xp)) < 2000)
+            if (SideInfo(ballNow, me, xp) == 0 && GroundLength(xp - GroundShadowPoint(ballNow, me, xp)) < 2000)
                 return false;
             if (x->m_Status.state == PLAYER_STATE_TURNONWITHBALL && s->pLastKicker && s->pLastKicker->m_pTeam == x->m_pTeam)
                 return false;
@@ -1271,11 +1252,11 @@ void CPlayerCmd_GetBall::GetBallTrack(_BallTrack* track)
         track->side = 0;
         return;
     }
-    track->shadowPoint = ShadowPoint(track->start, track->end, m_pStatus->position);
+    track->shadowPoint = GroundShadowPoint(track->start, track->end, m_pStatus->position);
     track->side = CalculateShadowPointSideInfo(track);
 }
 
-void CPlayerCmd_GetBall::CalculateShadowPoint() { m_Track.shadowPoint = ShadowPoint(m_Track.start, m_Track.end, m_pStatus->position); }
+void CPlayerCmd_GetBall::CalculateShadowPoint() { m_Track.shadowPoint = GroundShadowPoint(m_Track.start, m_Track.end, m_pStatus->position); }
 
 int CPlayerCmd_GetBall::CalculateShadowPointSideInfo(_BallTrack* track)
 {
@@ -1686,7 +1667,7 @@ void CPlayerCmd_GetBall::UpdateOnBallLine()
     if (!input) {
         // 2. Back up to where the ball comes from when an opponent is racing him to it.
         const M3DXVector3 first = Ground(m_pFootBall->m_Buffer.pos[0]);
-        const M3DXVector3 foot = ShadowPoint(first, ball, me);
+        const M3DXVector3 foot = GroundShadowPoint(first, ball, me);
         const int side = SideInfo(first, ball, me);
         const CPlayer* rival = m_pPlayer->GetOpTeamReceiver();
         const bool raced = rival && rival->m_Status.targetSpeed > st.jogSpeed &&
@@ -1923,7 +1904,7 @@ void CPlayerCmd_GetBall::UpdateCommand()
             return;
         M3DXVector3 target;
         m_pFootBall->GetBallTargetPosition(&target, nullptr);
-        const M3DXVector3 foot = ShadowPoint(m_pFootBall->m_Position, target, st.position);
+        const M3DXVector3 foot = GroundShadowPoint(m_pFootBall->m_Position, target, st.position);
         if (GroundLength(foot - st.position) >= 601 && st.state == PLAYER_STATE_WAIT && kind == FOOTBALLSTATE_PASS)
             StartRunTo(RUNTO_MODE_SPEED, st.jogSpeed, 0, foot);
         else

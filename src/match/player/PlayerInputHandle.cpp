@@ -11,25 +11,15 @@
 #include "match/view/GVCamera.h"
 
 #include <cstdint>
+#include "match/player/PlayerLocal.h"
+
+using namespace playerlocal;
 
 namespace {
 
 constexpr unsigned kSprintKey = 0x1000000;
 constexpr unsigned kPressKeys = 0x10421;
 constexpr unsigned kSlideKey = 0x800;
-
-int Abs(int v) { return v < 0 ? -v : v; }
-int Min(int a, int b) { return a < b ? a : b; }
-
-M3DXVector3 Ground(M3DXVector3 v)
-{
-    v.y = 0;
-    return v;
-}
-
-int GroundLength(const M3DXVector3& v) { return CVectorHelper::Distance(v.x, v.z); }
-
-int DirOf(const M3DXVector3& v) { return CVectorHelper::DirFromCoordinate(v.x, v.z); }
 
 int AttackSector(const CPlayer* p) { return !p->m_pTeam || p->m_pTeam->m_iAttackFlag ? 4 : 12; }
 

@@ -6,12 +6,12 @@
 #include "match/FootBallCaptureInfo.h"
 #include "match/Input.h"
 #include "match/InputManager.h"
-#include "match/player/PlayerDefenceLocal.h"
+#include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
 #include "shell/Game.h"
 #include "shell/Global.h"
 
-using namespace defence;
+using namespace playerlocal;
 
 namespace {
 
@@ -30,8 +30,6 @@ const int kSaveBehavior[22][2] = {
     {173, 150}, {177, 176}, {179, 178}, {181, 180}, {183, 182}, {185, 184}};
 
 int Sign(int v) { return v < 0 ? -1 : 1; }
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 } // namespace
 

@@ -4,11 +4,11 @@
 
 #include "match/ActionPowerGuage.h"
 #include "match/Input.h"
-#include "match/player/PlayerDefenceLocal.h"
+#include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
 #include "shell/Game.h"
 
-using namespace defence;
+using namespace playerlocal;
 
 namespace {
 

@@ -2,11 +2,11 @@
 // it, the body blocking it, diving at the owner's feet, and getting up or saving again.
 #include "match/player/Player.h"
 
-#include "match/player/PlayerDefenceLocal.h"
+#include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
 #include "shell/Game.h"
 
-using namespace defence;
+using namespace playerlocal;
 
 namespace {
 

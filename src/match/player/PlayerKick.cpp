@@ -14,45 +14,11 @@
 #include "shell/Game.h"
 
 #include <cstdint>
+#include "match/player/PlayerLocal.h"
+
+using namespace playerlocal;
 
 namespace {
-
-
-int Abs(int v) { return v < 0 ? -v : v; }
-int Max(int a, int b) { return a > b ? a : b; }
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-M3DXVector3 Ground(M3DXVector3 v)
-{
-    v.y = 0;
-    return v;
-}
-
-int GroundLength(const M3DXVector3& v) { return CVectorHelper::Distance(v.x, v.z); }
-
-int AngleOf(const M3DXVector3& v) { return CVectorHelper::DegreeFromCoordinate(v.x, v.z); }
-
-int DirOf(const M3DXVector3& v) { return CVectorHelper::DirFromCoordinate(v.x, v.z); }
-
-CDevice* DeviceOf(const CPlayer* p)
-{
-    const _TeamShareStatus* s = p->m_pShareStatus;
-    return s && s->pTeamManager ? s->pTeamManager->m_pDevice : nullptr;
-}
-
-void PlayStream(const CPlayer* p, int n)
-{
-    if (CDevice* device = DeviceOf(p))
-        if (CSoundManager* sound = device->GetSoundManager())
-            sound->PlayStream(n, 0);
-}
-
-void PlaySFX(const CPlayer* p, int n)
-{
-    if (CDevice* device = DeviceOf(p))
-        if (CSoundManager* sound = device->GetSoundManager())
-            sound->PlaySFX(static_cast<unsigned>(n), 0, 0);
-}
 
 void PlayBank(const CPlayer* p, int n)
 {

@@ -14,27 +14,13 @@
 #include "shell/Game.h"
 
 #include <cstdint>
+#include "match/player/PlayerLocal.h"
+
+using namespace playerlocal;
 
 namespace {
 
 constexpr int kGoalLineX = 135168;
-
-int Abs(int v) { return v < 0 ? -v : v; }
-int Min(int a, int b) { return a < b ? a : b; }
-int Max(int a, int b) { return a > b ? a : b; }
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-M3DXVector3 Ground(M3DXVector3 v)
-{
-    v.y = 0;
-    return v;
-}
-
-int GroundLength(const M3DXVector3& v) { return CVectorHelper::Distance(v.x, v.z); }
-
-int AngleOf(const M3DXVector3& v) { return CVectorHelper::DegreeFromCoordinate(v.x, v.z); }
-
-int DirOf(const M3DXVector3& v) { return CVectorHelper::DirFromCoordinate(v.x, v.z); }
 
 } // namespace
 

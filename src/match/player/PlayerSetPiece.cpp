@@ -5,12 +5,12 @@
 #include "engine/TouchScreen.h"
 #include "match/ActionPowerGuage.h"
 #include "match/Input.h"
-#include "match/player/PlayerDefenceLocal.h"
+#include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
 #include "match/view/GVCamera.h"
 #include "shell/Game.h"
 
-using namespace defence;
+using namespace playerlocal;
 
 namespace {
 

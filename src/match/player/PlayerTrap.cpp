@@ -8,22 +8,11 @@
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "shell/Game.h"
+#include "match/player/PlayerLocal.h"
+
+using namespace playerlocal;
 
 namespace {
-
-int Abs(int v) { return v < 0 ? -v : v; }
-
-M3DXVector3 Ground(M3DXVector3 v)
-{
-    v.y = 0;
-    return v;
-}
-
-CDevice* DeviceOf(const CPlayer* p)
-{
-    const _TeamShareStatus* s = p->m_pShareStatus;
-    return s && s->pTeamManager ? s->pTeamManager->m_pDevice : nullptr;
-}
 
 // How far the first touch pushes the ball, by behaviour.
 int PushLength(int b)

@@ -8,18 +8,11 @@
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "shell/Game.h"
+#include "match/player/PlayerLocal.h"
+
+using namespace playerlocal;
 
 namespace {
-
-int Abs(int v) { return v < 0 ? -v : v; }
-
-M3DXVector3 Ground(M3DXVector3 v)
-{
-    v.y = 0;
-    return v;
-}
-
-int GroundLength(const M3DXVector3& v) { return CVectorHelper::Distance(v.x, v.z); }
 
 M3DXVector3 AlongSector(int length, int sector) { return CVectorHelper::Vec3FromDirAndLen(length, sector & 15); }
 

@@ -8,25 +8,13 @@
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "shell/Game.h"
+#include "match/player/PlayerLocal.h"
+
+using namespace playerlocal;
 
 namespace {
 
 constexpr unsigned kSprintKey = 0x1000000;
-
-int Abs(int v) { return v < 0 ? -v : v; }
-int Max(int a, int b) { return a > b ? a : b; }
-
-M3DXVector3 Ground(M3DXVector3 v)
-{
-    v.y = 0;
-    return v;
-}
-
-int GroundLength(const M3DXVector3& v) { return CVectorHelper::Distance(v.x, v.z); }
-
-int AngleOf(const M3DXVector3& v) { return CVectorHelper::DegreeFromCoordinate(v.x, v.z); }
-
-int DirOf(const M3DXVector3& v) { return CVectorHelper::DirFromCoordinate(v.x, v.z); }
 
 bool In(int b, int lo, int hi) { return b >= lo && b <= hi; }
 

@@ -1,7 +1,6 @@
 #pragma once
-// Small helpers shared by the defending, set-piece and keeper files of the players layer: the
-// match services a player reaches through the shared status, and plane geometry on ground
-// points. Internal to src/match/player.
+// Small helpers shared by the files of the players layer: the match services a player reaches
+// through the shared status, and plane geometry on ground points. Internal to src/match/player.
 
 #include "Wireless/MultiPlayerManager3.h"
 #include "engine/SoundManager.h"
@@ -13,9 +12,12 @@
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
 
-namespace defence {
+namespace playerlocal {
 
 inline int Abs(int v) { return v < 0 ? -v : v; }
+inline int Min(int a, int b) { return a < b ? a : b; }
+inline int Max(int a, int b) { return a > b ? a : b; }
+inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 inline CDevice* DeviceOf(const CPlayer* p)
 {
@@ -56,6 +58,11 @@ inline void PlaySFX(const CPlayer* p, int number)
 }
 
 inline M3DXVector3 Ground(const M3DXVector3& v) { return M3DXVector3(v.x, 0, v.z); }
+
+// Length, angle and sector of a vector on the pitch plane.
+inline int GroundLength(const M3DXVector3& v) { return CVectorHelper::Distance(v.x, v.z); }
+inline int AngleOf(const M3DXVector3& v) { return CVectorHelper::DegreeFromCoordinate(v.x, v.z); }
+inline int DirOf(const M3DXVector3& v) { return CVectorHelper::DirFromCoordinate(v.x, v.z); }
 
 // The ball's movement this tick on the pitch plane.
 inline int GroundSpeedOf(const CFootBall* ball) { return CVectorHelper::Distance(ball->m_Velocity.x, ball->m_Velocity.z); }
@@ -114,4 +121,4 @@ inline void FaceAngle(_PlayerStatus& st, int angle)
     st.direction = static_cast<uint16_t>(CVectorHelper::DirFromDegree(angle & 0xFFFF));
 }
 
-} // namespace defence
+} // namespace playerlocal
