@@ -10,6 +10,7 @@
 #include "match/MatchStates.h"
 #include "match/TeamManager.h"
 #include "shell/Game.h"
+#include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -20,23 +21,6 @@
 #include <tuple>
 
 namespace {
-
-// Standard output of a command line, and its exit status.
-std::string RunCommand(const std::string& command, int* status)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        *status = -1;
-        return out;
-    }
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
-        out.append(buf.data(), n);
-    *status = pclose(pipe);
-    return out;
-}
 
 // The shortest match length: the fewest ticks for a whole match.
 constexpr int kShortLength = 4;

@@ -8,6 +8,7 @@
 #include "ShapePng.h"
 
 #include "match/MatchStates.h"
+#include "support/GameProcess.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -26,22 +27,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string RunCommand(const std::string& command, int* status)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        *status = -1;
-        return out;
-    }
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
-        out.append(buf.data(), n);
-    *status = pclose(pipe);
-    return out;
-}
 
 bool WriteFile(const std::string& path, const std::string& text)
 {

@@ -14,6 +14,10 @@
 #include <sys/types.h>
 #include <vector>
 
+// Runs a shell command line; its standard output, and pclose's status in *status (-1 when it
+// could not start).
+std::string RunCommand(const std::string& command, int* status);
+
 class XvfbServer {
 public:
     XvfbServer() = default;
