@@ -256,14 +256,8 @@ void CTeamManager::SetMatchState(int state, CTeam* team, int x, int z)
     case MATCH_STATE_PERIODEND:
         if (CanEndMatch()) {
             s.commentId = 4;
-        } else if (s.period == PERIOD_FIRST_HALF || s.period == PERIOD_EXTRA_FIRST) {
-            s.commentId = 0;
-        } else if (s.period == PERIOD_SECOND_HALF) {
-            const bool shootOutNext = m_pDevice && m_pDevice->m_NewMatchInfo.matchType == 0 &&
-                                      s.penaltiesAfterNormalTime && !IsInCompetition();
-            s.commentId = shootOutNext ? 2 : 1;
-        } else if (s.period == PERIOD_EXTRA_SECOND) {
-            s.commentId = 2;
+        } else {
+            s.commentId = PeriodEndCommentId(s.commentId);
         }
         break;
     default:
@@ -775,4 +769,19 @@ int CTeamManager::UpdatePlacement()
         break;
     }
     return 0;
+}
+
+int CTeamManager::PeriodEndCommentId(int current) const
+{
+    const int period = m_ShareStatus.period;
+    if (period == PERIOD_FIRST_HALF || period == PERIOD_EXTRA_FIRST)
+        return 0;
+    if (period == PERIOD_SECOND_HALF) {
+        const bool shootOutNext = m_pDevice && m_pDevice->m_NewMatchInfo.matchType == 0 &&
+                                  m_ShareStatus.penaltiesAfterNormalTime && !IsInCompetition();
+        return shootOutNext ? 2 : 1;
+    }
+    if (period == PERIOD_EXTRA_SECOND)
+        return 2;
+    return current;
 }

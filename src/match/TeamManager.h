@@ -253,6 +253,9 @@ private:
     static bool IsTouchClicked();
     bool IsShootOut() const { return m_ShareStatus.period == PERIOD_SHOOTOUT; }
     bool IsInCompetition() const;
+    // The commentary of a period's end that does not end the match (half time, full time before
+    // extra time or a shoot-out); `current` where the period has none.
+    int PeriodEndCommentId(int current) const;
     bool IsOnlineLobbyMatch() const;
     int RestartSide() const;
 

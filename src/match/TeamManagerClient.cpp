@@ -107,14 +107,8 @@ void CTeamManager::SetMatchStateForClient(int state, CTeam* team, int x, int z)
             s.commentId = 4;
             if (IsOnlineLobbyMatch())
                 CProfileManager::GetProfileManager()->AddEnd();
-        } else if (s.period == PERIOD_FIRST_HALF || s.period == PERIOD_EXTRA_FIRST) {
-            s.commentId = 0;
-        } else if (s.period == PERIOD_SECOND_HALF) {
-            const bool shootOutNext = m_pDevice && m_pDevice->m_NewMatchInfo.matchType == 0 &&
-                                      s.penaltiesAfterNormalTime && !IsInCompetition();
-            s.commentId = shootOutNext ? 2 : 1;
-        } else if (s.period == PERIOD_EXTRA_SECOND) {
-            s.commentId = 2;
+        } else {
+            s.commentId = PeriodEndCommentId(s.commentId);
         }
         break;
     case MATCH_STATE_INJURY:
