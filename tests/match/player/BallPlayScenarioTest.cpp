@@ -36,8 +36,14 @@ protected:
     PlayerWorld world;
 };
 
-TEST_F(BallPlay, AGroundPassIsControlledByTheReceiver)
+// The draws (the pass's aim error, and with it the pace and the tick at which the ball reaches
+// him; the first touch's push) must not decide whether a still receiver facing a firm ground
+// pass stops it: the trap is the only ground touch open to him.
+class GroundPassReception : public BallPlay, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(GroundPassReception, TheReceiverControlsIt)
 {
+    std::srand(GetParam());
     CPlayer* passer = world.Player(0, 6);
     CPlayer* receiver = world.Player(0, 7);
     world.ClearPitchBut({passer, receiver});
@@ -65,6 +71,8 @@ TEST_F(BallPlay, AGroundPassIsControlledByTheReceiver)
     EXPECT_LT(Distance(world.Ball()->m_Position, receiver->m_Status.position), 2500);
     EXPECT_LT(Distance(receiver->m_Status.position, M3DXVector3(0, 0, 0)), 2000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GroundPassReception, ::testing::Values(1u, 2u, 3u, 4u, 5u, 7u, 11u, 42u, 99u, 1234u, 31337u, 65535u));
 
 TEST_F(BallPlay, AnOpponentAcrossThePassInterceptsIt)
 {
