@@ -27,6 +27,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A failed X request (the window briefly unviewable while it is mapped or resized gives BadMatch)
+// is noted rather than ending the test process, as Xlib's default handler would; the capture is
+// then tried again at the next poll.
+int g_xErrors = 0;
+int NoteXError(Display*, XErrorEvent*)
+{
+    ++g_xErrors;
+    return 0;
+}
+
 // libX11 is taken at run time: only this test reads the screen back.
 struct X11 {
     void* lib = nullptr;
@@ -37,6 +47,7 @@ struct X11 {
     Status (*FetchName)(Display*, Window, char**) = nullptr;
     int (*Free)(void*) = nullptr;
     Window (*DefaultRoot)(Display*) = nullptr;
+    XErrorHandler (*SetErrorHandler)(XErrorHandler) = nullptr;
     Display* display = nullptr;
 
     bool Open(const std::string& name)
@@ -51,8 +62,11 @@ struct X11 {
         FetchName = reinterpret_cast<decltype(FetchName)>(dlsym(lib, "XFetchName"));
         Free = reinterpret_cast<decltype(Free)>(dlsym(lib, "XFree"));
         DefaultRoot = reinterpret_cast<decltype(DefaultRoot)>(dlsym(lib, "XDefaultRootWindow"));
-        if (!OpenDisplay || !CloseDisplay || !GetImage || !QueryTree || !FetchName || !Free || !DefaultRoot)
+        SetErrorHandler = reinterpret_cast<decltype(SetErrorHandler)>(dlsym(lib, "XSetErrorHandler"));
+        if (!OpenDisplay || !CloseDisplay || !GetImage || !QueryTree || !FetchName || !Free || !DefaultRoot ||
+            !SetErrorHandler)
             return false;
+        SetErrorHandler(NoteXError);
         display = OpenDisplay(name.c_str());
         return display != nullptr;
     }
@@ -79,9 +93,14 @@ struct Shot {
 
 bool Capture(X11& x, unsigned long window, Shot& shot)
 {
+    const int errors = g_xErrors;
+    // A round trip: a failure has reached the handler by the time it returns.
     XImage* image = x.GetImage(x.display, window, 0, 0, 480, 320, AllPlanes, ZPixmap);
-    if (!image)
+    if (!image || g_xErrors != errors) {
+        if (image)
+            image->f.destroy_image(image);
         return false;
+    }
     shot.rgb.resize(480 * 320 * 3);
     const bool ok = image->bits_per_pixel == 32;
     for (int y = 0; ok && y < 320; ++y)
