@@ -279,3 +279,64 @@ TEST_F(PlayerMove, WithoutAnimationDataTurnsAndEmotionsStillEnd)
 }
 
 } // namespace
+
+// The team AI moves a run's point while the runner may still be in another state (a pass he has
+// just played, a wait). Only a run in progress takes the new point's pace: a passer must not be
+// left with a sprint's speed, which the next tackle would read as him running flat out. Both sides
+// alike: the side ticked first would otherwise meet the other side's passers with that speed.
+TEST_F(PlayerMove, MovingTheRunsPointLeavesAPlayerInAnotherStateAlone)
+{
+    struct Case {
+        const char* name;
+        int side;
+        int state;
+    } cases[] = {
+        {"wait, home", 0, PLAYER_STATE_WAIT},
+        {"wait, away", 1, PLAYER_STATE_WAIT},
+        {"pass, home", 0, PLAYER_STATE_SHORTPASS},
+        {"pass, away", 1, PLAYER_STATE_SHORTPASS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPlayer* q = world.Player(c.side, 6);
+        world.ClearPitchBut({q});
+        // Mirrored: each side faces and runs toward the goal it attacks.
+        const int ahead = q->m_pTeam->m_iAttackFlag ? 1 : -1;
+        world.Place(q, 0, ahead * 20000, ahead > 0 ? 4 : 12);
+        _Cmd_Param_RunTo run = {RUNTO_MODE_LEVEL, 1, 1, M3DXVector3(ahead * 60000, 0, ahead * 20000)};
+        q->SetCommand(PLAYER_COMMAND_RUNTO, &run);
+        _State_Param_ShortPass pass = {};
+        if (c.state == PLAYER_STATE_SHORTPASS) {
+            world.GiveBallAtFeet(q, 900);
+            pass.behavior = 140;
+            pass.kickDirection = ahead > 0 ? 4 : 12;
+            pass.target = M3DXVector3(ahead * 30000, 0, ahead * 20000);
+        }
+        q->SetState(c.state, c.state == PLAYER_STATE_WAIT ? nullptr : &pass);
+        ASSERT_EQ(q->m_Status.state, c.state);
+        const int speed = q->m_Status.targetSpeed;
+        const M3DXVector3 velocity = q->m_Status.velocity;
+        ASSERT_LE(speed, q->m_Status.jogSpeed);
+
+        M3DXVector3 point(ahead * 70000, 0, ahead * 25000);
+        q->m_CmdRunTo.ModifyDestination(&point);
+        EXPECT_EQ(q->m_Status.state, c.state);
+        EXPECT_EQ(q->m_Status.targetSpeed, speed);
+        EXPECT_EQ(q->m_Status.velocity, velocity);
+        // The command keeps the new point for the run it starts later.
+        EXPECT_EQ(q->m_CmdRunTo.GetParam().destination, point);
+    }
+}
+
+// A run in progress does take the new point.
+TEST_F(PlayerMove, MovingTheRunsPointRedirectsARunInProgress)
+{
+    _Cmd_Param_RunTo run = {RUNTO_MODE_LEVEL, 0, 1, M3DXVector3(60000, 0, 20000)};
+    p->SetCommand(PLAYER_COMMAND_RUNTO, &run);
+    world.Tick(3);
+    ASSERT_EQ(p->m_Status.state, PLAYER_STATE_RUNTO);
+    M3DXVector3 point(50000, 0, 30000);
+    p->m_CmdRunTo.ModifyDestination(&point);
+    EXPECT_EQ(p->m_Status.destination, point);
+    EXPECT_EQ(p->m_StateRunTo.GetDestination(), point);
+}
