@@ -57,11 +57,7 @@ void CPlayerCmd_RunTo::ModifyDestination(M3DXVector3* destination)
         return;
     m_Param.destination = *destination;
     m_Param.destination.y = 0;
-    // Only a run in progress is redirected: the run state writes the player's speed, and a player
-    // still in another state (a pass, a trap) would otherwise carry a sprint's speed into it. The
-    // command's own destination is kept for the run it starts later.
-    if (m_pStatus->state == PLAYER_STATE_RUNTO)
-        m_pPlayer->m_StateRunTo.ModifyDestination(&m_Param.destination);
+    m_pPlayer->m_StateRunTo.ModifyDestination(&m_Param.destination);
 }
 
 void CPlayerCmd_RunTo::UpdateCommand()

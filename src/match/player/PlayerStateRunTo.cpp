@@ -537,8 +537,11 @@ void CPlayerState_RunTo::ModifyDestination(M3DXVector3* destination)
     const M3DXVector3 d = ToDestination();
     const int k = CVectorHelper::DirDiff(st.direction, CVectorHelper::DirFromCoordinate(d.x, d.z));
     const int command = st.command;
-    if ((Abs(k) < 5 && st.targetSpeed <= st.jogSpeed) || command == PLAYER_COMMAND_PRESS ||
-        command == PLAYER_COMMAND_INPUTHANDLE || command == PLAYER_COMMAND_GETBALL)
+    // A run not yet under way (the team AI moves its point while the player still passes, traps
+    // or turns) keeps the new point for later but leaves the present state's speed alone.
+    const bool running = st.state == PLAYER_STATE_RUNTO;
+    if (running && ((Abs(k) < 5 && st.targetSpeed <= st.jogSpeed) || command == PLAYER_COMMAND_PRESS ||
+                    command == PLAYER_COMMAND_INPUTHANDLE || command == PLAYER_COMMAND_GETBALL))
         st.targetSpeed = m_Param.speed;
     m_bTurning = 1;
 }
