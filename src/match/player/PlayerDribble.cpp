@@ -349,7 +349,16 @@ void CPlayerState_RunToWithBall::Start(void* param)
     const int facing = st.direction & 15;
     const bool reach = (st.behavior == 203 && p->CheckCanCollideBall(2500, facing, 0, 2000, 0, -1, -1)) ||
                        p->CheckCanCollideBall(1000, facing, 0, 2000, 0, -1, -1) || st.ballDistance < 1200;
-    if (reach && (!m_pInput || m_pInput->GetHoldDirection() == facing))
+    // Only a player who means to go that way pushes the ball on ahead: a computer dribbler whose
+    // target lies well off his facing and who found no turn with the ball would otherwise chase
+    // his own touches straight on, however far behind him the target is (even into his own net).
+    // Without the touch he runs to the ball, and the next start tries the turn again.
+    bool wantsFacing = true;
+    if (m_pInput)
+        wantsFacing = m_pInput->GetHoldDirection() == facing;
+    else if (st.command == PLAYER_COMMAND_DRIBBLE)
+        wantsFacing = CVectorHelper::DirDiffAbsIn(1, facing, DirOf(Ground(m_Param.destination - st.position)));
+    if (reach && wantsFacing)
         SendBallDribble(facing, -1);
     if (CheckInAirAction() || CheckNeedTurnToBall())
         return;
