@@ -273,6 +273,52 @@ TEST_F(BallPlay, ADribblerTurnsAQuarterAndAHalfWithTheBall)
     }
 }
 
+TEST_F(BallPlay, ADribblerSteeredOffHisLineStopsCarryingTheBallStraightOn)
+{
+    // The team AI moves a running dribbler's target a step ahead of him, two or four sectors off
+    // his facing, every tick (as it does when an opponent shuts the way he wants to go). Running
+    // towards his own goal, he must not push the ball on along his facing while the turn it asks
+    // for is not found: that carried it into his own net.
+    struct Case {
+        int offset; // sectors from his facing to the target
+    } cases[] = {{2}, {-2}, {4}, {-4}};
+    for (const Case& c : cases) {
+        CPlayer* dribbler = world.Player(0, 7);
+        world.ClearPitchBut({dribbler});
+        world.Place(dribbler, -20000, -4600, 12);
+        world.GiveBallAtFeet(dribbler, 1000);
+        _Cmd_Param_Dribble dribble = {0, M3DXVector3(-130000, 0, -4600)};
+        dribbler->SetCommand(PLAYER_COMMAND_DRIBBLE, &dribble);
+        // Up to pace on his way back first.
+        world.Tick(40);
+        ASSERT_EQ(Owner(), dribbler) << c.offset;
+        ASSERT_EQ(dribbler->m_Status.direction & 15, 12) << c.offset;
+        const int startX = dribbler->m_Status.position.x;
+        int straightOn = 0;
+        bool turned = false;
+        for (int i = 0; i < 120 && !turned; ++i) {
+            M3DXVector3 target =
+                dribbler->m_Status.position + CVectorHelper::Vec3FromDirAndLen(4096, (12 + c.offset) & 15);
+            target.y = 0;
+            if (dribbler->m_Status.command == PLAYER_COMMAND_DRIBBLE && !dribbler->IsCommandFinished()) {
+                dribbler->m_CmdDribble.ModifyDestination(&target);
+            } else {
+                _Cmd_Param_Dribble on = {0, target};
+                dribbler->SetCommand(PLAYER_COMMAND_DRIBBLE, &on);
+            }
+            world.Tick();
+            turned = (dribbler->m_Status.direction & 15) != 12;
+            if (!turned)
+                straightOn = startX - dribbler->m_Status.position.x;
+            ASSERT_EQ(Owner(), dribbler) << c.offset << " tick " << i;
+        }
+        EXPECT_TRUE(turned) << c.offset << ": still facing his own goal";
+        // About five metres before he turns, not the length of his half.
+        EXPECT_LT(straightOn, 13000) << c.offset;
+        EXPECT_GT(world.Ball()->m_Position.x, -120000) << c.offset;
+    }
+}
+
 TEST_F(BallPlay, AHardShotThatCannotBeControlledIsDeflected)
 {
     CPlayer* shooter = world.Player(1, 9);
