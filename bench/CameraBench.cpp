@@ -1,6 +1,8 @@
 // The match presentation's per-frame bookkeeping: the camera's frame in play (focus, smoothing,
 // look-ahead, the view and its matrix), the replay ring's capture and store of a frame with a
 // net moving, and both goal nets simulated and drawn on the headless context.
+#include "MatchManagersWorld.h"
+
 #include "engine/ResFile.h"
 #include "engine/ResourceManager.h"
 #include "engine/SoundManager.h"
@@ -26,32 +28,10 @@
 namespace {
 
 // The match managers with the players bound, a normal match in open play.
-struct PresentationWorld {
-    CResourceManager packs;
-    CResourceManager* previous;
-    CResFile pack;
-    CGame* game;
-    CGlobal* global;
-    CSoundManager* sound;
-    CAIManager* ai;
+struct PresentationWorld : MatchManagersWorld {
 
     PresentationWorld()
     {
-        std::srand(1);
-        previous = GetResourceManager();
-        SetResourceManager(&packs);
-        if (pack.Open((std::string(GV_GAME_DIR) + "/res.pak").c_str()))
-            packs.AddResFile(&pack, CResourceManager::SLOT_COUNT);
-        game = new CGame;
-        global = new CGlobal(game);
-        SetGlobal(global);
-        game->SetGVCamera(new CGVCamera);
-        sound = new CSoundManager;
-        ai = new CAIManager;
-        ai->SetGame(game);
-        ai->InitializeSoundManager(sound);
-        while (ai->InitializeAIManagerByStep(nullptr) != 0) {
-        }
         ai->GetAnimationManager()->Initialize(nullptr);
         ai->GetDevice()->InitializeNewMatchInfo(nullptr);
         ai->GetDevice()->NewMatch(0, 0);
@@ -59,15 +39,6 @@ struct PresentationWorld {
         flow->SetPlacementState(PLACEMENT_STATE_RESTART);
         flow->SetMatchState(MATCH_STATE_OPENPLAY, nullptr, -1, -1);
         ai->GetGVCamera()->ResetCameraModeStack(1);
-    }
-    ~PresentationWorld()
-    {
-        delete ai;
-        delete sound;
-        delete game;
-        SetGlobal(nullptr);
-        delete global;
-        SetResourceManager(previous);
     }
 };
 

@@ -4,6 +4,8 @@
 // and the shove grid. Reported per player. Then a whole match tick with the ball contested: a
 // pass played between two team-mates with an opponent sent for it as well, the three of them
 // predicting their contact with the ball every tick, played again whenever someone has it.
+#include "MatchManagersWorld.h"
+
 #include "engine/ResFile.h"
 #include "engine/ResourceManager.h"
 #include "engine/SoundManager.h"
@@ -27,33 +29,11 @@
 namespace {
 
 // The match managers with the built animations, a normal match in open play.
-struct PlayerTickWorld {
-    CResourceManager packs;
-    CResourceManager* previous;
-    CResFile pack;
-    CGame* game;
-    CGlobal* global;
-    CSoundManager* sound;
-    CAIManager* ai;
+struct PlayerTickWorld : MatchManagersWorld {
     int destinationTurn = 0;
 
     PlayerTickWorld()
     {
-        std::srand(1);
-        previous = GetResourceManager();
-        SetResourceManager(&packs);
-        if (pack.Open((std::string(GV_GAME_DIR) + "/res.pak").c_str()))
-            packs.AddResFile(&pack, CResourceManager::SLOT_COUNT);
-        game = new CGame;
-        global = new CGlobal(game);
-        SetGlobal(global);
-        game->SetGVCamera(new CGVCamera);
-        sound = new CSoundManager;
-        ai = new CAIManager;
-        ai->SetGame(game);
-        ai->InitializeSoundManager(sound);
-        while (ai->InitializeAIManagerByStep(nullptr) != 0) {
-        }
         ai->GetAnimationManager()->Initialize(nullptr);
         ai->GetDevice()->InitializeNewMatchInfo(nullptr);
         ai->GetDevice()->NewMatch(0, 0);
@@ -76,15 +56,6 @@ struct PlayerTickWorld {
             for (int i = 0; i < 11; ++i)
                 flow->GetTeam(side)->GetPlayer(i)->ApplyPlayerStatistics();
         flow->EnableReferee(1, flow->GetTeam(1)->GetPlayer(5), 1, nullptr);
-    }
-    ~PlayerTickWorld()
-    {
-        delete ai;
-        delete sound;
-        delete game;
-        SetGlobal(nullptr);
-        delete global;
-        SetResourceManager(previous);
     }
 
     // Runners with a finished run get the next point of a round across the pitch.

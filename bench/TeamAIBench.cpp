@@ -2,6 +2,8 @@
 // covering and marking for the side without the ball, support for the side with it) and the 18
 // pools of each side, with the ball owner carrying the ball round a loop through both halves.
 // The players themselves are not run. Reported per side.
+#include "MatchManagersWorld.h"
+
 #include "engine/ResFile.h"
 #include "engine/ResourceManager.h"
 #include "engine/SoundManager.h"
@@ -24,33 +26,11 @@
 
 namespace {
 
-struct TeamTickWorld {
-    CResourceManager packs;
-    CResourceManager* previous;
-    CResFile pack;
-    CGame* game;
-    CGlobal* global;
-    CSoundManager* sound;
-    CAIManager* ai;
+struct TeamTickWorld : MatchManagersWorld {
     int turn = 0;
 
     TeamTickWorld()
     {
-        std::srand(1);
-        previous = GetResourceManager();
-        SetResourceManager(&packs);
-        if (pack.Open((std::string(GV_GAME_DIR) + "/res.pak").c_str()))
-            packs.AddResFile(&pack, CResourceManager::SLOT_COUNT);
-        game = new CGame;
-        global = new CGlobal(game);
-        SetGlobal(global);
-        game->SetGVCamera(new CGVCamera);
-        sound = new CSoundManager;
-        ai = new CAIManager;
-        ai->SetGame(game);
-        ai->InitializeSoundManager(sound);
-        while (ai->InitializeAIManagerByStep(nullptr) != 0) {
-        }
         CDevice* device = ai->GetDevice();
         device->InitializeNewMatchInfo(nullptr);
         device->m_NewMatchInfo.difficulty = 4;
@@ -66,15 +46,6 @@ struct TeamTickWorld {
                 M3DXVector3 at((i * 23000 - 115000) * (side ? -1 : 1), 0, ((i * 37) % 11 - 5) * 14000);
                 flow->GetTeam(side)->GetPlayer(i)->SetPosition(&at);
             }
-    }
-    ~TeamTickWorld()
-    {
-        delete ai;
-        delete sound;
-        delete game;
-        SetGlobal(nullptr);
-        delete global;
-        SetResourceManager(previous);
     }
 
     void Tick()
