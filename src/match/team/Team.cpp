@@ -391,11 +391,11 @@ void CTeam::SetStartingLineUp()
 // ---------------------------------------------------------------------------------------------
 // Abilities
 
-void CTeam::RestorePlayerAbility(int place)
+namespace {
+
+// The match abilities from the squad record's, which stores them in another order.
+void CopyRecordAbility(const uint8_t* b, uint8_t* a)
 {
-    const int slot = MemberAt(place);
-    const uint8_t* b = m_PlayerDataBase[slot].ability;
-    uint8_t* a = m_Ability[slot];
     a[0] = b[0];
     a[1] = b[3];
     a[2] = b[4];
@@ -405,6 +405,14 @@ void CTeam::RestorePlayerAbility(int place)
     a[6] = b[2];
     a[7] = b[7];
     a[8] = b[8];
+}
+
+} // namespace
+
+void CTeam::RestorePlayerAbility(int place)
+{
+    const int slot = MemberAt(place);
+    CopyRecordAbility(m_PlayerDataBase[slot].ability, m_Ability[slot]);
     // The derived abilities follow, so none keeps a value from a change now undone.
     CalculatePlayerExtraAbility(slot);
 }
@@ -439,17 +447,7 @@ void CTeam::SetInjuryPlayerAbility(int place)
 void CTeam::BackupPlayerAbility()
 {
     for (int slot = 0; slot < kSquadSize; ++slot) {
-        const uint8_t* b = m_PlayerDataBase[slot].ability;
-        uint8_t* a = m_Ability[slot];
-        a[0] = b[0];
-        a[1] = b[3];
-        a[2] = b[4];
-        a[3] = b[5];
-        a[4] = b[6];
-        a[5] = b[1];
-        a[6] = b[2];
-        a[7] = b[7];
-        a[8] = b[8];
+        CopyRecordAbility(m_PlayerDataBase[slot].ability, m_Ability[slot]);
         CalculatePlayerExtraAbility(slot);
     }
 }
