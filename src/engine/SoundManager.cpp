@@ -12,6 +12,7 @@
 #include "shell/Game.h"
 #include "shell/GameState.h"
 #include "shell/Global.h"
+#include "engine/XorShift.h"
 
 int16_t g_iNoiseCount;
 int16_t g_iNoiseLoop;
@@ -450,12 +451,7 @@ void CSoundManager::DecideChants()
 int CSoundManager::Random(int n)
 {
     // A generator of the sound manager's own (xorshift): chants never consume the match's draws.
-    uint32_t x = m_uRandom;
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    m_uRandom = x;
-    return n <= 0 ? 0 : int(x % uint32_t(n + 1));
+    return XorShift32UpTo(m_uRandom, n);
 }
 
 bool CSoundManager::HasNoiseEnded() const

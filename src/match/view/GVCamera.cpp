@@ -1,5 +1,6 @@
 #include "match/view/GVCamera.h"
 
+#include "engine/XorShift.h"
 #include "match/AIManager.h"
 #include "match/FootBall.h"
 #include "match/MatchStates.h"
@@ -466,11 +467,5 @@ void CGVCamera::GenerateViewMatrix()
 
 int CGVCamera::Random(int n)
 {
-    // xorshift32
-    uint32_t x = m_uRandom;
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    m_uRandom = x;
-    return n <= 0 ? 0 : int(x % uint32_t(n + 1));
+    return XorShift32UpTo(m_uRandom, n);
 }

@@ -1,4 +1,5 @@
 #include "Synth.h"
+#include "engine/XorShift.h"
 
 #include <cmath>
 
@@ -44,15 +45,7 @@ double Exp(double x)
     return std::ldexp(sum, int(k));
 }
 
-uint32_t Rng::Next()
-{
-    uint32_t x = m_state;
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    m_state = x;
-    return x;
-}
+uint32_t Rng::Next() { return XorShift32(m_state); }
 
 static Biquad MakeBiquad(double b0, double b1, double b2, double a0, double a1, double a2);
 
