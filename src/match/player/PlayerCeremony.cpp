@@ -6,8 +6,11 @@
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
+#include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
 #include "shell/Game.h"
+
+using namespace playerlocal;
 
 namespace {
 
@@ -15,15 +18,6 @@ constexpr int kGoalLineX = 135168;
 // The referee stands this far in front of the booked player; the ball lies further on.
 constexpr int kRefereeDistance = 12000;
 constexpr int kBallBeyondReferee = 15000;
-
-int Abs(int v) { return v < 0 ? -v : v; }
-
-M3DXVector3 Along(const M3DXVector3& v, int len)
-{
-    M3DXVector3 out = CVectorHelper::Vec3FromCoordinateAndLen(len, v.x, v.z);
-    out.y = 0;
-    return out;
-}
 
 CSoundManager* SoundOf(const CPlayer* p)
 {

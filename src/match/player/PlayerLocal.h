@@ -64,6 +64,20 @@ inline int GroundLength(const M3DXVector3& v) { return CVectorHelper::Distance(v
 inline int AngleOf(const M3DXVector3& v) { return CVectorHelper::DegreeFromCoordinate(v.x, v.z); }
 inline int DirOf(const M3DXVector3& v) { return CVectorHelper::DirFromCoordinate(v.x, v.z); }
 
+// v scaled to length len on the pitch plane (zero stays zero).
+inline M3DXVector3 Along(const M3DXVector3& v, int len)
+{
+    M3DXVector3 out = CVectorHelper::Vec3FromCoordinateAndLen(len, v.x, v.z);
+    out.y = 0;
+    return out;
+}
+
+// Dot product of two 4096-long plane vectors, in 4096ths.
+inline int UnitDot(const M3DXVector3& a, const M3DXVector3& b)
+{
+    return static_cast<int>((static_cast<int64_t>(a.x) * b.x + static_cast<int64_t>(a.z) * b.z) >> 12);
+}
+
 // The ball's movement this tick on the pitch plane.
 inline int GroundSpeedOf(const CFootBall* ball) { return CVectorHelper::Distance(ball->m_Velocity.x, ball->m_Velocity.z); }
 

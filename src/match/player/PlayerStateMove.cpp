@@ -8,9 +8,12 @@
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
+#include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
 
 #include <cstdint>
+
+using namespace playerlocal;
 
 namespace {
 
@@ -23,22 +26,6 @@ constexpr int kFieldX = 137728;
 constexpr int kFieldZ = 88576;
 constexpr int kPenaltyAreaX = 92160;
 constexpr int kMaxTurnPerTick = 1800;
-
-int Abs(int v) { return v < 0 ? -v : v; }
-
-int PlaneLength(const M3DXVector3& v) { return CVectorHelper::Distance(v.x, v.z); }
-
-M3DXVector3 Along(const M3DXVector3& v, int len)
-{
-    M3DXVector3 out = CVectorHelper::Vec3FromCoordinateAndLen(len, v.x, v.z);
-    out.y = 0;
-    return out;
-}
-
-int UnitDot(const M3DXVector3& a, const M3DXVector3& b)
-{
-    return static_cast<int>((static_cast<int64_t>(a.x) * b.x + static_cast<int64_t>(a.z) * b.z) >> 12);
-}
 
 int AngleOf(int sector) { return CVectorHelper::DegreeFromDir(sector & 15); }
 
@@ -53,7 +40,7 @@ void KeepInRange(CPlayer* p)
         const CTeam* restart = s->pRestartTaker ? s->pRestartTaker->m_pTeam : s->pRestartTeam;
         if (restart && restart != p->m_pTeam) {
             const M3DXVector3 out = st.position - ball->m_Position;
-            if (PlaneLength(out) < kRestartRing) {
+            if (GroundLength(out) < kRestartRing) {
                 const M3DXVector3 dir = out.x == 0 && out.z == 0 ? CVectorHelper::Vec3FromDirAndLen(4096, (st.direction + 8) & 15) : out;
                 st.position = ball->m_Position + Along(dir, kRestartRing);
                 st.position.y = 0;
@@ -154,7 +141,7 @@ void CPlayerState_Wait::Update()
 
     // 5. A loose or opposing ball running into him.
     if ((!owner || owner->m_pTeam != p->m_pTeam) && m_pFootBall) {
-        const int moved = PlaneLength(m_pFootBall->m_Position - m_pFootBall->m_PrevPosition);
+        const int moved = GroundLength(m_pFootBall->m_Position - m_pFootBall->m_PrevPosition);
         p->CheckAndReflectBall(moved < 1000 ? moved : 1000, -1);
     }
 
@@ -465,7 +452,7 @@ void CPlayerState_Inertia::Start(void* param)
     }
     M3DXVector3 rest;
     m_pFootBall->GetBallCurrentDest(&rest, nullptr);
-    if (PlaneLength(rest - st.position) <= 10000) {
+    if (GroundLength(rest - st.position) <= 10000) {
         p->SetBehavior(st.speed > st.runSpeed ? 17 : 16);
         st.targetSpeed = (st.jogSpeed + st.runSpeed) / 2;
     } else {

@@ -6,33 +6,18 @@
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
+#include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
 
 #include <cstdint>
+
+using namespace playerlocal;
 
 namespace {
 
 // Most a run's heading turns in one tick.
 constexpr int kMaxTurnPerTick = 1800;
 constexpr unsigned kSlideKey = 0x800;
-
-int Abs(int v) { return v < 0 ? -v : v; }
-
-int PlaneLength(const M3DXVector3& v) { return CVectorHelper::Distance(v.x, v.z); }
-
-// v scaled to length len on the pitch plane (zero stays zero).
-M3DXVector3 Along(const M3DXVector3& v, int len)
-{
-    M3DXVector3 out = CVectorHelper::Vec3FromCoordinateAndLen(len, v.x, v.z);
-    out.y = 0;
-    return out;
-}
-
-// Dot product of two 4096-long plane vectors, in 4096ths.
-int UnitDot(const M3DXVector3& a, const M3DXVector3& b)
-{
-    return static_cast<int>((static_cast<int64_t>(a.x) * b.x + static_cast<int64_t>(a.z) * b.z) >> 12);
-}
 
 } // namespace
 
@@ -100,8 +85,8 @@ void CPlayerState_RunTo::SetComplete(bool complete)
 
 void CPlayerState_RunTo::DoAction()
 {
-    const int distance = PlaneLength(ToDestination());
-    if (distance < PlaneLength(m_pStatus->velocity)) {
+    const int distance = GroundLength(ToDestination());
+    if (distance < GroundLength(m_pStatus->velocity)) {
         SetComplete(true);
         return;
     }
@@ -194,7 +179,7 @@ void CPlayerState_RunTo::DeterminSpeedAndBehavior()
                                             (m_pFootBall->m_Buffer.currentFrame + 4)
                                       : 0;
             if (f > 0) {
-                speed = PlaneLength(d) / f;
+                speed = GroundLength(d) / f;
                 if (speed >= st.sprintSpeed) {
                     speed = st.sprintSpeed;
                     behavior = 3;
@@ -356,7 +341,7 @@ void CPlayerState_RunTo::CheckSpeedToFollowBall()
         st.velocity = Along(m_RunDirection, st.jogSpeed);
         break;
     case 0: {
-        int len = PlaneLength(shadow - st.position);
+        int len = GroundLength(shadow - st.position);
         len = len < st.jogSpeed ? st.jogSpeed : len > st.sprintSpeed ? st.sprintSpeed : len;
         st.velocity = Along(m_RunDirection, len);
         break;
@@ -396,9 +381,9 @@ void CPlayerState_RunTo::CheckSpeedToRunToDestAtLimitFrame()
     }
     const M3DXVector3 ballStep = m_pFootBall->m_Position - m_pFootBall->m_PrevPosition;
     const int t = m_pPlayer->GetGameTickOffset();
-    const int ballSpeed = t > 0 ? PlaneLength(ballStep) * 50 / t : 0;
+    const int ballSpeed = t > 0 ? GroundLength(ballStep) * 50 / t : 0;
     if (ballSpeed > 639) {
-        const int needed = PlaneLength(d) / left;
+        const int needed = GroundLength(d) / left;
         int speed, behavior;
         if (needed < st.sprintSpeed) {
             if (st.targetSpeed > st.jogSpeed)
@@ -431,7 +416,7 @@ bool CPlayerState_RunTo::CheckArrival()
     int t = m_pPlayer->GetTickTimeOffset();
     if (t < 1)
         t = 1;
-    const int r = PlaneLength(d) * 50 / t;
+    const int r = GroundLength(d) * 50 / t;
     if (r > 4800)
         return false;
     bool arrived = st.targetSpeed > st.jogSpeed ? r <= 1199 : r < 600;
@@ -494,7 +479,7 @@ void CPlayerState_RunTo::Update()
     // 4. Steering.
     if (!CheckNeedSlowDown()) {
         if (CheckNeedTurnTo()) {
-            if (PlaneLength(ToDestination()) >= PlaneLength(st.velocity))
+            if (GroundLength(ToDestination()) >= GroundLength(st.velocity))
                 DoTurnTo();
             else
                 SetComplete(true);

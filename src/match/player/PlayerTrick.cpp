@@ -7,8 +7,8 @@
 #include "match/Input.h"
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
-#include "shell/Game.h"
 #include "match/player/PlayerLocal.h"
+#include "shell/Game.h"
 
 using namespace playerlocal;
 
