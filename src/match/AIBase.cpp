@@ -1,5 +1,7 @@
 #include "match/AIBase.h"
 
+#include "match/Device.h"
+
 CAIBase::CAIBase()
     : m_pDevice(nullptr), m_pInputManager(nullptr), m_pVectorHelper(nullptr), m_pFootBall(nullptr),
       m_pTeamManager(nullptr), m_pAnimationManager(nullptr), m_pPlayerShove(nullptr), m_pCamera(nullptr),
@@ -20,4 +22,11 @@ void CAIBase::SetupManager(CDevice* device, CInputManager* inputManager, CVector
     m_pPlayerShove = playerShove;
     m_pCamera = camera;
     m_pAIManager = aiManager;
+}
+
+int CAIBase::Random(int n) const { return MatchRandom(m_pDevice ? m_pDevice->GetRandom() : nullptr, n); }
+
+int CAIBase::Random(int a, int b) const
+{
+    return MatchRandom(m_pDevice ? m_pDevice->GetRandom() : nullptr, a, b);
 }

@@ -30,4 +30,9 @@ public:
     CPlayerShove* m_pPlayerShove;
     CGVCamera* m_pCamera;
     CAIManager* m_pAIManager;
+
+protected:
+    // Draws from the match context's random sequence (0 before the managers are wired).
+    int Random(int n) const;
+    int Random(int a, int b) const;
 };

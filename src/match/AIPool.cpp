@@ -1,6 +1,7 @@
 #include "match/AIPool.h"
 
 #include "match/Device.h"
+#include "match/MatchRandom.h"
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
 #include "match/team/Team.h"
@@ -148,3 +149,7 @@ void CAIPool::SelectPosition(CPlayer* player, int place)
     }
     team->SetGridValue(column, row, radius, sideMark, -1, false);
 }
+
+int CAIPool::Random(int n) const { return m_pTeam ? m_pTeam->Random(n) : MatchRandom(nullptr, n); }
+
+int CAIPool::Random(int a, int b) const { return m_pTeam ? m_pTeam->Random(a, b) : MatchRandom(nullptr, a, b); }

@@ -71,6 +71,10 @@ public:
     // to a random point of it when place is non-zero).
     void SelectPosition(CPlayer* player, int place);
 
+    // The match's random sequence, through the team.
+    int Random(int n) const;
+    int Random(int a, int b) const;
+
     int32_t m_iActionCounter;
     int32_t m_iCount;
     int32_t m_iCapacity;

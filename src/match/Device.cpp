@@ -104,7 +104,7 @@ void CDevice::InitializeNewMatchInfo(_NewMatchInfo* record)
 {
     _NewMatchInfo& r = record ? *record : m_NewMatchInfo;
     std::memset(&r, 0, sizeof(r));
-    r.refereeLeniency = static_cast<int16_t>(5 + CGame::Random(10000) / 1000);
+    r.refereeLeniency = static_cast<int16_t>(5 + Random(10000) / 1000);
     r.aiType = 1;
     r.keeperKit[0] = r.keeperKit[1] = -1;
     r.substitutions = 3;

@@ -4,9 +4,13 @@
 // set-up screens fill, the clock step of the match length, the formation table read from
 // "form.bin", the training bookkeeping and whether this device is a multiplayer client.
 // NewMatch turns the record into a ready match and UpdateAI is the match logic of one tick.
+// It owns the match's random sequence and the tick step (the simulated milliseconds of one
+// update), which it hands to the ball, the teams and the players: a match depends on its seed,
+// its step and its inputs alone.
 // CAIManager creates it in its first set-up step and owns it for the whole run.
 
 #include "match/AIBase.h"
+#include "match/MatchRandom.h"
 #include "match/TeamFormation.h"
 
 #include <cstddef>
@@ -89,6 +93,8 @@ using _TouchPadStep = int;
 
 class CDevice : public CAIBase {
 public:
+    static constexpr int kNominalTickTimeOffset = 50;
+
     CDevice();
     virtual ~CDevice();
 
@@ -152,6 +158,15 @@ public:
 
     static int ClockStepFromMatchLength(int length);
 
+    // The match's random sequence: 0..n (n..0 for a negative n) and a..b, both ends included.
+    int Random(int n) { return m_Random.Random(n); }
+    int Random(int a, int b) { return m_Random.Random(a, b); }
+    void SeedRandom(uint32_t seed) { m_Random.Seed(seed); }
+    CMatchRandom* GetRandom() { return &m_Random; }
+    // Simulated milliseconds of one match update: 50 unless the frame loop sets another step.
+    int GetTickTimeOffset() const { return m_nTickTimeOffset; }
+    void SetTickTimeOffset(int ticks) { m_nTickTimeOffset = ticks; }
+
     int32_t m_iClockStep;
     _NewMatchInfo m_NewMatchInfo;
     int32_t m_iClient;
@@ -172,4 +187,6 @@ public:
 
 private:
     bool m_bFormationLoaded;
+    CMatchRandom m_Random;
+    int m_nTickTimeOffset = kNominalTickTimeOffset;
 };

@@ -501,10 +501,7 @@ int CFootBall::IsBallInForbiddenZone(int end) const
 
 int CFootBall::GetTickTimeOffset() const
 {
-    // Without an application object (tools, tests) the nominal AI step.
-    if (m_pDevice && m_pDevice->m_pGame)
-        return m_pDevice->m_pGame->GetTickTimeOffset();
-    return 50;
+    return m_pDevice ? m_pDevice->GetTickTimeOffset() : CDevice::kNominalTickTimeOffset;
 }
 
 // ---- small helpers ----

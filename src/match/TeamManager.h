@@ -19,6 +19,7 @@
 #include <vector>
 
 class CInput;
+class CMatchRandom;
 class CSoundManager;
 struct MatchResult;
 struct MatchStatisticsInfo;
@@ -30,6 +31,8 @@ struct _TeamShareStatus {
     CFootBall* pFootBall;
     CAnimationManager* pAnimationManager;
     CGVCamera* pCamera;
+    // The match context's random sequence, which every team and player draws from.
+    CMatchRandom* pRandom;
     // Per side: the designated receiver of the ball, the one-two partner and flag, and the
     // input of the side's one-two.
     CPlayer* pBallReceiver[2];

@@ -112,7 +112,7 @@ void CTeamManager::SetMatchStateForClient(int state, CTeam* team, int x, int z)
         }
         break;
     case MATCH_STATE_INJURY:
-        PlaySpeech(71 + CGame::Random(1));
+        PlaySpeech(71 + Random(1));
         s.commentId = 19;
         EnableReferee(0, nullptr, 0, nullptr);
         m_iInjuryWait = 0;
@@ -224,7 +224,7 @@ bool CTeamManager::UpdateClientPlacement(bool change)
                    m_pDevice->GetAIType() == AI_TYPE_NORMAL) {
             const bool scorerRestarts =
                 s.pGoalScorer && s.pRestartTeam && s.pGoalScorer->GetTeamID() == s.pRestartTeam->m_iSide;
-            const int view = scorerRestarts ? 12 : 7 + CGame::Random(1999) / 1000;
+            const int view = scorerRestarts ? 12 : 7 + Random(1999) / 1000;
             if (camera) {
                 camera->ResetStatus();
                 camera->ResetCameraModeStack(1);
@@ -387,7 +387,7 @@ void CTeamManager::UpdateClientSetPiece(bool change)
             if (state == MATCH_STATE_OFFSIDE)
                 camera->SetReplayCameraMode(10);
             else if (state == MATCH_STATE_GOALKICK)
-                camera->SetReplayCameraMode(7 + CGame::Random(1999) / 1000);
+                camera->SetReplayCameraMode(7 + Random(1999) / 1000);
         }
         return;
     }

@@ -37,7 +37,7 @@ void CTeamManager::UpdateMatchTime()
     if (s.clock == kFirstHalfEnd || s.clock == kSecondHalfEnd) {
         s.addedTimeFlag = 1;
         s.addedTimeCounter = 0;
-        s.addedTimeLength = CGame::Random(1, s.clock == kFirstHalfEnd ? 3 : 5) * kClockPerMinute;
+        s.addedTimeLength = Random(1, s.clock == kFirstHalfEnd ? 3 : 5) * kClockPerMinute;
     } else if (s.clock == kExtraFirstEnd || s.clock == kExtraSecondEnd) {
         // Extra-time halves end as soon as the ball is safe.
         s.addedTimeFlag = 1;

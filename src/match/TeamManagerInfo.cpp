@@ -35,6 +35,7 @@ void CTeamManager::SetupStatusAndInfo()
     s.pFootBall = m_pFootBall;
     s.pAnimationManager = m_pAnimationManager;
     s.pCamera = m_pCamera;
+    s.pRandom = m_pDevice ? m_pDevice->GetRandom() : nullptr;
     m_Team[0].SetupStatusAndInfo(&s, 0);
     m_Team[1].SetupStatusAndInfo(&s, 1);
     s.pRestartTeam = &m_Team[0];

@@ -450,6 +450,8 @@ void CGame::UpdateLastFrameTime()
     // by zero.
     int fps = m_nFpsModify > 0 ? m_nFpsModify : kDefaultFpsModify;
     m_nTickTimeOffset = m_nFps == 0 ? 33 : 1000 / fps;
+    if (m_pAIManager && m_pAIManager->GetDevice())
+        m_pAIManager->GetDevice()->SetTickTimeOffset(m_nTickTimeOffset);
 }
 
 void CGame::InitFont()

@@ -32,6 +32,7 @@ protected:
         device = new CDevice;
         manager = new CTeamManager;
         manager->SetupManager(device, nullptr, nullptr, nullptr, manager, nullptr, nullptr, nullptr, nullptr);
+        manager->m_ShareStatus.pRandom = device->GetRandom();
         manager->m_ShareStatus.matchState = MATCH_STATE_OPENPLAY;
         manager->m_ShareStatus.placementState = PLACEMENT_STATE_RESTART;
         team = new CTeam;
@@ -259,7 +260,7 @@ TEST_F(PoolTest, SelectPositionWalksTheRingClockwiseFromAbove)
 
 TEST_F(PoolTest, SelectPositionPlacesThePlayerInsideTheCellForEitherSide)
 {
-    std::srand(21);
+    device->SeedRandom(21);
     for (int flag = 0; flag <= 1; ++flag) {
         team->m_iAttackFlag = flag;
         FillGrid(0);

@@ -1,7 +1,7 @@
 #pragma once
 // The ball in the match framework's test world (every match manager built by the AI manager, a
-// normal match kicked off into open play). The ball steps 50 ticks a frame, the nominal AI step,
-// without the application object's first-second count; UseGame gives it back (33 ticks a frame).
+// normal match kicked off into open play). The ball steps 50 ticks a frame, the nominal AI step;
+// UseFirstSecondStep gives it the step of a frame loop that has not measured its rate yet (33).
 
 #include "MatchWorld.h"
 #include "competition/DataBaseRecords.h"
@@ -46,11 +46,7 @@ protected:
 
     void TearDown() override { delete world; }
 
-    void UseGame()
-    {
-        game->UpdateLastFrameTime();
-        device->m_pGame = game;
-    }
+    void UseFirstSecondStep() { device->SetTickTimeOffset(33); }
 
     _TeamShareStatus& Status() { return manager->m_ShareStatus; }
     CTeam* Team(int side) { return manager->GetTeam(side); }

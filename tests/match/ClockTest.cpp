@@ -67,7 +67,7 @@ TEST_F(MatchClock, AddedTimeIsOneToThreeMinutesThenOneToFive)
     Start(0);
     std::set<int> first, second;
     for (int seed = 1; seed <= 200; ++seed) {
-        std::srand(seed);
+        world.Device()->SeedRandom(seed);
         PlayPeriod(PERIOD_FIRST_HALF, 540000 - 120);
         Flow()->UpdateMatchTime();
         first.insert(S().addedTimeLength / 12000);

@@ -34,7 +34,7 @@ TEST_F(BallTest, TickAdvancesByTheTickTimeOffset)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tick);
         if (c.tick == 33)
-            UseGame();
+            UseFirstSecondStep();
         ASSERT_EQ(c.tick, ball->GetTickTimeOffset());
         Kick(M3DXVector3(0, 0, 0), FOOTBALLSTATE_PASS, 40000, 0);
         const _FootBallPositionBuffer& b = ball->m_Buffer;

@@ -26,7 +26,6 @@ class MatchWorld {
 public:
     explicit MatchWorld(bool withPack = true)
     {
-        std::srand(1);
         InterimTrace::SetEnabled(true);
         if (withPack)
             packs.Add(std::string(GV_GAME_DIR) + "/res.pak");

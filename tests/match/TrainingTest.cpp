@@ -169,9 +169,6 @@ protected:
 
     void SetUp() override
     {
-        // The match draws from the C generator: each course starts from a fresh program's sequence,
-        // whatever ran before it in this process.
-        std::srand(1);
         ASSERT_TRUE(app.Started());
         game = app.Game();
         factory = new CMenuFactory(game, nullptr);

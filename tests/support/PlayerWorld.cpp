@@ -10,7 +10,6 @@ namespace gvtest {
 
 PlayerWorld::PlayerWorld(int difficulty)
 {
-    std::srand(1);
     packs.Add(std::string(GV_GAME_DIR) + "/res.pak");
     game = new CGame;
     global = new CGlobal(game);
@@ -60,7 +59,7 @@ PlayerWorld::PlayerWorld(int difficulty)
         for (int i = 0; i < 11; ++i)
             Player(side, i)->ApplyPlayerStatistics();
     // Every test starts from the same random sequence, however many numbers the set-up drew.
-    std::srand(1);
+    Device()->SeedRandom(1);
 }
 
 PlayerWorld::~PlayerWorld()

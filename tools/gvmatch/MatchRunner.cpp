@@ -126,7 +126,7 @@ void CMatchRunner::SetUpMatch(const MatchSettings& settings)
     CTeamManager* tm = ai->GetTeamManager();
 
     // The match's own random sequence starts here.
-    std::srand(settings.seed);
+    device->SeedRandom(settings.seed);
 
     // What the set-up screens leave in the match context for a computer-against-computer friendly.
     device->InitializeNewMatchInfo(nullptr);
@@ -147,7 +147,7 @@ void CMatchRunner::SetUpMatch(const MatchSettings& settings)
         r.autoLineUp[s] = 1;
         // The match settings' default condition: a random form for every squad slot.
         for (int k = 0; k < CTeam::kSquadSize; ++k)
-            r.lineUp[s][k][0] = uint8_t(CGame::Random(0, 4));
+            r.lineUp[s][k][0] = uint8_t(device->Random(0, 4));
     }
     tm->m_ShareStatus.penaltiesAfterNormalTime = settings.penalties ? 1 : 0;
     m_pGame->SetGameMode(0);
@@ -166,8 +166,8 @@ void CMatchRunner::SetUpMatch(const MatchSettings& settings)
     tm->m_Team[0].SetStartingLineUp();
     tm->m_ShareStatus.period = period;
     const signed char* weather = kWindTemp[settings.weather >= 0 && settings.weather < 3 ? settings.weather : 0];
-    CGame::Random(weather[0], weather[1]);
-    CGame::Random(weather[2], weather[3]);
+    device->Random(weather[0], weather[1]);
+    device->Random(weather[2], weather[3]);
     // Game mode 0: the match begins with the walk-on that NewMatch chose.
 }
 

@@ -9,6 +9,7 @@
 #include "match/FootBall.h"
 #include "match/Input.h"
 #include "match/InterimTrace.h"
+#include "match/MatchRandom.h"
 #include "match/TeamManager.h"
 #include "match/team/Team.h"
 #include "shell/Game.h"
@@ -178,11 +179,17 @@ int CPlayer::GetDifficulty() const
 
 bool CPlayer::HasTeamInput() const { return m_pTeam && m_pTeam->GetMyTeamInputCount() > 0; }
 
+int CPlayer::Random(int n) const { return MatchRandom(m_pShareStatus ? m_pShareStatus->pRandom : nullptr, n); }
+
+int CPlayer::Random(int a, int b) const
+{
+    return MatchRandom(m_pShareStatus ? m_pShareStatus->pRandom : nullptr, a, b);
+}
+
 int CPlayer::GetGameTickOffset() const
 {
-    // Without an application object (tools, tests) the nominal step.
     const CDevice* device = DeviceOf(m_pShareStatus);
-    return device && device->GetGame() ? device->GetGame()->GetTickTimeOffset() : 50;
+    return device ? device->GetTickTimeOffset() : CDevice::kNominalTickTimeOffset;
 }
 
 int CPlayer::GetTickTimeOffset() const

@@ -216,6 +216,9 @@ public:
     int GetTickTimeOffset() const;
     // The game's own tick offset (50 without an application object).
     int GetGameTickOffset() const;
+    // Draws from the match's random sequence: 0..n (n..0 for a negative n) and a..b.
+    int Random(int n) const;
+    int Random(int a, int b) const;
     void LoseBall();
     bool CanReactionByBallStateChange() const;
     int GetPlySubstitutionIdx() const;

@@ -141,7 +141,7 @@ void CPlayer::SetBehavior(int b)
         start = static_cast<int8_t>(key.nFlag) * 1024;
     } else if (b == 0) {
         // Standing players do not breathe in step.
-        start = (CGame::Random(65536) / 4096) * 1024;
+        start = (Random(65536) / 4096) * 1024;
     }
     SetCurrentAction(action, mirrored, start);
 }

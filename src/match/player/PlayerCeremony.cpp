@@ -336,7 +336,7 @@ void CPlayerState_Referee_RaiseCard::Start(void* param)
     _PlayerStatus& st = *m_pStatus;
     m_Param = *static_cast<_PlayerCmdParam_RaiseCard*>(param);
     const CPlayer* booked = m_Param.pPlayer;
-    const int sector = booked ? (booked->m_Status.direction + 8) & 15 : CGame::Random(15);
+    const int sector = booked ? (booked->m_Status.direction + 8) & 15 : Random(15);
     const M3DXVector3 u = CVectorHelper::Vec3FromDirAndLen(kRefereeDistance, sector);
     const M3DXVector3 at = booked ? booked->m_Status.position : M3DXVector3();
     st.position = at - u;
@@ -391,7 +391,7 @@ void CPlayerState_Referee_RaiseCard::Update()
         if (reached(1) && referee->m_pShareStatus)
             referee->m_pShareStatus->commentId = 31;
         if (reached(27) && m_Param.pPlayer) {
-            _Cmd_Param_Emotion emotion = {CGame::Random(10000) < 5001 ? EMOTION_LOSE_HOLD : EMOTION_ANGRY, 0,
+            _Cmd_Param_Emotion emotion = {Random(10000) < 5001 ? EMOTION_LOSE_HOLD : EMOTION_ANGRY, 0,
                                           M3DXVector3(-1, 0, -1)};
             m_Param.pPlayer->SetCommand(PLAYER_COMMAND_EMOTION, &emotion);
         }
@@ -411,12 +411,12 @@ void CPlayerState_Referee_RaiseCard::Update()
 void CPlayerState_WarmUp::DrawExercise()
 {
     CPlayer* p = m_pPlayer;
-    int behavior = 217 + CGame::Random(5);
+    int behavior = 217 + Random(5);
     // The two forwards never do the same exercise at once.
     if ((p->m_iIndex == 9 || p->m_iIndex == 10) && p->m_pTeam) {
         const CPlayer* other = p->m_pTeam->GetPlayer(19 - p->m_iIndex);
         while (GetPlayerActionFromBehavior(behavior) == other->m_Animation.action)
-            behavior = 217 + CGame::Random(5);
+            behavior = 217 + Random(5);
     }
     p->SetBehavior(behavior);
 }

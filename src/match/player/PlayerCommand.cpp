@@ -1,5 +1,6 @@
 #include "match/player/PlayerCommand.h"
 
+#include "match/MatchRandom.h"
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
 
@@ -17,4 +18,11 @@ void CPlayerCommand::Initialize(CPlayer* player)
     const int type = GetType();
     if (type > PLAYER_COMMAND_NONE && type < PLAYER_COMMAND_COUNT)
         player->m_pCommandTable[type] = this;
+}
+
+int CPlayerCommand::Random(int n) const { return m_pPlayer ? m_pPlayer->Random(n) : MatchRandom(nullptr, n); }
+
+int CPlayerCommand::Random(int a, int b) const
+{
+    return m_pPlayer ? m_pPlayer->Random(a, b) : MatchRandom(nullptr, a, b);
 }

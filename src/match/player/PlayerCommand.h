@@ -57,6 +57,10 @@ public:
     virtual ~CPlayerCommand() {}
 
 protected:
+    // The match's random sequence, through the player.
+    int Random(int n) const;
+    int Random(int a, int b) const;
+
     CFootBall* m_pFootBall = nullptr;
     CPlayer* m_pPlayer = nullptr;
     bool m_bComplete = false;

@@ -159,7 +159,7 @@ int CPlayer::CheckInjury(int chance)
     if (ai == AI_TYPE_COURSE_1 || ai == AI_TYPE_COURSE_2 || ai == AI_TYPE_TRAINING || ai == 1)
         return 0;
     const int c = chance < 0 ? 0 : chance > 100 ? 100 : chance;
-    m_iInjured = m_iInjuryRisk + c >= CGame::Random(0, 100) ? 1 : 0;
+    m_iInjured = m_iInjuryRisk + c >= Random(0, 100) ? 1 : 0;
     if (m_iInjured)
         ApplyPlayerStatistics();
     return m_iInjured;

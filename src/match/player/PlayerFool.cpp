@@ -76,8 +76,8 @@ int CPlayerState_Fool::GetFoulType(uint16_t hitDirection, int, int b, int ballWo
     const int d = HitSide(hitDirection);
     const int u = Leniency();
     const bool inArea = IsBallInMyForbiddenZone();
-    auto r = [] { return CGame::Random(100); };
-    auto bigDraw = [u] { return CGame::Random(200 * u + 20000) > 9999; };
+    auto r = [this] { return Random(100); };
+    auto bigDraw = [this, u] { return Random(200 * u + 20000) > 9999; };
 
     if (b != PLAYER_BEHAVIOR_STUMBLE) {
         if (d <= 2) {
@@ -209,7 +209,7 @@ void CPlayerState_Fool::Start(void* param)
     p->SetBehavior(behavior);
     if (reaction == FOOLACTION_WALL_READY || reaction == FOOLACTION_WALL_READY_M) {
         // The wall does not sway in step.
-        p->m_Animation.time = static_cast<uint16_t>((CGame::Random(65536) >> 12) * 512);
+        p->m_Animation.time = static_cast<uint16_t>((Random(65536) >> 12) * 512);
     }
 
     m_iEndFrame = p->GetActionFrames(GetPlayerActionFromBehavior(behavior)) - 1;

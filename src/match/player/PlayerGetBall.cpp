@@ -953,8 +953,8 @@ void CPlayer::GetBall()
     if (receiver && mateKicked && s->ticksInState > 40 && !IsGK() && !kicker->IsGK() &&
         !ball->IsBallInForbiddenZone(m_pTeam && m_pTeam->m_iAttackFlag ? 0 : 1)) {
         if (kind == FOOTBALLSTATE_PASS || kind == FOOTBALLSTATE_THROUGHPASS) {
-            if (CGame::Random(100) < 10) {
-                const int stream = kind == FOOTBALLSTATE_PASS ? 52 + CGame::Random(2) : 56 + CGame::Random(1);
+            if (Random(100) < 10) {
+                const int stream = kind == FOOTBALLSTATE_PASS ? 52 + Random(2) : 56 + Random(1);
                 if (CSoundManager* sound = SoundOf(this))
                     sound->PlayStream(stream, 0);
             }
@@ -1530,7 +1530,7 @@ void CPlayerCmd_GetBall::DoRunAction_LongPass(M3DXVector3 point, int style, int 
     } else if (style == 3) {
         int arrive;
         if (kind == FOOTBALLSTATE_CROSS) {
-            arrive = CGame::Random(10) < 3 ? frame + 1 : frame - 2;
+            arrive = Random(10) < 3 ? frame + 1 : frame - 2;
         } else {
             const M3DXVector3 run = Ground(point - st.position);
             const M3DXVector3 ballVel = m_pFootBall->m_Velocity;

@@ -115,7 +115,7 @@ bool CPlayer::checkRush()
         return true;
     const int ability = GetAbility(21);
     const int a = ability > 60 ? ability : 60;
-    const int r = CGame::Random(100);
+    const int r = Random(100);
     const CFootBall* ball = BallOf(this);
     if (m_iGKRushCountdown < 0 || !OwnerOf(this)) {
         const int q = (a * 50 - 3000) / -39 + 50;
@@ -323,7 +323,7 @@ bool CPlayer::IsGKDef1On1()
     const int was = m_iGKOneOnOne;
     m_iGKOneOnOne = between ? 1 : 0;
     if (!was && between && owner->IsInForbiddenZone(0))
-        PlayStream(this, 49 + CGame::Random(2));
+        PlayStream(this, 49 + Random(2));
     return between;
 }
 

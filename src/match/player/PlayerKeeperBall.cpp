@@ -228,7 +228,7 @@ _CPUDecision CPlayerState_GK_RunWithBall::DoDecision()
         const int sum = throwScore + kickScore;
         if (sum <= 0)
             continue;
-        const int r = CGame::Random(sum);
+        const int r = Random(sum);
         if (r < throwScore)
             records[i] = {2, throwScore, mate, mate->m_Status.position};
         else
@@ -285,7 +285,7 @@ void CPlayerState_GK_RunWithBall::KickOutBall()
             p->SetState(PLAYER_STATE_GK_KICKOUT, &kick);
             return;
         }
-        DropKick((forward - 1 + CGame::Random(2)) & 15);
+        DropKick((forward - 1 + Random(2)) & 15);
         return;
     }
     CActionPowerGuage* gauge = input->GetPowerGuage();

@@ -57,7 +57,7 @@ void CPlayerCmd_GK_Wait::UpdateCommand()
                     const int ability = p->GetAbility(5);
                     const int a = ability > 60 ? ability : 60;
                     const int q = (a * 80 - 4800) / -39 + 80;
-                    const int d = CGame::Random(100);
+                    const int d = Random(100);
                     if (d <= q && p->IsBlockDoor(nullptr, nullptr)) {
                         m_iHold = 6;
                     } else {

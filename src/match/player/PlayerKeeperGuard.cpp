@@ -127,7 +127,7 @@ void CPlayerState_GK_GuardMove::Update()
         if (!p->m_pInput) {
             if (IsShootOut() && ball->m_eState == FOOTBALLSTATE_SHOOT && !m_bPenaltyRead) {
                 m_bPenaltyRead = 1;
-                if (p->GetDataBaseByte(kPenaltyReadFlag) && CGame::Random(100) < 10) {
+                if (p->GetDataBaseByte(kPenaltyReadFlag) && Random(100) < 10) {
                     M3DXVector3 dest;
                     ball->GetBallCurrentDest(&dest, nullptr);
                     int d;
@@ -140,14 +140,14 @@ void CPlayerState_GK_GuardMove::Update()
             }
             if (!m_bGuessMade) {
                 int d = -1;
-                const int r = CGame::Random(8);
+                const int r = Random(8);
                 if (r == 8) {
-                    d = CGame::Random(10) < 6 ? 8 : 0;
+                    d = Random(10) < 6 ? 8 : 0;
                 } else if (r >= 5) {
-                    const int c = CGame::Random(30000);
+                    const int c = Random(30000);
                     d = c < 10000 ? 6 : c < 20000 ? 4 : 2;
                 } else if (r >= 1 && r <= 3) {
-                    const int c = CGame::Random(30000);
+                    const int c = Random(30000);
                     d = c < 10000 ? 8 : c < 20000 ? 10 : c < 30000 ? 12 : -1;
                 }
                 Guess(d);
@@ -467,7 +467,7 @@ void CPlayerState_GK_GuardMove::GetSaveBallAction_InForbidden()
     if (kind != FOOTBALLSTATE_CROSS) {
         const int ability = p->GetAbility(4);
         const int a = ability > 60 ? ability : 60;
-        if (CGame::Random(100) > (a * 20 - 1200) / -39 + 20 || st.ballDistance < 7000)
+        if (Random(100) > (a * 20 - 1200) / -39 + 20 || st.ballDistance < 7000)
             DoFakeSave();
     }
     if (!m_bSaving && kind != FOOTBALLSTATE_NONE && kind != FOOTBALLSTATE_REFLECT && owner && st.ballDistance <= 5999 &&
@@ -724,7 +724,7 @@ void CPlayerState_GK_GuardMove::Do1On1Save()
     if (!OwnerOf(p)) {
         const int ability = p->GetAbility(20);
         const int a = ability > 60 ? ability : 60;
-        if (CGame::Random(100) <= (a * 60 - 3600) / -39 + 60)
+        if (Random(100) <= (a * 60 - 3600) / -39 + 60)
             return;
     }
     record.contactOffset = off;

@@ -154,7 +154,7 @@ int CPlayerState_GK_Save::IsOutOfHandNeeded(int speed)
         const int q = (a * 300 - 18000) / 39;
         if (speed >= q + 2200)
             return 2;
-        if (speed > q + 1900 && CGame::Random(100) < (speed - q - 1900) * 100 / 300)
+        if (speed > q + 1900 && Random(100) < (speed - q - 1900) * 100 / 300)
             return 2;
     }
     return 0;
@@ -184,9 +184,9 @@ void CPlayerState_GK_Save::ProcessReflectBall(int speed, int fromBody)
     const int b = Behavior();
     if (b == 167 || b == 168 || b == 173 || b == 178 || b == 179) {
         if (speed > kFastBall)
-            PlayStream(p, 58 + CGame::Random(1));
+            PlayStream(p, 58 + Random(1));
     } else {
-        PlayStream(p, 115 + CGame::Random(1));
+        PlayStream(p, 115 + Random(1));
     }
     if (kind == FOOTBALLSTATE_SHOOT || kind == FOOTBALLSTATE_LOBSHOOT)
         p->m_iGKReplayCounter = 0;
@@ -455,7 +455,7 @@ void CPlayerState_GK_Save::UpdateSave()
                     if (p->GetTeamID() == 0 && !p->IsBallOwner() && prevState != PLAYER_STATE_GK_SAVE)
                         PlaySFX(p, 141);
                     if (speed >= kFastBall)
-                        PlayStream(p, 58 + CGame::Random(1));
+                        PlayStream(p, 58 + Random(1));
                     p->m_iGKReplayCounter = 0;
                 }
                 p->GetBall();

@@ -55,12 +55,12 @@ bool IsHeaderBehavior(int b) { return b >= 93 && b <= 99; }
 int AttackSector(const CPlayer* p) { return !p->m_pTeam || p->m_pTeam->m_iAttackFlag ? 4 : 12; }
 
 // A random error of up to `e` (in hundreds, drawn as Random(e / 100) x 100) in a random sector.
-M3DXVector3 KickError(int e)
+M3DXVector3 KickError(const CPlayer* p, int e)
 {
     if (e < 1)
         return M3DXVector3();
-    const int length = CGame::Random(e / 100) * 100;
-    const int dir = CGame::Random(15);
+    const int length = p->Random(e / 100) * 100;
+    const int dir = p->Random(15);
     return CVectorHelper::Vec3FromDirAndLen(length, dir);
 }
 
@@ -375,7 +375,7 @@ M3DXVector3 CPlayerState_ShortPass::SteerAroundOpponents(const M3DXVector3& from
             if (d == 0 || d == 8)
                 d = CVectorHelper::DirDiff(passSector, AttackSector(p));
             if (d == 0 || d == 8)
-                turn = CGame::Random(100) & 1 ? -angle : angle;
+                turn = Random(100) & 1 ? -angle : angle;
             else
                 turn = d < 1 ? -angle : angle;
             decided = true;
@@ -467,7 +467,7 @@ void CPlayerState_ShortPass::UpdateCollideWithBall()
                 aim += CVectorHelper::Vec3FromDirAndLen(rs.ballDistance / 4, rd);
         }
         const int a = Max(p->GetAbility(9), 60);
-        aim += KickError((99 - a) * 2000 / 39);
+        aim += KickError(m_pPlayer, (99 - a) * 2000 / 39);
     }
     // 7.
     RecordKicker(p);
@@ -488,9 +488,9 @@ void CPlayerState_ShortPass::UpdateCollideWithBall()
     ball->GetBallCurrentDest(&dest, nullptr);
     const bool deep = p->m_pTeam && p->m_pTeam->m_iAttackFlag ? dest.x > 92160 : dest.x < -92160;
     if (wall && m_Param.through)
-        PlayStream(p, 90 + CGame::Random(1));
+        PlayStream(p, 90 + Random(1));
     else if (deep && Abs(dest.z) <= 50431)
-        PlayStream(p, m_Param.through ? 16 + CGame::Random(1) : 103 + CGame::Random(1));
+        PlayStream(p, m_Param.through ? 16 + Random(1) : 103 + Random(1));
     else if (deep)
         PlayStream(p, 55);
     // 10.
@@ -612,7 +612,7 @@ void CPlayerState_LongPass::UpdateCollideWithBall()
         int way = 2;
         if (s->matchState == MATCH_STATE_CORNERKICK) {
             if (!p->m_pInput) {
-                way = CGame::Random(0, 2);
+                way = Random(0, 2);
             } else {
                 const int hold = p->m_pInput->GetHoldDirection();
                 way = hold == 4 ? 0 : hold == 12 ? 1 : 2;
@@ -638,13 +638,13 @@ void CPlayerState_LongPass::UpdateCollideWithBall()
     M3DXVector3 error;
     if (kind == FOOTBALLSTATE_CROSS) {
         const int a = Max(p->GetAbility(17), 60);
-        error = KickError((99 - a) * 4000 / 39);
+        error = KickError(m_pPlayer, (99 - a) * 4000 / 39);
     }
     // 6. A better long passer strikes it flatter; the extra height is never negative, which is
     // all the flight accepts as extra.
     const int a = Max(p->GetAbility(1), 60);
     const int k = ((60 - a) * 3000 / 39 + 1500) / 100;
-    const int apex = CGame::Random(k > 0 ? k : 0) * 100;
+    const int apex = Random(k > 0 ? k : 0) * 100;
     const M3DXVector3 to = m_Param.target + error;
     ball->SetBallOutTo(kind, to.x, to.z, apex, startBend, endBend, p->IsGK() ? 1 : 0);
     // 7. Commentary.
@@ -652,7 +652,7 @@ void CPlayerState_LongPass::UpdateCollideWithBall()
     M3DXVector3 dest;
     ball->GetBallCurrentDest(&dest, nullptr);
     if (kind == FOOTBALLSTATE_CROSS) {
-        PlayStream(p, ownArea ? 26 + CGame::Random(1) : 24 + CGame::Random(1));
+        PlayStream(p, ownArea ? 26 + Random(1) : 24 + Random(1));
     } else if (kind == FOOTBALLSTATE_LONGPASS) {
         const bool intoArea = ball->IsBallInForbiddenZone(p->m_pTeam && p->m_pTeam->m_iAttackFlag ? 0 : 1) ||
                               (p->m_pTeam && p->m_pTeam->m_pOpTeam && p->m_pTeam->m_pOpTeam->IsPointInMyFBZ(dest.x, dest.z));
@@ -664,11 +664,11 @@ void CPlayerState_LongPass::UpdateCollideWithBall()
                     marked = true;
             }
         if (intoArea && s->matchState == MATCH_STATE_OPENPLAY && marked)
-            PlayStream(p, 19 + CGame::Random(1));
+            PlayStream(p, 19 + Random(1));
         else if (ownArea)
-            PlayStream(p, 26 + CGame::Random(1));
+            PlayStream(p, 26 + Random(1));
         else if (Abs(ball->m_Position.z) > 43008 && Abs(dest.z) > 43008 && (ball->m_Position.z > 0) != (dest.z > 0))
-            PlayStream(p, 124 + CGame::Random(2));
+            PlayStream(p, 124 + Random(2));
         else if (!IsHeaderBehavior(b))
             PlayStream(p, 76);
     }
@@ -807,7 +807,7 @@ void CPlayerState_Shoot::UpdateShoot()
     } else if (b >= 129 && b <= 131) {
         power = Clamp(power / 2, 15, 40);
     } else if (b >= 93 && b <= 98) {
-        if (CGame::Random(1000) > 500) {
+        if (Random(1000) > 500) {
             angleAdd = -20;
         } else {
             how = HEADED_PASS;
@@ -822,12 +822,12 @@ void CPlayerState_Shoot::UpdateShoot()
     const int a = Max(p->GetAbility(14), 60);
     const int spread = (4000 * a - 240000) / -39 + 4000;
     if (spread > 0)
-        target.z += CGame::Random(-spread / 100, spread / 100) * 100;
+        target.z += Random(-spread / 100, spread / 100) * 100;
     // 6.
     if (how == LOB) {
         ball->SetBallOutTo(FOOTBALLSTATE_LOBSHOOT, target.x, target.z, power);
     } else if (how == HEADED_PASS) {
-        const int length = CGame::Random(10) * 3584 + 35840;
+        const int length = Random(10) * 3584 + 35840;
         const M3DXVector3 rel = Ground(target - ball->m_Position);
         const M3DXVector3 to = Ground(ball->m_Position) + CVectorHelper::Vec3FromCoordinateAndLen(length, rel.x, rel.z);
         ball->SetBallOutTo(FOOTBALLSTATE_PASS, to.x, to.z);
@@ -869,7 +869,7 @@ void CPlayerState_Shoot::Commentate()
         return;
     const int b = m_Param.behavior;
     if (s->prevMatchState == MATCH_STATE_FREEKICK && Abs(m_Param.curl) > 10) {
-        PlayStream(p, 78 + CGame::Random(1));
+        PlayStream(p, 78 + Random(1));
         return;
     }
     if (s->matchState != MATCH_STATE_OPENPLAY)
@@ -879,13 +879,13 @@ void CPlayerState_Shoot::Commentate()
     if (attackArea && !p->IsInForbiddenZone(0) && ballOut)
         PlayStream(p, 97);
     else if (b == 125)
-        PlayStream(p, 30 + CGame::Random(1));
+        PlayStream(p, 30 + Random(1));
     else if (b >= 93 && b <= 96)
-        PlayStream(p, 121 + CGame::Random(2));
+        PlayStream(p, 121 + Random(2));
     else if (b == 124)
-        PlayStream(p, 14 + CGame::Random(1));
-    else if (CGame::Random(100) >= 71)
-        PlayStream(p, 81 + CGame::Random(2));
+        PlayStream(p, 14 + Random(1));
+    else if (Random(100) >= 71)
+        PlayStream(p, 81 + Random(2));
 }
 
 void CPlayerState_Shoot::Update()

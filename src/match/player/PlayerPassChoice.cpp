@@ -117,7 +117,7 @@ CPlayer* FindShortPassMate(CPlayer* me, int dir)
         const int score = static_cast<int>(static_cast<unsigned>(d - 10752) * 4u / 10752u) + ((a * 10) >> 12);
         bool take = !best || score < bestScore;
         if (!take && score == bestScore)
-            take = a < bestA || (a == bestA && CGame::Random(10) > 5);
+            take = a < bestA || (a == bestA && me->Random(10) > 5);
         if (take) {
             best = mate;
             bestScore = score;
@@ -264,7 +264,7 @@ int CPlayer::SelectPassPoint_Cross(M3DXVector3* dest, CPlayer** receiver)
     if (m_pInput) {
         aim = m_pInput->GetHoldDirection();
     } else {
-        aim = CGame::Random(16);
+        aim = Random(16);
         if (aim == 16)
             aim = -1;
     }
@@ -528,7 +528,7 @@ int CPlayer::SelectShootPoint(int dir, int power, M3DXVector3* dest)
         if (m_pInput) {
             aim = gauge ? gauge->GetHoldDirectionWhenPenalty() : -1;
         } else {
-            const int r = CGame::Random(13000), c = CGame::Random(10000);
+            const int r = Random(13000), c = Random(10000);
             const int row = r < 4700 ? 0 : r < 8300 ? 1 : 2;
             const int column = c < 4000 ? 0 : c < 6000 ? 1 : 2;
             static const int kAims[3][3] = {{14, 0, 2}, {12, -1, 4}, {10, 8, 6}};
@@ -539,13 +539,13 @@ int CPlayer::SelectShootPoint(int dir, int power, M3DXVector3* dest)
         const int lo = power < 60 ? 600000 : 850000, hi = power < 60 ? 1000000 : 1300000;
         int offset = 0;
         if (aim == -1 || aim == 0 || aim == 8) {
-            offset = CGame::Random(500);
-            if (CGame::Random(1000) < 500)
+            offset = Random(500);
+            if (Random(1000) < 500)
                 offset = -offset;
         } else if (aim == 2 || aim == 4 || aim == 6) {
-            offset = CGame::Random(lo, hi) / 100;
+            offset = Random(lo, hi) / 100;
         } else if (aim == 10 || aim == 12 || aim == 14) {
-            offset = -(CGame::Random(lo, hi) / 100);
+            offset = -(Random(lo, hi) / 100);
         }
         if (dest)
             *dest = M3DXVector3(goalX, 0, plusX ? offset : -offset);
@@ -575,10 +575,10 @@ int CPlayer::SelectShootPoint(int dir, int power, M3DXVector3* dest)
         k -= 10;
     const int dist = GroundLength(centre - me);
     int spread = s0 * (k + dist * 100 / 135168) / 100 + s0;
-    const int r = CGame::Random(6000);
+    const int r = Random(6000);
     if ((sideSign == 1 && r >= 5000) || (sideSign != 1 && r < 5000))
         spread = -spread;
-    const int angle = CGame::Random(base, base + spread / 2);
+    const int angle = Random(base, base + spread / 2);
 
     M3DXVector3 target = centre;
     int c, sn;
@@ -680,10 +680,10 @@ int CPlayer::TestActionAvailable(int action, int power, CPlayer* receiver, M3DXV
             const bool skilled = owner && (owner->GetDataBaseByte(49) || owner->GetDataBaseByte(50) || owner->GetDataBaseByte(53) ||
                                            owner->GetDataBaseByte(54));
             if (farFromLine && keeper->m_Status.ballDistance > 10000 && Abs(bp.x) > 100160 && keeper->IsBlockDoor(nullptr, nullptr) &&
-                skilled && CGame::Random(100) < 50) {
+                skilled && Random(100) < 50) {
                 gauge.chip = 1;
                 if (Abs(kp.z) < 5120) {
-                    const int angle = (keeper->m_Status.ballAngle + 0x8000 - 1000 + CGame::Random(2000)) & 0xFFFF;
+                    const int angle = (keeper->m_Status.ballAngle + 0x8000 - 1000 + Random(2000)) & 0xFFFF;
                     *dest = Ground(bp + CVectorHelper::Vec3FromDegreeAndLen(10000, angle));
                 }
             }

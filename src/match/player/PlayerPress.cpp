@@ -130,7 +130,7 @@ void CPlayerCmd_Press::UpdateGoDest(bool, bool start)
     // 1. Reaction.
     const int r = !human && difficulty < 4 ? (4 - difficulty) * 10 : 0;
     if (!start && !human) {
-        const bool skip = CGame::Random(100) < 100 - p->GetAbility(5) + r;
+        const bool skip = Random(100) < 100 - p->GetAbility(5) + r;
         if (skip && p->IsStateFinished())
             return;
     }

@@ -138,8 +138,8 @@ void CPlayerCmd_Placement::StartKick()
         if (m_Param.kind == PLACEMENT_KIND_PENALTY) {
             p->SelectShootPoint(st.direction & 15, result.power, &shoot.target);
         } else {
-            int deviation = CGame::Random((power / 20 + (100 - p->GetAbility(3)) / 5) * 200);
-            if (CGame::Random(10000) < 5000)
+            int deviation = Random((power / 20 + (100 - p->GetAbility(3)) / 5) * 200);
+            if (Random(10000) < 5000)
                 deviation = -deviation;
             M3DXVector3 dir = CVectorHelper::Vec3FromDegreeAndLen(4096, (state.GetAimAngle() + deviation) & 0xFFFF);
             shoot.target = p->CovertShootDirToDest(&dir);

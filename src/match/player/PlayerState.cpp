@@ -1,5 +1,6 @@
 #include "match/player/PlayerState.h"
 
+#include "match/MatchRandom.h"
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
 
@@ -19,4 +20,11 @@ void CPlayerState::Start(void*)
 {
     m_bPaused = false;
     m_bComplete = false;
+}
+
+int CPlayerState::Random(int n) const { return m_pPlayer ? m_pPlayer->Random(n) : MatchRandom(nullptr, n); }
+
+int CPlayerState::Random(int a, int b) const
+{
+    return m_pPlayer ? m_pPlayer->Random(a, b) : MatchRandom(nullptr, a, b);
 }

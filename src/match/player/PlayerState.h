@@ -65,6 +65,10 @@ public:
     bool IsPaused() const { return m_bPaused; }
 
 protected:
+    // The match's random sequence, through the player.
+    int Random(int n) const;
+    int Random(int a, int b) const;
+
     CFootBall* m_pFootBall = nullptr;
     CPlayer* m_pPlayer = nullptr;
     CAnimationManager* m_pAnimationManager = nullptr;

@@ -158,20 +158,20 @@ int CPlayer::GetTackleReaction()
 {
     const int a3 = GetAbility(3), a4 = GetAbility(4);
     if (m_Status.targetSpeed > m_Status.runSpeed) {
-        if (CGame::Random(100) > (a3 + a4 - 100) / 2)
+        if (Random(100) > (a3 + a4 - 100) / 2)
             return FOOLACTION_STUMBLE;
-        return CGame::Random(25) > (a3 + a4) / 2 - 75 ? FOOLACTION_STAGGER : FOOLACTION_STAGGER_FAST;
+        return Random(25) > (a3 + a4) / 2 - 75 ? FOOLACTION_STAGGER : FOOLACTION_STAGGER_FAST;
     }
-    return CGame::Random(100) > (a3 + a4 - 100) / 2 ? FOOLACTION_STAGGER : FOOLACTION_STAGGER_FAST;
+    return Random(100) > (a3 + a4 - 100) / 2 ? FOOLACTION_STAGGER : FOOLACTION_STAGGER_FAST;
 }
 
 int CPlayer::GetSlideTackleReaction(int sector)
 {
     const int a1 = GetAbility(1), a3 = GetAbility(3), a4 = GetAbility(4);
     const int A = m_Status.targetSpeed > m_Status.runSpeed ? a3 + a4 - 100 : a3 + a4 - 80;
-    if (CGame::Random(100) > A / 2)
-        return CGame::Random(100) > (a1 + a4 - 100) / 2 ? FOOLACTION_STUMBLE : FOOLACTION_STAGGER;
-    if (Abs(CVectorHelper::DirDiff(sector, m_Status.direction)) < 3 && CGame::Random(25) > (a3 + a4) / 2 - 75)
+    if (Random(100) > A / 2)
+        return Random(100) > (a1 + a4 - 100) / 2 ? FOOLACTION_STUMBLE : FOOLACTION_STAGGER;
+    if (Abs(CVectorHelper::DirDiff(sector, m_Status.direction)) < 3 && Random(25) > (a3 + a4) / 2 - 75)
         return FOOLACTION_DODGE_JUMP;
     return FOOLACTION_STAGGER_FAST;
 }
@@ -435,7 +435,7 @@ void CPlayerState_Tackle::Update()
         if (m_iFrame < contact && contact > 0)
             reach = m_Key.nReach * m_iTicks / (contact * 50);
         if (p->CheckCanCollideBall(reach, st.direction & 15, m_Param.lowest, m_Param.highest, 150, contact, m_iTicks)) {
-            PlayStream(p, 84 + CGame::Random(1));
+            PlayStream(p, 84 + Random(1));
             m_bBallWon = 1;
             if (m_pOpponent && m_pOpponent->m_Status.command != PLAYER_COMMAND_FOOL)
                 HandLoseBallInertia(m_pOpponent, p, 0, 1);
@@ -470,7 +470,7 @@ void CPlayerState_Tackle::Update()
         if (!m_bBallWon && !m_bHit) {
             const CPlayer* o = OwnerOf(p);
             if (o && o->m_pTeam != p->m_pTeam)
-                PlayStream(p, 111 + CGame::Random(1));
+                PlayStream(p, 111 + Random(1));
         }
         FaceSector(st, st.direction);
         Stop(st);
@@ -547,7 +547,7 @@ void CPlayerState_SlideTackle::Start(void* param)
     p->SetBehavior(m_Param.behavior);
     m_iLastFrame = p->GetActionFrames(p->m_Animation.action) - 2;
     PlaySFX(p, 7);
-    if (!p->IsInForbiddenZone(1) && CGame::Random(100) < 15)
+    if (!p->IsInForbiddenZone(1) && Random(100) < 15)
         PlayStream(p, 70);
     p->IncreaseFatigue(1);
 }
@@ -568,7 +568,7 @@ void CPlayerState_SlideTackle::Update()
             m_bBallWon = 1;
             if (m_pOpponent && m_pOpponent->m_Status.command != PLAYER_COMMAND_FOOL)
                 HandLoseBallInertia(m_pOpponent, p, 0, 1);
-            PlayStream(p, 28 + CGame::Random(1));
+            PlayStream(p, 28 + Random(1));
             p->GetBall();
             p->LoseBall();
             SendBallReflect(10800, st.ballDirection & 15);
@@ -595,7 +595,7 @@ void CPlayerState_SlideTackle::Update()
     m_iFrame = m_iTicks / 50;
     if (m_iFrame >= m_iLastFrame) {
         if (!m_bBallWon && !m_bHit && st.ballDistance <= 10000 && !p->IsInForbiddenZone(1))
-            PlayStream(p, 113 + CGame::Random(1));
+            PlayStream(p, 113 + Random(1));
         const int before = FacingOf(p);
         int sector = m_Param.sector;
         if (m_Param.behavior == PLAYER_BEHAVIOR_SLIDETACKLE_LEFT_2)

@@ -112,8 +112,8 @@ void CPlayerState_Trap::SendBallReflect(int length, int power, int sector)
     const _PlayerStatus& st = *m_pStatus;
     // Poorer control pushes the ball further than meant, up to three times.
     const int control = p->GetAbility(3);
-    const int e1 = CGame::Random(0, 100 - control);
-    const int e2 = CGame::Random(0, 100 - control);
+    const int e1 = Random(0, 100 - control);
+    const int e2 = Random(0, 100 - control);
     int len = length + length * e1 / 50;
     if (m_Param.behavior == 30)
         len += 800;
@@ -222,7 +222,7 @@ void CPlayerState_Trap::Update()
                 p->GetBall();
                 if ((kind == FOOTBALLSTATE_PASS || kind == FOOTBALLSTATE_LONGPASS || kind == FOOTBALLSTATE_LONGBALL) &&
                     (b == 30 || b == 31 || b == 35)) {
-                    const int stream = 118 + CGame::Random(2);
+                    const int stream = 118 + Random(2);
                     if (CDevice* device = DeviceOf(p))
                         if (CSoundManager* sound = device->GetSoundManager()) {
                             sound->PlaySFX(0, 0, 0);

@@ -356,7 +356,7 @@ void CPlayerState_SpecialDribble::End()
     const int b = m_Param.behavior;
     CSoundManager* sound = SoundOf(p);
     if (b <= 142) {
-        const int stream = 107 + CGame::Random(1);
+        const int stream = 107 + Random(1);
         if (sound && !(st.prevBehavior >= 140 && st.prevBehavior <= 142))
             sound->PlayStream(stream, 0);
     }

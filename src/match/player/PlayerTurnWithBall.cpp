@@ -417,7 +417,7 @@ void CPlayerState_TurnOnWithBall::Update()
             m_bTouched = true;
             if ((b == 35 || In(b, 67, 70)) &&
                 (kind == FOOTBALLSTATE_PASS || kind == FOOTBALLSTATE_LONGPASS || kind == FOOTBALLSTATE_LONGBALL)) {
-                const int stream = 118 + CGame::Random(2);
+                const int stream = 118 + Random(2);
                 const _TeamShareStatus* share = p->m_pShareStatus;
                 CDevice* device = share && share->pTeamManager ? share->pTeamManager->m_pDevice : nullptr;
                 if (CSoundManager* sound = device ? device->GetSoundManager() : nullptr) {

@@ -130,7 +130,7 @@ int CDribblePool::SelectOneDecision(_CPUDecision* d, int n, int threshold, int k
             sum += d[i].score;
     if (sum <= 0)
         return -1;
-    int r = CGame::Random(sum);
+    int r = Random(sum);
     for (int i = 1; i < n; ++i) {
         if (d[i].score < threshold || d[i].kind == 0)
             continue;
@@ -138,7 +138,7 @@ int CDribblePool::SelectOneDecision(_CPUDecision* d, int n, int threshold, int k
             r -= d[i].score;
             continue;
         }
-        if (CGame::Random(d[i].score) > threshold || keepAny || i == n - 1)
+        if (Random(d[i].score) > threshold || keepAny || i == n - 1)
             return i;
         return -1;
     }
@@ -154,7 +154,7 @@ bool CDribblePool::IsPlayerOffside(CPlayer* p)
     if (X - L >= 8001)
         return true;
     // Just beyond the line the linesman may miss it.
-    return CGame::Random(100) > 15;
+    return Random(100) > 15;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -441,7 +441,7 @@ int CDribblePool::CheckShootAngle(CPlayer* p, int* a, int* b)
     else if (R > 2 * L)
         left = false;
     else
-        left = CGame::Random(L + R) <= L;
+        left = Random(L + R) <= L;
     if (left) {
         *a = lo;
         *b = K - w;
@@ -530,7 +530,7 @@ _CPUDecision CDribblePool::GetShootScore(CPlayer* p)
     const int sum = through.score + shortPass.score + longPass.score;
     if (sum <= 0)
         return none;
-    const int r = CGame::Random(sum);
+    const int r = Random(sum);
     _CPUDecision chosen = r < through.score ? through : r - through.score < shortPass.score ? shortPass : longPass;
     if (!p->IsInForbiddenZone(0))
         chosen.score /= 2;
@@ -602,7 +602,7 @@ int CDribblePool::CheckOutOfTrouble(CPlayer*, M3DXVector3& point)
         const int z = member->m_Status.position.z;
         int turn;
         if (z == 0)
-            turn = CGame::Random(10) > 5 ? 2 : -2;
+            turn = Random(10) > 5 ? 2 : -2;
         else if (team->m_iAttackFlag)
             turn = z > 0 ? 2 : -2;
         else
@@ -700,7 +700,7 @@ int CDribblePool::CheckPosition()
                 (a != 0 || b != 0) && middle >= 3 && middle <= 5) {
                 const int longShot = GetLongShootScore(owner, a, b);
                 if (longShot >= threshold)
-                    entry = _CPUDecision{7, longShot, nullptr, M3DXVector3(a, b, CGame::Random(60, 78))};
+                    entry = _CPUDecision{7, longShot, nullptr, M3DXVector3(a, b, Random(60, 78))};
             }
             continue;
         }
@@ -749,7 +749,7 @@ int CDribblePool::CheckPosition()
         else if (shortCand.score == 0)
             entry = longCand;
         else
-            entry = CGame::Random(shortCand.score + longCand.score) < shortCand.score ? shortCand : longCand;
+            entry = Random(shortCand.score + longCand.score) < shortCand.score ? shortCand : longCand;
 
         const int behind = ownerX - team->ConvertPos(p->m_Status.position.x);
         const bool isShort = entry.kind == 2 || entry.kind == 3;
@@ -797,17 +797,17 @@ int CDribblePool::DoDecision()
     int started = 0;
     switch (d.kind) {
     case 2:
-        if ((!easy || CGame::Random(10000) <= 5000) && receiver) {
+        if ((!easy || Random(10000) <= 5000) && receiver) {
             M3DXVector3 at = receiver->m_Status.position;
             started = owner->TestActionAvailable(kActionShortPass, 100, receiver, &at, 0);
         }
         break;
     case 3:
-        if (!easy || CGame::Random(10000) <= 5000)
+        if (!easy || Random(10000) <= 5000)
             started = owner->TestActionAvailable(kActionThroughPass, 100, receiver, &d.point, 0);
         break;
     case 5:
-        if (!easy || CGame::Random(10000) <= 5000) {
+        if (!easy || Random(10000) <= 5000) {
             started = owner->TestActionAvailable(kActionLongPass, 100, receiver, &d.point, 0);
             if (started)
                 m_iLongPassLock = 0;

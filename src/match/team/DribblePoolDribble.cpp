@@ -267,7 +267,7 @@ void CDribblePool::DoDribble()
             const int lo = (D - i) & 15, hi = (D + i) & 15;
             const bool loFree = flags[lo] != 0, hiFree = flags[hi] != 0;
             if (loFree && hiFree && i >= 1 && i <= 7)
-                found = CGame::Random(10) > 5 ? lo : hi;
+                found = Random(10) > 5 ? lo : hi;
             else if (loFree)
                 found = lo;
             else if (hiFree)
@@ -290,7 +290,7 @@ void CDribblePool::DoDribble()
             p1 = std::abs(st.position.z) / 256 > 168 ? 30 : 70;
             p2 = 0;
         }
-        const int r = CGame::Random(100);
+        const int r = Random(100);
         const int trick = r < p1 ? kTrickRoulette : r < p2 ? kTrickCrossover : kTrickFlipFlap;
         owner->SetCoachPresetSpecialDribble(trick, A);
         m_iTrickMark = trick;

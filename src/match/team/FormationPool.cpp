@@ -53,7 +53,7 @@ int CFormationPool::Add(int place)
     m_iRefreshCountdown[place] = 0;
     // A defender reacts late now and then, by his ability.
     if (m_pTeam->m_iInPossession == -1)
-        m_iRefreshCountdown[place] = CGame::Random(m_pTeam->GetPlayer(place)->GetAbility(5)) < 20 ? 15 : 0;
+        m_iRefreshCountdown[place] = Random(m_pTeam->GetPlayer(place)->GetAbility(5)) < 20 ? 15 : 0;
     return 1;
 }
 
@@ -149,8 +149,8 @@ int CFormationPool::GetMyPosition(CPlayer* player, int* x, int* z, const _TeamFo
     if (s->matchState == MATCH_STATE_CORNERKICK) {
         // Attackers and defenders mill about the box at a corner.
         const int c = attacking ? 50 : 30, r = attacking ? 50 : 40, sp = attacking ? 70 : 40;
-        tx = team->GridToPos(column) + team->GridToPos(5) * (c + CGame::Random(r)) / 100;
-        tz = team->GridToPos(row - 1) + team->GridToPos(3) * (25 + CGame::Random(sp)) / 100;
+        tx = team->GridToPos(column) + team->GridToPos(5) * (c + Random(r)) / 100;
+        tz = team->GridToPos(row - 1) + team->GridToPos(3) * (25 + Random(sp)) / 100;
     } else {
         tx = team->GridToPos(column) + team->GridToPos(5) * columnPercent / 100;
         tz = team->GridToPos(row - 1) + team->GridToPos(2) * rowPercent / 100;
@@ -283,7 +283,7 @@ void CFormationPool::UpdateOnePlayer(CPlayer* player, int slot, M3DXVector3 refe
     if (phase == 1) {
         if (e < 1000) {
             TurnOn(player, player->GetBestDirTurnToBall());
-            timer = CGame::Random(100, 150);
+            timer = Random(100, 150);
             phase = 2;
         }
     } else if (phase == 2) {
@@ -294,7 +294,7 @@ void CFormationPool::UpdateOnePlayer(CPlayer* player, int slot, M3DXVector3 refe
         }
         if (openPlay)
             return;
-        const int r = CGame::Random(0, 100);
+        const int r = Random(0, 100);
         const int limit = team->m_iInPossession == 1 && player->IsInForbiddenZone(0) ? 50 : 75;
         if (r <= limit || timer > 0)
             return;
@@ -320,7 +320,7 @@ void CFormationPool::UpdateOnePlayer(CPlayer* player, int slot, M3DXVector3 refe
                 Wait(player);
             else
                 TurnOn(player, player->GetBestDirTurnToBall());
-            timer = CGame::Random(0, 100);
+            timer = Random(0, 100);
             phase = 2;
         } else if (!arrived) {
             if (Runs(player, PLAYER_COMMAND_RUNTO) && state != MATCH_STATE_THROWIN) {

@@ -72,7 +72,7 @@ int CGoForBallPool::Add(int place)
         m_iReactionDelay = 0;
     if (GetDifficult() == 0 && !m_iHumanFlag) {
         m_iReactionDelay = 30;
-        if (CGame::Random(100) > 50)
+        if (Random(100) > 50)
             m_iDirectFlag = 1;
     }
     return 1;
@@ -260,15 +260,15 @@ int CGoForBallPool::CheckOutOfTrouble()
     }
     if (sum <= 0)
         return 0;
-    int r = CGame::Random(sum);
+    int r = Random(sum);
     for (int i = 1; i <= 10; ++i) {
         if (weight[i] == 0)
             continue;
         if (weight[i] > r) {
             CPlayer* target = team->GetPlayer(i);
             m_pTargetPlayer = target;
-            const int dx = CGame::Random(-12800, 12800);
-            const int dz = CGame::Random(-12800, 12800);
+            const int dx = Random(-12800, 12800);
+            const int dz = Random(-12800, 12800);
             m_Point = target->m_Status.position + M3DXVector3(dx, 0, dz);
             return 1;
         }

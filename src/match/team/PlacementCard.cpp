@@ -79,7 +79,7 @@ void CPlacementCard::Update()
         return;
     CTeam* cardedSide = s->pRestartTeam ? s->pRestartTeam->m_pOpTeam : nullptr;
     if (cardedSide && cardedSide->m_iLastCardColour == 1) {
-        const int speech = kRedCardSpeech + CGame::Random(1);
+        const int speech = kRedCardSpeech + Random(1);
         CDevice* device = team->Device();
         if (CSoundManager* sound = device ? device->GetSoundManager() : nullptr)
             sound->PlayStream(speech, 0);

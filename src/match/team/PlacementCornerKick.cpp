@@ -121,10 +121,10 @@ M3DXVector3 CPlacementCornerKick::GetAttackerPosition(int place)
     int z = att->GridToPos(row);
     if (own) {
         if (spread == 2)
-            x += CGame::Random(-8000, 8000);
+            x += Random(-8000, 8000);
         else
-            x += att->ConvertPos(CGame::Random(8000 * spread));
-        z += CGame::Random(-5000, 5000);
+            x += att->ConvertPos(Random(8000 * spread));
+        z += Random(-5000, 5000);
     }
     return M3DXVector3(x, 0, z);
 }
@@ -225,8 +225,8 @@ void CPlacementCornerKick::Update()
             if (!m_iOwnRestart || p == m_pKicker || p->m_Status.state != PLAYER_STATE_WAIT || !p->m_pCurrentState ||
                 !p->m_pCurrentState->IsComplete())
                 continue;
-            if (CGame::Random(100) > 90) {
-                const int speed = CGame::Random(0, 1) ? p->m_Status.jogSpeed : p->m_Status.walkSpeed;
+            if (Random(100) > 90) {
+                const int speed = Random(0, 1) ? p->m_Status.jogSpeed : p->m_Status.walkSpeed;
                 const M3DXVector3 to = GetAttackerPosition(p->m_iIndex);
                 PoolCommands::RunTo(p, 1, speed, 0, to.x, to.z);
             }
@@ -287,7 +287,7 @@ _CPUDecision CPlacementCornerKick::DoDecision()
         for (_CPUDecision* option : {&through, &shortPass, &cross})
             if (option->score < 1)
                 option->score = 1;
-        const int r = CGame::Random(through.score + shortPass.score + cross.score);
+        const int r = Random(through.score + shortPass.score + cross.score);
         if (r < through.score)
             entries[i] = through;
         else if (r - through.score < shortPass.score)

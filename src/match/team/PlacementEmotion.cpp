@@ -228,16 +228,16 @@ void CPlacementEmotion::EmotionGoal()
     }
     s->pGoalScorer = scorer;
 
-    const int h = CGame::Random(7000);
+    const int h = Random(7000);
 
     if (team == conceding) {
         CPlayer* first = ownScorer ? scorer : team->GetPlayer(0);
-        AddEmotion(first->m_iIndex, CGame::Random(9000) < 7000 ? EMOTION_ANGRY : EMOTION_LOSE_HOLD, 0);
+        AddEmotion(first->m_iIndex, Random(9000) < 7000 ? EMOTION_ANGRY : EMOTION_LOSE_HOLD, 0);
         for (int i = 1; i <= 10; ++i) {
             CPlayer* p = team->GetPlayer(i);
             if (p == scorer || !OnPitch(p))
                 continue;
-            const int r = CGame::Random(9000);
+            const int r = Random(9000);
             if (r <= 1999) {
                 AddEmotion(i, EMOTION_LOSE_HOLD, 0);
             } else if (r <= 4499) {
@@ -261,7 +261,7 @@ void CPlacementEmotion::EmotionGoal()
         row = loser && loser->m_Status.position.z < 0 ? -10 : 10;
     } else {
         column = 16;
-        row = CGame::Random(0, 1) == 1 ? -10 : 10;
+        row = Random(0, 1) == 1 ? -10 : 10;
     }
     auto cellPoint = [&]() {
         const int x = team->GridToPosRandom(column);
@@ -277,7 +277,7 @@ void CPlacementEmotion::EmotionGoal()
             AddRunTo(place, to.x, to.z);
             // His team-mates join him there.
             ownScorer = false;
-        } else if (CGame::Random(0, 1) == 1) {
+        } else if (Random(0, 1) == 1) {
             const M3DXVector3 T = cellPoint();
             const M3DXVector3& at = scorer->m_Status.position;
             if (CVectorHelper::Distance(T.x - at.x, T.z - at.z) > kCelebrationRun) {
@@ -304,7 +304,7 @@ void CPlacementEmotion::EmotionGoal()
         if (mayJoin && !ownScorer) {
             const M3DXVector3 to = cellPoint();
             AddRunTo(i, to.x, to.z);
-        } else if (CGame::Random(4000) > 1999) {
+        } else if (Random(4000) > 1999) {
             AddEmotion(i, EMOTION_WALK, 0, 0);
         }
         AddEmotion(i, EMOTION_WIN, 0);

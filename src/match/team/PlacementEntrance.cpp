@@ -35,7 +35,7 @@ void CPlacementEntrance::OnPlacementStateChange()
 
 void CPlacementEntrance::WalkOut(CPlayer* p)
 {
-    const int x = (m_pTeam->m_iSide == 0 ? -kTunnelX : kTunnelX) + CGame::Random(-2, 2) * 256;
+    const int x = (m_pTeam->m_iSide == 0 ? -kTunnelX : kTunnelX) + Random(-2, 2) * 256;
     EmotionTo(p, EMOTION_WALK, M3DXVector3(x, 0, kWalkOutLineZ));
 }
 
@@ -48,21 +48,21 @@ void CPlacementEntrance::SetPosition()
         ResetPlayer(p);
         switch (m_iStep) {
         case ENTRANCE_STEP_TUNNEL: {
-            const int x = (first ? -kTunnelX : kTunnelX) + CGame::Random(-2, 2) * 256;
-            PlaceAt(p, x, (516 + 30 * place + CGame::Random(-2, 2)) * 256);
+            const int x = (first ? -kTunnelX : kTunnelX) + Random(-2, 2) * 256;
+            PlaceAt(p, x, (516 + 30 * place + Random(-2, 2)) * 256);
             // Facing the pitch, so the walk out starts without a turn: a turn off the pitch
             // would clamp him onto the touchline, and his facing would come from the last match.
             FaceAngle(p, 0);
             break;
         }
         case ENTRANCE_STEP_WALKOUT: {
-            const int x = (first ? -kWalkOutX : kWalkOutX) + CGame::Random(-2, 2) * 256;
-            PlaceAt(p, x, (336 + 30 * place + CGame::Random(-2, 2)) * 256);
+            const int x = (first ? -kWalkOutX : kWalkOutX) + Random(-2, 2) * 256;
+            PlaceAt(p, x, (336 + 30 * place + Random(-2, 2)) * 256);
             FaceAngle(p, 0);
             break;
         }
         case ENTRANCE_STEP_PRESENTATION: {
-            const int x = kTunnelX + 2560 * place + CGame::Random(-1, 1) * 256;
+            const int x = kTunnelX + 2560 * place + Random(-1, 1) * 256;
             PlaceAt(p, first ? -x : x, kPresentationZ);
             FaceAngle(p, 0x8000);
             break;
@@ -85,7 +85,7 @@ void CPlacementEntrance::OnInitializeAction()
     case ENTRANCE_STEP_TUNNEL:
         for (int i = 0; i < m_iCount; ++i) {
             const int place = m_pMembers[i]->m_iIndex;
-            m_iCountdown[place] = 40 * place + CGame::Random(10);
+            m_iCountdown[place] = 40 * place + Random(10);
         }
         break;
     case ENTRANCE_STEP_WALKOUT:
@@ -103,7 +103,7 @@ void CPlacementEntrance::OnInitializeAction()
         break;
     case ENTRANCE_STEP_PRESENTATION:
         for (int i = 0; i < m_iCount; ++i)
-            Emotion(m_pMembers[i], EMOTION_POSE1 + CGame::Random(2), -1);
+            Emotion(m_pMembers[i], EMOTION_POSE1 + Random(2), -1);
         break;
     case ENTRANCE_STEP_TOPLACES:
         for (int i = 0; i < m_iCount; ++i) {

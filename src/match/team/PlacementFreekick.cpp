@@ -118,7 +118,7 @@ void CPlacementFreekick::BuildWall()
         const M3DXVector3 step = CVectorHelper::Vec3FromDirAndLen(kWallGap * k, along);
         PlaceAt(p, first.x + step.x, first.z + step.z);
         FaceAngle(p, facing);
-        m_iWallStance[k] = CGame::Random(10000) <= 5000 ? FOOLACTION_WALL_READY_M : FOOLACTION_WALL_READY;
+        m_iWallStance[k] = Random(10000) <= 5000 ? FOOLACTION_WALL_READY_M : FOOLACTION_WALL_READY;
         WallReaction(p, m_iWallStance[k]);
     }
 }
@@ -211,7 +211,7 @@ void CPlacementFreekick::OnPlacementStateChange()
         // The kick is over: the wall jumps or turns away.
         const int wall = GetWallSize();
         for (int k = 0; k < wall; ++k) {
-            const bool stand = CGame::Random(10000) <= 5000;
+            const bool stand = Random(10000) <= 5000;
             const bool mirrored = m_iWallStance[k] == FOOLACTION_WALL_READY_M;
             const int reaction = stand ? (mirrored ? FOOLACTION_WALL_STAND_M : FOOLACTION_WALL_STAND)
                                        : (mirrored ? FOOLACTION_WALL_JUMP_M : FOOLACTION_WALL_JUMP);
@@ -230,7 +230,7 @@ void CPlacementFreekick::Shoot(const _CPUDecision& d)
     const int post = at.z > 0 ? 10240 : -10240;
     int aimZ = (4 * kicker->GetAbility(17) + 590) * post / 1000;
     if (GetDifficult() < 3 && team->GetMyTeamInputCount() == 0)
-        aimZ = CGame::Random(10240, -10240);
+        aimZ = Random(10240, -10240);
     M3DXVector3 dir(goalX - at.x, 0, aimZ - at.z);
     PlacementSteps::Shoot(kicker, kicker->CovertShootDirToDest(&dir), d.point.z);
 }
@@ -277,7 +277,7 @@ _CPUDecision CPlacementFreekick::DoDecision()
                 } else {
                     power = t2 / 6 + 20;
                     if (power > 75)
-                        power = CGame::Random(60, 78);
+                        power = Random(60, 78);
                 }
             }
             entries[i] = {7, 960 * w, nullptr, M3DXVector3(a, b, power)};
@@ -303,7 +303,7 @@ _CPUDecision CPlacementFreekick::DoDecision()
             shortScore /= 2;
             longScore /= 2;
         }
-        const int r = CGame::Random(shortScore + longScore);
+        const int r = Random(shortScore + longScore);
         if (r < shortScore)
             entries[i] = {2, shortScore, p, at};
         else

@@ -109,7 +109,7 @@ _CPUDecision CPlacementGoalKick::DoDecision()
         const int longScore = d > 46080 && d < 140800 ? scores->GetLongPassScore(p, o) : 0;
         if (shortScore + longScore <= 0)
             continue;
-        const int r = CGame::Random(shortScore + longScore);
+        const int r = Random(shortScore + longScore);
         _CPUDecision& e = entries[i];
         e.kind = r < shortScore ? 2 : 5;
         e.score = r < shortScore ? shortScore : longScore;

@@ -197,7 +197,7 @@ void CPlacementPenaltyPool::OnPlacementStateChange()
     CPlayer* taker = m_pTaker;
     if (s->placementState != PLACEMENT_STATE_RESTART || !m_iOwnRestart || !ComputerKicks(taker))
         return;
-    const int power = CGame::Random(4000, 8000) / 100;
+    const int power = Random(4000, 8000) / 100;
     M3DXVector3 aim;
     taker->SelectShootPoint(taker->m_Status.direction & 15, power, &aim);
     Shoot(taker, aim, power);

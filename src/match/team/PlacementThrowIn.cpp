@@ -140,14 +140,14 @@ void CPlacementThrowIn::SetSecondReceiver(CPlayer* player)
     int dir = CVectorHelper::DirFromCoordinate(dx, dz);
     // Three times in five he runs away from the ball; near it always away, far from it always
     // towards it.
-    bool away = CGame::Random(4) > 1;
+    bool away = Random(4) > 1;
     if (distance < kRunAway)
         away = true;
     else if (distance > kRunTowards)
         away = false;
     if (away)
         dir = (dir + 8) & 15;
-    const M3DXVector3 run = CVectorHelper::Vec3FromDirAndLen(CGame::Random(4000, 6000), dir);
+    const M3DXVector3 run = CVectorHelper::Vec3FromDirAndLen(Random(4000, 6000), dir);
     m_RunDestination = M3DXVector3(st.position.x + run.x, 0, st.position.z + run.z);
 }
 

@@ -75,7 +75,7 @@ int CSupportPool::GetSupportType(int place)
     const int value = stSupportDecide[(zone * 7 + role) * 4 + band];
     if (value <= 3)
         return value;
-    const int r = CGame::Random(10);
+    const int r = Random(10);
     switch (value) {
     case 4:
         return r <= 4 ? SUPPORT_FORWARD_RUN : SUPPORT_SEEK_SPACE;
@@ -113,7 +113,7 @@ int CSupportPool::Add(int place, _SupportType type)
         return 0;
     r.type = type;
     r.timer = 5 * GetDifficult() - 20;
-    if (type == SUPPORT_FORWARD_RUN && CGame::Random(100 - p->GetAbility(0)) <= 19)
+    if (type == SUPPORT_FORWARD_RUN && Random(100 - p->GetAbility(0)) <= 19)
         r.timer += 15;
     r.phase = 0;
     return 1;
@@ -220,7 +220,7 @@ void CSupportPool::GetBestSeekPosition(int place, M3DXVector3* point, bool showF
         count += cell ? 1 : 0;
     if (count == 0)
         return;
-    int pick = CGame::Random(count - 1);
+    int pick = Random(count - 1);
     for (int cell = 0; cell < 9; ++cell) {
         if (!open[cell] || pick-- > 0)
             continue;

@@ -10,6 +10,7 @@
 #include "match/Device.h"
 #include "match/Input.h"
 #include "match/InputManager.h"
+#include "match/MatchRandom.h"
 #include "match/TeamManager.h"
 #include "match/team/DribblePool.h"
 #include "match/team/FormationPool.h"
@@ -116,6 +117,13 @@ CDevice* CTeam::Device() const
 CTeamManager* CTeam::Manager() const { return m_pShareStatus ? m_pShareStatus->pTeamManager : nullptr; }
 
 CFootBall* CTeam::Ball() const { return m_pShareStatus ? m_pShareStatus->pFootBall : nullptr; }
+
+int CTeam::Random(int n) const { return MatchRandom(m_pShareStatus ? m_pShareStatus->pRandom : nullptr, n); }
+
+int CTeam::Random(int a, int b) const
+{
+    return MatchRandom(m_pShareStatus ? m_pShareStatus->pRandom : nullptr, a, b);
+}
 
 void CTeam::SetupStatusAndInfo(_TeamShareStatus* status, int side)
 {

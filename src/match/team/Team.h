@@ -294,6 +294,10 @@ public:
     CAIPool* m_pAIPool[AI_POOL_COUNT];
     CPlayer m_Players[11];
     _TeamShareStatus* m_pShareStatus;
+
+    // Draws from the match's random sequence: 0..n (n..0 for a negative n) and a..b.
+    int Random(int n) const;
+    int Random(int a, int b) const;
     CInputManager* m_pInputManager;
     CTeam* m_pOpTeam;
     int32_t m_iOpSide;

@@ -650,7 +650,7 @@ void CTeam::AssignCornerPlayer()
             if (place == -1)
                 place = GetRolePlayer(z > 0 ? 7 : 4);
             if (place == -1)
-                place = CGame::Random(0, 1) == 0 ? 5 : 8;
+                place = Random(0, 1) == 0 ? 5 : 8;
             taker = GetPlayerNear(place);
             s->pRestartTaker = taker;
             if (m_pAIPool[AI_POOL_DRIBBLE]->m_iCount == 0)
@@ -718,7 +718,7 @@ void CTeam::AssignFreeKickPlayer()
             if (IsPointInMyFBZ(s->restartX, s->restartZ)) {
                 taker = GetPlayerNear(0);
             } else if (s->matchState == MATCH_STATE_OFFSIDE) {
-                taker = GetPlayerNear(CGame::Random(1, 4));
+                taker = GetPlayerNear(Random(1, 4));
             } else if (far) {
                 const M3DXVector3 spot(s->restartX, 0, s->restartZ);
                 const int place = GetPlayerByDis(&spot, -1, -1, kAnyDistance, 0x8000, 0x8000);

@@ -405,7 +405,7 @@ int CTeam::GetPlayerBestDirection(CPlayer* player)
             continue;
         }
         if (free[up])
-            return free[down] && CGame::Random(10) > 5 ? down : up;
+            return free[down] && Random(10) > 5 ? down : up;
         if (free[down])
             return down;
     }

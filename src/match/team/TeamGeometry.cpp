@@ -28,7 +28,7 @@ bool Available(const CPlayer* p) { return p->m_iControlMode != 0; }
 
 int CTeam::GridToPos(int cell) const { return ConvertPos(cell * 8192); }
 
-int CTeam::GridToPosRandom(int cell) const { return ConvertPos((cell * 32 + CGame::Random(-16, 16)) * 256); }
+int CTeam::GridToPosRandom(int cell) const { return ConvertPos((cell * 32 + Random(-16, 16)) * 256); }
 
 bool CTeam::IsInPlayfield(int column, int row) { return column >= -16 && column <= 16 && row >= -10 && row <= 10; }
 

@@ -109,15 +109,15 @@ void CTeam::UpdateCPUTeamTactic(bool heroSide)
             ++midfielders;
         else
             ++forwards;
-        if (GetInjury(i) && CGame::Random(9) != 0) {
+        if (GetInjury(i) && Random(9) != 0) {
             injured = i;
             continue;
         }
         const int fatigue = p->GetCurrentFatigue();
-        if (fatigue > 17 && fatigue > highest && CGame::Random(9) > 4) {
+        if (fatigue > 17 && fatigue > highest && Random(9) > 4) {
             tired = i;
             highest = fatigue;
-        } else if (GetYellowCard(i) == 1 && CGame::Random(9) == 0) {
+        } else if (GetYellowCard(i) == 1 && Random(9) == 0) {
             booked = i;
         }
     }
@@ -126,15 +126,15 @@ void CTeam::UpdateCPUTeamTactic(bool heroSide)
     SubstitutionPair change = {-1, -1};
     const int minute = s->clock / kClockMinute;
     const int difference = m_iGoals - m_pOpTeam->m_iGoals;
-    if (minute > 60 && subsLeft > 0 && CGame::Random(9) > 4 && difference != 0 && family >= 0 && family < 8) {
+    if (minute > 60 && subsLeft > 0 && Random(9) > 4 && difference != 0 && family >= 0 && family < 8) {
         const int16_t* row = FORMATION_CHANGE_MATRIX[family];
         int offset = 0, role = 0, onKind = 3;
         if (difference < 0) {
-            const int r = CGame::Random(1, 2);
+            const int r = Random(1, 2);
             offset = row[r - 1] != 0 ? row[r - 1] : row[2 - r];
             role = r;
         } else if (forwards > 1) {
-            const int r = CGame::Random(1, 2);
+            const int r = Random(1, 2);
             offset = row[r + 1] != 0 ? row[r + 1] : row[4 - r];
             role = 3;
             onKind = r;
@@ -148,13 +148,13 @@ void CTeam::UpdateCPUTeamTactic(bool heroSide)
                 // A forward goes off whoever drives him: the step only runs for computer sides.
                 if (pRole != role || !Available(p))
                     continue;
-                if (CGame::Random(n - 1) == 0)
+                if (Random(n - 1) == 0)
                     change.off = i;
                 else
                     --n;
             }
             change.on = GetBestSubRolePlayer(onKind);
-            const int next = 3 * (family + offset) + CGame::Random(2);
+            const int next = 3 * (family + offset) + Random(2);
             if (change.off != -1 && change.on != -1 && next >= 0 && next < FormationFile::kFormationCount) {
                 record.formation[m_iSide & 1] = static_cast<int16_t>(next);
                 LoadFormationInfo(next);

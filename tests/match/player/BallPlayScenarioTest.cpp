@@ -43,7 +43,7 @@ class GroundPassReception : public BallPlay, public ::testing::WithParamInterfac
 
 TEST_P(GroundPassReception, TheReceiverControlsIt)
 {
-    std::srand(GetParam());
+    world.Device()->SeedRandom(GetParam());
     CPlayer* passer = world.Player(0, 6);
     CPlayer* receiver = world.Player(0, 7);
     world.ClearPitchBut({passer, receiver});

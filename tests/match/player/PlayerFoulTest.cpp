@@ -116,7 +116,7 @@ TEST_F(PlayerFoul, ALenientRefereeStillSendsOffAStumbleFromBehind)
     Reset(14);
     world.Place(victim, 0, 0, 4);
     world.PlaceBall(1000, 0);
-    std::srand(7);
+    world.Device()->SeedRandom(7);
     const int n = 20000;
     int red = 0, stagger = 0;
     for (int i = 0; i < n; ++i) {
@@ -347,7 +347,7 @@ TEST_F(PlayerFoul, ASlideFromBehindIsBookedByTheChancesGiven)
         int red = 0, yellow = 0, foul = 0;
         for (int seed = 1; seed <= n; ++seed) {
             Reset(u);
-            std::srand(static_cast<unsigned>(seed * 7919));
+            world.Device()->SeedRandom(static_cast<unsigned>(seed * 7919));
             StartCarry(place.x, 0);
             world.Place(offender, place.x - 3000, 0, 4);
             offender->SetCommand(PLAYER_COMMAND_SLIDETACKLE, nullptr);

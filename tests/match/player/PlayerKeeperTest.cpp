@@ -229,7 +229,7 @@ TEST_F(PlayerKeeper, CatchOrParryByBallSpeedAndHands)
         EXPECT_EQ(keeper->m_StateGKSave.IsOutOfHandNeeded(c.speed), c.result) << c.behavior << " " << c.ability << " " << c.speed;
     }
     // Between 1900 and 2200 a keeper of 60 parries a growing share.
-    std::srand(3);
+    world.Device()->SeedRandom(3);
     int parried = 0;
     for (int i = 0; i < 10000; ++i)
         parried += keeper->m_StateGKSave.IsOutOfHandNeeded(2050) == 2;
@@ -282,7 +282,7 @@ TEST_F(PlayerKeeper, TheRushRollByAbility)
     };
     const Case cases[] = {{60, 50.0 / 101}, {99, 100.0 / 101}, {40, 50.0 / 101}};
     world.PlaceBall(100000, 0);
-    std::srand(5);
+    world.Device()->SeedRandom(5);
     for (const Case& c : cases) {
         keeper->m_pAbility[21] = static_cast<uint8_t>(c.ability);
         int rushed = 0;

@@ -161,7 +161,7 @@ TEST_F(PlayerSetPiece, AHumanFreeKickShotBecomesTheShootCommand)
     // A human is never hurried: without a kick he still stands after the computer's time.
     world.Tick(80);
     EXPECT_EQ(world.Status().placementState, PLACEMENT_STATE_POSITIONING);
-    std::srand(4);
+    world.Device()->SeedRandom(4);
     gauge->JustShoot(60);
     world.Tick();
     EXPECT_EQ(world.Status().placementState, PLACEMENT_STATE_RESTART);

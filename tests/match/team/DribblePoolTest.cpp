@@ -34,16 +34,16 @@ TEST_F(DribblePoolTest, SelectOneDecisionDrawsByWeightAboveTheThreshold)
 {
     // Nothing reaches the threshold: no draw at all.
     _CPUDecision low[4] = {D(2, 900), D(2, 10), D(3, 20), D(5, 30)};
-    std::srand(4);
-    const int next = std::rand();
-    std::srand(4);
+    w.world.Device()->SeedRandom(4);
+    const int next = w.world.Device()->GetRandom()->Next();
+    w.world.Device()->SeedRandom(4);
     EXPECT_EQ(pool->SelectOneDecision(low, 4, 31, 1), -1);
-    EXPECT_EQ(std::rand(), next);
+    EXPECT_EQ(w.world.Device()->GetRandom()->Next(), next);
 
     // Entry 0 is never drawn and a kind-0 entry never comes out.
     _CPUDecision mixed[3] = {D(2, 5000), D(0, 100), D(2, 300)};
     int counts[3] = {0, 0, 0}, none = 0;
-    std::srand(11);
+    w.world.Device()->SeedRandom(11);
     for (int i = 0; i < 4000; ++i) {
         const int r = pool->SelectOneDecision(mixed, 3, 0, 1);
         if (r < 0)
@@ -94,7 +94,7 @@ TEST_F(DribblePoolTest, OffsideJudgement)
     for (const Case& c : cases) {
         w.Put(p, c.x, 0);
         int offside = 0;
-        std::srand(21);
+        w.world.Device()->SeedRandom(21);
         for (int i = 0; i < 10100; ++i)
             offside += pool->IsPlayerOffside(p) ? 1 : 0;
         EXPECT_NEAR(offside * 1000 / 10100, c.offsideOf1000, 15) << "x " << c.x;
@@ -313,7 +313,7 @@ TEST_F(DribblePoolTest, TheKickOffPassIsFavouredOnlyAtTheStart)
     for (int tick : {10, 29, 30, 40}) {
         w.S().ticksInState = tick;
         int boosted = 0;
-        std::srand(2);
+        w.world.Device()->SeedRandom(2);
         for (int k = 0; k < 50; ++k) {
             if (!pool->CheckPosition())
                 continue;

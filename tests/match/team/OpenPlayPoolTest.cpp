@@ -94,7 +94,7 @@ TEST_F(OpenPlayPool, FormationDepthLimitsNearTheOwnGoal)
     EXPECT_GT(x, 90000);
     // At a corner the same call gives spread-out targets.
     w.S().matchState = MATCH_STATE_CORNERKICK;
-    std::srand(3);
+    w.world.Device()->SeedRandom(3);
     int x1, z1, x2, z2;
     pool->GetMyPosition(P(5), &x1, &z1, &deep, 1, 50, 50, 0, 0);
     pool->GetMyPosition(P(5), &x2, &z2, &deep, 1, 50, 50, 0, 0);
@@ -355,7 +355,7 @@ TEST_F(OpenPlayPool, ChaseReactionDelays)
     w.Ball()->m_eState = FOOTBALLSTATE_NONE;
     w.Record().difficulty = 0;
     int skipped = 0;
-    std::srand(5);
+    w.world.Device()->SeedRandom(5);
     for (int i = 0; i < 1000; ++i) {
         chase->Clean();
         chase->Add(6);

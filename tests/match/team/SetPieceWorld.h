@@ -30,7 +30,7 @@ public:
     // A normal match of two computer sides at a difficulty, in its walk-on.
     void Start(int difficulty = 2, unsigned seed = 1)
     {
-        std::srand(seed);
+        world.Device()->SeedRandom(seed);
         NewMatch(3, 55, difficulty);
         ComputerOnly();
     }

@@ -176,7 +176,7 @@ TEST_F(TeamAI, SupportRunsWhileTheSideHasTheBall)
     w.Put(P(8), 25000, 5000);
     w.Put(P(2), -30000, 0);
     w.Settle();
-    std::srand(8);
+    w.world.Device()->SeedRandom(8);
     int joined = 0;
     for (int k = 0; k < 30; ++k) {
         support->Clean();
@@ -315,7 +315,7 @@ std::vector<int> PlayFrom(unsigned seed, int ticks)
     w.NewMatch(3, 55, 4);
     w.world.KickOff();
     w.ComputerOnly();
-    std::srand(seed);
+    w.world.Device()->SeedRandom(seed);
     w.GiveBall(w.P(0, 9));
     for (int t = 0; t < ticks; ++t)
         w.world.ai->Update();

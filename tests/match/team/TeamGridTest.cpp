@@ -1,5 +1,8 @@
 #include "match/team/Team.h"
 
+#include "match/MatchRandom.h"
+#include "match/TeamManager.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,9 +10,15 @@
 
 namespace {
 
+// The random sequence the teams of these tests draw from.
+CMatchRandom g_random;
+_TeamShareStatus g_status{};
+
 std::unique_ptr<CTeam> MakeTeam(int attackFlag)
 {
     std::unique_ptr<CTeam> team(new CTeam);
+    g_status.pRandom = &g_random;
+    team->m_pShareStatus = &g_status;
     team->m_iAttackFlag = attackFlag;
     for (int i = 0; i < 11; ++i)
         team->GetPlayer(i)->SetAvailable(1);
@@ -36,7 +45,7 @@ TEST(TeamGrid, PositionsAndCellsInTheAttackingFrame)
     attacksPlus->m_iAttackFlag = 0;
     EXPECT_EQ(attacksPlus->PosToGrid(4097), -1);
 
-    std::srand(3);
+    g_random.Seed(3);
     for (int flag = 0; flag <= 1; ++flag) {
         auto team = MakeTeam(flag);
         for (int cell = -16; cell <= 16; ++cell) {

@@ -58,12 +58,12 @@ TEST(TeamRecord, AnIdThatNamesNoTeamIsNeverUsed)
     TeamWorld w;
     ASSERT_TRUE(w.loaded);
     for (int bad : {249, 300, -1, 0x7FFF}) {
-        std::srand(9);
-        const int expectedDraw = std::rand();
-        std::srand(9);
+        w.world.Device()->SeedRandom(9);
+        const int expectedDraw = w.world.Device()->GetRandom()->Next();
+        w.world.Device()->SeedRandom(9);
         w.world.Team(0)->LoadTeamAndPlayerStatisticInfo(bad);
         // No draw from the match's sequence, the same team on every device.
-        EXPECT_EQ(std::rand(), expectedDraw) << bad;
+        EXPECT_EQ(w.world.Device()->GetRandom()->Next(), expectedDraw) << bad;
         EXPECT_EQ(w.world.Team(0)->m_iTeamID, 0) << bad;
         EXPECT_EQ(w.world.Team(0)->m_TeamDataBase.teamId, 0) << bad;
     }

@@ -84,7 +84,7 @@ TEST_F(TeamTactic, FormationChangesOnlyLateWithSubstitutesLeft)
                 team->m_SquadSlot[k].hasPlayed = k <= 10;
             }
             Score(c.own, c.other, c.minute);
-            std::srand(unsigned(seed));
+            w.world.Device()->SeedRandom(unsigned(seed));
             team->UpdateCPUTeamTactic(false);
             if (w.Record().formation[0] != c.formation) {
                 ++changes;
@@ -146,7 +146,7 @@ TEST_F(TeamTactic, SubstitutesAreFitAndCountedOnce)
             team->m_SquadSlot[k].hasPlayed = k <= 10;
         }
         team->m_iSubstitutions = 0;
-        std::srand(unsigned(seed));
+        w.world.Device()->SeedRandom(unsigned(seed));
         team->UpdateCPUTeamTactic(false);
         EXPECT_LE(ChangedPlaces(), 1) << "seed " << seed;
         for (int place = 0; place <= 10; ++place)
@@ -172,7 +172,7 @@ TEST_F(TeamTactic, NoMoreSubstitutionsThanAreLeft)
             }
             w.Record().substitutions = 3;
             team->m_iSubstitutions = 3 - left;
-            std::srand(unsigned(seed));
+            w.world.Device()->SeedRandom(unsigned(seed));
             team->UpdateCPUTeamTactic(false);
             EXPECT_LE(ChangedPlaces(), left) << "left " << left;
             EXPECT_LE(team->m_iSubstitutions, 3);

@@ -447,9 +447,9 @@ TEST_F(CameraTest, ShotChoicesDrawTheirVariantsFromTheCamerasOwnSequence)
             const int variant = cam->Random(c.variantRange);
             const int angle = c.angleRange >= 0 ? cam->Random(c.angleRange) : 0;
             cam->SeedRandom(seed);
-            std::srand(seed);
-            const int next = std::rand();
-            std::srand(seed);
+            world.Device()->SeedRandom(seed);
+            const int next = world.Device()->GetRandom()->Next();
+            world.Device()->SeedRandom(seed);
             c.enter(cam);
             EXPECT_EQ(cam->GetCameraMode(), c.mode);
             EXPECT_EQ(cam->GetStackDepth(), 2);
@@ -457,7 +457,7 @@ TEST_F(CameraTest, ShotChoicesDrawTheirVariantsFromTheCamerasOwnSequence)
             if (c.angleRange >= 0) {
                 EXPECT_EQ(cam->GetAngleStep(), angle);
             }
-            EXPECT_EQ(std::rand(), next) << "draws nothing from the match's sequence";
+            EXPECT_EQ(world.Device()->GetRandom()->Next(), next) << "draws nothing from the match's sequence";
         }
     }
 }
@@ -471,13 +471,13 @@ TEST_F(CameraTest, CardOrInjuryEnteredTwiceIsOneShot)
         enter(cam);
         const int depth = cam->GetStackDepth();
         const int variant = cam->GetVariant();
-        std::srand(9);
-        const int next = std::rand();
-        std::srand(9);
+        world.Device()->SeedRandom(9);
+        const int next = world.Device()->GetRandom()->Next();
+        world.Device()->SeedRandom(9);
         enter(cam);
         EXPECT_EQ(cam->GetStackDepth(), depth);
         EXPECT_EQ(cam->GetVariant(), variant);
-        EXPECT_EQ(std::rand(), next);
+        EXPECT_EQ(world.Device()->GetRandom()->Next(), next);
     }
 }
 
@@ -490,13 +490,13 @@ TEST_F(CameraTest, ReplayViewsDrawOnlyForThePlayerViews)
         const bool draws = view == 9 || view == 12;
         const int variant = draws ? cam->Random(3) : 0;
         cam->SeedRandom(5);
-        std::srand(5);
-        const int next = std::rand();
-        std::srand(5);
+        world.Device()->SeedRandom(5);
+        const int next = world.Device()->GetRandom()->Next();
+        world.Device()->SeedRandom(5);
         cam->SetReplayCameraMode(view);
         EXPECT_EQ(cam->GetReplayView(), view);
         EXPECT_EQ(cam->GetReplayVariant(), variant);
-        EXPECT_EQ(std::rand(), next);
+        EXPECT_EQ(world.Device()->GetRandom()->Next(), next);
     }
 }
 
@@ -506,7 +506,7 @@ TEST_F(CameraTest, ClientOfAMultiplayerMatchShowsTheHostsIntervalPictures)
     ASSERT_FALSE(mp->IsHost());
     for (unsigned seed = 1; seed < 30; ++seed) {
         cam->ResetCameraModeStack(1);
-        std::srand(seed);
+        world.Device()->SeedRandom(seed);
         cam->SetHalfMatchMode();
         EXPECT_EQ(cam->GetVariant(), 0);
         cam->SetEndMatchMode();
@@ -533,7 +533,7 @@ TEST_F(CameraTest, InjuryAndCardShotsCircleThePlayer)
     for (const Case& c : cases) {
         for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
             cam->ResetCameraModeStack(1);
-            std::srand(seed);
+            world.Device()->SeedRandom(seed);
             c.enter(cam);
             const M3DXVector3 look(c.who->m_Animation.renderPosition[0], 0, c.who->m_Animation.renderPosition[2]);
             EXPECT_EQ(cam->GetLookAt(), look);
@@ -616,7 +616,7 @@ TEST_F(CameraTest, CelebrationCirclesTheScorerThenLooksBackFromBeyondHisRun)
     PlayerAt(scorer, 5000, 2000);
     S().pGoalScorer = scorer;
     scorer->m_Status.destination = M3DXVector3(120000, 0, 80000);
-    std::srand(11);
+    world.Device()->SeedRandom(11);
     cam->SetCeleberateMode();
     const M3DXVector3 look(5000, 40, 2000);
     EXPECT_EQ(cam->GetLookAt(), look);
