@@ -38,14 +38,14 @@ struct PresentationWorld : MatchManagersWorld {
         CTeamManager* flow = ai->GetTeamManager();
         flow->SetPlacementState(PLACEMENT_STATE_RESTART);
         flow->SetMatchState(MATCH_STATE_OPENPLAY, nullptr, -1, -1);
-        ai->GetGVCamera()->ResetCameraModeStack(1);
+        camera->ResetCameraModeStack(1);
     }
 };
 
 void BM_CameraFrameInPlay(benchmark::State& state)
 {
     PresentationWorld world;
-    CGVCamera* camera = world.ai->GetGVCamera();
+    CGVCamera* camera = world.camera;
     CFootBall* ball = world.ai->GetFootBall();
     world.ai->GetTeamManager()->m_ShareStatus.pBallOwner = world.ai->GetTeamManager()->GetTeam(0)->GetPlayer(7);
     int frame = 0;
@@ -64,7 +64,7 @@ BENCHMARK(BM_CameraFrameInPlay);
 void BM_ReplayFrameStored(benchmark::State& state)
 {
     PresentationWorld world;
-    CAnimationManager* anim = world.ai->GetAnimationManager();
+    CAnimationStore* anim = world.ai->GetAnimationManager();
     CKineticGoal* net = anim->GetKineticGoal(0);
     net->m_pBack->SetHitPos(2500, 0, -1280);
     for (auto _ : state) {

@@ -1,41 +1,33 @@
 #pragma once
-// The match managers as the benchmarks start from them: the built packs mounted, a game with its
-// global data and camera, a sound manager, and the AI manager built through all its steps. Each
-// benchmark's world derives from it and sets up the match it measures.
+// The match managers as the benchmarks start from them: the built packs mounted, the camera and a
+// sound manager handed down, and the AI manager built through all its steps (no application
+// object). Each benchmark's world derives from it and sets up the match it measures.
 #include "engine/ResFile.h"
 #include "engine/ResourceManager.h"
 #include "engine/SoundManager.h"
 #include "match/AIManager.h"
 #include "match/view/GVCamera.h"
-#include "shell/Game.h"
-#include "shell/Global.h"
 
-#include <cstdlib>
 #include <string>
 
 struct MatchManagersWorld {
     CResourceManager packs;
     CResourceManager* previous;
     CResFile pack;
-    CGame* game;
-    CGlobal* global;
+    CGVCamera* camera;
     CSoundManager* sound;
     CAIManager* ai;
 
     MatchManagersWorld()
     {
-        std::srand(1);
         previous = GetResourceManager();
         SetResourceManager(&packs);
         if (pack.Open((std::string(GV_GAME_DIR) + "/res.pak").c_str()))
             packs.AddResFile(&pack, CResourceManager::SLOT_COUNT);
-        game = new CGame;
-        global = new CGlobal(game);
-        SetGlobal(global);
-        game->SetGVCamera(new CGVCamera);
+        camera = new CGVCamera;
         sound = new CSoundManager;
         ai = new CAIManager;
-        ai->SetGame(game);
+        ai->SetCamera(camera);
         ai->InitializeSoundManager(sound);
         while (ai->InitializeAIManagerByStep(nullptr) != 0) {
         }
@@ -44,9 +36,7 @@ struct MatchManagersWorld {
     {
         delete ai;
         delete sound;
-        delete game;
-        SetGlobal(nullptr);
-        delete global;
+        delete camera;
         SetResourceManager(previous);
     }
     MatchManagersWorld(const MatchManagersWorld&) = delete;

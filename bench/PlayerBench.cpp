@@ -37,7 +37,6 @@ struct PlayerTickWorld : MatchManagersWorld {
         ai->GetAnimationManager()->Initialize(nullptr);
         ai->GetDevice()->InitializeNewMatchInfo(nullptr);
         ai->GetDevice()->NewMatch(0, 0);
-        ai->GetDevice()->SetGame(nullptr);
         CTeamManager* flow = ai->GetTeamManager();
         for (int side = 0; side < 2; ++side) {
             CTeam* team = flow->GetTeam(side);

@@ -1,6 +1,9 @@
 #include "Wireless/MultiPlayerManager3.h"
 
+#include "Online/ProfileManager.h"
 #include "Wireless/MPM3State.h"
+#include "Wireless/OnlineState.h"
+#include "menu/Menu.h"
 
 int g_iMPOtherPauseTick;
 CMultiPlayerManager3* CMultiPlayerManager3::s_pInstance;
@@ -53,4 +56,39 @@ int CMultiPlayerManager3::SendPlayerSwitchInfo()
 {
     unsigned char message[4] = {2, 0, m_PlayerInfo[0].playerNumber, m_PlayerInfo[1].playerNumber};
     return SetMPData(message, sizeof message);
+}
+
+int CMultiPlayerManager3::GetLocalSide() const { return CMenu::GetTeamIDInCurrentState(); }
+
+bool CMultiPlayerManager3::TakeShootScore()
+{
+    if (!m_pCurState || m_pCurState->GetState() != MPM3_STATE_PENALTY)
+        return false;
+    CMPM3State_Penalty* penalty = static_cast<CMPM3State_Penalty*>(m_pCurState);
+    if (!penalty->IsShootScoreGot())
+        return false;
+    penalty->SetShootScoreUsed();
+    return true;
+}
+
+bool CMultiPlayerManager3::IsOnlineLobbyMatch() const
+{
+    return COnlineState::m_nMatchState == 2 && CProfileManager::GetProfileManager();
+}
+
+void CMultiPlayerManager3::OnLobbyMatchStart()
+{
+    if (IsOnlineLobbyMatch())
+        CProfileManager::GetProfileManager()->AddStart();
+}
+
+void CMultiPlayerManager3::OnLobbyMatchEnd()
+{
+    if (IsOnlineLobbyMatch())
+        CProfileManager::GetProfileManager()->AddEnd();
+}
+
+int CMultiPlayerManager3::SendLobbyMatchResult(int ownGoals, int otherGoals)
+{
+    return IsOnlineLobbyMatch() ? CProfileManager::GetProfileManager()->SendSetMatchResult(ownGoals, otherGoals) : 0;
 }

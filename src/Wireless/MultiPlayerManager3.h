@@ -7,37 +7,15 @@
 // until the multiplayer issue replaces it; no link, no messages.
 
 #include "Wireless/GameNetwork.h"
+#include "match/MatchLink.h"
 
 class CAIManager;
 class CMPM3State;
 
-// Interim: a player slot of the manager (one per AID).
-struct MPPlayerInfo {
-    unsigned char valid;
-    char name[32];
-    signed char team;            // -1 none, else the side
-    unsigned char playerNumber;  // the controlled footballer's index in his side, 255 none
-};
-
 // The other side's pause countdown.
 extern int g_iMPOtherPauseTick;
 
-// The multiplayer states the match flow and the application enter or test.
-enum MPMANAGER3_STATE {
-    MPM3_STATE_NONE = 0,
-    MPM3_STATE_SELECTSIDE = 2,
-    MPM3_STATE_SELECTTEAM = 3,
-    MPM3_STATE_LOADING = 7,
-    MPM3_STATE_KICKOFF = 10,
-    MPM3_STATE_PLACEMENT = 11,
-    MPM3_STATE_PENALTY = 12,
-    MPM3_STATE_HALFEND = 13,
-    MPM3_STATE_RESULT = 14,
-    MPM3_STATE_CARD = 15,
-    MPM3_STATE_PLAYING = 16,
-};
-
-class CMultiPlayerManager3 : public CGameNetwork {
+class CMultiPlayerManager3 : public CGameNetwork, public IMatchLink {
 public:
     // Interim: the live manager registers itself, as the real one does.
     CMultiPlayerManager3() { s_pInstance = this; }
@@ -57,7 +35,7 @@ public:
     void SetupAIManager(CAIManager* manager) { m_pAIManager = manager; }
     CAIManager* GetAIManager() const { return m_pAIManager; }
 
-    bool IsHost() const { return m_nIsHost != 0; }
+    bool IsHost() const override { return m_nIsHost != 0; }
     // Interim: the parent or a child, as starting the link decides.
     void SetHost(bool host) { m_nIsHost = host ? 1 : 0; }
     int GetState() const { return m_nState; }
@@ -65,28 +43,40 @@ public:
     const unsigned char* GetPauseRecord() const { return m_PauseRecord; }
     void SetPauseByParent(int) {}
     void SetPauseByChild(int) {}
-    int GetAIDForAI() const { return m_nAIDForAI; }
+    int GetAIDForAI() const override { return m_nAIDForAI; }
     // Sends a message to every connected peer; 1.
     int SetMPData(const void*, unsigned short) { return 1; }
     // The state change: a repeated state changes nothing; the state object is made anew.
-    void EnterMPState(int state, int a1 = 0, int a2 = 0, int a3 = 0, bool = false);
-    bool IsCurrentMPState(int state) const { return m_nState == state; }
+    void EnterMPState(int state, int a1, int a2, int a3, bool resend);
+    void EnterMPState(int state, int a1, int a2, int a3) override { EnterMPState(state, a1, a2, a3, false); }
+    void EnterMPState(int state) { EnterMPState(state, 0, 0, 0, false); }
+    bool IsCurrentMPState(int state) const override { return m_nState == state; }
     // The object of the current state; null for states without one.
     CMPM3State* GetCurMPState() const { return m_pCurState; }
 
     // Interim: the player slots and the match-running flag the controller inputs use.
-    bool IsMatchRunning() const { return m_nMatchRunning != 0; }
-    int GetValidPlayerCount() const { return m_PlayerInfo[0].valid + m_PlayerInfo[1].valid; }
+    bool IsMatchRunning() const override { return m_nMatchRunning != 0; }
+    int GetValidPlayerCount() const override { return m_PlayerInfo[0].valid + m_PlayerInfo[1].valid; }
     // The AID (1 or 2) of the i-th valid peer, 0 when none.
-    int GetAIDFromValidChildByIndex(int i) const { return i == 0 && m_PlayerInfo[1].valid ? 1 : 0; }
+    int GetAIDFromValidChildByIndex(int i) const override { return i == 0 && m_PlayerInfo[1].valid ? 1 : 0; }
     // The slot of an AID (-1 the own one), null when it is not valid.
-    MPPlayerInfo* GetPlayerInfoByAID(int aid);
+    MPPlayerInfo* GetPlayerInfoByAID(int aid) override;
     // The AID that leads a side: the lower slot playing for it, -1 none.
     int GetTeamLeader(int team) const;
     // On the parent: both players' team choices are cleared for the rematch.
     void ResetPlayerInfoWhenRestartMatch();
     // Tells the peer which footballers the two players control.
-    int SendPlayerSwitchInfo();
+    int SendPlayerSwitchInfo() override;
+
+    // The rest of the match's view of the link.
+    int GetNetworkMode() const override { return m_iNetworkMode; }
+    int GetLocalSide() const override;
+    int GetOwnAID() const override { return m_nOwnAID; }
+    bool TakeShootScore() override;
+    bool IsOnlineLobbyMatch() const override;
+    void OnLobbyMatchStart() override;
+    void OnLobbyMatchEnd() override;
+    int SendLobbyMatchResult(int ownGoals, int otherGoals) override;
 
     // Initialised here as well, as tests make the manager on the stack, where nothing is zeroed.
     int m_nMatchRunning{};

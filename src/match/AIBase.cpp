@@ -10,8 +10,8 @@ CAIBase::CAIBase()
 }
 
 void CAIBase::SetupManager(CDevice* device, CInputManager* inputManager, CVectorHelper* vectorHelper,
-                           CFootBall* football, CTeamManager* teamManager, CAnimationManager* animationManager,
-                           CPlayerShove* playerShove, CGVCamera* camera, CAIManager* aiManager)
+                           CFootBall* football, CTeamManager* teamManager, CAnimationStore* animationManager,
+                           CPlayerShove* playerShove, IMatchCamera* camera, CAIManager* aiManager)
 {
     m_pDevice = device;
     m_pInputManager = inputManager;
@@ -30,3 +30,5 @@ int CAIBase::Random(int a, int b) const
 {
     return MatchRandom(m_pDevice ? m_pDevice->GetRandom() : nullptr, a, b);
 }
+
+IMatchLink* CAIBase::MatchLink() const { return m_pDevice ? m_pDevice->GetMatchLink() : nullptr; }

@@ -8,28 +8,32 @@ class CInputManager;
 class CVectorHelper;
 class CFootBall;
 class CTeamManager;
-class CAnimationManager;
+class CAnimationStore;
 class CPlayerShove;
-class CGVCamera;
+class IMatchCamera;
 class CAIManager;
+class IMatchLink;
 
 class CAIBase {
 public:
     CAIBase();
 
     void SetupManager(CDevice* device, CInputManager* inputManager, CVectorHelper* vectorHelper, CFootBall* football,
-                      CTeamManager* teamManager, CAnimationManager* animationManager, CPlayerShove* playerShove,
-                      CGVCamera* camera, CAIManager* aiManager);
+                      CTeamManager* teamManager, CAnimationStore* animationManager, CPlayerShove* playerShove,
+                      IMatchCamera* camera, CAIManager* aiManager);
 
     CDevice* m_pDevice;
     CInputManager* m_pInputManager;
     CVectorHelper* m_pVectorHelper;
     CFootBall* m_pFootBall;
     CTeamManager* m_pTeamManager;
-    CAnimationManager* m_pAnimationManager;
+    CAnimationStore* m_pAnimationManager;
     CPlayerShove* m_pPlayerShove;
-    CGVCamera* m_pCamera;
+    IMatchCamera* m_pCamera;
     CAIManager* m_pAIManager;
+
+    // The other device of a two-device match; null otherwise.
+    IMatchLink* MatchLink() const;
 
 protected:
     // Draws from the match context's random sequence (0 before the managers are wired).

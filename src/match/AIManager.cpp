@@ -1,17 +1,17 @@
 #include "match/AIManager.h"
 
+#include "engine/Keypad.h"
 #include "engine/SoundManager.h"
 #include "engine/Touchpad.h"
+#include "match/AnimationStore.h"
 #include "match/Device.h"
 #include "match/FootBall.h"
 #include "match/InputManager.h"
+#include "match/MatchCamera.h"
+#include "match/MatchHost.h"
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/player/PlayerShove.h"
-#include "match/view/AnimationManager.h"
-#include "match/view/GVCamera.h"
-#include "shell/Game.h"
-#include "shell/Global.h"
 
 #include <cstdio>
 
@@ -43,13 +43,14 @@ int CAIManager::InitializeAIManagerByStep(CM3DDevice2*)
     switch (m_iSetupStep) {
     case 0:
         m_pDevice = new CDevice();
-        m_pDevice->SetGame(m_pGame);
+        m_pDevice->SetHost(m_pHost);
         m_pDevice->SetSoundManager(m_pSoundManager);
         if (!m_pDevice->IsFormationLoaded())
             m_bSetupFailed = true;
         break;
     case 1:
-        m_pAnimationManager = new CAnimationManager();
+        if (!m_pAnimationManager)
+            m_pAnimationManager = new CAnimationStore();
         break;
     case 2:
         m_pInputManager = new CInputManager(this);
@@ -67,15 +68,17 @@ int CAIManager::InitializeAIManagerByStep(CM3DDevice2*)
         m_pTeamManager = new CTeamManager();
         break;
     case 7:
-        m_pCamera = m_pGame ? m_pGame->GetGVCamera() : nullptr;
+        // The camera was handed down by the owner (or there is none).
         break;
     case 8: {
         CAIBase* managers[] = {m_pDevice, m_pInputManager, m_pVectorHelper, m_pAnimationManager,
-                               m_pPlayerShove, m_pFootBall, m_pTeamManager, m_pCamera};
+                               m_pPlayerShove, m_pFootBall, m_pTeamManager};
         for (CAIBase* manager : managers)
             if (manager)
                 manager->SetupManager(m_pDevice, m_pInputManager, m_pVectorHelper, m_pFootBall, m_pTeamManager,
                                       m_pAnimationManager, m_pPlayerShove, m_pCamera, this);
+        if (m_pCamera)
+            m_pCamera->AttachToMatch(this);
         if (CSoundManager* sound = m_pDevice->GetSoundManager())
             sound->SetTeamManager(m_pTeamManager);
         break;
@@ -126,10 +129,9 @@ void CAIManager::UpdateAutomaticReplay()
     if (m_iReplayKind == 0)
         return;
 
-    const bool keyPressed = CGame::IsKeyPressed(kReplaySkipKeys);
+    const bool keyPressed = m_pDevice->IsKeyPressed(kReplaySkipKeys);
     m_pAnimationManager->ForwardReplayCursor();
-    CGame* game = GameApp();
-    CTouchpad* touchpad = game ? game->GetTouchpad() : nullptr;
+    CTouchpad* touchpad = m_pHost ? m_pHost->GetTouchpad() : nullptr;
     bool tappedOutside = false;
     if (touchpad && touchpad->IsClicked()) {
         _TouchPoint p = touchpad->GetPosition();

@@ -2,14 +2,14 @@
 // CAIManager: builds the match managers once at program start (ten set-up steps, so the caller
 // may show progress between them), owns them until exit, steps the match once per Update and
 // draws it or an instant replay in Render. It also carries the pause flag and the speed of
-// computer-against-computer matches. CGame owns the single instance; the match game state
+// computer-against-computer matches. The application (or a headless runner) owns the single instance; the match game state
 // steps and draws it, the menus and the multiplayer code pause it.
 
-class CAnimationManager;
+class CAnimationStore;
 class CDevice;
 class CFootBall;
-class CGame;
-class CGVCamera;
+class IMatchCamera;
+class IMatchHost;
 class CInputManager;
 class CM3DDevice2;
 class CM3DTextureManager;
@@ -29,8 +29,14 @@ public:
     CAIManager(const CAIManager&) = delete;
     CAIManager& operator=(const CAIManager&) = delete;
 
-    void SetGame(CGame* game) { m_pGame = game; }
-    CGame* GetGame() const { return m_pGame; }
+    // Before the set-up steps, the owner hands down what the match asks of the program, the
+    // camera the match drives and the renderer's animation store (the AI manager owns the
+    // store; without one it makes a plain store, which draws nothing). All may stay null: a
+    // headless match.
+    void SetHost(IMatchHost* host) { m_pHost = host; }
+    IMatchHost* GetHost() const { return m_pHost; }
+    void SetCamera(IMatchCamera* camera) { m_pCamera = camera; }
+    void SetAnimationManager(CAnimationStore* store) { m_pAnimationManager = store; }
     // Keeps the sound manager and hands it to the match context when that exists.
     void InitializeSoundManager(CSoundManager* sound);
     // One set-up step per call: kSetupPending after each of the first nine, 0 after the tenth.
@@ -77,21 +83,21 @@ public:
     CVectorHelper* GetVectorHelper() const { return m_pVectorHelper; }
     CFootBall* GetFootBall() const { return m_pFootBall; }
     CTeamManager* GetTeamManager() const { return m_pTeamManager; }
-    CAnimationManager* GetAnimationManager() const { return m_pAnimationManager; }
+    CAnimationStore* GetAnimationManager() const { return m_pAnimationManager; }
     CPlayerShove* GetPlayerShove() const { return m_pPlayerShove; }
-    CGVCamera* GetGVCamera() const { return m_pCamera; }
+    IMatchCamera* GetCamera() const { return m_pCamera; }
     CSoundManager* GetSoundManager() const { return m_pSoundManager; }
 
 private:
-    CGame* m_pGame;
+    IMatchHost* m_pHost;
     CDevice* m_pDevice;
     CInputManager* m_pInputManager;
     CVectorHelper* m_pVectorHelper;
     CFootBall* m_pFootBall;
     CTeamManager* m_pTeamManager;
-    CAnimationManager* m_pAnimationManager;
+    CAnimationStore* m_pAnimationManager;
     CPlayerShove* m_pPlayerShove;
-    CGVCamera* m_pCamera;
+    IMatchCamera* m_pCamera;
     unsigned char m_bPaused;
     int m_iPausingDevice;
     int m_iSetupStep;

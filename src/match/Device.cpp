@@ -1,21 +1,20 @@
 #include "match/Device.h"
 
-#include "Online/ProfileManager.h"
-#include "Wireless/MultiPlayerManager3.h"
-#include "Wireless/OnlineState.h"
 #include "competition/BecomeLegend.h"
 #include "competition/IMatchRuler.h"
 #include "competition/Tournament.h"
+#include "engine/Keypad.h"
 #include "engine/MemoryStream.h"
 #include "match/AIManager.h"
 #include "match/FootBall.h"
 #include "match/InputManager.h"
+#include "match/MatchCamera.h"
+#include "match/MatchHost.h"
+#include "match/MatchLink.h"
 #include "match/TeamManager.h"
 #include "match/player/PlayerShove.h"
-#include "match/view/GVCamera.h"
-#include "shell/Game.h"
+#include "platform/Log.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -23,8 +22,6 @@ namespace {
 constexpr int kPlayerCareer = 17;
 // A squad member's sprint reserve at the start of a match.
 constexpr int kSprintReserve = 500000;
-
-bool IsWatchingStoredHighlight(const CGame* game) { return game && game->IsSaveReplayMode(); }
 
 // The 32-bit little-endian match count of a career season record.
 void IncreaseSeasonMatchCount(uint8_t* record)
@@ -47,6 +44,30 @@ CDevice::CDevice()
 
 CDevice::~CDevice() {}
 
+int CDevice::GetGameMode() const { return m_pHost ? m_pHost->GetGameMode() : 0; }
+
+bool CDevice::IsPenaltyMode() const { return m_pHost && m_pHost->IsPenaltyMode(); }
+
+bool CDevice::IsSaveReplayMode() const { return m_pHost && m_pHost->IsSaveReplayMode(); }
+
+bool CDevice::IsKeyPressed(int mask) const
+{
+    CKeypad* keypad = m_pHost ? m_pHost->GetKeypad(0) : nullptr;
+    return keypad && keypad->IsKeyPressed(mask);
+}
+
+bool CDevice::IsKeyHold(int mask) const
+{
+    CKeypad* keypad = m_pHost ? m_pHost->GetKeypad(0) : nullptr;
+    return keypad && keypad->IsKeyHold(mask);
+}
+
+void CDevice::ClearKeyPress() const
+{
+    if (CKeypad* keypad = m_pHost ? m_pHost->GetKeypad(0) : nullptr)
+        keypad->ClearKeyPress();
+}
+
 int CDevice::LoadFormationInfo()
 {
     CMemoryStream stream(FormationFile::kName);
@@ -64,8 +85,8 @@ int CDevice::LoadFormationInfo(CStream* stream)
 
     const int length = stream ? stream->GetLength() : 0;
     if (length < FormationFile::kSize) {
-        std::printf("[CDevice] Error: \"%s\" is missing or short (%d of %d bytes)\n", FormationFile::kName, length,
-                    FormationFile::kSize);
+        GV_LOG_ERROR("[CDevice] \"%s\" is missing or short (%d of %d bytes)", FormationFile::kName, length,
+                     FormationFile::kSize);
         return 0;
     }
     stream->SetPosition(0);
@@ -79,7 +100,7 @@ int CDevice::LoadFormationInfo(CStream* stream)
     const int records = int(sizeof(m_FormationInfo));
     if (stream->Read(m_FormationInfo, records) != records) {
         std::memset(m_FormationInfo, 0, sizeof(m_FormationInfo));
-        std::printf("[CDevice] Error: \"%s\" could not be read\n", FormationFile::kName);
+        GV_LOG_ERROR("[CDevice] \"%s\" could not be read", FormationFile::kName);
         return 0;
     }
     m_bFormationLoaded = true;
@@ -126,12 +147,12 @@ void CDevice::NewMatch(int type, int client)
 {
     _NewMatchInfo& r = m_NewMatchInfo;
     CTeamManager* tm = m_pTeamManager;
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
-    const bool highlight = IsWatchingStoredHighlight(m_pGame);
+    IMatchLink* mp = m_pLink;
+    const bool highlight = IsSaveReplayMode();
 
     // 1. An online lobby match counts as started for the logged-in user.
-    if (COnlineState::m_nMatchState == 2 && mp && CProfileManager::GetProfileManager())
-        CProfileManager::GetProfileManager()->AddStart();
+    if (mp && mp->IsOnlineLobbyMatch())
+        mp->OnLobbyMatchStart();
 
     // 2, 3. Training courses become AI type 5; normal and training matches start from a clean flow.
     r.aiType = InitTrainingState(type);
@@ -268,13 +289,13 @@ void CDevice::NewMatch(int type, int client)
 
     // 18. The very first normal match of a new player is the tutorial.
     const bool firstPlay = tournament && tournament->GetSetting().firstPlay != 0;
-    const bool penaltyMatch = m_pGame && m_pGame->IsPenaltyMode();
+    const bool penaltyMatch = IsPenaltyMode();
     if (firstPlay && !highlight && !inCompetition && r.aiType == AI_TYPE_NORMAL && !mp && !penaltyMatch &&
         r.participationMode == 0) {
         r.tutorial = 1;
         r.aiType = InitTrainingState(AI_TYPE_COURSE_1);
-        if (m_pGame)
-            m_pGame->SetGameMode(7);
+        if (m_pHost)
+            m_pHost->SetGameMode(7);
         tm->m_Team[1].SetupPlayersAvailableStatus(r.aiType, client);
     } else {
         r.tutorial = 0;

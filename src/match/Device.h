@@ -16,8 +16,9 @@
 #include <cstddef>
 #include <cstdint>
 
-class CGame;
 class CSoundManager;
+class IMatchHost;
+class IMatchLink;
 class CStream;
 
 // Who plays and how the match runs. 0 is a normal match; 1..4 and 6 are drills set up by the
@@ -118,8 +119,20 @@ public:
 
     void SetSoundManager(CSoundManager* sound) { m_pSoundManager = sound; }
     CSoundManager* GetSoundManager() const { return m_pSoundManager; }
-    void SetGame(CGame* game) { m_pGame = game; }
-    CGame* GetGame() const { return m_pGame; }
+    // What the match asks of the program around it (null in a headless match), and the other
+    // device of a two-device match (null otherwise).
+    void SetHost(IMatchHost* host) { m_pHost = host; }
+    IMatchHost* GetHost() const { return m_pHost; }
+    void SetMatchLink(IMatchLink* link) { m_pLink = link; }
+    IMatchLink* GetMatchLink() const { return m_pLink; }
+    // The host's answers, with a headless match's defaults.
+    int GetGameMode() const;
+    bool IsPenaltyMode() const;
+    bool IsSaveReplayMode() const;
+    // Keys of the main keypad, none in a headless match.
+    bool IsKeyPressed(int mask) const;
+    bool IsKeyHold(int mask) const;
+    void ClearKeyPress() const;
 
     // Resets the record (the context's own when null) to its defaults with a fresh referee.
     void InitializeNewMatchInfo(_NewMatchInfo* record);
@@ -183,7 +196,8 @@ public:
     int32_t m_iTrainingResult;
     int32_t m_iTrainingResultArmed;
     int32_t m_iTPStep;
-    CGame* m_pGame;
+    IMatchHost* m_pHost;
+    IMatchLink* m_pLink;
 
 private:
     bool m_bFormationLoaded;

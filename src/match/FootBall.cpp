@@ -9,7 +9,6 @@
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
 #include "match/team/Team.h"
-#include "shell/Game.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -24,14 +23,6 @@ M3DXVector3 Blend(const M3DXVector3& a, const M3DXVector3& b, int s) { return M3
 M3DXVector3 Ground(const M3DXVector3& v) { return M3DXVector3(v.x, 0, v.z); }
 
 } // namespace
-
-_FOOTBALL_CaptureInfo* InitFootBallCaptureInfo()
-{
-    _FOOTBALL_CaptureInfo* copy = new _FOOTBALL_CaptureInfo[kCaptureInfoCount];
-    for (int i = 0; i < kCaptureInfoCount; ++i)
-        copy[i] = k_starrCaptureInfo[i];
-    return copy;
-}
 
 M3DXVector3 SwapVecter3ZY(M3DXVector3 v) { return M3DXVector3(v.x, v.z, v.y); }
 
@@ -520,7 +511,7 @@ int CFootBall::GetMatchState() const { return m_pTeamManager ? m_pTeamManager->m
 
 int CFootBall::GetAIType() const { return m_pDevice ? m_pDevice->GetAIType() : 0; }
 
-bool CFootBall::IsPenaltyMode() const { return m_pDevice && m_pDevice->m_pGame && m_pDevice->m_pGame->IsPenaltyMode(); }
+bool CFootBall::IsPenaltyMode() const { return m_pDevice && m_pDevice->IsPenaltyMode(); }
 
 bool CFootBall::IsTouchPadTutorial() const
 {

@@ -90,8 +90,6 @@ struct _FOOTBALL_FramePosInfo {
     M3DXVector3 position;
 };
 
-// A heap copy of the hand table k_starrCaptureInfo for the global data holder (the caller owns it).
-_FOOTBALL_CaptureInfo* InitFootBallCaptureInfo();
 
 // Replaces the frames strictly between from and to by the straight line between the two.
 void lineInterpolation(M3DXVector3* frames, int from, int to);

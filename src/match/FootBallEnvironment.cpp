@@ -3,22 +3,21 @@
 
 #include "match/FootBall.h"
 
+#include "competition/DataBaseRecords.h"
 #include "competition/IMatchRuler.h"
 #include "competition/MyAchievement.h"
 #include "competition/Tournament.h"
-#include "competition/DataBaseRecords.h"
 #include "engine/SoundManager.h"
 #include "engine/m3d/FxMath.h"
+#include "match/AnimationStore.h"
 #include "match/Device.h"
 #include "match/KineticGoal.h"
+#include "match/MatchHost.h"
+#include "match/MatchLink.h"
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
 #include "match/team/Team.h"
-#include "match/view/AnimationManager.h"
-#include "menu/Menu.h"
-#include "shell/Game.h"
-#include "Wireless/GameNetwork.h"
 
 #include <cstdlib>
 #include <initializer_list>
@@ -402,11 +401,12 @@ void CFootBall::Goal()
             if (tournament && tournament->IsInTournament() && tournament->GetCurTournament() &&
                 !tournament->GetCurTournament()->IsHomeTeam())
                 userSide = 1;
-            if (CGameNetwork::m_iNetworkMode != 0 && CMenu::GetTeamIDInCurrentState() == 1)
+            const IMatchLink* link = MatchLink();
+            if (link && link->GetNetworkMode() != 0 && link->GetLocalSide() == 1)
                 userSide = 1;
-            CGame* game = m_pDevice ? m_pDevice->m_pGame : nullptr;
-            if (scorer->GetTeamID() == userSide && game && game->GetAchievement())
-                game->GetAchievement()->Goal(scorer);
+            IMatchHost* host = m_pDevice ? m_pDevice->GetHost() : nullptr;
+            if (scorer->GetTeamID() == userSide && host && host->GetAchievement())
+                host->GetAchievement()->Goal(scorer);
         }
     }
 

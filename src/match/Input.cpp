@@ -1,14 +1,13 @@
 #include "match/Input.h"
 
-#include "Wireless/MultiPlayerManager3.h"
 #include "engine/Keypad.h"
 #include "match/ActionPowerGuage.h"
 #include "match/InputManager.h"
+#include "match/MatchHost.h"
+#include "match/MatchLink.h"
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
-#include "shell/Game.h"
-#include "shell/Global.h"
 
 namespace {
 
@@ -18,9 +17,9 @@ constexpr int kTrickSwipe = 0x8000; // the blank area swiped
 constexpr int kTrickTap = 0x2000;   // the blank area tapped
 constexpr int kTrickFrames = 29;
 
-CMultiPlayerManager3* RunningMultiPlayerMatch()
+IMatchLink* RunningMultiPlayerMatch(const CInputManager* manager)
 {
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    IMatchLink* mp = manager ? manager->MatchLink() : nullptr;
     return mp && mp->IsMatchRunning() ? mp : nullptr;
 }
 
@@ -51,9 +50,9 @@ CInput::CInput(CInputManager* manager, int kind, int index, int side, int)
 {
     // The local player reads the main keypad; a peer the keypad that takes its key words (none
     // for a peer without an id).
-    CGame* game = GameApp();
-    if (game && (kind == 0 || index > 0))
-        m_pKeypad = game->GetKeypad(kind == 0 ? 0 : index);
+    IMatchHost* host = manager ? manager->GetHost() : nullptr;
+    if (host && (kind == 0 || index > 0))
+        m_pKeypad = host->GetKeypad(kind == 0 ? 0 : index);
     m_pPowerGuage = new CActionPowerGuage();
     m_pPowerGuage->Initialize(this);
 }
@@ -82,7 +81,7 @@ void CInput::SetAssociatePlayer(CPlayer* player)
     m_pPlayer = player;
     m_iSwitched = 1;
     m_pPowerGuage->ResetPower();
-    CMultiPlayerManager3* mp = RunningMultiPlayerMatch();
+    IMatchLink* mp = RunningMultiPlayerMatch(m_pManager);
     if (mp && player) {
         if (MPPlayerInfo* info = mp->GetPlayerInfoByAID(m_iIndex))
             info->playerNumber = static_cast<unsigned char>(player->m_iIndex);
@@ -93,7 +92,7 @@ void CInput::SetAssociatePlayer(CPlayer* player)
 void CInput::ModifyTeamID(int side)
 {
     m_iTeamID = side;
-    if (CMultiPlayerManager3* mp = RunningMultiPlayerMatch())
+    if (IMatchLink* mp = RunningMultiPlayerMatch(m_pManager))
         if (MPPlayerInfo* info = mp->GetPlayerInfoByAID(m_iIndex))
             info->team = static_cast<signed char>(side);
 }

@@ -1,20 +1,30 @@
 #include "match/InputManager.h"
 
-#include "Wireless/MultiPlayerManager3.h"
 #include "competition/IMatchRuler.h"
 #include "competition/Tournament.h"
+#include "match/AIManager.h"
+#include "match/Device.h"
 #include "match/Input.h"
+#include "match/MatchLink.h"
 #include "match/player/Player.h"
 
 namespace {
 
-CMultiPlayerManager3* RunningMultiPlayerMatch()
+IMatchLink* RunningMultiPlayerMatch(const CInputManager* manager)
 {
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    IMatchLink* mp = manager->MatchLink();
     return mp && mp->IsMatchRunning() ? mp : nullptr;
 }
 
 } // namespace
+
+IMatchHost* CInputManager::GetHost() const
+{
+    // Before the AI manager wires the managers, its own host; afterwards the match context's.
+    if (m_pOwner)
+        return m_pOwner->GetHost();
+    return m_pDevice ? m_pDevice->GetHost() : nullptr;
+}
 
 CInputManager::CInputManager(CAIManager* manager) : m_pOwner(manager) { AllocInputManagerByUserCount(); }
 
@@ -23,7 +33,7 @@ CInputManager::~CInputManager() { ReleaseAllInput(); }
 void CInputManager::AllocInputManagerByUserCount()
 {
     int count = 1;
-    if (CMultiPlayerManager3* mp = RunningMultiPlayerMatch())
+    if (IMatchLink* mp = RunningMultiPlayerMatch(this))
         count += mp->GetValidPlayerCount() - 1;
     InitializeInput(count);
     CalculateInputCountOfTeam();
@@ -44,7 +54,7 @@ int CInputManager::LocalSide()
 void CInputManager::InitializeInput(int count)
 {
     ReleaseAllInput();
-    CMultiPlayerManager3* mp = RunningMultiPlayerMatch();
+    IMatchLink* mp = RunningMultiPlayerMatch(this);
     // The local input always exists; remote ones only in a multiplayer match, four at most.
     if (!mp || count < 1)
         count = 1;
@@ -76,7 +86,7 @@ void CInputManager::CalculateInputCountOfTeam()
 
 void CInputManager::ReAllocInputManagerByUserValidState()
 {
-    CMultiPlayerManager3* mp = RunningMultiPlayerMatch();
+    IMatchLink* mp = RunningMultiPlayerMatch(this);
     if (!mp)
         return;
     for (int i = 1; i < m_iInputCount; ++i) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CInput;
+class IMatchHost;
 
 class CInputManager : public CAIBase {
 public:
@@ -30,6 +31,8 @@ public:
     int GetInputCount() const { return m_iInputCount; }
     int GetInputCountOfTeam(int side) const { return side == 0 || side == 1 ? m_iTeamInputCount[side] : 0; }
     void ReleaseAllInput();
+    // The program's input devices come through the AI manager's host (none when headless).
+    IMatchHost* GetHost() const;
 
     int32_t m_iTeamInputCount[2];
     int32_t m_iInputCount;

@@ -2,9 +2,8 @@
 
 #include "engine/m3d/FxMath.h"
 #include "engine/m3d/M3DDevice2.h"
+#include "engine/m3d/M3DLines.h"
 #include "engine/m3d/M3DXDisplayList.h"
-
-#include <GLES/gl.h>
 
 #include <cstdlib>
 #include <initializer_list>
@@ -49,9 +48,8 @@ void EdgeStep(KGVertices (&g)[42][14], float pull)
 // The grid spacing in render units (the 528-unit hit cell shifted right by 4).
 const int kSpacing = 33;
 // 1.5 and 1.0 in 16.16.
-const GLfixed kNetLineWidth = 98304;
-const GLfixed kOneLineWidth = 65536;
-const GLfixed kNetAlpha = 42598;
+const int32_t kNetLineWidth = 98304;
+const int32_t kNetAlpha = 42598;
 
 // Pushes the panel's placement: its origin, mirrored to -x for the goal at the negative end,
 // with x turned over when asked.
@@ -107,14 +105,7 @@ template <int R, int C, typename RowKind> int BuildLines(uint16_t* out, RowKind 
 
 void DrawLines(const int32_t* vertices, const uint16_t* indices, int count)
 {
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisable(GL_TEXTURE_2D);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FIXED, 0, vertices);
-    glLineWidthx(kNetLineWidth);
-    glDrawElements(GL_LINES, count, GL_UNSIGNED_SHORT, indices);
-    glLineWidthx(kOneLineWidth);
+    M3DLines_DrawIndexed(vertices, indices, count, kNetLineWidth);
 }
 
 int Sign(const CKineticGoal* goal) { return goal->m_iSide != 0 ? 1 : -1; }
@@ -380,8 +371,7 @@ bool CKineticGoal::NeedUpdate() const { return m_pTop->m_iMoving || m_pBack->m_i
 
 int CKineticGoal::Draw(CM3DDevice2* device)
 {
-    glEnable(GL_BLEND);
-    glColor4x(65536, 65536, 65536, kNetAlpha);
+    M3DLines_Begin(65536, 65536, 65536, kNetAlpha);
     m_pTop->Draw(device);
     m_pRight->Draw(device);
     m_pLeft->Draw(device);
@@ -394,15 +384,9 @@ void CKineticGoal::DrawPostLine(CM3DDevice2*)
 {
     // From the top of the back towards the ground behind the goal (logic units, which as
     // GL_FIXED are render units shifted left by 4).
-    const GLfixed a = m_iSide != 0 ? -142000 : 142000;
-    const GLfixed b = m_iSide != 0 ? -146000 : 146000;
-    const GLfixed bars[12] = {a, 7000, 10700, b, 8000, 12600, a, 7000, -10700, b, 8000, -12600};
-    glColor4x(65536, 65536, 65536, 65536);
-    glLineWidthx(kOneLineWidth);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisable(GL_TEXTURE_2D);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FIXED, 0, bars);
-    glDrawArrays(GL_LINES, 0, 4);
+    const int32_t a = m_iSide != 0 ? -142000 : 142000;
+    const int32_t b = m_iSide != 0 ? -146000 : 146000;
+    const int32_t bars[12] = {a, 7000, 10700, b, 8000, 12600, a, 7000, -10700, b, 8000, -12600};
+    M3DLines_Begin(65536, 65536, 65536, 65536);
+    M3DLines_DrawPairs(bars, 4);
 }

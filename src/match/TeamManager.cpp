@@ -1,11 +1,9 @@
 // The match flow: match states, set-piece steps and their camera and sound cues.
 #include "match/TeamManager.h"
 
-#include "Online/ProfileManager.h"
-#include "Wireless/MultiPlayerManager3.h"
-#include "Wireless/OnlineState.h"
 #include "competition/IMatchRuler.h"
 #include "competition/Tournament.h"
+#include "engine/MemoryStream.h"
 #include "engine/SoundManager.h"
 #include "engine/Touchpad.h"
 #include "match/AIManager.h"
@@ -14,10 +12,10 @@
 #include "match/FootBall.h"
 #include "match/Input.h"
 #include "match/InputManager.h"
+#include "match/MatchCamera.h"
+#include "match/MatchHost.h"
+#include "match/MatchLink.h"
 #include "match/team/PlacementEntrance.h"
-#include "match/view/GVCamera.h"
-#include "shell/Game.h"
-#include "shell/Global.h"
 
 namespace {
 
@@ -42,7 +40,25 @@ constexpr int kInjuryKeys = 1 | 7;
 
 CTeamManager::CTeamManager() { m_ShareStatus.pTeamManager = this; }
 
-CTeamManager::~CTeamManager() {}
+CTeamManager::~CTeamManager()
+{
+    for (CMemoryStream*& stream : m_pShippedDataBase) {
+        delete stream;
+        stream = nullptr;
+    }
+}
+
+CMemoryStream* CTeamManager::GetShippedDataBaseStream(int i)
+{
+    static const char* const kFiles[3] = {"db_team.bin", "db_player.bin", "db_name.bin"};
+    if (i < 0 || i >= 3)
+        return nullptr;
+    CMemoryStream*& stream = m_pShippedDataBase[i];
+    if (!stream)
+        stream = new CMemoryStream(kFiles[i]);
+    stream->SetPosition(0);
+    return stream;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Services a headless match may lack. Random numbers are drawn by the callers whether or not a
@@ -95,10 +111,10 @@ int CTeamManager::GetEntranceStage()
     return static_cast<CPlacementEntrance*>(pool)->GetStep();
 }
 
-bool CTeamManager::IsTouchClicked()
+bool CTeamManager::IsTouchClicked() const
 {
-    CGame* game = GameApp();
-    CTouchpad* touchpad = game ? game->GetTouchpad() : nullptr;
+    IMatchHost* host = m_pDevice ? m_pDevice->GetHost() : nullptr;
+    CTouchpad* touchpad = host ? host->GetTouchpad() : nullptr;
     return touchpad && touchpad->IsClicked();
 }
 
@@ -110,8 +126,8 @@ bool CTeamManager::IsInCompetition() const
 
 bool CTeamManager::IsOnlineLobbyMatch() const
 {
-    return COnlineState::m_nMatchState == 2 && CMultiPlayerManager3::GetMultiPlayerManager3() &&
-           CProfileManager::GetProfileManager();
+    IMatchLink* link = MatchLink();
+    return link && link->IsOnlineLobbyMatch();
 }
 
 int CTeamManager::RestartSide() const
@@ -121,11 +137,8 @@ int CTeamManager::RestartSide() const
 
 namespace {
 
-int GameMode(const CDevice* device)
-{
-    CGame* game = device ? device->GetGame() : nullptr;
-    return game ? game->GetGameMode() : 0;
-}
+// The flow the menus set up; a headless match is a single match.
+int GameMode(const CDevice* device) { return device ? device->GetGameMode() : 0; }
 
 } // namespace
 
@@ -290,7 +303,7 @@ int CTeamManager::ChoosePenaltyInput(int side)
 
 void CTeamManager::SendHostStateMessage(int state)
 {
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    IMatchLink* mp = MatchLink();
     if (!mp || !mp->IsHost())
         return;
     const _TeamShareStatus& s = m_ShareStatus;
@@ -299,10 +312,10 @@ void CTeamManager::SendHostStateMessage(int state)
     const int speech = sound ? sound->GetCurrentStream() : -1;
     switch (state) {
     case MATCH_STATE_GOAL:
-        mp->EnterMPState(MP_KICKOFF, side * 256, speech, 0, false);
+        mp->EnterMPState(MP_KICKOFF, side * 256, speech, 0);
         break;
     case MATCH_STATE_KICKOFF:
-        mp->EnterMPState(MP_KICKOFF, side * 256 + 1, speech, 0, false);
+        mp->EnterMPState(MP_KICKOFF, side * 256 + 1, speech, 0);
         break;
     case MATCH_STATE_THROWIN:
     case MATCH_STATE_GOALKICK:
@@ -320,29 +333,28 @@ void CTeamManager::SendHostStateMessage(int state)
                 PlaySpeech(36);
             PlaySpeech(87 + r);
         }
-        mp->EnterMPState(MP_PLACEMENT, state, side, state == MATCH_STATE_OFFSIDE ? s.offsideLineX / 16 : -1, false);
+        mp->EnterMPState(MP_PLACEMENT, state, side, state == MATCH_STATE_OFFSIDE ? s.offsideLineX / 16 : -1);
         break;
     case MATCH_STATE_PENALTY:
-        mp->EnterMPState(MP_PENALTY, s.penaltyInputId[0], s.penaltyInputId[1], ((s.shootOutKickIndex * 256) & 0xFFFF) + s.period,
-                         false);
+        mp->EnterMPState(MP_PENALTY, s.penaltyInputId[0], s.penaltyInputId[1], ((s.shootOutKickIndex * 256) & 0xFFFF) + s.period);
         break;
     case MATCH_STATE_PERIODEND:
-        mp->EnterMPState(MP_HALF_END, ((m_Team[1].m_iGoals * 256) & 0xFFFF) + m_Team[0].m_iGoals, s.period, 0, false);
+        mp->EnterMPState(MP_HALF_END, ((m_Team[1].m_iGoals * 256) & 0xFFFF) + m_Team[0].m_iGoals, s.period, 0);
         break;
     case MATCH_STATE_CARD: {
         const CTeam* opponents = s.pRestartTeam ? s.pRestartTeam->m_pOpTeam : nullptr;
-        mp->EnterMPState(MP_CARD, side, s.commentId, opponents ? opponents->m_iCardPlayerIndex : -1, false);
+        mp->EnterMPState(MP_CARD, side, s.commentId, opponents ? opponents->m_iCardPlayerIndex : -1);
         break;
     }
     case MATCH_STATE_HANDOVER:
-        mp->EnterMPState(MP_RESULT, 0, 0, 0, false);
+        mp->EnterMPState(MP_RESULT, 0, 0, 0);
         break;
     case MATCH_STATE_INJURY:
     case MATCH_STATE_HIGHLIGHTS:
     case MATCH_STATE_WALKON:
         break;
     default:
-        mp->EnterMPState(MP_PLAYING, 0, 0, 0, false);
+        mp->EnterMPState(MP_PLAYING, 0, 0, 0);
         break;
     }
 }
@@ -654,7 +666,7 @@ void CTeamManager::UpdateSubstitutionStep()
     if (GameMode(m_pDevice) == 0 && s.period >= PERIOD_FIRST_HALF && s.period <= PERIOD_EXTRA_SECOND &&
         s.placementState != PLACEMENT_STATE_SCENEOVER && stoppage) {
         if (s.ticksInState == 1) {
-            if (!CMultiPlayerManager3::GetMultiPlayerManager3()) {
+            if (!MatchLink()) {
                 const bool career = m_pDevice && m_pDevice->GetParticipationMode() > 0;
                 const int playerSide =
                     career && IsInCompetition() && CTournament::GetTournament()->GetCurTournament() &&
@@ -745,7 +757,7 @@ int CTeamManager::UpdatePlacement()
     case MATCH_STATE_INJURY:
         if (s.placementState == PLACEMENT_STATE_REFEREEACTION) {
             ++m_iInjuryWait;
-            if (CGame::IsKeyPressed(kInjuryKeys) || IsTouchClicked() || m_iInjuryWait >= kInjuryWaitTicks)
+            if (m_pDevice->IsKeyPressed(kInjuryKeys) || IsTouchClicked() || m_iInjuryWait >= kInjuryWaitTicks)
                 SetPlacementState(PLACEMENT_STATE_SCENEOVER);
         } else if (s.placementState == PLACEMENT_STATE_SCENEOVER) {
             SetPlacementState(PLACEMENT_STATE_RESTART);
@@ -762,7 +774,7 @@ int CTeamManager::UpdatePlacement()
                 sound->PlayMusic(0, false);
             }
         }
-        if (CGame::IsKeyPressed(kSkipKeys) || IsTouchClicked())
+        if (m_pDevice->IsKeyPressed(kSkipKeys) || IsTouchClicked())
             SkipPool(s.pRestartTeam, AI_POOL_ENTRANCE);
         break;
     default:

@@ -19,6 +19,7 @@
 #include <vector>
 
 class CInput;
+class CMemoryStream;
 class CMatchRandom;
 class CSoundManager;
 struct MatchResult;
@@ -29,8 +30,8 @@ struct PlayerCardsInjuryInfo;
 struct _TeamShareStatus {
     CTeamManager* pTeamManager;
     CFootBall* pFootBall;
-    CAnimationManager* pAnimationManager;
-    CGVCamera* pCamera;
+    CAnimationStore* pAnimationManager;
+    IMatchCamera* pCamera;
     // The match context's random sequence, which every team and player draws from.
     CMatchRandom* pRandom;
     // Per side: the designated receiver of the ball, the one-two partner and flag, and the
@@ -240,7 +241,13 @@ public:
     // Every kick of the shoot-out, in order.
     std::vector<_ShootOutKick> m_ShootOutKicks;
 
+    // The database file i ("db_team.bin", "db_player.bin", "db_name.bin") as shipped, which both
+    // devices of a multiplayer match read so they agree: opened on first use, kept, rewound.
+    CMemoryStream* GetShippedDataBaseStream(int i);
+
 private:
+    CMemoryStream* m_pShippedDataBase[3] = {};
+
     // Calls into services that a headless match may not have.
     CSoundManager* Sound() const;
     // Picks of commentary and of replay views draw from the sound manager's and the camera's
@@ -253,7 +260,7 @@ private:
     CAIPool* Pool(CTeam* team, int type) const;
     void SkipPool(CTeam* team, int type);
     int GetEntranceStage();
-    static bool IsTouchClicked();
+    bool IsTouchClicked() const;
     bool IsShootOut() const { return m_ShareStatus.period == PERIOD_SHOOTOUT; }
     bool IsInCompetition() const;
     // The commentary of a period's end that does not end the match (half time, full time before

@@ -3,17 +3,14 @@
 // phase, each once the multiplayer manager is in the host state that carries that phase.
 #include "match/TeamManager.h"
 
-#include "Online/ProfileManager.h"
-#include "Wireless/MPM3State.h"
-#include "Wireless/MultiPlayerManager3.h"
+#include "match/MatchLink.h"
 #include "engine/SoundManager.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
 #include "match/FootBall.h"
 #include "match/VectorHelper.h"
-#include "match/view/AnimationManager.h"
-#include "match/view/GVCamera.h"
-#include "shell/Game.h"
+#include "match/AnimationStore.h"
+#include "match/MatchCamera.h"
 
 namespace {
 
@@ -37,7 +34,7 @@ bool SamePoint(const M3DXVector3& a, const M3DXVector3& b)
 
 int CTeamManager::LocalSide() const
 {
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    IMatchLink* mp = MatchLink();
     const MPPlayerInfo* own = mp ? mp->GetPlayerInfoByAID(-1) : nullptr;
     return own && own->team == 1 ? 1 : 0;
 }
@@ -106,7 +103,7 @@ void CTeamManager::SetMatchStateForClient(int state, CTeam* team, int x, int z)
         if (CanEndMatch()) {
             s.commentId = 4;
             if (IsOnlineLobbyMatch())
-                CProfileManager::GetProfileManager()->AddEnd();
+                MatchLink()->OnLobbyMatchEnd();
         } else {
             s.commentId = PeriodEndCommentId(s.commentId);
         }
@@ -124,8 +121,7 @@ void CTeamManager::SetMatchStateForClient(int state, CTeam* team, int x, int z)
     case MATCH_STATE_HANDOVER:
         if (IsOnlineLobbyMatch()) {
             const int own = LocalSide();
-            m_iOnlineResult =
-                CProfileManager::GetProfileManager()->SendSetMatchResult(m_Team[own].m_iGoals, m_Team[1 - own].m_iGoals);
+            m_iOnlineResult = MatchLink()->SendLobbyMatchResult(m_Team[own].m_iGoals, m_Team[1 - own].m_iGoals);
         }
         break;
     default:
@@ -159,7 +155,7 @@ void CTeamManager::OnPlacementStateChangeForClient()
 
 void CTeamManager::UpdatePlacementForClient()
 {
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    IMatchLink* mp = MatchLink();
     if (!mp || mp->IsHost())
         return;
     _TeamShareStatus& s = m_ShareStatus;
@@ -196,9 +192,9 @@ void CTeamManager::UpdatePlacementForClient()
 bool CTeamManager::UpdateClientPlacement(bool change)
 {
     _TeamShareStatus& s = m_ShareStatus;
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    IMatchLink* mp = MatchLink();
     CSoundManager* sound = Sound();
-    CGVCamera* camera = m_pCamera;
+    IMatchCamera* camera = m_pCamera;
     const int placement = s.placementState;
     auto gameCamera = [&] {
         if (camera && camera->GetCameraMode() != 1)
@@ -370,7 +366,7 @@ bool CTeamManager::UpdateClientPlacement(bool change)
 void CTeamManager::UpdateClientSetPiece(bool change)
 {
     _TeamShareStatus& s = m_ShareStatus;
-    CGVCamera* camera = m_pCamera;
+    IMatchCamera* camera = m_pCamera;
     const int state = s.matchState;
     const int placement = s.placementState;
 
@@ -422,22 +418,16 @@ void CTeamManager::UpdateClientSetPiece(bool change)
 void CTeamManager::UpdateClientPenalty(bool change)
 {
     _TeamShareStatus& s = m_ShareStatus;
-    CGVCamera* camera = m_pCamera;
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    IMatchCamera* camera = m_pCamera;
+    IMatchLink* mp = MatchLink();
     const M3DXVector3 ball = m_pFootBall ? m_pFootBall->m_Position : M3DXVector3();
 
     if (s.placementState == PLACEMENT_STATE_BEGIN) {
         if (change && camera && camera->GetCameraMode() != 1)
             camera->ResetCameraModeStack(1);
         if (IsShootOut() && s.shootOutKickIndex > 0) {
-            CMPM3State* state = mp->GetCurMPState();
-            if (state && state->GetState() == MPM3_STATE_PENALTY) {
-                CMPM3State_Penalty* penalty = static_cast<CMPM3State_Penalty*>(state);
-                if (penalty->IsShootScoreGot()) {
-                    s.commentId = 21;
-                    penalty->SetShootScoreUsed();
-                }
-            }
+            if (mp->TakeShootScore())
+                s.commentId = 21;
         }
         return;
     }
@@ -454,7 +444,7 @@ void CTeamManager::UpdateClientPenalty(bool change)
     if (!camera)
         return;
     // The kicker's or the keeper's own device looks along the kick.
-    const int own = mp->m_nOwnAID;
+    const int own = mp->GetOwnAID();
     if (s.penaltyInputId[0] == own || s.penaltyInputId[1] == own) {
         m_iClientCameraAngle = ball.x > 0 ? kAimPlusX : kAimMinusX;
         camera->SetPlacementMode(ball, &m_iClientCameraAngle, 2);

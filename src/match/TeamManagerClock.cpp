@@ -2,15 +2,13 @@
 // the match.
 #include "match/TeamManager.h"
 
-#include "Online/ProfileManager.h"
-#include "Wireless/MultiPlayerManager3.h"
+#include "match/MatchLink.h"
 #include "competition/IMatchRuler.h"
 #include "competition/MatchResult.h"
 #include "competition/Tournament.h"
 #include "engine/SoundManager.h"
 #include "match/Device.h"
 #include "match/FootBall.h"
-#include "shell/Game.h"
 
 namespace {
 
@@ -132,7 +130,7 @@ void CTeamManager::ContinueMatch()
             SetMatchState(MATCH_STATE_PENALTY, &m_Team[0], -1, -1);
         return;
     }
-    SetMatchState(CMultiPlayerManager3::GetMultiPlayerManager3() ? MATCH_STATE_HANDOVER : MATCH_STATE_HIGHLIGHTS,
+    SetMatchState(MatchLink() ? MATCH_STATE_HANDOVER : MATCH_STATE_HIGHLIGHTS,
                   nullptr, -1, -1);
     if (CSoundManager* sound = Sound())
         sound->Stop();
@@ -141,8 +139,8 @@ void CTeamManager::ContinueMatch()
 void CTeamManager::EndMatch()
 {
     if (IsOnlineLobbyMatch())
-        CProfileManager::GetProfileManager()->AddEnd();
-    SetMatchState(CMultiPlayerManager3::GetMultiPlayerManager3() ? MATCH_STATE_HANDOVER : MATCH_STATE_HIGHLIGHTS,
+        MatchLink()->OnLobbyMatchEnd();
+    SetMatchState(MatchLink() ? MATCH_STATE_HANDOVER : MATCH_STATE_HIGHLIGHTS,
                   nullptr, -1, -1);
 }
 

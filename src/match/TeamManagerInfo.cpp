@@ -10,7 +10,6 @@
 #include "match/InputManager.h"
 #include "match/VectorHelper.h"
 #include "match/team/FormationPool.h"
-#include "shell/Game.h"
 
 #include <cstring>
 

@@ -4,12 +4,12 @@
 #include "competition/BecomeLegend.h"
 #include "competition/IMatchRuler.h"
 #include "competition/Tournament.h"
-#include "Wireless/MultiPlayerManager3.h"
+#include "match/MatchLink.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
 #include "match/Input.h"
 #include "match/InputManager.h"
-#include "match/view/AnimationManager.h"
+#include "match/AnimationStore.h"
 
 #include <cstring>
 
@@ -295,7 +295,7 @@ int CTeamManager::DoSubstitution()
             if (m_pDevice && m_pDevice->GetParticipationMode() == 0)
                 team.SetupPlayerInputHandle_Manuel();
             team.m_iSwitchMask = 0;
-            CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+            IMatchLink* mp = MatchLink();
             if (mp && mp->IsHost()) {
                 CTeam& other = m_Team[1 - side];
                 other.m_iSwitchMask |= 1 << (1 - movedInput->m_iIndex);

@@ -28,6 +28,7 @@
 #include "engine/m3d/M3DDevice2.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
+#include "match/view/AnimationManager.h"
 #include "match/view/GSMatchPlaying.h"
 #include "match/view/GVCamera.h"
 #include "menu/Menu.h"
@@ -202,7 +203,9 @@ int CGame::Initialize()
     m_pGVCamera = new CGVCamera();
 
     m_pAIManager = new CAIManager();
-    m_pAIManager->SetGame(this);
+    m_pAIManager->SetHost(this);
+    m_pAIManager->SetCamera(m_pGVCamera);
+    m_pAIManager->SetAnimationManager(new CAnimationManager());
     m_pAchievement = new CMyAchievement(this);
     std::printf("m_pSoundManager = NEW CSoundManager();");
     m_pSoundManager = new CSoundManager();

@@ -10,6 +10,7 @@
 #include "Wireless/MultiPlayerManager3.h"
 #include "engine/m3d/GL3DCamera.h"
 #include "engine/m3d/GlRenderer.h"
+#include "match/MatchHost.h"
 #include "shell/GameState.h"
 
 #include <string>
@@ -43,7 +44,7 @@ extern bool g_bEnableOrientation;
 // The online friends screens' way to CGame::AutoStartGame.
 void autoStartGame(int mode, const char* partner);
 
-class CGame {
+class CGame : public IMatchHost {
 public:
     enum CorvaneLiveStatus {
         CVL_NONE = 0,
@@ -57,7 +58,7 @@ public:
     static constexpr int kDefaultFpsModify = 20;
 
     CGame();
-    ~CGame();
+    virtual ~CGame();
     CGame(const CGame&) = delete;
     CGame& operator=(const CGame&) = delete;
 
@@ -169,17 +170,17 @@ public:
     CGVCamera* GetGVCamera() const { return m_pGVCamera; }
     void SetGVCamera(CGVCamera* camera) { m_pGVCamera = camera; }
     CKeypad* GetKeypad() const { return m_pKeypad[0]; }
-    CKeypad* GetKeypad(int i) const { return i >= 0 && i < kKeypadCount ? m_pKeypad[i] : nullptr; }
+    CKeypad* GetKeypad(int i) const override { return i >= 0 && i < kKeypadCount ? m_pKeypad[i] : nullptr; }
     // Takes ownership, as of the ones Initialize creates (a test world without start-up).
     void SetKeypad(int i, CKeypad* keypad)
     {
         if (i >= 0 && i < kKeypadCount)
             m_pKeypad[i] = keypad;
     }
-    CTouchpad* GetTouchpad() const { return m_pTouchpad; }
+    CTouchpad* GetTouchpad() const override { return m_pTouchpad; }
     // Takes ownership, as of the one Initialize creates.
     void SetTouchpad(CTouchpad* touchpad) { m_pTouchpad = touchpad; }
-    CTouchScreen* GetTouchScreen() const { return m_pTouchScreen; }
+    CTouchScreen* GetTouchScreen() const override { return m_pTouchScreen; }
     CAIManager* GetAIManager() const { return m_pAIManager; }
     CYoutubeManager* GetYoutubeManager() const { return m_pYoutubeManager; }
     CTournament* GetTournament() const { return m_pTournament; }
@@ -187,7 +188,7 @@ public:
     CMatchHistorySave* GetMatchHistorySave() const { return m_pMatchHistorySave; }
     CSoundManager* GetSoundManager() const { return m_pSoundManager; }
     void SetSoundManager(CSoundManager* sound) { m_pSoundManager = sound; }
-    CMyAchievement* GetAchievement() const { return m_pAchievement; }
+    CMyAchievement* GetAchievement() const override { return m_pAchievement; }
     COnlineUtility* GetOnlinePlayerProfile() const { return m_pOnlineUtility; }
     CMultiPlayerManager3* GetMultiPlayerManager() const { return m_pMPManager; }
     CCVLive* GetCVLive() const { return m_pCVLive; }
@@ -195,13 +196,13 @@ public:
 
     int GetLanguageIndex() const { return m_nLanguage; }
     void SetLanguageIndex(int language) { m_nLanguage = language; }
-    int GetGameMode() const { return m_nGameMode; }
-    void SetGameMode(int mode) { m_nGameMode = mode; }
+    int GetGameMode() const override { return m_nGameMode; }
+    void SetGameMode(int mode) override { m_nGameMode = mode; }
     int GetMatchTime() const { return m_nMatchTime; }
     void SetMatchTime(int t) { m_nMatchTime = t; }
     int GetMatchLevel() const { return m_nMatchLevel; }
     void SetMatchLevel(int level) { m_nMatchLevel = level; }
-    int GetMatchPlayerSwitch() const { return m_nMatchPlayerSwitch; }
+    int GetMatchPlayerSwitch() const override { return m_nMatchPlayerSwitch; }
     void SetMatchPlayerSwitch(int v) { m_nMatchPlayerSwitch = v > 1 ? 0 : v; }
     int GetCurrentDisplayMode() const;
     int GetScreenWidth() const { return m_nScreenWidth; }
@@ -225,10 +226,10 @@ public:
     void SetRandomMatch(bool on) { m_bRandomMatch = on; }
     bool EnableDebugMode() const { return m_bDebugMode; }
     void SetDebugMode(bool on) { m_bDebugMode = on; }
-    bool IsSaveReplayMode() const { return m_bSaveReplayMode; }
+    bool IsSaveReplayMode() const override { return m_bSaveReplayMode; }
     int GetSaveReplayValue() const { return m_nSaveReplayValue; }
     void SetSaveReplayMode(bool on, int value) { m_bSaveReplayMode = on; m_nSaveReplayValue = value; }
-    bool IsPenaltyMode() const { return m_bPenaltyMode; }
+    bool IsPenaltyMode() const override { return m_bPenaltyMode; }
     void SetPenaltyMode(bool on) { m_bPenaltyMode = on; }
     void ShowFps() { m_bMeasureFps = !m_bMeasureFps; }
     // Set by the multiplayer manager when it handled a received message this frame.

@@ -9,6 +9,7 @@
 #include "Wireless/OnlineState.h"
 #include "engine/GLImage.h"
 #include "match/AIManager.h"
+#include "match/Device.h"
 #include "menu/MenuFactory.h"
 #include "shell/Global.h"
 
@@ -197,10 +198,15 @@ void CGame::InitializeMultiPlayerManager()
 {
     m_pMPManager = new CMyMultiPlayerManager3(this);
     m_pMPManager->SetupAIManager(m_pAIManager);
+    // The match plays against the other device through the manager from now on.
+    if (m_pAIManager && m_pAIManager->GetDevice())
+        m_pAIManager->GetDevice()->SetMatchLink(m_pMPManager);
 }
 
 void CGame::ReleaseMultiPlayerManager()
 {
+    if (m_pAIManager && m_pAIManager->GetDevice())
+        m_pAIManager->GetDevice()->SetMatchLink(nullptr);
     delete m_pMPManager;
     m_pMPManager = nullptr;
 }

@@ -4,7 +4,6 @@
 #include "engine/Font.h"
 #include "engine/MemoryStream.h"
 #include "engine/StringInGame.h"
-#include "match/FootBall.h"
 #include "shell/Game.h"
 #include "shell/Profile.h"
 
@@ -53,7 +52,6 @@ CGlobal::CGlobal(CGame* game)
     m_PitchCorner[3] = M3DXVector3(8448, 0, -5376);
     m_GoalCenter[0] = M3DXVector3(-8448, 0, 0);
     m_GoalCenter[1] = M3DXVector3(8448, 0, 0);
-    m_pCaptureInfo = InitFootBallCaptureInfo();
     m_pMath = new CFMath();
     static_assert(sizeof kScoreEndpoint <= kEndpointSize, "the endpoint fits its setting");
     std::memcpy(m_TextTable.m_szTextArea, kScoreEndpoint, sizeof kScoreEndpoint);
@@ -66,11 +64,6 @@ CGlobal::~CGlobal()
         SetTextTable(nullptr);
     }
     delete[] m_pBlock12;
-    delete[] m_pCaptureInfo;
-    for (CMemoryStream*& stream : m_pDataBaseStream) {
-        delete stream;
-        stream = nullptr;
-    }
     delete m_pProfile;
     delete m_pMath;
     if (g_pGlobal == this)

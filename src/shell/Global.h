@@ -2,21 +2,17 @@
 // The global data holder: the second process-wide object, created by the entry unit right after
 // CGame and never deleted. It holds data many subsystems share that is no service of its own:
 // the text table of the loaded text pack (with the Japanese names and the 16-bit format
-// buffer), the frame profiler, the math tables, fixed pitch geometry and tables the match loads.
+// buffer), the frame profiler, the math tables and fixed pitch geometry.
 
 #include "engine/TextTable.h"
 #include "engine/m3d/M3DXVector.h"
 
 class CFMath;
-struct _FOOTBALL_CaptureInfo;
 class CGame;
-class CMemoryStream;
 class CProfile;
 
 class CGlobal {
 public:
-    static constexpr int kKeyFrameRecords = 225;
-    static constexpr int kKeyFrameValues = 7;
     static constexpr int kSkinHairColors = 55; // five rows of 11 colours
     static constexpr int kEndpointSize = 128;
 
@@ -40,9 +36,6 @@ public:
     // The base address of a score-submission endpoint (a setting; nothing sends scores).
     const char* GetScoreEndpoint() const { return m_TextTable.m_szTextArea; }
     const unsigned* GetSkinHairColors() const { return m_SkinHairColor; }
-    int* GetKeyFrameTable() { return m_KeyFrameInfo; }
-    // The ball-holding hand table of behaviours 150..185 (its own copy).
-    const _FOOTBALL_CaptureInfo* GetCaptureInfo() const { return m_pCaptureInfo; }
 
     // Scratch values other subsystems keep here.
     int m_nBezierBestValue;
@@ -55,9 +48,6 @@ public:
     // Pitch corners and goal centres in render units.
     M3DXVector3 m_PitchCorner[4];
     M3DXVector3 m_GoalCenter[2];
-    // The database files a multiplayer match reads as shipped ("db_team.bin", "db_player.bin",
-    // "db_name.bin"): opened by the team on first use, owned here.
-    CMemoryStream* m_pDataBaseStream[3];
 
 private:
     CGame* m_pGame;
@@ -65,10 +55,8 @@ private:
     CTextTable m_TextTable;
     unsigned char* m_pBlock12;
     unsigned m_SkinHairColor[kSkinHairColors];
-    _FOOTBALL_CaptureInfo* m_pCaptureInfo;
     void* m_pSpare[4];
     CFMath* m_pMath;
-    int m_KeyFrameInfo[kKeyFrameRecords * kKeyFrameValues];
 };
 
 void SetGlobal(CGlobal* global);

@@ -7,20 +7,23 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using gvtest::MatchWorld;
 
 TEST(AIManager, SetupTakesTenStepsAndWiresEveryManager)
 {
+    // No application object: the owner hands down the camera and the renderer, nothing else.
     gvtest::GamePacks packs;
     ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/res.pak"));
-    CGame* game = new CGame;
     CGVCamera* camera = new CGVCamera;
-    game->SetGVCamera(camera);
+    CAnimationStore* renderer = new CAnimationManager;
     CSoundManager* sound = new CSoundManager;
     CAIManager* ai = new CAIManager;
-    ai->SetGame(game);
+    ai->SetCamera(camera);
+    ai->SetAnimationManager(renderer);
     ai->InitializeSoundManager(sound);
     for (int step = 0; step < 9; ++step) {
         EXPECT_EQ(ai->InitializeAIManagerByStep(nullptr), int(0x80004005)) << step;
@@ -45,6 +48,8 @@ TEST(AIManager, SetupTakesTenStepsAndWiresEveryManager)
         EXPECT_EQ(m->m_pCamera, camera);
         EXPECT_EQ(m->m_pAIManager, ai);
     }
+    EXPECT_EQ(ai->GetAnimationManager(), renderer);
+    EXPECT_EQ(ai->GetDevice()->GetHost(), nullptr);
     EXPECT_EQ(ai->GetDevice()->GetSoundManager(), sound);
     EXPECT_EQ(sound->GetTeamManager(), ai->GetTeamManager());
     // The last step bound both sides and the referee to the match status.
@@ -58,7 +63,19 @@ TEST(AIManager, SetupTakesTenStepsAndWiresEveryManager)
 
     delete ai;
     delete sound;
-    delete game;
+    delete camera;
+}
+
+TEST(AIManager, WithoutARendererTheMatchRunsOnAPlainStore)
+{
+    gvtest::GamePacks packs;
+    ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/res.pak"));
+    std::unique_ptr<CAIManager> ai(new CAIManager);
+    while (ai->InitializeAIManagerByStep(nullptr) != 0) {
+    }
+    ASSERT_NE(ai->GetAnimationManager(), nullptr);
+    EXPECT_EQ(dynamic_cast<CAnimationManager*>(ai->GetAnimationManager()), nullptr);
+    EXPECT_EQ(ai->GetCamera(), nullptr);
 }
 
 TEST(AIManager, MissingFormationTableFailsSetupClearly)

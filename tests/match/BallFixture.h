@@ -11,7 +11,7 @@
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
 #include "match/team/Team.h"
-#include "match/view/AnimationManager.h"
+#include "match/AnimationStore.h"
 #include "shell/Game.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ protected:
         manager = world->Flow();
         anim = world->ai->GetAnimationManager();
         ball = world->Ball();
-        device->m_pGame = nullptr;
+        device->SetHost(nullptr);
         Status().matchState = MATCH_STATE_OPENPLAY;
         Status().period = 1;
         Status().placementState = PLACEMENT_STATE_RESTART;
@@ -85,7 +85,7 @@ protected:
     CGame* game;
     CDevice* device;
     CTeamManager* manager;
-    CAnimationManager* anim;
+    CAnimationStore* anim;
     CFootBall* ball;
     _PlayerDataBase records[2][11];
 };

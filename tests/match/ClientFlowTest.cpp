@@ -33,10 +33,15 @@ protected:
         mp->m_PlayerInfo[0] = MPPlayerInfo{1, "host", 0, 255};
         mp->m_PlayerInfo[1] = MPPlayerInfo{1, "client", 1, 255};
         mp->EnterMPState(MPM3_STATE_LOADING);
+        world.Device()->SetMatchLink(mp);
         world.Device()->InitializeNewMatchInfo(nullptr);
         world.Device()->NewMatch(0, 1);
     }
-    void TearDown() override { delete mp; }
+    void TearDown() override
+    {
+        world.Device()->SetMatchLink(nullptr);
+        delete mp;
+    }
 
     _TeamShareStatus& Status() { return world.Status(); }
     CTeam* Team(int side) { return world.Team(side); }

@@ -293,7 +293,7 @@ TEST_F(EnvironmentTest, BallLyingOnTheRoofIsOutButNotWhileItRollsOff)
 
 TEST_F(EnvironmentTest, NothingIsJudgedInPenaltyModeOrOutsideOpenPlay)
 {
-    device->m_pGame = game;
+    device->SetHost(game);
     game->SetPenaltyMode(true);
     LastTouch(Player(0, 9));
     ball->m_Position = M3DXVector3(137000, 0, 20000);

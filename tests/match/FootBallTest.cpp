@@ -402,19 +402,8 @@ TEST_F(BallTest, PenaltyAreasOfBothEnds)
     }
 }
 
-TEST(FootBallCaptureInfo, GlobalDataHolderKeepsItsOwnCopyOfTheHandTable)
+TEST(FootBallCaptureInfo, BehavioursThatHoldNoBallHaveNoHandFrames)
 {
-    CGlobal* global = new CGlobal(nullptr);
-    const _FOOTBALL_CaptureInfo* copy = global->GetCaptureInfo();
-    ASSERT_NE(nullptr, copy);
-    EXPECT_NE(k_starrCaptureInfo, copy);
-    for (int i = 0; i < kCaptureInfoCount; ++i) {
-        EXPECT_EQ(k_starrCaptureInfo[i].pFrames, copy[i].pFrames) << 150 + i;
-        EXPECT_EQ(k_starrCaptureInfo[i].nMirror, copy[i].nMirror) << 150 + i;
-        EXPECT_EQ(k_starrCaptureInfo[i].nRows, copy[i].nRows) << 150 + i;
-    }
-    // Behaviours that hold no ball.
     for (int b : {150, 167, 168, 178, 179})
-        EXPECT_EQ(nullptr, copy[b - 150].pFrames) << b;
-    delete global;
+        EXPECT_EQ(nullptr, k_starrCaptureInfo[b - 150].pFrames) << b;
 }

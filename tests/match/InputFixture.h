@@ -6,6 +6,7 @@
 
 #include "engine/Keypad.h"
 #include "match/ActionPowerGuage.h"
+#include "match/Device.h"
 #include "match/FootBall.h"
 #include "match/Input.h"
 #include "match/InputManager.h"
@@ -20,6 +21,7 @@
 class InputFixture : public ::testing::Test {
 protected:
     gvtest::TestGame app;
+    CDevice* device = nullptr;
     CTeamManager* tm = nullptr;
     CFootBall* ball = nullptr;
     CTeam* team[2] = {};
@@ -55,8 +57,12 @@ protected:
                 p->m_Status.position = M3DXVector3(-100000 + 9000 * i, 0, s ? 60000 : -60000);
             }
         }
+        // The started game is the match's host: its keypads are the inputs' keys.
+        device = new CDevice();
+        device->SetHost(app.Game());
         inputs = new CInputManager(nullptr);
-        inputs->SetupManager(nullptr, inputs, nullptr, ball, tm, nullptr, nullptr, nullptr, nullptr);
+        inputs->SetupManager(device, inputs, nullptr, ball, tm, nullptr, nullptr, nullptr, nullptr);
+        inputs->AllocInputManagerByUserCount();
         tm->m_ShareStatus.matchState = MATCH_STATE_OPENPLAY;
         input = inputs->GetInput(0);
         ASSERT_NE(input, nullptr);
@@ -72,6 +78,7 @@ protected:
         delete team[1];
         delete ball;
         delete tm;
+        delete device;
     }
 
     // The controlled player owns the ball at x (along his attack), z.

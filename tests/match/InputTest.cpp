@@ -204,6 +204,7 @@ protected:
         mp->m_nMatchRunning = 1;
         mp->m_PlayerInfo[0] = MPPlayerInfo{1, "host", 1, 255};
         mp->m_PlayerInfo[1] = MPPlayerInfo{1, "peer", 0, 255};
+        device->SetMatchLink(mp.get());
         inputs->AllocInputManagerByUserCount();
         input = inputs->GetInput(0);
         gauge = input->GetPowerGuage();

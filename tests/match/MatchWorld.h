@@ -42,7 +42,8 @@ public:
         sound = new CSoundManager;
         sound->SetVolume(66);
         ai = new CAIManager;
-        ai->SetGame(game);
+        ai->SetHost(game);
+        ai->SetCamera(camera);
         ai->InitializeSoundManager(sound);
         while (ai->InitializeAIManagerByStep(nullptr) != 0) {
         }

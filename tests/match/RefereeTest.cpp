@@ -96,7 +96,7 @@ TEST_F(Offside, SideAttackingMinusXAndTheStoredLine)
 
 TEST_F(Offside, ListTakenAtThePass)
 {
-    CAnimationManager* animation = world.ai->GetAnimationManager();
+    CAnimationStore* animation = world.ai->GetAnimationManager();
     for (int i = 0; i < 7; ++i)
         animation->StorageReplayInfo();
     Put(attacker, 40000);

@@ -18,7 +18,8 @@ PlayerWorld::PlayerWorld(int difficulty)
     game->SetTouchpad(new CTouchpad);
     sound = new CSoundManager;
     ai = new CAIManager;
-    ai->SetGame(game);
+    ai->SetHost(game);
+    ai->SetCamera(game->GetGVCamera());
     ai->InitializeSoundManager(sound);
     while (ai->InitializeAIManagerByStep(nullptr) != 0) {
     }
@@ -28,8 +29,6 @@ PlayerWorld::PlayerWorld(int difficulty)
     device->InitializeNewMatchInfo(nullptr);
     device->NewMatch(0, 0);
     device->m_NewMatchInfo.difficulty = difficulty;
-    // Without the application object the match steps at the nominal 50 ticks a frame.
-    device->SetGame(nullptr);
 
     for (int side = 0; side < 2; ++side) {
         CTeam* team = Team(side);

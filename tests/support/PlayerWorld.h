@@ -13,7 +13,7 @@
 #include "match/player/Player.h"
 #include "match/player/PlayerShove.h"
 #include "match/team/Team.h"
-#include "match/view/AnimationManager.h"
+#include "match/AnimationStore.h"
 #include "shell/Game.h"
 #include "shell/Global.h"
 #include "support/TestPacks.h"
@@ -41,7 +41,7 @@ public:
     CPlayer* Referee() { return &Flow()->m_Referee; }
     CFootBall* Ball() { return ai->GetFootBall(); }
     CPlayerShove* Shove() { return ai->GetPlayerShove(); }
-    CAnimationManager* Animation() { return ai->GetAnimationManager(); }
+    CAnimationStore* Animation() { return ai->GetAnimationManager(); }
 
     // Whole match ticks, as the match state runs them.
     void Tick(int n = 1);

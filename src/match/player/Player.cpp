@@ -9,10 +9,10 @@
 #include "match/FootBall.h"
 #include "match/Input.h"
 #include "match/InterimTrace.h"
+#include "match/MatchHost.h"
 #include "match/MatchRandom.h"
 #include "match/TeamManager.h"
 #include "match/team/Team.h"
-#include "shell/Game.h"
 
 #include <string>
 
@@ -47,7 +47,7 @@ CPlayer::CPlayer() : m_iGKReplayCounter(-1), m_iGKRushCountdown(-1), m_iCommandL
 
 CPlayer::~CPlayer() {}
 
-void CPlayer::Initialize(_TeamShareStatus* share, CAnimationManager* animation)
+void CPlayer::Initialize(_TeamShareStatus* share, CAnimationStore* animation)
 {
     m_pShareStatus = share;
     m_pAnimationManager = animation;
@@ -118,8 +118,8 @@ void CPlayer::UpdatePlayerAI()
     // A career hero lets the computer play him while the finger is on the blank area away from
     // the ball, and takes him back when the finger lifts or the ball comes to him.
     if (device && device->GetParticipationMode() == 1 && m_pInput && s->matchState == MATCH_STATE_OPENPLAY) {
-        CGame* game = device->GetGame();
-        CTouchScreen* touch = game ? game->GetTouchScreen() : nullptr;
+        IMatchHost* host = device->GetHost();
+        CTouchScreen* touch = host ? host->GetTouchScreen() : nullptr;
         bool ballCheck = false;
         if (!touch || !touch->IsZonePressed(kTouchZoneBlank)) {
             m_iTouchIdleCounter = 0;

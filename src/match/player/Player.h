@@ -36,7 +36,7 @@
 #include <cstdint>
 
 class CAIPool;
-class CAnimationManager;
+class CAnimationStore;
 class CInput;
 class CTeam;
 struct _AnimationSetInfo;
@@ -153,7 +153,7 @@ public:
     virtual ~CPlayer();
 
     // ---- binding and control ----
-    void Initialize(_TeamShareStatus* share, CAnimationManager* animation);
+    void Initialize(_TeamShareStatus* share, CAnimationStore* animation);
     // Points the database, ability and fatigue records at squad slot `slot` of his team.
     void SetupPlayerDataBaseAndStatistic(int slot);
     // Control mode 2 (computer) when on, 0 (not taking part) when off.
@@ -421,7 +421,7 @@ public:
     // Bookkeeping words of the team AI and the ball-contact logic.
     int32_t m_iBookkeeping[6];
     _PlayerStatus m_Status;
-    CAnimationManager* m_pAnimationManager;
+    CAnimationStore* m_pAnimationManager;
     _TeamShareStatus* m_pShareStatus;
     // -1 idle; counts up after a keeper's save until a replay point is stored.
     int32_t m_iGKReplayCounter;

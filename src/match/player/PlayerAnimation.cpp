@@ -11,8 +11,7 @@
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/team/Team.h"
-#include "match/view/AnimationManager.h"
-#include "shell/Game.h"
+#include "match/AnimationStore.h"
 
 #include <string>
 
@@ -266,8 +265,7 @@ void CPlayer::UpdatePosition()
     CDevice* device = s && s->pTeamManager ? s->pTeamManager->m_pDevice : nullptr;
 
     // 1. A keeper's save is stored as a replay point a little after it.
-    CGame* game = device ? device->GetGame() : nullptr;
-    const bool penaltyGame = (s && s->period == PERIOD_SHOOTOUT) || (game && game->IsPenaltyMode());
+    const bool penaltyGame = (s && s->period == PERIOD_SHOOTOUT) || (device && device->IsPenaltyMode());
     if (IsGK() && !penaltyGame) {
         if (m_iGKReplayCounter >= 0) {
             if (m_iGKReplayCounter == 20) {

@@ -8,7 +8,6 @@
 #include "match/player/Player.h"
 #include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
-#include "shell/Game.h"
 
 using namespace playerlocal;
 

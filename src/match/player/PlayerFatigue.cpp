@@ -2,7 +2,7 @@
 // abilities as they tire, may be injured by fouls and carry a sprint reserve with the ball.
 #include "match/player/Player.h"
 
-#include "Wireless/MultiPlayerManager3.h"
+#include "match/MatchLink.h"
 #include "competition/DataBaseRecords.h"
 #include "match/Device.h"
 #include "match/Input.h"
@@ -11,7 +11,6 @@
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/team/Team.h"
-#include "shell/Game.h"
 
 #include <string>
 
@@ -87,7 +86,7 @@ void CPlayer::UpdateFatigue()
     } else {
         const int v = st.runSpeed * (GetAbility(11) + 300) / 440;
         bool sprintKey = false;
-        if (CMultiPlayerManager3::GetMultiPlayerManager3() && device && device->m_pInputManager)
+        if (device && device->GetMatchLink() && device->m_pInputManager)
             if (CInput* input = device->m_pInputManager->GetInput(0))
                 sprintKey = input->IsKeyHold(kSprintKey);
         if (sprintKey || st.behavior == 3 || v < st.targetSpeed) {

@@ -4,7 +4,6 @@
 
 #include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
-#include "shell/Game.h"
 
 using namespace playerlocal;
 
@@ -177,7 +176,7 @@ void CPlayerState_Fool::Start(void* param)
         const int type = GetFoulType(m_Param.hitDirection, m_Param.tackleKind, behavior, m_Param.ballWon);
         if (type != FOUL_TYPE_NONE) {
             const bool card = type == FOUL_TYPE_CAUTION || type == FOUL_TYPE_SENDINGOFF;
-            if ((!p->m_iInjured && card) || !IsMultiPlayer())
+            if ((!p->m_iInjured && card) || !IsMultiPlayer(p))
                 RollInjury();
             Book(type);
         }

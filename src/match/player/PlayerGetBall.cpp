@@ -13,7 +13,6 @@
 #include "match/VectorHelper.h"
 #include "match/team/PressPool.h"
 #include "match/team/Team.h"
-#include "shell/Game.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 
 #include "engine/m3d/M3DXVector.h"
 #include "match/player/PlayerCommand.h"
-#include "match/view/AnimationManager.h"
+#include "match/AnimationStore.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/team/Team.h"
-#include "match/view/GVCamera.h"
+#include "match/MatchCamera.h"
 
 #include <cstdint>
 #include "match/player/PlayerLocal.h"
@@ -352,7 +352,7 @@ int CPlayer::CheckForInputAction(int* done)
     if (gauge->GetPowerGuageResult(&result) && m_Status.command != PLAYER_COMMAND_PRESS) {
         if (s->matchState == MATCH_STATE_GOAL || s->matchState == MATCH_STATE_KICKOFF) {
             // The kick-off: always the short pass to the partner on the spot.
-            const CGVCamera* camera = s->pCamera;
+            const IMatchCamera* camera = s->pCamera;
             const bool wait = s->placementState == 4 ||
                               (s->placementState == PLACEMENT_STATE_POSITIONING && camera && camera->GetCameraMode() == 3);
             if (wait)

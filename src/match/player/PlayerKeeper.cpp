@@ -8,8 +8,6 @@
 #include "match/InputManager.h"
 #include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
-#include "shell/Game.h"
-#include "shell/Global.h"
 
 using namespace playerlocal;
 
@@ -38,9 +36,7 @@ bool CPlayer::GetGKHandPosByBehavior(M3DXVector3* out, int behavior, int frame, 
     *out = M3DXVector3();
     if (behavior < kCaptureInfoFirstBehavior || behavior >= kCaptureInfoFirstBehavior + kCaptureInfoCount)
         return false;
-    // The global data holder's copy; the built-in table where none exists (tools and tests).
-    const _FOOTBALL_CaptureInfo* table = GetGlobal() && GetGlobal()->GetCaptureInfo() ? GetGlobal()->GetCaptureInfo() : k_starrCaptureInfo;
-    const _FOOTBALL_CaptureInfo& info = table[behavior - kCaptureInfoFirstBehavior];
+    const _FOOTBALL_CaptureInfo& info = k_starrCaptureInfo[behavior - kCaptureInfoFirstBehavior];
     if (!info.pFrames || info.nRows <= 0)
         return false;
     if (!frameIsAnimationFrame)

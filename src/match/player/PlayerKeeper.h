@@ -7,7 +7,7 @@
 #include "match/player/PlayerGetBall.h"
 #include "match/player/PlayerState.h"
 #include "match/team/DribblePool.h"
-#include "match/view/AnimationManager.h"
+#include "match/AnimationStore.h"
 
 #include <cstdint>
 

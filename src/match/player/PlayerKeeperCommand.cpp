@@ -5,7 +5,6 @@
 #include "match/InputManager.h"
 #include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
-#include "shell/Game.h"
 
 using namespace playerlocal;
 

@@ -11,7 +11,6 @@
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/team/Team.h"
-#include "shell/Game.h"
 
 #include <cstdint>
 #include "match/player/PlayerLocal.h"

@@ -2,7 +2,7 @@
 // Small helpers shared by the files of the players layer: the match services a player reaches
 // through the shared status, and plane geometry on ground points. Internal to src/match/player.
 
-#include "Wireless/MultiPlayerManager3.h"
+#include "match/MatchLink.h"
 #include "engine/SoundManager.h"
 #include "engine/m3d/M3DXMatrix.h"
 #include "engine/m3d/M3DXVector.h"
@@ -39,7 +39,13 @@ inline int AITypeOf(const CPlayer* p)
 
 inline int PeriodOf(const CPlayer* p) { return p->m_pShareStatus ? p->m_pShareStatus->period : 0; }
 
-inline bool IsMultiPlayer() { return CMultiPlayerManager3::GetMultiPlayerManager3() != nullptr; }
+inline IMatchLink* LinkOf(const CPlayer* p)
+{
+    const CDevice* device = DeviceOf(p);
+    return device ? device->GetMatchLink() : nullptr;
+}
+
+inline bool IsMultiPlayer(const CPlayer* p) { return LinkOf(p) != nullptr; }
 
 // Commentary and effects go to the sound manager when there is one; the callers draw their random
 // numbers before asking, so the match runs the same with or without sound.

@@ -4,7 +4,6 @@
 #include "match/Input.h"
 #include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
-#include "shell/Game.h"
 
 using namespace playerlocal;
 

@@ -1,14 +1,14 @@
 // The taker of a dead ball: free kicks, goal kicks, corners, penalty kicks and throw-ins.
 #include "match/player/Player.h"
 
-#include "Wireless/GameNetwork.h"
+#include "match/MatchLink.h"
 #include "engine/TouchScreen.h"
 #include "match/ActionPowerGuage.h"
 #include "match/Input.h"
 #include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
-#include "match/view/GVCamera.h"
-#include "shell/Game.h"
+#include "match/MatchCamera.h"
+#include "match/MatchHost.h"
 
 using namespace playerlocal;
 
@@ -32,7 +32,7 @@ M3DXVector3 RotateY(const M3DXVector3& v, int angle)
     return out;
 }
 
-CGVCamera* CameraOf(const CPlayer* p) { return p->m_pShareStatus ? p->m_pShareStatus->pCamera : nullptr; }
+IMatchCamera* CameraOf(const CPlayer* p) { return p->m_pShareStatus ? p->m_pShareStatus->pCamera : nullptr; }
 
 // The goal the taker's side attacks.
 int AttackedGoalX(const CPlayer* p) { return p->m_pTeam && !p->m_pTeam->m_iAttackFlag ? -kGoalLine : kGoalLine; }
@@ -47,8 +47,8 @@ bool LeftFooted(const CPlayer* p, int sideValue)
 bool IsFloatPad(const CPlayer* p)
 {
     const CDevice* device = DeviceOf(p);
-    const CGame* game = device ? device->GetGame() : nullptr;
-    const CTouchScreen* touch = game ? game->GetTouchScreen() : nullptr;
+    const IMatchHost* host = device ? device->GetHost() : nullptr;
+    const CTouchScreen* touch = host ? host->GetTouchScreen() : nullptr;
     return touch && touch->IsFloatPad();
 }
 
@@ -180,7 +180,7 @@ void CPlayerState_Placement::Initialize(CPlayer* player) { CPlayerState::Initial
 
 bool CPlayerState_Placement::IsLocalTaker() const
 {
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    IMatchLink* mp = LinkOf(m_pPlayer);
     const MPPlayerInfo* own = mp ? mp->GetPlayerInfoByAID(-1) : nullptr;
     return own && own->team == m_pPlayer->GetTeamID() && own->playerNumber == m_pPlayer->m_iIndex;
 }
@@ -188,18 +188,18 @@ bool CPlayerState_Placement::IsLocalTaker() const
 void CPlayerState_Placement::SetCamera()
 {
     CPlayer* p = m_pPlayer;
-    CGVCamera* camera = CameraOf(p);
+    IMatchCamera* camera = CameraOf(p);
     const int state = p->GetMatchState();
     const bool penalty = m_Param.kind == PLACEMENT_KIND_PENALTY;
     const bool freeKick = state == MATCH_STATE_OFFSIDE || state == MATCH_STATE_FREEKICK;
     int mode = -1;
-    if (!IsMultiPlayer()) {
+    if (!IsMultiPlayer(m_pPlayer)) {
         if (m_pInput)
             mode = penalty ? 2 : (freeKick || state == MATCH_STATE_GOALKICK) ? 0 : 1;
         else if (penalty)
             mode = freeKick ? 0 : 2;
     } else if (penalty) {
-        const CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+        const IMatchLink* mp = LinkOf(m_pPlayer);
         const _TeamShareStatus* s = p->m_pShareStatus;
         const int ai = mp->GetAIDForAI();
         if (s && (s->penaltyInputId[0] == ai || s->penaltyInputId[1] == ai))
@@ -280,10 +280,10 @@ void CPlayerState_Placement::Start(void* param)
 void CPlayerState_Placement::LocateReceiver()
 {
     CPlayer* p = m_pPlayer;
-    CGVCamera* camera = CameraOf(p);
+    IMatchCamera* camera = CameraOf(p);
     if (!camera || !p->m_pTeam)
         return;
-    if (!IsMultiPlayer() || IsLocalTaker())
+    if (!IsMultiPlayer(m_pPlayer) || IsLocalTaker())
         camera->BeginNewSort();
     else
         camera->BeginNewSort_ForClientPlacement(m_Param.spot, m_iAimAngle);
@@ -331,8 +331,8 @@ void CPlayerState_Placement::StartAction()
     if (m_bCamera) {
         const _TeamShareStatus* s = p->m_pShareStatus;
         const bool firstShootOutKick = s && s->period == PERIOD_SHOOTOUT && s->shootOutKickIndex == 0;
-        if (IsMultiPlayer() || !firstShootOutKick)
-            if (CGVCamera* camera = CameraOf(p))
+        if (IsMultiPlayer(m_pPlayer) || !firstShootOutKick)
+            if (IMatchCamera* camera = CameraOf(p))
                 camera->PopCameraMode();
     }
     SetComplete(true);
@@ -351,7 +351,7 @@ void CPlayerState_Placement::Update()
     const bool ready = shootOut ? m_iSteps > 59 : s->benchPlayerCameOn == 0;
 
     bool human = m_pInput && m_pInput->GetAssociatePlayer() == p;
-    if (human && IsMultiPlayer())
+    if (human && IsMultiPlayer(m_pPlayer))
         human = m_iSteps < 600 && s->matchState >= MATCH_STATE_GOAL && s->matchState <= MATCH_STATE_PENALTY;
     bool started = false;
     if (human) {
@@ -379,7 +379,7 @@ void CPlayerState_Placement::Update()
     } else if (ready && m_iSteps >= (shootOut ? 90 : 70)) {
         StartAction();
         started = true;
-        if (IsMultiPlayer() && m_pInput && s->pBallOwner) {
+        if (IsMultiPlayer(m_pPlayer) && m_pInput && s->pBallOwner) {
             s->pBallOwner->m_iControlMode = 2;
             s->pBallOwner->m_Status.command = PLAYER_COMMAND_WAIT;
         }
@@ -434,7 +434,7 @@ void CPlayerState_ThrowIn::Start(void* param)
     st.speed = 0;
     m_bCamera = 0;
     if (m_pInput && m_pInput->GetInputType() == 0)
-        if (CGVCamera* camera = CameraOf(p)) {
+        if (IMatchCamera* camera = CameraOf(p)) {
             camera->SetThrowInMode(p);
             m_bCamera = 1;
         }
@@ -506,7 +506,7 @@ void CPlayerState_ThrowIn::StartAction()
     m_iTicks = m_iSteps = 0;
     p->SetBehavior(PLAYER_BEHAVIOR_THROW_IN);
     if (m_bCamera) {
-        if (CGVCamera* camera = CameraOf(p))
+        if (IMatchCamera* camera = CameraOf(p))
             camera->PopCameraMode();
         if (m_pReceiver) {
             const M3DXVector3& r = m_pReceiver->m_Status.position;
@@ -537,11 +537,11 @@ void CPlayerState_ThrowIn::Update()
             if (m_pInput->IsKeyHold(kAimRightKey))
                 st.facing = static_cast<int16_t>(static_cast<uint16_t>(st.facing) + 512);
             BoundaryAngle();
-            if (IsMultiPlayer()) {
+            if (IsMultiPlayer(m_pPlayer)) {
                 if (CPlayer* associated = m_pInput->GetAssociatePlayer())
                     if (associated->m_pTeam)
                         associated->m_pTeam->m_iInPossession = 1;
-                if (CGameNetwork::m_iNetworkMode == 3) {
+                if (LinkOf(p)->GetNetworkMode() == 3) {
                     m_pInput->SetAssociatePlayer(p);
                     p->m_iControlMode = 3;
                 }

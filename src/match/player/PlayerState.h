@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class CAnimationManager;
+class CAnimationStore;
 class CFootBall;
 class CPlayer;
 struct _PlayerAnimation;
@@ -71,7 +71,7 @@ protected:
 
     CFootBall* m_pFootBall = nullptr;
     CPlayer* m_pPlayer = nullptr;
-    CAnimationManager* m_pAnimationManager = nullptr;
+    CAnimationStore* m_pAnimationManager = nullptr;
     bool m_bPaused = false;
     bool m_bComplete = false;
     _PlayerAnimation* m_pAnimation = nullptr;

@@ -8,7 +8,6 @@
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/player/PlayerLocal.h"
-#include "shell/Game.h"
 
 using namespace playerlocal;
 

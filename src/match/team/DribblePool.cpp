@@ -5,11 +5,11 @@
 #include "engine/TouchScreen.h"
 #include "engine/m3d/FxMath.h"
 #include "match/Device.h"
+#include "match/MatchHost.h"
 #include "match/FootBall.h"
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/team/Team.h"
-#include "shell/Game.h"
 
 #include <cstdlib>
 
@@ -234,8 +234,8 @@ int CDribblePool::GetShortPassScore(CPlayer* p, int crowding)
     if (device && device->GetParticipationMode() == 1 && openPlay && team->GetMyTeamInputCount() > 0 &&
         p->m_iIndex == device->m_NewMatchInfo.heroIndex && d < 92160) {
         // The career hero calls for the ball by resting a finger on the blank part of the screen.
-        CGame* game = device->GetGame();
-        CTouchScreen* touch = game ? game->GetTouchScreen() : nullptr;
+        IMatchHost* host = device->GetHost();
+        CTouchScreen* touch = host ? host->GetTouchScreen() : nullptr;
         if (touch && touch->IsZonePressed(TOUCH_BLANK) && p->m_iControlMode == 1)
             return 80000;
         hero = true;

@@ -6,7 +6,6 @@
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/team/Team.h"
-#include "shell/Game.h"
 
 #include <cstdlib>
 

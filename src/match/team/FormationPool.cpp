@@ -7,7 +7,6 @@
 #include "match/team/PoolCommands.h"
 #include "match/team/TacticPool.h"
 #include "match/team/Team.h"
-#include "shell/Game.h"
 
 namespace {
 

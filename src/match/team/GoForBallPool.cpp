@@ -5,7 +5,6 @@
 #include "match/VectorHelper.h"
 #include "match/team/DribblePool.h"
 #include "match/team/Team.h"
-#include "shell/Game.h"
 
 #include <cstdlib>
 

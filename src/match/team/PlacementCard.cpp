@@ -7,7 +7,6 @@
 #include "match/player/Player.h"
 #include "match/team/PlacementSteps.h"
 #include "match/team/Team.h"
-#include "shell/Game.h"
 
 using namespace PlacementSteps;
 

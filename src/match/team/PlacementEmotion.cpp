@@ -7,7 +7,6 @@
 #include "match/team/PlacementSteps.h"
 #include "match/team/PoolCommands.h"
 #include "match/team/Team.h"
-#include "shell/Game.h"
 
 using namespace PlacementSteps;
 

@@ -7,7 +7,6 @@
 #include "match/team/FormationPool.h"
 #include "match/team/PlacementSteps.h"
 #include "match/team/Team.h"
-#include "shell/Game.h"
 
 using namespace PlacementSteps;
 
@@ -114,7 +113,7 @@ void CPlacementPenaltyPool::HandOverControl()
     const _TeamShareStatus* s = team->m_pShareStatus;
     CInputManager* inputs = team->m_pInputManager;
     CPlayer* keeper = team->GetPlayer(0);
-    if (!IsMultiPlayerMatch()) {
+    if (!IsMultiPlayerMatch(team)) {
         if (!m_iOwnRestart) {
             if (team->GetMyTeamInputCount() > 0 && ParticipationMode(team) == 0 && inputs)
                 HandInputTo(team, inputs->GetInput(team->GetMyTeamInputHandleByIndex(0)), keeper);

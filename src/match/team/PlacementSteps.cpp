@@ -1,19 +1,23 @@
 #include "match/team/PlacementSteps.h"
 
-#include "Wireless/MultiPlayerManager3.h"
+#include "match/MatchLink.h"
 #include "match/Device.h"
 #include "match/FootBall.h"
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
 #include "match/team/Team.h"
-#include "match/view/AnimationManager.h"
+#include "match/AnimationStore.h"
 
 namespace PlacementSteps {
 
 bool OnPitch(const CPlayer* p) { return p && p->m_iControlMode != 0; }
 
-bool IsMultiPlayerMatch() { return CMultiPlayerManager3::GetMultiPlayerManager3() != nullptr; }
+bool IsMultiPlayerMatch(const CTeam* team)
+{
+    const CDevice* device = team ? team->Device() : nullptr;
+    return device && device->GetMatchLink();
+}
 
 int ParticipationMode(const CTeam* team)
 {
@@ -21,7 +25,10 @@ int ParticipationMode(const CTeam* team)
     return device ? device->GetParticipationMode() : 0;
 }
 
-bool ComputerKicks(const CPlayer* taker) { return taker && (taker->m_iControlMode == 2 || IsMultiPlayerMatch()); }
+bool ComputerKicks(const CPlayer* taker)
+{
+    return taker && (taker->m_iControlMode == 2 || IsMultiPlayerMatch(taker->m_pTeam));
+}
 
 M3DXVector3 OwnGoalCentre(const CTeam* team) { return M3DXVector3(team->ConvertPos(-kGoalLine), 0, 0); }
 

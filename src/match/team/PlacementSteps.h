@@ -19,7 +19,7 @@ constexpr int kPenaltySpotX = 103936;
 constexpr int kAnyDistance = 268435455;
 
 bool OnPitch(const CPlayer* p);
-bool IsMultiPlayerMatch();
+bool IsMultiPlayerMatch(const CTeam* team);
 // The match context's participation mode (0 normal, 1 career hero, 2 computer against computer).
 int ParticipationMode(const CTeam* team);
 // The computer chooses the taker's kick: he is computer-driven, or the match is a multiplayer one.

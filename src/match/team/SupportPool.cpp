@@ -6,7 +6,6 @@
 #include "match/team/FormationPool.h"
 #include "match/team/PoolCommands.h"
 #include "match/team/Team.h"
-#include "shell/Game.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 // working abilities, cards, sending off and the per-match player rating.
 #include "match/team/Team.h"
 
-#include "Wireless/MultiPlayerManager3.h"
+#include "match/MatchLink.h"
 #include "competition/DataBase.h"
 #include "competition/DataBaseFile.h"
 #include "competition/Tournament.h"
@@ -30,8 +30,6 @@
 #include "match/team/SpeechControlPool.h"
 #include "match/team/SupportPool.h"
 #include "match/team/TacticPool.h"
-#include "shell/Game.h"
-#include "shell/Global.h"
 
 #include <cstdio>
 #include <cstring>
@@ -47,25 +45,7 @@ constexpr int kRatingMax = 1000;
 // Where a player sent off waits, beside the pitch.
 constexpr int kOffPitchZ = 124416;
 
-// The database files of a multiplayer match, in the order of the global data holder's slots.
-const char* const kDataBaseFiles[3] = {"db_team.bin", "db_player.bin", "db_name.bin"};
-
-// The stream of database file i, opened once and kept by the global data holder; rewound.
-CMemoryStream* DataBaseStream(int i)
-{
-    CGlobal* global = GetGlobal();
-    if (!global)
-        return nullptr;
-    CMemoryStream*& stream = global->m_pDataBaseStream[i];
-    if (!stream)
-        stream = new CMemoryStream(kDataBaseFiles[i]);
-    stream->SetPosition(0);
-    return stream;
-}
-
 const uint8_t* StreamBytes(CMemoryStream* stream) { return reinterpret_cast<const uint8_t*>(stream->GetBuffer()); }
-
-bool IsMultiPlayerMatch() { return CMultiPlayerManager3::GetMultiPlayerManager3() != nullptr; }
 
 uint8_t AbilityByte(int v)
 {
@@ -145,14 +125,26 @@ void CTeam::SetupStatusAndInfo(_TeamShareStatus* status, int side)
 // ---------------------------------------------------------------------------------------------
 // Loading
 
-int CTeam::LoadTeamInfo(int teamId, _TeamDataBase* record)
+bool CTeam::IsMultiPlayerMatch() const
+{
+    const CDevice* device = Device();
+    return device && device->GetMatchLink();
+}
+
+CMemoryStream* CTeam::ShippedDataBase(int i) const
+{
+    CTeamManager* flow = m_pShareStatus ? m_pShareStatus->pTeamManager : nullptr;
+    return flow ? flow->GetShippedDataBaseStream(i) : nullptr;
+}
+
+int CTeam::LoadTeamInfo(int teamId, _TeamDataBase* record) const
 {
     if (!record)
         return 0;
     if (!IsMultiPlayerMatch())
         return CDataBase::LoadTeamInfo(teamId, record);
     // Both devices of a multiplayer match play the database as shipped, not their own edits.
-    CMemoryStream* stream = DataBaseStream(0);
+    CMemoryStream* stream = ShippedDataBase(0);
     if (!stream)
         return 0;
     uint8_t rec[kDBTeamRecordSize];
@@ -166,14 +158,14 @@ int CTeam::LoadTeamInfo(int teamId, _TeamDataBase* record)
     return 1;
 }
 
-int CTeam::LoadPlayerDataBase(int playerIndex, _PlayerDataBase* record)
+int CTeam::LoadPlayerDataBase(int playerIndex, _PlayerDataBase* record) const
 {
     if (!record)
         return 0;
     if (!IsMultiPlayerMatch())
         return CDataBase::LoadPlayerDataBase(playerIndex, record);
-    CMemoryStream* players = DataBaseStream(1);
-    CMemoryStream* names = DataBaseStream(2);
+    CMemoryStream* players = ShippedDataBase(1);
+    CMemoryStream* names = ShippedDataBase(2);
     if (!players || !names)
         return 0;
     uint8_t rec[kDBPlayerRecordSize];
@@ -214,10 +206,10 @@ void CTeam::LoadTeamAndPlayerStatisticInfo(int teamId)
     m_iTeamID = static_cast<int16_t>(teamId);
     m_iTeamNumber = static_cast<uint8_t>(teamId + 1);
 
-    CGame* game = GameApp();
     // Interim: a watched highlight keeps the records; the looks in its header come with the
     // replay store.
-    const bool watchingReplay = game && game->IsSaveReplayMode();
+    const CDevice* device = Device();
+    const bool watchingReplay = device && device->IsSaveReplayMode();
     if (!watchingReplay) {
         std::memset(m_PlayerDataBase, 0, sizeof(m_PlayerDataBase));
         if (IsMultiPlayerMatch()) {

@@ -25,6 +25,7 @@ class CDevice;
 class CFootBall;
 class CInput;
 class CInputManager;
+class CMemoryStream;
 class CTeamManager;
 struct _TeamShareStatus;
 
@@ -102,8 +103,8 @@ public:
     void LoadTeamAndPlayerStatisticInfo(int teamId);
     // The team and player records: the edited database, or in a multiplayer match the game's
     // own files so that both devices play the same data. 0 when nothing was filled.
-    static int LoadTeamInfo(int teamId, _TeamDataBase* record);
-    static int LoadPlayerDataBase(int playerIndex, _PlayerDataBase* record);
+    int LoadTeamInfo(int teamId, _TeamDataBase* record) const;
+    int LoadPlayerDataBase(int playerIndex, _PlayerDataBase* record) const;
     static int GetTeamMemberIndex(int teamId, int member);
     static int GetPlayerIndexByTeamIndex(int teamId) { return teamId * 26; }
     // Binds the player at the place to squad slot `slot` and recomputes his abilities.
@@ -294,6 +295,11 @@ public:
     CAIPool* m_pAIPool[AI_POOL_COUNT];
     CPlayer m_Players[11];
     _TeamShareStatus* m_pShareStatus;
+
+    // A two-device match: both devices play the database as shipped.
+    bool IsMultiPlayerMatch() const;
+    // The database files as shipped, which a multiplayer match reads (from the team manager).
+    CMemoryStream* ShippedDataBase(int i) const;
 
     // Draws from the match's random sequence: 0..n (n..0 for a negative n) and a..b.
     int Random(int n) const;

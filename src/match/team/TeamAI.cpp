@@ -18,8 +18,7 @@
 #include "match/team/PlacementPenaltyPool.h"
 #include "match/team/PressPool.h"
 #include "match/team/SupportPool.h"
-#include "match/view/AnimationManager.h"
-#include "shell/Game.h"
+#include "match/AnimationStore.h"
 
 #include <cstdlib>
 
@@ -217,7 +216,7 @@ void CTeam::AssignDefencPlayer()
             if (device && device->m_NewMatchInfo.difficulty >= 4)
                 ChooseAssistPresser(T);
         }
-    } else if (CGame::IsKeyPressed(kPressKey)) {
+    } else if (device && device->IsKeyPressed(kPressKey)) {
         CPlayer* q = FindNearestUnfocusPlayerToPosition(&ahead, nullptr);
         if (q && press->GetPressPlayerID() != q->m_iIndex) {
             const int old = press->GetPressPlayerID();

@@ -4,16 +4,16 @@
 // or a drill.
 #include "match/team/Team.h"
 
-#include "Wireless/MultiPlayerManager3.h"
 #include "engine/m3d/M3DXVector.h"
 #include "match/Device.h"
 #include "match/FootBall.h"
 #include "match/Input.h"
 #include "match/InputManager.h"
+#include "match/MatchHost.h"
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
-#include "shell/Game.h"
-#include "shell/Global.h"
+
+#include <cstdlib>
 
 #include <cstdint>
 
@@ -119,8 +119,9 @@ int CTeam::GetNearestInputHandlePlayerIndexToTargetPlayer_InManuelSwitchMask(CPl
 
 void CTeam::SetupPlayerInputHandle()
 {
-    CGame* game = GameApp();
-    const int option = game ? game->GetMatchPlayerSwitch() : 0;
+    const CDevice* device = Device();
+    const IMatchHost* host = device ? device->GetHost() : nullptr;
+    const int option = host ? host->GetMatchPlayerSwitch() : 0;
     if (option == 0 || m_iInPossession == 1)
         SetupPlayerInputHandle_Auto();
     if (m_iSwitchMask != 0) {
@@ -153,7 +154,7 @@ void CTeam::SetupPlayerInputHandle_Auto()
     if (owner && owner->m_pTeam == this)
         AddNeedFocusPlayerToList(owner, &focus);
 
-    const bool multiplayer = CMultiPlayerManager3::GetMultiPlayerManager3() != nullptr;
+    const bool multiplayer = IsMultiPlayerMatch();
     CFootBall* ball = Ball();
     if (ball && (m_bOwnerChanged || (multiplayer && focus.count == 0)) && focus.count < N) {
         const int kind = ball->m_eState;

@@ -7,7 +7,6 @@
 #include "match/FootBall.h"
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
-#include "shell/Game.h"
 
 #include <cstdlib>
 

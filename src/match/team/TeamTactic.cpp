@@ -7,7 +7,6 @@
 #include "competition/Tournament.h"
 #include "match/Device.h"
 #include "match/TeamManager.h"
-#include "shell/Game.h"
 
 namespace {
 

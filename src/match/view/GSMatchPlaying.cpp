@@ -52,7 +52,7 @@ int CGSMatchPlaying::InitiaState()
     // The players need their inputs, animation lengths and key frames before the first kick.
     if (CInputManager* inputs = ai->GetInputManager())
         inputs->AllocInputManagerByUserCount();
-    if (CAnimationManager* anim = ai->GetAnimationManager())
+    if (CAnimationStore* anim = ai->GetAnimationManager())
         anim->Initialize(m_pGame->GetM3DDevice2());
     CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
     ai->GetDevice()->NewMatch(m_pGame->GetGameMode(), mp && !mp->IsHost() ? 1 : 0);

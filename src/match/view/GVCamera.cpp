@@ -108,6 +108,14 @@ CGVCamera::CGVCamera()
 
 CGVCamera::~CGVCamera() {}
 
+void CGVCamera::AttachToMatch(CAIManager* manager)
+{
+    if (!manager)
+        return;
+    SetupManager(manager->GetDevice(), manager->GetInputManager(), manager->GetVectorHelper(), manager->GetFootBall(),
+                 manager->GetTeamManager(), manager->GetAnimationManager(), manager->GetPlayerShove(), this, manager);
+}
+
 void CGVCamera::PushCameraMode(int mode)
 {
     if (m_nDepth >= kStackDepth) {

@@ -15,25 +15,11 @@
 #include "engine/m3d/M3DXMatrix.h"
 #include "engine/m3d/M3DXVector.h"
 #include "match/AIBase.h"
+#include "match/MatchCamera.h"
 
 #include <cstdint>
 
 class CPlayer;
-
-enum CAMERAMODE {
-    CAMERAMODE_NONE = 0,
-    CAMERAMODE_GAME = 1,
-    CAMERAMODE_ENTRANCE = 2,
-    CAMERAMODE_KICKOFF = 3,
-    CAMERAMODE_PLACEMENT = 4,
-    CAMERAMODE_THROWIN = 5,
-    CAMERAMODE_INJURY = 6,
-    CAMERAMODE_CARD = 7,
-    CAMERAMODE_HALFTIME = 8,
-    CAMERAMODE_ENDMATCH = 9,
-    CAMERAMODE_CELEBRATE = 10,
-    CAMERAMODE_REPLAY = 11
-};
 
 // The user's in-play preset, chosen on the options screen.
 enum CAMERA_PLAY_MODE {
@@ -41,16 +27,6 @@ enum CAMERA_PLAY_MODE {
     CAMERA_PLAY_MODE_1 = 1,
     CAMERA_PLAY_MODE_2 = 2,
     CAMERA_PLAY_MODE_COUNT = 3
-};
-
-// The views of the replay camera.
-enum CAMERAREPLAYMODE {
-    CAMERAREPLAYMODE_FREE = 0,
-    CAMERAREPLAYMODE_GOAL_A = 7,
-    CAMERAREPLAYMODE_GOAL_B = 8,
-    CAMERAREPLAYMODE_CARD = 9,
-    CAMERAREPLAYMODE_OFFSIDE = 10,
-    CAMERAREPLAYMODE_OWNGOAL = 12
 };
 
 // The set-piece taker's receiver search: up to ten team-mates scored by how closely they lie on
@@ -86,7 +62,7 @@ private:
     M3DXVector3 m_Direction;
 };
 
-class CGVCamera : public CAIBase {
+class CGVCamera : public CAIBase, public IMatchCamera {
 public:
     static constexpr int kStackDepth = 8;
 
@@ -95,35 +71,37 @@ public:
     CGVCamera(const CGVCamera&) = delete;
     CGVCamera& operator=(const CGVCamera&) = delete;
 
+    void AttachToMatch(CAIManager* manager) override;
+
     // 0..n inclusive from the camera's own sequence: the shots' variants never draw from the
     // match's sequence, so drawing or not drawing leaves the match the same.
-    int Random(int n);
+    int Random(int n) override;
     // Restarts the camera's own sequence (0 keeps a fixed non-zero start).
     void SeedRandom(uint32_t seed) { m_uRandom = seed ? seed : 0x6D2B79F5u; }
 
     // ---- the mode stack ----
-    void PushCameraMode(int mode);
+    void PushCameraMode(int mode) override;
     // Back to the mode underneath; with nothing underneath, the game view.
-    void PopCameraMode();
+    void PopCameraMode() override;
     // An empty stack holding the game view (the argument is not used).
-    void ResetCameraModeStack(int mode);
+    void ResetCameraModeStack(int mode) override;
     void SetCameraMode(int mode);
 
     // ---- entries of the match flow and the set-piece takers ----
     // Behind a set-piece taker at a spot (logic units) who aims along *aimAngle (read every
     // frame); variant 0 for free kicks, 2 for the other set pieces, 0 or 1 on a multiplayer
     // client.
-    void SetPlacementMode(M3DXVector3 spot, int* aimAngle, int variant);
-    void SetThrowInMode(CPlayer* thrower);
-    void SetEntranceMode(int shot);
-    void SetCeleberateMode();
-    void SetHalfMatchMode();
-    void SetEndMatchMode();
-    void SetInjuryMode();
-    void SetRefereeRaiseCardMode();
-    void SetReplayCameraMode(int view);
+    void SetPlacementMode(M3DXVector3 spot, int* aimAngle, int variant) override;
+    void SetThrowInMode(CPlayer* thrower) override;
+    void SetEntranceMode(int shot) override;
+    void SetCeleberateMode() override;
+    void SetHalfMatchMode() override;
+    void SetEndMatchMode() override;
+    void SetInjuryMode() override;
+    void SetRefereeRaiseCardMode() override;
+    void SetReplayCameraMode(int view) override;
     // The smoothed focus and the look-at back to the origin.
-    void ResetStatus();
+    void ResetStatus() override;
     // Out-of-range presets (a damaged setting) fall back to preset 0.
     void SetCameraPlayMode(int preset);
 
@@ -136,13 +114,13 @@ public:
 
     // The receiver search from the look-at along the current view direction; a multiplayer
     // client's from the taker (logic units) along his aim.
-    void BeginNewSort();
-    void BeginNewSort_ForClientPlacement(M3DXVector3 takerPos, int angle);
-    void AddPlayerPositionToSort(M3DXVector3 renderPos, int place) { m_NearByPlayerSort.AddPlayerPositionToSort(renderPos, place); }
-    int GetNearByPlayerIndex() { return m_NearByPlayerSort.GetNearByPlayerIndex(); }
+    void BeginNewSort() override;
+    void BeginNewSort_ForClientPlacement(M3DXVector3 takerPos, int angle) override;
+    void AddPlayerPositionToSort(M3DXVector3 renderPos, int place) override { m_NearByPlayerSort.AddPlayerPositionToSort(renderPos, place); }
+    int GetNearByPlayerIndex() override { return m_NearByPlayerSort.GetNearByPlayerIndex(); }
     CNearByPlayerSort* GetNearByPlayerSort() { return &m_NearByPlayerSort; }
 
-    int GetCameraMode() const { return m_eMode; }
+    int GetCameraMode() const override { return m_eMode; }
     int GetPrevCameraMode() const { return m_ePrevMode; }
     int GetStackDepth() const { return m_nDepth; }
     int GetStackEntry(int i) const { return i >= 0 && i < kStackDepth ? m_eModeStack[i] : 0; }

@@ -30,7 +30,7 @@ protected:
         world.ClearPitchBut({taker, mate});
         mate->SetAvailable(1);
         taker->SetAvailable(1);
-        camera = world.Status().pCamera;
+        camera = world.game->GetGVCamera();
         ASSERT_NE(camera, nullptr);
     }
 

@@ -16,9 +16,6 @@ public:
     SetPieceWorld()
     {
         animationsLoaded = world.ai->GetAnimationManager()->Initialize(nullptr) == 0;
-        // Without the application object's frame timing the match steps at the nominal 50 ticks a
-        // frame, so players move and turn as in a running match.
-        world.Device()->SetGame(nullptr);
     }
 
     CTeamManager* Flow() { return world.Flow(); }

@@ -83,30 +83,33 @@ TEST(TeamRecord, AMultiplayerMatchReadsTheShippedFiles)
     ASSERT_TRUE(CDataBase::LoadPlayerDataBase(40 * 21 + 2, &edited));
 
     CMultiPlayerManager3 mp;
+    w.world.Device()->SetMatchLink(&mp);
+    const CTeam* t = w.world.Team(0);
     _TeamDataBase team = {};
-    ASSERT_TRUE(CTeam::LoadTeamInfo(40, &team));
+    ASSERT_TRUE(t->LoadTeamInfo(40, &team));
     EXPECT_EQ(team.teamId, 40);
     EXPECT_NE(team.formation, 7);
     EXPECT_EQ(team.tactic, 0);
     EXPECT_EQ(team.rosterCount, 21);
     // Ids the file does not hold leave the record alone.
     _TeamDataBase untouched = team;
-    EXPECT_FALSE(CTeam::LoadTeamInfo(kDBAllTeamCount, &untouched));
-    EXPECT_FALSE(CTeam::LoadTeamInfo(-3, &untouched));
+    EXPECT_FALSE(t->LoadTeamInfo(kDBAllTeamCount, &untouched));
+    EXPECT_FALSE(t->LoadTeamInfo(-3, &untouched));
     EXPECT_EQ(std::memcmp(&untouched, &team, sizeof(team)), 0);
 
     _PlayerDataBase p = {};
-    ASSERT_TRUE(CTeam::LoadPlayerDataBase(40 * 21 + 2, &p));
+    ASSERT_TRUE(t->LoadPlayerDataBase(40 * 21 + 2, &p));
     EXPECT_EQ(p.playerId, 2);
     EXPECT_EQ(p.teamId, 40);
     EXPECT_STRNE(p.name, "Renamed");
     EXPECT_EQ(std::memcmp(p.ability, edited.ability, 9), 0);
     // Ages count from 2008 in a multiplayer match.
     EXPECT_EQ(p.age + 2, edited.age);
-    EXPECT_FALSE(CTeam::LoadPlayerDataBase(kDBAllPlayerCount, &p));
+    EXPECT_FALSE(t->LoadPlayerDataBase(kDBAllPlayerCount, &p));
 
     w.world.Team(0)->LoadTeamAndPlayerStatisticInfo(40);
     EXPECT_EQ(w.world.Team(0)->m_PlayerDataBase[20].playerId, 20);
+    w.world.Device()->SetMatchLink(nullptr);
 }
 
 // The computer's eleven for formations whose places ask for every kind of player.

@@ -1,5 +1,5 @@
 // The behaviour table, the key-frame file and the animation-set table of the animation manager.
-#include "match/view/AnimationManager.h"
+#include "match/AnimationStore.h"
 #include "support/TestPacks.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +137,7 @@ TEST(KeyFrameFile, LoadReportsAMissingOrBrokenTableAndKeepsTheOldOne)
 
 TEST(AnimationManager, RefusesActionsOutsideTheTable)
 {
-    CAnimationManager m;
+    CAnimationStore m;
     EXPECT_NE(m.GetAnimationSetInfo(0), nullptr);
     EXPECT_NE(m.GetAnimationSetInfo(137), nullptr);
     EXPECT_EQ(m.GetAnimationSetInfo(138), nullptr);
@@ -147,7 +147,7 @@ TEST(AnimationManager, RefusesActionsOutsideTheTable)
 TEST(AnimationManager, FailsWhenAnAnimationIsMissing)
 {
     gvtest::GamePacks packs;  // nothing to load
-    CAnimationManager m;
+    CAnimationStore m;
     EXPECT_NE(m.Initialize(nullptr), 0);
     EXPECT_EQ(m.GetAnimationSetInfo(2)->pSet, nullptr);
     EXPECT_EQ(std::strcmp(szActName[2], "RUN.anim"), 0);

@@ -1,16 +1,16 @@
-// The replay ring of CAnimationManager: every match frame the scene is captured into a compact
+// The replay ring of CAnimationStore: every match frame the scene is captured into a compact
 // snapshot and, unless the scene is one a replay should not show, kept in a ring of the last
 // 150 frames; replays move a cursor through the ring and apply the frame under it.
 
-#include "match/view/AnimationManager.h"
+#include "match/AnimationStore.h"
 
 #include "engine/m3d/FxMath.h"
+#include "match/Device.h"
 #include "match/FootBall.h"
 #include "match/KineticGoal.h"
 #include "match/MatchStates.h"
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
-#include "shell/Game.h"
 
 #include <cstring>
 
@@ -47,13 +47,13 @@ bool AnyPanelMoving(const CKineticGoal* goal)
 
 } // namespace
 
-void CAnimationManager::StartNewReplayRecord()
+void CAnimationStore::StartNewReplayRecord()
 {
     std::memset(&m_Replay, 0, sizeof m_Replay);
     std::memset(&m_BackupFrame, 0, sizeof m_BackupFrame);
 }
 
-void CAnimationManager::StorageReplayInfo_OneFrame(_ReplayInfo_OneFrame* frame)
+void CAnimationStore::StorageReplayInfo_OneFrame(_ReplayInfo_OneFrame* frame)
 {
     for (int i = 0; i < kBoundPlayers; ++i) {
         _ReplayPlayerInfo& e = frame->player[i];
@@ -104,7 +104,7 @@ void CAnimationManager::StorageReplayInfo_OneFrame(_ReplayInfo_OneFrame* frame)
         StorePanel(net, 4, goal->m_pRight->m_Grid);
 }
 
-void CAnimationManager::RecoverReplayInfo_OneFrame(const _ReplayInfo_OneFrame* frame)
+void CAnimationStore::RecoverReplayInfo_OneFrame(const _ReplayInfo_OneFrame* frame)
 {
     for (int i = 0; i < kBoundPlayers; ++i) {
         CPlayer* p = m_pPlayer[i];
@@ -169,7 +169,7 @@ void CAnimationManager::RecoverReplayInfo_OneFrame(const _ReplayInfo_OneFrame* f
     }
 }
 
-void CAnimationManager::StorageReplayInfo()
+void CAnimationStore::StorageReplayInfo()
 {
     StorageReplayInfo_OneFrame(&m_CurrentFrame);
 
@@ -216,9 +216,10 @@ void CAnimationManager::StorageReplayInfo()
         m_Replay.frameCount = kReplayFrames;
 }
 
-void CAnimationManager::StartReplay()
+void CAnimationStore::StartReplay()
 {
-    CGame::ClearKeyPress();
+    if (m_pDevice)
+        m_pDevice->ClearKeyPress();
     StorageReplayInfo_OneFrame(&m_BackupFrame);
     int start = m_Replay.writeIndex - m_Replay.frameCount;
     if (start < 0)
@@ -228,15 +229,16 @@ void CAnimationManager::StartReplay()
     CancelOffsideHold();
 }
 
-void CAnimationManager::EndReplay()
+void CAnimationStore::EndReplay()
 {
     RecoverReplayInfo_OneFrame(&m_BackupFrame);
-    CGame::ClearKeyPress();
+    if (m_pDevice)
+        m_pDevice->ClearKeyPress();
 }
 
-int CAnimationManager::IsReplayCursorReachEnd() const { return m_Replay.cursor >= m_Replay.frameCount - 1; }
+int CAnimationStore::IsReplayCursorReachEnd() const { return m_Replay.cursor >= m_Replay.frameCount - 1; }
 
-void CAnimationManager::BackwardReplayCursor()
+void CAnimationStore::BackwardReplayCursor()
 {
     if (m_Replay.cursor <= 0)
         return;
@@ -245,7 +247,7 @@ void CAnimationManager::BackwardReplayCursor()
         m_Replay.replayPos = kReplayFrames - 1;
 }
 
-void CAnimationManager::ForwardReplayCursor()
+void CAnimationStore::ForwardReplayCursor()
 {
     if (IsReplayCursorReachEnd())
         return;
@@ -274,7 +276,7 @@ void CAnimationManager::ForwardReplayCursor()
         m_Replay.replayPos = 0;
 }
 
-void CAnimationManager::RenderReplayAll()
+void CAnimationStore::RenderReplayAll()
 {
     const int at = m_Replay.replayPos;
     if (at < 0 || at >= kReplayFrames)

@@ -6,7 +6,7 @@
 #include "engine/m3d/M3DXAnimationSet.h"
 #include "engine/m3d/M3DXKeyFrameInterpolator.h"
 #include "match/FootBallCaptureInfo.h"
-#include "match/view/AnimationManager.h"
+#include "match/AnimationStore.h"
 #include "support/TestPacks.h"
 
 #include "../tools/content/anim/Skeleton.h"
@@ -30,7 +30,7 @@ protected:
     {
         s_packs = new gvtest::GamePacks;
         ASSERT_TRUE(s_packs->Add(std::string(GV_GAME_DIR) + "/res.pak"));
-        s_manager = new CAnimationManager;
+        s_manager = new CAnimationStore;
         s_initialized = s_manager->Initialize(nullptr);
     }
     static void TearDownTestSuite()
@@ -39,12 +39,12 @@ protected:
         delete s_packs;
     }
     static gvtest::GamePacks* s_packs;
-    static CAnimationManager* s_manager;
+    static CAnimationStore* s_manager;
     static int s_initialized;
 };
 
 gvtest::GamePacks* BuiltAnimations::s_packs;
-CAnimationManager* BuiltAnimations::s_manager;
+CAnimationStore* BuiltAnimations::s_manager;
 int BuiltAnimations::s_initialized;
 
 // Every bone posed from the set at a time: local key matrices multiplied down the hierarchy

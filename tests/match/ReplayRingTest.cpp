@@ -51,7 +51,7 @@ protected:
     }
     void PoseAll(int n)
     {
-        for (int i = 0; i < CAnimationManager::kBoundPlayers; ++i)
+        for (int i = 0; i < CAnimationStore::kBoundPlayers; ++i)
             Pose(Bound(i), i, n);
         CFootBall* ball = world.Ball();
         ball->m_RenderPosition[0] = 3000 + n;
@@ -63,16 +63,16 @@ protected:
     }
 
     MatchWorld world;
-    CAnimationManager* anim = nullptr;
+    CAnimationStore* anim = nullptr;
 };
 
 TEST_F(ReplayRing, BindsTheTwentyTwoPlayersAndSetsUpTheNetsAtRest)
 {
-    for (int i = 0; i < CAnimationManager::kBoundPlayers; ++i)
+    for (int i = 0; i < CAnimationStore::kBoundPlayers; ++i)
         EXPECT_EQ(Bound(i), world.Team(i / 11)->GetPlayer(i % 11)) << i;
     EXPECT_EQ(Bound(22), nullptr);
     // The loader has cleared the ring and set the nets moving for the first drawn frame.
-    CAnimationManager* fresh = anim;
+    CAnimationStore* fresh = anim;
     ASSERT_EQ(fresh->Initialize(nullptr), 0);
     EXPECT_EQ(fresh->GetStoredFrames(), 0);
     EXPECT_EQ(fresh->GetHighlightIndex(), -1);
@@ -206,7 +206,7 @@ TEST_F(ReplayRing, ReplaysPlayersBallAndNetThenRestoresTheLiveScene)
     anim->StorageReplayInfo();
 
     const _ReplayInfo_OneFrame& f = anim->GetCurrentFrame();
-    for (int i = 0; i < CAnimationManager::kBoundPlayers; ++i) {
+    for (int i = 0; i < CAnimationStore::kBoundPlayers; ++i) {
         SCOPED_TRACE(i);
         const _ReplayPlayerInfo& e = f.player[i];
         EXPECT_EQ(e.x, 100 * i + 7);
@@ -247,7 +247,7 @@ TEST_F(ReplayRing, ReplaysPlayersBallAndNetThenRestoresTheLiveScene)
 
     anim->StartReplay();
     anim->RenderReplayAll();
-    for (int i = 0; i < CAnimationManager::kBoundPlayers; ++i) {
+    for (int i = 0; i < CAnimationStore::kBoundPlayers; ++i) {
         SCOPED_TRACE(i);
         const _PlayerAnimation& a = Bound(i)->m_Animation;
         EXPECT_EQ(a.renderPosition[0], 100 * i + 7);
@@ -315,7 +315,7 @@ TEST_F(ReplayRing, DamagedFramesAreAppliedSafely)
     bad->net.panel = 1;
     bad->net.rows = 1000;
     anim->RecoverReplayInfo_OneFrame(bad.get());
-    for (int i = 0; i < CAnimationManager::kBoundPlayers; ++i) {
+    for (int i = 0; i < CAnimationStore::kBoundPlayers; ++i) {
         EXPECT_EQ(Bound(i)->m_Animation.action, 0) << i;
         EXPECT_EQ(Bound(i)->m_Animation.mirrored, 1) << i;
     }
