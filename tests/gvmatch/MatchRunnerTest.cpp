@@ -111,7 +111,7 @@ TEST_F(MatchRunnerTest, AMatchAndItsHomeAwaySwapAreBothSane)
         settings.seed = 42;
         CMatchRecording rec;
         ASSERT_TRUE(s_runner->Play(settings, rec)) << s_runner->Error();
-        CTeamManager* tm = s_runner->Game()->GetAIManager()->GetTeamManager();
+        CTeamManager* tm = s_runner->AIManager()->GetTeamManager();
         EXPECT_EQ(tm->m_Team[0].m_iTeamID, home);
         EXPECT_EQ(tm->m_Team[1].m_iTeamID, away);
         EXPECT_EQ(rec.Periods(), PERIOD_SECOND_HALF);
@@ -167,7 +167,7 @@ TEST_F(MatchRunnerTest, SidesKeepTheirFormationsLinesOverAMatch)
         CMatchRecording rec;
         ASSERT_TRUE(s_runner->Play(settings, rec)) << s_runner->Error();
         // The formation table of the application the match was played on.
-        CDevice* device = s_runner->Game()->GetAIManager()->GetDevice();
+        CDevice* device = s_runner->AIManager()->GetDevice();
         // Per side and pair (i ahead of / right of j in the formation): the summed gap and ticks.
         int64_t gap[2][2][11][11] = {}, ticks[2][2][11][11] = {};
         constexpr int kSettleTicks = 600;

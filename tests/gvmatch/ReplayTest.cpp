@@ -223,7 +223,7 @@ protected:
         s_recording = new CMatchRecording;
         // A stalled match is recorded all the same; the pictures are how one finds out why.
         s_runner->Play(s_settings, *s_recording);
-        s_look = new MatchLook(ReadMatchLook(s_runner->Game()));
+        s_look = new MatchLook(ReadMatchLook(s_runner->AIManager()));
     }
     static void TearDownTestSuite()
     {

@@ -1,6 +1,6 @@
 // gvmatch: plays whole computer-against-computer matches without a window and prints one JSON
-// line per match. The game's own log lines go to standard error, so standard output holds only
-// the results.
+// line per match on standard output. The game's log (quiet unless GV_LOG asks) goes to standard
+// error.
 //
 //     gvmatch --data DIR --home ID --away ID --seed N [--length 0..4] [--weather W]
 //             [--matches K] [--extra-time] [--penalties] [--replay FILE.html] [--shape FILE.png]
@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -114,15 +113,6 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // Results on the original standard output; everything the game prints goes to standard error.
-    std::fflush(stdout);
-    const int resultFd = dup(STDOUT_FILENO);
-    FILE* results = resultFd >= 0 ? fdopen(resultFd, "w") : nullptr;
-    if (!results || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
-        std::fprintf(stderr, "gvmatch: cannot set up the output\n");
-        return 1;
-    }
-
     CMatchRunner runner;
     if (!runner.Start(data)) {
         std::fprintf(stderr, "gvmatch: %s\n", runner.Error().c_str());
@@ -140,7 +130,7 @@ int main(int argc, char** argv)
         }
         // The pictures read the finished recording; the match itself is never run again.
         if (!replayPath.empty() || !shapePath.empty()) {
-            const MatchLook look = ReadMatchLook(runner.Game());
+            const MatchLook look = ReadMatchLook(runner.AIManager());
             std::string error;
             if (!replayPath.empty() && !WriteReplayHtml(replayPath, settings, recording, look, &error)) {
                 std::fprintf(stderr, "gvmatch: %s\n", error.c_str());
@@ -152,9 +142,8 @@ int main(int argc, char** argv)
             }
         }
         const std::string line = MatchJsonLine(settings, recording, !played);
-        std::fprintf(results, "%s\n", line.c_str());
-        std::fflush(results);
+        std::fprintf(stdout, "%s\n", line.c_str());
+        std::fflush(stdout);
     }
-    std::fclose(results);
     return status;
 }

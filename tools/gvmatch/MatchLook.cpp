@@ -6,7 +6,6 @@
 #include "match/Device.h"
 #include "match/TeamFormation.h"
 #include "match/TeamManager.h"
-#include "shell/Game.h"
 
 #include <cstring>
 
@@ -48,12 +47,11 @@ std::string FixedText(const char* text, size_t size)
 
 } // namespace
 
-MatchLook ReadMatchLook(CGame* game)
+MatchLook ReadMatchLook(CAIManager* ai)
 {
     MatchLook look;
-    if (!game || !game->GetAIManager())
+    if (!ai)
         return look;
-    CAIManager* ai = game->GetAIManager();
     CDevice* device = ai->GetDevice();
     CTeamManager* tm = ai->GetTeamManager();
     int first[2], second[2];

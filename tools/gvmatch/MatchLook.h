@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class CGame;
+class CAIManager;
 
 struct MatchLookPlayer {
     int id;     // database player id, as the recording's events give it
@@ -40,4 +40,4 @@ extern const uint8_t kKitColourRgb[16][3];
 void ChooseShirtColours(const int first[2], const int second[2], int out[2]);
 
 // Reads the look of the match the game has just played; an empty look without a game.
-MatchLook ReadMatchLook(CGame* game);
+MatchLook ReadMatchLook(CAIManager* ai);

@@ -8,16 +8,12 @@
 #include "match/Device.h"
 #include "match/InputManager.h"
 #include "match/TeamManager.h"
-#include "match/view/AnimationManager.h"
-#include "shell/FrameLoop.h"
-#include "shell/Game.h"
-#include "shell/Global.h"
+#include "competition/Tournament.h"
+#include "engine/ResFile.h"
+#include "engine/ResourceManager.h"
+#include "match/AnimationStore.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,71 +22,79 @@ const signed char kWindTemp[3][4] = {{1, 4, 10, 30}, {1, 4, 5, 20}, {1, 4, -10, 
 
 } // namespace
 
-CMatchRunner::~CMatchRunner() { Shutdown(); }
+CMatchRunner::~CMatchRunner()
+{
+    Shutdown();
+    ClosePacks();
+}
 
 void CMatchRunner::Shutdown()
 {
-    if (m_pGame) {
-        delete m_pGame;
-        m_pGame = nullptr;
-        g_pGameApp = nullptr;
-        SetGlobal(nullptr);
-        delete m_pGlobal;
-        m_pGlobal = nullptr;
-    }
-    if (!m_folder.empty()) {
-        std::error_code ec;
-        fs::remove_all(m_folder, ec);
-        m_folder.clear();
-    }
+    delete m_pAIManager;
+    m_pAIManager = nullptr;
+    delete m_pDataBase;
+    m_pDataBase = nullptr;
     m_bUsed = false;
     m_bReady = false;
+}
+
+void CMatchRunner::ClosePacks()
+{
+    if (m_pPacks) {
+        SetResourceManager(m_pPreviousPacks);
+        StringInGame::Free();
+    }
+    delete m_pPacks;
+    m_pPacks = nullptr;
+    delete m_pGamePack;
+    m_pGamePack = nullptr;
+    delete m_pDataBasePack;
+    m_pDataBasePack = nullptr;
 }
 
 bool CMatchRunner::Start(const std::string& dataDir)
 {
     Shutdown();
-    m_dataDir = dataDir;
+    ClosePacks();
+    // Both packs are read where they lie; nothing is written beside them.
+    m_pGamePack = new CResFile();
+    m_pDataBasePack = new CResFile();
+    const std::string game = dataDir + "/res.pak", db = dataDir + "/res_db.pak";
+    if (!m_pGamePack->Open(game.c_str())) {
+        m_error = "no readable res.pak in " + dataDir;
+        return false;
+    }
+    if (!m_pDataBasePack->Open(db.c_str())) {
+        m_error = "no readable res_db.pak in " + dataDir;
+        return false;
+    }
+    m_pPacks = new CResourceManager();
+    m_pPacks->AddResFile(m_pGamePack, 1);
+    m_pPacks->AddResFile(m_pDataBasePack, 2);
+    m_pPreviousPacks = GetResourceManager();
+    SetResourceManager(m_pPacks);
+    // Team and player names read as the menus show them in English.
+    StringInGame::Load(LANGUAGE_ENGLISH);
     return Launch();
 }
 
 bool CMatchRunner::Launch()
 {
-    const std::string& dataDir = m_dataDir;
-    std::error_code ec;
-    for (const char* pack : {"res.pak", "res_db.pak"})
-        if (!fs::is_regular_file(fs::path(dataDir) / pack, ec)) {
-            m_error = "no " + std::string(pack) + " in " + dataDir;
-            return false;
-        }
-    // The application writes its save files beside the packs: a private folder keeps them out
-    // of the game folder, and every start begins from the same fresh saves.
-    std::string tmpl = (fs::temp_directory_path(ec) / "gvmatch-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) {
-        m_error = "cannot make a temporary folder";
+    m_pDataBase = new CTournament();
+    if (!m_pDataBase->LoadDBFromPak()) {
+        m_error = "the database pack holds no readable team and player files";
         return false;
     }
-    m_folder = tmpl;
-    for (const char* pack : {"res.pak", "res_db.pak"})
-        fs::create_symlink(fs::absolute(fs::path(dataDir) / pack, ec), fs::path(m_folder) / pack, ec);
-
-    g_pGameApp = m_pGame = new CGame();
-    m_pGlobal = new CGlobal(m_pGame);
-    SetGlobal(m_pGlobal);
-    m_pGame->SetApplicationPath((m_folder + "/").c_str());
-    if (m_pGame->Initialize() != 1) {
-        m_error = "the application could not start on " + dataDir;
+    // A headless match: no host, no camera, a plain animation store.
+    m_pAIManager = new CAIManager();
+    while (m_pAIManager->InitializeAIManagerByStep(nullptr) != 0) {
+    }
+    if (m_pAIManager->IsSetupFailed()) {
+        m_error = "the formation table could not be loaded";
         return false;
     }
-    // With no saved or device language the language screen would ask; the runner answers English,
-    // so team names read as the menus show them.
-    if (m_pGame->GetLanguageIndex() < LANGUAGE_ENGLISH || m_pGame->GetLanguageIndex() >= LANGUAGE_COUNT) {
-        m_pGame->SetLanguageIndex(LANGUAGE_ENGLISH);
-        StringInGame::Load(LANGUAGE_ENGLISH);
-    }
-    m_pGame->SetTickTimeOffset(kTickOffset);
-    CAIManager* ai = m_pGame->GetAIManager();
-    if (ai->GetAnimationManager()->Initialize(m_pGame->GetM3DDevice2()) != 0) {
+    m_pAIManager->GetDevice()->SetTickTimeOffset(kTickOffset);
+    if (m_pAIManager->GetAnimationManager()->Initialize(nullptr) != 0) {
         m_error = "the player animations could not be loaded";
         return false;
     }
@@ -100,9 +104,9 @@ bool CMatchRunner::Launch()
 
 bool CMatchRunner::PrepareNextMatch()
 {
-    // Every match starts on a freshly started application, so that nothing a match leaves
-    // behind (the players' animations, the squads, the saves) shapes the next one: a seed gives
-    // the same match whatever was played before it.
+    // Every match starts on freshly built match managers and database, so that nothing a match
+    // leaves behind (the players' animations, the squads) shapes the next one: a seed gives the
+    // same match whatever was played before it.
     if (!m_bUsed)
         return m_bReady;
     Shutdown();
@@ -121,7 +125,7 @@ int CMatchRunner::TickLimit(const MatchSettings& settings)
 
 void CMatchRunner::SetUpMatch(const MatchSettings& settings)
 {
-    CAIManager* ai = m_pGame->GetAIManager();
+    CAIManager* ai = m_pAIManager;
     CDevice* device = ai->GetDevice();
     CTeamManager* tm = ai->GetTeamManager();
 
@@ -150,8 +154,6 @@ void CMatchRunner::SetUpMatch(const MatchSettings& settings)
             r.lineUp[s][k][0] = uint8_t(device->Random(0, 4));
     }
     tm->m_ShareStatus.penaltiesAfterNormalTime = settings.penalties ? 1 : 0;
-    m_pGame->SetGameMode(0);
-    m_pGame->SetPenaltyMode(false);
 
     // The match game state's loading steps, less what draws.
     tm->m_ShareStatus.matchState = MATCH_STATE_OPENPLAY;
@@ -173,7 +175,7 @@ void CMatchRunner::SetUpMatch(const MatchSettings& settings)
 
 bool CMatchRunner::ContinueAfterPeriod(CMatchRecording& recording)
 {
-    CAIManager* ai = m_pGame->GetAIManager();
+    CAIManager* ai = m_pAIManager;
     CDevice* device = ai->GetDevice();
     CTeamManager* tm = ai->GetTeamManager();
     _TeamShareStatus& s = tm->m_ShareStatus;
@@ -203,7 +205,7 @@ bool CMatchRunner::ContinueAfterPeriod(CMatchRecording& recording)
 
 bool CMatchRunner::RunFrame(CMatchRecording& recording)
 {
-    CAIManager* ai = m_pGame->GetAIManager();
+    CAIManager* ai = m_pAIManager;
     CTeamManager* tm = ai->GetTeamManager();
     const _TeamShareStatus& s = tm->m_ShareStatus;
 
@@ -216,7 +218,7 @@ bool CMatchRunner::RunFrame(CMatchRecording& recording)
     if (ai->IsReplaying()) {
         // Nothing draws an automatic replay here, so the runner plays it out itself; one that
         // has not ended after the ring's frames (a replay that waits for a key) is ended.
-        for (int frame = 0; ai->IsReplaying() && frame <= 2 * CAnimationManager::kReplayFrames; ++frame)
+        for (int frame = 0; ai->IsReplaying() && frame <= 2 * CAnimationStore::kReplayFrames; ++frame)
             ai->UpdateAutomaticReplay();
         if (ai->IsReplaying())
             ai->EndReplay();
@@ -254,7 +256,7 @@ bool CMatchRunner::Play(const MatchSettings& settings, CMatchRecording& recordin
         if (recording.Ticks() > limit)
             break;
     }
-    const _TeamShareStatus& s = m_pGame->GetAIManager()->GetTeamManager()->m_ShareStatus;
+    const _TeamShareStatus& s = m_pAIManager->GetTeamManager()->m_ShareStatus;
     m_error = "the match stalled in match state " + std::to_string(s.matchState) + ", placement state " +
               std::to_string(s.placementState) + ", period " + std::to_string(s.period);
     return false;

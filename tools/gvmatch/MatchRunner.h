@@ -1,19 +1,23 @@
 #pragma once
-// CMatchRunner: plays whole computer-against-computer matches without a window. It starts the
-// application object on a game folder's packs (saves go to a private temporary folder), sets up
-// each match as the match game state does, steps the AI manager with a fixed tick and no frame
-// pacing, and does itself what the screens do between periods and at the end: ends automatic
-// replays, skips the highlights reel, continues after the statistics screen and hands the
-// result over. The tool's main and the tests own one runner for all their matches; every tick
-// goes into the caller's CMatchRecording.
+// CMatchRunner: plays whole computer-against-computer matches without a window and without the
+// application. On a game folder's packs it builds what a match needs and nothing else (the
+// database, the English texts for names, the AI manager with its match managers and a plain
+// animation store), sets up each match as the match game state does, steps the AI manager with
+// a fixed tick and no frame pacing, and does itself what the screens do between periods and at
+// the end: ends automatic replays, skips the highlights reel, continues after the statistics
+// screen and hands the result over. Nothing is written to the game folder. The tool's main and
+// the tests own one runner for all their matches; every tick goes into the caller's
+// CMatchRecording.
 
 #include "MatchRecording.h"
 
 #include <cstdint>
 #include <string>
 
-class CGame;
-class CGlobal;
+class CAIManager;
+class CResFile;
+class CResourceManager;
+class CTournament;
 
 struct MatchSettings {
     int home = 0;
@@ -37,13 +41,14 @@ public:
     CMatchRunner(const CMatchRunner&) = delete;
     CMatchRunner& operator=(const CMatchRunner&) = delete;
 
-    // Starts the application on the packs of dataDir; false (see Error) when it cannot.
+    // Opens the packs of dataDir and builds the match; false (see Error) when it cannot.
     bool Start(const std::string& dataDir);
     const std::string& Error() const { return m_error; }
-    CGame* Game() const { return m_pGame; }
+    // The match's AI manager; null before a successful Start.
+    CAIManager* AIManager() const { return m_pAIManager; }
 
-    // Starts the application afresh when a match has been played on it; Play does this itself,
-    // a caller timing matches can do it beforehand. False (see Error) when it cannot start.
+    // Builds the match afresh when a match has been played on it; Play does this itself, a caller
+    // timing matches can do it beforehand. False (see Error) when it cannot.
     bool PrepareNextMatch();
     // Whether a team id can play (a team of the database).
     static bool IsValidTeam(int id);
@@ -52,10 +57,11 @@ public:
     bool Play(const MatchSettings& settings, CMatchRecording& recording);
 
 private:
-    // Starts the application on the packs of m_dataDir in a new private folder.
+    // Builds the database and the match managers on the open packs.
     bool Launch();
-    // Ends the application and removes its folder.
+    // Deletes the match managers and the database (the packs stay open).
     void Shutdown();
+    void ClosePacks();
     void SetUpMatch(const MatchSettings& settings);
     // One frame of the match game state; false once the match is over.
     bool RunFrame(CMatchRecording& recording);
@@ -64,11 +70,13 @@ private:
     static int TickLimit(const MatchSettings& settings);
 
     std::string m_error;
-    std::string m_dataDir;
-    std::string m_folder;
-    // The application has started; a match has been played on it.
+    // The match is built; a match has been played on it.
     bool m_bReady = false;
     bool m_bUsed = false;
-    CGame* m_pGame = nullptr;
-    CGlobal* m_pGlobal = nullptr;
+    CResFile* m_pGamePack = nullptr;
+    CResFile* m_pDataBasePack = nullptr;
+    CResourceManager* m_pPacks = nullptr;
+    CResourceManager* m_pPreviousPacks = nullptr;
+    CTournament* m_pDataBase = nullptr;
+    CAIManager* m_pAIManager = nullptr;
 };
