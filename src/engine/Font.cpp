@@ -154,7 +154,7 @@ int CFont::GetChar(const char* s, int& i)
 
 bool CFont::IsJapanese() const
 {
-    CGame* game = GameApp();
+    CGame* game = TheGame();
     return game && game->GetLanguageIndex() == LANGUAGE_JAPANESE;
 }
 

@@ -10,7 +10,7 @@
 #include "match/TeamManager.h"
 #include "match/team/Team.h"
 #include "shell/Game.h"
-#include "shell/GameState.h"
+#include "app/GameState.h"
 #include "shell/Global.h"
 #include "engine/XorShift.h"
 
@@ -56,14 +56,14 @@ bool IsNameCall(int n)
 
 CGameState* RunningState()
 {
-    CGame* game = GameApp();
+    CGame* game = TheGame();
     CGameState* state = game ? game->GetCurrenState() : nullptr;
     return state && state->GetState() == CGameState::STATE_RUNNING ? state : nullptr;
 }
 
 bool IsMatchStateCurrent()
 {
-    CGame* game = GameApp();
+    CGame* game = TheGame();
     return game && game->GetCurrenGameState() == CGameState::GS_MATCH;
 }
 
@@ -75,7 +75,7 @@ bool IsMatchStateHeld()
 
 int GameMode()
 {
-    CGame* game = GameApp();
+    CGame* game = TheGame();
     return game ? game->GetGameMode() : 0;
 }
 
@@ -107,7 +107,7 @@ void SetPlayingNoise(int number, int loop)
         i = 3;
     else if (number == kBusyLoop)
         i = 1;
-    CGame* game = GameApp();
+    CGame* game = TheGame();
     const int fps = game ? game->GetFpsModify() : CGame::kDefaultFpsModify;
     g_iNoiseCount = int16_t(uiLength[i] * fps / 30);
     g_iNoiseLoop = int16_t(loop);
@@ -258,7 +258,7 @@ int CSoundManager::VolumeOf(int number) const
 
 bool CSoundManager::IsFastForwarded() const
 {
-    CGame* game = GameApp();
+    CGame* game = TheGame();
     CAIManager* ai = game ? game->GetAIManager() : nullptr;
     if (!ai || !ai->GetDevice() || ai->GetDevice()->m_NewMatchInfo.participationMode != 2)
         return false;
@@ -464,7 +464,7 @@ bool CSoundManager::HasNoiseEnded() const
 void CSoundManager::UpdateBGSFX()
 {
     if (IsSingleOrHost()) {
-        CGame* game = GameApp();
+        CGame* game = TheGame();
         CAIManager* ai = game ? game->GetAIManager() : nullptr;
         const int matchState = m_pTeamManager ? m_pTeamManager->m_ShareStatus.matchState : 0;
         if (m_bBankStopped || !IsMatchStateCurrent() || !RunningState() ||

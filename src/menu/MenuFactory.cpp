@@ -2,10 +2,9 @@
 
 #include "engine/Graphics.h"
 #include "engine/SoundManager.h"
-#include "shell/Game.h"
-#include "shell/Global.h"
+#include "app/GameApp.h"
 
-CMenuFactory::CMenuFactory(CGame*, CM3DDevice2*)
+CMenuFactory::CMenuFactory(IGameApp*, CM3DDevice2*)
     : m_nFactoryMode(-1)
     , m_nCurMenu(-1)
     , m_nPreMenu(-1)

@@ -3,7 +3,7 @@
 // Interim: no screens and an empty touch table until the menu framework issue replaces it.
 
 class ASprite;
-class CGame;
+class IGameApp;
 class CGraphics;
 class CM3DDevice2;
 class CMenu;
@@ -24,7 +24,7 @@ public:
     static constexpr int kScreens = 133;
     static constexpr int kLayouts = 3;
 
-    CMenuFactory(CGame* game, CM3DDevice2* device);
+    CMenuFactory(IGameApp* game, CM3DDevice2* device);
     virtual ~CMenuFactory();
 
     // Builds the menus step by step; non-zero while more remain.

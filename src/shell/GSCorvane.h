@@ -3,7 +3,7 @@
 // system and the fonts in its second frame, shows the legal notice, plays the intro film, then
 // leaves for the language choice (no language known yet) or the splash.
 
-#include "shell/GameState.h"
+#include "app/GameState.h"
 
 class CGLImage;
 

@@ -4,7 +4,7 @@
 // key, the confirm button or a tap on the selected cell confirm and move on to the splash.
 // Its touch areas are screen 128 of the touch table.
 
-#include "shell/GameState.h"
+#include "app/GameState.h"
 
 class CGSLanguage : public CGameState {
 public:

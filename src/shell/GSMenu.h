@@ -2,7 +2,7 @@
 // The two states that hand every frame to the menu factory: the menus (id 1) and the trophy
 // room (id 12).
 
-#include "shell/GameState.h"
+#include "app/GameState.h"
 
 class CGSMenu : public CGameState {
 public:

@@ -41,7 +41,8 @@ void CGSSplash::Update()
         }
     }
     CRSSUtility::UpdateNet();
-    if (m_nCount > kMinFrames && m_pGame->SoundInitializeByStep())
+    // The splash is the shell's own state, made by the application object with itself.
+    if (m_nCount > kMinFrames && static_cast<CGame*>(m_pGame)->SoundInitializeByStep())
         m_pGame->SetGameState(GS_MENU);
 }
 

@@ -2,7 +2,7 @@
 // The splash state (id 4): shows the splash picture for at least 61 frames while the news feed
 // is fetched (when switched on) and the sound bank finishes loading, then enters the menus.
 
-#include "shell/GameState.h"
+#include "app/GameState.h"
 
 class ASprite;
 class CGLImage;

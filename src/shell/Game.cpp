@@ -99,10 +99,13 @@ CGame::CGame()
     , m_bMeasureFps(true)
     , m_bNewsFeed(true)
 {
+    SetGameApp(this);
 }
 
 CGame::~CGame()
 {
+    if (GameApp() == this)
+        SetGameApp(nullptr);
     m_bInitialized = false;
     // The state goes first: its destructor releases what it loaded and may still need the
     // services (the trophy room frees the menu resources).
@@ -663,31 +666,31 @@ unsigned CGame::GetCurMTime()
 
 bool CGame::IsKeyPressed(int mask)
 {
-    CGame* game = GameApp();
+    CGame* game = TheGame();
     return game && game->GetKeypad() && game->GetKeypad()->IsKeyPressed(mask);
 }
 
 bool CGame::IsKeyHold(int mask)
 {
-    CGame* game = GameApp();
+    CGame* game = TheGame();
     return game && game->GetKeypad() && game->GetKeypad()->IsKeyHold(mask);
 }
 
 bool CGame::IsKeyReleased(int mask)
 {
-    CGame* game = GameApp();
+    CGame* game = TheGame();
     return game && game->GetKeypad() && game->GetKeypad()->IsKeyReleased(mask);
 }
 
 bool CGame::IsAnyKeyPressed()
 {
-    CGame* game = GameApp();
+    CGame* game = TheGame();
     return game && game->GetKeypad() && game->GetKeypad()->IsAnyKeyPressed();
 }
 
 void CGame::ClearKeyPress()
 {
-    CGame* game = GameApp();
+    CGame* game = TheGame();
     if (game && game->GetKeypad())
         game->GetKeypad()->ClearKeyPress();
 }
@@ -785,3 +788,11 @@ void CGame::SetCVLiveUID(const char* uid)
         std::memcpy(m_pCVLiveUID, uid, n + 1);
     }
 }
+
+CProfile* CGame::GetProfile() const
+{
+    CGlobal* global = GetGlobal();
+    return global ? global->GetProfile() : nullptr;
+}
+
+CGame* TheGame() { return static_cast<CGame*>(GameApp()); }

@@ -1,6 +1,6 @@
 #pragma once
 // The application object: exactly one per run, created by the entry unit and reached everywhere
-// through GameApp(). It creates and owns every long-lived service (packs, graphics, input, 3D
+// through GameApp() as the screens' IGameApp. It creates and owns every long-lived service (packs, graphics, input, 3D
 // device, match managers, sound, tournament and save records, menus, fonts, the current game
 // state), runs one frame of the program in Update and Paint, switches game states on request at
 // the start of the next frame, follows focus loss and regain (Pause, Resume) and tells a
@@ -10,8 +10,8 @@
 #include "Wireless/MultiPlayerManager3.h"
 #include "engine/m3d/GL3DCamera.h"
 #include "engine/m3d/GlRenderer.h"
-#include "match/MatchHost.h"
-#include "shell/GameState.h"
+#include "app/GameApp.h"
+#include "app/GameState.h"
 
 #include <string>
 
@@ -24,6 +24,7 @@ class CGraphics;
 class CKeypad;
 class CM3DDevice2;
 class CMatchHistorySave;
+class CProfile;
 class CMenuFactory;
 class CMyAchievement;
 class COnlineState;
@@ -41,10 +42,14 @@ struct _TouchList;
 // Orientation switch from the settings; nothing in the desktop build turns the screen.
 extern bool g_bEnableOrientation;
 
+// The application object as the shell knows it (the running IGameApp); null when there is none.
+class CGame;
+CGame* TheGame();
+
 // The online friends screens' way to CGame::AutoStartGame.
 void autoStartGame(int mode, const char* partner);
 
-class CGame : public IMatchHost {
+class CGame : public IGameApp {
 public:
     enum CorvaneLiveStatus {
         CVL_NONE = 0,
@@ -64,7 +69,7 @@ public:
 
     // The directory every data file is opened in, ending in "/"; copied.
     void SetApplicationPath(const char* path);
-    const char* GetApplicationPath() const { return m_strAppPath.c_str(); }
+    const char* GetApplicationPath() const override { return m_strAppPath.c_str(); }
     // Application path + name, however long the path.
     std::string MakeAppFilePath(const char* name) const;
 
@@ -75,16 +80,16 @@ public:
     void Pause();
     void Resume();
     void UpdateLastFrameTime();
-    void InitFont();
+    void InitFont() override;
     void SoundInitialize();
     int SoundInitializeByStep();
-    void PlayCinema(const char* name);
+    void PlayCinema(const char* name) override;
 
     // Game states: a request takes effect at the start of the next Update.
-    void SetGameState(CGameState::GameState id);
+    void SetGameState(CGameState::GameState id) override;
     CGameState* CreateGameState(CGameState::GameState id);
-    CGameState* GetCurrenState() const { return m_pCurrentState; }
-    CGameState::GameState GetCurrenGameState() const { return m_eCurrentStateId; }
+    CGameState* GetCurrenState() const override { return m_pCurrentState; }
+    CGameState::GameState GetCurrenGameState() const override { return m_eCurrentStateId; }
     CGameState::GameState GetRequestedGameState() const { return m_eRequestedStateId; }
 
     // Random numbers from the C library generator: 0..n inclusive (n..0 for a negative n), and
@@ -107,7 +112,7 @@ public:
     static void ClearKeyPress();
 
     // Touch lists of the current screen (Menus' touch table) and the replay controls.
-    _TouchList* GetTouchList(int layout) const;
+    _TouchList* GetTouchList(int layout) const override;
     int UpdateReplayTouchpad();
 
     void SetupScreen(int displayMode);
@@ -158,16 +163,16 @@ public:
     void AutoStartGame(int mode, const char* partner);
     int GetCorvaneLiveEntryKind() const { return m_nCVLiveEntryKind; }
 
-    CResourceManager* GetResourceManager() const { return m_pResourceManager; }
+    CResourceManager* GetResourceManager() const override { return m_pResourceManager; }
     CDisplay* GetDisplay() const { return m_pDisplay; }
-    CGraphics* GetGraphics() const { return m_pGraphics; }
-    CFont* GetFont(int i) const { return i >= 0 && i < kFontCount ? m_pFont[i] : nullptr; }
-    CMenuFactory* GetMenuFactory() const { return m_pMenuFactory; }
-    void SetMenuFactory(CMenuFactory* factory) { m_pMenuFactory = factory; }
+    CGraphics* GetGraphics() const override { return m_pGraphics; }
+    CFont* GetFont(int i) const override { return i >= 0 && i < kFontCount ? m_pFont[i] : nullptr; }
+    CMenuFactory* GetMenuFactory() const override { return m_pMenuFactory; }
+    void SetMenuFactory(CMenuFactory* factory) override { m_pMenuFactory = factory; }
     GlRenderer* GetGLRender() { return &m_GLRender; }
     GL3DCamera* GetGLCamera() { return &m_GLCamera; }
-    CM3DDevice2* GetM3DDevice2() const { return m_pM3DDevice; }
-    CGVCamera* GetGVCamera() const { return m_pGVCamera; }
+    CM3DDevice2* GetM3DDevice2() const override { return m_pM3DDevice; }
+    CGVCamera* GetGVCamera() const override { return m_pGVCamera; }
     void SetGVCamera(CGVCamera* camera) { m_pGVCamera = camera; }
     CKeypad* GetKeypad() const { return m_pKeypad[0]; }
     CKeypad* GetKeypad(int i) const override { return i >= 0 && i < kKeypadCount ? m_pKeypad[i] : nullptr; }
@@ -181,12 +186,12 @@ public:
     // Takes ownership, as of the one Initialize creates.
     void SetTouchpad(CTouchpad* touchpad) { m_pTouchpad = touchpad; }
     CTouchScreen* GetTouchScreen() const override { return m_pTouchScreen; }
-    CAIManager* GetAIManager() const { return m_pAIManager; }
+    CAIManager* GetAIManager() const override { return m_pAIManager; }
     CYoutubeManager* GetYoutubeManager() const { return m_pYoutubeManager; }
-    CTournament* GetTournament() const { return m_pTournament; }
+    CTournament* GetTournament() const override { return m_pTournament; }
     CReplaySave* GetReplaySave() const { return m_pReplaySave; }
     CMatchHistorySave* GetMatchHistorySave() const { return m_pMatchHistorySave; }
-    CSoundManager* GetSoundManager() const { return m_pSoundManager; }
+    CSoundManager* GetSoundManager() const override { return m_pSoundManager; }
     void SetSoundManager(CSoundManager* sound) { m_pSoundManager = sound; }
     CMyAchievement* GetAchievement() const override { return m_pAchievement; }
     COnlineUtility* GetOnlinePlayerProfile() const { return m_pOnlineUtility; }
@@ -194,8 +199,9 @@ public:
     CCVLive* GetCVLive() const { return m_pCVLive; }
     COnlineState* GetOnlineState() const { return m_pOnlineState; }
 
-    int GetLanguageIndex() const { return m_nLanguage; }
-    void SetLanguageIndex(int language) { m_nLanguage = language; }
+    int GetLanguageIndex() const override { return m_nLanguage; }
+    CProfile* GetProfile() const override;
+    void SetLanguageIndex(int language) override { m_nLanguage = language; }
     int GetGameMode() const override { return m_nGameMode; }
     void SetGameMode(int mode) override { m_nGameMode = mode; }
     int GetMatchTime() const { return m_nMatchTime; }
@@ -205,11 +211,11 @@ public:
     int GetMatchPlayerSwitch() const override { return m_nMatchPlayerSwitch; }
     void SetMatchPlayerSwitch(int v) { m_nMatchPlayerSwitch = v > 1 ? 0 : v; }
     int GetCurrentDisplayMode() const;
-    int GetScreenWidth() const { return m_nScreenWidth; }
-    int GetScreenHeight() const { return m_nScreenHeight; }
+    int GetScreenWidth() const override { return m_nScreenWidth; }
+    int GetScreenHeight() const override { return m_nScreenHeight; }
     bool IsInitialized() const { return m_bInitialized; }
     bool IsPaused() const { return m_bPaused; }
-    bool IsNewsFeedOn() const { return m_bNewsFeed; }
+    bool IsNewsFeedOn() const override { return m_bNewsFeed; }
     bool IsNewTeamUnlock() const { return m_bNewTeamUnlock; }
 
     const char* GetCVLiveUID() const { return m_pCVLiveUID; }
@@ -222,8 +228,8 @@ public:
     void SetAdjustGVCamera(bool on) { m_bAdjustGVCamera = on; }
     bool AdjustPlayerSpeed() const { return m_bAdjustPlayerSpeed; }
     void SetAdjustPlayerSpeed(bool on) { m_bAdjustPlayerSpeed = on; }
-    bool RandomMatch() const { return m_bRandomMatch; }
-    void SetRandomMatch(bool on) { m_bRandomMatch = on; }
+    bool RandomMatch() const override { return m_bRandomMatch; }
+    void SetRandomMatch(bool on) override { m_bRandomMatch = on; }
     bool EnableDebugMode() const { return m_bDebugMode; }
     void SetDebugMode(bool on) { m_bDebugMode = on; }
     bool IsSaveReplayMode() const override { return m_bSaveReplayMode; }

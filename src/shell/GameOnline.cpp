@@ -37,7 +37,7 @@ constexpr int kChildDisconnectFrames = 300;
 
 void autoStartGame(int mode, const char* partner)
 {
-    if (CGame* game = GameApp())
+    if (CGame* game = TheGame())
         game->AutoStartGame(mode, partner);
 }
 

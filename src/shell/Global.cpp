@@ -5,7 +5,7 @@
 #include "engine/MemoryStream.h"
 #include "engine/StringInGame.h"
 #include "shell/Game.h"
-#include "shell/Profile.h"
+#include "engine/Profile.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -150,12 +150,4 @@ CGlobal* GetGlobal()
     return g_pGlobal;
 }
 
-CGame* GameApp()
-{
-    return g_pGlobal ? g_pGlobal->GetGame() : nullptr;
-}
 
-CProfile* GetProfile()
-{
-    return g_pGlobal ? g_pGlobal->GetProfile() : nullptr;
-}

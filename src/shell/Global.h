@@ -61,6 +61,3 @@ private:
 
 void SetGlobal(CGlobal* global);
 CGlobal* GetGlobal();
-// The application object, valid once CGlobal exists.
-CGame* GameApp();
-CProfile* GetProfile();

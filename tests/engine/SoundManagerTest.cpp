@@ -11,7 +11,7 @@
 #include "match/team/Team.h"
 #include "shell/Entry.h"
 #include "shell/Game.h"
-#include "shell/GameState.h"
+#include "app/GameState.h"
 #include "shell/Global.h"
 #include "support/TestFiles.h"
 #include "support/TestPacks.h"

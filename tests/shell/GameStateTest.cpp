@@ -1,4 +1,4 @@
-#include "shell/GameState.h"
+#include "app/GameState.h"
 
 #include <gtest/gtest.h>
 

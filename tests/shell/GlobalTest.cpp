@@ -3,7 +3,7 @@
 #include "platform/Platform.h"
 #include "shell/CheatCode.h"
 #include "shell/Global.h"
-#include "shell/Profile.h"
+#include "engine/Profile.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ TEST_F(GlobalTest, TextsOfAnEightBitPackAreMappedLikeLiterals)
 TEST_F(GlobalTest, HoldsTheFixedTablesAndValues)
 {
     EXPECT_EQ(GetGlobal(), global);
-    EXPECT_EQ(GetProfile(), global->GetProfile());
+    EXPECT_NE(global->GetProfile(), nullptr);
     EXPECT_EQ(global->m_nDebugValue, 5);
     EXPECT_EQ(global->m_nMenuValue, 99);
     EXPECT_EQ(global->m_PitchCorner[2], M3DXVector3(8448, 0, 5376));

@@ -7,7 +7,7 @@
 //     ASSERT_TRUE(app.Started());
 //     app.EnterState(CGameState::GS_MATCH);
 
-#include "shell/GameState.h"
+#include "app/GameState.h"
 #include "support/TestFiles.h"
 
 class CGame;

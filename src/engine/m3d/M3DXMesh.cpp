@@ -82,7 +82,7 @@ constexpr int kStadiumBackToFront = 13;
 // The stadium id of the match being played, -1 outside a match.
 int MatchStadium()
 {
-    CGame* game = GameApp();
+    CGame* game = TheGame();
     if (!game || game->GetCurrenGameState() != CGameState::GS_MATCH || !game->GetAIManager()) return -1;
     CDevice* device = game->GetAIManager()->GetDevice();
     return device ? device->m_NewMatchInfo.stadium : -1;

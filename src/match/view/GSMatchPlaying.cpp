@@ -12,7 +12,7 @@
 #include "match/view/AnimationManager.h"
 #include "match/view/GVCamera.h"
 #include "menu/MenuFactory.h"
-#include "shell/Game.h"
+#include "app/GameApp.h"
 
 #include <cstring>
 
@@ -28,7 +28,7 @@ bool IsTrainingMode(int mode)
 
 } // namespace
 
-CGSMatchPlaying::CGSMatchPlaying(CGame* game)
+CGSMatchPlaying::CGSMatchPlaying(IGameApp* game)
     : CGameState(game)
     , m_nTrainingTextId(kDefaultTrainingText)
 {

@@ -1,13 +1,13 @@
 #pragma once
 // The match game state (id 2): loads a match in stages, runs it frame by frame and draws it.
-// CGame creates it when a screen asks for the match and deletes it when another state is
+// The application creates it when a screen asks for the match and deletes it when another state is
 // entered; it uses the long-lived match managers of CAIManager without owning them.
 // Interim: of loading, update and drawing only what the training drills and the multiplayer
 // client's match flow need (GSMatchPlaying.cpp); the match presentation builds the rest. The
 // training drills' own share (caption, buttons, overlay) is in GSMatchPlayingTraining.cpp.
 
 #include "match/Device.h"
-#include "shell/GameState.h"
+#include "app/GameState.h"
 
 #include <cstdint>
 
@@ -27,7 +27,7 @@ public:
     static constexpr int kDefaultTrainingText = 290;
     static constexpr int kTrainingTextSize = 256;
 
-    explicit CGSMatchPlaying(CGame* game);
+    explicit CGSMatchPlaying(IGameApp* game);
     ~CGSMatchPlaying() override;
 
     int InitiaState() override;

@@ -17,7 +17,7 @@
 #include "match/TeamManager.h"
 #include "match/team/Team.h"
 #include "menu/MenuFactory.h"
-#include "shell/Game.h"
+#include "app/GameApp.h"
 
 #include <cstdio>
 #include <cstring>
@@ -235,7 +235,7 @@ void CGSMatchPlaying::UpdateTraining()
         }
     }
 
-    if (CGame::IsKeyPressed(kPauseKey) || id == TRAINING_ID_PAUSE) {
+    if (CGameState::IsKeyPressed(kPauseKey) || id == TRAINING_ID_PAUSE) {
         if (sound)
             sound->StopBankSound(7);
         if (CMenuFactory* factory = m_pGame->GetMenuFactory())

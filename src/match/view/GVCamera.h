@@ -1,5 +1,5 @@
 #pragma once
-// The match camera. CGame creates the one instance at start-up and owns it for the whole run;
+// The match camera. The application creates the one instance at start-up and owns it for the whole run;
 // the match managers reach it through their CAIBase pointers. It works in render units (logic
 // units / 16) and produces each frame an eye and a look-at point, from which the view matrix is
 // built. A stack of camera modes lets the match flow, the set-piece takers and the replay put a

@@ -10,7 +10,7 @@
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
 #include "match/team/Team.h"
-#include "shell/Game.h"
+#include "app/GameApp.h"
 
 namespace {
 
@@ -317,17 +317,17 @@ void CGVCamera::UpdateReplayCamera()
     const bool ballAtMinusX = m_pFootBall->m_Position.x < 0;
     switch (m_eReplayView) {
     case CAMERAREPLAYMODE_FREE: {
-        if (CGame::IsKeyHold(4))
+        if (m_pDevice->IsKeyHold(4))
             m_nDistance -= 100;
-        if (CGame::IsKeyHold(0x100))
+        if (m_pDevice->IsKeyHold(0x100))
             m_nDistance += 100;
-        if (CGame::IsKeyHold(2))
+        if (m_pDevice->IsKeyHold(2))
             m_nHeading += 0x100;
-        if (CGame::IsKeyHold(8))
+        if (m_pDevice->IsKeyHold(8))
             m_nHeading -= 0x100;
-        if (CGame::IsKeyHold(0x80))
+        if (m_pDevice->IsKeyHold(0x80))
             m_nElevation += 0x100;
-        if (CGame::IsKeyHold(0x200))
+        if (m_pDevice->IsKeyHold(0x200))
             m_nElevation -= 0x100;
         m_nDistance = Clamp(m_nDistance, 1000, 8000);
         m_nElevation = Clamp(m_nElevation, 200, 12000);

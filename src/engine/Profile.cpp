@@ -1,4 +1,4 @@
-#include "shell/Profile.h"
+#include "engine/Profile.h"
 
 #include "platform/Platform.h"
 

@@ -2,15 +2,15 @@
 // Base of every game state: a full-screen mode of the program (maker logo, language choice,
 // splash, menus, match, trophy room) with its own loading, update and drawing. The loader
 // spreads six loading steps over frames so the screen keeps being drawn while data loads; the
-// run value tells CGame whether to load, run or leave the state alone. CGame creates states by
-// id, owns the current one and switches only at the start of a frame.
+// run value tells the application whether to load, run or leave the state alone. The application
+// creates states by id, owns the current one and switches only at the start of a frame.
 
 #include "engine/m3d/GL3DCamera.h"
 #include "engine/m3d/M3DTextureManager.h"
 #include "engine/m3d/M3DXMeshManager.h"
 
-class CGame;
 class CGraphics;
+class IGameApp;
 
 class CGameState {
 public:
@@ -36,7 +36,7 @@ public:
     // Number of loading steps: state, textures, meshes, others, matrices, sounds.
     static constexpr int kLoadingSteps = 6;
 
-    explicit CGameState(CGame* owner);
+    explicit CGameState(IGameApp* owner);
     virtual ~CGameState();
 
     // Runs the loading steps that finish in this call; 1 once the state is ready.
@@ -56,7 +56,7 @@ public:
     void SetState(State state) { m_eState = state; }
     int GetLoadingStep() const { return m_nLoadingStep; }
     int GetFrameCounter() const { return m_nFrameCounter; }
-    // Only CGame advances the frame counter.
+    // Only the application advances the frame counter.
     void AdvanceFrameCounter() { ++m_nFrameCounter; }
     void SetProfileFlag(bool on) { m_bProfile = on; }
 
@@ -68,7 +68,7 @@ public:
     static bool IsKeyHold(int mask);
 
 protected:
-    CGame* m_pGame;
+    IGameApp* m_pGame;
     State m_eState;
     GL3DCamera m_Camera;
     CM3DXMeshManager m_MeshManager;

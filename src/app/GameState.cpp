@@ -1,14 +1,14 @@
-#include "shell/GameState.h"
+#include "app/GameState.h"
 
+#include "app/GameApp.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
-#include "shell/Game.h"
-#include "shell/Global.h"
-#include "shell/Profile.h"
+#include "engine/Keypad.h"
+#include "engine/Profile.h"
 
 #include <cstdio>
 
-CGameState::CGameState(CGame* owner)
+CGameState::CGameState(IGameApp* owner)
     : m_pGame(owner)
     , m_eState(STATE_LOADING)
     , m_nLoadingStep(0)
@@ -45,8 +45,8 @@ int CGameState::Initialize()
 
 void CGameState::DrawProfile(CGraphics* g)
 {
-    CProfile* profile = GetProfile();
-    if (!m_bProfile || !profile || !m_pGame)
+    CProfile* profile = m_pGame ? m_pGame->GetProfile() : nullptr;
+    if (!m_bProfile || !profile)
         return;
     CFont* font = m_pGame->GetFont(0);
     if (!font)
@@ -64,17 +64,30 @@ void CGameState::DrawProfile(CGraphics* g)
     }
 }
 
+namespace {
+
+CKeypad* MainKeypad()
+{
+    IGameApp* app = GameApp();
+    return app ? app->GetKeypad(0) : nullptr;
+}
+
+} // namespace
+
 bool CGameState::IsAnyKeyPressed()
 {
-    return CGame::IsAnyKeyPressed();
+    CKeypad* keypad = MainKeypad();
+    return keypad && keypad->IsAnyKeyPressed();
 }
 
 bool CGameState::IsKeyPressed(int mask)
 {
-    return CGame::IsKeyPressed(mask);
+    CKeypad* keypad = MainKeypad();
+    return keypad && keypad->IsKeyPressed(mask);
 }
 
 bool CGameState::IsKeyHold(int mask)
 {
-    return CGame::IsKeyHold(mask);
+    CKeypad* keypad = MainKeypad();
+    return keypad && keypad->IsKeyHold(mask);
 }

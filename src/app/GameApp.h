@@ -1,0 +1,72 @@
+#pragma once
+// IGameApp: the application object as the screens see it. Every game state, menu, online screen
+// and the multiplayer code reach the program's long-lived services through it (GameApp()), and
+// ask it to switch game states; the application shell implements it with CGame, which registers
+// itself at construction. Only the shell knows the concrete class.
+//
+// It answers the match's questions too (IMatchHost), so the application hands itself to the AI
+// manager as the match's host.
+
+#include "app/GameState.h"
+#include "match/MatchHost.h"
+
+class CAIManager;
+class CFont;
+class CGVCamera;
+class CGraphics;
+class CM3DDevice2;
+class CMenuFactory;
+class CProfile;
+class CResourceManager;
+class CSoundManager;
+class CTournament;
+struct _TouchList;
+
+class IGameApp : public IMatchHost {
+public:
+    // The folder every data and save file is opened in, ending in "/".
+    virtual const char* GetApplicationPath() const = 0;
+
+    // Game states: a request takes effect at the start of the next frame.
+    virtual void SetGameState(CGameState::GameState id) = 0;
+    virtual CGameState* GetCurrenState() const = 0;
+    virtual CGameState::GameState GetCurrenGameState() const = 0;
+
+    // Long-lived services; null where the program runs without one.
+    virtual CResourceManager* GetResourceManager() const = 0;
+    virtual CGraphics* GetGraphics() const = 0;
+    virtual CFont* GetFont(int i) const = 0;
+    virtual CM3DDevice2* GetM3DDevice2() const = 0;
+    virtual CGVCamera* GetGVCamera() const = 0;
+    virtual CAIManager* GetAIManager() const = 0;
+    virtual CSoundManager* GetSoundManager() const = 0;
+    virtual CTournament* GetTournament() const = 0;
+    virtual CMenuFactory* GetMenuFactory() const = 0;
+    virtual CProfile* GetProfile() const = 0;
+    // The current screen's touch list of a layout (the touch table's, or the replay controls').
+    virtual _TouchList* GetTouchList(int layout) const = 0;
+
+    virtual int GetLanguageIndex() const = 0;
+    // The language of the texts (the caller loads its text pack and fonts).
+    virtual void SetLanguageIndex(int language) = 0;
+    // The fonts of the current language, made again.
+    virtual void InitFont() = 0;
+    // The screens' factory, built by the first game state; the application owns it from then on.
+    virtual void SetMenuFactory(CMenuFactory* factory) = 0;
+    // Plays a film full screen until a touch, key or focus change.
+    virtual void PlayCinema(const char* name) = 0;
+    // Whether the next match's sides are drawn at random (the menus' flag).
+    virtual bool RandomMatch() const = 0;
+    virtual void SetRandomMatch(bool on) = 0;
+    // The news-feed option.
+    virtual bool IsNewsFeedOn() const = 0;
+    virtual int GetScreenWidth() const = 0;
+    virtual int GetScreenHeight() const = 0;
+
+protected:
+    ~IGameApp() = default;
+};
+
+// The running application; null before it is made and after it is gone.
+IGameApp* GameApp();
+void SetGameApp(IGameApp* app);
