@@ -4,7 +4,7 @@
 #include "engine/m3d/FxMath.h"
 #include "engine/m3d/M3DXMatrix.h"
 #include "match/Device.h"
-#include "match/InterimTrace.h"
+#include "match/TickTrace.h"
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
@@ -203,7 +203,7 @@ void CFootBall::UpdateBallInfo()
 {
     // Interim: the match flow's tests read the order of a tick here while players and teams
     // are stand-ins.
-    InterimTrace::Note("ball");
+    TickTrace::Note("ball");
     _TeamShareStatus* status = m_pTeamManager ? &m_pTeamManager->m_ShareStatus : nullptr;
 
     // Training drills: the shot and lob exercises end a few frames after the human's kick.

@@ -1,7 +1,7 @@
 // The AI manager: its ten set-up steps, the pause, the computer-match speed and the replays.
 #include "MatchWorld.h"
 
-#include "match/InterimTrace.h"
+#include "match/TickTrace.h"
 #include "match/VectorHelper.h"
 #include "match/player/PlayerShove.h"
 
@@ -94,20 +94,20 @@ TEST(AIManager, PausedUpdateDoesNothing)
     world.NewNormalMatch();
     // In open play every frame goes into the replay ring.
     world.KickOff();
-    InterimTrace::Take();
+    TickTrace::Take();
     const int ticks = world.Status().tickCounter;
     const int stored = world.ai->GetAnimationManager()->GetStoredFrames();
 
     world.ai->SetPaused(1, 2);
     EXPECT_EQ(world.ai->GetPausingDevice(), 2);
     world.ai->Update();
-    EXPECT_EQ(InterimTrace::Take(), "");
+    EXPECT_EQ(TickTrace::Take(), "");
     EXPECT_EQ(world.Status().tickCounter, ticks);
     EXPECT_EQ(world.ai->GetAnimationManager()->GetStoredFrames(), stored);
 
     world.ai->SetPaused(0, 0);
     world.ai->Update();
-    EXPECT_NE(InterimTrace::Take(), "");
+    EXPECT_NE(TickTrace::Take(), "");
     EXPECT_EQ(world.Status().tickCounter, ticks + 1);
     EXPECT_EQ(world.ai->GetAnimationManager()->GetStoredFrames(), stored + 1);
 }

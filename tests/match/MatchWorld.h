@@ -10,7 +10,7 @@
 #include "match/Device.h"
 #include "match/FootBall.h"
 #include "match/InputManager.h"
-#include "match/InterimTrace.h"
+#include "match/TickTrace.h"
 #include "match/TeamManager.h"
 #include "match/view/AnimationManager.h"
 #include "match/view/GVCamera.h"
@@ -26,7 +26,7 @@ class MatchWorld {
 public:
     explicit MatchWorld(bool withPack = true)
     {
-        InterimTrace::SetEnabled(true);
+        TickTrace::SetEnabled(true);
         if (withPack)
             packs.Add(std::string(GV_GAME_DIR) + "/res.pak");
         game = new CGame;
@@ -56,7 +56,7 @@ public:
         delete game;
         SetGlobal(nullptr);
         delete global;
-        InterimTrace::SetEnabled(false);
+        TickTrace::SetEnabled(false);
     }
     MatchWorld(const MatchWorld&) = delete;
     MatchWorld& operator=(const MatchWorld&) = delete;

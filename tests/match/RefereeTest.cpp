@@ -2,7 +2,7 @@
 // substitutions the formation screen asks for, including those a sending-off forbids.
 #include "MatchWorld.h"
 
-#include "match/InterimTrace.h"
+#include "match/TickTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -150,10 +150,10 @@ TEST(Referee, AppearsOnlyToShowACard)
     EXPECT_EQ(flow->CanRenderReferee(), 0);
     EXPECT_EQ(referee.m_Status.command, PLAYER_COMMAND_WAIT);
     // Off the pitch he is neither stepped nor drawn.
-    InterimTrace::Take();
+    TickTrace::Take();
     world.Device()->UpdateAI();
     world.Device()->AdvanceFrame();
-    EXPECT_EQ(InterimTrace::Take().find("ref"), std::string::npos);
+    EXPECT_EQ(TickTrace::Take().find("ref"), std::string::npos);
 }
 
 class Substitution : public ::testing::Test {

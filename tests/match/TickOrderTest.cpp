@@ -1,7 +1,7 @@
 // The order of a match tick: every manager runs once per tick in a fixed order.
 #include "MatchWorld.h"
 
-#include "match/InterimTrace.h"
+#include "match/TickTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +28,10 @@ TEST(MatchTick, RunsEveryManagerInItsFixedOrder)
     MatchWorld world;
     world.NewNormalMatch();
     world.KickOff();
-    InterimTrace::Take();
+    TickTrace::Take();
 
     world.ai->Update();
-    EXPECT_EQ(InterimTrace::Take(), Players("f") + " ball teamAI0 teamAI1 " + Players("atp") + " shove");
+    EXPECT_EQ(TickTrace::Take(), Players("f") + " ball teamAI0 teamAI1 " + Players("atp") + " shove");
 
     // A held ball follows its holder after the players moved; the referee runs while he shows a card.
     // The holder is taking a throw-in: the ball stays in his hands.
@@ -39,7 +39,7 @@ TEST(MatchTick, RunsEveryManagerInItsFixedOrder)
     world.GiveBall(world.Team(1)->GetPlayer(4));
     world.Flow()->EnableReferee(1, world.Team(0)->GetPlayer(2), 1, nullptr);
     world.ai->Update();
-    EXPECT_EQ(InterimTrace::Take(),
+    EXPECT_EQ(TickTrace::Take(),
               Players("f") + " reff ball teamAI0 teamAI1 " + Players("atp") + " ball refa refp shove");
 }
 
@@ -56,9 +56,9 @@ TEST(MatchTick, TeamAIRunsBySideForEachAIType)
     world.KickOff();
     for (const Case& c : cases) {
         world.Device()->m_NewMatchInfo.aiType = c.aiType;
-        InterimTrace::Take();
+        TickTrace::Take();
         world.Device()->UpdateAI();
-        EXPECT_EQ(InterimTrace::Take(), std::string("ball") + c.teamAI + " " + Players("atp") + " shove") << c.aiType;
+        EXPECT_EQ(TickTrace::Take(), std::string("ball") + c.teamAI + " " + Players("atp") + " shove") << c.aiType;
     }
 }
 
@@ -67,12 +67,12 @@ TEST(MatchTick, ClientRunsOnlyTheRefereeAndFatigue)
     MatchWorld world;
     world.NewNormalMatch();
     world.Device()->m_iClient = 1;
-    InterimTrace::Take();
+    TickTrace::Take();
     world.ai->Update();
-    EXPECT_EQ(InterimTrace::Take(), Players("t"));
+    EXPECT_EQ(TickTrace::Take(), Players("t"));
     world.Flow()->EnableReferee(1, nullptr, 0, nullptr);
     world.ai->Update();
-    EXPECT_EQ(InterimTrace::Take(), "reff refa refp " + Players("t"));
+    EXPECT_EQ(TickTrace::Take(), "reff refa refp " + Players("t"));
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "match/Device.h"
 #include "match/FootBall.h"
 #include "match/Input.h"
-#include "match/InterimTrace.h"
+#include "match/TickTrace.h"
 #include "match/MatchHost.h"
 #include "match/MatchRandom.h"
 #include "match/TeamManager.h"
@@ -21,13 +21,6 @@ namespace {
 constexpr int kHeroPlayerId = 5229;
 // The blank area of the touch screen: a finger there is not steering the hero.
 constexpr int kTouchZoneBlank = 8;
-
-std::string TraceName(const CPlayer* p, char what)
-{
-    if (p->m_iIndex < 0)
-        return std::string("ref") + what;
-    return std::string("p") + char('0' + p->GetTeamID()) + "." + std::to_string(p->m_iIndex) + what;
-}
 
 CDevice* DeviceOf(const _TeamShareStatus* share)
 {
@@ -110,8 +103,7 @@ void CPlayer::SetInputHandle(CInput* input)
 
 void CPlayer::UpdatePlayerAI()
 {
-    if (InterimTrace::IsEnabled())
-        InterimTrace::Note(TraceName(this, 'a'));
+    TickTrace::NotePlayer(GetTeamID(), m_iIndex, 'a');
     _TeamShareStatus* s = m_pShareStatus;
     CDevice* device = DeviceOf(s);
 

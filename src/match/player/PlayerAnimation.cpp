@@ -7,7 +7,7 @@
 #include "engine/m3d/M3DXMatrix.h"
 #include "match/Device.h"
 #include "match/FootBall.h"
-#include "match/InterimTrace.h"
+#include "match/TickTrace.h"
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/team/Team.h"
@@ -59,13 +59,6 @@ M3DXVector3 TurnByFacing(const M3DXVector3& v, int angle)
     M3DXVector3 out;
     M3DXMatrix_TransformVector(&m, &v, &out);
     return out;
-}
-
-std::string TraceName(const CPlayer* p, char what)
-{
-    if (p->m_iIndex < 0)
-        return std::string("ref") + what;
-    return std::string("p") + char('0' + p->GetTeamID()) + "." + std::to_string(p->m_iIndex) + what;
 }
 
 } // namespace
@@ -227,8 +220,7 @@ void CPlayer::GKGetUpHandOver(int b)
 
 void CPlayer::AdvanceFrame()
 {
-    if (InterimTrace::IsEnabled())
-        InterimTrace::Note(TraceName(this, 'f'));
+    TickTrace::NotePlayer(GetTeamID(), m_iIndex, 'f');
     _PlayerAnimation& an = m_Animation;
     an.time = static_cast<uint16_t>(an.time + GetTickTimeOffset() * 512 / 33);
     if (an.time >= an.endTime) {
@@ -256,8 +248,7 @@ void CPlayer::AdvanceFrame()
 
 void CPlayer::UpdatePosition()
 {
-    if (InterimTrace::IsEnabled())
-        InterimTrace::Note(TraceName(this, 'p'));
+    TickTrace::NotePlayer(GetTeamID(), m_iIndex, 'p');
     if (m_iControlMode == 0)
         return;
     _PlayerStatus& st = m_Status;

@@ -7,7 +7,7 @@
 #include "match/Device.h"
 #include "match/Input.h"
 #include "match/InputManager.h"
-#include "match/InterimTrace.h"
+#include "match/TickTrace.h"
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/team/Team.h"
@@ -64,9 +64,7 @@ int CPlayer::GetCurrentFatigue() const
 
 void CPlayer::UpdateFatigue()
 {
-    if (InterimTrace::IsEnabled())
-        InterimTrace::Note(m_iIndex < 0 ? std::string("reft")
-                                        : "p" + std::to_string(GetTeamID()) + "." + std::to_string(m_iIndex) + "t");
+    TickTrace::NotePlayer(GetTeamID(), m_iIndex, 't');
     if (!m_pTeam || !m_pFatigue || m_iIndex < 0 || m_iIndex > 10)
         return;
     if (m_pTeam->GetRedCard(m_iIndex))

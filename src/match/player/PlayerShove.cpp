@@ -1,7 +1,7 @@
 #include "match/player/PlayerShove.h"
 
 #include "match/FootBall.h"
-#include "match/InterimTrace.h"
+#include "match/TickTrace.h"
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
@@ -59,8 +59,7 @@ bool IsInWall(const CPlayer* p)
 
 void CPlayerShove::ShoveAll()
 {
-    if (InterimTrace::IsEnabled())
-        InterimTrace::Note("shove");
+    TickTrace::Note("shove");
     if (!m_pTeamManager)
         return;
     CTeam* teams = m_pTeamManager->m_Team;

@@ -7,7 +7,7 @@
 
 #include "match/Device.h"
 #include "match/FootBall.h"
-#include "match/InterimTrace.h"
+#include "match/TickTrace.h"
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/team/FormationPool.h"
@@ -61,7 +61,7 @@ bool Busy(const CPlayer* p)
 
 void CTeam::UpdateTeamAI()
 {
-    InterimTrace::Note(m_iSide == 0 ? "teamAI0" : "teamAI1");
+    TickTrace::Note(m_iSide == 0 ? "teamAI0" : "teamAI1");
     if (m_bSuspendAI || !m_pShareStatus)
         return;
     const _TeamShareStatus* s = m_pShareStatus;

@@ -5,7 +5,7 @@
 #include "content/anim/AnimBuilder.h"
 #include "content/anim/AnimContent.h"
 #include "engine/m3d/M3DXFile.h"
-#include "match/view/AnimationManager.h"
+#include "match/AnimationStore.h"
 
 #include <algorithm>
 #include <cstring>
