@@ -9,9 +9,8 @@
 namespace {
 
 // Key bits of the four directions and of the eight a pad or two arrow keys give.
-constexpr unsigned kUp = 0x4, kLeft = 0x10, kRight = 0x40, kDown = 0x100;
-constexpr unsigned kUpLeft = 0x2, kUpRight = 0x8, kDownLeft = 0x80, kDownRight = 0x200;
-constexpr unsigned kOneTwoKey = 0x200000;
+constexpr unsigned kUp = KEY_UP, kLeft = KEY_LEFT, kRight = KEY_RIGHT, kDown = KEY_DOWN;
+constexpr unsigned kUpLeft = KEY_UP_LEFT, kUpRight = KEY_UP_RIGHT, kDownLeft = KEY_DOWN_LEFT, kDownRight = KEY_DOWN_RIGHT;
 
 enum { AGE_UP, AGE_LEFT, AGE_RIGHT, AGE_DOWN };
 
@@ -78,7 +77,7 @@ void CKeypad::UpdateForRemote()
 
 void CKeypad::UpdateCache()
 {
-    static const unsigned kActionKeys[5] = {0x400, 0x800, 0x10000, 0x20, 0x1};
+    static const unsigned kActionKeys[5] = {KEY_FULL_LONG_PASS, KEY_SHOOT, KEY_LONG_PASS, KEY_THROUGH_PASS, KEY_PASS};
     for (unsigned key : kActionKeys) {
         if (m_nPressed & key) {
             m_nActionCache = int(key);
@@ -144,7 +143,7 @@ void CKeypad::ClearCache(bool action, bool direction)
         m_nActionCache = -1;
     if (direction)
         m_nDirectionCache = -1;
-    m_nDoublePressed &= KeepsOneTwoKey() ? kOneTwoKey : 0;
+    m_nDoublePressed &= KeepsOneTwoKey() ? KEY_ONE_TWO : 0;
 }
 
 // The double-tapped pass key survives a cache clear while a loose ball may still be passed on
@@ -221,7 +220,7 @@ unsigned CKeypad::KeyboardWord(unsigned controls, bool match)
     if (match) {
         // Everything else of a match goes through the touch screen; skipping has no touch there.
         if (controls & Control(KEYBOARD_SKIP))
-            word |= 0x8000000;
+            word |= KEY_SKIP;
         return word;
     }
     int dx = ((controls >> KEYBOARD_RIGHT) & 1) - ((controls >> KEYBOARD_LEFT) & 1);
@@ -233,9 +232,9 @@ unsigned CKeypad::KeyboardWord(unsigned controls, bool match)
     };
     word |= kDirections[dy + 1][dx + 1];
     if (controls & (Control(KEYBOARD_B) | Control(KEYBOARD_SKIP)))
-        word |= 0x1;
+        word |= KEY_CONFIRM;
     if (controls & Control(KEYBOARD_PAUSE))
-        word |= 0x100000;
+        word |= KEY_PAUSE;
     return word;
 }
 

@@ -9,6 +9,8 @@
 // match the keys act as touches of the touch screen's controls, so that a key gives the same key
 // words as the touch it stands for; elsewhere they give the few key bits the screens read.
 
+#include "engine/KeyBits.h"
+
 #include <cstdint>
 
 class CGame;
@@ -54,8 +56,8 @@ public:
     bool IsKeyReleased(int bits) const { return (m_nReleased & unsigned(bits)) != 0; }
     bool IsKeyDoublePressed(int bits) const { return (m_nDoublePressed & unsigned(bits)) != 0; }
     // Any of the low 20 bits.
-    bool IsAnyKeyHold() const { return (m_nCurrent & 0xFFFFFu) != 0; }
-    bool IsAnyKeyPressed() const { return (m_nPressed & 0xFFFFFu) != 0; }
+    bool IsAnyKeyHold() const { return (m_nCurrent & KEYS_ANY) != 0; }
+    bool IsAnyKeyPressed() const { return (m_nPressed & KEYS_ANY) != 0; }
     void ClearKeyPress();
     void ClearCache(bool action, bool direction);
 
@@ -64,7 +66,8 @@ public:
     unsigned GetPressedKeys() const { return m_nPressed; }
     unsigned GetReleasedKeys() const { return m_nReleased; }
     unsigned GetDoublePressedKeys() const { return m_nDoublePressed; }
-    // Last action key pressed (0x400, 0x800, 0x10000, 0x20 or 0x1), -1 none.
+    // Last action key pressed (KEY_FULL_LONG_PASS, KEY_SHOOT, KEY_LONG_PASS, KEY_THROUGH_PASS or
+    // KEY_PASS), -1 none.
     int GetActionCache() const { return m_nActionCache; }
     // Last direction 0, 2, .. 14, -1 none.
     int GetDirectionCache() const { return m_nDirectionCache; }

@@ -3,6 +3,7 @@
 #include "engine/FMath.h"
 #include "engine/Graphics.h"
 #include "engine/Image.h"
+#include "engine/KeyBits.h"
 #include "engine/Keypad.h"
 #include "engine/MemoryStream.h"
 #include "match/AIManager.h"
@@ -28,18 +29,16 @@ const TouchRegion TouchRegiion[10] = {
 };
 
 const unsigned g_KeyMaps[41] = {
-    0x2, 0x4, 0x8, 0x40, 0x200, 0x100, 0x80, 0x10,
-    0x1, 0x20, 0x400, 0x800, 0x1000, 0x2000, 0x4000, 0x8000, 0x10000, 0x20000, 0x10421, 0x80000, 0x800, 0x100000,
-    0, 0, 0, 0x8000000, 0, 0, 0, 0, 0,
-    0x200000, 0x400000, 0x800000, 0x1000000, 0x2000000, 0x4000000, 0x1000, 0x8000, 0x2000, 0x4000,
+    KEY_UP_LEFT, KEY_UP, KEY_UP_RIGHT, KEY_RIGHT, KEY_DOWN_RIGHT, KEY_DOWN, KEY_DOWN_LEFT, KEY_LEFT,
+    KEY_PASS, KEY_THROUGH_PASS, KEY_FULL_LONG_PASS, KEY_SHOOT, KEY_CHIP, KEY_TRICK_TAP, KEY_TRICK_HOLD,
+    KEY_TRICK_SWIPE, KEY_LONG_PASS, KEY_LONG_FEINT, KEYS_B_BUTTON, KEY_SWITCH_PLAYER, KEY_SLIDE, KEY_PAUSE,
+    0, 0, 0, KEY_SKIP, 0, 0, 0, 0, 0,
+    KEY_ONE_TWO, KEY_KEEPER_RUSH, KEY_SKILL, KEY_SPRINT, KEY_SPARE, KEY_SHOT_FEINT, KEY_CHIP, KEY_TRICK_SWIPE,
+    KEY_TRICK_TAP, KEY_TRICK_HOLD,
 };
 
 namespace {
 
-constexpr unsigned kPadKeys = 0x2 | 0x4 | 0x8 | 0x40 | 0x200 | 0x100 | 0x80 | 0x10;
-constexpr unsigned kSkillKey = 0x800000;
-constexpr unsigned kSprintKey = 0x1000000;
-constexpr unsigned kPauseKey = 0x100000;
 
 // Frames after touch-down during which a B or blank-area hold is still a tap, and within which
 // a release is one.
@@ -57,7 +56,7 @@ constexpr int kFarPush = 70;
 
 // The keyboard's fingers: ids no finger of the shell has, and how far they move for a
 // direction (a sprint pushes past the far-push rim) or a swipe.
-constexpr int kKeyFingerId = 0x100;
+constexpr int kKeyFingerId = 256;
 constexpr int kKeyPadReach = 40;
 constexpr int kKeySprintReach = 80;
 constexpr int kKeySwipe = 30;
@@ -228,7 +227,7 @@ void CTouchScreen::EndTouch(const TouchPoint& p, int id, bool pointer)
 void CTouchScreen::Update(int mode)
 {
     ++m_nFrame;
-    OperateKey(kPauseKey, m_Status[TOUCH_PAUSE].pressed);
+    OperateKey(KEY_PAUSE, m_Status[TOUCH_PAUSE].pressed);
     if (mode != 0) {
         m_nSampling = 15;
         ParseAccelerometer(mode);
@@ -279,7 +278,7 @@ void CTouchScreen::ParseDirection()
 {
     TouchStatus& st = m_Status[TOUCH_DIRECTION];
     if (!st.pressed) {
-        OperateKey(kPadKeys | kSkillKey, false);
+        OperateKey(KEYS_DIRECTION | KEY_SKILL, false);
         m_nFarPush = 0;
         m_nShakeSprint = 0;
         return;
@@ -310,20 +309,20 @@ void CTouchScreen::ParseA()
 {
     TouchStatus& st = m_Status[TOUCH_A];
     if (!st.pressed) {
-        OperateKey(0x800 | 0x1000 | 0x4000000, false);
+        OperateKey(KEY_SHOOT | KEY_CHIP | KEY_SHOT_FEINT, false);
         return;
     }
     st.gesture = GetState(st, TOUCH_A);
     switch (st.gesture) {
     case TOUCH_GESTURE_TAP:
-        OperateKey(0x800, true);
+        OperateKey(KEY_SHOOT, true);
         break;
     case TOUCH_GESTURE_DOWN:
     case TOUCH_GESTURE_UP:
-        OperateKey(0x800 | 0x1000, true);
+        OperateKey(KEY_SHOOT | KEY_CHIP, true);
         break;
     case TOUCH_GESTURE_RIGHT:
-        OperateKey(0x800 | 0x4000000, true);
+        OperateKey(KEY_SHOOT | KEY_SHOT_FEINT, true);
         break;
     default:
         break;
@@ -346,14 +345,14 @@ void CTouchScreen::ParseB()
             return;
         switch (st.gesture) {
         case TOUCH_GESTURE_TAP:
-            OperateKey(GetMatchState() == MATCH_STATE_CORNERKICK ? 0x10000 : 0x20, true);
+            OperateKey(GetMatchState() == MATCH_STATE_CORNERKICK ? KEY_LONG_PASS : KEY_THROUGH_PASS, true);
             break;
         case TOUCH_GESTURE_DOWN:
         case TOUCH_GESTURE_UP:
-            OperateKey(0x10000, true);
+            OperateKey(KEY_LONG_PASS, true);
             break;
         case TOUCH_GESTURE_LEFT:
-            OperateKey(0x400, true);
+            OperateKey(KEY_FULL_LONG_PASS, true);
             break;
         default:
             break;
@@ -362,9 +361,9 @@ void CTouchScreen::ParseB()
     }
     if (st.gesture == TOUCH_GESTURE_TAP && m_nFrame - st.downFrame <= kTapFrames) {
         st.gesture = TOUCH_GESTURE_NONE;
-        OperateKey(0x1 | 0x200000, true);
+        OperateKey(KEY_PASS | KEY_ONE_TWO, true);
     } else {
-        OperateKey(0x1 | 0x10000 | 0x20 | 0x400 | 0x200000, false);
+        OperateKey(KEYS_B_BUTTON | KEY_ONE_TWO, false);
     }
 }
 
@@ -404,24 +403,24 @@ void CTouchScreen::ParseBlank()
             CPlayer* owner = tm->m_ShareStatus.pBallOwner ? tm->m_ShareStatus.pBallOwner : tm->m_ShareStatus.pPrevBallOwner;
             // The other side has the ball: a touch calls the keeper out.
             if (owner && owner->GetTeamID() != CMenu::GetTeamIDInCurrentState())
-                OperateKey(0x400000, true);
+                OperateKey(KEY_KEEPER_RUSH, true);
         }
         st.gesture = GetState(st, TOUCH_BLANK);
         bool swipe = st.gesture >= TOUCH_GESTURE_DOWN && st.gesture <= TOUCH_GESTURE_RIGHT;
         if (swipe)
-            OperateKey(0x8000, true);
+            OperateKey(KEY_TRICK_SWIPE, true);
         else if (st.gesture == TOUCH_GESTURE_TAP && age > kHoldFrames)
-            OperateKey(0x4000, true);
+            OperateKey(KEY_TRICK_HOLD, true);
         return;
     }
     if (m_bBlankTouched && age > kHoldFrames) {
-        OperateKey(0x4000, true);
+        OperateKey(KEY_TRICK_HOLD, true);
         m_bBlankTouched = false;
     } else if (st.gesture == TOUCH_GESTURE_TAP && age <= kTapFrames) {
         st.gesture = TOUCH_GESTURE_NONE;
-        OperateKey(0x80000 | 0x2000, true);
+        OperateKey(KEY_SWITCH_PLAYER | KEY_TRICK_TAP, true);
     } else {
-        OperateKey(0x2000 | 0x80000 | 0x4000 | 0x8000 | 0x400000, false);
+        OperateKey(KEY_TRICK_TAP | KEY_SWITCH_PLAYER | KEY_TRICK_HOLD | KEY_TRICK_SWIPE | KEY_KEEPER_RUSH, false);
     }
 }
 
@@ -455,7 +454,7 @@ void CTouchScreen::ParseFastRun()
         ++m_nShakeCoolDown;
     }
     if (m_nFarPush || (!m_bFloatPad && m_bAccEnabled))
-        OperateKey(kSprintKey, m_nShakeSprint || m_nFarPush);
+        OperateKey(KEY_SPRINT, m_nShakeSprint || m_nFarPush);
 }
 
 // At a throw-in the thrower aims by tilting the device and throws with a shake. A keyboard has
@@ -463,7 +462,7 @@ void CTouchScreen::ParseFastRun()
 void CTouchScreen::ParseThrowIn()
 {
     m_nAccChange2 = AccelerationChange2();
-    OperateKey(0x1, m_nAccChange2 > kShake2 || m_bKeyboardShake);
+    OperateKey(KEY_THROW, m_nAccChange2 > kShake2 || m_bKeyboardShake);
     bool tiltRight = m_nAccY < -kTilt, tiltLeft = m_nAccY > kTilt;
     if (g_screenAngle == 270) {
         bool t = tiltRight;
@@ -472,8 +471,8 @@ void CTouchScreen::ParseThrowIn()
     }
     tiltRight = tiltRight || Held(m_nKeyboardControls, KEYBOARD_RIGHT);
     tiltLeft = tiltLeft || Held(m_nKeyboardControls, KEYBOARD_LEFT);
-    OperateKey(0x40, tiltRight);
-    OperateKey(0x10, tiltLeft);
+    OperateKey(KEY_RIGHT, tiltRight);
+    OperateKey(KEY_LEFT, tiltLeft);
 }
 
 void CTouchScreen::ClearAll()

@@ -6,6 +6,7 @@
 #include "Wireless/OnlineState.h"
 #include "competition/IMatchRuler.h"
 #include "competition/Tournament.h"
+#include "engine/KeyBits.h"
 #include "engine/SoundManager.h"
 #include "engine/Touchpad.h"
 #include "match/AIManager.h"
@@ -35,8 +36,8 @@ enum {
     MP_PLAYING = 16,
 };
 
-constexpr int kSkipKeys = 0x8000000;
-constexpr int kInjuryKeys = 1 | 7;
+constexpr int kSkipKeys = KEY_SKIP;
+constexpr int kInjuryKeys = KEY_PASS | KEY_UP_LEFT | KEY_UP;
 
 } // namespace
 
