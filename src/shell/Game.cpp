@@ -34,6 +34,7 @@
 #include "menu/MenuFactory.h"
 #include "platform/Cinema.h"
 #include "platform/PDL.h"
+#include "platform/Log.h"
 #include "platform/Platform.h"
 #include "shell/FrameLoop.h"
 #include "shell/GSCorvane.h"
@@ -46,7 +47,6 @@
 
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -204,21 +204,16 @@ int CGame::Initialize()
     m_pAIManager = new CAIManager();
     m_pAIManager->SetGame(this);
     m_pAchievement = new CMyAchievement(this);
-    std::printf("m_pSoundManager = NEW CSoundManager();");
     m_pSoundManager = new CSoundManager();
-    std::printf("m_pSoundManager->Initialize();");
     m_pAIManager->InitializeSoundManager(m_pSoundManager);
-    do {
-        std::printf("InitializeAIManagerByStep,m_pAIManager=%d,m_pM3DDevice=%d\n",
-                    static_cast<int>(reinterpret_cast<std::intptr_t>(m_pAIManager)),
-                    static_cast<int>(reinterpret_cast<std::intptr_t>(m_pM3DDevice)));
-    } while (m_pAIManager->InitializeAIManagerByStep(m_pM3DDevice) != 0);
+    while (m_pAIManager->InitializeAIManagerByStep(m_pM3DDevice) != 0) {
+    }
     // No match can be played without the formation table; the match context said why.
     if (m_pAIManager->IsSetupFailed())
         return 0;
 
     m_pSoundManager->SetTeamManager(m_pAIManager->GetTeamManager());
-    std::printf("SetTeamManager");
+    GV_LOG_DEBUG("[CGame] the services and the match managers are set up");
     m_pAchievement->Initialize();
     m_pSoundManager->SetVolume(66);
 
@@ -353,8 +348,7 @@ void CGame::Update()
             }
         }
         m_bStatePainting = true;
-        std::printf("[CGame] game state %d\n", int(entering));
-        std::fflush(stdout);
+        GV_LOG_INFO("[CGame] game state %d", int(entering));
     }
 
     if (!m_pCurrentState)
@@ -621,7 +615,7 @@ void CGame::Resume()
                 if (mp && IsBreakState(mpState))
                     SendPauseCode(mp, 0);
             } else {
-                std::printf("Resume StatePause2 from resume()\n");
+                GV_LOG_DEBUG("[CGame] resumed under a menu of the match: it stays paused");
             }
         } else if (mp) {
             if (!mp->IsHost())
