@@ -1,8 +1,8 @@
 #include "engine/DSSound.h"
 
 #include "engine/SoundTable.h"
+#include "platform/AppPath.h"
 #include "platform/Log.h"
-#include "shell/Entry.h"
 
 #include <SDL.h>
 

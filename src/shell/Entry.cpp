@@ -9,12 +9,7 @@
 
 #include <GLES/gl.h>
 
-#include <cstring>
-#include <string>
-
 namespace {
-
-std::string g_strApplicationPath;
 
 // Touch zones that keep the pointer pressed when another finger goes up: the direction pad and
 // the two buttons.
@@ -23,20 +18,6 @@ constexpr int kZoneA = 4;
 constexpr int kZoneB = 5;
 
 } // namespace
-
-void setApplicationPath(const char* argv0)
-{
-    const char* slash = argv0 ? std::strrchr(argv0, '/') : nullptr;
-    if (slash)
-        g_strApplicationPath.assign(argv0, std::size_t(slash - argv0) + 1);
-    else
-        g_strApplicationPath = CPlatform::GetExecutableDir();
-}
-
-const char* GetApplicationPath()
-{
-    return g_strApplicationPath.c_str();
-}
 
 int InitGL()
 {

@@ -103,6 +103,8 @@ CGame::CGame()
 CGame::~CGame()
 {
     m_bInitialized = false;
+    if (CM3DXMesh::GetStadiumSource() == this)
+        CM3DXMesh::SetStadiumSource(nullptr);
     // The state goes first: its destructor releases what it loaded and may still need the
     // services (the trophy room frees the menu resources).
     delete m_pCurrentState;
@@ -181,6 +183,9 @@ int CGame::Initialize()
         m_pDBResFile = nullptr;
     }
 
+    // The mesh drawer asks which stadium the match is in.
+    CM3DXMesh::SetStadiumSource(this);
+
     m_pResourceManager = new CResourceManager();
     SetResourceManager(m_pResourceManager);
     if (m_pResFile)
@@ -198,7 +203,8 @@ int CGame::Initialize()
         keypad = new CKeypad(this);
     m_pTouchScreen = new CTouchScreen(this);
     m_pTouchpad = new CTouchpad();
-    m_pM3DDevice = new CM3DDevice2(this);
+    m_pM3DDevice = new CM3DDevice2();
+    m_pM3DDevice->SetScreenSize(m_nScreenWidth, m_nScreenHeight);
     m_pGVCamera = new CGVCamera();
 
     m_pAIManager = new CAIManager();
@@ -453,6 +459,7 @@ void CGame::InitFont()
         m_pFont[i] = new CFont();
         m_pFont[i]->Load(kFontNames[i], 1);
         m_pFont[i]->SetFontID(i);
+        m_pFont[i]->SetLanguageSource(this);
     }
 }
 
@@ -742,9 +749,11 @@ void CGame::SetupScreen(int)
     // One display mode: 480 x 320.
     m_nScreenWidth = 480;
     m_nScreenHeight = 320;
-    m_GLCamera.Init(this, false);
+    if (m_pM3DDevice)
+        m_pM3DDevice->SetScreenSize(m_nScreenWidth, m_nScreenHeight);
+    m_GLCamera.Init(false);
     m_GLRender.SetCamera(&m_GLCamera);
-    m_GLRender.InvertAspect(this, nullptr);
+    m_GLRender.InvertAspect(nullptr);
 }
 
 void CGame::UpdateOrientation()

@@ -6,10 +6,16 @@
 // the start of the next frame, follows focus loss and regain (Pause, Resume) and tells a
 // multiplayer peer, hands out random numbers and the simulation time step, and decides the
 // language on first start.
+//
+// It answers the questions the engine's units ask of the game above them (the interfaces it
+// implements, GameContexts.cpp) and hands itself down to the units it makes: the fonts and the
+// mesh drawer.
 
 #include "Wireless/MultiPlayerManager3.h"
+#include "engine/Font.h"
 #include "engine/m3d/GL3DCamera.h"
 #include "engine/m3d/GlRenderer.h"
+#include "engine/m3d/M3DXMesh.h"
 #include "shell/GameState.h"
 
 #include <string>
@@ -43,7 +49,7 @@ extern bool g_bEnableOrientation;
 // The online friends screens' way to CGame::AutoStartGame.
 void autoStartGame(int mode, const char* partner);
 
-class CGame {
+class CGame final : public ITextLanguage, public IMatchStadium {
 public:
     enum CorvaneLiveStatus {
         CVL_NONE = 0,
@@ -193,7 +199,7 @@ public:
     CCVLive* GetCVLive() const { return m_pCVLive; }
     COnlineState* GetOnlineState() const { return m_pOnlineState; }
 
-    int GetLanguageIndex() const { return m_nLanguage; }
+    int GetLanguageIndex() const override { return m_nLanguage; }
     void SetLanguageIndex(int language) { m_nLanguage = language; }
     int GetGameMode() const { return m_nGameMode; }
     void SetGameMode(int mode) { m_nGameMode = mode; }
@@ -234,6 +240,9 @@ public:
     // Set by the multiplayer manager when it handled a received message this frame.
     bool IsMessageReceived() const { return m_bMessageReceived; }
     void SetMessageReceived() { m_bMessageReceived = true; }
+
+    // The engine's questions (GameContexts.cpp): the mesh drawer's.
+    int GetMatchStadium() const override;
 
 private:
     void SaveStartUpCheckNewDB();

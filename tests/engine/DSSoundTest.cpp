@@ -2,8 +2,8 @@
 // device held paused so that the test alone drives the callback.
 #include "engine/DSSound.h"
 #include "engine/SoundTable.h"
+#include "platform/AppPath.h"
 #include "platform/Log.h"
-#include "shell/Entry.h"
 #include "support/TestFiles.h"
 
 #include <SDL.h>
