@@ -28,6 +28,7 @@
 #include "engine/m3d/M3DDevice2.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
+#include "match/TeamManager.h"
 #include "match/view/GSMatchPlaying.h"
 #include "match/view/GVCamera.h"
 #include "menu/Menu.h"
@@ -211,6 +212,7 @@ int CGame::Initialize()
     m_pAIManager->SetGame(this);
     m_pAchievement = new CMyAchievement(this);
     m_pSoundManager = new CSoundManager();
+    m_pSoundManager->SetGame(this);
     m_pAIManager->InitializeSoundManager(m_pSoundManager);
     while (m_pAIManager->InitializeAIManagerByStep(m_pM3DDevice) != 0) {
     }

@@ -8,11 +8,12 @@
 // language on first start.
 //
 // It answers the questions the engine's units ask of the game above them (the interfaces it
-// implements, GameContexts.cpp) and hands itself down to the units it makes: the fonts and the
-// mesh drawer.
+// implements, GameContexts.cpp) and hands itself down to the units it makes: the sound manager,
+// the fonts and the mesh drawer.
 
 #include "Wireless/MultiPlayerManager3.h"
 #include "engine/Font.h"
+#include "engine/SoundManager.h"
 #include "engine/m3d/GL3DCamera.h"
 #include "engine/m3d/GlRenderer.h"
 #include "engine/m3d/M3DXMesh.h"
@@ -49,7 +50,7 @@ extern bool g_bEnableOrientation;
 // The online friends screens' way to CGame::AutoStartGame.
 void autoStartGame(int mode, const char* partner);
 
-class CGame final : public ITextLanguage, public IMatchStadium {
+class CGame final : public ITextLanguage, public IMatchStadium, public ISoundGame {
 public:
     enum CorvaneLiveStatus {
         CVL_NONE = 0,
@@ -100,7 +101,7 @@ public:
     int GetTickTimeOffset() const { return m_nTickTimeOffset; }
     // A run without the frame loop (the headless match runner) fixes the step itself.
     void SetTickTimeOffset(int ticks) { m_nTickTimeOffset = ticks; }
-    int GetFpsModify() const { return m_nFpsModify; }
+    int GetFpsModify() const override { return m_nFpsModify; }
     void SetFpsModify(int fps) { m_nFpsModify = fps; }
     int GetMeasuredFps() const { return m_nFps; }
 
@@ -201,7 +202,7 @@ public:
 
     int GetLanguageIndex() const override { return m_nLanguage; }
     void SetLanguageIndex(int language) { m_nLanguage = language; }
-    int GetGameMode() const { return m_nGameMode; }
+    int GetGameMode() const override { return m_nGameMode; }
     void SetGameMode(int mode) { m_nGameMode = mode; }
     int GetMatchTime() const { return m_nMatchTime; }
     void SetMatchTime(int t) { m_nMatchTime = t; }
@@ -241,8 +242,14 @@ public:
     bool IsMessageReceived() const { return m_bMessageReceived; }
     void SetMessageReceived() { m_bMessageReceived = true; }
 
-    // The engine's questions (GameContexts.cpp): the mesh drawer's.
+    // The engine's questions (GameContexts.cpp): the mesh drawer's and the sound manager's.
     int GetMatchStadium() const override;
+    bool IsMatchStateCurrent() const override;
+    bool IsStateRunning() const override;
+    bool IsFastForwarded() const override;
+    bool IsCallerDrivenReplay() const override;
+    bool IsMultiplayer() const override;
+    bool IsMultiplayerHost() const override;
 
 private:
     void SaveStartUpCheckNewDB();
