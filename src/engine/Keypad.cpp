@@ -1,10 +1,6 @@
 #include "engine/Keypad.h"
 
-#include "engine/TouchScreen.h"
-#include "match/AIManager.h"
-#include "match/TeamManager.h"
-#include "platform/PlatformEvent.h"
-#include "shell/Game.h"
+#include "engine/Keyboard.h"
 
 namespace {
 
@@ -14,12 +10,12 @@ constexpr unsigned kUpLeft = KEY_UP_LEFT, kUpRight = KEY_UP_RIGHT, kDownLeft = K
 
 enum { AGE_UP, AGE_LEFT, AGE_RIGHT, AGE_DOWN };
 
-constexpr unsigned Control(int c) { return 1u << c; }
+constexpr unsigned Control(int c) { return KeyboardControlBit(c); }
 
 } // namespace
 
-CKeypad::CKeypad(CGame* game)
-    : m_pGame(game)
+CKeypad::CKeypad(IKeypadContext* context)
+    : m_pContext(context)
     , m_nActionCache(-1)
     , m_nDirectionCache(-1)
 {
@@ -123,13 +119,7 @@ void CKeypad::UpdateCache()
         m_nDirectionCache = 12;
 }
 
-bool CKeypad::IsMatchPausedUnderMenu() const
-{
-    if (!m_pGame || m_pGame->GetCurrenGameState() != CGameState::GS_MATCH)
-        return false;
-    CGameState* state = m_pGame->GetCurrenState();
-    return state && state->GetState() == CGameState::STATE_UNDER_MENU;
-}
+bool CKeypad::IsMatchPausedUnderMenu() const { return m_pContext && m_pContext->IsMatchUnderMenu(); }
 
 void CKeypad::ClearKeyPress()
 {
@@ -148,15 +138,7 @@ void CKeypad::ClearCache(bool action, bool direction)
 
 // The double-tapped pass key survives a cache clear while a loose ball may still be passed on
 // at once, or outside a match.
-bool CKeypad::KeepsOneTwoKey() const
-{
-    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
-    CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr;
-    if (!tm || tm->m_ShareStatus.matchState == MATCH_STATE_NONE)
-        return true;
-    const _TeamShareStatus& s = tm->m_ShareStatus;
-    return s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 1 && !s.pBallOwner;
-}
+bool CKeypad::KeepsOneTwoKey() const { return !m_pContext || m_pContext->KeepsOneTwoKey(); }
 
 void CKeypad::OperateKey(int bits, bool on)
 {
@@ -164,54 +146,6 @@ void CKeypad::OperateKey(int bits, bool on)
         m_nTouchWord |= unsigned(bits);
     else
         m_nTouchWord &= ~unsigned(bits);
-}
-
-// The desktop keyboard. The arrow keys and W, A, S, D are the direction pad; the letters on the
-// right hand are the buttons and the touch gestures on them.
-int CKeypad::TranslateKey(int key)
-{
-    switch (key) {
-    case GvKey::Up:
-    case 'w':
-        return KEYBOARD_UP;
-    case GvKey::Down:
-    case 's':
-        return KEYBOARD_DOWN;
-    case GvKey::Left:
-    case 'a':
-        return KEYBOARD_LEFT;
-    case GvKey::Right:
-    case 'd':
-        return KEYBOARD_RIGHT;
-    case GvKey::LeftShift:
-    case GvKey::RightShift:
-        return KEYBOARD_SPRINT;
-    case 'k':
-        return KEYBOARD_A;
-    case 'i':
-        return KEYBOARD_A_CHIP;
-    case 'o':
-        return KEYBOARD_A_FEINT;
-    case 'j':
-        return KEYBOARD_B;
-    case 'u':
-        return KEYBOARD_B_LONG;
-    case 'h':
-        return KEYBOARD_B_FULL;
-    case 'l':
-        return KEYBOARD_BLANK;
-    case ';':
-        return KEYBOARD_BLANK_SWIPE;
-    case GvKey::Escape:
-    case 'p':
-        return KEYBOARD_PAUSE;
-    case GvKey::Return:
-    case GvKey::KeypadEnter:
-    case GvKey::Space:
-        return KEYBOARD_SKIP;
-    default:
-        return KEYBOARD_NONE;
-    }
 }
 
 unsigned CKeypad::KeyboardWord(unsigned controls, bool match)
@@ -238,33 +172,10 @@ unsigned CKeypad::KeyboardWord(unsigned controls, bool match)
     return word;
 }
 
-bool CKeypad::IsKeyboardOnTouchScreen() const
-{
-    return m_pGame && m_pGame->GetCurrenGameState() == CGameState::GS_MATCH;
-}
+bool CKeypad::IsKeyboardOnTouchScreen() const { return m_pContext && m_pContext->IsMatchStateCurrent(); }
 
-void CKeypad::ForwardKeyboard()
+void CKeypad::SetKeyboardControls(unsigned controls)
 {
-    CTouchScreen* ts = m_pGame ? m_pGame->GetTouchScreen() : nullptr;
-    if (ts)
-        ts->SetKeyboardControls(IsKeyboardOnTouchScreen() ? m_nKeyboardHeld : 0);
-}
-
-void CKeypad::KeyPressed(int key)
-{
-    int c = TranslateKey(key);
-    if (c == KEYBOARD_NONE || (m_nKeyboardHeld & Control(c)))
-        return;
-    m_nKeyboardHeld |= Control(c);
-    m_nKeyboardLatch |= Control(c);
-    ForwardKeyboard();
-}
-
-void CKeypad::KeyReleased(int key)
-{
-    int c = TranslateKey(key);
-    if (c == KEYBOARD_NONE)
-        return;
-    m_nKeyboardHeld &= ~Control(c);
-    ForwardKeyboard();
+    m_nKeyboardLatch |= controls & ~m_nKeyboardHeld;
+    m_nKeyboardHeld = controls;
 }

@@ -4,16 +4,12 @@
 #include "engine/Graphics.h"
 #include "engine/Image.h"
 #include "engine/KeyBits.h"
+#include "engine/Keyboard.h"
 #include "engine/Keypad.h"
 #include "engine/MemoryStream.h"
-#include "match/AIManager.h"
-#include "match/Device.h"
-#include "match/TeamManager.h"
-#include "match/VectorHelper.h"
-#include "match/player/Player.h"
-#include "menu/Menu.h"
-#include "shell/FrameLoop.h"
-#include "shell/Game.h"
+#include "engine/m3d/FxMath.h"
+
+#include <cmath>
 
 const TouchRegion TouchRegiion[10] = {
     {0, 0, 55, 55},       // pause key
@@ -65,20 +61,23 @@ constexpr TouchPoint kKeyPointB = {430, 272};
 constexpr TouchPoint kKeyPointBlank = {360, 120};
 constexpr TouchPoint kKeyPointPause = {27, 27};
 
-constexpr unsigned Control(int c) { return 1u << c; }
+constexpr unsigned Control(int c) { return KeyboardControlBit(c); }
 bool Held(unsigned controls, int c) { return (controls & Control(c)) != 0; }
+
+// The integer square root of the pad's geometry (the truncated double root).
+int Sqrt(int v) { return DoubleToInt(std::sqrt(static_cast<double>(v))); }
 
 } // namespace
 
-CTouchScreen::CTouchScreen(CGame* game)
+CTouchScreen::CTouchScreen(CKeypad* keypad, ITouchContext* context)
     : m_nPadCenterX(kPadCenterX)
     , m_nPadCenterY(kPadCenterY)
     , m_nPadKnobX(kPadCenterX)
     , m_nPadKnobY(kPadCenterY)
     , m_bFloatPad(true)
     , m_nShakeCoolDown(20)
-    , m_pGame(game)
-    , m_pKeypad(game ? game->GetKeypad() : nullptr)
+    , m_pContext(context)
+    , m_pKeypad(keypad)
     , m_nPadDirection(kPadDirectionNone)
     , m_nSampling(1)
 {
@@ -95,12 +94,7 @@ void CTouchScreen::OperateKey(int bits, bool on)
         m_pKeypad->OperateKey(bits, on);
 }
 
-bool CTouchScreen::IsComputerMatchWatched()
-{
-    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
-    CDevice* device = ai ? ai->GetDevice() : nullptr;
-    return device && device->m_NewMatchInfo.participationMode == 2 && !ai->IsReplaying();
-}
+bool CTouchScreen::IsComputerMatchWatched() const { return m_pContext && m_pContext->IsComputerMatchWatched(); }
 
 // The speed buttons exist only while a computer-against-computer match is watched live.
 int CTouchScreen::ApplyComputerMatchZones(int zone)
@@ -152,19 +146,14 @@ int CTouchScreen::GetState(TouchStatus& status, int zone)
     return TOUCH_GESTURE_TAP;
 }
 
-void CTouchScreen::TouchBegan(const TouchPoint& p, int id) { BeginTouch(p, id, true); }
-void CTouchScreen::TouchMoved(const TouchPoint& p, int id) { MoveTouch(p, id, true); }
-void CTouchScreen::TouchEnded(const TouchPoint& p, int id) { EndTouch(p, id, true); }
-
 void CTouchScreen::TouchCancelled(const TouchPoint&, int id)
 {
     int z = GetTouchType(id);
     if (z != TOUCH_NONE)
         m_Status[z].pressed = false;
-    g_bMousePressed = false;
 }
 
-void CTouchScreen::BeginTouch(const TouchPoint& p, int id, bool pointer)
+void CTouchScreen::TouchBegan(const TouchPoint& p, int id)
 {
     int z = GetTouchType(p);
     if (z != TOUCH_NONE) {
@@ -175,7 +164,7 @@ void CTouchScreen::BeginTouch(const TouchPoint& p, int id, bool pointer)
         st.gesture = TOUCH_GESTURE_NONE;
         st.downFrame = m_nFrame;
         // The floating pad goes where the finger goes down, unless the pad was let go of just now.
-        if (z == TOUCH_DIRECTION && m_pGame && m_pGame->GetCurrenGameState() == CGameState::GS_MATCH &&
+        if (z == TOUCH_DIRECTION && m_pContext && m_pContext->IsMatchStateCurrent() &&
             m_nFrame - m_nPadLastUpFrame > 5) {
             m_nPadCenterX = m_nPadKnobX = p.x;
             m_nPadCenterY = m_nPadKnobY = p.y;
@@ -184,27 +173,18 @@ void CTouchScreen::BeginTouch(const TouchPoint& p, int id, bool pointer)
             m_bPadPlaced = true;
         }
     }
-    if (pointer) {
-        g_bMousePressed = true;
-        g_mouseX = p.x;
-        g_mouseY = p.y;
-    }
 }
 
-void CTouchScreen::MoveTouch(const TouchPoint& p, int id, bool pointer)
+void CTouchScreen::TouchMoved(const TouchPoint& p, int id)
 {
     int z = GetTouchType(id);
     if (z != TOUCH_NONE) {
         m_Status[z].previous = m_Status[z].current;
         m_Status[z].current = p;
     }
-    if (pointer) {
-        g_mouseX = p.x;
-        g_mouseY = p.y;
-    }
 }
 
-void CTouchScreen::EndTouch(const TouchPoint& p, int id, bool pointer)
+void CTouchScreen::TouchEnded(const TouchPoint& p, int id)
 {
     int z = GetTouchType(id);
     if (z != TOUCH_NONE) {
@@ -220,8 +200,6 @@ void CTouchScreen::EndTouch(const TouchPoint& p, int id, bool pointer)
             m_nPadDirection = -m_nPadDirection;
         }
     }
-    if (pointer)
-        g_bMousePressed = false;
 }
 
 void CTouchScreen::Update(int mode)
@@ -263,7 +241,7 @@ int CTouchScreen::ReadDirectionMap(int x, int y) const
     // one above and left of it, where a single coordinate was brought in).
     if (x >= w || y >= h || y < 0) {
         int dx = x - kDirMapCenter, dy = y - kDirMapCenter;
-        int d = CVectorHelper::Sqrt(dx * dx + dy * dy);
+        int d = Sqrt(dx * dx + dy * dy);
         if (d == 0)
             return kPadDirectionNone;
         x = kDirMapCenter + dx * kPadKnobMax / d;
@@ -286,7 +264,7 @@ void CTouchScreen::ParseDirection()
     m_nPadKnobX = st.current.x;
     m_nPadKnobY = st.current.y;
     int vx = m_nPadKnobX - m_nPadCenterX, vy = m_nPadKnobY - m_nPadCenterY;
-    int len = CVectorHelper::Sqrt(vx * vx + vy * vy);
+    int len = Sqrt(vx * vx + vy * vy);
     int px = st.current.x, py = st.current.y;
     if (len > 9) {
         if (len > kPadKnobMax) {
@@ -329,13 +307,6 @@ void CTouchScreen::ParseA()
     }
 }
 
-int CTouchScreen::GetMatchState() const
-{
-    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
-    CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr;
-    return tm ? tm->m_ShareStatus.matchState : 0;
-}
-
 void CTouchScreen::ParseB()
 {
     TouchStatus& st = m_Status[TOUCH_B];
@@ -345,7 +316,7 @@ void CTouchScreen::ParseB()
             return;
         switch (st.gesture) {
         case TOUCH_GESTURE_TAP:
-            OperateKey(GetMatchState() == MATCH_STATE_CORNERKICK ? KEY_LONG_PASS : KEY_THROUGH_PASS, true);
+            OperateKey(m_pContext && m_pContext->IsCornerKick() ? KEY_LONG_PASS : KEY_THROUGH_PASS, true);
             break;
         case TOUCH_GESTURE_DOWN:
         case TOUCH_GESTURE_UP:
@@ -374,8 +345,8 @@ void CTouchScreen::ParseCvCLow()
         st.gesture = GetState(st, TOUCH_CVC_SLOWER);
     } else if (st.gesture == TOUCH_GESTURE_TAP) {
         st.gesture = TOUCH_GESTURE_NONE;
-        if (CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr)
-            ai->DecreaseCvCUpdateRatio();
+        if (m_pContext)
+            m_pContext->SlowDownComputerMatch();
     }
 }
 
@@ -386,8 +357,8 @@ void CTouchScreen::ParseCvCFast()
         st.gesture = GetState(st, TOUCH_CVC_FASTER);
     } else if (st.gesture == TOUCH_GESTURE_TAP) {
         st.gesture = TOUCH_GESTURE_NONE;
-        if (CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr)
-            ai->IncreaseCvCUpdateRatio();
+        if (m_pContext)
+            m_pContext->SpeedUpComputerMatch();
     }
 }
 
@@ -397,14 +368,9 @@ void CTouchScreen::ParseBlank()
     const int age = m_nFrame - st.downFrame;
     if (st.pressed) {
         m_bBlankTouched = true;
-        CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
-        CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr;
-        if (tm) {
-            CPlayer* owner = tm->m_ShareStatus.pBallOwner ? tm->m_ShareStatus.pBallOwner : tm->m_ShareStatus.pPrevBallOwner;
-            // The other side has the ball: a touch calls the keeper out.
-            if (owner && owner->GetTeamID() != CMenu::GetTeamIDInCurrentState())
-                OperateKey(KEY_KEEPER_RUSH, true);
-        }
+        // The other side has the ball: a touch calls the keeper out.
+        if (m_pContext && m_pContext->IsBallWithOpponent())
+            OperateKey(KEY_KEEPER_RUSH, true);
         st.gesture = GetState(st, TOUCH_BLANK);
         bool swipe = st.gesture >= TOUCH_GESTURE_DOWN && st.gesture <= TOUCH_GESTURE_RIGHT;
         if (swipe)
@@ -555,17 +521,17 @@ void CTouchScreen::SyncKeyFinger(int finger, bool wanted, int zone, TouchPoint b
             f.downFrame = m_nFrame;
             f.base = base;
             f.point = base;
-            BeginTouch(base, id, false);
+            TouchBegan(base, id);
         }
         // Moves are made from where the finger went down, like a swipe.
         TouchPoint p = {int16_t(f.base.x + dx), int16_t(f.base.y + dy)};
         if (p.x != f.point.x || p.y != f.point.y) {
             f.point = p;
-            MoveTouch(p, id, false);
+            TouchMoved(p, id);
         }
     } else if (f.down && m_nFrame != f.downFrame) {
         // A key let go of before any update saw its finger lifts after the next one.
         f.down = false;
-        EndTouch(f.point, id, false);
+        TouchEnded(f.point, id);
     }
 }

@@ -1,6 +1,5 @@
 #include "shell/Entry.h"
 
-#include "engine/Keypad.h"
 #include "engine/TouchScreen.h"
 #include "platform/PDL.h"
 #include "platform/Platform.h"
@@ -141,22 +140,33 @@ void CGameFrameTarget::SetAcceleration(int x, int y, int z)
         ts->SetAcceleration(x, y, z);
 }
 
+// A finger goes to the touch screen; the pointer the screens read then follows it in landscape
+// points (the frame loop set it to the raw point just before).
 void CGameFrameTarget::TouchBegan(int x, int y, int id)
 {
-    if (CTouchScreen* ts = g_pGameApp->GetTouchScreen())
+    if (CTouchScreen* ts = g_pGameApp->GetTouchScreen()) {
         ts->TouchBegan(TouchPoint{short(x), short(y)}, id);
+        g_bMousePressed = true;
+        g_mouseX = short(x);
+        g_mouseY = short(y);
+    }
 }
 
 void CGameFrameTarget::TouchMoved(int x, int y, int id)
 {
-    if (CTouchScreen* ts = g_pGameApp->GetTouchScreen())
+    if (CTouchScreen* ts = g_pGameApp->GetTouchScreen()) {
         ts->TouchMoved(TouchPoint{short(x), short(y)}, id);
+        g_mouseX = short(x);
+        g_mouseY = short(y);
+    }
 }
 
 void CGameFrameTarget::TouchEnded(int x, int y, int id)
 {
-    if (CTouchScreen* ts = g_pGameApp->GetTouchScreen())
+    if (CTouchScreen* ts = g_pGameApp->GetTouchScreen()) {
         ts->TouchEnded(TouchPoint{short(x), short(y)}, id);
+        g_bMousePressed = false;
+    }
 }
 
 bool CGameFrameTarget::IsControlZoneHeld()
@@ -167,13 +177,7 @@ bool CGameFrameTarget::IsControlZoneHeld()
 
 void CGameFrameTarget::KeyEvent(int key, bool down)
 {
-    CKeypad* keypad = g_pGameApp->GetKeypad();
-    if (!keypad)
-        return;
-    if (down)
-        keypad->KeyPressed(key);
-    else
-        keypad->KeyReleased(key);
+    g_pGameApp->KeyEvent(key, down);
 }
 
 void CGameFrameTarget::Quit()

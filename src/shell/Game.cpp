@@ -202,7 +202,7 @@ int CGame::Initialize()
 
     for (CKeypad*& keypad : m_pKeypad)
         keypad = new CKeypad(this);
-    m_pTouchScreen = new CTouchScreen(this);
+    m_pTouchScreen = new CTouchScreen(m_pKeypad[0], this);
     m_pTouchpad = new CTouchpad();
     m_pM3DDevice = new CM3DDevice2();
     m_pM3DDevice->SetScreenSize(m_nScreenWidth, m_nScreenHeight);
@@ -319,14 +319,6 @@ void CGame::ApplySoundVolumes()
         m_pSoundManager->SetSfxVolume(unsigned(setting.sfx * 33));
 }
 
-bool CGame::IsComputerMatchRunning() const
-{
-    if (!m_pAIManager || m_pAIManager->IsReplaying())
-        return false;
-    CDevice* device = m_pAIManager->GetDevice();
-    return device && device->m_NewMatchInfo.participationMode == 2;
-}
-
 void CGame::Update()
 {
     m_bMessageReceived = false;
@@ -396,7 +388,7 @@ void CGame::Update()
         break;
     case CGameState::STATE_RUNNING:
     case CGameState::STATE_UNDER_MENU:
-        if (m_eCurrentStateId == CGameState::GS_MATCH && IsComputerMatchRunning()) {
+        if (m_eCurrentStateId == CGameState::GS_MATCH && IsComputerMatchWatched()) {
             int updates = m_pAIManager->GetCvCUpdateRatio();
             for (int i = 0; i < updates; ++i) {
                 state->Update();
@@ -657,6 +649,18 @@ int CGame::Random(int a, int b)
 unsigned CGame::GetCurMTime()
 {
     return CPlatform::GetTicks();
+}
+
+void CGame::KeyEvent(int key, bool down)
+{
+    if (!m_pKeypad[0] || !m_Keyboard.KeyEvent(key, down))
+        return;
+    // Each key reaches the keypad once: in a match through the touch it stands for (only the skip
+    // key, which has no touch, directly), elsewhere directly.
+    const unsigned held = m_Keyboard.GetHeld();
+    m_pKeypad[0]->SetKeyboardControls(held);
+    if (m_pTouchScreen)
+        m_pTouchScreen->SetKeyboardControls(IsMatchStateCurrent() ? held : 0);
 }
 
 bool CGame::IsKeyPressed(int mask)

@@ -109,8 +109,8 @@ protected:
 
     void PressKey(int key)
     {
-        game->GetKeypad()->KeyPressed(key);
-        game->GetKeypad()->KeyReleased(key);
+        game->KeyEvent(key, true);
+        game->KeyEvent(key, false);
     }
 };
 
