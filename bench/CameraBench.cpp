@@ -83,7 +83,7 @@ void BM_DrawBothMovingNets(benchmark::State& state)
         state.SkipWithError(gl.GetError());
         return;
     }
-    CM3DDevice2 device(nullptr);
+    CM3DDevice2 device;
     M3DXVector3 at(8668, 50, 0);
     CKineticGoal plus(0, &at), minus(1, &at);
     glMatrixMode(GL_PROJECTION);

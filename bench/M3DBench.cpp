@@ -47,7 +47,7 @@ void BM_Draw23SkinnedPlayersAndBall(benchmark::State& state)
         return;
     }
     GamePack pack;
-    CM3DDevice2 device(nullptr);
+    CM3DDevice2 device;
     CM3DTextureManager textures;
     textures.AddTextureToManager("Referee.gtx");
     textures.AddTextureToManager("Football0.gtx");
@@ -68,8 +68,8 @@ void BM_Draw23SkinnedPlayersAndBall(benchmark::State& state)
     CM3DTexture2* kit = textures.GetTextureFromName("Referee.gtx");
     GL3DCamera camera;
     GlRenderer renderer;
-    camera.Init(static_cast<CGame*>(nullptr), false);
-    renderer.Init(static_cast<CGame*>(nullptr), nullptr);
+    camera.Init(false);
+    renderer.Init(nullptr);
     renderer.SetCamera(&camera);
     camera.SetNearFarPlane(6553, 0x640000);
     camera.SetLookAt(GLTvec3D(0, 3000 << 4, 8000 << 4), GLTvec3D(0, 0, 0));
@@ -110,7 +110,7 @@ BENCHMARK(BM_Draw23SkinnedPlayersAndBall)->Unit(benchmark::kMillisecond);
 void BM_SkinOnePlayerOnTheCpu(benchmark::State& state)
 {
     GamePack pack;
-    CM3DDevice2 device(nullptr);
+    CM3DDevice2 device;
     CM3DXSkinMesh player;
     CM3DXAnimationController actions;
     CM3DXAnimationSet* run = actions.Load("Act\\RUN.anim", 1);

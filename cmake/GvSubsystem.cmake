@@ -1,33 +1,50 @@
-# gv_subsystem(name dir): a static library from the .cpp files directly in dir.
-# Subdirectories are libraries of their own. The entry unit (Main.cpp) belongs to the executable.
-set(GV_GAME_LIBS "" CACHE INTERNAL "")
+# The program is built in layers, bottom to top:
+#   platform -> engine (with m3d) -> competition -> match -> presentation -> shell
+# Each layer is one static library made of the .cpp files of its folders, and links the layer
+# below it, so a library only ever needs what lies under it and every link line is in order.
+# A file may include headers of its own layer and the layers below; cmake/CheckLayers.cmake
+# checks every source before anything compiles, and an upward include fails the build.
 
-function(gv_subsystem name dir)
-  file(GLOB _srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_SOURCE_DIR}/${dir}/*.c")
-  list(FILTER _srcs EXCLUDE REGEX "/Main\\.cpp$")
-  if(NOT _srcs)
-    return()
-  endif()
+# The folders of each layer (relative to src/), bottom to top. CheckLayers.cmake reads the same
+# table; keep them together.
+include(${CMAKE_CURRENT_LIST_DIR}/GvLayers.cmake)
+
+# The check runs as part of every build: it depends on every source of src/.
+file(GLOB_RECURSE _gv_all_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/*.h" "${CMAKE_SOURCE_DIR}/src/*.cpp")
+add_custom_command(
+  OUTPUT "${CMAKE_BINARY_DIR}/layers.stamp"
+  COMMAND ${CMAKE_COMMAND} -DGV_SOURCE_DIR=${CMAKE_SOURCE_DIR} -P "${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake"
+  COMMAND ${CMAKE_COMMAND} -E touch "${CMAKE_BINARY_DIR}/layers.stamp"
+  DEPENDS ${_gv_all_sources} "${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake" "${CMAKE_SOURCE_DIR}/cmake/GvLayers.cmake"
+  COMMENT "Checking that every include stays in its layer or below"
+  VERBATIM)
+add_custom_target(gv_layer_check DEPENDS "${CMAKE_BINARY_DIR}/layers.stamp")
+
+# gv_layer(name BELOW lib DIRS dir...): the static library of one layer.
+function(gv_layer name)
+  cmake_parse_arguments(L "" "BELOW" "DIRS" ${ARGN})
+  set(_srcs)
+  foreach(_dir ${L_DIRS})
+    file(GLOB _d CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${_dir}/*.cpp")
+    list(APPEND _srcs ${_d})
+  endforeach()
+  # The entry unit belongs to the executable.
+  list(FILTER _srcs EXCLUDE REGEX "/shell/Main\\.cpp$")
   add_library(${name} STATIC ${_srcs})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
-  target_link_libraries(${name} PUBLIC
-    PkgConfig::SDL2 PkgConfig::EGL PkgConfig::GLES1 PkgConfig::GLOOX PkgConfig::PUGIXML
-    ZLIB::ZLIB LibLZMA::LibLZMA Threads::Threads)
   target_compile_definitions(${name} PUBLIC GV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  set(GV_GAME_LIBS "${GV_GAME_LIBS};${name}" CACHE INTERNAL "")
-endfunction()
-
-# The subsystems call each other through the interfaces the design defines, in both directions,
-# so executables link them as one group that the linker rescans.
-function(gv_link_game target)
-  set(_libs ${GV_GAME_LIBS})
-  list(REMOVE_ITEM _libs "")
-  target_link_libraries(${target} PRIVATE gv_alloc)
-  if(_libs)
-    target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${_libs}>")
+  if(L_BELOW)
+    target_link_libraries(${name} PUBLIC ${L_BELOW})
   endif()
-  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/src")
+  add_dependencies(${name} gv_layer_check)
 endfunction()
 
 # The one allocation routine (zero-filled new), linked as an object so it is always in.
 add_library(gv_alloc OBJECT "${CMAKE_SOURCE_DIR}/src/platform/alloc/ZeroAlloc.cpp")
+
+# gv_link_layer(target lib): an executable of the game's code links the top layer it needs
+# (the layers below come with it) and the allocation routine.
+function(gv_link_layer target lib)
+  target_link_libraries(${target} PRIVATE gv_alloc ${lib})
+  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/src")
+endfunction()

@@ -4,6 +4,7 @@
 #include "engine/Graphics.h"
 #include "engine/Image.h"
 #include "engine/MemoryStream.h"
+#include "platform/Log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -119,8 +120,11 @@ bool ASprite::LoadSprite(const char* name)
     if (length > 0)
         ok = Load(s.GetBuffer(), length, 0);
     s.Close();
-    if (!ok)
-        std::printf("[ASprite] cannot load %s\n", file.c_str());
+    // A sprite the packs do not hold yet draws nothing; one that is there but unreadable is damaged.
+    if (length <= 0)
+        GV_LOG_INFO("[ASprite] no %s in the packs", file.c_str());
+    else if (!ok)
+        GV_LOG_ERROR("[ASprite] cannot load %s: not a sprite file the game reads", file.c_str());
     return ok;
 }
 

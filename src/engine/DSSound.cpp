@@ -1,7 +1,8 @@
 #include "engine/DSSound.h"
 
 #include "engine/SoundTable.h"
-#include "shell/Entry.h"
+#include "platform/AppPath.h"
+#include "platform/Log.h"
 
 #include <SDL.h>
 
@@ -63,20 +64,20 @@ bool LoadSound(const char* name, uint8_t** outData, uint32_t* outLength)
     Uint32 wavLength = 0;
     SDL_RWops* rw = SDL_RWFromFile(path, "rb");
     if (!rw || !SDL_LoadWAV_RW(rw, 1, &format, &wav, &wavLength)) {
-        std::fprintf(stderr, "Error loading file sound %s: %s\n", path, SDL_GetError());
+        GV_LOG_ERROR("Error loading file sound %s: %s", path, SDL_GetError());
         return false;
     }
 
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, kDeviceChannels,
                           kDeviceRate) < 0) {
-        std::fprintf(stderr, "Error loading file sound %s: %s\n", path, SDL_GetError());
+        GV_LOG_ERROR("Error loading file sound %s: %s", path, SDL_GetError());
         SDL_FreeWAV(wav);
         return false;
     }
     const uint64_t bufferBytes = uint64_t(wavLength) * uint64_t(cvt.len_mult < 1 ? 1 : cvt.len_mult);
     if (bufferBytes > kMaxConvertedBytes) {
-        std::fprintf(stderr, "Error loading file sound %s: %s\n", path, "sound too long");
+        GV_LOG_ERROR("Error loading file sound %s: %s", path, "sound too long");
         SDL_FreeWAV(wav);
         return false;
     }
@@ -86,7 +87,7 @@ bool LoadSound(const char* name, uint8_t** outData, uint32_t* outLength)
     cvt.buf = buffer;
     cvt.len = int(wavLength);
     if (SDL_ConvertAudio(&cvt) < 0) {
-        std::fprintf(stderr, "Error loading file sound %s: %s\n", path, SDL_GetError());
+        GV_LOG_ERROR("Error loading file sound %s: %s", path, SDL_GetError());
         delete[] buffer;
         return false;
     }
@@ -131,11 +132,11 @@ CDSSound::CDSSound()
     desired.userdata = nullptr;
     // SDL 2 leaves audio out of SDL_Init's video and joystick; the mixer starts it for itself.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-        std::fprintf(stderr, "Error: can't open audio: %s\n", SDL_GetError());
+        GV_LOG_ERROR("Error: can't open audio: %s", SDL_GetError());
         return;
     }
     if (SDL_OpenAudio(&desired, nullptr) < 0) {
-        std::fprintf(stderr, "Error: can't open audio: %s\n", SDL_GetError());
+        GV_LOG_ERROR("Error: can't open audio: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -256,7 +257,8 @@ void CDSSound::SndPlay(int number, int kind, int loops)
     }
     SDL_UnlockAudio();
     if (slot < 0) {
-        std::printf("Error all slot full %d\n", number);
+        // Every channel busy is a moment of many sounds, not a failure: the new one is left out.
+        GV_LOG_DEBUG("[CDSSound] all channels busy: sound %d not played", number);
         return;
     }
 

@@ -1,6 +1,7 @@
 #include "engine/FileStream.h"
 
 #include "engine/MemoryStream.h"
+#include "platform/Log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -104,7 +105,7 @@ int CFileStream::WriteImage()
     // An image of one byte is the initial buffer: nothing was buffered.
     const void* data = length > 1 ? m_pBuffer->GetBuffer() : nullptr;
     if (!CRawFile::ReplaceFile(m_Path.c_str(), data, length > 1 ? length : 0)) {
-        std::printf("[CFileStream] Can't write %s\n", m_Path.c_str());
+        GV_LOG_ERROR("[CFileStream] cannot write %s: the save file was not replaced", m_Path.c_str());
         return 0;
     }
     m_bCreatePending = false;

@@ -5,9 +5,9 @@
 #include "engine/Graphics.h"
 #include "engine/Image.h"
 #include "engine/StringInGame.h"
-#include "shell/Game.h"
-#include "shell/Global.h"
+#include "engine/TextTable.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -154,8 +154,7 @@ int CFont::GetChar(const char* s, int& i)
 
 bool CFont::IsJapanese() const
 {
-    CGame* game = TheGame();
-    return game && game->GetLanguageIndex() == LANGUAGE_JAPANESE;
+    return m_pLanguage && m_pLanguage->GetLanguageIndex() == LANGUAGE_JAPANESE;
 }
 
 void CFont::ApplyFontColor(CGraphics* g) const
@@ -304,9 +303,8 @@ void CFont::DrawNumber(CGraphics* g, int n, int x, int y, int anchor)
     if (!g)
         return;
     if (IsJapanese()) {
-        CGlobal* global = GetGlobal();
-        if (global)
-            DrawStringJP(g, reinterpret_cast<const short*>(global->FormatMultiLanguageStr("%d", n)), x, y, anchor);
+        const unsigned short* digits = FormatMultiLanguageStr(*GetTextTable(), "%d", n);
+        DrawStringJP(g, reinterpret_cast<const short*>(digits), x, y, anchor);
         return;
     }
     if (!m_pSprite)
@@ -451,4 +449,73 @@ int CFont::GetJPCharMap(unsigned char code)
         return small.map[code];
     // No Japanese font loaded: every character stands for itself.
     return code == ' ' ? -1 : code;
+}
+
+namespace {
+
+unsigned short Glyph(unsigned char c)
+{
+    if (c == ' ')
+        return 1;
+    return static_cast<unsigned short>(CFont::GetJPCharMap(c) + 2);
+}
+
+} // namespace
+
+unsigned short* FormatMultiLanguageStr(CTextTable& table, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    unsigned short* out = VFormatMultiLanguageStr(table, format, args);
+    va_end(args);
+    return out;
+}
+
+unsigned short* VFormatMultiLanguageStr(CTextTable& table, const char* format, va_list args)
+{
+    unsigned short* out = table.m_wFormatBuffer;
+    const int capacity = CTextTable::FORMAT_BUFFER_UNITS - 1;
+    int n = 0;
+    auto put = [&](unsigned short v) {
+        if (n < capacity)
+            out[n++] = v;
+    };
+
+    int placeholders = 0;
+    for (const char* c = format; c && *c; ++c)
+        placeholders += *c == '%';
+
+    const char* p = format;
+    for (int i = 0; i < placeholders; ++i) {
+        const char* mark = std::strchr(p, '%');
+        if (!mark)
+            break;
+        for (; p < mark; ++p)
+            put(Glyph(static_cast<unsigned char>(*p)));
+        char kind = mark[1];
+        if (kind == 'd') {
+            char digits[16];
+            std::snprintf(digits, sizeof digits, "%d", va_arg(args, int));
+            for (const char* d = digits; *d; ++d)
+                put(Glyph(static_cast<unsigned char>(*d)));
+        } else if (kind == 's') {
+            const char* text = StringInGame::GetText(va_arg(args, int));
+            if (table.m_bJapanese) {
+                const unsigned short* t = reinterpret_cast<const unsigned short*>(text);
+                while (*t && n < capacity)
+                    put(*t++);
+            } else {
+                // An 8-bit pack has no 16-bit terminator to stop at; its texts go through the map.
+                for (; *text && n < capacity; ++text)
+                    put(Glyph(static_cast<unsigned char>(*text)));
+            }
+        } else if (kind == 'c') {
+            int code = va_arg(args, int);
+            // A code beyond the 8-bit map has no glyph of its own: it shows as a blank.
+            put(code >= 0 && code <= 255 ? Glyph(static_cast<unsigned char>(code)) : 1);
+        }
+        p = mark + (kind ? 2 : 1);
+    }
+    out[n] = 0;
+    return out;
 }

@@ -1,10 +1,23 @@
 #pragma once
+#include <cstdarg>
 #include <cstdint>
 
 class ASprite;
 class CGraphics;
 class CIndexedImage;
 class CGLFontJP;
+class CTextTable;
+
+// What a font asks of the game: the language its texts are in (LANGUAGE_* of StringInGame.h, -1
+// while none is chosen). CGame answers for the fonts it makes; a font without an answer draws
+// 8-bit text.
+class ITextLanguage {
+public:
+    virtual int GetLanguageIndex() const = 0;
+
+protected:
+    ~ITextLanguage() = default;
+};
 
 // The glyph frame of each character code 0..351 (68 for codes without a glyph).
 extern const uint8_t caMap_Char[352];
@@ -12,8 +25,9 @@ extern const uint8_t caMap_Char[352];
 // CFont: a bitmap font whose glyphs are the frames of an ASprite (one placement per glyph frame).
 // It takes 8-bit text (UTF-8 sequences folded to the font's characters), measures it, aligns it by
 // the anchor bits of CGraphics, word-wraps it into pages and draws numbers. CGame owns the six game
-// fonts ("font_11" .. "font_big", ids 0..5). In Japanese every call hands over to the one shared
-// CGLFontJP, which draws the 16-bit glyph strings of the Japanese text pack.
+// fonts ("font_11" .. "font_big", ids 0..5) and tells them the language. In Japanese every call
+// hands over to the one shared CGLFontJP, which draws the 16-bit glyph strings of the Japanese
+// text pack.
 class CFont {
 public:
     enum { MAX_LINES = 200, CHAR_COUNT = 352, GLYPH_MINUS = 69 };
@@ -25,6 +39,8 @@ public:
     void Load(const char* name, int n);
     void InitFont(ASprite* sprite, CIndexedImage* image);
     void SetFontID(int id) { m_nFontID = id; }
+    // Who says the language; not owned.
+    void SetLanguageSource(const ITextLanguage* source) { m_pLanguage = source; }
     int GetFontID() const { return m_nFontID; }
     ASprite* GetSprite() const { return m_pSprite; }
 
@@ -107,7 +123,15 @@ private:
     int32_t m_nLineEnds[MAX_LINES] = {};
     int32_t m_nLineCount = 0;
     bool m_bOwns = false;
+    const ITextLanguage* m_pLanguage = nullptr;
 };
+
+// A printf-like formatter into the 16-bit format buffer of a text table, for the Japanese font:
+// literal bytes become their glyphs, %d a decimal number, %s the text of an id (its 16-bit glyphs
+// when the table holds the Japanese pack), %c one glyph. Text after the last placeholder is not
+// written. Returns the buffer, always terminated.
+unsigned short* FormatMultiLanguageStr(CTextTable& table, const char* format, ...);
+unsigned short* VFormatMultiLanguageStr(CTextTable& table, const char* format, va_list args);
 
 // String helpers for 16-bit glyph strings.
 int short_strlen(const short* s);

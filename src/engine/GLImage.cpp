@@ -2,6 +2,7 @@
 
 #include "engine/GtxFile.h"
 #include "engine/MemoryStream.h"
+#include "platform/Log.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
@@ -92,7 +93,7 @@ bool CGLImage::Load(CStream& s, bool flip)
     std::vector<uint8_t> data;
     if (!CGtxFile::ReadHeader(s, h) || !CGtxFile::ReadData(s, h, 1, data)) {
         if (s.GetLength() > 0)
-            std::printf("[CGLImage] not a texture file of a known format\n");
+            GV_LOG_ERROR("[CGLImage] the texture is not a .gtx file of a known format");
         return false;
     }
     m_nKind = h.format;

@@ -2,6 +2,7 @@
 
 #include "engine/GtxFile.h"
 #include "engine/MemoryStream.h"
+#include "platform/Log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -104,7 +105,7 @@ bool CIndexedImage::Load(CStream& s)
     std::vector<uint8_t> data;
     if (!CGtxFile::ReadHeader(s, h) || h.format != GTX_PALETTE8_R5_G6_B5 || h.paletteCount == 0
         || !CGtxFile::ReadData(s, h, h.paletteCount, data)) {
-        std::printf("[CIndexedImage] not a PALETTE8 texture file\n");
+        GV_LOG_ERROR("[CIndexedImage] the texture is not a PALETTE8 .gtx file");
         return false;
     }
     const size_t entries = static_cast<size_t>(h.paletteCount) * 256;
@@ -184,7 +185,7 @@ bool CRgbImage::Load(CStream& s)
     GtxHeader h;
     std::vector<uint8_t> data;
     if (!CGtxFile::ReadHeader(s, h) || !CGtxFile::IsTrueColour(h.format) || !CGtxFile::ReadData(s, h, 0, data)) {
-        std::printf("[CRgbImage] not a true-colour texture file\n");
+        GV_LOG_ERROR("[CRgbImage] the texture is not a true-colour .gtx file");
         return false;
     }
     const int bpp = CGtxFile::BitsPerPixel(h);

@@ -1,26 +1,21 @@
 #include "engine/Keypad.h"
 
-#include "engine/TouchScreen.h"
-#include "match/AIManager.h"
-#include "match/TeamManager.h"
-#include "platform/PlatformEvent.h"
-#include "shell/Game.h"
+#include "engine/Keyboard.h"
 
 namespace {
 
 // Key bits of the four directions and of the eight a pad or two arrow keys give.
-constexpr unsigned kUp = 0x4, kLeft = 0x10, kRight = 0x40, kDown = 0x100;
-constexpr unsigned kUpLeft = 0x2, kUpRight = 0x8, kDownLeft = 0x80, kDownRight = 0x200;
-constexpr unsigned kOneTwoKey = 0x200000;
+constexpr unsigned kUp = KEY_UP, kLeft = KEY_LEFT, kRight = KEY_RIGHT, kDown = KEY_DOWN;
+constexpr unsigned kUpLeft = KEY_UP_LEFT, kUpRight = KEY_UP_RIGHT, kDownLeft = KEY_DOWN_LEFT, kDownRight = KEY_DOWN_RIGHT;
 
 enum { AGE_UP, AGE_LEFT, AGE_RIGHT, AGE_DOWN };
 
-constexpr unsigned Control(int c) { return 1u << c; }
+constexpr unsigned Control(int c) { return KeyboardControlBit(c); }
 
 } // namespace
 
-CKeypad::CKeypad(CGame* game)
-    : m_pGame(game)
+CKeypad::CKeypad(IKeypadContext* context)
+    : m_pContext(context)
     , m_nActionCache(-1)
     , m_nDirectionCache(-1)
 {
@@ -78,7 +73,7 @@ void CKeypad::UpdateForRemote()
 
 void CKeypad::UpdateCache()
 {
-    static const unsigned kActionKeys[5] = {0x400, 0x800, 0x10000, 0x20, 0x1};
+    static const unsigned kActionKeys[5] = {KEY_FULL_LONG_PASS, KEY_SHOOT, KEY_LONG_PASS, KEY_THROUGH_PASS, KEY_PASS};
     for (unsigned key : kActionKeys) {
         if (m_nPressed & key) {
             m_nActionCache = int(key);
@@ -124,13 +119,7 @@ void CKeypad::UpdateCache()
         m_nDirectionCache = 12;
 }
 
-bool CKeypad::IsMatchPausedUnderMenu() const
-{
-    if (!m_pGame || m_pGame->GetCurrenGameState() != CGameState::GS_MATCH)
-        return false;
-    CGameState* state = m_pGame->GetCurrenState();
-    return state && state->GetState() == CGameState::STATE_UNDER_MENU;
-}
+bool CKeypad::IsMatchPausedUnderMenu() const { return m_pContext && m_pContext->IsMatchUnderMenu(); }
 
 void CKeypad::ClearKeyPress()
 {
@@ -144,20 +133,12 @@ void CKeypad::ClearCache(bool action, bool direction)
         m_nActionCache = -1;
     if (direction)
         m_nDirectionCache = -1;
-    m_nDoublePressed &= KeepsOneTwoKey() ? kOneTwoKey : 0;
+    m_nDoublePressed &= KeepsOneTwoKey() ? KEY_ONE_TWO : 0;
 }
 
 // The double-tapped pass key survives a cache clear while a loose ball may still be passed on
 // at once, or outside a match.
-bool CKeypad::KeepsOneTwoKey() const
-{
-    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
-    CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr;
-    if (!tm || tm->m_ShareStatus.matchState == MATCH_STATE_NONE)
-        return true;
-    const _TeamShareStatus& s = tm->m_ShareStatus;
-    return s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 1 && !s.pBallOwner;
-}
+bool CKeypad::KeepsOneTwoKey() const { return !m_pContext || m_pContext->KeepsOneTwoKey(); }
 
 void CKeypad::OperateKey(int bits, bool on)
 {
@@ -167,61 +148,13 @@ void CKeypad::OperateKey(int bits, bool on)
         m_nTouchWord &= ~unsigned(bits);
 }
 
-// The desktop keyboard. The arrow keys and W, A, S, D are the direction pad; the letters on the
-// right hand are the buttons and the touch gestures on them.
-int CKeypad::TranslateKey(int key)
-{
-    switch (key) {
-    case GvKey::Up:
-    case 'w':
-        return KEYBOARD_UP;
-    case GvKey::Down:
-    case 's':
-        return KEYBOARD_DOWN;
-    case GvKey::Left:
-    case 'a':
-        return KEYBOARD_LEFT;
-    case GvKey::Right:
-    case 'd':
-        return KEYBOARD_RIGHT;
-    case GvKey::LeftShift:
-    case GvKey::RightShift:
-        return KEYBOARD_SPRINT;
-    case 'k':
-        return KEYBOARD_A;
-    case 'i':
-        return KEYBOARD_A_CHIP;
-    case 'o':
-        return KEYBOARD_A_FEINT;
-    case 'j':
-        return KEYBOARD_B;
-    case 'u':
-        return KEYBOARD_B_LONG;
-    case 'h':
-        return KEYBOARD_B_FULL;
-    case 'l':
-        return KEYBOARD_BLANK;
-    case ';':
-        return KEYBOARD_BLANK_SWIPE;
-    case GvKey::Escape:
-    case 'p':
-        return KEYBOARD_PAUSE;
-    case GvKey::Return:
-    case GvKey::KeypadEnter:
-    case GvKey::Space:
-        return KEYBOARD_SKIP;
-    default:
-        return KEYBOARD_NONE;
-    }
-}
-
 unsigned CKeypad::KeyboardWord(unsigned controls, bool match)
 {
     unsigned word = 0;
     if (match) {
         // Everything else of a match goes through the touch screen; skipping has no touch there.
         if (controls & Control(KEYBOARD_SKIP))
-            word |= 0x8000000;
+            word |= KEY_SKIP;
         return word;
     }
     int dx = ((controls >> KEYBOARD_RIGHT) & 1) - ((controls >> KEYBOARD_LEFT) & 1);
@@ -233,39 +166,16 @@ unsigned CKeypad::KeyboardWord(unsigned controls, bool match)
     };
     word |= kDirections[dy + 1][dx + 1];
     if (controls & (Control(KEYBOARD_B) | Control(KEYBOARD_SKIP)))
-        word |= 0x1;
+        word |= KEY_CONFIRM;
     if (controls & Control(KEYBOARD_PAUSE))
-        word |= 0x100000;
+        word |= KEY_PAUSE;
     return word;
 }
 
-bool CKeypad::IsKeyboardOnTouchScreen() const
-{
-    return m_pGame && m_pGame->GetCurrenGameState() == CGameState::GS_MATCH;
-}
+bool CKeypad::IsKeyboardOnTouchScreen() const { return m_pContext && m_pContext->IsMatchStateCurrent(); }
 
-void CKeypad::ForwardKeyboard()
+void CKeypad::SetKeyboardControls(unsigned controls)
 {
-    CTouchScreen* ts = m_pGame ? m_pGame->GetTouchScreen() : nullptr;
-    if (ts)
-        ts->SetKeyboardControls(IsKeyboardOnTouchScreen() ? m_nKeyboardHeld : 0);
-}
-
-void CKeypad::KeyPressed(int key)
-{
-    int c = TranslateKey(key);
-    if (c == KEYBOARD_NONE || (m_nKeyboardHeld & Control(c)))
-        return;
-    m_nKeyboardHeld |= Control(c);
-    m_nKeyboardLatch |= Control(c);
-    ForwardKeyboard();
-}
-
-void CKeypad::KeyReleased(int key)
-{
-    int c = TranslateKey(key);
-    if (c == KEYBOARD_NONE)
-        return;
-    m_nKeyboardHeld &= ~Control(c);
-    ForwardKeyboard();
+    m_nKeyboardLatch |= controls & ~m_nKeyboardHeld;
+    m_nKeyboardHeld = controls;
 }

@@ -1,37 +1,33 @@
 #pragma once
-// CKeypad: the game's key state as 32-bit words of controller key bits (the bit values are the
-// match's, see CInput): held keys, the keys pressed and released this frame, a double-press
-// detector, the last action key and the last of eight directions. CGame owns three: the main one,
-// fed each frame with the touch word that the touch screen fills, and two that take a multiplayer
-// peer's key words (UpdateKeyStatusRemote).
+// CKeypad: the game's key state as 32-bit words of controller key bits (KeyBits.h): held keys,
+// the keys pressed and released this frame, a double-press detector, the last action key and the
+// last of eight directions. CGame owns three: the main one, fed each frame with the touch word
+// that the touch screen fills and with the keyboard's own bits, and two that take a multiplayer
+// peer's key words (UpdateKeyStatusRemote). The match's inputs (CInput) read them.
 //
-// The main keypad is also where the desktop keyboard arrives (KeyPressed, KeyReleased). During a
-// match the keys act as touches of the touch screen's controls, so that a key gives the same key
-// words as the touch it stands for; elsewhere they give the few key bits the screens read.
+// The keyboard's held controls arrive from CGame (SetKeyboardControls). During a match the keys
+// act as touches of the touch screen, which CGame hands them to as well, so the main keypad takes
+// only the skip key from them directly; elsewhere they give the few key bits the screens read.
+// Either way a key reaches the keypad once.
+
+#include "engine/KeyBits.h"
 
 #include <cstdint>
 
-class CGame;
+// What the keypad asks of the game above it. CGame answers (the keypads it makes are handed
+// it); a keypad without one behaves as outside any match.
+class IKeypadContext {
+public:
+    // The match game state is the current one: keys then act through the touch screen.
+    virtual bool IsMatchStateCurrent() const = 0;
+    // The match is covered by a menu: the action and direction caches stand still.
+    virtual bool IsMatchUnderMenu() const = 0;
+    // A double-tapped pass key survives a cache clear: outside a match, or while a loose ball may
+    // still be passed on at once.
+    virtual bool KeepsOneTwoKey() const = 0;
 
-// What a keyboard key stands for (TranslateKey).
-enum KEYBOARD_CONTROL {
-    KEYBOARD_NONE = -1,
-    KEYBOARD_UP = 0,
-    KEYBOARD_DOWN,
-    KEYBOARD_LEFT,
-    KEYBOARD_RIGHT,
-    KEYBOARD_SPRINT,     // the pad pushed to its rim
-    KEYBOARD_A,          // A button held
-    KEYBOARD_A_CHIP,     // A swiped up
-    KEYBOARD_A_FEINT,    // A swiped right
-    KEYBOARD_B,          // B button tapped or held
-    KEYBOARD_B_LONG,     // B swiped up
-    KEYBOARD_B_FULL,     // B swiped left
-    KEYBOARD_BLANK,      // the blank area tapped or held
-    KEYBOARD_BLANK_SWIPE, // the blank area swiped
-    KEYBOARD_PAUSE,      // the pause corner
-    KEYBOARD_SKIP,       // skips scenes in a match; confirms elsewhere
-    KEYBOARD_CONTROL_COUNT
+protected:
+    ~IKeypadContext() = default;
 };
 
 class CKeypad {
@@ -42,7 +38,7 @@ public:
     // Direction ages count up to this and stay.
     static const int kMaxDirectionAge = 128;
 
-    explicit CKeypad(CGame* game);
+    explicit CKeypad(IKeypadContext* context = nullptr);
 
     // Once per frame on the main keypad: takes over the touch word (and the keyboard's bits).
     void Update();
@@ -54,8 +50,8 @@ public:
     bool IsKeyReleased(int bits) const { return (m_nReleased & unsigned(bits)) != 0; }
     bool IsKeyDoublePressed(int bits) const { return (m_nDoublePressed & unsigned(bits)) != 0; }
     // Any of the low 20 bits.
-    bool IsAnyKeyHold() const { return (m_nCurrent & 0xFFFFFu) != 0; }
-    bool IsAnyKeyPressed() const { return (m_nPressed & 0xFFFFFu) != 0; }
+    bool IsAnyKeyHold() const { return (m_nCurrent & KEYS_ANY) != 0; }
+    bool IsAnyKeyPressed() const { return (m_nPressed & KEYS_ANY) != 0; }
     void ClearKeyPress();
     void ClearCache(bool action, bool direction);
 
@@ -64,7 +60,8 @@ public:
     unsigned GetPressedKeys() const { return m_nPressed; }
     unsigned GetReleasedKeys() const { return m_nReleased; }
     unsigned GetDoublePressedKeys() const { return m_nDoublePressed; }
-    // Last action key pressed (0x400, 0x800, 0x10000, 0x20 or 0x1), -1 none.
+    // Last action key pressed (KEY_FULL_LONG_PASS, KEY_SHOOT, KEY_LONG_PASS, KEY_THROUGH_PASS or
+    // KEY_PASS), -1 none.
     int GetActionCache() const { return m_nActionCache; }
     // Last direction 0, 2, .. 14, -1 none.
     int GetDirectionCache() const { return m_nDirectionCache; }
@@ -74,12 +71,9 @@ public:
     unsigned GetTouchWord() const { return m_nTouchWord; }
     void ClearTouchWord() { m_nTouchWord = 0; }
 
-    // The desktop keyboard: raw key codes of the platform layer.
-    void KeyPressed(int key);
-    void KeyReleased(int key);
-    // The control a key stands for, KEYBOARD_NONE for keys without one.
-    static int TranslateKey(int key);
-    // Keyboard controls held now, one bit per KEYBOARD_CONTROL.
+    // The desktop keyboard: the controls held now, one bit per KEYBOARD_CONTROL (CKeyboard). A
+    // control that goes down counts at the next Update even when it is let go of before.
+    void SetKeyboardControls(unsigned controls);
     unsigned GetKeyboardControls() const { return m_nKeyboardHeld; }
 
 private:
@@ -91,19 +85,16 @@ private:
     bool IsKeyboardOnTouchScreen() const;
     // Key bits the held keyboard controls give directly (not through the touch screen).
     static unsigned KeyboardWord(unsigned controls, bool match);
-    void ForwardKeyboard();
 
-    CGame* m_pGame;
+    IKeypadContext* m_pContext;
     unsigned m_nPrevious;
     unsigned m_nCurrent;
-    unsigned m_nRemote;
     unsigned m_nPressed;
     unsigned m_nReleased;
     unsigned m_nLastPressed;
     unsigned m_nDoublePressed;
     int m_nDoubleWindow;
     int m_nDoubleHold;
-    bool m_bUseRemote;
     int m_nActionCache;
     int m_nDirectionCache;
     // Frames since up, left, right and down were last pressed.

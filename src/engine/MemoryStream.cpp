@@ -3,6 +3,7 @@
 #include "engine/RawFile.h"
 #include "engine/ResFile.h"
 #include "engine/ResourceManager.h"
+#include "platform/Log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -45,7 +46,7 @@ CMemoryStream::CMemoryStream(const char* name)
             m_bOwnsBuffer = true;
         } else {
             delete[] data;
-            std::printf("[CMemoryStream] Can't unpack %s\n", name);
+            GV_LOG_ERROR("[CMemoryStream] cannot unpack %s: its packed record is damaged or too large", name);
         }
         return;
     }

@@ -1,17 +1,7 @@
 #include "engine/SoundManager.h"
 
-#include "Wireless/MultiPlayerManager3.h"
-#include "competition/TeamGroup.h"
 #include "engine/DSSound.h"
 #include "engine/SoundTable.h"
-#include "match/AIManager.h"
-#include "match/Device.h"
-#include "match/FootBall.h"
-#include "match/TeamManager.h"
-#include "match/team/Team.h"
-#include "shell/Game.h"
-#include "app/GameState.h"
-#include "shell/Global.h"
 #include "engine/XorShift.h"
 
 int16_t g_iNoiseCount;
@@ -52,44 +42,11 @@ bool IsNameCall(int n)
     return n >= kSndNameFirst && n <= kSndNameLast;
 }
 
-// What the manager reads of the rest of the game; each answers "no" when that part is absent.
-
-CGameState* RunningState()
-{
-    CGame* game = TheGame();
-    CGameState* state = game ? game->GetCurrenState() : nullptr;
-    return state && state->GetState() == CGameState::STATE_RUNNING ? state : nullptr;
-}
-
-bool IsMatchStateCurrent()
-{
-    CGame* game = TheGame();
-    return game && game->GetCurrenGameState() == CGameState::GS_MATCH;
-}
-
-// The match game state is current and not running (loading, or under a menu).
-bool IsMatchStateHeld()
-{
-    return IsMatchStateCurrent() && !RunningState();
-}
-
-int GameMode()
-{
-    CGame* game = TheGame();
-    return game ? game->GetGameMode() : 0;
-}
-
-bool IsMultiplayerHost()
-{
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
-    return mp && mp->IsHost();
-}
-
-bool IsSingleOrHost()
-{
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
-    return !mp || mp->IsHost();
-}
+// Match states the crowd follows.
+constexpr int kStateOpenPlay = 1;
+constexpr int kStateHalfEnd = 13;
+constexpr int kStateResult = 14;
+constexpr int kStateWalkOn = 15;
 
 } // namespace
 
@@ -98,7 +55,7 @@ bool IsNeedFade(int number)
     return number >= kSndCrowdFirst && number <= kSndCrowdLast && !IsCrowdNoise(number);
 }
 
-void SetPlayingNoise(int number, int loop)
+void SetPlayingNoise(int number, int loop, int fps)
 {
     int i = 0;
     if (number == kQuietToBusy)
@@ -107,8 +64,6 @@ void SetPlayingNoise(int number, int loop)
         i = 3;
     else if (number == kBusyLoop)
         i = 1;
-    CGame* game = TheGame();
-    const int fps = game ? game->GetFpsModify() : CGame::kDefaultFpsModify;
     g_iNoiseCount = int16_t(uiLength[i] * fps / 30);
     g_iNoiseLoop = int16_t(loop);
 }
@@ -256,22 +211,31 @@ int CSoundManager::VolumeOf(int number) const
     return effect ? m_iSfxVolume : m_iVoiceVolume;
 }
 
-bool CSoundManager::IsFastForwarded() const
-{
-    CGame* game = TheGame();
-    CAIManager* ai = game ? game->GetAIManager() : nullptr;
-    if (!ai || !ai->GetDevice() || ai->GetDevice()->m_NewMatchInfo.participationMode != 2)
-        return false;
-    return ai->GetCvCUpdateRatio() >= 2;
-}
+// What the manager reads of the rest of the game; each answers "no" when that part is absent.
+
+bool CSoundManager::IsMatchStateCurrent() const { return m_pGame && m_pGame->IsMatchStateCurrent(); }
+
+bool CSoundManager::IsStateRunning() const { return m_pGame && m_pGame->IsStateRunning(); }
+
+bool CSoundManager::IsMatchStateHeld() const { return IsMatchStateCurrent() && !IsStateRunning(); }
+
+int CSoundManager::GameMode() const { return m_pGame ? m_pGame->GetGameMode() : 0; }
+
+bool CSoundManager::IsMultiplayerHost() const { return m_pGame && m_pGame->IsMultiplayer() && m_pGame->IsMultiplayerHost(); }
+
+bool CSoundManager::IsSingleOrHost() const { return !m_pGame || !m_pGame->IsMultiplayer() || m_pGame->IsMultiplayerHost(); }
+
+int CSoundManager::MatchState() const { return m_pMatch ? m_pMatch->GetSoundMatchState() : 0; }
+
+bool CSoundManager::IsFastForwarded() const { return m_pGame && m_pGame->IsFastForwarded(); }
 
 void CSoundManager::PlaySFX(unsigned number, int loops, int)
 {
-    if (IsFastForwarded() && RunningState() && !(number >= 129 && number <= 151))
+    if (IsFastForwarded() && IsStateRunning() && !(number >= 129 && number <= 151))
         return;
     if (m_bPaused || number > unsigned(kSndMenuLast))
         return;
-    if (GameMode() != 0 && IsMatchStateCurrent() && RunningState()) {
+    if (GameMode() != 0 && IsMatchStateCurrent() && IsStateRunning()) {
         // Training and other special modes keep only the match effects, the calls of the
         // restarts and the menu sounds.
         const int n = int(number);
@@ -351,7 +315,7 @@ void CSoundManager::PlayBankSound(int number)
     }
     const bool loop = number == kBusyLoop || number == kQuietLoop;
     if (IsCrowdNoise(number) && m_iSfxVolume == 0)
-        SetPlayingNoise(m_iNoiseNow, loop ? -1 : 0);
+        SetPlayingNoise(m_iNoiseNow, loop ? -1 : 0, m_pGame ? m_pGame->GetFpsModify() : kSoundNominalFps);
     m_iCurBankSound = number;
     if (loop)
         m_bBankActive = 1;
@@ -413,14 +377,13 @@ void CSoundManager::DecideChants()
     const int mode = GameMode();
     if (mode == 5 || mode == 7 || mode == 8)
         return;
-    CTeam* home = m_pTeamManager ? m_pTeamManager->GetTeam(0) : nullptr;
-    const int v = home ? home->m_iTeamNumber : 0;
-    const int club = v - 1;
-    if (v == 3 || CTeamGroup::IsEnglish(club))
+    const int v = m_pMatch ? m_pMatch->GetHomeTeamNumber() : 0;
+    const ISoundMatch::HomeNation nation = m_pMatch ? m_pMatch->GetHomeClubNation() : ISoundMatch::NATION_OTHER;
+    if (v == 3 || nation == ISoundMatch::NATION_ENGLISH)
         m_iTeamSfx = 144;
-    else if (v == 11 || CTeamGroup::IsFrench(club))
+    else if (v == 11 || nation == ISoundMatch::NATION_FRENCH)
         m_iTeamSfx = 145;
-    else if (v == 1 || CTeamGroup::IsGerman(club))
+    else if (v == 1 || nation == ISoundMatch::NATION_GERMAN)
         m_iTeamSfx = 146;
     else if (v == 2 || v == 7)
         m_iTeamSfx = 149;
@@ -430,7 +393,7 @@ void CSoundManager::DecideChants()
         m_iTeamSfx = 147;
     else if (v == 46)
         m_iTeamSfx = 153;
-    else if (CTeamGroup::IsBrazil(club) || v == 47)
+    else if (nation == ISoundMatch::NATION_BRAZILIAN || v == 47)
         m_iTeamSfx = 133;
     else
         m_iTeamSfx = 137;
@@ -438,8 +401,8 @@ void CSoundManager::DecideChants()
 
     // The chant from the stands follows the ball: the middle third sings, the ends vary.
     int index;
-    CFootBall* ball = m_pTeamManager ? m_pTeamManager->m_pFootBall : nullptr;
-    const int renderX = ball ? ball->m_Position.x >> 4 : 0;
+    int renderX = 0;
+    const bool ball = m_pMatch && m_pMatch->GetBallRenderX(renderX);
     if (ball && renderX >= -2816 && renderX <= 2816)
         index = 0;
     else
@@ -464,13 +427,11 @@ bool CSoundManager::HasNoiseEnded() const
 void CSoundManager::UpdateBGSFX()
 {
     if (IsSingleOrHost()) {
-        CGame* game = TheGame();
-        CAIManager* ai = game ? game->GetAIManager() : nullptr;
-        const int matchState = m_pTeamManager ? m_pTeamManager->m_ShareStatus.matchState : 0;
-        if (m_bBankStopped || !IsMatchStateCurrent() || !RunningState() ||
-            (ai && ai->IsReplaying() && ai->GetReplayKind() == 0) || matchState == 13 || matchState == 14)
+        const int matchState = MatchState();
+        if (m_bBankStopped || !IsMatchStateCurrent() || !IsStateRunning() ||
+            (m_pGame && m_pGame->IsCallerDrivenReplay()) || matchState == kStateHalfEnd || matchState == kStateResult)
             return;
-        if (m_bChantsEnabled && matchState != 15) {
+        if (m_bChantsEnabled && matchState != kStateWalkOn) {
             const bool chantPlaying = m_iLastChant != -1 && m_pSound && m_pSound->IsPlaying(m_iLastChant);
             if (!chantPlaying)
                 ++m_iChantTimer;
@@ -544,7 +505,7 @@ void CSoundManager::Update(int)
 
 void CSoundManager::UpdateCurrnetSound(int numberPlusOne, int loops)
 {
-    if (!m_pTeamManager || m_pTeamManager->m_ShareStatus.matchState != 1)
+    if (!m_pMatch || m_pMatch->GetSoundMatchState() != kStateOpenPlay)
         return;
     int slot = m_ClientSound[0] == 0 ? 0 : (m_ClientSound[1] == 0 ? 1 : -1);
     if (slot < 0)

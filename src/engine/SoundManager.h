@@ -10,11 +10,60 @@
 // team manager and the match context. Main thread only: the mixer deals with the audio thread.
 // The chants draw from the manager's own generator, never from the match's sequence, so what the
 // audio thread has played cannot change a match.
+//
+// What it needs to know of the program above it, it asks through two small interfaces that the
+// owners hand down: the game around it (ISoundGame, CGame) and the match being played
+// (ISoundMatch, the team manager). Without them every answer is "no".
 
 #include <cstdint>
 
 class CDSSound;
-class CTeamManager;
+
+// The nominal rate of frames a second, which the silent crowd's countdown follows without a game.
+constexpr int kSoundNominalFps = 20;
+
+// What the sound manager asks of the game around it. CGame answers (SetGame).
+class ISoundGame {
+public:
+    // Frames a second of the game's step.
+    virtual int GetFpsModify() const = 0;
+    // The match game state is the current one.
+    virtual bool IsMatchStateCurrent() const = 0;
+    // The current game state runs (not loading, not under a menu).
+    virtual bool IsStateRunning() const = 0;
+    // The game mode of the match set up (0 a normal match; 5, 7, 8 penalties and training).
+    virtual int GetGameMode() const = 0;
+    // A computer-against-computer match is watched at twice its speed or faster.
+    virtual bool IsFastForwarded() const = 0;
+    // A replay runs that its caller drives (kind 0): the crowd and the chants hold still.
+    virtual bool IsCallerDrivenReplay() const = 0;
+    // A multiplayer link exists, and this device is its host.
+    virtual bool IsMultiplayer() const = 0;
+    virtual bool IsMultiplayerHost() const = 0;
+
+protected:
+    ~ISoundGame() = default;
+};
+
+// What the sound manager asks of the match being played. The team manager answers
+// (SetTeamManager).
+class ISoundMatch {
+public:
+    // The team chants of the stands, by the home side's country.
+    enum HomeNation { NATION_OTHER = 0, NATION_ENGLISH, NATION_FRENCH, NATION_GERMAN, NATION_BRAZILIAN };
+
+    // MATCH_STATE_* of the match flow.
+    virtual int GetSoundMatchState() const = 0;
+    // The home side's team number (a database id plus one; national teams first), 0 for none.
+    virtual int GetHomeTeamNumber() const = 0;
+    // The country of the home side when it is a club of one of the chanting countries' leagues.
+    virtual HomeNation GetHomeClubNation() const = 0;
+    // The ball's x in render units (a sixteenth of the match's); false without a ball.
+    virtual bool GetBallRenderX(int& x) const = 0;
+
+protected:
+    ~ISoundMatch() = default;
+};
 
 class CSoundManager {
 public:
@@ -32,8 +81,10 @@ public:
     // All three stored volumes at once, unless paused; the mixer hears of them at the next
     // Initialize or completed stepwise load.
     void SetVolume(unsigned volume);
-    void SetTeamManager(CTeamManager* teamManager) { m_pTeamManager = teamManager; }
-    CTeamManager* GetTeamManager() const { return m_pTeamManager; }
+    // The game and the match that answer the manager's questions; not owned.
+    void SetGame(const ISoundGame* game) { m_pGame = game; }
+    void SetTeamManager(const ISoundMatch* match) { m_pMatch = match; }
+    const ISoundMatch* GetTeamManager() const { return m_pMatch; }
     void Pause(int);
     void Resume(int);
 
@@ -103,6 +154,15 @@ private:
     // The crowd noise now playing has ended, audibly or, with the effects volume at 0, by its
     // silent countdown.
     bool HasNoiseEnded() const;
+    // The answers of the game and the match, "no" without them.
+    bool IsMatchStateCurrent() const;
+    bool IsStateRunning() const;
+    // The match game state is current and not running (loading, or under a menu).
+    bool IsMatchStateHeld() const;
+    int GameMode() const;
+    bool IsMultiplayerHost() const;
+    bool IsSingleOrHost() const;
+    int MatchState() const;
 
     CDSSound* m_pSound;
     int m_iLoadStep;
@@ -115,7 +175,8 @@ private:
     int m_iCurStream;
     int m_iStreamAge;
     uint8_t m_bBankActive;
-    CTeamManager* m_pTeamManager;
+    const ISoundGame* m_pGame;
+    const ISoundMatch* m_pMatch;
     int m_bChantsEnabled;
     int m_iBgSfx;
     int m_iBgSfxLoop;
@@ -140,6 +201,7 @@ extern const int uiLength[4];      // thirtieths of a second: 134, 135, 150, 151
 
 // True for the crowd sounds 129..153 other than the four crowd noises.
 bool IsNeedFade(int number);
-void SetPlayingNoise(int number, int loop);
+// Starts the silent countdown of a crowd noise at the game's rate of frames a second.
+void SetPlayingNoise(int number, int loop, int fps = kSoundNominalFps);
 void UpdateNoise();
 bool IsPlayingNoise(int);

@@ -3,16 +3,13 @@
 #include "engine/FMath.h"
 #include "engine/Graphics.h"
 #include "engine/Image.h"
+#include "engine/KeyBits.h"
+#include "engine/Keyboard.h"
 #include "engine/Keypad.h"
 #include "engine/MemoryStream.h"
-#include "match/AIManager.h"
-#include "match/Device.h"
-#include "match/TeamManager.h"
-#include "match/VectorHelper.h"
-#include "match/player/Player.h"
-#include "menu/Menu.h"
-#include "shell/FrameLoop.h"
-#include "shell/Game.h"
+#include "engine/m3d/FxMath.h"
+
+#include <cmath>
 
 const TouchRegion TouchRegiion[10] = {
     {0, 0, 55, 55},       // pause key
@@ -28,18 +25,16 @@ const TouchRegion TouchRegiion[10] = {
 };
 
 const unsigned g_KeyMaps[41] = {
-    0x2, 0x4, 0x8, 0x40, 0x200, 0x100, 0x80, 0x10,
-    0x1, 0x20, 0x400, 0x800, 0x1000, 0x2000, 0x4000, 0x8000, 0x10000, 0x20000, 0x10421, 0x80000, 0x800, 0x100000,
-    0, 0, 0, 0x8000000, 0, 0, 0, 0, 0,
-    0x200000, 0x400000, 0x800000, 0x1000000, 0x2000000, 0x4000000, 0x1000, 0x8000, 0x2000, 0x4000,
+    KEY_UP_LEFT, KEY_UP, KEY_UP_RIGHT, KEY_RIGHT, KEY_DOWN_RIGHT, KEY_DOWN, KEY_DOWN_LEFT, KEY_LEFT,
+    KEY_PASS, KEY_THROUGH_PASS, KEY_FULL_LONG_PASS, KEY_SHOOT, KEY_CHIP, KEY_TRICK_TAP, KEY_TRICK_HOLD,
+    KEY_TRICK_SWIPE, KEY_LONG_PASS, KEY_LONG_FEINT, KEYS_B_BUTTON, KEY_SWITCH_PLAYER, KEY_SLIDE, KEY_PAUSE,
+    0, 0, 0, KEY_SKIP, 0, 0, 0, 0, 0,
+    KEY_ONE_TWO, KEY_KEEPER_RUSH, KEY_SKILL, KEY_SPRINT, KEY_SPARE, KEY_SHOT_FEINT, KEY_CHIP, KEY_TRICK_SWIPE,
+    KEY_TRICK_TAP, KEY_TRICK_HOLD,
 };
 
 namespace {
 
-constexpr unsigned kPadKeys = 0x2 | 0x4 | 0x8 | 0x40 | 0x200 | 0x100 | 0x80 | 0x10;
-constexpr unsigned kSkillKey = 0x800000;
-constexpr unsigned kSprintKey = 0x1000000;
-constexpr unsigned kPauseKey = 0x100000;
 
 // Frames after touch-down during which a B or blank-area hold is still a tap, and within which
 // a release is one.
@@ -57,7 +52,7 @@ constexpr int kFarPush = 70;
 
 // The keyboard's fingers: ids no finger of the shell has, and how far they move for a
 // direction (a sprint pushes past the far-push rim) or a swipe.
-constexpr int kKeyFingerId = 0x100;
+constexpr int kKeyFingerId = 256;
 constexpr int kKeyPadReach = 40;
 constexpr int kKeySprintReach = 80;
 constexpr int kKeySwipe = 30;
@@ -66,20 +61,23 @@ constexpr TouchPoint kKeyPointB = {430, 272};
 constexpr TouchPoint kKeyPointBlank = {360, 120};
 constexpr TouchPoint kKeyPointPause = {27, 27};
 
-constexpr unsigned Control(int c) { return 1u << c; }
+constexpr unsigned Control(int c) { return KeyboardControlBit(c); }
 bool Held(unsigned controls, int c) { return (controls & Control(c)) != 0; }
+
+// The integer square root of the pad's geometry (the truncated double root).
+int Sqrt(int v) { return DoubleToInt(std::sqrt(static_cast<double>(v))); }
 
 } // namespace
 
-CTouchScreen::CTouchScreen(CGame* game)
+CTouchScreen::CTouchScreen(CKeypad* keypad, ITouchContext* context)
     : m_nPadCenterX(kPadCenterX)
     , m_nPadCenterY(kPadCenterY)
     , m_nPadKnobX(kPadCenterX)
     , m_nPadKnobY(kPadCenterY)
     , m_bFloatPad(true)
     , m_nShakeCoolDown(20)
-    , m_pGame(game)
-    , m_pKeypad(game ? game->GetKeypad() : nullptr)
+    , m_pContext(context)
+    , m_pKeypad(keypad)
     , m_nPadDirection(kPadDirectionNone)
     , m_nSampling(1)
 {
@@ -96,12 +94,7 @@ void CTouchScreen::OperateKey(int bits, bool on)
         m_pKeypad->OperateKey(bits, on);
 }
 
-bool CTouchScreen::IsComputerMatchWatched()
-{
-    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
-    CDevice* device = ai ? ai->GetDevice() : nullptr;
-    return device && device->m_NewMatchInfo.participationMode == 2 && !ai->IsReplaying();
-}
+bool CTouchScreen::IsComputerMatchWatched() const { return m_pContext && m_pContext->IsComputerMatchWatched(); }
 
 // The speed buttons exist only while a computer-against-computer match is watched live.
 int CTouchScreen::ApplyComputerMatchZones(int zone)
@@ -153,19 +146,14 @@ int CTouchScreen::GetState(TouchStatus& status, int zone)
     return TOUCH_GESTURE_TAP;
 }
 
-void CTouchScreen::TouchBegan(const TouchPoint& p, int id) { BeginTouch(p, id, true); }
-void CTouchScreen::TouchMoved(const TouchPoint& p, int id) { MoveTouch(p, id, true); }
-void CTouchScreen::TouchEnded(const TouchPoint& p, int id) { EndTouch(p, id, true); }
-
 void CTouchScreen::TouchCancelled(const TouchPoint&, int id)
 {
     int z = GetTouchType(id);
     if (z != TOUCH_NONE)
         m_Status[z].pressed = false;
-    g_bMousePressed = false;
 }
 
-void CTouchScreen::BeginTouch(const TouchPoint& p, int id, bool pointer)
+void CTouchScreen::TouchBegan(const TouchPoint& p, int id)
 {
     int z = GetTouchType(p);
     if (z != TOUCH_NONE) {
@@ -176,7 +164,7 @@ void CTouchScreen::BeginTouch(const TouchPoint& p, int id, bool pointer)
         st.gesture = TOUCH_GESTURE_NONE;
         st.downFrame = m_nFrame;
         // The floating pad goes where the finger goes down, unless the pad was let go of just now.
-        if (z == TOUCH_DIRECTION && m_pGame && m_pGame->GetCurrenGameState() == CGameState::GS_MATCH &&
+        if (z == TOUCH_DIRECTION && m_pContext && m_pContext->IsMatchStateCurrent() &&
             m_nFrame - m_nPadLastUpFrame > 5) {
             m_nPadCenterX = m_nPadKnobX = p.x;
             m_nPadCenterY = m_nPadKnobY = p.y;
@@ -185,27 +173,18 @@ void CTouchScreen::BeginTouch(const TouchPoint& p, int id, bool pointer)
             m_bPadPlaced = true;
         }
     }
-    if (pointer) {
-        g_bMousePressed = true;
-        g_mouseX = p.x;
-        g_mouseY = p.y;
-    }
 }
 
-void CTouchScreen::MoveTouch(const TouchPoint& p, int id, bool pointer)
+void CTouchScreen::TouchMoved(const TouchPoint& p, int id)
 {
     int z = GetTouchType(id);
     if (z != TOUCH_NONE) {
         m_Status[z].previous = m_Status[z].current;
         m_Status[z].current = p;
     }
-    if (pointer) {
-        g_mouseX = p.x;
-        g_mouseY = p.y;
-    }
 }
 
-void CTouchScreen::EndTouch(const TouchPoint& p, int id, bool pointer)
+void CTouchScreen::TouchEnded(const TouchPoint& p, int id)
 {
     int z = GetTouchType(id);
     if (z != TOUCH_NONE) {
@@ -221,14 +200,12 @@ void CTouchScreen::EndTouch(const TouchPoint& p, int id, bool pointer)
             m_nPadDirection = -m_nPadDirection;
         }
     }
-    if (pointer)
-        g_bMousePressed = false;
 }
 
 void CTouchScreen::Update(int mode)
 {
     ++m_nFrame;
-    OperateKey(kPauseKey, m_Status[TOUCH_PAUSE].pressed);
+    OperateKey(KEY_PAUSE, m_Status[TOUCH_PAUSE].pressed);
     if (mode != 0) {
         m_nSampling = 15;
         ParseAccelerometer(mode);
@@ -264,7 +241,7 @@ int CTouchScreen::ReadDirectionMap(int x, int y) const
     // one above and left of it, where a single coordinate was brought in).
     if (x >= w || y >= h || y < 0) {
         int dx = x - kDirMapCenter, dy = y - kDirMapCenter;
-        int d = CVectorHelper::Sqrt(dx * dx + dy * dy);
+        int d = Sqrt(dx * dx + dy * dy);
         if (d == 0)
             return kPadDirectionNone;
         x = kDirMapCenter + dx * kPadKnobMax / d;
@@ -279,7 +256,7 @@ void CTouchScreen::ParseDirection()
 {
     TouchStatus& st = m_Status[TOUCH_DIRECTION];
     if (!st.pressed) {
-        OperateKey(kPadKeys | kSkillKey, false);
+        OperateKey(KEYS_DIRECTION | KEY_SKILL, false);
         m_nFarPush = 0;
         m_nShakeSprint = 0;
         return;
@@ -287,7 +264,7 @@ void CTouchScreen::ParseDirection()
     m_nPadKnobX = st.current.x;
     m_nPadKnobY = st.current.y;
     int vx = m_nPadKnobX - m_nPadCenterX, vy = m_nPadKnobY - m_nPadCenterY;
-    int len = CVectorHelper::Sqrt(vx * vx + vy * vy);
+    int len = Sqrt(vx * vx + vy * vy);
     int px = st.current.x, py = st.current.y;
     if (len > 9) {
         if (len > kPadKnobMax) {
@@ -310,31 +287,24 @@ void CTouchScreen::ParseA()
 {
     TouchStatus& st = m_Status[TOUCH_A];
     if (!st.pressed) {
-        OperateKey(0x800 | 0x1000 | 0x4000000, false);
+        OperateKey(KEY_SHOOT | KEY_CHIP | KEY_SHOT_FEINT, false);
         return;
     }
     st.gesture = GetState(st, TOUCH_A);
     switch (st.gesture) {
     case TOUCH_GESTURE_TAP:
-        OperateKey(0x800, true);
+        OperateKey(KEY_SHOOT, true);
         break;
     case TOUCH_GESTURE_DOWN:
     case TOUCH_GESTURE_UP:
-        OperateKey(0x800 | 0x1000, true);
+        OperateKey(KEY_SHOOT | KEY_CHIP, true);
         break;
     case TOUCH_GESTURE_RIGHT:
-        OperateKey(0x800 | 0x4000000, true);
+        OperateKey(KEY_SHOOT | KEY_SHOT_FEINT, true);
         break;
     default:
         break;
     }
-}
-
-int CTouchScreen::GetMatchState() const
-{
-    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
-    CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr;
-    return tm ? tm->m_ShareStatus.matchState : 0;
 }
 
 void CTouchScreen::ParseB()
@@ -346,14 +316,14 @@ void CTouchScreen::ParseB()
             return;
         switch (st.gesture) {
         case TOUCH_GESTURE_TAP:
-            OperateKey(GetMatchState() == MATCH_STATE_CORNERKICK ? 0x10000 : 0x20, true);
+            OperateKey(m_pContext && m_pContext->IsCornerKick() ? KEY_LONG_PASS : KEY_THROUGH_PASS, true);
             break;
         case TOUCH_GESTURE_DOWN:
         case TOUCH_GESTURE_UP:
-            OperateKey(0x10000, true);
+            OperateKey(KEY_LONG_PASS, true);
             break;
         case TOUCH_GESTURE_LEFT:
-            OperateKey(0x400, true);
+            OperateKey(KEY_FULL_LONG_PASS, true);
             break;
         default:
             break;
@@ -362,9 +332,9 @@ void CTouchScreen::ParseB()
     }
     if (st.gesture == TOUCH_GESTURE_TAP && m_nFrame - st.downFrame <= kTapFrames) {
         st.gesture = TOUCH_GESTURE_NONE;
-        OperateKey(0x1 | 0x200000, true);
+        OperateKey(KEY_PASS | KEY_ONE_TWO, true);
     } else {
-        OperateKey(0x1 | 0x10000 | 0x20 | 0x400 | 0x200000, false);
+        OperateKey(KEYS_B_BUTTON | KEY_ONE_TWO, false);
     }
 }
 
@@ -375,8 +345,8 @@ void CTouchScreen::ParseCvCLow()
         st.gesture = GetState(st, TOUCH_CVC_SLOWER);
     } else if (st.gesture == TOUCH_GESTURE_TAP) {
         st.gesture = TOUCH_GESTURE_NONE;
-        if (CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr)
-            ai->DecreaseCvCUpdateRatio();
+        if (m_pContext)
+            m_pContext->SlowDownComputerMatch();
     }
 }
 
@@ -387,8 +357,8 @@ void CTouchScreen::ParseCvCFast()
         st.gesture = GetState(st, TOUCH_CVC_FASTER);
     } else if (st.gesture == TOUCH_GESTURE_TAP) {
         st.gesture = TOUCH_GESTURE_NONE;
-        if (CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr)
-            ai->IncreaseCvCUpdateRatio();
+        if (m_pContext)
+            m_pContext->SpeedUpComputerMatch();
     }
 }
 
@@ -398,30 +368,25 @@ void CTouchScreen::ParseBlank()
     const int age = m_nFrame - st.downFrame;
     if (st.pressed) {
         m_bBlankTouched = true;
-        CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
-        CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr;
-        if (tm) {
-            CPlayer* owner = tm->m_ShareStatus.pBallOwner ? tm->m_ShareStatus.pBallOwner : tm->m_ShareStatus.pPrevBallOwner;
-            // The other side has the ball: a touch calls the keeper out.
-            if (owner && owner->GetTeamID() != CMenu::GetTeamIDInCurrentState())
-                OperateKey(0x400000, true);
-        }
+        // The other side has the ball: a touch calls the keeper out.
+        if (m_pContext && m_pContext->IsBallWithOpponent())
+            OperateKey(KEY_KEEPER_RUSH, true);
         st.gesture = GetState(st, TOUCH_BLANK);
         bool swipe = st.gesture >= TOUCH_GESTURE_DOWN && st.gesture <= TOUCH_GESTURE_RIGHT;
         if (swipe)
-            OperateKey(0x8000, true);
+            OperateKey(KEY_TRICK_SWIPE, true);
         else if (st.gesture == TOUCH_GESTURE_TAP && age > kHoldFrames)
-            OperateKey(0x4000, true);
+            OperateKey(KEY_TRICK_HOLD, true);
         return;
     }
     if (m_bBlankTouched && age > kHoldFrames) {
-        OperateKey(0x4000, true);
+        OperateKey(KEY_TRICK_HOLD, true);
         m_bBlankTouched = false;
     } else if (st.gesture == TOUCH_GESTURE_TAP && age <= kTapFrames) {
         st.gesture = TOUCH_GESTURE_NONE;
-        OperateKey(0x80000 | 0x2000, true);
+        OperateKey(KEY_SWITCH_PLAYER | KEY_TRICK_TAP, true);
     } else {
-        OperateKey(0x2000 | 0x80000 | 0x4000 | 0x8000 | 0x400000, false);
+        OperateKey(KEY_TRICK_TAP | KEY_SWITCH_PLAYER | KEY_TRICK_HOLD | KEY_TRICK_SWIPE | KEY_KEEPER_RUSH, false);
     }
 }
 
@@ -455,7 +420,7 @@ void CTouchScreen::ParseFastRun()
         ++m_nShakeCoolDown;
     }
     if (m_nFarPush || (!m_bFloatPad && m_bAccEnabled))
-        OperateKey(kSprintKey, m_nShakeSprint || m_nFarPush);
+        OperateKey(KEY_SPRINT, m_nShakeSprint || m_nFarPush);
 }
 
 // At a throw-in the thrower aims by tilting the device and throws with a shake. A keyboard has
@@ -463,7 +428,7 @@ void CTouchScreen::ParseFastRun()
 void CTouchScreen::ParseThrowIn()
 {
     m_nAccChange2 = AccelerationChange2();
-    OperateKey(0x1, m_nAccChange2 > kShake2 || m_bKeyboardShake);
+    OperateKey(KEY_THROW, m_nAccChange2 > kShake2 || m_bKeyboardShake);
     bool tiltRight = m_nAccY < -kTilt, tiltLeft = m_nAccY > kTilt;
     if (g_screenAngle == 270) {
         bool t = tiltRight;
@@ -472,8 +437,8 @@ void CTouchScreen::ParseThrowIn()
     }
     tiltRight = tiltRight || Held(m_nKeyboardControls, KEYBOARD_RIGHT);
     tiltLeft = tiltLeft || Held(m_nKeyboardControls, KEYBOARD_LEFT);
-    OperateKey(0x40, tiltRight);
-    OperateKey(0x10, tiltLeft);
+    OperateKey(KEY_RIGHT, tiltRight);
+    OperateKey(KEY_LEFT, tiltLeft);
 }
 
 void CTouchScreen::ClearAll()
@@ -556,17 +521,17 @@ void CTouchScreen::SyncKeyFinger(int finger, bool wanted, int zone, TouchPoint b
             f.downFrame = m_nFrame;
             f.base = base;
             f.point = base;
-            BeginTouch(base, id, false);
+            TouchBegan(base, id);
         }
         // Moves are made from where the finger went down, like a swipe.
         TouchPoint p = {int16_t(f.base.x + dx), int16_t(f.base.y + dy)};
         if (p.x != f.point.x || p.y != f.point.y) {
             f.point = p;
-            MoveTouch(p, id, false);
+            TouchMoved(p, id);
         }
     } else if (f.down && m_nFrame != f.downFrame) {
         // A key let go of before any update saw its finger lifts after the next one.
         f.down = false;
-        EndTouch(f.point, id, false);
+        TouchEnded(f.point, id);
     }
 }

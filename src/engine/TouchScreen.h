@@ -8,16 +8,36 @@
 // touch word, which the keypad takes over at the start of the next frame.
 //
 // The desktop keyboard drives the same zones with fingers of its own (SetKeyboardControls), so
-// each key gives exactly the key words of the touch it stands for; those fingers leave the
-// shell's mouse pointer alone. CGame owns the one touch screen for the whole run.
+// each key gives exactly the key words of the touch it stands for. CGame owns the one touch
+// screen for the whole run; what it needs to know of the match comes through ITouchContext.
 
 #include "engine/m3d/GLTVector.h"
 
 #include <cstdint>
 
-class CGame;
 class CKeypad;
 class CIndexedImage;
+
+// What the touch screen asks of the game and the match above it. CGame answers; without an
+// answer the touch screen behaves as outside any match.
+class ITouchContext {
+public:
+    // The match game state is the current one: the floating pad follows the finger.
+    virtual bool IsMatchStateCurrent() const = 0;
+    // A corner kick is being taken: B held charges a long pass.
+    virtual bool IsCornerKick() const = 0;
+    // The other side holds the ball, or last held it: a touch of the blank area calls the
+    // keeper out.
+    virtual bool IsBallWithOpponent() const = 0;
+    // A computer-against-computer match is watched live (no replay): the speed buttons work.
+    virtual bool IsComputerMatchWatched() const = 0;
+    // The speed buttons' taps.
+    virtual void SlowDownComputerMatch() = 0;
+    virtual void SpeedUpComputerMatch() = 0;
+
+protected:
+    ~ITouchContext() = default;
+};
 
 struct TouchPoint {
     int16_t x;
@@ -77,12 +97,14 @@ public:
     static const int kDirMapCenter = 85;
     static const int kPadDirectionNone = 255;
 
-    explicit CTouchScreen(CGame* game);
+    // Fills the keypad's touch word; neither is owned.
+    CTouchScreen(CKeypad* keypad, ITouchContext* context);
     ~CTouchScreen();
     CTouchScreen(const CTouchScreen&) = delete;
     CTouchScreen& operator=(const CTouchScreen&) = delete;
 
-    // Finger events of the shell: landscape points and the finger's touch id.
+    // Finger events of the shell: landscape points and the finger's touch id. The shell keeps its
+    // pointer itself.
     void TouchBegan(const TouchPoint& p, int id);
     void TouchMoved(const TouchPoint& p, int id);
     void TouchEnded(const TouchPoint& p, int id);
@@ -127,11 +149,8 @@ public:
     const CIndexedImage* GetDirectionMap() const { return m_pDirMap; }
 
 private:
-    void BeginTouch(const TouchPoint& p, int id, bool pointer);
-    void MoveTouch(const TouchPoint& p, int id, bool pointer);
-    void EndTouch(const TouchPoint& p, int id, bool pointer);
     int ApplyComputerMatchZones(int zone);
-    bool IsComputerMatchWatched();
+    bool IsComputerMatchWatched() const;
 
     void ParseDirection();
     void ParseA();
@@ -144,7 +163,6 @@ private:
     void ParseThrowIn();
     int AccelerationChange2() const;
     int ReadDirectionMap(int x, int y) const;
-    int GetMatchState() const;
 
     // The keyboard's own fingers.
     struct KeyFinger {
@@ -165,7 +183,7 @@ private:
     int32_t m_nShakeSprint;
     int32_t m_nFarPush;
     int32_t m_nShakeCoolDown;
-    CGame* m_pGame;
+    ITouchContext* m_pContext;
     CKeypad* m_pKeypad;
     int32_t m_nFrame;
     TouchStatus m_Status[TOUCH_ZONE_COUNT];

@@ -1,5 +1,6 @@
 #include "match/AIManager.h"
 
+#include "engine/KeyBits.h"
 #include "engine/Keypad.h"
 #include "engine/SoundManager.h"
 #include "engine/Touchpad.h"
@@ -20,7 +21,7 @@ namespace {
 const int kSpeedTable[4] = {1, 2, 4, 8};
 
 // Keys that end an automatic replay once it has run a little.
-constexpr int kReplaySkipKeys = 0x8000000 | 0x1;
+constexpr int kReplaySkipKeys = KEY_SKIP | KEY_PASS;
 // The replay's own corner button, which a tap may hit without ending the replay.
 constexpr int kReplayButtonLeft = -24, kReplayButtonRight = 54;
 constexpr int kReplayButtonTop = -14, kReplayButtonBottom = 34;

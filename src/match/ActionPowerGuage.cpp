@@ -1,5 +1,6 @@
 #include "match/ActionPowerGuage.h"
 
+#include "engine/KeyBits.h"
 #include "match/FootBall.h"
 #include "match/Input.h"
 #include "match/InputManager.h"
@@ -11,16 +12,16 @@
 namespace {
 
 // Key bits the gauge reads (the touch gestures behind them in CInput's table).
-constexpr int kShortPassKey = 0x1;   // B tapped
-constexpr int kThroughKey = 0x20;    // B held
-constexpr int kFullLongKey = 0x400;  // B swiped left
-constexpr int kShotKey = 0x800;      // A
-constexpr int kChipKey = 0x1000;     // A swiped up or down
-constexpr int kLongPassKey = 0x10000; // B swiped up or down
-constexpr int kLongFeintKey = 0x20000;
-constexpr int kOneTwoKey = 0x200000; // B tapped twice
-constexpr int kShotFeintKey = 0x4000000;
-constexpr int kHoldCounterKey = 0x2;
+constexpr int kShortPassKey = KEY_PASS;   // B tapped
+constexpr int kThroughKey = KEY_THROUGH_PASS;    // B held
+constexpr int kFullLongKey = KEY_FULL_LONG_PASS;  // B swiped left
+constexpr int kShotKey = KEY_SHOOT;      // A
+constexpr int kChipKey = KEY_CHIP;     // A swiped up or down
+constexpr int kLongPassKey = KEY_LONG_PASS; // B swiped up or down
+constexpr int kLongFeintKey = KEY_LONG_FEINT;
+constexpr int kOneTwoKey = KEY_ONE_TWO; // B tapped twice
+constexpr int kShotFeintKey = KEY_SHOT_FEINT;
+constexpr int kHoldCounterKey = KEY_UP_LEFT;
 
 // Deep in the own half a shot is a clearance; a shot from the own half aims low.
 constexpr int kClearanceLine = -67584;
@@ -144,9 +145,9 @@ void CActionPowerGuage::Update()
             m_nPenaltyDirection = static_cast<int16_t>(d);
     } else if (matchState == MATCH_STATE_FREEKICK && m_iShootFlag) {
         // A free-kick taker charging a shot curls it with the stick.
-        if (in.IsKeyHold(0x10))
+        if (in.IsKeyHold(KEY_LEFT))
             m_nPenaltyDirection = 12;
-        else if (in.IsKeyHold(0x40))
+        else if (in.IsKeyHold(KEY_RIGHT))
             m_nPenaltyDirection = 4;
     }
 

@@ -1,5 +1,6 @@
 #include "match/Input.h"
 
+#include "engine/KeyBits.h"
 #include "engine/Keypad.h"
 #include "match/ActionPowerGuage.h"
 #include "match/InputManager.h"
@@ -11,10 +12,10 @@
 
 namespace {
 
-constexpr unsigned kUp = 0x4, kLeft = 0x10, kRight = 0x40, kDown = 0x100;
-constexpr int kTrickHeld = 0x4000;  // the blank area held
-constexpr int kTrickSwipe = 0x8000; // the blank area swiped
-constexpr int kTrickTap = 0x2000;   // the blank area tapped
+constexpr unsigned kUp = KEY_UP, kLeft = KEY_LEFT, kRight = KEY_RIGHT, kDown = KEY_DOWN;
+constexpr int kTrickHeld = KEY_TRICK_HOLD;  // the blank area held
+constexpr int kTrickSwipe = KEY_TRICK_SWIPE; // the blank area swiped
+constexpr int kTrickTap = KEY_TRICK_TAP;   // the blank area tapped
 constexpr int kTrickFrames = 29;
 
 IMatchLink* RunningMultiPlayerMatch(const CInputManager* manager)
@@ -100,13 +101,13 @@ void CInput::ModifyTeamID(int side)
 int CInput::GetDirection(unsigned bits)
 {
     const bool up = bits & kUp, left = bits & kLeft, right = bits & kRight, down = bits & kDown;
-    if ((up && right) || (bits & 0x8))
+    if ((up && right) || (bits & KEY_UP_RIGHT))
         return 2;
-    if ((down && right) || (bits & 0x200))
+    if ((down && right) || (bits & KEY_DOWN_RIGHT))
         return 6;
-    if ((down && left) || (bits & 0x80))
+    if ((down && left) || (bits & KEY_DOWN_LEFT))
         return 10;
-    if ((up && left) || (bits & 0x2))
+    if ((up && left) || (bits & KEY_UP_LEFT))
         return 14;
     if (up)
         return 0;
@@ -237,7 +238,7 @@ void CInput::UpdatePendingTrick(int facing)
         m_nTrickFrames = 0;
     } else {
         // A pass, a long pass or a shot drops the trick, as does a flip-flap steered sideways.
-        if (IsKeyPressed(0x10000 | 0x1 | 0x800))
+        if (IsKeyPressed(KEY_LONG_PASS | KEY_PASS | KEY_SHOOT))
             m_nTrickCode = INPUT_TRICK_NONE;
         if (m_nTrickCode == INPUT_TRICK_FLIPFLAP) {
             int h = GetHoldDirection();

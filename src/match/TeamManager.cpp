@@ -3,6 +3,7 @@
 
 #include "competition/IMatchRuler.h"
 #include "competition/Tournament.h"
+#include "engine/KeyBits.h"
 #include "engine/MemoryStream.h"
 #include "engine/SoundManager.h"
 #include "engine/Touchpad.h"
@@ -33,8 +34,8 @@ enum {
     MP_PLAYING = 16,
 };
 
-constexpr int kSkipKeys = 0x8000000;
-constexpr int kInjuryKeys = 1 | 7;
+constexpr int kSkipKeys = KEY_SKIP;
+constexpr int kInjuryKeys = KEY_PASS | KEY_UP_LEFT | KEY_UP;
 
 } // namespace
 

@@ -8,6 +8,7 @@
 // set-piece pools advance a set piece by SetPlacementState. CAIManager creates it once;
 // ClearAll resets it for every match.
 
+#include "engine/SoundManager.h"
 #include "match/AIBase.h"
 #include "match/AIPool.h"
 #include "match/MatchStates.h"
@@ -119,7 +120,7 @@ struct _ShootOutKick {
     int8_t result;
 };
 
-class CTeamManager : public CAIBase {
+class CTeamManager : public CAIBase, public ISoundMatch {
 public:
     // Nominal ends of the periods on the match clock (12000 units a minute).
     static constexpr int kFirstHalfEnd = 540000;
@@ -136,6 +137,12 @@ public:
 
     CTeamManager();
     virtual ~CTeamManager();
+
+    // What the sound manager asks of the match (TeamManagerSound.cpp).
+    int GetSoundMatchState() const override;
+    int GetHomeTeamNumber() const override;
+    HomeNation GetHomeClubNation() const override;
+    bool GetBallRenderX(int& x) const override;
 
     // Match flow.
     void SetMatchState(int state, CTeam* team, int x, int z);

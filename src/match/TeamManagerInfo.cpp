@@ -2,6 +2,7 @@
 // pass receiver, switch requests and the clock; and the team manager's binding and reset.
 #include "match/TeamManager.h"
 
+#include "engine/KeyBits.h"
 #include "engine/SoundManager.h"
 #include "match/ActionPowerGuage.h"
 #include "match/Device.h"
@@ -204,10 +205,10 @@ void CTeamManager::UpdateManuelFocusSwitch()
         if (input->m_iTeamID != 0 && input->m_iTeamID != 1)
             continue;
         CTeam& team = m_Team[input->m_iTeamID];
-        if (input->IsKeyPressed(0x80000)) {
+        if (input->IsKeyPressed(KEY_SWITCH_PLAYER)) {
             team.m_bReChoose = 1;
             team.m_iSwitchMask |= 1 << i;
-        } else if (input->IsKeyHold(0x800000)) {
+        } else if (input->IsKeyHold(KEY_SKILL)) {
             for (int j = 0; j < m_pInputManager->GetInputCount(); ++j)
                 m_pInputManager->GetInput(j)->GetPowerGuage()->ClearPowerGuage();
             team.m_bReChoose = 1;

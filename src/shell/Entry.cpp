@@ -1,20 +1,13 @@
 #include "shell/Entry.h"
 
-#include "engine/Keypad.h"
 #include "engine/TouchScreen.h"
+#include "platform/GLState.h"
 #include "platform/PDL.h"
 #include "platform/Platform.h"
 #include "shell/Game.h"
 #include "shell/Global.h"
 
-#include <GLES/gl.h>
-
-#include <cstring>
-#include <string>
-
 namespace {
-
-std::string g_strApplicationPath;
 
 // Touch zones that keep the pointer pressed when another finger goes up: the direction pad and
 // the two buttons.
@@ -24,42 +17,13 @@ constexpr int kZoneB = 5;
 
 } // namespace
 
-void setApplicationPath(const char* argv0)
-{
-    const char* slash = argv0 ? std::strrchr(argv0, '/') : nullptr;
-    if (slash)
-        g_strApplicationPath.assign(argv0, std::size_t(slash - argv0) + 1);
-    else
-        g_strApplicationPath = CPlatform::GetExecutableDir();
-}
-
-const char* GetApplicationPath()
-{
-    return g_strApplicationPath.c_str();
-}
-
 int InitGL()
 {
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    // Client arrays are switched on by the drawing routines themselves (glEnableClientState).
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    ReSizeGLScene(g_screenWidth, g_screenHeight);
+    GLState_Init(g_screenWidth, g_screenHeight);
     return 1;
 }
 
-void ReSizeGLScene(int width, int height)
-{
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrthof(0, GLfloat(width), 0, GLfloat(height), -100, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
+void ReSizeGLScene(int width, int height) { GLState_SetOrtho(width, height); }
 
 int InitGame()
 {
@@ -96,20 +60,11 @@ bool CPlatformFrameHost::PollEvent(PlatformEvent& ev)
     return CPlatform::PollEvent(ev);
 }
 
-void CPlatformFrameHost::BeginFrame()
-{
-    glLoadIdentity();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    // Alpha writes stay off for the rest of the frame.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-}
+void CPlatformFrameHost::BeginFrame() { GLState_BeginFrame(); }
 
 void CPlatformFrameHost::FinishFrame(bool present)
 {
-    glFlush();
-    glFinish();
+    GLState_Finish();
     if (present)
         CPlatform::SwapFrame();
 }
@@ -160,22 +115,33 @@ void CGameFrameTarget::SetAcceleration(int x, int y, int z)
         ts->SetAcceleration(x, y, z);
 }
 
+// A finger goes to the touch screen; the pointer the screens read then follows it in landscape
+// points (the frame loop set it to the raw point just before).
 void CGameFrameTarget::TouchBegan(int x, int y, int id)
 {
-    if (CTouchScreen* ts = g_pGameApp->GetTouchScreen())
+    if (CTouchScreen* ts = g_pGameApp->GetTouchScreen()) {
         ts->TouchBegan(TouchPoint{short(x), short(y)}, id);
+        g_bMousePressed = true;
+        g_mouseX = short(x);
+        g_mouseY = short(y);
+    }
 }
 
 void CGameFrameTarget::TouchMoved(int x, int y, int id)
 {
-    if (CTouchScreen* ts = g_pGameApp->GetTouchScreen())
+    if (CTouchScreen* ts = g_pGameApp->GetTouchScreen()) {
         ts->TouchMoved(TouchPoint{short(x), short(y)}, id);
+        g_mouseX = short(x);
+        g_mouseY = short(y);
+    }
 }
 
 void CGameFrameTarget::TouchEnded(int x, int y, int id)
 {
-    if (CTouchScreen* ts = g_pGameApp->GetTouchScreen())
+    if (CTouchScreen* ts = g_pGameApp->GetTouchScreen()) {
         ts->TouchEnded(TouchPoint{short(x), short(y)}, id);
+        g_bMousePressed = false;
+    }
 }
 
 bool CGameFrameTarget::IsControlZoneHeld()
@@ -186,13 +152,7 @@ bool CGameFrameTarget::IsControlZoneHeld()
 
 void CGameFrameTarget::KeyEvent(int key, bool down)
 {
-    CKeypad* keypad = g_pGameApp->GetKeypad();
-    if (!keypad)
-        return;
-    if (down)
-        keypad->KeyPressed(key);
-    else
-        keypad->KeyReleased(key);
+    g_pGameApp->KeyEvent(key, down);
 }
 
 void CGameFrameTarget::Quit()

@@ -3,14 +3,12 @@
 // the platform and the application object. main (Main.cpp) runs them in order; tests and
 // benchmarks reuse them with a host of their own.
 
+#include "platform/AppPath.h"
 #include "shell/FrameLoop.h"
 
 class CCustomControl;
 
-// Sets the application path to argv0 up to and including its last "/"; without one, the
-// directory of the running executable.
-void setApplicationPath(const char* argv0);
-const char* GetApplicationPath();
+// The application path (setApplicationPath, GetApplicationPath) is the platform layer's.
 
 // OpenGL ES state of the whole run; 1 (it cannot fail).
 int InitGL();

@@ -8,7 +8,6 @@
 #include "shell/Game.h"
 #include "shell/StateImage.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -41,7 +40,6 @@ void CGSCorvane::BuildMenuSystem()
     CMenuFactory* factory = new CMenuFactory(m_pGame, m_pGame->GetM3DDevice2());
     m_pGame->SetMenuFactory(factory);
     factory->LoadResource();
-    std::printf("InitFont();");
     m_pGame->InitFont();
     if (m_pGame->GetLanguageIndex() == LANGUAGE_JAPANESE) {
         CFont::LoadFontJP();

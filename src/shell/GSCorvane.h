@@ -5,6 +5,8 @@
 
 #include "app/GameState.h"
 
+class CGame;
+
 class CGLImage;
 
 class CGSCorvane : public CGameState {

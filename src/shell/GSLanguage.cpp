@@ -4,6 +4,7 @@
 #include "engine/ASprite.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
+#include "engine/KeyBits.h"
 #include "engine/StringInGame.h"
 #include "engine/Touchpad.h"
 #include "menu/MenuFactory.h"
@@ -11,10 +12,10 @@
 
 namespace {
 
-constexpr int kKeyPrevious = 0x10;
-constexpr int kKeyNext = 0x40;
-constexpr int kKeyConfirm = 0x1;
-constexpr int kKeyConfirm2 = 0x100000;
+constexpr int kKeyPrevious = KEY_LEFT;
+constexpr int kKeyNext = KEY_RIGHT;
+constexpr int kKeyConfirm = KEY_CONFIRM;
+constexpr int kKeyConfirm2 = KEY_PAUSE;
 
 constexpr int kActionLanguageCell = 0;
 constexpr int kActionConfirm = 5;

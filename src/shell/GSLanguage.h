@@ -6,6 +6,8 @@
 
 #include "app/GameState.h"
 
+class CGame;
+
 class CGSLanguage : public CGameState {
 public:
     static constexpr int kTouchScreen = 128;

@@ -4,6 +4,8 @@
 
 #include "app/GameState.h"
 
+class CGame;
+
 class CGSMenu : public CGameState {
 public:
     explicit CGSMenu(CGame* game);

@@ -4,6 +4,8 @@
 
 #include "app/GameState.h"
 
+class CGame;
+
 class ASprite;
 class CGLImage;
 

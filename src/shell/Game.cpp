@@ -28,13 +28,16 @@
 #include "engine/m3d/M3DDevice2.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
+#include "match/TeamManager.h"
 #include "match/view/AnimationManager.h"
 #include "match/view/GSMatchPlaying.h"
 #include "match/view/GVCamera.h"
 #include "menu/Menu.h"
 #include "menu/MenuFactory.h"
 #include "platform/Cinema.h"
+#include "platform/GLState.h"
 #include "platform/PDL.h"
+#include "platform/Log.h"
 #include "platform/Platform.h"
 #include "shell/FrameLoop.h"
 #include "shell/GSCorvane.h"
@@ -43,11 +46,8 @@
 #include "shell/GSSplash.h"
 #include "shell/Global.h"
 
-#include <GLES/gl.h>
-
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -107,6 +107,8 @@ CGame::~CGame()
     if (GameApp() == this)
         SetGameApp(nullptr);
     m_bInitialized = false;
+    if (CM3DXMesh::GetStadiumSource() == this)
+        CM3DXMesh::SetStadiumSource(nullptr);
     // The state goes first: its destructor releases what it loaded and may still need the
     // services (the trophy room frees the menu resources).
     delete m_pCurrentState;
@@ -185,6 +187,9 @@ int CGame::Initialize()
         m_pDBResFile = nullptr;
     }
 
+    // The mesh drawer asks which stadium the match is in.
+    CM3DXMesh::SetStadiumSource(this);
+
     m_pResourceManager = new CResourceManager();
     SetResourceManager(m_pResourceManager);
     if (m_pResFile)
@@ -200,9 +205,10 @@ int CGame::Initialize()
 
     for (CKeypad*& keypad : m_pKeypad)
         keypad = new CKeypad(this);
-    m_pTouchScreen = new CTouchScreen(this);
+    m_pTouchScreen = new CTouchScreen(m_pKeypad[0], this);
     m_pTouchpad = new CTouchpad();
-    m_pM3DDevice = new CM3DDevice2(this);
+    m_pM3DDevice = new CM3DDevice2();
+    m_pM3DDevice->SetScreenSize(m_nScreenWidth, m_nScreenHeight);
     m_pGVCamera = new CGVCamera();
 
     m_pAIManager = new CAIManager();
@@ -210,21 +216,17 @@ int CGame::Initialize()
     m_pAIManager->SetCamera(m_pGVCamera);
     m_pAIManager->SetAnimationManager(new CAnimationManager());
     m_pAchievement = new CMyAchievement(this);
-    std::printf("m_pSoundManager = NEW CSoundManager();");
     m_pSoundManager = new CSoundManager();
-    std::printf("m_pSoundManager->Initialize();");
+    m_pSoundManager->SetGame(this);
     m_pAIManager->InitializeSoundManager(m_pSoundManager);
-    do {
-        std::printf("InitializeAIManagerByStep,m_pAIManager=%d,m_pM3DDevice=%d\n",
-                    static_cast<int>(reinterpret_cast<std::intptr_t>(m_pAIManager)),
-                    static_cast<int>(reinterpret_cast<std::intptr_t>(m_pM3DDevice)));
-    } while (m_pAIManager->InitializeAIManagerByStep(m_pM3DDevice) != 0);
+    while (m_pAIManager->InitializeAIManagerByStep(m_pM3DDevice) != 0) {
+    }
     // No match can be played without the formation table; the match context said why.
     if (m_pAIManager->IsSetupFailed())
         return 0;
 
     m_pSoundManager->SetTeamManager(m_pAIManager->GetTeamManager());
-    std::printf("SetTeamManager");
+    GV_LOG_DEBUG("[CGame] the services and the match managers are set up");
     m_pAchievement->Initialize();
     m_pSoundManager->SetVolume(66);
 
@@ -322,14 +324,6 @@ void CGame::ApplySoundVolumes()
         m_pSoundManager->SetSfxVolume(unsigned(setting.sfx * 33));
 }
 
-bool CGame::IsComputerMatchRunning() const
-{
-    if (!m_pAIManager || m_pAIManager->IsReplaying())
-        return false;
-    CDevice* device = m_pAIManager->GetDevice();
-    return device && device->m_NewMatchInfo.participationMode == 2;
-}
-
 void CGame::Update()
 {
     m_bMessageReceived = false;
@@ -359,8 +353,7 @@ void CGame::Update()
             }
         }
         m_bStatePainting = true;
-        std::printf("[CGame] game state %d\n", int(entering));
-        std::fflush(stdout);
+        GV_LOG_INFO("[CGame] game state %d", int(entering));
     }
 
     if (!m_pCurrentState)
@@ -400,7 +393,7 @@ void CGame::Update()
         break;
     case CGameState::STATE_RUNNING:
     case CGameState::STATE_UNDER_MENU:
-        if (m_eCurrentStateId == CGameState::GS_MATCH && IsComputerMatchRunning()) {
+        if (m_eCurrentStateId == CGameState::GS_MATCH && IsComputerMatchWatched()) {
             int updates = m_pAIManager->GetCvCUpdateRatio();
             for (int i = 0; i < updates; ++i) {
                 state->Update();
@@ -467,6 +460,7 @@ void CGame::InitFont()
         m_pFont[i] = new CFont();
         m_pFont[i]->Load(kFontNames[i], 1);
         m_pFont[i]->SetFontID(i);
+        m_pFont[i]->SetLanguageSource(this);
     }
 }
 
@@ -491,9 +485,7 @@ void CGame::PlayCinema(const char* name)
         bool done = false;
         bool quit = false;
         while (!done) {
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glClearColor(0, 0, 0, 0);
-            glClear(GL_COLOR_BUFFER_BIT);
+            GLState_ClearTransparent();
             CPlatform::SwapFrame();
             PlatformEvent ev;
             if (!CPlatform::WaitEvent(ev))
@@ -629,7 +621,7 @@ void CGame::Resume()
                 if (mp && IsBreakState(mpState))
                     SendPauseCode(mp, 0);
             } else {
-                std::printf("Resume StatePause2 from resume()\n");
+                GV_LOG_DEBUG("[CGame] resumed under a menu of the match: it stays paused");
             }
         } else if (mp) {
             if (!mp->IsHost())
@@ -662,6 +654,18 @@ int CGame::Random(int a, int b)
 unsigned CGame::GetCurMTime()
 {
     return CPlatform::GetTicks();
+}
+
+void CGame::KeyEvent(int key, bool down)
+{
+    if (!m_pKeypad[0] || !m_Keyboard.KeyEvent(key, down))
+        return;
+    // Each key reaches the keypad once: in a match through the touch it stands for (only the skip
+    // key, which has no touch, directly), elsewhere directly.
+    const unsigned held = m_Keyboard.GetHeld();
+    m_pKeypad[0]->SetKeyboardControls(held);
+    if (m_pTouchScreen)
+        m_pTouchScreen->SetKeyboardControls(IsMatchStateCurrent() ? held : 0);
 }
 
 bool CGame::IsKeyPressed(int mask)
@@ -756,9 +760,11 @@ void CGame::SetupScreen(int)
     // One display mode: 480 x 320.
     m_nScreenWidth = 480;
     m_nScreenHeight = 320;
-    m_GLCamera.Init(this, false);
+    if (m_pM3DDevice)
+        m_pM3DDevice->SetScreenSize(m_nScreenWidth, m_nScreenHeight);
+    m_GLCamera.Init(false);
     m_GLRender.SetCamera(&m_GLCamera);
-    m_GLRender.InvertAspect(this, nullptr);
+    m_GLRender.InvertAspect(nullptr);
 }
 
 void CGame::UpdateOrientation()

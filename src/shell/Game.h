@@ -6,12 +6,23 @@
 // the start of the next frame, follows focus loss and regain (Pause, Resume) and tells a
 // multiplayer peer, hands out random numbers and the simulation time step, and decides the
 // language on first start.
+//
+// It answers the questions the engine's units ask of the game above them (the interfaces it
+// implements, GameContexts.cpp) and hands itself down to the units it makes: the keypads, the
+// touch screen, the sound manager, the fonts and the mesh drawer. Keys of the keyboard arrive
+// here (KeyEvent) and go on to the touch screen and the main keypad.
 
 #include "Wireless/MultiPlayerManager3.h"
-#include "engine/m3d/GL3DCamera.h"
-#include "engine/m3d/GlRenderer.h"
 #include "app/GameApp.h"
 #include "app/GameState.h"
+#include "engine/Font.h"
+#include "engine/Keyboard.h"
+#include "engine/Keypad.h"
+#include "engine/SoundManager.h"
+#include "engine/TouchScreen.h"
+#include "engine/m3d/GL3DCamera.h"
+#include "engine/m3d/GlRenderer.h"
+#include "engine/m3d/M3DXMesh.h"
 
 #include <string>
 
@@ -49,7 +60,12 @@ CGame* TheGame();
 // The online friends screens' way to CGame::AutoStartGame.
 void autoStartGame(int mode, const char* partner);
 
-class CGame : public IGameApp {
+class CGame final : public IGameApp,
+                    public ITextLanguage,
+                    public IMatchStadium,
+                    public ISoundGame,
+                    public IKeypadContext,
+                    public ITouchContext {
 public:
     enum CorvaneLiveStatus {
         CVL_NONE = 0,
@@ -100,9 +116,13 @@ public:
     int GetTickTimeOffset() const { return m_nTickTimeOffset; }
     // A run without the frame loop (the headless match runner) fixes the step itself.
     void SetTickTimeOffset(int ticks) { m_nTickTimeOffset = ticks; }
-    int GetFpsModify() const { return m_nFpsModify; }
+    int GetFpsModify() const override { return m_nFpsModify; }
     void SetFpsModify(int fps) { m_nFpsModify = fps; }
     int GetMeasuredFps() const { return m_nFps; }
+
+    // A key of the keyboard went down or up (a raw key code of the platform layer): its control
+    // goes to the touch screen in a match and to the main keypad.
+    void KeyEvent(int key, bool down);
 
     // Keys of the main keypad.
     static bool IsKeyPressed(int mask);
@@ -242,11 +262,27 @@ public:
     bool IsMessageReceived() const { return m_bMessageReceived; }
     void SetMessageReceived() { m_bMessageReceived = true; }
 
+    // The engine's questions (GameContexts.cpp): the mesh drawer's, the sound manager's, the
+    // keypad's and the touch screen's.
+    int GetMatchStadium() const override;
+    bool IsMatchStateCurrent() const override;
+    bool IsStateRunning() const override;
+    bool IsFastForwarded() const override;
+    bool IsCallerDrivenReplay() const override;
+    bool IsMultiplayer() const override;
+    bool IsMultiplayerHost() const override;
+    bool IsMatchUnderMenu() const override;
+    bool KeepsOneTwoKey() const override;
+    bool IsCornerKick() const override;
+    bool IsBallWithOpponent() const override;
+    bool IsComputerMatchWatched() const override;
+    void SlowDownComputerMatch() override;
+    void SpeedUpComputerMatch() override;
+
 private:
     void SaveStartUpCheckNewDB();
     void getDeviceLanguage();
     void ApplySoundVolumes();
-    bool IsComputerMatchRunning() const;
     // A lost peer: the match is unpaused and the multiplayer error screen shown.
     void ShowMultiplayerError();
 
@@ -282,6 +318,7 @@ private:
 
     CFont* m_pFont[kFontCount];
     CKeypad* m_pKeypad[kKeypadCount];
+    CKeyboard m_Keyboard;
     CTouchpad* m_pTouchpad;
     unsigned m_nFpsWindowStart;
     int m_nFpsFrames;

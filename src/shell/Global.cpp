@@ -8,7 +8,6 @@
 #include "engine/Profile.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -27,14 +26,6 @@ const unsigned kSkinHairColor32_070604[CGlobal::kSkinHairColors] = {
 
 // Nothing in the program submits scores; the address is a setting that resolves nowhere.
 const char kScoreEndpoint[] = "http://scores.goalvex.invalid/";
-
-
-unsigned short Glyph(unsigned char c)
-{
-    if (c == ' ')
-        return 1;
-    return static_cast<unsigned short>(CFont::GetJPCharMap(c) + 2);
-}
 
 } // namespace
 
@@ -72,53 +63,10 @@ CGlobal::~CGlobal()
 
 unsigned short* CGlobal::FormatMultiLanguageStr(const char* format, ...)
 {
-    unsigned short* out = m_TextTable.m_wFormatBuffer;
-    const int capacity = CTextTable::FORMAT_BUFFER_UNITS - 1;
-    int n = 0;
-    auto put = [&](unsigned short v) {
-        if (n < capacity)
-            out[n++] = v;
-    };
-
-    int placeholders = 0;
-    for (const char* c = format; c && *c; ++c)
-        placeholders += *c == '%';
-
     va_list args;
     va_start(args, format);
-    const char* p = format;
-    for (int i = 0; i < placeholders; ++i) {
-        const char* mark = std::strchr(p, '%');
-        if (!mark)
-            break;
-        for (; p < mark; ++p)
-            put(Glyph(static_cast<unsigned char>(*p)));
-        char kind = mark[1];
-        if (kind == 'd') {
-            char digits[16];
-            std::snprintf(digits, sizeof digits, "%d", va_arg(args, int));
-            for (const char* d = digits; *d; ++d)
-                put(Glyph(static_cast<unsigned char>(*d)));
-        } else if (kind == 's') {
-            const char* text = StringInGame::GetText(va_arg(args, int));
-            if (m_TextTable.m_bJapanese) {
-                const unsigned short* t = reinterpret_cast<const unsigned short*>(text);
-                while (*t && n < capacity)
-                    put(*t++);
-            } else {
-                // An 8-bit pack has no 16-bit terminator to stop at; its texts go through the map.
-                for (; *text && n < capacity; ++text)
-                    put(Glyph(static_cast<unsigned char>(*text)));
-            }
-        } else if (kind == 'c') {
-            int code = va_arg(args, int);
-            // A code beyond the 8-bit map has no glyph of its own: it shows as a blank.
-            put(code >= 0 && code <= 255 ? Glyph(static_cast<unsigned char>(code)) : 1);
-        }
-        p = mark + (kind ? 2 : 1);
-    }
+    unsigned short* out = VFormatMultiLanguageStr(m_TextTable, format, args);
     va_end(args);
-    out[n] = 0;
     return out;
 }
 

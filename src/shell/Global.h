@@ -21,9 +21,7 @@ public:
     CGlobal(const CGlobal&) = delete;
     CGlobal& operator=(const CGlobal&) = delete;
 
-    // A printf-like formatter into the 16-bit glyph buffer of the Japanese font: literal bytes
-    // become their glyphs, %d a decimal number, %s the 16-bit text of an id, %c one glyph.
-    // Returns the buffer, always terminated.
+    // The Japanese formatter (FormatMultiLanguageStr of Font.h) into this holder's text table.
     unsigned short* FormatMultiLanguageStr(const char* format, ...);
     // Switches to Japanese and keeps a copy of the 16-bit text 310.
     void InitMUILanguageStr();

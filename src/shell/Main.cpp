@@ -2,38 +2,36 @@
 // global data holder, and runs the frame loop until the quit event. There are no command-line
 // options; only the executable's own path is used.
 #include "engine/RawFile.h"
+#include "platform/Log.h"
 #include "platform/PDL.h"
 #include "platform/Platform.h"
 #include "shell/Entry.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
-    // Log lines reach a pipe as they are printed.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     PDL_NotifyMusicPlaying(true);
     setApplicationPath(argc > 0 ? argv[0] : nullptr);
     InitModulePath();
 
     if (!CPlatform::Init()) {
-        std::fprintf(stderr, "SDL error: %s\n", CPlatform::GetError());
+        GV_LOG_ERROR("SDL error: %s\n", CPlatform::GetError());
         return 1;
     }
     std::atexit(CPlatform::Quit);
     if (!CPlatform::OpenWindow("Goalvex 2010")) {
-        std::fprintf(stderr, "SDL error: %s\n", CPlatform::GetError());
+        GV_LOG_ERROR("SDL error: %s\n", CPlatform::GetError());
         return 1;
     }
     CPlatform::OpenAccelerometer();
 
     if (!InitGL()) {
-        std::fprintf(stderr, "Error: InitGL()");
+        GV_LOG_ERROR("Error: InitGL()");
         return 1;
     }
     if (!InitGame()) {
-        std::fprintf(stderr, "Error: InitGame()");
+        GV_LOG_ERROR("Error: InitGame()");
         return 1;
     }
     PDL_SetOrientation(3);

@@ -2,7 +2,8 @@
 // device held paused so that the test alone drives the callback.
 #include "engine/DSSound.h"
 #include "engine/SoundTable.h"
-#include "shell/Entry.h"
+#include "platform/AppPath.h"
+#include "platform/Log.h"
 #include "support/TestFiles.h"
 
 #include <SDL.h>
@@ -176,9 +177,13 @@ TEST_F(DSSoundTest, AFullSetOfChannelsRefusesANewEffect)
     m_sound->SetSfxVolume(99);
     for (int n = 0; n < 7; ++n)
         m_sound->SndPlay(n, 1, 0);
-    testing::internal::CaptureStdout();
+    // A debug line of the log says so.
+    const int level = gvlog::GetLevel();
+    gvlog::SetLevel(gvlog::kDebug);
+    testing::internal::CaptureStderr();
     m_sound->SndPlay(7, 1, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("Error all slot full ", 0), 0u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[CDSSound] all channels busy: sound 7 not played\n");
+    gvlog::SetLevel(level);
     EXPECT_EQ(m_sound->IsPlaying(7), 0);
     // Seven sounds mixed, not eight.
     EXPECT_EQ(Mix(), 7 * (kLevel * 77 / 128));

@@ -147,6 +147,9 @@ protected:
         k = app.Game()->GetKeypad();
     }
     _TeamShareStatus& Status() { return app.Game()->GetAIManager()->GetTeamManager()->m_ShareStatus; }
+    // Keys arrive at the application object, which hands them to the keypad.
+    void KeyDown(int key) { app.Game()->KeyEvent(key, true); }
+    void KeyUp(int key) { app.Game()->KeyEvent(key, false); }
 };
 
 TEST_F(KeypadInGameTest, ClearingTheCacheKeepsTheOneTwoKeyOnlyWhileALooseBallMayBePassedOn)
@@ -221,18 +224,18 @@ TEST_F(KeypadInGameTest, KeysOutsideAMatchGiveTheScreensTheirBits)
     };
     for (const Case& c : cases) {
         for (int key : c.keys)
-            k->KeyPressed(key);
+            KeyDown(key);
         k->Update();
         EXPECT_EQ(k->GetCurrentKeys(), c.expect) << c.name;
         EXPECT_EQ(k->GetPressedKeys(), c.expect) << c.name;
         for (int key : c.keys)
-            k->KeyReleased(key);
+            KeyUp(key);
         k->Update();
         EXPECT_EQ(k->GetCurrentKeys(), 0u) << c.name;
     }
     // A key pressed and let go of between two updates still counts once.
-    k->KeyPressed(GvKey::Left);
-    k->KeyReleased(GvKey::Left);
+    KeyDown(GvKey::Left);
+    KeyUp(GvKey::Left);
     k->Update();
     EXPECT_TRUE(k->IsKeyPressed(0x10));
     k->Update();
@@ -242,14 +245,14 @@ TEST_F(KeypadInGameTest, KeysOutsideAMatchGiveTheScreensTheirBits)
 TEST_F(KeypadInGameTest, InAMatchReturnSkipsAndLeavesThePassKeyToTheTouchScreen)
 {
     app.EnterState(CGameState::GS_MATCH);
-    k->KeyPressed(GvKey::Return);
+    KeyDown(GvKey::Return);
     k->Update();
     EXPECT_EQ(k->GetCurrentKeys(), 0x8000000u);
-    k->KeyReleased(GvKey::Return);
-    k->KeyPressed('j');
+    KeyUp(GvKey::Return);
+    KeyDown('j');
     k->Update();
     EXPECT_EQ(k->GetCurrentKeys(), 0u) << "the B key acts through the touch screen's update";
-    k->KeyReleased('j');
+    KeyUp('j');
 }
 
 } // namespace

@@ -89,7 +89,7 @@ protected:
     }
 
     CHeadlessGL m_gl;
-    CM3DDevice2 m_device{nullptr};
+    CM3DDevice2 m_device;
 };
 
 TEST_F(KineticGoalDraw, RestingNetIsTranslucentWhiteWithOpaqueRearBars)

@@ -4,6 +4,7 @@
 #include "engine/StringInGame.h"
 #include "engine/Touchpad.h"
 #include "match/AIManager.h"
+#include "match/Device.h"
 #include "menu/MenuFactory.h"
 #include "platform/Platform.h"
 #include "platform/PlatformEvent.h"
@@ -108,10 +109,27 @@ protected:
 
     void PressKey(int key)
     {
-        game->GetKeypad()->KeyPressed(key);
-        game->GetKeypad()->KeyReleased(key);
+        game->KeyEvent(key, true);
+        game->KeyEvent(key, false);
     }
 };
+
+// The mesh drawer asks the application object for the stadium: -1 outside a match, the match's
+// stadium in one; the question goes away with the object.
+TEST_F(GameTest, TheMeshDrawerAsksTheApplicationForTheStadium)
+{
+    Start();
+    EXPECT_EQ(CM3DXMesh::GetStadiumSource(), static_cast<const IMatchStadium*>(game));
+    game->GetAIManager()->GetDevice()->m_NewMatchInfo.stadium = 13;
+    EXPECT_EQ(game->GetMatchStadium(), -1);
+    game->Update();
+    game->SetGameState(CGameState::GS_MATCH);
+    game->Update();
+    ASSERT_EQ(game->GetCurrenGameState(), CGameState::GS_MATCH);
+    EXPECT_EQ(game->GetMatchStadium(), 13);
+    Quit();
+    EXPECT_EQ(CM3DXMesh::GetStadiumSource(), nullptr);
+}
 
 TEST_F(GameTest, FirstStartWalksLogoLanguageSplashAndMenu)
 {

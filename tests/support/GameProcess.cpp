@@ -145,7 +145,8 @@ bool GameProcess::Start(const std::string& display, const std::vector<std::strin
     for (char** e = environ; *e; ++e) {
         std::string s = *e;
         if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("LC_ALL=", 0) == 0 || s.rfind("LANG=", 0) == 0
-            || s.rfind("LC_MESSAGES=", 0) == 0 || s.rfind("SDL_AUDIODRIVER=", 0) == 0 || given(s))
+            || s.rfind("LC_MESSAGES=", 0) == 0 || s.rfind("SDL_AUDIODRIVER=", 0) == 0 || s.rfind("GV_LOG=", 0) == 0
+            || given(s))
             continue;
         entries.push_back(s);
     }
@@ -156,6 +157,12 @@ bool GameProcess::Start(const std::string& display, const std::vector<std::strin
         audioDriver = audioDriver || e.rfind("SDL_AUDIODRIVER=", 0) == 0;
     if (!audioDriver)
         entries.push_back("SDL_AUDIODRIVER=dummy");
+    // The game-state lines the tests wait for are info lines of the log, quiet by default.
+    bool logLevel = false;
+    for (const std::string& e : env)
+        logLevel = logLevel || e.rfind("GV_LOG=", 0) == 0;
+    if (!logLevel)
+        entries.push_back("GV_LOG=info");
     for (const std::string& e : env)
         entries.push_back(e);
     std::vector<char*> envp;

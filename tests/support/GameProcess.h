@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for end-to-end tests: a private X server (Xvfb on a free display) and the game run
-// from a temporary copy of the game folder, with its standard output collected in a log file.
+// from a temporary copy of the game folder, with its standard output and error collected in a log
+// file.
 //
 //     XvfbServer x;
 //     if (!x.Start()) GTEST_SKIP() << x.Error();
@@ -49,7 +50,8 @@ public:
     const std::string& Folder() const { return m_folder; }
 
     // Starts the game of the copy on the display with extra environment entries ("NAME=value");
-    // SDL's dummy audio driver unless the entries name another.
+    // SDL's dummy audio driver and the log at info level (GV_LOG=info, so the game-state lines are
+    // written) unless the entries name others.
     bool Start(const std::string& display, const std::vector<std::string>& env = {});
     // Waits until the log holds the text; false on time-out or when the game ended first.
     bool WaitForLog(const std::string& text, int timeoutMs);

@@ -40,8 +40,7 @@ void GL3DCamera::Initialise()
     m_bDirty = true;
 }
 
-void GL3DCamera::Init(CGame*, bool) { Initialise(); }
-void GL3DCamera::Init(CCVLive*, bool) { Initialise(); }
+void GL3DCamera::Init(bool) { Initialise(); }
 
 void GL3DCamera::Set(const GLTvec3D& position, const GLTvec3D& rotation)
 {

@@ -10,20 +10,15 @@
 
 #include <cstdint>
 
-class CGame;
-class CCVLive;
-
 class GL3DCamera {
 public:
     explicit GL3DCamera(bool = false);
     virtual ~GL3DCamera() {}
     virtual void Update(int) {}
 
-    // Near 1.5, far 129, a 21-degree view angle, a 320 x 480 viewport. The owner is not read.
-    void Init(CGame* owner, bool);
-    void Init(CCVLive* owner, bool);
-    void InvertAspect(CGame* owner, bool flag) { Init(owner, flag); }
-    void InvertAspect(CCVLive* owner, bool flag) { Init(owner, flag); }
+    // Near 1.5, far 129, a 21-degree view angle, a 320 x 480 viewport. The flag is not read.
+    void Init(bool = false);
+    void InvertAspect(bool flag) { Init(flag); }
 
     void Set(const GLTvec3D& position, const GLTvec3D& rotation);
     void SetNearFarPlane(int32_t nearPlane, int32_t farPlane);

@@ -18,8 +18,7 @@ int GlRenderer::SetUp()
     return 1;
 }
 
-int GlRenderer::Init(CGame*, CMutableImage*) { return SetUp(); }
-int GlRenderer::Init(CCVLive*, CMutableImage*) { return SetUp(); }
+int GlRenderer::Init(CMutableImage*) { return SetUp(); }
 
 void GlRenderer::BeginRender()
 {

@@ -3,8 +3,6 @@
 // each 3D drawing, loads the camera. CGame owns one for the game and the online service object
 // one for its screens; menus with 3D items wrap their drawing in BeginRender and EndRender.
 
-class CGame;
-class CCVLive;
 class CMutableImage;
 class GL3DCamera;
 
@@ -16,10 +14,8 @@ public:
     // Base state: smooth shading, depth test off, back faces culled, nicest perspective, the
     // 320 x 480 viewport, lighting and blending off, an identity projection. Returns 1; the
     // image is not kept.
-    int Init(CGame* owner, CMutableImage* image);
-    int Init(CCVLive* owner, CMutableImage* image);
-    int InvertAspect(CGame* owner, CMutableImage* image) { return Init(owner, image); }
-    int InvertAspect(CCVLive* owner, CMutableImage* image) { return Init(owner, image); }
+    int Init(CMutableImage* image = nullptr);
+    int InvertAspect(CMutableImage* image) { return Init(image); }
 
     void SetCamera(GL3DCamera* camera) { m_pCamera = camera; }
     GL3DCamera* GetCamera() const { return m_pCamera; }

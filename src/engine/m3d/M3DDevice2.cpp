@@ -4,7 +4,6 @@
 #include "engine/m3d/GLTMatrix.h"
 #include "engine/m3d/M3DTexture2.h"
 #include "engine/m3d/M3DXDisplayList.h"
-#include "shell/Game.h"
 
 #include <GLES/gl.h>
 
@@ -39,7 +38,7 @@ void MultModelView(const GLTmatrix& m)
 
 }  // namespace
 
-CM3DDevice2::CM3DDevice2(CGame* game) : m_pGame(game)
+CM3DDevice2::CM3DDevice2()
 {
     for (MtxFx44& m : m_Transform) M3DXMatrix_LoadIdentity(&m);
 }
@@ -246,10 +245,8 @@ int CM3DDevice2::Project(const M3DXVector3& v, M3DXVector3* screen, unsigned lon
     const int32_t sx = MulWrap(v.x, -960) / v.z;
     const int32_t sy = MulWrap(v.y, 600) / v.z;
     if (screen) *screen = M3DXVector3(sx, sy, NegWrap(v.z));
-    const int w = m_pGame ? m_pGame->GetScreenWidth() : 480;
-    const int h = m_pGame ? m_pGame->GetScreenHeight() : 320;
-    const int hw = w / 2 + 115;
-    const int hh = h / 2 + 60;
+    const int hw = m_nScreenWidth / 2 + 115;
+    const int hh = m_nScreenHeight / 2 + 60;
     unsigned long f = 0;
     if (sx < -hw) f |= M3DVIS_LEFT;
     else if (sx > hw) f |= M3DVIS_RIGHT;

@@ -4,14 +4,14 @@
 // transforms (world, view, texture), fixed-point pushes onto the model-view stack, the few
 // render states the game switches, texture binding with the right blending, display lists built
 // from raw vertex arrays, and the on-screen test of a world point. Meshes, skinned meshes, the
-// goal nets and the match renderers draw through it.
+// goal nets and the match renderers draw through it. The on-screen test measures against the
+// screen size its owner sets (480 x 320 until told otherwise).
 
 #include "engine/m3d/M3DXMatrix.h"
 #include "engine/m3d/M3DXVector.h"
 
 #include <cstdint>
 
-class CGame;
 class CM3DTexture2;
 class CM3DXDisplayList;
 class CPlayerSkin;
@@ -56,7 +56,7 @@ enum {
 
 class CM3DDevice2 {
 public:
-    explicit CM3DDevice2(CGame* game);
+    CM3DDevice2();
     virtual ~CM3DDevice2() {}
     CM3DDevice2(const CM3DDevice2&) = delete;
     CM3DDevice2& operator=(const CM3DDevice2&) = delete;
@@ -69,6 +69,12 @@ public:
     // Binds the texture (0 for null), blending on for a texture with alpha and off otherwise.
     void SetTexture(int stage, CM3DTexture2* texture);
     void SetTexturePal(CPlayerSkin* skin) { m_pPlayerSkin = skin; }
+    // The screen TestPositionVisibility measures against, in pixels.
+    void SetScreenSize(int width, int height)
+    {
+        m_nScreenWidth = width;
+        m_nScreenHeight = height;
+    }
     CPlayerSkin* GetTexturePal() const { return m_pPlayerSkin; }
 
     // Each pushes the model-view matrix and multiplies it; PopMatrix(n) undoes n of them.
@@ -101,5 +107,6 @@ private:
 
     MtxFx44 m_Transform[3] = {};
     CPlayerSkin* m_pPlayerSkin = nullptr;
-    CGame* m_pGame = nullptr;
+    int m_nScreenWidth = 480;
+    int m_nScreenHeight = 320;
 };

@@ -2,10 +2,6 @@
 
 #include "engine/m3d/M3DTexture2.h"
 #include "engine/m3d/M3DXFile.h"
-#include "match/AIManager.h"
-#include "match/Device.h"
-#include "shell/Game.h"
-#include "shell/Global.h"
 
 #include <GLES/gl.h>
 
@@ -79,16 +75,19 @@ namespace {
 constexpr int kStadiumOverlay = 5;
 constexpr int kStadiumBackToFront = 13;
 
+const IMatchStadium* g_pStadiumSource;
+
 // The stadium id of the match being played, -1 outside a match.
 int MatchStadium()
 {
-    CGame* game = TheGame();
-    if (!game || game->GetCurrenGameState() != CGameState::GS_MATCH || !game->GetAIManager()) return -1;
-    CDevice* device = game->GetAIManager()->GetDevice();
-    return device ? device->m_NewMatchInfo.stadium : -1;
+    return g_pStadiumSource ? g_pStadiumSource->GetMatchStadium() : -1;
 }
 
 }  // namespace
+
+void CM3DXMesh::SetStadiumSource(const IMatchStadium* source) { g_pStadiumSource = source; }
+
+const IMatchStadium* CM3DXMesh::GetStadiumSource() { return g_pStadiumSource; }
 
 void CM3DXMesh::DrawMaterial(int i, CM3DTexture2* texture)
 {

@@ -33,6 +33,17 @@ struct _M3DPrimitiveGroup {
     int32_t nCount;
 };
 
+// What the mesh drawer asks of the game: the stadium id of the match being played, -1 outside a
+// match. Two stadium meshes draw their materials in an order of their own (Draw). The application
+// object registers itself as the answer for the whole run (CM3DXMesh::SetStadiumSource).
+class IMatchStadium {
+public:
+    virtual int GetMatchStadium() const = 0;
+
+protected:
+    ~IMatchStadium() = default;
+};
+
 class CM3DXMeshBase {
 public:
     virtual ~CM3DXMeshBase() {}
@@ -50,6 +61,10 @@ public:
     CM3DXMesh& operator=(const CM3DXMesh&) = delete;
 
     int GetMeshClassType() override { return 0; }
+
+    // Who says which stadium the match is in, for every mesh; none (no stadium case) until set.
+    static void SetStadiumSource(const IMatchStadium* source);
+    static const IMatchStadium* GetStadiumSource();
     void Render(CM3DTexture2* texture, _M3DMATERIAL* material) override { DrawDisplayListWithTexture(texture, material); }
 
     // A static-mesh file with one texture for every material, or each material's texture looked

@@ -333,7 +333,7 @@ void CM3DXSkinMesh::DrawSkin(CM3DTexture2* texture, _M3DMATERIAL* material)
         MtxFx44 s;
         M3DXMatrix_DefScale(4505, &s);
         PushMatrix(s);
-        CM3DDevice2 fallback(nullptr);
+        CM3DDevice2 fallback;
         (m_pDevice ? m_pDevice : &fallback)->DrawDisplayList(m_pCard);
         PopMatrices(3);
         glColor4x(65536, 65536, 65536, 65536);
@@ -366,7 +366,7 @@ void CM3DXSkinMesh::DrawRigidCard(bool resetColour)
     MtxFx44 s;
     M3DXMatrix_DefScale(4505, &s);
     PushMatrix(s);
-    CM3DDevice2 fallback(nullptr);
+    CM3DDevice2 fallback;
     (m_pDevice ? m_pDevice : &fallback)->DrawDisplayList(m_pCard);
     PopMatrices(2);
     if (resetColour) glColor4x(65536, 65536, 65536, 65536);

@@ -1,6 +1,7 @@
 // Dribbling: the team AI's ball-carrier commands and running with the ball by repeated touches.
 #include "match/player/Player.h"
 
+#include "engine/KeyBits.h"
 #include "match/ActionPowerGuage.h"
 #include "match/Device.h"
 #include "match/FootBall.h"
@@ -16,8 +17,8 @@ using namespace playerlocal;
 
 namespace {
 
-constexpr unsigned kSprintKey = 0x1000000;
-constexpr unsigned kSkillKey = 0x800000;
+constexpr unsigned kSprintKey = KEY_SPRINT;
+constexpr unsigned kSkillKey = KEY_SKILL;
 
 // A trick is waiting to be played: the human's gesture or the coach's.
 bool TrickPending(const CPlayer* p) { return p->m_pInput ? p->m_pInput->m_nTrickCode != 0 : p->m_iCoachSpecialDribble != 0; }

@@ -4,6 +4,7 @@
 
 #include "match/MatchLink.h"
 #include "competition/DataBaseRecords.h"
+#include "engine/KeyBits.h"
 #include "match/Device.h"
 #include "match/Input.h"
 #include "match/InputManager.h"
@@ -22,7 +23,7 @@ const int kMaxDist[5] = {30000, 38500, 47000, 55500, 64000};
 const int kFatigueSteps[4] = {75, 77, 79, 82};
 // A player with this database flag keeps his abilities however tired he is.
 constexpr int kNoFatigueFlag = 56;
-constexpr unsigned kSprintKey = 0x1000000;
+constexpr unsigned kSprintKey = KEY_SPRINT;
 
 CDevice* DeviceOf(const _TeamShareStatus* share)
 {

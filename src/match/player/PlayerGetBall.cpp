@@ -3,6 +3,7 @@
 // deflecting a ball touched without control; the designated receivers.
 #include "match/player/Player.h"
 
+#include "engine/KeyBits.h"
 #include "engine/SoundManager.h"
 #include "engine/m3d/FxMath.h"
 #include "match/ActionPowerGuage.h"
@@ -22,7 +23,7 @@ using namespace playerlocal;
 
 namespace {
 
-constexpr unsigned kSprintKey = 0x1000000;
+constexpr unsigned kSprintKey = KEY_SPRINT;
 
 // Foot of the perpendicular from c on the line a-b, on the ground.
 M3DXVector3 GroundShadowPoint(M3DXVector3 a, M3DXVector3 b, M3DXVector3 c)

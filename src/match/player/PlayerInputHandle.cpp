@@ -1,6 +1,7 @@
 // Human actions: a controller's stick, keys and power gauge turned into movement, kicks and tricks.
 #include "match/player/Player.h"
 
+#include "engine/KeyBits.h"
 #include "match/ActionPowerGuage.h"
 #include "match/Device.h"
 #include "match/FootBall.h"
@@ -17,9 +18,9 @@ using namespace playerlocal;
 
 namespace {
 
-constexpr unsigned kSprintKey = 0x1000000;
-constexpr unsigned kPressKeys = 0x10421;
-constexpr unsigned kSlideKey = 0x800;
+constexpr unsigned kSprintKey = KEY_SPRINT;
+constexpr unsigned kPressKeys = KEYS_B_BUTTON;
+constexpr unsigned kSlideKey = KEY_SLIDE;
 
 int AttackSector(const CPlayer* p) { return !p->m_pTeam || p->m_pTeam->m_iAttackFlag ? 4 : 12; }
 

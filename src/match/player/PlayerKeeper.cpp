@@ -3,6 +3,7 @@
 // goal line at x = +135168.
 #include "match/player/Player.h"
 
+#include "engine/KeyBits.h"
 #include "match/FootBallCaptureInfo.h"
 #include "match/Input.h"
 #include "match/InputManager.h"
@@ -19,7 +20,7 @@ constexpr int kPivot = 147456;
 constexpr int kPost = 10240;
 constexpr int kGuardZ = 7240;
 constexpr int kGuardZEarly = 9040;
-constexpr unsigned kRushKey = 0x400000;
+constexpr unsigned kRushKey = KEY_KEEPER_RUSH;
 
 // The save behaviours of the keeper's actions 92..113: without and with the mirror flag.
 const int kSaveBehavior[22][2] = {

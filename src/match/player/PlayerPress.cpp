@@ -1,6 +1,7 @@
 // Pressing the ball carrier.
 #include "match/player/Player.h"
 
+#include "engine/KeyBits.h"
 #include "match/Input.h"
 #include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
@@ -9,8 +10,8 @@ using namespace playerlocal;
 
 namespace {
 
-constexpr unsigned kPressKeys = 0x10421;
-constexpr unsigned kSlideKey = 0x800;
+constexpr unsigned kPressKeys = KEYS_B_BUTTON;
+constexpr unsigned kSlideKey = KEY_SLIDE;
 constexpr int kDeepInOwnHalf = -81099;
 
 bool IsTurnBehavior(int b) { return b == 53 || b == 54 || b == 55 || b == 56 || b == 59 || b == 60; }

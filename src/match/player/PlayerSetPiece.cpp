@@ -1,6 +1,7 @@
 // The taker of a dead ball: free kicks, goal kicks, corners, penalty kicks and throw-ins.
 #include "match/player/Player.h"
 
+#include "engine/KeyBits.h"
 #include "match/MatchLink.h"
 #include "engine/TouchScreen.h"
 #include "match/ActionPowerGuage.h"
@@ -16,8 +17,8 @@ namespace {
 
 constexpr int kGoalLine = 135168;
 constexpr int kFootednessByte = 46;
-constexpr unsigned kAimLeftKey = 16;
-constexpr unsigned kAimRightKey = 64;
+constexpr unsigned kAimLeftKey = KEY_LEFT;
+constexpr unsigned kAimRightKey = KEY_RIGHT;
 // A throw leaves the hands this many ticks into the throwing animation.
 constexpr int kThrowReleaseTicks = 650;
 constexpr int kReceiverRange = 117760;

@@ -1,5 +1,6 @@
 #include "match/player/PlayerStateMove.h"
 
+#include "engine/KeyBits.h"
 #include "match/AIPool.h"
 #include "match/ActionPowerGuage.h"
 #include "match/Device.h"
@@ -17,9 +18,9 @@ using namespace playerlocal;
 
 namespace {
 
-constexpr unsigned kSlideKey = 0x800;
-constexpr unsigned kSkillKey = 0x800000;
-constexpr unsigned kDirectionKeys = 0x3FE;
+constexpr unsigned kSlideKey = KEY_SLIDE;
+constexpr unsigned kSkillKey = KEY_SKILL;
+constexpr unsigned kDirectionKeys = KEYS_DIRECTION | KEY_THROUGH_PASS;
 // Opponents keep this far from the ball at the other side's restart.
 constexpr int kRestartRing = 22400;
 constexpr int kFieldX = 137728;

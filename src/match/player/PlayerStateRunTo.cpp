@@ -1,5 +1,6 @@
 #include "match/player/PlayerStateRunTo.h"
 
+#include "engine/KeyBits.h"
 #include "match/Device.h"
 #include "match/FootBall.h"
 #include "match/Input.h"
@@ -17,7 +18,7 @@ namespace {
 
 // Most a run's heading turns in one tick.
 constexpr int kMaxTurnPerTick = 1800;
-constexpr unsigned kSlideKey = 0x800;
+constexpr unsigned kSlideKey = KEY_SLIDE;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // Stand and slide tackles, and how a tackled player reacts.
 #include "match/player/Player.h"
 
+#include "engine/KeyBits.h"
 #include "match/Input.h"
 #include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
@@ -10,8 +11,8 @@ using namespace playerlocal;
 namespace {
 
 // The press keys of a human's controller; the stand tackle's key; the slide key.
-constexpr unsigned kPressKeys = 0x10421;
-constexpr unsigned kTackleKey = 0x1;
+constexpr unsigned kPressKeys = KEYS_B_BUTTON;
+constexpr unsigned kTackleKey = KEY_PASS;
 // A stand tackle catches the owner whose body lies this close to the tackling foot; a slide
 // catches him within the same distance of its sole.
 constexpr int kBodyHitRadius = 1200;

@@ -1,6 +1,7 @@
 // Turning with the ball.
 #include "match/player/Player.h"
 
+#include "engine/KeyBits.h"
 #include "engine/SoundManager.h"
 #include "match/Device.h"
 #include "match/FootBall.h"
@@ -13,7 +14,7 @@ using namespace playerlocal;
 
 namespace {
 
-constexpr unsigned kSprintKey = 0x1000000;
+constexpr unsigned kSprintKey = KEY_SPRINT;
 
 bool In(int b, int lo, int hi) { return b >= lo && b <= hi; }
 

@@ -5,6 +5,7 @@
 // pools and choose the takers.
 #include "match/team/Team.h"
 
+#include "engine/KeyBits.h"
 #include "match/Device.h"
 #include "match/FootBall.h"
 #include "match/TickTrace.h"
@@ -28,7 +29,7 @@ constexpr int kGoalLine = 135168;
 constexpr int kTouchLine = 86016;
 constexpr int kAnyDistance = 268435455;
 // The key that asks the computer to press for a human's side.
-constexpr int kPressKey = 0x10000;
+constexpr int kPressKey = KEY_CALL_PRESS;
 
 bool Available(const CPlayer* p) { return p->m_iControlMode != 0; }
 

@@ -7,6 +7,7 @@
 #include "engine/ASprite.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
+#include "engine/KeyBits.h"
 #include "engine/SoundManager.h"
 #include "engine/StringInGame.h"
 #include "engine/TouchScreen.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr int kMenuPause = 1;
 constexpr int kMenuTraining = 22;
-constexpr int kPauseKey = 0x100000;
+constexpr int kPauseKey = KEY_PAUSE;
 constexpr int kSoundHelpOpen = 782;
 constexpr int kSoundHelpClose = 784;
 

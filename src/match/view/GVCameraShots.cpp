@@ -5,6 +5,7 @@
 #include "match/view/GVCamera.h"
 
 #include "Wireless/MultiPlayerManager3.h"
+#include "engine/KeyBits.h"
 #include "match/Device.h"
 #include "match/FootBall.h"
 #include "match/TeamManager.h"
@@ -317,17 +318,17 @@ void CGVCamera::UpdateReplayCamera()
     const bool ballAtMinusX = m_pFootBall->m_Position.x < 0;
     switch (m_eReplayView) {
     case CAMERAREPLAYMODE_FREE: {
-        if (m_pDevice->IsKeyHold(4))
+        if (m_pDevice->IsKeyHold(KEY_UP))
             m_nDistance -= 100;
-        if (m_pDevice->IsKeyHold(0x100))
+        if (m_pDevice->IsKeyHold(KEY_DOWN))
             m_nDistance += 100;
-        if (m_pDevice->IsKeyHold(2))
+        if (m_pDevice->IsKeyHold(KEY_UP_LEFT))
             m_nHeading += 0x100;
-        if (m_pDevice->IsKeyHold(8))
+        if (m_pDevice->IsKeyHold(KEY_UP_RIGHT))
             m_nHeading -= 0x100;
-        if (m_pDevice->IsKeyHold(0x80))
+        if (m_pDevice->IsKeyHold(KEY_DOWN_LEFT))
             m_nElevation += 0x100;
-        if (m_pDevice->IsKeyHold(0x200))
+        if (m_pDevice->IsKeyHold(KEY_DOWN_RIGHT))
             m_nElevation -= 0x100;
         m_nDistance = Clamp(m_nDistance, 1000, 8000);
         m_nElevation = Clamp(m_nElevation, 200, 12000);

@@ -43,7 +43,7 @@ protected:
     }
 
     gvtest::GamePacks m_packs;
-    CM3DDevice2 m_device{nullptr};
+    CM3DDevice2 m_device;
     CM3DXSkinMesh m_player;
     M3DXMeshContainer* m_body = nullptr;
 };
@@ -116,7 +116,7 @@ TEST(BuiltMeshes, HairAndBallsLoad)
 {
     gvtest::GamePacks packs;
     ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/res.pak"));
-    CM3DDevice2 device(nullptr);
+    CM3DDevice2 device;
     for (const char* name : {"hair_0.mesh", "hair_1.mesh", "hair_2.mesh", "FootBall0.mesh", "FootBall1.mesh", "FootBall2.mesh",
                              "TestPitch.mesh"}) {
         CM3DXMesh mesh;

@@ -18,7 +18,7 @@ namespace {
 TEST(GL3DCamera, LookAtAngles)
 {
     GL3DCamera cam;
-    cam.Init(static_cast<CGame*>(nullptr), false);
+    cam.Init(false);
     struct Case {
         GLTvec3D eye, target;
         int32_t pitch, yaw;
@@ -51,8 +51,8 @@ TEST(GL3DCamera, TargetAtFortyFiveDegreesIsDrawnAtTheCentre)
     ASSERT_TRUE(gl.Create()) << gl.GetError();
     GL3DCamera cam;
     GlRenderer renderer;
-    cam.Init(static_cast<CGame*>(nullptr), false);
-    renderer.Init(static_cast<CGame*>(nullptr), nullptr);
+    cam.Init(false);
+    renderer.Init(nullptr);
     renderer.SetCamera(&cam);
     cam.SetNearFarPlane(6553, 0x640000);
     // Render units: the eye 1000 up and 1000 back from a marker on the ground at (300, 0, -200).
@@ -62,7 +62,7 @@ TEST(GL3DCamera, TargetAtFortyFiveDegreesIsDrawnAtTheCentre)
     renderer.BeginRender();
     glDisable(GL_CULL_FACE);
     // A 20-unit square marker on the ground, white.
-    CM3DDevice2 device(nullptr);
+    CM3DDevice2 device;
     CM3DXDisplayList marker;
     const int16_t coloured[4][6] = {{290, 0, -210, 0, 0, 0}, {310, 0, -210, 0, 0, 0}, {310, 0, -190, 0, 0, 0}, {290, 0, -190, 0, 0, 0}};
     ASSERT_EQ(device.BuildPrimitive(&marker, 7, 0, 1, M3DFMT_XYZ_COLOUR, coloured), 0);

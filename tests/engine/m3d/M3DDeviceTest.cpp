@@ -38,7 +38,7 @@ TEST(M3DDevice2, BuildPrimitiveExpandsEveryType)
         {7, 2, 8, 4, 4, {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}},
         {8, 2, 6, 4, 4, {0, 1, 3, 0, 3, 2, 2, 3, 5, 2, 5, 4}},
     };
-    CM3DDevice2 device(nullptr);
+    CM3DDevice2 device;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         CM3DXDisplayList list;
@@ -60,7 +60,7 @@ TEST(M3DDevice2, BuildPrimitiveExpandsEveryType)
 
 TEST(M3DDevice2, BuildPrimitiveReadsEachVertexFormat)
 {
-    CM3DDevice2 device(nullptr);
+    CM3DDevice2 device;
     // 0x42: x, y, z and a colour; no texture coordinates.
     const int16_t coloured[2][6] = {{1, 2, 3, -1, -1, 0}, {-4, 5, -6, 0, 0, 0}};
     CM3DXDisplayList a;
@@ -80,7 +80,7 @@ TEST(M3DDevice2, BuildPrimitiveReadsEachVertexFormat)
 
 TEST(M3DDevice2, BuildPrimitiveRefusesWhatItCannotBuild)
 {
-    CM3DDevice2 device(nullptr);
+    CM3DDevice2 device;
     const std::vector<uint8_t> src = XyzUv(8);
     for (int type : {0, 1, 6, 9}) {
         CM3DXDisplayList list;
@@ -97,7 +97,7 @@ TEST(M3DDevice2, BuildPrimitiveRefusesWhatItCannotBuild)
 
 TEST(M3DDevice2, PositionVisibilityThroughTheViewTransform)
 {
-    CM3DDevice2 device(nullptr);
+    CM3DDevice2 device;
     MtxFx44 view;
     M3DXMatrix_LoadIdentity(&view);
     device.SetTransform(M3DTS_VIEW, &view);
@@ -139,7 +139,7 @@ TEST(M3DDevice2, PositionVisibilityThroughTheViewTransform)
 
 TEST(M3DDevice2, StoredTransformsAndThePipeline)
 {
-    CM3DDevice2 device(nullptr);
+    CM3DDevice2 device;
     MtxFx44 view, world, got, pipe, want;
     M3DXMatrix_DefTranslate(0, 0, -500, &view);
     M3DXMatrix_DefRotateY(16384, &world);

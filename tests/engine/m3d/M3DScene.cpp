@@ -35,8 +35,8 @@ bool M3DScene::Open(std::string& error)
     }
     m_actions.ResetCurrentMapIndex();
     m_player.SetupPatch("Bip01_Head", 1);
-    m_camera.Init(static_cast<CGame*>(nullptr), false);
-    m_renderer.Init(static_cast<CGame*>(nullptr), nullptr);
+    m_camera.Init(false);
+    m_renderer.Init(nullptr);
     m_renderer.SetCamera(&m_camera);
     return true;
 }

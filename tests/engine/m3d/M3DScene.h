@@ -48,7 +48,7 @@ public:
 private:
     CHeadlessGL m_gl;
     GamePacks m_packs;
-    CM3DDevice2 m_device{nullptr};
+    CM3DDevice2 m_device;
     GL3DCamera m_camera;
     GlRenderer m_renderer;
     CM3DTextureManager m_textures;

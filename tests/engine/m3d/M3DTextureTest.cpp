@@ -98,7 +98,7 @@ protected:
     CHeadlessGL m_gl;
     gvtest::TempDir m_dir;
     gvtest::GamePacks m_packs;
-    CM3DDevice2 m_device{nullptr};
+    CM3DDevice2 m_device;
 };
 
 // Texel (x, y) of a 2 x 2 texture as Show puts it: texture row 0 at the bottom of the frame.

@@ -92,7 +92,7 @@ protected:
     CHeadlessGL m_gl;
     gvtest::TempDir m_dir;
     gvtest::GamePacks m_packs;
-    CM3DDevice2 m_device{nullptr};
+    CM3DDevice2 m_device;
     CM3DTextureManager m_textures;
 };
 

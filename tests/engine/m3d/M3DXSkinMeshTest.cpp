@@ -81,7 +81,7 @@ protected:
 
     gvtest::TempDir m_dir;
     gvtest::GamePacks m_packs;
-    CM3DDevice2 m_device{nullptr};
+    CM3DDevice2 m_device;
 };
 
 TEST_F(M3DXSkinMeshTest, LoadBindsBonesAndFailsForAMissingFrame)

@@ -1,0 +1,2 @@
+// The shell may include anything below it.
+#include "engine/Base.h"
