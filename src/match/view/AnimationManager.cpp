@@ -2,4 +2,4 @@
 
 CAnimationManager::CAnimationManager() {}
 
-CAnimationManager::~CAnimationManager() {}
+CAnimationManager::~CAnimationManager() { ReleaseKitTextures(); }
