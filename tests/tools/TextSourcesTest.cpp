@@ -18,10 +18,12 @@ using gvtest::TempDir;
 // Runs the text generator on sources written by the test.
 class TextSources : public ::testing::Test {
 protected:
+    // name is "<language>/<file>.txt".
     void Write(const char* name, const std::string& text)
     {
-        std::filesystem::create_directories(source.File("text"));
-        ASSERT_TRUE(gvtest::WriteFileBytes(source.File(std::string("text/") + name), Bytes(text)));
+        const std::string path = std::string("text/") + name;
+        std::filesystem::create_directories(std::filesystem::path(source.File(path)).parent_path());
+        ASSERT_TRUE(gvtest::WriteFileBytes(source.File(path), Bytes(text)));
     }
 
     bool Generate(ContentContext& ctx)
@@ -39,9 +41,11 @@ protected:
 
 TEST_F(TextSources, LinesGiveIdAndTextAsTheyStand)
 {
-    Write("en.txt", "# comment\r\n\r\n12 Hello  world | line two \r\n7\tTabbed\n");
-    Write("fr.txt", "12 Bonjour\n7 Tab\n");
-    Write("sp.txt", "7 Tab\n12 Hola");
+    // A language's texts may be spread over several files.
+    Write("en/a.txt", "# comment\r\n\r\n12 Hello  world | line two \r\n");
+    Write("en/b.txt", "7\tTabbed\n");
+    Write("fr/a.txt", "12 Bonjour\n7 Tab\n");
+    Write("sp/a.txt", "7 Tab\n12 Hola");
     ContentContext ctx(source.Path(), out.Path());
     ctx.SetPackMethod("res.pak", CResFile::METHOD_STORED);
     ASSERT_TRUE(Generate(ctx));
@@ -60,16 +64,16 @@ TEST_F(TextSources, MalformedLinesAndMissingFilesAreErrors)
 {
     const char* bad[] = {"Hello without id\n", "12\n", "12x text\n"};
     for (const char* line : bad) {
-        Write("en.txt", line);
-        Write("fr.txt", "");
-        Write("sp.txt", "");
+        Write("en/a.txt", line);
+        Write("fr/a.txt", "");
+        Write("sp/a.txt", "");
         ContentContext ctx(source.Path(), out.Path());
         ctx.SetPackMethod("res.pak", CResFile::METHOD_STORED);
         EXPECT_FALSE(Generate(ctx)) << line;
     }
-    std::filesystem::remove(source.File("text/sp.txt"));
-    Write("en.txt", "1 a\n");
-    Write("fr.txt", "1 a\n");
+    std::filesystem::remove(source.File("text/sp/a.txt"));
+    Write("en/a.txt", "1 a\n");
+    Write("fr/a.txt", "1 a\n");
     ContentContext ctx(source.Path(), out.Path());
     ctx.SetPackMethod("res.pak", CResFile::METHOD_STORED);
     EXPECT_FALSE(Generate(ctx));

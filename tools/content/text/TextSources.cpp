@@ -1,4 +1,5 @@
-// The display texts of every language, from content/text/<suffix>.txt.
+// The display texts of every language, from every file of content/text/<suffix>/ (one file per
+// group of screens, read in name order).
 //
 // One text per line: the numeric id, blanks, then the text as it stands (UTF-8; '|' breaks a
 // line on screen). Empty lines and lines starting with '#' are skipped.
@@ -8,10 +9,11 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 namespace {
 
-const char* const kSources[] = {"text/en.txt", "text/fr.txt", "text/sp.txt"};
+const char* const kSuffixes[] = {"en", "fr", "sp"};
 
 void ParseTexts(ContentContext& ctx, int language, const std::string& file, const std::string& text)
 {
@@ -46,9 +48,15 @@ void ParseTexts(ContentContext& ctx, int language, const std::string& file, cons
 void GenerateTexts(ContentContext& ctx)
 {
     for (int language = LANGUAGE_ENGLISH; language <= LANGUAGE_SPANISH; ++language) {
-        std::string text;
-        if (ctx.ReadSourceText(kSources[language], text))
-            ParseTexts(ctx, language, kSources[language], text);
+        const std::string suffix = kSuffixes[language];
+        const std::vector<std::string> files = ctx.ListSourceFiles("text/" + suffix, ".txt");
+        if (files.empty())
+            ctx.Error("no texts in content/text/%s/", suffix.c_str());
+        for (const std::string& file : files) {
+            std::string text;
+            if (ctx.ReadSourceText(file, text))
+                ParseTexts(ctx, language, file, text);
+        }
     }
 }
 
