@@ -182,6 +182,12 @@ MatchFigures ComputeMatchFigures(const CMatchRecording& rec)
                 const double dx = double(b.player[side][i][0]) - a.player[side][i][0];
                 const double dz = double(b.player[side][i][1]) - a.player[side][i][1];
                 const int step = int(std::lround(std::sqrt(dx * dx + dz * dz)));
+                if (i == 0 && b.keeperGetUp[side]) {
+                    ++m.keeperGetUps;
+                    if (step > m.maxGetUpStep)
+                        m.maxGetUpStep = step;
+                    continue;
+                }
                 // Across the facing he had: facing 0 looks along -z, 0x4000 along +x.
                 const double angle = double(uint16_t(a.facing[side][i])) * (2.0 * M_PI / 65536.0);
                 const int sideStep = int(std::lround(std::fabs(dx * std::cos(angle) + dz * std::sin(angle))));
@@ -222,10 +228,11 @@ std::string MatchFiguresJson(const MatchFigures& m)
                   "\"keeper_started\":[%d,%d],\"keeper_first_choice\":[%d,%d],\"keeper_takers\":%d,"
                   "\"keeper_takers_outside_third\":%d,\"header_shots\":%d,\"volley_shots\":%d,\"head_volley_goals\":%d,"
                   "\"max_step\":%d,\"max_side_step\":%d,\"steps_over\":%d,\"side_steps_over\":%d,\"kickoffs\":%d,"
-                  "\"kickoffs_due\":%d,",
+                  "\"kickoffs_due\":%d,\"keeper_getups\":%d,\"max_getup_step\":%d,",
                   m.keeperStarted[0], m.keeperStarted[1], m.keeperFirstChoice[0], m.keeperFirstChoice[1],
                   m.keeperTakers, m.keeperTakersOutsideThird, m.headerShots, m.volleyShots, m.headVolleyGoals,
-                  m.maxStep, m.maxSideStep, m.stepsOver, m.sideStepsOver, m.kickOffs, m.kickOffsDue);
+                  m.maxStep, m.maxSideStep, m.stepsOver, m.sideStepsOver, m.kickOffs, m.kickOffsDue, m.keeperGetUps,
+                  m.maxGetUpStep);
     out += buf;
     Delivery(out, "corners", m.corners);
     out += ',';

@@ -46,6 +46,10 @@ struct MatchFigures {
     int maxSideStep = 0;
     int stepsOver = 0;
     int sideStepsOver = 0;
+    // A keeper getting up from a dive is moved on to where the dive left his body: those moves
+    // are counted apart, with the largest.
+    int keeperGetUps = 0;
+    int maxGetUpStep = 0;
     // Kick-offs recorded, and the kick-offs the match had to have (one a period, one a goal).
     int kickOffs = 0;
     int kickOffsDue = 0;

@@ -5,6 +5,7 @@
 #include "match/FootBall.h"
 #include "match/MatchStates.h"
 #include "match/TeamManager.h"
+#include "match/player/PlayerBehavior.h"
 
 #include <cstdlib>
 
@@ -252,6 +253,14 @@ void CMatchRecording::CaptureTick(CAIManager* ai)
             if (s.pBallOwner == p)
                 f.ballOwner = uint8_t(side * 11 + i);
         }
+    }
+    for (int side = 0; side < 2; ++side) {
+        const int now = tm->m_Team[side].GetPlayer(0)->GetBehavior();
+        const int before = m_iKeeperBehavior[side];
+        const bool fallen = before == 154 || (before >= 155 && before <= 160) || before == 166 || before == 176 ||
+                            before == 177 || (before >= 180 && before <= 185);
+        f.keeperGetUp[side] = uint8_t(fallen && (now == PLAYER_BEHAVIOR_GET_UP || now == PLAYER_BEHAVIOR_GK_UP_TO_STAND));
+        m_iKeeperBehavior[side] = now;
     }
     f.referee[0] = tm->m_Referee.m_Status.position.x;
     f.referee[1] = tm->m_Referee.m_Status.position.z;

@@ -57,6 +57,9 @@ struct MatchFrame {
     uint32_t onPitch;
     // Each side's formation index (it may change late in a match).
     uint8_t formation[2];
+    // Set for a side whose keeper began to get up from a dive or fall this tick: his position was
+    // moved on to where the save left his body.
+    uint8_t keeperGetUp[2];
 };
 
 // From this tick on, a place of a side is held by the player with this shirt number (squad slot
@@ -213,6 +216,8 @@ private:
     const CPlayer* m_pSaveKeeper = nullptr;
     // Each keeper's count of touches as his side's score record keeps it.
     int m_iKeeperTouches[2] = {};
+    // Each keeper's behaviour at the last tick.
+    int m_iKeeperBehavior[2] = {};
     // Sum of positions over the open-play ticks each player took part in, his side's frame.
     int64_t m_PosSum[2][11][2] = {};
     int64_t m_PosTicks[2][11] = {};
