@@ -181,13 +181,13 @@ bool Translate(const SDL_Event& e, PlatformEvent& ev)
         int y;
         TouchPoint(e.tfinger, x, y);
         if (e.type == SDL_FINGERDOWN) {
+            ev.type = PlatformEvent::FingerDown;
             // A finger put down on the bars gets no index, so its motion and lifting are dropped.
             if (!WindowToRaw(s.fit, x, y, ev.rawX, ev.rawY)) {
                 LogFinger(ev, false, x, y);
                 return false;
             }
             index = s.fingers.Acquire(e.tfinger.fingerId);
-            ev.type = PlatformEvent::FingerDown;
         } else if (e.type == SDL_FINGERMOTION) {
             index = s.fingers.Find(e.tfinger.fingerId);
             ev.type = PlatformEvent::FingerMotion;
