@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@ constexpr int kFileSlots = 8;
 constexpr std::size_t kMaxPath = 259;
 
 FILE* l_file_list[kFileSlots];
+std::atomic<int> l_clockOffset {0};
 
 FILE* FileOf(int h)
 {
@@ -248,7 +250,12 @@ int GetMSTime()
     timespec ts {};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     const uint64_t ms = uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u;
-    return static_cast<int>(static_cast<uint32_t>(ms));
+    return static_cast<int>(static_cast<uint32_t>(ms) + static_cast<uint32_t>(l_clockOffset.load()));
+}
+
+void XP_API_SetClockOffset(int ms)
+{
+    l_clockOffset.store(ms);
 }
 
 int XP_API_GET_TIME()

@@ -52,6 +52,8 @@ void XP_API_FILE_CLOSE(int h);
 // Milliseconds of a clock that only runs forward, as a wrapping signed 32-bit count.
 int XP_API_GET_TIME();
 int GetMSTime();
+// Moves the online clock forward by ms on top of the real one (tests step through time-outs).
+void XP_API_SetClockOffset(int ms);
 // now - then in wrap-around arithmetic: a wrap of the count never stops a time-out.
 inline int XP_API_ELAPSED(int now, int then)
 {
