@@ -116,7 +116,10 @@ void CVXPlayerMessage::ParseHeaders(const char* data, bool sent)
     m_Headers.clear();
     const std::vector<std::string> f = SplitReply(data, '|', 255);
     int n = std::atoi(FieldAt(f, 1).c_str());
-    const int present = f.size() > 3 ? static_cast<int>(f.size()) - 3 : 0;
+    // The fields after the header, less the empty one after a closing "|".
+        int present = f.size() > 3 ? static_cast<int>(f.size()) - 3 : 0;
+        if (present > 0 && f.back().empty())
+            --present;
     if (n < 0)
         n = 0;
     if (n > present)

@@ -67,7 +67,10 @@ void CVXPlayerUserFriend::OnUpdateSuccess(int id)
         m_Friends.clear();
         int n = std::atoi(FieldAt(f, 1).c_str());
         // A count that the fields do not bear out is cut to the friends actually sent.
-        const int present = f.size() > 3 ? static_cast<int>(f.size()) - 3 : 0;
+        // The fields after the header, less the empty one after a closing "|".
+            int present = f.size() > 3 ? static_cast<int>(f.size()) - 3 : 0;
+            if (present > 0 && f.back().empty())
+                --present;
         if (n < 0)
             n = 0;
         if (n > present)
