@@ -117,9 +117,9 @@ void CVXPlayerMessage::ParseHeaders(const char* data, bool sent)
     const std::vector<std::string> f = SplitReply(data, '|', 255);
     int n = std::atoi(FieldAt(f, 1).c_str());
     // The fields after the header, less the empty one after a closing "|".
-        int present = f.size() > 3 ? static_cast<int>(f.size()) - 3 : 0;
-        if (present > 0 && f.back().empty())
-            --present;
+    int present = f.size() > 3 ? static_cast<int>(f.size()) - 3 : 0;
+    if (present > 0 && f.back().empty())
+        --present;
     if (n < 0)
         n = 0;
     if (n > present)

@@ -66,11 +66,11 @@ void CVXPlayerUserFriend::OnUpdateSuccess(int id)
         const std::vector<std::string> f = SplitReply(data ? data : "", '|', 511);
         m_Friends.clear();
         int n = std::atoi(FieldAt(f, 1).c_str());
-        // A count that the fields do not bear out is cut to the friends actually sent.
-        // The fields after the header, less the empty one after a closing "|".
-            int present = f.size() > 3 ? static_cast<int>(f.size()) - 3 : 0;
-            if (present > 0 && f.back().empty())
-                --present;
+        // A count that the fields do not bear out is cut to the friends actually sent: the
+        // fields after the header, less the empty one after a closing "|".
+        int present = f.size() > 3 ? static_cast<int>(f.size()) - 3 : 0;
+        if (present > 0 && f.back().empty())
+            --present;
         if (n < 0)
             n = 0;
         if (n > present)

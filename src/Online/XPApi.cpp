@@ -200,7 +200,7 @@ int XP_API_FILE_OPEN(const char* name, const char* mode)
     const char* root = GetApplicationPath();
     const std::size_t rootLength = std::strlen(root), nameLength = std::strlen(name);
     if (rootLength + nameLength > kMaxPath) {
-        GV_LOG_WARN("[XP_API] the path of \"%s\" is longer than %zu characters", name, kMaxPath);
+        GV_LOG_WARN("[XP_API] a file path of %zu characters is longer than %zu", rootLength + nameLength, kMaxPath);
         return 0;
     }
     const std::string path = std::string(root) + name;
