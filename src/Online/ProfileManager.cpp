@@ -98,8 +98,21 @@ void CProfileManager::TakeUID()
         SetUID(m_pLogin->GetUID());
 }
 
+bool CProfileManager::RefuseIfBusy(int function)
+{
+    if (!IsBusy())
+        return false;
+    // Refused before the reply bookkeeping changes: the running request's reply still lands
+    // where it belongs.
+    COnlineState::m_nProcessState = 2;
+    Refuse(function, CVL_ERR_BUSY);
+    return true;
+}
+
 int CProfileManager::SendGetMyProfile()
 {
+    if (RefuseIfBusy(558))
+        return 0;
     TakeUID();
     COnlineState::m_nState = 19;
     COnlineState::m_nProcessState = 1;
@@ -116,6 +129,8 @@ int CProfileManager::SendGetMyProfile()
 
 int CProfileManager::SendGetProfileByName(const char* name)
 {
+    if (RefuseIfBusy(558))
+        return 0;
     TakeUID();
     m_bOwnProfile = false;
     COnlineState::m_nState = 27;
@@ -132,6 +147,8 @@ int CProfileManager::SendGetProfileByName(const char* name)
 
 int CProfileManager::SendGetRankingProfiles(int start, int count, int period)
 {
+    if (RefuseIfBusy(560))
+        return 0;
     TakeUID();
     if (count > kRankingSlots)
         count = kRankingSlots;

@@ -87,6 +87,7 @@ public:
 
 private:
     void TakeUID();
+    bool RefuseIfBusy(int function);
     // Sends now when the component is free, else queues.
     int SendOrQueue(int function, const std::string& request, bool fits);
     static void ParseProfile(const char* record, CPlayerProfile& profile);

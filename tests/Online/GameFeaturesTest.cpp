@@ -180,6 +180,8 @@ TEST_F(GameFeaturesTest, ProfilesAreReadIntoTheirSlots)
     service->SetReply(560, "g|60|r|s|" + ProfileRecord("ana", 1, 1, 1, 1) + "|" + ProfileRecord("bea", 2, 2, 2, 2) +
                                "|" + ProfileRecord("cid", 3, 3, 3, 3) + "|");
     profiles.SendGetRankingProfiles(0, 10, 4);
+    EXPECT_EQ(profiles.SendGetMyProfile(), 0) << "refused while the ranking runs";
+    EXPECT_EQ(observer.Last()->code, CVL_ERR_BUSY);
     Run(profiles);
     EXPECT_EQ(LastRequest().plain, "g|60|i|20107|u|1001|y|total|s|0|c|10|");
     EXPECT_STREQ(profiles.GetProfile(2)->name, "cid");
