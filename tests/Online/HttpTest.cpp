@@ -151,6 +151,26 @@ TEST_F(HttpTest, TheHostCacheMakesRoomForAFifthHost)
     EXPECT_EQ(CWin32Socket::GetHostCacheCount(), CWin32Socket::kHostCacheSize);
 }
 
+TEST_F(HttpTest, TheLobbysConnectByNameReportsTheConnectionOnTheNextCall)
+{
+    TestService service;
+    ASSERT_TRUE(service.Running());
+    CVXPlayerSocket* socket = CVXPlayerSocketFactory::GetSocket("127.0.0.1", 80, nullptr);
+    int result = 0, calls = 0;
+    Pump([&] {
+        result = socket->ConnectByName("127.0.0.1");
+        ++calls;
+    }, [&] { return result != 0 || socket->GetConnectState() == CVXPlayerSocket::CONNECT_FAILED; });
+    EXPECT_NE(result, 0);
+    EXPECT_GE(calls, 2) << "the call that connects returns 0";
+    EXPECT_EQ(socket->GetConnectState(), CVXPlayerSocket::CONNECT_CONNECTED);
+    EXPECT_EQ(socket->Select(2), 1);
+    const char ping[] = "GET /x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    EXPECT_EQ(socket->Send(ping, int(sizeof ping - 1)), int(sizeof ping - 1));
+    EXPECT_TRUE(service.WaitForRequests(1));
+    delete socket;
+}
+
 TEST_F(HttpTest, UnreachableAndReservedHostsFail)
 {
     // Nothing listens: the connect fails.
