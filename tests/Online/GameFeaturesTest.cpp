@@ -63,6 +63,9 @@ TEST_F(GameFeaturesTest, TheUserStateTakesOnlyTwoAndThree)
     Run(utility);
     EXPECT_EQ(LastRequest().plain, "f|97|i|20107|u|1001|a|3|");
     EXPECT_EQ(observer.Last()->kind, Report::SUCCESS);
+    utility.SendGetLobbyServer();
+    Run(utility);
+    EXPECT_EQ(LastRequest().plain, "f|107|i|20107|u|1001");
     utility.SendGameInvitationGetLobbyServer("bea");
     Run(utility);
     EXPECT_EQ(LastRequest().plain, "f|108|i|20107|u|1001|cn|bea");

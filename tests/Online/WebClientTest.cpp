@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -212,6 +214,33 @@ TEST_F(WebClientTest, TheLoginPostsThePasswordAndKeepsTheSessionAlive)
     EXPECT_FALSE(login.IsBusy()) << "no keep-alive after the logout";
 }
 
+TEST_F(WebClientTest, AnHttpsServiceIsSpokenToOverVerifiedTls)
+{
+    gvtest::TestCA ca({"127.0.0.1"});
+    ASSERT_TRUE(ca.Ok());
+    TestService secure(ca.ServerContext());
+    ASSERT_TRUE(secure.Running());
+    WriteConfig("https", "TLSCAFile: " + ca.CAFile() + "\n");
+    CVXPlayerLogin login;
+    login.RegisterObserver(&observer);
+    login.SendLogin("ana", "kickoff", 0, 1, false, nullptr, "EN");
+    EXPECT_EQ(Run(login)->kind, Report::SUCCESS);
+    ASSERT_EQ(secure.RequestCount(), 1u);
+    EXPECT_EQ(secure.Requests()[0].Field("p"), "kickoff");
+    EXPECT_EQ(service->RequestCount(), 0u) << "nothing went to the plain port";
+
+    // Without the test's authority the service's certificate is not trusted.
+    WriteConfig("https");
+    CWin32Socket::SetCAFile(nullptr);
+    gvtest::TestCA other({"127.0.0.1"});
+    WriteConfig("https", "TLSCAFile: " + other.CAFile() + "\n");
+    CVXPlayerLogin refused;
+    refused.RegisterObserver(&observer);
+    refused.SendLogin("ana", "kickoff", 0, 1, false, nullptr, "EN");
+    EXPECT_EQ(Run(refused)->kind, Report::NETWORK);
+    EXPECT_EQ(secure.RequestCount(), 1u);
+}
+
 TEST_F(WebClientTest, LoginRefusalsAndIncompleteReplies)
 {
     CVXPlayerLogin login;
@@ -284,6 +313,52 @@ TEST_F(WebClientTest, TheAccountClientsRequestsAndWhatItKeeps)
     user.sendGetAdvRSS(-1);
     EXPECT_EQ(Run(user)->data, "<adverts><advert id=\"1\" image=\"ad1.png\"/></adverts>");
     EXPECT_EQ(LastRequest().method, "POST");
+}
+
+TEST_F(WebClientTest, EveryRequestTheScreensSendReachesTheServiceAsWritten)
+{
+    CVXPlayerUser user;
+    CVXPlayerUserFriend friends;
+    CVXPlayerMessage mail;
+    for (CVXPlayerWebComponent* c : std::initializer_list<CVXPlayerWebComponent*> {&user, &friends, &mail}) {
+        c->RegisterObserver(&observer);
+        c->SetUID("1001");
+    }
+    struct Case {
+        CVXPlayerWebComponent* component;
+        std::function<int()> send;
+        const char* plain;
+        const char* method;
+    } cases[] = {
+        {&user, [&] { return user.sendChangeUserName("ana", "kickoff", "anita"); }, "f|14|i|20107|u|ana|p|kickoff|nu|anita|o|1", "POST"},
+        {&user, [&] { return user.sendRetrievalPassword("ana"); }, "f|52|i|20107|u|ana|", "GET"},
+        {&user, [&] { return user.sendGetUserGameList("bea", 0, 5); }, "f|63|i|20107|u|1001|d|0|l|5|n|bea|", "GET"},
+        {&user, [&] { return user.sendGetReputation(nullptr); }, "f|67|i|20107|u|1001", "GET"},
+        {&user, [&] { return user.sendPointUserReputation("bea", 5); }, "f|68|i|20107|u|1001|n|bea|r|5|", "GET"},
+        {&user, [&] { return user.sendUploadUserPhoto("s4-2010-01-01 01@02@03"); }, "f|71|i|20107|u|1001|d|s4|", "POST"},
+        {&user, [&] { return user.sendGetTrophyIcon(9); }, "f|84|i|20107|u|1001|t|9|", "GET"},
+        {&user, [&] { return user.sendGetGameTrophyList(-1); }, "f|86|i|20107|u|1001|", "GET"},
+        {&user, [&] { return user.sendGetUserGameTrophyList(2, "bea"); }, "f|87|i|20107|u|1001|p|2|n|bea|", "GET"},
+        {&user, [&] { return user.sendGetAttention(); }, "f|99|i|20107|u|1001|", "GET"},
+        {&user, [&] { return user.sendDelCustomAvatar("c77"); }, "f|102|i|20107|u|1001|d|c77", "GET"},
+        {&friends, [&] { return friends.sendDelUserFriend("bea"); }, "f|60|i|20107|u|1001|n|bea|", "GET"},
+        {&friends, [&] { return friends.sendConfirmUserFriend("bea", 7); }, "f|62|i|20107|u|1001|n|bea|c|1|", "GET"},
+        {&mail, [&] { return mail.SendDeleteMessage(4); }, "f|78|i|20107|u|1001|m|4|", "GET"},
+        {&mail, [&] { return mail.SendGetMySentMessageHeader(3, 0, 10); }, "f|92|i|20107|u|1001|t|1,2|a|0|c|10|", "GET"},
+        {&mail, [&] { return mail.SendReadMySentMessage(6); }, "f|93|i|20107|u|1001|m|6|", "GET"},
+        {&mail, [&] { return mail.SendDeleteMySentMessage(6); }, "f|94|i|20107|u|1001|m|6|", "GET"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plain);
+        observer.reports.clear();
+        ASSERT_EQ(c.send(), 1);
+        const Report* r = Run(*c.component);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->kind, Report::SUCCESS);
+        EXPECT_EQ(LastRequest().plain, c.plain);
+        EXPECT_EQ(LastRequest().method, c.method);
+        EXPECT_EQ(LastRequest().v, "1.2.7");
+    }
 }
 
 TEST_F(WebClientTest, AvatarsAndAccountInformationAreReadFromTheirLayouts)
