@@ -15,6 +15,8 @@
 #include "engine/ResourceManager.h"
 #include "engine/XorShift.h"
 
+#include <algorithm>
+#include <cstring>
 #include <zlib.h>
 
 namespace {

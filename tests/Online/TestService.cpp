@@ -1,5 +1,6 @@
 #include "Online/TestService.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
