@@ -193,6 +193,11 @@ void CVXPlayerChat::FailLogin(int error)
 
 int CVXPlayerChat::Login(const char* user, const char* password)
 {
+    // gloox is still working through the old session's stream: a new one cannot start there.
+    if (m_nUpdateDepth > 0) {
+        GV_LOG_ERROR("[CVXPlayerChat] a login from inside a chat callback is refused");
+        return 0;
+    }
     // A login always starts a fresh session.
     if (m_pClient || m_pSessionHandler || m_pRoomHandler || m_pDiscoverHandler)
         Logout();
@@ -269,7 +274,8 @@ int CVXPlayerChat::Login(const char* user, const char* password)
 
 void CVXPlayerChat::Update()
 {
-    if (!m_bLoggedIn || !m_pClient)
+    // A callback that pumps again gets nothing: gloox is in the middle of this receive.
+    if (!m_bLoggedIn || !m_pClient || m_nUpdateDepth > 0)
         return;
     ++m_nUpdateDepth;
     m_nLastError = m_pClient->recv(kReceiveWait);
@@ -391,7 +397,7 @@ int CVXPlayerChat::RejectRoomInvitation(const char* room, const char* inviter, c
 
 int CVXPlayerChat::ListChatRoom()
 {
-    if (!m_pClient || !m_pDiscoverHandler || !m_pConferenceDomain || !*m_pConferenceDomain)
+    if (!IsConnected() || !m_pDiscoverHandler || !m_pConferenceDomain || !*m_pConferenceDomain)
         return 0;
     m_pClient->disco()->getDiscoItems(gloox::JID(m_pConferenceDomain), gloox::EmptyString, m_pDiscoverHandler, 0,
                                       gloox::EmptyString);
@@ -403,7 +409,7 @@ int CVXPlayerChat::ListChatRoom()
 int CVXPlayerChat::SendChatMessage(const char* user, const char* text)
 {
     // Only an established session sends; a message after a disconnection changes nothing.
-    if (!m_bLoggedIn || !m_bSessionUp || !m_pSessionHandler || !m_pDomain || !user || !*user)
+    if (!IsConnected() || !m_pSessionHandler || !m_pDomain || !user || !*user)
         return 0;
     char address[kChatUserMax + 1];
     const int length = snprintf(address, sizeof address, "%s@%s", user, m_pDomain);
@@ -418,7 +424,7 @@ int CVXPlayerChat::SendChatMessage(const char* user, const char* text)
 
 int CVXPlayerChat::AddBuddy(const char* address, const char* name, const char* group, const char* message)
 {
-    if (!m_pClient || !address)
+    if (!IsConnected() || !address)
         return 0;
     const gloox::JID jid(address);
     if (!jid)
@@ -439,7 +445,7 @@ int CVXPlayerChat::AddBuddy(const char* address, const char* name, const char* g
 
 int CVXPlayerChat::AcceptBuddyRequest(const char* address, const char* name, const char* group)
 {
-    if (!m_pClient || !address)
+    if (!IsConnected() || !address)
         return 0;
     const gloox::JID jid(address);
     if (!jid)
@@ -451,7 +457,7 @@ int CVXPlayerChat::AcceptBuddyRequest(const char* address, const char* name, con
 
 int CVXPlayerChat::RejectBuddyRequest(const char* address)
 {
-    if (!m_pClient || !address)
+    if (!IsConnected() || !address)
         return 0;
     const gloox::JID jid(address);
     if (!jid)
@@ -462,7 +468,7 @@ int CVXPlayerChat::RejectBuddyRequest(const char* address)
 
 int CVXPlayerChat::RemoveBuddy(const char* address)
 {
-    if (!m_pClient || !address)
+    if (!IsConnected() || !address)
         return 0;
     const gloox::JID jid(address);
     if (!jid)

@@ -98,6 +98,8 @@ public:
     void Logout();
     bool IsError() const { return m_nLastError != 0; }
     bool IsLoggedIn() const { return m_bLoggedIn; }
+    // The XMPP session is up: stanzas may be sent (before it, they would break the stream).
+    bool IsConnected() const { return m_bLoggedIn && m_bSessionUp && m_pClient; }
 
     // Copies src to dst with ASCII capitals turned into small letters; the caller provides room.
     static void ToLower(const char* src, char* dst);

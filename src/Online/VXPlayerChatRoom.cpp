@@ -84,13 +84,13 @@ void CVXPlayerChatRoom::DetachFromOwner(bool ownerGone)
 
 void CVXPlayerChatRoom::Join()
 {
-    if (m_pRoom->IsAttached())
+    if (m_pOwner && m_pOwner->IsConnected() && m_pRoom->IsAttached())
         m_pRoom->join();
 }
 
 int CVXPlayerChatRoom::SendChatMessage(const char* text)
 {
-    if (!m_pOwner || !m_pOwner->IsLoggedIn() || !m_pRoom->IsAttached() || !m_pRoom->IsJoined())
+    if (!m_pOwner || !m_pOwner->IsConnected() || !m_pRoom->IsAttached() || !m_pRoom->IsJoined())
         return 0;
     m_pRoom->send(text ? text : "");
     return 1;
@@ -105,7 +105,7 @@ int CVXPlayerChatRoom::SendColouredMessage(int colour, const char* text)
 
 void CVXPlayerChatRoom::Invite(const char* user, const char* reason)
 {
-    if (!m_pOwner || !m_pOwner->IsLoggedIn() || !m_pRoom->IsAttached() || !user || !*user)
+    if (!m_pOwner || !m_pOwner->IsConnected() || !m_pRoom->IsAttached() || !user || !*user)
         return;
     char address[kChatUserMax + 1];
     const char* domain = m_pOwner->GetDomain() ? m_pOwner->GetDomain() : "";
@@ -119,7 +119,7 @@ void CVXPlayerChatRoom::Invite(const char* user, const char* reason)
 
 void CVXPlayerChatRoom::Decline(const char* room, const char* inviter, const char* nick)
 {
-    if (!m_pOwner || !m_pOwner->IsLoggedIn() || !m_pOwner->GetClient() || !room || !inviter)
+    if (!m_pOwner || !m_pOwner->IsConnected() || !room || !inviter)
         return;
     // The invitation names the inviter by user name; the room service needs his address to
     // pass the decline on.

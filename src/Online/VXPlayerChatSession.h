@@ -38,7 +38,7 @@ public:
     void handleMessageEvent(const gloox::JID& from, gloox::MessageEventType event) override;
 
 private:
-    CVXPlayerChat* m_pChat;
+    [[maybe_unused]] CVXPlayerChat* m_pChat;
 };
 
 // The peer's chat states; they have no effect.
@@ -48,7 +48,7 @@ public:
     void handleChatState(const gloox::JID& from, gloox::ChatStateType state) override;
 
 private:
-    CVXPlayerChat* m_pChat;
+    [[maybe_unused]] CVXPlayerChat* m_pChat;
 };
 
 // One peer's session and what is attached to it. The session owns its two filters; the three

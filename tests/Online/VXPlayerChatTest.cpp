@@ -393,6 +393,46 @@ TEST_F(ChatTest, AServerStoppedMidSessionEndsIt)
     EXPECT_EQ(alice.chat->GetClient(), nullptr);
 }
 
+// A screen that leaves the service as soon as a room message arrives, from inside the callback.
+class LeavingObserver : public RecordingObserver {
+public:
+    CVXPlayerChat* chat = nullptr;
+    void OnChatRoomMessage(const char* room, const char* nick, const char* text) override
+    {
+        RecordingObserver::OnChatRoomMessage(room, nick, text);
+        chat->Logout();
+        EXPECT_EQ(chat->Login("alice", "alpha-pass"), 0); // not from in here
+    }
+};
+
+TEST_F(ChatTest, ALogoutFromInsideACallbackWaitsForTheReceiveToEnd)
+{
+    ChatUser& alice = LoggedIn("alice", "alpha-pass");
+    ChatUser& bob = LoggedIn("bob", "bravo-pass");
+    CVXPlayerChatRoom* aliceRoom = alice.chat->CreateChatRoom("alice", "alice");
+    ASSERT_TRUE(PumpUntil([&] { return alice.observer.Has(std::string("config ") + kRoom + "|1"); }));
+    CVXPlayerChatRoom* bobRoom = bob.chat->AcceptRoomInvitation(kRoom, "bob");
+    ASSERT_TRUE(PumpUntil([&] { return alice.observer.Has(std::string("roompresence ") + kRoom + "|bob|1"); }));
+
+    LeavingObserver leaving;
+    leaving.chat = alice.chat;
+    alice.chat->RegisterChatRoomObserver(&leaving);
+    for (int i = 0; i < 5; ++i)
+        bobRoom->SendChatMessage("one of many");
+    ASSERT_TRUE(PumpUntil([&] { return !leaving.events.empty(); }));
+    EXPECT_FALSE(alice.chat->IsLoggedIn());
+    EXPECT_EQ(alice.chat->GetClient(), nullptr);
+    aliceRoom->Leave();
+    delete aliceRoom;
+    EXPECT_TRUE(PumpUntil([&] { return bob.observer.Has(std::string("roompresence ") + kRoom + "|alice|5"); }));
+
+    // The next login, outside the callbacks, works as ever.
+    alice.chat->RegisterChatRoomObserver(&alice.observer);
+    EXPECT_TRUE(LoginAndWait(alice));
+    bobRoom->Leave();
+    delete bobRoom;
+}
+
 class ChatWithoutTlsTest : public ChatServerTest {};
 
 TEST_F(ChatWithoutTlsTest, AServerWithoutTlsNeverSeesThePassword)
