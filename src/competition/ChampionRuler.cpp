@@ -17,14 +17,9 @@ bool IsSecondLeg(int round) { return round >= 7 && round <= 11 && round % 2 == 1
 
 CChampionRuler::CChampionRuler() {}
 
-int CChampionRuler::Save(CStream& stream)
-{
-    return CMatchRuler::Save(stream) && SaveDecisions(stream);
-}
-
 int CChampionRuler::Load(CStream& stream)
 {
-    if (!CMatchRuler::Load(stream) || !LoadDecisions(stream)) return 0;
+    if (!CMatchRuler::Load(stream)) return 0;
     UpdateThreshold();
     return 1;
 }
@@ -171,9 +166,12 @@ uint16_t CChampionRuler::TieWinner(int round, int tie) const
     const uint16_t x = first.homeTeam, y = first.awayTeam;
     if (y1 + y2 > x1 + x2 || (y1 + y2 == x1 + x2 && y1 > x2)) return y;
     if (x1 + x2 > y1 + y2 || (x1 + x2 == y1 + y2 && x2 > y1)) return x;
-    for (const KnockOutDecision& d : m_Decisions)
-        if (d.round == round && d.fixture == tie) return d.winner;
-    return kNoTeam;
+    // Level on aggregate and away goals: the shoot-out's winner, shown by the next round.
+    const uint16_t decided = RoundDecision(round, tie);
+    if (decided != kNoTeam) return decided;
+    const MatchResult& next = m_Rounds[size_t(round + 1)][size_t(tie / 2)];
+    const uint16_t through = tie % 2 ? next.awayTeam : next.homeTeam;
+    return through == x || through == y ? through : kNoTeam;
 }
 
 uint16_t CChampionRuler::GetWinTeamId(int tie)

@@ -14,7 +14,6 @@ public:
 
     CChampionRuler();
 
-    int Save(CStream& stream) override;
     int Load(CStream& stream) override;
     void InitTeams(const std::vector<uint16_t>& teams, uint16_t myTeam, CL_TYPE type) override;
     void InitTeams(uint16_t myTeam, CL_TYPE type) override;

@@ -9,16 +9,6 @@
 
 CCupRuler::CCupRuler() : m_bChampion(false), m_bHas3rd(false) {}
 
-int CCupRuler::Save(CStream& stream)
-{
-    return CMatchRuler::Save(stream) && SaveDecisions(stream);
-}
-
-int CCupRuler::Load(CStream& stream)
-{
-    return CMatchRuler::Load(stream) && LoadDecisions(stream);
-}
-
 std::vector<int> CCupRuler::RoundLayout(int n)
 {
     std::vector<int> layout;
@@ -172,6 +162,20 @@ void CCupRuler::DecideLevelTies()
     const MatchResultList& round = m_Rounds[size_t(m_nCurRound)];
     for (size_t i = 0; i < round.size(); ++i)
         if (round[i].IsPlayed() && round[i].IsWinDrawLose() == 1 && round[i].homeTeam != kNoTeam) DecideLevelTie(int(i));
+}
+
+uint16_t CCupRuler::LevelTieWinner(int round, int index) const
+{
+    const uint16_t slot = CMatchRuler::LevelTieWinner(round, index);
+    if (slot == kNoTeam || round != 5 || m_Rounds.size() != 7 || index > 1) return slot;
+    // With a match for third place, round 6 may hold the semi-finals' losers: the other
+    // semi-final, when it was won on goals, tells which.
+    bool losers = m_bHas3rd && !m_bChampion;
+    const MatchResult& other = m_Rounds[5][size_t(1 - index)];
+    if (other.IsPlayed() && other.IsWinDrawLose() != 1) losers = m_Rounds[6][0] == other.LoseTeamId();
+    if (!losers) return slot;
+    const MatchResult& m = m_Rounds[5][size_t(index)];
+    return slot == m.homeTeam ? m.awayTeam : m.homeTeam;
 }
 
 void CCupRuler::SetNextMatchList()

@@ -12,8 +12,6 @@ class CCupRuler : public CMatchRuler {
 public:
     CCupRuler();
 
-    int Save(CStream& stream) override;
-    int Load(CStream& stream) override;
     void InitTeams(const std::vector<uint16_t>& teams, uint16_t myTeam, CL_TYPE type) override;
     void InitTeams(uint16_t myTeam, CL_TYPE type) override;
     void InitMatchRecords(const std::vector<uint16_t>& teams) override;
@@ -43,6 +41,7 @@ public:
 
 protected:
     void DecideLevelTies() override;
+    uint16_t LevelTieWinner(int round, int index) const override;
     bool CheckShape() const override;
     bool HasGroupStage() const { return m_Rounds.size() == 6 || m_Rounds.size() == 7; }
     int FirstKnockOutRound() const { return HasGroupStage() ? 3 : 0; }

@@ -57,7 +57,7 @@ void CGVLeagueRuler::InitTeams(uint16_t myTeam, CL_TYPE)
     m_nMyTeamId = myTeam;
     m_eCLType = CL_GV_LEAGUE;
     m_nCurRound = 0;
-    m_Decisions.clear();
+    m_RoundDecisions.clear();
     // Every club but the human team's own, strongest first.
     std::vector<uint16_t> clubs;
     for (uint16_t t = 69; t <= 245; ++t)

@@ -7,16 +7,6 @@
 
 CLeagueCupRuler::CLeagueCupRuler() {}
 
-int CLeagueCupRuler::Save(CStream& stream)
-{
-    return CMatchRuler::Save(stream) && SaveDecisions(stream);
-}
-
-int CLeagueCupRuler::Load(CStream& stream)
-{
-    return CMatchRuler::Load(stream) && LoadDecisions(stream);
-}
-
 namespace {
 
 // A straight knock-out of n teams: n/2, n/4, ..., 1 fixtures; none unless n is a power of two.

@@ -9,8 +9,6 @@ class CLeagueCupRuler : public CMatchRuler {
 public:
     CLeagueCupRuler();
 
-    int Save(CStream& stream) override;
-    int Load(CStream& stream) override;
     void InitMatchRecords(const std::vector<uint16_t>& teams) override;
     void CalcMatchScore(int round) override;
     void SetNextMatchList() override;

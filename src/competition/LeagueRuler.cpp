@@ -92,7 +92,7 @@ void CLeagueRuler::InitWithTrue(uint16_t myTeam, CL_TYPE type)
     m_TeamItems.clear();
     m_Players.clear();
     m_Opponents.clear();
-    m_Decisions.clear();
+    m_RoundDecisions.clear();
     for (uint16_t t : teams) {
         m_TeamItems.push_back(TeamSortItem(t, 0));
         std::vector<uint16_t> roster;

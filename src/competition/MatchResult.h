@@ -78,11 +78,11 @@ struct MatchResult {
 };
 static_assert(sizeof(MatchResult) == 8, "a fixture is 8 bytes");
 
-// One standings row, 20 bytes as it lies in memory (bytes 2-3 and 11 are alignment).
+// One standings row, 20 bytes as it lies in memory (bytes 2-3 are alignment).
 struct TeamSortItem {
     TeamSortItem() : TeamSortItem(0, 0) {}
     explicit TeamSortItem(uint16_t team, int32_t initialPoints = 0)
-        : teamId(team), pad0(0), points(initialPoints), wins(0), draws(0), losses(0), pad1(0),
+        : teamId(team), pad0(0), points(initialPoints), wins(0), draws(0), losses(0), finalShootOut(0),
           goalsFor(0), goalsAgainst(0), yellowCards(0), redCards(0)
     {
     }
@@ -107,7 +107,9 @@ struct TeamSortItem {
     uint8_t wins;
     uint8_t draws;
     uint8_t losses;
-    uint8_t pad1;
+    // Byte 11, otherwise alignment: 1 for the team that won a knock-out competition's last match
+    // on a shoot-out after a level score (earlier rounds show it by who went through).
+    uint8_t finalShootOut;
     uint16_t goalsFor;
     uint16_t goalsAgainst;
     uint16_t yellowCards;

@@ -46,7 +46,7 @@ int CMatchRuler::Load(CStream& stream)
     m_bAutoSave = stream.ReadUByte() != 0;
     m_MyMorale.clear();
     m_MyCards.clear();
-    m_Decisions.clear();
+    m_RoundDecisions.clear();
     m_nShootOutWinner = kNoTeam;
     if (!LoadVector2(stream, m_Rounds, int(sizeof(MatchResult)), kMaxRounds, kMaxFixtures) ||
         !LoadVector(stream, m_TeamItems, int(sizeof(TeamSortItem)), kMaxTeams) ||
@@ -65,20 +65,6 @@ int CMatchRuler::Load(CStream& stream)
 bool CMatchRuler::CheckShape() const
 {
     return !m_Rounds.empty();
-}
-
-int CMatchRuler::SaveDecisions(CStream& stream)
-{
-    return SaveVector(stream, m_Decisions, int(sizeof(KnockOutDecision)));
-}
-
-int CMatchRuler::LoadDecisions(CStream& stream)
-{
-    if (!LoadVector(stream, m_Decisions, int(sizeof(KnockOutDecision)), kMaxFixtures * 4)) return 0;
-    for (const KnockOutDecision& d : m_Decisions)
-        if (!ValidRound(d.round) || d.fixture >= m_Rounds[d.round].size() || !(m_Rounds[d.round][d.fixture] == d.winner))
-            return 0;
-    return 1;
 }
 
 // --- Fixtures ----------------------------------------------------------------------------------
@@ -176,7 +162,7 @@ void CMatchRuler::InitTeams(const std::vector<uint16_t>& teams, uint16_t myTeam,
 {
     m_nMyTeamId = myTeam;
     m_eCLType = type;
-    m_Decisions.clear();
+    m_RoundDecisions.clear();
     m_nShootOutWinner = kNoTeam;
     InitMatchRecords(teams);
     m_TeamItems.clear();
@@ -237,6 +223,7 @@ void CMatchRuler::SetCurMatchRecord(const MatchResult& result)
 void CMatchRuler::SetCurMatchRecord()
 {
     if (!ValidRound(m_nCurRound)) return;
+    m_RoundDecisions.clear();
     MatchResultList& round = m_Rounds[size_t(m_nCurRound)];
     for (size_t i = 0; i < round.size(); ++i) {
         const MatchResult& m = round[i];
@@ -260,12 +247,39 @@ void CMatchRuler::SetCurShootOutWinner(uint16_t team)
 void CMatchRuler::DecideLevelTie(int index)
 {
     if (!ValidRound(m_nCurRound) || index < 0 || index >= int(m_Rounds[size_t(m_nCurRound)].size())) return;
+    if (RoundDecision(m_nCurRound, index) != kNoTeam) return;
     const MatchResult& m = m_Rounds[size_t(m_nCurRound)][size_t(index)];
-    for (const KnockOutDecision& d : m_Decisions)
-        if (d.round == m_nCurRound && d.fixture == index) return;
     uint16_t winner = m_nShootOutWinner;
     if (!(m == m_nMyTeamId) || !(m == winner)) winner = SimulateShootOut(m.homeTeam, m.awayTeam);
-    m_Decisions.push_back(KnockOutDecision{uint16_t(m_nCurRound), uint16_t(index), winner});
+    m_RoundDecisions.push_back(KnockOutDecision{m_nCurRound, index, winner});
+    // The last round has no next round to show who won: its winner's row keeps the mark.
+    if (m_nCurRound + 1 == int(m_Rounds.size())) {
+        int row = FindTeamItem(winner);
+        if (row >= 0) m_TeamItems[size_t(row)].finalShootOut = 1;
+    }
+}
+
+uint16_t CMatchRuler::RoundDecision(int round, int index) const
+{
+    for (const KnockOutDecision& d : m_RoundDecisions)
+        if (d.round == round && d.fixture == index) return d.winner;
+    return kNoTeam;
+}
+
+uint16_t CMatchRuler::LevelTieWinner(int round, int index) const
+{
+    const MatchResult& m = m_Rounds[size_t(round)][size_t(index)];
+    if (round + 1 < int(m_Rounds.size())) {
+        const MatchResultList& next = m_Rounds[size_t(round + 1)];
+        if (size_t(index / 2) >= next.size()) return kNoTeam;
+        const uint16_t through = index % 2 ? next[size_t(index / 2)].awayTeam : next[size_t(index / 2)].homeTeam;
+        return m == through ? through : kNoTeam;
+    }
+    for (uint16_t t : {m.homeTeam, m.awayTeam}) {
+        int row = FindTeamItem(t);
+        if (row >= 0 && m_TeamItems[size_t(row)].finalShootOut) return t;
+    }
+    return kNoTeam;
 }
 
 uint16_t CMatchRuler::KnockOutWinner(int round, int index) const
@@ -274,9 +288,8 @@ uint16_t CMatchRuler::KnockOutWinner(int round, int index) const
     const MatchResult& m = m_Rounds[size_t(round)][size_t(index)];
     if (!m.IsPlayed() || m.homeTeam == kNoTeam || m.awayTeam == kNoTeam) return kNoTeam;
     if (m.IsWinDrawLose() != 1) return m.WinTeamId();
-    for (const KnockOutDecision& d : m_Decisions)
-        if (d.round == round && d.fixture == index) return d.winner;
-    return kNoTeam;
+    const uint16_t decided = RoundDecision(round, index);
+    return decided != kNoTeam ? decided : LevelTieWinner(round, index);
 }
 
 uint16_t CMatchRuler::KnockOutLoser(int round, int index) const

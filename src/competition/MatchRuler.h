@@ -17,15 +17,13 @@
 
 class CStream;
 
-// A level knock-out tie decided by a shoot-out: the round, the fixture and who went through.
-#pragma pack(push, 1)
+// A level knock-out tie of the round being closed, decided by a shoot-out: the fixture and who
+// went through. Kept only until the next round's draw (or the last round's standings row) holds it.
 struct KnockOutDecision {
-    uint16_t round;
-    uint16_t fixture;
+    int round;
+    int fixture;
     uint16_t winner;
 };
-#pragma pack(pop)
-static_assert(sizeof(KnockOutDecision) == 6, "a shoot-out decision is 6 bytes");
 
 class CMatchRuler : public IMatchRuler {
 public:
@@ -161,12 +159,17 @@ public:
     // Index into the standings or the player list, -1 when absent.
     int FindTeamItem(uint16_t team) const;
     int FindPlayer(uint16_t player);
-    const std::vector<KnockOutDecision>& GetKnockOutDecisions() const { return m_Decisions; }
     int GetSuspendThreshold() const { return m_nSuspendThreshold; }
 
 protected:
-    // Who won a fixture: by goals, or by the recorded shoot-out of a level knock-out tie.
+    // Who won a fixture: by goals, or by the shoot-out of a level knock-out tie.
     uint16_t KnockOutWinner(int round, int index) const;
+    // The shoot-out winner of a level fixture of an earlier round: the team of the two that the
+    // next round holds in the fixture's slot, or in the last round the one whose standings row
+    // is marked. 0xFFFF when neither.
+    virtual uint16_t LevelTieWinner(int round, int index) const;
+    // A shoot-out decided in the round being closed.
+    uint16_t RoundDecision(int round, int index) const;
     uint16_t KnockOutLoser(int round, int index) const;
     // Records the winner of a level fixture of the current round: the shoot-out the match
     // reported when it names one of the two teams, else a simulated shoot-out.
@@ -185,8 +188,6 @@ protected:
     bool ValidRound(int round) const { return round >= 0 && round < int(m_Rounds.size()); }
     int MyFixtureIndex(int round) const;
     void SetRoundCount(int rounds);
-    int SaveDecisions(CStream& stream);
-    int LoadDecisions(CStream& stream);
     // Teams of every fixture of the current round without the human team.
     std::vector<uint16_t> GetCPUTeams() const;
 
@@ -205,7 +206,7 @@ protected:
     std::vector<MoraleEnergy> m_MyMorale;
     std::vector<PlayerCardsInjuryInfo> m_MyCards;
     TeamSortItem m_SpareItem;
-    std::vector<KnockOutDecision> m_Decisions;
+    std::vector<KnockOutDecision> m_RoundDecisions;
     uint16_t m_nShootOutWinner;
     const MatchResultList m_EmptyRound;
 };

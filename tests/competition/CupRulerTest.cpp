@@ -3,6 +3,7 @@
 #include "competition/LeagueCupRuler.h"
 #include "competition/RulerWorld.h"
 #include "competition/TeamGroup.h"
+#include "engine/MemoryStream.h"
 
 #include <gtest/gtest.h>
 
@@ -257,5 +258,41 @@ TEST(FriendlyRuler, EightFriendliesWithoutTableOrCards)
         EXPECT_EQ(row.points + row.wins + row.goalsFor + row.yellowCards + row.redCards, 0);
     for (const PlayerGoalAssist& p : friendly.GetPlayerSorted(SORT_BY_GOALS)) {
         EXPECT_EQ(p.yellowCards + p.redCards, 0);
+    }
+}
+
+// Who won a level knock-out match on a shoot-out survives a save: the next round shows it, and
+// for the final the winner's standings row.
+TEST(CupRuler, ShootOutWinnersOutliveASave)
+{
+    RulerWorld world;
+    for (int humanWinsFinal = 0; humanWinsFinal < 2; ++humanWinsFinal) {
+        std::srand(41);
+        CCupRuler cup;
+        std::vector<uint16_t> teams{41, 42, 43, 44, 45, 46, 47, 48};
+        cup.InitTeams(teams, 41, CL_AMERICA_CUP);
+        for (int r = 0; r < 3; ++r) {
+            const Match m = cup.GetCurMatch();
+            ASSERT_NE(m.homeTeam, 0xFFFF) << r;
+            const uint16_t other = m.homeTeam == 41 ? m.awayTeam : m.homeTeam;
+            const bool final = r == 2;
+            cup.SetCurShootOutWinner(final && !humanWinsFinal ? other : uint16_t(41));
+            cup.SetCurMatchRecord(MatchResult(m.homeTeam, m.awayTeam, 2, 2));
+            cup.SetCurMatchStatisticsInfo(MatchStatisticsInfo());
+            cup.IncRound();
+        }
+        CMemoryStream s(1);
+        ASSERT_TRUE(cup.Save(s));
+        s.SetPosition(0);
+        CCupRuler back;
+        ASSERT_TRUE(back.Load(s));
+        EXPECT_EQ(back.IsWin(), humanWinsFinal == 1);
+        EXPECT_EQ(Champion(back) == 41, humanWinsFinal == 1);
+        EXPECT_NE(Champion(back), 0xFFFF);
+        const EliminationTree tree = back.GetEliminationTree();
+        // Round 0: 41 was at home and went through.
+        EXPECT_TRUE(tree[0][0]);
+        EXPECT_FALSE(tree[0][1]);
+        EXPECT_EQ(back.GetRankingRound(41), humanWinsFinal ? 3 : 2);
     }
 }

@@ -242,3 +242,42 @@ TEST(Tournament, ADamagedSavedCompetitionIsRefused)
     t.NewTournament();
     EXPECT_TRUE(t.LoadMatchRuler(image));
 }
+
+// The save regions are sized for the fullest competitions: every squad at 26 players.
+TEST(Tournament, FullSquadsFitTheSaveRegions)
+{
+    RulerWorld world;
+    CTournament& t = *world.tournament;
+    // Five more players for every national team and English club, from the clubs at the back.
+    int donor = 245;
+    for (int team = 0; team < 89; ++team) {
+        for (int k = 0; k < 5; ++k) {
+            std::vector<uint16_t> roster;
+            t.GetTeamPlayIDs(donor, roster);
+            while (roster.size() <= 16) {
+                --donor;
+                roster.clear();
+                t.GetTeamPlayIDs(donor, roster);
+            }
+            ASSERT_GT(donor, team);
+            ASSERT_TRUE(t.TransferPlayerByID(donor, team, roster.back()));
+        }
+    }
+    std::vector<uint16_t> full;
+    t.GetTeamPlayIDs(0, full);
+    ASSERT_EQ(full.size(), 26u);
+    for (int kind : {CL_WORLD_CUP, CL_EURO_CUP, CL_ASIA_CUP, CL_LEAGUE_ENGLAND, CL_LEAGUE_NATIONS}) {
+        SCOPED_TRACE(kind);
+        std::srand(3);
+        t.EnterTournament(CL_TYPE(kind));
+        t.NewTournament();
+        t.InitTournament(TeamFor(kind));
+        CMemoryStream image(1);
+        ASSERT_TRUE(t.SaveMatchRuler(image));
+        gvtest::PlayToEnd(*CTournament::GetCurTournament());
+        CMemoryStream state(1);
+        ASSERT_TRUE(CTournament::GetCurTournament()->Save(state));
+        EXPECT_EQ(state.GetLength(), CTournament::GetMatcherRoom(CL_TYPE(kind)));
+        EXPECT_TRUE(t.SaveMatchRuler(image));
+    }
+}

@@ -435,7 +435,9 @@ int main(int argc, char** argv)
     s << "// Made by gvschedules from content/competition/: the leagues' schedules and the career\n"
          "// calendars. Do not edit; change the sources instead.\n"
          "#include \"competition/Calendar.h\"\n#include \"competition/LeagueRuler.h\"\n\n";
-    for (const auto& [name, teams] : kTables) {
+    for (const auto& table : kTables) {
+        const char* name = table.first;
+        const int teams = table.second;
         auto it = std::find_if(sources.begin(), sources.end(), [&](const ScheduleSource& x) { return x.name == name; });
         if (it == sources.end() || it->teams != teams) {
             std::fprintf(stderr, "gvschedules: schedules.txt needs %s with %d teams\n", name, teams);
