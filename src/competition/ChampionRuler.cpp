@@ -192,6 +192,7 @@ void CChampionRuler::DecideLevelTies()
 void CChampionRuler::SetNextMatchList()
 {
     const int r = m_nCurRound;
+    if (m_Rounds.size() != size_t(kRounds) || m_TeamItems.size() < 32) return;
     if (r == kGroupEndRound) {
         static const int kDraw[8][2] = {{0, 1}, {2, 3}, {1, 0}, {3, 2}, {4, 5}, {6, 7}, {5, 4}, {7, 6}};
         for (int i = 0; i < 8; ++i) {

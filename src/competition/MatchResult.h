@@ -119,43 +119,58 @@ static_assert(sizeof(TeamSortItem) == 20, "a standings row is 20 bytes");
 static_assert(offsetof(TeamSortItem, points) == 4 && offsetof(TeamSortItem, wins) == 8);
 static_assert(offsetof(TeamSortItem, goalsFor) == 12 && offsetof(TeamSortItem, redCards) == 18);
 
-#pragma pack(push, 1)
+// A career's season row, written as 50 bytes: the standings row (bytes 0-19) and what the careers
+// keep of the season around it. The 32-bit values at the odd offsets are bytes with accessors.
+struct TeamSortItemEx {
+    static constexpr int kSavedSize = 50;
 
-// A career's season row, 50 bytes without alignment: the standings row and what the careers
-// keep of the season around it.
-struct TeamSortItemEx : TeamSortItem {
     TeamSortItemEx() : TeamSortItemEx(0) {}
     explicit TeamSortItemEx(uint16_t team)
-        : TeamSortItem(team, 0), grade(0), leagueType(6), leaguePosition(0), winRate(0),
-          leagueCupPosition(0), championsCupPosition(0xFF), extra{}, last(0xFF)
+        : item(team, 0), grade(0), leagueType{}, leaguePosition(0), winRate{}, leagueCupPosition(0),
+          championsCupPosition(0xFF), extra{}, last(0xFF)
     {
+        SetLeagueType(6);
         for (uint8_t& b : extra) b = 0xFF;
     }
+    int32_t GetLeagueType() const { return Get32(leagueType); }
+    void SetLeagueType(int32_t type) { Set32(leagueType, type); }
+    int32_t GetWinRate() const { return Get32(winRate); }
     // Hundredths of a per cent, truncated.
     void CalcWinRate()
     {
-        int played = wins + draws + losses;
-        winRate = played ? int32_t(float(wins) * 10000.0f / float(played)) : 0;
+        const int played = item.wins + item.draws + item.losses;
+        Set32(winRate, played ? int32_t(float(item.wins) * 10000.0f / float(played)) : 0);
     }
-    bool operator!=(const TeamSortItemEx& o) const { return teamId != o.teamId; }
-    bool operator==(const TeamSortItemEx& o) const { return teamId == o.teamId; }
+    bool operator!=(const TeamSortItemEx& o) const { return item.teamId != o.item.teamId; }
+    bool operator==(const TeamSortItemEx& o) const { return item.teamId == o.item.teamId; }
 
-    uint8_t grade;          // 1 grade B, 0 grade A
-    int32_t leagueType;     // CL_TYPE of the league
+    TeamSortItem item;
+    uint8_t grade;           // 1 grade B, 0 grade A
+    uint8_t leagueType[4];   // CL_TYPE of the league
     uint8_t leaguePosition;
-    int32_t winRate;
+    uint8_t winRate[4];
     uint8_t leagueCupPosition;
     uint8_t championsCupPosition;
     uint8_t extra[17];
     uint8_t last;
+
+private:
+    static int32_t Get32(const uint8_t* b) { return int32_t(b[0] | b[1] << 8 | b[2] << 16 | uint32_t(b[3]) << 24); }
+    static void Set32(uint8_t* b, int32_t v)
+    {
+        for (int i = 0; i < 4; ++i) b[i] = uint8_t(uint32_t(v) >> (8 * i));
+    }
 };
 
-// One player's statistics in one competition, 13 bytes without alignment.
+// One player's statistics in one competition, written as 13 bytes (the struct's last byte is
+// alignment and is not written).
 struct PlayerGoalAssist {
+    static constexpr int kSavedSize = 13;
+
     PlayerGoalAssist() : PlayerGoalAssist(kNoPlayer, 0, 0, 550) {}
     PlayerGoalAssist(uint16_t player, uint16_t g, uint16_t a, uint16_t s)
         : playerId(player), goals(g), assists(a), score(s), yellowCards(0), redCards(0), pendingYellow(0),
-          suspended(0), injury(0)
+          suspended(0), injury(0), pad(0)
     {
     }
     // The score in tenths, rounded half up (550 gives 55, shown as 5.5).
@@ -177,25 +192,31 @@ struct PlayerGoalAssist {
     uint8_t pendingYellow;  // yellows that count toward a suspension
     uint8_t suspended;      // 1: misses his team's next match
     uint8_t injury;
+    uint8_t pad;
 };
 
-// One squad member's morale, 5 bytes: player id (0xFFFF: empty entry), level 0..4, two fatigue
-// bytes (energy is 100 minus the value).
+// One squad member's morale, written as 5 bytes: player id (0xFFFF: empty entry), level 0..4,
+// two fatigue bytes (energy is 100 minus the value).
 struct MoraleEnergy {
+    static constexpr int kSavedSize = 5;
+
     MoraleEnergy() : MoraleEnergy(kNoPlayer) {}
-    explicit MoraleEnergy(uint16_t player, uint8_t level = 0) : playerId(player), morale(level), fatigue{0, 0} {}
+    explicit MoraleEnergy(uint16_t player, uint8_t level = 0) : playerId(player), morale(level), fatigue{0, 0}, pad(0) {}
     bool operator!=(const MoraleEnergy& o) const { return playerId != o.playerId; }
     bool operator==(const MoraleEnergy& o) const { return playerId == o.playerId; }
-    // The raw record, as the match reads it by byte offset.
+    // The record's bytes, as the match reads them by offset.
     const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(this); }
 
     uint16_t playerId;
     uint8_t morale;
     uint8_t fatigue[2];
+    uint8_t pad;
 };
 
 // A player-career statistics entry, 38 bytes: two keys (stored byte by byte), 30 counter bytes.
 struct BaLHeroStatistic {
+    static constexpr int kSavedSize = 38;
+
     BaLHeroStatistic() : BaLHeroStatistic(-1, -1) {}
     BaLHeroStatistic(int32_t first, int32_t second) : key{}, counters{}
     {
@@ -213,12 +234,12 @@ struct BaLHeroStatistic {
     uint8_t counters[30];
 };
 
-#pragma pack(pop)
 
-static_assert(sizeof(TeamSortItemEx) == 50, "a career season row is 50 bytes");
-static_assert(sizeof(PlayerGoalAssist) == 13, "a player's statistics are 13 bytes");
+// The saved layouts are the first kSavedSize bytes of each record.
+static_assert(offsetof(TeamSortItemEx, grade) == 20 && offsetof(TeamSortItemEx, leagueType) == 21);
+static_assert(offsetof(TeamSortItemEx, winRate) == 26 && offsetof(TeamSortItemEx, last) == 49);
 static_assert(offsetof(PlayerGoalAssist, score) == 6 && offsetof(PlayerGoalAssist, injury) == 12);
-static_assert(sizeof(MoraleEnergy) == 5, "a morale entry is 5 bytes");
+static_assert(offsetof(MoraleEnergy, fatigue) == 3 && sizeof(MoraleEnergy) >= 5);
 static_assert(sizeof(BaLHeroStatistic) == 38, "a hero statistics entry is 38 bytes");
 
 // One goal of a played match, as the team recorded it: match clock, scorer's player id, his

@@ -29,8 +29,8 @@ int CMatchRuler::Save(CStream& stream)
     ok &= stream.WriteByte(m_bAutoSave ? 1 : 0) == 1;
     ok &= SaveVector2(stream, m_Rounds, int(sizeof(MatchResult)));
     ok &= SaveVector(stream, m_TeamItems, int(sizeof(TeamSortItem)));
-    ok &= SaveVector(stream, m_Players, int(sizeof(PlayerGoalAssist)));
-    ok &= SaveVectorWithMaxLength<kSquadEntries>(stream, m_MyMorale, MoraleEnergy(kNoPlayer));
+    ok &= SaveVector(stream, m_Players, PlayerGoalAssist::kSavedSize);
+    ok &= SaveVectorWithMaxLength<kSquadEntries>(stream, m_MyMorale, MoraleEnergy(kNoPlayer), MoraleEnergy::kSavedSize);
     ok &= SaveVectorWithMaxLength<kSquadEntries>(stream, m_MyCards, PlayerCardsInjuryInfo(kNoPlayer));
     return ok;
 }
@@ -50,8 +50,8 @@ int CMatchRuler::Load(CStream& stream)
     m_nShootOutWinner = kNoTeam;
     if (!LoadVector2(stream, m_Rounds, int(sizeof(MatchResult)), kMaxRounds, kMaxFixtures) ||
         !LoadVector(stream, m_TeamItems, int(sizeof(TeamSortItem)), kMaxTeams) ||
-        !LoadVector(stream, m_Players, int(sizeof(PlayerGoalAssist)), kMaxPlayers) ||
-        !LoadVectorWithMaxLength<kSquadEntries>(stream, m_MyMorale, MoraleEnergy(kNoPlayer)) ||
+        !LoadVector(stream, m_Players, PlayerGoalAssist::kSavedSize, kMaxPlayers) ||
+        !LoadVectorWithMaxLength<kSquadEntries>(stream, m_MyMorale, MoraleEnergy(kNoPlayer), MoraleEnergy::kSavedSize) ||
         !LoadVectorWithMaxLength<kSquadEntries>(stream, m_MyCards, PlayerCardsInjuryInfo(kNoPlayer)))
         return 0;
     if (type < 0 || type >= CL_TYPE_COUNT || m_nCurRound < 0 || m_nCurRound > int(m_Rounds.size()) ||

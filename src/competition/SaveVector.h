@@ -73,27 +73,33 @@ int LoadVector2(CStream& stream, std::vector<std::vector<T>>& v, int size, int32
     return 1;
 }
 
-// Exactly N elements in one write: the vector's first N, then empty markers.
+// Exactly N elements of size bytes each in one write: the vector's first N, then empty markers.
 template <int N, class T>
-int SaveVectorWithMaxLength(CStream& stream, const std::vector<T>& v, const T& marker)
+int SaveVectorWithMaxLength(CStream& stream, const std::vector<T>& v, const T& marker, int size = int(sizeof(T)))
 {
     static_assert(std::is_trivially_copyable_v<T>, "saved elements are raw images");
-    std::vector<T> block(static_cast<size_t>(N), marker);
-    for (size_t i = 0; i < v.size() && i < size_t(N); ++i) block[i] = v[i];
-    const int32_t bytes = int32_t(sizeof(T)) * N;
+    if (size <= 0 || size > int(sizeof(T))) return 0;
+    std::vector<uint8_t> block(static_cast<size_t>(N) * size_t(size));
+    for (size_t i = 0; i < static_cast<size_t>(N); ++i)
+        std::memcpy(&block[i * size_t(size)], i < v.size() ? &v[i] : &marker, size_t(size));
+    const int32_t bytes = int32_t(block.size());
     return stream.Write(block.data(), bytes) == bytes ? 1 : 0;
 }
 
-// Reads N elements and appends, in order, every one that differs from the marker.
+// Reads N elements of size bytes and appends, in order, every one that differs from the marker.
 template <int N, class T>
-int LoadVectorWithMaxLength(CStream& stream, std::vector<T>& v, const T& marker)
+int LoadVectorWithMaxLength(CStream& stream, std::vector<T>& v, const T& marker, int size = int(sizeof(T)))
 {
     static_assert(std::is_trivially_copyable_v<T>, "saved elements are raw images");
-    std::vector<T> block(static_cast<size_t>(N), marker);
-    const int32_t bytes = int32_t(sizeof(T)) * N;
+    if (size <= 0 || size > int(sizeof(T))) return 0;
+    const int32_t bytes = int32_t(size) * N;
+    std::vector<uint8_t> block(static_cast<size_t>(bytes));
     if (stream.GetLength() - stream.GetPosition() < bytes || stream.Read(block.data(), bytes) != bytes) return 0;
-    for (const T& e : block)
+    for (size_t i = 0; i < static_cast<size_t>(N); ++i) {
+        T e = marker;
+        std::memcpy(&e, &block[i * size_t(size)], size_t(size));
         if (e != marker) v.push_back(e);
+    }
     return 1;
 }
 

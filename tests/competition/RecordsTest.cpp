@@ -78,13 +78,22 @@ TEST(Records, PlayerStatistics)
     EXPECT_EQ(p.suspended + p.pendingYellow + p.yellowCards + p.redCards + p.injury, 0);
 
     TeamSortItemEx season(80);
-    season.wins = 2;
-    season.draws = 1;
-    season.losses = 0;
+    season.item.wins = 2;
+    season.item.draws = 1;
+    season.item.losses = 0;
     season.CalcWinRate();
-    EXPECT_EQ(season.winRate, 6666);
-    EXPECT_EQ(season.leagueType, 6);
+    EXPECT_EQ(season.GetWinRate(), 6666);
+    EXPECT_EQ(season.GetLeagueType(), 6);
     EXPECT_EQ(season.championsCupPosition, 0xFF);
+    // Written as 50 bytes: the 32-bit values at their odd offsets.
+    uint8_t raw[TeamSortItemEx::kSavedSize];
+    std::memcpy(raw, &season, sizeof raw);
+    EXPECT_EQ(raw[0], 80);
+    EXPECT_EQ(raw[8], 2);
+    EXPECT_EQ(raw[21], 6);
+    EXPECT_EQ(raw[26] | raw[27] << 8, 6666);
+    EXPECT_EQ(raw[31], 0xFF);
+    EXPECT_EQ(raw[49], 0xFF);
 }
 
 TEST(Records, MatchDatesWalkTheSeason)
@@ -124,7 +133,7 @@ TEST(Records, SavedLayouts)
 
     PlayerGoalAssist p(0x0A0B, 3, 2, 550);
     p.pendingYellow = 1;
-    uint8_t bytes[13];
+    uint8_t bytes[PlayerGoalAssist::kSavedSize];
     std::memcpy(bytes, &p, sizeof bytes);
     EXPECT_EQ(bytes[0], 0x0B);
     EXPECT_EQ(bytes[1], 0x0A);
