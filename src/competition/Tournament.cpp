@@ -267,7 +267,10 @@ int CTournament::LoadTournament()
     if (!m_pRuler) return 0;
     // The state first: a damaged one leaves the edited database alone.
     if (!LoadMatchRuler(m_Stream)) {
-        GV_LOG_ERROR("[CTournament] the saved competition of kind %d is damaged; it cannot be resumed", m_nCurTourType);
+        if (HasSaved())
+            GV_LOG_ERROR("[CTournament] the saved competition of kind %d is damaged; it cannot be resumed", m_nCurTourType);
+        else
+            GV_LOG_INFO("[CTournament] no competition of kind %d is saved", m_nCurTourType);
         DeleteRuler();
         return 0;
     }

@@ -9,6 +9,7 @@
 #include "competition/MasterLeague.h"
 #include "competition/RulerWorld.h"
 #include "engine/MemoryStream.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -280,4 +281,54 @@ TEST(Tournament, FullSquadsFitTheSaveRegions)
         EXPECT_EQ(state.GetLength(), CTournament::GetMatcherRoom(CL_TYPE(kind)));
         EXPECT_TRUE(t.SaveMatchRuler(image));
     }
+}
+
+// A competition saved into the save image and resumed: its ruler's state comes back, and a cup
+// or league keeps the database as it was when first saved.
+TEST(Tournament, SavedCompetitionsAreResumed)
+{
+    gvtest::TempDir dir;
+    CTournament t((dir.Path() + "/").c_str());
+    ASSERT_EQ(t.SaveStartUpCheck(), 0);
+    DbFixture files;
+    ASSERT_TRUE(t.LoadDBFromBytes(files.team.data(), files.team.size(), files.player.data(), files.player.size(),
+                                  files.name.data(), files.name.size()));
+    std::srand(14);
+    t.EnterTournament(CL_LEAGUE_ENGLAND);
+    t.NewTournament();
+    t.InitTournament(70);
+    for (int r = 0; r < 3; ++r) gvtest::PlayRound(*CTournament::GetCurTournament());
+    EXPECT_FALSE(t.HasSaved());
+    ASSERT_TRUE(t.SaveTournament());
+    EXPECT_TRUE(t.HasSaved(CL_LEAGUE_ENGLAND));
+
+    // An edit after the first save stays out of the league's database.
+    t.RenameTeam(70, "Renamed");
+    gvtest::PlayRound(*CTournament::GetCurTournament());
+    ASSERT_TRUE(t.SaveTournament());
+    const std::string saved = Snapshot(*CTournament::GetCurTournament());
+    t.ExitTournament();
+
+    t.EnterTournament(CL_LEAGUE_ENGLAND);
+    ASSERT_TRUE(t.LoadTournament());
+    EXPECT_EQ(CTournament::GetCurTournament()->GetCurRound(), 4);
+    EXPECT_EQ(Snapshot(*CTournament::GetCurTournament()), saved);
+    EXPECT_EQ(t.GetTeamInfo(70)->nameRenamed, 0);
+
+    // The GV league plays on the edited database and keeps no copy of it.
+    t.RenameTeam(71, "Online");
+    t.EnterTournament(CL_GV_LEAGUE);
+    t.NewTournament();
+    t.InitTournament(71);
+    ASSERT_TRUE(t.SaveTournament());
+    ASSERT_TRUE(t.LoadTournament());
+    EXPECT_EQ(t.GetTeamInfo(71)->nameRenamed, 1);
+
+    t.ClearSaved(CL_LEAGUE_ENGLAND);
+    EXPECT_FALSE(t.HasSaved(CL_LEAGUE_ENGLAND));
+    EXPECT_TRUE(t.HasSaved(CL_GV_LEAGUE));
+    // Nothing saved for a kind: nothing to resume.
+    t.EnterTournament(CL_LEAGUE_ITALY);
+    EXPECT_FALSE(t.LoadTournament());
+    EXPECT_EQ(CTournament::GetCurTournament(), nullptr);
 }
