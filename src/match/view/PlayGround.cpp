@@ -193,7 +193,20 @@ constexpr int64_t kBoardNear = 2500;
 CPlayGround::CPlayGround()
 {
     m_bLoaded = false;
-    m_uRandom = 0x9E3779B9u;
+    // Each scene its own adverts and fall of rain: a count of the scenes made, mixed with the
+    // time the program has run.
+    static uint32_t s_uScenes = 0;
+    SeedRandom(++s_uScenes * 0x9E3779B9u ^ GetMTime());
+}
+
+void CPlayGround::SeedRandom(uint32_t seed)
+{
+    // Spread the seed's bits, so that neighbouring seeds start far apart.
+    uint32_t x = seed * 0x85EBCA6Bu;
+    x ^= x >> 13;
+    x *= 0xC2B2AE35u;
+    x ^= x >> 16;
+    m_uRandom = x ? x : 0x9E3779B9u;
 }
 
 CPlayGround::~CPlayGround()

@@ -58,8 +58,9 @@ public:
     void DrawPlayGround_Step3(bool all);
 
     bool IsLoaded() const { return m_bLoaded; }
-    // Restarts the scene's own generator (adverts, weather); 0 keeps a fixed non-zero start.
-    void SeedRandom(uint32_t seed) { m_uRandom = seed ? seed : 0x9E3779B9u; }
+    // Restarts the scene's own generator (adverts, weather) from a seed, so a test sees the same
+    // choices every time; a scene made by the game starts from the clock.
+    void SeedRandom(uint32_t seed);
 
     int GetStadium() const { return m_nStadium; }
     int GetWeather() const { return m_eWeather; }

@@ -60,6 +60,16 @@ CWeatherCaster::~CWeatherCaster()
     delete m_pSnowBatch;
 }
 
+void CWeatherCaster::SeedRandom(uint32_t seed)
+{
+    // Spread the seed's bits, so that neighbouring seeds start far apart.
+    uint32_t x = seed * 0x85EBCA6Bu;
+    x ^= x >> 13;
+    x *= 0xC2B2AE35u;
+    x ^= x >> 16;
+    m_uRandom = x ? x : 0x2545F491u;
+}
+
 int CWeatherCaster::Random(int lo, int hi)
 {
     return lo + XorShift32UpTo(m_uRandom, hi - lo);

@@ -42,8 +42,8 @@ public:
     CWeatherCaster(const CWeatherCaster&) = delete;
     CWeatherCaster& operator=(const CWeatherCaster&) = delete;
 
-    // Restarts the caster's own generator (0 keeps a fixed non-zero start); call before Initialize.
-    void SeedRandom(uint32_t seed) { m_uRandom = seed ? seed : 0x2545F491u; }
+    // Restarts the caster's own generator from a seed; call before Initialize.
+    void SeedRandom(uint32_t seed);
     // Rain (1) or snow (2): picks the fall direction, builds the particle's shape and allocates the
     // particles, all dead. Any other type does nothing. With snow, 0 when "Snow.gtx" is missing or
     // damaged (named in the log; no snow is drawn then), else 1.

@@ -212,6 +212,8 @@ void StadiumScene::Draw(const M3DXVector3& eye, const M3DXVector3& target, bool 
     m_glCamera.SetNearFarPlane(6553, 0x640000);
     m_glCamera.SetLookAt(GLTvec3D(eye.x << 4, eye.y << 4, eye.z << 4), GLTvec3D(target.x << 4, target.y << 4, target.z << 4));
     m_renderer.BeginRender();
+    glGetFloatv(GL_MODELVIEW_MATRIX, m_modelView);
+    glGetFloatv(GL_PROJECTION_MATRIX, m_projection);
     glDisable(GL_LIGHTING);
     M3DState_SetWhite();
     if (m_ground) m_ground->DrawPlayGround(true);
@@ -237,6 +239,21 @@ void StadiumScene::Draw(const M3DXVector3& eye, const M3DXVector3& target, bool 
 void StadiumScene::DrawFromMatchCamera(bool players)
 {
     Draw(m_camera->GetEye(), m_camera->GetLookAt(), players);
+}
+
+bool StadiumScene::Project(const M3DXVector3& world, int* x, int* y) const
+{
+    // Render units are 1/4096 of OpenGL's.
+    const float v[4] = {world.x / 4096.0f, world.y / 4096.0f, world.z / 4096.0f, 1};
+    float e[4], c[4];
+    for (int r = 0; r < 4; ++r) e[r] = m_modelView[r] * v[0] + m_modelView[4 + r] * v[1] + m_modelView[8 + r] * v[2] + m_modelView[12 + r] * v[3];
+    for (int r = 0; r < 4; ++r) c[r] = m_projection[r] * e[0] + m_projection[4 + r] * e[1] + m_projection[8 + r] * e[2] + m_projection[12 + r] * e[3];
+    if (c[3] <= 0) return false;
+    const float col = (c[0] / c[3] + 1) * 0.5f * 320, row = 480 - (c[1] / c[3] + 1) * 0.5f * 480;
+    // The landscape picture's (x, y) is the portrait frame's row x and column 319 - y.
+    *x = int(row);
+    *y = 319 - int(col);
+    return *x >= 0 && *x < 480 && *y >= 0 && *y < 320;
 }
 
 void StadiumScene::SavePicture(const std::string& name) const

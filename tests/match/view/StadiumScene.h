@@ -54,6 +54,9 @@ public:
     // A frame from the match camera's current eye and look-at.
     void DrawFromMatchCamera(bool players);
     void SavePicture(const std::string& name) const;
+    // Where a world point (render units) fell in the last frame, in the landscape picture; false
+    // when behind the eye or off the picture.
+    bool Project(const M3DXVector3& world, int* x, int* y) const;
 
     CPlayGround& Ground() { return *m_ground; }
     CAnimationManager* Kits() { return m_kits; }
@@ -93,6 +96,7 @@ private:
     CM3DXAnimationController m_actions;
     CM3DXAnimationSet* m_wait = nullptr;
     MatchStadium m_stadiumSource;
+    float m_modelView[16] = {}, m_projection[16] = {};
     const IMatchStadium* m_previousSource = nullptr;
 };
 
