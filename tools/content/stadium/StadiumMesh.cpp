@@ -806,7 +806,7 @@ std::vector<uint8_t> BuildSkyBoxMesh()
             b.Tri(Surf::Steel, a0, b0, b1, mid * -1);
             b.Tri(Surf::Steel, a0, b1, a1, mid * -1);
         }
-    return WriteMesh("SkyBox", {"skybox.gtx"}, {b.Triangles()}, 0x112);
+    return WriteMesh("SkyBox", {"skybox.gtx"}, {b.Triangles()}, 0x142);
 }
 
 std::vector<uint8_t> BuildCageMesh()
