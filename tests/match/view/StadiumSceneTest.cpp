@@ -78,7 +78,7 @@ TEST_F(StadiumSceneTest, KickOffPicturesInThreeGrounds)
     };
     const Shot shots[] = {
         {69, 72, 0, 0, 0, "kickoff-00-day.png"},
-        {80, 95, 7, 0, 1, "kickoff-07-night.png"},
+        {140, 95, 7, 0, 1, "kickoff-07-night.png"},
         {120, 140, 1, 1, 0, "kickoff-01-rain.png"},
         {3, 12, 10, 2, 0, "kickoff-10-snow.png"},
     };
@@ -93,6 +93,9 @@ TEST_F(StadiumSceneTest, KickOffPicturesInThreeGrounds)
         s_scene->SavePicture(s.file);
         const Picture pic = gvtest::ReadLandscape();
         EXPECT_GT(Share(pic, Greenish), 0.2);
+        // The whole ground from a corner of the near stand.
+        s_scene->Draw(M3DXVector3(-9000, 5200, 9000), M3DXVector3(4000, 900, -4000), true);
+        s_scene->SavePicture(std::string("wide-") + s.file);
         s_scene->RunCamera(CAMERAMODE_GAME, 60);
         for (int f = 0; f < 40; ++f) s_scene->DrawFromMatchCamera(f == 39);
         s_scene->SavePicture(std::string("game-") + s.file);
