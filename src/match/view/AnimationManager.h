@@ -55,6 +55,10 @@ public:
     // other choice, such as the 65535 of an unset one, takes kit A) into name (size bytes,
     // always terminated); 1, or 0 when it does not fit.
     static int MakeStripName(int kitNumber, int kitChoice, char* name, int size);
+    // A side's number colour from "PlayerNumber.bin": byte 3 + kit number, its low four bits for
+    // kit A, the high four for the other kit (an unknown choice wears kit A); -1 when the table
+    // has no byte for the kit number.
+    static int NumberColour(const uint8_t* table, int length, int kitNumber, int kitChoice);
     // The keeper kits of both sides: a set-up value of 0..5 stands; any other (65535, unset)
     // is drawn from a generator seeded with the set-up itself, so the same set-up always gives
     // the same kits, avoiding keeper kits whose shirt is close to either side's (0xRRGGBB

@@ -128,6 +128,13 @@ int CAnimationManager::MakeStripName(int kitNumber, int kitChoice, char* name, i
     return n >= 0 && n < size ? 1 : 0;
 }
 
+int CAnimationManager::NumberColour(const uint8_t* table, int length, int kitNumber, int kitChoice)
+{
+    const int at = 3 + kitNumber;
+    if (!table || kitNumber < 0 || at >= length) return -1;
+    return kitChoice == 1 ? table[at] >> 4 : table[at] & 15;
+}
+
 int CAnimationManager::GetPlayerStripName(int side, char* name, int size) const
 {
     if (name && size > 0) name[0] = '\0';
@@ -206,15 +213,14 @@ int CAnimationManager::BuildKitTextures()
     int numberColour[kSides] = {0, 0};
     {
         CMemoryStream table("PlayerNumber.bin");
-        const auto* bytes = reinterpret_cast<const uint8_t*>(table.GetBuffer());
         for (int s = 0; s < kSides; ++s) {
-            const int at = 3 + m_pTeamManager->GetTeam(s)->m_iTeamNumber;
-            if (!bytes || at >= table.GetLength()) {
-                GV_LOG_ERROR("[CAnimationManager] PlayerNumber.bin is missing or has no colour for kit number %d",
-                             at - 3);
+            const int kitNumber = m_pTeamManager->GetTeam(s)->m_iTeamNumber;
+            numberColour[s] = NumberColour(reinterpret_cast<const uint8_t*>(table.GetBuffer()), table.GetLength(), kitNumber,
+                                           m_pDevice->m_NewMatchInfo.kit[s]);
+            if (numberColour[s] < 0) {
+                GV_LOG_ERROR("[CAnimationManager] PlayerNumber.bin is missing or has no colour for kit number %d", kitNumber);
                 return 0;
             }
-            numberColour[s] = m_pDevice->m_NewMatchInfo.kit[s] == 1 ? bytes[at] >> 4 : bytes[at] & 15;
         }
     }
 

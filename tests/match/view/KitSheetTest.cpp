@@ -196,6 +196,19 @@ TEST(KitNames, StripNameOfKitNumberAndChoiceBoundedAndFitted)
     EXPECT_EQ(std::strlen(small), sizeof small - 1);
 }
 
+TEST(KitNames, NumberColourFromTheKitNumbersByteAndTheKitsNibble)
+{
+    uint8_t table[12] = {};
+    table[10] = 0x5A;  // kit number 7
+    EXPECT_EQ(CAnimationManager::NumberColour(table, 12, 7, 1), 5);
+    EXPECT_EQ(CAnimationManager::NumberColour(table, 12, 7, 0), 10);
+    EXPECT_EQ(CAnimationManager::NumberColour(table, 12, 7, 65535), 10);
+    // Past the table, or no table: none.
+    EXPECT_EQ(CAnimationManager::NumberColour(table, 12, 9, 0), -1);
+    EXPECT_EQ(CAnimationManager::NumberColour(table, 10, 7, 0), -1);
+    EXPECT_EQ(CAnimationManager::NumberColour(nullptr, 0, 7, 0), -1);
+}
+
 TEST(KeeperKits, DrawnFromTheSetUpDifferentAndWrittenBack)
 {
     std::set<int> seen;
