@@ -17,4 +17,9 @@ public:
     virtual bool IsDraw(MatchResult& result) = 0;
     // Per squad member a record whose bytes 2 and 4 hold his condition and morale.
     virtual const unsigned char* GetMyMoraleEnergy(int member) = 0;
+    // Interim, answered as for a competition that has not started until the rulers come: the
+    // human team, the current round and the number of rounds (the load screen's summary).
+    virtual int GetMyTeamId() { return 0; }
+    virtual int GetCurRound() { return 0; }
+    virtual int GetTotalRound() { return 0; }
 };

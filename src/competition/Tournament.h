@@ -69,6 +69,32 @@ public:
         m_pBecomeLegend = legend;
     }
 
+    // Interim: the setters of the settings block and the competition entry points the front-end
+    // screens call, until the tournament object itself comes: a kind is entered and left without
+    // a ruler, and no competition save exists yet, so "new" starts nothing and "load" finds none.
+    void SetTimeType(int v) { m_Setting.timeType = static_cast<signed char>(v); }
+    void SetDifficultType(int v) { m_Setting.difficulty = static_cast<signed char>(v); }
+    void SetMusic(int v) { m_Setting.music = static_cast<signed char>(v); }
+    void SetVoice(int v) { m_Setting.voice = static_cast<signed char>(v); }
+    void SetSFX(int v) { m_Setting.sfx = static_cast<signed char>(v); }
+    void SetFloatPad(int v) { m_Setting.floatPad = static_cast<signed char>(v); }
+    void SetRSSFeed(int v) { m_Setting.rssFeed = static_cast<signed char>(v); }
+    void SetPlayerSwitch(int v) { m_Setting.playerSwitch = static_cast<signed char>(v); }
+    void SetShakeSprint(int v) { m_Setting.shakeSprint = static_cast<signed char>(v); }
+    void UnlockNewTeam(int unlock) { m_nNewTeamUnlock = unlock; }
+    void EnterTournament(int type) { m_nCurTourType = type; }
+    void ExitTournament() { SetCurrentCompetition(0, nullptr, nullptr); }
+    // The kind entered is a league (the cups are 0..5; 14 and 15 are leagues too).
+    bool IsLeague() const { return m_nCurTourType >= 6 && m_nCurTourType <= 15; }
+    bool HasSaved() const { return false; }
+    void ClearSaved(int) {}
+    void NewTournament() {}
+    bool LoadTournament() { return false; }
+    void SaveTournament() {}
+    void AutoSaveTournament() {}
+    // The save image's stream (written whole to disk by FlushBuffer).
+    CFileStream& GetSaveStream() { return m_Stream; }
+
 private:
     void DefaultSetting();
     void WriteHead();
