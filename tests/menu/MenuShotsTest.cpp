@@ -2,6 +2,7 @@
 // and Spanish, kept under build/shots/menus/<language>/ for a person to look at; the checks catch
 // a screen that draws no title or no buttons where its touch areas are.
 #include "competition/Tournament.h"
+#include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
 #include "menu/ConfirmMenu.h"
 #include "menu/LoadingMenu.h"
@@ -157,5 +158,44 @@ TEST_P(MenuShots, EveryScreenDrawsItsTitleAndItsButtons)
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuShots, ::testing::Values(0, 1, 2),
                          [](const ::testing::TestParamInfo<int>& info) { return std::string(kLanguages[info.param]); });
+
+} // namespace
+
+namespace {
+
+// The flag of every team as the menus draw it, on pages of 9 x 8 cells: build/shots/menus/flags-N.png.
+TEST(MenuShots, EveryTeamHasAFlagOrEmblem)
+{
+    gvtest::MenuWorld world(0, gvtest::MenuWorld::WITH_PICTURES);
+    if (!world.Ready())
+        GTEST_SKIP() << world.Error();
+    CMenuFactory* f = world.Factory();
+    ASSERT_TRUE(f->HasFlagSheets());
+    CGraphics* g = world.Game()->GetGraphics();
+    for (int page = 0; page * 72 < 250; ++page) {
+        g->BeginDraw2D(320, 480);
+        g->SetARGBColor(0xFF0B1A33);
+        g->FillRect(0, 0, 480, 320);
+        for (int i = 0; i < 72; ++i) {
+            const int team = page * 72 + i;
+            if (team > 249)
+                break;
+            g->SetARGBColor(0xFFFFFFFF);
+            f->DrawFlag(g, team == 249 ? -1 : team, 8 + (i % 9) * 52, 8 + (i / 9) * 38);
+        }
+        g->EndDraw2D(true);
+        const gvtest::Picture p = gvtest::ReadLandscape();
+        ASSERT_TRUE(gvtest::SavePng(p, std::string(GV_BINARY_DIR) + "/shots/menus/flags-" + std::to_string(page) + ".png"));
+        // Every flag paints its cell: no cell is left the plain ground.
+        for (int i = 0; i < 72 && page * 72 + i <= 249; ++i) {
+            const int x0 = 8 + (i % 9) * 52, y0 = 8 + (i / 9) * 38;
+            int differs = 0;
+            for (int y = y0 + 2; y < y0 + 30; ++y)
+                for (int x = x0 + 2; x < x0 + 45; ++x)
+                    differs += p.At(x, y) != 0x0B1A33 ? 1 : 0;
+            EXPECT_GT(differs, 600) << "team " << page * 72 + i;
+        }
+    }
+}
 
 } // namespace
