@@ -373,10 +373,10 @@ bool CMenu::MoveFocus(int dx, int dy)
             along = dx > 0 ? a.x - (from.x + from.w) : from.x - (a.x + a.w);
             if ((dx > 0 && cx <= fx) || (dx < 0 && cx >= fx))
                 continue;
+            // Left and right stay within the focused area's row: at a row's end the focus stays.
+            if (!(a.y < from.y + from.h && from.y < a.y + a.h))
+                continue;
             across = std::abs(cy - fy);
-            // Overlapping rows come first.
-            if (a.y < from.y + from.h && from.y < a.y + a.h)
-                across = 0;
         } else {
             along = dy > 0 ? a.y - (from.y + from.h) : from.y - (a.y + a.h);
             if ((dy > 0 && cy <= fy) || (dy < 0 && cy >= fy))

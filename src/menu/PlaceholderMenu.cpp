@@ -180,8 +180,6 @@ void CPlaceholderMenu::OnEnter()
     const int prev = m_pFactory ? m_pFactory->GetPreMenuID() : MENU_MAIN;
     if (prev != MENU_RSS_FEED)
         m_nReturnId = prev == m_nMenuId || !m_pFactory->GetMenu(prev) ? MENU_MAIN : prev;
-    m_nCurrentItem = 0;
-    m_nItemCount = 1;
 }
 
 void CPlaceholderMenu::GoBack()
