@@ -24,7 +24,7 @@ const char* const kAreaNames[CGameModeMenu::kItems] = {"manager", "online", "lea
 constexpr int kTitleText = 1593;
 // The icons of the nine modes in Interface_Common, and where a tile's label starts.
 constexpr int kFirstIcon = 140;
-constexpr int kLabelInset = 48;
+constexpr int kLabelInset = 42;
 
 } // namespace
 
@@ -156,7 +156,7 @@ void CGameModeMenu::DrawItems(CGraphics* g)
             g->SetARGBColor(0xFFFFFFFF);
         }
         if (icons)
-            icons->PaintFrame(g, kFirstIcon + i, e->x + 9, e->y + (e->h - 32) / 2);
+            icons->PaintFrame(g, kFirstIcon + i, e->x + 6, e->y + (e->h - 32) / 2);
         FitLabel(g, Font(m_nLabelFont), Font(FONT_BODY), StringInGame::GetText(m_nItemText[i]), e->x + kLabelInset,
                  e->y + e->h / 2, e->w - kLabelInset - 6, false, kText);
     }

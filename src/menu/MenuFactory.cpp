@@ -188,6 +188,7 @@ void CMenuFactory::DoChangeMenu(int id, int item)
         old->OnExit();
     m_nPreMenu = m_nCurMenu;
     m_nCurMenu = id;
+    GV_LOG_INFO("[CMenuFactory] menu %d", id);
     CMenu* menu = GetMenu(id);
     if (!menu)
         return;

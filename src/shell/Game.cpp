@@ -99,6 +99,8 @@ CGame::CGame()
     , m_bMeasureFps(true)
     , m_bNewsFeed(true)
 {
+    // Finger-downs before the game was made are not taps of its screens.
+    m_nSeenMouseDowns = g_nMouseDowns;
     SetGameApp(this);
 }
 
@@ -383,8 +385,16 @@ void CGame::Update()
 
     if (m_pKeypad[0])
         m_pKeypad[0]->Update();
-    if (m_pTouchpad)
-        m_pTouchpad->Update(float(g_mouseX), float(g_mouseY), g_bMousePressed);
+    if (m_pTouchpad) {
+        // A tap shorter than a frame (a mouse click) went down and up between two updates: the
+        // screens' pointer sees it down now and up at the next update.
+        bool pressed = g_bMousePressed;
+        if (g_nMouseDowns != m_nSeenMouseDowns) {
+            m_nSeenMouseDowns = g_nMouseDowns;
+            pressed = pressed || !m_pTouchpad->IsPressed();
+        }
+        m_pTouchpad->Update(float(g_mouseX), float(g_mouseY), pressed);
+    }
     if (m_pSoundManager)
         m_pSoundManager->Update(int(GetCurMTime()));
     if (m_pYoutubeManager)

@@ -323,6 +323,8 @@ private:
     CKeypad* m_pKeypad[kKeypadCount];
     CKeyboard m_Keyboard;
     CTouchpad* m_pTouchpad;
+    // The frame loop's finger-down count at the last update (a tap between two updates).
+    unsigned m_nSeenMouseDowns;
     unsigned m_nFpsWindowStart;
     int m_nFpsFrames;
     int m_nTickTimeOffset;
