@@ -5,6 +5,9 @@
 #include "competition/Tournament.h"
 #include "engine/Font.h"
 #include "engine/SoundManager.h"
+#include "match/AIManager.h"
+#include "match/Device.h"
+#include "menu/Octagon.h"
 #include "menu/AboutMenu.h"
 #include "menu/ConfirmMenu.h"
 #include "menu/DeveloperMenus.h"
@@ -220,6 +223,55 @@ TEST_F(MenuFactoryTest, ANameAsWideAsItsBoxScrollsAndANarrowerOneStandsStill)
     F()->DrawScrollingName(world.Game()->GetGraphics(), name, 0, 0, width, 20, 1, 0xFFFFFFFF, 4, false, 0);
     EXPECT_EQ(F()->GetScrollOffset(0), 2);
     EXPECT_EQ(F()->GetScrollOffset(1), 0) << "the second name's offset is its own";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MenuFactoryTest, AMatchBetweenTwoTeamsFillsBothPanelsAndTheFormations)
+{
+    F()->SetMatchInfo(12, 71);
+    const TeamValue& home = F()->GetTeamValue(0);
+    const TeamValue& away = F()->GetTeamValue(1);
+    EXPECT_EQ(home.teamId, 12);
+    EXPECT_EQ(home.area, 0);
+    EXPECT_EQ(home.index, 12);
+    EXPECT_EQ(away.teamId, 71);
+    EXPECT_EQ(away.area, 5);
+    EXPECT_EQ(away.index, 2);
+    EXPECT_EQ(home.record.teamId, 12) << "the team's record was loaded";
+    CDevice* device = world.Game()->GetAIManager()->GetDevice();
+    EXPECT_EQ(device->m_NewMatchInfo.formation[0], home.record.formation);
+    EXPECT_EQ(device->m_NewMatchInfo.formation[1], away.record.formation);
+}
+
+TEST(Octagon, RatingsAboveFiftyPushTheVerticesOutAlongTheirAxes)
+{
+    COctagon chart;
+    int low[8] = {40, 50, 30, 0, 45, 50, 10, 20};
+    chart.Init(low);
+    EXPECT_EQ(low[0], 0) << "ratings become their part above 50";
+    // At 50 or less every vertex sits on the inner octagon: 9 on a diagonal, 12 on an axis.
+    EXPECT_EQ(chart.GetVertex(0).x, -9);
+    EXPECT_EQ(chart.GetVertex(0).y, -9);
+    EXPECT_EQ(chart.GetVertex(1).y, -12);
+    EXPECT_EQ(chart.GetVertex(2).x, 9);
+    EXPECT_EQ(chart.GetVertex(3).x, 12);
+    EXPECT_EQ(chart.GetVertex(5).y, 12);
+    EXPECT_EQ(chart.GetVertex(6).x, -9);
+    EXPECT_EQ(chart.GetVertex(6).y, 9);
+    EXPECT_EQ(chart.GetVertex(7).x, -12);
+    EXPECT_EQ(chart.GetVertex(8).x, chart.GetVertex(0).x) << "the ninth closes the outline";
+    int high[8] = {99, 99, 99, 99, 99, 99, 99, 99};
+    chart.Init(high);
+    EXPECT_EQ(chart.GetVertex(0).x, -25) << "25 pixels on a diagonal";
+    EXPECT_EQ(chart.GetVertex(1).x, 1);
+    EXPECT_EQ(chart.GetVertex(1).y, -35) << "35 on an axis";
+    EXPECT_EQ(chart.GetVertex(3).x, 35);
+    EXPECT_EQ(chart.GetVertex(4).x, 25);
+    EXPECT_EQ(chart.GetVertex(4).y, 25);
+    EXPECT_EQ(chart.GetVertex(7).x, -35);
 }
 
 } // namespace
