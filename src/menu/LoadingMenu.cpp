@@ -66,6 +66,8 @@ const PictureLabels kPictureLabels[5] = {
 const int kRightPages[3] = {1683, 1684, 1685};
 
 constexpr int kLabelWidth = 120;
+// The headings stand this far above the picture, clear of the title bar.
+constexpr int kHeadingAbove = 48;
 
 } // namespace
 
@@ -184,7 +186,7 @@ void CLoadingMenu::DrawTipMap(CGraphics* g)
     const int fixed = picture >= 5 ? 1 : 0;
     const MenuLayoutEntry* box = m_pFactory->GetLayout().Find(MENU_LOADING, 0, IsBrowser() ? "map" : "maploading");
     const int x0 = box ? box->x : 142;
-    const int y0 = box ? box->y : (IsBrowser() ? 90 : 65);
+    const int y0 = box ? box->y : (IsBrowser() ? 86 : 65);
     const int dx = x0 - 142;
     CFont* labels = Font(FONT_BODY);
     CFont* headings = Font(FONT_BUTTON);
@@ -201,9 +203,9 @@ void CLoadingMenu::DrawTipMap(CGraphics* g)
         DrawRichLine(g, 275 + dx, y0 + 116, 275 + dx, y0 + 131);
 
     const PictureLabels& p = kPictureLabels[pair];
-    Text(g, headings, p.heading, 33, y0 - 50, kLeftTop, kGold);
-    Text(g, headings, fixed ? kFixedStickText : kFloatingStickText, 438, y0 - 50, CGraphics::RIGHT | CGraphics::TOP,
-         kTextSecondary);
+    Text(g, headings, p.heading, 33, y0 - kHeadingAbove, kLeftTop, kGold);
+    Text(g, headings, fixed ? kFixedStickText : kFloatingStickText, 438, y0 - kHeadingAbove,
+         CGraphics::RIGHT | CGraphics::TOP, kTextSecondary);
 
     // The left-hand labels: the pause corner, then the stick's two pages.
     Text(g, labels, 1679, 130 + dx, y0 + 1, CGraphics::RIGHT | CGraphics::TOP, kText);

@@ -210,7 +210,9 @@ void CMenuFactory::DoChangeMenu(int id, int item)
     // (Its fresh-entry flag belongs to that screen, which reads the previous id itself.)
     menu->ResetCountDown();
     menu->OnEnter();
-    menu->ResetFocus();
+    // Back from the news feed a screen is as it was left, its focus too.
+    if (m_nPreMenu != MENU_RSS_FEED)
+        menu->ResetFocus();
     if (m_pGame)
         if (CTouchScreen* touch = m_pGame->GetTouchScreen())
             touch->ClearAll();

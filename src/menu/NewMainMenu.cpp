@@ -159,12 +159,6 @@ void CNewMainMenu::GoNext()
     }
 }
 
-void CNewMainMenu::UpdateTouchpad()
-{
-    // The base handling keeps the highlight of the areas under the finger.
-    CMenu::UpdateTouchpad();
-}
-
 void CNewMainMenu::OnKeyBack()
 {
     if (m_nPage == 1) {

@@ -25,7 +25,6 @@ public:
     void OnItemPressed() override { GoNext(); }
     void GoBack() override {}
     void GoNext() override;
-    void UpdateTouchpad() override;
     void OnKeyBack() override;
     void DrawBG(CGraphics* g) override;
     void DrawTitle(CGraphics* g) override;

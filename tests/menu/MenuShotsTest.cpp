@@ -119,6 +119,12 @@ TEST_P(MenuShots, EveryScreenDrawsItsTitleAndItsButtons)
     world.Key(GvKey::Right);
     world.Key(GvKey::Return);
     shoot("126-tips-2");
+    world.Key(GvKey::Return);
+    shoot("126-tips-3");
+    world.Key(GvKey::Return);
+    shoot("126-tips-4");
+    world.Key(GvKey::Return);
+    shoot("126-tips-5");
 
     // The loading screen as the match state shows it, at the start and with the text tip.
     world.Enter(MENU_GAME_MODE);
