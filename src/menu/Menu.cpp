@@ -638,19 +638,17 @@ void CMenu::DrawRSSFeed(CGraphics* g)
             text = kTickerLoading;
         Text(g, font, text, kScreenW / 2, baseline, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
     } else {
-        auto shown = [](int i) {
-            const char* date = CRSSUtility::GetItemDate(i);
-            const char* title = CRSSUtility::GetItemTitle(i);
-            return date && *date && title && *title;
-        };
+        // The ticker shows the first channel's items that have both a date and a title.
+        auto item_of = [](int i) -> const item& { return CRSSUtility::m_rss.channels[0].items[std::size_t(i)]; };
+        auto shown = [&](int i) { return !item_of(i).pubDate.empty() && !item_of(i).title.empty(); };
         if (m_nCurRssFeed < 0 || m_nCurRssFeed >= count)
             m_nCurRssFeed = 0;
         // Draws one item from x; its width with the gap after it, 0 when it is not shown.
         auto draw = [&](int i, int x) {
             if (!shown(i))
                 return 0;
-            const char* date = CRSSUtility::GetItemDate(i);
-            const char* title = CRSSUtility::GetItemTitle(i);
+            const char* date = item_of(i).pubDate.c_str();
+            const char* title = item_of(i).title.c_str();
             font->SetFontColor(CFont::COLOR_KEEP);
             g->SetARGBColor(kGold);
             font->DrawStringEN(g, date, x, baseline, CGraphics::LEFT | CGraphics::VCENTER);

@@ -240,7 +240,7 @@ public:
     bool IsNewTeamUnlock() const { return m_bNewTeamUnlock; }
     int GetNewTeamUnlock() const override { return m_bNewTeamUnlock ? 1 : 0; }
 
-    const char* GetCVLiveUID() const { return m_pCVLiveUID; }
+    const char* GetCVLiveUID() const override { return m_pCVLiveUID; }
     void SetCVLiveUID(const char* uid);
     void SetCorvaneLiveStatus(CorvaneLiveStatus status) { m_eCVLiveStatus = status; }
     CorvaneLiveStatus GetCorvaneLiveStatus() const { return m_eCVLiveStatus; }
