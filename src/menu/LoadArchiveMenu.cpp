@@ -300,7 +300,7 @@ void CLoadConfirmMenu::GoNext()
 {
     if (m_nCurrentItem == 0) {
         if (CTournament* tournament = m_pGame ? m_pGame->GetTournament() : nullptr) {
-            tournament->ClearSaved(tournament->GetCurTourType());
+            tournament->ClearSaved(CL_TYPE(tournament->GetCurTourType()));
             tournament->NewTournament();
             tournament->GetSaveStream().FlushBuffer();
         }

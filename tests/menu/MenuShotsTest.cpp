@@ -90,7 +90,7 @@ TEST_P(MenuShots, EveryScreenDrawsItsTitleAndItsButtons)
     world.Frames(4);
     shoot("11-game-modes");
 
-    world.Game()->GetTournament()->EnterTournament(6);
+    world.Game()->GetTournament()->EnterTournament(CL_LEAGUE_ENGLAND);
     world.Enter(MENU_LOAD_ARCHIVE);
     world.Frames(10);
     shoot("13-new-or-load");

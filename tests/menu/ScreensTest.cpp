@@ -93,7 +93,8 @@ TEST_F(Screens, EnteringTheTitleLeavesTheGameClean)
     EXPECT_EQ(F()->GetFactoryMode(), -1);
     EXPECT_FALSE(world.Game()->IsPenaltyMode());
     EXPECT_FALSE(world.Game()->GetAIManager()->IsPaused());
-    EXPECT_EQ(T()->GetCurTourType(), 0);
+    EXPECT_FALSE(T()->IsInTournament());
+    EXPECT_EQ(T()->GetCurTourType(), CL_NONE);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -157,7 +158,7 @@ TEST_F(Screens, WithoutASaveLoadShowsTheBoxAndNewGoesToTheSettings)
 TEST_F(Screens, BackFromTheLoadScreenRestoresTheFlowsMode)
 {
     struct Case {
-        int kind;
+        CL_TYPE kind;
         int screen, mode;
     };
     for (Case c : {Case{CL_MANAGER_CAREER, MENU_GAME_MODE, 13}, Case{CL_PLAYER_CAREER, MENU_GAME_MODE, 19},
