@@ -75,7 +75,9 @@ protected:
                                                                   + key + " >/dev/null 2>&1"),
                   0)
             << key;
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        // The keypad gathers the keys of one frame into one word, where a confirm outranks a
+        // move: give the game a few frames per key even when the machine is busy.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
 
     // A click at the middle of an area of a screen's touch list, as named in its source.
@@ -90,6 +92,8 @@ protected:
                                                                   + " click 1 >/dev/null 2>&1"),
                   0)
             << name;
+        // A tapped button acts some updates later and takes no taps until then.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
 
     // Keeps a settled picture of the screen; the screen is not the black of an empty frame.
