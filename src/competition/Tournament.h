@@ -145,6 +145,9 @@ public:
     bool HasTrophy(int id) const;
     STrophyInfo GetTrophyInfo(int id) const;
 
+    // The save image's stream; its FlushBuffer writes the whole image to disk.
+    CFileStream& GetSaveStream() { return m_Stream; }
+
     int GetDBVer() const { return m_nDBVer; }
     void SetDBVer(int version) { m_nDBVer = version; }
     bool IsNewTeamUnlock() const { return m_nNewTeamUnlock != 0; }

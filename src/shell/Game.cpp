@@ -99,6 +99,8 @@ CGame::CGame()
     , m_bMeasureFps(true)
     , m_bNewsFeed(true)
 {
+    // Finger-downs before the game was made are not taps of its screens.
+    m_nSeenMouseDowns = g_nMouseDowns;
     SetGameApp(this);
 }
 
@@ -263,6 +265,16 @@ int CGame::Initialize()
     m_bNewsFeed = setting.rssFeed != 0;
     g_bEnableOrientation = setting.orientation != 0;
 
+    // Without the touch table no screen would take a tap: the start fails with the reason.
+    {
+        std::vector<_TouchList> lists(TouchTable::kLists);
+        std::string error;
+        if (!CMenuFactory::ReadTouchFile(MakeAppFilePath(TouchTable::kFileName), lists.data(), &error)) {
+            GV_LOG_ERROR("[CGame] %s", error.c_str());
+            return 0;
+        }
+    }
+
     SetGameState(CGameState::GS_CORVANE);
 
     if (!m_pYoutubeManager)
@@ -373,8 +385,16 @@ void CGame::Update()
 
     if (m_pKeypad[0])
         m_pKeypad[0]->Update();
-    if (m_pTouchpad)
-        m_pTouchpad->Update(float(g_mouseX), float(g_mouseY), g_bMousePressed);
+    if (m_pTouchpad) {
+        // A tap shorter than a frame (a mouse click) went down and up between two updates: the
+        // screens' pointer sees it down now and up at the next update.
+        bool pressed = g_bMousePressed;
+        if (g_nMouseDowns != m_nSeenMouseDowns) {
+            m_nSeenMouseDowns = g_nMouseDowns;
+            pressed = pressed || !m_pTouchpad->IsPressed();
+        }
+        m_pTouchpad->Update(float(g_mouseX), float(g_mouseY), pressed);
+    }
     if (m_pSoundManager)
         m_pSoundManager->Update(int(GetCurMTime()));
     if (m_pYoutubeManager)
@@ -661,11 +681,11 @@ void CGame::KeyEvent(int key, bool down)
     if (!m_pKeypad[0] || !m_Keyboard.KeyEvent(key, down))
         return;
     // Each key reaches the keypad once: in a match through the touch it stands for (only the skip
-    // key, which has no touch, directly), elsewhere directly.
+    // key, which has no touch, directly), elsewhere and under a menu of the match directly.
     const unsigned held = m_Keyboard.GetHeld();
     m_pKeypad[0]->SetKeyboardControls(held);
     if (m_pTouchScreen)
-        m_pTouchScreen->SetKeyboardControls(IsMatchStateCurrent() ? held : 0);
+        m_pTouchScreen->SetKeyboardControls(IsMatchStateCurrent() && !IsMatchUnderMenu() ? held : 0);
 }
 
 bool CGame::IsKeyPressed(int mask)

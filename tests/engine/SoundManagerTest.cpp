@@ -67,6 +67,7 @@ protected:
             gvtest::WriteFileBytes(s_folder->File(std::string("Sound/") + kcSFXFiles[i] + ".wav"), wav);
         // Start-up needs the match's formation table.
         ASSERT_TRUE(gvtest::WriteFormationPack(s_folder->File("res.pak")));
+        ASSERT_TRUE(gvtest::CopyTouchTable(s_folder->Path()));
     }
 
     static void TearDownTestSuite()

@@ -13,7 +13,7 @@ namespace gvtest {
 TestGame::TestGame()
 {
     std::error_code ec;
-    for (const char* pack : {"res.pak", "res_db.pak"})
+    for (const char* pack : {"res.pak", "res_db.pak", "touch_320_480.db"})
         fs::create_symlink(fs::path(GV_GAME_DIR) / pack, fs::path(m_dir.Path()) / pack, ec);
     g_pGameApp = m_pGame = new CGame();
     m_pGlobal = new CGlobal(m_pGame);

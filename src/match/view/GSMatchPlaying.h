@@ -56,6 +56,15 @@ public:
     // The throw-in tip: 0 none, 1 showing, -1 dismissed.
     int GetTipsState() const { return m_nTipsState; }
     void SetTipsState(int state) { m_nTipsState = state; }
+    // The first-match tutorial ends and the match goes on as a normal one (the confirm screen's
+    // answer from the pause screen, and the tutorial's own skip).
+    void LeaveFirstMatchTutorial();
+    // Marks every training state done (the cheat panel).
+    void CompleteAllTrainings()
+    {
+        for (uint8_t& done : m_TrainingCompleted)
+            done = 1;
+    }
 
 private:
     CAIManager* AI() const;
@@ -63,7 +72,6 @@ private:
     int GetTrainingTouchId();
     void StepTrainingState(int state);
     void FinishTrainingCourse(int state);
-    void LeaveFirstMatchTutorial();
 
     unsigned char m_bReplayLock;
     unsigned char m_bSavedReplay;
