@@ -62,6 +62,15 @@ public:
     virtual bool IsNewsFeedOn() const = 0;
     virtual int GetScreenWidth() const = 0;
     virtual int GetScreenHeight() const = 0;
+    // A hidden cheat slot (0..3) is switched on.
+    virtual bool IsCheatOn(int slot) const = 0;
+    // The developer panels' debug mode, which freezes a match under them.
+    virtual bool IsDebugMode() const = 0;
+    virtual void SetDebugMode(bool on) = 0;
+    // The nominal frame rate (20 unless a multiplayer peer agreed on another).
+    virtual int GetFpsModify() const = 0;
+    // The camera-adjust option: a match under a full-screen menu keeps drawing its scene.
+    virtual bool IsCameraAdjustOn() const = 0;
 
 protected:
     ~IGameApp() = default;

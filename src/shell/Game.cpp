@@ -39,6 +39,7 @@
 #include "platform/PDL.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "shell/CheatCode.h"
 #include "shell/FrameLoop.h"
 #include "shell/GSCorvane.h"
 #include "shell/GSLanguage.h"
@@ -638,6 +639,11 @@ void CGame::Resume()
     if (m_pMenuFactory)
         m_pMenuFactory->SetInterrupt();
     ApplySoundVolumes();
+}
+
+bool CGame::IsCheatOn(int slot) const
+{
+    return slot >= 0 && slot < CHEAT_COUNT && TestCheat(CheatCode(slot));
 }
 
 int CGame::Random(int n)

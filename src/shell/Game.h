@@ -251,7 +251,10 @@ public:
     bool RandomMatch() const override { return m_bRandomMatch; }
     void SetRandomMatch(bool on) override { m_bRandomMatch = on; }
     bool EnableDebugMode() const { return m_bDebugMode; }
-    void SetDebugMode(bool on) { m_bDebugMode = on; }
+    void SetDebugMode(bool on) override { m_bDebugMode = on; }
+    bool IsDebugMode() const override { return m_bDebugMode; }
+    bool IsCheatOn(int slot) const override;
+    bool IsCameraAdjustOn() const override { return m_bAdjustGVCamera; }
     bool IsSaveReplayMode() const override { return m_bSaveReplayMode; }
     int GetSaveReplayValue() const { return m_nSaveReplayValue; }
     void SetSaveReplayMode(bool on, int value) { m_bSaveReplayMode = on; m_nSaveReplayValue = value; }
