@@ -23,6 +23,7 @@
 #include "engine/m3d/GL3DCamera.h"
 #include "engine/m3d/GlRenderer.h"
 #include "engine/m3d/M3DXMesh.h"
+#include "match/ComputerFriendly.h"
 
 #include <string>
 
@@ -91,6 +92,8 @@ public:
 
     // Creates every service; 1 on success.
     int Initialize();
+    // Starts a computer-against-computer friendly at once, without the menus (GV_MATCH).
+    void StartQuickMatch(const ComputerFriendlySettings& settings);
     void Update();
     void Paint();
     void Pause();
