@@ -4,7 +4,10 @@
 #include "match/TeamManager.h"
 #include "match/view/AnimationManager.h"
 #include "match/view/GSMatchPlaying.h"
+#include "shell/FrameLoop.h"
 #include "shell/Game.h"
+#include "engine/Keypad.h"
+#include "engine/Touchpad.h"
 
 namespace gvtest {
 
@@ -87,6 +90,11 @@ bool MatchWindow::Frame(int updates, const std::function<void()>& onTick)
     if (!game || !state || !InMatch())
         return false;
     CTeamManager* tm = AI()->GetTeamManager();
+    // The frame's input, as the application's update takes it.
+    if (CKeypad* keypad = game->GetKeypad())
+        keypad->Update();
+    if (CTouchpad* touchpad = game->GetTouchpad())
+        touchpad->Update(float(g_mouseX), float(g_mouseY), g_bMousePressed);
     for (int i = 0; i < updates && InMatch(); ++i) {
         const int before = tm->m_ShareStatus.tickCounter;
         state->Update();

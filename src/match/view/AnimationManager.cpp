@@ -66,8 +66,9 @@ CM3DXDisplayList* GroundQuad(CM3DDevice2* device, int x0, int z0, int x1, int z1
                                int16_t(x1), 0, int16_t(z1), 4096, 4096, int16_t(x1), 0, int16_t(z0), 4096, 0};
         device->BuildPrimitive(list, M3DPT_QUADLIST, 0, 1, M3DFMT_XYZ_UV, v);
     } else {
-        const int16_t v[24] = {int16_t(x0), 0, int16_t(z0), 0, int16_t(x0), 0, int16_t(z1), 0,
-                               int16_t(x1), 0, int16_t(z1), 0, int16_t(x1), 0, int16_t(z0), 0};
+        // x, y, z and a colour the device does not read: six 16-bit words a vertex.
+        const int16_t v[24] = {int16_t(x0), 0, int16_t(z0), 0, 0, 0, int16_t(x0), 0, int16_t(z1), 0, 0, 0,
+                               int16_t(x1), 0, int16_t(z1), 0, 0, 0, int16_t(x1), 0, int16_t(z0), 0, 0, 0};
         device->BuildPrimitive(list, M3DPT_QUADLIST, 0, 1, M3DFMT_XYZ_COLOUR, v);
     }
     return list;
@@ -237,7 +238,8 @@ void CAnimationManager::BuildCardQuad()
 {
     delete m_pCardQuad;
     m_pCardQuad = new CM3DXDisplayList();
-    const int16_t v[16] = {-60, 100, 0, 0, -60, -100, 0, 0, 60, -100, 0, 0, 60, 100, 0, 0};
+    // 120 x 200 units, x, y, z and an unread colour a vertex.
+    const int16_t v[24] = {-60, 100, 0, 0, 0, 0, -60, -100, 0, 0, 0, 0, 60, -100, 0, 0, 0, 0, 60, 100, 0, 0, 0, 0};
     GetM3DDevice()->BuildPrimitive(m_pCardQuad, M3DPT_QUADLIST, 0, 1, M3DFMT_XYZ_COLOUR, v);
 }
 
