@@ -9,6 +9,8 @@
 #include "engine/Keypad.h"
 #include "engine/Touchpad.h"
 
+#include <GLES/gl.h>
+
 namespace gvtest {
 
 MatchWindow::MatchWindow(const ComputerFriendlySettings& settings)
@@ -64,6 +66,7 @@ bool MatchWindow::Load(const std::function<void()>& onTick)
         if (onTick && tm->m_ShareStatus.tickCounter != before)
             onTick();
         game->Paint();
+        glFinish();
         CGSMatchPlaying* state = State();
         if (!state) {
             if (frame > 0) {
@@ -105,6 +108,8 @@ bool MatchWindow::Frame(int updates, const std::function<void()>& onTick)
     if (!InMatch())
         return false;
     game->Paint();
+    // The frame ends as the window's swap ends it.
+    glFinish();
     return true;
 }
 

@@ -334,6 +334,32 @@ TEST_F(MatchSceneTest, SlideMarksStayFadeAndGiveTheirSlotToTheNewestSlide)
     };
     auto stand = [&](int i) { renderer->GetBoundPlayer(i)->m_Animation.action = 0; };
 
+    // A slide seen on the picture: the mark grows behind the slider and stays when he is up.
+    {
+        _PlayerAnimation& a = renderer->GetBoundPlayer(11 + 9)->m_Animation;
+        const int32_t keep[3] = {a.renderPosition[0], a.renderPosition[1], a.renderPosition[2]};
+        const int action = a.action;
+        a.renderPosition[0] = 300;
+        a.renderPosition[2] = 200;
+        a.facing = 16384;
+        for (int t = 1024; t <= 11264; t += 512) {
+            a.action = 90;
+            a.time = uint16_t(t);
+            a.renderPosition[0] += 40;
+            advance(1);
+            ASSERT_TRUE(w.Frame());
+        }
+        a.action = 0;
+        a.pAnimationSet = renderer->GetAnimationSetInfo(0);
+        advance(1);
+        ASSERT_TRUE(w.Frame());
+        EXPECT_GT(renderer->GetFrameStats().traces, 0) << "the finished mark stays on the grass";
+        gvtest::SavePng(w.Shot(), ShotPath("slide-mark.png"));
+        std::copy(keep, keep + 3, a.renderPosition);
+        a.action = action;
+        a.pAnimationSet = renderer->GetAnimationSetInfo(action);
+    }
+
     // Seventeen slides one after another, each seen for a frame and then over: the seventeenth
     // takes the slot of the oldest mark, and no slot is written outside the sixteen.
     for (int i = 0; i < 17; ++i) {

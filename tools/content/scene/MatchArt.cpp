@@ -395,13 +395,13 @@ std::vector<uint8_t> BuildTraceTexture()
     for (int r = 0; r < h; ++r)
         for (int i = 0; i < w; ++i) {
             const double u = (i + 0.5) / w, v = (r + 0.5) / h;
-            const double across = 1 - Smooth(0.18, 0.36, anim::Sqrt((u - 0.5) * (u - 0.5)) + 0.04 * Noise(r / 6, 7));
+            const double across = 1 - Smooth(0.3, 0.48, anim::Sqrt((u - 0.5) * (u - 0.5)) + 0.05 * Noise(r / 6, 7));
             const double along = Smooth(0.0, 0.06, v) * (1 - Smooth(0.55, 0.95, v));
             const double streak = Noise(i / 3, r / 10);
             const double soil = Clamp01(0.55 + 0.45 * streak - 0.4 * v);
-            const int red = int(62 * (1 - soil) + 96 * soil), green = int(92 * (1 - soil) + 70 * soil),
-                      blue = int(34 * (1 - soil) + 40 * soil);
-            c.Set(i, r, Argb(0.82 * across * along, red, green, blue));
+            const int red = int(46 * (1 - soil) + 88 * soil), green = int(70 * (1 - soil) + 60 * soil),
+                      blue = int(26 * (1 - soil) + 32 * soil);
+            c.Set(i, r, Argb(0.9 * across * along, red, green, blue));
         }
     return TextureRgba(c);
 }
