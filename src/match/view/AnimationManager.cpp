@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -44,15 +45,6 @@ const M3DXVector3 kGoalCorner[4] = {M3DXVector3(8000, 640, -640), M3DXVector3(80
 
 // 16.16 colour channels.
 constexpr int32_t Fx(double v) { return int32_t(v * 65536.0 + (v >= 0 ? 0.5 : -0.5)); }
-
-bool IsPresent(const char* name)
-{
-    CResourceManager* packs = GetResourceManager();
-    const CResFile::TableEntry* entry = nullptr;
-    CResFile* pack = nullptr;
-    int size = 0;
-    return packs && packs->FindRecord(name, &entry, &pack, size, CResourceManager::SLOT_COUNT) && size > 0;
-}
 
 bool OnPitch(const CPlayer* p) { return p && p->m_iControlMode != 0; }
 
@@ -93,6 +85,15 @@ uint16_t Rgb565(const uint8_t* c) { return uint16_t((c[0] >> 3) << 11 | (c[1] >>
 } // namespace
 
 CAnimationManager::CAnimationManager() {}
+
+bool CAnimationManager::IsResourcePresent(const char* name)
+{
+    CResourceManager* packs = GetResourceManager();
+    const CResFile::TableEntry* entry = nullptr;
+    CResFile* pack = nullptr;
+    int size = 0;
+    return name && packs && packs->FindRecord(name, &entry, &pack, size, CResourceManager::SLOT_COUNT) && size > 0;
+}
 
 CAnimationManager::~CAnimationManager()
 {
@@ -135,7 +136,7 @@ int CAnimationManager::LoadMeshAndTexture(CM3DTextureManager* textures)
     case 3:
         // Interim: without the kit art the players wear a plain kit per side.
         if (!BuildKitTextures()) {
-            if (IsPresent("Texture\\Texture_gk_A.gtx"))
+            if (IsResourcePresent("Texture\\Texture_gk_A.gtx"))
                 ok = Fail("Texture\\Texture_gk_A.gtx");
             else
                 BuildInterimKits();
@@ -199,14 +200,14 @@ bool CAnimationManager::LoadPlayerModels(CM3DTextureManager* textures)
 bool CAnimationManager::LoadRefereeAndBall(CM3DTextureManager*)
 {
     CM3DDevice2* device = GetM3DDevice();
-    if (!IsPresent("Referee.gtx"))
+    if (!IsResourcePresent("Referee.gtx"))
         return Fail("Referee.gtx");
     m_pRefereeTexture = new CM3DTexture2("Referee.gtx", false);
     BuildCardQuad();
     const int type = m_pDevice ? m_pDevice->m_NewMatchInfo.ballType : 0;
     char name[32];
     std::snprintf(name, sizeof name, "Football%d.gtx", type);
-    if (!IsPresent(name))
+    if (!IsResourcePresent(name))
         return Fail(name);
     m_pBallTexture = new CM3DTexture2(name, false);
     const char* mesh = type < 9 ? "FootBall0.mesh" : type <= 10 ? "FootBall1.mesh" : "FootBall2.mesh";
@@ -222,9 +223,9 @@ bool CAnimationManager::LoadShadowsAndProps(CM3DTextureManager*)
     const bool day = !m_pDevice || m_pDevice->m_NewMatchInfo.night == 0;
     const int stadium = m_pDevice ? m_pDevice->m_NewMatchInfo.stadium : 0;
     const char* shadow = day && stadium != kFloodlitStadium ? "PShadow1.gtx" : "PShadow0.gtx";
-    if (!IsPresent(shadow))
+    if (!IsResourcePresent(shadow))
         return Fail(shadow);
-    if (!IsPresent("BallShadow.gtx"))
+    if (!IsResourcePresent("BallShadow.gtx"))
         return Fail("BallShadow.gtx");
     m_pPlayerShadowTexture = new CM3DTexture2(shadow, false);
     m_pBallShadowTexture = new CM3DTexture2("BallShadow.gtx", false);
@@ -278,7 +279,7 @@ void CAnimationManager::BuildInterimKits()
     }
     if (!m_pTeamManager)
         return;
-    static uint16_t sheet[256 * 256];
+    std::vector<uint16_t> sheet(size_t(256) * 256);
     for (int k = 0; k < 4; ++k) {
         const int side = k & 1;
         const bool keeper = k >= 2;
@@ -307,7 +308,7 @@ void CAnimationManager::BuildInterimKits()
                     c = (y >= 50 && y < 62) ? cHair : cSkin;
                 sheet[y * 256 + x] = c;
             }
-        m_pInterimKit[k] = new CM3DTexture2(sheet, 256, 256, "Player.gtx");
+        m_pInterimKit[k] = new CM3DTexture2(sheet.data(), 256, 256, "Player.gtx");
     }
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 class CM3DTexture2;
+class CM3DXAnimationController;
 class CM3DXAnimationSet;
 class CM3DXDisplayList;
 class CM3DXMesh;
@@ -94,6 +95,8 @@ public:
     // Deletes every model, texture and display list of the loader and the kit textures.
     void ReleaseMeshAndTex();
     bool IsLoaded() const { return m_bLoaded; }
+    // Whether the packs hold a file of that name (the loader's files must all be there).
+    static bool IsResourcePresent(const char* name);
 
     // ---- drawing ----
     void RenderAll(int) override;
@@ -185,7 +188,7 @@ private:
     CM3DXDisplayList* m_pArrowQuad = nullptr;
     CM3DXDisplayList* m_pOffsideStrip = nullptr;
     // Corner flags: the cloth's animation with its own controller, the pole and the cloth.
-    class CM3DXAnimationController* m_pFlagController = nullptr;
+    CM3DXAnimationController* m_pFlagController = nullptr;
     CM3DXAnimationSet* m_pFlagAnimation = nullptr;
     CM3DXMesh* m_pFlagPole = nullptr;
     CM3DXSkinMesh* m_pFlagCloth = nullptr;
@@ -194,7 +197,7 @@ private:
     int m_nFlagPeriod = 0;
     // Slide marks: the clods' animation with its own controller, their mesh, the mark's texture
     // and quad.
-    class CM3DXAnimationController* m_pTraceController = nullptr;
+    CM3DXAnimationController* m_pTraceController = nullptr;
     CM3DXAnimationSet* m_pTraceAnimation = nullptr;
     int m_nTracePeriod = 0;
     CM3DXSkinMesh* m_pTraceMesh = nullptr;

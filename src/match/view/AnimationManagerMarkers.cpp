@@ -7,7 +7,6 @@
 #include "competition/DataBaseRecords.h"
 #include "engine/KeyBits.h"
 #include "engine/MemoryStream.h"
-#include "engine/ResourceManager.h"
 #include "engine/m3d/M3DDevice2.h"
 #include "engine/m3d/M3DDrawState.h"
 #include "engine/m3d/M3DTexture2.h"
@@ -30,15 +29,6 @@
 namespace {
 
 constexpr int32_t Fx(double v) { return int32_t(v * 65536.0 + (v >= 0 ? 0.5 : -0.5)); }
-
-bool IsPresent(const char* name)
-{
-    CResourceManager* packs = GetResourceManager();
-    const CResFile::TableEntry* entry = nullptr;
-    CResFile* pack = nullptr;
-    int size = 0;
-    return packs && packs->FindRecord(name, &entry, &pack, size, CResourceManager::SLOT_COUNT) && size > 0;
-}
 
 constexpr int kMarkerScale = 3300;
 constexpr int kCornerFlagScale = 3200;
@@ -96,7 +86,7 @@ bool CAnimationManager::LoadMarkersAndProps(CM3DTextureManager* textures)
 {
     CM3DDevice2* device = GetM3DDevice();
     for (const char* name : {"PlayerID1.gtx", "PlayerDirArrow.gtx", "ta_trace.gtx", "CornerFlag.gtx"})
-        if (!IsPresent(name))
+        if (!IsResourcePresent(name))
             return Fail(name);
     m_pMarkerTexture = new CM3DTexture2("PlayerID1.gtx", false);
     m_pMarkerQuad = new CM3DXDisplayList();
@@ -268,7 +258,7 @@ void CAnimationManager::RenderOffsideLine()
     if (!offside || !offside->m_pTeam || offside->m_iIndex < 0 || offside->m_iIndex > 10)
         return;
     const int entry = offside->m_pTeam->m_iSide * 11 + offside->m_iIndex;
-    const _ReplayInfoRing* ring = const_cast<CAnimationManager*>(this)->GetReplayRing();
+    const _ReplayInfoRing* ring = GetReplayRing();
     const int at = ring->replayPos;
     if (entry < 0 || entry >= kBoundPlayers || at < 0 || at >= kReplayFrames)
         return;

@@ -6,7 +6,6 @@
 #include "engine/ASprite.h"
 #include "engine/GLImage.h"
 #include "engine/GtxFile.h"
-#include "engine/ResourceManager.h"
 #include "engine/TouchScreen.h"
 #include "engine/m3d/M3DDevice2.h"
 #include "engine/m3d/M3DXMatrix.h"
@@ -43,15 +42,6 @@ const char* const Language_postfix[4] = {"EN", "FR", "SP", "EN"};
 bool IsTrainingMode(int mode)
 {
     return mode == 7 || mode == 8;
-}
-
-bool IsPresent(const char* name)
-{
-    CResourceManager* packs = GetResourceManager();
-    const CResFile::TableEntry* entry = nullptr;
-    CResFile* pack = nullptr;
-    int size = 0;
-    return packs && packs->FindRecord(name, &entry, &pack, size, CResourceManager::SLOT_COUNT) && size > 0;
 }
 
 // A stadium texture name with the letter A or B.
@@ -96,8 +86,8 @@ CGSMatchPlaying::~CGSMatchPlaying()
     }
     delete m_pArrowSprite;
     delete m_pCaptionSprite;
-    if (m_pGame && m_pGame->GetMenuFactory())
-        delete m_pVsSprite;
+    // Interim: the factory keeps no sprites yet, so the versus sprite stays the state's.
+    delete m_pVsSprite;
     delete m_pPadSprite;
     if (m_bOwnsPauseSprites) {
         delete m_pPauseSprite;
@@ -208,7 +198,7 @@ int CGSMatchPlaying::InitiaMeshData()
         const _NewMatchInfo& r = ai->GetDevice()->m_NewMatchInfo;
         char stadium[64];
         std::snprintf(stadium, sizeof stadium, "stadium\\Stadium_%02d.mesh", r.stadium);
-        if (IsPresent(stadium)) {
+        if (CAnimationManager::IsResourcePresent(stadium)) {
             if (!m_PlayGround.Initialize(m_pDevice3D, m_pGVCamera, &m_TextureManager, r.stadium,
                                          WEATHERPARTIAL_TYPE(r.weather), DAYNIGHT_TYPE(r.night)))
                 return FailLoading("the stadium (see above)");

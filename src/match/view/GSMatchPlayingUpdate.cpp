@@ -341,10 +341,8 @@ void CGSMatchPlaying::EndOfPeriod()
             factory->ChangeMenu(kMenuRematch, 0, 0);
         m_nOpenMenu = kMenuRematch;
         m_pGame->SetGameState(GS_MENU);
-        _NewMatchInfo& r = ai->GetDevice()->m_NewMatchInfo;
-        std::memset(r.lineUp, 0, sizeof r.lineUp);
-        std::memset(r.cards, 0, sizeof r.cards);
-        std::memset(r.injury, 0, sizeof r.injury);
+        // The shoot-out's cards and injuries do not follow the sides into a rematch.
+        ClearFriendlyResultMarks(ai->GetDevice());
     }
     m_eState = STATE_UNDER_MENU;
     GV_LOG_INFO("[CGSMatchPlaying] period %d is over: %d-%d", tm->m_ShareStatus.period, tm->m_Team[0].m_iGoals,
