@@ -9,7 +9,7 @@ char COnlineState::m_szPartnerName[COnlineState::kPartnerNameSize];
 bool COnlineState::s_bLoggedIn;
 
 COnlineState::COnlineState(CVLiveStateHandler*)
-    : m_pProfileManager(new CProfileManager())
+    : m_pProfileManager(new CProfileManager(this, nullptr))
 {
 }
 

@@ -60,6 +60,8 @@ public:
     virtual void SetRandomMatch(bool on) = 0;
     // The news-feed option.
     virtual bool IsNewsFeedOn() const = 0;
+    // The online service's user id kept from the last login; null when there is none.
+    virtual const char* GetCVLiveUID() const = 0;
     virtual int GetScreenWidth() const = 0;
     virtual int GetScreenHeight() const = 0;
     // A hidden cheat slot (0..3) is switched on.

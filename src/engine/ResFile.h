@@ -48,6 +48,8 @@ public:
     void Close();
 
     int32_t GetRecordCount() const { return m_nCount; }
+    // Entry i of the table (0 .. count - 1); null outside it.
+    const TableEntry* GetEntry(int i) const { return m_pTable && i >= 0 && i < m_nCount ? &m_pTable[i] : nullptr; }
     int32_t GetMethod() const { return m_nMethod; }
 
     // Lower-case ASCII, slash counted as backslash, h = h * 31 + signed byte.

@@ -253,7 +253,9 @@ void CDevice::NewMatch(int type, int client)
             f.condition = team.GetNewMatchFatigueStateByPlayerIndexInDB(m);
             f.sprintReserve = kSprintReserve;
             if (s == 0 && ruler) {
-                if (const unsigned char* energy = ruler->GetMyMoraleEnergy(m)) {
+                const std::vector<MoraleEnergy>& squad = ruler->GetMyMoraleEnergy();
+                if (size_t(m) < squad.size()) {
+                    const unsigned char* energy = squad[size_t(m)].Bytes();
                     f.condition = energy[2];
                     f.morale = energy[4];
                 }

@@ -1,11 +1,12 @@
 #include "platform/Platform.h"
 
+#include "platform/Log.h"
 #include "platform/PortraitFrame.h"
 
 #include <SDL2/SDL.h>
 #include <GLES/gl.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -28,6 +29,13 @@ struct PlatformState {
     CPortraitFrame frame;
     SDL_Joystick* joystick;
     CFingerIndexMap fingers;
+    // Where the picture lies in the window, in window coordinates (those of pointer events).
+    FrameFit fit;
+    // The mouse button went down on the picture: its motion and release are the finger's.
+    bool mouseOnPicture;
+    // Full screen (F11), and the window's place and size to go back to.
+    bool fullScreen;
+    SDL_Rect windowed;
     CFocusTracker focus;
     bool quitPending;
     std::string error;
@@ -46,6 +54,73 @@ bool Fail(const std::string& message)
     return false;
 }
 
+// Follows the window's size; pointer events map through the picture's place in it.
+void UpdateFit()
+{
+    PlatformState& s = State();
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(s.window, &w, &h);
+    const FrameFit fit = FitFrame(w, h);
+    if (fit.scale != s.fit.scale || fit.x != s.fit.x || fit.y != s.fit.y || fit.width != s.fit.width
+        || fit.height != s.fit.height)
+        GV_LOG_INFO("[CPlatform] window %d x %d, picture %d x %d at %d,%d", w, h, fit.width, fit.height, fit.x,
+                    fit.y);
+    s.fit = fit;
+}
+
+// Full screen is the window without its frame covering the whole display it is on. Window
+// managers treat such a window as full screen, and it needs none: asking one for full screen
+// does nothing on a bare X server, while SDL would then report the display's size for a window
+// that kept its own, and pictures and pointers would go astray.
+void ToggleFullScreen()
+{
+    PlatformState& s = State();
+    if (s.fullScreen) {
+        SDL_SetWindowBordered(s.window, SDL_TRUE);
+        SDL_SetWindowSize(s.window, s.windowed.w, s.windowed.h);
+        SDL_SetWindowPosition(s.window, s.windowed.x, s.windowed.y);
+        s.fullScreen = false;
+        GV_LOG_INFO("[CPlatform] full screen off");
+    } else {
+        const int display = SDL_GetWindowDisplayIndex(s.window);
+        SDL_Rect bounds;
+        if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) {
+            GV_LOG_WARN("[CPlatform] no full screen: %s", SDL_GetError());
+            return;
+        }
+        SDL_GetWindowPosition(s.window, &s.windowed.x, &s.windowed.y);
+        SDL_GetWindowSize(s.window, &s.windowed.w, &s.windowed.h);
+        SDL_SetWindowBordered(s.window, SDL_FALSE);
+        SDL_SetWindowPosition(s.window, bounds.x, bounds.y);
+        SDL_SetWindowSize(s.window, bounds.w, bounds.h);
+        s.fullScreen = true;
+        GV_LOG_INFO("[CPlatform] full screen on");
+    }
+    SDL_RaiseWindow(s.window);
+    UpdateFit();
+}
+
+// Where each press and release went (motion is left out: it would flood the log).
+void LogFinger(const PlatformEvent& ev, bool onPicture, int x, int y)
+{
+    const char* what = ev.type == PlatformEvent::FingerDown ? "down" : "up";
+    if (onPicture)
+        GV_LOG_DEBUG("[CPlatform] finger %d %s at window %d,%d: raw %d,%d", ev.finger, what, x, y, ev.rawX, ev.rawY);
+    else
+        GV_LOG_DEBUG("[CPlatform] finger %s at window %d,%d: on the bars, no touch", what, x, y);
+}
+
+// The finger's window point for a touch, whose position SDL gives as a fraction of the window.
+void TouchPoint(const SDL_TouchFingerEvent& t, int& x, int& y)
+{
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(State().window, &w, &h);
+    x = int(t.x * w);
+    y = int(t.y * h);
+}
+
 bool Translate(const SDL_Event& e, PlatformEvent& ev)
 {
     PlatformState& s = State();
@@ -57,6 +132,7 @@ bool Translate(const SDL_Event& e, PlatformEvent& ev)
     case SDL_WINDOWEVENT: {
         int change = 0;
         switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateFit(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: change = s.focus.OnInputFocus(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: change = s.focus.OnInputFocus(false); break;
         case SDL_WINDOWEVENT_MINIMIZED: change = s.focus.OnMinimised(true); break;
@@ -74,25 +150,44 @@ bool Translate(const SDL_Event& e, PlatformEvent& ev)
         // Touches reach us as finger events; SDL's mouse copies of them are dropped.
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
             return false;
-        ev.type = e.type == SDL_MOUSEBUTTONDOWN ? PlatformEvent::FingerDown : PlatformEvent::FingerUp;
         ev.finger = 0;
-        LandscapeToRaw(e.button.x, e.button.y, ev.rawX, ev.rawY);
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+            // A press on the bars is no touch, and neither are its motion and release.
+            s.mouseOnPicture = WindowToRaw(s.fit, e.button.x, e.button.y, ev.rawX, ev.rawY);
+            ev.type = PlatformEvent::FingerDown;
+            LogFinger(ev, s.mouseOnPicture, e.button.x, e.button.y);
+            return s.mouseOnPicture;
+        }
+        if (!s.mouseOnPicture)
+            return false;
+        s.mouseOnPicture = false;
+        ev.type = PlatformEvent::FingerUp;
+        WindowToRawClamped(s.fit, e.button.x, e.button.y, ev.rawX, ev.rawY);
+        LogFinger(ev, true, e.button.x, e.button.y);
         return true;
     case SDL_MOUSEMOTION:
         // A mouse moving with no button held is not a finger.
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK))
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK) || !s.mouseOnPicture)
             return false;
         ev.type = PlatformEvent::FingerMotion;
         ev.finger = 0;
-        LandscapeToRaw(e.motion.x, e.motion.y, ev.rawX, ev.rawY);
+        WindowToRawClamped(s.fit, e.motion.x, e.motion.y, ev.rawX, ev.rawY);
         return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         int index;
+        int x;
+        int y;
+        TouchPoint(e.tfinger, x, y);
         if (e.type == SDL_FINGERDOWN) {
-            index = s.fingers.Acquire(e.tfinger.fingerId);
             ev.type = PlatformEvent::FingerDown;
+            // A finger put down on the bars gets no index, so its motion and lifting are dropped.
+            if (!WindowToRaw(s.fit, x, y, ev.rawX, ev.rawY)) {
+                LogFinger(ev, false, x, y);
+                return false;
+            }
+            index = s.fingers.Acquire(e.tfinger.fingerId);
         } else if (e.type == SDL_FINGERMOTION) {
             index = s.fingers.Find(e.tfinger.fingerId);
             ev.type = PlatformEvent::FingerMotion;
@@ -103,19 +198,46 @@ bool Translate(const SDL_Event& e, PlatformEvent& ev)
         if (index < 0)
             return false;
         ev.finger = index;
-        LandscapeToRaw(int(e.tfinger.x * kLandscapeWidth), int(e.tfinger.y * kLandscapeHeight), ev.rawX, ev.rawY);
+        WindowToRawClamped(s.fit, x, y, ev.rawX, ev.rawY);
+        if (ev.type != PlatformEvent::FingerMotion)
+            LogFinger(ev, true, x, y);
         return true;
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat)
             return false;
+        // F11 belongs to the window, not to the game.
+        if (e.key.keysym.sym == SDLK_F11) {
+            if (e.type == SDL_KEYDOWN)
+                ToggleFullScreen();
+            return false;
+        }
         ev.type = e.type == SDL_KEYDOWN ? PlatformEvent::KeyDown : PlatformEvent::KeyUp;
         ev.key = e.key.keysym.sym;
         return true;
     default:
         return false;
     }
+}
+
+// The window's scale at start: GV_SCALE when it names one, else the largest that fits the usable
+// area of the desktop the window opens on.
+int StartScale()
+{
+    const char* forced = std::getenv("GV_SCALE");
+    const int scale = ParseForcedScale(forced);
+    if (scale > 0)
+        return scale;
+    if (scale < 0)
+        GV_LOG_WARN("[CPlatform] GV_SCALE=%s is not a scale from 1 to %d; the desktop decides", forced,
+                    kMaxStartScale);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        GV_LOG_WARN("[CPlatform] desktop size unknown (%s); window at 1x", SDL_GetError());
+        return 1;
+    }
+    return ChooseStartScale(usable.w, usable.h);
 }
 
 } // namespace
@@ -155,6 +277,8 @@ void CPlatform::Quit()
     s.window = nullptr;
     s.joystick = nullptr;
     s.presentReady = false;
+    s.mouseOnPicture = false;
+    s.fullScreen = false;
     SDL_Quit();
     s.sdlUp = false;
 }
@@ -171,10 +295,12 @@ bool CPlatform::OpenWindow(const char* caption)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    s.window = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLandscapeWidth,
-                                kLandscapeHeight, SDL_WINDOW_OPENGL);
+    const int scale = StartScale();
+    s.window = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLandscapeWidth * scale,
+                                kLandscapeHeight * scale, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!s.window)
         return Fail(SDL_GetError());
+    UpdateFit();
     s.presentContext = SDL_GL_CreateContext(s.window);
     if (!s.presentContext)
         return Fail(SDL_GetError());

@@ -1,9 +1,13 @@
 #pragma once
-// The desktop stand-in for the phone: an SDL2 window in landscape 480 x 320 with an OpenGL ES 1.1
-// context made through EGL, the event queue, joystick 0 as the accelerometer, ticks and delays.
-// The game draws a portrait 320 x 480 frame, rotated, as on the phone; that frame is an
-// offscreen framebuffer which stays bound while the game draws, and SwapFrame shows it upright
-// in the window. One instance per process, owned by the entry unit; every operation is static.
+// The desktop stand-in for the phone: a landscape SDL2 window with an OpenGL ES 1.1 context made
+// through EGL, the event queue, joystick 0 as the accelerometer, ticks and delays. The game draws
+// a portrait 320 x 480 frame, rotated, as on the phone; that frame is an offscreen framebuffer
+// which stays bound while the game draws, and SwapFrame shows it upright in the window at the
+// largest whole multiple of 480 x 320 that fits (see FitFrame). The window opens at the largest
+// multiple that fits the desktop, up to 4x (GV_SCALE=1..4 picks one), can be resized, and F11
+// toggles full screen; pointer positions are mapped back through the picture's scale and offset,
+// and a press on the bars around it is no touch. One instance per process, owned by the entry
+// unit; every operation is static.
 
 #include "platform/PlatformEvent.h"
 

@@ -41,14 +41,46 @@ struct PlatformEvent {
     int key;     // GvKey code for key events
 };
 
-// Size of the landscape window and of the portrait frame the game draws.
+// Size of the landscape picture, the portrait frame the game draws turned upright; the window
+// shows it at a whole multiple of this size (see FitFrame).
 constexpr int kLandscapeWidth = 480;
 constexpr int kLandscapeHeight = 320;
 
-// The inverse of the frame loop's rotation: a landscape window point becomes the phone's raw
+// The inverse of the frame loop's rotation: a landscape point becomes the phone's raw
 // portrait point (raw y = x, raw x = 320 - y), so that (raw y, 320 - raw x) gives it back.
-// Points outside the window are clamped to its edges first.
+// Points outside the picture are clamped to its edges first.
 void LandscapeToRaw(int x, int y, int& rawX, int& rawY);
+
+// Where the landscape picture lies in a window (or drawable) of some size. It is shown at the
+// largest whole multiple of its size that fits, so every frame pixel stays a sharp square of
+// window pixels, centred with black bars around it; a window smaller than the picture itself
+// gets it scaled down, keeping its proportions.
+struct FrameFit {
+    int scale;          // the whole multiple, or 0 when the picture is scaled down below its size
+    int x, y;           // top-left corner of the picture in the window (y down)
+    int width, height;  // the picture's size in window pixels, at least 1 x 1
+};
+
+// The largest whole multiple of the picture (frame width x height) that fits a window of this
+// size, at any multiple, as described above.
+FrameFit FitFrame(int windowWidth, int windowHeight, int frameWidth = kLandscapeWidth,
+                  int frameHeight = kLandscapeHeight);
+
+// The window's scale at start: the largest multiple of the landscape window, up to kMaxStartScale,
+// that fits the desktop's usable area; 1 where nothing larger fits (or the area is unknown).
+constexpr int kMaxStartScale = 4;
+int ChooseStartScale(int usableWidth, int usableHeight);
+
+// The start scale asked for by the environment (GV_SCALE): 1..kMaxStartScale; 0 when the text is
+// absent or empty (the desktop decides); -1 when it is anything else.
+int ParseForcedScale(const char* text);
+
+// A window point (x right, y down) on the picture becomes the raw portrait point under it; a
+// point on the bars around the picture is no touch (false, outputs untouched).
+bool WindowToRaw(const FrameFit& fit, int x, int y, int& rawX, int& rawY);
+// The same for a finger that went down on the picture and has since moved: a point on the bars
+// counts as the nearest edge of the picture, so the finger is followed and let go as usual.
+void WindowToRawClamped(const FrameFit& fit, int x, int y, int& rawX, int& rawY);
 
 // Gives SDL's 64-bit finger ids small, stable indices 1..kMaxFingers for as long as each finger
 // is down; index 0 belongs to the mouse.

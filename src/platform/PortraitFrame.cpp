@@ -74,8 +74,8 @@ bool CPortraitFrame::Create()
     glGenTextures(1, &colour);
     m_nColour = colour;
     glBindTexture(GL_TEXTURE_2D, colour);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTexSize, kTexSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -148,20 +148,31 @@ void CPortraitFrame::SetUpPresentation()
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
 }
 
 void CPortraitFrame::DrawUpright(unsigned texture, int drawableWidth, int drawableHeight)
 {
-    // A drawable point (X, Y) (OpenGL, y up) shows the landscape point (X, 320 - Y), which the
-    // game drew at portrait column Y and at portrait row 480 - X counted from the frame's bottom.
+    // A point (X, Y) of the picture (OpenGL, y up) shows the landscape point (X, 320 - Y), which
+    // the game drew at portrait column Y and at portrait row 480 - X counted from the frame's
+    // bottom.
     static const GLfloat corners[8] = {
         0, 0, kLandscapeWidth, 0, 0, kLandscapeHeight, kLandscapeWidth, kLandscapeHeight,
     };
     constexpr GLfloat s1 = GLfloat(kWidth) / kTexSize;
     constexpr GLfloat t1 = GLfloat(kHeight) / kTexSize;
     static const GLfloat coords[8] = {0, t1, 0, 0, s1, t1, s1, 0};
+    const FrameFit fit = FitFrame(drawableWidth, drawableHeight);
     glViewport(0, 0, drawableWidth, drawableHeight);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // OpenGL counts the viewport from the bottom; the fit counts from the top.
+    glViewport(fit.x, drawableHeight - fit.y - fit.height, fit.width, fit.height);
     glBindTexture(GL_TEXTURE_2D, texture);
+    // Whole multiples repeat each frame pixel exactly; only a picture shrunk below its size is
+    // blended, so that thin lines do not vanish.
+    const GLint filter = fit.scale > 0 ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glVertexPointer(2, GL_FLOAT, 0, corners);
     glTexCoordPointer(2, GL_FLOAT, 0, coords);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

@@ -1,6 +1,8 @@
 #pragma once
 // The portrait 320 x 480 frame the game draws into, as on the phone, and its presentation
-// upright in a landscape 480 x 320 drawable. The frame is an offscreen framebuffer
+// upright in a landscape drawable: at the largest whole multiple of 480 x 320 that fits, sampled
+// nearest so the pixels stay crisp, centred with black bars (see FitFrame); scaled down smoothly
+// in a drawable too small for 480 x 320. The frame is an offscreen framebuffer
 // (GL_OES_framebuffer_object) with a colour texture and a depth buffer of 16 bits; the game
 // draws its landscape space into it rotated (see CGraphicsGL::BeginDraw2D), and DrawUpright
 // turns it back. Owned by the platform layer; render tests use it with a headless context.
@@ -20,8 +22,8 @@ public:
     const char* GetError() const { return m_szError; }
 
     // In the presenting context (which may be another one sharing the frame's texture): the
-    // fixed state of presentation, set once, and the frame drawn upright over a landscape
-    // drawable of the given size.
+    // fixed state of presentation, set once, and the frame drawn upright in a drawable of the
+    // given size, with the bars around it cleared to black.
     static void SetUpPresentation();
     static void DrawUpright(unsigned texture, int drawableWidth, int drawableHeight);
 

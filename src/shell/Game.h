@@ -241,7 +241,7 @@ public:
     bool IsNewsFeedOn() const override { return m_bNewsFeed; }
     bool IsNewTeamUnlock() const { return m_bNewTeamUnlock; }
 
-    const char* GetCVLiveUID() const { return m_pCVLiveUID; }
+    const char* GetCVLiveUID() const override { return m_pCVLiveUID; }
     void SetCVLiveUID(const char* uid);
     void SetCorvaneLiveStatus(CorvaneLiveStatus status) { m_eCVLiveStatus = status; }
     CorvaneLiveStatus GetCorvaneLiveStatus() const { return m_eCVLiveStatus; }

@@ -3,6 +3,7 @@
 // turning the multiplayer manager's notices into game-state and menu changes.
 #include "shell/Game.h"
 
+#include "Online/OnlineLanguage.h"
 #include "Online/OnlineUtility.h"
 #include "Online/screens/CVLive.h"
 #include "Wireless/GameNetwork.h"
@@ -16,9 +17,6 @@
 #include <cstring>
 
 namespace {
-
-// The online service's language for each game language index.
-const int kLangMap[6] = {0, 3, 2, 4, 5, 1};
 
 constexpr int kMenuOnlineLeagueRanking = 37;
 constexpr int kMenuMultiplayerPlayers = 45;
@@ -46,7 +44,7 @@ void autoStartGame(int mode, const char* partner)
 void CGame::InitializeCorvaneLive()
 {
     if (!m_pCVLive) {
-        const int language = m_nLanguage >= 0 && m_nLanguage < 6 ? kLangMap[m_nLanguage] : 0;
+        const int language = OnlineLanguageSlot(m_nLanguage);
         m_pCVLive = new CCVLive(nullptr, nullptr, nullptr, language, nullptr, false);
         // The online screens' textures are drawn unfiltered.
         TEXTURE_LINEAR_FILTER = 0;

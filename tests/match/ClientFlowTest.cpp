@@ -332,9 +332,8 @@ TEST_F(ClientFlowTest, AnOnlineLobbyMatchSendsThisSidesResult)
     Team(0)->m_iGoals = 1;
     Team(1)->m_iGoals = 3;
     Host(MPM3_STATE_RESULT, MATCH_STATE_HANDOVER);
-    EXPECT_EQ(flow->m_iOnlineResult, 1);
-    EXPECT_EQ(profile->m_nLastResult[0], 3) << "this device plays side 1";
-    EXPECT_EQ(profile->m_nLastResult[1], 1);
+    // The rating change of a 3-1 win between equal ratings; a 1-3 loss would give -12.
+    EXPECT_EQ(flow->m_iOnlineResult, 12) << "this device plays side 1";
     delete online;
     COnlineState::m_nMatchState = 0;
 }

@@ -249,8 +249,8 @@ TEST(NewMatch, FirstMatchOfANewPlayerIsTheTutorialOutsideCompetitions)
     EXPECT_EQ(world.Device()->GetAIType(), AI_TYPE_NORMAL);
     EXPECT_EQ(world.game->GetGameMode(), 0);
     // The ruler sets the conditions of a competition match.
-    EXPECT_EQ(world.Device()->m_NewMatchInfo.matchType, competition.ruler.matchType);
-    EXPECT_EQ(world.Device()->m_NewMatchInfo.difficulty, competition.ruler.difficulty);
+    EXPECT_EQ(world.Device()->m_NewMatchInfo.matchType, competition.ruler->matchType);
+    EXPECT_EQ(world.Device()->m_NewMatchInfo.difficulty, competition.ruler->difficulty);
 }
 
 TEST(NewMatch, PlayerCareerHeroPlaysOnlyWhenPicked)

@@ -1,7 +1,10 @@
 // The application object's glue to the online service and the multiplayer manager: the online
 // objects made and deleted as the player enters and leaves, the hand-over to the multiplayer
 // menus, and the manager's rematch and lost-peer notices acted on at the next frame.
+#include "Online/OnlineLanguage.h"
 #include "Online/OnlineUtility.h"
+#include "Online/SSEncDec.h"
+#include "Online/VXPlayerHttp.h"
 #include "Online/screens/CVLive.h"
 #include "Wireless/GameNetwork.h"
 #include "Wireless/MultiPlayerManager3.h"
@@ -9,11 +12,13 @@
 #include "engine/GLImage.h"
 #include "match/AIManager.h"
 #include "menu/MenuFactory.h"
+#include "platform/AppPath.h"
 #include "shell/Game.h"
 #include "support/TestGame.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -28,6 +33,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(app.Started());
+        // The online client reads the game folder's configuration, whose service is under the
+        // reserved .invalid domain: no request ever leaves the machine.
+        setApplicationPath(GV_GAME_DIR "/goalvex");
         game = app.Game();
         factory = new CMenuFactory(game, nullptr);
         game->SetMenuFactory(factory);
@@ -36,12 +44,30 @@ protected:
     }
     void TearDown() override
     {
+        setApplicationPath(nullptr);
         COnlineState::SetLoggedIn(false);
         COnlineState::m_nState = COnlineState::m_nProcessState = COnlineState::m_nMatchState = 0;
         CGameNetwork::m_iNetworkMode = 0;
     }
 
     bool OnlineObjectsExist() const { return game->GetOnlineState() && game->GetOnlinePlayerProfile(); }
+    // The user state the online utility is reporting to the service (function 97), 0 for none.
+    // The game folder's configuration names no reachable service, so the request only starts.
+    int UserStateSent() const
+    {
+        COnlineUtility* utility = game->GetOnlinePlayerProfile();
+        if (!utility || !utility->IsBusy() || utility->GetFunction() != 97)
+            return 0;
+        const std::string line = utility->GetHttp()->GetRequestData();
+        const std::size_t b = line.find("b="), v = line.find("&v=");
+        if (b == std::string::npos || v == std::string::npos)
+            return -1;
+        char* plain = SSEncDec_Blob2String(line.substr(b + 2, v - b - 2).c_str());
+        const std::string request = plain ? plain : "";
+        delete[] plain;
+        const std::size_t a = request.find("|a|");
+        return a == std::string::npos ? -1 : std::atoi(request.c_str() + a + 3);
+    }
 };
 
 TEST_F(OnlineGlueTest, EnteringTheServiceMakesItsObjectsAndLeavingDeletesThem)
@@ -80,14 +106,18 @@ TEST_F(OnlineGlueTest, EnteringTheServiceMakesItsObjectsAndLeavingDeletesThem)
 
 TEST_F(OnlineGlueTest, TheScreensSpeakTheGamesLanguage)
 {
+    // Spanish is the service's Spanish, not its German; the service has no Japanese, so a
+    // Japanese game speaks English to it.
     struct Case {
         int game, online;
-    } cases[] = {{0, 0}, {1, 3}, {2, 2}, {3, 4}, {-1, 0}};
+        const char* code;
+    } cases[] = {{0, 0, "EN"}, {1, 3, "FR"}, {2, 5, "ES"}, {3, 0, "EN"}, {-1, 0, "EN"}};
     for (const Case& c : cases) {
         game->SetLanguageIndex(c.game);
         game->EnterCorvaneLiveActive();
         ASSERT_NE(game->GetCVLive(), nullptr);
         EXPECT_EQ(game->GetCVLive()->GetLanguage(), c.online) << c.game;
+        EXPECT_STREQ(ServerLanguageCode(game->GetCVLive()->GetLanguage()), c.code) << c.game;
         game->ExitCorvaneLive();
     }
 }
@@ -140,12 +170,12 @@ TEST_F(OnlineGlueTest, TheOnlineHubIsOpenedOnlyFromTheMenus)
     game->SwitchToOnlineMainMenu();
     EXPECT_FALSE(game->IsCVLiveShown());
     EXPECT_EQ(factory->GetCurMenuID(), 1);
-    EXPECT_EQ(game->GetOnlinePlayerProfile()->GetUserState(), 0);
+    EXPECT_FALSE(game->GetOnlinePlayerProfile()->IsBusy()) << "no user state reported";
 
     app.EnterState(CGameState::GS_MENU);
     game->SwitchToOnlineMainMenu();
     EXPECT_EQ(factory->GetCurMenuID(), 57);
-    EXPECT_EQ(game->GetOnlinePlayerProfile()->GetUserState(), 3);
+    EXPECT_EQ(UserStateSent(), 3);
     game->SwitchToGVLeagueRankingMenu();
     EXPECT_EQ(factory->GetCurMenuID(), 37);
 }
@@ -173,7 +203,7 @@ TEST_F(OnlineGlueTest, PlayingAFriendHandsOverToTheOnlineHub)
         EXPECT_EQ(COnlineState::m_nMatchState, c.matchState);
         EXPECT_EQ(COnlineState::m_nState, c.state);
         EXPECT_EQ(factory->GetCurMenuID(), c.menu);
-        EXPECT_EQ(game->GetOnlinePlayerProfile()->GetUserState(), c.userState);
+        EXPECT_EQ(UserStateSent(), c.userState);
         EXPECT_EQ(game->GetCorvaneLiveStatus(), c.status);
         EXPECT_EQ(game->IsCVLiveShown(), c.mode == 2);
         EXPECT_STREQ(COnlineState::m_szPartnerName, "Ana");

@@ -146,7 +146,7 @@ bool GameProcess::Start(const std::string& display, const std::vector<std::strin
         std::string s = *e;
         if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("LC_ALL=", 0) == 0 || s.rfind("LANG=", 0) == 0
             || s.rfind("LC_MESSAGES=", 0) == 0 || s.rfind("SDL_AUDIODRIVER=", 0) == 0 || s.rfind("GV_LOG=", 0) == 0
-            || given(s))
+            || s.rfind("GV_SCALE=", 0) == 0 || given(s))
             continue;
         entries.push_back(s);
     }
@@ -163,6 +163,13 @@ bool GameProcess::Start(const std::string& display, const std::vector<std::strin
         logLevel = logLevel || e.rfind("GV_LOG=", 0) == 0;
     if (!logLevel)
         entries.push_back("GV_LOG=info");
+    // The window at 1x, whatever the screen, so pictures and click positions are those of the
+    // game's own 480 x 320.
+    bool scale = false;
+    for (const std::string& e : env)
+        scale = scale || e.rfind("GV_SCALE=", 0) == 0;
+    if (!scale)
+        entries.push_back("GV_SCALE=1");
     for (const std::string& e : env)
         entries.push_back(e);
     std::vector<char*> envp;

@@ -50,8 +50,9 @@ public:
     const std::string& Folder() const { return m_folder; }
 
     // Starts the game of the copy on the display with extra environment entries ("NAME=value");
-    // SDL's dummy audio driver and the log at info level (GV_LOG=info, so the game-state lines are
-    // written) unless the entries name others.
+    // SDL's dummy audio driver, the log at info level (GV_LOG=info, so the game-state lines are
+    // written) and the window at 1x (GV_SCALE=1) unless the entries name others ("GV_SCALE="
+    // lets the desktop decide).
     bool Start(const std::string& display, const std::vector<std::string>& env = {});
     // Waits until the log holds the text; false on time-out or when the game ended first.
     bool WaitForLog(const std::string& text, int timeoutMs);

@@ -1,0 +1,11 @@
+#pragma once
+// The online service configuration "oconf.bar" in the application folder: one "key: value" per
+// line (LF, an optional CR before it), read up to the first empty line. It holds every address
+// and id the online client uses: the service and download endpoints, the game and product ids,
+// the news feeds, the lobby and chat servers.
+#include <string>
+
+// The value of a key; false when the file or the key is missing. Keys are compared exactly;
+// leading blanks of key and value are dropped. A line whose key holds more than 31 characters
+// or whose value holds more than 255 is skipped.
+bool GetOnlineConfigValue(const char* key, std::string& value);

@@ -1,0 +1,147 @@
+#pragma once
+// The polled TCP socket of the online client. The HTTP client and the lobby connection create
+// one through CVXPlayerSocketFactory::GetSocket and drive it from the main thread once per frame:
+// nothing here waits on the network. The two slow steps, host lookup and TCP connect, run on
+// short-lived worker threads whose results the main thread polls (CWin32Socket).
+//
+// Run() is the request state machine of the HTTP client: resolve, connect (and the TLS handshake
+// for an https endpoint), send the request in 2048-byte pieces, receive and take the reply apart
+// (status line, headers, a Content-Length or chunked body), then hand the body to the observer.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The side of the HTTP client the socket pulls the request from and pushes the reply to.
+class CVXPlayerSocketObserver {
+public:
+    virtual const char* GetRequestData() = 0;
+    virtual void SetResponseLen(int length) = 0;
+    virtual int GetRequestLength() = 0;
+    virtual void SetResponseData(char* data, int length) = 0;
+
+protected:
+    ~CVXPlayerSocketObserver() {}
+};
+
+// A resolved IPv4 host: the address bytes as the lookup gave them.
+struct VXHostEntry {
+    int length;
+    unsigned char address[16];
+};
+
+class CVXPlayerSocket {
+public:
+    enum State {
+        STATE_IDLE = 0,
+        STATE_RESOLVE = 1,
+        STATE_CONNECT = 2,
+        STATE_SEND = 3,
+        STATE_RECEIVE = 4,
+        STATE_CLOSE = 5,
+        STATE_DONE = 6,
+        STATE_ERROR = 7,
+        STATE_CANCELLED = 8,
+    };
+    enum ConnectState { CONNECT_IDLE = 0, CONNECT_CONNECTING = 1, CONNECT_CONNECTED = 2, CONNECT_FAILED = 3 };
+    // A resolve or connect step gives up once more than this has passed since it began.
+    static constexpr int kStepTimeoutMs = 9999;
+    static constexpr int kChunk = 2048;
+    // Replies whose body is larger are refused; the download client raises its own cap.
+    static constexpr int kDefaultMaxResponse = 1 << 20;
+
+    CVXPlayerSocket(const char* host, int port, CVXPlayerSocketObserver* observer);
+    virtual ~CVXPlayerSocket();
+
+    // The request machine.
+    // Restarts the request on the socket's own host (the one it was made for).
+    virtual void Start();
+    // Restarts the request on another host, for this request only (the next Start() goes back
+    // to the socket's own host).
+    virtual void Start(const char* host, int port, bool secure);
+    virtual void Run();
+    virtual void Cancel();
+    virtual int IsInProgress();
+    virtual int IsErrorOccurred();
+
+    // Platform operations.
+    virtual const VXHostEntry* GetHostByName(const char* name) = 0;
+    virtual int CreateSocket() = 0;
+    virtual int GetLastError() = 0;
+    virtual int Connect() = 0;
+    virtual int ConnectByName(const char* name) = 0;
+    virtual int CloseSocket() = 0;
+    virtual int Select(int flag) = 0;
+    // A send of at most len bytes: the count sent (0 when nothing could go yet), -1 on error.
+    virtual int Send(const char* data, int len) = 0;
+    // A receive: the count, 0 when the peer has closed, -1 on error, kRecvWouldBlock when no
+    // byte is ready yet (a TLS record still incomplete).
+    virtual int Recv(char* buf, int size) = 0;
+    virtual int IsReadyForRW() = 0;
+
+    static constexpr int kRecvWouldBlock = -2;
+
+    int GetState() const { return m_nState; }
+    int GetConnectState() const { return m_nConnectState; }
+    int GetSendProgress() const { return m_nSendProgress; }
+    int GetSocket() const { return m_nSocket; }
+    const char* GetHost() const { return m_strHost.c_str(); }
+    int GetPort() const { return m_nPort; }
+    bool IsSecure() const { return m_bSecure; }
+    // The socket's own host: what Start() goes back to.
+    void SetHost(const char* host, int port, bool secure);
+    void SetMaxResponseLength(int bytes) { m_nMaxResponse = bytes; }
+    // The HTTP status of the last reply (0 before one arrived).
+    int GetStatusCode() const { return m_nStatusCode; }
+
+protected:
+    int m_nState = STATE_IDLE;
+    int m_nSocket = -1;
+    bool m_bHaveHost = false;
+    VXHostEntry m_HostEntry {};
+    int m_nPort = 0;
+    bool m_bSecure = false;
+    std::string m_strHost;
+    CVXPlayerSocketObserver* m_pObserver;
+    int m_nBytesSent = 0;
+    int m_nConnectedTime = 0;
+    int m_nConnectState = CONNECT_IDLE;
+    int m_nStartTime = 0;
+    int m_nSendProgress = 0;
+
+private:
+    void Fail();
+    void Deliver();
+    // Takes received bytes into the reply; false when the reply is refused (state 7 set).
+    bool Take(const char* data, int length);
+    bool ParseHeader(std::size_t headerEnd);
+    bool TakeBody(const char* data, std::size_t length);
+    bool TakeChunked(const char* data, std::size_t length);
+    void ResetReply();
+
+    std::string m_strOwnHost;
+    int m_nOwnPort = 0;
+    bool m_bOwnSecure = false;
+    int m_nMaxResponse = kDefaultMaxResponse;
+
+    // The reply being received.
+    std::string m_Header;
+    std::vector<char> m_Response;
+    bool m_bHeaderPending = true;
+    bool m_bLengthKnown = false;
+    bool m_bChunked = false;
+    bool m_bBodyComplete = false;
+    long long m_nExpectedLength = 0;
+    int m_nStatusCode = 0;
+    // Chunked decoding: where the decoder stands, the size line being read, the bytes left in
+    // the current chunk.
+    int m_nChunkState = 0;
+    std::string m_ChunkLine;
+    long long m_nChunkLeft = 0;
+};
+
+class CVXPlayerSocketFactory {
+public:
+    // A new socket for the host and port (plain TCP; secure asks for TLS with certificate
+    // verification), reporting to the observer (which may be null). The caller owns it.
+    static CVXPlayerSocket* GetSocket(const char* host, int port, CVXPlayerSocketObserver* observer, bool secure = false);
+};
