@@ -92,6 +92,8 @@ public:
     int SaveStartUpCheck();
     // Rewrites the head of the save image.
     void SaveSetting();
+    // The save file's stream; its FlushBuffer writes the whole save image to disk.
+    CFileStream& GetSaveStream() { return m_Stream; }
 
     // Competition kind and flags.
     void EnterTournament(CL_TYPE type);

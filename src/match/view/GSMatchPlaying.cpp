@@ -3,6 +3,7 @@
 
 #include "Wireless/MultiPlayerManager3.h"
 #include "app/GameApp.h"
+#include "competition/Tournament.h"
 #include "engine/ASprite.h"
 #include "engine/GLImage.h"
 #include "engine/GtxFile.h"
@@ -135,8 +136,7 @@ int CGSMatchPlaying::InitiaState()
         return 0;
     }
     if (m_nStateStep == 1) {
-        // The competition save is written to disk before the match starts (by its owner, when it
-        // is kept open).
+        FlushCompetitionSave();
         if (CInputManager* inputs = ai->GetInputManager())
             inputs->AllocInputManagerByUserCount();
         if (CAnimationStore* store = ai->GetAnimationManager())
@@ -164,6 +164,14 @@ int CGSMatchPlaying::InitiaState()
     if (CTouchScreen* ts = m_pGame->GetTouchScreen())
         ts->ClearAccCacheValue();
     return 1;
+}
+
+void CGSMatchPlaying::FlushCompetitionSave()
+{
+    if (CMultiPlayerManager3::GetMultiPlayerManager3())
+        return;
+    if (CTournament* tournament = m_pGame->GetTournament())
+        tournament->GetSaveStream().FlushBuffer();
 }
 
 int CGSMatchPlaying::InitiaTexture()

@@ -147,6 +147,9 @@ private:
 
     // Update helpers.
     void EndOfPeriod();
+    // Outside multiplayer, writes the competition save image to disk (before the match and at the
+    // end of each period), so a match left half-way loses nothing already saved.
+    void FlushCompetitionSave();
     void StartHighlightsReel();
     void EndHighlightsReel();
     void UpdateHighlightsReel();

@@ -323,7 +323,7 @@ void CGSMatchPlaying::EndOfPeriod()
 {
     CAIManager* ai = AI();
     CTeamManager* tm = ai->GetTeamManager();
-    // The competition save is flushed to disk by its owner when a period ends.
+    FlushCompetitionSave();
     if (m_pGVCamera) {
         if (tm->m_ShareStatus.period == PERIOD_FIRST_HALF)
             m_pGVCamera->SetHalfMatchMode();

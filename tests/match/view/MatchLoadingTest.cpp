@@ -1,6 +1,7 @@
 // Loading a match with a file of the scene missing: the loading step fails, names the file in the
 // log and the game goes back to the menus; nothing is drawn from the missing data. The game folder
 // of each case holds a pack with everything a match loads but one file.
+#include "competition/Tournament.h"
 #include "engine/MemoryStream.h"
 #include "match/AnimationStore.h"
 #include "match/view/GSMatchPlaying.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -93,10 +96,29 @@ protected:
     CGlobal* m_global = nullptr;
 };
 
-TEST_F(MatchLoadingTest, EveryFileOfTheSceneLoads)
+// The database version word of the save file on disk; -1 when the file holds no head.
+int32_t SavedDBVersion(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[8] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head))
+        return -1;
+    return int32_t(head[4] | head[5] << 8 | head[6] << 16 | uint32_t(head[7]) << 24);
+}
+
+TEST_F(MatchLoadingTest, EveryFileOfTheSceneLoadsAndTheSaveReachesTheDiskFirst)
 {
     Start("");
+    // A change kept only in the save image until the match writes it out.
+    CTournament* tournament = m_game->GetTournament();
+    ASSERT_NE(tournament, nullptr);
+    tournament->SetDBVer(0x5A17);
+    tournament->SaveSetting();
+    const std::string save = m_dir.File("gvb_gvbsav.sav");
+    ASSERT_NE(SavedDBVersion(save), 0x5A17);
     EXPECT_TRUE(Load());
+    EXPECT_EQ(SavedDBVersion(save), 0x5A17);
+    EXPECT_EQ(fs::file_size(save), uintmax_t(CTournament::kImageSize));
 }
 
 TEST_F(MatchLoadingTest, AMissingFileFailsItsStepNamesTheFileAndGoesBackToTheMenus)
