@@ -210,11 +210,16 @@ BENCHMARK(BM_MatchFrameWalkOn320x480)->Unit(benchmark::kMillisecond)->Iterations
     std::_Exit(code);
 }
 
-// A process started with the variable set plays the match before the benchmarks' main runs.
+// A process started with the variable set registers the match as a benchmark of its own, which
+// its command line picks alone. It cannot play from here: the game's own globals (the application
+// path among them) are not all constructed before main.
 const bool s_childChecked = [] {
     if (const char* mode = std::getenv("GV_BENCH_DRAWN_MATCH")) {
         const char* fd = std::getenv("GV_BENCH_REPORT_FD");
-        PlayWholeDrawnMatch(std::strcmp(mode, "nogl") != 0, fd ? std::atoi(fd) : -1);
+        const bool withGL = std::strcmp(mode, "nogl") != 0;
+        const int reportFd = fd ? std::atoi(fd) : -1;
+        benchmark::RegisterBenchmark("DrawnMatchChild",
+                                     [withGL, reportFd](benchmark::State&) { PlayWholeDrawnMatch(withGL, reportFd); });
     }
     return true;
 }();
@@ -231,9 +236,11 @@ long PeakOfChild(const char* mode)
         ::setenv("GV_BENCH_DRAWN_MATCH", mode, 1);
         ::setenv("GV_BENCH_REPORT_FD", std::to_string(fds[1]).c_str(), 1);
         const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0)
+        if (null >= 0) {
+            ::dup2(null, STDOUT_FILENO);
             ::dup2(null, STDERR_FILENO);
-        ::execl("/proc/self/exe", "gvbench", static_cast<char*>(nullptr));
+        }
+        ::execl("/proc/self/exe", "gvbench", "--benchmark_filter=^DrawnMatchChild$", static_cast<char*>(nullptr));
         std::_Exit(127);
     }
     ::close(fds[1]);
