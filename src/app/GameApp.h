@@ -65,9 +65,17 @@ public:
     virtual const char* GetCVLiveUID() const = 0;
     virtual int GetScreenWidth() const = 0;
     virtual int GetScreenHeight() const = 0;
-
-    // What the menus read and set. Frames per second of the game's clock (the menus' countdown).
+    // A hidden cheat slot (0..3) is switched on.
+    virtual bool IsCheatOn(int slot) const = 0;
+    // The developer panels' debug mode, which freezes a match under them.
+    virtual bool IsDebugMode() const = 0;
+    virtual void SetDebugMode(bool on) = 0;
+    // The nominal frame rate (20 unless a multiplayer peer agreed on another).
     virtual int GetFpsModify() const = 0;
+    // The camera-adjust option: a match under a full-screen menu keeps drawing its scene.
+    virtual bool IsCameraAdjustOn() const = 0;
+
+    // What the menus read and set.
     // The menus' 3D camera (screens that draw a model over the menu aim it).
     virtual GL3DCamera* GetGLCamera() = 0;
     // The match options the options screen edits, each applied at once: the match length 0..3,
@@ -83,10 +91,7 @@ public:
     virtual int GetNewTeamUnlock() const = 0;
     // Ends a multiplayer session: deletes the manager and forgets it.
     virtual void ReleaseMultiPlayerManager() = 0;
-    // The developer panels' switches: the debug mode (the match stands still under the debug
-    // panel), the player-speed option and the frame-rate display.
-    virtual bool EnableDebugMode() const = 0;
-    virtual void SetDebugMode(bool on) = 0;
+    // The developer panels' other switches: the player-speed option and the frame-rate display.
     virtual bool AdjustPlayerSpeed() const = 0;
     virtual void SetAdjustPlayerSpeed(bool on) = 0;
     virtual void ShowFps() = 0;

@@ -92,6 +92,8 @@ public:
     int SaveStartUpCheck();
     // Rewrites the head of the save image.
     void SaveSetting();
+    // The save file's stream; its FlushBuffer writes the whole save image to disk.
+    CFileStream& GetSaveStream() { return m_Stream; }
 
     // Competition kind and flags.
     void EnterTournament(CL_TYPE type);
@@ -144,9 +146,6 @@ public:
     void SetTrophy(int id, STrophyInfo info);
     bool HasTrophy(int id) const;
     STrophyInfo GetTrophyInfo(int id) const;
-
-    // The save image's stream; its FlushBuffer writes the whole image to disk.
-    CFileStream& GetSaveStream() { return m_Stream; }
 
     int GetDBVer() const { return m_nDBVer; }
     void SetDBVer(int version) { m_nDBVer = version; }

@@ -20,8 +20,6 @@
 GV_MENU_SCREEN(MENU_DEBUG, CDebugMenu);
 GV_MENU_SCREEN(MENU_CHEAT, CCheatMenu);
 
-bool g_bShowInterface = true;
-
 namespace {
 
 const char kCheatTitle[CCheatMenu::kCells][20] = {

@@ -7,7 +7,8 @@
 
 #include "menu/Menu.h"
 
-// The switch of the match's head-up display (on at start); the cheat panel toggles it.
+// The switch of the match's head-up display (on at start; kept by the match state); the cheat
+// panel toggles it.
 extern bool g_bShowInterface;
 
 class CCheatMenu : public CMenu {

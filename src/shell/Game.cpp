@@ -39,12 +39,14 @@
 #include "platform/PDL.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "shell/CheatCode.h"
 #include "shell/FrameLoop.h"
 #include "shell/GSCorvane.h"
 #include "shell/GSLanguage.h"
 #include "shell/GSMenu.h"
 #include "shell/GSSplash.h"
 #include "shell/Global.h"
+#include "shell/QuickMatch.h"
 
 #include <cctype>
 #include <cstdint>
@@ -275,13 +277,44 @@ int CGame::Initialize()
         }
     }
 
-    SetGameState(CGameState::GS_CORVANE);
+    // GV_MATCH names a computer-against-computer friendly to play at once, without the menus.
+    ComputerFriendlySettings quick;
+    std::string why;
+    const char* quickMatch = std::getenv("GV_MATCH");
+    if (quickMatch && ParseQuickMatch(quickMatch, &quick, &why)) {
+        StartQuickMatch(quick);
+    } else {
+        if (quickMatch)
+            GV_LOG_ERROR("[CGame] GV_MATCH=\"%s\" is not a match: %s", quickMatch, why.c_str());
+        SetGameState(CGameState::GS_CORVANE);
+    }
 
     if (!m_pYoutubeManager)
         m_pYoutubeManager = new CYoutubeManager();
     CWin32Socket::Startup();
     m_bInitialized = true;
     return 1;
+}
+
+void CGame::StartQuickMatch(const ComputerFriendlySettings& settings)
+{
+    // What the start-up screens and the set-up menus would have done: the screens' factory and
+    // fonts, a language, and the match in the match context.
+    if (!m_pMenuFactory) {
+        m_pMenuFactory = new CMenuFactory(this, m_pM3DDevice);
+        m_pMenuFactory->LoadResource();
+        while (m_pMenuFactory->LoadMenus(-1) != 0) {
+        }
+    }
+    if (m_nLanguage == -1)
+        m_nLanguage = LANGUAGE_ENGLISH;
+    StringInGame::Load(m_nLanguage);
+    InitFont();
+    SetGameMode(0);
+    SetPenaltyMode(false);
+    SetUpComputerFriendly(m_pAIManager, settings);
+    GV_LOG_INFO("[CGame] quick match: team %d against team %d, seed %u", settings.home, settings.away, settings.seed);
+    SetGameState(CGameState::GS_MATCH);
 }
 
 void CGame::SaveStartUpCheckNewDB()
@@ -658,6 +691,11 @@ void CGame::Resume()
     if (m_pMenuFactory)
         m_pMenuFactory->SetInterrupt();
     ApplySoundVolumes();
+}
+
+bool CGame::IsCheatOn(int slot) const
+{
+    return slot >= 0 && slot < CHEAT_COUNT && TestCheat(CheatCode(slot));
 }
 
 int CGame::Random(int n)

@@ -23,6 +23,7 @@
 #include "engine/m3d/GL3DCamera.h"
 #include "engine/m3d/GlRenderer.h"
 #include "engine/m3d/M3DXMesh.h"
+#include "match/ComputerFriendly.h"
 
 #include <string>
 
@@ -91,6 +92,8 @@ public:
 
     // Creates every service; 1 on success.
     int Initialize();
+    // Starts a computer-against-computer friendly at once, without the menus (GV_MATCH).
+    void StartQuickMatch(const ComputerFriendlySettings& settings);
     void Update();
     void Paint();
     void Pause();
@@ -252,8 +255,10 @@ public:
     void SetAdjustPlayerSpeed(bool on) override { m_bAdjustPlayerSpeed = on; }
     bool RandomMatch() const override { return m_bRandomMatch; }
     void SetRandomMatch(bool on) override { m_bRandomMatch = on; }
-    bool EnableDebugMode() const override { return m_bDebugMode; }
     void SetDebugMode(bool on) override { m_bDebugMode = on; }
+    bool IsDebugMode() const override { return m_bDebugMode; }
+    bool IsCheatOn(int slot) const override;
+    bool IsCameraAdjustOn() const override { return m_bAdjustGVCamera; }
     bool IsSaveReplayMode() const override { return m_bSaveReplayMode; }
     int GetSaveReplayValue() const { return m_nSaveReplayValue; }
     void SetSaveReplayMode(bool on, int value) { m_bSaveReplayMode = on; m_nSaveReplayValue = value; }

@@ -429,7 +429,7 @@ TEST_F(Screens, TheDebugPanelHasAWayBackThatLetsTheMatchRunAgain)
     world.Key(GvKey::Return);
     EXPECT_FALSE(game->AdjustPlayerSpeed());
     world.Key(GvKey::Escape);
-    EXPECT_FALSE(game->EnableDebugMode());
+    EXPECT_FALSE(game->IsDebugMode());
     EXPECT_EQ(game->GetCurrenState()->GetState(), CGameState::STATE_RUNNING);
     EXPECT_FALSE(game->GetAIManager()->IsPaused());
 }

@@ -39,4 +39,18 @@ void TestGame::EnterState(CGameState::GameState id)
     m_pGame->Update();
 }
 
+bool TestGame::EnterMatch()
+{
+    EnterState(CGameState::GS_MATCH);
+    for (int frame = 0; frame < 1000; ++frame) {
+        CGameState* state = m_pGame->GetCurrenState();
+        if (!state || m_pGame->GetCurrenGameState() != CGameState::GS_MATCH)
+            return false;
+        if (state->GetState() != CGameState::STATE_LOADING)
+            return state->GetState() == CGameState::STATE_RUNNING;
+        m_pGame->Update();
+    }
+    return false;
+}
+
 } // namespace gvtest

@@ -332,7 +332,7 @@ int CPlayGround::Initialize(CM3DDevice2* device, CGVCamera* camera, CM3DTextureM
     for (int i = 0; i < m_pStadiumMesh->m_nMaterialCount; ++i) {
         const _M3DMaterial& m = m_pStadiumMesh->m_Materials[i];
         if (strncasecmp(m.szTextureName, "forPal", 6) == 0) continue;
-        if (!m.pTexture || !m.pTexture->IsLoaded()) {
+        if (!m.pTexture || !m.pTexture->IsRead()) {
             GV_LOG_ERROR("[CPlayGround] %s needs the texture %s, which is not loaded", name, m.szTextureName);
             Release();
             return 0;
@@ -341,7 +341,7 @@ int CPlayGround::Initialize(CM3DDevice2* device, CGVCamera* camera, CM3DTextureM
 
     GetTileTextureName(stadium, m_eWeather, m_eDayNight, name, sizeof name);
     m_pTileTexture = new CM3DTexture2(name, false);
-    if (!m_pTileTexture->IsLoaded()) {
+    if (!m_pTileTexture->IsRead()) {
         GV_LOG_ERROR("[CPlayGround] %s is missing or damaged", name);
         Release();
         return 0;
@@ -357,7 +357,7 @@ int CPlayGround::Initialize(CM3DDevice2* device, CGVCamera* camera, CM3DTextureM
     const char* sky = GetSkyTextureName(m_eWeather, m_eDayNight);
     m_pSkyTexture = new CM3DTexture2(sky, false);
     m_pSkyMesh = new CM3DXMesh;
-    if (!m_pSkyTexture->IsLoaded() || m_pSkyMesh->Load("SkyBox.mesh", device, m_pSkyTexture) != 0) {
+    if (!m_pSkyTexture->IsRead() || m_pSkyMesh->Load("SkyBox.mesh", device, m_pSkyTexture) != 0) {
         GV_LOG_ERROR("[CPlayGround] the sky (SkyBox.mesh with %s) is missing or damaged", sky);
         Release();
         return 0;
@@ -367,7 +367,7 @@ int CPlayGround::Initialize(CM3DDevice2* device, CGVCamera* camera, CM3DTextureM
     const char* advert = Random(2) == 0 ? "Adv02.gtx" : (Random(1) == 0 ? "Adv00_noe.gtx" : "Adv01_noe.gtx");
     std::snprintf(m_szAdvertTexture, sizeof m_szAdvertTexture, "%s", advert);
     m_pAdvTexture = new CM3DTexture2(advert, false);
-    if (!m_pAdvTexture->IsLoaded()) {
+    if (!m_pAdvTexture->IsRead()) {
         GV_LOG_ERROR("[CPlayGround] %s is missing or damaged", advert);
         Release();
         return 0;

@@ -135,7 +135,7 @@ int CWeatherCaster::Initialize(CM3DDevice2* device, CGVCamera* camera, WEATHERPA
     }
     delete m_pSnowTexture;
     m_pSnowTexture = new CM3DTexture2("Snow.gtx", false);
-    if (!m_pSnowTexture->IsLoaded()) {
+    if (!m_pSnowTexture->IsRead()) {
         GV_LOG_ERROR("[CWeatherCaster] Snow.gtx is missing or damaged; no snow is drawn");
         delete[] m_pSnow;
         m_pSnow = nullptr;

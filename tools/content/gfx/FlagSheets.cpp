@@ -3,7 +3,8 @@
 // painted from its one-line description in content/flags/flags.txt with the kit colours of
 // content/db/colours.txt (see the file's head for the patterns). Both sheets are grids of 48 x 33
 // cells, nine to a row, each flag 47 x 32 one pixel in from its cell's corner; the club sheet's
-// cell 178 is the empty-slot flag and cells 179..181 hold teams 246..248.
+// cell 178 is the empty-slot flag and cells 179..181 hold teams 246..248; the nation sheet's
+// cell 129 is the flag of a side that has none.
 #include "content/ContentContext.h"
 #include "content/ContentRegistry.h"
 #include "content/db/DbWorld.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr int kCellW = 48, kCellH = 33, kFlagW = 47, kFlagH = 32, kColumns = 9;
 constexpr int kNations = 69, kTeams = 249;
-constexpr int kClubCells = 182, kEmptyCell = 178;
+constexpr int kClubCells = 182, kEmptyCell = 178, kNoFlagCell = 129;
 constexpr uint32_t kBackdrop = 0xFF16305A, kOutline = 0xA0050B16;
 const double kPi = 3.14159265358979323846;
 
@@ -305,7 +306,8 @@ void GenerateFlags(ContentContext& ctx)
             ctx.Error("%s:%d: team %d has no design or a second one", file.c_str(), number, id);
     }
 
-    Canvas nations(kColumns * kCellW, ((kNations + kColumns - 1) / kColumns) * kCellH, kBackdrop);
+    // The nation sheet reaches cell 129, the flag of a side without one (the match cuts it out).
+    Canvas nations(kColumns * kCellW, (kNoFlagCell / kColumns + 1) * kCellH, kBackdrop);
     Canvas clubs(kColumns * kCellW, (kClubCells + kColumns - 1) / kColumns * kCellH, kBackdrop);
     for (int id = 0; id < kTeams && id < int(world.teams.size()); ++id) {
         auto it = lines.find(id);
@@ -327,6 +329,9 @@ void GenerateFlags(ContentContext& ctx)
     const int ex = (kEmptyCell % kColumns) * kCellW + 1, ey = (kEmptyCell / kColumns) * kCellH + 1;
     PaintEmpty(clubs, ex, ey);
     Outline(clubs, ex, ey);
+    const int nx = (kNoFlagCell % kColumns) * kCellW + 1, ny = (kNoFlagCell / kColumns) * kCellH + 1;
+    PaintEmpty(nations, nx, ny);
+    Outline(nations, nx, ny);
 
     std::vector<uint8_t> flagAll, cupAll;
     if (!Store(nations, flagAll) || !Store(clubs, cupAll)) {
