@@ -97,7 +97,7 @@ CBecomeLegend::CBecomeLegend()
     : m_bGrowFast(0), m_bGoalAssistKing(0), m_bSubstitutionBan(0), m_pLeagueCup(new CLeagueCupRuler),
       m_pChampion(new CChampionRuler), m_pNationalCup(new CCupRuler), m_pFriendly(new CFriendlyRuler), m_nMatchCount(0),
       m_Reserved{}, m_CallUpDate(kNotCalledUp), m_ClubSeasonPlayers(kSeasons), m_NationalSeasonPlayers(kSeasons),
-      m_bManOfMatch(0), m_bReservedFlag(0), m_nMatchesCounted(0), m_nNationalTeamId(0)
+      m_bManOfMatch(0), m_bReservedFlag(0), m_nMatchesCounted(0), m_nNationalMatchesCounted(0), m_nNationalTeamId(0)
 {
     m_pLeague = new CLeagueRuler;
     m_pNationalCup->SetHas3rd(true);
@@ -199,6 +199,7 @@ void CBecomeLegend::Init(CL_TYPE league, uint16_t club)
     m_NationalSeasonPlayers.assign(kSeasons, std::vector<PlayerGoalAssist>());
     RestartSquadStatistics();
     m_nMatchesCounted = 0;
+    m_nNationalMatchesCounted = 0;
     m_ClubRecords[0].SetLeagueType(league);
     m_ClubRecords[0].grade = 0;
     SetClubPositions(m_ClubRecords[0]);
@@ -514,12 +515,14 @@ void CBecomeLegend::SetPlayerScore(const std::vector<uint16_t>& scores, int nati
     r->SetPlayerScore(scores, national);
     std::vector<PlayerGoalAssist>& squad = national ? m_NationalPlayers : m_ClubPlayers;
     const size_t offset = home ? 0 : size_t(CMatchRuler::kSquadEntries);
-    const int n = m_nMatchesCounted;
+    // Each squad averages over its own matches.
+    uint8_t& counted = national ? m_nNationalMatchesCounted : m_nMatchesCounted;
+    const int n = counted;
     for (size_t i = 0; i < squad.size() && i < size_t(CMatchRuler::kSquadEntries); ++i) {
         if (offset + i >= scores.size()) break;
         squad[i].score = uint16_t((int(squad[i].score) * n + scores[offset + i]) / (n + 1));
     }
-    if (m_nMatchesCounted < 255) ++m_nMatchesCounted;
+    if (counted < 255) ++counted;
 }
 
 int CBecomeLegend::GetWeather()
@@ -689,6 +692,7 @@ void CBecomeLegend::InitNextYear()
 
     // 2. The finished season, with the club it was played for.
     m_nMatchesCounted = 0;
+    m_nNationalMatchesCounted = 0;
     TeamSortItemEx& club = m_ClubRecords.back();
     SetClubPositions(club);
     TeamSortItemEx& nation = m_NationalRecords.back();
@@ -879,7 +883,11 @@ int CBecomeLegend::Save(CStream& s)
     ok &= SaveVector(s, m_ClubPlayers, PlayerGoalAssist::kSavedSize);
     ok &= SaveVector(s, m_NationalPlayers, PlayerGoalAssist::kSavedSize);
     ok &= m_Hero.Save(s);
-    ok &= s.Write(m_Reserved, kReserved) == kReserved;
+    // The national squad's match count rides in the first reserved byte.
+    uint8_t reserved[kReserved];
+    std::memcpy(reserved, m_Reserved, sizeof(reserved));
+    reserved[0] = m_nNationalMatchesCounted;
+    ok &= s.Write(reserved, kReserved) == kReserved;
     ok &= s.WriteInt(m_nMatchCount) == 4;
     ok &= s.WriteByte(m_nSeasonIndex) == 1;
     const TeamSortItemEx noRecord(kNoTeam);
@@ -966,6 +974,8 @@ int CBecomeLegend::Load(CStream& s)
     m_ClubPlayers.swap(clubPlayers);
     m_NationalPlayers.swap(nationalPlayers);
     m_Hero = hero;
+    m_nNationalMatchesCounted = reserved[0];
+    reserved[0] = 0;
     std::memcpy(m_Reserved, reserved, sizeof(m_Reserved));
     m_nMatchCount = matchCount;
     m_nSeasonIndex = season;

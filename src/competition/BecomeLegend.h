@@ -144,7 +144,9 @@ public:
     void SetManOfMatch(bool on) { m_bManOfMatch = on ? 1 : 0; }
     bool CheckManOfMatch() const { return m_bManOfMatch != 0; }
     const MatchDate& GetCallUpDate() const { return m_CallUpDate; }
+    // The matches whose scores the club squad and the national squad have averaged this season.
     int GetMatchesCounted() const { return m_nMatchesCounted; }
+    int GetNationalMatchesCounted() const { return m_nNationalMatchesCounted; }
 
     // Developer options and the start-of-match ban on substituting the hero.
     uint8_t m_bGrowFast;
@@ -181,6 +183,7 @@ private:
     uint8_t m_bManOfMatch;
     uint8_t m_bReservedFlag;
     uint8_t m_nMatchesCounted;
+    uint8_t m_nNationalMatchesCounted;
     uint16_t m_nNationalTeamId;
     BaLHeroStatistic m_ScratchStatistic;
     std::vector<MoraleEnergy> m_NoMorale;

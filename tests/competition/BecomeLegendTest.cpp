@@ -248,7 +248,8 @@ TEST(BecomeLegend, SeasonsWalkedWithTheCallUpCountNationalGoalsApart)
     }
     EXPECT_GE(clubMatches, 38 + 1 + 6);
     EXPECT_GE(nationalMatches, 8 + 3);
-    EXPECT_EQ(c.GetMatchesCounted(), clubMatches + nationalMatches);
+    EXPECT_EQ(c.GetMatchesCounted(), clubMatches);
+    EXPECT_EQ(c.GetNationalMatchesCounted(), nationalMatches);
     const TeamSortItemEx club = c.GetYearRecrods(0), nation = c.GetYearRecrodsNational(0);
     EXPECT_EQ(club.item.wins + club.item.draws + club.item.losses, clubMatches);
     EXPECT_EQ(nation.item.wins + nation.item.draws + nation.item.losses, nationalMatches);
@@ -259,8 +260,9 @@ TEST(BecomeLegend, SeasonsWalkedWithTheCallUpCountNationalGoalsApart)
     for (const PlayerGoalAssist& p : c.GetMyNationalTeamPlayerInfo()) nationalGoals += p.goals;
     EXPECT_EQ(clubGoals, club.item.goalsFor);
     EXPECT_EQ(nationalGoals, nation.item.goalsFor);
-    // Every match was rated 6.0: the averages moved from 5.5 toward it.
-    for (const PlayerGoalAssist& p : c.GetMyTeamPlayerInfo()) EXPECT_GT(p.score, 550) << p.playerId;
+    // Every match was rated 6.0, so each squad's average over its own matches is 6.0.
+    for (const PlayerGoalAssist& p : c.GetMyTeamPlayerInfo()) EXPECT_EQ(p.score, 600) << p.playerId;
+    for (const PlayerGoalAssist& p : c.GetMyNationalTeamPlayerInfo()) EXPECT_EQ(p.score, 600) << p.playerId;
 
     // Two more seasons.
     for (int s = 1; s <= 2; ++s) {
