@@ -82,7 +82,8 @@ public:
     virtual void InitNextYear() = 0;
     bool IsGradeB() const { return m_bGradeB; }
     virtual CMatchRuler* GetTypeRuler(CCalendar::MATCH_TYPE type) = 0;
-    virtual void GoToNextMatchDay() = 0;
+    // 0 on the season's last day; 1 after moving on, or staying on a day whose match is unplayed.
+    virtual int GoToNextMatchDay() = 0;
     virtual bool HasMyMatch() = 0;
     virtual std::vector<CalendarItem> GetCalendarItems() = 0;
     virtual CCalendar::MATCH_TYPE GetCalendarType(const MatchDate& date) = 0;

@@ -34,6 +34,8 @@ public:
 
     void SetHas3rd(bool on) { m_bHas3rd = on; }
     bool IsChampionMatch() const { return m_bChampion; }
+    // Kept by the player career's save, which holds the cup's state around it.
+    void SetChampionMatch(bool on) { m_bChampion = on; }
     // The 32 nations of a world cup laid into eight groups of four.
     static std::vector<uint16_t> GetWorldCupTeams(uint16_t myTeam);
     // The round fixture counts a cup of n teams is built with.

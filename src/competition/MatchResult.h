@@ -230,6 +230,20 @@ struct BaLHeroStatistic {
     bool operator!=(const BaLHeroStatistic& o) const { return GetFirstKey() != o.GetFirstKey(); }
     bool operator==(const BaLHeroStatistic& o) const { return GetFirstKey() == o.GetFirstKey(); }
 
+    // The 32-bit counters, by their byte offset in the entry.
+    enum Counter { YELLOW_CARDS = 9, RED_CARDS = 13, GOALS = 17, ASSISTS = 21, MATCHES = 25, AVERAGE_SCORE = 29,
+                   MAN_OF_MATCH = 33 };
+    int32_t Get(Counter c) const
+    {
+        const uint8_t* b = counters + (c - 8);
+        return int32_t(b[0] | b[1] << 8 | b[2] << 16 | uint32_t(b[3]) << 24);
+    }
+    void Set(Counter c, int32_t v)
+    {
+        for (int i = 0; i < 4; ++i) counters[c - 8 + i] = uint8_t(uint32_t(v) >> (8 * i));
+    }
+    void Add(Counter c, int32_t n) { Set(c, Get(c) + n); }
+
     uint8_t key[8];
     uint8_t counters[30];
 };

@@ -54,7 +54,7 @@ int CMatchRuler::Load(CStream& stream)
         !LoadVectorWithMaxLength<kSquadEntries>(stream, m_MyMorale, MoraleEnergy(kNoPlayer), MoraleEnergy::kSavedSize) ||
         !LoadVectorWithMaxLength<kSquadEntries>(stream, m_MyCards, PlayerCardsInjuryInfo(kNoPlayer)))
         return 0;
-    if (type < 0 || type >= CL_TYPE_COUNT || m_nCurRound < 0 || m_nCurRound > int(m_Rounds.size()) ||
+    if (type < 0 || type > kMaxCLType || m_nCurRound < 0 || m_nCurRound > int(m_Rounds.size()) ||
         m_nTimeType > 4 || m_nDifficult > 4 || m_MyMorale.size() != m_MyCards.size())
         return 0;
     m_eCLType = CL_TYPE(type);

@@ -35,6 +35,8 @@ public:
     static constexpr int kMaxTeams = 256;
     static constexpr int kMaxPlayers = 256 * 26;
     static constexpr int kSquadEntries = 26;
+    // The kinds a ruler plays: the competitions, and the careers' league cup, 22.
+    static constexpr int kMaxCLType = 22;
 
     CMatchRuler();
     ~CMatchRuler() override;

@@ -49,6 +49,12 @@ CTournament::~CTournament()
     if (s_pTournament == this) s_pTournament = nullptr;
 }
 
+CBecomeLegendPlayer* CTournament::GetBaLHero()
+{
+    CBecomeLegend* career = m_nCurTourType == CL_PLAYER_CAREER ? dynamic_cast<CBecomeLegend*>(m_pRuler) : nullptr;
+    return career ? &career->GetHero() : nullptr;
+}
+
 CTournament* CTournament::GetTournament()
 {
     return s_pTournament;

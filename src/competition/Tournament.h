@@ -152,6 +152,9 @@ public:
     bool IsNewTeamUnlock() const { return m_nNewTeamUnlock != 0; }
     void UnlockNewTeam(int value) { m_nNewTeamUnlock = value; }
 
+    // The hero of the player career while it is the current competition.
+    CBecomeLegendPlayer* GetBaLHero() override;
+
     AchievementRecord GetAchiveRecord() const { return m_AchiveRecord; }
     void SetAchiveRecord(const AchievementRecord& record) { m_AchiveRecord = record; }
 
