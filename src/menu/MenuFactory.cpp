@@ -600,7 +600,7 @@ int CMenuFactory::GetPlayerShooeStyle(const _PlayerDataBase* p) const
         return 0;
     CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
     if (t && t->IsInTournament() && p->playerId == kHeroPlayerId && t->GetBecomeLegend())
-        return t->GetBecomeLegend()->m_nBootStyle;
+        return t->GetBecomeLegend()->GetHero().m_nStyle6;
     const uint8_t* b = p->ability;
     const uint8_t* s = p->specialSkill;
     if (b[7] > 89 || s[1] || s[4])
