@@ -1,6 +1,7 @@
 #include "match/view/GSMatchPlaying.h"
 
 #include "Wireless/MultiPlayerManager3.h"
+#include "competition/Tournament.h"
 #include "engine/Graphics.h"
 #include "engine/SoundManager.h"
 #include "engine/TouchScreen.h"
@@ -46,6 +47,11 @@ CAIManager* CGSMatchPlaying::AI() const
 // Interim: only training matches are loaded and run here; the match presentation loads the rest.
 int CGSMatchPlaying::InitiaState()
 {
+    // The progress made so far reaches the disk before a match starts; a multiplayer match does
+    // not wait for it.
+    if (!CMultiPlayerManager3::GetMultiPlayerManager3())
+        if (CTournament* tournament = m_pGame->GetTournament())
+            tournament->FlushSave();
     CAIManager* ai = AI();
     if (!ai || !ai->GetDevice() || !IsTrainingMode(m_pGame->GetGameMode()))
         return 1;
