@@ -51,7 +51,9 @@ void LoadFixture(CTournament& t)
 
 std::string DataBaseBytes(CTournament& t)
 {
+    // Sized in advance: a memory stream grows by exactly what each write needs.
     CMemoryStream s(1);
+    s.SetLength(CEditedDataBase::kDataBaseBlockSize + CEditedDataBase::kUnlockBlockSize);
     t.SaveDataBase(s);
     t.SaveUnlockDataBase(s);
     return std::string(s.GetBuffer(), size_t(s.GetLength()));
