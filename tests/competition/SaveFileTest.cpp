@@ -369,7 +369,7 @@ TEST(SaveFile, ADamagedSaveIsSetAsideAndNeverTrusted)
         TempDir dir;
         std::vector<uint8_t> bad = good;
         if (c.cut) bad.resize(c.cut, 0);
-        std::memcpy(&bad[c.offset], c.bytes.data(), c.bytes.size());
+        if (!c.bytes.empty()) std::memcpy(&bad[c.offset], c.bytes.data(), c.bytes.size());
         ASSERT_TRUE(gvtest::WriteFileBytes(dir.File("gvb_gvbsav.sav"), bad));
         {
             CTournament t((dir.Path() + "/").c_str());
