@@ -4,6 +4,7 @@
 #include "competition/DataBaseFile.h"
 #include "engine/MemoryStream.h"
 #include "engine/Stream.h"
+#include "platform/Log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -56,7 +57,7 @@ int CEditedDataBase::LoadDBFromPak()
     int ok = LoadDBFromBytes(reinterpret_cast<const uint8_t*>(team.GetBuffer()), size_t(team.GetLength()),
                              reinterpret_cast<const uint8_t*>(player.GetBuffer()), size_t(player.GetLength()),
                              reinterpret_cast<const uint8_t*>(name.GetBuffer()), size_t(name.GetLength()));
-    if (!ok) std::printf("[CEditedDataBase] The database pack is missing or damaged\n");
+    if (!ok) GV_LOG_ERROR("[CEditedDataBase] the database pack is missing or damaged (db_team.bin, db_player.bin, db_name.bin)");
     return ok;
 }
 

@@ -1,9 +1,25 @@
 #include "competition/MatchHistorySave.h"
 
+#include "platform/Log.h"
+
+#include <bit>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kUsedSlots = (1u << CMatchHistorySave::kSlotCount) - 1;
+
+int32_t SlotOffset(int slot) { return 4 + slot * CMatchHistorySave::kSlotSize; }
+
+} // namespace
+
 CMatchHistorySave::CMatchHistorySave(const char* name)
     : m_strName(name ? name : "")
 {
 }
+
+CMatchHistorySave::~CMatchHistorySave() {}
 
 int CMatchHistorySave::SaveStartUpCheck()
 {
@@ -11,9 +27,94 @@ int CMatchHistorySave::SaveStartUpCheck()
         m_Stream.Close();
         return 0;
     }
-    if (!m_Stream.Open(m_strName.c_str(), FILE_OPEN_CREATE))
+    if (!m_Stream.Open(m_strName.c_str(), FILE_OPEN_CREATE)) {
+        GV_LOG_ERROR("[CMatchHistorySave] %s cannot be created; online match results are not kept", m_strName.c_str());
         return 1;
+    }
     m_Stream.WriteIntLE(0); // empty slot map
-    m_Stream.Close();
+    return m_Stream.Close() ? 0 : 1;
+}
+
+bool CMatchHistorySave::OpenFile(uint32_t* map)
+{
+    *map = 0;
+    if (!m_Stream.Open(m_strName.c_str(), FILE_OPEN_READ))
+        return false;
+    if (m_Stream.GetLength() >= 4) {
+        m_Stream.SetPosition(0);
+        *map = uint32_t(m_Stream.ReadIntLE());
+    }
+    return true;
+}
+
+void CMatchHistorySave::CloseFile()
+{
+    // The stream stays on its image, so that reading never rewrites the file; only a new
+    // record is written to disk.
+}
+
+uint32_t CMatchHistorySave::GetSaveMap()
+{
+    uint32_t map = 0;
+    if (OpenFile(&map))
+        CloseFile();
+    return map;
+}
+
+int CMatchHistorySave::GetMatchHistoryCount()
+{
+    return std::popcount(GetSaveMap() & kUsedSlots);
+}
+
+int CMatchHistorySave::GetMatchHistory(int slot, void* buffer, int length)
+{
+    if (!buffer || slot < 0 || slot >= kSlotCount || length <= 0)
+        return 0;
+    uint32_t map = 0;
+    if (!OpenFile(&map))
+        return 0;
+    int ok = 0;
+    if (map & (1u << slot)) {
+        const int n = length < kSlotSize ? length : kSlotSize;
+        std::vector<uint8_t> bytes(size_t(kSlotSize), 0);
+        m_Stream.SetPosition(SlotOffset(slot));
+        m_Stream.Read(bytes.data(), n);
+        std::memcpy(buffer, bytes.data(), size_t(n));
+        ok = 1;
+    }
+    CloseFile();
+    return ok;
+}
+
+int CMatchHistorySave::SaveMatchHistory(const void* record, int length)
+{
+    if (!record || length <= 0)
+        return 1;
+    uint32_t map = 0;
+    if (!OpenFile(&map) && !m_Stream.Open(m_strName.c_str(), FILE_OPEN_CREATE)) {
+        GV_LOG_ERROR("[CMatchHistorySave] %s cannot be opened; the match is not recorded", m_strName.c_str());
+        return 1;
+    }
+    const int count = std::popcount(map & kUsedSlots);
+    const int kept = count < kSlotCount - 1 ? count : kSlotCount - 1;
+    // Shift the kept records one slot down, the oldest first out of the way.
+    std::vector<uint8_t> slot(static_cast<size_t>(kSlotSize));
+    for (int s = kept - 1; s >= 0; --s) {
+        std::memset(slot.data(), 0, slot.size());
+        m_Stream.SetPosition(SlotOffset(s));
+        m_Stream.Read(slot.data(), kSlotSize);
+        m_Stream.SetPosition(SlotOffset(s + 1));
+        m_Stream.Write(slot.data(), kSlotSize);
+    }
+    const int top = count < kSlotCount ? count : kSlotCount - 1;
+    map |= 1u << top;
+    m_Stream.SetPosition(0);
+    m_Stream.WriteIntLE(int32_t(map));
+    m_Stream.SetPosition(SlotOffset(0));
+    m_Stream.Write(record, length < kSlotSize ? length : kSlotSize);
+    if (!m_Stream.FlushBuffer()) {
+        GV_LOG_ERROR("[CMatchHistorySave] %s could not be written; the match is not recorded", m_strName.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -1,5 +1,24 @@
 #include "competition/ReplaySave.h"
 
+#include "engine/RawFile.h"
+#include "platform/Log.h"
+
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#include <zlib.h>
+
+namespace {
+
+int32_t SlotOffset(int slot) { return CReplaySave::kSlotOffset + slot * CReplaySave::kReplaySize; }
+
+bool ValidSlot(int slot) { return slot >= 0 && slot < CReplaySave::kSlotCount; }
+
+int Clamp(int length) { return length < CReplaySave::kReplaySize ? length : CReplaySave::kReplaySize; }
+
+} // namespace
+
 CReplaySave::CReplaySave(const char* name)
     : m_strName(name ? name : "")
 {
@@ -7,18 +26,138 @@ CReplaySave::CReplaySave(const char* name)
 
 CReplaySave::~CReplaySave()
 {
-    m_Stream.Close();
+    if (m_Stream.IsOpen() && !m_Stream.Close())
+        GV_LOG_ERROR("[CReplaySave] the replays could not be written to %s", m_strName.c_str());
 }
 
-void CReplaySave::SaveStartUpCheck(const char* applicationPath)
+int CReplaySave::SaveStartUpCheck(const char* applicationPath)
 {
-    std::string upload = std::string(applicationPath ? applicationPath : "") + "REPLAY_UPLOAD.REC";
-    if (m_UploadStream.Open(upload.c_str(), FILE_OPEN_READ)) {
-        m_UploadStream.Close();
-    } else if (m_UploadStream.Open(upload.c_str(), FILE_OPEN_CREATE)) {
-        m_UploadStream.WriteIntLE(0);
-        m_UploadStream.Close();
+    m_strUploadPath = std::string(applicationPath ? applicationPath : "") + "REPLAY_UPLOAD.REC";
+    if (CRawFile::FileSize(m_strUploadPath.c_str()) < 0) {
+        static const uint8_t kEmpty[4] = {};
+        if (!CRawFile::ReplaceFile(m_strUploadPath.c_str(), kEmpty, 4))
+            GV_LOG_WARN("[CReplaySave] %s cannot be created", m_strUploadPath.c_str());
     }
-    if (!m_Stream.Open(m_strName.c_str(), FILE_OPEN_READ) && m_Stream.Open(m_strName.c_str(), FILE_OPEN_CREATE))
-        m_Stream.WriteIntLE(0); // empty slot map
+    if (m_Stream.Open(m_strName.c_str(), FILE_OPEN_READ))
+        return 0;
+    if (!m_Stream.Open(m_strName.c_str(), FILE_OPEN_CREATE)) {
+        GV_LOG_ERROR("[CReplaySave] %s cannot be created; replays cannot be saved", m_strName.c_str());
+        return 1;
+    }
+    WriteMap(0);
+    return m_Stream.FlushBuffer() ? 0 : 1;
+}
+
+bool CReplaySave::OpenStore()
+{
+    // The stream is open from the start-up check on: this only rewinds its image.
+    return m_Stream.Open(m_strName.c_str(), FILE_OPEN_READWRITE) != 0;
+}
+
+void CReplaySave::WriteMap(uint32_t map)
+{
+    m_Stream.SetPosition(0);
+    m_Stream.WriteIntLE(int32_t(map));
+}
+
+uint32_t CReplaySave::GetSaveMap()
+{
+    if (!OpenStore() || m_Stream.GetLength() < 4)
+        return 0;
+    m_Stream.SetPosition(0);
+    return uint32_t(m_Stream.ReadIntLE());
+}
+
+int CReplaySave::GetReplayCount()
+{
+    return std::popcount(GetSaveMap());
+}
+
+int CReplaySave::GetReplay(int slot, void* buffer, int length)
+{
+    if (!buffer || !ValidSlot(slot) || length <= 0 || !(GetSaveMap() & (1u << slot)))
+        return 0;
+    const int n = Clamp(length);
+    // A slot the file does not reach in full reads as zeros where it ends.
+    std::memset(buffer, 0, size_t(n));
+    m_Stream.SetPosition(SlotOffset(slot));
+    m_Stream.Read(buffer, n);
+    return 1;
+}
+
+int CReplaySave::SaveReplay(int slot, const void* replay, int length)
+{
+    if (!replay || !ValidSlot(slot) || length <= 0 || !OpenStore())
+        return -1;
+    WriteMap(GetSaveMap() | (1u << slot));
+    // The image grows zero-filled: ratings and slots not written yet read as zeros.
+    m_Stream.SetPosition(SlotOffset(slot));
+    m_Stream.Write(replay, Clamp(length));
+    return slot;
+}
+
+int CReplaySave::SaveReplay(const void* replay, int length)
+{
+    const uint32_t map = GetSaveMap();
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        if (!(map & (1u << slot)))
+            return SaveReplay(slot, replay, length);
+    return -1;
+}
+
+void CReplaySave::DeleteReplay(int slot)
+{
+    if (!ValidSlot(slot))
+        return;
+    // The replay's bytes stay; the slot is free for the next one.
+    WriteMap(GetSaveMap() & ~(1u << slot));
+}
+
+int CReplaySave::GetReplayLevel(int slot)
+{
+    if (!ValidSlot(slot) || !OpenStore() || m_Stream.GetLength() <= kRatingOffset + slot)
+        return 0;
+    m_Stream.SetPosition(kRatingOffset + slot);
+    return m_Stream.ReadUByte();
+}
+
+void CReplaySave::SetReplayLevel(int slot, int rating)
+{
+    if (!ValidSlot(slot) || !OpenStore())
+        return;
+    if (m_Stream.GetLength() < 4)
+        WriteMap(0);
+    m_Stream.SetPosition(kRatingOffset + slot);
+    m_Stream.WriteByte(rating);
+}
+
+int CReplaySave::SaveUploadReplay(const void* replay, int length)
+{
+    if (!replay || length <= 0 || m_strUploadPath.empty())
+        return 0;
+    std::vector<Bytef> packed(static_cast<size_t>(kUploadBufferSize));
+    uLongf size = uLongf(kUploadBufferSize);
+    const int result = compress(packed.data(), &size, static_cast<const Bytef*>(replay), uLong(length));
+    if (result != Z_OK) {
+        // Z_BUF_ERROR: the replay does not compress into the room the upload has.
+        GV_LOG_ERROR("[CReplaySave] the replay does not compress into %d bytes (zlib %d); it is not uploaded",
+                     kUploadBufferSize, result);
+        return 0;
+    }
+    if (!CRawFile::ReplaceFile(m_strUploadPath.c_str(), packed.data(), int32_t(size))) {
+        GV_LOG_ERROR("[CReplaySave] %s could not be written", m_strUploadPath.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+int CReplaySave::Flush()
+{
+    if (!m_Stream.IsOpen())
+        return 0;
+    if (!m_Stream.FlushBuffer()) {
+        GV_LOG_ERROR("[CReplaySave] the replays could not be written to %s", m_strName.c_str());
+        return 0;
+    }
+    return 1;
 }

@@ -7,16 +7,22 @@
 #include "competition/GVLeagueRuler.h"
 #include "competition/LeagueRuler.h"
 #include "competition/MasterLeague.h"
+#include "competition/SaveVector.h"
 #include "engine/MemoryStream.h"
+#include "engine/RawFile.h"
 #include "platform/Log.h"
 
 #include <cstring>
 
 static_assert(sizeof(CTournament::MainSetting) == 13, "the settings block is 13 bytes");
+static_assert(CTournament::kUnlockOffset == 377801 && CTournament::kSnapshotOffset == 382213);
+static_assert(CTournament::kRegionsBegin == 7174981);
+static_assert(CTournament::kLayoutEnd <= CTournament::kImageSize, "the layout fits the image");
 
 const int32_t CTournament::kMatcherBegin[CL_TYPE_COUNT] = {
     7174981, 7187252, 7200043, 7206326, 7209541, 7212756, 7215971, 7226606, 7237241,
-    7247876, 7258511, 7267822, 7275873, 7286508, 7297143, 7307778, 7310273, 7353788,
+    7247876, 7258511, 7267822, 7275873, 7286508, 7297143, 7307778, 7310273,
+    7310273 + CTournament::kManagerCareerRoom,
 };
 
 namespace {
@@ -35,7 +41,7 @@ CTournament::CTournament() : CTournament(nullptr) {}
 CTournament::CTournament(const char* path)
     : m_strPath(std::string(path ? path : "") + "gvb_gvbsav.sav"), m_nCurTourType(CL_NONE), m_bInTournament(0),
       m_pRuler(nullptr), m_Setting{}, m_Trophies(size_t(kTrophyCount), STrophyInfo{0, 0, 0, 0}), m_nDBVer(127),
-      m_nNewTeamUnlock(0), m_SavedFlags(size_t(CL_TYPE_COUNT), 0), m_AchiveRecord{}
+      m_nNewTeamUnlock(0), m_SavedFlags(size_t(CL_TYPE_COUNT), 0), m_AchiveRecord{}, m_bSaveOnDisk(false)
 {
     s_pTournament = this;
     DefaultSetting();
@@ -44,8 +50,9 @@ CTournament::CTournament(const char* path)
 CTournament::~CTournament()
 {
     DeleteRuler();
-    // Closing writes the save image back whole.
-    m_Stream.Close();
+    // Closing writes the save image back whole (the stream reports a failed write).
+    if (!m_Stream.Close())
+        GV_LOG_ERROR("[CTournament] the progress of this session could not be written to %s", m_strPath.c_str());
     if (s_pTournament == this) s_pTournament = nullptr;
 }
 
@@ -97,44 +104,195 @@ void CTournament::DefaultSetting()
 
 // --- The save image ----------------------------------------------------------------------------
 
+void CTournament::DefaultRecords()
+{
+    DefaultSetting();
+    m_Trophies.assign(size_t(kTrophyCount), STrophyInfo{0, 0, 0, 0});
+    m_SavedFlags.assign(size_t(CL_TYPE_COUNT), 0);
+    m_nDBVer = 127;
+    m_nNewTeamUnlock = 0;
+    m_AchiveRecord = AchievementRecord{};
+}
+
 int CTournament::SaveStartUpCheck()
 {
-    // Interim: the database comes from the database pack whether or not a save exists, and only
-    // the head is read back, until the save file lays out the whole image.
+    // The database of a new save comes from the database pack.
     LoadDBFromPak();
     m_Stream.RequestMemory(kImageSize);
-    if (m_Stream.Open(m_strPath.c_str(), FILE_OPEN_READ)) {
-        m_Stream.SetPosition(4);
-        m_nDBVer = m_Stream.ReadIntLE();
-        m_nNewTeamUnlock = m_Stream.ReadIntLE();
-        m_Stream.Read(&m_Setting, sizeof m_Setting);
+    m_bSaveOnDisk = false;
+    m_strSetAside.clear();
+    const char* path = m_strPath.c_str();
+
+    const int64_t size = CRawFile::FileSize(path);
+    if (size == 0) {
+        // Only a first run killed before its first write leaves an empty file.
+        GV_LOG_WARN("[CTournament] %s is empty; a new save is made", path);
+    } else if (size > 0) {
+        // A file of another size is not read at all: the image keeps its own size.
+        std::string why = size != kImageSize                     ? CheckImage(size)
+                          : m_Stream.Open(path, FILE_OPEN_READ) ? CheckImage(size)
+                                                                 : "it cannot be read";
+        if (why.empty()) {
+            m_bSaveOnDisk = true;
+            return 0;
+        }
+        SetAside(why);
+    }
+
+    if (!m_Stream.Open(path, FILE_OPEN_CREATE)) {
+        GV_LOG_ERROR("[CTournament] the save %s cannot be created; the game runs on its defaults and its "
+                     "progress is not kept",
+                     path);
+        // The image still works in memory, and each save point tries the disk again.
+        m_Stream.isSaveFile(path);
+        DefaultRecords();
+        InitSave(m_Stream);
+        return 2;
+    }
+    DefaultRecords();
+    InitSave(m_Stream);
+    // Written at once, so that no run leaves an empty or partial save behind.
+    FlushSave();
+    return 0;
+}
+
+std::string CTournament::CheckImage(int64_t fileSize)
+{
+    char why[160];
+    if (fileSize != kImageSize) {
+        std::snprintf(why, sizeof why, "it is %lld bytes long, not %d", static_cast<long long>(fileSize), kImageSize);
+        return why;
+    }
+    m_Stream.SetPosition(0);
+    const int32_t marker = m_Stream.ReadInt();
+    if (marker != kSizeMarker) {
+        std::snprintf(why, sizeof why, "its size marker is %d, not %d", marker, kSizeMarker);
+        return why;
+    }
+    if (!Load()) return "its settings, trophies or database are damaged";
+    return std::string();
+}
+
+void CTournament::SetAside(const std::string& why)
+{
+    // Kept under a name of its own, never over an earlier damaged save.
+    std::string aside;
+    for (int n = 0; n < 100; ++n) {
+        aside = m_strPath + (n == 0 ? std::string(".damaged") : ".damaged" + std::to_string(n));
+        if (CRawFile::FileSize(aside.c_str()) < 0) break;
+    }
+    if (CRawFile::RenameFile(m_strPath.c_str(), aside.c_str())) {
+        m_strSetAside = aside;
+        GV_LOG_ERROR("[CTournament] the save %s is damaged (%s): it is kept as %s and a new save is made",
+                     m_strPath.c_str(), why.c_str(), aside.c_str());
+    } else {
+        GV_LOG_ERROR("[CTournament] the save %s is damaged (%s) and cannot be kept aside; a new save replaces it",
+                     m_strPath.c_str(), why.c_str());
+    }
+    // The image held the damaged file: nothing of it may survive into the new save.
+    DefaultRecords();
+    LoadDBFromPak();
+}
+
+void CTournament::InitSave(CStream& stream)
+{
+    stream.SetPosition(0);
+    WriteHead(stream);
+    SaveDataBase(stream);
+    SaveUnlockDataBase(stream);
+    InitContextSave(stream);
+}
+
+void CTournament::InitContextSave(CStream& stream)
+{
+    // The snapshots, the ruler regions and the rest of the image are all zero in a new save.
+    static const char zeros[65536] = {};
+    stream.SetPosition(kSnapshotOffset);
+    for (int32_t left = kImageSize - kSnapshotOffset; left > 0;) {
+        const int32_t n = left < int32_t(sizeof zeros) ? left : int32_t(sizeof zeros);
+        stream.Write(zeros, n);
+        left -= n;
+    }
+}
+
+int CTournament::Load()
+{
+    m_Stream.SetPosition(4);
+    const int32_t version = m_Stream.ReadIntLE();
+    const int32_t unlock = m_Stream.ReadIntLE();
+    MainSetting setting;
+    AchievementRecord record{};
+    std::vector<STrophyInfo> trophies;
+    std::vector<TournamentSaveInfo> flags;
+    bool ok = m_Stream.Read(&setting, int32_t(sizeof setting)) == int32_t(sizeof setting) &&
+              m_Stream.Read(&record, AchievementRecord::kSavedSize) == AchievementRecord::kSavedSize &&
+              LoadVector(m_Stream, trophies, int(sizeof(STrophyInfo)), kTrophyCount) &&
+              trophies.size() == size_t(kTrophyCount) &&
+              LoadVector(m_Stream, flags, int(sizeof(TournamentSaveInfo)), CL_TYPE_COUNT) &&
+              flags.size() == size_t(CL_TYPE_COUNT);
+    for (TournamentSaveInfo f : flags) ok = ok && (f == 0 || f == 1);
+    // The database blocks check their own counts and ids, and change nothing when damaged.
+    ok = ok && m_Stream.GetPosition() == kEditedDataBaseOffset && LoadDataBase(m_Stream) &&
+         LoadUnlockDataBase(m_Stream);
+    if (!ok) {
+        DefaultRecords();
         return 0;
     }
-    if (!m_Stream.Open(m_strPath.c_str(), FILE_OPEN_CREATE))
-        return 2;
-    WriteHead();
-    return 0;
+    m_nDBVer = version;
+    m_nNewTeamUnlock = unlock;
+    m_Setting = setting;
+    m_AchiveRecord = record;
+    m_Trophies.swap(trophies);
+    m_SavedFlags.swap(flags);
+    return 1;
+}
+
+int CTournament::Save()
+{
+    m_Stream.SetPosition(0);
+    WriteHead(m_Stream);
+    SaveDataBase(m_Stream);
+    SaveUnlockDataBase(m_Stream);
+    return 1;
 }
 
 void CTournament::SaveSetting()
 {
-    WriteHead();
+    m_Stream.SetPosition(0);
+    WriteHead(m_Stream);
 }
 
-void CTournament::WriteHead()
+int CTournament::FlushSave()
 {
-    m_Stream.SetPosition(0);
-    m_Stream.WriteIntBE(kRegionsEnd);
-    m_Stream.WriteIntLE(m_nDBVer);
-    m_Stream.WriteIntLE(m_nNewTeamUnlock);
-    m_Stream.Write(&m_Setting, sizeof m_Setting);
+    m_bSaveOnDisk = m_Stream.FlushBuffer() != 0;
+    if (!m_bSaveOnDisk)
+        GV_LOG_ERROR("[CTournament] the save %s could not be written; the progress since the last save is not kept",
+                     m_strPath.c_str());
+    return m_bSaveOnDisk ? 1 : 0;
+}
+
+void CTournament::WriteHead(CStream& stream)
+{
+    stream.WriteInt(kSizeMarker);
+    stream.WriteIntLE(m_nDBVer);
+    stream.WriteIntLE(m_nNewTeamUnlock);
+    stream.Write(&m_Setting, int32_t(sizeof m_Setting));
+    stream.Write(&m_AchiveRecord, AchievementRecord::kSavedSize);
+    SaveVector(stream, m_Trophies, int(sizeof(STrophyInfo)));
+    SaveVector(stream, m_SavedFlags, int(sizeof(TournamentSaveInfo)));
 }
 
 void CTournament::WriteSavedFlags()
 {
     m_Stream.SetPosition(kSavedFlagOffset);
-    m_Stream.WriteInt(int32_t(m_SavedFlags.size()));
-    m_Stream.Write(m_SavedFlags.data(), int32_t(m_SavedFlags.size()));
+    SaveVector(m_Stream, m_SavedFlags, int(sizeof(TournamentSaveInfo)));
+}
+
+void CTournament::ReloadEditedDataBase()
+{
+    m_Stream.SetPosition(kEditedDataBaseOffset);
+    // An image that holds no database yet (no save opened) leaves the database as it is.
+    LoadDataBase(m_Stream);
 }
 
 // --- Competitions ------------------------------------------------------------------------------
@@ -185,8 +343,8 @@ void CTournament::NewTournament()
 {
     DeleteRuler();
     CreateTypeTournament(CL_TYPE(m_nCurTourType));
-    // Interim: a new competition starts from the edited database as it is in memory until the
-    // save image holds the edited database to reload.
+    // A new competition starts from the edited database, not from another competition's copy.
+    ReloadEditedDataBase();
 }
 
 void CTournament::InitTournament(uint16_t team)
@@ -213,7 +371,7 @@ int CTournament::GetMatcherBegin() const
 int CTournament::GetMatcherRoom(CL_TYPE type)
 {
     if (!ValidKind(type)) return 0;
-    return (type + 1 < CL_TYPE_COUNT ? kMatcherBegin[type + 1] : kRegionsEnd) - kMatcherBegin[type];
+    return (type + 1 < CL_TYPE_COUNT ? kMatcherBegin[type + 1] : kLayoutEnd) - kMatcherBegin[type];
 }
 
 int CTournament::SaveMatchRuler(CStream& stream)
@@ -282,7 +440,15 @@ int CTournament::LoadTournament()
     }
     if (m_nCurTourType != CL_GV_LEAGUE && HasSaved()) {
         m_Stream.SetPosition(kSnapshotOffset + m_nCurTourType * kDataBaseBlockSize);
-        LoadDataBase(m_Stream);
+        // A competition never runs on a database that is not its own.
+        if (!LoadDataBase(m_Stream)) {
+            GV_LOG_ERROR("[CTournament] the database of the saved competition of kind %d is damaged; it cannot be "
+                         "resumed",
+                         m_nCurTourType);
+            DeleteRuler();
+            ReloadEditedDataBase();
+            return 0;
+        }
     }
     return 1;
 }
@@ -299,8 +465,7 @@ void CTournament::ExitTournament()
     m_nCurTourType = CL_NONE;
     m_bInTournament = 0;
     DeleteRuler();
-    // Interim: the edited database stays as it is in memory until the save image holds the
-    // edited database to restore.
+    ReloadEditedDataBase();
 }
 
 int CTournament::GetBallType() const

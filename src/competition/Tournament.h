@@ -9,6 +9,7 @@
 // new one, or LoadTournament() to resume; rounds through the ruler (GetCurTournament());
 // SaveTournament() or AutoSaveTournament() after results; ExitTournament() when the player
 // leaves it.
+#include "competition/AchievementRecord.h"
 #include "competition/CLType.h"
 #include "competition/EditedDataBase.h"
 #include "engine/FileStream.h"
@@ -32,12 +33,6 @@ struct STrophyInfo {
 };
 static_assert(sizeof(STrophyInfo) == 4, "a trophy is 4 bytes");
 
-// The achievements' statistics record, kept here so that it is saved with the settings.
-// Interim: an opaque block until the achievements define its fields.
-struct AchievementRecord {
-    uint8_t bytes[282];
-};
-static_assert(sizeof(AchievementRecord) == 282, "the achievement record is 282 bytes");
 
 class CTournament : public CEditedDataBase {
 public:
@@ -60,15 +55,26 @@ public:
     // Per competition kind: whether the save holds a competition of it.
     typedef signed char TournamentSaveInfo;
 
+    // The competition save "gvb_gvbsav.sav": one image of kImageSize bytes, its layout fixed.
     static constexpr int kImageSize = 0x800000;
+    // The first four bytes of every save (big-endian).
+    static constexpr int kSizeMarker = 7423135;
     static constexpr int kSettingOffset = 12;
+    static constexpr int kAchievementOffset = 25;
     static constexpr int kTrophyCount = 23;
+    static constexpr int kTrophyOffset = 307;
     static constexpr int kSavedFlagOffset = 403;
     static constexpr int kEditedDataBaseOffset = 425;
-    static constexpr int kSnapshotOffset = 382213;
-    static constexpr int kRegionsEnd = 7423135;
-    // Where each kind's ruler state lies in the save; its room reaches to the next start.
+    static constexpr int kUnlockOffset = kEditedDataBaseOffset + kDataBaseBlockSize;
+    static constexpr int kSnapshotOffset = kUnlockOffset + kUnlockBlockSize;
+    static constexpr int kRegionsBegin = kSnapshotOffset + CL_TYPE_COUNT * kDataBaseBlockSize;
+    // Where each kind's ruler state lies in the save; its room reaches to the next start. The
+    // two careers hold three and five whole competitions with full squads besides twenty
+    // seasons of records, so their regions reach past the size marker into the image's tail.
     static const int32_t kMatcherBegin[CL_TYPE_COUNT];
+    static constexpr int kManagerCareerRoom = 0x18000;
+    static constexpr int kPlayerCareerRoom = 0x20000;
+    static constexpr int kLayoutEnd = 7310273 + kManagerCareerRoom + kPlayerCareerRoom;
 
     CTournament();
     // The tournament of the application folder (path ends in "/"), saving to "gvb_gvbsav.sav".
@@ -88,12 +94,23 @@ public:
     int Save(CStream&) override { return 1; }
     int Load(CStream&) override { return 1; }
 
-    // Loads the save, or creates it with the defaults; 0 on success, 2 when it cannot be created.
+    // Loads the save, or creates it with the defaults; 0 on success, 2 when it cannot be
+    // created (the game then runs on the defaults, saving into memory only). A save that is
+    // damaged is renamed aside (see GetSetAsidePath), reported, and a fresh one made.
     int SaveStartUpCheck();
-    // Rewrites the head of the save image.
+    // The head of the image (offsets 0 to 424), or everything up to the unlockable players.
     void SaveSetting();
-    // The save file's stream; its FlushBuffer writes the whole save image to disk.
-    CFileStream& GetSaveStream() { return m_Stream; }
+    int Save();
+    // Reads what Save writes; 0, with the defaults restored, when the image is damaged.
+    int Load();
+    // Writes the whole image to disk, replacing the file only once the new one is complete.
+    // 0 (and reported) when it could not be written: what changed since is not on disk.
+    int FlushSave();
+    // Whether the disk holds the image as of the last flush (false after a failed write).
+    bool IsSaveOnDisk() const { return m_bSaveOnDisk; }
+    // Where a damaged save was kept aside at start-up; empty when none was.
+    const std::string& GetSetAsidePath() const { return m_strSetAside; }
+    const std::string& GetSavePath() const { return m_strPath; }
 
     // Competition kind and flags.
     void EnterTournament(CL_TYPE type);
@@ -160,8 +177,17 @@ public:
 
 protected:
     void DefaultSetting();
-    void WriteHead();
+    // Everything the head holds back to its first-run values (the database is left alone).
+    void DefaultRecords();
+    void InitSave(CStream& stream);
+    void InitContextSave(CStream& stream);
+    void WriteHead(CStream& stream);
     void WriteSavedFlags();
+    // The reason the opened image cannot be used as a save; empty when it can.
+    std::string CheckImage(int64_t fileSize);
+    void SetAside(const std::string& why);
+    // The edited database as the image holds it (after a competition used its own copy).
+    void ReloadEditedDataBase();
     void DeleteRuler();
 
     static CTournament* s_pTournament;
@@ -177,4 +203,6 @@ protected:
     int m_nNewTeamUnlock;
     std::vector<TournamentSaveInfo> m_SavedFlags;
     AchievementRecord m_AchiveRecord;
+    bool m_bSaveOnDisk;
+    std::string m_strSetAside;
 };

@@ -118,6 +118,10 @@ int CFileStream::Close()
     m_RawFile.Close();
     int ok = WriteImage();
     m_bCreatePending = false;
+    // Written once: closing again (the destructor after an explicit Close) writes nothing more,
+    // while an image that could not be written is tried again.
+    if (ok)
+        m_Path.clear();
     return ok;
 }
 

@@ -5,9 +5,12 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+CRawFile::ReplaceHook s_ReplaceHook = nullptr;
 
 // Prefix of every path the file layer opens. Held as a string so that no install path,
 // however long, overruns a fixed buffer.
@@ -150,6 +153,8 @@ bool CRawFile::ReplaceFile(const char* path, const void* data, int32_t size)
     ok = std::fflush(f) == 0 && ok;
     ok = ok && fsync(fileno(f)) == 0;
     ok = std::fclose(f) == 0 && ok;
+    if (ok && s_ReplaceHook && !s_ReplaceHook(temp.c_str()))
+        return false;
     if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
         std::remove(temp.c_str());
         return false;
@@ -172,4 +177,24 @@ bool CRawFile::EnsureFile(const char* path)
         return false;
     std::fclose(f);
     return true;
+}
+
+int64_t CRawFile::FileSize(const char* path)
+{
+    if (!path)
+        return -1;
+    struct stat st;
+    if (::stat(FullPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return int64_t(st.st_size);
+}
+
+bool CRawFile::RenameFile(const char* from, const char* to)
+{
+    return from && to && std::rename(FullPath(from).c_str(), FullPath(to).c_str()) == 0;
+}
+
+void CRawFile::SetReplaceHook(ReplaceHook hook)
+{
+    s_ReplaceHook = hook;
 }

@@ -36,6 +36,16 @@ public:
     static bool ReplaceFile(const char* path, const void* data, int32_t size);
     // Creates the file when it is missing, without touching an existing one.
     static bool EnsureFile(const char* path);
+    // The size of the file at path; -1 when there is none (or it cannot be measured).
+    static int64_t FileSize(const char* path);
+    // Renames a file, replacing what is at the new name. true on success.
+    static bool RenameFile(const char* from, const char* to);
+
+    // For tests: called once the temporary file of ReplaceFile is written and flushed, just
+    // before it replaces the target. Answering false abandons the replace there, leaving the
+    // temporary file behind, as a program killed at that moment would.
+    typedef bool (*ReplaceHook)(const char* tempPath);
+    static void SetReplaceHook(ReplaceHook hook);
 
 private:
     FILE* m_pFile = nullptr;

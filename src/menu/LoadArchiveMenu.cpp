@@ -302,7 +302,7 @@ void CLoadConfirmMenu::GoNext()
         if (CTournament* tournament = m_pGame ? m_pGame->GetTournament() : nullptr) {
             tournament->ClearSaved(CL_TYPE(tournament->GetCurTourType()));
             tournament->NewTournament();
-            tournament->GetSaveStream().FlushBuffer();
+            tournament->FlushSave();
         }
         m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_SETTINGS, 0, 0);
     } else if (m_nCurrentItem == 1) {

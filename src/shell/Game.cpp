@@ -40,6 +40,7 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "shell/CheatCode.h"
+#include "shell/AchievementFacts.h"
 #include "shell/FrameLoop.h"
 #include "shell/GSCorvane.h"
 #include "shell/GSLanguage.h"
@@ -152,6 +153,7 @@ CGame::~CGame()
     delete m_pMatchHistorySave;
     delete m_pTouchpad;
     delete m_pAchievement;
+    delete m_pAchievementFacts;
     for (CFont*& font : m_pFont) {
         delete font;
         font = nullptr;
@@ -220,6 +222,8 @@ int CGame::Initialize()
     m_pAIManager->SetCamera(m_pGVCamera);
     m_pAIManager->SetAnimationManager(new CAnimationManager());
     m_pAchievement = new CMyAchievement(this);
+    m_pAchievementFacts = new CAchievementFacts(this);
+    m_pAchievement->SetFacts(m_pAchievementFacts);
     m_pSoundManager = new CSoundManager();
     m_pSoundManager->SetGame(this);
     m_pAIManager->InitializeSoundManager(m_pSoundManager);

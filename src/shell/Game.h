@@ -39,6 +39,7 @@ class CMatchHistorySave;
 class CProfile;
 class CMenuFactory;
 class CMyAchievement;
+class CAchievementFacts;
 class COnlineState;
 class COnlineUtility;
 class CReplaySave;
@@ -346,6 +347,8 @@ private:
     CMatchHistorySave* m_pMatchHistorySave;
     CSoundManager* m_pSoundManager;
     CMyAchievement* m_pAchievement;
+    // What the achievements ask of the match and the online side.
+    CAchievementFacts* m_pAchievementFacts;
 
     int m_nMatchTime;
     int m_nMatchLevel;

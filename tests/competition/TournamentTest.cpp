@@ -131,7 +131,7 @@ TEST(Tournament, KindsAndTheirRulers)
     EXPECT_FALSE(t.IsInTournament());
     EXPECT_EQ(t.GetCurTourType(), CL_NONE);
     EXPECT_EQ(CTournament::GetCurTournament(), nullptr);
-    EXPECT_EQ(CTournament::kMatcherBegin[CL_PLAYER_CAREER] + CTournament::GetMatcherRoom(CL_PLAYER_CAREER), CTournament::kRegionsEnd);
+    EXPECT_EQ(CTournament::kMatcherBegin[CL_PLAYER_CAREER] + CTournament::GetMatcherRoom(CL_PLAYER_CAREER), CTournament::kLayoutEnd);
     EXPECT_EQ(CTournament::GetMatcherRoom(CL_WORLD_CUP), 12271);
 }
 
@@ -293,6 +293,8 @@ TEST(Tournament, SavedCompetitionsAreResumed)
     DbFixture files;
     ASSERT_TRUE(t.LoadDBFromBytes(files.team.data(), files.team.size(), files.player.data(), files.player.size(),
                                   files.name.data(), files.name.size()));
+    // Written into the save as the editor screens do, so that a new competition starts from it.
+    t.Save();
     std::srand(14);
     t.EnterTournament(CL_LEAGUE_ENGLAND);
     t.NewTournament();
@@ -317,6 +319,7 @@ TEST(Tournament, SavedCompetitionsAreResumed)
 
     // The GV league plays on the edited database and keeps no copy of it.
     t.RenameTeam(71, "Online");
+    t.Save();
     t.EnterTournament(CL_GV_LEAGUE);
     t.NewTournament();
     t.InitTournament(71);

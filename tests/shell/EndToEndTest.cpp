@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -44,6 +45,20 @@ TEST(EndToEnd, TheGameWalksToTheMenusAndWritesItsSavesOnQuit)
     EXPECT_EQ(StateSequence(game.Log()), "10,8,4,1");
     for (const char* save : {"gvb_gvbsav.sav", "gvb_replay.rec", "gvb_matchhistory.rec"})
         EXPECT_TRUE(fs::exists(fs::path(game.Folder()) / save)) << save;
+    // The competition save is the whole 8 MB image: size marker, database version 127, and the
+    // language chosen (English) among the settings; nothing is left half written beside it.
+    {
+        const fs::path save = fs::path(game.Folder()) / "gvb_gvbsav.sav";
+        EXPECT_EQ(fs::file_size(save), 8388608u);
+        std::ifstream in(save, std::ios::binary);
+        unsigned char head[25] = {};
+        in.read(reinterpret_cast<char*>(head), sizeof head);
+        EXPECT_EQ((head[0] << 24) | (head[1] << 16) | (head[2] << 8) | head[3], 7423135);
+        EXPECT_EQ(head[4] | (head[5] << 8) | (head[6] << 16) | (head[7] << 24), 127);
+        EXPECT_EQ(head[12 + 2], 0);
+        EXPECT_FALSE(fs::exists(fs::path(game.Folder()) / "gvb_gvbsav.sav.tmp"));
+        EXPECT_FALSE(fs::exists(fs::path(game.Folder()) / "gvb_gvbsav.sav.damaged"));
+    }
 
     // The next start knows the language; an interrupt ends it as well.
     ASSERT_TRUE(game.Start(x.Display(), {"LC_ALL=C"}));
@@ -51,6 +66,20 @@ TEST(EndToEnd, TheGameWalksToTheMenusAndWritesItsSavesOnQuit)
     game.Signal(SIGINT);
     EXPECT_EQ(game.Wait(30000), 0) << game.Log();
     EXPECT_EQ(StateSequence(game.Log()), "10,4,1");
+
+    // A game killed outright leaves the save as the last save point wrote it: the next start
+    // reads it (the language is still known) and finds nothing damaged.
+    ASSERT_TRUE(game.Start(x.Display(), {"LC_ALL=C"}));
+    ASSERT_TRUE(game.WaitForLog("[CGame] game state 1\n", 60000)) << game.Log();
+    game.Signal(SIGKILL);
+    game.Wait(30000);
+    ASSERT_TRUE(game.Start(x.Display(), {"LC_ALL=C"}));
+    ASSERT_TRUE(game.WaitForLog("[CGame] game state 1\n", 60000)) << game.Log();
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(30000), 0) << game.Log();
+    EXPECT_EQ(StateSequence(game.Log()), "10,4,1");
+    EXPECT_EQ(game.Log().find("damaged"), std::string::npos) << game.Log();
+    EXPECT_EQ(fs::file_size(fs::path(game.Folder()) / "gvb_gvbsav.sav"), 8388608u);
 }
 
 TEST(EndToEnd, AQuickMatchLoadsInTheWindowWithoutTheMenus)

@@ -6,7 +6,9 @@
 #include "competition/Tournament.h"
 #include "engine/ASprite.h"
 #include "engine/GLImage.h"
+#include "engine/Graphics.h"
 #include "engine/GtxFile.h"
+#include "engine/SoundManager.h"
 #include "engine/TouchScreen.h"
 #include "engine/m3d/M3DDevice2.h"
 #include "engine/m3d/M3DXMatrix.h"
@@ -171,7 +173,7 @@ void CGSMatchPlaying::FlushCompetitionSave()
     if (CMultiPlayerManager3::GetMultiPlayerManager3())
         return;
     if (CTournament* tournament = m_pGame->GetTournament())
-        tournament->GetSaveStream().FlushBuffer();
+        tournament->FlushSave();
 }
 
 int CGSMatchPlaying::InitiaTexture()

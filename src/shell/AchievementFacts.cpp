@@ -1,0 +1,133 @@
+#include "shell/AchievementFacts.h"
+
+#include "Wireless/MultiPlayerManager3.h"
+#include "competition/DataBaseRecords.h"
+#include "competition/IMatchRuler.h"
+#include "competition/Tournament.h"
+#include "match/AIManager.h"
+#include "match/Device.h"
+#include "match/TeamManager.h"
+#include "match/player/Player.h"
+#include "match/team/Team.h"
+#include "shell/Game.h"
+
+namespace {
+
+CDevice* Device(CGame* game)
+{
+    CAIManager* ai = game ? game->GetAIManager() : nullptr;
+    return ai ? ai->GetDevice() : nullptr;
+}
+
+CTeamManager* Teams(CGame* game)
+{
+    CAIManager* ai = game ? game->GetAIManager() : nullptr;
+    return ai ? ai->GetTeamManager() : nullptr;
+}
+
+} // namespace
+
+int CAchievementFacts::GetDifficulty()
+{
+    CDevice* d = Device(m_pGame);
+    return d ? d->m_NewMatchInfo.difficulty : 0;
+}
+
+int CAchievementFacts::GetAIType()
+{
+    CDevice* d = Device(m_pGame);
+    return d ? d->GetAIType() : 0;
+}
+
+int CAchievementFacts::GetMatchType()
+{
+    CDevice* d = Device(m_pGame);
+    return d ? d->m_NewMatchInfo.matchType : 0;
+}
+
+int CAchievementFacts::GetBallType()
+{
+    CDevice* d = Device(m_pGame);
+    return d ? d->m_NewMatchInfo.ballType : -1;
+}
+
+int CAchievementFacts::GetStadium()
+{
+    CDevice* d = Device(m_pGame);
+    return d ? d->m_NewMatchInfo.stadium : -1;
+}
+
+int CAchievementFacts::GetPeriod()
+{
+    CTeamManager* tm = Teams(m_pGame);
+    return tm ? tm->GetPeriod() : 0;
+}
+
+int CAchievementFacts::UserSide()
+{
+    int side = 0;
+    CTournament* tournament = CTournament::GetTournament();
+    if (tournament && tournament->IsInTournament() && CTournament::GetCurTournament() &&
+        !CTournament::GetCurTournament()->IsHomeTeam())
+        side = 1;
+    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    if (mp && mp->GetNetworkMode() != 0 && mp->GetLocalSide() == 1)
+        side = 1;
+    return side;
+}
+
+CTeam* CAchievementFacts::UserTeam()
+{
+    CTeamManager* tm = Teams(m_pGame);
+    return tm ? tm->GetTeam(UserSide()) : nullptr;
+}
+
+int CAchievementFacts::GetPossessionPercent()
+{
+    CTeamManager* tm = Teams(m_pGame);
+    if (!tm) return 0;
+    const int side = UserSide();
+    const int64_t mine = tm->GetTeam(side)->m_iPossessionTime;
+    const int64_t total = mine + tm->GetTeam(side ^ 1)->m_iPossessionTime;
+    return total > 0 ? int(mine * 100 / total) : 0;
+}
+
+bool CAchievementFacts::IsShootOutWinCounted()
+{
+    CTeamManager* tm = Teams(m_pGame);
+    CTeam* team = UserTeam();
+    if (!tm || !team) return false;
+    return tm->GetShootOutKickCount() / 2 == team->m_iGoals - team->m_iShootOutGoalIndex - 1;
+}
+
+int CAchievementFacts::GetNetworkMode()
+{
+    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    return mp ? mp->GetNetworkMode() : 0;
+}
+
+int CAchievementFacts::GetOnlineMatchState()
+{
+    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    return mp ? mp->GetState() : 0;
+}
+
+int CAchievementFacts::GetOnlineProfileValue()
+{
+    // The online profile does not keep its field 7 yet.
+    return 0;
+}
+
+int CAchievementFacts::GetPlayerId(const CPlayer* player)
+{
+    return player && player->m_pDataBase ? player->m_pDataBase->playerId : -1;
+}
+
+int CAchievementFacts::GetSquadSlot(int playerId)
+{
+    CTeam* team = UserTeam();
+    if (!team || playerId < 0) return -1;
+    for (int slot = 0; slot < CMyAchievement::kSquadSlots; ++slot)
+        if (team->m_PlayerDataBase[slot].playerId == playerId) return slot;
+    return -1;
+}
