@@ -78,13 +78,33 @@ void CGameNetwork::SetBroadcastAddress(const char* dotted)
     s_Broadcast = dotted && ::inet_pton(AF_INET, dotted, &a) == 1 ? a.s_addr : htonl(INADDR_BROADCAST);
 }
 
+namespace {
+
+// The network namespace of the calling thread, 0 when it cannot be read.
+uint64_t CurrentNetworkNamespace()
+{
+    struct stat own {};
+    if (::stat("/proc/thread-self/ns/net", &own) != 0)
+        return 0;
+    return uint64_t(own.st_dev) << 32 ^ uint64_t(own.st_ino);
+}
+
+// The namespace the process started in (read before main, before any test moves a thread).
+const uint64_t s_StartNetworkNamespace = CurrentNetworkNamespace();
+
+} // namespace
+
 bool CGameNetwork::IsRootNetworkNamespace()
 {
-    struct stat own {}, init {};
-    if (::stat("/proc/self/ns/net", &own) != 0 || ::stat("/proc/1/ns/net", &init) != 0)
-        return true; // unknown counts as the machine's own
-    return own.st_ino == init.st_ino && own.st_dev == init.st_dev;
+    // A test that starts the game inside a private namespace names the machine's own one.
+    uint64_t root = s_StartNetworkNamespace;
+    if (const char* given = std::getenv("GV_LAN_ROOT_NETNS"); given && *given)
+        root = std::strtoull(given, nullptr, 10);
+    const uint64_t own = CurrentNetworkNamespace();
+    return own == 0 || own == root;
 }
+
+uint64_t CGameNetwork::GetNetworkNamespaceId() { return CurrentNetworkNamespace(); }
 
 CGameNetwork::CGameNetwork()
 {
@@ -154,7 +174,7 @@ int CGameNetwork::StartDiscover()
     m_iDiscovering = 1;
     CloseSocket(m_DiscoverySocket);
     if (s_bGuard && IsRootNetworkNamespace()) {
-        GV_LOG_ERROR("[Network] discovery refused: this is the machine's own network namespace");
+        GV_LOG_WARN("[Network] discovery refused: this is the machine's own network namespace");
         Stop();
         m_iDiscovering = 0;
         return 0;

@@ -89,7 +89,8 @@ public:
     void SetDisconnectTick(int frames) { m_iDisconnectTick = frames; }
     int GetDisconnectTick() const { return m_iDisconnectTick; }
     void Update();
-    uint32_t SendData(const char* data, int length, int aid);
+    // Virtual so that a test device can watch what would go out.
+    virtual uint32_t SendData(const char* data, int length, int aid);
     int StartClientSocket(const char* address, int port);
     void StartParent_OL(int socket, const sockaddr_in& peer);
     void StartChild_OL(int socket, const sockaddr_in& peer);
@@ -124,9 +125,13 @@ public:
     // default). Tests give the address of their own private network.
     static void SetBroadcastAddress(const char* dotted);
     // With the guard on (tests; GV_LAN_TEST_ONLY=1 in the environment), discovery refuses to
-    // start in the machine's own network namespace, so nothing is ever broadcast there.
+    // start in the machine's own network namespace, so nothing is ever broadcast there. The
+    // machine's own namespace is the one the process started in, or the one GV_LAN_ROOT_NETNS
+    // names (a test that launches the game inside a private namespace passes its own).
     static void SetRootNamespaceGuard(bool on) { s_bGuard = on; }
     static bool IsRootNetworkNamespace();
+    // An id of the calling thread's network namespace (what GV_LAN_ROOT_NETNS takes).
+    static uint64_t GetNetworkNamespaceId();
     // The clock (platform milliseconds); tests may drive it.
     static void SetClock(uint32_t (*clock)()) { s_pClock = clock; }
     static uint32_t Now();

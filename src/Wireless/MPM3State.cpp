@@ -138,7 +138,7 @@ CMPM3State_SelectSide::~CMPM3State_SelectSide() { m_pManager->SetDisconnectTick(
 
 int CMPM3State_SelectSide::SendData(const void* data, unsigned short length)
 {
-    m_pManager->CGameNetwork::SendData(static_cast<const char*>(data), length, -1);
+    m_pManager->SendData(static_cast<const char*>(data), length, -1);
     return 1;
 }
 

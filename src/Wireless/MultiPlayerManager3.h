@@ -91,6 +91,80 @@ private:
     CLiteNodeT<T> m_Nodes[N];
 };
 
+template <typename T, int N>
+inline void CLiteListT<T, N>::Reset()
+{
+    m_pHead = m_pTail = nullptr;
+    m_nCount = 0;
+    m_nLastRemoved = 0;
+    m_bRemovedAny = false;
+    for (CLiteNodeT<T>& n : m_Nodes)
+        n = CLiteNodeT<T>{};
+}
+
+template <typename T, int N>
+inline bool CLiteListT<T, N>::Insert(uint32_t sequence, T* item, bool replace, T** replaced)
+{
+    if (replaced)
+        *replaced = nullptr;
+    // Older than (or the same as) what was handled last: dropped, unless the sender says keep.
+    if (m_bRemovedAny && sequence <= m_nLastRemoved && !replace)
+        return false;
+    CLiteNodeT<T>* at = m_pHead;
+    while (at && at->sequence < sequence)
+        at = at->next;
+    if (at && at->sequence == sequence) {
+        if (!replace)
+            return false;
+        if (replaced)
+            *replaced = at->item;
+        at->item = item;
+        return true;
+    }
+    CLiteNodeT<T>* node = nullptr;
+    for (CLiteNodeT<T>& n : m_Nodes)
+        if (!n.inUse) {
+            node = &n;
+            break;
+        }
+    if (!node)
+        return false;
+    node->inUse = 1;
+    node->sequence = sequence;
+    node->item = item;
+    node->next = at;
+    node->prev = at ? at->prev : m_pTail;
+    if (node->prev)
+        node->prev->next = node;
+    else
+        m_pHead = node;
+    if (at)
+        at->prev = node;
+    else
+        m_pTail = node;
+    ++m_nCount;
+    return true;
+}
+
+template <typename T, int N>
+inline T* CLiteListT<T, N>::PopHead()
+{
+    CLiteNodeT<T>* node = m_pHead;
+    if (!node)
+        return nullptr;
+    m_pHead = node->next;
+    if (m_pHead)
+        m_pHead->prev = nullptr;
+    else
+        m_pTail = nullptr;
+    --m_nCount;
+    m_nLastRemoved = node->sequence;
+    m_bRemovedAny = true;
+    T* item = node->item;
+    *node = CLiteNodeT<T>{};
+    return item;
+}
+
 class CMultiPlayerManager3 : public CGameNetwork, public IMatchLink {
 public:
     static constexpr int kPoolSize = 100;
