@@ -596,3 +596,83 @@ TEST_F(ManagerTest, TheHostSendsOnePackedSnapshotPerFrameAndTakesTheChildsKeys)
 }
 
 } // namespace
+
+// ---- pause and resume -------------------------------------------------------------------------
+
+#include "match/AIManager.h"
+
+namespace {
+
+class PauseTest : public ManagerTest {
+protected:
+    CAIManager* hostMatch = nullptr;
+    CAIManager* childMatch = nullptr;
+    void SetUp() override
+    {
+        ManagerTest::SetUp();
+        hostMatch = new CAIManager;
+        childMatch = new CAIManager;
+        host->SetupAIManager(hostMatch);
+        child->SetupAIManager(childMatch);
+        host->EnterMPState(MPM3_STATE_PLAYING);
+        child->EnterMPState(MPM3_STATE_PLAYING);
+        Exchange(2);
+    }
+    void TearDown() override
+    {
+        ManagerTest::TearDown();
+        delete hostMatch;
+        delete childMatch;
+    }
+};
+
+TEST_F(PauseTest, APauseOnTheHostPausesBothAndItsResumeReturnsToPlay)
+{
+    host->SetPauseByParent(1);
+    EXPECT_EQ(host->GetState(), MPM3_STATE_SUBMAIN);
+    Exchange(2);
+    EXPECT_EQ(child->GetState(), MPM3_STATE_SUBMAIN);
+    EXPECT_TRUE(childMatch->IsPaused());
+    EXPECT_EQ(childMatch->GetPausingDevice(), 0);
+    host->SetPauseByParent(0);
+    EXPECT_FALSE(hostMatch->IsPaused());
+    EXPECT_EQ(host->GetState(), MPM3_STATE_PLAYING) << "the interrupted state, not the pause";
+    Exchange(2);
+    EXPECT_EQ(child->GetState(), MPM3_STATE_PLAYING);
+    EXPECT_FALSE(childMatch->IsPaused());
+}
+
+TEST_F(PauseTest, APauseOnTheChildIsCarriedOutByTheHostForBoth)
+{
+    child->SetPauseByChild(1);
+    Exchange(5);
+    EXPECT_TRUE(hostMatch->IsPaused());
+    EXPECT_EQ(hostMatch->GetPausingDevice(), 1);
+    EXPECT_EQ(host->GetState(), MPM3_STATE_SUBMAIN);
+    EXPECT_TRUE(childMatch->IsPaused());
+    EXPECT_EQ(childMatch->GetPausingDevice(), 1);
+    child->SetPauseByChild(0);
+    Exchange(5);
+    EXPECT_FALSE(hostMatch->IsPaused());
+    EXPECT_FALSE(childMatch->IsPaused());
+    EXPECT_EQ(host->GetState(), MPM3_STATE_PLAYING);
+    EXPECT_EQ(child->GetState(), MPM3_STATE_PLAYING);
+}
+
+TEST_F(PauseTest, APauseAtTheHalfEndStopsTheMatchWithoutAStateChange)
+{
+    host->EnterMPState(MPM3_STATE_HALFEND, 0, 1, 0);
+    Exchange(2);
+    child->SetPauseByChild(1);
+    Exchange(1);
+    EXPECT_EQ(host->GetState(), MPM3_STATE_HALFEND);
+    EXPECT_EQ(child->GetPauseRequest(), 0) << "the child drops its request at a half end";
+    Bytes request = Message(6, 4);
+    Put16(request, 2, 1);
+    host->Deliver(request);
+    host->Frame();
+    EXPECT_TRUE(hostMatch->IsPaused());
+    EXPECT_EQ(host->GetState(), MPM3_STATE_HALFEND);
+}
+
+} // namespace
