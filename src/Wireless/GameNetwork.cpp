@@ -390,7 +390,8 @@ void CGameNetwork::CloseChild()
 
 void CGameNetwork::ParentStep()
 {
-    if (!m_iGameStarted && m_ListenSocket >= 0) {
+    // Once the game has started a new connection is closed at once, as is a second child.
+    if (m_ListenSocket >= 0) {
         sockaddr_in from{};
         socklen_t fromLength = sizeof from;
         const int fd = ::accept(m_ListenSocket, reinterpret_cast<sockaddr*>(&from), &fromLength);

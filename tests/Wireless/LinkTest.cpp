@@ -463,3 +463,17 @@ TEST_F(LinkTest, APeerIsLostAfterTheIdleSpanNotAfterOneSlowFrame)
     EXPECT_FALSE(link->IsGameSocketOpen());
     EXPECT_EQ(link->SendData("z", 1, -1), CGameNetwork::kFail) << "the next send fails at once";
 }
+
+TEST_F(LinkTest, OnceTheGameHasStartedAJoiningDeviceIsClosedAtOnce)
+{
+    ASSERT_EQ(link->StartParent(), 0u);
+    link->StartGame(1);
+    const int tcp = ChildConnect(link->GetListenPort());
+    Frames([&] { return false; });
+    EXPECT_FALSE(link->IsHandshaking());
+    char byte;
+    pollfd p{tcp, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 1000), 1);
+    EXPECT_LE(::recv(tcp, &byte, 1, 0), 0) << "closed";
+    EXPECT_EQ(link->GetRoomPlayerCount(), 1);
+}

@@ -28,6 +28,10 @@ bool Run(const std::string& command, std::string& why)
 
 int OpenOwnNamespace() { return ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC); }
 
+// The namespace the test process started in (earlier tests of the same process leave the thread
+// in their own private namespace).
+const int s_fdProcessStart = OpenOwnNamespace();
+
 } // namespace
 
 NetPair::~NetPair()
@@ -36,13 +40,10 @@ NetPair::~NetPair()
         ::close(m_fdA);
     if (m_fdB >= 0)
         ::close(m_fdB);
-    if (m_fdStart >= 0)
-        ::close(m_fdStart);
 }
 
 bool NetPair::Build(std::string& why)
 {
-    m_fdStart = OpenOwnNamespace();
     if (::unshare(CLONE_NEWNET) != 0) {
         why = std::string("unshare(CLONE_NEWNET): ") + std::strerror(errno);
         return false;
@@ -83,7 +84,7 @@ bool NetPair::Build(std::string& why)
 
 void NetPair::EnterA() { ::setns(m_fdA, CLONE_NEWNET); }
 void NetPair::EnterB() { ::setns(m_fdB, CLONE_NEWNET); }
-void NetPair::EnterStart() { ::setns(m_fdStart, CLONE_NEWNET); }
+void NetPair::EnterStart() { ::setns(s_fdProcessStart, CLONE_NEWNET); }
 
 int UdpSocket(int port, bool broadcast)
 {

@@ -21,11 +21,10 @@ public:
     bool Build(std::string& why);
     void EnterA();
     void EnterB();
-    // The namespace the thread was in before Build (the machine's own one).
+    // The namespace the process started in (the machine's own one).
     void EnterStart();
 
 private:
-    int m_fdStart = -1;
     int m_fdA = -1;
     int m_fdB = -1;
 };
