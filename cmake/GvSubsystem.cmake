@@ -39,6 +39,21 @@ function(gv_layer name)
   add_dependencies(${name} gv_layer_check)
 endfunction()
 
+# gv_layer_objects(name LAYER lib DIRS dir...): folders of a layer built as an object library
+# that every program linking the layer takes whole (see gv_link_layer).
+function(gv_layer_objects name)
+  cmake_parse_arguments(L "" "LAYER" "DIRS" ${ARGN})
+  set(_srcs)
+  foreach(_dir ${L_DIRS})
+    file(GLOB _d CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${_dir}/*.cpp")
+    list(APPEND _srcs ${_d})
+  endforeach()
+  add_library(${name} OBJECT ${_srcs})
+  target_link_libraries(${name} PUBLIC ${L_LAYER})
+  add_dependencies(${name} gv_layer_check)
+  set_property(GLOBAL APPEND PROPERTY GV_WHOLE_OBJECTS_${L_LAYER} ${name})
+endfunction()
+
 # The one allocation routine (zero-filled new), linked as an object so it is always in.
 add_library(gv_alloc OBJECT "${CMAKE_SOURCE_DIR}/src/platform/alloc/ZeroAlloc.cpp")
 
@@ -47,4 +62,19 @@ add_library(gv_alloc OBJECT "${CMAKE_SOURCE_DIR}/src/platform/alloc/ZeroAlloc.cp
 function(gv_link_layer target lib)
   target_link_libraries(${target} PRIVATE gv_alloc ${lib})
   target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/src")
+  # The object libraries of the layers at or below lib that are taken whole (the menus).
+  set(_below ${lib})
+  while(_below)
+    get_property(_objs GLOBAL PROPERTY GV_WHOLE_OBJECTS_${_below})
+    if(_objs)
+      target_link_libraries(${target} PRIVATE ${_objs})
+    endif()
+    get_target_property(_next ${_below} LINK_LIBRARIES)
+    set(_below)
+    foreach(_l ${_next})
+      if(_l MATCHES "^gv_")
+        set(_below ${_l})
+      endif()
+    endforeach()
+  endwhile()
 endfunction()

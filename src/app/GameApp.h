@@ -11,6 +11,7 @@
 #include "match/MatchHost.h"
 
 class CAIManager;
+class GL3DCamera;
 class CFont;
 class CGVCamera;
 class CGraphics;
@@ -64,10 +65,40 @@ public:
     virtual const char* GetCVLiveUID() const = 0;
     // The frame-rate factor that sets the simulation tick (20 normally; a multiplayer match
     // agrees on a shared one).
-    virtual int GetFpsModify() const = 0;
     virtual void SetFpsModify(int fps) = 0;
     virtual int GetScreenWidth() const = 0;
     virtual int GetScreenHeight() const = 0;
+    // A hidden cheat slot (0..3) is switched on.
+    virtual bool IsCheatOn(int slot) const = 0;
+    // The developer panels' debug mode, which freezes a match under them.
+    virtual bool IsDebugMode() const = 0;
+    virtual void SetDebugMode(bool on) = 0;
+    // The nominal frame rate (20 unless a multiplayer peer agreed on another).
+    virtual int GetFpsModify() const = 0;
+    // The camera-adjust option: a match under a full-screen menu keeps drawing its scene.
+    virtual bool IsCameraAdjustOn() const = 0;
+
+    // What the menus read and set.
+    // The menus' 3D camera (screens that draw a model over the menu aim it).
+    virtual GL3DCamera* GetGLCamera() = 0;
+    // The match options the options screen edits, each applied at once: the match length 0..3,
+    // the difficulty 0..4, the player switch 0..1 and the news feed.
+    virtual int GetMatchTime() const = 0;
+    virtual void SetMatchTime(int t) = 0;
+    virtual int GetMatchLevel() const = 0;
+    virtual void SetMatchLevel(int level) = 0;
+    virtual void SetMatchPlayerSwitch(int v) = 0;
+    virtual void SetNewsFeed(bool on) = 0;
+    virtual void SetPenaltyMode(bool on) = 0;
+    // The new-team unlock the save remembers (the title screen hands it to the tournament).
+    virtual int GetNewTeamUnlock() const = 0;
+    // Ends a multiplayer session: deletes the manager and forgets it.
+    virtual void ReleaseMultiPlayerManager() = 0;
+    // The developer panels' other switches: the player-speed option and the frame-rate display.
+    virtual bool AdjustPlayerSpeed() const = 0;
+    virtual void SetAdjustPlayerSpeed(bool on) = 0;
+    virtual void ShowFps() = 0;
+    virtual bool IsFpsShown() const = 0;
 
 protected:
     ~IGameApp() = default;

@@ -1,5 +1,6 @@
 #include "competition/EditedDataBase.h"
 
+#include "competition/BecomeLegendPlayer.h"
 #include "competition/DataBaseFile.h"
 #include "engine/MemoryStream.h"
 #include "engine/Stream.h"
@@ -39,11 +40,6 @@ CEditedDataBase::CEditedDataBase()
     : m_UnlockPlayers(kDBUnlockPlayerCount), m_UnlockTeams(kDBUnlockTeamCount), m_Players(kDBPlayerCount),
       m_Teams(kDBTeamCount), m_Rosters(kDBTeamCount, std::vector<uint16_t>(kDBRosterSlots, NOBODYID))
 {
-    m_HeroInfo.SetPlayerId(uint16_t(kDBHeroPlayerId));
-    m_Hero.clubId = -1;
-    m_Hero.nationalId = -1;
-    m_Hero.clubSlot = -1;
-    m_Hero.nationalSlot = -1;
 }
 
 CEditedDataBase::~CEditedDataBase() {}
@@ -119,7 +115,8 @@ CPlayerInfo* CEditedDataBase::GetPlayerInfo(int player)
 {
     if (player >= 0 && player < kDBPlayerCount) return &m_Players[size_t(player)];
     if (player >= kDBPlayerCount && player < kDBAllPlayerCount) return &m_UnlockPlayers[size_t(player - kDBPlayerCount)];
-    if (player == kDBHeroPlayerId) return &m_HeroInfo;
+    if (player == kDBHeroPlayerId)
+        if (CBecomeLegendPlayer* hero = GetBaLHero()) return &hero->m_Info;
     std::memset(&m_ScratchPlayer, 0, sizeof(m_ScratchPlayer));
     m_ScratchPlayer.SetPlayerId(NOBODYID);
     return &m_ScratchPlayer;
@@ -150,6 +147,13 @@ int CEditedDataBase::LoadTeamInfo(int team, _TeamDataBase* record)
 int CEditedDataBase::LoadPlayerDataBase(int player, _PlayerDataBase* record)
 {
     if (player < 0 || player > kDBHeroPlayerId || !record) return 0;
+    if (player == kDBHeroPlayerId) {
+        // Every value of the hero's match record comes from the career.
+        const CBecomeLegendPlayer* hero = GetBaLHero();
+        if (!hero) return 0;
+        hero->FillPlayerDataBase(record);
+        return 1;
+    }
     const CPlayerInfo& info = *GetPlayerInfo(player);
     CDataBaseFile::FillPlayerDataBase(info.record, info.renamed ? info.editName : info.name, record);
     record->teamId = player == kDBHeroPlayerId ? info.teamId : uint8_t(player / kDBPlayersPerTeam);
@@ -384,9 +388,12 @@ int CEditedDataBase::ReleaseToNoneById(int team, int player)
 
 int CEditedDataBase::BaLFindSubHeroUpPlayerDown(int team)
 {
-    if (!ValidTeam(team)) return 1;
-    // Interim: the hero's position group comes from his record until the player career converts it.
-    uint16_t group = GetBasePosFlagFromDetailPos(m_HeroInfo.GetPositionBits());
+    CBecomeLegendPlayer* hero = GetBaLHero();
+    if (!ValidTeam(team) || !hero) return 1;
+    // The hero's position group, through the row of the career tables (an unknown bit is a keeper).
+    static const uint16_t kRowBit[CBecomeLegendPlayer::kPositionRows] = {1,   2,    4,    16,   32,   64,  128,
+                                                                         256, 512, 4096, 1024, 2048, 8192};
+    const uint16_t group = GetBasePosFlagFromDetailPos(kRowBit[CBecomeLegendPlayer::ConvertPosInDifferentTable(hero->m_nPosition)]);
     int first = 1, last = 10;
     if (group & kPosAttack) first = 9, last = 10;
     else if (group & kPosDefence) first = 1, last = 4;
@@ -394,23 +401,24 @@ int CEditedDataBase::BaLFindSubHeroUpPlayerDown(int team)
     int found = first;
     for (int s = first; s <= last; ++s) {
         int id = m_Rosters[size_t(team)][size_t(s)];
-        if (id != NOBODYID && GetBasePosFlagFromDetailPos(GetPlayerInfo(id)->GetPositionBits()) == group) {
+        if (id != NOBODYID && id != kDBHeroPlayerId &&
+            GetBasePosFlagFromDetailPos(GetPlayerInfo(id)->GetPositionBits()) == group) {
             found = s;
-            if (team == m_Hero.nationalId) m_Hero.nationalSlot = s;
-            if (team == m_Hero.clubId) m_Hero.clubSlot = s;
             break;
         }
     }
+    hero->m_nLastStarterSlot = found;
     return found;
 }
 
 int CEditedDataBase::InsertBaLHeroToTeam(int team, bool asStarter, bool national)
 {
-    if (!ValidTeam(team)) return kRosterFull;
+    CBecomeLegendPlayer* hero = GetBaLHero();
+    if (!ValidTeam(team) || !hero) return kRosterFull;
     int count = m_Teams[size_t(team)].playerCount;
-    if (count > 25) return kRosterFull;
+    if (count > 25 || FindSlot(team, kDBHeroPlayerId) >= 0) return kRosterFull;
     std::vector<uint16_t>& roster = m_Rosters[size_t(team)];
-    uint8_t& flag = national ? m_Hero.inNationalEleven : m_Hero.inClubEleven;
+    uint8_t& flag = national ? hero->m_bInNationalEleven : hero->m_bInClubEleven;
     int slot;
     if (asStarter) {
         slot = BaLFindSubHeroUpPlayerDown(team);
@@ -423,35 +431,41 @@ int CEditedDataBase::InsertBaLHeroToTeam(int team, bool asStarter, bool national
         flag = 0;
     }
     SetCount(team, count + 1);
+    (national ? hero->m_nNationalSlot : hero->m_nClubSlot) = uint8_t(slot);
     return slot;
 }
 
 int CEditedDataBase::BaLHeroJoinMainLineup(bool national)
 {
-    int team = national ? m_Hero.nationalId : m_Hero.clubId;
+    CBecomeLegendPlayer* hero = GetBaLHero();
+    if (!hero) return -1;
+    int team = national ? hero->m_nNationalTeam : hero->m_nClub;
     if (!ValidTeam(team)) return -1;
     int count = m_Teams[size_t(team)].playerCount;
-    int hero = FindSlot(team, kDBHeroPlayerId);
-    if (hero < 0 || count < 1) return -1;
+    int at = FindSlot(team, kDBHeroPlayerId);
+    if (at < 0 || count < 1) return -1;
     int slot = BaLFindSubHeroUpPlayerDown(team);
-    std::swap(m_Rosters[size_t(team)][size_t(slot)], m_Rosters[size_t(team)][size_t(hero)]);
-    (national ? m_Hero.inNationalEleven : m_Hero.inClubEleven) = 1;
+    std::swap(m_Rosters[size_t(team)][size_t(slot)], m_Rosters[size_t(team)][size_t(at)]);
+    (national ? hero->m_bInNationalEleven : hero->m_bInClubEleven) = 1;
+    (national ? hero->m_nNationalSlot : hero->m_nClubSlot) = uint8_t(slot);
     return slot;
 }
 
 void CEditedDataBase::DelBaLHeroFromTeam(bool national)
 {
-    int team = national ? m_Hero.nationalId : m_Hero.clubId;
+    CBecomeLegendPlayer* hero = GetBaLHero();
+    if (!hero) return;
+    int team = national ? hero->m_nNationalTeam : hero->m_nClub;
     if (!ValidTeam(team)) return;
-    int hero = FindSlot(team, kDBHeroPlayerId);
+    int at = FindSlot(team, kDBHeroPlayerId);
     int count = m_Teams[size_t(team)].playerCount;
-    if (hero < 0 || count < 1) return;
+    if (at < 0 || count < 1) return;
     // The last filled slot's player takes the hero's place, so the roster stays contiguous.
     std::vector<uint16_t>& roster = m_Rosters[size_t(team)];
-    roster[size_t(hero)] = roster[size_t(count - 1)];
+    roster[size_t(at)] = roster[size_t(count - 1)];
     roster[size_t(count - 1)] = NOBODYID;
     SetCount(team, count - 1);
-    (national ? m_Hero.inNationalEleven : m_Hero.inClubEleven) = 0;
+    (national ? hero->m_bInNationalEleven : hero->m_bInClubEleven) = 0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CStream;
+class CBecomeLegendPlayer;
 
 class CEditedDataBase : public IDataBase {
 public:
@@ -82,17 +83,9 @@ public:
     void DelBaLHeroFromTeam(bool national);
     int BaLFindSubHeroUpPlayerDown(int team);
 
-    // Interim: the player career's hero fields, kept here until the player career holds them.
-    struct HeroCareer {
-        int clubId;
-        int nationalId;
-        int clubSlot;
-        int nationalSlot;
-        uint8_t inClubEleven;
-        uint8_t inNationalEleven;
-    };
-    HeroCareer& GetHeroCareer() { return m_Hero; }
-    CPlayerInfo& GetHeroInfo() { return m_HeroInfo; }
+    // The player career's hero while a player career runs, else null: his record is player 5229
+    // and the hero operations above work on his club, nation, slots and in-the-eleven flags.
+    virtual CBecomeLegendPlayer* GetBaLHero() { return nullptr; }
 
     // The database block and the unlockable teams and players of the competition save.
     int SaveDataBase(CStream& stream);
@@ -113,8 +106,6 @@ protected:
     std::vector<STeamExDatabase> m_Teams;
     std::vector<std::vector<uint16_t>> m_Rosters;
     std::vector<uint16_t> m_FreePlayers;
-    CPlayerInfo m_HeroInfo;
-    HeroCareer m_Hero;
     // Handed out for ids that name no record, so a bad id never indexes the tables.
     CPlayerInfo m_ScratchPlayer;
     STeamExDatabase m_ScratchTeam;

@@ -1,16 +1,43 @@
 #pragma once
-// CTournament keeps everything the player's progress depends on and is the current IDataBase; the
-// application object owns the one instance for the whole run.
-// Interim: the database side, and of the settings, trophies and competition save only the
-// settings block in the head of the save image "gvb_gvbsav.sav" (its layout as the save file has
-// it); the trophies, the rest of the save and the rulers come with the tournament object itself.
+// CTournament keeps everything the player's progress depends on: the settings, the trophies, the
+// database version and new-team unlock, the edited team and player database (it is the current
+// IDataBase), the competition save and the ruler of the competition being played. The
+// application object creates the one instance at start-up and keeps it to the exit; the instance
+// registers itself so that the layers below the application reach it through GetTournament().
+//
+// A competition runs as: EnterTournament(kind); NewTournament() then InitTournament(...) for a
+// new one, or LoadTournament() to resume; rounds through the ruler (GetCurTournament());
+// SaveTournament() or AutoSaveTournament() after results; ExitTournament() when the player
+// leaves it.
+#include "competition/CLType.h"
 #include "competition/EditedDataBase.h"
 #include "engine/FileStream.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
-class CBecomeLegend;
 class IMatchRuler;
+class CComposeMatchRuler;
+class CMasterLeague;
+class CBecomeLegend;
+class CGVLeagueRuler;
+
+// A trophy: won flag (1 once won), the winning team, the match length and difficulty of the run.
+struct STrophyInfo {
+    uint8_t won;
+    uint8_t teamId;
+    uint8_t timeType;
+    uint8_t difficulty;
+};
+static_assert(sizeof(STrophyInfo) == 4, "a trophy is 4 bytes");
+
+// The achievements' statistics record, kept here so that it is saved with the settings.
+// Interim: an opaque block until the achievements define its fields.
+struct AchievementRecord {
+    uint8_t bytes[282];
+};
+static_assert(sizeof(AchievementRecord) == 282, "the achievement record is 282 bytes");
 
 class CTournament : public CEditedDataBase {
 public:
@@ -30,57 +57,124 @@ public:
         signed char playerSwitch;
         signed char shakeSprint;
     };
+    // Per competition kind: whether the save holds a competition of it.
+    typedef signed char TournamentSaveInfo;
 
     static constexpr int kImageSize = 0x800000;
     static constexpr int kSettingOffset = 12;
+    static constexpr int kTrophyCount = 23;
+    static constexpr int kSavedFlagOffset = 403;
+    static constexpr int kEditedDataBaseOffset = 425;
+    static constexpr int kSnapshotOffset = 382213;
+    static constexpr int kRegionsEnd = 7423135;
+    // Where each kind's ruler state lies in the save; its room reaches to the next start.
+    static const int32_t kMatcherBegin[CL_TYPE_COUNT];
 
     CTournament();
     // The tournament of the application folder (path ends in "/"), saving to "gvb_gvbsav.sav".
     explicit CTournament(const char* path);
     ~CTournament() override;
 
-    // Interim: the instance registers itself until the application object hands it out.
     static CTournament* GetTournament();
+    // The current ruler; null when none.
+    static IMatchRuler* GetCurTournament();
+    // The current ruler as a career or the GV league; null unless the current kind is that one.
+    static CComposeMatchRuler* GetComposeRuler();
+    static CMasterLeague* GetMasterLeague();
+    static CBecomeLegend* GetBecomeLegend();
+    static CGVLeagueRuler* GetGVLeague();
+
+    // The competition save's own file operations; the ISerialable pair does nothing here.
+    int Save(CStream&) override { return 1; }
+    int Load(CStream&) override { return 1; }
 
     // Loads the save, or creates it with the defaults; 0 on success, 2 when it cannot be created.
     int SaveStartUpCheck();
     // Rewrites the head of the save image.
     void SaveSetting();
+    // The save file's stream; its FlushBuffer writes the whole save image to disk.
+    CFileStream& GetSaveStream() { return m_Stream; }
 
+    // Competition kind and flags.
+    void EnterTournament(CL_TYPE type);
+    bool IsInTournament() const { return m_bInTournament != 0; }
+    int GetCurTourType() const { return m_nCurTourType; }
+    bool IsCup() const { return unsigned(m_nCurTourType) < 6u; }
+    bool IsLeague() const { return unsigned(m_nCurTourType - 6) < 9u; }
+    bool HasSaved(CL_TYPE type) const;
+    bool HasSaved() const { return HasSaved(CL_TYPE(m_nCurTourType)); }
+    // Makes a new ruler of the kind's class the current one; nothing for a kind above 17.
+    void CreateTypeTournament(CL_TYPE type);
+    void NewTournament();
+    // 1 when the saved competition of the current kind was read back; 0 (no ruler) when the
+    // save holds nothing usable for it.
+    int LoadTournament();
+    int SaveTournament();
+    int AutoSaveTournament();
+    void ClearSaved(CL_TYPE type);
+    void ExitTournament();
+    void InitTournament(uint16_t team);
+    void InitTournament(const std::vector<uint16_t>& teams, uint16_t team);
+    // The start of the current kind's ruler region in the save; 0 for no kind.
+    int GetMatcherBegin() const;
+    static int GetMatcherRoom(CL_TYPE type);
+    // The ruler's state at its region: refused (0) when it would not fit the region's room.
+    int SaveMatchRuler(CStream& stream);
+    int LoadMatchRuler(CStream& stream);
+
+    // Settings: each setter stores one byte in memory; SaveSetting writes them.
+    void SetTimeType(char type) { m_Setting.timeType = static_cast<signed char>(type); }
+    void SetDifficultType(char type) { m_Setting.difficulty = static_cast<signed char>(type); }
+    void SetLanguage(char language) { m_Setting.language = static_cast<signed char>(language); }
+    void SetMusic(char level) { m_Setting.music = static_cast<signed char>(level); }
+    void SetVoice(char level) { m_Setting.voice = static_cast<signed char>(level); }
+    void SetSFX(char level) { m_Setting.sfx = static_cast<signed char>(level); }
+    void SetFloatPad(bool on) { m_Setting.floatPad = on ? 1 : 0; }
+    void SetRSSFeed(bool on) { m_Setting.rssFeed = on ? 1 : 0; }
+    void SetFirstPlay(bool on) { m_Setting.firstPlay = on ? 1 : 0; }
+    void SetPlayerSwitch(bool on) { m_Setting.playerSwitch = on ? 1 : 0; }
+    void SetShakeSprint(bool on) { m_Setting.shakeSprint = on ? 1 : 0; }
     signed char GetTimeType() const { return m_Setting.timeType; }
     signed char GetDifficultType() const { return m_Setting.difficulty; }
     signed char GetLanguage() const { return m_Setting.language; }
-    void SetLanguage(char language) { m_Setting.language = static_cast<signed char>(language); }
     const MainSetting& GetSetting() const { return m_Setting; }
+
+    // The ruler's ball type when it has one, else the kind's default (0 with no kind).
+    int GetBallType() const;
+
+    // Trophies, by trophy id 0..22.
+    void SetTrophy(int id, STrophyInfo info);
+    bool HasTrophy(int id) const;
+    STrophyInfo GetTrophyInfo(int id) const;
+
+    int GetDBVer() const { return m_nDBVer; }
+    void SetDBVer(int version) { m_nDBVer = version; }
     bool IsNewTeamUnlock() const { return m_nNewTeamUnlock != 0; }
-    void SetFirstPlay(bool on) { m_Setting.firstPlay = on ? 1 : 0; }
+    void UnlockNewTeam(int value) { m_nNewTeamUnlock = value; }
 
-    // Interim: the current competition as the match core asks about it, set by whoever starts
-    // a competition match, until the rulers come with the tournament object.
-    bool IsInTournament() const { return m_pCurRuler != nullptr; }
-    // CL_TYPE of the current competition (17 = player career).
-    int GetCurTourType() const { return m_nCurTourType; }
-    IMatchRuler* GetCurTournament() const { return m_pCurRuler; }
-    CBecomeLegend* GetBecomeLegend() const { return m_pBecomeLegend; }
-    void SetCurrentCompetition(int type, IMatchRuler* ruler, CBecomeLegend* legend)
-    {
-        m_nCurTourType = type;
-        m_pCurRuler = ruler;
-        m_pBecomeLegend = legend;
-    }
+    // The hero of the player career while it is the current competition.
+    CBecomeLegendPlayer* GetBaLHero() override;
 
-private:
+    AchievementRecord GetAchiveRecord() const { return m_AchiveRecord; }
+    void SetAchiveRecord(const AchievementRecord& record) { m_AchiveRecord = record; }
+
+protected:
     void DefaultSetting();
     void WriteHead();
+    void WriteSavedFlags();
+    void DeleteRuler();
 
     static CTournament* s_pTournament;
 
     std::string m_strPath;
     CFileStream m_Stream;
+    int m_nCurTourType;
+    uint8_t m_bInTournament;
+    IMatchRuler* m_pRuler;
     MainSetting m_Setting;
+    std::vector<STrophyInfo> m_Trophies;
     int m_nDBVer;
     int m_nNewTeamUnlock;
-    int m_nCurTourType = 0;
-    IMatchRuler* m_pCurRuler = nullptr;
-    CBecomeLegend* m_pBecomeLegend = nullptr;
+    std::vector<TournamentSaveInfo> m_SavedFlags;
+    AchievementRecord m_AchiveRecord;
 };

@@ -172,7 +172,11 @@ unsigned CKeypad::KeyboardWord(unsigned controls, bool match)
     return word;
 }
 
-bool CKeypad::IsKeyboardOnTouchScreen() const { return m_pContext && m_pContext->IsMatchStateCurrent(); }
+// Under a menu of the match (pause, options) the keys work the menu, as they do outside a match.
+bool CKeypad::IsKeyboardOnTouchScreen() const
+{
+    return m_pContext && m_pContext->IsMatchStateCurrent() && !m_pContext->IsMatchUnderMenu();
+}
 
 void CKeypad::SetKeyboardControls(unsigned controls)
 {

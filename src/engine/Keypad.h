@@ -7,8 +7,8 @@
 //
 // The keyboard's held controls arrive from CGame (SetKeyboardControls). During a match the keys
 // act as touches of the touch screen, which CGame hands them to as well, so the main keypad takes
-// only the skip key from them directly; elsewhere they give the few key bits the screens read.
-// Either way a key reaches the keypad once.
+// only the skip key from them directly; elsewhere, and under a menu over the match, they give the
+// few key bits the screens read. Either way a key reaches the keypad once.
 
 #include "engine/KeyBits.h"
 

@@ -150,6 +150,8 @@ public:
     void ReleaseAnimationInfo();
 
     CM3DXAnimationController* GetAnimationController() const { return m_pController; }
+    // The 3D device Initialize was given (null in a headless match).
+    CM3DDevice2* GetM3DDevice() const { return m_pM3DDevice; }
     // Bound player i: team 0's eleven, then team 1's; null before Initialize.
     CPlayer* GetBoundPlayer(int i) const { return i >= 0 && i < kBoundPlayers ? m_pPlayer[i] : nullptr; }
 
@@ -163,15 +165,21 @@ public:
     virtual void RenderReplayAll();
     virtual void RenderOffsideLine() {}
     virtual void RenderFreeKickCircle() {}
-    // Interim: the free-kick distance circle around a spot (render units), kept for drawing.
+    // The free-kick distance circle around a spot (render units): the renderer draws it closing
+    // and fading while its counter runs down from 64, two a drawn frame.
     void EnableFreeKickCircle(int x, int y, int z)
     {
         m_FreeKickCircle[0] = x;
         m_FreeKickCircle[1] = y;
         m_FreeKickCircle[2] = z;
-        m_bFreeKickCircle = true;
+        m_iFreeKickCircleCounter = kFreeKickCircleStart;
     }
-    bool IsFreeKickCircleOn() const { return m_bFreeKickCircle; }
+    static constexpr int kFreeKickCircleStart = 64;
+    bool IsFreeKickCircleOn() const { return m_iFreeKickCircleCounter > 0; }
+    const int* GetFreeKickCircleCentre() const { return m_FreeKickCircle; }
+    int GetFreeKickCircleCounter() const { return m_iFreeKickCircleCounter; }
+    // One drawn frame of the circle.
+    void StepFreeKickCircle() { m_iFreeKickCircleCounter -= 2; }
     // Interim: the spot of the set piece being placed (render units), kept for drawing.
     void SetPlacementSpot(int x, int y, int z)
     {
@@ -211,10 +219,22 @@ public:
     int GetOffsideHoldCounter() const { return m_iOffsideHoldCounter; }
     void CancelOffsideHold() { m_iOffsideHold = m_iOffsideHoldCounter = 0; }
 
-    // Keeps the play just finished as a highlight. Interim: only the kind is noted until the
-    // highlights come with the player renderer.
-    void SaveReplayInfo(int matchState) { m_nLastHighlightState = matchState; }
+    // ---- highlights ----
+    // Interim: a highlight is a copy of the replay ring with its four values; the highlight's
+    // whole record (the set-up, names and team blocks), its slot order (goals first) and the
+    // saved replays come with the replay screens. Up to six are kept, the oldest dropped.
+    static constexpr int kHighlightSlots = 6;
+    // Keeps the ring of the play just finished as a highlight of the kind (the match state of the
+    // replay that shows it: 2 a goal).
+    void SaveReplayInfo(int kind);
     int GetLastHighlightState() const { return m_nLastHighlightState; }
+    int GetHighlightCount() const { return m_iGoalHighlights + m_iOtherHighlights; }
+    // The reel between periods: the live ring is kept aside; each switch puts the next
+    // highlight's ring under the cursor (0 when there is none: the kits are rebuilt and nothing
+    // else changes); the end brings the live ring back.
+    void StartReplayInHalfMatch();
+    int SwitchToNextReplay(bool);
+    void EndReplayInHalfMatch();
     // Highlight store: no goals, no others, nothing shown.
     void ResetHighlightStore();
     int GetHighlightIndex() const { return m_iHighlightIndex; }
@@ -236,8 +256,8 @@ private:
     void DeleteKineticGoals();
 
     int m_FreeKickCircle[3] = {};
+    int m_iFreeKickCircleCounter = 0;
     int m_PlacementSpot[3] = {};
-    bool m_bFreeKickCircle = false;
     int m_nLastHighlightState = -1;
     int m_nRefereeCardType = 0;
     int m_nKitBuilds = 0;
@@ -262,4 +282,7 @@ private:
     int32_t m_iOtherHighlights = 0;
     int32_t m_iHighlightIndex = -1;
     int32_t m_iScratchSaved = 0;
+    // The highlights' rings, and the live ring kept aside while the reel runs.
+    _ReplayInfoRing* m_pHighlight[kHighlightSlots] = {};
+    _ReplayInfoRing* m_pScratch = nullptr;
 };

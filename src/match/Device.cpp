@@ -23,16 +23,6 @@ constexpr int kPlayerCareer = 17;
 // A squad member's sprint reserve at the start of a match.
 constexpr int kSprintReserve = 500000;
 
-// The 32-bit little-endian match count of a career season record.
-void IncreaseSeasonMatchCount(uint8_t* record)
-{
-    uint8_t* p = record + CBecomeLegend::kMatchCountOffset;
-    uint32_t count = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    ++count;
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(count >> (8 * i));
-}
-
 } // namespace
 
 CDevice::CDevice()
@@ -180,18 +170,21 @@ void CDevice::NewMatch(int type, int client)
     if (inCompetition) {
         CBecomeLegend* legend = tournament->GetBecomeLegend();
         if (tournament->GetCurTourType() == kPlayerCareer && legend) {
-            const bool national = legend->GetCurMatchType() == 3 || legend->GetCurMatchType() == 4;
-            const bool inLineUp = national ? legend->m_bInNationalLineUp : legend->m_bInClubLineUp;
-            const int lineUpIndex = national ? legend->m_nNationalLineUpIndex : legend->m_nClubLineUpIndex;
+            const CBecomeLegendPlayer& hero = legend->GetHero();
+            const bool national = legend->IsNationalMatchDay();
+            const bool inLineUp = national ? hero.m_bInNationalEleven : hero.m_bInClubEleven;
+            const int lineUpIndex = national ? hero.m_nNationalSlot : hero.m_nClubSlot;
             r.heroLineUpIndex = static_cast<int16_t>(lineUpIndex);
-            if (inLineUp && !legend->m_bSuspended) {
+            if (inLineUp && !legend->IsHeroSuspended()) {
                 r.participationMode = 1;
                 legend->IncMatchCount();
                 r.heroIndex = static_cast<int16_t>(lineUpIndex);
-                if (legend->m_nClubId == r.teamId[0] || legend->m_nClubId == r.teamId[1])
-                    IncreaseSeasonMatchCount(legend->GetYearHeroRecrodsClub(legend->m_nSeason));
-                else if (legend->m_nNationalId == r.teamId[0] || legend->m_nNationalId == r.teamId[1])
-                    IncreaseSeasonMatchCount(legend->GetYearHeroRecrodsNational(legend->m_nSeason));
+                const int club = legend->GetMyTeamId();
+                const int nation = legend->GetMyNationalTeamId();
+                if (club == r.teamId[0] || club == r.teamId[1])
+                    legend->GetYearHeroRecrodsClub(legend->GetSeasonIndex()).Add(BaLHeroStatistic::MATCHES, 1);
+                else if (nation == r.teamId[0] || nation == r.teamId[1])
+                    legend->GetYearHeroRecrodsNational(legend->GetSeasonIndex()).Add(BaLHeroStatistic::MATCHES, 1);
             } else {
                 // The hero does not play: the player watches.
                 r.participationMode = 2;
@@ -253,7 +246,9 @@ void CDevice::NewMatch(int type, int client)
             f.condition = team.GetNewMatchFatigueStateByPlayerIndexInDB(m);
             f.sprintReserve = kSprintReserve;
             if (s == 0 && ruler) {
-                if (const unsigned char* energy = ruler->GetMyMoraleEnergy(m)) {
+                const std::vector<MoraleEnergy>& squad = ruler->GetMyMoraleEnergy();
+                if (size_t(m) < squad.size()) {
+                    const unsigned char* energy = squad[size_t(m)].Bytes();
                     f.condition = energy[2];
                     f.morale = energy[4];
                 }

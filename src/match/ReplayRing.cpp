@@ -284,3 +284,66 @@ void CAnimationStore::RenderReplayAll()
     RecoverReplayInfo_OneFrame(&m_Replay.frame[at]);
     m_CurrentFrame = m_Replay.frame[at];
 }
+
+// ---- highlights ----
+
+void CAnimationStore::SaveReplayInfo(int kind)
+{
+    m_nLastHighlightState = kind;
+    int count = GetHighlightCount();
+    if (count >= kHighlightSlots) {
+        // The oldest highlight's buffer takes the newest play.
+        _ReplayInfoRing* oldest = m_pHighlight[0];
+        for (int i = 1; i < kHighlightSlots; ++i)
+            m_pHighlight[i - 1] = m_pHighlight[i];
+        m_pHighlight[kHighlightSlots - 1] = oldest;
+        count = kHighlightSlots - 1;
+    } else if (kind == MATCH_STATE_GOAL) {
+        ++m_iGoalHighlights;
+    } else {
+        ++m_iOtherHighlights;
+    }
+    if (!m_pHighlight[count])
+        m_pHighlight[count] = new _ReplayInfoRing;
+    *m_pHighlight[count] = m_Replay;
+    m_iHighlightIndex = count;
+}
+
+void CAnimationStore::StartReplayInHalfMatch()
+{
+    m_iHighlightIndex = -1;
+    if (!m_pScratch)
+        m_pScratch = new _ReplayInfoRing;
+    *m_pScratch = m_Replay;
+    m_iScratchSaved = 1;
+}
+
+int CAnimationStore::SwitchToNextReplay(bool)
+{
+    if (m_pDevice)
+        m_pDevice->ClearKeyPress();
+    CancelOffsideHold();
+    const int count = GetHighlightCount();
+    if (count == 0) {
+        BuildPlayerTexture();
+        m_iHighlightIndex = -1;
+        return 0;
+    }
+    m_iHighlightIndex = (m_iHighlightIndex + 1) % count;
+    m_Replay = *m_pHighlight[m_iHighlightIndex];
+    int start = m_Replay.writeIndex - m_Replay.frameCount;
+    if (start < 0)
+        start += kReplayFrames;
+    m_Replay.replayPos = start;
+    m_Replay.cursor = 0;
+    return 1;
+}
+
+void CAnimationStore::EndReplayInHalfMatch()
+{
+    SwitchToNextReplay(false);
+    if (m_iScratchSaved && m_pScratch)
+        m_Replay = *m_pScratch;
+    m_iScratchSaved = 0;
+    m_iHighlightIndex = -1;
+}

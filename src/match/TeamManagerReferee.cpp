@@ -145,18 +145,10 @@ void CTeamManager::ChangeHeroAfterSubstitution(int side, int slot, int leavingMe
             r.participationMode = 1;
             if (legend) {
                 legend->IncMatchCount();
-                uint8_t* record = nullptr;
-                if (team.m_iTeamID == legend->m_nClubId)
-                    record = legend->GetYearHeroRecrodsClub(legend->m_nSeason);
-                else if (team.m_iTeamID == legend->m_nNationalId)
-                    record = legend->GetYearHeroRecrodsNational(legend->m_nSeason);
-                if (record) {
-                    uint8_t* p = record + CBecomeLegend::kMatchCountOffset;
-                    uint32_t count = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-                    ++count;
-                    for (int i = 0; i < 4; ++i)
-                        p[i] = uint8_t(count >> (8 * i));
-                }
+                if (team.m_iTeamID == legend->GetMyTeamId())
+                    legend->GetYearHeroRecrodsClub(legend->GetSeasonIndex()).Add(BaLHeroStatistic::MATCHES, 1);
+                else if (team.m_iTeamID == legend->GetMyNationalTeamId())
+                    legend->GetYearHeroRecrodsNational(legend->GetSeasonIndex()).Add(BaLHeroStatistic::MATCHES, 1);
             }
             // The input goes to the player who now is the hero: the slot he comes into.
             if (slot >= 1 && slot <= 10)

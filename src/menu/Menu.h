@@ -1,13 +1,194 @@
 #pragma once
-// Base of every screen of the menu system. Interim: only what the shell calls, until the menu
-// framework issue replaces it.
+// CMenu: the base of every screen of the menus. The menu factory builds one screen per id at
+// start-up and re-enters it for the whole run; it calls Update and Paint once per frame on the
+// screen in force and everything else through the virtual operations below. The base owns what
+// every screen shares: the item cursor; taps through the screen's touch list (the touch table of
+// the factory), each action with its sound; the next and back buttons with their short click
+// effect; the standard background and title bar; the multiplayer countdown; the news ticker along
+// the bottom edge; and the keyboard focus, a gold frame that the arrow keys move between the
+// touch areas, that Return, Space or J taps and that Escape takes back.
+
+#include "engine/TouchTable.h"
+
+#include <cstdint>
+
+class ASprite;
+class CFont;
+class CGraphics;
+class CM3DDevice2;
+class CMenuFactory;
+class CMultiPlayerManager3;
+class IGameApp;
+struct MenuLayoutEntry;
 
 class CMenu {
 public:
-    virtual ~CMenu() {}
-    virtual void OnEnter() {}
+    // Touch actions of the areas.
+    enum Action {
+        ACTION_SELECT = 0,
+        ACTION_LEFT = 1,
+        ACTION_RIGHT = 2,
+        ACTION_UP = 3,
+        ACTION_DOWN = 4,
+        ACTION_NEXT = 5,
+        ACTION_BACK = 6,
+        ACTION_PAGE_UP = 7,
+        ACTION_PAGE_DOWN = 8,
+        ACTION_PICK = 9,
+        ACTION_COUNT = 10,
+    };
+    // The pressed command button.
+    enum { BUTTON_NONE = 255, BUTTON_NEXT = 128, BUTTON_BACK = 64 };
+    // Menu sounds.
+    enum { SFX_BACK = 782, SFX_BROWSE = 783, SFX_CONFIRM = 784, SFX_PAUSE = 785, SFX_UNPAUSE = 786 };
+    // Updates between a press of a command button and its action.
+    static constexpr int kClickEffect = 5;
+    static constexpr int kDefaultWaitingText = 1258;
 
-    // The side (0 or 1) the local user plays. Interim: side 0; competitions and multiplayer
-    // choose it once they exist.
-    static int GetTeamIDInCurrentState() { return 0; }
+    explicit CMenu(CMenuFactory* factory);
+    virtual ~CMenu();
+
+    virtual void Update();
+    virtual void UpdateKeypad();
+    virtual void UpdateTouchpad();
+    virtual void Paint(CGraphics* g);
+    // 1 when the screen has finished loading.
+    virtual int Load() = 0;
+    virtual void OnEnter() = 0;
+    virtual void OnExit() = 0;
+    virtual void OnItemMoveUp();
+    virtual void OnItemMoveDown();
+    virtual void OnItemMoveLeft() {}
+    virtual void OnItemMoveRight() {}
+    virtual void OnItemPageUp();
+    virtual void OnItemPageDown();
+    virtual void OnItemPressed() = 0;
+    virtual void GoBack() = 0;
+    virtual void GoNext() = 0;
+    virtual void DrawBG(CGraphics* g);
+    virtual void DrawTitle(CGraphics* g) = 0;
+    virtual void DrawItems(CGraphics* g) = 0;
+    virtual void DrawCommandBar(CGraphics* g);
+    virtual void DrawCountDown(CGraphics* g);
+    virtual void Draw3D() {}
+    virtual void UpdateCountDown();
+    virtual void UpdateCountDownReach();
+    virtual void ResetCountDown();
+    virtual void UpdateCommandBar() {}
+    virtual void StartClickEffect() { m_nClickEffect = kClickEffect; }
+    virtual void EndClickEffect() { m_nClickEffect = -1; }
+    // True when the effect has run out; otherwise counts it down.
+    virtual bool UpdateClickEffect();
+    virtual void SetupBackground();
+
+    // Keyboard: whether an area of the current list can take the focus (the next and back areas
+    // only while their buttons show); and what Escape does (a tap on the back area when the back
+    // button shows, else GoBack with the back sound). Screens override them where their areas or
+    // their way back differ.
+    virtual bool IsAreaFocusable(int area) const;
+    virtual void OnKeyBack();
+    // Left and right on the focused area; true when the screen used them (else the focus moves).
+    virtual bool OnKeyHorizontal(int /*dx*/) { return false; }
+
+    void SetMenuSFXFlag(uint32_t mask) { m_nSFXMask = mask; }
+    void DrawTitle(CGraphics* g, int textId);
+    void DrawTitle(CGraphics* g, const char* text);
+    void DrawWaiting(CGraphics* g, bool spinner);
+    void DrawRSSFeed(CGraphics* g);
+    int GetOrientation() const;
+    static int OrientationToIndex(int orientation);
+    // The local user's side, 0 or 1.
+    static int GetTeamIDInCurrentState();
+    static int GetChampionStrId(int stage);
+    static int GetPlayingRegion(uint16_t team);
+    static int GetPassStyle(uint16_t team);
+
+    // Runs what a tap released on an area of the current list does; false when the area passed the
+    // tap on (a left or right area of another item). The keyboard's confirm runs it too.
+    bool RunTouchArea(int area);
+    // The keyboard focus: an area of the current list, -1 none. It starts on the area the screen's
+    // source marks, else on the first focusable one.
+    int GetFocusArea() const { return m_nFocusArea; }
+    void SetFocusArea(int area) { m_nFocusArea = area; }
+    void ResetFocus();
+    // Moves the focus to the nearest focusable area in a direction; false when there is none.
+    bool MoveFocus(int dx, int dy);
+    // The current touch list (null without a factory or table).
+    const _TouchList* GetCurrentTouchList() const;
+    // The layout entry of an area of this screen's current list, or of a named box or area.
+    const MenuLayoutEntry* GetAreaLayout(int area) const;
+    const MenuLayoutEntry* GetLayout(const char* name) const;
+    // Index of the area of that name in the current list, -1 none.
+    int FindArea(const char* name) const;
+
+    // State the factory and the tests reach.
+    int GetMenuId() const { return m_nMenuId; }
+    void SetMenuId(int id) { m_nMenuId = id; }
+    int GetCurrentItem() const { return m_nCurrentItem; }
+    void SetCurrentItem(int item) { m_nCurrentItem = item; }
+    int GetPreviousItem() const { return m_nPreviousItem; }
+    int GetItemCount() const { return m_nItemCount; }
+    void SetItemCount(int count) { m_nItemCount = count; }
+    int GetTouchVariant() const { return m_nTouchVariant; }
+    void SetTouchVariant(int variant) { m_nTouchVariant = variant; }
+    int GetPressedButton() const { return m_nPressedButton; }
+    void SetPressedButton(int button) { m_nPressedButton = button; }
+    int GetClickEffect() const { return m_nClickEffect; }
+    bool IsNextShown() const { return m_bNextShown; }
+    bool IsBackShown() const { return m_bBackShown; }
+    void ShowNext(bool on) { m_bNextShown = on; }
+    void ShowBack(bool on) { m_bBackShown = on; }
+    bool IsTickerShown() const { return m_bTickerShown; }
+    uint32_t GetTouchHighlight() const { return m_nTouchHighlight; }
+    void SetMultiPlayerManager(CMultiPlayerManager3* mp) { m_pMPManager = mp; }
+    CMultiPlayerManager3* GetMultiPlayerManager() const { return m_pMPManager; }
+    bool IsCountDownRunning() const { return m_bCountDownRunning; }
+    bool IsCountDownReached() const { return m_bCountDownReached; }
+    int GetCountDownLimit() const { return m_nCountDownLimit; }
+    int GetSound(int action) const { return action >= 0 && action < ACTION_COUNT ? m_nSounds[action] : 0; }
+
+    // Shared by all screens.
+    static int m_iCountDownCount;
+    static int m_nCurRssFeed;
+    static int m_nMessagePos;
+
+protected:
+    void PlaySound(int id) const;
+    // Whether the screen plays the generic sound of an action, by the rules of screens that play
+    // their own.
+    bool PlaysGenericSound(int action, int item) const;
+    void DrawFocus(CGraphics* g);
+    CFont* Font(int i) const { return i >= 0 && i < 6 ? m_pFonts[i] : nullptr; }
+
+    CMultiPlayerManager3* m_pMPManager;
+    int m_nWaitingText;
+    IGameApp* m_pGame;
+    CM3DDevice2* m_p3DDevice;
+    CMenuFactory* m_pFactory;
+    CFont* m_pFonts[6];
+    ASprite* m_pCountDownSprite;
+    bool m_bCountDownRunning;
+    bool m_bCountDownReached;
+    int m_nCountDownLimit;
+    int m_nCountDownX, m_nCountDownY;
+    int m_nPreviousItem;
+    int m_nCurrentItem;
+    int m_nItemCount;
+    int m_nTouchVariant;
+    uint32_t m_nSFXMask;
+    int m_nPressedButton;
+    int m_nClickEffect;
+    int m_nDisplayMode;
+    int m_nSounds[ACTION_COUNT];
+    uint32_t m_nTouchHighlight;
+    int m_nNextButtonKind;
+    bool m_bNextShown, m_bBackShown;
+    bool m_bSavedNextShown, m_bSavedBackShown;
+    bool m_bTickerShown;
+
+    // The screen's own id (set by the factory when it builds the screen), the keyboard focus and
+    // the touch variant it was chosen for.
+    int m_nMenuId;
+    int m_nFocusArea;
+    int m_nFocusVariant;
 };

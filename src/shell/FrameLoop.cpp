@@ -12,6 +12,7 @@ int m_framesCounter;
 unsigned m_framesCounterStartTime;
 int g_mouseX, g_mouseY;
 bool g_bMousePressed;
+unsigned g_nMouseDowns;
 int g_iCurMouseID;
 unsigned char n_touch_register[256];
 
@@ -130,6 +131,7 @@ void CFrameLoop::HandleEvent(const PlatformEvent& ev, bool& quit)
         g_mouseX = ev.rawX;
         g_mouseY = ev.rawY;
         g_bMousePressed = true;
+        ++g_nMouseDowns;
         id = GetTouchBandId(ev.rawY);
         n_touch_register[ev.finger & 0xFF] = static_cast<unsigned char>(id);
         g_iCurMouseID = id;

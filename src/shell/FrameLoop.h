@@ -21,6 +21,8 @@ extern int m_framesCounter;       // frames in the current one-second window
 extern unsigned m_framesCounterStartTime;
 extern int g_mouseX, g_mouseY;    // raw portrait point of the latest finger-down or motion
 extern bool g_bMousePressed;      // a finger is down
+extern unsigned g_nMouseDowns;    // finger-downs so far (never reset): a tap that begins and ends
+                                  // between two updates still counts for the screens' pointer
 extern int g_iCurMouseID;         // touch id of the event being delivered
 // Touch id recorded at finger-down for each finger index; the index is a byte, so every value
 // 0..255 has its entry.

@@ -22,6 +22,9 @@ constexpr int kActionConfirm = 5;
 
 // Flag of each language's team, and the language's name text.
 const int kFlagTeam[3] = {2, 10, 12};
+// The flags' column and the selection frame of the default menu sprite round the chosen one.
+constexpr int kFlagX = 125, kFlagY = 85, kFlagStep = 40;
+constexpr int kSelectionFrame = 23;
 const int kLanguageName[3] = {305, 306, 309};
 
 } // namespace
@@ -122,10 +125,13 @@ void CGSLanguage::Render()
         for (int i = 0; i < 3; ++i) {
             int area = 0, index = 0;
             factory->GetAreaIndexByTeamID(kFlagTeam[i], area, index);
-            factory->DrawFlag(g, area, index, 125, 85 + 40 * i, 0xFFFFFFFF);
+            factory->DrawFlag(g, area, index, kFlagX, kFlagY + kFlagStep * i, 0xFFFFFFFF);
         }
-        if (ASprite* sprite = factory->GetMenuSprite(0, 0))
-            sprite->PaintFrame(g, 23, 121 + 48 * m_nSelected, 86);
+        // The selection frame goes round the chosen language's flag (none while nothing is
+        // chosen).
+        ASprite* sprite = factory->GetMenuSprite(0, 0);
+        if (sprite && m_nSelected >= 0 && m_nSelected <= 2)
+            sprite->PaintFrame(g, kSelectionFrame, kFlagX - 4, kFlagY + kFlagStep * m_nSelected - 4);
     }
     if (font) {
         int name = m_nSelected >= 0 && m_nSelected <= 2 ? kLanguageName[m_nSelected] : kLanguageName[0];

@@ -39,12 +39,14 @@
 #include "platform/PDL.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "shell/CheatCode.h"
 #include "shell/FrameLoop.h"
 #include "shell/GSCorvane.h"
 #include "shell/GSLanguage.h"
 #include "shell/GSMenu.h"
 #include "shell/GSSplash.h"
 #include "shell/Global.h"
+#include "shell/QuickMatch.h"
 
 #include <cctype>
 #include <cstdint>
@@ -99,6 +101,8 @@ CGame::CGame()
     , m_bMeasureFps(true)
     , m_bNewsFeed(true)
 {
+    // Finger-downs before the game was made are not taps of its screens.
+    m_nSeenMouseDowns = g_nMouseDowns;
     SetGameApp(this);
 }
 
@@ -263,13 +267,54 @@ int CGame::Initialize()
     m_bNewsFeed = setting.rssFeed != 0;
     g_bEnableOrientation = setting.orientation != 0;
 
-    SetGameState(CGameState::GS_CORVANE);
+    // Without the touch table no screen would take a tap: the start fails with the reason.
+    {
+        std::vector<_TouchList> lists(TouchTable::kLists);
+        std::string error;
+        if (!CMenuFactory::ReadTouchFile(MakeAppFilePath(TouchTable::kFileName), lists.data(), &error)) {
+            GV_LOG_ERROR("[CGame] %s", error.c_str());
+            return 0;
+        }
+    }
+
+    // GV_MATCH names a computer-against-computer friendly to play at once, without the menus.
+    ComputerFriendlySettings quick;
+    std::string why;
+    const char* quickMatch = std::getenv("GV_MATCH");
+    if (quickMatch && ParseQuickMatch(quickMatch, &quick, &why)) {
+        StartQuickMatch(quick);
+    } else {
+        if (quickMatch)
+            GV_LOG_ERROR("[CGame] GV_MATCH=\"%s\" is not a match: %s", quickMatch, why.c_str());
+        SetGameState(CGameState::GS_CORVANE);
+    }
 
     if (!m_pYoutubeManager)
         m_pYoutubeManager = new CYoutubeManager();
     CWin32Socket::Startup();
     m_bInitialized = true;
     return 1;
+}
+
+void CGame::StartQuickMatch(const ComputerFriendlySettings& settings)
+{
+    // What the start-up screens and the set-up menus would have done: the screens' factory and
+    // fonts, a language, and the match in the match context.
+    if (!m_pMenuFactory) {
+        m_pMenuFactory = new CMenuFactory(this, m_pM3DDevice);
+        m_pMenuFactory->LoadResource();
+        while (m_pMenuFactory->LoadMenus(-1) != 0) {
+        }
+    }
+    if (m_nLanguage == -1)
+        m_nLanguage = LANGUAGE_ENGLISH;
+    StringInGame::Load(m_nLanguage);
+    InitFont();
+    SetGameMode(0);
+    SetPenaltyMode(false);
+    SetUpComputerFriendly(m_pAIManager, settings);
+    GV_LOG_INFO("[CGame] quick match: team %d against team %d, seed %u", settings.home, settings.away, settings.seed);
+    SetGameState(CGameState::GS_MATCH);
 }
 
 void CGame::SaveStartUpCheckNewDB()
@@ -373,8 +418,16 @@ void CGame::Update()
 
     if (m_pKeypad[0])
         m_pKeypad[0]->Update();
-    if (m_pTouchpad)
-        m_pTouchpad->Update(float(g_mouseX), float(g_mouseY), g_bMousePressed);
+    if (m_pTouchpad) {
+        // A tap shorter than a frame (a mouse click) went down and up between two updates: the
+        // screens' pointer sees it down now and up at the next update.
+        bool pressed = g_bMousePressed;
+        if (g_nMouseDowns != m_nSeenMouseDowns) {
+            m_nSeenMouseDowns = g_nMouseDowns;
+            pressed = pressed || !m_pTouchpad->IsPressed();
+        }
+        m_pTouchpad->Update(float(g_mouseX), float(g_mouseY), pressed);
+    }
     if (m_pSoundManager)
         m_pSoundManager->Update(int(GetCurMTime()));
     if (m_pYoutubeManager)
@@ -640,6 +693,11 @@ void CGame::Resume()
     ApplySoundVolumes();
 }
 
+bool CGame::IsCheatOn(int slot) const
+{
+    return slot >= 0 && slot < CHEAT_COUNT && TestCheat(CheatCode(slot));
+}
+
 int CGame::Random(int n)
 {
     // As a range from 0, a negative bound gives n..0, never the raw generator value.
@@ -661,11 +719,11 @@ void CGame::KeyEvent(int key, bool down)
     if (!m_pKeypad[0] || !m_Keyboard.KeyEvent(key, down))
         return;
     // Each key reaches the keypad once: in a match through the touch it stands for (only the skip
-    // key, which has no touch, directly), elsewhere directly.
+    // key, which has no touch, directly), elsewhere and under a menu of the match directly.
     const unsigned held = m_Keyboard.GetHeld();
     m_pKeypad[0]->SetKeyboardControls(held);
     if (m_pTouchScreen)
-        m_pTouchScreen->SetKeyboardControls(IsMatchStateCurrent() ? held : 0);
+        m_pTouchScreen->SetKeyboardControls(IsMatchStateCurrent() && !IsMatchUnderMenu() ? held : 0);
 }
 
 bool CGame::IsKeyPressed(int mask)

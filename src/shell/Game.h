@@ -23,6 +23,7 @@
 #include "engine/m3d/GL3DCamera.h"
 #include "engine/m3d/GlRenderer.h"
 #include "engine/m3d/M3DXMesh.h"
+#include "match/ComputerFriendly.h"
 
 #include <string>
 
@@ -91,6 +92,8 @@ public:
 
     // Creates every service; 1 on success.
     int Initialize();
+    // Starts a computer-against-computer friendly at once, without the menus (GV_MATCH).
+    void StartQuickMatch(const ComputerFriendlySettings& settings);
     void Update();
     void Paint();
     void Pause();
@@ -156,7 +159,7 @@ public:
     // Multiplayer glue (GameOnline.cpp). Callers release an earlier manager first.
     void InitializeMultiPlayerManager();
     // Deletes the manager (its link with it) and forgets it.
-    void ReleaseMultiPlayerManager();
+    void ReleaseMultiPlayerManager() override;
     void OnMPM3Msg_RestartMatch();
     void OnMPM3Msg_ParentDisconnect();
     void OnMPM3Msg_ChildDisconnect(unsigned short id);
@@ -190,7 +193,7 @@ public:
     CMenuFactory* GetMenuFactory() const override { return m_pMenuFactory; }
     void SetMenuFactory(CMenuFactory* factory) override { m_pMenuFactory = factory; }
     GlRenderer* GetGLRender() { return &m_GLRender; }
-    GL3DCamera* GetGLCamera() { return &m_GLCamera; }
+    GL3DCamera* GetGLCamera() override { return &m_GLCamera; }
     CM3DDevice2* GetM3DDevice2() const override { return m_pM3DDevice; }
     CGVCamera* GetGVCamera() const override { return m_pGVCamera; }
     void SetGVCamera(CGVCamera* camera) { m_pGVCamera = camera; }
@@ -224,19 +227,21 @@ public:
     void SetLanguageIndex(int language) override { m_nLanguage = language; }
     int GetGameMode() const override { return m_nGameMode; }
     void SetGameMode(int mode) override { m_nGameMode = mode; }
-    int GetMatchTime() const { return m_nMatchTime; }
-    void SetMatchTime(int t) { m_nMatchTime = t; }
-    int GetMatchLevel() const { return m_nMatchLevel; }
-    void SetMatchLevel(int level) { m_nMatchLevel = level; }
+    int GetMatchTime() const override { return m_nMatchTime; }
+    void SetMatchTime(int t) override { m_nMatchTime = t; }
+    int GetMatchLevel() const override { return m_nMatchLevel; }
+    void SetMatchLevel(int level) override { m_nMatchLevel = level; }
     int GetMatchPlayerSwitch() const override { return m_nMatchPlayerSwitch; }
-    void SetMatchPlayerSwitch(int v) { m_nMatchPlayerSwitch = v > 1 ? 0 : v; }
+    void SetMatchPlayerSwitch(int v) override { m_nMatchPlayerSwitch = v > 1 ? 0 : v; }
     int GetCurrentDisplayMode() const;
     int GetScreenWidth() const override { return m_nScreenWidth; }
     int GetScreenHeight() const override { return m_nScreenHeight; }
     bool IsInitialized() const { return m_bInitialized; }
     bool IsPaused() const { return m_bPaused; }
     bool IsNewsFeedOn() const override { return m_bNewsFeed; }
+    void SetNewsFeed(bool on) override { m_bNewsFeed = on; }
     bool IsNewTeamUnlock() const { return m_bNewTeamUnlock; }
+    int GetNewTeamUnlock() const override { return m_bNewTeamUnlock ? 1 : 0; }
 
     const char* GetCVLiveUID() const override { return m_pCVLiveUID; }
     void SetCVLiveUID(const char* uid);
@@ -246,18 +251,21 @@ public:
 
     bool AdjustGVCamera() const { return m_bAdjustGVCamera; }
     void SetAdjustGVCamera(bool on) { m_bAdjustGVCamera = on; }
-    bool AdjustPlayerSpeed() const { return m_bAdjustPlayerSpeed; }
-    void SetAdjustPlayerSpeed(bool on) { m_bAdjustPlayerSpeed = on; }
+    bool AdjustPlayerSpeed() const override { return m_bAdjustPlayerSpeed; }
+    void SetAdjustPlayerSpeed(bool on) override { m_bAdjustPlayerSpeed = on; }
     bool RandomMatch() const override { return m_bRandomMatch; }
     void SetRandomMatch(bool on) override { m_bRandomMatch = on; }
-    bool EnableDebugMode() const { return m_bDebugMode; }
-    void SetDebugMode(bool on) { m_bDebugMode = on; }
+    void SetDebugMode(bool on) override { m_bDebugMode = on; }
+    bool IsDebugMode() const override { return m_bDebugMode; }
+    bool IsCheatOn(int slot) const override;
+    bool IsCameraAdjustOn() const override { return m_bAdjustGVCamera; }
     bool IsSaveReplayMode() const override { return m_bSaveReplayMode; }
     int GetSaveReplayValue() const { return m_nSaveReplayValue; }
     void SetSaveReplayMode(bool on, int value) { m_bSaveReplayMode = on; m_nSaveReplayValue = value; }
     bool IsPenaltyMode() const override { return m_bPenaltyMode; }
-    void SetPenaltyMode(bool on) { m_bPenaltyMode = on; }
-    void ShowFps() { m_bMeasureFps = !m_bMeasureFps; }
+    void SetPenaltyMode(bool on) override { m_bPenaltyMode = on; }
+    void ShowFps() override { m_bMeasureFps = !m_bMeasureFps; }
+    bool IsFpsShown() const override { return m_bMeasureFps; }
     // Set by the multiplayer manager when it handled a received message this frame.
     bool IsMessageReceived() const { return m_bMessageReceived; }
     void SetMessageReceived() { m_bMessageReceived = true; }
@@ -320,6 +328,8 @@ private:
     CKeypad* m_pKeypad[kKeypadCount];
     CKeyboard m_Keyboard;
     CTouchpad* m_pTouchpad;
+    // The frame loop's finger-down count at the last update (a tap between two updates).
+    unsigned m_nSeenMouseDowns;
     unsigned m_nFpsWindowStart;
     int m_nFpsFrames;
     int m_nTickTimeOffset;

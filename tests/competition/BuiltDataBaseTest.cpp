@@ -85,8 +85,29 @@ TEST_F(BuiltDataBase, EveryTeamHasTwentyOnePlayersWithSoundRecords)
             EXPECT_GT(p->GetPrice(), 0);
         }
         EXPECT_EQ(keepers, 3);
-        // The starting eleven has its keeper in slot 0.
+        // The starting eleven has its keeper in slot 0, and he is the side's best keeper by the
+        // sum a computer side picks its eleven by (all abilities but the last, vision; a tie keeps
+        // the earlier): the first keeper starts whenever he is fit.
         EXPECT_EQ(db.GetPlayerInfo(team * 21)->GetPositionBits(), kPosKeeper);
+        auto lineUpValue = [&](int k) {
+            int sum = 0;
+            for (int i = 13; i <= 20; ++i) sum += db.GetPlayerInfo(team * 21 + k)->record[i];
+            return sum;
+        };
+        for (int k = 1; k < 21; ++k) {
+            const CPlayerInfo* p = db.GetPlayerInfo(team * 21 + k);
+            if (p->GetPositionBits() & kPosKeeper) {
+                EXPECT_GE(lineUpValue(0), lineUpValue(k)) << p->name;
+            }
+        }
+        // No keeper has a skill with the ball at his feet (flags 0..6: free kicks, shooting, runs,
+        // passes, tricks), which would make him the side's free-kick taker far upfield.
+        for (int k = 0; k < 21; ++k) {
+            const CPlayerInfo* p = db.GetPlayerInfo(team * 21 + k);
+            if (p->GetPositionBits() & kPosKeeper) {
+                EXPECT_EQ(p->record[25] & 0x7F, 0) << p->name;
+            }
+        }
     }
 }
 

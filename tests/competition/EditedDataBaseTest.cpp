@@ -1,5 +1,6 @@
 #include "competition/EditedDataBase.h"
 
+#include "competition/BecomeLegendPlayer.h"
 #include "competition/DbFixture.h"
 #include "engine/MemoryStream.h"
 
@@ -10,11 +11,18 @@
 
 namespace {
 
+// A database whose player career runs with the given hero.
+class HeroDataBase : public CEditedDataBase {
+public:
+    CBecomeLegendPlayer* GetBaLHero() override { return hero; }
+    CBecomeLegendPlayer* hero = nullptr;
+};
+
 class EditedDataBaseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db = std::make_unique<CEditedDataBase>();
+        db = std::make_unique<HeroDataBase>();
         ASSERT_TRUE(Load(*db, files));
     }
 
@@ -32,7 +40,7 @@ protected:
     }
 
     DbFixture files;
-    std::unique_ptr<CEditedDataBase> db;
+    std::unique_ptr<HeroDataBase> db;
 };
 
 }  // namespace
@@ -264,19 +272,27 @@ TEST_F(EditedDataBaseTest, RenamesAndResets)
 
 TEST_F(EditedDataBaseTest, Hero)
 {
-    CEditedDataBase::HeroCareer& hero = db->GetHeroCareer();
-    hero.clubId = 80;
-    hero.nationalId = 3;
-    uint8_t* bits = &db->GetHeroInfo().record[11];
-    bits[0] = 0x00;
-    bits[1] = 0x20;  // a centre forward
+    // Without a player career there is no hero to place.
+    EXPECT_EQ(db->InsertBaLHeroToTeam(80, true, false), CEditedDataBase::kRosterFull);
+    _PlayerDataBase record{};
+    EXPECT_EQ(db->LoadPlayerDataBase(kDBHeroPlayerId, &record), 0);
+
+    std::unique_ptr<CBecomeLegendPlayer> career(new CBecomeLegendPlayer);
+    CBecomeLegendPlayer& hero = *career;
+    db->hero = &hero;
+    hero.m_nClub = 80;
+    hero.m_nNationalTeam = 3;
+    hero.m_nPosition = 0x2000;  // a centre forward
 
     // As a starter: he takes the first forward's slot, who moves to the end of the roster.
     EXPECT_EQ(db->InsertBaLHeroToTeam(80, true, false), 9);
     EXPECT_EQ(db->GetTeamMemberIndex(80, 9), kDBHeroPlayerId);
     EXPECT_EQ(db->GetTeamMemberIndex(80, 21), 80 * 21 + 9);
-    EXPECT_EQ(hero.inClubEleven, 1);
-    EXPECT_EQ(hero.clubSlot, 9);
+    EXPECT_EQ(hero.m_bInClubEleven, 1);
+    EXPECT_EQ(hero.m_nClubSlot, 9);
+    EXPECT_EQ(hero.m_nLastStarterSlot, 9);
+    // He is in the roster once only.
+    EXPECT_EQ(db->InsertBaLHeroToTeam(80, false, false), CEditedDataBase::kRosterFull);
     EXPECT_EQ(db->GetPlayerCurTeamID(kDBHeroPlayerId), 80);
     db->DelBaLHeroFromTeam(false);
     EXPECT_EQ(db->GetTeamMemberIndex(80, 9), 80 * 21 + 9);
@@ -285,11 +301,12 @@ TEST_F(EditedDataBaseTest, Hero)
 
     // On the bench of his national team, then into its eleven.
     EXPECT_EQ(db->InsertBaLHeroToTeam(3, false, true), 21);
-    EXPECT_EQ(hero.inNationalEleven, 0);
+    EXPECT_EQ(hero.m_bInNationalEleven, 0);
     EXPECT_EQ(db->BaLHeroJoinMainLineup(true), 9);
     EXPECT_EQ(db->GetTeamMemberIndex(3, 9), kDBHeroPlayerId);
     EXPECT_EQ(db->GetTeamMemberIndex(3, 21), 3 * 21 + 9);
-    EXPECT_EQ(hero.inNationalEleven, 1);
+    EXPECT_EQ(hero.m_bInNationalEleven, 1);
+    EXPECT_EQ(hero.m_nNationalSlot, 9);
 
     // A full roster refuses him.
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(db->TransferPlayerByIndex(100 + i, 3, 20));

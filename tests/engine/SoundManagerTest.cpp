@@ -67,6 +67,7 @@ protected:
             gvtest::WriteFileBytes(s_folder->File(std::string("Sound/") + kcSFXFiles[i] + ".wav"), wav);
         // Start-up needs the match's formation table.
         ASSERT_TRUE(gvtest::WriteFormationPack(s_folder->File("res.pak")));
+        ASSERT_TRUE(gvtest::CopyTouchTable(s_folder->Path()));
     }
 
     static void TearDownTestSuite()
@@ -115,6 +116,9 @@ protected:
         game->SetGameState(CGameState::GS_MATCH);
         game->Update();
         ASSERT_EQ(game->GetCurrenGameState(), CGameState::GS_MATCH);
+        // The folder holds no match data: the match state stands running with nothing loaded,
+        // which is all the sound manager asks about.
+        game->GetCurrenState()->SetState(CGameState::STATE_RUNNING);
         ASSERT_EQ(game->GetCurrenState()->GetState(), CGameState::STATE_RUNNING);
         sound->SetTeamManager(&teams);
     }

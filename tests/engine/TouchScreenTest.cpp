@@ -151,9 +151,14 @@ TEST_F(TouchScreenTest, TapWindowsOfB)
 
 TEST_F(TouchScreenTest, BHeldAtACornerChargesALongPass)
 {
-    app.Game()->GetAIManager()->GetTeamManager()->m_ShareStatus.matchState = MATCH_STATE_CORNERKICK;
+    // A corner in every frame (the match state's loading frames start the match afresh).
+    _TeamShareStatus& status = app.Game()->GetAIManager()->GetTeamManager()->m_ShareStatus;
     Down(430, 270);
-    std::vector<unsigned> words = Frames(7);
+    std::vector<unsigned> words;
+    for (int i = 0; i < 7; ++i) {
+        status.matchState = MATCH_STATE_CORNERKICK;
+        words.push_back(Frame());
+    }
     EXPECT_EQ(words[5] & 0x10000, 0u);
     EXPECT_EQ(words[6] & (0x10000 | 0x20), 0x10000u);
 }
@@ -365,6 +370,10 @@ TEST_F(TouchScreenTest, KeysGiveTheKeyWordsOfTheirTouches)
         for (unsigned w : Frames(12))
             touched.push_back(w);
 
+        // The pause tap opened the match's pause menu, where keys work the menu: the typed half
+        // starts from a running match again.
+        if (app.Game()->IsMatchUnderMenu())
+            app.EnterState(CGameState::GS_MATCH);
         ts->ClearAll();
         Frames(10);
         for (int key : c.keys)

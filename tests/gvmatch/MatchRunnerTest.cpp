@@ -258,3 +258,44 @@ TEST_F(MatchRunnerTest, RefusesTeamsAndSettingsOutsideTheirRanges)
         EXPECT_FALSE(s_runner->Error().empty());
     }
 }
+
+// After every goal the conceding side kicks off again, and that kick-off is an event with its
+// taker; the stoppage from the goal to the restart of play counts towards the longest restart,
+// so that figure is no ceiling of the set-piece states alone.
+TEST_F(MatchRunnerTest, EveryGoalIsFollowedByARecordedKickOffAndItsStoppageCounts)
+{
+    int kickOffsSeen = 0;
+    for (int seed = 1; seed <= 6 && kickOffsSeen < 2; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        MatchSettings settings;
+        settings.home = 3;
+        settings.away = 80;
+        settings.length = kShortLength;
+        settings.seed = seed;
+        CMatchRecording rec;
+        ASSERT_TRUE(s_runner->Play(settings, rec)) << s_runner->Error();
+        const std::vector<MatchEvent>& events = rec.Events();
+        const std::vector<MatchFrame>& frames = rec.Frames();
+        for (size_t i = 0; i < events.size(); ++i) {
+            if (events[i].kind != EVENT_GOAL || rec.HadShootOut())
+                continue;
+            // Only a substitution may come between; a goal in the last moments may end the period.
+            size_t next = i + 1;
+            while (next < events.size() && events[next].kind == EVENT_SUBSTITUTION)
+                ++next;
+            if (next == events.size() || events[next].kind == EVENT_PERIOD_END)
+                continue;
+            ASSERT_EQ(events[next].kind, EVENT_KICKOFF) << "goal at tick " << events[i].tick;
+            ++kickOffsSeen;
+            EXPECT_EQ(events[next].side, 1 - events[i].side) << "goal at tick " << events[i].tick;
+            EXPECT_GE(events[next].player, 0) << "goal at tick " << events[i].tick;
+            // From the goal to the first tick of open play again.
+            int t = events[i].tick;
+            while (t < int(frames.size()) && frames[size_t(t)].matchState != MATCH_STATE_OPENPLAY)
+                ++t;
+            ASSERT_LT(t, int(frames.size()));
+            EXPECT_GE(rec.LongestRestartTicks(), t - events[i].tick - 1) << "goal at tick " << events[i].tick;
+        }
+    }
+    EXPECT_GE(kickOffsSeen, 1);
+}

@@ -170,7 +170,7 @@ TEST(MatchEnd, EachPeriodEndsTheMatchOrLeadsOnByTheRules)
         std::unique_ptr<gvtest::Competition> competition;
         if (c.competition) {
             competition.reset(new gvtest::Competition);
-            competition->ruler.matchType = c.matchType;
+            competition->ruler->matchType = c.matchType;
         }
         world.NewNormalMatch(0, c.matchType);
         world.KickOff();

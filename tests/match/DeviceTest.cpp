@@ -249,8 +249,8 @@ TEST(NewMatch, FirstMatchOfANewPlayerIsTheTutorialOutsideCompetitions)
     EXPECT_EQ(world.Device()->GetAIType(), AI_TYPE_NORMAL);
     EXPECT_EQ(world.game->GetGameMode(), 0);
     // The ruler sets the conditions of a competition match.
-    EXPECT_EQ(world.Device()->m_NewMatchInfo.matchType, competition.ruler.matchType);
-    EXPECT_EQ(world.Device()->m_NewMatchInfo.difficulty, competition.ruler.difficulty);
+    EXPECT_EQ(world.Device()->m_NewMatchInfo.matchType, competition.ruler->matchType);
+    EXPECT_EQ(world.Device()->m_NewMatchInfo.difficulty, competition.ruler->difficulty);
 }
 
 TEST(NewMatch, PlayerCareerHeroPlaysOnlyWhenPicked)
@@ -258,27 +258,33 @@ TEST(NewMatch, PlayerCareerHeroPlaysOnlyWhenPicked)
     MatchWorld world;
     gvtest::Competition career(17);
     CBecomeLegend* legend = career.legend;
-    legend->m_nClubId = 80;
-    legend->m_nClubLineUpIndex = 7;
-    legend->m_nSeason = 2;
+    legend->RegistPlayerNation(3);
+    career.tournament->InsertBaLHeroToTeam(80, false, false);
+    legend->Init(CL_LEAGUE_ENGLAND, 80);
+    CBecomeLegendPlayer& hero = legend->GetHero();
+    hero.m_nClubSlot = 7;
 
-    legend->m_bInClubLineUp = false;
+    hero.m_bInClubEleven = 0;
     world.Device()->InitializeNewMatchInfo(nullptr);
     world.Device()->m_NewMatchInfo.teamId[1] = 80;
     world.Device()->NewMatch(0, 0);
     EXPECT_EQ(world.Device()->GetParticipationMode(), 2);
     EXPECT_EQ(world.Device()->m_NewMatchInfo.heroIndex, -1);
-    EXPECT_EQ(legend->m_nMatchCount, 0);
+    EXPECT_EQ(legend->GetMatchCount(), 0);
 
-    legend->m_bInClubLineUp = true;
+    hero.m_bInClubEleven = 1;
     world.Device()->NewMatch(0, 0);
     EXPECT_EQ(world.Device()->GetParticipationMode(), 1);
     EXPECT_EQ(world.Device()->m_NewMatchInfo.heroIndex, 7);
-    EXPECT_EQ(legend->m_nMatchCount, 1);
-    EXPECT_EQ(legend->GetYearHeroRecrodsClub(2)[CBecomeLegend::kMatchCountOffset], 1);
+    EXPECT_EQ(legend->GetMatchCount(), 1);
+    EXPECT_EQ(legend->GetYearHeroRecrodsClub(0).Get(BaLHeroStatistic::MATCHES), 1);
 
-    // A suspended hero watches.
-    legend->m_bSuspended = true;
+    // On a league day with two yellow cards pending he is suspended and watches.
+    for (int guard = 0; guard < 10 && legend->GetCurMatchType() != CCalendar::LEAGUE; ++guard)
+        legend->GoToNextMatchDay();
+    ASSERT_EQ(legend->GetCurMatchType(), CCalendar::LEAGUE);
+    for (int i = 0; i < 2; ++i) legend->GetTypeRuler(CCalendar::LEAGUE)->AddPlayerYellow(kDBHeroPlayerId);
+    EXPECT_TRUE(legend->IsHeroSuspended());
     world.Device()->NewMatch(0, 0);
     EXPECT_EQ(world.Device()->GetParticipationMode(), 2);
 }

@@ -201,6 +201,9 @@ protected:
         game->SetGameMode(mode);
         app.EnterState(CGameState::GS_MATCH);
         match = static_cast<CGSMatchPlaying*>(game->GetCurrenState());
+        // The match loads in stages, one frame each, while the loading screen is drawn.
+        for (int frame = 0; frame < 400 && match->GetState() == CGameState::STATE_LOADING; ++frame)
+            Frame();
         ASSERT_EQ(match->GetState(), CGameState::STATE_RUNNING);
     }
 
@@ -594,11 +597,20 @@ TEST_F(TrainingCourseTest, HelpOpensAndClosesAndHoldsTheButtonsMeanwhile)
     EXPECT_FALSE(match->IsTrainingHelpOpen()) << "the pause button closes help";
     EXPECT_EQ(match->GetState(), CGameState::STATE_RUNNING) << "and pauses nothing";
 
-    // A throw-in tip opens help and keeps it open until the tip is dismissed.
-    match->SetTipsState(1);
-    Frame();
+    // A throw-in tip opens help and keeps it open until the tip is dismissed. The tip shows for
+    // as long as the throw-in is being taken (open play clears it), so here it is put up again
+    // for every frame.
+    auto tipFrame = [&](bool pressed) {
+        g_bMousePressed = pressed;
+        match->SetTipsState(1);
+        Frame();
+    };
+    tipFrame(false);
     EXPECT_TRUE(match->IsTrainingHelpOpen());
-    Tap(kPause);
+    g_mouseX = kPause.x;
+    g_mouseY = kPause.y;
+    tipFrame(true);
+    tipFrame(false);
     EXPECT_TRUE(match->IsTrainingHelpOpen());
     match->SetTipsState(-1);
     Tap(kPause);

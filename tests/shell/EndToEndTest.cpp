@@ -53,6 +53,24 @@ TEST(EndToEnd, TheGameWalksToTheMenusAndWritesItsSavesOnQuit)
     EXPECT_EQ(StateSequence(game.Log()), "10,4,1");
 }
 
+TEST(EndToEnd, AQuickMatchLoadsInTheWindowWithoutTheMenus)
+{
+    XvfbServer x;
+    if (!x.Start())
+        GTEST_SKIP() << x.Error();
+    GameProcess game;
+    ASSERT_TRUE(game.Start(x.Display(), {"LC_ALL=C", "GV_MATCH=home=3,away=80,seed=11,length=4"}));
+    ASSERT_TRUE(game.WaitForLog("[CGSMatchPlaying] the match is loaded\n", 90000)) << game.Log();
+    // Return skips the walk-on; the kick-off follows and the match plays.
+    EXPECT_EQ(GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' "
+                                                       "windowfocus key Return >/dev/null 2>&1"),
+              0);
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(30000), 0) << game.Log();
+    EXPECT_EQ(StateSequence(game.Log()), "2") << "straight into the match, without the start-up screens";
+    EXPECT_EQ(game.Log().find("cannot be loaded"), std::string::npos) << game.Log();
+}
+
 TEST(EndToEnd, WithoutADisplayTheGameReportsTheFailure)
 {
     GameProcess game;

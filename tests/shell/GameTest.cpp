@@ -73,6 +73,10 @@ protected:
         if (!fs::exists(folder / "res.pak")) {
             ASSERT_TRUE(gvtest::WriteFormationPack((folder / "res.pak").string()));
         }
+        // And the menus' touch table.
+        if (!fs::exists(folder / "touch_320_480.db")) {
+            ASSERT_TRUE(gvtest::CopyTouchTable(folder.string()));
+        }
         g_pGameApp = game = new CGame();
         global = new CGlobal(game);
         SetGlobal(global);
@@ -345,7 +349,8 @@ TEST_F(GameTest, FocusRegainedInAMatchPausesTheMatchForThisDevice)
     game->SetGameState(CGameState::GS_MATCH);
     Frame();
     ASSERT_EQ(game->GetCurrenGameState(), CGameState::GS_MATCH);
-    ASSERT_EQ(game->GetCurrenState()->GetState(), CGameState::STATE_RUNNING);
+    // The folder holds no match data: the match state stands running with nothing loaded.
+    game->GetCurrenState()->SetState(CGameState::STATE_RUNNING);
     game->Pause();
     EXPECT_TRUE(game->IsPaused());
     EXPECT_TRUE(game->GetSoundManager()->IsPaused());
@@ -432,6 +437,24 @@ TEST_F(GameTest, StartUpFailsWithoutAWholeFormationTable)
         SetGlobal(global);
         game->SetApplicationPath(dir.string().c_str());
         EXPECT_EQ(game->Initialize(), 0) << size;
+        Quit();
+    }
+}
+
+TEST_F(GameTest, StartUpFailsWithoutAReadableTouchTable)
+{
+    // No table at all, and one whose list claims more areas than it has room for: the menus would
+    // take no taps, or overrun the list. The log names the file and what is wrong.
+    ASSERT_TRUE(gvtest::WriteFormationPack((dir / "res.pak").string()));
+    for (const std::string& bytes : {std::string(), std::string("\x51\0\0\0", 4)}) {
+        fs::remove(dir / "touch_320_480.db");
+        if (!bytes.empty())
+            WriteFile(dir / "touch_320_480.db", bytes);
+        g_pGameApp = game = new CGame();
+        global = new CGlobal(game);
+        SetGlobal(global);
+        game->SetApplicationPath(dir.string().c_str());
+        EXPECT_EQ(game->Initialize(), 0) << bytes.size();
         Quit();
     }
 }

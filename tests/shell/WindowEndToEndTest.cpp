@@ -143,9 +143,10 @@ bool Splash(const Picture& p, int x0, int y0, int scale)
     return grass > 40000;
 }
 
-// A landscape point inside the language panel, where a language cell is.
+// A landscape point inside the language panel, below the language cells, so that the taps
+// change nothing on the screen the pictures are compared on.
 constexpr int kTapX = 230;
-constexpr int kTapY = 140;
+constexpr int kTapY = 215;
 
 TEST(EndToEnd, TheWindowFitsTheDesktopScalesCrisplyAndGoesFullScreen)
 {

@@ -13,7 +13,7 @@ namespace gvtest {
 TestGame::TestGame()
 {
     std::error_code ec;
-    for (const char* pack : {"res.pak", "res_db.pak"})
+    for (const char* pack : {"res.pak", "res_db.pak", "touch_320_480.db"})
         fs::create_symlink(fs::path(GV_GAME_DIR) / pack, fs::path(m_dir.Path()) / pack, ec);
     g_pGameApp = m_pGame = new CGame();
     m_pGlobal = new CGlobal(m_pGame);
@@ -37,6 +37,20 @@ void TestGame::EnterState(CGameState::GameState id)
 {
     m_pGame->SetGameState(id);
     m_pGame->Update();
+}
+
+bool TestGame::EnterMatch()
+{
+    EnterState(CGameState::GS_MATCH);
+    for (int frame = 0; frame < 1000; ++frame) {
+        CGameState* state = m_pGame->GetCurrenState();
+        if (!state || m_pGame->GetCurrenGameState() != CGameState::GS_MATCH)
+            return false;
+        if (state->GetState() != CGameState::STATE_LOADING)
+            return state->GetState() == CGameState::STATE_RUNNING;
+        m_pGame->Update();
+    }
+    return false;
 }
 
 } // namespace gvtest

@@ -26,6 +26,9 @@ public:
     CGame* Game() const { return m_pGame; }
     // Requests the game state and runs the update that makes it current.
     void EnterState(CGameState::GameState id);
+    // Enters the match game state and runs the application's updates (one loading step a frame)
+    // until the match is loaded; false when it is not running then.
+    bool EnterMatch();
 
 private:
     TempDir m_dir;

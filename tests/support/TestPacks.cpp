@@ -2,7 +2,10 @@
 
 #include "engine/MemoryStream.h"
 #include "engine/ResFileWriter.h"
+#include "engine/TouchTable.h"
 #include "support/TestFiles.h"
+
+#include <filesystem>
 
 namespace gvtest {
 
@@ -38,6 +41,14 @@ bool WriteFormationPack(const std::string& path)
         table.assign(stream.GetBuffer(), stream.GetBuffer() + stream.GetLength());
     }
     return WritePack(path, 0, {{"form.bin", table}});
+}
+
+bool CopyTouchTable(const std::string& folder)
+{
+    std::error_code ec;
+    std::filesystem::copy_file(std::string(GV_GAME_DIR) + "/" + TouchTable::kFileName,
+                               folder + "/" + TouchTable::kFileName, std::filesystem::copy_options::overwrite_existing, ec);
+    return !ec;
 }
 
 bool GamePacks::Add(const std::string& path)

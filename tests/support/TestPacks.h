@@ -19,6 +19,9 @@ bool WritePack(const std::string& path, int method, const PackRecords& records);
 // Writes a game pack holding only the built game's formation table: an application folder of a
 // test that starts the game needs it, as start-up fails without the table.
 bool WriteFormationPack(const std::string& path);
+// Copies the built game's touch table into an application folder (path ends without "/"): start-up
+// fails without it too.
+bool CopyTouchTable(const std::string& folder);
 
 // Opens packs as the game's packs (slot order as given) and registers their manager for
 // CMemoryStream(name) and the text packs; restores the previous registration when it goes.

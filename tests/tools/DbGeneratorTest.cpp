@@ -56,7 +56,7 @@ TEST(DbGenerator, BrokenSourcesAreReportedWithTheirLine)
     const Case cases[] = {
         {"teams.txt", "Kelsbury City   ", "Kelsbury City Athletic", "teams.txt:"},
         {"teams.txt", "| KEL | NOR |", "| KEL | XXX |", "unknown nation XXX"},
-        {"teams.txt", "red/white | orange/purple", "red/white | mauve/purple", "a kit is"},
+        {"teams.txt", "red/white | skyblue/purple", "red/white | mauve/purple", "a kit is"},
         {"teams.txt", " 88 | Tolsworth", " 87 | Tolsworth", "in order"},
         {"teams.txt", "| 65 |  0 |", "| 65 | 24 |", "formation"},
         {"nations.txt", "ALD | hellenic", "ALD | martian", "martian.txt"},

@@ -4,6 +4,7 @@
 //
 //     gvmatch --data DIR --home ID --away ID --seed N [--length 0..4] [--weather W]
 //             [--matches K] [--extra-time] [--penalties] [--replay FILE.html] [--shape FILE.png]
+//             [--figures]
 #include "MatchJson.h"
 #include "MatchLook.h"
 #include "MatchRecording.h"
@@ -24,7 +25,7 @@ void Usage()
 {
     std::fprintf(stderr, "usage: gvmatch --data DIR --home ID --away ID --seed N [--length 0..4] [--weather 0..2]\n"
                          "               [--matches K] [--extra-time] [--penalties] [--replay FILE.html]\n"
-                         "               [--shape FILE.png]\n");
+                         "               [--shape FILE.png] [--figures]\n");
 }
 
 bool ParseInt(const char* text, long long lo, long long hi, long long* out)
@@ -47,7 +48,7 @@ int main(int argc, char** argv)
     MatchSettings settings;
     std::string data, replayPath, shapePath;
     long long matches = 1;
-    bool haveHome = false, haveAway = false, haveSeed = false;
+    bool haveHome = false, haveAway = false, haveSeed = false, figures = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -55,6 +56,10 @@ int main(int argc, char** argv)
         bool ok = true;
         if (arg == "--extra-time") {
             settings.extraTime = true;
+            continue;
+        }
+        if (arg == "--figures") {
+            figures = true;
             continue;
         }
         if (arg == "--penalties") {
@@ -141,7 +146,7 @@ int main(int argc, char** argv)
                 status = 1;
             }
         }
-        const std::string line = MatchJsonLine(settings, recording, !played);
+        const std::string line = MatchJsonLine(settings, recording, !played, figures);
         std::fprintf(stdout, "%s\n", line.c_str());
         std::fflush(stdout);
     }

@@ -1,5 +1,6 @@
 #include "MatchJson.h"
 
+#include "MatchFigures.h"
 #include "MatchRecording.h"
 #include "MatchRunner.h"
 
@@ -17,7 +18,7 @@ void Pair(std::string& out, const char* name, int home, int away)
 
 } // namespace
 
-std::string MatchJsonLine(const MatchSettings& settings, const CMatchRecording& rec, bool stalled)
+std::string MatchJsonLine(const MatchSettings& settings, const CMatchRecording& rec, bool stalled, bool figures)
 {
     std::string out;
     char buf[128];
@@ -58,6 +59,8 @@ std::string MatchJsonLine(const MatchSettings& settings, const CMatchRecording& 
     out += buf;
     if (stalled)
         out += "\"stalled\":true,";
+    if (figures)
+        out += MatchFiguresJson(ComputeMatchFigures(rec)) + ",";
 
     out += "\"events\":[";
     bool first = true;

@@ -7,4 +7,6 @@
 struct MatchSettings;
 class CMatchRecording;
 
-std::string MatchJsonLine(const MatchSettings& settings, const CMatchRecording& recording, bool stalled);
+// With `figures` the line also carries the match's figures (MatchFigures.h).
+std::string MatchJsonLine(const MatchSettings& settings, const CMatchRecording& recording, bool stalled,
+                          bool figures = false);

@@ -5,6 +5,7 @@
 #include "match/FootBall.h"
 #include "match/MatchStates.h"
 #include "match/TeamManager.h"
+#include "match/player/PlayerBehavior.h"
 
 #include <cstdlib>
 
@@ -22,6 +23,15 @@ const char* const kEventNames[EVENT_KIND_COUNT] = {
 bool IsRestartState(int state)
 {
     return state >= MATCH_STATE_KICKOFF && state <= MATCH_STATE_PENALTY;
+}
+
+// Play stands still for a restart: the goal and its kick-off, the set pieces, a card or an
+// injury and the free kick or penalty after it. The end of a period and what follows it are no
+// restart, though the kick-off that begins the next period is.
+bool IsStoppageState(int state)
+{
+    return state == MATCH_STATE_GOAL || IsRestartState(state) || state == MATCH_STATE_CARD ||
+           state == MATCH_STATE_INJURY;
 }
 
 bool IsPassKind(int kind)
@@ -105,6 +115,7 @@ void CMatchRecording::OnStateChange(CAIManager* ai, int from, int to)
         m_iShotSide = -1;
 
     m_iTakerPending = -1;
+    m_bKickOffAfterGoal = false;
     const size_t before = m_Events.size();
     switch (to) {
     case MATCH_STATE_KICKOFF:
@@ -155,6 +166,11 @@ void CMatchRecording::OnStateChange(CAIManager* ai, int from, int to)
     case MATCH_STATE_PERIODEND:
         AddEvent(EVENT_PERIOD_END, -1, nullptr);
         break;
+    case MATCH_STATE_GOAL:
+        // The kick-off after a goal is taken in the goal state itself; it is recorded once its
+        // kicker is placed.
+        m_bKickOffAfterGoal = !shootOut;
+        break;
     default:
         break;
     }
@@ -177,10 +193,12 @@ void CMatchRecording::OnKick(CAIManager* ai)
         return;
     const int side = kicker->m_pTeam->m_iSide;
     const int kind = ball->m_eState;
+    bool onTarget = false;
     if (kind == FOOTBALLSTATE_SHOOT || kind == FOOTBALLSTATE_LOBSHOOT) {
         ++m_Stats[side].shots;
         AddEvent(EVENT_SHOT, side, kicker);
-        if (FlightOnTarget(ball, kicker->m_pTeam->m_iAttackFlag)) {
+        onTarget = FlightOnTarget(ball, kicker->m_pTeam->m_iAttackFlag);
+        if (onTarget) {
             ++m_Stats[side].shotsOnTarget;
             m_iShotSide = side;
         } else {
@@ -188,6 +206,23 @@ void CMatchRecording::OnKick(CAIManager* ai)
         }
     } else if (IsPassKind(kind) && s.matchState == MATCH_STATE_OPENPLAY) {
         ++m_Stats[side].passes;
+    }
+    // A ball put down for a restart is no kick.
+    if (kind != FOOTBALLSTATE_NONE) {
+        MatchKick k{};
+        k.tick = int32_t(m_Frames.size()) - 1;
+        k.side = int8_t(side);
+        k.place = int8_t(kicker->m_iIndex);
+        k.kind = uint8_t(kind);
+        k.matchState = uint8_t(s.matchState);
+        k.behavior = int16_t(kicker->GetBehavior());
+        k.onTarget = uint8_t(onTarget ? 1 : 0);
+        // Where the flight began: the ball has already moved on this tick.
+        const M3DXVector3& from = ball->m_Buffer.frameCount > 0 ? ball->m_Buffer.pos[0] : ball->m_Position;
+        k.ball[0] = from.x;
+        k.ball[1] = from.y;
+        k.ball[2] = from.z;
+        m_Kicks.push_back(k);
     }
 }
 
@@ -219,6 +254,14 @@ void CMatchRecording::CaptureTick(CAIManager* ai)
                 f.ballOwner = uint8_t(side * 11 + i);
         }
     }
+    for (int side = 0; side < 2; ++side) {
+        const int now = tm->m_Team[side].GetPlayer(0)->GetBehavior();
+        const int before = m_iKeeperBehavior[side];
+        const bool fallen = before == 154 || (before >= 155 && before <= 160) || before == 166 || before == 176 ||
+                            before == 177 || (before >= 180 && before <= 185);
+        f.keeperGetUp[side] = uint8_t(fallen && (now == PLAYER_BEHAVIOR_GET_UP || now == PLAYER_BEHAVIOR_GK_UP_TO_STAND));
+        m_iKeeperBehavior[side] = now;
+    }
     f.referee[0] = tm->m_Referee.m_Status.position.x;
     f.referee[1] = tm->m_Referee.m_Status.position.z;
     m_Frames.push_back(f);
@@ -227,6 +270,7 @@ void CMatchRecording::CaptureTick(CAIManager* ai)
 
     if (!m_bStarted) {
         m_bStarted = true;
+        NoteKeeperStart(ai);
         m_iLastKickCounter = ball->m_iKickCounter;
         for (int side = 0; side < 2; ++side) {
             const CTeam& t = tm->m_Team[side];
@@ -245,15 +289,26 @@ void CMatchRecording::CaptureTick(CAIManager* ai)
     if (s.matchState != m_iLastState) {
         OnStateChange(ai, m_iLastState, s.matchState);
         m_iLastState = s.matchState;
-        m_iStateTicks = 0;
     }
-    ++m_iStateTicks;
+    if (m_bKickOffAfterGoal && s.matchState == MATCH_STATE_GOAL && s.placementState >= PLACEMENT_STATE_POSITIONING &&
+        s.placementState != PLACEMENT_STATE_LEAVE) {
+        m_bKickOffAfterGoal = false;
+        AddEvent(EVENT_KICKOFF, s.pRestartTeam ? s.pRestartTeam->m_iSide : -1, nullptr);
+        m_iTakerPending = int(m_Events.size()) - 1;
+    }
     if (m_iTakerPending >= 0 && s.pRestartTaker && s.placementState >= PLACEMENT_STATE_POSITIONING) {
-        m_Events[size_t(m_iTakerPending)].player = PlayerId(s.pRestartTaker);
+        MatchEvent& e = m_Events[size_t(m_iTakerPending)];
+        e.player = PlayerId(s.pRestartTaker);
+        const CPlayer* taker = s.pRestartTaker;
+        m_Restarts.push_back(MatchRestart{int32_t(m_Frames.size()) - 1, uint8_t(e.kind),
+                                          int8_t(taker->m_pTeam ? taker->m_pTeam->m_iSide : -1),
+                                          int8_t(taker->m_iIndex), {ball->m_Position.x, ball->m_Position.z}});
         m_iTakerPending = -1;
     }
-    if (IsRestartState(s.matchState) && m_iStateTicks > m_iLongestRestart)
-        m_iLongestRestart = m_iStateTicks;
+    // A stoppage runs from the whistle to the restart, whichever states it passes through.
+    m_iStoppageTicks = IsStoppageState(s.matchState) && s.period != PERIOD_SHOOTOUT ? m_iStoppageTicks + 1 : 0;
+    if (m_iStoppageTicks > m_iLongestRestart)
+        m_iLongestRestart = m_iStoppageTicks;
 
     const bool kicked = ball->m_iKickCounter != m_iLastKickCounter;
     if (kicked) {
@@ -377,6 +432,22 @@ void CMatchRecording::CaptureLineUp(CAIManager* ai)
             last[1] = off;
             m_LineUp.push_back(MatchLineUpChange{int32_t(tick), uint8_t(side), uint8_t(i), number, off});
         }
+    }
+}
+
+void CMatchRecording::NoteKeeperStart(CAIManager* ai)
+{
+    CTeamManager* tm = ai->GetTeamManager();
+    for (int side = 0; side < 2; ++side) {
+        CTeam& t = tm->m_Team[side];
+        MatchKeeperStart& k = m_KeeperStart[side];
+        k.started = int8_t(t.MemberAt(0));
+        k.firstChoice = -1;
+        const int roster = t.m_TeamDataBase.rosterCount < CTeam::kSquadSize ? t.m_TeamDataBase.rosterCount
+                                                                             : CTeam::kSquadSize;
+        for (int slot = 0; slot < roster && k.firstChoice < 0; ++slot)
+            if ((t.m_PlayerDataBase[slot].positionBits & kPosKeeper) && !t.m_iInjury[slot] && !t.IsMemberSentOff(slot))
+                k.firstChoice = int8_t(slot);
     }
 }
 

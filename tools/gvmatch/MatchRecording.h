@@ -57,6 +57,9 @@ struct MatchFrame {
     uint32_t onPitch;
     // Each side's formation index (it may change late in a match).
     uint8_t formation[2];
+    // Set for a side whose keeper began to get up from a dive or fall this tick: his position was
+    // moved on to where the save left his body.
+    uint8_t keeperGetUp[2];
 };
 
 // From this tick on, a place of a side is held by the player with this shirt number (squad slot
@@ -77,6 +80,37 @@ struct MatchPeriodStart {
     uint8_t attackPlusX[2];
     int16_t formation[2];
     int8_t spot[2][11][2];
+};
+
+// A kick of the ball in play (the ball's kick counter moved on and it flies, rolls or is
+// deflected), outside the shoot-out: who struck it with which behaviour, what kind of flight, from
+// where, and whether a shot's flight crossed the goal line inside the goal.
+struct MatchKick {
+    int32_t tick;
+    int8_t side; // -1 when nobody is known as the kicker
+    int8_t place;
+    uint8_t kind; // the ball's flight kind
+    uint8_t matchState;
+    int16_t behavior;
+    uint8_t onTarget;
+    int32_t ball[3];
+};
+
+// The taker of a throw-in, goal kick, corner, free kick or penalty once he is chosen, and where the
+// ball lies for it.
+struct MatchRestart {
+    int32_t tick;
+    uint8_t kind; // MatchEventKind
+    int8_t side;
+    int8_t place;
+    int32_t spot[2]; // x, z
+};
+
+// Which keeper started for a side: the squad slot at place 0 on the first tick, and the first
+// keeper of the roster who could play (not injured, not sent off), -1 when none.
+struct MatchKeeperStart {
+    int8_t started;
+    int8_t firstChoice;
 };
 
 // Per side; index 0 is the home side.
@@ -112,6 +146,9 @@ public:
     const std::vector<MatchEvent>& Events() const { return m_Events; }
     const std::vector<MatchLineUpChange>& LineUpChanges() const { return m_LineUp; }
     const std::vector<MatchPeriodStart>& PeriodStarts() const { return m_PeriodStarts; }
+    const std::vector<MatchKick>& Kicks() const { return m_Kicks; }
+    const std::vector<MatchRestart>& Restarts() const { return m_Restarts; }
+    const MatchKeeperStart& KeeperStart(int side) const { return m_KeeperStart[side & 1]; }
     const MatchSideStats& Stats(int side) const { return m_Stats[side & 1]; }
     // Possession of the home side in percent; the away side has the rest.
     int HomePossessionPercent() const;
@@ -124,7 +161,9 @@ public:
     // Mean position of each outfield place over the open play he took part in, in his side's
     // attacking frame (attacking +x).
     void MeanOutfieldPositions(int side, int out[11][2]) const;
-    // The longest run of ticks that one restart state lasted.
+    // The longest stoppage: ticks from the whistle (a goal, a ball out of play, a foul, an
+    // offside) to the restart of play, whatever states it passed through (a card and the free kick
+    // after it are one stoppage); the kick-off of a period counts from its own start.
     int LongestRestartTicks() const { return m_iLongestRestart; }
 
 private:
@@ -135,12 +174,16 @@ private:
     void HashFrame(const MatchFrame& f);
     // Who holds each place and how a new period began; read by the viewers, not the hash.
     void CaptureLineUp(CAIManager* ai);
+    void NoteKeeperStart(CAIManager* ai);
     static int PlayerId(const CPlayer* player);
 
     std::vector<MatchFrame> m_Frames;
     std::vector<MatchEvent> m_Events;
     std::vector<MatchLineUpChange> m_LineUp;
     std::vector<MatchPeriodStart> m_PeriodStarts;
+    std::vector<MatchKick> m_Kicks;
+    std::vector<MatchRestart> m_Restarts;
+    MatchKeeperStart m_KeeperStart[2] = {{-1, -1}, {-1, -1}};
     // The last line-up entry of each place: number, sent-off mark; 0 before the first tick.
     uint8_t m_LastLineUp[2][11][2] = {};
     MatchSideStats m_Stats[2] = {};
@@ -151,7 +194,9 @@ private:
     int m_iShootOutGoals[2] = {};
     bool m_bShootOut = false;
     int m_iLongestRestart = 0;
-    int m_iStateTicks = 0;
+    int m_iStoppageTicks = 0;
+    // A goal was scored: its kick-off is recorded once the kicker is placed.
+    bool m_bKickOffAfterGoal = false;
     // The restart event of the current state while its taker is not yet chosen; -1 none.
     int m_iTakerPending = -1;
 
@@ -171,6 +216,8 @@ private:
     const CPlayer* m_pSaveKeeper = nullptr;
     // Each keeper's count of touches as his side's score record keeps it.
     int m_iKeeperTouches[2] = {};
+    // Each keeper's behaviour at the last tick.
+    int m_iKeeperBehavior[2] = {};
     // Sum of positions over the open-play ticks each player took part in, his side's frame.
     int64_t m_PosSum[2][11][2] = {};
     int64_t m_PosTicks[2][11] = {};

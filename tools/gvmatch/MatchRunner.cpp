@@ -5,6 +5,7 @@
 #include "competition/MatchResult.h"
 #include "engine/StringInGame.h"
 #include "match/AIManager.h"
+#include "match/ComputerFriendly.h"
 #include "match/Device.h"
 #include "match/InputManager.h"
 #include "match/TeamManager.h"
@@ -14,13 +15,6 @@
 #include "match/AnimationStore.h"
 
 #include <cstring>
-
-namespace {
-
-// The match state's weather readout: wind minimum and maximum, temperature minimum and maximum.
-const signed char kWindTemp[3][4] = {{1, 4, 10, 30}, {1, 4, 5, 20}, {1, 4, -10, 0}};
-
-} // namespace
 
 CMatchRunner::~CMatchRunner()
 {
@@ -129,77 +123,31 @@ void CMatchRunner::SetUpMatch(const MatchSettings& settings)
     CDevice* device = ai->GetDevice();
     CTeamManager* tm = ai->GetTeamManager();
 
-    // The match's own random sequence starts here.
-    device->SeedRandom(settings.seed);
-
     // What the set-up screens leave in the match context for a computer-against-computer friendly.
-    device->InitializeNewMatchInfo(nullptr);
-    _NewMatchInfo& r = device->m_NewMatchInfo;
-    r.teamId[0] = int16_t(settings.home);
-    r.teamId[1] = int16_t(settings.away);
-    r.participationMode = 2;
-    r.aiType = AI_TYPE_NORMAL;
-    r.matchLength = settings.length;
-    r.weather = settings.weather;
-    r.matchType = settings.extraTime ? 1 : 0;
-    r.difficulty = kDifficulty;
-    r.stadium = int16_t(settings.home < kDBTeamCount ? CDataBase::GetTeamHomeStadium(settings.home) : 0);
-    for (int s = 0; s < 2; ++s) {
-        _TeamDataBase team{};
-        CDataBase::LoadTeamInfo(r.teamId[s], &team);
-        r.formation[s] = int16_t(team.formation);
-        r.autoLineUp[s] = 1;
-        // The match settings' default condition: a random form for every squad slot.
-        for (int k = 0; k < CTeam::kSquadSize; ++k)
-            r.lineUp[s][k][0] = uint8_t(device->Random(0, 4));
-    }
-    tm->m_ShareStatus.penaltiesAfterNormalTime = settings.penalties ? 1 : 0;
+    SetUpComputerFriendly(ai, settings);
 
     // The match game state's loading steps, less what draws.
     tm->m_ShareStatus.matchState = MATCH_STATE_OPENPLAY;
     tm->m_ShareStatus.ticksInState = 0;
     ai->GetInputManager()->AllocInputManagerByUserCount();
     device->NewMatch(0, 0);
-    // No human picks the home side's eleven: it is picked as the match context picks the away
-    // side's, from the squad just loaded, before anything is under way (period 0 takes the
-    // chosen players onto the pitch at once instead of at the first stoppage).
-    const int period = tm->m_ShareStatus.period;
-    tm->m_ShareStatus.period = 0;
-    tm->m_Team[0].SetStartingLineUp();
-    tm->m_ShareStatus.period = period;
-    const signed char* weather = kWindTemp[settings.weather >= 0 && settings.weather < 3 ? settings.weather : 0];
-    device->Random(weather[0], weather[1]);
-    device->Random(weather[2], weather[3]);
+    PickUnchosenHomeLineUp(ai);
+    DrawWindAndTemperature(device, settings.weather, nullptr, nullptr);
     // Game mode 0: the match begins with the walk-on that NewMatch chose.
 }
 
 bool CMatchRunner::ContinueAfterPeriod(CMatchRecording& recording)
 {
     CAIManager* ai = m_pAIManager;
-    CDevice* device = ai->GetDevice();
-    CTeamManager* tm = ai->GetTeamManager();
-    _TeamShareStatus& s = tm->m_ShareStatus;
-
-    if (tm->CanEndMatch()) {
+    if (ai->GetTeamManager()->CanEndMatch()) {
         // The result hand-over of a friendly outside any competition: the score is read and the
         // match context's card and injury marks are cleared.
         recording.Finish(ai);
-        std::memset(device->m_NewMatchInfo.cards, 0, sizeof(device->m_NewMatchInfo.cards));
-        std::memset(device->m_NewMatchInfo.injury, 0, sizeof(device->m_NewMatchInfo.injury));
+        ClearFriendlyResultMarks(ai->GetDevice());
         return false;
     }
     recording.NotePeriodEnd(ai);
-    // The statistics screen's continue: sides available again, ends changed, a rest, the next
-    // period, and the kick-off by the side whose end flag is now set.
-    for (int side = 0; side < 2; ++side)
-        tm->m_Team[side].SetupPlayersAvailableStatus(device->GetAIType(), device->IsClient() ? 1 : 0);
-    for (int side = 0; side < 2; ++side)
-        tm->m_Team[side].m_iAttackFlag = tm->m_Team[side].m_iAttackFlag ? 0 : 1;
-    for (int side = 0; side < 2; ++side)
-        for (int i = 0; i < 11; ++i)
-            tm->m_Team[side].GetPlayer(i)->RecoverFatigueAfterRest(s.period);
-    ++s.period;
-    tm->SetMatchState(MATCH_STATE_KICKOFF, tm->m_Team[0].m_iAttackFlag ? &tm->m_Team[0] : &tm->m_Team[1], 0, 0);
+    StartNextPeriod(ai);
     return true;
 }
 

@@ -10,6 +10,7 @@
 // CMatchRecording.
 
 #include "MatchRecording.h"
+#include "match/ComputerFriendly.h"
 
 #include <cstdint>
 #include <string>
@@ -19,22 +20,15 @@ class CResFile;
 class CResourceManager;
 class CTournament;
 
-struct MatchSettings {
-    int home = 0;
-    int away = 1;
-    uint32_t seed = 1;
-    int length = 0;  // 0..4, the match-length setting
-    int weather = 0; // 0..2
-    bool extraTime = false;
-    bool penalties = false;
-};
+// The runner plays computer-against-computer friendlies as the game sets them up.
+struct MatchSettings : ComputerFriendlySettings {};
 
 class CMatchRunner {
 public:
     // The match logic's step per tick.
     static constexpr int kTickOffset = 50;
     // Both computer sides play at this difficulty.
-    static constexpr int kDifficulty = 2;
+    static constexpr int kDifficulty = kComputerFriendlyDifficulty;
 
     CMatchRunner() = default;
     ~CMatchRunner();

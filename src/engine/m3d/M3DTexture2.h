@@ -37,6 +37,9 @@ public:
     uint32_t GetTextureId() const { return m_nTextureId; }
     bool HasAlpha() const { return m_bHasAlpha; }
     bool IsLoaded() const { return m_nTextureId != 0; }
+    // The picture was found and read, whether or not an OpenGL context took it (a match loads
+    // without one in tests and headless runs).
+    bool IsRead() const { return m_nWidth != 0; }
 
 private:
     void SetName(const char* name);

@@ -269,7 +269,7 @@ int CPlayer::GetPlayerShooeStyle() const
     CTournament* tournament = CTournament::GetTournament();
     if (tournament && tournament->IsInTournament() && m_pDataBase && m_pDataBase->playerId == kHeroPlayerId)
         if (CBecomeLegend* legend = tournament->GetBecomeLegend())
-            return legend->m_nBootStyle;
+            return legend->GetHero().m_nStyle6;
     auto at = [this](int k) { return GetDataBaseByte(k); };
     if (at(31) >= 90 || at(50) || at(53))
         return 1;

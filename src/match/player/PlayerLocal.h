@@ -65,6 +65,15 @@ inline void PlaySFX(const CPlayer* p, int number)
 
 inline M3DXVector3 Ground(const M3DXVector3& v) { return M3DXVector3(v.x, 0, v.z); }
 
+// The pitch's surroundings, which nobody leaves while he turns or runs on.
+constexpr int kRangeX = 137728;
+constexpr int kRangeZ = 88576;
+inline void ClampToRange(M3DXVector3* v)
+{
+    v->x = Clamp(v->x, -kRangeX, kRangeX);
+    v->z = Clamp(v->z, -kRangeZ, kRangeZ);
+}
+
 // Length, angle and sector of a vector on the pitch plane.
 inline int GroundLength(const M3DXVector3& v) { return CVectorHelper::Distance(v.x, v.z); }
 inline int AngleOf(const M3DXVector3& v) { return CVectorHelper::DegreeFromCoordinate(v.x, v.z); }

@@ -23,8 +23,6 @@ constexpr unsigned kSkillKey = KEY_SKILL;
 constexpr unsigned kDirectionKeys = KEYS_DIRECTION | KEY_THROUGH_PASS;
 // Opponents keep this far from the ball at the other side's restart.
 constexpr int kRestartRing = 22400;
-constexpr int kFieldX = 137728;
-constexpr int kFieldZ = 88576;
 constexpr int kPenaltyAreaX = 92160;
 constexpr int kMaxTurnPerTick = 1800;
 
@@ -48,8 +46,7 @@ void KeepInRange(CPlayer* p)
             }
         }
     }
-    st.position.x = st.position.x < -kFieldX ? -kFieldX : st.position.x > kFieldX ? kFieldX : st.position.x;
-    st.position.z = st.position.z < -kFieldZ ? -kFieldZ : st.position.z > kFieldZ ? kFieldZ : st.position.z;
+    ClampToRange(&st.position);
 }
 
 // During a penalty everyone else stays out of the area where the ball lies.

@@ -19,8 +19,18 @@ namespace {
 // Most a run's heading turns in one tick.
 constexpr int kMaxTurnPerTick = 1800;
 constexpr unsigned kSlideKey = KEY_SLIDE;
+// An arriving runner is set onto his point when it lies this near (23 cm), or within his step.
+constexpr int kArrivalSnap = 600;
 
 } // namespace
+
+void CPlayerState_RunTo::KeepDestinationInRange()
+{
+    // In open play a run ends at the edge of the pitch's surroundings: the turns and runs that
+    // follow it keep a player inside them, and one who had run beyond would be set back at once.
+    if (m_pPlayer->GetMatchState() == MATCH_STATE_OPENPLAY)
+        ClampToRange(&m_Param.destination);
+}
 
 M3DXVector3 CPlayerState_RunTo::ToDestination() const
 {
@@ -52,6 +62,7 @@ void CPlayerState_RunTo::Start(void* param)
     }
     m_Param = *static_cast<_State_Param_RunTo*>(param);
     m_Param.destination.y = 0;
+    KeepDestinationInRange();
     m_iWantedDirection = -1;
     // An easy computer side never sprints.
     if (IsEasyComputerSide()) {
@@ -420,17 +431,27 @@ bool CPlayerState_RunTo::CheckArrival()
     const int r = GroundLength(d) * 50 / t;
     if (r > 4800)
         return false;
-    bool arrived = st.targetSpeed > st.jogSpeed ? r <= 1199 : r < 600;
-    if (!arrived) {
+    const bool near = st.targetSpeed > st.jogSpeed ? r <= 1199 : r < 600;
+    bool passed = false;
+    if (!near) {
         // Overshot: the destination now lies behind his last step.
-        const M3DXVector3 step = st.position - st.prevPosition;
-        if (step.x != 0 || step.z != 0)
-            arrived = UnitDot(Along(d, 4096), Along(step, 4096)) < 0;
+        const M3DXVector3 ran = st.position - st.prevPosition;
+        if (ran.x != 0 || ran.z != 0)
+            passed = UnitDot(Along(d, 4096), Along(ran, 4096)) < 0;
     }
-    if (!arrived)
+    if (!near && !passed)
+        return false;
+    // He is set onto his point only when it lies within the step he is about to run. Nearer than
+    // the arrival distance but farther than that step, he runs on to it; a point left farther
+    // off behind him (passed right after a turn, or moved there by the team AI) is given up where
+    // he stands. Either way he never jumps to it.
+    const int step = GroundLength(st.velocity) * t / 50;
+    const bool onIt = GroundLength(d) <= (step > kArrivalSnap ? step : kArrivalSnap);
+    if (near && !onIt)
         return false;
     SetComplete(true);
-    st.position = m_Param.destination;
+    if (onIt)
+        st.position = m_Param.destination;
     st.targetSpeed = 0;
     st.velocity = M3DXVector3();
     return true;
@@ -513,6 +534,7 @@ void CPlayerState_RunTo::ModifyDestination(M3DXVector3* destination)
     _PlayerStatus& st = *m_pStatus;
     m_Param.destination = *destination;
     m_Param.destination.y = 0;
+    KeepDestinationInRange();
     st.destination = m_Param.destination;
     if (m_pPlayer->GetMatchState() != MATCH_STATE_THROWIN)
         m_Param.autoTurn = 1;
@@ -539,6 +561,7 @@ void CPlayerState_RunTo::ModifyDestination(M3DXVector3* destination, int speed, 
     _PlayerStatus& st = *m_pStatus;
     m_Param.destination = *destination;
     m_Param.destination.y = 0;
+    KeepDestinationInRange();
     st.destination = m_Param.destination;
     m_Param.mode = RUNTO_MODE_SPEED;
     if (IsEasyComputerSide() && speed > st.runSpeed)

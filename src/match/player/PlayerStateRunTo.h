@@ -39,6 +39,8 @@ public:
 private:
     // The vector to the destination on the pitch plane.
     M3DXVector3 ToDestination() const;
+    // Keeps an open-play run inside the pitch's surroundings.
+    void KeepDestinationInRange();
     void DoAction();
     bool CheckNeedTurnTo() const;
     bool CheckNeedSlowDown();

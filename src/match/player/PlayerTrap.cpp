@@ -77,6 +77,18 @@ void CPlayerState_Trap::Start(void* param)
         }
         m_Step = m <= 0 ? offset : offset / (m + 1);
     }
+    m_iMoveFrames = m;
+    // Without move frames the whole way is one step. A way longer than his sprint is made at his
+    // sprint over the frames before the contact instead: the body never jumps to the ball.
+    if (b != 204 && b != 28 && k > 0 && m <= 0) {
+        const int way = CVectorHelper::Distance(offset.x, offset.z);
+        const int sprint = st.sprintSpeed > 0 ? st.sprintSpeed : 1;
+        if (way > sprint) {
+            const int steps = Min((way + sprint - 1) / sprint, k);
+            m_Step = offset / steps;
+            m_iMoveFrames = steps - 1;
+        }
+    }
 
     // 3.
     int keep = st.direction & 15;
@@ -259,7 +271,7 @@ void CPlayerState_Trap::Update()
     // 6. Movement.
     if (m_iFrame < k) {
         st.facing = static_cast<int16_t>((static_cast<uint16_t>(st.facing) + m_iTurnSpeed * t / 50) & 0xFFFF);
-        if (m_iFrame >= m_KeyFrame.nScale) {
+        if (m_iFrame >= m_iMoveFrames) {
             st.targetSpeed = 0;
             st.velocity = M3DXVector3();
         }

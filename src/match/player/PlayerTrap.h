@@ -56,5 +56,7 @@ private:
     int32_t m_iFrame = 0;
     int32_t m_iTicks = 0;
     int32_t m_iEndFrame = 0;
+    // The frame from which the body stops making its way to the contact point.
+    int32_t m_iMoveFrames = 0;
     bool m_bTouched = false;
 };

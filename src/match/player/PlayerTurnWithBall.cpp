@@ -98,9 +98,7 @@ void CPlayerState_TurnOnWithBall::Start(void* param)
         m_iContactSector = (m_iContactSector + kf.nDirection) & 15;
 
     // 7.
-    M3DXVector3 v = Ground(m_PerFrame);
-    if (GroundLength(v) > st.sprintSpeed)
-        v = CVectorHelper::Vec3FromCoordinateAndLen(st.sprintSpeed, v.x, v.z);
+    const M3DXVector3 v = CutToSprint(Ground(m_PerFrame));
     st.velocity = v;
     st.targetSpeed = GroundLength(v);
 
@@ -233,6 +231,12 @@ void CPlayerState_TurnOnWithBall::TouchBall()
     SendBallReflect(length);
 }
 
+M3DXVector3 CPlayerState_TurnOnWithBall::CutToSprint(const M3DXVector3& v) const
+{
+    const int sprint = m_pStatus->sprintSpeed;
+    return GroundLength(v) > sprint ? CVectorHelper::Vec3FromCoordinateAndLen(sprint, v.x, v.z) : v;
+}
+
 void CPlayerState_TurnOnWithBall::FollowBall()
 {
     _PlayerStatus& st = *m_pStatus;
@@ -256,10 +260,11 @@ void CPlayerState_TurnOnWithBall::MoveAfterKey()
     case 39: case 40: speed = st.walkSpeed + st.runSpeed; break;
     case 43: case 44: case 45: case 46:
         if (!m_bTouched) {
-            // Still reaching for the ball.
+            // Still reaching for the ball, along the way the prediction gave, never faster than
+            // he sprints: the way is a distance, not a step.
             const M3DXVector3 mv = (b == 45 || b == 46) ? m_Param.movement / 2 : m_Param.movement;
-            st.targetSpeed = GroundLength(mv);
-            st.velocity = Ground(mv);
+            st.velocity = CutToSprint(Ground(mv));
+            st.targetSpeed = GroundLength(st.velocity);
             return;
         }
         speed = sixApart ? st.jogSpeed * 2 / 3 : st.jogSpeed;
@@ -387,9 +392,10 @@ void CPlayerState_TurnOnWithBall::Update()
         const int rb = m_Param.keyFrame.nBehavior;
         const M3DXVector3 rest = Ground(m_Param.movement - m_PerFrame);
         if (rb == 43) {
-            st.velocity = rest / 2;
+            st.velocity = CutToSprint(rest / 2);
         } else if (rb == 44) {
-            st.velocity = CVectorHelper::Vec3FromCoordinateAndLen(GroundLength(rest) / 2, m_Param.movement.x, m_Param.movement.z);
+            st.velocity = CutToSprint(
+                CVectorHelper::Vec3FromCoordinateAndLen(GroundLength(rest) / 2, m_Param.movement.x, m_Param.movement.z));
         } else {
             st.velocity = M3DXVector3();
         }

@@ -54,6 +54,8 @@ private:
     void StartFollowUp(int behavior);
     void End();
     bool SprintHeld() const;
+    // A movement per tick shortened to his sprint speed when longer.
+    M3DXVector3 CutToSprint(const M3DXVector3& v) const;
 
     _State_Param_TurnOnWithBall m_Param = {};
     int32_t m_iBehavior = 0;

@@ -342,6 +342,12 @@ void CTeam::SetStartingLineUp()
     for (_SquadSlot& entry : m_SquadSlot)
         entry.hasPlayed = 0;
 
+    // Members are compared on their own abilities. The working abilities of those who happen to
+    // stand at the places carry the condition they were last computed with (the previous match's,
+    // or none at all before the records are filled), which would bench a first-choice keeper for
+    // the form of a match he has not played.
+    BackupPlayerAbility();
+
     int flags[11];
     CTeamManager::GetPlyDetailPosFlagFromTeamFormation(flags, device->GetTeamFormationInfo(record.formation[m_iSide]));
     int order[11];
@@ -381,6 +387,9 @@ void CTeam::SetStartingLineUp()
             m_SquadSlot[k].hasPlayed = k <= 10 ? 1 : 0;
         }
         UpdatePlayerStatisticBySubstitutions();
+    } else {
+        for (int n = 0; n <= 10; ++n)
+            m_Players[n].ApplyPlayerStatistics();
     }
 
     const int own = m_TeamDataBase.ratings[0];

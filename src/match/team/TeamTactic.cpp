@@ -74,7 +74,7 @@ int CTeam::BaLFindSubHeroUpPlayerDown(int heroPosition)
         }
     CTournament* tournament = CTournament::GetTournament();
     if (CBecomeLegend* legend = tournament ? tournament->GetBecomeLegend() : nullptr)
-        legend->m_nLastStarterSlot = found;
+        legend->GetHero().m_nLastStarterSlot = found;
     return found;
 }
 
@@ -173,16 +173,16 @@ void CTeam::UpdateCPUTeamTactic(bool heroSide)
         CTournament* tournament = CTournament::GetTournament();
         CBecomeLegend* legend = tournament ? tournament->GetBecomeLegend() : nullptr;
         if (legend && s->period == PERIOD_SECOND_HALF && !legend->m_bSubstitutionBan) {
-            const bool national = legend->GetCurMatchType() == 3 || legend->GetCurMatchType() == 4;
-            const int V = national ? legend->m_nNationalAverageScore : legend->m_nClubAverageScore;
+            const CBecomeLegendPlayer& legendHero = legend->GetHero();
+            const int V = legend->IsNationalMatchDay() ? legendHero.m_nNationalAverageScore : legendHero.m_nClubAverageScore;
             if (V <= 61) {
                 const int bench = record.heroLineUpIndex;
                 if (bench >= 11 && bench < kSquadSize)
-                    pairs[pairCount++] = {BaLFindSubHeroUpPlayerDown(legend->m_nHeroPosition), bench};
+                    pairs[pairCount++] = {BaLFindSubHeroUpPlayerDown(legendHero.m_nPosition), bench};
             } else if (V <= 64 && s->clock > 731999) {
                 const int hero = record.heroIndex;
                 if (hero >= 1 && hero <= 10)
-                    pairs[pairCount++] = {hero, BaLFindSubHeroDownPlayerUp(legend->m_nHeroPosition)};
+                    pairs[pairCount++] = {hero, BaLFindSubHeroDownPlayerUp(legendHero.m_nPosition)};
             }
         }
     }

@@ -3,9 +3,21 @@
 // what differs, so clearing is done here once rather than by memset in each constructor.
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <new>
 
 namespace {
+
+// Freed memory stays with the program: a frame's drawing allocates and frees the same large
+// blocks every frame (the 3D driver's too), and handing them back to the system and taking them
+// again each frame costs more than the drawing (page faults on every frame).
+struct KeepFreedMemory {
+    KeepFreedMemory()
+    {
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    }
+} s_keepFreedMemory;
 
 void* ZeroAllocate(std::size_t size)
 {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -401,6 +402,54 @@ TEST_F(BallPlayRules, AKickerStepsOnlyAsFarAsTheBall)
     EXPECT_GE(me->m_Status.position.x, 3000);
     EXPECT_LE(me->m_Status.position.x, 4000);
     EXPECT_EQ(world.Ball()->m_eState, FOOTBALLSTATE_PASS);
+}
+
+// A control or a turn steers the body by the way the contact prediction left it. That way is a
+// distance: made in one step (a control without move frames) or as a speed (a quarter turn still
+// reaching for the ball) it moved the player metres in a tick. He makes it at his sprint at most.
+TEST_F(BallPlayRules, TheBodysWayToTheBallIsNeverFasterThanHisSprint)
+{
+    world.ClearPitchBut({me});
+    world.PlaceBall(60000, 60000);
+    const int sprint = me->m_Status.sprintSpeed;
+    // A state starts inside a tick, whose move follows at once; then the ticks after it.
+    auto largestStep = [&](int ticks) {
+        M3DXVector3 start = me->m_Status.position;
+        me->UpdatePosition();
+        int most = Distance(start, me->m_Status.position);
+        for (int i = 0; i < ticks; ++i) {
+            const M3DXVector3 before = me->m_Status.position;
+            world.Tick();
+            most = std::max(most, Distance(before, me->m_Status.position));
+        }
+        return most;
+    };
+
+    // Stopping the ball under the sole: no move frames, the ball 3000 off the foot.
+    Stand(me, 0, 0, 4);
+    _State_Param_Trap trap = {};
+    trap.behavior = 33;
+    trap.finalSector = 4;
+    trap.contactOffset = M3DXVector3(3000, 0, 0);
+    _PlayerKeyFrameInfo key = {};
+    GetPlayerKeyFrameInfo(33, &key);
+    ASSERT_EQ(key.nScale, 0);
+    ASSERT_GT(key.nKeyFrame, 2);
+    me->SetState(PLAYER_STATE_TRAP, &trap);
+    EXPECT_LE(largestStep(key.nKeyFrame), sprint);
+    // The way is made all the same, by the contact frame.
+    EXPECT_NEAR(me->m_Status.position.x, 3000, 8);
+
+    // A quarter turn whose ball is not where it was meant to be at the touch.
+    Stand(me, 0, 0, 4);
+    _State_Param_TurnOnWithBall turn = {};
+    turn.behavior = 43;
+    turn.direction = 8;
+    turn.turnSteps = 4;
+    turn.movement = M3DXVector3(2500, 0, 2500);
+    GetPlayerKeyFrameInfo(43, &turn.keyFrame);
+    me->SetState(PLAYER_STATE_TURNONWITHBALL, &turn);
+    EXPECT_LE(largestStep(12), sprint);
 }
 
 // States whose behaviour has no contact frame neither divide by it nor hang: a turn without one

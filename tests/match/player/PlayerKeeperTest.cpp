@@ -195,7 +195,8 @@ const SaveCase kSaveCases[] = {
     {"WeakShotCaught", 0, 20, {151, 152, 154, 165, 173}, CATCH},
     // A low shot to his side: a dive along the ground.
     {"LowShotToHisSide", -7000, 20, {159, 160}, CATCH},
-    {"HardShotParried", -7000, 60, {180, 181}, PARRY},
+    // A hard one there: the same dive, too fast to hold, pushes the ball away.
+    {"HardShotParried", -7000, 80, {159, 160, 180, 181}, PARRY},
 };
 
 std::string SaveCaseName(const ::testing::TestParamInfo<SaveCase>& info) { return info.param.what; }

@@ -1,5 +1,6 @@
 // Running to a point, standing, running on and turning, with the built animations and the whole
 // match tick.
+#include "match/VectorHelper.h"
 #include "support/PlayerWorld.h"
 
 #include <gtest/gtest.h>
@@ -65,31 +66,49 @@ TEST_F(PlayerMove, ARunToReachesItsPointAndStopsOnIt)
 
 TEST_F(PlayerMove, ArrivalThresholdsBySpeed)
 {
+    // A fast runner has arrived within 1199 of his point, a slow one within 599; he is set onto
+    // it only when it lies within his step, and otherwise runs the rest without a jump.
     struct Case {
         bool sprint;
         int distance;
-        bool arrived;
+        bool atOnce;
     };
-    const Case cases[] = {{true, 1199, true}, {true, 1200, false}, {false, 599, true}, {false, 600, false}};
+    world.Place(p, 0, 20000, 4);
+    const int sprint = p->m_Status.sprintSpeed;
+    ASSERT_LT(sprint, 1199);
+    const Case cases[] = {{true, sprint, true}, {true, 1199, false}, {true, 1200, false}, {false, 599, true}, {false, 600, false}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.distance));
         world.Place(p, 0, 20000, 4);
-        const int speed = c.sprint ? p->m_Status.sprintSpeed : p->m_Status.walkSpeed;
+        const int speed = c.sprint ? sprint : p->m_Status.walkSpeed;
         _State_Param_RunTo run = {RUNTO_MODE_SPEED, speed, 1, M3DXVector3(c.distance, 0, 20000), 1};
         p->SetState(PLAYER_STATE_RUNTO, &run);
         ASSERT_EQ(p->m_Status.targetSpeed, speed);
         p->m_StateRunTo.Update();
-        EXPECT_EQ(p->IsStateFinished(), c.arrived) << speed << " at " << c.distance;
-        EXPECT_EQ(p->m_Status.position.x, c.arrived ? c.distance : 0);
+        EXPECT_EQ(p->IsStateFinished(), c.atOnce);
+        EXPECT_EQ(p->m_Status.position.x, c.atOnce ? c.distance : 0);
+        for (int i = 0; i < 40 && p->m_Status.state == PLAYER_STATE_RUNTO && !p->IsStateFinished(); ++i) {
+            const M3DXVector3 before = p->m_Status.position;
+            world.Tick();
+            EXPECT_LE(std::abs(p->m_Status.position.x - before.x), sprint);
+        }
+        EXPECT_EQ(p->m_Status.position, M3DXVector3(c.distance, 0, 20000));
     }
-    // A runner who went past his point has arrived, however far he overshot.
-    world.Place(p, 0, 20000, 4);
-    _State_Param_RunTo run = {RUNTO_MODE_SPEED, p->m_Status.walkSpeed, 0, M3DXVector3(3000, 0, 20000), 1};
-    p->SetState(PLAYER_STATE_RUNTO, &run);
-    p->m_Status.prevPosition = M3DXVector3(2000, 0, 20000);
-    p->m_Status.position = M3DXVector3(4000, 0, 20000);
-    p->m_StateRunTo.Update();
-    EXPECT_TRUE(p->IsStateFinished());
-    EXPECT_EQ(p->m_Status.position.x, 3000);
+    // A runner who went past his point has arrived. Passed by less than his step he stands on it;
+    // passed farther (his point moved behind him) he stops where he is rather than jump back.
+    struct Passed {
+        int at, expected;
+    } passed[] = {{3100, 3000}, {4000, 4000}};
+    for (const Passed& c : passed) {
+        world.Place(p, 0, 20000, 4);
+        _State_Param_RunTo back = {RUNTO_MODE_SPEED, p->m_Status.walkSpeed, 0, M3DXVector3(3000, 0, 20000), 1};
+        p->SetState(PLAYER_STATE_RUNTO, &back);
+        p->m_Status.prevPosition = M3DXVector3(2000, 0, 20000);
+        p->m_Status.position = M3DXVector3(c.at, 0, 20000);
+        p->m_StateRunTo.Update();
+        EXPECT_TRUE(p->IsStateFinished()) << c.at;
+        EXPECT_EQ(p->m_Status.position.x, c.expected);
+    }
 }
 
 TEST_F(PlayerMove, ARunBehindHimTurnsFirstThenRuns)
@@ -102,6 +121,34 @@ TEST_F(PlayerMove, ARunBehindHimTurnsFirstThenRuns)
     EXPECT_NE(std::find(states.begin(), states.end(), PLAYER_STATE_RUNTO), states.end());
     EXPECT_EQ(p->m_Status.position, M3DXVector3(-40000, 0, 20000));
     EXPECT_EQ(p->m_Status.direction, 12);
+}
+
+// A run in open play ends at the edge of the pitch's surroundings, where the turns and runs that
+// follow it would keep him. A presser once ran 5 m beyond the touchline after a ball going out and
+// was set back onto it by his next turn, 4.7 m in a tick.
+TEST_F(PlayerMove, AnOpenPlayRunStopsAtTheEdgeOfThePitchsSurroundings)
+{
+    ASSERT_EQ(world.Status().matchState, MATCH_STATE_OPENPLAY);
+    world.Place(p, 30000, -80000, 0);
+    _Cmd_Param_RunTo run = {RUNTO_MODE_LEVEL, 1, 1, M3DXVector3(34000, 0, -100500)};
+    p->SetCommand(PLAYER_COMMAND_RUNTO, &run);
+    int most = 0;
+    for (int i = 0; i < 100 && !p->IsCommandFinished(); ++i) {
+        const M3DXVector3 before = p->m_Status.position;
+        world.Tick();
+        most = std::max(most, CVectorHelper::Distance(p->m_Status.position.x - before.x, p->m_Status.position.z - before.z));
+    }
+    ASSERT_TRUE(p->IsCommandFinished());
+    EXPECT_EQ(p->m_Status.position.z, -88576);
+    // And the turn to the ball that follows moves him no more than a step.
+    _State_Param_TurnOn turn = {8, 0, 0};
+    p->SetState(PLAYER_STATE_TURNON, &turn);
+    for (int i = 0; i < 10; ++i) {
+        const M3DXVector3 before = p->m_Status.position;
+        world.Tick();
+        most = std::max(most, CVectorHelper::Distance(p->m_Status.position.x - before.x, p->m_Status.position.z - before.z));
+    }
+    EXPECT_LE(most, p->m_Status.sprintSpeed);
 }
 
 TEST_F(PlayerMove, ASprintStartsAtRunningPaceAndPicksUpOnceTheStrideIsGoing)

@@ -401,6 +401,24 @@ TEST_F(Restart, TheFreeKickTakerHoldsTheBallWhicheverSideIsAwardedIt)
     }
 }
 
+// A free kick 23 m from the goal goes to the side's specialist. These sides' keepers once carried
+// the free-kick and shooting flags in the database and ran the length of the pitch to take it.
+TEST_F(Restart, TheFreeKickSpecialistNearTheGoalIsNeverTheKeeper)
+{
+    for (const int team : {75, 80, 190, 212}) {
+        SCOPED_TRACE("team " + std::to_string(team));
+        w.world.Device()->SeedRandom(1);
+        w.NewMatch(team, 3);
+        w.ComputerOnly();
+        w.world.KickOff();
+        w.SetUpRestart(MATCH_STATE_FREEKICK, 0, w.Team(0)->ConvertPos(135168 - 23 * 2560), 6000);
+        const CPlayer* taker = w.S().pRestartTaker;
+        ASSERT_NE(taker, nullptr);
+        EXPECT_EQ(taker->m_pTeam, w.Team(0));
+        EXPECT_FALSE(taker->IsGK());
+    }
+}
+
 TEST_F(Restart, AttackersWaitingOffsideAtAFreeKickRunBack)
 {
     w.SetUpRestart(MATCH_STATE_FREEKICK, 0, 40000, 20000);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -152,7 +153,14 @@ TEST(TeamRecord, StartingLineUpPicksTheBestFittingEleven)
         }
         EXPECT_EQ(chosen.size(), 11u);
         // No one on the bench who fits a place's position is stronger than the one who got it,
-        // unless he was needed at a place filled earlier.
+        // unless he was needed at a place filled earlier. Members are compared on their own
+        // abilities: the form of the day comes on top for those who play.
+        auto value = [&](int slot) {
+            int sum = 0;
+            for (int i = 0; i < 8; ++i)
+                sum += team->m_PlayerDataBase[slot].ability[i];
+            return sum;
+        };
         for (int place = 1; place <= 10; ++place) {
             const int slot = team->m_SquadSlot[place].current;
             if (!CTeamManager::CheckPlyPositionRole(team->m_PlayerDataBase[slot].positionBits, flags[place]))
@@ -162,7 +170,7 @@ TEST(TeamRecord, StartingLineUpPicksTheBestFittingEleven)
                 const _PlayerDataBase& o = team->m_PlayerDataBase[other];
                 if (other == 13 || (o.positionBits & kPosKeeper) || !CTeamManager::CheckPlyPositionRole(o.positionBits, flags[place]))
                     continue;
-                EXPECT_LE(team->GetPlayerAbilityValue(other), team->GetPlayerAbilityValue(slot))
+                EXPECT_LE(value(other), value(slot))
                     << "place " << place << " bench slot " << other;
             }
         }
@@ -213,6 +221,39 @@ TEST(TeamRecord, GapsInTheSquadLeaveAPlaceWithItsMember)
     const int keeperSlot = team->m_SquadSlot[0].requested;
     EXPECT_EQ(team->m_PlayerDataBase[keeperSlot].positionBits & kPosKeeper, 0);
     EXPECT_EQ(team->m_iInjury[keeperSlot], 0);
+}
+
+// The working abilities of the members standing at the places carry the condition they were last
+// computed with; the reserve keeper on the bench carries none. Compared so, a first keeper in poor
+// form at the end of his last match lost his place to a reserve who is barely worse.
+TEST(TeamRecord, TheFirstKeeperStartsWhateverFormHisAbilitiesWereLastComputedWith)
+{
+    TeamWorld w;
+    ASSERT_TRUE(w.loaded);
+    w.NewMatch(3, 55);
+    CTeam* team = w.world.Team(1);
+    std::vector<int> keepers;
+    for (int k = 0; k < 21; ++k)
+        if (team->m_PlayerDataBase[k].positionBits & kPosKeeper)
+            keepers.push_back(k);
+    ASSERT_GE(keepers.size(), 2u);
+    const int first = keepers[0];
+    ASSERT_EQ(team->MemberAt(0), first);
+    // Every reserve keeper is as good as the first but for one point.
+    for (size_t r = 1; r < keepers.size(); ++r) {
+        _PlayerDataBase& rec = team->m_PlayerDataBase[keepers[r]];
+        std::memcpy(rec.ability, team->m_PlayerDataBase[first].ability, sizeof(rec.ability));
+        --rec.ability[0];
+        team->m_FatigueInfo[keepers[r]].condition = 4;
+    }
+    team->BackupPlayerAbility();
+    team->m_FatigueInfo[first].condition = 0;
+    team->GetPlayer(0)->ApplyPlayerStatistics();
+    ASSERT_LT(team->GetPlayerAbilityValue(first), team->GetPlayerAbilityValue(keepers[1]));
+
+    w.Record().autoLineUp[1] = 1;
+    team->SetStartingLineUp();
+    EXPECT_EQ(team->m_SquadSlot[0].requested, first);
 }
 
 TEST(TeamRecord, NewMatchConditionLevels)

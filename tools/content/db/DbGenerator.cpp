@@ -226,6 +226,10 @@ bool TeamGen::Build(std::vector<GenPlayer>* players, uint8_t ratings[8], std::st
         int skills = isStar[slot] ? m_rnd.Range(2, 3) : q >= level + 2 ? (m_rnd.Chance(30) ? 1 : 0) : (m_rnd.Chance(8) ? 1 : 0);
         for (int k = 0; k < skills; ++k) p.f.specialSkills |= uint8_t(1 << m_rnd.Range(0, 6));
         if (age >= 29 && m_rnd.Chance(isStar[slot] ? 40 : 10)) p.f.specialSkills |= 0x80;
+        // Flags 0..6 are skills with the ball at the feet (free kicks, shooting, runs, passes,
+        // tricks): a keeper with one would be sent upfield to take the side's free kicks. A
+        // keeper keeps only the last flag, his experience at penalties.
+        if (sq.role == GK) p.f.specialSkills &= 0x80;
         if (p.f.ability[2] >= 80 && m_rnd.Chance(8)) p.f.furtherFlag = 1;
 
         // Transfer value against a career budget of 500: a top star costs a few hundred.
@@ -237,6 +241,23 @@ bool TeamGen::Build(std::vector<GenPlayer>* players, uint8_t ratings[8], std::st
         p.f.nameLength = uint8_t(p.name.size());
         players->push_back(p);
     }
+
+    // The keepers are listed best first: a side picks its keeper by the sum of his abilities but
+    // the last, the earlier one on a tie, so the first keeper of the roster starts whenever he is
+    // fit and the second stands in for him.
+    auto lineUpValue = [](const GenPlayer& p) {
+        int sum = 0;
+        for (int i = 0; i < 8; ++i) sum += p.f.ability[i];
+        return sum;
+    };
+    std::vector<int> keepers;
+    for (int slot = 0; slot < kDBPlayersPerTeam; ++slot)
+        if (kSquad[slot].role == GK) keepers.push_back(slot);
+    std::vector<GenPlayer> ordered;
+    for (int slot : keepers) ordered.push_back((*players)[size_t(slot)]);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&](const GenPlayer& a, const GenPlayer& b) { return lineUpValue(a) > lineUpValue(b); });
+    for (size_t k = 0; k < keepers.size(); ++k) (*players)[size_t(keepers[k])] = ordered[k];
 
     // The team's ratings: the overall ability as written, then its starting eleven's averages.
     auto mean = [&](int from, int to, auto value) {

@@ -1,0 +1,137 @@
+#include "competition/ComposeMatchRuler.h"
+
+CComposeMatchRuler::CComposeMatchRuler()
+    : m_nTimeType(0), m_nDifficult(0), m_pLeague(nullptr), m_CurDate(0, MATCH_DAY_0), m_nSeasonIndex(0), m_bGradeB(false),
+      m_eLeagueType(CL_LEAGUE_ENGLAND), m_nBallType(0), m_bAutoSave(false), m_nMyTeamId(kNoTeam), m_SpareItem(0, 0)
+{
+}
+
+CComposeMatchRuler::~CComposeMatchRuler() {}
+
+const MatchResultList& CComposeMatchRuler::GetRoundMatchResults(int round)
+{
+    CMatchRuler* r = GetCurTypeRuler();
+    return r ? r->GetRoundMatchResults(round) : m_EmptyRound;
+}
+
+void CComposeMatchRuler::SetCurPlayerCardsInjurInfo(const std::vector<PlayerCardsInjuryInfo>& list)
+{
+    if (CMatchRuler* r = GetCurTypeRuler()) r->SetCurPlayerCardsInjurInfo(list);
+}
+
+const std::vector<PlayerCardsInjuryInfo>& CComposeMatchRuler::GetMyPlayerCardsInjurInfo()
+{
+    CMatchRuler* r = GetCurTypeRuler();
+    return r ? r->GetMyPlayerCardsInjurInfo() : m_EmptyCards;
+}
+
+int CComposeMatchRuler::GetMatchType()
+{
+    CMatchRuler* r = GetCurTypeRuler();
+    return r ? r->GetMatchType() : 0;
+}
+
+bool CComposeMatchRuler::IsDraw(const MatchResult& result)
+{
+    CMatchRuler* r = GetCurTypeRuler();
+    return r ? r->IsDraw(result) : result.IsWinDrawLose() == 1;
+}
+
+std::vector<uint8_t> CComposeMatchRuler::GetBanInfos()
+{
+    CMatchRuler* r = GetCurTypeRuler();
+    return r ? r->GetBanInfos() : std::vector<uint8_t>(52, 0);
+}
+
+CL_TYPE CComposeMatchRuler::GetCLType()
+{
+    CMatchRuler* r = GetCurTypeRuler();
+    return r ? r->GetCLType() : CL_NONE;
+}
+
+TeamSortItem& CComposeMatchRuler::GetMyTeamItem()
+{
+    if (CMatchRuler* r = GetCurTypeRuler()) return r->GetMyTeamItem();
+    m_SpareItem = TeamSortItem(0, 0);
+    return m_SpareItem;
+}
+
+void CComposeMatchRuler::SetPlayerScore(const std::vector<uint16_t>& scores, int flag)
+{
+    if (CMatchRuler* r = GetCurTypeRuler()) r->SetPlayerScore(scores, flag);
+}
+
+std::vector<PlayerGoalAssist> CComposeMatchRuler::GetTeamPlayerInfo(uint16_t team)
+{
+    CMatchRuler* r = GetCurTypeRuler();
+    return r ? r->GetTeamPlayerInfo(team) : std::vector<PlayerGoalAssist>();
+}
+
+int CComposeMatchRuler::GetTeamRanking(uint16_t team)
+{
+    CMatchRuler* r = GetCurTypeRuler();
+    return r ? r->GetTeamRanking(team) : -1;
+}
+
+int CComposeMatchRuler::GroupEndRound()
+{
+    CMatchRuler* r = GetCurTypeRuler();
+    return r ? r->GroupEndRound() : -1;
+}
+
+void CComposeMatchRuler::SetCurShootOutWinner(uint16_t team)
+{
+    if (CMatchRuler* r = GetCurTypeRuler()) r->SetCurShootOutWinner(team);
+}
+
+int CComposeMatchRuler::GetRankingRound(uint16_t team)
+{
+    return m_pLeague ? m_pLeague->GetRankingRound(team) : -1;
+}
+
+Match CComposeMatchRuler::GetCurHomeSwapMatch()
+{
+    return GetCurMatch();
+}
+
+std::vector<uint16_t> CComposeMatchRuler::GetMyOpponentList()
+{
+    return m_pLeague ? m_pLeague->GetMyOpponentList() : std::vector<uint16_t>();
+}
+
+void CComposeMatchRuler::SetTimeType(int type) { m_nTimeType = type; }
+void CComposeMatchRuler::SetDifficult(int difficulty) { m_nDifficult = difficulty; }
+int CComposeMatchRuler::GetTimeType() { return m_nTimeType; }
+int CComposeMatchRuler::GetDifficult() { return m_nDifficult; }
+int CComposeMatchRuler::GetBallType() { return m_nBallType; }
+bool CComposeMatchRuler::GetAutoSave() { return m_bAutoSave; }
+bool CComposeMatchRuler::IsGrouped() { return false; }
+bool CComposeMatchRuler::IsElimination() { return false; }
+bool CComposeMatchRuler::IsWin() { return false; }
+uint8_t CComposeMatchRuler::GetTotalRound() { return 0; }
+int CComposeMatchRuler::GetTeamCount() { return 0; }
+int CComposeMatchRuler::ChampionAward() { return 0; }
+int CComposeMatchRuler::WinAward() { return 0; }
+int CComposeMatchRuler::DrawAward() { return 0; }
+int CComposeMatchRuler::LoseAward() { return 0; }
+int CComposeMatchRuler::GoalAward() { return 0; }
+int CComposeMatchRuler::GoldenBootAward() { return 0; }
+int CComposeMatchRuler::AssistLeaderAward() { return 0; }
+int CComposeMatchRuler::MVPAward() { return 0; }
+uint16_t CComposeMatchRuler::GetGoldenBootPlayer() { return 0; }
+uint16_t CComposeMatchRuler::GetAssistLeaderPlayer() { return 0; }
+uint16_t CComposeMatchRuler::GetMVPPlayer() { return 0; }
+int CComposeMatchRuler::GetWeather() { return 0; }
+int CComposeMatchRuler::GetDayNight() { return 0; }
+MatchResult CComposeMatchRuler::GetMyMatchResult(int) { return MatchResult(); }
+MatchResultList CComposeMatchRuler::GetMyResults() { return {}; }
+std::vector<uint16_t> CComposeMatchRuler::GetEliminationTeams() { return {}; }
+EliminationTree CComposeMatchRuler::GetEliminationTree() { return {}; }
+const std::vector<TeamSortItem>& CComposeMatchRuler::GetTeamSorted() { return m_EmptyTable; }
+const std::vector<PlayerGoalAssist>& CComposeMatchRuler::GetPlayerSorted(SORT_TYPE) { return m_EmptyPlayers; }
+const MatchResultList& CComposeMatchRuler::GetCurRoundMatchResults() { return m_EmptyRound; }
+const MatchResultList& CComposeMatchRuler::GetLastRoundMatchResults() { return m_EmptyRound; }
+void CComposeMatchRuler::InitTeams(const std::vector<uint16_t>&, uint16_t, CL_TYPE) {}
+void CComposeMatchRuler::ResetForTransfer() {}
+void CComposeMatchRuler::GetPlayerSorted(std::vector<_OnePlayerScore>&, SORT_TYPE) {}
+uint16_t CComposeMatchRuler::GetMyNationalTeamId() { return 0; }

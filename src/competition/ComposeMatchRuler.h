@@ -1,0 +1,117 @@
+#pragma once
+// CComposeMatchRuler: the IMatchRuler a career presents to the rest of the game. A career season
+// runs several competitions side by side (league, league cup, champions cup, friendlies, a
+// national-team cup); the composed ruler keeps the calendar, the current match day and the
+// season's conditions and forwards most questions to the sub-ruler whose competition plays
+// today. The two careers (CMasterLeague, CBecomeLegend) derive from it, own the sub-rulers and
+// supply the day-to-day progress. Forwarding with no sub-ruler for the day gives the empty answer.
+#include "competition/Calendar.h"
+#include "competition/LeagueRuler.h"
+
+// One day of a career season as the calendar screens show it.
+struct CalendarItem {
+    CCalendar::MATCH_TYPE type;
+    MatchResult result;     // the human club's fixture of the day
+    uint16_t opponent;      // league days
+    bool participates;
+    bool eliminated;        // the cup is over for the club and not won
+};
+
+class CComposeMatchRuler : public IMatchRuler {
+public:
+    CComposeMatchRuler();
+    ~CComposeMatchRuler() override;
+
+    // Forwarded to the sub-ruler of the day.
+    const MatchResultList& GetRoundMatchResults(int round) override;
+    void SetCurPlayerCardsInjurInfo(const std::vector<PlayerCardsInjuryInfo>& list) override;
+    const std::vector<PlayerCardsInjuryInfo>& GetMyPlayerCardsInjurInfo() override;
+    int GetMatchType() override;
+    bool IsDraw(const MatchResult& result) override;
+    std::vector<uint8_t> GetBanInfos() override;
+    CL_TYPE GetCLType() override;
+    TeamSortItem& GetMyTeamItem() override;
+    void SetPlayerScore(const std::vector<uint16_t>& scores, int flag) override;
+    std::vector<PlayerGoalAssist> GetTeamPlayerInfo(uint16_t team) override;
+    int GetTeamRanking(uint16_t team) override;
+    int GroupEndRound() override;
+    void SetCurShootOutWinner(uint16_t team) override;
+    // Forwarded to the league.
+    int GetRankingRound(uint16_t team) override;
+    Match GetCurHomeSwapMatch() override;
+
+    // Answered here.
+    void SetTimeType(int type) override;
+    void SetDifficult(int difficulty) override;
+    int GetTimeType() override;
+    int GetDifficult() override;
+    int GetBallType() override;
+    bool GetAutoSave() override;
+    bool IsGrouped() override;
+    bool IsElimination() override;
+    bool IsWin() override;
+    uint8_t GetTotalRound() override;
+    int GetTeamCount() override;
+    int ChampionAward() override;
+    int WinAward() override;
+    int DrawAward() override;
+    int LoseAward() override;
+    int GoalAward() override;
+    int GoldenBootAward() override;
+    int AssistLeaderAward() override;
+    int MVPAward() override;
+    uint16_t GetGoldenBootPlayer() override;
+    uint16_t GetAssistLeaderPlayer() override;
+    uint16_t GetMVPPlayer() override;
+    int GetWeather() override;
+    int GetDayNight() override;
+    MatchResult GetMyMatchResult(int round) override;
+    MatchResultList GetMyResults() override;
+    std::vector<uint16_t> GetEliminationTeams() override;
+    EliminationTree GetEliminationTree() override;
+    const std::vector<TeamSortItem>& GetTeamSorted() override;
+    const std::vector<PlayerGoalAssist>& GetPlayerSorted(SORT_TYPE type) override;
+    const MatchResultList& GetCurRoundMatchResults() override;
+    const MatchResultList& GetLastRoundMatchResults() override;
+    void InitTeams(const std::vector<uint16_t>& teams, uint16_t myTeam, CL_TYPE type) override;
+    using IMatchRuler::InitTeams;
+    void ResetForTransfer() override;
+    void GetPlayerSorted(std::vector<_OnePlayerScore>& table, SORT_TYPE type) override;
+
+    // The careers supply these.
+    virtual void InitNextYear() = 0;
+    bool IsGradeB() const { return m_bGradeB; }
+    virtual CMatchRuler* GetTypeRuler(CCalendar::MATCH_TYPE type) = 0;
+    // 0 on the season's last day; 1 after moving on, or staying on a day whose match is unplayed.
+    virtual int GoToNextMatchDay() = 0;
+    virtual bool HasMyMatch() = 0;
+    virtual std::vector<CalendarItem> GetCalendarItems() = 0;
+    virtual CCalendar::MATCH_TYPE GetCalendarType(const MatchDate& date) = 0;
+    virtual CMatchRuler* GetCurTypeRuler() = 0;
+    virtual uint16_t GetMyNationalTeamId();
+
+    const MatchDate& GetCurMatchDay() const { return m_CurDate; }
+    CCalendar::MATCH_TYPE GetCurMatchType() { return GetCalendarType(m_CurDate); }
+    int GetMatchRound(const MatchDate& date) const { return m_Calendar.GetLeagueRound(date); }
+    // The league's opponents of the human club, in fixture order.
+    std::vector<uint16_t> GetMyOpponentList();
+
+protected:
+    int32_t m_nTimeType;
+    int32_t m_nDifficult;
+    CLeagueRuler* m_pLeague;
+    CCalendar m_Calendar;
+    MatchDate m_CurDate;
+    int32_t m_nSeasonIndex;
+    bool m_bGradeB;
+    CL_TYPE m_eLeagueType;
+    int8_t m_nBallType;
+    bool m_bAutoSave;
+    uint16_t m_nMyTeamId;
+
+    const MatchResultList m_EmptyRound;
+    const std::vector<TeamSortItem> m_EmptyTable;
+    const std::vector<PlayerGoalAssist> m_EmptyPlayers;
+    const std::vector<PlayerCardsInjuryInfo> m_EmptyCards;
+    TeamSortItem m_SpareItem;
+};

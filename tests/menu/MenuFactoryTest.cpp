@@ -1,0 +1,277 @@
+// The menu factory: every id is built (the screens of this framework as themselves, the others as
+// placeholders that lead back), changes that must not happen do not, the music follows the screen,
+// and the shared drawing finds every team's flag.
+#include "competition/DataBaseRecords.h"
+#include "competition/Tournament.h"
+#include "engine/Font.h"
+#include "engine/SoundManager.h"
+#include "match/AIManager.h"
+#include "match/Device.h"
+#include "menu/Octagon.h"
+#include "menu/AboutMenu.h"
+#include "menu/ConfirmMenu.h"
+#include "menu/DeveloperMenus.h"
+#include "menu/GameModeMenu.h"
+#include "menu/LoadArchiveMenu.h"
+#include "menu/LoadingMenu.h"
+#include "menu/MenuIds.h"
+#include "menu/MenuRegistry.h"
+#include "menu/MenuWorld.h"
+#include "menu/NewMainMenu.h"
+#include "menu/OptionsMenu.h"
+#include "menu/PlaceholderMenu.h"
+#include "platform/PlatformEvent.h"
+#include "shell/Game.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+class MenuFactoryTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(world.Ready()) << world.Error(); }
+    CMenuFactory* F() { return world.Factory(); }
+    gvtest::MenuWorld world;
+};
+
+TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
+{
+    struct Own {
+        int id;
+        bool (*is)(CMenu*);
+    };
+    const Own own[] = {
+        {MENU_MAIN, [](CMenu* m) { return dynamic_cast<CNewMainMenu*>(m) != nullptr; }},
+        {MENU_GAME_MODE, [](CMenu* m) { return dynamic_cast<CGameModeMenu*>(m) != nullptr; }},
+        {MENU_LOAD_ARCHIVE, [](CMenu* m) { return dynamic_cast<CLoadArchiveMenu*>(m) != nullptr; }},
+        {MENU_LOAD_CONFIRM, [](CMenu* m) { return dynamic_cast<CLoadConfirmMenu*>(m) != nullptr; }},
+        {MENU_DEBUG, [](CMenu* m) { return dynamic_cast<CDebugMenu*>(m) != nullptr; }},
+        {MENU_CHEAT, [](CMenu* m) { return dynamic_cast<CCheatMenu*>(m) != nullptr; }},
+        {MENU_OPTIONS, [](CMenu* m) { return dynamic_cast<COptionsMenu*>(m) != nullptr; }},
+        {MENU_ABOUT, [](CMenu* m) { return dynamic_cast<CAboutMenu*>(m) != nullptr; }},
+        {MENU_CONFIRM, [](CMenu* m) { return dynamic_cast<CConfirmMenu*>(m) != nullptr; }},
+        {MENU_LOADING, [](CMenu* m) { return dynamic_cast<CLoadingMenu*>(m) != nullptr; }},
+    };
+    EXPECT_STREQ(CMenuRegistry::GetClash(), "") << "two screens registered one id";
+    for (int id = 0; id < CMenuFactory::kMenuCount; ++id) {
+        CMenu* menu = F()->GetMenu(id);
+        if (id == 41 || id == 80 || id == 85) {
+            EXPECT_EQ(menu, nullptr) << id;
+            continue;
+        }
+        ASSERT_NE(menu, nullptr) << id;
+        EXPECT_EQ(menu->GetMenuId(), id);
+        bool mine = false;
+        for (const Own& o : own)
+            if (o.id == id) {
+                EXPECT_TRUE(o.is(menu)) << id;
+                mine = true;
+            }
+        if (mine)
+            continue;
+        ASSERT_TRUE(F()->IsPlaceholder(id)) << id;
+        EXPECT_NE(CPlaceholderMenu::GetClassName(id), nullptr) << id;
+        // Entered from the game modes, its back button leads there again.
+        world.Enter(MENU_GAME_MODE);
+        world.Enter(id);
+        ASSERT_EQ(world.CurrentId(), id);
+        world.Key(GvKey::Escape);
+        EXPECT_EQ(world.CurrentId(), MENU_GAME_MODE) << "back from " << id;
+    }
+    EXPECT_EQ(F()->CreateMenu(128), nullptr);
+    EXPECT_EQ(F()->CreateMenu(-1), nullptr);
+}
+
+TEST_F(MenuFactoryTest, ChangesToNoMenuAndChangesWhileBusyAreRefused)
+{
+    world.Enter(MENU_GAME_MODE);
+    world.Enter(MENU_OPTIONS);
+    for (int id : {128, 300, -1}) {
+        F()->ChangeMenu(id, 0, 0);
+        EXPECT_EQ(world.CurrentId(), MENU_OPTIONS) << id;
+        EXPECT_EQ(F()->GetPreMenuID(), MENU_GAME_MODE) << id;
+    }
+    F()->SetBusy(true);
+    F()->ChangeMenu(MENU_ABOUT, 0, 0);
+    EXPECT_EQ(world.CurrentId(), MENU_OPTIONS);
+    EXPECT_EQ(F()->GetPreMenuID(), MENU_GAME_MODE);
+    F()->SetBusy(false);
+    F()->ChangeMenu(MENU_ABOUT, 0, 0);
+    EXPECT_EQ(world.CurrentId(), MENU_ABOUT);
+}
+
+TEST_F(MenuFactoryTest, ComingBackFromTheNewsFeedKeepsTheItem)
+{
+    world.Enter(MENU_TEAM_SELECTION, 0);
+    F()->GetCurMenu()->SetCurrentItem(4);
+    world.Enter(MENU_RSS_FEED);
+    world.Enter(MENU_TEAM_SELECTION, 0);
+    EXPECT_EQ(F()->GetCurMenu()->GetCurrentItem(), 4);
+    world.Enter(MENU_GAME_MODE);
+    world.Enter(MENU_TEAM_SELECTION, 2);
+    EXPECT_EQ(F()->GetCurMenu()->GetCurrentItem(), 2);
+}
+
+TEST_F(MenuFactoryTest, TheMusicFollowsTheScreen)
+{
+    struct Step {
+        int id;
+        int track;
+    };
+    // The title and the game modes play the title track; the set-up screens theirs; the tips
+    // browser (from the title) keeps it; the loading screen from elsewhere leaves it alone.
+    for (Step s : {Step{MENU_MAIN, 2}, Step{MENU_LOADING, 2}, Step{MENU_TEAM_SELECTION, 1}, Step{MENU_START_MATCH, 3},
+                   Step{MENU_LOADING, 3}, Step{MENU_GAME_MODE, 2}, Step{MENU_ABOUT, 2}}) {
+        world.Enter(s.id);
+        EXPECT_EQ(F()->GetMusicTrack(), s.track) << s.id;
+    }
+}
+
+TEST_F(MenuFactoryTest, AMissingTouchTableKeepsTheTableAlreadyRead)
+{
+    const std::string path = std::string(world.Game()->GetApplicationPath()) + TouchTable::kFileName;
+    const int count = F()->GetTouchList(MENU_GAME_MODE, 0)->count;
+    ASSERT_GT(count, 0);
+    std::filesystem::remove(path);
+    EXPECT_EQ(F()->LoadResource(), 1) << "a table read before stays in force";
+    EXPECT_EQ(F()->GetTouchList(MENU_GAME_MODE, 0)->count, count);
+    // A fresh factory without a table has none, and says so.
+    std::unique_ptr<CMenuFactory> fresh(new CMenuFactory(world.Game(), nullptr));
+    EXPECT_EQ(fresh->LoadResource(), 0);
+    EXPECT_EQ(fresh->GetTouchList(MENU_GAME_MODE, 0)->count, 0);
+}
+
+TEST_F(MenuFactoryTest, TeamsAreFoundInTheFlagAreas)
+{
+    struct Case {
+        int team, area, index;
+    };
+    for (Case c : {Case{0, 0, 0}, Case{31, 0, 31}, Case{32, 1, 0}, Case{68, 4, 8}, Case{69, 5, 0}, Case{148, 8, 19},
+                   Case{245, 13, 22}}) {
+        int area = -7, index = -7;
+        F()->GetAreaIndexByTeamID(c.team, area, index);
+        EXPECT_EQ(area, c.area) << c.team;
+        EXPECT_EQ(index, c.index) << c.team;
+        EXPECT_EQ(F()->GetTeamIDByAreaIndex(area, index), c.team);
+    }
+    int area = -7, index = -7;
+    F()->GetAreaIndexByTeamID(300, area, index);
+    EXPECT_EQ(area, -7) << "beyond every area: untouched";
+    EXPECT_EQ(index, -7);
+    EXPECT_EQ(F()->GetTeamIDByAreaIndex(-1, 0), -1);
+    // The unlockable teams take the places after the last nations once unlocked.
+    EXPECT_EQ(F()->GetTeamIDByAreaIndex(4, 9), 69);
+    world.Game()->GetTournament()->UnlockNewTeam(1);
+    EXPECT_EQ(F()->GetTeamIDByAreaIndex(4, 9), 246);
+    EXPECT_EQ(F()->GetTeamIDByAreaIndex(4, 11), 248);
+}
+
+TEST(FlagCells, EachTeamHasItsCellAndNoTeamShowsTheEmptySlot)
+{
+    struct Case {
+        int team;
+        bool club;
+        int cell;
+    };
+    for (Case c : {Case{0, false, 0}, Case{68, false, 68}, Case{69, true, 0}, Case{245, true, 176}, Case{246, true, 179},
+                   Case{247, true, 180}, Case{248, true, 181}, Case{250, true, CMenuFactory::kEmptyFlagCell},
+                   Case{-1, true, CMenuFactory::kEmptyFlagCell}}) {
+        int column = 0, row = 0;
+        EXPECT_EQ(CMenuFactory::GetFlagCell(c.team, column, row), c.club) << c.team;
+        EXPECT_EQ(row * CMenuFactory::kFlagColumns + column, c.cell) << c.team;
+    }
+}
+
+TEST_F(MenuFactoryTest, ABootStyleFollowsTheFirstRuleThatHolds)
+{
+    struct Case {
+        int ability;      // which ability byte is 95 (-1 none)
+        int skill;        // which special skill is on (-1 none)
+        int second;       // a second ability at 95 (-1 none)
+        int style;
+    };
+    for (Case c : {Case{7, -1, 0, 1}, Case{-1, 4, -1, 1}, Case{0, -1, -1, 4}, Case{4, -1, 6, 4}, Case{6, -1, -1, 3},
+                   Case{-1, 5, -1, 3}, Case{3, -1, -1, 2}, Case{-1, 7, -1, 2}, Case{-1, -1, -1, 0}}) {
+        _PlayerDataBase p = {};
+        for (uint8_t& b : p.ability)
+            b = 80;
+        if (c.ability >= 0)
+            p.ability[c.ability] = 95;
+        if (c.second >= 0)
+            p.ability[c.second] = 95;
+        if (c.skill >= 0)
+            p.specialSkill[c.skill] = 1;
+        EXPECT_EQ(F()->GetPlayerShooeStyle(&p), c.style) << c.ability << " " << c.skill;
+    }
+}
+
+TEST_F(MenuFactoryTest, ANameAsWideAsItsBoxScrollsAndANarrowerOneStandsStill)
+{
+    CFont* font = world.Game()->GetFont(1);
+    ASSERT_NE(font, nullptr);
+    const char* name = "Harrowmere FC";
+    font->UpdateStringSize(name, false);
+    const int width = font->GetStringWidth();
+    F()->ResetScrollOffsets();
+    F()->DrawScrollingName(world.Game()->GetGraphics(), name, 0, 0, width + 1, 20, 1, 0xFFFFFFFF, 4, false, 0);
+    EXPECT_EQ(F()->GetScrollOffset(0), 0);
+    F()->DrawScrollingName(world.Game()->GetGraphics(), name, 0, 0, width, 20, 1, 0xFFFFFFFF, 4, false, 0);
+    F()->DrawScrollingName(world.Game()->GetGraphics(), name, 0, 0, width, 20, 1, 0xFFFFFFFF, 4, false, 0);
+    EXPECT_EQ(F()->GetScrollOffset(0), 2);
+    EXPECT_EQ(F()->GetScrollOffset(1), 0) << "the second name's offset is its own";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MenuFactoryTest, AMatchBetweenTwoTeamsFillsBothPanelsAndTheFormations)
+{
+    F()->SetMatchInfo(12, 71);
+    const TeamValue& home = F()->GetTeamValue(0);
+    const TeamValue& away = F()->GetTeamValue(1);
+    EXPECT_EQ(home.teamId, 12);
+    EXPECT_EQ(home.area, 0);
+    EXPECT_EQ(home.index, 12);
+    EXPECT_EQ(away.teamId, 71);
+    EXPECT_EQ(away.area, 5);
+    EXPECT_EQ(away.index, 2);
+    EXPECT_EQ(home.record.teamId, 12) << "the team's record was loaded";
+    CDevice* device = world.Game()->GetAIManager()->GetDevice();
+    EXPECT_EQ(device->m_NewMatchInfo.formation[0], home.record.formation);
+    EXPECT_EQ(device->m_NewMatchInfo.formation[1], away.record.formation);
+}
+
+TEST(Octagon, RatingsAboveFiftyPushTheVerticesOutAlongTheirAxes)
+{
+    COctagon chart;
+    int low[8] = {40, 50, 30, 0, 45, 50, 10, 20};
+    chart.Init(low);
+    EXPECT_EQ(low[0], 0) << "ratings become their part above 50";
+    // At 50 or less every vertex sits on the inner octagon: 9 on a diagonal, 12 on an axis.
+    EXPECT_EQ(chart.GetVertex(0).x, -9);
+    EXPECT_EQ(chart.GetVertex(0).y, -9);
+    EXPECT_EQ(chart.GetVertex(1).y, -12);
+    EXPECT_EQ(chart.GetVertex(2).x, 9);
+    EXPECT_EQ(chart.GetVertex(3).x, 12);
+    EXPECT_EQ(chart.GetVertex(5).y, 12);
+    EXPECT_EQ(chart.GetVertex(6).x, -9);
+    EXPECT_EQ(chart.GetVertex(6).y, 9);
+    EXPECT_EQ(chart.GetVertex(7).x, -12);
+    EXPECT_EQ(chart.GetVertex(8).x, chart.GetVertex(0).x) << "the ninth closes the outline";
+    int high[8] = {99, 99, 99, 99, 99, 99, 99, 99};
+    chart.Init(high);
+    EXPECT_EQ(chart.GetVertex(0).x, -25) << "25 pixels on a diagonal";
+    EXPECT_EQ(chart.GetVertex(1).x, 1);
+    EXPECT_EQ(chart.GetVertex(1).y, -35) << "35 on an axis";
+    EXPECT_EQ(chart.GetVertex(3).x, 35);
+    EXPECT_EQ(chart.GetVertex(4).x, 25);
+    EXPECT_EQ(chart.GetVertex(4).y, 25);
+    EXPECT_EQ(chart.GetVertex(7).x, -35);
+}
+
+} // namespace

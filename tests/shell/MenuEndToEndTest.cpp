@@ -1,0 +1,187 @@
+// End to end: the game under a private X server, driven as a player would, in English, French and
+// Spanish: from the splash to the title, into the game modes, the options, the about screen and the
+// tips and back, once with the keyboard (arrows, Return, Escape) and once with mouse clicks on
+// the touch areas the screens' sources give. A picture of every screen passed is kept under
+// build/shots/menus/<language>/ for a person to look at.
+#include "engine/MemoryStream.h"
+#include "engine/MenuLayout.h"
+#include "support/GameProcess.h"
+#include "support/TestPacks.h"
+#include "support/WindowShot.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+struct Language {
+    const char* locale;
+    const char* folder;
+};
+
+class MenuEndToEnd : public ::testing::TestWithParam<Language> {
+protected:
+    void SetUp() override
+    {
+        if (!xvfb.Start())
+            GTEST_SKIP() << xvfb.Error();
+        if (!shot.Open(xvfb.Display()))
+            GTEST_SKIP() << "libX11 is not available";
+        gvtest::GamePacks packs;
+        ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/res.pak"));
+        CMemoryStream stream(CMenuLayout::kFileName);
+        std::string error;
+        ASSERT_TRUE(layout.Read(reinterpret_cast<const uint8_t*>(stream.GetBuffer()), size_t(stream.GetLength()), &error))
+            << error;
+        shots = std::filesystem::path(GV_BINARY_DIR) / "shots" / "menus" / GetParam().folder;
+        std::filesystem::create_directories(shots);
+    }
+
+    // How many times the log says the menu became current.
+    int Entered(int menu) const
+    {
+        const std::string mark = "[CMenuFactory] menu " + std::to_string(menu) + "\n";
+        const std::string log = game.Log();
+        int n = 0;
+        for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1))
+            ++n;
+        return n;
+    }
+
+    // Runs an input and waits for the menu to be entered once more.
+    bool Reach(int menu, const std::function<void()>& input, int timeoutMs = 15000)
+    {
+        const int before = Entered(menu);
+        input();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            if (Entered(menu) > before)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    void Key(const char* key)
+    {
+        EXPECT_EQ(GameProcess::RunWithDisplay(xvfb.Display(), std::string("xdotool search --sync --name '^Goalvex 2010$' "
+                                                                           "windowfocus --sync key ")
+                                                                  + key + " >/dev/null 2>&1"),
+                  0)
+            << key;
+        // The keypad gathers the keys of one frame into one word, where a confirm outranks a
+        // move: give the game a few frames per key even when the machine is busy.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+
+    // A click at the middle of an area of a screen's touch list, as named in its source.
+    void Click(int screen, int variant, const char* name)
+    {
+        const MenuLayoutEntry* e = layout.Find(screen, variant, name);
+        ASSERT_NE(e, nullptr) << screen << " " << name;
+        const int x = e->x + e->w / 2, y = e->y + e->h / 2;
+        EXPECT_EQ(GameProcess::RunWithDisplay(xvfb.Display(), "xdotool search --sync --name '^Goalvex 2010$' "
+                                                              "mousemove --window %1 --sync "
+                                                                  + std::to_string(x) + " " + std::to_string(y)
+                                                                  + " click 1 >/dev/null 2>&1"),
+                  0)
+            << name;
+        // A tapped button acts some updates later and takes no taps until then.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+
+    // Keeps a settled picture of the screen; the screen is not the black of an empty frame.
+    void Shoot(const std::string& name)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        gvtest::Picture p;
+        ASSERT_TRUE(shot.CaptureSettled(p, 3000)) << name;
+        ASSERT_TRUE(gvtest::SavePng(p, (shots / (name + ".png")).string()));
+        int lit = 0;
+        for (size_t i = 0; i + 2 < p.rgb.size(); i += 3)
+            lit += p.rgb[i] + p.rgb[i + 1] + p.rgb[i + 2] > 90 ? 1 : 0;
+        EXPECT_GT(lit, 5000) << name << " looks empty";
+    }
+
+    XvfbServer xvfb;
+    gvtest::WindowShot shot;
+    GameProcess game;
+    CMenuLayout layout;
+    std::filesystem::path shots;
+};
+
+TEST_P(MenuEndToEnd, ThePlayerWalksTheMenusWithTheKeysAndTheMouse)
+{
+    // A locale that names the language: no language choice.
+    ASSERT_TRUE(game.Start(xvfb.Display(), {std::string("LC_ALL=") + GetParam().locale}));
+    ASSERT_TRUE(shot.FindWindow(30000));
+    ASSERT_TRUE(game.WaitForLog("[CGame] game state 4\n", 60000)) << game.Log();
+    Shoot("e2e-00-splash");
+    ASSERT_TRUE(game.WaitForLog("[CMenuFactory] menu 0\n", 60000)) << game.Log();
+    ASSERT_TRUE(game.WaitForLog("[CGame] game state 1\n", 60000)) << game.Log();
+    Shoot("e2e-01-title");
+
+    // Return alone takes the title's first item, towards a friendly match.
+    ASSERT_TRUE(Reach(4, [&] { Key("Return"); })) << game.Log();
+    Shoot("e2e-02-quick-match");
+    ASSERT_TRUE(Reach(0, [&] { Key("Escape"); }));
+
+    // With the keyboard: down to the game modes, into them, and back.
+    Key("Down");
+    Shoot("e2e-03-title-focus");
+    ASSERT_TRUE(Reach(11, [&] { Key("Return"); }));
+    Shoot("e2e-04-game-modes");
+    Key("Right");
+    Key("Down");
+    Shoot("e2e-05-game-modes-focus");
+    ASSERT_TRUE(Reach(0, [&] { Key("Escape"); }));
+
+    // The options with the keys: down the column to the page button, right to the options.
+    for (int i = 0; i < 4; ++i)
+        Key("Down");
+    Key("Right");
+    ASSERT_TRUE(Reach(23, [&] { Key("Return"); }));
+    Shoot("e2e-06-options");
+    Key("Right");
+    Shoot("e2e-07-options-changed");
+    ASSERT_TRUE(Reach(0, [&] { Key("Escape"); }));
+
+    // With the mouse: the game modes and back, the options and back.
+    ASSERT_TRUE(Reach(11, [&] { Click(0, 0, "modes"); }));
+    Shoot("e2e-08-game-modes-mouse");
+    ASSERT_TRUE(Reach(0, [&] { Click(11, 0, "back"); }));
+    ASSERT_TRUE(Reach(23, [&] { Click(0, 0, "options"); }));
+    Click(23, 0, "pagenext");
+    Shoot("e2e-09-options-page-2");
+    ASSERT_TRUE(Reach(0, [&] { Click(23, 0, "back"); }));
+
+    // The second page of the title: the about screen and the tips.
+    Click(0, 0, "more");
+    Shoot("e2e-10-title-page-2");
+    ASSERT_TRUE(Reach(32, [&] { Click(0, 1, "about"); }));
+    Shoot("e2e-11-about");
+    ASSERT_TRUE(Reach(0, [&] { Key("Escape"); }));
+    Key("Down");
+    ASSERT_TRUE(Reach(126, [&] { Key("Return"); }));
+    Shoot("e2e-12-tips");
+    Click(126, 0, "next");
+    Shoot("e2e-13-tips-2");
+    ASSERT_TRUE(Reach(0, [&] { Click(126, 0, "back"); }));
+
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(30000), 0) << game.Log();
+    EXPECT_EQ(game.Log().find("[CMenuFactory] the menu sprite"), std::string::npos) << "a menu sprite is missing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MenuEndToEnd,
+                         ::testing::Values(Language{"en_GB.UTF-8", "en"}, Language{"fr_FR.UTF-8", "fr"},
+                                           Language{"es_ES.UTF-8", "sp"}),
+                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.folder); });
+
+} // namespace
