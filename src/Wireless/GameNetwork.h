@@ -1,14 +1,197 @@
 #pragma once
-// CGameNetwork: the local-network link of a two-device match (discovery, handshake, game data).
-// Interim: only the network mode the match core reads; the multiplayer developer builds the link
-// here.
+// CGameNetwork: the transport of a two-device match. The parent opens a room on the local
+// network, searchers find it by UDP broadcast, one child joins over a short TCP handshake, and
+// then every game message travels as a UDP datagram with a small header. It also carries game
+// messages to and from a relay endpoint (link type 3). Everything is polled once per frame from
+// the main thread with zero time-outs: no call blocks, and the handshake runs over several
+// frames with a time-out of its own.
+//
+// Safety: game datagrams are taken only from the peer's address and port, a header whose length
+// disagrees with the datagram is dropped, names from the network are always terminated, and the
+// AID the parent hands out must be 1. A peer counts as lost after a span of time without
+// datagrams (the idle threshold is given in frames of the multiplayer rate and kept as a
+// duration), so one slow frame never drops a healthy peer.
 
 #include <cstdint>
+#include <netinet/in.h>
+
+#pragma pack(push, 1)
+// A room announcement; also its wire form (112 bytes, little-endian).
+struct _Network_Discover_ParentInfo {
+    uint8_t magic[4];
+    int32_t port;          // the parent's TCP listening port
+    char name[32];         // the parent's device name
+    char address[64];      // written by the receiver from the datagram's source
+    int32_t playerCount;
+    int32_t started;
+};
+#pragma pack(pop)
+static_assert(sizeof(_Network_Discover_ParentInfo) == 112, "a room announcement is 112 bytes");
+
+// Process-wide values of the link.
+extern int g_iSendPackageIndex;
+extern int g_iPrvReceiveIndex;
+extern int g_iOtherPlayerTime;
+extern int g_iRcvBeforeKeyPackageCount;
+extern int g_iLostPackageSum;
+extern int g_iPingTime;
 
 class CGameNetwork {
 public:
-    virtual ~CGameNetwork() {}
+    static constexpr int kDiscoveryPort = 7891;
+    static constexpr int kFirstRoomPort = 7890;
+    static constexpr int kRoomPortTries = 256;
+    // The game ports as they appear on the wire.
+    static constexpr int kParentGamePort = 34665;
+    static constexpr int kChildGamePort = 34921;
+    static constexpr int kHostTableSize = 100;
+    static constexpr int kHostAge = 60;
+    static constexpr int kBufferSize = 1024;
+    static constexpr int kHeaderSize = 16;
+    static constexpr int kRelayHeaderSize = 20;
+    static constexpr int kDefaultDisconnectTick = 180;
+    // Milliseconds of one frame at the multiplayer rate (25 frames a second): the idle
+    // thresholds, given in frames, become durations with it.
+    static constexpr int kFrameMs = 40;
+    // The TCP handshake (connect, name, AID) must finish within this.
+    static constexpr int kHandshakeMs = 5000;
+    static constexpr uint32_t kFail = 0x80004005u;
 
-    // Non-zero in a network match; 3 for an online lobby match.
-    static int32_t m_iNetworkMode;
+    enum Role { ROLE_NONE = 0, ROLE_PARENT = 1, ROLE_CHILD = 2 };
+
+    CGameNetwork();
+    virtual ~CGameNetwork();
+    CGameNetwork(const CGameNetwork&) = delete;
+    CGameNetwork& operator=(const CGameNetwork&) = delete;
+
+    // Observer operations; empty here.
+    virtual void OnHostsInfoEnumBegin(int) {}
+    virtual void OnHostsInfoEnum(_Network_Discover_ParentInfo, int) {}
+    virtual void OnHostsInfoEnumEnd() {}
+    virtual void OnChildConnected(int, const char*) {}
+    virtual void OnDataReceived(int, void*, int) {}
+    virtual void OnDisconnected(int) {}
+    // The child's handshake ended: joined (own AID known) or not.
+    virtual void OnConnectFinished(bool) {}
+
+    static void GetLocalDeviceName(char* buffer, int size);
+
+    int InitializeNetwork();
+    int StartDiscover();
+    void StopDiscover();
+    void UpdateDiscover();
+    uint32_t StartParent();
+    // Starts joining a room; the handshake finishes in later Update steps (OnConnectFinished).
+    uint32_t StartChild(_Network_Discover_ParentInfo info);
+    void StartGame(int started) { m_iGameStarted = started; }
+    bool IsGameStarted() const { return m_iGameStarted != 0; }
+    // The idle threshold in frames of the multiplayer rate.
+    void SetDisconnectTick(int frames) { m_iDisconnectTick = frames; }
+    int GetDisconnectTick() const { return m_iDisconnectTick; }
+    void Update();
+    // Virtual so that a test device can watch what would go out.
+    virtual uint32_t SendData(const char* data, int length, int aid);
+    int StartClientSocket(const char* address, int port);
+    void StartParent_OL(int socket, const sockaddr_in& peer);
+    void StartChild_OL(int socket, const sockaddr_in& peer);
+    int GetSameParentIndex(const char* name) const;
+    int GetEmptyChildInfo() const { return m_ChildSocket < 0 ? 0 : -1; }
+    void StartBluetooth(bool host);
+    void Stop();
+    void CleanUp();
+
+    // The host table (age 0: empty).
+    const _Network_Discover_ParentInfo* GetHostInfo(int index) const;
+    int GetHostCount() const;
+    int GetRole() const { return m_iRole; }
+    int GetNetAID() const { return m_iOwnAID; }
+    int GetRoomPlayerCount() const { return m_iRoomPlayerCount; }
+    int GetListenPort() const { return m_iListenPort; }
+    const char* GetDeviceName() const { return m_szDeviceName; }
+    bool IsDiscovering() const { return m_iDiscovering != 0; }
+    bool IsGameSocketOpen() const { return m_GameSocket >= 0; }
+    bool IsHandshaking() const { return m_eHandshake != HS_NONE; }
+    bool IsChildConnected() const { return m_ChildSocket >= 0 && m_eHandshake == HS_NONE; }
+    int GetRelaySocket() const { return m_RelaySocket; }
+    const sockaddr_in& GetRelayAddress() const { return m_RelayAddress; }
+    bool GetKeepFlag() const { return m_bKeep != 0; }
+    // Datagrams refused (foreign sender, malformed header); for diagnostics and tests.
+    int GetRefusedDatagrams() const { return m_nRefused; }
+
+    static int m_iNetworkMode;
+    static int m_iTheOtherID;
+
+    // Settings of the discovery: where the searcher broadcasts (the limited broadcast address by
+    // default). Tests give the address of their own private network.
+    static void SetBroadcastAddress(const char* dotted);
+    // With the guard on (tests; GV_LAN_TEST_ONLY=1 in the environment), discovery refuses to
+    // start in the machine's own network namespace, so nothing is ever broadcast there. The
+    // machine's own namespace is the one the process started in, or the one GV_LAN_ROOT_NETNS
+    // names (a test that launches the game inside a private namespace passes its own).
+    static void SetRootNamespaceGuard(bool on) { s_bGuard = on; }
+    static bool IsRootNetworkNamespace();
+    // An id of the calling thread's network namespace (what GV_LAN_ROOT_NETNS takes).
+    static uint64_t GetNetworkNamespaceId();
+    // The clock (platform milliseconds); tests may drive it.
+    static void SetClock(uint32_t (*clock)()) { s_pClock = clock; }
+    static uint32_t Now();
+
+protected:
+    // The frame time-out of idle polls as a duration.
+    uint32_t DisconnectMs() const { return uint32_t(m_iDisconnectTick > 0 ? m_iDisconnectTick : 1) * kFrameMs; }
+
+private:
+    enum Handshake { HS_NONE, HS_PARENT_NAME, HS_CHILD_CONNECT, HS_CHILD_AID };
+
+    void SearcherStep();
+    void AnswerStep();
+    void ParentStep();
+    void ChildStep();
+    void AddHost(const _Network_Discover_ParentInfo& info);
+    void ReceiveGameData(int senderAid);
+    void ReceiveRelayData();
+    void CloseChild();
+    void CloseSocket(int& fd);
+    bool OpenGameSocket(int port);
+    void FinishChildHandshake(bool ok);
+
+    struct HostEntry {
+        _Network_Discover_ParentInfo info;
+        int32_t age;
+    };
+    HostEntry m_HostTable[kHostTableSize];
+    uint8_t m_Magic[4];
+    int m_iListenPort;
+    int m_iRole;
+    int m_iRoomPlayerCount;
+    int m_iOwnAID;
+    char m_szDeviceName[32];
+    int m_iDiscovering;
+    uint32_t m_nLastBroadcast;
+    int m_iGameStarted;
+    char m_ReceiveBuffer[kBufferSize];
+    int m_ChildSocket;
+    char m_szChildName[32];
+    char m_szChildAddress[64];
+    int m_ListenSocket;
+    int m_DiscoverySocket;
+    sockaddr_in m_PeerAddress;
+    int m_GameSocket;
+    uint32_t m_nLastReceive;
+    int m_iTcpData;
+    int m_iDisconnectTick;
+    sockaddr_in m_RelayAddress;
+    int m_RelaySocket;
+    int32_t m_RelayEcho[2];
+    uint8_t m_bKeep;
+
+    Handshake m_eHandshake;
+    uint32_t m_nHandshakeStart;
+    int m_nHandshakeBytes;
+    char m_HandshakeBuffer[32];
+    int m_nRefused;
+
+    static uint32_t s_Broadcast;
+    static bool s_bGuard;
+    static uint32_t (*s_pClock)();
 };

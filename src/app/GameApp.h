@@ -63,6 +63,9 @@ public:
     virtual bool IsNewsFeedOn() const = 0;
     // The online service's user id kept from the last login; null when there is none.
     virtual const char* GetCVLiveUID() const = 0;
+    // The frame-rate factor that sets the simulation tick (20 normally; a multiplayer match
+    // agrees on a shared one).
+    virtual void SetFpsModify(int fps) = 0;
     virtual int GetScreenWidth() const = 0;
     virtual int GetScreenHeight() const = 0;
     // A hidden cheat slot (0..3) is switched on.

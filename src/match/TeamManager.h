@@ -161,6 +161,9 @@ public:
     int GetPeriod() const { return m_ShareStatus.period; }
     int GetClock() const { return m_ShareStatus.clock; }
     int GetCommentId() const { return m_ShareStatus.commentId; }
+    // The shared status itself, for the multiplayer states that copy the host's values into a
+    // client's match flow.
+    _TeamShareStatus& GetShareStatus() { return m_ShareStatus; }
     CTeam* GetTeam(int side) { return &m_Team[side & 1]; }
 
     // Clock, periods and the end of the match.

@@ -121,7 +121,7 @@ public:
     // A run without the frame loop (the headless match runner) fixes the step itself.
     void SetTickTimeOffset(int ticks) { m_nTickTimeOffset = ticks; }
     int GetFpsModify() const override { return m_nFpsModify; }
-    void SetFpsModify(int fps) { m_nFpsModify = fps; }
+    void SetFpsModify(int fps) override { m_nFpsModify = fps; }
     int GetMeasuredFps() const { return m_nFps; }
 
     // A key of the keyboard went down or up (a raw key code of the platform layer): its control

@@ -29,7 +29,7 @@ protected:
     {
         mp = new CMultiPlayerManager3;
         mp->SetHost(false);
-        mp->m_nOwnAID = 1;
+        mp->SetOwnAID(1);
         mp->m_PlayerInfo[0] = MPPlayerInfo{1, "host", 0, 255};
         mp->m_PlayerInfo[1] = MPPlayerInfo{1, "client", 1, 255};
         mp->EnterMPState(MPM3_STATE_LOADING);

@@ -270,8 +270,9 @@ TEST_F(MultiplayerGlueTest, ARematchGoesBackToThePlayerOrTeamChoice)
     } cases[] = {{1, 2, 45, -1}, {3, 3, 47, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.networkMode);
-        CGameNetwork::m_iNetworkMode = c.networkMode;
         StartManager(14);
+        // The manager starts on the local network; a relay start sets its mode.
+        CGameNetwork::m_iNetworkMode = c.networkMode;
         app.EnterState(CGameState::GS_MATCH);
         mp->OnMsg_RestartMatch();
         EXPECT_EQ(GameState(), CGameState::GS_MATCH) << "acted on at the next frame";
