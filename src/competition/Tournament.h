@@ -167,6 +167,8 @@ public:
     int GetDBVer() const { return m_nDBVer; }
     void SetDBVer(int version) { m_nDBVer = version; }
     bool IsNewTeamUnlock() const { return m_nNewTeamUnlock != 0; }
+    // The unlock level of the extra teams, 0 none .. 3.
+    int GetNewTeamUnlock() const { return m_nNewTeamUnlock; }
     void UnlockNewTeam(int value) { m_nNewTeamUnlock = value; }
 
     // The hero of the player career while it is the current competition.

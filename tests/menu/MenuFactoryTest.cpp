@@ -20,6 +20,7 @@
 #include "menu/NewMainMenu.h"
 #include "menu/OptionsMenu.h"
 #include "menu/PlaceholderMenu.h"
+#include "menu/TeamSelectionMenu.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/TestFiles.h"
@@ -55,6 +56,7 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_ABOUT, [](CMenu* m) { return dynamic_cast<CAboutMenu*>(m) != nullptr; }},
         {MENU_CONFIRM, [](CMenu* m) { return dynamic_cast<CConfirmMenu*>(m) != nullptr; }},
         {MENU_LOADING, [](CMenu* m) { return dynamic_cast<CLoadingMenu*>(m) != nullptr; }},
+        {MENU_TEAM_SELECTION, [](CMenu* m) { return dynamic_cast<CTeamSelectionMenu*>(m) != nullptr; }},
     };
     EXPECT_STREQ(CMenuRegistry::GetClash(), "") << "two screens registered one id";
     for (int id = 0; id < CMenuFactory::kMenuCount; ++id) {
@@ -106,13 +108,13 @@ TEST_F(MenuFactoryTest, ChangesToNoMenuAndChangesWhileBusyAreRefused)
 
 TEST_F(MenuFactoryTest, ComingBackFromTheNewsFeedKeepsTheItem)
 {
-    world.Enter(MENU_TEAM_SELECTION, 0);
+    world.Enter(MENU_SELECT_STADIUM, 0);
     F()->GetCurMenu()->SetCurrentItem(4);
     world.Enter(MENU_RSS_FEED);
-    world.Enter(MENU_TEAM_SELECTION, 0);
+    world.Enter(MENU_SELECT_STADIUM, 0);
     EXPECT_EQ(F()->GetCurMenu()->GetCurrentItem(), 4);
     world.Enter(MENU_GAME_MODE);
-    world.Enter(MENU_TEAM_SELECTION, 2);
+    world.Enter(MENU_SELECT_STADIUM, 2);
     EXPECT_EQ(F()->GetCurMenu()->GetCurrentItem(), 2);
 }
 

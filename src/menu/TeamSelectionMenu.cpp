@@ -1,0 +1,405 @@
+#include "menu/TeamSelectionMenu.h"
+
+#include "app/GameApp.h"
+#include "app/GameState.h"
+#include "competition/DataBase.h"
+#include "competition/Tournament.h"
+#include "engine/Graphics.h"
+#include "engine/KeyBits.h"
+#include "engine/Keypad.h"
+#include "engine/MenuLayout.h"
+#include "engine/StringInGame.h"
+#include "match/AIManager.h"
+#include "match/Device.h"
+#include "match/TeamManager.h"
+#include "match/team/Team.h"
+#include "menu/MenuFactory.h"
+#include "menu/MenuIds.h"
+#include "menu/MenuRegistry.h"
+#include "menu/MenuStyle.h"
+
+#include <cstdio>
+#include <cstring>
+
+GV_MENU_SCREEN(MENU_TEAM_SELECTION, CTeamSelectionMenu);
+
+namespace {
+
+// Per area: first team id + 1 and the team count. National teams 0..68, clubs 69..245.
+const unsigned char kFlagIndexGroups[CTeamSelectionMenu::kAreas][2] = {
+    {1, 32},   {33, 8},   {41, 10},  {51, 10},  {61, 9},   {70, 20},  {90, 20},
+    {110, 20}, {130, 20}, {150, 18}, {168, 16}, {184, 20}, {204, 20}, {224, 23},
+};
+// The team an area opens on.
+const int kTeamMap[16] = {12, 2, 6, 5, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+constexpr int kTitleText = 1428;
+constexpr int kFirstAreaText = 1008;
+constexpr int kNationalText = 1483;
+constexpr int kFirstSideText = 1429;
+constexpr int kSecondSideText = 1430;
+
+int Wrap(int v, int n) { return n > 0 ? ((v % n) + n) % n : 0; }
+
+} // namespace
+
+CTeamSelectionMenu::CTeamSelectionMenu(CMenuFactory* factory)
+    : CMenu(factory)
+{
+    m_bBackShown = true;
+    m_bNextShown = true;
+}
+
+int CTeamSelectionMenu::AreaCount(int area, int unlock)
+{
+    if (area < 0 || area >= kAreas)
+        return 0;
+    if (area == 4 && unlock > 0)
+        return 9 + (unlock > 3 ? 3 : unlock);
+    return kFlagIndexGroups[area][1];
+}
+
+int CTeamSelectionMenu::DefaultIndex(int area) { return area >= 0 && area < 16 ? kTeamMap[area] : 0; }
+
+int CTeamSelectionMenu::TeamOfAreaIndex(int area, int& index, int unlock)
+{
+    if (area < 0 || area >= kAreas)
+        return -1;
+    index = Wrap(index, AreaCount(area, unlock));
+    int id = kFlagIndexGroups[area][0] - 1 + index;
+    // The extra teams live after the clubs.
+    if (area == 4 && id > 68)
+        id += 177;
+    return id;
+}
+
+void CTeamSelectionMenu::AreaIndexOfTeam(int team, int unlock, int& area, int& index)
+{
+    for (int a = 0; a < kAreas; ++a) {
+        const int first = kFlagIndexGroups[a][0] - 1;
+        int last = first + kFlagIndexGroups[a][1] - 1;
+        if (a == kAreas - 1)
+            last += unlock;
+        if (team >= first && team <= last) {
+            if (team >= 246 && team <= 248) {
+                area = 4;
+                index = team - 237;
+            } else {
+                area = a;
+                index = team - first;
+            }
+            return;
+        }
+    }
+    area = 0;
+    index = 0;
+}
+
+int CTeamSelectionMenu::Unlock() const
+{
+    CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
+    return t ? t->GetNewTeamUnlock() : 0;
+}
+
+TeamValue& CTeamSelectionMenu::GetCurTeamValue() { return m_pFactory->GetTeamValue(2); }
+TeamValue& CTeamSelectionMenu::GetMyTeamValue() { return m_pFactory->GetTeamValue(0); }
+TeamValue& CTeamSelectionMenu::GetOtherTeamValue() { return m_pFactory->GetTeamValue(1); }
+
+int CTeamSelectionMenu::GetCurTeamIndex() { return GetCurTeamValue().teamId; }
+
+void CTeamSelectionMenu::UpdateTeamValueByArea(TeamValue& v)
+{
+    v.teamId = TeamOfAreaIndex(v.area, v.index, Unlock());
+}
+
+void CTeamSelectionMenu::UpdateCurrentTeamSelection(int area)
+{
+    TeamValue& v = GetCurTeamValue();
+    v.index = (area == -1 && m_bClubs) ? 0 : DefaultIndex(v.area);
+}
+
+void CTeamSelectionMenu::InitTeamInformation()
+{
+    TeamValue& v = GetCurTeamValue();
+    UpdateTeamValueByArea(v);
+    if (v.teamId < 0)
+        return;
+    std::memset(&v.record, 0, sizeof(v.record));
+    CTeamManager* tm = m_pGame && m_pGame->GetAIManager() ? m_pGame->GetAIManager()->GetTeamManager() : nullptr;
+    if (tm)
+        tm->GetTeam(0)->LoadTeamInfo(v.teamId, &v.record);
+    else
+        CDataBase::LoadTeamInfo(v.teamId, &v.record);
+    // Chart axes clockwise from the upper left; the left axis repeats the lower-right one.
+    const uint8_t* r = v.record.ratings;
+    int chart[8] = {r[6], r[1], r[5], r[4], r[3], r[2], r[7], r[3]};
+    v.ratings.Init(chart);
+    m_pFactory->ResetScrollOffsets();
+}
+
+void CTeamSelectionMenu::OnEnter()
+{
+    SetupBackground();
+    m_nCurrentItem = 0;
+    m_nItemCount = 1;
+    if (m_pFactory->GetPreMenuID() == MENU_RSS_FEED)
+        return;
+    for (int i = 0; i < 3; ++i)
+        std::memset(&m_pFactory->GetTeamValue(i), 0, sizeof(TeamValue));
+    m_nNextButtonKind = 1;
+    m_nSubclassWord = 0;
+    m_bClubs = 0;
+    m_nSelectStep = 0;
+    TeamValue& v = GetCurTeamValue();
+    v.area = 0;
+    UpdateCurrentTeamSelection(0);
+    InitTeamInformation();
+    m_nLabelZoom = 5;
+    m_bSelectSound = 0;
+}
+
+void CTeamSelectionMenu::UpdateKeypad()
+{
+    CKeypad* keypad = m_pGame ? m_pGame->GetKeypad(0) : nullptr;
+    if (!keypad || m_nClickEffect >= 0)
+        return;
+    if (keypad->IsKeyPressed(KEY_PAUSE)) {
+        OnKeyBack();
+    } else if (keypad->IsKeyPressed(KEY_CONFIRM)) {
+        StartClickEffect();
+        m_nPressedButton = BUTTON_NEXT;
+        PlaySound(SFX_CONFIRM);
+    } else if (keypad->IsKeyPressed(KEY_RIGHT)) {
+        OnItemMoveUp();
+    } else if (keypad->IsKeyPressed(KEY_LEFT)) {
+        OnItemMoveDown();
+    } else if (keypad->IsKeyPressed(KEY_DOWN)) {
+        OnItemMoveLeft();
+    } else if (keypad->IsKeyPressed(KEY_UP)) {
+        OnItemMoveRight();
+    }
+}
+
+void CTeamSelectionMenu::OnKeyBack()
+{
+    StartClickEffect();
+    m_nPressedButton = BUTTON_BACK;
+    PlaySound(SFX_BACK);
+}
+
+void CTeamSelectionMenu::OnItemMoveUp()
+{
+    TeamValue& v = GetCurTeamValue();
+    v.index = Wrap(v.index + 1, AreaCount(v.area, Unlock()));
+    PlaySound(m_bSelectSound ? SFX_CONFIRM : SFX_BROWSE);
+    m_bSelectSound = 0;
+    InitTeamInformation();
+}
+
+void CTeamSelectionMenu::OnItemMoveDown()
+{
+    TeamValue& v = GetCurTeamValue();
+    v.index = Wrap(v.index - 1, AreaCount(v.area, Unlock()));
+    PlaySound(SFX_BROWSE);
+    InitTeamInformation();
+}
+
+void CTeamSelectionMenu::OnItemMoveLeft()
+{
+    TeamValue& v = GetCurTeamValue();
+    v.area = m_bClubs ? 5 + Wrap(v.area - 4, 9) : Wrap(v.area + 1, 5);
+    PlaySound(SFX_BROWSE);
+    UpdateCurrentTeamSelection(v.area);
+    InitTeamInformation();
+}
+
+void CTeamSelectionMenu::OnItemMoveRight()
+{
+    TeamValue& v = GetCurTeamValue();
+    v.area = m_bClubs ? 5 + Wrap(v.area - 6, 9) : Wrap(v.area - 1, 5);
+    PlaySound(SFX_BROWSE);
+    UpdateCurrentTeamSelection(v.area);
+    InitTeamInformation();
+}
+
+void CTeamSelectionMenu::OnItemPageUp()
+{
+    m_bClubs = !m_bClubs;
+    TeamValue& v = GetCurTeamValue();
+    v.area = m_bClubs ? 5 : 0;
+    v.index = 0;
+    InitTeamInformation();
+}
+
+void CTeamSelectionMenu::OnItemPageDown()
+{
+    PlaySound(SFX_BROWSE);
+    m_bClubs = !m_bClubs;
+    TeamValue& v = GetCurTeamValue();
+    v.area = m_bClubs ? 5 : 0;
+    v.index = m_bClubs ? 0 : DefaultIndex(v.area);
+    InitTeamInformation();
+}
+
+void CTeamSelectionMenu::GoNext()
+{
+    m_nPressedButton = BUTTON_NONE;
+    if (m_nSelectStep == 0) {
+        GetMyTeamValue() = GetCurTeamValue();
+        m_bSelectSound = 1;
+        m_nSelectStep = 1;
+        InitTeamInformation();
+        OnItemMoveUp();
+        m_nLabelZoom = 5;
+        return;
+    }
+    if (m_nSelectStep != 1)
+        return;
+    GetOtherTeamValue() = GetCurTeamValue();
+    m_nSelectStep = 3;
+    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
+    CDevice* device = ai ? ai->GetDevice() : nullptr;
+    CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr;
+    const TeamValue& my = GetMyTeamValue();
+    const TeamValue& other = GetOtherTeamValue();
+    int* seq = m_pFactory->GetPlayerSequence();
+    for (int i = 0; i < CMenuFactory::kSequence; ++i)
+        seq[i] = i;
+    if (device) {
+        _NewMatchInfo& r = device->m_NewMatchInfo;
+        r.teamId[0] = int16_t(my.record.kitNumber - 1);
+        r.teamId[1] = int16_t(other.record.kitNumber - 1);
+        for (int side = 0; side < 2; ++side)
+            for (int i = 0; i < CTeam::kSquadSize; ++i)
+                r.lineUp[side][i][1] = uint8_t(i);
+    }
+    if (tm) {
+        for (int side = 0; side < 2; ++side)
+            for (int i = 0; i < CTeam::kSquadSize; ++i) {
+                tm->GetTeam(side)->m_SquadSlot[i].current = uint8_t(i);
+                tm->GetTeam(side)->m_SquadSlot[i].requested = uint8_t(i);
+            }
+    }
+    if (m_pFactory->GetFactoryMode() == 2) {
+        if (m_pGame) {
+            m_pGame->SetPenaltyMode(true);
+            m_pGame->SetGameMode(0);
+            m_pGame->SetGameState(CGameState::GS_MATCH);
+        }
+        return;
+    }
+    if (tm) {
+        tm->GetTeam(0)->LoadFormationInfo(my.record.formation);
+        tm->GetTeam(1)->LoadFormationInfo(other.record.formation);
+    }
+    if (device) {
+        device->m_NewMatchInfo.formation[0] = int16_t(my.record.formation);
+        device->m_NewMatchInfo.formation[1] = int16_t(other.record.formation);
+    }
+    m_pFactory->ChangeMenu(MENU_SELECT_STADIUM, 0, 0);
+    PlaySound(SFX_CONFIRM);
+}
+
+void CTeamSelectionMenu::GoBack()
+{
+    m_nLabelZoom = 5;
+    m_nPressedButton = BUTTON_NONE;
+    TeamValue& v = GetCurTeamValue();
+    if (m_nSelectStep == 1 || m_nSelectStep == 2) {
+        v = m_nSelectStep == 1 ? GetMyTeamValue() : GetOtherTeamValue();
+        if (m_nSelectStep == 1)
+            m_bSelectSound = 0;
+        else
+            m_nNextButtonKind = 1;
+        m_nSelectStep -= 1;
+        m_bClubs = v.area > 4;
+        InitTeamInformation();
+        m_nSubclassWord = 0;
+        return;
+    }
+    if (m_pFactory->GetFactoryMode() == 2)
+        m_pFactory->ChangeMenu(MENU_GAME_MODE, 0, 0);
+    else
+        m_pFactory->ChangeMenu(MENU_MAIN, 0, 0);
+}
+
+void CTeamSelectionMenu::DrawPanel(CGraphics* g, TeamValue& v, int x, int y, bool small)
+{
+    using namespace MenuStyle;
+    const int w = small ? 200 : 200, h = small ? 48 : 100;
+    Panel(g, x, y, w, h);
+    m_pFactory->DrawFlag(g, v.teamId, x + 8, y + 8);
+    const char* name = v.teamId >= 0 ? CDataBase::GetTeamName(v.teamId) : "";
+    FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), name ? name : "", x + 62, y + 24, w - 68, false, kText);
+    const int stars = v.teamId >= 0 ? CDataBase::GetTeamStarRange(v.teamId) : 0;
+    for (int k = 0; k < 5 && !small; ++k) {
+        g->SetARGBColor(k < stars ? kGold : kTextDisabled);
+        g->FillRect(x + 10 + 14 * k, y + 48, 10, 10);
+    }
+    g->SetARGBColor(0xFFFFFFFF);
+    if (!small) {
+        Text(g, Font(FONT_SMALL), CMenu::GetPassStyle(uint16_t(v.teamId)), x + 10, y + 66, CGraphics::LEFT | CGraphics::TOP,
+             kTextSecondary);
+        Text(g, Font(FONT_SMALL), CMenu::GetPlayingRegion(uint16_t(v.teamId)), x + 10, y + 80,
+             CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
+    }
+}
+
+void CTeamSelectionMenu::DrawItems(CGraphics* g)
+{
+    using namespace MenuStyle;
+    CMenu::DrawTitle(g, kTitleText);
+    TeamValue& v = GetCurTeamValue();
+    const int unlock = Unlock();
+    const int count = AreaCount(v.area, unlock);
+
+    // Area wheel: the area in force with its neighbours above and below.
+    const int first = m_bClubs ? 5 : 0, areas = m_bClubs ? 9 : 5;
+    for (int i = -1; i <= 1; ++i) {
+        const int a = first + Wrap(v.area - first + i, areas);
+        const int y = 142 + 42 * i;
+        Row(g, 8, y, 112, 40, i == 0);
+        FitLabel(g, Font(i == 0 ? FONT_LABEL : FONT_SMALL), Font(FONT_SMALL), StringInGame::GetText(kFirstAreaText + a),
+                 64, y + 20, 104, true, i == 0 ? kText : kTextSecondary);
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d/%d", v.area - first + 1, areas);
+    Text(g, Font(FONT_SMALL), buf, 64, 228, CGraphics::HCENTER | CGraphics::TOP, kTextSecondary);
+
+    // Flag carousel: five flags, the browsed one in the middle under a gold frame.
+    for (int i = -2; i <= 2; ++i) {
+        int idx = v.index + i;
+        const int team = TeamOfAreaIndex(v.area, idx, unlock);
+        const int x = 276 + 64 * i - 24;
+        m_pFactory->DrawFlag(g, team, x, 52);
+        if (i == 0) {
+            g->SetARGBColor(kGold);
+            g->DrawRect(x - 3, 49, 53, 38);
+            g->SetARGBColor(0xFFFFFFFF);
+        }
+    }
+    std::snprintf(buf, sizeof buf, "%d/%d", Wrap(v.index - DefaultIndex(v.area), count) + 1, count);
+    Text(g, Font(FONT_SMALL), buf, 466, 40, CGraphics::RIGHT | CGraphics::TOP, kTextSecondary);
+
+    // Mode tabs.
+    if (const MenuLayoutEntry* e = GetLayout("tabs"))
+        for (int k = 0; k < 2; ++k) {
+            Row(g, e->x + k * (e->w / 2 + 2), e->y, e->w / 2 - 2, e->h, k == m_bClubs);
+            Text(g, Font(FONT_SMALL), StringInGame::GetText(kNationalText + k), e->x + k * (e->w / 2 + 2) + e->w / 4 - 1,
+                 e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER, k == m_bClubs ? kGold : kTextSecondary);
+        }
+
+    // The browsed team, its chart, and the first side while the second is chosen.
+    DrawPanel(g, v, 136, 100, false);
+    v.ratings.Paint(g, nullptr, 344, 148, m_nSelectStep == 0 ? 0xFFFF7200 : 0xFFFFFF00, Font(FONT_SMALL),
+                    m_pGame ? m_pGame->GetLanguageIndex() : 0);
+    if (m_nSelectStep >= 1) {
+        TeamValue& my = GetMyTeamValue();
+        my.ratings.Paint(g, nullptr, 344, 148, 0xC0FF7200, nullptr, 0);
+        DrawPanel(g, my, 136, 204, true);
+    }
+    // Which side is being chosen.
+    const int zoom = m_nLabelZoom > 0 ? m_nLabelZoom-- : 0;
+    Text(g, Font(zoom > 2 ? FONT_TITLE : FONT_LABEL), StringInGame::GetText(m_nSelectStep == 0 ? kFirstSideText : kSecondSideText),
+         408, 222, CGraphics::HCENTER | CGraphics::VCENTER, m_nSelectStep == 0 ? kTeal : kGold);
+}
