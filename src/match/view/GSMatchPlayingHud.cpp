@@ -28,7 +28,7 @@ constexpr int kTextReplay = 1247;
 
 constexpr unsigned kPanel = 0xD916305A;
 constexpr unsigned kPanelEdge = 0xFFFFFFFF;
-constexpr unsigned kClockBox = 0xFFF2F2F2;
+constexpr unsigned kClockBox = 0xE6004F04;
 constexpr unsigned kScored = 0xFF3CC86E;
 constexpr unsigned kMissed = 0xFFE04B3C;
 
@@ -95,6 +95,8 @@ void CGSMatchPlaying::RenderMatchInfo()
                       tm->m_Team[1].m_iGoals);
         g->SetARGBColor(kPanel);
         g->FillRoundRect(40, 6, 96, 18);
+        g->SetARGBColor(kPanelEdge);
+        g->DrawRoundRect(40, 6, 96, 18, 4, 4);
         g->SetARGBColor(kClockBox);
         g->FillRoundRect(138, 6, 42, 18);
         g->SetARGBColor(0xFFFFFFFF);
@@ -103,16 +105,18 @@ void CGSMatchPlaying::RenderMatchInfo()
             small->DrawString(g, TeamShortName(tm->m_Team[1]), 133, 15, CGraphics::RIGHT | CGraphics::VCENTER);
             small->DrawString(g, score, 88, 15, CGraphics::HCENTER | CGraphics::VCENTER);
         }
-        g->SetARGBColor(0xFF000000);
         if (small)
             small->DrawString(g, clock, 159, 15, CGraphics::HCENTER | CGraphics::VCENTER);
-        g->SetARGBColor(0xFFFFFFFF);
     }
     if (replaying && label) {
+        // The box fits the label of each language.
+        const char* text = StringInGame::GetText(kTextReplay);
+        label->UpdateStringSize(text, false);
+        const int width = label->GetStringWidth() + 16;
         g->SetARGBColor(kPanel);
-        g->FillRoundRect(40, 8, 70, 22);
+        g->FillRoundRect(40, 8, width, 22);
         g->SetARGBColor(0xFFFFFFFF);
-        label->DrawString(g, StringInGame::GetText(kTextReplay), 75, 19, CGraphics::HCENTER | CGraphics::VCENTER);
+        label->DrawString(g, text, 40 + width / 2, 19, CGraphics::HCENTER | CGraphics::VCENTER);
     }
 }
 
@@ -126,6 +130,9 @@ void CGSMatchPlaying::RenderSpeedControl()
     CGraphics* g = m_pGame->GetGraphics();
     CAIManager* ai = AI();
     if (!g || !ai)
+        return;
+    // The shoot-out board takes this corner.
+    if (ai->GetTeamManager()->m_ShareStatus.period == PERIOD_SHOOTOUT || m_pGame->IsPenaltyMode())
         return;
     g->SetARGBColor(kPanel);
     g->FillRoundRect(370, 5, 104, 34);
