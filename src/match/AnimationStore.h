@@ -221,14 +221,21 @@ public:
 
     // ---- highlights ----
     // Interim: a highlight is a copy of the replay ring with its four values; the highlight's
-    // whole record (the set-up, names and team blocks), its slot order (goals first) and the
-    // saved replays come with the replay screens. Up to six are kept, the oldest dropped.
+    // whole record (the set-up, names and team blocks) and the saved replays come with the
+    // replay screens. Up to six are kept, goals first in order of time, then the other plays
+    // oldest first; a goal pushes out the oldest ordinary play before any goal.
     static constexpr int kHighlightSlots = 6;
     // Keeps the ring of the play just finished as a highlight of the kind (the match state of the
     // replay that shows it: 2 a goal).
     void SaveReplayInfo(int kind);
     int GetLastHighlightState() const { return m_nLastHighlightState; }
     int GetHighlightCount() const { return m_iGoalHighlights + m_iOtherHighlights; }
+    int GetGoalHighlightCount() const { return m_iGoalHighlights; }
+    // The ring kept in a slot of the list (null for an empty slot).
+    const _ReplayInfoRing* GetHighlight(int slot) const
+    {
+        return slot >= 0 && slot < GetHighlightCount() ? m_pHighlight[slot] : nullptr;
+    }
     // The reel between periods: the live ring is kept aside; each switch puts the next
     // highlight's ring under the cursor (0 when there is none: the kits are rebuilt and nothing
     // else changes); the end brings the live ring back.

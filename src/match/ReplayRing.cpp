@@ -290,23 +290,48 @@ void CAnimationStore::RenderReplayAll()
 void CAnimationStore::SaveReplayInfo(int kind)
 {
     m_nLastHighlightState = kind;
-    int count = GetHighlightCount();
-    if (count >= kHighlightSlots) {
-        // The oldest highlight's buffer takes the newest play.
-        _ReplayInfoRing* oldest = m_pHighlight[0];
+    const bool goal = kind == MATCH_STATE_GOAL;
+    const int goals = m_iGoalHighlights;
+    const int others = m_iOtherHighlights;
+    const bool full = goals + others >= kHighlightSlots;
+    // Goals keep the front of the list in order of time, the other plays follow, oldest first;
+    // a full list gives up its oldest ordinary play first, its oldest goal only to a goal.
+    if (!goal && goals >= kHighlightSlots)
+        return;
+    int slot;
+    _ReplayInfoRing* buffer;
+    if (goal && goals >= kHighlightSlots) {
+        buffer = m_pHighlight[0];
         for (int i = 1; i < kHighlightSlots; ++i)
             m_pHighlight[i - 1] = m_pHighlight[i];
-        m_pHighlight[kHighlightSlots - 1] = oldest;
-        count = kHighlightSlots - 1;
-    } else if (kind == MATCH_STATE_GOAL) {
+        slot = kHighlightSlots - 1;
+    } else if (goal && full) {
+        // The oldest ordinary play becomes the newest goal, in place.
+        slot = goals;
+        buffer = m_pHighlight[slot];
+        --m_iOtherHighlights;
         ++m_iGoalHighlights;
+    } else if (goal) {
+        buffer = m_pHighlight[goals + others];
+        for (int i = goals + others; i > goals; --i)
+            m_pHighlight[i] = m_pHighlight[i - 1];
+        slot = goals;
+        ++m_iGoalHighlights;
+    } else if (full) {
+        buffer = m_pHighlight[goals];
+        for (int i = goals + 1; i < kHighlightSlots; ++i)
+            m_pHighlight[i - 1] = m_pHighlight[i];
+        slot = kHighlightSlots - 1;
     } else {
+        slot = goals + others;
+        buffer = m_pHighlight[slot];
         ++m_iOtherHighlights;
     }
-    if (!m_pHighlight[count])
-        m_pHighlight[count] = new _ReplayInfoRing;
-    *m_pHighlight[count] = m_Replay;
-    m_iHighlightIndex = count;
+    if (!buffer)
+        buffer = new _ReplayInfoRing;
+    m_pHighlight[slot] = buffer;
+    *buffer = m_Replay;
+    m_iHighlightIndex = slot;
 }
 
 void CAnimationStore::StartReplayInHalfMatch()

@@ -382,3 +382,81 @@ TEST_F(ReplayRing, OffsideReplayHoldsAfterTheOffsideFrameWhileTheLineBlinks)
 }
 
 } // namespace
+
+namespace {
+
+// Highlights: the list keeps goals first in order of time, then the other plays oldest first.
+class HighlightSlots : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        anim = world.ai->GetAnimationManager();
+        ASSERT_EQ(anim->Initialize(nullptr), 0);
+        world.NewNormalMatch();
+        anim->ResetHighlightStore();
+    }
+    // Saves a highlight whose ring carries the tag in its cursor.
+    void Save(int tag, bool goal)
+    {
+        anim->GetReplayRing()->cursor = tag;
+        anim->SaveReplayInfo(goal ? MATCH_STATE_GOAL : MATCH_STATE_FREEKICK);
+    }
+    std::string Slots() const
+    {
+        std::string text;
+        for (int i = 0; i < anim->GetHighlightCount(); ++i)
+            text += (i ? " " : "") + std::to_string(anim->GetHighlight(i)->cursor);
+        return text;
+    }
+    gvtest::MatchWorld world;
+    CAnimationStore* anim = nullptr;
+};
+
+TEST_F(HighlightSlots, GoalsGoBeforeOrdinaryPlays)
+{
+    struct Step {
+        int tag;
+        bool goal;
+        const char* slots;
+        int index;
+    } const steps[] = {
+        {1, false, "1", 0},
+        {2, false, "1 2", 1},
+        {10, true, "10 1 2", 0},
+        {3, false, "10 1 2 3", 3},
+        {11, true, "10 11 1 2 3", 1},
+        {4, false, "10 11 1 2 3 4", 5},
+        {5, false, "10 11 2 3 4 5", 5},    // full: the oldest ordinary play goes
+        {12, true, "10 11 12 3 4 5", 2},   // full: a goal takes the oldest ordinary slot
+        {13, true, "10 11 12 13 4 5", 3},
+        {14, true, "10 11 12 13 14 5", 4},
+        {15, true, "10 11 12 13 14 15", 5},
+        {6, false, "10 11 12 13 14 15", 5}, // all goals: an ordinary play is dropped
+        {16, true, "11 12 13 14 15 16", 5}, // the oldest goal goes
+    };
+    for (const Step& s : steps) {
+        Save(s.tag, s.goal);
+        EXPECT_EQ(Slots(), s.slots) << "after " << s.tag;
+        EXPECT_EQ(anim->GetHighlightIndex(), s.index) << "after " << s.tag;
+    }
+    EXPECT_EQ(anim->GetGoalHighlightCount(), 6);
+}
+
+TEST_F(HighlightSlots, TheReelShowsEachSlotInOrderThenTheLiveRing)
+{
+    Save(1, false);
+    Save(10, true);
+    anim->GetReplayRing()->cursor = 99; // the live ring
+    anim->StartReplayInHalfMatch();
+    std::string shown;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(anim->SwitchToNextReplay(false), 1);
+        shown += std::to_string(anim->GetHighlight(anim->GetHighlightIndex())->cursor) + " ";
+    }
+    EXPECT_EQ(shown, "10 1 10 ");
+    anim->EndReplayInHalfMatch();
+    EXPECT_EQ(anim->GetReplayCursor(), 99);
+    EXPECT_EQ(anim->GetHighlightIndex(), -1);
+}
+
+} // namespace

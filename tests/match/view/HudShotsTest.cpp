@@ -1,0 +1,85 @@
+// The head-up display over a live match: the score board and clock in open play, the replay
+// label during a replay and the shoot-out board late in sudden death, in the three languages.
+// Pictures are kept under build/shots/hud/.
+#include "engine/StringInGame.h"
+#include "match/AIManager.h"
+#include "match/MatchStates.h"
+#include "match/TeamManager.h"
+#include "support/MatchWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ShotPath(const std::string& name)
+{
+    const fs::path dir = fs::path(GV_BINARY_DIR) / "shots" / "hud";
+    fs::create_directories(dir);
+    return (dir / name).string();
+}
+
+// Bright pixels in a box: the board's text and marks stand out of its dark panel.
+int Bright(const gvtest::Picture& p, int x0, int y0, int w, int h)
+{
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const uint32_t c = p.At(x, y);
+            if ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF) > 600)
+                ++n;
+        }
+    return n;
+}
+
+TEST(HudShots, ScoreBoardReplayAndShootOutInEachLanguage)
+{
+    ComputerFriendlySettings settings;
+    settings.home = 3;
+    settings.away = 4;
+    settings.seed = 24;
+    settings.length = 4;
+    gvtest::MatchWindow w(settings);
+    ASSERT_TRUE(w.Load()) << w.Error();
+    CTeamManager* tm = w.AI()->GetTeamManager();
+    _TeamShareStatus& s = tm->m_ShareStatus;
+    ASSERT_TRUE(w.RunUntil([&] { return s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 200; }, 4000));
+    w.AI()->SetPaused(1, 0);
+
+    const char* names[] = {"en", "fr", "sp"};
+    for (int language = 0; language < 3; ++language) {
+        StringInGame::Load(language);
+        const std::string tag = names[language];
+        ASSERT_TRUE(w.Frame());
+        const gvtest::Picture open = w.Shot();
+        gvtest::SavePng(open, ShotPath("open-play-" + tag + ".png"));
+        EXPECT_GT(Bright(open, 40, 6, 96, 18), 20) << "names and score on the board";
+
+        w.AI()->StartReplay(0);
+        ASSERT_TRUE(w.Frame());
+        gvtest::SavePng(w.Shot(), ShotPath("replay-" + tag + ".png"));
+        w.AI()->EndReplay();
+
+        // Late in sudden death: kick 14 (round eight) being taken.
+        const int period = s.period;
+        const int kick = s.shootOutKickIndex;
+        s.period = PERIOD_SHOOTOUT;
+        for (int k = 0; k < 14; ++k)
+            tm->SetShootOutResult(k, k % 3 ? 1 : -1);
+        tm->SetShootOutResult(14, 0);
+        s.shootOutKickIndex = 14;
+        ASSERT_TRUE(w.Frame());
+        const gvtest::Picture board = w.Shot();
+        gvtest::SavePng(board, ShotPath("shoot-out-" + tag + ".png"));
+        EXPECT_GT(Bright(board, 300, 8, 160, 44), 20);
+        s.period = period;
+        s.shootOutKickIndex = kick;
+    }
+    StringInGame::Load(0);
+}
+
+} // namespace
