@@ -146,7 +146,7 @@ void CRSSFeedMenu::DrawItems(CGraphics* g)
         const int cx = e->x + e->w / 2, cy = e->y + e->h / 2;
         g->SetARGBColor(kTeal);
         for (int i = 0; i < 9; ++i) {
-            const int x = left ? cx - 5 + i : cx + 5 - i;
+            const int x = left ? cx + 4 - i : cx - 4 + i;
             g->FillRect(x, cy - (8 - i), 1, 2 * (8 - i) + 1);
         }
     };
