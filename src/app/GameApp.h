@@ -92,6 +92,10 @@ public:
     virtual void SetPenaltyMode(bool on) = 0;
     // The new-team unlock the save remembers (the title screen hands it to the tournament).
     virtual int GetNewTeamUnlock() const = 0;
+    virtual void SetNewTeamUnlock(int value) = 0;
+    // Installs a downloaded database pack as "res_new_db.pak" and reloads the database from it;
+    // the pack is checked before it replaces the old one. false leaves the old pack in use.
+    virtual bool InstallDatabasePack(const char* data, int length) = 0;
     // Ends a multiplayer session: deletes the manager and forgets it.
     virtual void ReleaseMultiPlayerManager() = 0;
     // The developer panels' other switches: the player-speed option and the frame-rate display.

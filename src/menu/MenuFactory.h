@@ -147,6 +147,10 @@ public:
     bool IsBusy() const { return m_bBusy; }
     void SetBusy(bool busy) { m_bBusy = busy; }
     int GetSubState() const { return m_nSubState; }
+    // The database update's version record, carried from the check to the download.
+    int m_nNewTeamUnlock = 0;
+    int m_nNewDBVersion = 0;
+    int m_nNewDBSizeKB = 0;
     void SetSubState(int s) { m_nSubState = s; }
     int GetMusicTrack() const { return m_nMusicTrack; }
     int* GetPlayerSequence() { return m_nPlayerSeq; }

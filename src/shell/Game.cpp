@@ -1,5 +1,6 @@
 #include "shell/Game.h"
 
+#include "Online/DBUpdate.h"
 #include "Online/OnlineUtility.h"
 #include "Online/RSSUtility.h"
 #include "Online/Win32Socket.h"
@@ -864,3 +865,9 @@ CProfile* CGame::GetProfile() const
 }
 
 CGame* TheGame() { return static_cast<CGame*>(GameApp()); }
+
+bool CGame::InstallDatabasePack(const char* data, int length)
+{
+    return CDBUpdate::InstallPack(MakeAppFilePath("").c_str(), data, length, m_pResourceManager, m_pDBResFile,
+                                  m_pTournament);
+}

@@ -243,6 +243,8 @@ public:
     void SetNewsFeed(bool on) override { m_bNewsFeed = on; }
     bool IsNewTeamUnlock() const { return m_bNewTeamUnlock; }
     int GetNewTeamUnlock() const override { return m_bNewTeamUnlock ? 1 : 0; }
+    void SetNewTeamUnlock(int value) override { m_bNewTeamUnlock = value != 0; }
+    bool InstallDatabasePack(const char* data, int length) override;
 
     const char* GetCVLiveUID() const override { return m_pCVLiveUID; }
     void SetCVLiveUID(const char* uid);

@@ -10,6 +10,7 @@
 #include "menu/Octagon.h"
 #include "menu/AboutMenu.h"
 #include "menu/ConfirmMenu.h"
+#include "menu/EditorDBMenus.h"
 #include "menu/DeveloperMenus.h"
 #include "menu/GameModeMenu.h"
 #include "menu/LoadArchiveMenu.h"
@@ -19,6 +20,7 @@
 #include "menu/MenuWorld.h"
 #include "menu/NewMainMenu.h"
 #include "menu/OptionsMenu.h"
+#include "menu/RSSFeedMenu.h"
 #include "menu/PlaceholderMenu.h"
 #include "menu/TeamSelectionMenu.h"
 #include "platform/PlatformEvent.h"
@@ -57,6 +59,9 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_CONFIRM, [](CMenu* m) { return dynamic_cast<CConfirmMenu*>(m) != nullptr; }},
         {MENU_LOADING, [](CMenu* m) { return dynamic_cast<CLoadingMenu*>(m) != nullptr; }},
         {MENU_TEAM_SELECTION, [](CMenu* m) { return dynamic_cast<CTeamSelectionMenu*>(m) != nullptr; }},
+        {MENU_RSS_FEED, [](CMenu* m) { return dynamic_cast<CRSSFeedMenu*>(m) != nullptr; }},
+        {MENU_EDITOR_DB_CHECKING, [](CMenu* m) { return dynamic_cast<CEditorDBCheckingMenu*>(m) != nullptr; }},
+        {MENU_EDITOR_DB_UPDATING, [](CMenu* m) { return dynamic_cast<CEditorDBUpdatingMenu*>(m) != nullptr; }},
     };
     EXPECT_STREQ(CMenuRegistry::GetClash(), "") << "two screens registered one id";
     for (int id = 0; id < CMenuFactory::kMenuCount; ++id) {
