@@ -90,24 +90,7 @@ void CLeagueCupRuler::SetNextMatchList()
 void CLeagueCupRuler::SetRedYellowCards()
 {
     SortPlayerList();
-    if (!ValidRound(m_nCurRound)) return;
-    const MatchResultList& round = m_Rounds[size_t(m_nCurRound)];
-    for (const MatchResult& m : round) {
-        if (m == m_nMyTeamId || m.homeTeam == kNoTeam || m.awayTeam == kNoTeam) continue;
-        const int h = FindTeamItem(m.homeTeam);
-        const int a = FindTeamItem(m.awayTeam);
-        int home = 0, away = 0;
-        GetYelloCardCounts(home, away);
-        if (h >= 0) m_TeamItems[size_t(h)].yellowCards = uint16_t(m_TeamItems[size_t(h)].yellowCards + home);
-        if (a >= 0) m_TeamItems[size_t(a)].yellowCards = uint16_t(m_TeamItems[size_t(a)].yellowCards + away);
-        ApplayYellowCardToPlayer(m.homeTeam, home);
-        ApplayYellowCardToPlayer(m.awayTeam, away);
-        GetRedCardCounts(home, away);
-        if (h >= 0) m_TeamItems[size_t(h)].redCards = uint16_t(m_TeamItems[size_t(h)].redCards + home);
-        if (a >= 0) m_TeamItems[size_t(a)].redCards = uint16_t(m_TeamItems[size_t(a)].redCards + away);
-        ApplayRedCardToPlayer(m.homeTeam, home);
-        ApplayRedCardToPlayer(m.awayTeam, away);
-    }
+    DrawCardsOfCurrentRound();
 }
 
 void CLeagueCupRuler::SetRandomMatchResult(int index)

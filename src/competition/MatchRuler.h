@@ -144,6 +144,9 @@ public:
     // n cards to distinct players of the team's first eleven.
     void ApplayYellowCardToPlayer(uint16_t team, int n);
     void ApplayRedCardToPlayer(uint16_t team, int n);
+    // The simulated cards of the current round's fixtures (not the player's own): each side's
+    // yellows, then reds, added to its table row and given to its first eleven.
+    void DrawCardsOfCurrentRound();
     // A simulated shoot-out: the winner's id.
     static uint16_t SimulateShootOut(uint16_t home, uint16_t away);
 
