@@ -21,6 +21,7 @@ class CProfile;
 class CResourceManager;
 class CSoundManager;
 class CTournament;
+class CYoutubeManager;
 struct _TouchList;
 
 class IGameApp : public IMatchHost {
@@ -103,6 +104,8 @@ public:
     virtual void SetAdjustPlayerSpeed(bool on) = 0;
     virtual void ShowFps() = 0;
     virtual bool IsFpsShown() const = 0;
+    // The one replay uploader; the application pumps it every frame.
+    virtual CYoutubeManager* GetYoutubeManager() const = 0;
 
 protected:
     ~IGameApp() = default;

@@ -29,6 +29,7 @@
 #include "engine/m3d/M3DDevice2.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
+#include "platform/PlatformEvent.h"
 #include "match/TeamManager.h"
 #include "match/view/AnimationManager.h"
 #include "match/view/GSMatchPlaying.h"
@@ -719,8 +720,22 @@ unsigned CGame::GetCurMTime()
     return CPlatform::GetTicks();
 }
 
+void CGame::SetYoutubeManager(CYoutubeManager* manager)
+{
+    if (manager == m_pYoutubeManager)
+        return;
+    delete m_pYoutubeManager;
+    m_pYoutubeManager = manager;
+}
+
 void CGame::KeyEvent(int key, bool down)
 {
+    if (key == GvKey::LeftShift || key == GvKey::RightShift)
+        m_bShiftHeld = down;
+    // While the on-screen keyboard is open the desktop keyboard types into it, and the screen
+    // under it never sees those keys.
+    if (down && CCustomControl::s_bIsEditMode && CCustomControl::TypeKey(key, m_bShiftHeld))
+        return;
     if (!m_pKeypad[0] || !m_Keyboard.KeyEvent(key, down))
         return;
     // Each key reaches the keypad once: in a match through the touch it stands for (only the skip

@@ -211,7 +211,9 @@ public:
     void SetTouchpad(CTouchpad* touchpad) { m_pTouchpad = touchpad; }
     CTouchScreen* GetTouchScreen() const override { return m_pTouchScreen; }
     CAIManager* GetAIManager() const override { return m_pAIManager; }
-    CYoutubeManager* GetYoutubeManager() const { return m_pYoutubeManager; }
+    CYoutubeManager* GetYoutubeManager() const override { return m_pYoutubeManager; }
+    // Takes ownership; the one it had goes.
+    void SetYoutubeManager(CYoutubeManager* manager);
     CTournament* GetTournament() const override { return m_pTournament; }
     CReplaySave* GetReplaySave() const { return m_pReplaySave; }
     CMatchHistorySave* GetMatchHistorySave() const { return m_pMatchHistorySave; }
@@ -330,6 +332,8 @@ private:
     CFont* m_pFont[kFontCount];
     CKeypad* m_pKeypad[kKeypadCount];
     CKeyboard m_Keyboard;
+    // A shift key of the desktop keyboard is held (for typing into the on-screen keyboard).
+    bool m_bShiftHeld;
     CTouchpad* m_pTouchpad;
     // The frame loop's finger-down count at the last update (a tap between two updates).
     unsigned m_nSeenMouseDowns;
