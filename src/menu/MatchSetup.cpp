@@ -12,6 +12,7 @@
 #include "match/AIManager.h"
 #include "platform/Log.h"
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -76,6 +77,27 @@ CGLImage* LoadKit(int teamId, int kit)
     return image;
 }
 
+void FillDisc(CGraphics* g, int cx, int cy, int r)
+{
+    for (int dy = -r; dy <= r; ++dy) {
+        const int half = int(std::sqrt(double(r * r - dy * dy)) + 0.5);
+        g->FillRect(cx - half, cy + dy, 2 * half + 1, 1);
+    }
+}
+
+void Ring(CGraphics* g, int cx, int cy, int r)
+{
+    constexpr int kSegments = 20;
+    int px = cx + r, py = cy;
+    for (int i = 1; i <= kSegments; ++i) {
+        const double a = 6.283185307179586 * i / kSegments;
+        const int x = cx + int(std::lround(r * std::cos(a))), y = cy + int(std::lround(r * std::sin(a)));
+        g->DrawLine(px, py, x, y);
+        px = x;
+        py = y;
+    }
+}
+
 void ScaledRegion(CGraphics* g, CImage* image, int sx, int sy, int w, int h, int t, int x, int y, int dw, int dh)
 {
     int quad[8] = {x, y, x, y + dh, x + dw, y, x + dw, y + dh};
@@ -92,6 +114,15 @@ void DrawShirt(CGraphics* g, CGLImage* kit, int x, int y, float scale)
     ScaledRegion(g, kit, 0, 56, 24, 44, 0, x, y + s(2), s(24), s(44));
     ScaledRegion(g, kit, 48, 56, 64, 100, 0, x + s(24), y, s(64), s(100));
     ScaledRegion(g, kit, 0, 56, 24, 44, 2, x + s(88), y + s(2), s(24), s(44));
+    // A dark outline round the body and the sleeves and the neck's opening, so a shirt in the
+    // panel's own colours still reads as a shirt.
+    const uint32_t saved = g->GetColor();
+    g->SetARGBColor(0xFF0B1A33);
+    g->DrawRect(x, y + s(2), s(24), s(44) - 1);
+    g->DrawRect(x + s(88), y + s(2), s(24) - 1, s(44) - 1);
+    g->DrawRect(x + s(24), y, s(64) - 1, s(100) - 1);
+    g->FillTriangle(x + s(44), y, x + s(68), y, x + s(56), y + s(10));
+    g->SetARGBColor(saved);
 }
 
 } // namespace MatchSetup

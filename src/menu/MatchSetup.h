@@ -37,6 +37,10 @@ CGLImage* LoadKit(int teamId, int kit);
 // at scale 1 are kShirtW and kShirtH.
 constexpr int kShirtW = 112, kShirtH = 100;
 void DrawShirt(CGraphics* g, CGLImage* kit, int x, int y, float scale);
+// A filled disc and a circle's outline in the drawing colour (the screen's renderer draws no
+// circles of its own).
+void FillDisc(CGraphics* g, int cx, int cy, int r);
+void Ring(CGraphics* g, int cx, int cy, int r);
 // A region of an image stretched to dw x dh at (x, y).
 void ScaledRegion(CGraphics* g, CImage* image, int sx, int sy, int w, int h, int t, int x, int y, int dw, int dh);
 

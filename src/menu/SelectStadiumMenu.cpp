@@ -12,6 +12,7 @@
 #include "menu/MenuRegistry.h"
 #include "menu/MenuStyle.h"
 
+#include <cmath>
 #include <cstdlib>
 
 GV_MENU_SCREEN(MENU_SELECT_STADIUM, CSelectStadiumMenu);
@@ -265,7 +266,7 @@ void CSelectStadiumMenu::DrawWheel(CGraphics* g)
     g->SetARGBColor(0xFFFFFFFF);
     g->DrawRect(px + 3, py + 3, 45, 27);
     g->DrawLine(px + 26, py + 3, px + 26, py + 30);
-    g->DrawCircle(px + 26, py + 17, 6);
+    MatchSetup::Ring(g, px + 26, py + 17, 6);
     if (m_nStadium == kCoveredStadium) {
         g->SetARGBColor(0xC0C9D3E0);
         g->FillRect(px - 2, py - 5, 56, 4);
@@ -301,23 +302,33 @@ void DrawIcon(CGraphics* g, CFont* font, int icon, int cx, int cy, bool locked)
         break;
     case ICON_SUN:
         g->SetARGBColor(sun);
-        g->FillCircle(cx, cy, 8);
+        MatchSetup::FillDisc(g, cx, cy, 8);
         for (int k = 0; k < 8; ++k) {
             static const int dx[8] = {0, 9, 13, 9, 0, -9, -13, -9}, dy[8] = {-13, -9, 0, 9, 13, 9, 0, -9};
             g->DrawLine(cx + dx[k] * 8 / 13, cy + dy[k] * 8 / 13, cx + dx[k], cy + dy[k]);
         }
         break;
     case ICON_MOON:
+        // A crescent: the disc less a bite from its upper right.
         g->SetARGBColor(sun);
-        g->FillCircle(cx, cy, 11);
-        g->SetARGBColor(kRowSelected);
-        g->FillCircle(cx + 6, cy - 4, 10);
+        for (int dy = -11; dy <= 11; ++dy) {
+            const int half = int(std::sqrt(double(121 - dy * dy)) + 0.5);
+            int right = cx + half;
+            const int by = dy + 4;
+            if (by >= -10 && by <= 10) {
+                const int bite = cx + 6 - int(std::sqrt(double(100 - by * by)) + 0.5);
+                if (bite < right)
+                    right = bite;
+            }
+            if (right > cx - half)
+                g->FillRect(cx - half, cy + dy, right - (cx - half), 1);
+        }
         break;
     default:
         g->SetARGBColor(cloud);
-        g->FillCircle(cx - 7, cy - 2, 7);
-        g->FillCircle(cx + 2, cy - 6, 9);
-        g->FillCircle(cx + 9, cy - 1, 6);
+        MatchSetup::FillDisc(g, cx - 7, cy - 2, 7);
+        MatchSetup::FillDisc(g, cx + 2, cy - 6, 9);
+        MatchSetup::FillDisc(g, cx + 9, cy - 1, 6);
         g->FillRect(cx - 14, cy - 1, 24, 7);
         g->SetARGBColor(icon == ICON_RAIN ? (locked ? kTextDisabled : 0xFF5DB8FF) : cloud);
         for (int k = 0; k < 3; ++k) {

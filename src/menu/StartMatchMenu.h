@@ -36,6 +36,13 @@ public:
 
     bool IsWarningShown() const { return m_bRedWarning != 0; }
     bool HasSuspendedStarter() const { return m_bRedInLineUp != 0; }
+    // The warning as a suspended starter opens it (pictures of the screen).
+    void ShowWarningForPicture()
+    {
+        m_bRedInLineUp = m_bRedWarning = 1;
+        m_bBackShown = false;
+        m_nTouchVariant = kWarningVariant;
+    }
     // Whether the squad member at a line-up slot of the user's side may not play.
     bool IsPlayerReded(int slot);
 

@@ -147,9 +147,9 @@ void CStripSelectionMenu::DrawSide(CGraphics* g, const char* name, int side)
     m_pFactory->DrawFlag(g, v.teamId, e->x + 10, e->y + 10);
     const char* team = v.teamId >= 0 ? CDataBase::GetTeamName(v.teamId) : "";
     FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), team ? team : "", e->x + 64, e->y + 26, e->w - 72, false, kText);
-    // The shirt at one and a third of its size, centred under the name.
+    // The shirt a little larger than in the sheet, centred under the name.
     const int kit = side == 0 ? m_nHomeKit : m_nAwayKit;
-    constexpr float kScale = 1.3f;
+    constexpr float kScale = 1.15f;
     const int w = int(MatchSetup::kShirtW * kScale);
     MatchSetup::DrawShirt(g, m_pKitTexture[side * 2 + kit], e->x + (e->w - w) / 2, e->y + 50, kScale);
     // Which kit, between the arrows that change it.

@@ -567,7 +567,7 @@ void CTeamSelectionMenu::DrawItems(CGraphics* g)
     // Flag carousel: five flags, the browsed one in the middle under a gold frame.
     const MenuLayoutEntry* carousel = GetLayout("carousel");
     if (carousel)
-        g->SetClip(carousel->x + 40, carousel->y, carousel->w - 80, carousel->h);
+        g->SetClip(120, carousel->y, 312, carousel->h);
     for (int i = -3; i <= 3; ++i) {
         int idx = v.index + i;
         const int team = TeamOfAreaIndex(v.area, idx, unlock);

@@ -20,10 +20,12 @@
 #include "menu/TrainingMenu.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
+#include "support/RenderShot.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -522,5 +524,68 @@ TEST_F(FriendlySetup, ReturnAloneGoesFromTheTitleToTheKickOff)
     EXPECT_EQ(r.kit[0], 0);
     EXPECT_LE(r.stadium, 12);
 }
+
+// ---- pictures ---------------------------------------------------------------------------------
+
+class FriendlyShots : public ::testing::TestWithParam<int> {};
+
+TEST_P(FriendlyShots, EverySetUpScreenDrawsInEveryLanguage)
+{
+    static const char* const kLanguages[] = {"en", "fr", "sp"};
+    const int language = GetParam();
+    gvtest::MenuWorld world(language, gvtest::MenuWorld::WITH_PICTURES);
+    if (!world.Ready())
+        GTEST_SKIP() << world.Error();
+    const std::string dir = std::string(GV_BINARY_DIR) + "/shots/friendly/" + kLanguages[language] + "/";
+    world.Enter(MENU_MAIN);
+    world.Key(GvKey::Return);
+    world.Key(GvKey::Return);
+    world.Key(GvKey::Return);
+    ASSERT_EQ(world.CurrentId(), MENU_SELECT_STADIUM);
+    world.Frames(8);
+    ASSERT_TRUE(world.Shot(dir + "04-stadium.png"));
+    ASSERT_TRUE(world.TapArea("stadnext"));
+    ASSERT_TRUE(world.TapArea("weathermore"));
+    world.Frames(8);
+    ASSERT_TRUE(world.Shot(dir + "05-stadium-chosen.png"));
+    for (int i = 0; i < 11; ++i)
+        ASSERT_TRUE(world.TapArea("stadnext", 0));
+    ASSERT_TRUE(world.TapArea("timemore"));
+    world.Frames(8);
+    ASSERT_TRUE(world.Shot(dir + "06-stadium-dome-night.png"));
+    ASSERT_TRUE(world.TapArea("next"));
+    ASSERT_EQ(world.CurrentId(), MENU_SETTING);
+    for (int page = 0; page < 3; ++page) {
+        world.Frames(4);
+        ASSERT_TRUE(world.Shot(dir + "0" + std::to_string(7 + page) + "-options-" + std::to_string(page + 1) + ".png"));
+        ASSERT_TRUE(world.TapArea("pagenext"));
+    }
+    ASSERT_TRUE(world.TapArea("next"));
+    ASSERT_EQ(world.CurrentId(), MENU_STRIP_SELECTION);
+    world.Frames(4);
+    ASSERT_TRUE(world.Shot(dir + "10-kits.png"));
+    ASSERT_TRUE(world.TapArea("away"));
+    world.Frames(4);
+    ASSERT_TRUE(world.Shot(dir + "11-kits-changed.png"));
+    ASSERT_TRUE(world.TapArea("next"));
+    ASSERT_EQ(world.CurrentId(), MENU_START_MATCH);
+    world.Frames(4);
+    ASSERT_TRUE(world.Shot(dir + "12-start.png"));
+    // The warning about a suspended starter, as a competition match would show it.
+    auto* start = world.Screen<CStartMatchMenu>(MENU_START_MATCH);
+    start->SetTouchVariant(CStartMatchMenu::kWarningVariant);
+    start->ShowWarningForPicture();
+    world.Frames(4);
+    ASSERT_TRUE(world.Shot(dir + "13-start-suspension.png"));
+    world.Enter(MENU_GAME_MODE);
+    world.Enter(MENU_TRAINING);
+    world.Frames(10);
+    ASSERT_TRUE(world.Shot(dir + "14-training.png"));
+    world.Enter(MENU_MATCH_SETTINGS);
+    world.Frames(4);
+    ASSERT_TRUE(world.Shot(dir + "15-match-settings.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FriendlyShots, ::testing::Values(0, 1, 2));
 
 } // namespace
