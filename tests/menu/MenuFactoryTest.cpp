@@ -22,8 +22,13 @@
 #include "menu/OptionsMenu.h"
 #include "menu/RSSFeedMenu.h"
 #include "menu/PlaceholderMenu.h"
+#include "menu/SelectStadiumMenu.h"
+#include "menu/SettingMenu.h"
+#include "menu/StartMatchMenu.h"
+#include "menu/StripSelectionMenu.h"
 #include "menu/TeamSelectionMenu.h"
 #include "menu/UploadReplayMenu.h"
+#include "menu/TrainingMenu.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/TestFiles.h"
@@ -64,6 +69,12 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_EDITOR_DB_CHECKING, [](CMenu* m) { return dynamic_cast<CEditorDBCheckingMenu*>(m) != nullptr; }},
         {MENU_EDITOR_DB_UPDATING, [](CMenu* m) { return dynamic_cast<CEditorDBUpdatingMenu*>(m) != nullptr; }},
         {MENU_UPLOAD_REPLAY, [](CMenu* m) { return dynamic_cast<CUploadReplayMenu*>(m) != nullptr; }},
+        {MENU_SELECT_STADIUM, [](CMenu* m) { return dynamic_cast<CSelectStadiumMenu*>(m) != nullptr; }},
+        {MENU_SETTING, [](CMenu* m) { return dynamic_cast<CSettingMenu*>(m) != nullptr; }},
+        {MENU_STRIP_SELECTION, [](CMenu* m) { return dynamic_cast<CStripSelectionMenu*>(m) != nullptr; }},
+        {MENU_START_MATCH, [](CMenu* m) { return dynamic_cast<CStartMatchMenu*>(m) != nullptr; }},
+        {MENU_TRAINING, [](CMenu* m) { return dynamic_cast<CTrainingMenu*>(m) != nullptr; }},
+        {MENU_MATCH_SETTINGS, [](CMenu* m) { return dynamic_cast<CMatchSettingsMenu*>(m) != nullptr; }},
     };
     EXPECT_STREQ(CMenuRegistry::GetClash(), "") << "two screens registered one id";
     for (int id = 0; id < CMenuFactory::kMenuCount; ++id) {
