@@ -17,9 +17,11 @@
 #include "menu/MenuFactory.h"
 #include "menu/MenuIds.h"
 #include "menu/MenuRegistry.h"
+#include "menu/MenuShapes.h"
 #include "menu/MenuStyle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 GV_MENU_SCREEN(MENU_SEASON_TROPHIES, CGameSeasonResultsMenu);
@@ -156,33 +158,32 @@ void CGameSeasonResultsMenu::DrawTrophy(CGraphics* g, int kind, int cx, int top)
         g->SetARGBColor(kRed);
         g->FillTriangle(cx + 22, top, cx + 6, top, cx - 4, top + 44);
         g->SetARGBColor(shade);
-        g->FillCircle(cx, top + 66, 30);
+        MenuShapes::FillDisc(g, cx, top + 66, 30);
         g->SetARGBColor(metal);
-        g->FillCircle(cx, top + 66, 26);
+        MenuShapes::FillDisc(g, cx, top + 66, 26);
         g->SetARGBColor(shade);
         g->FillTriangle(cx, top + 50, cx - 12, top + 76, cx + 12, top + 76);
         g->SetARGBColor(0xFFFFFFFF);
         return;
     }
-    // A cup: handles, bowl, stem and a two-step base.
+    // A cup: handles, a bowl with a flat rim, stem and a two-step base.
     g->SetARGBColor(shade);
-    g->DrawCircle(cx - 34, top + 26, 14);
-    g->DrawCircle(cx - 34, top + 26, 13);
-    g->DrawCircle(cx + 34, top + 26, 14);
-    g->DrawCircle(cx + 34, top + 26, 13);
+    MenuShapes::Ring(g, cx - 36, top + 24, 15, 5);
+    MenuShapes::Ring(g, cx + 36, top + 24, 15, 5);
     g->SetARGBColor(metal);
-    g->FillRect(cx - 36, top, 72, 24);
-    g->FillCircle(cx, top + 24, 36);
-    g->SetARGBColor(0xFF0B1A33);
-    g->FillRect(cx - 40, top - 14, 80, 14);
-    g->SetARGBColor(metal);
-    g->FillRect(cx - 6, top + 58, 12, 18);
+    g->FillRect(cx - 36, top, 73, 24);
+    for (int dy = 0; dy <= 36; ++dy) {
+        const int w = int(std::lround(std::sqrt(double(36 * 36 - dy * dy))));
+        g->FillRect(cx - w, top + 24 + dy, 2 * w + 1, 1);
+    }
+    g->FillRect(cx - 6, top + 58, 13, 18);
     g->SetARGBColor(shade);
-    g->FillRect(cx - 22, top + 76, 44, 8);
+    g->FillRect(cx - 40, top - 2, 81, 4);
+    g->FillRect(cx - 22, top + 76, 45, 8);
     g->SetARGBColor(0xFF4A2E12);
-    g->FillRect(cx - 30, top + 84, 60, 14);
+    g->FillRect(cx - 30, top + 84, 61, 14);
     g->SetARGBColor(0x66FFFFFF);
-    g->FillRect(cx - 24, top + 4, 6, 34);
+    g->FillRect(cx - 24, top + 6, 6, 34);
     g->SetARGBColor(0xFFFFFFFF);
 }
 
@@ -385,8 +386,12 @@ void CGameResultsMenu::DrawTeamDetail(CGraphics* g, int index, int left, int y, 
     int bx, by, bw, bh;
     BoxOr(this, "list", bx, by, bw, bh);
     Row(g, bx + 4, y - kRowPitch / 2 + 1, bw - 8, kRowPitch - 2, mine);
+    // Flags at four fifths, to sit inside the row.
+    const int fy = y - CMenuFactory::kFlagH * 2 / 5;
     g->SetARGBColor(0xFFFFFFFF);
-    m_pFactory->DrawFlag(g, item.teamId, left, y - CMenuFactory::kFlagH / 2);
+    g->BeginScale(0.8f, 0.8f, left, fy);
+    m_pFactory->DrawFlag(g, item.teamId, left, fy);
+    g->EndScale();
     Text(g, Font(FONT_BODY), CDataBase::GetTeamAbbrName(item.teamId), left + 76, y, CGraphics::HCENTER | CGraphics::VCENTER,
          mine ? kGold : kText);
     const int values[8] = {position, item.points, item.wins, item.draws, item.losses, item.goalsFor, item.goalsAgainst,
@@ -411,10 +416,18 @@ void CGameResultsMenu::DrawItems(CGraphics* g)
     const int hy = y + h / 2;
     g->SetARGBColor(0xFFFFFFFF);
     m_pFactory->DrawFlag(g, ruler->GetMyTeamId(), x + 8, hy - CMenuFactory::kFlagH / 2);
-    Text(g, Font(FONT_BUTTON), CDataBase::GetTeamName(ruler->GetMyTeamId()), x + 64, hy, CGraphics::LEFT | CGraphics::VCENTER,
-         kText);
-    Text(g, Font(FONT_BODY), CompetitionTexts::CompetitionName(type), x + w - 12, hy, CGraphics::RIGHT | CGraphics::VCENTER,
-         kGold);
+    const char* competition = StringInGame::GetText(CompetitionTexts::CompetitionName(type));
+    int used = 0;
+    if (CFont* body = Font(FONT_BODY)) {
+        body->UpdateStringSize(competition, false);
+        used = body->GetStringWidth();
+    }
+    // The team's full name when it fits beside the competition's, else its short name.
+    const char* name = CDataBase::GetTeamName(ruler->GetMyTeamId());
+    if (!Fits(Font(FONT_BUTTON), name, w - 64 - 12 - used - 12, 1))
+        name = CDataBase::GetTeamAbbrName(ruler->GetMyTeamId());
+    Text(g, Font(FONT_BUTTON), name, x + 64, hy, CGraphics::LEFT | CGraphics::VCENTER, kText);
+    Text(g, Font(FONT_BODY), competition, x + w - 12, hy, CGraphics::RIGHT | CGraphics::VCENTER, kGold);
 
     BoxOr(this, "list", x, y, w, h);
     g->SetClip(x + 2, y + 2, w - 4, h - 4);
@@ -422,7 +435,8 @@ void CGameResultsMenu::DrawItems(CGraphics* g)
     int ly = y + 16 + m_nScrollY;
     char line[160];
     GetStandingLine(line, sizeof line);
-    Text(g, Font(FONT_BUTTON), line, left, ly, CGraphics::LEFT | CGraphics::VCENTER, m_bWon ? kGold : kText);
+    CFont* standing = Fits(Font(FONT_BUTTON), line, w - 16, 1) ? Font(FONT_BUTTON) : Font(FONT_BODY);
+    Text(g, standing, line, left, ly, CGraphics::LEFT | CGraphics::VCENTER, m_bWon ? kGold : kText);
     ly += 24;
     const int holders[3] = {m_nTopScorer, m_nTopAssistant, m_nBestPlayer};
     for (int i = 0; i < 3; ++i) {

@@ -206,11 +206,11 @@ void CSeasonResultMenu::DrawItems(CGraphics* g)
         Text(g, Font(FONT_BUTTON), value, colX, y + 110, CGraphics::HCENTER | CGraphics::VCENTER, kText);
     }
     const int lx = x + 16, vx = x + 210;
-    int ry = y + 138;
+    int ry = y + 136;
     auto row = [&](const char* label, const char* text) {
         Text(g, Font(FONT_BODY), label, lx, ry, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
         Text(g, Font(FONT_BODY), text, vx, ry, CGraphics::LEFT | CGraphics::VCENTER, kText);
-        ry += 22;
+        ry += 20;
     };
     char rate[32];
     CompetitionTexts::WinRate(rate, sizeof rate, m_record.GetWinRate(), false);

@@ -21,6 +21,7 @@
 #include "menu/MenuFactory.h"
 #include "menu/MenuIds.h"
 #include "menu/MenuRegistry.h"
+#include "menu/MenuShapes.h"
 #include "menu/MenuStyle.h"
 
 #include <algorithm>
@@ -184,7 +185,7 @@ void DrawPitch(CGraphics* g, int x, int y, int w, int h)
     g->SetARGBColor(0xCCFFFFFF);
     g->DrawRect(x + 4, y + 4, w - 9, h - 9);
     g->DrawLine(x + w / 2, y + 4, x + w / 2, y + h - 5);
-    g->DrawCircle(x + w / 2, y + h / 2, h / 7);
+    MenuShapes::Ring(g, x + w / 2, y + h / 2, h / 7, 1);
     const int boxH = h * 3 / 5, boxW = w / 7;
     g->DrawRect(x + 4, y + (h - boxH) / 2, boxW, boxH);
     g->DrawRect(x + w - 5 - boxW, y + (h - boxH) / 2, boxW, boxH);
@@ -221,9 +222,9 @@ void DrawFormationPreview(CGraphics* g, IGameApp* game, int formation, CTeam* te
         const int px = x + 8 + cx * (w - 16) / 32, py = y + 8 + cy * (h - 16) / 20;
         const int role = i == 0 ? 0 : i <= defenders ? 1 : i <= defenders + midfielders ? 2 : 3;
         g->SetARGBColor(0xFF0B1A33);
-        g->FillCircle(px, py, r + 1);
+        MenuShapes::FillDisc(g, px, py, r + 1);
         g->SetARGBColor(RoleColour(role));
-        g->FillCircle(px, py, r);
+        MenuShapes::FillDisc(g, px, py, r);
     }
     g->SetARGBColor(0xFFFFFFFF);
 }
@@ -232,8 +233,13 @@ void DrawTabs(CMenu* menu, CGraphics* g, int shown)
 {
     static const char* const kNames[3] = {"tab-strategy", "tab-tuning", "tab-tactics"};
     static const int kLabels[3] = {1667, 1668, 1132};
-    CFont* body = AppFont(FONT_BODY);
-    CFont* small = AppFont(FONT_SMALL);
+    // One font for the three labels: the body font when every label fits its tab.
+    CFont* font = AppFont(FONT_BODY);
+    for (int i = 0; i < 3; ++i) {
+        const MenuLayoutEntry* e = menu->GetLayout(kNames[i]);
+        if (e && !Fits(font, StringInGame::GetText(kLabels[i]), e->w - 8, 1))
+            font = AppFont(FONT_SMALL);
+    }
     for (int i = 0; i < 3; ++i) {
         const MenuLayoutEntry* e = menu->GetLayout(kNames[i]);
         if (!e)
@@ -245,7 +251,7 @@ void DrawTabs(CMenu* menu, CGraphics* g, int shown)
             g->FillRect(e->x + 1, e->y + 6, 3, e->h - 12);
             g->SetARGBColor(0xFFFFFFFF);
         }
-        FitLabel(g, body, small, StringInGame::GetText(kLabels[i]), e->x + e->w / 2 + 1, e->y + e->h / 2, e->w - 8, true,
+        FitLabel(g, font, font, StringInGame::GetText(kLabels[i]), e->x + e->w / 2 + 1, e->y + e->h / 2, e->w - 8, true,
                  lit ? kGold : kText);
     }
 }
@@ -304,35 +310,44 @@ void DrawFormationList(CMenu* menu, CGraphics* g, IGameApp* game, const MenuLayo
     }
 }
 
-// The mentality bar between its two step buttons, filled to the attack degree.
+// The mentality bar between its two step buttons, filled to the attack degree. In a tall box the
+// degree also shows as a number above the bar.
 void DrawMentality(CMenu* menu, CGraphics* g, const MenuLayoutEntry* box, int mentality, bool buttons, bool knob)
 {
     if (!box)
         return;
     Panel(g, *box);
     const int degree = AttackDegree[ValidMentality(mentality)];
-    const int bx = box->x + 50, bw = box->w - 100, by = box->y + box->h - 16;
-    Text(g, AppFont(FONT_SMALL), kDefence, bx, box->y + 12, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
-    Text(g, AppFont(FONT_SMALL), kAttack, bx + bw, box->y + 12, CGraphics::RIGHT | CGraphics::VCENTER, kTextSecondary);
+    const bool tall = box->h > 80;
+    const int bx = box->x + 48, bw = box->w - 96, by = box->y + box->h - (tall ? 26 : 14);
+    if (tall) {
+        Text(g, AppFont(FONT_BUTTON), kAttack, box->x + box->w / 2, box->y + 18, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
+        char value[16];
+        std::snprintf(value, sizeof value, "%d%%", degree);
+        Text(g, AppFont(FONT_TITLE), value, box->x + box->w / 2, box->y + box->h / 2 - 6, CGraphics::HCENTER | CGraphics::VCENTER,
+             kText);
+    } else {
+        Text(g, AppFont(FONT_SMALL), kDefence, box->x + 8, box->y + 11, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
+        Text(g, AppFont(FONT_SMALL), kAttack, box->x + box->w - 8, box->y + 11, CGraphics::RIGHT | CGraphics::VCENTER,
+             kTextSecondary);
+    }
     FillRounded(g, bx, by - 5, bw, 10, 4, 0xFF0B1A33);
     const int fill = bw * degree / 100;
     if (fill > 0)
         FillRounded(g, bx, by - 5, fill, 10, 4, degree >= 70 ? kRed : degree <= 30 ? 0xFF0096FF : kTeal);
     if (knob) {
         g->SetARGBColor(kGold);
-        g->FillCircle(bx + fill, by, 8);
+        MenuShapes::FillDisc(g, bx + fill, by, 8);
         g->SetARGBColor(0xFFFFFFFF);
     }
-    char value[16];
-    std::snprintf(value, sizeof value, "%d%%", degree);
-    Text(g, AppFont(FONT_BODY), value, box->x + box->w / 2, box->y + 12, CGraphics::HCENTER | CGraphics::VCENTER, kText);
+    (void)menu;
     if (!buttons)
         return;
     for (const char* name : {"less", "more"}) {
         const MenuLayoutEntry* a = menu->GetLayout(name);
         if (!a)
             continue;
-        const int cx = a->x + a->w / 2, cy = a->y + a->h / 2;
+        const int cx = a->x + a->w / 2, cy = by;
         g->SetARGBColor(kTeal);
         if (name[0] == 'l')
             g->FillTriangle(cx - 8, cy, cx + 6, cy - 10, cx + 6, cy + 10);
@@ -340,6 +355,28 @@ void DrawMentality(CMenu* menu, CGraphics* g, const MenuLayoutEntry* box, int me
             g->FillTriangle(cx + 8, cy, cx - 6, cy - 10, cx - 6, cy + 10);
         g->SetARGBColor(0xFFFFFFFF);
     }
+}
+
+// The formation on a mini pitch as large as fits under the label of the box.
+void DrawPreviewBox(CGraphics* g, IGameApp* game, const MenuLayoutEntry* p, int formation, CTeam* team, int degree,
+                    bool spaced)
+{
+    if (!p)
+        return;
+    Panel(g, *p);
+    char label[32];
+    FormationLabel(game, formation, label, sizeof label, spaced);
+    Text(g, AppFont(FONT_TITLE), label, p->x + p->w / 2, p->y + 22, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
+    int pw = p->w - 12, ph = pw * 21 / 33;
+    if (ph > p->h - 68) {
+        ph = p->h - 68;
+        pw = ph * 33 / 21;
+    }
+    DrawFormationPreview(g, game, formation, team, p->x + (p->w - pw) / 2, p->y + 44, pw, ph, degree);
+    char value[48];
+    std::snprintf(value, sizeof value, "%s %d%%", StringInGame::GetText(kAttack), degree);
+    Text(g, AppFont(FONT_BODY), value, p->x + p->w / 2, p->y + 44 + ph + 12, CGraphics::HCENTER | CGraphics::VCENTER,
+         kTextSecondary);
 }
 
 } // namespace
@@ -577,17 +614,8 @@ void CStrategyMenu::DrawItems(CGraphics* g)
         DrawTabs(this, g, 0);
     DrawFormationList(this, g, m_pGame, GetLayout("formations"), kRows, m_nListTop, m_nRow, leader, kFormationHeading);
     DrawMentality(this, g, GetLayout("mentality"), m_nMentality, leader, true);
-    if (const MenuLayoutEntry* p = GetLayout("preview")) {
-        Panel(g, *p);
-        char label[32];
-        FormationLabel(m_pGame, GetFormation(), label, sizeof label, true);
-        Text(g, Font(FONT_TITLE), label, p->x + p->w / 2, p->y + 22, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
-        const int pw = p->w - 12, ph = pw * 21 / 33;
-        DrawFormationPreview(g, m_pGame, GetFormation(), SideTeam(m_pGame, m_nSide), p->x + 6, p->y + 44, pw, ph,
-                             AttackDegree[ValidMentality(m_nMentality)]);
-        CTeam* team = SideTeam(m_pGame, m_nSide);
-        (void)team;
-    }
+    DrawPreviewBox(g, m_pGame, GetLayout("preview"), GetFormation(), SideTeam(m_pGame, m_nSide),
+                   AttackDegree[ValidMentality(m_nMentality)], true);
     UpdateDataFromMPManager(m_pMPManager, m_pGame, m_nSide);
 }
 
@@ -683,7 +711,8 @@ void CStrategyTacticsMenu::DrawItems(CGraphics* g)
     }
     if (const MenuLayoutEntry* p = GetLayout("preview")) {
         Panel(g, *p);
-        DrawFormationPreview(g, m_pGame, m_nFormation, nullptr, p->x + 6, p->y + 6, p->w - 12, p->h - 12,
+        const int pw = p->w - 12, ph = std::min(p->h - 12, pw * 21 / 33);
+        DrawFormationPreview(g, m_pGame, m_nFormation, nullptr, p->x + 6, p->y + (p->h - ph) / 2, pw, ph,
                              AttackDegree[m_nAttackDegree]);
     }
     DrawMentality(this, g, GetLayout("degree"), m_nAttackDegree, true, true);
@@ -828,12 +857,6 @@ void CTransferStrategyMenu::DrawItems(CGraphics* g)
     }
     DrawFormationList(this, g, m_pGame, GetLayout("formations"), kRows, m_nListTop, m_nRow, true, kFormationHeading);
     DrawMentality(this, g, GetLayout("mentality"), m_nMentality, false, false);
-    if (const MenuLayoutEntry* p = GetLayout("preview")) {
-        Panel(g, *p);
-        char label[32];
-        FormationLabel(m_pGame, GetFormation(), label, sizeof label, false);
-        Text(g, Font(FONT_TITLE), label, p->x + p->w / 2, p->y + 22, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
-        const int pw = p->w - 12, ph = pw * 21 / 33;
-        DrawFormationPreview(g, m_pGame, GetFormation(), nullptr, p->x + 6, p->y + 44, pw, ph, AttackDegree[m_nMentality]);
-    }
+    DrawPreviewBox(g, m_pGame, GetLayout("preview"), GetFormation(), nullptr, AttackDegree[ValidMentality(m_nMentality)],
+                   false);
 }

@@ -14,6 +14,7 @@
 #include "menu/MenuFactory.h"
 #include "menu/MenuIds.h"
 #include "menu/MenuRegistry.h"
+#include "menu/MenuShapes.h"
 #include "menu/MenuStyle.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ namespace {
 constexpr int kStrategyTitle = 1665, kEditorTitle = 1255;
 constexpr int kColumns = 33, kRows = 21;
 // The pitch of the mapping when the source has none.
-constexpr int kPitch[4] = {60, 38, 330, 190};
+constexpr int kPitch[4] = {56, 38, 316, 190};
 
 } // namespace
 
@@ -182,9 +183,9 @@ void DrawToken(CGraphics* g, int x, int y, int role, int number, bool held)
     // The token's centre is the middle of its hit box.
     const int cx = x + 4 + CStrategyTuningMenu::kHitBox / 2, cy = y + 4 + CStrategyTuningMenu::kHitBox / 2;
     g->SetARGBColor(0xFF0B1A33);
-    g->FillCircle(cx, cy, held ? 12 : 10);
+    MenuShapes::FillDisc(g, cx, cy, held ? 12 : 10);
     g->SetARGBColor(held ? kGold : RoleColour(role));
-    g->FillCircle(cx, cy, held ? 11 : 9);
+    MenuShapes::FillDisc(g, cx, cy, held ? 11 : 9);
     char label[4];
     std::snprintf(label, sizeof label, "%d", number);
     Text(g, AppFont(FONT_SMALL), label, cx, cy, CGraphics::HCENTER | CGraphics::VCENTER, 0xFF0B1A33);
