@@ -218,8 +218,8 @@ TEST_F(StrategyScreens, TuningMapsDropsToCellsOfTheGrid)
         {pitch->x + 4, pitch->y + 4, 0, 0},
         {0, 140, 0, 10},
         {479, 140, 32, 10},
-        {200, 0, 13, 0},
-        {200, 319, 13, 20},
+        {pitch->x + 4 + pitch->w / 2, 0, 16, 0},
+        {pitch->x + 4 + pitch->w / 2, 319, 16, 20},
     };
     for (const Case& c : cases) {
         int column = -1, row = -1;
