@@ -3,6 +3,10 @@
 // black screen one of the user's players, in the team's kit, first plays an angry animation once
 // and then stays in a looping losing pose, with the consolation line under him. Next returns to
 // the competition's hub.
+//
+// Interim: the 3D player (the skinned model in the team's kit, posed by "Act\\Angry.anim" then
+// "Act\\Lose_Pose.anim") is not drawn yet; the screen already keeps the animation clock and the
+// player it will show, and the line and the way on are in place.
 
 #include "menu/Menu.h"
 
