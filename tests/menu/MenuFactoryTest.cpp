@@ -9,7 +9,14 @@
 #include "match/Device.h"
 #include "menu/Octagon.h"
 #include "menu/AboutMenu.h"
+#include "menu/CompetitionResultsMenus.h"
 #include "menu/ConfirmMenu.h"
+#include "menu/EditorHubMenus.h"
+#include "menu/GameOverMenu.h"
+#include "menu/RoundResultsMenu.h"
+#include "menu/SeasonResultMenus.h"
+#include "menu/StrategyMenus.h"
+#include "menu/StrategyTuningMenus.h"
 #include "menu/EditorDBMenus.h"
 #include "menu/DeveloperMenus.h"
 #include "menu/GameModeMenu.h"
@@ -75,6 +82,22 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_START_MATCH, [](CMenu* m) { return dynamic_cast<CStartMatchMenu*>(m) != nullptr; }},
         {MENU_TRAINING, [](CMenu* m) { return dynamic_cast<CTrainingMenu*>(m) != nullptr; }},
         {MENU_MATCH_SETTINGS, [](CMenu* m) { return dynamic_cast<CMatchSettingsMenu*>(m) != nullptr; }},
+        {MENU_STRATEGY, [](CMenu* m) { return dynamic_cast<CStrategyMenu*>(m) != nullptr; }},
+        {MENU_STRATEGY_TUNING, [](CMenu* m) { return dynamic_cast<CStrategyTuningMenu*>(m) != nullptr; }},
+        {MENU_STRATEGY_TACTICS, [](CMenu* m) { return dynamic_cast<CStrategyTacticsMenu*>(m) != nullptr; }},
+        {MENU_TRANSFER_STRATEGY, [](CMenu* m) { return dynamic_cast<CTransferStrategyMenu*>(m) != nullptr; }},
+        {MENU_TRANSFER_STRATEGY_TUNING, [](CMenu* m) { return dynamic_cast<CTransferStrategyTuningMenu*>(m) != nullptr; }},
+        {MENU_GAME_OVER, [](CMenu* m) { return dynamic_cast<CGameOverMenu*>(m) != nullptr; }},
+        {MENU_ALL_MATCH_RESULT, [](CMenu* m) { return dynamic_cast<CAllMatchResultMenu*>(m) != nullptr; }},
+        {MENU_EDITOR, [](CMenu* m) { return dynamic_cast<CEditorMenu*>(m) != nullptr; }},
+        {MENU_EDITOR_TEAM, [](CMenu* m) { return dynamic_cast<CEditorTeamMenu*>(m) != nullptr; }},
+        {MENU_EDITOR_PLAYER, [](CMenu* m) { return dynamic_cast<CEditorPlayerMenu*>(m) != nullptr; }},
+        {MENU_EDITOR_TEAM_EDIT, [](CMenu* m) { return dynamic_cast<CEditorTeamEditMenu*>(m) != nullptr; }},
+        {MENU_SEASON_RESULT, [](CMenu* m) { return dynamic_cast<CSeasonResultMenu*>(m) != nullptr; }},
+        {MENU_FINAL_SEASON_RESULT, [](CMenu* m) { return dynamic_cast<CFinalSeasonResultMenu*>(m) != nullptr; }},
+        {MENU_UP_DOWN_GRADE, [](CMenu* m) { return dynamic_cast<CUpDownGradeMenu*>(m) != nullptr; }},
+        {MENU_GAME_RESULTS, [](CMenu* m) { return dynamic_cast<CGameResultsMenu*>(m) != nullptr; }},
+        {MENU_SEASON_TROPHIES, [](CMenu* m) { return dynamic_cast<CGameSeasonResultsMenu*>(m) != nullptr; }},
     };
     EXPECT_STREQ(CMenuRegistry::GetClash(), "") << "two screens registered one id";
     for (int id = 0; id < CMenuFactory::kMenuCount; ++id) {
