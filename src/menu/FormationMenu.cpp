@@ -6,6 +6,7 @@
 #include "competition/DataBase.h"
 #include "competition/IMatchRuler.h"
 #include "competition/Tournament.h"
+#include "engine/ASprite.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
 #include "engine/KeyBits.h"
@@ -40,6 +41,7 @@ constexpr int kQuestionText = 1253;
 constexpr int kBanText = 1257;
 constexpr int kYesText = 238, kNoText = 239, kOkText = 303;
 constexpr int kInMatchMode = 3;
+constexpr int kPickText = 446, kSwapText = 447;
 constexpr int kRowH = 19;
 // Frames a refusal stays on the screen.
 constexpr int kRefusalFrames = 150;
@@ -49,6 +51,34 @@ constexpr int kDragStep = 13;
 constexpr int kCheatFrames = 200;
 // Condition arrows: 0 best .. 4 worst.
 constexpr uint32_t kConditionColour[5] = {0xFF2E9E47, 0xFF6FE07F, 0xFFF2C230, 0xFFFF8A5C, 0xFFD9413A};
+
+// A name that fits a width: whole, else the first name as an initial ("C. Langstone"), else the
+// last name alone, else as many whole letters as fit.
+void ShortenName(CFont* font, char* name, int width)
+{
+    if (!font)
+        return;
+    auto fits = [&](const char* s) {
+        font->UpdateStringSize(s, false);
+        return font->GetStringWidth() <= width;
+    };
+    if (fits(name))
+        return;
+    char buf[kDBNameLength + 4] = {};
+    const char* space = std::strrchr(name, ' ');
+    if (space && space != name) {
+        std::snprintf(buf, sizeof buf, "%c. %s", name[0], space + 1);
+        if (fits(buf)) {
+            std::strcpy(name, buf);
+            return;
+        }
+        std::memmove(name, space + 1, std::strlen(space + 1) + 1);
+        if (fits(name))
+            return;
+    }
+    for (size_t n = std::strlen(name); n > 1 && !fits(name); --n)
+        name[n - 1] = 0;
+}
 
 uint32_t BaseColour(int flag)
 {
@@ -778,22 +808,43 @@ void CFormationMenu::DrawCommandBar(CGraphics* g)
         const int cx = e->x + e->w / 2, cy = e->y + e->h / 2;
         g->SetARGBColor(kText);
         for (int k = 0; k < 7; ++k) {
-            // A small solid triangle pointing up, down, left or right.
+            // A small solid triangle pointing up, down, left or right: its widest line at its base.
             const int len = 13 - 2 * k;
-            if (len <= 0)
-                break;
             if (i == 0)
-                g->FillRect(cx - len / 2, cy - 4 + k, len, 1);
+                g->FillRect(cx - len / 2, cy + 3 - k, len, 1);
             else if (i == 1)
-                g->FillRect(cx - len / 2, cy + 4 - k, len, 1);
+                g->FillRect(cx - len / 2, cy - 3 + k, len, 1);
             else if (i == 2)
-                g->FillRect(cx - 4 + k, cy - len / 2, 1, len);
+                g->FillRect(cx + 3 - k, cy - len / 2, 1, len);
             else
-                g->FillRect(cx + 4 - k, cy - len / 2, 1, len);
+                g->FillRect(cx - 3 + k, cy - len / 2, 1, len);
         }
     }
     g->SetARGBColor(0xFFFFFFFF);
+    // The next button says what it does on this screen: pick a player, then swap him.
+    const bool next = m_bNextShown;
+    m_bNextShown = false;
     CMenu::DrawCommandBar(g);
+    m_bNextShown = next;
+    if (!next)
+        return;
+    const bool pressed = m_nPressedButton == BUTTON_NEXT;
+    ASprite* sprite = m_pFactory ? m_pFactory->GetMenuSprite(MENU_ASPRITE_INTERFACE, 0) : nullptr;
+    if (sprite) {
+        if (pressed)
+            sprite->PaintAndUpdateCurrentAnimation(g, 0, kNextX, kButtonY, 0, 0, 0);
+        else
+            sprite->PaintFrame(g, 11, kNextX, kButtonY);
+    } else {
+        AccentButton(g, kNextX, kButtonY, kButtonW, kButtonH, kTeal, pressed);
+    }
+    FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(NextButtonText()), kNextX + kNextLabelX,
+             kButtonY + kButtonH / 2, kLabelW, true, kText);
+}
+
+int CFormationMenu::NextButtonText() const
+{
+    return m_bPickPending ? kSwapText : kPickText;
 }
 
 void CFormationMenu::DrawPlayerList(CGraphics* g, int x, int y, bool scrolls)
@@ -844,6 +895,8 @@ void CFormationMenu::DrawPlayerList(CGraphics* g, int x, int y, bool scrolls)
                 shift = m_nNameScroll > 40 ? m_nNameScroll - 40 : 0;
             }
         }
+        if (!(cursor && scrolls))
+            ShortenName(font, name, nameW);
         g->SetClip(nameX, ry, nameW, kRowH);
         Text(g, font, name, nameX - shift, ry + 3, CGraphics::LEFT | CGraphics::TOP, cursor ? kText : kTextSecondary);
         g->ResetClip();
@@ -947,9 +1000,9 @@ void CFormationMenu::DrawPanel(CGraphics* g)
         m_bPickPending && m_nFirstPick >= 0 ? &m_aPlayers[std::clamp(Order()[m_nFirstPick], 0, kSquad - 1)] : nullptr;
     if (m_nInfoPage == 0) {
         // The model stands above the profile (drawn by Draw3D).
-        m_pPanel->DrawPage(g, 0, box->x, box->y + 130, box->w, box->h - 132, nullptr);
+        m_pPanel->DrawPage(g, 0, box->x, box->y + 126, box->w, box->h - 127, nullptr);
     } else {
-        m_pPanel->DrawPage(g, m_nInfoPage, box->x, box->y + 58, box->w, box->h - 60, compare);
+        m_pPanel->DrawPage(g, m_nInfoPage, box->x, box->y + 44, box->w, box->h - 45, compare);
     }
 }
 

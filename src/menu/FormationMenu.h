@@ -127,6 +127,8 @@ protected:
     bool IsAreaFocusable(int area) const override;
     void DrawMiniPitch(CGraphics* g, int x, int y, int w, int h);
     void DrawPanel(CGraphics* g);
+    // The next button's label.
+    virtual int NextButtonText() const;
     void DrawRefusal(CGraphics* g);
     void Leave();
     void Refuse(Refusal why);

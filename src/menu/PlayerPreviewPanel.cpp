@@ -11,6 +11,7 @@
 #include "engine/MemoryStream.h"
 #include "engine/StringInGame.h"
 #include "engine/m3d/M3DDevice2.h"
+#include "engine/m3d/M3DDrawState.h"
 #include "engine/m3d/M3DTexture2.h"
 #include "engine/m3d/M3DXAnimationController.h"
 #include "engine/m3d/M3DXAnimationSet.h"
@@ -37,6 +38,8 @@ constexpr int kAgeText = 114, kHeightText = 115, kWeightText = 116, kCmText = 32
 constexpr int kStyleLabelText = 1276, kPositionLabelText = 1282, kFootLabelText = 1283;
 constexpr int kFootRightText = 1285, kFootLeftText = 1284, kFootBothText = 1857;
 constexpr int kLineGap = 12;
+// The model's turn about its upright axis, in 65536ths of a turn: a three-quarter view.
+constexpr int kFacing = 65536 * 9 / 16;
 
 // Integer part of v + 0.5, truncated toward zero, as the ratings round.
 int Round(float v) { return int(v + 0.5f); }
@@ -504,9 +507,41 @@ void CPlayerPreviewPanel::DrawPage(CGraphics* g, int page, int x, int y, int w, 
 
 void CPlayerPreviewPanel::DrawModel(CGraphics* g, int x, int y, int w, int h)
 {
-    (void)g;
-    (void)x;
-    (void)y;
-    (void)w;
-    (void)h;
+    CM3DDevice2* device = m_pGame ? m_pGame->GetM3DDevice2() : nullptr;
+    if (!g || !device || !m_pMesh || !m_pTexture || !m_pWalk || !m_pPlayer)
+        return;
+    // The 3D pass looks along +z with x to the right and y down the screen; a point at depth d
+    // moves kPixelsPerUnit / d pixels per unit across the 480 x 320 screen.
+    constexpr float kDepth = 4.0f, kPixelsPerUnit = 415.7f;
+    const float feetX = float(x + w / 2), feetY = float(y + h - 2);
+    const float ux = (feetX - 240.0f) * kDepth / kPixelsPerUnit, uy = (feetY - 160.0f) * kDepth / kPixelsPerUnit;
+    g->BeginDraw2D(320, 480);
+    g->BeginDraw3D();
+    M3DDraw_LightOff();
+    M3DDraw_Colour(65536, 65536, 65536, 65536);
+    M3DDraw_Texturing(true);
+    device->SetRenderState(M3DRS_CULLMODE, 2);
+    const M3DXVector3 at(int(ux * 4096), int(uy * 4096), int(kDepth * 4096));
+    device->PushAndTranslate(&at);
+    // Taller players stand taller.
+    const int scale = ModelScaleFactor(m_pPlayer->height) * h / 96 * 20;
+    const M3DXVector3 size(scale, scale, scale);
+    device->PushAndScale(&size);
+    // Upright (the model's up is +y), turned a little towards the viewer.
+    device->PushAndRotateX(32768);
+    device->PushAndRotateY(kFacing);
+    const int period = m_pWalk->GetStoredPeriod();
+    m_pWalk->SetTime(period > 0 ? (m_nFrame * 1024) % period : 0);
+    const int style = m_pPlayer->hairStyle;
+    if (style == 1)
+        m_pMesh->SetupPatchMesh(m_pHair[1], 1);
+    else if (style == 3)
+        m_pMesh->SetupPatchMesh(m_pHair[0], 0);
+    else if (style == 0 || style == 2)
+        m_pMesh->SetupPatchMesh(nullptr, 0);
+    m_pMesh->DrawSkinOrKeyFrame(m_pTexture, nullptr);
+    device->PopMatrix(4);
+    device->SetRenderState(M3DRS_CULLMODE, 2);
+    g->EndDraw3D();
+    g->EndDraw2D(true);
 }

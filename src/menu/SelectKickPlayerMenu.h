@@ -26,6 +26,7 @@ public:
     void DrawItems(CGraphics* g) override;
     void UpdateTouchpad() override;
     int IsPlayerYellowed(int pos) const override;
+    int NextButtonText() const override { return 1070; }
 
 protected:
     // Always during a match, whatever flow opened it.
