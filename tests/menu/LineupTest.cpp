@@ -16,11 +16,14 @@
 #include "menu/SelectKickPlayerMenu.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
+#include "support/RenderShot.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+
+using gvtest::Picture;
 
 namespace {
 
@@ -428,6 +431,63 @@ TEST_F(Taker, ConfirmingSetsTheTakerAndLaysTheSetPieceOutAgainOnlyWhenHeChanged)
     world.Key(GvKey::Return);
     EXPECT_EQ(TM()->m_ShareStatus.pRestartTaker, T()->GetPlayer(6));
     EXPECT_EQ(TM()->m_ShareStatus.placementState, PLACEMENT_STATE_POSITIONING);
+}
+
+// ---- the panel drawn ----------------------------------------------------------------------------------
+
+// Pixels of a box that the player's kit, skin or boots could have drawn: anything brighter or
+// more coloured than the navy panel.
+int FigurePixels(const Picture& p, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t c = p.At(x, y);
+            const int r = c >> 16 & 255, g = c >> 8 & 255, b = c & 255;
+            if (r + g + b > 260 || g > r + 60 || r > b + 40)
+                ++n;
+        }
+    return n;
+}
+
+TEST(PlayerPanelRender, TheProfilePageShowsTheWalkingPlayerInHisKit)
+{
+    gvtest::MenuWorld world(0, gvtest::MenuWorld::WITH_PICTURES);
+    if (!world.Ready())
+        GTEST_SKIP() << world.Error();
+    world.Enter(MENU_MAIN);
+    world.Key(GvKey::Return);
+    world.Key(GvKey::Return);
+    world.Key(GvKey::Return);
+    world.Factory()->SetFactoryMode(-1);
+    world.Enter(MENU_FORMATION);
+    auto* screen = world.Screen<CFormationMenu>(MENU_FORMATION);
+    ASSERT_NE(screen, nullptr);
+    CPlayerPreviewPanel* panel = screen->GetPanel();
+    ASSERT_TRUE(panel->HasModel()) << "the model and its walk load from the pack";
+    ASSERT_TRUE(panel->HasTexture());
+    // The dressed texture: the kit over the sheet, the skin at (180, 49).
+    const uint16_t* pixels = panel->GetComposedPixels();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_NE(pixels[100 * 256 + 80], 0) << "the shirt";
+    EXPECT_NE(pixels[60 * 256 + 200], 0) << "the skin";
+
+    const MenuLayoutEntry* box = screen->GetLayout("panel");
+    ASSERT_NE(box, nullptr);
+    const int x0 = box->x + 30, x1 = box->x + box->w - 30, y0 = box->y + 58, y1 = box->y + 124;
+    world.Key(GvKey::Left);
+    ASSERT_EQ(screen->GetInfoPage(), 0);
+    world.Frames(2);
+    const Picture first = gvtest::ReadLandscape();
+    const int figure = FigurePixels(first, x0, y0, x1, y1);
+    EXPECT_GT(figure, 150) << "the player stands in the panel (the box holds nothing else on this page)";
+    world.Frames(5);
+    const Picture later = gvtest::ReadLandscape();
+    int moved = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            moved += first.At(x, y) != later.At(x, y);
+    EXPECT_GT(moved, 20) << "he walks";
 }
 
 // ---- pictures ----------------------------------------------------------------------------------------
