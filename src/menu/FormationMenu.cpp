@@ -41,7 +41,7 @@ constexpr int kQuestionText = 1253;
 constexpr int kBanText = 1257;
 constexpr int kYesText = 238, kNoText = 239, kOkText = 303;
 constexpr int kInMatchMode = 3;
-constexpr int kPickText = 446, kSwapText = 447;
+constexpr int kPickText = 446, kSwapText = 447, kDiscardText = 449;
 constexpr int kRowH = 19;
 // Frames a refusal stays on the screen.
 constexpr int kRefusalFrames = 150;
@@ -216,11 +216,13 @@ void CFormationMenu::OnEnter()
     m_bBanMessage = false;
     m_eRefusal = REFUSE_NONE;
     m_nRefusalFrames = 0;
-    SetupSide(true, true);
     if (m_pFactory->GetPreMenuID() == MENU_RSS_FEED) {
+        // The news was a detour: the order, the picks and the cursor are as they were.
+        m_pPanel->Enter(m_nTeamId, m_nKit);
         RebuildPlayer();
         return;
     }
+    SetupSide(true, true);
     CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
     CDevice* device = ai ? ai->GetDevice() : nullptr;
     m_bDragging = false;
@@ -584,6 +586,7 @@ void CFormationMenu::GoBack()
     if (m_bChanged && m_nDialog == kListState) {
         if (IsBanPlayerInSeq() && !InMatch()) {
             m_bBanMessage = true;
+            m_nCurrentItem = -1;
             m_nTouchVariant = VARIANT_MESSAGE;
             m_bNextShown = m_bBackShown = false;
         } else {
@@ -603,7 +606,13 @@ void CFormationMenu::GoNext()
 {
     m_nPressedButton = BUTTON_NONE;
     if (m_bBanMessage) {
+        const bool discard = m_nCurrentItem == 1;
         OnItemPageDown();
+        if (discard) {
+            // Leave without the changes, as "no" to the question does.
+            m_nDialog = kQuestionState;
+            GoBack();
+        }
         return;
     }
     if (IsPlayerCareer())
@@ -741,14 +750,13 @@ void CFormationMenu::HandleListTouch()
         return;
     if (touchpad->IsPressed()) {
         while (std::abs(p.y - m_nDragY) > kDragStep) {
-            const bool down = p.y < m_nDragY;
-            // A finger pushing the list up brings the rows below into view.
+            const bool down = p.y > m_nDragY;
             if (down)
                 OnItemMoveDown();
             else
                 OnItemMoveUp();
             PlaySound(SFX_BROWSE);
-            m_nDragY += down ? -kDragStep : kDragStep;
+            m_nDragY += down ? kDragStep : -kDragStep;
             m_bDragMoved = true;
             if (!IsPlayerCareer())
                 m_bNextShown = true;
@@ -1047,7 +1055,8 @@ void CFormationMenu::DrawItems(CGraphics* g)
                      e->y + e->h / 2, e->w - 8, true, kText);
         };
         if (m_bBanMessage) {
-            button("ok", kOkText, kTeal, m_nClickEffect >= 0);
+            button("discard", kDiscardText, kRed, m_nClickEffect >= 0 && m_nCurrentItem == 1);
+            button("ok", kOkText, kTeal, m_nClickEffect >= 0 && m_nCurrentItem == 0);
         } else {
             button("no", kNoText, kRed, m_nClickEffect >= 0 && m_nCurrentItem == 1);
             button("yes", kYesText, kGreen, m_nClickEffect >= 0 && m_nCurrentItem == 0);

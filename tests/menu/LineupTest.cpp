@@ -15,6 +15,7 @@
 #include "menu/PlayerPreviewPanel.h"
 #include "menu/SelectKickPlayerMenu.h"
 #include "platform/PlatformEvent.h"
+#include "shell/FrameLoop.h"
 #include "shell/Game.h"
 #include "support/RenderShot.h"
 
@@ -217,6 +218,44 @@ TEST_F(Lineup, TapsMoveTheCursorTurnPagesAndSwap)
     EXPECT_EQ(Order()[4], 3);
     ASSERT_TRUE(world.TapArea("back"));
     EXPECT_EQ(screen->GetDialog(), CFormationMenu::kQuestionState);
+}
+
+TEST_F(Lineup, AFingerDraggedOverTheListMovesTheCursorARowEachThirteenPixels)
+{
+    const MenuLayoutEntry* list = screen->GetLayout("list");
+    ASSERT_NE(list, nullptr);
+    const int x = list->x + 60, y = list->y + 12;
+    g_mouseX = x;
+    g_mouseY = y;
+    g_bMousePressed = true;
+    // The finger reaches the screen a frame after the window sees it.
+    world.Frames(2);
+    for (int dy : {7, 14, 28}) {
+        g_mouseY = y + dy;
+        world.Frames(2);
+    }
+    EXPECT_EQ(screen->GetCursor(), 2) << "two steps of 13 pixels";
+    g_mouseY = y - 2;
+    world.Frames(2);
+    EXPECT_EQ(screen->GetCursor(), 0) << "and back up the same way";
+    g_bMousePressed = false;
+    world.Frames(3);
+    EXPECT_EQ(screen->GetCursor(), 0) << "a drag is no tap on a row";
+}
+
+TEST_F(Lineup, TheNewsIsADetourThatKeepsCursorAndPick)
+{
+    world.Key(GvKey::Down);
+    world.Key(GvKey::Return);
+    world.Key(GvKey::Down);
+    ASSERT_EQ(screen->GetFirstPick(), 1);
+    world.Enter(MENU_RSS_FEED);
+    world.Enter(MENU_FORMATION);
+    EXPECT_EQ(screen->GetFirstPick(), 1);
+    EXPECT_EQ(screen->GetCursor(), 3);
+    world.Key(GvKey::Return);
+    EXPECT_EQ(Order()[1], 3);
+    EXPECT_EQ(Order()[3], 1);
 }
 
 // ---- substitutions during a match ---------------------------------------------------------------

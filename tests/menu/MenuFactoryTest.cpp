@@ -21,6 +21,7 @@
 #include "menu/NewMainMenu.h"
 #include "menu/OptionsMenu.h"
 #include "menu/RSSFeedMenu.h"
+#include "menu/SelectKickPlayerMenu.h"
 #include "menu/PlaceholderMenu.h"
 #include "menu/TeamSelectionMenu.h"
 #include "platform/PlatformEvent.h"
@@ -62,6 +63,8 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_RSS_FEED, [](CMenu* m) { return dynamic_cast<CRSSFeedMenu*>(m) != nullptr; }},
         {MENU_EDITOR_DB_CHECKING, [](CMenu* m) { return dynamic_cast<CEditorDBCheckingMenu*>(m) != nullptr; }},
         {MENU_EDITOR_DB_UPDATING, [](CMenu* m) { return dynamic_cast<CEditorDBUpdatingMenu*>(m) != nullptr; }},
+        {MENU_FORMATION, [](CMenu* m) { return dynamic_cast<CFormationMenu*>(m) != nullptr; }},
+        {MENU_SELECT_KICK_PLAYER, [](CMenu* m) { return dynamic_cast<CSelectKickPlayerMenu*>(m) != nullptr; }},
     };
     EXPECT_STREQ(CMenuRegistry::GetClash(), "") << "two screens registered one id";
     for (int id = 0; id < CMenuFactory::kMenuCount; ++id) {
