@@ -28,6 +28,7 @@
 #include "menu/NewMainMenu.h"
 #include "menu/OptionsMenu.h"
 #include "menu/RSSFeedMenu.h"
+#include "menu/SelectKickPlayerMenu.h"
 #include "menu/PlaceholderMenu.h"
 #include "menu/SelectStadiumMenu.h"
 #include "menu/SettingMenu.h"
@@ -98,6 +99,8 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_UP_DOWN_GRADE, [](CMenu* m) { return dynamic_cast<CUpDownGradeMenu*>(m) != nullptr; }},
         {MENU_GAME_RESULTS, [](CMenu* m) { return dynamic_cast<CGameResultsMenu*>(m) != nullptr; }},
         {MENU_SEASON_TROPHIES, [](CMenu* m) { return dynamic_cast<CGameSeasonResultsMenu*>(m) != nullptr; }},
+        {MENU_FORMATION, [](CMenu* m) { return dynamic_cast<CFormationMenu*>(m) != nullptr; }},
+        {MENU_SELECT_KICK_PLAYER, [](CMenu* m) { return dynamic_cast<CSelectKickPlayerMenu*>(m) != nullptr; }},
     };
     EXPECT_STREQ(CMenuRegistry::GetClash(), "") << "two screens registered one id";
     for (int id = 0; id < CMenuFactory::kMenuCount; ++id) {
