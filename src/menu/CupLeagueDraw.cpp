@@ -71,26 +71,29 @@ void Fixture(CGraphics* g, CMenuFactory* f, CFont* font, const MatchResult& m, i
     if (!g)
         return;
     const bool mine = m == myTeam;
-    Row(g, x, y, w, 34, mine);
+    Row(g, x, y, w, 32, mine);
     if (mine) {
         g->SetARGBColor(kGold);
-        g->FillRect(x + 1, y + 5, 3, 24);
+        g->FillRect(x + 1, y + 4, 3, 24);
     }
     const int cx = x + w / 2;
-    SmallFlag(g, f, m.homeTeam, x + 6, y + 1);
-    SmallFlag(g, f, m.awayTeam, x + w - 6 - CMenuFactory::kFlagW, y + 1);
+    g->SetARGBColor(0xFFFFFFFF);
+    if (f) {
+        f->DrawFlag(g, m.homeTeam, x + 6, y);
+        f->DrawFlag(g, m.awayTeam, x + w - 6 - CMenuFactory::kFlagW, y);
+    }
     const char* home = m.homeTeam != kNoTeam ? CDataBase::GetTeamAbbrName(m.homeTeam) : "";
     const char* away = m.awayTeam != kNoTeam ? CDataBase::GetTeamAbbrName(m.awayTeam) : "";
-    Text(g, font, home ? home : "", cx - 26, y + 17, CGraphics::RIGHT | CGraphics::VCENTER,
+    Text(g, font, home ? home : "", cx - 26, y + 16, CGraphics::RIGHT | CGraphics::VCENTER,
          m.homeTeam == myTeam ? kGold : kText);
-    Text(g, font, away ? away : "", cx + 26, y + 17, CGraphics::LEFT | CGraphics::VCENTER,
+    Text(g, font, away ? away : "", cx + 26, y + 16, CGraphics::LEFT | CGraphics::VCENTER,
          m.awayTeam == myTeam ? kGold : kText);
     char score[16];
     if (showScore && m.IsPlayed())
         std::snprintf(score, sizeof score, "%d-%d", m.homeGoals, m.awayGoals);
     else
         std::snprintf(score, sizeof score, "-");
-    Text(g, font, score, cx, y + 17, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
+    Text(g, font, score, cx, y + 16, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
     g->SetARGBColor(0xFFFFFFFF);
 }
 

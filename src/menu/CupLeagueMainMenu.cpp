@@ -145,6 +145,14 @@ void CCupLeagueMainMenu::OnItemMoveLeft()
         m_pFactory->ChangeMenu(118, 0, 0);
 }
 
+bool CCupLeagueMainMenu::IsAreaFocusable(int area) const
+{
+    // Once the competition is over the first button takes no focus.
+    if (m_bFinished && area >= 0 && area == FindArea(kButtonAreas[0]))
+        return false;
+    return CMenu::IsAreaFocusable(area);
+}
+
 bool CCupLeagueMainMenu::OnKeyHorizontal(int dx)
 {
     if (dx < 0 && m_pGame && m_pGame->IsCheatOn(kDeveloperCheat)) {
@@ -253,11 +261,11 @@ void CCupLeagueMainMenu::GetStanding(char* left, int leftSize, char* right, int 
     auto knockOut = [&](int round) {
         const int teams = 2 * int(r->GetRoundMatchResults(round).size());
         const int stage = StageTextOfTeamsLeft(teams);
+        std::snprintf(left, size_t(leftSize), "%s", StringInGame::GetText(kStageReachedText));
         if (stage >= 0)
-            std::snprintf(left, size_t(leftSize), "%s", StringInGame::GetText(stage));
+            std::snprintf(right, size_t(rightSize), "%s", StringInGame::GetText(stage));
         else
-            std::snprintf(left, size_t(leftSize), "%s %d", StringInGame::GetText(kTeamsLeftText), teams);
-        std::snprintf(right, size_t(rightSize), "%s", StringInGame::GetText(kStageReachedText));
+            std::snprintf(right, size_t(rightSize), "%s %d", StringInGame::GetText(kTeamsLeftText), teams);
     };
     if (IsLeague()) {
         std::snprintf(left, size_t(leftSize), "%s %d", StringInGame::GetText(kPositionText), m_nMyRank);
@@ -268,8 +276,8 @@ void CCupLeagueMainMenu::GetStanding(char* left, int leftSize, char* right, int 
     } else if (!r->IsGameOver()) {
         knockOut(r->GetRankingRound(r->GetMyTeamId()));
     } else if (r->IsWin()) {
-        std::snprintf(left, size_t(leftSize), "%s", StringInGame::GetText(kChampionsText));
-        std::snprintf(right, size_t(rightSize), "%s", StringInGame::GetText(kStageReachedText));
+        std::snprintf(left, size_t(leftSize), "%s", StringInGame::GetText(kStageReachedText));
+        std::snprintf(right, size_t(rightSize), "%s", StringInGame::GetText(kChampionsText));
     } else {
         const int round = r->GetRankingRound(r->GetMyTeamId());
         if (round == r->GroupEndRound())
@@ -522,8 +530,15 @@ void CCupLeagueMainMenu::DrawItems(CGraphics* g)
         Panel(g, *e);
         if (r) {
             CupLeagueDraw::SmallFlag(g, m_pFactory, mine, e->x + 6, e->y + 6);
+            // The name on one line: the largest font it fits, else the short name.
             const char* name = CDataBase::GetTeamName(mine);
-            FitLabel(g, Font(FONT_LABEL), Font(FONT_BODY), name ? name : "", e->x + 60, e->y + 22, 120, false, kText);
+            const char* abbr = CDataBase::GetTeamAbbrName(mine);
+            int font = -1;
+            for (int f : {FONT_LABEL, FONT_BODY, FONT_SMALL})
+                if (font < 0 && name && Fits(Font(f), name, 124, 1))
+                    font = f;
+            Text(g, Font(font < 0 ? FONT_LABEL : font), font < 0 ? (abbr ? abbr : "") : name, e->x + 60, e->y + 22,
+                 CGraphics::LEFT | CGraphics::VCENTER, kText);
             char buf[64];
             const int total = r->GetTotalRound();
             const int round = r->GetCurRound() + 1 < total ? r->GetCurRound() + 1 : total;

@@ -36,6 +36,7 @@ public:
     void DrawItems(CGraphics* g) override;
     bool OnKeyHorizontal(int dx) override;
     void OnKeyBack() override {}
+    bool IsAreaFocusable(int area) const override;
 
     int GetInfoPage() const { return m_nInfoPage; }
     void SetInfoPage(int page) { m_nInfoPage = page; }

@@ -36,6 +36,7 @@ CCupLeagueModeMenu::CCupLeagueModeMenu(CMenuFactory* factory)
 {
     m_bBackShown = true;
     m_bNextShown = true;
+    m_nNextButtonKind = 1;
     m_nItemCount = kCups;
     m_nTitleText = kCupTitle;
 }

@@ -43,6 +43,7 @@ CCupLeagueSettingsMenu::CCupLeagueSettingsMenu(CMenuFactory* factory)
     }
     m_bBackShown = true;
     m_bNextShown = true;
+    m_nNextButtonKind = 1;
     m_nItemCount = 4;
 }
 
@@ -235,7 +236,7 @@ void CCupLeagueSettingsMenu::DrawItems(CGraphics* g)
         }
         const uint32_t colour = locked ? kTextDisabled : kText;
         FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), StringInGame::GetText(MatchSettingsStringID[m_aRows[r][0]]),
-                 e->x + 14, e->y + e->h / 2, 190, false, locked ? kTextDisabled : kTextSecondary);
+                 e->x + 14, e->y + e->h / 2, 140, false, locked ? kTextDisabled : kTextSecondary);
         // The value between its two arrows.
         const MenuLayoutEntry* less = GetLayout(r == 0 ? "less0" : r == 1 ? "less1" : r == 2 ? "less2" : r == 3 ? "less3" : "less4");
         const MenuLayoutEntry* more = GetLayout(r == 0 ? "more0" : r == 1 ? "more1" : r == 2 ? "more2" : r == 3 ? "more3" : "more4");
@@ -254,8 +255,8 @@ void CCupLeagueSettingsMenu::DrawItems(CGraphics* g)
             char buf[8];
             std::snprintf(buf, sizeof buf, "%d", m_aValues[r] + 1);
             g->SetARGBColor(0xFFFFFFFF);
-            g->FillCircle(e->x + 206, e->y + e->h / 2, 12);
-            Text(g, Font(FONT_SMALL), buf, e->x + 206, e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
+            g->FillCircle(e->x + 160, e->y + e->h / 2, 12);
+            Text(g, Font(FONT_SMALL), buf, e->x + 160, e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
                  kTextOnLight);
         }
     }

@@ -279,9 +279,10 @@ void CManualGroupMenu::DrawItems(CGraphics* g)
             Text(g, Font(FONT_SMALL), buf, 64, 228, CGraphics::HCENTER | CGraphics::TOP, kTextSecondary);
         }
         // The carousel: placed teams dimmed.
-        for (int i = -2; i <= 2; ++i) {
+        // The browsed team between its two neighbours, clear of the arrows.
+        for (int i = -1; i <= 1; ++i) {
             const int team = m_pTeamMatrix->GetCurIndex(i);
-            const int x = 276 + 64 * i - 24;
+            const int x = 276 + 72 * i - 24;
             m_pFactory->DrawFlag(g, team, x, 48);
             if (team >= 0 && m_aChosen.count(uint16_t(team))) {
                 g->SetARGBColor(0x99000000);

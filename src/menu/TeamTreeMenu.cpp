@@ -179,7 +179,9 @@ void CTeamTreeMenu::DrawItems(CGraphics* g)
     // The cup's badge over the final.
     if (!m_aTreeX.empty() && m_nEmblemFrame >= 0 && m_nEmblemFrame < 15) {
         const int top = kBaseY - kLevelH * int(m_aTreeX.size() - 1);
-        const int fx = m_aTreeX.back()[0] - m_nScrollX;
+        // Over the final, but never beyond the panel's edges.
+        int fx = m_aTreeX.back()[0] - m_nScrollX;
+        fx = fx < box->x + 48 ? box->x + 48 : fx > box->x + box->w - 48 ? box->x + box->w - 48 : fx;
         const int h = top - box->y - 30 > 56 ? 56 : top - box->y - 30;
         if (h >= 28)
             CupLeagueDraw::Emblem(g, Font(FONT_SMALL), m_nEmblemFrame, fx - h * 2 / 3, top - h - 4, h * 4 / 3, h,

@@ -527,7 +527,7 @@ TEST_F(Competition, ACupDrawnByHandWalksFromTheGroupsThroughTheTreeToTheTrophy)
     world.Enter(MENU_CUP_LEAGUE_MAIN);
     EXPECT_TRUE(Hub()->IsFinished());
     Hub()->GetStanding(left, sizeof left, right, sizeof right);
-    EXPECT_STREQ(left, "Champions");
+    EXPECT_STREQ(right, "Champions");
     Force(6);
     EXPECT_EQ(R()->GetCurRound(), R()->GetTotalRound()) << "nothing to force after the final";
 }
@@ -601,7 +601,7 @@ TEST_P(CompetitionShots, EveryScreenInEachLanguage)
         CMLCheatMenu::MakeMyTeamWin(t->GetCurTournament());
     world.Enter(MENU_CUP_LEAGUE_MAIN);
     hub->SetInfoPage(2);
-    world.Frames(40);
+    world.Frames(110);
     shot("019-hub-last-results");
     hub->SetInfoPage(3);
     world.Frames(40);
@@ -649,7 +649,7 @@ TEST_P(CompetitionShots, EveryScreenInEachLanguage)
         CMLCheatMenu::MakeMyTeamWin(t->GetCurTournament());
     world.Enter(MENU_CUP_LEAGUE_MAIN);
     hub->SetInfoPage(0);
-    world.Frames(20);
+    world.Frames(130);
     shot("019-hub-league-table");
     ASSERT_TRUE(world.TapArea("play"));
     world.Frames(30);
