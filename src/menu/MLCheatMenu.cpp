@@ -30,7 +30,8 @@ const char* const kCheatTitle[CMLCheatMenu::kEntries] = {
     "BaLGoalAssistKing", "Lose to Group", "",              "",                  "Exit",
 };
 constexpr int kSquad = 26;
-constexpr int kLowScore = 550, kHighScore = 999;
+// Match scores of the player's squad: 550..998 (Math::Random is inclusive).
+constexpr int kLowScore = 550, kHighScore = 998;
 
 // A player of the team's current squad at squad places 1..10 (the outfield of the line-up).
 uint16_t RandomOutfielder(const std::vector<uint16_t>& roster)
@@ -38,7 +39,7 @@ uint16_t RandomOutfielder(const std::vector<uint16_t>& roster)
     if (roster.size() < 2)
         return roster.empty() ? kNoPlayer : roster[0];
     const int last = roster.size() > 10 ? 10 : int(roster.size()) - 1;
-    return roster[size_t(Math::Random(1, last + 1))];
+    return roster[size_t(Math::Random(1, last))];
 }
 
 } // namespace
@@ -77,8 +78,8 @@ void CMLCheatMenu::SetMatchScore(IMatchRuler* ruler, int myGoals, int theirGoals
 
     // Cards: one red and one yellow among the player's places 1..10.
     std::vector<PlayerCardsInjuryInfo> cards(2 * kSquad, PlayerCardsInjuryInfo(0xFFFF));
-    cards[size_t(mySide * kSquad + Math::Random(1, 11))].red = 1;
-    cards[size_t(mySide * kSquad + Math::Random(1, 11))].yellow = 1;
+    cards[size_t(mySide * kSquad + Math::Random(1, 10))].red = 1;
+    cards[size_t(mySide * kSquad + Math::Random(1, 10))].yellow = 1;
 
     std::vector<uint16_t> scores(2 * kSquad, uint16_t(kLowScore));
     for (int i = 0; i < kSquad; ++i)

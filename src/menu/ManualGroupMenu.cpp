@@ -133,7 +133,7 @@ void CManualGroupMenu::RandomAll()
     if (noneByHand) {
         // The player's team was drawn too: every team lands in a random group.
         for (size_t i = m_aSlots.size(); i > 1; --i) {
-            const size_t j = size_t(Math::Random(int(i)));
+            const size_t j = size_t(Math::Random(int(i) - 1)); // 0..i-1
             std::swap(m_aSlots[i - 1], m_aSlots[j]);
         }
     }
@@ -340,19 +340,19 @@ void CManualGroupMenu::DrawItems(CGraphics* g)
             g->SetARGBColor(0xFFFFFFFF);
         }
         if (team != kEmpty) {
-            // The team's short name on a tag keeps the rows compact.
+            // The team's short name on a tag, its name beside it, "you" under the player's.
             const char* abbr = CDataBase::GetTeamAbbrName(team);
-            FillRounded(g, e->x + 8, e->y + 5, 32, e->h - 10, 3, kPanelBorder);
+            FillRounded(g, e->x + 8, e->y + 8, 32, e->h - 16, 3, kPanelBorder);
             Text(g, Font(FONT_SMALL), abbr ? abbr : "", e->x + 24, e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
                  kText);
             const char* name = CDataBase::GetTeamName(team);
-            FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), name ? name : "", e->x + 44, e->y + e->h / 2, e->w - 110, false,
-                     team == m_nMyTeam ? kGold : kText);
-            if (team == m_nMyTeam)
-                Text(g, Font(FONT_SMALL), kYouText, e->x + e->w - 30, e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
-                     kGold);
+            const bool my = team == m_nMyTeam;
+            FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), name ? name : "", e->x + 46, e->y + (my ? 14 : e->h / 2),
+                     e->w - 52, false, my ? kGold : kText);
+            if (my)
+                Text(g, Font(FONT_SMALL), kYouText, e->x + 46, e->y + 30, CGraphics::LEFT | CGraphics::VCENTER, kGold);
         } else {
-            Text(g, Font(FONT_BODY), "-", e->x + 44, e->y + e->h / 2, CGraphics::LEFT | CGraphics::VCENTER, kTextDisabled);
+            Text(g, Font(FONT_BODY), "-", e->x + 46, e->y + e->h / 2, CGraphics::LEFT | CGraphics::VCENTER, kTextDisabled);
         }
     }
 }

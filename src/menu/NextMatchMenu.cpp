@@ -32,6 +32,7 @@ CNextMatchMenu::CNextMatchMenu(CMenuFactory* factory)
 {
     m_bNextShown = true;
     m_bBackShown = false;
+    m_nNextButtonKind = 1;
     SetMenuSFXFlag(32);
 }
 
