@@ -31,7 +31,7 @@ const int kLeagueMenuTextID[6] = {112, 1842, 1302, 125, 1339, 99};
 const char* const kButtonAreas[6] = {"play", "table", "topten", "settings", "save", "quit"};
 
 constexpr int kCupTitle = 1591, kLeagueTitle = 1592;
-constexpr int kTableTitle = 98, kGroupText = 103, kNextHeader = 112, kLastResultsTitle = 127;
+constexpr int kTableTitle = 98, kGroupText = 103, kLastResultsTitle = 127;
 constexpr int kScorersTitle = 271, kAssistsTitle = 272, kBestTitle = 273;
 constexpr int kPositionText = 1313, kOverText = 1365, kDecimalText = 1624, kRoundText = 1790;
 constexpr int kStageReachedText = 1791, kFixturesTitle = 1792, kOutInGroupsText = 1837;
@@ -42,8 +42,8 @@ constexpr int kTeamsLeftText = 1031, kChampionsText = 1032;
 constexpr int kDeveloperCheat = 2;
 // Rows of the information zone.
 constexpr int kRow = 32, kPlayerRow = 25;
-// The zone's edges on the page's own scale.
-constexpr int kZoneTop = 147, kZoneBottom = 273;
+// The zone's top edge on the page's own scale (its bottom at 273).
+constexpr int kZoneTop = 147;
 
 int StageTextOfTeamsLeft(int teams)
 {
@@ -165,7 +165,6 @@ bool CCupLeagueMainMenu::OnKeyHorizontal(int dx)
 void CCupLeagueMainMenu::GoNext()
 {
     m_nPressedButton = BUTTON_NONE;
-    CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
     IMatchRuler* r = m_pRuler;
     switch (m_nCurrentItem) {
     case 0: {
@@ -233,7 +232,6 @@ void CCupLeagueMainMenu::GoNext()
     default:
         break;
     }
-    (void)t;
     PlaySound(SFX_CONFIRM);
 }
 
@@ -563,6 +561,5 @@ void CCupLeagueMainMenu::DrawItems(CGraphics* g)
 
     DrawInfoZone(g);
     --m_nInfoScroll;
-    (void)kNextHeader;
     g->SetARGBColor(0xFFFFFFFF);
 }

@@ -492,7 +492,7 @@ void CCupTeamSelectionMenu::GoBack()
     }
 }
 
-void CCupTeamSelectionMenu::DrawPanel(CGraphics* g, TeamValue& v, int team, int x, int y)
+void CCupTeamSelectionMenu::DrawPanel(CGraphics* g, int team, int x, int y)
 {
     using namespace MenuStyle;
     const int w = 200, h = 100;
@@ -510,7 +510,6 @@ void CCupTeamSelectionMenu::DrawPanel(CGraphics* g, TeamValue& v, int team, int 
          kTextSecondary);
     Text(g, Font(FONT_SMALL), CMenu::GetPlayingRegion(uint16_t(team)), x + 10, y + 80, CGraphics::LEFT | CGraphics::TOP,
          kTextSecondary);
-    (void)v;
 }
 
 void CCupTeamSelectionMenu::DrawMessage(CGraphics* g)
@@ -605,6 +604,6 @@ void CCupTeamSelectionMenu::DrawItems(CGraphics* g)
             }
 
     const int team = GetChosenTeam();
-    DrawPanel(g, v, team, 136, 100);
+    DrawPanel(g, team, 136, 100);
     v.ratings.Paint(g, nullptr, 344, 148, 0xFFFF7200, Font(FONT_SMALL), m_pGame ? m_pGame->GetLanguageIndex() : 0);
 }

@@ -55,7 +55,7 @@ private:
     void UpdateCurrentTeamSelection(int area);
     // The next or previous area within the pages the flow allows.
     int StepArea(int area, int step) const;
-    void DrawPanel(CGraphics* g, TeamValue& v, int team, int x, int y);
+    void DrawPanel(CGraphics* g, int team, int x, int y);
     void DrawMessage(CGraphics* g);
 
     int m_bClubs;
