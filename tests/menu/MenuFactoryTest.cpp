@@ -22,7 +22,15 @@
 #include "menu/GameModeMenu.h"
 #include "menu/LoadArchiveMenu.h"
 #include "menu/LoadingMenu.h"
+#include "menu/CupLeagueMainMenu.h"
+#include "menu/CupLeagueModeMenu.h"
+#include "menu/CupLeagueSettingsMenu.h"
+#include "menu/CupTeamSelectionMenu.h"
+#include "menu/MLCheatMenu.h"
+#include "menu/ManualGroupMenu.h"
 #include "menu/MenuIds.h"
+#include "menu/NextMatchMenu.h"
+#include "menu/TeamTreeMenu.h"
 #include "menu/MenuRegistry.h"
 #include "menu/MenuWorld.h"
 #include "menu/NewMainMenu.h"
@@ -101,6 +109,14 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_SEASON_TROPHIES, [](CMenu* m) { return dynamic_cast<CGameSeasonResultsMenu*>(m) != nullptr; }},
         {MENU_FORMATION, [](CMenu* m) { return dynamic_cast<CFormationMenu*>(m) != nullptr; }},
         {MENU_SELECT_KICK_PLAYER, [](CMenu* m) { return dynamic_cast<CSelectKickPlayerMenu*>(m) != nullptr; }},
+        {MENU_CUP_LEAGUE_MODE, [](CMenu* m) { return dynamic_cast<CCupLeagueModeMenu*>(m) != nullptr; }},
+        {MENU_CUP_LEAGUE_SETTINGS, [](CMenu* m) { return dynamic_cast<CCupLeagueSettingsMenu*>(m) != nullptr; }},
+        {MENU_CUP_TEAM_SELECTION, [](CMenu* m) { return dynamic_cast<CCupTeamSelectionMenu*>(m) != nullptr; }},
+        {MENU_MANUAL_GROUP, [](CMenu* m) { return dynamic_cast<CManualGroupMenu*>(m) != nullptr; }},
+        {MENU_NEXT_MATCH, [](CMenu* m) { return dynamic_cast<CNextMatchMenu*>(m) != nullptr; }},
+        {MENU_CUP_LEAGUE_MAIN, [](CMenu* m) { return dynamic_cast<CCupLeagueMainMenu*>(m) != nullptr; }},
+        {MENU_TEAM_TREE, [](CMenu* m) { return dynamic_cast<CTeamTreeMenu*>(m) != nullptr; }},
+        {118, [](CMenu* m) { return dynamic_cast<CMLCheatMenu*>(m) != nullptr; }},
     };
     EXPECT_STREQ(CMenuRegistry::GetClash(), "") << "two screens registered one id";
     for (int id = 0; id < CMenuFactory::kMenuCount; ++id) {
