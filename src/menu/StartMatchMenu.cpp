@@ -122,8 +122,10 @@ void CStartMatchMenu::OnEnter()
     CDevice* device = MatchSetup::Device(m_pGame);
     CTeamManager* tm = MatchSetup::Teams(m_pGame);
     const int pre = m_pFactory->GetPreMenuID();
-    // The mentality chosen on the strategy screens survives a look at the line-up or the strategy.
-    const bool fresh = pre != MENU_STRATEGY && pre != MENU_FORMATION && pre != MENU_STRATEGY_TUNING && pre != MENU_RSS_FEED;
+    // The mentality chosen on the strategy screens survives a look at the line-up or the strategy,
+    // and so does the attack degree the tactics screen stores.
+    const bool fresh = pre != MENU_STRATEGY && pre != MENU_FORMATION && pre != MENU_STRATEGY_TUNING &&
+                       pre != MENU_STRATEGY_TACTICS && pre != MENU_RSS_FEED;
     if (tm && fresh)
         for (int s = 0; s < 2; ++s)
             tm->GetTeam(s)->SetTeamMentality(2);

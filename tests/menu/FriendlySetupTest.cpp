@@ -371,7 +371,7 @@ TEST_F(FriendlySetup, TheStartScreenLeadsToTheLineUpAndTheStrategy)
     EXPECT_TRUE(MatchRequested());
 }
 
-TEST_F(FriendlySetup, TheMentalitySurvivesALookAtTheLineUpOnly)
+TEST_F(FriendlySetup, TheMentalitySurvivesALookAtTheLineUpOrTheStrategyOnly)
 {
     WalkTo(MENU_START_MATCH);
     TM()->GetTeam(0)->SetTeamMentality(4);
@@ -380,7 +380,10 @@ TEST_F(FriendlySetup, TheMentalitySurvivesALookAtTheLineUpOnly)
     EXPECT_EQ(TM()->GetTeam(0)->GetTeamMentality(), 4) << "back from the line-up";
     world.Enter(MENU_STRATEGY_TACTICS);
     world.Enter(MENU_START_MATCH);
-    EXPECT_EQ(TM()->GetTeam(0)->GetTeamMentality(), 2) << "back from the tactics it starts over";
+    EXPECT_EQ(TM()->GetTeam(0)->GetTeamMentality(), 4) << "back from the tactics, which stored it";
+    world.Enter(MENU_STRIP_SELECTION);
+    world.Enter(MENU_START_MATCH);
+    EXPECT_EQ(TM()->GetTeam(0)->GetTeamMentality(), 2) << "from the kits it starts over";
 }
 
 TEST(SuspendedStarters, ASuspendedStarterMakesWayForASubstituteWhoMayPlay)

@@ -52,10 +52,13 @@ protected:
     {
         D()->m_NewMatchInfo.formation[0] = int16_t(formation0);
         D()->m_NewMatchInfo.formation[1] = int16_t(formation1);
-        D()->m_NewMatchInfo.mentality[0] = mentality;
-        D()->m_NewMatchInfo.mentality[1] = mentality;
         StrategyPages::g_nPageMarker = 0;
+        // The start screen entered afresh sets both mentalities to 2: the test's come after it.
         world.Enter(MENU_START_MATCH);
+        for (int side = 0; side < 2; ++side) {
+            D()->m_NewMatchInfo.mentality[side] = mentality;
+            Team(side)->SetTeamMentality(mentality);
+        }
         world.Enter(MENU_STRATEGY);
     }
 
@@ -161,13 +164,14 @@ TEST_F(StrategyScreens, TacticsKeepTheLineUpsAndStoreTheAttackDegreeOnTheUsersSi
     D()->m_NewMatchInfo.formation[0] = 9;
     D()->m_NewMatchInfo.formation[1] = 6;
     D()->m_NewMatchInfo.mentality[1] = 2;
-    // A line-up in another order than the squad's.
-    for (int side = 0; side < 2; ++side)
-        for (int k = 0; k < 26; ++k)
-            D()->m_NewMatchInfo.lineUp[side][k][1] = uint8_t(25 - k);
+    // The user's line-up in another order than the squad's, as the start screen lays it out from
+    // the line-up order.
+    for (int k = 0; k < 26; ++k)
+        world.Factory()->GetPlayerSequence()[k] = 25 - k;
+    world.Enter(MENU_START_MATCH);
+    ASSERT_EQ(D()->m_NewMatchInfo.lineUp[1][0][1], 25);
     uint8_t before[2][26][2];
     std::memcpy(before, D()->m_NewMatchInfo.lineUp, sizeof before);
-    world.Enter(MENU_START_MATCH);
     world.Enter(MENU_STRATEGY_TACTICS);
     auto* t = world.Screen<CStrategyTacticsMenu>(MENU_STRATEGY_TACTICS);
     EXPECT_EQ(t->GetFormation(), 6);
