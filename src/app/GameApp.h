@@ -20,6 +20,7 @@ class CMenuFactory;
 class CProfile;
 class CResourceManager;
 class CSoundManager;
+class CMatchHistorySave;
 class CTournament;
 struct _TouchList;
 
@@ -103,6 +104,8 @@ public:
     virtual void SetAdjustPlayerSpeed(bool on) = 0;
     virtual void ShowFps() = 0;
     virtual bool IsFpsShown() const = 0;
+    // The online matches' history file (gvb_matchhistory.rec); null before it is opened.
+    virtual CMatchHistorySave* GetMatchHistorySave() const = 0;
 
 protected:
     ~IGameApp() = default;
