@@ -99,8 +99,11 @@ void CEndMatchMenu::DrawBG(CGraphics* g)
 {
     using namespace MenuStyle;
     if (m_pGame && m_pGame->GetCurrenGameState() == CGameState::GS_MATCH) {
+        // Over the match: the scene dimmed, under the title bar.
         g->SetARGBColor(0x80000000);
         g->FillRect(0, 0, kScreenW, kScreenH);
+        g->SetARGBColor(kTitleBar);
+        g->FillRect(0, 0, kScreenW, kTitleBarH);
     } else {
         CMenu::DrawBG(g);
     }

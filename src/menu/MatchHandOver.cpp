@@ -33,9 +33,9 @@ void Put32(uint8_t* p, int32_t v)
         p[i] = uint8_t(uint32_t(v) >> (8 * i));
 }
 
-// A profile name may fill all 16 bytes without a terminator: the record keeps at most 15
-// characters and always ends its field with one.
-void PutName(uint8_t* field, const char* name)
+} // namespace
+
+void CStatisticsMenu::PutHistoryName(uint8_t* field, const char* name)
 {
     std::memset(field, 0, kNameField);
     if (!name)
@@ -45,6 +45,8 @@ void PutName(uint8_t* field, const char* name)
         ++n;
     std::memcpy(field, name, n);
 }
+
+namespace {
 
 // The team that won the shoot-out, counted from its kicks; kNoTeam without one.
 uint16_t ShootOutWinner(CTeamManager* tm)
@@ -169,8 +171,8 @@ void CStatisticsMenu::WriteMatchHistory()
     const CPlayerProfile* other = profiles->GetOtherProfile();
     uint8_t record[CMatchHistorySave::kRecordSize] = {};
     Put32(record, int32_t(std::time(nullptr)));
-    PutName(record + 4, own ? own->name : nullptr);
-    PutName(record + 20, other ? other->name : nullptr);
+    PutHistoryName(record + 4, own ? own->name : nullptr);
+    PutHistoryName(record + 20, other ? other->name : nullptr);
     Put32(record + 36, tm->m_Team[0].m_iTeamID);
     Put32(record + 40, tm->m_Team[1].m_iTeamID);
     Put32(record + 44, own ? own->other2 : 0);

@@ -137,19 +137,20 @@ void CRematchMenu::DrawItems(CGraphics* g)
     if (ai && ai->GetTeamManager() && score) {
         CTeamManager* tm = ai->GetTeamManager();
         const int cy = score->y + score->h / 2;
+        // Each side's flag with its short name under it, the score between them.
         for (int side = 0; side < 2; ++side) {
             const CTeam& t = tm->m_Team[side];
-            const int fx = side == 0 ? score->x + 8 : score->x + score->w - 8 - CMenuFactory::kFlagW;
-            m_pFactory->DrawFlag(g, t.m_iTeamID, fx, cy - CMenuFactory::kFlagH / 2);
-            Text(g, Font(FONT_TITLE), CDataBase::GetTeamAbbrName(t.m_iTeamID), side == 0 ? fx + 80 : fx - 33, cy,
-                 CGraphics::HCENTER | CGraphics::VCENTER, kText);
+            const int fx = side == 0 ? score->x + 16 : score->x + score->w - 16 - CMenuFactory::kFlagW;
+            m_pFactory->DrawFlag(g, t.m_iTeamID, fx, score->y + 2);
+            Text(g, Font(FONT_SMALL), CDataBase::GetTeamAbbrName(t.m_iTeamID), fx + CMenuFactory::kFlagW / 2,
+                 score->y + CMenuFactory::kFlagH + 12, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
         }
         char text[16];
         std::snprintf(text, sizeof text, "%d", tm->m_Team[0].m_iGoals);
-        Text(g, Font(FONT_TITLE), text, score->x + score->w / 2 - 24, cy, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
+        Text(g, Font(FONT_TITLE), text, score->x + score->w / 2 - 30, cy, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
         Text(g, Font(FONT_TITLE), kTextSeparator, score->x + score->w / 2, cy, CGraphics::HCENTER | CGraphics::VCENTER, kText);
         std::snprintf(text, sizeof text, "%d", tm->m_Team[1].m_iGoals);
-        Text(g, Font(FONT_TITLE), text, score->x + score->w / 2 + 24, cy, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
+        Text(g, Font(FONT_TITLE), text, score->x + score->w / 2 + 30, cy, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
     }
     const int labels[2] = {m_pMPManager ? kTextRematch : kTextPlayAgain, kTextMainMenu};
     for (int i = 0; i < 2; ++i) {

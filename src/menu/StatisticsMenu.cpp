@@ -12,6 +12,7 @@
 #include "engine/Graphics.h"
 #include "engine/KeyBits.h"
 #include "engine/Keypad.h"
+#include "engine/SoundManager.h"
 #include "engine/StringInGame.h"
 #include "engine/Touchpad.h"
 #include "match/AIManager.h"
@@ -24,6 +25,7 @@
 #include "menu/MenuIds.h"
 #include "menu/MenuRegistry.h"
 #include "menu/MenuStyle.h"
+#include "platform/Log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -413,6 +415,8 @@ void CStatisticsMenu::GoNext()
         sound->Stop();
         sound->UnloadAllEffect();
     }
+    if (tm && tm->CanEndMatch())
+        GV_LOG_INFO("[CStatisticsMenu] full time: %d-%d", tm->m_Team[0].m_iGoals, tm->m_Team[1].m_iGoals);
     if (mode == kFactoryModeShootOut) {
         LeaveToMenus(MENU_REMATCH);
         return;

@@ -58,6 +58,9 @@ public:
 
     // Growth points the player career's hero earns for a match rating.
     static int GrowthPointsForRating(int rating);
+    // Writes an online name into the match-history record's 16-byte field: at most 15
+    // characters and always a terminator (a profile name may fill 16 bytes without one).
+    static void PutHistoryName(uint8_t* field, const char* name);
     // Team 0's share of the possession in percent (0..100) from the two possession times.
     static int PossessionPercent(int time0, int time1);
 

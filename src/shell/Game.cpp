@@ -305,16 +305,17 @@ void CGame::StartQuickMatch(const ComputerFriendlySettings& settings)
 {
     // What the start-up screens and the set-up menus would have done: the screens' factory and
     // fonts, a language, and the match in the match context.
+    // The fonts come first: every screen keeps the fonts it finds when it is built.
+    if (m_nLanguage == -1)
+        m_nLanguage = LANGUAGE_ENGLISH;
+    StringInGame::Load(m_nLanguage);
     if (!m_pMenuFactory) {
+        InitFont();
         m_pMenuFactory = new CMenuFactory(this, m_pM3DDevice);
         m_pMenuFactory->LoadResource();
         while (m_pMenuFactory->LoadMenus(-1) != 0) {
         }
     }
-    if (m_nLanguage == -1)
-        m_nLanguage = LANGUAGE_ENGLISH;
-    StringInGame::Load(m_nLanguage);
-    InitFont();
     SetGameMode(0);
     SetPenaltyMode(false);
     SetUpComputerFriendly(m_pAIManager, settings);

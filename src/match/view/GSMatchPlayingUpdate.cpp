@@ -220,6 +220,7 @@ void CGSMatchPlaying::DoPause()
 
 void CGSMatchPlaying::ResumeFromPause()
 {
+    GV_LOG_INFO("[CGSMatchPlaying] the match resumes");
     m_bMPPauseRequest = 0;
     m_nMPPauseCountdown = 0;
     m_bCheatMenu = 0;
