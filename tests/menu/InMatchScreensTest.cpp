@@ -4,6 +4,8 @@
 // result hand-over after the final whistle and the result screen, and the end-of-match question;
 // pictures of each screen in the three languages.
 #include "competition/CLType.h"
+#include "competition/IMatchRuler.h"
+#include "competition/MatchResult.h"
 #include "competition/Tournament.h"
 #include "engine/StringInGame.h"
 #include "match/AIManager.h"
@@ -403,6 +405,44 @@ TEST_F(InMatch, TheResultScreenPlaysAgainOrAsksBeforeTheTitle)
     EXPECT_EQ(Menu(), MENU_REMATCH);
     ASSERT_TRUE(TapArea("again"));
     EXPECT_EQ(G()->GetRequestedGameState(), CGameState::GS_MATCH) << "the same match again";
+}
+
+TEST_F(InMatch, InACupTheResultGoesToItsRulerAndTheRoundResultsFollow)
+{
+    Start();
+    CTournament* tournament = G()->GetTournament();
+    tournament->EnterTournament(CL_WORLD_CUP);
+    tournament->NewTournament();
+    tournament->InitTournament(3);
+    IMatchRuler* ruler = CTournament::GetCurTournament();
+    ASSERT_NE(ruler, nullptr);
+    const int round = ruler->GetCurRound();
+    auto fixture = [&]() -> const MatchResult* {
+        for (const MatchResult& m : ruler->GetCurRoundMatchResults())
+            if (m.homeTeam == 3 || m.awayTeam == 3)
+                return &m;
+        return nullptr;
+    };
+    ASSERT_NE(fixture(), nullptr);
+    EXPECT_EQ(fixture()->homeGoals, kNoGoals);
+
+    w->AI()->SetCvCUpdateRatio(8);
+    ToStatistics();
+    Key(GvKey::Return);
+    Key(GvKey::Return, 0);
+    ToStatistics();
+    ASSERT_TRUE(tm->CanEndMatch());
+    Key(GvKey::Return);
+    Key(GvKey::Return);
+    EXPECT_EQ(Menu(), MENU_ALL_MATCH_RESULT);
+    EXPECT_EQ(G()->GetRequestedGameState(), CGameState::GS_MENU);
+    EXPECT_EQ(ruler->GetCurRound(), round) << "the round results advance the round, not the hand-over";
+    ASSERT_NE(fixture(), nullptr);
+    EXPECT_NE(fixture()->homeGoals, kNoGoals) << "the played match is the fixture's result";
+    if (fixture()->homeTeam == 3) {
+        EXPECT_EQ(fixture()->homeGoals, tm->m_Team[0].m_iGoals);
+    }
+    tournament->ExitTournament();
 }
 
 TEST(StatisticsFigures, RatingsPossessionGrowthAndHistoryNames)

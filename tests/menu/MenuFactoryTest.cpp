@@ -7,6 +7,10 @@
 #include "engine/SoundManager.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
+#include "menu/EndMatchMenu.h"
+#include "menu/PauseMenu.h"
+#include "menu/RematchMenu.h"
+#include "menu/StatisticsMenu.h"
 #include "menu/Octagon.h"
 #include "menu/AboutMenu.h"
 #include "menu/ConfirmMenu.h"
@@ -62,6 +66,10 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_RSS_FEED, [](CMenu* m) { return dynamic_cast<CRSSFeedMenu*>(m) != nullptr; }},
         {MENU_EDITOR_DB_CHECKING, [](CMenu* m) { return dynamic_cast<CEditorDBCheckingMenu*>(m) != nullptr; }},
         {MENU_EDITOR_DB_UPDATING, [](CMenu* m) { return dynamic_cast<CEditorDBUpdatingMenu*>(m) != nullptr; }},
+        {MENU_PAUSE, [](CMenu* m) { return dynamic_cast<CPauseMenu*>(m) != nullptr; }},
+        {MENU_STATISTICS, [](CMenu* m) { return dynamic_cast<CStatisticsMenu*>(m) != nullptr; }},
+        {MENU_END_MATCH, [](CMenu* m) { return dynamic_cast<CEndMatchMenu*>(m) != nullptr; }},
+        {MENU_REMATCH, [](CMenu* m) { return dynamic_cast<CRematchMenu*>(m) != nullptr; }},
     };
     EXPECT_STREQ(CMenuRegistry::GetClash(), "") << "two screens registered one id";
     for (int id = 0; id < CMenuFactory::kMenuCount; ++id) {
