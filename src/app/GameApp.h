@@ -20,6 +20,7 @@ class CMenuFactory;
 class CProfile;
 class CResourceManager;
 class CSoundManager;
+class CMatchHistorySave;
 class CTournament;
 class CYoutubeManager;
 struct _TouchList;
@@ -106,6 +107,8 @@ public:
     virtual bool IsFpsShown() const = 0;
     // The one replay uploader; the application pumps it every frame.
     virtual CYoutubeManager* GetYoutubeManager() const = 0;
+    // The online matches' history file (gvb_matchhistory.rec); null before it is opened.
+    virtual CMatchHistorySave* GetMatchHistorySave() const = 0;
 
 protected:
     ~IGameApp() = default;

@@ -306,19 +306,21 @@ void CGame::StartQuickMatch(const ComputerFriendlySettings& settings)
 {
     // What the start-up screens and the set-up menus would have done: the screens' factory and
     // fonts, a language, and the match in the match context.
+    // The fonts come first: every screen keeps the fonts it finds when it is built.
+    if (m_nLanguage == -1)
+        m_nLanguage = LANGUAGE_ENGLISH;
+    StringInGame::Load(m_nLanguage);
     if (!m_pMenuFactory) {
+        InitFont();
         m_pMenuFactory = new CMenuFactory(this, m_pM3DDevice);
         m_pMenuFactory->LoadResource();
         while (m_pMenuFactory->LoadMenus(-1) != 0) {
         }
     }
-    if (m_nLanguage == -1)
-        m_nLanguage = LANGUAGE_ENGLISH;
-    StringInGame::Load(m_nLanguage);
-    InitFont();
     SetGameMode(0);
     SetPenaltyMode(false);
     SetUpComputerFriendly(m_pAIManager, settings);
+    m_nQuickMatchSpeed = settings.speed;
     GV_LOG_INFO("[CGame] quick match: team %d against team %d, seed %u", settings.home, settings.away, settings.seed);
     SetGameState(CGameState::GS_MATCH);
 }
@@ -447,16 +449,24 @@ void CGame::Update()
             break;
         }
         // The update in the frame the state becomes ready does not count as a frame.
-        if (state->Initialize())
+        if (state->Initialize()) {
+            if (m_nQuickMatchSpeed > 1 && m_eCurrentStateId == CGameState::GS_MATCH && m_pAIManager)
+                m_pAIManager->SetCvCUpdateRatio(m_nQuickMatchSpeed);
+            m_nQuickMatchSpeed = 0;
             state->Update();
+        }
         break;
     case CGameState::STATE_RUNNING:
     case CGameState::STATE_UNDER_MENU:
         if (m_eCurrentStateId == CGameState::GS_MATCH && IsComputerMatchWatched()) {
-            int updates = m_pAIManager->GetCvCUpdateRatio();
+            // A menu over the match takes one update a frame, as any menu: a key or tap of the
+            // frame acts once. The frame's remaining updates stop when one opens a menu.
+            const int updates = state->GetState() == CGameState::STATE_UNDER_MENU ? 1 : m_pAIManager->GetCvCUpdateRatio();
             for (int i = 0; i < updates; ++i) {
                 state->Update();
                 state->AdvanceFrameCounter();
+                if (state->GetState() != CGameState::STATE_RUNNING)
+                    break;
             }
             break;
         }

@@ -216,7 +216,7 @@ public:
     void SetYoutubeManager(CYoutubeManager* manager);
     CTournament* GetTournament() const override { return m_pTournament; }
     CReplaySave* GetReplaySave() const { return m_pReplaySave; }
-    CMatchHistorySave* GetMatchHistorySave() const { return m_pMatchHistorySave; }
+    CMatchHistorySave* GetMatchHistorySave() const override { return m_pMatchHistorySave; }
     CSoundManager* GetSoundManager() const override { return m_pSoundManager; }
     void SetSoundManager(CSoundManager* sound) { m_pSoundManager = sound; }
     CMyAchievement* GetAchievement() const override { return m_pAchievement; }
@@ -351,6 +351,8 @@ private:
     CTournament* m_pTournament;
     CReplaySave* m_pReplaySave;
     CMatchHistorySave* m_pMatchHistorySave;
+    // The quick match's speed, set once its loading is done (the loading resets the speed).
+    int m_nQuickMatchSpeed;
     CSoundManager* m_pSoundManager;
     CMyAchievement* m_pAchievement;
     // What the achievements ask of the match and the online side.

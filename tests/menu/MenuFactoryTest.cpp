@@ -7,6 +7,10 @@
 #include "engine/SoundManager.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
+#include "menu/EndMatchMenu.h"
+#include "menu/PauseMenu.h"
+#include "menu/RematchMenu.h"
+#include "menu/StatisticsMenu.h"
 #include "menu/Octagon.h"
 #include "menu/AboutMenu.h"
 #include "menu/CompetitionResultsMenus.h"
@@ -117,6 +121,10 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_CUP_LEAGUE_MAIN, [](CMenu* m) { return dynamic_cast<CCupLeagueMainMenu*>(m) != nullptr; }},
         {MENU_TEAM_TREE, [](CMenu* m) { return dynamic_cast<CTeamTreeMenu*>(m) != nullptr; }},
         {118, [](CMenu* m) { return dynamic_cast<CMLCheatMenu*>(m) != nullptr; }},
+        {MENU_PAUSE, [](CMenu* m) { return dynamic_cast<CPauseMenu*>(m) != nullptr; }},
+        {MENU_STATISTICS, [](CMenu* m) { return dynamic_cast<CStatisticsMenu*>(m) != nullptr; }},
+        {MENU_END_MATCH, [](CMenu* m) { return dynamic_cast<CEndMatchMenu*>(m) != nullptr; }},
+        {MENU_REMATCH, [](CMenu* m) { return dynamic_cast<CRematchMenu*>(m) != nullptr; }},
     };
     EXPECT_STREQ(CMenuRegistry::GetClash(), "") << "two screens registered one id";
     for (int id = 0; id < CMenuFactory::kMenuCount; ++id) {

@@ -161,9 +161,6 @@ private:
     void StartHighlightsReel();
     void EndHighlightsReel();
     void UpdateHighlightsReel();
-    // Interim: the least continue of the statistics screen until it exists.
-    void UpdateInterimStatistics();
-    void LeaveMatch();
 
     // Drawing helpers.
     void RenderScene();
@@ -218,10 +215,7 @@ private:
     CPlayer* m_pLastBallHolder;
     int m_nNameCaptionFrames;
     int m_nCommentCooldown;
-    // Interim: frames the end-of-period statistics have shown.
-    int m_nStatisticsFrames;
-    // The in-match menu this state opened (-1 none): the least of it runs here while the menus
-    // do not exist.
+    // The in-match menu this state opened (-1 none).
     int m_nOpenMenu;
     // Highlights the reel has shown.
     int m_nReelShown;

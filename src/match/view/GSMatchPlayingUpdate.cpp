@@ -12,11 +12,11 @@
 #include "engine/TouchScreen.h"
 #include "engine/Touchpad.h"
 #include "match/AIManager.h"
-#include "match/ComputerFriendly.h"
 #include "match/Device.h"
 #include "match/Input.h"
 #include "match/InputManager.h"
 #include "match/MatchStates.h"
+#include "match/PeriodBreak.h"
 #include "match/TeamManager.h"
 #include "match/view/AnimationManager.h"
 #include "match/view/GVCamera.h"
@@ -40,9 +40,6 @@ constexpr int kSfxReelButton = 784;
 constexpr int kTouchListMatch = 132;
 constexpr int kTipsDismissParam = 8;
 constexpr int kCheatPanelSteps = 100;
-// Interim: the end-of-period statistics stay this many frames (or until a key or a tap) while
-// the statistics screen does not exist.
-constexpr int kInterimStatisticsFrames = 60;
 
 // The reel's two buttons, where a finger is lifted.
 struct Zone {
@@ -223,6 +220,7 @@ void CGSMatchPlaying::DoPause()
 
 void CGSMatchPlaying::ResumeFromPause()
 {
+    GV_LOG_INFO("[CGSMatchPlaying] the match resumes");
     m_bMPPauseRequest = 0;
     m_nMPPauseCountdown = 0;
     m_bCheatMenu = 0;
@@ -245,24 +243,16 @@ void CGSMatchPlaying::UpdateOnPause()
     // The paused peer's menu is not driven here.
     if (mp && m_bMPPauseRequest && !mp->IsCurrentMPState(kMpResult) && ai && ai->GetPausingDevice() != mp->GetAIDForAI())
         return;
+    // The screen over the match (the pause menu and the screens it opens, the statistics, the
+    // result) runs the match from here on: it resumes it or leaves it.
     CMenuFactory* factory = m_pGame->GetMenuFactory();
-    // Interim: the screens a paused match waits for do not all exist yet; while the factory
-    // shows a placeholder for one of them, the least of it is kept here so that a match goes on
-    // (the pause menu's resume, the statistics screen's continue).
-    const bool placeholder = !factory || !factory->GetCurMenu() || factory->IsPlaceholder(factory->GetCurMenuID());
-    if (!placeholder) {
+    if (factory && factory->GetCurMenu()) {
         factory->UpdateMenu();
         return;
     }
-    if (m_nOpenMenu == kMenuStatistics) {
-        UpdateInterimStatistics();
-        return;
-    }
-    if (m_nOpenMenu == kMenuPause || m_nOpenMenu == kMenuCheatPanel) {
-        CTouchpad* touchpad = m_pGame->GetTouchpad();
-        if (IsKeyPressed(int(KEY_PAUSE | KEY_SKIP | KEY_CONFIRM)) || (touchpad && touchpad->IsClicked()))
-            ResumeFromPause();
-    }
+    // Without the menus (a bare test world) the pause key lifts a pause.
+    if (m_nOpenMenu != kMenuStatistics && IsKeyPressed(int(KEY_PAUSE)))
+        ResumeFromPause();
 }
 
 void CGSMatchPlaying::UpdateCheat()
@@ -337,49 +327,17 @@ void CGSMatchPlaying::EndOfPeriod()
         if (factory)
             factory->ChangeMenu(kMenuStatistics, 0, 0);
         m_nOpenMenu = kMenuStatistics;
-        m_nStatisticsFrames = 0;
     } else {
         if (factory)
             factory->ChangeMenu(kMenuRematch, 0, 0);
         m_nOpenMenu = kMenuRematch;
         m_pGame->SetGameState(GS_MENU);
         // The shoot-out's cards and injuries do not follow the sides into a rematch.
-        ClearFriendlyResultMarks(ai->GetDevice());
+        ClearCardAndInjuryInfo(ai->GetDevice());
     }
     m_eState = STATE_UNDER_MENU;
     GV_LOG_INFO("[CGSMatchPlaying] period %d is over: %d-%d", tm->m_ShareStatus.period, tm->m_Team[0].m_iGoals,
                 tm->m_Team[1].m_iGoals);
-}
-
-void CGSMatchPlaying::UpdateInterimStatistics()
-{
-    CAIManager* ai = AI();
-    CTouchpad* touchpad = m_pGame->GetTouchpad();
-    ++m_nStatisticsFrames;
-    const bool asked = IsKeyPressed(int(KEY_SKIP | KEY_CONFIRM)) || (touchpad && touchpad->IsClicked());
-    if (m_nStatisticsFrames < kInterimStatisticsFrames && !asked)
-        return;
-    CTeamManager* tm = ai->GetTeamManager();
-    if (tm->CanEndMatch()) {
-        GV_LOG_INFO("[CGSMatchPlaying] full time: %d-%d", tm->m_Team[0].m_iGoals, tm->m_Team[1].m_iGoals);
-        // The result hand-over of a friendly; a competition's goes to its ruler with its screens.
-        CTournament* tournament = m_pGame->GetTournament();
-        if (!tournament || !tournament->IsInTournament())
-            ClearFriendlyResultMarks(ai->GetDevice());
-        LeaveMatch();
-        return;
-    }
-    StartNextPeriod(ai);
-    m_nOpenMenu = -1;
-    m_eState = STATE_RUNNING;
-}
-
-void CGSMatchPlaying::LeaveMatch()
-{
-    m_nOpenMenu = -1;
-    if (AI())
-        AI()->SetPaused(1, 0);
-    m_pGame->SetGameState(GS_MENU);
 }
 
 // ---- the highlights reel -------------------------------------------------------------------------
