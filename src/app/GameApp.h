@@ -18,6 +18,7 @@ class CGraphics;
 class CM3DDevice2;
 class CMenuFactory;
 class CProfile;
+class CReplaySave;
 class CResourceManager;
 class CSoundManager;
 class CTournament;
@@ -103,6 +104,13 @@ public:
     virtual void SetAdjustPlayerSpeed(bool on) = 0;
     virtual void ShowFps() = 0;
     virtual bool IsFpsShown() const = 0;
+
+    // The replay controls in a match: the action of the replay touch area under the finger (-1
+    // none), the stored-replay mode with its slot in the replay store, and the store itself.
+    virtual int UpdateReplayTouchpad() = 0;
+    virtual int GetSaveReplayValue() const = 0;
+    virtual void SetSaveReplayMode(bool on, int value) = 0;
+    virtual CReplaySave* GetReplaySave() const = 0;
 
 protected:
     ~IGameApp() = default;
