@@ -122,6 +122,7 @@ public:
     void RenderResultPanel();
     void RenderVirtualPad();
     void RenderIntro();
+    void DrawMatchIntroKeyFrame(int side, int key);
     void RenderPenaltyTaker(const CPlayer* player);
     int GetCommentId() const { return m_nCommentId; }
     int GetCommentFrames() const { return m_nCommentFrames; }

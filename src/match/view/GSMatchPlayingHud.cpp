@@ -33,6 +33,7 @@
 #include "match/player/Player.h"
 #include "match/view/AnimationManager.h"
 #include "match/view/GVCamera.h"
+#include "menu/MenuFactory.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -346,8 +347,16 @@ void CGSMatchPlaying::RenderIntro()
             font->DrawString(g, StringInGame::GetText(kTextStadium + stadium), 10, 12, CGraphics::LEFT | CGraphics::VCENTER);
         return;
     }
-    if (steps >= limit1)
+    if (steps >= limit1) {
+        // Each side's line-up in 13 key frames: the side, its formation, then its eleven.
+        const int limit2 = 520, limit3 = 940;
+        if (steps >= limit3)
+            return;
+        const int side = steps < limit2 ? 0 : 1;
+        const int start = side ? limit2 : limit1, end = side ? limit3 : limit2;
+        DrawMatchIntroKeyFrame(side, std::min(12, (steps - start) / ((end - start) / 13)));
         return;
+    }
     const int since = steps - limit0;
     const int o = since < 30 ? 366 - 366 * since / 30 : 0;
     Paint(m_pPauseSprite, g, kFrameVersusLeft, -o, 55);
@@ -355,10 +364,82 @@ void CGSMatchPlaying::RenderIntro()
     if (since >= 30) {
         if (m_pVsSprite)
             m_pVsSprite->PaintAndUpdateCurrentAnimation(g, 1, 184, 113, 0, 0, 0);
+        if (steps > 176)
+            if (CMenuFactory* factory = m_pGame->GetMenuFactory()) {
+                factory->DrawFlag(g, tm->m_Team[0].m_iTeamID, 20, 67);
+                factory->DrawFlag(g, tm->m_Team[1].m_iTeamID, 413, 222);
+            }
         if (CFont* big = m_pGame->GetFont(1)) {
-            big->DrawString(g, CDataBase::GetTeamName(tm->m_Team[0].m_iTeamID), 20, 83, CGraphics::LEFT | CGraphics::VCENTER);
-            big->DrawString(g, CDataBase::GetTeamName(tm->m_Team[1].m_iTeamID), 460, 238, CGraphics::RIGHT | CGraphics::VCENTER);
+            big->DrawString(g, CDataBase::GetTeamName(tm->m_Team[0].m_iTeamID), 78, 83, CGraphics::LEFT | CGraphics::VCENTER);
+            big->DrawString(g, CDataBase::GetTeamName(tm->m_Team[1].m_iTeamID), 402, 238, CGraphics::RIGHT | CGraphics::VCENTER);
         }
+    }
+}
+
+void CGSMatchPlaying::DrawMatchIntroKeyFrame(int side, int key)
+{
+    CTeamManager* tm = AI()->GetTeamManager();
+    CTeam& team = tm->m_Team[side & 1];
+    CGraphics* g = m_pGame->GetGraphics();
+    CFont* font = m_pGame->GetFont(1);
+    CFont* small = m_pGame->GetFont(0);
+    Paint(m_pPauseSprite, g, 18, 76, 15);
+    // The eleven on the formation's grid, the one being named blinking.
+    const int named = key - 2;
+    for (int i = 0; i < 11; ++i) {
+        const CPlayer* p = team.GetPlayer(i);
+        // The away side attacks to the left on this picture, as it does on the pitch at kick-off.
+        const int column = side ? -p->m_BaseSpot.column : p->m_BaseSpot.column;
+        const int x = (column + 16) * 326 / 33 + 76;
+        const int y = (p->m_BaseSpot.row + 10) * 216 / 21 + 9 + 10;
+        if (i == named && (m_nFrameCounter % 8) < 4) {
+            Paint(m_pPauseSprite, g, 23, x, y);
+            continue;
+        }
+        g->SetARGBColor(0xFF050B16);
+        g->FillRoundRect(x - 6, y - 6, 13, 13);
+        g->SetARGBColor(i == named ? 0xFFF2C230 : 0xFFFFFFFF);
+        g->FillRoundRect(x - 5, y - 5, 11, 11);
+    }
+    g->SetARGBColor(kWhite);
+    const int y = kHeight - 65;
+    Paint(m_pPauseSprite, g, key == 0 ? kFramePanel : 32, 38, 260);
+    if (!font || !small)
+        return;
+    if (key == 0) {
+        if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+            factory->DrawFlag(g, team.m_iTeamID, 90, y + 2 + 7);
+        font->DrawString(g, CDataBase::GetTeamName(team.m_iTeamID), 250, y + 25, CGraphics::HCENTER | CGraphics::VCENTER);
+        return;
+    }
+    if (key == 1) {
+        // The formation as its lines from the back: outfield places a few columns apart.
+        int columns[10];
+        for (int i = 1; i < 11; ++i)
+            columns[i - 1] = team.GetPlayer(i)->m_BaseSpot.column;
+        std::sort(columns, columns + 10);
+        char text[48];
+        int length = 0, count = 1;
+        for (int i = 1; i <= 10; ++i) {
+            if (i == 10 || columns[i] - columns[i - 1] >= 3) {
+                length += std::snprintf(text + length, sizeof text - size_t(length), "%s%d", length ? "-" : "", count);
+                count = 1;
+            } else {
+                ++count;
+            }
+        }
+        char line[96];
+        std::snprintf(line, sizeof line, "%s  %s", StringInGame::GetText(331), text);
+        font->DrawString(g, line, 240, y + 25, CGraphics::HCENTER | CGraphics::VCENTER);
+        return;
+    }
+    const CPlayer* p = team.GetPlayer(std::clamp(named, 0, 10));
+    font->DrawString(g, PlayerName(p), 60, y + 25, CGraphics::LEFT | CGraphics::VCENTER);
+    if (p->m_pDataBase) {
+        char age[48];
+        std::snprintf(age, sizeof age, m_pGame->GetLanguageIndex() == 1 ? "%s : %d" : "%s: %d",
+                      StringInGame::GetText(kTextAge), p->m_pDataBase->age);
+        small->DrawString(g, age, kWidth - 60, y + 25, CGraphics::RIGHT | CGraphics::VCENTER);
     }
 }
 
@@ -741,7 +822,12 @@ void CGSMatchPlaying::RenderPlayerPanel()
     const int mentality = std::clamp(team ? team->GetTeamMentality() : 2, 0, 4);
     Paint(m_pPauseSprite, g, kFrameMentality, 377 + mentality * 16, 8);
     Paint(m_pPauseSprite, g, kFrameStaminaBack, 367, 14);
-    const int stamina = std::clamp(100 - player->GetCurrentFatigue() / 500, 1, 100);
+    // What he can still sprint, over the pale room his tiredness leaves.
+    const int room = std::clamp(100 - player->GetCurrentFatigue(), 1, 100);
+    const int stamina = player->m_pFatigue ? std::clamp(player->m_pFatigue->sprintReserve / 500, 0, room) : room;
+    g->SetARGBColor(0x63FFFFFF);
+    g->FillRect(367, 15, room, 4);
+    g->SetARGBColor(kWhite);
     g->SetClip(367, 14, stamina, 6);
     Paint(m_pPauseSprite, g, kFrameStamina, 367, 14);
     g->ResetClip();
@@ -835,21 +921,50 @@ void CGSMatchPlaying::RenderEventCard()
 
 void CGSMatchPlaying::RenderSubstitutionPanel()
 {
-    // A substitution just made: the side, the player going off and the one coming on.
+    // The substitutions just made, one a second from the second second of the stoppage: the
+    // side, the player going off and the one coming on. The panel only reads the team manager's
+    // flag: the match clears it itself, so a match drawn or not plays the same.
     CAIManager* ai = AI();
     CTeamManager* tm = ai->GetTeamManager();
-    _TeamShareStatus& s = tm->m_ShareStatus;
-    if (s.ticksInState < 60)
+    const _TeamShareStatus& s = tm->m_ShareStatus;
+    const int shown = s.ticksInState / 60 - 2;
+    if (shown < 0)
         return;
+    int found = 0, side = -1, place = -1;
+    for (int sd = 0; sd < 2 && side < 0; ++sd)
+        for (int i = 0; i < 11 && side < 0; ++i) {
+            const int32_t* log = tm->m_SubstitutionLog[sd][i];
+            if (log[0] == log[1] || log[0] < 0 || log[0] >= CTeam::kSquadSize || log[1] < 0 ||
+                log[1] >= CTeam::kSquadSize)
+                continue;
+            if (found++ == shown) {
+                side = sd;
+                place = i;
+            }
+        }
+    if (side < 0)
+        return;
+    CTeam& team = tm->m_Team[side];
+    const int32_t* log = tm->m_SubstitutionLog[side][place];
     CGraphics* g = m_pGame->GetGraphics();
-    const int side = (s.substitutedSides & 1) ? 0 : 1;
-    const CTeam& team = tm->m_Team[side];
     Paint(m_pPauseSprite, g, kFrameSubPanel, 0, 244);
     Paint(m_pPauseSprite, g, kFrameSubRow, 135, 253);
     Paint(m_pPauseSprite, g, kFrameSubRow, 135, 277);
     Paint(m_pPauseSprite, g, kFrameSubSign, 296, 253);
-    if (CFont* font = m_pGame->GetFont(0))
-        font->DrawString(g, CDataBase::GetTeamName(team.m_iTeamID), 12, 266, CGraphics::LEFT | CGraphics::VCENTER);
+    if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+        factory->DrawFlag(g, team.m_iTeamID, 9, 254);
+    CFont* font = m_pGame->GetFont(0);
+    if (!font)
+        return;
+    auto name = [](const _PlayerDataBase& r) {
+        static char text[kDBNameLength + 1];
+        std::memcpy(text, r.name, kDBNameLength);
+        text[kDBNameLength] = '\0';
+        return text;
+    };
+    font->DrawString(g, CDataBase::GetTeamName(team.m_iTeamID), 12, 306, CGraphics::LEFT | CGraphics::VCENTER);
+    font->DrawString(g, name(team.m_PlayerDataBase[log[0]]), 140, 263, CGraphics::LEFT | CGraphics::VCENTER);
+    font->DrawString(g, name(team.m_PlayerDataBase[log[1]]), 290, 287, CGraphics::RIGHT | CGraphics::VCENTER);
 }
 
 void CGSMatchPlaying::RenderTips()

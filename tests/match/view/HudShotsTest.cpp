@@ -123,4 +123,35 @@ TEST(HudShots, OpenPlayGoalCaptionReplayAndShootOutInEachLanguage)
     w.Game()->SetLanguageIndex(0);
 }
 
+// The walk-on: the conditions panel, the versus bands and a side's line-up.
+TEST(HudShots, WalkOnIntro)
+{
+    ComputerFriendlySettings settings;
+    settings.home = 3;
+    settings.away = 4;
+    settings.seed = 24;
+    settings.weather = 1;
+    gvtest::MatchWindow w(settings);
+    ASSERT_TRUE(w.Load()) << w.Error();
+    _TeamShareStatus& s = w.AI()->GetTeamManager()->m_ShareStatus;
+    if (s.matchState != MATCH_STATE_WALKON)
+        GTEST_SKIP() << "this match starts without the walk-on";
+    struct Shot {
+        int tick;
+        const char* name;
+        int x0, y0, w, h;  // where the picture must show something bright
+    } const shots[] = {
+        {100, "walk-on-conditions.png", 262, 280, 214, 34},
+        {200, "walk-on-versus.png", 184, 113, 112, 94},
+        {300, "walk-on-line-up.png", 76, 15, 326, 232},
+    };
+    for (const Shot& shot : shots) {
+        ASSERT_TRUE(w.RunUntil([&] { return s.matchState != MATCH_STATE_WALKON || s.ticksInState >= shot.tick; }, 400));
+        ASSERT_EQ(s.matchState, MATCH_STATE_WALKON);
+        const gvtest::Picture p = w.Shot();
+        gvtest::SavePng(p, ShotPath(shot.name));
+        EXPECT_GT(Bright(p, shot.x0, shot.y0, shot.w, shot.h), 30) << shot.name;
+    }
+}
+
 } // namespace
