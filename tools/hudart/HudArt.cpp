@@ -35,7 +35,7 @@ const double kPi = 3.14159265358979323846;
 
 constexpr uint32_t kNavy = 0xFF0B1A33, kPanel = 0xD916305A, kPanelDark = 0xE00B1A33, kBorder = 0xFF2D4F86;
 constexpr uint32_t kTeal = 0xFF1FB5A3, kTealLight = 0xFF3FD3C1, kGold = 0xFFF2C230, kGreen = 0xFF2E9E47;
-constexpr uint32_t kRed = 0xFFD9413A, kYellow = 0xFFF5D33A, kWhite = 0xFFFFFFFF, kSecondary = 0xFFC9D3E0;
+constexpr uint32_t kRed = 0xFFD9413A, kYellow = 0xFFF5D33A, kWhite = 0xFFFFFFFF;
 constexpr uint32_t kInk = 0xFF050B16, kClock = 0xE6004F04;
 
 // The sixteen kit colours of the team records (shirt colour nibble).
