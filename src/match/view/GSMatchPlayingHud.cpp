@@ -281,7 +281,7 @@ void CGSMatchPlaying::RenderResultPanel()
         return;
     for (int side = 0; side < 2; ++side) {
         const CTeam& team = tm->m_Team[side];
-        const int goals = std::clamp<int>(team.m_iGoals, 0, CTeam::kMaxGoalRecords);
+        const int goals = std::clamp<int>(team.m_iGoals, 0, int(CTeam::kMaxGoalRecords));
         // An own goal stands in the list of the side it counted for.
         const int page = Hud::ScorerPage(m_nScorerFrames, goals);
         const int first = page * Hud::kScorerLines;
