@@ -202,9 +202,9 @@ CAnimationStore::~CAnimationStore()
 {
     delete m_pController;
     DeleteKineticGoals();
-    for (_ReplayInfoRing* ring : m_pHighlight)
-        delete ring;
-    delete m_pScratch;
+    for (uint8_t* record : m_pHighlight)
+        delete[] record;
+    delete[] m_pScratch;
 }
 
 void CAnimationStore::CreateKineticGoals(bool settle)

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kTextTitle = 1447;
 constexpr int kTextPlayAgain = 186;
-constexpr int kTextRematch = 112;
+constexpr int kTextRematch = 1211;
 constexpr int kTextMainMenu = 185;
 constexpr int kTextSeparator = 1246;
 constexpr int kMpResult = 14;

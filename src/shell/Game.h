@@ -137,7 +137,7 @@ public:
 
     // Touch lists of the current screen (Menus' touch table) and the replay controls.
     _TouchList* GetTouchList(int layout) const override;
-    int UpdateReplayTouchpad();
+    int UpdateReplayTouchpad() override;
 
     void SetupScreen(int displayMode);
     void UpdateOrientation();
@@ -215,7 +215,7 @@ public:
     // Takes ownership; the one it had goes.
     void SetYoutubeManager(CYoutubeManager* manager);
     CTournament* GetTournament() const override { return m_pTournament; }
-    CReplaySave* GetReplaySave() const { return m_pReplaySave; }
+    CReplaySave* GetReplaySave() const override { return m_pReplaySave; }
     CMatchHistorySave* GetMatchHistorySave() const override { return m_pMatchHistorySave; }
     CSoundManager* GetSoundManager() const override { return m_pSoundManager; }
     void SetSoundManager(CSoundManager* sound) { m_pSoundManager = sound; }
@@ -265,8 +265,8 @@ public:
     bool IsCheatOn(int slot) const override;
     bool IsCameraAdjustOn() const override { return m_bAdjustGVCamera; }
     bool IsSaveReplayMode() const override { return m_bSaveReplayMode; }
-    int GetSaveReplayValue() const { return m_nSaveReplayValue; }
-    void SetSaveReplayMode(bool on, int value) { m_bSaveReplayMode = on; m_nSaveReplayValue = value; }
+    int GetSaveReplayValue() const override { return m_nSaveReplayValue; }
+    void SetSaveReplayMode(bool on, int value) override { m_bSaveReplayMode = on; m_nSaveReplayValue = value; }
     bool IsPenaltyMode() const override { return m_bPenaltyMode; }
     void SetPenaltyMode(bool on) override { m_bPenaltyMode = on; }
     void ShowFps() override { m_bMeasureFps = !m_bMeasureFps; }
