@@ -18,6 +18,7 @@ class CGraphics;
 class CM3DDevice2;
 class CMenuFactory;
 class CProfile;
+class CReplaySave;
 class CResourceManager;
 class CSoundManager;
 class CTournament;
@@ -103,6 +104,10 @@ public:
     virtual void SetAdjustPlayerSpeed(bool on) = 0;
     virtual void ShowFps() = 0;
     virtual bool IsFpsShown() const = 0;
+    // The replay store "gvb_replay.rec"; and watching one of its replays: the next match plays
+    // the stored replay of the slot instead of a match.
+    virtual CReplaySave* GetReplaySave() const = 0;
+    virtual void SetSaveReplayMode(bool on, int slot) = 0;
 
 protected:
     ~IGameApp() = default;

@@ -205,6 +205,7 @@ CAnimationStore::~CAnimationStore()
     for (_ReplayInfoRing* ring : m_pHighlight)
         delete ring;
     delete m_pScratch;
+    delete[] m_pSavedReplay;
 }
 
 void CAnimationStore::CreateKineticGoals(bool settle)

@@ -244,6 +244,12 @@ public:
     void EndReplayInHalfMatch();
     // Highlight store: no goals, no others, nothing shown.
     void ResetHighlightStore();
+    // Interim: the saved replay being watched. The replay list reads a slot's whole record into
+    // this buffer (made on first use, kept for the run) before the match state starts, which puts
+    // it into the match with ApplaySavedReplay: false, with the reason logged, for a damaged
+    // record (nothing changes then).
+    uint8_t* GetSavedReplayBuffer();
+    bool ApplaySavedReplay();
     int GetHighlightIndex() const { return m_iHighlightIndex; }
 
     virtual void SetRefereeCardType(int type) { m_nRefereeCardType = type; }
@@ -292,4 +298,5 @@ private:
     // The highlights' rings, and the live ring kept aside while the reel runs.
     _ReplayInfoRing* m_pHighlight[kHighlightSlots] = {};
     _ReplayInfoRing* m_pScratch = nullptr;
+    uint8_t* m_pSavedReplay = nullptr;
 };

@@ -9,10 +9,13 @@
 #include "match/FootBall.h"
 #include "match/KineticGoal.h"
 #include "match/MatchStates.h"
+#include "match/ReplayRecord.h"
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
+#include "platform/Log.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -371,4 +374,28 @@ void CAnimationStore::EndReplayInHalfMatch()
         m_Replay = *m_pScratch;
     m_iScratchSaved = 0;
     m_iHighlightIndex = -1;
+}
+
+uint8_t* CAnimationStore::GetSavedReplayBuffer()
+{
+    if (!m_pSavedReplay)
+        m_pSavedReplay = new uint8_t[ReplayRecord::kRecordBytes];
+    return m_pSavedReplay;
+}
+
+bool CAnimationStore::ApplaySavedReplay()
+{
+    if (!m_pSavedReplay || !m_pDevice || !m_pTeamManager) {
+        GV_LOG_ERROR("[CAnimationStore] no saved replay to play");
+        return false;
+    }
+    std::string why;
+    if (!ReplayRecord::ApplyRecord(m_pSavedReplay, ReplayRecord::kRecordBytes, m_pDevice->m_NewMatchInfo, *m_pTeamManager,
+                                   m_Replay, &why)) {
+        GV_LOG_ERROR("[CAnimationStore] the saved replay is damaged (%s); it is not played", why.c_str());
+        return false;
+    }
+    CancelOffsideHold();
+    BuildPlayerTexture();
+    return true;
 }

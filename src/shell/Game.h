@@ -213,7 +213,7 @@ public:
     CAIManager* GetAIManager() const override { return m_pAIManager; }
     CYoutubeManager* GetYoutubeManager() const { return m_pYoutubeManager; }
     CTournament* GetTournament() const override { return m_pTournament; }
-    CReplaySave* GetReplaySave() const { return m_pReplaySave; }
+    CReplaySave* GetReplaySave() const override { return m_pReplaySave; }
     CMatchHistorySave* GetMatchHistorySave() const { return m_pMatchHistorySave; }
     CSoundManager* GetSoundManager() const override { return m_pSoundManager; }
     void SetSoundManager(CSoundManager* sound) { m_pSoundManager = sound; }
@@ -264,7 +264,7 @@ public:
     bool IsCameraAdjustOn() const override { return m_bAdjustGVCamera; }
     bool IsSaveReplayMode() const override { return m_bSaveReplayMode; }
     int GetSaveReplayValue() const { return m_nSaveReplayValue; }
-    void SetSaveReplayMode(bool on, int value) { m_bSaveReplayMode = on; m_nSaveReplayValue = value; }
+    void SetSaveReplayMode(bool on, int value) override { m_bSaveReplayMode = on; m_nSaveReplayValue = value; }
     bool IsPenaltyMode() const override { return m_bPenaltyMode; }
     void SetPenaltyMode(bool on) override { m_bPenaltyMode = on; }
     void ShowFps() override { m_bMeasureFps = !m_bMeasureFps; }

@@ -21,6 +21,10 @@
 #include "menu/NewMainMenu.h"
 #include "menu/OptionsMenu.h"
 #include "menu/RSSFeedMenu.h"
+#include "menu/ReplayMenus.h"
+#include "menu/TopTenMenu.h"
+#include "menu/TrophiesMenu.h"
+#include "menu/TrophyDisplayMenu.h"
 #include "menu/PlaceholderMenu.h"
 #include "menu/TeamSelectionMenu.h"
 #include "platform/PlatformEvent.h"
@@ -62,6 +66,11 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_RSS_FEED, [](CMenu* m) { return dynamic_cast<CRSSFeedMenu*>(m) != nullptr; }},
         {MENU_EDITOR_DB_CHECKING, [](CMenu* m) { return dynamic_cast<CEditorDBCheckingMenu*>(m) != nullptr; }},
         {MENU_EDITOR_DB_UPDATING, [](CMenu* m) { return dynamic_cast<CEditorDBUpdatingMenu*>(m) != nullptr; }},
+        {MENU_TROPHIES, [](CMenu* m) { return dynamic_cast<CTrophiesMenu*>(m) != nullptr; }},
+        {MENU_TROPHY_DISPLAY, [](CMenu* m) { return dynamic_cast<CTrophyDisplayMenu*>(m) != nullptr; }},
+        {MENU_TOP_TEN, [](CMenu* m) { return dynamic_cast<CTopTenMenu*>(m) != nullptr; }},
+        {MENU_SELECT_REPLAY, [](CMenu* m) { return dynamic_cast<CSelectReplayMenu*>(m) != nullptr; }},
+        {MENU_SET_REPLAY_RANKING, [](CMenu* m) { return dynamic_cast<CSetReplayRankingMenu*>(m) != nullptr; }},
     };
     EXPECT_STREQ(CMenuRegistry::GetClash(), "") << "two screens registered one id";
     for (int id = 0; id < CMenuFactory::kMenuCount; ++id) {

@@ -284,8 +284,13 @@ int CGSMatchPlaying::InitiaOthers()
     m_bReel = 0;
     if (m_pReplaySprite)
         m_pReplaySprite->SetCurrentAnimation(10, 3, true);
-    // Interim: playing a stored replay comes with the replay store and its screens.
+    // A stored replay (read by the replay list) replaces the live ring before the replay starts;
+    // a damaged one is refused and the match is watched as it stands.
     m_bSavedReplay = m_pGame->IsSaveReplayMode() ? 1 : 0;
+    if (m_bSavedReplay)
+        if (CAIManager* ai = AI())
+            if (CAnimationStore* store = ai->GetAnimationManager())
+                store->ApplaySavedReplay();
     return 1;
 }
 
