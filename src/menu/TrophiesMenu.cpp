@@ -456,8 +456,13 @@ void CTrophiesMenu::DrawItems(CGraphics* g)
     const int bx = box ? box->x : 292, by = box ? box->y : 120, bw = box ? box->w : 180, bh = box ? box->h : 128;
     Panel(g, bx, by, bw, bh);
     const int pad = 8, tw = bw - 2 * pad;
-    FitLabel(g, Font(FONT_BUTTON), Font(FONT_SMALL), StringInGame::GetText(NameText(m_nKind)), bx + pad, by + 18, tw,
-             false, m_bKindOwned ? kGold : kText);
+    // The name on one line in the large font, or in the small one on up to two.
+    const char* name = StringInGame::GetText(NameText(m_nKind));
+    const uint32_t nameColour = m_bKindOwned ? kGold : kText;
+    if (Fits(Font(FONT_BUTTON), name, tw, 1))
+        Text(g, Font(FONT_BUTTON), name, bx + pad, by + 18, CGraphics::LEFT | CGraphics::VCENTER, nameColour);
+    else
+        FitLabel(g, Font(FONT_SMALL), Font(FONT_SMALL), name, bx + pad, by + 18, tw, false, nameColour);
     if (m_bKindOwned && t) {
         const STrophyInfo info = t->GetTrophyInfo(m_nKind);
         Text(g, Font(FONT_SMALL), kWonWithText, bx + pad, by + 44, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
