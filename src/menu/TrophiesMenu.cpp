@@ -54,7 +54,7 @@ constexpr int kGoldenBootText = 1031, kPlaymakerText = 1032;
 constexpr int kTrophyIconFrame = 30;
 constexpr int kBadgeFrame = 53;
 constexpr int kIconSize = 48;
-constexpr int kCarouselCentreX = 292, kCarouselY = 78, kIconSpacing = 75;
+constexpr int kCarouselCentreX = 292, kIconSpacing = 75;
 // A drag along the carousel steps once past this many pixels, and is anchored again past the
 // second distance; the column steps past its own.
 constexpr int kStepPixels = 10, kReanchorPixels = 82, kReanchorKeep = 9;

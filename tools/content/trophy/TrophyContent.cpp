@@ -31,8 +31,8 @@ using meshgen::BuildVertex;
 using meshgen::MeshBuilder;
 
 constexpr int kKinds = 23;
-// Where the cabinet shows a trophy (world units): its foot, its height, the depth scale.
-constexpr double kFootY = -1.84, kHeight = 0.92, kDepthScale = 24.0;
+// Where the cabinet shows a trophy (world units): its foot and its height.
+constexpr double kFootY = -1.84, kHeight = 0.92;
 constexpr int kSegments = 20;
 constexpr int kTextureSize = 128;
 // The texture: the left half is the body strip (columns across the turn, rows up the height);
