@@ -205,6 +205,7 @@ CAnimationStore::~CAnimationStore()
     for (uint8_t* record : m_pHighlight)
         delete[] record;
     delete[] m_pScratch;
+    delete[] m_pSavedReplay;
 }
 
 void CAnimationStore::CreateKineticGoals(bool settle)

@@ -255,6 +255,11 @@ public:
     // A host's snapshot on a multiplayer client: players and ball take the received places (their
     // logic positions and movement follow), then the frame goes into the ring by the usual rules.
     void RecoverRemoteInfo_OneFrame(const _ReplayInfo_OneFrame* frame);
+    // The saved replay to watch: the replay list reads a slot's whole record into this buffer (made
+    // on first use, kept for the run); ApplaySavedReplay() puts it into the match, or refuses a
+    // damaged record with the reason logged (nothing changes then).
+    uint8_t* GetSavedReplayBuffer();
+    bool ApplaySavedReplay();
     // Highlight store: no goals, no others, nothing shown.
     void ResetHighlightStore();
     int GetHighlightIndex() const { return m_iHighlightIndex; }
@@ -305,6 +310,7 @@ private:
     // The highlights' records, and the live match kept aside while the reel runs.
     uint8_t* m_pHighlight[kHighlightSlots] = {};
     uint8_t* m_pScratch = nullptr;
+    uint8_t* m_pSavedReplay = nullptr;
     // Puts a record's ring (with its four values as stored), clock and goal counts back.
     void RestoreRecord(const uint8_t* record);
 };

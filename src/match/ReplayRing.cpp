@@ -570,3 +570,19 @@ void CAnimationStore::RecoverRemoteInfo_OneFrame(const _ReplayInfo_OneFrame* fra
     }
     StorageReplayInfo();
 }
+
+uint8_t* CAnimationStore::GetSavedReplayBuffer()
+{
+    if (!m_pSavedReplay)
+        m_pSavedReplay = new uint8_t[ReplayRecord::kRecordBytes];
+    return m_pSavedReplay;
+}
+
+bool CAnimationStore::ApplaySavedReplay()
+{
+    if (!m_pSavedReplay) {
+        GV_LOG_ERROR("[CAnimationStore] no saved replay to play");
+        return false;
+    }
+    return ApplaySavedReplay(m_pSavedReplay, ReplayRecord::kRecordBytes);
+}

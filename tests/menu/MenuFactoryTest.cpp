@@ -41,6 +41,10 @@
 #include "menu/OptionsMenu.h"
 #include "menu/RSSFeedMenu.h"
 #include "menu/SelectKickPlayerMenu.h"
+#include "menu/ReplayMenus.h"
+#include "menu/TopTenMenu.h"
+#include "menu/TrophiesMenu.h"
+#include "menu/TrophyDisplayMenu.h"
 #include "menu/PlaceholderMenu.h"
 #include "menu/SelectStadiumMenu.h"
 #include "menu/SettingMenu.h"
@@ -125,6 +129,11 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_STATISTICS, [](CMenu* m) { return dynamic_cast<CStatisticsMenu*>(m) != nullptr; }},
         {MENU_END_MATCH, [](CMenu* m) { return dynamic_cast<CEndMatchMenu*>(m) != nullptr; }},
         {MENU_REMATCH, [](CMenu* m) { return dynamic_cast<CRematchMenu*>(m) != nullptr; }},
+        {MENU_TROPHIES, [](CMenu* m) { return dynamic_cast<CTrophiesMenu*>(m) != nullptr; }},
+        {MENU_TROPHY_DISPLAY, [](CMenu* m) { return dynamic_cast<CTrophyDisplayMenu*>(m) != nullptr; }},
+        {MENU_TOP_TEN, [](CMenu* m) { return dynamic_cast<CTopTenMenu*>(m) != nullptr; }},
+        {MENU_SELECT_REPLAY, [](CMenu* m) { return dynamic_cast<CSelectReplayMenu*>(m) != nullptr; }},
+        {MENU_SET_REPLAY_RANKING, [](CMenu* m) { return dynamic_cast<CSetReplayRankingMenu*>(m) != nullptr; }},
     };
     EXPECT_STREQ(CMenuRegistry::GetClash(), "") << "two screens registered one id";
     for (int id = 0; id < CMenuFactory::kMenuCount; ++id) {

@@ -51,6 +51,9 @@ public:
     void Drag(int x0, int y0, int x1, int y1, int frames, int settle = 8);
     // A key pressed and let go (a platform key code), then the frames a click needs.
     void Key(int key, int settle = 8);
+    // Enters the match game state and runs frames until the match is loaded; false when it does
+    // not run then.
+    bool EnterMatch() { return m_app->EnterMatch(); }
     // The current frame as the window shows it, saved as a PNG (WITH_PICTURES only).
     bool Shot(const std::string& path);
 
