@@ -18,6 +18,7 @@
 #include "engine/m3d/M3DXMesh.h"
 #include "engine/m3d/M3DXSkinMesh.h"
 #include "match/TeamManager.h"
+#include "match/view/AnimationManager.h"
 #include "menu/MenuFactory.h"
 #include "menu/MenuStyle.h"
 #include "platform/Log.h"
@@ -43,37 +44,6 @@ constexpr int kFacing = 65536 * 9 / 16;
 
 // Integer part of v + 0.5, truncated toward zero, as the ratings round.
 int Round(float v) { return int(v + 0.5f); }
-
-enum class LayerKind { Indexed, Keyed, TrueColour };
-
-std::unique_ptr<CImage> LoadPicture(const char* name, LayerKind kind)
-{
-    CMemoryStream s(name);
-    if (s.GetLength() <= 0) {
-        GV_LOG_ERROR("[CPlayerPreviewPanel] %s is missing", name);
-        return nullptr;
-    }
-    std::unique_ptr<CImage> image;
-    if (kind == LayerKind::TrueColour) {
-        auto rgb = std::make_unique<CRgbImage>();
-        rgb->Load(s);
-        image = std::move(rgb);
-    } else {
-        auto indexed = std::make_unique<CIndexedImage>();
-        indexed->Load(s);
-        if (kind == LayerKind::Keyed) {
-            indexed->SetColorKey(GTX_TRANSPARENT_565);
-            indexed->EnableColorKey(true);
-        }
-        image = std::move(indexed);
-    }
-    if (!image->GetPixels() || image->GetWidth() > CPlayerPreviewPanel::kTextureSize ||
-        image->GetHeight() > CPlayerPreviewPanel::kTextureSize) {
-        GV_LOG_ERROR("[CPlayerPreviewPanel] %s is damaged: not a picture of at most 256 x 256", name);
-        return nullptr;
-    }
-    return image;
-}
 
 // A layer copied at (x, y), no more of it than its own size and the box (w, h) allow: a layer
 // smaller than the box is never read past its last row.
@@ -252,9 +222,9 @@ void CPlayerPreviewPanel::Enter(int teamId, int kit)
     char name[64];
     const char letter = kit == 1 ? 'B' : 'A';
     std::snprintf(name, sizeof name, "Texture\\Texture_%03d_%c.gtx", teamId + 1, letter);
-    m_pKit = LoadPicture(name, LayerKind::TrueColour);
+    m_pKit = CAnimationManager::LoadKitLayer(name, CAnimationManager::KitLayer::TrueColour);
     std::snprintf(name, sizeof name, "Texture\\Texture_gk_%c.gtx", letter);
-    m_pKeeperKit = LoadPicture(name, LayerKind::TrueColour);
+    m_pKeeperKit = CAnimationManager::LoadKitLayer(name, CAnimationManager::KitLayer::TrueColour);
     CM3DDevice2* device = m_pGame ? m_pGame->GetM3DDevice2() : nullptr;
     for (int i = 0; i < 3 && device && m_pMesh; ++i) {
         std::snprintf(name, sizeof name, "hair_%d.mesh", i);
@@ -313,20 +283,20 @@ void CPlayerPreviewPanel::SetPlayer(const _PlayerDataBase* r, bool keeperKit)
     char name[64];
     std::unique_ptr<CImage> skin, hair, boots;
     const int tone = r->skinTone < 3 ? r->skinTone : -1;
-    std::unique_ptr<CImage> skinSize = LoadPicture("Texture\\Texture_SkinHair1.gtx", LayerKind::Indexed);
+    std::unique_ptr<CImage> skinSize = CAnimationManager::LoadKitLayer("Texture\\Texture_SkinHair1.gtx", CAnimationManager::KitLayer::Indexed);
     const int layerW = skinSize ? skinSize->GetWidth() : 0, layerH = skinSize ? skinSize->GetHeight() : 0;
     if (tone >= 0) {
         std::snprintf(name, sizeof name, "Texture\\Texture_SkinHair%d.gtx", tone + 1);
-        skin = LoadPicture(name, LayerKind::Indexed);
+        skin = CAnimationManager::LoadKitLayer(name, CAnimationManager::KitLayer::Indexed);
     }
     if (r->hairColour < 4 && r->hairStyle != 2) {
         std::snprintf(name, sizeof name, "Texture_SkinHair_%d.gtx", r->hairColour);
-        hair = LoadPicture(name, LayerKind::Keyed);
+        hair = CAnimationManager::LoadKitLayer(name, CAnimationManager::KitLayer::Keyed);
     }
     const CMenuFactory* factory = m_pGame ? m_pGame->GetMenuFactory() : nullptr;
     const int bootStyle = factory ? factory->GetPlayerShooeStyle(r) : 0;
     std::snprintf(name, sizeof name, "Texture\\Texture_Shoe%d.gtx", (bootStyle >= 0 && bootStyle < 5 ? bootStyle : 0) + 1);
-    boots = LoadPicture(name, LayerKind::TrueColour);
+    boots = CAnimationManager::LoadKitLayer(name, CAnimationManager::KitLayer::TrueColour);
 
     std::fill_n(static_cast<uint16_t*>(m_pCompose->GetPixels()), kTextureSize * kTextureSize, uint16_t(0));
     CGraphics16 g;
