@@ -207,14 +207,7 @@ void CCupRuler::SetNextMatchList()
     }
     const int fixtures = int(m_Rounds[size_t(r)].size());
     if (r < FirstKnockOutRound() || fixtures < 2 || fixtures > 8 || r + 1 >= rounds) return;
-    for (int i = 0; i < fixtures; ++i) {
-        MatchResult& next = m_Rounds[size_t(r + 1)][size_t(i / 2)];
-        const uint16_t w = KnockOutWinner(r, i);
-        if (i % 2 == 0)
-            next.homeTeam = w;
-        else
-            next.awayTeam = w;
-    }
+    AdvanceKnockOutWinners(r);
 }
 
 void CCupRuler::SetRedYellowCards()

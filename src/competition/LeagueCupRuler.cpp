@@ -77,14 +77,7 @@ void CLeagueCupRuler::SetNextMatchList()
 {
     const int r = m_nCurRound;
     if (!ValidRound(r) || r + 1 >= int(m_Rounds.size())) return;
-    for (int i = 0; i < int(m_Rounds[size_t(r)].size()); ++i) {
-        MatchResult& next = m_Rounds[size_t(r + 1)][size_t(i / 2)];
-        const uint16_t w = KnockOutWinner(r, i);
-        if (i % 2 == 0)
-            next.homeTeam = w;
-        else
-            next.awayTeam = w;
-    }
+    AdvanceKnockOutWinners(r);
 }
 
 void CLeagueCupRuler::SetRedYellowCards()

@@ -292,6 +292,21 @@ uint16_t CMatchRuler::KnockOutWinner(int round, int index) const
     return decided != kNoTeam ? decided : LevelTieWinner(round, index);
 }
 
+void CMatchRuler::AdvanceKnockOutWinners(int round)
+{
+    if (!ValidRound(round) || !ValidRound(round + 1)) return;
+    for (int i = 0; i < int(m_Rounds[size_t(round)].size()); ++i) {
+        const size_t slot = size_t(i / 2);
+        if (slot >= m_Rounds[size_t(round + 1)].size()) break;
+        MatchResult& next = m_Rounds[size_t(round + 1)][slot];
+        const uint16_t w = KnockOutWinner(round, i);
+        if (i % 2 == 0)
+            next.homeTeam = w;
+        else
+            next.awayTeam = w;
+    }
+}
+
 uint16_t CMatchRuler::KnockOutLoser(int round, int index) const
 {
     uint16_t w = KnockOutWinner(round, index);
