@@ -15,8 +15,6 @@
 // stands out, red and yellow for cards; 1-pixel dark outlines where a picture sits on grass.
 #include "content/gfx/Canvas.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -44,32 +42,6 @@ const uint32_t kKitColour[16] = {0xFFF0F0F0, 0xFF16161A, 0xFFC81820, 0xFF70162A,
                                  0xFF8C8C92, 0xFF008080, 0xFFE87AAA, 0xFFCAA234};
 
 std::string Bold() { return DejaVuFont("DejaVuSans-Bold.ttf"); }
-
-uint32_t Alpha(uint32_t c, int a) { return (c & 0x00FFFFFFu) | (uint32_t(a & 0xFF) << 24); }
-
-bool InRoundRect(double px, double py, double x, double y, double w, double h, double r)
-{
-    if (px < x || py < y || px > x + w || py > y + h)
-        return false;
-    const double cx = std::min(std::max(px, x + r), x + w - r);
-    const double cy = std::min(std::max(py, y + r), y + h - r);
-    return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r;
-}
-
-void RoundRect(Canvas& c, double x, double y, double w, double h, double r, uint32_t colour)
-{
-    c.FillShape(x, y, x + w, y + h, [=](double px, double py) { return InRoundRect(px, py, x, y, w, h, r); }, colour);
-}
-
-void RoundRing(Canvas& c, double x, double y, double w, double h, double r, double t, uint32_t colour)
-{
-    c.FillShape(x, y, x + w, y + h,
-                [=](double px, double py) {
-                    return InRoundRect(px, py, x, y, w, h, r) &&
-                           !InRoundRect(px, py, x + t, y + t, w - 2 * t, h - 2 * t, r > t ? r - t : 0);
-                },
-                colour);
-}
 
 // A navy panel with its border, the menus' plate.
 void Plate(Canvas& c, double x, double y, double w, double h, double r = 4, uint32_t fill = kPanel)
@@ -194,39 +166,6 @@ private:
     int m_shelfX = 0, m_shelfY = 0, m_shelfH = 0;
     bool m_full = false;
 };
-
-bool WritePng(const Canvas& c, const std::string& path)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, uint32_t(c.Width()), uint32_t(c.Height()), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // No time or text chunks: the same picture gives the same bytes.
-    png_write_info(png, info);
-    std::vector<uint8_t> row(size_t(c.Width()) * 4);
-    for (int y = 0; y < c.Height(); ++y) {
-        for (int x = 0; x < c.Width(); ++x) {
-            const uint32_t p = c.Get(x, y);
-            row[size_t(x) * 4 + 0] = uint8_t(p >> 16);
-            row[size_t(x) * 4 + 1] = uint8_t(p >> 8);
-            row[size_t(x) * 4 + 2] = uint8_t(p);
-            row[size_t(x) * 4 + 3] = uint8_t(p >> 24);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
-}
 
 bool Sheet::Write(const std::string& dir, bool picture) const
 {
