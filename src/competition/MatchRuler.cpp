@@ -307,6 +307,34 @@ void CMatchRuler::AdvanceKnockOutWinners(int round)
     }
 }
 
+std::vector<uint16_t> CMatchRuler::KnockOutTeams(int first) const
+{
+    std::vector<uint16_t> teams;
+    if (!ValidRound(first)) return teams;
+    for (const MatchResult& m : m_Rounds[size_t(first)]) {
+        teams.push_back(m.homeTeam);
+        teams.push_back(m.awayTeam);
+    }
+    return teams;
+}
+
+EliminationTree CMatchRuler::KnockOutTree(int first) const
+{
+    EliminationTree tree;
+    for (int r = std::max(first, 0); r < int(m_Rounds.size()); ++r) {
+        std::vector<bool> flags(2 * m_Rounds[size_t(r)].size(), false);
+        if (r < m_nCurRound)
+            for (size_t j = 0; j < m_Rounds[size_t(r)].size(); ++j) {
+                const bool homeWon = KnockOutWinner(r, int(j)) == m_Rounds[size_t(r)][j].homeTeam;
+                flags[2 * j] = homeWon;
+                flags[2 * j + 1] = !homeWon;
+            }
+        tree.push_back(flags);
+    }
+    tree.push_back(std::vector<bool>{m_nCurRound >= int(m_Rounds.size())});
+    return tree;
+}
+
 uint16_t CMatchRuler::KnockOutLoser(int round, int index) const
 {
     uint16_t w = KnockOutWinner(round, index);
