@@ -11,6 +11,7 @@
 #include "match/Input.h"
 #include "match/InputManager.h"
 #include "match/MatchRandom.h"
+#include "platform/Log.h"
 #include "match/TeamManager.h"
 #include "match/team/DribblePool.h"
 #include "match/team/FormationPool.h"
@@ -31,7 +32,6 @@
 #include "match/team/SupportPool.h"
 #include "match/team/TacticPool.h"
 
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -197,7 +197,7 @@ void CTeam::LoadTeamAndPlayerStatisticInfo(int teamId)
     // names no team is never used: the first team plays instead, the same on every device and
     // without a draw from the match's random sequence.
     if (teamId < 0 || teamId >= kDBAllTeamCount) {
-        std::printf("[CTeam] team id %d names no team; team 0 plays\n", teamId);
+        GV_LOG_WARN("[CTeam] team id %d names no team; team 0 plays", teamId);
         teamId = 0;
     }
     LoadTeamInfo(teamId, &m_TeamDataBase);

@@ -8,8 +8,8 @@
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
 #include "match/team/Team.h"
+#include "platform/Log.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -120,7 +120,7 @@ void CGVCamera::PushCameraMode(int mode)
 {
     if (m_nDepth >= kStackDepth) {
         // Pushes that were never popped: the requested view still shows, in place of the top.
-        std::printf("[CGVCamera] PushCameraMode(%d): the mode stack is full (%d); it replaces mode %d on top\n", mode,
+        GV_LOG_WARN("[CGVCamera] PushCameraMode(%d): the mode stack is full (%d); it replaces mode %d on top", mode,
                     kStackDepth, m_eModeStack[kStackDepth - 1]);
         m_eModeStack[kStackDepth - 1] = mode;
         SetCameraMode(mode);
