@@ -117,9 +117,9 @@ TEST_F(CameraTest, FullStackStaysBoundedAndSaysSo)
     for (int i = 1; i < CGVCamera::kStackDepth; ++i)
         cam->PushCameraMode(i % 2 ? 6 : 7);
     ASSERT_EQ(cam->GetStackDepth(), CGVCamera::kStackDepth);
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     cam->PushCameraMode(11);
-    const std::string said = ::testing::internal::GetCapturedStdout();
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("[CGVCamera]"), std::string::npos) << said;
     EXPECT_NE(said.find("full"), std::string::npos) << said;
     // The requested view shows in place of the top; nothing is written past the stack.
