@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kTitleText = 1602, kInfoText = 1327, kWeekText = 1209, kDay0Text = 1363, kDay1Text = 1364;
 constexpr int kLeagueText = 82, kPlaceText = 120;
-constexpr int kNotPlayingText = 1811, kEliminatedText = 1812, kNoMatchText = 1365, kScoreSeparator = 1246;
+constexpr int kNotPlayingText = 1811, kEliminatedText = 1812, kScoreSeparator = 1246;
 constexpr int kGradeAText = 1818, kGradeBText = 1819, kLeagueCupText = 69, kChampionsText = 1836;
 constexpr int kFriendlyText = 1573, kNationalCupText = 47;
 // The grid: a column of week labels, two columns of match days, the arrows on the right.
@@ -323,7 +323,8 @@ void CMasterLeagueCalendarMenu::DrawDayDetails(CGraphics* g)
         return;
     }
     if (type == CCalendar::NO_MATCH) {
-        Text(g, Font(FONT_BODY), kNoMatchText, cx, cy, CGraphics::HCENTER | v, kTextSecondary);
+        // A rest day: the mark the grid shows for it.
+        Text(g, Font(FONT_BODY), "--", cx, cy, CGraphics::HCENTER | v, kTextSecondary);
         return;
     }
     g->SetARGBColor(0xFFFFFFFF);

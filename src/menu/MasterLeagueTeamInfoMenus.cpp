@@ -35,7 +35,7 @@ namespace {
 constexpr int kSquadTitle = 1841, kTeamRecordTitle = 1293;
 
 constexpr int kPositionText = 95;
-constexpr int kModeLeague = 16, kModeClub = 25, kModeNational = 26;
+constexpr int kModeLeague = 16, kModeNational = 26;
 constexpr int kPanelBox[4] = {40, 42, 400, 210};
 constexpr int kRowH = 18, kRowPitch = 19;
 // The finger's band over the rows and the step of a swipe.
