@@ -285,8 +285,8 @@ void CMasterLeagueCalendarMenu::DrawItems(CGraphics* g)
             const int opponent = item->opponent;
             if (opponent != kNoTeam) {
                 g->SetARGBColor(0xFFFFFFFF);
-                g->BeginScale(0.6f, 0.6f, mx - 14, y + 3);
-                m_pFactory->DrawFlag(g, opponent, mx - 14, y + 3);
+                g->BeginScale(0.75f, 0.75f, mx - 18, y + 1);
+                m_pFactory->DrawFlag(g, opponent, mx - 18, y + 1);
                 g->EndScale();
             }
         } else if (type >= CCalendar::LEAGUE_CUP && type <= CCalendar::NATIONAL_CUP) {
