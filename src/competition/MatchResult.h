@@ -88,6 +88,12 @@ struct TeamSortItem {
     }
 
     int16_t pureGoals() const { return int16_t(goalsFor - goalsAgainst); }
+    // Wins in hundredths of a per cent of the matches played, truncated; 0 without matches.
+    int32_t WinRate() const
+    {
+        const int played = wins + draws + losses;
+        return played ? int32_t(float(wins) * 10000.0f / float(played)) : 0;
+    }
     // The standings order: whether a goes before b.
     static bool ValueComp(TeamSortItem a, TeamSortItem b)
     {

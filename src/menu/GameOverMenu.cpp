@@ -3,6 +3,7 @@
 #include "app/GameApp.h"
 #include "competition/DataBase.h"
 #include "competition/IMatchRuler.h"
+#include "competition/MasterLeague.h"
 #include "competition/Tournament.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
@@ -59,7 +60,18 @@ void CGameOverMenu::GoNext()
     if (!t || !t->IsInTournament())
         return;
     switch (t->GetCurTourType()) {
-    case CL_MANAGER_CAREER: m_pFactory->ChangeMenu(MENU_MASTER_LEAGUE, 0, 0); break;
+    case CL_MANAGER_CAREER: {
+        // A sacked manager's career is over: back to the title, not to its hub.
+        CMasterLeague* career = CTournament::GetMasterLeague();
+        if (career && career->IsGameOver()) {
+            t->ExitTournament();
+            m_pFactory->SetFactoryMode(-1);
+            m_pFactory->ChangeMenu(MENU_MAIN, 0, 0);
+            break;
+        }
+        m_pFactory->ChangeMenu(MENU_MASTER_LEAGUE, 0, 0);
+        break;
+    }
     case CL_PLAYER_CAREER: m_pFactory->ChangeMenu(MENU_BECOME_LEGEND, 0, 0); break;
     default: m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_MAIN, 0, 0); break;
     }

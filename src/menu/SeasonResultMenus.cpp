@@ -434,7 +434,15 @@ void CUpDownGradeMenu::GoNext()
     case CMasterLeague::RANK_UP: career->Upgrade(); break;
     case CMasterLeague::RANK_DOWN: career->Degrade(); break;
     case CMasterLeague::RANK_SAME: career->SameGrade(); break;
-    case CMasterLeague::RANK_GAME_OVER: m_pFactory->ChangeMenu(MENU_GAME_OVER, 0, 0); return;
+    case CMasterLeague::RANK_GAME_OVER:
+        // The sacking ends the career: the save no longer holds it to continue, and the
+        // lost screen leads back to the title instead of into another season.
+        if (CTournament* t = CTournament::GetTournament()) {
+            t->ClearSaved(CL_MANAGER_CAREER);
+            t->FlushSave();
+        }
+        m_pFactory->ChangeMenu(MENU_GAME_OVER, 0, 0);
+        return;
     default: break;
     }
     m_pFactory->ChangeMenu(MENU_MASTER_LEAGUE, 0, 0);

@@ -31,6 +31,11 @@
 #include "menu/CupLeagueSettingsMenu.h"
 #include "menu/CupTeamSelectionMenu.h"
 #include "menu/MLCheatMenu.h"
+#include "menu/MasterLeagueCalendarMenu.h"
+#include "menu/MasterLeagueMenu.h"
+#include "menu/MasterLeagueRulesMenu.h"
+#include "menu/MasterLeagueTeamInfoMenus.h"
+#include "menu/MasterLeagueTeamRankMenu.h"
 #include "menu/ManualGroupMenu.h"
 #include "menu/MenuIds.h"
 #include "menu/NextMatchMenu.h"
@@ -125,6 +130,12 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_CUP_LEAGUE_MAIN, [](CMenu* m) { return dynamic_cast<CCupLeagueMainMenu*>(m) != nullptr; }},
         {MENU_TEAM_TREE, [](CMenu* m) { return dynamic_cast<CTeamTreeMenu*>(m) != nullptr; }},
         {118, [](CMenu* m) { return dynamic_cast<CMLCheatMenu*>(m) != nullptr; }},
+        {MENU_MASTER_LEAGUE, [](CMenu* m) { return dynamic_cast<CMasterLeagueMenu*>(m) != nullptr; }},
+        {MENU_ML_CALENDAR, [](CMenu* m) { return dynamic_cast<CMasterLeagueCalendarMenu*>(m) != nullptr; }},
+        {MENU_ML_MY_TEAM_INFO, [](CMenu* m) { return dynamic_cast<CMasterLeagueMyTeamInfoMenu*>(m) != nullptr; }},
+        {MENU_ML_TEAM_INFO, [](CMenu* m) { return dynamic_cast<CMasterLeagueTeamInfoMenu*>(m) != nullptr; }},
+        {MENU_ML_TEAM_RANK, [](CMenu* m) { return dynamic_cast<CMasterLeagueTeamRankMenu*>(m) != nullptr; }},
+        {MENU_ML_RULES, [](CMenu* m) { return dynamic_cast<CMasterLeagueRulesMenu*>(m) != nullptr; }},
         {MENU_PAUSE, [](CMenu* m) { return dynamic_cast<CPauseMenu*>(m) != nullptr; }},
         {MENU_STATISTICS, [](CMenu* m) { return dynamic_cast<CStatisticsMenu*>(m) != nullptr; }},
         {MENU_END_MATCH, [](CMenu* m) { return dynamic_cast<CEndMatchMenu*>(m) != nullptr; }},

@@ -25,7 +25,8 @@ class MenuWorld {
 public:
     enum Pictures { NO_PICTURES, WITH_PICTURES };
 
-    explicit MenuWorld(int language = 0, Pictures pictures = NO_PICTURES);
+    // savedFrom: a save an earlier world flushed, for a game restarted on it (TestGame).
+    explicit MenuWorld(int language = 0, Pictures pictures = NO_PICTURES, const std::string& savedFrom = "");
     ~MenuWorld();
 
     bool Ready() const { return m_ready; }

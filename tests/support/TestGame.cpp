@@ -10,11 +10,13 @@ namespace fs = std::filesystem;
 
 namespace gvtest {
 
-TestGame::TestGame()
+TestGame::TestGame(const std::string& savedFrom)
 {
     std::error_code ec;
     for (const char* pack : {"res.pak", "res_db.pak", "touch_320_480.db"})
         fs::create_symlink(fs::path(GV_GAME_DIR) / pack, fs::path(m_dir.Path()) / pack, ec);
+    if (!savedFrom.empty())
+        fs::copy_file(savedFrom, fs::path(m_dir.Path()) / "gvb_gvbsav.sav", fs::copy_options::overwrite_existing, ec);
     g_pGameApp = m_pGame = new CGame();
     m_pGlobal = new CGlobal(m_pGame);
     SetGlobal(m_pGlobal);

@@ -10,6 +10,8 @@
 #include "app/GameState.h"
 #include "support/TestFiles.h"
 
+#include <string>
+
 class CGame;
 class CGlobal;
 
@@ -17,7 +19,9 @@ namespace gvtest {
 
 class TestGame {
 public:
-    TestGame();
+    // savedFrom: a save file ("gvb_gvbsav.sav") copied into the fresh folder first, so the game
+    // starts on what an earlier run left (a restart); empty for a first run.
+    explicit TestGame(const std::string& savedFrom = "");
     ~TestGame();
     TestGame(const TestGame&) = delete;
     TestGame& operator=(const TestGame&) = delete;

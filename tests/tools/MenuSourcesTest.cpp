@@ -150,7 +150,9 @@ TEST(MenuSources, TheBuiltTableAndLayoutAgreeOnEveryScreen)
                 ASSERT_NE(e, nullptr) << screen << "/" << variant << " area " << i;
                 EXPECT_TRUE(e->x == a.x && e->y == a.y && e->w == a.w && e->h == a.h) << e->name;
                 EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= 480 && a.y + a.h <= 320) << e->name;
-                if (screen != 21) {
+                // The developers' panel and the manager career's dense columns (the hub's eight
+                // buttons, the calendar's day grid) are the screens with areas under a finger.
+                if (screen != 21 && screen != 79 && screen != 81) {
                     EXPECT_TRUE(a.w >= 40 && a.h >= 40) << screen << " " << e->name;
                 }
             }
