@@ -10,6 +10,8 @@
 #include "app/GameState.h"
 #include "support/TestFiles.h"
 
+#include <string>
+
 class CGame;
 class CGlobal;
 
@@ -18,6 +20,9 @@ namespace gvtest {
 class TestGame {
 public:
     TestGame();
+    // Started in a folder of the caller's that outlives it (a second start on the same folder is
+    // a restart: it finds the saves the first one wrote).
+    explicit TestGame(const std::string& folder);
     ~TestGame();
     TestGame(const TestGame&) = delete;
     TestGame& operator=(const TestGame&) = delete;
@@ -32,6 +37,7 @@ public:
 
 private:
     TempDir m_dir;
+    std::string m_folder;
     CGame* m_pGame = nullptr;
     CGlobal* m_pGlobal = nullptr;
 };
