@@ -125,13 +125,15 @@ public:
         world.Screen<CStatisticsMenu>(MENU_STATISTICS)->SetMyMatchValue(false);
     }
 
-    // The save as it is on disk now, copied out of the world's folder.
+    // A folder holding the save as it is on disk now, for a game restarted on it.
     std::string KeepSave()
     {
         EXPECT_TRUE(T()->FlushSave());
-        const std::string kept = dir.File("kept.sav");
+        const std::string kept = dir.File("restart");
         std::error_code ec;
-        std::filesystem::copy_file(T()->GetSavePath(), kept, std::filesystem::copy_options::overwrite_existing, ec);
+        std::filesystem::create_directories(kept, ec);
+        std::filesystem::copy_file(T()->GetSavePath(), std::filesystem::path(kept) / "gvb_gvbsav.sav",
+                                   std::filesystem::copy_options::overwrite_existing, ec);
         EXPECT_FALSE(ec) << ec.message();
         return kept;
     }

@@ -58,6 +58,10 @@
 #include "menu/TeamSelectionMenu.h"
 #include "menu/UploadReplayMenu.h"
 #include "menu/TrainingMenu.h"
+#include "menu/BaLGrowthMenus.h"
+#include "menu/BaLStatisticMenus.h"
+#include "menu/BaLTransferMenus.h"
+#include "menu/BecomeLegendMenu.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/TestFiles.h"
@@ -145,6 +149,14 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_TOP_TEN, [](CMenu* m) { return dynamic_cast<CTopTenMenu*>(m) != nullptr; }},
         {MENU_SELECT_REPLAY, [](CMenu* m) { return dynamic_cast<CSelectReplayMenu*>(m) != nullptr; }},
         {MENU_SET_REPLAY_RANKING, [](CMenu* m) { return dynamic_cast<CSetReplayRankingMenu*>(m) != nullptr; }},
+        {MENU_BECOME_LEGEND, [](CMenu* m) { return dynamic_cast<CBecomeLegendMenu*>(m) != nullptr; }},
+        {MENU_BAL_GROWTH, [](CMenu* m) { return dynamic_cast<CBALPlayerGrowthMenu*>(m) != nullptr; }},
+        {MENU_BAL_GROWTH_POPUP, [](CMenu* m) { return dynamic_cast<CBaLGrowthPopupMenu*>(m) != nullptr; }},
+        {MENU_BAL_TRANSFER_POPUP, [](CMenu* m) { return dynamic_cast<CBaLTransferPopupMenu*>(m) != nullptr; }},
+        {MENU_BAL_TRANSFER_RESULT, [](CMenu* m) { return dynamic_cast<CBaLTransferResultMenu*>(m) != nullptr; }},
+        {MENU_BAL_TRANSFER_INFO, [](CMenu* m) { return dynamic_cast<CBaLTransferInfoMenu*>(m) != nullptr; }},
+        {MENU_BAL_MY_TEAM_INFO, [](CMenu* m) { return dynamic_cast<CBaLMyTeamInfoPlayerMenu*>(m) != nullptr; }},
+        {MENU_BAL_INDIVIDUAL_STATISTIC, [](CMenu* m) { return dynamic_cast<CBaLIndividualStatisticMenu*>(m) != nullptr; }},
     };
     EXPECT_STREQ(CMenuRegistry::GetClash(), "") << "two screens registered one id";
     for (int id = 0; id < CMenuFactory::kMenuCount; ++id) {

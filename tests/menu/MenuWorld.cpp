@@ -11,7 +11,7 @@
 
 namespace gvtest {
 
-MenuWorld::MenuWorld(int language, Pictures pictures, const std::string& savedFrom)
+MenuWorld::MenuWorld(int language, Pictures pictures, const std::string& folder)
 {
     if (pictures == WITH_PICTURES) {
         m_gl = std::make_unique<CHeadlessGL>();
@@ -20,7 +20,7 @@ MenuWorld::MenuWorld(int language, Pictures pictures, const std::string& savedFr
             return;
         }
     }
-    m_app = std::make_unique<TestGame>(savedFrom);
+    m_app = std::make_unique<TestGame>(folder);
     if (!m_app->Started()) {
         m_error = "the game did not start";
         return;

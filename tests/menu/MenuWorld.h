@@ -25,8 +25,8 @@ class MenuWorld {
 public:
     enum Pictures { NO_PICTURES, WITH_PICTURES };
 
-    // savedFrom: a save an earlier world flushed, for a game restarted on it (TestGame).
-    explicit MenuWorld(int language = 0, Pictures pictures = NO_PICTURES, const std::string& savedFrom = "");
+    // The game starts in a fresh folder, or in the given one (which outlives the world).
+    explicit MenuWorld(int language = 0, Pictures pictures = NO_PICTURES, const std::string& folder = std::string());
     ~MenuWorld();
 
     bool Ready() const { return m_ready; }

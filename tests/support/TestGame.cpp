@@ -10,17 +10,17 @@ namespace fs = std::filesystem;
 
 namespace gvtest {
 
-TestGame::TestGame(const std::string& savedFrom)
+TestGame::TestGame() : TestGame(std::string()) {}
+
+TestGame::TestGame(const std::string& folder) : m_folder(folder.empty() ? m_dir.Path() : folder)
 {
     std::error_code ec;
     for (const char* pack : {"res.pak", "res_db.pak", "touch_320_480.db"})
-        fs::create_symlink(fs::path(GV_GAME_DIR) / pack, fs::path(m_dir.Path()) / pack, ec);
-    if (!savedFrom.empty())
-        fs::copy_file(savedFrom, fs::path(m_dir.Path()) / "gvb_gvbsav.sav", fs::copy_options::overwrite_existing, ec);
+        fs::create_symlink(fs::path(GV_GAME_DIR) / pack, fs::path(m_folder) / pack, ec);
     g_pGameApp = m_pGame = new CGame();
     m_pGlobal = new CGlobal(m_pGame);
     SetGlobal(m_pGlobal);
-    m_pGame->SetApplicationPath((m_dir.Path() + "/").c_str());
+    m_pGame->SetApplicationPath((m_folder + "/").c_str());
     if (m_pGame->Initialize() != 1) {
         delete m_pGame;
         g_pGameApp = m_pGame = nullptr;

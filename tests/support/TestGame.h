@@ -19,9 +19,10 @@ namespace gvtest {
 
 class TestGame {
 public:
-    // savedFrom: a save file ("gvb_gvbsav.sav") copied into the fresh folder first, so the game
-    // starts on what an earlier run left (a restart); empty for a first run.
-    explicit TestGame(const std::string& savedFrom = "");
+    TestGame();
+    // Started in a folder of the caller's that outlives it (a second start on the same folder is
+    // a restart: it finds the saves the first one wrote).
+    explicit TestGame(const std::string& folder);
     ~TestGame();
     TestGame(const TestGame&) = delete;
     TestGame& operator=(const TestGame&) = delete;
@@ -36,6 +37,7 @@ public:
 
 private:
     TempDir m_dir;
+    std::string m_folder;
     CGame* m_pGame = nullptr;
     CGlobal* m_pGlobal = nullptr;
 };
