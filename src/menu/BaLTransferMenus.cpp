@@ -26,7 +26,7 @@ using namespace MenuStyle;
 namespace {
 
 constexpr int kSeasonEndTitle = 1370, kInformationText = 1327, kMovedText = 1357, kRefusedText = 1358, kOkText = 303;
-constexpr int kRecordTitle = 1352, kTotalsText = 1348, kSeasonText = 1349, kMatchesText = 1350;
+constexpr int kRecordTitle = 1352, kTotalsText = 1348, kSeasonText = 1111, kMatchesText = 1350;
 constexpr int kDecimalText = 1624;
 // The team picker's mode for the season-end transfer.
 constexpr int kModeTransfer = 24;
