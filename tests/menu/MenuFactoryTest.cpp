@@ -53,6 +53,8 @@
 #include "menu/TeamSelectionMenu.h"
 #include "menu/UploadReplayMenu.h"
 #include "menu/TrainingMenu.h"
+#include "menu/multiplayer/MPMenus.h"
+#include "menu/multiplayer/MPTeamSelectionMenu.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/TestFiles.h"
@@ -134,6 +136,11 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_TOP_TEN, [](CMenu* m) { return dynamic_cast<CTopTenMenu*>(m) != nullptr; }},
         {MENU_SELECT_REPLAY, [](CMenu* m) { return dynamic_cast<CSelectReplayMenu*>(m) != nullptr; }},
         {MENU_SET_REPLAY_RANKING, [](CMenu* m) { return dynamic_cast<CSetReplayRankingMenu*>(m) != nullptr; }},
+        {MENU_MP, [](CMenu* m) { return dynamic_cast<CMPMenu*>(m) != nullptr; }},
+        {MENU_MP_GROUP_LIST, [](CMenu* m) { return dynamic_cast<CMPGroupListMenu*>(m) != nullptr; }},
+        {MENU_MP_PLAYER_LIST, [](CMenu* m) { return dynamic_cast<CMPPlayerListMenu*>(m) != nullptr; }},
+        {MENU_MP_ERROR, [](CMenu* m) { return dynamic_cast<CMPErrorMenu*>(m) != nullptr; }},
+        {MENU_MP_TEAM_SELECTION, [](CMenu* m) { return dynamic_cast<CMPTeamSelectionMenu*>(m) != nullptr; }},
     };
     EXPECT_STREQ(CMenuRegistry::GetClash(), "") << "two screens registered one id";
     for (int id = 0; id < CMenuFactory::kMenuCount; ++id) {
