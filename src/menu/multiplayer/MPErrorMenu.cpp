@@ -86,8 +86,7 @@ void CMPErrorMenu::DrawItems(CGraphics* g)
         return;
     // A red warning mark above the message.
     const int cx = m->x + m->w / 2;
-    g->SetARGBColor(kRed);
-    g->FillCircle(cx, m->y + 16, 14);
+    FillRounded(g, cx - 14, m->y + 2, 28, 28, 8, kRed);
     g->SetARGBColor(kText);
     g->FillRect(cx - 2, m->y + 7, 4, 12);
     g->FillRect(cx - 2, m->y + 22, 4, 4);

@@ -221,25 +221,24 @@ void CMPGroupListMenu::DrawItems(CGraphics* g)
                              || (m_nClickEffect >= 0 && m_nCurrentItem == i);
         Row(g, e->x, e->y, e->w, e->h, pressed || m_nCurrentItem == i);
         // The button on the row's right: join a room, or open one.
-        const int bw = 112, bx = e->x + e->w - bw - 4;
+        const int bw = 150, bx = e->x + e->w - bw - 4;
         const bool join = room || m_bBluetooth;
         AccentButton(g, bx, e->y + 4, bw, e->h - 8, join ? kTeal : kGreen, pressed);
         FitLabel(g, Font(FONT_BUTTON), Font(FONT_SMALL), StringInGame::GetText(join ? kTextJoin : kTextOpen),
                  bx + bw / 2, e->y + e->h / 2, bw - 8, true, kText);
         if (room) {
-            // A small two-figure icon, then the room's name.
+            // Three rising bars (a room on the network), then the room's name.
             g->SetARGBColor(kGold);
-            g->FillCircle(e->x + 20, e->y + 14, 5);
-            g->FillRoundRect(e->x + 12, e->y + 21, 16, 12);
+            for (int k = 0; k < 3; ++k)
+                g->FillRect(e->x + 12 + 7 * k, e->y + e->h / 2 + 7 - 5 * (k + 1), 5, 5 * (k + 1));
             Text(g, Font(FONT_BODY), m_Rows[row].name, e->x + 40, e->y + e->h / 2, CGraphics::LEFT | CGraphics::VCENTER,
                  kText);
         } else if (!m_bBluetooth) {
-            // The open-a-room row: a plus in a circle.
-            g->SetARGBColor(kGreen);
-            g->FillCircle(e->x + 20, e->y + e->h / 2, 11);
+            // The open-a-room row: a plus on a green badge.
+            FillRounded(g, e->x + 10, e->y + e->h / 2 - 11, 22, 22, 6, kGreen);
             g->SetARGBColor(kText);
-            g->FillRect(e->x + 14, e->y + e->h / 2 - 1, 13, 3);
-            g->FillRect(e->x + 19, e->y + e->h / 2 - 6, 3, 13);
+            g->FillRect(e->x + 15, e->y + e->h / 2 - 1, 12, 3);
+            g->FillRect(e->x + 20, e->y + e->h / 2 - 6, 3, 12);
         }
     }
     g->SetARGBColor(0xFFFFFFFF);

@@ -109,6 +109,8 @@ public:
     void DrawBG(CGraphics* g) override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
+    // Under the waiting popup the command bar is not drawn (its cancel button goes back).
+    void DrawCommandBar(CGraphics* g) override;
     // The keyboard: left and right move one's own name between the sides.
     bool OnKeyHorizontal(int dx) override;
 

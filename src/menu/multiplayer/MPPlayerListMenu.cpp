@@ -295,8 +295,19 @@ void CMPPlayerListMenu::DrawBG(CGraphics* g)
         m_nTouchVariant = variant;
         ResetFocus();
     }
+    // The popup's cancel button is the way back (the back button's own place stays empty).
+    if (variant == 1) {
+        m_bNextShown = false;
+        m_bBackShown = true;
+    }
     ++m_nFrame;
     CMenu::DrawBG(g);
+}
+
+void CMPPlayerListMenu::DrawCommandBar(CGraphics* g)
+{
+    if (m_nTouchVariant != 1)
+        CMenu::DrawCommandBar(g);
 }
 
 void CMPPlayerListMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextTitle); }
@@ -340,8 +351,7 @@ void CMPPlayerListMenu::DrawItems(CGraphics* g)
         Text(g, Font(FONT_BODY), r.name, cx, e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER, kText);
         if (r.ready) {
             // A green tick at the plate's right end.
-            g->SetARGBColor(kGreen);
-            g->FillCircle(cx + pw / 2 - 14, e->y + e->h / 2, 8);
+            FillRounded(g, cx + pw / 2 - 22, e->y + e->h / 2 - 8, 16, 16, 5, kGreen);
             g->SetARGBColor(kText);
             g->FillTriangle(cx + pw / 2 - 19, e->y + e->h / 2, cx + pw / 2 - 15, e->y + e->h / 2 + 4,
                             cx + pw / 2 - 15, e->y + e->h / 2 + 1);
