@@ -10,6 +10,10 @@
 #include "match/AIManager.h"
 #include "match/Device.h"
 #include "menu/MenuIds.h"
+#include "menu/SelectStadiumMenu.h"
+#include "menu/SettingMenu.h"
+#include "menu/StartMatchMenu.h"
+#include "menu/StripSelectionMenu.h"
 #include "menu/MenuWorld.h"
 #include "menu/multiplayer/MPMenus.h"
 #include "menu/multiplayer/MPTeamSelectionMenu.h"
@@ -419,4 +423,108 @@ TEST_F(MPScreens, PicturesOfTheScreensInEachLanguage)
         delete world;
         world = nullptr;
     }
+}
+
+// ---- the set-up screens in a session ----------------------------------------------------------
+
+TEST_F(MPScreens, TheHostAloneWalksTheSetUpToTheMatch)
+{
+    Open();
+    TestDevice* d = Host();
+    d->m_PlayerInfo[0].team = 0;
+    g_iPrvReceiveIndex = 1;
+    d->EnterMPState(4);
+    world->Enter(MENU_SELECT_STADIUM);
+    Frames(2);
+    auto* stadium = world->Screen<CSelectStadiumMenu>(MENU_SELECT_STADIUM);
+    ASSERT_TRUE(stadium->CanChoose());
+    EXPECT_FALSE(stadium->IsBackShown()) << "no way back but through the pause";
+    stadium->OnItemMoveUp(); // from the draw to the first ground
+    stadium->GoNext();
+    Frames(2);
+    ASSERT_EQ(world->CurrentId(), MENU_SETTING);
+    CDevice* match = world->Game()->GetAIManager()->GetDevice();
+    EXPECT_EQ(match->m_NewMatchInfo.stadium, 0);
+
+    auto* settings = world->Screen<CSettingMenu>(MENU_SETTING);
+    EXPECT_TRUE(settings->IsItemLocked(CSettingMenu::ITEM_PLAYER_SWITCH));
+    EXPECT_FALSE(settings->IsItemLocked(CSettingMenu::ITEM_TIME));
+    settings->GoNext();
+    Frames(2);
+    EXPECT_EQ(d->GetState(), 5);
+    ASSERT_EQ(world->CurrentId(), MENU_STRIP_SELECTION);
+
+    auto* kits = world->Screen<CStripSelectionMenu>(MENU_STRIP_SELECTION);
+    kits->OnItemMoveRight();
+    Frames(1);
+    const int home = kits->GetHomeKit(), away = kits->GetAwayKit();
+    kits->GoNext();
+    Frames(2);
+    EXPECT_EQ(d->GetState(), 6);
+    ASSERT_EQ(world->CurrentId(), MENU_START_MATCH);
+    EXPECT_EQ(match->m_NewMatchInfo.kit[0], home);
+    EXPECT_EQ(match->m_NewMatchInfo.kit[1], away);
+
+    // Start: this device waits until the session loads, then the match begins.
+    auto* start = world->Screen<CStartMatchMenu>(MENU_START_MATCH);
+    Frames(20);
+    start->SetCurrentItem(0);
+    start->GoNext();
+    Frames(3);
+    EXPECT_TRUE(start->IsWaiting());
+    EXPECT_EQ(d->GetState(), 7);
+    EXPECT_EQ(world->Game()->GetCurrenGameState(), CGameState::GS_MATCH);
+}
+
+TEST_F(MPScreens, TheOtherDeviceFollowsTheDecidersGroundAndMovesOnWithIt)
+{
+    Open();
+    world->Game()->ReleaseMultiPlayerManager();
+    device = new TestDevice;
+    device->SetupAIManager(world->Game()->GetAIManager());
+    device->SetHost(false);
+    device->SetOwnAID(1);
+    device->SetPlayerInfo("Host", 0);
+    device->SetPlayerInfo("Guest", 1);
+    device->m_PlayerInfo[0].team = 0;
+    device->m_PlayerInfo[1].team = 1;
+    device->EnterMPState(4);
+    world->Enter(MENU_SELECT_STADIUM);
+    Frames(1);
+    auto* stadium = world->Screen<CSelectStadiumMenu>(MENU_SELECT_STADIUM);
+    EXPECT_FALSE(stadium->CanChoose());
+    EXPECT_FALSE(stadium->IsNextShown());
+    // The guest's own moves change nothing.
+    stadium->OnItemMoveUp();
+    EXPECT_EQ(stadium->GetStadium(), CSelectStadiumMenu::kRandomEntry);
+
+    Bytes block(CMPM3State_MatchSetting::kBytes, 0);
+    MPPut16(block.data(), 11);
+    MPPut16(block.data() + 6, 5);  // ground 5
+    MPPut16(block.data() + 8, 2);  // night
+    MPPut16(block.data() + 10, 0); // weather drawn
+    MPPut16(block.data() + 42, 2); // the draw: snow
+    device->Deliver(block);
+    Frames(1);
+    EXPECT_EQ(stadium->GetStadium(), 5);
+    EXPECT_EQ(stadium->GetTimeOption(), 2);
+    EXPECT_EQ(world->CurrentId(), MENU_SELECT_STADIUM);
+    // A block out of its domain is dropped whole.
+    Bytes wrong = block;
+    MPPut16(wrong.data() + 6, 40);
+    device->Deliver(wrong);
+    Frames(1);
+    EXPECT_EQ(stadium->GetStadium(), 5);
+
+    MPPut16(block.data() + 48, 1); // the decider confirmed
+    device->Deliver(block);
+    Frames(2);
+    EXPECT_EQ(world->CurrentId(), MENU_SETTING);
+    CDevice* match = world->Game()->GetAIManager()->GetDevice();
+    EXPECT_EQ(match->m_NewMatchInfo.stadium, 5);
+    EXPECT_EQ(match->m_NewMatchInfo.night, 1);
+    EXPECT_EQ(match->m_NewMatchInfo.weather, 2);
+    auto* settings = world->Screen<CSettingMenu>(MENU_SETTING);
+    EXPECT_TRUE(settings->IsItemLocked(CSettingMenu::ITEM_TIME));
+    EXPECT_FALSE(settings->IsItemLocked(CSettingMenu::ITEM_FORM_AWAY)) << "the guest's own side's form";
 }
