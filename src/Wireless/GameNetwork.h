@@ -139,6 +139,8 @@ public:
 protected:
     // The frame time-out of idle polls as a duration.
     uint32_t DisconnectMs() const { return uint32_t(m_iDisconnectTick > 0 ? m_iDisconnectTick : 1) * kFrameMs; }
+    // Takes a room announcement into the host table (discovery; a test device fills it by hand).
+    void AddHost(const _Network_Discover_ParentInfo& info);
 
 private:
     enum Handshake { HS_NONE, HS_PARENT_NAME, HS_CHILD_CONNECT, HS_CHILD_AID };
@@ -147,7 +149,6 @@ private:
     void AnswerStep();
     void ParentStep();
     void ChildStep();
-    void AddHost(const _Network_Discover_ParentInfo& info);
     void ReceiveGameData(int senderAid);
     void ReceiveRelayData();
     void CloseChild();

@@ -101,6 +101,11 @@ public:
     virtual bool InstallDatabasePack(const char* data, int length) = 0;
     // Ends a multiplayer session: deletes the manager and forgets it.
     virtual void ReleaseMultiPlayerManager() = 0;
+    // Starts a multiplayer session: a fresh manager that looks for rooms (release an earlier one
+    // first).
+    virtual void InitializeMultiPlayerManager() = 0;
+    // Leaves the online service (keep 1: stays logged in for an online match).
+    virtual void UnInitializeCorvaneLive(int keep) = 0;
     // The developer panels' other switches: the player-speed option and the frame-rate display.
     virtual bool AdjustPlayerSpeed() const = 0;
     virtual void SetAdjustPlayerSpeed(bool on) = 0;

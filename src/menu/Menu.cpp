@@ -771,10 +771,13 @@ int CMenu::GetOrientation() const
 int CMenu::GetTeamIDInCurrentState()
 {
     if (CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3()) {
-        // Interim: until the multiplayer states carry the side, the host plays side 0 and the
-        // guest side 1.
-        if (mp->GetCurMPState())
+        // The side this device's player chose (before a side is chosen, the host's is home).
+        if (mp->GetCurMPState()) {
+            const int team = mp->GetCurMPState()->GetTeamID();
+            if (team == 0 || team == 1)
+                return team;
             return mp->IsHost() ? 0 : 1;
+        }
     }
     CTournament* t = GameApp() ? GameApp()->GetTournament() : nullptr;
     if (!t || !t->IsInTournament())

@@ -1,10 +1,13 @@
 #include "menu/SelectStadiumMenu.h"
 
+#include "Wireless/MPM3State.h"
+#include "Wireless/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
 #include "engine/Touchpad.h"
+#include "match/AIManager.h"
 #include "match/Device.h"
 #include "menu/MatchSetup.h"
 #include "menu/MenuFactory.h"
@@ -34,6 +37,11 @@ constexpr int kFlingDistance = 79;
 constexpr int kFlingSteps = 2;
 constexpr int kFlingRange = 99;
 constexpr int kFlingModulo = 100;
+// The session's settings state and the places of the stadium's values in its record.
+constexpr int kMpMatchSetting = 4;
+constexpr int kFieldStadium = 6, kFieldTime = 8, kFieldWeather = 10;
+constexpr int kFieldDrawnStadium = 40, kFieldDrawnWeather = 42, kFieldDrawnTime = 44;
+constexpr int kFieldStadiumDone = 48;
 
 int Wrap(int v, int n) { return ((v % n) + n) % n; }
 
@@ -62,6 +70,69 @@ void CSelectStadiumMenu::OnEnter()
     m_nNameZoom = 4;
     m_bBackShown = m_bNextShown = true;
     m_bCanChoose = 1;
+    m_pSettingState = nullptr;
+    if (!m_pMPManager)
+        return;
+    m_bCountDownRunning = m_pMPManager->GetNetworkMode() != 0;
+    m_nCountDownX = 217;
+    m_nCountDownY = 255;
+    m_bBackShown = false;
+    if (m_pMPManager->IsCurrentMPState(kMpMatchSetting))
+        m_pSettingState = static_cast<CMPM3State_MatchSetting*>(m_pMPManager->GetCurMPState());
+    m_bCanChoose = m_pSettingState && m_pSettingState->IsAuthority() ? 1 : 0;
+    m_bNextShown = m_bCanChoose != 0;
+    // The shared draws for a random choice; the decider's reach the other device in the record.
+    if (m_pSettingState && m_bCanChoose) {
+        m_pSettingState->SetField(kFieldDrawnStadium, MatchSetup::Random(0, 12));
+        m_pSettingState->SetField(kFieldDrawnWeather, MatchSetup::Random(0, 2));
+        m_pSettingState->SetField(kFieldDrawnTime, MatchSetup::Random(0, 1));
+    }
+}
+
+bool CSelectStadiumMenu::MultiplayerPaused() const
+{
+    CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
+    return ai && ai->IsPaused();
+}
+
+void CSelectStadiumMenu::UpdateDataFromMPManager()
+{
+    if (!m_pMPManager)
+        return;
+    if (!m_pMPManager->IsCurrentMPState(kMpMatchSetting)) {
+        m_pSettingState = nullptr;
+        return;
+    }
+    m_pSettingState = static_cast<CMPM3State_MatchSetting*>(m_pMPManager->GetCurMPState());
+    CMPM3State_MatchSetting* s = m_pSettingState;
+    if (m_bCanChoose) {
+        s->SetField(kFieldStadium, m_nStadium);
+        s->SetField(kFieldTime, m_nTimeOption);
+        s->SetField(kFieldWeather, m_nWeatherOption);
+    } else {
+        // The decider's choices, each kept within its range.
+        const int stadium = s->GetField(kFieldStadium), time = s->GetField(kFieldTime), weather = s->GetField(kFieldWeather);
+        if (stadium >= 0 && stadium < kEntries && stadium != m_nStadium) {
+            m_nStadium = stadium;
+            m_nNameZoom = 4;
+        }
+        if (time >= 0 && time < 3)
+            m_nTimeOption = time;
+        if (weather >= 0 && weather < 4)
+            m_nWeatherOption = weather;
+    }
+    if (!s->GetField(kFieldStadiumDone))
+        return;
+    int stadium = 0, weather = 0, night = 0;
+    Resolve(m_nStadium, m_nTimeOption, m_nWeatherOption, s->GetField(kFieldDrawnStadium) % 13,
+            s->GetField(kFieldDrawnWeather) % 3, s->GetField(kFieldDrawnTime) % 2, &stadium, &weather, &night);
+    if (CDevice* d = MatchSetup::Device(m_pGame)) {
+        d->m_NewMatchInfo.stadium = int16_t(stadium);
+        d->m_NewMatchInfo.weather = weather;
+        d->m_NewMatchInfo.night = night;
+    }
+    m_pSettingState = nullptr;
+    m_pFactory->ChangeMenu(MENU_SETTING, 0, 0);
 }
 
 void CSelectStadiumMenu::OnItemMoveUp()
@@ -157,6 +228,16 @@ void CSelectStadiumMenu::Resolve(int entry, int timeOption, int weatherOption, i
 void CSelectStadiumMenu::GoNext()
 {
     m_nPressedButton = BUTTON_NONE;
+    if (m_pMPManager) {
+        // The decider confirms; both devices move on together (UpdateDataFromMPManager).
+        if (m_bCanChoose && m_pMPManager->IsCurrentMPState(kMpMatchSetting)) {
+            auto* state = static_cast<CMPM3State_MatchSetting*>(m_pMPManager->GetCurMPState());
+            UpdateDataFromMPManager();
+            if (m_pMPManager && m_pMPManager->IsCurrentMPState(kMpMatchSetting))
+                state->SetField(kFieldStadiumDone, 1);
+        }
+        return;
+    }
     int stadium = 0, weather = 0, night = 0;
     Resolve(m_nStadium, m_nTimeOption, m_nWeatherOption, MatchSetup::Random(0, 12), MatchSetup::Random(0, 2),
             MatchSetup::Random(0, 1), &stadium, &weather, &night);
@@ -171,6 +252,19 @@ void CSelectStadiumMenu::GoNext()
 void CSelectStadiumMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
+    if (m_pMPManager) {
+        // Only the paused session's way out: a fresh search for rooms.
+        if (!MultiplayerPaused())
+            return;
+        m_pFactory->SetFactoryMode(-1);
+        if (CAIManager* ai = m_pMPManager->GetAIManager())
+            ai->SetPaused(0, m_pMPManager->GetAIDForAI());
+        m_pMPManager = nullptr;
+        m_pGame->ReleaseMultiPlayerManager();
+        m_pGame->InitializeMultiPlayerManager();
+        m_pFactory->ChangeMenu(MENU_MP_GROUP_LIST, 0, 0);
+        return;
+    }
     m_pFactory->ChangeMenu(MENU_TEAM_SELECTION, 0, 0);
 }
 
@@ -219,6 +313,10 @@ void CSelectStadiumMenu::UpdateTouchpad()
 
 void CSelectStadiumMenu::Update()
 {
+    if (m_pMPManager && m_bCanChoose && m_bBackShown && !MultiplayerPaused()) {
+        m_bBackShown = false;
+        m_bNextShown = true;
+    }
     CMenu::Update();
     if (!m_bFling || !m_bCanChoose)
         return;
@@ -371,6 +469,15 @@ void CSelectStadiumMenu::DrawOption(CGraphics* g, const char* row, const char* l
 void CSelectStadiumMenu::DrawItems(CGraphics* g)
 {
     CMenu::DrawTitle(g, kTitleText);
+    if (m_pMPManager && MultiplayerPaused()) {
+        m_bBackShown = true;
+        m_bNextShown = false;
+        DrawWaiting(g, true);
+        return;
+    }
+    UpdateDataFromMPManager();
+    if (m_pFactory->GetCurMenuID() != MENU_SELECT_STADIUM)
+        return;
     DrawWheel(g);
     DrawOption(g, "time", "timelabel", kTimeLabel, kTimeIcon[m_nTimeOption % 3], false);
     // Under the roof there is no weather to choose.

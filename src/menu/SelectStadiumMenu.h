@@ -11,6 +11,8 @@
 
 #include "menu/Menu.h"
 
+class CMPM3State_MatchSetting;
+
 class CSelectStadiumMenu : public CMenu {
 public:
     // Entries 0..12 are the grounds; 13 draws one of them when the match is set up.
@@ -49,7 +51,14 @@ public:
     static void Resolve(int entry, int timeOption, int weatherOption, int drawnStadium, int drawnWeather, int drawnTime,
                         int* stadium, int* weather, int* night);
 
+    // Multiplayer: the deciding device writes its choices into the session's settings record and
+    // the other device follows them; once the decider confirms, both resolve the same ground,
+    // weather and time from the record's shared draws and go on to the settings.
+    void UpdateDataFromMPManager();
+    bool CanChoose() const { return m_bCanChoose != 0; }
+
 private:
+    bool MultiplayerPaused() const;
     void DrawWheel(CGraphics* g);
     void DrawOption(CGraphics* g, const char* row, const char* label, int labelText, int icon, bool locked);
 
@@ -65,4 +74,5 @@ private:
     bool m_bFling;
     bool m_bFlingUp;
     int m_nFlingSteps;
+    CMPM3State_MatchSetting* m_pSettingState;
 };

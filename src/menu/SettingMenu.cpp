@@ -1,11 +1,15 @@
 #include "menu/SettingMenu.h"
 
+#include "Wireless/GameNetwork.h"
+#include "Wireless/MPM3State.h"
+#include "Wireless/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
 #include "engine/TouchScreen.h"
+#include "match/AIManager.h"
 #include "match/Device.h"
 #include "match/TeamManager.h"
 #include "match/team/Team.h"
@@ -22,6 +26,11 @@ GV_MENU_SCREEN(MENU_SETTING, CSettingMenu);
 namespace {
 
 constexpr int kTitleText = 1599;
+constexpr int kMpMatchSetting = 4;
+constexpr int kMpSelectStrip = 5;
+constexpr int kNetworkRelay = 3;
+// The last item the two devices share; the rest are each device's own controls.
+constexpr int kLastSharedItem = 9;
 constexpr int kLabelX = 12;
 
 // Per item: value count, label, value texts.
@@ -97,6 +106,24 @@ void CSettingMenu::OnEnter()
     if (CTeamManager* tm = MatchSetup::Teams(m_pGame))
         tm->m_ShareStatus.penaltiesAfterNormalTime = 0;
     m_bBackShown = m_bNextShown = true;
+    m_bCanChoose = 1;
+    m_pSettingState = nullptr;
+    if (m_pMPManager) {
+        // Both devices play with the player switch off.
+        m_nValue[ITEM_PLAYER_SWITCH] = 0;
+        if (m_pGame)
+            m_pGame->SetMatchPlayerSwitch(0);
+        if (CGameNetwork::m_iNetworkMode == kNetworkRelay)
+            m_nValue[ITEM_DIFFICULTY] = 4;
+        m_bCountDownRunning = m_pMPManager->GetNetworkMode() != 0;
+        m_nCountDownX = 217;
+        m_nCountDownY = 255;
+        m_bBackShown = false;
+        if (m_pMPManager->IsCurrentMPState(kMpMatchSetting))
+            m_pSettingState = static_cast<CMPM3State_MatchSetting*>(m_pMPManager->GetCurMPState());
+        m_bCanChoose = m_pSettingState && m_pSettingState->IsAuthority() ? 1 : 0;
+        m_bNextShown = m_bCanChoose != 0;
+    }
     // The one label font: the largest with which every label fits its half of the row.
     m_nLabelFont = MenuStyle::FONT_BUTTON;
     for (const ItemText& t : kSettingMenuItems)
@@ -119,11 +146,36 @@ void CSettingMenu::OnItemMoveUp()
         m_nCurrentItem = ItemCountOnPage(m_nPage) - 1;
 }
 
+bool CSettingMenu::MultiplayerPaused() const
+{
+    CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
+    return ai && ai->IsPaused();
+}
+
+bool CSettingMenu::OpponentHasPlayer() const
+{
+    return m_pSettingState && m_pSettingState->HadPlayerInOpTeam();
+}
+
+bool CSettingMenu::IsItemLocked(int item) const
+{
+    if (!m_pMPManager)
+        return false;
+    if (item == ITEM_PLAYER_SWITCH)
+        return true;
+    if (item > kLastSharedItem)
+        return false;
+    // The away side's form belongs to its own player when there is one.
+    if (item == ITEM_FORM_AWAY && OpponentHasPlayer())
+        return m_bCanChoose != 0;
+    return !m_bCanChoose;
+}
+
 void CSettingMenu::StepValue(int delta)
 {
     const int item = CurrentListItem();
     const int count = GetValueCount(item);
-    if (count <= 0)
+    if (count <= 0 || IsItemLocked(item))
         return;
     m_nValue[item] = ((m_nValue[item] + delta) % count + count) % count;
     CTouchScreen* ts = m_pGame ? m_pGame->GetTouchScreen() : nullptr;
@@ -195,6 +247,52 @@ bool CSettingMenu::OnKeyHorizontal(int dx)
 void CSettingMenu::GoNext()
 {
     m_nPressedButton = BUTTON_NONE;
+    if (m_pMPManager) {
+        // The decider confirms; the kits follow on both devices when the session moves on.
+        if (!m_bCanChoose || !m_pMPManager->IsCurrentMPState(kMpMatchSetting))
+            return;
+        UpdateDataFromMPManager();
+        if (m_pMPManager->IsCurrentMPState(kMpMatchSetting)) {
+            static_cast<CMPM3State_MatchSetting*>(m_pMPManager->GetCurMPState())->SetConfirmed();
+            ApplyOptions();
+        }
+        return;
+    }
+    ApplyOptions();
+    m_pFactory->ChangeMenu(MENU_STRIP_SELECTION, 0, 0);
+}
+
+void CSettingMenu::UpdateDataFromMPManager()
+{
+    if (!m_pMPManager)
+        return;
+    if (m_pMPManager->IsCurrentMPState(kMpMatchSetting)) {
+        m_pSettingState = static_cast<CMPM3State_MatchSetting*>(m_pMPManager->GetCurMPState());
+        CMPM3State_MatchSetting* s = m_pSettingState;
+        const bool opponent = OpponentHasPlayer();
+        for (int item = 0; item <= kLastSharedItem; ++item) {
+            const bool own = item == ITEM_FORM_AWAY && opponent ? !m_bCanChoose : m_bCanChoose != 0;
+            if (own) {
+                s->SetRow(item, m_nValue[item]);
+            } else {
+                // Taken over only within the item's values.
+                const int v = s->GetRow(item);
+                if (v >= 0 && v < kSettingMenuItems[item].count)
+                    m_nValue[item] = v;
+            }
+        }
+        return;
+    }
+    m_pSettingState = nullptr;
+    if (m_pMPManager->IsCurrentMPState(kMpSelectStrip)) {
+        if (!m_bCanChoose || CGameNetwork::m_iNetworkMode == kNetworkRelay)
+            ApplyOptions();
+        m_pFactory->ChangeMenu(MENU_STRIP_SELECTION, 0, 0);
+    }
+}
+
+void CSettingMenu::ApplyOptions()
+{
     CDevice* device = MatchSetup::Device(m_pGame);
     CTeamManager* tm = MatchSetup::Teams(m_pGame);
     if (device) {
@@ -224,12 +322,22 @@ void CSettingMenu::GoNext()
         if (CTouchScreen* ts = m_pGame->GetTouchScreen())
             ts->SetFloatPad(m_nValue[ITEM_FLOAT_PAD] != 0);
     }
-    m_pFactory->ChangeMenu(MENU_STRIP_SELECTION, 0, 0);
 }
 
 void CSettingMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
+    if (m_pMPManager) {
+        // The session's way out: a fresh search for rooms.
+        m_pFactory->SetFactoryMode(-1);
+        if (CAIManager* ai = m_pMPManager->GetAIManager())
+            ai->SetPaused(0, m_pMPManager->GetAIDForAI());
+        m_pMPManager = nullptr;
+        m_pGame->ReleaseMultiPlayerManager();
+        m_pGame->InitializeMultiPlayerManager();
+        m_pFactory->ChangeMenu(MENU_MP_GROUP_LIST, 0, 0);
+        return;
+    }
     m_pFactory->ChangeMenu(MENU_SELECT_STADIUM, 0, 0);
 }
 
@@ -238,6 +346,15 @@ void CSettingMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
 void CSettingMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
+    if (m_pMPManager && MultiplayerPaused()) {
+        m_bBackShown = true;
+        m_bNextShown = false;
+        DrawWaiting(g, true);
+        return;
+    }
+    UpdateDataFromMPManager();
+    if (m_pFactory->GetCurMenuID() != MENU_SETTING)
+        return;
     char name[12];
     for (int r = 0; r < ItemCountOnPage(m_nPage); ++r) {
         const int item = r + kRowsPerPage * m_nPage;
@@ -245,7 +362,7 @@ void CSettingMenu::DrawItems(CGraphics* g)
         const MenuLayoutEntry* e = GetAreaLayout(FindArea(name));
         if (!e)
             continue;
-        const bool locked = GetValueCount(item) < 2;
+        const bool locked = GetValueCount(item) < 2 || IsItemLocked(item);
         Row(g, e->x, e->y, e->w, e->h, r == m_nCurrentItem);
         Text(g, Font(m_nLabelFont), kSettingMenuItems[item].label, e->x + kLabelX, e->y + e->h / 2,
              CGraphics::LEFT | CGraphics::VCENTER, locked ? kTextDisabled : kText);

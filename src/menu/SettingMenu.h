@@ -11,6 +11,8 @@
 
 #include "menu/Menu.h"
 
+class CMPM3State_MatchSetting;
+
 class CSettingMenu : public CMenu {
 public:
     enum Item {
@@ -61,11 +63,24 @@ public:
     // The condition (4 best .. 0 worst) a form value 1..5 gives; 0 asks for a draw per player.
     static int ConditionOfForm(int value) { return value >= 1 && value <= 5 ? 5 - value : -1; }
 
+    // Multiplayer: the deciding device writes the shared items (0..9) into the session's settings
+    // record and the other device follows them; the form of the side that has a player of its own
+    // (item 4) belongs to that player. Once the decider confirms, both apply and go on to the kits.
+    void UpdateDataFromMPManager();
+    bool CanChoose() const { return m_bCanChoose != 0; }
+    // Whether this device may change an item now.
+    bool IsItemLocked(int item) const;
+
 private:
     void StepValue(int delta);
     int ItemCountOnPage(int page) const;
+    void ApplyOptions();
+    bool MultiplayerPaused() const;
+    bool OpponentHasPlayer() const;
 
     int m_nValue[ITEM_COUNT];
     int m_nPage;
     int m_nLabelFont;
+    int m_bCanChoose;
+    CMPM3State_MatchSetting* m_pSettingState;
 };

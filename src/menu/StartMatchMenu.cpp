@@ -1,5 +1,7 @@
 #include "menu/StartMatchMenu.h"
 
+#include "Wireless/MPM3State.h"
+#include "Wireless/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "app/GameState.h"
 #include "competition/BecomeLegend.h"
@@ -137,7 +139,7 @@ void CStartMatchMenu::OnEnter()
         m_nItemTextID[i] = career ? kBaLStartMatchMenuTextID[i] : kStartMatchMenuTextID[i];
 
     IMatchRuler* ruler = Ruler(m_pGame);
-    const int user = ruler && !ruler->IsHomeTeam() ? 1 : 0;
+    const int user = m_pMPManager ? GetTeamIDInCurrentState() : (ruler && !ruler->IsHomeTeam() ? 1 : 0);
     int* order = m_pFactory->GetPlayerSequence();
     if (device && tm) {
         _NewMatchInfo& r = device->m_NewMatchInfo;
@@ -183,6 +185,55 @@ void CStartMatchMenu::OnEnter()
         for (int slot = 0; slot <= 10 && !m_bRedInLineUp; ++slot)
             if (IsPlayerReded(slot))
                 m_bRedInLineUp = 1;
+    m_bWaiting = 0;
+    m_nMPFrames = 0;
+    if (m_pMPManager) {
+        m_bCountDownRunning = m_pMPManager->GetNetworkMode() != 0;
+        m_nCountDownX = 217;
+        m_nCountDownY = 255;
+        CMPM3State* s = m_pMPManager->GetCurMPState();
+        m_bWaiting = s && s->IsTeamLeader() ? 0 : 1;
+        m_bBackShown = false;
+    }
+}
+
+bool CStartMatchMenu::MultiplayerPaused() const
+{
+    CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
+    return ai && ai->IsPaused();
+}
+
+void CStartMatchMenu::UpdateDataFromMPManager()
+{
+    if (!m_pMPManager)
+        return;
+    ++m_nMPFrames;
+    if (m_pMPManager->IsCurrentMPState(MPM3_STATE_LOADING)) {
+        if (m_pGame && m_pGame->GetCurrenGameState() != CGameState::GS_MATCH) {
+            if (CDevice* device = MatchSetup::Device(m_pGame))
+                device->m_NewMatchInfo.participationMode = 0;
+            m_pGame->SetGameMode(0);
+            m_pGame->SetGameState(CGameState::GS_MATCH);
+            GV_LOG_INFO("[CStartMatchMenu] the session loads the match");
+        }
+        return;
+    }
+    if (!m_pMPManager->IsCurrentMPState(6))
+        return;
+    auto* s = static_cast<CMPM3State_SubMain*>(m_pMPManager->GetCurMPState());
+    if (!s->IsTeamLeader())
+        return;
+    const int team = s->GetTeamID();
+    if (team < 0)
+        return;
+    uint16_t* record = m_pMPManager->IsHost() ? s->HostRecord(team) : s->ChildRecord();
+    if (m_bWaiting) {
+        record[0] = 1;
+        return;
+    }
+    // The line-up, formation and mentality as this device set them.
+    s->Init();
+    record[0] = 0;
 }
 
 bool CStartMatchMenu::IsPlayerReded(int slot)
@@ -208,6 +259,19 @@ void CStartMatchMenu::Update()
 
 void CStartMatchMenu::DoGoNext()
 {
+    if (m_pMPManager) {
+        m_bGoNextPending = 0;
+        CMPM3State* s = m_pMPManager->GetCurMPState();
+        if (!m_pMPManager->IsCurrentMPState(6) || m_nMPFrames < 20 || m_bWaiting || !s || !s->IsTeamLeader())
+            return;
+        if (m_nCurrentItem == ITEM_START)
+            DisableMe(1);
+        else if (m_nCurrentItem == ITEM_LINEUP)
+            m_pFactory->ChangeMenu(MENU_FORMATION, 0, 0);
+        else if (m_nCurrentItem == ITEM_STRATEGY)
+            m_pFactory->ChangeMenu(MENU_STRATEGY, 0, 0);
+        return;
+    }
     if (m_bRedInLineUp && m_bRedWarning) {
         // OK on the warning: off to the line-up to replace the suspended man.
         m_bRedWarning = 0;
@@ -274,6 +338,17 @@ void CStartMatchMenu::GoNext()
 void CStartMatchMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
+    if (m_pMPManager) {
+        // The session's way out: a fresh search for rooms.
+        m_pFactory->SetFactoryMode(-1);
+        if (CAIManager* ai = m_pMPManager->GetAIManager())
+            ai->SetPaused(0, m_pMPManager->GetAIDForAI());
+        m_pMPManager = nullptr;
+        m_pGame->ReleaseMultiPlayerManager();
+        m_pGame->InitializeMultiPlayerManager();
+        m_pFactory->ChangeMenu(MENU_MP_GROUP_LIST, 0, 0);
+        return;
+    }
     if (m_bRedWarning) {
         m_pFactory->ChangeMenu(MENU_START_MATCH, 0, 0);
         return;
@@ -286,6 +361,18 @@ void CStartMatchMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText);
 void CStartMatchMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
+    if (m_pMPManager) {
+        const bool paused = MultiplayerPaused();
+        if (paused) {
+            m_bBackShown = true;
+            m_bNextShown = false;
+        }
+        UpdateDataFromMPManager();
+        if (paused || m_bWaiting) {
+            DrawWaiting(g, true);
+            return;
+        }
+    }
     if (m_bRedWarning) {
         const MenuLayoutEntry* box = GetLayout("warning");
         const MenuLayoutEntry* ok = GetAreaLayout(FindArea("warnok"));

@@ -52,7 +52,14 @@ public:
     // to the swap and no suspended player comes on. Returns whether the hero is suspended.
     static bool SwapSuspendedStarters(uint8_t lineUp[26][2], const uint8_t banned[26], int heroSlot);
 
+    // Multiplayer: the side's leader hands its line-up and, once it pressed start, its ready word to
+    // the session; when the session starts loading, the match begins on both devices.
+    void UpdateDataFromMPManager();
+    bool IsWaiting() const { return m_bWaiting != 0; }
+    void DisableMe(int flag) { m_bWaiting = uint8_t(flag); }
+
 private:
+    bool MultiplayerPaused() const;
     void DoGoNext();
     void BaLManualSubBan();
 
@@ -61,5 +68,7 @@ private:
     uint8_t m_bRedInLineUp;
     uint8_t m_bRedWarning;
     uint8_t m_bBanCheckPending;
+    uint8_t m_bWaiting;
+    int m_nMPFrames;
     int m_nFirstRow;
 };

@@ -1,5 +1,7 @@
 #include "menu/StripSelectionMenu.h"
 
+#include "Wireless/MPM3State.h"
+#include "Wireless/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "competition/DataBase.h"
 #include "competition/Tournament.h"
@@ -7,6 +9,7 @@
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
+#include "match/AIManager.h"
 #include "match/Device.h"
 #include "menu/MatchSetup.h"
 #include "menu/MenuFactory.h"
@@ -19,6 +22,8 @@ GV_MENU_SCREEN(MENU_STRIP_SELECTION, CStripSelectionMenu);
 namespace {
 
 constexpr int kTitleText = 1623;
+constexpr int kMpSelectStrip = 5;
+constexpr int kMpSubMain = 6;
 constexpr int kFirstKitText = 182;
 // Home kit, away kit.
 const int kStripTypes[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
@@ -74,16 +79,80 @@ void CStripSelectionMenu::OnEnter()
         m_nAwayKit = kStripTypes[m_nKitCombination][1];
     }
     m_bBackShown = m_bNextShown = true;
+    if (m_pMPManager) {
+        m_bCountDownRunning = m_pMPManager->GetNetworkMode() != 0;
+        m_nCountDownX = 217;
+        m_nCountDownY = 255;
+        m_bBackShown = false;
+        CMPM3State_SelectStrip* s = StripState();
+        m_bNextShown = s && s->IsTeamLeader();
+    }
     m_pFactory->ResetScrollOffsets();
+}
+
+CMPM3State_SelectStrip* CStripSelectionMenu::StripState() const
+{
+    if (!m_pMPManager || !m_pMPManager->IsCurrentMPState(kMpSelectStrip))
+        return nullptr;
+    return static_cast<CMPM3State_SelectStrip*>(m_pMPManager->GetCurMPState());
+}
+
+bool CStripSelectionMenu::MultiplayerPaused() const
+{
+    CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
+    return ai && ai->IsPaused();
+}
+
+void CStripSelectionMenu::UpdateDataFromMPManager()
+{
+    if (!m_pMPManager)
+        return;
+    if (CMPM3State_SelectStrip* s = StripState()) {
+        m_nHomeKit = s->GetKit(0) & 1;
+        m_nAwayKit = s->GetKit(1) & 1;
+        if (CDevice* d = MatchSetup::Device(m_pGame)) {
+            d->m_NewMatchInfo.kit[0] = int16_t(m_nHomeKit);
+            d->m_NewMatchInfo.kit[1] = int16_t(m_nAwayKit);
+        }
+        return;
+    }
+    if (m_pMPManager->IsCurrentMPState(kMpSubMain))
+        m_pFactory->ChangeMenu(MENU_START_MATCH, 0, 0);
 }
 
 void CStripSelectionMenu::OnExit() { FreeKits(); }
 
-void CStripSelectionMenu::OnItemMoveUp() { m_nHomeKit ^= 1; }
-void CStripSelectionMenu::OnItemMoveDown() { m_nAwayKit ^= 1; }
+void CStripSelectionMenu::OnItemMoveUp()
+{
+    if (m_pMPManager) {
+        // A side's leader changes its own side's kit through the session.
+        CMPM3State_SelectStrip* s = StripState();
+        if (s && s->IsTeamLeader() && (s->GetTeamID() == 0 || !s->HadPlayerInOpTeam()))
+            s->SwitchStripType(1);
+        return;
+    }
+    m_nHomeKit ^= 1;
+}
+
+void CStripSelectionMenu::OnItemMoveDown()
+{
+    if (m_pMPManager) {
+        CMPM3State_SelectStrip* s = StripState();
+        if (s && s->IsTeamLeader() && (s->GetTeamID() == 1 || !s->HadPlayerInOpTeam()))
+            s->SwitchStripType(0);
+        return;
+    }
+    m_nAwayKit ^= 1;
+}
 
 void CStripSelectionMenu::OnItemMoveRight()
 {
+    if (m_pMPManager) {
+        if (CMPM3State_SelectStrip* s = StripState())
+            if (s->IsTeamLeader())
+                s->SwitchStripType(0);
+        return;
+    }
     m_nKitCombination = (m_nKitCombination + 1) % 4;
     m_nHomeKit = kStripTypes[m_nKitCombination][0];
     m_nAwayKit = kStripTypes[m_nKitCombination][1];
@@ -91,6 +160,12 @@ void CStripSelectionMenu::OnItemMoveRight()
 
 void CStripSelectionMenu::OnItemMoveLeft()
 {
+    if (m_pMPManager) {
+        if (CMPM3State_SelectStrip* s = StripState())
+            if (s->IsTeamLeader())
+                s->SwitchStripType(1);
+        return;
+    }
     m_nKitCombination = (m_nKitCombination + 3) % 4;
     m_nHomeKit = kStripTypes[m_nKitCombination][0];
     m_nAwayKit = kStripTypes[m_nKitCombination][1];
@@ -99,6 +174,16 @@ void CStripSelectionMenu::OnItemMoveLeft()
 void CStripSelectionMenu::GoNext()
 {
     m_nPressedButton = BUTTON_NONE;
+    if (m_pMPManager) {
+        CMPM3State_SelectStrip* s = StripState();
+        if (!s || !s->IsTeamLeader())
+            return;
+        if (m_bNextShown)
+            m_pFactory->ClearPlayerFormationOffset();
+        m_bNextShown = false;
+        s->SetConfirmed();
+        return;
+    }
     m_pFactory->ClearPlayerFormationOffset();
     if (CDevice* d = MatchSetup::Device(m_pGame)) {
         d->m_NewMatchInfo.kit[0] = int16_t(m_nHomeKit);
@@ -115,6 +200,17 @@ void CStripSelectionMenu::GoNext()
 void CStripSelectionMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
+    if (m_pMPManager) {
+        // The session's way out: a fresh search for rooms.
+        m_pFactory->SetFactoryMode(-1);
+        if (CAIManager* ai = m_pMPManager->GetAIManager())
+            ai->SetPaused(0, m_pMPManager->GetAIDForAI());
+        m_pMPManager = nullptr;
+        m_pGame->ReleaseMultiPlayerManager();
+        m_pGame->InitializeMultiPlayerManager();
+        m_pFactory->ChangeMenu(MENU_MP_GROUP_LIST, 0, 0);
+        return;
+    }
     if (m_pFactory->GetFactoryMode() == 2) {
         m_pFactory->ChangeMenu(MENU_TEAM_SELECTION, 0, 0);
         return;
@@ -163,6 +259,15 @@ void CStripSelectionMenu::DrawSide(CGraphics* g, const char* name, int side)
 
 void CStripSelectionMenu::DrawItems(CGraphics* g)
 {
+    if (m_pMPManager && MultiplayerPaused()) {
+        m_bBackShown = true;
+        m_bNextShown = false;
+        DrawWaiting(g, true);
+        return;
+    }
+    UpdateDataFromMPManager();
+    if (m_pFactory->GetCurMenuID() != MENU_STRIP_SELECTION)
+        return;
     DrawSide(g, "home", 0);
     DrawSide(g, "away", 1);
 }

@@ -9,6 +9,7 @@
 #include "menu/Menu.h"
 
 class CGLImage;
+class CMPM3State_SelectStrip;
 
 class CStripSelectionMenu : public CMenu {
 public:
@@ -33,11 +34,16 @@ public:
     int GetKitCombination() const { return m_nKitCombination; }
     // Whether the four kit sheets were found.
     bool HasKits() const;
+    // Multiplayer: the kits follow the session's kit agreement; when it moves on, the start of the
+    // match follows.
+    void UpdateDataFromMPManager();
 
 private:
     void BuildStripTexture();
     void FreeKits();
     void DrawSide(CGraphics* g, const char* area, int side);
+    CMPM3State_SelectStrip* StripState() const;
+    bool MultiplayerPaused() const;
 
     CGLImage* m_pKitTexture[4];
     int m_nHomeKit, m_nAwayKit;

@@ -537,6 +537,8 @@ void CTeamSelectionMenu::DrawPanel(CGraphics* g, TeamValue& v, int x, int y, boo
     }
 }
 
+int CTeamSelectionMenu::SideLabelText() const { return m_nSelectStep == 0 ? kFirstSideText : kSecondSideText; }
+
 void CTeamSelectionMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
@@ -605,6 +607,6 @@ void CTeamSelectionMenu::DrawItems(CGraphics* g)
     }
     // Which side is being chosen.
     const int zoom = m_nLabelZoom > 0 ? m_nLabelZoom-- : 0;
-    Text(g, Font(zoom > 2 ? FONT_TITLE : FONT_LABEL), StringInGame::GetText(m_nSelectStep == 0 ? kFirstSideText : kSecondSideText),
+    Text(g, Font(zoom > 2 ? FONT_TITLE : FONT_LABEL), StringInGame::GetText(SideLabelText()),
          408, 222, CGraphics::HCENTER | CGraphics::VCENTER, m_nSelectStep == 0 ? kTeal : kGold);
 }

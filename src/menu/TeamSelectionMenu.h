@@ -72,15 +72,21 @@ public:
     // previous / next team.
     static int g_bIsChangeFlag;
 
-private:
+protected:
+    // The caption of the side being chosen (the multiplayer screen names the slot it drives).
+    virtual int SideLabelText() const;
     void BuildStripTexture();
     void FreeStripTextures();
+    int Unlock() const;
+
+private:
     void UpdateTouchTeamPage();
     void UpdateTouchFlying();
-    int Unlock() const;
     void UpdateTeamValueByArea(TeamValue& v);
     void UpdateCurrentTeamSelection(int area);
     void DrawPanel(CGraphics* g, TeamValue& v, int x, int y, bool small);
+
+protected:
 
     int m_nSelectStep;
     int m_bClubs;

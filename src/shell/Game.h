@@ -158,7 +158,7 @@ public:
     };
 
     // Multiplayer glue (GameOnline.cpp). Callers release an earlier manager first.
-    void InitializeMultiPlayerManager();
+    void InitializeMultiPlayerManager() override;
     // Deletes the manager (its link with it) and forgets it.
     void ReleaseMultiPlayerManager() override;
     void OnMPM3Msg_RestartMatch();
@@ -175,7 +175,7 @@ public:
     // Online service glue (GameOnline.cpp): the online objects are made on entry and, unless
     // the player stays logged in for a multiplayer login, deleted when he leaves.
     void InitializeCorvaneLive();
-    void UnInitializeCorvaneLive(int keep);
+    void UnInitializeCorvaneLive(int keep) override;
     void EnterCorvaneLiveActive();
     void EnterCorvaneLiveLogin();
     void EnterCorvaneLiveLoginForGVLeague();

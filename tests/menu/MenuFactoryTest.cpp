@@ -62,6 +62,8 @@
 #include "menu/BaLStatisticMenus.h"
 #include "menu/BaLTransferMenus.h"
 #include "menu/BecomeLegendMenu.h"
+#include "menu/multiplayer/MPMenus.h"
+#include "menu/multiplayer/MPTeamSelectionMenu.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/TestFiles.h"
@@ -157,6 +159,11 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_BAL_TRANSFER_INFO, [](CMenu* m) { return dynamic_cast<CBaLTransferInfoMenu*>(m) != nullptr; }},
         {MENU_BAL_MY_TEAM_INFO, [](CMenu* m) { return dynamic_cast<CBaLMyTeamInfoPlayerMenu*>(m) != nullptr; }},
         {MENU_BAL_INDIVIDUAL_STATISTIC, [](CMenu* m) { return dynamic_cast<CBaLIndividualStatisticMenu*>(m) != nullptr; }},
+        {MENU_MP, [](CMenu* m) { return dynamic_cast<CMPMenu*>(m) != nullptr; }},
+        {MENU_MP_GROUP_LIST, [](CMenu* m) { return dynamic_cast<CMPGroupListMenu*>(m) != nullptr; }},
+        {MENU_MP_PLAYER_LIST, [](CMenu* m) { return dynamic_cast<CMPPlayerListMenu*>(m) != nullptr; }},
+        {MENU_MP_ERROR, [](CMenu* m) { return dynamic_cast<CMPErrorMenu*>(m) != nullptr; }},
+        {MENU_MP_TEAM_SELECTION, [](CMenu* m) { return dynamic_cast<CMPTeamSelectionMenu*>(m) != nullptr; }},
     };
     EXPECT_STREQ(CMenuRegistry::GetClash(), "") << "two screens registered one id";
     for (int id = 0; id < CMenuFactory::kMenuCount; ++id) {
