@@ -1,5 +1,7 @@
 #include "match/view/HudLogic.h"
 
+#include "engine/KeyBits.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -276,6 +278,23 @@ int RewindAndStop(int& start, int& cursor)
         cursor = 0;
     }
     return 3;
+}
+
+int KeyAction(unsigned pressed, unsigned held)
+{
+    if (pressed & KEY_PAUSE)
+        return 9;
+    if (pressed & KEY_SKIP)
+        return 0;
+    if (pressed & KEY_LEFT)
+        return 2;
+    if (held & KEY_RIGHT)
+        return 1;
+    if (held & KEY_UP)
+        return 3;
+    if (held & KEY_DOWN)
+        return 4;
+    return -1;
 }
 
 int PlayOrStop(int mode, int& start, int& cursor, int length)

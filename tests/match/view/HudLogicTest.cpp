@@ -1,3 +1,4 @@
+#include "engine/KeyBits.h"
 #include "match/view/HudLogic.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +258,30 @@ TEST(HudReplayBar, PlayAtTheLastFrameRewinds)
     EXPECT_EQ(R::RewindAndStop(start, cursor), 3);
     EXPECT_EQ(start, 115);
     EXPECT_EQ(cursor, 0);
+}
+
+TEST(HudReplayKeys, EachKeyReachesItsButton)
+{
+    namespace R = Hud::Replay;
+    struct Case {
+        unsigned pressed, held;
+        int action;
+    } const cases[] = {
+        {KEY_SKIP, KEY_SKIP, 0},                  // Return or Space: play or stop
+        {0, KEY_SKIP, -1},                        // held on, it does not toggle every frame
+        {KEY_RIGHT, KEY_RIGHT, 1},                // one frame on ...
+        {0, KEY_RIGHT, 1},                        // ... and on while held
+        {KEY_LEFT, KEY_LEFT, 2},                  // back to the first frame
+        {0, KEY_LEFT, -1},
+        {0, KEY_UP, 3},                           // the camera while held
+        {0, KEY_DOWN, 4},
+        {KEY_PAUSE, KEY_PAUSE, 9},                // Escape leaves
+        {KEY_PAUSE | KEY_SKIP, KEY_PAUSE | KEY_SKIP, 9},
+        {0, 0, -1},
+        {KEY_SHOOT, KEY_SHOOT, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(R::KeyAction(c.pressed, c.held), c.action) << std::hex << c.pressed << " " << c.held;
 }
 
 } // namespace
