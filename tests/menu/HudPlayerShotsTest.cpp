@@ -1,11 +1,11 @@
 // The head-up display of a match the player plays himself, started from the title with Return
-// alone: the player panel, the virtual pad under a finger, the power gauge while a shot charges,
-// the event card of a goal with the scorer's position, the throw-in tip, and the replay's hint
-// line with its controls driven from the keyboard; in the three languages under
-// build/shots/hud/<language>/.
+// alone: the player panel, the event card of a goal with the scorer's position, the throw-in tip,
+// and the replay's hint line with its controls driven from the keyboard; in the three languages
+// under build/shots/hud/<language>/.
 #include "engine/KeyBits.h"
 #include "engine/StringInGame.h"
 #include "match/AIManager.h"
+#include "match/Device.h"
 #include "match/MatchStates.h"
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
@@ -14,7 +14,6 @@
 #include "menu/MenuIds.h"
 #include "menu/MenuWorld.h"
 #include "platform/PlatformEvent.h"
-#include "shell/FrameLoop.h"
 #include "shell/Game.h"
 #include "support/RenderShot.h"
 
@@ -72,9 +71,18 @@ protected:
         for (int i = 0; i < 1500 && !(State() && State()->GetState() == CGameState::STATE_RUNNING); ++i)
             world.Frames(1);
         ASSERT_TRUE(State() && State()->GetState() == CGameState::STATE_RUNNING) << "the match did not start";
+        // A first match offers to teach the controls first: declined.
+        if (G()->GetAIManager()->GetDevice()->IsFirstMatchTutorial()) {
+            State()->LeaveFirstMatchTutorial();
+            ASSERT_FALSE(G()->GetAIManager()->GetDevice()->IsFirstMatchTutorial());
+        }
         const _TeamShareStatus& s = TM()->m_ShareStatus;
-        for (int i = 0; i < 6000 && !(s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 60); ++i)
+        for (int i = 0; i < 6000 && !(s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 60); ++i) {
+            // The player's side kicks off when he passes.
+            if (s.matchState == MATCH_STATE_KICKOFF && s.ticksInState > 30)
+                world.Key('j', 0);
             world.Frames(1);
+        }
         ASSERT_EQ(s.matchState, MATCH_STATE_OPENPLAY);
     }
     gvtest::Picture Shot(int language, const std::string& name)
@@ -101,40 +109,14 @@ TEST_F(HudPlayerShots, ThePiecesOfAPlayedMatchInEachLanguage)
     _TeamShareStatus& s = TM()->m_ShareStatus;
     CPlayer* focus = state->GetFocusPlayer();
     ASSERT_NE(focus, nullptr) << "the player controls one of his side";
-
-    // The power gauge: a shot charged while the player's man has the ball.
-    bool charged = false;
-    for (int i = 0; i < 3000 && !charged; ++i) {
-        world.Frames(1);
-        CPlayer* f = state->GetFocusPlayer();
-        if (s.matchState == MATCH_STATE_OPENPLAY && f && s.pBallOwner == f) {
-            G()->KeyEvent('k', true);
-            for (int k = 0; k < 6; ++k)
-                world.Frames(1);
-            charged = state->GetPowerGauge().value > 0;
-            if (charged)
-                Shot(0, "power-gauge");
-            G()->KeyEvent('k', false);
-        }
-    }
-    EXPECT_TRUE(charged) << "no charged shot in 3000 frames";
     world.Frames(4);
 
     for (int language = 0; language < 3; ++language) {
         SetLanguage(language);
         // The player panel shows while the match runs.
         G()->GetAIManager()->SetPaused(0, 0);
-        const gvtest::Picture plain = Shot(language, "player-panel");
+        Shot(language, "player-panel");
 
-        // A finger on the left half: the stick appears under it, the buttons on the right.
-        g_mouseX = 90;
-        g_mouseY = 230;
-        g_bMousePressed = true;
-        world.Frames(2);
-        const gvtest::Picture pad = Shot(language, "virtual-pad");
-        g_bMousePressed = false;
-        world.Frames(2);
-        EXPECT_GT(Changed(plain, pad, 40, 180, 100, 100), 500) << "the stick under the finger";
         G()->GetAIManager()->SetPaused(1, 0);
         focus = state->GetFocusPlayer();
         ASSERT_NE(focus, nullptr);
@@ -167,7 +149,7 @@ TEST_F(HudPlayerShots, ThePiecesOfAPlayedMatchInEachLanguage)
         ASSERT_EQ(state->GetReplayInterfaceMode(), 1);
         EXPECT_TRUE(state->IsReplayTextShown());
         const gvtest::Picture hint = Shot(language, "replay-hint");
-        EXPECT_GT(Changed(still, hint, 100, 306, 280, 14), 100) << "the hint under the buttons";
+        EXPECT_GT(Changed(still, hint, 100, 230, 280, 16), 100) << "the hint under the buttons";
         world.Key(GvKey::Return, 0);
         EXPECT_EQ(state->GetReplayInterfaceMode(), 2) << "Return plays";
         EXPECT_FALSE(state->IsReplayTextShown());

@@ -268,6 +268,8 @@ private:
     int m_nScorerFrames;
     uint8_t m_bReplayDrag;
     uint8_t m_bReplayText;
+    // The keyboard controls held at the last replay frame (a key acts when it goes down).
+    unsigned m_nReplayKeys;
     // The in-match menu this state opened (-1 none).
     int m_nOpenMenu;
     // Highlights the reel has shown.

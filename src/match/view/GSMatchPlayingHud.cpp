@@ -1072,9 +1072,10 @@ void CGSMatchPlaying::RenderReplayInterface()
     }
     if (ai->IsReplaying()) {
         Paint(m_pReplaySprite, g, kReplayLabel, 380, 10);
+        // The hint sits just above the bar: the button row fills the bottom edge.
         if (m_bReplayText)
             if (CFont* font = m_pGame->GetFont(4))
-                font->DrawString(g, StringInGame::GetText(kTextReplayHint), kWidth / 2, 315,
+                font->DrawString(g, StringInGame::GetText(kTextReplayHint), kWidth / 2, 238,
                                  CGraphics::HCENTER | CGraphics::VCENTER);
         if (!CMultiPlayerManager3::GetMultiPlayerManager3() && !m_bSavedReplay)
             Paint(m_pReplaySprite, g, kReplaySave, 5, 10);

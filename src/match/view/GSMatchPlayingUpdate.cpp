@@ -471,16 +471,11 @@ void CGSMatchPlaying::UpdateReplay()
     const int length = ring->frameCount;
     CTouchScreen* ts = m_pGame->GetTouchScreen();
     int action = m_pGame->UpdateReplayTouchpad();
-    if (action < 0) {
-        unsigned pressed = 0, held = 0;
-        for (unsigned key : {KEY_PAUSE, KEY_SKIP, KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN}) {
-            if (IsKeyPressed(int(key)))
-                pressed |= key;
-            if (IsKeyHold(int(key)))
-                held |= key;
-        }
-        action = Hud::Replay::KeyAction(pressed, held);
-    }
+    // The keyboard works the same buttons (its keys reach the touch screen in a match).
+    const unsigned keys = ts ? ts->GetKeyboardControls() : 0;
+    if (action < 0)
+        action = Hud::Replay::KeyAction(keys & ~m_nReplayKeys, keys);
+    m_nReplayKeys = keys;
     // The hint under the controls goes once the player has used them.
     if (action >= 0)
         m_bReplayText = 0;

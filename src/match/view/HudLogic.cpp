@@ -1,6 +1,6 @@
 #include "match/view/HudLogic.h"
 
-#include "engine/KeyBits.h"
+#include "engine/Keyboard.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -282,17 +282,17 @@ int RewindAndStop(int& start, int& cursor)
 
 int KeyAction(unsigned pressed, unsigned held)
 {
-    if (pressed & KEY_PAUSE)
+    if (pressed & KeyboardControlBit(KEYBOARD_PAUSE))
         return 9;
-    if (pressed & KEY_SKIP)
+    if (pressed & KeyboardControlBit(KEYBOARD_SKIP))
         return 0;
-    if (pressed & KEY_LEFT)
+    if (pressed & KeyboardControlBit(KEYBOARD_LEFT))
         return 2;
-    if (held & KEY_RIGHT)
+    if (held & KeyboardControlBit(KEYBOARD_RIGHT))
         return 1;
-    if (held & KEY_UP)
+    if (held & KeyboardControlBit(KEYBOARD_UP))
         return 3;
-    if (held & KEY_DOWN)
+    if (held & KeyboardControlBit(KEYBOARD_DOWN))
         return 4;
     return -1;
 }
