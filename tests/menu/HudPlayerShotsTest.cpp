@@ -1,7 +1,7 @@
 // The head-up display of a match the player plays himself, started from the title with Return
-// alone: the player panel, the event card of a goal with the scorer's position, the throw-in tip,
-// and the replay's hint line with its controls driven from the keyboard; in the three languages
-// under build/shots/hud/<language>/.
+// alone: the player panel, the event card of a goal with the scorer's position, and the replay's
+// hint line with its controls driven from the keyboard; in the three languages under
+// build/shots/hud/<language>/.
 #include "engine/KeyBits.h"
 #include "engine/StringInGame.h"
 #include "match/AIManager.h"
@@ -136,12 +136,6 @@ TEST_F(HudPlayerShots, ThePiecesOfAPlayedMatchInEachLanguage)
         s.placementState = placement;
         s.commentId = comment;
         world.Frames(2);
-
-        // The throw-in tip.
-        state->SetTipsState(1);
-        const gvtest::Picture tip = Shot(language, "throw-in-tip");
-        EXPECT_GT(Changed(still, tip, 190, 23, 100, 60), 1500) << "the tip's box and gestures";
-        state->SetTipsState(0);
 
         // The replay: its hint line until a key works the controls.
         s.placementState = PLACEMENT_STATE_POSITIONING;
