@@ -132,6 +132,7 @@ public:
 
     // Keyboard controls held now (bits of KEYBOARD_CONTROL); 0 outside a match.
     void SetKeyboardControls(unsigned controls);
+    unsigned GetKeyboardControls() const { return m_nKeyboardControls; }
 
     // What the match screen draws and the players read.
     bool IsZonePressed(int zone) const { return zone >= 0 && zone < TOUCH_ZONE_COUNT && m_Status[zone].pressed; }

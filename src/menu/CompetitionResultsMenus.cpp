@@ -19,6 +19,7 @@
 #include "menu/MenuRegistry.h"
 #include "menu/MenuShapes.h"
 #include "menu/MenuStyle.h"
+#include "menu/TrophyDisplayMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,8 +119,9 @@ void CGameSeasonResultsMenu::GoNext()
     if (type == CL_MANAGER_CAREER || type == CL_PLAYER_CAREER) {
         if (CMyAchievement* achievement = m_pGame ? m_pGame->GetAchievement() : nullptr)
             achievement->UpdateAchievementInCupMode();
-        m_pFactory->ChangeMenu(MENU_FINAL_SEASON_RESULT, 0, 0);
-    } else {
+        if (!CTrophyDisplayMenu::AnnounceBefore(m_pGame, MENU_FINAL_SEASON_RESULT))
+            m_pFactory->ChangeMenu(MENU_FINAL_SEASON_RESULT, 0, 0);
+    } else if (!CTrophyDisplayMenu::AnnounceBefore(m_pGame, MENU_GAME_RESULTS)) {
         m_pFactory->ChangeMenu(MENU_GAME_RESULTS, 0, 0);
     }
 }

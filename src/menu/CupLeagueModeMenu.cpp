@@ -6,6 +6,7 @@
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
+#include "engine/Touchpad.h"
 #include "menu/CupLeagueDraw.h"
 #include "menu/MenuFactory.h"
 #include "menu/MenuIds.h"
@@ -28,6 +29,15 @@ const int nTotalGames[15] = {7, 13, 7, 3, 3, 3, 38, 38, 38, 38, 34, 30, 38, 38, 
 constexpr int kCupTitle = 104, kLeagueTitle = 140;
 constexpr int kTeamsLabel = 1449, kMatchesLabel = 1450;
 constexpr int kTeamsWord = 1586, kCupMatchesWord = 1587, kLeagueMatchesLabel = 1588;
+// The column's drag: a step each time the shift passes half a badge; a flick is a quick move of
+// fewer than ten finger events and at least 80 pixels.
+constexpr int kHalfStep = 49;
+constexpr int kFlickMoves = 9;
+constexpr int kFlickDistance = 80;
+constexpr int kFlickSteps = 3;
+// A finger that moved this far is dragging, and its release is no tap.
+constexpr int kDragSlop = 8;
+constexpr int kSfxPage = 782;
 
 } // namespace
 
@@ -49,6 +59,10 @@ void CCupLeagueModeMenu::OnEnter()
     if (m_pFactory->GetPreMenuID() == MENU_RSS_FEED)
         return;
     m_nPageIndex = 0;
+    m_nOffset = 0;
+    m_bDragging = m_bDragMoved = false;
+    m_bFlickActive = false;
+    m_nFlickSteps = 0;
     const int mode = m_pFactory->GetFactoryMode();
     if (mode == 1) {
         m_nLeagueMode = 1;
@@ -87,6 +101,7 @@ void CCupLeagueModeMenu::OnItemPageUp()
     m_nPageIndex = Wrap(m_nPageIndex + 1);
     m_nCurrentItem = m_nPageIndex;
     m_nZoom = 4;
+    PlaySound(kSfxPage);
 }
 
 void CCupLeagueModeMenu::OnItemPageDown()
@@ -94,6 +109,94 @@ void CCupLeagueModeMenu::OnItemPageDown()
     m_nPageIndex = Wrap(m_nPageIndex - 1);
     m_nCurrentItem = m_nPageIndex;
     m_nZoom = 4;
+    PlaySound(kSfxPage);
+}
+
+bool CCupLeagueModeMenu::InColumn(int x, int y) const
+{
+    const MenuLayoutEntry* top = GetLayout("up");
+    const MenuLayoutEntry* bottom = GetLayout("down");
+    if (!top || !bottom)
+        return false;
+    return x >= top->x && x < top->x + top->w && y >= top->y && y < bottom->y + bottom->h;
+}
+
+void CCupLeagueModeMenu::UpdateTouchpad()
+{
+    CTouchpad* touchpad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
+    // The release of a drag is not a tap on the badge under the finger.
+    if (touchpad && touchpad->IsUp() && m_bDragging && m_bDragMoved)
+        m_nTouchHighlight = 0;
+    else
+        CMenu::UpdateTouchpad();
+    if (!touchpad)
+        return;
+    const _TouchPoint p = touchpad->GetPosition();
+    if (touchpad->IsPressed() && !m_bDragging) {
+        if (!InColumn(p.x, p.y))
+            return;
+        m_bDragging = true;
+        m_bDragMoved = false;
+        m_bFlickActive = false;
+        m_nPressY = m_nAnchorY = p.y;
+        m_nMoveCount = 0;
+        m_nOffset = 0;
+    } else if (m_bDragging && touchpad->IsPressed()) {
+        if (!touchpad->IsMoving())
+            return;
+        ++m_nMoveCount;
+        if (p.y - m_nPressY > kDragSlop || m_nPressY - p.y > kDragSlop)
+            m_bDragMoved = true;
+        if (!InColumn(p.x, p.y))
+            return;
+        if (m_nOffset < -kHalfStep) {
+            OnItemPageUp();
+            m_nOffset = kHalfStep;
+            m_nAnchorY = p.y - kHalfStep;
+        } else if (m_nOffset > kHalfStep) {
+            OnItemPageDown();
+            m_nOffset = -kHalfStep;
+            m_nAnchorY = p.y + kHalfStep;
+        }
+        m_nOffset = p.y - m_nAnchorY;
+    } else if (m_bDragging) {
+        const int d = p.y - m_nPressY;
+        m_bFlickUp = d < 0;
+        m_nFlickSteps = kFlickSteps;
+        m_bFlickActive = m_nMoveCount <= kFlickMoves && (d >= kFlickDistance || d <= -kFlickDistance);
+        m_nOffset = 0;
+        m_bDragging = false;
+    }
+}
+
+void CCupLeagueModeMenu::Update()
+{
+    CMenu::Update();
+    if (!m_bFlickActive)
+        return;
+    // Three steps: the first fast, the next two slower; then the column rests.
+    int step = m_bFlickUp ? -1 : 1;
+    if (m_nFlickSteps > 2)
+        step *= 10;
+    else if (m_nFlickSteps > 0)
+        step *= 5;
+    if (m_nFlickSteps == 0 && m_nOffset == 0) {
+        m_bFlickActive = false;
+        return;
+    }
+    m_nOffset += step;
+    if (m_nOffset >= -99 && m_nOffset <= 99)
+        return;
+    if (m_nFlickSteps > 0) {
+        --m_nFlickSteps;
+        m_nOffset %= 100;
+    } else {
+        m_nOffset = 0;
+    }
+    if (m_bFlickUp)
+        OnItemPageUp();
+    else
+        OnItemPageDown();
 }
 
 void CCupLeagueModeMenu::GoNext()
@@ -120,13 +223,21 @@ void CCupLeagueModeMenu::DrawItems(CGraphics* g)
     CMenu::DrawTitle(g, m_nTitleText);
     const int s = m_nCurrentItem < 0 ? 0 : m_nCurrentItem;
 
-    // The column: the neighbours small and dim, the choice large in the middle.
+    // The column: the neighbours small and dim, the choice large in the middle; a finger or a
+    // flick shifts it (a full step is a row's pitch).
     const char* areas[3] = {"up", "choice", "down"};
+    const MenuLayoutEntry* top = GetLayout("up");
+    const MenuLayoutEntry* bottom = GetLayout("down");
+    if (top && bottom)
+        g->SetClip(top->x, top->y, top->w, bottom->y + bottom->h - top->y);
     for (int j = 0; j < 3; ++j) {
         const int area = FindArea(areas[j]);
-        const MenuLayoutEntry* e = GetAreaLayout(area);
-        if (!e)
+        const MenuLayoutEntry* found = GetAreaLayout(area);
+        if (!found)
             continue;
+        MenuLayoutEntry shifted = *found;
+        shifted.y += m_nOffset * 4 / 5;
+        const MenuLayoutEntry* e = &shifted;
         const int kind = KindOf(Wrap(s + j - 1));
         const bool touched = area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area));
         Row(g, e->x, e->y, e->w, e->h, j == 1 || touched);
@@ -148,6 +259,7 @@ void CCupLeagueModeMenu::DrawItems(CGraphics* g)
             g->SetARGBColor(0xFFFFFFFF);
         }
     }
+    g->ResetClip();
 
     // The name of the choice, large, growing in when it changes.
     const int kind = KindOf(s);

@@ -1,8 +1,9 @@
 #pragma once
 // CCupLeagueModeMenu (menu 12): which cup (factory mode 0) or which league (mode 1) to play. The
 // competitions stand in a column of badges, the current one in the middle between its two
-// neighbours; tapping a neighbour (or the arrow keys on it) turns the column, tapping the middle
-// one or "next" chooses it. Two boxes tell how many teams take part and how many matches the
+// neighbours; tapping a neighbour (or the arrow keys on it) turns the column, and so does a finger
+// dragging it (a step every 99 pixels) or flicking it (three steps that slow down); tapping the
+// middle one or "next" chooses it. Two boxes tell how many teams take part and how many matches the
 // player's team plays at most. Choosing enters the competition kind and opens the load screen;
 // back leaves the kind and returns to the game modes.
 
@@ -14,6 +15,8 @@ public:
 
     explicit CCupLeagueModeMenu(CMenuFactory* factory);
 
+    void Update() override;
+    void UpdateTouchpad() override;
     int Load() override { return 1; }
     void OnEnter() override;
     void OnExit() override {}
@@ -33,6 +36,9 @@ public:
     int KindOf(int choice) const { return m_nLeagueMode ? 6 + choice : choice; }
     int GetLeagueMode() const { return m_nLeagueMode; }
     int GetPageIndex() const { return m_nPageIndex; }
+    // The column's shift in pixels while a finger drags or a flick runs it.
+    int GetOffset() const { return m_nOffset; }
+    bool IsFlicking() const { return m_bFlickActive; }
     static int TeamQuantity(int kind);
     static int TotalGames(int kind);
 
@@ -43,6 +49,18 @@ private:
     int m_nTitleText;
     int m_nTextBase;
     int m_aNameTexts[9];
+    bool InColumn(int x, int y) const;
+
     int m_nPageIndex;
     int m_nZoom;
+    // The drag and the flick of the column.
+    bool m_bDragging;
+    bool m_bDragMoved;
+    int m_nPressY;
+    int m_nAnchorY;
+    int m_nOffset;
+    int m_nMoveCount;
+    bool m_bFlickActive;
+    bool m_bFlickUp;
+    int m_nFlickSteps;
 };

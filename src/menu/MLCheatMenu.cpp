@@ -2,10 +2,13 @@
 
 #include "app/GameApp.h"
 #include "competition/BecomeLegend.h"
+#include "competition/BecomeLegendPlayer.h"
 #include "competition/CLType.h"
+#include "competition/ComposeMatchRuler.h"
 #include "competition/DataBase.h"
 #include "competition/IMatchRuler.h"
 #include "competition/MatchResult.h"
+#include "competition/MyAchievement.h"
 #include "competition/Tournament.h"
 #include "engine/FMath.h"
 #include "engine/Graphics.h"
@@ -112,6 +115,62 @@ void CMLCheatMenu::SetMatchScore(IMatchRuler* ruler, int myGoals, int theirGoals
     ruler->IncRound();
 }
 
+bool CMLCheatMenu::PlayCareerDay(CComposeMatchRuler* career, bool lose)
+{
+    if (!career->HasMatch())
+        return false;
+    if (!career->HasMyMatch()) {
+        career->GotoNextRound();
+        return false;
+    }
+    if (lose)
+        MakeMyTeamLose(career);
+    else
+        MakeMyTeamWin(career);
+    return true;
+}
+
+void CMLCheatMenu::WalkCareer(CComposeMatchRuler* c, int entry)
+{
+    // A season has 104 match days; a day whose match could not be forced keeps the calendar
+    // where it is, so the walk also stops after that many steps.
+    constexpr int kMaxSteps = 2 * MatchDate::kWeeks * 2;
+    auto loses = [&](CCalendar::MATCH_TYPE type) {
+        switch (entry) {
+        case 0: return type == CCalendar::CHAMPIONS_CUP && (c->GetCurRound() == 6 || c->GetCurRound() == 7);
+        case 1: return type == CCalendar::CHAMPIONS_CUP && c->GetCurRound() == 12;
+        case 12: return true;
+        case 14: return type == CCalendar::CHAMPIONS_CUP;
+        default: return false;
+        }
+    };
+    if (entry == 4 || entry == 5 || entry == 12) {
+        // To a date: the day played, then the next day, until the date is reached.
+        auto reached = [&] {
+            const MatchDate& d = c->GetCurMatchDay();
+            if (entry == 4)
+                return d.week >= 5;
+            if (entry == 5)
+                return d.week == 7 && d.day == MATCH_DAY_1;
+            return d.week == 48 && d.day == MATCH_DAY_0;
+        };
+        for (int step = 0; step < kMaxSteps; ++step) {
+            PlayCareerDay(c, loses(c->GetCurMatchType()));
+            if (!c->GoToNextMatchDay() || reached())
+                break;
+        }
+        return;
+    }
+    for (int step = 0; step < kMaxSteps && c->GoToNextMatchDay(); ++step) {
+        const CCalendar::MATCH_TYPE type = c->GetCurMatchType();
+        if (entry == 13 && type == CCalendar::LEAGUE_CUP)
+            break;
+        const bool mine = PlayCareerDay(c, loses(type));
+        if (entry == 16 && mine && type == CCalendar::CHAMPIONS_CUP)
+            break;
+    }
+}
+
 bool CMLCheatMenu::Run(int entry)
 {
     CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
@@ -144,14 +203,38 @@ bool CMLCheatMenu::Run(int entry)
     case 10:
     case 15: {
         CBecomeLegend* bl = m_nTourType == CL_PLAYER_CAREER && t ? t->GetBecomeLegend() : nullptr;
-        if (!bl)
+        CBecomeLegendPlayer* hero = bl ? t->GetBaLHero() : nullptr;
+        if (!bl || !hero)
             return false;
         if (entry == 10)
             bl->m_bGrowFast = 1;
         else if (entry == 15)
             bl->m_bGoalAssistKing = 1;
         else
-            return false; // the growth points belong to the growth screen's model, not built yet
+            hero->m_nLegendPoints += 1000;
+        break;
+    }
+    case 11: { // every achievement shown by the trophy view, which comes back here
+        CMyAchievement* tracker = m_pGame ? m_pGame->GetAchievement() : nullptr;
+        if (m_nTourType != CL_PLAYER_CAREER || !tracker)
+            return false;
+        tracker->SetNextMenuID(118);
+        tracker->CheatViewTrophies();
+        m_pGame->SetGameState(CGameState::GS_TROPHY);
+        return true;
+    }
+    case 0:
+    case 1:
+    case 4:
+    case 5:
+    case 12:
+    case 13:
+    case 14:
+    case 16: {
+        auto* career = dynamic_cast<CComposeMatchRuler*>(r);
+        if (!career || (entry == 0 && m_nTourType != CL_MANAGER_CAREER) || (entry == 1 && m_nTourType != CL_PLAYER_CAREER))
+            return false;
+        WalkCareer(career, entry);
         break;
     }
     default:

@@ -1,11 +1,13 @@
 #pragma once
 // CMLCheatMenu (menu 118): the developers' panel for moving a running competition on without
 // playing: it forces the player's match won, lost or drawn, wins the group stage or every match
-// up to the final, and sets a few values of the player career. It opens from the hubs only while
+// up to the final, walks a career's calendar to a date or a stage, sets a few values of the
+// player career and shows every achievement through the trophy view. It opens from the hubs only while
 // the developer switch is on and returns to the hub it came from. A touched cell acts at once.
 
 #include "menu/Menu.h"
 
+class CComposeMatchRuler;
 class IMatchRuler;
 
 class CMLCheatMenu : public CMenu {
@@ -36,6 +38,11 @@ public:
 private:
     // Runs an entry; false when it does not fit the running competition.
     bool Run(int entry);
+    // One match day of a career walk: the player's match forced (true), or the other matches of
+    // the day played.
+    static bool PlayCareerDay(CComposeMatchRuler* career, bool lose);
+    // The calendar walks of the career entries.
+    static void WalkCareer(CComposeMatchRuler* career, int entry);
     void ReturnToHub();
 
     IMatchRuler* m_pRuler;

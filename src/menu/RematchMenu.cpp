@@ -16,6 +16,7 @@
 #include "menu/MenuIds.h"
 #include "menu/MenuRegistry.h"
 #include "menu/MenuStyle.h"
+#include "menu/TrophyDisplayMenu.h"
 
 #include <cstdio>
 
@@ -81,14 +82,22 @@ void CRematchMenu::GoBack()
         COnlineState::m_nState = 0;
         COnlineState::m_nProcessState = 0;
         COnlineState::m_nMatchState = 0;
-        m_pGame->SetGameState(CGameState::GS_MENU);
-        m_pFactory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0);
+        LeaveToMenus(MENU_MP_ONLINE_MAIN);
         if (CAIManager* ai = m_pGame->GetAIManager())
             ClearCardAndInjuryInfo(ai->GetDevice());
         return;
     }
-    m_pGame->SetGameState(CGameState::GS_MENU);
-    m_pFactory->ChangeMenu(MENU_MAIN, 0, 0);
+    LeaveToMenus(MENU_MAIN);
+}
+
+void CRematchMenu::LeaveToMenus(int menu)
+{
+    // After a match against another device the achievements it earned are announced on the way
+    // out (its statistics screen left them for here).
+    if (!CTrophyDisplayMenu::AnnounceBefore(m_pGame, menu)) {
+        m_pGame->SetGameState(CGameState::GS_MENU);
+        m_pFactory->ChangeMenu(menu, 0, 0);
+    }
 }
 
 void CRematchMenu::UpdateDataFromMPManager()

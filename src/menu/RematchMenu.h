@@ -26,6 +26,7 @@ public:
     bool IsWaiting() const { return m_bWaiting; }
 
 private:
+    void LeaveToMenus(int menu);
     bool m_bWaiting;
     int m_nFrames;
 };

@@ -14,6 +14,7 @@
 #include "menu/MenuIds.h"
 #include "menu/MenuRegistry.h"
 #include "menu/MenuStyle.h"
+#include "menu/TrophyDisplayMenu.h"
 
 #include <cstdio>
 
@@ -134,27 +135,34 @@ void CAllMatchResultMenu::GoNext()
         if (!table.empty() && table.front().teamId == ruler->GetMyTeamId()) {
             if (achievement)
                 achievement->UpdateAchievementInCupMode();
-            m_pFactory->ChangeMenu(MENU_SEASON_TROPHIES, 0, 0);
+            GoOn(MENU_SEASON_TROPHIES);
         } else {
-            m_pFactory->ChangeMenu(MENU_GAME_RESULTS, 0, 0);
+            GoOn(MENU_GAME_RESULTS);
         }
         return;
     }
     if (ruler->IsWin()) {
         if (achievement)
             achievement->UpdateAchievementInCupMode();
-        m_pFactory->ChangeMenu(MENU_SEASON_TROPHIES, 0, 0);
+        GoOn(MENU_SEASON_TROPHIES);
         return;
     }
     if (ruler->IsGameOver()) {
-        m_pFactory->ChangeMenu(MENU_GAME_RESULTS, 0, 0);
+        GoOn(MENU_GAME_RESULTS);
         return;
     }
     switch (t->GetCurTourType()) {
-    case CL_MANAGER_CAREER: m_pFactory->ChangeMenu(MENU_MASTER_LEAGUE, 0, 0); break;
-    case CL_PLAYER_CAREER: m_pFactory->ChangeMenu(MENU_BECOME_LEGEND, 0, 0); break;
-    default: m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_MAIN, 0, 0); break;
+    case CL_MANAGER_CAREER: GoOn(MENU_MASTER_LEAGUE); break;
+    case CL_PLAYER_CAREER: GoOn(MENU_BECOME_LEGEND); break;
+    default: GoOn(MENU_CUP_LEAGUE_MAIN); break;
     }
+}
+
+void CAllMatchResultMenu::GoOn(int menu)
+{
+    // Achievements the result earned are announced before the next screen.
+    if (!CTrophyDisplayMenu::AnnounceBefore(m_pGame, menu))
+        m_pFactory->ChangeMenu(menu, 0, 0);
 }
 
 void CAllMatchResultMenu::DrawBG(CGraphics* g)

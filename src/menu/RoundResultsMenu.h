@@ -39,6 +39,7 @@ public:
     bool ShowsGroupSlots() const;
 
 private:
+    void GoOn(int menu);
     int m_nResultCount;
     int m_aHomeTeam[kMaxResults];
     int m_aAwayTeam[kMaxResults];

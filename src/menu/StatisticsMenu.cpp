@@ -25,6 +25,7 @@
 #include "menu/MenuIds.h"
 #include "menu/MenuRegistry.h"
 #include "menu/MenuStyle.h"
+#include "menu/TrophyDisplayMenu.h"
 #include "platform/Log.h"
 
 #include <cstdio>
@@ -379,8 +380,11 @@ void CStatisticsMenu::UpdateDataFromMPManager()
 
 void CStatisticsMenu::LeaveToMenus(int menu)
 {
-    m_pFactory->ChangeMenu(menu, 0, 0);
-    m_pGame->SetGameState(CGameState::GS_MENU);
+    // A new achievement is announced first; the announcement goes on to the same screen.
+    if (m_pMPManager || !CTrophyDisplayMenu::AnnounceBefore(m_pGame, menu)) {
+        m_pFactory->ChangeMenu(menu, 0, 0);
+        m_pGame->SetGameState(CGameState::GS_MENU);
+    }
     ClearCardAndInjuryInfo();
 }
 
@@ -464,15 +468,16 @@ void CStatisticsMenu::GoNext()
     }
     if (inTournament) {
         SetMyMatchValue(false);
-        m_pFactory->ChangeMenu(MENU_ALL_MATCH_RESULT, 0, 0);
         initializeScoreIndex();
-        m_pGame->SetGameState(CGameState::GS_MENU);
-        ClearCardAndInjuryInfo();
+        LeaveToMenus(MENU_ALL_MATCH_RESULT);
         return;
     }
     WriteMatchHistory();
-    // The result screen shows over the match scene; the game state stays.
-    m_pFactory->ChangeMenu(MENU_REMATCH, 0, 0);
+    // The result screen shows over the match scene and the game state stays, unless a new
+    // achievement is announced first (not in a match against another device: its result screen
+    // waits for both players, and the announcement follows when that screen is left).
+    if (m_pMPManager || !CTrophyDisplayMenu::AnnounceBefore(m_pGame, MENU_REMATCH))
+        m_pFactory->ChangeMenu(MENU_REMATCH, 0, 0);
     ClearCardAndInjuryInfo();
 }
 

@@ -11,6 +11,7 @@
 #include "menu/MenuIds.h"
 #include "menu/MenuRegistry.h"
 #include "menu/MenuStyle.h"
+#include "platform/Log.h"
 
 #include <cstdio>
 
@@ -30,6 +31,18 @@ CTrophyDisplayMenu::CTrophyDisplayMenu(CMenuFactory* factory)
     m_bNextShown = false;
     m_bBackShown = false;
     m_nItemCount = 1;
+}
+
+bool CTrophyDisplayMenu::AnnounceBefore(IGameApp* game, int nextMenu)
+{
+    CMyAchievement* tracker = game ? game->GetAchievement() : nullptr;
+    if (!tracker || tracker->IsViewAll() || tracker->GetNewAchievements() == 0)
+        return false;
+    GV_LOG_INFO("[CTrophyDisplayMenu] new achievements 0x%08x, then menu %d", unsigned(tracker->GetNewAchievements()),
+                nextMenu);
+    tracker->SetNextMenuID(nextMenu);
+    game->SetGameState(CGameState::GS_TROPHY);
+    return true;
 }
 
 CMyAchievement* CTrophyDisplayMenu::Tracker() const { return m_pGame ? m_pGame->GetAchievement() : nullptr; }

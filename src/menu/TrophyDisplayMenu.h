@@ -8,6 +8,7 @@
 #include "menu/Menu.h"
 
 class CMyAchievement;
+class IGameApp;
 
 class CTrophyDisplayMenu : public CMenu {
 public:
@@ -26,6 +27,11 @@ public:
     void GoBack() override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
+
+    // The after-match screens go on through here: when an achievement is new (and the developer
+    // panel's view-all mode is off) the trophy view opens first and returns to `nextMenu` in the
+    // menu state; true then. Otherwise nothing is done and the caller goes on as before.
+    static bool AnnounceBefore(IGameApp* game, int nextMenu);
 
     // The achievement shown, -1 when none is new.
     int GetShown() const { return m_nShown; }

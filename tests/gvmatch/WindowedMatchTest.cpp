@@ -5,6 +5,7 @@
 #include "MatchRecording.h"
 #include "MatchRunner.h"
 
+#include "competition/MyAchievement.h"
 #include "match/AIManager.h"
 #include "match/MatchStates.h"
 #include "match/TeamManager.h"
@@ -83,7 +84,11 @@ TEST(WindowedMatch, TheMatchDrawnFrameByFrameIsTheMatchTheRunnerPlays)
             ++replayFrames;
         sawHandOver = sawHandOver || tm->m_ShareStatus.matchState == MATCH_STATE_HANDOVER;
     }
-    EXPECT_EQ(factory->GetCurMenuID(), MENU_REMATCH) << "the match ends on the result screen";
+    // An achievement the match earned (a first goal, say) is announced before the result screen.
+    if (window.Game()->GetRequestedGameState() == CGameState::GS_TROPHY)
+        EXPECT_EQ(window.Game()->GetAchievement()->GetNextMenuID(), MENU_REMATCH) << "the result screen follows";
+    else
+        EXPECT_EQ(factory->GetCurMenuID(), MENU_REMATCH) << "the match ends on the result screen";
     EXPECT_EQ(drawn.Ticks(), headless.ticks);
     // Where the two matches part, when they do.
     for (size_t i = 0; i < drawn.Frames().size() && i < headless.frames.size(); ++i)

@@ -4,8 +4,10 @@
 // ruler; auto-save after every round and a quit and resume in the middle; and a picture of each
 // screen in the three languages under build/shots/competition/.
 #include "competition/CLType.h"
+#include "competition/ComposeMatchRuler.h"
 #include "competition/DataBase.h"
 #include "competition/IMatchRuler.h"
+#include "competition/MyAchievement.h"
 #include "competition/TeamGroup.h"
 #include "competition/TeamMatrix.h"
 #include "competition/Tournament.h"
@@ -18,6 +20,7 @@
 #include "menu/LoadArchiveMenu.h"
 #include "menu/ManualGroupMenu.h"
 #include "menu/MenuIds.h"
+#include "menu/CompetitionWorld.h"
 #include "menu/MenuWorld.h"
 #include "menu/MLCheatMenu.h"
 #include "menu/NextMatchMenu.h"
@@ -141,6 +144,33 @@ TEST_F(Competition, TheChoiceTurnsBothWaysAndWrapsWithinItsMode)
         EXPECT_EQ(world.CurrentId(), MENU_GAME_MODE);
         EXPECT_FALSE(T()->IsInTournament()) << "back leaves the competition kind";
     }
+}
+
+TEST_F(Competition, TheColumnFollowsASlowDragAndAFlickTurnsItThreeMore)
+{
+    world.Enter(MENU_GAME_MODE);
+    ASSERT_TRUE(world.TapArea("cups"));
+    auto* choice = world.Screen<CCupLeagueModeMenu>(MENU_CUP_LEAGUE_MODE);
+    // A slow drag of 110 pixels up (twenty moves): one step, no flick, and no tap on release.
+    world.Drag(100, 200, 100, 90, 20, 0);
+    EXPECT_EQ(choice->GetCurrentItem(), 1);
+    EXPECT_FALSE(choice->IsFlicking());
+    EXPECT_EQ(choice->GetOffset(), 0) << "the column snaps back on release";
+    world.Frames(40);
+    EXPECT_EQ(choice->GetCurrentItem(), 1);
+    EXPECT_EQ(world.CurrentId(), MENU_CUP_LEAGUE_MODE) << "a drag is no tap on the choice";
+    // A quick one of 100 pixels down (four moves): a step under the finger, then three more.
+    world.Drag(100, 110, 100, 210, 4, 0);
+    EXPECT_TRUE(choice->IsFlicking());
+    EXPECT_EQ(choice->GetCurrentItem(), 0);
+    world.Frames(80);
+    EXPECT_FALSE(choice->IsFlicking());
+    EXPECT_EQ(choice->GetCurrentItem(), 3) << "0, then 5, 4 and 3";
+    EXPECT_EQ(choice->GetOffset(), 0);
+    // A quick move shorter than 80 pixels neither flicks nor, short of a step, turns the column.
+    world.Drag(100, 150, 100, 90, 3, 0);
+    EXPECT_FALSE(choice->IsFlicking());
+    EXPECT_EQ(choice->GetCurrentItem(), 3);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -296,6 +326,65 @@ TEST_F(Competition, TheDeveloperPanelOpensOnlyWithTheDeveloperSwitch)
     ASSERT_TRUE(world.TapArea("e9"));
     EXPECT_EQ(world.CurrentId(), MENU_CUP_LEAGUE_MAIN) << "an entry of the player career only returns";
     EXPECT_EQ(R()->GetCurRound(), 0);
+}
+
+TEST_F(Competition, TheDeveloperPanelWalksACareersCalendar)
+{
+    const int club = gvtest::FirstTeam([](int t) { return CTeamGroup::IsSpanish(t); });
+    T()->EnterTournament(CL_MANAGER_CAREER);
+    T()->NewTournament();
+    T()->InitTournament(uint16_t(club));
+    CComposeMatchRuler* career = CTournament::GetComposeRuler();
+    ASSERT_NE(career, nullptr);
+    struct Case {
+        int entry;
+        int week, day; // the date the walk stops on
+    } const cases[] = {{4, 5, 0}, {5, 7, 1}};
+    for (const Case& c : cases) {
+        world.Enter(kDebugPanel);
+        ASSERT_TRUE(world.TapArea(("e" + std::to_string(c.entry)).c_str()));
+        EXPECT_EQ(world.CurrentId(), MENU_MASTER_LEAGUE);
+        EXPECT_EQ(career->GetCurMatchDay().week, c.week) << c.entry;
+        EXPECT_EQ(int(career->GetCurMatchDay().day), c.day) << c.entry;
+    }
+    // To the league cup's first day: the walk stops on it, its match unplayed.
+    world.Enter(kDebugPanel);
+    ASSERT_TRUE(world.TapArea("e13"));
+    EXPECT_EQ(career->GetCurMatchType(), CCalendar::LEAGUE_CUP);
+    EXPECT_TRUE(career->HasMatch());
+    // The player career's entries change nothing here.
+    const int week = career->GetCurMatchDay().week;
+    for (const char* area : {"e1", "e9", "e11"}) {
+        world.Enter(kDebugPanel);
+        ASSERT_TRUE(world.TapArea(area));
+        EXPECT_EQ(world.CurrentId(), MENU_MASTER_LEAGUE) << area;
+        EXPECT_EQ(world.Game()->GetCurrenGameState(), CGameState::GS_MENU);
+        EXPECT_EQ(world.Game()->GetRequestedGameState(), CGameState::GS_NONE);
+    }
+    EXPECT_EQ(career->GetCurMatchDay().week, week);
+    T()->ExitTournament();
+}
+
+TEST_F(Competition, TheDevelopersUnlockShowsEveryAchievementAndComesBack)
+{
+    T()->EnterTournament(CL_PLAYER_CAREER);
+    T()->NewTournament();
+    world.Enter(kDebugPanel);
+    ASSERT_TRUE(world.TapArea("e11"));
+    world.Frames(2);
+    EXPECT_EQ(world.Game()->GetCurrenGameState(), CGameState::GS_TROPHY);
+    ASSERT_EQ(world.CurrentId(), MENU_TROPHY_DISPLAY);
+    CMyAchievement* tracker = world.Game()->GetAchievement();
+    EXPECT_TRUE(tracker->IsViewAll());
+    int shown = 0;
+    for (; shown < 40 && world.CurrentId() == MENU_TROPHY_DISPLAY; ++shown)
+        world.Key(GvKey::Return);
+    EXPECT_EQ(shown, CMyAchievement::ACHIEVEMENT_COUNT);
+    world.Frames(2);
+    EXPECT_EQ(world.CurrentId(), kDebugPanel) << "the view comes back to the panel";
+    EXPECT_FALSE(tracker->IsViewAll());
+    EXPECT_EQ(tracker->GetNewAchievements(), 0u);
+    T()->ExitTournament();
 }
 
 TEST_F(Competition, TheHubShowsTheNextPageOnEachVisitAndAfterAMatchTheFixtures)

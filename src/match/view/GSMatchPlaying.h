@@ -87,6 +87,9 @@ public:
     void StartReplay();
     // 0 hidden, 1 started and shown stopped, 2 playing, 3 stopped.
     int GetReplayInterfaceMode() const { return m_nReplayInterface; }
+    // The hint line under the replay's controls: shown from the start of a replay with its
+    // controls until the player first uses them.
+    bool IsReplayTextShown() const { return m_bReplayText != 0; }
     bool IsReplayLocked() const { return m_bReplayLock != 0; }
     bool IsViewingSavedReplay() const { return m_bSavedReplay != 0; }
 
@@ -264,6 +267,9 @@ private:
     int m_nEventCard;
     int m_nScorerFrames;
     uint8_t m_bReplayDrag;
+    uint8_t m_bReplayText;
+    // The keyboard controls held at the last replay frame (a key acts when it goes down).
+    unsigned m_nReplayKeys;
     // The in-match menu this state opened (-1 none).
     int m_nOpenMenu;
     // Highlights the reel has shown.

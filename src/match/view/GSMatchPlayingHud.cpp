@@ -48,6 +48,7 @@ constexpr int kHeight = 320;
 // Texts.
 constexpr int kTextScoreSeparator = 1246;
 constexpr int kTextReplay = 1247;
+constexpr int kTextReplayHint = 1661;
 constexpr int kTextOwnGoal = 1675;
 constexpr int kTextStadium = 32;
 constexpr int kTextWeather[3] = {46, 152, 153};
@@ -146,6 +147,28 @@ const char* PlayerName(const CPlayer* p)
         name[kDBNameLength] = '\0';
     }
     return name;
+}
+
+// A place's position as the formation gives it (the keeper's place is always the keeper's); ""
+// off the eleven.
+const char* FormationPositionText(CTeam& team, const CPlayer* p)
+{
+    int place = -1;
+    for (int i = 0; i < 11 && place < 0; ++i)
+        if (team.GetPlayer(i) == p)
+            place = i;
+    if (place < 0)
+        return "";
+    const int flags = place == 0 ? 1 : CTeamManager::GetDetailPosFlag(p->m_BaseSpot.column, p->m_BaseSpot.row);
+    const int id = CTeamManager::GetPosTextIndex(flags, 1);
+    return id >= 0 ? StringInGame::GetText(id) : "";
+}
+
+// A squad member's own position (the first of his database positions).
+const char* DatabasePositionText(const _PlayerDataBase& r)
+{
+    const int id = CTeamManager::GetPosTextIndex(r.positionBits, 1);
+    return id >= 0 ? StringInGame::GetText(id) : "";
 }
 
 int TextWidth(CFont* font, const char* text)
@@ -434,7 +457,8 @@ void CGSMatchPlaying::DrawMatchIntroKeyFrame(int side, int key)
         return;
     }
     const CPlayer* p = team.GetPlayer(std::clamp(named, 0, 10));
-    font->DrawString(g, PlayerName(p), 60, y + 25, CGraphics::LEFT | CGraphics::VCENTER);
+    small->DrawString(g, FormationPositionText(team, p), 60, y + 25, CGraphics::LEFT | CGraphics::VCENTER);
+    font->DrawString(g, PlayerName(p), 100, y + 25, CGraphics::LEFT | CGraphics::VCENTER);
     if (p->m_pDataBase) {
         char age[48];
         std::snprintf(age, sizeof age, m_pGame->GetLanguageIndex() == 1 ? "%s : %d" : "%s: %d",
@@ -912,7 +936,10 @@ void CGSMatchPlaying::RenderEventCard()
         if (team)
             font->DrawString(g, TeamShortName(*team), 50, kHeight - 40, CGraphics::LEFT | CGraphics::VCENTER);
         font->DrawString(g, minute, 172, kHeight - 40, CGraphics::RIGHT | CGraphics::VCENTER);
-        font->DrawString(g, PlayerName(m_pEventPlayer), m_nEventCard ? 290 : 300, kHeight - 40,
+        if (team)
+            font->DrawString(g, FormationPositionText(const_cast<CTeam&>(*team), m_pEventPlayer), 190, kHeight - 40,
+                             CGraphics::LEFT | CGraphics::VCENTER);
+        font->DrawString(g, PlayerName(m_pEventPlayer), m_nEventCard ? 300 : 310, kHeight - 40,
                          CGraphics::HCENTER | CGraphics::VCENTER);
     }
     if (m_nEventCard)
@@ -963,8 +990,14 @@ void CGSMatchPlaying::RenderSubstitutionPanel()
         return text;
     };
     font->DrawString(g, CDataBase::GetTeamName(team.m_iTeamID), 12, 306, CGraphics::LEFT | CGraphics::VCENTER);
-    font->DrawString(g, name(team.m_PlayerDataBase[log[0]]), 140, 263, CGraphics::LEFT | CGraphics::VCENTER);
-    font->DrawString(g, name(team.m_PlayerDataBase[log[1]]), 290, 287, CGraphics::RIGHT | CGraphics::VCENTER);
+    // Going off: the position he played in the formation; coming on: his own position.
+    char line[64];
+    std::snprintf(line, sizeof line, "%s %s", FormationPositionText(team, team.GetPlayer(place)),
+                  name(team.m_PlayerDataBase[log[0]]));
+    font->DrawString(g, line, 140, 263, CGraphics::LEFT | CGraphics::VCENTER);
+    std::snprintf(line, sizeof line, "%s %s", DatabasePositionText(team.m_PlayerDataBase[log[1]]),
+                  name(team.m_PlayerDataBase[log[1]]));
+    font->DrawString(g, line, 290, 287, CGraphics::RIGHT | CGraphics::VCENTER);
 }
 
 void CGSMatchPlaying::RenderTips()
@@ -1039,6 +1072,11 @@ void CGSMatchPlaying::RenderReplayInterface()
     }
     if (ai->IsReplaying()) {
         Paint(m_pReplaySprite, g, kReplayLabel, 380, 10);
+        // The hint sits just above the bar: the button row fills the bottom edge.
+        if (m_bReplayText)
+            if (CFont* font = m_pGame->GetFont(4))
+                font->DrawString(g, StringInGame::GetText(kTextReplayHint), kWidth / 2, 238,
+                                 CGraphics::HCENTER | CGraphics::VCENTER);
         if (!CMultiPlayerManager3::GetMultiPlayerManager3() && !m_bSavedReplay)
             Paint(m_pReplaySprite, g, kReplaySave, 5, 10);
     }

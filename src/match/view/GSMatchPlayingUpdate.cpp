@@ -173,6 +173,7 @@ void CGSMatchPlaying::Update()
         tm->m_ShareStatus.matchState = MATCH_STATE_OPENPLAY;
         StartReplay();
         m_nReplayInterface = 2;
+        m_bReplayText = 1;
     }
 
     if (!m_bReel && state == MATCH_STATE_HIGHLIGHTS)
@@ -422,6 +423,7 @@ void CGSMatchPlaying::StartReplay()
     if (ai->IsReplaying() && !m_bReel) {
         ai->EndReplay();
         m_nReplayInterface = 0;
+        m_bReplayText = 0;
         return;
     }
     if (m_bReel) {
@@ -431,8 +433,10 @@ void CGSMatchPlaying::StartReplay()
     // While a scene is being set up the replay runs by itself; otherwise its controls show.
     const bool sceneOver = ai->GetTeamManager()->m_ShareStatus.placementState == PLACEMENT_STATE_SCENEOVER;
     ai->StartReplay(sceneOver ? 1 : 0);
-    if (!sceneOver)
+    if (!sceneOver) {
         m_nReplayInterface = 1;
+        m_bReplayText = 1;
+    }
 }
 
 void CGSMatchPlaying::UpdateReplay()
@@ -466,7 +470,15 @@ void CGSMatchPlaying::UpdateReplay()
     _ReplayInfoRing* ring = store->GetReplayRing();
     const int length = ring->frameCount;
     CTouchScreen* ts = m_pGame->GetTouchScreen();
-    const int action = m_pGame->UpdateReplayTouchpad();
+    int action = m_pGame->UpdateReplayTouchpad();
+    // The keyboard works the same buttons (its keys reach the touch screen in a match).
+    const unsigned keys = ts ? ts->GetKeyboardControls() : 0;
+    if (action < 0)
+        action = Hud::Replay::KeyAction(keys & ~m_nReplayKeys, keys);
+    m_nReplayKeys = keys;
+    // The hint under the controls goes once the player has used them.
+    if (action >= 0)
+        m_bReplayText = 0;
     switch (action) {
     case 0:
         m_nReplayInterface = Hud::Replay::PlayOrStop(m_nReplayInterface, ring->replayPos, ring->cursor, length);
@@ -506,6 +518,7 @@ void CGSMatchPlaying::UpdateReplay()
     if (!m_bReplayDrag && !Hud::Replay::GrabsKnob(p.x, p.y, ring->cursor, length))
         return;
     m_bReplayDrag = 1;
+    m_bReplayText = 0;
     // The playing step of this frame is undone: the finger holds the picture.
     if (m_nReplayInterface == 2)
         store->BackwardReplayCursor();
@@ -533,6 +546,7 @@ void CGSMatchPlaying::LeaveReplay()
     m_bReel = 0;
     m_nReplayInterface = 0;
     m_bReplayDrag = 0;
+    m_bReplayText = 0;
     if (CTouchScreen* ts = m_pGame->GetTouchScreen())
         ts->ClearAll();
     if (CSoundManager* sound = m_pGame->GetSoundManager())

@@ -1,5 +1,7 @@
 #include "match/view/HudLogic.h"
 
+#include "engine/Keyboard.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -276,6 +278,23 @@ int RewindAndStop(int& start, int& cursor)
         cursor = 0;
     }
     return 3;
+}
+
+int KeyAction(unsigned pressed, unsigned held)
+{
+    if (pressed & KeyboardControlBit(KEYBOARD_PAUSE))
+        return 9;
+    if (pressed & KeyboardControlBit(KEYBOARD_SKIP))
+        return 0;
+    if (pressed & KeyboardControlBit(KEYBOARD_LEFT))
+        return 2;
+    if (held & KeyboardControlBit(KEYBOARD_RIGHT))
+        return 1;
+    if (held & KeyboardControlBit(KEYBOARD_UP))
+        return 3;
+    if (held & KeyboardControlBit(KEYBOARD_DOWN))
+        return 4;
+    return -1;
 }
 
 int PlayOrStop(int mode, int& start, int& cursor, int length)

@@ -109,6 +109,11 @@ int ScrubTarget(int fingerX, int length);
 int PlayOrStop(int mode, int& start, int& cursor, int length);
 // Rewind to the first frame and stop.
 int RewindAndStop(int& start, int& cursor);
+// The keyboard's way to the buttons, as their action numbers (-1 none) from the keyboard controls
+// (bits of KEYBOARD_CONTROL) pressed this frame and those held: Return or Space plays or stops,
+// the right arrow held goes on frame by frame, the left arrow goes back to the first frame, up and
+// down held turn the camera, Escape leaves.
+int KeyAction(unsigned pressed, unsigned held);
 } // namespace Replay
 
 } // namespace Hud

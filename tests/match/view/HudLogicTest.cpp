@@ -1,3 +1,4 @@
+#include "engine/Keyboard.h"
 #include "match/view/HudLogic.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +258,34 @@ TEST(HudReplayBar, PlayAtTheLastFrameRewinds)
     EXPECT_EQ(R::RewindAndStop(start, cursor), 3);
     EXPECT_EQ(start, 115);
     EXPECT_EQ(cursor, 0);
+}
+
+TEST(HudReplayKeys, EachKeyReachesItsButton)
+{
+    namespace R = Hud::Replay;
+    const unsigned skip = KeyboardControlBit(KEYBOARD_SKIP), pause = KeyboardControlBit(KEYBOARD_PAUSE),
+                   left = KeyboardControlBit(KEYBOARD_LEFT), right = KeyboardControlBit(KEYBOARD_RIGHT),
+                   up = KeyboardControlBit(KEYBOARD_UP), down = KeyboardControlBit(KEYBOARD_DOWN),
+                   shoot = KeyboardControlBit(KEYBOARD_A);
+    struct Case {
+        unsigned pressed, held;
+        int action;
+    } const cases[] = {
+        {skip, skip, 0},                 // Return or Space: play or stop
+        {0, skip, -1},                   // held on, it does not toggle every frame
+        {right, right, 1},               // one frame on ...
+        {0, right, 1},                   // ... and on while held
+        {left, left, 2},                 // back to the first frame
+        {0, left, -1},
+        {0, up, 3},                      // the camera while held
+        {0, down, 4},
+        {pause, pause, 9},               // Escape leaves
+        {pause | skip, pause | skip, 9},
+        {0, 0, -1},
+        {shoot, shoot, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(R::KeyAction(c.pressed, c.held), c.action) << std::hex << c.pressed << " " << c.held;
 }
 
 } // namespace
