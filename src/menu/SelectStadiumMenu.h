@@ -11,6 +11,8 @@
 
 #include "menu/Menu.h"
 
+class CGLImage;
+
 class CSelectStadiumMenu : public CMenu {
 public:
     // Entries 0..12 are the grounds; 13 draws one of them when the match is set up.
@@ -20,8 +22,10 @@ public:
     static constexpr int kCoveredStadium = 12;
 
     explicit CSelectStadiumMenu(CMenuFactory* factory);
+    ~CSelectStadiumMenu() override;
 
-    int Load() override { return 1; }
+    // Reads the icon sheet "Stadium.gtx" once.
+    int Load() override;
     void OnEnter() override;
     void OnExit() override {}
     void Update() override;
@@ -43,6 +47,9 @@ public:
     int GetTimeOption() const { return m_nTimeOption; }
     int GetWeatherOption() const { return m_nWeatherOption; }
     bool IsFlinging() const { return m_bFling; }
+    // The icon sheet (null when the pack lacks it) and where the chosen entry's icon is drawn.
+    CGLImage* GetStadiumImage() const { return m_pStadiumImage; }
+    bool IconPoint(int* x, int* y) const;
 
     // What the options give the match: stadium, weather (0..2) and night (0/1); random values
     // come from the draws given (stadium 0..12, weather 0..2, time 0..1).
@@ -65,4 +72,5 @@ private:
     bool m_bFling;
     bool m_bFlingUp;
     int m_nFlingSteps;
+    CGLImage* m_pStadiumImage;
 };

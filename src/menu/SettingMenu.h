@@ -3,6 +3,7 @@
 // five rows: match length, difficulty, instant replays, the form of each side's players, the
 // automatic line-up of each side, the ball, the match type, penalties after a draw, the number of
 // substitutions, and the device's own controls (player switch, floating stick, shake to sprint).
+// While the ball's row is chosen the chosen ball turns in it.
 // Next writes them into the match context and goes on to the kits.
 //
 // Keys: up and down move between the rows, the page arrows and the buttons; left and right change
@@ -10,6 +11,7 @@
 // its arrows change it, the page arrows turn the page.
 
 #include "menu/Menu.h"
+#include "menu/MenuModels.h"
 
 class CSettingMenu : public CMenu {
 public:
@@ -36,7 +38,7 @@ public:
 
     int Load() override { return 1; }
     void OnEnter() override;
-    void OnExit() override {}
+    void OnExit() override;
     void UpdateTouchpad() override;
     void OnItemMoveUp() override;
     void OnItemMoveDown() override;
@@ -51,6 +53,7 @@ public:
     bool OnKeyHorizontal(int dx) override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
+    void Draw3D() override;
 
     int GetValue(int item) const { return item >= 0 && item < ITEM_COUNT ? m_nValue[item] : -1; }
     void SetValue(int item, int v) { if (item >= 0 && item < ITEM_COUNT) m_nValue[item] = v; }
@@ -61,6 +64,12 @@ public:
     // The condition (4 best .. 0 worst) a form value 1..5 gives; 0 asks for a draw per player.
     static int ConditionOfForm(int value) { return value >= 1 && value <= 5 ? 5 - value : -1; }
 
+    // The ball preview: whether it shows now (the ball's row is the current one), the ball it
+    // shows, and the screen point it turns on.
+    bool IsBallShown() const;
+    const CBallPreview& GetBallPreview() const { return m_Ball; }
+    bool BallPoint(int* x, int* y) const;
+
 private:
     void StepValue(int delta);
     int ItemCountOnPage(int page) const;
@@ -68,4 +77,6 @@ private:
     int m_nValue[ITEM_COUNT];
     int m_nPage;
     int m_nLabelFont;
+    CBallPreview m_Ball;
+    int m_nBallFrame;
 };

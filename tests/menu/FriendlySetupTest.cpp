@@ -489,7 +489,7 @@ TEST_F(FriendlySetup, TheCarouselAndTheWheelFollowTheFinger)
     world.Key(GvKey::Return);
     auto* t = world.Screen<CTeamSelectionMenu>(MENU_TEAM_SELECTION);
     ASSERT_EQ(t->GetCurTeamIndex(), 12);
-    ASSERT_NE(t->GetKitImage(0), nullptr) << "the browsed team's kit is shown";
+    ASSERT_NE(t->GetKitTexture(0), nullptr) << "the browsed team's kit is shown";
     // A slow drag to the left of a flag and a half: the next team, then the one after.
     world.Drag(300, 68, 300 - 90, 68, 20);
     EXPECT_EQ(t->GetCurTeamIndex(), 14);

@@ -126,6 +126,7 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_TEAM_TREE, [](CMenu* m) { return dynamic_cast<CTeamTreeMenu*>(m) != nullptr; }},
         {118, [](CMenu* m) { return dynamic_cast<CMLCheatMenu*>(m) != nullptr; }},
         {MENU_PAUSE, [](CMenu* m) { return dynamic_cast<CPauseMenu*>(m) != nullptr; }},
+        {MENU_PENALTY, [](CMenu* m) { return dynamic_cast<CPenaltyMenu*>(m) != nullptr; }},
         {MENU_STATISTICS, [](CMenu* m) { return dynamic_cast<CStatisticsMenu*>(m) != nullptr; }},
         {MENU_END_MATCH, [](CMenu* m) { return dynamic_cast<CEndMatchMenu*>(m) != nullptr; }},
         {MENU_REMATCH, [](CMenu* m) { return dynamic_cast<CRematchMenu*>(m) != nullptr; }},
