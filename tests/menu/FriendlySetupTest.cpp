@@ -551,14 +551,19 @@ TEST_P(FriendlyShots, EverySetUpScreenDrawsInEveryLanguage)
     ASSERT_TRUE(world.TapArea("weathermore"));
     world.Frames(8);
     ASSERT_TRUE(world.Shot(dir + "05-stadium-chosen.png"));
-    for (int i = 0; i < 11; ++i)
+    for (int i = 0; i < 12; ++i)
         ASSERT_TRUE(world.TapArea("stadnext", 0));
+    ASSERT_EQ(world.Screen<CSelectStadiumMenu>(MENU_SELECT_STADIUM)->GetStadium(), CSelectStadiumMenu::kCoveredStadium);
     ASSERT_TRUE(world.TapArea("timemore"));
     world.Frames(8);
     ASSERT_TRUE(world.Shot(dir + "06-stadium-dome-night.png"));
     ASSERT_TRUE(world.TapArea("next"));
     ASSERT_EQ(world.CurrentId(), MENU_SETTING);
     for (int page = 0; page < 3; ++page) {
+        // The second page with the ball's row chosen, its ball turning.
+        if (page == 1) {
+            ASSERT_TRUE(world.TapArea("row1"));
+        }
         world.Frames(4);
         ASSERT_TRUE(world.Shot(dir + "0" + std::to_string(7 + page) + "-options-" + std::to_string(page + 1) + ".png"));
         ASSERT_TRUE(world.TapArea("pagenext"));

@@ -153,7 +153,6 @@ TEST_F(SetupPreviews, TheTeamSelectionTurnsTheBrowsedKitAndThenBothSides)
     EXPECT_GT(KitAt(p, CTeamSelectionMenu::kStripPosition[0], CTeamSelectionMenu::kStripScale[0], theirs), 80)
         << "the browsed team's kit";
     EXPECT_LT(KitAt(p, CTeamSelectionMenu::kStripPosition[0], CTeamSelectionMenu::kStripScale[0], mine), 20);
-    world.Shot(std::string(GV_BINARY_DIR) + "/shots/friendly/en/02-team-second-kits.png");
 }
 
 TEST_F(SetupPreviews, TheKitScreenShowsTheKitEachSideWears)
@@ -220,7 +219,6 @@ TEST_F(SetupPreviews, TheCompetitionPickerTurnsTheChosenTeamsKit)
     EXPECT_GT(KitAt(Now(), CCupTeamSelectionMenu::kStripPosition[0], CCupTeamSelectionMenu::kStripScale[0], colour), 80);
     world.Key(GvKey::Right);
     EXPECT_EQ(c->GetKitTeam(), c->GetChosenTeam()) << "the kit follows the browsing";
-    world.Shot(std::string(GV_BINARY_DIR) + "/shots/friendly/en/17-picker-kit.png");
 }
 
 // ---- the ball ----------------------------------------------------------------------------------
@@ -254,7 +252,6 @@ TEST_F(SetupPreviews, TheOptionsTurnTheChosenBallWhileItsRowIsChosen)
         ASSERT_TRUE(world.TapArea("more1"));
     EXPECT_EQ(s->GetBallPreview().GetBallType(), 2);
     EXPECT_GT(CountNear(Now(), x, y, 14, 0xFFB01818, 40), 4) << "the red ball's panels";
-    world.Shot(std::string(GV_BINARY_DIR) + "/shots/friendly/en/16-options-ball.png");
     ASSERT_TRUE(world.TapArea("row2"));
     EXPECT_FALSE(s->IsBallShown());
     EXPECT_LT(CountNear(Now(), x, y, 10, 0xFFF4F4F0, 24), 10) << "gone with the row";
@@ -276,7 +273,6 @@ TEST_F(SetupPreviews, TheCompetitionSettingsTurnTheChosenBall)
     ASSERT_TRUE(world.TapArea("less2"));
     EXPECT_EQ(s->GetValue(CCupLeagueSettingsMenu::ROW_BALL), (before + 11) % 12);
     EXPECT_EQ(s->GetBallPreview().GetBallType(), s->GetValue(CCupLeagueSettingsMenu::ROW_BALL)) << "the new ball is shown";
-    world.Shot(std::string(GV_BINARY_DIR) + "/shots/friendly/en/18-settings-ball.png");
 }
 
 // ---- the stadium icons ---------------------------------------------------------------------------
@@ -298,7 +294,7 @@ TEST_F(SetupPreviews, EveryStadiumEntryHasAnIconOfItsOwn)
         while (s->GetStadium() != e)
             s->OnItemMoveUp();
         const Picture p = Now();
-        gvtest::SavePng(p, std::string(GV_BINARY_DIR) + "/shots/friendly/en/stadium-" + std::to_string(e) + ".png");
+        gvtest::SavePng(p, std::string(GV_BINARY_DIR) + "/shots/friendly/en/stadium-icon-" + std::to_string(e) + ".png");
         std::vector<uint32_t> icon;
         for (int y = 0; y < StadiumIconSheet::kIconH; y += 2)
             for (int x = 0; x < StadiumIconSheet::kIconW; x += 2)
@@ -381,20 +377,34 @@ TEST_F(PenaltyMenu, TheMainMenuItemAndBackByTapAndKey)
     EXPECT_EQ(world.CurrentId(), MENU_STATISTICS) << "back returns to the statistics";
 }
 
-class PenaltyMenuShots : public ::testing::TestWithParam<int> {};
+class SetupPreviewShots : public ::testing::TestWithParam<int> {};
 
-TEST_P(PenaltyMenuShots, DrawsInEveryLanguage)
+TEST_P(SetupPreviewShots, ThePickerTheSettingsAndThePenaltyMenuDrawInEveryLanguage)
 {
     static const char* const kLanguages[] = {"en", "fr", "sp"};
     gvtest::MenuWorld world(GetParam(), gvtest::MenuWorld::WITH_PICTURES);
     if (!world.Ready())
         GTEST_SKIP() << world.Error();
     const std::string dir = std::string(GV_BINARY_DIR) + "/shots/friendly/" + kLanguages[GetParam()] + "/";
+    CTournament* t = world.Game()->GetTournament();
+    t->EnterTournament(CL_LEAGUE_ENGLAND);
+    world.Factory()->SetFactoryMode(7);
+    world.Enter(MENU_CUP_TEAM_SELECTION);
+    world.Key(GvKey::Right);
+    world.Frames(4);
+    EXPECT_TRUE(world.Shot(dir + "17-picker-kit.png"));
+    t->ExitTournament();
+    t->EnterTournament(CL_WORLD_CUP);
+    world.Enter(MENU_LOAD_ARCHIVE);
+    world.Enter(MENU_CUP_LEAGUE_SETTINGS);
+    EXPECT_TRUE(world.TapArea("row2"));
+    world.Frames(4);
+    EXPECT_TRUE(world.Shot(dir + "18-settings-ball.png"));
     world.Enter(MENU_PENALTY);
     world.Frames(4);
     EXPECT_TRUE(world.Shot(dir + "19-penalty-menu.png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PenaltyMenuShots, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Languages, SetupPreviewShots, ::testing::Values(0, 1, 2));
 
 } // namespace

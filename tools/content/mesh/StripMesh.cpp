@@ -17,7 +17,8 @@ Ring S(double x, double y, double z, double rx, double rz)
 }
 
 // Side vector of the tubes: with the axis running up, the front half faces +z and starts at -x,
-// the wearer's right as he faces the viewer, where the sheet's front rectangles start.
+// the wearer's right as he faces the viewer, where the sheet's front rectangles start; the
+// triangles then turn counter-clockwise seen from outside, as the previews cull.
 const Vec3 kSide(-1, 0, 0);
 
 }  // namespace
@@ -39,14 +40,8 @@ std::vector<uint8_t> BuildStripMesh()
     for (int s = -1; s <= 1; s += 2)
         mb.Tube({S(s * 33, 121, 0, 5.6, 6), S(s * 24, 131, 0, 6.6, 7.2), S(s * 15.5, 140.5, 0, 5, 6)}, 10, kSide, kSleeveFront,
                 kSleeveBack, true, true);
-    // The tubes run round the other way from the player's (their side vector is mirrored), so the
-    // triangles are turned to face outwards, as the renderer culls.
-    MeshBuilder out;
-    for (const BuildVertex& v : mb.Vertices()) out.AddVertex(v);
-    const std::vector<uint16_t>& ix = mb.Indices();
-    for (size_t i = 0; i + 2 < ix.size(); i += 3) out.Triangle(ix[i], ix[i + 2], ix[i + 1]);
     const int32_t centre[3] = {0, int32_t(Round((109 - kStripOriginCm) * kStripUnitsPerCm)), 0};
-    return M3DXWriteStaticMeshFile(out.ToMesh("Strip", "Strip.gtx", 0x112), int32_t(Round(45 * kStripUnitsPerCm)), centre);
+    return M3DXWriteStaticMeshFile(mb.ToMesh("Strip", "Strip.gtx", 0x112), int32_t(Round(45 * kStripUnitsPerCm)), centre);
 }
 
 }  // namespace meshgen
