@@ -31,11 +31,15 @@ constexpr int kTitleText = 1599;
 // The manager career's extra match length.
 constexpr int kCareerLengths = 5, kCareerExtraLength = 4;
 const char* const kRowNames[5] = {"row0", "row1", "row2", "row3", "row4"};
+// The ball turns this far left of its row's left arrow, at the preview's depth.
+constexpr int kBallGap = 26;
+constexpr int32_t kBallDepth = 321126;
 
 } // namespace
 
 CCupLeagueSettingsMenu::CCupLeagueSettingsMenu(CMenuFactory* factory)
     : CMenu(factory)
+    , m_Ball(factory ? factory->GetGame() : nullptr)
 {
     for (int r = 0; r < kRows; ++r) {
         m_aRows[r][0] = kMatchSettingsMenuItem[r][0];
@@ -80,8 +84,10 @@ void CCupLeagueSettingsMenu::OnEnter()
 {
     SetupBackground();
     m_nSpin = 0;
-    if (m_pFactory->GetPreMenuID() == MENU_RSS_FEED)
+    if (m_pFactory->GetPreMenuID() == MENU_RSS_FEED) {
+        InitBallTex();
         return;
+    }
     m_bBeforeGame = IsBeforeGameSetting() ? 1 : 0;
     m_nItemCount = 4;
     m_nCurrentItem = 0;
@@ -111,8 +117,13 @@ void CCupLeagueSettingsMenu::OnEnter()
     for (int r = 0; r < kRows; ++r)
         if (m_aValues[r] < 0 || m_aValues[r] >= m_aRows[r][1])
             m_aValues[r] = 0;
+    InitBallTex();
     ResetFocus();
 }
+
+void CCupLeagueSettingsMenu::OnExit() { m_Ball.Free(); }
+
+void CCupLeagueSettingsMenu::InitBallTex() { m_Ball.InitBallTex(m_aValues[ROW_BALL]); }
 
 void CCupLeagueSettingsMenu::UpdateTouchpad()
 {
@@ -147,6 +158,8 @@ void CCupLeagueSettingsMenu::Change(int step)
         return;
     const int count = m_aRows[s][1];
     m_aValues[s] = (m_aValues[s] + step + count) % count;
+    if (s == ROW_BALL)
+        InitBallTex();
     PlaySound(SFX_BROWSE);
 }
 
@@ -250,15 +263,28 @@ void CCupLeagueSettingsMenu::DrawItems(CGraphics* g)
             FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), StringInGame::GetText(text), (less->x + less->w + more->x) / 2,
                      cy, more->x - less->x - less->w - 4, true, colour);
         }
-        if (r == ROW_BALL && selected) {
-            // The chosen ball as a small badge: its number on a white disc.
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "%d", m_aValues[r] + 1);
-            g->SetARGBColor(0xFFFFFFFF);
-            g->FillCircle(e->x + 160, e->y + e->h / 2, 12);
-            Text(g, Font(FONT_SMALL), buf, e->x + 160, e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
-                 kTextOnLight);
-        }
     }
     g->SetARGBColor(0xFFFFFFFF);
+}
+
+bool CCupLeagueSettingsMenu::BallPoint(int* x, int* y) const
+{
+    const MenuLayoutEntry* e = GetAreaLayout(FindArea(kRowNames[ROW_BALL]));
+    const MenuLayoutEntry* less = GetLayout("less2");
+    if (!e || !less)
+        return false;
+    *x = less->x - kBallGap;
+    *y = e->y + e->h / 2;
+    return true;
+}
+
+void CCupLeagueSettingsMenu::Draw3D()
+{
+    CGraphics* g = m_pGame ? m_pGame->GetGraphics() : nullptr;
+    int x, y;
+    if (!g || !IsBallShown() || !BallPoint(&x, &y))
+        return;
+    int32_t at[3];
+    MenuModels::ScreenToView(x, y, kBallDepth, at);
+    m_Ball.Render(g, at, m_nSpin);
 }

@@ -3,9 +3,11 @@
 // world cup, champions cup or European nations cup, whether the groups are drawn by hand. Before
 // a competition starts every row can be changed and "next" goes on to the team picker (or the
 // hand-made draw, or a career's rules); during one, entered from its hub, length and difficulty
-// are locked, "next" saves the settings and both buttons return to the hub.
+// are locked, "next" saves the settings and both buttons return to the hub. While the ball's row
+// is chosen the chosen ball turns in it.
 
 #include "menu/Menu.h"
+#include "menu/MenuModels.h"
 
 class CCupLeagueSettingsMenu : public CMenu {
 public:
@@ -15,7 +17,7 @@ public:
 
     int Load() override { return 1; }
     void OnEnter() override;
-    void OnExit() override {}
+    void OnExit() override;
     void UpdateTouchpad() override;
     void OnItemMoveDown() override;
     void OnItemMoveLeft() override;
@@ -27,6 +29,7 @@ public:
     void GoNext() override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
+    void Draw3D() override;
     bool OnKeyHorizontal(int dx) override;
     // The group-draw row's areas only while the row is offered.
     bool IsAreaFocusable(int area) const override;
@@ -40,14 +43,20 @@ public:
     int GetOptionCount(int row) const { return row >= 0 && row < kRows ? m_aRows[row][1] : 0; }
     bool IsEditable() const { return m_bEditable != 0; }
     bool IsBeforeGame() const { return m_bBeforeGame != 0; }
+    // The ball preview: shown while the ball's row is the current one, and where it turns.
+    bool IsBallShown() const { return m_nCurrentItem == ROW_BALL && m_Ball.IsReady(); }
+    const CBallPreview& GetBallPreview() const { return m_Ball; }
+    bool BallPoint(int* x, int* y) const;
 
 private:
     void Change(int step);
     int HubOfKind() const;
+    void InitBallTex();
 
     int m_aValues[kRows];
     int m_aRows[kRows][2];
     int m_nSpin;
     uint8_t m_bEditable;
     uint8_t m_bBeforeGame;
+    CBallPreview m_Ball;
 };

@@ -14,6 +14,7 @@
 #include "engine/Keypad.h"
 #include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
+#include "engine/m3d/M3DTexture2.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
 #include "match/TeamManager.h"
@@ -30,6 +31,9 @@
 
 GV_MENU_SCREEN(MENU_CUP_TEAM_SELECTION, CCupTeamSelectionMenu);
 
+const int32_t CCupTeamSelectionMenu::kStripPosition[2][3] = {{30146, -34734, -131072}, {-22282, -37814, -131072}};
+const int32_t CCupTeamSelectionMenu::kStripScale[2] = {720896, 360448};
+
 namespace {
 
 constexpr int kTitleText = 1428, kNationalityTitle = 1452;
@@ -37,6 +41,10 @@ constexpr int kRefusedText = 1451, kOkText = 303;
 constexpr int kFirstAreaText = 1008;
 constexpr int kNationalText = 1483;
 constexpr int kVariantMessage = 1;
+// The panel and the chart, placed round the kit; the kit's turn per frame.
+constexpr int kPanelX = 136, kPanelY = 100, kPanelW = 164, kPanelH = 96;
+constexpr int kChartX = 372, kChartY = 148;
+constexpr int kStripTurn = 20;
 
 int Wrap(int v, int n) { return n > 0 ? ((v % n) + n) % n : 0; }
 
@@ -44,13 +52,19 @@ int Wrap(int v, int n) { return n > 0 ? ((v % n) + n) % n : 0; }
 
 CCupTeamSelectionMenu::CCupTeamSelectionMenu(CMenuFactory* factory)
     : CMenu(factory)
+    , m_Strip(factory ? factory->GetGame() : nullptr)
 {
     m_bBackShown = true;
     m_bNextShown = true;
     m_nFirstArea = m_nAreaCount = m_nLastArea = -1;
+    m_nStripTeam = -1;
 }
 
-CCupTeamSelectionMenu::~CCupTeamSelectionMenu() { delete m_pTeamMatrix; }
+CCupTeamSelectionMenu::~CCupTeamSelectionMenu()
+{
+    delete m_pTeamMatrix;
+    delete m_pStripTexture;
+}
 
 TeamValue& CCupTeamSelectionMenu::GetCurTeamValue() { return m_pFactory->GetTeamValue(2); }
 
@@ -104,11 +118,33 @@ void CCupTeamSelectionMenu::InitTeamInformation()
     int chart[8] = {r[6], r[1], r[5], r[4], r[3], r[2], r[7], r[3]};
     v.ratings.Init(chart);
     m_pFactory->ResetScrollOffsets();
+    BuildStripTexture();
+}
+
+void CCupTeamSelectionMenu::BuildStripTexture()
+{
+    const int team = GetChosenTeam();
+    if (team == m_nStripTeam && m_pStripTexture)
+        return;
+    delete m_pStripTexture;
+    m_pStripTexture = team >= 0 ? CStripPreview::BuildStripTexture(team, 0) : nullptr;
+    m_nStripTeam = team;
+}
+
+void CCupTeamSelectionMenu::FreeStrip()
+{
+    delete m_pStripTexture;
+    m_pStripTexture = nullptr;
+    m_nStripTeam = -1;
+    m_Strip.FreeMesh();
 }
 
 void CCupTeamSelectionMenu::OnEnter()
 {
     SetupBackground();
+    FreeStrip();
+    m_Strip.LoadMesh();
+    BuildStripTexture();
     if (m_pFactory->GetPreMenuID() == MENU_RSS_FEED)
         return;
     m_bClubsOnly = m_bNationsOnly = 0;
@@ -206,6 +242,7 @@ void CCupTeamSelectionMenu::OnEnter()
 
 void CCupTeamSelectionMenu::OnExit()
 {
+    FreeStrip();
     delete m_pTeamMatrix;
     m_pTeamMatrix = nullptr;
 }
@@ -495,21 +532,32 @@ void CCupTeamSelectionMenu::GoBack()
 void CCupTeamSelectionMenu::DrawPanel(CGraphics* g, int team, int x, int y)
 {
     using namespace MenuStyle;
-    const int w = 200, h = 100;
+    const int w = kPanelW, h = kPanelH;
     Panel(g, x, y, w, h);
     m_pFactory->DrawFlag(g, team, x + 8, y + 8);
     const char* name = team >= 0 ? CDataBase::GetTeamName(team) : "";
-    FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), name ? name : "", x + 62, y + 24, w - 68, false, kText);
+    // The name on one line beside the flag (the smaller font for a long one), clear of the stars.
+    CFont* nameFont = Fits(Font(FONT_BODY), name ? name : "", w - 68, 1) ? Font(FONT_BODY) : Font(FONT_SMALL);
+    FitLabel(g, nameFont, nameFont, name ? name : "", x + 62, y + 17, w - 68, false, kText);
     const int stars = team >= 0 ? CDataBase::GetTeamStarRange(team) : 0;
     for (int k = 0; k < 5; ++k) {
         g->SetARGBColor(k < stars ? kGold : kTextDisabled);
-        g->FillRect(x + 10 + 14 * k, y + 48, 10, 10);
+        g->FillRect(x + 62 + 14 * k, y + 32, 10, 10);
     }
     g->SetARGBColor(0xFFFFFFFF);
-    Text(g, Font(FONT_SMALL), CMenu::GetPassStyle(uint16_t(team)), x + 10, y + 66, CGraphics::LEFT | CGraphics::TOP,
-         kTextSecondary);
-    Text(g, Font(FONT_SMALL), CMenu::GetPlayingRegion(uint16_t(team)), x + 10, y + 80, CGraphics::LEFT | CGraphics::TOP,
-         kTextSecondary);
+    FitLabel(g, Font(FONT_SMALL), Font(FONT_SMALL), StringInGame::GetText(CMenu::GetPassStyle(uint16_t(team))), x + 10, y + 58, w - 16, false,
+             kTextSecondary);
+    FitLabel(g, Font(FONT_SMALL), Font(FONT_SMALL), StringInGame::GetText(CMenu::GetPlayingRegion(uint16_t(team))), x + 10, y + 80, w - 16, false,
+             kTextSecondary);
+}
+
+void CCupTeamSelectionMenu::Draw3D()
+{
+    CGraphics* g = m_pGame ? m_pGame->GetGraphics() : nullptr;
+    if (!g || m_bMessage)
+        return;
+    m_Strip.Render(g, m_pStripTexture, kStripPosition[0], kStripScale[0], m_nStripAngle);
+    m_nStripAngle = (m_nStripAngle + kStripTurn) & 4095;
 }
 
 void CCupTeamSelectionMenu::DrawMessage(CGraphics* g)
@@ -604,6 +652,6 @@ void CCupTeamSelectionMenu::DrawItems(CGraphics* g)
             }
 
     const int team = GetChosenTeam();
-    DrawPanel(g, team, 136, 100);
-    v.ratings.Paint(g, nullptr, 344, 148, 0xFFFF7200, Font(FONT_SMALL), m_pGame ? m_pGame->GetLanguageIndex() : 0);
+    DrawPanel(g, team, kPanelX, kPanelY);
+    v.ratings.Paint(g, nullptr, kChartX, kChartY, 0xFFFF7200, Font(FONT_SMALL), m_pGame ? m_pGame->GetLanguageIndex() : 0);
 }

@@ -4,12 +4,15 @@
 // season, the team for training, the club a manager buys from, a hero's nationality and move.
 // The factory mode tells the flow. The browser is the team selection's (a carousel of flags over
 // a wheel of areas), limited to the competition's own pages; the champions cup and the manager
-// career browse a matrix of leagues instead. A refused purchase shows a one-button message.
+// career browse a matrix of leagues instead. The chosen team's kit turns beside its panel, as on
+// the team selection. A refused purchase shows a one-button message.
 //
 // Keys: left and right browse the teams, up and down the areas, Return chooses, Escape goes back.
 
 #include "menu/Menu.h"
+#include "menu/MenuModels.h"
 
+class CM3DTexture2;
 class CTeamMatrix;
 struct TeamValue;
 
@@ -33,6 +36,7 @@ public:
     void GoNext() override;
     void DrawTitle(CGraphics*) override {}
     void DrawItems(CGraphics* g) override;
+    void Draw3D() override;
     void OnKeyBack() override;
     bool IsAreaFocusable(int area) const override;
 
@@ -45,6 +49,14 @@ public:
     int GetFirstArea() const { return m_nFirstArea; }
     int GetLastArea() const { return m_nLastArea; }
     CTeamMatrix* GetMatrix() const { return m_pTeamMatrix; }
+    // The kit shown and the team it was made for (-1 none).
+    CM3DTexture2* GetKitTexture() const { return m_pStripTexture; }
+    int GetKitTeam() const { return m_nStripTeam; }
+    bool HasStripMesh() const { return m_Strip.HasMesh(); }
+
+    // The kit's places and scales (the team selection's; only strip 0 is drawn here).
+    static const int32_t kStripPosition[2][3];
+    static const int32_t kStripScale[2];
 
 private:
     int Unlock() const;
@@ -57,6 +69,8 @@ private:
     int StepArea(int area, int step) const;
     void DrawPanel(CGraphics* g, int team, int x, int y);
     void DrawMessage(CGraphics* g);
+    void BuildStripTexture();
+    void FreeStrip();
 
     int m_bClubs;
     uint8_t m_bClubsOnly;
@@ -65,4 +79,8 @@ private:
     CTeamMatrix* m_pTeamMatrix;
     uint8_t m_bMessage;
     uint8_t m_bSavedSeason;
+    CStripPreview m_Strip;
+    CM3DTexture2* m_pStripTexture;
+    int m_nStripTeam;
+    int m_nStripAngle;
 };

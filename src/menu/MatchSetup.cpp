@@ -4,13 +4,11 @@
 #include "competition/Tournament.h"
 #include "engine/GLImage.h"
 #include "engine/Graphics.h"
-#include "engine/MemoryStream.h"
 #include "engine/TouchTable.h"
 #include "engine/Touchpad.h"
 #include "menu/Menu.h"
 #include "engine/XorShift.h"
 #include "match/AIManager.h"
-#include "platform/Log.h"
 
 #include <cmath>
 #include <cstdio>
@@ -57,26 +55,6 @@ int Random(int lo, int hi)
     return lo + XorShift32UpTo(s_uRandom, hi - lo);
 }
 
-CGLImage* LoadKit(int teamId, int kit)
-{
-    char name[48];
-    std::snprintf(name, sizeof name, "Texture\\Texture_%03d_%c.gtx", teamId + 1, kit ? 'B' : 'A');
-    CMemoryStream stream(name);
-    CGLImage* image = nullptr;
-    if (stream.GetLength() > 0) {
-        image = new CGLImage(stream, false);
-        if (image->IsNull()) {
-            GV_LOG_ERROR("[MatchSetup] %s is not a kit sheet the game reads", name);
-            delete image;
-            image = nullptr;
-        }
-    } else {
-        GV_LOG_ERROR("[MatchSetup] %s is missing from the packs: the kit is not shown", name);
-    }
-    stream.Close();
-    return image;
-}
-
 void FillDisc(CGraphics* g, int cx, int cy, int r)
 {
     for (int dy = -r; dy <= r; ++dy) {
@@ -102,27 +80,6 @@ void ScaledRegion(CGraphics* g, CImage* image, int sx, int sy, int w, int h, int
 {
     int quad[8] = {x, y, x, y + dh, x + dw, y, x + dw, y + dh};
     g->DrawRegionWithVertex(image, sx, sy, w, h, t, x, y, 0, quad);
-}
-
-void DrawShirt(CGraphics* g, CGLImage* kit, int x, int y, float scale)
-{
-    if (!g || !kit)
-        return;
-    // The sheet's shirt front (48..112 x 56..156) between its two sleeves (0..24 x 56..100), the
-    // right sleeve mirrored.
-    auto s = [scale](int v) { return int(v * scale + 0.5f); };
-    ScaledRegion(g, kit, 0, 56, 24, 44, 0, x, y + s(2), s(24), s(44));
-    ScaledRegion(g, kit, 48, 56, 64, 100, 0, x + s(24), y, s(64), s(100));
-    ScaledRegion(g, kit, 0, 56, 24, 44, 2, x + s(88), y + s(2), s(24), s(44));
-    // A dark outline round the body and the sleeves and the neck's opening, so a shirt in the
-    // panel's own colours still reads as a shirt.
-    const uint32_t saved = g->GetColor();
-    g->SetARGBColor(0xFF0B1A33);
-    g->DrawRect(x, y + s(2), s(24), s(44) - 1);
-    g->DrawRect(x + s(88), y + s(2), s(24) - 1, s(44) - 1);
-    g->DrawRect(x + s(24), y, s(64) - 1, s(100) - 1);
-    g->FillTriangle(x + s(44), y, x + s(68), y, x + s(56), y + s(10));
-    g->SetARGBColor(saved);
 }
 
 } // namespace MatchSetup

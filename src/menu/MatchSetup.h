@@ -1,11 +1,10 @@
 #pragma once
 // What the friendly's set-up screens share: the match context they fill, a random source of the
-// menus' own (the match's sequence is never touched before kick-off), the kit sheets of the two
-// sides and the flat shirt drawn from them.
+// menus' own (the match's sequence is never touched before kick-off) and a few drawing helpers.
+// The turning kits and ball are MenuModels'.
 
 class CAIManager;
 class CDevice;
-class CGLImage;
 class CGraphics;
 class CImage;
 class CMenu;
@@ -29,14 +28,6 @@ void AimArrowTap(CMenu* menu, IGameApp* game);
 int Random(int lo, int hi);
 void SeedRandom(unsigned seed);
 
-// The kit sheet "Texture\Texture_%03d_%c.gtx" of a team (kit 0 "A", 1 "B"); null, with the reason
-// in the log, when the pack lacks it.
-CGLImage* LoadKit(int teamId, int kit);
-// The shirt of a kit sheet seen from the front, sleeves and all, its top left at (x, y), `scale`
-// times its size in the sheet (64 x 100 for the body, 24 x 44 per sleeve). Its width and height
-// at scale 1 are kShirtW and kShirtH.
-constexpr int kShirtW = 112, kShirtH = 100;
-void DrawShirt(CGraphics* g, CGLImage* kit, int x, int y, float scale);
 // A filled disc and a circle's outline in the drawing colour (the screen's renderer draws no
 // circles of its own).
 void FillDisc(CGraphics* g, int cx, int cy, int r);

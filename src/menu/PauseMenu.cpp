@@ -4,6 +4,7 @@
 #include "Wireless/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "engine/Graphics.h"
+#include "engine/MenuLayout.h"
 #include "engine/SoundManager.h"
 #include "engine/StringInGame.h"
 #include "engine/TouchScreen.h"
@@ -280,4 +281,80 @@ void CPauseMenu::DrawItems(CGraphics* g)
         FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(m_pItemText[i]), e->x + e->w / 2,
                  e->y + e->h / 2, e->w - 12, true, kText);
     }
+}
+
+// ---- the menu after a shoot-out ----------------------------------------------------------------
+
+GV_MENU_SCREEN(MENU_PENALTY, CPenaltyMenu);
+
+const int CPenaltyMenu::MenuItemText[2] = {186, 141};
+
+namespace {
+// Rows listed from the bottom up: item i in the area "item<i>".
+const char* const kPenaltyItemArea[2] = {"item0", "item1"};
+constexpr int kPenaltySfx = 16;
+constexpr int kDefaultParentMenu = 128;
+} // namespace
+
+CPenaltyMenu::CPenaltyMenu(CMenuFactory* factory)
+    : CMainMenu(factory)
+    , m_nParentMenu(kDefaultParentMenu)
+{
+    m_bNextShown = true;
+    m_bBackShown = true;
+    SetMenuSFXFlag(kPenaltySfx);
+    m_nItemCount = 2;
+    m_nCurrentItem = 0;
+}
+
+void CPenaltyMenu::OnEnter()
+{
+    m_nItemCount = 2;
+    m_nCurrentItem = 0;
+    m_nFirstVisibleRow = 0;
+    m_bNextShown = m_bBackShown = true;
+    ResetFocus();
+}
+
+void CPenaltyMenu::GoNext()
+{
+    m_nPressedButton = BUTTON_NONE;
+    if (m_pFactory->GetPreMenuID() != MENU_PENALTY) {
+        m_pFactory->SetLastMenuType(MENU_PENALTY);
+        return;
+    }
+    if (!m_pGame)
+        return;
+    if (m_nCurrentItem == 0) {
+        m_pGame->SetGameState(CGameState::GS_MATCH);
+    } else if (m_nCurrentItem == 1) {
+        m_pGame->SetGameState(CGameState::GS_MENU);
+        m_pFactory->ChangeMenu(MENU_MAIN, 0, 0);
+    }
+}
+
+void CPenaltyMenu::GoBack()
+{
+    m_nPressedButton = BUTTON_NONE;
+    m_pFactory->ChangeMenu(MENU_STATISTICS, 0, 0);
+}
+
+void CPenaltyMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+
+void CPenaltyMenu::DrawItems(CGraphics* g)
+{
+    using namespace MenuStyle;
+    if (const MenuLayoutEntry* panel = GetLayout("panel"))
+        Panel(g, *panel);
+    for (int i = 0; i < 2; ++i) {
+        const int area = FindArea(kPenaltyItemArea[i]);
+        const MenuLayoutEntry* e = GetAreaLayout(area);
+        if (!e)
+            continue;
+        const bool held = area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area));
+        Row(g, e->x, e->y, e->w, e->h, i == m_nCurrentItem || held);
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(MenuItemText[i]), e->x + e->w / 2, e->y + e->h / 2,
+                 e->w - 12, true, i == m_nCurrentItem ? kGold : kText);
+    }
+    g->SetARGBColor(0xFFFFFFFF);
 }

@@ -66,3 +66,32 @@ private:
     uint8_t m_bSetPiece;
     uint8_t m_bHumanTaker;
 };
+
+// CPenaltyMenu (menu 34): after a shoot-out, "play again" (the shoot-out once more) or the main
+// menu, two rows listed from the bottom up. No flow changes to it yet. A confirmation acts only
+// once the screen is the factory's last menu type; the first one on a fresh entry records that
+// and waits, so the press that brought the player here is not taken as a choice.
+class CPenaltyMenu : public CMainMenu {
+public:
+    static const int MenuItemText[2];
+    static constexpr int kTitleText = 177;
+
+    explicit CPenaltyMenu(CMenuFactory* factory);
+
+    int Load() override { return 1; }
+    void OnEnter() override;
+    void OnExit() override {}
+    void OnItemPressed() override { GoNext(); }
+    void GoNext() override;
+    void GoBack() override;
+    void DrawTitle(CGraphics* g) override;
+    void DrawItems(CGraphics* g) override;
+
+    // The menu the screen was opened over (kept, not read).
+    void SetParentMenu(int id) { m_nParentMenu = id; }
+    int GetParentMenu() const { return m_nParentMenu; }
+    int GetItemText(int item) const { return item >= 0 && item < 2 ? MenuItemText[item] : -1; }
+
+private:
+    int m_nParentMenu;
+};

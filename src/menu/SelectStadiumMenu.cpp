@@ -3,7 +3,10 @@
 #include "Wireless/MPM3State.h"
 #include "Wireless/MultiPlayerManager3.h"
 #include "app/GameApp.h"
+#include "engine/GLImage.h"
 #include "engine/Graphics.h"
+#include "engine/MemoryStream.h"
+#include "engine/StadiumIconSheet.h"
 #include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
 #include "engine/Touchpad.h"
@@ -14,6 +17,7 @@
 #include "menu/MenuIds.h"
 #include "menu/MenuRegistry.h"
 #include "menu/MenuStyle.h"
+#include "platform/Log.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -42,6 +46,8 @@ constexpr int kMpMatchSetting = 4;
 constexpr int kFieldStadium = 6, kFieldTime = 8, kFieldWeather = 10;
 constexpr int kFieldDrawnStadium = 40, kFieldDrawnWeather = 42, kFieldDrawnTime = 44;
 constexpr int kFieldStadiumDone = 48;
+// The chosen ground's icon sits this far inside the wheel's middle row.
+constexpr int kIconInset = 8;
 
 int Wrap(int v, int n) { return ((v % n) + n) % n; }
 
@@ -52,6 +58,39 @@ CSelectStadiumMenu::CSelectStadiumMenu(CMenuFactory* factory)
 {
     m_bBackShown = true;
     m_bNextShown = true;
+}
+
+CSelectStadiumMenu::~CSelectStadiumMenu() { delete m_pStadiumImage; }
+
+int CSelectStadiumMenu::Load()
+{
+    if (m_pStadiumImage)
+        return 1;
+    CMemoryStream stream("Stadium.gtx");
+    if (stream.GetLength() > 0) {
+        m_pStadiumImage = new CGLImage(stream, false);
+        if (m_pStadiumImage->IsNull() || m_pStadiumImage->GetWidth() < StadiumIconSheet::kSheetSize
+            || m_pStadiumImage->GetHeight() < StadiumIconSheet::kSheetSize) {
+            GV_LOG_ERROR("[CSelectStadiumMenu] Stadium.gtx is not the %d x %d icon sheet the screen reads: no icons are drawn",
+                         StadiumIconSheet::kSheetSize, StadiumIconSheet::kSheetSize);
+            delete m_pStadiumImage;
+            m_pStadiumImage = nullptr;
+        }
+    } else {
+        GV_LOG_ERROR("[CSelectStadiumMenu] Stadium.gtx is missing from the packs: no icons are drawn");
+    }
+    stream.Close();
+    return 1;
+}
+
+bool CSelectStadiumMenu::IconPoint(int* x, int* y) const
+{
+    const MenuLayoutEntry* mid = GetLayout("stadium");
+    if (!mid)
+        return false;
+    *x = mid->x + kIconInset;
+    *y = mid->y + (mid->h - StadiumIconSheet::kIconH) / 2;
+    return true;
 }
 
 void CSelectStadiumMenu::OnEnter()
@@ -356,28 +395,28 @@ void CSelectStadiumMenu::DrawWheel(CGraphics* g)
     Text(g, Font(FONT_BODY), kFirstNameText + nextEntry, next->x + next->w / 2, next->y + next->h / 2 + shift,
          CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
     Row(g, mid->x + 4, mid->y + shift / 4, mid->w - 8, mid->h, true);
-    // A small picture of the ground: grass with its lines, a roof over the dome, a question mark
-    // for the draw.
-    const int px = mid->x + 14, py = mid->y + 12 + shift / 4;
-    g->SetARGBColor(m_nStadium == kRandomEntry ? kTextDisabled : kGreen);
-    g->FillRect(px, py, 52, 34);
-    g->SetARGBColor(0xFFFFFFFF);
-    g->DrawRect(px + 3, py + 3, 45, 27);
-    g->DrawLine(px + 26, py + 3, px + 26, py + 30);
-    MatchSetup::Ring(g, px + 26, py + 17, 6);
-    if (m_nStadium == kCoveredStadium) {
-        g->SetARGBColor(0xC0C9D3E0);
-        g->FillRect(px - 2, py - 5, 56, 4);
+    // The chosen ground's icon, its name beside it and the second line under the name.
+    int ix = 0, iy = 0;
+    if (!IconPoint(&ix, &iy))
+        return;
+    iy += shift / 4;
+    const int cell = StadiumIconSheet::CellOfEntry(m_nStadium);
+    if (m_pStadiumImage && cell >= 0) {
+        g->SetARGBColor(0xFFFFFFFF);
+        g->DrawRegion(m_pStadiumImage, StadiumIconSheet::CellX(cell), StadiumIconSheet::CellY(cell), StadiumIconSheet::kIconW,
+                      StadiumIconSheet::kIconH, 0, ix, iy, 0);
+    } else {
+        g->SetARGBColor(kGreen);
+        g->FillRect(ix, iy, StadiumIconSheet::kIconW, StadiumIconSheet::kIconH);
     }
-    if (m_nStadium == kRandomEntry)
-        Text(g, Font(FONT_TITLE), "?", px + 26, py + 17, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
     g->SetARGBColor(0xFFFFFFFF);
-    // The name zooms in a little when the wheel turns.
+    const int tx = ix + StadiumIconSheet::kIconW + 8, tw = mid->x + mid->w - 8 - tx;
     const int zoom = m_nNameZoom > 0 ? m_nNameZoom-- : 0;
-    FitLabel(g, Font(zoom > 2 ? FONT_LABEL : FONT_TITLE), Font(FONT_BODY), StringInGame::GetText(kFirstNameText + m_nStadium),
-             px + 60, py + 17, mid->w - 86, false, kGold);
-    FitLabel(g, Font(FONT_SMALL), Font(FONT_SMALL), StringInGame::GetText(kFirstLineText + m_nStadium),
-             mid->x + mid->w / 2, py + 62, mid->w - 20, true, kText);
+    // A name on two lines keeps clear of the line under it.
+    FitLabel(g, Font(zoom > 2 ? FONT_LABEL : FONT_TITLE), Font(FONT_BODY), StringInGame::GetText(kFirstNameText + m_nStadium), tx,
+             iy + 22, tw, false, kGold);
+    FitLabel(g, Font(FONT_SMALL), Font(FONT_SMALL), StringInGame::GetText(kFirstLineText + m_nStadium), tx, iy + 64, tw, false,
+             kText);
     // Where the wheel goes on: a chevron above and below.
     g->SetARGBColor(kTeal);
     const int cx = wheel->x + wheel->w / 2;

@@ -12,6 +12,7 @@
 #include "menu/Menu.h"
 
 class CMPM3State_MatchSetting;
+class CGLImage;
 
 class CSelectStadiumMenu : public CMenu {
 public:
@@ -22,8 +23,10 @@ public:
     static constexpr int kCoveredStadium = 12;
 
     explicit CSelectStadiumMenu(CMenuFactory* factory);
+    ~CSelectStadiumMenu() override;
 
-    int Load() override { return 1; }
+    // Reads the icon sheet "Stadium.gtx" once.
+    int Load() override;
     void OnEnter() override;
     void OnExit() override {}
     void Update() override;
@@ -45,6 +48,9 @@ public:
     int GetTimeOption() const { return m_nTimeOption; }
     int GetWeatherOption() const { return m_nWeatherOption; }
     bool IsFlinging() const { return m_bFling; }
+    // The icon sheet (null when the pack lacks it) and where the chosen entry's icon is drawn.
+    CGLImage* GetStadiumImage() const { return m_pStadiumImage; }
+    bool IconPoint(int* x, int* y) const;
 
     // What the options give the match: stadium, weather (0..2) and night (0/1); random values
     // come from the draws given (stadium 0..12, weather 0..2, time 0..1).
@@ -75,4 +81,5 @@ private:
     bool m_bFlingUp;
     int m_nFlingSteps;
     CMPM3State_MatchSetting* m_pSettingState;
+    CGLImage* m_pStadiumImage;
 };

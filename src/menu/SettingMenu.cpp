@@ -32,6 +32,9 @@ constexpr int kNetworkRelay = 3;
 // The last item the two devices share; the rest are each device's own controls.
 constexpr int kLastSharedItem = 9;
 constexpr int kLabelX = 12;
+// The ball turns this far left of the row's left arrow, at the preview's depth.
+constexpr int kBallGap = 28;
+constexpr int32_t kBallDepth = 321126;
 
 // Per item: value count, label, value texts.
 struct ItemText {
@@ -60,6 +63,7 @@ const ItemText kSettingMenuItems[CSettingMenu::ITEM_COUNT] = {
 
 CSettingMenu::CSettingMenu(CMenuFactory* factory)
     : CMenu(factory)
+    , m_Ball(factory ? factory->GetGame() : nullptr)
 {
     m_bBackShown = true;
     m_bNextShown = true;
@@ -84,8 +88,12 @@ int CSettingMenu::ItemCountOnPage(int page) const
 void CSettingMenu::OnEnter()
 {
     SetupBackground();
-    if (m_pFactory->GetPreMenuID() == MENU_RSS_FEED)
+    m_nBallFrame = 0;
+    if (m_pFactory->GetPreMenuID() == MENU_RSS_FEED) {
+        // Back from the news: the choice stands, its ball is loaded again.
+        m_Ball.InitBallTex(m_nValue[ITEM_BALL]);
         return;
+    }
     m_nPage = 0;
     m_nCurrentItem = 0;
     m_nItemCount = kRowsPerPage;
@@ -103,6 +111,7 @@ void CSettingMenu::OnEnter()
     for (int i = 0; i < ITEM_COUNT; ++i)
         if (m_nValue[i] < 0 || m_nValue[i] >= kSettingMenuItems[i].count)
             m_nValue[i] = 0;
+    m_Ball.InitBallTex(m_nValue[ITEM_BALL]);
     if (CTeamManager* tm = MatchSetup::Teams(m_pGame))
         tm->m_ShareStatus.penaltiesAfterNormalTime = 0;
     m_bBackShown = m_bNextShown = true;
@@ -130,6 +139,8 @@ void CSettingMenu::OnEnter()
         if (!MenuStyle::Fits(Font(MenuStyle::FONT_BUTTON), StringInGame::GetText(t.label), 250, 1))
             m_nLabelFont = MenuStyle::FONT_BODY;
 }
+
+void CSettingMenu::OnExit() { m_Ball.Free(); }
 
 void CSettingMenu::OnItemMoveDown()
 {
@@ -178,6 +189,8 @@ void CSettingMenu::StepValue(int delta)
     if (count <= 0 || IsItemLocked(item))
         return;
     m_nValue[item] = ((m_nValue[item] + delta) % count + count) % count;
+    if (item == ITEM_BALL)
+        m_Ball.InitBallTex(m_nValue[item]);
     CTouchScreen* ts = m_pGame ? m_pGame->GetTouchScreen() : nullptr;
     if (item == ITEM_FLOAT_PAD && ts) {
         // The floating stick and shaking the device do not go together.
@@ -374,7 +387,6 @@ void CSettingMenu::DrawItems(CGraphics* g)
             continue;
         const int cx = (less->x + less->w + more->x) / 2, cy = e->y + e->h / 2;
         const int value = m_nValue[item] % kSettingMenuItems[item].count;
-        // The ball's value wears the ball's own colour as a small swatch.
         Text(g, Font(FONT_BUTTON), kSettingMenuItems[item].values[value], cx, cy, CGraphics::HCENTER | CGraphics::VCENTER,
              locked ? kTextDisabled : kGold);
         if (locked)
@@ -403,4 +415,34 @@ void CSettingMenu::DrawItems(CGraphics* g)
         Text(g, Font(FONT_BODY), page, label->x + label->w / 2, label->y + label->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
              kTextSecondary);
     }
+}
+
+bool CSettingMenu::IsBallShown() const
+{
+    return CurrentListItem() == ITEM_BALL && m_Ball.IsReady();
+}
+
+bool CSettingMenu::BallPoint(int* x, int* y) const
+{
+    char row[8], arrow[8];
+    std::snprintf(row, sizeof row, "row%d", ITEM_BALL % kRowsPerPage);
+    std::snprintf(arrow, sizeof arrow, "less%d", ITEM_BALL % kRowsPerPage);
+    const MenuLayoutEntry* e = GetAreaLayout(FindArea(row));
+    const MenuLayoutEntry* less = GetLayout(arrow);
+    if (!e || !less)
+        return false;
+    *x = less->x - kBallGap;
+    *y = e->y + e->h / 2;
+    return true;
+}
+
+void CSettingMenu::Draw3D()
+{
+    CGraphics* g = m_pGame ? m_pGame->GetGraphics() : nullptr;
+    int x, y;
+    if (!g || !IsBallShown() || !BallPoint(&x, &y))
+        return;
+    int32_t at[3];
+    MenuModels::ScreenToView(x, y, kBallDepth, at);
+    m_Ball.Render(g, at, m_nBallFrame++);
 }

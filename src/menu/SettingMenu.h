@@ -3,6 +3,7 @@
 // five rows: match length, difficulty, instant replays, the form of each side's players, the
 // automatic line-up of each side, the ball, the match type, penalties after a draw, the number of
 // substitutions, and the device's own controls (player switch, floating stick, shake to sprint).
+// While the ball's row is chosen the chosen ball turns in it.
 // Next writes them into the match context and goes on to the kits.
 //
 // Keys: up and down move between the rows, the page arrows and the buttons; left and right change
@@ -10,6 +11,7 @@
 // its arrows change it, the page arrows turn the page.
 
 #include "menu/Menu.h"
+#include "menu/MenuModels.h"
 
 class CMPM3State_MatchSetting;
 
@@ -38,7 +40,7 @@ public:
 
     int Load() override { return 1; }
     void OnEnter() override;
-    void OnExit() override {}
+    void OnExit() override;
     void UpdateTouchpad() override;
     void OnItemMoveUp() override;
     void OnItemMoveDown() override;
@@ -53,6 +55,7 @@ public:
     bool OnKeyHorizontal(int dx) override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
+    void Draw3D() override;
 
     int GetValue(int item) const { return item >= 0 && item < ITEM_COUNT ? m_nValue[item] : -1; }
     void SetValue(int item, int v) { if (item >= 0 && item < ITEM_COUNT) m_nValue[item] = v; }
@@ -70,6 +73,11 @@ public:
     bool CanChoose() const { return m_bCanChoose != 0; }
     // Whether this device may change an item now.
     bool IsItemLocked(int item) const;
+    // The ball preview: whether it shows now (the ball's row is the current one), the ball it
+    // shows, and the screen point it turns on.
+    bool IsBallShown() const;
+    const CBallPreview& GetBallPreview() const { return m_Ball; }
+    bool BallPoint(int* x, int* y) const;
 
 private:
     void StepValue(int delta);
@@ -83,4 +91,6 @@ private:
     int m_nLabelFont;
     int m_bCanChoose;
     CMPM3State_MatchSetting* m_pSettingState;
+    CBallPreview m_Ball;
+    int m_nBallFrame;
 };

@@ -5,7 +5,7 @@
 #include "app/GameApp.h"
 #include "competition/DataBase.h"
 #include "competition/Tournament.h"
-#include "engine/GLImage.h"
+#include "engine/m3d/M3DTexture2.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
@@ -25,13 +25,18 @@ constexpr int kTitleText = 1623;
 constexpr int kMpSelectStrip = 5;
 constexpr int kMpSubMain = 6;
 constexpr int kFirstKitText = 182;
-// Home kit, away kit.
-const int kStripTypes[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+// The kits turn 40 units a frame, 20 after each of the two.
+constexpr int kStripStep = 20;
 
 } // namespace
 
+const int CStripSelectionMenu::kStripTypes[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+// Home kit on the left, away kit on the right, two units ahead.
+const int32_t CStripSelectionMenu::kStripPosition[2][3] = {{-38010, -39321, -131072}, {38010, -39321, -131072}};
+
 CStripSelectionMenu::CStripSelectionMenu(CMenuFactory* factory)
     : CMenu(factory)
+    , m_Strip(factory ? factory->GetGame() : nullptr)
 {
     m_bBackShown = true;
     m_bNextShown = true;
@@ -39,9 +44,15 @@ CStripSelectionMenu::CStripSelectionMenu(CMenuFactory* factory)
 
 CStripSelectionMenu::~CStripSelectionMenu() { FreeKits(); }
 
+int CStripSelectionMenu::Load()
+{
+    m_Strip.LoadMesh();
+    return 1;
+}
+
 void CStripSelectionMenu::FreeKits()
 {
-    for (CGLImage*& k : m_pKitTexture) {
+    for (CM3DTexture2*& k : m_pKitTexture) {
         delete k;
         k = nullptr;
     }
@@ -49,7 +60,7 @@ void CStripSelectionMenu::FreeKits()
 
 bool CStripSelectionMenu::HasKits() const
 {
-    for (CGLImage* k : m_pKitTexture)
+    for (CM3DTexture2* k : m_pKitTexture)
         if (!k)
             return false;
     return true;
@@ -62,7 +73,7 @@ void CStripSelectionMenu::BuildStripTexture()
     for (int k = 0; k < 4; ++k) {
         const int team = k < 2 ? home : away;
         if (team >= 0)
-            m_pKitTexture[k] = MatchSetup::LoadKit(team, k & 1);
+            m_pKitTexture[k] = CStripPreview::BuildStripTexture(team, k & 1);
     }
 }
 
@@ -243,11 +254,8 @@ void CStripSelectionMenu::DrawSide(CGraphics* g, const char* name, int side)
     m_pFactory->DrawFlag(g, v.teamId, e->x + 10, e->y + 10);
     const char* team = v.teamId >= 0 ? CDataBase::GetTeamName(v.teamId) : "";
     FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), team ? team : "", e->x + 64, e->y + 26, e->w - 72, false, kText);
-    // The shirt a little larger than in the sheet, centred under the name.
+    // The kit itself turns between the name and the arrows (Draw3D).
     const int kit = side == 0 ? m_nHomeKit : m_nAwayKit;
-    constexpr float kScale = 1.15f;
-    const int w = int(MatchSetup::kShirtW * kScale);
-    MatchSetup::DrawShirt(g, m_pKitTexture[side * 2 + kit], e->x + (e->w - w) / 2, e->y + 50, kScale);
     // Which kit, between the arrows that change it.
     const int y = e->y + e->h - 22;
     Text(g, Font(FONT_BUTTON), kFirstKitText + kit, e->x + e->w / 2, y, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
@@ -270,4 +278,22 @@ void CStripSelectionMenu::DrawItems(CGraphics* g)
         return;
     DrawSide(g, "home", 0);
     DrawSide(g, "away", 1);
+}
+
+void CStripSelectionMenu::RenderStrip(CGraphics* g, int shirt)
+{
+    CM3DTexture2* texture = shirt == 0 ? m_pKitTexture[m_nHomeKit & 1] : m_pKitTexture[2 + (m_nAwayKit & 1)];
+    // The two kits turn in opposite senses.
+    const int angle = shirt == 0 ? m_nStripAngle : 4096 - m_nStripAngle;
+    m_Strip.Render(g, texture, kStripPosition[shirt], kStripScale, angle);
+    m_nStripAngle = (m_nStripAngle + kStripStep) & 4095;
+}
+
+void CStripSelectionMenu::Draw3D()
+{
+    CGraphics* g = m_pGame ? m_pGame->GetGraphics() : nullptr;
+    if (!g)
+        return;
+    RenderStrip(g, 0);
+    RenderStrip(g, 1);
 }

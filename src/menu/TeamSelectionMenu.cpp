@@ -4,7 +4,7 @@
 #include "app/GameState.h"
 #include "competition/DataBase.h"
 #include "competition/Tournament.h"
-#include "engine/GLImage.h"
+#include "engine/m3d/M3DTexture2.h"
 #include "engine/Graphics.h"
 #include "engine/KeyBits.h"
 #include "engine/Keypad.h"
@@ -54,13 +54,24 @@ constexpr int kFlingWheel = 79;
 constexpr int kFlingSteps = 3;
 // The wheel's fling runs over rows of this height.
 constexpr int kWheelPitch = 50;
+// The panels, the chart and the side label, placed round the kits.
+constexpr int kPanelX = 136, kPanelY = 100, kPanelW = 164, kPanelH = 96;
+constexpr int kSmallPanelY = 202, kSmallPanelH = 48;
+constexpr int kChartX = 372, kChartY = 148;
+constexpr int kSideLabelX = 420, kSideLabelY = 230;
+// The kits turn slowly, a turn in about three seconds.
+constexpr int kStripTurn = 20;
 
 } // namespace
+
+const int32_t CTeamSelectionMenu::kStripPosition[2][3] = {{30146, -34734, -131072}, {-26214, -41287, -131072}};
+const int32_t CTeamSelectionMenu::kStripScale[2] = {720896, 589824};
 
 int CTeamSelectionMenu::g_bIsChangeFlag = 0;
 
 CTeamSelectionMenu::CTeamSelectionMenu(CMenuFactory* factory)
     : CMenu(factory)
+    , m_Strip(factory ? factory->GetGame() : nullptr)
 {
     m_bBackShown = true;
     m_bNextShown = true;
@@ -78,7 +89,11 @@ void CTeamSelectionMenu::FreeStripTextures()
     }
 }
 
-void CTeamSelectionMenu::OnExit() { FreeStripTextures(); }
+void CTeamSelectionMenu::OnExit()
+{
+    FreeStripTextures();
+    m_Strip.FreeMesh();
+}
 
 void CTeamSelectionMenu::BuildStripTexture()
 {
@@ -95,7 +110,7 @@ void CTeamSelectionMenu::BuildStripTexture()
         if (want[i] == m_nStripTeam[i] && (m_pStripTexture[i] || want[i] < 0))
             continue;
         delete m_pStripTexture[i];
-        m_pStripTexture[i] = want[i] >= 0 ? MatchSetup::LoadKit(want[i], 0) : nullptr;
+        m_pStripTexture[i] = want[i] >= 0 ? CStripPreview::BuildStripTexture(want[i], 0) : nullptr;
         m_nStripTeam[i] = want[i];
     }
 }
@@ -197,6 +212,8 @@ void CTeamSelectionMenu::OnEnter()
     m_nFlingSteps = 0;
     g_bIsChangeFlag = 0;
     FreeStripTextures();
+    m_Strip.FreeMesh();
+    m_Strip.LoadMesh();
     BuildStripTexture();
     m_nCurrentItem = 0;
     m_nItemCount = 1;
@@ -517,24 +534,43 @@ void CTeamSelectionMenu::UpdateTouchFlying()
 void CTeamSelectionMenu::DrawPanel(CGraphics* g, TeamValue& v, int x, int y, bool small)
 {
     using namespace MenuStyle;
-    const int w = small ? 200 : 200, h = small ? 48 : 100;
-    Panel(g, x, y, w, h);
-    m_pFactory->DrawFlag(g, v.teamId, x + 8, y + 8);
     const char* name = v.teamId >= 0 ? CDataBase::GetTeamName(v.teamId) : "";
-    // The small panel keeps its right end for the kit.
-    FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), name ? name : "", x + 62, y + 24, w - 68 - (small ? 52 : 0), false, kText);
+    if (small) {
+        // The first side while the second is chosen: its kit turns at the left end (Draw3D).
+        Panel(g, x, y, kPanelW, kSmallPanelH);
+        FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), name ? name : "", x + 48, y + kSmallPanelH / 2, kPanelW - 54, false, kText);
+        return;
+    }
+    Panel(g, x, y, kPanelW, kPanelH);
+    m_pFactory->DrawFlag(g, v.teamId, x + 8, y + 8);
+    // The name on one line beside the flag (the smaller font for a long one), clear of the stars.
+    CFont* nameFont = Fits(Font(FONT_BODY), name ? name : "", kPanelW - 68, 1) ? Font(FONT_BODY) : Font(FONT_SMALL);
+    FitLabel(g, nameFont, nameFont, name ? name : "", x + 62, y + 17, kPanelW - 68, false, kText);
     const int stars = v.teamId >= 0 ? CDataBase::GetTeamStarRange(v.teamId) : 0;
-    for (int k = 0; k < 5 && !small; ++k) {
+    for (int k = 0; k < 5; ++k) {
         g->SetARGBColor(k < stars ? kGold : kTextDisabled);
-        g->FillRect(x + 10 + 14 * k, y + 48, 10, 10);
+        g->FillRect(x + 62 + 14 * k, y + 32, 10, 10);
     }
     g->SetARGBColor(0xFFFFFFFF);
-    if (!small) {
-        Text(g, Font(FONT_SMALL), CMenu::GetPassStyle(uint16_t(v.teamId)), x + 10, y + 66, CGraphics::LEFT | CGraphics::TOP,
+    FitLabel(g, Font(FONT_SMALL), Font(FONT_SMALL), StringInGame::GetText(CMenu::GetPassStyle(uint16_t(v.teamId))), x + 10, y + 58, kPanelW - 16, false,
              kTextSecondary);
-        Text(g, Font(FONT_SMALL), CMenu::GetPlayingRegion(uint16_t(v.teamId)), x + 10, y + 80,
-             CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
+    FitLabel(g, Font(FONT_SMALL), Font(FONT_SMALL), StringInGame::GetText(CMenu::GetPlayingRegion(uint16_t(v.teamId))), x + 10, y + 80, kPanelW - 16,
+             false, kTextSecondary);
+}
+
+void CTeamSelectionMenu::Draw3D()
+{
+    CGraphics* g = m_pGame ? m_pGame->GetGraphics() : nullptr;
+    if (!g)
+        return;
+    if (m_nSelectStep == 0) {
+        m_Strip.Render(g, m_pStripTexture[0], kStripPosition[0], kStripScale[0], m_nStripAngle);
+    } else {
+        // The first side's kit small on the left, the browsed one beside the chart.
+        m_Strip.Render(g, m_pStripTexture[0], kStripPosition[1], kStripScale[1], m_nStripAngle);
+        m_Strip.Render(g, m_pStripTexture[1], kStripPosition[0], kStripScale[0], m_nStripAngle);
     }
+    m_nStripAngle = (m_nStripAngle + kStripTurn) & 4095;
 }
 
 int CTeamSelectionMenu::SideLabelText() const { return m_nSelectStep == 0 ? kFirstSideText : kSecondSideText; }
@@ -593,20 +629,18 @@ void CTeamSelectionMenu::DrawItems(CGraphics* g)
                  e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER, k == m_bClubs ? kGold : kTextSecondary);
         }
 
-    // The browsed team, its chart, and the first side while the second is chosen.
-    DrawPanel(g, v, 136, 100, false);
-    // The kits: the browsed team's first kit in its panel, the first side's in its small one.
-    MatchSetup::DrawShirt(g, m_pStripTexture[m_nSelectStep == 0 ? 0 : 1], 136 + 200 - 66, 100 + 44, 0.5f);
-    v.ratings.Paint(g, nullptr, 344, 148, m_nSelectStep == 0 ? 0xFFFF7200 : 0xFFFFFF00, Font(FONT_SMALL),
+    // The browsed team and its chart (the first side's under it while the second is chosen); the
+    // kits turn right of the panel and, for the first side, at the left of its small panel.
+    DrawPanel(g, v, kPanelX, kPanelY, false);
+    v.ratings.Paint(g, nullptr, kChartX, kChartY, m_nSelectStep == 0 ? 0xFFFF7200 : 0xFFFFFF00, Font(FONT_SMALL),
                     m_pGame ? m_pGame->GetLanguageIndex() : 0);
     if (m_nSelectStep >= 1) {
         TeamValue& my = GetMyTeamValue();
-        my.ratings.Paint(g, nullptr, 344, 148, 0xC0FF7200, nullptr, 0);
-        DrawPanel(g, my, 136, 204, true);
-        MatchSetup::DrawShirt(g, m_pStripTexture[0], 136 + 200 - 52, 204 + 5, 0.38f);
+        my.ratings.Paint(g, nullptr, kChartX, kChartY, 0xC0FF7200, nullptr, 0);
+        DrawPanel(g, my, kPanelX, kSmallPanelY, true);
     }
     // Which side is being chosen.
     const int zoom = m_nLabelZoom > 0 ? m_nLabelZoom-- : 0;
-    Text(g, Font(zoom > 2 ? FONT_TITLE : FONT_LABEL), StringInGame::GetText(SideLabelText()),
-         408, 222, CGraphics::HCENTER | CGraphics::VCENTER, m_nSelectStep == 0 ? kTeal : kGold);
+    Text(g, Font(zoom > 2 ? FONT_TITLE : FONT_LABEL), StringInGame::GetText(SideLabelText()), kSideLabelX, kSideLabelY,
+         CGraphics::HCENTER | CGraphics::VCENTER, m_nSelectStep == 0 ? kTeal : kGold);
 }

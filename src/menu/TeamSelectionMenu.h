@@ -2,7 +2,8 @@
 // CTeamSelectionMenu (menu 4): the two sides of a single match, one after the other: first the
 // side the player controls, then the computer's. A carousel of flags browses the teams of an area
 // (national teams in areas 0..4, clubs in 5..13), a wheel of areas beside it; the panel shows the
-// browsed team's flag, name, stars, style, region and rating chart. The second choice starts a
+// browsed team's flag, name, stars, style, region and rating chart, and its kit turns beside the
+// chart (the first side's smaller one beside it while the second is chosen). The second choice starts a
 // shoot-out at once in factory mode 2 and otherwise goes on to the stadium screen.
 //
 // Keys: left and right browse the teams, up and down the areas, Return chooses, Escape steps back.
@@ -11,8 +12,9 @@
 // three teams), the area wheel an area per 22 px (a quick swipe three areas).
 
 #include "menu/Menu.h"
+#include "menu/MenuModels.h"
 
-class CGLImage;
+class CM3DTexture2;
 struct TeamValue;
 
 class CTeamSelectionMenu : public CMenu {
@@ -43,6 +45,7 @@ public:
     void GoNext() override;
     void DrawTitle(CGraphics*) override {}
     void DrawItems(CGraphics* g) override;
+    void Draw3D() override;
     void OnKeyBack() override;
 
     virtual void InitTeamInformation();
@@ -64,9 +67,16 @@ public:
     int GetFlagOffset() const { return m_nFlagOffset; }
     int GetAreaOffset() const { return m_nAreaOffset; }
     bool IsFlinging() const { return m_bFling; }
-    // The kit sheets shown: [0] the browsed team (first step) or the first side's, [1] the browsed
-    // team while the second side is chosen.
-    CGLImage* GetKitImage(int i) const { return m_pStripTexture[i & 1]; }
+    // The kit textures shown: [0] the browsed team (first step) or the first side's, [1] the
+    // browsed team while the second side is chosen; and the team each was made for (-1 none).
+    CM3DTexture2* GetKitTexture(int i) const { return m_pStripTexture[i & 1]; }
+    int GetKitTeam(int i) const { return m_nStripTeam[i & 1]; }
+    bool HasStripMesh() const { return m_Strip.HasMesh(); }
+
+    // The kits' places (16.16, the view of MenuModels): strip 0 the larger, right of the panel;
+    // strip 1 the first side's, smaller, on the left. Their scales.
+    static const int32_t kStripPosition[2][3];
+    static const int32_t kStripScale[2];
 
     // The process-wide latch of the carousel drag: 0, or +1 / -1 once the drag has stepped to the
     // previous / next team.
@@ -93,8 +103,10 @@ protected:
     int m_nSubclassWord;
     int m_nLabelZoom;
     int m_bSelectSound;
-    CGLImage* m_pStripTexture[2];
+    CStripPreview m_Strip;
+    CM3DTexture2* m_pStripTexture[2];
     int m_nStripTeam[2];
+    int m_nStripAngle;
     // The drag: offsets of the carousel and the wheel in pixels, the finger, where it went down
     // and the anchor the offsets count from, frames moved, the axis (1 carousel, 0 wheel), and
     // the fling (direction toward negative x or y, steps left).

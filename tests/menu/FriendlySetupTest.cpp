@@ -489,7 +489,7 @@ TEST_F(FriendlySetup, TheCarouselAndTheWheelFollowTheFinger)
     world.Key(GvKey::Return);
     auto* t = world.Screen<CTeamSelectionMenu>(MENU_TEAM_SELECTION);
     ASSERT_EQ(t->GetCurTeamIndex(), 12);
-    ASSERT_NE(t->GetKitImage(0), nullptr) << "the browsed team's kit is shown";
+    ASSERT_NE(t->GetKitTexture(0), nullptr) << "the browsed team's kit is shown";
     // A slow drag to the left of a flag and a half: the next team, then the one after.
     world.Drag(300, 68, 300 - 90, 68, 20);
     EXPECT_EQ(t->GetCurTeamIndex(), 14);
@@ -551,14 +551,19 @@ TEST_P(FriendlyShots, EverySetUpScreenDrawsInEveryLanguage)
     ASSERT_TRUE(world.TapArea("weathermore"));
     world.Frames(8);
     ASSERT_TRUE(world.Shot(dir + "05-stadium-chosen.png"));
-    for (int i = 0; i < 11; ++i)
+    for (int i = 0; i < 12; ++i)
         ASSERT_TRUE(world.TapArea("stadnext", 0));
+    ASSERT_EQ(world.Screen<CSelectStadiumMenu>(MENU_SELECT_STADIUM)->GetStadium(), CSelectStadiumMenu::kCoveredStadium);
     ASSERT_TRUE(world.TapArea("timemore"));
     world.Frames(8);
     ASSERT_TRUE(world.Shot(dir + "06-stadium-dome-night.png"));
     ASSERT_TRUE(world.TapArea("next"));
     ASSERT_EQ(world.CurrentId(), MENU_SETTING);
     for (int page = 0; page < 3; ++page) {
+        // The second page with the ball's row chosen, its ball turning.
+        if (page == 1) {
+            ASSERT_TRUE(world.TapArea("row1"));
+        }
         world.Frames(4);
         ASSERT_TRUE(world.Shot(dir + "0" + std::to_string(7 + page) + "-options-" + std::to_string(page + 1) + ".png"));
         ASSERT_TRUE(world.TapArea("pagenext"));

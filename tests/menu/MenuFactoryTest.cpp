@@ -143,6 +143,7 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_ML_TEAM_RANK, [](CMenu* m) { return dynamic_cast<CMasterLeagueTeamRankMenu*>(m) != nullptr; }},
         {MENU_ML_RULES, [](CMenu* m) { return dynamic_cast<CMasterLeagueRulesMenu*>(m) != nullptr; }},
         {MENU_PAUSE, [](CMenu* m) { return dynamic_cast<CPauseMenu*>(m) != nullptr; }},
+        {MENU_PENALTY, [](CMenu* m) { return dynamic_cast<CPenaltyMenu*>(m) != nullptr; }},
         {MENU_STATISTICS, [](CMenu* m) { return dynamic_cast<CStatisticsMenu*>(m) != nullptr; }},
         {MENU_END_MATCH, [](CMenu* m) { return dynamic_cast<CEndMatchMenu*>(m) != nullptr; }},
         {MENU_REMATCH, [](CMenu* m) { return dynamic_cast<CRematchMenu*>(m) != nullptr; }},

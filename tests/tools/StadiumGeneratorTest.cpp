@@ -2,10 +2,12 @@
 // same every run, the engine reads them back with the materials the mesh drawer expects, and
 // they keep to a phone's budget.
 #include "content/stadium/StadiumArt.h"
+#include "content/stadium/StadiumIcons.h"
 #include "content/stadium/StadiumAtlas.h"
 #include "content/stadium/StadiumMesh.h"
 #include "content/stadium/StadiumSource.h"
 #include "engine/GtxFile.h"
+#include "engine/StadiumIconSheet.h"
 #include "engine/m3d/M3DXFile.h"
 #include "engine/m3d/M3DXMesh.h"
 
@@ -113,6 +115,42 @@ TEST(StadiumGenerator, TexturesAreTheSameEveryRunInTheirFormats)
     EXPECT_EQ(Header(BuildSnowTexture()).format, GTX_RGBA);
     EXPECT_EQ(Header(BuildSkyTexture(Variant::Night)).width, 256);
     EXPECT_EQ(Header(BuildFlagBanner(true)).width, 64);
+}
+
+TEST(StadiumGenerator, TheIconSheetHasAnIconOfItsOwnForEveryEntry)
+{
+    std::vector<StadiumDesc> grounds;
+    for (int n = 0; n < 14; ++n)
+        grounds.push_back(Ground(n));
+    const std::vector<uint8_t> sheet = BuildStadiumIconSheet(grounds);
+    EXPECT_EQ(sheet, BuildStadiumIconSheet(grounds));
+    GtxHeader h;
+    ASSERT_TRUE(CGtxFile::ParseHeader(sheet.data(), int32_t(sheet.size()), h));
+    ASSERT_EQ(h.width, StadiumIconSheet::kSheetSize);
+    ASSERT_EQ(h.height, StadiumIconSheet::kSheetSize);
+    ASSERT_EQ(h.type, GTX_TYPE_565);
+    // The pixels: stored bottom row first after the header.
+    const uint8_t* px = sheet.data() + sheet.size() - size_t(h.width) * h.height * 2;
+    auto at = [&](int x, int y) {
+        const size_t row = size_t(h.height - 1 - y);
+        return uint16_t(px[(row * h.width + size_t(x)) * 2] | px[(row * h.width + size_t(x)) * 2 + 1] << 8);
+    };
+    std::vector<std::vector<uint16_t>> icons;
+    for (int e = 0; e < StadiumIconSheet::kEntries; ++e) {
+        const int d = StadiumIconSheet::CellOfEntry(e);
+        std::vector<uint16_t> icon;
+        for (int y = 0; y < StadiumIconSheet::kIconH; y += 2)
+            for (int x = 0; x < StadiumIconSheet::kIconW; x += 2)
+                icon.push_back(at(StadiumIconSheet::CellX(d) + x, StadiumIconSheet::CellY(d) + y));
+        icons.push_back(icon);
+    }
+    for (size_t a = 0; a < icons.size(); ++a)
+        for (size_t b = a + 1; b < icons.size(); ++b) {
+            size_t same = 0;
+            for (size_t k = 0; k < icons[a].size(); ++k)
+                same += icons[a][k] == icons[b][k];
+            EXPECT_LT(same, icons[a].size() * 3 / 4) << "entries " << a << " and " << b;
+        }
 }
 
 TEST(StadiumGenerator, SkyAndGoalFrameReadBack)

@@ -1,9 +1,10 @@
-// The mesh generator: the player model with its hair and the referee's kit, the balls, and a
-// test pitch, into the game pack.
+// The mesh generator: the player model with its hair and the referee's kit, the kit on its own
+// for the set-up screens, the balls, and a test pitch, into the game pack.
 #include "content/ContentContext.h"
 #include "content/ContentRegistry.h"
 #include "content/mesh/BallAndPitch.h"
 #include "content/mesh/PlayerMesh.h"
+#include "content/mesh/StripMesh.h"
 
 #include <string>
 
@@ -21,6 +22,7 @@ void GenerateMeshes(ContentContext& ctx)
     ctx.AddPackFile("res.pak", "Referee.gtx", BuildRefereeTexture());
     for (int i = 0; i < 3; ++i) ctx.AddPackFile("res.pak", "FootBall" + std::to_string(i) + ".mesh", BuildBallMesh(i));
     for (int t = 0; t < kBallTypes; ++t) ctx.AddPackFile("res.pak", "Football" + std::to_string(t) + ".gtx", BuildBallTexture(t));
+    ctx.AddPackFile("res.pak", "Strip.mesh", BuildStripMesh());
     ctx.AddPackFile("res.pak", "TestPitch.mesh", BuildTestPitch());
     ctx.AddPackFile("res.pak", "TestPitch.gtx", BuildGrassTexture());
     ctx.AddPackFile("res.pak", "TestLines.gtx", BuildLineTexture());

@@ -2,10 +2,11 @@
 // 13.txt; 12 is the closed ground that always plays in clear weather, 13 the training ground)
 // become their models and textures in each variant and their grass tile sheets, beside the
 // pieces every ground shares: the sky dome with its three skies, the goal frame, the advert
-// sheets, the snow flake and the two team-flag banners.
+// sheets, the snow flake and the two team-flag banners; and the stadium screen's icon sheet.
 #include "content/ContentContext.h"
 #include "content/ContentRegistry.h"
 #include "content/stadium/StadiumArt.h"
+#include "content/stadium/StadiumIcons.h"
 #include "content/stadium/StadiumMesh.h"
 #include "content/stadium/StadiumSource.h"
 
@@ -22,6 +23,7 @@ void GenerateStadiums(ContentContext& ctx)
     const Variant variants[3] = {Variant::Day, Variant::Dark, Variant::Night};
     const char* const meshSuffix[3] = {"", "_Dark", "_Night"};
     char name[64];
+    std::vector<StadiumDesc> grounds;
     for (int n = 0; n < kGrounds; ++n) {
         std::snprintf(name, sizeof name, "stadiums/%02d.txt", n);
         std::string text, error;
@@ -32,6 +34,7 @@ void GenerateStadiums(ContentContext& ctx)
             ctx.Error("%s", error.c_str());
             return;
         }
+        grounds.push_back(d);
         for (int v = 0; v < 3; ++v) {
             std::snprintf(name, sizeof name, "stadium\\Stadium_%02d%s.mesh", n, meshSuffix[v]);
             ctx.AddPackFile("res.pak", name, BuildStadiumMesh(d, variants[v]));
@@ -43,6 +46,7 @@ void GenerateStadiums(ContentContext& ctx)
             ctx.AddPackFile("res.pak", name, BuildGrassSheet(d, w));
         }
     }
+    ctx.AddPackFile("res.pak", "Stadium.gtx", BuildStadiumIconSheet(grounds));
     ctx.AddPackFile("res.pak", "SkyBox.mesh", BuildSkyBoxMesh());
     ctx.AddPackFile("res.pak", "skybox.gtx", BuildSkyTexture(Variant::Day));
     ctx.AddPackFile("res.pak", "skybox_Dark.gtx", BuildSkyTexture(Variant::Dark));
