@@ -663,17 +663,18 @@ void CBaLNationalityMenu::DrawItems(CGraphics* g)
     if (const MenuLayoutEntry* wheel = GetLayout("wheel")) {
         Panel(g, *wheel);
         const int cx = wheel->x + wheel->w / 2, cy = wheel->y + wheel->h / 2 + m_nWheelOffset / 2;
-        g->SetClip(wheel->x + 2, wheel->y + 42, wheel->w - 4, wheel->h - 84);
-        for (int d = -2; d <= 2; ++d) {
+        g->SetClip(wheel->x + 2, wheel->y + 42, wheel->w - 4, wheel->h - 98);
+        for (int d = -1; d <= 1; ++d) {
             const int a = (area + d + 2 * kNationAreas) % kNationAreas;
             const uint32_t colour = d == 0 ? kGold : (std::abs(d) == 1 ? kTextSecondary : kTextDisabled);
             FitLabel(g, Font(d == 0 ? FONT_BUTTON : FONT_BODY), body, StringInGame::GetText(kAreaNames + a), cx,
-                     cy + d * 36, wheel->w - 12, true, colour);
+                     cy + d * 32, wheel->w - 12, true, colour);
         }
         g->ResetClip();
         char page[16];
         std::snprintf(page, sizeof page, "%d/%d", area + 1, kNationAreas);
-        Text(g, Font(FONT_SMALL), page, cx, cy + 22, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
+        Text(g, Font(FONT_SMALL), page, cx, wheel->y + wheel->h - 50, CGraphics::HCENTER | CGraphics::VCENTER,
+             kTextSecondary);
     }
     for (const char* arrow : {"areaprev", "areanext", "listup", "listdown"}) {
         const MenuLayoutEntry* e = GetLayout(arrow);

@@ -95,10 +95,25 @@ int PositionTextOfHero(const CBecomeLegendPlayer& hero)
     return kRowPositionText[row >= 0 && row < 13 ? row : 0];
 }
 
-void LabelLine(CGraphics* g, CFont* font, int label, const char* value, int x, int y, int w)
+int Width(CFont* font, const char* text)
 {
-    Text(g, font, label, x, y, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
-    Text(g, font, value, x + w, y, CGraphics::RIGHT | CGraphics::TOP, kText);
+    if (!font || !text)
+        return 0;
+    font->UpdateStringSize(text, false);
+    return font->GetStringWidth();
+}
+
+// A label on the left and its value on the right of a line; when the two do not fit side by side
+// the value takes the small font, and is cut short of the label if it still does not fit.
+void LabelLine(CGraphics* g, CFont* font, int label, const char* value, int x, int y, int w, CFont* small)
+{
+    const char* labelText = StringInGame::GetText(label);
+    Text(g, font, labelText, x, y, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
+    const int room = w - Width(font, labelText) - 6;
+    CFont* valueFont = Width(font, value) <= room || !small ? font : small;
+    g->SetClip(x + w - room, y - 2, room, 18);
+    Text(g, valueFont, value, x + w, y + (valueFont == font ? 0 : 1), CGraphics::RIGHT | CGraphics::TOP, kText);
+    g->ResetClip();
 }
 
 // A name too wide for its box runs through it; a short one stays right-aligned.
@@ -333,9 +348,8 @@ void CBALPlayerStyleMenu::DrawItem(CGraphics* g, int row)
     if (!e)
         return;
     const bool selected = row == m_nCurrentItem;
+    // The selected row is lit; the gold frame is the keyboard's focus, which a tap moves with it.
     MenuStyle::Row(g, e->x, e->y, e->w, e->h, selected);
-    if (selected)
-        StrokeRounded(g, e->x, e->y, e->w, e->h, 4, 2, kGold);
     CFont* font = Font(FONT_BODY);
     Text(g, font, kRowLabel[row], e->x + 8, e->y + e->h / 2, CGraphics::LEFT | CGraphics::VCENTER,
          selected ? kText : kTextSecondary);
@@ -388,6 +402,7 @@ CBALShowPlayerMenu::CBALShowPlayerMenu(CMenuFactory* factory)
     , m_nFrame(0)
     , m_nSkills(0)
     , m_aSkills{}
+    , m_aChartRatings{}
     , m_Record{}
 {
 }
@@ -431,16 +446,22 @@ void CBALShowPlayerMenu::OnEnter()
         m_pPanel->SetWidthPercent(CBALPlayerStyleMenu::WidthPercent(m_Record.weight));
         m_pPanel->SetBoots(career ? career->GetHero().m_nStyle6 : -1);
         m_pPanel->SetPlayer(&m_Record, false);
+        // The chart of the hero's own ratings, not of the nine bytes of his match record.
+        int ratings[8];
+        std::copy(std::begin(m_aChartRatings), std::end(m_aChartRatings), ratings);
+        m_pPanel->SetChart(ratings);
     }
 }
 
 void CBALShowPlayerMenu::InitPlayerHexagon()
 {
     static const int kAxes[8] = {2, 0, 7, 10, 12, 1, 13, 9};
-    int ratings[8] = {};
-    if (CBecomeLegend* career = Career())
-        for (int i = 0; i < 8; ++i)
-            ratings[i] = career->GetHero().m_Abilities[kAxes[i]];
+    CBecomeLegend* career = Career();
+    for (int i = 0; i < 8; ++i)
+        m_aChartRatings[i] = career ? career->GetHero().m_Abilities[kAxes[i]] : 0;
+    // Init turns the array it is given into the chart's lengths.
+    int ratings[8];
+    std::copy(std::begin(m_aChartRatings), std::end(m_aChartRatings), ratings);
     m_Chart.Init(ratings);
 }
 
@@ -520,27 +541,27 @@ void CBALShowPlayerMenu::DrawItems(CGraphics* g)
         Panel(g, *info);
         const int x = info->x + 8, w = info->w - 16;
         Text(g, body, kProfileCaption, x, info->y + 6, CGraphics::LEFT | CGraphics::TOP, kGold);
-        int y = info->y + 26;
+        int y = info->y + 24;
         Text(g, body, kNameLabel, x, y, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
-        DrawHeroName(g, x + 56, y, w - 56);
-        y += 16;
-        LabelLine(g, body, kNationLabel, CDataBase::GetTeamName(hero.m_nNation), x, y, w);
-        y += 16;
+        DrawHeroName(g, x + 50, y, w - 50);
+        y += 14;
+        LabelLine(g, body, kNationLabel, CDataBase::GetTeamName(hero.m_nNation), x, y, w, Font(FONT_SMALL));
+        y += 14;
         std::snprintf(buf, sizeof buf, "%d", hero.m_nAge);
-        LabelLine(g, body, kAgeLabel, buf, x, y, w);
-        y += 16;
-        LabelLine(g, body, kPositionLabel, StringInGame::GetText(PositionTextOfHero(hero)), x, y, w);
-        y += 16;
+        LabelLine(g, body, kAgeLabel, buf, x, y, w, Font(FONT_SMALL));
+        y += 14;
+        LabelLine(g, body, kPositionLabel, StringInGame::GetText(PositionTextOfHero(hero)), x, y, w, Font(FONT_SMALL));
+        y += 14;
         std::snprintf(buf, sizeof buf, "%d cm", hero.m_nHeight);
-        LabelLine(g, body, kHeightLabel, buf, x, y, w);
-        y += 16;
+        LabelLine(g, body, kHeightLabel, buf, x, y, w, Font(FONT_SMALL));
+        y += 14;
         std::snprintf(buf, sizeof buf, "%d kg", hero.m_nWeight);
-        LabelLine(g, body, kWeightLabel, buf, x, y, w);
+        LabelLine(g, body, kWeightLabel, buf, x, y, w, Font(FONT_SMALL));
         if (m_pFactory->GetFactoryMode() == kModeCardFromHub) {
-            y += 16;
-            LabelLine(g, body, kClubLabel, CDataBase::GetTeamName(career->GetMyTeamId()), x, y, w);
-            y += 16;
-            LabelLine(g, body, kNationalLabel, StringInGame::GetText(hero.m_bCalledUp ? kYes : kNo), x, y, w);
+            y += 14;
+            LabelLine(g, body, kClubLabel, CDataBase::GetTeamName(career->GetMyTeamId()), x, y, w, Font(FONT_SMALL));
+            y += 14;
+            LabelLine(g, body, kNationalLabel, StringInGame::GetText(hero.m_bCalledUp ? kYes : kNo), x, y, w, Font(FONT_SMALL));
         }
     }
     if (const MenuLayoutEntry* skills = GetLayout("skills")) {
@@ -554,11 +575,8 @@ void CBALShowPlayerMenu::DrawItems(CGraphics* g)
     }
     if (const MenuLayoutEntry* model = GetLayout("model"))
         Panel(g, *model);
-    if (const MenuLayoutEntry* chart = GetLayout("chart")) {
-        Panel(g, *chart);
-        const int cx = chart->x + chart->w / 2, cy = chart->y + chart->h / 2;
-        m_Chart.Paint(g, nullptr, cx - 40, cy, kGold);
-    }
+    if (const MenuLayoutEntry* chart = GetLayout("chart"); chart && m_pPanel)
+        m_pPanel->DrawChart(g, chart->x, chart->y, chart->w, chart->h);
     if (const MenuLayoutEntry* ratings = GetLayout("ratings")) {
         Panel(g, *ratings);
         std::snprintf(buf, sizeof buf, "%s  %d/2", StringInGame::GetText(kRatingsCaption), m_nPage + 1);
@@ -567,8 +585,8 @@ void CBALShowPlayerMenu::DrawItems(CGraphics* g)
         const int last = m_nPage == 0 ? CPlayerPreviewPanel::kFirstPageRatings : CPlayerPreviewPanel::kRatings;
         for (int n = first; n < last; ++n)
             DrawListLine(g, n, hero.m_Abilities[n], ratings->x + 10, ratings->y + 26 + 12 * (n - first), ratings->w - 20);
-        Arrow(g, ratings->x + 10, ratings->y + ratings->h - 12, true, kTeal);
-        Arrow(g, ratings->x + ratings->w - 10, ratings->y + ratings->h - 12, false, kTeal);
+        Arrow(g, ratings->x + 12, ratings->y + 13, true, kTeal);
+        Arrow(g, ratings->x + ratings->w - 12, ratings->y + 13, false, kTeal);
     }
     if (m_pPanel)
         m_pPanel->Tick();
@@ -776,11 +794,10 @@ void CBALLeagueSelectionMenu::DrawTeamPageTitle(CGraphics* g)
     const int leagues = kLastLeague - kFirstLeague + 1;
     const int cx = wheel->x + wheel->w / 2, cy = wheel->y + wheel->h / 2 + m_nWheelOffset / 2;
     g->SetClip(wheel->x + 2, wheel->y + 42, wheel->w - 4, wheel->h - 84);
-    for (int d = -2; d <= 2; ++d) {
+    for (int d = -1; d <= 1; ++d) {
         const int a = kFirstLeague + (area - kFirstLeague + d + 2 * leagues) % leagues;
-        const uint32_t colour = d == 0 ? kGold : (std::abs(d) == 1 ? kTextSecondary : kTextDisabled);
         FitLabel(g, Font(d == 0 ? FONT_BUTTON : FONT_BODY), Font(FONT_SMALL), StringInGame::GetText(kAreaNames + a), cx,
-                 cy + d * 36, wheel->w - 12, true, colour);
+                 cy + d * 46, wheel->w - 12, true, d == 0 ? kGold : kTextDisabled);
     }
     g->ResetClip();
     for (const char* name : {"areaprev", "areanext"})
@@ -1034,7 +1051,12 @@ void CBALOfferSelectionMenu::DrawItems(CGraphics* g)
         m_pFactory->DrawFlag(g, club, row->x + 6, row->y + 4);
         const int textX = row->x + 6 + CMenuFactory::kFlagW + 8;
         const int nameW = (look ? look->x : row->x + row->w) - textX - 4;
-        FitLabel(g, body, Font(FONT_SMALL), CDataBase::GetTeamName(club), textX, row->y + 14, nameW, false, kText);
+        // A long club name takes the smaller font on its one line, cut at the button if still too long.
+        const char* clubName = CDataBase::GetTeamName(club);
+        CFont* nameFont = Fits(body, clubName, nameW, 1) ? body : Font(FONT_SMALL);
+        g->SetClip(textX, row->y, nameW, row->h);
+        Text(g, nameFont, clubName, textX, row->y + 14, CGraphics::LEFT | CGraphics::VCENTER, kText);
+        g->ResetClip();
         std::snprintf(buf, sizeof buf, "%s %d", StringInGame::GetText(kRankLabel), m_aPlace[i] + 2);
         Text(g, Font(FONT_SMALL), buf, textX, row->y + 32, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
         if (look) {
@@ -1052,23 +1074,23 @@ void CBALOfferSelectionMenu::DrawItems(CGraphics* g)
         Text(g, body, kNameLabel, x, y, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
         DrawHeroName(g, x + 60, y, w - 60);
         y += 20;
-        LabelLine(g, body, kNationLabel, CDataBase::GetTeamName(hero.m_nNation), x, y, w);
+        LabelLine(g, body, kNationLabel, CDataBase::GetTeamName(hero.m_nNation), x, y, w, Font(FONT_SMALL));
         y += 20;
         std::snprintf(buf, sizeof buf, "%d", hero.m_nAge);
-        LabelLine(g, body, kAgeLabel, buf, x, y, w);
+        LabelLine(g, body, kAgeLabel, buf, x, y, w, Font(FONT_SMALL));
         y += 20;
-        LabelLine(g, body, kPositionLabel, StringInGame::GetText(PositionTextOfHero(hero)), x, y, w);
+        LabelLine(g, body, kPositionLabel, StringInGame::GetText(PositionTextOfHero(hero)), x, y, w, Font(FONT_SMALL));
         y += 20;
         std::snprintf(buf, sizeof buf, "%d cm", hero.m_nHeight);
-        LabelLine(g, body, kHeightLabel, buf, x, y, w);
+        LabelLine(g, body, kHeightLabel, buf, x, y, w, Font(FONT_SMALL));
         y += 20;
         std::snprintf(buf, sizeof buf, "%d kg", hero.m_nWeight);
-        LabelLine(g, body, kWeightLabel, buf, x, y, w);
+        LabelLine(g, body, kWeightLabel, buf, x, y, w, Font(FONT_SMALL));
         y += 20;
-        LabelLine(g, body, kFootLabel, StringInGame::GetText(kFootText[hero.m_nStyle1 < 3 ? hero.m_nStyle1 : 0]), x, y, w);
+        LabelLine(g, body, kFootLabel, StringInGame::GetText(kFootText[hero.m_nStyle1 < 3 ? hero.m_nStyle1 : 0]), x, y, w, Font(FONT_SMALL));
         y += 20;
         LabelLine(g, body, kStyleLabel, StringInGame::GetText(kPlayStyleText[hero.m_nStyle2 < 5 ? hero.m_nStyle2 : 0]), x,
-                  y, w);
+                  y, w, Font(FONT_SMALL));
     }
     if (m_bNotice) {
         g->SetARGBColor(0xA0000000);

@@ -110,6 +110,7 @@ private:
     int m_nFrame;
     int m_nSkills;
     unsigned char m_aSkills[7];
+    int m_aChartRatings[8];
     COctagon m_Chart;
     _PlayerDataBase m_Record;
     std::unique_ptr<CPlayerPreviewPanel> m_pPanel;
