@@ -9,6 +9,8 @@
 #include "engine/FMath.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
+#include "engine/KeyBits.h"
+#include "engine/Keypad.h"
 #include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
 #include "engine/Touchpad.h"
@@ -250,19 +252,25 @@ void CBALPlayerStyleMenu::OnItemMoveLeft() { Change(-1); }
 
 bool CBALPlayerStyleMenu::OnKeyHorizontal(int dx)
 {
-    // Left and right change the row in the focus frame (the row becomes the selected one).
-    const int focus = GetFocusArea();
-    for (int r = 0; r < ROW_COUNT && focus >= 0; ++r) {
-        char name[8];
-        std::snprintf(name, sizeof name, "row%d", r);
-        if (FindArea(name) == focus) {
-            m_nCurrentItem = r;
-            Change(dx < 0 ? -1 : 1);
-            PlaySound(SFX_BROWSE);
-            return true;
-        }
+    // Left and right change the selected row's value wherever the focus is.
+    Change(dx < 0 ? -1 : 1);
+    PlaySound(SFX_BROWSE);
+    return true;
+}
+
+void CBALPlayerStyleMenu::UpdateKeypad()
+{
+    // Up and down move the selected row; the focus stays on the buttons.
+    CKeypad* keypad = m_pGame ? m_pGame->GetKeypad(0) : nullptr;
+    if (keypad && (keypad->IsKeyPressed(KEY_UP) || keypad->IsKeyPressed(KEY_DOWN))) {
+        if (keypad->IsKeyPressed(KEY_UP))
+            OnItemMoveUp();
+        else
+            OnItemMoveDown();
+        PlaySound(SFX_BROWSE);
+        return;
     }
-    return false;
+    CMainMenu::UpdateKeypad();
 }
 
 void CBALPlayerStyleMenu::RotateHeroRight()
@@ -287,6 +295,18 @@ void CBALPlayerStyleMenu::UpdateTouchpad()
     if (!pad || !preview)
         return;
     const _TouchPoint p = pad->GetPosition();
+    if (pad->IsUp() && !m_bRotateDrag) {
+        // A tap on a row selects it.
+        for (int r = 0; r < ROW_COUNT; ++r) {
+            char name[8];
+            std::snprintf(name, sizeof name, "row%d", r);
+            const MenuLayoutEntry* e = GetLayout(name);
+            if (e && e->Contains(p.x, p.y) && r != m_nCurrentItem) {
+                m_nCurrentItem = r;
+                PlaySound(SFX_BROWSE);
+            }
+        }
+    }
     if (pad->IsClicked() && preview->Contains(p.x, p.y)) {
         m_bRotateDrag = true;
         m_nTouchX = p.x;
@@ -354,15 +374,13 @@ void CBALPlayerStyleMenu::DrawItem(CGraphics* g, int row)
     Text(g, font, kRowLabel[row], e->x + 8, e->y + e->h / 2, CGraphics::LEFT | CGraphics::VCENTER,
          selected ? kText : kTextSecondary);
     char buf[24];
-    const MenuLayoutEntry* less = GetLayout((std::string("less") + char('0' + row)).c_str());
-    const MenuLayoutEntry* more = GetLayout((std::string("more") + char('0' + row)).c_str());
-    if (less && more) {
-        const int cx = (less->x + less->w + more->x) / 2;
-        Text(g, font, ValueText(row, buf, sizeof buf), cx, e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
-             kText);
-        const uint32_t arrow = selected ? kTeal : kTextDisabled;
-        Arrow(g, less->x + less->w / 2, e->y + e->h / 2, true, arrow);
-        Arrow(g, more->x + more->w / 2, e->y + e->h / 2, false, arrow);
+    // The value between its arrows in the right half of the row.
+    const int lx = e->x + e->w / 2 + 4, rx = e->x + e->w - 10;
+    Text(g, font, ValueText(row, buf, sizeof buf), (lx + rx) / 2, e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
+         kText);
+    if (selected) {
+        Arrow(g, lx, e->y + e->h / 2, true, kTeal);
+        Arrow(g, rx, e->y + e->h / 2, false, kTeal);
     }
 }
 
@@ -370,11 +388,21 @@ void CBALPlayerStyleMenu::DrawItems(CGraphics* g)
 {
     if (const MenuLayoutEntry* preview = GetLayout("preview"))
         Panel(g, *preview);
-    for (const char* name : {"turnleft", "turnright"})
+    for (const char* name : {"turnleft", "turnright", "less", "more"})
         if (const MenuLayoutEntry* e = GetLayout(name)) {
             const int i = FindArea(name);
             MenuStyle::Row(g, e->x, e->y, e->w, e->h, i >= 0 && (m_nTouchHighlight >> i & 1));
-            Arrow(g, e->x + e->w / 2, e->y + e->h / 2, name[4] == 'l', kTeal);
+            Arrow(g, e->x + e->w / 2, e->y + e->h / 2, name[4] == 'l' || name[0] == 'l', kTeal);
+        }
+    for (const char* name : {"rowup", "rowdown"})
+        if (const MenuLayoutEntry* e = GetLayout(name)) {
+            const int i = FindArea(name);
+            MenuStyle::Row(g, e->x, e->y, e->w, e->h, i >= 0 && (m_nTouchHighlight >> i & 1));
+            const bool up = name[3] == 'u';
+            const int cx = e->x + e->w / 2, cy = e->y + e->h / 2;
+            g->SetARGBColor(kTeal);
+            for (int k = 0; k < 6; ++k)
+                g->FillRect(cx - k, up ? cy - 3 + k : cy + 3 - k, 2 * k + 1, 1);
         }
     for (int r = 0; r < ROW_COUNT; ++r)
         DrawItem(g, r);

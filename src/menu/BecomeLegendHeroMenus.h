@@ -36,6 +36,7 @@ public:
     void OnItemPageDown() override { RotateHeroRight(); }
     void OnItemPressed() override { GoNext(); }
     bool OnKeyHorizontal(int dx) override;
+    void UpdateKeypad() override;
     void GoBack() override;
     void GoNext() override;
     void DrawBG(CGraphics* g) override;

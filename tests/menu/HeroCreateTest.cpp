@@ -162,19 +162,25 @@ TEST_F(HeroCreate, TheChainFromTheTitleLeavesTheHeroOnceInHisClubWithHisLooks)
     for (int i = 0; i < 3; ++i)
         world.Key(GvKey::Right);
     EXPECT_EQ(CBALPlayerStyleMenu::HeightOf(looks->GetValue(CBALPlayerStyleMenu::ROW_HEIGHT)), 183);
-    auto change = [&](int row, const char* dir, int times) {
-        const std::string rowName = "row" + std::to_string(row);
-        const std::string arrow = std::string(dir) + std::to_string(row);
-        ASSERT_TRUE(world.TapArea(rowName.c_str()));
+    // Down and up keys move the selected row, left and right change it; the buttons do the same.
+    auto change = [&](int row, int key, int times) {
+        while (looks->GetCurrentItem() < row)
+            world.Key(GvKey::Down);
+        while (looks->GetCurrentItem() > row)
+            world.Key(GvKey::Up);
         for (int i = 0; i < times; ++i)
-            ASSERT_TRUE(world.TapArea(arrow.c_str()));
+            world.Key(key);
     };
-    change(CBALPlayerStyleMenu::ROW_WEIGHT, "less", 2);
-    change(CBALPlayerStyleMenu::ROW_FOOT, "more", 1);
-    change(CBALPlayerStyleMenu::ROW_POSITION, "more", 12);
-    change(CBALPlayerStyleMenu::ROW_HAIR_STYLE, "more", 1);
-    change(CBALPlayerStyleMenu::ROW_SKIN, "less", 1);
-    change(CBALPlayerStyleMenu::ROW_BOOTS, "more", 4);
+    ASSERT_TRUE(world.TapArea("rowdown"));
+    EXPECT_EQ(looks->GetCurrentItem(), CBALPlayerStyleMenu::ROW_WEIGHT);
+    ASSERT_TRUE(world.TapArea("less"));
+    change(CBALPlayerStyleMenu::ROW_WEIGHT, GvKey::Left, 1);
+    change(CBALPlayerStyleMenu::ROW_FOOT, GvKey::Right, 1);
+    change(CBALPlayerStyleMenu::ROW_POSITION, GvKey::Right, 12);
+    change(CBALPlayerStyleMenu::ROW_HAIR_STYLE, GvKey::Right, 1);
+    ASSERT_TRUE(world.TapArea("rowdown"));
+    ASSERT_TRUE(world.TapArea("less"));
+    change(CBALPlayerStyleMenu::ROW_BOOTS, GvKey::Right, 4);
     EXPECT_EQ(looks->GetLook().weight, 78);
     EXPECT_EQ(looks->GetLook().hairStyle, 3);
     ASSERT_TRUE(world.TapArea("next"));
