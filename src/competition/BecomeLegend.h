@@ -55,6 +55,15 @@ public:
     void ChooseLeague(int group) { m_Hero.m_nChosenLeague = uint8_t(group); }
     // Three positions in the chosen league's club list.
     void GenFirstOffer(int& a, int& b, int& c);
+    // The clubs of the three first offers, as the offer screen last drew them (not saved: they
+    // live only while the hero is being created).
+    void SetFirstOfferTeams(int a, int b, int c)
+    {
+        m_FirstOfferTeams[0] = a;
+        m_FirstOfferTeams[1] = b;
+        m_FirstOfferTeams[2] = c;
+    }
+    int GetFirstOfferTeam(int i) const { return i >= 0 && i < 3 ? m_FirstOfferTeams[i] : -1; }
     // Starts the career with the hero at the club of the league kind.
     void Init(CL_TYPE league, uint16_t club);
     void InitTeams(uint16_t myTeam, CL_TYPE type) override;
@@ -161,4 +170,5 @@ private:
     uint8_t m_nNationalMatchesCounted;
     uint16_t m_nNationalTeamId;
     BaLHeroStatistic m_ScratchStatistic;
+    int32_t m_FirstOfferTeams[3];
 };

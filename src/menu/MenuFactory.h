@@ -159,6 +159,9 @@ public:
     // The editor's operation (read by its screens for titles and paths) and the team picker's step.
     int m_nEditorOperation = 0;
     int m_nTeamPickStep = 0;
+    // The player career's first offers are drawn anew on the offer screen's next entry (the
+    // league choice and the offers' back set it; the line-up view of an offer clears it).
+    bool m_bNewOffers = true;
     void SetSubState(int s) { m_nSubState = s; }
     int GetMusicTrack() const { return m_nMusicTrack; }
     int* GetPlayerSequence() { return m_nPlayerSeq; }

@@ -294,7 +294,7 @@ void CPlayerPreviewPanel::SetPlayer(const _PlayerDataBase* r, bool keeperKit)
         hair = CAnimationManager::LoadKitLayer(name, CAnimationManager::KitLayer::Keyed);
     }
     const CMenuFactory* factory = m_pGame ? m_pGame->GetMenuFactory() : nullptr;
-    const int bootStyle = factory ? factory->GetPlayerShooeStyle(r) : 0;
+    const int bootStyle = m_nBoots >= 0 ? m_nBoots : factory ? factory->GetPlayerShooeStyle(r) : 0;
     std::snprintf(name, sizeof name, "Texture\\Texture_Shoe%d.gtx", (bootStyle >= 0 && bootStyle < 5 ? bootStyle : 0) + 1);
     boots = CAnimationManager::LoadKitLayer(name, CAnimationManager::KitLayer::TrueColour);
 
@@ -495,11 +495,11 @@ void CPlayerPreviewPanel::DrawModel(CGraphics* g, int x, int y, int w, int h)
     device->PushAndTranslate(&at);
     // Taller players stand taller.
     const int scale = ModelScaleFactor(m_pPlayer->height) * h / 96 * 20;
-    const M3DXVector3 size(scale, scale, scale);
+    const M3DXVector3 size(scale * m_nWidthPercent / 100, scale, scale);
     device->PushAndScale(&size);
     // Upright (the model's up is +y), turned a little towards the viewer.
     device->PushAndRotateX(32768);
-    device->PushAndRotateY(kFacing);
+    device->PushAndRotateY(kFacing + m_nTurn);
     const int period = m_pWalk->GetStoredPeriod();
     m_pWalk->SetTime(period > 0 ? (m_nFrame * 1024) % period : 0);
     const int style = m_pPlayer->hairStyle;

@@ -74,6 +74,14 @@ public:
     void SetPlayer(const _PlayerDataBase* r, bool keeperKit);
     const _PlayerDataBase* GetPlayer() const { return m_pPlayer; }
     void Tick() { ++m_nFrame; }
+    // The career's hero designer shows the model as it is being made: turned by the player (in
+    // 1/65536 turns added to the usual facing), widened or narrowed by his weight (percent), and
+    // in boots chosen on the screen (-1: the boots the player's record gives). Set before SetPlayer.
+    void SetTurn(int turn) { m_nTurn = turn; }
+    void SetWidthPercent(int percent) { m_nWidthPercent = percent; }
+    void SetBoots(int style) { m_nBoots = style; }
+    // The chart of ratings the screen holds itself (the career hero's), after SetPlayer.
+    void SetChart(int ratings[8]) { m_Chart.Init(ratings); }
     void ResetScrolls() { m_nSkillScroll = 0; m_nPosScroll = 0; }
     bool HasModel() const { return m_pMesh != nullptr; }
     bool HasTexture() const { return m_pTexture != nullptr; }
@@ -102,6 +110,9 @@ private:
     int m_nFrame;
     int m_nSkillScroll;
     int m_nPosScroll;
+    int m_nTurn = 0;
+    int m_nWidthPercent = 100;
+    int m_nBoots = -1;
     // The model, its walk and the hair meshes.
     CM3DXSkinMesh* m_pMesh;
     CM3DXAnimationController* m_pController;

@@ -13,6 +13,8 @@
 #include "menu/StatisticsMenu.h"
 #include "menu/Octagon.h"
 #include "menu/AboutMenu.h"
+#include "menu/BecomeLegendCreateMenus.h"
+#include "menu/BecomeLegendHeroMenus.h"
 #include "menu/CompetitionResultsMenus.h"
 #include "menu/ConfirmMenu.h"
 #include "menu/EditorHubMenus.h"
@@ -165,6 +167,14 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_MP_PLAYER_LIST, [](CMenu* m) { return dynamic_cast<CMPPlayerListMenu*>(m) != nullptr; }},
         {MENU_MP_ERROR, [](CMenu* m) { return dynamic_cast<CMPErrorMenu*>(m) != nullptr; }},
         {MENU_MP_TEAM_SELECTION, [](CMenu* m) { return dynamic_cast<CMPTeamSelectionMenu*>(m) != nullptr; }},
+        {MENU_BAL_RULES, [](CMenu* m) { return dynamic_cast<CBecomeLegendRulesMenu*>(m) != nullptr; }},
+        {MENU_BAL_REGISTER, [](CMenu* m) { return dynamic_cast<CBecomeLegendRegisterMenu*>(m) != nullptr; }},
+        {MENU_BAL_ILLEGAL_NAME, [](CMenu* m) { return dynamic_cast<CBecomeLegendIllegalPopupMenu*>(m) != nullptr; }},
+        {MENU_BAL_NATIONALITY, [](CMenu* m) { return dynamic_cast<CBaLNationalityMenu*>(m) != nullptr; }},
+        {MENU_BAL_PLAYER_STYLE, [](CMenu* m) { return dynamic_cast<CBALPlayerStyleMenu*>(m) != nullptr; }},
+        {MENU_BAL_SHOW_PLAYER, [](CMenu* m) { return dynamic_cast<CBALShowPlayerMenu*>(m) != nullptr; }},
+        {MENU_BAL_LEAGUE_SELECTION, [](CMenu* m) { return dynamic_cast<CBALLeagueSelectionMenu*>(m) != nullptr; }},
+        {MENU_BAL_OFFER_SELECTION, [](CMenu* m) { return dynamic_cast<CBALOfferSelectionMenu*>(m) != nullptr; }},
     };
     EXPECT_STREQ(CMenuRegistry::GetClash(), "") << "two screens registered one id";
     for (int id = 0; id < CMenuFactory::kMenuCount; ++id) {
