@@ -26,7 +26,7 @@ using namespace MenuStyle;
 namespace {
 
 constexpr int kTitleText = 1324, kPointsText = 1325, kSkillsText = 1326, kProfileTab = 1327, kGrowthTab = 1328;
-constexpr int kProfileLabels[8] = {1314, 1315, 1316, 1317, 1318, 1319, 1320, 1321};
+constexpr int kProfileLabels[8] = {1314, 1112, 1316, 1317, 1318, 1319, 1320, 1321};
 constexpr int kCongratulations = 1295, kCalledUpText = 1296, kNewSkillsText = 1297, kInformationText = 1327;
 // The screen sub-states of the two pages (the framework plays no sound for left and right on 9).
 constexpr int kSubStateProfile = 9, kSubStateGrowth = 10;
