@@ -230,9 +230,6 @@ void CCupTeamSelectionMenu::OnEnter()
     InitTeamInformation();
     if (mode == 48 || mode == 49)
         m_bBackShown = false;
-    // The editor keeps its source and destination steps apart.
-    if (mode >= 35 && mode <= 49)
-        m_pFactory->m_nTeamPickStep = 1;
     ResetFocus();
 }
 

@@ -69,6 +69,34 @@ int MainPosition(uint16_t bits)
     return 0;
 }
 
+// A name that fits a width: whole, else the first name as an initial ("C. Langstone"), else the
+// last name alone, else as many whole letters as fit.
+void ShortenName(CFont* font, char* name, int width)
+{
+    if (!font)
+        return;
+    auto fits = [&](const char* s) {
+        font->UpdateStringSize(s, false);
+        return font->GetStringWidth() <= width;
+    };
+    if (fits(name))
+        return;
+    char buf[kDBNameLength + 4] = {};
+    const char* space = std::strrchr(name, ' ');
+    if (space && space != name) {
+        std::snprintf(buf, sizeof buf, "%c. %s", name[0], space + 1);
+        if (fits(buf)) {
+            std::strcpy(name, buf);
+            return;
+        }
+        std::memmove(name, space + 1, std::strlen(space + 1) + 1);
+        if (fits(name))
+            return;
+    }
+    for (size_t n = std::strlen(name); n > 1 && !fits(name); --n)
+        name[n - 1] = 0;
+}
+
 // A small gold coin beside a price.
 void Coin(CGraphics* g, int x, int y)
 {
@@ -476,15 +504,18 @@ void CMLTransferBaseMenu::DrawPlayerList(CGraphics* g)
         const int nameX = box->x + 41, nameW = 90;
         int shift = 0;
         if (cursor && font) {
+            // The selected name runs left after a short pause when it is wider than its column.
             font->UpdateStringSize(name, false);
             const int w = font->GetStringWidth();
             if (w > nameW - 1) {
-                if (++m_nNameScroll > 100)
-                    m_nNameScroll = -w;
-                shift = std::max(0, m_nNameScroll);
+                if (++m_nNameScroll > w + 60)
+                    m_nNameScroll = 0;
+                shift = m_nNameScroll > 40 ? m_nNameScroll - 40 : 0;
             } else {
                 m_nNameScroll = 0;
             }
+        } else {
+            ShortenName(font, name, nameW);
         }
         g->SetClip(nameX, ry, nameW, rowH);
         Text(g, font, name, nameX - shift, ry + 3, CGraphics::LEFT | CGraphics::TOP, cursor ? kText : kTextSecondary);

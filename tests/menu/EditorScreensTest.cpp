@@ -6,6 +6,7 @@
 #include "competition/DataBase.h"
 #include "competition/Tournament.h"
 #include "menu/CupTeamSelectionMenu.h"
+#include "menu/EditorHubMenus.h"
 #include "menu/MenuIds.h"
 #include "menu/MenuWorld.h"
 #include "menu/TransferEditorMenus.h"
@@ -334,6 +335,31 @@ TEST_F(EditorScreens, APlayerMovesToAnotherTeamAndThePickerRefusesTheSameTeam)
     EXPECT_EQ(t->GetPlayerCurTeamID(moving), to);
     world->Key(GvKey::Return);
     EXPECT_EQ(world->CurrentId(), MENU_EDITOR_TEAM);
+}
+
+TEST_F(EditorScreens, TheOlderHubOpensEveryEditingStep)
+{
+    struct Step {
+        int item;
+        int mode;
+        int menu;
+    };
+    const Step steps[] = {{0, 36, MENU_CUP_TEAM_SELECTION}, {1, 38, MENU_CUP_TEAM_SELECTION},
+                          {2, 39, MENU_CUP_TEAM_SELECTION}, {3, 40, MENU_CUP_TEAM_SELECTION},
+                          {4, 41, MENU_CUP_TEAM_SELECTION}, {5, 42, MENU_CUP_TEAM_SELECTION},
+                          {6, -1, MENU_TRANSFER_RESET}};
+    for (const Step& step : steps) {
+        F()->SetFactoryMode(-1);
+        world->Enter(MENU_TRANSFER_EDITOR);
+        ASSERT_EQ(world->Current()->GetItemCount(), 7);
+        ASSERT_TRUE(world->TapArea(("item" + std::to_string(step.item)).c_str()));
+        EXPECT_EQ(world->CurrentId(), step.menu) << step.item;
+        EXPECT_EQ(F()->GetFactoryMode(), step.mode) << step.item;
+    }
+    EXPECT_EQ(F()->m_nEditorOperation, 8) << "the reset";
+    world->Enter(MENU_TRANSFER_EDITOR);
+    world->Key(GvKey::Escape);
+    EXPECT_EQ(world->CurrentId(), MENU_MAIN);
 }
 
 } // namespace

@@ -136,6 +136,7 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_TOP_TEN, [](CMenu* m) { return dynamic_cast<CTopTenMenu*>(m) != nullptr; }},
         {MENU_SELECT_REPLAY, [](CMenu* m) { return dynamic_cast<CSelectReplayMenu*>(m) != nullptr; }},
         {MENU_SET_REPLAY_RANKING, [](CMenu* m) { return dynamic_cast<CSetReplayRankingMenu*>(m) != nullptr; }},
+        {MENU_TRANSFER_EDITOR, [](CMenu* m) { return dynamic_cast<CTransferEditorMenu*>(m) != nullptr; }},
         {MENU_ML_RELEASE, [](CMenu* m) { return dynamic_cast<CMasterLeagueReleaseMenu*>(m) != nullptr; }},
         {MENU_ML_TEAM_VALUE, [](CMenu* m) { return dynamic_cast<CMasterLeagueTeamValueMenu*>(m) != nullptr; }},
         {MENU_ML_TRANSFER_INFO, [](CMenu* m) { return dynamic_cast<CMasterLeagueTransferInfoMenu*>(m) != nullptr; }},

@@ -146,6 +146,8 @@ TEST_P(TransferShots, EveryScreenInEveryLanguage)
     world.Enter(MENU_EDITOR);
     world.Enter(MENU_TRANSFER_RESET);
     Shoot(world, "76_reset");
+    world.Enter(MENU_TRANSFER_EDITOR);
+    Shoot(world, "68_editor_all", 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TransferShots, ::testing::Values(0, 1, 2));
