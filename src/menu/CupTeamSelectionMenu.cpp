@@ -151,6 +151,7 @@ void CCupTeamSelectionMenu::OnEnter()
     m_nCurrentItem = 0;
     m_nItemCount = 1;
     m_bMessage = 0;
+    m_nMessageText = 0;
     m_nTouchVariant = 0;
     m_nPressedButton = BUTTON_NONE;
     m_nNextButtonKind = 1;
@@ -220,11 +221,35 @@ void CCupTeamSelectionMenu::OnEnter()
         m_bClubs = 1;
         m_bClubsOnly = 1;
         break;
+    case 36:
+    case 37:
+    case 41:
+    case 42:
+        // The editor's transfers and renames are of clubs.
+        m_bClubs = 1;
+        m_bClubsOnly = 1;
+        if (v.area < 5)
+            v.area = 5;
+        break;
+    case 48:
+    case 49: {
+        // After a rename: the renamed team, and only the way on.
+        const int renamed = mode == 48 ? m_pFactory->m_nRenameTeam : m_pFactory->m_nRenameAbbrTeam;
+        m_pFactory->GetAreaIndexByTeamID(renamed, v.area, v.index);
+        m_bClubs = v.area >= 5;
+        m_bClubsOnly = m_bClubs ? 1 : 0;
+        m_bNationsOnly = m_bClubs ? 0 : 1;
+        break;
+    }
     case 6:
     default:
         m_bClubs = 0;
-        v.area = 0;
-        v.index = 0;
+        if (mode < 35 || mode > 49) {
+            v.area = 0;
+            v.index = 0;
+        } else if (v.area > 4) {
+            m_bClubs = 1;
+        }
         break;
     }
     if (m_nFirstArea < 0) {
@@ -235,8 +260,12 @@ void CCupTeamSelectionMenu::OnEnter()
         if (v.area < m_nFirstArea || v.area > m_nLastArea)
             v.area = m_nFirstArea;
     }
-    UpdateCurrentTeamSelection(v.area);
+    // After a rename the renamed team stays the browsed one.
+    if (mode != 48 && mode != 49)
+        UpdateCurrentTeamSelection(v.area);
     InitTeamInformation();
+    if (mode == 48 || mode == 49)
+        m_bBackShown = false;
     ResetFocus();
 }
 
@@ -406,6 +435,8 @@ void CCupTeamSelectionMenu::GoNext()
     if (team < 0)
         return;
     PlaySound(SFX_CONFIRM);
+    if (GoNextEditor(mode, team))
+        return;
     switch (mode) {
     case 6: {
         TeamValue& v = GetCurTeamValue();
@@ -496,6 +527,8 @@ void CCupTeamSelectionMenu::GoBack()
     if (!m_bBackShown)
         return;
     CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
+    if (GoBackEditor(m_pFactory->GetFactoryMode()))
+        return;
     switch (m_pFactory->GetFactoryMode()) {
     case 6:
         m_pFactory->ChangeMenu(MENU_GAME_MODE, 0, 0);
@@ -568,7 +601,7 @@ void CCupTeamSelectionMenu::DrawMessage(CGraphics* g)
         g->SetARGBColor(kTeal);
         g->FillRect(panel->x + 1, panel->y + 1, panel->w - 2, 3);
         if (const MenuLayoutEntry* box = GetLayout("message")) {
-            const char* text = StringInGame::GetText(kRefusedText);
+            const char* text = StringInGame::GetText(m_nMessageText > 0 ? m_nMessageText : kRefusedText);
             const int h = PageHeight(Font(FONT_BODY), text, box->w, 4);
             Page(g, Font(FONT_BODY), text, box->x + box->w / 2, box->y + (box->h - h) / 2, box->w, CGraphics::HCENTER, 4,
                  kText);
@@ -653,5 +686,130 @@ void CCupTeamSelectionMenu::DrawItems(CGraphics* g)
 
     const int team = GetChosenTeam();
     DrawPanel(g, team, kPanelX, kPanelY);
+    // The editor's hint: what the chosen team is for.
+    const int hint = EditorHint();
+    if (hint >= 0)
+        Page(g, Font(FONT_SMALL), StringInGame::GetText(hint), 302, 208, 320, CGraphics::HCENTER, 1, kTextSecondary);
     v.ratings.Paint(g, nullptr, kChartX, kChartY, 0xFFFF7200, Font(FONT_SMALL), m_pGame ? m_pGame->GetLanguageIndex() : 0);
+}
+
+// ---- the team editor's steps ----------------------------------------------------------------------
+
+void CCupTeamSelectionMenu::EditorRefuse(int text)
+{
+    GV_LOG_INFO("[CCupTeamSelectionMenu] editor choice refused: %s", StringInGame::GetText(text));
+    m_nMessageText = text;
+    m_bMessage = 1;
+    m_bNextShown = m_bBackShown = false;
+    m_nTouchVariant = kVariantMessage;
+    ResetFocus();
+}
+
+int CCupTeamSelectionMenu::EditorHint() const
+{
+    const int mode = m_pFactory->GetFactoryMode();
+    if (mode >= 36 && mode <= 42)
+        return 1431 + (mode - 36);
+    if (mode == 48 || mode == 49)
+        return 1438 + (mode - 48);
+    return -1;
+}
+
+bool CCupTeamSelectionMenu::GoNextEditor(int mode, int team)
+{
+    CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
+    switch (mode) {
+    case 36:
+        // The team that gives a player keeps at least 16.
+        if (CDataBase::GetTeamPlayerCount(team) < 17) {
+            EditorRefuse(1440);
+            return true;
+        }
+        m_pFactory->m_nEditSourceTeam = team;
+        if (CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr)
+            if (ai->GetDevice())
+                ai->GetDevice()->m_NewMatchInfo.teamId[0] = int16_t(m_pFactory->GetTeamValue(0).teamId);
+        m_pFactory->ChangeMenu(69, 0, 0);
+        return true;
+    case 37:
+        if (CDataBase::GetTeamPlayerCount(team) > 25) {
+            EditorRefuse(1441);
+            return true;
+        }
+        if (team == m_pFactory->m_nEditSourceTeam) {
+            EditorRefuse(1442);
+            return true;
+        }
+        m_pFactory->m_nEditDestTeam = team;
+        if (!t || !t->TransferPlayerByIndex(m_pFactory->m_nEditSourceTeam, team, m_pFactory->m_nEditPlayerSlot)) {
+            GV_LOG_WARN("[CCupTeamSelectionMenu] the database refused to move slot %d of team %d to team %d",
+                        m_pFactory->m_nEditPlayerSlot, m_pFactory->m_nEditSourceTeam, team);
+            EditorRefuse(1441);
+            return true;
+        }
+        if (!t->Save() || !t->FlushSave())
+            GV_LOG_ERROR("[CCupTeamSelectionMenu] the moved player could not be written to the save");
+        m_pFactory->SetFactoryMode(44);
+        m_pFactory->ChangeMenu(69, 0, 0);
+        return true;
+    case 38:
+        m_pFactory->m_nEditLineupTeam = team;
+        m_pFactory->ChangeMenu(70, 0, 0);
+        return true;
+    case 39:
+        m_pFactory->m_nEditTeamId = team;
+        m_pFactory->ChangeMenu(MENU_TRANSFER_STRATEGY, 0, 0);
+        return true;
+    case 40:
+        m_pFactory->m_nRenamePlayerTeam = team;
+        m_pFactory->ChangeMenu(69, 0, 0);
+        return true;
+    case 41:
+        m_pFactory->m_nRenameTeam = team;
+        m_pFactory->ChangeMenu(73, 0, 0);
+        return true;
+    case 42:
+        m_pFactory->m_nRenameAbbrTeam = team;
+        m_pFactory->ChangeMenu(73, 0, 0);
+        return true;
+    case 48:
+    case 49:
+        m_pFactory->ChangeMenu(MENU_EDITOR_TEAM, 0, 0);
+        m_pFactory->SetFactoryMode(35);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CCupTeamSelectionMenu::GoBackEditor(int mode)
+{
+    switch (mode) {
+    case 36:
+        m_pFactory->SetFactoryMode(35);
+        m_pFactory->m_nTeamPickStep = 0;
+        m_pFactory->ChangeMenu(MENU_EDITOR_TEAM, 0, 0);
+        return true;
+    case 37:
+        m_pFactory->SetFactoryMode(36);
+        m_pFactory->ChangeMenu(69, 0, 0);
+        return true;
+    case 38:
+    case 39:
+    case 41:
+    case 42:
+        m_pFactory->SetFactoryMode(35);
+        m_pFactory->ChangeMenu(MENU_EDITOR_TEAM, 0, 0);
+        return true;
+    case 40:
+        m_pFactory->SetFactoryMode(35);
+        m_pFactory->ChangeMenu(MENU_EDITOR, 0, 0);
+        return true;
+    case 47:
+    case 48:
+    case 49:
+        return true;
+    default:
+        return false;
+    }
 }

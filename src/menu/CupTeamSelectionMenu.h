@@ -1,7 +1,8 @@
 #pragma once
 // CCupTeamSelectionMenu (menu 16): the one-team picker of every flow but the two-sided friendly:
 // the player's team of a new cup or league, the club of a new manager career or online league
-// season, the team for training, the club a manager buys from, a hero's nationality and move.
+// season, the team for training, the club a manager buys from, a hero's nationality and move,
+// and the team of each editing step of the team editor (its flow modes 36 to 49).
 // The factory mode tells the flow. The browser is the team selection's (a carousel of flags over
 // a wheel of areas), limited to the competition's own pages; the champions cup and the manager
 // career browse a matrix of leagues instead. The chosen team's kit turns beside its panel, as on
@@ -83,4 +84,12 @@ private:
     CM3DTexture2* m_pStripTexture;
     int m_nStripTeam;
     int m_nStripAngle;
+    // The message's text (a refused choice's reason).
+    int m_nMessageText;
+    // Editor flows: the refused choice is shown and nothing is written.
+    void EditorRefuse(int text);
+    // The editor's hint line of the factory mode, -1 none.
+    int EditorHint() const;
+    bool GoNextEditor(int mode, int team);
+    bool GoBackEditor(int mode);
 };

@@ -14,6 +14,7 @@ GV_MENU_SCREEN(MENU_EDITOR, CEditorMenu);
 GV_MENU_SCREEN(MENU_EDITOR_TEAM, CEditorTeamMenu);
 GV_MENU_SCREEN(MENU_EDITOR_PLAYER, CEditorPlayerMenu);
 GV_MENU_SCREEN(MENU_EDITOR_TEAM_EDIT, CEditorTeamEditMenu);
+GV_MENU_SCREEN(MENU_TRANSFER_EDITOR, CTransferEditorMenu);
 
 using namespace MenuStyle;
 
@@ -23,7 +24,8 @@ const int editorMenuItem[4] = {122, 332, 1401, 1392};
 const int kLanguageTextID[5] = {1397, 1396, 1381, 1398, 1399};
 const int editorPlayerMenuItem[1] = {1394};
 const int editorTeamEditMenuItem[4] = {1396, 1397, 1398, 1399};
-const char* const kItemAreas[5] = {"item0", "item1", "item2", "item3", "item4"};
+const int transferEditorMenuItem[7] = {1403, 1396, 1397, 1404, 1398, 1399, 1392};
+const char* const kItemAreas[7] = {"item0", "item1", "item2", "item3", "item4", "item5", "item6"};
 // The plates slide in from these directions while they fade in.
 constexpr int kEnterFrames = 7;
 const int kEnterShift[4][2] = {{2, -6}, {15, -1}, {-13, 2}, {1, 6}};
@@ -162,6 +164,33 @@ void CEditorTeamEditMenu::GoNext()
     case 1: PickTeam(MODE_FORMATION); break;
     case 2: PickTeam(MODE_RENAME_TEAM); break;
     case 3: PickTeam(MODE_RENAME_ABBR); break;
+    default: break;
+    }
+}
+
+CTransferEditorMenu::CTransferEditorMenu(CMenuFactory* factory)
+    : CEditorHubMenu(factory, transferEditorMenuItem, 7, 1405, true)
+{
+}
+
+void CTransferEditorMenu::GoBack() { m_pFactory->ChangeMenu(MENU_MAIN, 0, 0); }
+
+void CTransferEditorMenu::GoNext()
+{
+    switch (m_nCurrentItem) {
+    case 0:
+        m_pFactory->m_nTeamPickStep = 0;
+        PickTeam(MODE_TRANSFER);
+        break;
+    case 1: PickTeam(MODE_LINEUP); break;
+    case 2: PickTeam(MODE_FORMATION); break;
+    case 3: PickTeam(MODE_RENAME_PLAYER); break;
+    case 4: PickTeam(MODE_RENAME_TEAM); break;
+    case 5: PickTeam(MODE_RENAME_ABBR); break;
+    case 6:
+        m_pFactory->m_nEditorOperation = kResetOperation;
+        m_pFactory->ChangeMenu(kResetMenu, 0, 0);
+        break;
     default: break;
     }
 }

@@ -6,7 +6,9 @@
 // - CEditorMenu (menu 109): team functions, player renaming, database update, reset;
 // - CEditorTeamMenu (menu 110): the five team functions;
 // - CEditorPlayerMenu (menu 111): player renaming;
-// - CEditorTeamEditMenu (menu 112): four team functions (no screen opens it).
+// - CEditorTeamEditMenu (menu 112): four team functions (no screen opens it);
+// - CTransferEditorMenu (menu 68): the older hub of all the editing functions, to which the
+//   formation editor returns.
 
 #include "menu/MainMenu.h"
 
@@ -59,6 +61,13 @@ public:
 class CEditorTeamEditMenu : public CEditorHubMenu {
 public:
     explicit CEditorTeamEditMenu(CMenuFactory* factory);
+    void GoBack() override;
+    void GoNext() override;
+};
+
+class CTransferEditorMenu : public CEditorHubMenu {
+public:
+    explicit CTransferEditorMenu(CMenuFactory* factory);
     void GoBack() override;
     void GoNext() override;
 };

@@ -130,7 +130,7 @@ protected:
     // The next button's label.
     virtual int NextButtonText() const;
     void DrawRefusal(CGraphics* g);
-    void Leave();
+    virtual void Leave();
     void Refuse(Refusal why);
     // The row of the list under a point, -1 none.
     int RowAt(int px, int py) const;

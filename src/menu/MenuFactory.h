@@ -162,6 +162,19 @@ public:
     // The player career's first offers are drawn anew on the offer screen's next entry (the
     // league choice and the offers' back set it; the line-up view of an offer clears it).
     bool m_bNewOffers = true;
+    // The editor's team slots that the team picker fills for the next step: the team that gives a
+    // player and the one that takes him, the line-up team, the team and roster slot of the player
+    // to rename, and the teams whose name and abbreviation are renamed; the moved player's roster
+    // position and name.
+    int m_nEditSourceTeam = -1;
+    int m_nEditDestTeam = -1;
+    int m_nEditLineupTeam = -1;
+    int m_nRenamePlayerTeam = -1;
+    int m_nRenamePlayerSlot = 0;
+    int m_nRenameTeam = -1;
+    int m_nRenameAbbrTeam = -1;
+    int m_nEditPlayerSlot = 0;
+    char m_szEditPlayerName[17] = {};
     void SetSubState(int s) { m_nSubState = s; }
     int GetMusicTrack() const { return m_nMusicTrack; }
     int* GetPlayerSequence() { return m_nPlayerSeq; }

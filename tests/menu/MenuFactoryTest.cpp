@@ -38,6 +38,8 @@
 #include "menu/MasterLeagueRulesMenu.h"
 #include "menu/MasterLeagueTeamInfoMenus.h"
 #include "menu/MasterLeagueTeamRankMenu.h"
+#include "menu/MLTransferMenus.h"
+#include "menu/TransferEditorMenus.h"
 #include "menu/ManualGroupMenu.h"
 #include "menu/MenuIds.h"
 #include "menu/NextMatchMenu.h"
@@ -175,6 +177,16 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_BAL_SHOW_PLAYER, [](CMenu* m) { return dynamic_cast<CBALShowPlayerMenu*>(m) != nullptr; }},
         {MENU_BAL_LEAGUE_SELECTION, [](CMenu* m) { return dynamic_cast<CBALLeagueSelectionMenu*>(m) != nullptr; }},
         {MENU_BAL_OFFER_SELECTION, [](CMenu* m) { return dynamic_cast<CBALOfferSelectionMenu*>(m) != nullptr; }},
+        {MENU_TRANSFER_EDITOR, [](CMenu* m) { return dynamic_cast<CTransferEditorMenu*>(m) != nullptr; }},
+        {MENU_ML_RELEASE, [](CMenu* m) { return dynamic_cast<CMasterLeagueReleaseMenu*>(m) != nullptr; }},
+        {MENU_ML_TEAM_VALUE, [](CMenu* m) { return dynamic_cast<CMasterLeagueTeamValueMenu*>(m) != nullptr; }},
+        {MENU_ML_TRANSFER_INFO, [](CMenu* m) { return dynamic_cast<CMasterLeagueTransferInfoMenu*>(m) != nullptr; }},
+        {MENU_ML_TRANS_RESULT, [](CMenu* m) { return dynamic_cast<CMasterLeagueTransResultMenu*>(m) != nullptr; }},
+        {MENU_TRANSFER_PLAYER_SELECTION, [](CMenu* m) { return dynamic_cast<CTransferPlayerSelectionMenu*>(m) != nullptr; }},
+        {MENU_TRANSFER_LINEUP, [](CMenu* m) { return dynamic_cast<CTransferLineupMenu*>(m) != nullptr; }},
+        {MENU_TRANSFER_REN_PLAYER, [](CMenu* m) { return dynamic_cast<CTransferRenPlayerMenu*>(m) != nullptr; }},
+        {MENU_TRANSFER_RESET, [](CMenu* m) { return dynamic_cast<CTransferResetMenu*>(m) != nullptr; }},
+        {MENU_TRANSFER_REN_ILLEGAL, [](CMenu* m) { return dynamic_cast<CTransferRenIllegalPopupMenu*>(m) != nullptr; }},
     };
     EXPECT_STREQ(CMenuRegistry::GetClash(), "") << "two screens registered one id";
     for (int id = 0; id < CMenuFactory::kMenuCount; ++id) {
