@@ -53,6 +53,23 @@ void PutBallWhilePlaced(uint8_t* m, const _TeamShareStatus& s)
     MPPut16(m + 360, unsigned(p.z >> 4));
 }
 
+// The pass receiver of the moment and whether he stands offside (bytes 378 and 379).
+void PutReceiver(uint8_t* m, CTeamManager* tm, const _TeamShareStatus& s)
+{
+    const int receiver = CodeOf(s.pPotentialReceiver);
+    const int offside = s.pPotentialReceiver && tm->IsPlayerOffside(s.pPotentialReceiver, 0) ? 1 : 0;
+    MPPut16(m + 378, unsigned(receiver | offside << 8));
+}
+
+// A pending caption banner (a positive id) and the placement step of a restart.
+void ApplyBannerAndPlacement(const uint8_t* m, _TeamShareStatus& s)
+{
+    const int banner = int16_t(MPGet16(m + 370));
+    if (banner > 0)
+        s.commentId = banner;
+    s.placementState = MPGet16(m + 368);
+}
+
 constexpr int kMaxGoals = CTeam::kMaxGoalRecords;
 constexpr int kMaxPlacementState = 15;
 
@@ -241,9 +258,7 @@ void CMPM3State_MatchKickOff::FillFields(uint8_t* m)
     }
     MPPut16(m + 372, unsigned(word));
     MPPut16(m + 376, unsigned(n << 8 | minute));
-    const int receiver = CodeOf(s.pPotentialReceiver);
-    const int offside = s.pPotentialReceiver && tm->IsPlayerOffside(s.pPotentialReceiver, 0) ? 1 : 0;
-    MPPut16(m + 378, unsigned(receiver | offside << 8));
+    PutReceiver(m, tm, s);
 }
 
 void CMPM3State_MatchKickOff::ApplyFields(const uint8_t* m)
@@ -252,10 +267,7 @@ void CMPM3State_MatchKickOff::ApplyFields(const uint8_t* m)
     if (!tm)
         return;
     _TeamShareStatus& s = tm->GetShareStatus();
-    const int banner = int16_t(MPGet16(m + 370));
-    if (banner > 0)
-        s.commentId = banner;
-    s.placementState = MPGet16(m + 368);
+    ApplyBannerAndPlacement(m, s);
     if (m[372] != kMPM3NoPlayer)
         s.pRestartTaker = PlayerOf(tm, m[372]);
     const int side = s.pRestartTeam ? s.pRestartTeam->m_iSide & 1 : 0;
@@ -304,9 +316,7 @@ void CMPM3State_Placement::FillFields(uint8_t* m)
     if (s.placementState <= 2)
         MPPut16(m + 376, unsigned(CodeOf(s.pBallOwner)));
     PutBallWhilePlaced(m, s);
-    const int receiver = CodeOf(s.pPotentialReceiver);
-    const int offside = s.pPotentialReceiver && tm->IsPlayerOffside(s.pPotentialReceiver, 0) ? 1 : 0;
-    MPPut16(m + 378, unsigned(receiver | offside << 8));
+    PutReceiver(m, tm, s);
 }
 
 void CMPM3State_Placement::ApplyFields(const uint8_t* m)
@@ -315,10 +325,7 @@ void CMPM3State_Placement::ApplyFields(const uint8_t* m)
     if (!tm)
         return;
     _TeamShareStatus& s = tm->GetShareStatus();
-    const int banner = int16_t(MPGet16(m + 370));
-    if (banner > 0)
-        s.commentId = banner;
-    s.placementState = MPGet16(m + 368);
+    ApplyBannerAndPlacement(m, s);
     s.pRestartTaker = m[372] == kMPM3NoPlayer ? nullptr : PlayerOf(tm, m[372]);
     if (m[373] != kMPM3NoPlayer && m_iFirst) {
         m_iFirst = 0;
@@ -483,10 +490,7 @@ void CMPM3State_HalfEnd::ApplyFields(const uint8_t* m)
     if (!tm)
         return;
     _TeamShareStatus& s = tm->GetShareStatus();
-    const int banner = int16_t(MPGet16(m + 370));
-    if (banner > 0)
-        s.commentId = banner;
-    s.placementState = MPGet16(m + 368);
+    ApplyBannerAndPlacement(m, s);
     const int item = MPGet16(m + 372);
     CTeam& t = *tm->GetTeam(item / 3);
     const int a = MPGet16(m + 374), b = MPGet16(m + 376);

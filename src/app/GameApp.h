@@ -18,9 +18,12 @@ class CGraphics;
 class CM3DDevice2;
 class CMenuFactory;
 class CProfile;
+class CReplaySave;
 class CResourceManager;
 class CSoundManager;
+class CMatchHistorySave;
 class CTournament;
+class CYoutubeManager;
 struct _TouchList;
 
 class IGameApp : public IMatchHost {
@@ -103,6 +106,17 @@ public:
     virtual void SetAdjustPlayerSpeed(bool on) = 0;
     virtual void ShowFps() = 0;
     virtual bool IsFpsShown() const = 0;
+    // The one replay uploader; the application pumps it every frame.
+    virtual CYoutubeManager* GetYoutubeManager() const = 0;
+    // The online matches' history file (gvb_matchhistory.rec); null before it is opened.
+    virtual CMatchHistorySave* GetMatchHistorySave() const = 0;
+
+    // The replay controls in a match: the action of the replay touch area under the finger (-1
+    // none), the stored-replay mode with its slot in the replay store, and the store itself.
+    virtual int UpdateReplayTouchpad() = 0;
+    virtual int GetSaveReplayValue() const = 0;
+    virtual void SetSaveReplayMode(bool on, int value) = 0;
+    virtual CReplaySave* GetReplaySave() const = 0;
 
 protected:
     ~IGameApp() = default;

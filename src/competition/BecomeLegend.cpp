@@ -94,12 +94,13 @@ std::vector<uint16_t> SquadOf(uint16_t team)
 }  // namespace
 
 CBecomeLegend::CBecomeLegend()
-    : m_bGrowFast(0), m_bGoalAssistKing(0), m_bSubstitutionBan(0), m_pLeagueCup(new CLeagueCupRuler),
-      m_pChampion(new CChampionRuler), m_pNationalCup(new CCupRuler), m_pFriendly(new CFriendlyRuler), m_nMatchCount(0),
+    : m_bGrowFast(0), m_bGoalAssistKing(0), m_bSubstitutionBan(0), m_pNationalCup(new CCupRuler), m_pFriendly(new CFriendlyRuler), m_nMatchCount(0),
       m_Reserved{}, m_CallUpDate(kNotCalledUp), m_ClubSeasonPlayers(kSeasons), m_NationalSeasonPlayers(kSeasons),
       m_bManOfMatch(0), m_bReservedFlag(0), m_nMatchesCounted(0), m_nNationalMatchesCounted(0), m_nNationalTeamId(0)
 {
     m_pLeague = new CLeagueRuler;
+    m_pLeagueCup = new CLeagueCupRuler;
+    m_pChampion = new CChampionRuler;
     m_pNationalCup->SetHas3rd(true);
 }
 
@@ -316,92 +317,6 @@ bool CBecomeLegend::IsHeroSuspended()
     for (const PlayerGoalAssist& p : r->GetTeamPlayerInfo(team))
         if (p.playerId == kDBHeroPlayerId) return p.suspended || p.pendingYellow >= r->GetSuspendThreshold();
     return false;
-}
-
-const MatchResultList& CBecomeLegend::GetCurRoundMatchResults()
-{
-    CMatchRuler* r = GetCurTypeRuler();
-    return r ? r->GetCurRoundMatchResults() : m_EmptyRound;
-}
-
-Match CBecomeLegend::GetCurMatch()
-{
-    CMatchRuler* r = GetCurTypeRuler();
-    return r ? r->GetCurMatch() : Match();
-}
-
-bool CBecomeLegend::IsHomeTeam()
-{
-    CMatchRuler* r = GetCurTypeRuler();
-    return r ? r->IsHomeTeam() : true;
-}
-
-const std::vector<MoraleEnergy>& CBecomeLegend::GetCpuMoraleEnergy()
-{
-    CMatchRuler* r = GetCurTypeRuler();
-    return r ? r->GetCpuMoraleEnergy() : m_NoMorale;
-}
-
-const std::vector<MoraleEnergy>& CBecomeLegend::GetMyMoraleEnergy()
-{
-    CMatchRuler* r = GetCurTypeRuler();
-    return r ? r->GetMyMoraleEnergy() : m_NoMorale;
-}
-
-const MatchResultList& CBecomeLegend::GetCurRoundMatchResults(CCalendar::MATCH_TYPE type)
-{
-    CMatchRuler* r = GetTypeRuler(type);
-    return r ? r->GetCurRoundMatchResults() : m_EmptyRound;
-}
-
-int CBecomeLegend::GetTeamCount(CCalendar::MATCH_TYPE type)
-{
-    CMatchRuler* r = GetTypeRuler(type);
-    return r ? r->GetTeamCount() : 0;
-}
-
-const std::vector<TeamSortItem>& CBecomeLegend::GetTeamSorted(CCalendar::MATCH_TYPE type)
-{
-    CMatchRuler* r = GetTypeRuler(type);
-    return r ? r->GetTeamSorted() : m_EmptyTable;
-}
-
-bool CBecomeLegend::IsGrouped(CCalendar::MATCH_TYPE type)
-{
-    CMatchRuler* r = GetTypeRuler(type);
-    return r && r->IsGrouped();
-}
-
-void CBecomeLegend::SetTimeType(int type)
-{
-    CComposeMatchRuler::SetTimeType(type);
-    m_pLeague->SetTimeType(type);
-    m_pLeagueCup->SetTimeType(type);
-    m_pChampion->SetTimeType(type);
-}
-
-void CBecomeLegend::SetDifficult(int difficulty)
-{
-    CComposeMatchRuler::SetDifficult(difficulty);
-    m_pLeague->SetDifficult(difficulty);
-    m_pLeagueCup->SetDifficult(difficulty);
-    m_pChampion->SetDifficult(difficulty);
-}
-
-void CBecomeLegend::SetBallType(int ball)
-{
-    m_nBallType = int8_t(ball);
-    m_pLeague->SetBallType(ball);
-    m_pLeagueCup->SetBallType(ball);
-    m_pChampion->SetBallType(ball);
-}
-
-void CBecomeLegend::SetAutoSave(bool on)
-{
-    m_bAutoSave = on;
-    m_pLeague->SetAutoSave(on);
-    m_pLeagueCup->SetAutoSave(on);
-    m_pChampion->SetAutoSave(on);
 }
 
 // --- Days --------------------------------------------------------------------------------------
@@ -786,17 +701,6 @@ void CBecomeLegend::InitNextYear()
 
 // --- Records -----------------------------------------------------------------------------------
 
-int CBecomeLegend::GetFirstKeptSeason() const
-{
-    return std::max(0, int(m_nSeasonIndex) - (kSeasons - 1));
-}
-
-int CBecomeLegend::SeasonSlot(int season) const
-{
-    if (season < GetFirstKeptSeason() || season > m_nSeasonIndex) return -1;
-    return season - GetFirstKeptSeason();
-}
-
 // The current season's entry is the last of a list.
 int CBecomeLegend::RecordIndex(int season, size_t count) const
 {
@@ -844,18 +748,6 @@ std::vector<PlayerGoalAssist> CBecomeLegend::GetPlayerYearRecordNational(int sea
     if (season == m_nSeasonIndex) return m_NationalPlayers;
     const int slot = SeasonSlot(season);
     return slot < 0 ? std::vector<PlayerGoalAssist>() : m_NationalSeasonPlayers[size_t(slot)];
-}
-
-void CBecomeLegend::GetPlayerSorted(std::vector<_OnePlayerScore>& list, CCalendar::MATCH_TYPE type, SORT_TYPE sort)
-{
-    CMatchRuler* r = GetTypeRuler(type);
-    if (!r) return;
-    const std::vector<PlayerGoalAssist>& players = r->GetPlayerSorted(sort);
-    for (size_t i = 0; i < players.size() && i < 20; ++i) {
-        const PlayerGoalAssist& p = players[i];
-        const int value = sort == SORT_BY_GOALS ? p.goals : sort == SORT_BY_ASSISTS ? p.assists : p.GetRealScore();
-        list.push_back(_OnePlayerScore{p.playerId, uint16_t(value)});
-    }
 }
 
 // --- Saved state -------------------------------------------------------------------------------

@@ -26,7 +26,6 @@ class CCupRuler;
 
 class CBecomeLegend : public CComposeMatchRuler {
 public:
-    static constexpr int kSeasons = 20;
     static constexpr int kReserved = 40;
     static constexpr CL_TYPE kLeagueCupType = CL_TYPE(22);
     // The generation minimum of each ability by position row (range: minimum to minimum + 10).
@@ -64,20 +63,6 @@ public:
     CBecomeLegendPlayer& GetHero() { return m_Hero; }
     const CBecomeLegendPlayer& GetHero() const { return m_Hero; }
 
-    // Forwarded to the day's sub-ruler.
-    const MatchResultList& GetCurRoundMatchResults() override;
-    Match GetCurMatch() override;
-    bool IsHomeTeam() override;
-    const std::vector<MoraleEnergy>& GetCpuMoraleEnergy() override;
-    const std::vector<MoraleEnergy>& GetMyMoraleEnergy() override;
-    // Forwarded to the sub-ruler of a calendar type.
-    const MatchResultList& GetCurRoundMatchResults(CCalendar::MATCH_TYPE type);
-    int GetTeamCount(CCalendar::MATCH_TYPE type);
-    const std::vector<TeamSortItem>& GetTeamSorted(CCalendar::MATCH_TYPE type);
-    bool IsGrouped(CCalendar::MATCH_TYPE type);
-    using CComposeMatchRuler::GetTeamCount;
-    using CComposeMatchRuler::GetTeamSorted;
-    using CComposeMatchRuler::IsGrouped;
 
     bool HasMatch() override;
     bool HasMyMatch() override;
@@ -88,10 +73,6 @@ public:
     uint16_t GetMyTeamId() override { return m_nMyTeamId; }
     uint16_t GetMyNationalTeamId() override { return m_nNationalTeamId; }
 
-    void SetTimeType(int type) override;
-    void SetDifficult(int difficulty) override;
-    void SetBallType(int ball) override;
-    void SetAutoSave(bool on) override;
 
     void GotoNextRound() override;
     void IncRound() override;
@@ -124,7 +105,6 @@ public:
     // The hero may not play today: his card record in today's competition bans him.
     bool IsHeroSuspended();
     int GetSeasonIndex() const { return m_nSeasonIndex; }
-    int GetFirstKeptSeason() const;
     // The hero's statistics of a season (writes go into the career); a season outside the kept
     // 20 gives a scratch entry.
     BaLHeroStatistic& GetYearHeroRecrodsClub(int season);
@@ -137,8 +117,6 @@ public:
     std::vector<PlayerGoalAssist> GetPlayerYearRecordNational(int season);
     std::vector<PlayerGoalAssist> GetMyTeamPlayerInfo() const { return m_ClubPlayers; }
     std::vector<PlayerGoalAssist> GetMyNationalTeamPlayerInfo() const { return m_NationalPlayers; }
-    void GetPlayerSorted(std::vector<_OnePlayerScore>& list, CCalendar::MATCH_TYPE type, SORT_TYPE sort);
-    using CComposeMatchRuler::GetPlayerSorted;
     bool CheckWorldPlayer();
     bool CheckGoldenGlobe();
     void SetManOfMatch(bool on) { m_bManOfMatch = on ? 1 : 0; }
@@ -154,7 +132,6 @@ public:
     uint8_t m_bSubstitutionBan;
 
 private:
-    int SeasonSlot(int season) const;
     int RecordIndex(int season, size_t count) const;
     void StartCupsAndFriendlies();
     void SetClubPositions(TeamSortItemEx& record);
@@ -164,8 +141,6 @@ private:
     void CountGoals(std::vector<PlayerGoalAssist>& squad, BaLHeroStatistic& hero, const std::vector<TeamGoalInfo>& goals);
     static std::vector<uint16_t> DrawGradeBTeams();
 
-    CLeagueCupRuler* m_pLeagueCup;
-    CChampionRuler* m_pChampion;
     CCupRuler* m_pNationalCup;
     CFriendlyRuler* m_pFriendly;
     std::vector<PlayerGoalAssist> m_ClubPlayers;
@@ -186,5 +161,4 @@ private:
     uint8_t m_nNationalMatchesCounted;
     uint16_t m_nNationalTeamId;
     BaLHeroStatistic m_ScratchStatistic;
-    std::vector<MoraleEnergy> m_NoMorale;
 };

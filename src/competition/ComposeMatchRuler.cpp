@@ -1,7 +1,12 @@
 #include "competition/ComposeMatchRuler.h"
 
+#include <algorithm>
+
+#include "competition/ChampionRuler.h"
+#include "competition/LeagueCupRuler.h"
+
 CComposeMatchRuler::CComposeMatchRuler()
-    : m_nTimeType(0), m_nDifficult(0), m_pLeague(nullptr), m_CurDate(0, MATCH_DAY_0), m_nSeasonIndex(0), m_bGradeB(false),
+    : m_nTimeType(0), m_nDifficult(0), m_pLeague(nullptr), m_pLeagueCup(nullptr), m_pChampion(nullptr), m_CurDate(0, MATCH_DAY_0), m_nSeasonIndex(0), m_bGradeB(false),
       m_eLeagueType(CL_LEAGUE_ENGLAND), m_nBallType(0), m_bAutoSave(false), m_nMyTeamId(kNoTeam), m_SpareItem(0, 0)
 {
 }
@@ -99,8 +104,116 @@ std::vector<uint16_t> CComposeMatchRuler::GetMyOpponentList()
     return m_pLeague ? m_pLeague->GetMyOpponentList() : std::vector<uint16_t>();
 }
 
-void CComposeMatchRuler::SetTimeType(int type) { m_nTimeType = type; }
-void CComposeMatchRuler::SetDifficult(int difficulty) { m_nDifficult = difficulty; }
+// The conditions hold for every competition of the season.
+void CComposeMatchRuler::SetTimeType(int type)
+{
+    m_nTimeType = type;
+    if (m_pLeague) m_pLeague->SetTimeType(type);
+    if (m_pLeagueCup) m_pLeagueCup->SetTimeType(type);
+    if (m_pChampion) m_pChampion->SetTimeType(type);
+}
+
+void CComposeMatchRuler::SetDifficult(int difficulty)
+{
+    m_nDifficult = difficulty;
+    if (m_pLeague) m_pLeague->SetDifficult(difficulty);
+    if (m_pLeagueCup) m_pLeagueCup->SetDifficult(difficulty);
+    if (m_pChampion) m_pChampion->SetDifficult(difficulty);
+}
+
+void CComposeMatchRuler::SetBallType(int ball)
+{
+    m_nBallType = int8_t(ball);
+    if (m_pLeague) m_pLeague->SetBallType(ball);
+    if (m_pLeagueCup) m_pLeagueCup->SetBallType(ball);
+    if (m_pChampion) m_pChampion->SetBallType(ball);
+}
+
+void CComposeMatchRuler::SetAutoSave(bool on)
+{
+    m_bAutoSave = on;
+    if (m_pLeague) m_pLeague->SetAutoSave(on);
+    if (m_pLeagueCup) m_pLeagueCup->SetAutoSave(on);
+    if (m_pChampion) m_pChampion->SetAutoSave(on);
+}
+
+const MatchResultList& CComposeMatchRuler::GetCurRoundMatchResults()
+{
+    CMatchRuler* r = GetCurTypeRuler();
+    return r ? r->GetCurRoundMatchResults() : m_EmptyRound;
+}
+
+Match CComposeMatchRuler::GetCurMatch()
+{
+    CMatchRuler* r = GetCurTypeRuler();
+    return r ? r->GetCurMatch() : Match();
+}
+
+bool CComposeMatchRuler::IsHomeTeam()
+{
+    CMatchRuler* r = GetCurTypeRuler();
+    return r ? r->IsHomeTeam() : true;
+}
+
+const std::vector<MoraleEnergy>& CComposeMatchRuler::GetCpuMoraleEnergy()
+{
+    CMatchRuler* r = GetCurTypeRuler();
+    return r ? r->GetCpuMoraleEnergy() : m_NoMorale;
+}
+
+const std::vector<MoraleEnergy>& CComposeMatchRuler::GetMyMoraleEnergy()
+{
+    CMatchRuler* r = GetCurTypeRuler();
+    return r ? r->GetMyMoraleEnergy() : m_NoMorale;
+}
+
+const MatchResultList& CComposeMatchRuler::GetCurRoundMatchResults(CCalendar::MATCH_TYPE type)
+{
+    CMatchRuler* r = GetTypeRuler(type);
+    return r ? r->GetCurRoundMatchResults() : m_EmptyRound;
+}
+
+int CComposeMatchRuler::GetTeamCount(CCalendar::MATCH_TYPE type)
+{
+    CMatchRuler* r = GetTypeRuler(type);
+    return r ? r->GetTeamCount() : 0;
+}
+
+const std::vector<TeamSortItem>& CComposeMatchRuler::GetTeamSorted(CCalendar::MATCH_TYPE type)
+{
+    CMatchRuler* r = GetTypeRuler(type);
+    return r ? r->GetTeamSorted() : m_EmptyTable;
+}
+
+bool CComposeMatchRuler::IsGrouped(CCalendar::MATCH_TYPE type)
+{
+    CMatchRuler* r = GetTypeRuler(type);
+    return r && r->IsGrouped();
+}
+
+void CComposeMatchRuler::GetPlayerSorted(std::vector<_OnePlayerScore>& list, CCalendar::MATCH_TYPE type, SORT_TYPE sort)
+{
+    CMatchRuler* r = GetTypeRuler(type);
+    if (!r) return;
+    const std::vector<PlayerGoalAssist>& players = r->GetPlayerSorted(sort);
+    for (size_t i = 0; i < players.size() && i < 20; ++i) {
+        const PlayerGoalAssist& p = players[i];
+        const int value = sort == SORT_BY_GOALS ? p.goals : sort == SORT_BY_ASSISTS ? p.assists : p.GetRealScore();
+        list.push_back(_OnePlayerScore{p.playerId, uint16_t(value)});
+    }
+}
+
+int CComposeMatchRuler::GetFirstKeptSeason() const
+{
+    return std::max(0, int(m_nSeasonIndex) - (kSeasons - 1));
+}
+
+int CComposeMatchRuler::SeasonSlot(int season) const
+{
+    if (season < GetFirstKeptSeason() || season > m_nSeasonIndex) return -1;
+    return season - GetFirstKeptSeason();
+}
+
 int CComposeMatchRuler::GetTimeType() { return m_nTimeType; }
 int CComposeMatchRuler::GetDifficult() { return m_nDifficult; }
 int CComposeMatchRuler::GetBallType() { return m_nBallType; }
@@ -129,7 +242,6 @@ std::vector<uint16_t> CComposeMatchRuler::GetEliminationTeams() { return {}; }
 EliminationTree CComposeMatchRuler::GetEliminationTree() { return {}; }
 const std::vector<TeamSortItem>& CComposeMatchRuler::GetTeamSorted() { return m_EmptyTable; }
 const std::vector<PlayerGoalAssist>& CComposeMatchRuler::GetPlayerSorted(SORT_TYPE) { return m_EmptyPlayers; }
-const MatchResultList& CComposeMatchRuler::GetCurRoundMatchResults() { return m_EmptyRound; }
 const MatchResultList& CComposeMatchRuler::GetLastRoundMatchResults() { return m_EmptyRound; }
 void CComposeMatchRuler::InitTeams(const std::vector<uint16_t>&, uint16_t, CL_TYPE) {}
 void CComposeMatchRuler::ResetForTransfer() {}

@@ -8,6 +8,9 @@
 #include "competition/Calendar.h"
 #include "competition/LeagueRuler.h"
 
+class CLeagueCupRuler;
+class CChampionRuler;
+
 // One day of a career season as the calendar screens show it.
 struct CalendarItem {
     CCalendar::MATCH_TYPE type;
@@ -19,6 +22,9 @@ struct CalendarItem {
 
 class CComposeMatchRuler : public IMatchRuler {
 public:
+    // Seasons whose records a career keeps.
+    static constexpr int kSeasons = 20;
+
     CComposeMatchRuler();
     ~CComposeMatchRuler() override;
 
@@ -40,9 +46,25 @@ public:
     int GetRankingRound(uint16_t team) override;
     Match GetCurHomeSwapMatch() override;
 
-    // Answered here.
+    // Forwarded to the day's sub-ruler.
+    const MatchResultList& GetCurRoundMatchResults() override;
+    Match GetCurMatch() override;
+    bool IsHomeTeam() override;
+    const std::vector<MoraleEnergy>& GetCpuMoraleEnergy() override;
+    const std::vector<MoraleEnergy>& GetMyMoraleEnergy() override;
+    // Forwarded to the sub-ruler of a calendar type.
+    const MatchResultList& GetCurRoundMatchResults(CCalendar::MATCH_TYPE type);
+    int GetTeamCount(CCalendar::MATCH_TYPE type);
+    const std::vector<TeamSortItem>& GetTeamSorted(CCalendar::MATCH_TYPE type);
+    bool IsGrouped(CCalendar::MATCH_TYPE type);
+    // The best 20 of a competition's players by goals, assists or score.
+    void GetPlayerSorted(std::vector<_OnePlayerScore>& list, CCalendar::MATCH_TYPE type, SORT_TYPE sort);
+
+    // Answered here, and handed on to the league, league cup and champions cup.
     void SetTimeType(int type) override;
     void SetDifficult(int difficulty) override;
+    void SetBallType(int ball) override;
+    void SetAutoSave(bool on) override;
     int GetTimeType() override;
     int GetDifficult() override;
     int GetBallType() override;
@@ -71,7 +93,6 @@ public:
     EliminationTree GetEliminationTree() override;
     const std::vector<TeamSortItem>& GetTeamSorted() override;
     const std::vector<PlayerGoalAssist>& GetPlayerSorted(SORT_TYPE type) override;
-    const MatchResultList& GetCurRoundMatchResults() override;
     const MatchResultList& GetLastRoundMatchResults() override;
     void InitTeams(const std::vector<uint16_t>& teams, uint16_t myTeam, CL_TYPE type) override;
     using IMatchRuler::InitTeams;
@@ -95,11 +116,19 @@ public:
     int GetMatchRound(const MatchDate& date) const { return m_Calendar.GetLeagueRound(date); }
     // The league's opponents of the human club, in fixture order.
     std::vector<uint16_t> GetMyOpponentList();
+    // The first season whose records are still kept.
+    int GetFirstKeptSeason() const;
 
 protected:
+    // The index of a season in the per-season lists, -1 when not kept.
+    int SeasonSlot(int season) const;
+
     int32_t m_nTimeType;
     int32_t m_nDifficult;
+    // The sub-rulers every career runs; the career makes and deletes them.
     CLeagueRuler* m_pLeague;
+    CLeagueCupRuler* m_pLeagueCup;
+    CChampionRuler* m_pChampion;
     CCalendar m_Calendar;
     MatchDate m_CurDate;
     int32_t m_nSeasonIndex;
@@ -113,5 +142,6 @@ protected:
     const std::vector<TeamSortItem> m_EmptyTable;
     const std::vector<PlayerGoalAssist> m_EmptyPlayers;
     const std::vector<PlayerCardsInjuryInfo> m_EmptyCards;
+    const std::vector<MoraleEnergy> m_NoMorale;
     TeamSortItem m_SpareItem;
 };

@@ -207,14 +207,7 @@ void CCupRuler::SetNextMatchList()
     }
     const int fixtures = int(m_Rounds[size_t(r)].size());
     if (r < FirstKnockOutRound() || fixtures < 2 || fixtures > 8 || r + 1 >= rounds) return;
-    for (int i = 0; i < fixtures; ++i) {
-        MatchResult& next = m_Rounds[size_t(r + 1)][size_t(i / 2)];
-        const uint16_t w = KnockOutWinner(r, i);
-        if (i % 2 == 0)
-            next.homeTeam = w;
-        else
-            next.awayTeam = w;
-    }
+    AdvanceKnockOutWinners(r);
 }
 
 void CCupRuler::SetRedYellowCards()
@@ -267,33 +260,9 @@ int CCupRuler::GetRankingRound(uint16_t team)
     return -1;
 }
 
-std::vector<uint16_t> CCupRuler::GetEliminationTeams()
-{
-    std::vector<uint16_t> teams;
-    if (!ValidRound(FirstKnockOutRound())) return teams;
-    for (const MatchResult& m : m_Rounds[size_t(FirstKnockOutRound())]) {
-        teams.push_back(m.homeTeam);
-        teams.push_back(m.awayTeam);
-    }
-    return teams;
-}
+std::vector<uint16_t> CCupRuler::GetEliminationTeams() { return KnockOutTeams(FirstKnockOutRound()); }
 
-EliminationTree CCupRuler::GetEliminationTree()
-{
-    EliminationTree tree;
-    for (int r = FirstKnockOutRound(); r < int(m_Rounds.size()); ++r) {
-        std::vector<bool> flags(2 * m_Rounds[size_t(r)].size(), false);
-        if (r < m_nCurRound)
-            for (size_t j = 0; j < m_Rounds[size_t(r)].size(); ++j) {
-                const bool homeWon = KnockOutWinner(r, int(j)) == m_Rounds[size_t(r)][j].homeTeam;
-                flags[2 * j] = homeWon;
-                flags[2 * j + 1] = !homeWon;
-            }
-        tree.push_back(flags);
-    }
-    tree.push_back(std::vector<bool>{m_nCurRound >= int(m_Rounds.size())});
-    return tree;
-}
+EliminationTree CCupRuler::GetEliminationTree() { return KnockOutTree(FirstKnockOutRound()); }
 
 std::vector<SeasonResultInfo> CCupRuler::GetResultInfos()
 {

@@ -77,14 +77,7 @@ void CLeagueCupRuler::SetNextMatchList()
 {
     const int r = m_nCurRound;
     if (!ValidRound(r) || r + 1 >= int(m_Rounds.size())) return;
-    for (int i = 0; i < int(m_Rounds[size_t(r)].size()); ++i) {
-        MatchResult& next = m_Rounds[size_t(r + 1)][size_t(i / 2)];
-        const uint16_t w = KnockOutWinner(r, i);
-        if (i % 2 == 0)
-            next.homeTeam = w;
-        else
-            next.awayTeam = w;
-    }
+    AdvanceKnockOutWinners(r);
 }
 
 void CLeagueCupRuler::SetRedYellowCards()
@@ -129,33 +122,9 @@ int CLeagueCupRuler::GetRankingRound(uint16_t team)
     return -1;
 }
 
-std::vector<uint16_t> CLeagueCupRuler::GetEliminationTeams()
-{
-    std::vector<uint16_t> teams;
-    if (m_Rounds.empty()) return teams;
-    for (const MatchResult& m : m_Rounds[0]) {
-        teams.push_back(m.homeTeam);
-        teams.push_back(m.awayTeam);
-    }
-    return teams;
-}
+std::vector<uint16_t> CLeagueCupRuler::GetEliminationTeams() { return KnockOutTeams(0); }
 
-EliminationTree CLeagueCupRuler::GetEliminationTree()
-{
-    EliminationTree tree;
-    for (int r = 0; r < int(m_Rounds.size()); ++r) {
-        std::vector<bool> flags(2 * m_Rounds[size_t(r)].size(), false);
-        if (r < m_nCurRound)
-            for (size_t j = 0; j < m_Rounds[size_t(r)].size(); ++j) {
-                const bool homeWon = KnockOutWinner(r, int(j)) == m_Rounds[size_t(r)][j].homeTeam;
-                flags[2 * j] = homeWon;
-                flags[2 * j + 1] = !homeWon;
-            }
-        tree.push_back(flags);
-    }
-    tree.push_back(std::vector<bool>{m_nCurRound >= int(m_Rounds.size())});
-    return tree;
-}
+EliminationTree CLeagueCupRuler::GetEliminationTree() { return KnockOutTree(0); }
 
 int CLeagueCupRuler::ChampionAward() { return 2000; }
 int CLeagueCupRuler::WinAward() { return 40; }

@@ -31,10 +31,12 @@ bool Contains(const std::vector<uint16_t>& v, uint16_t id) { return std::find(v.
 }  // namespace
 
 CMasterLeague::CMasterLeague()
-    : m_nMoney(kStartMoney), m_pLeagueCup(new CLeagueCupRuler), m_pChampion(new CChampionRuler), m_bGameOver(0),
+    : m_nMoney(kStartMoney), m_bGameOver(0),
       m_bInChampion(0), m_nMatchesCounted(0), m_SeasonPlayers(kSeasons)
 {
     m_pLeague = new CLeagueRuler;
+    m_pLeagueCup = new CLeagueCupRuler;
+    m_pChampion = new CChampionRuler;
     SetGradeB(true);
 }
 
@@ -228,102 +230,16 @@ uint8_t CMasterLeague::GetCurRound()
     return uint8_t(m_Calendar.GetLeagueRound(m_CurDate) & 0xFF);
 }
 
-const MatchResultList& CMasterLeague::GetCurRoundMatchResults()
-{
-    CMatchRuler* r = GetCurTypeRuler();
-    return r ? r->GetCurRoundMatchResults() : m_EmptyRound;
-}
-
-Match CMasterLeague::GetCurMatch()
-{
-    CMatchRuler* r = GetCurTypeRuler();
-    return r ? r->GetCurMatch() : Match();
-}
-
-bool CMasterLeague::IsHomeTeam()
-{
-    CMatchRuler* r = GetCurTypeRuler();
-    return r ? r->IsHomeTeam() : true;
-}
-
 bool CMasterLeague::HasMyMatch()
 {
     CMatchRuler* r = GetCurTypeRuler();
     return r && r->HasMatch();
 }
 
-const std::vector<MoraleEnergy>& CMasterLeague::GetCpuMoraleEnergy()
-{
-    CMatchRuler* r = GetCurTypeRuler();
-    return r ? r->GetCpuMoraleEnergy() : m_NoMorale;
-}
-
-const std::vector<MoraleEnergy>& CMasterLeague::GetMyMoraleEnergy()
-{
-    CMatchRuler* r = GetCurTypeRuler();
-    return r ? r->GetMyMoraleEnergy() : m_NoMorale;
-}
-
-const MatchResultList& CMasterLeague::GetCurRoundMatchResults(CCalendar::MATCH_TYPE type)
-{
-    CMatchRuler* r = GetTypeRuler(type);
-    return r ? r->GetCurRoundMatchResults() : m_EmptyRound;
-}
-
-int CMasterLeague::GetTeamCount(CCalendar::MATCH_TYPE type)
-{
-    CMatchRuler* r = GetTypeRuler(type);
-    return r ? r->GetTeamCount() : 0;
-}
-
-const std::vector<TeamSortItem>& CMasterLeague::GetTeamSorted(CCalendar::MATCH_TYPE type)
-{
-    CMatchRuler* r = GetTypeRuler(type);
-    return r ? r->GetTeamSorted() : m_EmptyTable;
-}
-
-bool CMasterLeague::IsGrouped(CCalendar::MATCH_TYPE type)
-{
-    CMatchRuler* r = GetTypeRuler(type);
-    return r && r->IsGrouped();
-}
-
 bool CMasterLeague::IsElimination(CCalendar::MATCH_TYPE type)
 {
     CMatchRuler* r = GetTypeRuler(type);
     return r && r->IsElimination();
-}
-
-void CMasterLeague::SetTimeType(int type)
-{
-    CComposeMatchRuler::SetTimeType(type);
-    m_pLeague->SetTimeType(type);
-    m_pLeagueCup->SetTimeType(type);
-    m_pChampion->SetTimeType(type);
-}
-
-void CMasterLeague::SetDifficult(int difficulty)
-{
-    CComposeMatchRuler::SetDifficult(difficulty);
-    m_pLeague->SetDifficult(difficulty);
-    m_pLeagueCup->SetDifficult(difficulty);
-    m_pChampion->SetDifficult(difficulty);
-}
-
-void CMasterLeague::SetBallType(int ball)
-{
-    m_nBallType = int8_t(ball);
-    m_pLeague->SetBallType(ball);
-    m_pLeagueCup->SetBallType(ball);
-    m_pChampion->SetBallType(ball);
-}
-
-void CMasterLeague::SetAutoSave(bool on)
-{
-    m_bAutoSave = on;
-    m_pLeague->SetAutoSave(on);
-    m_pLeagueCup->SetAutoSave(on);
-    m_pChampion->SetAutoSave(on);
 }
 
 // --- Days --------------------------------------------------------------------------------------
@@ -689,17 +605,6 @@ void CMasterLeague::StartNextSeason()
 
 // --- Records -----------------------------------------------------------------------------------
 
-int CMasterLeague::GetFirstKeptSeason() const
-{
-    return std::max(0, int(m_nSeasonIndex) - (kSeasons - 1));
-}
-
-int CMasterLeague::SeasonSlot(int season) const
-{
-    if (season < GetFirstKeptSeason() || season > m_nSeasonIndex) return -1;
-    return season - GetFirstKeptSeason();
-}
-
 TeamSortItemEx CMasterLeague::GetYearRecrods(int season)
 {
     // The current season's record is the last.
@@ -713,18 +618,6 @@ std::vector<PlayerGoalAssist> CMasterLeague::GetPlayerYearRecord(int season)
     if (season == m_nSeasonIndex) return m_Players;
     const int slot = SeasonSlot(season);
     return slot < 0 ? std::vector<PlayerGoalAssist>() : m_SeasonPlayers[size_t(slot)];
-}
-
-void CMasterLeague::GetPlayerSorted(std::vector<_OnePlayerScore>& list, CCalendar::MATCH_TYPE type, SORT_TYPE sort)
-{
-    CMatchRuler* r = GetTypeRuler(type);
-    if (!r) return;
-    const std::vector<PlayerGoalAssist>& players = r->GetPlayerSorted(sort);
-    for (size_t i = 0; i < players.size() && i < 20; ++i) {
-        const PlayerGoalAssist& p = players[i];
-        const int value = sort == SORT_BY_GOALS ? p.goals : sort == SORT_BY_ASSISTS ? p.assists : p.GetRealScore();
-        list.push_back(_OnePlayerScore{p.playerId, uint16_t(value)});
-    }
 }
 
 // --- Saved state -------------------------------------------------------------------------------

@@ -31,7 +31,6 @@ struct GradeItem {
 
 class CMasterLeague : public CComposeMatchRuler {
 public:
-    static constexpr int kSeasons = 20;
     static constexpr int kMaxTodoTransfers = 10;
     static constexpr int kStartMoney = 500;
     // The money a home goal brings.
@@ -52,22 +51,8 @@ public:
     void InitTeams(uint16_t myTeam, CL_TYPE type) override;
     using CComposeMatchRuler::InitTeams;
 
-    // Forwarded to the day's sub-ruler.
-    const MatchResultList& GetCurRoundMatchResults() override;
-    Match GetCurMatch() override;
-    bool IsHomeTeam() override;
-    const std::vector<MoraleEnergy>& GetCpuMoraleEnergy() override;
-    const std::vector<MoraleEnergy>& GetMyMoraleEnergy() override;
     bool HasMyMatch() override;
-    // Forwarded to the sub-ruler of a calendar type.
-    const MatchResultList& GetCurRoundMatchResults(CCalendar::MATCH_TYPE type);
-    int GetTeamCount(CCalendar::MATCH_TYPE type);
-    const std::vector<TeamSortItem>& GetTeamSorted(CCalendar::MATCH_TYPE type);
-    bool IsGrouped(CCalendar::MATCH_TYPE type);
     bool IsElimination(CCalendar::MATCH_TYPE type);
-    using CComposeMatchRuler::GetTeamCount;
-    using CComposeMatchRuler::GetTeamSorted;
-    using CComposeMatchRuler::IsGrouped;
     using CComposeMatchRuler::IsElimination;
 
     bool HasMatch() override;
@@ -77,10 +62,6 @@ public:
     bool IsGameOver() override { return m_bGameOver != 0; }
     uint16_t GetMyTeamId() override { return m_nMyTeamId; }
 
-    void SetTimeType(int type) override;
-    void SetDifficult(int difficulty) override;
-    void SetBallType(int ball) override;
-    void SetAutoSave(bool on) override;
 
     void GotoNextRound() override;
     void IncRound() override;
@@ -124,20 +105,14 @@ public:
 
     // Records. A season outside the kept 20 gives an empty record or list.
     int GetSeasonIndex() const { return m_nSeasonIndex; }
-    // The first season whose records are still kept.
-    int GetFirstKeptSeason() const;
     TeamSortItemEx GetYearRecrods(int season);
     std::vector<PlayerGoalAssist> GetPlayerYearRecord(int season);
     const std::vector<PlayerGoalAssist>& GetSquadStatistics() const { return m_Players; }
-    void GetPlayerSorted(std::vector<_OnePlayerScore>& list, CCalendar::MATCH_TYPE type, SORT_TYPE sort);
-    using CComposeMatchRuler::GetPlayerSorted;
     bool IsInChampionsCup() const { return m_bInChampion != 0; }
     int GetMatchesCounted() const { return m_nMatchesCounted; }
 
 private:
     TeamSortItemEx& CurRecord() { return m_Records.back(); }
-    // The index of a season in the per-season lists, -1 when not kept.
-    int SeasonSlot(int season) const;
     // The 12 grade-B clubs drawn from the 17 of the career's grouping.
     static std::vector<uint16_t> DrawGradeBTeams();
     std::vector<uint16_t> ChampionTeams(bool fromFinalTable);
@@ -148,8 +123,6 @@ private:
     void StartNextSeason();
 
     int32_t m_nMoney;
-    CLeagueCupRuler* m_pLeagueCup;
-    CChampionRuler* m_pChampion;
     std::vector<PlayerGoalAssist> m_Players;
     uint8_t m_bGameOver;
     std::vector<uint16_t> m_TodoTransfers;
@@ -159,5 +132,4 @@ private:
     uint8_t m_bInChampion;
     uint8_t m_nMatchesCounted;
     std::vector<std::vector<PlayerGoalAssist>> m_SeasonPlayers;
-    std::vector<MoraleEnergy> m_NoMorale;
 };

@@ -292,6 +292,49 @@ uint16_t CMatchRuler::KnockOutWinner(int round, int index) const
     return decided != kNoTeam ? decided : LevelTieWinner(round, index);
 }
 
+void CMatchRuler::AdvanceKnockOutWinners(int round)
+{
+    if (!ValidRound(round) || !ValidRound(round + 1)) return;
+    for (int i = 0; i < int(m_Rounds[size_t(round)].size()); ++i) {
+        const size_t slot = size_t(i / 2);
+        if (slot >= m_Rounds[size_t(round + 1)].size()) break;
+        MatchResult& next = m_Rounds[size_t(round + 1)][slot];
+        const uint16_t w = KnockOutWinner(round, i);
+        if (i % 2 == 0)
+            next.homeTeam = w;
+        else
+            next.awayTeam = w;
+    }
+}
+
+std::vector<uint16_t> CMatchRuler::KnockOutTeams(int first) const
+{
+    std::vector<uint16_t> teams;
+    if (!ValidRound(first)) return teams;
+    for (const MatchResult& m : m_Rounds[size_t(first)]) {
+        teams.push_back(m.homeTeam);
+        teams.push_back(m.awayTeam);
+    }
+    return teams;
+}
+
+EliminationTree CMatchRuler::KnockOutTree(int first) const
+{
+    EliminationTree tree;
+    for (int r = std::max(first, 0); r < int(m_Rounds.size()); ++r) {
+        std::vector<bool> flags(2 * m_Rounds[size_t(r)].size(), false);
+        if (r < m_nCurRound)
+            for (size_t j = 0; j < m_Rounds[size_t(r)].size(); ++j) {
+                const bool homeWon = KnockOutWinner(r, int(j)) == m_Rounds[size_t(r)][j].homeTeam;
+                flags[2 * j] = homeWon;
+                flags[2 * j + 1] = !homeWon;
+            }
+        tree.push_back(flags);
+    }
+    tree.push_back(std::vector<bool>{m_nCurRound >= int(m_Rounds.size())});
+    return tree;
+}
+
 uint16_t CMatchRuler::KnockOutLoser(int round, int index) const
 {
     uint16_t w = KnockOutWinner(round, index);

@@ -169,6 +169,14 @@ public:
 protected:
     // Who won a fixture: by goals, or by the shoot-out of a level knock-out tie.
     uint16_t KnockOutWinner(int round, int index) const;
+    // The winners of a knock-out round take their places in the next: fixtures 2k and 2k + 1
+    // give the home and away sides of fixture k.
+    void AdvanceKnockOutWinners(int round);
+    // The teams of a knock-out stage that starts at round first, in bracket order, and its tree:
+    // per round from first the winner flags of each side of each fixture (set once the round is
+    // played), then whether the last round is over.
+    std::vector<uint16_t> KnockOutTeams(int first) const;
+    EliminationTree KnockOutTree(int first) const;
     // The shoot-out winner of a level fixture of an earlier round: the team of the two that the
     // next round holds in the fixture's slot, or in the last round the one whose standings row
     // is marked. 0xFFFF when neither.

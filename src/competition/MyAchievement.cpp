@@ -36,7 +36,7 @@ int Listed(int32_t count, int capacity)
 
 CMyAchievement::CMyAchievement(CGame* game)
     : m_pGame(game), m_pFacts(nullptr), m_Record{}, m_nNewMarks(0), m_nSavedAchieved(0), m_bHasNew(0), m_nLastSet(0),
-      m_MatchGoals{}, m_bViewAll(0)
+      m_MatchGoals{}, m_bViewAll(0), m_nNextMenuId(0)
 {
 }
 

@@ -111,6 +111,10 @@ public:
     bool IsViewAll() const { return m_bViewAll != 0; }
     void ResetCheatView() { m_bViewAll = 0; }
     void CheatViewTrophies();
+    // The menu the trophy display returns to once every new achievement has been shown (0, the
+    // title screen, until a screen sets it).
+    void SetNextMenuID(int id) { m_nNextMenuId = id; }
+    int GetNextMenuID() const { return m_nNextMenuId; }
 
     void SetStadiumPlayed(int stadium);
     void SetFootballPlayed(int ball);
@@ -146,4 +150,5 @@ private:
     int32_t m_nLastSet;
     uint16_t m_MatchGoals[kSquadSlots];
     uint8_t m_bViewAll;
+    int32_t m_nNextMenuId;
 };

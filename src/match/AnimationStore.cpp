@@ -202,9 +202,10 @@ CAnimationStore::~CAnimationStore()
 {
     delete m_pController;
     DeleteKineticGoals();
-    for (_ReplayInfoRing* ring : m_pHighlight)
-        delete ring;
-    delete m_pScratch;
+    for (uint8_t* record : m_pHighlight)
+        delete[] record;
+    delete[] m_pScratch;
+    delete[] m_pSavedReplay;
 }
 
 void CAnimationStore::CreateKineticGoals(bool settle)

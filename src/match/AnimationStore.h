@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CM3DDevice2;
@@ -219,29 +220,46 @@ public:
     int GetOffsideHoldCounter() const { return m_iOffsideHoldCounter; }
     void CancelOffsideHold() { m_iOffsideHold = m_iOffsideHoldCounter = 0; }
 
-    // ---- highlights ----
-    // Interim: a highlight is a copy of the replay ring with its four values; the highlight's
-    // whole record (the set-up, names and team blocks) and the saved replays come with the
-    // replay screens. Up to six are kept, goals first in order of time, then the other plays
-    // oldest first; a goal pushes out the oldest ordinary play before any goal.
+    // ---- highlights (ReplayRing.cpp) ----
+    // Up to six highlights, each a whole stored-replay record (ReplayRecord.h): the match set-up,
+    // the time and names, the players' looks, the replay ring with its four values, both teams'
+    // match record blocks and goal counts. Goals keep the front of the list in order of time,
+    // the other plays follow oldest first; a goal pushes out the oldest ordinary play before any
+    // goal, and an ordinary play finds no room among six goals.
     static constexpr int kHighlightSlots = 6;
     // Keeps the ring of the play just finished as a highlight of the kind (the match state of the
     // replay that shows it: 2 a goal).
     void SaveReplayInfo(int kind);
+    // Fills a record of ReplayRecord::kRecordBytes from the live match (also the replay screens'
+    // way to build a slot to save). For a goal the time and the names are the last goal's.
+    void SaveReplayInfo(uint8_t* record, bool goal) const;
     int GetLastHighlightState() const { return m_nLastHighlightState; }
     int GetHighlightCount() const { return m_iGoalHighlights + m_iOtherHighlights; }
     int GetGoalHighlightCount() const { return m_iGoalHighlights; }
-    // The ring kept in a slot of the list (null for an empty slot).
-    const _ReplayInfoRing* GetHighlight(int slot) const
+    // The record kept in a slot of the list (null for an empty slot).
+    const uint8_t* GetHighlight(int slot) const
     {
         return slot >= 0 && slot < GetHighlightCount() ? m_pHighlight[slot] : nullptr;
     }
-    // The reel between periods: the live ring is kept aside; each switch puts the next
-    // highlight's ring under the cursor (0 when there is none: the kits are rebuilt and nothing
-    // else changes); the end brings the live ring back.
+    // The reel between periods: the live match is kept aside; each switch puts the next
+    // highlight under the cursor (0 when there is none: the kits are rebuilt and nothing else
+    // changes); the end brings the live match back.
     void StartReplayInHalfMatch();
     int SwitchToNextReplay(bool);
     void EndReplayInHalfMatch();
+    // Puts a stored record's ring, clock, goal counts and keeper kits into the match for
+    // replaying, its cursor on the first recorded frame. A record whose size, indices or team
+    // blocks are out of range is refused (false, the reason in the log and in why) and nothing
+    // changes.
+    bool ApplaySavedReplay(const uint8_t* record, size_t size, std::string* why = nullptr);
+    // A host's snapshot on a multiplayer client: players and ball take the received places (their
+    // logic positions and movement follow), then the frame goes into the ring by the usual rules.
+    void RecoverRemoteInfo_OneFrame(const _ReplayInfo_OneFrame* frame);
+    // The saved replay to watch: the replay list reads a slot's whole record into this buffer (made
+    // on first use, kept for the run); ApplaySavedReplay() puts it into the match, or refuses a
+    // damaged record with the reason logged (nothing changes then).
+    uint8_t* GetSavedReplayBuffer();
+    bool ApplaySavedReplay();
     // Highlight store: no goals, no others, nothing shown.
     void ResetHighlightStore();
     int GetHighlightIndex() const { return m_iHighlightIndex; }
@@ -289,7 +307,10 @@ private:
     int32_t m_iOtherHighlights = 0;
     int32_t m_iHighlightIndex = -1;
     int32_t m_iScratchSaved = 0;
-    // The highlights' rings, and the live ring kept aside while the reel runs.
-    _ReplayInfoRing* m_pHighlight[kHighlightSlots] = {};
-    _ReplayInfoRing* m_pScratch = nullptr;
+    // The highlights' records, and the live match kept aside while the reel runs.
+    uint8_t* m_pHighlight[kHighlightSlots] = {};
+    uint8_t* m_pScratch = nullptr;
+    uint8_t* m_pSavedReplay = nullptr;
+    // Puts a record's ring (with its four values as stored), clock and goal counts back.
+    void RestoreRecord(const uint8_t* record);
 };

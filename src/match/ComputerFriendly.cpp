@@ -26,6 +26,8 @@ bool CheckComputerFriendly(const ComputerFriendlySettings& s, const char** why)
         reason = "the weather must be 0..2";
     else if (s.night < 0 || s.night > 1)
         reason = "night must be 0 or 1";
+    else if (s.speed != 1 && s.speed != 2 && s.speed != 4 && s.speed != 8)
+        reason = "the speed must be 1, 2, 4 or 8";
     if (why)
         *why = reason;
     return reason == nullptr;
@@ -85,26 +87,4 @@ void DrawWindAndTemperature(CDevice* device, int weather, int* wind, int* temper
         *wind = w;
     if (temperature)
         *temperature = t;
-}
-
-void StartNextPeriod(CAIManager* ai)
-{
-    CDevice* device = ai->GetDevice();
-    CTeamManager* tm = ai->GetTeamManager();
-    _TeamShareStatus& s = tm->m_ShareStatus;
-    for (int side = 0; side < 2; ++side)
-        tm->m_Team[side].SetupPlayersAvailableStatus(device->GetAIType(), device->IsClient() ? 1 : 0);
-    for (int side = 0; side < 2; ++side)
-        tm->m_Team[side].m_iAttackFlag = tm->m_Team[side].m_iAttackFlag ? 0 : 1;
-    for (int side = 0; side < 2; ++side)
-        for (int i = 0; i < 11; ++i)
-            tm->m_Team[side].GetPlayer(i)->RecoverFatigueAfterRest(s.period);
-    ++s.period;
-    tm->SetMatchState(MATCH_STATE_KICKOFF, tm->m_Team[0].m_iAttackFlag ? &tm->m_Team[0] : &tm->m_Team[1], 0, 0);
-}
-
-void ClearFriendlyResultMarks(CDevice* device)
-{
-    std::memset(device->m_NewMatchInfo.cards, 0, sizeof(device->m_NewMatchInfo.cards));
-    std::memset(device->m_NewMatchInfo.injury, 0, sizeof(device->m_NewMatchInfo.injury));
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A computer-against-computer friendly set up in code, and the steps around a match that the
-// set-up and statistics screens take for the player. The headless match runner (gvmatch) and the
-// game (a match started without menus, and the match game state between periods) share these
+// A computer-against-computer friendly set up in code, and the steps before a match that the
+// set-up screens take for the player (the break between periods is in PeriodBreak.h). The
+// headless match runner (gvmatch) and the game (a match started without menus) share these
 // functions, so the same seed plays the same match in both.
 //
 //     SetUpComputerFriendly(ai, settings);   // before the match is loaded
@@ -23,6 +23,9 @@ struct ComputerFriendlySettings {
     int night = 0;   // 0 day, 1 night
     bool extraTime = false;
     bool penalties = false;
+    // The game only: match updates per drawn frame of the watched match (1, 2, 4 or 8), as the
+    // speed control sets them.
+    int speed = 1;
 };
 
 // Both sides play at this difficulty.
@@ -39,9 +42,3 @@ void SetUpComputerFriendly(CAIManager* ai, const ComputerFriendlySettings& setti
 void PickUnchosenHomeLineUp(CAIManager* ai);
 // The match's weather readout, drawn from the match's sequence (wind first).
 void DrawWindAndTemperature(CDevice* device, int weather, int* wind, int* temperature);
-// The statistics screen's continue between periods: sides available again, ends changed, a rest
-// for every player, the next period and its kick-off by the side whose end flag is now set.
-void StartNextPeriod(CAIManager* ai);
-// The result hand-over of a friendly outside any competition: the match context's card and
-// injury marks are cleared.
-void ClearFriendlyResultMarks(CDevice* device);

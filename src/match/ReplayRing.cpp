@@ -4,6 +4,13 @@
 
 #include "match/AnimationStore.h"
 
+#include "competition/DataBase.h"
+#include "competition/DataBaseRecords.h"
+#include "match/ReplayRecord.h"
+#include "match/VectorHelper.h"
+#include "match/team/Team.h"
+#include "platform/Log.h"
+
 #include "engine/m3d/FxMath.h"
 #include "match/Device.h"
 #include "match/FootBall.h"
@@ -12,6 +19,9 @@
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
 
+#include <bit>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -287,6 +297,101 @@ void CAnimationStore::RenderReplayAll()
 
 // ---- highlights ----
 
+namespace {
+
+namespace R = ReplayRecord;
+
+static_assert(std::endian::native == std::endian::little,
+              "the replay frames are stored as they lie in memory, which is their little-endian form");
+static_assert(sizeof(_ReplayInfo_OneFrame) == R::kFrameBytes, "a stored frame is one replay frame");
+
+void PutI32(uint8_t* at, int32_t v)
+{
+    const uint32_t u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<uint8_t>(u >> (8 * i));
+}
+
+int32_t GetI32(const uint8_t* at)
+{
+    uint32_t u = 0;
+    for (int i = 0; i < 4; ++i)
+        u |= static_cast<uint32_t>(at[i]) << (8 * i);
+    return static_cast<int32_t>(u);
+}
+
+void PutI16(uint8_t* at, int v)
+{
+    at[0] = static_cast<uint8_t>(v & 0xff);
+    at[1] = static_cast<uint8_t>((v >> 8) & 0xff);
+}
+
+int GetI16(const uint8_t* at) { return static_cast<int16_t>(at[0] | (at[1] << 8)); }
+
+// A name of at most 15 characters and its zero, the rest of the 16 bytes zero.
+void PutName(uint8_t* at, const char* name)
+{
+    std::memset(at, 0, R::kNameBytes);
+    if (name)
+        for (size_t i = 0; i < R::kNameBytes - 1 && name[i]; ++i)
+            at[i] = static_cast<uint8_t>(name[i]);
+}
+
+uint8_t* NewRecord() { return new uint8_t[R::kRecordBytes](); }
+
+} // namespace
+
+void CAnimationStore::SaveReplayInfo(uint8_t* record, bool goal) const
+{
+    std::memset(record, 0, R::kRecordBytes);
+    if (m_pDevice)
+        std::memcpy(record, &m_pDevice->m_NewMatchInfo, R::kSetUpBytes);
+    const CTeamManager* tm = m_pTeamManager;
+    PutI32(record + R::kTimeStamp, tm ? tm->m_ShareStatus.clock : 0);
+    // The looks of the eleven on the pitch of each side, for the kits of a stored replay.
+    for (int i = 0; i < kBoundPlayers; ++i) {
+        const CPlayer* p = m_pPlayer[i];
+        uint8_t* at = record + (i < 11 ? R::kLooks0 : R::kLooks1) + (i % 11) * 3;
+        if (p && p->m_pDataBase) {
+            at[0] = p->m_pDataBase->hairColour;
+            at[1] = p->m_pDataBase->hairStyle;
+            at[2] = p->m_pDataBase->skinTone;
+        }
+    }
+    if (goal && tm) {
+        // The goal is the later of the two sides' last goals.
+        const _TeamGoalInfo* last = nullptr;
+        for (const CTeam& team : tm->m_Team) {
+            const int n = team.m_iGoals;
+            if (n > 0 && n <= CTeam::kMaxGoalRecords && (!last || team.m_GoalInfo[n - 1].clock >= last->clock))
+                last = &team.m_GoalInfo[n - 1];
+        }
+        if (last) {
+            PutI32(record + R::kTimeStamp, last->clock);
+            const uint16_t scorer = static_cast<uint16_t>(last->scorerId), assist = static_cast<uint16_t>(last->assistId);
+            PutName(record + R::kScorerName, scorer == 0xFFFF ? nullptr : CDataBase::GetPlayerName(scorer));
+            PutName(record + R::kAssistName, assist == 0xFFFF ? nullptr : CDataBase::GetPlayerName(assist));
+        }
+    }
+    // Saving the highlight being shown keeps its time and names.
+    if (m_iHighlightIndex >= 0 && m_iHighlightIndex < kHighlightSlots) {
+        const uint8_t* shown = m_pHighlight[m_iHighlightIndex];
+        if (shown && shown != record)
+            std::memcpy(record + R::kTimeStamp, shown + R::kTimeStamp, 4 + 2 * R::kNameBytes);
+    }
+    std::memcpy(record + R::kRingFrames, m_Replay.frame, sizeof m_Replay.frame);
+    PutI32(record + R::kWriteIndex, m_Replay.writeIndex);
+    PutI32(record + R::kFrameCount, m_Replay.frameCount);
+    PutI32(record + R::kReplayPos, m_Replay.replayPos);
+    PutI32(record + R::kCursor, m_Replay.cursor);
+    if (tm) {
+        R::WriteTeamBlock(tm->m_Team[0], record + R::kTeamBlock0);
+        R::WriteTeamBlock(tm->m_Team[1], record + R::kTeamBlock1);
+        PutI16(record + R::kGoals0, tm->m_Team[0].m_iGoals);
+        PutI16(record + R::kGoals1, tm->m_Team[1].m_iGoals);
+    }
+}
+
 void CAnimationStore::SaveReplayInfo(int kind)
 {
     m_nLastHighlightState = kind;
@@ -299,7 +404,7 @@ void CAnimationStore::SaveReplayInfo(int kind)
     if (!goal && goals >= kHighlightSlots)
         return;
     int slot;
-    _ReplayInfoRing* buffer;
+    uint8_t* buffer;
     if (goal && goals >= kHighlightSlots) {
         buffer = m_pHighlight[0];
         for (int i = 1; i < kHighlightSlots; ++i)
@@ -328,18 +433,57 @@ void CAnimationStore::SaveReplayInfo(int kind)
         ++m_iOtherHighlights;
     }
     if (!buffer)
-        buffer = new _ReplayInfoRing;
+        buffer = NewRecord();
     m_pHighlight[slot] = buffer;
-    *buffer = m_Replay;
+    // The record is filled before it becomes the one shown, so it takes its own time and names.
+    m_iHighlightIndex = -1;
+    SaveReplayInfo(buffer, goal);
     m_iHighlightIndex = slot;
+}
+
+void CAnimationStore::RestoreRecord(const uint8_t* record)
+{
+    std::memcpy(m_Replay.frame, record + R::kRingFrames, sizeof m_Replay.frame);
+    m_Replay.writeIndex = GetI32(record + R::kWriteIndex);
+    m_Replay.frameCount = GetI32(record + R::kFrameCount);
+    m_Replay.replayPos = GetI32(record + R::kReplayPos);
+    m_Replay.cursor = GetI32(record + R::kCursor);
+    if (m_pTeamManager) {
+        m_pTeamManager->m_ShareStatus.clock = GetI32(record + R::kTimeStamp);
+        m_pTeamManager->m_Team[0].m_iGoals = GetI16(record + R::kGoals0);
+        m_pTeamManager->m_Team[1].m_iGoals = GetI16(record + R::kGoals1);
+    }
+}
+
+bool CAnimationStore::ApplaySavedReplay(const uint8_t* record, size_t size, std::string* why)
+{
+    std::string reason;
+    if (!R::CheckRecord(record, size, &reason)) {
+        GV_LOG_ERROR("[CAnimationStore] the replay record is refused: %s", reason.c_str());
+        if (why)
+            *why = reason;
+        return false;
+    }
+    RestoreRecord(record);
+    int start = m_Replay.writeIndex - m_Replay.frameCount;
+    if (start < 0)
+        start += kReplayFrames;
+    m_Replay.replayPos = start;
+    m_Replay.cursor = 0;
+    if (m_pDevice) {
+        std::memcpy(m_pDevice->m_NewMatchInfo.keeperKit, record + offsetof(_NewMatchInfo, keeperKit),
+                    sizeof m_pDevice->m_NewMatchInfo.keeperKit);
+    }
+    BuildPlayerTexture();
+    return true;
 }
 
 void CAnimationStore::StartReplayInHalfMatch()
 {
     m_iHighlightIndex = -1;
     if (!m_pScratch)
-        m_pScratch = new _ReplayInfoRing;
-    *m_pScratch = m_Replay;
+        m_pScratch = NewRecord();
+    SaveReplayInfo(m_pScratch, false);
     m_iScratchSaved = 1;
 }
 
@@ -355,20 +499,90 @@ int CAnimationStore::SwitchToNextReplay(bool)
         return 0;
     }
     m_iHighlightIndex = (m_iHighlightIndex + 1) % count;
-    m_Replay = *m_pHighlight[m_iHighlightIndex];
-    int start = m_Replay.writeIndex - m_Replay.frameCount;
-    if (start < 0)
-        start += kReplayFrames;
-    m_Replay.replayPos = start;
-    m_Replay.cursor = 0;
+    if (m_iHighlightIndex == 0 && !m_iScratchSaved) {
+        if (!m_pScratch)
+            m_pScratch = NewRecord();
+        const int shown = m_iHighlightIndex;
+        m_iHighlightIndex = -1;
+        SaveReplayInfo(m_pScratch, false);
+        m_iHighlightIndex = shown;
+        m_iScratchSaved = 1;
+    }
+    const uint8_t* record = m_pHighlight[m_iHighlightIndex];
+    if (!ApplaySavedReplay(record, R::kRecordBytes))
+        return 0;
     return 1;
 }
 
 void CAnimationStore::EndReplayInHalfMatch()
 {
     SwitchToNextReplay(false);
-    if (m_iScratchSaved && m_pScratch)
-        m_Replay = *m_pScratch;
+    // The live match comes back as it was.
+    if (m_iScratchSaved && m_pScratch) {
+        RestoreRecord(m_pScratch);
+        BuildPlayerTexture();
+    }
     m_iScratchSaved = 0;
     m_iHighlightIndex = -1;
+}
+
+void CAnimationStore::RecoverRemoteInfo_OneFrame(const _ReplayInfo_OneFrame* frame)
+{
+    if (!frame)
+        return;
+    for (int i = 0; i < kBoundPlayers; ++i) {
+        CPlayer* p = m_pPlayer[i];
+        if (!p)
+            continue;
+        const _ReplayPlayerInfo& e = frame->player[i];
+        _PlayerAnimation& a = p->m_Animation;
+        a.facing = e.facing;
+        a.renderPosition[0] = e.x;
+        a.renderPosition[1] = e.y;
+        a.renderPosition[2] = e.z;
+        a.mirrored = e.mirror ? 1 : 0;
+        // The peer's action is checked like a stored one: one the game does not have stands still.
+        a.action = GetAnimationSetInfo(e.action) ? e.action : 0;
+        a.pAnimationSet = GetAnimationSetInfo(a.action);
+        int32_t time = static_cast<uint16_t>(e.time);
+        if (a.pAnimationSet && a.pAnimationSet->nPeriod > 0 && time >= a.pAnimationSet->nPeriod)
+            time -= a.pAnimationSet->nPeriod;
+        a.time = static_cast<uint16_t>(time);
+        // The logic follows the picture: position, this frame's movement and its length, facing.
+        _PlayerStatus& st = p->m_Status;
+        const M3DXVector3 now(e.x * 16, e.y * 16, e.z * 16);
+        st.velocity = M3DXVector3(now.x - st.position.x, now.y - st.position.y, now.z - st.position.z);
+        st.prevPosition = st.position;
+        st.position = now;
+        st.speed = static_cast<int32_t>(std::sqrt(double(st.velocity.x) * st.velocity.x + double(st.velocity.z) * st.velocity.z));
+        st.facing = e.facing;
+        st.direction = static_cast<uint16_t>(CVectorHelper::DirFromDegree(static_cast<uint16_t>(e.facing)) & 15);
+    }
+    if (CFootBall* ball = m_pFootBall) {
+        ball->m_RenderPosition[0] = frame->ballX;
+        ball->m_RenderPosition[1] = frame->ballY;
+        ball->m_RenderPosition[2] = frame->ballZ;
+        ball->m_iSpinAngle = static_cast<uint16_t>(frame->ballRotX);
+        ball->m_iHeading = static_cast<uint16_t>(frame->ballRotY);
+        const M3DXVector3 now(frame->ballX * 16, frame->ballY * 16, frame->ballZ * 16);
+        ball->m_Velocity = M3DXVector3(now.x - ball->m_Position.x, now.y - ball->m_Position.y, now.z - ball->m_Position.z);
+        ball->m_Position = now;
+    }
+    StorageReplayInfo();
+}
+
+uint8_t* CAnimationStore::GetSavedReplayBuffer()
+{
+    if (!m_pSavedReplay)
+        m_pSavedReplay = new uint8_t[ReplayRecord::kRecordBytes];
+    return m_pSavedReplay;
+}
+
+bool CAnimationStore::ApplaySavedReplay()
+{
+    if (!m_pSavedReplay) {
+        GV_LOG_ERROR("[CAnimationStore] no saved replay to play");
+        return false;
+    }
+    return ApplaySavedReplay(m_pSavedReplay, ReplayRecord::kRecordBytes);
 }

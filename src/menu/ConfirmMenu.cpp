@@ -4,6 +4,7 @@
 #include "Wireless/OnlineState.h"
 #include "app/GameApp.h"
 #include "competition/CLType.h"
+#include "competition/ReplaySave.h"
 #include "competition/Tournament.h"
 #include "engine/ASprite.h"
 #include "engine/Graphics.h"
@@ -275,7 +276,9 @@ void CConfirmMenu::GoNext()
         m_pFactory->ChangeMenu(MENU_GAME_MODE, 0, 0);
         break;
     case 9:
-        // Interim: the replay store deletes nothing yet; the list screen comes back to the slot.
+        // The slot's replay goes; the list comes back showing the slot empty.
+        if (CReplaySave* replays = m_pGame->GetReplaySave())
+            replays->DeleteReplay(m_pFactory->GetSelectedReplay());
         m_pFactory->SetFactoryMode(-1);
         m_pFactory->ChangeMenu(MENU_SELECT_REPLAY, 0, 0);
         break;

@@ -6,10 +6,12 @@
 //   default. Never a screen of its own.
 // - CMiniMenu, the popup list of the two career hubs: text ids shown in the hub's button column;
 //   a popup may open a nested one, and the hub talks to the innermost.
-// - CComposeMainMenu, the career hubs' base, here with what the popups need of it.
+// - CComposeMainMenu, the career hubs' base (ComposeMainMenu.cpp).
 
+#include "competition/MatchResult.h"
 #include "menu/Menu.h"
 
+#include <string>
 #include <vector>
 
 class CMainMenu : public CMenu {
@@ -35,16 +37,82 @@ protected:
     bool m_bFlag;
 };
 
-// Interim: the career hubs' base with the blocked item the popups save and give back; the
-// career issues give it the hub itself.
+class CMiniMenu;
+class ASprite;
+
+// The base of the two career hubs (the manager career's and the player career's), on the
+// career's composed ruler: the player's club, a column of buttons that a popup list may replace,
+// and an information zone of six pages (table, fixtures, last result, scorers, assists, best
+// players) that scroll up and follow the finger. It finds the player's next and last matches in
+// the season calendar and sets the match up for the next one. A subclass says what its buttons
+// do (DoGoNext), draws the rest (DoDrawItems) and the pages 0, 1, 3, 4 and 5.
 class CComposeMainMenu : public CMainMenu {
 public:
-    explicit CComposeMainMenu(CMenuFactory* factory) : CMainMenu(factory), m_nBlockMenuId(-1) {}
+    static constexpr int kMaxButtons = 16;
+    static constexpr int kNoBlockedItem = -2;
+    // The page's scroll restarts here when it has run out.
+    static constexpr int kScrollRestart = 275;
+
+    explicit CComposeMainMenu(CMenuFactory* factory);
+    ~CComposeMainMenu() override;
+
     int GetBlockMenuId() const { return m_nBlockMenuId; }
     void SetBlockMenuId(int id) { m_nBlockMenuId = id; }
 
+    void OnEnter() override;
+    void OnExit() override {}
+    void OnItemPressed() override {}
+    void GoBack() override {}
+    void DrawTitle(CGraphics*) override {}
+    void UpdateTouchpad() override;
+    void GoNext() override;
+    void DrawItems(CGraphics* g) override;
+
+    // What a hub button does, and the subclass's drawing.
+    virtual void DoGoNext() = 0;
+    virtual void DoDrawItems(CGraphics* g) = 0;
+    virtual void DrawScoreInfo(CGraphics* g) = 0;
+    virtual void DrawNextMatchInfo(CGraphics* g) = 0;
+    virtual void DrawStrikersInfo(CGraphics* g) = 0;
+    virtual void DrawAssistsInfo(CGraphics* g) = 0;
+    virtual void DrawBestplayersInfo(CGraphics* g) = 0;
+    virtual void DrawNextMatch(CGraphics* g);
+
+    // The player's next match in the season calendar and its kind (5 none).
+    void GetNextMatch();
+    void DrawButton(CGraphics* g, ASprite* sprite, int row, int text);
+    void DrawPressedButton(CGraphics* g, ASprite* sprite, int row, int text);
+    void DrawInfoZone(CGraphics* g);
+    void DrawLastResultInfo(CGraphics* g);
+    // Sets the match up for the career's current fixture: both sides, formations, stadium,
+    // weather, ball and the player's squad's condition.
+    void InitNewMatchInfo();
+
+    CMiniMenu* GetPopup() const { return m_pPopup; }
+    // Takes the popup (owned; one already open is closed).
+    void SetPopup(CMiniMenu* popup);
+    const MatchResult& GetNextMatchResult() const { return m_NextMatch; }
+    int GetNextMatchKind() const { return m_nNextMatchKind; }
+    const MatchDate& GetLastResultDate() const { return m_LastResultDate; }
+    bool HasLastResult() const { return m_bHasLastResult; }
+    int GetPage() const { return m_nPage; }
+    void SetPage(int page) { m_nPage = page; }
+    int GetScroll() const { return m_nScroll; }
+    void SetScroll(int scroll) { m_nScroll = scroll; }
+
 protected:
+    CMiniMenu* m_pPopup;
+    int m_nButtonTexts[kMaxButtons];
+    int m_nBlockedText;
     int m_nBlockMenuId;
+    int m_nScroll;
+    MatchResult m_NextMatch;
+    int m_nNextMatchKind;
+    int m_nPage;
+    MatchDate m_LastResultDate;
+    bool m_bHasLastResult;
+    std::string m_strText;
+    bool m_bGradeB;
 };
 
 class CMiniMenu {

@@ -151,6 +151,14 @@ public:
     int m_nNewTeamUnlock = 0;
     int m_nNewDBVersion = 0;
     int m_nNewDBSizeKB = 0;
+    // The strategy screen's cursor row and mentality, kept before every scroll and mentality
+    // change; and the team the editor's team picker chose for the editor's screens.
+    int m_nStrategyRow = 0;
+    int m_nStrategyMentality = 2;
+    int m_nEditTeamId = -1;
+    // The editor's operation (read by its screens for titles and paths) and the team picker's step.
+    int m_nEditorOperation = 0;
+    int m_nTeamPickStep = 0;
     void SetSubState(int s) { m_nSubState = s; }
     int GetMusicTrack() const { return m_nMusicTrack; }
     int* GetPlayerSequence() { return m_nPlayerSeq; }

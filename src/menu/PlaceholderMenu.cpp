@@ -184,7 +184,12 @@ void CPlaceholderMenu::OnEnter()
 
 void CPlaceholderMenu::GoBack()
 {
-    // Over a paused match, back resumes it.
+    // A screen the pause menu opened leads back to it; over a paused match otherwise back
+    // resumes it.
+    if (m_pGame && m_pGame->GetCurrenGameState() == CGameState::GS_MATCH && m_pFactory && m_nReturnId == MENU_PAUSE) {
+        m_pFactory->ChangeMenu(MENU_PAUSE, 0, 0);
+        return;
+    }
     if (m_pGame && m_pGame->GetCurrenGameState() == CGameState::GS_MATCH) {
         if (CGameState* state = m_pGame->GetCurrenState())
             state->SetState(CGameState::STATE_RUNNING);

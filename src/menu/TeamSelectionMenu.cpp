@@ -4,21 +4,25 @@
 #include "app/GameState.h"
 #include "competition/DataBase.h"
 #include "competition/Tournament.h"
+#include "engine/GLImage.h"
 #include "engine/Graphics.h"
 #include "engine/KeyBits.h"
 #include "engine/Keypad.h"
 #include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
+#include "engine/Touchpad.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
 #include "match/TeamManager.h"
 #include "match/team/Team.h"
+#include "menu/MatchSetup.h"
 #include "menu/MenuFactory.h"
 #include "menu/MenuIds.h"
 #include "menu/MenuRegistry.h"
 #include "menu/MenuStyle.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 GV_MENU_SCREEN(MENU_TEAM_SELECTION, CTeamSelectionMenu);
@@ -41,13 +45,59 @@ constexpr int kSecondSideText = 1430;
 
 int Wrap(int v, int n) { return n > 0 ? ((v % n) + n) % n : 0; }
 
+// A drag commits the neighbouring team after this many pixels; a swipe flings when it is quicker
+// than this many frames and longer than these distances.
+constexpr int kCommit = 10;
+constexpr int kFlingFrames = 10;
+constexpr int kFlingCarousel = 149;
+constexpr int kFlingWheel = 79;
+constexpr int kFlingSteps = 3;
+// The wheel's fling runs over rows of this height.
+constexpr int kWheelPitch = 50;
+
 } // namespace
+
+int CTeamSelectionMenu::g_bIsChangeFlag = 0;
 
 CTeamSelectionMenu::CTeamSelectionMenu(CMenuFactory* factory)
     : CMenu(factory)
 {
     m_bBackShown = true;
     m_bNextShown = true;
+    m_nStripTeam[0] = m_nStripTeam[1] = -1;
+}
+
+CTeamSelectionMenu::~CTeamSelectionMenu() { FreeStripTextures(); }
+
+void CTeamSelectionMenu::FreeStripTextures()
+{
+    for (int i = 0; i < 2; ++i) {
+        delete m_pStripTexture[i];
+        m_pStripTexture[i] = nullptr;
+        m_nStripTeam[i] = -1;
+    }
+}
+
+void CTeamSelectionMenu::OnExit() { FreeStripTextures(); }
+
+void CTeamSelectionMenu::BuildStripTexture()
+{
+    // Slot 0 the browsed team while the first side is chosen, the first side's afterwards; slot 1
+    // the browsed team while the second side is chosen. A sheet is read again only for a new team.
+    int want[2] = {-1, -1};
+    if (m_nSelectStep == 0) {
+        want[0] = GetCurTeamValue().teamId;
+    } else {
+        want[0] = GetMyTeamValue().teamId;
+        want[1] = m_nSelectStep == 1 ? GetCurTeamValue().teamId : GetOtherTeamValue().teamId;
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (want[i] == m_nStripTeam[i] && (m_pStripTexture[i] || want[i] < 0))
+            continue;
+        delete m_pStripTexture[i];
+        m_pStripTexture[i] = want[i] >= 0 ? MatchSetup::LoadKit(want[i], 0) : nullptr;
+        m_nStripTeam[i] = want[i];
+    }
 }
 
 int CTeamSelectionMenu::AreaCount(int area, int unlock)
@@ -135,11 +185,19 @@ void CTeamSelectionMenu::InitTeamInformation()
     int chart[8] = {r[6], r[1], r[5], r[4], r[3], r[2], r[7], r[3]};
     v.ratings.Init(chart);
     m_pFactory->ResetScrollOffsets();
+    BuildStripTexture();
 }
 
 void CTeamSelectionMenu::OnEnter()
 {
     SetupBackground();
+    m_bFingerDown = false;
+    m_bFling = false;
+    m_nFlagOffset = m_nAreaOffset = 0;
+    m_nFlingSteps = 0;
+    g_bIsChangeFlag = 0;
+    FreeStripTextures();
+    BuildStripTexture();
     m_nCurrentItem = 0;
     m_nItemCount = 1;
     if (m_pFactory->GetPreMenuID() == MENU_RSS_FEED)
@@ -323,6 +381,139 @@ void CTeamSelectionMenu::GoBack()
         m_pFactory->ChangeMenu(MENU_MAIN, 0, 0);
 }
 
+// ---- the drag of the carousel and the wheel -------------------------------------------------
+
+void CTeamSelectionMenu::Update()
+{
+    CMenu::Update();
+    UpdateTouchFlying();
+}
+
+void CTeamSelectionMenu::UpdateTouchpad()
+{
+    CTouchpad* touch = m_pGame ? m_pGame->GetTouchpad() : nullptr;
+    if (!touch) {
+        CMenu::UpdateTouchpad();
+        return;
+    }
+    const _TouchPoint p = touch->GetPosition();
+    // A finger that dragged is no tap on the arrow it lets go over.
+    const bool dragged = m_bFingerDown && (std::abs(p.x - m_nDownX) > kCommit || std::abs(p.y - m_nDownY) > kCommit);
+    if (!(touch->IsUp() && dragged))
+        CMenu::UpdateTouchpad();
+    UpdateTouchTeamPage();
+}
+
+void CTeamSelectionMenu::UpdateTouchTeamPage()
+{
+    CTouchpad* touch = m_pGame ? m_pGame->GetTouchpad() : nullptr;
+    const MenuLayoutEntry* carousel = GetLayout("carousel");
+    const MenuLayoutEntry* wheel = GetLayout("wheel");
+    if (!touch || !carousel || !wheel)
+        return;
+    const _TouchPoint p = touch->GetPosition();
+    auto inside = [&p](const MenuLayoutEntry* e) { return p.x >= e->x && p.x < e->x + e->w && p.y >= e->y && p.y < e->y + e->h; };
+    if (touch->IsClicked() && !m_bFingerDown) {
+        if (!inside(carousel) && !inside(wheel))
+            return;
+        m_bFling = false;
+        m_bFingerDown = true;
+        m_nAnchorX = m_nDownX = p.x;
+        m_nAnchorY = m_nDownY = p.y;
+        m_nMovedFrames = 0;
+        m_nDragAxis = inside(carousel) ? 1 : 0;
+        return;
+    }
+    if (touch->IsPressed() && m_bFingerDown) {
+        if (m_nDragAxis == 1) {
+            const int dx = p.x - m_nAnchorX;
+            m_nFlagOffset = dx;
+            if (dx > kCommit) {
+                // Dragged right: the previous team comes to the middle at once.
+                if (g_bIsChangeFlag == 0) {
+                    OnItemMoveDown();
+                    g_bIsChangeFlag = 1;
+                }
+                m_nFlagOffset = g_bIsChangeFlag ? dx - kFlagPitch : dx;
+                if (dx > kFlagPitch + kCommit) {
+                    g_bIsChangeFlag = 0;
+                    m_nFlagOffset = kCommit - 1;
+                    m_nAnchorX = p.x - (kCommit - 1);
+                }
+            } else {
+                if (g_bIsChangeFlag == 1) {
+                    g_bIsChangeFlag = 0;
+                    OnItemMoveUp();
+                }
+                if (dx < -kCommit) {
+                    if (g_bIsChangeFlag == 0) {
+                        OnItemMoveUp();
+                        g_bIsChangeFlag = -1;
+                    }
+                    m_nFlagOffset = g_bIsChangeFlag ? dx + kFlagPitch : dx;
+                    if (dx < -(kFlagPitch + kCommit)) {
+                        g_bIsChangeFlag = 0;
+                        m_nFlagOffset = -(kCommit - 1);
+                        m_nAnchorX = p.x + (kCommit - 1);
+                    }
+                } else if (g_bIsChangeFlag == -1) {
+                    g_bIsChangeFlag = 0;
+                    OnItemMoveDown();
+                }
+            }
+        } else {
+            if (m_nAreaOffset < -kAreaStep) {
+                OnItemMoveLeft();
+                m_nAnchorY -= kAreaStep;
+            } else if (m_nAreaOffset > kAreaStep) {
+                OnItemMoveRight();
+                m_nAnchorY += kAreaStep;
+            }
+            m_nAreaOffset = p.y - m_nAnchorY;
+        }
+        ++m_nMovedFrames;
+        return;
+    }
+    if (touch->IsUp() && m_bFingerDown) {
+        const int delta = m_nDragAxis == 1 ? p.x - m_nDownX : p.y - m_nDownY;
+        m_bFling = m_nMovedFrames < kFlingFrames && std::abs(delta) > (m_nDragAxis == 1 ? kFlingCarousel : kFlingWheel);
+        m_bFlingNegative = delta < 0;
+        m_nFlingSteps = kFlingSteps;
+        m_bFingerDown = false;
+        g_bIsChangeFlag = 0;
+        m_nFlagOffset = m_nAreaOffset = 0;
+    }
+}
+
+void CTeamSelectionMenu::UpdateTouchFlying()
+{
+    if (!m_bFling)
+        return;
+    const bool carousel = m_nDragAxis == 1;
+    const int pitch = carousel ? kFlagPitch : kWheelPitch;
+    const int speed = carousel ? (m_nFlingSteps > 1 ? 9 : 4) : (m_nFlingSteps > 1 ? 10 : 5);
+    int& offset = carousel ? m_nFlagOffset : m_nAreaOffset;
+    offset += m_bFlingNegative ? -speed : speed;
+    if (m_nFlingSteps > 0 && (offset <= -pitch || offset >= pitch)) {
+        if (carousel) {
+            if (m_bFlingNegative)
+                OnItemMoveUp();
+            else
+                OnItemMoveDown();
+        } else if (m_bFlingNegative) {
+            OnItemMoveLeft();
+        } else {
+            OnItemMoveRight();
+        }
+        offset %= pitch;
+        --m_nFlingSteps;
+    }
+    if (m_nFlingSteps == 0) {
+        offset = 0;
+        m_bFling = false;
+    }
+}
+
 void CTeamSelectionMenu::DrawPanel(CGraphics* g, TeamValue& v, int x, int y, bool small)
 {
     using namespace MenuStyle;
@@ -330,7 +521,8 @@ void CTeamSelectionMenu::DrawPanel(CGraphics* g, TeamValue& v, int x, int y, boo
     Panel(g, x, y, w, h);
     m_pFactory->DrawFlag(g, v.teamId, x + 8, y + 8);
     const char* name = v.teamId >= 0 ? CDataBase::GetTeamName(v.teamId) : "";
-    FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), name ? name : "", x + 62, y + 24, w - 68, false, kText);
+    // The small panel keeps its right end for the kit.
+    FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), name ? name : "", x + 62, y + 24, w - 68 - (small ? 52 : 0), false, kText);
     const int stars = v.teamId >= 0 ? CDataBase::GetTeamStarRange(v.teamId) : 0;
     for (int k = 0; k < 5 && !small; ++k) {
         g->SetARGBColor(k < stars ? kGold : kTextDisabled);
@@ -355,29 +547,39 @@ void CTeamSelectionMenu::DrawItems(CGraphics* g)
 
     // Area wheel: the area in force with its neighbours above and below.
     const int first = m_bClubs ? 5 : 0, areas = m_bClubs ? 9 : 5;
-    for (int i = -1; i <= 1; ++i) {
+    const MenuLayoutEntry* wheel = GetLayout("wheel");
+    if (wheel)
+        g->SetClip(wheel->x, wheel->y, wheel->w, wheel->h);
+    // While the finger turns the wheel the rows follow it, one more row showing on each side.
+    const int reach = m_nAreaOffset != 0 ? 2 : 1;
+    for (int i = -reach; i <= reach; ++i) {
         const int a = first + Wrap(v.area - first + i, areas);
-        const int y = 142 + 42 * i;
+        const int y = 142 + 42 * i + m_nAreaOffset;
         Row(g, 8, y, 112, 40, i == 0);
         FitLabel(g, Font(i == 0 ? FONT_LABEL : FONT_SMALL), Font(FONT_SMALL), StringInGame::GetText(kFirstAreaText + a),
                  64, y + 20, 104, true, i == 0 ? kText : kTextSecondary);
     }
+    g->SetClip(0, 0, kScreenW, kScreenH);
     char buf[16];
     std::snprintf(buf, sizeof buf, "%d/%d", v.area - first + 1, areas);
     Text(g, Font(FONT_SMALL), buf, 64, 228, CGraphics::HCENTER | CGraphics::TOP, kTextSecondary);
 
     // Flag carousel: five flags, the browsed one in the middle under a gold frame.
-    for (int i = -2; i <= 2; ++i) {
+    const MenuLayoutEntry* carousel = GetLayout("carousel");
+    if (carousel)
+        g->SetClip(120, carousel->y, 312, carousel->h);
+    for (int i = -3; i <= 3; ++i) {
         int idx = v.index + i;
         const int team = TeamOfAreaIndex(v.area, idx, unlock);
-        const int x = 276 + 64 * i - 24;
+        const int x = 276 + kFlagPitch * i - 24 + m_nFlagOffset;
         m_pFactory->DrawFlag(g, team, x, 52);
-        if (i == 0) {
+        if (i == 0 && m_nFlagOffset == 0) {
             g->SetARGBColor(kGold);
             g->DrawRect(x - 3, 49, 53, 38);
             g->SetARGBColor(0xFFFFFFFF);
         }
     }
+    g->SetClip(0, 0, kScreenW, kScreenH);
     std::snprintf(buf, sizeof buf, "%d/%d", Wrap(v.index - DefaultIndex(v.area), count) + 1, count);
     Text(g, Font(FONT_SMALL), buf, 466, 40, CGraphics::RIGHT | CGraphics::TOP, kTextSecondary);
 
@@ -391,12 +593,15 @@ void CTeamSelectionMenu::DrawItems(CGraphics* g)
 
     // The browsed team, its chart, and the first side while the second is chosen.
     DrawPanel(g, v, 136, 100, false);
+    // The kits: the browsed team's first kit in its panel, the first side's in its small one.
+    MatchSetup::DrawShirt(g, m_pStripTexture[m_nSelectStep == 0 ? 0 : 1], 136 + 200 - 66, 100 + 44, 0.5f);
     v.ratings.Paint(g, nullptr, 344, 148, m_nSelectStep == 0 ? 0xFFFF7200 : 0xFFFFFF00, Font(FONT_SMALL),
                     m_pGame ? m_pGame->GetLanguageIndex() : 0);
     if (m_nSelectStep >= 1) {
         TeamValue& my = GetMyTeamValue();
         my.ratings.Paint(g, nullptr, 344, 148, 0xC0FF7200, nullptr, 0);
         DrawPanel(g, my, 136, 204, true);
+        MatchSetup::DrawShirt(g, m_pStripTexture[0], 136 + 200 - 52, 204 + 5, 0.38f);
     }
     // Which side is being chosen.
     const int zoom = m_nLabelZoom > 0 ? m_nLabelZoom-- : 0;

@@ -5,23 +5,33 @@
 // browsed team's flag, name, stars, style, region and rating chart. The second choice starts a
 // shoot-out at once in factory mode 2 and otherwise goes on to the stadium screen.
 //
-// Keys: left and right browse the teams, up and down the areas, Return chooses, Escape steps back. Taps: the arrows beside
-// the carousel and the wheel, the two tabs, the chosen flag and the command buttons.
+// Keys: left and right browse the teams, up and down the areas, Return chooses, Escape steps back.
+// Taps: the arrows beside the carousel and the wheel, the two tabs, the chosen flag and the command
+// buttons. Drags: the carousel follows the finger a team per flag's width (a quick swipe runs on
+// three teams), the area wheel an area per 22 px (a quick swipe three areas).
 
 #include "menu/Menu.h"
 
+class CGLImage;
 struct TeamValue;
 
 class CTeamSelectionMenu : public CMenu {
 public:
     static constexpr int kAreas = 14;
 
+    // The carousel's flag pitch and the drag's steps.
+    static constexpr int kFlagPitch = 64;
+    static constexpr int kAreaStep = 22;
+
     explicit CTeamSelectionMenu(CMenuFactory* factory);
+    ~CTeamSelectionMenu() override;
 
     int Load() override { return 1; }
     void OnEnter() override;
-    void OnExit() override {}
+    void OnExit() override;
+    void Update() override;
     void UpdateKeypad() override;
+    void UpdateTouchpad() override;
     void OnItemMoveUp() override;
     void OnItemMoveDown() override;
     void OnItemMoveLeft() override;
@@ -51,8 +61,22 @@ public:
     int GetSelectStep() const { return m_nSelectStep; }
     bool IsClubs() const { return m_bClubs != 0; }
     int GetCurTeamIndex();
+    int GetFlagOffset() const { return m_nFlagOffset; }
+    int GetAreaOffset() const { return m_nAreaOffset; }
+    bool IsFlinging() const { return m_bFling; }
+    // The kit sheets shown: [0] the browsed team (first step) or the first side's, [1] the browsed
+    // team while the second side is chosen.
+    CGLImage* GetKitImage(int i) const { return m_pStripTexture[i & 1]; }
+
+    // The process-wide latch of the carousel drag: 0, or +1 / -1 once the drag has stepped to the
+    // previous / next team.
+    static int g_bIsChangeFlag;
 
 private:
+    void BuildStripTexture();
+    void FreeStripTextures();
+    void UpdateTouchTeamPage();
+    void UpdateTouchFlying();
     int Unlock() const;
     void UpdateTeamValueByArea(TeamValue& v);
     void UpdateCurrentTeamSelection(int area);
@@ -63,4 +87,16 @@ private:
     int m_nSubclassWord;
     int m_nLabelZoom;
     int m_bSelectSound;
+    CGLImage* m_pStripTexture[2];
+    int m_nStripTeam[2];
+    // The drag: offsets of the carousel and the wheel in pixels, the finger, where it went down
+    // and the anchor the offsets count from, frames moved, the axis (1 carousel, 0 wheel), and
+    // the fling (direction toward negative x or y, steps left).
+    int m_nFlagOffset, m_nAreaOffset;
+    bool m_bFingerDown;
+    int m_nAnchorX, m_nAnchorY, m_nDownX, m_nDownY;
+    int m_nMovedFrames;
+    int m_nDragAxis;
+    bool m_bFling, m_bFlingNegative;
+    int m_nFlingSteps;
 };

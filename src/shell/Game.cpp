@@ -29,6 +29,7 @@
 #include "engine/m3d/M3DDevice2.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
+#include "platform/PlatformEvent.h"
 #include "match/TeamManager.h"
 #include "match/view/AnimationManager.h"
 #include "match/view/GSMatchPlaying.h"
@@ -305,19 +306,21 @@ void CGame::StartQuickMatch(const ComputerFriendlySettings& settings)
 {
     // What the start-up screens and the set-up menus would have done: the screens' factory and
     // fonts, a language, and the match in the match context.
+    // The fonts come first: every screen keeps the fonts it finds when it is built.
+    if (m_nLanguage == -1)
+        m_nLanguage = LANGUAGE_ENGLISH;
+    StringInGame::Load(m_nLanguage);
     if (!m_pMenuFactory) {
+        InitFont();
         m_pMenuFactory = new CMenuFactory(this, m_pM3DDevice);
         m_pMenuFactory->LoadResource();
         while (m_pMenuFactory->LoadMenus(-1) != 0) {
         }
     }
-    if (m_nLanguage == -1)
-        m_nLanguage = LANGUAGE_ENGLISH;
-    StringInGame::Load(m_nLanguage);
-    InitFont();
     SetGameMode(0);
     SetPenaltyMode(false);
     SetUpComputerFriendly(m_pAIManager, settings);
+    m_nQuickMatchSpeed = settings.speed;
     GV_LOG_INFO("[CGame] quick match: team %d against team %d, seed %u", settings.home, settings.away, settings.seed);
     SetGameState(CGameState::GS_MATCH);
 }
@@ -446,16 +449,24 @@ void CGame::Update()
             break;
         }
         // The update in the frame the state becomes ready does not count as a frame.
-        if (state->Initialize())
+        if (state->Initialize()) {
+            if (m_nQuickMatchSpeed > 1 && m_eCurrentStateId == CGameState::GS_MATCH && m_pAIManager)
+                m_pAIManager->SetCvCUpdateRatio(m_nQuickMatchSpeed);
+            m_nQuickMatchSpeed = 0;
             state->Update();
+        }
         break;
     case CGameState::STATE_RUNNING:
     case CGameState::STATE_UNDER_MENU:
         if (m_eCurrentStateId == CGameState::GS_MATCH && IsComputerMatchWatched()) {
-            int updates = m_pAIManager->GetCvCUpdateRatio();
+            // A menu over the match takes one update a frame, as any menu: a key or tap of the
+            // frame acts once. The frame's remaining updates stop when one opens a menu.
+            const int updates = state->GetState() == CGameState::STATE_UNDER_MENU ? 1 : m_pAIManager->GetCvCUpdateRatio();
             for (int i = 0; i < updates; ++i) {
                 state->Update();
                 state->AdvanceFrameCounter();
+                if (state->GetState() != CGameState::STATE_RUNNING)
+                    break;
             }
             break;
         }
@@ -719,8 +730,22 @@ unsigned CGame::GetCurMTime()
     return CPlatform::GetTicks();
 }
 
+void CGame::SetYoutubeManager(CYoutubeManager* manager)
+{
+    if (manager == m_pYoutubeManager)
+        return;
+    delete m_pYoutubeManager;
+    m_pYoutubeManager = manager;
+}
+
 void CGame::KeyEvent(int key, bool down)
 {
+    if (key == GvKey::LeftShift || key == GvKey::RightShift)
+        m_bShiftHeld = down;
+    // While the on-screen keyboard is open the desktop keyboard types into it, and the screen
+    // under it never sees those keys.
+    if (down && CCustomControl::s_bIsEditMode && CCustomControl::TypeKey(key, m_bShiftHeld))
+        return;
     if (!m_pKeypad[0] || !m_Keyboard.KeyEvent(key, down))
         return;
     // Each key reaches the keypad once: in a match through the touch it stands for (only the skip

@@ -137,7 +137,7 @@ public:
 
     // Touch lists of the current screen (Menus' touch table) and the replay controls.
     _TouchList* GetTouchList(int layout) const override;
-    int UpdateReplayTouchpad();
+    int UpdateReplayTouchpad() override;
 
     void SetupScreen(int displayMode);
     void UpdateOrientation();
@@ -211,10 +211,12 @@ public:
     void SetTouchpad(CTouchpad* touchpad) { m_pTouchpad = touchpad; }
     CTouchScreen* GetTouchScreen() const override { return m_pTouchScreen; }
     CAIManager* GetAIManager() const override { return m_pAIManager; }
-    CYoutubeManager* GetYoutubeManager() const { return m_pYoutubeManager; }
+    CYoutubeManager* GetYoutubeManager() const override { return m_pYoutubeManager; }
+    // Takes ownership; the one it had goes.
+    void SetYoutubeManager(CYoutubeManager* manager);
     CTournament* GetTournament() const override { return m_pTournament; }
-    CReplaySave* GetReplaySave() const { return m_pReplaySave; }
-    CMatchHistorySave* GetMatchHistorySave() const { return m_pMatchHistorySave; }
+    CReplaySave* GetReplaySave() const override { return m_pReplaySave; }
+    CMatchHistorySave* GetMatchHistorySave() const override { return m_pMatchHistorySave; }
     CSoundManager* GetSoundManager() const override { return m_pSoundManager; }
     void SetSoundManager(CSoundManager* sound) { m_pSoundManager = sound; }
     CMyAchievement* GetAchievement() const override { return m_pAchievement; }
@@ -263,8 +265,8 @@ public:
     bool IsCheatOn(int slot) const override;
     bool IsCameraAdjustOn() const override { return m_bAdjustGVCamera; }
     bool IsSaveReplayMode() const override { return m_bSaveReplayMode; }
-    int GetSaveReplayValue() const { return m_nSaveReplayValue; }
-    void SetSaveReplayMode(bool on, int value) { m_bSaveReplayMode = on; m_nSaveReplayValue = value; }
+    int GetSaveReplayValue() const override { return m_nSaveReplayValue; }
+    void SetSaveReplayMode(bool on, int value) override { m_bSaveReplayMode = on; m_nSaveReplayValue = value; }
     bool IsPenaltyMode() const override { return m_bPenaltyMode; }
     void SetPenaltyMode(bool on) override { m_bPenaltyMode = on; }
     void ShowFps() override { m_bMeasureFps = !m_bMeasureFps; }
@@ -330,6 +332,8 @@ private:
     CFont* m_pFont[kFontCount];
     CKeypad* m_pKeypad[kKeypadCount];
     CKeyboard m_Keyboard;
+    // A shift key of the desktop keyboard is held (for typing into the on-screen keyboard).
+    bool m_bShiftHeld;
     CTouchpad* m_pTouchpad;
     // The frame loop's finger-down count at the last update (a tap between two updates).
     unsigned m_nSeenMouseDowns;
@@ -347,6 +351,8 @@ private:
     CTournament* m_pTournament;
     CReplaySave* m_pReplaySave;
     CMatchHistorySave* m_pMatchHistorySave;
+    // The quick match's speed, set once its loading is done (the loading resets the speed).
+    int m_nQuickMatchSpeed;
     CSoundManager* m_pSoundManager;
     CMyAchievement* m_pAchievement;
     // What the achievements ask of the match and the online side.

@@ -43,6 +43,8 @@ bool ParseQuickMatch(const char* text, ComputerFriendlySettings* settings, std::
             s.extraTime = v != 0;
         else if (key == "penalties")
             s.penalties = v != 0;
+        else if (key == "speed")
+            s.speed = int(v);
         else {
             *error = "unknown setting \"" + key + "\"";
             return false;

@@ -10,6 +10,9 @@
 #include "match/TeamManager.h"
 #include "match/view/AnimationManager.h"
 #include "match/view/GSMatchPlaying.h"
+#include "menu/MenuFactory.h"
+#include "menu/MenuIds.h"
+#include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/MatchWindow.h"
 
@@ -61,8 +64,17 @@ TEST(WindowedMatch, TheMatchDrawnFrameByFrameIsTheMatchTheRunnerPlays)
     int frames = 0, framesWithPlayers = 0, reelFrames = 0, replayFrames = 0;
     bool sawHandOver = false;
     // A watched match at its highest speed: eight updates a drawn frame, the camera stepped once.
-    while (window.Frame(8, [&] { drawn.CaptureTick(window.AI()); })) {
+    // The statistics after each period are gone past as a player would (Return); the match ends
+    // on the result screen.
+    CMenuFactory* factory = window.Game()->GetMenuFactory();
+    while (factory->GetCurMenuID() != MENU_REMATCH && window.Frame(8, [&] { drawn.CaptureTick(window.AI()); })) {
         ASSERT_LT(++frames, 40000) << "the match does not end";
+        if (window.State()->GetState() == CGameState::STATE_UNDER_MENU && factory->GetCurMenuID() == MENU_STATISTICS &&
+            frames % 4 == 0) {
+            window.Game()->KeyEvent(GvKey::Return, true);
+            window.Frame();
+            window.Game()->KeyEvent(GvKey::Return, false);
+        }
         if (window.Renderer()->GetFrameStats().players > 0)
             ++framesWithPlayers;
         if (window.State()->IsReelRunning())
@@ -71,7 +83,7 @@ TEST(WindowedMatch, TheMatchDrawnFrameByFrameIsTheMatchTheRunnerPlays)
             ++replayFrames;
         sawHandOver = sawHandOver || tm->m_ShareStatus.matchState == MATCH_STATE_HANDOVER;
     }
-    EXPECT_EQ(window.Game()->GetRequestedGameState(), CGameState::GS_MENU) << "the match ends in the menus";
+    EXPECT_EQ(factory->GetCurMenuID(), MENU_REMATCH) << "the match ends on the result screen";
     EXPECT_EQ(drawn.Ticks(), headless.ticks);
     // Where the two matches part, when they do.
     for (size_t i = 0; i < drawn.Frames().size() && i < headless.frames.size(); ++i)

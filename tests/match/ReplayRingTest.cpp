@@ -2,7 +2,11 @@
 // and the read-back of players, ball and nets, live state restored after the replay.
 #include "match/MatchWorld.h"
 
+#include "competition/DataBase.h"
+#include "competition/DataBaseRecords.h"
 #include "match/KineticGoal.h"
+#include "match/ReplayRecord.h"
+#include "match/TeamManager.h"
 #include "match/player/Player.h"
 #include "match/team/Team.h"
 
@@ -11,10 +15,20 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 using gvtest::MatchWorld;
+
+// The time stamp a stored highlight record keeps (the match clock when it was saved).
+int Stamp(const uint8_t* record)
+{
+    int32_t v = 0;
+    std::memcpy(&v, record + ReplayRecord::kTimeStamp, 4);
+    return v;
+}
+
 
 class ReplayRing : public ::testing::Test {
 protected:
@@ -381,6 +395,95 @@ TEST_F(ReplayRing, OffsideReplayHoldsAfterTheOffsideFrameWhileTheLineBlinks)
     EXPECT_TRUE(anim->IsReplayCursorReachEnd());
 }
 
+// A stored record made from the live match goes back into it byte for byte; a damaged one is
+// refused and leaves the match as it was.
+TEST_F(ReplayRing, StoredRecordRoundTripsThroughTheMatch)
+{
+    for (int n = 0; n < 40; ++n) {
+        PoseAll(n);
+        Store(1);
+    }
+    CTeam* home = world.Team(0);
+    home->m_iGoals = 2;
+    home->m_GoalInfo[0] = {120000, int16_t(Bound(9)->m_pDataBase->playerId), 0, -1};
+    home->m_GoalInfo[1] = {300000, int16_t(Bound(10)->m_pDataBase->playerId), 0,
+                           int16_t(Bound(8)->m_pDataBase->playerId)};
+    S().clock = 310000;
+    std::vector<uint8_t> record(ReplayRecord::kRecordBytes);
+    anim->SaveReplayInfo(record.data(), true);
+    EXPECT_EQ(Stamp(record.data()), 300000) << "a goal keeps the goal's own time";
+    EXPECT_STREQ(reinterpret_cast<const char*>(&record[ReplayRecord::kScorerName]),
+                 std::string(CDataBase::GetPlayerName(Bound(10)->m_pDataBase->playerId)).substr(0, 15).c_str());
+    EXPECT_EQ(record[ReplayRecord::kLooks1 + 3 * 4 + 2], Bound(15)->m_pDataBase->skinTone);
+
+    // The match moves on; the record brings the replayed moment back.
+    for (int n = 40; n < 200; ++n) {
+        PoseAll(n);
+        Store(1);
+    }
+    home->m_iGoals = 3;
+    S().clock = 700000;
+    ASSERT_TRUE(anim->ApplaySavedReplay(record.data(), record.size()));
+    EXPECT_EQ(home->m_iGoals, 2);
+    EXPECT_EQ(S().clock, 300000);
+    EXPECT_EQ(anim->GetReplayCursor(), 0);
+    EXPECT_EQ(anim->GetReplayPosition(), 0) << "40 frames: the first recorded frame is ring index 0";
+    std::vector<uint8_t> again(ReplayRecord::kRecordBytes);
+    home->m_iGoals = 2;
+    anim->SaveReplayInfo(again.data(), true);
+    EXPECT_TRUE(again == record);
+
+    // Damage: out-of-range indices or team blocks are refused with the reason, nothing applied.
+    struct Damage {
+        size_t at;
+        uint8_t value;
+        const char* reason;
+    } const damages[] = {
+        {ReplayRecord::kWriteIndex, 150, "write index"},
+        {ReplayRecord::kFrameCount + 3, 0x80, "frame count"},
+        {ReplayRecord::kTeamBlock1 + 6, 200, "goal count"},
+        {ReplayRecord::kGoals0 + 1, 0x7f, "goal count"},
+    };
+    for (const Damage& d : damages) {
+        std::vector<uint8_t> bad = record;
+        bad[d.at] = d.value;
+        S().clock = 123;
+        std::string why;
+        EXPECT_FALSE(anim->ApplaySavedReplay(bad.data(), bad.size(), &why)) << d.reason;
+        EXPECT_NE(why.find(d.reason), std::string::npos) << why;
+        EXPECT_EQ(S().clock, 123);
+    }
+    EXPECT_FALSE(anim->ApplaySavedReplay(record.data(), record.size() - 1));
+}
+
+// A host's snapshot on the client: the picture and the logic follow it, and the ring records it.
+TEST_F(ReplayRing, RemoteFrameMovesPlayersAndBallAndIsRecorded)
+{
+    _ReplayInfo_OneFrame frame{};
+    const _AnimationSetInfo* run = anim->GetAnimationSetInfo(2);
+    ASSERT_NE(run, nullptr);
+    for (int i = 0; i < CAnimationStore::kBoundPlayers; ++i) {
+        frame.player[i] = {int16_t(10 * i), 0, int16_t(-20 * i), int16_t(4096 * (i % 16)), 0, 2,
+                           uint32_t(i == 3 ? run->nPeriod : 512)};
+        Bound(i)->m_Status.position = M3DXVector3(0, 0, 0);
+    }
+    frame.ballX = 100;
+    frame.ballY = 5;
+    frame.ballZ = -40;
+    const int before = anim->GetStoredFrames();
+    anim->RecoverRemoteInfo_OneFrame(&frame);
+    CPlayer* p = Bound(5);
+    EXPECT_EQ(p->m_Animation.renderPosition[0], 50);
+    EXPECT_EQ(p->m_Status.position.x, 50 * 16);
+    EXPECT_EQ(p->m_Status.position.z, -100 * 16);
+    EXPECT_EQ(p->m_Status.velocity.x, 50 * 16);
+    EXPECT_EQ(p->m_Status.facing, int16_t(4096 * 5));
+    EXPECT_EQ(Bound(3)->m_Animation.time, 0) << "a time at the period plays from the start";
+    EXPECT_EQ(Bound(4)->m_Animation.time, 512);
+    EXPECT_EQ(world.Ball()->m_Position.x, 1600);
+    EXPECT_EQ(anim->GetStoredFrames(), before + (S().matchState == MATCH_STATE_OPENPLAY ? 1 : 0));
+}
+
 } // namespace
 
 namespace {
@@ -395,17 +498,17 @@ protected:
         world.NewNormalMatch();
         anim->ResetHighlightStore();
     }
-    // Saves a highlight whose ring carries the tag in its cursor.
+    // Saves a highlight whose time stamp is the tag.
     void Save(int tag, bool goal)
     {
-        anim->GetReplayRing()->cursor = tag;
+        world.ai->GetTeamManager()->m_ShareStatus.clock = tag;
         anim->SaveReplayInfo(goal ? MATCH_STATE_GOAL : MATCH_STATE_FREEKICK);
     }
     std::string Slots() const
     {
         std::string text;
         for (int i = 0; i < anim->GetHighlightCount(); ++i)
-            text += (i ? " " : "") + std::to_string(anim->GetHighlight(i)->cursor);
+            text += (i ? " " : "") + std::to_string(Stamp(anim->GetHighlight(i)));
         return text;
     }
     gvtest::MatchWorld world;
@@ -447,15 +550,19 @@ TEST_F(HighlightSlots, TheReelShowsEachSlotInOrderThenTheLiveRing)
     Save(1, false);
     Save(10, true);
     anim->GetReplayRing()->cursor = 99; // the live ring
+    _TeamShareStatus& status = world.ai->GetTeamManager()->m_ShareStatus;
+    status.clock = 500;
     anim->StartReplayInHalfMatch();
     std::string shown;
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(anim->SwitchToNextReplay(false), 1);
-        shown += std::to_string(anim->GetHighlight(anim->GetHighlightIndex())->cursor) + " ";
+        shown += std::to_string(Stamp(anim->GetHighlight(anim->GetHighlightIndex()))) + " ";
     }
     EXPECT_EQ(shown, "10 1 10 ");
+    EXPECT_EQ(status.clock, 10) << "a highlight shows its own time";
     anim->EndReplayInHalfMatch();
     EXPECT_EQ(anim->GetReplayCursor(), 99);
+    EXPECT_EQ(status.clock, 500) << "the live match comes back";
     EXPECT_EQ(anim->GetHighlightIndex(), -1);
 }
 

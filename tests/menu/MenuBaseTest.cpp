@@ -284,6 +284,13 @@ TEST(MiniMenus, TheHubTalksToTheInnermostPopupAndClosingRestoresItsBlockedItem)
         void GoNext() override {}
         void DrawTitle(CGraphics*) override {}
         void DrawItems(CGraphics*) override {}
+        void DoGoNext() override {}
+        void DoDrawItems(CGraphics*) override {}
+        void DrawScoreInfo(CGraphics*) override {}
+        void DrawNextMatchInfo(CGraphics*) override {}
+        void DrawStrikersInfo(CGraphics*) override {}
+        void DrawAssistsInfo(CGraphics*) override {}
+        void DrawBestplayersInfo(CGraphics*) override {}
     } hub(world.Factory());
     struct Popup : CMiniMenu {
         Popup(CComposeMainMenu* h, CMenuFactory* f, std::vector<int> ids) : CMiniMenu(h, f) { m_StrIds = std::move(ids); }

@@ -7,22 +7,52 @@
 #include "engine/SoundManager.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
+#include "menu/EndMatchMenu.h"
+#include "menu/PauseMenu.h"
+#include "menu/RematchMenu.h"
+#include "menu/StatisticsMenu.h"
 #include "menu/Octagon.h"
 #include "menu/AboutMenu.h"
+#include "menu/CompetitionResultsMenus.h"
 #include "menu/ConfirmMenu.h"
+#include "menu/EditorHubMenus.h"
+#include "menu/GameOverMenu.h"
+#include "menu/RoundResultsMenu.h"
+#include "menu/SeasonResultMenus.h"
+#include "menu/StrategyMenus.h"
+#include "menu/StrategyTuningMenus.h"
 #include "menu/EditorDBMenus.h"
 #include "menu/DeveloperMenus.h"
 #include "menu/GameModeMenu.h"
 #include "menu/LoadArchiveMenu.h"
 #include "menu/LoadingMenu.h"
+#include "menu/CupLeagueMainMenu.h"
+#include "menu/CupLeagueModeMenu.h"
+#include "menu/CupLeagueSettingsMenu.h"
+#include "menu/CupTeamSelectionMenu.h"
+#include "menu/MLCheatMenu.h"
+#include "menu/ManualGroupMenu.h"
 #include "menu/MenuIds.h"
+#include "menu/NextMatchMenu.h"
+#include "menu/TeamTreeMenu.h"
 #include "menu/MenuRegistry.h"
 #include "menu/MenuWorld.h"
 #include "menu/NewMainMenu.h"
 #include "menu/OptionsMenu.h"
 #include "menu/RSSFeedMenu.h"
+#include "menu/SelectKickPlayerMenu.h"
+#include "menu/ReplayMenus.h"
+#include "menu/TopTenMenu.h"
+#include "menu/TrophiesMenu.h"
+#include "menu/TrophyDisplayMenu.h"
 #include "menu/PlaceholderMenu.h"
+#include "menu/SelectStadiumMenu.h"
+#include "menu/SettingMenu.h"
+#include "menu/StartMatchMenu.h"
+#include "menu/StripSelectionMenu.h"
 #include "menu/TeamSelectionMenu.h"
+#include "menu/UploadReplayMenu.h"
+#include "menu/TrainingMenu.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/TestFiles.h"
@@ -62,6 +92,48 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_RSS_FEED, [](CMenu* m) { return dynamic_cast<CRSSFeedMenu*>(m) != nullptr; }},
         {MENU_EDITOR_DB_CHECKING, [](CMenu* m) { return dynamic_cast<CEditorDBCheckingMenu*>(m) != nullptr; }},
         {MENU_EDITOR_DB_UPDATING, [](CMenu* m) { return dynamic_cast<CEditorDBUpdatingMenu*>(m) != nullptr; }},
+        {MENU_UPLOAD_REPLAY, [](CMenu* m) { return dynamic_cast<CUploadReplayMenu*>(m) != nullptr; }},
+        {MENU_SELECT_STADIUM, [](CMenu* m) { return dynamic_cast<CSelectStadiumMenu*>(m) != nullptr; }},
+        {MENU_SETTING, [](CMenu* m) { return dynamic_cast<CSettingMenu*>(m) != nullptr; }},
+        {MENU_STRIP_SELECTION, [](CMenu* m) { return dynamic_cast<CStripSelectionMenu*>(m) != nullptr; }},
+        {MENU_START_MATCH, [](CMenu* m) { return dynamic_cast<CStartMatchMenu*>(m) != nullptr; }},
+        {MENU_TRAINING, [](CMenu* m) { return dynamic_cast<CTrainingMenu*>(m) != nullptr; }},
+        {MENU_MATCH_SETTINGS, [](CMenu* m) { return dynamic_cast<CMatchSettingsMenu*>(m) != nullptr; }},
+        {MENU_STRATEGY, [](CMenu* m) { return dynamic_cast<CStrategyMenu*>(m) != nullptr; }},
+        {MENU_STRATEGY_TUNING, [](CMenu* m) { return dynamic_cast<CStrategyTuningMenu*>(m) != nullptr; }},
+        {MENU_STRATEGY_TACTICS, [](CMenu* m) { return dynamic_cast<CStrategyTacticsMenu*>(m) != nullptr; }},
+        {MENU_TRANSFER_STRATEGY, [](CMenu* m) { return dynamic_cast<CTransferStrategyMenu*>(m) != nullptr; }},
+        {MENU_TRANSFER_STRATEGY_TUNING, [](CMenu* m) { return dynamic_cast<CTransferStrategyTuningMenu*>(m) != nullptr; }},
+        {MENU_GAME_OVER, [](CMenu* m) { return dynamic_cast<CGameOverMenu*>(m) != nullptr; }},
+        {MENU_ALL_MATCH_RESULT, [](CMenu* m) { return dynamic_cast<CAllMatchResultMenu*>(m) != nullptr; }},
+        {MENU_EDITOR, [](CMenu* m) { return dynamic_cast<CEditorMenu*>(m) != nullptr; }},
+        {MENU_EDITOR_TEAM, [](CMenu* m) { return dynamic_cast<CEditorTeamMenu*>(m) != nullptr; }},
+        {MENU_EDITOR_PLAYER, [](CMenu* m) { return dynamic_cast<CEditorPlayerMenu*>(m) != nullptr; }},
+        {MENU_EDITOR_TEAM_EDIT, [](CMenu* m) { return dynamic_cast<CEditorTeamEditMenu*>(m) != nullptr; }},
+        {MENU_SEASON_RESULT, [](CMenu* m) { return dynamic_cast<CSeasonResultMenu*>(m) != nullptr; }},
+        {MENU_FINAL_SEASON_RESULT, [](CMenu* m) { return dynamic_cast<CFinalSeasonResultMenu*>(m) != nullptr; }},
+        {MENU_UP_DOWN_GRADE, [](CMenu* m) { return dynamic_cast<CUpDownGradeMenu*>(m) != nullptr; }},
+        {MENU_GAME_RESULTS, [](CMenu* m) { return dynamic_cast<CGameResultsMenu*>(m) != nullptr; }},
+        {MENU_SEASON_TROPHIES, [](CMenu* m) { return dynamic_cast<CGameSeasonResultsMenu*>(m) != nullptr; }},
+        {MENU_FORMATION, [](CMenu* m) { return dynamic_cast<CFormationMenu*>(m) != nullptr; }},
+        {MENU_SELECT_KICK_PLAYER, [](CMenu* m) { return dynamic_cast<CSelectKickPlayerMenu*>(m) != nullptr; }},
+        {MENU_CUP_LEAGUE_MODE, [](CMenu* m) { return dynamic_cast<CCupLeagueModeMenu*>(m) != nullptr; }},
+        {MENU_CUP_LEAGUE_SETTINGS, [](CMenu* m) { return dynamic_cast<CCupLeagueSettingsMenu*>(m) != nullptr; }},
+        {MENU_CUP_TEAM_SELECTION, [](CMenu* m) { return dynamic_cast<CCupTeamSelectionMenu*>(m) != nullptr; }},
+        {MENU_MANUAL_GROUP, [](CMenu* m) { return dynamic_cast<CManualGroupMenu*>(m) != nullptr; }},
+        {MENU_NEXT_MATCH, [](CMenu* m) { return dynamic_cast<CNextMatchMenu*>(m) != nullptr; }},
+        {MENU_CUP_LEAGUE_MAIN, [](CMenu* m) { return dynamic_cast<CCupLeagueMainMenu*>(m) != nullptr; }},
+        {MENU_TEAM_TREE, [](CMenu* m) { return dynamic_cast<CTeamTreeMenu*>(m) != nullptr; }},
+        {118, [](CMenu* m) { return dynamic_cast<CMLCheatMenu*>(m) != nullptr; }},
+        {MENU_PAUSE, [](CMenu* m) { return dynamic_cast<CPauseMenu*>(m) != nullptr; }},
+        {MENU_STATISTICS, [](CMenu* m) { return dynamic_cast<CStatisticsMenu*>(m) != nullptr; }},
+        {MENU_END_MATCH, [](CMenu* m) { return dynamic_cast<CEndMatchMenu*>(m) != nullptr; }},
+        {MENU_REMATCH, [](CMenu* m) { return dynamic_cast<CRematchMenu*>(m) != nullptr; }},
+        {MENU_TROPHIES, [](CMenu* m) { return dynamic_cast<CTrophiesMenu*>(m) != nullptr; }},
+        {MENU_TROPHY_DISPLAY, [](CMenu* m) { return dynamic_cast<CTrophyDisplayMenu*>(m) != nullptr; }},
+        {MENU_TOP_TEN, [](CMenu* m) { return dynamic_cast<CTopTenMenu*>(m) != nullptr; }},
+        {MENU_SELECT_REPLAY, [](CMenu* m) { return dynamic_cast<CSelectReplayMenu*>(m) != nullptr; }},
+        {MENU_SET_REPLAY_RANKING, [](CMenu* m) { return dynamic_cast<CSetReplayRankingMenu*>(m) != nullptr; }},
     };
     EXPECT_STREQ(CMenuRegistry::GetClash(), "") << "two screens registered one id";
     for (int id = 0; id < CMenuFactory::kMenuCount; ++id) {

@@ -75,6 +75,21 @@ void MenuWorld::Tap(int x, int y, int settle)
     Frames(1 + settle);
 }
 
+void MenuWorld::Drag(int x0, int y0, int x1, int y1, int frames, int settle)
+{
+    g_mouseX = x0;
+    g_mouseY = y0;
+    g_bMousePressed = true;
+    Frames(1);
+    for (int i = 1; i <= frames; ++i) {
+        g_mouseX = x0 + (x1 - x0) * i / frames;
+        g_mouseY = y0 + (y1 - y0) * i / frames;
+        Frames(1);
+    }
+    g_bMousePressed = false;
+    Frames(1 + settle);
+}
+
 bool MenuWorld::AreaCentre(const char* name, int& x, int& y) const
 {
     CMenu* menu = Current();

@@ -46,8 +46,14 @@ public:
     // The centre of an area of the current screen's list in force, by its name in the source.
     bool AreaCentre(const char* name, int& x, int& y) const;
     bool TapArea(const char* name, int settle = 8);
+    // A finger down at (x0, y0), moved to (x1, y1) in equal steps over `frames` frames and let go
+    // there; then the settle frames.
+    void Drag(int x0, int y0, int x1, int y1, int frames, int settle = 8);
     // A key pressed and let go (a platform key code), then the frames a click needs.
     void Key(int key, int settle = 8);
+    // Enters the match game state and runs frames until the match is loaded; false when it does
+    // not run then.
+    bool EnterMatch() { return m_app->EnterMatch(); }
     // The current frame as the window shows it, saved as a PNG (WITH_PICTURES only).
     bool Shot(const std::string& path);
 

@@ -98,12 +98,17 @@ bool MatchWindow::Frame(int updates, const std::function<void()>& onTick)
         keypad->Update();
     if (CTouchpad* touchpad = game->GetTouchpad())
         touchpad->Update(float(g_mouseX), float(g_mouseY), g_bMousePressed);
+    // As the application: a menu over the match takes one update a frame.
+    if (state->GetState() == CGameState::STATE_UNDER_MENU)
+        updates = 1;
     for (int i = 0; i < updates && InMatch(); ++i) {
         const int before = tm->m_ShareStatus.tickCounter;
         state->Update();
         state->AdvanceFrameCounter();
         if (onTick && tm->m_ShareStatus.tickCounter != before)
             onTick();
+        if (state->GetState() != CGameState::STATE_RUNNING)
+            break;
     }
     if (!InMatch())
         return false;

@@ -8,6 +8,7 @@
 #include "match/ComputerFriendly.h"
 #include "match/Device.h"
 #include "match/InputManager.h"
+#include "match/PeriodBreak.h"
 #include "match/TeamManager.h"
 #include "competition/Tournament.h"
 #include "engine/ResFile.h"
@@ -140,13 +141,14 @@ bool CMatchRunner::ContinueAfterPeriod(CMatchRecording& recording)
 {
     CAIManager* ai = m_pAIManager;
     if (ai->GetTeamManager()->CanEndMatch()) {
-        // The result hand-over of a friendly outside any competition: the score is read and the
-        // match context's card and injury marks are cleared.
+        // The statistics screen's way out of a friendly: the score is read and the match
+        // context's card and injury marks are cleared.
         recording.Finish(ai);
-        ClearFriendlyResultMarks(ai->GetDevice());
+        ClearCardAndInjuryInfo(ai->GetDevice());
         return false;
     }
     recording.NotePeriodEnd(ai);
+    // The statistics screen's continue, as the game takes it.
     StartNextPeriod(ai);
     return true;
 }

@@ -10,8 +10,6 @@
 // painted where the title screen's source (content/menus/000_title.txt) puts its "art" box.
 #include "content/gfx/Canvas.h"
 
-#include <png.h>
-
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -37,8 +35,6 @@ constexpr uint32_t kSecondary = 0xFFC9D3E0;
 std::string Bold() { return DejaVuFont("DejaVuSans-Bold.ttf"); }
 std::string Regular() { return DejaVuFont("DejaVuSans.ttf"); }
 
-uint32_t Alpha(uint32_t c, int a) { return (c & 0x00FFFFFFu) | (uint32_t(a & 0xFF) << 24); }
-
 uint32_t Mix(uint32_t a, uint32_t b, double t)
 {
     uint32_t out = 0;
@@ -51,30 +47,6 @@ uint32_t Mix(uint32_t a, uint32_t b, double t)
 
 // ---------------------------------------------------------------------------------------------
 // Shapes
-
-bool InRoundRect(double px, double py, double x, double y, double w, double h, double r)
-{
-    if (px < x || py < y || px > x + w || py > y + h)
-        return false;
-    const double cx = std::min(std::max(px, x + r), x + w - r);
-    const double cy = std::min(std::max(py, y + r), y + h - r);
-    return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r;
-}
-
-void RoundRect(Canvas& c, double x, double y, double w, double h, double r, uint32_t colour)
-{
-    c.FillShape(x, y, x + w, y + h, [=](double px, double py) { return InRoundRect(px, py, x, y, w, h, r); }, colour);
-}
-
-void RoundRing(Canvas& c, double x, double y, double w, double h, double r, double t, uint32_t colour)
-{
-    c.FillShape(x, y, x + w, y + h,
-                [=](double px, double py) {
-                    return InRoundRect(px, py, x, y, w, h, r)
-                           && !InRoundRect(px, py, x + t, y + t, w - 2 * t, h - 2 * t, r > t ? r - t : 0);
-                },
-                colour);
-}
 
 // A chevron pointing left (-1) or right (+1), centred on (cx, cy).
 void Chevron(Canvas& c, double cx, double cy, double size, int dir, double width, uint32_t colour)
@@ -183,39 +155,6 @@ private:
     int m_animCount = 0;
     int m_frameCount = 0;
 };
-
-bool WritePng(const Canvas& c, const std::string& path)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, uint32_t(c.Width()), uint32_t(c.Height()), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // No time or text chunks: the same picture gives the same bytes.
-    png_write_info(png, info);
-    std::vector<uint8_t> row(size_t(c.Width()) * 4);
-    for (int y = 0; y < c.Height(); ++y) {
-        for (int x = 0; x < c.Width(); ++x) {
-            const uint32_t p = c.Get(x, y);
-            row[size_t(x) * 4 + 0] = uint8_t(p >> 16);
-            row[size_t(x) * 4 + 1] = uint8_t(p >> 8);
-            row[size_t(x) * 4 + 2] = uint8_t(p);
-            row[size_t(x) * 4 + 3] = uint8_t(p >> 24);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
-}
 
 bool Sheet::Write(const std::string& dir) const
 {

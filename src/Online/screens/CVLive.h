@@ -17,6 +17,15 @@ public:
     // Interim: the screens ask to leave the online service.
     void RequestExit() { m_bExitRequest = 1; }
 
+    // The trophy file "gvb_trophy.sav" in the online data folder (1024 bytes: a 15-byte header,
+    // the bound account, one byte per trophy): the achievements won offline wait there to be
+    // awarded online. Marks trophy index 0..1004 as won; 1, or 0 when the index is out of range
+    // or the file cannot be written (nothing is stored then). folder: the application folder
+    // ending in "/", or null for the running game's.
+    static int NotifyTrophy(int index, const char* folder = nullptr);
+    static constexpr int kTrophyFileSize = 1024;
+    static constexpr int kTrophyBytes = 1005;
+
 private:
     int m_nLanguage;
     unsigned char m_bExitRequest = 0;

@@ -1,12 +1,100 @@
 #pragma once
-// The on-screen keyboard's text controls. Interim: never in edit mode until the online screens
-// issue replaces it.
+// The on-screen keyboard and its text boxes. A screen creates its edit boxes, opens the keyboard by
+// activating one (SetActive(true)), reads the text back with GetText/GetValue and deletes the boxes
+// when it is left. While the keyboard is open the application hands it the frame's pointer state
+// (HandlerEvent) instead of updating its game state, and draws it over everything (Render).
+// A desktop keyboard types into the open keyboard too (TypeKey): the same keys, the same rules.
 
 class CGraphics;
 
 class CCustomControl {
 public:
-    static unsigned char s_bIsEditMode;
+    enum Type { TYPE_EDIT_BOX = 0 };
+    enum {
+        KEY_COLUMNS = 10,
+        KEY_ROWS = 5,
+        KEY_WIDTH = 47,
+        KEY_HEIGHT = 42,
+        // The text the keyboard writes never grows beyond this.
+        MAX_TYPED = 60,
+    };
+    // The special keys' codes in the key layout.
+    static constexpr char KEY_DELETE = 127;
+    static constexpr char KEY_SHIFT = 27;
+    static constexpr char KEY_SPACE = 32;
+    static constexpr char KEY_ACCEPT = 13;
+
+    CCustomControl(Type type, int x, int y, int width, int height);
+    // A control that goes while it receives the keys takes the keyboard with it.
+    virtual ~CCustomControl();
+    CCustomControl(const CCustomControl&) = delete;
+    CCustomControl& operator=(const CCustomControl&) = delete;
+
+    virtual void SetValue(const char* text);
+    virtual const char* GetValue();
+
+    void SetActive(bool active);
+    bool IsActive() const { return m_bActive; }
+    void BecomeFirstResponder();
+    void ResignFirstResponder() {}
+    void RegisterControl() { m_pControl = this; }
+    Type GetType() const { return m_eType; }
+
+    static void SetControl(void* control) { m_pControl = static_cast<CCustomControl*>(control); }
+    static CCustomControl* GetControl() { return m_pControl; }
+    static void SetEditMode(bool open) { s_bIsEditMode = open ? 1 : 0; }
+
+    // One frame of pointer input while the keyboard is open: a key is highlighted while pressed and
+    // applied when the pointer is released over it.
     static void HandlerEvent(int x, int y, bool pressed);
+    // A key of the desktop keyboard while the on-screen one is open: letters, digits, '.', '@' and
+    // the space type (a held shift turns caps lock round for the key); Backspace deletes; Return
+    // accepts. Answers whether the key was taken.
+    static bool TypeKey(int key, bool shift = false);
     static void Render(CGraphics* g);
+
+    // The key position (0..49) under a point of the grid, -1 off the grid.
+    static int KeyIndexAt(int x, int y);
+    // The code of a key position of the layout.
+    static char KeyCode(int index);
+
+    static unsigned char s_bIsEditMode;
+    static int posX, posY, width, height;
+    static int n_pos_x, n_pos_y;
+    static bool b_pointer_pressed;
+    static int n_selected_char_index;
+    static bool b_caps_lock;
+    static const char m_keyNumChars[KEY_ROWS * KEY_COLUMNS];
+
+protected:
+    // Applies one key code to the receiving control's text.
+    static void ApplyKey(char code);
+
+    Type m_eType;
+    int m_nX, m_nY, m_nWidth, m_nHeight;
+    bool m_bActive;
+
+    static CCustomControl* m_pControl;
+};
+
+class CCustomEditBox : public CCustomControl {
+public:
+    enum { TEXT_SIZE = 257 };
+
+    CCustomEditBox(int x, int y, int width, int height);
+    ~CCustomEditBox() override;
+
+    // Longer texts are cut to what the box holds.
+    void SetValue(const char* text) override;
+    // The real text, whatever the mask.
+    const char* GetValue() override { return m_Text; }
+    // The text as shown: one '*' per character while the mask is on.
+    const char* GetText();
+    void ShowMask(bool on) { m_bMask = on; }
+    bool IsMasked() const { return m_bMask; }
+
+private:
+    char m_Text[TEXT_SIZE];
+    char m_Display[TEXT_SIZE + 1];
+    bool m_bMask;
 };

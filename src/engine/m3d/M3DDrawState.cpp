@@ -67,6 +67,20 @@ void M3DDraw_Light(const M3DLight& l)
     glMaterialxv(GL_FRONT_AND_BACK, GL_SPECULAR, l.matSpecular);
 }
 
+void M3DDraw_ClearDepth()
+{
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void M3DDraw_Culling(bool on)
+{
+    if (on)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+}
+
 void M3DDraw_LightOff()
 {
     glDisable(GL_LIGHTING);

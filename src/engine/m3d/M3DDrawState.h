@@ -31,6 +31,9 @@ void M3DDraw_Colour(int32_t red, int32_t green, int32_t blue, int32_t alpha);
 void M3DDraw_Blend(bool on);
 void M3DDraw_Texturing(bool on);
 void M3DDraw_DepthTest(bool on);
+// Clears the depth buffer alone (a model drawn over a finished 2D picture); face culling on or off.
+void M3DDraw_ClearDepth();
+void M3DDraw_Culling(bool on);
 // Lighting with light 0 as given; off turns lighting off.
 void M3DDraw_Light(const M3DLight& light);
 void M3DDraw_LightOff();

@@ -15,6 +15,7 @@
 #include "match/AnimationStore.h"
 
 #include <cstdint>
+#include <memory>
 
 class ASprite;
 class CGraphics;
@@ -135,6 +136,12 @@ public:
     // sheet's layout is the player model's: the kit at (0, 0), boots at (180, 0), skin then
     // hair at (180, 49), the number centred at (144, 106) on the back of the shirt.
     static constexpr int kKitSheetSize = 256;
+    // The kinds of picture a player's sheet is composed of: paletted (skin), paletted with magenta
+    // let through (hair), true colour (boots, kits).
+    enum class KitLayer { Indexed, Keyed, TrueColour };
+    // One picture of a player's sheet; null, with the file named in the log, when it is missing or
+    // not that kind of image (a layer is no bigger than the sheet, other pictures may be).
+    static std::unique_ptr<CImage> LoadKitLayer(const char* name, KitLayer kind, bool layer = true);
     static constexpr int kKeeperKits = 6;
     static constexpr int kNumberFrames = 26;  // per number colour
     static constexpr int kNumberX = 144;

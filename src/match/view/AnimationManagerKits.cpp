@@ -32,42 +32,6 @@ constexpr int kShirtX0 = 48, kShirtY0 = 56, kShirtX1 = 112, kShirtY1 = 156;
 // channels' differences) is not drawn for a side.
 constexpr int kShirtClash = 150;
 
-enum class LayerKind { Indexed, IndexedKeyed, TrueColour };
-
-// One picture of the sheet; null, with the file named in the log, when it is missing or not
-// the kind of image the sheet takes (a layer is no bigger than the sheet; the number sprite's
-// picture may be).
-std::unique_ptr<CImage> LoadLayer(const char* name, LayerKind kind, bool layer = true)
-{
-    CMemoryStream s(name);
-    if (s.GetLength() <= 0) {
-        GV_LOG_ERROR("[CAnimationManager] kit image %s is missing", name);
-        return nullptr;
-    }
-    std::unique_ptr<CImage> image;
-    if (kind == LayerKind::TrueColour) {
-        auto rgb = std::make_unique<CRgbImage>();
-        rgb->Load(s);
-        image = std::move(rgb);
-    } else {
-        auto indexed = std::make_unique<CIndexedImage>();
-        indexed->Load(s);
-        // Magenta round the hair lets the skin show through.
-        if (kind == LayerKind::IndexedKeyed) {
-            indexed->SetColorKey(GTX_TRANSPARENT_565);
-            indexed->EnableColorKey(true);
-        }
-        image = std::move(indexed);
-    }
-    const int most = layer ? CAnimationManager::kKitSheetSize : 0xFFFF;
-    if (!image->GetPixels() || image->GetWidth() > most || image->GetHeight() > most) {
-        GV_LOG_ERROR("[CAnimationManager] kit image %s is damaged: not a %s image%s", name,
-                     kind == LayerKind::TrueColour ? "true-colour" : "paletted", layer ? " of at most 256 x 256" : "");
-        return nullptr;
-    }
-    return image;
-}
-
 // The mean colour (0xRRGGBB) of the shirt's front of a kit picture in RGB565.
 uint32_t ShirtColour(const CImage* kit)
 {
@@ -101,6 +65,40 @@ uint32_t SetupSeed(const void* data, size_t size)
 }
 
 }  // namespace
+
+// One picture of the sheet; null, with the file named in the log, when it is missing or not
+// the kind of image the sheet takes (a layer is no bigger than the sheet; the number sprite's
+// picture may be).
+std::unique_ptr<CImage> CAnimationManager::LoadKitLayer(const char* name, KitLayer kind, bool layer)
+{
+    CMemoryStream s(name);
+    if (s.GetLength() <= 0) {
+        GV_LOG_ERROR("kit image %s is missing", name);
+        return nullptr;
+    }
+    std::unique_ptr<CImage> image;
+    if (kind == KitLayer::TrueColour) {
+        auto rgb = std::make_unique<CRgbImage>();
+        rgb->Load(s);
+        image = std::move(rgb);
+    } else {
+        auto indexed = std::make_unique<CIndexedImage>();
+        indexed->Load(s);
+        // Magenta round the hair lets the skin show through.
+        if (kind == KitLayer::Keyed) {
+            indexed->SetColorKey(GTX_TRANSPARENT_565);
+            indexed->EnableColorKey(true);
+        }
+        image = std::move(indexed);
+    }
+    const int most = layer ? CAnimationManager::kKitSheetSize : 0xFFFF;
+    if (!image->GetPixels() || image->GetWidth() > most || image->GetHeight() > most) {
+        GV_LOG_ERROR("kit image %s is damaged: not a %s image%s", name,
+                     kind == KitLayer::TrueColour ? "true-colour" : "paletted", layer ? " of at most 256 x 256" : "");
+        return nullptr;
+    }
+    return image;
+}
 
 // ---- composition ----
 
@@ -199,7 +197,7 @@ int CAnimationManager::BuildKitTextures()
         GV_LOG_ERROR("[CAnimationManager] number_10.bsprite is missing or damaged");
         return 0;
     }
-    std::unique_ptr<CImage> numberImage = LoadLayer("number_10.gtx", LayerKind::TrueColour, false);
+    std::unique_ptr<CImage> numberImage = LoadKitLayer("number_10.gtx", KitLayer::TrueColour, false);
     if (!numberImage) return 0;
     numbers->SetImage(numberImage.get());
     if (numbers->GetFrameCount() < kNumberFrames) {
@@ -226,30 +224,30 @@ int CAnimationManager::BuildKitTextures()
 
     for (int i = 0; i < 3; ++i) {
         std::snprintf(name, sizeof name, "%s%d%s", "Texture\\Texture_SkinHair", i + 1, ".gtx");
-        if (!(skin[i] = LoadLayer(name, LayerKind::Indexed))) return 0;
+        if (!(skin[i] = LoadKitLayer(name, KitLayer::Indexed))) return 0;
         layers.skin[i] = skin[i].get();
     }
     layers.skinWidth = skin[0]->GetWidth();
     layers.skinHeight = skin[0]->GetHeight();
     for (int i = 0; i < 4; ++i) {
         std::snprintf(name, sizeof name, "%s%d%s", "Texture_SkinHair_", i, ".gtx");
-        if (!(hair[i] = LoadLayer(name, LayerKind::IndexedKeyed))) return 0;
+        if (!(hair[i] = LoadKitLayer(name, KitLayer::Keyed))) return 0;
         layers.hair[i] = hair[i].get();
     }
     for (int i = 0; i < 5; ++i) {
         std::snprintf(name, sizeof name, "Texture\\Texture_Shoe%d.gtx", i + 1);
-        if (!(boots[i] = LoadLayer(name, LayerKind::TrueColour))) return 0;
+        if (!(boots[i] = LoadKitLayer(name, KitLayer::TrueColour))) return 0;
         layers.boots[i] = boots[i].get();
     }
     for (int s = 0; s < kSides; ++s) {
         GetPlayerStripName(s, name, sizeof name);
-        if (!(strip[s] = LoadLayer(name, LayerKind::TrueColour))) return 0;
+        if (!(strip[s] = LoadKitLayer(name, KitLayer::TrueColour))) return 0;
     }
     // The keeper kits: all six are looked at, so that a drawn one keeps clear of both shirts.
     uint32_t keeperShirt[kKeeperKits];
     for (int k = 0; k < kKeeperKits; ++k) {
         std::snprintf(name, sizeof name, "Texture\\Texture_gk_%c.gtx", 'A' + k);
-        if (!(keeperKit[k] = LoadLayer(name, LayerKind::TrueColour))) return 0;
+        if (!(keeperKit[k] = LoadKitLayer(name, KitLayer::TrueColour))) return 0;
         keeperShirt[k] = ShirtColour(keeperKit[k].get());
     }
     const uint32_t outfieldShirt[kSides] = {ShirtColour(strip[0].get()), ShirtColour(strip[1].get())};

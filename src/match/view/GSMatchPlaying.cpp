@@ -3,6 +3,7 @@
 
 #include "Wireless/MultiPlayerManager3.h"
 #include "app/GameApp.h"
+#include "competition/ReplaySave.h"
 #include "competition/Tournament.h"
 #include "engine/ASprite.h"
 #include "engine/GLImage.h"
@@ -18,6 +19,7 @@
 #include "match/Device.h"
 #include "match/InputManager.h"
 #include "match/MatchStates.h"
+#include "match/ReplayRecord.h"
 #include "match/TeamManager.h"
 #include "match/view/AnimationManager.h"
 #include "match/view/GVCamera.h"
@@ -27,6 +29,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 int CGSMatchPlaying::s_nSoundStep = 0;
 
@@ -67,6 +71,8 @@ CGSMatchPlaying::CGSMatchPlaying(IGameApp* game)
     , m_pAIManager(game ? game->GetAIManager() : nullptr)
     , m_nStateStep(-1)
     , m_nReelFade(-1)
+    , m_nCommentId(-1)
+    , m_uCueRandom(0x2545F491u)
     , m_nOpenMenu(-1)
     , m_nTrainingTextId(kDefaultTrainingText)
 {
@@ -89,7 +95,10 @@ CGSMatchPlaying::~CGSMatchPlaying()
     }
     delete m_pArrowSprite;
     delete m_pCaptionSprite;
-    // Interim: the factory keeps no sprites yet, so the versus sprite stays the state's.
+    // The versus sprite is lent to the factory's slot while the match lasts.
+    if (CMenuFactory* factory = m_pGame ? m_pGame->GetMenuFactory() : nullptr)
+        if (factory->GetMenuSprite(kSpriteSlotVs, 0) == m_pVsSprite)
+            factory->SetMenuSprite(nullptr, kSpriteSlotVs, 0);
     delete m_pVsSprite;
     delete m_pPadSprite;
     if (m_bOwnsPauseSprites) {
@@ -241,21 +250,23 @@ int CGSMatchPlaying::InitiaOthers()
     if (m_bLoadingFailed)
         return 0;
     CMenuFactory* factory = m_pGame->GetMenuFactory();
+    // The pause and replay sprites are the factory's (the pause and replay screens draw them too):
+    // made here when it has none yet, and left to it.
     m_pPauseSprite = factory ? factory->GetMenuSprite(kSpriteSlotPause, 0) : nullptr;
     m_pReplaySprite = factory ? factory->GetMenuSprite(kSpriteSlotReplay, 0) : nullptr;
-    if (!m_pPauseSprite && !m_pReplaySprite) {
-        // Interim: the factory cannot keep sprites yet, so the state keeps its own.
+    m_bOwnsPauseSprites = factory == nullptr;
+    if (!m_pPauseSprite) {
         m_pPauseSprite = new ASprite("pause", 1, false);
+        if (factory)
+            factory->SetMenuSprite(m_pPauseSprite, kSpriteSlotPause, 0);
+    }
+    if (!m_pReplaySprite) {
         m_pReplaySprite = new ASprite("Interface_Replay", 1, false);
-        m_bOwnsPauseSprites = true;
+        if (factory)
+            factory->SetMenuSprite(m_pReplaySprite, kSpriteSlotReplay, 0);
     }
     m_pArrowSprite = new ASprite("arrow", 1, false);
-    int language = m_pGame->GetLanguageIndex();
-    language = language >= 0 && language < 4 ? language : 0;
-    char caption[16];
-    std::snprintf(caption, sizeof caption, "feizi_%s", Language_postfix[language]);
-    m_pCaptionSprite = new ASprite(caption, 0, false);
-    m_pCaptionSprite->LoadImage("feizi_EN", 1, false);
+    LoadCaptionSprite();
     m_pPadSprite = new ASprite("PadButton", 1, false);
     m_pPadSprite->SetCurrentAnimation(0, 0, true);
     m_pPadSprite->SetCurrentAnimation(1, 1, true);
@@ -273,7 +284,8 @@ int CGSMatchPlaying::InitiaOthers()
     if (m_pReplaySprite)
         for (int s = 0; s < 3; ++s)
             m_pReplaySprite->SetCurrentAnimation(s, s, true);
-    (void)kSpriteSlotVs;
+    if (factory)
+        factory->SetMenuSprite(m_pVsSprite, kSpriteSlotVs, 0);
 
     if (IsTrainingMode(m_pGame->GetGameMode())) {
         m_bTraining = 1;
@@ -284,9 +296,47 @@ int CGSMatchPlaying::InitiaOthers()
     m_bReel = 0;
     if (m_pReplaySprite)
         m_pReplaySprite->SetCurrentAnimation(10, 3, true);
-    // Interim: playing a stored replay comes with the replay store and its screens.
-    m_bSavedReplay = m_pGame->IsSaveReplayMode() ? 1 : 0;
+    m_bSavedReplay = 0;
+    if (m_pGame->IsSaveReplayMode())
+        LoadStoredReplay();
     return 1;
+}
+
+void CGSMatchPlaying::LoadCaptionSprite()
+{
+    // One picture holds the banners of every language; each language's sheet names its own.
+    delete m_pCaptionSprite;
+    m_nCaptionLanguage = m_pGame->GetLanguageIndex();
+    const int language = m_nCaptionLanguage >= 0 && m_nCaptionLanguage < 4 ? m_nCaptionLanguage : 0;
+    char caption[16];
+    std::snprintf(caption, sizeof caption, "feizi_%s", Language_postfix[language]);
+    m_pCaptionSprite = new ASprite(caption, 0, false);
+    m_pCaptionSprite->LoadImage("feizi_EN", 1, false);
+}
+
+void CGSMatchPlaying::LoadStoredReplay()
+{
+    // The replay the replay list chose: its slot of the store, checked before anything is drawn
+    // from it. A slot that is empty or damaged is named in the log and the list comes back.
+    CAIManager* ai = AI();
+    CReplaySave* store = m_pGame->GetReplaySave();
+    const int slot = m_pGame->GetSaveReplayValue();
+    std::vector<uint8_t> record(ReplayRecord::kRecordBytes);
+    const int got = store ? store->GetReplay(slot, record.data(), int(record.size())) : 0;
+    std::string why = "the slot is empty";
+    CAnimationStore* animation = ai ? ai->GetAnimationManager() : nullptr;
+    if (animation && got) {
+        animation->StartReplayInHalfMatch();
+        if (animation->ApplaySavedReplay(record.data(), record.size(), &why)) {
+            m_bSavedReplay = 1;
+            return;
+        }
+    }
+    GV_LOG_ERROR("[CGSMatchPlaying] stored replay %d of \"gvb_replay.rec\" cannot be played: %s", slot, why.c_str());
+    m_pGame->SetSaveReplayMode(false, 0);
+    m_pGame->SetGameState(GS_MENU);
+    if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+        factory->ChangeMenu(104, 0, 0);
 }
 
 int CGSMatchPlaying::InitiaMatrix()

@@ -13,6 +13,7 @@
 #include "app/GameState.h"
 #include "engine/m3d/GlRenderer.h"
 #include "match/Device.h"
+#include "match/view/HudLogic.h"
 #include "match/view/PlayGround.h"
 
 #include <cstdint>
@@ -81,8 +82,11 @@ public:
     CPlayer* GetFocusPlayer() const;
     void UpdateMenu(CPlayer* player) { UpdateRadar(player); }
     bool IsPauseWindowOpen() const;
-    // Restarts the instant replay that was playing.
-    void StartReplay() {}
+    // Starts the instant replay (its controls shown when the scene is not being set up), or ends
+    // the one running.
+    void StartReplay();
+    // 0 hidden, 1 started and shown stopped, 2 playing, 3 stopped.
+    int GetReplayInterfaceMode() const { return m_nReplayInterface; }
     bool IsReplayLocked() const { return m_bReplayLock != 0; }
     bool IsViewingSavedReplay() const { return m_bSavedReplay != 0; }
 
@@ -105,6 +109,29 @@ public:
     void RenderTips();
     void RenderPassArrow();
     void UpdateRadar(CPlayer* player);
+    // Commentary: the caption banner of the team manager's comment request and its sound cues,
+    // and the spoken name line of a new ball holder with his name over his head.
+    void RenderSpeakerComments();
+    void DrawComments(int id);
+    void UpdatePlayerNameLine();
+    void RenderPlayerNameOnHead(const CPlayer* player);
+    // Where a player's head is on the screen: side 0 on screen, 1 off the right edge, 2 above the
+    // top, 3 off the left edge; (-100, -100) when he is not in sight.
+    void GetArrowAnimInfo(const CPlayer* player, int& side, int& x, int& y) const;
+    void RenderPlayerArrow(const CPlayer* player, int kind, bool remote);
+    void RenderResultPanel();
+    void RenderVirtualPad();
+    void RenderIntro();
+    void DrawMatchIntroKeyFrame(int side, int key);
+    void RenderPenaltyTaker(const CPlayer* player);
+    int GetCommentId() const { return m_nCommentId; }
+    int GetCommentFrames() const { return m_nCommentFrames; }
+    const Hud::PowerGauge& GetPowerGauge() const { return m_Gauge; }
+    const Hud::NameLine& GetNameLine() const { return m_NameLine; }
+    // Radar points: 0..21 the bound players, 22 the ball (screen pixels).
+    static constexpr int kRadarBall = 22;
+    int GetRadarX(int i) const { return m_RadarPoint[i][0]; }
+    int GetRadarY(int i) const { return m_RadarPoint[i][1]; }
 
     // Read by the tests and the application.
     int GetPauseCapture() const { return m_nPauseCapture; }
@@ -148,6 +175,10 @@ private:
     CAnimationManager* Renderer() const;
     // Fails the loading: the file is named in the log and the application goes back to the menus.
     int FailLoading(const char* what);
+    // Puts the stored replay the replay list chose into the match.
+    void LoadStoredReplay();
+    // The caption banners of the game's language (again when the language has changed).
+    void LoadCaptionSprite();
     // The touch id the player released on a training button this frame, -1 none.
     int GetTrainingTouchId();
     void StepTrainingState(int state);
@@ -161,9 +192,8 @@ private:
     void StartHighlightsReel();
     void EndHighlightsReel();
     void UpdateHighlightsReel();
-    // Interim: the least continue of the statistics screen until it exists.
-    void UpdateInterimStatistics();
-    void LeaveMatch();
+    // Action 9 of the replay controls: the replay ends (a stored one goes back to the replay list).
+    void LeaveReplay();
 
     // Drawing helpers.
     void RenderScene();
@@ -215,13 +245,26 @@ private:
     uint8_t m_bMPPauseRequest;
     int m_nMPPauseCountdown;
     int m_nTipsState;
-    CPlayer* m_pLastBallHolder;
-    int m_nNameCaptionFrames;
-    int m_nCommentCooldown;
-    // Interim: frames the end-of-period statistics have shown.
-    int m_nStatisticsFrames;
-    // The in-match menu this state opened (-1 none): the least of it runs here while the menus
-    // do not exist.
+    // Commentary: the comment shown and its frame count, the name line, and the generator of the
+    // cues' choices (never the match's).
+    int m_nCommentId;
+    int m_nCaptionLanguage;
+    int m_nCommentFrames;
+    Hud::NameLine m_NameLine;
+    uint32_t m_uCueRandom;
+    // Head-up display: the power gauge, the name scrolls, the radar, the event card, the scorer
+    // pages, the replay bar's drag.
+    Hud::PowerGauge m_Gauge;
+    Hud::NameScroll m_PanelScroll;
+    Hud::NameScroll m_PenaltyScroll;
+    Hud::NameScroll m_ScorerScroll[3];
+    int m_RadarPoint[23][2];
+    const CPlayer* m_pEventPlayer;
+    int m_nEventState;
+    int m_nEventCard;
+    int m_nScorerFrames;
+    uint8_t m_bReplayDrag;
+    // The in-match menu this state opened (-1 none).
     int m_nOpenMenu;
     // Highlights the reel has shown.
     int m_nReelShown;

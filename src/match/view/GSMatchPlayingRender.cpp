@@ -30,8 +30,6 @@ namespace {
 
 constexpr int kMpLoading = 7;
 constexpr int kMpResult = 14;
-constexpr int kMenuPause = 1;
-constexpr int kMenuStatistics = 25;
 // Menus that cover the whole screen: the scene under them is not drawn.
 const int kFullScreenMenus[] = {7, 33, 6, 9, 23, 28, 104, 107, 49};
 // The sky behind the stadium.
@@ -270,33 +268,6 @@ void CGSMatchPlaying::RenderOnPause()
     g->ResetClip();
     if (factory)
         factory->PaintMenu();
-    if (factory && factory->GetCurMenu())
-        return;
-    // Interim: the pause menu and the statistics screen come with the menus; meanwhile the
-    // paused match shows a pause sign and the period's end the score.
-    g->EnableBatch(false);
-    g->BeginDraw2D(320, 480);
-    if (m_nOpenMenu == kMenuPause) {
-        g->SetARGBColor(0x60000000);
-        g->FillRect(0, 0, 480, 320);
-        g->SetARGBColor(0xD916305A);
-        g->FillRoundRect(200, 120, 80, 80);
-        g->SetARGBColor(0xFFFFFFFF);
-        g->FillRect(222, 138, 12, 44);
-        g->FillRect(246, 138, 12, 44);
-    } else if (m_nOpenMenu == kMenuStatistics && ai) {
-        const CTeamManager* tm = ai->GetTeamManager();
-        g->SetARGBColor(0xD916305A);
-        g->FillRoundRect(170, 12, 140, 40);
-        g->SetARGBColor(0xFFFFFFFF);
-        if (CFont* font = m_pGame->GetFont(3)) {
-            char score[24];
-            std::snprintf(score, sizeof score, "%d - %d", tm->m_Team[0].m_iGoals, tm->m_Team[1].m_iGoals);
-            font->DrawString(g, score, 240, 32, CGraphics::HCENTER | CGraphics::VCENTER);
-        }
-    }
-    g->SetARGBColor(0xFFFFFFFF);
-    g->EndDraw2D(true);
 }
 
 void CGSMatchPlaying::RenderMultiplayerPause()

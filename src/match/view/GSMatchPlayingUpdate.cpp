@@ -12,11 +12,11 @@
 #include "engine/TouchScreen.h"
 #include "engine/Touchpad.h"
 #include "match/AIManager.h"
-#include "match/ComputerFriendly.h"
 #include "match/Device.h"
 #include "match/Input.h"
 #include "match/InputManager.h"
 #include "match/MatchStates.h"
+#include "match/PeriodBreak.h"
 #include "match/TeamManager.h"
 #include "match/view/AnimationManager.h"
 #include "match/view/GVCamera.h"
@@ -32,6 +32,9 @@ constexpr int kMenuDebugPanel = 20;
 constexpr int kMenuCheatPanel = 21;
 constexpr int kMenuStatistics = 25;
 constexpr int kMenuRematch = 49;
+constexpr int kMenuReplayList = 104;
+// The replay list's mode in which it saves the highlight being watched.
+constexpr int kFactoryModeReplaySave = 54;
 constexpr int kMpPause = 6;
 constexpr int kMpLoading = 7;
 constexpr int kMpResult = 14;
@@ -40,9 +43,6 @@ constexpr int kSfxReelButton = 784;
 constexpr int kTouchListMatch = 132;
 constexpr int kTipsDismissParam = 8;
 constexpr int kCheatPanelSteps = 100;
-// Interim: the end-of-period statistics stay this many frames (or until a key or a tap) while
-// the statistics screen does not exist.
-constexpr int kInterimStatisticsFrames = 60;
 
 // The reel's two buttons, where a finger is lifted.
 struct Zone {
@@ -223,6 +223,7 @@ void CGSMatchPlaying::DoPause()
 
 void CGSMatchPlaying::ResumeFromPause()
 {
+    GV_LOG_INFO("[CGSMatchPlaying] the match resumes");
     m_bMPPauseRequest = 0;
     m_nMPPauseCountdown = 0;
     m_bCheatMenu = 0;
@@ -245,24 +246,16 @@ void CGSMatchPlaying::UpdateOnPause()
     // The paused peer's menu is not driven here.
     if (mp && m_bMPPauseRequest && !mp->IsCurrentMPState(kMpResult) && ai && ai->GetPausingDevice() != mp->GetAIDForAI())
         return;
+    // The screen over the match (the pause menu and the screens it opens, the statistics, the
+    // result) runs the match from here on: it resumes it or leaves it.
     CMenuFactory* factory = m_pGame->GetMenuFactory();
-    // Interim: the screens a paused match waits for do not all exist yet; while the factory
-    // shows a placeholder for one of them, the least of it is kept here so that a match goes on
-    // (the pause menu's resume, the statistics screen's continue).
-    const bool placeholder = !factory || !factory->GetCurMenu() || factory->IsPlaceholder(factory->GetCurMenuID());
-    if (!placeholder) {
+    if (factory && factory->GetCurMenu()) {
         factory->UpdateMenu();
         return;
     }
-    if (m_nOpenMenu == kMenuStatistics) {
-        UpdateInterimStatistics();
-        return;
-    }
-    if (m_nOpenMenu == kMenuPause || m_nOpenMenu == kMenuCheatPanel) {
-        CTouchpad* touchpad = m_pGame->GetTouchpad();
-        if (IsKeyPressed(int(KEY_PAUSE | KEY_SKIP | KEY_CONFIRM)) || (touchpad && touchpad->IsClicked()))
-            ResumeFromPause();
-    }
+    // Without the menus (a bare test world) the pause key lifts a pause.
+    if (m_nOpenMenu != kMenuStatistics && IsKeyPressed(int(KEY_PAUSE)))
+        ResumeFromPause();
 }
 
 void CGSMatchPlaying::UpdateCheat()
@@ -337,49 +330,17 @@ void CGSMatchPlaying::EndOfPeriod()
         if (factory)
             factory->ChangeMenu(kMenuStatistics, 0, 0);
         m_nOpenMenu = kMenuStatistics;
-        m_nStatisticsFrames = 0;
     } else {
         if (factory)
             factory->ChangeMenu(kMenuRematch, 0, 0);
         m_nOpenMenu = kMenuRematch;
         m_pGame->SetGameState(GS_MENU);
         // The shoot-out's cards and injuries do not follow the sides into a rematch.
-        ClearFriendlyResultMarks(ai->GetDevice());
+        ClearCardAndInjuryInfo(ai->GetDevice());
     }
     m_eState = STATE_UNDER_MENU;
     GV_LOG_INFO("[CGSMatchPlaying] period %d is over: %d-%d", tm->m_ShareStatus.period, tm->m_Team[0].m_iGoals,
                 tm->m_Team[1].m_iGoals);
-}
-
-void CGSMatchPlaying::UpdateInterimStatistics()
-{
-    CAIManager* ai = AI();
-    CTouchpad* touchpad = m_pGame->GetTouchpad();
-    ++m_nStatisticsFrames;
-    const bool asked = IsKeyPressed(int(KEY_SKIP | KEY_CONFIRM)) || (touchpad && touchpad->IsClicked());
-    if (m_nStatisticsFrames < kInterimStatisticsFrames && !asked)
-        return;
-    CTeamManager* tm = ai->GetTeamManager();
-    if (tm->CanEndMatch()) {
-        GV_LOG_INFO("[CGSMatchPlaying] full time: %d-%d", tm->m_Team[0].m_iGoals, tm->m_Team[1].m_iGoals);
-        // The result hand-over of a friendly; a competition's goes to its ruler with its screens.
-        CTournament* tournament = m_pGame->GetTournament();
-        if (!tournament || !tournament->IsInTournament())
-            ClearFriendlyResultMarks(ai->GetDevice());
-        LeaveMatch();
-        return;
-    }
-    StartNextPeriod(ai);
-    m_nOpenMenu = -1;
-    m_eState = STATE_RUNNING;
-}
-
-void CGSMatchPlaying::LeaveMatch()
-{
-    m_nOpenMenu = -1;
-    if (AI())
-        AI()->SetPaused(1, 0);
-    m_pGame->SetGameState(GS_MENU);
 }
 
 // ---- the highlights reel -------------------------------------------------------------------------
@@ -451,10 +412,139 @@ void CGSMatchPlaying::UpdateHighlightsReel()
     EndHighlightsReel();
 }
 
+// ---- the replay controls ------------------------------------------------------------------------
+
+void CGSMatchPlaying::StartReplay()
+{
+    CAIManager* ai = AI();
+    if (!ai)
+        return;
+    if (ai->IsReplaying() && !m_bReel) {
+        ai->EndReplay();
+        m_nReplayInterface = 0;
+        return;
+    }
+    if (m_bReel) {
+        ai->EndReplay();
+        m_bReel = 0;
+    }
+    // While a scene is being set up the replay runs by itself; otherwise its controls show.
+    const bool sceneOver = ai->GetTeamManager()->m_ShareStatus.placementState == PLACEMENT_STATE_SCENEOVER;
+    ai->StartReplay(sceneOver ? 1 : 0);
+    if (!sceneOver)
+        m_nReplayInterface = 1;
+}
+
 void CGSMatchPlaying::UpdateReplay()
 {
-    if (m_bReel && m_nReplayInterface == 0)
-        UpdateHighlightsReel();
-    // The replay controls (their interface, scrub bar and buttons) come with the head-up display;
-    // an instant replay moves on as it is drawn (CAIManager::Render).
+    CAIManager* ai = AI();
+    CAnimationStore* store = ai->GetAnimationManager();
+    CTouchpad* touchpad = m_pGame->GetTouchpad();
+    CSoundManager* sound = m_pGame->GetSoundManager();
+    CMenuFactory* factory = m_pGame->GetMenuFactory();
+    const _TouchPoint p = touchpad ? touchpad->GetPosition() : _TouchPoint{0, 0};
+
+    // Save: the highlight goes into the replay store from the replay list.
+    if (!CMultiPlayerManager3::GetMultiPlayerManager3() && !m_bSavedReplay && touchpad && touchpad->IsUp() && p.x <= 54 &&
+        p.y <= 34) {
+        if (sound)
+            sound->PlaySFX(kSfxReelButton, 0, 0);
+        if (factory) {
+            factory->SetFactoryMode(kFactoryModeReplaySave);
+            factory->ChangeMenu(kMenuReplayList, 0, 0);
+        }
+        m_nOpenMenu = kMenuReplayList;
+        m_eState = STATE_UNDER_MENU;
+        return;
+    }
+    if (m_nReplayInterface == 0) {
+        if (m_bReel)
+            UpdateHighlightsReel();
+        return;
+    }
+    store->CancelOffsideHold();
+    _ReplayInfoRing* ring = store->GetReplayRing();
+    const int length = ring->frameCount;
+    CTouchScreen* ts = m_pGame->GetTouchScreen();
+    const int action = m_pGame->UpdateReplayTouchpad();
+    switch (action) {
+    case 0:
+        m_nReplayInterface = Hud::Replay::PlayOrStop(m_nReplayInterface, ring->replayPos, ring->cursor, length);
+        break;
+    case 1:
+        store->ForwardReplayCursor();
+        break;
+    case 2:
+        m_nReplayInterface = Hud::Replay::RewindAndStop(ring->replayPos, ring->cursor);
+        break;
+    case 3: case 4: case 5: case 6: case 7: case 8: {
+        // The replay camera's moves.
+        static const unsigned kCameraKeys[6] = {KEY_UP, KEY_DOWN, KEY_DOWN_LEFT, KEY_DOWN_RIGHT, KEY_UP_LEFT, KEY_UP_RIGHT};
+        if (ts)
+            ts->OperateKey(int(kCameraKeys[action - 3]), true);
+        break;
+    }
+    case 9:
+        LeaveReplay();
+        return;
+    default:
+        if (m_nReplayInterface == 2) {
+            store->ForwardReplayCursor();
+            if (store->IsReplayCursorReachEnd())
+                m_nReplayInterface = 3;
+        }
+        if (ts)
+            ts->OperateKey(int(KEY_UP | KEY_DOWN | KEY_DOWN_LEFT | KEY_DOWN_RIGHT | KEY_UP_LEFT | KEY_UP_RIGHT), false);
+        break;
+    }
+
+    // The bar: a finger on the knob (or still dragging) takes the replay to its frame.
+    if (!touchpad || !touchpad->IsPressed()) {
+        m_bReplayDrag = 0;
+        return;
+    }
+    if (!m_bReplayDrag && !Hud::Replay::GrabsKnob(p.x, p.y, ring->cursor, length))
+        return;
+    m_bReplayDrag = 1;
+    // The playing step of this frame is undone: the finger holds the picture.
+    if (m_nReplayInterface == 2)
+        store->BackwardReplayCursor();
+    if (length <= 0)
+        return;
+    const int target = Hud::Replay::ScrubTarget(p.x, length);
+    CAnimationManager* renderer = Renderer();
+    while (ring->cursor < target && !store->IsReplayCursorReachEnd()) {
+        store->ForwardReplayCursor();
+        store->CancelOffsideHold();
+        if (renderer)
+            renderer->UpdateAllSlideTrace();
+    }
+    while (ring->cursor > target) {
+        store->BackwardReplayCursor();
+        if (renderer)
+            renderer->UpdateAllSlideTrace();
+    }
+}
+
+void CGSMatchPlaying::LeaveReplay()
+{
+    CAIManager* ai = AI();
+    ai->EndReplay();
+    m_bReel = 0;
+    m_nReplayInterface = 0;
+    m_bReplayDrag = 0;
+    if (CTouchScreen* ts = m_pGame->GetTouchScreen())
+        ts->ClearAll();
+    if (CSoundManager* sound = m_pGame->GetSoundManager())
+        sound->Stop();
+    if (m_bSavedReplay) {
+        // Back to the replay list the stored replay was chosen from.
+        m_bSavedReplay = 0;
+        m_pGame->SetSaveReplayMode(false, 0);
+        m_pGame->SetGameState(GS_MENU);
+        if (CMenuFactory* factory = m_pGame->GetMenuFactory()) {
+            factory->SetFactoryMode(kFactoryModeReplaySave);
+            factory->ChangeMenu(kMenuReplayList, 0, 0);
+        }
+    }
 }

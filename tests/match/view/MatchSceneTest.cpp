@@ -291,10 +291,11 @@ TEST_F(MatchSceneTest, ThePauseBackdropIsCapturedOnceAndTheMatchResumes)
     EXPECT_EQ(state->GetPauseCapture(), CGSMatchPlaying::PAUSE_CAPTURE_DONE);
     EXPECT_EQ(state->GetPauseCaptureCount(), 1);
     gvtest::Picture first;
-    for (int f = 0; f < 10; ++f) {
+    for (int f = 0; f < 12; ++f) {
         ASSERT_TRUE(w.Frame());
         EXPECT_FALSE(state->WasSceneDrawn()) << "the scene is not drawn again while paused";
-        if (f == 0)
+        // The pause menu has faded in over its first frames by then.
+        if (f == 9)
             first = w.Shot();
     }
     gvtest::SavePng(first, ShotPath("paused.png"));

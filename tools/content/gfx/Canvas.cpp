@@ -2,7 +2,10 @@
 
 #include "content/gfx/GlyphRasteriser.h"
 
+#include <png.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 
 namespace {
@@ -201,4 +204,61 @@ std::vector<uint8_t> Canvas::To4444() const
         out.push_back(static_cast<uint8_t>(p >> 8));
     }
     return out;
+}
+
+bool InRoundRect(double px, double py, double x, double y, double w, double h, double r)
+{
+    if (px < x || py < y || px > x + w || py > y + h)
+        return false;
+    const double cx = std::min(std::max(px, x + r), x + w - r);
+    const double cy = std::min(std::max(py, y + r), y + h - r);
+    return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r;
+}
+
+void RoundRect(Canvas& c, double x, double y, double w, double h, double r, uint32_t colour)
+{
+    c.FillShape(x, y, x + w, y + h, [=](double px, double py) { return InRoundRect(px, py, x, y, w, h, r); }, colour);
+}
+
+void RoundRing(Canvas& c, double x, double y, double w, double h, double r, double t, uint32_t colour)
+{
+    c.FillShape(x, y, x + w, y + h,
+                [=](double px, double py) {
+                    return InRoundRect(px, py, x, y, w, h, r)
+                           && !InRoundRect(px, py, x + t, y + t, w - 2 * t, h - 2 * t, r > t ? r - t : 0);
+                },
+                colour);
+}
+
+bool WritePng(const Canvas& c, const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, uint32_t(c.Width()), uint32_t(c.Height()), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // No time or text chunks: the same picture gives the same bytes.
+    png_write_info(png, info);
+    std::vector<uint8_t> row(size_t(c.Width()) * 4);
+    for (int y = 0; y < c.Height(); ++y) {
+        for (int x = 0; x < c.Width(); ++x) {
+            const uint32_t p = c.Get(x, y);
+            row[size_t(x) * 4 + 0] = uint8_t(p >> 16);
+            row[size_t(x) * 4 + 1] = uint8_t(p >> 8);
+            row[size_t(x) * 4 + 2] = uint8_t(p);
+            row[size_t(x) * 4 + 3] = uint8_t(p >> 24);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
 }

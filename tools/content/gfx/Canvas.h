@@ -47,3 +47,13 @@ private:
 
 // The DejaVu font files the tool sets text with.
 std::string DejaVuFont(const char* file);
+
+// A colour with its opacity replaced.
+inline uint32_t Alpha(uint32_t c, int a) { return (c & 0x00FFFFFFu) | (uint32_t(a & 0xFF) << 24); }
+// Whether a point lies in a rectangle with rounded corners of radius r.
+bool InRoundRect(double px, double py, double x, double y, double w, double h, double r);
+// A filled rounded rectangle, and its outline t wide inside the same edge.
+void RoundRect(Canvas& c, double x, double y, double w, double h, double r, uint32_t colour);
+void RoundRing(Canvas& c, double x, double y, double w, double h, double r, double t, uint32_t colour);
+// The canvas as an RGBA PNG with no time or text chunks: the same picture gives the same bytes.
+bool WritePng(const Canvas& c, const std::string& path);

@@ -1,0 +1,609 @@
+#include "menu/CupTeamSelectionMenu.h"
+
+#include "app/GameApp.h"
+#include "competition/BecomeLegend.h"
+#include "competition/CLType.h"
+#include "competition/DataBase.h"
+#include "competition/GVLeagueRuler.h"
+#include "competition/IMatchRuler.h"
+#include "competition/TeamGroup.h"
+#include "competition/TeamMatrix.h"
+#include "competition/Tournament.h"
+#include "engine/Graphics.h"
+#include "engine/KeyBits.h"
+#include "engine/Keypad.h"
+#include "engine/MenuLayout.h"
+#include "engine/StringInGame.h"
+#include "match/AIManager.h"
+#include "match/Device.h"
+#include "match/TeamManager.h"
+#include "match/team/Team.h"
+#include "menu/MenuFactory.h"
+#include "menu/MenuIds.h"
+#include "menu/MenuRegistry.h"
+#include "menu/MenuStyle.h"
+#include "menu/TeamSelectionMenu.h"
+#include "platform/Log.h"
+
+#include <cstdio>
+#include <cstring>
+
+GV_MENU_SCREEN(MENU_CUP_TEAM_SELECTION, CCupTeamSelectionMenu);
+
+namespace {
+
+constexpr int kTitleText = 1428, kNationalityTitle = 1452;
+constexpr int kRefusedText = 1451, kOkText = 303;
+constexpr int kFirstAreaText = 1008;
+constexpr int kNationalText = 1483;
+constexpr int kVariantMessage = 1;
+
+int Wrap(int v, int n) { return n > 0 ? ((v % n) + n) % n : 0; }
+
+} // namespace
+
+CCupTeamSelectionMenu::CCupTeamSelectionMenu(CMenuFactory* factory)
+    : CMenu(factory)
+{
+    m_bBackShown = true;
+    m_bNextShown = true;
+    m_nFirstArea = m_nAreaCount = m_nLastArea = -1;
+}
+
+CCupTeamSelectionMenu::~CCupTeamSelectionMenu() { delete m_pTeamMatrix; }
+
+TeamValue& CCupTeamSelectionMenu::GetCurTeamValue() { return m_pFactory->GetTeamValue(2); }
+
+int CCupTeamSelectionMenu::Unlock() const
+{
+    CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
+    return t ? t->GetNewTeamUnlock() : 0;
+}
+
+bool CCupTeamSelectionMenu::IsOwnTeam(int team) const
+{
+    const int unlock = Unlock();
+    for (int area = m_nFirstArea; area >= 0 && area <= m_nLastArea; ++area)
+        for (int i = 0; i < CTeamSelectionMenu::AreaCount(area, unlock); ++i) {
+            int index = i;
+            if (CTeamSelectionMenu::TeamOfAreaIndex(area, index, unlock) == team)
+                return true;
+        }
+    return false;
+}
+
+int CCupTeamSelectionMenu::GetChosenTeam()
+{
+    if (m_pTeamMatrix && m_pTeamMatrix->GetCurTeam() >= 0)
+        return m_pTeamMatrix->GetCurTeam();
+    return GetCurTeamValue().teamId;
+}
+
+void CCupTeamSelectionMenu::UpdateTeamValueByArea(TeamValue& v)
+{
+    // The id counts the unlocked teams, so that the team shown is the team chosen.
+    v.teamId = CTeamSelectionMenu::TeamOfAreaIndex(v.area, v.index, Unlock());
+}
+
+void CCupTeamSelectionMenu::UpdateCurrentTeamSelection(int area)
+{
+    TeamValue& v = GetCurTeamValue();
+    v.index = (area == -1 && m_bClubs) ? 0 : CTeamSelectionMenu::DefaultIndex(v.area);
+}
+
+void CCupTeamSelectionMenu::InitTeamInformation()
+{
+    TeamValue& v = GetCurTeamValue();
+    UpdateTeamValueByArea(v);
+    const int team = GetChosenTeam();
+    if (team < 0)
+        return;
+    std::memset(&v.record, 0, sizeof(v.record));
+    CDataBase::LoadTeamInfo(team, &v.record);
+    const uint8_t* r = v.record.ratings;
+    int chart[8] = {r[6], r[1], r[5], r[4], r[3], r[2], r[7], r[3]};
+    v.ratings.Init(chart);
+    m_pFactory->ResetScrollOffsets();
+}
+
+void CCupTeamSelectionMenu::OnEnter()
+{
+    SetupBackground();
+    if (m_pFactory->GetPreMenuID() == MENU_RSS_FEED)
+        return;
+    m_bClubsOnly = m_bNationsOnly = 0;
+    m_nCurrentItem = 0;
+    m_nItemCount = 1;
+    m_bMessage = 0;
+    m_nTouchVariant = 0;
+    m_nPressedButton = BUTTON_NONE;
+    m_nNextButtonKind = 1;
+    m_bNextShown = m_bBackShown = true;
+    m_nFirstArea = m_nAreaCount = m_nLastArea = -1;
+    delete m_pTeamMatrix;
+    m_pTeamMatrix = nullptr;
+    CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
+    const int kind = t ? t->GetCurTourType() : -1;
+    const int mode = m_pFactory->GetFactoryMode();
+    TeamValue& v = GetCurTeamValue();
+    auto pages = [&](int type) {
+        m_nFirstArea = GetCLTypeTeamPageStart(CL_TYPE(type));
+        m_nAreaCount = GetCLTypeTeamPageCount(CL_TYPE(type));
+        m_nLastArea = m_nFirstArea + m_nAreaCount - 1;
+        v.area = m_nFirstArea;
+    };
+    if (mode != 6 && kind >= 0)
+        pages(kind);
+    switch (mode) {
+    case 7:
+        if (kind == CL_CHAMPIONS_CUP) {
+            m_bClubsOnly = 1;
+            m_bClubs = 1;
+            m_pTeamMatrix = new CTeamMatrix(CL_CHAMPIONS_CUP);
+        } else if (kind >= CL_LEAGUE_ENGLAND && kind <= CL_LEAGUE_BRAZIL) {
+            m_bClubsOnly = 1;
+            m_bClubs = 1;
+        } else {
+            m_bNationsOnly = 1;
+            m_bClubs = 0;
+        }
+        break;
+    case 10:
+        if (t && !t->IsInTournament())
+            t->EnterTournament(CL_GV_LEAGUE);
+        if (t) {
+            const bool wasCurrent = t->GetCurTournament() != nullptr;
+            m_bSavedSeason = t->HasSaved() ? 1 : 0;
+            if (!wasCurrent) {
+                if (!(m_bSavedSeason && t->LoadTournament()))
+                    t->NewTournament();
+            }
+            if (IMatchRuler* ruler = t->GetCurTournament())
+                ruler->SetAutoSave(true);
+        }
+        pages(CL_GV_LEAGUE);
+        m_bClubs = 1;
+        m_bClubsOnly = 1;
+        break;
+    case 13:
+        m_pTeamMatrix = new CTeamMatrix(CL_MANAGER_CAREER);
+        m_bClubs = 1;
+        m_bClubsOnly = 1;
+        break;
+    case 14:
+        m_bClubs = 1;
+        m_bClubsOnly = 1;
+        break;
+    case 20:
+        pages(CL_WORLD_CUP);
+        m_bNationsOnly = 1;
+        m_bClubs = 0;
+        break;
+    case 24:
+        pages(CL_CHAMPIONS_CUP);
+        m_bClubs = 1;
+        m_bClubsOnly = 1;
+        break;
+    case 6:
+    default:
+        m_bClubs = 0;
+        v.area = 0;
+        v.index = 0;
+        break;
+    }
+    if (m_nFirstArea < 0) {
+        // Any team of its kind: the whole wheel.
+        m_nFirstArea = m_bClubs ? 5 : 0;
+        m_nAreaCount = m_bClubs ? 9 : 5;
+        m_nLastArea = m_nFirstArea + m_nAreaCount - 1;
+        if (v.area < m_nFirstArea || v.area > m_nLastArea)
+            v.area = m_nFirstArea;
+    }
+    UpdateCurrentTeamSelection(v.area);
+    InitTeamInformation();
+    ResetFocus();
+}
+
+void CCupTeamSelectionMenu::OnExit()
+{
+    delete m_pTeamMatrix;
+    m_pTeamMatrix = nullptr;
+}
+
+void CCupTeamSelectionMenu::UpdateKeypad()
+{
+    CKeypad* keypad = m_pGame ? m_pGame->GetKeypad(0) : nullptr;
+    if (!keypad || m_nClickEffect >= 0)
+        return;
+    if (keypad->IsKeyPressed(KEY_PAUSE)) {
+        OnKeyBack();
+    } else if (keypad->IsKeyPressed(KEY_CONFIRM)) {
+        StartClickEffect();
+        m_nPressedButton = BUTTON_NEXT;
+        PlaySound(SFX_CONFIRM);
+    } else if (m_bMessage) {
+        return;
+    } else if (keypad->IsKeyPressed(KEY_RIGHT)) {
+        OnItemMoveUp();
+    } else if (keypad->IsKeyPressed(KEY_LEFT)) {
+        OnItemMoveDown();
+    } else if (keypad->IsKeyPressed(KEY_DOWN)) {
+        OnItemMoveLeft();
+    } else if (keypad->IsKeyPressed(KEY_UP)) {
+        OnItemMoveRight();
+    }
+}
+
+void CCupTeamSelectionMenu::OnKeyBack()
+{
+    if (!m_bBackShown)
+        return;
+    StartClickEffect();
+    m_nPressedButton = BUTTON_BACK;
+    PlaySound(SFX_BACK);
+}
+
+bool CCupTeamSelectionMenu::IsAreaFocusable(int area) const
+{
+    // The tabs only show where both kinds may be chosen.
+    if ((m_bClubsOnly || m_bNationsOnly) && area >= 0 && (area == FindArea("tabnat") || area == FindArea("tabclub")))
+        return false;
+    return CMenu::IsAreaFocusable(area);
+}
+
+void CCupTeamSelectionMenu::OnItemMoveUp()
+{
+    if (m_bMessage)
+        return;
+    PlaySound(SFX_BROWSE);
+    TeamValue& v = GetCurTeamValue();
+    v.index = Wrap(v.index + 1, CTeamSelectionMenu::AreaCount(v.area, Unlock()));
+    if (m_pTeamMatrix)
+        m_pTeamMatrix->IncCol();
+    InitTeamInformation();
+}
+
+void CCupTeamSelectionMenu::OnItemMoveDown()
+{
+    if (m_bMessage)
+        return;
+    PlaySound(SFX_BROWSE);
+    TeamValue& v = GetCurTeamValue();
+    v.index = Wrap(v.index - 1, CTeamSelectionMenu::AreaCount(v.area, Unlock()));
+    if (m_pTeamMatrix)
+        m_pTeamMatrix->DecCol();
+    InitTeamInformation();
+}
+
+int CCupTeamSelectionMenu::StepArea(int area, int step) const
+{
+    const int n = m_nLastArea - m_nFirstArea + 1;
+    if (n <= 0)
+        return area;
+    return m_nFirstArea + Wrap(area - m_nFirstArea + step, n);
+}
+
+void CCupTeamSelectionMenu::OnItemMoveLeft()
+{
+    if (m_bMessage)
+        return;
+    PlaySound(SFX_BROWSE);
+    TeamValue& v = GetCurTeamValue();
+    if (m_pTeamMatrix)
+        m_pTeamMatrix->IncRow();
+    else
+        v.area = StepArea(v.area, 1);
+    UpdateCurrentTeamSelection(v.area);
+    InitTeamInformation();
+}
+
+void CCupTeamSelectionMenu::OnItemMoveRight()
+{
+    if (m_bMessage)
+        return;
+    PlaySound(SFX_BROWSE);
+    TeamValue& v = GetCurTeamValue();
+    if (m_pTeamMatrix)
+        m_pTeamMatrix->DecRow();
+    else
+        v.area = StepArea(v.area, -1);
+    UpdateCurrentTeamSelection(v.area);
+    InitTeamInformation();
+}
+
+void CCupTeamSelectionMenu::OnItemPageUp()
+{
+    if (m_bClubsOnly || m_bNationsOnly || m_bMessage)
+        return;
+    m_bClubs = !m_bClubs;
+    m_nFirstArea = m_bClubs ? 5 : 0;
+    m_nLastArea = m_bClubs ? 13 : 4;
+    TeamValue& v = GetCurTeamValue();
+    v.area = m_nFirstArea;
+    v.index = 0;
+    InitTeamInformation();
+}
+
+void CCupTeamSelectionMenu::OnItemPageDown()
+{
+    if (m_bClubsOnly || m_bNationsOnly || m_bMessage)
+        return;
+    PlaySound(SFX_BROWSE);
+    m_bClubs = !m_bClubs;
+    m_nFirstArea = m_bClubs ? 5 : 0;
+    m_nLastArea = m_bClubs ? 13 : 4;
+    TeamValue& v = GetCurTeamValue();
+    v.area = m_nFirstArea;
+    v.index = m_bClubs ? 0 : CTeamSelectionMenu::DefaultIndex(v.area);
+    InitTeamInformation();
+}
+
+void CCupTeamSelectionMenu::OnItemPressed()
+{
+    InitTeamInformation();
+    if (m_bMessage)
+        GoNext();
+}
+
+void CCupTeamSelectionMenu::GoNext()
+{
+    m_nPressedButton = BUTTON_NONE;
+    if (!m_bNextShown && !m_bMessage)
+        return;
+    if (m_bMessage) {
+        // The message's button closes it; the browser is back as it was.
+        m_bMessage = 0;
+        m_nTouchVariant = 0;
+        m_bNextShown = m_bBackShown = true;
+        m_nNextButtonKind = 1;
+        ResetFocus();
+        return;
+    }
+    m_nTouchVariant = 0;
+    int* seq = m_pFactory->GetPlayerSequence();
+    for (int i = 0; i < CMenuFactory::kSequence; ++i)
+        seq[i] = i;
+    CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
+    const int mode = m_pFactory->GetFactoryMode();
+    const int team = (mode == 7 || mode == 13) ? GetChosenTeam() : GetCurTeamValue().teamId;
+    if (team < 0)
+        return;
+    PlaySound(SFX_CONFIRM);
+    switch (mode) {
+    case 6: {
+        TeamValue& v = GetCurTeamValue();
+        m_pFactory->GetTeamValue(0) = v;
+        m_pFactory->GetTeamValue(1) = v;
+        CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
+        if (CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr)
+            for (int side = 0; side < 2; ++side) {
+                tm->GetTeam(side)->LoadFormationInfo(v.record.formation);
+                tm->GetTeam(side)->LoadTeamAndPlayerStatisticInfo(v.teamId);
+            }
+        m_pFactory->ChangeMenu(MENU_TRAINING, 0, 0);
+        break;
+    }
+    case 7: {
+        const int kind = t ? t->GetCurTourType() : -1;
+        if (kind == CL_GV_LEAGUE) {
+            m_pFactory->SetFactoryMode(10);
+            m_pFactory->ChangeMenu(MENU_CUP_TEAM_SELECTION, 0, 0);
+            break;
+        }
+        if (!t || !t->GetCurTournament())
+            break;
+        // Only a team of the competition's own pages may enter it (the unlocked teams of those
+        // pages included); the champions cup's matrix holds only its own clubs.
+        if (!m_pTeamMatrix && !IsOwnTeam(team)) {
+            GV_LOG_WARN("[CCupTeamSelectionMenu] team %d does not play in competition kind %d; not chosen", team, kind);
+            break;
+        }
+        m_pFactory->SetFactoryMode(-1);
+        t->InitTournament(uint16_t(team));
+        t->SaveTournament();
+        m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_MAIN, 0, 0);
+        break;
+    }
+    case 8:
+        m_pFactory->ChangeMenu(MENU_MANUAL_GROUP, 0, 0);
+        break;
+    case 10:
+        if (t) {
+            CGVLeagueRuler* gv = t->GetGVLeague();
+            if (!m_bSavedSeason || !gv)
+                t->InitTournament(uint16_t(team));
+            else
+                gv->SetMyTeamId(uint16_t(team));
+            t->SaveTournament();
+        }
+        m_pFactory->ChangeMenu(MENU_GV_LEAGUE_MAIN, 0, 0);
+        break;
+    case 13:
+        if (t) {
+            t->InitTournament(uint16_t(team));
+            t->SaveTournament();
+        }
+        m_pFactory->ChangeMenu(MENU_MASTER_LEAGUE, 0, 0);
+        break;
+    case 14: {
+        IMatchRuler* ruler = t ? t->GetCurTournament() : nullptr;
+        if (ruler && ruler->GetMyTeamId() == team) {
+            m_bMessage = 1;
+            m_bNextShown = m_bBackShown = false;
+            m_nTouchVariant = kVariantMessage;
+            ResetFocus();
+            break;
+        }
+        m_pFactory->GetTeamValue(0).teamId = team;
+        m_pFactory->ChangeMenu(100, 0, 0);
+        break;
+    }
+    case 20:
+        if (CBecomeLegend* bl = t ? t->GetBecomeLegend() : nullptr)
+            bl->RegistPlayerNation(uint8_t(team));
+        m_pFactory->ChangeMenu(89, 0, 0);
+        break;
+    case 24:
+        if (CBecomeLegend* bl = t ? t->GetBecomeLegend() : nullptr)
+            bl->DoTransfer(uint16_t(team));
+        m_pFactory->ChangeMenu(96, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void CCupTeamSelectionMenu::GoBack()
+{
+    m_nPressedButton = BUTTON_NONE;
+    if (!m_bBackShown)
+        return;
+    CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
+    switch (m_pFactory->GetFactoryMode()) {
+    case 6:
+        m_pFactory->ChangeMenu(MENU_GAME_MODE, 0, 0);
+        break;
+    case 14:
+        if (!m_bMessage)
+            m_pFactory->ChangeMenu(MENU_MASTER_LEAGUE, 0, 0);
+        break;
+    case 20:
+        m_pFactory->ChangeMenu(87, 0, 0);
+        break;
+    case 24:
+        m_pFactory->ChangeMenu(95, 0, 0);
+        break;
+    case 10:
+        if (m_pFactory->GetPreMenuID() == MENU_GV_RULE) {
+            if (t)
+                t->ExitTournament();
+            m_pFactory->SetFactoryMode(-1);
+            m_pFactory->ChangeMenu(MENU_GV_RULE, 0, 0);
+        } else {
+            m_pFactory->ChangeMenu(MENU_GV_LEAGUE_MAIN, 0, 0);
+        }
+        break;
+    case 13:
+        m_pFactory->ChangeMenu(84, 0, 0);
+        break;
+    default:
+        m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_SETTINGS, 0, 0);
+        break;
+    }
+}
+
+void CCupTeamSelectionMenu::DrawPanel(CGraphics* g, int team, int x, int y)
+{
+    using namespace MenuStyle;
+    const int w = 200, h = 100;
+    Panel(g, x, y, w, h);
+    m_pFactory->DrawFlag(g, team, x + 8, y + 8);
+    const char* name = team >= 0 ? CDataBase::GetTeamName(team) : "";
+    FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), name ? name : "", x + 62, y + 24, w - 68, false, kText);
+    const int stars = team >= 0 ? CDataBase::GetTeamStarRange(team) : 0;
+    for (int k = 0; k < 5; ++k) {
+        g->SetARGBColor(k < stars ? kGold : kTextDisabled);
+        g->FillRect(x + 10 + 14 * k, y + 48, 10, 10);
+    }
+    g->SetARGBColor(0xFFFFFFFF);
+    Text(g, Font(FONT_SMALL), CMenu::GetPassStyle(uint16_t(team)), x + 10, y + 66, CGraphics::LEFT | CGraphics::TOP,
+         kTextSecondary);
+    Text(g, Font(FONT_SMALL), CMenu::GetPlayingRegion(uint16_t(team)), x + 10, y + 80, CGraphics::LEFT | CGraphics::TOP,
+         kTextSecondary);
+}
+
+void CCupTeamSelectionMenu::DrawMessage(CGraphics* g)
+{
+    using namespace MenuStyle;
+    if (const MenuLayoutEntry* panel = GetLayout("panel")) {
+        Panel(g, *panel);
+        g->SetARGBColor(kTeal);
+        g->FillRect(panel->x + 1, panel->y + 1, panel->w - 2, 3);
+        if (const MenuLayoutEntry* box = GetLayout("message")) {
+            const char* text = StringInGame::GetText(kRefusedText);
+            const int h = PageHeight(Font(FONT_BODY), text, box->w, 4);
+            Page(g, Font(FONT_BODY), text, box->x + box->w / 2, box->y + (box->h - h) / 2, box->w, CGraphics::HCENTER, 4,
+                 kText);
+        }
+    }
+    const int area = FindArea("ok");
+    if (const MenuLayoutEntry* e = GetAreaLayout(area)) {
+        AccentButton(g, e->x, e->y, e->w, e->h, kTeal, m_nClickEffect >= 0);
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(kOkText), e->x + e->w / 2, e->y + e->h / 2,
+                 e->w - 12, true, kText);
+    }
+}
+
+void CCupTeamSelectionMenu::DrawItems(CGraphics* g)
+{
+    using namespace MenuStyle;
+    CMenu::DrawTitle(g, m_pFactory->GetFactoryMode() == 20 ? kNationalityTitle : kTitleText);
+    if (m_bMessage) {
+        DrawMessage(g);
+        return;
+    }
+    TeamValue& v = GetCurTeamValue();
+    const int unlock = Unlock();
+    char buf[24];
+
+    // Area wheel (or the matrix's rows): the row in force with its neighbours.
+    const int rows = m_pTeamMatrix ? m_pTeamMatrix->GetRowCount() : m_nLastArea - m_nFirstArea + 1;
+    for (int i = -1; i <= 1; ++i) {
+        const int y = 142 + 42 * i;
+        if (rows <= 1 && i != 0)
+            continue;
+        int text;
+        if (m_pTeamMatrix)
+            text = kFirstAreaText + m_pTeamMatrix->GetRowTitle(i);
+        else
+            text = kFirstAreaText + StepArea(v.area, i);
+        Row(g, 8, y, 112, 40, i == 0);
+        FitLabel(g, Font(i == 0 ? FONT_LABEL : FONT_SMALL), Font(FONT_SMALL), StringInGame::GetText(text), 64, y + 20, 104,
+                 true, i == 0 ? kText : kTextSecondary);
+    }
+    if (rows > 1) {
+        if (m_pTeamMatrix)
+            std::snprintf(buf, sizeof buf, "%d/%d", m_pTeamMatrix->GetCurRow(), rows);
+        else
+            std::snprintf(buf, sizeof buf, "%d/%d", v.area - m_nFirstArea + 1, rows);
+        Text(g, Font(FONT_SMALL), buf, 64, 228, CGraphics::HCENTER | CGraphics::TOP, kTextSecondary);
+    }
+
+    // Flag carousel: five flags, the browsed one in the middle under a gold frame.
+    const int count = CTeamSelectionMenu::AreaCount(v.area, unlock);
+    for (int i = -2; i <= 2; ++i) {
+        int team;
+        if (m_pTeamMatrix) {
+            team = m_pTeamMatrix->GetCurIndex(i);
+        } else {
+            int idx = v.index + i;
+            team = CTeamSelectionMenu::TeamOfAreaIndex(v.area, idx, unlock);
+        }
+        const int x = 276 + 64 * i - 24;
+        m_pFactory->DrawFlag(g, team, x, 52);
+        if (i == 0) {
+            g->SetARGBColor(kGold);
+            g->DrawRect(x - 3, 49, 53, 38);
+            g->SetARGBColor(0xFFFFFFFF);
+        }
+    }
+    if (m_pTeamMatrix)
+        std::snprintf(buf, sizeof buf, "%d/%d", m_pTeamMatrix->GetCurCol(), m_pTeamMatrix->GetColCount());
+    else
+        std::snprintf(buf, sizeof buf, "%d/%d", Wrap(v.index - CTeamSelectionMenu::DefaultIndex(v.area), count) + 1,
+                      count);
+    Text(g, Font(FONT_SMALL), buf, 466, 40, CGraphics::RIGHT | CGraphics::TOP, kTextSecondary);
+
+    // Mode tabs, only where both kinds may be chosen.
+    if (!m_bClubsOnly && !m_bNationsOnly)
+        if (const MenuLayoutEntry* e = GetLayout("tabs"))
+            for (int k = 0; k < 2; ++k) {
+                Row(g, e->x + k * (e->w / 2 + 2), e->y, e->w / 2 - 2, e->h, k == m_bClubs);
+                Text(g, Font(FONT_SMALL), StringInGame::GetText(kNationalText + k), e->x + k * (e->w / 2 + 2) + e->w / 4 - 1,
+                     e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER, k == m_bClubs ? kGold : kTextSecondary);
+            }
+
+    const int team = GetChosenTeam();
+    DrawPanel(g, team, 136, 100);
+    v.ratings.Paint(g, nullptr, 344, 148, 0xFFFF7200, Font(FONT_SMALL), m_pGame ? m_pGame->GetLanguageIndex() : 0);
+}
