@@ -461,6 +461,13 @@ void CFootBall::UpdateMatchStateByBall()
                 m_pDevice->InitializeTouchPadTraining(m_pDevice->m_iTPStep);
                 return;
             }
+            // A shoot-out kick that a keeper turns over a touchline has missed. No throw-in
+            // follows: the kick is judged in open play like one that went wide of the goal.
+            if (status.period == 5) {
+                if (m_pTeamManager->GetShootOutResult(status.shootOutKickIndex) != 1)
+                    m_pTeamManager->SetShootOutResult(status.shootOutKickIndex, -1);
+                return;
+            }
             if (GetAIType() == 5)
                 K = m_pTeamManager->GetTeam(0);
             m_pTeamManager->SetMatchState(MATCH_STATE_THROWIN, K, x, z > 0 ? 86016 : -86016);

@@ -12,6 +12,7 @@
 #include "match/VectorHelper.h"
 #include "match/team/Team.h"
 #include "match/AnimationStore.h"
+#include "match/player/PlayerLocal.h"
 
 #include <string>
 
@@ -317,6 +318,11 @@ void CPlayer::UpdatePosition()
         st.state != PLAYER_STATE_TURNONWITHBALL && st.state != PLAYER_STATE_SHORTPASS)
         v = M3DXVector3(v.x * st.speedFactor / 256, v.y * st.speedFactor / 256, v.z * st.speedFactor / 256);
     st.position += M3DXVector3(v.x * t / 50, v.y * t / 50, v.z * t / 50);
+    // In open play an outfield player stays within the pitch's surroundings whatever he is doing:
+    // the runs and turns hold him there, and one let past the edge by another action would be
+    // set back by a metre or more at once when the next of them began.
+    if (s && s->matchState == MATCH_STATE_OPENPLAY && !IsGK())
+        playerlocal::ClampToRange(&st.position);
 
     // 5. What the renderer reads.
     m_Animation.renderPosition[0] = st.position.x >> 4;

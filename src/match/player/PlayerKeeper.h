@@ -156,6 +156,9 @@ public:
     void CheckCollideWithBallOwner();
 
     bool IsDone() const { return m_bDone != 0; }
+    // The hand's position at this update and the ticks played of the save (tests follow a dive).
+    const M3DXVector3& GetHand() const { return m_Hand; }
+    int GetTicks() const { return m_iTicks; }
     int GetLimitFrame() const { return m_iLimitFrame; }
     const _State_Param_GK_Save& GetParam() const { return m_Param; }
 
@@ -172,6 +175,11 @@ private:
 
     int32_t m_bDone = 0;
     M3DXVector3 m_Hand;
+    // The hand of the previous update, for the ball's way between two updates; known once the
+    // hand has been placed twice in this save.
+    M3DXVector3 m_PrevHand;
+    int32_t m_bHandSet = 0;
+    int32_t m_bHandKnown = 0;
     int32_t m_iGetUpTurn = 0;
     int32_t m_iVerticalStep = 0;
     int32_t m_iTicks = 0;

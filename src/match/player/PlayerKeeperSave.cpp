@@ -5,6 +5,9 @@
 #include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
 
+#include <cstdint>
+#include <utility>
+
 using namespace playerlocal;
 
 namespace {
@@ -35,6 +38,43 @@ int DeflectSector(int d, int by)
     return r;
 }
 
+// Whether the segment a..b meets the box of half-size r around the origin: the part of the
+// segment inside each axis' slab is clipped in exact fractions of its length.
+bool SegmentMeetsBox(const M3DXVector3& a, const M3DXVector3& b, int r)
+{
+    // Entry and exit as fractions num / den of the way from a to b (den > 0).
+    int64_t inNum = 0, inDen = 1, outNum = 1, outDen = 1;
+    const int64_t from[3] = {a.x, a.y, a.z};
+    const int64_t to[3] = {b.x, b.y, b.z};
+    for (int k = 0; k < 3; ++k) {
+        const int64_t d = to[k] - from[k];
+        if (d == 0) {
+            if (from[k] < -r || from[k] > r)
+                return false;
+            continue;
+        }
+        // from + t d = -r and = +r, ordered so that lo <= hi.
+        int64_t loNum = -r - from[k], hiNum = r - from[k], den = d;
+        if (den < 0) {
+            den = -den;
+            loNum = -loNum;
+            hiNum = -hiNum;
+            std::swap(loNum, hiNum);
+        }
+        if (loNum * inDen > inNum * den) {
+            inNum = loNum;
+            inDen = den;
+        }
+        if (hiNum * outDen < outNum * den) {
+            outNum = hiNum;
+            outDen = den;
+        }
+        if (inNum * outDen > outNum * inDen)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool CPlayerState_GK_Save::IsWardOrLowBlock() const { return IsWard(Behavior()); }
@@ -55,6 +95,7 @@ void CPlayerState_GK_Save::Start(void* param)
     m_bGettingUp = 0;
     m_bOwnerChecked = 0;
     m_bReflected = 0;
+    m_bHandSet = m_bHandKnown = 0;
     p->m_iGKCrossIntercept = 0;
     m_iVerticalStep = 0;
     m_iTicks = m_iFrame = m_iPrevFrame = 0;
@@ -121,6 +162,9 @@ void CPlayerState_GK_Save::Start(void* param)
 
 void CPlayerState_GK_Save::CalculateHandPosition()
 {
+    m_PrevHand = m_Hand;
+    m_bHandKnown = m_bHandSet;
+    m_bHandSet = 1;
     M3DXVector3 hand;
     m_pPlayer->GetGKHandPosByBehavior(&hand, Behavior(), m_iFrame, 0);
     m_Hand = m_pStatus->position + TurnByFacing(hand, FacingOf(m_pPlayer));
@@ -137,9 +181,17 @@ bool CPlayerState_GK_Save::CanTouchBall()
         return true;
     if (ball->m_eState != FOOTBALLSTATE_NONE && ball->m_Buffer.frameCount > 0) {
         const int f = ball->m_Buffer.currentFrame < ball->m_Buffer.frameCount ? ball->m_Buffer.currentFrame : ball->m_Buffer.frameCount - 1;
-        return inBox(ball->m_Buffer.pos[f]);
+        if (inBox(ball->m_Buffer.pos[f]))
+            return true;
     }
-    return false;
+    // A hard shot travels further in one tick than the box is wide: it must not pass through the
+    // hands between two looks. The ball's way over this tick, seen from the moving hand, is
+    // tested against the same box.
+    if (ball->m_eState == FOOTBALLSTATE_NONE || !m_bHandKnown)
+        return false;
+    const M3DXVector3 from = ball->m_PrevPosition - m_PrevHand;
+    const M3DXVector3 to = ball->m_Position - m_Hand;
+    return SegmentMeetsBox(from, to, r);
 }
 
 int CPlayerState_GK_Save::IsOutOfHandNeeded(int speed)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using gvtest::PlayerWorld;
@@ -232,6 +234,45 @@ TEST_F(PlayerAnimation, AKeeperGetsUpWhereHisDiveLeftHim)
     const M3DXVector3 at = keeper->m_Status.position;
     keeper->SetBehavior(138);
     EXPECT_EQ(keeper->m_Status.position, at);
+}
+
+// In open play an outfield player whose action carries him on past the touchline or the goal
+// line stops at the edge of the pitch's surroundings, so the run that follows never sets him back
+// in one jump; a keeper diving into his net is let be.
+TEST_F(PlayerAnimation, AnOutfieldPlayerInOpenPlayStopsAtTheEdgeOfThePitchsSurroundings)
+{
+    world.Status().matchState = MATCH_STATE_OPENPLAY;
+    struct Case {
+        int x, z, vx, vz;
+        int wantX, wantZ;
+    };
+    // The edge: x at 137728, z at 88576.
+    const Case cases[] = {
+        {-11000, -88000, 0, -1000, -11000, -88576},
+        {-137000, -31000, -1200, 0, -137728, -31000},
+        {137500, 88400, 600, 600, 137728, 88576},
+        {50000, 80000, 0, 900, 50000, 80900},
+    };
+    _PlayerStatus& st = p->m_Status;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.z));
+        world.Place(p, c.x, c.z, 4);
+        st.state = PLAYER_STATE_TURNONWITHBALL;
+        st.velocity = M3DXVector3(c.vx, 0, c.vz);
+        st.targetSpeed = st.speed = st.velocity.Length();
+        p->UpdatePosition();
+        EXPECT_EQ(st.position.x, c.wantX);
+        EXPECT_EQ(st.position.z, c.wantZ);
+    }
+
+    CPlayer* keeper = world.Player(0, 0);
+    keeper->m_iControlMode = p->m_iControlMode;
+    world.Place(keeper, 137000, 0, 4);
+    keeper->m_Status.state = PLAYER_STATE_RUNTO;
+    keeper->m_Status.velocity = M3DXVector3(1000, 0, 0);
+    keeper->m_Status.targetSpeed = keeper->m_Status.speed = 1000;
+    keeper->UpdatePosition();
+    EXPECT_EQ(keeper->m_Status.position.x, 138000);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -257,6 +258,84 @@ TEST_F(PlayerKeeper, ABallAlreadyOnHisLineIsWardedInOneStep)
     M3DXVector3 at;
     ball->GetFutureFramePos(0, &at);
     EXPECT_EQ(keeper->m_StateGKSave.GetParam().contactOffset, M3DXVector3(at.x - 120000, 0, at.z));
+}
+
+// The ball's way between two updates runs through the hands: a hard shot covers more ground in
+// one update than the hands' box is wide and must not slip through between two looks.
+TEST_F(PlayerKeeper, AShotPassingThroughHisHandsBetweenTwoUpdatesIsTouched)
+{
+    keeper->SetState(PLAYER_STATE_GK_GUARDMOVE, nullptr);
+    _State_Param_GK_Save save = {};
+    GetPlayerKeyFrameInfo(160, &save.keyFrame);
+    keeper->SetState(PLAYER_STATE_GK_SAVE, &save);
+    CPlayerState_GK_Save& state = keeper->m_StateGKSave;
+    // The hands placed twice in the same place: this update and the one before.
+    state.CalculateHandPosition();
+    state.CalculateHandPosition();
+    const M3DXVector3 hand = state.GetHand();
+
+    // A hard shot in flight far from him; only its last step is set across his hands.
+    world.PlaceBall(60000, 20000);
+    CFootBall* ball = world.Ball();
+    world.Status().pLastKicker = attacker;
+    ball->SetBallOutTo(FOOTBALLSTATE_SHOOT, 135168, 20000, 100, 0, 0, 0);
+    struct Case {
+        const char* what;
+        M3DXVector3 from, to; // relative to the hand
+        bool touched;
+    };
+    const Case cases[] = {
+        {"straight through the hands", {-3000, 200, 300}, {3000, 200, 300}, true},
+        {"across a corner of the box", {-2000, 0, 0}, {0, 0, 2000}, true},
+        {"beside the hands", {-3000, 0, 1500}, {3000, 0, 1500}, false},
+        {"over the hands", {-3000, 1400, 0}, {3000, 1400, 0}, false},
+        {"stops short of the hands", {-6000, 0, 0}, {-1200, 0, 0}, false},
+        {"past a corner of the box", {-3000, 0, 0}, {0, 0, 3000}, false},
+    };
+    for (const Case& c : cases) {
+        ball->m_PrevPosition = hand + c.from;
+        ball->m_Position = hand + c.to;
+        ball->m_Velocity = c.to - c.from;
+        EXPECT_EQ(state.CanTouchBall(), c.touched) << c.what;
+    }
+}
+
+// Every dive the keeper chooses leaves his hands a way to the ball (anything the window takes
+// beyond them): the body must cover it by the contact step, even for the slowest keeper, so that
+// the hands finish within their touch box of the point the choice aimed at.
+TEST_F(PlayerKeeper, EveryDiveCarriesHisHandsToTheFarEdgeOfItsWindow)
+{
+    world.SetAbility(keeper, 2, 60);
+    // The touch box of the hands for a hard shot, and the residual the save choice still takes.
+    constexpr int kBox = 1100;
+    for (int b : {155, 156, 157, 158, 159, 160, 180, 181, 182, 183, 184, 185}) {
+        _State_Param_GK_Save save = {};
+        GetPlayerKeyFrameInfo(b, &save.keyFrame);
+        const int c = save.keyFrame.nKeyFrame;
+        const bool left = b == 155 || b == 157 || b == 159 || b == 180 || b == 182 || b == 184;
+        // The hand at the contact step of a dive that needs no travel, then of dives whose hands
+        // must still be carried sideways (towards the dive's side) a part of or all the window.
+        auto handAtContact = [&](int lateral) {
+            world.Place(keeper, kDefaultLine, 0, 12);
+            keeper->SetState(PLAYER_STATE_GK_GUARDMOVE, nullptr);
+            const int facing = keeper->m_Status.facing & 0xFFFF;
+            const int side = (facing + (left ? -0x4000 : 0x4000)) & 0xFFFF;
+            _State_Param_GK_Save s = save;
+            s.contactOffset = CVectorHelper::Vec3FromDegreeAndLen(lateral, side);
+            keeper->SetState(PLAYER_STATE_GK_SAVE, &s);
+            EXPECT_EQ(keeper->m_Status.runSpeed, 660);
+            for (int i = 0; i < 40 && keeper->m_StateGKSave.GetTicks() < (c + 1) * 50; ++i)
+                world.Tick();
+            return std::make_pair(keeper->m_StateGKSave.GetHand(), s.contactOffset);
+        };
+        const M3DXVector3 still = handAtContact(0).first;
+        for (int lateral : {400, 1200, save.keyFrame.nFar + kBox}) {
+            const auto [hand, offset] = handAtContact(lateral);
+            const M3DXVector3 aim = still + M3DXVector3(offset.x, 0, offset.z);
+            EXPECT_LE(std::abs(hand.x - aim.x), kBox) << b << " lateral " << lateral;
+            EXPECT_LE(std::abs(hand.z - aim.z), kBox) << b << " lateral " << lateral;
+        }
+    }
 }
 
 TEST_F(PlayerKeeper, SaveBehavioursOfTheKeeperActions)

@@ -196,4 +196,44 @@ TEST(ShootOutScenario, EveryKickIsTakenOnItsFrameUntilTheShootOutIsDecided)
     EXPECT_NE(goals[0], goals[1]);
 }
 
+// A kick that a keeper turns out over a touchline has missed: no throw-in is played inside the
+// shoot-out, the kick is judged once and the next one is set up.
+TEST(ShootOutScenario, AKickTurnedOverATouchlineIsAMissAndTheNextKickFollows)
+{
+    SetPieceWorld w;
+    ASSERT_TRUE(w.loaded);
+    ASSERT_TRUE(w.animationsLoaded);
+    w.StartInPlay();
+    w.S().penaltiesAfterNormalTime = 1;
+    w.S().period = PERIOD_SECOND_HALF;
+    w.S().clock = 1080000;
+    w.Flow()->SetMatchState(MATCH_STATE_PERIODEND, w.Team(0), -1, -1);
+    w.Flow()->SetPlacementState(PLACEMENT_STATE_RESTART);
+    ASSERT_EQ(w.S().period, PERIOD_SHOOTOUT);
+    ASSERT_EQ(w.S().matchState, MATCH_STATE_PENALTY);
+    ASSERT_NE(TicksUntil(w, 600, [&] { return w.S().matchState == MATCH_STATE_OPENPLAY; }), -1);
+    ASSERT_EQ(w.S().shootOutKickIndex, 0);
+
+    // The keeper has turned it away: the ball lies beyond the touchline, his the last touch.
+    CPlayer* keeper = w.Team(1)->GetPlayer(0);
+    w.S().pBallOwner = nullptr;
+    w.S().pPrevBallOwner = keeper;
+    w.Ball()->ReleaseCapture();
+    w.Ball()->PutDownFootball(90000, 95000);
+    int judged = -1;
+    for (int t = 1; t <= 200 && judged < 0; ++t) {
+        w.Tick();
+        ASSERT_NE(w.S().matchState, MATCH_STATE_THROWIN) << "tick " << t;
+        if (w.S().matchState != MATCH_STATE_OPENPLAY)
+            judged = t;
+    }
+    ASSERT_NE(judged, -1) << "the kick was never judged";
+    EXPECT_LE(judged, 62);
+    EXPECT_EQ(w.S().matchState, MATCH_STATE_PENALTY);
+    EXPECT_EQ(w.S().shootOutKickIndex, 1);
+    EXPECT_EQ(w.Flow()->GetShootOutResult(0), -1);
+    EXPECT_EQ(w.Flow()->GetShootOutResult(1), 0);
+    EXPECT_EQ(w.S().pRestartTeam, w.Team(1));
+}
+
 } // namespace

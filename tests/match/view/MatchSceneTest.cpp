@@ -462,15 +462,23 @@ TEST_F(MatchSceneTest, PicturesOfALiveMatch)
         ASSERT_TRUE(w.RunUntil([&] { return tm->m_ShareStatus.matchState == MATCH_STATE_OPENPLAY && tm->m_ShareStatus.ticksInState > 200; }, 4000));
         gvtest::SavePng(w.Shot(), ShotPath("open-play.png"));
         EXPECT_GT(w.Renderer()->GetFrameStats().players, 3);
-        // The corner of this match, its taker at the flag.
+        // A corner at the +x end, given as the ball gives one when the defenders put it behind
+        // their own line (the match's own corners come and go with every change to its
+        // football); the flow plays it through, its taker at the flag.
+        CTeam* attacker = tm->GetTeam(0)->m_iAttackFlag ? tm->GetTeam(0) : tm->GetTeam(1);
+        tm->SetMatchState(MATCH_STATE_CORNERKICK, attacker, 134656, 85504);
         bool nets = false, flags = false;
         ASSERT_TRUE(w.RunUntil(
             [&] {
                 nets = nets || w.Renderer()->GetFrameStats().nets > 0;
+                const CPlayer* taker = tm->m_ShareStatus.pRestartTaker;
+                const M3DXVector3& ball = w.AI()->GetFootBall()->m_Position;
                 return tm->m_ShareStatus.matchState == MATCH_STATE_CORNERKICK &&
-                       tm->m_ShareStatus.placementState >= PLACEMENT_STATE_POSITIONING && tm->m_ShareStatus.ticksInState > 40;
+                       tm->m_ShareStatus.placementState >= PLACEMENT_STATE_POSITIONING && tm->m_ShareStatus.ticksInState > 40 &&
+                       taker && std::abs(taker->m_Status.position.x - ball.x) < 2048 &&
+                       std::abs(taker->m_Status.position.z - ball.z) < 2048;
             },
-            6000, 2));
+            1500, 2));
         gvtest::SavePng(w.Shot(), ShotPath("corner.png"));
         for (int f = 0; f < 60 && !(nets && flags); ++f) {
             ASSERT_TRUE(w.Frame());
