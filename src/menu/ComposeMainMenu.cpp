@@ -339,22 +339,23 @@ void CComposeMainMenu::DrawNextMatch(CGraphics* g)
         Text(g, Font(FONT_SMALL), label, 445, 53, CGraphics::RIGHT | CGraphics::TOP, kTextSecondary);
 }
 
-void CComposeMainMenu::InitNewMatchInfo()
+void CComposeMainMenu::InitNewMatchInfo() { InitNewMatchInfo(m_pGame, m_pFactory, CTournament::GetComposeRuler()); }
+
+void CComposeMainMenu::InitNewMatchInfo(IGameApp* game, CMenuFactory* factory, CComposeMatchRuler* ruler)
 {
-    CComposeMatchRuler* ruler = CTournament::GetComposeRuler();
-    if (!ruler)
+    if (!ruler || !factory)
         return;
     const Match m = ruler->GetCurMatch();
     if (m.homeTeam == kNoTeam || m.awayTeam == kNoTeam)
         return;
-    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
+    CAIManager* ai = game ? game->GetAIManager() : nullptr;
     CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr;
     CDevice* device = ai ? ai->GetDevice() : nullptr;
     const uint16_t teams[2] = {m.homeTeam, m.awayTeam};
     for (int side = 0; side < 2; ++side) {
-        TeamValue& panel = m_pFactory->GetTeamValue(side);
+        TeamValue& panel = factory->GetTeamValue(side);
         panel.teamId = teams[side];
-        m_pFactory->GetAreaIndexByTeamID(teams[side], panel.area, panel.index);
+        factory->GetAreaIndexByTeamID(teams[side], panel.area, panel.index);
         std::memset(&panel.record, 0, sizeof panel.record);
         CDataBase::LoadTeamInfo(teams[side], &panel.record);
         if (tm)

@@ -16,6 +16,7 @@
 #include "match/Device.h"
 #include "match/TeamManager.h"
 #include "match/team/Team.h"
+#include "menu/MainMenu.h"
 #include "menu/MenuFactory.h"
 #include "menu/MenuIds.h"
 #include "menu/MenuRegistry.h"
@@ -951,38 +952,7 @@ bool CMasterLeagueTransResultMenu::DrawOutcome(CGraphics* g, int index, int x, i
 
 void CMasterLeagueTransResultMenu::InitNewMatchInfo()
 {
-    if (!m_pLeague)
-        return;
-    const Match m = m_pLeague->GetCurMatch();
-    if (m.homeTeam == kNoTeam || m.awayTeam == kNoTeam)
-        return;
-    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
-    CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr;
-    CDevice* device = ai ? ai->GetDevice() : nullptr;
-    const uint16_t teams[2] = {m.homeTeam, m.awayTeam};
-    for (int side = 0; side < 2; ++side) {
-        TeamValue& panel = m_pFactory->GetTeamValue(side);
-        panel.teamId = teams[side];
-        m_pFactory->GetAreaIndexByTeamID(teams[side], panel.area, panel.index);
-        std::memset(&panel.record, 0, sizeof panel.record);
-        CDataBase::LoadTeamInfo(teams[side], &panel.record);
-        if (tm)
-            tm->GetTeam(side)->LoadFormationInfo(panel.record.formation);
-        if (device)
-            device->m_NewMatchInfo.formation[side] = int16_t(panel.record.formation);
-    }
-    if (!device)
-        return;
-    _NewMatchInfo& info = device->m_NewMatchInfo;
-    info.stadium = int16_t(CDataBase::GetTeamHomeStadium(m.homeTeam));
-    info.weather = m_pLeague->GetWeather();
-    info.night = m_pLeague->GetDayNight();
-    info.ballType = int16_t(static_cast<signed char>(m_pLeague->GetBallType()));
-    info.teamId[0] = int16_t(m.homeTeam);
-    info.teamId[1] = int16_t(m.awayTeam);
-    // The squad's condition for the day (a menu draw: never the match's sequence).
-    for (int i = 0; i < 26; ++i)
-        info.lineUp[0][i][0] = uint8_t(Math::Random(0, 3));
+    CComposeMainMenu::InitNewMatchInfo(m_pGame, m_pFactory, m_pLeague);
 }
 
 void CMasterLeagueTransResultMenu::GoNext()

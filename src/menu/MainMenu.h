@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class CComposeMatchRuler;
+
 class CMainMenu : public CMenu {
 public:
     static constexpr int kVisibleRows = 6;
@@ -87,6 +89,9 @@ public:
     // Sets the match up for the career's current fixture: both sides, formations, stadium,
     // weather, ball and the player's squad's condition.
     void InitNewMatchInfo();
+    // The same for the given ruler's current fixture (the transfer results set up the day's
+    // match with it too).
+    static void InitNewMatchInfo(IGameApp* game, CMenuFactory* factory, CComposeMatchRuler* ruler);
 
     CMiniMenu* GetPopup() const { return m_pPopup; }
     // Takes the popup (owned; one already open is closed).
