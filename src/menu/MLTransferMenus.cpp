@@ -363,31 +363,7 @@ void CMLTransferBaseMenu::UpdateKeypad()
         CMenu::UpdateKeypad();
         return;
     }
-    CKeypad* keypad = m_pGame ? m_pGame->GetKeypad(0) : nullptr;
-    if (!keypad || m_nClickEffect >= 0)
-        return;
-    if (keypad->IsKeyPressed(KEY_PAUSE)) {
-        if (m_bBackShown)
-            OnKeyBack();
-    } else if (keypad->IsKeyPressed(KEY_CONFIRM)) {
-        if (!m_bNextShown)
-            return;
-        StartClickEffect();
-        m_nPressedButton = BUTTON_NEXT;
-        PlaySound(SFX_CONFIRM);
-    } else if (keypad->IsKeyPressed(KEY_UP)) {
-        OnItemMoveUp();
-        PlaySound(SFX_BROWSE);
-    } else if (keypad->IsKeyPressed(KEY_DOWN)) {
-        OnItemMoveDown();
-        PlaySound(SFX_BROWSE);
-    } else if (keypad->IsKeyPressed(KEY_LEFT)) {
-        OnItemMoveLeft();
-        PlaySound(SFX_BROWSE);
-    } else if (keypad->IsKeyPressed(KEY_RIGHT)) {
-        OnItemMoveRight();
-        PlaySound(SFX_BROWSE);
-    }
+    UpdateListKeypad(m_bBackShown);
 }
 
 int CMLTransferBaseMenu::RowAt(int px, int py) const

@@ -454,6 +454,35 @@ void CMenu::UpdateKeypad()
         PlaySound(SFX_BROWSE);
 }
 
+void CMenu::UpdateListKeypad(bool backAllowed)
+{
+    CKeypad* keypad = m_pGame ? m_pGame->GetKeypad(0) : nullptr;
+    if (!keypad || m_nClickEffect >= 0)
+        return;
+    if (keypad->IsKeyPressed(KEY_PAUSE)) {
+        if (backAllowed)
+            OnKeyBack();
+    } else if (keypad->IsKeyPressed(KEY_CONFIRM)) {
+        if (!m_bNextShown)
+            return;
+        StartClickEffect();
+        m_nPressedButton = BUTTON_NEXT;
+        PlaySound(SFX_CONFIRM);
+    } else if (keypad->IsKeyPressed(KEY_UP)) {
+        OnItemMoveUp();
+        PlaySound(SFX_BROWSE);
+    } else if (keypad->IsKeyPressed(KEY_DOWN)) {
+        OnItemMoveDown();
+        PlaySound(SFX_BROWSE);
+    } else if (keypad->IsKeyPressed(KEY_LEFT)) {
+        OnItemMoveLeft();
+        PlaySound(SFX_BROWSE);
+    } else if (keypad->IsKeyPressed(KEY_RIGHT)) {
+        OnItemMoveRight();
+        PlaySound(SFX_BROWSE);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Items
 

@@ -113,6 +113,9 @@ public:
     void ResetFocus();
     // Moves the focus to the nearest focusable area in a direction; false when there is none.
     bool MoveFocus(int dx, int dy);
+    // The keys of a list screen: Escape goes back (when backAllowed), Return presses Next with the
+    // click effect, the arrows move the list's item. Nothing while a click effect runs.
+    void UpdateListKeypad(bool backAllowed);
     // The current touch list (null without a factory or table).
     const _TouchList* GetCurrentTouchList() const;
     // The layout entry of an area of this screen's current list, or of a named box or area.
