@@ -58,6 +58,31 @@ void TeamHeader(CGraphics* g, CMenuFactory* f, CFont* font, int team, const Menu
     FitLabel(g, font, nullptr, name ? name : "", e.x + 60, e.y + 21, e.w - 60 - 150, false, kText);
 }
 
+// A finger sliding up and down the list: -1 for each step of kSlideStep pixels it moves up, +1
+// down, 0 otherwise. A press starts the slide where it lands; a release ends it.
+int FollowSlide(CTouchpad* pad, bool& sliding, int& x, int& y)
+{
+    if (!pad)
+        return 0;
+    const _TouchPoint p = pad->GetPosition();
+    if (!pad->IsPressed()) {
+        sliding = false;
+        return 0;
+    }
+    if (!sliding) {
+        sliding = true;
+        x = p.x;
+        y = p.y;
+        return 0;
+    }
+    if (std::abs(p.y - y) <= kSlideStep)
+        return 0;
+    const int step = p.y < y ? -1 : 1;
+    x = p.x;
+    y = p.y;
+    return step;
+}
+
 } // namespace
 
 // --- Season statistics -------------------------------------------------------------------------
@@ -134,30 +159,14 @@ void CBaLIndividualStatisticMenu::OnItemMoveDown() { ++m_nCurrentItem; }
 void CBaLIndividualStatisticMenu::UpdateTouchpad()
 {
     CMenu::UpdateTouchpad();
-    CTouchpad* pad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
-    if (!pad)
+    const int step = FollowSlide(m_pGame ? m_pGame->GetTouchpad() : nullptr, m_bSliding, m_nTouchX, m_nTouchY);
+    if (step == 0)
         return;
-    const _TouchPoint p = pad->GetPosition();
-    if (!pad->IsPressed()) {
-        m_bSliding = false;
-        return;
-    }
-    if (!m_bSliding) {
-        m_bSliding = true;
-        m_nTouchX = p.x;
-        m_nTouchY = p.y;
-        return;
-    }
-    if (std::abs(p.y - m_nTouchY) > kSlideStep) {
-        const bool up = p.y < m_nTouchY;
-        m_nTouchX = p.x;
-        m_nTouchY = p.y;
-        if (up)
-            OnItemMoveUp();
-        else
-            OnItemMoveDown();
-        PlaySound(SFX_BROWSE);
-    }
+    if (step < 0)
+        OnItemMoveUp();
+    else
+        OnItemMoveDown();
+    PlaySound(SFX_BROWSE);
 }
 
 void CBaLIndividualStatisticMenu::GoBack()
@@ -288,30 +297,14 @@ void CBaLMyTeamInfoPlayerMenu::OnItemMoveDown()
 void CBaLMyTeamInfoPlayerMenu::UpdateTouchpad()
 {
     CMenu::UpdateTouchpad();
-    CTouchpad* pad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
-    if (!pad)
+    const int step = FollowSlide(m_pGame ? m_pGame->GetTouchpad() : nullptr, m_bSliding, m_nTouchX, m_nTouchY);
+    if (step == 0)
         return;
-    const _TouchPoint p = pad->GetPosition();
-    if (!pad->IsPressed()) {
-        m_bSliding = false;
-        return;
-    }
-    if (!m_bSliding) {
-        m_bSliding = true;
-        m_nTouchX = p.x;
-        m_nTouchY = p.y;
-        return;
-    }
-    if (std::abs(p.y - m_nTouchY) > kSlideStep) {
-        const bool up = p.y < m_nTouchY;
-        m_nTouchX = p.x;
-        m_nTouchY = p.y;
-        if (up)
-            OnItemMoveUp();
-        else
-            OnItemMoveDown();
-        PlaySound(SFX_BROWSE);
-    }
+    if (step < 0)
+        OnItemMoveUp();
+    else
+        OnItemMoveDown();
+    PlaySound(SFX_BROWSE);
 }
 
 void CBaLMyTeamInfoPlayerMenu::GoBack()
