@@ -285,6 +285,35 @@ TEST_F(ManagerHub, TheTransferButtonOpensOnlyInTheTransferWeeks)
     EXPECT_EQ(world.CurrentId(), MENU_MASTER_LEAGUE);
 }
 
+TEST_F(ManagerHub, TheTransferPopupOpensTheTransferScreensInTheirModes)
+{
+    struct Case {
+        const char* row; // the popup's row, by the hub area it lies over
+        int menu;
+        int mode;
+    };
+    for (Case c : {Case{"day", MENU_CUP_TEAM_SELECTION, 14}, Case{"calendar", MENU_ML_RELEASE, 34},
+                   Case{"myclub", MENU_ML_TRANSFER_INFO, -1}}) {
+        world.Enter(MENU_MASTER_LEAGUE);
+        ASSERT_TRUE(world.TapArea("transfer"));
+        ASSERT_NE(Hub()->GetPopup(), nullptr);
+        ASSERT_TRUE(world.TapArea(c.row)) << c.row;
+        EXPECT_EQ(world.CurrentId(), c.menu) << c.row;
+        if (c.mode >= 0)
+            EXPECT_EQ(F()->GetFactoryMode(), c.mode) << c.row;
+        EXPECT_FALSE(world.Factory()->IsPlaceholder(world.CurrentId())) << c.row;
+    }
+    // Buying: a club other than the user's own, chosen in the picker, opens its players for sale.
+    world.Enter(MENU_MASTER_LEAGUE);
+    ASSERT_TRUE(world.TapArea("transfer"));
+    ASSERT_TRUE(world.TapArea("day"));
+    ASSERT_EQ(world.CurrentId(), MENU_CUP_TEAM_SELECTION);
+    world.Key(GvKey::Right);
+    world.Key(GvKey::Return);
+    EXPECT_EQ(world.CurrentId(), MENU_ML_TEAM_VALUE);
+    EXPECT_NE(world.Factory()->GetTeamValue(0).teamId, ML()->GetMyTeamId());
+}
+
 TEST_F(ManagerHub, APopupOpenedBeforeAScreenIsStillOpenWhenItReturns)
 {
     ASSERT_TRUE(world.TapArea("competition"));
