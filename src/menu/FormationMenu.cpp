@@ -888,15 +888,17 @@ void CFormationMenu::DrawPlayerList(CGraphics* g, int x, int y, bool scrolls)
         // The state: injured, sent off or suspended, booked, else the condition arrow.
         const int sx = bx + 140, sy = ry + 3;
         int condition = 2, energy = 100;
-        ConditionAndEnergy(pos, condition, energy);
-        if (IsPlayerInjured(pos)) {
+        const bool state = ShowsSquadState();
+        if (state)
+            ConditionAndEnergy(pos, condition, energy);
+        if (state && IsPlayerInjured(pos)) {
             g->SetARGBColor(kRed);
             g->FillRect(sx + 3, sy, 4, 12);
             g->FillRect(sx, sy + 4, 10, 4);
-        } else if (IsPlayerReded(pos)) {
+        } else if (state && IsPlayerReded(pos)) {
             g->SetARGBColor(kRed);
             g->FillRect(sx + 1, sy, 8, 12);
-        } else if (IsPlayerYellowed(pos)) {
+        } else if (state && IsPlayerYellowed(pos)) {
             g->SetARGBColor(kGold);
             g->FillRect(sx + 1, sy, 8, 12);
         } else {

@@ -124,6 +124,9 @@ protected:
     // Condition (0..4) and energy (1..100) of the player at a position.
     void ConditionAndEnergy(int pos, int& condition, int& energy) const;
     void DrawPlayerList(CGraphics* g, int x, int y, bool scrolls);
+    // Whether the list shows the squad's cards, injuries, condition and energy; a screen that
+    // only shows another club's squad draws every row fit and fresh.
+    virtual bool ShowsSquadState() const { return true; }
     bool IsAreaFocusable(int area) const override;
     void DrawMiniPitch(CGraphics* g, int x, int y, int w, int h);
     void DrawPanel(CGraphics* g);

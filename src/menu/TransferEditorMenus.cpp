@@ -27,6 +27,8 @@ GV_MENU_SCREEN(MENU_TRANSFER_PLAYER_SELECTION, CTransferPlayerSelectionMenu);
 GV_MENU_SCREEN(MENU_TRANSFER_LINEUP, CTransferLineupMenu);
 GV_MENU_SCREEN(MENU_TRANSFER_REN_PLAYER, CTransferRenPlayerMenu);
 GV_MENU_SCREEN(MENU_TRANSFER_RESET, CTransferResetMenu);
+GV_MENU_SCREEN(MENU_TRANSFER_TRANS, CTransferTransMenu);
+GV_MENU_SCREEN(MENU_TRANSFER_EMPTY_TEAM, CTransferEmptyTeamMenu);
 GV_MENU_SCREEN(MENU_TRANSFER_REN_ILLEGAL, CTransferRenIllegalPopupMenu);
 
 using namespace MenuStyle;
@@ -53,6 +55,12 @@ constexpr int kContinueText = 226;
 constexpr int kYesText = 238, kNoText = 239;
 constexpr int kMessageHeading = 1362, kResetTitle = 1425, kResetWarning = 1148;
 constexpr int kRenameHint = 1149;
+// The transfer functions (74) and the editor operations they set.
+const int transferTransMenuItem[3] = {1443, 1444, 1445};
+constexpr int kTransTitle = 1446;
+enum { OP_NONE = 0, OP_CHOOSE_PLACE = 1, OP_PLACE_CHOSEN = 2, OP_RELEASE = 9, OP_FREE_PLAYERS = 10,
+       OP_AFTER_MOVE = 13 };
+constexpr int kEmptyTeamTitle = 1406;
 // The longest name a rule accepts and the part of the typed text that is judged.
 constexpr int kMaxName = 12, kJudged = 16;
 
@@ -317,6 +325,146 @@ void CTransferLineupMenu::GoNext()
         return;
     }
     CFormationMenu::GoNext();
+}
+
+// ---- transfer functions (74) ---------------------------------------------------------------------
+
+CTransferTransMenu::CTransferTransMenu(CMenuFactory* factory)
+    : CEditorHubMenu(factory, transferTransMenuItem, 3, kTransTitle, true)
+{
+}
+
+void CTransferTransMenu::GoNext()
+{
+    switch (m_nCurrentItem) {
+    case 0: m_pFactory->m_nEditorOperation = OP_CHOOSE_PLACE; break;
+    case 1: m_pFactory->m_nEditorOperation = OP_RELEASE; break;
+    case 2:
+        m_pFactory->m_nEditorOperation = OP_FREE_PLAYERS;
+        m_pFactory->ChangeMenu(MENU_TRANSFER_EMPTY_TEAM, 0, 0);
+        break;
+    default: break;
+    }
+}
+
+void CTransferTransMenu::GoBack() { m_pFactory->ChangeMenu(MENU_TRANSFER_EDITOR, 0, 0); }
+
+// ---- free players (75) -------------------------------------------------------------------------------
+
+void CTransferEmptyTeamMenu::OnEnter()
+{
+    SetupBackground();
+    SetupTeam(m_pFactory->GetTeamValue(0).teamId);
+    // Nothing is listed: no record, no player in the panel.
+    m_nListCount = 0;
+    m_nSquadCount = 0;
+    for (_PlayerDataBase& p : m_aPlayers)
+        std::memset(&p, 0, sizeof p);
+    m_pPanel->SetPlayer(nullptr, false);
+    m_nInfoPage = 0;
+    if (m_pFactory->m_nEditorOperation == OP_AFTER_MOVE) {
+        // Back at the place chosen before.
+        const int v = std::max(0, m_pFactory->m_nEditPlayerSlot);
+        m_nListTop = v > kRows - 1 ? v - (kRows - 1) : 0;
+        m_nCursor = std::min(v, kRows - 1);
+        m_bBackShown = false;
+        m_nNextButtonKind = 0;
+    } else {
+        m_bBackShown = true;
+    }
+    m_bNextShown = true;
+}
+
+int CTransferEmptyTeamMenu::TitleText() const
+{
+    const int op = m_pFactory->m_nEditorOperation;
+    return op == OP_CHOOSE_PLACE || op == OP_AFTER_MOVE ? kEmptyTeamTitle : -1;
+}
+
+int CTransferEmptyTeamMenu::HintText() const
+{
+    switch (m_pFactory->m_nEditorOperation) {
+    case OP_CHOOSE_PLACE: return 1407;
+    case OP_AFTER_MOVE: return 1408;
+    default: return -1;
+    }
+}
+
+int CTransferEmptyTeamMenu::NextButtonText() const { return kContinueText; }
+
+void CTransferEmptyTeamMenu::UpdateTouchpad()
+{
+    CTransferTeamListMenu::UpdateTouchpad();
+    m_bNextShown = true;
+}
+
+// An empty list has no row to move to.
+void CTransferEmptyTeamMenu::OnItemMoveUp()
+{
+    if (m_nListCount > 0)
+        CTransferTeamListMenu::OnItemMoveUp();
+}
+
+void CTransferEmptyTeamMenu::OnItemMoveDown()
+{
+    if (m_nListCount > 0)
+        CTransferTeamListMenu::OnItemMoveDown();
+}
+
+void CTransferEmptyTeamMenu::OnItemMoveLeft() { m_nInfoPage = (m_nInfoPage + 1) % kPanelPages; }
+void CTransferEmptyTeamMenu::OnItemMoveRight() { m_nInfoPage = (m_nInfoPage + 1) % kPanelPages; }
+
+void CTransferEmptyTeamMenu::GoNext()
+{
+    m_nPressedButton = BUTTON_NONE;
+    const int op = m_pFactory->m_nEditorOperation;
+    if (op == OP_CHOOSE_PLACE && m_pFactory->m_nTeamPickStep == 2) {
+        m_pFactory->m_nEditorOperation = OP_PLACE_CHOSEN;
+        m_pFactory->m_nEditPlayerSlot = GetCursorPosition();
+    } else if (op == OP_AFTER_MOVE) {
+        m_pFactory->m_nEditorOperation = OP_NONE;
+        m_pFactory->ChangeMenu(MENU_TRANSFER_EDITOR, 0, 0);
+    }
+}
+
+void CTransferEmptyTeamMenu::GoBack()
+{
+    m_nPressedButton = BUTTON_NONE;
+    if (m_pFactory->GetFactoryMode() == kInMatchMode) {
+        m_pFactory->ChangeMenu(MENU_PAUSE, 0, 0);
+        return;
+    }
+    m_pFactory->m_nEditorOperation = OP_CHOOSE_PLACE;
+    m_pFactory->m_nTeamPickStep = 0;
+    // Back leaves for the transfer functions, the only way here: the list never has anything to
+    // drop or keep, and staying would leave the player nowhere to go.
+    m_pFactory->ChangeMenu(MENU_TRANSFER_TRANS, 0, 0);
+}
+
+void CTransferEmptyTeamMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, TitleText()); }
+
+void CTransferEmptyTeamMenu::DrawItems(CGraphics* g)
+{
+    DrawPlayerList(g, 20, 40, true);
+    if (const MenuLayoutEntry* hint = GetLayout("hint")) {
+        Panel(g, *hint);
+        const int text = HintText();
+        if (text >= 0)
+            Page(g, Font(FONT_BODY), StringInGame::GetText(text), hint->x + hint->w / 2, hint->y + 10, hint->w - 14,
+                 CGraphics::HCENTER, 2, kTextSecondary);
+    }
+    if (const MenuLayoutEntry* box = GetLayout("panel")) {
+        // The player panel's two pages, with no player to show.
+        Panel(g, *box);
+        CFont* font = Font(FONT_SMALL);
+        Text(g, font, kPanelTitleText, box->x + 6, box->y + 5, CGraphics::LEFT | CGraphics::TOP, kGold);
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%d/%d", m_nInfoPage + 1, kPanelPages);
+        Text(g, font, buf, box->x + box->w - 6, box->y + 5, CGraphics::RIGHT | CGraphics::TOP, kTextSecondary);
+        g->SetARGBColor(kPanelBorder);
+        g->FillRect(box->x + 6, box->y + 40, box->w - 12, 1);
+        g->SetARGBColor(0xFFFFFFFF);
+    }
 }
 
 // ---- rename (73) -------------------------------------------------------------------------------------

@@ -5,6 +5,10 @@
 //   or, after such a step, returns to the editor's hubs.
 // - CTransferLineupMenu (70): reorders a team's roster (its line-up) by picks and swaps as the
 //   line-up screen does, and saves the new order into the edited database.
+// - CTransferTransMenu (74): the transfer functions of the older hub: two set the editor's
+//   operation, the third opens the free players' list.
+// - CTransferEmptyTeamMenu (75): the list of the players without a team, a step of the
+//   move-a-player flow; no player is listed on entry.
 // - CTransferRenPlayerMenu (73): renames a player, a team or a team's abbreviation with the
 //   on-screen keyboard; a name that breaks its rule is refused by the popup (77), an accepted one
 //   is saved at once.
@@ -15,6 +19,7 @@
 // a team, 42 change an abbreviation; 44, 47, 48 and 49 the steps after a move or a rename) and
 // in the factory's editor slots that the team picker fills.
 
+#include "menu/EditorHubMenus.h"
 #include "menu/FormationMenu.h"
 #include "menu/MainMenu.h"
 
@@ -61,6 +66,42 @@ protected:
 
 private:
     void SaveLineup();
+};
+
+class CTransferTransMenu : public CEditorHubMenu {
+public:
+    explicit CTransferTransMenu(CMenuFactory* factory);
+    void GoNext() override;
+    void GoBack() override;
+};
+
+class CTransferEmptyTeamMenu : public CTransferTeamListMenu {
+public:
+    static constexpr int kPanelPages = 2;
+
+    explicit CTransferEmptyTeamMenu(CMenuFactory* factory) : CTransferTeamListMenu(factory) {}
+    void OnEnter() override;
+    void UpdateTouchpad() override;
+    void OnItemMoveUp() override;
+    void OnItemMoveDown() override;
+    void OnItemMoveLeft() override;
+    void OnItemMoveRight() override;
+    void OnItemPressed() override {}
+    void GoNext() override;
+    void GoBack() override;
+    void DrawTitle(CGraphics* g) override;
+    void DrawItems(CGraphics* g) override;
+    void Draw3D() override {}
+    int TitleText() const;
+    int HintText() const;
+    int GetListCount() const { return m_nListCount; }
+
+protected:
+    int NextButtonText() const override;
+
+private:
+    // The players listed: none in this system, so nothing is picked, moved or swapped.
+    int m_nListCount = 0;
 };
 
 class CTransferRenPlayerMenu : public CMainMenu {

@@ -9,6 +9,7 @@
 #include "menu/EditorHubMenus.h"
 #include "menu/MenuIds.h"
 #include "menu/MenuWorld.h"
+#include "menu/PlayerPreviewPanel.h"
 #include "menu/TransferEditorMenus.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
@@ -360,6 +361,98 @@ TEST_F(EditorScreens, TheOlderHubOpensEveryEditingStep)
     world->Enter(MENU_TRANSFER_EDITOR);
     world->Key(GvKey::Escape);
     EXPECT_EQ(world->CurrentId(), MENU_MAIN);
+}
+
+TEST_F(EditorScreens, TheTransferFunctionsSetTheOperationAndOpenTheFreePlayers)
+{
+    struct Item {
+        int item;
+        int operation;
+        int menu;
+    };
+    // Signing and releasing only set the operation; the free players open their list.
+    const Item items[] = {{0, 1, MENU_TRANSFER_TRANS}, {1, 9, MENU_TRANSFER_TRANS}, {2, 10, MENU_TRANSFER_EMPTY_TEAM}};
+    for (const Item& it : items) {
+        F()->m_nEditorOperation = 0;
+        world->Enter(MENU_TRANSFER_EDITOR);
+        world->Enter(MENU_TRANSFER_TRANS);
+        ASSERT_EQ(world->Current()->GetItemCount(), 3);
+        ASSERT_TRUE(world->TapArea(("item" + std::to_string(it.item)).c_str()));
+        EXPECT_EQ(world->CurrentId(), it.menu) << it.item;
+        EXPECT_EQ(F()->m_nEditorOperation, it.operation) << it.item;
+    }
+    world->Enter(MENU_TRANSFER_TRANS);
+    // By keys: Return on the first item, which has the focus on entry.
+    F()->m_nEditorOperation = 0;
+    world->Key(GvKey::Return);
+    EXPECT_EQ(F()->m_nEditorOperation, 1);
+    EXPECT_EQ(world->CurrentId(), MENU_TRANSFER_TRANS);
+    world->Key(GvKey::Escape);
+    EXPECT_EQ(world->CurrentId(), MENU_TRANSFER_EDITOR);
+}
+
+TEST_F(EditorScreens, TheFreePlayersListShowsNobodyAndGoesOnByTheOperation)
+{
+    auto* list = world->Screen<CTransferEmptyTeamMenu>(MENU_TRANSFER_EMPTY_TEAM);
+    ASSERT_NE(list, nullptr);
+    F()->GetTeamValue(0).teamId = 3;
+    F()->m_nEditorOperation = 10;
+    world->Enter(MENU_TRANSFER_TRANS);
+    ASSERT_TRUE(world->TapArea("item2"));
+    ASSERT_EQ(world->CurrentId(), MENU_TRANSFER_EMPTY_TEAM);
+    EXPECT_EQ(list->GetListCount(), 0);
+    EXPECT_EQ(list->GetSquadCount(), 0);
+    EXPECT_EQ(list->GetPanel()->GetPlayer(), nullptr);
+    EXPECT_EQ(list->TitleText(), -1);
+    // Keys and taps on the arrows move nothing; the panel has two pages.
+    world->Key(GvKey::Down);
+    ASSERT_TRUE(world->TapArea("down"));
+    EXPECT_EQ(list->GetCursor(), 0);
+    EXPECT_EQ(list->GetListTop(), 0);
+    const int page = list->GetInfoPage();
+    world->Key(GvKey::Right);
+    EXPECT_EQ(list->GetInfoPage(), 1 - page);
+    ASSERT_TRUE(world->TapArea("pagenext"));
+    EXPECT_EQ(list->GetInfoPage(), page);
+    // Next without a step to take does nothing.
+    ASSERT_TRUE(world->TapArea("next"));
+    EXPECT_EQ(world->CurrentId(), MENU_TRANSFER_EMPTY_TEAM);
+    EXPECT_EQ(F()->m_nEditorOperation, 10);
+
+    // Choosing a place: operation 1 at the picker's third step takes the cursor's place.
+    F()->m_nEditorOperation = 1;
+    F()->m_nTeamPickStep = 2;
+    world->Enter(MENU_TRANSFER_EMPTY_TEAM);
+    EXPECT_EQ(list->TitleText(), 1406);
+    EXPECT_EQ(list->HintText(), 1407);
+    ASSERT_TRUE(world->TapArea("next"));
+    EXPECT_EQ(F()->m_nEditorOperation, 2);
+    EXPECT_EQ(F()->m_nEditPlayerSlot, 0);
+    EXPECT_EQ(world->CurrentId(), MENU_TRANSFER_EMPTY_TEAM);
+
+    // Back: the first step again, and the transfer functions rather than a screen with no way out.
+    world->Key(GvKey::Escape);
+    EXPECT_EQ(F()->m_nEditorOperation, 1);
+    EXPECT_EQ(F()->m_nTeamPickStep, 0);
+    EXPECT_EQ(world->CurrentId(), MENU_TRANSFER_TRANS);
+
+    // After a move: the list opens at the stored place, has no back, and next goes to the hub.
+    F()->m_nEditorOperation = 13;
+    F()->m_nEditPlayerSlot = 14;
+    world->Enter(MENU_TRANSFER_EMPTY_TEAM);
+    EXPECT_EQ(list->GetListTop(), 4);
+    EXPECT_EQ(list->GetCursor(), 10);
+    EXPECT_EQ(list->HintText(), 1408);
+    world->Key(GvKey::Escape);
+    EXPECT_EQ(world->CurrentId(), MENU_TRANSFER_EMPTY_TEAM) << "no back after a move";
+    world->Key(GvKey::Return);
+    EXPECT_EQ(world->CurrentId(), MENU_TRANSFER_EDITOR);
+    EXPECT_EQ(F()->m_nEditorOperation, 0);
+    F()->m_nEditPlayerSlot = 6;
+    F()->m_nEditorOperation = 13;
+    world->Enter(MENU_TRANSFER_EMPTY_TEAM);
+    EXPECT_EQ(list->GetListTop(), 0);
+    EXPECT_EQ(list->GetCursor(), 6);
 }
 
 } // namespace

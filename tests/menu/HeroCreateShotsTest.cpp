@@ -132,6 +132,17 @@ TEST_P(HeroCreateShots, EveryCreationStepIsDrawn)
     world.Key(GvKey::Return);
     ASSERT_TRUE(world.TapArea("offer2"));
     shoot("092-offers");
+    // The third offer's squad, on the ratings page and then with the model.
+    ASSERT_TRUE(world.TapArea("look2"));
+    ASSERT_EQ(world.CurrentId(), MENU_BAL_VIEW_OFFER);
+    world.Key(GvKey::Down);
+    world.Key(GvKey::Down);
+    shoot("103-offer-squad");
+    world.Key(GvKey::Left);
+    const gvtest::Picture model = shoot("103-offer-squad-model");
+    EXPECT_GT(Bright(model, 336, 96, 136, 72), 40) << "the squad view draws no model";
+    world.Key(GvKey::Escape);
+    EXPECT_EQ(world.CurrentId(), MENU_BAL_OFFER_SELECTION);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HeroCreateShots, ::testing::Values(0, 1, 2));

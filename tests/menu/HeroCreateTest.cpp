@@ -227,9 +227,8 @@ TEST_F(HeroCreate, TheChainFromTheTitleLeavesTheHeroOnceInHisClubWithHisLooks)
     ASSERT_TRUE(world.TapArea("look1"));
     EXPECT_EQ(world.CurrentId(), 103);
     EXPECT_EQ(world.Factory()->GetFactoryMode(), 52);
-    world.Factory()->m_bNewOffers = false; // as the squad view's back does
-    world.Factory()->SetFactoryMode(21);
-    world.Enter(MENU_BAL_OFFER_SELECTION);
+    world.Key(GvKey::Escape);
+    ASSERT_EQ(world.CurrentId(), MENU_BAL_OFFER_SELECTION);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(offers->GetPlace(i), places[i]);
     EXPECT_FALSE(offers->IsNoticeShown());

@@ -40,6 +40,7 @@
 #include "menu/MasterLeagueTeamRankMenu.h"
 #include "menu/MLTransferMenus.h"
 #include "menu/TransferEditorMenus.h"
+#include "menu/BaLViewOfferMenu.h"
 #include "menu/ManualGroupMenu.h"
 #include "menu/MenuIds.h"
 #include "menu/NextMatchMenu.h"
@@ -187,6 +188,9 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_TRANSFER_REN_PLAYER, [](CMenu* m) { return dynamic_cast<CTransferRenPlayerMenu*>(m) != nullptr; }},
         {MENU_TRANSFER_RESET, [](CMenu* m) { return dynamic_cast<CTransferResetMenu*>(m) != nullptr; }},
         {MENU_TRANSFER_REN_ILLEGAL, [](CMenu* m) { return dynamic_cast<CTransferRenIllegalPopupMenu*>(m) != nullptr; }},
+        {MENU_TRANSFER_TRANS, [](CMenu* m) { return dynamic_cast<CTransferTransMenu*>(m) != nullptr; }},
+        {MENU_TRANSFER_EMPTY_TEAM, [](CMenu* m) { return dynamic_cast<CTransferEmptyTeamMenu*>(m) != nullptr; }},
+        {MENU_BAL_VIEW_OFFER, [](CMenu* m) { return dynamic_cast<CBaLViewOfferMenu*>(m) != nullptr; }},
     };
     EXPECT_STREQ(CMenuRegistry::GetClash(), "") << "two screens registered one id";
     for (int id = 0; id < CMenuFactory::kMenuCount; ++id) {

@@ -148,6 +148,12 @@ TEST_P(TransferShots, EveryScreenInEveryLanguage)
     Shoot(world, "76_reset");
     world.Enter(MENU_TRANSFER_EDITOR);
     Shoot(world, "68_editor_all", 10);
+    world.Enter(MENU_TRANSFER_TRANS);
+    Shoot(world, "74_transfers", 10);
+    f->m_nEditorOperation = 1;
+    f->GetTeamValue(0).teamId = 70;
+    world.Enter(MENU_TRANSFER_EMPTY_TEAM);
+    Shoot(world, "75_free_players");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TransferShots, ::testing::Values(0, 1, 2));
