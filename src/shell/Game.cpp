@@ -390,6 +390,9 @@ void CGame::Update()
         CGameState::GameState leaving = m_eCurrentStateId;
         CGameState::GameState entering = m_eRequestedStateId;
         delete m_pCurrentState;
+        // The new state's constructor may already ask for the touch list, which reads the
+        // current state: none until it exists.
+        m_pCurrentState = nullptr;
         m_pCurrentState = CreateGameState(entering);
         if (leaving == CGameState::GS_MATCH && m_pSoundManager)
             m_pSoundManager->Resume(0);

@@ -50,10 +50,12 @@ CGlobal::CGlobal(CGame* game)
 
 CGlobal::~CGlobal()
 {
-    if (::GetTextTable() == &m_TextTable) {
-        StringInGame::Free();
-        SetTextTable(nullptr);
-    }
+    // The texts loaded into this object's table go with it, whichever table is current (a
+    // second game object, as tests make, may have made its own current meanwhile).
+    CTextTable* current = ::GetTextTable();
+    SetTextTable(&m_TextTable);
+    StringInGame::Free();
+    SetTextTable(current == &m_TextTable ? nullptr : current);
     delete[] m_pBlock12;
     delete m_pProfile;
     delete m_pMath;
