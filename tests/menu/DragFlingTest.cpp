@@ -118,8 +118,9 @@ TEST(DragFling, AQuickLongSwipeFlingsItsStepsSlowingDown)
             ASSERT_TRUE(d.IsFlinging());
             const FlingRun run = Fling(d);
             EXPECT_EQ(run.steps, std::vector<int>(size_t(c.spec.flingSteps), sign));
-            if (c.frames)
+            if (c.frames) {
                 EXPECT_EQ(run.frames, c.frames);
+            }
             EXPECT_EQ(d.Offset(), 0);
         }
         // One pixel short, or ten moves: no fling.
