@@ -214,6 +214,8 @@ void CGraphics::BeginDraw2D(int, int) {}
 void CGraphics::EndDraw2D(bool) {}
 void CGraphics::BeginScale(float, float, int, int) {}
 void CGraphics::EndScale() {}
+void CGraphics::BeginRotate(int, int, int) {}
+void CGraphics::EndRotate() {}
 void CGraphics::EnableBatch(bool) {}
 void CGraphics::BeginDraw3D() {}
 void CGraphics::EndDraw3D() {}

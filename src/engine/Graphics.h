@@ -78,6 +78,11 @@ public:
     virtual void EndDraw2D(bool flag);
     virtual void BeginScale(float sx, float sy, int cx, int cy);
     virtual void EndScale();
+    // What is drawn until EndRotate turns by `degrees` (clockwise on the screen) about (cx, cy);
+    // the clip is lifted meanwhile (it cannot turn with the drawing). A renderer without a matrix
+    // draws unturned.
+    virtual void BeginRotate(int degrees, int cx, int cy);
+    virtual void EndRotate();
     virtual void EnableBatch(bool enable);
     virtual void BeginDraw3D();
     virtual void EndDraw3D();

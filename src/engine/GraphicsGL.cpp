@@ -371,6 +371,32 @@ void CGraphicsGL::EndScale()
     m_nClipBottom = m_savedClip[3];
 }
 
+void CGraphicsGL::BeginRotate(int degrees, int cx, int cy)
+{
+    // What was drawn so far goes out unturned.
+    EndDraw2D(false);
+    BeginDraw2D(320, 480);
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatex(ToFixed(cx), ToFixed(cy), 0);
+    glRotatex(ToFixed(degrees), 0, 0, 0x10000);
+    glTranslatex(ToFixed(-cx), ToFixed(-cy), 0);
+    m_rotateClip[0] = m_nClipLeft;
+    m_rotateClip[1] = m_nClipTop;
+    m_rotateClip[2] = m_nClipRight;
+    m_rotateClip[3] = m_nClipBottom;
+    ResetClip();
+}
+
+void CGraphicsGL::EndRotate()
+{
+    EndDraw2D(false);
+    BeginDraw2D(320, 480);
+    m_nClipLeft = m_rotateClip[0];
+    m_nClipTop = m_rotateClip[1];
+    m_nClipRight = m_rotateClip[2];
+    m_nClipBottom = m_rotateClip[3];
+}
+
 void CGraphicsGL::BeginDraw3D()
 {
     EndDraw2D(true);

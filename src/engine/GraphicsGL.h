@@ -49,6 +49,8 @@ public:
     void EndDraw2D(bool flag) override;
     void BeginScale(float sx, float sy, int cx, int cy) override;
     void EndScale() override;
+    void BeginRotate(int degrees, int cx, int cy) override;
+    void EndRotate() override;
     void EnableBatch(bool enable) override { m_bBatch = enable; }
     void BeginDraw3D() override;
     void EndDraw3D() override;
@@ -76,4 +78,5 @@ private:
     int32_t m_nDepth = 0;
     bool m_bBatch = false;
     int16_t m_savedClip[4] = {};
+    int16_t m_rotateClip[4] = {};
 };

@@ -54,6 +54,9 @@ constexpr int kModeCreation = 20;
 
 // The list's drag steps once per this many pixels, as every list of the menus.
 constexpr int kDragStep = 13;
+// The area wheel: a step every 45 pixels of drag; a swipe of fewer than ten frames and 80 pixels
+// or more runs five areas on, two quickly, three slower.
+constexpr DragFlingSpec kNationWheel = {22, 0, 50, 10, 80, 5, 10, 5, 3};
 
 CBecomeLegend* Career() { return CTournament::GetBecomeLegend(); }
 
@@ -343,15 +346,7 @@ CBaLNationalityMenu::CBaLNationalityMenu(CMenuFactory* factory)
     , m_nCursorRow(0)
     , m_nCount(0)
     , m_bPageLock(true)
-    , m_bWheelDrag(false)
-    , m_nDragStartX(0)
-    , m_nDragStartY(0)
-    , m_nDragAnchorY(0)
-    , m_nDragFrames(0)
-    , m_nWheelOffset(0)
-    , m_bFling(false)
-    , m_nFlingDir(0)
-    , m_nFlingSteps(0)
+    , m_Wheel(kNationWheel)
     , m_bListDrag(false)
     , m_nListY(0)
     , m_bListMoved(false)
@@ -380,9 +375,8 @@ void CBaLNationalityMenu::OnEnter()
     TeamValue& v = GetCurTeamValue();
     v.area = 0;
     v.index = kTeamMap[0];
-    m_nWheelOffset = 0;
-    m_bWheelDrag = m_bFling = m_bListDrag = false;
-    m_nFlingSteps = 0;
+    m_Wheel.Reset();
+    m_bListDrag = false;
     InitTeamInformation();
     m_nTop = 0;
     m_nCursorRow = 0;
@@ -565,13 +559,8 @@ void CBaLNationalityMenu::UpdateTouchpad()
             m_bListMoved = false;
             m_nListY = p.y;
         }
-        if (wheel && wheel->Contains(p.x, p.y)) {
-            m_bFling = false;
-            m_bWheelDrag = true;
-            m_nDragStartX = p.x;
-            m_nDragStartY = m_nDragAnchorY = p.y;
-            m_nDragFrames = 0;
-        }
+        if (wheel && wheel->Contains(p.x, p.y))
+            m_Wheel.Press(p.y);
         return;
     }
     if (pad->IsPressed()) {
@@ -597,17 +586,8 @@ void CBaLNationalityMenu::UpdateTouchpad()
                 }
             }
         }
-        if (m_bWheelDrag) {
-            const int travel = p.y - m_nDragStartY;
-            if (m_nDragFrames < 10 && std::abs(travel) > 79) {
-                m_bFling = true;
-                m_nFlingDir = travel < 0 ? -1 : 1;
-                m_nFlingSteps = 5;
-            }
-            m_nWheelOffset = 0;
-        }
+        m_Wheel.Release(p.y);
         m_bListDrag = false;
-        m_bWheelDrag = false;
     }
 }
 
@@ -615,42 +595,22 @@ void CBaLNationalityMenu::UpdateWheelDrag()
 {
     CTouchpad* pad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
     const MenuLayoutEntry* wheel = GetLayout("wheel");
-    if (!m_bWheelDrag || !pad || !pad->IsPressed() || !wheel)
+    if (!m_Wheel.IsDragging() || !pad || !pad->IsPressed() || !wheel)
         return;
     const _TouchPoint p = pad->GetPosition();
-    if (!wheel->Contains(p.x, p.y))
-        return;
-    if (m_nWheelOffset < -22) {
-        OnItemMoveLeft();
-        m_nDragAnchorY = p.y - 22;
-    } else if (m_nWheelOffset > 22) {
-        OnItemMoveRight();
-        m_nDragAnchorY = p.y + 22;
-    }
-    m_nWheelOffset = p.y - m_nDragAnchorY;
-    ++m_nDragFrames;
+    if (wheel->Contains(p.x, p.y))
+        StepWheel(m_Wheel.Move(p.y));
 }
 
-void CBaLNationalityMenu::UpdateFling()
+void CBaLNationalityMenu::UpdateFling() { StepWheel(m_Wheel.Tick()); }
+
+void CBaLNationalityMenu::StepWheel(int steps)
 {
-    if (!m_bFling)
-        return;
-    if (m_nFlingSteps <= 0) {
-        m_bFling = false;
-        m_nWheelOffset = 0;
-        return;
-    }
-    const int speed = m_nFlingSteps > 3 ? 10 : 5;
-    m_nWheelOffset += m_nFlingDir * speed;
-    if (std::abs(m_nWheelOffset) >= 50) {
-        --m_nFlingSteps;
-        m_nWheelOffset = 0;
-        // An upward swipe brings the next areas.
-        if (m_nFlingDir < 0)
-            OnItemMoveLeft();
-        else
-            OnItemMoveRight();
-    }
+    // An upward drag or swipe brings the next areas.
+    for (; steps < 0; ++steps)
+        OnItemMoveLeft();
+    for (; steps > 0; --steps)
+        OnItemMoveRight();
 }
 
 void CBaLNationalityMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kNationTitle); }
@@ -662,7 +622,7 @@ void CBaLNationalityMenu::DrawItems(CGraphics* g)
     // The area wheel: the area in force in the middle, its neighbours fading above and below.
     if (const MenuLayoutEntry* wheel = GetLayout("wheel")) {
         Panel(g, *wheel);
-        const int cx = wheel->x + wheel->w / 2, cy = wheel->y + wheel->h / 2 + m_nWheelOffset / 2;
+        const int cx = wheel->x + wheel->w / 2, cy = wheel->y + wheel->h / 2 + m_Wheel.Offset() / 2;
         g->SetClip(wheel->x + 2, wheel->y + 42, wheel->w - 4, wheel->h - 98);
         for (int d = -1; d <= 1; ++d) {
             const int a = (area + d + 2 * kNationAreas) % kNationAreas;

@@ -5,6 +5,7 @@
 // his national team. The looks, the card, the league and the first offers follow in
 // BecomeLegendHeroMenus.h.
 
+#include "menu/DragFling.h"
 #include "menu/MainMenu.h"
 #include "menu/MenuFactory.h"
 
@@ -147,12 +148,8 @@ private:
     int m_nCount;
     bool m_bPageLock;
     // The area wheel's drag and fling.
-    bool m_bWheelDrag;
-    int m_nDragStartX, m_nDragStartY, m_nDragAnchorY, m_nDragFrames;
-    int m_nWheelOffset;
-    bool m_bFling;
-    int m_nFlingDir;
-    int m_nFlingSteps;
+    CDragFling m_Wheel;
+    void StepWheel(int steps);
     // The list's drag: the last y that stepped it, and whether it stepped since the finger went down.
     bool m_bListDrag;
     int m_nListY;

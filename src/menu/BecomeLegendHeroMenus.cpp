@@ -36,6 +36,9 @@ using namespace MenuStyle;
 namespace {
 
 constexpr int kNextContinue = 2;
+// The league wheel: a step every 45 pixels of drag; a swipe of fewer than ten frames and 50 pixels
+// or more runs five leagues on, two quickly, three slower.
+constexpr DragFlingSpec kLeagueWheel = {22, 0, 50, 10, 50, 5, 10, 5, 3};
 constexpr int kModeCreation = 20;
 constexpr int kModeOffers = 21;
 constexpr int kModeCard = 22;
@@ -634,14 +637,7 @@ void CBALShowPlayerMenu::Draw3D()
 CBALLeagueSelectionMenu::CBALLeagueSelectionMenu(CMenuFactory* factory)
     : CMainMenu(factory)
     , m_nRow(0)
-    , m_bWheelDrag(false)
-    , m_nDragStartY(0)
-    , m_nDragAnchorY(0)
-    , m_nDragFrames(0)
-    , m_nWheelOffset(0)
-    , m_bFling(false)
-    , m_nFlingDir(0)
-    , m_nFlingSteps(0)
+    , m_Wheel(kLeagueWheel)
     , m_bFreeDrag(false)
     , m_nFreeDragY(0)
 {
@@ -679,9 +675,8 @@ void CBALLeagueSelectionMenu::OnEnter()
         std::memset(&v.record, 0, sizeof v.record);
     }
     UpdateCurrentTeamSelection(kFirstLeague);
-    m_bWheelDrag = m_bFling = m_bFreeDrag = false;
-    m_nWheelOffset = 0;
-    m_nFlingSteps = 0;
+    m_Wheel.Reset();
+    m_bFreeDrag = false;
 }
 
 void CBALLeagueSelectionMenu::OnItemMoveLeft()
@@ -742,12 +737,8 @@ void CBALLeagueSelectionMenu::UpdateTouchpad()
     if (pad->IsClicked()) {
         m_bFreeDrag = true;
         m_nFreeDragY = p.y;
-        if (wheel->Contains(p.x, p.y)) {
-            m_bFling = false;
-            m_bWheelDrag = true;
-            m_nDragStartY = m_nDragAnchorY = p.y;
-            m_nDragFrames = 0;
-        }
+        if (wheel->Contains(p.x, p.y))
+            m_Wheel.Press(p.y);
     } else if (pad->IsPressed()) {
         if (m_bFreeDrag && std::abs(p.y - m_nFreeDragY) > 13) {
             if (p.y < m_nFreeDragY)
@@ -758,16 +749,7 @@ void CBALLeagueSelectionMenu::UpdateTouchpad()
             PlaySound(SFX_BROWSE);
         }
     } else if (pad->IsUp()) {
-        if (m_bWheelDrag) {
-            const int travel = p.y - m_nDragStartY;
-            if (m_nDragFrames < 10 && std::abs(travel) > 49) {
-                m_bFling = true;
-                m_nFlingDir = travel < 0 ? -1 : 1;
-                m_nFlingSteps = 5;
-            }
-            m_nWheelOffset = 0;
-        }
-        m_bWheelDrag = false;
+        m_Wheel.Release(p.y);
         m_bFreeDrag = false;
     }
 }
@@ -776,40 +758,22 @@ void CBALLeagueSelectionMenu::UpdateTouchTeamPage()
 {
     CTouchpad* pad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
     const MenuLayoutEntry* wheel = GetLayout("wheel");
-    if (!m_bWheelDrag || !pad || !pad->IsPressed() || !wheel)
+    if (!m_Wheel.IsDragging() || !pad || !pad->IsPressed() || !wheel)
         return;
     const _TouchPoint p = pad->GetPosition();
-    if (!wheel->Contains(p.x, p.y))
-        return;
-    if (m_nWheelOffset < -22) {
-        OnItemMoveLeft();
-        m_nDragAnchorY = p.y - 22;
-    } else if (m_nWheelOffset > 22) {
-        OnItemMoveRight();
-        m_nDragAnchorY = p.y + 22;
-    }
-    m_nWheelOffset = p.y - m_nDragAnchorY;
-    ++m_nDragFrames;
+    if (wheel->Contains(p.x, p.y))
+        StepWheel(m_Wheel.Move(p.y));
 }
 
-void CBALLeagueSelectionMenu::UpdateTouchFlying()
+void CBALLeagueSelectionMenu::UpdateTouchFlying() { StepWheel(m_Wheel.Tick()); }
+
+void CBALLeagueSelectionMenu::StepWheel(int steps)
 {
-    if (!m_bFling)
-        return;
-    if (m_nFlingSteps <= 0) {
-        m_bFling = false;
-        m_nWheelOffset = 0;
-        return;
-    }
-    m_nWheelOffset += m_nFlingDir * (m_nFlingSteps > 3 ? 10 : 5);
-    if (std::abs(m_nWheelOffset) >= 50) {
-        --m_nFlingSteps;
-        m_nWheelOffset = 0;
-        if (m_nFlingDir < 0)
-            OnItemMoveLeft();
-        else
-            OnItemMoveRight();
-    }
+    // An upward drag or swipe brings the next league.
+    for (; steps < 0; ++steps)
+        OnItemMoveLeft();
+    for (; steps > 0; --steps)
+        OnItemMoveRight();
 }
 
 void CBALLeagueSelectionMenu::DrawTeamPageTitle(CGraphics* g)
@@ -820,7 +784,7 @@ void CBALLeagueSelectionMenu::DrawTeamPageTitle(CGraphics* g)
     Panel(g, *wheel);
     const int area = GetArea();
     const int leagues = kLastLeague - kFirstLeague + 1;
-    const int cx = wheel->x + wheel->w / 2, cy = wheel->y + wheel->h / 2 + m_nWheelOffset / 2;
+    const int cx = wheel->x + wheel->w / 2, cy = wheel->y + wheel->h / 2 + m_Wheel.Offset() / 2;
     g->SetClip(wheel->x + 2, wheel->y + 42, wheel->w - 4, wheel->h - 84);
     for (int d = -1; d <= 1; ++d) {
         const int a = kFirstLeague + (area - kFirstLeague + d + 2 * leagues) % leagues;

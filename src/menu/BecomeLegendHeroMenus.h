@@ -5,6 +5,7 @@
 // puts him into the club, starts the first season and writes the career's first save.
 
 #include "competition/DataBaseRecords.h"
+#include "menu/DragFling.h"
 #include "menu/MainMenu.h"
 #include "menu/MenuFactory.h"
 #include "menu/Octagon.h"
@@ -154,10 +155,9 @@ private:
     void UpdateTouchFlying();
 
     int m_nRow;
-    bool m_bWheelDrag;
-    int m_nDragStartY, m_nDragAnchorY, m_nDragFrames, m_nWheelOffset;
-    bool m_bFling;
-    int m_nFlingDir, m_nFlingSteps;
+    // The league wheel's drag and fling.
+    CDragFling m_Wheel;
+    void StepWheel(int steps);
     bool m_bFreeDrag;
     int m_nFreeDragY;
 };

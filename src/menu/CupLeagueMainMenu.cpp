@@ -199,7 +199,10 @@ void CCupLeagueMainMenu::GoNext()
             info.stadium = int16_t(CDataBase::GetTeamHomeStadium(m.homeTeam));
             info.weather = r->GetWeather();
             info.night = r->GetDayNight();
-            info.ballType = int16_t(static_cast<signed char>(r->GetBallType()));
+            // The competition's ball: the one chosen in its settings, else its usual ball (a ruler
+            // with no ball chosen would send the match looking for a ball that does not exist).
+            CTournament* t = CTournament::GetTournament();
+            info.ballType = int16_t(static_cast<signed char>(t ? t->GetBallType() : r->GetBallType()));
             info.matchType = r->GetMatchType();
             info.difficulty = r->GetDifficult();
             info.matchLength = r->GetTimeType();

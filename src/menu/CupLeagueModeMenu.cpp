@@ -29,20 +29,21 @@ const int nTotalGames[15] = {7, 13, 7, 3, 3, 3, 38, 38, 38, 38, 34, 30, 38, 38, 
 constexpr int kCupTitle = 104, kLeagueTitle = 140;
 constexpr int kTeamsLabel = 1449, kMatchesLabel = 1450;
 constexpr int kTeamsWord = 1586, kCupMatchesWord = 1587, kLeagueMatchesLabel = 1588;
-// The column's drag: a step each time the shift passes half a badge; a flick is a quick move of
-// fewer than ten finger events and at least 80 pixels.
-constexpr int kHalfStep = 49;
-constexpr int kFlickMoves = 9;
-constexpr int kFlickDistance = 80;
-constexpr int kFlickSteps = 3;
+// The column's drag: a step each time the shift passes half a badge (every 99 pixels); a flick is a
+// quick move of fewer than ten finger events and at least 80 pixels, and runs three badges, the
+// first at 10 pixels a frame, the others at 5.
+constexpr DragFlingSpec kColumnDrag = {49, 0, 100, 10, 80, 3, 10, 5, 2};
 // A finger that moved this far is dragging, and its release is no tap.
 constexpr int kDragSlop = 8;
 constexpr int kSfxPage = 782;
+// The name label's slant, clockwise degrees: 351 is 9 degrees up to the right.
+constexpr int kLabelTilt = 351;
 
 } // namespace
 
 CCupLeagueModeMenu::CCupLeagueModeMenu(CMenuFactory* factory)
     : CMenu(factory)
+    , m_Drag(kColumnDrag)
 {
     m_bBackShown = true;
     m_bNextShown = true;
@@ -59,10 +60,8 @@ void CCupLeagueModeMenu::OnEnter()
     if (m_pFactory->GetPreMenuID() == MENU_RSS_FEED)
         return;
     m_nPageIndex = 0;
-    m_nOffset = 0;
-    m_bDragging = m_bDragMoved = false;
-    m_bFlickActive = false;
-    m_nFlickSteps = 0;
+    m_Drag.Reset();
+    m_bDragMoved = false;
     const int mode = m_pFactory->GetFactoryMode();
     if (mode == 1) {
         m_nLeagueMode = 1;
@@ -125,78 +124,47 @@ void CCupLeagueModeMenu::UpdateTouchpad()
 {
     CTouchpad* touchpad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
     // The release of a drag is not a tap on the badge under the finger.
-    if (touchpad && touchpad->IsUp() && m_bDragging && m_bDragMoved)
+    if (touchpad && touchpad->IsUp() && m_Drag.IsDragging() && m_bDragMoved)
         m_nTouchHighlight = 0;
     else
         CMenu::UpdateTouchpad();
     if (!touchpad)
         return;
     const _TouchPoint p = touchpad->GetPosition();
-    if (touchpad->IsPressed() && !m_bDragging) {
+    if (touchpad->IsPressed() && !m_Drag.IsDragging()) {
         if (!InColumn(p.x, p.y))
             return;
-        m_bDragging = true;
+        m_Drag.Press(p.y);
         m_bDragMoved = false;
-        m_bFlickActive = false;
-        m_nPressY = m_nAnchorY = p.y;
-        m_nMoveCount = 0;
-        m_nOffset = 0;
-    } else if (m_bDragging && touchpad->IsPressed()) {
+    } else if (m_Drag.IsDragging() && touchpad->IsPressed()) {
         if (!touchpad->IsMoving())
             return;
-        ++m_nMoveCount;
-        if (p.y - m_nPressY > kDragSlop || m_nPressY - p.y > kDragSlop)
+        const int travel = m_Drag.Travel(p.y);
+        if (travel > kDragSlop || travel < -kDragSlop)
             m_bDragMoved = true;
-        if (!InColumn(p.x, p.y))
+        if (!InColumn(p.x, p.y)) {
+            m_Drag.CountMove();
             return;
-        if (m_nOffset < -kHalfStep) {
-            OnItemPageUp();
-            m_nOffset = kHalfStep;
-            m_nAnchorY = p.y - kHalfStep;
-        } else if (m_nOffset > kHalfStep) {
-            OnItemPageDown();
-            m_nOffset = -kHalfStep;
-            m_nAnchorY = p.y + kHalfStep;
         }
-        m_nOffset = p.y - m_nAnchorY;
-    } else if (m_bDragging) {
-        const int d = p.y - m_nPressY;
-        m_bFlickUp = d < 0;
-        m_nFlickSteps = kFlickSteps;
-        m_bFlickActive = m_nMoveCount <= kFlickMoves && (d >= kFlickDistance || d <= -kFlickDistance);
-        m_nOffset = 0;
-        m_bDragging = false;
+        Step(m_Drag.Move(p.y));
+    } else if (m_Drag.IsDragging()) {
+        m_Drag.Release(p.y);
     }
+}
+
+void CCupLeagueModeMenu::Step(int steps)
+{
+    // Up the column (the finger moved up) brings the next badge.
+    for (; steps < 0; ++steps)
+        OnItemPageUp();
+    for (; steps > 0; --steps)
+        OnItemPageDown();
 }
 
 void CCupLeagueModeMenu::Update()
 {
     CMenu::Update();
-    if (!m_bFlickActive)
-        return;
-    // Three steps: the first fast, the next two slower; then the column rests.
-    int step = m_bFlickUp ? -1 : 1;
-    if (m_nFlickSteps > 2)
-        step *= 10;
-    else if (m_nFlickSteps > 0)
-        step *= 5;
-    if (m_nFlickSteps == 0 && m_nOffset == 0) {
-        m_bFlickActive = false;
-        return;
-    }
-    m_nOffset += step;
-    if (m_nOffset >= -99 && m_nOffset <= 99)
-        return;
-    if (m_nFlickSteps > 0) {
-        --m_nFlickSteps;
-        m_nOffset %= 100;
-    } else {
-        m_nOffset = 0;
-    }
-    if (m_bFlickUp)
-        OnItemPageUp();
-    else
-        OnItemPageDown();
+    Step(m_Drag.Tick());
 }
 
 void CCupLeagueModeMenu::GoNext()
@@ -236,7 +204,7 @@ void CCupLeagueModeMenu::DrawItems(CGraphics* g)
         if (!found)
             continue;
         MenuLayoutEntry shifted = *found;
-        shifted.y += m_nOffset * 4 / 5;
+        shifted.y += m_Drag.Offset() * 4 / 5;
         const MenuLayoutEntry* e = &shifted;
         const int kind = KindOf(Wrap(s + j - 1));
         const bool touched = area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area));
@@ -268,8 +236,12 @@ void CCupLeagueModeMenu::DrawItems(CGraphics* g)
         g->SetARGBColor(kTeal);
         g->FillRect(e->x + 1, e->y + 1, e->w - 2, 3);
         const int zoom = m_nZoom > 0 ? m_nZoom-- : 0;
-        FitLabel(g, Font(zoom > 1 ? FONT_BUTTON : FONT_LABEL), Font(FONT_BODY), StringInGame::GetText(m_aNameTexts[s]),
-                 e->x + e->w / 2, e->y + e->h / 2 + 2, e->w - 16, true, kText);
+        // The name rises to the right, as a label stuck on at a slant.
+        const int cx = e->x + e->w / 2, cy = e->y + e->h / 2 + 2;
+        g->BeginRotate(kLabelTilt, cx, cy);
+        FitLabel(g, Font(zoom > 1 ? FONT_BUTTON : FONT_LABEL), Font(FONT_BODY), StringInGame::GetText(m_aNameTexts[s]), cx,
+                 cy, e->w - 24, true, kText);
+        g->EndRotate();
     }
 
     char buf[96];

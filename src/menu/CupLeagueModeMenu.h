@@ -7,6 +7,7 @@
 // player's team plays at most. Choosing enters the competition kind and opens the load screen;
 // back leaves the kind and returns to the game modes.
 
+#include "menu/DragFling.h"
 #include "menu/Menu.h"
 
 class CCupLeagueModeMenu : public CMenu {
@@ -37,8 +38,8 @@ public:
     int GetLeagueMode() const { return m_nLeagueMode; }
     int GetPageIndex() const { return m_nPageIndex; }
     // The column's shift in pixels while a finger drags or a flick runs it.
-    int GetOffset() const { return m_nOffset; }
-    bool IsFlicking() const { return m_bFlickActive; }
+    int GetOffset() const { return m_Drag.Offset(); }
+    bool IsFlicking() const { return m_Drag.IsFlinging(); }
     static int TeamQuantity(int kind);
     static int TotalGames(int kind);
 
@@ -50,17 +51,12 @@ private:
     int m_nTextBase;
     int m_aNameTexts[9];
     bool InColumn(int x, int y) const;
+    // Steps of the drag or the flick: negative up the column, positive down.
+    void Step(int steps);
 
     int m_nPageIndex;
     int m_nZoom;
-    // The drag and the flick of the column.
-    bool m_bDragging;
+    // The drag and the flick of the column; whether the finger moved far enough to be no tap.
+    CDragFling m_Drag;
     bool m_bDragMoved;
-    int m_nPressY;
-    int m_nAnchorY;
-    int m_nOffset;
-    int m_nMoveCount;
-    bool m_bFlickActive;
-    bool m_bFlickUp;
-    int m_nFlickSteps;
 };

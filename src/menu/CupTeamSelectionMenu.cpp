@@ -14,6 +14,7 @@
 #include "engine/Keypad.h"
 #include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
+#include "engine/Touchpad.h"
 #include "engine/m3d/M3DTexture2.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
@@ -27,6 +28,7 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 GV_MENU_SCREEN(MENU_CUP_TEAM_SELECTION, CCupTeamSelectionMenu);
@@ -45,6 +47,15 @@ constexpr int kVariantMessage = 1;
 constexpr int kPanelX = 136, kPanelY = 100, kPanelW = 164, kPanelH = 96;
 constexpr int kChartX = 372, kChartY = 148;
 constexpr int kStripTurn = 20;
+// The carousel's flags lie this far apart; a drag takes the neighbour past 10 pixels and every
+// further flag the next one; a swipe quicker than ten frames runs three teams on (150 pixels or
+// more) at 9 pixels a frame, 4 on the last. The wheel steps every 45 pixels of drag and runs three
+// areas on after a swipe of 80 pixels.
+constexpr int kFlagPitch = 64;
+constexpr DragFlingSpec kCarouselDrag = {0, 10, kFlagPitch, 10, 150, 3, 9, 4, 1};
+constexpr DragFlingSpec kAreaWheel = {22, 0, 50, 10, 80, 3, 10, 5, 1};
+// A finger that moved further than this was dragging: its release is no tap.
+constexpr int kTapSlop = 10;
 
 int Wrap(int v, int n) { return n > 0 ? ((v % n) + n) % n : 0; }
 
@@ -53,6 +64,8 @@ int Wrap(int v, int n) { return n > 0 ? ((v % n) + n) % n : 0; }
 CCupTeamSelectionMenu::CCupTeamSelectionMenu(CMenuFactory* factory)
     : CMenu(factory)
     , m_Strip(factory ? factory->GetGame() : nullptr)
+    , m_Carousel(kCarouselDrag)
+    , m_Wheel(kAreaWheel)
 {
     m_bBackShown = true;
     m_bNextShown = true;
@@ -141,6 +154,8 @@ void CCupTeamSelectionMenu::FreeStrip()
 
 void CCupTeamSelectionMenu::OnEnter()
 {
+    m_Carousel.Reset();
+    m_Wheel.Reset();
     SetupBackground();
     FreeStrip();
     m_Strip.LoadMesh();
@@ -274,6 +289,86 @@ void CCupTeamSelectionMenu::OnExit()
     FreeStrip();
     delete m_pTeamMatrix;
     m_pTeamMatrix = nullptr;
+}
+
+// ---- the finger on the carousel and the wheel ---------------------------------------------------
+
+void CCupTeamSelectionMenu::Update()
+{
+    CMenu::Update();
+    StepCarousel(m_Carousel.Tick());
+    StepWheel(m_Wheel.Tick());
+}
+
+void CCupTeamSelectionMenu::UpdateTouchpad()
+{
+    CTouchpad* touch = m_pGame ? m_pGame->GetTouchpad() : nullptr;
+    if (!touch) {
+        CMenu::UpdateTouchpad();
+        return;
+    }
+    const _TouchPoint p = touch->GetPosition();
+    // A finger that dragged is no tap on the arrow it lets go over.
+    const bool dragging = m_Carousel.IsDragging() || m_Wheel.IsDragging();
+    const bool dragged = dragging && (std::abs(p.x - m_nDownX) > kTapSlop || std::abs(p.y - m_nDownY) > kTapSlop);
+    if (!(touch->IsUp() && dragged))
+        CMenu::UpdateTouchpad();
+    UpdateTouchTeamPage();
+}
+
+void CCupTeamSelectionMenu::UpdateTouchTeamPage()
+{
+    CTouchpad* touch = m_pGame ? m_pGame->GetTouchpad() : nullptr;
+    const MenuLayoutEntry* carousel = GetLayout("carousel");
+    const MenuLayoutEntry* wheel = GetLayout("wheel");
+    if (!touch || !carousel || !wheel || m_bMessage)
+        return;
+    const _TouchPoint p = touch->GetPosition();
+    if (touch->IsClicked() && !m_Carousel.IsDragging() && !m_Wheel.IsDragging()) {
+        m_nDownX = p.x;
+        m_nDownY = p.y;
+        if (carousel->Contains(p.x, p.y)) {
+            m_Wheel.StopFling();
+            m_Carousel.Press(p.x);
+        } else if (wheel->Contains(p.x, p.y)) {
+            m_Carousel.StopFling();
+            m_Wheel.Press(p.y);
+        }
+        return;
+    }
+    if (touch->IsPressed()) {
+        if (!touch->IsMoving())
+            return;
+        if (m_Carousel.IsDragging())
+            StepCarousel(m_Carousel.Move(p.x));
+        else if (m_Wheel.IsDragging() && wheel->Contains(p.x, p.y))
+            StepWheel(m_Wheel.Move(p.y));
+        else if (m_Wheel.IsDragging())
+            m_Wheel.CountMove();
+        return;
+    }
+    if (touch->IsUp()) {
+        m_Carousel.Release(p.x);
+        m_Wheel.Release(p.y);
+    }
+}
+
+void CCupTeamSelectionMenu::StepCarousel(int steps)
+{
+    // Dragged or swiped left: the next team comes to the middle; right: the one before.
+    for (; steps < 0; ++steps)
+        OnItemMoveUp();
+    for (; steps > 0; --steps)
+        OnItemMoveDown();
+}
+
+void CCupTeamSelectionMenu::StepWheel(int steps)
+{
+    // Up: the next area; down: the one before.
+    for (; steps < 0; ++steps)
+        OnItemMoveLeft();
+    for (; steps > 0; --steps)
+        OnItemMoveRight();
 }
 
 void CCupTeamSelectionMenu::UpdateKeypad()
@@ -629,8 +724,10 @@ void CCupTeamSelectionMenu::DrawItems(CGraphics* g)
 
     // Area wheel (or the matrix's rows): the row in force with its neighbours.
     const int rows = m_pTeamMatrix ? m_pTeamMatrix->GetRowCount() : m_nLastArea - m_nFirstArea + 1;
+    // A drag or a fling shifts the rows; the one in force stays framed in the middle.
+    const int wheelShift = rows > 1 ? m_Wheel.Offset() / 2 : 0;
     for (int i = -1; i <= 1; ++i) {
-        const int y = 142 + 42 * i;
+        const int y = 142 + 42 * i + (i == 0 ? 0 : wheelShift);
         if (rows <= 1 && i != 0)
             continue;
         int text;
@@ -650,9 +747,11 @@ void CCupTeamSelectionMenu::DrawItems(CGraphics* g)
         Text(g, Font(FONT_SMALL), buf, 64, 228, CGraphics::HCENTER | CGraphics::TOP, kTextSecondary);
     }
 
-    // Flag carousel: five flags, the browsed one in the middle under a gold frame.
+    // Flag carousel: five flags (and the next two coming in), the browsed one in the middle under a gold frame.
     const int count = CTeamSelectionMenu::AreaCount(v.area, unlock);
-    for (int i = -2; i <= 2; ++i) {
+    // Between the arrows the flags slide with the finger under the frame of the browsed one.
+    g->SetClip(122, 40, 308, 56);
+    for (int i = -3; i <= 3; ++i) {
         int team;
         if (m_pTeamMatrix) {
             team = m_pTeamMatrix->GetCurIndex(i);
@@ -660,14 +759,13 @@ void CCupTeamSelectionMenu::DrawItems(CGraphics* g)
             int idx = v.index + i;
             team = CTeamSelectionMenu::TeamOfAreaIndex(v.area, idx, unlock);
         }
-        const int x = 276 + 64 * i - 24;
+        const int x = 276 + kFlagPitch * i - 24 + m_Carousel.Offset();
         m_pFactory->DrawFlag(g, team, x, 52);
-        if (i == 0) {
-            g->SetARGBColor(kGold);
-            g->DrawRect(x - 3, 49, 53, 38);
-            g->SetARGBColor(0xFFFFFFFF);
-        }
     }
+    g->ResetClip();
+    g->SetARGBColor(kGold);
+    g->DrawRect(276 - 24 - 3, 49, 53, 38);
+    g->SetARGBColor(0xFFFFFFFF);
     if (m_pTeamMatrix)
         std::snprintf(buf, sizeof buf, "%d/%d", m_pTeamMatrix->GetCurCol(), m_pTeamMatrix->GetColCount());
     else

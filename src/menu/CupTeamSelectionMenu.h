@@ -9,7 +9,10 @@
 // the team selection. A refused purchase shows a one-button message.
 //
 // Keys: left and right browse the teams, up and down the areas, Return chooses, Escape goes back.
+// The finger drags the carousel (the neighbouring team is taken past 10 pixels, and one more every
+// flag further) and the wheel (an area every 45 pixels); a quick swipe runs three teams or areas on.
 
+#include "menu/DragFling.h"
 #include "menu/Menu.h"
 #include "menu/MenuModels.h"
 
@@ -26,6 +29,8 @@ public:
     void OnEnter() override;
     void OnExit() override;
     void UpdateKeypad() override;
+    void Update() override;
+    void UpdateTouchpad() override;
     void OnItemMoveUp() override;
     void OnItemMoveDown() override;
     void OnItemMoveLeft() override;
@@ -54,6 +59,10 @@ public:
     CM3DTexture2* GetKitTexture() const { return m_pStripTexture; }
     int GetKitTeam() const { return m_nStripTeam; }
     bool HasStripMesh() const { return m_Strip.HasMesh(); }
+    // How far the carousel and the wheel are drawn shifted by a drag or a fling.
+    int GetFlagOffset() const { return m_Carousel.Offset(); }
+    int GetAreaOffset() const { return m_Wheel.Offset(); }
+    bool IsFlinging() const { return m_Carousel.IsFlinging() || m_Wheel.IsFlinging(); }
 
     // The kit's places and scales (the team selection's; only strip 0 is drawn here).
     static const int32_t kStripPosition[2][3];
@@ -72,6 +81,10 @@ private:
     void DrawMessage(CGraphics* g);
     void BuildStripTexture();
     void FreeStrip();
+    // The finger on the carousel or the wheel; the steps they take.
+    void UpdateTouchTeamPage();
+    void StepCarousel(int steps);
+    void StepWheel(int steps);
 
     int m_bClubs;
     uint8_t m_bClubsOnly;
@@ -84,6 +97,10 @@ private:
     CM3DTexture2* m_pStripTexture;
     int m_nStripTeam;
     int m_nStripAngle;
+    // The drag and fling of the flag carousel and of the area wheel, and where the finger came down.
+    CDragFling m_Carousel;
+    CDragFling m_Wheel;
+    int m_nDownX, m_nDownY;
     // The message's text (a refused choice's reason).
     int m_nMessageText;
     // Editor flows: the refused choice is shown and nothing is written.

@@ -18,6 +18,7 @@
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
 #include "match/team/Team.h"
+#include "menu/FormationPreview.h"
 #include "menu/Menu.h"
 #include "menu/MenuIds.h"
 #include "menu/MenuRegistry.h"
@@ -109,6 +110,14 @@ CMenuFactory::~CMenuFactory()
     for (int slot = 0; slot < MENU_ASPRITE_COUNT; ++slot)
         DeleteSprite(slot);
     delete[] m_pTouchTable;
+    delete m_pFormationPreview;
+}
+
+CFormationPreview* CMenuFactory::GetFormationPreview()
+{
+    if (!m_pFormationPreview)
+        m_pFormationPreview = new CFormationPreview(this);
+    return m_pFormationPreview;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -50,6 +50,7 @@ class CGraphics;
 class CImage;
 class CM3DDevice2;
 class CMenu;
+class CFormationPreview;
 class IGameApp;
 
 enum MENU_ASPRITE {
@@ -208,10 +209,17 @@ public:
     void SetMatchInfo(int home, int away);
     int GetPlayerShooeStyle(const _PlayerDataBase* player) const;
     void ClearPlayerFormationOffset();
+    // The one formation mini pitch of the strategy pages, made on first use.
+    CFormationPreview* GetFormationPreview();
 
     IGameApp* GetGame() const { return m_pGame; }
     CM3DDevice2* GetDevice() const { return m_pDevice; }
     bool HasFlagSheets() const { return m_pFlagImage && m_pClubFlagImage; }
+
+private:
+    CFormationPreview* m_pFormationPreview = nullptr;
+
+public:
 
 private:
     void LoadSprite(int slot, const char* name, bool required);

@@ -80,6 +80,18 @@ CPlayerPreviewPanel::~CPlayerPreviewPanel()
     ReleaseTexture();
     delete m_pMesh;
     delete m_pController;
+    delete m_pOnceController;
+}
+
+void CPlayerPreviewPanel::SetActs(const char* once, const char* loop)
+{
+    m_OnceAct = once ? once : "";
+    m_LoopAct = loop ? loop : "";
+}
+
+int CPlayerPreviewPanel::GetOnceFrames() const
+{
+    return m_pOnce ? m_pOnce->GetStoredPeriod() / 1024 : 0;
 }
 
 // ---- ratings ---------------------------------------------------------------------------------
@@ -189,30 +201,49 @@ bool CPlayerPreviewPanel::LoadModel()
     CM3DDevice2* device = m_pGame ? m_pGame->GetM3DDevice2() : nullptr;
     if (!device)
         return false;
-    m_pController = new CM3DXAnimationController();
-    m_pController->ResetMappedFrame();
-    m_pController->ResetCurrentMapIndex();
-    m_pWalk = m_pController->Load("Act\\WALK.anim", 1);
-    if (!m_pWalk) {
-        GV_LOG_ERROR("[CPlayerPreviewPanel] Act\\WALK.anim is missing or damaged: the player preview shows no model");
-        delete m_pController;
-        m_pController = nullptr;
-        return false;
-    }
-    m_pMesh = new CM3DXSkinMesh();
-    if (m_pMesh->Load("Player1.smesh", device, static_cast<CM3DTextureManager*>(nullptr), 0) != 0) {
-        GV_LOG_ERROR("[CPlayerPreviewPanel] Player1.smesh is missing or damaged: the player preview shows no model");
+    const std::string loop = m_LoopAct.empty() ? std::string("Act\\WALK.anim") : m_LoopAct;
+    auto release = [this] {
         delete m_pMesh;
         m_pMesh = nullptr;
         delete m_pController;
         m_pController = nullptr;
-        m_pWalk = nullptr;
+        delete m_pOnceController;
+        m_pOnceController = nullptr;
+        m_pWalk = m_pOnce = nullptr;
+        m_pBound = nullptr;
+    };
+    m_pController = new CM3DXAnimationController();
+    m_pController->ResetMappedFrame();
+    m_pController->ResetCurrentMapIndex();
+    m_pWalk = m_pController->Load(loop.c_str(), 1);
+    if (!m_pWalk) {
+        GV_LOG_ERROR("[CPlayerPreviewPanel] %s is missing or damaged: the player preview shows no model", loop.c_str());
+        release();
         return false;
     }
-    m_pMesh->SetupAnimationControllers(m_pController);
+    if (!m_OnceAct.empty()) {
+        m_pOnceController = new CM3DXAnimationController();
+        m_pOnceController->ResetMappedFrame();
+        m_pOnceController->ResetCurrentMapIndex();
+        m_pOnce = m_pOnceController->Load(m_OnceAct.c_str(), 1);
+        if (!m_pOnce) {
+            GV_LOG_ERROR("[CPlayerPreviewPanel] %s is missing or damaged: the player preview shows no model",
+                         m_OnceAct.c_str());
+            release();
+            return false;
+        }
+    }
+    m_pMesh = new CM3DXSkinMesh();
+    if (m_pMesh->Load("Player1.smesh", device, static_cast<CM3DTextureManager*>(nullptr), 0) != 0) {
+        GV_LOG_ERROR("[CPlayerPreviewPanel] Player1.smesh is missing or damaged: the player preview shows no model");
+        release();
+        return false;
+    }
+    m_pBound = m_pOnce ? m_pOnceController : m_pController;
+    m_pMesh->SetupAnimationControllers(m_pBound);
     m_pMesh->SetupPatch("Bip01_Head", 1);
     m_pMesh->SetupPatch_Card("Bip01_R_Hand", 1);
-    m_pWalk->UpdateAnimationState();
+    (m_pOnce ? m_pOnce : m_pWalk)->UpdateAnimationState();
     return true;
 }
 
@@ -226,7 +257,7 @@ void CPlayerPreviewPanel::Enter(int teamId, int kit)
     std::snprintf(name, sizeof name, "Texture\\Texture_gk_%c.gtx", letter);
     m_pKeeperKit = CAnimationManager::LoadKitLayer(name, CAnimationManager::KitLayer::TrueColour);
     CM3DDevice2* device = m_pGame ? m_pGame->GetM3DDevice2() : nullptr;
-    for (int i = 0; i < 3 && device && m_pMesh; ++i) {
+    for (int i = 0; i < 3 && device && m_pMesh && m_bHairMeshes; ++i) {
         std::snprintf(name, sizeof name, "hair_%d.mesh", i);
         m_pHair[i] = new CM3DXMesh();
         if (m_pHair[i]->Load(name, device, static_cast<CM3DTextureManager*>(nullptr)) != 0) {
@@ -303,9 +334,12 @@ void CPlayerPreviewPanel::SetPlayer(const _PlayerDataBase* r, bool keeperKit)
     g.SetImage(m_pCompose.get());
     DrawLayer(g, skin.get(), kSkinX, kSkinY, layerW, layerH);
     DrawLayer(g, hair.get(), kSkinX, kSkinY, layerW, layerH);
-    DrawLayer(g, boots.get(), kBootsX, kBootsY, kTextureSize, kTextureSize);
+    if (!m_bBootsOverKit)
+        DrawLayer(g, boots.get(), kBootsX, kBootsY, kTextureSize, kTextureSize);
     CImage* kit = keeperKit ? m_pKeeperKit.get() : m_pKit.get();
     DrawLayer(g, kit, 0, 0, kTextureSize, kTextureSize);
+    if (m_bBootsOverKit)
+        DrawLayer(g, boots.get(), kBootsX, kBootsY, kTextureSize, kTextureSize);
     g.SetImage(nullptr);
 
     ReleaseTexture();
@@ -500,8 +534,19 @@ void CPlayerPreviewPanel::DrawModel(CGraphics* g, int x, int y, int w, int h)
     // Upright (the model's up is +y), turned a little towards the viewer.
     device->PushAndRotateX(32768);
     device->PushAndRotateY(kFacing + m_nTurn);
-    const int period = m_pWalk->GetStoredPeriod();
-    m_pWalk->SetTime(period > 0 ? (m_nFrame * 1024) % period : 0);
+    // The single act first (when there is one), then the looping act or the walk.
+    const int once = GetOnceFrames();
+    CM3DXAnimationController* controller = m_pOnce && m_nFrame < once ? m_pOnceController : m_pController;
+    if (controller != m_pBound) {
+        m_pMesh->SetupAnimationControllers(controller);
+        m_pBound = controller;
+    }
+    if (controller == m_pOnceController) {
+        m_pOnce->SetTime(std::max(m_nFrame, 0) * 1024);
+    } else {
+        const int period = m_pWalk->GetStoredPeriod();
+        m_pWalk->SetTime(period > 0 ? ((m_nFrame - once) * 1024) % period : 0);
+    }
     const int style = m_pPlayer->hairStyle;
     if (style == 1)
         m_pMesh->SetupPatchMesh(m_pHair[1], 1);

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CFont;
 class CGraphics;
@@ -82,6 +83,20 @@ public:
     void SetBoots(int style) { m_nBoots = style; }
     // The chart of ratings the screen holds itself (the career hero's), after SetPlayer.
     void SetChart(int ratings[8]) { m_Chart.Init(ratings); }
+    // Instead of the walk the model plays `once` a single time and then `loop` over and over (the
+    // player who has lost a competition: angry, then dejected). Set before LoadModel.
+    void SetActs(const char* once, const char* loop);
+    // Frames the single act lasts (0 without one or before the model is loaded).
+    int GetOnceFrames() const;
+    // The model's clock in frames since its act began; Tick adds one.
+    void SetFrame(int frame) { m_nFrame = frame; }
+    int GetFrame() const { return m_nFrame; }
+    // Whether the last drawn frame showed the looping act (false during the single act and the walk).
+    bool IsLooping() const { return m_pBound && m_pBound == m_pController && m_pOnce; }
+    // Without the hair meshes (the hair layer of the texture stays). Set before Enter.
+    void SetHairMeshes(bool on) { m_bHairMeshes = on; }
+    // The boots laid over the kit instead of under it.
+    void SetBootsOverKit(bool over) { m_bBootsOverKit = over; }
     void ResetScrolls() { m_nSkillScroll = 0; m_nPosScroll = 0; }
     bool HasModel() const { return m_pMesh != nullptr; }
     bool HasTexture() const { return m_pTexture != nullptr; }
@@ -117,6 +132,14 @@ private:
     CM3DXSkinMesh* m_pMesh;
     CM3DXAnimationController* m_pController;
     CM3DXAnimationSet* m_pWalk;
+    // The acts played instead of the walk (m_pWalk then holds the looping one), and the
+    // controller the mesh is bound to now.
+    std::string m_OnceAct, m_LoopAct;
+    CM3DXAnimationController* m_pOnceController = nullptr;
+    CM3DXAnimationSet* m_pOnce = nullptr;
+    CM3DXAnimationController* m_pBound = nullptr;
+    bool m_bBootsOverKit = false;
+    bool m_bHairMeshes = true;
     CM3DXMesh* m_pHair[3];
     // The side's kits, the composed picture and the texture made of it.
     std::unique_ptr<CImage> m_pKit;

@@ -18,6 +18,7 @@
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
 #include "match/team/Team.h"
+#include "menu/FormationPreview.h"
 #include "menu/MenuFactory.h"
 #include "menu/MenuIds.h"
 #include "menu/MenuRegistry.h"
@@ -358,8 +359,8 @@ void DrawMentality(CMenu* menu, CGraphics* g, const MenuLayoutEntry* box, int me
 }
 
 // The formation on a mini pitch as large as fits under the label of the box.
-void DrawPreviewBox(CGraphics* g, IGameApp* game, const MenuLayoutEntry* p, int formation, CTeam* team, int degree,
-                    bool spaced)
+void DrawPreviewBox(CGraphics* g, IGameApp* game, const MenuLayoutEntry* p, int formation, CFormationPreview* preview,
+                    int degree, bool spaced)
 {
     if (!p)
         return;
@@ -372,7 +373,11 @@ void DrawPreviewBox(CGraphics* g, IGameApp* game, const MenuLayoutEntry* p, int 
         ph = p->h - 68;
         pw = ph * 33 / 21;
     }
-    DrawFormationPreview(g, game, formation, team, p->x + (p->w - pw) / 2, p->y + 44, pw, ph, degree);
+    // The side's own team as the preview shows it; the editor's database team from its record.
+    if (preview && preview->GetControlTeam())
+        preview->Paint(g, p->x + (p->w - pw) / 2, p->y + 44, pw, ph, -1, true, degree);
+    else
+        DrawFormationPreview(g, game, formation, nullptr, p->x + (p->w - pw) / 2, p->y + 44, pw, ph, degree);
     char value[48];
     std::snprintf(value, sizeof value, "%s %d%%", StringInGame::GetText(kAttack), degree);
     Text(g, AppFont(FONT_BODY), value, p->x + p->w / 2, p->y + 44 + ph + 12, CGraphics::HCENTER | CGraphics::VCENTER,
@@ -412,12 +417,14 @@ void CStrategyMenu::OnEnter()
     }
     m_nSide = LocalSide(m_pFactory);
     CTeam* team = SideTeam(m_pGame, m_nSide);
+    CFormationPreview* preview = m_pFactory->GetFormationPreview();
+    preview->SetControlTeam(team);
     if (m_pFactory->GetPreMenuID() != MENU_STRATEGY_TUNING) {
         m_nListTop = CommittedFormation(m_pGame, m_nSide);
         m_nRow = 0;
         m_nMentality = ValidMentality(team ? team->GetTeamMentality() : 2);
         if (team)
-            team->LoadFormationInfo(GetFormation());
+            preview->SelectFormation(GetFormation());
     }
     m_bMentalityDrag = m_bListDrag = false;
     m_bNextShown = !career;
@@ -443,8 +450,10 @@ void CStrategyMenu::MoveList(int step)
         else
             m_nListTop = (m_nListTop + kFormations - 1) % kFormations;
     }
-    if (CTeam* team = SideTeam(m_pGame, m_nSide))
-        team->LoadFormationInfo(GetFormation());
+    // The formation under the cursor is loaded into the side's team at once.
+    CFormationPreview* preview = m_pFactory->GetFormationPreview();
+    if (preview->GetControlTeam())
+        preview->SelectFormation(GetFormation());
     g_nCurEditFormationID = GetFormation();
     m_pFactory->ClearPlayerFormationOffset();
     if (step > 0)
@@ -614,7 +623,7 @@ void CStrategyMenu::DrawItems(CGraphics* g)
         DrawTabs(this, g, 0);
     DrawFormationList(this, g, m_pGame, GetLayout("formations"), kRows, m_nListTop, m_nRow, leader, kFormationHeading);
     DrawMentality(this, g, GetLayout("mentality"), m_nMentality, leader, true);
-    DrawPreviewBox(g, m_pGame, GetLayout("preview"), GetFormation(), SideTeam(m_pGame, m_nSide),
+    DrawPreviewBox(g, m_pGame, GetLayout("preview"), GetFormation(), m_pFactory->GetFormationPreview(),
                    AttackDegree[ValidMentality(m_nMentality)], true);
     UpdateDataFromMPManager(m_pMPManager, m_pGame, m_nSide);
 }
@@ -640,13 +649,19 @@ void CStrategyTacticsMenu::OnEnter()
         CTeam* team = SideTeam(m_pGame, side);
         m_nAttackDegree = ValidMentality(team ? team->GetTeamMentality() : 2);
     }
+    // The preview shows the user's side in the formation of the page.
+    CFormationPreview* preview = m_pFactory->GetFormationPreview();
+    preview->SetControlTeam(SideTeam(m_pGame, LocalSide(m_pFactory)));
+    if (preview->GetControlTeam())
+        preview->SelectFormation(m_nFormation);
 }
 
 void CStrategyTacticsMenu::OnItemMoveUp()
 {
     m_nFormation = (m_nFormation + kFormations - 1) % kFormations;
-    if (CTeam* team = SideTeam(m_pGame, LocalSide(m_pFactory)))
-        team->LoadFormationInfo(m_nFormation);
+    CFormationPreview* preview = m_pFactory->GetFormationPreview();
+    if (preview->GetControlTeam())
+        preview->SelectFormation(m_nFormation);
 }
 
 void CStrategyTacticsMenu::OnItemMoveDown()
@@ -712,8 +727,12 @@ void CStrategyTacticsMenu::DrawItems(CGraphics* g)
     if (const MenuLayoutEntry* p = GetLayout("preview")) {
         Panel(g, *p);
         const int pw = p->w - 12, ph = std::min(p->h - 12, pw * 21 / 33);
-        DrawFormationPreview(g, m_pGame, m_nFormation, nullptr, p->x + 6, p->y + (p->h - ph) / 2, pw, ph,
-                             AttackDegree[m_nAttackDegree]);
+        CFormationPreview* preview = m_pFactory->GetFormationPreview();
+        if (preview->GetControlTeam())
+            preview->Paint(g, p->x + 6, p->y + (p->h - ph) / 2, pw, ph, -1, true, AttackDegree[m_nAttackDegree]);
+        else
+            DrawFormationPreview(g, m_pGame, m_nFormation, nullptr, p->x + 6, p->y + (p->h - ph) / 2, pw, ph,
+                                 AttackDegree[m_nAttackDegree]);
     }
     DrawMentality(this, g, GetLayout("degree"), m_nAttackDegree, true, true);
 }

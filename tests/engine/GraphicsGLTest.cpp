@@ -276,6 +276,32 @@ TEST_F(GLFrame, ScaleKeepsItsCentreAndTheClippedArea)
     EXPECT_TRUE(Near(240, 160, {255, 255, 255}));
 }
 
+TEST_F(GLFrame, RotationTurnsTheDrawingAboutItsCentreUntilItEndsAndLiftsTheClipMeanwhile)
+{
+    m_g->BeginDraw2D(320, 480);
+    m_g->SetClip(0, 0, 100, 100);
+    // A bar across the centre turned 20 degrees clockwise: its right end lower, its left end higher.
+    m_g->BeginRotate(20, 240, 160);
+    m_g->SetARGBColor(0xFFFFFFFF);
+    m_g->FillRect(140, 156, 200, 8);
+    m_g->EndRotate();
+    // Unturned again, and clipped again: this one stays inside the clip.
+    m_g->SetARGBColor(0xFFFF0000);
+    m_g->FillRect(20, 300, 440, 8);
+    m_g->FillRect(20, 20, 40, 8);
+    m_g->ResetClip();
+    m_g->EndDraw2D(true);
+    Read();
+    EXPECT_TRUE(Near(240, 160, {255, 255, 255}));
+    // 80 px right of the centre: 80 x tan(20) = 29 px lower; 80 px left: 29 px higher.
+    EXPECT_TRUE(Near(320, 189, {255, 255, 255}));
+    EXPECT_TRUE(Black(320, 160));
+    EXPECT_TRUE(Near(160, 131, {255, 255, 255}));
+    EXPECT_TRUE(Black(160, 160));
+    EXPECT_TRUE(Near(40, 24, {255, 0, 0}));
+    EXPECT_TRUE(Black(240, 304)) << "the clip is back after the rotation";
+}
+
 TEST(GLImage, UnknownShortAndMissingFilesGiveNullImages)
 {
     CHeadlessGL gl;

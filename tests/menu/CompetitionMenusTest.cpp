@@ -24,9 +24,11 @@
 #include "menu/MenuWorld.h"
 #include "menu/MLCheatMenu.h"
 #include "menu/NextMatchMenu.h"
+#include "menu/TeamSelectionMenu.h"
 #include "menu/TeamTreeMenu.h"
 #include "platform/PlatformEvent.h"
 #include "shell/CheatCode.h"
+#include "shell/FrameLoop.h"
 #include "shell/Game.h"
 #include "support/RenderShot.h"
 
@@ -290,6 +292,64 @@ TEST_F(Competition, AnUnlockedTeamIsTheTeamChosen)
     ASSERT_TRUE(world.TapArea("next"));
     ASSERT_EQ(world.CurrentId(), MENU_CUP_LEAGUE_MAIN);
     EXPECT_EQ(R()->GetMyTeamId(), 246);
+}
+
+// A finger held and moved through the points, one a frame, and let go at the last.
+void Gesture(gvtest::MenuWorld& world, std::initializer_list<std::pair<int, int>> points, int settle = 0)
+{
+    g_bMousePressed = true;
+    for (const auto& p : points) {
+        g_mouseX = p.first;
+        g_mouseY = p.second;
+        world.Frames(1);
+    }
+    g_bMousePressed = false;
+    world.Frames(1 + settle);
+}
+
+TEST_F(Competition, ThePickersCarouselAndWheelFollowTheFingerAndASwipeRunsThreeOn)
+{
+    NewCompetition(false, 0);
+    AutoSaveOnAndNext();
+    ASSERT_EQ(world.CurrentId(), MENU_CUP_TEAM_SELECTION);
+    auto* picker = world.Screen<CCupTeamSelectionMenu>(MENU_CUP_TEAM_SELECTION);
+    TeamValue& v = F()->GetTeamValue(2);
+    const int area = v.area, index = v.index;
+    auto wrapped = [](int i, int n) { return ((i % n) + n) % n; };
+    const int teams = CTeamSelectionMenu::AreaCount(area, 0);
+
+    // The carousel: past ten pixels to the left the next team comes at once; back, it goes back.
+    Gesture(world, {{300, 68}, {295, 68}, {288, 68}});
+    EXPECT_EQ(v.index, wrapped(index + 1, teams)) << "dragged left: the next team";
+    Gesture(world, {{300, 68}, {288, 68}, {296, 68}, {300, 68}});
+    EXPECT_EQ(v.index, wrapped(index + 1, teams)) << "dragged and brought back: nothing changes";
+    Gesture(world, {{300, 68}, {310, 68}, {320, 68}});
+    EXPECT_EQ(v.index, index) << "dragged right: the team before";
+    EXPECT_EQ(world.CurrentId(), MENU_CUP_TEAM_SELECTION) << "a drag chooses nothing";
+    EXPECT_EQ(picker->GetFlagOffset(), 0);
+
+    // A quick swipe of 160 pixels runs three teams on after those the drag took.
+    Gesture(world, {{380, 68}, {330, 68}, {270, 68}, {220, 68}});
+    ASSERT_TRUE(picker->IsFlinging());
+    const int afterDrag = v.index;
+    EXPECT_NE(afterDrag, index);
+    world.Frames(60);
+    EXPECT_FALSE(picker->IsFlinging());
+    EXPECT_EQ(v.index, wrapped(afterDrag + 3, teams));
+    EXPECT_EQ(picker->GetFlagOffset(), 0);
+
+    // The wheel: 50 pixels up is the next area; 45 down, let go over the lower arrow, only the
+    // area before (the arrow under the finger is no tap).
+    ASSERT_EQ(v.area, area);
+    Gesture(world, {{60, 200}, {60, 190}, {60, 180}, {60, 170}, {60, 160}, {60, 150}});
+    EXPECT_EQ(v.area, area + 1);
+    Gesture(world, {{60, 160}, {60, 170}, {60, 180}, {60, 190}, {60, 200}, {60, 206}}, 8);
+    EXPECT_EQ(v.area, area) << "one area back, the arrow not tapped";
+    // A quick swipe up: three areas on (four in the world cup's wheel).
+    Gesture(world, {{60, 220}, {60, 180}, {60, 130}});
+    world.Frames(60);
+    EXPECT_EQ(v.area, wrapped(area + 1 + 3, 4)) << "the step the drag took, then three";
+    EXPECT_EQ(picker->GetAreaOffset(), 0);
 }
 
 TEST_F(Competition, TheChampionsCupPickerChoosesTheMatrixTeam)
