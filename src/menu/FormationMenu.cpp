@@ -26,6 +26,7 @@
 #include "menu/MenuRegistry.h"
 #include "menu/MenuStyle.h"
 #include "menu/PlayerPreviewPanel.h"
+#include "menu/StrategyMenus.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -587,6 +588,9 @@ void CFormationMenu::Leave()
 void CFormationMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
+    // A session paused outside the match: Back leaves the session.
+    if (StrategyPages::LeaveMultiPlayerOnBack(this, m_pMPManager, m_pGame, m_pFactory))
+        return;
     if (m_nDialog == kQuestionState) {
         // "No": the order as it was, and in the match the planned line-up too, so that none of
         // the discarded substitutions is made at the next stoppage.
@@ -1070,6 +1074,18 @@ void CFormationMenu::DrawItems(CGraphics* g)
         }
         return;
     }
+    // The other device has paused the session before the match: only the waiting box, and the
+    // way back out of the session.
+    CAIManager* paused = m_pGame ? m_pGame->GetAIManager() : nullptr;
+    if (m_pMPManager && paused && paused->IsPaused() && m_pGame->GetCurrenGameState() != CGameState::GS_MATCH) {
+        m_bNextShown = false;
+        m_bBackShown = true;
+        DrawWaiting(g, true);
+        return;
+    }
+    // Only the side's leader changes its line-up.
+    if (!IsTeamLeader())
+        m_bNextShown = false;
     DrawPlayerList(g, 20, 40, true);
     UpdateDataFromMPManager();
     if (const MenuLayoutEntry* chart = GetLayout("chart"))

@@ -278,4 +278,73 @@ TEST_F(ChildMatch, ACardMarksTheBookedSquadSlotAndAnInjuryStopsTheMatch)
     EXPECT_EQ(Team(1)->GetInjury(6), 1);
 }
 
+// The host's side of the line-up exchange during a match: the other device's plan and its
+// chosen set-piece taker.
+class HostMatch : public ChildMatch {
+protected:
+    void SetUp() override
+    {
+        ChildMatch::SetUp();
+        child->SetHost(true);
+        child->SetOwnAID(0);
+        S().matchState = MATCH_STATE_FREEKICK;
+        child->EnterMPState(MPM3_STATE_SUBMAIN, 1, 1, 0); // paused by the other device
+    }
+    // The other device's line-up message for side 1: position 0 played by squad slot 12 (and
+    // slot 0 at position 12), player 0 tuned 3 forward and 2 aside, and a taker request.
+    Bytes LineUp(int request)
+    {
+        Bytes m = Message(13, CMPM3State_SubMain::kChildBytes);
+        uint8_t* r = m.data() + 2;
+        for (int k = 0; k < 13; ++k) {
+            const int even = k == 0 ? 12 : 2 * k == 12 ? 0 : 2 * k;
+            MPPut16(r + 2 * (1 + k), unsigned(even << 8 | (2 * k + 1)));
+            MPPut16(r + 2 * (14 + k), 1u << 8 | 1u);
+        }
+        MPPut16(r + 2 * 27, unsigned(world.Device()->m_NewMatchInfo.formation[1]));
+        MPPut16(r + 2 * 28, 2);
+        MPPut16(r + 2 * 29, unsigned(3 << 8 | 0xFE));
+        MPPut16(m.data() + 82, unsigned(request));
+        return m;
+    }
+};
+
+TEST_F(HostMatch, TheOtherSidesPlanIsPlayedFromTheNextStoppage)
+{
+    Frame(LineUp(0));
+    EXPECT_EQ(Team(1)->m_SquadSlot[0].requested, 12);
+    EXPECT_EQ(Team(1)->m_SquadSlot[12].requested, 0);
+    EXPECT_EQ(Team(1)->m_SquadSlot[3].requested, 3);
+    EXPECT_EQ(Team(1)->GetPlayer(0)->m_iTuneOffset[0], 3);
+    EXPECT_EQ(Team(1)->GetPlayer(0)->m_iTuneOffset[1], -2);
+    EXPECT_EQ(world.Device()->m_NewMatchInfo.mentality[1], 2);
+
+    // A place beyond the squad: the whole record is refused.
+    Bytes bad = LineUp(0);
+    MPPut16(bad.data() + 2 + 2 * 2, unsigned(30 << 8 | 3));
+    MPPut16(bad.data() + 2 + 2 * 28, 3);
+    Frame(bad);
+    EXPECT_EQ(world.Device()->m_NewMatchInfo.mentality[1], 2);
+    EXPECT_EQ(Team(1)->m_SquadSlot[2].requested, 2);
+}
+
+TEST_F(HostMatch, TheOtherDevicesTakerTakesTheKickOnce)
+{
+    // The decision alone: no set-piece pool of this scripted match moves its own taker in.
+    S().matchState = MATCH_STATE_OPENPLAY;
+    S().pRestartTaker = Team(1)->GetPlayer(2);
+    S().placementState = PLACEMENT_STATE_SCENEOVER;
+    // A player of the side that does not take the kick changes nothing.
+    Frame(LineUp((0 * 11 + 4 + 1) << 8));
+    EXPECT_EQ(S().pRestartTaker, Team(1)->GetPlayer(2));
+    EXPECT_EQ(S().placementState, PLACEMENT_STATE_SCENEOVER);
+    Frame(LineUp((11 + 5 + 1) << 8));
+    EXPECT_EQ(S().pRestartTaker, Team(1)->GetPlayer(5));
+    EXPECT_EQ(S().placementState, PLACEMENT_STATE_POSITIONING) << "the set piece starts over with him";
+    // The same request in the next frames is not acted on again.
+    S().placementState = PLACEMENT_STATE_SCENEOVER;
+    Frame(LineUp((11 + 5 + 1) << 8));
+    EXPECT_EQ(S().placementState, PLACEMENT_STATE_SCENEOVER);
+}
+
 } // namespace

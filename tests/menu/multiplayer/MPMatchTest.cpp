@@ -243,3 +243,33 @@ TEST_F(MPMatch, EachDevicesFootballerWearsItsOwnArrow)
     game->SetLanguageIndex(0);
     StringInGame::Load(0);
 }
+
+TEST_F(MPMatch, TheLineUpScreenSendsItsSidesLineUpFromItsLeaderOnly)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    TestDevice* d = Guest();
+    CDevice* match = world->Game()->GetAIManager()->GetDevice();
+    match->InitializeNewMatchInfo(nullptr);
+    d->EnterMPState(MPM3_STATE_SUBMAIN);
+    auto* state = static_cast<CMPM3State_SubMain*>(d->GetCurMPState());
+    ASSERT_EQ(state->ChildRecord()[1], 0 << 8 | 1);
+    // The guest's side now starts with squad slots 0 and 5 exchanged.
+    match->m_NewMatchInfo.lineUp[1][0][1] = 5;
+    match->m_NewMatchInfo.lineUp[1][5][1] = 0;
+    world->Enter(MENU_FORMATION);
+    world->Frames(2);
+    ASSERT_EQ(world->CurrentId(), MENU_FORMATION);
+    EXPECT_TRUE(world->Current()->IsNextShown());
+    EXPECT_EQ(state->ChildRecord()[1], 5 << 8 | 1) << "positions 0 and 1";
+    EXPECT_EQ(state->ChildRecord()[3], 4 << 8 | 0) << "positions 4 and 5";
+
+    // With the host on the same side the host leads it: this device only looks.
+    d->m_PlayerInfo[0].team = 1;
+    d->EnterMPState(MPM3_STATE_LOADING);
+    d->EnterMPState(MPM3_STATE_SUBMAIN);
+    state = static_cast<CMPM3State_SubMain*>(d->GetCurMPState());
+    world->Frames(2);
+    EXPECT_FALSE(world->Current()->IsNextShown());
+    EXPECT_EQ(state->ChildRecord()[1], 0) << "nothing sent";
+}
