@@ -247,6 +247,20 @@ TEST_F(ManagerTest, APlayerSwitchNamesFootballersOfTheSideOrNobody)
     }
 }
 
+TEST_F(ManagerTest, ARelaysIndexIsExpectedOnlyWhileTheTeamsAreAgreed)
+{
+    struct Case {
+        int mode, state, trailer;
+    } cases[] = {{3, MPM3_STATE_SELECTTEAM, 4}, {3, MPM3_STATE_MATCHSETTING, 0}, {1, MPM3_STATE_SELECTTEAM, 0}};
+    for (const Case& c : cases) {
+        CGameNetwork::m_iNetworkMode = c.mode;
+        child->EnterMPState(c.state);
+        EXPECT_EQ(child->RelayTrailerBytes(), c.trailer) << c.mode << " " << c.state;
+        child->EnterMPState(MPM3_STATE_LOADING);
+    }
+    CGameNetwork::m_iNetworkMode = 1;
+}
+
 TEST_F(ManagerTest, PlayerSlotsAndLeaders)
 {
     EXPECT_EQ(child->GetPlayerInfoByAID(-1), &child->m_PlayerInfo[1]);

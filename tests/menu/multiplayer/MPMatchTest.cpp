@@ -273,3 +273,23 @@ TEST_F(MPMatch, TheLineUpScreenSendsItsSidesLineUpFromItsLeaderOnly)
     EXPECT_FALSE(world->Current()->IsNextShown());
     EXPECT_EQ(state->ChildRecord()[1], 0) << "nothing sent";
 }
+
+TEST_F(MPMatch, TheStrategyScreenSendsFormationMentalityAndTunedPlaces)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    TestDevice* d = Guest();
+    CDevice* match = world->Game()->GetAIManager()->GetDevice();
+    match->InitializeNewMatchInfo(nullptr);
+    d->EnterMPState(MPM3_STATE_SUBMAIN);
+    auto* state = static_cast<CMPM3State_SubMain*>(d->GetCurMPState());
+    match->m_NewMatchInfo.mentality[1] = 4;
+    CPlayer* p = Team(1)->GetPlayer(6);
+    p->m_iTuneOffset[0] = -3;
+    p->m_iTuneOffset[1] = 2;
+    world->Enter(MENU_STRATEGY);
+    world->Frames(2);
+    ASSERT_EQ(world->CurrentId(), MENU_STRATEGY);
+    EXPECT_EQ(state->ChildRecord()[28], 4);
+    EXPECT_EQ(state->ChildRecord()[29 + 6], (0xFD << 8) | 2) << "-3 forward, 2 aside, a signed byte each";
+}
