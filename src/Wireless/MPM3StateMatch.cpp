@@ -373,6 +373,9 @@ CMPM3State_Placement::CMPM3State_Placement(CMultiPlayerManager3* manager, int ai
         return;
     if (CTeamManager* tm = TeamManager()) {
         tm->SetMatchStateForClient(a, tm->GetTeam(b & 1), 0, 0);
+        // A new set piece starts with no gauge shown.
+        for (int32_t& v : tm->GetShareStatus().kickerAim)
+            v = 0;
         if (a == MATCH_STATE_OFFSIDE)
             tm->GetShareStatus().offsideLineX = c * 16;
     }

@@ -228,6 +228,12 @@ TEST_F(ChildMatch, ASetPieceCarriesTheTakersAimAndHisGaugeToHisOwnDeviceOnly)
         Frame(message(kOwnCode, 0x2000, bad));
         EXPECT_EQ(S().setPieceValue, 0x1000);
     }
+
+    // The next set piece starts without the last one's gauge.
+    EnterState(MPM3_STATE_PLAYING);
+    EnterState(MPM3_STATE_PLACEMENT, MATCH_STATE_CORNERKICK, 1, -1);
+    EXPECT_EQ(S().kickerAim[0], 0);
+    EXPECT_EQ(S().kickerAim[3], 0);
 }
 
 TEST_F(ChildMatch, APenaltyTakesTheKickersValuesAndBothAims)

@@ -809,10 +809,13 @@ void CGSMatchPlaying::RenderPowerGauge()
     const int fs = Side(focus);
     const bool withBall = s.pBallOwner == focus || (fs >= 0 && s.pBallReceiver[fs] == focus);
     CActionPowerGuage* gauge = focus->m_pInput ? focus->m_pInput->GetPowerGuage() : nullptr;
-    const bool charging = client ? s.remoteGauge.charging != 0 : gauge && gauge->IsCharging();
+    // On a client a set piece's taker gauge comes with the restart's messages, open play's with
+    // the snapshots.
+    const bool placed = state != MATCH_STATE_OPENPLAY;
+    const bool charging = client ? (placed ? s.kickerAim[2] : s.remoteGauge.charging) != 0 : gauge && gauge->IsCharging();
     if (withBall && onScreen && charging) {
-        const int kind = client ? s.remoteGauge.kind : gauge->GetResult().kind;
-        const int power = client ? s.remoteGauge.power : gauge->GetResult().power;
+        const int kind = client ? (placed ? int(uint16_t(s.kickerAim[1])) : s.remoteGauge.kind) : gauge->GetResult().kind;
+        const int power = client ? (placed ? s.kickerAim[0] : s.remoteGauge.power) : gauge->GetResult().power;
         const bool never = kind == POWERGUAGE_SHORTPASS || kind == 0x8001 || kind == POWERGUAGE_CROSS;
         const bool setPieceHold = (kind == 4 && (state == MATCH_STATE_THROWIN || state == MATCH_STATE_CORNERKICK)) ||
                                   ((kind == 1 || kind == 4 || kind == 0x8002) &&
