@@ -507,7 +507,7 @@ void CMPM3State_Penalty::FillFields(uint8_t* m)
     for (int i = 0; i < 2; ++i) {
         const CInput* input = inputs ? inputs->GetInput(i) : nullptr;
         const CActionPowerGuage* g = input ? input->GetPowerGuage() : nullptr;
-        const int aim = g ? std::clamp<int>(g->GetResult().power, 0, CActionPowerGuage::kFullPower) : 0;
+        const int aim = g ? std::clamp<int>(g->GetResult().power, 0, int(CActionPowerGuage::kFullPower)) : 0;
         aims |= unsigned(aim + kAimBias) << (8 * i);
     }
     MPPut16(m + 378, aims);
