@@ -608,8 +608,13 @@ void CGameNetwork::ReceiveRelayData()
                                        reinterpret_cast<sockaddr*>(&from), &fromLength);
         if (got < 0)
             return;
+        // The datagram holds the message its header announces, or that and the trailer the
+        // relay may append; only bytes that arrived are ever handed on.
+        const uint32_t announced = got >= kRelayHeaderSize ? GetLE32(m_ReceiveBuffer) : 0;
+        const uint32_t carried = got >= kRelayHeaderSize ? uint32_t(got - kRelayHeaderSize) : 0;
+        const int trailer = RelayTrailerBytes();
         if (!SameEndpoint(from, m_RelayAddress) || got < kRelayHeaderSize ||
-            GetLE32(m_ReceiveBuffer) != uint32_t(got - kRelayHeaderSize)) {
+            (announced != carried && !(trailer > 0 && uint64_t(announced) + uint32_t(trailer) == carried))) {
             ++m_nRefused;
             continue;
         }

@@ -73,6 +73,9 @@ public:
     virtual void OnDisconnected(int) {}
     // The child's handshake ended: joined (own AID known) or not.
     virtual void OnConnectFinished(bool) {}
+    // Bytes a relay may append after a message beyond the length its header gives (the owner
+    // knows when: the relay adds the device's index to the team agreement's messages).
+    virtual int RelayTrailerBytes() const { return 0; }
 
     static void GetLocalDeviceName(char* buffer, int size);
 

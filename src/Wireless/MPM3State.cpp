@@ -5,10 +5,16 @@
 #include "engine/XorShift.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
+#include "match/MatchCamera.h"
+#include "match/MatchStates.h"
 #include "match/TeamFormation.h"
+#include "match/TeamManager.h"
+#include "match/player/Player.h"
+#include "match/team/Team.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <cstring>
 
 // ---- the base ---------------------------------------------------------------------------------
@@ -537,7 +543,7 @@ void CMPM3State_MatchSetting::OnReceivedData(int, void* data, int length)
     // The authority's choices index the stadium, weather and time tables.
     const int stadium = MPGet16(m + 6), time = MPGet16(m + 8), weather = MPGet16(m + 10);
     if (stadium > 13 || time > 2 || weather > 3 || MPGet16(m + 40) > 12 || MPGet16(m + 42) > 2 ||
-        MPGet16(m + 44) > 1 || MPGet16(m + 52) > 5)
+        MPGet16(m + 44) > 1 || MPGet16(m + 52) > 5 || m[46] < 2 || m[46] > 50 || m[47] < 2 || m[47] > 50)
         return;
     uint8_t row4[2];
     std::memcpy(row4, m_Block + 20, 2);
@@ -578,10 +584,20 @@ void CMPM3State_SubMain::Init()
     if (!device)
         return;
     const _NewMatchInfo& info = device->m_NewMatchInfo;
+    CTeamManager* tm = TeamManager();
+    // During a match the side's planned line-up (what its next stoppage will play).
+    CTeam* running = tm && tm->GetMatchState() != MATCH_STATE_NONE ? tm->GetTeam(team) : nullptr;
+    auto place = [&](int slot) { return running ? running->m_SquadSlot[slot].requested : info.lineUp[team][slot][1]; };
     for (int k = 0; k < 13; ++k)
-        record[1 + k] = uint16_t(info.lineUp[team][2 * k][1] << 8 | info.lineUp[team][2 * k + 1][1]);
+        record[1 + k] = uint16_t(place(2 * k) << 8 | place(2 * k + 1));
     record[27] = uint16_t(info.formation[team]);
     record[28] = uint16_t(info.mentality[team]);
+    if (tm)
+        for (int i = 0; i < 11; ++i) {
+            const CPlayer* p = tm->GetTeam(team)->GetPlayer(i);
+            const int dx = std::clamp<int>(p->m_iTuneOffset[0], -128, 127), dz = std::clamp<int>(p->m_iTuneOffset[1], -128, 127);
+            record[29 + i] = uint16_t((dx & 0xFF) << 8 | (dz & 0xFF));
+        }
 }
 
 bool CMPM3State_SubMain::DecodeTakerRequest(int request, int& team, int& index)
@@ -632,12 +648,45 @@ void CMPM3State_SubMain::UpdateSubInfo(int team, const uint16_t* r)
     _NewMatchInfo& info = device->m_NewMatchInfo;
     info.formation[team] = int16_t(r[27]);
     info.mentality[team] = r[28];
+    CTeamManager* tm = TeamManager();
+    // While a match runs the places are the side's plan, played from its next stoppage.
+    CTeam* running = tm && tm->GetMatchState() != MATCH_STATE_NONE ? tm->GetTeam(team) : nullptr;
     for (int k = 0; k < 13; ++k) {
-        info.lineUp[team][2 * k][1] = uint8_t(r[1 + k] >> 8);
-        info.lineUp[team][2 * k + 1][1] = uint8_t(r[1 + k]);
+        const uint8_t places[2] = {uint8_t(r[1 + k] >> 8), uint8_t(r[1 + k])};
+        for (int j = 0; j < 2; ++j) {
+            if (running)
+                running->m_SquadSlot[2 * k + j].requested = places[j];
+            else
+                info.lineUp[team][2 * k + j][1] = places[j];
+        }
         info.lineUp[team][2 * k][0] = uint8_t(r[14 + k] >> 8);
         info.lineUp[team][2 * k + 1][0] = uint8_t(r[14 + k]);
     }
+    if (tm)
+        for (int i = 0; i < 11; ++i) {
+            CPlayer* p = tm->GetTeam(team)->GetPlayer(i);
+            p->m_iTuneOffset[0] = int8_t(r[29 + i] >> 8);
+            p->m_iTuneOffset[1] = int8_t(r[29 + i]);
+        }
+}
+
+void CMPM3State_SubMain::ApplyTakerRequest(int request)
+{
+    int team = 0, index = 0;
+    CTeamManager* tm = TeamManager();
+    if (!tm || !DecodeTakerRequest(request, team, index))
+        return;
+    _TeamShareStatus& s = tm->GetShareStatus();
+    CPlayer* current = s.pRestartTaker;
+    // Nothing to change without a set piece waiting for its taker, for the same player, or for a
+    // player of the side that does not take it.
+    CPlayer* named = tm->GetTeam(team)->GetPlayer(index);
+    if (!current || !named || named == current || named->m_pTeam != current->m_pTeam)
+        return;
+    s.pRestartTaker = named;
+    if (s.pCamera)
+        s.pCamera->PopCameraMode();
+    tm->SetPlacementState(PLACEMENT_STATE_POSITIONING);
 }
 
 void CMPM3State_SubMain::UpdateMPMState()
@@ -683,8 +732,10 @@ void CMPM3State_SubMain::OnReceivedData(int aid, void* data, int length)
         UpdateSubInfo(team, record);
         const int request = MPGet16(m + 82);
         int t = 0, index = 0;
-        if (DecodeTakerRequest(request, t, index))
+        if (DecodeTakerRequest(request, t, index) && request != m_HostTaker) {
             m_HostTaker = uint16_t(request);
+            ApplyTakerRequest(request);
+        }
         return;
     }
     if (length < kHostBytes)

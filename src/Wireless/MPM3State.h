@@ -185,6 +185,9 @@ public:
     bool IsAuthority() const;
     // The block the screens read and write.
     uint8_t* Block() { return m_Block; }
+    // The host's seeds of the match's weather readout (2..50).
+    int GetTemperatureSeed() const { return m_Block[46]; }
+    int GetWindSeed() const { return m_Block[47]; }
     int GetRow(int row) const { return row >= 0 && row < kRows ? int16_t(MPGet16(m_Block + 12 + 2 * row)) : 0; }
     void SetRow(int row, int value)
     {
@@ -221,6 +224,9 @@ public:
     int GetTakerRequest() const { return m_HostTaker; }
     // The team slot and on-field index a taker request names; false for none or out of range.
     static bool DecodeTakerRequest(int request, int& team, int& index);
+    // Host: the other device's chosen set-piece taker takes the kick (the set piece starts over
+    // with him).
+    void ApplyTakerRequest(int request);
 
 private:
     uint16_t m_Child[40];
@@ -347,6 +353,8 @@ public:
         m_iOwnHeld = held;
     }
     int GetShotAim(int aid) const { return aid >= 0 && aid < 2 ? m_Aim[aid] : 0; }
+    // Host: after the common step, the other device's shot or dive goes to its footballer.
+    void UpdateMPMState() override;
     int GetHeldDirection(int aid) const { return aid >= 0 && aid < 2 ? m_Held[aid] : -1; }
 
 protected:
@@ -440,9 +448,15 @@ public:
     uint32_t GetKeyWord(int aid) const { return aid >= 0 && aid < 2 ? m_Keys[aid] : 0; }
     // Host: builds this frame's snapshot record.
     void BuildSnapshot(_MPM3Message_P_Playing& record);
+    // The clock of a goal scored in the shoot-out.
+    static constexpr int kShootOutGoalClock = 1451999;
 
 private:
     void ApplyLatestValues();
+    // Child: a shoot-out kick turned into a goal; the side whose turn it was scores.
+    void RecordShootOutGoal();
+    // Child: the gauge or shoot-out word lies in its domain.
+    bool IsValidSnapshot(const _MPM3Message_P_Playing& record) const;
     uint32_t m_Keys[2];
     _MPM3Message_P_Playing* m_pLatest;
     _MPM3Message_P_Playing* m_pApplied;

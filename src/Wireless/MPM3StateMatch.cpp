@@ -4,12 +4,20 @@
 #include "Wireless/MultiPlayerManager3.h"
 #include "engine/Keypad.h"
 #include "engine/SoundManager.h"
+#include "competition/MyAchievement.h"
 #include "match/AIManager.h"
+#include "match/ActionPowerGuage.h"
 #include "match/AnimationStore.h"
+#include "match/Device.h"
+#include "match/Input.h"
+#include "match/InputManager.h"
+#include "match/MatchHost.h"
 #include "match/FootBall.h"
 #include "match/MatchStates.h"
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
+#include "match/player/PlayerSetPiece.h"
+#include "match/player/PlayerState.h"
 #include "match/team/Team.h"
 #include "platform/Log.h"
 
@@ -42,6 +50,64 @@ void SetBallOwner(_TeamShareStatus& s, CPlayer* owner)
 
 bool IsCodeOrNone(int code) { return code == kMPM3NoPlayer || IsPlayerCode(code); }
 
+// The footballer a player slot controls (its side and index), null when none.
+CPlayer* PlayerOfSlot(CTeamManager* tm, const MPPlayerInfo* info)
+{
+    if (!tm || !info || !info->valid || info->team < 0 || info->team > 1 || info->playerNumber > 10)
+        return nullptr;
+    return tm->GetTeam(info->team)->GetPlayer(info->playerNumber);
+}
+
+// A power gauge as the restart and playing messages carry it: bits 0..7 the power, then the kick
+// kind (the kinds with bit 15 set travel as 3), bit 14 charging, bit 15 finished.
+const CActionPowerGuage* GaugeOf(const CPlayer* p)
+{
+    return p && p->m_pInput ? p->m_pInput->GetPowerGuage() : nullptr;
+}
+
+unsigned GaugeWord(const CActionPowerGuage* g, int kindBits)
+{
+    if (!g)
+        return 0;
+    const _PowerGuage& r = g->GetResult();
+    const unsigned kind = (r.kind & 0x8000) ? 3u : unsigned(r.kind) & ((1u << kindBits) - 1);
+    return unsigned(std::min<int>(r.power, 100)) | kind << 8 | (g->IsCharging() ? 0x4000u : 0u) |
+           (g->IsReady() ? 0x8000u : 0u);
+}
+
+// A gauge word names a power of 0..100 and one of the kick kinds 0..4.
+bool IsGaugeWord(unsigned word, int kindBits)
+{
+    return (word & 0xFF) <= unsigned(CActionPowerGuage::kFullPower) && ((word >> 8) & ((1u << kindBits) - 1)) <= 4;
+}
+
+// Kind 3 stands for every kind with bit 15 set; the client reads it as a through pass.
+int GaugeKind(unsigned word, int kindBits)
+{
+    const int kind = int(word >> 8) & ((1 << kindBits) - 1);
+    return kind == 3 ? int(int16_t(POWERGUAGE_THROUGHPASS)) : kind;
+}
+
+// The scorer of a goal record by his place (side x 11 + index); 0x7F when he is not on the pitch.
+constexpr int kNoScorer = 0x7F;
+int ScorerCode(CTeamManager* tm, const _TeamGoalInfo& goal)
+{
+    const int side = goal.scorerTeam & 1;
+    for (int i = 0; i < 11; ++i) {
+        const CPlayer* p = tm->GetTeam(side)->GetPlayer(i);
+        if (p && p->m_pDataBase && p->m_pDataBase->playerId == goal.scorerId && goal.scorerId >= 0)
+            return side * 11 + i;
+    }
+    return kNoScorer;
+}
+
+CMyAchievement* AchievementOf(CAIManager* ai)
+{
+    CDevice* device = ai ? ai->GetDevice() : nullptr;
+    IMatchHost* host = device ? device->GetHost() : nullptr;
+    return host ? host->GetAchievement() : nullptr;
+}
+
 // While a set piece is being taken the ball's own position is sent, not the drawn one.
 void PutBallWhilePlaced(uint8_t* m, const _TeamShareStatus& s)
 {
@@ -71,6 +137,8 @@ void ApplyBannerAndPlacement(const uint8_t* m, _TeamShareStatus& s)
 }
 
 constexpr int kMaxGoals = CTeam::kMaxGoalRecords;
+// A penalty input's aim travels as aim + 128.
+constexpr int kAimBias = 128;
 constexpr int kMaxPlacementState = 15;
 
 CSoundManager* SoundOf(CAIManager* ai) { return ai ? ai->GetSoundManager() : nullptr; }
@@ -235,7 +303,8 @@ bool CMPM3State_MatchKickOff::IsValidHostMessage(const uint8_t* m) const
     const int scorer = (m[373] & 0x7F);
     const int goals = m[377];
     const int receiver = m[378];
-    return CMPM3State_Restart::IsValidHostMessage(m) && IsCodeOrNone(taker) && (goals == 0 || IsPlayerCode(scorer)) &&
+    return CMPM3State_Restart::IsValidHostMessage(m) && IsCodeOrNone(taker) &&
+           (goals == 0 || IsPlayerCode(scorer) || scorer == kNoScorer) &&
            goals <= kMaxGoals && IsCodeOrNone(receiver) && m[379] <= 1;
 }
 
@@ -253,7 +322,8 @@ void CMPM3State_MatchKickOff::FillFields(uint8_t* m)
     int minute = 0;
     if (n > 0) {
         const _TeamGoalInfo& goal = x->m_GoalInfo[n - 1];
-        word |= (std::clamp<int>(goal.scorerId, 0, 21) & 0x7F) << 8 | (goal.scorerTeam & 1) << 15;
+        // The record keeps the scorer's database id; the message names him by his place.
+        word |= ScorerCode(tm, goal) << 8 | (goal.scorerTeam & 1) << 15;
         minute = std::clamp(goal.clock / CTeamManager::kClockPerMinute, 0, 255);
     }
     MPPut16(m + 372, unsigned(word));
@@ -273,14 +343,25 @@ void CMPM3State_MatchKickOff::ApplyFields(const uint8_t* m)
     const int side = s.pRestartTeam ? s.pRestartTeam->m_iSide & 1 : 0;
     CTeam* x = tm->GetTeam(1 - side);
     const int n = m[377];
+    const int former = x->m_iGoals;
+    const int scorer = m[373] & 0x7F;
+    const int teamBit = m[373] >> 7;
     if (n > 0) {
         _TeamGoalInfo& goal = x->m_GoalInfo[n - 1];
-        goal.scorerId = int16_t(m[373] & 0x7F);
+        const CPlayer* who = PlayerOf(tm, scorer);
+        goal.scorerId = int16_t(who && who->m_pDataBase ? who->m_pDataBase->playerId : -1);
         goal.clock = m[376] * CTeamManager::kClockPerMinute;
-        goal.scorerTeam = int8_t(m[373] >> 7);
+        goal.scorerTeam = int8_t(teamBit);
+        goal.assistId = -1;
     }
     x->m_iGoals = n;
+    // A new goal of this device's side counts for its achievements (an own goal into the other
+    // net does not: the scorer's side must be the side that scored).
+    if (n > former && teamBit == GetTeamID() && teamBit == (1 - side) && scorer / 11 == teamBit)
+        if (CMyAchievement* achievement = AchievementOf(m_pAIManager))
+            achievement->Goal(PlayerOf(tm, scorer));
     s.pPotentialReceiver = m[378] == kMPM3NoPlayer ? nullptr : PlayerOf(tm, m[378]);
+    s.receiverOffside = s.pPotentialReceiver && m[379] ? 1 : 0;
 }
 
 // ---- set pieces --------------------------------------------------------------------------------
@@ -292,6 +373,9 @@ CMPM3State_Placement::CMPM3State_Placement(CMultiPlayerManager3* manager, int ai
         return;
     if (CTeamManager* tm = TeamManager()) {
         tm->SetMatchStateForClient(a, tm->GetTeam(b & 1), 0, 0);
+        // A new set piece starts with no gauge shown.
+        for (int32_t& v : tm->GetShareStatus().kickerAim)
+            v = 0;
         if (a == MATCH_STATE_OFFSIDE)
             tm->GetShareStatus().offsideLineX = c * 16;
     }
@@ -300,8 +384,11 @@ CMPM3State_Placement::CMPM3State_Placement(CMultiPlayerManager3* manager, int ai
 bool CMPM3State_Placement::IsValidHostMessage(const uint8_t* m) const
 {
     const int placement = MPGet16(m + 368);
+    // Up to the referee's step byte 376 names the ball's owner; from the positioning on it is the
+    // taker's gauge (kind in bits 8..10), with the free kick's kind in bits 11..13.
     return CMPM3State_Restart::IsValidHostMessage(m) && IsCodeOrNone(m[372]) && IsCodeOrNone(m[373]) &&
-           (placement > 2 || IsCodeOrNone(m[376])) && IsCodeOrNone(m[378]) && m[379] <= 1;
+           (placement > 2 ? IsGaugeWord(MPGet16(m + 376), 3) : IsCodeOrNone(m[376])) && IsCodeOrNone(m[378]) &&
+           m[379] <= 1;
 }
 
 void CMPM3State_Placement::FillFields(uint8_t* m)
@@ -313,8 +400,20 @@ void CMPM3State_Placement::FillFields(uint8_t* m)
     _TeamShareStatus& s = tm->GetShareStatus();
     const int kicker = CodeOf(s.pRestartTaker);
     MPPut16(m + 372, unsigned(kicker | CodeOf(s.pRestartTaker) << 8));
-    if (s.placementState <= 2)
+    // The taker's aim while he stands at the ball, which the other device's camera follows.
+    int aim = 0;
+    if (const CPlayer* taker = s.pRestartTaker)
+        if (taker->m_pCurrentState && taker->m_pCurrentState->GetState() == PLAYER_STATE_PLACEMENT)
+            aim = static_cast<const CPlayerState_Placement*>(taker->m_pCurrentState)->GetAimAngle() & 0xFFFF;
+    MPPut16(m + 374, unsigned(aim));
+    if (s.placementState <= 2) {
         MPPut16(m + 376, unsigned(CodeOf(s.pBallOwner)));
+    } else {
+        unsigned word = GaugeWord(GaugeOf(s.pBallOwner), 3);
+        if (m_a == MATCH_STATE_FREEKICK)
+            word |= unsigned(s.freeKickKind & 7) << 11;
+        MPPut16(m + 376, word);
+    }
     PutBallWhilePlaced(m, s);
     PutReceiver(m, tm, s);
 }
@@ -334,11 +433,24 @@ void CMPM3State_Placement::ApplyFields(const uint8_t* m)
         else if (m_a == MATCH_STATE_GOALKICK)
             s.commentId = 15;
     }
-    if (s.placementState <= 2)
+    s.setPieceValue = MPGet16(m + 374);
+    const unsigned word = MPGet16(m + 376);
+    if (s.placementState <= 2) {
         SetBallOwner(s, m[376] == kMPM3NoPlayer ? nullptr : PlayerOf(tm, m[376]));
-    else
+    } else {
         SetBallOwner(s, s.pRestartTaker);
+        if (m_a == MATCH_STATE_FREEKICK)
+            s.freeKickKind = int(word >> 11) & 7;
+        // The taker's gauge reaches only the device whose player takes the kick.
+        if (s.pRestartTaker && s.pRestartTaker == PlayerOfSlot(tm, m_pManager->GetSlot(GetAIDForAI()))) {
+            s.kickerAim[0] = int(word & 0xFF);
+            s.kickerAim[1] = GaugeKind(word, 3);
+            s.kickerAim[2] = (word >> 14) & 1;
+            s.kickerAim[3] = (word >> 15) & 1;
+        }
+    }
     s.pPotentialReceiver = m[378] == kMPM3NoPlayer ? nullptr : PlayerOf(tm, m[378]);
+    s.receiverOffside = s.pPotentialReceiver && m[379] ? 1 : 0;
 }
 
 // ---- penalties ---------------------------------------------------------------------------------
@@ -350,7 +462,11 @@ CMPM3State_Penalty::CMPM3State_Penalty(CMultiPlayerManager3* manager, int aid, i
     if (IsParent())
         return;
     if (CTeamManager* tm = TeamManager()) {
-        tm->GetShareStatus().period = c & 0xFF;
+        _TeamShareStatus& s = tm->GetShareStatus();
+        s.period = c & 0xFF;
+        s.shootOutKickIndex = (c >> 8) & 0xFF;
+        s.penaltyInputId[0] = a;
+        s.penaltyInputId[1] = b;
         const MPPlayerInfo* info = manager->GetPlayerInfoByAID(a);
         const int team = info && info->team >= 0 ? info->team : 0;
         tm->SetMatchStateForClient(MATCH_STATE_PENALTY, tm->GetTeam(team), 0, 0);
@@ -365,6 +481,10 @@ bool CMPM3State_Penalty::IsValidHostMessage(const uint8_t* m) const
     for (int i = 0; i < 10; ++i)
         if (((MPGet16(m + 374 + 2 * (i / 5)) >> (2 * (i % 5))) & 3) == 3)
             return false;
+    // Each input's aim travels as aim + 128.
+    if (m[378] < kAimBias || m[378] > kAimBias + CActionPowerGuage::kFullPower || m[379] < kAimBias ||
+        m[379] > kAimBias + CActionPowerGuage::kFullPower)
+        return false;
     return CMPM3State_Restart::IsValidHostMessage(m);
 }
 
@@ -382,7 +502,15 @@ void CMPM3State_Penalty::FillFields(uint8_t* m)
         results[i / 5] |= unsigned(std::clamp(s.shootOutResult[i], -1, 1) + 1) << (2 * (i % 5));
     MPPut16(m + 374, results[0]);
     MPPut16(m + 376, results[1]);
-    MPPut16(m + 378, 128u | 128u << 8);
+    unsigned aims = 0;
+    CInputManager* inputs = m_pAIManager ? m_pAIManager->GetInputManager() : nullptr;
+    for (int i = 0; i < 2; ++i) {
+        const CInput* input = inputs ? inputs->GetInput(i) : nullptr;
+        const CActionPowerGuage* g = input ? input->GetPowerGuage() : nullptr;
+        const int aim = g ? std::clamp<int>(g->GetResult().power, 0, int(CActionPowerGuage::kFullPower)) : 0;
+        aims |= unsigned(aim + kAimBias) << (8 * i);
+    }
+    MPPut16(m + 378, aims);
     PutBallWhilePlaced(m, s);
 }
 
@@ -400,7 +528,38 @@ void CMPM3State_Penalty::ApplyFields(const uint8_t* m)
     tm->GetTeam(1)->m_iGoals = m[373];
     for (int i = 0; i < 10; ++i)
         s.shootOutResult[i] = int((MPGet16(m + 374 + 2 * (i / 5)) >> (2 * (i % 5))) & 3) - 1;
+    s.penaltyAim[0] = m[378] - kAimBias;
+    s.penaltyAim[1] = m[379] - kAimBias;
     SetShootScoreGot();
+}
+
+void CMPM3State_Penalty::UpdateMPMState()
+{
+    CMPM3State_Restart::UpdateMPMState();
+    if (!IsParent())
+        return;
+    // The kicker's shot from the other device is taken once; the keeper's dive every frame.
+    auto gaugeOfAid = [this](int aid) -> CActionPowerGuage* {
+        if (aid <= 0 || aid > 1)
+            return nullptr;
+        const CPlayer* p = PlayerOfSlot(TeamManager(), m_pManager->GetPlayerInfoByAID(aid));
+        return p && p->m_pInput ? p->m_pInput->GetPowerGuage() : nullptr;
+    };
+    // Only the child (AID 1) sends a shot; the host's own player kicks through his keys.
+    if (!m_iKickApplied && m_a == 1 && m_Aim[1] > 0)
+        if (CActionPowerGuage* g = gaugeOfAid(m_a)) {
+            g->SetHoldDirectionWhenPenalty(m_Held[1]);
+            g->JustShoot(m_Aim[1]);
+            m_iKickApplied = 1;
+        }
+    // A keeper only leans: a ready shot in his gauge would turn into a kick once he holds the
+    // ball, so he gets one only when the other device sent a real shot.
+    if (m_b == 1 && m_Held[1] >= 0)
+        if (CActionPowerGuage* g = gaugeOfAid(m_b)) {
+            g->SetHoldDirectionWhenPenalty(m_Held[1]);
+            if (m_Aim[1] > 0)
+                g->JustShoot(m_Aim[1]);
+        }
 }
 
 int CMPM3State_Penalty::BuildChildMessage(uint8_t* out)
@@ -413,11 +572,15 @@ int CMPM3State_Penalty::BuildChildMessage(uint8_t* out)
 
 void CMPM3State_Penalty::OnChildMessage(int aid, const uint8_t* data, int length)
 {
-    CMPM3State_Restart::OnChildMessage(aid, data, length);
     if (length >= 10 && aid >= 0 && aid < 2) {
-        m_Aim[aid] = int16_t(MPGet16(data + 6));
-        m_Held[aid] = int16_t(MPGet16(data + 8));
+        // A shot of 0..100 (0 none yet) and a held direction of 0..15 (-1 none).
+        const int aim = int16_t(MPGet16(data + 6)), held = int16_t(MPGet16(data + 8));
+        if (aim < 0 || aim > CActionPowerGuage::kFullPower || held < -1 || held > 15)
+            return;
+        m_Aim[aid] = int16_t(aim);
+        m_Held[aid] = int16_t(held);
     }
+    CMPM3State_Restart::OnChildMessage(aid, data, length);
 }
 
 // ---- the end of a period -------------------------------------------------------------------------
@@ -524,8 +687,15 @@ CMPM3State_Card::CMPM3State_Card(CMultiPlayerManager3* manager, int aid, int a, 
         return;
     if (CTeamManager* tm = TeamManager()) {
         tm->SetMatchStateForClient(MATCH_STATE_CARD, tm->GetTeam(a & 1), 0, 0);
-        tm->GetTeam(1 - (a & 1))->m_iCardPlayerIndex = c;
+        CTeam* booked = tm->GetTeam(1 - (a & 1));
+        booked->m_iCardPlayerIndex = c;
         tm->GetShareStatus().commentId = b;
+        // The booked player's squad slot carries the card (the enter message's values were
+        // checked: c is an on-field index, b a card caption).
+        if (b == 10 || b == 11)
+            booked->SetYellowCard(c);
+        else if (b == 12 || b == 13)
+            booked->SetRedCard(c);
     }
 }
 
@@ -560,7 +730,16 @@ void CMPM3State_Card::ApplyFields(const uint8_t* m)
     _TeamShareStatus& s = tm->GetShareStatus();
     s.placementState = MPGet16(m + 368);
     if (m[370] == 19 && s.commentId != 19) {
-        s.pFoulVictim = PlayerOf(tm, m[371]);
+        // The injured player is named by his place; he belongs to the side the free kick goes to.
+        const int code = m[371];
+        const int index = code - 11 * (code > 10 ? 1 : 0);
+        CTeam* team = tm->GetTeam(m_a & 1);
+        CPlayer* injured = team->GetPlayer(index);
+        const CPlayer* named = PlayerOf(tm, code);
+        s.pFoulVictim = injured;
+        const M3DXVector3 at = named ? named->m_Status.position : M3DXVector3();
+        tm->SetMatchStateForClient(MATCH_STATE_INJURY, team, at.x, at.z);
+        team->SetInjury(index);
         s.commentId = 19;
     }
     SetBallOwner(s, m[372] == kMPM3NoPlayer ? nullptr : PlayerOf(tm, m[372]));
@@ -722,6 +901,8 @@ void CMPM3State_Playing::BuildSnapshot(_MPM3Message_P_Playing& r)
                 break;
             }
         r.gauge = uint16_t(word);
+    } else {
+        r.gauge = uint16_t(GaugeWord(GaugeOf(s.pBallOwner), 6));
     }
     if (s.pPotentialReceiver) {
         const int offside = m_pTeamManager->IsPlayerOffside(s.pPotentialReceiver, 0) ? 0x100 : 0;
@@ -769,18 +950,58 @@ void CMPM3State_Playing::ApplyLatestValues()
         return;
     _TeamShareStatus& s = m_pTeamManager->GetShareStatus();
     const _MPM3Message_P_Playing& r = *m_pLatest;
-    SetBallOwner(s, r.holder == kMPM3NoPlayer ? nullptr : PlayerOf(m_pTeamManager, r.holder));
+    CPlayer* holder = r.holder == kMPM3NoPlayer ? nullptr : PlayerOf(m_pTeamManager, r.holder);
+    SetBallOwner(s, holder);
     if (s.period == 5) {
         const int slot = r.gauge >> 8;
         const int value = int(r.gauge & 0xFF) - 1;
-        if (slot < 10 && value >= -1 && value <= 1)
+        if (slot < 10 && value >= -1 && value <= 1) {
+            const int former = s.shootOutResult[slot];
             s.shootOutResult[slot] = value;
+            if (former == 0 && value == 1)
+                RecordShootOutGoal();
+        }
+    } else {
+        // The gauge is shown over this device's own footballer while he has the ball.
+        auto& g = s.remoteGauge;
+        if (holder && holder == PlayerOfSlot(m_pTeamManager, m_pManager->GetSlot(GetAIDForAI()))) {
+            g.power = uint16_t(r.gauge & 0xFF);
+            g.kind = uint16_t(GaugeKind(r.gauge, 6));
+            g.charging = (r.gauge >> 14) & 1;
+            g.finished = (r.gauge >> 15) & 1;
+        } else {
+            g = {};
+        }
     }
     const int code = r.receiver & 0xFF;
     s.pPotentialReceiver = code == kMPM3NoPlayer ? nullptr : PlayerOf(m_pTeamManager, code);
+    s.receiverOffside = s.pPotentialReceiver && (r.receiver & 0x100) ? 1 : 0;
     if (CSoundManager* sound = SoundOf(m_pAIManager))
         if (r.sounds)
             sound->PlaySoundForClient(r.sounds);
+}
+
+void CMPM3State_Playing::RecordShootOutGoal()
+{
+    _TeamShareStatus& s = m_pTeamManager->GetShareStatus();
+    const int ownSlot = GetAIDForAI() == 1 ? 1 : 0;
+    const int own = GetTeamID() == 1 ? 1 : 0;
+    // The kick counter's parity names the kicking side.
+    const bool ownKick = (s.shootOutKickIndex & 1) == own;
+    const int side = ownKick ? own : 1 - own;
+    const CPlayer* kicker = PlayerOfSlot(m_pTeamManager, m_pManager->GetSlot(ownKick ? ownSlot : 1 - ownSlot));
+    const int id = kicker && kicker->m_pDataBase ? kicker->m_pDataBase->playerId : -1;
+    CTeam* team = m_pTeamManager->GetTeam(side);
+    team->AddGoalInfo(kShootOutGoalClock, id, side, -1);
+    ++team->m_iGoals;
+}
+
+bool CMPM3State_Playing::IsValidSnapshot(const _MPM3Message_P_Playing& r) const
+{
+    if (!m_pTeamManager || m_pTeamManager->GetShareStatus().period != 5)
+        return IsGaugeWord(r.gauge, 6);
+    // A shoot-out slot 0..9 and a result -1..1, as result + 1.
+    return (r.gauge >> 8) < 10 && (r.gauge & 0xFF) <= 2;
 }
 
 void CMPM3State_Playing::UpdateClientOneFrame()
@@ -830,7 +1051,7 @@ void CMPM3State_Playing::OnReceivedData(int aid, void* data, int length)
         return;
     }
     _MPM3Message_P_Playing* record = new _MPM3Message_P_Playing{};
-    if (UnpackPlayingSnapshot(data, length, *record)) {
+    if (UnpackPlayingSnapshot(data, length, *record) && IsValidSnapshot(*record)) {
         *m_pLatest = *record;
         m_iReceived = 1;
         if (!m_bFirst) {

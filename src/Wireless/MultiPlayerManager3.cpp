@@ -345,7 +345,8 @@ void CMultiPlayerManager3::HandleReceivedData(int sender, const uint8_t* data, i
             return;
         }
         case MPM3_MSG_PLAYER_SWITCH:
-            if (length >= 4) {
+            // Each names a footballer 0..10 of its side, or none (255).
+            if (length >= 4 && (data[2] <= 10 || data[2] == 255) && (data[3] <= 10 || data[3] == 255)) {
                 m_PlayerInfo[0].playerNumber = data[2];
                 m_PlayerInfo[1].playerNumber = data[3];
             }

@@ -189,6 +189,8 @@ public:
     void OnDataReceived(int aid, void* data, int length) override;
     void OnDisconnected(int aid) override;
     void OnConnectFinished(bool ok) override;
+    // While the teams are agreed, a relay appends the device's index to its messages.
+    int RelayTrailerBytes() const override { return m_iNetworkMode == 3 && m_nState == 3 ? 4 : 0; }
 
     // Keeps the match core, takes the remote keypads from the application, starts searching and
     // allocates the pool and the queue.

@@ -88,3 +88,18 @@ void DrawWindAndTemperature(CDevice* device, int weather, int* wind, int* temper
     if (temperature)
         *temperature = t;
 }
+
+void WindAndTemperatureFromSeeds(int weather, int windSeed, int temperatureSeed, int* wind, int* temperature)
+{
+    const signed char* row = kWindTemp[weather >= 0 && weather < 3 ? weather : 0];
+    // Seeds are never negative on the wire; a negative one counts from the low end all the same.
+    auto into = [](int seed, int low, int high) {
+        const int span = high - low;
+        const int m = seed % span;
+        return low + (m < 0 ? m + span : m);
+    };
+    if (wind)
+        *wind = into(windSeed, row[0], row[1]);
+    if (temperature)
+        *temperature = into(temperatureSeed, row[2], row[3]);
+}

@@ -42,3 +42,6 @@ void SetUpComputerFriendly(CAIManager* ai, const ComputerFriendlySettings& setti
 void PickUnchosenHomeLineUp(CAIManager* ai);
 // The match's weather readout, drawn from the match's sequence (wind first).
 void DrawWindAndTemperature(CDevice* device, int weather, int* wind, int* temperature);
+// The readout of a multiplayer match: the host's two seeds brought into the weather's ranges
+// (low + seed mod (high - low)), the same on both devices.
+void WindAndTemperatureFromSeeds(int weather, int windSeed, int temperatureSeed, int* wind, int* temperature);

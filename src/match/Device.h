@@ -60,7 +60,9 @@ struct _NewMatchInfo {
     // Per side and line-up slot: yellow count (i32), red mark (u8) and three bytes carried along.
     uint8_t cards[2][26][8];
     uint8_t injury[2][26];
-    uint8_t unused1[4];
+    // The weather readout of a multiplayer match, which the host's settings fix for both devices.
+    uint16_t wind;
+    int16_t temperature;
 };
 static_assert(sizeof(_NewMatchInfo) == 648, "the new-match record is stored whole in saved highlights");
 static_assert(offsetof(_NewMatchInfo, difficulty) == 32 && offsetof(_NewMatchInfo, stadium) == 40 &&

@@ -110,6 +110,22 @@ struct _TeamShareStatus {
     // The kicker before the last one (the kick states shift the two); a goal after a keeper's
     // touch is his.
     CPlayer* pPrevKicker;
+    // A multiplayer client's copies of what only the host's match knows (the host never reads
+    // them): whether the pass receiver stands offside; the set-piece taker's aim angle (65536 a
+    // turn); the free kick's kind (3 bits); the own taker's gauge at a set piece (power, kind,
+    // charging, finished); the aim of each penalty input; and, in open play, the gauge of the
+    // footballer this device controls, which the head-up display draws.
+    int32_t receiverOffside;
+    int32_t setPieceValue;
+    int32_t freeKickKind;
+    int32_t kickerAim[4];
+    int32_t penaltyAim[2];
+    struct {
+        uint16_t kind;
+        uint16_t power;
+        int32_t charging;
+        int32_t finished;
+    } remoteGauge;
 };
 
 // One kick of a penalty shoot-out: the taker's side and place (-1 none yet) and the result (0

@@ -402,6 +402,11 @@ void CTeamManager::UpdateClientSetPiece(bool change)
         if (state == MATCH_STATE_FREEKICK && m_pAnimationManager)
             m_pAnimationManager->EnableFreeKickCircle(ball.x >> 4, ball.y >> 4, ball.z >> 4);
     }
+    // The own taker's view turns with the aim the host reports (0 until he stands at the ball).
+    CPlayer* own = s.pRestartTaker;
+    if (camera && own && own->GetTeamID() == LocalSide() && s.setPieceValue != 0 &&
+        m_ClientCameraPoint.x == ball.x && m_ClientCameraPoint.z == ball.z)
+        m_iClientCameraAngle = s.setPieceValue & 0xFFFF;
     // The camera follows the ball to its spot; this side's taker gets the view behind him.
     if (!camera || SamePoint(ball, m_ClientCameraPoint))
         return;

@@ -1,5 +1,6 @@
 #include "menu/FormationMenu.h"
 
+#include "Wireless/MPM3State.h"
 #include "Wireless/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "competition/CLType.h"
@@ -16,6 +17,7 @@
 #include "engine/Touchpad.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
+#include "match/MatchStates.h"
 #include "match/TeamFormation.h"
 #include "match/TeamManager.h"
 #include "match/team/Team.h"
@@ -24,6 +26,7 @@
 #include "menu/MenuRegistry.h"
 #include "menu/MenuStyle.h"
 #include "menu/PlayerPreviewPanel.h"
+#include "menu/StrategyMenus.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -348,9 +351,34 @@ int CFormationMenu::IsBanPlayerInSeq() const
 
 int CFormationMenu::IsTeamLeader() const
 {
-    // Only one device leads a side in a two-device match; interim until the multiplayer states
-    // carry the team leader, the device that plays the side leads it.
-    return 1;
+    // A side's choices are its leader's; an online match has a device per side.
+    if (!m_pMPManager || CGameNetwork::m_iNetworkMode == 3)
+        return 1;
+    CMPM3State* state = m_pMPManager->GetCurMPState();
+    return !state || state->IsTeamLeader() ? 1 : 0;
+}
+
+void CFormationMenu::UpdateDataFromMPManager()
+{
+    if (!m_pMPManager || !m_pMPManager->IsCurrentMPState(MPM3_STATE_SUBMAIN) || !IsTeamLeader())
+        return;
+    auto* state = static_cast<CMPM3State_SubMain*>(m_pMPManager->GetCurMPState());
+    const int team = state->GetTeamID();
+    if (team < 0 || team > 1)
+        return;
+    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
+    CDevice* device = ai ? ai->GetDevice() : nullptr;
+    CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr;
+    // The plan of the match under way, else the line-up the match will start with.
+    CTeam* running = tm && tm->GetMatchState() != MATCH_STATE_NONE ? tm->GetTeam(team) : nullptr;
+    auto place = [&](int slot) -> unsigned {
+        if (running)
+            return running->m_SquadSlot[slot].requested;
+        return device ? device->m_NewMatchInfo.lineUp[team][slot][1] : unsigned(slot);
+    };
+    uint16_t* record = state->IsParent() ? state->HostRecord(team) : state->ChildRecord();
+    for (int k = 0; k < 13; ++k)
+        record[1 + k] = uint16_t(place(2 * k) << 8 | place(2 * k + 1));
 }
 
 void CFormationMenu::ConditionAndEnergy(int pos, int& condition, int& energy) const
@@ -560,6 +588,9 @@ void CFormationMenu::Leave()
 void CFormationMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
+    // A session paused outside the match: Back leaves the session.
+    if (StrategyPages::LeaveMultiPlayerOnBack(this, m_pMPManager, m_pGame, m_pFactory))
+        return;
     if (m_nDialog == kQuestionState) {
         // "No": the order as it was, and in the match the planned line-up too, so that none of
         // the discarded substitutions is made at the next stoppage.
@@ -635,6 +666,7 @@ void CFormationMenu::GoNext()
             for (int j = 0; j < kSquad; ++j)
                 device->m_NewMatchInfo.lineUp[m_nSide][j][1] = uint8_t(order[j]);
         }
+        UpdateDataFromMPManager();
         m_nDialog = kListState;
         if (InMatch()) {
             m_pFactory->ChangeMenu(MENU_PAUSE, 0, 0);
@@ -1042,7 +1074,20 @@ void CFormationMenu::DrawItems(CGraphics* g)
         }
         return;
     }
+    // The other device has paused the session before the match: only the waiting box, and the
+    // way back out of the session.
+    CAIManager* paused = m_pGame ? m_pGame->GetAIManager() : nullptr;
+    if (m_pMPManager && paused && paused->IsPaused() && m_pGame->GetCurrenGameState() != CGameState::GS_MATCH) {
+        m_bNextShown = false;
+        m_bBackShown = true;
+        DrawWaiting(g, true);
+        return;
+    }
+    // Only the side's leader changes its line-up.
+    if (!IsTeamLeader())
+        m_bNextShown = false;
     DrawPlayerList(g, 20, 40, true);
+    UpdateDataFromMPManager();
     if (const MenuLayoutEntry* chart = GetLayout("chart"))
         m_pPanel->DrawChart(g, chart->x, chart->y, chart->w, chart->h);
     if (const MenuLayoutEntry* pitch = GetLayout("pitch"))

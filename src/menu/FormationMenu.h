@@ -86,6 +86,8 @@ public:
     // Whether one of the first eleven is suspended (red mark).
     int IsBanPlayerInSeq() const;
     int IsTeamLeader() const;
+    // In a two-device match: this side's line-up goes to the session (its leader's device only).
+    virtual void UpdateDataFromMPManager();
 
     // State the tests read.
     int GetCursor() const { return m_nCursor; }

@@ -1,5 +1,6 @@
 #include "menu/SelectKickPlayerMenu.h"
 
+#include "Wireless/MPM3State.h"
 #include "Wireless/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "engine/Graphics.h"
@@ -143,6 +144,19 @@ void CSelectKickPlayerMenu::UpdateTouchpad()
     }
 }
 
+void CSelectKickPlayerMenu::UpdateDataFromMPManager()
+{
+    if (!m_pMPManager || !m_pMPManager->IsCurrentMPState(MPM3_STATE_SUBMAIN) || !IsTeamLeader())
+        return;
+    auto* state = static_cast<CMPM3State_SubMain*>(m_pMPManager->GetCurMPState());
+    // The request names the set-piece side and the place of the player on the cursor, + 1.
+    const CTeam* team = GetSetPieceTeam();
+    int request = 0;
+    if (team && m_nCursor >= 0 && m_nCursor < kRows && !IsPlayerReded(m_nCursor))
+        request = ((team->m_iSide & 1) * 11 + m_nCursor + 1) << 8;
+    state->SetTakerRequest(request);
+}
+
 void CSelectKickPlayerMenu::GoNext()
 {
     m_nPressedButton = BUTTON_NONE;
@@ -154,6 +168,12 @@ void CSelectKickPlayerMenu::GoNext()
     if (!tm || !team || IsPlayerReded(m_nCursor))
         return;
     CPlayer* taker = team->GetPlayer(std::clamp(m_nCursor, 0, kRows - 1));
+    UpdateDataFromMPManager();
+    // The other device's choice reaches the host as a request: the host changes the taker.
+    if (m_pMPManager && !m_pMPManager->IsHost()) {
+        m_pFactory->ChangeMenu(MENU_PAUSE, 0, 0);
+        return;
+    }
     tm->m_ShareStatus.pRestartTaker = taker;
     const int state = tm->GetMatchState();
     const bool setPiece = state >= MATCH_STATE_CORNERKICK && state <= MATCH_STATE_PENALTY;
@@ -187,6 +207,7 @@ void CSelectKickPlayerMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
     m_nCursor = m_nSavedCursor;
+    UpdateDataFromMPManager();
     m_pFactory->ChangeMenu(MENU_PAUSE, 0, 0);
 }
 

@@ -25,6 +25,8 @@ public:
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
     void UpdateTouchpad() override;
+    // In a two-device match the chosen taker goes to the session as a request (the host takes it).
+    void UpdateDataFromMPManager() override;
     int IsPlayerYellowed(int pos) const override;
     int NextButtonText() const override { return 1070; }
 

@@ -10,6 +10,7 @@
 #include "engine/StringInGame.h"
 #include "engine/TouchScreen.h"
 #include "match/AIManager.h"
+#include "match/ComputerFriendly.h"
 #include "match/Device.h"
 #include "match/TeamManager.h"
 #include "match/team/Team.h"
@@ -282,6 +283,14 @@ void CSettingMenu::UpdateDataFromMPManager()
     if (m_pMPManager->IsCurrentMPState(kMpMatchSetting)) {
         m_pSettingState = static_cast<CMPM3State_MatchSetting*>(m_pMPManager->GetCurMPState());
         CMPM3State_MatchSetting* s = m_pSettingState;
+        // Both devices play with the host's wind and temperature.
+        if (CDevice* device = MatchSetup::Device(m_pGame)) {
+            _NewMatchInfo& r = device->m_NewMatchInfo;
+            int wind = 0, temperature = 0;
+            WindAndTemperatureFromSeeds(r.weather, s->GetWindSeed(), s->GetTemperatureSeed(), &wind, &temperature);
+            r.wind = uint16_t(wind);
+            r.temperature = int16_t(temperature);
+        }
         const bool opponent = OpponentHasPlayer();
         for (int item = 0; item <= kLastSharedItem; ++item) {
             const bool own = item == ITEM_FORM_AWAY && opponent ? !m_bCanChoose : m_bCanChoose != 0;

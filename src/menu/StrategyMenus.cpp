@@ -111,10 +111,21 @@ void UpdateDataFromMPManager(CMultiPlayerManager3* mp, IGameApp* game, int side)
     CDevice* device = Device(game);
     if (!device)
         return;
-    // The line-up record carries formation and mentality at the places the state reads them.
+    // Only the side's leader speaks for it.
+    if (!IsTeamLeader(mp))
+        return;
+    // The line-up record carries formation, mentality and the eleven's tuned places where the
+    // state reads them.
     uint16_t* record = state->IsParent() ? state->HostRecord(side) : state->ChildRecord();
     record[27] = uint16_t(device->m_NewMatchInfo.formation[side & 1]);
     record[28] = uint16_t(device->m_NewMatchInfo.mentality[side & 1]);
+    if (CTeam* team = SideTeam(game, side))
+        for (int i = 0; i < 11; ++i) {
+            const CPlayer* p = team->GetPlayer(i);
+            const int dx = std::clamp<int>(p->m_iTuneOffset[0], -128, 127);
+            const int dz = std::clamp<int>(p->m_iTuneOffset[1], -128, 127);
+            record[29 + i] = uint16_t((dx & 0xFF) << 8 | (dz & 0xFF));
+        }
 }
 
 bool LeaveMultiPlayerOnBack(CMenu* menu, CMultiPlayerManager3* mp, IGameApp* game, CMenuFactory* factory)

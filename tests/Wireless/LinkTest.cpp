@@ -438,6 +438,72 @@ TEST_F(LinkTest, DatagramsFromAStrangerOrWithABadLengthAreRefused)
     EXPECT_EQ(link->GetRefusedDatagrams(), 4);
 }
 
+// A relay's datagram: a 20-byte header (length, sequence, parent time, child time, flags), the
+// message, and what the relay appends after it.
+std::vector<uint8_t> RelayDatagram(const std::string& message, uint32_t sequence, const std::string& trailer)
+{
+    std::vector<uint8_t> out;
+    Le32(out, uint32_t(message.size()));
+    Le32(out, sequence);
+    Le32(out, 0);
+    Le32(out, 0);
+    Le32(out, 0);
+    out.insert(out.end(), message.begin(), message.end());
+    out.insert(out.end(), trailer.begin(), trailer.end());
+    return out;
+}
+
+// A relay client whose owner says when the relay appends its four bytes.
+class RelayClient : public WatchedLink {
+public:
+    int trailer = 0;
+    int RelayTrailerBytes() const override { return trailer; }
+};
+
+TEST_F(LinkTest, ARelaysAppendedIndexArrivesOnlyWhenTheOwnerExpectsIt)
+{
+    delete link;
+    RelayClient* client = new RelayClient;
+    link = client;
+    net.EnterB();
+    const int relay = Keep(gvtest::UdpSocket(40100));
+    net.EnterA();
+    ASSERT_EQ(link->StartClientSocket(gvtest::NetPair::kAddressB, 40100), 1);
+    link->StartChild_OL(link->GetRelaySocket(), link->GetRelayAddress());
+    ASSERT_EQ(link->SendData("hi", 2, -1), 0u);
+    uint8_t buffer[1024];
+    std::string from;
+    int fromPort = 0;
+    ASSERT_EQ(gvtest::ReceiveFrom(relay, buffer, sizeof buffer, 2000, &from, &fromPort), 22);
+    const std::string index("\x01\x00\x00\x00", 4);
+    auto send = [&](const std::vector<uint8_t>& d) {
+        gvtest::SendTo(relay, d.data(), int(d.size()), from.c_str(), fromPort);
+    };
+
+    // Not expected: the longer datagram is refused, the plain one taken.
+    send(RelayDatagram("team", 1, index));
+    send(RelayDatagram("team", 2, ""));
+    ASSERT_TRUE(Frames([&] { return !link->received.empty(); }));
+    Frames([&] { return link->GetRefusedDatagrams() >= 1; });
+    EXPECT_EQ(link->GetRefusedDatagrams(), 1);
+    ASSERT_EQ(link->received.size(), 1u);
+    EXPECT_EQ(link->received[0].data, "team");
+
+    // Expected: the message comes with the four bytes after it; a plain one still comes whole,
+    // and anything longer than both is refused.
+    client->trailer = 4;
+    send(RelayDatagram("team", 3, index));
+    send(RelayDatagram("team", 4, ""));
+    send(RelayDatagram("team", 5, index + "xx"));
+    ASSERT_TRUE(Frames([&] { return link->received.size() >= 3; }));
+    Frames([&] { return link->GetRefusedDatagrams() >= 2; });
+    EXPECT_EQ(link->received[1].data, "team" + index);
+    EXPECT_EQ(link->received[2].data, "team");
+    EXPECT_EQ(link->received.size(), 3u);
+    EXPECT_EQ(link->GetRefusedDatagrams(), 2);
+    CGameNetwork::m_iNetworkMode = 1;
+}
+
 TEST_F(LinkTest, APeerIsLostAfterTheIdleSpanNotAfterOneSlowFrame)
 {
     const int child = JoinScriptedChild();

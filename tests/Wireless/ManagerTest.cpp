@@ -226,6 +226,41 @@ TEST_F(ManagerTest, EnterMessagesOutOfTheirDomainAreDropped)
     EXPECT_EQ(child->GetState(), MPM3_STATE_HALFEND);
 }
 
+TEST_F(ManagerTest, APlayerSwitchNamesFootballersOfTheSideOrNobody)
+{
+    child->EnterMPState(MPM3_STATE_PLAYING);
+    auto switchTo = [](int a, int b) {
+        Bytes m = Message(2, 4);
+        m[2] = uint8_t(a);
+        m[3] = uint8_t(b);
+        return m;
+    };
+    child->Deliver(switchTo(4, 255));
+    child->Frame();
+    EXPECT_EQ(child->m_PlayerInfo[0].playerNumber, 4);
+    EXPECT_EQ(child->m_PlayerInfo[1].playerNumber, 255);
+    for (const Bytes& bad : {switchTo(11, 3), switchTo(3, 40)}) {
+        child->Deliver(bad);
+        child->Frame();
+        EXPECT_EQ(child->m_PlayerInfo[0].playerNumber, 4);
+        EXPECT_EQ(child->m_PlayerInfo[1].playerNumber, 255);
+    }
+}
+
+TEST_F(ManagerTest, ARelaysIndexIsExpectedOnlyWhileTheTeamsAreAgreed)
+{
+    struct Case {
+        int mode, state, trailer;
+    } cases[] = {{3, MPM3_STATE_SELECTTEAM, 4}, {3, MPM3_STATE_MATCHSETTING, 0}, {1, MPM3_STATE_SELECTTEAM, 0}};
+    for (const Case& c : cases) {
+        CGameNetwork::m_iNetworkMode = c.mode;
+        child->EnterMPState(c.state);
+        EXPECT_EQ(child->RelayTrailerBytes(), c.trailer) << c.mode << " " << c.state;
+        child->EnterMPState(MPM3_STATE_LOADING);
+    }
+    CGameNetwork::m_iNetworkMode = 1;
+}
+
 TEST_F(ManagerTest, PlayerSlotsAndLeaders)
 {
     EXPECT_EQ(child->GetPlayerInfoByAID(-1), &child->m_PlayerInfo[1]);
@@ -401,12 +436,19 @@ TEST_F(ManagerTest, SettingsComeFromTheAuthorityExceptTheOtherSidesRow)
     EXPECT_EQ(c->GetRow(4), 2) << "row 4 belongs to the other side's player";
     EXPECT_EQ(h->GetRow(4), 2);
     EXPECT_EQ(c->GetField(46), h->GetField(46)) << "the authority's draws survive";
-    // A stadium out of the table is not copied.
-    Bytes bad(h->Block(), h->Block() + 58);
-    Put16(bad, 6, 40);
-    child->Deliver(bad);
-    child->Frame();
-    EXPECT_EQ(c->GetField(6), 4);
+    // A stadium out of the table, or a weather seed outside 2..50, is not copied.
+    for (int offset : {6, 46, 47}) {
+        Bytes bad(h->Block(), h->Block() + 58);
+        if (offset == 6)
+            Put16(bad, 6, 40);
+        else
+            bad[std::size_t(offset)] = offset == 46 ? 1 : 51;
+        Put16(bad, 8, 2);
+        child->Deliver(bad);
+        child->Frame();
+        EXPECT_EQ(c->GetField(6), 4);
+        EXPECT_NE(c->GetField(8), 2);
+    }
     h->SetConfirmed();
     EXPECT_EQ(host->GetState(), MPM3_STATE_SELECTSTRIP);
 }

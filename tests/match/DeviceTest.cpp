@@ -193,7 +193,7 @@ TEST(NewMatchRecord, DefaultsAndRefereeLeniency)
     EXPECT_EQ(record.lineUp[1][25][0], 2);
     EXPECT_EQ(record.lineUp[1][25][1], 25);
     EXPECT_EQ(record.cards[0][3][0], 0);
-    EXPECT_EQ(record.unused1[3], 0);
+    EXPECT_EQ(record.temperature, 0);
     int lowest = 99, highest = 0;
     for (int i = 0; i < 2000; ++i) {
         world.Device()->InitializeNewMatchInfo(&record);

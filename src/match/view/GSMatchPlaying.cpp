@@ -164,9 +164,10 @@ int CGSMatchPlaying::InitiaState()
     if (!mp) {
         DrawWindAndTemperature(device, device->m_NewMatchInfo.weather, &m_nWind, &m_nTemperature);
     } else {
-        // The host sets the readout of both devices in the record it sends.
-        m_nWind = 0;
-        m_nTemperature = 0;
+        // Both devices show the readout the host's settings fixed (the options screen put it in
+        // the record).
+        m_nWind = device->m_NewMatchInfo.wind;
+        m_nTemperature = device->m_NewMatchInfo.temperature;
     }
     if (m_pGame->IsPenaltyMode()) {
         tm->m_ShareStatus.period = PERIOD_SHOOTOUT;

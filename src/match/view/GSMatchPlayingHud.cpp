@@ -107,6 +107,9 @@ enum {
 // Frames of the "arrow" sprite: at a screen edge, and over a player on screen.
 constexpr int kArrowEdge = 66;
 constexpr int kArrowOver = 71;
+// The second device's markers.
+constexpr int kArrowEdge1 = 69;
+constexpr int kArrowOver1 = 65;
 
 // Frames of "PadButton".
 constexpr int kPadBase = 32, kPadKnob = 33, kPadButtonB = 20, kPadButtonA = 22;
@@ -182,6 +185,18 @@ int TextWidth(CFont* font, const char* text)
 bool OnPitch(const CPlayer* p) { return p && p->m_iControlMode != 0; }
 
 int Side(const CPlayer* p) { return p && p->m_pTeam ? p->m_pTeam->m_iSide : -1; }
+
+// The footballer a multiplayer device controls (its slot's side and index), null when none.
+CPlayer* SlotPlayer(CTeamManager* tm, const MPPlayerInfo* info)
+{
+    if (!tm || !info || !info->valid || info->team < 0 || info->team > 1 || info->playerNumber > 10)
+        return nullptr;
+    return tm->GetTeam(info->team)->GetPlayer(info->playerNumber);
+}
+
+// Arrow kinds of the two devices' players in a multiplayer match.
+constexpr int kArrowDevice0 = 100;
+constexpr int kArrowDevice1 = 101;
 
 } // namespace
 
@@ -268,9 +283,18 @@ void CGSMatchPlaying::RenderMatchInfo()
     RenderIntro();
     RenderVirtualPad();
 
-    // The arrow over the player the local human controls, and the name line.
+    // The arrow over the player the local human controls (in a multiplayer match over each
+    // device's player, the host's and the other device's in their own colours), and the name line.
     CPlayer* focus = GetFocusPlayer();
-    if (OnPitch(focus) && !replaying && state != MATCH_STATE_WALKON) {
+    if (CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3()) {
+        const int camera = m_pGVCamera ? m_pGVCamera->GetCameraMode() : CAMERAMODE_GAME;
+        if (camera != CAMERAMODE_REPLAY && !replaying && state != MATCH_STATE_WALKON)
+            for (int slot = 0; slot < 2; ++slot) {
+                CPlayer* p = SlotPlayer(tm, mp->GetSlot(slot));
+                if (OnPitch(p))
+                    RenderPlayerArrow(p, slot == 0 ? kArrowDevice0 : kArrowDevice1, true);
+            }
+    } else if (OnPitch(focus) && !replaying && state != MATCH_STATE_WALKON) {
         const bool holds = s.pBallOwner == focus;
         int kind = holds ? 0 : 1;
         if (holds && state != MATCH_STATE_THROWIN && ai->GetDevice()->GetParticipationMode() == 1 &&
@@ -542,7 +566,7 @@ void CGSMatchPlaying::GetArrowAnimInfo(const CPlayer* player, int& side, int& x,
     }
 }
 
-void CGSMatchPlaying::RenderPlayerArrow(const CPlayer* player, int kind, bool)
+void CGSMatchPlaying::RenderPlayerArrow(const CPlayer* player, int kind, bool remote)
 {
     CAIManager* ai = AI();
     if (!m_pArrowSprite || ai->GetTeamManager()->m_ShareStatus.substitutionDone ||
@@ -552,6 +576,11 @@ void CGSMatchPlaying::RenderPlayerArrow(const CPlayer* player, int kind, bool)
     GetArrowAnimInfo(player, side, x, y);
     if (x == -100 && y == -100)
         return;
+    // The host's player wears the usual marker; the other device's its own (frames 65 and 69).
+    if (remote && kind == kArrowDevice0)
+        kind = 0;
+    else if (remote && kind == kArrowDevice1)
+        kind = side == 1 || side == 3 ? kArrowEdge1 - kArrowEdge : kArrowOver1 - kArrowOver;
     CGraphics* g = m_pGame->GetGraphics();
     if (side == 1 || side == 3) {
         // At an edge the arrow points out of the screen, towards him.
@@ -761,6 +790,11 @@ void CGSMatchPlaying::RenderPowerGauge()
     const int state = s.matchState;
     const int camera = m_pGVCamera ? m_pGVCamera->GetCameraMode() : CAMERAMODE_GAME;
     CPlayer* focus = GetFocusPlayer();
+    // A multiplayer client runs no gauges of its own: its footballer's gauge comes from the host.
+    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    const bool client = mp && !mp->IsHost();
+    if (client)
+        focus = SlotPlayer(tm, mp->GetPlayerInfoByAID(-1));
     if (state == MATCH_STATE_GOAL || state == MATCH_STATE_THROWIN || state == MATCH_STATE_PERIODEND ||
         state == MATCH_STATE_HANDOVER || state == MATCH_STATE_WALKON || state == 16 ||
         (state == MATCH_STATE_OPENPLAY && s.period == PERIOD_SHOOTOUT) || camera == CAMERAMODE_REPLAY || !focus ||
@@ -775,15 +809,19 @@ void CGSMatchPlaying::RenderPowerGauge()
     const int fs = Side(focus);
     const bool withBall = s.pBallOwner == focus || (fs >= 0 && s.pBallReceiver[fs] == focus);
     CActionPowerGuage* gauge = focus->m_pInput ? focus->m_pInput->GetPowerGuage() : nullptr;
-    if (withBall && onScreen && gauge && gauge->IsCharging()) {
-        const _PowerGuage& r = gauge->GetResult();
-        const int kind = r.kind;
+    // On a client a set piece's taker gauge comes with the restart's messages, open play's with
+    // the snapshots.
+    const bool placed = state != MATCH_STATE_OPENPLAY;
+    const bool charging = client ? (placed ? s.kickerAim[2] : s.remoteGauge.charging) != 0 : gauge && gauge->IsCharging();
+    if (withBall && onScreen && charging) {
+        const int kind = client ? (placed ? int(uint16_t(s.kickerAim[1])) : s.remoteGauge.kind) : gauge->GetResult().kind;
+        const int power = client ? (placed ? s.kickerAim[0] : s.remoteGauge.power) : gauge->GetResult().power;
         const bool never = kind == POWERGUAGE_SHORTPASS || kind == 0x8001 || kind == POWERGUAGE_CROSS;
         const bool setPieceHold = (kind == 4 && (state == MATCH_STATE_THROWIN || state == MATCH_STATE_CORNERKICK)) ||
                                   ((kind == 1 || kind == 4 || kind == 0x8002) &&
                                    (state == MATCH_STATE_GOAL || state == MATCH_STATE_KICKOFF));
         if (!never && !setPieceHold)
-            m_Gauge.Update(focus, true, r.power);
+            m_Gauge.Update(focus, true, power);
     } else {
         m_Gauge.Update(focus, false, 0);
     }

@@ -504,6 +504,8 @@ TEST_F(MPScreens, TheOtherDeviceFollowsTheDecidersGroundAndMovesOnWithIt)
     MPPut16(block.data() + 8, 2);  // night
     MPPut16(block.data() + 10, 0); // weather drawn
     MPPut16(block.data() + 42, 2); // the draw: snow
+    block[46] = 23;                // the host's temperature and wind seeds
+    block[47] = 17;
     device->Deliver(block);
     Frames(1);
     EXPECT_EQ(stadium->GetStadium(), 5);
@@ -527,4 +529,8 @@ TEST_F(MPScreens, TheOtherDeviceFollowsTheDecidersGroundAndMovesOnWithIt)
     auto* settings = world->Screen<CSettingMenu>(MENU_SETTING);
     EXPECT_TRUE(settings->IsItemLocked(CSettingMenu::ITEM_TIME));
     EXPECT_FALSE(settings->IsItemLocked(CSettingMenu::ITEM_FORM_AWAY)) << "the guest's own side's form";
+    // Both devices play with the host's readout, brought into the snow's ranges: wind 1..4,
+    // -10..0 degrees.
+    EXPECT_EQ(match->m_NewMatchInfo.wind, 1 + 17 % 3);
+    EXPECT_EQ(match->m_NewMatchInfo.temperature, -10 + 23 % 10);
 }

@@ -1,0 +1,295 @@
+// A multiplayer match in the game itself: the other device counts its own side's goals for its
+// achievements when the host's kick-off message reports them, and the head-up display marks each
+// device's footballer with its own arrow (pictures under build/shots/mp/<language>/).
+#include "Wireless/GameNetwork.h"
+#include "Wireless/MPM3State.h"
+#include "Wireless/MultiPlayerManager3.h"
+#include "competition/MyAchievement.h"
+#include "engine/KeyBits.h"
+#include "engine/StringInGame.h"
+#include "match/AIManager.h"
+#include "match/Device.h"
+#include "match/MatchStates.h"
+#include "match/TeamManager.h"
+#include "match/player/Player.h"
+#include "match/team/Team.h"
+#include "match/view/GSMatchPlaying.h"
+#include "menu/MenuIds.h"
+#include "menu/MenuWorld.h"
+#include "platform/PlatformEvent.h"
+#include "shell/Game.h"
+#include "support/RenderShot.h"
+
+#include <GLES/gl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+const char* const kLanguageDir[3] = {"en", "fr", "sp"};
+
+std::string ShotPath(int language, const std::string& name)
+{
+    const fs::path dir = fs::path(GV_BINARY_DIR) / "shots" / "mp" / kLanguageDir[language];
+    fs::create_directories(dir);
+    return (dir / name).string();
+}
+
+// A session without sockets; the host's messages are handed over as the link would.
+class TestDevice : public CMultiPlayerManager3 {
+public:
+    uint32_t SendData(const char*, int, int) override { return 0; }
+    void Deliver(const Bytes& m)
+    {
+        g_iPrvReceiveIndex = int(++m_sequence);
+        OnDataReceived(IsHost() ? 1 : 0, const_cast<uint8_t*>(m.data()), int(m.size()));
+    }
+    void EnterFromHost(int state, int a = 0, int b = 0)
+    {
+        Bytes m(10, 0);
+        MPPut16(m.data(), 1);
+        MPPut16(m.data() + 2, unsigned(state));
+        MPPut16(m.data() + 4, unsigned(a));
+        MPPut16(m.data() + 6, unsigned(b));
+        Deliver(m);
+        UpdateMPManager();
+    }
+    uint32_t m_sequence = 0;
+};
+
+// The host's kick-off message after a goal: X (the side that did not kick off) has n goals, the
+// last by the player of the given code, whose side is the team bit.
+Bytes KickOffAfterGoal(int n, int scorerCode, int teamBit, int minute)
+{
+    Bytes m(380, 0);
+    MPPut16(m.data(), 17);
+    MPPut16(m.data() + 370, 0xFFFF);
+    MPPut16(m.data() + 372, unsigned(0xFF | scorerCode << 8 | teamBit << 15));
+    MPPut16(m.data() + 376, unsigned(n << 8 | minute));
+    MPPut16(m.data() + 378, 0xFF);
+    return m;
+}
+
+class MPMatch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CGameNetwork::SetRootNamespaceGuard(true);
+        CGameNetwork::m_iNetworkMode = 1;
+    }
+    void TearDown() override
+    {
+        if (world) {
+            world->Game()->GetAIManager()->GetDevice()->SetMatchLink(nullptr);
+            world->Game()->ReleaseMultiPlayerManager();
+        }
+        delete device;
+        device = nullptr;
+        delete world;
+        world = nullptr;
+        CGameNetwork::m_iNetworkMode = 0;
+    }
+    // The game's own session is ended and a test device takes its place, the guest of side 1
+    // controlling its player 7 against the host's player 3.
+    TestDevice* Guest()
+    {
+        world->Game()->ReleaseMultiPlayerManager();
+        device = new TestDevice;
+        device->SetupAIManager(world->Game()->GetAIManager());
+        device->SetHost(false);
+        device->SetOwnAID(1);
+        device->m_PlayerInfo[0] = MPPlayerInfo{1, "Host", 0, 3};
+        device->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", 1, 7};
+        device->EnterMPState(MPM3_STATE_LOADING);
+        return device;
+    }
+    CTeam* Team(int side) { return world->Game()->GetAIManager()->GetTeamManager()->GetTeam(side); }
+
+    gvtest::MenuWorld* world = nullptr;
+    TestDevice* device = nullptr;
+};
+
+} // namespace
+
+TEST_F(MPMatch, TheGuestCountsOnlyItsOwnSidesNewGoals)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    CMyAchievement* achievement = world->Game()->GetAchievement();
+    ASSERT_NE(achievement, nullptr);
+    TestDevice* d = Guest();
+    CDevice* match = world->Game()->GetAIManager()->GetDevice();
+    match->SetMatchLink(d);
+    match->InitializeNewMatchInfo(nullptr);
+    match->NewMatch(0, 1);
+    const int before = achievement->GetRecord().goals;
+
+    // Side 0 kicks off after the guest's side scored its first goal, by player 7 in minute 12.
+    d->EnterFromHost(MPM3_STATE_KICKOFF, 0 << 8 | 1);
+    d->Deliver(KickOffAfterGoal(1, 11 + 7, 1, 12));
+    d->UpdateMPManager();
+    ASSERT_EQ(Team(1)->m_iGoals, 1);
+    const _TeamGoalInfo& goal = Team(1)->m_GoalInfo[0];
+    EXPECT_EQ(goal.clock, 12 * CTeamManager::kClockPerMinute);
+    const CPlayer* scorer = Team(1)->GetPlayer(7);
+    EXPECT_EQ(goal.scorerId, scorer->m_pDataBase ? scorer->m_pDataBase->playerId : -1) << "the record names the player";
+    EXPECT_EQ(achievement->GetRecord().goals, before + 1);
+    // The same message again counts nothing more.
+    d->Deliver(KickOffAfterGoal(1, 11 + 7, 1, 12));
+    d->UpdateMPManager();
+    EXPECT_EQ(achievement->GetRecord().goals, before + 1);
+
+    struct Case {
+        const char* what;
+        int kickOffSide;
+        int n, scorer, teamBit;
+    } cases[] = {
+        {"the host's side scores", 1, 1, 3, 0},
+        {"the guest's player puts it into his own net", 1, 2, 11 + 4, 1},
+        {"a scorer who is no longer on the pitch", 0, 2, 0x7F, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d->EnterFromHost(MPM3_STATE_PLAYING);
+        d->EnterFromHost(MPM3_STATE_KICKOFF, c.kickOffSide << 8 | 1);
+        d->Deliver(KickOffAfterGoal(c.n, c.scorer, c.teamBit, 30));
+        d->UpdateMPManager();
+        EXPECT_EQ(Team(1 - c.kickOffSide)->m_iGoals, c.n);
+        EXPECT_EQ(achievement->GetRecord().goals, before + 1);
+    }
+}
+
+TEST_F(MPMatch, EachDevicesFootballerWearsItsOwnArrow)
+{
+    world = new gvtest::MenuWorld(0, gvtest::MenuWorld::WITH_PICTURES);
+    if (!world->Ready())
+        GTEST_SKIP() << world->Error();
+    CGame* game = world->Game();
+    // A match of the player's own from the title with Return alone, into open play.
+    world->Enter(MENU_MAIN);
+    for (int i = 0; i < 7; ++i)
+        world->Key(GvKey::Return, i == 6 ? 0 : 8);
+    auto state = [&]() -> CGSMatchPlaying* {
+        return game->GetCurrenGameState() == CGameState::GS_MATCH ? static_cast<CGSMatchPlaying*>(game->GetCurrenState())
+                                                                    : nullptr;
+    };
+    for (int i = 0; i < 1500 && !(state() && state()->GetState() == CGameState::STATE_RUNNING); ++i)
+        world->Frames(1);
+    ASSERT_TRUE(state() && state()->GetState() == CGameState::STATE_RUNNING) << "the match did not start";
+    if (game->GetAIManager()->GetDevice()->IsFirstMatchTutorial())
+        state()->LeaveFirstMatchTutorial();
+    CTeamManager* tm = game->GetAIManager()->GetTeamManager();
+    const _TeamShareStatus& s = tm->m_ShareStatus;
+    for (int i = 0; i < 6000 && !(s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 60); ++i) {
+        if (s.matchState == MATCH_STATE_KICKOFF && s.ticksInState > 30)
+            world->Key('j', 0);
+        world->Frames(1);
+    }
+    ASSERT_EQ(s.matchState, MATCH_STATE_OPENPLAY);
+    game->GetAIManager()->SetPaused(1, 0);
+    world->Frames(2);
+    const gvtest::Picture alone = gvtest::ReadLandscape();
+
+    // The same scene as two devices play it: the host controls its focus player, the guest one of
+    // side 1 near him, and then one far away (the arrow at the screen's edge).
+    CPlayer* focus = state()->GetFocusPlayer();
+    ASSERT_NE(focus, nullptr);
+    device = new TestDevice;
+    device->SetHost(true);
+    device->SetOwnAID(0);
+    device->m_PlayerInfo[0] = MPPlayerInfo{1, "Host", int8_t(focus->GetTeamID()), uint8_t(focus->m_iIndex)};
+    auto orange = [](const gvtest::Picture& p) {
+        int n = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const uint32_t c = p.At(x, y);
+                const int r = int(c >> 16), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+                if (r > 200 && g > 90 && g < 150 && b < 60)
+                    ++n;
+            }
+        return n;
+    };
+    const int other = 1 - focus->GetTeamID();
+    // The nearest and the farthest of the other side.
+    int nearest = -1, farthest = -1, best = 1 << 30, worst = -1;
+    for (int i = 0; i < 11; ++i) {
+        const CPlayer* p = tm->GetTeam(other)->GetPlayer(i);
+        const int dx = (p->m_Status.position.x - focus->m_Status.position.x) >> 8;
+        const int dz = (p->m_Status.position.z - focus->m_Status.position.z) >> 8;
+        const int d = dx * dx + dz * dz;
+        if (d < best)
+            best = d, nearest = i;
+        if (d > worst)
+            worst = d, farthest = i;
+    }
+    for (int language = 0; language < 3; ++language) {
+        game->SetLanguageIndex(language);
+        StringInGame::Load(language);
+        for (int which : {nearest, farthest}) {
+            device->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", int8_t(other), uint8_t(which)};
+            world->Frames(1);
+            const gvtest::Picture two = gvtest::ReadLandscape();
+            gvtest::SavePng(two, ShotPath(language, which == nearest ? "hud-arrows.png" : "hud-arrow-edge.png"));
+            EXPECT_GT(orange(two), orange(alone) + 20) << "the guest's player has his orange marker";
+        }
+    }
+    delete device;
+    device = nullptr;
+    game->SetLanguageIndex(0);
+    StringInGame::Load(0);
+}
+
+TEST_F(MPMatch, TheLineUpScreenSendsItsSidesLineUpFromItsLeaderOnly)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    TestDevice* d = Guest();
+    CDevice* match = world->Game()->GetAIManager()->GetDevice();
+    match->InitializeNewMatchInfo(nullptr);
+    d->EnterMPState(MPM3_STATE_SUBMAIN);
+    auto* state = static_cast<CMPM3State_SubMain*>(d->GetCurMPState());
+    ASSERT_EQ(state->ChildRecord()[1], 0 << 8 | 1);
+    // The guest's side now starts with squad slots 0 and 5 exchanged.
+    match->m_NewMatchInfo.lineUp[1][0][1] = 5;
+    match->m_NewMatchInfo.lineUp[1][5][1] = 0;
+    world->Enter(MENU_FORMATION);
+    world->Frames(2);
+    ASSERT_EQ(world->CurrentId(), MENU_FORMATION);
+    EXPECT_TRUE(world->Current()->IsNextShown());
+    EXPECT_EQ(state->ChildRecord()[1], 5 << 8 | 1) << "positions 0 and 1";
+    EXPECT_EQ(state->ChildRecord()[3], 4 << 8 | 0) << "positions 4 and 5";
+
+    // With the host on the same side the host leads it: this device only looks.
+    d->m_PlayerInfo[0].team = 1;
+    d->EnterMPState(MPM3_STATE_LOADING);
+    d->EnterMPState(MPM3_STATE_SUBMAIN);
+    state = static_cast<CMPM3State_SubMain*>(d->GetCurMPState());
+    world->Frames(2);
+    EXPECT_FALSE(world->Current()->IsNextShown());
+    EXPECT_EQ(state->ChildRecord()[1], 0) << "nothing sent";
+}
+
+TEST_F(MPMatch, TheStrategyScreenSendsFormationMentalityAndTunedPlaces)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    TestDevice* d = Guest();
+    CDevice* match = world->Game()->GetAIManager()->GetDevice();
+    match->InitializeNewMatchInfo(nullptr);
+    d->EnterMPState(MPM3_STATE_SUBMAIN);
+    auto* state = static_cast<CMPM3State_SubMain*>(d->GetCurMPState());
+    match->m_NewMatchInfo.mentality[1] = 4;
+    CPlayer* p = Team(1)->GetPlayer(6);
+    p->m_iTuneOffset[0] = -3;
+    p->m_iTuneOffset[1] = 2;
+    world->Enter(MENU_STRATEGY);
+    world->Frames(2);
+    ASSERT_EQ(world->CurrentId(), MENU_STRATEGY);
+    EXPECT_EQ(state->ChildRecord()[28], 4);
+    EXPECT_EQ(state->ChildRecord()[29 + 6], (0xFD << 8) | 2) << "-3 forward, 2 aside, a signed byte each";
+}
