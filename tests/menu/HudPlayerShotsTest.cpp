@@ -1,7 +1,7 @@
 // The head-up display of a match the player plays himself, started from the title with Return
-// alone: the player panel, the event card of a goal with the scorer's position, and the replay's
-// hint line with its controls driven from the keyboard; in the three languages under
-// build/shots/hud/<language>/.
+// alone: the player panel, the event card of a goal with the scorer's position (in the radar's
+// place late in the scene), and the replay's hint line with its controls driven from the
+// keyboard; in the three languages under build/shots/hud/<language>/.
 #include "engine/KeyBits.h"
 #include "engine/StringInGame.h"
 #include "match/AIManager.h"
@@ -128,9 +128,18 @@ TEST_F(HudPlayerShots, ThePiecesOfAPlayedMatchInEachLanguage)
         s.pGoalScorer = focus;
         s.matchState = MATCH_STATE_GOAL;
         s.placementState = PLACEMENT_STATE_SCENEOVER;
+        // Late in the scene, when the radar is back: the card takes its place.
+        const int ticks = s.ticksInState;
+        s.ticksInState = 320;
+        s.commentId = -1;
+        world.Frames(30);  // the camera settles on the still scene
+        const gvtest::Picture radar = Shot(language, "goal-scene-radar");
         s.commentId = 3;
         const gvtest::Picture card = Shot(language, "event-card");
         EXPECT_GT(Changed(still, card, 38, 265, 404, 30), 2000) << "the card along the bottom";
+        EXPECT_GT(Changed(radar, card, 181, 253, 92, 11), 300) << "no radar above the card";
+        EXPECT_LT(Changed(radar, card, 0, 40, 480, 200), 50) << "the rest of the picture stays";
+        s.ticksInState = ticks;
         s.pGoalScorer = scorer;
         s.matchState = matchState;
         s.placementState = placement;

@@ -892,7 +892,7 @@ void CGSMatchPlaying::RenderPenaltyTaker(const CPlayer* player)
 
 // ---- event card, substitutions, tips, the pass arrow -------------------------------------------
 
-void CGSMatchPlaying::RenderEventCard()
+void CGSMatchPlaying::UpdateEventCard()
 {
     CAIManager* ai = AI();
     CTeamManager* tm = ai->GetTeamManager();
@@ -923,10 +923,15 @@ void CGSMatchPlaying::RenderEventCard()
         m_nEventState = expected;
         m_nEventCard = card;
     }
-    if (!m_pEventPlayer || s.matchState != m_nEventState || s.placementState != PLACEMENT_STATE_SCENEOVER) {
+    if (!m_pEventPlayer || s.matchState != m_nEventState || s.placementState != PLACEMENT_STATE_SCENEOVER)
         m_pEventPlayer = nullptr;
+}
+
+void CGSMatchPlaying::RenderEventCard()
+{
+    if (!m_pEventPlayer)
         return;
-    }
+    const _TeamShareStatus& s = AI()->GetTeamManager()->m_ShareStatus;
     CGraphics* g = m_pGame->GetGraphics();
     Paint(m_pPauseSprite, g, kFramePanel, 38, kHeight - 55);
     char minute[16];
