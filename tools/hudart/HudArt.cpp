@@ -419,13 +419,14 @@ Sheet Pause()
         c.FillEllipse(7, 7, 6.5, 6.5, Alpha(kNavy, 200));
         c.FillEllipse(7, 7, 4, 4, kWhite);
     });
+    // The buttons' marks in the pad's order: A (left, drawn by animation 14), B (right, 13).
     s.Frame(67, 18, 14, 0, 0, [](Canvas& c) {
-        c.FillEllipse(7, 7, 6.5, 6.5, kRed);
-        c.Text(Bold(), 9, 7, 10, "A", kWhite, true);
-    });
-    s.Frame(68, 18, 14, 0, 0, [](Canvas& c) {
         c.FillEllipse(7, 7, 6.5, 6.5, 0xFF3A7BD5);
         c.Text(Bold(), 9, 7, 10, "B", kWhite, true);
+    });
+    s.Frame(68, 18, 14, 0, 0, [](Canvas& c) {
+        c.FillEllipse(7, 7, 6.5, 6.5, kRed);
+        c.Text(Bold(), 9, 7, 10, "A", kWhite, true);
     });
     // The substitution panel: its ground, the row of the player coming on and the exchange sign.
     s.Frame(92, 320, 76, 0, 0, [](Canvas& c) { Plate(c, 0, 0, 320, 76, 6); });
@@ -611,17 +612,18 @@ Sheet InterfaceReplay()
 Sheet PadButton()
 {
     Sheet s("PadButton", 256, 256,
-            "The touch controls: 20/21 the B button (pass) plain and pressed, 22/23 the A button (shoot); 32 the "
-            "stick's base; 33 its knob. Animations 0 and 1: the buttons held.");
+            "The touch controls: 20/21 the A button (shoot, over the left button's touch zone) plain and pressed, "
+            "22/23 the B button (pass, the right one); 32 the stick's base; 33 its knob. Animations 0 and 1: the "
+            "buttons held.");
     const uint32_t blue = 0xFF3A7BD5;
     for (int k = 0; k < 4; ++k)
         s.Frame(20 + k, 56, 56, 0, 0, [=](Canvas& c) {
             const bool pressed = k & 1;
-            const uint32_t colour = k < 2 ? blue : kRed;
+            const uint32_t colour = k < 2 ? kRed : blue;
             c.FillEllipse(28, 28, 27, 27, Alpha(kInk, 150));
             c.FillEllipse(28, 28, 24, 24, Alpha(colour, pressed ? 255 : 170));
             c.StrokeEllipse(28, 28, 24, 24, 2, pressed ? kWhite : Alpha(kWhite, 200));
-            c.Text(Bold(), 22, 28, 36, k < 2 ? "B" : "A", kWhite, true);
+            c.Text(Bold(), 22, 28, 36, k < 2 ? "A" : "B", kWhite, true);
         });
     s.Frame(32, 98, 98, 0, 0, [](Canvas& c) {
         c.FillEllipse(49, 49, 48, 48, Alpha(kInk, 90));

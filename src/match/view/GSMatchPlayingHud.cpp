@@ -109,7 +109,8 @@ constexpr int kArrowEdge = 66;
 constexpr int kArrowOver = 71;
 
 // Frames of "PadButton".
-constexpr int kPadBase = 32, kPadKnob = 33, kPadButtonB = 20, kPadButtonA = 22;
+// The buttons sit over their touch zones: A (shoot) on the left, B (pass) on the right.
+constexpr int kPadBase = 32, kPadKnob = 33, kPadButtonA = 20, kPadButtonB = 22;
 
 // The radar: 90 x 57 at the bottom, shifted left of the centre.
 constexpr int kRadarW = 90, kRadarH = 57, kXOff = -15;
@@ -492,14 +493,14 @@ void CGSMatchPlaying::RenderVirtualPad()
         return;
     CGraphics* g = m_pGame->GetGraphics();
     m_pPadSprite->PaintFrame(g, kPadBase, ts->GetPadCenterX() - 49, ts->GetPadCenterY() - 49);
-    if (ts->IsZonePressed(TOUCH_B))
+    if (ts->IsZonePressed(TOUCH_A))
         m_pPadSprite->PaintAndUpdateCurrentAnimation(g, 0, 301, 243, 0, 0, 0);
     else
-        m_pPadSprite->PaintFrame(g, kPadButtonB, 301, 243);
-    if (ts->IsZonePressed(TOUCH_A))
+        m_pPadSprite->PaintFrame(g, kPadButtonA, 301, 243);
+    if (ts->IsZonePressed(TOUCH_B))
         m_pPadSprite->PaintAndUpdateCurrentAnimation(g, 1, 402, 243, 0, 0, 0);
     else
-        m_pPadSprite->PaintFrame(g, kPadButtonA, 402, 243);
+        m_pPadSprite->PaintFrame(g, kPadButtonB, 402, 243);
     m_pPadSprite->PaintFrame(g, kPadKnob, ts->GetPadKnobX() - 31, ts->GetPadKnobY() - 30);
 }
 
