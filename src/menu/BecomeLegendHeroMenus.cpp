@@ -573,8 +573,11 @@ void CBALShowPlayerMenu::DrawItems(CGraphics* g)
         const int x = info->x + 8, w = info->w - 16;
         Text(g, body, kProfileCaption, x, info->y + 6, CGraphics::LEFT | CGraphics::TOP, kGold);
         int y = info->y + 24;
-        Text(g, body, kNameLabel, x, y, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
-        DrawHeroName(g, x + 50, y, w - 50);
+        // The name keeps clear of its label, whose width differs by language.
+        const char* nameLabel = StringInGame::GetText(kNameLabel);
+        Text(g, body, nameLabel, x, y, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
+        const int nameX = std::max(50, Width(body, nameLabel) + 6);
+        DrawHeroName(g, x + nameX, y, w - nameX);
         y += 14;
         LabelLine(g, body, kNationLabel, CDataBase::GetTeamName(hero.m_nNation), x, y, w, Font(FONT_SMALL));
         y += 14;

@@ -26,6 +26,9 @@ GV_MENU_SCREEN(MENU_CONFIRM, CConfirmMenu);
 
 namespace {
 
+// The one-button notices of a day without the club's match, in each career.
+constexpr int kManagerNoMatchText = 1214, kHeroNoMatchText = 1215;
+
 // Per kind: title (-1 none), message, yes label, no label (-1 none), dialog layout.
 struct KindText {
     int title, message, yes, no;
@@ -35,8 +38,8 @@ const KindText kKindTexts[CConfirmMenu::kKinds] = {
     {1600, 1025, 238, 239, true},  {-1, 1025, 238, 239, true},   {1447, 1025, 238, 239, false},
     {1447, 1025, 238, 239, true},  {1447, 1025, 238, 239, true}, {1447, 1025, 238, 239, true},
     {1447, 1025, 238, 239, true},  {1720, 1025, 238, 239, true}, {1447, 1025, 238, 239, true},
-    {1600, 1025, 238, 239, true},  {1338, 1025, 238, 239, true}, {1662, 1831, 303, -1, true},
-    {1370, 1831, 303, -1, true},   {1338, 1025, 238, 239, true}, {1338, 1025, 238, 239, true},
+    {1600, 1025, 238, 239, true},  {1338, 1025, 238, 239, true}, {1662, kManagerNoMatchText, 303, -1, true},
+    {1370, kHeroNoMatchText, 303, -1, true},   {1338, 1025, 238, 239, true}, {1338, 1025, 238, 239, true},
 };
 const KindText kNoKind = {-1, 1025, 238, 239, true};
 
@@ -60,6 +63,8 @@ CConfirmMenu::CConfirmMenu(CMenuFactory* factory)
     m_bNextShown = false;
     m_bBackShown = false;
 }
+
+int CConfirmMenu::GetMessageText() const { return TextsOf(m_nKind).message; }
 
 int CConfirmMenu::KindFor(int previous, int mode)
 {

@@ -30,6 +30,8 @@ public:
     void DrawItems(CGraphics* g) override;
 
     int GetKind() const { return m_nKind; }
+    // The text id of the question or notice shown.
+    int GetMessageText() const;
     bool IsDialogLayout() const { return m_bDialog; }
     bool IsLoggingOut() const { return m_bLoggingOut; }
     // The kind a previous screen and a factory mode give; kKindNone when no rule applies.

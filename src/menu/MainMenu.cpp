@@ -6,7 +6,6 @@
 CMainMenu::CMainMenu(CMenuFactory* factory)
     : CMenu(factory)
     , m_nFirstVisibleRow(0)
-    , m_pListFont(m_pFonts[MenuStyle::FONT_BODY])
 {
     m_bNextShown = false;
     m_bBackShown = false;

@@ -34,7 +34,6 @@ public:
 
 protected:
     int m_nFirstVisibleRow;
-    CFont* m_pListFont;
     int m_nValue[2];
     bool m_bFlag;
 };

@@ -86,8 +86,6 @@ CMenu::CMenu(CMenuFactory* factory)
     , m_nFocusArea(-1)
     , m_nFocusVariant(-1)
 {
-    for (int i = 0; i < 6; ++i)
-        m_pFonts[i] = m_pGame ? m_pGame->GetFont(i) : nullptr;
     m_nCountDownLimit = 100 * (m_pGame ? m_pGame->GetFpsModify() : 20);
     for (int i = 0; i < ACTION_COUNT; ++i)
         m_nSounds[i] = kDefaultSounds[i];
@@ -569,6 +567,8 @@ void CMenu::SetupBackground()
     const bool title = m_pFactory && m_pFactory->GetCurMenuID() == MENU_MAIN;
     camera->SetLookAt(GLTvec3D(0, title ? 0 : 0x4CCC, 0x10000), GLTvec3D(0, 0, 0));
 }
+
+CFont* CMenu::Font(int i) const { return m_pGame && i >= 0 && i < 6 ? m_pGame->GetFont(i) : nullptr; }
 
 void CMenu::DrawBG(CGraphics* g)
 {

@@ -161,14 +161,14 @@ protected:
     // their own.
     bool PlaysGenericSound(int action, int item) const;
     void DrawFocus(CGraphics* g);
-    CFont* Font(int i) const { return i >= 0 && i < 6 ? m_pFonts[i] : nullptr; }
+    // The game's font i, looked up at each use: the game may load its fonts again.
+    CFont* Font(int i) const;
 
     CMultiPlayerManager3* m_pMPManager;
     int m_nWaitingText;
     IGameApp* m_pGame;
     CM3DDevice2* m_p3DDevice;
     CMenuFactory* m_pFactory;
-    CFont* m_pFonts[6];
     ASprite* m_pCountDownSprite;
     bool m_bCountDownRunning;
     bool m_bCountDownReached;

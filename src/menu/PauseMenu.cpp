@@ -3,6 +3,7 @@
 #include "Wireless/GameNetwork.h"
 #include "Wireless/MultiPlayerManager3.h"
 #include "app/GameApp.h"
+#include "engine/ASprite.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
 #include "engine/SoundManager.h"
@@ -38,6 +39,12 @@ template <int N> constexpr int Count(const int (&)[N]) { return N; }
 constexpr int kGameModeFreeTraining = 5;
 constexpr int kNetworkOnline = 3;
 constexpr int kFadeSteps = 8;
+// The paused match's backdrop in the match's sheet: the band along the bottom, the pause tab in
+// the top right corner and the ribbon at the right edge.
+struct BackdropPiece {
+    int frame, x, y;
+};
+constexpr BackdropPiece kBackdrop[] = {{0, 0, 195}, {1, 403, 0}, {2, 310, 157}};
 // The touch areas are named after the item they stand for.
 const char* const kItemArea[CPauseMenu::kMaxItems] = {"item0", "item1", "item2", "item3", "item4", "item5", "item6"};
 
@@ -259,6 +266,13 @@ void CPauseMenu::DrawBG(CGraphics* g)
         ++m_nFadeFrames;
     g->SetARGBColor(uint32_t(0x14 * step) << 24);
     g->FillRect(0, 0, kScreenW, kScreenH);
+    // The backdrop's pieces round the frozen picture fade in with it, then stay opaque.
+    if (ASprite* backdrop = m_pFactory->GetMenuSprite(MENU_ASPRITE_PAUSE, 0)) {
+        const uint32_t alpha = m_nFadeFrames <= kFadeSteps ? uint32_t(0x1F * m_nFadeFrames) : 0xFFu;
+        g->SetARGBColor(alpha << 24 | 0xFFFFFFu);
+        for (const BackdropPiece& piece : kBackdrop)
+            backdrop->PaintFrame(g, piece.frame, piece.x, piece.y);
+    }
     if (const MenuLayoutEntry* panel = GetLayout("panel"))
         Panel(g, *panel);
     g->SetARGBColor(0xFFFFFFFF);

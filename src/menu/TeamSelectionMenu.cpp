@@ -55,7 +55,7 @@ constexpr int kFlingSteps = 3;
 // The wheel's fling runs over rows of this height.
 constexpr int kWheelPitch = 50;
 // The panels, the chart and the side label, placed round the kits.
-constexpr int kPanelX = 136, kPanelY = 100, kPanelW = 164, kPanelH = 96;
+constexpr int kPanelX = 136, kPanelY = 100, kPanelW = 156, kPanelH = 96;
 constexpr int kSmallPanelY = 202, kSmallPanelH = 48;
 constexpr int kChartX = 372, kChartY = 148;
 constexpr int kSideLabelX = 420, kSideLabelY = 230;
@@ -64,8 +64,8 @@ constexpr int kStripTurn = 20;
 
 } // namespace
 
-const int32_t CTeamSelectionMenu::kStripPosition[2][3] = {{30146, -34734, -131072}, {-26214, -41287, -131072}};
-const int32_t CTeamSelectionMenu::kStripScale[2] = {720896, 589824};
+const int32_t CTeamSelectionMenu::kStripPosition[2][3] = {{23560, -16500, -131072}, {-25000, -39400, -131072}};
+const int32_t CTeamSelectionMenu::kStripScale[2] = {655360, 458752};
 
 int CTeamSelectionMenu::g_bIsChangeFlag = 0;
 

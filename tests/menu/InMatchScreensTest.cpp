@@ -171,6 +171,48 @@ TEST_F(InMatch, EscapePausesAndTheFirstItemOrEscapeResumes)
     EXPECT_FALSE(w->AI()->IsPaused());
 }
 
+// The paused match's backdrop from the match's sheet: the pause tab in the top right corner and
+// the band along the bottom with its teal line, under the pause menu and under its quit question.
+TEST_F(InMatch, ThePausedMatchsBackdropFramesTheFrozenPicture)
+{
+    // The sheet's teal, as drawn (the sheet keeps 4 bits a channel).
+    const auto teal = [](uint32_t c) {
+        const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+        return r < 90 && g > 140 && b > 120 && g > r + 60;
+    };
+    const auto count = [&](const gvtest::Picture& p, int x0, int y0, int width, int height) {
+        int n = 0;
+        for (int y = y0; y < y0 + height; ++y)
+            for (int x = x0; x < x0 + width; ++x)
+                n += teal(p.At(x, y));
+        return n;
+    };
+    Start();
+    ToOpenPlay();
+    const gvtest::Picture running = w->Shot();
+    Pause();
+    Frames(10);
+    const gvtest::Picture paused = w->Shot();
+    EXPECT_TRUE(gvtest::SavePng(paused, ShotPath(0, "pause-backdrop.png")));
+    // The tab's teal disc round the two bars (frame 1 at (403, 0)).
+    EXPECT_GT(count(paused, 425, 5, 32, 28), count(running, 425, 5, 32, 28) + 300) << "the pause tab";
+    // The band's line across the bottom (frame 0 at (0, 195), its line 96 pixels down), outside
+    // the menu's panel.
+    EXPECT_GT(count(paused, 0, 286, 480, 10), count(running, 0, 286, 480, 10) + 400) << "the bottom band's line";
+    // The ribbon at the right edge, right of the panel (frame 2 at (310, 157)).
+    EXPECT_GT(count(paused, 446, 160, 34, 4), 30) << "the ribbon's edge";
+
+    // The quit question keeps the same backdrop.
+    ASSERT_TRUE(TapArea("item5"));
+    ASSERT_EQ(Menu(), MENU_CONFIRM);
+    Frames(2);
+    const gvtest::Picture question = w->Shot();
+    EXPECT_TRUE(gvtest::SavePng(question, ShotPath(0, "pause-quit-question.png")));
+    EXPECT_GT(count(question, 425, 5, 32, 28), 300) << "the pause tab";
+    ASSERT_TRUE(TapArea("no"));
+    EXPECT_EQ(Menu(), MENU_PAUSE);
+}
+
 TEST_F(InMatch, ThePauseItemsOpenTheirScreensWhichLeadBack)
 {
     Start();

@@ -153,6 +153,11 @@ TEST_P(MenuShots, EveryScreenDrawsItsTitleAndItsButtons)
     world.Enter(MENU_CONFIRM);
     world.Frames(2);
     shoot("107-confirm-notice");
+    world.Enter(MENU_MAIN);
+    f->SetFactoryMode(57);
+    world.Enter(MENU_CONFIRM);
+    world.Frames(2);
+    shoot("107-confirm-notice-hero");
 
     world.Enter(MENU_TEAM_SELECTION);
     world.Frames(2);

@@ -205,6 +205,31 @@ TEST(ConfirmKinds, ThePreviousScreenAndTheModeGiveTheQuestion)
     }
 }
 
+// A day without the club's match is told in each career's own words, not with the saved-progress
+// text; the other questions ask whether the player is sure.
+TEST_F(Screens, TheNoMatchNoticesHaveTheirOwnTexts)
+{
+    struct Case {
+        int previous, mode, text;
+    };
+    for (Case c : {Case{MENU_MASTER_LEAGUE, 56, 1214}, Case{MENU_BECOME_LEGEND, 57, 1215}, Case{MENU_MASTER_LEAGUE, 58, 1025}}) {
+        world.Enter(MENU_MAIN);
+        world.Enter(c.previous);
+        F()->SetFactoryMode(c.mode);
+        world.Enter(MENU_CONFIRM);
+        auto* confirm = world.Screen<CConfirmMenu>(MENU_CONFIRM);
+        EXPECT_EQ(confirm->GetMessageText(), c.text) << "mode " << c.mode;
+        for (int language = 0; language < 3; ++language) {
+            StringInGame::Load(language);
+            const char* text = StringInGame::GetText(c.text);
+            const char* saved = StringInGame::GetText(1831);
+            ASSERT_TRUE(text && *text) << c.text << " in language " << language;
+            EXPECT_NE(std::string(text), std::string(saved ? saved : "")) << c.text << " in language " << language;
+        }
+        StringInGame::Load(0);
+    }
+}
+
 TEST_F(Screens, EveryQuestionsAnswersLeadWhereTheySay)
 {
     struct Case {

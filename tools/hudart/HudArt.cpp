@@ -270,12 +270,12 @@ void TopPitch(Canvas& c, double x, double y, double w, double h, int stripes, ui
 
 // ---------------------------------------------------------------------------------------------
 // "pause": the head-up display's panels and icons (also the factory's sprite of slot 9, whose
-// pause screen draws frames 0..4).
+// pause screen draws its backdrop from frames 0..2).
 
 Sheet Pause()
 {
     Sheet s("pause", 512, 1024,
-            "The head-up display: 3/4 the pause screen's item button (plain, chosen); 5 the stadium name's tab; "
+            "The head-up display: 0..2 the paused match's backdrop (bottom band, pause tab, right ribbon); 3/4 the pause screen's item button (plain, chosen); 5 the stadium name's tab; "
             "6 the wide panel (result, event card); 7 and 8 rows; 10..12 weather (rain, snow, sun); 15 "
             "temperature; 16 wind; 17 the pause button; 18 the line-up pitch; 23 the line-up's blinking mark; 24 "
             "the score board with its clock box; 25/27 the stamina bar and its fill; 28/29 the versus bands; 32 "
@@ -419,13 +419,14 @@ Sheet Pause()
         c.FillEllipse(7, 7, 6.5, 6.5, Alpha(kNavy, 200));
         c.FillEllipse(7, 7, 4, 4, kWhite);
     });
+    // The buttons' marks in the pad's order: A (left, drawn by animation 14), B (right, 13).
     s.Frame(67, 18, 14, 0, 0, [](Canvas& c) {
-        c.FillEllipse(7, 7, 6.5, 6.5, kRed);
-        c.Text(Bold(), 9, 7, 10, "A", kWhite, true);
-    });
-    s.Frame(68, 18, 14, 0, 0, [](Canvas& c) {
         c.FillEllipse(7, 7, 6.5, 6.5, 0xFF3A7BD5);
         c.Text(Bold(), 9, 7, 10, "B", kWhite, true);
+    });
+    s.Frame(68, 18, 14, 0, 0, [](Canvas& c) {
+        c.FillEllipse(7, 7, 6.5, 6.5, kRed);
+        c.Text(Bold(), 9, 7, 10, "A", kWhite, true);
     });
     // The substitution panel: its ground, the row of the player coming on and the exchange sign.
     s.Frame(92, 320, 76, 0, 0, [](Canvas& c) { Plate(c, 0, 0, 320, 76, 6); });
@@ -449,6 +450,42 @@ Sheet Pause()
             c.FillEllipse(3, 3, 3, 3, kInk);
             c.FillEllipse(3, 3, 2.1, 2.1, kKitColour[colour]);
         });
+    // The paused match's backdrop, drawn round the frozen picture by the pause screen and its quit
+    // question: 0 the band along the bottom (0, 195), 1 the pause tab hanging from the top right
+    // corner (403, 0), 2 the ribbon at the right edge (310, 157). Painted last so the modules above
+    // keep their numbers.
+    s.Frame(0, 480, 125, 0, 0, [](Canvas& c) {
+        for (int y = 0; y < 125; ++y) {
+            // Clear at the top, deepening to the screen's navy at the bottom.
+            const double t = y / 124.0;
+            c.FillRect(0, y, 480, 1, Alpha(kNavy, int(20 + 200 * t * t)));
+        }
+        c.FillRect(0, 96, 480, 2, Alpha(kTeal, 200));
+        c.FillRect(0, 98, 480, 1, Alpha(kInk, 160));
+        // A row of faint chevrons along the band, the maker's accent.
+        for (int i = 0; i < 16; ++i) {
+            const double x = 8 + i * 30;
+            c.Line(x, 104, x + 8, 112, 2, Alpha(kTeal, 70));
+            c.Line(x + 8, 112, x, 120, 2, Alpha(kTeal, 70));
+        }
+    });
+    s.Frame(1, 77, 44, 0, 0, [](Canvas& c) {
+        RoundRect(c, 0.5, -8, 84, 51.5, 8, kPanelDark);
+        RoundRing(c, 0.5, -8, 84, 51.5, 8, 1.2, kBorder);
+        c.FillRect(8, 39, 69, 2, kTeal);
+        c.FillEllipse(38, 19, 14, 14, kTeal);
+        c.StrokeEllipse(38, 19, 14, 14, 1.2, kInk);
+        c.FillRect(32, 11, 4, 16, kWhite);
+        c.FillRect(40, 11, 4, 16, kWhite);
+    });
+    s.Frame(2, 170, 38, 0, 0, [](Canvas& c) {
+        c.FillShape(0, 0, 170, 38, [](double px, double py) { return px > 20 + (38 - py) * 0.6 && py > 4 && py < 34; },
+                    kPanel);
+        c.FillShape(0, 0, 170, 38, [](double px, double py) { return px > 20 + (38 - py) * 0.6 && py >= 30 && py < 33; },
+                    kGold);
+        c.FillShape(0, 0, 170, 38, [](double px, double py) { return px > 20 + (38 - py) * 0.6 && py > 4 && py < 6; },
+                    kTeal);
+    });
     s.Anim(0, {{17, 8}});
     s.Anim(1, {{23, 8}});
     s.Anim(5, {{60, 4}, {61, 4}});
@@ -575,17 +612,18 @@ Sheet InterfaceReplay()
 Sheet PadButton()
 {
     Sheet s("PadButton", 256, 256,
-            "The touch controls: 20/21 the B button (pass) plain and pressed, 22/23 the A button (shoot); 32 the "
-            "stick's base; 33 its knob. Animations 0 and 1: the buttons held.");
+            "The touch controls: 20/21 the A button (shoot, over the left button's touch zone) plain and pressed, "
+            "22/23 the B button (pass, the right one); 32 the stick's base; 33 its knob. Animations 0 and 1: the "
+            "buttons held.");
     const uint32_t blue = 0xFF3A7BD5;
     for (int k = 0; k < 4; ++k)
         s.Frame(20 + k, 56, 56, 0, 0, [=](Canvas& c) {
             const bool pressed = k & 1;
-            const uint32_t colour = k < 2 ? blue : kRed;
+            const uint32_t colour = k < 2 ? kRed : blue;
             c.FillEllipse(28, 28, 27, 27, Alpha(kInk, 150));
             c.FillEllipse(28, 28, 24, 24, Alpha(colour, pressed ? 255 : 170));
             c.StrokeEllipse(28, 28, 24, 24, 2, pressed ? kWhite : Alpha(kWhite, 200));
-            c.Text(Bold(), 22, 28, 36, k < 2 ? "B" : "A", kWhite, true);
+            c.Text(Bold(), 22, 28, 36, k < 2 ? "A" : "B", kWhite, true);
         });
     s.Frame(32, 98, 98, 0, 0, [](Canvas& c) {
         c.FillEllipse(49, 49, 48, 48, Alpha(kInk, 90));

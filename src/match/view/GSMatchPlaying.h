@@ -107,6 +107,8 @@ public:
     void RenderPlayerPanel();
     void RenderCommentBanner();
     void RenderReplayInterface();
+    // Keeps or forgets the event card by the announcement and the scene; drawn by RenderEventCard.
+    void UpdateEventCard();
     void RenderEventCard();
     void RenderSubstitutionPanel();
     void RenderTips();

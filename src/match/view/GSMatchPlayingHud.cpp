@@ -112,7 +112,8 @@ constexpr int kArrowEdge1 = 69;
 constexpr int kArrowOver1 = 65;
 
 // Frames of "PadButton".
-constexpr int kPadBase = 32, kPadKnob = 33, kPadButtonB = 20, kPadButtonA = 22;
+// The buttons sit over their touch zones: A (shoot) on the left, B (pass) on the right.
+constexpr int kPadBase = 32, kPadKnob = 33, kPadButtonA = 20, kPadButtonB = 22;
 
 // The radar: 90 x 57 at the bottom, shifted left of the centre.
 constexpr int kRadarW = 90, kRadarH = 57, kXOff = -15;
@@ -516,14 +517,14 @@ void CGSMatchPlaying::RenderVirtualPad()
         return;
     CGraphics* g = m_pGame->GetGraphics();
     m_pPadSprite->PaintFrame(g, kPadBase, ts->GetPadCenterX() - 49, ts->GetPadCenterY() - 49);
-    if (ts->IsZonePressed(TOUCH_B))
+    if (ts->IsZonePressed(TOUCH_A))
         m_pPadSprite->PaintAndUpdateCurrentAnimation(g, 0, 301, 243, 0, 0, 0);
     else
-        m_pPadSprite->PaintFrame(g, kPadButtonB, 301, 243);
-    if (ts->IsZonePressed(TOUCH_A))
+        m_pPadSprite->PaintFrame(g, kPadButtonA, 301, 243);
+    if (ts->IsZonePressed(TOUCH_B))
         m_pPadSprite->PaintAndUpdateCurrentAnimation(g, 1, 402, 243, 0, 0, 0);
     else
-        m_pPadSprite->PaintFrame(g, kPadButtonA, 402, 243);
+        m_pPadSprite->PaintFrame(g, kPadButtonB, 402, 243);
     m_pPadSprite->PaintFrame(g, kPadKnob, ts->GetPadKnobX() - 31, ts->GetPadKnobY() - 30);
 }
 
@@ -930,7 +931,7 @@ void CGSMatchPlaying::RenderPenaltyTaker(const CPlayer* player)
 
 // ---- event card, substitutions, tips, the pass arrow -------------------------------------------
 
-void CGSMatchPlaying::RenderEventCard()
+void CGSMatchPlaying::UpdateEventCard()
 {
     CAIManager* ai = AI();
     CTeamManager* tm = ai->GetTeamManager();
@@ -961,10 +962,15 @@ void CGSMatchPlaying::RenderEventCard()
         m_nEventState = expected;
         m_nEventCard = card;
     }
-    if (!m_pEventPlayer || s.matchState != m_nEventState || s.placementState != PLACEMENT_STATE_SCENEOVER) {
+    if (!m_pEventPlayer || s.matchState != m_nEventState || s.placementState != PLACEMENT_STATE_SCENEOVER)
         m_pEventPlayer = nullptr;
+}
+
+void CGSMatchPlaying::RenderEventCard()
+{
+    if (!m_pEventPlayer)
         return;
-    }
+    const _TeamShareStatus& s = AI()->GetTeamManager()->m_ShareStatus;
     CGraphics* g = m_pGame->GetGraphics();
     Paint(m_pPauseSprite, g, kFramePanel, 38, kHeight - 55);
     char minute[16];

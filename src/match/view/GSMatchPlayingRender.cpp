@@ -163,12 +163,14 @@ void CGSMatchPlaying::RenderInterface()
         g->SetARGBColor(0xFFFFFFFF);
     }
     if (g_bShowInterface) {
+        UpdateEventCard();
         if (state != MATCH_STATE_HANDOVER)
             RenderMatchInfo();
         const bool goalScene = state == MATCH_STATE_GOAL && s.ticksInState >= 10 && s.ticksInState < 300;
         if (m_eState != STATE_UNDER_MENU && state != MATCH_STATE_CARD && !goalScene) {
             CDevice* device = ai->GetDevice();
-            if (device->GetTrainingState() != TRAINING_STATE_TUTORIAL_INTRO)
+            // The event card takes the bottom of the screen: the radar would show through it.
+            if (device->GetTrainingState() != TRAINING_STATE_TUTORIAL_INTRO && !m_pEventPlayer)
                 RenderRadar();
             RenderPowerGauge();
             const bool watched = device->GetParticipationMode() == 2;
