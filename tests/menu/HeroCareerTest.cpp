@@ -6,6 +6,7 @@
 #include "competition/BecomeLegend.h"
 #include "competition/Calendar.h"
 #include "competition/DataBase.h"
+#include "competition/MyAchievement.h"
 #include "competition/TeamGroup.h"
 #include "competition/Tournament.h"
 #include "engine/KeyBits.h"
@@ -694,7 +695,13 @@ TEST(HeroMatch, TheComputerPlaysTheHerosMatchAndItsHandOverEarnsGrowth)
     ASSERT_TRUE(w.AI()->GetTeamManager()->CanEndMatch());
     key(GvKey::Return);
     key(GvKey::Return);
-    EXPECT_EQ(f->GetCurMenuID(), MENU_ALL_MATCH_RESULT);
+    // An achievement the match earned is announced first (this window plays only the match, so
+    // the announcement stays requested) and goes on to the result; without one the result comes
+    // at once.
+    if (w.Game()->GetRequestedGameState() == CGameState::GS_TROPHY)
+        EXPECT_EQ(w.Game()->GetAchievement()->GetNextMenuID(), MENU_ALL_MATCH_RESULT);
+    else
+        EXPECT_EQ(f->GetCurMenuID(), MENU_ALL_MATCH_RESULT);
     const int earned = career->GetHero().m_nLegendPoints - before;
     EXPECT_GE(earned, 20) << "every career match earns growth";
     EXPECT_LE(earned, 80);

@@ -6,6 +6,7 @@
 #include "competition/CLType.h"
 #include "competition/IMatchRuler.h"
 #include "competition/MatchResult.h"
+#include "competition/MyAchievement.h"
 #include "competition/Tournament.h"
 #include "engine/StringInGame.h"
 #include "match/AIManager.h"
@@ -476,8 +477,14 @@ TEST_F(InMatch, InACupTheResultGoesToItsRulerAndTheRoundResultsFollow)
     ASSERT_TRUE(tm->CanEndMatch());
     Key(GvKey::Return);
     Key(GvKey::Return);
-    EXPECT_EQ(Menu(), MENU_ALL_MATCH_RESULT);
-    EXPECT_EQ(G()->GetRequestedGameState(), CGameState::GS_MENU);
+    // An achievement the match earned is announced first and goes on to the result; without one
+    // the result comes at once.
+    if (G()->GetRequestedGameState() == CGameState::GS_TROPHY) {
+        EXPECT_EQ(G()->GetAchievement()->GetNextMenuID(), MENU_ALL_MATCH_RESULT);
+    } else {
+        EXPECT_EQ(Menu(), MENU_ALL_MATCH_RESULT);
+        EXPECT_EQ(G()->GetRequestedGameState(), CGameState::GS_MENU);
+    }
     EXPECT_EQ(ruler->GetCurRound(), round) << "the round results advance the round, not the hand-over";
     ASSERT_NE(fixture(), nullptr);
     EXPECT_NE(fixture()->homeGoals, kNoGoals) << "the played match is the fixture's result";

@@ -165,8 +165,12 @@ void CPlayerState_GK_Save::CalculateHandPosition()
     m_PrevHand = m_Hand;
     m_bHandKnown = m_bHandSet;
     m_bHandSet = 1;
+    // The player's animation steps at the start of every tick, before the states run; this
+    // state's clock steps only after its update. The hands are taken at the step the animation
+    // shows now, one on from the clock, or they would lag a step behind the dive the ball meets.
+    const int shown = (m_iTicks + m_pPlayer->GetTickTimeOffset()) / 50;
     M3DXVector3 hand;
-    m_pPlayer->GetGKHandPosByBehavior(&hand, Behavior(), m_iFrame, 0);
+    m_pPlayer->GetGKHandPosByBehavior(&hand, Behavior(), shown, 0);
     m_Hand = m_pStatus->position + TurnByFacing(hand, FacingOf(m_pPlayer));
 }
 

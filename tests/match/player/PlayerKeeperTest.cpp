@@ -6,6 +6,7 @@
 #include "match/Input.h"
 #include "match/InputManager.h"
 #include "match/VectorHelper.h"
+#include "match/player/PlayerLocal.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +298,33 @@ TEST_F(PlayerKeeper, AShotPassingThroughHisHandsBetweenTwoUpdatesIsTouched)
         ball->m_Position = hand + c.to;
         ball->m_Velocity = c.to - c.from;
         EXPECT_EQ(state.CanTouchBall(), c.touched) << c.what;
+    }
+}
+
+// The player's animation steps at the start of every tick, before the states run. The hands the
+// save tests against the ball must be the hands the keeper shows in that tick, not those of the
+// step before: a hard shot travels the width of the touch box in less than a step.
+TEST_F(PlayerKeeper, TheSaveTestsTheHandsHisAnimationShows)
+{
+    for (int b : {152, 155, 159, 160, 166, 181, 183}) {
+        world.Place(keeper, kDefaultLine, 0, 12);
+        keeper->SetState(PLAYER_STATE_GK_GUARDMOVE, nullptr);
+        // No way to cover: the body stays put until the contact step.
+        _State_Param_GK_Save save = {};
+        GetPlayerKeyFrameInfo(b, &save.keyFrame);
+        keeper->SetState(PLAYER_STATE_GK_SAVE, &save);
+        const int c = save.keyFrame.nKeyFrame;
+        for (int step = 1; step < c; ++step) {
+            const M3DXVector3 before = keeper->m_Status.position;
+            world.Tick();
+            ASSERT_EQ(keeper->m_Status.state, PLAYER_STATE_GK_SAVE) << b;
+            ASSERT_EQ(keeper->m_Status.position.x, before.x) << b << " step " << step;
+            ASSERT_EQ(keeper->m_Status.position.z, before.z) << b << " step " << step;
+            M3DXVector3 shown;
+            ASSERT_TRUE(keeper->GetGKHandPosByBehavior(&shown, b, keeper->m_Animation.time / 512, 1));
+            const M3DXVector3 hand = before + playerlocal::TurnByFacing(shown, keeper->m_Status.facing);
+            EXPECT_EQ(keeper->m_StateGKSave.GetHand(), hand) << b << " step " << step;
+        }
     }
 }
 
