@@ -8,6 +8,8 @@
 // packing's limits, the result is the same on both, a pause on either side pauses both and the
 // resume resumes both, the rematch is agreed and starts, and when one game disappears the other
 // says so and returns to the title. Pictures of the screens on the way under build/shots/mp/en/.
+// The host plays eight match updates a frame (GV_MP_SPEED) so that the match takes a few minutes
+// on a busy machine; the other device still sees one snapshot a frame and every session state.
 //
 // Nothing here broadcasts on the machine's own network: the games start only inside the two
 // private namespaces (the test checks that they are not the one it started in) and are told which
@@ -228,7 +230,7 @@ protected:
         d.game.SetNamespaces(fd, d.hostName);
         const bool started = d.game.Start(d.x.Display(), {"LC_ALL=en_GB.UTF-8", "GV_LAN_TEST_ONLY=1",
                                                           "GV_LAN_ROOT_NETNS=" + std::to_string(s_RootNamespace),
-                                                          "GV_MP_FRAMES=" + d.frames});
+                                                          "GV_MP_FRAMES=" + d.frames, "GV_MP_SPEED=8"});
         d.pictures = d.window.Open(d.x.Display()) && d.window.FindWindow(60000);
         return started;
     }
@@ -261,7 +263,7 @@ protected:
     std::string skipWhy;
 };
 
-TEST_F(TwoGames, FindEachOtherPlayAMatchPauseAgreeARematchAndNoticeTheLoss)
+TEST_F(TwoGames, FindEachOtherPlayAMatchPauseAgreeARematchAndNoticeALostHost)
 {
     if (!Start(host, net.FdA()) || !Start(child, net.FdB())) {
         if (!skipWhy.empty())
@@ -381,22 +383,21 @@ TEST_F(TwoGames, FindEachOtherPlayAMatchPauseAgreeARematchAndNoticeTheLoss)
     EXPECT_TRUE(host.WaitCount("[CMenuFactory] menu 45\n", 2, kScreenMs)) << Logs();
     EXPECT_TRUE(child.WaitCount("[CMenuFactory] menu 45\n", 2, kScreenMs)) << Logs();
 
-    // One game disappears: the other says so and goes back to the title.
+    // One game disappears (the host, on the side screen of the rematch): the other notices the
+    // silence, says so and goes back to the title.
     SleepMs(1000);
-    child.game.Signal(SIGKILL);
-    child.game.Wait(10000);
-    ASSERT_TRUE(host.game.WaitForLog("[CMPErrorMenu] the multiplayer connection ended", kScreenMs)) << Logs();
-    ASSERT_TRUE(host.WaitMenu(46)) << Logs();
+    host.game.Signal(SIGKILL);
+    host.game.Wait(10000);
+    ASSERT_TRUE(child.game.WaitForLog("[CMPErrorMenu] the multiplayer connection ended", kScreenMs)) << Logs();
+    ASSERT_TRUE(child.WaitMenu(46)) << Logs();
     SleepMs(1000);
-    host.Shot("e2e_error.png");
-    const int titles = host.Count("[CMenuFactory] menu 0\n");
-    ASSERT_TRUE(PressUntil(host, [&] { Click(host, 46, 0, "next"); }, "[CMenuFactory] menu 0\n")) << Logs();
-    EXPECT_GT(host.Count("[CMenuFactory] menu 0\n"), titles);
+    child.Shot("e2e_error.png");
+    const int titles = child.Count("[CMenuFactory] menu 0\n");
+    ASSERT_TRUE(PressUntil(child, [&] { Click(child, 46, 0, "next"); }, "[CMenuFactory] menu 0\n")) << Logs();
+    EXPECT_GT(child.Count("[CMenuFactory] menu 0\n"), titles);
 
-    // Both passed the same states in the same order up to the loss.
-    const std::vector<int> hostStates = host.States(), childStates = child.States();
-    ASSERT_GE(hostStates.size(), childStates.size()) << Logs();
-    EXPECT_EQ(std::vector<int>(hostStates.begin(), hostStates.begin() + long(childStates.size())), childStates) << Logs();
+    // Both passed the same states in the same order, up to the loss.
+    EXPECT_EQ(host.States(), child.States()) << Logs();
 
     // The same result on both.
     const std::string result = "[CStatisticsMenu] full time: ";
