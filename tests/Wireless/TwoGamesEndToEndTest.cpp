@@ -359,14 +359,21 @@ TEST_F(TwoGames, FindEachOtherPlayAMatchPauseAgreeARematchAndNoticeALostHost)
     }
 
     // The match plays on to its end; at half time and full time each player leaves the
-    // statistics with Return as soon as they show.
+    // statistics with Return as soon as they show. In play each player now and then presses
+    // pass or shoot: the one player each controls would otherwise hold the ball for ever once
+    // it reaches him (a keeper's catch, say), and the period could not end.
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * kHalfMs);
+    int presses = 0;
     while (std::chrono::steady_clock::now() < end && host.Count("[CMenuFactory] menu 49\n") == 0 &&
            host.game.Running() && child.game.Running()) {
-        for (Device* d : {&host, &child})
+        for (Device* d : {&host, &child}) {
             if (d->LastMenu() == 25)
                 d->Key("Return");
-        SleepMs(1000);
+            else if (d->States().back() == 16)
+                d->Key(presses % 2 ? "k" : "j");
+        }
+        ++presses;
+        SleepMs(1500);
     }
     ASSERT_TRUE(host.WaitMenu(49)) << Logs();
     ASSERT_TRUE(child.WaitMenu(49)) << Logs();
