@@ -465,4 +465,7 @@ private:
     uint32_t m_nStartTime;
     int32_t m_ShootRef[10];
     int m_nKeyCounter;
+    // The link sequence of the newest snapshot and of the last one written to the frame record.
+    uint32_t m_nLatestSequence;
+    uint32_t m_nRecordedSequence;
 };

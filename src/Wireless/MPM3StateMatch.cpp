@@ -1,4 +1,5 @@
 // The match-phase states: the restarts, the result with its rematch vote, and open play.
+#include "Wireless/MPFrameRecord.h"
 #include "Wireless/MPM3State.h"
 
 #include "Wireless/MultiPlayerManager3.h"
@@ -851,7 +852,7 @@ void CMPM3State_Result::OnReceivedData(int aid, void* data, int length)
 CMPM3State_Playing::CMPM3State_Playing(CMultiPlayerManager3* manager, int aid)
     : CMPM3State(manager, aid), m_Keys{}, m_pLatest(new _MPM3Message_P_Playing{}),
       m_pApplied(new _MPM3Message_P_Playing{}), m_pTeamManager(TeamManager()), m_bFirst(0), m_nStartTime(0),
-      m_ShootRef{}, m_nKeyCounter(0)
+      m_ShootRef{}, m_nKeyCounter(0), m_nLatestSequence(0), m_nRecordedSequence(~0u)
 {
     if (m_pTeamManager) {
         if (!IsParent())
@@ -920,6 +921,9 @@ void CMPM3State_Playing::UpdateMPMState()
         BuildSnapshot(*record);
         char* packed = new char[kMPM3PackedPlayingBytes];
         const int bytes = PackPlayingSnapshot(*record, packed);
+        // The datagram takes the link's next sequence number.
+        if (MPFrameRecord::IsOn())
+            MPFrameRecord::Write(true, uint32_t(g_iSendPackageIndex), *record);
         SendData(packed, uint16_t(bytes));
         delete[] packed;
         delete record;
@@ -1009,7 +1013,8 @@ void CMPM3State_Playing::UpdateClientOneFrame()
     const int32_t d = int32_t(m_pLatest->elapsed - m_pApplied->elapsed);
     if (d < 0)
         return; // late snapshots never move the match backwards
-    if (uint32_t(d) <= kCatchUpMs) {
+    const bool exact = uint32_t(d) <= kCatchUpMs;
+    if (exact) {
         *m_pApplied = *m_pLatest;
     } else {
         const _MPM3Message_P_Playing previous = *m_pApplied;
@@ -1040,6 +1045,23 @@ void CMPM3State_Playing::UpdateClientOneFrame()
     }
     if (m_pTeamManager)
         m_pTeamManager->GetShareStatus().clock = int32_t(m_pApplied->GetClock());
+    if (exact && m_nLatestSequence != m_nRecordedSequence && MPFrameRecord::IsOn()) {
+        // What this device now shows, read back from its own match.
+        m_nRecordedSequence = m_nLatestSequence;
+        _MPM3Message_P_Playing* shown = new _MPM3Message_P_Playing{};
+        if (store) {
+            _ReplayInfo_OneFrame* now = new _ReplayInfo_OneFrame{};
+            store->StorageReplayInfo_OneFrame(now);
+            std::memcpy(shown->player, now->player, sizeof shown->player);
+            shown->ballX = now->ballX;
+            shown->ballY = now->ballY;
+            shown->ballZ = now->ballZ;
+            delete now;
+        }
+        shown->SetClock(m_pTeamManager ? uint32_t(m_pTeamManager->GetShareStatus().clock) : 0);
+        MPFrameRecord::Write(false, m_nLatestSequence, *shown);
+        delete shown;
+    }
 }
 
 void CMPM3State_Playing::OnReceivedData(int aid, void* data, int length)
@@ -1053,6 +1075,7 @@ void CMPM3State_Playing::OnReceivedData(int aid, void* data, int length)
     _MPM3Message_P_Playing* record = new _MPM3Message_P_Playing{};
     if (UnpackPlayingSnapshot(data, length, *record) && IsValidSnapshot(*record)) {
         *m_pLatest = *record;
+        m_nLatestSequence = m_pManager->GetHandledSequence();
         m_iReceived = 1;
         if (!m_bFirst) {
             *m_pApplied = *record;

@@ -601,8 +601,15 @@ bool CMultiPlayerManager3::IsAIPaused() const { return m_pAIManager && m_pAIMana
 
 void CMultiPlayerManager3::SetAIPaused(bool paused, int pauser)
 {
-    if (m_pAIManager)
-        m_pAIManager->SetPaused(paused ? 1 : 0, pauser);
+    if (!m_pAIManager)
+        return;
+    if (paused != m_pAIManager->IsPaused()) {
+        if (paused)
+            GV_LOG_INFO("[MP] paused by device %d", pauser);
+        else
+            GV_LOG_INFO("[MP] resumed");
+    }
+    m_pAIManager->SetPaused(paused ? 1 : 0, pauser);
 }
 
 void CMultiPlayerManager3::SetPauseByParent(int pause)

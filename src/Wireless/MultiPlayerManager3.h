@@ -263,6 +263,8 @@ public:
     int GetOversizeCount() const { return m_nOversize; }
     int GetDroppedCount() const { return m_nDropped; }
     int GetQueuedCount() const { return m_Queue.Count(); }
+    // The link sequence of the message being handled (the last one taken from the queue).
+    uint32_t GetHandledSequence() const { return m_Queue.LastRemoved(); }
 
     // The match's view of the link.
     bool IsMatchRunning() const override { return m_nMatchRunning != 0; }

@@ -283,6 +283,13 @@ int CGame::Initialize()
         }
     }
 
+    // GV_MP_SPEED: match updates per frame of a multiplayer host, for the tests of two games
+    // playing each other (2..8; anything else plays at the normal speed).
+    if (const char* speed = std::getenv("GV_MP_SPEED")) {
+        const int n = std::atoi(speed);
+        m_nMPTestSpeed = n >= 2 && n <= 8 ? n : 0;
+    }
+
     // GV_MATCH names a computer-against-computer friendly to play at once, without the menus.
     ComputerFriendlySettings quick;
     std::string why;
@@ -469,6 +476,20 @@ void CGame::Update()
                 state->Update();
                 state->AdvanceFrameCounter();
                 if (state->GetState() != CGameState::STATE_RUNNING)
+                    break;
+            }
+            break;
+        }
+        if (m_eCurrentStateId == CGameState::GS_MATCH && m_nMPTestSpeed > 1 && m_pMPManager && m_pMPManager->IsHost() &&
+            state->GetState() == CGameState::STATE_RUNNING) {
+            // A test's two-device match played faster by the host (GV_MP_SPEED): the other device
+            // sees one snapshot a frame. A change of the session's state ends the frame's updates,
+            // so the other device is told of every state the host passes.
+            const int session = m_pMPManager->GetState();
+            for (int i = 0; i < m_nMPTestSpeed; ++i) {
+                state->Update();
+                state->AdvanceFrameCounter();
+                if (state->GetState() != CGameState::STATE_RUNNING || m_pMPManager->GetState() != session)
                     break;
             }
             break;

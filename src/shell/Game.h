@@ -353,6 +353,8 @@ private:
     CMatchHistorySave* m_pMatchHistorySave;
     // The quick match's speed, set once its loading is done (the loading resets the speed).
     int m_nQuickMatchSpeed;
+    // Match updates per frame of a multiplayer host under test (GV_MP_SPEED), 0 normal.
+    int m_nMPTestSpeed;
     CSoundManager* m_pSoundManager;
     CMyAchievement* m_pAchievement;
     // What the achievements ask of the match and the online side.

@@ -32,6 +32,32 @@ int OpenOwnNamespace() { return ::open("/proc/thread-self/ns/net", O_RDONLY | O_
 // in their own private namespace).
 const int s_fdProcessStart = OpenOwnNamespace();
 
+// Becomes root of a user namespace of its own (the user and group mapped to 0), where network
+// namespaces may be made without privileges on the machine.
+bool EnterOwnUserNamespace(std::string& why)
+{
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    if (::unshare(CLONE_NEWUSER) != 0) {
+        why = std::string("no user namespace: unshare(CLONE_NEWUSER): ") + std::strerror(errno);
+        return false;
+    }
+    auto write = [](const char* path, const std::string& text) {
+        const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+        const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+        if (fd >= 0)
+            ::close(fd);
+        return ok;
+    };
+    write("/proc/self/setgroups", "deny");
+    if (!write("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") ||
+        !write("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n")) {
+        why = std::string("no user namespace: the id maps were refused: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 NetPair::~NetPair()
@@ -44,8 +70,9 @@ NetPair::~NetPair()
 
 bool NetPair::Build(std::string& why)
 {
-    if (::unshare(CLONE_NEWNET) != 0) {
-        why = std::string("unshare(CLONE_NEWNET): ") + std::strerror(errno);
+    if (::unshare(CLONE_NEWNET) != 0 && (errno != EPERM || !EnterOwnUserNamespace(why) || ::unshare(CLONE_NEWNET) != 0)) {
+        if (why.empty())
+            why = std::string("unshare(CLONE_NEWNET): ") + std::strerror(errno);
         return false;
     }
     m_fdA = OpenOwnNamespace();

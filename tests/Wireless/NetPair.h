@@ -17,12 +17,17 @@ public:
     NetPair(const NetPair&) = delete;
     NetPair& operator=(const NetPair&) = delete;
 
-    // False with the reason when the namespaces cannot be made (the test is skipped then).
+    // False with the reason when the namespaces cannot be made (the test is skipped then). A
+    // process without the right to make network namespaces first enters a user namespace of its
+    // own where it has it (a process that cannot do that either is refused).
     bool Build(std::string& why);
     void EnterA();
     void EnterB();
     // The namespace the process started in (the machine's own one).
     void EnterStart();
+    // Handles on the two namespaces (for processes started inside them); -1 before Build.
+    int FdA() const { return m_fdA; }
+    int FdB() const { return m_fdB; }
 
 private:
     int m_fdA = -1;

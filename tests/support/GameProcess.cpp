@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -179,17 +180,61 @@ bool GameProcess::Start(const std::string& display, const std::vector<std::strin
 
     std::string exe = m_folder + "/goalvex";
     char* argv[] = {exe.data(), nullptr};
+    m_exited = false;
+    if (m_netFd >= 0)
+        return StartIsolated(exe, argv, envp);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, m_logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     int rc = posix_spawn(&m_pid, exe.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    m_exited = false;
     if (rc != 0) {
         m_pid = -1;
         return false;
     }
+    return true;
+}
+
+void GameProcess::SetNamespaces(int networkNamespaceFd, const std::string& hostName)
+{
+    m_netFd = networkNamespaceFd;
+    m_hostName = hostName;
+}
+
+bool GameProcess::StartIsolated(const std::string& exe, char** argv, std::vector<char*>& envp)
+{
+    const int log = ::open(m_logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (log < 0)
+        return false;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(log);
+        return false;
+    }
+    if (pid == 0) {
+        // Only system calls from here to exec: the parent may have threads.
+        ::dup2(log, 1);
+        ::dup2(log, 2);
+        auto fail = [](const char* what) {
+            const char* why = std::strerror(errno);
+            (void)!::write(2, what, std::strlen(what));
+            (void)!::write(2, ": ", 2);
+            (void)!::write(2, why, std::strlen(why));
+            (void)!::write(2, "\n", 1);
+            ::_exit(126);
+        };
+        if (::setns(m_netFd, CLONE_NEWNET) != 0)
+            fail("[GameProcess] setns(network)");
+        if (::unshare(CLONE_NEWUTS) != 0)
+            fail("[GameProcess] unshare(UTS)");
+        if (::sethostname(m_hostName.data(), m_hostName.size()) != 0)
+            fail("[GameProcess] sethostname");
+        ::execve(exe.c_str(), argv, envp.data());
+        fail("[GameProcess] execve");
+    }
+    ::close(log);
+    m_pid = pid;
     return true;
 }
 

@@ -49,6 +49,12 @@ public:
 
     const std::string& Folder() const { return m_folder; }
 
+    // Runs the game (from the next Start) inside the network namespace the descriptor names and
+    // in a UTS namespace of its own whose host name is hostName, so two games on one machine
+    // each sit on their own network and answer to their own name. The descriptor stays the
+    // caller's. A game that cannot enter them does not start (its log says why).
+    void SetNamespaces(int networkNamespaceFd, const std::string& hostName);
+
     // Starts the game of the copy on the display with extra environment entries ("NAME=value");
     // SDL's dummy audio driver, the log at info level (GV_LOG=info, so the game-state lines are
     // written) and the window at 1x (GV_SCALE=1) unless the entries name others ("GV_SCALE="
@@ -67,8 +73,12 @@ public:
     static int RunWithDisplay(const std::string& display, const std::string& command);
 
 private:
+    bool StartIsolated(const std::string& exe, char** argv, std::vector<char*>& envp);
+
     std::string m_folder;
     std::string m_logPath;
+    int m_netFd = -1;
+    std::string m_hostName;
     pid_t m_pid = -1;
     int m_status = 0;
     bool m_exited = false;

@@ -1,6 +1,7 @@
 // The match game state: construction, the six loading steps and release.
 #include "match/view/GSMatchPlaying.h"
 
+#include "Wireless/MPM3State.h"
 #include "Wireless/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "competition/ReplaySave.h"
@@ -369,8 +370,8 @@ int CGSMatchPlaying::InitiaSound()
     }
     CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
     if (mp && mp->IsCurrentMPState(kMpLoading)) {
-        // Interim: the two devices agree on the end of their loading once the multiplayer
-        // states exist; until then this device goes on at once.
+        // This device has loaded: the session moves on to the walk-on once both have.
+        static_cast<CMPM3State_Loading*>(mp->GetCurMPState())->SetConfirmed();
         m_bConfirmed = true;
     }
     s_nSoundStep = 0;

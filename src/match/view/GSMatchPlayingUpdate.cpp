@@ -230,13 +230,15 @@ void CGSMatchPlaying::ResumeFromPause()
     m_bCheatMenu = 0;
     m_eState = STATE_RUNNING;
     m_nOpenMenu = -1;
-    if (CAIManager* ai = AI())
-        ai->SetPaused(0, 0);
+    // In multiplayer the session resumes both devices (the host at once, the other device when
+    // the host answers); resuming this match first would leave the session paused.
     if (CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3()) {
         if (mp->IsHost())
             mp->SetPauseByParent(0);
         else
             mp->SetPauseByChild(0);
+    } else if (CAIManager* ai = AI()) {
+        ai->SetPaused(0, 0);
     }
 }
 

@@ -118,6 +118,8 @@ void CMPGroupListMenu::DrawDiscoverParentsList()
         r.name[len] = '\0';
         r.playerCount = info->playerCount;
     }
+    if (n != m_nRoomCount)
+        GV_LOG_INFO("[CMPGroupListMenu] %d open room(s)", n);
     m_nRoomCount = n;
     UpdatePages();
 }

@@ -474,6 +474,11 @@ TEST_F(MPScreens, TheHostAloneWalksTheSetUpToTheMatch)
     EXPECT_TRUE(start->IsWaiting());
     EXPECT_EQ(d->GetState(), 7);
     EXPECT_EQ(world->Game()->GetCurrenGameState(), CGameState::GS_MATCH);
+    // Once this device has loaded the match it says so, and the session (everyone loaded) moves
+    // on to the walk-on instead of waiting in the loading state for ever.
+    for (int i = 0; i < 600 && d->GetState() == 7; ++i)
+        Frames(1);
+    EXPECT_EQ(d->GetState(), 8);
 }
 
 TEST_F(MPScreens, TheOtherDeviceFollowsTheDecidersGroundAndMovesOnWithIt)

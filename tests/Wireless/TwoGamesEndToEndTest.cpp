@@ -1,0 +1,438 @@
+// Two real games play each other over a private network, as two people on one local network
+// would: each game runs in its own network namespace (a veth pair joins the two), its own UTS
+// namespace with its own host name, from its own copy of the game folder and on its own X server.
+// One opens a room, the other finds it and joins; both walk the side, team, stadium, options, kit
+// and start screens by mouse and keys, and play the shortest match with the computer at the
+// controls of both sides' idle players. Checked from their logs and frame records: both pass the
+// same multiplayer states in the same order, the other device shows the host's frames up to the
+// packing's limits, the result is the same on both, a pause on either side pauses both and the
+// resume resumes both, the rematch is agreed and starts, and when one game disappears the other
+// says so and returns to the title. Pictures of the screens on the way under build/shots/mp/en/.
+// The host plays eight match updates a frame (GV_MP_SPEED) so that the match takes a few minutes
+// on a busy machine; the other device still sees one snapshot a frame and every session state.
+//
+// Nothing here broadcasts on the machine's own network: the games start only inside the two
+// private namespaces (the test checks that they are not the one it started in) and are told which
+// namespace is the machine's, where they refuse to look for rooms.
+#include "NetPair.h"
+
+#include "engine/MemoryStream.h"
+#include "engine/MenuLayout.h"
+#include "support/GameProcess.h"
+#include "support/TestPacks.h"
+#include "support/WindowShot.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Generous waits: two games, two X servers and the test share a busy machine.
+constexpr int kStartMs = 180000;
+constexpr int kScreenMs = 60000;
+constexpr int kHalfMs = 600000;
+
+// The namespace identity the game compares with its own (device and inode of the handle).
+uint64_t NamespaceId(const std::string& path)
+{
+    struct stat s {};
+    if (::stat(path.c_str(), &s) != 0)
+        return 0;
+    return uint64_t(s.st_dev) << 32 ^ uint64_t(s.st_ino);
+}
+
+// The namespace the test process started in: the machine's own network.
+const uint64_t s_RootNamespace = NamespaceId("/proc/self/ns/net");
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// One of the two games: its X server, its process and its window.
+struct Device {
+    const char* role;
+    std::string hostName;
+    XvfbServer x;
+    GameProcess game;
+    gvtest::WindowShot window;
+    bool pictures = false;
+    std::string frames;
+
+    int Count(const std::string& text) const
+    {
+        const std::string log = game.Log();
+        int n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    }
+    // Waits until the log holds the text at least n times.
+    bool WaitCount(const std::string& text, int n, int timeoutMs)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            if (Count(text) >= n)
+                return true;
+            if (!game.Running())
+                return Count(text) >= n;
+            SleepMs(50);
+        }
+        return false;
+    }
+    bool WaitMenu(int menu, int timeoutMs = kScreenMs)
+    {
+        return game.WaitForLog("[CMenuFactory] menu " + std::to_string(menu) + "\n", timeoutMs);
+    }
+    // The screen shown last (-1 none yet).
+    int LastMenu() const
+    {
+        const std::string log = game.Log();
+        const std::string mark = "[CMenuFactory] menu ";
+        const size_t at = log.rfind(mark);
+        return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + mark.size());
+    }
+    // The multiplayer states in the order the log gives them.
+    std::vector<int> States() const
+    {
+        std::vector<int> states;
+        const std::string log = game.Log();
+        const std::string mark = "[MP] state ";
+        for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1))
+            states.push_back(std::atoi(log.c_str() + at + mark.size()));
+        return states;
+    }
+    void Key(const char* key)
+    {
+        const std::string k = key;
+        // Held a moment, so that the game's frame sees it down even when the machine is busy.
+        GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' windowfocus keydown " + k +
+                                                     " sleep 0.15 keyup " + k + " >/dev/null 2>&1");
+        SleepMs(400);
+    }
+    void ClickAt(int px, int py)
+    {
+        GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' mousemove --window %1 --sync " +
+                                                     std::to_string(px) + " " + std::to_string(py) +
+                                                     " click 1 >/dev/null 2>&1");
+        // A tapped button acts some updates later and takes no taps until then.
+        SleepMs(400);
+    }
+    void Shot(const std::string& name)
+    {
+        if (!pictures)
+            return;
+        const fs::path dir = fs::path(GV_BINARY_DIR) / "shots" / "mp" / "en";
+        fs::create_directories(dir);
+        gvtest::Picture p;
+        if (window.CaptureSettled(p, 3000))
+            gvtest::SavePng(p, (dir / name).string());
+    }
+};
+
+// One frame record line: the sequence and the values after it.
+struct FrameLine {
+    uint32_t sequence = 0;
+    std::vector<long> values;
+};
+
+std::map<uint32_t, FrameLine> ReadFrames(const std::string& path, char who)
+{
+    std::map<uint32_t, FrameLine> lines;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() < 2 || line[0] != who)
+            continue;
+        std::istringstream s(line.substr(2));
+        FrameLine f;
+        s >> f.sequence;
+        long v;
+        while (s >> v)
+            f.values.push_back(v);
+        // A line cut short by a stopped game is not a frame.
+        if (f.values.size() == 4 + 22 * 7)
+            lines[f.sequence] = f;
+    }
+    return lines;
+}
+
+long Clamp(long v, long lo, long hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// The host's frame as the packing carries it: each value within its field's range, the
+// animation time in whole frames (512 each, up to 127), the mirror flag as 0 or 1.
+std::vector<long> Quantised(const std::vector<long>& host)
+{
+    std::vector<long> q = host;
+    q[0] = Clamp(q[0], 0, 1440000);
+    for (int i = 1; i <= 3; ++i)
+        q[size_t(i)] = Clamp(q[size_t(i)], -16384, 16383);
+    for (int p = 0; p < 22; ++p) {
+        long* b = &q[size_t(4 + 7 * p)];
+        b[0] = Clamp(b[0], -16000, 16000);
+        b[1] = Clamp(b[1], -64, 191);
+        b[2] = Clamp(b[2], -8180, 8180);
+        b[4] = b[4] ? 1 : 0;
+        b[5] = Clamp(b[5], 0, 255);
+        b[6] = Clamp(b[6] >> 9, 0, 127) << 9;
+    }
+    return q;
+}
+
+class TwoGames : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.role = "host";
+        host.hostName = "pitchside";
+        child.role = "child";
+        child.hostName = "touchline";
+        std::string why;
+        if (!net.Build(why))
+            GTEST_SKIP() << "no private network for the two games: " << why;
+        // The games alone live in the private namespaces; the test, its X servers and its key
+        // presses stay where they started.
+        net.EnterStart();
+        const uint64_t a = NamespaceId("/proc/self/fd/" + std::to_string(net.FdA()));
+        const uint64_t b = NamespaceId("/proc/self/fd/" + std::to_string(net.FdB()));
+        ASSERT_NE(a, 0u);
+        ASSERT_NE(b, 0u);
+        ASSERT_NE(a, s_RootNamespace) << "a game would look for rooms on the machine's own network";
+        ASSERT_NE(b, s_RootNamespace) << "a game would look for rooms on the machine's own network";
+        ASSERT_NE(a, b);
+
+        gvtest::GamePacks packs;
+        ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/res.pak"));
+        CMemoryStream stream(CMenuLayout::kFileName);
+        std::string error;
+        ASSERT_TRUE(layout.Read(reinterpret_cast<const uint8_t*>(stream.GetBuffer()), size_t(stream.GetLength()), &error))
+            << error;
+    }
+
+    bool Start(Device& d, int fd)
+    {
+        if (!d.x.Start()) {
+            skipWhy = d.x.Error();
+            return false;
+        }
+        d.frames = d.game.Folder() + "/frames.txt";
+        d.game.SetNamespaces(fd, d.hostName);
+        const bool started = d.game.Start(d.x.Display(), {"LC_ALL=en_GB.UTF-8", "GV_LAN_TEST_ONLY=1",
+                                                          "GV_LAN_ROOT_NETNS=" + std::to_string(s_RootNamespace),
+                                                          "GV_MP_FRAMES=" + d.frames, "GV_MP_SPEED=8"});
+        d.pictures = d.window.Open(d.x.Display()) && d.window.FindWindow(60000);
+        return started;
+    }
+
+    // A click at the middle of a touch area of a screen, as its layout source names it.
+    void Click(Device& d, int screen, int variant, const char* name)
+    {
+        const MenuLayoutEntry* e = layout.Find(screen, variant, name);
+        ASSERT_NE(e, nullptr) << screen << " " << name;
+        d.ClickAt(e->x + e->w / 2, e->y + e->h / 2);
+    }
+
+    // Presses until the log shows the text once more (a press may fall between two screens).
+    bool PressUntil(Device& d, const std::function<void()>& press, const std::string& text, int attempts = 20)
+    {
+        const int before = d.Count(text);
+        for (int i = 0; i < attempts; ++i) {
+            press();
+            if (d.WaitCount(text, before + 1, 3000))
+                return true;
+        }
+        return false;
+    }
+
+    std::string Logs() const { return "--- host ---\n" + host.game.Log() + "\n--- child ---\n" + child.game.Log(); }
+
+    gvtest::NetPair net;
+    CMenuLayout layout;
+    Device host, child;
+    std::string skipWhy;
+};
+
+TEST_F(TwoGames, FindEachOtherPlayAMatchPauseAgreeARematchAndNoticeALostHost)
+{
+    if (!Start(host, net.FdA()) || !Start(child, net.FdB())) {
+        if (!skipWhy.empty())
+            GTEST_SKIP() << skipWhy;
+        FAIL() << "a game did not start\n" << Logs();
+    }
+    ASSERT_TRUE(host.WaitMenu(0, kStartMs)) << Logs();
+    ASSERT_TRUE(child.WaitMenu(0, kStartMs)) << Logs();
+    ASSERT_TRUE(host.game.WaitForLog("[CGame] game state 1\n", kStartMs)) << Logs();
+    ASSERT_TRUE(child.game.WaitForLog("[CGame] game state 1\n", kStartMs)) << Logs();
+
+    // Into multiplayer on both: the room list.
+    ASSERT_TRUE(PressUntil(host, [&] { Click(host, 0, 0, "multi"); }, "[CMenuFactory] menu 44\n")) << Logs();
+    ASSERT_TRUE(PressUntil(child, [&] { Click(child, 0, 0, "multi"); }, "[CMenuFactory] menu 44\n")) << Logs();
+    // The host opens a room (the first row follows an empty list); the other finds and joins it.
+    ASSERT_TRUE(PressUntil(host, [&] { Click(host, 44, 0, "row0"); }, "[CMPGroupListMenu] opening a room")) << Logs();
+    ASSERT_TRUE(host.WaitMenu(45)) << Logs();
+    ASSERT_TRUE(child.game.WaitForLog("[CMPGroupListMenu] 1 open room(s)", kScreenMs)) << Logs();
+    SleepMs(500);
+    child.Shot("e2e_room_list.png");
+    ASSERT_TRUE(PressUntil(child, [&] { Click(child, 44, 0, "row0"); }, "[CMPGroupListMenu] joining room pitchside"))
+        << Logs();
+    ASSERT_TRUE(child.WaitMenu(45)) << Logs();
+
+    // Sides: the host takes home, the guest away; both confirm.
+    ASSERT_TRUE(host.game.WaitForLog("[MP] state 2\n", kScreenMs)) << Logs();
+    ASSERT_TRUE(child.game.WaitForLog("[MP] state 2\n", kScreenMs)) << Logs();
+    host.Key("Left");
+    child.Key("Right");
+    SleepMs(1000);
+    child.Shot("e2e_side_selection.png");
+    Click(host, 45, 0, "next");
+    Click(child, 45, 0, "next");
+    ASSERT_TRUE(host.game.WaitForLog("[MP] state 3\n", kScreenMs)) << Logs();
+    ASSERT_TRUE(child.game.WaitForLog("[MP] state 3\n", kScreenMs)) << Logs();
+    ASSERT_TRUE(host.WaitMenu(47)) << Logs();
+    ASSERT_TRUE(child.WaitMenu(47)) << Logs();
+
+    // Teams: each leader picks his own side's team.
+    SleepMs(1500);
+    child.Key("Right");
+    child.Key("Right");
+    child.Shot("e2e_team_selection.png");
+    Click(host, 47, 0, "next");
+    Click(child, 47, 0, "next");
+    ASSERT_TRUE(host.game.WaitForLog("[MP] state 4\n", kScreenMs)) << Logs();
+    ASSERT_TRUE(child.game.WaitForLog("[MP] state 4\n", kScreenMs)) << Logs();
+
+    // The host decides the ground and the options (the shortest length is the first value); the
+    // guest follows each screen.
+    ASSERT_TRUE(host.WaitMenu(106)) << Logs();
+    ASSERT_TRUE(child.WaitMenu(106)) << Logs();
+    SleepMs(1000);
+    ASSERT_TRUE(PressUntil(host, [&] { Click(host, 106, 0, "next"); }, "[CMenuFactory] menu 3\n")) << Logs();
+    ASSERT_TRUE(child.WaitMenu(3)) << Logs();
+    SleepMs(1000);
+    ASSERT_TRUE(PressUntil(host, [&] { Click(host, 3, 0, "next"); }, "[CMenuFactory] menu 2\n")) << Logs();
+    ASSERT_TRUE(host.game.WaitForLog("[MP] state 5\n", kScreenMs)) << Logs();
+    ASSERT_TRUE(child.game.WaitForLog("[MP] state 5\n", kScreenMs)) << Logs();
+    ASSERT_TRUE(child.WaitMenu(2)) << Logs();
+    SleepMs(1000);
+    ASSERT_TRUE(PressUntil(host, [&] { Click(host, 2, 0, "next"); }, "[CMenuFactory] menu 5\n")) << Logs();
+    ASSERT_TRUE(host.game.WaitForLog("[MP] state 6\n", kScreenMs)) << Logs();
+    ASSERT_TRUE(child.game.WaitForLog("[MP] state 6\n", kScreenMs)) << Logs();
+    ASSERT_TRUE(child.WaitMenu(5)) << Logs();
+    // Both press start; the match loads on both.
+    SleepMs(1000);
+    Click(host, 5, 0, "start");
+    Click(child, 5, 0, "start");
+    ASSERT_TRUE(host.game.WaitForLog("[MP] state 7\n", kScreenMs)) << Logs();
+    ASSERT_TRUE(child.game.WaitForLog("[MP] state 7\n", kScreenMs)) << Logs();
+    ASSERT_TRUE(host.game.WaitForLog("[CGSMatchPlaying] the match is loaded\n", kStartMs)) << Logs();
+    ASSERT_TRUE(child.game.WaitForLog("[CGSMatchPlaying] the match is loaded\n", kStartMs)) << Logs();
+    // The walk-on: the host's player skips it with Return, as a player who has seen it does.
+    ASSERT_TRUE(host.game.WaitForLog("[MP] state 8\n", kScreenMs)) << Logs();
+    ASSERT_TRUE(PressUntil(host, [&] { host.Key("Return"); }, "[MP] state 10\n", 60)) << Logs();
+    ASSERT_TRUE(host.game.WaitForLog("[MP] state 16\n", kScreenMs)) << Logs();
+    ASSERT_TRUE(child.game.WaitForLog("[MP] state 16\n", kScreenMs)) << Logs();
+    SleepMs(3000);
+    child.Shot("e2e_match_child.png");
+    host.Shot("e2e_match_host.png");
+
+    // A pause on either side pauses both; the resume on the same side resumes both.
+    for (Device* pauser : {&host, &child}) {
+        const int pausedHost = host.Count("[MP] paused by device"), pausedChild = child.Count("[MP] paused by device");
+        const int resumedHost = host.Count("[MP] resumed"), resumedChild = child.Count("[MP] resumed");
+        ASSERT_TRUE(PressUntil(*pauser, [&] { pauser->Key("Escape"); }, "[CMenuFactory] menu 1\n", 30)) << pauser->role << Logs();
+        EXPECT_TRUE(host.WaitCount("[MP] paused by device", pausedHost + 1, kScreenMs)) << pauser->role << Logs();
+        EXPECT_TRUE(child.WaitCount("[MP] paused by device", pausedChild + 1, kScreenMs)) << pauser->role << Logs();
+        pauser->Key("Return");
+        EXPECT_TRUE(host.WaitCount("[MP] resumed", resumedHost + 1, kScreenMs)) << pauser->role << Logs();
+        EXPECT_TRUE(child.WaitCount("[MP] resumed", resumedChild + 1, kScreenMs)) << pauser->role << Logs();
+    }
+
+    // The match plays on to its end; at half time and full time each player leaves the
+    // statistics with Return as soon as they show. In play each player now and then presses
+    // pass or shoot: the one player each controls would otherwise hold the ball for ever once
+    // it reaches him (a keeper's catch, say), and the period could not end.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * kHalfMs);
+    int presses = 0;
+    while (std::chrono::steady_clock::now() < end && host.Count("[CMenuFactory] menu 49\n") == 0 &&
+           host.game.Running() && child.game.Running()) {
+        for (Device* d : {&host, &child}) {
+            if (d->LastMenu() == 25)
+                d->Key("Return");
+            else if (d->States().back() == 16)
+                d->Key(presses % 2 ? "k" : "j");
+        }
+        ++presses;
+        SleepMs(1500);
+    }
+    ASSERT_TRUE(host.WaitMenu(49)) << Logs();
+    ASSERT_TRUE(child.WaitMenu(49)) << Logs();
+    SleepMs(1000);
+    host.Shot("e2e_result_host.png");
+    child.Shot("e2e_result_child.png");
+
+    // Both ask for a rematch: the session goes back to the sides.
+    const int sidesHost = host.Count("[MP] state 2\n"), sidesChild = child.Count("[MP] state 2\n");
+    Click(host, 49, 0, "again");
+    Click(child, 49, 0, "again");
+    EXPECT_TRUE(host.WaitCount("[MP] state 2\n", sidesHost + 1, kScreenMs)) << Logs();
+    EXPECT_TRUE(child.WaitCount("[MP] state 2\n", sidesChild + 1, kScreenMs)) << Logs();
+    EXPECT_TRUE(host.WaitCount("[CMenuFactory] menu 45\n", 2, kScreenMs)) << Logs();
+    EXPECT_TRUE(child.WaitCount("[CMenuFactory] menu 45\n", 2, kScreenMs)) << Logs();
+
+    // One game disappears (the host, on the side screen of the rematch): the other notices the
+    // silence, says so and goes back to the title.
+    SleepMs(1000);
+    host.game.Signal(SIGKILL);
+    host.game.Wait(10000);
+    ASSERT_TRUE(child.game.WaitForLog("[CMPErrorMenu] the multiplayer connection ended", kScreenMs)) << Logs();
+    ASSERT_TRUE(child.WaitMenu(46)) << Logs();
+    SleepMs(1000);
+    child.Shot("e2e_error.png");
+    const int titles = child.Count("[CMenuFactory] menu 0\n");
+    ASSERT_TRUE(PressUntil(child, [&] { Click(child, 46, 0, "next"); }, "[CMenuFactory] menu 0\n")) << Logs();
+    EXPECT_GT(child.Count("[CMenuFactory] menu 0\n"), titles);
+
+    // Both passed the same states in the same order, up to the loss.
+    EXPECT_EQ(host.States(), child.States()) << Logs();
+
+    // The same result on both.
+    const std::string result = "[CStatisticsMenu] full time: ";
+    const std::string hostLog = host.game.Log(), childLog = child.game.Log();
+    const size_t hostAt = hostLog.find(result), childAt = childLog.find(result);
+    ASSERT_NE(hostAt, std::string::npos) << Logs();
+    ASSERT_NE(childAt, std::string::npos) << Logs();
+    EXPECT_EQ(hostLog.substr(hostAt, hostLog.find('\n', hostAt) - hostAt),
+              childLog.substr(childAt, childLog.find('\n', childAt) - childAt));
+
+    // The other device showed the host's frames as the packing carries them.
+    const auto hostFrames = ReadFrames(host.frames, 'H');
+    const auto childFrames = ReadFrames(child.frames, 'C');
+    int compared = 0, differing = 0;
+    std::string first;
+    for (const auto& [sequence, shown] : childFrames) {
+        const auto sent = hostFrames.find(sequence);
+        if (sent == hostFrames.end())
+            continue;
+        ++compared;
+        if (Quantised(sent->second.values) != shown.values) {
+            if (!differing++)
+                first = std::to_string(sequence);
+        }
+    }
+    EXPECT_GT(hostFrames.size(), 500u);
+    EXPECT_GT(compared, 100) << "frames the other device showed exactly: " << childFrames.size();
+    EXPECT_EQ(differing, 0) << "of " << compared << ", the first at sequence " << first;
+}
+
+} // namespace
