@@ -774,8 +774,9 @@ void CMenu::DrawCountDown(CGraphics* g)
         seconds = 0;
     char text[16];
     std::snprintf(text, sizeof text, "%d", seconds);
-    MenuStyle::Text(g, Font(MenuStyle::FONT_BUTTON), text, m_nCountDownX + 22, m_nCountDownY + 16, CGraphics::HCENTER,
-                    seconds <= 10 ? MenuStyle::kRed : MenuStyle::kText);
+    // The seconds stand right of the clock icon (24 px square at the countdown's corner), level with it.
+    MenuStyle::Text(g, Font(MenuStyle::FONT_BUTTON), text, m_nCountDownX + 30, m_nCountDownY + 12,
+                    CGraphics::LEFT | CGraphics::VCENTER, seconds <= 10 ? MenuStyle::kRed : MenuStyle::kText);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "match/player/Player.h"
 #include "match/team/Team.h"
 #include "match/view/GSMatchPlaying.h"
+#include "menu/MatchSetup.h"
 #include "menu/MenuIds.h"
 #include "menu/MenuWorld.h"
 #include "platform/PlatformEvent.h"
@@ -113,6 +114,9 @@ protected:
     // From the title to the kick-off with Return alone, then on into open play.
     void KickOff()
     {
+        // The set-up screens draw the players' form, the ground and the weather from the clock
+        // unless seeded: one seed gives the same match on every run.
+        MatchSetup::SeedRandom(0x5EED2601u);
         world.Enter(MENU_MAIN);
         for (int i = 0; i < 7; ++i)
             world.Key(GvKey::Return, i == 6 ? 0 : 8);
