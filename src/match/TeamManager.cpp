@@ -768,6 +768,8 @@ int CTeamManager::UpdatePlacement()
         }
         break;
     case MATCH_STATE_WALKON:
+        // The other device of a two-device match follows the walk-on by this stage.
+        s.walkOnStage = GetEntranceStage();
         if (s.ticksInState == 3) {
             if (CSoundManager* sound = Sound()) {
                 sound->StartBankBGM();

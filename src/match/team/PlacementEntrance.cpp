@@ -137,10 +137,16 @@ void CPlacementEntrance::OnInitializeAction()
 
 void CPlacementEntrance::Update()
 {
-    if (m_iCount == 0)
-        return;
     CTeam* team = m_pTeam;
     const _TeamShareStatus* s = team->m_pShareStatus;
+    if (m_iCount == 0) {
+        // The walk-on's clock does not depend on who is still lined up: a side whose players were
+        // taken from the pool (by the kick-off set-up of the last step, or any other pool) would
+        // otherwise never end its step, and the match would wait for a key for ever.
+        if (s && s->matchState == MATCH_STATE_WALKON)
+            CountStep();
+        return;
+    }
     if (s->matchState != MATCH_STATE_WALKON) {
         Clean();
         return;
@@ -175,7 +181,12 @@ void CPlacementEntrance::Update()
             }
         }
     }
-    if (team->m_iSide == 0 && ++m_iActionCounter > m_iTimer)
+    CountStep();
+}
+
+void CPlacementEntrance::CountStep()
+{
+    if (m_pTeam->m_iSide == 0 && ++m_iActionCounter > m_iTimer)
         Skip();
 }
 

@@ -44,6 +44,8 @@ private:
     void SetPosition();
     // Sends a player out of the tunnel, towards a line across the pitch.
     void WalkOut(CPlayer* p);
+    // Side 0 counts the step's frames and ends the step when its time is up.
+    void CountStep();
 
     int32_t m_iStep;
     // Per place, frames until the player leaves the tunnel (negative: gone).
