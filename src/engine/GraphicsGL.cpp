@@ -352,24 +352,32 @@ void CGraphicsGL::BeginScale(float sx, float sy, int cx, int cy)
     glMatrixMode(GL_MODELVIEW);
     glTranslatex(ToFixed(tx), ToFixed(ty), 0);
     glScalex(static_cast<GLfixed>(sx * 65536.0f), static_cast<GLfixed>(sy * 65536.0f), 0x10000);
-    m_savedClip[0] = m_nClipLeft;
-    m_savedClip[1] = m_nClipTop;
-    m_savedClip[2] = m_nClipRight;
-    m_savedClip[3] = m_nClipBottom;
+    KeepClip(m_savedClip);
     const int left = m_nClipLeft, top = m_nClipTop, right = m_nClipRight, bottom = m_nClipBottom;
     SetClip(static_cast<int>((left - tx) / sx), static_cast<int>((top - ty) / sy), static_cast<int>((right - left) / sx),
             static_cast<int>((bottom - top) / sy));
 }
 
-void CGraphicsGL::EndScale()
+void CGraphicsGL::KeepClip(int16_t clip[4]) const
 {
+    clip[0] = m_nClipLeft;
+    clip[1] = m_nClipTop;
+    clip[2] = m_nClipRight;
+    clip[3] = m_nClipBottom;
+}
+
+void CGraphicsGL::Restart2D(const int16_t clip[4])
+{
+    // What was drawn under the scale or turn goes out; plain drawing resumes in the kept clip.
     EndDraw2D(false);
     BeginDraw2D(320, 480);
-    m_nClipLeft = m_savedClip[0];
-    m_nClipTop = m_savedClip[1];
-    m_nClipRight = m_savedClip[2];
-    m_nClipBottom = m_savedClip[3];
+    m_nClipLeft = clip[0];
+    m_nClipTop = clip[1];
+    m_nClipRight = clip[2];
+    m_nClipBottom = clip[3];
 }
+
+void CGraphicsGL::EndScale() { Restart2D(m_savedClip); }
 
 void CGraphicsGL::BeginRotate(int degrees, int cx, int cy)
 {
@@ -380,22 +388,11 @@ void CGraphicsGL::BeginRotate(int degrees, int cx, int cy)
     glTranslatex(ToFixed(cx), ToFixed(cy), 0);
     glRotatex(ToFixed(degrees), 0, 0, 0x10000);
     glTranslatex(ToFixed(-cx), ToFixed(-cy), 0);
-    m_rotateClip[0] = m_nClipLeft;
-    m_rotateClip[1] = m_nClipTop;
-    m_rotateClip[2] = m_nClipRight;
-    m_rotateClip[3] = m_nClipBottom;
+    KeepClip(m_rotateClip);
     ResetClip();
 }
 
-void CGraphicsGL::EndRotate()
-{
-    EndDraw2D(false);
-    BeginDraw2D(320, 480);
-    m_nClipLeft = m_rotateClip[0];
-    m_nClipTop = m_rotateClip[1];
-    m_nClipRight = m_rotateClip[2];
-    m_nClipBottom = m_rotateClip[3];
-}
+void CGraphicsGL::EndRotate() { Restart2D(m_rotateClip); }
 
 void CGraphicsGL::BeginDraw3D()
 {

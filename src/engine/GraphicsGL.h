@@ -77,6 +77,8 @@ private:
     uint16_t m_indices[MAX_QUADS * 6] = {};
     int32_t m_nDepth = 0;
     bool m_bBatch = false;
+    void KeepClip(int16_t clip[4]) const;
+    void Restart2D(const int16_t clip[4]);
     int16_t m_savedClip[4] = {};
     int16_t m_rotateClip[4] = {};
 };
