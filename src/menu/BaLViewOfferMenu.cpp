@@ -82,25 +82,7 @@ void CBaLViewOfferMenu::OnEnter()
     ClearPlayerFormationOffset();
     m_pPanel->Enter(team, 0);
 
-    m_bBanMessage = false;
-    m_eRefusal = REFUSE_NONE;
-    m_nRefusalFrames = 0;
-    m_bDragging = m_bDragMoved = false;
-    m_nCheatBlink = -1;
-    m_nFirstPick = m_nPendingPick = -1;
-    m_bPickPending = false;
-    m_nNameScroll = 0;
-    m_nDialog = kListState;
-    m_nNextButtonKind = 1;
-    m_nFrame = 0;
-    m_nListTop = 0;
-    m_nCursor = 0;
-    m_nTouchVariant = VARIANT_LIST;
-    m_nFocusArea = -1;
-    m_bChanged = false;
-    m_nItemCount = 2;
-    m_nInfoPage = 1;
-    m_nPressedButton = BUTTON_NONE;
+    ResetListView();
     // Only a look: nothing to confirm.
     m_bNextShown = false;
     m_bBackShown = true;

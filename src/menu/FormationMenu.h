@@ -119,6 +119,8 @@ protected:
     int* Order() const;
     CTeam* Team() const { return m_pTeam; }
     void RebuildPlayer();
+    // The list page as a screen built on the line-up list first shows it: no dialog, drag or pick.
+    void ResetListView();
     void ResetScrolls();
     // The detail position flag of a line-up position: the formation's for 0..10, the player's
     // own for the bench.
