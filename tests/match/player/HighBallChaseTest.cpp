@@ -3,6 +3,7 @@
 // be what he commits to while the cross is still far above him: he would play it out while the
 // ball flies on over his head. Taking the cross in the air instead, he wins it.
 #include "match/VectorHelper.h"
+#include "match/player/PlayerBehavior.h"
 #include "match/player/PlayerGetBall.h"
 #include "match/player/PlayerState.h"
 #include "support/PlayerWorld.h"
@@ -16,7 +17,7 @@ namespace {
 using gvtest::PlayerWorld;
 
 // The running stretch a computer player plays to cut a ball he runs across.
-constexpr int kStretchForTheBall = 203;
+constexpr int kStretchForTheBall = PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT;
 
 struct UnderTheCross {
     int x, z; // where the defender stands, facing the crosser
