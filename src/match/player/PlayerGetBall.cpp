@@ -382,6 +382,11 @@ bool CPlayer::CheckPlayerTackleTheShortPass(int, _PlayerGetBallParam* out)
     for (float tf = 2.0f; tf <= static_cast<float>(contact); tf += step) {
         M3DXVector3 pos;
         ball->GetFutureFramePos(tf, &pos);
+        // The cut is a stretch along the grass: a ball above the behaviour's band of heights at
+        // that frame passes over his foot, so he must not commit to it (a cross would fly on
+        // over his head while he plays the stretch).
+        if (pos.y < out->nLow || pos.y > out->nHigh)
+            continue;
         const M3DXVector3 toBall = Ground(pos - me);
         const int dist = GroundLength(toBall);
         const int k = contact > 2 ? static_cast<int>(static_cast<float>(out->nReach - 1000) * (tf - 2.0f) / static_cast<float>(contact - 2)) : 0;
