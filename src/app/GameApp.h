@@ -73,6 +73,8 @@ public:
     virtual int GetScreenHeight() const = 0;
     // A hidden cheat slot (0..3) is switched on.
     virtual bool IsCheatOn(int slot) const = 0;
+    // One key (a list position chosen by a lifted finger) for the hidden cheat sequences.
+    virtual void CheatInput(int key) = 0;
     // The developer panels' debug mode, which freezes a match under them.
     virtual bool IsDebugMode() const = 0;
     virtual void SetDebugMode(bool on) = 0;

@@ -33,8 +33,8 @@
 
 GV_MENU_SCREEN(MENU_CUP_TEAM_SELECTION, CCupTeamSelectionMenu);
 
-const int32_t CCupTeamSelectionMenu::kStripPosition[2][3] = {{30146, -34734, -131072}, {-22282, -37814, -131072}};
-const int32_t CCupTeamSelectionMenu::kStripScale[2] = {720896, 360448};
+const int32_t CCupTeamSelectionMenu::kStripPosition[2][3] = {{25200, -14500, -131072}, {-22282, -37814, -131072}};
+const int32_t CCupTeamSelectionMenu::kStripScale[2] = {589824, 360448};
 
 namespace {
 
@@ -44,7 +44,7 @@ constexpr int kFirstAreaText = 1008;
 constexpr int kNationalText = 1483;
 constexpr int kVariantMessage = 1;
 // The panel and the chart, placed round the kit; the kit's turn per frame.
-constexpr int kPanelX = 136, kPanelY = 100, kPanelW = 164, kPanelH = 96;
+constexpr int kPanelX = 136, kPanelY = 100, kPanelW = 156, kPanelH = 96;
 constexpr int kChartX = 372, kChartY = 148;
 constexpr int kStripTurn = 20;
 // The carousel's flags lie this far apart; a drag takes the neighbour past 10 pixels and every

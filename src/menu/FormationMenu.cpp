@@ -50,8 +50,9 @@ constexpr int kRowH = 19;
 constexpr int kRefusalFrames = 150;
 // A finger moved this far over the list steps the cursor one row.
 constexpr int kDragStep = 13;
-// Frames the cheat label blinks.
+// Frames the cheat label blinks, once the cheat that opens the match's cheat panel is on.
 constexpr int kCheatFrames = 200;
+constexpr int kCheatPanelSlot = 0;
 // Condition arrows: 0 best .. 4 worst.
 constexpr uint32_t kConditionColour[5] = {0xFF2E9E47, 0xFF6FE07F, 0xFFF2C230, 0xFFFF8A5C, 0xFFD9413A};
 
@@ -781,6 +782,14 @@ void CFormationMenu::HandleListTouch()
             ResetScrolls();
             RebuildPlayer();
             PlaySound(SFX_BROWSE);
+        }
+        // Each lifted finger keys the line-up position under the cursor into the hidden cheat
+        // sequences, until the cheat panel's is complete; then the label says so, once.
+        if (m_pGame) {
+            if (!m_pGame->IsCheatOn(kCheatPanelSlot))
+                m_pGame->CheatInput(GetCursorPosition());
+            if (m_pGame->IsCheatOn(kCheatPanelSlot) && m_nCheatBlink < 0)
+                m_nCheatBlink = kCheatFrames;
         }
     }
 }

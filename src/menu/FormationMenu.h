@@ -92,6 +92,8 @@ public:
     // State the tests read.
     int GetCursor() const { return m_nCursor; }
     int GetListTop() const { return m_nListTop; }
+    // Frames the "Cheat Enable" label still blinks (-1 not shown yet).
+    int GetCheatBlink() const { return m_nCheatBlink; }
     int GetCursorPosition() const { return m_nListTop + (m_nCursor < 0 ? kRows - 1 : m_nCursor); }
     int GetFirstPick() const { return m_nFirstPick; }
     int GetPendingPick() const { return m_nPendingPick; }

@@ -64,8 +64,8 @@ constexpr int kStripTurn = 20;
 
 } // namespace
 
-const int32_t CTeamSelectionMenu::kStripPosition[2][3] = {{23560, -16500, -131072}, {-25000, -39400, -131072}};
-const int32_t CTeamSelectionMenu::kStripScale[2] = {655360, 458752};
+const int32_t CTeamSelectionMenu::kStripPosition[2][3] = {{25200, -14500, -131072}, {-25000, -39400, -131072}};
+const int32_t CTeamSelectionMenu::kStripScale[2] = {589824, 458752};
 
 int CTeamSelectionMenu::g_bIsChangeFlag = 0;
 

@@ -738,6 +738,12 @@ bool CGame::IsCheatOn(int slot) const
     return slot >= 0 && slot < CHEAT_COUNT && TestCheat(CheatCode(slot));
 }
 
+void CGame::CheatInput(int key)
+{
+    if (key >= 0 && key <= 0xFFFF)
+        ::CheatInput(static_cast<unsigned short>(key));
+}
+
 int CGame::Random(int n)
 {
     // As a range from 0, a negative bound gives n..0, never the raw generator value.

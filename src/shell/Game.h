@@ -263,6 +263,7 @@ public:
     void SetDebugMode(bool on) override { m_bDebugMode = on; }
     bool IsDebugMode() const override { return m_bDebugMode; }
     bool IsCheatOn(int slot) const override;
+    void CheatInput(int key) override;
     bool IsCameraAdjustOn() const override { return m_bAdjustGVCamera; }
     bool IsSaveReplayMode() const override { return m_bSaveReplayMode; }
     int GetSaveReplayValue() const override { return m_nSaveReplayValue; }

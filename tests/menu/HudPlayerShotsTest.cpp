@@ -26,6 +26,7 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -316,6 +317,63 @@ TEST_F(HudPlayerShots, TheGaugeThePadAndTheThrowInTip)
     s.matchState = matchState;
     s.pRestartTaker = taker;
     G()->GetAIManager()->SetPaused(0, 0);
+}
+
+// A player who has just received the ball has his name over his head; when he at once holds a
+// shot, the power gauge takes that place and the name gives way for good, so the two never
+// stand over each other.
+TEST_F(HudPlayerShots, TheNameOverHisHeadGivesWayToTheGauge)
+{
+    KickOff();
+    CGSMatchPlaying* state = State();
+    ASSERT_NE(state, nullptr);
+    const _TeamShareStatus& s = TM()->m_ShareStatus;
+    // Play on until the player's man has just received the ball in open play, on screen and
+    // upfield, with his name showing.
+    const auto fresh = [&] {
+        CPlayer* focus = state->GetFocusPlayer();
+        int side = 0, x = 0, y = 0;
+        state->GetArrowAnimInfo(focus, side, x, y);
+        const bool upfield = focus && focus->m_pTeam && focus->m_pTeam->ConvertPos(focus->m_Status.position.x) > -40000;
+        const Hud::NameLine& line = state->GetNameLine();
+        return focus && upfield && s.matchState == MATCH_STATE_OPENPLAY && s.pBallOwner == focus && side == 0 &&
+               x > 60 && x < 420 && y > 60 && y < 300 && line.last == focus && line.captionCount < 20;
+    };
+    for (int i = 0; i < 6000 && !fresh(); ++i)
+        world.Frames(1);
+    ASSERT_TRUE(fresh()) << "the player's man never received the ball in sight";
+    CPlayer* focus = state->GetFocusPlayer();
+    int side = 0, x = 0, y = 0;
+    state->GetArrowAnimInfo(focus, side, x, y);
+    // The name: light letters on the gauge's line, either side of the gauge's own 40 pixels (his
+    // name is wider than the gauge).
+    const auto nameBand = [&](const gvtest::Picture& p) {
+        int n = 0;
+        for (int yy = y - 32; yy < y - 18; ++yy)
+            for (int xx = x - 60; xx < x + 60; ++xx) {
+                if (xx >= x - 22 && xx < x + 22)
+                    continue;
+                const uint32_t c = p.At(std::clamp(xx, 0, p.width - 1), std::clamp(yy, 0, p.height - 1));
+                n += (c >> 16 & 0xFF) > 170 && (c >> 8 & 0xFF) > 170 && (c & 0xFF) > 170;
+            }
+        return n;
+    };
+    const gvtest::Picture named = Shot(0, "name-on-head");
+    EXPECT_LT(state->GetNameLine().captionCount, Hud::NameLine::kCaptionFrames);
+    EXPECT_GT(nameBand(named), 8) << "his name over his head";
+
+    G()->KeyEvent('k', true);
+    world.Frames(2);
+    state->GetArrowAnimInfo(focus, side, x, y);
+    const gvtest::Picture charging = Shot(0, "name-gives-way-to-gauge");
+    EXPECT_GT(GaugeFrame(charging, x, y), 150) << "the gauge over his head";
+    EXPECT_EQ(state->GetNameLine().captionCount, Hud::NameLine::kCaptionFrames) << "his caption is over";
+    EXPECT_LT(nameBand(charging), 4) << "no name over the gauge";
+    G()->KeyEvent('k', false);
+    world.Frames(24);
+    if (state->GetNameLine().last == focus) {
+        EXPECT_EQ(state->GetNameLine().captionCount, Hud::NameLine::kCaptionFrames) << "nor once the gauge has gone";
+    }
 }
 
 } // namespace

@@ -243,6 +243,41 @@ TEST_F(Lineup, AFingerDraggedOverTheListMovesTheCursorARowEachThirteenPixels)
     EXPECT_EQ(screen->GetCursor(), 0) << "a drag is no tap on a row";
 }
 
+// Lifted fingers key the positions they leave the cursor on into the hidden cheat sequences; the
+// cheat panel's sequence complete, the screen says so with a blinking label, once, and keys no
+// more positions.
+TEST_F(Lineup, TapsOnTheListKeyTheHiddenCheatAndItsLabelBlinksOnce)
+{
+    const MenuLayoutEntry* list = screen->GetLayout("list");
+    ASSERT_NE(list, nullptr);
+    // Whatever keys went before, one that starts no sequence sets them all back to their start.
+    world.Game()->CheatInput(9);
+    ASSERT_FALSE(world.Game()->IsCheatOn(0));
+    const auto tapRow = [&](int row) { world.Tap(list->x + 60, list->y + 2 + row * 19 + 9); };
+    for (int row : {3, 5, 3}) {
+        tapRow(row);
+        EXPECT_EQ(screen->GetCursor(), row);
+        EXPECT_FALSE(world.Game()->IsCheatOn(0));
+        EXPECT_EQ(screen->GetCheatBlink(), -1);
+    }
+    tapRow(1);
+    EXPECT_TRUE(world.Game()->IsCheatOn(0)) << "3, 5, 3, 1";
+    const int blink = screen->GetCheatBlink();
+    EXPECT_GT(blink, 190);
+    EXPECT_LE(blink, 200);
+    world.Frames(10);
+    EXPECT_EQ(screen->GetCheatBlink(), blink - 10) << "counted down by the frames drawn";
+    world.Frames(200);
+    EXPECT_EQ(screen->GetCheatBlink(), 0);
+    // Further taps leave the cheat on and the label shown.
+    tapRow(6);
+    EXPECT_TRUE(world.Game()->IsCheatOn(0));
+    EXPECT_EQ(screen->GetCheatBlink(), 0);
+    // A key that starts no sequence switches every slot off again for the tests that follow.
+    world.Game()->CheatInput(9);
+    world.Game()->CheatInput(9);
+}
+
 TEST_F(Lineup, TheNewsIsADetourThatKeepsCursorAndPick)
 {
     world.Key(GvKey::Down);

@@ -299,8 +299,9 @@ TEST_F(ManagerHub, TheTransferPopupOpensTheTransferScreensInTheirModes)
         ASSERT_NE(Hub()->GetPopup(), nullptr);
         ASSERT_TRUE(world.TapArea(c.row)) << c.row;
         EXPECT_EQ(world.CurrentId(), c.menu) << c.row;
-        if (c.mode >= 0)
+        if (c.mode >= 0) {
             EXPECT_EQ(F()->GetFactoryMode(), c.mode) << c.row;
+        }
         EXPECT_FALSE(world.Factory()->IsPlaceholder(world.CurrentId())) << c.row;
     }
     // Buying: a club other than the user's own, chosen in the picker, opens its players for sale.

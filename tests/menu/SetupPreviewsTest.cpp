@@ -221,6 +221,61 @@ TEST_F(SetupPreviews, TheCompetitionPickerTurnsTheChosenTeamsKit)
     EXPECT_EQ(c->GetKitTeam(), c->GetChosenTeam()) << "the kit follows the browsing";
 }
 
+// Where a turning kit reaches over a whole turn: the box of the pixels that change from one frame
+// to the next (the kit is the only thing that moves there). Each frame turns it 20 of 4096.
+struct Box {
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+};
+Box SweptByTheKit(gvtest::MenuWorld& world, int x0, int y0, int x1, int y1)
+{
+    Box box;
+    world.Frames(1);
+    Picture before = gvtest::ReadLandscape();
+    for (int f = 0; f < 4096 / 20 + 2; ++f) {
+        world.Frames(1);
+        Picture now = gvtest::ReadLandscape();
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (!Close(now.At(x, y), before.At(x, y), 6)) {
+                    box.x0 = std::min(box.x0, x);
+                    box.y0 = std::min(box.y0, y);
+                    box.x1 = std::max(box.x1, x);
+                    box.y1 = std::max(box.y1, y);
+                }
+        before = now;
+    }
+    return box;
+}
+
+// Both team pickers turn the browsed team's kit inside the frame of the team's choice, right of
+// its panel: clear of the frame's gold line and of the rating chart's labels beside it.
+TEST_F(SetupPreviews, TheTurningKitStaysInsideTheChoiceFrame)
+{
+    struct Case {
+        int menu;
+        int mode;
+    };
+    for (const Case c : {Case{MENU_TEAM_SELECTION, -1}, Case{MENU_CUP_TEAM_SELECTION, 7}}) {
+        SCOPED_TRACE(c.menu);
+        if (c.mode >= 0) {
+            world.Game()->GetTournament()->EnterTournament(CL_LEAGUE_ENGLAND);
+            F()->SetFactoryMode(c.mode);
+        }
+        world.Enter(c.menu);
+        const CMenu* screen = world.Screen<CMenu>(c.menu);
+        const MenuLayoutEntry* choose = screen->GetLayout("choose");
+        ASSERT_NE(choose, nullptr);
+        // Round the frame's right part, left of the chart and above the side label, which blinks.
+        const Box kit = SweptByTheKit(world, 250, 60, 360, 215);
+        ASSERT_GE(kit.x1, 0) << "the kit turns";
+        EXPECT_LT(kit.x1, choose->x + choose->w - 1) << "left of the frame's right line";
+        EXPECT_LT(kit.y1, choose->y + choose->h - 1) << "above the frame's bottom line";
+        EXPECT_GT(kit.y0, choose->y + 1) << "below the frame's top line";
+        if (c.mode >= 0)
+            world.Game()->GetTournament()->ExitTournament();
+    }
+}
+
 // ---- the ball ----------------------------------------------------------------------------------
 
 TEST(BallPreview, EachBallTypeTakesTheMatchsMesh)

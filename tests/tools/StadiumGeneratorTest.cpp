@@ -9,6 +9,7 @@
 #include "engine/GtxFile.h"
 #include "engine/StadiumIconSheet.h"
 #include "engine/m3d/M3DXFile.h"
+#include "engine/m3d/M3DTextureManager.h"
 #include "engine/m3d/M3DXMesh.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,25 @@ TEST(StadiumGenerator, EveryGroundReadsBackWithItsMaterialsWithinBudget)
             if (!special) {
                 EXPECT_STREQ(mesh->m_Materials[2].szTextureName, "forPal.gtx");
                 EXPECT_STREQ(mesh->m_Materials[3].szTextureName, "forPal2.gtx");
+                // The flags show only the flag's part of the banner the match cuts from its sheet
+                // (its left 46 columns and, stored bottom row first, its top 31 rows), never the
+                // next flag beside it. (Read as the game reads it, with a texture list, so that
+                // the coordinates are kept.)
+                auto textures = std::make_unique<CM3DTextureManager>();
+                auto read = std::make_unique<CM3DXMesh>();
+                ASSERT_EQ(M3DXParseMesh(bytes.data(), int32_t(bytes.size()), nullptr, textures.get(), read.get()), 0);
+                ASSERT_NE(read->m_pUVs, nullptr);
+                for (int m = 2; m < 4; ++m) {
+                    const _M3DMaterial& mat = read->m_Materials[m];
+                    ASSERT_GT(mat.nIndexCount, 0);
+                    for (int i = mat.nStartIndex; i < mat.nStartIndex + mat.nIndexCount; ++i) {
+                        const GLTvertexUV& uv = read->m_pUVs[read->m_pIndices[i]];
+                        EXPECT_GE(uv.u, 0);
+                        EXPECT_LE(uv.u, 65536 * 46 / 64);
+                        EXPECT_GE(uv.v, 65536 * 1 / 32);
+                        EXPECT_LE(uv.v, 65536);
+                    }
+                }
             }
             // A phone's budget: a few thousand triangles at most.
             EXPECT_GT(mesh->m_nIndexCount / 3, 100);

@@ -125,10 +125,13 @@ bool CM3DTexture2::ReCreateTexture(CStream& sheet, const char* name, int cell, i
     const int y0 = (cell / 9) * 33 + 2;
     // The 64 x 32 cell must lie inside the sheet.
     if (x0 + 64 > h.width || y0 + 32 > h.height) return false;
+    // The cells are counted from the sheet's top, as the menus draw them; the rows are stored
+    // bottom row first, so the cell's lowest row comes first and the cut stays upright.
+    const int firstStored = h.height - 32 - y0;
     std::vector<uint8_t> image(size_t(64) * 32 * size_t(b));
     const size_t rowBytes = size_t(h.width) * size_t(b);
     for (int i = 0; i < 32; ++i)
-        std::memcpy(&image[size_t(i) * 64 * size_t(b)], &data[size_t(y0 + i) * rowBytes + size_t(x0) * size_t(b)],
+        std::memcpy(&image[size_t(i) * 64 * size_t(b)], &data[size_t(firstStored + i) * rowBytes + size_t(x0) * size_t(b)],
                     size_t(64) * size_t(b));
     if (m_nTextureId) {
         GLuint id = m_nTextureId;

@@ -467,6 +467,10 @@ void CAnimationManager::GetTeamFlagCell(int flagByte, int* sheet, int* cell)
         c = flagByte - 1;
     else if (flagByte >= 70)
         s = 1, c = flagByte - 70;
+    // The three unlockable teams (246..248) stand after the empty-slot flag on the club sheet,
+    // where the menus find them, not in the cells that follow the other clubs.
+    if (flagByte >= 247 && flagByte <= 249)
+        c = flagByte - 68;
     if (sheet)
         *sheet = s;
     if (cell)

@@ -120,6 +120,9 @@ public:
     void DrawComments(int id);
     void UpdatePlayerNameLine();
     void RenderPlayerNameOnHead(const CPlayer* player);
+    // The name line's caption of this frame, drawn once the power gauge is placed: both stand
+    // over the head, so the gauge, while it shows over the same player, ends his caption.
+    void RenderNameLineCaption();
     // Where a player's head is on the screen: side 0 on screen, 1 off the right edge, 2 above the
     // top, 3 off the left edge; (-100, -100) when he is not in sight.
     void GetArrowAnimInfo(const CPlayer* player, int& side, int& x, int& y) const;
@@ -256,6 +259,9 @@ private:
     int m_nCaptionLanguage;
     int m_nCommentFrames;
     Hud::NameLine m_NameLine;
+    // This frame's name caption and the player the gauge was drawn over (null: none).
+    const CPlayer* m_pCaptionPlayer;
+    const CPlayer* m_pGaugeShownOver;
     uint32_t m_uCueRandom;
     // Head-up display: the power gauge, the name scrolls, the radar, the event card, the scorer
     // pages, the replay bar's drag.

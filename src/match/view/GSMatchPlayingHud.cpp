@@ -629,7 +629,19 @@ void CGSMatchPlaying::UpdatePlayerNameLine()
         }
     }
     if (m_NameLine.TakeCaption())
-        RenderPlayerNameOnHead(static_cast<const CPlayer*>(m_NameLine.last));
+        m_pCaptionPlayer = static_cast<const CPlayer*>(m_NameLine.last);
+}
+
+void CGSMatchPlaying::RenderNameLineCaption()
+{
+    const CPlayer* player = m_pCaptionPlayer;
+    m_pCaptionPlayer = nullptr;
+    if (!player)
+        return;
+    if (player == m_pGaugeShownOver)
+        m_NameLine.EndCaption();
+    else
+        RenderPlayerNameOnHead(player);
 }
 
 // ---- commentary --------------------------------------------------------------------------------
@@ -829,6 +841,7 @@ void CGSMatchPlaying::RenderPowerGauge()
     if (m_Gauge.value == 0 || !onScreen)
         return;
     CGraphics* g = m_pGame->GetGraphics();
+    m_pGaugeShownOver = focus;
     Paint(m_pPauseSprite, g, kFrameGaugeBack, x - 20, y - 30);
     g->SetClip(x - 20, y - 30, m_Gauge.FillWidth(), 10);
     Paint(m_pPauseSprite, g, kFrameGaugeFill, x - 20, y - 30);

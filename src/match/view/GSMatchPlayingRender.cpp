@@ -163,6 +163,8 @@ void CGSMatchPlaying::RenderInterface()
         g->SetARGBColor(0xFFFFFFFF);
     }
     if (g_bShowInterface) {
+        m_pCaptionPlayer = nullptr;
+        m_pGaugeShownOver = nullptr;
         UpdateEventCard();
         if (state != MATCH_STATE_HANDOVER)
             RenderMatchInfo();
@@ -180,6 +182,7 @@ void CGSMatchPlaying::RenderInterface()
             else
                 RenderPlayerPanel();
         }
+        RenderNameLineCaption();
         if (m_eState != STATE_UNDER_MENU)
             RenderCommentBanner();
         RenderReplayInterface();

@@ -91,6 +91,9 @@ struct NameLine {
     bool Update(const void* holder, bool openPlay);
     // Whether his caption shows this frame (advances the caption count).
     bool TakeCaption();
+    // The power gauge has taken the place over his head: his caption is over, so it does not
+    // come back over him once the gauge has gone.
+    void EndCaption() { captionCount = kCaptionFrames; }
 };
 
 // Replay controls: the interface mode (0 hidden, 1 started and shown stopped, 2 playing,

@@ -194,30 +194,43 @@ TEST_F(M3DTextureTest, NamesMissingAndBrokenFiles)
 
 TEST_F(M3DTextureTest, FlagCellIsCutFromTheSheet)
 {
-    // A 500 x 100 sheet of one colour with cell 10 (row 1, column 1: from (50, 35)) in another.
-    const int w = 500, h = 100;
+    // A 440 x 100 sheet of one colour with cell 10 (row 1, column 1: from (50, 35), counted from
+    // the top as the menus count the cells) in green over white.
+    const int w = 440, h = 100;
     std::vector<uint8_t> rows;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const bool cell = x >= 50 && x < 114 && y >= 35 && y < 67;
-            const uint16_t c = cell ? 0x07E0 : 0xF800;
+            const uint16_t c = !cell ? 0xF800 : y < 51 ? 0x07E0 : 0xFFFF;
             rows.push_back(uint8_t(c));
             rows.push_back(uint8_t(c >> 8));
         }
-    // Rows as the sheet holds them: the cell's rows are counted in stored order.
-    std::vector<uint8_t> sheetBytes = Gtx(GTX_RGB, GTX_TYPE_565, w, h, {}, rows);
+    // Stored bottom row first, as the content tool writes the flag sheets.
+    GtxHeader hd;
+    hd.format = GTX_RGB;
+    hd.type = GTX_TYPE_565;
+    hd.width = uint16_t(w);
+    hd.height = uint16_t(h);
+    std::vector<uint8_t> sheetBytes;
+    ASSERT_TRUE(CGtxFile::Build(hd, {}, rows, false, sheetBytes));
     CM3DTexture2 flag("kit.gtx", false);
     CMemoryStream sheet(sheetBytes.data(), int32_t(sheetBytes.size()));
     ASSERT_TRUE(flag.ReCreateTexture(sheet, "flag", 10, 0, 0));
     EXPECT_EQ(flag.GetWidth(), 64);
     EXPECT_EQ(flag.GetHeight(), 32);
+    // The whole cut is the cell, upright: its top half green, its bottom half white.
     const gvtest::Picture p = Show(&flag);
     EXPECT_EQ(p.At(10, 10), 0x00FF00u);
-    EXPECT_EQ(p.At(300, 470), 0x00FF00u);
-    // Cell 27 would start at row 101 of a 100-row sheet: refused, the texture kept.
-    CMemoryStream again(sheetBytes.data(), int32_t(sheetBytes.size()));
-    EXPECT_FALSE(flag.ReCreateTexture(again, "flag", 27, 0, 0));
-    EXPECT_EQ(flag.GetWidth(), 64);
+    EXPECT_EQ(p.At(300, 200), 0x00FF00u);
+    EXPECT_EQ(p.At(10, 470), 0xFFFFFFu);
+    EXPECT_EQ(p.At(300, 280), 0xFFFFFFu);
+    // Cell 27 would start at row 101 of a 100-row sheet, cell 8 at column 386 and end past
+    // the right edge of a 440-wide one: refused, the texture kept.
+    for (int cell : {27, 8}) {
+        CMemoryStream again(sheetBytes.data(), int32_t(sheetBytes.size()));
+        EXPECT_FALSE(flag.ReCreateTexture(again, "flag", cell, 0, 0)) << cell;
+        EXPECT_EQ(flag.GetWidth(), 64);
+    }
 }
 
 TEST_F(M3DTextureTest, ManagerLoadsRequestsAndFindsThemByName)

@@ -224,6 +224,21 @@ TEST(HudNames, NameLineCooldown)
     EXPECT_EQ(line.cooldown, 50);
 }
 
+// The gauge over the head ends the caption; the next holder has his own.
+TEST(HudNames, TheGaugeEndsTheCaption)
+{
+    Hud::NameLine line;
+    int a = 0, b = 0;
+    line.Update(&a, true);
+    EXPECT_TRUE(line.TakeCaption());
+    line.EndCaption();
+    EXPECT_FALSE(line.TakeCaption());
+    line.Update(&a, true);
+    EXPECT_FALSE(line.TakeCaption()) << "the same holder keeps his caption ended";
+    line.Update(&b, true);
+    EXPECT_TRUE(line.TakeCaption());
+}
+
 } // namespace
 
 namespace {

@@ -17,6 +17,7 @@
 #include "match/team/Team.h"
 #include "match/view/AnimationManager.h"
 #include "match/view/GVCamera.h"
+#include "menu/MenuFactory.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
@@ -99,6 +100,55 @@ TEST_F(StadiumSceneTest, KickOffPicturesInThreeGrounds)
         s_scene->RunCamera(CAMERAMODE_GAME, 60);
         for (int f = 0; f < 40; ++f) s_scene->DrawFromMatchCamera(f == 39);
         s_scene->SavePicture(std::string("game-") + s.file);
+    }
+}
+
+// The two sides' flags hang in the stand as the menus show them: every team's flag byte names the
+// cell the menus draw for the team, every cell's banner can be cut from the built sheets, and the
+// match puts both on the ground's banners (pictures: build/shots/stadium/flags-*.png).
+TEST_F(StadiumSceneTest, TheSidesFlagsHangInTheStandAsTheMenusShowThem)
+{
+    for (int team = 0; team < 249; ++team) {
+        int sheet = -1, cell = -1, column = 0, row = 0;
+        CAnimationManager::GetTeamFlagCell(team + 1, &sheet, &cell);
+        const bool club = CMenuFactory::GetFlagCell(team, column, row);
+        EXPECT_EQ(sheet, club ? 1 : 0) << team;
+        EXPECT_EQ(cell, row * 9 + column) << team;
+    }
+    int sheet = -1, cell = -1;
+    CAnimationManager::GetTeamFlagCell(0, &sheet, &cell);
+    EXPECT_EQ(sheet, 0) << "a side without a flag";
+    EXPECT_EQ(cell, 129);
+
+    // Every banner lies inside its sheet, the last column's and row's too.
+    for (int flagByte = 0; flagByte <= 249; ++flagByte) {
+        CAnimationManager::GetTeamFlagCell(flagByte, &sheet, &cell);
+        CMemoryStream stream(sheet == 0 ? "flag_all.gtx" : "cup_all.gtx");
+        std::unique_ptr<CM3DTexture2> banner(new CM3DTexture2(nullptr, nullptr, 0, 0, 0, 0, GX_TEXFMT_NONE, "banner"));
+        EXPECT_TRUE(banner->ReCreateTexture(stream, "banner", cell, 1024, 0)) << "flag byte " << flagByte;
+    }
+
+    // Clubs and nations of the sheets' last column, and the unlockable teams.
+    const int pairs[][2] = {{140, 95}, {8, 17}, {246, 248}};
+    for (const auto& pair : pairs) {
+        ASSERT_TRUE(s_scene->NewMatch(pair[0], pair[1], 0, 1, 7, 0, 0));
+        ASSERT_EQ(s_scene->LoadGround(), 1);
+        CM3DTexture2* home = s_scene->Textures().GetTextureFromName("forPal.gtx");
+        CM3DTexture2* away = s_scene->Textures().GetTextureFromName("forPal2.gtx");
+        ASSERT_TRUE(home && away);
+        const uint32_t plain[2] = {home->GetTextureId(), away->GetTextureId()};
+        s_scene->Kits()->InitializeTeamFlag(&s_scene->Textures());
+        EXPECT_NE(home->GetTextureId(), plain[0]) << pair[0] << "'s flag on the home banner";
+        EXPECT_NE(away->GetTextureId(), plain[1]) << pair[1] << "'s flag on the away banner";
+        s_scene->RunCamera(CAMERAMODE_KICKOFF, 1);
+        // Each banner from the pitch in front of it: the home one on the left, the away one on the right.
+        for (int side = 0; side < 2; ++side) {
+            const int x = side == 0 ? -2600 : 2600;
+            s_scene->Draw(M3DXVector3(x, 2200, -5800), M3DXVector3(x, 3600, -12000), false);
+            char name[48];
+            std::snprintf(name, sizeof name, "flags-%03d.png", pair[side]);
+            s_scene->SavePicture(name);
+        }
     }
 }
 

@@ -4,7 +4,9 @@
 // content/db/colours.txt (see the file's head for the patterns). Both sheets are grids of 48 x 33
 // cells, nine to a row, each flag 47 x 32 one pixel in from its cell's corner; the club sheet's
 // cell 178 is the empty-slot flag and cells 179..181 hold teams 246..248; the nation sheet's
-// cell 129 is the flag of a side that has none.
+// cell 129 is the flag of a side that has none. The match cuts a 64 x 32 banner out of a sheet
+// from two pixels into a cell, so both sheets run on past their last column and row far enough
+// for the cut of every cell to stay inside the picture.
 #include "content/ContentContext.h"
 #include "content/ContentRegistry.h"
 #include "content/db/DbWorld.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr int kCellW = 48, kCellH = 33, kFlagW = 47, kFlagH = 32, kColumns = 9;
 constexpr int kNations = 69, kTeams = 249;
 constexpr int kClubCells = 182, kEmptyCell = 178, kNoFlagCell = 129;
+// The stadium banner the match cuts from a cell: its size and its inset from the cell's corner.
+constexpr int kCutW = 64, kCutH = 32, kCutInset = 2;
 constexpr uint32_t kBackdrop = 0xFF16305A, kOutline = 0xA0050B16;
 const double kPi = 3.14159265358979323846;
 
@@ -29,6 +33,10 @@ struct FlagLine {
     std::vector<std::string> design; // pattern or shape, then colour names
     std::vector<std::string> emblem; // emblem, colour
 };
+
+// A sheet of so many rows, wide and tall enough for the banner cut from its last column and row.
+int SheetWidth() { return std::max(kColumns * kCellW, (kColumns - 1) * kCellW + kCutInset + kCutW); }
+int SheetHeight(int rows) { return std::max(rows * kCellH, (rows - 1) * kCellH + kCutInset + kCutH); }
 
 uint32_t Luma(uint32_t c) { return (((c >> 16) & 0xFF) * 299 + ((c >> 8) & 0xFF) * 587 + (c & 0xFF) * 114) / 1000; }
 
@@ -307,8 +315,8 @@ void GenerateFlags(ContentContext& ctx)
     }
 
     // The nation sheet reaches cell 129, the flag of a side without one (the match cuts it out).
-    Canvas nations(kColumns * kCellW, (kNoFlagCell / kColumns + 1) * kCellH, kBackdrop);
-    Canvas clubs(kColumns * kCellW, (kClubCells + kColumns - 1) / kColumns * kCellH, kBackdrop);
+    Canvas nations(SheetWidth(), SheetHeight(kNoFlagCell / kColumns + 1), kBackdrop);
+    Canvas clubs(SheetWidth(), SheetHeight((kClubCells + kColumns - 1) / kColumns), kBackdrop);
     for (int id = 0; id < kTeams && id < int(world.teams.size()); ++id) {
         auto it = lines.find(id);
         if (it == lines.end()) {

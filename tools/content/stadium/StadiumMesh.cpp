@@ -33,6 +33,9 @@ struct Vec {
 
 const Vec kUp(0, 1, 0);
 
+// The team-flag banner the match cuts from a flag sheet, and the flag's part of it.
+constexpr double kBannerW = 64, kBannerH = 32, kBannerFlagW = 46, kBannerFlagH = 31;
+
 // A town's blocks of flats: one repeat of the band's blocks runs this far.
 constexpr double kCityRepeat = 12000;
 
@@ -127,10 +130,13 @@ public:
     {
         double u0, u1, vt, vb;
         if (s == Surf::FlagHome || s == Surf::FlagAway) {
-            u0 = 0;
-            u1 = 1;
-            vt = 1;
-            vb = 0;
+            // The match cuts the banner 64 x 32 from two pixels into the flag's sheet cell: the
+            // flag fills its left 46 columns and, stored bottom row first, its top 31 rows; the
+            // rest is the sheet's ground and the next cell's flag, which must not show.
+            u0 = 0.5 / kBannerW;
+            u1 = (kBannerFlagW - 0.5) / kBannerW;
+            vt = (kBannerH - 0.5) / kBannerH;
+            vb = (kBannerH - kBannerFlagH + 0.5) / kBannerH;
         } else {
             const Cell c = CellOf(s);
             u0 = (c.x0 + 0.5) / kAtlasSize;
