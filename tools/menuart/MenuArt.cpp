@@ -29,7 +29,7 @@ const double kPi = 3.14159265358979323846;
 constexpr uint32_t kNavyTop = 0xFF0B1A33, kNavyBottom = 0xFF13284A, kTitleBar = 0xFF08142A;
 constexpr uint32_t kPanel = 0xD916305A, kPanelLit = 0xF01F3F73, kBorder = 0xFF2D4F86;
 constexpr uint32_t kTeal = 0xFF1FB5A3, kTealLight = 0xFF3FD3C1, kTealLighter = 0xFF62DDCD;
-constexpr uint32_t kGold = 0xFFF2C230, kGreen = 0xFF2E9E47, kRed = 0xFFD9413A, kWhite = 0xFFFFFFFF;
+constexpr uint32_t kGold = 0xFFF2C230, kRed = 0xFFD9413A, kWhite = 0xFFFFFFFF;
 constexpr uint32_t kSecondary = 0xFFC9D3E0;
 
 std::string Bold() { return DejaVuFont("DejaVuSans-Bold.ttf"); }

@@ -374,7 +374,7 @@ TEST_F(PlayerFoul, ASlideFromBehindIsBookedByTheChancesGiven)
         }
         const SlideChances c = SlideFromBehind(u);
         // Three standard deviations of n draws.
-        auto within = [n](int count, double p) { return std::fabs(count - n * p) <= 3 * std::sqrt(n * p * (1 - p)); };
+        auto within = [&](int count, double p) { return std::fabs(count - n * p) <= 3 * std::sqrt(n * p * (1 - p)); };
         EXPECT_TRUE(within(red, c.red)) << place.what << ": " << red << " red of " << n << ", expected " << n * c.red;
         EXPECT_TRUE(within(yellow, c.yellow)) << place.what << ": " << yellow << " yellow, expected " << n * c.yellow;
         EXPECT_TRUE(within(foul, c.foul)) << place.what << ": " << foul << " fouls, expected " << n * c.foul;
