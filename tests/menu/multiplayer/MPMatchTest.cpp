@@ -1,6 +1,8 @@
 // A multiplayer match in the game itself: the other device counts its own side's goals for its
-// achievements when the host's kick-off message reports them, and the head-up display marks each
-// device's footballer with its own arrow (pictures under build/shots/mp/<language>/).
+// achievements when the host's kick-off message reports them, the head-up display marks each
+// device's footballer with its own arrow (pictures under build/shots/mp/<language>/), the rematch
+// screen restarts once, and a set-piece taker chosen on a device becomes the footballer it
+// controls.
 #include "Wireless/GameNetwork.h"
 #include "Wireless/MPM3State.h"
 #include "Wireless/MultiPlayerManager3.h"
@@ -16,6 +18,8 @@
 #include "match/view/GSMatchPlaying.h"
 #include "menu/MenuIds.h"
 #include "menu/MenuWorld.h"
+#include "menu/RematchMenu.h"
+#include "menu/SelectKickPlayerMenu.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/RenderShot.h"
@@ -43,7 +47,16 @@ std::string ShotPath(int language, const std::string& name)
 // A session without sockets; the host's messages are handed over as the link would.
 class TestDevice : public CMultiPlayerManager3 {
 public:
-    uint32_t SendData(const char*, int, int) override { return 0; }
+    // Counts the restart messages sent and the restarts the game was asked for.
+    uint32_t SendData(const char* data, int length, int) override
+    {
+        if (length >= 2 && MPGet16(reinterpret_cast<const uint8_t*>(data)) == 4)
+            ++restartMessages;
+        return 0;
+    }
+    void OnMsg_RestartMatch() override { ++restarts; }
+    int restartMessages = 0;
+    int restarts = 0;
     void Deliver(const Bytes& m)
     {
         g_iPrvReceiveIndex = int(++m_sequence);
@@ -292,4 +305,80 @@ TEST_F(MPMatch, TheStrategyScreenSendsFormationMentalityAndTunedPlaces)
     ASSERT_EQ(world->CurrentId(), MENU_STRATEGY);
     EXPECT_EQ(state->ChildRecord()[28], 4);
     EXPECT_EQ(state->ChildRecord()[29 + 6], (0xFD << 8) | 2) << "-3 forward, 2 aside, a signed byte each";
+}
+
+TEST_F(MPMatch, TheRematchScreenRestartsOnceWhenBothWantToPlayAgain)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    TestDevice* d = Guest();
+    d->SetHost(true);
+    d->SetOwnAID(0);
+    d->EnterMPState(MPM3_STATE_RESULT);
+    auto* result = static_cast<CMPM3State_Result*>(d->GetCurMPState());
+    world->Enter(MENU_REMATCH);
+    world->Frames(2);
+    ASSERT_TRUE(world->TapArea("again"));
+    ASSERT_TRUE(world->Screen<CRematchMenu>(MENU_REMATCH)->IsWaiting());
+    EXPECT_EQ(result->GetOwnVoteB(), 1);
+    for (int i = 0; i < 5; ++i) {
+        d->UpdateMPManager();
+        world->Frames(1);
+    }
+    EXPECT_EQ(d->restarts, 0) << "only this player wants a rematch";
+    // The other player's vote comes with his next message; the game goes on restarting at its
+    // next update, so the screen stays a few frames with both votes given.
+    const Bytes vote = {21, 0, 0, 1};
+    d->Deliver(vote);
+    for (int i = 0; i < 10; ++i) {
+        world->Frames(1);
+        d->UpdateMPManager();
+    }
+    EXPECT_EQ(d->restarts, 1);
+    EXPECT_EQ(d->restartMessages, 1) << "asked once, not in every frame";
+}
+
+TEST_F(MPMatch, TheTakerChosenOnThisDeviceBecomesTheFootballerItControls)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    TestDevice* d = Guest();
+    CAIManager* ai = world->Game()->GetAIManager();
+    ai->GetDevice()->InitializeNewMatchInfo(nullptr);
+    _TeamShareStatus& s = ai->GetTeamManager()->m_ShareStatus;
+    struct Case {
+        int side;       // the side that takes the free kick
+        int ownPlayer;  // the footballer this device controls afterwards
+    } cases[] = {
+        {1, 4}, // its own side's: the taker, so his aim and gauge reach this device
+        {0, 7}, // the other side's: nothing changes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        d->m_PlayerInfo[1].playerNumber = 7;
+        s.matchState = MATCH_STATE_FREEKICK;
+        s.pRestartTeam = Team(c.side);
+        s.pRestartTaker = Team(c.side)->GetPlayer(4);
+        d->EnterMPState(MPM3_STATE_LOADING);
+        d->EnterMPState(MPM3_STATE_SUBMAIN);
+        world->Enter(MENU_SELECT_KICK_PLAYER);
+        world->Frames(2);
+        ASSERT_EQ(world->CurrentId(), MENU_SELECT_KICK_PLAYER);
+        world->Current()->GoNext();
+        EXPECT_EQ(d->m_PlayerInfo[1].playerNumber, c.ownPlayer);
+        EXPECT_EQ(d->m_PlayerInfo[0].playerNumber, 3) << "the host's slot is never touched";
+    }
+    // This device on side 0, the host on side 1: still this device's own slot, not the slot
+    // numbered like the side.
+    d->m_PlayerInfo[0].team = 1;
+    d->m_PlayerInfo[1].team = 0;
+    s.pRestartTeam = Team(0);
+    s.pRestartTaker = Team(0)->GetPlayer(9);
+    d->EnterMPState(MPM3_STATE_LOADING);
+    d->EnterMPState(MPM3_STATE_SUBMAIN);
+    world->Enter(MENU_SELECT_KICK_PLAYER);
+    world->Frames(2);
+    world->Current()->GoNext();
+    EXPECT_EQ(d->m_PlayerInfo[1].playerNumber, 9);
+    EXPECT_EQ(d->m_PlayerInfo[0].playerNumber, 3);
 }
