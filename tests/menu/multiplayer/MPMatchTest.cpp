@@ -8,6 +8,7 @@
 #include "Wireless/MultiPlayerManager3.h"
 #include "competition/MyAchievement.h"
 #include "engine/KeyBits.h"
+#include "engine/Keypad.h"
 #include "engine/StringInGame.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
@@ -27,6 +28,7 @@
 #include <GLES/gl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,37 @@ protected:
         return device;
     }
     CTeam* Team(int side) { return world->Game()->GetAIManager()->GetTeamManager()->GetTeam(side); }
+    // A match of the player's own from the title with Return alone, run into open play and
+    // paused there; false when it does not get there.
+    bool StartOwnMatch()
+    {
+        CGame* game = world->Game();
+        world->Enter(MENU_MAIN);
+        for (int i = 0; i < 7; ++i)
+            world->Key(GvKey::Return, i == 6 ? 0 : 8);
+        auto state = [&]() -> CGSMatchPlaying* {
+            return game->GetCurrenGameState() == CGameState::GS_MATCH
+                       ? static_cast<CGSMatchPlaying*>(game->GetCurrenState())
+                       : nullptr;
+        };
+        for (int i = 0; i < 1500 && !(state() && state()->GetState() == CGameState::STATE_RUNNING); ++i)
+            world->Frames(1);
+        if (!(state() && state()->GetState() == CGameState::STATE_RUNNING))
+            return false;
+        if (game->GetAIManager()->GetDevice()->IsFirstMatchTutorial())
+            state()->LeaveFirstMatchTutorial();
+        const _TeamShareStatus& s = game->GetAIManager()->GetTeamManager()->m_ShareStatus;
+        for (int i = 0; i < 6000 && !(s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 60); ++i) {
+            if (s.matchState == MATCH_STATE_KICKOFF && s.ticksInState > 30)
+                world->Key('j', 0);
+            world->Frames(1);
+        }
+        if (s.matchState != MATCH_STATE_OPENPLAY)
+            return false;
+        game->GetAIManager()->SetPaused(1, 0);
+        world->Frames(2);
+        return true;
+    }
 
     gvtest::MenuWorld* world = nullptr;
     TestDevice* device = nullptr;
@@ -183,29 +216,9 @@ TEST_F(MPMatch, EachDevicesFootballerWearsItsOwnArrow)
     if (!world->Ready())
         GTEST_SKIP() << world->Error();
     CGame* game = world->Game();
-    // A match of the player's own from the title with Return alone, into open play.
-    world->Enter(MENU_MAIN);
-    for (int i = 0; i < 7; ++i)
-        world->Key(GvKey::Return, i == 6 ? 0 : 8);
-    auto state = [&]() -> CGSMatchPlaying* {
-        return game->GetCurrenGameState() == CGameState::GS_MATCH ? static_cast<CGSMatchPlaying*>(game->GetCurrenState())
-                                                                    : nullptr;
-    };
-    for (int i = 0; i < 1500 && !(state() && state()->GetState() == CGameState::STATE_RUNNING); ++i)
-        world->Frames(1);
-    ASSERT_TRUE(state() && state()->GetState() == CGameState::STATE_RUNNING) << "the match did not start";
-    if (game->GetAIManager()->GetDevice()->IsFirstMatchTutorial())
-        state()->LeaveFirstMatchTutorial();
+    ASSERT_TRUE(StartOwnMatch());
     CTeamManager* tm = game->GetAIManager()->GetTeamManager();
-    const _TeamShareStatus& s = tm->m_ShareStatus;
-    for (int i = 0; i < 6000 && !(s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 60); ++i) {
-        if (s.matchState == MATCH_STATE_KICKOFF && s.ticksInState > 30)
-            world->Key('j', 0);
-        world->Frames(1);
-    }
-    ASSERT_EQ(s.matchState, MATCH_STATE_OPENPLAY);
-    game->GetAIManager()->SetPaused(1, 0);
-    world->Frames(2);
+    auto state = [&] { return static_cast<CGSMatchPlaying*>(game->GetCurrenState()); };
     const gvtest::Picture alone = gvtest::ReadLandscape();
 
     // The same scene as two devices play it: the host controls its focus player, the guest one of
@@ -381,4 +394,51 @@ TEST_F(MPMatch, TheTakerChosenOnThisDeviceBecomesTheFootballerItControls)
     world->Current()->GoNext();
     EXPECT_EQ(d->m_PlayerInfo[1].playerNumber, 9);
     EXPECT_EQ(d->m_PlayerInfo[0].playerNumber, 3);
+}
+
+TEST_F(MPMatch, TheGuestsPenaltyKickerShowsTheShotHeCharges)
+{
+    world = new gvtest::MenuWorld(0, gvtest::MenuWorld::WITH_PICTURES);
+    if (!world->Ready())
+        GTEST_SKIP() << world->Error();
+    CGame* game = world->Game();
+    ASSERT_TRUE(StartOwnMatch());
+    auto* match = static_cast<CGSMatchPlaying*>(game->GetCurrenState());
+    CPlayer* kicker = match->GetFocusPlayer();
+    ASSERT_NE(kicker, nullptr);
+    if (kicker->IsGK())
+        kicker = kicker->m_pTeam->GetPlayer(9);
+    // This game becomes the guest whose footballer takes a penalty.
+    const int side = kicker->GetTeamID();
+    device = new TestDevice;
+    device->SetupAIManager(game->GetAIManager());
+    device->SetHost(false);
+    device->SetOwnAID(1);
+    device->m_PlayerInfo[0] = MPPlayerInfo{1, "Host", int8_t(1 - side), 0};
+    device->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", int8_t(side), uint8_t(kicker->m_iIndex)};
+    // Game objects rely on zero-filled allocation.
+    std::unique_ptr<CKeypad> keypad(new CKeypad);
+    device->SetLocalKeypad(keypad.get());
+    device->EnterMPState(MPM3_STATE_PENALTY, 1, 0, 1);
+    auto* penalty = static_cast<CMPM3State_Penalty*>(device->GetCurMPState());
+    _TeamShareStatus& s = game->GetAIManager()->GetTeamManager()->m_ShareStatus;
+    ASSERT_EQ(s.matchState, MATCH_STATE_PENALTY);
+    s.placementState = PLACEMENT_STATE_POSITIONING;
+    s.pBallOwner = kicker;
+    world->Frames(12); // the gauge of the last charge has gone
+    const gvtest::Picture before = gvtest::ReadLandscape();
+    for (int frame = 0; frame < 6; ++frame) {
+        keypad->UpdateKeyStatusRemote(KEY_SHOOT);
+        penalty->ChargeOwnShot(keypad.get());
+    }
+    ASSERT_EQ(penalty->OwnGaugePower(), 72);
+    world->Frames(1);
+    const gvtest::Picture charged = gvtest::ReadLandscape();
+    gvtest::SavePng(charged, ShotPath(0, "penalty-own-gauge.png"));
+    int changed = 0;
+    for (int y = 0; y < charged.height; ++y)
+        for (int x = 0; x < charged.width; ++x)
+            changed += charged.At(x, y) != before.At(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 100) << "the gauge shows over the kicker";
+    device->SetLocalKeypad(nullptr);
 }
