@@ -447,8 +447,8 @@ TEST_F(ChildMatch, ACardMarksTheBookedSquadSlotAndAnInjuryStopsTheMatch)
     EXPECT_EQ(Team(1)->GetInjury(6), 1);
 }
 
-// The host's side of the line-up exchange during a match: the other device's plan and its
-// chosen set-piece taker.
+// The host's side during a match: the other device's plan, its chosen set-piece taker and its
+// penalty shot, and what the host tells it of an offside call.
 class HostMatch : public ChildMatch {
 protected:
     void SetUp() override
