@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class CAIManager;
+class CKeypad;
 class CMultiPlayerManager3;
 class CTeamManager;
 struct MPPlayerInfo;
@@ -328,6 +329,8 @@ public:
 protected:
     void FillFields(uint8_t* m) override;
     void ApplyFields(const uint8_t* m) override;
+    // The referee's call of an offside (its first step), before anybody stands at the ball.
+    bool IsOffsideCall(int placement) const;
     int m_iFirst;
 };
 
@@ -346,12 +349,20 @@ public:
         if (m_iShootScore == 0)
             m_iShootScore = 1;
     }
-    // The local player's shot (the penalty screen sets them).
-    void SetOwnShot(int aim, int held)
-    {
-        m_iOwnAim = aim;
-        m_iOwnHeld = held;
-    }
+    // Child: this device's own part of the kick, from its keypad, before its message goes out.
+    // The kicker's device charges its shot while he stands at the ball: the shot key pressed
+    // starts at 0, each frame it is held adds 12 up to full power, and the power at the release
+    // is the shot the host applies (once). The last held direction goes with it; the keeper's
+    // device sends only its direction.
+    static constexpr int kOwnChargeStep = 12;
+    void ChargeOwnShot(const CKeypad* keypad);
+    int GetOwnShot() const { return m_iOwnAim; }
+    int GetOwnHeld() const { return m_iOwnHeld; }
+    bool IsOwnShotCharging() const { return m_iCharging != 0; }
+    // The gauge over this device's own kicker, as the host's screen shows its own: the charge
+    // while the shot key is down, else the power the host reports for this device's input; 0
+    // none.
+    int OwnGaugePower() const;
     int GetShotAim(int aid) const { return aid >= 0 && aid < 2 ? m_Aim[aid] : 0; }
     // Host: after the common step, the other device's shot or dive goes to its footballer.
     void UpdateMPMState() override;
@@ -368,6 +379,8 @@ private:
     int16_t m_Held[2];
     int m_iOwnAim;
     int m_iOwnHeld;
+    int m_iOwnPower;
+    int m_iCharging;
     int m_iKickApplied;
     int m_iShootScore;
 };
@@ -417,6 +430,10 @@ public:
     int GetVoteB(int aid) const;
     int GetRating(int index) const { return index >= 0 && index < 52 ? m_Rating[index] : 0; }
     static int RatingOf(int score) { return (score + 5) / 10; }
+    // Host: once both players want to play again, the restart goes out and the game is told,
+    // once for this result however often it is asked (the rematch screen asks every frame).
+    // True when the restart went out now.
+    bool RestartWhenBothVoted();
 
 private:
     uint8_t m_Last[kHostBytes];

@@ -3,6 +3,7 @@
 #include "Wireless/MPM3State.h"
 
 #include "Wireless/MultiPlayerManager3.h"
+#include "engine/KeyBits.h"
 #include "engine/Keypad.h"
 #include "engine/SoundManager.h"
 #include "competition/MyAchievement.h"
@@ -382,6 +383,11 @@ CMPM3State_Placement::CMPM3State_Placement(CMultiPlayerManager3* manager, int ai
     }
 }
 
+bool CMPM3State_Placement::IsOffsideCall(int placement) const
+{
+    return m_a == MATCH_STATE_OFFSIDE && placement == PLACEMENT_STATE_SCENEOVER;
+}
+
 bool CMPM3State_Placement::IsValidHostMessage(const uint8_t* m) const
 {
     const int placement = MPGet16(m + 368);
@@ -389,7 +395,7 @@ bool CMPM3State_Placement::IsValidHostMessage(const uint8_t* m) const
     // taker's gauge (kind in bits 8..10), with the free kick's kind in bits 11..13.
     return CMPM3State_Restart::IsValidHostMessage(m) && IsCodeOrNone(m[372]) && IsCodeOrNone(m[373]) &&
            (placement > 2 ? IsGaugeWord(MPGet16(m + 376), 3) : IsCodeOrNone(m[376])) && IsCodeOrNone(m[378]) &&
-           m[379] <= 1;
+           m[379] <= 1 && (!IsOffsideCall(placement) || IsCodeOrNone(MPGet16(m + 374)));
 }
 
 void CMPM3State_Placement::FillFields(uint8_t* m)
@@ -401,11 +407,16 @@ void CMPM3State_Placement::FillFields(uint8_t* m)
     _TeamShareStatus& s = tm->GetShareStatus();
     const int kicker = CodeOf(s.pRestartTaker);
     MPPut16(m + 372, unsigned(kicker | CodeOf(s.pRestartTaker) << 8));
-    // The taker's aim while he stands at the ball, which the other device's camera follows.
+    // The taker's aim while he stands at the ball, which the other device's camera follows; while
+    // an offside is being called nobody stands at the ball yet, and the value names the player
+    // caught offside, whom the other device's replay and caption are about.
     int aim = 0;
-    if (const CPlayer* taker = s.pRestartTaker)
+    if (IsOffsideCall(s.placementState)) {
+        aim = CodeOf(s.pOffsidePlayer);
+    } else if (const CPlayer* taker = s.pRestartTaker) {
         if (taker->m_pCurrentState && taker->m_pCurrentState->GetState() == PLAYER_STATE_PLACEMENT)
             aim = static_cast<const CPlayerState_Placement*>(taker->m_pCurrentState)->GetAimAngle() & 0xFFFF;
+    }
     MPPut16(m + 374, unsigned(aim));
     if (s.placementState <= 2) {
         MPPut16(m + 376, unsigned(CodeOf(s.pBallOwner)));
@@ -435,6 +446,8 @@ void CMPM3State_Placement::ApplyFields(const uint8_t* m)
             s.commentId = 15;
     }
     s.setPieceValue = MPGet16(m + 374);
+    if (IsOffsideCall(s.placementState))
+        s.pOffsidePlayer = s.setPieceValue == kMPM3NoPlayer ? nullptr : PlayerOf(tm, s.setPieceValue);
     const unsigned word = MPGet16(m + 376);
     if (s.placementState <= 2) {
         SetBallOwner(s, m[376] == kMPM3NoPlayer ? nullptr : PlayerOf(tm, m[376]));
@@ -458,7 +471,7 @@ void CMPM3State_Placement::ApplyFields(const uint8_t* m)
 
 CMPM3State_Penalty::CMPM3State_Penalty(CMultiPlayerManager3* manager, int aid, int a, int b, int c)
     : CMPM3State_Restart(manager, aid, a, b, c), m_Aim{}, m_Held{-1, -1}, m_iOwnAim(0), m_iOwnHeld(-1),
-      m_iKickApplied(0), m_iShootScore(0)
+      m_iOwnPower(0), m_iCharging(0), m_iKickApplied(0), m_iShootScore(0)
 {
     if (IsParent())
         return;
@@ -534,8 +547,53 @@ void CMPM3State_Penalty::ApplyFields(const uint8_t* m)
     SetShootScoreGot();
 }
 
+void CMPM3State_Penalty::ChargeOwnShot(const CKeypad* keypad)
+{
+    const int own = GetAID();
+    const bool kicker = m_a == own, keeper = m_b == own;
+    if (!keypad || IsParent() || (!kicker && !keeper))
+        return;
+    const int held = CInput::GetDirection(keypad->GetCurrentKeys());
+    if (held >= 0)
+        m_iOwnHeld = held;
+    if (!kicker || m_iOwnAim > 0)
+        return; // one shot a kick
+    CTeamManager* tm = TeamManager();
+    // The kick is charged only once the kicker stands at the ball.
+    if (!tm || tm->GetShareStatus().placementState != PLACEMENT_STATE_POSITIONING) {
+        m_iCharging = 0;
+        m_iOwnPower = 0;
+        return;
+    }
+    if (keypad->IsKeyPressed(int(KEY_SHOOT))) {
+        m_iCharging = 1;
+        m_iOwnPower = 0;
+    }
+    if (!m_iCharging)
+        return;
+    if (keypad->IsKeyHold(int(KEY_SHOOT))) {
+        m_iOwnPower = std::min(m_iOwnPower + kOwnChargeStep, int(CActionPowerGuage::kFullPower));
+        return;
+    }
+    m_iCharging = 0;
+    m_iOwnAim = m_iOwnPower; // a release with nothing charged is no shot
+}
+
+int CMPM3State_Penalty::OwnGaugePower() const
+{
+    if (m_iCharging)
+        return m_iOwnPower;
+    CTeamManager* tm = TeamManager();
+    const int input = GetAIDForAI();
+    if (!tm || input < 0 || input > 1)
+        return 0;
+    return std::clamp(tm->GetShareStatus().penaltyAim[input], 0, int(CActionPowerGuage::kFullPower));
+}
+
 void CMPM3State_Penalty::UpdateMPMState()
 {
+    if (!IsParent())
+        ChargeOwnShot(m_pManager->GetLocalKeypad());
     CMPM3State_Restart::UpdateMPMState();
     if (!IsParent())
         return;
@@ -606,7 +664,13 @@ CMPM3State_HalfEnd::CMPM3State_HalfEnd(CMultiPlayerManager3* manager, int aid, i
         tm->GetShareStatus().period = period;
         tm->GetTeam(0)->m_iGoals = a & 0xFF;
         tm->GetTeam(1)->m_iGoals = (a >> 8) & 0xFF;
-        (void)kTimeList[period];
+        // The host's clock stands at the period's nominal end through the added time, so the
+        // period ended there; the next period's kick-off starts from it. A shoot-out keeps the
+        // clock where the match ended.
+        _TeamShareStatus& s = tm->GetShareStatus();
+        s.periodEndClock = kTimeList[period] * CTeamManager::kClockPerMinute;
+        if (period < PERIOD_SHOOTOUT)
+            s.clock = s.periodEndClock;
         tm->SetMatchStateForClient(MATCH_STATE_PERIODEND, tm->GetTeam(0), 0, 0);
     }
 }
@@ -803,12 +867,7 @@ void CMPM3State_Result::UpdateMPMState()
         std::memcpy(m + 62, m_Rating, sizeof m_Rating);
         MPPut16(m + 114, 1);
         SendData(m, sizeof m);
-        // Both want to play again: the restart goes out once, not in every frame after.
-        if (m_VoteB[0] && m_VoteB[1] && !m_bRestartSent) {
-            m_bRestartSent = 1;
-            m_pManager->SendRestartMatchInfo();
-            m_pManager->OnMsg_RestartMatch();
-        }
+        RestartWhenBothVoted();
         return;
     }
     const uint8_t votes[kChildBytes] = {21, 0, m_OwnVoteA, m_OwnVoteB};
@@ -825,6 +884,16 @@ void CMPM3State_Result::UpdateMPMState()
             GetTeamStats(m_Last + 28, *tm->GetTeam(1));
         }
     }
+}
+
+bool CMPM3State_Result::RestartWhenBothVoted()
+{
+    if (!IsParent() || m_bRestartSent || !m_VoteB[0] || !m_VoteB[1])
+        return false;
+    m_bRestartSent = 1;
+    m_pManager->SendRestartMatchInfo();
+    m_pManager->OnMsg_RestartMatch();
+    return true;
 }
 
 void CMPM3State_Result::OnReceivedData(int aid, void* data, int length)

@@ -113,13 +113,15 @@ struct _TeamShareStatus {
     // A multiplayer client's copies of what only the host's match knows (the host never reads
     // them): whether the pass receiver stands offside; the set-piece taker's aim angle (65536 a
     // turn); the free kick's kind (3 bits); the own taker's gauge at a set piece (power, kind,
-    // charging, finished); the aim of each penalty input; and, in open play, the gauge of the
-    // footballer this device controls, which the head-up display draws.
+    // charging, finished); the aim of each penalty input; the clock at which the last period
+    // ended (0 until one did), which the next period's kick-off starts from; and, in open play,
+    // the gauge of the footballer this device controls, which the head-up display draws.
     int32_t receiverOffside;
     int32_t setPieceValue;
     int32_t freeKickKind;
     int32_t kickerAim[4];
     int32_t penaltyAim[2];
+    int32_t periodEndClock;
     struct {
         uint16_t kind;
         uint16_t power;

@@ -69,11 +69,12 @@ void CTeamManager::SetMatchStateForClient(int state, CTeam* team, int x, int z)
             sound->StopStream(0);
             sound->Stop();
         }
-        // The host's clock ran on during added time; a new period starts at its nominal time.
-        if (s.period == PERIOD_SECOND_HALF && s.clock > kFirstHalfEnd)
-            s.clock = kFirstHalfEnd;
-        else if (s.period == PERIOD_EXTRA_FIRST && s.clock > kSecondHalfEnd)
-            s.clock = kSecondHalfEnd;
+        // A new period starts where the last one ended (the host's end-of-period message tells
+        // when); the first kick-off of the match has no such clock.
+        if (s.periodEndClock > 0) {
+            s.clock = s.periodEndClock;
+            s.periodEndClock = 0;
+        }
         break;
     case MATCH_STATE_THROWIN:
         s.commentId = 9;

@@ -47,6 +47,7 @@ CRematchMenu::CRematchMenu(CMenuFactory* factory)
 void CRematchMenu::OnEnter()
 {
     m_bWaiting = false;
+    m_bRestartAsked = false;
     m_nFrames = 0;
     m_nCurrentItem = -1;
     m_nItemCount = 2;
@@ -108,12 +109,14 @@ void CRematchMenu::UpdateDataFromMPManager()
         auto* result = static_cast<CMPM3State_Result*>(m_pMPManager->GetCurMPState());
         if (m_bWaiting)
             result->SetOwnVoteB(1);
-        if (m_pMPManager->IsHost() && result->GetVoteB(0) && result->GetVoteB(1)) {
-            m_pMPManager->SendRestartMatchInfo();
-            m_pMPManager->OnMsg_RestartMatch();
-        }
-    } else if (m_bWaiting && m_pMPManager->GetNetworkMode() == kNetworkOnline &&
+        // Both want to play again: the result state restarts once, however often it is asked
+        // until the game leaves it.
+        if (m_pMPManager->IsHost())
+            result->RestartWhenBothVoted();
+    } else if (m_bWaiting && !m_bRestartAsked && m_pMPManager->GetNetworkMode() == kNetworkOnline &&
                m_pMPManager->IsCurrentMPState(kMpTeamAgreement)) {
+        // The relay has moved on to the team screen: the game is asked once to follow.
+        m_bRestartAsked = true;
         m_pMPManager->OnMsg_RestartMatch();
     }
 }

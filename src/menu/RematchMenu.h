@@ -28,5 +28,6 @@ public:
 private:
     void LeaveToMenus(int menu);
     bool m_bWaiting;
+    bool m_bRestartAsked;
     int m_nFrames;
 };

@@ -152,8 +152,16 @@ void CSelectKickPlayerMenu::UpdateDataFromMPManager()
     // The request names the set-piece side and the place of the player on the cursor, + 1.
     const CTeam* team = GetSetPieceTeam();
     int request = 0;
-    if (team && m_nCursor >= 0 && m_nCursor < kRows && !IsPlayerReded(m_nCursor))
-        request = ((team->m_iSide & 1) * 11 + m_nCursor + 1) << 8;
+    if (team && m_nCursor >= 0 && m_nCursor < kRows && !IsPlayerReded(m_nCursor)) {
+        const int side = team->m_iSide & 1;
+        request = (side * 11 + m_nCursor + 1) << 8;
+        // The chosen taker becomes the footballer this device controls, so the set piece's aim
+        // and gauge reach it. Its own slot: the slot numbered by the side could be the other
+        // player's.
+        MPPlayerInfo* own = m_pMPManager->GetPlayerInfoByAID(-1);
+        if (own && own->team == side)
+            own->playerNumber = uint8_t(m_nCursor);
+    }
     state->SetTakerRequest(request);
 }
 

@@ -6,12 +6,18 @@
 #include "Wireless/MPM3Snapshot.h"
 #include "Wireless/MPM3State.h"
 #include "Wireless/MultiPlayerManager3.h"
+#include "engine/KeyBits.h"
+#include "engine/Keypad.h"
+#include "match/ActionPowerGuage.h"
+#include "match/Input.h"
+#include "match/InputManager.h"
 #include "match/MatchStates.h"
 #include "match/MatchWorld.h"
 #include "match/player/Player.h"
 #include "match/team/Team.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -39,7 +45,14 @@ Bytes Enter(int state, int a = 0, int b = 0, int c = 0)
 // link would.
 class Device : public CMultiPlayerManager3 {
 public:
-    uint32_t SendData(const char*, int, int) override { return 0; }
+    // The last message of each type this device sent.
+    uint32_t SendData(const char* data, int length, int) override
+    {
+        if (length >= 2)
+            sent[MPGet16(reinterpret_cast<const uint8_t*>(data)) & 0xFF].assign(data, data + length);
+        return 0;
+    }
+    Bytes sent[256];
     void Deliver(const Bytes& m)
     {
         g_iPrvReceiveIndex = int(++m_sequence);
@@ -257,6 +270,156 @@ TEST_F(ChildMatch, APenaltyTakesTheKickersValuesAndBothAims)
     }
 }
 
+TEST_F(ChildMatch, AnOffsideCallNamesThePlayerCaughtOffside)
+{
+    EnterState(MPM3_STATE_PLACEMENT, MATCH_STATE_OFFSIDE, 0, 90000 / 16);
+    EXPECT_EQ(S().offsideLineX, 90000);
+    auto message = [](int placement, int value) {
+        Bytes m = Restart(18, placement);
+        MPPut16(m.data() + 370, 0xFFFF);
+        MPPut16(m.data() + 372, 0xFFFF);
+        MPPut16(m.data() + 374, unsigned(value));
+        // The ball's owner, from the positioning on the taker's gauge.
+        MPPut16(m.data() + 376, placement > PLACEMENT_STATE_REFEREEACTION ? 0u : unsigned(kMPM3NoPlayer));
+        MPPut16(m.data() + 378, kMPM3NoPlayer);
+        return m;
+    };
+    // While the referee calls it the value is the offside player's place (side 1, index 9).
+    Frame(message(PLACEMENT_STATE_SCENEOVER, 11 + 9));
+    EXPECT_EQ(S().pOffsidePlayer, Team(1)->GetPlayer(9));
+    // No such player: the message is dropped.
+    Frame(message(PLACEMENT_STATE_SCENEOVER, 22));
+    EXPECT_EQ(S().pOffsidePlayer, Team(1)->GetPlayer(9));
+    EXPECT_EQ(S().setPieceValue, 11 + 9);
+    // Once the free kick is being taken the value is the taker's aim again, any angle.
+    Frame(message(PLACEMENT_STATE_POSITIONING, 0x5A00));
+    EXPECT_EQ(S().setPieceValue, 0x5A00);
+    EXPECT_EQ(S().pOffsidePlayer, Team(1)->GetPlayer(9));
+
+    // At any other set piece the first step carries an aim as before.
+    EnterState(MPM3_STATE_PLAYING);
+    EnterState(MPM3_STATE_PLACEMENT, MATCH_STATE_FREEKICK, 1, -1);
+    Frame(message(PLACEMENT_STATE_SCENEOVER, 0x4000));
+    EXPECT_EQ(S().setPieceValue, 0x4000);
+    EXPECT_EQ(S().pOffsidePlayer, nullptr);
+}
+
+TEST_F(ChildMatch, AtThePeriodsEndTheClockStandsAtItsEnd)
+{
+    struct Case {
+        int period, clock, periodEnd;
+    } cases[] = {
+        {1, 540000, 540000},
+        {2, 1080000, 1080000},
+        {3, 1260000, 1260000},
+        {4, 1440000, 1440000},
+        {5, 1100000, 1440000}, // after a shoot-out the clock stays where the match ended
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        EnterState(MPM3_STATE_PLAYING);
+        S().clock = 1100000 - 24000 * (5 - c.period); // the last snapshots lagging or late
+        if (c.period == 5)
+            S().clock = 1100000;
+        EnterState(MPM3_STATE_HALFEND, 2 | 1 << 8, c.period);
+        EXPECT_EQ(S().period, c.period);
+        EXPECT_EQ(S().periodEndClock, c.periodEnd);
+        EXPECT_EQ(S().clock, c.clock);
+        EXPECT_EQ(Team(0)->m_iGoals, 2);
+        EXPECT_EQ(Team(1)->m_iGoals, 1);
+    }
+}
+
+// The host's penalty message at a placement step, with the aim it reports for each input.
+Bytes PenaltyMessage(int placement, int ownerCode, int aim0 = 0, int aim1 = 0)
+{
+    Bytes m(380, 0);
+    MPPut16(m.data(), 19);
+    MPPut16(m.data() + 368, unsigned(placement));
+    MPPut16(m.data() + 370, unsigned(ownerCode | ownerCode << 8));
+    MPPut16(m.data() + 378, unsigned((128 + aim0) | (128 + aim1) << 8));
+    return m;
+}
+
+TEST_F(ChildMatch, TheKickersOwnDeviceChargesItsShotAndSendsItOnce)
+{
+    // Game objects rely on zero-filled allocation.
+    std::unique_ptr<CKeypad> keypad(new CKeypad);
+    child->SetLocalKeypad(keypad.get());
+    EnterState(MPM3_STATE_PENALTY, 1, 0, 1); // this device's footballer takes the kick
+    auto* penalty = static_cast<CMPM3State_Penalty*>(child->GetCurMPState());
+    auto frame = [&](unsigned keys, int placement, int hostAim = 0) {
+        keypad->UpdateKeyStatusRemote(keys);
+        Frame(PenaltyMessage(placement, kOwnCode, 0, hostAim));
+    };
+    auto sentShot = [&] { return int16_t(MPGet16(child->sent[19].data() + 6)); };
+    auto sentHeld = [&] { return int16_t(MPGet16(child->sent[19].data() + 8)); };
+
+    // Before he stands at the ball the key charges nothing.
+    frame(KEY_SHOOT, PLACEMENT_STATE_BEGIN);
+    frame(0, PLACEMENT_STATE_BEGIN);
+    ASSERT_EQ(child->sent[19].size(), 10u);
+    EXPECT_EQ(sentShot(), 0);
+    EXPECT_EQ(sentHeld(), -1);
+
+    // Pressed with the stick to the right, held two more frames, released: 12 a frame.
+    frame(0, PLACEMENT_STATE_POSITIONING);
+    const int right = CInput::GetDirection(KEY_RIGHT);
+    const int powers[] = {12, 24, 36};
+    for (int power : powers) {
+        frame(KEY_SHOOT | KEY_RIGHT, PLACEMENT_STATE_POSITIONING);
+        EXPECT_TRUE(penalty->IsOwnShotCharging());
+        EXPECT_EQ(penalty->OwnGaugePower(), power) << "the gauge shows the charge at once";
+        EXPECT_EQ(sentShot(), 0) << "nothing goes out while he charges";
+    }
+    frame(0, PLACEMENT_STATE_POSITIONING, 30);
+    EXPECT_FALSE(penalty->IsOwnShotCharging());
+    EXPECT_EQ(sentShot(), 36);
+    EXPECT_EQ(sentHeld(), right) << "the last held direction stays";
+    EXPECT_EQ(penalty->OwnGaugePower(), 30) << "then the gauge the host reports for this input";
+
+    // One shot a kick: a second charge changes nothing.
+    for (int i = 0; i < 3; ++i)
+        frame(KEY_SHOOT | KEY_LEFT, PLACEMENT_STATE_POSITIONING);
+    frame(0, PLACEMENT_STATE_POSITIONING);
+    EXPECT_EQ(sentShot(), 36);
+    EXPECT_EQ(sentHeld(), CInput::GetDirection(KEY_LEFT));
+
+    // Held to the end: full power, and no more.
+    EnterState(MPM3_STATE_PLAYING);
+    EnterState(MPM3_STATE_PENALTY, 1, 0, 1);
+    frame(0, PLACEMENT_STATE_POSITIONING);
+    for (int i = 0; i < 12; ++i)
+        frame(KEY_SHOOT, PLACEMENT_STATE_POSITIONING);
+    frame(0, PLACEMENT_STATE_POSITIONING);
+    EXPECT_EQ(sentShot(), int(CActionPowerGuage::kFullPower));
+    child->SetLocalKeypad(nullptr);
+}
+
+TEST_F(ChildMatch, TheKeepersDeviceSendsOnlyItsDirectionAndTheOtherDeviceNothing)
+{
+    std::unique_ptr<CKeypad> keypad(new CKeypad);
+    child->SetLocalKeypad(keypad.get());
+    struct Case {
+        int kickerAid, keeperAid, held;
+    } cases[] = {
+        {0, 1, CInput::GetDirection(KEY_UP_LEFT)}, // this device keeps goal
+        {0, -1, -1},                               // the computer keeps this device's goal
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keeperAid);
+        EnterState(MPM3_STATE_PLAYING);
+        EnterState(MPM3_STATE_PENALTY, c.kickerAid, c.keeperAid, 1);
+        for (unsigned keys : {KEY_SHOOT | KEY_UP_LEFT, KEY_SHOOT, 0u}) {
+            keypad->UpdateKeyStatusRemote(keys);
+            Frame(PenaltyMessage(PLACEMENT_STATE_POSITIONING, kHostPlayer));
+        }
+        EXPECT_EQ(int16_t(MPGet16(child->sent[19].data() + 6)), 0);
+        EXPECT_EQ(int16_t(MPGet16(child->sent[19].data() + 8)), c.held);
+    }
+    child->SetLocalKeypad(nullptr);
+}
+
 TEST_F(ChildMatch, ACardMarksTheBookedSquadSlotAndAnInjuryStopsTheMatch)
 {
     // A yellow card for side 1's player 4 (the free kick goes to side 0).
@@ -284,8 +447,8 @@ TEST_F(ChildMatch, ACardMarksTheBookedSquadSlotAndAnInjuryStopsTheMatch)
     EXPECT_EQ(Team(1)->GetInjury(6), 1);
 }
 
-// The host's side of the line-up exchange during a match: the other device's plan and its
-// chosen set-piece taker.
+// The host's side during a match: the other device's plan, its chosen set-piece taker and its
+// penalty shot, and what the host tells it of an offside call.
 class HostMatch : public ChildMatch {
 protected:
     void SetUp() override
@@ -351,6 +514,70 @@ TEST_F(HostMatch, TheOtherDevicesTakerTakesTheKickOnce)
     S().placementState = PLACEMENT_STATE_SCENEOVER;
     Frame(LineUp((11 + 5 + 1) << 8));
     EXPECT_EQ(S().placementState, PLACEMENT_STATE_SCENEOVER);
+}
+
+TEST_F(HostMatch, AnOffsideCallSendsThePlayerCaughtOffside)
+{
+    child->EnterMPState(MPM3_STATE_PLACEMENT, MATCH_STATE_OFFSIDE, 1, 90000 / 16);
+    S().pOffsidePlayer = Team(0)->GetPlayer(10);
+    S().placementState = PLACEMENT_STATE_SCENEOVER;
+    child->UpdateMPManager();
+    ASSERT_EQ(child->sent[18].size(), 380u);
+    EXPECT_EQ(MPGet16(child->sent[18].data() + 374), 10u);
+    S().pOffsidePlayer = nullptr;
+    child->UpdateMPManager();
+    EXPECT_EQ(MPGet16(child->sent[18].data() + 374), unsigned(kMPM3NoPlayer));
+}
+
+TEST_F(HostMatch, TheOtherDevicesPenaltyShotGoesThroughItsKickersGaugeOnce)
+{
+    // Any input stands in for the other device's: the shot goes to the gauge of the footballer
+    // its slot names.
+    CInputManager* inputs = world.ai->GetInputManager();
+    inputs->InitializeInput(2);
+    CInput* input = inputs->GetInput(inputs->GetInputCount() - 1);
+    ASSERT_NE(input, nullptr);
+    CPlayer* own = Team(1)->GetPlayer(kOwnPlayer);
+    own->SetInputHandle(input);
+    ASSERT_EQ(own->m_pInput, input);
+    CActionPowerGuage* gauge = input->GetPowerGuage();
+    ASSERT_NE(gauge, nullptr);
+    auto shot = [](int aim, int held) {
+        Bytes m = Message(19, 10);
+        MPPut16(m.data() + 6, unsigned(aim));
+        MPPut16(m.data() + 8, unsigned(held));
+        return m;
+    };
+
+    child->EnterMPState(MPM3_STATE_PENALTY, 1, 0, 1); // the other device's footballer kicks
+    struct Bad {
+        int aim, held;
+    } bad[] = {{101, 4}, {40, 16}, {-5, 4}, {40, -2}};
+    for (const Bad& b : bad) {
+        Frame(shot(b.aim, b.held));
+        EXPECT_FALSE(gauge->IsReady()) << b.aim << " " << b.held;
+    }
+    Frame(shot(0, 4)); // not shot yet
+    EXPECT_FALSE(gauge->IsReady());
+    Frame(shot(40, 4));
+    ASSERT_TRUE(gauge->IsReady());
+    EXPECT_EQ(gauge->GetResult().kind, POWERGUAGE_SHOOT);
+    EXPECT_EQ(gauge->GetResult().power, 40);
+    EXPECT_EQ(gauge->GetHoldDirectionWhenPenalty(), 4);
+    // Once the kick took it, the same shot in the next messages is not applied again.
+    gauge->ClearPowerGuage();
+    Frame(shot(40, 4));
+    EXPECT_FALSE(gauge->IsReady());
+
+    // Keeping goal, the other device only leans its keeper, in every frame.
+    child->EnterMPState(MPM3_STATE_PLAYING);
+    child->EnterMPState(MPM3_STATE_PENALTY, 0, 1, 1);
+    for (int held : {12, 14}) {
+        Frame(shot(0, held));
+        EXPECT_EQ(gauge->GetHoldDirectionWhenPenalty(), held);
+        EXPECT_FALSE(gauge->IsReady());
+    }
+    own->SetInputHandle(nullptr);
 }
 
 } // namespace

@@ -99,24 +99,27 @@ TEST_F(ClientFlowTest, TheHostsStateIsTakenWithItsCaption)
     EXPECT_EQ(camera->GetCameraMode(), CAMERAMODE_INJURY);
 }
 
-TEST_F(ClientFlowTest, AKickOffStartsItsPeriodAtItsNominalClock)
+TEST_F(ClientFlowTest, AKickOffStartsItsPeriodWhereTheLastOneEnded)
 {
     struct Case {
-        int period, clock, expect;
+        int periodEnd, clock, expect;
     } cases[] = {
-        {PERIOD_SECOND_HALF, 576000, 540000},
-        {PERIOD_SECOND_HALF, 528000, 528000},
-        {PERIOD_EXTRA_FIRST, 1104000, 1080000},
-        {PERIOD_FIRST_HALF, 12000, 12000},
+        {540000, 576000, 540000},
+        {540000, 528000, 540000}, // the last snapshots of the half never arrived
+        {1080000, 1104000, 1080000},
+        {1260000, 1260000, 1260000},
+        {0, 12000, 12000}, // the match's first kick-off
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clock);
         flow->SetMatchStateForClient(MATCH_STATE_PERIODEND, Team(0), 0, 0);
-        Status().period = c.period;
+        Status().periodEndClock = c.periodEnd;
         Status().clock = c.clock;
-        flow->SetMatchStateForClient(MATCH_STATE_KICKOFF, Team(c.period & 1), 0, 0);
+        flow->SetMatchStateForClient(MATCH_STATE_KICKOFF, Team(1), 0, 0);
         EXPECT_EQ(Status().clock, c.expect);
         EXPECT_EQ(camera->GetCameraMode(), CAMERAMODE_KICKOFF);
+        // Only the period's first kick-off is moved.
+        EXPECT_EQ(Status().periodEndClock, 0);
     }
 }
 

@@ -10,6 +10,7 @@
 // draw from the state's own generator.
 #include "match/view/GSMatchPlaying.h"
 
+#include "Wireless/MPM3State.h"
 #include "Wireless/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "competition/DataBase.h"
@@ -823,12 +824,21 @@ void CGSMatchPlaying::RenderPowerGauge()
     const bool withBall = s.pBallOwner == focus || (fs >= 0 && s.pBallReceiver[fs] == focus);
     CActionPowerGuage* gauge = focus->m_pInput ? focus->m_pInput->GetPowerGuage() : nullptr;
     // On a client a set piece's taker gauge comes with the restart's messages, open play's with
-    // the snapshots.
+    // the snapshots; a penalty's is charged on this device (and reported back by the host).
     const bool placed = state != MATCH_STATE_OPENPLAY;
-    const bool charging = client ? (placed ? s.kickerAim[2] : s.remoteGauge.charging) != 0 : gauge && gauge->IsCharging();
+    int penalty = -1;
+    if (client && state == MATCH_STATE_PENALTY && mp->IsCurrentMPState(MPM3_STATE_PENALTY))
+        penalty = static_cast<CMPM3State_Penalty*>(mp->GetCurMPState())->OwnGaugePower();
+    const bool charging = penalty >= 0 ? penalty > 0
+                          : client     ? (placed ? s.kickerAim[2] : s.remoteGauge.charging) != 0
+                                       : gauge && gauge->IsCharging();
     if (withBall && onScreen && charging) {
-        const int kind = client ? (placed ? int(uint16_t(s.kickerAim[1])) : s.remoteGauge.kind) : gauge->GetResult().kind;
-        const int power = client ? (placed ? s.kickerAim[0] : s.remoteGauge.power) : gauge->GetResult().power;
+        const int kind = penalty >= 0 ? int(POWERGUAGE_SHOOT)
+                         : client     ? (placed ? int(uint16_t(s.kickerAim[1])) : s.remoteGauge.kind)
+                                      : gauge->GetResult().kind;
+        const int power = penalty >= 0 ? penalty
+                          : client     ? (placed ? s.kickerAim[0] : s.remoteGauge.power)
+                                       : gauge->GetResult().power;
         const bool never = kind == POWERGUAGE_SHORTPASS || kind == 0x8001 || kind == POWERGUAGE_CROSS;
         const bool setPieceHold = (kind == 4 && (state == MATCH_STATE_THROWIN || state == MATCH_STATE_CORNERKICK)) ||
                                   ((kind == 1 || kind == 4 || kind == 0x8002) &&

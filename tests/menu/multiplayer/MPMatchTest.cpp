@@ -1,11 +1,14 @@
 // A multiplayer match in the game itself: the other device counts its own side's goals for its
-// achievements when the host's kick-off message reports them, and the head-up display marks each
-// device's footballer with its own arrow (pictures under build/shots/mp/<language>/).
+// achievements when the host's kick-off message reports them, the head-up display marks each
+// device's footballer with its own arrow (pictures under build/shots/mp/<language>/), the rematch
+// screen restarts once, and a set-piece taker chosen on a device becomes the footballer it
+// controls.
 #include "Wireless/GameNetwork.h"
 #include "Wireless/MPM3State.h"
 #include "Wireless/MultiPlayerManager3.h"
 #include "competition/MyAchievement.h"
 #include "engine/KeyBits.h"
+#include "engine/Keypad.h"
 #include "engine/StringInGame.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
@@ -16,6 +19,8 @@
 #include "match/view/GSMatchPlaying.h"
 #include "menu/MenuIds.h"
 #include "menu/MenuWorld.h"
+#include "menu/RematchMenu.h"
+#include "menu/SelectKickPlayerMenu.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/RenderShot.h"
@@ -23,6 +28,7 @@
 #include <GLES/gl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,7 +49,16 @@ std::string ShotPath(int language, const std::string& name)
 // A session without sockets; the host's messages are handed over as the link would.
 class TestDevice : public CMultiPlayerManager3 {
 public:
-    uint32_t SendData(const char*, int, int) override { return 0; }
+    // Counts the restart messages sent and the restarts the game was asked for.
+    uint32_t SendData(const char* data, int length, int) override
+    {
+        if (length >= 2 && MPGet16(reinterpret_cast<const uint8_t*>(data)) == 4)
+            ++restartMessages;
+        return 0;
+    }
+    void OnMsg_RestartMatch() override { ++restarts; }
+    int restartMessages = 0;
+    int restarts = 0;
     void Deliver(const Bytes& m)
     {
         g_iPrvReceiveIndex = int(++m_sequence);
@@ -109,6 +124,37 @@ protected:
         return device;
     }
     CTeam* Team(int side) { return world->Game()->GetAIManager()->GetTeamManager()->GetTeam(side); }
+    // A match of the player's own from the title with Return alone, run into open play and
+    // paused there; false when it does not get there.
+    bool StartOwnMatch()
+    {
+        CGame* game = world->Game();
+        world->Enter(MENU_MAIN);
+        for (int i = 0; i < 7; ++i)
+            world->Key(GvKey::Return, i == 6 ? 0 : 8);
+        auto state = [&]() -> CGSMatchPlaying* {
+            return game->GetCurrenGameState() == CGameState::GS_MATCH
+                       ? static_cast<CGSMatchPlaying*>(game->GetCurrenState())
+                       : nullptr;
+        };
+        for (int i = 0; i < 1500 && !(state() && state()->GetState() == CGameState::STATE_RUNNING); ++i)
+            world->Frames(1);
+        if (!(state() && state()->GetState() == CGameState::STATE_RUNNING))
+            return false;
+        if (game->GetAIManager()->GetDevice()->IsFirstMatchTutorial())
+            state()->LeaveFirstMatchTutorial();
+        const _TeamShareStatus& s = game->GetAIManager()->GetTeamManager()->m_ShareStatus;
+        for (int i = 0; i < 6000 && !(s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 60); ++i) {
+            if (s.matchState == MATCH_STATE_KICKOFF && s.ticksInState > 30)
+                world->Key('j', 0);
+            world->Frames(1);
+        }
+        if (s.matchState != MATCH_STATE_OPENPLAY)
+            return false;
+        game->GetAIManager()->SetPaused(1, 0);
+        world->Frames(2);
+        return true;
+    }
 
     gvtest::MenuWorld* world = nullptr;
     TestDevice* device = nullptr;
@@ -170,29 +216,9 @@ TEST_F(MPMatch, EachDevicesFootballerWearsItsOwnArrow)
     if (!world->Ready())
         GTEST_SKIP() << world->Error();
     CGame* game = world->Game();
-    // A match of the player's own from the title with Return alone, into open play.
-    world->Enter(MENU_MAIN);
-    for (int i = 0; i < 7; ++i)
-        world->Key(GvKey::Return, i == 6 ? 0 : 8);
-    auto state = [&]() -> CGSMatchPlaying* {
-        return game->GetCurrenGameState() == CGameState::GS_MATCH ? static_cast<CGSMatchPlaying*>(game->GetCurrenState())
-                                                                    : nullptr;
-    };
-    for (int i = 0; i < 1500 && !(state() && state()->GetState() == CGameState::STATE_RUNNING); ++i)
-        world->Frames(1);
-    ASSERT_TRUE(state() && state()->GetState() == CGameState::STATE_RUNNING) << "the match did not start";
-    if (game->GetAIManager()->GetDevice()->IsFirstMatchTutorial())
-        state()->LeaveFirstMatchTutorial();
+    ASSERT_TRUE(StartOwnMatch());
     CTeamManager* tm = game->GetAIManager()->GetTeamManager();
-    const _TeamShareStatus& s = tm->m_ShareStatus;
-    for (int i = 0; i < 6000 && !(s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 60); ++i) {
-        if (s.matchState == MATCH_STATE_KICKOFF && s.ticksInState > 30)
-            world->Key('j', 0);
-        world->Frames(1);
-    }
-    ASSERT_EQ(s.matchState, MATCH_STATE_OPENPLAY);
-    game->GetAIManager()->SetPaused(1, 0);
-    world->Frames(2);
+    auto state = [&] { return static_cast<CGSMatchPlaying*>(game->GetCurrenState()); };
     const gvtest::Picture alone = gvtest::ReadLandscape();
 
     // The same scene as two devices play it: the host controls its focus player, the guest one of
@@ -292,4 +318,127 @@ TEST_F(MPMatch, TheStrategyScreenSendsFormationMentalityAndTunedPlaces)
     ASSERT_EQ(world->CurrentId(), MENU_STRATEGY);
     EXPECT_EQ(state->ChildRecord()[28], 4);
     EXPECT_EQ(state->ChildRecord()[29 + 6], (0xFD << 8) | 2) << "-3 forward, 2 aside, a signed byte each";
+}
+
+TEST_F(MPMatch, TheRematchScreenRestartsOnceWhenBothWantToPlayAgain)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    TestDevice* d = Guest();
+    d->SetHost(true);
+    d->SetOwnAID(0);
+    d->EnterMPState(MPM3_STATE_RESULT);
+    auto* result = static_cast<CMPM3State_Result*>(d->GetCurMPState());
+    world->Enter(MENU_REMATCH);
+    world->Frames(2);
+    ASSERT_TRUE(world->TapArea("again"));
+    ASSERT_TRUE(world->Screen<CRematchMenu>(MENU_REMATCH)->IsWaiting());
+    EXPECT_EQ(result->GetOwnVoteB(), 1);
+    for (int i = 0; i < 5; ++i) {
+        d->UpdateMPManager();
+        world->Frames(1);
+    }
+    EXPECT_EQ(d->restarts, 0) << "only this player wants a rematch";
+    // The other player's vote comes with his next message; the game goes on restarting at its
+    // next update, so the screen stays a few frames with both votes given.
+    const Bytes vote = {21, 0, 0, 1};
+    d->Deliver(vote);
+    for (int i = 0; i < 10; ++i) {
+        world->Frames(1);
+        d->UpdateMPManager();
+    }
+    EXPECT_EQ(d->restarts, 1);
+    EXPECT_EQ(d->restartMessages, 1) << "asked once, not in every frame";
+}
+
+TEST_F(MPMatch, TheTakerChosenOnThisDeviceBecomesTheFootballerItControls)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    TestDevice* d = Guest();
+    CAIManager* ai = world->Game()->GetAIManager();
+    ai->GetDevice()->InitializeNewMatchInfo(nullptr);
+    _TeamShareStatus& s = ai->GetTeamManager()->m_ShareStatus;
+    struct Case {
+        int side;       // the side that takes the free kick
+        int ownPlayer;  // the footballer this device controls afterwards
+    } cases[] = {
+        {1, 4}, // its own side's: the taker, so his aim and gauge reach this device
+        {0, 7}, // the other side's: nothing changes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        d->m_PlayerInfo[1].playerNumber = 7;
+        s.matchState = MATCH_STATE_FREEKICK;
+        s.pRestartTeam = Team(c.side);
+        s.pRestartTaker = Team(c.side)->GetPlayer(4);
+        d->EnterMPState(MPM3_STATE_LOADING);
+        d->EnterMPState(MPM3_STATE_SUBMAIN);
+        world->Enter(MENU_SELECT_KICK_PLAYER);
+        world->Frames(2);
+        ASSERT_EQ(world->CurrentId(), MENU_SELECT_KICK_PLAYER);
+        world->Current()->GoNext();
+        EXPECT_EQ(d->m_PlayerInfo[1].playerNumber, c.ownPlayer);
+        EXPECT_EQ(d->m_PlayerInfo[0].playerNumber, 3) << "the host's slot is never touched";
+    }
+    // This device on side 0, the host on side 1: still this device's own slot, not the slot
+    // numbered like the side.
+    d->m_PlayerInfo[0].team = 1;
+    d->m_PlayerInfo[1].team = 0;
+    s.pRestartTeam = Team(0);
+    s.pRestartTaker = Team(0)->GetPlayer(9);
+    d->EnterMPState(MPM3_STATE_LOADING);
+    d->EnterMPState(MPM3_STATE_SUBMAIN);
+    world->Enter(MENU_SELECT_KICK_PLAYER);
+    world->Frames(2);
+    world->Current()->GoNext();
+    EXPECT_EQ(d->m_PlayerInfo[1].playerNumber, 9);
+    EXPECT_EQ(d->m_PlayerInfo[0].playerNumber, 3);
+}
+
+TEST_F(MPMatch, TheGuestsPenaltyKickerShowsTheShotHeCharges)
+{
+    world = new gvtest::MenuWorld(0, gvtest::MenuWorld::WITH_PICTURES);
+    if (!world->Ready())
+        GTEST_SKIP() << world->Error();
+    CGame* game = world->Game();
+    ASSERT_TRUE(StartOwnMatch());
+    auto* match = static_cast<CGSMatchPlaying*>(game->GetCurrenState());
+    CPlayer* kicker = match->GetFocusPlayer();
+    ASSERT_NE(kicker, nullptr);
+    if (kicker->IsGK())
+        kicker = kicker->m_pTeam->GetPlayer(9);
+    // This game becomes the guest whose footballer takes a penalty.
+    const int side = kicker->GetTeamID();
+    device = new TestDevice;
+    device->SetupAIManager(game->GetAIManager());
+    device->SetHost(false);
+    device->SetOwnAID(1);
+    device->m_PlayerInfo[0] = MPPlayerInfo{1, "Host", int8_t(1 - side), 0};
+    device->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", int8_t(side), uint8_t(kicker->m_iIndex)};
+    // Game objects rely on zero-filled allocation.
+    std::unique_ptr<CKeypad> keypad(new CKeypad);
+    device->SetLocalKeypad(keypad.get());
+    device->EnterMPState(MPM3_STATE_PENALTY, 1, 0, 1);
+    auto* penalty = static_cast<CMPM3State_Penalty*>(device->GetCurMPState());
+    _TeamShareStatus& s = game->GetAIManager()->GetTeamManager()->m_ShareStatus;
+    ASSERT_EQ(s.matchState, MATCH_STATE_PENALTY);
+    s.placementState = PLACEMENT_STATE_POSITIONING;
+    s.pBallOwner = kicker;
+    world->Frames(12); // the gauge of the last charge has gone
+    const gvtest::Picture before = gvtest::ReadLandscape();
+    for (int frame = 0; frame < 6; ++frame) {
+        keypad->UpdateKeyStatusRemote(KEY_SHOOT);
+        penalty->ChargeOwnShot(keypad.get());
+    }
+    ASSERT_EQ(penalty->OwnGaugePower(), 72);
+    world->Frames(1);
+    const gvtest::Picture charged = gvtest::ReadLandscape();
+    gvtest::SavePng(charged, ShotPath(0, "penalty-own-gauge.png"));
+    int changed = 0;
+    for (int y = 0; y < charged.height; ++y)
+        for (int x = 0; x < charged.width; ++x)
+            changed += charged.At(x, y) != before.At(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 100) << "the gauge shows over the kicker";
+    device->SetLocalKeypad(nullptr);
 }
