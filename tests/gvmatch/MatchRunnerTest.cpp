@@ -128,11 +128,12 @@ TEST_F(MatchRunnerTest, AMatchAndItsHomeAwaySwapAreBothSane)
             EXPECT_GE(rec.Stats(side).shots, rec.Stats(side).shotsOnTarget);
         }
         // Once the walk-on is over everybody stays on or near the pitch; a player sent off or
-        // substituted waits beside it, and a ball kicked out may land among the stands.
+        // substituted waits beside it, and a ball kicked out may land among the stands (one struck
+        // hard over the bar rolls on some 28 m behind the goal line before the goal kick is set).
         for (const MatchFrame& f : rec.Frames()) {
             if (f.matchState == MATCH_STATE_WALKON)
                 continue;
-            ASSERT_LE(std::abs(f.ball[0]), 200000);
+            ASSERT_LE(std::abs(f.ball[0]), 220000);
             ASSERT_LE(std::abs(f.ball[2]), 200000);
             for (int side = 0; side < 2; ++side)
                 for (int i = 0; i < 11; ++i) {

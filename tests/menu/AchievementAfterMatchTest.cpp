@@ -27,7 +27,7 @@ ComputerFriendlySettings Friendly()
     ComputerFriendlySettings s;
     s.home = 3;
     s.away = 80;
-    s.seed = 15; // a 1-0 home win
+    s.seed = 20; // a 1-0 home win
     s.length = 4;
     return s;
 }

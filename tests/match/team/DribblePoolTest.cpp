@@ -329,4 +329,33 @@ TEST_F(DribblePoolTest, TheKickOffPassIsFavouredOnlyAtTheStart)
     }
 }
 
+TEST_F(DribblePoolTest, TheSidesBestFinisherShootsFromOutsideTheBox)
+{
+    // The side's best finisher by the database (the outfield starter with the highest attack
+    // rating) carries the ball 24 m out, straight in front of goal, facing it, with nobody near
+    // and the keeper on his line: a long-range shooter tries his luck from here.
+    int best = 1;
+    for (int i = 2; i <= 10; ++i)
+        if (P(i)->m_pDataBase->ability[0] > P(best)->m_pDataBase->ability[0])
+            best = i;
+    CPlayer* owner = P(best);
+    ASSERT_TRUE(owner->m_pDataBase->specialSkill[2]) << "place " << best << ", attack " << int(owner->m_pDataBase->ability[0]);
+
+    const int goalLine = team->ConvertPos(135168);
+    w.Put(owner, goalLine - team->ConvertPos(24 * 2560), 0, team->ConvertDir(4));
+    w.Put(Op(0), goalLine - team->ConvertPos(4000), 0, team->ConvertDir(12));
+    w.GiveBall(owner);
+    pool->Add(best);
+    w.Settle();
+    for (int seed : {1, 2, 3}) {
+        w.world.Device()->SeedRandom(uint32_t(seed));
+        ASSERT_EQ(pool->CheckShoot(), 1) << "seed " << seed;
+        const _CPUDecision& d = pool->GetCurrentDecision();
+        EXPECT_EQ(d.kind, 7);
+        EXPECT_GT(d.score, 0);
+        // The window lies inside the posts as he sees them.
+        EXPECT_LT(d.point.x, d.point.y);
+    }
+}
+
 } // namespace

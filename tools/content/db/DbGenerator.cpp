@@ -44,6 +44,13 @@ const int kProfile[ROLE_COUNT][9] = {
     /* CF */ {8, -15, -1, 4, 3, 2, 1, 0, -3},
 };
 
+// Special-skill flag 2, long shots; how far above his team's level a player's attack rating must
+// stand for him to have it, and the rating that is always enough (the best teams stand so high
+// that the margin would reach past the scale).
+constexpr uint8_t kLongShotsFlag = 1 << 2;
+constexpr int kLongShotMargin = 9;
+constexpr int kLongShotRating = 95;
+
 const int kHeightRange[ROLE_COUNT][2] = {
     {183, 197}, {170, 184}, {180, 195}, {174, 189}, {170, 186}, {165, 182}, {166, 183}, {164, 181}, {172, 193},
 };
@@ -230,6 +237,12 @@ bool TeamGen::Build(std::vector<GenPlayer>* players, uint8_t ratings[8], std::st
         // tricks): a keeper with one would be sent upfield to take the side's free kicks. A
         // keeper keeps only the last flag, his experience at penalties.
         if (sq.role == GK) p.f.specialSkills &= 0x80;
+        // Long shots (flag 2) are the mark of a forward or attacking midfielder who finishes well:
+        // the computer lets only such a player try his luck from outside the box, so a side
+        // without one would shoot from close range only. Decided by his attack rating, with no
+        // draw, so the rest of the database keeps its values.
+        const bool attacking = sq.role == CF || sq.role == WG || sq.role == AM || sq.role == CM || sq.role == WM;
+        if (attacking && p.f.ability[0] >= std::min(level + kLongShotMargin, kLongShotRating)) p.f.specialSkills |= kLongShotsFlag;
         if (p.f.ability[2] >= 80 && m_rnd.Chance(8)) p.f.furtherFlag = 1;
 
         // Transfer value against a career budget of 500: a top star costs a few hundred.
