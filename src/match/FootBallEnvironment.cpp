@@ -209,14 +209,17 @@ int CFootBall::ImpactDetect_GoalGate(int end)
             vel = M3DXVector3(nx * sgn, ny, nz) / 2;
             from = M3DXVector3(m_Position.x, 6649, z);
         } else {
-            // Landing on the roof: near the line it rolls off one way or the other.
+            // Landing on the roof: on the bar it rolls off the side of the bar's centre line
+            // (x' 135424) it lies on, forwards onto the pitch or back onto the roof. Pushed
+            // towards that line from both sides, a ball would hop across it forever, never
+            // rolling off nor coming to rest, and the match could not go on.
             if (y != 6651 && py != 6651 && std::abs(y - py) > 90 && goal)
                 goal->m_pTop->SetHitPos(x, z, y - py);
             int w = vx * 3 / 4;
             if (x >= 135169 && x <= 135423)
-                w = 256;
-            else if (x >= 135424 && x <= 135679)
                 w = -256;
+            else if (x >= 135424 && x <= 135679)
+                w = 256;
             vel = M3DXVector3(w * sgn, -(vy >> 1), vz * 3 / 4) / 2;
             from = M3DXVector3(m_Position.x, 6651, z);
         }

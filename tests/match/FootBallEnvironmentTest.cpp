@@ -433,10 +433,11 @@ TEST_F(EnvironmentTest, NetsCatchTheBallAndShake)
 
 TEST_F(EnvironmentTest, BallLandingOnTheRoofNearTheLineRollsOffItsWay)
 {
+    // On the bar the ball rolls off the side of its centre line it lies on.
     struct Case {
         int x;
         int towardsBack;
-    } cases[] = {{135300, 1}, {135500, -1}};
+    } cases[] = {{135300, -1}, {135500, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         InFlight();
@@ -445,6 +446,46 @@ TEST_F(EnvironmentTest, BallLandingOnTheRoofNearTheLineRollsOffItsWay)
         EXPECT_EQ(6651, ball->m_Buffer.pos[0].y);
         int vx = ball->m_Buffer.pos[2].x - ball->m_Buffer.pos[1].x;
         EXPECT_EQ(c.towardsBack, vx > 0 ? 1 : -1);
+    }
+}
+
+TEST_F(EnvironmentTest, BallDroppingOntoTheBarNeverHangsThere)
+{
+    // A cross that dropped onto the bar once hopped to and fro across the bar's centre line for
+    // the rest of the match, never rolling off and never lying still, so the period could not
+    // end. In front of the centre line the ball falls back onto the pitch and stays in play;
+    // behind it, it comes to rest on the roof and is out for a goal kick (never a goal).
+    struct Case {
+        int end;
+        int x; // measured from the goal line towards the back of the goal
+        int dropFrom;
+        bool offThePitchSide;
+    } cases[] = {{0, 135200, 7300, true},  {0, 135400, 6800, true},  {0, 135500, 7300, false},
+                 {0, 135600, 7300, false}, {1, 135250, 7300, true},  {1, 135600, 7300, false}};
+    for (const Case& c : cases) {
+        const int sgn = c.end == 0 ? 1 : -1;
+        SCOPED_TRACE(testing::Message() << "end " << c.end << " x " << c.x << " from " << c.dropFrom);
+        Status().matchState = MATCH_STATE_OPENPLAY;
+        // The side attacking this goal crossed the ball.
+        CTeam* attackers = Team(0)->m_iAttackFlag == (c.end == 0 ? 1 : 0) ? Team(0) : Team(1);
+        LastTouch(attackers->GetPlayer(10));
+        ball->ResetStatus();
+        // Dropping straight down onto the bar or the roof.
+        M3DXVector3 from(sgn * c.x, c.dropFrom, 5000), still;
+        ball->SetBallOutTo_Reflect_Net(&from, &still);
+        bool fellOff = false;
+        for (int t = 0; t < 300 && Status().matchState == MATCH_STATE_OPENPLAY && !fellOff; ++t) {
+            Tick();
+            fellOff = sgn * ball->m_Position.x < 135168 && ball->m_Position.y < 6000;
+        }
+        if (c.offThePitchSide) {
+            EXPECT_TRUE(fellOff);
+            EXPECT_EQ(MATCH_STATE_OPENPLAY, Status().matchState);
+        } else {
+            EXPECT_FALSE(fellOff);
+            EXPECT_EQ(MATCH_STATE_GOALKICK, Status().matchState);
+            EXPECT_EQ(attackers->m_pOpTeam, Status().pRestartTeam);
+        }
     }
 }
 
