@@ -229,25 +229,9 @@ void CFormationMenu::OnEnter()
     SetupSide(true, true);
     CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
     CDevice* device = ai ? ai->GetDevice() : nullptr;
-    m_bDragging = false;
-    m_bDragMoved = false;
-    m_nCheatBlink = -1;
-    m_nFirstPick = -1;
-    m_nPendingPick = -1;
-    m_bPickPending = false;
-    m_nNameScroll = 0;
+    ResetListView();
     m_bBackShown = true;
     m_bNextShown = !IsPlayerCareer();
-    m_nDialog = kListState;
-    m_nNextButtonKind = 1;
-    m_nFrame = 0;
-    m_nListTop = 0;
-    m_nCursor = 0;
-    m_nTouchVariant = VARIANT_LIST;
-    m_nFocusArea = -1;
-    m_bChanged = false;
-    m_nItemCount = 2;
-    m_nInfoPage = 1;
     for (int& f : m_aPosFlags)
         f = 0;
     if (device)
