@@ -2,7 +2,7 @@
 #include "match/FootBall.h"
 #include "match/TeamManager.h"
 #include "match/team/Team.h"
-#include "match/view/AnimationManager.h"
+#include "view/AnimationManager.h"
 
 #include <benchmark/benchmark.h>
 

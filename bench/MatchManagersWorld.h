@@ -6,7 +6,7 @@
 #include "engine/ResourceManager.h"
 #include "engine/SoundManager.h"
 #include "match/AIManager.h"
-#include "match/view/GVCamera.h"
+#include "view/GVCamera.h"
 
 #include <string>
 

@@ -16,8 +16,8 @@
 #include "match/player/Player.h"
 #include "match/player/PlayerShove.h"
 #include "match/team/Team.h"
-#include "match/view/AnimationManager.h"
-#include "match/view/GVCamera.h"
+#include "view/AnimationManager.h"
+#include "view/GVCamera.h"
 #include "shell/Game.h"
 #include "shell/Global.h"
 

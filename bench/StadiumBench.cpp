@@ -15,8 +15,8 @@
 #include "engine/m3d/M3DXMesh.h"
 #include "engine/m3d/M3DXSkinMesh.h"
 #include "match/MatchCamera.h"
-#include "match/view/GVCamera.h"
-#include "match/view/PlayGround.h"
+#include "view/GVCamera.h"
+#include "view/PlayGround.h"
 #include "platform/HeadlessGL.h"
 
 #include <GLES/gl.h>

@@ -15,7 +15,7 @@
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
 #include "match/team/Team.h"
-#include "match/view/GVCamera.h"
+#include "view/GVCamera.h"
 #include "shell/Game.h"
 #include "shell/Global.h"
 

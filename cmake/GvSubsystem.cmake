@@ -1,5 +1,6 @@
 # The program is built in layers, bottom to top:
-#   platform -> engine (with m3d) -> competition -> match -> presentation -> shell
+#   platform -> engine (with m3d) -> competition -> match -> presentation (app -> link -> view ->
+#   screens) -> shell
 # Each layer is one static library made of the .cpp files of its folders, and links the layer
 # below it, so a library only ever needs what lies under it and every link line is in order.
 # A file may include headers of its own layer and the layers below; cmake/CheckLayers.cmake

@@ -4,7 +4,7 @@
 #include "engine/GLImage.h"
 #include "engine/Graphics.h"
 #include "engine/StringInGame.h"
-#include "menu/MenuFactory.h"
+#include "screens/menu/MenuFactory.h"
 #include "shell/Game.h"
 #include "shell/StateImage.h"
 

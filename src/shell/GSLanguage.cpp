@@ -7,7 +7,7 @@
 #include "engine/KeyBits.h"
 #include "engine/StringInGame.h"
 #include "engine/Touchpad.h"
-#include "menu/MenuFactory.h"
+#include "screens/menu/MenuFactory.h"
 #include "shell/Game.h"
 
 namespace {

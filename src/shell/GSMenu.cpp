@@ -1,7 +1,7 @@
 #include "shell/GSMenu.h"
 
-#include "Wireless/OnlineState.h"
-#include "menu/MenuFactory.h"
+#include "link/wireless/OnlineState.h"
+#include "screens/menu/MenuFactory.h"
 #include "shell/Game.h"
 
 namespace {

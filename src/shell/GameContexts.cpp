@@ -4,12 +4,12 @@
 // the match managers; none changes anything but the speed of a watched computer match.
 #include "shell/Game.h"
 
-#include "Wireless/MultiPlayerManager3.h"
+#include "link/wireless/MultiPlayerManager3.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
-#include "menu/Menu.h"
+#include "screens/menu/Menu.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 // turning the multiplayer manager's notices into game-state and menu changes.
 #include "shell/Game.h"
 
-#include "Online/OnlineLanguage.h"
-#include "Online/OnlineUtility.h"
-#include "Online/screens/CVLive.h"
-#include "Wireless/GameNetwork.h"
-#include "Wireless/OnlineState.h"
+#include "link/online/OnlineLanguage.h"
+#include "link/online/OnlineUtility.h"
+#include "screens/online/CVLive.h"
+#include "link/wireless/GameNetwork.h"
+#include "link/wireless/OnlineState.h"
 #include "engine/GLImage.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
-#include "menu/MenuFactory.h"
+#include "screens/menu/MenuFactory.h"
 #include "shell/Global.h"
 
 #include <cstring>

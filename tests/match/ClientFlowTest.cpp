@@ -1,17 +1,17 @@
 // The match flow of a multiplayer client: the host's reported states taken over, and each
 // phase's cues replayed once the multiplayer manager holds the host state of that phase.
 #include "MatchWorld.h"
-#include "Online/ProfileManager.h"
-#include "Wireless/MPM3State.h"
-#include "Wireless/MultiPlayerManager3.h"
-#include "Wireless/OnlineState.h"
+#include "link/online/ProfileManager.h"
+#include "link/wireless/MPM3State.h"
+#include "link/wireless/MultiPlayerManager3.h"
+#include "link/wireless/OnlineState.h"
 #include "match/Device.h"
 #include "match/FootBall.h"
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
 #include "match/team/Team.h"
-#include "match/view/AnimationManager.h"
-#include "match/view/GVCamera.h"
+#include "view/AnimationManager.h"
+#include "view/GVCamera.h"
 
 #include <gtest/gtest.h>
 

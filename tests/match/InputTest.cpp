@@ -1,6 +1,6 @@
 #include "InputFixture.h"
 
-#include "Wireless/MultiPlayerManager3.h"
+#include "link/wireless/MultiPlayerManager3.h"
 
 #include <functional>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "engine/Touchpad.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
-#include "menu/MenuFactory.h"
+#include "screens/menu/MenuFactory.h"
 #include "platform/Platform.h"
 #include "platform/PlatformEvent.h"
 #include "shell/FrameLoop.h"

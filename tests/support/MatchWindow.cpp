@@ -2,8 +2,8 @@
 
 #include "match/AIManager.h"
 #include "match/TeamManager.h"
-#include "match/view/AnimationManager.h"
-#include "match/view/GSMatchPlaying.h"
+#include "view/AnimationManager.h"
+#include "screens/match/GSMatchPlaying.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
 #include "engine/Keypad.h"

@@ -2,7 +2,7 @@
 
 #include "engine/Touchpad.h"
 #include "match/VectorHelper.h"
-#include "match/view/GVCamera.h"
+#include "view/GVCamera.h"
 
 #include <cstdlib>
 

@@ -5,7 +5,7 @@
 #include "engine/m3d/M3DXFile.h"
 #include "engine/m3d/M3DXKeyFrameInterpolator.h"
 #include "engine/m3d/M3DXSkinMesh.h"
-#include "match/view/AnimationManager.h"
+#include "view/AnimationManager.h"
 #include "support/TestPacks.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "match/Input.h"
 #include "match/InputManager.h"
 #include "match/VectorHelper.h"
-#include "match/view/GVCamera.h"
+#include "view/GVCamera.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // that looks at a pool's answer alone may start the taker's action by hand.
 #include "TeamWorld.h"
 #include "match/team/Team.h"
-#include "match/view/AnimationManager.h"
+#include "view/AnimationManager.h"
 
 #include <cstdlib>
 

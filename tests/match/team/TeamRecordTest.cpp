@@ -2,7 +2,7 @@
 // abilities, cards, sending off and the match rating.
 #include "TeamWorld.h"
 
-#include "Wireless/MultiPlayerManager3.h"
+#include "link/wireless/MultiPlayerManager3.h"
 #include "match/Input.h"
 #include "match/InputManager.h"
 

@@ -1,0 +1,372 @@
+// The training drills' share of the match game state: the caption of the current exercise, the
+// previous, next, help and pause buttons, and the overlay that shows them.
+#include "screens/match/GSMatchPlaying.h"
+
+#include "competition/MyAchievement.h"
+#include "competition/Tournament.h"
+#include "engine/ASprite.h"
+#include "engine/Font.h"
+#include "engine/Graphics.h"
+#include "engine/KeyBits.h"
+#include "engine/SoundManager.h"
+#include "engine/StringInGame.h"
+#include "engine/TouchScreen.h"
+#include "engine/Touchpad.h"
+#include "match/AIManager.h"
+#include "match/InputManager.h"
+#include "match/MatchStates.h"
+#include "match/TeamManager.h"
+#include "match/team/Team.h"
+#include "screens/menu/MenuFactory.h"
+#include "app/GameApp.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kMenuPause = 1;
+constexpr int kMenuTraining = 22;
+constexpr int kPauseKey = KEY_PAUSE;
+constexpr int kSoundHelpOpen = 782;
+constexpr int kSoundHelpClose = 784;
+
+// Caption of each training state 0..18; later states have none.
+const int kTrainingCaption[19] = {290, 290, 1657, 210, 211, 212, 213, 214, 215, 216,
+                                  217, 218, 219, 290, 221, 222, 223, 224, 217};
+constexpr int kCaptionDone = 227;
+constexpr int kCaptionCourse1Done = 228;
+constexpr int kCaptionCourseOpen = 229;
+constexpr int kCaptionCourse2Done = 230;
+constexpr int kCaptionFloatingSprint = 1620;
+constexpr int kCaptionSprint = 211;
+
+constexpr int kTitleBase = 192;
+constexpr int kTitleTutorial = 1578;
+constexpr int kTitleCourse1End = 201;
+constexpr int kTitleCourse2End = 202;
+constexpr int kTextKickToStart = 1205;
+constexpr int kTextTutorialSkip = 239;
+constexpr int kTextTutorialStart = 238;
+
+// The overlay: the caption box of the menu sprite and the buttons beside it.
+constexpr int kMenuSpriteSlot = 12;
+constexpr int kFrameBox = 39;
+constexpr int kFrameBoxEnd = 40;
+constexpr int kBoxX = 100;
+constexpr int kBoxY = 10;
+constexpr int kBoxWidth = 280;
+constexpr int kCaptionMaxLines = 6;
+
+struct Rect {
+    int x, y, w, h;
+    bool Contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// Areas 7 and 8 of the match screen's list become the previous and next buttons.
+constexpr Rect kPreviousButton = {100, 80, 60, 50};
+constexpr Rect kNextButton = {295, 80, 60, 50};
+// A touch counts only on the training buttons: previous, next, help and pause.
+constexpr Rect kTrainingRects[4] = {kPreviousButton, kNextButton, {45, 2, 40, 41}, {321, 6, 36, 34}};
+
+bool InExercises(int s, int first, int last)
+{
+    return s >= first && s <= last;
+}
+
+} // namespace
+
+bool CGSMatchPlaying::IsTrainingStateCompleted(int state) const
+{
+    return state >= 0 && state < TRAINING_STATE_COUNT && m_TrainingCompleted[state] != 0;
+}
+
+void CGSMatchPlaying::UpdateTrainingText()
+{
+    CAIManager* ai = AI();
+    CDevice* device = ai ? ai->GetDevice() : nullptr;
+    if (!device)
+        return;
+    const int s = device->GetTrainingState();
+    const bool known = s >= 0 && s < TRAINING_STATE_COUNT;
+    if (known && device->IsTrainingStateDone())
+        m_TrainingCompleted[s] = 1;
+    // A course's end counts as completed only with all six of its exercises.
+    if (s == TRAINING_STATE_COURSE1_END || s == TRAINING_STATE_COURSE2_END) {
+        bool all = true;
+        for (int e = s - 6; e < s; ++e)
+            all = all && m_TrainingCompleted[e];
+        m_TrainingCompleted[s] = all ? 1 : 0;
+    }
+    const bool completed = IsTrainingStateCompleted(s);
+
+    int id = s >= 0 && s < int(sizeof kTrainingCaption / sizeof kTrainingCaption[0]) ? kTrainingCaption[s] : 0;
+    if (completed && s != TRAINING_STATE_TUTORIAL_INTRO && s != TRAINING_STATE_COURSE1_INTRO &&
+        s != TRAINING_STATE_COURSE2_INTRO)
+        id = kCaptionDone;
+    if (s == TRAINING_STATE_COURSE1_END)
+        id = completed ? kCaptionCourse1Done : kCaptionCourseOpen;
+    else if (s == TRAINING_STATE_COURSE2_END)
+        id = completed ? kCaptionCourse2Done : kCaptionCourseOpen;
+    CTouchScreen* ts = m_pGame->GetTouchScreen();
+    if (id == kCaptionSprint && ts && ts->IsFloatPad())
+        id = kCaptionFloatingSprint;
+
+    // The first-match tutorial goes on from the first course to the second by itself.
+    if (s == TRAINING_STATE_COURSE1_END && completed && device->IsFirstMatchTutorial()) {
+        device->m_NewMatchInfo.aiType = device->InitTrainingState(AI_TYPE_COURSE_2);
+        m_pGame->SetGameMode(AI_TYPE_COURSE_2);
+        CTeamManager* tm = ai->GetTeamManager();
+        tm->SetMatchState(MATCH_STATE_KICKOFF, tm->GetTeam(0), 0, 0);
+        return;
+    }
+
+    if (id != m_nTrainingTextId) {
+        m_nTrainingTextId = id;
+        const char* text = StringInGame::GetText(id);
+        std::snprintf(m_szTrainingText, sizeof m_szTrainingText, "%s", text ? text : "");
+    }
+}
+
+int CGSMatchPlaying::GetTrainingTouchId()
+{
+    CTouchpad* touchpad = m_pGame->GetTouchpad();
+    if (!touchpad || !(touchpad->IsPressed() || touchpad->IsUp()))
+        return -1;
+    _TouchList* list = m_pGame->GetTouchList(0);
+    if (!list)
+        return -1;
+    const Rect buttons[2] = {kPreviousButton, kNextButton};
+    for (int i = 0; i < 2; ++i) {
+        _TouchArea& a = list->areas[7 + i];
+        a.x = short(buttons[i].x);
+        a.y = short(buttons[i].y);
+        a.w = short(buttons[i].w);
+        a.h = short(buttons[i].h);
+    }
+    if (!touchpad->IsUp())
+        return -1;
+
+    const _TouchPoint p = touchpad->GetPosition();
+    bool onButton = false;
+    for (const Rect& r : kTrainingRects)
+        onButton = onButton || r.Contains(p.x, p.y);
+    if (!onButton)
+        return -1;
+    const int mode = m_pGame->GetGameMode();
+    const bool course = mode == AI_TYPE_COURSE_1 || mode == AI_TYPE_COURSE_2;
+    const int count = list->count < 0 ? 0 : list->count > 80 ? 80 : list->count;
+    int id = -1;
+    // The lowest-numbered area under the finger wins.
+    for (int i = count - 1; i >= 0; --i) {
+        const _TouchArea& a = list->areas[i];
+        const Rect r = {a.x, a.y, a.w, a.h};
+        if (!r.Contains(p.x, p.y))
+            continue;
+        if (course || a.param == TRAINING_ID_PAUSE || a.param == TRAINING_ID_PREVIOUS || a.param == 2)
+            id = a.param;
+    }
+    return id;
+}
+
+void CGSMatchPlaying::StepTrainingState(int state)
+{
+    if (CAIManager* ai = AI())
+        ai->GetDevice()->SetTrainingState(state);
+}
+
+void CGSMatchPlaying::UpdateTraining()
+{
+    CAIManager* ai = AI();
+    CDevice* device = ai ? ai->GetDevice() : nullptr;
+    if (!device)
+        return;
+    const int id = GetTrainingTouchId();
+    CSoundManager* sound = m_pGame->GetSoundManager();
+
+    if (m_nTrainingHelp) {
+        // A throw-in tip still showing keeps the help open until the tip is dismissed.
+        if (id == TRAINING_ID_PAUSE && m_nTipsState != 1) {
+            m_nTrainingHelp = 0;
+            if (sound)
+                sound->PlaySFX(kSoundHelpClose, 0, 0);
+        }
+        UpdateTrainingText();
+        return;
+    }
+    if (id == TRAINING_ID_HELP || m_nTipsState == 1) {
+        m_nTrainingHelp = 1;
+        if (sound)
+            sound->PlaySFX(kSoundHelpOpen, 0, 0);
+        UpdateTrainingText();
+        return;
+    }
+
+    const int s = device->GetTrainingState();
+    const bool tutorial = device->IsFirstMatchTutorial();
+    if (id == TRAINING_ID_PREVIOUS) {
+        if (InExercises(s, TRAINING_STATE_COURSE1_FIRST + 1, TRAINING_STATE_COURSE1_END)) {
+            StepTrainingState(s - 1);
+        } else if (s == TRAINING_STATE_COURSE2_FIRST + 2) {
+            // The ball-control exercise is stepped over by the buttons.
+            m_TrainingCompleted[s - 1] = 1;
+            StepTrainingState(TRAINING_STATE_COURSE2_FIRST);
+        } else if (InExercises(s, TRAINING_STATE_COURSE2_FIRST + 1, TRAINING_STATE_COURSE2_END)) {
+            StepTrainingState(s - 1);
+        } else if (s == TRAINING_STATE_TUTORIAL_INTRO && tutorial) {
+            LeaveFirstMatchTutorial();
+            return;
+        }
+    } else if (id == TRAINING_ID_NEXT && IsTrainingStateCompleted(s)) {
+        if (InExercises(s, TRAINING_STATE_COURSE1_FIRST, TRAINING_STATE_COURSE1_LAST)) {
+            StepTrainingState(s + 1);
+        } else if (s == TRAINING_STATE_COURSE2_FIRST) {
+            m_TrainingCompleted[s + 1] = 1;
+            StepTrainingState(s + 2);
+        } else if (InExercises(s, TRAINING_STATE_COURSE2_FIRST + 1, TRAINING_STATE_COURSE2_LAST)) {
+            StepTrainingState(s + 1);
+        } else if (tutorial && s == TRAINING_STATE_COURSE2_END) {
+            LeaveFirstMatchTutorial();
+            return;
+        } else if (tutorial && s == TRAINING_STATE_TUTORIAL_INTRO) {
+            StepTrainingState(TRAINING_STATE_COURSE1_INTRO);
+        } else if (s == TRAINING_STATE_COURSE1_END || s == TRAINING_STATE_COURSE2_END) {
+            FinishTrainingCourse(s);
+            return;
+        }
+    }
+
+    if (CGameState::IsKeyPressed(kPauseKey) || id == TRAINING_ID_PAUSE) {
+        if (sound)
+            sound->StopBankSound(7);
+        if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+            factory->ChangeMenu(kMenuPause, 0, 0);
+        ai->SetPaused(1, 0);
+        m_eState = STATE_UNDER_MENU;
+    } else if (id == TRAINING_ID_CONTINUE && device->IsTrainingStateDone()) {
+        const int now = device->GetTrainingState();
+        if (InExercises(now, TRAINING_STATE_COURSE1_INTRO, TRAINING_STATE_COURSE1_LAST) ||
+            InExercises(now, TRAINING_STATE_COURSE2_INTRO, TRAINING_STATE_COURSE2_LAST))
+            StepTrainingState(now + 1);
+    }
+    UpdateTrainingText();
+}
+
+void CGSMatchPlaying::FinishTrainingCourse(int state)
+{
+    if (CMyAchievement* achievement = m_pGame->GetAchievement()) {
+        achievement->SetTrainingFinished(state == TRAINING_STATE_COURSE1_END ? 0 : 1, true);
+        achievement->UpdateTraining();
+        achievement->CheckStadiumPlayed();
+    }
+    if (CMenuFactory* factory = m_pGame->GetMenuFactory()) {
+        factory->SetFactoryMode(-1);
+        factory->ChangeMenu(kMenuTraining, 0, 0);
+    }
+    m_pGame->SetGameState(CGameState::GS_MENU);
+}
+
+void CGSMatchPlaying::LeaveFirstMatchTutorial()
+{
+    CAIManager* ai = AI();
+    CDevice* device = ai->GetDevice();
+    CTeamManager* tm = ai->GetTeamManager();
+    device->m_NewMatchInfo.aiType = device->InitTrainingState(AI_TYPE_NORMAL);
+    m_pGame->SetGameMode(0);
+    tm->GetTeam(1)->SetupPlayersAvailableStatus(AI_TYPE_NORMAL, device->m_iClient);
+    if (CInputManager* inputs = ai->GetInputManager())
+        inputs->CalculateInputCountOfTeam();
+    tm->SetMatchState(MATCH_STATE_WALKON, tm->GetTeam(0), 0, 0);
+    device->m_NewMatchInfo.tutorial = 0;
+    for (int side = 0; side < 2; ++side) {
+        tm->GetTeam(side)->m_iGoals = 0;
+        tm->GetTeam(side)->m_iShootOutGoalIndex = -1;
+    }
+    // The real match that follows shows no training overlay and takes no training buttons.
+    m_bTraining = 0;
+    m_nTrainingHelp = 0;
+    if (CTournament* tournament = m_pGame->GetTournament()) {
+        tournament->SetFirstPlay(false);
+        tournament->SaveSetting();
+    }
+}
+
+void CGSMatchPlaying::RenderTrainingInterface()
+{
+    CAIManager* ai = AI();
+    CDevice* device = ai ? ai->GetDevice() : nullptr;
+    CGraphics* g = m_pGame->GetGraphics();
+    if (!device || !g || m_eState != STATE_RUNNING || ai->IsReplaying())
+        return;
+    CMenuFactory* factory = m_pGame->GetMenuFactory();
+    ASprite* sprite = factory ? factory->GetMenuSprite(kMenuSpriteSlot, 0) : nullptr;
+    CFont* titleFont = m_pGame->GetFont(1);
+    CFont* textFont = m_pGame->GetFont(0);
+
+    if (m_nTrainingHelp) {
+        if (sprite)
+            sprite->PaintAndUpdateCurrentAnimation(g, 0, kBoxX - 26, 9, 0, 0, 0);
+        return;
+    }
+
+    const int s = device->GetTrainingState();
+    if (sprite)
+        sprite->PaintFrame(g, kFrameBox, kBoxX, kBoxY);
+    const int title = s == TRAINING_STATE_TUTORIAL_INTRO ? kTitleTutorial
+                      : s == TRAINING_STATE_COURSE1_END  ? kTitleCourse1End
+                      : s == TRAINING_STATE_COURSE2_END  ? kTitleCourse2End
+                                                         : kTitleBase + s;
+    if (titleFont)
+        titleFont->DrawString(g, StringInGame::GetText(title), kBoxX + 12, kBoxY + 6, CGraphics::LEFT | CGraphics::TOP);
+    if (textFont && m_szTrainingText[0]) {
+        textFont->InitPage(m_szTrainingText, kBoxWidth - 24);
+        if (textFont->GetLineCount() < kCaptionMaxLines)
+            textFont->DrawPage(g, m_szTrainingText, kBoxX + 12, kBoxY + 26, CGraphics::LEFT | CGraphics::TOP, 0);
+    }
+
+    if (s == TRAINING_STATE_TUTORIAL_INTRO) {
+        const int y = m_pGame->GetLanguageIndex() == LANGUAGE_JAPANESE ? 108 : 100;
+        if (textFont) {
+            textFont->DrawString(g, StringInGame::GetText(kTextTutorialSkip), kPreviousButton.x + kPreviousButton.w / 2, y,
+                                 CGraphics::HCENTER | CGraphics::TOP);
+            textFont->DrawString(g, StringInGame::GetText(kTextTutorialStart), kNextButton.x + kNextButton.w / 2, y,
+                                 CGraphics::HCENTER | CGraphics::TOP);
+        }
+        return;
+    }
+
+    const bool intro = s == TRAINING_STATE_COURSE1_INTRO || s == TRAINING_STATE_COURSE2_INTRO;
+    const int boxRight = kBoxX + kBoxWidth;
+    if (sprite) {
+        if (IsTrainingStateCompleted(s))
+            sprite->PaintAndUpdateCurrentAnimation(g, 1, boxRight - 40, kBoxY + 4, 0, 0, 0);
+        if (!intro) {
+            if (s != TRAINING_STATE_COURSE1_FIRST && s != TRAINING_STATE_COURSE2_FIRST)
+                sprite->PaintFrame(g, sprite->GetAnimFrame(2, 0), kPreviousButton.x, kPreviousButton.y);
+            sprite->PaintFrame(g, sprite->GetAnimFrame(2, 1), kNextButton.x, kNextButton.y);
+        }
+        sprite->PaintFrame(g, kFrameBoxEnd, boxRight, kBoxY);
+    }
+    if (!titleFont)
+        return;
+    if (intro) {
+        titleFont->DrawString(g, StringInGame::GetText(kTextKickToStart), boxRight - 8, kBoxY + 6,
+                              CGraphics::RIGHT | CGraphics::TOP);
+        return;
+    }
+    if (s == TRAINING_STATE_COURSE1_END || s == TRAINING_STATE_COURSE2_END)
+        return;
+    int number = s;
+    int total = 0;
+    const int mode = m_pGame->GetGameMode();
+    if (mode == AI_TYPE_COURSE_1) {
+        number = s - 3;
+        total = 7;
+    } else if (mode == AI_TYPE_COURSE_2) {
+        number = s > TRAINING_STATE_COURSE2_FIRST ? s - 12 : s - 11;
+        total = 6;
+    }
+    char progress[24];
+    std::snprintf(progress, sizeof progress, "%d/%d", number, total);
+    titleFont->DrawString(g, progress, boxRight - 8, kBoxY + 6, CGraphics::RIGHT | CGraphics::TOP);
+}

@@ -1,0 +1,431 @@
+#include "screens/menu/ConfirmMenu.h"
+
+#include "link/wireless/MultiPlayerManager3.h"
+#include "link/wireless/OnlineState.h"
+#include "app/GameApp.h"
+#include "competition/CLType.h"
+#include "competition/ReplaySave.h"
+#include "competition/Tournament.h"
+#include "engine/ASprite.h"
+#include "engine/Graphics.h"
+#include "engine/MenuLayout.h"
+#include "engine/SoundManager.h"
+#include "engine/StringInGame.h"
+#include "match/AIManager.h"
+#include "match/Device.h"
+#include "screens/match/GSMatchPlaying.h"
+#include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuStyle.h"
+#include "platform/Log.h"
+
+#include <cstring>
+
+GV_MENU_SCREEN(MENU_CONFIRM, CConfirmMenu);
+
+namespace {
+
+// The one-button notices of a day without the club's match, in each career.
+constexpr int kManagerNoMatchText = 1214, kHeroNoMatchText = 1215;
+
+// Per kind: title (-1 none), message, yes label, no label (-1 none), dialog layout.
+struct KindText {
+    int title, message, yes, no;
+    bool dialog;
+};
+const KindText kKindTexts[CConfirmMenu::kKinds] = {
+    {1600, 1025, 238, 239, true},  {-1, 1025, 238, 239, true},   {1447, 1025, 238, 239, false},
+    {1447, 1025, 238, 239, true},  {1447, 1025, 238, 239, true}, {1447, 1025, 238, 239, true},
+    {1447, 1025, 238, 239, true},  {1720, 1025, 238, 239, true}, {1447, 1025, 238, 239, true},
+    {1600, 1025, 238, 239, true},  {1338, 1025, 238, 239, true}, {1662, kManagerNoMatchText, 303, -1, true},
+    {1370, kHeroNoMatchText, 303, -1, true},   {1338, 1025, 238, 239, true}, {1338, 1025, 238, 239, true},
+};
+const KindText kNoKind = {-1, 1025, 238, 239, true};
+
+constexpr int kCaptionText = 1362;
+constexpr int kLogoutWaitText = 1758;
+constexpr int kNetworkOnline = 3;
+constexpr int kOnlineLoggedOut = 20;
+constexpr int kOnlineLoggingOut = 1;
+// Frames of the match's pause backdrop (menu-sprite slot 9), and the notice backdrop of MenuBG_01.
+constexpr int kNoticeBackdrop = 23;
+
+const KindText& TextsOf(int kind) { return kind >= 0 && kind < CConfirmMenu::kKinds ? kKindTexts[kind] : kNoKind; }
+
+} // namespace
+
+CConfirmMenu::CConfirmMenu(CMenuFactory* factory)
+    : CMenu(factory)
+    , m_nKind(kKindNone)
+    , m_nReturnId(MENU_MAIN)
+{
+    m_bNextShown = false;
+    m_bBackShown = false;
+}
+
+int CConfirmMenu::GetMessageText() const { return TextsOf(m_nKind).message; }
+
+int CConfirmMenu::KindFor(int previous, int mode)
+{
+    if (previous == MENU_SELECT_REPLAY)
+        return mode == 55 ? 9 : 0;
+    if (previous == MENU_CUP_LEAGUE_MAIN && mode == 0)
+        return 10;
+    switch (mode) {
+    case 3: return 1;
+    case 4: return 2;
+    case 12: return 3;
+    case 19: return 6;
+    case 56: return 11;
+    case 57: return 12;
+    case 13: return 5;
+    case 58: return 13;
+    case 59: return 14;
+    default: break;
+    }
+    if (previous == MENU_CUP_LEAGUE_MAIN)
+        return 4;
+    if (previous == MENU_MP_ONLINE_MAIN)
+        return 7;
+    if (previous == MENU_GV_LEAGUE_MAIN)
+        return 8;
+    return kKindNone;
+}
+
+void CConfirmMenu::OnEnter()
+{
+    const int previous = m_pFactory->GetPreMenuID();
+    const int mode = m_pFactory->GetFactoryMode();
+    const int network = m_pMPManager ? m_pMPManager->GetNetworkMode() : 0;
+    m_bCountDownRunning = m_pMPManager && network != 0;
+    if (m_bCountDownRunning) {
+        m_nCountDownX = 217;
+        m_nCountDownY = 255;
+    }
+    m_bLoggingOut = false;
+    m_nCurrentItem = -1;
+    m_nItemCount = 2;
+    m_bNextShown = false;
+    m_bBackShown = false;
+    if (previous != MENU_RSS_FEED) {
+        m_nKind = KindFor(previous, mode);
+        m_nReturnId = m_pFactory->GetMenu(previous) && previous != MENU_CONFIRM ? previous : MENU_MAIN;
+        // A question no rule explains is not answered as the last one was.
+        if (m_nKind == kKindNone)
+            GV_LOG_WARN("[CConfirmMenu] no question for screen %d in mode %d: its answers lead back", previous, mode);
+    }
+    m_bDialog = TextsOf(m_nKind).dialog;
+    m_bTickerShown = m_nKind != 1;
+    if (m_nKind == 11 || m_nKind == 12)
+        m_nTouchVariant = VARIANT_NOTICE;
+    else
+        m_nTouchVariant = m_bDialog ? VARIANT_DIALOG : VARIANT_FULL;
+}
+
+void CConfirmMenu::OnExit()
+{
+    m_pFactory->SetFactoryMode(-1);
+}
+
+void CConfirmMenu::UpdateTouchpad()
+{
+    if (m_nKind == 7 && COnlineState::m_nProcessState == kOnlineLoggingOut)
+        return;
+    CMenu::UpdateTouchpad();
+}
+
+void CConfirmMenu::Update()
+{
+    CMenu::Update();
+    if (m_nKind == 7 && m_pFactory->GetCurMenuID() == MENU_CONFIRM
+        && (COnlineState::m_nProcessState == 0 || COnlineState::m_nProcessState == 2)
+        && COnlineState::m_nState == kOnlineLoggedOut)
+        m_pFactory->ChangeMenu(MENU_MP, 0, 0);
+}
+
+void CConfirmMenu::RequestMenuState()
+{
+    if (m_pGame->GetCurrenGameState() != CGameState::GS_MENU)
+        m_pGame->SetGameState(CGameState::GS_MENU);
+}
+
+void CConfirmMenu::LeaveMatch()
+{
+    CAIManager* ai = m_pGame->GetAIManager();
+    CDevice* device = ai ? ai->GetDevice() : nullptr;
+    CGameState* state = m_pGame->GetCurrenState();
+    const bool inMatch = m_pGame->GetCurrenGameState() == CGameState::GS_MATCH;
+    if (device && device->m_NewMatchInfo.tutorial && !m_pFactory->IsQuitRequested() && inMatch && state) {
+        // The tutorial ends here and its match goes on as a normal one.
+        static_cast<CGSMatchPlaying*>(state)->LeaveFirstMatchTutorial();
+        if (state->GetState() == CGameState::STATE_UNDER_MENU) {
+            if (CSoundManager* sound = m_pGame->GetSoundManager()) {
+                sound->Stop();
+                sound->ResumeBankBGM();
+            }
+            state->SetState(CGameState::STATE_RUNNING);
+            ai->SetPaused(0, 0);
+        }
+        return;
+    }
+    m_pFactory->SetQuitRequested(false);
+    RequestMenuState();
+    CTournament* tournament = m_pGame->GetTournament();
+    const int kind = tournament && tournament->IsInTournament() ? tournament->GetCurTourType() : -1;
+    int next = MENU_MAIN;
+    if (kind == CL_PLAYER_CAREER) {
+        next = MENU_BECOME_LEGEND;
+    } else if (kind == CL_MANAGER_CAREER) {
+        next = MENU_MASTER_LEAGUE;
+    } else if (kind == CL_GV_LEAGUE) {
+        m_pFactory->SetFactoryMode(10);
+        next = MENU_GV_LEAGUE_MAIN;
+    } else if (kind >= 0) {
+        next = MENU_CUP_LEAGUE_MAIN;
+    } else if (m_pFactory->IsTrainingRequested()) {
+        next = MENU_TRAINING;
+    } else if (m_pMPManager && m_pMPManager->GetNetworkMode() == kNetworkOnline) {
+        next = MENU_MP_ONLINE_MAIN;
+    }
+    m_pFactory->SetTrainingRequested(false);
+    m_pFactory->ChangeMenu(next, 0, 0);
+}
+
+void CConfirmMenu::GoNext()
+{
+    const int item = m_nCurrentItem;
+    if (item != 0 && item != 1) {
+        m_nPressedButton = BUTTON_NONE;
+        return;
+    }
+    CTournament* tournament = m_pGame->GetTournament();
+    const bool yes = item == 0;
+    if (!yes) {
+        switch (m_nKind) {
+        case 8:
+            m_pFactory->ChangeMenu(MENU_GV_LEAGUE_MAIN, 0, 0);
+            break;
+        case 10:
+            PlaySound(SFX_BACK);
+            m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_MAIN, 0, 0);
+            break;
+        case 11:
+        case 12:
+            break;
+        case 13:
+            m_pFactory->ChangeMenu(MENU_MASTER_LEAGUE, 0, 0);
+            break;
+        case 14:
+            m_pFactory->ChangeMenu(MENU_BECOME_LEGEND, 0, 0);
+            break;
+        default:
+            GoBack();
+            break;
+        }
+        return;
+    }
+    switch (m_nKind) {
+    case 0:
+        m_pFactory->SetFactoryMode(15);
+        m_pFactory->ChangeMenu(MENU_SET_REPLAY_RANKING, 0, 0);
+        break;
+    case 1:
+        LeaveMatch();
+        break;
+    case 2:
+        RequestMenuState();
+        m_pFactory->ChangeMenu(MENU_TRAINING, 0, 0);
+        break;
+    case 3:
+        if (m_pMPManager && m_pMPManager->GetNetworkMode() == kNetworkOnline) {
+            COnlineState::m_nState = 0;
+            COnlineState::m_nMatchState = 0;
+            COnlineState::m_nProcessState = 0;
+            RequestMenuState();
+            m_pFactory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0);
+            if (CAIManager* ai = m_pGame->GetAIManager())
+                if (CDevice* device = ai->GetDevice())
+                    std::memset(device->m_NewMatchInfo.lineUp, 0, sizeof device->m_NewMatchInfo.lineUp);
+        } else {
+            RequestMenuState();
+            m_pFactory->ChangeMenu(MENU_MAIN, 0, 0);
+            CGameNetwork::m_iNetworkMode = 0;
+            m_pFactory->SetFactoryMode(-1);
+        }
+        break;
+    case 4:
+    case 5:
+    case 6:
+        if (tournament)
+            tournament->ExitTournament();
+        m_pFactory->SetFactoryMode(-1);
+        m_pFactory->ChangeMenu(MENU_GAME_MODE, 0, 0);
+        break;
+    case 7:
+        // Interim: the lobby session has no logout of its own yet; the screen ends the login
+        // and the session's state says it is over.
+        COnlineState::SetLoggedIn(false);
+        m_bNextShown = false;
+        m_bBackShown = false;
+        m_bLoggingOut = true;
+        COnlineState::m_nState = kOnlineLoggedOut;
+        COnlineState::m_nProcessState = 2;
+        break;
+    case 8:
+        if (tournament) {
+            tournament->AutoSaveTournament();
+            m_pFactory->SetFactoryMode(-1);
+            tournament->ExitTournament();
+        }
+        m_pFactory->ChangeMenu(MENU_GAME_MODE, 0, 0);
+        break;
+    case 9:
+        // The slot's replay goes; the list comes back showing the slot empty.
+        if (CReplaySave* replays = m_pGame->GetReplaySave())
+            replays->DeleteReplay(m_pFactory->GetSelectedReplay());
+        m_pFactory->SetFactoryMode(-1);
+        m_pFactory->ChangeMenu(MENU_SELECT_REPLAY, 0, 0);
+        break;
+    case 10:
+        if (tournament)
+            tournament->SaveTournament();
+        m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_MAIN, 0, 0);
+        break;
+    case 11:
+        m_pFactory->ChangeMenu(MENU_MASTER_LEAGUE, 0, 0);
+        break;
+    case 12:
+        m_pFactory->ChangeMenu(MENU_BECOME_LEGEND, 0, 0);
+        break;
+    case 13:
+        if (tournament)
+            tournament->SaveTournament();
+        m_pFactory->ChangeMenu(MENU_MASTER_LEAGUE, 0, 0);
+        break;
+    case 14:
+        if (tournament)
+            tournament->SaveTournament();
+        m_pFactory->ChangeMenu(MENU_BECOME_LEGEND, 0, 0);
+        break;
+    default:
+        m_pFactory->ChangeMenu(m_nReturnId, 0, 0);
+        break;
+    }
+    PlaySound(SFX_CONFIRM);
+}
+
+void CConfirmMenu::GoBack()
+{
+    switch (m_nKind) {
+    case 0:
+    case 9:
+        m_pFactory->ChangeMenu(MENU_SELECT_REPLAY, 0, 0);
+        break;
+    case 1:
+        m_pFactory->ChangeMenu(MENU_PAUSE, 0, 0);
+        break;
+    case 2:
+        // Back to the pause screen only over the match it pauses; elsewhere to where it came from.
+        if (m_pGame->GetCurrenGameState() == CGameState::GS_MATCH)
+            m_pFactory->ChangeMenu(MENU_PAUSE, 0, 0);
+        else
+            m_pFactory->ChangeMenu(m_nReturnId, 0, 0);
+        break;
+    case 3:
+        m_pFactory->ChangeMenu(MENU_REMATCH, 0, 0);
+        break;
+    case 4:
+    case 10:
+        m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_MAIN, 0, 0);
+        break;
+    case 5:
+        m_pFactory->ChangeMenu(MENU_MASTER_LEAGUE, 0, 0);
+        break;
+    case 6:
+        m_pFactory->ChangeMenu(MENU_BECOME_LEGEND, 0, 0);
+        break;
+    case 7:
+        m_pFactory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0);
+        break;
+    case 8:
+        m_pFactory->ChangeMenu(MENU_GV_LEAGUE_MAIN, 0, 0);
+        break;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+        break;
+    default:
+        m_pFactory->ChangeMenu(m_nReturnId, 0, 0);
+        break;
+    }
+    PlaySound(SFX_BACK);
+}
+
+void CConfirmMenu::DrawBG(CGraphics* g)
+{
+    using namespace MenuStyle;
+    ASprite* backdrop = m_pFactory->GetMenuSprite(MENU_ASPRITE_PAUSE, 0);
+    if (!m_bLoggingOut && m_nKind == 1 && !m_pFactory->IsTrainingRequested() && backdrop) {
+        backdrop->PaintFrame(g, 0, 0, 195);
+        backdrop->PaintFrame(g, 1, 403, 0);
+        backdrop->PaintFrame(g, 2, 310, 157);
+    } else {
+        CMenu::DrawBG(g);
+    }
+    if (m_bLoggingOut)
+        return;
+    if (m_nKind == 11 || m_nKind == 12)
+        if (ASprite* art = m_pFactory->GetMenuSprite(MENU_ASPRITE_MENU_BG_01, 0))
+            art->PaintFrame(g, kNoticeBackdrop, 0, 0);
+    const MenuLayoutEntry* panel = GetLayout("panel");
+    const MenuLayoutEntry* box = GetLayout("message");
+    if (!panel)
+        return;
+    Panel(g, *panel);
+    g->SetARGBColor(kTeal);
+    g->FillRect(panel->x + 1, panel->y + 1, panel->w - 2, 3);
+    Text(g, Font(FONT_SMALL), kCaptionText, panel->x + 12, panel->y + 10, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
+    if (box) {
+        CFont* font = Font(FONT_BUTTON);
+        const char* text = StringInGame::GetText(TextsOf(m_nKind).message);
+        const int h = PageHeight(font, text, box->w, 4);
+        Page(g, font, text, box->x + box->w / 2, box->y + (box->h - h) / 2, box->w, CGraphics::HCENTER, 4, kText);
+    }
+}
+
+void CConfirmMenu::DrawTitle(CGraphics* g)
+{
+    const int title = TextsOf(m_nKind).title;
+    if (title >= 0)
+        CMenu::DrawTitle(g, title);
+}
+
+void CConfirmMenu::DrawItems(CGraphics* g)
+{
+    using namespace MenuStyle;
+    if (m_bLoggingOut) {
+        m_nWaitingText = kLogoutWaitText;
+        DrawWaiting(g, true);
+        return;
+    }
+    const KindText& t = TextsOf(m_nKind);
+    auto button = [&](const char* name, int item, uint32_t colour, int text) {
+        const int area = FindArea(name);
+        const MenuLayoutEntry* e = GetAreaLayout(area);
+        if (!e || text < 0)
+            return;
+        const bool down = (area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area)))
+                          || (m_nClickEffect >= 0 && m_nCurrentItem == item);
+        AccentButton(g, e->x, e->y, e->w, e->h, colour, down);
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(text), e->x + e->w / 2, e->y + e->h / 2,
+                 e->w - 12, true, kText);
+    };
+    if (m_nTouchVariant == VARIANT_NOTICE) {
+        button("ok", 0, kTeal, t.yes);
+        return;
+    }
+    button("no", 1, kRed, t.no);
+    button("yes", 0, kGreen, t.yes);
+}

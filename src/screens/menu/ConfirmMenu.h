@@ -1,0 +1,49 @@
+#pragma once
+// CConfirmMenu (menu 107): the one yes/no question of the game. The screen that opens it sets the
+// factory mode, or is itself the previous screen; on entry the confirm screen derives from these
+// the kind of question (0..14), which fixes the title, the message, the two labels, the layout and
+// what each answer does: leave a match, a career, a competition or the online service, end a
+// first-match tutorial, delete or rate a saved replay, save a competition. Touch variants: 0 the
+// answers in the command bar's places, 1 a dialog, 2 a notice with one button.
+
+#include "screens/menu/Menu.h"
+
+class CConfirmMenu : public CMenu {
+public:
+    // No rule applied: the question's answers only lead back where it came from.
+    static constexpr int kKindNone = -1;
+    static constexpr int kKinds = 15;
+    enum { VARIANT_FULL = 0, VARIANT_DIALOG = 1, VARIANT_NOTICE = 2 };
+
+    explicit CConfirmMenu(CMenuFactory* factory);
+
+    int Load() override { return 1; }
+    void OnEnter() override;
+    void OnExit() override;
+    void Update() override;
+    void UpdateTouchpad() override;
+    void OnItemPressed() override { GoNext(); }
+    void GoBack() override;
+    void GoNext() override;
+    void DrawBG(CGraphics* g) override;
+    void DrawTitle(CGraphics* g) override;
+    void DrawItems(CGraphics* g) override;
+
+    int GetKind() const { return m_nKind; }
+    // The text id of the question or notice shown.
+    int GetMessageText() const;
+    bool IsDialogLayout() const { return m_bDialog; }
+    bool IsLoggingOut() const { return m_bLoggingOut; }
+    // The kind a previous screen and a factory mode give; kKindNone when no rule applies.
+    static int KindFor(int previous, int mode);
+
+private:
+    void LeaveMatch();
+    void RequestMenuState();
+
+    bool m_bDialog;
+    int m_nKind;
+    bool m_bLoggingOut;
+    // Where a question no rule explains goes back to.
+    int m_nReturnId;
+};

@@ -1,0 +1,330 @@
+#include "screens/menu/LoadArchiveMenu.h"
+
+#include "app/GameApp.h"
+#include "competition/CLType.h"
+#include "competition/DataBase.h"
+#include "competition/IMatchRuler.h"
+#include "competition/Tournament.h"
+#include "engine/FileStream.h"
+#include "engine/Graphics.h"
+#include "engine/MenuLayout.h"
+#include "engine/StringInGame.h"
+#include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuStyle.h"
+
+#include <cstdio>
+
+GV_MENU_SCREEN(MENU_LOAD_ARCHIVE, CLoadArchiveMenu);
+GV_MENU_SCREEN(MENU_LOAD_CONFIRM, CLoadConfirmMenu);
+
+namespace {
+
+constexpr int kTitleText = 1594;
+constexpr int kNewText = 110, kLoadText = 111;
+constexpr int kCaptionText = 1362;
+constexpr int kNoDataText = 1256;
+constexpr int kOverwriteText = 337;
+constexpr int kOkText = 303, kBackText = 1071, kYesText = 238, kNoText = 239;
+constexpr int kRoundText = 96, kLengthText = 101, kDifficultyText = 102;
+constexpr int kFirstLengthText = 22, kFirstDifficultyText = 26, kFirstKindText = 47;
+constexpr int kManagerCareerText = 1454, kPlayerCareerText = 1453;
+constexpr int kSlideFrames = 7;
+
+int KindTitle(int kind)
+{
+    if (kind == CL_MANAGER_CAREER)
+        return kManagerCareerText;
+    if (kind == CL_PLAYER_CAREER)
+        return kPlayerCareerText;
+    return kFirstKindText + kind;
+}
+
+// An answer button: its rectangle in an accent colour (or navy), its label centred.
+void AnswerButton(CGraphics* g, CFont* font, const MenuLayoutEntry* e, uint32_t colour, bool pressed, int text)
+{
+    using namespace MenuStyle;
+    if (!e)
+        return;
+    if (colour)
+        AccentButton(g, e->x, e->y, e->w, e->h, colour, pressed);
+    else
+        Row(g, e->x, e->y, e->w, e->h, pressed);
+    FitLabel(g, font, nullptr, StringInGame::GetText(text), e->x + e->w / 2, e->y + e->h / 2, e->w - 12, true, kText);
+}
+
+// The dialog panel with its small caption at the top left and the message wrapped in its box.
+void Dialog(CGraphics* g, CFont* captionFont, CFont* font, const MenuLayoutEntry* panel, const MenuLayoutEntry* box,
+            int message)
+{
+    using namespace MenuStyle;
+    if (!panel)
+        return;
+    Panel(g, *panel);
+    g->SetARGBColor(kTeal);
+    g->FillRect(panel->x + 1, panel->y + 1, panel->w - 2, 3);
+    Text(g, captionFont, kCaptionText, panel->x + 12, panel->y + 10, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
+    if (box) {
+        const char* text = StringInGame::GetText(message);
+        const int h = PageHeight(font, text, box->w, 4);
+        Page(g, font, text, box->x + box->w / 2, box->y + (box->h - h) / 2, box->w, CGraphics::HCENTER, 4, kText);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+CLoadArchiveMenu::CLoadArchiveMenu(CMenuFactory* factory)
+    : CMainMenu(factory)
+{
+    m_nItemCount = 2;
+    m_bBackShown = true;
+    SetMenuSFXFlag(16);
+}
+
+void CLoadArchiveMenu::OnEnter()
+{
+    if (m_pFactory->GetPreMenuID() == MENU_RSS_FEED)
+        return;
+    m_bSummary = false;
+    m_bNoData = false;
+    m_pRuler = nullptr;
+    m_nCurrentItem = -1;
+    m_nItemCount = 2;
+    m_nTouchVariant = VARIANT_LIST;
+    m_bBackShown = true;
+    m_nFirstVisibleRow = 0;
+    m_nItemCounter = 0;
+    CTournament* tournament = m_pGame ? m_pGame->GetTournament() : nullptr;
+    m_bHasSave = tournament && tournament->HasSaved();
+}
+
+void CLoadArchiveMenu::CloseBox()
+{
+    m_bSummary = false;
+    m_bNoData = false;
+    m_bBackShown = true;
+    m_nTouchVariant = VARIANT_LIST;
+    m_nCurrentItem = -1;
+    ResetFocus();
+}
+
+void CLoadArchiveMenu::GoNext()
+{
+    CTournament* tournament = m_pGame ? m_pGame->GetTournament() : nullptr;
+    if (m_bSummary) {
+        if (m_nCurrentItem == 0) {
+            m_nPressedButton = BUTTON_NONE;
+            const int hub = m_nKind == CL_MANAGER_CAREER ? MENU_MASTER_LEAGUE
+                            : m_nKind == CL_PLAYER_CAREER ? MENU_BECOME_LEGEND
+                                                          : MENU_CUP_LEAGUE_MAIN;
+            m_pFactory->ChangeMenu(hub, 0, 0);
+        } else if (m_nCurrentItem == 1) {
+            CloseBox();
+        }
+        return;
+    }
+    if (m_bNoData) {
+        CloseBox();
+        return;
+    }
+    if (m_nCurrentItem == 0) {
+        if (m_bHasSave) {
+            m_pFactory->ChangeMenu(MENU_LOAD_CONFIRM, 0, 0);
+        } else {
+            if (tournament)
+                tournament->NewTournament();
+            m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_SETTINGS, 0, 0);
+        }
+    } else if (m_nCurrentItem == 1) {
+        if (!m_bHasSave || !tournament || !tournament->LoadTournament() || !tournament->GetCurTournament()) {
+            // Nothing saved (or nothing that loads): the no-data box says so.
+            m_bNoData = true;
+            m_bBackShown = false;
+            m_nTouchVariant = VARIANT_NO_DATA;
+            m_nCurrentItem = -1;
+            ResetFocus();
+            return;
+        }
+        m_pRuler = tournament->GetCurTournament();
+        m_nMyTeam = uint16_t(m_pRuler->GetMyTeamId());
+        m_nKind = tournament->GetCurTourType();
+        m_bSummary = true;
+        m_nCurrentItem = -1;
+        m_bBackShown = false;
+        m_nTouchVariant = VARIANT_SUMMARY;
+        ResetFocus();
+    }
+}
+
+void CLoadArchiveMenu::GoBack()
+{
+    CTournament* tournament = m_pGame ? m_pGame->GetTournament() : nullptr;
+    const int kind = tournament ? tournament->GetCurTourType() : 0;
+    const bool league = tournament && tournament->IsLeague();
+    if (tournament) {
+        tournament->ExitTournament();
+        tournament->SaveSetting();
+    }
+    if (kind == CL_MANAGER_CAREER) {
+        m_pFactory->SetFactoryMode(13);
+        m_pFactory->ChangeMenu(MENU_GAME_MODE, 0, 0);
+    } else if (kind == CL_PLAYER_CAREER) {
+        m_pFactory->SetFactoryMode(19);
+        m_pFactory->ChangeMenu(MENU_GAME_MODE, 0, 0);
+    } else {
+        m_pFactory->SetFactoryMode(league ? 1 : 0);
+        m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_MODE, 0, 0);
+    }
+}
+
+void CLoadArchiveMenu::OnKeyBack()
+{
+    if (m_bSummary || m_bNoData) {
+        PlaySound(SFX_BACK);
+        CloseBox();
+        return;
+    }
+    CMenu::OnKeyBack();
+}
+
+void CLoadArchiveMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+
+void CLoadArchiveMenu::DrawItems(CGraphics* g)
+{
+    if (m_bSummary)
+        DrawTournamentInfo(g);
+    else if (m_bNoData)
+        DrawNoData(g);
+    else
+        DrawList(g);
+}
+
+void CLoadArchiveMenu::DrawList(CGraphics* g)
+{
+    using namespace MenuStyle;
+    ++m_nItemCounter;
+    const int c = m_nItemCounter;
+    const int d = c < kSlideFrames ? kSlideFrames - c : 0;
+    const uint32_t alpha = uint32_t(c < kSlideFrames ? c * 255 / kSlideFrames : 255) << 24;
+    const char* names[2] = {"new", "load"};
+    const int texts[2] = {kNewText, kLoadText};
+    for (int i = 0; i < 2; ++i) {
+        const int area = FindArea(names[i]);
+        const MenuLayoutEntry* e = GetAreaLayout(area);
+        if (!e)
+            continue;
+        const bool lit = (area < 32 && (m_nTouchHighlight & (1u << area))) || GetFocusArea() == area
+                         || (m_nClickEffect >= 0 && m_nCurrentItem == i);
+        const int x = e->x - d * (12 + 6 * i);
+        Row(g, x, e->y, e->w, e->h, lit);
+        Text(g, Font(FONT_TITLE), texts[i], x + e->w / 2, e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
+             (kText & 0x00FFFFFF) | alpha);
+    }
+}
+
+void CLoadArchiveMenu::DrawNoData(CGraphics* g)
+{
+    Dialog(g, Font(MenuStyle::FONT_SMALL), Font(MenuStyle::FONT_BUTTON), GetLayout("panel"), GetLayout("message"),
+           kNoDataText);
+    const int area = FindArea("ok");
+    AnswerButton(g, Font(MenuStyle::FONT_BUTTON), GetAreaLayout(area), MenuStyle::kTeal,
+                 (area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area))), kOkText);
+}
+
+void CLoadArchiveMenu::DrawTournamentInfo(CGraphics* g)
+{
+    using namespace MenuStyle;
+    const MenuLayoutEntry* panel = GetLayout("panel");
+    const MenuLayoutEntry* flag = GetLayout("flag");
+    if (!panel || !m_pRuler)
+        return;
+    Panel(g, *panel);
+    CFont* body = Font(FONT_BODY);
+    CFont* heading = Font(FONT_BUTTON);
+    const int fx = flag ? flag->x : panel->x + 16, fy = flag ? flag->y : panel->y + 16;
+    m_pFactory->DrawFlag(g, m_nMyTeam, fx, fy);
+    Text(g, heading, KindTitle(m_nKind), fx + 60, fy + 2, CGraphics::LEFT | CGraphics::TOP, kGold);
+    Text(g, body, CDataBase::GetTeamName(m_nMyTeam), fx + 60, fy + 22, CGraphics::LEFT | CGraphics::TOP, kText);
+
+    char line[96];
+    const int total = m_pRuler->GetTotalRound();
+    const int round = m_pRuler->GetCurRound() + 1 < total ? m_pRuler->GetCurRound() + 1 : total;
+    std::snprintf(line, sizeof line, "%s: %d/%d", StringInGame::GetText(kRoundText), round, total);
+    const int x = panel->x + 16, right = panel->x + panel->w - 16;
+    int y = fy + 48;
+    Text(g, body, line, x, y, CGraphics::LEFT | CGraphics::TOP, kText);
+    y += 26;
+    Text(g, body, kLengthText, x, y, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
+    Text(g, body, kFirstLengthText + m_pRuler->GetTimeType(), right, y, CGraphics::RIGHT | CGraphics::TOP, kText);
+    y += 26;
+    Text(g, body, kDifficultyText, x, y, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
+    Text(g, body, kFirstDifficultyText + m_pRuler->GetDifficult(), right, y, CGraphics::RIGHT | CGraphics::TOP, kText);
+
+    const int close = FindArea("close"), go = FindArea("continue");
+    AnswerButton(g, Font(FONT_BUTTON), GetAreaLayout(close), 0, false, kBackText);
+    AnswerButton(g, Font(FONT_BUTTON), GetAreaLayout(go), kGreen, m_nCurrentItem == 0, kOkText);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CLoadConfirmMenu::CLoadConfirmMenu(CMenuFactory* factory)
+    : CMenu(factory)
+{
+    m_bNextShown = false;
+    m_bBackShown = false;
+}
+
+void CLoadConfirmMenu::OnEnter()
+{
+    m_nCurrentItem = -1;
+    m_nItemCount = 2;
+}
+
+void CLoadConfirmMenu::Update()
+{
+    CMenu::Update();
+    // An interruption (a pause, a call) leaves "no" chosen, so that no pending confirmation
+    // erases the save.
+    if (m_pFactory->IsInterrupt()) {
+        m_nCurrentItem = 1;
+        const int no = FindArea("no");
+        if (no >= 0)
+            SetFocusArea(no);
+    }
+}
+
+void CLoadConfirmMenu::GoNext()
+{
+    if (m_nCurrentItem == 0) {
+        if (CTournament* tournament = m_pGame ? m_pGame->GetTournament() : nullptr) {
+            tournament->ClearSaved(CL_TYPE(tournament->GetCurTourType()));
+            tournament->NewTournament();
+            tournament->FlushSave();
+        }
+        m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_SETTINGS, 0, 0);
+    } else if (m_nCurrentItem == 1) {
+        GoBack();
+    }
+}
+
+void CLoadConfirmMenu::GoBack() { m_pFactory->ChangeMenu(MENU_LOAD_ARCHIVE, 0, 0); }
+
+void CLoadConfirmMenu::DrawBG(CGraphics* g)
+{
+    CMenu::DrawBG(g);
+    Dialog(g, Font(MenuStyle::FONT_SMALL), Font(MenuStyle::FONT_BUTTON), GetLayout("panel"), GetLayout("message"),
+           kOverwriteText);
+    const int no = FindArea("no"), yes = FindArea("yes");
+    auto down = [&](int area, int item) {
+        return (area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area))) || (m_nClickEffect >= 0 && m_nCurrentItem == item);
+    };
+    AnswerButton(g, Font(MenuStyle::FONT_BUTTON), GetAreaLayout(no), MenuStyle::kRed, down(no, 1), kNoText);
+    AnswerButton(g, Font(MenuStyle::FONT_BUTTON), GetAreaLayout(yes), MenuStyle::kGreen, down(yes, 0), kYesText);
+}
+
+void CLoadConfirmMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+
+void CLoadConfirmMenu::DrawItems(CGraphics*) {}

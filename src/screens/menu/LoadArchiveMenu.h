@@ -1,0 +1,62 @@
+#pragma once
+// The two screens every competition flow passes before it starts:
+// - CLoadArchiveMenu (menu 13): new or load for the competition kind the previous screen entered.
+//   Load shows a summary of the saved competition and goes on into its hub; new goes to the
+//   competition settings, through the overwrite question when a save exists. Touch variants: 0 the
+//   list, 1 the no-data box, 2 the summary.
+// - CLoadConfirmMenu (menu 14): discard the saved competition of that kind and start a new one?
+
+#include "screens/menu/MainMenu.h"
+
+class IMatchRuler;
+
+class CLoadArchiveMenu : public CMainMenu {
+public:
+    enum { VARIANT_LIST = 0, VARIANT_NO_DATA = 1, VARIANT_SUMMARY = 2 };
+
+    explicit CLoadArchiveMenu(CMenuFactory* factory);
+
+    int Load() override { return 1; }
+    void OnEnter() override;
+    void OnExit() override {}
+    void OnItemPressed() override { GoNext(); }
+    void GoBack() override;
+    void GoNext() override;
+    void OnKeyBack() override;
+    void DrawTitle(CGraphics* g) override;
+    void DrawItems(CGraphics* g) override;
+
+    bool IsSummaryShown() const { return m_bSummary; }
+    bool IsNoDataShown() const { return m_bNoData; }
+    bool HasSave() const { return m_bHasSave; }
+
+private:
+    void CloseBox();
+    void DrawList(CGraphics* g);
+    void DrawTournamentInfo(CGraphics* g);
+    void DrawNoData(CGraphics* g);
+
+    IMatchRuler* m_pRuler;
+    uint16_t m_nMyTeam;
+    int m_nKind;
+    int m_nItemCounter;
+    bool m_bSummary;
+    bool m_bHasSave;
+    bool m_bNoData;
+};
+
+class CLoadConfirmMenu : public CMenu {
+public:
+    explicit CLoadConfirmMenu(CMenuFactory* factory);
+
+    int Load() override { return 1; }
+    void OnEnter() override;
+    void OnExit() override {}
+    void Update() override;
+    void OnItemPressed() override { GoNext(); }
+    void GoBack() override;
+    void GoNext() override;
+    void DrawBG(CGraphics* g) override;
+    void DrawTitle(CGraphics* g) override;
+    void DrawItems(CGraphics* g) override;
+};

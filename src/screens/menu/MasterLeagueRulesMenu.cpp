@@ -1,0 +1,64 @@
+#include "screens/menu/MasterLeagueRulesMenu.h"
+
+#include "engine/Graphics.h"
+#include "engine/StringInGame.h"
+#include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuStyle.h"
+
+GV_MENU_SCREEN(MENU_ML_RULES, CMasterLeagueRulesMenu);
+
+using namespace MenuStyle;
+
+namespace {
+
+constexpr int kPanelBox[4] = {40, 42, 400, 206};
+constexpr int kTextX = 56, kTextY = 56, kTextW = 368, kGap = 3;
+// The next button's label: "Continue".
+constexpr int kNextKindContinue = 2;
+
+} // namespace
+
+CMasterLeagueRulesMenu::CMasterLeagueRulesMenu(CMenuFactory* factory)
+    : CMenu(factory)
+    , m_nOffset(0)
+{
+}
+
+void CMasterLeagueRulesMenu::OnEnter()
+{
+    m_nCurrentItem = -1;
+    m_bBackShown = true;
+    m_bNextShown = true;
+    m_nNextButtonKind = kNextKindContinue;
+    m_nOffset = 0;
+    ResetFocus();
+}
+
+void CMasterLeagueRulesMenu::GoNext() { m_pFactory->ChangeMenu(MENU_CUP_TEAM_SELECTION, 0, 0); }
+
+void CMasterLeagueRulesMenu::GoBack() { m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_SETTINGS, 0, 0); }
+
+void CMasterLeagueRulesMenu::DrawBG(CGraphics* g)
+{
+    CMenu::DrawBG(g);
+    Panel(g, kPanelBox[0], kPanelBox[1], kPanelBox[2], kPanelBox[3]);
+}
+
+void CMasterLeagueRulesMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+
+int CMasterLeagueRulesMenu::GetTextHeight() const
+{
+    return PageHeight(Font(FONT_BODY), StringInGame::GetText(kRulesText), kTextW, kGap);
+}
+
+bool CMasterLeagueRulesMenu::TextFits() const { return kTextY + GetTextHeight() <= kPanelBox[1] + kPanelBox[3] - 6; }
+
+void CMasterLeagueRulesMenu::DrawItems(CGraphics* g)
+{
+    // What does not fit the page is cut off: the text is written to fit it.
+    g->SetClip(kPanelBox[0] + 2, kPanelBox[1] + 2, kPanelBox[2] - 4, kPanelBox[3] - 4);
+    Page(g, Font(FONT_BODY), StringInGame::GetText(kRulesText), kTextX, kTextY + m_nOffset, kTextW, 4, kGap, kText);
+    g->ResetClip();
+}

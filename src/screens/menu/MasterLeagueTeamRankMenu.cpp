@@ -1,0 +1,259 @@
+#include "screens/menu/MasterLeagueTeamRankMenu.h"
+
+#include "app/GameApp.h"
+#include "competition/BecomeLegend.h"
+#include "competition/DataBase.h"
+#include "competition/MasterLeague.h"
+#include "competition/TeamGroup.h"
+#include "competition/Tournament.h"
+#include "engine/Graphics.h"
+#include "engine/StringInGame.h"
+#include "engine/Touchpad.h"
+#include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuStyle.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+GV_MENU_SCREEN(MENU_ML_TEAM_RANK, CMasterLeagueTeamRankMenu);
+
+using namespace MenuStyle;
+
+const int CMasterLeagueTeamRankMenu::kTableTitle[8] = {95, 88, 89, 90, 91, 92, 93, 94};
+// From the row's left: the flag, then position, points, W, D, L, GF, GA, GD.
+const int CMasterLeagueTeamRankMenu::kTableCoord[9] = {0, 96, 128, 160, 192, 224, 256, 288, 320};
+
+namespace {
+
+constexpr int kLeagueTitle = 1843, kCupTitle = 1846, kChampionsTitle = 1848, kGroupText = 103;
+constexpr int kPanelBox[4] = {40, 42, 400, 210};
+constexpr int kRowX = 46, kRowW = 348, kHeaderY = 70, kRowY = 102, kRowPitch = 30, kRowH = 28;
+constexpr int kLeft = 50;
+// The finger's band over the rows and the step of a swipe.
+constexpr int kDragX0 = 46, kDragX1 = 435, kDragY0 = 100, kDragY1 = 233, kSwipeStep = 13;
+
+void Arrow(CGraphics* g, int cx, int cy, int dir, bool enabled)
+{
+    g->SetARGBColor(enabled ? kTeal : kTextDisabled);
+    switch (dir) {
+    case 0: g->FillTriangle(cx - 9, cy + 6, cx + 9, cy + 6, cx, cy - 6); break;
+    case 1: g->FillTriangle(cx - 9, cy - 6, cx + 9, cy - 6, cx, cy + 6); break;
+    case 2: g->FillTriangle(cx + 6, cy - 9, cx + 6, cy + 9, cx - 6, cy); break;
+    default: g->FillTriangle(cx - 6, cy - 9, cx - 6, cy + 9, cx + 6, cy); break;
+    }
+    g->SetARGBColor(0xFFFFFFFF);
+}
+
+} // namespace
+
+CMasterLeagueTeamRankMenu::CMasterLeagueTeamRankMenu(CMenuFactory* factory)
+    : CMenu(factory)
+    , m_bGrouped(false)
+    , m_nGroup(0)
+    , m_nGroupCount(0)
+    , m_nTitleText(kLeagueTitle)
+    , m_nMyTeam(-1)
+    , m_nLeagueType(0)
+    , m_nBlink(0)
+    , m_bDragging(false)
+    , m_nLastY(0)
+{
+    m_bBackShown = true;
+}
+
+void CMasterLeagueTeamRankMenu::OnEnter()
+{
+    m_nCurrentItem = 0;
+    m_nGroup = 0;
+    m_bBackShown = true;
+    m_bNextShown = false;
+    m_bDragging = false;
+    m_aRows.clear();
+    m_bGrouped = false;
+    m_nTitleText = kLeagueTitle;
+    IMatchRuler* ruler = CTournament::GetCurTournament();
+    m_nMyTeam = ruler ? ruler->GetMyTeamId() : -1;
+    CTournament* t = CTournament::GetTournament();
+    const int mode = m_pFactory->GetFactoryMode();
+    CComposeMatchRuler* career = nullptr;
+    int type = -1;
+    if (mode >= 16 && mode <= 18) {
+        career = CTournament::GetMasterLeague();
+        type = mode - 16;
+    } else if (mode >= 27 && mode <= 30) {
+        career = CTournament::GetBecomeLegend();
+        type = mode == 30 ? CCalendar::NATIONAL_CUP : mode - 27;
+        if (mode == 30 && career)
+            m_nMyTeam = career->GetMyNationalTeamId();
+    }
+    if (career) {
+        const CCalendar::MATCH_TYPE kind = CCalendar::MATCH_TYPE(type);
+        m_aRows = career->GetTeamSorted(kind);
+        m_bGrouped = career->IsGrouped(kind);
+        m_nTitleText = type == CCalendar::LEAGUE ? kLeagueTitle : type == CCalendar::LEAGUE_CUP ? kCupTitle : kChampionsTitle;
+    } else if (ruler) {
+        m_aRows = ruler->GetTeamSorted();
+        const bool cup = t && t->IsCup();
+        m_bGrouped = cup;
+        m_nTitleText = cup ? kCupTitle : kLeagueTitle;
+    }
+    // The club count bounds the scrolling: taken from the rows in every mode, so no mode keeps the
+    // count of the table shown before.
+    m_nItemCount = int(m_aRows.size());
+    m_nGroupCount = int(m_aRows.size()) / kRowsShown;
+    if (m_bGrouped && m_nGroupCount == 0) {
+        // A group stage that has no full group yet is shown as a plain table.
+        m_bGrouped = false;
+    }
+    if (m_bGrouped) {
+        m_nTouchVariant = 0;
+    } else {
+        m_nTouchVariant = 1;
+        m_nLeagueType = m_nMyTeam >= 0 ? GetLeagueTypeFromeId(m_nMyTeam) : 0;
+    }
+    ResetFocus();
+}
+
+void CMasterLeagueTeamRankMenu::OnItemMoveUp()
+{
+    if (!m_bGrouped && m_nCurrentItem < m_nItemCount - kRowsShown)
+        ++m_nCurrentItem;
+}
+
+void CMasterLeagueTeamRankMenu::OnItemMoveDown()
+{
+    if (!m_bGrouped && m_nCurrentItem > 0)
+        --m_nCurrentItem;
+}
+
+void CMasterLeagueTeamRankMenu::OnItemPageDown()
+{
+    if (!m_bGrouped || m_nGroupCount <= 0)
+        return;
+    m_nGroup = (m_nGroup + 1) % m_nGroupCount;
+    m_nCurrentItem = kRowsShown * m_nGroup;
+}
+
+void CMasterLeagueTeamRankMenu::OnItemPageUp()
+{
+    if (!m_bGrouped || m_nGroupCount <= 0)
+        return;
+    m_nGroup = (m_nGroup + m_nGroupCount - 1) % m_nGroupCount;
+    m_nCurrentItem = kRowsShown * m_nGroup;
+}
+
+void CMasterLeagueTeamRankMenu::GoBack()
+{
+    CTournament* t = CTournament::GetTournament();
+    const int kind = t && t->IsInTournament() ? t->GetCurTourType() : -1;
+    if (kind == CL_MANAGER_CAREER)
+        m_pFactory->ChangeMenu(MENU_MASTER_LEAGUE, 0, 0);
+    else if (kind == CL_PLAYER_CAREER)
+        m_pFactory->ChangeMenu(MENU_BECOME_LEGEND, 0, 0);
+    else
+        m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_MAIN, 0, 0);
+}
+
+void CMasterLeagueTeamRankMenu::UpdateTouchpad()
+{
+    CMenu::UpdateTouchpad();
+    CTouchpad* pad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
+    if (!pad)
+        return;
+    const _TouchPoint p = pad->GetPosition();
+    if (pad->IsClicked()) {
+        m_bDragging = true;
+        m_nLastY = p.y;
+    }
+    if (m_bDragging && pad->IsMoving() && p.x >= kDragX0 && p.x <= kDragX1 && p.y >= kDragY0 && p.y <= kDragY1 &&
+        std::abs(p.y - m_nLastY) > kSwipeStep) {
+        if (p.y < m_nLastY)
+            OnItemMoveUp();
+        else
+            OnItemMoveDown();
+        m_nLastY = p.y;
+        if (!m_bGrouped)
+            PlaySound(SFX_BROWSE);
+    }
+    if (!pad->IsPressed())
+        m_bDragging = false;
+}
+
+void CMasterLeagueTeamRankMenu::DrawBG(CGraphics* g)
+{
+    CMenu::DrawBG(g);
+    Panel(g, kPanelBox[0], kPanelBox[1], kPanelBox[2], kPanelBox[3]);
+    g->SetARGBColor(kTitleBar);
+    g->FillRect(kRowX, kHeaderY, kRowW, 26);
+    g->SetARGBColor(0xFFFFFFFF);
+    for (int k = 0; k < kRowsShown; ++k)
+        Row(g, kRowX, kRowY + kRowPitch * k, kRowW, kRowH, false);
+}
+
+void CMasterLeagueTeamRankMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, m_nTitleText); }
+
+bool CMasterLeagueTeamRankMenu::IsRowShown(int index) const
+{
+    if (index < 0 || index >= int(m_aRows.size()))
+        return false;
+    return m_aRows[size_t(index)].teamId != m_nMyTeam || m_nBlink > 2;
+}
+
+void CMasterLeagueTeamRankMenu::DrawTeamDetail(CGraphics* g, int index, int x, int y, int number)
+{
+    const int v = CGraphics::VCENTER;
+    if (index < 0) {
+        for (int i = 0; i < 8; ++i)
+            Text(g, Font(FONT_SMALL), kTableTitle[i], x + kTableCoord[i + 1], y, CGraphics::HCENTER | v, kTeal);
+        return;
+    }
+    const TeamSortItem& item = m_aRows[size_t(index)];
+    const bool mine = item.teamId == m_nMyTeam;
+    if (IsRowShown(index)) {
+        g->SetARGBColor(0xFFFFFFFF);
+        g->BeginScale(0.8f, 0.8f, x, y - 13);
+        m_pFactory->DrawFlag(g, item.teamId, x, y - 13);
+        g->EndScale();
+        const char* abbr = CDataBase::GetTeamAbbrName(item.teamId);
+        Text(g, Font(FONT_BODY), abbr ? abbr : "", x + 58, y, CGraphics::HCENTER | v, mine ? kGold : kText);
+    }
+    const int values[8] = {number, item.points, item.wins, item.draws, item.losses, item.goalsFor, item.goalsAgainst,
+                           item.pureGoals()};
+    char text[16];
+    for (int i = 0; i < 8; ++i) {
+        std::snprintf(text, sizeof text, "%d", values[i]);
+        Text(g, Font(FONT_BODY), text, x + kTableCoord[i + 1], y, CGraphics::HCENTER | v,
+             i == 1 || (mine && i == 0) ? kGold : kText);
+    }
+}
+
+void CMasterLeagueTeamRankMenu::DrawItems(CGraphics* g)
+{
+    const int v = CGraphics::VCENTER;
+    DrawTeamDetail(g, -1, kLeft, kHeaderY + 13, 0);
+    for (int i = 0; i < kRowsShown; ++i) {
+        const int index = m_nCurrentItem + i;
+        if (index < 0 || index >= int(m_aRows.size()))
+            continue;
+        const int y = kRowY + kRowPitch * i + kRowH / 2;
+        if (m_aRows[size_t(index)].teamId == m_nMyTeam)
+            Focus(g, kRowX, kRowY + kRowPitch * i, kRowW, kRowH);
+        DrawTeamDetail(g, index, kLeft, y, RowNumber(i));
+    }
+    if (m_bGrouped) {
+        char heading[48];
+        std::snprintf(heading, sizeof heading, "%s %c", StringInGame::GetText(kGroupText), 'A' + m_nGroup);
+        Text(g, Font(FONT_BUTTON), heading, 240, 56, CGraphics::HCENTER | v, kGold);
+        Arrow(g, 64, 56, 2, m_nGroupCount > 1);
+        Arrow(g, 416, 56, 3, m_nGroupCount > 1);
+    } else {
+        const int name = m_nLeagueType + 47;
+        Text(g, Font(FONT_BUTTON), name, 240, 56, CGraphics::HCENTER | v, kGold);
+        Arrow(g, 416, 124, 0, m_nCurrentItem > 0);
+        Arrow(g, 416, 196, 1, m_nCurrentItem + kRowsShown < int(m_aRows.size()));
+    }
+    m_nBlink = (m_nBlink + 1) % 8;
+}

@@ -1,0 +1,85 @@
+#include "screens/menu/MatchSetup.h"
+
+#include "app/GameApp.h"
+#include "competition/Tournament.h"
+#include "engine/GLImage.h"
+#include "engine/Graphics.h"
+#include "engine/TouchTable.h"
+#include "engine/Touchpad.h"
+#include "screens/menu/Menu.h"
+#include "engine/XorShift.h"
+#include "match/AIManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace MatchSetup {
+
+namespace {
+uint32_t s_uRandom = 0;
+}
+
+CAIManager* AI(IGameApp* game) { return game ? game->GetAIManager() : nullptr; }
+CDevice* Device(IGameApp* game) { return AI(game) ? AI(game)->GetDevice() : nullptr; }
+CTeamManager* Teams(IGameApp* game) { return AI(game) ? AI(game)->GetTeamManager() : nullptr; }
+
+bool InCompetition(IGameApp* game)
+{
+    CTournament* t = game ? game->GetTournament() : nullptr;
+    return t && t->IsInTournament();
+}
+
+void AimArrowTap(CMenu* menu, IGameApp* game)
+{
+    CTouchpad* touch = game ? game->GetTouchpad() : nullptr;
+    const _TouchList* list = menu ? menu->GetCurrentTouchList() : nullptr;
+    if (!touch || !list || !touch->IsUp())
+        return;
+    const _TouchPoint p = touch->GetPosition();
+    for (int i = 0; i < list->count && i < _TouchList::kMaxAreas; ++i) {
+        const _TouchArea& a = list->areas[i];
+        if ((a.action == CMenu::ACTION_LEFT || a.action == CMenu::ACTION_RIGHT) && a.param != 255 && a.Contains(p.x, p.y))
+            menu->SetCurrentItem(a.param);
+    }
+}
+
+void SeedRandom(unsigned seed) { s_uRandom = seed ? seed : 0x2545F491u; }
+
+int Random(int lo, int hi)
+{
+    if (s_uRandom == 0)
+        SeedRandom(unsigned(std::time(nullptr)) * 2654435761u);
+    if (hi < lo)
+        return lo;
+    return lo + XorShift32UpTo(s_uRandom, hi - lo);
+}
+
+void FillDisc(CGraphics* g, int cx, int cy, int r)
+{
+    for (int dy = -r; dy <= r; ++dy) {
+        const int half = int(std::sqrt(double(r * r - dy * dy)) + 0.5);
+        g->FillRect(cx - half, cy + dy, 2 * half + 1, 1);
+    }
+}
+
+void Ring(CGraphics* g, int cx, int cy, int r)
+{
+    constexpr int kSegments = 20;
+    int px = cx + r, py = cy;
+    for (int i = 1; i <= kSegments; ++i) {
+        const double a = 6.283185307179586 * i / kSegments;
+        const int x = cx + int(std::lround(r * std::cos(a))), y = cy + int(std::lround(r * std::sin(a)));
+        g->DrawLine(px, py, x, y);
+        px = x;
+        py = y;
+    }
+}
+
+void ScaledRegion(CGraphics* g, CImage* image, int sx, int sy, int w, int h, int t, int x, int y, int dw, int dh)
+{
+    int quad[8] = {x, y, x, y + dh, x + dw, y, x + dw, y + dh};
+    g->DrawRegionWithVertex(image, sx, sy, w, h, t, x, y, 0, quad);
+}
+
+} // namespace MatchSetup

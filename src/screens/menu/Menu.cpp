@@ -1,0 +1,860 @@
+#include "screens/menu/Menu.h"
+
+#include "link/online/RSSUtility.h"
+#include "link/wireless/MPM3State.h"
+#include "link/wireless/MultiPlayerManager3.h"
+#include "app/GameApp.h"
+#include "competition/DataBase.h"
+#include "competition/IMatchRuler.h"
+#include "competition/Tournament.h"
+#include "engine/ASprite.h"
+#include "engine/Font.h"
+#include "engine/Graphics.h"
+#include "engine/KeyBits.h"
+#include "engine/Keypad.h"
+#include "engine/MenuLayout.h"
+#include "engine/SoundManager.h"
+#include "engine/StringInGame.h"
+#include "engine/Touchpad.h"
+#include "engine/m3d/GL3DCamera.h"
+#include "match/AIManager.h"
+#include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuStyle.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+int CMenu::m_iCountDownCount = 0;
+int CMenu::m_nCurRssFeed = 0;
+int CMenu::m_nMessagePos = 300;
+
+// The title screen's page, which the tap sounds read.
+int tempm_nMenuItemPage = 0;
+
+namespace {
+
+// The screens whose countdown is 90 seconds.
+const int iCheckMenuList[6] = {7, 6, 9, 8, 107, 23};
+// Title position per orientation index: x, y, anchor.
+const int kTitle[12] = {12, 6, 6, 314, 8, 2, 24, 2, 20, 20, 20, 24};
+const int finalStrs[5] = {1852, 1853, 1854, 1855, 1856};
+const int kDefaultSounds[CMenu::ACTION_COUNT] = {784, 783, 783, 783, 783, 784, 782, 783, 783, 783};
+
+// The labels of the next button by its kind.
+int NextLabel(int kind)
+{
+    switch (kind) {
+    case 1: return 1070;
+    case 2: return 226;
+    case 3: return 1252;
+    case 4: return 238;
+    default: return 303;
+    }
+}
+
+bool InCheckList(int id)
+{
+    for (int v : iCheckMenuList)
+        if (v == id)
+            return true;
+    return false;
+}
+
+constexpr int kBackLabel = 1071;
+// The ticker's texts without items: the feed off, loading, nothing to show.
+constexpr int kTickerOff = 1932, kTickerLoading = 1933, kTickerEmpty = 1934;
+
+} // namespace
+
+CMenu::CMenu(CMenuFactory* factory)
+    : m_nWaitingText(kDefaultWaitingText)
+    , m_pGame(factory ? factory->GetGame() : nullptr)
+    , m_p3DDevice(factory ? factory->GetDevice() : nullptr)
+    , m_pFactory(factory)
+    , m_nCountDownX(425)
+    , m_nCountDownY(7)
+    , m_nCurrentItem(0)
+    , m_nItemCount(1)
+    , m_nSFXMask(0xFFFF)
+    , m_nPressedButton(BUTTON_NONE)
+    , m_nClickEffect(-1)
+    , m_bNextShown(true)
+    , m_bBackShown(true)
+    , m_bTickerShown(true)
+    , m_nMenuId(-1)
+    , m_nFocusArea(-1)
+    , m_nFocusVariant(-1)
+{
+    m_nCountDownLimit = 100 * (m_pGame ? m_pGame->GetFpsModify() : 20);
+    for (int i = 0; i < ACTION_COUNT; ++i)
+        m_nSounds[i] = kDefaultSounds[i];
+    m_iCountDownCount = 0;
+    if (m_pFactory)
+        m_pFactory->SetCurrentAnimation(MENU_ASPRITE_INTERFACE, 4, 4, true);
+}
+
+CMenu::~CMenu() {}
+
+void CMenu::PlaySound(int id) const
+{
+    if (id <= 0 || !m_pGame)
+        return;
+    if (CSoundManager* sound = m_pGame->GetSoundManager())
+        sound->PlaySFX(unsigned(id), 0, 0);
+}
+
+void CMenu::Update()
+{
+    UpdateCountDown();
+    if (m_nClickEffect < 0) {
+        UpdateKeypad();
+        // A key may have started the click effect: the tap waits for it like any other.
+        if (m_nClickEffect < 0)
+            UpdateTouchpad();
+    } else if (UpdateClickEffect()) {
+        const int button = m_nPressedButton;
+        EndClickEffect();
+        if (button == BUTTON_NEXT)
+            GoNext();
+        else if (button == BUTTON_BACK)
+            GoBack();
+    }
+    UpdateCommandBar();
+}
+
+bool CMenu::UpdateClickEffect()
+{
+    if (m_nClickEffect <= 0)
+        return true;
+    --m_nClickEffect;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Taps
+
+const _TouchList* CMenu::GetCurrentTouchList() const
+{
+    return m_pGame ? m_pGame->GetTouchList(m_nTouchVariant) : nullptr;
+}
+
+bool CMenu::PlaysGenericSound(int action, int item) const
+{
+    const int cur = m_pFactory ? m_pFactory->GetCurMenuID() : m_nMenuId;
+    const int sub = m_pFactory ? m_pFactory->GetSubState() : 0;
+    const int mode = m_pFactory ? m_pFactory->GetFactoryMode() : -1;
+    switch (action) {
+    case ACTION_SELECT:
+        if (cur == 1 || cur == 19 || cur == 35 || cur == 79 || cur == 93 || cur == 107)
+            return false;
+        if (cur == 0) {
+            const int page = tempm_nMenuItemPage;
+            if (page == 0 && (item == 6 || item == 8))
+                return false;
+            if (page == 1 && (item == 2 || item == 3 || item == 6 || item == 8))
+                return false;
+            if (page > 1)
+                return false;
+        }
+        if (cur == 50 && item != 0)
+            return false;
+        if (cur == 115 && (sub == 0 || ((sub == 1 || sub == 3) && item == 0)))
+            return false;
+        if (cur == 116 && (sub == 4 || ((sub == 5 || sub == 6) && item == 0)))
+            return false;
+        return true;
+    case ACTION_LEFT:
+    case ACTION_RIGHT:
+        return !((cur == 94 && sub == 9) || cur == 23 || cur == 123);
+    case ACTION_NEXT:
+        return !((cur == 90 && mode == 23) || (cur == 7 && sub == 7) || (cur == 6 && sub == 8) || cur == 4 || cur == 23
+                 || cur == 123);
+    case ACTION_PAGE_DOWN:
+        return !((cur == 6 && sub == 8) || cur == 16 || cur == 4);
+    case ACTION_PICK:
+        return !(cur == 23 || cur == 123);
+    default:
+        return true;
+    }
+}
+
+bool CMenu::RunTouchArea(int index)
+{
+    const _TouchList* list = GetCurrentTouchList();
+    if (!list || index < 0 || index >= list->count || index >= _TouchList::kMaxAreas)
+        return true;
+    const _TouchArea& a = list->areas[index];
+    const int cur = m_pFactory ? m_pFactory->GetCurMenuID() : m_nMenuId;
+    switch (a.action) {
+    case ACTION_SELECT:
+        if (m_nCurrentItem != a.param) {
+            m_nCurrentItem = a.param - 1;
+            OnItemMoveDown();
+        }
+        StartClickEffect();
+        m_nPressedButton = BUTTON_NEXT;
+        if (cur == 1 && m_nCurrentItem == 0)
+            PlaySound(SFX_UNPAUSE);
+        else if (PlaysGenericSound(ACTION_SELECT, m_nCurrentItem))
+            PlaySound(m_nSounds[ACTION_SELECT]);
+        return true;
+    case ACTION_LEFT:
+    case ACTION_RIGHT:
+        if (a.param != 255 && a.param != m_nCurrentItem)
+            return false;
+        if (a.action == ACTION_LEFT)
+            OnItemMoveLeft();
+        else
+            OnItemMoveRight();
+        if (PlaysGenericSound(a.action, m_nCurrentItem))
+            PlaySound(m_nSounds[a.action]);
+        return true;
+    case ACTION_UP:
+        OnItemMoveUp();
+        PlaySound(m_nSounds[ACTION_UP]);
+        return true;
+    case ACTION_DOWN:
+        OnItemMoveDown();
+        PlaySound(m_nSounds[ACTION_DOWN]);
+        return true;
+    case ACTION_NEXT:
+        if (!m_bNextShown)
+            return true;
+        StartClickEffect();
+        m_nPressedButton = BUTTON_NEXT;
+        if (PlaysGenericSound(ACTION_NEXT, m_nCurrentItem))
+            PlaySound(m_nSounds[ACTION_NEXT]);
+        return true;
+    case ACTION_BACK:
+        if (!m_bBackShown)
+            return true;
+        StartClickEffect();
+        m_nPressedButton = BUTTON_BACK;
+        PlaySound(m_nSounds[ACTION_BACK]);
+        return true;
+    case ACTION_PAGE_UP:
+        OnItemPageUp();
+        PlaySound(m_nSounds[ACTION_PAGE_UP]);
+        return true;
+    case ACTION_PAGE_DOWN:
+        OnItemPageDown();
+        if (PlaysGenericSound(ACTION_PAGE_DOWN, m_nCurrentItem))
+            PlaySound(m_nSounds[ACTION_PAGE_DOWN]);
+        return true;
+    case ACTION_PICK:
+        m_nCurrentItem = a.param - 1;
+        OnItemMoveDown();
+        if (PlaysGenericSound(ACTION_PICK, m_nCurrentItem))
+            PlaySound(m_nSounds[ACTION_PICK]);
+        return true;
+    default:
+        return true;
+    }
+}
+
+void CMenu::UpdateTouchpad()
+{
+    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
+    const bool mpPaused = m_pMPManager && ai && ai->IsPaused();
+    if (m_pMPManager && ai && !ai->IsPaused()) {
+        m_bSavedNextShown = m_bNextShown;
+        m_bSavedBackShown = m_bBackShown;
+    }
+    m_nTouchHighlight = 0;
+    CTouchpad* touchpad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
+    const _TouchList* list = GetCurrentTouchList();
+    if (touchpad && list) {
+        const int count = list->count < _TouchList::kMaxAreas ? list->count : _TouchList::kMaxAreas;
+        const _TouchPoint p = touchpad->GetPosition();
+        if (touchpad->IsPressed()) {
+            for (int i = count - 1; i >= 0; --i)
+                if (i < 32 && list->areas[i].Contains(p.x, p.y))
+                    m_nTouchHighlight |= 1u << i;
+        }
+        if (touchpad->IsUp()) {
+            for (int i = count - 1; i >= 0; --i) {
+                if (!list->areas[i].Contains(p.x, p.y))
+                    continue;
+                m_nPreviousItem = m_nCurrentItem;
+                if (mpPaused && list->areas[i].action != ACTION_BACK && m_pGame->GetCurrenGameState() != CGameState::GS_MATCH)
+                    break;
+                if (!RunTouchArea(i))
+                    continue;
+                // The keyboard's focus follows the finger, so the two never disagree.
+                if (IsAreaFocusable(i))
+                    m_nFocusArea = i;
+                break;
+            }
+        }
+    }
+
+    CRSSUtility::UpdateNet();
+
+    // A tap on the ticker opens the news screen (or leaves it).
+    if (touchpad && !m_pMPManager && touchpad->IsClicked() && m_bTickerShown && m_pGame && m_pGame->IsNewsFeedOn()
+        && !CRSSUtility::IsBusy() && CRSSUtility::GetCount() > 0 && m_pFactory && !m_pFactory->IsBusy()) {
+        const _TouchPoint p = touchpad->GetPosition();
+        if (p.x >= 80 && p.x < 400 && p.y >= 300 && p.y < 320) {
+            if (m_pFactory->GetCurMenuID() == MENU_RSS_FEED)
+                GoBack();
+            else
+                m_pFactory->ChangeMenu(MENU_RSS_FEED, 0, 0);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+bool CMenu::IsAreaFocusable(int area) const
+{
+    const _TouchList* list = GetCurrentTouchList();
+    if (!list || area < 0 || area >= list->count || area >= _TouchList::kMaxAreas)
+        return false;
+    const _TouchArea& a = list->areas[area];
+    if (a.w <= 0 || a.h <= 0 || a.action < 0 || a.action >= ACTION_COUNT)
+        return false;
+    if (a.action == ACTION_NEXT)
+        return m_bNextShown;
+    if (a.action == ACTION_BACK)
+        return m_bBackShown;
+    return true;
+}
+
+void CMenu::ResetFocus()
+{
+    m_nFocusVariant = m_nTouchVariant;
+    m_nFocusArea = -1;
+    const _TouchList* list = GetCurrentTouchList();
+    if (!list)
+        return;
+    const int id = m_pFactory ? m_pFactory->GetCurMenuID() : m_nMenuId;
+    int marked = m_pFactory ? m_pFactory->GetLayout().GetDefaultFocus(id, m_nTouchVariant) : -1;
+    if (marked >= 0 && IsAreaFocusable(marked)) {
+        m_nFocusArea = marked;
+        return;
+    }
+    const int count = list->count < _TouchList::kMaxAreas ? list->count : _TouchList::kMaxAreas;
+    for (int i = 0; i < count; ++i)
+        if (IsAreaFocusable(i)) {
+            m_nFocusArea = i;
+            return;
+        }
+}
+
+bool CMenu::MoveFocus(int dx, int dy)
+{
+    const _TouchList* list = GetCurrentTouchList();
+    if (!list)
+        return false;
+    if (m_nFocusArea < 0 || !IsAreaFocusable(m_nFocusArea)) {
+        ResetFocus();
+        return m_nFocusArea >= 0;
+    }
+    const _TouchArea& from = list->areas[m_nFocusArea];
+    const int fx = from.x + from.w / 2, fy = from.y + from.h / 2;
+    const int count = list->count < _TouchList::kMaxAreas ? list->count : _TouchList::kMaxAreas;
+    int best = -1;
+    long bestScore = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i == m_nFocusArea || !IsAreaFocusable(i))
+            continue;
+        const _TouchArea& a = list->areas[i];
+        // Areas that share the focused area's place (a row under its arrows) are not a step.
+        if (a.x == from.x && a.y == from.y && a.w == from.w && a.h == from.h)
+            continue;
+        const int cx = a.x + a.w / 2, cy = a.y + a.h / 2;
+        // The gap between the two rectangles along the move, and the offset across it.
+        int along, across;
+        if (dx != 0) {
+            along = dx > 0 ? a.x - (from.x + from.w) : from.x - (a.x + a.w);
+            if ((dx > 0 && cx <= fx) || (dx < 0 && cx >= fx))
+                continue;
+            // Left and right stay within the focused area's row: at a row's end the focus stays.
+            if (!(a.y < from.y + from.h && from.y < a.y + a.h))
+                continue;
+            across = std::abs(cy - fy);
+        } else {
+            along = dy > 0 ? a.y - (from.y + from.h) : from.y - (a.y + a.h);
+            if ((dy > 0 && cy <= fy) || (dy < 0 && cy >= fy))
+                continue;
+            across = std::abs(cx - fx);
+            if (a.x < from.x + from.w && from.x < a.x + a.w)
+                across = 0;
+        }
+        if (along < 0)
+            along = 0;
+        const long score = long(along) + 3L * across;
+        if (best < 0 || score < bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    if (best < 0)
+        return false;
+    m_nFocusArea = best;
+    return true;
+}
+
+void CMenu::OnKeyBack()
+{
+    const _TouchList* list = GetCurrentTouchList();
+    if (m_bBackShown && list) {
+        const int count = list->count < _TouchList::kMaxAreas ? list->count : _TouchList::kMaxAreas;
+        for (int i = count - 1; i >= 0; --i)
+            if (list->areas[i].action == ACTION_BACK) {
+                RunTouchArea(i);
+                return;
+            }
+    }
+    PlaySound(SFX_BACK);
+    GoBack();
+}
+
+void CMenu::UpdateKeypad()
+{
+    CKeypad* keypad = m_pGame ? m_pGame->GetKeypad(0) : nullptr;
+    if (!keypad)
+        return;
+    if (m_nFocusVariant != m_nTouchVariant || (m_nFocusArea >= 0 && !IsAreaFocusable(m_nFocusArea)))
+        ResetFocus();
+    if (keypad->IsKeyPressed(KEY_PAUSE)) {
+        OnKeyBack();
+        return;
+    }
+    if (keypad->IsKeyPressed(KEY_CONFIRM)) {
+        if (m_nFocusArea < 0)
+            ResetFocus();
+        if (m_nFocusArea >= 0) {
+            const _TouchList* list = GetCurrentTouchList();
+            const _TouchArea& a = list->areas[m_nFocusArea];
+            // A left or right area of one item acts on that item.
+            if ((a.action == ACTION_LEFT || a.action == ACTION_RIGHT) && a.param != 255 && a.param != m_nCurrentItem)
+                m_nCurrentItem = a.param;
+            m_nPreviousItem = m_nCurrentItem;
+            RunTouchArea(m_nFocusArea);
+        }
+        return;
+    }
+    int dx = 0, dy = 0;
+    if (keypad->IsKeyPressed(KEY_LEFT))
+        dx = -1;
+    else if (keypad->IsKeyPressed(KEY_RIGHT))
+        dx = 1;
+    else if (keypad->IsKeyPressed(KEY_UP))
+        dy = -1;
+    else if (keypad->IsKeyPressed(KEY_DOWN))
+        dy = 1;
+    if (dx != 0 && OnKeyHorizontal(dx))
+        return;
+    if ((dx != 0 || dy != 0) && MoveFocus(dx, dy))
+        PlaySound(SFX_BROWSE);
+}
+
+void CMenu::UpdateListKeypad(bool backAllowed)
+{
+    CKeypad* keypad = m_pGame ? m_pGame->GetKeypad(0) : nullptr;
+    if (!keypad || m_nClickEffect >= 0)
+        return;
+    if (keypad->IsKeyPressed(KEY_PAUSE)) {
+        if (backAllowed)
+            OnKeyBack();
+    } else if (keypad->IsKeyPressed(KEY_CONFIRM)) {
+        if (!m_bNextShown)
+            return;
+        StartClickEffect();
+        m_nPressedButton = BUTTON_NEXT;
+        PlaySound(SFX_CONFIRM);
+    } else if (keypad->IsKeyPressed(KEY_UP)) {
+        OnItemMoveUp();
+        PlaySound(SFX_BROWSE);
+    } else if (keypad->IsKeyPressed(KEY_DOWN)) {
+        OnItemMoveDown();
+        PlaySound(SFX_BROWSE);
+    } else if (keypad->IsKeyPressed(KEY_LEFT)) {
+        OnItemMoveLeft();
+        PlaySound(SFX_BROWSE);
+    } else if (keypad->IsKeyPressed(KEY_RIGHT)) {
+        OnItemMoveRight();
+        PlaySound(SFX_BROWSE);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Items
+
+void CMenu::OnItemMoveUp()
+{
+    if (m_nItemCount <= 0)
+        return;
+    m_nCurrentItem = (m_nCurrentItem + m_nItemCount - 1) % m_nItemCount;
+    if (m_nSFXMask & 1)
+        PlaySound(SFX_BROWSE);
+}
+
+void CMenu::OnItemMoveDown()
+{
+    if (m_nItemCount <= 0)
+        return;
+    m_nCurrentItem = (m_nCurrentItem + 1) % m_nItemCount;
+}
+
+void CMenu::OnItemPageUp()
+{
+    if (!m_pFactory)
+        return;
+    TeamValue& t = m_pFactory->GetTeamValue(2);
+    t.area = t.area <= 0 ? 2 : t.area - 1;
+    t.index = 0;
+}
+
+void CMenu::OnItemPageDown()
+{
+    if (!m_pFactory)
+        return;
+    TeamValue& t = m_pFactory->GetTeamValue(2);
+    t.area = t.area <= 1 ? t.area + 1 : 0;
+    t.index = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+void CMenu::Paint(CGraphics* g)
+{
+    if (!g)
+        return;
+    g->EnableBatch(false);
+    g->BeginDraw2D(320, 480);
+    DrawBG(g);
+    DrawTitle(g);
+    DrawItems(g);
+    DrawCommandBar(g);
+    DrawFocus(g);
+    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
+    const bool mpPaused = m_pMPManager && ai && ai->IsPaused();
+    if (!(mpPaused && ai->GetPausingDevice() != m_pMPManager->GetAIDForAI()))
+        DrawCountDown(g);
+    if (m_pFactory)
+        m_pFactory->DrawBall(g);
+    if (m_bTickerShown)
+        DrawRSSFeed(g);
+    g->EndDraw2D(true);
+    SetupBackground();
+    if (!mpPaused)
+        Draw3D();
+}
+
+void CMenu::DrawFocus(CGraphics* g)
+{
+    // Always shown, so that a player sees what Return would choose; a tap moves it too.
+    if (m_nFocusArea < 0 || m_nFocusVariant != m_nTouchVariant || !IsAreaFocusable(m_nFocusArea))
+        return;
+    const _TouchList* list = GetCurrentTouchList();
+    const _TouchArea& a = list->areas[m_nFocusArea];
+    MenuStyle::Focus(g, a.x, a.y, a.w, a.h);
+}
+
+void CMenu::SetupBackground()
+{
+    m_nDisplayMode = 0;
+    if (!m_pGame)
+        return;
+    GL3DCamera* camera = m_pGame->GetGLCamera();
+    if (!camera)
+        return;
+    const bool title = m_pFactory && m_pFactory->GetCurMenuID() == MENU_MAIN;
+    camera->SetLookAt(GLTvec3D(0, title ? 0 : 0x4CCC, 0x10000), GLTvec3D(0, 0, 0));
+}
+
+CFont* CMenu::Font(int i) const { return m_pGame && i >= 0 && i < 6 ? m_pGame->GetFont(i) : nullptr; }
+
+void CMenu::DrawBG(CGraphics* g)
+{
+    if (m_nDisplayMode != 0)
+        SetupBackground();
+    ASprite* bg = m_pFactory ? m_pFactory->GetMenuSprite(MENU_ASPRITE_MENU_BG, 0) : nullptr;
+    g->SetARGBColor(0xFFFFFFFF);
+    if (!bg) {
+        // Without the sprite (a test without the pack) the palette's plain background.
+        g->SetARGBColor(MenuStyle::kBackgroundBottom);
+        g->FillRect(0, 0, MenuStyle::kScreenW, MenuStyle::kScreenH);
+        g->SetARGBColor(MenuStyle::kTitleBar);
+        g->FillRect(0, 0, MenuStyle::kScreenW, MenuStyle::kTitleBarH);
+        g->SetARGBColor(0xFFFFFFFF);
+        return;
+    }
+    bg->PaintFrame(g, 0, 0, 0);
+    bg->PaintFrame(g, 1, 0, 0);
+    if (!m_pGame || m_pGame->GetCurrenGameState() != CGameState::GS_LANGUAGE)
+        bg->PaintAndUpdateCurrentAnimation(g, 2, 0, 0, 0, 0, 0);
+}
+
+void CMenu::DrawTitle(CGraphics* g, int textId) { DrawTitle(g, StringInGame::GetText(textId)); }
+
+void CMenu::DrawTitle(CGraphics* g, const char* text)
+{
+    const int o = GetOrientation();
+    CFont* font = Font(MenuStyle::FONT_TITLE);
+    if (font && text) {
+        // The title bar's text, upright in the bar's middle whatever the font's height.
+        font->UpdateStringSize(text, false);
+        const int y = (MenuStyle::kTitleBarH - font->GetStringHeight()) / 2;
+        MenuStyle::Text(g, font, text, kTitle[o], o == 0 ? y : kTitle[4 + o], kTitle[8 + o], MenuStyle::kText);
+    }
+    g->ResetClip();
+}
+
+void CMenu::DrawCommandBar(CGraphics* g)
+{
+    ASprite* sprite = m_pFactory ? m_pFactory->GetMenuSprite(MENU_ASPRITE_INTERFACE, 0) : nullptr;
+    CFont* font = Font(MenuStyle::FONT_BUTTON);
+    using namespace MenuStyle;
+    if (m_bBackShown) {
+        const bool pressed = m_nPressedButton == BUTTON_BACK;
+        if (sprite)
+            sprite->PaintFrame(g, pressed ? 10 : 9, kBackX, kButtonY);
+        else
+            Row(g, kBackX, kButtonY, kButtonW, kButtonH, pressed);
+        FitLabel(g, font, Font(FONT_BODY), StringInGame::GetText(kBackLabel), kBackX + kBackLabelX, kButtonY + kButtonH / 2,
+                 kLabelW, true, kText);
+    }
+    if (m_bNextShown) {
+        const bool pressed = m_nPressedButton == BUTTON_NEXT;
+        if (sprite) {
+            if (pressed)
+                sprite->PaintAndUpdateCurrentAnimation(g, 0, kNextX, kButtonY, 0, 0, 0);
+            else
+                sprite->PaintFrame(g, 11, kNextX, kButtonY);
+        } else {
+            AccentButton(g, kNextX, kButtonY, kButtonW, kButtonH, kTeal, pressed);
+        }
+        FitLabel(g, font, Font(FONT_BODY), StringInGame::GetText(NextLabel(m_nNextButtonKind)), kNextX + kNextLabelX,
+                 kButtonY + kButtonH / 2, kLabelW, true, kText);
+    }
+}
+
+void CMenu::DrawWaiting(CGraphics* g, bool spinner)
+{
+    using namespace MenuStyle;
+    const int w = 280, h = 130;
+    const int x = (kScreenW - w) / 2, y = (kScreenH - h) / 2 - 10;
+    Panel(g, x, y, w, h);
+    Page(g, Font(FONT_BUTTON), StringInGame::GetText(m_nWaitingText), kScreenW / 2, y + 20, 240, CGraphics::HCENTER, 3,
+         kText);
+    if (spinner && m_pFactory)
+        if (ASprite* sprite = m_pFactory->GetMenuSprite(MENU_ASPRITE_INTERFACE, 0))
+            sprite->PaintAndUpdateCurrentAnimation(g, 4, kScreenW / 2 - 12, y + h - 40, 0, 0, 0);
+}
+
+void CMenu::DrawRSSFeed(CGraphics* g)
+{
+    using namespace MenuStyle;
+    ASprite* bg = m_pFactory ? m_pFactory->GetMenuSprite(MENU_ASPRITE_MENU_BG, 0) : nullptr;
+    if (bg)
+        bg->PaintFrame(g, 1, 0, 0);
+    CFont* font = Font(FONT_SMALL);
+    if (!font)
+        return;
+    const int count = CRSSUtility::GetCount();
+    const int baseline = kTickerY + kTickerH / 2;
+    if (count <= 0) {
+        int text = kTickerEmpty;
+        if (!m_pGame || !m_pGame->IsNewsFeedOn())
+            text = kTickerOff;
+        else if (CRSSUtility::IsBusy())
+            text = kTickerLoading;
+        Text(g, font, text, kScreenW / 2, baseline, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
+    } else {
+        // The ticker shows the first channel's items that have both a date and a title.
+        auto item_of = [](int i) -> const item& { return CRSSUtility::m_rss.channels[0].items[std::size_t(i)]; };
+        auto shown = [&](int i) { return !item_of(i).pubDate.empty() && !item_of(i).title.empty(); };
+        if (m_nCurRssFeed < 0 || m_nCurRssFeed >= count)
+            m_nCurRssFeed = 0;
+        // Draws one item from x; its width with the gap after it, 0 when it is not shown.
+        auto draw = [&](int i, int x) {
+            if (!shown(i))
+                return 0;
+            const char* date = item_of(i).pubDate.c_str();
+            const char* title = item_of(i).title.c_str();
+            font->SetFontColor(CFont::COLOR_KEEP);
+            g->SetARGBColor(kGold);
+            font->DrawStringEN(g, date, x, baseline, CGraphics::LEFT | CGraphics::VCENTER);
+            font->UpdateStringSizeEN(date);
+            const int dateW = font->GetStringWidth();
+            g->SetARGBColor(kText);
+            font->DrawStringEN(g, title, x + dateW + 20, baseline, CGraphics::LEFT | CGraphics::VCENTER);
+            font->UpdateStringSizeEN(title);
+            return dateW + font->GetStringWidth() + 120;
+        };
+        g->SetClip(0, kTickerY, kScreenW, kTickerH);
+        const int x0 = int(m_nMessagePos * 1.6);
+        const int w = draw(m_nCurRssFeed, x0);
+        int next = m_nCurRssFeed;
+        for (int k = 1; k <= count; ++k) {
+            const int i = (m_nCurRssFeed + k) % count;
+            if (shown(i)) {
+                next = i;
+                break;
+            }
+        }
+        draw(next, x0 + w);
+        g->ResetClip();
+        if (m_nMessagePos < -w / 1.6) {
+            m_nCurRssFeed = next;
+            m_nMessagePos += int(w / 1.6);
+        }
+        g->SetARGBColor(0xFFFFFFFF);
+    }
+    if (ASprite* caps = m_pFactory ? m_pFactory->GetMenuSprite(MENU_ASPRITE_ALPHA_BG, 0) : nullptr) {
+        caps->PaintFrame(g, 1, -1, 304);
+        caps->PaintFrame(g, 1, 481, 304, ASprite::FLAG_MIRROR_H);
+    }
+    --m_nMessagePos;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Countdown
+
+void CMenu::UpdateCountDown()
+{
+    if (m_bCountDownRunning) {
+        if (m_iCountDownCount < m_nCountDownLimit) {
+            ++m_iCountDownCount;
+        } else {
+            m_bCountDownReached = true;
+            m_bCountDownRunning = false;
+        }
+    }
+    if (m_bCountDownReached)
+        UpdateCountDownReach();
+}
+
+void CMenu::UpdateCountDownReach()
+{
+    const bool match = m_pGame && m_pGame->GetCurrenGameState() == CGameState::GS_MATCH;
+    const int cur = m_pFactory ? m_pFactory->GetCurMenuID() : m_nMenuId;
+    if (match && cur != MENU_STATISTICS)
+        GoBack();
+    else
+        GoNext();
+}
+
+void CMenu::ResetCountDown()
+{
+    const int cur = m_pFactory ? m_pFactory->GetCurMenuID() : m_nMenuId;
+    const int prev = m_pFactory ? m_pFactory->GetPreMenuID() : -1;
+    const bool match = m_pGame && m_pGame->GetCurrenGameState() == CGameState::GS_MATCH;
+    const int fps = m_pGame ? m_pGame->GetFpsModify() : 20;
+    if ((!InCheckList(cur) && !InCheckList(prev)) || (match && cur == MENU_START_MATCH))
+        m_iCountDownCount = 0;
+    m_nCountDownLimit = ((InCheckList(cur) || cur == MENU_START_MATCH) && !match ? 90 : 60) * fps;
+    m_bCountDownReached = false;
+    m_pCountDownSprite = m_pFactory ? m_pFactory->GetMenuSprite(MENU_ASPRITE_INTERFACE_REPLAY, 0) : nullptr;
+    if (m_pCountDownSprite)
+        m_pCountDownSprite->SetCurrentAnimation(10, 3, true);
+}
+
+void CMenu::DrawCountDown(CGraphics* g)
+{
+    if (!m_bCountDownRunning || !m_pCountDownSprite)
+        return;
+    const int fps = m_pGame && m_pGame->GetFpsModify() > 0 ? m_pGame->GetFpsModify() : 20;
+    m_pCountDownSprite->PaintAndUpdateCurrentAnimation(g, 10, m_nCountDownX, m_nCountDownY, 0, 0, 0);
+    int seconds = (m_nCountDownLimit - m_iCountDownCount) / fps;
+    const int cur = m_pFactory ? m_pFactory->GetCurMenuID() : m_nMenuId;
+    if (cur == MENU_MP_TEAM_SELECTION && seconds > 60) {
+        m_nCountDownLimit = 60 * fps;
+        seconds = (m_nCountDownLimit - m_iCountDownCount) / fps;
+    }
+    if (seconds > 99)
+        seconds = 99;
+    if (seconds < 0)
+        seconds = 0;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", seconds);
+    // The seconds stand right of the clock icon (24 px square at the countdown's corner), level with it.
+    MenuStyle::Text(g, Font(MenuStyle::FONT_BUTTON), text, m_nCountDownX + 30, m_nCountDownY + 12,
+                    CGraphics::LEFT | CGraphics::VCENTER, seconds <= 10 ? MenuStyle::kRed : MenuStyle::kText);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+int CMenu::OrientationToIndex(int orientation)
+{
+    switch (orientation) {
+    case 2: return 1;
+    case 4: return 2;
+    case 8: return 3;
+    default: return 0;
+    }
+}
+
+int CMenu::GetOrientation() const
+{
+    // The display keeps the one device orientation for the whole run.
+    return 0;
+}
+
+int CMenu::GetTeamIDInCurrentState() { return CMultiPlayerManager3::LocalUserSide(); }
+
+int CMenu::GetChampionStrId(int stage)
+{
+    if (stage == -1)
+        return 1828;
+    if (stage <= 7)
+        return finalStrs[0];
+    if (stage <= 9)
+        return finalStrs[1];
+    if (stage <= 11)
+        return finalStrs[2];
+    if (stage == 12)
+        return finalStrs[3];
+    return finalStrs[4];
+}
+
+int CMenu::GetPlayingRegion(uint16_t team)
+{
+    const STeamExDatabase* info = CDataBase::GetTeamInfo(team);
+    const int v = info ? info->record[3] & 0x0F : 0;
+    if (v >= 5 && v <= 9)
+        return 1618;
+    if (v >= 10 && v <= 14)
+        return 1617;
+    return 1619;
+}
+
+int CMenu::GetPassStyle(uint16_t team)
+{
+    const STeamExDatabase* info = CDataBase::GetTeamInfo(team);
+    const int v = info ? info->record[3] >> 4 : 0;
+    if (v >= 4 && v <= 6)
+        return 1614;
+    if (v >= 7 && v <= 10)
+        return 1615;
+    if (v >= 11 && v <= 14)
+        return 1616;
+    return 1613;
+}
+
+const MenuLayoutEntry* CMenu::GetAreaLayout(int area) const
+{
+    if (!m_pFactory)
+        return nullptr;
+    return m_pFactory->GetLayout().FindArea(m_nMenuId, m_nTouchVariant, area);
+}
+
+const MenuLayoutEntry* CMenu::GetLayout(const char* name) const
+{
+    if (!m_pFactory)
+        return nullptr;
+    return m_pFactory->GetLayout().Find(m_nMenuId, m_nTouchVariant, name);
+}
+
+int CMenu::FindArea(const char* name) const
+{
+    const MenuLayoutEntry* e = GetLayout(name);
+    return e && e->kind == MenuLayoutEntry::KIND_AREA ? e->area : -1;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// CNextMatchMenu (menu 18): before the player's next cup or league match, every fixture of the
+// round in a list that scrolls up by itself and follows the finger (group by group in a group
+// stage). Its only way on is "next", to the kit choice and the match; it has no way back. The
+// hub has set up the match before it opens this screen.
+
+#include "screens/menu/Menu.h"
+
+#include <cstdint>
+#include <vector>
+
+class IMatchRuler;
+
+class CNextMatchMenu : public CMenu {
+public:
+    explicit CNextMatchMenu(CMenuFactory* factory);
+
+    int Load() override { return 1; }
+    void UpdateTouchpad() override;
+    void OnEnter() override;
+    void OnExit() override;
+    void OnItemPressed() override { GoNext(); }
+    void GoBack() override {}
+    void OnKeyBack() override {}
+    void GoNext() override;
+    void DrawTitle(CGraphics* g) override;
+    void DrawItems(CGraphics* g) override;
+
+    const std::vector<uint16_t>& GetFixtures() const { return m_aFixtures; }
+    int GetScroll() const { return m_nScroll; }
+    int GetFirstLine() const { return m_nFirstLine; }
+
+private:
+    void DrawGroupListLine(CGraphics* g, int line, int y);
+    void DrawMatchLine(CGraphics* g, int i, int y);
+    int FixtureCount() const { return int(m_aFixtures.size() / 2); }
+
+    std::vector<uint16_t> m_aFixtures;
+    IMatchRuler* m_pRuler;
+    int m_nScroll;
+    int m_nFirstLine;
+    bool m_bGrouped;
+    uint16_t m_nMyTeam;
+};

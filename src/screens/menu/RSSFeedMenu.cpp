@@ -1,0 +1,161 @@
+#include "screens/menu/RSSFeedMenu.h"
+
+#include "link/online/RSSUtility.h"
+#include "app/GameApp.h"
+#include "engine/Font.h"
+#include "engine/Graphics.h"
+#include "engine/MenuLayout.h"
+#include "engine/Touchpad.h"
+#include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuStyle.h"
+
+#include <cstdio>
+
+GV_MENU_SCREEN(MENU_RSS_FEED, CRSSFeedMenu);
+
+namespace {
+
+constexpr int kTitleText = 1456;
+// Padding inside the box, and the gaps after the title and the date.
+constexpr int kPad = 10, kGap = 3, kAfterTitle = 8, kAfterDate = 8;
+constexpr int kBox[4] = {40, 44, 400, 200};
+
+const item* ItemAt(int i)
+{
+    if (CRSSUtility::m_rss.channels.empty())
+        return nullptr;
+    const auto& items = CRSSUtility::m_rss.channels[0].items;
+    return i >= 0 && i < int(items.size()) ? &items[std::size_t(i)] : nullptr;
+}
+
+} // namespace
+
+CRSSFeedMenu::CRSSFeedMenu(CMenuFactory* factory)
+    : CMenu(factory)
+    , m_nReturnId(MENU_MAIN)
+{
+    m_bNextShown = false;
+    m_bBackShown = true;
+}
+
+void CRSSFeedMenu::OnEnter()
+{
+    m_nCount = CRSSUtility::GetCount();
+    m_nReturnId = m_pFactory->GetPreMenuID();
+    m_nCurrentFeed = m_nCurRssFeed >= 0 && m_nCurRssFeed < m_nCount ? m_nCurRssFeed : 0;
+    m_nScroll = 0;
+}
+
+void CRSSFeedMenu::Step(int delta)
+{
+    // The feed may have been fetched again meanwhile.
+    m_nCount = CRSSUtility::GetCount();
+    if (m_nCount <= 0) {
+        m_nCurrentFeed = 0;
+        return;
+    }
+    m_nCurrentFeed = ((m_nCurrentFeed + delta) % m_nCount + m_nCount) % m_nCount;
+    m_nScroll = 0;
+}
+
+void CRSSFeedMenu::OnItemMoveLeft() { Step(-1); }
+void CRSSFeedMenu::OnItemMoveRight() { Step(1); }
+
+void CRSSFeedMenu::GoBack() { m_pFactory->ChangeMenu(m_nReturnId, 0, 0); }
+
+int CRSSFeedMenu::TextHeight() const
+{
+    using namespace MenuStyle;
+    const item* it = ItemAt(m_nCurrentFeed);
+    const MenuLayoutEntry* box = GetLayout("feed");
+    const int w = (box ? box->w : kBox[2]) - 2 * kPad;
+    if (!it)
+        return 0;
+    int h = 0;
+    if (!it->title.empty())
+        h += PageHeight(Font(FONT_BUTTON), it->title.c_str(), w, kGap) + kAfterTitle;
+    if (!it->pubDate.empty())
+        h += PageHeight(Font(FONT_SMALL), it->pubDate.c_str(), w, kGap) + kAfterDate;
+    if (!it->description.empty())
+        h += PageHeight(Font(FONT_BODY), it->description.c_str(), w, kGap);
+    return h;
+}
+
+void CRSSFeedMenu::Scroll(int pixels)
+{
+    const MenuLayoutEntry* box = GetLayout("feed");
+    const int h = box ? box->h : kBox[3];
+    m_nScroll += pixels;
+    // The text's end may rise to three quarters of the box, no further.
+    const int lowest = -(TextHeight() - (h * 3) / 4);
+    if (m_nScroll < lowest)
+        m_nScroll = lowest;
+    if (m_nScroll > 0)
+        m_nScroll = 0;
+}
+
+void CRSSFeedMenu::UpdateTouchpad()
+{
+    CMenu::UpdateTouchpad();
+    CTouchpad* touchpad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
+    if (!touchpad || !touchpad->IsMoving())
+        return;
+    const MenuLayoutEntry* box = GetLayout("feed");
+    const int bx = box ? box->x : kBox[0], by = box ? box->y : kBox[1];
+    const int bw = box ? box->w : kBox[2], bh = box ? box->h : kBox[3];
+    const _TouchPoint p = touchpad->GetPosition();
+    const _TouchPoint last = touchpad->GetLastPosition();
+    if (p.x >= bx && p.x < bx + bw && p.y >= by && p.y < by + bh)
+        Scroll(p.y - last.y);
+}
+
+void CRSSFeedMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+
+void CRSSFeedMenu::DrawItems(CGraphics* g)
+{
+    using namespace MenuStyle;
+    const MenuLayoutEntry* box = GetLayout("feed");
+    const int bx = box ? box->x : kBox[0], by = box ? box->y : kBox[1];
+    const int bw = box ? box->w : kBox[2], bh = box ? box->h : kBox[3];
+    Panel(g, bx, by, bw, bh);
+    if (m_nCurrentFeed >= CRSSUtility::GetCount())
+        m_nCurrentFeed = 0;
+    if (const item* it = ItemAt(m_nCurrentFeed)) {
+        const int w = bw - 2 * kPad;
+        g->SetClip(bx + 2, by + 2, bw - 4, bh - 4);
+        int y = by + kPad + m_nScroll;
+        if (!it->title.empty())
+            y += Page(g, Font(FONT_BUTTON), it->title.c_str(), bx + kPad, y, w, CGraphics::LEFT, kGap, kGold) + kAfterTitle;
+        if (!it->pubDate.empty())
+            y += Page(g, Font(FONT_SMALL), it->pubDate.c_str(), bx + kPad, y, w, CGraphics::LEFT, kGap, kTextSecondary)
+                 + kAfterDate;
+        if (!it->description.empty())
+            Page(g, Font(FONT_BODY), it->description.c_str(), bx + kPad, y, w, CGraphics::LEFT, kGap, kText);
+        g->ResetClip();
+    }
+    // The arrows and the counter.
+    auto arrow = [&](const char* name, bool left) {
+        const int area = FindArea(name);
+        const MenuLayoutEntry* e = GetAreaLayout(area);
+        if (!e)
+            return;
+        const bool down = area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area));
+        Row(g, e->x, e->y, e->w, e->h, down);
+        const int cx = e->x + e->w / 2, cy = e->y + e->h / 2;
+        g->SetARGBColor(kTeal);
+        for (int i = 0; i < 9; ++i) {
+            const int x = left ? cx + 4 - i : cx - 4 + i;
+            g->FillRect(x, cy - (8 - i), 1, 2 * (8 - i) + 1);
+        }
+    };
+    arrow("previous", true);
+    arrow("following", false);
+    char counter[24];
+    std::snprintf(counter, sizeof counter, "%d/%d", m_nCurrentFeed + 1, m_nCount > 0 ? m_nCount : 1);
+    if (const MenuLayoutEntry* c = GetLayout("counter"))
+        Text(g, Font(FONT_BUTTON), counter, c->x + c->w / 2, c->y + c->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
+             kText);
+    g->SetARGBColor(0xFFFFFFFF);
+}

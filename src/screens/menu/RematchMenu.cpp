@@ -1,0 +1,182 @@
+#include "screens/menu/RematchMenu.h"
+
+#include "link/wireless/GameNetwork.h"
+#include "link/wireless/MPM3State.h"
+#include "link/wireless/MultiPlayerManager3.h"
+#include "link/wireless/OnlineState.h"
+#include "app/GameApp.h"
+#include "competition/DataBase.h"
+#include "engine/Graphics.h"
+#include "engine/StringInGame.h"
+#include "match/AIManager.h"
+#include "match/PeriodBreak.h"
+#include "match/TeamManager.h"
+#include "match/team/Team.h"
+#include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuStyle.h"
+#include "screens/menu/TrophyDisplayMenu.h"
+
+#include <cstdio>
+
+GV_MENU_SCREEN(MENU_REMATCH, CRematchMenu);
+
+namespace {
+
+constexpr int kTextTitle = 1447;
+constexpr int kTextPlayAgain = 186;
+constexpr int kTextRematch = 1211;
+constexpr int kTextMainMenu = 185;
+constexpr int kTextSeparator = 1246;
+constexpr int kMpResult = 14;
+constexpr int kMpTeamAgreement = 3;
+constexpr int kNetworkOnline = 3;
+const char* const kItemArea[2] = {"again", "menu"};
+
+} // namespace
+
+CRematchMenu::CRematchMenu(CMenuFactory* factory)
+    : CMenu(factory)
+{
+    m_bNextShown = false;
+    m_bBackShown = true;
+    m_nItemCount = 2;
+}
+
+void CRematchMenu::OnEnter()
+{
+    m_bWaiting = false;
+    m_bRestartAsked = false;
+    m_nFrames = 0;
+    m_nCurrentItem = -1;
+    m_nItemCount = 2;
+    m_bBackShown = true;
+    m_bTickerShown = false;
+    m_nTouchVariant = 0;
+    m_bCountDownRunning = m_pMPManager && m_pMPManager->GetNetworkMode() != 0;
+    if (m_bCountDownRunning) {
+        m_nCountDownX = 217;
+        m_nCountDownY = 255;
+    }
+}
+
+void CRematchMenu::GoNext()
+{
+    if (m_bWaiting)
+        return;
+    if (m_nCurrentItem == 1) {
+        m_pFactory->SetFactoryMode(12);
+        m_pFactory->ChangeMenu(MENU_CONFIRM, 0, 0);
+    } else if (m_nCurrentItem == 0) {
+        if (!m_pMPManager)
+            m_pGame->SetGameState(CGameState::GS_MATCH);
+        else
+            m_bWaiting = true;
+    }
+}
+
+void CRematchMenu::GoBack()
+{
+    m_pFactory->SetFactoryMode(-1);
+    if (m_pMPManager && m_pMPManager->GetNetworkMode() == kNetworkOnline) {
+        COnlineState::m_nState = 0;
+        COnlineState::m_nProcessState = 0;
+        COnlineState::m_nMatchState = 0;
+        LeaveToMenus(MENU_MP_ONLINE_MAIN);
+        if (CAIManager* ai = m_pGame->GetAIManager())
+            ClearCardAndInjuryInfo(ai->GetDevice());
+        return;
+    }
+    LeaveToMenus(MENU_MAIN);
+}
+
+void CRematchMenu::LeaveToMenus(int menu)
+{
+    // After a match against another device the achievements it earned are announced on the way
+    // out (its statistics screen left them for here).
+    if (!CTrophyDisplayMenu::AnnounceBefore(m_pGame, menu)) {
+        m_pGame->SetGameState(CGameState::GS_MENU);
+        m_pFactory->ChangeMenu(menu, 0, 0);
+    }
+}
+
+void CRematchMenu::UpdateDataFromMPManager()
+{
+    if (!m_pMPManager)
+        return;
+    if (m_pMPManager->IsCurrentMPState(kMpResult)) {
+        auto* result = static_cast<CMPM3State_Result*>(m_pMPManager->GetCurMPState());
+        if (m_bWaiting)
+            result->SetOwnVoteB(1);
+        // Both want to play again: the result state restarts once, however often it is asked
+        // until the game leaves it.
+        if (m_pMPManager->IsHost())
+            result->RestartWhenBothVoted();
+    } else if (m_bWaiting && !m_bRestartAsked && m_pMPManager->GetNetworkMode() == kNetworkOnline &&
+               m_pMPManager->IsCurrentMPState(kMpTeamAgreement)) {
+        // The relay has moved on to the team screen: the game is asked once to follow.
+        m_bRestartAsked = true;
+        m_pMPManager->OnMsg_RestartMatch();
+    }
+}
+
+void CRematchMenu::DrawBG(CGraphics* g)
+{
+    using namespace MenuStyle;
+    // The match scene is not drawn under this screen: it has the menus' own background.
+    if (m_nFrames < kFadeFrames)
+        ++m_nFrames;
+    CMenu::DrawBG(g);
+    if (const MenuLayoutEntry* panel = GetLayout("panel"))
+        Panel(g, *panel);
+    g->SetARGBColor(0xFFFFFFFF);
+}
+
+void CRematchMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextTitle); }
+
+void CRematchMenu::DrawItems(CGraphics* g)
+{
+    using namespace MenuStyle;
+    UpdateDataFromMPManager();
+    if (m_bWaiting) {
+        DrawWaiting(g, true);
+        return;
+    }
+    // The final score under the title.
+    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
+    const MenuLayoutEntry* score = GetLayout("score");
+    if (ai && ai->GetTeamManager() && score) {
+        CTeamManager* tm = ai->GetTeamManager();
+        const int cy = score->y + score->h / 2;
+        // Each side's flag with its short name under it, the score between them.
+        for (int side = 0; side < 2; ++side) {
+            const CTeam& t = tm->m_Team[side];
+            const int fx = side == 0 ? score->x + 16 : score->x + score->w - 16 - CMenuFactory::kFlagW;
+            m_pFactory->DrawFlag(g, t.m_iTeamID, fx, score->y + 2);
+            Text(g, Font(FONT_SMALL), CDataBase::GetTeamAbbrName(t.m_iTeamID), fx + CMenuFactory::kFlagW / 2,
+                 score->y + CMenuFactory::kFlagH + 12, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
+        }
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", tm->m_Team[0].m_iGoals);
+        Text(g, Font(FONT_TITLE), text, score->x + score->w / 2 - 30, cy, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
+        Text(g, Font(FONT_TITLE), kTextSeparator, score->x + score->w / 2, cy, CGraphics::HCENTER | CGraphics::VCENTER, kText);
+        std::snprintf(text, sizeof text, "%d", tm->m_Team[1].m_iGoals);
+        Text(g, Font(FONT_TITLE), text, score->x + score->w / 2 + 30, cy, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
+    }
+    const int labels[2] = {m_pMPManager ? kTextRematch : kTextPlayAgain, kTextMainMenu};
+    for (int i = 0; i < 2; ++i) {
+        const int area = FindArea(kItemArea[i]);
+        const MenuLayoutEntry* e = GetAreaLayout(area);
+        if (!e)
+            continue;
+        const bool pressed = (area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area)))
+                             || (m_nClickEffect >= 0 && m_nCurrentItem == i);
+        if (i == 0)
+            AccentButton(g, e->x, e->y, e->w, e->h, kGreen, pressed);
+        else
+            Row(g, e->x, e->y, e->w, e->h, pressed);
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(labels[i]), e->x + e->w / 2,
+                 e->y + e->h / 2, e->w - 12, true, kText);
+    }
+}

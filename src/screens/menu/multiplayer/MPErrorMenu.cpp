@@ -1,0 +1,103 @@
+#include "screens/menu/multiplayer/MPMenus.h"
+
+#include "link/online/ProfileManager.h"
+#include "link/wireless/GameNetwork.h"
+#include "link/wireless/MultiPlayerManager3.h"
+#include "link/wireless/OnlineState.h"
+#include "app/GameApp.h"
+#include "engine/Graphics.h"
+#include "engine/SoundManager.h"
+#include "engine/StringInGame.h"
+#include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuStyle.h"
+#include "platform/Log.h"
+
+GV_MENU_SCREEN(MENU_MP_ERROR, CMPErrorMenu);
+
+namespace {
+
+constexpr int kTextTitle = 1780;
+constexpr int kTextLan = 1265;
+constexpr int kTextBluetooth = 1783;
+constexpr int kTextOnline = 1259;
+constexpr int kRankedMatch = 2;
+constexpr int kProcessFailed = 2;
+constexpr int kNetworkBluetooth = 2;
+constexpr int kBankMatch = 9;
+
+} // namespace
+
+CMPErrorMenu::CMPErrorMenu(CMenuFactory* factory)
+    : CMenu(factory)
+{
+    m_bBackShown = false;
+    m_bNextShown = true;
+    m_nItemCount = 1;
+}
+
+void CMPErrorMenu::OnEnter()
+{
+    m_nModeAtEntry = m_pFactory->GetFactoryMode();
+    // A ranked online match ends here as far as the player's record goes.
+    if (COnlineState::m_nMatchState == kRankedMatch && m_pMPManager)
+        if (CProfileManager* profiles = CProfileManager::GetProfileManager())
+            profiles->AddEnd();
+    m_nCurrentItem = 0;
+    m_bBackShown = false;
+    m_bNextShown = true;
+    // The session is over: its sockets close now, whatever the player does next.
+    if (m_pMPManager || CMultiPlayerManager3::GetMultiPlayerManager3())
+        m_pGame->ReleaseMultiPlayerManager();
+    m_pMPManager = nullptr;
+    if (CSoundManager* sound = m_pGame ? m_pGame->GetSoundManager() : nullptr) {
+        sound->Stop();
+        sound->StopBankSound(kBankMatch);
+    }
+    if (COnlineState::m_nProcessState == kProcessFailed)
+        m_nKind = KIND_ONLINE;
+    else if (CGameNetwork::m_iNetworkMode == kNetworkBluetooth)
+        m_nKind = KIND_BLUETOOTH;
+    else
+        m_nKind = KIND_LAN;
+    GV_LOG_INFO("[CMPErrorMenu] the multiplayer connection ended (kind %d)", m_nKind);
+}
+
+void CMPErrorMenu::GoNext()
+{
+    m_nPressedButton = BUTTON_NONE;
+    m_pGame->UnInitializeCorvaneLive(0);
+    if (CMultiPlayerManager3::GetMultiPlayerManager3())
+        m_pGame->ReleaseMultiPlayerManager();
+    m_pMPManager = nullptr;
+    m_pFactory->ChangeMenu(MENU_MAIN, 0, 0);
+}
+
+void CMPErrorMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextTitle); }
+
+void CMPErrorMenu::DrawItems(CGraphics* g)
+{
+    using namespace MenuStyle;
+    if (const MenuLayoutEntry* p = GetLayout("panel"))
+        Panel(g, *p);
+    const MenuLayoutEntry* m = GetLayout("message");
+    if (!m)
+        return;
+    // A red warning mark above the message.
+    const int cx = m->x + m->w / 2;
+    FillRounded(g, cx - 14, m->y + 2, 28, 28, 8, kRed);
+    g->SetARGBColor(kText);
+    g->FillRect(cx - 2, m->y + 7, 4, 12);
+    g->FillRect(cx - 2, m->y + 22, 4, 4);
+    g->SetARGBColor(0xFFFFFFFF);
+    int text = -1;
+    if (m_nKind == KIND_LAN)
+        text = kTextLan;
+    else if (m_nKind == KIND_BLUETOOTH)
+        text = kTextBluetooth;
+    else if (m_nKind == KIND_ONLINE)
+        text = kTextOnline;
+    if (text >= 0)
+        Page(g, Font(FONT_BODY), StringInGame::GetText(text), cx, m->y + 44, m->w - 16, CGraphics::HCENTER, 3, kText);
+}

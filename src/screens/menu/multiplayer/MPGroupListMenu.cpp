@@ -1,0 +1,285 @@
+#include "screens/menu/multiplayer/MPMenus.h"
+
+#include "link/wireless/GameNetwork.h"
+#include "link/wireless/MultiPlayerManager3.h"
+#include "app/GameApp.h"
+#include "engine/Font.h"
+#include "engine/Graphics.h"
+#include "engine/StringInGame.h"
+#include "match/AIManager.h"
+#include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuStyle.h"
+#include "platform/Log.h"
+
+#include <cstdio>
+#include <cstring>
+
+GV_MENU_SCREEN(MENU_MP, CMPMenu);
+GV_MENU_SCREEN(MENU_MP_GROUP_LIST, CMPGroupListMenu);
+
+namespace {
+
+constexpr int kTextEntryTitle = 1780;
+constexpr int kTextHeading = 1778;
+constexpr int kTextJoin = 1264;
+constexpr int kTextOpen = 242;
+constexpr int kTextLocal = 1784;
+constexpr int kTextTicker = 1262;
+constexpr int kTextTickerBluetooth = 1835;
+constexpr int kTextTitle = 1782;
+constexpr int kNetworkBluetooth = 2;
+const char* const kRowArea[CMPGroupListMenu::kRowsPerPage] = {"row0", "row1", "row2", "row3"};
+
+} // namespace
+
+// ---- the entry ------------------------------------------------------------------------------
+
+CMPMenu::CMPMenu(CMenuFactory* factory)
+    : CMainMenu(factory)
+{
+    m_bNextShown = false;
+    m_bBackShown = true;
+}
+
+void CMPMenu::OnEnter()
+{
+    // A session left from an earlier visit is closed (its sockets, its shared frame rate) before
+    // a fresh one starts looking for rooms.
+    m_pMPManager = nullptr;
+    if (m_pGame) {
+        m_pGame->ReleaseMultiPlayerManager();
+        m_pGame->InitializeMultiPlayerManager();
+    }
+    m_pFactory->ChangeMenu(MENU_MP_GROUP_LIST, 0, 0);
+}
+
+void CMPMenu::GoBack() { m_pFactory->ChangeMenu(MENU_MAIN, 0, 0); }
+
+void CMPMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextEntryTitle); }
+
+// ---- the room list --------------------------------------------------------------------------
+
+char CMPGroupListMenu::s_szDirectAddress[256] = {};
+
+CMPGroupListMenu::CMPGroupListMenu(CMenuFactory* factory)
+    : CMenu(factory)
+{
+    m_bNextShown = false;
+    m_bBackShown = true;
+    m_nItemCount = 5;
+}
+
+void CMPGroupListMenu::SetDirectAddress(const char* address)
+{
+    std::snprintf(s_szDirectAddress, sizeof s_szDirectAddress, "%s", address ? address : "");
+}
+
+void CMPGroupListMenu::OnEnter()
+{
+    m_bBluetooth = CGameNetwork::m_iNetworkMode == kNetworkBluetooth;
+    if (m_pMPManager)
+        if (CAIManager* ai = m_pMPManager->GetAIManager())
+            ai->SetPaused(0, 0);
+    m_nCurrentItem = -1;
+    m_nItemCount = 5;
+    m_bNextShown = false;
+    m_bBackShown = true;
+    // The bottom strip scrolls the screen's own hint instead of the news.
+    m_bTickerShown = false;
+    m_nTicker = 0;
+    m_nFirstRow = 0;
+    m_nPage = 0;
+    m_nPageCount = 0;
+    m_nRoomCount = 0;
+    for (RoomRow& r : m_Rows)
+        r = RoomRow{-1, {}, 0};
+}
+
+void CMPGroupListMenu::DrawDiscoverParentsList()
+{
+    if (!m_pMPManager)
+        return;
+    for (RoomRow& r : m_Rows)
+        r = RoomRow{-1, {}, 0};
+    int n = 0;
+    for (int i = 0; i < CGameNetwork::kHostTableSize && n < kRows; ++i) {
+        const _Network_Discover_ParentInfo* info = m_pMPManager->GetHostInfo(i);
+        if (!info || info->playerCount > 1 || info->started)
+            continue;
+        RoomRow& r = m_Rows[n++];
+        r.hostIndex = i;
+        // The name came from the network: copied within its field and always terminated.
+        std::size_t len = strnlen(info->name, sizeof info->name);
+        if (len >= sizeof r.name)
+            len = sizeof r.name - 1;
+        std::memcpy(r.name, info->name, len);
+        r.name[len] = '\0';
+        r.playerCount = info->playerCount;
+    }
+    if (n != m_nRoomCount)
+        GV_LOG_INFO("[CMPGroupListMenu] %d open room(s)", n);
+    m_nRoomCount = n;
+    UpdatePages();
+}
+
+void CMPGroupListMenu::UpdatePages()
+{
+    // On the local network the open-a-room row follows the list, so it counts as one more row.
+    const int k = m_bBluetooth ? 0 : 1;
+    m_nPage = (m_nFirstRow + k) / kRowsPerPage + 1;
+    m_nPageCount = (m_nRoomCount + k - 1) / kRowsPerPage + 1;
+}
+
+void CMPGroupListMenu::OnItemPageUp()
+{
+    if (m_nFirstRow + kRowsPerPage < m_nRoomCount)
+        m_nFirstRow += kRowsPerPage;
+    UpdatePages();
+}
+
+void CMPGroupListMenu::OnItemPageDown()
+{
+    m_nFirstRow = m_nFirstRow >= kRowsPerPage ? m_nFirstRow - kRowsPerPage : 0;
+    UpdatePages();
+}
+
+void CMPGroupListMenu::GoNext()
+{
+    const int b = m_nCurrentItem;
+    m_nPressedButton = BUTTON_NONE;
+    if (!m_pMPManager)
+        return;
+    uint32_t result = CGameNetwork::kFail;
+    if (b >= 0 && b < m_nRoomCount - m_nFirstRow && m_nFirstRow + b >= 0) {
+        if (!m_bBluetooth) {
+            GV_LOG_INFO("[CMPGroupListMenu] joining room %s", m_Rows[m_nFirstRow + b].name);
+            result = m_pMPManager->StartConnect(m_Rows[m_nFirstRow + b].hostIndex);
+        } else {
+            // There is no Bluetooth service here: the link reports the loss, which ends on the
+            // error screen.
+            m_pMPManager->StartBluetooth(false);
+            m_pFactory->ChangeMenu(MENU_MP_PLAYER_LIST, 0, 0);
+            return;
+        }
+    } else if (b >= 0 && b < kRowsPerPage) {
+        if (m_bBluetooth) {
+            m_nCurrentItem = -1;
+            return;
+        }
+        GV_LOG_INFO("[CMPGroupListMenu] opening a room");
+        result = m_pMPManager->StartHost();
+    } else if (b == kDirectItem) {
+        if (s_szDirectAddress[0])
+            result = m_pMPManager->StartConnect(s_szDirectAddress, kDirectPort);
+    } else {
+        m_nPressedButton = BUTTON_NONE;
+        return;
+    }
+    // A start that failed leaves the player on the list.
+    if (result == 0)
+        m_pFactory->ChangeMenu(MENU_MP_PLAYER_LIST, 0, 0);
+    else
+        GV_LOG_INFO("[CMPGroupListMenu] the connection did not start (0x%08x)", unsigned(result));
+}
+
+void CMPGroupListMenu::GoBack()
+{
+    // The session stays with the game; the title screen ends it.
+    m_pMPManager = nullptr;
+    m_pFactory->ChangeMenu(MENU_MAIN, 0, 0);
+}
+
+void CMPGroupListMenu::DrawBG(CGraphics* g)
+{
+    DrawDiscoverParentsList();
+    CMenu::DrawBG(g);
+}
+
+void CMPGroupListMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextTitle); }
+
+void CMPGroupListMenu::DrawItems(CGraphics* g)
+{
+    using namespace MenuStyle;
+    if (const MenuLayoutEntry* h = GetLayout("heading")) {
+        Text(g, Font(FONT_LABEL), kTextHeading, h->x + 4, h->y + h->h / 2, CGraphics::LEFT | CGraphics::VCENTER, kText);
+        char page[32];
+        std::snprintf(page, sizeof page, "%d/%d", m_nPage < 1 ? 1 : m_nPage, m_nPageCount < 1 ? 1 : m_nPageCount);
+        Text(g, Font(FONT_SMALL), page, h->x + h->w, h->y + h->h / 2, CGraphics::RIGHT | CGraphics::VCENTER,
+             kTextSecondary);
+    }
+    Text(g, Font(FONT_SMALL), kTextLocal, kScreenW - kMargin, kTitleBarH / 2, CGraphics::RIGHT | CGraphics::VCENTER,
+         kTextSecondary);
+
+    for (int i = 0; i < kRowsPerPage; ++i) {
+        const int area = FindArea(kRowArea[i]);
+        const MenuLayoutEntry* e = GetAreaLayout(area);
+        if (!e)
+            continue;
+        const int row = m_nFirstRow + i;
+        const bool room = row < m_nRoomCount;
+        const bool pressed = (area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area)))
+                             || (m_nClickEffect >= 0 && m_nCurrentItem == i);
+        Row(g, e->x, e->y, e->w, e->h, pressed || m_nCurrentItem == i);
+        // The button on the row's right: join a room, or open one.
+        const int bw = 150, bx = e->x + e->w - bw - 4;
+        const bool join = room || m_bBluetooth;
+        AccentButton(g, bx, e->y + 4, bw, e->h - 8, join ? kTeal : kGreen, pressed);
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_SMALL), StringInGame::GetText(join ? kTextJoin : kTextOpen),
+                 bx + bw / 2, e->y + e->h / 2, bw - 8, true, kText);
+        if (room) {
+            // Three rising bars (a room on the network), then the room's name.
+            g->SetARGBColor(kGold);
+            for (int k = 0; k < 3; ++k)
+                g->FillRect(e->x + 12 + 7 * k, e->y + e->h / 2 + 7 - 5 * (k + 1), 5, 5 * (k + 1));
+            Text(g, Font(FONT_BODY), m_Rows[row].name, e->x + 40, e->y + e->h / 2, CGraphics::LEFT | CGraphics::VCENTER,
+                 kText);
+        } else if (!m_bBluetooth) {
+            // The open-a-room row: a plus on a green badge.
+            FillRounded(g, e->x + 10, e->y + e->h / 2 - 11, 22, 22, 6, kGreen);
+            g->SetARGBColor(kText);
+            g->FillRect(e->x + 15, e->y + e->h / 2 - 1, 12, 3);
+            g->FillRect(e->x + 20, e->y + e->h / 2 - 6, 3, 12);
+        }
+    }
+    g->SetARGBColor(0xFFFFFFFF);
+
+    // The page arrows, only where a page lies that way.
+    const bool before = m_nFirstRow > 0;
+    const bool after = m_nPage < m_nPageCount;
+    if (const MenuLayoutEntry* e = GetAreaLayout(FindArea("pageprev"))) {
+        Row(g, e->x, e->y, e->w, e->h, false);
+        g->SetARGBColor(before ? kGold : kTextDisabled);
+        const int cx = e->x + e->w / 2, cy = e->y + e->h / 2;
+        g->FillTriangle(cx, cy - 10, cx - 12, cy + 8, cx + 12, cy + 8);
+    }
+    if (const MenuLayoutEntry* e = GetAreaLayout(FindArea("pagenext"))) {
+        Row(g, e->x, e->y, e->w, e->h, false);
+        g->SetARGBColor(after ? kGold : kTextDisabled);
+        const int cx = e->x + e->w / 2, cy = e->y + e->h / 2;
+        g->FillTriangle(cx, cy + 10, cx - 12, cy - 8, cx + 12, cy - 8);
+    }
+    g->SetARGBColor(0xFFFFFFFF);
+
+    // The hint scrolls along the bottom strip from right to left.
+    if (const MenuLayoutEntry* t = GetLayout("ticker")) {
+        const char* text = StringInGame::GetText(m_bBluetooth ? kTextTickerBluetooth : kTextTicker);
+        CFont* font = Font(FONT_SMALL);
+        g->SetARGBColor(kTitleBar);
+        g->FillRect(t->x, t->y, t->w, t->h);
+        g->SetClip(t->x, t->y, t->w, t->h);
+        int width = 0;
+        if (font && text) {
+            font->UpdateStringSize(text, false);
+            width = font->GetStringWidth();
+        }
+        Text(g, font, text, t->x + t->w - m_nTicker, t->y + t->h / 2, CGraphics::LEFT | CGraphics::VCENTER,
+             kTextSecondary);
+        g->SetClip(0, 0, kScreenW, kScreenH);
+        m_nTicker += kTickerStep;
+        if (m_nTicker > width + t->w)
+            m_nTicker = 0;
+    }
+    g->SetARGBColor(0xFFFFFFFF);
+}

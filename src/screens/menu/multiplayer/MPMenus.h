@@ -1,0 +1,166 @@
+#pragma once
+// The screens of local multiplayer, in the order a player meets them:
+// - CMPMenu (menu 50): the entry. It starts a fresh multiplayer session (the manager looks for
+//   rooms at once) and goes straight on to the room list; it never shows a page of its own.
+// - CMPGroupListMenu (menu 44): the rooms found on the network, four to a page, each row joining
+//   its room; a row past the list opens a room of one's own. Both lead to the side screen.
+// - CMPPlayerListMenu (menu 45): one row per device; each player moves his name to the home or the
+//   away side and confirms; once both have, the host moves the session on to the team screen.
+// - CMPErrorMenu (menu 46): the one notice of a connection that ended against the player's will.
+//   It ends the session on entry and leads back to the title.
+// The team screen (menu 47) is CMPTeamSelectionMenu (MPTeamSelectionMenu.h).
+
+#include "screens/menu/MainMenu.h"
+#include "screens/menu/Menu.h"
+
+class CMPM3State_SelectSide;
+
+class CMPMenu : public CMainMenu {
+public:
+    explicit CMPMenu(CMenuFactory* factory);
+
+    int Load() override { return 1; }
+    void OnEnter() override;
+    void OnExit() override {}
+    void GoBack() override;
+    void GoNext() override {}
+    void DrawTitle(CGraphics* g) override;
+    void DrawItems(CGraphics*) override {}
+};
+
+class CMPGroupListMenu : public CMenu {
+public:
+    static constexpr int kRows = 100;
+    static constexpr int kRowsPerPage = 4;
+    // Item 4 joins the typed address (nothing fills it in this game).
+    static constexpr int kDirectItem = 4;
+    static constexpr int kDirectPort = 7890;
+    static constexpr int kTickerStep = 2;
+
+    struct RoomRow {
+        int hostIndex; // in the link's host table, -1 none
+        char name[32];
+        int playerCount;
+    };
+
+    explicit CMPGroupListMenu(CMenuFactory* factory);
+
+    int Load() override { return 1; }
+    void OnEnter() override;
+    void OnExit() override {}
+    void OnItemPressed() override {}
+    void OnItemMoveLeft() override {}
+    void OnItemMoveRight() override {}
+    void OnItemPageUp() override;
+    void OnItemPageDown() override;
+    void GoBack() override;
+    void GoNext() override;
+    void DrawBG(CGraphics* g) override;
+    void DrawTitle(CGraphics* g) override;
+    void DrawItems(CGraphics* g) override;
+
+    // The rows from the link's host table: rooms in use, not full and not started.
+    void DrawDiscoverParentsList();
+
+    int GetRoomCount() const { return m_nRoomCount; }
+    int GetFirstRow() const { return m_nFirstRow; }
+    int GetPage() const { return m_nPage; }
+    int GetPageCount() const { return m_nPageCount; }
+    const RoomRow& GetRow(int i) const { return m_Rows[i < 0 ? 0 : (i >= kRows ? kRows - 1 : i)]; }
+    bool IsBluetooth() const { return m_bBluetooth != 0; }
+    // The direct-address setting of item 4 (empty unless set).
+    static void SetDirectAddress(const char* address);
+    static const char* GetDirectAddress() { return s_szDirectAddress; }
+
+private:
+    void UpdatePages();
+
+    RoomRow m_Rows[kRows];
+    int m_nRoomCount;
+    int m_nFirstRow;
+    int m_nPage, m_nPageCount;
+    int m_bBluetooth;
+    int m_nTicker;
+    static char s_szDirectAddress[256];
+};
+
+class CMPPlayerListMenu : public CMenu {
+public:
+    static constexpr int kItems = 8;
+    static constexpr int kNameLength = 13;
+
+    struct PlayerRow {
+        char name[kNameLength + 1];
+        int side;  // 0 middle, 1 home (team slot 0), 2 away (team slot 1)
+        int ready;
+    };
+
+    explicit CMPPlayerListMenu(CMenuFactory* factory);
+
+    int Load() override { return 1; }
+    void OnEnter() override;
+    void OnExit() override {}
+    void OnItemPressed() override {}
+    void OnItemMoveLeft() override {}
+    void OnItemMoveRight() override {}
+    void UpdateTouchpad() override;
+    void GoBack() override;
+    void GoNext() override;
+    void DrawBG(CGraphics* g) override;
+    void DrawTitle(CGraphics* g) override;
+    void DrawItems(CGraphics* g) override;
+    // Under the waiting popup the command bar is not drawn (its cancel button goes back).
+    void DrawCommandBar(CGraphics* g) override;
+    // The keyboard: left and right move one's own name between the sides.
+    bool OnKeyHorizontal(int dx) override;
+
+    void HandleKeyPress();
+    void UpdatePlayerSideInfo();
+    void SetPlayerName(const char* name, int row);
+    void SetPlayerSide(int side, int row);
+    void DrawClientReady(int row, int ready);
+
+    const PlayerRow& GetRow(int row) const { return m_Rows[row & 1]; }
+    bool IsWaiting() const { return m_bWaiting != 0; }
+    int GetLastSide() const { return m_nLastSide; }
+    // Move sounds played since entry (each side change plays at most one).
+    int GetMoveSoundCount() const { return m_nMoveSounds; }
+
+private:
+    CMPM3State_SelectSide* SideState() const;
+    bool OwnSideConfirmed() const;
+
+    PlayerRow m_Rows[2];
+    CMPM3State_SelectSide* m_pCurState;
+    int m_nCurAID;
+    int m_bWaiting;
+    int m_nFrame;
+    int m_bMoveSoundFree;
+    int m_nLastSide;
+    int m_nMoveSounds;
+};
+
+class CMPErrorMenu : public CMenu {
+public:
+    enum { KIND_LAN = 1, KIND_BLUETOOTH = 2, KIND_ONLINE = 3 };
+
+    explicit CMPErrorMenu(CMenuFactory* factory);
+
+    int Load() override { return 1; }
+    void OnEnter() override;
+    void OnExit() override {}
+    void OnItemPressed() override {}
+    void OnItemMoveLeft() override {}
+    void OnItemMoveRight() override {}
+    void GoBack() override {}
+    void GoNext() override;
+    void DrawTitle(CGraphics* g) override;
+    void DrawItems(CGraphics* g) override;
+    void OnKeyBack() override {}
+
+    int GetKind() const { return m_nKind; }
+
+private:
+    int m_nKind;
+    int m_nModeAtEntry;
+};

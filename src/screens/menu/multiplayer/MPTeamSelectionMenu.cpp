@@ -1,0 +1,431 @@
+#include "screens/menu/multiplayer/MPTeamSelectionMenu.h"
+
+#include "link/wireless/GameNetwork.h"
+#include "link/wireless/MPM3State.h"
+#include "link/wireless/MultiPlayerManager3.h"
+#include "app/GameApp.h"
+#include "competition/DataBase.h"
+#include "competition/Tournament.h"
+#include "engine/FMath.h"
+#include "match/AIManager.h"
+#include "match/Device.h"
+#include "match/TeamManager.h"
+#include "match/team/Team.h"
+#include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuRegistry.h"
+#include "platform/Log.h"
+
+#include <cstring>
+
+GV_MENU_SCREEN(MENU_MP_TEAM_SELECTION, CMPTeamSelectionMenu);
+
+namespace {
+
+constexpr int kMpSelectTeam = 3;
+constexpr int kMpMatchSetting = 4;
+constexpr int kNetworkLan = 1;
+constexpr int kNetworkRelay = 3;
+constexpr int kTextOwnTeam = 1060;
+constexpr int kTextOtherTeam = 1061;
+constexpr int kTextHostChooses = 1062;
+
+} // namespace
+
+CMPTeamSelectionMenu::CMPTeamSelectionMenu(CMenuFactory* factory)
+    : CTeamSelectionMenu(factory)
+{
+}
+
+CMPM3State_SelectTeam* CMPTeamSelectionMenu::TeamState() const
+{
+    if (!m_pMPManager || !m_pMPManager->IsCurrentMPState(kMpSelectTeam))
+        return nullptr;
+    return static_cast<CMPM3State_SelectTeam*>(m_pMPManager->GetCurMPState());
+}
+
+bool CMPTeamSelectionMenu::Received() const { return g_iPrvReceiveIndex >= 1; }
+
+int CMPTeamSelectionMenu::OwnSlot()
+{
+    CMPM3State_SelectTeam* s = TeamState();
+    const int team = s ? s->GetTeamID() : -1;
+    return team == 1 ? 1 : 0;
+}
+
+bool CMPTeamSelectionMenu::HasOpponent()
+{
+    CMPM3State_SelectTeam* s = TeamState();
+    return s && s->HadPlayerInOpTeam();
+}
+
+bool CMPTeamSelectionMenu::CanChoose()
+{
+    CMPM3State_SelectTeam* s = TeamState();
+    if (!s || !s->IsTeamLeader())
+        return false;
+    if (HasOpponent())
+        return !s->IsConfirmed(OwnSlot());
+    // The host alone chooses the left team, then the right one.
+    return !s->IsConfirmed(FocusSlot());
+}
+
+void CMPTeamSelectionMenu::OnEnter()
+{
+    CTeamSelectionMenu::OnEnter();
+    m_nItemCount = 2;
+    m_nCurrentItem = 0;
+    m_bLocked = 0;
+    m_bFollowLeft = 1;
+    m_nTeam[0] = m_nTeam[1] = -1;
+    m_bSecondPhase = 0;
+    m_bSlot1Seen = 0;
+    m_bBackShown = false;
+    // The base screen shows the other slot's team in its small panel from now on.
+    m_nSelectStep = 1;
+    m_bCountDownRunning = m_pMPManager != nullptr && Received();
+    CMPM3State_SelectTeam* s = TeamState();
+    if (s) {
+        if (CGameNetwork::m_iNetworkMode == kNetworkRelay) {
+            // The relay starts both devices here: the records are set up as the relay numbers them.
+            for (int slot = 0; slot < 2; ++slot) {
+                MPPlayerInfo* info = m_pMPManager->GetSlot(slot);
+                info->valid = 1;
+                info->team = int8_t(slot);
+                info->playerNumber = 9;
+                info->name[0] = '\0';
+            }
+        }
+        if (HasOpponent())
+            m_bFollowLeft = OwnSlot() == 0;
+        else
+            m_bFollowLeft = 1;
+        if (!s->IsTeamLeader() && !HasOpponent())
+            m_bNextShown = false;
+    }
+    m_nTeam[0] = m_nTeam[1] = kDefaultTeam;
+    ShowBrowsed(kDefaultTeam);
+    ShowOther(kDefaultTeam);
+    if (!Received())
+        m_bNextShown = false;
+    if (CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr)
+        t->UnlockNewTeam(0);
+}
+
+bool CMPTeamSelectionMenu::MovesBlocked()
+{
+    CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
+    return m_bLocked || !m_pMPManager || !Received() || (ai && ai->IsPaused()) || !TeamState() || !CanChoose();
+}
+
+void CMPTeamSelectionMenu::SetCurTeamID(int id) { SetSlotTeam(FocusSlot(), id); }
+
+void CMPTeamSelectionMenu::SetSlotTeam(int slot, int id)
+{
+    slot &= 1;
+    if (id == m_nTeam[slot])
+        return;
+    m_nTeam[slot] = id;
+    if (slot == FocusSlot())
+        ShowBrowsed(id);
+    else
+        ShowOther(id);
+}
+
+void CMPTeamSelectionMenu::ShowBrowsed(int id)
+{
+    if (id < 0)
+        return;
+    TeamValue& v = GetCurTeamValue();
+    int area = 0, index = 0;
+    AreaIndexOfTeam(id, Unlock(), area, index);
+    v.area = area;
+    v.index = index;
+    m_bClubs = area > 4;
+    InitTeamInformation();
+}
+
+void CMPTeamSelectionMenu::ShowOther(int id)
+{
+    if (id < 0)
+        return;
+    LoadValue(GetMyTeamValue(), id);
+    BuildStripTexture();
+}
+
+void CMPTeamSelectionMenu::LoadValue(TeamValue& v, int id)
+{
+    int area = 0, index = 0;
+    AreaIndexOfTeam(id, Unlock(), area, index);
+    v.area = area;
+    v.index = index;
+    v.teamId = id;
+    std::memset(&v.record, 0, sizeof v.record);
+    CTeamManager* tm = m_pGame && m_pGame->GetAIManager() ? m_pGame->GetAIManager()->GetTeamManager() : nullptr;
+    if (tm)
+        tm->GetTeam(1)->LoadTeamInfo(id, &v.record);
+    else
+        CDataBase::LoadTeamInfo(id, &v.record);
+    const uint8_t* r = v.record.ratings;
+    int chart[8] = {r[6], r[1], r[5], r[4], r[3], r[2], r[7], r[3]};
+    v.ratings.Init(chart);
+}
+
+// Every move browses the focused slot, which then takes the browsed team.
+void CMPTeamSelectionMenu::OnItemMoveUp()
+{
+    if (MovesBlocked())
+        return;
+    CTeamSelectionMenu::OnItemMoveUp();
+    m_nTeam[FocusSlot()] = GetCurTeamValue().teamId;
+}
+
+void CMPTeamSelectionMenu::OnItemMoveDown()
+{
+    if (MovesBlocked())
+        return;
+    CTeamSelectionMenu::OnItemMoveDown();
+    m_nTeam[FocusSlot()] = GetCurTeamValue().teamId;
+}
+
+void CMPTeamSelectionMenu::OnItemMoveLeft()
+{
+    if (MovesBlocked())
+        return;
+    CTeamSelectionMenu::OnItemMoveLeft();
+    m_nTeam[FocusSlot()] = GetCurTeamValue().teamId;
+}
+
+void CMPTeamSelectionMenu::OnItemMoveRight()
+{
+    if (MovesBlocked())
+        return;
+    CTeamSelectionMenu::OnItemMoveRight();
+    m_nTeam[FocusSlot()] = GetCurTeamValue().teamId;
+}
+
+void CMPTeamSelectionMenu::OnItemPageUp()
+{
+    if (MovesBlocked())
+        return;
+    CTeamSelectionMenu::OnItemPageUp();
+    m_nTeam[FocusSlot()] = GetCurTeamValue().teamId;
+}
+
+void CMPTeamSelectionMenu::OnItemPageDown()
+{
+    if (MovesBlocked())
+        return;
+    CTeamSelectionMenu::OnItemPageDown();
+    m_nTeam[FocusSlot()] = GetCurTeamValue().teamId;
+}
+
+void CMPTeamSelectionMenu::Update()
+{
+    if (!m_pMPManager) {
+        CTeamSelectionMenu::Update();
+        return;
+    }
+    if (m_pMPManager->IsCurrentMPState(kMpMatchSetting)) {
+        FixTeamsAndGoOn();
+        return;
+    }
+    if (!TeamState())
+        return;
+    CAIManager* ai = m_pMPManager->GetAIManager();
+    if (m_bLocked || (ai && ai->IsPaused()) || CanChoose()) {
+        CTeamSelectionMenu::Update();
+        return;
+    }
+    // Watching: only the countdown runs.
+    if (m_bCountDownRunning && m_iCountDownCount < m_nCountDownLimit)
+        ++m_iCountDownCount;
+}
+
+void CMPTeamSelectionMenu::UpdateDataFromMPManager()
+{
+    if (!m_pMPManager)
+        return;
+    CAIManager* ai = m_pMPManager->GetAIManager();
+    if (ai && ai->IsPaused())
+        return;
+    if (CGameNetwork::m_iNetworkMode == kNetworkRelay && Received() && m_nPressedButton == BUTTON_NONE) {
+        m_bNextShown = !m_bLocked;
+        m_bCountDownRunning = true;
+    }
+    if (m_pMPManager->IsCurrentMPState(kMpMatchSetting)) {
+        FixTeamsAndGoOn();
+        return;
+    }
+    CMPM3State_SelectTeam* s = TeamState();
+    if (!s)
+        return;
+    if (Received() && !m_bCountDownRunning)
+        m_bCountDownRunning = true;
+    // The slot this device drives or watches.
+    const bool opponent = HasOpponent();
+    const int focus = opponent ? OwnSlot() : (s->IsConfirmed(0) ? 1 : 0);
+    if ((focus == 0) != (m_bFollowLeft != 0)) {
+        m_bFollowLeft = focus == 0;
+        ShowBrowsed(m_nTeam[focus]);
+    }
+    const int other = 1 - focus;
+    if (CanChoose()) {
+        // The browsed team is this device's choice.
+        m_nTeam[focus] = GetCurTeamValue().teamId;
+        s->SetTeamIDInDB(m_nTeam[focus]);
+        if (m_pMPManager->IsHost() && !opponent)
+            s->SetTeamIDOfSlot(focus, m_nTeam[focus]);
+    } else if (!s->IsTeamLeader() || !opponent) {
+        // Watching the host choose: the panel follows the host's choice (its page kind too).
+        const int id = s->GetTeamIDOfSlot(focus);
+        int& shown = m_nTeam[focus & 1];
+        if (id >= 0 && id != shown) {
+            shown = id;
+            ShowBrowsed(id);
+        }
+    }
+    // The other slot shows what its leader chose; while the host alone has not confirmed the
+    // left team, the right one shows the default.
+    int otherId = s->GetTeamIDOfSlot(other);
+    if (!opponent && !s->IsConfirmed(0))
+        otherId = kDefaultTeam;
+    if (!opponent && focus == 0)
+        otherId = s->IsConfirmed(1) ? s->GetTeamIDOfSlot(1) : kDefaultTeam;
+    if (otherId >= 0 && otherId != m_nTeam[other]) {
+        m_nTeam[other] = otherId;
+        ShowOther(otherId);
+    }
+    m_bSecondPhase = s->IsConfirmed(0);
+    m_bSlot1Seen = s->IsConfirmed(1);
+    if (m_bLocked || !CanChoose())
+        m_bNextShown = false;
+    else if (Received())
+        m_bNextShown = true;
+    if (CAIManager* a = m_pMPManager->GetAIManager())
+        if (CDevice* device = a->GetDevice()) {
+            device->m_NewMatchInfo.teamId[0] = int16_t(m_nTeam[0]);
+            device->m_NewMatchInfo.teamId[1] = int16_t(m_nTeam[1]);
+        }
+}
+
+void CMPTeamSelectionMenu::FixTeamsAndGoOn()
+{
+    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
+    CDevice* device = ai ? ai->GetDevice() : nullptr;
+    CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr;
+    // The teams as the screen last showed them, slot by slot.
+    const int team[2] = {m_nTeam[0], m_nTeam[1]};
+    // The set-up screens after this one read the two sides from the factory's first two panels.
+    for (int slot = 0; slot < 2; ++slot)
+        if (team[slot] >= 0)
+            LoadValue(m_pFactory->GetTeamValue(slot), team[slot]);
+    const _TeamDataBase record[2] = {m_pFactory->GetTeamValue(0).record, m_pFactory->GetTeamValue(1).record};
+    if (device) {
+        device->m_NewMatchInfo.teamId[0] = int16_t(team[0]);
+        device->m_NewMatchInfo.teamId[1] = int16_t(team[1]);
+        device->m_NewMatchInfo.formation[0] = int16_t(record[0].formation);
+        device->m_NewMatchInfo.formation[1] = int16_t(record[1].formation);
+    }
+    if (tm)
+        for (int slot = 0; slot < 2; ++slot)
+            if (team[slot] >= 0)
+                tm->GetTeam(slot)->LoadTeamAndPlayerStatisticInfo(team[slot]);
+    // Each squad place's first mark is drawn here, on each device apart; the line-up exchange
+    // carries the leaders' values across.
+    for (int i = 0; i < CTeam::kSquadSize; ++i) {
+        const int mark = Math::Random(0, 2);
+        for (int side = 0; side < 2; ++side) {
+            if (device)
+                device->m_NewMatchInfo.lineUp[side][i][0] = uint8_t(mark);
+            if (tm)
+                tm->GetTeam(side)->m_SquadSlot[i].hasPlayed = uint8_t(mark);
+        }
+    }
+    GV_LOG_INFO("[CMPTeamSelectionMenu] teams %d and %d", team[0], team[1]);
+    m_pFactory->ChangeMenu(MENU_SELECT_STADIUM, 0, 0);
+}
+
+void CMPTeamSelectionMenu::GoNext()
+{
+    m_nPressedButton = BUTTON_NONE;
+    if (!m_pMPManager)
+        return;
+    if (!Received())
+        return;
+    CMPM3State_SelectTeam* s = TeamState();
+    if (!s || !s->IsTeamLeader() || !CanChoose())
+        return;
+    const bool opponent = HasOpponent();
+    if (opponent || FocusSlot() == 1)
+        m_bLocked = 1;
+    s->SetTeamIDInDB(m_nTeam[FocusSlot()]);
+    s->SetConfirmed(1);
+    // Everyone starts from the team's own line-up order.
+    int* seq = m_pFactory->GetPlayerSequence();
+    for (int i = 0; i < CMenuFactory::kSequence; ++i)
+        seq[i] = i;
+    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
+    if (CDevice* device = ai ? ai->GetDevice() : nullptr)
+        for (int side = 0; side < 2; ++side)
+            for (int i = 0; i < CTeam::kSquadSize; ++i)
+                device->m_NewMatchInfo.lineUp[side][i][1] = uint8_t(i);
+    if (CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr)
+        for (int side = 0; side < 2; ++side)
+            for (int i = 0; i < CTeam::kSquadSize; ++i) {
+                tm->GetTeam(side)->m_SquadSlot[i].current = uint8_t(i);
+                tm->GetTeam(side)->m_SquadSlot[i].requested = uint8_t(i);
+            }
+    if (!TeamState() || opponent || !m_pMPManager->IsHost()) {
+        m_bNextShown = false;
+        return;
+    }
+    // The host alone: the left team is fixed, the right one is chosen next, from its own page.
+    m_bSecondPhase = 1;
+    m_bFollowLeft = 0;
+    ShowBrowsed(m_nTeam[1]);
+}
+
+void CMPTeamSelectionMenu::GoBack()
+{
+    m_nPressedButton = BUTTON_NONE;
+    if (!m_pMPManager)
+        return;
+    m_pFactory->SetFactoryMode(-1);
+    if (CGameNetwork::m_iNetworkMode != kNetworkLan)
+        return;
+    if (CAIManager* ai = m_pMPManager->GetAIManager())
+        if (ai->IsPaused())
+            ai->SetPaused(0, ai->GetPausingDevice());
+    m_pMPManager = nullptr;
+    m_pGame->ReleaseMultiPlayerManager();
+    m_pGame->InitializeMultiPlayerManager();
+    m_pFactory->ChangeMenu(MENU_MP_GROUP_LIST, 0, 0);
+}
+
+int CMPTeamSelectionMenu::SideLabelText() const
+{
+    CMPM3State_SelectTeam* s = TeamState();
+    if (!s)
+        return kTextOwnTeam;
+    CMPTeamSelectionMenu* self = const_cast<CMPTeamSelectionMenu*>(this);
+    if (!s->IsTeamLeader() && !self->HasOpponent())
+        return kTextHostChooses;
+    if (self->HasOpponent())
+        return kTextOwnTeam;
+    return FocusSlot() == 0 ? kTextOwnTeam : kTextOtherTeam;
+}
+
+void CMPTeamSelectionMenu::DrawItems(CGraphics* g)
+{
+    CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
+    if (m_pMPManager && (!Received() || (ai && ai->IsPaused()))) {
+        m_bBackShown = CGameNetwork::m_iNetworkMode == kNetworkLan;
+        m_bNextShown = false;
+        DrawWaiting(g, true);
+        return;
+    }
+    UpdateDataFromMPManager();
+    if (!m_pMPManager || TeamState())
+        CTeamSelectionMenu::DrawItems(g);
+}

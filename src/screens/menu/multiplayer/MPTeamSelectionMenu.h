@@ -1,0 +1,70 @@
+#pragma once
+// CMPTeamSelectionMenu (menu 47): the team screen of a two-device match, on the single match's
+// team screen. While the session agrees on the teams each side's leader browses and confirms its
+// side's team (the host chooses both, left then right, when both players share a side); the
+// browsed panel shows the slot this device drives or watches, the small panel the other slot's
+// team as the peer last chose it. Once the host moves on to the match settings, every device fixes
+// the two teams in the match context and goes on to the stadium screen.
+
+#include "screens/menu/TeamSelectionMenu.h"
+
+class CMPM3State_SelectTeam;
+
+class CMPTeamSelectionMenu : public CTeamSelectionMenu {
+public:
+    static constexpr int kDefaultTeam = 12;
+    static constexpr int kFirstClub = 69;
+
+    explicit CMPTeamSelectionMenu(CMenuFactory* factory);
+
+    void OnEnter() override;
+    void Update() override;
+    void OnItemMoveUp() override;
+    void OnItemMoveDown() override;
+    void OnItemMoveLeft() override;
+    void OnItemMoveRight() override;
+    void OnItemPageUp() override;
+    void OnItemPageDown() override;
+    void OnItemPressed() override {}
+    void GoNext() override;
+    void GoBack() override;
+    void DrawItems(CGraphics* g) override;
+
+    // The focused slot takes a team (its panel too); a slot takes a team.
+    void SetCurTeamID(int id);
+    void Set1PTeamID(int id) { SetSlotTeam(0, id); }
+    void Set2PTeamID(int id) { SetSlotTeam(1, id); }
+    void SetFlagID(int right, int id) { SetSlotTeam(right ? 1 : 0, id); }
+    void UpdateDataFromMPManager();
+
+    int GetCurTeamID() const { return m_nTeam[FocusSlot()]; }
+    int GetSlotTeam(int slot) const { return m_nTeam[slot & 1]; }
+    int FocusSlot() const { return m_bFollowLeft ? 0 : 1; }
+    bool IsLocked() const { return m_bLocked != 0; }
+    // This device chooses now (leads the focused slot and has not confirmed it).
+    bool CanChoose();
+
+protected:
+    int SideLabelText() const override;
+
+private:
+    CMPM3State_SelectTeam* TeamState() const;
+    bool Received() const;
+    bool MovesBlocked();
+    void SetSlotTeam(int slot, int id);
+    // Puts a team into the browsed panel (area, page kind and record).
+    void ShowBrowsed(int id);
+    // Puts a team into the small panel.
+    void ShowOther(int id);
+    void FixTeamsAndGoOn();
+    // A panel's value for a team: its area and index, record and chart.
+    void LoadValue(TeamValue& v, int id);
+    int OwnSlot();
+    bool HasOpponent();
+
+    int m_nTeam[2];
+    int m_bFollowLeft;
+    int m_bLocked;
+    int m_bSecondPhase;
+    int m_bSlot1Seen;
+};

@@ -1,0 +1,308 @@
+#include "screens/online/CustomControl.h"
+
+#include <cstring>
+
+#include "app/GameApp.h"
+#include "engine/Font.h"
+#include "engine/Graphics.h"
+#include "screens/menu/MenuStyle.h"
+
+unsigned char CCustomControl::s_bIsEditMode;
+CCustomControl* CCustomControl::m_pControl;
+int CCustomControl::posX = 15;
+int CCustomControl::posY;
+int CCustomControl::width = 450;
+int CCustomControl::height;
+int CCustomControl::n_pos_x = 6;
+int CCustomControl::n_pos_y = 107;
+bool CCustomControl::b_pointer_pressed;
+int CCustomControl::n_selected_char_index = -1;
+bool CCustomControl::b_caps_lock;
+
+// Five rows of ten positions; equal neighbours make one wide key.
+const char CCustomControl::m_keyNumChars[KEY_ROWS * KEY_COLUMNS] = {
+    '1', '2', '3', '4', '5', '6', '7', '8', '9', '0',
+    'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P',
+    'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', '.',
+    '@', 'Z', 'X', 'C', 'V', 'B', 'N', 'M', KEY_DELETE, KEY_DELETE,
+    KEY_SHIFT, KEY_SHIFT, KEY_SPACE, KEY_SPACE, KEY_SPACE, KEY_SPACE, KEY_SPACE, KEY_SPACE, KEY_ACCEPT, KEY_ACCEPT,
+};
+
+namespace {
+
+constexpr int kGridWidth = 467;
+constexpr int kGridHeight = 207;
+// The text field may reach down to here; the keys start below it.
+constexpr int kFieldBottom = 102;
+
+// Letters follow caps lock; digits, '@', '.' and the space stay as they are.
+char Shown(char c)
+{
+    if (!CCustomControl::b_caps_lock && c >= 'A' && c <= 'Z')
+        return char(c - 'A' + 'a');
+    return c;
+}
+
+const char* SpecialLabel(char code)
+{
+    switch (code) {
+    case CCustomControl::KEY_ACCEPT:
+        return "ACCEPT";
+    case CCustomControl::KEY_SHIFT:
+        return "SHIFT";
+    case CCustomControl::KEY_SPACE:
+        return "SPACE";
+    case CCustomControl::KEY_DELETE:
+        return "DELETE";
+    default:
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+// --- Controls ------------------------------------------------------------------------------------
+
+CCustomControl::CCustomControl(Type type, int x, int y, int w, int h)
+    : m_eType(type), m_nX(x), m_nY(y), m_nWidth(w), m_nHeight(h), m_bActive(false)
+{
+    // The newest control receives the keys.
+    m_pControl = this;
+}
+
+CCustomControl::~CCustomControl()
+{
+    // The keyboard would otherwise write into a control that is gone.
+    if (m_pControl == this) {
+        m_pControl = nullptr;
+        SetEditMode(false);
+        b_pointer_pressed = false;
+        n_selected_char_index = -1;
+    }
+}
+
+void CCustomControl::SetValue(const char*) {}
+
+const char* CCustomControl::GetValue() { return ""; }
+
+void CCustomControl::SetActive(bool active)
+{
+    m_bActive = active;
+    if (active)
+        BecomeFirstResponder();
+}
+
+void CCustomControl::BecomeFirstResponder()
+{
+    if (m_eType == TYPE_EDIT_BOX) {
+        posX = 15;
+        width = 450;
+        height = m_nHeight;
+        posY = m_nY + m_nHeight > kFieldBottom ? kFieldBottom - m_nHeight : m_nY;
+        n_pos_x = 6;
+        n_pos_y = 107;
+    }
+    m_pControl = this;
+    SetEditMode(true);
+}
+
+CCustomEditBox::CCustomEditBox(int x, int y, int w, int h)
+    : CCustomControl(TYPE_EDIT_BOX, x, y, w, h), m_Text{}, m_Display{}, m_bMask(false)
+{
+}
+
+CCustomEditBox::~CCustomEditBox() = default;
+
+void CCustomEditBox::SetValue(const char* text)
+{
+    if (!text)
+        text = "";
+    const size_t n = strnlen(text, TEXT_SIZE - 1);
+    memcpy(m_Text, text, n);
+    m_Text[n] = 0;
+}
+
+const char* CCustomEditBox::GetText()
+{
+    const size_t n = strlen(m_Text);
+    if (m_bMask) {
+        memset(m_Display, '*', n);
+        m_Display[n] = 0;
+    } else {
+        memcpy(m_Display, m_Text, n + 1);
+    }
+    return m_Display;
+}
+
+// --- Input ---------------------------------------------------------------------------------------
+
+int CCustomControl::KeyIndexAt(int x, int y)
+{
+    if (x <= n_pos_x || x > n_pos_x + kGridWidth || y <= n_pos_y || y > n_pos_y + kGridHeight)
+        return -1;
+    const int row = (y - n_pos_y) / KEY_HEIGHT;
+    const int column = (x - n_pos_x) / KEY_WIDTH;
+    if (row >= KEY_ROWS || column >= KEY_COLUMNS)
+        return -1;
+    return row * KEY_COLUMNS + column;
+}
+
+char CCustomControl::KeyCode(int index)
+{
+    return index >= 0 && index < KEY_ROWS * KEY_COLUMNS ? m_keyNumChars[index] : 0;
+}
+
+void CCustomControl::ApplyKey(char code)
+{
+    if (code == KEY_ACCEPT) {
+        SetEditMode(false);
+        return;
+    }
+    if (code == KEY_SHIFT) {
+        b_caps_lock = !b_caps_lock;
+        return;
+    }
+    if (!m_pControl || m_pControl->m_eType != TYPE_EDIT_BOX)
+        return;
+    char text[CCustomEditBox::TEXT_SIZE];
+    const char* old = m_pControl->GetValue();
+    size_t n = strnlen(old, sizeof(text) - 1);
+    memcpy(text, old, n);
+    text[n] = 0;
+    if (code == KEY_DELETE) {
+        if (n > 0)
+            text[n - 1] = 0;
+    } else {
+        const char c = Shown(code);
+        if (c == ' ' && n == 0)
+            return;
+        if (n < size_t(MAX_TYPED)) {
+            text[n] = c;
+            text[n + 1] = 0;
+        } else {
+            // A full text keeps its length: the newest character replaces the last one.
+            text[n - 1] = c;
+        }
+    }
+    m_pControl->SetValue(text);
+}
+
+void CCustomControl::HandlerEvent(int x, int y, bool pressed)
+{
+    if (!s_bIsEditMode)
+        return;
+    if (pressed)
+        b_pointer_pressed = true;
+    else if (!b_pointer_pressed)
+        x = y = -1;
+    const int index = KeyIndexAt(x, y);
+    n_selected_char_index = index;
+    if (index < 0)
+        return;
+    if (pressed)
+        return;
+    ApplyKey(m_keyNumChars[index]);
+    n_selected_char_index = -1;
+    b_pointer_pressed = false;
+}
+
+bool CCustomControl::TypeKey(int key, bool shift)
+{
+    if (!s_bIsEditMode)
+        return false;
+    char code = 0;
+    if (key >= 'a' && key <= 'z')
+        code = char(key - 'a' + 'A');
+    else if ((key >= '0' && key <= '9') || key == '.' || key == '@' || key == ' ')
+        code = char(key);
+    else if (key == 8 || key == 127)
+        code = KEY_DELETE;
+    else if (key == 13)
+        code = KEY_ACCEPT;
+    if (!code)
+        return false;
+    // A held shift turns caps lock round for this one key.
+    const bool caps = b_caps_lock;
+    if (shift && code != KEY_ACCEPT)
+        b_caps_lock = !b_caps_lock;
+    ApplyKey(code);
+    b_caps_lock = caps;
+    return true;
+}
+
+// --- Drawing -------------------------------------------------------------------------------------
+
+void CCustomControl::Render(CGraphics* g)
+{
+    if (!g || !m_pControl || m_pControl->m_eType != TYPE_EDIT_BOX)
+        return;
+    CCustomEditBox* box = static_cast<CCustomEditBox*>(m_pControl);
+    IGameApp* app = GameApp();
+    CFont* textFont = app ? app->GetFont(1) : nullptr;
+    CFont* keyFont = app ? app->GetFont(3) : nullptr;
+
+    g->EnableBatch(false);
+    g->BeginDraw2D(320, 480);
+    g->SetARGBColor(0xdc666666);
+    g->FillRect(0, posY - 5, 480, 325 - posY);
+
+    // The text field with its sunken border.
+    g->SetARGBColor(0xffffffff);
+    g->FillRect(posX, posY, width, height);
+    g->SetARGBColor(0xff333333);
+    g->DrawLine(posX, posY, posX + width, posY);
+    g->DrawLine(posX, posY + 1, posX + width, posY + 1);
+    g->DrawLine(posX, posY, posX, posY + height);
+    g->DrawLine(posX + 1, posY, posX + 1, posY + height);
+    g->SetARGBColor(0xffcccccc);
+    g->DrawLine(posX, posY + height, posX + width, posY + height);
+    g->DrawLine(posX, posY + height - 1, posX + width, posY + height - 1);
+    g->DrawLine(posX + width, posY, posX + width, posY + height);
+    g->DrawLine(posX + width - 1, posY, posX + width - 1, posY + height);
+
+    // The text keeps its end in view.
+    const char* text = box->GetText();
+    int textWidth = 0;
+    if (textFont) {
+        textFont->UpdateStringSizeEN(text);
+        textWidth = textFont->GetStringWidth();
+    }
+    const int scroll = textWidth < width - 9 ? 0 : textWidth - width + 10;
+    g->SetClip(posX + 5, posY, width - 10, height);
+    MenuStyle::Text(g, textFont, text, posX - scroll + 5, posY + 15, CGraphics::LEFT | CGraphics::VCENTER, 0xff000000);
+    g->SetClip(0, 0, 480, 320);
+
+    CGameState* state = app ? app->GetCurrenState() : nullptr;
+    const int frame = state ? state->GetFrameCounter() : 0;
+    if (frame % 10 < 5) {
+        g->SetARGBColor(0xff000000);
+        g->FillRect(textWidth + posX - scroll + 6, posY + 5, 2, height - 10);
+    }
+
+    for (int row = 0; row < KEY_ROWS; ++row) {
+        const int y = n_pos_y + KEY_HEIGHT * row;
+        int column = 0;
+        while (column < KEY_COLUMNS) {
+            const int first = row * KEY_COLUMNS + column;
+            const char code = m_keyNumChars[first];
+            int run = 1;
+            while (column + run < KEY_COLUMNS && m_keyNumChars[first + run] == code)
+                ++run;
+            const int x = n_pos_x + KEY_WIDTH * column;
+            const int w = 45 + KEY_WIDTH * (run - 1);
+            const bool lit = n_selected_char_index >= first && n_selected_char_index < first + run;
+            MenuStyle::FillRounded(g, x, y, w, 40, 6, lit ? 0xffccccdd : 0x96ccccdd);
+            g->SetARGBColor(lit ? 0xff333366 : 0x96333366);
+            g->FillRect(x, y + 20, w, 20);
+            const uint32_t labelColour = lit ? 0xffffcc33 : 0xffffffff;
+            if (const char* label = SpecialLabel(code)) {
+                MenuStyle::Text(g, textFont, label, x + w / 2, y + 16, CGraphics::HCENTER | CGraphics::VCENTER, labelColour);
+            } else {
+                const char one[2] = {Shown(code), 0};
+                MenuStyle::Text(g, keyFont, one, x + w / 2, y + 10, CGraphics::HCENTER | CGraphics::VCENTER, labelColour);
+            }
+            column += run;
+        }
+    }
+    g->EndDraw2D(true);
+}

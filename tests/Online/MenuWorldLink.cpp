@@ -1,3 +1,0 @@
-// The online screens' tests drive the menus as the menu tests do: the menu tests' world is built
-// into this binary too, beside the test service.
-#include "menu/MenuWorld.cpp"

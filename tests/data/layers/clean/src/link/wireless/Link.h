@@ -1,0 +1,4 @@
+#pragma once
+// A link of the fixture, below the screens.
+#include "engine/Base.h"
+struct CLink {};

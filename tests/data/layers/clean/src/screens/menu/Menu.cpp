@@ -1,0 +1,2 @@
+// A screen of the fixture calls down into a link.
+#include "link/wireless/Link.h"

@@ -1,0 +1,2 @@
+// A session unit of the fixture that reaches up into the screens.
+#include "screens/menu/Menu.h"

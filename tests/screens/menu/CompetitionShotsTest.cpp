@@ -1,0 +1,119 @@
+// The result, strategy and editor screens drawn by the game's renderer on a headless context, in
+// English, French and Spanish, over a league part-way, a finished league, a lost cup and a manager
+// career; kept under build/shots/competition/<language>/ for a person to look at. The check
+// catches a screen that draws nothing where its content belongs.
+#include "competition/CLType.h"
+#include "competition/TeamGroup.h"
+#include "competition/Tournament.h"
+#include "screens/menu/CompetitionWorld.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuWorld.h"
+#include "screens/menu/StrategyMenus.h"
+#include "shell/Game.h"
+#include "support/RenderShot.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const char* const kLanguages[3] = {"en", "fr", "sp"};
+
+std::string ShotPath(int language, const std::string& name)
+{
+    return std::string(GV_BINARY_DIR) + "/shots/competition/" + kLanguages[language] + "/" + name + ".png";
+}
+
+// Pixels well lighter than the background in the middle of the screen (text, rows, flags).
+int Ink(const gvtest::Picture& p)
+{
+    int n = 0;
+    for (int y = 44; y < 250; ++y)
+        for (int x = 10; x < 470; ++x) {
+            const uint32_t c = p.At(x, y);
+            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 300)
+                ++n;
+        }
+    return n;
+}
+
+class CompetitionShots : public ::testing::TestWithParam<int> {
+protected:
+    void Shoot(gvtest::MenuWorld& world, int id, const std::string& name, int frames = 3)
+    {
+        world.Enter(id);
+        world.Frames(frames);
+        const std::string path = ShotPath(GetParam(), name);
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        const gvtest::Picture p = gvtest::ReadLandscape();
+        ASSERT_TRUE(gvtest::SavePng(p, path)) << name;
+        EXPECT_GT(Ink(p), 400) << name << " draws its content";
+    }
+};
+
+TEST_P(CompetitionShots, EveryScreenInEveryLanguage)
+{
+    gvtest::MenuWorld world(GetParam(), gvtest::MenuWorld::WITH_PICTURES);
+    if (!world.Ready())
+        GTEST_SKIP() << world.Error();
+    CTournament* t = world.Game()->GetTournament();
+    world.Factory()->SetFactoryMode(-1);
+
+    // A league part-way: the round's results, the strategy pages.
+    const int club = gvtest::FirstTeam([](int id) { return CTeamGroup::IsSpanish(id); });
+    IMatchRuler* r = gvtest::StartCompetition(t, CL_LEAGUE_SPAIN, club);
+    ASSERT_NE(r, nullptr);
+    for (int i = 0; i < 4; ++i)
+        gvtest::PlayRound(*r, 2, 1);
+    while (!gvtest::HandOverUserMatch(*r, 3, 1))
+        r->GotoNextRound();
+    Shoot(world, MENU_ALL_MATCH_RESULT, "round_results", 30);
+    world.Enter(MENU_START_MATCH);
+    Shoot(world, MENU_STRATEGY, "strategy");
+    world.Enter(MENU_STRATEGY);
+    ASSERT_TRUE(world.TapArea("tab-tuning"));
+    Shoot(world, MENU_STRATEGY_TUNING, "tuning");
+    Shoot(world, MENU_STRATEGY_TACTICS, "tactics");
+    // The finished league: the trophy and the final table.
+    while (r->GetCurRound() < r->GetTotalRound())
+        gvtest::PlayRound(*r, 9, 0);
+    Shoot(world, MENU_SEASON_TROPHIES, "trophy");
+    Shoot(world, MENU_GAME_RESULTS, "season_table");
+
+    // A cup lost in its groups: its results and the losers' screen.
+    const int nation = gvtest::FirstTeam([](int id) { return CTeamGroup::IsEurope(id); });
+    r = gvtest::StartCompetition(t, CL_WORLD_CUP, nation);
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(gvtest::HandOverUserMatch(*r, 2, 2));
+    Shoot(world, MENU_ALL_MATCH_RESULT, "round_results_groups", 8);
+    r->IncRound();
+    while (!r->IsGameOver() && r->GetCurRound() < r->GetTotalRound())
+        gvtest::PlayRound(*r, 0, 3);
+    Shoot(world, MENU_GAME_RESULTS, "cup_results");
+    Shoot(world, MENU_GAME_OVER, "lost", 10);
+
+    // The manager career's season screens.
+    t->EnterTournament(CL_MANAGER_CAREER);
+    t->NewTournament();
+    t->InitTournament(uint16_t(club));
+    Shoot(world, MENU_SEASON_RESULT, "season_results");
+    Shoot(world, MENU_FINAL_SEASON_RESULT, "season_summary", 12);
+    Shoot(world, MENU_UP_DOWN_GRADE, "promotion");
+    t->ExitTournament();
+
+    // The editor.
+    Shoot(world, MENU_EDITOR, "editor_hub", 10);
+    Shoot(world, MENU_EDITOR_TEAM, "editor_team");
+    Shoot(world, MENU_EDITOR_PLAYER, "editor_player", 10);
+    world.Factory()->m_nEditTeamId = club;
+    world.Factory()->SetFactoryMode(39);
+    Shoot(world, MENU_TRANSFER_STRATEGY, "editor_formation");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CompetitionShots, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(kLanguages[i.param]); });
+
+} // namespace

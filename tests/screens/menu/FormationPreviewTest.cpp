@@ -1,0 +1,145 @@
+// The formation mini pitch the strategy pages share: which match team it takes when none is handed
+// to it, that choosing a formation loads it into that team, that it draws the eleven at the spots
+// the team will take in their roles' colours, and that the strategy and tactics pages show the
+// user's own side through it. A picture under build/shots/competition/en/formation_preview.png.
+#include "competition/CLType.h"
+#include "competition/TeamGroup.h"
+#include "competition/Tournament.h"
+#include "engine/Graphics.h"
+#include "match/AIManager.h"
+#include "match/Device.h"
+#include "match/TeamManager.h"
+#include "match/player/Player.h"
+#include "match/team/Team.h"
+#include "screens/menu/CompetitionWorld.h"
+#include "screens/menu/FormationPreview.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuWorld.h"
+#include "screens/menu/StrategyMenus.h"
+#include "shell/Game.h"
+#include "support/RenderShot.h"
+
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+CTeam* MatchTeam(gvtest::MenuWorld& world, int side)
+{
+    return world.Game()->GetAIManager()->GetTeamManager()->GetTeam(side);
+}
+
+// A league round in which the user's club plays away.
+void UserAway(gvtest::MenuWorld& world)
+{
+    const int club = gvtest::FirstTeam([](int t) { return CTeamGroup::IsSpanish(t); });
+    IMatchRuler* r = gvtest::StartCompetition(world.Game()->GetTournament(), CL_LEAGUE_SPAIN, club);
+    ASSERT_NE(r, nullptr);
+    for (int guard = 0; guard < 40 && !(r->HasMatch() && !r->IsHomeTeam()); ++guard)
+        gvtest::PlayRound(*r, 1, 1);
+    ASSERT_FALSE(r->IsHomeTeam());
+}
+
+TEST(FormationPreview, WithNoTeamHandedOverItTakesTheUsersMatchTeamAndKeepsIt)
+{
+    struct Case {
+        const char* name;
+        bool away;
+        int mode;
+        int side;
+    };
+    for (const Case& c : {Case{"outside a competition", false, -1, 0}, Case{"the user away", true, -1, 1},
+                          Case{"a career offer's line-up", true, 52, 0}}) {
+        SCOPED_TRACE(c.name);
+        gvtest::MenuWorld world;
+        ASSERT_TRUE(world.Ready()) << world.Error();
+        if (c.away)
+            UserAway(world);
+        world.Factory()->SetFactoryMode(c.mode);
+        auto preview = std::make_unique<CFormationPreview>(world.Factory());
+        EXPECT_EQ(preview->SelectFormation(5), 5);
+        EXPECT_EQ(preview->GetControlTeam(), MatchTeam(world, c.side));
+        EXPECT_EQ(MatchTeam(world, c.side)->m_iFormation, 5) << "loaded into the team at once";
+        // Kept for later choices, whatever changes meanwhile.
+        world.Factory()->SetFactoryMode(c.side == 0 ? -1 : 52);
+        EXPECT_EQ(preview->SelectFormation(24 + 7), 7) << "the list wraps";
+        EXPECT_EQ(preview->GetControlTeam(), MatchTeam(world, c.side));
+    }
+}
+
+TEST(FormationPreview, TheElevenStandAtTheirSpotsInTheirRolesColours)
+{
+    gvtest::MenuWorld world(0, gvtest::MenuWorld::WITH_PICTURES);
+    if (!world.Ready())
+        GTEST_SKIP() << world.Error();
+    CGraphics* g = world.Game()->GetGraphics();
+    CTeam* team = MatchTeam(world, 0);
+    auto preview = std::make_unique<CFormationPreview>(world.Factory());
+    constexpr int x = 60, y = 50, w = 330, h = 210;
+    auto draw = [&](CFormationPreview* p) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        g->BeginDraw2D(320, 480);
+        p->Paint(g, x, y, w, h, -1, true, 50);
+        g->EndDraw2D(true);
+        return gvtest::ReadLandscape();
+    };
+    EXPECT_EQ(draw(preview.get()).At(x + w / 2, y + h / 2) & 0xFFFFFF, 0u) << "no team: nothing drawn";
+
+    preview->SetControlTeam(team);
+    for (int formation : {0, 9}) {
+        preview->SelectFormation(formation);
+        const gvtest::Picture pic = draw(preview.get());
+        if (formation == 9) {
+            const std::string dir = std::string(GV_BINARY_DIR) + "/shots/competition/en";
+            std::filesystem::create_directories(dir);
+            gvtest::SavePng(pic, dir + "/formation_preview.png");
+        }
+        for (int i = 0; i < 11; ++i) {
+            const CPlayer* p = team->GetPlayer(i);
+            int px = 0, py = 0;
+            CFormationPreview::ConvFormationPos(p->m_BaseSpot.column, p->m_BaseSpot.row, x, y, w, h, &px, &py);
+            const uint32_t want = StrategyPages::RoleColour(i == 0 ? 0 : p->m_iFormationRole);
+            const uint32_t got = pic.At(px, py);
+            for (int shift : {16, 8, 0})
+                EXPECT_NEAR(int((got >> shift) & 0xFF), int((want >> shift) & 0xFF), 8)
+                    << "formation " << formation << " player " << i << " at " << px << "," << py;
+        }
+    }
+}
+
+TEST(FormationPreview, TheStrategyAndTacticsPagesShowTheUsersSideThroughIt)
+{
+    gvtest::MenuWorld world;
+    ASSERT_TRUE(world.Ready()) << world.Error();
+    UserAway(world);
+    world.Factory()->SetFactoryMode(-1);
+    CFormationPreview* preview = world.Factory()->GetFormationPreview();
+    CDevice* device = world.Game()->GetAIManager()->GetDevice();
+    device->m_NewMatchInfo.formation[1] = 3;
+    StrategyPages::g_nPageMarker = 0;
+    world.Enter(MENU_START_MATCH);
+    world.Enter(MENU_STRATEGY);
+    EXPECT_EQ(preview->GetControlTeam(), MatchTeam(world, 1)) << "the user plays away";
+    EXPECT_EQ(preview->GetFormation(), 3);
+    // Down the list past the visible rows: each formation under the cursor is the team's at once.
+    for (int step = 1; step <= 5; ++step) {
+        world.Current()->OnItemMoveDown();
+        EXPECT_EQ(preview->GetFormation(), 3 + step);
+        EXPECT_EQ(MatchTeam(world, 1)->m_iFormation, 3 + step);
+    }
+    world.Frames(2);
+    // The tactics page: its formation is the preview's, and up steps both back.
+    world.Enter(MENU_STRATEGY_TACTICS);
+    EXPECT_EQ(preview->GetControlTeam(), MatchTeam(world, 1));
+    const int shown = preview->GetFormation();
+    world.Current()->OnItemMoveUp();
+    EXPECT_EQ(preview->GetFormation(), (shown + 23) % 24);
+    EXPECT_EQ(MatchTeam(world, 1)->m_iFormation, (shown + 23) % 24);
+}
+
+} // namespace

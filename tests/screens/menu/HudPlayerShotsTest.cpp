@@ -1,0 +1,379 @@
+// The head-up display of a match the player plays himself, started from the title with Return
+// alone: the player panel, the event card of a goal with the scorer's position (in the radar's
+// place late in the scene), and the replay's hint line with its controls driven from the
+// keyboard; in the three languages under build/shots/hud/<language>/.
+#include "engine/KeyBits.h"
+#include "engine/StringInGame.h"
+#include "engine/TouchScreen.h"
+#include "match/ActionPowerGuage.h"
+#include "match/Input.h"
+#include "match/MatchCamera.h"
+#include "view/GVCamera.h"
+#include "match/AIManager.h"
+#include "match/Device.h"
+#include "match/MatchStates.h"
+#include "match/TeamManager.h"
+#include "match/player/Player.h"
+#include "match/team/Team.h"
+#include "screens/match/GSMatchPlaying.h"
+#include "screens/menu/MatchSetup.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuWorld.h"
+#include "platform/PlatformEvent.h"
+#include "shell/Game.h"
+#include "support/RenderShot.h"
+
+#include <GLES/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kLanguageDir[3] = {"en", "fr", "sp"};
+
+std::string ShotPath(int language, const std::string& name)
+{
+    const fs::path dir = fs::path(GV_BINARY_DIR) / "shots" / "hud" / kLanguageDir[language];
+    fs::create_directories(dir);
+    return (dir / name).string();
+}
+
+// Pixels of the power gauge's bar filled, over the head at (x, y): inside the bar's dark frame
+// only the fill is bright.
+int GaugeFill(const gvtest::Picture& p, int x, int y)
+{
+    int n = 0;
+    for (int yy = y - 28; yy < y - 22; ++yy)
+        for (int xx = x - 19; xx < x + 19; ++xx) {
+            if (xx < 0 || yy < 0 || xx >= p.width || yy >= p.height)
+                continue;
+            const uint32_t c = p.At(xx, yy);
+            n += (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF) > 260;
+        }
+    return n;
+}
+
+// Pixels of the gauge's dark navy frame over the head at (x, y) (the pitch has none).
+int GaugeFrame(const gvtest::Picture& p, int x, int y)
+{
+    int n = 0;
+    for (int yy = y - 30; yy < y - 20; ++yy)
+        for (int xx = x - 20; xx < x + 20; ++xx) {
+            if (xx < 0 || yy < 0 || xx >= p.width || yy >= p.height)
+                continue;
+            const uint32_t c = p.At(xx, yy);
+            const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+            n += b > r + 15 && g < 100;
+        }
+    return n;
+}
+
+// Pixels of a box in the colour of the throw-in tip's box (a light blue over the pitch).
+int TipBox(const gvtest::Picture& p, int x0, int y0, int w, int h)
+{
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const uint32_t c = p.At(x, y);
+            const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+            n += b > 150 && r > 90 && b > g - 40;
+        }
+    return n;
+}
+
+// Pixels of a box that differ between two pictures.
+int Changed(const gvtest::Picture& a, const gvtest::Picture& b, int x0, int y0, int w, int h)
+{
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (a.At(x, y) != b.At(x, y))
+                ++n;
+    return n;
+}
+
+class HudPlayerShots : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!world.Ready())
+            GTEST_SKIP() << world.Error();
+    }
+    CGame* G() { return world.Game(); }
+    CGSMatchPlaying* State()
+    {
+        if (G()->GetCurrenGameState() != CGameState::GS_MATCH)
+            return nullptr;
+        return static_cast<CGSMatchPlaying*>(G()->GetCurrenState());
+    }
+    CTeamManager* TM() { return G()->GetAIManager()->GetTeamManager(); }
+    // From the title to the kick-off with Return alone, then on into open play.
+    void KickOff()
+    {
+        // The set-up screens draw the players' form, the ground and the weather from the clock
+        // unless seeded: one seed gives the same match on every run.
+        MatchSetup::SeedRandom(0x5EED2601u);
+        world.Enter(MENU_MAIN);
+        for (int i = 0; i < 7; ++i)
+            world.Key(GvKey::Return, i == 6 ? 0 : 8);
+        for (int i = 0; i < 1500 && !(State() && State()->GetState() == CGameState::STATE_RUNNING); ++i)
+            world.Frames(1);
+        ASSERT_TRUE(State() && State()->GetState() == CGameState::STATE_RUNNING) << "the match did not start";
+        // A first match offers to teach the controls first: declined.
+        if (G()->GetAIManager()->GetDevice()->IsFirstMatchTutorial()) {
+            State()->LeaveFirstMatchTutorial();
+            ASSERT_FALSE(G()->GetAIManager()->GetDevice()->IsFirstMatchTutorial());
+        }
+        const _TeamShareStatus& s = TM()->m_ShareStatus;
+        for (int i = 0; i < 6000 && !(s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 60); ++i) {
+            // The player's side kicks off when he passes.
+            if (s.matchState == MATCH_STATE_KICKOFF && s.ticksInState > 30)
+                world.Key('j', 0);
+            world.Frames(1);
+        }
+        ASSERT_EQ(s.matchState, MATCH_STATE_OPENPLAY);
+    }
+    gvtest::Picture Shot(int language, const std::string& name)
+    {
+        world.Frames(1);
+        gvtest::Picture p = gvtest::ReadLandscape();
+        gvtest::SavePng(p, ShotPath(language, name + ".png"));
+        return p;
+    }
+    void SetLanguage(int language)
+    {
+        G()->SetLanguageIndex(language);
+        StringInGame::Load(language);
+    }
+
+    gvtest::MenuWorld world{0, gvtest::MenuWorld::WITH_PICTURES};
+};
+
+TEST_F(HudPlayerShots, ThePiecesOfAPlayedMatchInEachLanguage)
+{
+    KickOff();
+    CGSMatchPlaying* state = State();
+    ASSERT_NE(state, nullptr);
+    _TeamShareStatus& s = TM()->m_ShareStatus;
+    CPlayer* focus = state->GetFocusPlayer();
+    ASSERT_NE(focus, nullptr) << "the player controls one of his side";
+    world.Frames(4);
+
+    for (int language = 0; language < 3; ++language) {
+        SetLanguage(language);
+        // The player panel shows while the match runs.
+        G()->GetAIManager()->SetPaused(0, 0);
+        Shot(language, "player-panel");
+
+        G()->GetAIManager()->SetPaused(1, 0);
+        focus = state->GetFocusPlayer();
+        ASSERT_NE(focus, nullptr);
+        const gvtest::Picture still = Shot(language, "paused");
+
+        // A goal's event card: minute, the scorer's position in the formation and his name.
+        const int matchState = s.matchState, placement = s.placementState, comment = s.commentId;
+        CPlayer* scorer = s.pGoalScorer;
+        s.pGoalScorer = focus;
+        s.matchState = MATCH_STATE_GOAL;
+        s.placementState = PLACEMENT_STATE_SCENEOVER;
+        // Late in the scene, when the radar is back: the card takes its place.
+        const int ticks = s.ticksInState;
+        s.ticksInState = 320;
+        s.commentId = -1;
+        world.Frames(30);  // the camera settles on the still scene
+        const gvtest::Picture radar = Shot(language, "goal-scene-radar");
+        s.commentId = 3;
+        const gvtest::Picture card = Shot(language, "event-card");
+        EXPECT_GT(Changed(still, card, 38, 265, 404, 30), 2000) << "the card along the bottom";
+        EXPECT_GT(Changed(radar, card, 181, 253, 92, 11), 300) << "no radar above the card";
+        EXPECT_LT(Changed(radar, card, 0, 40, 480, 200), 50) << "the rest of the picture stays";
+        s.ticksInState = ticks;
+        s.pGoalScorer = scorer;
+        s.matchState = matchState;
+        s.placementState = placement;
+        s.commentId = comment;
+        world.Frames(2);
+
+        // The replay: its hint line until a key works the controls.
+        s.placementState = PLACEMENT_STATE_POSITIONING;
+        state->StartReplay();
+        ASSERT_EQ(state->GetReplayInterfaceMode(), 1);
+        EXPECT_TRUE(state->IsReplayTextShown());
+        const gvtest::Picture hint = Shot(language, "replay-hint");
+        EXPECT_GT(Changed(still, hint, 100, 230, 280, 16), 100) << "the hint under the buttons";
+        world.Key(GvKey::Return, 0);
+        EXPECT_EQ(state->GetReplayInterfaceMode(), 2) << "Return plays";
+        EXPECT_FALSE(state->IsReplayTextShown());
+        world.Key(GvKey::Return, 0);
+        EXPECT_EQ(state->GetReplayInterfaceMode(), 3) << "and stops";
+        world.Key(GvKey::Left, 0);
+        EXPECT_EQ(state->GetReplayInterfaceMode(), 3);
+        world.Key(GvKey::Escape, 0);
+        EXPECT_EQ(state->GetReplayInterfaceMode(), 0) << "Escape leaves the replay";
+        EXPECT_FALSE(G()->GetAIManager()->IsReplaying());
+        EXPECT_EQ(state->GetState(), CGameState::STATE_RUNNING) << "and does not pause the match";
+        s.placementState = placement;
+    }
+    SetLanguage(0);
+    G()->GetAIManager()->SetPaused(0, 0);
+}
+
+// The pieces a player works with his fingers: the power gauge over his head while a shot is
+// held (its fill grows with the hold and stays a moment after), the virtual pad with its stick
+// and buttons once a finger touches the screen, and the throw-in tip.
+TEST_F(HudPlayerShots, TheGaugeThePadAndTheThrowInTip)
+{
+    KickOff();
+    CGSMatchPlaying* state = State();
+    ASSERT_NE(state, nullptr);
+    _TeamShareStatus& s = TM()->m_ShareStatus;
+    CTouchScreen* ts = G()->GetTouchScreen();
+    ASSERT_NE(ts, nullptr);
+    // Play on until the player's man has the ball in open play, on screen and upfield.
+    const auto ready = [&] {
+        CPlayer* focus = state->GetFocusPlayer();
+        int side = 0, x = 0, y = 0;
+        state->GetArrowAnimInfo(focus, side, x, y);
+        // Far enough from his own goal that the shot charges instead of clearing at once.
+        const bool upfield = focus && focus->m_pTeam && focus->m_pTeam->ConvertPos(focus->m_Status.position.x) > -40000;
+        return focus && upfield && s.matchState == MATCH_STATE_OPENPLAY && s.pBallOwner == focus && side == 0 &&
+               x > 40 && x < 440 && y > 60 && y < 300;
+    };
+    for (int i = 0; i < 4000 && !ready(); ++i)
+        world.Frames(1);
+    ASSERT_TRUE(ready()) << "the player's man never had the ball";
+    CPlayer* focus = state->GetFocusPlayer();
+
+    const auto gauge = [&](const gvtest::Picture& p, bool frame = false) {
+        int side = 0, x = 0, y = 0;
+        state->GetArrowAnimInfo(state->GetFocusPlayer(), side, x, y);
+        return frame ? GaugeFrame(p, x, y) : GaugeFill(p, x, y);
+    };
+    // K is the A button held: the shot charges.
+    G()->KeyEvent('k', true);
+    world.Frames(2);
+    const gvtest::Picture early = Shot(0, "power-gauge-early");
+    const int earlyFill = gauge(early);
+    world.Frames(2);
+    const gvtest::Picture late = Shot(0, "power-gauge-late");
+    const int lateFill = gauge(late);
+    ASSERT_NE(focus->m_pInput, nullptr);
+    EXPECT_TRUE(focus->m_pInput->GetPowerGuage()->IsCharging()) << "the shot is still held";
+    EXPECT_GT(gauge(early, true), 150) << "the gauge's frame over his head";
+    EXPECT_GT(earlyFill, 12) << "the gauge shows as soon as the shot charges";
+    EXPECT_GT(lateFill, earlyFill + 24) << "and fills as it is held";
+    // The virtual pad shows while a finger holds a button: the A button lit on the left.
+    EXPECT_TRUE(ts->IsZonePressed(TOUCH_A));
+    G()->KeyEvent('k', false);
+    world.Frames(24);
+    EXPECT_LT(gauge(Shot(0, "power-gauge-gone"), true), 20) << "gone once the shot has left and its hold ran out";
+
+    // The pad: nothing while no finger is down, then the stick where the finger went down and the
+    // two buttons.
+    G()->GetAIManager()->SetPaused(1, 0);
+    world.Frames(30);
+    const gvtest::Picture clear = Shot(0, "pad-none");
+    TouchPoint finger{110, 220};
+    ts->TouchBegan(finger, 7);
+    world.Frames(2);
+    const gvtest::Picture pad = Shot(0, "virtual-pad");
+    EXPECT_GT(Changed(clear, pad, finger.x - 45, finger.y - 45, 90, 90), 2500) << "the stick under the finger";
+    EXPECT_GT(Changed(clear, pad, 305, 247, 48, 48), 1200) << "the A button";
+    EXPECT_GT(Changed(clear, pad, 406, 247, 48, 48), 1200) << "the B button";
+    // A finger on the left button lights it and leaves the other as it was.
+    TouchPoint button{329, 271};
+    ts->TouchBegan(button, 8);
+    world.Frames(2);
+    const gvtest::Picture pressed = Shot(0, "virtual-pad-a-pressed");
+    EXPECT_TRUE(ts->IsZonePressed(TOUCH_A));
+    EXPECT_GT(Changed(pad, pressed, 305, 247, 48, 48), 200) << "the A button lit";
+    EXPECT_LT(Changed(pad, pressed, 406, 247, 48, 48), 20) << "the B button unchanged";
+    ts->TouchEnded(button, 8);
+    ts->TouchEnded(finger, 7);
+    world.Frames(2);
+
+    // The throw-in tip while the player throws in: the thrower's camera looks along the line.
+    const int matchState = s.matchState;
+    CPlayer* taker = s.pRestartTaker;
+    const gvtest::Picture before = Shot(0, "tip-none");
+    EXPECT_LT(TipBox(before, 192, 25, 96, 56), 1000);
+    s.matchState = MATCH_STATE_THROWIN;
+    s.pRestartTaker = focus;
+    CGVCamera* camera = G()->GetGVCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->SetThrowInMode(focus);
+    for (int language = 0; language < 3; ++language) {
+        SetLanguage(language);
+        const gvtest::Picture tip = Shot(language, "throw-in-tip");
+        EXPECT_GT(TipBox(tip, 192, 25, 96, 56), 2500) << "the tip's box";
+    }
+    SetLanguage(0);
+    camera->PopCameraMode();
+    s.matchState = matchState;
+    s.pRestartTaker = taker;
+    G()->GetAIManager()->SetPaused(0, 0);
+}
+
+// A player who has just received the ball has his name over his head; when he at once holds a
+// shot, the power gauge takes that place and the name gives way for good, so the two never
+// stand over each other.
+TEST_F(HudPlayerShots, TheNameOverHisHeadGivesWayToTheGauge)
+{
+    KickOff();
+    CGSMatchPlaying* state = State();
+    ASSERT_NE(state, nullptr);
+    const _TeamShareStatus& s = TM()->m_ShareStatus;
+    // Play on until the player's man has just received the ball in open play, on screen and
+    // upfield, with his name showing.
+    const auto fresh = [&] {
+        CPlayer* focus = state->GetFocusPlayer();
+        int side = 0, x = 0, y = 0;
+        state->GetArrowAnimInfo(focus, side, x, y);
+        const bool upfield = focus && focus->m_pTeam && focus->m_pTeam->ConvertPos(focus->m_Status.position.x) > -40000;
+        const Hud::NameLine& line = state->GetNameLine();
+        return focus && upfield && s.matchState == MATCH_STATE_OPENPLAY && s.pBallOwner == focus && side == 0 &&
+               x > 60 && x < 420 && y > 60 && y < 300 && line.last == focus && line.captionCount < 20;
+    };
+    for (int i = 0; i < 6000 && !fresh(); ++i)
+        world.Frames(1);
+    ASSERT_TRUE(fresh()) << "the player's man never received the ball in sight";
+    CPlayer* focus = state->GetFocusPlayer();
+    int side = 0, x = 0, y = 0;
+    state->GetArrowAnimInfo(focus, side, x, y);
+    // The name: light letters on the gauge's line, either side of the gauge's own 40 pixels (his
+    // name is wider than the gauge).
+    const auto nameBand = [&](const gvtest::Picture& p) {
+        int n = 0;
+        for (int yy = y - 32; yy < y - 18; ++yy)
+            for (int xx = x - 60; xx < x + 60; ++xx) {
+                if (xx >= x - 22 && xx < x + 22)
+                    continue;
+                const uint32_t c = p.At(std::clamp(xx, 0, p.width - 1), std::clamp(yy, 0, p.height - 1));
+                n += (c >> 16 & 0xFF) > 170 && (c >> 8 & 0xFF) > 170 && (c & 0xFF) > 170;
+            }
+        return n;
+    };
+    const gvtest::Picture named = Shot(0, "name-on-head");
+    EXPECT_LT(state->GetNameLine().captionCount, Hud::NameLine::kCaptionFrames);
+    EXPECT_GT(nameBand(named), 8) << "his name over his head";
+
+    G()->KeyEvent('k', true);
+    world.Frames(2);
+    state->GetArrowAnimInfo(focus, side, x, y);
+    const gvtest::Picture charging = Shot(0, "name-gives-way-to-gauge");
+    EXPECT_GT(GaugeFrame(charging, x, y), 150) << "the gauge over his head";
+    EXPECT_EQ(state->GetNameLine().captionCount, Hud::NameLine::kCaptionFrames) << "his caption is over";
+    EXPECT_LT(nameBand(charging), 4) << "no name over the gauge";
+    G()->KeyEvent('k', false);
+    world.Frames(24);
+    if (state->GetNameLine().last == focus) {
+        EXPECT_EQ(state->GetNameLine().captionCount, Hud::NameLine::kCaptionFrames) << "nor once the gauge has gone";
+    }
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+// Every front-end screen drawn by the game's renderer on a headless context, in English, French
+// and Spanish, kept under build/shots/menus/<language>/ for a person to look at; the checks catch
+// a screen that draws no title or no buttons where its touch areas are.
+#include "competition/Tournament.h"
+#include "engine/Graphics.h"
+#include "engine/MenuLayout.h"
+#include "screens/menu/ConfirmMenu.h"
+#include "screens/menu/LoadingMenu.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuWorld.h"
+#include "screens/menu/NewMainMenu.h"
+#include "platform/PlatformEvent.h"
+#include "shell/Game.h"
+#include "support/RenderShot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const char* const kLanguages[3] = {"en", "fr", "sp"};
+
+std::string ShotPath(int language, const std::string& name)
+{
+    return std::string(GV_BINARY_DIR) + "/shots/menus/" + kLanguages[language] + "/" + name + ".png";
+}
+
+// Pixels of the title text: near white, in the title bar's left half.
+int TitleInk(const gvtest::Picture& p)
+{
+    int n = 0;
+    for (int y = 4; y < 32; ++y)
+        for (int x = 8; x < 240; ++x) {
+            const uint32_t c = p.At(x, y);
+            if (((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200)
+                ++n;
+        }
+    return n;
+}
+
+// Whether the rectangle holds something other than the plain background (a drawn button).
+bool Drawn(const gvtest::Picture& p, const MenuLayoutEntry& e)
+{
+    int lighter = 0;
+    for (int y = e.y + 2; y < e.y + e.h - 2; ++y)
+        for (int x = e.x + 2; x < e.x + e.w - 2; ++x) {
+            const uint32_t c = p.At(x, y);
+            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 160)
+                ++lighter;
+        }
+    return lighter > 20;
+}
+
+class MenuShots : public ::testing::TestWithParam<int> {};
+
+TEST_P(MenuShots, EveryScreenDrawsItsTitleAndItsButtons)
+{
+    const int language = GetParam();
+    gvtest::MenuWorld world(language, gvtest::MenuWorld::WITH_PICTURES);
+    if (!world.Ready())
+        GTEST_SKIP() << world.Error();
+    CMenuFactory* f = world.Factory();
+
+    // Saves the shot and checks the title and every area of the list in force.
+    auto shoot = [&](const std::string& name, bool title = true) {
+        ASSERT_TRUE(world.Shot(ShotPath(language, name))) << name;
+        const gvtest::Picture p = gvtest::ReadLandscape();
+        if (title) {
+            EXPECT_GT(TitleInk(p), 40) << name << ": no title";
+        }
+        CMenu* menu = world.Current();
+        const _TouchList* list = f->GetTouchList(world.CurrentId(), menu->GetTouchVariant());
+        for (int i = 0; list && i < list->count; ++i) {
+            const MenuLayoutEntry* e = f->GetLayout().FindArea(world.CurrentId(), menu->GetTouchVariant(), i);
+            if (e && menu->IsAreaFocusable(i)) {
+                EXPECT_TRUE(Drawn(p, *e)) << name << ": nothing drawn at area " << e->name;
+            }
+        }
+    };
+
+    world.Frames(12);
+    shoot("00-title");
+    static_cast<CNewMainMenu*>(world.Current())->SetPage(1);
+    world.Frames(12);
+    shoot("01-title-page-2");
+    static_cast<CNewMainMenu*>(world.Current())->SetPage(0);
+
+    world.Enter(MENU_GAME_MODE);
+    world.Frames(4);
+    shoot("11-game-modes");
+
+    world.Game()->GetTournament()->EnterTournament(CL_LEAGUE_ENGLAND);
+    world.Enter(MENU_LOAD_ARCHIVE);
+    world.Frames(10);
+    shoot("13-new-or-load");
+    ASSERT_TRUE(world.TapArea("load"));
+    shoot("13-no-saved-game");
+
+    world.Enter(MENU_LOAD_CONFIRM);
+    world.Frames(2);
+    shoot("14-overwrite");
+
+    world.Enter(MENU_OPTIONS);
+    world.Frames(2);
+    shoot("23-options");
+    ASSERT_TRUE(world.TapArea("pagenext"));
+    shoot("23-options-page-2");
+    world.Enter(MENU_MAIN);
+
+    world.Enter(MENU_ABOUT);
+    world.Frames(200);
+    shoot("32-about");
+
+    world.Enter(MENU_MAIN);
+    world.Enter(MENU_LOADING);
+    world.Frames(2);
+    shoot("126-tips");
+    world.Key(GvKey::Right);
+    world.Key(GvKey::Return);
+    shoot("126-tips-2");
+    world.Key(GvKey::Return);
+    shoot("126-tips-3");
+    world.Key(GvKey::Return);
+    shoot("126-tips-4");
+    world.Key(GvKey::Return);
+    shoot("126-tips-5");
+
+    // The loading screen as the match state shows it, at the start and with the text tip.
+    world.Enter(MENU_GAME_MODE);
+    world.Enter(MENU_LOADING);
+    auto* loading = world.Screen<CLoadingMenu>(MENU_LOADING);
+    loading->SetCurrentStep(40);
+    world.Frames(2);
+    shoot("126-loading", false);
+    loading->SetCurrentStep(150);
+    world.Frames(2);
+    shoot("126-loading-tip", false);
+
+    // The three layouts of the confirm screen: a dialog, the full layout, a notice.
+    f->SetFactoryMode(0);
+    world.Enter(MENU_CUP_LEAGUE_MAIN);
+    world.Enter(MENU_CONFIRM);
+    world.Frames(2);
+    shoot("107-confirm-save");
+    world.Enter(MENU_MAIN);
+    f->SetFactoryMode(4);
+    world.Enter(MENU_CONFIRM);
+    world.Frames(2);
+    shoot("107-confirm-training");
+    world.Enter(MENU_MAIN);
+    f->SetFactoryMode(56);
+    world.Enter(MENU_CONFIRM);
+    world.Frames(2);
+    shoot("107-confirm-notice");
+    world.Enter(MENU_MAIN);
+    f->SetFactoryMode(57);
+    world.Enter(MENU_CONFIRM);
+    world.Frames(2);
+    shoot("107-confirm-notice-hero");
+
+    world.Enter(MENU_TEAM_SELECTION);
+    world.Frames(2);
+    shoot("004-placeholder");
+    world.Enter(MENU_DEBUG);
+    world.Frames(2);
+    shoot("020-debug", false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MenuShots, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(kLanguages[info.param]); });
+
+} // namespace
+
+namespace {
+
+// The flag of every team as the menus draw it, on pages of 9 x 8 cells: build/shots/menus/flags-N.png.
+TEST(MenuShots, EveryTeamHasAFlagOrEmblem)
+{
+    gvtest::MenuWorld world(0, gvtest::MenuWorld::WITH_PICTURES);
+    if (!world.Ready())
+        GTEST_SKIP() << world.Error();
+    CMenuFactory* f = world.Factory();
+    ASSERT_TRUE(f->HasFlagSheets());
+    CGraphics* g = world.Game()->GetGraphics();
+    for (int page = 0; page * 72 < 250; ++page) {
+        g->BeginDraw2D(320, 480);
+        g->SetARGBColor(0xFF0B1A33);
+        g->FillRect(0, 0, 480, 320);
+        for (int i = 0; i < 72; ++i) {
+            const int team = page * 72 + i;
+            if (team > 249)
+                break;
+            g->SetARGBColor(0xFFFFFFFF);
+            f->DrawFlag(g, team == 249 ? -1 : team, 8 + (i % 9) * 52, 8 + (i / 9) * 38);
+        }
+        g->EndDraw2D(true);
+        const gvtest::Picture p = gvtest::ReadLandscape();
+        ASSERT_TRUE(gvtest::SavePng(p, std::string(GV_BINARY_DIR) + "/shots/menus/flags-" + std::to_string(page) + ".png"));
+        // Every flag paints its cell: no cell is left the plain ground.
+        for (int i = 0; i < 72 && page * 72 + i <= 249; ++i) {
+            const int x0 = 8 + (i % 9) * 52, y0 = 8 + (i / 9) * 38;
+            int differs = 0;
+            for (int y = y0 + 2; y < y0 + 30; ++y)
+                for (int x = x0 + 2; x < x0 + 45; ++x)
+                    differs += p.At(x, y) != 0x0B1A33 ? 1 : 0;
+            EXPECT_GT(differs, 600) << "team " << page * 72 + i;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#include "screens/menu/MenuWorld.h"
+
+#include "competition/Tournament.h"
+#include "engine/MenuLayout.h"
+#include "engine/StringInGame.h"
+#include "shell/FrameLoop.h"
+#include "shell/Game.h"
+#include "support/RenderShot.h"
+
+#include <filesystem>
+
+namespace gvtest {
+
+MenuWorld::MenuWorld(int language, Pictures pictures, const std::string& folder)
+{
+    if (pictures == WITH_PICTURES) {
+        m_gl = std::make_unique<CHeadlessGL>();
+        if (!m_gl->Create()) {
+            m_error = std::string("no headless GL: ") + m_gl->GetError();
+            return;
+        }
+    }
+    m_app = std::make_unique<TestGame>(folder);
+    if (!m_app->Started()) {
+        m_error = "the game did not start";
+        return;
+    }
+    CGame* game = Game();
+    game->SetLanguageIndex(language);
+    game->GetTournament()->SetLanguage(char(language));
+    StringInGame::Load(language);
+    // As the maker-logo state builds the menus.
+    CMenuFactory* factory = new CMenuFactory(game, game->GetM3DDevice2());
+    game->SetMenuFactory(factory);
+    factory->LoadResource();
+    game->InitFont();
+    while (factory->LoadMenus(-1) != 0) {
+    }
+    factory->UpdateSelectFrameAnimation();
+    m_app->EnterState(CGameState::GS_MENU);
+    for (int i = 0; i < 5 && game->GetCurrenState() && game->GetCurrenState()->GetState() == CGameState::STATE_LOADING; ++i)
+        game->Update();
+    g_bMousePressed = false;
+    m_ready = game->GetCurrenGameState() == CGameState::GS_MENU;
+    if (!m_ready)
+        m_error = "the menu state was not entered";
+}
+
+MenuWorld::~MenuWorld()
+{
+    g_bMousePressed = false;
+    m_app.reset();
+    m_gl.reset();
+}
+
+CMenuFactory* MenuWorld::Factory() const { return Game()->GetMenuFactory(); }
+
+void MenuWorld::Enter(int id, int item) { Factory()->ChangeMenu(id, item, 0); }
+
+void MenuWorld::Frames(int n)
+{
+    for (int i = 0; i < n; ++i) {
+        Game()->Update();
+        Game()->Paint();
+    }
+}
+
+void MenuWorld::Tap(int x, int y, int settle)
+{
+    g_mouseX = x;
+    g_mouseY = y;
+    g_bMousePressed = true;
+    Frames(1);
+    g_bMousePressed = false;
+    Frames(1 + settle);
+}
+
+void MenuWorld::Drag(int x0, int y0, int x1, int y1, int frames, int settle)
+{
+    g_mouseX = x0;
+    g_mouseY = y0;
+    g_bMousePressed = true;
+    Frames(1);
+    for (int i = 1; i <= frames; ++i) {
+        g_mouseX = x0 + (x1 - x0) * i / frames;
+        g_mouseY = y0 + (y1 - y0) * i / frames;
+        Frames(1);
+    }
+    g_bMousePressed = false;
+    Frames(1 + settle);
+}
+
+bool MenuWorld::AreaCentre(const char* name, int& x, int& y) const
+{
+    CMenu* menu = Current();
+    if (!menu)
+        return false;
+    const MenuLayoutEntry* e = Factory()->GetLayout().Find(CurrentId(), menu->GetTouchVariant(), name);
+    if (!e || e->kind != MenuLayoutEntry::KIND_AREA)
+        return false;
+    x = e->x + e->w / 2;
+    y = e->y + e->h / 2;
+    return true;
+}
+
+bool MenuWorld::TapArea(const char* name, int settle)
+{
+    int x = 0, y = 0;
+    if (!AreaCentre(name, x, y))
+        return false;
+    Tap(x, y, settle);
+    return true;
+}
+
+void MenuWorld::Key(int key, int settle)
+{
+    Game()->KeyEvent(key, true);
+    Frames(1);
+    Game()->KeyEvent(key, false);
+    Frames(1 + settle);
+}
+
+bool MenuWorld::Shot(const std::string& path)
+{
+    if (!m_gl)
+        return false;
+    Frames(1);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    return SavePng(ReadLandscape(), path);
+}
+
+} // namespace gvtest

@@ -1,0 +1,161 @@
+// The manager career's transfer screens and the team editor's screens drawn by the game's renderer
+// on a headless context, in English, French and Spanish, over a new manager career with pending
+// and carried-out transfers; kept under build/shots/manager/<language>/ for a person to look at.
+// The check catches a screen that draws nothing where its content belongs.
+#include "screens/online/CustomControl.h"
+#include "competition/DataBase.h"
+#include "competition/MasterLeague.h"
+#include "competition/Tournament.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuWorld.h"
+#include "platform/PlatformEvent.h"
+#include "shell/Game.h"
+#include "support/RenderShot.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kLanguages[3] = {"en", "fr", "sp"};
+
+std::string ShotPath(int language, const std::string& name)
+{
+    return std::string(GV_BINARY_DIR) + "/shots/manager/" + kLanguages[language] + "/" + name + ".png";
+}
+
+// Pixels well lighter than the background in the middle of the screen (text, rows, panels).
+int Ink(const gvtest::Picture& p)
+{
+    int n = 0;
+    for (int y = 44; y < 250; ++y)
+        for (int x = 10; x < 470; ++x) {
+            const uint32_t c = p.At(x, y);
+            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 300)
+                ++n;
+        }
+    return n;
+}
+
+class TransferShots : public ::testing::TestWithParam<int> {
+protected:
+    void Shoot(gvtest::MenuWorld& world, const std::string& name, int frames = 3)
+    {
+        world.Frames(frames);
+        const std::string path = ShotPath(GetParam(), name);
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        const gvtest::Picture p = gvtest::ReadLandscape();
+        ASSERT_TRUE(gvtest::SavePng(p, path)) << name;
+        EXPECT_GT(Ink(p), 400) << name << " draws its content";
+    }
+};
+
+TEST_P(TransferShots, EveryScreenInEveryLanguage)
+{
+    gvtest::MenuWorld world(GetParam(), gvtest::MenuWorld::WITH_PICTURES);
+    if (!world.Ready())
+        GTEST_SKIP() << world.Error();
+    CTournament* t = world.Game()->GetTournament();
+    t->EnterTournament(CL_MANAGER_CAREER);
+    t->NewTournament();
+    t->InitTournament(69);
+    CMasterLeague* ml = CTournament::GetMasterLeague();
+    ASSERT_NE(ml, nullptr);
+    ml->SetMoney(1500);
+    world.Enter(MENU_MASTER_LEAGUE);
+
+    // Release: the list scrolled a little, then the model's page, the question and a refusal.
+    world.Enter(MENU_ML_RELEASE);
+    for (int i = 0; i < 12; ++i)
+        world.Key(GvKey::Down, 1);
+    Shoot(world, "83_release");
+    world.Key(GvKey::Left);
+    Shoot(world, "83_release_model", 12);
+    world.Key(GvKey::Left);
+    Shoot(world, "83_release_ratings2");
+    world.Key(GvKey::Return);
+    Shoot(world, "83_release_question");
+    world.Key(GvKey::Escape);
+    ml->SetMoney(-40);
+    world.Enter(MENU_ML_RELEASE);
+    world.Key(GvKey::Return);
+    Shoot(world, "83_release_no_money");
+    ml->SetMoney(1500);
+
+    // Buy from another club, one purchase made.
+    world.Factory()->SetFactoryMode(14);
+    world.Enter(MENU_CUP_TEAM_SELECTION);
+    world.Factory()->GetTeamValue(0).teamId = 70;
+    world.Enter(MENU_ML_TEAM_VALUE);
+    std::vector<uint16_t> theirs;
+    CDataBase::GetTeamPlayIDs(70, theirs);
+    ml->AddTodoTransfer(theirs[0]);
+    ml->AddTodoTransfer(theirs[1]);
+    world.Enter(MENU_ML_TEAM_VALUE);
+    Shoot(world, "100_buy");
+    world.Key(GvKey::Return);
+    Shoot(world, "100_buy_question");
+
+    // The pending list, then the new day's results.
+    ml->AddTodoTransfer(theirs[2]);
+    world.Enter(MENU_ML_TRANSFER_INFO);
+    Shoot(world, "101_pending");
+    ml->SetMoney(100000);
+    ml->GoToNextMatchDay();
+    world.Enter(MENU_ML_TRANS_RESULT);
+    Shoot(world, "102_results");
+    world.Enter(MENU_MASTER_LEAGUE);
+    t->ExitTournament();
+
+    // The editor: the player list, the line-up with a pick, its question, the rename screen with
+    // the keyboard closed and open, the refused name and the reset.
+    CMenuFactory* f = world.Factory();
+    world.Enter(MENU_EDITOR);
+    f->SetFactoryMode(40);
+    world.Enter(MENU_CUP_TEAM_SELECTION);
+    Shoot(world, "16_editor_picker");
+    f->m_nRenamePlayerTeam = 70;
+    world.Enter(MENU_TRANSFER_PLAYER_SELECTION);
+    Shoot(world, "69_players");
+    f->SetFactoryMode(38);
+    f->m_nEditLineupTeam = 70;
+    world.Enter(MENU_TRANSFER_LINEUP);
+    world.Key(GvKey::Return);
+    Shoot(world, "70_lineup_pick");
+    world.Key(GvKey::Return);
+    world.Key(GvKey::Escape);
+    Shoot(world, "70_lineup_question");
+    world.Key(GvKey::Return);
+    f->SetFactoryMode(41);
+    f->m_nRenameTeam = 70;
+    world.Enter(MENU_TRANSFER_REN_PLAYER);
+    Shoot(world, "73_rename_team");
+    f->SetFactoryMode(42);
+    f->m_nRenameAbbrTeam = 70;
+    world.Enter(MENU_TRANSFER_REN_PLAYER);
+    ASSERT_TRUE(world.TapArea("name"));
+    Shoot(world, "73_rename_abbr_keyboard");
+    world.Key(GvKey::Return, 2);
+    CCustomControl::SetEditMode(false);
+    world.Enter(MENU_TRANSFER_REN_ILLEGAL);
+    Shoot(world, "77_refused_abbr");
+    world.Enter(MENU_EDITOR);
+    world.Enter(MENU_TRANSFER_RESET);
+    Shoot(world, "76_reset");
+    world.Enter(MENU_TRANSFER_EDITOR);
+    Shoot(world, "68_editor_all", 10);
+    world.Enter(MENU_TRANSFER_TRANS);
+    Shoot(world, "74_transfers", 10);
+    f->m_nEditorOperation = 1;
+    f->GetTeamValue(0).teamId = 70;
+    world.Enter(MENU_TRANSFER_EMPTY_TEAM);
+    Shoot(world, "75_free_players");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TransferShots, ::testing::Values(0, 1, 2));
+
+} // namespace

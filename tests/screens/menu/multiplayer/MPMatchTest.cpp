@@ -1,0 +1,444 @@
+// A multiplayer match in the game itself: the other device counts its own side's goals for its
+// achievements when the host's kick-off message reports them, the head-up display marks each
+// device's footballer with its own arrow (pictures under build/shots/mp/<language>/), the rematch
+// screen restarts once, and a set-piece taker chosen on a device becomes the footballer it
+// controls.
+#include "link/wireless/GameNetwork.h"
+#include "link/wireless/MPM3State.h"
+#include "link/wireless/MultiPlayerManager3.h"
+#include "competition/MyAchievement.h"
+#include "engine/KeyBits.h"
+#include "engine/Keypad.h"
+#include "engine/StringInGame.h"
+#include "match/AIManager.h"
+#include "match/Device.h"
+#include "match/MatchStates.h"
+#include "match/TeamManager.h"
+#include "match/player/Player.h"
+#include "match/team/Team.h"
+#include "screens/match/GSMatchPlaying.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuWorld.h"
+#include "screens/menu/RematchMenu.h"
+#include "screens/menu/SelectKickPlayerMenu.h"
+#include "platform/PlatformEvent.h"
+#include "shell/Game.h"
+#include "support/RenderShot.h"
+
+#include <GLES/gl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+const char* const kLanguageDir[3] = {"en", "fr", "sp"};
+
+std::string ShotPath(int language, const std::string& name)
+{
+    const fs::path dir = fs::path(GV_BINARY_DIR) / "shots" / "mp" / kLanguageDir[language];
+    fs::create_directories(dir);
+    return (dir / name).string();
+}
+
+// A session without sockets; the host's messages are handed over as the link would.
+class TestDevice : public CMultiPlayerManager3 {
+public:
+    // Counts the restart messages sent and the restarts the game was asked for.
+    uint32_t SendData(const char* data, int length, int) override
+    {
+        if (length >= 2 && MPGet16(reinterpret_cast<const uint8_t*>(data)) == 4)
+            ++restartMessages;
+        return 0;
+    }
+    void OnMsg_RestartMatch() override { ++restarts; }
+    int restartMessages = 0;
+    int restarts = 0;
+    void Deliver(const Bytes& m)
+    {
+        g_iPrvReceiveIndex = int(++m_sequence);
+        OnDataReceived(IsHost() ? 1 : 0, const_cast<uint8_t*>(m.data()), int(m.size()));
+    }
+    void EnterFromHost(int state, int a = 0, int b = 0)
+    {
+        Bytes m(10, 0);
+        MPPut16(m.data(), 1);
+        MPPut16(m.data() + 2, unsigned(state));
+        MPPut16(m.data() + 4, unsigned(a));
+        MPPut16(m.data() + 6, unsigned(b));
+        Deliver(m);
+        UpdateMPManager();
+    }
+    uint32_t m_sequence = 0;
+};
+
+// The host's kick-off message after a goal: X (the side that did not kick off) has n goals, the
+// last by the player of the given code, whose side is the team bit.
+Bytes KickOffAfterGoal(int n, int scorerCode, int teamBit, int minute)
+{
+    Bytes m(380, 0);
+    MPPut16(m.data(), 17);
+    MPPut16(m.data() + 370, 0xFFFF);
+    MPPut16(m.data() + 372, unsigned(0xFF | scorerCode << 8 | teamBit << 15));
+    MPPut16(m.data() + 376, unsigned(n << 8 | minute));
+    MPPut16(m.data() + 378, 0xFF);
+    return m;
+}
+
+class MPMatch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CGameNetwork::SetRootNamespaceGuard(true);
+        CGameNetwork::m_iNetworkMode = 1;
+    }
+    void TearDown() override
+    {
+        if (world) {
+            world->Game()->GetAIManager()->GetDevice()->SetMatchLink(nullptr);
+            world->Game()->ReleaseMultiPlayerManager();
+        }
+        delete device;
+        device = nullptr;
+        delete world;
+        world = nullptr;
+        CGameNetwork::m_iNetworkMode = 0;
+    }
+    // The game's own session is ended and a test device takes its place, the guest of side 1
+    // controlling its player 7 against the host's player 3.
+    TestDevice* Guest()
+    {
+        world->Game()->ReleaseMultiPlayerManager();
+        device = new TestDevice;
+        device->SetupAIManager(world->Game()->GetAIManager());
+        device->SetHost(false);
+        device->SetOwnAID(1);
+        device->m_PlayerInfo[0] = MPPlayerInfo{1, "Host", 0, 3};
+        device->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", 1, 7};
+        device->EnterMPState(MPM3_STATE_LOADING);
+        return device;
+    }
+    CTeam* Team(int side) { return world->Game()->GetAIManager()->GetTeamManager()->GetTeam(side); }
+    // A match of the player's own from the title with Return alone, run into open play and
+    // paused there; false when it does not get there.
+    bool StartOwnMatch()
+    {
+        CGame* game = world->Game();
+        world->Enter(MENU_MAIN);
+        for (int i = 0; i < 7; ++i)
+            world->Key(GvKey::Return, i == 6 ? 0 : 8);
+        auto state = [&]() -> CGSMatchPlaying* {
+            return game->GetCurrenGameState() == CGameState::GS_MATCH
+                       ? static_cast<CGSMatchPlaying*>(game->GetCurrenState())
+                       : nullptr;
+        };
+        for (int i = 0; i < 1500 && !(state() && state()->GetState() == CGameState::STATE_RUNNING); ++i)
+            world->Frames(1);
+        if (!(state() && state()->GetState() == CGameState::STATE_RUNNING))
+            return false;
+        if (game->GetAIManager()->GetDevice()->IsFirstMatchTutorial())
+            state()->LeaveFirstMatchTutorial();
+        const _TeamShareStatus& s = game->GetAIManager()->GetTeamManager()->m_ShareStatus;
+        for (int i = 0; i < 6000 && !(s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 60); ++i) {
+            if (s.matchState == MATCH_STATE_KICKOFF && s.ticksInState > 30)
+                world->Key('j', 0);
+            world->Frames(1);
+        }
+        if (s.matchState != MATCH_STATE_OPENPLAY)
+            return false;
+        game->GetAIManager()->SetPaused(1, 0);
+        world->Frames(2);
+        return true;
+    }
+
+    gvtest::MenuWorld* world = nullptr;
+    TestDevice* device = nullptr;
+};
+
+} // namespace
+
+TEST_F(MPMatch, TheGuestCountsOnlyItsOwnSidesNewGoals)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    CMyAchievement* achievement = world->Game()->GetAchievement();
+    ASSERT_NE(achievement, nullptr);
+    TestDevice* d = Guest();
+    CDevice* match = world->Game()->GetAIManager()->GetDevice();
+    match->SetMatchLink(d);
+    match->InitializeNewMatchInfo(nullptr);
+    match->NewMatch(0, 1);
+    const int before = achievement->GetRecord().goals;
+
+    // Side 0 kicks off after the guest's side scored its first goal, by player 7 in minute 12.
+    d->EnterFromHost(MPM3_STATE_KICKOFF, 0 << 8 | 1);
+    d->Deliver(KickOffAfterGoal(1, 11 + 7, 1, 12));
+    d->UpdateMPManager();
+    ASSERT_EQ(Team(1)->m_iGoals, 1);
+    const _TeamGoalInfo& goal = Team(1)->m_GoalInfo[0];
+    EXPECT_EQ(goal.clock, 12 * CTeamManager::kClockPerMinute);
+    const CPlayer* scorer = Team(1)->GetPlayer(7);
+    EXPECT_EQ(goal.scorerId, scorer->m_pDataBase ? scorer->m_pDataBase->playerId : -1) << "the record names the player";
+    EXPECT_EQ(achievement->GetRecord().goals, before + 1);
+    // The same message again counts nothing more.
+    d->Deliver(KickOffAfterGoal(1, 11 + 7, 1, 12));
+    d->UpdateMPManager();
+    EXPECT_EQ(achievement->GetRecord().goals, before + 1);
+
+    struct Case {
+        const char* what;
+        int kickOffSide;
+        int n, scorer, teamBit;
+    } cases[] = {
+        {"the host's side scores", 1, 1, 3, 0},
+        {"the guest's player puts it into his own net", 1, 2, 11 + 4, 1},
+        {"a scorer who is no longer on the pitch", 0, 2, 0x7F, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d->EnterFromHost(MPM3_STATE_PLAYING);
+        d->EnterFromHost(MPM3_STATE_KICKOFF, c.kickOffSide << 8 | 1);
+        d->Deliver(KickOffAfterGoal(c.n, c.scorer, c.teamBit, 30));
+        d->UpdateMPManager();
+        EXPECT_EQ(Team(1 - c.kickOffSide)->m_iGoals, c.n);
+        EXPECT_EQ(achievement->GetRecord().goals, before + 1);
+    }
+}
+
+TEST_F(MPMatch, EachDevicesFootballerWearsItsOwnArrow)
+{
+    world = new gvtest::MenuWorld(0, gvtest::MenuWorld::WITH_PICTURES);
+    if (!world->Ready())
+        GTEST_SKIP() << world->Error();
+    CGame* game = world->Game();
+    ASSERT_TRUE(StartOwnMatch());
+    CTeamManager* tm = game->GetAIManager()->GetTeamManager();
+    auto state = [&] { return static_cast<CGSMatchPlaying*>(game->GetCurrenState()); };
+    const gvtest::Picture alone = gvtest::ReadLandscape();
+
+    // The same scene as two devices play it: the host controls its focus player, the guest one of
+    // side 1 near him, and then one far away (the arrow at the screen's edge).
+    CPlayer* focus = state()->GetFocusPlayer();
+    ASSERT_NE(focus, nullptr);
+    device = new TestDevice;
+    device->SetHost(true);
+    device->SetOwnAID(0);
+    device->m_PlayerInfo[0] = MPPlayerInfo{1, "Host", int8_t(focus->GetTeamID()), uint8_t(focus->m_iIndex)};
+    auto orange = [](const gvtest::Picture& p) {
+        int n = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const uint32_t c = p.At(x, y);
+                const int r = int(c >> 16), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+                if (r > 200 && g > 90 && g < 150 && b < 60)
+                    ++n;
+            }
+        return n;
+    };
+    const int other = 1 - focus->GetTeamID();
+    // The nearest and the farthest of the other side.
+    int nearest = -1, farthest = -1, best = 1 << 30, worst = -1;
+    for (int i = 0; i < 11; ++i) {
+        const CPlayer* p = tm->GetTeam(other)->GetPlayer(i);
+        const int dx = (p->m_Status.position.x - focus->m_Status.position.x) >> 8;
+        const int dz = (p->m_Status.position.z - focus->m_Status.position.z) >> 8;
+        const int d = dx * dx + dz * dz;
+        if (d < best)
+            best = d, nearest = i;
+        if (d > worst)
+            worst = d, farthest = i;
+    }
+    for (int language = 0; language < 3; ++language) {
+        game->SetLanguageIndex(language);
+        StringInGame::Load(language);
+        for (int which : {nearest, farthest}) {
+            device->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", int8_t(other), uint8_t(which)};
+            world->Frames(1);
+            const gvtest::Picture two = gvtest::ReadLandscape();
+            gvtest::SavePng(two, ShotPath(language, which == nearest ? "hud-arrows.png" : "hud-arrow-edge.png"));
+            EXPECT_GT(orange(two), orange(alone) + 20) << "the guest's player has his orange marker";
+        }
+    }
+    delete device;
+    device = nullptr;
+    game->SetLanguageIndex(0);
+    StringInGame::Load(0);
+}
+
+TEST_F(MPMatch, TheLineUpScreenSendsItsSidesLineUpFromItsLeaderOnly)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    TestDevice* d = Guest();
+    CDevice* match = world->Game()->GetAIManager()->GetDevice();
+    match->InitializeNewMatchInfo(nullptr);
+    d->EnterMPState(MPM3_STATE_SUBMAIN);
+    auto* state = static_cast<CMPM3State_SubMain*>(d->GetCurMPState());
+    ASSERT_EQ(state->ChildRecord()[1], 0 << 8 | 1);
+    // The guest's side now starts with squad slots 0 and 5 exchanged.
+    match->m_NewMatchInfo.lineUp[1][0][1] = 5;
+    match->m_NewMatchInfo.lineUp[1][5][1] = 0;
+    world->Enter(MENU_FORMATION);
+    world->Frames(2);
+    ASSERT_EQ(world->CurrentId(), MENU_FORMATION);
+    EXPECT_TRUE(world->Current()->IsNextShown());
+    EXPECT_EQ(state->ChildRecord()[1], 5 << 8 | 1) << "positions 0 and 1";
+    EXPECT_EQ(state->ChildRecord()[3], 4 << 8 | 0) << "positions 4 and 5";
+
+    // With the host on the same side the host leads it: this device only looks.
+    d->m_PlayerInfo[0].team = 1;
+    d->EnterMPState(MPM3_STATE_LOADING);
+    d->EnterMPState(MPM3_STATE_SUBMAIN);
+    state = static_cast<CMPM3State_SubMain*>(d->GetCurMPState());
+    world->Frames(2);
+    EXPECT_FALSE(world->Current()->IsNextShown());
+    EXPECT_EQ(state->ChildRecord()[1], 0) << "nothing sent";
+}
+
+TEST_F(MPMatch, TheStrategyScreenSendsFormationMentalityAndTunedPlaces)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    TestDevice* d = Guest();
+    CDevice* match = world->Game()->GetAIManager()->GetDevice();
+    match->InitializeNewMatchInfo(nullptr);
+    d->EnterMPState(MPM3_STATE_SUBMAIN);
+    auto* state = static_cast<CMPM3State_SubMain*>(d->GetCurMPState());
+    match->m_NewMatchInfo.mentality[1] = 4;
+    CPlayer* p = Team(1)->GetPlayer(6);
+    p->m_iTuneOffset[0] = -3;
+    p->m_iTuneOffset[1] = 2;
+    world->Enter(MENU_STRATEGY);
+    world->Frames(2);
+    ASSERT_EQ(world->CurrentId(), MENU_STRATEGY);
+    EXPECT_EQ(state->ChildRecord()[28], 4);
+    EXPECT_EQ(state->ChildRecord()[29 + 6], (0xFD << 8) | 2) << "-3 forward, 2 aside, a signed byte each";
+}
+
+TEST_F(MPMatch, TheRematchScreenRestartsOnceWhenBothWantToPlayAgain)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    TestDevice* d = Guest();
+    d->SetHost(true);
+    d->SetOwnAID(0);
+    d->EnterMPState(MPM3_STATE_RESULT);
+    auto* result = static_cast<CMPM3State_Result*>(d->GetCurMPState());
+    world->Enter(MENU_REMATCH);
+    world->Frames(2);
+    ASSERT_TRUE(world->TapArea("again"));
+    ASSERT_TRUE(world->Screen<CRematchMenu>(MENU_REMATCH)->IsWaiting());
+    EXPECT_EQ(result->GetOwnVoteB(), 1);
+    for (int i = 0; i < 5; ++i) {
+        d->UpdateMPManager();
+        world->Frames(1);
+    }
+    EXPECT_EQ(d->restarts, 0) << "only this player wants a rematch";
+    // The other player's vote comes with his next message; the game goes on restarting at its
+    // next update, so the screen stays a few frames with both votes given.
+    const Bytes vote = {21, 0, 0, 1};
+    d->Deliver(vote);
+    for (int i = 0; i < 10; ++i) {
+        world->Frames(1);
+        d->UpdateMPManager();
+    }
+    EXPECT_EQ(d->restarts, 1);
+    EXPECT_EQ(d->restartMessages, 1) << "asked once, not in every frame";
+}
+
+TEST_F(MPMatch, TheTakerChosenOnThisDeviceBecomesTheFootballerItControls)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    TestDevice* d = Guest();
+    CAIManager* ai = world->Game()->GetAIManager();
+    ai->GetDevice()->InitializeNewMatchInfo(nullptr);
+    _TeamShareStatus& s = ai->GetTeamManager()->m_ShareStatus;
+    struct Case {
+        int side;       // the side that takes the free kick
+        int ownPlayer;  // the footballer this device controls afterwards
+    } cases[] = {
+        {1, 4}, // its own side's: the taker, so his aim and gauge reach this device
+        {0, 7}, // the other side's: nothing changes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        d->m_PlayerInfo[1].playerNumber = 7;
+        s.matchState = MATCH_STATE_FREEKICK;
+        s.pRestartTeam = Team(c.side);
+        s.pRestartTaker = Team(c.side)->GetPlayer(4);
+        d->EnterMPState(MPM3_STATE_LOADING);
+        d->EnterMPState(MPM3_STATE_SUBMAIN);
+        world->Enter(MENU_SELECT_KICK_PLAYER);
+        world->Frames(2);
+        ASSERT_EQ(world->CurrentId(), MENU_SELECT_KICK_PLAYER);
+        world->Current()->GoNext();
+        EXPECT_EQ(d->m_PlayerInfo[1].playerNumber, c.ownPlayer);
+        EXPECT_EQ(d->m_PlayerInfo[0].playerNumber, 3) << "the host's slot is never touched";
+    }
+    // This device on side 0, the host on side 1: still this device's own slot, not the slot
+    // numbered like the side.
+    d->m_PlayerInfo[0].team = 1;
+    d->m_PlayerInfo[1].team = 0;
+    s.pRestartTeam = Team(0);
+    s.pRestartTaker = Team(0)->GetPlayer(9);
+    d->EnterMPState(MPM3_STATE_LOADING);
+    d->EnterMPState(MPM3_STATE_SUBMAIN);
+    world->Enter(MENU_SELECT_KICK_PLAYER);
+    world->Frames(2);
+    world->Current()->GoNext();
+    EXPECT_EQ(d->m_PlayerInfo[1].playerNumber, 9);
+    EXPECT_EQ(d->m_PlayerInfo[0].playerNumber, 3);
+}
+
+TEST_F(MPMatch, TheGuestsPenaltyKickerShowsTheShotHeCharges)
+{
+    world = new gvtest::MenuWorld(0, gvtest::MenuWorld::WITH_PICTURES);
+    if (!world->Ready())
+        GTEST_SKIP() << world->Error();
+    CGame* game = world->Game();
+    ASSERT_TRUE(StartOwnMatch());
+    auto* match = static_cast<CGSMatchPlaying*>(game->GetCurrenState());
+    CPlayer* kicker = match->GetFocusPlayer();
+    ASSERT_NE(kicker, nullptr);
+    if (kicker->IsGK())
+        kicker = kicker->m_pTeam->GetPlayer(9);
+    // This game becomes the guest whose footballer takes a penalty.
+    const int side = kicker->GetTeamID();
+    device = new TestDevice;
+    device->SetupAIManager(game->GetAIManager());
+    device->SetHost(false);
+    device->SetOwnAID(1);
+    device->m_PlayerInfo[0] = MPPlayerInfo{1, "Host", int8_t(1 - side), 0};
+    device->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", int8_t(side), uint8_t(kicker->m_iIndex)};
+    // Game objects rely on zero-filled allocation.
+    std::unique_ptr<CKeypad> keypad(new CKeypad);
+    device->SetLocalKeypad(keypad.get());
+    device->EnterMPState(MPM3_STATE_PENALTY, 1, 0, 1);
+    auto* penalty = static_cast<CMPM3State_Penalty*>(device->GetCurMPState());
+    _TeamShareStatus& s = game->GetAIManager()->GetTeamManager()->m_ShareStatus;
+    ASSERT_EQ(s.matchState, MATCH_STATE_PENALTY);
+    s.placementState = PLACEMENT_STATE_POSITIONING;
+    s.pBallOwner = kicker;
+    world->Frames(12); // the gauge of the last charge has gone
+    const gvtest::Picture before = gvtest::ReadLandscape();
+    for (int frame = 0; frame < 6; ++frame) {
+        keypad->UpdateKeyStatusRemote(KEY_SHOOT);
+        penalty->ChargeOwnShot(keypad.get());
+    }
+    ASSERT_EQ(penalty->OwnGaugePower(), 72);
+    world->Frames(1);
+    const gvtest::Picture charged = gvtest::ReadLandscape();
+    gvtest::SavePng(charged, ShotPath(0, "penalty-own-gauge.png"));
+    int changed = 0;
+    for (int y = 0; y < charged.height; ++y)
+        for (int x = 0; x < charged.width; ++x)
+            changed += charged.At(x, y) != before.At(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 100) << "the gauge shows over the kicker";
+    device->SetLocalKeypad(nullptr);
+}

@@ -1,0 +1,541 @@
+// The local multiplayer screens as a player meets them: the entry that starts a session, the room
+// list's rows and pages, the side screen's agreement (with a scripted other device), the team
+// screen of a host alone, and the notice of a lost connection; pictures of each in the three
+// languages. No socket is opened: the devices here have no link, and discovery refuses this
+// namespace anyway.
+#include "link/wireless/GameNetwork.h"
+#include "link/wireless/MPM3State.h"
+#include "link/wireless/MultiPlayerManager3.h"
+#include "link/wireless/OnlineState.h"
+#include "match/AIManager.h"
+#include "match/Device.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/SelectStadiumMenu.h"
+#include "screens/menu/SettingMenu.h"
+#include "screens/menu/StartMatchMenu.h"
+#include "screens/menu/StripSelectionMenu.h"
+#include "screens/menu/MenuWorld.h"
+#include "screens/menu/multiplayer/MPMenus.h"
+#include "screens/menu/multiplayer/MPTeamSelectionMenu.h"
+#include "platform/PlatformEvent.h"
+#include "shell/Game.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kLanguageDir[3] = {"en", "fr", "sp"};
+
+std::string ShotPath(int language, const std::string& name)
+{
+    const fs::path dir = fs::path(GV_BINARY_DIR) / "shots" / "mp" / kLanguageDir[language];
+    fs::create_directories(dir);
+    return (dir / name).string();
+}
+
+using Bytes = std::vector<uint8_t>;
+
+// A session without sockets: what it would send is kept, rooms are put into its table by hand,
+// and a peer's messages are handed over as the link would.
+class TestDevice : public CMultiPlayerManager3 {
+public:
+    std::vector<Bytes> sent;
+
+    uint32_t SendData(const char* data, int length, int) override
+    {
+        sent.emplace_back(data, data + length);
+        return 0;
+    }
+    void AddRoom(const char* name, int players, int started)
+    {
+        _Network_Discover_ParentInfo info{};
+        std::memcpy(info.magic, "GVMP", 4);
+        info.port = 7890;
+        std::snprintf(info.name, sizeof info.name, "%s", name);
+        info.playerCount = players;
+        info.started = started;
+        AddHost(info);
+    }
+    void AddRoom(const _Network_Discover_ParentInfo& info) { AddHost(info); }
+    void Deliver(const Bytes& m)
+    {
+        g_iPrvReceiveIndex = int(++m_sequence);
+        OnDataReceived(IsHost() ? 1 : 0, const_cast<uint8_t*>(m.data()), int(m.size()));
+    }
+    void Frame()
+    {
+        sent.clear();
+        UpdateMPManager();
+    }
+    uint32_t m_sequence = 0;
+};
+
+// The child's side message: side, confirmed.
+Bytes ChildSide(int side, int confirmed)
+{
+    Bytes m(CMPM3State_SelectSide::kChildBytes, 0);
+    MPPut16(m.data(), 9);
+    MPPut16(m.data() + 2, unsigned(side) & 0xFFFF);
+    MPPut16(m.data() + 4, unsigned(confirmed));
+    return m;
+}
+
+class MPScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CGameNetwork::SetRootNamespaceGuard(true);
+        CGameNetwork::m_iNetworkMode = 1;
+        COnlineState::m_nProcessState = 0;
+        g_iPrvReceiveIndex = 0;
+    }
+    void TearDown() override
+    {
+        if (world)
+            world->Game()->ReleaseMultiPlayerManager();
+        delete device;
+        device = nullptr;
+        delete world;
+        world = nullptr;
+        CGameNetwork::m_iNetworkMode = 0;
+    }
+    void Open(int language = 0, gvtest::MenuWorld::Pictures pictures = gvtest::MenuWorld::NO_PICTURES)
+    {
+        world = new gvtest::MenuWorld(language, pictures);
+        ASSERT_TRUE(world->Ready()) << world->Error();
+    }
+    // The game's own session is ended and a test device takes its place.
+    TestDevice* Host(const char* name = "Pitchside")
+    {
+        world->Game()->ReleaseMultiPlayerManager();
+        device = new TestDevice;
+        device->SetupAIManager(world->Game()->GetAIManager());
+        device->SetHost(true);
+        device->SetOwnAID(0);
+        device->SetPlayerInfo(name, 0);
+        return device;
+    }
+    // Frames of the game with the test device's own update before each.
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            if (device)
+                device->Frame();
+            world->Frames(1);
+        }
+    }
+    CMPM3State_SelectSide* Side() const
+    {
+        return device && device->IsCurrentMPState(2) ? static_cast<CMPM3State_SelectSide*>(device->GetCurMPState())
+                                                      : nullptr;
+    }
+
+    gvtest::MenuWorld* world = nullptr;
+    TestDevice* device = nullptr;
+};
+
+} // namespace
+
+TEST_F(MPScreens, TheEntryStartsAFreshSessionAndTheTitleEndsIt)
+{
+    Open();
+    CGame* game = world->Game();
+    world->Enter(MENU_MP);
+    EXPECT_EQ(world->CurrentId(), MENU_MP_GROUP_LIST);
+    CMultiPlayerManager3* first = game->GetMultiPlayerManager();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(world->Current()->GetMultiPlayerManager(), first);
+    // Back on the list leaves the session with the game; the title ends it.
+    world->Key(GvKey::Escape);
+    EXPECT_EQ(world->CurrentId(), MENU_MAIN);
+    EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
+    // Entering again starts another one.
+    world->Enter(MENU_MP);
+    EXPECT_NE(game->GetMultiPlayerManager(), nullptr);
+    EXPECT_EQ(world->CurrentId(), MENU_MP_GROUP_LIST);
+}
+
+TEST_F(MPScreens, TheRoomListShowsOpenRoomsFourToAPage)
+{
+    Open();
+    struct Case {
+        int rooms;
+        int pageCount;
+    };
+    // The open-a-room row follows the list: four rooms make a second page.
+    const Case cases[] = {{0, 1}, {3, 1}, {4, 2}, {7, 2}, {8, 3}};
+    for (const Case& c : cases) {
+        TestDevice* d = Host();
+        for (int i = 0; i < c.rooms; ++i)
+            d->AddRoom(("Room " + std::to_string(i)).c_str(), 1, 0);
+        // Full and started rooms are not offered.
+        d->AddRoom("Full", 2, 0);
+        d->AddRoom("Started", 1, 1);
+        world->Enter(MENU_MP_GROUP_LIST);
+        auto* list = world->Screen<CMPGroupListMenu>(MENU_MP_GROUP_LIST);
+        world->Frames(1);
+        EXPECT_EQ(list->GetRoomCount(), c.rooms) << c.rooms;
+        EXPECT_EQ(list->GetPage(), 1) << c.rooms;
+        EXPECT_EQ(list->GetPageCount(), c.pageCount) << c.rooms;
+        // Paging forward stops where no row follows; back never passes the first row.
+        for (int i = 0; i < 5; ++i)
+            list->OnItemPageUp();
+        EXPECT_LT(list->GetFirstRow(), c.rooms < 1 ? 1 : c.rooms) << c.rooms;
+        for (int i = 0; i < 5; ++i)
+            list->OnItemPageDown();
+        EXPECT_EQ(list->GetFirstRow(), 0);
+        delete device;
+        device = nullptr;
+    }
+}
+
+TEST_F(MPScreens, RoomNamesFromTheNetworkStayWithinTheirRow)
+{
+    Open();
+    TestDevice* d = Host();
+    _Network_Discover_ParentInfo info{};
+    std::memset(info.name, 'X', sizeof info.name); // no terminator on the wire
+    info.playerCount = 1;
+    d->AddRoom(info);
+    world->Enter(MENU_MP_GROUP_LIST);
+    world->Frames(1);
+    auto* list = world->Screen<CMPGroupListMenu>(MENU_MP_GROUP_LIST);
+    ASSERT_EQ(list->GetRoomCount(), 1);
+    EXPECT_EQ(std::strlen(list->GetRow(0).name), sizeof list->GetRow(0).name - 1);
+}
+
+TEST_F(MPScreens, TheHostAloneConfirmsOnceAndWaitsForAPlayer)
+{
+    Open();
+    TestDevice* d = Host();
+    d->EnterMPState(2);
+    world->Enter(MENU_MP_PLAYER_LIST);
+    auto* screen = world->Screen<CMPPlayerListMenu>(MENU_MP_PLAYER_LIST);
+    Frames(1);
+    EXPECT_FALSE(screen->IsWaiting());
+    EXPECT_STREQ(screen->GetRow(0).name, "Pitchside");
+    EXPECT_EQ(screen->GetRow(0).side, 0);
+    // Next without a side does nothing; with the home side it confirms.
+    screen->GoNext();
+    EXPECT_FALSE(Side()->IsOwnConfirmed());
+    world->Key(GvKey::Left);
+    Frames(1);
+    EXPECT_EQ(screen->GetRow(0).side, 1);
+    screen->GoNext();
+    Frames(1);
+    ASSERT_NE(Side(), nullptr);
+    EXPECT_TRUE(Side()->IsOwnConfirmed());
+    EXPECT_EQ(screen->GetRow(0).ready, 1);
+    EXPECT_EQ(screen->GetTouchVariant(), 1) << "the waiting popup with its cancel button";
+    // Alone in the room a second press changes nothing.
+    screen->GoNext();
+    Frames(2);
+    EXPECT_EQ(d->GetState(), 2);
+    EXPECT_EQ(world->CurrentId(), MENU_MP_PLAYER_LIST);
+}
+
+TEST_F(MPScreens, BothReadyTheHostMovesOnAndTheScreenFollowsToTheTeams)
+{
+    Open();
+    TestDevice* d = Host();
+    d->SetPlayerInfo("A very long device name", 1);
+    d->EnterMPState(2);
+    world->Enter(MENU_MP_PLAYER_LIST);
+    auto* screen = world->Screen<CMPPlayerListMenu>(MENU_MP_PLAYER_LIST);
+    Frames(1);
+    EXPECT_EQ(std::strlen(screen->GetRow(1).name), size_t(CMPPlayerListMenu::kNameLength));
+    // The host takes home, the child away and confirms.
+    world->Key(GvKey::Left);
+    d->Deliver(ChildSide(1, 1));
+    Frames(1);
+    EXPECT_EQ(screen->GetRow(1).side, 2);
+    EXPECT_EQ(screen->GetRow(1).ready, 1);
+    screen->GoNext();
+    Frames(3);
+    EXPECT_EQ(d->GetState(), 3);
+    EXPECT_EQ(world->CurrentId(), MENU_MP_TEAM_SELECTION);
+}
+
+TEST_F(MPScreens, MovingOnesNamePlaysTheMoveSoundOncePerSide)
+{
+    Open();
+    TestDevice* d = Host();
+    d->EnterMPState(2);
+    world->Enter(MENU_MP_PLAYER_LIST);
+    auto* screen = world->Screen<CMPPlayerListMenu>(MENU_MP_PLAYER_LIST);
+    Frames(1);
+    int x = 0, y = 0;
+    ASSERT_TRUE(world->AreaCentre("row0away", x, y));
+    for (int i = 0; i < 3; ++i)
+        world->Tap(x, y, 2);
+    EXPECT_EQ(screen->GetRow(0).side, 2);
+    EXPECT_EQ(screen->GetMoveSoundCount(), 1);
+    ASSERT_TRUE(world->AreaCentre("row0home", x, y));
+    world->Tap(x, y, 2);
+    world->Tap(x, y, 2);
+    EXPECT_EQ(screen->GetRow(0).side, 1);
+    EXPECT_EQ(screen->GetMoveSoundCount(), 2);
+}
+
+TEST_F(MPScreens, AChildThatLeavesIsTakenOffTheSideScreen)
+{
+    Open();
+    TestDevice* d = Host();
+    d->SetPlayerInfo("Guest", 1);
+    d->EnterMPState(2);
+    world->Enter(MENU_MP_PLAYER_LIST);
+    auto* screen = world->Screen<CMPPlayerListMenu>(MENU_MP_PLAYER_LIST);
+    d->Deliver(ChildSide(0, 1));
+    Frames(1);
+    EXPECT_EQ(screen->GetRow(1).ready, 1);
+    d->ResetPlayerInfo(1);
+    Frames(1);
+    EXPECT_EQ(screen->GetRow(1).name[0], '\0');
+    EXPECT_EQ(screen->GetRow(1).ready, 0);
+    // Outside the side agreement the screen waits.
+    d->EnterMPState(0);
+    Frames(1);
+    EXPECT_TRUE(screen->IsWaiting());
+}
+
+TEST_F(MPScreens, TheHostAloneChoosesBothTeamsAndEveryoneGoesToTheStadium)
+{
+    Open();
+    TestDevice* d = Host();
+    d->m_PlayerInfo[0].team = 0;
+    d->EnterMPState(3);
+    g_iPrvReceiveIndex = 1;
+    world->Enter(MENU_MP_TEAM_SELECTION);
+    auto* screen = world->Screen<CMPTeamSelectionMenu>(MENU_MP_TEAM_SELECTION);
+    Frames(1);
+    EXPECT_EQ(screen->FocusSlot(), 0);
+    EXPECT_EQ(screen->GetSlotTeam(0), CMPTeamSelectionMenu::kDefaultTeam);
+    // Browse one team on, confirm; then the right panel is chosen.
+    world->Key(GvKey::Right);
+    Frames(1);
+    const int left = screen->GetSlotTeam(0);
+    EXPECT_NE(left, CMPTeamSelectionMenu::kDefaultTeam);
+    screen->GoNext();
+    Frames(1);
+    EXPECT_EQ(screen->FocusSlot(), 1);
+    world->Key(GvKey::Right);
+    world->Key(GvKey::Right);
+    Frames(1);
+    const int right = screen->GetSlotTeam(1);
+    EXPECT_NE(right, left);
+    screen->GoNext();
+    Frames(3);
+    EXPECT_EQ(d->GetState(), 4);
+    EXPECT_EQ(world->CurrentId(), MENU_SELECT_STADIUM);
+    CDevice* match = world->Game()->GetAIManager()->GetDevice();
+    EXPECT_EQ(match->m_NewMatchInfo.teamId[0], left);
+    EXPECT_EQ(match->m_NewMatchInfo.teamId[1], right);
+}
+
+TEST_F(MPScreens, TheTeamScreenWaitsForTheFirstDatagram)
+{
+    Open();
+    TestDevice* d = Host();
+    d->m_PlayerInfo[0].team = 0;
+    d->EnterMPState(3);
+    world->Enter(MENU_MP_TEAM_SELECTION);
+    auto* screen = world->Screen<CMPTeamSelectionMenu>(MENU_MP_TEAM_SELECTION);
+    Frames(1);
+    world->Key(GvKey::Right);
+    Frames(1);
+    EXPECT_EQ(screen->GetSlotTeam(0), CMPTeamSelectionMenu::kDefaultTeam);
+    EXPECT_FALSE(screen->IsNextShown());
+}
+
+TEST_F(MPScreens, TheErrorNoticeEndsTheSessionAndNamesTheCause)
+{
+    Open();
+    struct Case {
+        int network, process, kind;
+    };
+    // A failed lobby request is named first, even over Bluetooth.
+    const Case cases[] = {{1, 0, CMPErrorMenu::KIND_LAN},
+                          {2, 0, CMPErrorMenu::KIND_BLUETOOTH},
+                          {2, 2, CMPErrorMenu::KIND_ONLINE},
+                          {3, 2, CMPErrorMenu::KIND_ONLINE}};
+    CGame* game = world->Game();
+    for (const Case& c : cases) {
+        game->InitializeMultiPlayerManager();
+        CGameNetwork::m_iNetworkMode = c.network;
+        COnlineState::m_nProcessState = c.process;
+        world->Enter(MENU_MP_ERROR);
+        auto* screen = world->Screen<CMPErrorMenu>(MENU_MP_ERROR);
+        EXPECT_EQ(screen->GetKind(), c.kind) << c.network << " " << c.process;
+        EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
+        EXPECT_EQ(CMultiPlayerManager3::GetMultiPlayerManager3(), nullptr);
+    }
+    COnlineState::m_nProcessState = 0;
+    // A second entry finds nothing to end; next leads to the title, back does nothing.
+    world->Enter(MENU_MP_ERROR);
+    world->Key(GvKey::Escape);
+    EXPECT_EQ(world->CurrentId(), MENU_MP_ERROR);
+    world->Key(GvKey::Return);
+    EXPECT_EQ(world->CurrentId(), MENU_MAIN);
+}
+
+TEST_F(MPScreens, PicturesOfTheScreensInEachLanguage)
+{
+    for (int language = 0; language < 3; ++language) {
+        Open(language, gvtest::MenuWorld::WITH_PICTURES);
+        TestDevice* d = Host("Pitchside");
+        d->AddRoom("Touchline", 1, 0);
+        d->AddRoom("Corner Flag", 1, 0);
+        world->Enter(MENU_MP_GROUP_LIST);
+        world->Frames(20);
+        EXPECT_TRUE(world->Shot(ShotPath(language, "room_list.png")));
+
+        d->SetPlayerInfo("Corner Flag", 1);
+        d->EnterMPState(2);
+        world->Enter(MENU_MP_PLAYER_LIST);
+        world->Key(GvKey::Left);
+        d->Deliver(ChildSide(1, 0));
+        Frames(6);
+        EXPECT_TRUE(world->Shot(ShotPath(language, "side_selection.png")));
+        world->Screen<CMPPlayerListMenu>(MENU_MP_PLAYER_LIST)->GoNext();
+        Frames(2);
+        EXPECT_TRUE(world->Shot(ShotPath(language, "side_waiting.png")));
+
+        d->m_PlayerInfo[0].team = 0;
+        d->m_PlayerInfo[1].team = 1;
+        d->EnterMPState(3);
+        g_iPrvReceiveIndex = 1;
+        world->Enter(MENU_MP_TEAM_SELECTION);
+        Frames(4);
+        EXPECT_TRUE(world->Shot(ShotPath(language, "team_selection.png")));
+
+        world->Enter(MENU_MP_ERROR);
+        world->Frames(4);
+        EXPECT_TRUE(world->Shot(ShotPath(language, "error.png")));
+        delete device;
+        device = nullptr;
+        delete world;
+        world = nullptr;
+    }
+}
+
+// ---- the set-up screens in a session ----------------------------------------------------------
+
+TEST_F(MPScreens, TheHostAloneWalksTheSetUpToTheMatch)
+{
+    Open();
+    TestDevice* d = Host();
+    d->m_PlayerInfo[0].team = 0;
+    g_iPrvReceiveIndex = 1;
+    d->EnterMPState(4);
+    world->Enter(MENU_SELECT_STADIUM);
+    Frames(2);
+    auto* stadium = world->Screen<CSelectStadiumMenu>(MENU_SELECT_STADIUM);
+    ASSERT_TRUE(stadium->CanChoose());
+    EXPECT_FALSE(stadium->IsBackShown()) << "no way back but through the pause";
+    stadium->OnItemMoveUp(); // from the draw to the first ground
+    stadium->GoNext();
+    Frames(2);
+    ASSERT_EQ(world->CurrentId(), MENU_SETTING);
+    CDevice* match = world->Game()->GetAIManager()->GetDevice();
+    EXPECT_EQ(match->m_NewMatchInfo.stadium, 0);
+
+    auto* settings = world->Screen<CSettingMenu>(MENU_SETTING);
+    EXPECT_TRUE(settings->IsItemLocked(CSettingMenu::ITEM_PLAYER_SWITCH));
+    EXPECT_FALSE(settings->IsItemLocked(CSettingMenu::ITEM_TIME));
+    settings->GoNext();
+    Frames(2);
+    EXPECT_EQ(d->GetState(), 5);
+    ASSERT_EQ(world->CurrentId(), MENU_STRIP_SELECTION);
+
+    auto* kits = world->Screen<CStripSelectionMenu>(MENU_STRIP_SELECTION);
+    kits->OnItemMoveRight();
+    Frames(1);
+    const int home = kits->GetHomeKit(), away = kits->GetAwayKit();
+    kits->GoNext();
+    Frames(2);
+    EXPECT_EQ(d->GetState(), 6);
+    ASSERT_EQ(world->CurrentId(), MENU_START_MATCH);
+    EXPECT_EQ(match->m_NewMatchInfo.kit[0], home);
+    EXPECT_EQ(match->m_NewMatchInfo.kit[1], away);
+
+    // Start: this device waits until the session loads, then the match begins.
+    auto* start = world->Screen<CStartMatchMenu>(MENU_START_MATCH);
+    Frames(20);
+    start->SetCurrentItem(0);
+    start->GoNext();
+    Frames(3);
+    EXPECT_TRUE(start->IsWaiting());
+    EXPECT_EQ(d->GetState(), 7);
+    EXPECT_EQ(world->Game()->GetCurrenGameState(), CGameState::GS_MATCH);
+    // Once this device has loaded the match it says so, and the session (everyone loaded) moves
+    // on to the walk-on instead of waiting in the loading state for ever.
+    for (int i = 0; i < 600 && d->GetState() == 7; ++i)
+        Frames(1);
+    EXPECT_EQ(d->GetState(), 8);
+}
+
+TEST_F(MPScreens, TheOtherDeviceFollowsTheDecidersGroundAndMovesOnWithIt)
+{
+    Open();
+    world->Game()->ReleaseMultiPlayerManager();
+    device = new TestDevice;
+    device->SetupAIManager(world->Game()->GetAIManager());
+    device->SetHost(false);
+    device->SetOwnAID(1);
+    device->SetPlayerInfo("Host", 0);
+    device->SetPlayerInfo("Guest", 1);
+    device->m_PlayerInfo[0].team = 0;
+    device->m_PlayerInfo[1].team = 1;
+    device->EnterMPState(4);
+    world->Enter(MENU_SELECT_STADIUM);
+    Frames(1);
+    auto* stadium = world->Screen<CSelectStadiumMenu>(MENU_SELECT_STADIUM);
+    EXPECT_FALSE(stadium->CanChoose());
+    EXPECT_FALSE(stadium->IsNextShown());
+    // The guest's own moves change nothing.
+    stadium->OnItemMoveUp();
+    EXPECT_EQ(stadium->GetStadium(), CSelectStadiumMenu::kRandomEntry);
+
+    Bytes block(CMPM3State_MatchSetting::kBytes, 0);
+    MPPut16(block.data(), 11);
+    MPPut16(block.data() + 6, 5);  // ground 5
+    MPPut16(block.data() + 8, 2);  // night
+    MPPut16(block.data() + 10, 0); // weather drawn
+    MPPut16(block.data() + 42, 2); // the draw: snow
+    block[46] = 23;                // the host's temperature and wind seeds
+    block[47] = 17;
+    device->Deliver(block);
+    Frames(1);
+    EXPECT_EQ(stadium->GetStadium(), 5);
+    EXPECT_EQ(stadium->GetTimeOption(), 2);
+    EXPECT_EQ(world->CurrentId(), MENU_SELECT_STADIUM);
+    // A block out of its domain is dropped whole.
+    Bytes wrong = block;
+    MPPut16(wrong.data() + 6, 40);
+    device->Deliver(wrong);
+    Frames(1);
+    EXPECT_EQ(stadium->GetStadium(), 5);
+
+    MPPut16(block.data() + 48, 1); // the decider confirmed
+    device->Deliver(block);
+    Frames(2);
+    EXPECT_EQ(world->CurrentId(), MENU_SETTING);
+    CDevice* match = world->Game()->GetAIManager()->GetDevice();
+    EXPECT_EQ(match->m_NewMatchInfo.stadium, 5);
+    EXPECT_EQ(match->m_NewMatchInfo.night, 1);
+    EXPECT_EQ(match->m_NewMatchInfo.weather, 2);
+    auto* settings = world->Screen<CSettingMenu>(MENU_SETTING);
+    EXPECT_TRUE(settings->IsItemLocked(CSettingMenu::ITEM_TIME));
+    EXPECT_FALSE(settings->IsItemLocked(CSettingMenu::ITEM_FORM_AWAY)) << "the guest's own side's form";
+    // Both devices play with the host's readout, brought into the snow's ranges: wind 1..4,
+    // -10..0 degrees.
+    EXPECT_EQ(match->m_NewMatchInfo.wind, 1 + 17 % 3);
+    EXPECT_EQ(match->m_NewMatchInfo.temperature, -10 + 23 % 10);
+}
