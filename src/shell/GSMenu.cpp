@@ -2,13 +2,11 @@
 
 #include "link/wireless/OnlineState.h"
 #include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
 #include "shell/Game.h"
 
 namespace {
 
-constexpr int kMenuMain = 0;
-constexpr int kMenuTrophyDisplay = 26;
-constexpr int kMenuRematch = 49;
 constexpr int kOnlineLoginPending = 5;
 
 } // namespace
@@ -20,9 +18,9 @@ CGSMenu::CGSMenu(CGame* game)
     GameState leaving = game->GetCurrenGameState();
     CMenuFactory* factory = game->GetMenuFactory();
     if (factory && leaving != GS_MATCH && leaving != GS_TROPHY) {
-        bool rematch = game->GetMultiPlayerManager() && factory->GetPreMenuID() == kMenuRematch;
+        bool rematch = game->GetMultiPlayerManager() && factory->GetPreMenuID() == MENU_REMATCH;
         if (!rematch)
-            factory->ChangeMenu(kMenuMain, 0, 0);
+            factory->ChangeMenu(MENU_MAIN, 0, 0);
     }
     if (COnlineState::m_nMatchState == kOnlineLoginPending)
         game->EnterCorvaneLiveLogin();
@@ -50,7 +48,7 @@ CGSTrophy::CGSTrophy(CGame* game)
     : CGameState(game)
 {
     if (CMenuFactory* factory = game->GetMenuFactory())
-        factory->ChangeMenu(kMenuTrophyDisplay, 0, 0);
+        factory->ChangeMenu(MENU_TROPHY_DISPLAY, 0, 0);
 }
 
 CGSTrophy::~CGSTrophy()

@@ -36,6 +36,7 @@
 #include "view/GVCamera.h"
 #include "screens/menu/Menu.h"
 #include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
 #include "platform/Cinema.h"
 #include "platform/GLState.h"
 #include "platform/PDL.h"
@@ -64,8 +65,6 @@ namespace {
 const char* const kFontNames[CGame::kFontCount] = {"font_11", "font_14", "font_18_1", "font_25", "font_16", "font_big"};
 
 // Menus and touch lists the application object names.
-constexpr int kMenuStatistics = 25;
-constexpr int kMenuMultiplayerPlayers = 45;
 constexpr int kTouchLanguage = 128;
 constexpr int kTouchSoundQuestion = 129;
 constexpr int kTouchMatchReplay = 130;
@@ -708,7 +707,7 @@ void CGame::Resume()
         if (m_pSoundManager)
             m_pSoundManager->PlayMusic(unsigned(m_pSoundManager->GetCurrentMusic()), true);
         if (state && state->GetState() == CGameState::STATE_UNDER_MENU) {
-            if (m_pMenuFactory && m_pMenuFactory->GetCurMenuID() == kMenuStatistics) {
+            if (m_pMenuFactory && m_pMenuFactory->GetCurMenuID() == MENU_STATISTICS) {
                 if (m_pSoundManager)
                     m_pSoundManager->ResumeBankBGM();
                 if (mp && IsBreakState(mpState))
@@ -843,7 +842,7 @@ _TouchList* CGame::GetTouchList(int layout) const
         break;
     case CGameState::GS_MENU:
         if (m_pMPManager && m_pAIManager && m_pAIManager->IsPaused())
-            screen = kMenuMultiplayerPlayers;
+            screen = MENU_MP_PLAYER_LIST;
         break;
     default:
         break;

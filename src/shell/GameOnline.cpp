@@ -12,18 +12,13 @@
 #include "match/AIManager.h"
 #include "match/Device.h"
 #include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
 #include "shell/Global.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr int kMenuOnlineLeagueRanking = 37;
-constexpr int kMenuMultiplayerPlayers = 45;
-constexpr int kMenuMultiplayerError = 46;
-constexpr int kMenuMultiplayerTeams = 47;
-constexpr int kMenuMultiplayer = 50;
-constexpr int kMenuOnlineMain = 57;
 
 // The user looks for an online match.
 constexpr int kUserStateMatching = 3;
@@ -64,7 +59,7 @@ void CGame::UnInitializeCorvaneLive(int keep)
     m_eCVLiveStatus = CVL_NONE;
     m_nCVLiveEntryKind = 0;
     if (m_pCVLive) {
-        if (m_pMenuFactory && m_pMenuFactory->GetCurMenuID() == kMenuMultiplayer)
+        if (m_pMenuFactory && m_pMenuFactory->GetCurMenuID() == MENU_MP)
             m_pMenuFactory->PlayMusic(true);
         delete m_pCVLive;
         m_pCVLive = nullptr;
@@ -131,14 +126,14 @@ void CGame::SwitchToOnlineMainMenu()
     if (m_pOnlineUtility)
         m_pOnlineUtility->sendSetUserState(kUserStateMatching);
     if (m_pMenuFactory)
-        m_pMenuFactory->ChangeMenu(kMenuOnlineMain, 0, 0);
+        m_pMenuFactory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0);
 }
 
 void CGame::SwitchToGVLeagueRankingMenu()
 {
     m_bCVLiveShown = false;
     if (m_pMenuFactory)
-        m_pMenuFactory->ChangeMenu(kMenuOnlineLeagueRanking, 0, 0);
+        m_pMenuFactory->ChangeMenu(MENU_GV_LEAGUE_RANKING, 0, 0);
 }
 
 void CGame::AutoStartGame(int mode, const char* partner)
@@ -150,7 +145,7 @@ void CGame::AutoStartGame(int mode, const char* partner)
         COnlineState::m_nProcessState = 0;
         COnlineState::m_nMatchState = mode == 1 ? 3 : 4;
         if (m_pMenuFactory)
-            m_pMenuFactory->ChangeMenu(kMenuOnlineMain, 0, 0);
+            m_pMenuFactory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0);
         if (m_pOnlineUtility)
             m_pOnlineUtility->sendSetUserState(kUserStateMatching);
     } else if (mode == 2) {
@@ -253,10 +248,10 @@ void CGame::OnMPM3Msg_ChildDisconnect(unsigned short id)
 void CGame::CheckRestartMatch()
 {
     if (m_bRestartMatch && m_pMPManager) {
-        int menu = kMenuMultiplayerPlayers;
+        int menu = MENU_MP_PLAYER_LIST;
         if (CGameNetwork::m_iNetworkMode == kLobbyMatch) {
             m_pMPManager->EnterMPState(MPM3_STATE_SELECTTEAM, 0, 0, 0, false);
-            menu = kMenuMultiplayerTeams;
+            menu = MENU_MP_TEAM_SELECTION;
         } else {
             m_pMPManager->EnterMPState(MPM3_STATE_SELECTSIDE, 0, 0, 0, false);
             m_pMPManager->ResetPlayerInfoWhenRestartMatch();
@@ -297,5 +292,5 @@ void CGame::ShowMultiplayerError()
     if (m_eCurrentStateId == CGameState::GS_MATCH)
         SetGameState(CGameState::GS_MENU);
     if (m_pMenuFactory)
-        m_pMenuFactory->ChangeMenu(kMenuMultiplayerError, 0, 0);
+        m_pMenuFactory->ChangeMenu(MENU_MP_ERROR, 0, 0);
 }

@@ -19,6 +19,7 @@
 #include "match/team/Team.h"
 #include "screens/match/GSMatchPlaying.h"
 #include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
 #include "support/TestGame.h"
@@ -462,8 +463,8 @@ TEST_F(TrainingCourseTest, TheFirstCourseRunsFromTheFirstKickToTheTrainingMenu)
     Tap(kNext);
     EXPECT_TRUE(game->GetAchievement()->IsTrainingFinished(0));
     EXPECT_FALSE(game->GetAchievement()->IsTrainingFinished(1));
-    EXPECT_EQ(factory->GetFactoryMode(), -1);
-    EXPECT_EQ(factory->GetCurMenuID(), 22);
+    EXPECT_EQ(factory->GetFactoryMode(), FACTORY_MODE_NONE);
+    EXPECT_EQ(factory->GetCurMenuID(), MENU_TRAINING);
     Frame();
     EXPECT_EQ(game->GetCurrenGameState(), CGameState::GS_MENU);
 }
@@ -538,7 +539,7 @@ TEST_F(TrainingCourseTest, TheSecondCourseStepsOverBallControlAndEndsWithAChip)
 
     Tap(kNext);
     EXPECT_TRUE(game->GetAchievement()->IsTrainingFinished(1));
-    EXPECT_EQ(factory->GetCurMenuID(), 22);
+    EXPECT_EQ(factory->GetCurMenuID(), MENU_TRAINING);
 }
 
 TEST_F(TrainingCourseTest, ADoneDrillMovesOnByItselfAfterSixtyOneFrames)
@@ -632,7 +633,7 @@ TEST_F(TrainingCourseTest, ThePauseButtonAndThePauseKeyPauseTheDrill)
             Tap(kPause);
         }
         EXPECT_EQ(match->GetState(), CGameState::STATE_UNDER_MENU);
-        EXPECT_EQ(factory->GetCurMenuID(), 1);
+        EXPECT_EQ(factory->GetCurMenuID(), MENU_PAUSE);
         EXPECT_TRUE(game->GetAIManager()->IsPaused());
         EXPECT_EQ(game->GetAIManager()->GetPausingDevice(), 0);
     }

@@ -6,6 +6,7 @@
 #include "match/AIManager.h"
 #include "match/Device.h"
 #include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
 #include "platform/Platform.h"
 #include "platform/PlatformEvent.h"
 #include "shell/FrameLoop.h"
@@ -170,7 +171,7 @@ TEST_F(GameTest, FirstStartWalksLogoLanguageSplashAndMenu)
     // At least 61 splash frames, then until the sound bank is loaded (its fifth step).
     EXPECT_EQ(FramesIn(CGameState::GS_SPLASH), 66);
     EXPECT_EQ(game->GetCurrenGameState(), CGameState::GS_MENU);
-    EXPECT_EQ(game->GetMenuFactory()->GetCurMenuID(), 0) << "the main menu";
+    EXPECT_EQ(game->GetMenuFactory()->GetCurMenuID(), MENU_MAIN) << "the main menu";
     EXPECT_EQ(FramesIn(CGameState::GS_MENU, 30), 30);
 }
 

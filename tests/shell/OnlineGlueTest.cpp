@@ -12,6 +12,7 @@
 #include "engine/GLImage.h"
 #include "match/AIManager.h"
 #include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
 #include "platform/AppPath.h"
 #include "shell/Game.h"
 #include "support/TestGame.h"
@@ -166,18 +167,18 @@ TEST_F(OnlineGlueTest, TheOnlineHubIsOpenedOnlyFromTheMenus)
 {
     game->EnterCorvaneLiveLogin();
     app.EnterState(CGameState::GS_MATCH);
-    factory->ChangeMenu(1, 0, 0);
+    factory->ChangeMenu(MENU_PAUSE, 0, 0);
     game->SwitchToOnlineMainMenu();
     EXPECT_FALSE(game->IsCVLiveShown());
-    EXPECT_EQ(factory->GetCurMenuID(), 1);
+    EXPECT_EQ(factory->GetCurMenuID(), MENU_PAUSE);
     EXPECT_FALSE(game->GetOnlinePlayerProfile()->IsBusy()) << "no user state reported";
 
     app.EnterState(CGameState::GS_MENU);
     game->SwitchToOnlineMainMenu();
-    EXPECT_EQ(factory->GetCurMenuID(), 57);
+    EXPECT_EQ(factory->GetCurMenuID(), MENU_MP_ONLINE_MAIN);
     EXPECT_EQ(UserStateSent(), 3);
     game->SwitchToGVLeagueRankingMenu();
-    EXPECT_EQ(factory->GetCurMenuID(), 37);
+    EXPECT_EQ(factory->GetCurMenuID(), MENU_GV_LEAGUE_RANKING);
 }
 
 TEST_F(OnlineGlueTest, PlayingAFriendHandsOverToTheOnlineHub)
@@ -196,7 +197,7 @@ TEST_F(OnlineGlueTest, PlayingAFriendHandsOverToTheOnlineHub)
         SCOPED_TRACE(c.mode);
         game->EnterCorvaneLiveActive();
         game->GetOnlinePlayerProfile()->sendSetUserState(0);
-        factory->ChangeMenu(11, 0, 0);
+        factory->ChangeMenu(MENU_GAME_MODE, 0, 0);
         COnlineState::m_nState = 7;
         COnlineState::m_nProcessState = 1;
         autoStartGame(c.mode, "Ana");
@@ -297,7 +298,7 @@ TEST_F(MultiplayerGlueTest, ALostHostShowsTheErrorScreenFromTheMatchOrTheMenus)
         mp->OnMsg_ParentDisconnect();
         game->Update();
         EXPECT_EQ(GameState(), CGameState::GS_MENU);
-        EXPECT_EQ(factory->GetCurMenuID(), 46);
+        EXPECT_EQ(factory->GetCurMenuID(), MENU_MP_ERROR);
         EXPECT_FALSE(game->GetAIManager()->IsPaused());
         game->ReleaseMultiPlayerManager();
     }
@@ -332,7 +333,7 @@ TEST_F(MultiplayerGlueTest, ALostChildEndsTheMatchOnlyWhenItCannotGoOn)
         SCOPED_TRACE(c.name);
         StartManager(c.mpState);
         app.EnterState(CGameState::GS_MATCH);
-        factory->ChangeMenu(1, 0, 0);
+        factory->ChangeMenu(MENU_PAUSE, 0, 0);
         mp->m_PlayerInfo[1].team = static_cast<signed char>(c.peerTeam);
         mp->m_PlayerInfo[1].valid = c.peerValid ? 1 : 0;
         mp->OnMsg_ChildDisconnect(c.slot);
@@ -340,7 +341,7 @@ TEST_F(MultiplayerGlueTest, ALostChildEndsTheMatchOnlyWhenItCannotGoOn)
         game->Update();
         EXPECT_FALSE(game->IsChildDisconnectMarked()) << "the marker lasts one frame";
         EXPECT_EQ(game->GetChildDisconnectCountdown(), c.countdownAfterFrame);
-        EXPECT_EQ(factory->GetCurMenuID() == 46, c.error);
+        EXPECT_EQ(factory->GetCurMenuID() == MENU_MP_ERROR, c.error);
         EXPECT_EQ(GameState() == CGameState::GS_MENU, c.error);
         game->ReleaseMultiPlayerManager();
     }

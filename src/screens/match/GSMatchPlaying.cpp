@@ -26,6 +26,7 @@
 #include "view/GVCamera.h"
 #include "screens/menu/Menu.h"
 #include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
 #include "platform/Log.h"
 
 #include <cstdio>
@@ -37,7 +38,6 @@ int CGSMatchPlaying::s_nSoundStep = 0;
 
 namespace {
 
-constexpr int kMenuLoading = 126;
 constexpr int kSpriteSlotVs = 3;
 constexpr int kSpriteSlotPause = 9;
 constexpr int kSpriteSlotReplay = 12;
@@ -81,7 +81,7 @@ CGSMatchPlaying::CGSMatchPlaying(IGameApp* game)
         m_pAIManager->SetPaused(0, 0);
     m_Renderer.SetCamera(&m_Camera);
     if (CMenuFactory* factory = m_pGame ? m_pGame->GetMenuFactory() : nullptr) {
-        factory->ChangeMenu(kMenuLoading, 0, 0);
+        factory->ChangeMenu(MENU_LOADING, 0, 0);
         m_pLoadingMenu = factory->GetCurMenu();
     }
 }
@@ -338,7 +338,7 @@ void CGSMatchPlaying::LoadStoredReplay()
     m_pGame->SetSaveReplayMode(false, 0);
     m_pGame->SetGameState(GS_MENU);
     if (CMenuFactory* factory = m_pGame->GetMenuFactory())
-        factory->ChangeMenu(104, 0, 0);
+        factory->ChangeMenu(MENU_SELECT_REPLAY, 0, 0);
 }
 
 int CGSMatchPlaying::InitiaMatrix()

@@ -21,6 +21,7 @@
 #include "view/AnimationManager.h"
 #include "view/GVCamera.h"
 #include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
 
 #include <cstdio>
 
@@ -31,7 +32,8 @@ namespace {
 constexpr int kMpLoading = 7;
 constexpr int kMpResult = 14;
 // Menus that cover the whole screen: the scene under them is not drawn.
-const int kFullScreenMenus[] = {7, 33, 6, 9, 23, 28, 104, 107, 49};
+const int kFullScreenMenus[] = {MENU_FORMATION, MENU_EXIT,          MENU_STRATEGY, MENU_STRATEGY_TUNING, MENU_OPTIONS,
+                                MENU_CONTROL,   MENU_SELECT_REPLAY, MENU_CONFIRM,  MENU_REMATCH};
 // The sky behind the stadium.
 constexpr int32_t kSkyRed = 27525, kSkyGreen = 40632, kSkyBlue = 56360;
 

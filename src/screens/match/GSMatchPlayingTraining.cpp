@@ -18,6 +18,7 @@
 #include "match/TeamManager.h"
 #include "match/team/Team.h"
 #include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
 #include "app/GameApp.h"
 
 #include <cstdio>
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr int kMenuPause = 1;
-constexpr int kMenuTraining = 22;
 constexpr int kPauseKey = KEY_PAUSE;
 constexpr int kSoundHelpOpen = 782;
 constexpr int kSoundHelpClose = 784;
@@ -240,7 +239,7 @@ void CGSMatchPlaying::UpdateTraining()
         if (sound)
             sound->StopBankSound(7);
         if (CMenuFactory* factory = m_pGame->GetMenuFactory())
-            factory->ChangeMenu(kMenuPause, 0, 0);
+            factory->ChangeMenu(MENU_PAUSE, 0, 0);
         ai->SetPaused(1, 0);
         m_eState = STATE_UNDER_MENU;
     } else if (id == TRAINING_ID_CONTINUE && device->IsTrainingStateDone()) {
@@ -260,8 +259,8 @@ void CGSMatchPlaying::FinishTrainingCourse(int state)
         achievement->CheckStadiumPlayed();
     }
     if (CMenuFactory* factory = m_pGame->GetMenuFactory()) {
-        factory->SetFactoryMode(-1);
-        factory->ChangeMenu(kMenuTraining, 0, 0);
+        factory->SetFactoryMode(FACTORY_MODE_NONE);
+        factory->ChangeMenu(MENU_TRAINING, 0, 0);
     }
     m_pGame->SetGameState(CGameState::GS_MENU);
 }

@@ -21,20 +21,13 @@
 #include "view/AnimationManager.h"
 #include "view/GVCamera.h"
 #include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
 #include "platform/Log.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr int kMenuPause = 1;
-constexpr int kMenuDebugPanel = 20;
-constexpr int kMenuCheatPanel = 21;
-constexpr int kMenuStatistics = 25;
-constexpr int kMenuRematch = 49;
-constexpr int kMenuReplayList = 104;
-// The replay list's mode in which it saves the highlight being watched.
-constexpr int kFactoryModeReplaySave = 54;
 constexpr int kMpPause = 6;
 constexpr int kMpLoading = 7;
 constexpr int kMpResult = 14;
@@ -123,7 +116,7 @@ void CGSMatchPlaying::Update()
         (tm->m_ShareStatus.ticksInState > kCheatPanelSteps || m_pGame->GetGameMode() == 1)) {
         m_pGame->SetDebugMode(true);
         if (factory)
-            factory->ChangeMenu(kMenuDebugPanel, 0, 0);
+            factory->ChangeMenu(MENU_DEBUG, 0, 0);
     }
     if (m_pGame->IsDebugMode()) {
         if (factory)
@@ -214,8 +207,8 @@ void CGSMatchPlaying::DoPause()
         sound->PlaySFX(kSfxPause, 0, 0);
     }
     if (CMenuFactory* factory = m_pGame->GetMenuFactory())
-        factory->ChangeMenu(kMenuPause, 0, 0);
-    m_nOpenMenu = kMenuPause;
+        factory->ChangeMenu(MENU_PAUSE, 0, 0);
+    m_nOpenMenu = MENU_PAUSE;
     // In multiplayer the multiplayer manager pauses the match.
     if (!CMultiPlayerManager3::GetMultiPlayerManager3())
         if (CAIManager* ai = AI())
@@ -257,7 +250,7 @@ void CGSMatchPlaying::UpdateOnPause()
         return;
     }
     // Without the menus (a bare test world) the pause key lifts a pause.
-    if (m_nOpenMenu != kMenuStatistics && IsKeyPressed(int(KEY_PAUSE)))
+    if (m_nOpenMenu != MENU_STATISTICS && IsKeyPressed(int(KEY_PAUSE)))
         ResumeFromPause();
 }
 
@@ -282,8 +275,8 @@ void CGSMatchPlaying::UpdateCheat()
         m_bCheatMenu = 1;
         m_eState = STATE_UNDER_MENU;
         if (CMenuFactory* factory = m_pGame->GetMenuFactory())
-            factory->ChangeMenu(kMenuCheatPanel, 0, 0);
-        m_nOpenMenu = kMenuCheatPanel;
+            factory->ChangeMenu(MENU_CHEAT, 0, 0);
+        m_nOpenMenu = MENU_CHEAT;
         if (ai)
             ai->SetPaused(1, 0);
     }
@@ -331,12 +324,12 @@ void CGSMatchPlaying::EndOfPeriod()
     CMenuFactory* factory = m_pGame->GetMenuFactory();
     if (!m_pGame->IsPenaltyMode()) {
         if (factory)
-            factory->ChangeMenu(kMenuStatistics, 0, 0);
-        m_nOpenMenu = kMenuStatistics;
+            factory->ChangeMenu(MENU_STATISTICS, 0, 0);
+        m_nOpenMenu = MENU_STATISTICS;
     } else {
         if (factory)
-            factory->ChangeMenu(kMenuRematch, 0, 0);
-        m_nOpenMenu = kMenuRematch;
+            factory->ChangeMenu(MENU_REMATCH, 0, 0);
+        m_nOpenMenu = MENU_REMATCH;
         m_pGame->SetGameState(GS_MENU);
         // The shoot-out's cards and injuries do not follow the sides into a rematch.
         ClearCardAndInjuryInfo(ai->GetDevice());
@@ -456,10 +449,10 @@ void CGSMatchPlaying::UpdateReplay()
         if (sound)
             sound->PlaySFX(kSfxReelButton, 0, 0);
         if (factory) {
-            factory->SetFactoryMode(kFactoryModeReplaySave);
-            factory->ChangeMenu(kMenuReplayList, 0, 0);
+            factory->SetFactoryMode(FACTORY_MODE_REPLAY_PLAYING);
+            factory->ChangeMenu(MENU_SELECT_REPLAY, 0, 0);
         }
-        m_nOpenMenu = kMenuReplayList;
+        m_nOpenMenu = MENU_SELECT_REPLAY;
         m_eState = STATE_UNDER_MENU;
         return;
     }
@@ -559,8 +552,8 @@ void CGSMatchPlaying::LeaveReplay()
         m_pGame->SetSaveReplayMode(false, 0);
         m_pGame->SetGameState(GS_MENU);
         if (CMenuFactory* factory = m_pGame->GetMenuFactory()) {
-            factory->SetFactoryMode(kFactoryModeReplaySave);
-            factory->ChangeMenu(kMenuReplayList, 0, 0);
+            factory->SetFactoryMode(FACTORY_MODE_REPLAY_PLAYING);
+            factory->ChangeMenu(MENU_SELECT_REPLAY, 0, 0);
         }
     }
 }

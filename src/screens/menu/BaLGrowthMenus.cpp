@@ -277,9 +277,9 @@ void CBALPlayerGrowthMenu::GoNext()
         m_pFactory->ChangeMenu(MENU_BECOME_LEGEND, 0, 0);
         return;
     }
-    m_pFactory->SetFactoryMode(outcome == 1 ? CBaLGrowthPopupMenu::MODE_CALL_UP
-                               : outcome == 2 ? CBaLGrowthPopupMenu::MODE_NEW_SKILLS
-                                              : CBaLGrowthPopupMenu::MODE_BOTH);
+    m_pFactory->SetFactoryMode(outcome == 1 ? FACTORY_MODE_BAL_GROWTH_CALL_UP
+                               : outcome == 2 ? FACTORY_MODE_BAL_GROWTH_NEW_SKILLS
+                                              : FACTORY_MODE_BAL_GROWTH_BOTH);
     m_pFactory->ChangeMenu(MENU_BAL_GROWTH_POPUP, 0, 0);
 }
 
@@ -472,7 +472,7 @@ void CBaLGrowthPopupMenu::OnEnter()
     m_pCareer = CTournament::GetBecomeLegend();
     m_aNewSkills.clear();
     const int mode = m_pFactory->GetFactoryMode();
-    if (m_pCareer && (mode == MODE_NEW_SKILLS || mode == MODE_BOTH))
+    if (m_pCareer && (mode == FACTORY_MODE_BAL_GROWTH_NEW_SKILLS || mode == FACTORY_MODE_BAL_GROWTH_BOTH))
         for (int i = 0; i < 7; ++i)
             if (m_pCareer->GetHero().m_NewSkills[i])
                 m_aNewSkills.push_back(uint8_t(i));
@@ -498,9 +498,9 @@ void CBaLGrowthPopupMenu::DrawItems(CGraphics* g)
     (void)kInformationText;
     const int mode = m_pFactory->GetFactoryMode();
     int y = e->y + 40;
-    if (mode == MODE_CALL_UP || mode == MODE_BOTH)
+    if (mode == FACTORY_MODE_BAL_GROWTH_CALL_UP || mode == FACTORY_MODE_BAL_GROWTH_BOTH)
         y += Page(g, Font(FONT_BODY), StringInGame::GetText(kCalledUpText), e->x + e->w / 2, y, e->w - 32, 1, 2, kText) + 10;
-    if (mode == MODE_NEW_SKILLS || mode == MODE_BOTH) {
+    if (mode == FACTORY_MODE_BAL_GROWTH_NEW_SKILLS || mode == FACTORY_MODE_BAL_GROWTH_BOTH) {
         y += Page(g, Font(FONT_BODY), StringInGame::GetText(kNewSkillsText), e->x + e->w / 2, y, e->w - 32, 1, 2, kText) + 6;
         for (size_t j = 0; j < m_aNewSkills.size(); ++j)
             Text(g, Font(FONT_BODY), CBALPlayerGrowthMenu::kGrowthSpName[m_aNewSkills[j]], e->x + e->w / 2, y + 10 + 20 * int(j),

@@ -84,9 +84,6 @@ private:
 
 class CBaLGrowthPopupMenu : public CMainMenu {
 public:
-    // The factory modes the growth screen opens it with.
-    enum { MODE_CALL_UP = 31, MODE_NEW_SKILLS = 32, MODE_BOTH = 33 };
-
     explicit CBaLGrowthPopupMenu(CMenuFactory* factory);
 
     int Load() override { return 1; }

@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kStatisticsTitle = 1816, kSquadTitle = 1306, kMatchesText = 1350, kManOfMatchText = 1106;
 constexpr int kGoalsText = 274, kAssistsText = 275, kRatingText = 123, kDecimalText = 1624;
-constexpr int kModeNationalSquad = 26;
 constexpr int kSlideStep = 13;
 // Position colours of player lists: keeper, defence, midfield, attack.
 constexpr uint32_t kPositionColour[4] = {0xFFE0B000, 0xFF0096FF, 0xFF00C040, 0xFFFF3B30};
@@ -108,7 +107,7 @@ void CBaLIndividualStatisticMenu::OnEnter()
     m_bNextShown = false;
     m_bBackShown = true;
     m_bSliding = false;
-    const bool national = m_pFactory->GetFactoryMode() == MODE_NATIONAL;
+    const bool national = m_pFactory->GetFactoryMode() == FACTORY_MODE_BAL_NATIONAL_STATISTICS;
     m_aRecords.clear();
     if (m_pCareer)
         m_aRecords = national ? m_pCareer->GetAllHeroRecrodsNational() : m_pCareer->GetAllHeroRecrodsClub();
@@ -131,7 +130,8 @@ void CBaLIndividualStatisticMenu::TakeSeason()
         return;
     }
     m_Shown = m_aRecords[size_t(m_nShownSeason)];
-    m_nShownTeam = m_pFactory->GetFactoryMode() == MODE_NATIONAL ? m_Shown.GetSecondKey() : m_Shown.GetFirstKey();
+    const bool national = m_pFactory->GetFactoryMode() == FACTORY_MODE_BAL_NATIONAL_STATISTICS;
+    m_nShownTeam = national ? m_Shown.GetSecondKey() : m_Shown.GetFirstKey();
 }
 
 void CBaLIndividualStatisticMenu::OnItemMoveRight()
@@ -272,7 +272,7 @@ void CBaLMyTeamInfoPlayerMenu::OnEnter()
     m_nSeason = career ? career->GetSeasonIndex() : 0;
     if (!career)
         return;
-    if (m_pFactory->GetFactoryMode() == kModeNationalSquad) {
+    if (m_pFactory->GetFactoryMode() == FACTORY_MODE_BAL_NATIONAL) {
         m_nTeamId = career->GetMyNationalTeamId();
         m_aPlayers = career->GetMyNationalTeamPlayerInfo();
     } else {

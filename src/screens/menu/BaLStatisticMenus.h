@@ -14,8 +14,6 @@ class CBecomeLegend;
 
 class CBaLIndividualStatisticMenu : public CMenu {
 public:
-    enum { MODE_CLUB = 62, MODE_NATIONAL = 63 };
-
     explicit CBaLIndividualStatisticMenu(CMenuFactory* factory);
 
     void UpdateTouchpad() override;

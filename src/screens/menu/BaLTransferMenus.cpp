@@ -28,8 +28,6 @@ namespace {
 constexpr int kSeasonEndTitle = 1370, kInformationText = 1327, kMovedText = 1357, kRefusedText = 1358, kOkText = 303;
 constexpr int kRecordTitle = 1352, kTotalsText = 1348, kSeasonText = 1111, kMatchesText = 1350;
 constexpr int kDecimalText = 1624;
-// The team picker's mode for the season-end transfer.
-constexpr int kModeTransfer = 24;
 constexpr int kSlideStep = 13;
 
 // The column titles of the record's totals: goals, assists, rating, yellow and red cards.
@@ -74,7 +72,7 @@ void CBaLTransferPopupMenu::GoNext()
     const int item = m_nCurrentItem;
     m_nCurrentItem = -1;
     if (item == 0) {
-        m_pFactory->SetFactoryMode(kModeTransfer);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_TRANSFER);
         m_pFactory->ChangeMenu(MENU_CUP_TEAM_SELECTION, 0, 0);
     } else if (item == 1) {
         if (CBecomeLegend* career = CTournament::GetBecomeLegend())

@@ -42,7 +42,8 @@ void CBaLViewOfferMenu::OnEnter()
     CDevice* device = ai ? ai->GetDevice() : nullptr;
     CBecomeLegend* career = CTournament::GetBecomeLegend();
     const int mode = m_pFactory->GetFactoryMode();
-    m_nOffer = mode >= kFirstOfferMode && mode < kFirstOfferMode + 3 ? mode - kFirstOfferMode : -1;
+    const bool offer = mode >= FACTORY_MODE_BAL_OFFER_1 && mode <= FACTORY_MODE_BAL_OFFER_3;
+    m_nOffer = offer ? mode - FACTORY_MODE_BAL_OFFER_1 : -1;
     int team = career && m_nOffer >= 0 ? career->GetFirstOfferTeam(m_nOffer) : -1;
     if (team < 0 || team >= kDBAllTeamCount) {
         GV_LOG_WARN("[CBaLViewOfferMenu] factory mode %d names no offered club; the first team is shown", mode);

@@ -11,8 +11,6 @@
 class CBaLViewOfferMenu : public CFormationMenu {
 public:
     static constexpr int kTitleText = 1293;
-    // Factory modes of the three offers.
-    static constexpr int kFirstOfferMode = 51;
 
     explicit CBaLViewOfferMenu(CMenuFactory* factory);
 

@@ -48,9 +48,6 @@ constexpr int kNationFull = 1085;
 constexpr int kLanguageJapanese = 3;
 constexpr int kNextContinue = 2;
 
-// The career modes of the creation chain.
-constexpr int kModeNewCareer = 19;
-constexpr int kModeCreation = 20;
 
 // The list's drag steps once per this many pixels, as every list of the menus.
 constexpr int kDragStep = 13;
@@ -132,7 +129,7 @@ void CBecomeLegendRulesMenu::GoNext() { m_pFactory->ChangeMenu(MENU_BAL_REGISTER
 
 void CBecomeLegendRulesMenu::GoBack()
 {
-    m_pFactory->SetFactoryMode(kModeNewCareer);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_CAREER);
     m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_SETTINGS, 0, 0);
 }
 
@@ -251,7 +248,7 @@ void CBecomeLegendRegisterMenu::GoNext()
     }
     if (CBecomeLegend* career = Career())
         career->RegistPlayerName(m_Name);
-    m_pFactory->SetFactoryMode(kModeCreation);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_CREATION);
     m_pFactory->ChangeMenu(MENU_BAL_NATIONALITY, 0, 0);
 }
 
@@ -366,7 +363,7 @@ int CBaLNationalityMenu::GetArea() const
 
 void CBaLNationalityMenu::OnEnter()
 {
-    m_bPageLock = m_pFactory->GetFactoryMode() == kModeCreation;
+    m_bPageLock = m_pFactory->GetFactoryMode() == FACTORY_MODE_BAL_CREATION;
     m_bBackShown = true;
     m_bNextShown = true;
     m_nNextButtonKind = kNextContinue;

@@ -39,12 +39,6 @@ constexpr int kNextContinue = 2;
 // The league wheel: a step every 45 pixels of drag; a swipe of fewer than ten frames and 50 pixels
 // or more runs five leagues on, two quickly, three slower.
 constexpr DragFlingSpec kLeagueWheel = {22, 0, 50, 10, 50, 5, 10, 5, 3};
-constexpr int kModeCreation = 20;
-constexpr int kModeOffers = 21;
-constexpr int kModeCard = 22;
-constexpr int kModeCardFromHub = 23;
-constexpr int kModeOfferView = 51;
-constexpr int kMenuOfferView = 103;
 
 // Texts.
 constexpr int kStyleTitle = 1337;
@@ -333,13 +327,13 @@ void CBALPlayerStyleMenu::GoNext()
                                       m_aValue[ROW_STYLE], ConvPos(m_aValue[ROW_POSITION]) + 1,
                                       m_aValue[ROW_HAIR_COLOUR], HairStyleCode(m_aValue[ROW_HAIR_STYLE]),
                                       m_aValue[ROW_SKIN], m_aValue[ROW_BOOTS]);
-    m_pFactory->SetFactoryMode(kModeCard);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_CARD);
     m_pFactory->ChangeMenu(MENU_BAL_SHOW_PLAYER, 0, 0);
 }
 
 void CBALPlayerStyleMenu::GoBack()
 {
-    m_pFactory->SetFactoryMode(kModeCreation);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_CREATION);
     m_pFactory->ChangeMenu(MENU_BAL_NATIONALITY, 0, 0);
 }
 
@@ -456,8 +450,8 @@ void CBALShowPlayerMenu::OnEnter()
     m_nNextButtonKind = kNextContinue;
     const int mode = m_pFactory->GetFactoryMode();
     m_bBackShown = true;
-    m_bNextShown = mode != kModeCardFromHub;
-    if (mode == kModeCard && career)
+    m_bNextShown = mode != FACTORY_MODE_BAL_CARD_FROM_HUB;
+    if (mode == FACTORY_MODE_BAL_CARD && career)
         career->BaLPlayerGenRandAbility();
     m_nFrame = 0;
     m_nNameScroll = 0;
@@ -519,18 +513,18 @@ bool CBALShowPlayerMenu::OnKeyHorizontal(int dx)
 
 void CBALShowPlayerMenu::GoNext()
 {
-    if (m_pFactory->GetFactoryMode() != kModeCard)
+    if (m_pFactory->GetFactoryMode() != FACTORY_MODE_BAL_CARD)
         return;
-    m_pFactory->SetFactoryMode(kModeOffers);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_OFFERS);
     m_pFactory->ChangeMenu(MENU_BAL_LEAGUE_SELECTION, 0, 0);
 }
 
 void CBALShowPlayerMenu::GoBack()
 {
     const int mode = m_pFactory->GetFactoryMode();
-    if (mode == kModeCard)
+    if (mode == FACTORY_MODE_BAL_CARD)
         m_pFactory->ChangeMenu(MENU_BAL_PLAYER_STYLE, 0, 0);
-    else if (mode == kModeCardFromHub)
+    else if (mode == FACTORY_MODE_BAL_CARD_FROM_HUB)
         m_pFactory->ChangeMenu(MENU_BECOME_LEGEND, 0, 0);
 }
 
@@ -591,7 +585,7 @@ void CBALShowPlayerMenu::DrawItems(CGraphics* g)
         y += 14;
         std::snprintf(buf, sizeof buf, "%d kg", hero.m_nWeight);
         LabelLine(g, body, kWeightLabel, buf, x, y, w, Font(FONT_SMALL));
-        if (m_pFactory->GetFactoryMode() == kModeCardFromHub) {
+        if (m_pFactory->GetFactoryMode() == FACTORY_MODE_BAL_CARD_FROM_HUB) {
             y += 14;
             LabelLine(g, body, kClubLabel, CDataBase::GetTeamName(career->GetMyTeamId()), x, y, w, Font(FONT_SMALL));
             y += 14;
@@ -711,14 +705,14 @@ void CBALLeagueSelectionMenu::GoNext()
 {
     if (CBecomeLegend* career = Career())
         career->ChooseLeague(GetArea());
-    m_pFactory->SetFactoryMode(kModeOffers);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_OFFERS);
     m_pFactory->m_bNewOffers = true;
     m_pFactory->ChangeMenu(MENU_BAL_OFFER_SELECTION, 0, 0);
 }
 
 void CBALLeagueSelectionMenu::GoBack()
 {
-    m_pFactory->SetFactoryMode(kModeCard);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_CARD);
     m_pFactory->ChangeMenu(MENU_BAL_SHOW_PLAYER, 0, 0);
 }
 
@@ -966,8 +960,8 @@ void CBALOfferSelectionMenu::LookAt(int offer)
     if (m_bNotice || !m_bHasOffers)
         return;
     m_nLookAt = offer;
-    m_pFactory->SetFactoryMode(kModeOfferView + offer);
-    m_pFactory->ChangeMenu(kMenuOfferView, 0, 0);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_OFFER_1 + offer);
+    m_pFactory->ChangeMenu(MENU_BAL_VIEW_OFFER, 0, 0);
 }
 
 void CBALOfferSelectionMenu::OnItemMoveLeft() { LookAt(0); }
@@ -982,7 +976,7 @@ void CBALOfferSelectionMenu::GoNext()
     CBecomeLegend* career = Career();
     if (!t || !career || m_nCurrentItem < 0 || m_nCurrentItem >= kOffers)
         return;
-    m_pFactory->SetFactoryMode(kModeOffers);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_OFFERS);
     CBecomeLegendPlayer& hero = career->GetHero();
     const int place = m_aPlace[m_nCurrentItem];
     const int club = ClubOfPlace(m_nArea, place);

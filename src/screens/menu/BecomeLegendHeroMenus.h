@@ -74,12 +74,10 @@ private:
     std::unique_ptr<CPlayerPreviewPanel> m_pPanel;
 };
 
-// Menu 90: the hero's card. Factory mode 22 in creation (new starting ratings on every entry),
-// 23 from the hub (read only).
+// Menu 90: the hero's card. FACTORY_MODE_BAL_CARD in creation (new starting ratings on every
+// entry), FACTORY_MODE_BAL_CARD_FROM_HUB from the hub (read only).
 class CBALShowPlayerMenu : public CMainMenu {
 public:
-    static constexpr int kModeCreation = 22;
-    static constexpr int kModeFromHub = 23;
     static const int kSpName[7];
 
     explicit CBALShowPlayerMenu(CMenuFactory* factory);

@@ -24,15 +24,6 @@ using namespace MenuStyle;
 
 namespace {
 
-// The menus the hub and its popups lead to.
-constexpr int kMenuCalendar = 81, kMenuHeroCard = 90, kMenuCareerRecord = MENU_BAL_TRANSFER_INFO,
-              kMenuHeroStatistics = MENU_BAL_INDIVIDUAL_STATISTIC;
-constexpr int kMenuGrowth = MENU_BAL_GROWTH, kMenuSquad = 78, kMenuLeagueTable = 82, kMenuDebug = 118;
-// The factory modes the hub sets for the screens it opens.
-constexpr int kModeHeroCard = 23, kModeClub = 25, kModeNational = 26, kModeLeague = 27, kModeLeagueCup = 28;
-constexpr int kModeChampions = 29, kModeWorldCup = 30, kModeNoMatch = 57, kModeSave = 59, kModeQuit = 19;
-constexpr int kModeClubStatistics = 62, kModeNationalStatistics = 63;
-
 constexpr int kTitleText = 1370, kNextMatchText = 112, kPositionText = 1313, kWeekText = 1209;
 constexpr int kPageTitles[6] = {98, 1792, 127, 271, 272, 273};
 constexpr int kDecimalText = 1624;
@@ -120,7 +111,7 @@ void CBecomeLegendMenu::OnExit()
     ++m_nPage;
 }
 
-void CBecomeLegendMenu::OnItemMoveLeft() { m_pFactory->ChangeMenu(kMenuDebug, 0, 0); }
+void CBecomeLegendMenu::OnItemMoveLeft() { m_pFactory->ChangeMenu(MENU_ML_CHEAT, 0, 0); }
 
 void CBecomeLegendMenu::GoBack()
 {
@@ -143,7 +134,7 @@ void CBecomeLegendMenu::OnKeyBack()
         return;
     }
     PlaySound(SFX_BACK);
-    m_pFactory->SetFactoryMode(kModeQuit);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_CAREER);
     m_pFactory->ChangeMenu(MENU_CONFIRM, 0, 0);
 }
 
@@ -165,13 +156,13 @@ void CBecomeLegendMenu::DoGoNext()
             break;
         }
         if (!career->HasMatch()) {
-            m_pFactory->SetFactoryMode(kModeNoMatch);
+            m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_NO_MATCH);
             m_pFactory->ChangeMenu(MENU_CONFIRM, 0, 0);
             break;
         }
         if (!career->HasMyMatch()) {
             career->GotoNextRound();
-            m_pFactory->SetFactoryMode(kModeNoMatch);
+            m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_NO_MATCH);
             m_pFactory->ChangeMenu(MENU_CONFIRM, 0, 0);
             break;
         }
@@ -179,17 +170,17 @@ void CBecomeLegendMenu::DoGoNext()
         m_pFactory->ChangeMenu(MENU_STRIP_SELECTION, 0, 0);
         break;
     }
-    case 1: m_pFactory->ChangeMenu(kMenuCalendar, 0, 0); break;
+    case 1: m_pFactory->ChangeMenu(MENU_ML_CALENDAR, 0, 0); break;
     case 2: SetPopup(new CBalPlayerInfoMiniMenu(this, m_pFactory)); break;
     case 3: SetPopup(new CBalTeamInfoMiniMenu(this, m_pFactory)); break;
     case 4: SetPopup(new CBaLLeagueInfoMiniMenu(this, m_pFactory)); break;
     case 5: m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_SETTINGS, 0, 0); break;
     case 6:
-        m_pFactory->SetFactoryMode(kModeSave);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_SAVE);
         m_pFactory->ChangeMenu(MENU_CONFIRM, 0, 0);
         break;
     case 7:
-        m_pFactory->SetFactoryMode(kModeQuit);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_CAREER);
         m_pFactory->ChangeMenu(MENU_CONFIRM, 0, 0);
         break;
     default: break;
@@ -381,13 +372,13 @@ void CBalPlayerInfoMiniMenu::GoNext(int item)
 {
     switch (item) {
     case 0:
-        m_pFactory->SetFactoryMode(kModeHeroCard);
-        m_pFactory->ChangeMenu(kMenuHeroCard, 0, 0);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_CARD_FROM_HUB);
+        m_pFactory->ChangeMenu(MENU_BAL_SHOW_PLAYER, 0, 0);
         break;
-    case 1: m_pFactory->ChangeMenu(kMenuCareerRecord, 0, 0); break;
+    case 1: m_pFactory->ChangeMenu(MENU_BAL_TRANSFER_INFO, 0, 0); break;
     case 2: OpenSubMenu(new CBaLIndividualMiniMenu(m_pHub, m_pFactory)); break;
     case 3: m_pFactory->ChangeMenu(MENU_TROPHIES, 0, 0); break;
-    case 4: m_pFactory->ChangeMenu(kMenuGrowth, 0, 0); break;
+    case 4: m_pFactory->ChangeMenu(MENU_BAL_GROWTH, 0, 0); break;
     default: break;
     }
 }
@@ -403,11 +394,11 @@ CBaLIndividualMiniMenu::CBaLIndividualMiniMenu(CComposeMainMenu* hub, CMenuFacto
 void CBaLIndividualMiniMenu::GoNext(int item)
 {
     if (item == 0) {
-        m_pFactory->SetFactoryMode(kModeClubStatistics);
-        m_pFactory->ChangeMenu(kMenuHeroStatistics, 0, 0);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_CLUB_STATISTICS);
+        m_pFactory->ChangeMenu(MENU_BAL_INDIVIDUAL_STATISTIC, 0, 0);
     } else if (item == 1 && CalledUp()) {
-        m_pFactory->SetFactoryMode(kModeNationalStatistics);
-        m_pFactory->ChangeMenu(kMenuHeroStatistics, 0, 0);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_NATIONAL_STATISTICS);
+        m_pFactory->ChangeMenu(MENU_BAL_INDIVIDUAL_STATISTIC, 0, 0);
     }
 }
 
@@ -422,10 +413,10 @@ CBalTeamInfoMiniMenu::CBalTeamInfoMiniMenu(CComposeMainMenu* hub, CMenuFactory* 
 void CBalTeamInfoMiniMenu::GoNext(int item)
 {
     if (item == 0) {
-        m_pFactory->SetFactoryMode(kModeClub);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_CLUB);
         OpenSubMenu(new CBaLClubInfoMiniMenu(m_pHub, m_pFactory));
     } else if (item == 1 && CalledUp()) {
-        m_pFactory->SetFactoryMode(kModeNational);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_NATIONAL);
         OpenSubMenu(new CBaLClubInfoMiniMenu(m_pHub, m_pFactory));
     }
 }
@@ -444,7 +435,7 @@ void CBaLClubInfoMiniMenu::GoNext(int item)
     if (item == 0)
         m_pFactory->ChangeMenu(MENU_SEASON_RESULT, 0, 0);
     else if (item == 1)
-        m_pFactory->ChangeMenu(kMenuSquad, 0, 0);
+        m_pFactory->ChangeMenu(MENU_ML_MY_TEAM_INFO, 0, 0);
 }
 
 CBaLLeagueInfoMiniMenu::CBaLLeagueInfoMiniMenu(CComposeMainMenu* hub, CMenuFactory* factory)
@@ -457,7 +448,8 @@ CBaLLeagueInfoMiniMenu::CBaLLeagueInfoMiniMenu(CComposeMainMenu* hub, CMenuFacto
 
 void CBaLLeagueInfoMiniMenu::GoNext(int item)
 {
-    static const int kModes[4] = {kModeLeague, kModeLeagueCup, kModeChampions, kModeWorldCup};
+    static const int kModes[4] = {FACTORY_MODE_BAL_LEAGUE, FACTORY_MODE_BAL_LEAGUE_CUP, FACTORY_MODE_BAL_CHAMPIONS_CUP,
+                                  FACTORY_MODE_BAL_NATIONAL_CUP};
     if (item < 0 || item > 3 || (item == 3 && !CalledUp()))
         return;
     m_pFactory->SetFactoryMode(kModes[item]);
@@ -468,11 +460,11 @@ CBaLRankMiniMenu::CBaLRankMiniMenu(CComposeMainMenu* hub, CMenuFactory* factory)
     : CMiniMenu(hub, factory)
 {
     m_StrIds = Texts(kRankTexts);
-    switch (factory ? factory->GetFactoryMode() : -1) {
-    case kModeLeague: m_StrIds[0] = 1842; break;
-    case kModeLeagueCup: m_StrIds[0] = 1845; break;
-    case kModeChampions:
-    case kModeWorldCup: m_StrIds[0] = 1847; break;
+    switch (factory ? factory->GetFactoryMode() : FACTORY_MODE_NONE) {
+    case FACTORY_MODE_BAL_LEAGUE: m_StrIds[0] = 1842; break;
+    case FACTORY_MODE_BAL_LEAGUE_CUP: m_StrIds[0] = 1845; break;
+    case FACTORY_MODE_BAL_CHAMPIONS_CUP:
+    case FACTORY_MODE_BAL_NATIONAL_CUP: m_StrIds[0] = 1847; break;
     default: break;
     }
     if (hub)
@@ -490,13 +482,13 @@ void CBaLRankMiniMenu::GoNext(int item)
     CBecomeLegend* career = CTournament::GetBecomeLegend();
     auto tableOrTree = [&](CCalendar::MATCH_TYPE type) {
         CMatchRuler* r = career ? career->GetTypeRuler(type) : nullptr;
-        m_pFactory->ChangeMenu(r && r->IsElimination() ? MENU_TEAM_TREE : kMenuLeagueTable, 0, 0);
+        m_pFactory->ChangeMenu(r && r->IsElimination() ? MENU_TEAM_TREE : MENU_ML_TEAM_RANK, 0, 0);
     };
     switch (m_pFactory->GetFactoryMode()) {
-    case kModeLeague: m_pFactory->ChangeMenu(kMenuLeagueTable, 0, 0); break;
-    case kModeLeagueCup: m_pFactory->ChangeMenu(MENU_TEAM_TREE, 0, 0); break;
-    case kModeChampions: tableOrTree(CCalendar::CHAMPIONS_CUP); break;
-    case kModeWorldCup: tableOrTree(CCalendar::NATIONAL_CUP); break;
+    case FACTORY_MODE_BAL_LEAGUE: m_pFactory->ChangeMenu(MENU_ML_TEAM_RANK, 0, 0); break;
+    case FACTORY_MODE_BAL_LEAGUE_CUP: m_pFactory->ChangeMenu(MENU_TEAM_TREE, 0, 0); break;
+    case FACTORY_MODE_BAL_CHAMPIONS_CUP: tableOrTree(CCalendar::CHAMPIONS_CUP); break;
+    case FACTORY_MODE_BAL_NATIONAL_CUP: tableOrTree(CCalendar::NATIONAL_CUP); break;
     default: break;
     }
 }

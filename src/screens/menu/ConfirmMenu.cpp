@@ -69,19 +69,19 @@ int CConfirmMenu::GetMessageText() const { return TextsOf(m_nKind).message; }
 int CConfirmMenu::KindFor(int previous, int mode)
 {
     if (previous == MENU_SELECT_REPLAY)
-        return mode == 55 ? 9 : 0;
-    if (previous == MENU_CUP_LEAGUE_MAIN && mode == 0)
+        return mode == FACTORY_MODE_REPLAY_DELETE ? 9 : 0;
+    if (previous == MENU_CUP_LEAGUE_MAIN && mode == FACTORY_MODE_COMPETITION_SAVE)
         return 10;
     switch (mode) {
-    case 3: return 1;
-    case 4: return 2;
-    case 12: return 3;
-    case 19: return 6;
-    case 56: return 11;
-    case 57: return 12;
-    case 13: return 5;
-    case 58: return 13;
-    case 59: return 14;
+    case FACTORY_MODE_IN_MATCH: return 1;
+    case FACTORY_MODE_TRAINING_QUIT: return 2;
+    case FACTORY_MODE_REMATCH_QUIT: return 3;
+    case FACTORY_MODE_BAL_CAREER: return 6;
+    case FACTORY_MODE_ML_NO_MATCH: return 11;
+    case FACTORY_MODE_BAL_NO_MATCH: return 12;
+    case FACTORY_MODE_ML_CAREER: return 5;
+    case FACTORY_MODE_ML_SAVE: return 13;
+    case FACTORY_MODE_BAL_SAVE: return 14;
     default: break;
     }
     if (previous == MENU_CUP_LEAGUE_MAIN)
@@ -125,7 +125,7 @@ void CConfirmMenu::OnEnter()
 
 void CConfirmMenu::OnExit()
 {
-    m_pFactory->SetFactoryMode(-1);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
 }
 
 void CConfirmMenu::UpdateTouchpad()
@@ -179,7 +179,7 @@ void CConfirmMenu::LeaveMatch()
     } else if (kind == CL_MANAGER_CAREER) {
         next = MENU_MASTER_LEAGUE;
     } else if (kind == CL_GV_LEAGUE) {
-        m_pFactory->SetFactoryMode(10);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_GV_LEAGUE);
         next = MENU_GV_LEAGUE_MAIN;
     } else if (kind >= 0) {
         next = MENU_CUP_LEAGUE_MAIN;
@@ -227,7 +227,7 @@ void CConfirmMenu::GoNext()
     }
     switch (m_nKind) {
     case 0:
-        m_pFactory->SetFactoryMode(15);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_REPLAY_RATED);
         m_pFactory->ChangeMenu(MENU_SET_REPLAY_RANKING, 0, 0);
         break;
     case 1:
@@ -251,7 +251,7 @@ void CConfirmMenu::GoNext()
             RequestMenuState();
             m_pFactory->ChangeMenu(MENU_MAIN, 0, 0);
             CGameNetwork::m_iNetworkMode = 0;
-            m_pFactory->SetFactoryMode(-1);
+            m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
         }
         break;
     case 4:
@@ -259,7 +259,7 @@ void CConfirmMenu::GoNext()
     case 6:
         if (tournament)
             tournament->ExitTournament();
-        m_pFactory->SetFactoryMode(-1);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
         m_pFactory->ChangeMenu(MENU_GAME_MODE, 0, 0);
         break;
     case 7:
@@ -275,7 +275,7 @@ void CConfirmMenu::GoNext()
     case 8:
         if (tournament) {
             tournament->AutoSaveTournament();
-            m_pFactory->SetFactoryMode(-1);
+            m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
             tournament->ExitTournament();
         }
         m_pFactory->ChangeMenu(MENU_GAME_MODE, 0, 0);
@@ -284,7 +284,7 @@ void CConfirmMenu::GoNext()
         // The slot's replay goes; the list comes back showing the slot empty.
         if (CReplaySave* replays = m_pGame->GetReplaySave())
             replays->DeleteReplay(m_pFactory->GetSelectedReplay());
-        m_pFactory->SetFactoryMode(-1);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
         m_pFactory->ChangeMenu(MENU_SELECT_REPLAY, 0, 0);
         break;
     case 10:

@@ -142,7 +142,7 @@ void CCupLeagueMainMenu::UpdateTouchpad()
 void CCupLeagueMainMenu::OnItemMoveLeft()
 {
     if (m_pGame && m_pGame->IsCheatOn(kDeveloperCheat))
-        m_pFactory->ChangeMenu(118, 0, 0);
+        m_pFactory->ChangeMenu(MENU_ML_CHEAT, 0, 0);
 }
 
 bool CCupLeagueMainMenu::IsAreaFocusable(int area) const
@@ -214,7 +214,7 @@ void CCupLeagueMainMenu::GoNext()
         if (!r)
             break;
         if (IsLeague() || (r->GetCurRound() != r->GetTotalRound() && !r->IsElimination()))
-            m_pFactory->ChangeMenu(82, 0, 0);
+            m_pFactory->ChangeMenu(MENU_ML_TEAM_RANK, 0, 0);
         else
             m_pFactory->ChangeMenu(MENU_TEAM_TREE, 0, 0);
         break;
@@ -225,11 +225,11 @@ void CCupLeagueMainMenu::GoNext()
         m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_SETTINGS, 0, 0);
         break;
     case 4:
-        m_pFactory->SetFactoryMode(0);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_COMPETITION_SAVE);
         m_pFactory->ChangeMenu(MENU_CONFIRM, 0, 0);
         break;
     case 5:
-        m_pFactory->SetFactoryMode(-1);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
         m_pFactory->ChangeMenu(MENU_CONFIRM, 0, 0);
         break;
     default:

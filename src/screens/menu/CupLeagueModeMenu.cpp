@@ -63,12 +63,12 @@ void CCupLeagueModeMenu::OnEnter()
     m_Drag.Reset();
     m_bDragMoved = false;
     const int mode = m_pFactory->GetFactoryMode();
-    if (mode == 1) {
+    if (mode == FACTORY_MODE_LEAGUES) {
         m_nLeagueMode = 1;
         m_nItemCount = kLeagues;
         m_nTextBase = 6;
         m_nTitleText = kLeagueTitle;
-    } else if (mode == 0) {
+    } else if (mode == FACTORY_MODE_CUPS) {
         m_nLeagueMode = 0;
         m_nItemCount = kCups;
         m_nTextBase = 0;

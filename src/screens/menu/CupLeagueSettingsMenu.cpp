@@ -205,15 +205,15 @@ void CCupLeagueSettingsMenu::GoNext()
             device->m_NewMatchInfo.matchLength = m_aValues[ROW_LENGTH];
         }
         const int mode = m_pFactory->GetFactoryMode();
-        if (mode == 13) {
-            m_pFactory->ChangeMenu(84, 0, 0);
-        } else if (mode == 19) {
-            m_pFactory->ChangeMenu(86, 0, 0);
+        if (mode == FACTORY_MODE_ML_CAREER) {
+            m_pFactory->ChangeMenu(MENU_ML_RULES, 0, 0);
+        } else if (mode == FACTORY_MODE_BAL_CAREER) {
+            m_pFactory->ChangeMenu(MENU_BAL_RULES, 0, 0);
         } else if (IsManualCup() && m_nItemCount == kRows && m_aValues[ROW_DRAW] == 1) {
-            m_pFactory->SetFactoryMode(8);
+            m_pFactory->SetFactoryMode(FACTORY_MODE_MANUAL_DRAW);
             m_pFactory->ChangeMenu(MENU_MANUAL_GROUP, 0, 0);
         } else {
-            m_pFactory->SetFactoryMode(7);
+            m_pFactory->SetFactoryMode(FACTORY_MODE_NEW_COMPETITION);
             m_pFactory->ChangeMenu(MENU_CUP_TEAM_SELECTION, 0, 0);
         }
         return;

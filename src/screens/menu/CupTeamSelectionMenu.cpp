@@ -184,10 +184,10 @@ void CCupTeamSelectionMenu::OnEnter()
         m_nLastArea = m_nFirstArea + m_nAreaCount - 1;
         v.area = m_nFirstArea;
     };
-    if (mode != 6 && kind >= 0)
+    if (mode != FACTORY_MODE_TRAINING && kind >= 0)
         pages(kind);
     switch (mode) {
-    case 7:
+    case FACTORY_MODE_NEW_COMPETITION:
         if (kind == CL_CHAMPIONS_CUP) {
             m_bClubsOnly = 1;
             m_bClubs = 1;
@@ -200,7 +200,7 @@ void CCupTeamSelectionMenu::OnEnter()
             m_bClubs = 0;
         }
         break;
-    case 10:
+    case FACTORY_MODE_GV_LEAGUE:
         if (t && !t->IsInTournament())
             t->EnterTournament(CL_GV_LEAGUE);
         if (t) {
@@ -217,49 +217,50 @@ void CCupTeamSelectionMenu::OnEnter()
         m_bClubs = 1;
         m_bClubsOnly = 1;
         break;
-    case 13:
+    case FACTORY_MODE_ML_CAREER:
         m_pTeamMatrix = new CTeamMatrix(CL_MANAGER_CAREER);
         m_bClubs = 1;
         m_bClubsOnly = 1;
         break;
-    case 14:
+    case FACTORY_MODE_ML_BUY:
         m_bClubs = 1;
         m_bClubsOnly = 1;
         break;
-    case 20:
+    case FACTORY_MODE_BAL_CREATION:
         pages(CL_WORLD_CUP);
         m_bNationsOnly = 1;
         m_bClubs = 0;
         break;
-    case 24:
+    case FACTORY_MODE_BAL_TRANSFER:
         pages(CL_CHAMPIONS_CUP);
         m_bClubs = 1;
         m_bClubsOnly = 1;
         break;
-    case 36:
-    case 37:
-    case 41:
-    case 42:
+    case FACTORY_MODE_EDITOR_MOVE_SOURCE:
+    case FACTORY_MODE_EDITOR_MOVE_DEST:
+    case FACTORY_MODE_EDITOR_RENAME_TEAM:
+    case FACTORY_MODE_EDITOR_RENAME_ABBR:
         // The editor's transfers and renames are of clubs.
         m_bClubs = 1;
         m_bClubsOnly = 1;
         if (v.area < 5)
             v.area = 5;
         break;
-    case 48:
-    case 49: {
+    case FACTORY_MODE_EDITOR_TEAM_RENAMED:
+    case FACTORY_MODE_EDITOR_ABBR_RENAMED: {
         // After a rename: the renamed team, and only the way on.
-        const int renamed = mode == 48 ? m_pFactory->m_nRenameTeam : m_pFactory->m_nRenameAbbrTeam;
+        const int renamed =
+            mode == FACTORY_MODE_EDITOR_TEAM_RENAMED ? m_pFactory->m_nRenameTeam : m_pFactory->m_nRenameAbbrTeam;
         m_pFactory->GetAreaIndexByTeamID(renamed, v.area, v.index);
         m_bClubs = v.area >= 5;
         m_bClubsOnly = m_bClubs ? 1 : 0;
         m_bNationsOnly = m_bClubs ? 0 : 1;
         break;
     }
-    case 6:
+    case FACTORY_MODE_TRAINING:
     default:
         m_bClubs = 0;
-        if (mode < 35 || mode > 49) {
+        if (mode < FACTORY_MODE_EDITOR || mode > FACTORY_MODE_EDITOR_ABBR_RENAMED) {
             v.area = 0;
             v.index = 0;
         } else if (v.area > 4) {
@@ -276,10 +277,10 @@ void CCupTeamSelectionMenu::OnEnter()
             v.area = m_nFirstArea;
     }
     // After a rename the renamed team stays the browsed one.
-    if (mode != 48 && mode != 49)
+    if (mode != FACTORY_MODE_EDITOR_TEAM_RENAMED && mode != FACTORY_MODE_EDITOR_ABBR_RENAMED)
         UpdateCurrentTeamSelection(v.area);
     InitTeamInformation();
-    if (mode == 48 || mode == 49)
+    if (mode == FACTORY_MODE_EDITOR_TEAM_RENAMED || mode == FACTORY_MODE_EDITOR_ABBR_RENAMED)
         m_bBackShown = false;
     ResetFocus();
 }
@@ -526,14 +527,15 @@ void CCupTeamSelectionMenu::GoNext()
         seq[i] = i;
     CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
     const int mode = m_pFactory->GetFactoryMode();
-    const int team = (mode == 7 || mode == 13) ? GetChosenTeam() : GetCurTeamValue().teamId;
+    const bool matrix = mode == FACTORY_MODE_NEW_COMPETITION || mode == FACTORY_MODE_ML_CAREER;
+    const int team = matrix ? GetChosenTeam() : GetCurTeamValue().teamId;
     if (team < 0)
         return;
     PlaySound(SFX_CONFIRM);
     if (GoNextEditor(mode, team))
         return;
     switch (mode) {
-    case 6: {
+    case FACTORY_MODE_TRAINING: {
         TeamValue& v = GetCurTeamValue();
         m_pFactory->GetTeamValue(0) = v;
         m_pFactory->GetTeamValue(1) = v;
@@ -546,10 +548,10 @@ void CCupTeamSelectionMenu::GoNext()
         m_pFactory->ChangeMenu(MENU_TRAINING, 0, 0);
         break;
     }
-    case 7: {
+    case FACTORY_MODE_NEW_COMPETITION: {
         const int kind = t ? t->GetCurTourType() : -1;
         if (kind == CL_GV_LEAGUE) {
-            m_pFactory->SetFactoryMode(10);
+            m_pFactory->SetFactoryMode(FACTORY_MODE_GV_LEAGUE);
             m_pFactory->ChangeMenu(MENU_CUP_TEAM_SELECTION, 0, 0);
             break;
         }
@@ -561,16 +563,16 @@ void CCupTeamSelectionMenu::GoNext()
             GV_LOG_WARN("[CCupTeamSelectionMenu] team %d does not play in competition kind %d; not chosen", team, kind);
             break;
         }
-        m_pFactory->SetFactoryMode(-1);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
         t->InitTournament(uint16_t(team));
         t->SaveTournament();
         m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_MAIN, 0, 0);
         break;
     }
-    case 8:
+    case FACTORY_MODE_MANUAL_DRAW:
         m_pFactory->ChangeMenu(MENU_MANUAL_GROUP, 0, 0);
         break;
-    case 10:
+    case FACTORY_MODE_GV_LEAGUE:
         if (t) {
             CGVLeagueRuler* gv = t->GetGVLeague();
             if (!m_bSavedSeason || !gv)
@@ -581,14 +583,14 @@ void CCupTeamSelectionMenu::GoNext()
         }
         m_pFactory->ChangeMenu(MENU_GV_LEAGUE_MAIN, 0, 0);
         break;
-    case 13:
+    case FACTORY_MODE_ML_CAREER:
         if (t) {
             t->InitTournament(uint16_t(team));
             t->SaveTournament();
         }
         m_pFactory->ChangeMenu(MENU_MASTER_LEAGUE, 0, 0);
         break;
-    case 14: {
+    case FACTORY_MODE_ML_BUY: {
         IMatchRuler* ruler = t ? t->GetCurTournament() : nullptr;
         if (ruler && ruler->GetMyTeamId() == team) {
             m_bMessage = 1;
@@ -598,18 +600,18 @@ void CCupTeamSelectionMenu::GoNext()
             break;
         }
         m_pFactory->GetTeamValue(0).teamId = team;
-        m_pFactory->ChangeMenu(100, 0, 0);
+        m_pFactory->ChangeMenu(MENU_ML_TEAM_VALUE, 0, 0);
         break;
     }
-    case 20:
+    case FACTORY_MODE_BAL_CREATION:
         if (CBecomeLegend* bl = t ? t->GetBecomeLegend() : nullptr)
             bl->RegistPlayerNation(uint8_t(team));
-        m_pFactory->ChangeMenu(89, 0, 0);
+        m_pFactory->ChangeMenu(MENU_BAL_PLAYER_STYLE, 0, 0);
         break;
-    case 24:
+    case FACTORY_MODE_BAL_TRANSFER:
         if (CBecomeLegend* bl = t ? t->GetBecomeLegend() : nullptr)
             bl->DoTransfer(uint16_t(team));
-        m_pFactory->ChangeMenu(96, 0, 0);
+        m_pFactory->ChangeMenu(MENU_BAL_TRANSFER_RESULT, 0, 0);
         break;
     default:
         break;
@@ -625,31 +627,31 @@ void CCupTeamSelectionMenu::GoBack()
     if (GoBackEditor(m_pFactory->GetFactoryMode()))
         return;
     switch (m_pFactory->GetFactoryMode()) {
-    case 6:
+    case FACTORY_MODE_TRAINING:
         m_pFactory->ChangeMenu(MENU_GAME_MODE, 0, 0);
         break;
-    case 14:
+    case FACTORY_MODE_ML_BUY:
         if (!m_bMessage)
             m_pFactory->ChangeMenu(MENU_MASTER_LEAGUE, 0, 0);
         break;
-    case 20:
-        m_pFactory->ChangeMenu(87, 0, 0);
+    case FACTORY_MODE_BAL_CREATION:
+        m_pFactory->ChangeMenu(MENU_BAL_REGISTER, 0, 0);
         break;
-    case 24:
-        m_pFactory->ChangeMenu(95, 0, 0);
+    case FACTORY_MODE_BAL_TRANSFER:
+        m_pFactory->ChangeMenu(MENU_BAL_TRANSFER_POPUP, 0, 0);
         break;
-    case 10:
+    case FACTORY_MODE_GV_LEAGUE:
         if (m_pFactory->GetPreMenuID() == MENU_GV_RULE) {
             if (t)
                 t->ExitTournament();
-            m_pFactory->SetFactoryMode(-1);
+            m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
             m_pFactory->ChangeMenu(MENU_GV_RULE, 0, 0);
         } else {
             m_pFactory->ChangeMenu(MENU_GV_LEAGUE_MAIN, 0, 0);
         }
         break;
-    case 13:
-        m_pFactory->ChangeMenu(84, 0, 0);
+    case FACTORY_MODE_ML_CAREER:
+        m_pFactory->ChangeMenu(MENU_ML_RULES, 0, 0);
         break;
     default:
         m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_SETTINGS, 0, 0);
@@ -713,7 +715,7 @@ void CCupTeamSelectionMenu::DrawMessage(CGraphics* g)
 void CCupTeamSelectionMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
-    CMenu::DrawTitle(g, m_pFactory->GetFactoryMode() == 20 ? kNationalityTitle : kTitleText);
+    CMenu::DrawTitle(g, m_pFactory->GetFactoryMode() == FACTORY_MODE_BAL_CREATION ? kNationalityTitle : kTitleText);
     if (m_bMessage) {
         DrawMessage(g);
         return;
@@ -806,10 +808,10 @@ void CCupTeamSelectionMenu::EditorRefuse(int text)
 int CCupTeamSelectionMenu::EditorHint() const
 {
     const int mode = m_pFactory->GetFactoryMode();
-    if (mode >= 36 && mode <= 42)
-        return 1431 + (mode - 36);
-    if (mode == 48 || mode == 49)
-        return 1438 + (mode - 48);
+    if (mode >= FACTORY_MODE_EDITOR_MOVE_SOURCE && mode <= FACTORY_MODE_EDITOR_RENAME_ABBR)
+        return 1431 + (mode - FACTORY_MODE_EDITOR_MOVE_SOURCE);
+    if (mode == FACTORY_MODE_EDITOR_TEAM_RENAMED || mode == FACTORY_MODE_EDITOR_ABBR_RENAMED)
+        return 1438 + (mode - FACTORY_MODE_EDITOR_TEAM_RENAMED);
     return -1;
 }
 
@@ -817,7 +819,7 @@ bool CCupTeamSelectionMenu::GoNextEditor(int mode, int team)
 {
     CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
     switch (mode) {
-    case 36:
+    case FACTORY_MODE_EDITOR_MOVE_SOURCE:
         // The team that gives a player keeps at least 16.
         if (CDataBase::GetTeamPlayerCount(team) < 17) {
             EditorRefuse(1440);
@@ -827,9 +829,9 @@ bool CCupTeamSelectionMenu::GoNextEditor(int mode, int team)
         if (CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr)
             if (ai->GetDevice())
                 ai->GetDevice()->m_NewMatchInfo.teamId[0] = int16_t(m_pFactory->GetTeamValue(0).teamId);
-        m_pFactory->ChangeMenu(69, 0, 0);
+        m_pFactory->ChangeMenu(MENU_TRANSFER_PLAYER_SELECTION, 0, 0);
         return true;
-    case 37:
+    case FACTORY_MODE_EDITOR_MOVE_DEST:
         if (CDataBase::GetTeamPlayerCount(team) > 25) {
             EditorRefuse(1441);
             return true;
@@ -847,33 +849,33 @@ bool CCupTeamSelectionMenu::GoNextEditor(int mode, int team)
         }
         if (!t->Save() || !t->FlushSave())
             GV_LOG_ERROR("[CCupTeamSelectionMenu] the moved player could not be written to the save");
-        m_pFactory->SetFactoryMode(44);
-        m_pFactory->ChangeMenu(69, 0, 0);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_EDITOR_MOVED);
+        m_pFactory->ChangeMenu(MENU_TRANSFER_PLAYER_SELECTION, 0, 0);
         return true;
-    case 38:
+    case FACTORY_MODE_EDITOR_LINEUP:
         m_pFactory->m_nEditLineupTeam = team;
-        m_pFactory->ChangeMenu(70, 0, 0);
+        m_pFactory->ChangeMenu(MENU_TRANSFER_LINEUP, 0, 0);
         return true;
-    case 39:
+    case FACTORY_MODE_EDITOR_FORMATION:
         m_pFactory->m_nEditTeamId = team;
         m_pFactory->ChangeMenu(MENU_TRANSFER_STRATEGY, 0, 0);
         return true;
-    case 40:
+    case FACTORY_MODE_EDITOR_RENAME_PLAYER:
         m_pFactory->m_nRenamePlayerTeam = team;
-        m_pFactory->ChangeMenu(69, 0, 0);
+        m_pFactory->ChangeMenu(MENU_TRANSFER_PLAYER_SELECTION, 0, 0);
         return true;
-    case 41:
+    case FACTORY_MODE_EDITOR_RENAME_TEAM:
         m_pFactory->m_nRenameTeam = team;
-        m_pFactory->ChangeMenu(73, 0, 0);
+        m_pFactory->ChangeMenu(MENU_TRANSFER_REN_PLAYER, 0, 0);
         return true;
-    case 42:
+    case FACTORY_MODE_EDITOR_RENAME_ABBR:
         m_pFactory->m_nRenameAbbrTeam = team;
-        m_pFactory->ChangeMenu(73, 0, 0);
+        m_pFactory->ChangeMenu(MENU_TRANSFER_REN_PLAYER, 0, 0);
         return true;
-    case 48:
-    case 49:
+    case FACTORY_MODE_EDITOR_TEAM_RENAMED:
+    case FACTORY_MODE_EDITOR_ABBR_RENAMED:
         m_pFactory->ChangeMenu(MENU_EDITOR_TEAM, 0, 0);
-        m_pFactory->SetFactoryMode(35);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_EDITOR);
         return true;
     default:
         return false;
@@ -883,29 +885,29 @@ bool CCupTeamSelectionMenu::GoNextEditor(int mode, int team)
 bool CCupTeamSelectionMenu::GoBackEditor(int mode)
 {
     switch (mode) {
-    case 36:
-        m_pFactory->SetFactoryMode(35);
+    case FACTORY_MODE_EDITOR_MOVE_SOURCE:
+        m_pFactory->SetFactoryMode(FACTORY_MODE_EDITOR);
         m_pFactory->m_nTeamPickStep = 0;
         m_pFactory->ChangeMenu(MENU_EDITOR_TEAM, 0, 0);
         return true;
-    case 37:
-        m_pFactory->SetFactoryMode(36);
-        m_pFactory->ChangeMenu(69, 0, 0);
+    case FACTORY_MODE_EDITOR_MOVE_DEST:
+        m_pFactory->SetFactoryMode(FACTORY_MODE_EDITOR_MOVE_SOURCE);
+        m_pFactory->ChangeMenu(MENU_TRANSFER_PLAYER_SELECTION, 0, 0);
         return true;
-    case 38:
-    case 39:
-    case 41:
-    case 42:
-        m_pFactory->SetFactoryMode(35);
+    case FACTORY_MODE_EDITOR_LINEUP:
+    case FACTORY_MODE_EDITOR_FORMATION:
+    case FACTORY_MODE_EDITOR_RENAME_TEAM:
+    case FACTORY_MODE_EDITOR_RENAME_ABBR:
+        m_pFactory->SetFactoryMode(FACTORY_MODE_EDITOR);
         m_pFactory->ChangeMenu(MENU_EDITOR_TEAM, 0, 0);
         return true;
-    case 40:
-        m_pFactory->SetFactoryMode(35);
+    case FACTORY_MODE_EDITOR_RENAME_PLAYER:
+        m_pFactory->SetFactoryMode(FACTORY_MODE_EDITOR);
         m_pFactory->ChangeMenu(MENU_EDITOR, 0, 0);
         return true;
-    case 47:
-    case 48:
-    case 49:
+    case FACTORY_MODE_EDITOR_PLAYER_RENAMED:
+    case FACTORY_MODE_EDITOR_TEAM_RENAMED:
+    case FACTORY_MODE_EDITOR_ABBR_RENAMED:
         return true;
     default:
         return false;

@@ -30,11 +30,7 @@ const char* const kItemAreas[7] = {"item0", "item1", "item2", "item3", "item4", 
 constexpr int kEnterFrames = 7;
 const int kEnterShift[4][2] = {{2, -6}, {15, -1}, {-13, 2}, {1, 6}};
 
-// Editor modes of the team picker.
-enum { MODE_TRANSFER = 36, MODE_LINEUP = 38, MODE_FORMATION = 39, MODE_RENAME_PLAYER = 40, MODE_RENAME_TEAM = 41,
-       MODE_RENAME_ABBR = 42 };
 constexpr int kResetOperation = 8;
-constexpr int kResetMenu = 76;
 
 } // namespace
 
@@ -104,11 +100,11 @@ void CEditorMenu::GoNext()
 {
     switch (m_nCurrentItem) {
     case 0: m_pFactory->ChangeMenu(MENU_EDITOR_TEAM, 0, 0); break;
-    case 1: PickTeam(MODE_RENAME_PLAYER); break;
+    case 1: PickTeam(FACTORY_MODE_EDITOR_RENAME_PLAYER); break;
     case 2: m_pFactory->ChangeMenu(MENU_EDITOR_DB_CHECKING, 0, 0); break;
     case 3:
         m_pFactory->m_nEditorOperation = kResetOperation;
-        m_pFactory->ChangeMenu(kResetMenu, 0, 0);
+        m_pFactory->ChangeMenu(MENU_TRANSFER_RESET, 0, 0);
         break;
     default: break;
     }
@@ -124,15 +120,15 @@ void CEditorTeamMenu::GoBack() { m_pFactory->ChangeMenu(MENU_EDITOR, 0, 0); }
 void CEditorTeamMenu::GoNext()
 {
     switch (m_nCurrentItem) {
-    case 0: PickTeam(MODE_FORMATION); break;
-    case 1: PickTeam(MODE_LINEUP); break;
+    case 0: PickTeam(FACTORY_MODE_EDITOR_FORMATION); break;
+    case 1: PickTeam(FACTORY_MODE_EDITOR_LINEUP); break;
     case 2:
         // A transfer always starts again with the team that gives the player.
         m_pFactory->m_nTeamPickStep = 0;
-        PickTeam(MODE_TRANSFER);
+        PickTeam(FACTORY_MODE_EDITOR_MOVE_SOURCE);
         break;
-    case 3: PickTeam(MODE_RENAME_TEAM); break;
-    case 4: PickTeam(MODE_RENAME_ABBR); break;
+    case 3: PickTeam(FACTORY_MODE_EDITOR_RENAME_TEAM); break;
+    case 4: PickTeam(FACTORY_MODE_EDITOR_RENAME_ABBR); break;
     default: break;
     }
 }
@@ -147,7 +143,7 @@ void CEditorPlayerMenu::GoBack() { m_pFactory->ChangeMenu(MENU_EDITOR, 0, 0); }
 void CEditorPlayerMenu::GoNext()
 {
     if (m_nCurrentItem == 0)
-        PickTeam(MODE_RENAME_PLAYER);
+        PickTeam(FACTORY_MODE_EDITOR_RENAME_PLAYER);
 }
 
 CEditorTeamEditMenu::CEditorTeamEditMenu(CMenuFactory* factory)
@@ -160,10 +156,10 @@ void CEditorTeamEditMenu::GoBack() { m_pFactory->ChangeMenu(MENU_EDITOR_TEAM, 0,
 void CEditorTeamEditMenu::GoNext()
 {
     switch (m_nCurrentItem) {
-    case 0: PickTeam(MODE_LINEUP); break;
-    case 1: PickTeam(MODE_FORMATION); break;
-    case 2: PickTeam(MODE_RENAME_TEAM); break;
-    case 3: PickTeam(MODE_RENAME_ABBR); break;
+    case 0: PickTeam(FACTORY_MODE_EDITOR_LINEUP); break;
+    case 1: PickTeam(FACTORY_MODE_EDITOR_FORMATION); break;
+    case 2: PickTeam(FACTORY_MODE_EDITOR_RENAME_TEAM); break;
+    case 3: PickTeam(FACTORY_MODE_EDITOR_RENAME_ABBR); break;
     default: break;
     }
 }
@@ -180,16 +176,16 @@ void CTransferEditorMenu::GoNext()
     switch (m_nCurrentItem) {
     case 0:
         m_pFactory->m_nTeamPickStep = 0;
-        PickTeam(MODE_TRANSFER);
+        PickTeam(FACTORY_MODE_EDITOR_MOVE_SOURCE);
         break;
-    case 1: PickTeam(MODE_LINEUP); break;
-    case 2: PickTeam(MODE_FORMATION); break;
-    case 3: PickTeam(MODE_RENAME_PLAYER); break;
-    case 4: PickTeam(MODE_RENAME_TEAM); break;
-    case 5: PickTeam(MODE_RENAME_ABBR); break;
+    case 1: PickTeam(FACTORY_MODE_EDITOR_LINEUP); break;
+    case 2: PickTeam(FACTORY_MODE_EDITOR_FORMATION); break;
+    case 3: PickTeam(FACTORY_MODE_EDITOR_RENAME_PLAYER); break;
+    case 4: PickTeam(FACTORY_MODE_EDITOR_RENAME_TEAM); break;
+    case 5: PickTeam(FACTORY_MODE_EDITOR_RENAME_ABBR); break;
     case 6:
         m_pFactory->m_nEditorOperation = kResetOperation;
-        m_pFactory->ChangeMenu(kResetMenu, 0, 0);
+        m_pFactory->ChangeMenu(MENU_TRANSFER_RESET, 0, 0);
         break;
     default: break;
     }

@@ -34,7 +34,7 @@ void CEndMatchMenu::OnEnter()
     m_nCurrentItem = 1;
     m_nItemCount = kItems;
     // The back-button flag only remembers the way in: the answers are the screen's buttons.
-    m_bBackShown = m_pFactory->GetFactoryMode() == 3;
+    m_bBackShown = m_pFactory->GetFactoryMode() == FACTORY_MODE_IN_MATCH;
     CTournament* tournament = m_pGame ? m_pGame->GetTournament() : nullptr;
     m_nAnswerBase = tournament && tournament->IsInTournament() ? 0 : 2;
     m_bTickerShown = false;
@@ -72,7 +72,7 @@ void CEndMatchMenu::GoNext()
     case 0:
         if (inMatch) {
             m_pGame->SetGameState(CGameState::GS_MENU);
-            m_pFactory->SetFactoryMode(-1);
+            m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
             m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_MAIN, 0, 0);
         }
         break;

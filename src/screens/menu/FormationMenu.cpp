@@ -43,7 +43,6 @@ constexpr int kQuestionTitleText = 1362;
 constexpr int kQuestionText = 1253;
 constexpr int kBanText = 1257;
 constexpr int kYesText = 238, kNoText = 239, kOkText = 303;
-constexpr int kInMatchMode = 3;
 constexpr int kPickText = 446, kSwapText = 447, kDiscardText = 449;
 constexpr int kRowH = 19;
 // Frames a refusal stays on the screen.
@@ -151,7 +150,7 @@ int CFormationMenu::Load()
 
 bool CFormationMenu::InMatch() const
 {
-    return m_pFactory && m_pFactory->GetFactoryMode() == kInMatchMode;
+    return m_pFactory && m_pFactory->GetFactoryMode() == FACTORY_MODE_IN_MATCH;
 }
 
 bool CFormationMenu::IsPlayerCareer() const

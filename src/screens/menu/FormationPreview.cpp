@@ -32,7 +32,8 @@ int CFormationPreview::SelectFormation(int n)
         const int mode = m_pFactory->GetFactoryMode();
         CTournament* t = CTournament::GetTournament();
         IMatchRuler* ruler = CTournament::GetCurTournament();
-        const bool away = !(mode >= 51 && mode <= 53) && t && t->IsInTournament() && ruler && !ruler->IsHomeTeam();
+        const bool offer = mode >= FACTORY_MODE_BAL_OFFER_1 && mode <= FACTORY_MODE_BAL_OFFER_3;
+        const bool away = !offer && t && t->IsInTournament() && ruler && !ruler->IsHomeTeam();
         m_pTeam = ai->GetTeamManager()->GetTeam(away ? 1 : 0);
     }
     n = ((n % StrategyPages::kFormations) + StrategyPages::kFormations) % StrategyPages::kFormations;

@@ -92,35 +92,35 @@ void CGameModeMenu::GoNext()
     CTournament* tournament = m_pGame ? m_pGame->GetTournament() : nullptr;
     switch (m_nCurrentItem) {
     case 0:
-        m_pFactory->SetFactoryMode(13);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_ML_CAREER);
         if (tournament)
             tournament->EnterTournament(CL_MANAGER_CAREER);
         m_pFactory->ChangeMenu(MENU_LOAD_ARCHIVE, 0, 0);
         break;
     case 1:
-        m_pFactory->SetFactoryMode(10);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_GV_LEAGUE);
         m_pFactory->ChangeMenu(MENU_GV_RULE, 0, 0);
         break;
     case 2:
-        m_pFactory->SetFactoryMode(1);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_LEAGUES);
         m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_MODE, 0, 0);
         break;
     case 3:
-        m_pFactory->SetFactoryMode(6);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_TRAINING);
         m_pFactory->ChangeMenu(MENU_CUP_TEAM_SELECTION, 0, 0);
         break;
     case 4:
-        m_pFactory->SetFactoryMode(19);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_CAREER);
         if (tournament)
             tournament->EnterTournament(CL_PLAYER_CAREER);
         m_pFactory->ChangeMenu(MENU_LOAD_ARCHIVE, 0, 0);
         break;
     case 5:
-        m_pFactory->SetFactoryMode(0);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_CUPS);
         m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_MODE, 0, 0);
         break;
     case 6:
-        m_pFactory->SetFactoryMode(2);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_SHOOT_OUT);
         m_pFactory->ChangeMenu(MENU_TEAM_SELECTION, 0, 0);
         break;
     case 7:

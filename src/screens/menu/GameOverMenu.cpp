@@ -105,7 +105,7 @@ void CGameOverMenu::GoNext()
         CMasterLeague* career = CTournament::GetMasterLeague();
         if (career && career->IsGameOver()) {
             t->ExitTournament();
-            m_pFactory->SetFactoryMode(-1);
+            m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
             m_pFactory->ChangeMenu(MENU_MAIN, 0, 0);
             break;
         }

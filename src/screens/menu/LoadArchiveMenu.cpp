@@ -169,13 +169,13 @@ void CLoadArchiveMenu::GoBack()
         tournament->SaveSetting();
     }
     if (kind == CL_MANAGER_CAREER) {
-        m_pFactory->SetFactoryMode(13);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_ML_CAREER);
         m_pFactory->ChangeMenu(MENU_GAME_MODE, 0, 0);
     } else if (kind == CL_PLAYER_CAREER) {
-        m_pFactory->SetFactoryMode(19);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_BAL_CAREER);
         m_pFactory->ChangeMenu(MENU_GAME_MODE, 0, 0);
     } else {
-        m_pFactory->SetFactoryMode(league ? 1 : 0);
+        m_pFactory->SetFactoryMode(league ? FACTORY_MODE_LEAGUES : FACTORY_MODE_CUPS);
         m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_MODE, 0, 0);
     }
 }

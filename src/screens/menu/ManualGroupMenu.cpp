@@ -203,7 +203,7 @@ void CManualGroupMenu::GoNext()
             t->InitTournament(m_aSlots, uint16_t(m_nMyTeam));
             t->SaveTournament();
         }
-        m_pFactory->SetFactoryMode(-1);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
         m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_MAIN, 0, 0);
         return;
     }
@@ -232,7 +232,7 @@ void CManualGroupMenu::GoBack()
     m_nPressedButton = BUTTON_NONE;
     if (IsAllTeamUnSelect()) {
         CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
-        m_pFactory->SetFactoryMode(t && t->IsLeague() ? 1 : 0);
+        m_pFactory->SetFactoryMode(t && t->IsLeague() ? FACTORY_MODE_LEAGUES : FACTORY_MODE_CUPS);
         m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_SETTINGS, 0, 0);
         return;
     }

@@ -32,11 +32,6 @@ namespace {
 
 constexpr int kTitleText = 1662, kNextMatchText = 1794, kPositionText = 1313, kWeekText = 1209;
 constexpr int kTableTitle = 98, kFixturesTitle = 1792, kScorersTitle = 271, kAssistsTitle = 272, kBestTitle = 273;
-// The factory modes of the hub's flows.
-constexpr int kModeCareer = 13, kModeBuy = 14, kModeLeague = 16, kModeLeagueCup = 17, kModeChampions = 18;
-constexpr int kModeRelease = 34, kModeNotice = 56, kModeSave = 58;
-// The transfer screens (built with the transfer market).
-constexpr int kMenuRelease = 83, kMenuPending = 101, kMenuTransferResults = 102;
 constexpr int kDeveloperCheat = 2;
 // The right column.
 constexpr int kColumnX = 195, kColumnW = 270;
@@ -108,7 +103,7 @@ void CMasterLeagueMenu::OnItemMoveLeft()
 {
     // The developers' panel, for moving a season on without playing it.
     if (m_pGame && m_pGame->IsCheatOn(kDeveloperCheat))
-        m_pFactory->ChangeMenu(118, 0, 0);
+        m_pFactory->ChangeMenu(MENU_ML_CHEAT, 0, 0);
 }
 
 void CMasterLeagueMenu::GoBack()
@@ -155,11 +150,11 @@ void CMasterLeagueMenu::DoGoNext()
         m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_SETTINGS, 0, 0);
         break;
     case 6:
-        m_pFactory->SetFactoryMode(kModeSave);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_ML_SAVE);
         m_pFactory->ChangeMenu(MENU_CONFIRM, 0, 0);
         break;
     case 7:
-        m_pFactory->SetFactoryMode(kModeCareer);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_ML_CAREER);
         m_pFactory->ChangeMenu(MENU_CONFIRM, 0, 0);
         break;
     default:
@@ -175,7 +170,7 @@ void CMasterLeagueMenu::NextDay()
     if (!career->GetTodoTransfers().empty()) {
         // The wanted players move first; the results screen shows who came.
         career->GoToNextMatchDay();
-        m_pFactory->ChangeMenu(kMenuTransferResults, 0, 0);
+        m_pFactory->ChangeMenu(MENU_ML_TRANS_RESULT, 0, 0);
         return;
     }
     if (career->GoToNextMatchDay()) {
@@ -187,7 +182,7 @@ void CMasterLeagueMenu::NextDay()
             }
             career->GotoNextRound();
         }
-        m_pFactory->SetFactoryMode(kModeNotice);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_ML_NO_MATCH);
         m_pFactory->ChangeMenu(MENU_CONFIRM, 0, 0);
         return;
     }
@@ -403,15 +398,15 @@ CMLLeagueInfoMiniMenu::~CMLLeagueInfoMiniMenu()
 
 void CMLLeagueInfoMiniMenu::GoNext(int item)
 {
-    int mode = -1;
+    int mode = FACTORY_MODE_NONE;
     switch (item) {
-    case 0: mode = kModeLeague; break;
-    case 1: mode = kModeLeagueCup; break;
+    case 0: mode = FACTORY_MODE_ML_LEAGUE; break;
+    case 1: mode = FACTORY_MODE_ML_LEAGUE_CUP; break;
     case 2: {
         const CMasterLeague* career = CTournament::GetMasterLeague();
         if (!career || !career->IsInChampionsCup())
             return;
-        mode = kModeChampions;
+        mode = FACTORY_MODE_ML_CHAMPIONS_CUP;
         break;
     }
     default: return;
@@ -424,10 +419,10 @@ CMLRankMiniMenu::CMLRankMiniMenu(CComposeMainMenu* hub, CMenuFactory* factory)
     : CMiniMenu(hub, factory)
 {
     m_StrIds.assign(MLRankMenuTextID, MLRankMenuTextID + 3);
-    switch (factory ? factory->GetFactoryMode() : -1) {
-    case kModeLeague: m_StrIds[0] = 1842; break;
-    case kModeLeagueCup: m_StrIds[0] = 1845; break;
-    case kModeChampions: m_StrIds[0] = 1847; break;
+    switch (factory ? factory->GetFactoryMode() : FACTORY_MODE_NONE) {
+    case FACTORY_MODE_ML_LEAGUE: m_StrIds[0] = 1842; break;
+    case FACTORY_MODE_ML_LEAGUE_CUP: m_StrIds[0] = 1845; break;
+    case FACTORY_MODE_ML_CHAMPIONS_CUP: m_StrIds[0] = 1847; break;
     default: break;
     }
 }
@@ -437,11 +432,11 @@ void CMLRankMiniMenu::GoNext(int item)
     const int mode = m_pFactory->GetFactoryMode();
     switch (item) {
     case 0:
-        if (mode == kModeLeague) {
+        if (mode == FACTORY_MODE_ML_LEAGUE) {
             m_pFactory->ChangeMenu(MENU_ML_TEAM_RANK, 0, 0);
-        } else if (mode == kModeLeagueCup) {
+        } else if (mode == FACTORY_MODE_ML_LEAGUE_CUP) {
             m_pFactory->ChangeMenu(MENU_TEAM_TREE, 0, 0);
-        } else if (mode == kModeChampions) {
+        } else if (mode == FACTORY_MODE_ML_CHAMPIONS_CUP) {
             CMasterLeague* career = CTournament::GetMasterLeague();
             CMatchRuler* cup = career ? career->GetTypeRuler(CCalendar::CHAMPIONS_CUP) : nullptr;
             m_pFactory->ChangeMenu(cup && cup->IsElimination() ? MENU_TEAM_TREE : MENU_ML_TEAM_RANK, 0, 0);
@@ -468,15 +463,15 @@ void CMLTransferMiniMenu::GoNext(int item)
 {
     switch (item) {
     case 0:
-        m_pFactory->SetFactoryMode(kModeBuy);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_ML_BUY);
         m_pFactory->ChangeMenu(MENU_CUP_TEAM_SELECTION, 0, 0);
         break;
     case 1:
-        m_pFactory->SetFactoryMode(kModeRelease);
-        m_pFactory->ChangeMenu(kMenuRelease, 0, 0);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_ML_RELEASE);
+        m_pFactory->ChangeMenu(MENU_ML_RELEASE, 0, 0);
         break;
     case 2:
-        m_pFactory->ChangeMenu(kMenuPending, 0, 0);
+        m_pFactory->ChangeMenu(MENU_ML_TRANSFER_INFO, 0, 0);
         break;
     default:
         break;

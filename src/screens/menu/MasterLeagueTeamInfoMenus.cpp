@@ -35,7 +35,6 @@ namespace {
 constexpr int kSquadTitle = 1841, kTeamRecordTitle = 1293;
 
 constexpr int kPositionText = 95;
-constexpr int kModeLeague = 16, kModeNational = 26;
 constexpr int kPanelBox[4] = {40, 42, 400, 210};
 constexpr int kRowH = 18, kRowPitch = 19;
 // The finger's band over the rows and the step of a swipe.
@@ -278,7 +277,7 @@ void CMasterLeagueMyTeamInfoMenu::LoadSeason()
     CBecomeLegend* bl = CTournament::GetBecomeLegend();
     if (!bl)
         return;
-    if (m_pFactory->GetFactoryMode() == kModeNational) {
+    if (m_pFactory->GetFactoryMode() == FACTORY_MODE_BAL_NATIONAL) {
         m_aStats = bl->GetPlayerYearRecordNational(m_nSeason);
         m_nTeamId = bl->GetMyNationalTeamId();
     } else {
@@ -382,7 +381,7 @@ void CMasterLeagueTeamInfoMenu::OnEnter()
     m_nItemCount = 0;
     m_nClubIndex = 0;
     CMasterLeague* ml = CTournament::GetMasterLeague();
-    const int type = m_pFactory->GetFactoryMode() - kModeLeague;
+    const int type = m_pFactory->GetFactoryMode() - FACTORY_MODE_ML_LEAGUE;
     m_pSubRuler = ml && type >= 0 && type <= 2 ? ml->GetTypeRuler(CCalendar::MATCH_TYPE(type)) : nullptr;
     if (m_pSubRuler) {
         m_aTable = m_pSubRuler->GetTeamSorted();

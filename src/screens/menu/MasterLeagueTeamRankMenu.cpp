@@ -80,13 +80,13 @@ void CMasterLeagueTeamRankMenu::OnEnter()
     const int mode = m_pFactory->GetFactoryMode();
     CComposeMatchRuler* career = nullptr;
     int type = -1;
-    if (mode >= 16 && mode <= 18) {
+    if (mode >= FACTORY_MODE_ML_LEAGUE && mode <= FACTORY_MODE_ML_CHAMPIONS_CUP) {
         career = CTournament::GetMasterLeague();
-        type = mode - 16;
-    } else if (mode >= 27 && mode <= 30) {
+        type = mode - FACTORY_MODE_ML_LEAGUE;
+    } else if (mode >= FACTORY_MODE_BAL_LEAGUE && mode <= FACTORY_MODE_BAL_NATIONAL_CUP) {
         career = CTournament::GetBecomeLegend();
-        type = mode == 30 ? CCalendar::NATIONAL_CUP : mode - 27;
-        if (mode == 30 && career)
+        type = mode == FACTORY_MODE_BAL_NATIONAL_CUP ? CCalendar::NATIONAL_CUP : mode - FACTORY_MODE_BAL_LEAGUE;
+        if (mode == FACTORY_MODE_BAL_NATIONAL_CUP && career)
             m_nMyTeam = career->GetMyNationalTeamId();
     }
     if (career) {

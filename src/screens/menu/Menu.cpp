@@ -35,7 +35,8 @@ int tempm_nMenuItemPage = 0;
 namespace {
 
 // The screens whose countdown is 90 seconds.
-const int iCheckMenuList[6] = {7, 6, 9, 8, 107, 23};
+const int iCheckMenuList[6] = {MENU_FORMATION,          MENU_STRATEGY, MENU_STRATEGY_TUNING,
+                               MENU_SELECT_KICK_PLAYER, MENU_CONFIRM,  MENU_OPTIONS};
 // Title position per orientation index: x, y, anchor.
 const int kTitle[12] = {12, 6, 6, 314, 8, 2, 24, 2, 20, 20, 20, 24};
 const int finalStrs[5] = {1852, 1853, 1854, 1855, 1856};
@@ -143,12 +144,13 @@ bool CMenu::PlaysGenericSound(int action, int item) const
 {
     const int cur = m_pFactory ? m_pFactory->GetCurMenuID() : m_nMenuId;
     const int sub = m_pFactory ? m_pFactory->GetSubState() : 0;
-    const int mode = m_pFactory ? m_pFactory->GetFactoryMode() : -1;
+    const int mode = m_pFactory ? m_pFactory->GetFactoryMode() : FACTORY_MODE_NONE;
     switch (action) {
     case ACTION_SELECT:
-        if (cur == 1 || cur == 19 || cur == 35 || cur == 79 || cur == 93 || cur == 107)
+        if (cur == MENU_PAUSE || cur == MENU_CUP_LEAGUE_MAIN || cur == MENU_GV_LEAGUE_MAIN ||
+            cur == MENU_MASTER_LEAGUE || cur == MENU_BECOME_LEGEND || cur == MENU_CONFIRM)
             return false;
-        if (cur == 0) {
+        if (cur == MENU_MAIN) {
             const int page = tempm_nMenuItemPage;
             if (page == 0 && (item == 6 || item == 8))
                 return false;
@@ -157,23 +159,24 @@ bool CMenu::PlaysGenericSound(int action, int item) const
             if (page > 1)
                 return false;
         }
-        if (cur == 50 && item != 0)
+        if (cur == MENU_MP && item != 0)
             return false;
-        if (cur == 115 && (sub == 0 || ((sub == 1 || sub == 3) && item == 0)))
+        if (cur == MENU_EDITOR_DB_CHECKING && (sub == 0 || ((sub == 1 || sub == 3) && item == 0)))
             return false;
-        if (cur == 116 && (sub == 4 || ((sub == 5 || sub == 6) && item == 0)))
+        if (cur == MENU_EDITOR_DB_UPDATING && (sub == 4 || ((sub == 5 || sub == 6) && item == 0)))
             return false;
         return true;
     case ACTION_LEFT:
     case ACTION_RIGHT:
-        return !((cur == 94 && sub == 9) || cur == 23 || cur == 123);
+        return !((cur == MENU_BAL_GROWTH && sub == 9) || cur == MENU_OPTIONS || cur == MENU_CUP_LEAGUE_SETTINGS);
     case ACTION_NEXT:
-        return !((cur == 90 && mode == 23) || (cur == 7 && sub == 7) || (cur == 6 && sub == 8) || cur == 4 || cur == 23
-                 || cur == 123);
+        return !((cur == MENU_BAL_SHOW_PLAYER && mode == FACTORY_MODE_BAL_CARD_FROM_HUB) ||
+                 (cur == MENU_FORMATION && sub == 7) || (cur == MENU_STRATEGY && sub == 8) ||
+                 cur == MENU_TEAM_SELECTION || cur == MENU_OPTIONS || cur == MENU_CUP_LEAGUE_SETTINGS);
     case ACTION_PAGE_DOWN:
-        return !((cur == 6 && sub == 8) || cur == 16 || cur == 4);
+        return !((cur == MENU_STRATEGY && sub == 8) || cur == MENU_CUP_TEAM_SELECTION || cur == MENU_TEAM_SELECTION);
     case ACTION_PICK:
-        return !(cur == 23 || cur == 123);
+        return !(cur == MENU_OPTIONS || cur == MENU_CUP_LEAGUE_SETTINGS);
     default:
         return true;
     }
@@ -194,7 +197,7 @@ bool CMenu::RunTouchArea(int index)
         }
         StartClickEffect();
         m_nPressedButton = BUTTON_NEXT;
-        if (cur == 1 && m_nCurrentItem == 0)
+        if (cur == MENU_PAUSE && m_nCurrentItem == 0)
             PlaySound(SFX_UNPAUSE);
         else if (PlaysGenericSound(ACTION_SELECT, m_nCurrentItem))
             PlaySound(m_nSounds[ACTION_SELECT]);

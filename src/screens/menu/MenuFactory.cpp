@@ -87,7 +87,7 @@ CGLImage* LoadSheet(const char* name)
 } // namespace
 
 CMenuFactory::CMenuFactory(IGameApp* game, CM3DDevice2* device)
-    : m_nFactoryMode(-1)
+    : m_nFactoryMode(FACTORY_MODE_NONE)
     , m_pGame(game)
     , m_pDevice(device)
     , m_nCurMenu(MENU_MAIN)
@@ -206,7 +206,7 @@ void CMenuFactory::DoChangeMenu(int id, int item)
     if (id == MENU_PAUSE || id == MENU_CHEAT) {
         if (sound)
             sound->StopBGM();
-    } else if (m_nFactoryMode != 3 || id == MENU_OPTIONS || id == MENU_MP_ONLINE_MAIN) {
+    } else if (m_nFactoryMode != FACTORY_MODE_IN_MATCH || id == MENU_OPTIONS || id == MENU_MP_ONLINE_MAIN) {
         PlayMusic(true);
     }
 
@@ -233,13 +233,26 @@ void CMenuFactory::PlayMusic(bool force)
     if (!GetMenu(c))
         return;
     switch (c) {
-    case 5: case 6: case 7: case 9: case 25: case 48:
+    case MENU_START_MATCH:
+    case MENU_STRATEGY:
+    case MENU_FORMATION:
+    case MENU_STRATEGY_TUNING:
+    case MENU_STATISTICS:
+    case MENU_ALL_MATCH_RESULT:
         m_nMusicTrack = 3; // team set-up
         break;
-    case 0: case 11:
+    case MENU_MAIN:
+    case MENU_GAME_MODE:
         m_nMusicTrack = 2; // title
         break;
-    case 2: case 4: case 16: case 19: case 45: case 47: case 79: case 93:
+    case MENU_STRIP_SELECTION:
+    case MENU_TEAM_SELECTION:
+    case MENU_CUP_TEAM_SELECTION:
+    case MENU_CUP_LEAGUE_MAIN:
+    case MENU_MP_PLAYER_LIST:
+    case MENU_MP_TEAM_SELECTION:
+    case MENU_MASTER_LEAGUE:
+    case MENU_BECOME_LEGEND:
         m_nMusicTrack = 1; // menus
         break;
     case MENU_LOADING:

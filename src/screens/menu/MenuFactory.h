@@ -39,6 +39,7 @@
 #include "competition/DataBaseRecords.h"
 #include "engine/MenuLayout.h"
 #include "engine/TouchTable.h"
+#include "screens/menu/FactoryModes.h"
 #include "screens/menu/Octagon.h"
 
 #include <cstdint>

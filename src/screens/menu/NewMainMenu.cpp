@@ -71,7 +71,7 @@ void CNewMainMenu::OnEnter()
     m_nBGCounter = 0;
     m_nItemCounter = 0;
     if (m_pFactory)
-        m_pFactory->SetFactoryMode(-1);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
     if (m_pGame) {
         m_pGame->SetPenaltyMode(false);
         if (CAIManager* ai = m_pGame->GetAIManager()) {
@@ -144,7 +144,7 @@ void CNewMainMenu::GoNext()
         m_pFactory->ChangeMenu(MENU_MP, 0, 0);
         break;
     case 3:
-        m_pFactory->SetFactoryMode(35);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_EDITOR);
         m_pFactory->ChangeMenu(MENU_EDITOR, 0, 0);
         break;
     case 4:

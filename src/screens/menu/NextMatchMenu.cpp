@@ -58,7 +58,7 @@ void CNextMatchMenu::OnEnter()
 
 void CNextMatchMenu::OnExit()
 {
-    m_pFactory->SetFactoryMode(-1);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
     m_pRuler = nullptr;
 }
 

@@ -59,7 +59,7 @@ COptionsMenu::COptionsMenu(CMenuFactory* factory)
 {
 }
 
-bool COptionsMenu::InMatch() const { return m_pFactory && m_pFactory->GetFactoryMode() == 3; }
+bool COptionsMenu::InMatch() const { return m_pFactory && m_pFactory->GetFactoryMode() == FACTORY_MODE_IN_MATCH; }
 
 int COptionsMenu::GetItem(int i) const { return i >= 0 && i < m_nListCount ? m_pList[i] : -1; }
 

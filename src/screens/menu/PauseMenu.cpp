@@ -196,7 +196,7 @@ void CPauseMenu::AskConfirm(bool quit, bool training)
 {
     m_pFactory->SetQuitRequested(quit);
     m_pFactory->SetTrainingRequested(training);
-    m_pFactory->SetFactoryMode(3);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_IN_MATCH);
     m_pFactory->ChangeMenu(MENU_CONFIRM, 0, 0);
 }
 
@@ -205,7 +205,7 @@ void CPauseMenu::GoNext()
     const int text = GetItemText(m_nCurrentItem);
     if (text < 0)
         return;
-    m_pFactory->SetFactoryMode(3);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_IN_MATCH);
     switch (text) {
     case TEXT_RESUME: GoBack(); return;
     case TEXT_OPTIONS: m_pFactory->ChangeMenu(MENU_OPTIONS, 0, 0); break;
@@ -253,7 +253,7 @@ void CPauseMenu::StartInstantReplay()
 
 void CPauseMenu::GoBack()
 {
-    m_pFactory->SetFactoryMode(3);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_IN_MATCH);
     Resume();
 }
 

@@ -66,7 +66,7 @@ void CRematchMenu::GoNext()
     if (m_bWaiting)
         return;
     if (m_nCurrentItem == 1) {
-        m_pFactory->SetFactoryMode(12);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_REMATCH_QUIT);
         m_pFactory->ChangeMenu(MENU_CONFIRM, 0, 0);
     } else if (m_nCurrentItem == 0) {
         if (!m_pMPManager)
@@ -78,7 +78,7 @@ void CRematchMenu::GoNext()
 
 void CRematchMenu::GoBack()
 {
-    m_pFactory->SetFactoryMode(-1);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
     if (m_pMPManager && m_pMPManager->GetNetworkMode() == kNetworkOnline) {
         COnlineState::m_nState = 0;
         COnlineState::m_nProcessState = 0;

@@ -101,18 +101,18 @@ void CSelectReplayMenu::OnEnter()
     if (m_pFactory->GetPreMenuID() == MENU_RSS_FEED)
         return;
     const int mode = m_pFactory->GetFactoryMode();
-    if (mode == kModeRated) {
+    if (mode == FACTORY_MODE_REPLAY_RATED) {
         // Back from the rating: the highlight goes into its slot once more, rated.
         const int slot = m_pFactory->GetSelectedReplay();
         if (slot >= m_nFirstSlot && slot < m_nFirstSlot + kRows)
             m_nSaveRow = slot - m_nFirstSlot;
         SaveReplay();
-        m_pFactory->SetFactoryMode(-1);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
         m_nCurrentItem = m_nSaveRow;
     } else {
         m_nCurrentItem = 0;
-        if (mode == kModePlaying)
-            m_pFactory->SetFactoryMode(-1);
+        if (mode == FACTORY_MODE_REPLAY_PLAYING)
+            m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
         m_nFirstSlot = 0;
     }
     LoadAllReplayList();
@@ -221,7 +221,7 @@ void CSelectReplayMenu::Delete()
     if (InMatch() || row < 0 || row >= kRows || !m_bStored[row])
         return;
     m_pFactory->SetSelectedReplay(m_nFirstSlot + row);
-    m_pFactory->SetFactoryMode(kModeDeleting);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_REPLAY_DELETE);
     m_pFactory->ChangeMenu(MENU_CONFIRM, 0, 0);
 }
 
@@ -285,7 +285,7 @@ void CSelectReplayMenu::Play()
     m_pGame->SetSaveReplayMode(true, slot);
     std::memcpy(&device->m_NewMatchInfo, buffer, ReplayRecord::kSetUpBytes);
     m_pGame->SetGameState(CGameState::GS_MATCH);
-    m_pFactory->SetFactoryMode(kModePlaying);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_REPLAY_PLAYING);
 }
 
 void CSelectReplayMenu::GoNext()
@@ -551,7 +551,7 @@ void CSetReplayRankingMenu::UpdateTouchpad()
 
 void CSetReplayRankingMenu::GoNext()
 {
-    m_pFactory->SetFactoryMode(CSelectReplayMenu::kModeRated);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_REPLAY_RATED);
     if (CReplaySave* store = m_pGame ? m_pGame->GetReplaySave() : nullptr)
         store->SetReplayLevel(m_pFactory->GetSelectedReplay(), m_nRanking);
     m_pFactory->ChangeMenu(MENU_SELECT_REPLAY, 0, 0);

@@ -26,10 +26,6 @@ public:
     // Frames of a button's press animation before it acts, and of the "saved" message.
     static constexpr int kPressFrames = 8;
     static constexpr int kSavedFrames = 60;
-    // The factory modes of these screens: back from the rating, a replay playing, a deletion asked.
-    static constexpr int kModeRated = 15;
-    static constexpr int kModePlaying = 54;
-    static constexpr int kModeDeleting = 55;
     enum { BUTTON_PLAY = 0, BUTTON_DELETE = 1, BUTTON_UPLOAD = 2, BUTTONS = 3 };
     enum { VARIANT_MENU = 0, VARIANT_MATCH = 1, VARIANT_SAVED = 2 };
 

@@ -119,10 +119,11 @@ void CSeasonResultMenu::LoadRecord()
     } else if (type == CL_PLAYER_CAREER) {
         CBecomeLegend* career = CTournament::GetBecomeLegend();
         const int mode = m_pFactory->GetFactoryMode();
-        if (!career || (mode != 25 && mode != 26))
+        if (!career || (mode != FACTORY_MODE_BAL_CLUB && mode != FACTORY_MODE_BAL_NATIONAL))
             return;
-        m_record = mode == 25 ? career->GetYearRecrods(m_nShownSeason) : career->GetYearRecrodsNational(m_nShownSeason);
-        CMatchRuler* cup = career->GetTypeRuler(mode == 25 ? CCalendar::CHAMPIONS_CUP : CCalendar::NATIONAL_CUP);
+        const bool club = mode == FACTORY_MODE_BAL_CLUB;
+        m_record = club ? career->GetYearRecrods(m_nShownSeason) : career->GetYearRecrodsNational(m_nShownSeason);
+        CMatchRuler* cup = career->GetTypeRuler(club ? CCalendar::CHAMPIONS_CUP : CCalendar::NATIONAL_CUP);
         m_bCupInGroups = cup && cup->IsGrouped();
         m_nShownTeam = m_record.item.teamId;
     }
@@ -214,7 +215,7 @@ void CSeasonResultMenu::DrawItems(CGraphics* g)
     };
     char rate[32];
     CompetitionTexts::WinRate(rate, sizeof rate, m_record.GetWinRate(), false);
-    if (m_pFactory->GetFactoryMode() == 26) {
+    if (m_pFactory->GetFactoryMode() == FACTORY_MODE_BAL_NATIONAL) {
         row(StringInGame::GetText(kWinRate), rate);
         row(StringInGame::GetText(kNationalCup),
             StringInGame::GetText(m_bCupInGroups ? kGroupStage : GetNationalCupStrId(m_record.leagueCupPosition)));
@@ -313,7 +314,7 @@ void CFinalSeasonResultMenu::GoNext()
     if (type == CL_MANAGER_CAREER)
         m_pFactory->ChangeMenu(MENU_UP_DOWN_GRADE, 0, 0);
     else if (type == CL_PLAYER_CAREER)
-        m_pFactory->ChangeMenu(95, 0, 0);
+        m_pFactory->ChangeMenu(MENU_BAL_TRANSFER_POPUP, 0, 0);
 }
 
 void CFinalSeasonResultMenu::DrawBG(CGraphics* g)

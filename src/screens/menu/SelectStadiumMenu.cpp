@@ -295,7 +295,7 @@ void CSelectStadiumMenu::GoBack()
         // Only the paused session's way out: a fresh search for rooms.
         if (!MultiplayerPaused())
             return;
-        m_pFactory->SetFactoryMode(-1);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
         if (CAIManager* ai = m_pMPManager->GetAIManager())
             ai->SetPaused(0, m_pMPManager->GetAIDForAI());
         m_pMPManager = nullptr;

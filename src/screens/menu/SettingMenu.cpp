@@ -351,7 +351,7 @@ void CSettingMenu::GoBack()
     m_nPressedButton = BUTTON_NONE;
     if (m_pMPManager) {
         // The session's way out: a fresh search for rooms.
-        m_pFactory->SetFactoryMode(-1);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
         if (CAIManager* ai = m_pMPManager->GetAIManager())
             ai->SetPaused(0, m_pMPManager->GetAIDForAI());
         m_pMPManager = nullptr;

@@ -120,7 +120,7 @@ void CStartMatchMenu::OnEnter()
 {
     SetupBackground();
     m_bGoNextPending = 0;
-    m_pFactory->SetFactoryMode(-1);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
     CDevice* device = MatchSetup::Device(m_pGame);
     CTeamManager* tm = MatchSetup::Teams(m_pGame);
     const int pre = m_pFactory->GetPreMenuID();
@@ -340,7 +340,7 @@ void CStartMatchMenu::GoBack()
     m_nPressedButton = BUTTON_NONE;
     if (m_pMPManager) {
         // The session's way out: a fresh search for rooms.
-        m_pFactory->SetFactoryMode(-1);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
         if (CAIManager* ai = m_pMPManager->GetAIManager())
             ai->SetPaused(0, m_pMPManager->GetAIDForAI());
         m_pMPManager = nullptr;

@@ -35,8 +35,6 @@ GV_MENU_SCREEN(MENU_STATISTICS, CStatisticsMenu);
 
 namespace {
 
-constexpr int kFactoryModeGVLeague = 10;
-constexpr int kFactoryModeShootOut = 2;
 constexpr int kMpKickOff = 10;
 constexpr int kMpResult = 14;
 
@@ -129,7 +127,7 @@ void CStatisticsMenu::OnEnter()
         return;
     const int mode = m_pFactory->GetFactoryMode();
     m_nStatPage = 0;
-    m_bViewOnly = mode == kFactoryModeGVLeague && m_pFactory->GetPreMenuID() == MENU_GV_LEAGUE_MAIN;
+    m_bViewOnly = mode == FACTORY_MODE_GV_LEAGUE && m_pFactory->GetPreMenuID() == MENU_GV_LEAGUE_MAIN;
     m_bBackShown = m_bViewOnly;
     m_bTickerShown = m_bViewOnly;
     m_nTouchVariant = m_bViewOnly ? VARIANT_VIEW : VARIANT_MATCH;
@@ -145,7 +143,7 @@ void CStatisticsMenu::OnEnter()
     CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
     CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr;
     CTournament* tournament = m_pGame ? m_pGame->GetTournament() : nullptr;
-    if (tm && tm->CanEndMatch() && mode != kFactoryModeGVLeague) {
+    if (tm && tm->CanEndMatch() && mode != FACTORY_MODE_GV_LEAGUE) {
         int side = 0;
         if (m_pMPManager)
             side = GetTeamIDInCurrentState();
@@ -157,7 +155,7 @@ void CStatisticsMenu::OnEnter()
 
     m_aViewTeam[0] = m_aViewTeam[1] = -1;
     m_aViewGoals[0] = m_aViewGoals[1] = 0;
-    if (mode == kFactoryModeGVLeague) {
+    if (mode == FACTORY_MODE_GV_LEAGUE) {
         // The online league's last match, as its ruler keeps it.
         auto* league = dynamic_cast<CGVLeagueRuler*>(CTournament::GetCurTournament());
         if (league && tm) {
@@ -197,7 +195,7 @@ void CStatisticsMenu::OnEnter()
 void CStatisticsMenu::OnExit()
 {
     if (!m_bViewOnly)
-        m_pFactory->SetFactoryMode(-1);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
     m_nStatPage = 0;
 }
 
@@ -307,7 +305,7 @@ void CStatisticsMenu::OnKeyBack()
 
 void CStatisticsMenu::UpdateTouchpad()
 {
-    if (m_pFactory->GetFactoryMode() == kFactoryModeGVLeague) {
+    if (m_pFactory->GetFactoryMode() == FACTORY_MODE_GV_LEAGUE) {
         CMenu::UpdateTouchpad();
         return;
     }
@@ -341,7 +339,7 @@ void CStatisticsMenu::UpdateTouchpad()
 void CStatisticsMenu::GoBack()
 {
     CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
-    if (m_pFactory->GetFactoryMode() == kFactoryModeGVLeague) {
+    if (m_pFactory->GetFactoryMode() == FACTORY_MODE_GV_LEAGUE) {
         m_pFactory->ChangeMenu(MENU_GV_LEAGUE_MAIN, 0, 0);
         ClearCardAndInjuryInfo();
         return;
@@ -396,7 +394,7 @@ void CStatisticsMenu::GoNext()
     if (m_bWaitingForPeer && !m_bPeerConfirmed)
         return;
     if (m_nStatPage == 0 && tm && tm->m_ShareStatus.matchState == MATCH_STATE_HANDOVER &&
-        mode != kFactoryModeGVLeague && tm->m_ShareStatus.period != PERIOD_SHOOTOUT) {
+        mode != FACTORY_MODE_GV_LEAGUE && tm->m_ShareStatus.period != PERIOD_SHOOTOUT) {
         m_nStatPage = 1;
         initializeScoreIndex();
         return;
@@ -421,11 +419,11 @@ void CStatisticsMenu::GoNext()
     }
     if (tm && tm->CanEndMatch())
         GV_LOG_INFO("[CStatisticsMenu] full time: %d-%d", tm->m_Team[0].m_iGoals, tm->m_Team[1].m_iGoals);
-    if (mode == kFactoryModeShootOut) {
+    if (mode == FACTORY_MODE_SHOOT_OUT) {
         LeaveToMenus(MENU_REMATCH);
         return;
     }
-    if (mode == kFactoryModeGVLeague) {
+    if (mode == FACTORY_MODE_GV_LEAGUE) {
         m_pFactory->ChangeMenu(MENU_GV_LEAGUE_MAIN, 0, 0);
         ClearCardAndInjuryInfo();
         return;
@@ -486,7 +484,7 @@ void CStatisticsMenu::GoNext()
 void CStatisticsMenu::DrawBG(CGraphics* g)
 {
     using namespace MenuStyle;
-    if (m_pFactory->GetFactoryMode() == kFactoryModeGVLeague) {
+    if (m_pFactory->GetFactoryMode() == FACTORY_MODE_GV_LEAGUE) {
         CMenu::DrawBG(g);
     } else if (m_bWaitingForPeer) {
         return;
@@ -502,7 +500,7 @@ void CStatisticsMenu::DrawBG(CGraphics* g)
 
 void CStatisticsMenu::DrawTitle(CGraphics* g)
 {
-    if (m_pFactory->GetFactoryMode() == kFactoryModeGVLeague)
+    if (m_pFactory->GetFactoryMode() == FACTORY_MODE_GV_LEAGUE)
         CMenu::DrawTitle(g, kTextViewTitle);
 }
 
@@ -518,7 +516,7 @@ void CStatisticsMenu::DrawItems(CGraphics* g)
         DrawTeamStatistics(g);
     else
         drawPlayerScore(g);
-    if (m_pFactory->GetFactoryMode() != kFactoryModeGVLeague)
+    if (m_pFactory->GetFactoryMode() != FACTORY_MODE_GV_LEAGUE)
         Text(g, Font(FONT_SMALL), kTextContinue, kScreenW / 2, kFooterY, CGraphics::HCENTER | CGraphics::VCENTER,
              kTextSecondary);
 }
@@ -527,8 +525,8 @@ void CStatisticsMenu::DrawTeamStatistics(CGraphics* g)
 {
     using namespace MenuStyle;
     const int dy = m_bViewOnly ? 10 : 0;
-    const bool view = m_pFactory->GetFactoryMode() == kFactoryModeGVLeague;
-    const bool hidden = m_pFactory->GetFactoryMode() == kFactoryModeShootOut;
+    const bool view = m_pFactory->GetFactoryMode() == FACTORY_MODE_GV_LEAGUE;
+    const bool hidden = m_pFactory->GetFactoryMode() == FACTORY_MODE_SHOOT_OUT;
     CTeam* t0 = Team(0);
     CTeam* t1 = Team(1);
     int team[2] = {t0 ? t0->m_iTeamID : -1, t1 ? t1->m_iTeamID : -1};

@@ -68,8 +68,8 @@ int LocalSide(CMenuFactory* factory)
 {
     if (CMultiPlayerManager3::GetMultiPlayerManager3() && CMultiPlayerManager3::GetMultiPlayerManager3()->GetCurMPState())
         return CMenu::GetTeamIDInCurrentState();
-    const int mode = factory ? factory->GetFactoryMode() : -1;
-    if (mode >= 51 && mode <= 53)
+    const int mode = factory ? factory->GetFactoryMode() : FACTORY_MODE_NONE;
+    if (mode >= FACTORY_MODE_BAL_OFFER_1 && mode <= FACTORY_MODE_BAL_OFFER_3)
         return 0;
     CTournament* t = CTournament::GetTournament();
     IMatchRuler* ruler = CTournament::GetCurTournament();
@@ -133,7 +133,7 @@ bool LeaveMultiPlayerOnBack(CMenu* menu, CMultiPlayerManager3* mp, IGameApp* gam
     CAIManager* ai = game ? game->GetAIManager() : nullptr;
     if (!mp || !ai || !ai->IsPaused() || game->GetCurrenGameState() == CGameState::GS_MATCH)
         return false;
-    factory->SetFactoryMode(-1);
+    factory->SetFactoryMode(FACTORY_MODE_NONE);
     ai->SetPaused(0, ai->GetPausingDevice());
     menu->SetMultiPlayerManager(nullptr);
     game->ReleaseMultiPlayerManager();
@@ -591,7 +591,7 @@ void CStrategyMenu::GoNext()
         return;
     Commit(false);
     g_nLastEditFormationID = g_nCurEditFormationID;
-    if (m_pFactory->GetFactoryMode() == 3) {
+    if (m_pFactory->GetFactoryMode() == FACTORY_MODE_IN_MATCH) {
         if (CTeam* team = SideTeam(m_pGame, m_nSide))
             team->LoadFormationInfo(GetFormation());
         m_pFactory->ChangeMenu(MENU_PAUSE, 0, 0);
@@ -611,7 +611,7 @@ void CStrategyMenu::GoBack()
         team->LoadFormationInfo(CommittedFormation(m_pGame, m_nSide));
         RestoreOffsets(team, m_EntryOffsets);
     }
-    m_pFactory->ChangeMenu(m_pFactory->GetFactoryMode() == 3 ? MENU_PAUSE : MENU_START_MATCH, 0, 0);
+    m_pFactory->ChangeMenu(m_pFactory->GetFactoryMode() == FACTORY_MODE_IN_MATCH ? MENU_PAUSE : MENU_START_MATCH, 0, 0);
 }
 
 void CStrategyMenu::DrawBG(CGraphics* g) { CMenu::DrawBG(g); }
@@ -698,7 +698,7 @@ void CStrategyTacticsMenu::GoNext()
     CTeam* team = SideTeam(m_pGame, side);
     if (team)
         team->SetTeamMentality(m_nAttackDegree);
-    if (m_pFactory->GetFactoryMode() == 3) {
+    if (m_pFactory->GetFactoryMode() == FACTORY_MODE_IN_MATCH) {
         if (team)
             team->LoadFormationInfo(m_nFormation);
         m_pFactory->ChangeMenu(MENU_PAUSE, 0, 0);
@@ -713,7 +713,7 @@ void CStrategyTacticsMenu::GoBack()
     // The page loads the formation it shows into the team; Back gives the committed one back.
     if (CTeam* team = SideTeam(m_pGame, side))
         team->LoadFormationInfo(CommittedFormation(m_pGame, side));
-    m_pFactory->ChangeMenu(m_pFactory->GetFactoryMode() == 3 ? MENU_PAUSE : MENU_START_MATCH, 0, 0);
+    m_pFactory->ChangeMenu(m_pFactory->GetFactoryMode() == FACTORY_MODE_IN_MATCH ? MENU_PAUSE : MENU_START_MATCH, 0, 0);
 }
 
 void CStrategyTacticsMenu::DrawBG(CGraphics* g) { CMenu::DrawBG(g); }
@@ -852,7 +852,7 @@ void CTransferStrategyMenu::GoNext()
     CTeam* matchTeam = SideTeam(m_pGame, side);
     if (matchTeam)
         matchTeam->SetTeamMentality(m_nMentality);
-    if (m_pFactory->GetFactoryMode() == 3) {
+    if (m_pFactory->GetFactoryMode() == FACTORY_MODE_IN_MATCH) {
         if (matchTeam)
             matchTeam->LoadFormationInfo(GetFormation());
         m_pFactory->ChangeMenu(MENU_PAUSE, 0, 0);
@@ -863,11 +863,11 @@ void CTransferStrategyMenu::GoNext()
 
 void CTransferStrategyMenu::GoBack()
 {
-    if (m_pFactory->GetFactoryMode() == 3) {
+    if (m_pFactory->GetFactoryMode() == FACTORY_MODE_IN_MATCH) {
         m_pFactory->ChangeMenu(MENU_PAUSE, 0, 0);
         return;
     }
-    m_pFactory->SetFactoryMode(39);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_EDITOR_FORMATION);
     m_pFactory->ChangeMenu(MENU_CUP_TEAM_SELECTION, 0, 0);
 }
 

@@ -159,7 +159,7 @@ void CStrategyTuningMenu::GoNext()
     if (m_pTeam)
         m_pTeam->SetTeamMentality(ValidMentality(g_nHandOverMentality));
     SaveOffsets(m_pTeam, m_AcceptedOffsets);
-    m_pFactory->ChangeMenu(m_pFactory->GetFactoryMode() == 3 ? MENU_PAUSE : MENU_START_MATCH, 0, 0);
+    m_pFactory->ChangeMenu(m_pFactory->GetFactoryMode() == FACTORY_MODE_IN_MATCH ? MENU_PAUSE : MENU_START_MATCH, 0, 0);
 }
 
 void CStrategyTuningMenu::GoBack()
@@ -171,7 +171,7 @@ void CStrategyTuningMenu::GoBack()
     else
         RestoreOffsets(m_pTeam, m_AcceptedOffsets);
     UpdateDataFromMPManager(m_pMPManager, m_pGame, m_nSide);
-    m_pFactory->ChangeMenu(m_pFactory->GetFactoryMode() == 3 ? MENU_PAUSE : MENU_START_MATCH, 0, 0);
+    m_pFactory->ChangeMenu(m_pFactory->GetFactoryMode() == FACTORY_MODE_IN_MATCH ? MENU_PAUSE : MENU_START_MATCH, 0, 0);
 }
 
 void CStrategyTuningMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kStrategyTitle); }
@@ -285,18 +285,18 @@ void CTransferStrategyTuningMenu::GoNext()
     CTeam* team = SideTeam(m_pGame, side);
     if (team)
         team->SetTeamMentality(ValidMentality(m_pFactory->m_nStrategyMentality));
-    if (m_pFactory->GetFactoryMode() == 3) {
+    if (m_pFactory->GetFactoryMode() == FACTORY_MODE_IN_MATCH) {
         if (team)
             team->LoadFormationInfo(formation);
         m_pFactory->ChangeMenu(MENU_PAUSE, 0, 0);
     } else {
-        m_pFactory->ChangeMenu(68, 0, 0);
+        m_pFactory->ChangeMenu(MENU_TRANSFER_EDITOR, 0, 0);
     }
 }
 
 void CTransferStrategyTuningMenu::GoBack()
 {
-    if (m_pFactory->GetFactoryMode() == 3)
+    if (m_pFactory->GetFactoryMode() == FACTORY_MODE_IN_MATCH)
         m_pFactory->ChangeMenu(MENU_PAUSE, 0, 0);
     else
         m_pFactory->m_nEditorOperation = 4;

@@ -200,7 +200,7 @@ void CStripSelectionMenu::GoNext()
         d->m_NewMatchInfo.kit[0] = int16_t(m_nHomeKit);
         d->m_NewMatchInfo.kit[1] = int16_t(m_nAwayKit);
     }
-    if (m_pFactory->GetFactoryMode() == 2) {
+    if (m_pFactory->GetFactoryMode() == FACTORY_MODE_SHOOT_OUT) {
         if (m_pGame)
             m_pGame->SetGameState(CGameState::GS_MATCH);
         return;
@@ -213,7 +213,7 @@ void CStripSelectionMenu::GoBack()
     m_nPressedButton = BUTTON_NONE;
     if (m_pMPManager) {
         // The session's way out: a fresh search for rooms.
-        m_pFactory->SetFactoryMode(-1);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
         if (CAIManager* ai = m_pMPManager->GetAIManager())
             ai->SetPaused(0, m_pMPManager->GetAIDForAI());
         m_pMPManager = nullptr;
@@ -222,7 +222,7 @@ void CStripSelectionMenu::GoBack()
         m_pFactory->ChangeMenu(MENU_MP_GROUP_LIST, 0, 0);
         return;
     }
-    if (m_pFactory->GetFactoryMode() == 2) {
+    if (m_pFactory->GetFactoryMode() == FACTORY_MODE_SHOOT_OUT) {
         m_pFactory->ChangeMenu(MENU_TEAM_SELECTION, 0, 0);
         return;
     }

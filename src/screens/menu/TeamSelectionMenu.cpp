@@ -355,7 +355,7 @@ void CTeamSelectionMenu::GoNext()
                 tm->GetTeam(side)->m_SquadSlot[i].requested = uint8_t(i);
             }
     }
-    if (m_pFactory->GetFactoryMode() == 2) {
+    if (m_pFactory->GetFactoryMode() == FACTORY_MODE_SHOOT_OUT) {
         if (m_pGame) {
             m_pGame->SetPenaltyMode(true);
             m_pGame->SetGameMode(0);
@@ -392,7 +392,7 @@ void CTeamSelectionMenu::GoBack()
         m_nSubclassWord = 0;
         return;
     }
-    if (m_pFactory->GetFactoryMode() == 2)
+    if (m_pFactory->GetFactoryMode() == FACTORY_MODE_SHOOT_OUT)
         m_pFactory->ChangeMenu(MENU_GAME_MODE, 0, 0);
     else
         m_pFactory->ChangeMenu(MENU_MAIN, 0, 0);

@@ -64,9 +64,12 @@ void CTeamTreeMenu::OnEnter()
     if (career) {
         int type = -1;
         if (kind == CL_MANAGER_CAREER)
-            type = mode == 17 ? 1 : mode == 18 ? 2 : -1;
+            type = mode == FACTORY_MODE_ML_LEAGUE_CUP ? 1 : mode == FACTORY_MODE_ML_CHAMPIONS_CUP ? 2 : -1;
         else
-            type = mode == 29 ? 2 : mode == 30 ? 4 : mode == 28 ? 1 : -1;
+            type = mode == FACTORY_MODE_BAL_CHAMPIONS_CUP ? 2
+                   : mode == FACTORY_MODE_BAL_NATIONAL_CUP ? 4
+                   : mode == FACTORY_MODE_BAL_LEAGUE_CUP   ? 1
+                                                            : -1;
         m_nTitleText = type == 1 ? kTreeTitle : kCareerCupTitle;
         m_nEmblemFrame = type == 1 ? 22 : type == 4 ? 0 : 1;
         source = type >= 0 ? career->GetTypeRuler(CCalendar::MATCH_TYPE(type)) : nullptr;

@@ -97,22 +97,22 @@ void CTopTenMenu::OnEnter()
     std::vector<_OnePlayerScore> tables[kPages];
     CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
     const int kind = t && t->IsInTournament() ? t->GetCurTourType() : CL_NONE;
-    const int mode = m_pFactory ? m_pFactory->GetFactoryMode() : -1;
+    const int mode = m_pFactory ? m_pFactory->GetFactoryMode() : FACTORY_MODE_NONE;
     for (int p = 0; p < kPages; ++p) {
         const SORT_TYPE sort = static_cast<SORT_TYPE>(p);
         if (kind == CL_MANAGER_CAREER) {
             if (CMasterLeague* ml = CTournament::GetMasterLeague()) {
-                const CCalendar::MATCH_TYPE type = mode == 17   ? CCalendar::LEAGUE_CUP
-                                                   : mode == 18 ? CCalendar::CHAMPIONS_CUP
-                                                                : CCalendar::LEAGUE;
+                const CCalendar::MATCH_TYPE type = mode == FACTORY_MODE_ML_LEAGUE_CUP      ? CCalendar::LEAGUE_CUP
+                                                   : mode == FACTORY_MODE_ML_CHAMPIONS_CUP ? CCalendar::CHAMPIONS_CUP
+                                                                                           : CCalendar::LEAGUE;
                 ml->GetPlayerSorted(tables[p], type, sort);
             }
         } else if (kind == CL_PLAYER_CAREER) {
             if (CBecomeLegend* bl = CTournament::GetBecomeLegend()) {
-                const CCalendar::MATCH_TYPE type = mode == 28   ? CCalendar::LEAGUE_CUP
-                                                   : mode == 29 ? CCalendar::CHAMPIONS_CUP
-                                                   : mode == 30 ? CCalendar::NATIONAL_CUP
-                                                                : CCalendar::LEAGUE;
+                const CCalendar::MATCH_TYPE type = mode == FACTORY_MODE_BAL_LEAGUE_CUP      ? CCalendar::LEAGUE_CUP
+                                                   : mode == FACTORY_MODE_BAL_CHAMPIONS_CUP ? CCalendar::CHAMPIONS_CUP
+                                                   : mode == FACTORY_MODE_BAL_NATIONAL_CUP  ? CCalendar::NATIONAL_CUP
+                                                                                            : CCalendar::LEAGUE;
                 bl->GetPlayerSorted(tables[p], type, sort);
             }
         } else if (kind != CL_NONE) {

@@ -35,7 +35,7 @@ constexpr int kSettingsTitle = 1595;
 const int MatchSettingsStringID[15] = {101, 22, 23, 24, 25, 102, 26, 27, 28, 29, 30, 103, 31, 335, 86};
 const int kItemFirst[3] = {0, 5, 11};
 const int kItemCount[3] = {4, 5, 2};
-const int kGroupMode[2] = {7, 8};
+const int kGroupMode[2] = {FACTORY_MODE_NEW_COMPETITION, FACTORY_MODE_MANUAL_DRAW};
 
 } // namespace
 
@@ -144,7 +144,7 @@ void CMatchSettingsMenu::OnEnter()
     CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
     const int mode = m_pFactory->GetFactoryMode();
     const bool league = t && t->IsInTournament() && t->GetCurTourType() == 1;
-    m_bGroupHidden = league || mode == 13 || mode == 19;
+    m_bGroupHidden = league || mode == FACTORY_MODE_ML_CAREER || mode == FACTORY_MODE_BAL_CAREER;
     m_nGroupValues = t && t->GetCurTourType() == 2 ? 3 : 2;
     m_nItemCount = m_bGroupHidden ? 2 : 3;
     m_nCurrentItem = 0;
@@ -212,28 +212,30 @@ void CMatchSettingsMenu::GoNext()
         r->SetTimeType(m_nValue[0]);
     }
     const int mode = m_pFactory->GetFactoryMode();
-    if (mode == 13) {
+    if (mode == FACTORY_MODE_ML_CAREER) {
         m_pFactory->ChangeMenu(MENU_CUP_TEAM_SELECTION, 0, 0);
         return;
     }
-    if (mode == 19) {
-        m_pFactory->ChangeMenu(86, 0, 0);
+    if (mode == FACTORY_MODE_BAL_CAREER) {
+        m_pFactory->ChangeMenu(MENU_BAL_RULES, 0, 0);
         return;
     }
     if (!m_bGroupHidden && m_nValue[2] == 2) {
-        m_pFactory->SetFactoryMode(0);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_CUPS);
         m_pFactory->ChangeMenu(MENU_CUP_TEAM_SELECTION, 0, 0);
         return;
     }
     const int group = m_bGroupHidden ? 0 : m_nValue[2] & 1;
     m_pFactory->SetFactoryMode(kGroupMode[group]);
-    m_pFactory->ChangeMenu(kGroupMode[group] == 7 ? MENU_CUP_TEAM_SELECTION : MENU_MANUAL_GROUP, 0, 0);
+    const bool picker = kGroupMode[group] == FACTORY_MODE_NEW_COMPETITION;
+    m_pFactory->ChangeMenu(picker ? MENU_CUP_TEAM_SELECTION : MENU_MANUAL_GROUP, 0, 0);
 }
 
 void CMatchSettingsMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
-    m_pFactory->ChangeMenu(m_pFactory->GetFactoryMode() == 10 ? MENU_MAIN : MENU_LOAD_ARCHIVE, 0, 0);
+    const bool gvLeague = m_pFactory->GetFactoryMode() == FACTORY_MODE_GV_LEAGUE;
+    m_pFactory->ChangeMenu(gvLeague ? MENU_MAIN : MENU_LOAD_ARCHIVE, 0, 0);
 }
 
 void CMatchSettingsMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kSettingsTitle); }

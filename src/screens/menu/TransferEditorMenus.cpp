@@ -35,21 +35,6 @@ using namespace MenuStyle;
 
 namespace {
 
-// Editor flow modes (the factory mode).
-enum {
-    MODE_EDITOR = 35,
-    MODE_MOVE_SOURCE = 36,
-    MODE_MOVE_DEST = 37,
-    MODE_LINEUP = 38,
-    MODE_RENAME_PLAYER = 40,
-    MODE_RENAME_TEAM = 41,
-    MODE_RENAME_ABBR = 42,
-    MODE_MOVED = 44,
-    MODE_PLAYER_RENAMED = 47,
-    MODE_TEAM_RENAMED = 48,
-    MODE_ABBR_RENAMED = 49,
-};
-constexpr int kInMatchMode = 3;
 constexpr int kLineupTitle = 1359;
 constexpr int kContinueText = 226;
 constexpr int kYesText = 238, kNoText = 239;
@@ -140,15 +125,15 @@ void CTransferPlayerSelectionMenu::OnEnter()
     const int mode = m_pFactory->GetFactoryMode();
     int team = m_pFactory->GetTeamValue(0).teamId;
     switch (mode) {
-    case MODE_MOVE_SOURCE: team = m_pFactory->m_nEditSourceTeam; break;
-    case MODE_RENAME_PLAYER:
-    case MODE_PLAYER_RENAMED: team = m_pFactory->m_nRenamePlayerTeam; break;
-    case MODE_MOVED: team = m_pFactory->m_nEditDestTeam; break;
+    case FACTORY_MODE_EDITOR_MOVE_SOURCE: team = m_pFactory->m_nEditSourceTeam; break;
+    case FACTORY_MODE_EDITOR_RENAME_PLAYER:
+    case FACTORY_MODE_EDITOR_PLAYER_RENAMED: team = m_pFactory->m_nRenamePlayerTeam; break;
+    case FACTORY_MODE_EDITOR_MOVED: team = m_pFactory->m_nEditDestTeam; break;
     default: break;
     }
     SetupTeam(team);
     // After a move or a rename the screen only shows the result and goes on.
-    const bool result = mode == MODE_MOVED || mode == MODE_PLAYER_RENAMED;
+    const bool result = mode == FACTORY_MODE_EDITOR_MOVED || mode == FACTORY_MODE_EDITOR_PLAYER_RENAMED;
     m_bBackShown = !result;
     m_bNextShown = true;
 }
@@ -165,10 +150,10 @@ int CTransferPlayerSelectionMenu::TitleText() const
     default: break;
     }
     switch (m_pFactory->GetFactoryMode()) {
-    case MODE_MOVE_SOURCE:
-    case MODE_MOVED: return 1389;
-    case MODE_RENAME_PLAYER: return 1676;
-    case MODE_PLAYER_RENAMED: return 1411;
+    case FACTORY_MODE_EDITOR_MOVE_SOURCE:
+    case FACTORY_MODE_EDITOR_MOVED: return 1389;
+    case FACTORY_MODE_EDITOR_RENAME_PLAYER: return 1676;
+    case FACTORY_MODE_EDITOR_PLAYER_RENAMED: return 1411;
     default: return kLineupTitle;
     }
 }
@@ -176,10 +161,10 @@ int CTransferPlayerSelectionMenu::TitleText() const
 int CTransferPlayerSelectionMenu::HintText() const
 {
     switch (m_pFactory->GetFactoryMode()) {
-    case MODE_MOVE_SOURCE: return 1412;
-    case MODE_RENAME_PLAYER: return 1413;
-    case MODE_MOVED: return 1408;
-    case MODE_PLAYER_RENAMED: return 1414;
+    case FACTORY_MODE_EDITOR_MOVE_SOURCE: return 1412;
+    case FACTORY_MODE_EDITOR_RENAME_PLAYER: return 1413;
+    case FACTORY_MODE_EDITOR_MOVED: return 1408;
+    case FACTORY_MODE_EDITOR_PLAYER_RENAMED: return 1414;
     default: return -1;
     }
 }
@@ -210,25 +195,25 @@ void CTransferPlayerSelectionMenu::GoNext()
     // The picker never swaps: next takes the player under the cursor.
     const int p = GetCursorPosition();
     switch (m_pFactory->GetFactoryMode()) {
-    case MODE_MOVE_SOURCE: {
+    case FACTORY_MODE_EDITOR_MOVE_SOURCE: {
         m_pFactory->m_nEditPlayerSlot = p;
         std::memset(m_pFactory->m_szEditPlayerName, 0, sizeof m_pFactory->m_szEditPlayerName);
         std::memcpy(m_pFactory->m_szEditPlayerName, m_aPlayers[std::clamp(p, 0, kSquad - 1)].name, kDBNameLength);
-        m_pFactory->SetFactoryMode(MODE_MOVE_DEST);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_EDITOR_MOVE_DEST);
         m_pFactory->ChangeMenu(MENU_CUP_TEAM_SELECTION, 0, 0);
         break;
     }
-    case MODE_RENAME_PLAYER:
+    case FACTORY_MODE_EDITOR_RENAME_PLAYER:
         m_pFactory->m_nRenamePlayerSlot = p;
         m_pFactory->ChangeMenu(MENU_TRANSFER_REN_PLAYER, 0, 0);
         break;
-    case MODE_MOVED:
+    case FACTORY_MODE_EDITOR_MOVED:
         m_pFactory->ChangeMenu(MENU_EDITOR_TEAM, 0, 0);
-        m_pFactory->SetFactoryMode(MODE_EDITOR);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_EDITOR);
         break;
-    case MODE_PLAYER_RENAMED:
+    case FACTORY_MODE_EDITOR_PLAYER_RENAMED:
         m_pFactory->ChangeMenu(MENU_EDITOR, 0, 0);
-        m_pFactory->SetFactoryMode(MODE_EDITOR);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_EDITOR);
         break;
     default: break;
     }
@@ -238,11 +223,11 @@ void CTransferPlayerSelectionMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
     const int mode = m_pFactory->GetFactoryMode();
-    if (mode == kInMatchMode) {
+    if (mode == FACTORY_MODE_IN_MATCH) {
         m_pFactory->ChangeMenu(MENU_PAUSE, 0, 0);
         return;
     }
-    if (mode == MODE_MOVE_SOURCE || mode == MODE_RENAME_PLAYER)
+    if (mode == FACTORY_MODE_EDITOR_MOVE_SOURCE || mode == FACTORY_MODE_EDITOR_RENAME_PLAYER)
         m_pFactory->ChangeMenu(MENU_CUP_TEAM_SELECTION, 0, 0);
 }
 
@@ -258,11 +243,11 @@ void CTransferLineupMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kLineupT
 
 void CTransferLineupMenu::Leave()
 {
-    if (m_pFactory->GetFactoryMode() == kInMatchMode) {
+    if (m_pFactory->GetFactoryMode() == FACTORY_MODE_IN_MATCH) {
         m_pFactory->ChangeMenu(MENU_PAUSE, 0, 0);
         return;
     }
-    m_pFactory->SetFactoryMode(MODE_LINEUP);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_EDITOR_LINEUP);
     m_pFactory->ChangeMenu(MENU_CUP_TEAM_SELECTION, 0, 0);
 }
 
@@ -303,7 +288,8 @@ void CTransferLineupMenu::GoNext()
         SaveLineup();
         m_nDialog = kListState;
         m_bChanged = false;
-        m_pFactory->ChangeMenu(m_pFactory->GetFactoryMode() == kInMatchMode ? MENU_PAUSE : MENU_EDITOR_TEAM, 0, 0);
+        const bool inMatch = m_pFactory->GetFactoryMode() == FACTORY_MODE_IN_MATCH;
+        m_pFactory->ChangeMenu(inMatch ? MENU_PAUSE : MENU_EDITOR_TEAM, 0, 0);
         return;
     }
     CFormationMenu::GoNext();
@@ -412,7 +398,7 @@ void CTransferEmptyTeamMenu::GoNext()
 void CTransferEmptyTeamMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (m_pFactory->GetFactoryMode() == kInMatchMode) {
+    if (m_pFactory->GetFactoryMode() == FACTORY_MODE_IN_MATCH) {
         m_pFactory->ChangeMenu(MENU_PAUSE, 0, 0);
         return;
     }
@@ -473,9 +459,9 @@ bool CTransferRenPlayerMenu::CheckValidAbbrName(const char* name)
 int CTransferRenPlayerMenu::RulesText(int mode)
 {
     switch (mode) {
-    case MODE_RENAME_PLAYER: return 1368;
-    case MODE_RENAME_TEAM: return 1420;
-    case MODE_RENAME_ABBR: return 1421;
+    case FACTORY_MODE_EDITOR_RENAME_PLAYER: return 1368;
+    case FACTORY_MODE_EDITOR_RENAME_TEAM: return 1420;
+    case FACTORY_MODE_EDITOR_RENAME_ABBR: return 1421;
     default: return -1;
     }
 }
@@ -498,7 +484,10 @@ void CTransferRenPlayerMenu::OnEnter()
 {
     SetupBackground();
     const int mode = m_pFactory->GetFactoryMode();
-    m_nTitleID = mode == MODE_RENAME_PLAYER ? 1422 : mode == MODE_RENAME_TEAM ? 1423 : mode == MODE_RENAME_ABBR ? 1424 : -1;
+    m_nTitleID = mode == FACTORY_MODE_EDITOR_RENAME_PLAYER ? 1422
+                 : mode == FACTORY_MODE_EDITOR_RENAME_TEAM ? 1423
+                 : mode == FACTORY_MODE_EDITOR_RENAME_ABBR ? 1424
+                                                           : -1;
     delete m_pEditBox;
     const MenuLayoutEntry* box = GetLayout("name");
     m_pEditBox = box ? new CCustomEditBox(box->x, box->y, box->w, box->h) : new CCustomEditBox(125, 80, 230, 40);
@@ -506,15 +495,16 @@ void CTransferRenPlayerMenu::OnEnter()
     const char* stored = "";
     CTournament* t = Tournament(m_pGame);
     switch (mode) {
-    case MODE_RENAME_PLAYER:
+    case FACTORY_MODE_EDITOR_RENAME_PLAYER:
         stored = CDataBase::GetPlayerName(t ? t->GetTeamMemberIndex(m_pFactory->m_nRenamePlayerTeam, m_pFactory->m_nRenamePlayerSlot) : 0);
         break;
-    case MODE_RENAME_TEAM: stored = CDataBase::GetTeamName(m_pFactory->m_nRenameTeam); break;
-    case MODE_RENAME_ABBR: stored = CDataBase::GetTeamAbbrName(m_pFactory->m_nRenameAbbrTeam); break;
+    case FACTORY_MODE_EDITOR_RENAME_TEAM: stored = CDataBase::GetTeamName(m_pFactory->m_nRenameTeam); break;
+    case FACTORY_MODE_EDITOR_RENAME_ABBR: stored = CDataBase::GetTeamAbbrName(m_pFactory->m_nRenameAbbrTeam); break;
     default: break;
     }
     // In Japanese a team's name or abbreviation is typed afresh.
-    const bool fresh = (mode == MODE_RENAME_TEAM || mode == MODE_RENAME_ABBR) && m_pGame && m_pGame->GetLanguageIndex() == 3;
+    const bool team = mode == FACTORY_MODE_EDITOR_RENAME_TEAM || mode == FACTORY_MODE_EDITOR_RENAME_ABBR;
+    const bool fresh = team && m_pGame && m_pGame->GetLanguageIndex() == 3;
     if (!fresh && stored)
         std::memcpy(m_szName, stored, std::min<size_t>(std::strlen(stored), kJudged));
     m_pEditBox->SetValue(m_szName);
@@ -580,10 +570,11 @@ void CTransferRenPlayerMenu::GoNext()
     CloseEditBox();
     CopyName();
     const int mode = m_pFactory->GetFactoryMode();
-    const bool valid = mode == MODE_RENAME_ABBR ? CheckValidAbbrName(m_szName)
-                       : mode == MODE_RENAME_TEAM ? CheckValidTeamName(m_szName)
+    const bool valid = mode == FACTORY_MODE_EDITOR_RENAME_ABBR ? CheckValidAbbrName(m_szName)
+                       : mode == FACTORY_MODE_EDITOR_RENAME_TEAM ? CheckValidTeamName(m_szName)
                                                   : CheckValidPlayerName(m_szName);
-    if (mode != MODE_RENAME_PLAYER && mode != MODE_RENAME_TEAM && mode != MODE_RENAME_ABBR)
+    if (mode != FACTORY_MODE_EDITOR_RENAME_PLAYER && mode != FACTORY_MODE_EDITOR_RENAME_TEAM &&
+        mode != FACTORY_MODE_EDITOR_RENAME_ABBR)
         return;
     if (!valid) {
         GV_LOG_INFO("[CTransferRenPlayerMenu] name refused: %s", StringInGame::GetText(RulesText(mode)));
@@ -597,10 +588,10 @@ void CTransferRenPlayerMenu::GoNext()
     }
     int done = 0;
     switch (mode) {
-    case MODE_RENAME_PLAYER:
+    case FACTORY_MODE_EDITOR_RENAME_PLAYER:
         done = t->RenamePlayer(m_pFactory->m_nRenamePlayerTeam, m_pFactory->m_nRenamePlayerSlot, m_szName);
         break;
-    case MODE_RENAME_TEAM: done = t->RenameTeam(m_pFactory->m_nRenameTeam, m_szName); break;
+    case FACTORY_MODE_EDITOR_RENAME_TEAM: done = t->RenameTeam(m_pFactory->m_nRenameTeam, m_szName); break;
     default: done = t->RenameTeamAbbr(m_pFactory->m_nRenameAbbrTeam, m_szName); break;
     }
     if (!done) {
@@ -610,16 +601,16 @@ void CTransferRenPlayerMenu::GoNext()
     if (!SaveEdits(t))
         GV_LOG_ERROR("[CTransferRenPlayerMenu] the new name could not be written to the save");
     switch (mode) {
-    case MODE_RENAME_PLAYER:
-        m_pFactory->SetFactoryMode(MODE_PLAYER_RENAMED);
+    case FACTORY_MODE_EDITOR_RENAME_PLAYER:
+        m_pFactory->SetFactoryMode(FACTORY_MODE_EDITOR_PLAYER_RENAMED);
         m_pFactory->ChangeMenu(MENU_TRANSFER_PLAYER_SELECTION, 0, 0);
         break;
-    case MODE_RENAME_TEAM:
-        m_pFactory->SetFactoryMode(MODE_TEAM_RENAMED);
+    case FACTORY_MODE_EDITOR_RENAME_TEAM:
+        m_pFactory->SetFactoryMode(FACTORY_MODE_EDITOR_TEAM_RENAMED);
         m_pFactory->ChangeMenu(MENU_CUP_TEAM_SELECTION, 0, 0);
         break;
     default:
-        m_pFactory->SetFactoryMode(MODE_ABBR_RENAMED);
+        m_pFactory->SetFactoryMode(FACTORY_MODE_EDITOR_ABBR_RENAMED);
         m_pFactory->ChangeMenu(MENU_CUP_TEAM_SELECTION, 0, 0);
         break;
     }
@@ -633,9 +624,9 @@ void CTransferRenPlayerMenu::GoBack()
     CloseEditBox();
     // Back keeps the stored name: nothing is written.
     const int mode = m_pFactory->GetFactoryMode();
-    if (mode == MODE_RENAME_PLAYER)
+    if (mode == FACTORY_MODE_EDITOR_RENAME_PLAYER)
         m_pFactory->ChangeMenu(MENU_TRANSFER_PLAYER_SELECTION, 0, 0);
-    else if (mode == MODE_RENAME_TEAM || mode == MODE_RENAME_ABBR)
+    else if (mode == FACTORY_MODE_EDITOR_RENAME_TEAM || mode == FACTORY_MODE_EDITOR_RENAME_ABBR)
         m_pFactory->ChangeMenu(MENU_CUP_TEAM_SELECTION, 0, 0);
 }
 
@@ -692,8 +683,8 @@ void CTransferRenIllegalPopupMenu::OnEnter()
 int CTransferRenIllegalPopupMenu::TitleText() const
 {
     switch (m_pFactory->GetFactoryMode()) {
-    case MODE_RENAME_TEAM: return 1416;
-    case MODE_RENAME_ABBR: return 1417;
+    case FACTORY_MODE_EDITOR_RENAME_TEAM: return 1416;
+    case FACTORY_MODE_EDITOR_RENAME_ABBR: return 1417;
     default: return 1415;
     }
 }

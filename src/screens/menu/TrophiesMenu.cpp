@@ -229,7 +229,7 @@ void CTrophiesMenu::OnItemPageUp()
 
 void CTrophiesMenu::GoBack()
 {
-    m_pFactory->SetFactoryMode(-1);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
     CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
     const int kind = t && t->IsInTournament() ? t->GetCurTourType() : CL_NONE;
     if (kind == CL_MANAGER_CAREER)

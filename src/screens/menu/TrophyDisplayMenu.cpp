@@ -97,7 +97,7 @@ void CTrophyDisplayMenu::GoBack()
     }
     if (m_pGame && m_pGame->GetCurrenGameState() != CGameState::GS_MENU)
         m_pGame->SetGameState(CGameState::GS_MENU);
-    m_pFactory->SetFactoryMode(-1);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
     m_pFactory->ChangeMenu(next, 0, 0);
 }
 

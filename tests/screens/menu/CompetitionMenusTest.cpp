@@ -239,7 +239,7 @@ TEST_F(Competition, TheManagerCareersFifthLengthIsReachedOnScreen)
 {
     T()->EnterTournament(CL_MANAGER_CAREER);
     T()->NewTournament();
-    F()->SetFactoryMode(13);
+    F()->SetFactoryMode(FACTORY_MODE_ML_CAREER);
     world.Enter(MENU_LOAD_ARCHIVE);
     world.Enter(MENU_CUP_LEAGUE_SETTINGS);
     auto* s = world.Screen<CCupLeagueSettingsMenu>(MENU_CUP_LEAGUE_SETTINGS);
@@ -251,7 +251,7 @@ TEST_F(Competition, TheManagerCareersFifthLengthIsReachedOnScreen)
     EXPECT_EQ(s->GetOptionCount(0), 5);
     EXPECT_EQ(s->GetValue(0), 4);
     ASSERT_TRUE(world.TapArea("next"));
-    EXPECT_EQ(world.CurrentId(), 84) << "a career's settings go on to its rules";
+    EXPECT_EQ(world.CurrentId(), MENU_ML_RULES) << "a career's settings go on to its rules";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -570,7 +570,7 @@ TEST_F(Competition, ALeagueWalkedToItsEndAutoSavesEveryRoundAndResumesWhereItSto
     Hub()->GetStanding(left, sizeof left, right, sizeof right);
     EXPECT_NE(std::string(left).find(" 1"), std::string::npos) << left;
     ASSERT_TRUE(world.TapArea("table"));
-    EXPECT_EQ(world.CurrentId(), 82) << "a league's second button opens the standings";
+    EXPECT_EQ(world.CurrentId(), MENU_ML_TEAM_RANK) << "a league's second button opens the standings";
 }
 
 TEST_F(Competition, ACupDrawnByHandWalksFromTheGroupsThroughTheTreeToTheTrophy)
@@ -582,7 +582,7 @@ TEST_F(Competition, ACupDrawnByHandWalksFromTheGroupsThroughTheTreeToTheTrophy)
     EXPECT_EQ(settings->GetValue(4), 1);
     AutoSaveOnAndNext();
     ASSERT_EQ(world.CurrentId(), MENU_MANUAL_GROUP);
-    EXPECT_EQ(F()->GetFactoryMode(), 8);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_MANUAL_DRAW);
     auto* draw = world.Screen<CManualGroupMenu>(MENU_MANUAL_GROUP);
     EXPECT_EQ(draw->GetGroupCount(), 8);
     // The first team placed is the player's; the same team cannot go in twice.
@@ -627,7 +627,7 @@ TEST_F(Competition, ACupDrawnByHandWalksFromTheGroupsThroughTheTreeToTheTrophy)
     EXPECT_EQ(world.CurrentId(), MENU_STRIP_SELECTION) << "on to the kits and the match";
     world.Enter(MENU_CUP_LEAGUE_MAIN);
     ASSERT_TRUE(world.TapArea("table"));
-    EXPECT_EQ(world.CurrentId(), 82) << "in the groups the second button shows the standings";
+    EXPECT_EQ(world.CurrentId(), MENU_ML_TEAM_RANK) << "in the groups the second button shows the standings";
     world.Enter(MENU_CUP_LEAGUE_MAIN);
 
     for (int round = 1; round <= 3; ++round) {

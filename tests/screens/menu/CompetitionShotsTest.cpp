@@ -60,7 +60,7 @@ TEST_P(CompetitionShots, EveryScreenInEveryLanguage)
     if (!world.Ready())
         GTEST_SKIP() << world.Error();
     CTournament* t = world.Game()->GetTournament();
-    world.Factory()->SetFactoryMode(-1);
+    world.Factory()->SetFactoryMode(FACTORY_MODE_NONE);
 
     // A league part-way: the round's results, the strategy pages.
     const int club = gvtest::FirstTeam([](int id) { return CTeamGroup::IsSpanish(id); });
@@ -109,7 +109,7 @@ TEST_P(CompetitionShots, EveryScreenInEveryLanguage)
     Shoot(world, MENU_EDITOR_TEAM, "editor_team");
     Shoot(world, MENU_EDITOR_PLAYER, "editor_player", 10);
     world.Factory()->m_nEditTeamId = club;
-    world.Factory()->SetFactoryMode(39);
+    world.Factory()->SetFactoryMode(FACTORY_MODE_EDITOR_FORMATION);
     Shoot(world, MENU_TRANSFER_STRATEGY, "editor_formation");
 }
 

@@ -134,12 +134,12 @@ TEST_F(EditorScreens, ATeamRenamedByKeysIsSavedAndSurvivesARestart)
     EXPECT_STREQ(CDataBase::GetTeamName(team), "Harbour FC");
     // The picker shows the renamed team with only the way on.
     ASSERT_EQ(world->CurrentId(), MENU_CUP_TEAM_SELECTION);
-    EXPECT_EQ(F()->GetFactoryMode(), 48);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_EDITOR_TEAM_RENAMED);
     EXPECT_FALSE(world->Current()->IsBackShown());
     EXPECT_EQ(dynamic_cast<CCupTeamSelectionMenu*>(world->Current())->GetChosenTeam(), team);
     world->Key(GvKey::Return);
     EXPECT_EQ(world->CurrentId(), MENU_EDITOR_TEAM);
-    EXPECT_EQ(F()->GetFactoryMode(), 35);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_EDITOR);
 
     std::unique_ptr<CTournament> again = Restart();
     EXPECT_STREQ(CDataBase::GetTeamName(team), "Harbour FC");
@@ -163,9 +163,9 @@ TEST_F(EditorScreens, ARefusedNameShowsItsRuleAndTheStoredNameComesBack)
     EXPECT_STREQ(RenameScreen()->GetName(), stored.c_str());
 
     // A text longer than 16 characters is judged by its first 16 and refused; a good one is kept.
-    F()->SetFactoryMode(41);
+    F()->SetFactoryMode(FACTORY_MODE_EDITOR_RENAME_TEAM);
     world->Enter(MENU_CUP_TEAM_SELECTION);
-    F()->SetFactoryMode(41);
+    F()->SetFactoryMode(FACTORY_MODE_EDITOR_RENAME_TEAM);
     F()->m_nRenameTeam = team;
     world->Enter(MENU_TRANSFER_REN_PLAYER);
     Type("Abcdefghijklmnopqrs");
@@ -174,12 +174,12 @@ TEST_F(EditorScreens, ARefusedNameShowsItsRuleAndTheStoredNameComesBack)
     ASSERT_TRUE(world->TapArea("ok"));
     ASSERT_EQ(world->CurrentId(), MENU_TRANSFER_REN_PLAYER);
 
-    F()->SetFactoryMode(42);
+    F()->SetFactoryMode(FACTORY_MODE_EDITOR_RENAME_ABBR);
     world->Enter(MENU_TRANSFER_REN_PLAYER);
     Type("HBR");
     ASSERT_TRUE(world->TapArea("next"));
     EXPECT_STREQ(CDataBase::GetTeamAbbrName(team), "HBR");
-    EXPECT_EQ(F()->GetFactoryMode(), 49);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_EDITOR_ABBR_RENAMED);
 }
 
 TEST_F(EditorScreens, UpOnTheRenameScreenStaysThereAndBackKeepsTheStoredName)
@@ -219,7 +219,7 @@ TEST_F(EditorScreens, APlayerRenamedFromTheEditorsPlayerList)
     EXPECT_STREQ(CDataBase::GetPlayerName(id), "T. Ruiz");
     // The list shows the result; only next, back to the editor.
     ASSERT_EQ(world->CurrentId(), MENU_TRANSFER_PLAYER_SELECTION);
-    EXPECT_EQ(F()->GetFactoryMode(), 47);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_EDITOR_PLAYER_RENAMED);
     EXPECT_FALSE(world->Current()->IsBackShown());
     world->Key(GvKey::Escape);
     EXPECT_EQ(world->CurrentId(), MENU_TRANSFER_PLAYER_SELECTION);
@@ -281,7 +281,7 @@ TEST_F(EditorScreens, ARosterReorderedOnTheLineupIsSavedAndSurvivesARestart)
     for (int i = 0; i < CMenuFactory::kSequence; ++i)
         EXPECT_EQ(order[i], i);
     // In again: the new roster order, the factory's order plain.
-    F()->SetFactoryMode(38);
+    F()->SetFactoryMode(FACTORY_MODE_EDITOR_LINEUP);
     world->Enter(MENU_TRANSFER_LINEUP);
     EXPECT_EQ(s->GetPlayerRecord(0).playerId, second);
 
@@ -301,7 +301,7 @@ TEST_F(EditorScreens, DiscardingASwapLeavesTheRosterAndReturnsToThePicker)
     world->Key(GvKey::Escape);
     world->Key(GvKey::Return); // the focus starts on no
     EXPECT_EQ(world->CurrentId(), MENU_CUP_TEAM_SELECTION);
-    EXPECT_EQ(F()->GetFactoryMode(), 38);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_EDITOR_LINEUP);
     EXPECT_EQ(t->GetTeamMemberIndex(team, 0), first);
 }
 
@@ -316,7 +316,7 @@ TEST_F(EditorScreens, APlayerMovesToAnotherTeamAndThePickerRefusesTheSameTeam)
     const int moving = t->GetTeamMemberIndex(from, 2);
     world->Key(GvKey::Return);
     ASSERT_EQ(world->CurrentId(), MENU_CUP_TEAM_SELECTION);
-    EXPECT_EQ(F()->GetFactoryMode(), 37);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_EDITOR_MOVE_DEST);
     EXPECT_EQ(F()->m_nEditPlayerSlot, 2);
     // The giving team again is refused with its reason.
     auto* picker = dynamic_cast<CCupTeamSelectionMenu*>(world->Current());
@@ -331,7 +331,7 @@ TEST_F(EditorScreens, APlayerMovesToAnotherTeamAndThePickerRefusesTheSameTeam)
     v.teamId = to;
     world->Key(GvKey::Return);
     ASSERT_EQ(world->CurrentId(), MENU_TRANSFER_PLAYER_SELECTION);
-    EXPECT_EQ(F()->GetFactoryMode(), 44);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_EDITOR_MOVED);
     EXPECT_EQ(t->GetTeamPlayerCount(from), count - 1);
     EXPECT_EQ(t->GetPlayerCurTeamID(moving), to);
     world->Key(GvKey::Return);
@@ -345,12 +345,15 @@ TEST_F(EditorScreens, TheOlderHubOpensEveryEditingStep)
         int mode;
         int menu;
     };
-    const Step steps[] = {{0, 36, MENU_CUP_TEAM_SELECTION}, {1, 38, MENU_CUP_TEAM_SELECTION},
-                          {2, 39, MENU_CUP_TEAM_SELECTION}, {3, 40, MENU_CUP_TEAM_SELECTION},
-                          {4, 41, MENU_CUP_TEAM_SELECTION}, {5, 42, MENU_CUP_TEAM_SELECTION},
-                          {6, -1, MENU_TRANSFER_RESET}};
+    const Step steps[] = {{0, FACTORY_MODE_EDITOR_MOVE_SOURCE, MENU_CUP_TEAM_SELECTION},
+                          {1, FACTORY_MODE_EDITOR_LINEUP, MENU_CUP_TEAM_SELECTION},
+                          {2, FACTORY_MODE_EDITOR_FORMATION, MENU_CUP_TEAM_SELECTION},
+                          {3, FACTORY_MODE_EDITOR_RENAME_PLAYER, MENU_CUP_TEAM_SELECTION},
+                          {4, FACTORY_MODE_EDITOR_RENAME_TEAM, MENU_CUP_TEAM_SELECTION},
+                          {5, FACTORY_MODE_EDITOR_RENAME_ABBR, MENU_CUP_TEAM_SELECTION},
+                          {6, FACTORY_MODE_NONE, MENU_TRANSFER_RESET}};
     for (const Step& step : steps) {
-        F()->SetFactoryMode(-1);
+        F()->SetFactoryMode(FACTORY_MODE_NONE);
         world->Enter(MENU_TRANSFER_EDITOR);
         ASSERT_EQ(world->Current()->GetItemCount(), 7);
         ASSERT_TRUE(world->TapArea(("item" + std::to_string(step.item)).c_str()));

@@ -52,8 +52,9 @@ TEST(FormationPreview, WithNoTeamHandedOverItTakesTheUsersMatchTeamAndKeepsIt)
         int mode;
         int side;
     };
-    for (const Case& c : {Case{"outside a competition", false, -1, 0}, Case{"the user away", true, -1, 1},
-                          Case{"a career offer's line-up", true, 52, 0}}) {
+    for (const Case& c : {Case{"outside a competition", false, FACTORY_MODE_NONE, 0},
+                          Case{"the user away", true, FACTORY_MODE_NONE, 1},
+                          Case{"a career offer's line-up", true, FACTORY_MODE_BAL_OFFER_2, 0}}) {
         SCOPED_TRACE(c.name);
         gvtest::MenuWorld world;
         ASSERT_TRUE(world.Ready()) << world.Error();
@@ -65,7 +66,7 @@ TEST(FormationPreview, WithNoTeamHandedOverItTakesTheUsersMatchTeamAndKeepsIt)
         EXPECT_EQ(preview->GetControlTeam(), MatchTeam(world, c.side));
         EXPECT_EQ(MatchTeam(world, c.side)->m_iFormation, 5) << "loaded into the team at once";
         // Kept for later choices, whatever changes meanwhile.
-        world.Factory()->SetFactoryMode(c.side == 0 ? -1 : 52);
+        world.Factory()->SetFactoryMode(c.side == 0 ? FACTORY_MODE_NONE : FACTORY_MODE_BAL_OFFER_2);
         EXPECT_EQ(preview->SelectFormation(24 + 7), 7) << "the list wraps";
         EXPECT_EQ(preview->GetControlTeam(), MatchTeam(world, c.side));
     }
@@ -117,7 +118,7 @@ TEST(FormationPreview, TheStrategyAndTacticsPagesShowTheUsersSideThroughIt)
     gvtest::MenuWorld world;
     ASSERT_TRUE(world.Ready()) << world.Error();
     UserAway(world);
-    world.Factory()->SetFactoryMode(-1);
+    world.Factory()->SetFactoryMode(FACTORY_MODE_NONE);
     CFormationPreview* preview = world.Factory()->GetFormationPreview();
     CDevice* device = world.Game()->GetAIManager()->GetDevice();
     device->m_NewMatchInfo.formation[1] = 3;

@@ -319,11 +319,11 @@ TEST_F(FriendlySetup, TheSameTeamTwiceStartsInItsTwoKits)
 TEST_F(FriendlySetup, InAShootOutTheKitsStartTheMatchAndLeadBackToTheTeams)
 {
     WalkTo(MENU_STRIP_SELECTION);
-    F()->SetFactoryMode(2);
+    F()->SetFactoryMode(FACTORY_MODE_SHOOT_OUT);
     world.Key(GvKey::Escape);
     EXPECT_EQ(world.CurrentId(), MENU_TEAM_SELECTION);
     world.Enter(MENU_STRIP_SELECTION);
-    F()->SetFactoryMode(2);
+    F()->SetFactoryMode(FACTORY_MODE_SHOOT_OUT);
     world.Key(GvKey::Return);
     EXPECT_TRUE(MatchRequested());
 }
@@ -463,7 +463,7 @@ TEST_F(FriendlySetup, BackFromTrainingLeavesTheTrainingMode)
 TEST_F(FriendlySetup, TheMatchSettingsLeadToThePickerOrTheDraw)
 {
     world.Enter(MENU_GAME_MODE);
-    F()->SetFactoryMode(-1);
+    F()->SetFactoryMode(FACTORY_MODE_NONE);
     world.Enter(MENU_MATCH_SETTINGS);
     auto* s = world.Screen<CMatchSettingsMenu>(MENU_MATCH_SETTINGS);
     ASSERT_TRUE(world.TapArea("more1"));
@@ -471,10 +471,10 @@ TEST_F(FriendlySetup, TheMatchSettingsLeadToThePickerOrTheDraw)
     EXPECT_EQ(s->GetValue(2), 1);
     world.Key(GvKey::Return);
     EXPECT_EQ(world.CurrentId(), MENU_MANUAL_GROUP) << "the hand-made draw";
-    EXPECT_EQ(F()->GetFactoryMode(), 8);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_MANUAL_DRAW);
     EXPECT_EQ(D()->m_NewMatchInfo.difficulty, s->GetValue(1));
     world.Enter(MENU_GAME_MODE);
-    F()->SetFactoryMode(13);
+    F()->SetFactoryMode(FACTORY_MODE_ML_CAREER);
     world.Enter(MENU_MATCH_SETTINGS);
     EXPECT_EQ(s->GetValueCount(2), 0) << "a career has no group draw";
     world.Key(GvKey::Return);

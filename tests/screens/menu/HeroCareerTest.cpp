@@ -216,7 +216,7 @@ TEST_F(HeroHub, ButtonsAndPopupsByTaps)
     EXPECT_EQ(world.CurrentId(), MENU_BECOME_LEGEND) << "the national row does nothing before a call-up";
     ASSERT_TRUE(world.TapArea("item0"));
     EXPECT_EQ(world.CurrentId(), MENU_BAL_INDIVIDUAL_STATISTIC);
-    EXPECT_EQ(F()->GetFactoryMode(), CBaLIndividualStatisticMenu::MODE_CLUB);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_BAL_CLUB_STATISTICS);
     auto* stats = world.Screen<CBaLIndividualStatisticMenu>(MENU_BAL_INDIVIDUAL_STATISTIC);
     EXPECT_EQ(stats->GetShownTeam(), career->GetMyTeamId());
     EXPECT_EQ(stats->GetSeasonCount(), 1);
@@ -235,7 +235,7 @@ TEST_F(HeroHub, ButtonsAndPopupsByTaps)
     ASSERT_TRUE(world.TapArea("item1"));
     EXPECT_EQ(Column(), (std::vector<int>{1379, 1300, 1071}));
     ASSERT_TRUE(world.TapArea("item0"));
-    EXPECT_EQ(F()->GetFactoryMode(), 25);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_BAL_CLUB);
     EXPECT_EQ(Column(), (std::vector<int>{1796, 1797, 1071}));
     ASSERT_TRUE(world.TapArea("item0"));
     EXPECT_EQ(world.CurrentId(), MENU_SEASON_RESULT);
@@ -248,11 +248,11 @@ TEST_F(HeroHub, ButtonsAndPopupsByTaps)
     ASSERT_TRUE(world.TapArea("item3"));
     EXPECT_EQ(Column(), (std::vector<int>{82, 69, 1836, 1300, 1071}));
     ASSERT_TRUE(world.TapArea("item0"));
-    EXPECT_EQ(F()->GetFactoryMode(), 27);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_BAL_LEAGUE);
     EXPECT_EQ(Column(), (std::vector<int>{1842, 1302, 1071}));
     ASSERT_TRUE(world.TapArea("item2"));
     ASSERT_TRUE(world.TapArea("item1"));
-    EXPECT_EQ(F()->GetFactoryMode(), 28);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_BAL_LEAGUE_CUP);
     EXPECT_EQ(Column(), (std::vector<int>{1845, 1302, 1071}));
     ASSERT_TRUE(world.TapArea("item0"));
     EXPECT_EQ(world.CurrentId(), MENU_TEAM_TREE);
@@ -262,12 +262,12 @@ TEST_F(HeroHub, ButtonsAndPopupsByTaps)
     // Save and quit ask through the confirm screen.
     ASSERT_TRUE(world.TapArea("item6"));
     EXPECT_EQ(world.CurrentId(), MENU_CONFIRM);
-    EXPECT_EQ(F()->GetFactoryMode(), 59);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_BAL_SAVE);
     ASSERT_TRUE(world.TapArea("no"));
     EXPECT_EQ(world.CurrentId(), MENU_BECOME_LEGEND);
     ASSERT_TRUE(world.TapArea("item7"));
     EXPECT_EQ(world.CurrentId(), MENU_CONFIRM);
-    EXPECT_EQ(F()->GetFactoryMode(), 19);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_BAL_CAREER);
 }
 
 TEST_F(HeroHub, ButtonsAndPopupsByKeys)
@@ -286,7 +286,7 @@ TEST_F(HeroHub, ButtonsAndPopupsByKeys)
     EXPECT_EQ(world.CurrentId(), MENU_BECOME_LEGEND);
     world.Key(GvKey::Escape);
     EXPECT_EQ(world.CurrentId(), MENU_CONFIRM);
-    EXPECT_EQ(F()->GetFactoryMode(), 19);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_BAL_CAREER);
     EXPECT_NE(CTournament::GetBecomeLegend(), nullptr) << "nothing is dropped before the answer";
     world.Key(GvKey::Return); // the focus starts on "no"
     ASSERT_EQ(world.CurrentId(), MENU_BECOME_LEGEND);
@@ -311,7 +311,7 @@ TEST_F(HeroHub, PlayMovesToTheHerosMatchAndSetsItUp)
         world.Enter(MENU_BECOME_LEGEND);
         ASSERT_TRUE(world.TapArea("item0"));
         if (world.CurrentId() == MENU_CONFIRM) {
-            EXPECT_EQ(F()->GetFactoryMode(), 57);
+            EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_BAL_NO_MATCH);
         }
     }
     ASSERT_EQ(world.CurrentId(), MENU_STRIP_SELECTION);
@@ -476,7 +476,7 @@ TEST_F(HeroGrowth, NextWritesTheGrowthAndACallUpIsAnnounced)
         EXPECT_EQ(hero.m_AbilitySlots[i], hero.m_Abilities[CBecomeLegendPlayer::kSlotFromArray[i]]) << i;
     ASSERT_EQ(world.CurrentId(), MENU_BAL_GROWTH_POPUP);
     const int mode = F()->GetFactoryMode();
-    EXPECT_TRUE(mode == CBaLGrowthPopupMenu::MODE_CALL_UP || mode == CBaLGrowthPopupMenu::MODE_BOTH);
+    EXPECT_TRUE(mode == FACTORY_MODE_BAL_GROWTH_CALL_UP || mode == FACTORY_MODE_BAL_GROWTH_BOTH);
     ASSERT_TRUE(world.TapArea("next"));
     EXPECT_EQ(world.CurrentId(), MENU_BECOME_LEGEND);
     for (uint8_t mark : hero.m_NewSkills)
@@ -486,14 +486,14 @@ TEST_F(HeroGrowth, NextWritesTheGrowthAndACallUpIsAnnounced)
     EXPECT_EQ(Hub()->GetBlockedText(), -1);
     ASSERT_TRUE(world.TapArea("item4"));
     ASSERT_TRUE(world.TapArea("item3"));
-    EXPECT_EQ(F()->GetFactoryMode(), 30);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_BAL_NATIONAL_CUP);
     EXPECT_EQ(Column(), (std::vector<int>{1847, 1302, 1071}));
     Hub()->SetPopup(nullptr);
     ASSERT_TRUE(world.TapArea("item2"));
     ASSERT_TRUE(world.TapArea("item2"));
     ASSERT_TRUE(world.TapArea("item1"));
     EXPECT_EQ(world.CurrentId(), MENU_BAL_INDIVIDUAL_STATISTIC);
-    EXPECT_EQ(F()->GetFactoryMode(), CBaLIndividualStatisticMenu::MODE_NATIONAL);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_BAL_NATIONAL_STATISTICS);
     EXPECT_EQ(world.Screen<CBaLIndividualStatisticMenu>(MENU_BAL_INDIVIDUAL_STATISTIC)->GetShownTeam(), kNation);
 }
 
@@ -529,7 +529,7 @@ TEST_F(HeroHub, SeasonEndTransferMovesTheHeroAndStartsTheNextSeason)
     EXPECT_EQ(world.CurrentId(), MENU_BAL_TRANSFER_POPUP) << "the season is not left without a choice";
     ASSERT_TRUE(world.TapArea("transfer"));
     ASSERT_EQ(world.CurrentId(), MENU_CUP_TEAM_SELECTION);
-    EXPECT_EQ(F()->GetFactoryMode(), 24);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_BAL_TRANSFER);
     auto* picker = world.Screen<CCupTeamSelectionMenu>(MENU_CUP_TEAM_SELECTION);
     picker->GetCurTeamValue().teamId = target;
     picker->GoNext();
@@ -561,7 +561,7 @@ TEST_F(HeroHub, SeasonEndTransferMovesTheHeroAndStartsTheNextSeason)
     EXPECT_EQ(world.CurrentId(), MENU_BECOME_LEGEND);
     // The statistics now step through two seasons.
     world.Enter(MENU_BAL_INDIVIDUAL_STATISTIC);
-    F()->SetFactoryMode(CBaLIndividualStatisticMenu::MODE_CLUB);
+    F()->SetFactoryMode(FACTORY_MODE_BAL_CLUB_STATISTICS);
     world.Enter(MENU_BAL_INDIVIDUAL_STATISTIC);
     auto* stats = world.Screen<CBaLIndividualStatisticMenu>(MENU_BAL_INDIVIDUAL_STATISTIC);
     EXPECT_EQ(stats->GetTouchVariant(), 1);
@@ -775,14 +775,14 @@ TEST_P(HeroShots, TheCareerScreens)
     EXPECT_TRUE(world.Shot(ShotPath(language, "growth_profile.png")));
     career->GetHero().m_NewSkills[1] = 1;
     career->GetHero().m_NewSkills[4] = 1;
-    world.Factory()->SetFactoryMode(CBaLGrowthPopupMenu::MODE_BOTH);
+    world.Factory()->SetFactoryMode(FACTORY_MODE_BAL_GROWTH_BOTH);
     world.Enter(MENU_BAL_GROWTH_POPUP);
     EXPECT_TRUE(world.Shot(ShotPath(language, "growth_popup.png")));
 
-    world.Factory()->SetFactoryMode(CBaLIndividualStatisticMenu::MODE_CLUB);
+    world.Factory()->SetFactoryMode(FACTORY_MODE_BAL_CLUB_STATISTICS);
     world.Enter(MENU_BAL_INDIVIDUAL_STATISTIC);
     EXPECT_TRUE(world.Shot(ShotPath(language, "statistics.png")));
-    world.Factory()->SetFactoryMode(25);
+    world.Factory()->SetFactoryMode(FACTORY_MODE_BAL_CLUB);
     world.Enter(MENU_BAL_MY_TEAM_INFO);
     EXPECT_TRUE(world.Shot(ShotPath(language, "squad.png")));
     world.Enter(MENU_BAL_TRANSFER_INFO);

@@ -67,7 +67,7 @@ protected:
         ASSERT_EQ(world.CurrentId(), MENU_LOAD_ARCHIVE);
         ASSERT_TRUE(world.TapArea("new"));
         ASSERT_EQ(world.CurrentId(), MENU_CUP_LEAGUE_SETTINGS);
-        ASSERT_EQ(world.Factory()->GetFactoryMode(), 19);
+        ASSERT_EQ(world.Factory()->GetFactoryMode(), FACTORY_MODE_BAL_CAREER);
         ASSERT_TRUE(world.TapArea("next"));
         ASSERT_EQ(world.CurrentId(), MENU_BAL_RULES);
         ASSERT_NE(Career(), nullptr);
@@ -185,7 +185,7 @@ TEST_F(HeroCreate, TheChainFromTheTitleLeavesTheHeroOnceInHisClubWithHisLooks)
     EXPECT_EQ(looks->GetLook().hairStyle, 3);
     ASSERT_TRUE(world.TapArea("next"));
     ASSERT_EQ(world.CurrentId(), MENU_BAL_SHOW_PLAYER);
-    EXPECT_EQ(world.Factory()->GetFactoryMode(), 22);
+    EXPECT_EQ(world.Factory()->GetFactoryMode(), FACTORY_MODE_BAL_CARD);
 
     // The card: new starting ratings within the forward's ranges on every entry.
     const CBecomeLegendPlayer& hero = Career()->GetHero();
@@ -225,8 +225,8 @@ TEST_F(HeroCreate, TheChainFromTheTitleLeavesTheHeroOnceInHisClubWithHisLooks)
     // Looking at an offer's squad and coming back keeps the three offers.
     const int places[3] = {offers->GetPlace(0), offers->GetPlace(1), offers->GetPlace(2)};
     ASSERT_TRUE(world.TapArea("look1"));
-    EXPECT_EQ(world.CurrentId(), 103);
-    EXPECT_EQ(world.Factory()->GetFactoryMode(), 52);
+    EXPECT_EQ(world.CurrentId(), MENU_BAL_VIEW_OFFER);
+    EXPECT_EQ(world.Factory()->GetFactoryMode(), FACTORY_MODE_BAL_OFFER_2);
     world.Key(GvKey::Escape);
     ASSERT_EQ(world.CurrentId(), MENU_BAL_OFFER_SELECTION);
     for (int i = 0; i < 3; ++i)
@@ -346,7 +346,7 @@ TEST_F(HeroCreate, TheOfferDrawEndsWhenTheClubsOfABandAreFull)
     EXPECT_FALSE(CBALOfferSelectionMenu::GenAndCheckOfferTeam(career, kArea, places));
     career->ChooseLeague(kArea);
     world.Factory()->m_bNewOffers = true;
-    world.Factory()->SetFactoryMode(21);
+    world.Factory()->SetFactoryMode(FACTORY_MODE_BAL_OFFERS);
     world.Enter(MENU_BAL_OFFER_SELECTION);
     CBALOfferSelectionMenu* offers = world.Screen<CBALOfferSelectionMenu>(MENU_BAL_OFFER_SELECTION);
     EXPECT_FALSE(offers->HasOffers());

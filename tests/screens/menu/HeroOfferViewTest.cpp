@@ -42,7 +42,7 @@ protected:
         ASSERT_EQ(world.CurrentId(), MENU_BAL_RULES);
         CTournament::GetBecomeLegend()->ChooseLeague(6);
         F()->m_bNewOffers = true;
-        F()->SetFactoryMode(21);
+        F()->SetFactoryMode(FACTORY_MODE_BAL_OFFERS);
         world.Enter(MENU_BAL_OFFER_SELECTION);
         offers = world.Screen<CBALOfferSelectionMenu>(MENU_BAL_OFFER_SELECTION);
         ASSERT_TRUE(offers->HasOffers());
@@ -68,7 +68,7 @@ TEST_F(HeroOfferView, EachOfferShowsItsClubsSquadAndBackKeepsTheOffers)
     for (int offer = 0; offer < 3; ++offer) {
         ASSERT_TRUE(world.TapArea(looks[offer])) << offer;
         ASSERT_EQ(world.CurrentId(), MENU_BAL_VIEW_OFFER) << offer;
-        EXPECT_EQ(F()->GetFactoryMode(), 51 + offer);
+        EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_BAL_OFFER_1 + offer);
         EXPECT_EQ(view->GetOffer(), offer);
         const int club = CTournament::GetBecomeLegend()->GetFirstOfferTeam(offer);
         EXPECT_EQ(club, offers->GetOfferClub(offer));

@@ -226,7 +226,7 @@ TEST_F(InMatch, ThePauseItemsOpenTheirScreensWhichLeadBack)
     for (Case c : {Case{"item1", MENU_OPTIONS}, Case{"item2", MENU_FORMATION}, Case{"item3", MENU_STRATEGY}}) {
         ASSERT_TRUE(TapArea(c.area)) << c.area;
         EXPECT_EQ(Menu(), c.menu) << c.area;
-        EXPECT_EQ(F()->GetFactoryMode(), 3) << "in-match mode for " << c.area;
+        EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_IN_MATCH) << "in-match mode for " << c.area;
         EXPECT_EQ(State()->GetState(), CGameState::STATE_UNDER_MENU) << "the match stays paused";
         Key(GvKey::Escape);
         EXPECT_EQ(Menu(), MENU_PAUSE) << "back from " << c.area;
@@ -443,7 +443,7 @@ TEST_F(InMatch, TheResultScreenPlaysAgainOrAsksBeforeTheTitle)
     F()->ChangeMenu(MENU_REMATCH, 0, 0);
     ASSERT_TRUE(TapArea("menu"));
     ASSERT_EQ(Menu(), MENU_CONFIRM);
-    EXPECT_EQ(F()->GetFactoryMode(), 12);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_REMATCH_QUIT);
     ASSERT_TRUE(TapArea("no"));
     EXPECT_EQ(Menu(), MENU_REMATCH);
     ASSERT_TRUE(TapArea("again"));
@@ -540,7 +540,7 @@ TEST(EndMatchQuestion, TheAnswersDependOnTheWayInAndTheCompetition)
     ASSERT_NE(screen, nullptr);
 
     // Outside a match and a competition: "no" is chosen first, up and down wrap.
-    f->SetFactoryMode(-1);
+    f->SetFactoryMode(FACTORY_MODE_NONE);
     world.Enter(MENU_END_MATCH);
     EXPECT_EQ(screen->GetAnswerBase(), 2);
     EXPECT_FALSE(screen->IsFromPause());
@@ -559,7 +559,7 @@ TEST(EndMatchQuestion, TheAnswersDependOnTheWayInAndTheCompetition)
     EXPECT_EQ(world.CurrentId(), MENU_MAIN);
 
     // From the pause menu: back and "no" lead to it.
-    f->SetFactoryMode(3);
+    f->SetFactoryMode(FACTORY_MODE_IN_MATCH);
     world.Enter(MENU_END_MATCH);
     EXPECT_TRUE(screen->IsFromPause());
     screen->GoBack();
@@ -568,7 +568,7 @@ TEST(EndMatchQuestion, TheAnswersDependOnTheWayInAndTheCompetition)
     // In a competition, outside a match: "yes" does nothing, "no" opens the competition hub.
     CTournament* tournament = world.Game()->GetTournament();
     tournament->EnterTournament(CL_WORLD_CUP);
-    f->SetFactoryMode(-1);
+    f->SetFactoryMode(FACTORY_MODE_NONE);
     world.Enter(MENU_END_MATCH);
     EXPECT_EQ(screen->GetAnswerBase(), 0);
     screen->SetCurrentItem(0);

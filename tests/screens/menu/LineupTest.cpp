@@ -97,7 +97,7 @@ protected:
         world.Key(GvKey::Return);
         world.Key(GvKey::Return);
         ASSERT_EQ(world.CurrentId(), MENU_SELECT_STADIUM);
-        F()->SetFactoryMode(-1);
+        F()->SetFactoryMode(FACTORY_MODE_NONE);
         world.Enter(MENU_FORMATION);
         screen = world.Screen<CFormationMenu>(MENU_FORMATION);
         ASSERT_NE(screen, nullptr);
@@ -311,7 +311,7 @@ protected:
         }
         D()->m_NewMatchInfo.substitutions = 3;
         world.Enter(MENU_PAUSE);
-        F()->SetFactoryMode(3);
+        F()->SetFactoryMode(FACTORY_MODE_IN_MATCH);
         world.Enter(MENU_FORMATION);
     }
     // A substitution made earlier: the starter at `place` went off for the bench player at
@@ -533,7 +533,7 @@ TEST(PlayerPanelRender, TheProfilePageShowsTheWalkingPlayerInHisKit)
     world.Key(GvKey::Return);
     world.Key(GvKey::Return);
     world.Key(GvKey::Return);
-    world.Factory()->SetFactoryMode(-1);
+    world.Factory()->SetFactoryMode(FACTORY_MODE_NONE);
     world.Enter(MENU_FORMATION);
     auto* screen = world.Screen<CFormationMenu>(MENU_FORMATION);
     ASSERT_NE(screen, nullptr);
@@ -580,7 +580,7 @@ TEST_P(LineupShots, EveryScreenDrawsInEveryLanguage)
     world.Key(GvKey::Return);
     world.Key(GvKey::Return);
     world.Key(GvKey::Return);
-    world.Factory()->SetFactoryMode(-1);
+    world.Factory()->SetFactoryMode(FACTORY_MODE_NONE);
     world.Enter(MENU_FORMATION);
     auto* screen = world.Screen<CFormationMenu>(MENU_FORMATION);
     ASSERT_NE(screen, nullptr);
@@ -615,7 +615,7 @@ TEST_P(LineupShots, EveryScreenDrawsInEveryLanguage)
     team->m_bSentOff[6] = 1;
     team->m_iInjury[9] = 1;
     world.Enter(MENU_PAUSE);
-    world.Factory()->SetFactoryMode(3);
+    world.Factory()->SetFactoryMode(FACTORY_MODE_IN_MATCH);
     world.Enter(MENU_FORMATION);
     world.Key(GvKey::Down);
     world.Key(GvKey::Return);

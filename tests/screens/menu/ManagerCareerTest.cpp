@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr int kMenuTransferResults = 102;
-
 class ManagerCareer : public ::testing::Test {
 public:
     void SetUp() override { ASSERT_TRUE(world.Ready()) << world.Error(); }
@@ -68,7 +66,7 @@ public:
         ASSERT_EQ(w.CurrentId(), MENU_ML_RULES);
         ASSERT_TRUE(w.TapArea("next"));
         ASSERT_EQ(w.CurrentId(), MENU_CUP_TEAM_SELECTION);
-        ASSERT_EQ(F(w)->GetFactoryMode(), 13);
+        ASSERT_EQ(F(w)->GetFactoryMode(), FACTORY_MODE_ML_CAREER);
         ASSERT_TRUE(w.TapArea("choose"));
         ASSERT_EQ(w.CurrentId(), MENU_MASTER_LEAGUE);
         ASSERT_NE(CTournament::GetMasterLeague(), nullptr);
@@ -292,14 +290,15 @@ TEST_F(ManagerHub, TheTransferPopupOpensTheTransferScreensInTheirModes)
         int menu;
         int mode;
     };
-    for (Case c : {Case{"day", MENU_CUP_TEAM_SELECTION, 14}, Case{"calendar", MENU_ML_RELEASE, 34},
-                   Case{"myclub", MENU_ML_TRANSFER_INFO, -1}}) {
+    for (Case c : {Case{"day", MENU_CUP_TEAM_SELECTION, FACTORY_MODE_ML_BUY},
+                   Case{"calendar", MENU_ML_RELEASE, FACTORY_MODE_ML_RELEASE},
+                   Case{"myclub", MENU_ML_TRANSFER_INFO, FACTORY_MODE_NONE}}) {
         world.Enter(MENU_MASTER_LEAGUE);
         ASSERT_TRUE(world.TapArea("transfer"));
         ASSERT_NE(Hub()->GetPopup(), nullptr);
         ASSERT_TRUE(world.TapArea(c.row)) << c.row;
         EXPECT_EQ(world.CurrentId(), c.menu) << c.row;
-        if (c.mode >= 0) {
+        if (c.mode != FACTORY_MODE_NONE) {
             EXPECT_EQ(F()->GetFactoryMode(), c.mode) << c.row;
         }
         EXPECT_FALSE(world.Factory()->IsPlaceholder(world.CurrentId())) << c.row;
@@ -323,7 +322,7 @@ TEST_F(ManagerHub, APopupOpenedBeforeAScreenIsStillOpenWhenItReturns)
     EXPECT_EQ(Hub()->GetBlockedText(), CMasterLeagueMenu::kChampionsText);
     ASSERT_TRUE(world.TapArea("calendar")); // the popup's second row: the league cup
     ASSERT_TRUE(Hub()->GetPopup()->InSubMenu());
-    EXPECT_EQ(F()->GetFactoryMode(), 17);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_ML_LEAGUE_CUP);
     EXPECT_EQ(Hub()->GetPopup()->StrIds().front(), 1845);
     ASSERT_TRUE(world.TapArea("competition")); // the back row
     EXPECT_FALSE(Hub()->GetPopup()->InSubMenu());
@@ -355,7 +354,7 @@ TEST_F(ManagerHub, PendingTransfersAreCarriedOutBeforeTheDayMoves)
     ASSERT_FALSE(roster.empty());
     ASSERT_EQ(ML()->AddTodoTransfer(roster.front()), 1);
     ASSERT_TRUE(world.TapArea("day"));
-    EXPECT_EQ(world.CurrentId(), kMenuTransferResults);
+    EXPECT_EQ(world.CurrentId(), MENU_ML_TRANS_RESULT);
     EXPECT_TRUE(ML()->GetTodoTransfers().empty());
     EXPECT_EQ(ML()->GetTransferResults().size(), 1u);
 }
@@ -454,7 +453,7 @@ TEST_F(ManagerHub, TheSquadHasNoSeasonArrowsInTheFirstSeasonAndScrollsItsRows)
 
 TEST_F(ManagerHub, TheTeamRecordWrapsAroundTheClubsOfTheCompetition)
 {
-    F()->SetFactoryMode(16);
+    F()->SetFactoryMode(FACTORY_MODE_ML_LEAGUE);
     auto* record = world.Screen<CMasterLeagueTeamInfoMenu>(MENU_ML_TEAM_INFO);
     world.Enter(MENU_ML_TEAM_INFO);
     const int clubs = int(record->GetTable().size());
@@ -486,7 +485,7 @@ TEST(TeamSortItemWinRate, HundredthsOfAPerCentTruncated)
 
 TEST_F(ManagerHub, TheLeagueTableScrollsItsTwelveClubsAndTheUsersRowBlinks)
 {
-    F()->SetFactoryMode(16);
+    F()->SetFactoryMode(FACTORY_MODE_ML_LEAGUE);
     auto* table = world.Screen<CMasterLeagueTeamRankMenu>(MENU_ML_TEAM_RANK);
     world.Enter(MENU_ML_TEAM_RANK);
     ASSERT_FALSE(table->IsGrouped());
@@ -524,7 +523,7 @@ TEST_F(ManagerCareer, AGroupStageIsPagedGroupByGroupAndACupWithoutGroupsYetDoesN
     // nothing (they used to divide by the group count).
     T()->EnterTournament(CL_WORLD_CUP);
     T()->NewTournament();
-    F()->SetFactoryMode(-1);
+    F()->SetFactoryMode(FACTORY_MODE_NONE);
     auto* table = world.Screen<CMasterLeagueTeamRankMenu>(MENU_ML_TEAM_RANK);
     world.Enter(MENU_ML_TEAM_RANK);
     EXPECT_EQ(table->GetGroupCount(), 0);
@@ -607,7 +606,7 @@ TEST_P(ManagerShots, TheCareerScreensInEveryLanguage)
         ASSERT_TRUE(gvtest::SavePng(p, path)) << name;
         EXPECT_GT(Ink(p), 400) << name << " draws its content";
     };
-    shoot(MENU_MASTER_LEAGUE, "hub", 13, 90);
+    shoot(MENU_MASTER_LEAGUE, "hub", FACTORY_MODE_ML_CAREER, 90);
     auto* hub = world.Screen<CMasterLeagueMenu>(MENU_MASTER_LEAGUE);
     hub->SetPage(3);
     hub->SetScroll(150);
@@ -621,11 +620,11 @@ TEST_P(ManagerShots, TheCareerScreensInEveryLanguage)
     ASSERT_TRUE(gvtest::SavePng(gvtest::ReadLandscape(),
                                 std::string(GV_BINARY_DIR) + "/shots/manager/" + kLanguages[GetParam()] + "/hub_popup.png"));
     hub->SetPopup(nullptr);
-    shoot(MENU_ML_CALENDAR, "calendar", 13, 3);
-    shoot(MENU_ML_MY_TEAM_INFO, "squad", 13, 3);
-    shoot(MENU_ML_TEAM_INFO, "team_record", 16, 3);
-    shoot(MENU_ML_TEAM_RANK, "table", 16, 4);
-    shoot(MENU_ML_RULES, "rules", 13, 3);
+    shoot(MENU_ML_CALENDAR, "calendar", FACTORY_MODE_ML_CAREER, 3);
+    shoot(MENU_ML_MY_TEAM_INFO, "squad", FACTORY_MODE_ML_CAREER, 3);
+    shoot(MENU_ML_TEAM_INFO, "team_record", FACTORY_MODE_ML_LEAGUE, 3);
+    shoot(MENU_ML_TEAM_RANK, "table", FACTORY_MODE_ML_LEAGUE, 4);
+    shoot(MENU_ML_RULES, "rules", FACTORY_MODE_ML_CAREER, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ManagerShots, ::testing::Values(0, 1, 2));

@@ -138,23 +138,23 @@ TEST_P(MenuShots, EveryScreenDrawsItsTitleAndItsButtons)
     shoot("126-loading-tip", false);
 
     // The three layouts of the confirm screen: a dialog, the full layout, a notice.
-    f->SetFactoryMode(0);
+    f->SetFactoryMode(FACTORY_MODE_COMPETITION_SAVE);
     world.Enter(MENU_CUP_LEAGUE_MAIN);
     world.Enter(MENU_CONFIRM);
     world.Frames(2);
     shoot("107-confirm-save");
     world.Enter(MENU_MAIN);
-    f->SetFactoryMode(4);
+    f->SetFactoryMode(FACTORY_MODE_TRAINING_QUIT);
     world.Enter(MENU_CONFIRM);
     world.Frames(2);
     shoot("107-confirm-training");
     world.Enter(MENU_MAIN);
-    f->SetFactoryMode(56);
+    f->SetFactoryMode(FACTORY_MODE_ML_NO_MATCH);
     world.Enter(MENU_CONFIRM);
     world.Frames(2);
     shoot("107-confirm-notice");
     world.Enter(MENU_MAIN);
-    f->SetFactoryMode(57);
+    f->SetFactoryMode(FACTORY_MODE_BAL_NO_MATCH);
     world.Enter(MENU_CONFIRM);
     world.Frames(2);
     shoot("107-confirm-notice-hero");

@@ -100,7 +100,7 @@ TEST_F(ReplayScreens, PlayOnAnEmptySlotDoesNothingAndOnAStoredOneStartsItsReplay
                 world.Game()->GetCurrenGameState() == CGameState::GS_MATCH);
     EXPECT_TRUE(world.Game()->IsSaveReplayMode());
     EXPECT_EQ(world.Game()->GetSaveReplayValue(), 1);
-    EXPECT_EQ(F()->GetFactoryMode(), CSelectReplayMenu::kModePlaying);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_REPLAY_PLAYING);
     CAIManager* ai = world.Game()->GetAIManager();
     EXPECT_EQ(std::memcmp(ai->GetAnimationManager()->GetSavedReplayBuffer(), r.data(), r.size()), 0);
     EXPECT_EQ(ai->GetDevice()->m_NewMatchInfo.teamId[1], 80);
@@ -196,7 +196,7 @@ TEST_F(ReplayScreens, AHighlightSavedFromAMatchIsRatedAndStoredAgain)
     std::vector<uint8_t> stored(ReplayRecord::kRecordBytes);
     ASSERT_NE(Store()->GetReplay(1, stored.data(), int(stored.size())), 0);
     EXPECT_TRUE(ReplayRecord::CheckRecord(stored.data(), stored.size(), nullptr)) << "stored once more";
-    EXPECT_EQ(F()->GetFactoryMode(), -1);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_NONE);
     // OK closes the message; back resumes the match.
     ASSERT_TRUE(world.TapArea("ok"));
     EXPECT_FALSE(list->IsSavedMessageShown());

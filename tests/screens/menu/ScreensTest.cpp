@@ -60,7 +60,7 @@ TEST_F(Screens, TheTitlesButtonsLeadWhereTheySay)
         ASSERT_TRUE(world.TapArea(c.area)) << c.area;
         EXPECT_EQ(world.CurrentId(), c.screen) << c.area;
         if (c.screen == MENU_EDITOR) {
-            EXPECT_EQ(F()->GetFactoryMode(), 35);
+            EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_EDITOR);
         }
     }
 }
@@ -85,12 +85,12 @@ TEST_F(Screens, TheTitlesPageButtonTurnsThePageAndEscapeTurnsItBack)
 TEST_F(Screens, EnteringTheTitleLeavesTheGameClean)
 {
     T()->EnterTournament(CL_MANAGER_CAREER);
-    F()->SetFactoryMode(13);
+    F()->SetFactoryMode(FACTORY_MODE_ML_CAREER);
     world.Game()->SetPenaltyMode(true);
     world.Game()->GetAIManager()->SetPaused(1, 0);
     world.Enter(MENU_GAME_MODE);
     world.Enter(MENU_MAIN);
-    EXPECT_EQ(F()->GetFactoryMode(), -1);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_NONE);
     EXPECT_FALSE(world.Game()->IsPenaltyMode());
     EXPECT_FALSE(world.Game()->GetAIManager()->IsPaused());
     EXPECT_FALSE(T()->IsInTournament());
@@ -133,7 +133,7 @@ TEST_F(Screens, ReturnOnTheGameModesTakesTheFocusedMode)
     world.Key(GvKey::Down);
     world.Key(GvKey::Return);
     EXPECT_EQ(world.CurrentId(), MENU_CUP_LEAGUE_MODE) << "third column, second row: the cups";
-    EXPECT_EQ(F()->GetFactoryMode(), 0);
+    EXPECT_EQ(F()->GetFactoryMode(), FACTORY_MODE_CUPS);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -212,7 +212,9 @@ TEST_F(Screens, TheNoMatchNoticesHaveTheirOwnTexts)
     struct Case {
         int previous, mode, text;
     };
-    for (Case c : {Case{MENU_MASTER_LEAGUE, 56, 1214}, Case{MENU_BECOME_LEGEND, 57, 1215}, Case{MENU_MASTER_LEAGUE, 58, 1025}}) {
+    for (Case c : {Case{MENU_MASTER_LEAGUE, FACTORY_MODE_ML_NO_MATCH, 1214},
+                   Case{MENU_BECOME_LEGEND, FACTORY_MODE_BAL_NO_MATCH, 1215},
+                   Case{MENU_MASTER_LEAGUE, FACTORY_MODE_ML_SAVE, 1025}}) {
         world.Enter(MENU_MAIN);
         world.Enter(c.previous);
         F()->SetFactoryMode(c.mode);
@@ -237,21 +239,21 @@ TEST_F(Screens, EveryQuestionsAnswersLeadWhereTheySay)
         int yes, no; // the screen each answer leads to (-1: it stays)
     };
     const Case cases[] = {
-        {MENU_SELECT_REPLAY, -1, 0, MENU_SET_REPLAY_RANKING, MENU_SELECT_REPLAY},
-        {MENU_PAUSE, 3, 1, MENU_MAIN, MENU_PAUSE},
-        {MENU_TRAINING, 4, 2, MENU_TRAINING, MENU_TRAINING},
-        {MENU_REMATCH, 12, 3, MENU_MAIN, MENU_REMATCH},
-        {MENU_CUP_LEAGUE_MAIN, 7, 4, MENU_GAME_MODE, MENU_CUP_LEAGUE_MAIN},
-        {MENU_MASTER_LEAGUE, 13, 5, MENU_GAME_MODE, MENU_MASTER_LEAGUE},
-        {MENU_BECOME_LEGEND, 19, 6, MENU_GAME_MODE, MENU_BECOME_LEGEND},
-        {MENU_GV_LEAGUE_MAIN, 10, 8, MENU_GAME_MODE, MENU_GV_LEAGUE_MAIN},
-        {MENU_SELECT_REPLAY, 55, 9, MENU_SELECT_REPLAY, MENU_SELECT_REPLAY},
-        {MENU_CUP_LEAGUE_MAIN, 0, 10, MENU_CUP_LEAGUE_MAIN, MENU_CUP_LEAGUE_MAIN},
-        {MENU_MASTER_LEAGUE, 56, 11, MENU_MASTER_LEAGUE, -1},
-        {MENU_BECOME_LEGEND, 57, 12, MENU_BECOME_LEGEND, -1},
-        {MENU_MASTER_LEAGUE, 58, 13, MENU_MASTER_LEAGUE, MENU_MASTER_LEAGUE},
-        {MENU_BECOME_LEGEND, 59, 14, MENU_BECOME_LEGEND, MENU_BECOME_LEGEND},
-        {MENU_ABOUT, -1, CConfirmMenu::kKindNone, MENU_ABOUT, MENU_ABOUT},
+        {MENU_SELECT_REPLAY, FACTORY_MODE_NONE, 0, MENU_SET_REPLAY_RANKING, MENU_SELECT_REPLAY},
+        {MENU_PAUSE, FACTORY_MODE_IN_MATCH, 1, MENU_MAIN, MENU_PAUSE},
+        {MENU_TRAINING, FACTORY_MODE_TRAINING_QUIT, 2, MENU_TRAINING, MENU_TRAINING},
+        {MENU_REMATCH, FACTORY_MODE_REMATCH_QUIT, 3, MENU_MAIN, MENU_REMATCH},
+        {MENU_CUP_LEAGUE_MAIN, FACTORY_MODE_NEW_COMPETITION, 4, MENU_GAME_MODE, MENU_CUP_LEAGUE_MAIN},
+        {MENU_MASTER_LEAGUE, FACTORY_MODE_ML_CAREER, 5, MENU_GAME_MODE, MENU_MASTER_LEAGUE},
+        {MENU_BECOME_LEGEND, FACTORY_MODE_BAL_CAREER, 6, MENU_GAME_MODE, MENU_BECOME_LEGEND},
+        {MENU_GV_LEAGUE_MAIN, FACTORY_MODE_GV_LEAGUE, 8, MENU_GAME_MODE, MENU_GV_LEAGUE_MAIN},
+        {MENU_SELECT_REPLAY, FACTORY_MODE_REPLAY_DELETE, 9, MENU_SELECT_REPLAY, MENU_SELECT_REPLAY},
+        {MENU_CUP_LEAGUE_MAIN, FACTORY_MODE_COMPETITION_SAVE, 10, MENU_CUP_LEAGUE_MAIN, MENU_CUP_LEAGUE_MAIN},
+        {MENU_MASTER_LEAGUE, FACTORY_MODE_ML_NO_MATCH, 11, MENU_MASTER_LEAGUE, -1},
+        {MENU_BECOME_LEGEND, FACTORY_MODE_BAL_NO_MATCH, 12, MENU_BECOME_LEGEND, -1},
+        {MENU_MASTER_LEAGUE, FACTORY_MODE_ML_SAVE, 13, MENU_MASTER_LEAGUE, MENU_MASTER_LEAGUE},
+        {MENU_BECOME_LEGEND, FACTORY_MODE_BAL_SAVE, 14, MENU_BECOME_LEGEND, MENU_BECOME_LEGEND},
+        {MENU_ABOUT, FACTORY_MODE_NONE, CConfirmMenu::kKindNone, MENU_ABOUT, MENU_ABOUT},
     };
     for (const Case& c : cases) {
         for (int answer = 0; answer < 2; ++answer) {
@@ -346,7 +348,7 @@ TEST_F(Screens, DuringAMatchTheOptionsShowTheMatchsRows)
     for (Case c : {Case{false, 7, 1}, Case{true, 4, 2}}) {
         world.Game()->SetPenaltyMode(c.penalty);
         world.Enter(MENU_PAUSE);
-        F()->SetFactoryMode(3);
+        F()->SetFactoryMode(FACTORY_MODE_IN_MATCH);
         world.Enter(MENU_OPTIONS);
         auto* options = world.Screen<COptionsMenu>(MENU_OPTIONS);
         EXPECT_EQ(options->GetItemCount(), c.items);

@@ -204,7 +204,7 @@ TEST_F(SetupPreviews, TheKitScreenShowsTheKitEachSideWears)
 TEST_F(SetupPreviews, TheCompetitionPickerTurnsTheChosenTeamsKit)
 {
     world.Game()->GetTournament()->EnterTournament(CL_LEAGUE_ENGLAND);
-    F()->SetFactoryMode(7);
+    F()->SetFactoryMode(FACTORY_MODE_NEW_COMPETITION);
     world.Enter(MENU_CUP_TEAM_SELECTION);
     auto* c = world.Screen<CCupTeamSelectionMenu>(MENU_CUP_TEAM_SELECTION);
     ASSERT_TRUE(c->HasStripMesh());
@@ -255,9 +255,10 @@ TEST_F(SetupPreviews, TheTurningKitStaysInsideTheChoiceFrame)
         int menu;
         int mode;
     };
-    for (const Case c : {Case{MENU_TEAM_SELECTION, -1}, Case{MENU_CUP_TEAM_SELECTION, 7}}) {
+    for (const Case c :
+         {Case{MENU_TEAM_SELECTION, FACTORY_MODE_NONE}, Case{MENU_CUP_TEAM_SELECTION, FACTORY_MODE_NEW_COMPETITION}}) {
         SCOPED_TRACE(c.menu);
-        if (c.mode >= 0) {
+        if (c.mode != FACTORY_MODE_NONE) {
             world.Game()->GetTournament()->EnterTournament(CL_LEAGUE_ENGLAND);
             F()->SetFactoryMode(c.mode);
         }
@@ -443,7 +444,7 @@ TEST_P(SetupPreviewShots, ThePickerTheSettingsAndThePenaltyMenuDrawInEveryLangua
     const std::string dir = std::string(GV_BINARY_DIR) + "/shots/friendly/" + kLanguages[GetParam()] + "/";
     CTournament* t = world.Game()->GetTournament();
     t->EnterTournament(CL_LEAGUE_ENGLAND);
-    world.Factory()->SetFactoryMode(7);
+    world.Factory()->SetFactoryMode(FACTORY_MODE_NEW_COMPETITION);
     world.Enter(MENU_CUP_TEAM_SELECTION);
     world.Key(GvKey::Right);
     world.Frames(4);

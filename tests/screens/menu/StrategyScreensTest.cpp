@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(world.Ready()) << world.Error();
-        world.Factory()->SetFactoryMode(-1);
+        world.Factory()->SetFactoryMode(FACTORY_MODE_NONE);
     }
     CDevice* D() { return world.Game()->GetAIManager()->GetDevice(); }
     CTeam* Team(int side) { return world.Game()->GetAIManager()->GetTeamManager()->GetTeam(side); }
@@ -279,7 +279,7 @@ TEST_F(StrategyScreens, TheEditorsFormationIsStoredWithAnEvenMentality)
 {
     const int team = 3;
     world.Factory()->m_nEditTeamId = team;
-    world.Factory()->SetFactoryMode(39);
+    world.Factory()->SetFactoryMode(FACTORY_MODE_EDITOR_FORMATION);
     world.Enter(MENU_TRANSFER_STRATEGY);
     auto* s = world.Screen<CTransferStrategyMenu>(MENU_TRANSFER_STRATEGY);
     const int first = s->GetFormation();
@@ -295,7 +295,7 @@ TEST_F(StrategyScreens, TheEditorsFormationIsStoredWithAnEvenMentality)
     world.Enter(MENU_TRANSFER_STRATEGY);
     world.Key(GvKey::Escape);
     EXPECT_EQ(world.CurrentId(), MENU_CUP_TEAM_SELECTION);
-    EXPECT_EQ(world.Factory()->GetFactoryMode(), 39);
+    EXPECT_EQ(world.Factory()->GetFactoryMode(), FACTORY_MODE_EDITOR_FORMATION);
 }
 
 TEST_F(StrategyScreens, EachEditorHubItemSetsItsStepAndOpensItsScreen)
@@ -322,7 +322,7 @@ TEST_F(StrategyScreens, EachEditorHubItemSetsItsStepAndOpensItsScreen)
         {MENU_EDITOR_TEAM_EDIT, "item3", 42, MENU_CUP_TEAM_SELECTION},
     };
     for (const Case& c : cases) {
-        world.Factory()->SetFactoryMode(-1);
+        world.Factory()->SetFactoryMode(FACTORY_MODE_NONE);
         world.Factory()->m_nTeamPickStep = 5;
         world.Factory()->m_nEditorOperation = 0;
         world.Enter(c.menu);

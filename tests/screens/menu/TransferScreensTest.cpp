@@ -49,7 +49,7 @@ protected:
     // Opens the buy screen on a club as the team picker does.
     void OpenBuy(int club)
     {
-        world.Factory()->SetFactoryMode(14);
+        world.Factory()->SetFactoryMode(FACTORY_MODE_ML_BUY);
         world.Enter(MENU_CUP_TEAM_SELECTION);
         world.Factory()->GetTeamValue(0).teamId = club;
         world.Enter(MENU_ML_TEAM_VALUE);

@@ -87,7 +87,7 @@ TEST_P(TransferShots, EveryScreenInEveryLanguage)
     ml->SetMoney(1500);
 
     // Buy from another club, one purchase made.
-    world.Factory()->SetFactoryMode(14);
+    world.Factory()->SetFactoryMode(FACTORY_MODE_ML_BUY);
     world.Enter(MENU_CUP_TEAM_SELECTION);
     world.Factory()->GetTeamValue(0).teamId = 70;
     world.Enter(MENU_ML_TEAM_VALUE);
@@ -115,13 +115,13 @@ TEST_P(TransferShots, EveryScreenInEveryLanguage)
     // the keyboard closed and open, the refused name and the reset.
     CMenuFactory* f = world.Factory();
     world.Enter(MENU_EDITOR);
-    f->SetFactoryMode(40);
+    f->SetFactoryMode(FACTORY_MODE_EDITOR_RENAME_PLAYER);
     world.Enter(MENU_CUP_TEAM_SELECTION);
     Shoot(world, "16_editor_picker");
     f->m_nRenamePlayerTeam = 70;
     world.Enter(MENU_TRANSFER_PLAYER_SELECTION);
     Shoot(world, "69_players");
-    f->SetFactoryMode(38);
+    f->SetFactoryMode(FACTORY_MODE_EDITOR_LINEUP);
     f->m_nEditLineupTeam = 70;
     world.Enter(MENU_TRANSFER_LINEUP);
     world.Key(GvKey::Return);
@@ -130,11 +130,11 @@ TEST_P(TransferShots, EveryScreenInEveryLanguage)
     world.Key(GvKey::Escape);
     Shoot(world, "70_lineup_question");
     world.Key(GvKey::Return);
-    f->SetFactoryMode(41);
+    f->SetFactoryMode(FACTORY_MODE_EDITOR_RENAME_TEAM);
     f->m_nRenameTeam = 70;
     world.Enter(MENU_TRANSFER_REN_PLAYER);
     Shoot(world, "73_rename_team");
-    f->SetFactoryMode(42);
+    f->SetFactoryMode(FACTORY_MODE_EDITOR_RENAME_ABBR);
     f->m_nRenameAbbrTeam = 70;
     world.Enter(MENU_TRANSFER_REN_PLAYER);
     ASSERT_TRUE(world.TapArea("name"));

@@ -250,7 +250,7 @@ void CMPPlayerListMenu::GoNext()
 void CMPPlayerListMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
-    m_pFactory->SetFactoryMode(-1);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
     CMultiPlayerManager3* mp = m_pMPManager;
     m_pMPManager = nullptr;
     m_pCurState = nullptr;
@@ -258,7 +258,7 @@ void CMPPlayerListMenu::GoBack()
     case kNetworkBluetooth:
         if (mp && mp->IsHost()) {
             m_pGame->ReleaseMultiPlayerManager();
-            m_pFactory->SetFactoryMode(241);
+            m_pFactory->SetFactoryMode(FACTORY_MODE_MP_HOST_LEFT);
             m_pFactory->ChangeMenu(MENU_MP, 0, 0);
         } else {
             m_pGame->ReleaseMultiPlayerManager();

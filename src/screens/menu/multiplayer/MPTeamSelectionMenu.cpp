@@ -391,7 +391,7 @@ void CMPTeamSelectionMenu::GoBack()
     m_nPressedButton = BUTTON_NONE;
     if (!m_pMPManager)
         return;
-    m_pFactory->SetFactoryMode(-1);
+    m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
     if (CGameNetwork::m_iNetworkMode != kNetworkLan)
         return;
     if (CAIManager* ai = m_pMPManager->GetAIManager())
