@@ -75,7 +75,7 @@ void CAIPool::SetPlacementState(PLACEMENT_STATE state) { m_pTeam->m_pShareStatus
 
 void CAIPool::ResetPlayer(CPlayer* player)
 {
-    player->SetBehavior(0);
+    player->SetBehavior(PLAYER_BEHAVIOR_WAIT);
     player->CancelCurrentCommand();
     player->SetCommand(PLAYER_COMMAND_WAIT, nullptr);
     if (CPlayerState* run = player->m_pStateTable[PLAYER_STATE_RUNTO])

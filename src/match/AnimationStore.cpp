@@ -55,7 +55,7 @@ const char szActName[kPlayerActionCount][36] = {
 namespace {
 
 // The action of each behaviour; most actions serve two neighbouring behaviours (the two sides
-// of one movement). Behaviour 186 has no action of its own.
+// of one movement). PLAYER_BEHAVIOR_NONE has no action of its own.
 const int16_t kBehaviorAction[kPlayerBehaviorCount] = {
     0, 1, 2, 3, 2, 3, 4, 5, 5, 6, 6, 10, 10, 11, 12,  // 0..14
     13, 14, 15, 16, 16, 17, 17, 18, 18, 19, 19, 20, 20, 21, 22,  // 15..29

@@ -197,7 +197,8 @@ public:
     CPlayer* m_pHolder;
     // 1 for a rebound or a header: the keeper and the team AI treat the ball as uncontrolled.
     int32_t m_iRebound;
-    // 1 after a shot with a special shooting behaviour (98, 99, 125), 0 after any other kick.
+    // 1 after a shot with a special shooting behaviour (PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT_M,
+    // PLAYER_BEHAVIOR_HEADER180_JUMP, PLAYER_BEHAVIOR_HEADER_DIVING), 0 after any other kick.
     int32_t m_iSpecialShot;
 
 private:

@@ -43,7 +43,11 @@ M3DXVector3 TurnXY(const M3DXVector3& v, int angle)
 
 bool Crossed(int from, int to, int line) { return (from < line) != (to < line); }
 
-bool IsGoalHeader(int behavior) { return (behavior >= 93 && behavior <= 96) || behavior == 125; }
+bool IsGoalHeader(int behavior)
+{
+    return (behavior >= PLAYER_BEHAVIOR_HEAD_PASS_FRONT && behavior <= PLAYER_BEHAVIOR_HEADER_JUMP_FRONT) ||
+           behavior == PLAYER_BEHAVIOR_HEADER_DIVING;
+}
 
 } // namespace
 

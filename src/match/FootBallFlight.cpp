@@ -60,9 +60,16 @@ int WeatherPassFriction(int weather) { return weather == 1 ? 73 : (weather == 2 
 // Sixteenths of the downward speed a bounce keeps.
 int WeatherBounce(int weather) { return weather == 1 ? 10 : (weather == 2 ? 12 : 14); }
 
-bool IsHeader(int behavior) { return (behavior >= 93 && behavior <= 99) || behavior == 125; }
+bool IsHeader(int behavior)
+{
+    return (behavior >= PLAYER_BEHAVIOR_HEAD_PASS_FRONT && behavior <= PLAYER_BEHAVIOR_HEADER180_JUMP) ||
+           behavior == PLAYER_BEHAVIOR_HEADER_DIVING;
+}
 
-bool IsHighControl(int behavior) { return behavior == 30 || behavior == 31; }
+bool IsHighControl(int behavior)
+{
+    return behavior == PLAYER_BEHAVIOR_CONTROL_HIGH || behavior == PLAYER_BEHAVIOR_CONTROL_HIGH_RUN;
+}
 
 int CurlTilt(int curl) { return curl < 0 ? 10000 : (curl > 0 ? 55536 : 0x8000); }
 
@@ -193,7 +200,9 @@ void CFootBall::SetBallOutTo_Pass(int x, int z)
         D = 100000;
     int n = CVectorHelper::Sqrt(102 * D);
     CPlayer* kicker = m_pTeamManager ? m_pTeamManager->m_ShareStatus.pLastKicker : nullptr;
-    bool shortThrow = kicker && kicker->IsGK() && (kicker->GetBehavior() == 171 || kicker->GetBehavior() == 172);
+    bool shortThrow = kicker && kicker->IsGK() &&
+                      (kicker->GetBehavior() == PLAYER_BEHAVIOR_GK_THROW_BALL_SHORT_M ||
+                       kicker->GetBehavior() == PLAYER_BEHAVIOR_GK_THROW_BALL_SHORT);
     if (shortThrow)
         n = n * 6 / 5;
     int passing = kicker && kicker->m_pAbility ? kicker->m_pAbility[9] : 0;
@@ -530,7 +539,9 @@ void CFootBall::SetBallOutTo_LongPass(int x, int z, int apex, int startBend, int
     if (b > 20000)
         b = 20000;
     CPlayer* kicker = m_pTeamManager ? m_pTeamManager->m_ShareStatus.pLastKicker : nullptr;
-    const bool keeperThrow = kicker && kicker->IsGK() && (kicker->GetBehavior() == 169 || kicker->GetBehavior() == 170);
+    const bool keeperThrow = kicker && kicker->IsGK() &&
+                             (kicker->GetBehavior() == PLAYER_BEHAVIOR_GK_THROW_BALL_M ||
+                              kicker->GetBehavior() == PLAYER_BEHAVIOR_GK_THROW_BALL);
     if (byKeeper && keeperThrow)
         b = b * 3 / 4;
 

@@ -497,15 +497,19 @@ M3DXVector3 CAnimationManager::KeeperShadowOffset(CPlayer* keeper, const _Replay
         facing = keeper->m_Status.facing;
     }
     const int frame = time / 512;
-    const bool save = (behavior >= 154 && behavior <= 160) || behavior == 166 || behavior == 176 || behavior == 177 ||
-                      (behavior >= 180 && behavior <= 185);
+    const bool save =
+        (behavior >= PLAYER_BEHAVIOR_GK_SAVE_MID_GROUND && behavior <= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN) ||
+        behavior == PLAYER_BEHAVIOR_GK_SAVE_UP || behavior == PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH_M ||
+        behavior == PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH ||
+        (behavior >= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE_M &&
+         behavior <= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE);
     if (frame <= 0 || !save)
         return M3DXVector3();
     const int d = CVectorHelper::DirFromDegree(facing) & 15;
     _PlayerKeyFrameInfo key{};
     GetPlayerKeyFrameInfo(behavior, &key);
     M3DXVector3 offset;
-    if (behavior != 166 && frame <= key.nKeyFrame) {
+    if (behavior != PLAYER_BEHAVIOR_GK_SAVE_UP && frame <= key.nKeyFrame) {
         M3DXVector3 hand;
         keeper->GetGKHandPosByBehavior(&hand, behavior, frame, 1);
         offset = CVectorHelper::Vec3FromVecAndDegree(&hand, facing);
@@ -520,28 +524,28 @@ M3DXVector3 CAnimationManager::KeeperShadowOffset(CPlayer* keeper, const _Replay
         };
         Row r{};
         switch (behavior) {
-        case 154: r = {1, 1000, 0, 150, 3}; break;
-        case 155: r = {2, 2800, 4, 1670, 0}; break;
-        case 156: r = {3, 2800, 4, 1100, 0}; break;
-        case 157: r = {2, 2800, 4, 2200, 0}; break;
-        case 158: r = {3, 2800, 4, -200, 0}; break;
-        case 159: r = {2, 1900, 4, 1000, 0}; break;
-        case 160: r = {3, 1900, 4, 1000, 0}; break;
-        case 166: r = {0, 2150, 0, 300, 3}; break;
-        case 176: r = {3, -1190, 0, 1720, 4}; break;
-        case 177: r = {2, -890, 0, 1720, 4}; break;
-        case 180: r = {2, 1300, 0, 1000, 4}; break;
-        case 181: r = {3, 1300, 0, 1000, 4}; break;
-        case 182: r = {2, 1550, 0, 1000, 4}; break;
-        case 183: r = {3, 1400, 0, 1000, 4}; break;
-        case 184: r = {2, 250, 0, 1350, 4}; break;
-        case 185: r = {3, 100, 0, 1350, 4}; break;
+        case PLAYER_BEHAVIOR_GK_SAVE_MID_GROUND: r = {1, 1000, 0, 150, 3}; break;
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_M: r = {2, 2800, 4, 1670, 0}; break;
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP: r = {3, 2800, 4, 1100, 0}; break;
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_M: r = {2, 2800, 4, 2200, 0}; break;
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW: r = {3, 2800, 4, -200, 0}; break;
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_M: r = {2, 1900, 4, 1000, 0}; break;
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN: r = {3, 1900, 4, 1000, 0}; break;
+        case PLAYER_BEHAVIOR_GK_SAVE_UP: r = {0, 2150, 0, 300, 3}; break;
+        case PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH_M: r = {3, -1190, 0, 1720, 4}; break;
+        case PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH: r = {2, -890, 0, 1720, 4}; break;
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE_M: r = {2, 1300, 0, 1000, 4}; break;
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE: r = {3, 1300, 0, 1000, 4}; break;
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE_M: r = {2, 1550, 0, 1000, 4}; break;
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE: r = {3, 1400, 0, 1000, 4}; break;
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE_M: r = {2, 250, 0, 1350, 4}; break;
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE: r = {3, 100, 0, 1350, 4}; break;
         default: break;
         }
         const int handSector = r.hand == 2 ? d - 4 : r.hand == 3 ? d + 4 : d;
         if (r.hand != 0) {
             M3DXVector3 hand;
-            keeper->GetGKHandPosByBehavior(&hand, 164, 0, 1);
+            keeper->GetGKHandPosByBehavior(&hand, PLAYER_BEHAVIOR_GK_UP_TO_STAND, 0, 1);
             const int angle = r.hand == 1 ? facing : CVectorHelper::DegreeFromDir(handSector & 15);
             offset = CVectorHelper::Vec3FromVecAndDegree(&hand, angle);
         }

@@ -179,14 +179,14 @@ TEST_F(PoolTest, ResetPlayerLeavesHimStandingAndWaiting)
     CPlayer* p = Player(8);
     CPlayerState* run = p->m_pStateTable[PLAYER_STATE_RUNTO];
     run->SetComplete(false);
-    p->m_Status.behavior = 7;
+    p->m_Status.behavior = PLAYER_BEHAVIOR_STRUGGLE_PULL_RUN_M;
     p->m_Status.command = PLAYER_COMMAND_RUNTO;
     p->m_Status.state = PLAYER_STATE_RUNTO;
     p->m_Status.targetSpeed = 900;
     p->m_Status.speedFactor = 256;
     p->m_Status.velocity = M3DXVector3(10, 0, -20);
     Pool(AI_POOL_KICKOFF)->ResetPlayer(p);
-    EXPECT_EQ(p->m_Status.behavior, 0);
+    EXPECT_EQ(p->m_Status.behavior, PLAYER_BEHAVIOR_WAIT);
     EXPECT_EQ(p->m_Status.command, PLAYER_COMMAND_WAIT);
     EXPECT_EQ(p->m_Status.state, PLAYER_STATE_WAIT);
     EXPECT_TRUE(run->IsComplete());

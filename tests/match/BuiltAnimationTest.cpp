@@ -174,7 +174,10 @@ TEST_F(BuiltAnimations, KeyFrameTableLoadsForEveryBehaviour)
         EXPECT_LE(k.nKeyFrame, k.nLastFrame) << b;
     }
     // The behaviours that start part-way into their animation start at their key frame.
-    for (int b : {32, 197, 198, 199, 200, 204, 205}) {
+    for (int b :
+         {PLAYER_BEHAVIOR_STOPBALL_K, PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_K, PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT_K,
+          PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT_M_K, PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_M_K,
+          PLAYER_BEHAVIOR_DRIBBLE_RUN_K, PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST_K}) {
         _PlayerKeyFrameInfo k;
         GetPlayerKeyFrameInfo(b, &k);
         EXPECT_GT(k.nFlag, 0) << b;
@@ -187,13 +190,13 @@ TEST_F(BuiltAnimations, KeyFrameTableLoadsForEveryBehaviour)
         GetPlayerKeyFrameInfo(b, &k);
         EXPECT_GT(k.nKeyFrame, 0) << b;
     }
-    for (int b : {146, 216}) {
+    for (int b : {PLAYER_BEHAVIOR_TACKLE, PLAYER_BEHAVIOR_TACKLE_M}) {
         _PlayerKeyFrameInfo k;
         GetPlayerKeyFrameInfo(b, &k);
         EXPECT_GT(k.nScale, 0) << b;
     }
     _PlayerKeyFrameInfo take;
-    GetPlayerKeyFrameInfo(203, &take);
+    GetPlayerKeyFrameInfo(PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT, &take);
     EXPECT_GT(take.nKeyFrame, 2);  // its reach grows over contact x 50 - 100 ticks
 }
 
@@ -233,10 +236,27 @@ TEST_F(BuiltAnimations, KeeperBallTablesFollowTheHands)
     struct Table {
         int behavior, action, rows;
     } tables[] = {
-        {151, 93, 24}, {153, 94, 51}, {154, 95, 36}, {155, 96, 26}, {157, 97, 24}, {159, 98, 26}, {161, 99, 25},
-        {162, 100, 31}, {163, 101, 17}, {164, 102, 31}, {165, 103, 24}, {166, 104, 27}, {169, 106, 46},
-        {171, 107, 37}, {173, 108, 23}, {174, 114, 41}, {175, 115, 39}, {176, 109, 40}, {180, 111, 22},
-        {182, 112, 20}, {184, 113, 25},
+        {PLAYER_BEHAVIOR_GK_RUSH_OUT_M, 93, 24},
+        {PLAYER_BEHAVIOR_GK_KICK_OUT, 94, 51},
+        {PLAYER_BEHAVIOR_GK_SAVE_MID_GROUND, 95, 36},
+        {PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_M, 96, 26},
+        {PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_M, 97, 24},
+        {PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_M, 98, 26},
+        {PLAYER_BEHAVIOR_GK_STAND_WITH_BALL, 99, 25},
+        {PLAYER_BEHAVIOR_GK_RUN_WITH_BALL, 100, 31},
+        {PLAYER_BEHAVIOR_GK_RUN_BACKWARD_WITHBALL, 101, 17},
+        {PLAYER_BEHAVIOR_GK_UP_TO_STAND, 102, 31},
+        {PLAYER_BEHAVIOR_GK_CATCHBALL, 103, 24},
+        {PLAYER_BEHAVIOR_GK_SAVE_UP, 104, 27},
+        {PLAYER_BEHAVIOR_GK_THROW_BALL_M, 106, 46},
+        {PLAYER_BEHAVIOR_GK_THROW_BALL_SHORT_M, 107, 37},
+        {PLAYER_BEHAVIOR_GK_CATCHBALL_MID, 108, 23},
+        {PLAYER_BEHAVIOR_THROW_IN_READY, 114, 41},
+        {PLAYER_BEHAVIOR_THROW_IN, 115, 39},
+        {PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH_M, 109, 40},
+        {PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE_M, 111, 22},
+        {PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE_M, 112, 20},
+        {PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE_M, 113, 25},
     };
     for (const Table& t : tables) {
         const _FOOTBALL_CaptureInfo& e = k_starrCaptureInfo[t.behavior - kCaptureInfoFirstBehavior];
@@ -260,8 +280,8 @@ TEST_F(BuiltAnimations, KeeperBallTablesFollowTheHands)
             double missPalm = std::hypot(std::hypot(r.x - sign * palm[0], r.y - (palm[1] - kBallRestCentreLogic)), r.z - palm[2]);
             // The drop kick lets the ball fall from the hands to the foot; the rush-out's rows
             // pinned by the ball logic lie within a model unit of the hands.
-            if (t.behavior == 153 && f >= 14 && f <= 21) continue;
-            if (t.behavior == 151 && (f == 3 || f == 17 || f == 23)) {
+            if (t.behavior == PLAYER_BEHAVIOR_GK_KICK_OUT && f >= 14 && f <= 21) continue;
+            if (t.behavior == PLAYER_BEHAVIOR_GK_RUSH_OUT_M && (f == 3 || f == 17 || f == 23)) {
                 EXPECT_LE(std::min(missBoth, missPalm), 40) << "table of 151, frame " << f;
                 continue;
             }
@@ -269,13 +289,22 @@ TEST_F(BuiltAnimations, KeeperBallTablesFollowTheHands)
         }
     }
     // The entries without a table, and the mirrored twins.
-    for (int b : {150, 167, 168, 178, 179}) EXPECT_EQ(k_starrCaptureInfo[b - 150].pFrames, nullptr) << b;
-    for (int b : {152, 156, 158, 160, 170, 172, 177, 181, 183, 185}) {
-        EXPECT_EQ(k_starrCaptureInfo[b - 150].nMirror, 1) << b;
-        EXPECT_EQ(k_starrCaptureInfo[b - 150].pFrames, k_starrCaptureInfo[b - 151].pFrames) << b;
+    for (int b : {PLAYER_BEHAVIOR_GK_GUARD, PLAYER_BEHAVIOR_GK_SAVE_WARD_M, PLAYER_BEHAVIOR_GK_SAVE_WARD,
+                  PLAYER_BEHAVIOR_GK_SAVE_DOWN_M, PLAYER_BEHAVIOR_GK_SAVE_DOWN})
+        EXPECT_EQ(k_starrCaptureInfo[b - kCaptureInfoFirstBehavior].pFrames, nullptr) << b;
+    for (int b :
+         {PLAYER_BEHAVIOR_GK_RUSH_OUT, PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP, PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW,
+          PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN, PLAYER_BEHAVIOR_GK_THROW_BALL, PLAYER_BEHAVIOR_GK_THROW_BALL_SHORT,
+          PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH, PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE,
+          PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE, PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE}) {
+        EXPECT_EQ(k_starrCaptureInfo[b - kCaptureInfoFirstBehavior].nMirror, 1) << b;
+        EXPECT_EQ(k_starrCaptureInfo[b - kCaptureInfoFirstBehavior].pFrames,
+                  k_starrCaptureInfo[b - 1 - kCaptureInfoFirstBehavior].pFrames)
+            << b;
     }
     // The rows of the rush-out that the ball logic was specified with.
-    const _FOOTBALL_CaptureFrame* rush = k_starrCaptureInfo[1].pFrames;
+    const _FOOTBALL_CaptureFrame* rush =
+        k_starrCaptureInfo[PLAYER_BEHAVIOR_GK_RUSH_OUT_M - kCaptureInfoFirstBehavior].pFrames;
     for (int f = 0; f < 3; ++f) {
         EXPECT_EQ(rush[f].x, 0);
         EXPECT_EQ(rush[f].y, -512);

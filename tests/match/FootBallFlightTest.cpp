@@ -192,7 +192,7 @@ TEST_F(FlightTest, KeeperLongThrowFliesTwoThirdsOfTheTime)
     Kick(M3DXVector3(-120000, 0, 0), FOOTBALLSTATE_LONGPASS, -40000, 0);
     int kicked = ball->m_Buffer.bezier.m_iCount;
     CPlayer* keeper = Player(0, 0);
-    keeper->m_Status.behavior = 169;
+    keeper->m_Status.behavior = PLAYER_BEHAVIOR_GK_THROW_BALL_M;
     Status().pLastKicker = keeper;
     Kick(M3DXVector3(-120000, 0, 0), FOOTBALLSTATE_LONGPASS, -40000, 0);
     int thrown = ball->m_Buffer.bezier.m_iCount;

@@ -161,14 +161,14 @@ TEST_F(BallTest, HeldBallFollowsTheHoldersHand)
     CPlayer* keeper = Player(1, 0);
     keeper->m_Status.position = M3DXVector3(100000, 0, 3000);
     keeper->m_Status.facing = 0x4000;
-    keeper->m_Status.behavior = 161;
+    keeper->m_Status.behavior = PLAYER_BEHAVIOR_GK_STAND_WITH_BALL;
     Status().pBallOwner = keeper;
     ball->SetCapture(keeper);
     EXPECT_EQ(keeper, ball->GetCapture());
     EXPECT_EQ(1, ball->m_iHeld);
     Tick();
     M3DXVector3 hand;
-    ASSERT_TRUE(keeper->GetGKHandPosByBehavior(&hand, 161, 0, 1));
+    ASSERT_TRUE(keeper->GetGKHandPosByBehavior(&hand, PLAYER_BEHAVIOR_GK_STAND_WITH_BALL, 0, 1));
     MtxFx44 turn;
     M3DXMatrix_DefRotateY(65535 - 0x4000, &turn);
     M3DXMatrix_TransformVector(&turn, &hand, &hand);
@@ -186,18 +186,18 @@ TEST_F(BallTest, MirroredHandTablesNegateTheSide)
 {
     CPlayer* keeper = Player(0, 0);
     M3DXVector3 left, right;
-    ASSERT_TRUE(keeper->GetGKHandPosByBehavior(&left, 151, 3, 1));
-    ASSERT_TRUE(keeper->GetGKHandPosByBehavior(&right, 152, 3, 1));
+    ASSERT_TRUE(keeper->GetGKHandPosByBehavior(&left, PLAYER_BEHAVIOR_GK_RUSH_OUT_M, 3, 1));
+    ASSERT_TRUE(keeper->GetGKHandPosByBehavior(&right, PLAYER_BEHAVIOR_GK_RUSH_OUT, 3, 1));
     EXPECT_EQ(M3DXVector3(-1080, 1748, -2400), left);
     EXPECT_EQ(M3DXVector3(1080, 1748, -2400), right);
     // Game-time frames are scaled by 3/2; frames past the table hold its last row.
-    ASSERT_TRUE(keeper->GetGKHandPosByBehavior(&left, 151, 2, 0));
+    ASSERT_TRUE(keeper->GetGKHandPosByBehavior(&left, PLAYER_BEHAVIOR_GK_RUSH_OUT_M, 2, 0));
     EXPECT_EQ(M3DXVector3(-1080, 1748, -2400), left);
-    ASSERT_TRUE(keeper->GetGKHandPosByBehavior(&left, 151, 500, 1));
+    ASSERT_TRUE(keeper->GetGKHandPosByBehavior(&left, PLAYER_BEHAVIOR_GK_RUSH_OUT_M, 500, 1));
     EXPECT_EQ(M3DXVector3(-2180, -252, 120), left);
-    EXPECT_FALSE(keeper->GetGKHandPosByBehavior(&left, 150, 0, 1));
+    EXPECT_FALSE(keeper->GetGKHandPosByBehavior(&left, PLAYER_BEHAVIOR_GK_GUARD, 0, 1));
     EXPECT_EQ(M3DXVector3(), left);
-    EXPECT_FALSE(keeper->GetGKHandPosByBehavior(&left, 186, 0, 1));
+    EXPECT_FALSE(keeper->GetGKHandPosByBehavior(&left, PLAYER_BEHAVIOR_NONE, 0, 1));
 }
 
 TEST_F(BallTest, HolderWhoseActionHoldsNoBallDropsIt)
@@ -205,7 +205,7 @@ TEST_F(BallTest, HolderWhoseActionHoldsNoBallDropsIt)
     CPlayer* keeper = Player(0, 0);
     keeper->m_Status.position = M3DXVector3(-120000, 0, 0);
     keeper->m_Status.direction = 4;
-    keeper->m_Status.behavior = 167;
+    keeper->m_Status.behavior = PLAYER_BEHAVIOR_GK_SAVE_WARD_M;
     Status().pBallOwner = keeper;
     ball->SetCapture(keeper);
     Tick();
@@ -221,7 +221,7 @@ TEST_F(BallTest, HolderWhoseActionHoldsNoBallDropsIt)
 TEST_F(BallTest, OnlyTheOwnerMayKickAHeldBall)
 {
     CPlayer* keeper = Player(0, 0);
-    keeper->m_Status.behavior = 161;
+    keeper->m_Status.behavior = PLAYER_BEHAVIOR_GK_STAND_WITH_BALL;
     Status().pBallOwner = keeper;
     ball->SetCapture(keeper);
     int kicks = ball->m_iKickCounter;
@@ -404,6 +404,7 @@ TEST_F(BallTest, PenaltyAreasOfBothEnds)
 
 TEST(FootBallCaptureInfo, BehavioursThatHoldNoBallHaveNoHandFrames)
 {
-    for (int b : {150, 167, 168, 178, 179})
-        EXPECT_EQ(nullptr, k_starrCaptureInfo[b - 150].pFrames) << b;
+    for (int b : {PLAYER_BEHAVIOR_GK_GUARD, PLAYER_BEHAVIOR_GK_SAVE_WARD_M, PLAYER_BEHAVIOR_GK_SAVE_WARD,
+                  PLAYER_BEHAVIOR_GK_SAVE_DOWN_M, PLAYER_BEHAVIOR_GK_SAVE_DOWN})
+        EXPECT_EQ(nullptr, k_starrCaptureInfo[b - kCaptureInfoFirstBehavior].pFrames) << b;
 }

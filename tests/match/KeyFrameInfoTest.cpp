@@ -1,5 +1,6 @@
 // The behaviour table, the key-frame file and the animation-set table of the animation manager.
 #include "match/AnimationStore.h"
+#include "match/player/PlayerBehavior.h"
 #include "support/TestPacks.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,12 @@ namespace {
 TEST(BehaviorAction, TableAndItsEdges)
 {
     struct { int behavior, action; } cases[] = {
-        {0, 0}, {186, 0}, {225, 0}, {-1, 0}, {100000, 0}, {1, 1}, {139, 7}, {128, 53}, {132, 54}, {133, 54},
-        {38, 29}, {174, 114}, {175, 115}, {191, 116}, {223, 136}, {224, 137}, {216, 89},
+        {PLAYER_BEHAVIOR_WAIT, 0}, {PLAYER_BEHAVIOR_NONE, 0}, {225, 0}, {-1, 0}, {100000, 0},
+        {PLAYER_BEHAVIOR_WALK, 1}, {PLAYER_BEHAVIOR_STAND_FK, 7}, {PLAYER_BEHAVIOR_KICK_2, 53},
+        {PLAYER_BEHAVIOR_KICK90_LEFT_2, 54}, {PLAYER_BEHAVIOR_KICK90_LEFT_M_2, 54},
+        {PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT, 29}, {PLAYER_BEHAVIOR_THROW_IN_READY, 114},
+        {PLAYER_BEHAVIOR_THROW_IN, 115}, {PLAYER_BEHAVIOR_REFEREE, 116}, {PLAYER_BEHAVIOR_CELEBRATION1, 136},
+        {PLAYER_BEHAVIOR_CELEBRATION2, 137}, {PLAYER_BEHAVIOR_TACKLE_M, 89},
     };
     for (auto c : cases) EXPECT_EQ(GetPlayerActionFromBehavior(c.behavior), c.action) << c.behavior;
     // No behaviour plays action 124.
@@ -128,9 +133,9 @@ TEST(KeyFrameFile, LoadReportsAMissingOrBrokenTableAndKeepsTheOldOne)
     EXPECT_EQ(LoadKeyFrameInfo(), 1);
     EXPECT_EQ(table[5].nReach, 700);
     _PlayerKeyFrameInfo copy;
-    EXPECT_EQ(GetPlayerKeyFrameInfo(5, &copy), 1);
+    EXPECT_EQ(GetPlayerKeyFrameInfo(PLAYER_BEHAVIOR_RUN_FAST_2, &copy), 1);
     EXPECT_EQ(copy.nReach, 700);
-    EXPECT_EQ(copy.nBehavior, 5);
+    EXPECT_EQ(copy.nBehavior, PLAYER_BEHAVIOR_RUN_FAST_2);
     EXPECT_EQ(GetPlayerKeyFrameInfo(225, &copy), 0);
     EXPECT_EQ(copy.nReach, 0);
 }

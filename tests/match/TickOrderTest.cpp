@@ -35,7 +35,7 @@ TEST(MatchTick, RunsEveryManagerInItsFixedOrder)
 
     // A held ball follows its holder after the players moved; the referee runs while he shows a card.
     // The holder is taking a throw-in: the ball stays in his hands.
-    world.Team(1)->GetPlayer(4)->m_Status.behavior = 175;
+    world.Team(1)->GetPlayer(4)->m_Status.behavior = PLAYER_BEHAVIOR_THROW_IN;
     world.GiveBall(world.Team(1)->GetPlayer(4));
     world.Flow()->EnableReferee(1, world.Team(0)->GetPlayer(2), 1, nullptr);
     world.ai->Update();

@@ -194,7 +194,7 @@ int CPlayer::GetTickTimeOffset() const
     if (st.state == PLAYER_STATE_TURNONWITHBALL && IsBallOwner() && ball && ball->m_eState != FOOTBALLSTATE_PASS) {
         const int skill = GetAbility(3);
         const int r = skill < 71 ? 70 : skill < 85 ? 85 : 100;
-        if (st.behavior == 206 || st.behavior == 207)
+        if (st.behavior == PLAYER_BEHAVIOR_TURN135_RIGHT_M || st.behavior == PLAYER_BEHAVIOR_TURN135_RIGHT)
             t = t + t * (100 - r) / -250;
         t = t + (100 - r) * t / -215;
     }
@@ -202,7 +202,8 @@ int CPlayer::GetTickTimeOffset() const
     // A runner's stride plays at the pace of his speed.
     const bool running = st.state == PLAYER_STATE_RUNTO || st.state == PLAYER_STATE_RUNTOWITHBALL ||
                          st.state == PLAYER_STATE_RUNON ||
-                         (st.state == PLAYER_STATE_TURNON && (st.behavior == 2 || st.behavior == 3));
+                         (st.state == PLAYER_STATE_TURNON &&
+                          (st.behavior == PLAYER_BEHAVIOR_RUN || st.behavior == PLAYER_BEHAVIOR_RUN_FAST));
     if (running && st.jogSpeed < st.targetSpeed && st.speed != st.contactSpeed) {
         const int half = t >> 1;
         t = half + st.speed * half / st.targetSpeed;

@@ -23,10 +23,74 @@ bool IsMirrored(int b)
 {
     static const bool* table = [] {
         static bool t[kPlayerBehaviorCount] = {};
-        for (int m : {7,   10,  11,  19,  21,  23,  25,  27,  42,  45,  46,  50,  53,  56,  58,  59,  62,
-                      64,  65,  68,  70,  79,  81,  83,  85,  87,  90,  92,  94,  98,  105, 107, 109, 111,
-                      113, 115, 117, 119, 121, 123, 126, 131, 133, 142, 144, 149, 151, 155, 157, 159, 167,
-                      169, 171, 176, 178, 180, 182, 184, 188, 190, 199, 200, 202, 206, 208, 210, 213, 216})
+        for (int m : {PLAYER_BEHAVIOR_STRUGGLE_PULL_RUN_M,
+                      PLAYER_BEHAVIOR_STRUGGLE_RESIST_RUN_M,
+                      PLAYER_BEHAVIOR_STEPSIDE_LEFT_M,
+                      PLAYER_BEHAVIOR_TURN90_LEFT_M,
+                      PLAYER_BEHAVIOR_TURN90_LEFT_FAST_M,
+                      PLAYER_BEHAVIOR_TURN180_LEFT_M,
+                      PLAYER_BEHAVIOR_TURN180_LEFT_FAST_M,
+                      PLAYER_BEHAVIOR_TURN180_LEFT_RUN_M,
+                      PLAYER_BEHAVIOR_TURN45_WITHBALL_HEAD_LEFT_M,
+                      PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R_M,
+                      PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L_M,
+                      PLAYER_BEHAVIOR_TURN90_WITHBALL_LEFT_LOW_M,
+                      PLAYER_BEHAVIOR_TURN180_WITHBALL_LOW_M,
+                      PLAYER_BEHAVIOR_TURN180_WITHBALL_M,
+                      PLAYER_BEHAVIOR_TURN180_WITHBALL_FAST_LONG_M,
+                      PLAYER_BEHAVIOR_TURN180_WITHBALL_DRIBBLE_M,
+                      PLAYER_BEHAVIOR_CONTROL90_LEFT_M,
+                      PLAYER_BEHAVIOR_CONTROL90_LEFT_LOW_M,
+                      PLAYER_BEHAVIOR_CONTROL180_M,
+                      PLAYER_BEHAVIOR_CONTROL_HIGH90_LEFT_M,
+                      PLAYER_BEHAVIOR_CONTROL_HIGH180_M,
+                      PLAYER_BEHAVIOR_DRIBBLE_SIDE_LEFT_M,
+                      PLAYER_BEHAVIOR_DRIBBLE_SIDE_LEFT_TO_FRONT_M,
+                      PLAYER_BEHAVIOR_KICK_M,
+                      PLAYER_BEHAVIOR_KICK90_LEFT_M,
+                      PLAYER_BEHAVIOR_KICK180_M,
+                      PLAYER_BEHAVIOR_HEEL_PASS_M,
+                      PLAYER_BEHAVIOR_KICK_NORMAL_LOW_M,
+                      PLAYER_BEHAVIOR_HEAD_PASS_RIGHT_M,
+                      PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT_M,
+                      PLAYER_BEHAVIOR_KICK_STRONG_M,
+                      PLAYER_BEHAVIOR_KICK_STRONG_LOW_M,
+                      PLAYER_BEHAVIOR_KICK_STRONG_MAX_M,
+                      PLAYER_BEHAVIOR_KICK_STRONG90_LEFT_M,
+                      PLAYER_BEHAVIOR_KICK_STRONG180_M,
+                      PLAYER_BEHAVIOR_KICK_STRONG90_LEFT_LOW_M,
+                      PLAYER_BEHAVIOR_KICK_STRONG180_LOW_M,
+                      PLAYER_BEHAVIOR_KICK_STRONG180_MID_M,
+                      PLAYER_BEHAVIOR_SHOOT_M,
+                      PLAYER_BEHAVIOR_SHOOT_MAX_M,
+                      PLAYER_BEHAVIOR_HALF_VOLLY_M,
+                      PLAYER_BEHAVIOR_SLIDETACKLE_LEFT_M,
+                      PLAYER_BEHAVIOR_KICK90_LEFT_M_2,
+                      PLAYER_BEHAVIOR_FLIP_FLAP_M,
+                      PLAYER_BEHAVIOR_MARSILLE_ROULETTE_M,
+                      PLAYER_BEHAVIOR_SLIDETACKLE_LEFT_M_2,
+                      PLAYER_BEHAVIOR_GK_RUSH_OUT_M,
+                      PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_M,
+                      PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_M,
+                      PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_M,
+                      PLAYER_BEHAVIOR_GK_SAVE_WARD_M,
+                      PLAYER_BEHAVIOR_GK_THROW_BALL_M,
+                      PLAYER_BEHAVIOR_GK_THROW_BALL_SHORT_M,
+                      PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH_M,
+                      PLAYER_BEHAVIOR_GK_SAVE_DOWN_M,
+                      PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE_M,
+                      PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE_M,
+                      PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE_M,
+                      PLAYER_BEHAVIOR_DEFENDER_WALL_M,
+                      PLAYER_BEHAVIOR_DEFENDER_WALL_JUMP_M,
+                      PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT_M_K,
+                      PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_M_K,
+                      PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE_M,
+                      PLAYER_BEHAVIOR_TURN135_RIGHT_M,
+                      PLAYER_BEHAVIOR_STAGGER_BACK_M,
+                      PLAYER_BEHAVIOR_CONTROL_FAR_M,
+                      PLAYER_BEHAVIOR_CONTROL_TURN_90_LET_M,
+                      PLAYER_BEHAVIOR_TACKLE_M})
             t[m] = true;
         return t;
     }();
@@ -36,16 +100,41 @@ bool IsMirrored(int b)
 // Behaviours that start at their start key frame.
 bool StartsAtKeyFrame(int b)
 {
-    return b == 32 || b == 197 || b == 198 || b == 199 || b == 200 || b == 204 || b == 205;
+    return b == PLAYER_BEHAVIOR_STOPBALL_K || b == PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_K ||
+           b == PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT_K || b == PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT_M_K ||
+           b == PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_M_K || b == PLAYER_BEHAVIOR_DRIBBLE_RUN_K ||
+           b == PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST_K;
 }
 
-// Behaviours whose animation loops; 2 and 3 loop too, unless a struggle animation plays.
+// Behaviours whose animation loops; running and sprinting loop too, unless a struggle animation
+// plays.
 bool IsLooping(int b)
 {
     switch (b) {
-    case 0: case 1: case 4: case 5: case 11: case 12: case 13: case 14: case 15: case 16:
-    case 78: case 79: case 139: case 150: case 161: case 162: case 163: case 174: case 187:
-    case 188: case 192: case 194: case 195: case 196:
+    case PLAYER_BEHAVIOR_WAIT:
+    case PLAYER_BEHAVIOR_WALK:
+    case PLAYER_BEHAVIOR_RUN_2:
+    case PLAYER_BEHAVIOR_RUN_FAST_2:
+    case PLAYER_BEHAVIOR_STEPSIDE_LEFT_M:
+    case PLAYER_BEHAVIOR_STEPSIDE_LEFT:
+    case PLAYER_BEHAVIOR_STEPFORWARD:
+    case PLAYER_BEHAVIOR_STEPBACKWARD:
+    case PLAYER_BEHAVIOR_RUNBACKWARD:
+    case PLAYER_BEHAVIOR_SLOWDOWN:
+    case PLAYER_BEHAVIOR_DRIBBLE_SIDE_LEFT:
+    case PLAYER_BEHAVIOR_DRIBBLE_SIDE_LEFT_M:
+    case PLAYER_BEHAVIOR_STAND_FK:
+    case PLAYER_BEHAVIOR_GK_GUARD:
+    case PLAYER_BEHAVIOR_GK_STAND_WITH_BALL:
+    case PLAYER_BEHAVIOR_GK_RUN_WITH_BALL:
+    case PLAYER_BEHAVIOR_GK_RUN_BACKWARD_WITHBALL:
+    case PLAYER_BEHAVIOR_THROW_IN_READY:
+    case PLAYER_BEHAVIOR_DEFENDER_WALL:
+    case PLAYER_BEHAVIOR_DEFENDER_WALL_M:
+    case PLAYER_BEHAVIOR_LOSE_POSE:
+    case PLAYER_BEHAVIOR_POSE_01:
+    case PLAYER_BEHAVIOR_POSE_02:
+    case PLAYER_BEHAVIOR_WIN_NORMAL:
         return true;
     default:
         return false;
@@ -104,13 +193,15 @@ void CPlayer::SetBehavior(int b)
     if (b < 0 || b >= kPlayerBehaviorCount)
         return;
     const int current = m_Status.behavior;
-    if (b == current && (b == 2 || b == 3 || (b == 0 && m_Animation.action == 0)))
+    if (b == current && (b == PLAYER_BEHAVIOR_RUN || b == PLAYER_BEHAVIOR_RUN_FAST ||
+                         (b == PLAYER_BEHAVIOR_WAIT && m_Animation.action == 0)))
         return;
-    if (IsGK() && (b == 138 || b == 164))
+    if (IsGK() && (b == PLAYER_BEHAVIOR_GET_UP || b == PLAYER_BEHAVIOR_GK_UP_TO_STAND))
         GKGetUpHandOver(b);
 
     // Running and sprinting share a stride: only the pace changes.
-    if ((current == 2 && b == 3) || (current == 3 && b == 2)) {
+    if ((current == PLAYER_BEHAVIOR_RUN && b == PLAYER_BEHAVIOR_RUN_FAST) ||
+        (current == PLAYER_BEHAVIOR_RUN_FAST && b == PLAYER_BEHAVIOR_RUN)) {
         m_Status.behavior = b;
         SetCurrentAction(b, 0, m_Animation.time);
         return;
@@ -123,7 +214,7 @@ void CPlayer::SetBehavior(int b)
     int action = GetPlayerActionFromBehavior(b);
     int mirrored = IsMirrored(b) ? 1 : 0;
     // The right turn after a left one mirrors the left turn.
-    if (b == 38 && current == 37) {
+    if (b == PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT && current == PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT) {
         action = 28;
         mirrored = 1;
     }
@@ -132,7 +223,7 @@ void CPlayer::SetBehavior(int b)
         _PlayerKeyFrameInfo key;
         GetPlayerKeyFrameInfo(b, &key);
         start = static_cast<int8_t>(key.nFlag) * 1024;
-    } else if (b == 0) {
+    } else if (b == PLAYER_BEHAVIOR_WAIT) {
         // Standing players do not breathe in step.
         start = (Random(65536) / 4096) * 1024;
     }
@@ -142,13 +233,18 @@ void CPlayer::SetBehavior(int b)
 void CPlayer::GKGetUpHandOver(int b)
 {
     const int current = m_Status.behavior;
-    const bool fallen = current == 154 || (current >= 155 && current <= 160) || current == 166 || current == 176 ||
-                        current == 177 || (current >= 180 && current <= 185);
+    const bool fallen =
+        current == PLAYER_BEHAVIOR_GK_SAVE_MID_GROUND ||
+        (current >= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_M && current <= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN) ||
+        current == PLAYER_BEHAVIOR_GK_SAVE_UP || current == PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH_M ||
+        current == PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH ||
+        (current >= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE_M &&
+         current <= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE);
     if (!fallen)
         return;
     const int facing = static_cast<uint16_t>(m_Status.facing);
     M3DXVector3 standHand;
-    GetGKHandPosByBehavior(&standHand, 164, 0, 1);
+    GetGKHandPosByBehavior(&standHand, PLAYER_BEHAVIOR_GK_UP_TO_STAND, 0, 1);
     const M3DXVector3 standOffset = TurnByFacing(standHand, facing);
     M3DXVector3& pos = m_Status.position;
 
@@ -162,13 +258,25 @@ void CPlayer::GKGetUpHandOver(int b)
 
     int a = facing;
     switch (current) {
-    case 166:
+    case PLAYER_BEHAVIOR_GK_SAVE_UP:
         a = facing - 0x8000;
         break;
-    case 155: case 157: case 159: case 177: case 180: case 182: case 184:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE_M:
         a = facing + 0x4000;
         break;
-    case 156: case 158: case 160: case 176: case 181: case 183: case 185:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN:
+    case PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE:
         a = facing - 0x4000;
         break;
     default:
@@ -176,8 +284,8 @@ void CPlayer::GKGetUpHandOver(int b)
     }
     a &= 0xFFFF;
 
-    if (current == 154 || current == 166) {
-        const int frame = b == 138 ? m_Animation.time / 512 : m_Animation.endTime / 512 - 1;
+    if (current == PLAYER_BEHAVIOR_GK_SAVE_MID_GROUND || current == PLAYER_BEHAVIOR_GK_SAVE_UP) {
+        const int frame = b == PLAYER_BEHAVIOR_GET_UP ? m_Animation.time / 512 : m_Animation.endTime / 512 - 1;
         M3DXVector3 hand;
         GetGKHandPosByBehavior(&hand, current, frame, 1);
         pos = pos + TurnByFacing(hand, a) - standOffset;
@@ -187,30 +295,37 @@ void CPlayer::GKGetUpHandOver(int b)
 
     pos += CVectorHelper::Vec3FromDirAndLen(3000, m_Status.direction & 15);
     auto along = [&pos](int length, int angle) { pos += CVectorHelper::Vec3FromDegreeAndLen(length, angle & 0xFFFF); };
-    const bool getUp = b == 138;
+    const bool getUp = b == PLAYER_BEHAVIOR_GET_UP;
     switch (current) {
-    case 155: case 156:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP:
         if (getUp) along(1500, facing), along(1000, a);
         else along(1000, facing), along(500, a);
         break;
-    case 157: case 158:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW:
         if (getUp) along(1500, facing), along(1100, a);
         else along(1000, facing), along(1000, a);
         break;
-    case 159: case 160:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN:
         if (getUp) along(1000, facing), along(1300, a);
         break;
-    case 176: case 177:
+    case PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH:
         if (getUp) along(500, facing), along(-1000, a);
         break;
-    case 180: case 181:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE:
         if (getUp) along(1300, a);
         break;
-    case 182: case 183:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE:
         if (getUp) along(1400, a), along(30, facing);
         else along(1000, a), along(2000, facing);
         break;
-    case 184: case 185:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE:
         if (getUp) along(250, facing), along(200, a);
         break;
     default:
@@ -226,17 +341,17 @@ void CPlayer::AdvanceFrame()
     an.time = static_cast<uint16_t>(an.time + GetTickTimeOffset() * 512 / 33);
     if (an.time >= an.endTime) {
         const int b = m_Status.behavior;
-        if ((b == 2 || b == 3) && (an.action == 5 || an.action == 6)) {
+        if ((b == PLAYER_BEHAVIOR_RUN || b == PLAYER_BEHAVIOR_RUN_FAST) && (an.action == 5 || an.action == 6)) {
             // A struggle played over the run; the run starts again.
             SetCurrentAction(b, 0, 0);
-        } else if (IsLooping(b) || b == 2 || b == 3) {
+        } else if (IsLooping(b) || b == PLAYER_BEHAVIOR_RUN || b == PLAYER_BEHAVIOR_RUN_FAST) {
             an.time = static_cast<uint16_t>(an.time - an.endTime);
             ++an.loopCount;
-        } else if (b == 209) {
+        } else if (b == PLAYER_BEHAVIOR_INJURE) {
             // Lying injured: back to frame 26 each time.
             an.time = static_cast<uint16_t>(an.time - an.endTime + 13312);
             ++an.loopCount;
-        } else if (b == 223 || b == 224) {
+        } else if (b == PLAYER_BEHAVIOR_CELEBRATION1 || b == PLAYER_BEHAVIOR_CELEBRATION2) {
             an.time = 41984;
             ++an.loopCount;
         } else {
@@ -276,10 +391,12 @@ void CPlayer::UpdatePosition()
     st.prevPosition = st.position;
 
     // 3. Speed.
-    const bool running = (st.state == PLAYER_STATE_RUNTO || st.state == PLAYER_STATE_RUNTOWITHBALL ||
-                          st.state == PLAYER_STATE_RUNON ||
-                          (st.state == PLAYER_STATE_TURNON && (st.behavior == 2 || st.behavior == 3 || st.behavior == 15))) &&
-                         st.prevState != PLAYER_STATE_TURNONWITHBALL;
+    const bool running =
+        (st.state == PLAYER_STATE_RUNTO || st.state == PLAYER_STATE_RUNTOWITHBALL || st.state == PLAYER_STATE_RUNON ||
+         (st.state == PLAYER_STATE_TURNON &&
+          (st.behavior == PLAYER_BEHAVIOR_RUN || st.behavior == PLAYER_BEHAVIOR_RUN_FAST ||
+           st.behavior == PLAYER_BEHAVIOR_RUNBACKWARD))) &&
+        st.prevState != PLAYER_STATE_TURNONWITHBALL;
     const bool keeperMove = st.state == PLAYER_STATE_GK_GUARDMOVE || st.state == PLAYER_STATE_GK_RUNWITHBALL;
     if (!running && !keeperMove) {
         st.speed = st.targetSpeed;

@@ -3,7 +3,7 @@
 // and the renderer and the ball-contact logic read. Each behaviour plays one animation action; a
 // behaviour is named after the action it plays, with _M when the action plays mirrored, _K when
 // it starts at its start key frame, and a number when several behaviours play the same action
-// the same way. Behaviour 186 plays no action.
+// the same way. PLAYER_BEHAVIOR_NONE plays no action.
 
 enum PLAYER_BEHAVIOR {
     PLAYER_BEHAVIOR_WAIT = 0,

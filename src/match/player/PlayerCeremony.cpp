@@ -137,37 +137,23 @@ void CPlayerState_Emotion::Start(void* param)
     m_iStepChange = 0;
 
     switch (m_Param.kind) {
-    case 1: case 3: case 4:
-        p->SetBehavior(196);
-        break;
-    case EMOTION_CELEBRATION2:
-        p->SetBehavior(224);
-        break;
-    case EMOTION_CELEBRATION1:
-        p->SetBehavior(223);
-        break;
-    case 9: case 10: case 14:
-        p->SetBehavior(192);
-        break;
+    case 1: case 3:
+    case 4: p->SetBehavior(PLAYER_BEHAVIOR_WIN_NORMAL); break;
+    case EMOTION_CELEBRATION2: p->SetBehavior(PLAYER_BEHAVIOR_CELEBRATION2); break;
+    case EMOTION_CELEBRATION1: p->SetBehavior(PLAYER_BEHAVIOR_CELEBRATION1); break;
+    case 9: case 10:
+    case 14: p->SetBehavior(PLAYER_BEHAVIOR_LOSE_POSE); break;
     case EMOTION_WALK:
-        p->SetBehavior(st.targetSpeed < st.runSpeed ? 1 : 17);
+        p->SetBehavior(st.targetSpeed < st.runSpeed ? PLAYER_BEHAVIOR_WALK : PLAYER_BEHAVIOR_DECSPEED);
         break;
     case EMOTION_INJURED:
-        if (st.behavior != 209)
-            p->SetBehavior(209);
+        if (st.behavior != PLAYER_BEHAVIOR_INJURE)
+            p->SetBehavior(PLAYER_BEHAVIOR_INJURE);
         break;
-    case EMOTION_ANGRY:
-        p->SetBehavior(193);
-        break;
-    case EMOTION_POSE1:
-        p->SetBehavior(194);
-        break;
-    case EMOTION_POSE2:
-        p->SetBehavior(195);
-        break;
-    case EMOTION_STAND_FK:
-        p->SetBehavior(139);
-        break;
+    case EMOTION_ANGRY: p->SetBehavior(PLAYER_BEHAVIOR_ANGRY); break;
+    case EMOTION_POSE1: p->SetBehavior(PLAYER_BEHAVIOR_POSE_01); break;
+    case EMOTION_POSE2: p->SetBehavior(PLAYER_BEHAVIOR_POSE_02); break;
+    case EMOTION_STAND_FK: p->SetBehavior(PLAYER_BEHAVIOR_STAND_FK); break;
     default:
         break;
     }
@@ -226,7 +212,7 @@ void CPlayerState_Emotion::UpdateMoveOn()
     }
     if (m_Param.kind == EMOTION_LOSE_HOLD)
         return;
-    if (st.behavior == 209) {
+    if (st.behavior == PLAYER_BEHAVIOR_INJURE) {
         // Lying injured: only a free kick, a penalty or the end of the period gets him up.
         const int matchState = p->GetMatchState();
         if (matchState >= MATCH_STATE_FREEKICK && matchState <= MATCH_STATE_PERIODEND)
@@ -237,7 +223,7 @@ void CPlayerState_Emotion::UpdateMoveOn()
     Stop();
     if (m_Param.kind == EMOTION_FALL && !m_bGettingUp) {
         if (m_iSteps > m_iLoopLength + 15) {
-            p->SetBehavior(138);
+            p->SetBehavior(PLAYER_BEHAVIOR_GET_UP);
             m_iLoopLength = m_iGetUpLength > 0 ? m_iGetUpLength : 1;
             m_iTicks = m_iSteps = 0;
             m_bGettingUp = 1;
@@ -252,7 +238,7 @@ void CPlayerState_Emotion::UpdateToDestination()
     CPlayer* p = m_pPlayer;
     _PlayerStatus& st = *m_pStatus;
     const M3DXVector3 toDestination = st.destination - st.position;
-    if (m_Param.kind == EMOTION_WALK && st.behavior == 17) {
+    if (m_Param.kind == EMOTION_WALK && st.behavior == PLAYER_BEHAVIOR_DECSPEED) {
         if (m_iSteps < m_iLoopLength) {
             const int t = p->GetTickTimeOffset();
             int length = CVectorHelper::Distance(st.velocity.x, st.velocity.z) - m_iStepChange * t / 50;
@@ -260,7 +246,7 @@ void CPlayerState_Emotion::UpdateToDestination()
                 length = m_Param.runSpeed;
             st.velocity = Along(toDestination, length);
         } else {
-            p->SetBehavior(1);
+            p->SetBehavior(PLAYER_BEHAVIOR_WALK);
             m_iLoopLength = p->GetActionFrames(1) - 1;
             if (m_iLoopLength < 1)
                 m_iLoopLength = 1;
@@ -268,7 +254,7 @@ void CPlayerState_Emotion::UpdateToDestination()
             st.velocity = Along(toDestination, m_Param.runSpeed);
         }
     }
-    if (m_Param.kind == EMOTION_CELEBRATION2 && st.behavior == 224) {
+    if (m_Param.kind == EMOTION_CELEBRATION2 && st.behavior == PLAYER_BEHAVIOR_CELEBRATION2) {
         if (m_iSteps >= 35)
             Stop();
         if (m_iSteps >= m_iLoopLength)
@@ -281,7 +267,7 @@ void CPlayerState_Emotion::UpdateToDestination()
     // A destination off the pitch ends the walk at a goal, throw-in or corner.
     const int matchState = p->GetMatchState();
     const bool off = Abs(st.destination.x) > 134912 || Abs(st.destination.z) >= 85761;
-    if (off && st.behavior != 17 &&
+    if (off && st.behavior != PLAYER_BEHAVIOR_DECSPEED &&
         (matchState == MATCH_STATE_GOAL || matchState == MATCH_STATE_THROWIN || matchState == MATCH_STATE_CORNERKICK))
         SetComplete(true);
 }
@@ -349,7 +335,7 @@ void CPlayerState_Referee_RaiseCard::Start(void* param)
     st.direction = static_cast<uint16_t>(CVectorHelper::DirFromCoordinate(look.x, look.z));
     st.targetSpeed = 0;
     st.velocity = M3DXVector3();
-    referee->SetBehavior(0);
+    referee->SetBehavior(PLAYER_BEHAVIOR_WAIT);
     m_pAnimation->time = 0;
     m_iTicks = m_iSteps = 0;
     if (CSoundManager* sound = SoundOf(referee))
@@ -378,9 +364,9 @@ void CPlayerState_Referee_RaiseCard::Update()
     _PlayerStatus& st = *m_pStatus;
     const int steps = m_iTicks / 50;
     auto reached = [&](int step) { return m_iSteps < step && steps >= step; };
-    if (st.behavior == 0) {
+    if (st.behavior == PLAYER_BEHAVIOR_WAIT) {
         if (steps >= 30) {
-            referee->SetBehavior(191);
+            referee->SetBehavior(PLAYER_BEHAVIOR_REFEREE);
             m_iTicks = 0;
             m_iSteps = 0;
             m_iCardTime = referee->GetActionFrames(116) - 2;
@@ -410,12 +396,12 @@ void CPlayerState_Referee_RaiseCard::Update()
 void CPlayerState_WarmUp::DrawExercise()
 {
     CPlayer* p = m_pPlayer;
-    int behavior = 217 + Random(5);
+    int behavior = PLAYER_BEHAVIOR_WARMUP01 + Random(5);
     // The two forwards never do the same exercise at once.
     if ((p->m_iIndex == 9 || p->m_iIndex == 10) && p->m_pTeam) {
         const CPlayer* other = p->m_pTeam->GetPlayer(19 - p->m_iIndex);
         while (GetPlayerActionFromBehavior(behavior) == other->m_Animation.action)
-            behavior = 217 + Random(5);
+            behavior = PLAYER_BEHAVIOR_WARMUP01 + Random(5);
     }
     p->SetBehavior(behavior);
 }

@@ -84,8 +84,8 @@ void CPlayerCmd_RunTo::UpdateCommand()
     }
     if (m_iPhase != 1)
         return;
-    if (m_pAnimation->loopCount >= 1 && m_pStatus->behavior == 2 && m_pStatus->state == PLAYER_STATE_RUNTO &&
-        IsSprintRequest()) {
+    if (m_pAnimation->loopCount >= 1 && m_pStatus->behavior == PLAYER_BEHAVIOR_RUN &&
+        m_pStatus->state == PLAYER_STATE_RUNTO && IsSprintRequest()) {
         const int speed = m_Param.mode == RUNTO_MODE_SPEED ? m_Param.speed : m_pStatus->sprintSpeed;
         p->m_StateRunTo.ModifyDestination(&m_Param.destination, speed, true, true);
     }

@@ -224,7 +224,7 @@ void CPlayerState_RunToWithBall::DoRunToBall()
     if (!m_pFootBall)
         return;
     if (m_Param.runType == 1) {
-        p->SetBehavior(3);
+        p->SetBehavior(PLAYER_BEHAVIOR_RUN_FAST);
         AimAtBall(SprintSpeedFormula());
         CDevice* device = DeviceOf(p);
         if (device && device->GetAIType() == AI_TYPE_TRAINING) {
@@ -237,10 +237,10 @@ void CPlayerState_RunToWithBall::DoRunToBall()
     }
     const int cached = m_pInput ? p->GetInputCachedDirection() : -1;
     if (m_pInput && cached != -1 && cached != (st.direction & 15)) {
-        p->SetBehavior(3);
+        p->SetBehavior(PLAYER_BEHAVIOR_RUN_FAST);
         AimAtBall(SprintSpeedFormula());
     } else {
-        p->SetBehavior(2);
+        p->SetBehavior(PLAYER_BEHAVIOR_RUN);
         AimAtBall(RunSpeedFormula());
     }
 }
@@ -348,7 +348,8 @@ void CPlayerState_RunToWithBall::Start(void* param)
     if (CheckNeedTurnWithBall())
         return;
     const int facing = st.direction & 15;
-    const bool reach = (st.behavior == 203 && p->CheckCanCollideBall(2500, facing, 0, 2000, 0, -1, -1)) ||
+    const bool reach = (st.behavior == PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT &&
+                        p->CheckCanCollideBall(2500, facing, 0, 2000, 0, -1, -1)) ||
                        p->CheckCanCollideBall(1000, facing, 0, 2000, 0, -1, -1) || st.ballDistance < 1200;
     // Only a player who means to go that way pushes the ball on ahead: a computer dribbler whose
     // target lies well off his facing and who found no turn with the ball would otherwise chase
@@ -397,7 +398,7 @@ void CPlayerState_RunToWithBall::Update()
     // 4.
     if (m_pInput && m_pInput->IsKeyHold(kSprintKey) && st.targetSpeed <= st.runSpeed) {
         st.targetSpeed = SprintSpeedFormula();
-        p->SetBehavior(3);
+        p->SetBehavior(PLAYER_BEHAVIOR_RUN_FAST);
         m_Param.runType = 1;
     }
     // 5. Tricks and turns while nothing is being kicked.
@@ -441,7 +442,7 @@ void CPlayerState_RunToWithBall::Update()
                 st.trickCount = 0;
                 if (st.targetSpeed == 0) {
                     st.targetSpeed = RunSpeedFormula();
-                    p->SetBehavior(2);
+                    p->SetBehavior(PLAYER_BEHAVIOR_RUN);
                 }
                 return;
             }
@@ -454,13 +455,13 @@ void CPlayerState_RunToWithBall::Update()
         // A ball dropping on him: wait for it.
         st.targetSpeed = 0;
         st.velocity = M3DXVector3();
-        p->SetBehavior(0);
+        p->SetBehavior(PLAYER_BEHAVIOR_WAIT);
         return;
     }
     // 7.
     if ((!m_pInput || m_pInput->IsAnyKeyHold()) && m_Param.runType == 0 && st.ballDistance > 4000) {
         m_Param.runType = 1;
-        p->SetBehavior(3);
+        p->SetBehavior(PLAYER_BEHAVIOR_RUN_FAST);
     }
     // 8.
     int speed;

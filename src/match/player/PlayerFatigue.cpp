@@ -88,7 +88,7 @@ void CPlayer::UpdateFatigue()
         if (device && device->GetMatchLink() && device->m_pInputManager)
             if (CInput* input = device->m_pInputManager->GetInput(0))
                 sprintKey = input->IsKeyHold(kSprintKey);
-        if (sprintKey || st.behavior == 3 || v < st.targetSpeed) {
+        if (sprintKey || st.behavior == PLAYER_BEHAVIOR_RUN_FAST || v < st.targetSpeed) {
             if (f.sprintReserve > 0)
                 f.sprintReserve -= 120 + (100 - GetAbility(6)) * 3 / 2;
         } else if (f.sprintReserve < cap) {

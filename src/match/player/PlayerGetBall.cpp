@@ -63,9 +63,35 @@ CPressPool* PressPoolOf(CTeam* team)
 bool TakesSidewaysBalls(int b)
 {
     switch (b) {
-    case 214: case 215: case 32: case 201: case 202: case 78: case 79: case 80: case 81: case 43: case 44:
-    case 45: case 46: case 203: case 205: case 204: case 77: case 36: case 120: case 121: case 96: case 97:
-    case 98: case 99: case 93: case 94: case 95: case 56: case 35:
+    case PLAYER_BEHAVIOR_KICK_FAST_2:
+    case PLAYER_BEHAVIOR_KICK_FAST_3:
+    case PLAYER_BEHAVIOR_STOPBALL_K:
+    case PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE:
+    case PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE_M:
+    case PLAYER_BEHAVIOR_DRIBBLE_SIDE_LEFT:
+    case PLAYER_BEHAVIOR_DRIBBLE_SIDE_LEFT_M:
+    case PLAYER_BEHAVIOR_DRIBBLE_SIDE_LEFT_TO_FRONT:
+    case PLAYER_BEHAVIOR_DRIBBLE_SIDE_LEFT_TO_FRONT_M:
+    case PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L:
+    case PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R:
+    case PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R_M:
+    case PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L_M:
+    case PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT:
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST_K:
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN_K:
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN_HEAD:
+    case PLAYER_BEHAVIOR_CONTROL_JUMP_RUN:
+    case PLAYER_BEHAVIOR_SHOOT:
+    case PLAYER_BEHAVIOR_SHOOT_M:
+    case PLAYER_BEHAVIOR_HEADER_JUMP_FRONT:
+    case PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT:
+    case PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT_M:
+    case PLAYER_BEHAVIOR_HEADER180_JUMP:
+    case PLAYER_BEHAVIOR_HEAD_PASS_FRONT:
+    case PLAYER_BEHAVIOR_HEAD_PASS_RIGHT_M:
+    case PLAYER_BEHAVIOR_HEAD_PASS_RIGHT:
+    case PLAYER_BEHAVIOR_TURN180_WITHBALL_M:
+    case PLAYER_BEHAVIOR_CONTROL_HIGH_RUN_2:
         return true;
     default:
         return false;
@@ -224,7 +250,8 @@ bool CPlayer::CheckCanCollideBallInFuture(_PlayerGetBallParam* prm)
     // 9. Distances now and one tick later.
     const M3DXVector3 v = Ground(st.velocity);
     const int mf = prm->nScale;
-    const bool noRun = b == 28 || b == 210 || b == 211;
+    const bool noRun =
+        b == PLAYER_BEHAVIOR_CONTROL || b == PLAYER_BEHAVIOR_CONTROL_FAR_M || b == PLAYER_BEHAVIOR_CONTROL_FAR;
     const M3DXVector3 e0 = noRun ? d : d - v * mf;
     const M3DXVector3 tol = CVectorHelper::Vec3FromDegreeAndLen(150, contactAngle);
     int e = GroundLength(e0);
@@ -263,7 +290,7 @@ bool CPlayer::CheckCanCollideBallInFuture(_PlayerGetBallParam* prm)
         const M3DXVector3 offset = Ground(b0 - c);
         int miss = LateralMiss(offset, facing);
         const int frames = Max(f, prm->nLastFrame);
-        if (b != 212 && b != 213 && frames != 0)
+        if (b != PLAYER_BEHAVIOR_CONTROL_TURN_90_LET && b != PLAYER_BEHAVIOR_CONTROL_TURN_90_LET_M && frames != 0)
             miss /= frames;
         const int limit = noRun ? 450 : st.inContact ? 150 : 300;
         if (miss > limit)
@@ -280,7 +307,9 @@ bool CPlayer::CheckCanCollideBallInFuture(_PlayerGetBallParam* prm)
     }
 
     // 12.
-    if ((b == 129 || b == 125 || b == 203) && !CVectorHelper::DirDiffAbsIn(4, st.direction, CVectorHelper::DirFromCoordinate(d.x, d.z)))
+    if ((b == PLAYER_BEHAVIOR_SLIDETACKLE || b == PLAYER_BEHAVIOR_HEADER_DIVING ||
+         b == PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT) &&
+        !CVectorHelper::DirDiffAbsIn(4, st.direction, CVectorHelper::DirFromCoordinate(d.x, d.z)))
         return false;
 
     // 13.
@@ -299,14 +328,16 @@ bool CPlayer::CheckCanCollideBallInFuture(_PlayerGetBallParam* prm)
     if (lateralCheck) {
         const bool touchNext = CheckCanCollideBallInNextFrames(0, st.ballDirection, 0, 2560, 1);
         int limit = 300;
-        if ((command == PLAYER_COMMAND_GETBALL && st.inContact && kind != FOOTBALLSTATE_CROSS && kind != FOOTBALLSTATE_LONGPASS) || b == 204)
+        if ((command == PLAYER_COMMAND_GETBALL && st.inContact && kind != FOOTBALLSTATE_CROSS &&
+             kind != FOOTBALLSTATE_LONGPASS) ||
+            b == PLAYER_BEHAVIOR_DRIBBLE_RUN_K)
             limit = 150;
-        if (b == 28)
+        if (b == PLAYER_BEHAVIOR_CONTROL)
             limit = 450;
         const int heading = st.state == PLAYER_STATE_DRIBBLESIDE ? AngleOf(v) : facing;
         int miss = LateralMiss(offset, heading);
         const int frames = Max(f, prm->nLastFrame);
-        if (b != 212 && b != 213 && frames != 0)
+        if (b != PLAYER_BEHAVIOR_CONTROL_TURN_90_LET && b != PLAYER_BEHAVIOR_CONTROL_TURN_90_LET_M && frames != 0)
             miss /= frames;
         if (miss > limit && (!touchNext || !kickRunning)) {
             const int offAngle = AngleOf(offset);
@@ -327,11 +358,17 @@ bool CPlayer::CheckCanCollideBallInFuture(_PlayerGetBallParam* prm)
     }
 
     // 15. Waiting for a better moment.
-    const bool exempt = b == 78 || b == 79 || st.state == PLAYER_STATE_DRIBBLESIDE || kind == FOOTBALLSTATE_CROSS ||
-                        kind == FOOTBALLSTATE_LONGPASS || ((b == 43 || b == 44) && IsBallOwner()) || command == PLAYER_COMMAND_PRESS;
-    if (!exempt && !(command == PLAYER_COMMAND_INPUTHANDLE && (b == 82 || b == 83 || b == 88))) {
+    const bool exempt = b == PLAYER_BEHAVIOR_DRIBBLE_SIDE_LEFT || b == PLAYER_BEHAVIOR_DRIBBLE_SIDE_LEFT_M ||
+                        st.state == PLAYER_STATE_DRIBBLESIDE || kind == FOOTBALLSTATE_CROSS ||
+                        kind == FOOTBALLSTATE_LONGPASS ||
+                        ((b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L || b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R) &&
+                         IsBallOwner()) ||
+                        command == PLAYER_COMMAND_PRESS;
+    if (!exempt && !(command == PLAYER_COMMAND_INPUTHANDLE &&
+                     (b == PLAYER_BEHAVIOR_KICK || b == PLAYER_BEHAVIOR_KICK_M || b == PLAYER_BEHAVIOR_KICK_FAST))) {
         const bool touchSoon = touchNow || CheckCanCollideBallInNextFrames(500, st.direction, 0, 2560, 1);
-        if ((b == 3 || b == 76) && s0 > 1200 && a < 0x2000 && s0 < s1 && !touchSoon)
+        if ((b == PLAYER_BEHAVIOR_RUN_FAST || b == PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST_2) && s0 > 1200 && a < 0x2000 &&
+            s0 < s1 && !touchSoon)
             return false;
         if (e1 < e && (!touchSoon || (s0 >= -349 && s0 <= 349)) && (s1 >= prm->nNear - 1199 || s1 <= prm->nFar + 1199))
             return false;
@@ -370,7 +407,7 @@ bool CPlayer::CheckPlayerTackleTheShortPass(int, _PlayerGetBallParam* out)
                 return false;
         }
     }
-    GetPlayerKeyFrameInfo(203, out);
+    GetPlayerKeyFrameInfo(PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT, out);
     out->remainingTurn = 0;
     out->adjustedContact = false;
     const int contact = out->nKeyFrame;
@@ -587,7 +624,7 @@ bool CPlayer::GetPlayerGetBallAction(int type, int wanted, void* variant, _Playe
     const int absX = Abs(st.position.x);
     // Two values joined without a condition of their own follow the sign of the turn.
     auto bySign = [turn](int notPositive, int positive) { return turn <= 0 ? notPositive : positive; };
-    const int runLast = v < (st.runSpeed + st.sprintSpeed) / 2 ? 2 : 3;
+    const int runLast = v < (st.runSpeed + st.sprintSpeed) / 2 ? PLAYER_BEHAVIOR_RUN : PLAYER_BEHAVIOR_RUN_FAST;
 
     CandidateList list(this, out);
     switch (type) {
@@ -595,100 +632,107 @@ bool CPlayer::GetPlayerGetBallAction(int type, int wanted, void* variant, _Playe
         if (c != 0)
             return false;
         if (var == 1) {
-            list.Try(33);
+            list.Try(PLAYER_BEHAVIOR_STOPBALL);
         } else if (var == 2) {
-            list.Try(34);
+            list.Try(PLAYER_BEHAVIOR_FAST_BREAK);
         } else if (absB > 4) {
-            list.Try(32);
+            list.Try(PLAYER_BEHAVIOR_STOPBALL_K);
         } else {
-            list.Try(28);
+            list.Try(PLAYER_BEHAVIOR_CONTROL);
             if (absB < 3) {
-                list.Try(210);
-                list.Try(211);
+                list.Try(PLAYER_BEHAVIOR_CONTROL_FAR_M);
+                list.Try(PLAYER_BEHAVIOR_CONTROL_FAR);
             }
         }
-        list.Try(29);
-        list.Try(30);
-        list.Try(31);
+        list.Try(PLAYER_BEHAVIOR_CONTROL_LOW);
+        list.Try(PLAYER_BEHAVIOR_CONTROL_HIGH);
+        list.Try(PLAYER_BEHAVIOR_CONTROL_HIGH_RUN);
         break;
 
     case PLAYERGETBALL_RUN:
         if (kind == FOOTBALLSTATE_THROUGHPASS && absB > 2)
-            list.Try(203);
-        list.Try(bb < 0 ? 201 : 202);
+            list.Try(PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT);
+        list.Try(bb < 0 ? PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE : PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE_M);
         if (!human || GetInputCachedDirection() == -1) {
             if (absB < 5) {
-                list.Try(28);
+                list.Try(PLAYER_BEHAVIOR_CONTROL);
                 if (absB <= 2) {
-                    list.Try(210);
-                    list.Try(211);
+                    list.Try(PLAYER_BEHAVIOR_CONTROL_FAR_M);
+                    list.Try(PLAYER_BEHAVIOR_CONTROL_FAR);
                 }
             } else {
-                list.Try(32);
+                list.Try(PLAYER_BEHAVIOR_STOPBALL_K);
             }
         }
         if (fast) {
-            list.Try(205);
-        } else if (st.behavior == 11 || st.behavior == 12) {
-            list.Try(28);
+            list.Try(PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST_K);
+        } else if (st.behavior == PLAYER_BEHAVIOR_STEPSIDE_LEFT_M || st.behavior == PLAYER_BEHAVIOR_STEPSIDE_LEFT) {
+            list.Try(PLAYER_BEHAVIOR_CONTROL);
             if (absB < 3) {
-                list.Try(210);
-                list.Try(211);
+                list.Try(PLAYER_BEHAVIOR_CONTROL_FAR_M);
+                list.Try(PLAYER_BEHAVIOR_CONTROL_FAR);
             }
         } else if (human) {
-            list.Try(204);
+            list.Try(PLAYER_BEHAVIOR_DRIBBLE_RUN_K);
         }
-        list.Try(77);
-        list.Try(36);
-        list.Try(35);
+        list.Try(PLAYER_BEHAVIOR_DRIBBLE_RUN_HEAD);
+        list.Try(PLAYER_BEHAVIOR_CONTROL_JUMP_RUN);
+        list.Try(PLAYER_BEHAVIOR_CONTROL_HIGH_RUN_2);
         list.Try(runLast);
         break;
 
     case PLAYERGETBALL_TURN:
         if (c == 0) {
             if (var == 2 || var == 3 || var == 5 || var == 6) {
-                const int only = var == 2 ? 72 : var == 3 ? 73 : var == 5 ? 80 : 81;
+                const int only = var == 2   ? PLAYER_BEHAVIOR_DRIBBLE_RUN
+                                 : var == 3 ? PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST
+                                 : var == 5 ? PLAYER_BEHAVIOR_DRIBBLE_SIDE_LEFT_TO_FRONT
+                                            : PLAYER_BEHAVIOR_DRIBBLE_SIDE_LEFT_TO_FRONT_M;
                 list.Try(only);
                 break;
             }
             if (var == 4) {
-                if (!list.Try(71) && !owner)
-                    list.Try(75);
+                if (!list.Try(PLAYER_BEHAVIOR_DRIBBLE) && !owner)
+                    list.Try(PLAYER_BEHAVIOR_DRIBBLE_RUN_2);
                 break;
             }
             if (var == 0) {
                 if (!owner)
-                    list.Try(bb < 0 ? 201 : 202);
+                    list.Try(bb < 0 ? PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE : PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE_M);
                 if (fast) {
                     if (turn == 0)
-                        list.Try(205);
+                        list.Try(PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST_K);
                     else if (turn < 0)
-                        list.Try(human && !sprinting ? 37 : 39, 0);
+                        list.Try(human && !sprinting ? PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT
+                                                     : PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_2,
+                                 0);
                     else
-                        list.Try(human && !sprinting ? 38 : 40, 0);
+                        list.Try(human && !sprinting ? PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT
+                                                     : PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT_2,
+                                 0);
                 }
             }
             if (!fast || var != 0) {
                 if (Abs(turn) <= 1) {
                     if (fast) {
-                        list.Try(205);
+                        list.Try(PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST_K);
                     } else if (human) {
                         if (v <= st.jogSpeed && (kind != FOOTBALLSTATE_PASS || v <= st.walkSpeed)) {
-                            list.Try(74);
-                            list.Try(75);
+                            list.Try(PLAYER_BEHAVIOR_DRIBBLE_2);
+                            list.Try(PLAYER_BEHAVIOR_DRIBBLE_RUN_2);
                         } else {
-                            list.Try(204);
+                            list.Try(PLAYER_BEHAVIOR_DRIBBLE_RUN_K);
                         }
                     } else if (!(st.state == PLAYER_STATE_WAIT && kind == FOOTBALLSTATE_PASS)) {
-                        list.Try(74);
-                        list.Try(75);
+                        list.Try(PLAYER_BEHAVIOR_DRIBBLE_2);
+                        list.Try(PLAYER_BEHAVIOR_DRIBBLE_RUN_2);
                     }
                     if (turn == 0)
-                        list.Try(77);
+                        list.Try(PLAYER_BEHAVIOR_DRIBBLE_RUN_HEAD);
                     else if (turn == -1)
-                        list.Try(41, 0);
+                        list.Try(PLAYER_BEHAVIOR_TURN45_WITHBALL_HEAD_LEFT, 0);
                     else
-                        list.Try(42, 0);
+                        list.Try(PLAYER_BEHAVIOR_TURN45_WITHBALL_HEAD_LEFT_M, 0);
                 }
             }
             if (turn == -2 || turn == 2) {
@@ -696,55 +740,73 @@ bool CPlayer::GetPlayerGetBallAction(int type, int wanted, void* variant, _Playe
                 const bool ballStill = GroundLength(ball->m_Position - ball->m_PrevPosition) <= 1200;
                 if (ballStill) {
                     if (st.targetSpeed < st.jogSpeed)
-                        list.Try(left ? 197 : 198, 0);
-                    else if (st.behavior >= 53 && st.behavior <= 56)
-                        list.Try(left ? 199 : 200, 0);
+                        list.Try(
+                            left ? PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_K : PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT_K, 0);
+                    else if (st.behavior >= PLAYER_BEHAVIOR_TURN180_WITHBALL_LOW_M &&
+                             st.behavior <= PLAYER_BEHAVIOR_TURN180_WITHBALL_M)
+                        list.Try(left ? PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT_M_K
+                                      : PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_M_K,
+                                 0);
                 }
                 if (v == 0 && kind == FOOTBALLSTATE_PASS) {
-                    list.Try(left ? 62 : 61, left ? 2 : -2);
-                    list.Try(left ? 41 : 42, 0);
+                    list.Try(left ? PLAYER_BEHAVIOR_CONTROL90_LEFT_M : PLAYER_BEHAVIOR_CONTROL90_LEFT, left ? 2 : -2);
+                    list.Try(left ? PLAYER_BEHAVIOR_TURN45_WITHBALL_HEAD_LEFT
+                                  : PLAYER_BEHAVIOR_TURN45_WITHBALL_HEAD_LEFT_M,
+                             0);
                 } else {
-                    list.Try(left ? 37 : 38, 0);
-                    list.Try(left ? 41 : 42, 0);
+                    list.Try(left ? PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT : PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT, 0);
+                    list.Try(left ? PLAYER_BEHAVIOR_TURN45_WITHBALL_HEAD_LEFT
+                                  : PLAYER_BEHAVIOR_TURN45_WITHBALL_HEAD_LEFT_M,
+                             0);
                 }
             }
-            list.Try(36);
-            list.Try(35);
+            list.Try(PLAYER_BEHAVIOR_CONTROL_JUMP_RUN);
+            list.Try(PLAYER_BEHAVIOR_CONTROL_HIGH_RUN_2);
             if (st.state == PLAYER_STATE_RUNON || st.state == PLAYER_STATE_RUNTO)
                 list.Try(runLast);
         } else if (c == 1 || c == -1) {
             const bool right = c == 1;
             if (v >= 1 && st.targetSpeed >= 1 && out->remainingTurn == (right ? 2 : -2) && owner) {
-                list.Try(st.state == PLAYER_STATE_DRIBBLESIDE ? (right ? 44 : 43) : (right ? 207 : 206), 0);
+                list.Try(st.state == PLAYER_STATE_DRIBBLESIDE
+                             ? (right ? PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R : PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L)
+                             : (right ? PLAYER_BEHAVIOR_TURN135_RIGHT : PLAYER_BEHAVIOR_TURN135_RIGHT_M),
+                         0);
             } else {
                 if (fast && sprinting)
-                    list.Try(right ? 40 : 39, 0);
+                    list.Try(right ? PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT_2 : PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_2,
+                             0);
                 else if (v == 0 && !owner && !sprinting)
-                    list.Try(right ? 61 : 62);
+                    list.Try(right ? PLAYER_BEHAVIOR_CONTROL90_LEFT : PLAYER_BEHAVIOR_CONTROL90_LEFT_M);
                 else {
-                    list.Try(fast ? (right ? 52 : 51) : (right ? 44 : 43));
-                    list.Try(right ? 50 : 49);
+                    list.Try(fast ? (right ? PLAYER_BEHAVIOR_TURN90_WITHBALL_FAST_RIGHT
+                                           : PLAYER_BEHAVIOR_TURN90_WITHBALL_FAST_LEFT)
+                                  : (right ? PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R
+                                           : PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L));
+                    list.Try(right ? PLAYER_BEHAVIOR_TURN90_WITHBALL_LEFT_LOW_M
+                                   : PLAYER_BEHAVIOR_TURN90_WITHBALL_LEFT_LOW);
                 }
                 if (!owner && absB <= 2)
-                    list.Try(right ? 213 : 212);
+                    list.Try(right ? PLAYER_BEHAVIOR_CONTROL_TURN_90_LET_M : PLAYER_BEHAVIOR_CONTROL_TURN_90_LET);
             }
             if (!owner)
-                list.Try(right ? 63 : 64);
-            list.Try(right ? 67 : 68);
+                list.Try(right ? PLAYER_BEHAVIOR_CONTROL90_LEFT_LOW : PLAYER_BEHAVIOR_CONTROL90_LEFT_LOW_M);
+            list.Try(right ? PLAYER_BEHAVIOR_CONTROL_HIGH90_LEFT : PLAYER_BEHAVIOR_CONTROL_HIGH90_LEFT_M);
         } else {
             const bool plus = c == 2;
             if (plus && st.state == PLAYER_STATE_WAIT && (!human || !sprinting || ballSpeed < 1051))
-                list.Try(56);
+                list.Try(PLAYER_BEHAVIOR_TURN180_WITHBALL_M);
             if (!plus && st.state == PLAYER_STATE_WAIT)
-                list.Try(59);
+                list.Try(PLAYER_BEHAVIOR_TURN180_WITHBALL_DRIBBLE_M);
             if (fast) {
-                list.Try(plus ? 58 : 57);
+                list.Try(plus ? PLAYER_BEHAVIOR_TURN180_WITHBALL_FAST_LONG_M
+                              : PLAYER_BEHAVIOR_TURN180_WITHBALL_FAST_LONG);
             } else {
                 const bool quickBall = !owner && human && sprinting && ballSpeed > 800;
-                list.Try(quickBall ? (plus ? 66 : 65) : (plus ? 56 : 55));
-                list.Try(plus ? 54 : 53);
+                list.Try(quickBall ? (plus ? PLAYER_BEHAVIOR_CONTROL180 : PLAYER_BEHAVIOR_CONTROL180_M)
+                                   : (plus ? PLAYER_BEHAVIOR_TURN180_WITHBALL_M : PLAYER_BEHAVIOR_TURN180_WITHBALL));
+                list.Try(plus ? PLAYER_BEHAVIOR_TURN180_WITHBALL_LOW : PLAYER_BEHAVIOR_TURN180_WITHBALL_LOW_M);
             }
-            list.Try(plus ? 70 : 69);
+            list.Try(plus ? PLAYER_BEHAVIOR_CONTROL_HIGH180_M : PLAYER_BEHAVIOR_CONTROL_HIGH180);
         }
         break;
 
@@ -752,89 +814,89 @@ bool CPlayer::GetPlayerGetBallAction(int type, int wanted, void* variant, _Playe
         switch (c) {
         case 0:
             if (s->matchState == MATCH_STATE_GOAL || s->matchState == MATCH_STATE_KICKOFF) {
-                list.Try(88);
+                list.Try(PLAYER_BEHAVIOR_KICK_FAST);
                 break;
             }
             if (nobodyOwns) {
-                list.Try(214);
-                list.Try(215);
-                list.Try(88);
+                list.Try(PLAYER_BEHAVIOR_KICK_FAST_2);
+                list.Try(PLAYER_BEHAVIOR_KICK_FAST_3);
+                list.Try(PLAYER_BEHAVIOR_KICK_FAST);
             }
-            list.Try(88);
-            list.Try(bySign(82, 83));
-            list.Try(96);
-            list.Try(93);
-            list.Try(bySign(91, 92));
+            list.Try(PLAYER_BEHAVIOR_KICK_FAST);
+            list.Try(bySign(PLAYER_BEHAVIOR_KICK, PLAYER_BEHAVIOR_KICK_M));
+            list.Try(PLAYER_BEHAVIOR_HEADER_JUMP_FRONT);
+            list.Try(PLAYER_BEHAVIOR_HEAD_PASS_FRONT);
+            list.Try(bySign(PLAYER_BEHAVIOR_KICK_NORMAL_LOW, PLAYER_BEHAVIOR_KICK_NORMAL_LOW_M));
             break;
         case 1:
-            list.Try(98);
-            list.Try(85);
-            list.Try(95);
+            list.Try(PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT_M);
+            list.Try(PLAYER_BEHAVIOR_KICK90_LEFT_M);
+            list.Try(PLAYER_BEHAVIOR_HEAD_PASS_RIGHT);
             break;
         case -1:
-            list.Try(97);
-            list.Try(84);
-            list.Try(94);
+            list.Try(PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT);
+            list.Try(PLAYER_BEHAVIOR_KICK90_LEFT);
+            list.Try(PLAYER_BEHAVIOR_HEAD_PASS_RIGHT_M);
             break;
         case 2:
-            list.Try(fast || nobodyOwns ? 90 : 87);
-            list.Try(99);
+            list.Try(fast || nobodyOwns ? PLAYER_BEHAVIOR_HEEL_PASS_M : PLAYER_BEHAVIOR_KICK180_M);
+            list.Try(PLAYER_BEHAVIOR_HEADER180_JUMP);
             break;
         default:
-            list.Try(fast || nobodyOwns ? 89 : 86);
-            list.Try(99);
+            list.Try(fast || nobodyOwns ? PLAYER_BEHAVIOR_HEEL_PASS : PLAYER_BEHAVIOR_KICK180);
+            list.Try(PLAYER_BEHAVIOR_HEADER180_JUMP);
             break;
         }
         break;
 
     case PLAYERGETBALL_LONGPASS:
         if (gauge && gauge->feint) {
-            list.Try(bySign(100, 101));
+            list.Try(bySign(PLAYER_BEHAVIOR_FAKE_SHOOT_LEFT, PLAYER_BEHAVIOR_FAKE_SHOOT_RIGHT));
             break;
         }
         switch (c) {
         case 0:
-            list.Try(bySign(108, 109));
+            list.Try(bySign(PLAYER_BEHAVIOR_KICK_STRONG_MAX, PLAYER_BEHAVIOR_KICK_STRONG_MAX_M));
             if (power < 33) {
-                list.Try(109);
+                list.Try(PLAYER_BEHAVIOR_KICK_STRONG_MAX_M);
             } else if (turn <= 0) {
-                list.Try(power < 75 ? 104 : 108);
-                list.Try(106);
+                list.Try(power < 75 ? PLAYER_BEHAVIOR_KICK_STRONG : PLAYER_BEHAVIOR_KICK_STRONG_MAX);
+                list.Try(PLAYER_BEHAVIOR_KICK_STRONG_LOW);
             } else {
-                list.Try(power < 75 ? 105 : 109);
-                list.Try(107);
+                list.Try(power < 75 ? PLAYER_BEHAVIOR_KICK_STRONG_M : PLAYER_BEHAVIOR_KICK_STRONG_MAX_M);
+                list.Try(PLAYER_BEHAVIOR_KICK_STRONG_LOW_M);
             }
-            list.Try(96);
-            list.Try(93);
+            list.Try(PLAYER_BEHAVIOR_HEADER_JUMP_FRONT);
+            list.Try(PLAYER_BEHAVIOR_HEAD_PASS_FRONT);
             break;
         case 1:
-            list.Try(98);
-            list.Try(111);
-            list.Try(115);
-            list.Try(95);
+            list.Try(PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT_M);
+            list.Try(PLAYER_BEHAVIOR_KICK_STRONG90_LEFT_M);
+            list.Try(PLAYER_BEHAVIOR_KICK_STRONG90_LEFT_LOW_M);
+            list.Try(PLAYER_BEHAVIOR_HEAD_PASS_RIGHT);
             break;
         case -1:
-            list.Try(97);
-            list.Try(110);
-            list.Try(114);
-            list.Try(94);
+            list.Try(PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT);
+            list.Try(PLAYER_BEHAVIOR_KICK_STRONG90_LEFT);
+            list.Try(PLAYER_BEHAVIOR_KICK_STRONG90_LEFT_LOW);
+            list.Try(PLAYER_BEHAVIOR_HEAD_PASS_RIGHT_M);
             break;
         case 2:
-            list.Try(113);
-            list.Try(117);
-            list.Try(99);
+            list.Try(PLAYER_BEHAVIOR_KICK_STRONG180_M);
+            list.Try(PLAYER_BEHAVIOR_KICK_STRONG180_LOW_M);
+            list.Try(PLAYER_BEHAVIOR_HEADER180_JUMP);
             break;
         default:
-            list.Try(112);
-            list.Try(116);
-            list.Try(99);
+            list.Try(PLAYER_BEHAVIOR_KICK_STRONG180);
+            list.Try(PLAYER_BEHAVIOR_KICK_STRONG180_LOW);
+            list.Try(PLAYER_BEHAVIOR_HEADER180_JUMP);
             break;
         }
         break;
 
     case PLAYERGETBALL_SHOOT: {
         if (gauge && gauge->feint) {
-            list.Try(bySign(100, 101));
+            list.Try(bySign(PLAYER_BEHAVIOR_FAKE_SHOOT_LEFT, PLAYER_BEHAVIOR_FAKE_SHOOT_RIGHT));
             break;
         }
         const int goalX = m_pTeam && !m_pTeam->m_iAttackFlag ? -135168 : 135168;
@@ -843,17 +905,18 @@ bool CPlayer::GetPlayerGetBallAction(int type, int wanted, void* variant, _Playe
         switch (c) {
         case 0:
             if (chip) {
-                list.Try(102);
+                list.Try(PLAYER_BEHAVIOR_SPECIAL_SHOT);
                 break;
             }
-            list.Try(96);
+            list.Try(PLAYER_BEHAVIOR_HEADER_JUMP_FRONT);
             if (p < 26) {
-                list.Try(bySign(82, 83));
-                list.Try(93);
-                list.Try(bySign(91, 92));
+                list.Try(bySign(PLAYER_BEHAVIOR_KICK, PLAYER_BEHAVIOR_KICK_M));
+                list.Try(PLAYER_BEHAVIOR_HEAD_PASS_FRONT);
+                list.Try(bySign(PLAYER_BEHAVIOR_KICK_NORMAL_LOW, PLAYER_BEHAVIOR_KICK_NORMAL_LOW_M));
             } else {
-                list.Try(93);
-                list.Try(p < 50 ? bySign(120, 121) : bySign(122, 123));
+                list.Try(PLAYER_BEHAVIOR_HEAD_PASS_FRONT);
+                list.Try(p < 50 ? bySign(PLAYER_BEHAVIOR_SHOOT, PLAYER_BEHAVIOR_SHOOT_M)
+                                : bySign(PLAYER_BEHAVIOR_SHOOT_MAX, PLAYER_BEHAVIOR_SHOOT_MAX_M));
             }
             if (absX > 92160) {
                 if ((gauge && gauge->pressure == 1) || nobodyOwns) {
@@ -868,47 +931,49 @@ bool CPlayer::GetPlayerGetBallAction(int type, int wanted, void* variant, _Playe
                     for (CPlayer* r : rivals)
                         if (r && r->m_iControlMode != 0)
                             nearest = Min(nearest, r->m_Status.ballDistance);
-                    const int slide = Abs(turn) <= 1 ? 129 : turn < -1 ? 130 : 131;
+                    const int slide = Abs(turn) <= 1 ? PLAYER_BEHAVIOR_SLIDETACKLE
+                                      : turn < -1    ? PLAYER_BEHAVIOR_SLIDETACKLE_LEFT
+                                                     : PLAYER_BEHAVIOR_SLIDETACKLE_LEFT_M;
                     if (nearest <= (human ? 4000 : 5000))
                         list.Try(slide);
                 }
-                list.Try(125);
+                list.Try(PLAYER_BEHAVIOR_HEADER_DIVING);
             }
             break;
         case 1:
         case -1: {
             const bool right = c == 1;
             if (chip) {
-                list.Try(right ? 133 : 132);
+                list.Try(right ? PLAYER_BEHAVIOR_KICK90_LEFT_M_2 : PLAYER_BEHAVIOR_KICK90_LEFT_2);
                 break;
             }
-            list.Try(right ? 98 : 97);
+            list.Try(right ? PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT_M : PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT);
             if (p > 34) {
-                list.Try(right ? 126 : 127);
-                list.Try(right ? 111 : 110);
-                list.Try(right ? 95 : 94);
+                list.Try(right ? PLAYER_BEHAVIOR_HALF_VOLLY_M : PLAYER_BEHAVIOR_HALF_VOLLY);
+                list.Try(right ? PLAYER_BEHAVIOR_KICK_STRONG90_LEFT_M : PLAYER_BEHAVIOR_KICK_STRONG90_LEFT);
+                list.Try(right ? PLAYER_BEHAVIOR_HEAD_PASS_RIGHT : PLAYER_BEHAVIOR_HEAD_PASS_RIGHT_M);
             } else {
-                list.Try(right ? 85 : 84);
-                list.Try(right ? 95 : 94);
+                list.Try(right ? PLAYER_BEHAVIOR_KICK90_LEFT_M : PLAYER_BEHAVIOR_KICK90_LEFT);
+                list.Try(right ? PLAYER_BEHAVIOR_HEAD_PASS_RIGHT : PLAYER_BEHAVIOR_HEAD_PASS_RIGHT_M);
             }
             break;
         }
         case 2:
-            list.Try(p < 35 ? 87 : 113);
+            list.Try(p < 35 ? PLAYER_BEHAVIOR_KICK180_M : PLAYER_BEHAVIOR_KICK_STRONG180_M);
             if (absX < 75001) {
-                list.Try(117);
+                list.Try(PLAYER_BEHAVIOR_KICK_STRONG180_LOW_M);
             } else {
-                list.Try(119);
-                list.Try(124);
+                list.Try(PLAYER_BEHAVIOR_KICK_STRONG180_MID_M);
+                list.Try(PLAYER_BEHAVIOR_BIKE);
             }
             break;
         default:
-            list.Try(p < 35 ? 86 : 112);
+            list.Try(p < 35 ? PLAYER_BEHAVIOR_KICK180 : PLAYER_BEHAVIOR_KICK_STRONG180);
             if (absX > 75000) {
-                list.Try(118);
-                list.Try(124);
+                list.Try(PLAYER_BEHAVIOR_KICK_STRONG180_MID);
+                list.Try(PLAYER_BEHAVIOR_BIKE);
             } else {
-                list.Try(116);
+                list.Try(PLAYER_BEHAVIOR_KICK_STRONG180_LOW);
             }
             break;
         }
@@ -918,15 +983,17 @@ bool CPlayer::GetPlayerGetBallAction(int type, int wanted, void* variant, _Playe
     case PLAYERGETBALL_TACKLE:
         if (c != 0)
             return false;
-        list.Try(146, CandidateList::kKeep, true);
-        list.Try(216, CandidateList::kKeep, true);
-        list.Try(93);
+        list.Try(PLAYER_BEHAVIOR_TACKLE, CandidateList::kKeep, true);
+        list.Try(PLAYER_BEHAVIOR_TACKLE_M, CandidateList::kKeep, true);
+        list.Try(PLAYER_BEHAVIOR_HEAD_PASS_FRONT);
         break;
 
     case PLAYERGETBALL_SLIDETACKLE:
         if (c != 0)
             return false;
-        list.Try(bb == 0 ? 147 : bb < 0 ? 148 : 149);
+        list.Try(bb == 0  ? PLAYER_BEHAVIOR_SLIDETACKLE_2
+                 : bb < 0 ? PLAYER_BEHAVIOR_SLIDETACKLE_LEFT_2
+                          : PLAYER_BEHAVIOR_SLIDETACKLE_LEFT_M_2);
         break;
 
     default:
@@ -1093,7 +1160,9 @@ bool CPlayer::CheckAndReflectBall(int reach, int sector)
             if (st.state != PLAYER_STATE_FOOL && !receiver) {
                 _Cmd_Param_Fool fool = {};
                 fool.reactionGiven = 1;
-                fool.reaction = st.behavior == 2 || st.behavior == 3 ? FOOLACTION_HIT_RUNNING : FOOLACTION_HIT_STANDING;
+                fool.reaction = st.behavior == PLAYER_BEHAVIOR_RUN || st.behavior == PLAYER_BEHAVIOR_RUN_FAST
+                                    ? FOOLACTION_HIT_RUNNING
+                                    : FOOLACTION_HIT_STANDING;
                 SetCommand(PLAYER_COMMAND_FOOL, &fool);
             }
         } else if ((s->prevMatchState == MATCH_STATE_GOAL || s->prevMatchState == MATCH_STATE_KICKOFF) && s->ticksInState < 30 &&
@@ -1180,7 +1249,19 @@ void CPlayerCmd_GetBall::SetComplete(bool complete)
     m_pPlayer->ClearPowerGuage();
     ClearMyReceiver();
     // A human who has just taken the ball in his stride runs on after it.
-    static const int kRunningTouches[] = {2, 3, 35, 36, 72, 73, 75, 76, 201, 202, 203, 204, 205};
+    static const int kRunningTouches[] = {PLAYER_BEHAVIOR_RUN,
+                                          PLAYER_BEHAVIOR_RUN_FAST,
+                                          PLAYER_BEHAVIOR_CONTROL_HIGH_RUN_2,
+                                          PLAYER_BEHAVIOR_CONTROL_JUMP_RUN,
+                                          PLAYER_BEHAVIOR_DRIBBLE_RUN,
+                                          PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST,
+                                          PLAYER_BEHAVIOR_DRIBBLE_RUN_2,
+                                          PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST_2,
+                                          PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE,
+                                          PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE_M,
+                                          PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT,
+                                          PLAYER_BEHAVIOR_DRIBBLE_RUN_K,
+                                          PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST_K};
     const _PlayerStatus& st = *m_pStatus;
     if (m_pPlayer->m_pInput && st.state == PLAYER_STATE_TRAP && m_pPlayer->IsStateFinished())
         for (int b : kRunningTouches)

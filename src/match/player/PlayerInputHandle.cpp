@@ -133,9 +133,10 @@ bool CPlayerCmd_InputHandle::IsTurnAngleNeedInertia() const
     if (st.state != PLAYER_STATE_TURNONWITHBALL)
         return true;
     const int b = st.behavior;
-    if (b >= 55 && b <= 58)
+    if (b >= PLAYER_BEHAVIOR_TURN180_WITHBALL && b <= PLAYER_BEHAVIOR_TURN180_WITHBALL_FAST_LONG_M)
         return st.ballDistance > 2070;
-    if ((b >= 61 && b <= 64) || b == 206 || b == 207)
+    if ((b >= PLAYER_BEHAVIOR_CONTROL90_LEFT && b <= PLAYER_BEHAVIOR_CONTROL90_LEFT_LOW_M) ||
+        b == PLAYER_BEHAVIOR_TURN135_RIGHT_M || b == PLAYER_BEHAVIOR_TURN135_RIGHT)
         return false;
     return true;
 }
@@ -311,8 +312,9 @@ void CPlayerCmd_InputHandle::UpdateCommand()
     if (p->m_pCurrentCommand != this)
         return;
     // 6. A quarter turn from a standstill gives way to a small change of mind.
-    if (st.state == PLAYER_STATE_TURNONWITHBALL && st.prevState == PLAYER_STATE_WAIT && st.behavior >= 43 && st.behavior <= 46 &&
-        m_iCurrentDirection != -1) {
+    if (st.state == PLAYER_STATE_TURNONWITHBALL && st.prevState == PLAYER_STATE_WAIT &&
+        st.behavior >= PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L &&
+        st.behavior <= PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L_M && m_iCurrentDirection != -1) {
         const int target = p->m_StateTurnOnWithBall.GetTargetDirection();
         if (target != m_iCurrentDirection && CVectorHelper::DirDiff(target, m_iCurrentDirection) <= 2)
             p->CompleteCurrentState();
@@ -669,14 +671,14 @@ int CPlayer::CheckSpecialDribbleInput()
     case INPUT_TRICK_CROSSOVER:
         if (!close)
             return 0;
-        trick.behavior = 140;
+        trick.behavior = PLAYER_BEHAVIOR_CROSSING;
         trick.side = 0;
         break;
     case INPUT_TRICK_FLIPFLAP: {
         if (!close || !confirmed)
             return 0;
         const bool left = human ? m_pInput->m_iTrickSide == 2 : CVectorHelper::DirDiff(st.direction, presetDir) < 0;
-        trick.behavior = left ? 141 : 142;
+        trick.behavior = left ? PLAYER_BEHAVIOR_FLIP_FLAP : PLAYER_BEHAVIOR_FLIP_FLAP_M;
         trick.side = left ? 1 : 0;
         break;
     }
@@ -684,10 +686,10 @@ int CPlayer::CheckSpecialDribbleInput()
         if (!human || !confirmed)
             return 0;
         _PlayerGetBallParam contact = {};
-        GetPlayerKeyFrameInfo(145, &contact);
+        GetPlayerKeyFrameInfo(PLAYER_BEHAVIOR_DRIBBLE_BACK, &contact);
         if (!CheckCanCollideBallInFuture(&contact))
             return 0;
-        trick.behavior = 145;
+        trick.behavior = PLAYER_BEHAVIOR_DRIBBLE_BACK;
         trick.side = 0;
         trick.movement = contact.contactOffset;
         break;
@@ -712,7 +714,7 @@ int CPlayer::CheckSpecialDribbleInput()
         } else {
             negative = CVectorHelper::DirDiff(st.direction, presetDir) < 0;
         }
-        trick.behavior = negative ? 143 : 144;
+        trick.behavior = negative ? PLAYER_BEHAVIOR_MARSILLE_ROULETTE : PLAYER_BEHAVIOR_MARSILLE_ROULETTE_M;
         trick.side = negative ? 1 : 0;
         break;
     }

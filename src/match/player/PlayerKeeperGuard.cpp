@@ -14,14 +14,25 @@ namespace {
 constexpr int kPenaltyReadFlag = 55;
 constexpr int kDefaultLine = 133668;
 
-bool IsSideDive(int b) { return (b >= 155 && b <= 160) || b == 176 || b == 177 || (b >= 180 && b <= 185); }
+bool IsSideDive(int b)
+{
+    return (b >= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_M && b <= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN) ||
+           b == PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH_M || b == PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH ||
+           (b >= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE_M && b <= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE);
+}
 
-bool IsParry(int b) { return b >= 180 && b <= 185; }
+bool IsParry(int b)
+{
+    return b >= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE_M && b <= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE;
+}
 
 // Side dives to the left (the mirrored ones) fall towards facing - 0x4000.
 bool DivesLeft(int b)
 {
-    return b == 151 || b == 155 || b == 157 || b == 159 || b == 177 || b == 180 || b == 182 || b == 184;
+    return b == PLAYER_BEHAVIOR_GK_RUSH_OUT_M || b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_M ||
+           b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_M || b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_M ||
+           b == PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH || b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE_M ||
+           b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE_M || b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE_M;
 }
 
 bool InPenaltyBox(const CPlayer* gk, const M3DXVector3& p)
@@ -54,7 +65,8 @@ void CPlayerState_GK_GuardMove::Start(void* param)
     m_iLastBallKind = 0;
     m_iHold = -1;
     const int b = m_pStatus->behavior;
-    if (b != PLAYER_BEHAVIOR_GK_GUARD && b != 2 && b != 3 && !(b >= 11 && b <= 15))
+    if (b != PLAYER_BEHAVIOR_GK_GUARD && b != PLAYER_BEHAVIOR_RUN && b != PLAYER_BEHAVIOR_RUN_FAST &&
+        !(b >= PLAYER_BEHAVIOR_STEPSIDE_LEFT_M && b <= PLAYER_BEHAVIOR_RUNBACKWARD))
         p->SetBehavior(PLAYER_BEHAVIOR_GK_GUARD);
     m_iRequestCounter = 0;
     m_iLastRequested = -1;
@@ -547,25 +559,25 @@ void CPlayerState_GK_GuardMove::DoFakeSave()
     if (lambda < 3000 && h >= 7000)
         b = CVectorHelper::DegreeDiff(facing, st.ballAngle) < 0 ? 176 : 177;
     else if (lambda < 3000 && h >= 4000)
-        b = IsShootOut() ? 173 : 166;
+        b = IsShootOut() ? PLAYER_BEHAVIOR_GK_CATCHBALL_MID : PLAYER_BEHAVIOR_GK_SAVE_UP;
     else if (lambda < k * 400 && h >= 1400 && h <= 3199)
         return;
     else if (lambda >= 3200 && lambda < 5700 && h < 1400)
-        b = pick(159, 160);
+        b = pick(PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_M, PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN);
     else if (lambda >= 5700 && h < 1400)
-        b = pick(180, 181);
+        b = pick(PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE_M, PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE);
     else if (lambda >= 3200 && lambda < 5700 && h <= 3199)
-        b = pick(157, 158);
+        b = pick(PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_M, PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW);
     else if (lambda >= 5700 && h <= 3199)
-        b = pick(182, 183);
+        b = pick(PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE_M, PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE);
     else if (lambda >= 3200 && lambda < 5700)
-        b = pick(155, 156);
+        b = pick(PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_M, PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP);
     else if (lambda >= 5700)
-        b = pick(184, 185);
+        b = pick(PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE_M, PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE);
     else if (lambda < 2400 && k < 5 && h <= 1199)
-        b = pick(178, 179);
+        b = pick(PLAYER_BEHAVIOR_GK_SAVE_DOWN_M, PLAYER_BEHAVIOR_GK_SAVE_DOWN);
     else if (lambda < 2400 && k <= 3 && h >= 1200 && h <= 2999)
-        b = pick(167, 168);
+        b = pick(PLAYER_BEHAVIOR_GK_SAVE_WARD_M, PLAYER_BEHAVIOR_GK_SAVE_WARD);
     if (b < 0)
         return;
 
@@ -586,9 +598,11 @@ void CPlayerState_GK_GuardMove::DoFakeSave()
     if (P.y > record.nHigh + 2400)
         return;
     M3DXVector3 off(R.x - hand.x, P.y - hand.y, R.z - hand.z);
-    if (b == 165 || b == 166 || b == 173 || b == 176 || b == 177) {
+    if (b == PLAYER_BEHAVIOR_GK_CATCHBALL || b == PLAYER_BEHAVIOR_GK_SAVE_UP || b == PLAYER_BEHAVIOR_GK_CATCHBALL_MID ||
+        b == PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH_M || b == PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH) {
         off.y = P.y < record.nHigh ? P.y : record.nHigh;
-    } else if (b == 167 || b == 168 || b == 178 || b == 179) {
+    } else if (b == PLAYER_BEHAVIOR_GK_SAVE_WARD_M || b == PLAYER_BEHAVIOR_GK_SAVE_WARD ||
+               b == PLAYER_BEHAVIOR_GK_SAVE_DOWN_M || b == PLAYER_BEHAVIOR_GK_SAVE_DOWN) {
         // A ward covers the ground per frame; a ball already on him is met at once.
         off = k > 0 ? R / k : R;
         record.nScale = static_cast<int16_t>(k);
@@ -625,12 +639,16 @@ void CPlayerState_GK_GuardMove::DoFakeSave(int direction)
     const int f = destFrame - ball->m_Buffer.currentFrame;
     int b;
     switch (direction) {
-    case 2: b = L < 5500 ? 155 : 184; break;
-    case 4: b = L < 5500 ? 157 : 182; break;
-    case 6: b = L < 5500 ? 159 : 180; break;
-    case 10: b = L < 5500 ? 160 : 181; break;
-    case 12: b = L < 5500 ? 158 : 183; break;
-    case 14: b = L < 5500 ? 156 : 185; break;
+    case 2: b = L < 5500 ? PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_M : PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE_M; break;
+    case 4: b = L < 5500 ? PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_M : PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE_M; break;
+    case 6:
+        b = L < 5500 ? PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_M : PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE_M;
+        break;
+    case 10:
+        b = L < 5500 ? PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN : PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE;
+        break;
+    case 12: b = L < 5500 ? PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW : PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE; break;
+    case 14: b = L < 5500 ? PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP : PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE; break;
     default: return;
     }
     _PlayerGetBallParam record = {};
@@ -672,9 +690,9 @@ void CPlayerState_GK_GuardMove::DoWard()
     const bool left = CVectorHelper::DegreeDiff(FacingOf(p), CVectorHelper::DegreeFromCoordinate(R.x, R.z)) < 0;
     int b;
     if (lambda < 2000 && P.y <= 1199)
-        b = left ? 178 : 179;
+        b = left ? PLAYER_BEHAVIOR_GK_SAVE_DOWN_M : PLAYER_BEHAVIOR_GK_SAVE_DOWN;
     else if (k <= 2 && lambda < 2000)
-        b = left ? 167 : 168;
+        b = left ? PLAYER_BEHAVIOR_GK_SAVE_WARD_M : PLAYER_BEHAVIOR_GK_SAVE_WARD;
     else
         return;
     _PlayerGetBallParam record = {};
@@ -702,7 +720,11 @@ void CPlayerState_GK_GuardMove::Do1On1Save()
     const int ballAngle = st.ballAngle & 0xFFFF;
     const int lambda = LateralTo(R, ballAngle);
     const bool left = CVectorHelper::DegreeDiff(ballAngle, CVectorHelper::DegreeFromCoordinate(R.x, R.z)) < 0;
-    const int b = lambda < 2500 ? (left ? 151 : 152) : lambda < 6700 ? (left ? 159 : 160) : (left ? 180 : 181);
+    const int b =
+        lambda < 2500 ? (left ? PLAYER_BEHAVIOR_GK_RUSH_OUT_M : PLAYER_BEHAVIOR_GK_RUSH_OUT)
+        : lambda < 6700
+            ? (left ? PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_M : PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN)
+            : (left ? PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE_M : PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE);
     _PlayerGetBallParam record = {};
     GetPlayerKeyFrameInfo(b, &record);
     M3DXVector3 hand;

@@ -14,18 +14,48 @@ namespace {
 
 constexpr int kFastBall = 1400;
 
-bool IsWard(int b) { return b == 167 || b == 168 || b == 178 || b == 179; }
+bool IsWard(int b)
+{
+    return b == PLAYER_BEHAVIOR_GK_SAVE_WARD_M || b == PLAYER_BEHAVIOR_GK_SAVE_WARD ||
+           b == PLAYER_BEHAVIOR_GK_SAVE_DOWN_M || b == PLAYER_BEHAVIOR_GK_SAVE_DOWN;
+}
 
-bool IsSideDive(int b) { return (b >= 155 && b <= 160) || (b >= 180 && b <= 185); }
+bool IsSideDive(int b)
+{
+    return (b >= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_M && b <= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN) ||
+           (b >= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE_M && b <= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE);
+}
 
-bool IsCatchType(int b) { return b == 151 || b == 152 || b == 154 || b == 165 || b == 173; }
+bool IsCatchType(int b)
+{
+    return b == PLAYER_BEHAVIOR_GK_RUSH_OUT_M || b == PLAYER_BEHAVIOR_GK_RUSH_OUT ||
+           b == PLAYER_BEHAVIOR_GK_SAVE_MID_GROUND || b == PLAYER_BEHAVIOR_GK_CATCHBALL ||
+           b == PLAYER_BEHAVIOR_GK_CATCHBALL_MID;
+}
 
-bool IsLowDive(int b) { return b == 151 || b == 152 || b == 159 || b == 160 || (b >= 178 && b <= 181); }
+bool IsLowDive(int b)
+{
+    return b == PLAYER_BEHAVIOR_GK_RUSH_OUT_M || b == PLAYER_BEHAVIOR_GK_RUSH_OUT ||
+           b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_M || b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN ||
+           (b >= PLAYER_BEHAVIOR_GK_SAVE_DOWN_M && b <= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE);
+}
 
 // Saves that fall to his left (the mirrored ones) turn a quarter to the left at the end.
-bool FallsLeft(int b) { return b == 151 || b == 155 || b == 157 || b == 159 || b == 177 || b == 180 || b == 182 || b == 184; }
+bool FallsLeft(int b)
+{
+    return b == PLAYER_BEHAVIOR_GK_RUSH_OUT_M || b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_M ||
+           b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_M || b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_M ||
+           b == PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH || b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE_M ||
+           b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE_M || b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE_M;
+}
 
-bool FallsRight(int b) { return b == 152 || b == 156 || b == 158 || b == 160 || b == 176 || b == 181 || b == 183 || b == 185; }
+bool FallsRight(int b)
+{
+    return b == PLAYER_BEHAVIOR_GK_RUSH_OUT || b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP ||
+           b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW || b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN ||
+           b == PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH_M || b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE ||
+           b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE || b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE;
+}
 
 // Sector d moved by `by`, held at the sideways sector 8 rather than crossing it and kept in 0..15.
 int DeflectSector(int d, int by)
@@ -105,10 +135,21 @@ void CPlayerState_GK_Save::Start(void* param)
     const int c = key.nKeyFrame;
     int limit;
     switch (b) {
-    case 151: case 152: case 159: case 160: case 180: case 181: limit = 5; break;
-    case 157: case 158: case 166: case 182: case 183: limit = 3; break;
-    case 165: case 184: case 185: limit = c - 1; break;
-    case 173: limit = 2; break;
+    case PLAYER_BEHAVIOR_GK_RUSH_OUT_M:
+    case PLAYER_BEHAVIOR_GK_RUSH_OUT:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE: limit = 5; break;
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW:
+    case PLAYER_BEHAVIOR_GK_SAVE_UP:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE: limit = 3; break;
+    case PLAYER_BEHAVIOR_GK_CATCHBALL:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE: limit = c - 1; break;
+    case PLAYER_BEHAVIOR_GK_CATCHBALL_MID: limit = 2; break;
     default: limit = c; break;
     }
     m_iLimitFrame = limit > c ? c : limit < 0 ? 0 : limit;
@@ -122,12 +163,24 @@ void CPlayerState_GK_Save::Start(void* param)
     } else {
         if (off.y > key.nHigh)
             off.y = key.nHigh;
-        if (off.y > 0 && (b == 151 || b == 152 || b == 154 || b == 159 || b == 160 || (b >= 178 && b <= 181)))
+        if (off.y > 0 && (b == PLAYER_BEHAVIOR_GK_RUSH_OUT_M || b == PLAYER_BEHAVIOR_GK_RUSH_OUT ||
+                          b == PLAYER_BEHAVIOR_GK_SAVE_MID_GROUND || b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_M ||
+                          b == PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN ||
+                          (b >= PLAYER_BEHAVIOR_GK_SAVE_DOWN_M && b <= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE)))
             off.y = 0;
         switch (b) {
-        case 182: case 183: case 184: case 185: m_iStartFrame = 2; break;
-        case 159: case 160: case 180: case 181: m_iStartFrame = 5; break;
-        case 155: case 156: case 157: case 158: m_iStartFrame = 3; break;
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE_M:
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE:
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE_M:
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE: m_iStartFrame = 2; break;
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_M:
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN:
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE_M:
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE: m_iStartFrame = 5; break;
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_M:
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP:
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_M:
+        case PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW: m_iStartFrame = 3; break;
         default: m_iStartFrame = 0; break;
         }
         const M3DXVector3 ground = Ground(off);
@@ -201,7 +254,7 @@ bool CPlayerState_GK_Save::CanTouchBall()
 int CPlayerState_GK_Save::IsOutOfHandNeeded(int speed)
 {
     const int b = Behavior();
-    if (b >= 176 && b <= 185)
+    if (b >= PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH_M && b <= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE)
         return 2;
     if (speed > 799 && !IsCatchType(b)) {
         int a = m_pPlayer->GetAbility(22);
@@ -237,7 +290,9 @@ void CPlayerState_GK_Save::ProcessReflectBall(int speed, int fromBody)
     if (p->GetTeamID() == 0)
         PlaySFX(p, 141);
     const int b = Behavior();
-    if (b == 167 || b == 168 || b == 173 || b == 178 || b == 179) {
+    if (b == PLAYER_BEHAVIOR_GK_SAVE_WARD_M || b == PLAYER_BEHAVIOR_GK_SAVE_WARD ||
+        b == PLAYER_BEHAVIOR_GK_CATCHBALL_MID || b == PLAYER_BEHAVIOR_GK_SAVE_DOWN_M ||
+        b == PLAYER_BEHAVIOR_GK_SAVE_DOWN) {
         if (speed > kFastBall)
             PlayStream(p, 58 + Random(1));
     } else {
@@ -253,34 +308,35 @@ void CPlayerState_GK_Save::ProcessReflectBall(int speed, int fromBody)
         ball->SetBallOutTo(static_cast<FOOTBALLSTATE>(kindOut), to.x, to.z, 0, 0, apex, down);
     };
     switch (b) {
-    case 151:
-    case 152: {
-        const int s = DeflectSector(d, b == 151 ? -n : n);
+    case PLAYER_BEHAVIOR_GK_RUSH_OUT_M:
+    case PLAYER_BEHAVIOR_GK_RUSH_OUT: {
+        const int s = DeflectSector(d, b == PLAYER_BEHAVIOR_GK_RUSH_OUT_M ? -n : n);
         deflect(FOOTBALLSTATE_REFLECT, at + CVectorHelper::Vec3FromDirAndLen(10800, s), 0, 0);
         break;
     }
-    case 166:
-    case 176:
-    case 177: {
+    case PLAYER_BEHAVIOR_GK_SAVE_UP:
+    case PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH: {
         const M3DXVector3 to = at + CVectorHelper::Vec3FromDirAndLen(6 * speed, (d + 8) & 15);
-        const int apex = (b == 166 ? 5 : 6) * speed + 6000;
+        const int apex = (b == PLAYER_BEHAVIOR_GK_SAVE_UP ? 5 : 6) * speed + 6000;
         deflect(FOOTBALLSTATE_REFLECT_OVERHEAD, to, apex, 0);
         break;
     }
-    case 173: {
+    case PLAYER_BEHAVIOR_GK_CATCHBALL_MID: {
         // The ball drops at his feet.
         const M3DXVector3 front = Ground(m_pStatus->position) + CVectorHelper::Vec3FromDegreeAndLen(2200, FacingOf(p));
         ball->m_Position.y = 3500;
         deflect(FOOTBALLSTATE_REFLECT, front, 0, 1300);
         break;
     }
-    case 167:
-    case 168:
-    case 178:
-    case 179: {
-        if (b == 178 || b == 179)
+    case PLAYER_BEHAVIOR_GK_SAVE_WARD_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_WARD:
+    case PLAYER_BEHAVIOR_GK_SAVE_DOWN_M:
+    case PLAYER_BEHAVIOR_GK_SAVE_DOWN: {
+        if (b == PLAYER_BEHAVIOR_GK_SAVE_DOWN_M || b == PLAYER_BEHAVIOR_GK_SAVE_DOWN)
             ball->m_Position.y = 0;
-        const int s = (d + ((b == 167 || b == 178) ? -3 : 3)) & 15;
+        const int s =
+            (d + ((b == PLAYER_BEHAVIOR_GK_SAVE_WARD_M || b == PLAYER_BEHAVIOR_GK_SAVE_DOWN_M) ? -3 : 3)) & 15;
         if (s == 0 || s == 8) {
             // Along the goal line the ball must not end up behind it.
             if (ball->m_Position.x > 133668)
@@ -316,7 +372,9 @@ void CPlayerState_GK_Save::ProcessCollideBody(int speed)
 {
     ProcessReflectBall(speed, 1);
     const int b = Behavior();
-    if (b == 165 || b == 167 || b == 168 || b == 173 || b == 178 || b == 179) {
+    if (b == PLAYER_BEHAVIOR_GK_CATCHBALL || b == PLAYER_BEHAVIOR_GK_SAVE_WARD_M || b == PLAYER_BEHAVIOR_GK_SAVE_WARD ||
+        b == PLAYER_BEHAVIOR_GK_CATCHBALL_MID || b == PLAYER_BEHAVIOR_GK_SAVE_DOWN_M ||
+        b == PLAYER_BEHAVIOR_GK_SAVE_DOWN) {
         // Off the body it leaves at once rather than passing through him.
         CFootBall* ball = m_pFootBall;
         if (ball->m_eState != FOOTBALLSTATE_NONE && ball->m_Buffer.currentFrame + 1 < ball->m_Buffer.frameCount) {
@@ -331,7 +389,13 @@ bool CPlayerState_GK_Save::CheckCanBodyCollideBall(M3DXVector3* a, M3DXVector3* 
 {
     const CFootBall* ball = m_pFootBall;
     const int be = Behavior();
-    const int r = be == 173 || be == 178 || be == 179 ? 150 : be == 165 || be == 167 || be == 168 ? 200 : -200;
+    const int r = be == PLAYER_BEHAVIOR_GK_CATCHBALL_MID || be == PLAYER_BEHAVIOR_GK_SAVE_DOWN_M ||
+                          be == PLAYER_BEHAVIOR_GK_SAVE_DOWN
+                      ? 150
+                  : be == PLAYER_BEHAVIOR_GK_CATCHBALL || be == PLAYER_BEHAVIOR_GK_SAVE_WARD_M ||
+                          be == PLAYER_BEHAVIOR_GK_SAVE_WARD
+                      ? 200
+                      : -200;
     const int box = 1100 + r;
     auto touches = [&](const M3DXVector3& q) {
         const M3DXVector3 ab = *b - *a, aq = q - *a;
@@ -366,11 +430,13 @@ bool CPlayerState_GK_Save::CheckReflectBall()
         return false;
     const _PlayerStatus& st = *m_pStatus;
     M3DXVector3 feet = st.position;
-    if ((b == 167 || b == 168) && m_iFrame > 4)
+    if ((b == PLAYER_BEHAVIOR_GK_SAVE_WARD_M || b == PLAYER_BEHAVIOR_GK_SAVE_WARD) && m_iFrame > 4)
         feet += CVectorHelper::Vec3FromDirAndLen(500, st.direction & 15);
-    M3DXVector3 top = feet + M3DXVector3(0, b == 165 || b == 173 ? 5100 : 4000, 0);
+    M3DXVector3 top =
+        feet +
+        M3DXVector3(0, b == PLAYER_BEHAVIOR_GK_CATCHBALL || b == PLAYER_BEHAVIOR_GK_CATCHBALL_MID ? 5100 : 4000, 0);
     bool hit;
-    if (IsSideDive(b) || b == 151 || b == 152) {
+    if (IsSideDive(b) || b == PLAYER_BEHAVIOR_GK_RUSH_OUT_M || b == PLAYER_BEHAVIOR_GK_RUSH_OUT) {
         M3DXVector3 body = st.position;
         CalculateHandPosition();
         M3DXVector3 hand = m_Hand;
@@ -394,7 +460,7 @@ void CPlayerState_GK_Save::CheckCollideWithBallOwner()
     const int b = Behavior();
     bool hit = false;
     const _PlayerKeyFrameInfo& key = m_Param.keyFrame;
-    if (b == 151 || b == 152 || IsWard(b)) {
+    if (b == PLAYER_BEHAVIOR_GK_RUSH_OUT_M || b == PLAYER_BEHAVIOR_GK_RUSH_OUT || IsWard(b)) {
         hit = owner->CheckCanCollidePoint(m_pStatus->position, 2400, 0, 0, key.nLow, key.nHigh);
     } else if (b == PLAYER_BEHAVIOR_GK_SAVE_MID_GROUND) {
         hit = owner->CheckCanCollidePoint(m_pStatus->position, 2400, 0, 0, 0, 4000);
@@ -526,7 +592,8 @@ void CPlayerState_GK_Save::UpdateSave()
         // 3. The body follows the animation.
         const int f = m_iFrame, l = key.nLastFrame;
         const int n = l - c > 1 ? l - c : 1;
-        const bool catchType = b == 165 || b == 166 || b == 173;
+        const bool catchType = b == PLAYER_BEHAVIOR_GK_CATCHBALL || b == PLAYER_BEHAVIOR_GK_SAVE_UP ||
+                               b == PLAYER_BEHAVIOR_GK_CATCHBALL_MID;
         if (f < c) {
             if (f == m_iStartFrame && m_iStartFrame > 0 && m_iPrevFrame < f) {
                 const int rise = m_iLimitFrame - f > 1 ? m_iLimitFrame - f : 1;
@@ -582,14 +649,16 @@ void CPlayerState_GK_Save::UpdateSave()
     const bool holding = ball->GetCapture() == p;
     const bool inArea = p->m_pTeam && ball->IsBallInForbiddenZone(p->m_pTeam->m_iAttackFlag);
     owner = OwnerOf(p);
-    if (PeriodOf(p) != PERIOD_SHOOTOUT && (IsWard(b) || b == 173) && !holding && inArea &&
-        !(owner && owner->m_pTeam != p->m_pTeam) && m_iFrame > (b == 173 ? 9 : 13)) {
-        if (b != 173 && Abs(st.position.x >> 8) > 526)
+    if (PeriodOf(p) != PERIOD_SHOOTOUT && (IsWard(b) || b == PLAYER_BEHAVIOR_GK_CATCHBALL_MID) && !holding && inArea &&
+        !(owner && owner->m_pTeam != p->m_pTeam) && m_iFrame > (b == PLAYER_BEHAVIOR_GK_CATCHBALL_MID ? 9 : 13)) {
+        if (b != PLAYER_BEHAVIOR_GK_CATCHBALL_MID && Abs(st.position.x >> 8) > 526)
             st.position += CVectorHelper::Vec3FromDirAndLen(800, st.direction & 15);
         _PlayerGetBallParam record = {};
         M3DXVector3 ahead;
         ball->GetFutureFramePos(7, &ahead);
-        if (p->GetGKSaveBallAction(0, &record) && !(record.nBehavior >= 180 && record.nBehavior <= 185) &&
+        if (p->GetGKSaveBallAction(0, &record) &&
+            !(record.nBehavior >= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE_M &&
+              record.nBehavior <= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE) &&
             Abs(ahead.x) > 93360 && Abs(ahead.z) <= 51631) {
             SetComplete(true);
             _State_Param_GK_Save next = {};
@@ -610,11 +679,12 @@ void CPlayerState_GK_Save::UpdateSave()
             st.facing = static_cast<int16_t>((FacingOf(p) - 0x4000) & 0xFFFF);
         else if (FallsRight(b))
             st.facing = static_cast<int16_t>((FacingOf(p) + 0x4000) & 0xFFFF);
-        else if (b == 166)
+        else if (b == PLAYER_BEHAVIOR_GK_SAVE_UP)
             st.facing = static_cast<int16_t>((FacingOf(p) + 0x8000) & 0xFFFF);
         st.direction = static_cast<uint16_t>(CVectorHelper::DirFromDegree(FacingOf(p)));
         _PlayerGetBallParam record = {};
-        const bool parry = b >= 180 && b <= 185;
+        const bool parry =
+            b >= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN_LOSE_M && b <= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE;
         if (!holding && inArea && !parry && p->GetGKSaveBallAction(0, &record)) {
             SetComplete(true);
             _State_Param_GK_Save next = {};

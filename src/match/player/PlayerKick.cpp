@@ -49,7 +49,7 @@ void MarkOffside(CPlayer* p)
         s->pTeamManager->FindAllOffsidePlayer(p->m_pTeam);
 }
 
-bool IsHeaderBehavior(int b) { return b >= 93 && b <= 99; }
+bool IsHeaderBehavior(int b) { return b >= PLAYER_BEHAVIOR_HEAD_PASS_FRONT && b <= PLAYER_BEHAVIOR_HEADER180_JUMP; }
 
 int AttackSector(const CPlayer* p) { return !p->m_pTeam || p->m_pTeam->m_iAttackFlag ? 4 : 12; }
 
@@ -240,10 +240,10 @@ void CPlayerState_Kick::StartKick(const _State_Param_Kick& param, int divisor)
     _PlayerStatus& st = *m_pStatus;
     m_Kick = param;
     GetPlayerKeyFrameInfo(m_Kick.behavior, &m_KeyFrame);
-    if (m_Kick.behavior == 100 || m_Kick.behavior == 101) {
+    if (m_Kick.behavior == PLAYER_BEHAVIOR_FAKE_SHOOT_LEFT || m_Kick.behavior == PLAYER_BEHAVIOR_FAKE_SHOOT_RIGHT) {
         // A feint kicks two sectors off its facing and turns nothing.
         m_Kick.turnSteps = 0;
-        m_Kick.kickDirection = (st.direction + (m_Kick.behavior == 100 ? -2 : 2)) & 15;
+        m_Kick.kickDirection = (st.direction + (m_Kick.behavior == PLAYER_BEHAVIOR_FAKE_SHOOT_LEFT ? -2 : 2)) & 15;
     }
     // A key frame of 0 would leave nothing to divide by: the step is taken at once.
     if (divisor < 1)
@@ -458,7 +458,8 @@ void CPlayerState_ShortPass::UpdateCollideWithBall()
         aim = Ground(rs.position);
         const int rd = rs.direction & 15;
         const bool forward = p->m_pTeam && p->m_pTeam->m_iAttackFlag ? rd >= 3 && rd <= 5 : rd >= 11 && rd <= 13;
-        if ((rs.behavior == 2 || rs.behavior == 3) && forward && rs.ballDistance < 32768) {
+        if ((rs.behavior == PLAYER_BEHAVIOR_RUN || rs.behavior == PLAYER_BEHAVIOR_RUN_FAST) && forward &&
+            rs.ballDistance < 32768) {
             M3DXVector3 from = rs.position;
             const int blocker = p->m_pTeam ? p->m_pTeam->GetBlockPlayerInSectorByDis(static_cast<uint16_t>(rs.facing), 0x1555, 0x2000, nullptr, 0, &from)
                                            : -1;
@@ -515,7 +516,7 @@ void CPlayerState_ShortPass::Update()
     const int key = m_KeyFrame.nKeyFrame;
     const int b = m_Param.behavior;
     // A jumping header tries every tick around its key frame.
-    const bool header = b >= 96 && b <= 98;
+    const bool header = b >= PLAYER_BEHAVIOR_HEADER_JUMP_FRONT && b <= PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT_M;
     if (!m_bKicked && (AtKeyFrame() || (header && Abs(m_iFrame - key) <= 4)))
         UpdateCollideWithBall();
     if (m_iTime + t / 2 < 50 * key) {
@@ -523,11 +524,12 @@ void CPlayerState_ShortPass::Update()
         st.facing = static_cast<int16_t>(facing);
     } else {
         int speed = 0;
-        if (b == 82 || b == 83 || b == 89 || b == 90)
+        if (b == PLAYER_BEHAVIOR_KICK || b == PLAYER_BEHAVIOR_KICK_M || b == PLAYER_BEHAVIOR_HEEL_PASS ||
+            b == PLAYER_BEHAVIOR_HEEL_PASS_M)
             speed = st.runSpeed / 2;
-        else if (b >= 84 && b <= 87)
+        else if (b >= PLAYER_BEHAVIOR_KICK90_LEFT && b <= PLAYER_BEHAVIOR_KICK180_M)
             speed = 10;
-        else if (b == 91 || b == 92)
+        else if (b == PLAYER_BEHAVIOR_KICK_NORMAL_LOW || b == PLAYER_BEHAVIOR_KICK_NORMAL_LOW_M)
             speed = st.jogSpeed;
         RunAfterKey(speed, st.direction);
     }
@@ -535,7 +537,9 @@ void CPlayerState_ShortPass::Update()
     m_iFrame = m_iTime / 50;
     if (m_iFrame >= m_iFrameCount) {
         CheckOneTwoPass();
-        EndKick(b == 89 || b == 90 || b == 97 || b == 98 || b == 99);
+        EndKick(b == PLAYER_BEHAVIOR_HEEL_PASS || b == PLAYER_BEHAVIOR_HEEL_PASS_M ||
+                b == PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT || b == PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT_M ||
+                b == PLAYER_BEHAVIOR_HEADER180_JUMP);
     }
 }
 
@@ -554,7 +558,8 @@ void CPlayerState_LongPass::Start(void* param)
     if (m_Param.kind == 8 || (m_Param.kind == 2 && m_iPower == 0))
         m_iPower = 100;
     m_Param.target.y = 0;
-    if (m_Param.behavior == 118 || m_Param.behavior == 119) {
+    if (m_Param.behavior == PLAYER_BEHAVIOR_KICK_STRONG180_MID ||
+        m_Param.behavior == PLAYER_BEHAVIOR_KICK_STRONG180_MID_M) {
         m_Param.turnSteps = 0;
         m_Param.kickDirection = 0;
     }
@@ -575,7 +580,7 @@ void CPlayerState_LongPass::UpdateCollideWithBall()
         return;
     const int b = m_Param.behavior;
     const _PlayerStatus& st = *m_pStatus;
-    if (b == 100 || b == 101) {
+    if (b == PLAYER_BEHAVIOR_FAKE_SHOOT_LEFT || b == PLAYER_BEHAVIOR_FAKE_SHOOT_RIGHT) {
         // A feint only pushes the ball on.
         m_bKicked = true;
         p->GetBall();
@@ -689,27 +694,27 @@ void CPlayerState_LongPass::Update()
     const int t = p->GetTickTimeOffset();
     const int key = m_KeyFrame.nKeyFrame;
     const int b = m_Param.behavior;
-    const bool header = b >= 96 && b <= 98;
+    const bool header = b >= PLAYER_BEHAVIOR_HEADER_JUMP_FRONT && b <= PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT_M;
     if (!m_bKicked && (AtKeyFrame() || (header && Abs(m_iFrame - key) <= 4)))
         UpdateCollideWithBall();
     if (m_iTime + t / 2 < 50 * key) {
         st.facing = static_cast<int16_t>((static_cast<uint16_t>(st.facing) + m_iTurnRate) & 0xFFFF);
     } else {
         int speed = 10, sector = st.direction;
-        if (b == 82 || b == 83)
+        if (b == PLAYER_BEHAVIOR_KICK || b == PLAYER_BEHAVIOR_KICK_M)
             speed = st.runSpeed / 2;
-        else if (b == 100 || b == 101)
+        else if (b == PLAYER_BEHAVIOR_FAKE_SHOOT_LEFT || b == PLAYER_BEHAVIOR_FAKE_SHOOT_RIGHT)
             speed = st.runSpeed, sector = m_Kick.kickDirection;
-        else if (b >= 110 && b <= 113)
+        else if (b >= PLAYER_BEHAVIOR_KICK_STRONG90_LEFT && b <= PLAYER_BEHAVIOR_KICK_STRONG180_M)
             speed = st.walkSpeed;
-        else if (b >= 104 && b <= 107)
+        else if (b >= PLAYER_BEHAVIOR_KICK_STRONG && b <= PLAYER_BEHAVIOR_KICK_STRONG_LOW_M)
             speed = st.jogSpeed;
         RunAfterKey(speed, sector);
     }
     m_iTime += t;
     m_iFrame = m_iTime / 50;
     if (m_iFrame >= m_iFrameCount)
-        EndKick(b >= 97 && b <= 99);
+        EndKick(b >= PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT && b <= PLAYER_BEHAVIOR_HEADER180_JUMP);
 }
 
 // ---- shot ----
@@ -783,7 +788,7 @@ void CPlayerState_Shoot::UpdateShoot()
         return;
     m_bKicked = true;
     // 2.
-    if (b == 100 || b == 101) {
+    if (b == PLAYER_BEHAVIOR_FAKE_SHOOT_LEFT || b == PLAYER_BEHAVIOR_FAKE_SHOOT_RIGHT) {
         p->GetBall();
         m_FakeTouchPoint = Ground(st.position + CVectorHelper::Vec3FromDirAndLen(st.runSpeed * 20, m_Kick.kickDirection));
         ball->SetBallOutTo(FOOTBALLSTATE_REFLECT, m_FakeTouchPoint.x, m_FakeTouchPoint.z);
@@ -799,13 +804,14 @@ void CPlayerState_Shoot::UpdateShoot()
     int power = m_Param.power;
     // 4.
     enum { SHOT, LOB, HEADED_PASS } how = SHOT;
-    if (b == 102 || b == 132 || b == 133) {
+    if (b == PLAYER_BEHAVIOR_SPECIAL_SHOT || b == PLAYER_BEHAVIOR_KICK90_LEFT_2 ||
+        b == PLAYER_BEHAVIOR_KICK90_LEFT_M_2) {
         how = LOB;
-    } else if (b == 91 || b == 92) {
+    } else if (b == PLAYER_BEHAVIOR_KICK_NORMAL_LOW || b == PLAYER_BEHAVIOR_KICK_NORMAL_LOW_M) {
         power = Clamp(power / 3, 10, 20);
-    } else if (b >= 129 && b <= 131) {
+    } else if (b >= PLAYER_BEHAVIOR_SLIDETACKLE && b <= PLAYER_BEHAVIOR_SLIDETACKLE_LEFT_M) {
         power = Clamp(power / 2, 15, 40);
-    } else if (b >= 93 && b <= 98) {
+    } else if (b >= PLAYER_BEHAVIOR_HEAD_PASS_FRONT && b <= PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT_M) {
         if (Random(1000) > 500) {
             angleAdd = -20;
         } else {
@@ -835,7 +841,8 @@ void CPlayerState_Shoot::UpdateShoot()
         ball->SetBallOutTo(FOOTBALLSTATE_SHOOT, target.x, target.z, power, angleAdd, speedAdd, m_Param.curl);
     }
     // The keeper's side reads a volleyed or headed shot as one it cannot clear at once.
-    if (b == 98 || b == 99 || b == 125)
+    if (b == PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT_M || b == PLAYER_BEHAVIOR_HEADER180_JUMP ||
+        b == PLAYER_BEHAVIOR_HEADER_DIVING)
         ball->m_iSpecialShot = 1;
     // 7.
     p->ClearInputCache(1, 0);
@@ -852,7 +859,10 @@ void CPlayerState_Shoot::UpdateShoot()
     if (s->matchState == MATCH_STATE_OPENPLAY) {
         const bool fromDistance = team && team->IsPlayerInAttackArea(p) && !inBox;
         if (!fromDistance)
-            PlaySFX(p, b == 125 || (b >= 93 && b <= 96) ? 2 : 6);
+            PlaySFX(p, b == PLAYER_BEHAVIOR_HEADER_DIVING ||
+                               (b >= PLAYER_BEHAVIOR_HEAD_PASS_FRONT && b <= PLAYER_BEHAVIOR_HEADER_JUMP_FRONT)
+                           ? 2
+                           : 6);
     }
     if (inBox)
         PlayBank(p, 130);
@@ -877,11 +887,11 @@ void CPlayerState_Shoot::Commentate()
     const bool ballOut = !ball->IsBallInForbiddenZone(p->m_pTeam && p->m_pTeam->m_iAttackFlag ? 0 : 1);
     if (attackArea && !p->IsInForbiddenZone(0) && ballOut)
         PlayStream(p, 97);
-    else if (b == 125)
+    else if (b == PLAYER_BEHAVIOR_HEADER_DIVING)
         PlayStream(p, 30 + Random(1));
-    else if (b >= 93 && b <= 96)
+    else if (b >= PLAYER_BEHAVIOR_HEAD_PASS_FRONT && b <= PLAYER_BEHAVIOR_HEADER_JUMP_FRONT)
         PlayStream(p, 121 + Random(2));
-    else if (b == 124)
+    else if (b == PLAYER_BEHAVIOR_BIKE)
         PlayStream(p, 14 + Random(1));
     else if (Random(100) >= 71)
         PlayStream(p, 81 + Random(2));
@@ -909,13 +919,13 @@ void CPlayerState_Shoot::Update()
         st.facing = static_cast<int16_t>(facing);
     } else {
         int speed = 10, sector = st.direction;
-        if (b == 120 || b == 121 || b == 129)
+        if (b == PLAYER_BEHAVIOR_SHOOT || b == PLAYER_BEHAVIOR_SHOOT_M || b == PLAYER_BEHAVIOR_SLIDETACKLE)
             speed = st.runSpeed / 2;
-        else if (b == 125)
+        else if (b == PLAYER_BEHAVIOR_HEADER_DIVING)
             speed = st.runSpeed * 3 / 4;
-        else if (b == 93)
+        else if (b == PLAYER_BEHAVIOR_HEAD_PASS_FRONT)
             speed = 0;
-        else if (b == 100 || b == 101)
+        else if (b == PLAYER_BEHAVIOR_FAKE_SHOOT_LEFT || b == PLAYER_BEHAVIOR_FAKE_SHOOT_RIGHT)
             speed = st.jogSpeed, sector = m_Kick.kickDirection;
         RunAfterKey(speed, sector);
     }
@@ -929,9 +939,9 @@ void CPlayerState_Shoot::Update()
     const _TeamShareStatus* s = p->m_pShareStatus;
     if (s && s->period == PERIOD_SHOOTOUT && p->m_pInput)
         p->SetInputHandle(nullptr);
-    if (b == 124 || b == 125) {
+    if (b == PLAYER_BEHAVIOR_BIKE || b == PLAYER_BEHAVIOR_HEADER_DIVING) {
         // On the ground after a bicycle kick or a diving header: get up first.
-        if (b == 125) {
+        if (b == PLAYER_BEHAVIOR_HEADER_DIVING) {
             st.facing = static_cast<int16_t>(m_iStartFacing);
             st.direction = static_cast<uint16_t>(CVectorHelper::DirFromDegree(m_iStartFacing));
         }
@@ -941,8 +951,9 @@ void CPlayerState_Shoot::Update()
         m_iFrameCount = p->GetActionFrames(84) - 2;
         st.targetSpeed = 0;
         st.velocity = M3DXVector3();
-        p->SetBehavior(138);
+        p->SetBehavior(PLAYER_BEHAVIOR_GET_UP);
         return;
     }
-    EndKick(b == 94 || b == 95 || b == 97 || b == 98);
+    EndKick(b == PLAYER_BEHAVIOR_HEAD_PASS_RIGHT_M || b == PLAYER_BEHAVIOR_HEAD_PASS_RIGHT ||
+            b == PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT || b == PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT_M);
 }

@@ -14,7 +14,12 @@ constexpr unsigned kPressKeys = KEYS_B_BUTTON;
 constexpr unsigned kSlideKey = KEY_SLIDE;
 constexpr int kDeepInOwnHalf = -81099;
 
-bool IsTurnBehavior(int b) { return b == 53 || b == 54 || b == 55 || b == 56 || b == 59 || b == 60; }
+bool IsTurnBehavior(int b)
+{
+    return b == PLAYER_BEHAVIOR_TURN180_WITHBALL_LOW_M || b == PLAYER_BEHAVIOR_TURN180_WITHBALL_LOW ||
+           b == PLAYER_BEHAVIOR_TURN180_WITHBALL || b == PLAYER_BEHAVIOR_TURN180_WITHBALL_M ||
+           b == PLAYER_BEHAVIOR_TURN180_WITHBALL_DRIBBLE_M || b == PLAYER_BEHAVIOR_TURN180_WITHBALL_DRIBBLE;
+}
 
 } // namespace
 

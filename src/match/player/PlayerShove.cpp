@@ -219,7 +219,7 @@ void CPlayerShove::DoShove(CPlayer* a, CPlayer* b, _SHOVE_TYPE kind, int)
         } else if (Abs(u) > 21000) {
             MoveAlong(b, angle, o);
         } else if (sa.ballDistance == 0) {
-        } else if (sb.behavior == 0 && sb.targetSpeed == 0) {
+        } else if (sb.behavior == PLAYER_BEHAVIOR_WAIT && sb.targetSpeed == 0) {
             const int turn = CVectorHelper::DegreeDiff(sa.ballAngle & 0xFFFF, sb.ballAngle & 0xFFFF) > 0 ? 0x4000 : -0x4000;
             MoveAlong(a, static_cast<uint16_t>(sa.facing) + turn, o / 2);
         } else {

@@ -83,7 +83,7 @@ void CPlayerState_Wait::Start(void* param)
     const int matchState = p->GetMatchState();
     const bool restartTaker = p->IsBallOwner() && (matchState == MATCH_STATE_GOAL || matchState == MATCH_STATE_KICKOFF) &&
                               p->GetPlacementState() >= PLACEMENT_STATE_REFEREEACTION;
-    p->SetBehavior(restartTaker ? 139 : 0);
+    p->SetBehavior(restartTaker ? PLAYER_BEHAVIOR_STAND_FK : PLAYER_BEHAVIOR_WAIT);
     m_iCoverHoldTime = p->GetActionFrames(4) - 2;
     m_iCoverCounter = 0;
     m_iWantedDirection = -1;
@@ -168,7 +168,7 @@ void CPlayerState_Wait::CheckNeedCover()
         m_pAnimation->time = static_cast<uint16_t>(13 * (p->GetTickTimeOffset() * 512 / 33));
         m_iCoverCounter = m_iCoverHoldTime;
     } else {
-        p->SetBehavior(0);
+        p->SetBehavior(PLAYER_BEHAVIOR_WAIT);
     }
 }
 
@@ -259,18 +259,18 @@ void CPlayerState_RunOn::Start(void* param)
     m_bFaceRun = 0;
     const int stepSpeed = (st.walkSpeed + st.jogSpeed) / 2;
     if (Abs(k) <= 2) {
-        behavior = sprint ? 3 : 2;
+        behavior = sprint ? PLAYER_BEHAVIOR_RUN_FAST : PLAYER_BEHAVIOR_RUN;
         speed = sprint ? st.sprintSpeed : st.runSpeed;
         m_bTurning = k != 0;
         m_bFaceRun = 1;
     } else if (k >= 3 && k <= 6) {
-        behavior = 11, speed = stepSpeed;
+        behavior = PLAYER_BEHAVIOR_STEPSIDE_LEFT_M, speed = stepSpeed;
     } else if (k <= -3 && k >= -6) {
-        behavior = 12, speed = stepSpeed;
+        behavior = PLAYER_BEHAVIOR_STEPSIDE_LEFT, speed = stepSpeed;
     } else if (st.command == PLAYER_COMMAND_INPUTHANDLE || st.command == PLAYER_COMMAND_GETBALL) {
-        behavior = 14, speed = stepSpeed;
+        behavior = PLAYER_BEHAVIOR_STEPBACKWARD, speed = stepSpeed;
     } else {
-        behavior = 15, speed = st.runSpeed;
+        behavior = PLAYER_BEHAVIOR_RUNBACKWARD, speed = st.runSpeed;
     }
     st.targetSpeed = speed;
     p->SetBehavior(behavior);
@@ -366,14 +366,16 @@ void CPlayerState_RunOn::Update()
                 return;
             }
         } else {
-            const int type = st.behavior == 2 || st.behavior == 3 ? PLAYERGETBALL_RUN : PLAYERGETBALL_TRAP;
+            const int type = st.behavior == PLAYER_BEHAVIOR_RUN || st.behavior == PLAYER_BEHAVIOR_RUN_FAST
+                                 ? PLAYERGETBALL_RUN
+                                 : PLAYERGETBALL_TRAP;
             if (p->GetPlayerGetBallAction(type, st.direction, nullptr, &contact)) {
                 SetComplete(true);
                 p->StartTrapByContact(contact, st.direction);
                 return;
             }
         }
-        p->CheckAndReflectBall(st.behavior == 3 ? 1000 : 600, -1);
+        p->CheckAndReflectBall(st.behavior == PLAYER_BEHAVIOR_RUN_FAST ? 1000 : 600, -1);
     }
 
     // 3.
@@ -386,7 +388,7 @@ void CPlayerState_RunOn::Update()
     // 5. A run is re-decided every half or whole stride; a human letting go ends it.
     const int e = p->GetTickTimeOffset() * (m_pAnimation->time / 512) / 50;
     const bool letGo = p->m_pInput && p->m_pInput->GetHoldDirection() == -1;
-    if (st.behavior == 2 || st.behavior == 3) {
+    if (st.behavior == PLAYER_BEHAVIOR_RUN || st.behavior == PLAYER_BEHAVIOR_RUN_FAST) {
         if (e == m_iLoopLength || e == m_iLoopLength / 2 || letGo)
             SetComplete(true);
     } else if (e == m_iLoopLength || (letGo && e == m_iLoopLength / 2)) {
@@ -394,7 +396,7 @@ void CPlayerState_RunOn::Update()
     }
 
     // 6. A sprint builds up.
-    if (st.behavior == 3) {
+    if (st.behavior == PLAYER_BEHAVIOR_RUN_FAST) {
         st.targetSpeed = st.targetSpeed + 10 < st.sprintSpeed ? st.targetSpeed + 10 : st.sprintSpeed;
         st.velocity = Along(st.velocity, st.targetSpeed);
     }
@@ -436,11 +438,11 @@ void CPlayerState_Inertia::Start(void* param)
     if (!kick) {
         // The ball can still be reached: push it on.
         int reach = 800, sector = st.direction & 15;
-        if (st.behavior == 203)
+        if (st.behavior == PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT)
             reach = 2500;
-        else if (st.behavior == 201)
+        else if (st.behavior == PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE)
             sector = (sector - 5) & 15;
-        else if (st.behavior == 202)
+        else if (st.behavior == PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE_M)
             sector = (sector + 5) & 15;
         if (p->CheckCanCollideBall(reach, sector, 0, 2000, 0, -1, -1)) {
             const int push = st.speed > st.runSpeed ? 8500 : 5500;
@@ -451,10 +453,10 @@ void CPlayerState_Inertia::Start(void* param)
     M3DXVector3 rest;
     m_pFootBall->GetBallCurrentDest(&rest, nullptr);
     if (GroundLength(rest - st.position) <= 10000) {
-        p->SetBehavior(st.speed > st.runSpeed ? 17 : 16);
+        p->SetBehavior(st.speed > st.runSpeed ? PLAYER_BEHAVIOR_DECSPEED : PLAYER_BEHAVIOR_SLOWDOWN);
         st.targetSpeed = (st.jogSpeed + st.runSpeed) / 2;
     } else {
-        p->SetBehavior(5);
+        p->SetBehavior(PLAYER_BEHAVIOR_RUN_FAST_2);
         st.targetSpeed = st.sprintSpeed * (p->GetAbility(11) + 600) / 760;
     }
     st.velocity = CVectorHelper::Vec3FromDirAndLen(st.targetSpeed, st.direction & 15);
@@ -509,15 +511,16 @@ void CPlayerState_Inertia::Update()
                 return;
             }
             st.targetSpeed = st.runSpeed;
-            p->SetBehavior(2);
+            p->SetBehavior(PLAYER_BEHAVIOR_RUN);
         }
     }
 
     // 3.
-    if (st.behavior == 17 && m_iSteps >= m_iDecSpeedLength) {
-        p->SetBehavior(16);
-    } else if ((st.behavior == 4 || st.behavior == 5) && st.ballDistance < 2400) {
-        p->SetBehavior(16);
+    if (st.behavior == PLAYER_BEHAVIOR_DECSPEED && m_iSteps >= m_iDecSpeedLength) {
+        p->SetBehavior(PLAYER_BEHAVIOR_SLOWDOWN);
+    } else if ((st.behavior == PLAYER_BEHAVIOR_RUN_2 || st.behavior == PLAYER_BEHAVIOR_RUN_FAST_2) &&
+               st.ballDistance < 2400) {
+        p->SetBehavior(PLAYER_BEHAVIOR_SLOWDOWN);
         st.targetSpeed = (st.jogSpeed + st.runSpeed) / 2;
     }
 
@@ -578,7 +581,7 @@ void CPlayerState_TurnOn::SnapAndResume(bool stop)
         st.velocity = M3DXVector3();
     }
     if (st.targetSpeed == 0)
-        m_pPlayer->SetBehavior(0);
+        m_pPlayer->SetBehavior(PLAYER_BEHAVIOR_WAIT);
     Finish();
 }
 
@@ -616,24 +619,26 @@ void CPlayerState_TurnOn::Start(void* param)
             return;
         }
         if (st.targetSpeed > st.runSpeed) {
-            p->SetBehavior(3);
+            p->SetBehavior(PLAYER_BEHAVIOR_RUN_FAST);
         } else if (st.targetSpeed > st.jogSpeed || (!standing && st.prevState != PLAYER_STATE_WAIT)) {
-            if ((st.behavior == 11 || st.behavior == 12) && Abs(k) >= 3 && Abs(k) <= 5)
+            if ((st.behavior == PLAYER_BEHAVIOR_STEPSIDE_LEFT_M || st.behavior == PLAYER_BEHAVIOR_STEPSIDE_LEFT) &&
+                Abs(k) >= 3 && Abs(k) <= 5)
                 m_bStepping = 1;
             else
-                p->SetBehavior(2);
+                p->SetBehavior(PLAYER_BEHAVIOR_RUN);
         } else {
             m_bStepping = 1;
             st.targetSpeed = standing ? st.walkSpeed : st.jogSpeed;
             st.velocity = CVectorHelper::Vec3FromDirAndLen(st.targetSpeed, target);
-            p->SetBehavior(2);
+            p->SetBehavior(PLAYER_BEHAVIOR_RUN);
         }
         m_iTurnFrames = 4;
         turnAngle = CVectorHelper::DegreeDiff(m_iStartFacing, AngleOf(target));
     } else {
         m_bBigTurn = 1;
         int kk = k;
-        if ((st.behavior == 11 || st.behavior == 12) && Abs(k) > 3)
+        if ((st.behavior == PLAYER_BEHAVIOR_STEPSIDE_LEFT_M || st.behavior == PLAYER_BEHAVIOR_STEPSIDE_LEFT) &&
+            Abs(k) > 3)
             kk = k > 0 ? k + 2 : k - 2;
         const int oldDirection = st.direction & 15;
         const bool nearBallFacing = st.ballDistance <= 2999 &&
@@ -650,18 +655,20 @@ void CPlayerState_TurnOn::Start(void* param)
             }
         };
         if (kk >= 1 && kk <= 5) {
-            p->SetBehavior(19);
+            p->SetBehavior(PLAYER_BEHAVIOR_TURN90_LEFT_M);
             turnAngle = 4 * 4096;
             stepOrStand();
         } else if (kk <= -1 && kk >= -5) {
-            p->SetBehavior(18);
+            p->SetBehavior(PLAYER_BEHAVIOR_TURN90_LEFT);
             turnAngle = -4 * 4096;
             stepOrStand();
         } else {
             turnAngle = 8 * 4096;
-            const bool standing = !m_Param.running || st.behavior == 0 || st.behavior == 14 || st.behavior == 15 || nearBallFacing;
+            const bool standing = !m_Param.running || st.behavior == PLAYER_BEHAVIOR_WAIT ||
+                                  st.behavior == PLAYER_BEHAVIOR_STEPBACKWARD ||
+                                  st.behavior == PLAYER_BEHAVIOR_RUNBACKWARD || nearBallFacing;
             if (standing) {
-                p->SetBehavior(kk >= 1 ? 22 : 23);
+                p->SetBehavior(kk >= 1 ? PLAYER_BEHAVIOR_TURN180_LEFT : PLAYER_BEHAVIOR_TURN180_LEFT_M);
                 if (st.command == PLAYER_COMMAND_GETBALL || (human && !holdingDirection)) {
                     stepOrStand();
                 } else {
@@ -669,7 +676,7 @@ void CPlayerState_TurnOn::Start(void* param)
                     st.velocity = CVectorHelper::Vec3FromDirAndLen(st.walkSpeed, target);
                 }
             } else {
-                p->SetBehavior(kk >= 1 ? 27 : 26);
+                p->SetBehavior(kk >= 1 ? PLAYER_BEHAVIOR_TURN180_LEFT_RUN_M : PLAYER_BEHAVIOR_TURN180_LEFT_RUN);
                 st.targetSpeed = st.walkSpeed;
                 st.velocity = CVectorHelper::Vec3FromDirAndLen(st.walkSpeed, oldDirection);
             }
@@ -712,7 +719,7 @@ void CPlayerState_TurnOn::Update()
     if (m_bBigTurn && p->m_pInput && p->GetInputCachedDirection() == -1) {
         st.targetSpeed = st.targetSpeed * 9 / 10;
         st.velocity = Along(st.velocity, st.targetSpeed);
-    } else if (st.behavior != 0) {
+    } else if (st.behavior != PLAYER_BEHAVIOR_WAIT) {
         st.velocity = CVectorHelper::Vec3FromDegreeAndLen(st.targetSpeed, facing);
     }
 

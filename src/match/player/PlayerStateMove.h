@@ -109,7 +109,7 @@ public:
     int GetTargetDirection() const { return m_Param.direction; }
 
 private:
-    // Completes at once facing the target; a standing player returns to behaviour 0.
+    // Completes at once facing the target; a standing player returns to waiting.
     void SnapAndResume(bool stop);
     void Finish();
 

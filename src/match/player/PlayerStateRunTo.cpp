@@ -45,12 +45,12 @@ int CPlayerState_RunTo::LevelBehavior(int speed, int slow) const
 {
     const _PlayerStatus& st = *m_pStatus;
     if (speed >= (st.runSpeed + st.sprintSpeed) / 2)
-        return 3;
+        return PLAYER_BEHAVIOR_RUN_FAST;
     if (speed >= (st.jogSpeed + st.runSpeed) / 2)
-        return 2;
+        return PLAYER_BEHAVIOR_RUN;
     if (speed < st.jogSpeed)
         return slow;
-    return 13;
+    return PLAYER_BEHAVIOR_STEPFORWARD;
 }
 
 void CPlayerState_RunTo::Start(void* param)
@@ -155,27 +155,19 @@ void CPlayerState_RunTo::DeterminSpeedAndBehavior()
 {
     _PlayerStatus& st = *m_pStatus;
     const M3DXVector3 d = ToDestination();
-    int behavior = 2;
+    int behavior = PLAYER_BEHAVIOR_RUN;
     int speed = st.runSpeed;
     auto byLevel = [&](int level) {
         switch (level) {
-        case 1:
-            behavior = 3, speed = st.sprintSpeed;
-            break;
-        case 2:
-            behavior = 13, speed = st.jogSpeed;
-            break;
-        case 3:
-            behavior = 1, speed = st.walkSpeed;
-            break;
-        default:
-            behavior = 2, speed = st.runSpeed;
-            break;
+        case 1: behavior = PLAYER_BEHAVIOR_RUN_FAST, speed = st.sprintSpeed; break;
+        case 2: behavior = PLAYER_BEHAVIOR_STEPFORWARD, speed = st.jogSpeed; break;
+        case 3: behavior = PLAYER_BEHAVIOR_WALK, speed = st.walkSpeed; break;
+        default: behavior = PLAYER_BEHAVIOR_RUN, speed = st.runSpeed; break;
         }
     };
     auto bySpeed = [&](int t) {
         speed = t < st.walkSpeed ? st.walkSpeed : t > st.sprintSpeed ? st.sprintSpeed : t;
-        behavior = LevelBehavior(speed, 1);
+        behavior = LevelBehavior(speed, PLAYER_BEHAVIOR_WALK);
     };
     if (m_Param.autoTurn) {
         switch (m_Param.mode) {
@@ -194,32 +186,33 @@ void CPlayerState_RunTo::DeterminSpeedAndBehavior()
                 speed = GroundLength(d) / f;
                 if (speed >= st.sprintSpeed) {
                     speed = st.sprintSpeed;
-                    behavior = 3;
+                    behavior = PLAYER_BEHAVIOR_RUN_FAST;
                 } else {
-                    behavior = speed < (st.runSpeed + st.sprintSpeed) / 2 ? 2 : 3;
+                    behavior =
+                        speed < (st.runSpeed + st.sprintSpeed) / 2 ? PLAYER_BEHAVIOR_RUN : PLAYER_BEHAVIOR_RUN_FAST;
                 }
             } else {
                 speed = st.sprintSpeed;
-                behavior = 3;
+                behavior = PLAYER_BEHAVIOR_RUN_FAST;
             }
             break;
         }
         default:
             speed = st.sprintSpeed;
-            behavior = 3;
+            behavior = PLAYER_BEHAVIOR_RUN_FAST;
             break;
         }
     } else {
         const int k = CVectorHelper::DirDiff(st.direction, CVectorHelper::DirFromCoordinate(d.x, d.z));
         if (k >= 3 && k <= 6) {
-            behavior = 11, speed = st.jogSpeed;
+            behavior = PLAYER_BEHAVIOR_STEPSIDE_LEFT_M, speed = st.jogSpeed;
         } else if (k <= -3 && k >= -6) {
-            behavior = 12, speed = st.jogSpeed;
+            behavior = PLAYER_BEHAVIOR_STEPSIDE_LEFT, speed = st.jogSpeed;
         } else if (Abs(k) >= 7) {
             if (m_Param.speed == 2)
-                behavior = 14, speed = st.walkSpeed;
+                behavior = PLAYER_BEHAVIOR_STEPBACKWARD, speed = st.walkSpeed;
             else
-                behavior = 15, speed = st.runSpeed;
+                behavior = PLAYER_BEHAVIOR_RUNBACKWARD, speed = st.runSpeed;
         } else if (m_Param.mode == RUNTO_MODE_LEVEL) {
             byLevel(m_Param.speed);
         } else {
@@ -399,11 +392,11 @@ void CPlayerState_RunTo::CheckSpeedToRunToDestAtLimitFrame()
         int speed, behavior;
         if (needed < st.sprintSpeed) {
             if (st.targetSpeed > st.jogSpeed)
-                speed = st.runSpeed, behavior = 2;
+                speed = st.runSpeed, behavior = PLAYER_BEHAVIOR_RUN;
             else
-                speed = st.jogSpeed, behavior = 1;
+                speed = st.jogSpeed, behavior = PLAYER_BEHAVIOR_WALK;
         } else {
-            speed = st.sprintSpeed, behavior = 3;
+            speed = st.sprintSpeed, behavior = PLAYER_BEHAVIOR_RUN_FAST;
         }
         st.targetSpeed = speed;
         if (st.behavior != behavior)
@@ -418,7 +411,7 @@ void CPlayerState_RunTo::CheckSpeedToRunToDestAtLimitFrame()
     st.targetSpeed = st.sprintSpeed;
     st.velocity = Along(mid - st.position, st.sprintSpeed);
     ModifyDestination(&ball);
-    m_pPlayer->SetBehavior(3);
+    m_pPlayer->SetBehavior(PLAYER_BEHAVIOR_RUN_FAST);
 }
 
 bool CPlayerState_RunTo::CheckArrival()
@@ -490,7 +483,7 @@ void CPlayerState_RunTo::Update()
     if (p->CanTackle() && p->CheckForTackleAction())
         return;
     if (p->m_pTeam && p->m_pTeam->m_iInPossession == -1)
-        p->CheckAndReflectBall(st.behavior == 3 ? 1000 : 600, -1);
+        p->CheckAndReflectBall(st.behavior == PLAYER_BEHAVIOR_RUN_FAST ? 1000 : 600, -1);
     if (p->m_pInput && p->m_pInput->IsKeyPressed(kSlideKey) && p->CanSlideTackle()) {
         p->CancelCurrentCommand();
         SetComplete(true);
@@ -541,7 +534,7 @@ void CPlayerState_RunTo::ModifyDestination(M3DXVector3* destination)
     m_Param.mode = RUNTO_MODE_SPEED;
     m_Param.speed = IsEasyComputerSide() ? st.runSpeed : st.sprintSpeed;
     if (st.state == PLAYER_STATE_RUNTO && st.targetSpeed != m_Param.speed)
-        m_pPlayer->SetBehavior(LevelBehavior(m_Param.speed, 13));
+        m_pPlayer->SetBehavior(LevelBehavior(m_Param.speed, PLAYER_BEHAVIOR_STEPFORWARD));
     const M3DXVector3 d = ToDestination();
     const int k = CVectorHelper::DirDiff(st.direction, CVectorHelper::DirFromCoordinate(d.x, d.z));
     const int command = st.command;
@@ -573,17 +566,18 @@ void CPlayerState_RunTo::ModifyDestination(M3DXVector3* destination, int speed, 
     if (m_pAnimation->action != 5) {
         int behavior = -1;
         if (k >= 3 && k <= 6 && !autoTurn) {
-            behavior = 11;
+            behavior = PLAYER_BEHAVIOR_STEPSIDE_LEFT_M;
         } else if (k <= -3 && k >= -6 && !autoTurn) {
-            behavior = 12;
+            behavior = PLAYER_BEHAVIOR_STEPSIDE_LEFT;
         } else if (Abs(k) <= 2) {
-            behavior = LevelBehavior(speed, 1);
-            const bool running = (st.behavior == 2 || st.behavior == 3) && !keep;
+            behavior = LevelBehavior(speed, PLAYER_BEHAVIOR_WALK);
+            const bool running =
+                (st.behavior == PLAYER_BEHAVIOR_RUN || st.behavior == PLAYER_BEHAVIOR_RUN_FAST) && !keep;
             const int ballOff = Abs(CVectorHelper::DirDiff(st.direction, st.ballDirection));
             const bool pressing = st.command == PLAYER_COMMAND_PRESS && !(ballOff >= 3 && ballOff <= 5);
             // A runner asked to slow down keeps his running stride.
             if (speed <= st.jogSpeed && (running || pressing))
-                behavior = 2;
+                behavior = PLAYER_BEHAVIOR_RUN;
         }
         if (behavior >= 0)
             m_pPlayer->SetBehavior(behavior);

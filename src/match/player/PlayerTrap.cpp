@@ -17,17 +17,30 @@ namespace {
 int PushLength(int b)
 {
     switch (b) {
-    case 28: case 210: case 211:
+    case PLAYER_BEHAVIOR_CONTROL:
+    case PLAYER_BEHAVIOR_CONTROL_FAR_M:
+    case PLAYER_BEHAVIOR_CONTROL_FAR:
         return 1000;
-    case 30:
+    case PLAYER_BEHAVIOR_CONTROL_HIGH:
         return 1800;
-    case 29: case 31: case 32:
+    case PLAYER_BEHAVIOR_CONTROL_LOW:
+    case PLAYER_BEHAVIOR_CONTROL_HIGH_RUN:
+    case PLAYER_BEHAVIOR_STOPBALL_K:
         return 2400;
-    case 73: case 76: case 77: case 205:
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST:
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST_2:
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN_HEAD:
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST_K:
         return 4800;
-    case 72: case 75: case 204:
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN:
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN_2:
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN_K:
         return 6000;
-    case 35: case 36: case 201: case 202: case 203:
+    case PLAYER_BEHAVIOR_CONTROL_HIGH_RUN_2:
+    case PLAYER_BEHAVIOR_CONTROL_JUMP_RUN:
+    case PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE:
+    case PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE_M:
+    case PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT:
         return 7200;
     default:
         return 1600;
@@ -58,11 +71,11 @@ void CPlayerState_Trap::Start(void* param)
 
     // 2. The body reaches the contact point step by step; a key frame of 0 turns at once.
     M3DXVector3 offset = m_Param.contactOffset;
-    if (b == 204) {
+    if (b == PLAYER_BEHAVIOR_DRIBBLE_RUN_K) {
         m_Step = offset / (m + 1);
         m_iTurnSpeed = m_Param.remainingTurn * 4096;
         m_iEndFrame = frames - 2;
-    } else if (b == 28) {
+    } else if (b == PLAYER_BEHAVIOR_CONTROL) {
         offset /= 2;
         m_Step = offset / (k + 1);
         m_iTurnSpeed = m_Param.remainingTurn * 4096 / (k + 1);
@@ -80,7 +93,7 @@ void CPlayerState_Trap::Start(void* param)
     m_iMoveFrames = m;
     // Without move frames the whole way is one step. A way longer than his sprint is made at his
     // sprint over the frames before the contact instead: the body never jumps to the ball.
-    if (b != 204 && b != 28 && k > 0 && m <= 0) {
+    if (b != PLAYER_BEHAVIOR_DRIBBLE_RUN_K && b != PLAYER_BEHAVIOR_CONTROL && k > 0 && m <= 0) {
         const int way = CVectorHelper::Distance(offset.x, offset.z);
         const int sprint = st.sprintSpeed > 0 ? st.sprintSpeed : 1;
         if (way > sprint) {
@@ -92,11 +105,11 @@ void CPlayerState_Trap::Start(void* param)
 
     // 3.
     int keep = st.direction & 15;
-    if (b == 201)
+    if (b == PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE)
         keep -= 5;
-    else if (b == 202)
+    else if (b == PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE_M)
         keep += 5;
-    else if (b == 210 || b == 211)
+    else if (b == PLAYER_BEHAVIOR_CONTROL_FAR_M || b == PLAYER_BEHAVIOR_CONTROL_FAR)
         keep += m_KeyFrame.nDirection;
     m_iKeepSector = keep & 15;
 
@@ -126,7 +139,7 @@ void CPlayerState_Trap::SendBallReflect(int length, int power, int sector)
     const int e1 = Random(0, 100 - control);
     const int e2 = Random(0, 100 - control);
     int len = length + length * e1 / 50;
-    if (m_Param.behavior == 30)
+    if (m_Param.behavior == PLAYER_BEHAVIOR_CONTROL_HIGH)
         len += 800;
     const int dir = sector == -1 ? st.direction & 15 : sector & 15;
     const M3DXVector3 to = Ground(st.position) + CVectorHelper::Vec3FromDirAndLen(len, dir);
@@ -166,7 +179,8 @@ void CPlayerState_Trap::UpdateBreakAction()
         if (p->GetPlayerGetBallAction(PLAYERGETBALL_TURN, cached, nullptr, &contact)) {
             SetComplete(true);
             const int b = contact.nBehavior;
-            p->StartTurnOnWithBallByContact(contact, b == 2 || b == 3 ? st.direction : cached, 0);
+            p->StartTurnOnWithBallByContact(
+                contact, b == PLAYER_BEHAVIOR_RUN || b == PLAYER_BEHAVIOR_RUN_FAST ? st.direction : cached, 0);
             return;
         }
     }
@@ -191,7 +205,7 @@ void CPlayerState_Trap::Update()
 
     // 1. Someone holds the ball in his hands.
     if (ball->GetCapture()) {
-        p->SetBehavior(0);
+        p->SetBehavior(PLAYER_BEHAVIOR_WAIT);
         st.targetSpeed = 0;
         st.velocity = M3DXVector3();
         SetComplete(true);
@@ -199,7 +213,7 @@ void CPlayerState_Trap::Update()
     }
 
     // 2.
-    if (b == 33) {
+    if (b == PLAYER_BEHAVIOR_STOPBALL) {
         UpdateBreakAction();
         if (p->m_pCurrentState != this || IsComplete())
             return;
@@ -207,9 +221,9 @@ void CPlayerState_Trap::Update()
 
     // 3. The touch window.
     bool window;
-    if (b == 210 || b == 211)
+    if (b == PLAYER_BEHAVIOR_CONTROL_FAR_M || b == PLAYER_BEHAVIOR_CONTROL_FAR)
         window = m_iTicks <= k * 50 + 149;
-    else if (b == 203)
+    else if (b == PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT)
         window = m_iTicks >= 101 && m_iTicks <= k * 50;
     else
         window = Abs(m_iTicks - k * 50) <= t / 2 ||
@@ -218,7 +232,7 @@ void CPlayerState_Trap::Update()
     // 4.
     if (window) {
         int reach = m_KeyFrame.nReach;
-        if (b == 203 && k * 50 > 100)
+        if (b == PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT && k * 50 > 100)
             reach = 1200 + (m_iTicks - 100) * (m_KeyFrame.nReach - 1200) / (k * 50 - 100);
         if (p->CheckCanCollideBall(reach, m_iKeepSector, m_Param.lowest, m_Param.highest, 150, k, m_iTicks)) {
             m_bTouched = true;
@@ -232,7 +246,8 @@ void CPlayerState_Trap::Update()
                 const int kind = ball->m_eState;
                 p->GetBall();
                 if ((kind == FOOTBALLSTATE_PASS || kind == FOOTBALLSTATE_LONGPASS || kind == FOOTBALLSTATE_LONGBALL) &&
-                    (b == 30 || b == 31 || b == 35)) {
+                    (b == PLAYER_BEHAVIOR_CONTROL_HIGH || b == PLAYER_BEHAVIOR_CONTROL_HIGH_RUN ||
+                     b == PLAYER_BEHAVIOR_CONTROL_HIGH_RUN_2)) {
                     const int stream = 118 + Random(2);
                     if (CDevice* device = DeviceOf(p))
                         if (CSoundManager* sound = device->GetSoundManager()) {
@@ -247,7 +262,7 @@ void CPlayerState_Trap::Update()
                     speed = speed < 100 ? 100 : speed > 400 ? 400 : speed;
                     power = speed / 2;
                 }
-                if (b == 203 && p->m_pInput) {
+                if (b == PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT && p->m_pInput) {
                     const int cached = p->GetInputCachedDirection();
                     if (cached != -1 && CVectorHelper::DirDiffAbsIn(2, st.direction, cached))
                         sector = cached;
@@ -256,12 +271,16 @@ void CPlayerState_Trap::Update()
             }
         }
         // 5.
-        if (b == 28 || b == 30 || b == 31 || b == 32 || b == 34 || b == 201 || b == 202 || b == 204 || b == 210 || b == 211 ||
-            st.behavior == 205) {
+        if (b == PLAYER_BEHAVIOR_CONTROL || b == PLAYER_BEHAVIOR_CONTROL_HIGH ||
+            b == PLAYER_BEHAVIOR_CONTROL_HIGH_RUN || b == PLAYER_BEHAVIOR_STOPBALL_K ||
+            b == PLAYER_BEHAVIOR_FAST_BREAK || b == PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE ||
+            b == PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE_M || b == PLAYER_BEHAVIOR_DRIBBLE_RUN_K ||
+            b == PLAYER_BEHAVIOR_CONTROL_FAR_M || b == PLAYER_BEHAVIOR_CONTROL_FAR ||
+            st.behavior == PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST_K) {
             st.targetSpeed = 0;
             st.velocity = M3DXVector3();
         }
-        if (b == 34) {
+        if (b == PLAYER_BEHAVIOR_FAST_BREAK) {
             CDevice* device = DeviceOf(p);
             if (device && device->GetAIType() == AI_TYPE_TRAINING && device->IsTrainingStateComplete(13, 0))
                 device->SetNextTrainingState(14);
@@ -278,16 +297,20 @@ void CPlayerState_Trap::Update()
     } else {
         int speed = 0, angle = static_cast<uint16_t>(st.facing);
         switch (b) {
-        case 2:
-            speed = st.runSpeed;
-            break;
-        case 3:
-            speed = st.sprintSpeed;
-            break;
-        case 35: case 36:
-            speed = st.jogSpeed;
-            break;
-        case 72: case 73: case 75: case 76: case 77: case 201: case 202: case 203: case 204: case 205:
+        case PLAYER_BEHAVIOR_RUN: speed = st.runSpeed; break;
+        case PLAYER_BEHAVIOR_RUN_FAST: speed = st.sprintSpeed; break;
+        case PLAYER_BEHAVIOR_CONTROL_HIGH_RUN_2:
+        case PLAYER_BEHAVIOR_CONTROL_JUMP_RUN: speed = st.jogSpeed; break;
+        case PLAYER_BEHAVIOR_DRIBBLE_RUN:
+        case PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST:
+        case PLAYER_BEHAVIOR_DRIBBLE_RUN_2:
+        case PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST_2:
+        case PLAYER_BEHAVIOR_DRIBBLE_RUN_HEAD:
+        case PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE:
+        case PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE_M:
+        case PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT:
+        case PLAYER_BEHAVIOR_DRIBBLE_RUN_K:
+        case PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST_K:
             speed = st.jogSpeed;
             angle = CVectorHelper::DegreeFromDir(m_Param.finalSector & 15);
             break;

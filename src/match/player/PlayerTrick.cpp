@@ -54,7 +54,7 @@ void CPlayerState_DribbleSide::Start(void* param)
     CPlayer* p = m_pPlayer;
     _PlayerStatus& st = *m_pStatus;
     m_iSide = param ? *static_cast<int*>(param) & 1 : 0;
-    m_iBehavior = m_iSide == 0 ? 79 : 78;
+    m_iBehavior = m_iSide == 0 ? PLAYER_BEHAVIOR_DRIBBLE_SIDE_LEFT_M : PLAYER_BEHAVIOR_DRIBBLE_SIDE_LEFT;
     m_iSideDirection = (st.direction + (m_iSide == 0 ? 4 : -4)) & 15;
     m_iFrameCount = p->GetActionFrames(51) - 1;
     m_iStep = 1;
@@ -105,7 +105,8 @@ void CPlayerState_DribbleSide::Update()
             if (done)
                 return;
             const int hold = p->m_pInput->GetHoldDirection();
-            if (action == 0 && hold != -1 && st.behavior != 47 && st.behavior != 48) {
+            if (action == 0 && hold != -1 && st.behavior != PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L_TURN &&
+                st.behavior != PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R_TURN) {
                 if (CVectorHelper::DirDiffAbsIn(1, hold, m_iSideDirection)) {
                     m_iStep = 4;
                 } else {
@@ -136,7 +137,8 @@ void CPlayerState_DribbleSide::Update()
         }
     }
     // 4.
-    if (st.behavior == 47 || st.behavior == 48) {
+    if (st.behavior == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L_TURN ||
+        st.behavior == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R_TURN) {
         st.targetSpeed = st.jogSpeed;
         st.velocity = AlongSector(st.jogSpeed, m_iSideDirection);
     }
@@ -209,14 +211,17 @@ void CPlayerState_SpecialDribble::Start(void* param)
     m_bLanded = false;
     p->SetBehavior(b);
     if (CDevice* drill = TrainingOf(p)) {
-        const int from = b == 140 ? 14 : b <= 142 ? 15 : b <= 144 ? 16 : 0;
+        const int from = b == PLAYER_BEHAVIOR_CROSSING              ? 14
+                         : b <= PLAYER_BEHAVIOR_FLIP_FLAP_M         ? 15
+                         : b <= PLAYER_BEHAVIOR_MARSILLE_ROULETTE_M ? 16
+                                                                    : 0;
         if (from && drill->IsTrainingStateComplete(from, 0))
             drill->SetNextTrainingState(from + 1);
     }
     ++st.trickCount;
     const M3DXVector3 me = Ground(st.position);
     switch (b) {
-    case 140: {
+    case PLAYER_BEHAVIOR_CROSSING: {
         // The cross-over: the ball goes on ahead of the run.
         st.targetSpeed = st.runSpeed;
         st.velocity = AlongFacing(st, st.runSpeed);
@@ -224,8 +229,8 @@ void CPlayerState_SpecialDribble::Start(void* param)
         m_pFootBall->SetBallOutTo(FOOTBALLSTATE_REFLECT, to.x, to.z, 0, 0, 7);
         break;
     }
-    case 141:
-    case 142: {
+    case PLAYER_BEHAVIOR_FLIP_FLAP:
+    case PLAYER_BEHAVIOR_FLIP_FLAP_M: {
         p->m_StateRunToWithBall.SendBallDribble(st.direction, 0);
         M3DXVector3 ahead;
         m_pFootBall->GetFutureFramePos(3, &ahead);
@@ -233,8 +238,8 @@ void CPlayerState_SpecialDribble::Start(void* param)
         st.targetSpeed = GroundLength(st.velocity);
         break;
     }
-    case 143:
-    case 144: {
+    case PLAYER_BEHAVIOR_MARSILLE_ROULETTE:
+    case PLAYER_BEHAVIOR_MARSILLE_ROULETTE_M: {
         M3DXVector3 ahead;
         m_pFootBall->GetFutureFramePos(4, &ahead);
         st.velocity = Ground(ahead - AlongFacing(st, 1800) - me) / 4;
@@ -257,15 +262,15 @@ void CPlayerState_SpecialDribble::OnFrame(int frame)
     const M3DXVector3 me = Ground(st.position);
     const int dir = st.direction & 15;
     switch (b) {
-    case 140:
+    case PLAYER_BEHAVIOR_CROSSING:
         if (frame == 5 && owner) {
             const M3DXVector3 to = me + AlongFacing(st, st.speed * 6 + 1200);
             m_pFootBall->SetBallOutTo(FOOTBALLSTATE_REFLECT, to.x, to.z, 0, 0, 7);
         }
         break;
-    case 141:
-    case 142: {
-        const int out = b == 141 ? 2 : -2;
+    case PLAYER_BEHAVIOR_FLIP_FLAP:
+    case PLAYER_BEHAVIOR_FLIP_FLAP_M: {
+        const int out = b == PLAYER_BEHAVIOR_FLIP_FLAP ? 2 : -2;
         if (frame == 3) {
             st.velocity = AlongSector(300, dir + out) + AlongFacing(st, 200);
             st.targetSpeed = GroundLength(st.velocity);
@@ -288,9 +293,9 @@ void CPlayerState_SpecialDribble::OnFrame(int frame)
         }
         break;
     }
-    case 143:
-    case 144: {
-        const int out = b == 143 ? -2 : 2;
+    case PLAYER_BEHAVIOR_MARSILLE_ROULETTE:
+    case PLAYER_BEHAVIOR_MARSILLE_ROULETTE_M: {
+        const int out = b == PLAYER_BEHAVIOR_MARSILLE_ROULETTE ? -2 : 2;
         if (frame == 2) {
             st.velocity = AlongSector(450, dir + out);
             st.targetSpeed = 450;
@@ -299,7 +304,7 @@ void CPlayerState_SpecialDribble::OnFrame(int frame)
                 Deflect(touch, 3);
         } else if (frame == 6) {
             const M3DXVector3 touch = me + st.velocity * 13;
-            if (Reachable(600, dir + (b == 143 ? -4 : 4)))
+            if (Reachable(600, dir + (b == PLAYER_BEHAVIOR_MARSILLE_ROULETTE ? -4 : 4)))
                 Deflect(touch, 13);
         }
         break;
@@ -336,7 +341,7 @@ bool CPlayerState_SpecialDribble::CheckBreakOut()
     const int stick = p->m_pInput ? p->m_pInput->GetHoldDirection() : -1;
     if (stick == -1)
         return false;
-    const bool dragBack = m_Param.behavior == 145;
+    const bool dragBack = m_Param.behavior == PLAYER_BEHAVIOR_DRIBBLE_BACK;
     const bool accepted = dragBack ? CVectorHelper::DirDiffAbsIn(6, st.direction, stick) : stick != (st.direction & 15);
     if (!accepted)
         return false;
@@ -354,13 +359,13 @@ void CPlayerState_SpecialDribble::End()
     _PlayerStatus& st = *m_pStatus;
     const int b = m_Param.behavior;
     CSoundManager* sound = SoundOf(p);
-    if (b <= 142) {
+    if (b <= PLAYER_BEHAVIOR_FLIP_FLAP_M) {
         const int stream = 107 + Random(1);
-        if (sound && !(st.prevBehavior >= 140 && st.prevBehavior <= 142))
+        if (sound && !(st.prevBehavior >= PLAYER_BEHAVIOR_CROSSING && st.prevBehavior <= PLAYER_BEHAVIOR_FLIP_FLAP_M))
             sound->PlayStream(stream, 0);
     }
-    if (b >= 141 && b <= 144) {
-        const int turn = b == 141 || b == 143 ? -2 : 2;
+    if (b >= PLAYER_BEHAVIOR_FLIP_FLAP && b <= PLAYER_BEHAVIOR_MARSILLE_ROULETTE_M) {
+        const int turn = b == PLAYER_BEHAVIOR_FLIP_FLAP || b == PLAYER_BEHAVIOR_MARSILLE_ROULETTE ? -2 : 2;
         st.direction = static_cast<uint16_t>((st.direction + turn) & 15);
         st.facing = static_cast<int16_t>(CVectorHelper::DegreeFromDir(st.direction));
         if (sound)
@@ -368,7 +373,7 @@ void CPlayerState_SpecialDribble::End()
     } else if (sound) {
         sound->PlayBankSound(129);
     }
-    if (b == 145) {
+    if (b == PLAYER_BEHAVIOR_DRIBBLE_BACK) {
         st.targetSpeed = 0;
         st.velocity = M3DXVector3();
     }
@@ -390,7 +395,7 @@ void CPlayerState_SpecialDribble::Update()
         return;
     }
     const int b = m_Param.behavior;
-    if ((b == 140 || (b == 145 && m_iFrame > 11)) && CheckBreakOut())
+    if ((b == PLAYER_BEHAVIOR_CROSSING || (b == PLAYER_BEHAVIOR_DRIBBLE_BACK && m_iFrame > 11)) && CheckBreakOut())
         return;
     const int t = p->GetTickTimeOffset();
     const int before = m_iFrame;
@@ -401,7 +406,7 @@ void CPlayerState_SpecialDribble::Update()
     if (!m_bHalfDone && m_iFrame * 2 >= m_iFrameCount) {
         m_bHalfDone = true;
         p->ClearSpecialDribble();
-        if (b >= 141)
+        if (b >= PLAYER_BEHAVIOR_FLIP_FLAP)
             p->ClearInputCache(0, 1);
     }
     if (m_iFrame >= m_iFrameCount)

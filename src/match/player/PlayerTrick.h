@@ -12,7 +12,7 @@
 
 // The SPECIALDRIBBLE state's parameter.
 struct _State_Param_SpecialDribble {
-    int32_t behavior; // 140..145
+    int32_t behavior; // PLAYER_BEHAVIOR_CROSSING .. PLAYER_BEHAVIOR_DRIBBLE_BACK
     int32_t side;
     // The drag back's movement.
     M3DXVector3 movement;

@@ -53,18 +53,18 @@ void CPlayerState_TurnOnWithBall::Start(void* param)
     const int b = m_iBehavior;
 
     // 2.
-    if (b == 197 || b == 198)
+    if (b == PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_K || b == PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT_K)
         m_Param.movement = M3DXVector3();
     const M3DXVector3 movement = m_Param.movement;
 
-    if (b == 71) {
+    if (b == PLAYER_BEHAVIOR_DRIBBLE) {
         // 3. The first touch of a run comes a frame early.
         if (k > 1)
             k -= 1;
         m_PerFrame = k == 0 ? M3DXVector3() : movement / (k + 1);
         m_iFrameCount = frames;
         m_iTurnRate = 0;
-    } else if (k == 0 && b != 2 && b != 204) {
+    } else if (k == 0 && b != PLAYER_BEHAVIOR_RUN && b != PLAYER_BEHAVIOR_DRIBBLE_RUN_K) {
         // 4. No contact frame: the turn and the touch happen at once.
         m_iTurnRate = m_Param.turnSteps * 4096;
         m_iFrameCount = 1;
@@ -74,18 +74,20 @@ void CPlayerState_TurnOnWithBall::Start(void* param)
         SendBallReflect(10000);
     } else {
         // 5.
-        if (b == 204 || kf.nBehavior == 203)
+        if (b == PLAYER_BEHAVIOR_DRIBBLE_RUN_K || kf.nBehavior == PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT)
             m_PerFrame = movement / (m + 1);
         else if (m != 0)
             m_PerFrame = movement / m;
-        else if ((b == 43 || b == 44 || b == 212 || b == 213) && k != 0)
+        else if ((b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L || b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R ||
+                  b == PLAYER_BEHAVIOR_CONTROL_TURN_90_LET || b == PLAYER_BEHAVIOR_CONTROL_TURN_90_LET_M) &&
+                 k != 0)
             m_PerFrame = movement / k;
         else
             m_PerFrame = M3DXVector3();
         m_iFrameCount = frames;
-        if (b == 65 || b == 66)
+        if (b == PLAYER_BEHAVIOR_CONTROL180_M || b == PLAYER_BEHAVIOR_CONTROL180)
             m_iTurnRate = 0;
-        else if (b == 204)
+        else if (b == PLAYER_BEHAVIOR_DRIBBLE_RUN_K)
             m_iTurnRate = m_Param.turnSteps * 4096;
         else
             m_iTurnRate = m_Param.turnSteps * 4096 / (k + 1);
@@ -94,7 +96,8 @@ void CPlayerState_TurnOnWithBall::Start(void* param)
 
     // 6.
     m_iContactSector = st.direction & 15;
-    if (b == 201 || b == 202 || b == 212 || b == 213)
+    if (b == PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE || b == PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE_M ||
+        b == PLAYER_BEHAVIOR_CONTROL_TURN_90_LET || b == PLAYER_BEHAVIOR_CONTROL_TURN_90_LET_M)
         m_iContactSector = (m_iContactSector + kf.nDirection) & 15;
 
     // 7.
@@ -104,7 +107,7 @@ void CPlayerState_TurnOnWithBall::Start(void* param)
 
     // 8. Taking a ball in front in full stride keeps the running stride.
     int shown = b;
-    if (b == 203) {
+    if (b == PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT) {
         M3DXVector3 ahead;
         m_pFootBall->GetFutureFramePos(1, &ahead);
         const M3DXVector3 next = st.position + st.velocity * p->GetTickTimeOffset() / 50;
@@ -116,10 +119,10 @@ void CPlayerState_TurnOnWithBall::Start(void* param)
     p->SetBehavior(shown);
 
     // 9.
-    if (b == 39 || b == 40) {
+    if (b == PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_2 || b == PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT_2) {
         m_Param.turnSteps = 0;
         m_iTurnRate = 0;
-        m_Param.direction = (st.direction + (b == 39 ? -1 : 1)) & 15;
+        m_Param.direction = (st.direction + (b == PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_2 ? -1 : 1)) & 15;
     }
 
     // 10.
@@ -134,7 +137,12 @@ int CPlayerState_TurnOnWithBall::ScaleBySpeed(int value, bool anyBehavior) const
     if ((cur > target / 2 || target == 0) && cur < st.runSpeed && st.runSpeed > 0)
         return cur * (value / 5) / st.runSpeed + 4 * value / 5;
     const int b = m_iBehavior;
-    const bool listed = b == 37 || b == 38 || b == 43 || b == 44 || b == 51 || b == 52 || b == 59 || b == 60 || b == 71;
+    const bool listed = b == PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT || b == PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT ||
+                        b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L || b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R ||
+                        b == PLAYER_BEHAVIOR_TURN90_WITHBALL_FAST_LEFT ||
+                        b == PLAYER_BEHAVIOR_TURN90_WITHBALL_FAST_RIGHT ||
+                        b == PLAYER_BEHAVIOR_TURN180_WITHBALL_DRIBBLE_M ||
+                        b == PLAYER_BEHAVIOR_TURN180_WITHBALL_DRIBBLE || b == PLAYER_BEHAVIOR_DRIBBLE;
     if (cur <= target / 2 && target > 0 && (anyBehavior || listed))
         return 3 * value / 4 + (cur * value / target) / 4;
     return value;
@@ -174,17 +182,25 @@ void CPlayerState_TurnOnWithBall::TouchBall()
     const bool sixApart = Abs(CVectorHelper::DirDiff(st.direction, m_Param.direction)) == 6;
     int length = 10000;
     switch (b) {
-    case 2: length = 13000; break;
-    case 3: length = 15000; break;
-    case 37: case 38: length = (140 - d) * 35 + c * 75 + 500; break;
-    case 39: case 40: length = (100 - d) * (c - 60) * 2 + (100 - d) * 50 + 80 * c + 13700; break;
-    case 41: case 42: length = sprint ? 16000 : 13000; break;
-    case 43: case 45: case 44: case 46: {
+    case PLAYER_BEHAVIOR_RUN: length = 13000; break;
+    case PLAYER_BEHAVIOR_RUN_FAST: length = 15000; break;
+    case PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT:
+    case PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT: length = (140 - d) * 35 + c * 75 + 500; break;
+    case PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_2:
+    case PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT_2:
+        length = (100 - d) * (c - 60) * 2 + (100 - d) * 50 + 80 * c + 13700;
+        break;
+    case PLAYER_BEHAVIOR_TURN45_WITHBALL_HEAD_LEFT:
+    case PLAYER_BEHAVIOR_TURN45_WITHBALL_HEAD_LEFT_M: length = sprint ? 16000 : 13000; break;
+    case PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L:
+    case PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R_M:
+    case PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R:
+    case PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L_M: {
         if (sprint) {
             SendBallDribbleAt((st.runSpeed + st.sprintSpeed) / 2);
             return;
         }
-        const bool left = b == 43 || b == 45;
+        const bool left = b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L || b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R_M;
         if (m_Param.turnSteps == 0)
             length = 60 * c + (left ? 2900 : 2400) + 50 * (100 - d);
         else if (sixApart)
@@ -193,39 +209,56 @@ void CPlayerState_TurnOnWithBall::TouchBall()
             length = left ? 12000 : 12500;
         break;
     }
-    case 51: length = (100 - d) * 125 + 6000; break;
-    case 52: case 61: case 62: case 63: case 64: length = 4000; break;
-    case 53: case 54: {
+    case PLAYER_BEHAVIOR_TURN90_WITHBALL_FAST_LEFT: length = (100 - d) * 125 + 6000; break;
+    case PLAYER_BEHAVIOR_TURN90_WITHBALL_FAST_RIGHT:
+    case PLAYER_BEHAVIOR_CONTROL90_LEFT:
+    case PLAYER_BEHAVIOR_CONTROL90_LEFT_M:
+    case PLAYER_BEHAVIOR_CONTROL90_LEFT_LOW:
+    case PLAYER_BEHAVIOR_CONTROL90_LEFT_LOW_M: length = 4000; break;
+    case PLAYER_BEHAVIOR_TURN180_WITHBALL_LOW_M:
+    case PLAYER_BEHAVIOR_TURN180_WITHBALL_LOW: {
         if (m_pFootBall->GetCapture())
             return;
         const M3DXVector3 to = Ground(m_pFootBall->m_Position) + CVectorHelper::Vec3FromDirAndLen(6000, m_Param.direction);
         m_pFootBall->SetBallOutTo(FOOTBALLSTATE_REFLECT_OVERHEAD, to.x, to.z, 0, 0, 7200);
         return;
     }
-    case 55: case 56: case 57: case 58: length = (100 - d) * 38; break;
-    case 59: case 60: length = sprint ? 10000 : 7000; break;
-    case 65: case 66: return;
-    case 67: case 68: length = sprint ? 10000 : 4500; break;
-    case 69: case 70: length = 5500; break;
-    case 71: case 74: case 75: case 204:
+    case PLAYER_BEHAVIOR_TURN180_WITHBALL:
+    case PLAYER_BEHAVIOR_TURN180_WITHBALL_M:
+    case PLAYER_BEHAVIOR_TURN180_WITHBALL_FAST_LONG:
+    case PLAYER_BEHAVIOR_TURN180_WITHBALL_FAST_LONG_M: length = (100 - d) * 38; break;
+    case PLAYER_BEHAVIOR_TURN180_WITHBALL_DRIBBLE_M:
+    case PLAYER_BEHAVIOR_TURN180_WITHBALL_DRIBBLE: length = sprint ? 10000 : 7000; break;
+    case PLAYER_BEHAVIOR_CONTROL180_M:
+    case PLAYER_BEHAVIOR_CONTROL180: return;
+    case PLAYER_BEHAVIOR_CONTROL_HIGH90_LEFT:
+    case PLAYER_BEHAVIOR_CONTROL_HIGH90_LEFT_M: length = sprint ? 10000 : 4500; break;
+    case PLAYER_BEHAVIOR_CONTROL_HIGH180:
+    case PLAYER_BEHAVIOR_CONTROL_HIGH180_M: length = 5500; break;
+    case PLAYER_BEHAVIOR_DRIBBLE:
+    case PLAYER_BEHAVIOR_DRIBBLE_2:
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN_2:
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN_K:
         if (sprint) {
             SendBallDribbleAt((st.jogSpeed + st.runSpeed) / 2);
             return;
         }
         length = 8000;
         break;
-    case 72:
-        p->m_StateRunToWithBall.SendBallDribble(m_Param.direction, 0);
-        return;
-    case 73:
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN: p->m_StateRunToWithBall.SendBallDribble(m_Param.direction, 0); return;
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST:
         p->m_StateRunToWithBall.SendBallDribble(m_Param.direction, m_bComputer || sprint ? 1 : 0);
         return;
-    case 77: length = sprint ? 15000 : 10000; break;
-    case 197: case 198: case 199: case 200: case 201: case 202: length = 9000; break;
-    case 205:
-        SendBallDribbleAt(st.runSpeed);
-        return;
-    case 206: case 207: length = 0; break;
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN_HEAD: length = sprint ? 15000 : 10000; break;
+    case PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_K:
+    case PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT_K:
+    case PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT_M_K:
+    case PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_M_K:
+    case PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE:
+    case PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE_M: length = 9000; break;
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST_K: SendBallDribbleAt(st.runSpeed); return;
+    case PLAYER_BEHAVIOR_TURN135_RIGHT_M:
+    case PLAYER_BEHAVIOR_TURN135_RIGHT: length = 0; break;
     default: break;
     }
     SendBallReflect(length);
@@ -250,39 +283,72 @@ void CPlayerState_TurnOnWithBall::MoveAfterKey()
     CPlayer* p = m_pPlayer;
     _PlayerStatus& st = *m_pStatus;
     const int b = m_iBehavior;
-    int sector = (b >= 55 && b <= 58) ? m_iContactSector : m_Param.direction;
+    int sector = (b >= PLAYER_BEHAVIOR_TURN180_WITHBALL && b <= PLAYER_BEHAVIOR_TURN180_WITHBALL_FAST_LONG_M)
+                     ? m_iContactSector
+                     : m_Param.direction;
     int speed = st.jogSpeed;
     const bool sixApart = Abs(CVectorHelper::DirDiff(st.direction, m_Param.direction)) == 6;
     switch (b) {
-    case 2: case 41: case 42: speed = st.runSpeed; break;
-    case 3: speed = st.sprintSpeed; break;
-    case 37: case 38: case 199: case 200: speed = st.runSpeed / 2 + st.jogSpeed / 2; break;
-    case 39: case 40: speed = st.walkSpeed + st.runSpeed; break;
-    case 43: case 44: case 45: case 46:
+    case PLAYER_BEHAVIOR_RUN:
+    case PLAYER_BEHAVIOR_TURN45_WITHBALL_HEAD_LEFT:
+    case PLAYER_BEHAVIOR_TURN45_WITHBALL_HEAD_LEFT_M: speed = st.runSpeed; break;
+    case PLAYER_BEHAVIOR_RUN_FAST: speed = st.sprintSpeed; break;
+    case PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT:
+    case PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT:
+    case PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT_M_K:
+    case PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_M_K: speed = st.runSpeed / 2 + st.jogSpeed / 2; break;
+    case PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_2:
+    case PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT_2: speed = st.walkSpeed + st.runSpeed; break;
+    case PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L:
+    case PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R:
+    case PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R_M:
+    case PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L_M:
         if (!m_bTouched) {
             // Still reaching for the ball, along the way the prediction gave, never faster than
             // he sprints: the way is a distance, not a step.
-            const M3DXVector3 mv = (b == 45 || b == 46) ? m_Param.movement / 2 : m_Param.movement;
+            const M3DXVector3 mv =
+                (b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R_M || b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L_M)
+                    ? m_Param.movement / 2
+                    : m_Param.movement;
             st.velocity = CutToSprint(Ground(mv));
             st.targetSpeed = GroundLength(st.velocity);
             return;
         }
         speed = sixApart ? st.jogSpeed * 2 / 3 : st.jogSpeed;
         break;
-    case 49: case 50: speed = st.jogSpeed * 2 / 3; break;
-    case 51: case 52: speed = m_iFrame >= m_iFrameCount - 6 ? st.jogSpeed / 2 : 0; break;
-    case 53: case 54: case 55: case 56: case 57: case 58: case 61: case 62: case 63: case 64: speed = st.jogSpeed / 3; break;
-    case 59: case 60: speed = st.walkSpeed; break;
-    case 65: case 66:
+    case PLAYER_BEHAVIOR_TURN90_WITHBALL_LEFT_LOW:
+    case PLAYER_BEHAVIOR_TURN90_WITHBALL_LEFT_LOW_M: speed = st.jogSpeed * 2 / 3; break;
+    case PLAYER_BEHAVIOR_TURN90_WITHBALL_FAST_LEFT:
+    case PLAYER_BEHAVIOR_TURN90_WITHBALL_FAST_RIGHT: speed = m_iFrame >= m_iFrameCount - 6 ? st.jogSpeed / 2 : 0; break;
+    case PLAYER_BEHAVIOR_TURN180_WITHBALL_LOW_M:
+    case PLAYER_BEHAVIOR_TURN180_WITHBALL_LOW:
+    case PLAYER_BEHAVIOR_TURN180_WITHBALL:
+    case PLAYER_BEHAVIOR_TURN180_WITHBALL_M:
+    case PLAYER_BEHAVIOR_TURN180_WITHBALL_FAST_LONG:
+    case PLAYER_BEHAVIOR_TURN180_WITHBALL_FAST_LONG_M:
+    case PLAYER_BEHAVIOR_CONTROL90_LEFT:
+    case PLAYER_BEHAVIOR_CONTROL90_LEFT_M:
+    case PLAYER_BEHAVIOR_CONTROL90_LEFT_LOW:
+    case PLAYER_BEHAVIOR_CONTROL90_LEFT_LOW_M: speed = st.jogSpeed / 3; break;
+    case PLAYER_BEHAVIOR_TURN180_WITHBALL_DRIBBLE_M:
+    case PLAYER_BEHAVIOR_TURN180_WITHBALL_DRIBBLE: speed = st.walkSpeed; break;
+    case PLAYER_BEHAVIOR_CONTROL180_M:
+    case PLAYER_BEHAVIOR_CONTROL180:
         if (m_iFrame >= 6) {
             st.targetSpeed = st.runSpeed;
             FollowBall();
         }
         return;
-    case 67: case 68: case 69: case 70: speed = 0; break;
-    case 72: case 204: speed = st.runSpeed * (p->GetAbility(11) + 300) / 440; break;
-    case 73: case 205: speed = st.sprintSpeed * (p->GetAbility(11) + 600) / 760; break;
-    case 201: case 202: speed = st.jogSpeed / 2; break;
+    case PLAYER_BEHAVIOR_CONTROL_HIGH90_LEFT:
+    case PLAYER_BEHAVIOR_CONTROL_HIGH90_LEFT_M:
+    case PLAYER_BEHAVIOR_CONTROL_HIGH180:
+    case PLAYER_BEHAVIOR_CONTROL_HIGH180_M: speed = 0; break;
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN:
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN_K: speed = st.runSpeed * (p->GetAbility(11) + 300) / 440; break;
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST:
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST_K: speed = st.sprintSpeed * (p->GetAbility(11) + 600) / 760; break;
+    case PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE:
+    case PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE_M: speed = st.jogSpeed / 2; break;
     default: break;
     }
     st.targetSpeed = speed;
@@ -311,14 +377,16 @@ void CPlayerState_TurnOnWithBall::End()
     CPlayer* p = m_pPlayer;
     _PlayerStatus& st = *m_pStatus;
     const int b = m_iBehavior;
-    if (b == 43 || b == 46 || b == 44 || b == 45) {
-        const bool left = b == 43 || b == 46;
+    if (b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L || b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L_M ||
+        b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R || b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R_M) {
+        const bool left = b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L || b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L_M;
         bool followUp = m_bComputer || m_bSprint || !CVectorHelper::DirDiffAbsIn(4, st.direction, m_Param.direction) ||
                         st.prevState == PLAYER_STATE_DRIBBLESIDE;
         if (!left)
             followUp = followUp || !p->IsBallOwner() || st.ballDistance > 1799;
         if (followUp) {
-            StartFollowUp(left ? 47 : 48);
+            StartFollowUp(left ? PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L_TURN
+                               : PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R_TURN);
             return;
         }
         // A quarter turn goes on sideways: facing as before the turn.
@@ -330,7 +398,7 @@ void CPlayerState_TurnOnWithBall::End()
         return;
     }
     int dir = m_Param.direction;
-    if (b == 65 || b == 66) {
+    if (b == PLAYER_BEHAVIOR_CONTROL180_M || b == PLAYER_BEHAVIOR_CONTROL180) {
         M3DXVector3 dest;
         m_pFootBall->GetBallCurrentDest(&dest, nullptr);
         dir = DirOf(Ground(dest - st.position));
@@ -338,9 +406,13 @@ void CPlayerState_TurnOnWithBall::End()
     st.direction = static_cast<uint16_t>(dir & 15);
     st.facing = static_cast<int16_t>(CVectorHelper::DegreeFromDir(st.direction));
     int speed = m_iStartTargetSpeed;
-    if (b == 47 || b == 48 || b == 51 || b == 52 || b == 75 || b == 201 || b == 202)
+    if (b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L_TURN || b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R_TURN ||
+        b == PLAYER_BEHAVIOR_TURN90_WITHBALL_FAST_LEFT || b == PLAYER_BEHAVIOR_TURN90_WITHBALL_FAST_RIGHT ||
+        b == PLAYER_BEHAVIOR_DRIBBLE_RUN_2 || b == PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE ||
+        b == PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE_M)
         speed = st.runSpeed;
-    else if (b == 59 || b == 60 || b == 71)
+    else if (b == PLAYER_BEHAVIOR_TURN180_WITHBALL_DRIBBLE_M || b == PLAYER_BEHAVIOR_TURN180_WITHBALL_DRIBBLE ||
+             b == PLAYER_BEHAVIOR_DRIBBLE)
         speed = st.jogSpeed;
     st.targetSpeed = speed;
     st.velocity = CVectorHelper::Vec3FromDirAndLen(speed, st.direction);
@@ -365,7 +437,7 @@ void CPlayerState_TurnOnWithBall::Update()
     const bool preset = p->m_CoachPresetAction.kind != 0;
 
     // 1. Running touches may be cut short by a kick or a new turn.
-    if ((b == 72 || b == 73) && (!owner || owner == p)) {
+    if ((b == PLAYER_BEHAVIOR_DRIBBLE_RUN || b == PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST) && (!owner || owner == p)) {
         if (preset) {
             if (p->CheckCoachPresetAction())
                 return;
@@ -405,7 +477,7 @@ void CPlayerState_TurnOnWithBall::Update()
     // 3. The touch.
     const int keyTime = 50 * k;
     bool window;
-    if (b == 212 || b == 213)
+    if (b == PLAYER_BEHAVIOR_CONTROL_TURN_90_LET || b == PLAYER_BEHAVIOR_CONTROL_TURN_90_LET_M)
         window = Abs(m_iTime - keyTime) < 2 * t;
     else
         window = Abs(m_iTime - keyTime) <= t / 2 || (m_Param.earlyTouch && m_iTime < keyTime);
@@ -421,7 +493,8 @@ void CPlayerState_TurnOnWithBall::Update()
             const int kind = m_pFootBall->m_eState;
             p->GetBall();
             m_bTouched = true;
-            if ((b == 35 || In(b, 67, 70)) &&
+            if ((b == PLAYER_BEHAVIOR_CONTROL_HIGH_RUN_2 ||
+                 In(b, PLAYER_BEHAVIOR_CONTROL_HIGH90_LEFT, PLAYER_BEHAVIOR_CONTROL_HIGH180_M)) &&
                 (kind == FOOTBALLSTATE_PASS || kind == FOOTBALLSTATE_LONGPASS || kind == FOOTBALLSTATE_LONGBALL)) {
                 const int stream = 118 + Random(2);
                 const _TeamShareStatus* share = p->m_pShareStatus;
@@ -439,7 +512,7 @@ void CPlayerState_TurnOnWithBall::Update()
     }
 
     // 4. A human who keeps steering the new way after a quarter turn sprints out of it.
-    if ((b == 43 || b == 44) && p->m_pInput) {
+    if ((b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L || b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R) && p->m_pInput) {
         const int hold = p->m_pInput->GetHoldDirection();
         if (hold != -1 && CVectorHelper::DirDiffAbsIn(1, hold, m_Param.direction)) {
             if (++m_iHoldCounter > 2)
@@ -456,7 +529,7 @@ void CPlayerState_TurnOnWithBall::Update()
         st.facing = static_cast<int16_t>(facing);
         st.direction = static_cast<uint16_t>(CVectorHelper::DirFromDegree(facing));
     }
-    if (b == 206 || b == 207) {
+    if (b == PLAYER_BEHAVIOR_TURN135_RIGHT_M || b == PLAYER_BEHAVIOR_TURN135_RIGHT) {
         // Round the ball: a step on, a step back round it, then still.
         if (m_iFrame <= 1) {
             st.targetSpeed = 700;
@@ -473,9 +546,9 @@ void CPlayerState_TurnOnWithBall::Update()
             st.velocity = M3DXVector3();
         }
     } else if (beforeKey) {
-        if (b == 65 || b == 66)
+        if (b == PLAYER_BEHAVIOR_CONTROL180_M || b == PLAYER_BEHAVIOR_CONTROL180)
             FollowBall();
-        if (b == 80 || b == 81) {
+        if (b == PLAYER_BEHAVIOR_DRIBBLE_SIDE_LEFT_TO_FRONT || b == PLAYER_BEHAVIOR_DRIBBLE_SIDE_LEFT_TO_FRONT_M) {
             const M3DXVector3 point = m_StartPosition + m_Param.movement * (m_iFrame + 2) / (k + 1);
             st.velocity = Ground(point - st.position);
             st.targetSpeed = GroundLength(st.velocity);

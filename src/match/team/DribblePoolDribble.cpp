@@ -72,7 +72,8 @@ void CDribblePool::UpdateAttackDirection()
     if (ball && (ball->m_eState == FOOTBALLSTATE_THROUGHPASS || ball->m_eState == FOOTBALLSTATE_LONGBALL))
         mode = 0;
     const int behavior = member->GetBehavior();
-    if (behavior == 30 || behavior == 31 || behavior == 35 || behavior == 36)
+    if (behavior == PLAYER_BEHAVIOR_CONTROL_HIGH || behavior == PLAYER_BEHAVIOR_CONTROL_HIGH_RUN ||
+        behavior == PLAYER_BEHAVIOR_CONTROL_HIGH_RUN_2 || behavior == PLAYER_BEHAVIOR_CONTROL_JUMP_RUN)
         mode = 2;
     m_iAttackMode = mode;
 }

@@ -254,7 +254,7 @@ TEST_F(BallPlayRules, TheFirstTouchPushDependsOnControl)
             BallAt(M3DXVector3(900, 0, 0));
             me->m_pAbility[3] = uint8_t(control);
             _State_Param_Trap trap = {};
-            trap.behavior = 28;
+            trap.behavior = PLAYER_BEHAVIOR_CONTROL;
             trap.finalSector = 4;
             me->SetState(PLAYER_STATE_TRAP, &trap);
             me->m_StateTrap.SendBallReflect(1000, 0, -1);
@@ -355,7 +355,7 @@ TEST_F(BallPlayRules, AKickOffPassGoesToThePartnerWithNobodyCalled)
     world.GiveBallAtFeet(ten, 900);
     world.Status().matchState = MATCH_STATE_KICKOFF;
     _PlayerGetBallParam contact = {};
-    GetPlayerKeyFrameInfo(88, &contact);
+    GetPlayerKeyFrameInfo(PLAYER_BEHAVIOR_KICK_FAST, &contact);
     M3DXVector3 somewhere(50000, 0, 30000);
     ten->ShortPass(&contact, 100, &somewhere, world.Player(0, 3), 1);
     const _State_Param_ShortPass& pass = ten->m_StateShortPass.GetParam();
@@ -379,7 +379,7 @@ TEST_F(BallPlayRules, ABallRightOnTheContactPointIsStraightAhead)
     _PlayerGetBallParam contact = {};
     intptr_t distance = 20000;
     ASSERT_TRUE(me->GetPlayerGetBallAction(PLAYERGETBALL_SHORTPASS, 4, reinterpret_cast<void*>(distance), &contact));
-    EXPECT_EQ(contact.nBehavior, 88);
+    EXPECT_EQ(contact.nBehavior, PLAYER_BEHAVIOR_KICK_FAST);
 }
 
 // The body covers the movement to the kicking point by the key frame, not that many times over.
@@ -390,7 +390,7 @@ TEST_F(BallPlayRules, AKickerStepsOnlyAsFarAsTheBall)
     world.GiveBallAtFeet(me, 5000);
     Bearings();
     _PlayerGetBallParam contact = {};
-    GetPlayerKeyFrameInfo(88, &contact);
+    GetPlayerKeyFrameInfo(PLAYER_BEHAVIOR_KICK_FAST, &contact);
     contact.contactOffset = M3DXVector3(4000, 0, 0);
     M3DXVector3 target(30000, 0, 0);
     me->ShortPass(&contact, 100, &target, world.Player(0, 7), 0);
@@ -428,11 +428,11 @@ TEST_F(BallPlayRules, TheBodysWayToTheBallIsNeverFasterThanHisSprint)
     // Stopping the ball under the sole: no move frames, the ball 3000 off the foot.
     Stand(me, 0, 0, 4);
     _State_Param_Trap trap = {};
-    trap.behavior = 33;
+    trap.behavior = PLAYER_BEHAVIOR_STOPBALL;
     trap.finalSector = 4;
     trap.contactOffset = M3DXVector3(3000, 0, 0);
     _PlayerKeyFrameInfo key = {};
-    GetPlayerKeyFrameInfo(33, &key);
+    GetPlayerKeyFrameInfo(PLAYER_BEHAVIOR_STOPBALL, &key);
     ASSERT_EQ(key.nScale, 0);
     ASSERT_GT(key.nKeyFrame, 2);
     me->SetState(PLAYER_STATE_TRAP, &trap);
@@ -443,11 +443,11 @@ TEST_F(BallPlayRules, TheBodysWayToTheBallIsNeverFasterThanHisSprint)
     // A quarter turn whose ball is not where it was meant to be at the touch.
     Stand(me, 0, 0, 4);
     _State_Param_TurnOnWithBall turn = {};
-    turn.behavior = 43;
+    turn.behavior = PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L;
     turn.direction = 8;
     turn.turnSteps = 4;
     turn.movement = M3DXVector3(2500, 0, 2500);
-    GetPlayerKeyFrameInfo(43, &turn.keyFrame);
+    GetPlayerKeyFrameInfo(PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L, &turn.keyFrame);
     me->SetState(PLAYER_STATE_TURNONWITHBALL, &turn);
     EXPECT_LE(largestStep(12), sprint);
 }
@@ -458,7 +458,7 @@ TEST_F(BallPlayRules, StatesWithoutAContactFrameEnd)
 {
     world.ClearPitchBut({me});
     _PlayerKeyFrameInfo none = {};
-    GetPlayerKeyFrameInfo(140, &none);
+    GetPlayerKeyFrameInfo(PLAYER_BEHAVIOR_CROSSING, &none);
     ASSERT_EQ(none.nKeyFrame, 0) << "a behaviour without a contact record";
 
     Stand(me, 0, 0, 4);
@@ -466,7 +466,7 @@ TEST_F(BallPlayRules, StatesWithoutAContactFrameEnd)
     Bearings();
     const int kicks = world.Ball()->m_iKickCounter;
     _State_Param_TurnOnWithBall turn = {};
-    turn.behavior = 140;
+    turn.behavior = PLAYER_BEHAVIOR_CROSSING;
     turn.direction = 6;
     turn.turnSteps = 2;
     turn.movement = M3DXVector3(300, 0, 0);
@@ -478,7 +478,7 @@ TEST_F(BallPlayRules, StatesWithoutAContactFrameEnd)
 
     Stand(me, 0, 0, 4);
     _State_Param_Trap trap = {};
-    trap.behavior = 140;
+    trap.behavior = PLAYER_BEHAVIOR_CROSSING;
     trap.finalSector = 4;
     trap.remainingTurn = 1;
     trap.contactOffset = M3DXVector3(600, 0, 0);
@@ -496,7 +496,7 @@ TEST_F(BallPlayRules, StatesWithoutAContactFrameEnd)
     for (const Kick& k : states) {
         Stand(me, 0, 0, 4);
         world.GiveBallAtFeet(me, 900);
-        k.param->behavior = 140;
+        k.param->behavior = PLAYER_BEHAVIOR_CROSSING;
         k.param->kickDirection = 4;
         k.param->movement = M3DXVector3(600, 0, 0);
         k.param->target = M3DXVector3(30000, 0, 0);

@@ -32,7 +32,9 @@ TEST_F(PlayerAnimation, ABehaviourPlaysItsActionFromTheStart)
         int action;
         int mirrored;
     };
-    const Case cases[] = {{2, 2, 0}, {19, 16, 1}, {18, 16, 0}, {191, 116, 0}, {224, 137, 0}, {216, 89, 1}};
+    const Case cases[] = {
+        {PLAYER_BEHAVIOR_RUN, 2, 0},       {PLAYER_BEHAVIOR_TURN90_LEFT_M, 16, 1}, {PLAYER_BEHAVIOR_TURN90_LEFT, 16, 0},
+        {PLAYER_BEHAVIOR_REFEREE, 116, 0}, {PLAYER_BEHAVIOR_CELEBRATION2, 137, 0}, {PLAYER_BEHAVIOR_TACKLE_M, 89, 1}};
     for (const Case& c : cases) {
         p->SetBehavior(c.behavior);
         EXPECT_EQ(p->m_Animation.action, c.action) << c.behavior;
@@ -46,67 +48,67 @@ TEST_F(PlayerAnimation, ABehaviourPlaysItsActionFromTheStart)
 TEST_F(PlayerAnimation, SpecialBehaviours)
 {
     // The right turn after a left one plays the left turn mirrored.
-    p->SetBehavior(37);
-    p->SetBehavior(38);
+    p->SetBehavior(PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT);
+    p->SetBehavior(PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT);
     EXPECT_EQ(p->m_Animation.action, 28);
     EXPECT_EQ(p->m_Animation.mirrored, 1);
-    p->SetBehavior(40);
-    p->SetBehavior(38);
+    p->SetBehavior(PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT_2);
+    p->SetBehavior(PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT);
     EXPECT_EQ(p->m_Animation.action, 29);
     EXPECT_EQ(p->m_Animation.mirrored, 0);
 
-    // 186 records the id and leaves the animation.
-    p->SetBehavior(191);
+    // PLAYER_BEHAVIOR_NONE records the id and leaves the animation.
+    p->SetBehavior(PLAYER_BEHAVIOR_REFEREE);
     p->m_Animation.time = 4000;
-    p->SetBehavior(186);
-    EXPECT_EQ(p->m_Status.behavior, 186);
-    EXPECT_EQ(p->m_Status.prevBehavior, 191);
+    p->SetBehavior(PLAYER_BEHAVIOR_NONE);
+    EXPECT_EQ(p->m_Status.behavior, PLAYER_BEHAVIOR_NONE);
+    EXPECT_EQ(p->m_Status.prevBehavior, PLAYER_BEHAVIOR_REFEREE);
     EXPECT_EQ(p->m_Animation.action, 116);
     EXPECT_EQ(p->m_Animation.time, 4000);
 
     // A behaviour that starts at its key frame starts 1.5 frames per flag step in.
     _PlayerKeyFrameInfo key;
-    GetPlayerKeyFrameInfo(197, &key);
-    p->SetBehavior(197);
+    GetPlayerKeyFrameInfo(PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_K, &key);
+    p->SetBehavior(PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_K);
     EXPECT_EQ(p->m_Animation.time, 3 * (int8_t(key.nFlag) * 1024) / 4);
 
     // Out of range: ignored.
     p->SetBehavior(225);
-    EXPECT_EQ(p->m_Status.behavior, 197);
+    EXPECT_EQ(p->m_Status.behavior, PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_K);
 }
 
 TEST_F(PlayerAnimation, RunAndSprintShareOneStride)
 {
-    p->SetBehavior(2);
+    p->SetBehavior(PLAYER_BEHAVIOR_RUN);
     p->m_Animation.time = 8000;
-    p->SetBehavior(3);
-    EXPECT_EQ(p->m_Status.behavior, 3);
+    p->SetBehavior(PLAYER_BEHAVIOR_RUN_FAST);
+    EXPECT_EQ(p->m_Status.behavior, PLAYER_BEHAVIOR_RUN_FAST);
     EXPECT_EQ(p->m_Animation.action, 3);
     EXPECT_EQ(p->m_Animation.time, 6000);
     // The switch is not a new behaviour.
-    EXPECT_NE(p->m_Status.prevBehavior, 2);
+    EXPECT_NE(p->m_Status.prevBehavior, PLAYER_BEHAVIOR_RUN);
     // Asking for the run already running changes nothing.
-    p->SetBehavior(3);
+    p->SetBehavior(PLAYER_BEHAVIOR_RUN_FAST);
     EXPECT_EQ(p->m_Animation.time, 6000);
 }
 
 TEST_F(PlayerAnimation, RepeatingABehaviourRestartsIt)
 {
-    p->SetBehavior(191);
+    p->SetBehavior(PLAYER_BEHAVIOR_REFEREE);
     p->m_Animation.time = 9000;
-    p->SetBehavior(191);
+    p->SetBehavior(PLAYER_BEHAVIOR_REFEREE);
     EXPECT_EQ(p->m_Animation.time, 0);
     // Standing still keeps its breath.
-    p->SetBehavior(0);
+    p->SetBehavior(PLAYER_BEHAVIOR_WAIT);
     const int time = p->m_Animation.time;
     EXPECT_EQ(time % 768, 0);
-    p->SetBehavior(0);
+    p->SetBehavior(PLAYER_BEHAVIOR_WAIT);
     EXPECT_EQ(p->m_Animation.time, time);
 }
 
 TEST_F(PlayerAnimation, FramesAdvance775ATickAtTheNominalStep)
 {
-    p->SetBehavior(191);
+    p->SetBehavior(PLAYER_BEHAVIOR_REFEREE);
     for (int tick = 1; tick <= 5; ++tick) {
         p->AdvanceFrame();
         EXPECT_EQ(p->m_Animation.time, 775 * tick);
@@ -121,10 +123,10 @@ TEST_F(PlayerAnimation, LoopingHoldingAndReturningAtTheEnd)
         int loops;
     };
     const Case cases[] = {
-        {0, 0, 1},          // looping: lands exactly on the end and wraps to 0
-        {191, -1, 1},       // plays once and holds its last frame
-        {209, 13312, 1},    // lying injured returns to frame 26
-        {223, 41984, 1},    // a celebration stays on frame 82
+        {PLAYER_BEHAVIOR_WAIT, 0, 1},             // looping: lands exactly on the end and wraps to 0
+        {PLAYER_BEHAVIOR_REFEREE, -1, 1},         // plays once and holds its last frame
+        {PLAYER_BEHAVIOR_INJURE, 13312, 1},       // lying injured returns to frame 26
+        {PLAYER_BEHAVIOR_CELEBRATION1, 41984, 1}, // a celebration stays on frame 82
     };
     for (const Case& c : cases) {
         p->SetBehavior(c.behavior);
@@ -137,7 +139,7 @@ TEST_F(PlayerAnimation, LoopingHoldingAndReturningAtTheEnd)
         EXPECT_EQ(p->m_Animation.loopCount, c.loops) << c.behavior;
     }
     // A held last frame stays held.
-    p->SetBehavior(191);
+    p->SetBehavior(PLAYER_BEHAVIOR_REFEREE);
     for (int i = 0; i < 200; ++i)
         p->AdvanceFrame();
     EXPECT_EQ(p->m_Animation.time, p->m_Animation.endTime - 512);
@@ -146,7 +148,7 @@ TEST_F(PlayerAnimation, LoopingHoldingAndReturningAtTheEnd)
 
 TEST_F(PlayerAnimation, AStrugglePlayedOverARunStartsTheRunAgain)
 {
-    p->SetBehavior(2);
+    p->SetBehavior(PLAYER_BEHAVIOR_RUN);
     p->SetCurrentAction(6, 0, 0);
     p->m_Animation.time = static_cast<uint16_t>(p->m_Animation.endTime - 100);
     p->AdvanceFrame();
@@ -222,17 +224,17 @@ TEST_F(PlayerAnimation, AKeeperGetsUpWhereHisDiveLeftHim)
     world.ClearPitchBut({keeper});
     world.Place(keeper, 100000, 2000, 4);
     keeper->SetAvailable(1);
-    // A jumping save to his left (behaviour 156), then up: 3000 along his direction, 1500 along
-    // his facing and 1000 along the dive, which goes to his left (-z while he faces +x).
-    keeper->SetBehavior(156);
+    // A jumping save to his left, then up: 3000 along his direction, 1500 along his facing and
+    // 1000 along the dive, which goes to his left (-z while he faces +x).
+    keeper->SetBehavior(PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP);
     keeper->m_Status.position.y = 700;
-    keeper->SetBehavior(138);
+    keeper->SetBehavior(PLAYER_BEHAVIOR_GET_UP);
     EXPECT_EQ(keeper->m_Status.position, M3DXVector3(100000 + 3000 + 1500, 0, 2000 - 1000));
     EXPECT_EQ(keeper->m_Animation.action, 84);
     // Getting up from standing moves nobody.
-    keeper->SetBehavior(0);
+    keeper->SetBehavior(PLAYER_BEHAVIOR_WAIT);
     const M3DXVector3 at = keeper->m_Status.position;
-    keeper->SetBehavior(138);
+    keeper->SetBehavior(PLAYER_BEHAVIOR_GET_UP);
     EXPECT_EQ(keeper->m_Status.position, at);
 }
 

@@ -33,13 +33,13 @@ TEST_F(PlayerCeremony, TheRefereeShowsTheCardInFrontOfTheBookedPlayer)
     EXPECT_EQ(referee->m_Status.position, M3DXVector3(30000 - 12000, 0, -20000));
     EXPECT_EQ(referee->m_Status.direction, 4);
     EXPECT_EQ(world.Ball()->m_Position, M3DXVector3(30000 - 27000, 0, -20000));
-    EXPECT_EQ(referee->m_Status.behavior, 0);
+    EXPECT_EQ(referee->m_Status.behavior, PLAYER_BEHAVIOR_WAIT);
 
     // He stands 30 steps, then raises the card.
     int cardTick = 0, commentTick = 0, emotionTick = 0, kind = 0;
     for (int tick = 2; tick <= 120; ++tick) {
         world.Tick();
-        if (!cardTick && referee->m_Status.behavior == 191)
+        if (!cardTick && referee->m_Status.behavior == PLAYER_BEHAVIOR_REFEREE)
             cardTick = tick;
         if (!commentTick && world.Status().commentId == 31)
             commentTick = tick;
@@ -73,7 +73,7 @@ TEST_F(PlayerCeremony, WithoutABookedPlayerTheRefereeFacesTheCentreSpot)
     EXPECT_EQ(referee->m_Status.direction, CVectorHelper::DirFromCoordinate(toCentre.x, toCentre.z));
     EXPECT_NEAR(Distance(world.Ball()->m_Position, M3DXVector3()), 27000, 27);
     world.Tick(140);
-    EXPECT_EQ(referee->m_Status.behavior, 191);
+    EXPECT_EQ(referee->m_Status.behavior, PLAYER_BEHAVIOR_REFEREE);
     EXPECT_EQ(world.Status().commentId, 31);
 }
 
@@ -91,7 +91,7 @@ TEST_F(PlayerCeremony, ACelebrationRunsItsWholeAnimation)
         world.Tick();
         if (p->m_Status.state != PLAYER_STATE_EMOTION)
             continue;
-        ASSERT_EQ(p->m_Status.behavior, 223);
+        ASSERT_EQ(p->m_Status.behavior, PLAYER_BEHAVIOR_CELEBRATION1);
         // Forward through the animation until it settles on frame 82.
         if (p->m_Animation.time != 41984)
             ASSERT_GE(p->m_Animation.time, lastTime);
@@ -119,7 +119,7 @@ TEST_F(PlayerCeremony, EmotionsWithoutADurationLastUntilReplaced)
     world.Tick(2 * Frames(121) + 10);
     EXPECT_TRUE(p->IsStateFinished());
     EXPECT_FALSE(p->IsCommandFinished());
-    EXPECT_EQ(p->m_Status.behavior, 196);
+    EXPECT_EQ(p->m_Status.behavior, PLAYER_BEHAVIOR_WIN_NORMAL);
     EXPECT_GE(p->m_Animation.loopCount, 1);
 
     // Kind 2 runs on at a sprint, fading to a stop over one play, and ends with its state.
@@ -143,7 +143,7 @@ TEST_F(PlayerCeremony, AnInjuredPlayerLiesUntilTheFreeKick)
     _Cmd_Param_Emotion injured = {EMOTION_INJURED, 0, M3DXVector3(-1, 0, -1)};
     p->SetCommand(PLAYER_COMMAND_EMOTION, &injured);
     world.Tick(3 * Frames(127));
-    EXPECT_EQ(p->m_Status.behavior, 209);
+    EXPECT_EQ(p->m_Status.behavior, PLAYER_BEHAVIOR_INJURE);
     EXPECT_FALSE(p->IsStateFinished());
     // Lying, the animation keeps returning to frame 26.
     EXPECT_GE(p->m_Animation.time, 13312);

@@ -153,7 +153,7 @@ TEST_F(PlayerFatigue, TheSprintReserveFillsOffTheBallAndDrainsWhileSprintingWith
     EXPECT_EQ(Fatigue().sprintReserve, 10200);
 
     // Sprinting with it drains 120 + (100 - stamina) x 3 / 2 a tick.
-    p->SetBehavior(3);
+    p->SetBehavior(PLAYER_BEHAVIOR_RUN_FAST);
     st.targetSpeed = st.sprintSpeed;
     p->UpdateFatigue();
     EXPECT_EQ(Fatigue().sprintReserve, 10200 - (120 + 30 * 3 / 2));

@@ -267,7 +267,7 @@ TEST_F(PlayerKeeper, AShotPassingThroughHisHandsBetweenTwoUpdatesIsTouched)
 {
     keeper->SetState(PLAYER_STATE_GK_GUARDMOVE, nullptr);
     _State_Param_GK_Save save = {};
-    GetPlayerKeyFrameInfo(160, &save.keyFrame);
+    GetPlayerKeyFrameInfo(PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN, &save.keyFrame);
     keeper->SetState(PLAYER_STATE_GK_SAVE, &save);
     CPlayerState_GK_Save& state = keeper->m_StateGKSave;
     // The hands placed twice in the same place: this update and the one before.

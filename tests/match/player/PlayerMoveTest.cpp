@@ -47,7 +47,7 @@ TEST_F(PlayerMove, ARunToReachesItsPointAndStopsOnIt)
     for (int i = 0; i < 200 && !p->IsCommandFinished(); ++i) {
         world.Tick();
         if (p->m_Status.state == PLAYER_STATE_RUNTO && !p->IsStateFinished()) {
-            EXPECT_EQ(p->m_Status.behavior, 2);
+            EXPECT_EQ(p->m_Status.behavior, PLAYER_BEHAVIOR_RUN);
             EXPECT_EQ(p->m_Status.targetSpeed, p->m_Status.runSpeed);
         }
         maxSpeed = std::max(maxSpeed, p->m_Status.speed);
@@ -156,10 +156,10 @@ TEST_F(PlayerMove, ASprintStartsAtRunningPaceAndPicksUpOnceTheStrideIsGoing)
     _Cmd_Param_RunTo run = {RUNTO_MODE_LEVEL, 1, 1, M3DXVector3(120000, 0, 20000)};
     p->SetCommand(PLAYER_COMMAND_RUNTO, &run);
     world.Tick(2);
-    EXPECT_EQ(p->m_Status.behavior, 2);
+    EXPECT_EQ(p->m_Status.behavior, PLAYER_BEHAVIOR_RUN);
     EXPECT_EQ(p->m_Status.targetSpeed, p->m_Status.runSpeed);
     world.Tick(40);
-    EXPECT_EQ(p->m_Status.behavior, 3);
+    EXPECT_EQ(p->m_Status.behavior, PLAYER_BEHAVIOR_RUN_FAST);
     EXPECT_EQ(p->m_Status.targetSpeed, p->m_Status.sprintSpeed);
 }
 
@@ -175,7 +175,7 @@ TEST_F(PlayerMoveEasy, AComputerSideNeverSprintsOnEasy)
     p->SetCommand(PLAYER_COMMAND_RUNTO, &run);
     for (int i = 0; i < 60; ++i) {
         world.Tick();
-        EXPECT_EQ(p->m_Status.behavior, 2);
+        EXPECT_EQ(p->m_Status.behavior, PLAYER_BEHAVIOR_RUN);
         EXPECT_LE(p->m_Status.targetSpeed, p->m_Status.runSpeed);
     }
     // Nor when asked for a speed above his run.
@@ -218,7 +218,7 @@ TEST_F(PlayerMove, RunningOnSprintsUpTenATick)
     on.direction = 4;
     on.sprint = 1;
     p->SetState(PLAYER_STATE_RUNON, &on);
-    EXPECT_EQ(p->m_Status.behavior, 3);
+    EXPECT_EQ(p->m_Status.behavior, PLAYER_BEHAVIOR_RUN_FAST);
     EXPECT_EQ(p->m_Status.targetSpeed, p->m_Status.sprintSpeed);
     p->m_Status.targetSpeed = p->m_Status.runSpeed;
     for (int i = 1; i <= 5; ++i) {
@@ -272,10 +272,10 @@ TEST_F(PlayerMove, TurningOnTheSpot)
 {
     // Already facing: done at once, and a standing player stands.
     _State_Param_TurnOn same = {4, 0, 0};
-    p->SetBehavior(191);
+    p->SetBehavior(PLAYER_BEHAVIOR_REFEREE);
     p->SetState(PLAYER_STATE_TURNON, &same);
     EXPECT_TRUE(p->IsStateFinished());
-    EXPECT_EQ(p->m_Status.behavior, 0);
+    EXPECT_EQ(p->m_Status.behavior, PLAYER_BEHAVIOR_WAIT);
 
     // A half turn from standing plays the standing half turn, the way the turn goes.
     struct Case {
@@ -355,7 +355,7 @@ TEST_F(PlayerMove, MovingTheRunsPointLeavesAPlayerInAnotherStateAlone)
         _State_Param_ShortPass pass = {};
         if (c.state == PLAYER_STATE_SHORTPASS) {
             world.GiveBallAtFeet(q, 900);
-            pass.behavior = 140;
+            pass.behavior = PLAYER_BEHAVIOR_CROSSING;
             pass.kickDirection = ahead > 0 ? 4 : 12;
             pass.target = M3DXVector3(ahead * 30000, 0, ahead * 20000);
         }

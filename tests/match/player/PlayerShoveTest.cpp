@@ -109,13 +109,13 @@ TEST_F(PlayerShove, AWallJumpingTogetherIsNotSeparated)
     world.ClearPitchBut({a, b});
     Standing(a, 0, 0, 4);
     Standing(b, 800, 0, 4);
-    a->SetBehavior(189);
-    b->SetBehavior(190);
+    a->SetBehavior(PLAYER_BEHAVIOR_DEFENDER_WALL_JUMP);
+    b->SetBehavior(PLAYER_BEHAVIOR_DEFENDER_WALL_JUMP_M);
     Shove();
     EXPECT_EQ(a->m_Status.position, M3DXVector3(0, 0, 0));
     EXPECT_EQ(b->m_Status.position, M3DXVector3(800, 0, 0));
     // One of them in the wall is not enough.
-    b->SetBehavior(0);
+    b->SetBehavior(PLAYER_BEHAVIOR_WAIT);
     Shove();
     EXPECT_NE(b->m_Status.position, M3DXVector3(800, 0, 0));
 }

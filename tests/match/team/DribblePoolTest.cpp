@@ -216,7 +216,7 @@ TEST_F(DribblePoolTest, TheDribbleTargetStaysOnThePitch)
     for (const Case& c : cases) {
         w.Put(owner, c.x, c.z, c.direction);
         w.GiveBall(owner);
-        owner->m_Status.behavior = 30; // runs along his facing
+        owner->m_Status.behavior = PLAYER_BEHAVIOR_CONTROL_HIGH; // runs along his facing
         w.Settle();
         pool->UpdateAttackDirection();
         // Somebody near, so that the direction is worked out.
@@ -251,7 +251,7 @@ TEST_F(DribblePoolTest, TricksStartInEveryDirectionOfTheAttack)
         _Cmd_Param_Dribble run = {0, ahead};
         owner->SetCommand(PLAYER_COMMAND_DRIBBLE, &run);
         ASSERT_EQ(owner->m_Status.state, PLAYER_STATE_RUNTOWITHBALL) << "direction " << direction;
-        owner->m_Status.behavior = 30; // along his facing: the attack sector is his facing
+        owner->m_Status.behavior = PLAYER_BEHAVIOR_CONTROL_HIGH; // along his facing: the attack sector is his facing
         w.Put(Op(4), 100000 + CVectorHelper::Vec3FromDirAndLen(6000, direction).x,
               20000 + CVectorHelper::Vec3FromDirAndLen(6000, direction).z);
         w.Settle();
