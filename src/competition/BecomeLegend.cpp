@@ -163,7 +163,7 @@ void CBecomeLegend::Init(CL_TYPE league, uint16_t club)
         GV_LOG_ERROR("[CBecomeLegend] club %d plays in no national league (kind %d); no career started", club, league);
         return;
     }
-    // 1.
+    // A new career: no match played yet, the first season, the hero at his club.
     m_nMatchCount = 0;
     m_eLeagueType = league;
     m_nSeasonIndex = 0;
@@ -173,7 +173,7 @@ void CBecomeLegend::Init(CL_TYPE league, uint16_t club)
     m_Hero.SyncInfo();
     m_nNationalTeamId = m_Hero.m_nNation;
 
-    // 2.
+    // The season's records of the club and of the national team, and the hero's statistics.
     m_ClubRecords.assign(1, TeamSortItemEx(club));
     m_NationalRecords.assign(1, TeamSortItemEx(m_nNationalTeamId));
     m_NationalRecords[0].SetLeagueType(league);
@@ -181,7 +181,7 @@ void CBecomeLegend::Init(CL_TYPE league, uint16_t club)
     m_ClubHeroStats.assign(1, BaLHeroStatistic(club, m_nNationalTeamId));
     m_NationalHeroStats.assign(1, BaLHeroStatistic(club, m_nNationalTeamId));
 
-    // 3. The league: the twenty clubs from the start of the chosen league's group.
+    // The league: the twenty clubs from the start of the chosen league's group.
     const int group = LeagueType2GroupIndex(league);
     std::vector<uint16_t> teams;
     for (int i = 0; i < 20; ++i) teams.push_back(uint16_t(GroupStart(group) + i));
@@ -191,11 +191,11 @@ void CBecomeLegend::Init(CL_TYPE league, uint16_t club)
     m_bGradeB = false;
     m_Calendar.SetGradeA();
 
-    // 4.-6.
+    // The cups, the friendlies and the champions cup.
     StartCupsAndFriendlies();
     m_pChampion->InitTeams(club, CL_CHAMPIONS_CUP);
 
-    // 7.
+    // The players' season lists, and the club's first record.
     m_ClubSeasonPlayers.assign(kSeasons, std::vector<PlayerGoalAssist>());
     m_NationalSeasonPlayers.assign(kSeasons, std::vector<PlayerGoalAssist>());
     RestartSquadStatistics();
@@ -605,7 +605,7 @@ void CBecomeLegend::InitNextYear()
     // The season index is saved in a byte.
     if (m_nSeasonIndex >= 255) return;
 
-    // 2. The finished season, with the club it was played for.
+    // The finished season, with the club it was played for.
     m_nMatchesCounted = 0;
     m_nNationalMatchesCounted = 0;
     TeamSortItemEx& club = m_ClubRecords.back();
@@ -619,12 +619,12 @@ void CBecomeLegend::InitNextYear()
         m_NationalSeasonPlayers[size_t(slot)] = m_NationalPlayers;
     }
 
-    // 1. The club is the one the hero plays for now.
+    // The club is the one the hero plays for now.
     const CL_TYPE oldLeague = m_eLeagueType;
     m_nMyTeamId = m_Hero.m_nClub;
     const int kind = GetOriginLeagueTypeFromeId(m_nMyTeamId);
 
-    // 3.-5. The champions cup from the finished league's table, then the new league and the cups.
+    // The champions cup from the finished league's table, then the new league and the cups.
     {
         // The champions cup needs the finished table, so it is drawn before the league restarts.
         std::vector<uint16_t> champions;
@@ -669,7 +669,7 @@ void CBecomeLegend::InitNextYear()
     }
     StartCupsAndFriendlies();
 
-    // 6.
+    // The new season and its records; past 20 seasons the oldest lists make room.
     m_CurDate = MatchDate();
     ++m_nSeasonIndex;
     m_CallUpDate = m_Hero.m_bCalledUp ? MatchDate() : kNotCalledUp;
@@ -690,7 +690,7 @@ void CBecomeLegend::InitNextYear()
     for (auto* list : {&m_ClubHeroStats, &m_NationalHeroStats})
         if (list->size() > size_t(kSeasons)) list->erase(list->begin());
 
-    // 7.
+    // The squad's statistics start again; the new records take the club's positions.
     RestartSquadStatistics();
     SetClubPositions(m_ClubRecords.back());
     m_NationalRecords.back().leaguePosition = m_ClubRecords.back().leaguePosition;

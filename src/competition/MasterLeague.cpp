@@ -126,7 +126,7 @@ void CMasterLeague::Init(CL_TYPE league, uint16_t club)
         GV_LOG_ERROR("[CMasterLeague] club %d plays in no national league (kind %d); no career started", club, league);
         return;
     }
-    // 1.
+    // A new career: the club, the starting money, the first season.
     m_eLeagueType = league;
     m_nMatchesCounted = 0;
     m_Records.clear();
@@ -138,7 +138,7 @@ void CMasterLeague::Init(CL_TYPE league, uint16_t club)
     m_CurDate = MatchDate();
     m_TransferResults.clear();
 
-    // 2. Grade B: the club and 11 of the drawn clubs.
+    // Grade B: the club and 11 of the drawn clubs.
     const std::vector<uint16_t> gradeB = DrawGradeBTeams();
     std::vector<uint16_t> leagueTeams{club};
     for (size_t i = 0; i < gradeB.size() && leagueTeams.size() < 12; ++i) leagueTeams.push_back(gradeB[i]);
@@ -147,7 +147,7 @@ void CMasterLeague::Init(CL_TYPE league, uint16_t club)
     SetGradeB(true);
     m_TodoTransfers.clear();
 
-    // 3. The league cup: the league's group and the drawn grade-B clubs.
+    // The league cup: the league's group and the drawn grade-B clubs.
     CMLTeamGroup groups;
     const TEAMGROUP_INDEX group = TEAMGROUP_INDEX(LeagueType2GroupIndex(league));
     std::vector<uint16_t> cup;
@@ -156,15 +156,15 @@ void CMasterLeague::Init(CL_TYPE league, uint16_t club)
     ShuffleTeams(cup);
     m_pLeagueCup->InitTeams(cup, club, kLeagueCupType);
 
-    // 4.
+    // The champions cup.
     m_pChampion->InitTeams(ChampionTeams(false), club, CL_CHAMPIONS_CUP);
 
-    // 5.
+    // The players' season lists.
     m_SeasonPlayers.assign(kSeasons, std::vector<PlayerGoalAssist>());
     RestartSquadStatistics();
     m_SeasonPlayers[0] = m_Players;
 
-    // 6.
+    // The first record.
     CurRecord().SetLeagueType(league);
     CurRecord().grade = 1;
     SetRecordPositions(CurRecord());
@@ -537,17 +537,17 @@ void CMasterLeague::StartNextSeason()
 {
     if (m_GradeItems.size() != 4) GetUpDownGradeItems();
 
-    // 1. The finished season.
+    // The finished season.
     m_nMatchesCounted = 0;
     TeamSortItemEx& finished = CurRecord();
     finished.leaguePosition = Position(m_pLeague->GetRankingRound(m_nMyTeamId));
     finished.CalcWinRate();
     if (int slot = SeasonSlot(m_nSeasonIndex); slot >= 0) m_SeasonPlayers[size_t(slot)] = m_Players;
 
-    // 2. The champions cup from the final tables.
+    // The champions cup from the final tables.
     const std::vector<uint16_t> champions = ChampionTeams(true);
 
-    // 3. The grades switch: the two going down and the two coming up change places.
+    // The grades switch: the two going down and the two coming up change places.
     const std::vector<uint16_t> oldLeague = LeagueTeams();
     const std::vector<uint16_t> all = LeagueCupTeams();
     const uint16_t down[2] = {m_GradeItems[0].teamId, m_GradeItems[1].teamId};
@@ -581,7 +581,7 @@ void CMasterLeague::StartNextSeason()
     ShuffleTeams(cup);
     m_pLeagueCup->InitTeams(cup, m_nMyTeamId, kLeagueCupType);
 
-    // 4.
+    // The new season and its record.
     m_CurDate = MatchDate();
     m_GradeItems.clear();
     ++m_nSeasonIndex;
@@ -596,7 +596,7 @@ void CMasterLeague::StartNextSeason()
     CurRecord().SetLeagueType(m_eLeagueType);
     m_bInChampion = m_pChampion->GetRankingRound(m_nMyTeamId) != -1;
 
-    // 5.
+    // The squad's statistics start again; the record takes the club's positions.
     RestartSquadStatistics();
     m_SeasonPlayers[size_t(SeasonSlot(m_nSeasonIndex))] = m_Players;
     SetRecordPositions(CurRecord());

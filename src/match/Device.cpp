@@ -140,17 +140,17 @@ void CDevice::NewMatch(int type, int client)
     IMatchLink* mp = m_pLink;
     const bool highlight = IsSaveReplayMode();
 
-    // 1. An online lobby match counts as started for the logged-in user.
+    // An online lobby match counts as started for the logged-in user.
     if (mp && mp->IsOnlineLobbyMatch())
         mp->OnLobbyMatchStart();
 
-    // 2, 3. Training courses become AI type 5; normal and training matches start from a clean flow.
+    // Training courses become AI type 5; normal and training matches start from a clean flow.
     r.aiType = InitTrainingState(type);
     if (r.aiType == AI_TYPE_NORMAL || r.aiType == AI_TYPE_TRAINING)
         tm->ClearAll();
     m_iClient = client;
 
-    // 4. Drills and training play in plain conditions with the teams' current formations.
+    // Drills and training play in plain conditions with the teams' current formations.
     if (r.aiType != AI_TYPE_NORMAL) {
         r.weather = 0;
         r.night = 0;
@@ -160,10 +160,10 @@ void CDevice::NewMatch(int type, int client)
             r.formation[s] = static_cast<int16_t>(tm->m_Team[s].m_iFormation);
     }
 
-    // 5.
+    // The clock's pace from the match length.
     m_iClockStep = ClockStepFromMatchLength(r.matchLength);
 
-    // 6. Who the player is in a competition match.
+    // Who the player is in a competition match.
     CTournament* tournament = CTournament::GetTournament();
     const bool inCompetition = tournament && tournament->IsInTournament();
     IMatchRuler* ruler = inCompetition ? tournament->GetCurTournament() : nullptr;
@@ -195,18 +195,18 @@ void CDevice::NewMatch(int type, int client)
         }
     }
 
-    // 7, 8.
+    // The computer's update ratio; a hero without a place in the line-up takes his own.
     m_pAIManager->ResetCvCUpdateRatio();
     if (r.participationMode == 1 && (r.heroIndex < 1 || r.heroIndex > 10))
         r.heroIndex = r.heroLineUpIndex;
 
-    // 9, 10. The ball on the centre spot; side 0 attacks +x.
+    // The ball on the centre spot; side 0 attacks +x.
     m_pFootBall->ResetStatus();
     m_pFootBall->PutDownFootball(0, 0);
     tm->m_Team[0].m_iAttackFlag = 1;
     tm->m_Team[1].m_iAttackFlag = 0;
 
-    // 11, 12.
+    // The formations, and the competition's match type, difficulty and length.
     if (!highlight)
         for (int s = 0; s < 2; ++s)
             tm->m_Team[s].LoadFormationInfo(r.formation[s]);
@@ -217,7 +217,7 @@ void CDevice::NewMatch(int type, int client)
         m_iClockStep = ClockStepFromMatchLength(r.matchLength);
     }
 
-    // 13. Squads, cards and injuries from the record.
+    // Squads, cards and injuries from the record.
     for (int s = 0; s < 2; ++s) {
         CTeam& team = tm->m_Team[s];
         for (int j = 0; j < CTeam::kSquadSize; ++j) {
@@ -256,7 +256,7 @@ void CDevice::NewMatch(int type, int client)
         }
     }
 
-    // 14, 15.
+    // Who plays and who controls whom; the away side's line-up starts the match.
     for (int s = 0; s < 2; ++s)
         tm->m_Team[s].SetupPlayersAvailableStatus(type, client);
     m_pInputManager->CalculateInputCountOfTeam();
@@ -265,7 +265,7 @@ void CDevice::NewMatch(int type, int client)
     else
         tm->m_Team[1].SetStartingLineUp();
 
-    // 16, 17.
+    // The players' statistics, the teams' match records, the referee and the pools start afresh.
     tm->m_ShareStatus.commentId = -1;
     if (!highlight)
         for (int s = 0; s < 2; ++s)
@@ -282,7 +282,7 @@ void CDevice::NewMatch(int type, int client)
             if (pool)
                 pool->Clean();
 
-    // 18. The very first normal match of a new player is the tutorial.
+    // The very first normal match of a new player is the tutorial.
     const bool firstPlay = tournament && tournament->GetSetting().firstPlay != 0;
     const bool penaltyMatch = IsPenaltyMode();
     if (firstPlay && !highlight && !inCompetition && r.aiType == AI_TYPE_NORMAL && !mp && !penaltyMatch &&
@@ -296,7 +296,7 @@ void CDevice::NewMatch(int type, int client)
         r.tutorial = 0;
     }
 
-    // 19, 20.
+    // The first match state: open play for the touch-pad drills, the walk-on for a match.
     if (type == AI_TYPE_TOUCHPAD) {
         if (m_pCamera) {
             m_pCamera->ResetStatus();

@@ -371,7 +371,7 @@ void CPlayer::UpdatePosition()
     const _TeamShareStatus* s = m_pShareStatus;
     CDevice* device = s && s->pTeamManager ? s->pTeamManager->m_pDevice : nullptr;
 
-    // 1. A keeper's save is stored as a replay point a little after it.
+    // A keeper's save is stored as a replay point a little after it.
     const bool penaltyGame = (s && s->period == PERIOD_SHOOTOUT) || (device && device->IsPenaltyMode());
     if (IsGK() && !penaltyGame) {
         if (m_iGKReplayCounter >= 0) {
@@ -387,10 +387,9 @@ void CPlayer::UpdatePosition()
         m_iGKReplayCounter = -1;
     }
 
-    // 2.
     st.prevPosition = st.position;
 
-    // 3. Speed.
+    // Speed.
     const bool running =
         (st.state == PLAYER_STATE_RUNTO || st.state == PLAYER_STATE_RUNTOWITHBALL || st.state == PLAYER_STATE_RUNON ||
          (st.state == PLAYER_STATE_TURNON &&
@@ -428,7 +427,7 @@ void CPlayer::UpdatePosition()
         }
     }
 
-    // 4. Movement.
+    // Movement.
     const int t = GetTickTimeOffset();
     M3DXVector3 v = st.velocity;
     if (st.speedFactor != 256 && st.contactSpeed != 0 && st.targetSpeed != 0 && st.state != PLAYER_STATE_TRAP &&
@@ -441,13 +440,13 @@ void CPlayer::UpdatePosition()
     if (s && s->matchState == MATCH_STATE_OPENPLAY && !IsGK())
         playerlocal::ClampToRange(&st.position);
 
-    // 5. What the renderer reads.
+    // What the renderer reads.
     m_Animation.renderPosition[0] = st.position.x >> 4;
     m_Animation.renderPosition[1] = st.position.y >> 4;
     m_Animation.renderPosition[2] = st.position.z >> 4;
     m_Animation.facing = st.facing;
 
-    // 6. The crowd rises while the home side carries the ball near the area it attacks.
+    // The crowd rises while the home side carries the ball near the area it attacks.
     if (m_iIndex >= 0 && GetTeamID() == 0 && IsBallOwner() && IsNearForbiddenZone(0))
         if (CSoundManager* sound = device ? device->GetSoundManager() : nullptr)
             sound->SetBusyNoiseFlag(true);

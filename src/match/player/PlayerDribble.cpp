@@ -310,15 +310,13 @@ void CPlayerState_RunToWithBall::Start(void* param)
         SetComplete(true);
         return;
     }
-    // 1.
     if (p->IsBallOwner() && p->CheckSpecialDribbleInput())
         return;
-    // 2.
     if (st.command == PLAYER_COMMAND_LOSEBALLINERTIA) {
         SetComplete(true);
         return;
     }
-    // 3. From a near standstill the ball is first taken in front of him.
+    // From a near standstill the ball is first taken in front of him.
     const int wanted = m_pInput ? m_pInput->GetHoldDirection() : DirOf(Ground(m_Param.destination - st.position));
     if (st.targetSpeed <= st.jogSpeed / 2 && st.prevState != PLAYER_STATE_TURNONWITHBALL && wanted == (st.direction & 15)) {
         _PlayerGetBallParam contact = {};
@@ -328,14 +326,14 @@ void CPlayerState_RunToWithBall::Start(void* param)
             return;
         }
     }
-    // 4.
+    // Sprint or run: asked for, the human's key, or an easy computer's walk-pace dribble.
     if (m_Param.sprint)
         m_Param.runType = 1;
     else if (m_pInput)
         m_Param.runType = m_pInput->IsKeyHold(kSprintKey) ? 1 : 0;
     else if (p->GetDifficulty() <= 0 && (!p->m_pTeam || p->m_pTeam->GetMyTeamInputCount() == 0))
         m_Param.runType = 0;
-    // 5.
+    // A human's input may take over at once.
     if (m_pInput && m_Param.presetAction == 0) {
         int done = 0;
         p->CheckForInputAction(&done);
@@ -344,7 +342,7 @@ void CPlayerState_RunToWithBall::Start(void* param)
             return;
         }
     }
-    // 6.
+    // A wanted turn hands over to turning with the ball.
     if (CheckNeedTurnWithBall())
         return;
     const int facing = st.direction & 15;
@@ -375,17 +373,15 @@ void CPlayerState_RunToWithBall::Update()
         SetComplete(true);
         return;
     }
-    // 1.
     m_pInput = p->m_pInput;
     if (m_pInput && m_pInput->IsKeyPressed(kSkillKey))
         m_bSkill = true;
-    // 2.
     if (!p->IsBallOwner()) {
         SetComplete(true);
         st.trickCount = 0;
         return;
     }
-    // 3.
+    // A human's input may take over.
     int action = 0;
     if (m_pInput && m_Param.presetAction == 0) {
         int done = 0;
@@ -395,13 +391,13 @@ void CPlayerState_RunToWithBall::Update()
             return;
         }
     }
-    // 4.
+    // The sprint key sprints.
     if (m_pInput && m_pInput->IsKeyHold(kSprintKey) && st.targetSpeed <= st.runSpeed) {
         st.targetSpeed = SprintSpeedFormula();
         p->SetBehavior(PLAYER_BEHAVIOR_RUN_FAST);
         m_Param.runType = 1;
     }
-    // 5. Tricks and turns while nothing is being kicked.
+    // Tricks and turns while nothing is being kicked.
     if (m_Param.presetAction == 0 && action == 0) {
         if (p->CheckSpecialDribbleInput())
             return;
@@ -433,7 +429,7 @@ void CPlayerState_RunToWithBall::Update()
             }
         }
     }
-    // 6. Up with the ball: the run (and with it this touch) is over.
+    // Up with the ball: the run (and with it this touch) is over.
     if (m_pFootBall->m_Position.y < 2001) {
         if (!p->CheckCanCollideBall(800, st.direction, 0, 2000, 0, -1, -1)) {
             if (!CVectorHelper::DirDiffAbsIn(4, st.direction, st.ballDirection)) {
@@ -458,12 +454,12 @@ void CPlayerState_RunToWithBall::Update()
         p->SetBehavior(PLAYER_BEHAVIOR_WAIT);
         return;
     }
-    // 7.
+    // A ball run away from him is chased at a sprint.
     if ((!m_pInput || m_pInput->IsAnyKeyHold()) && m_Param.runType == 0 && st.ballDistance > 4000) {
         m_Param.runType = 1;
         p->SetBehavior(PLAYER_BEHAVIOR_RUN_FAST);
     }
-    // 8.
+    // After the ball at his pace.
     int speed;
     if (m_Param.runType == 0)
         speed = RunSpeedFormula();
@@ -483,20 +479,20 @@ int CPlayer::CheckAvailDribbleDir(int* table, int)
     const _PlayerStatus& st = m_Status;
     const int x = st.position.x, z = st.position.z;
     const int rel = m_pTeam ? m_pTeam->ConvertPos(x) : x;
-    // 1. Not over the goal line.
+    // Not over the goal line.
     if (rel > 110592) {
         if (x > 0)
             SetDirectionFlag(flags, 1, 7, 0);
         else
             SetDirectionFlag(flags, 9, 15, 0);
     }
-    // 2. Nor over the touchlines.
+    // Nor over the touchlines.
     const int side = rel <= 92160 ? 61440 : 50432;
     if (z > side)
         SetDirectionFlag(flags, 5, 11, 0);
     else if (z < -side)
         SetDirectionFlag(flags, 13, 3, 0);
-    // 3. Nor into the opponents.
+    // Nor into the opponents.
     if (m_pOpTeam) {
         const bool ownHalf = m_pTeam && m_pTeam->IsPlayerInDefenceSide(this);
         const int nearLimit = ownHalf ? 12800 : 10240;

@@ -184,7 +184,7 @@ bool CPlayer::CheckCanCollideBallInFuture(_PlayerGetBallParam* prm)
     const M3DXVector3 me = Ground(st.position);
     const M3DXVector3 ballNow = Ground(ball->m_Position);
 
-    // 1. A ball meant for another: not through a player who is about to take it.
+    // A ball meant for another: not through a player who is about to take it.
     if (st.command == PLAYER_COMMAND_GETBALL && kind != FOOTBALLSTATE_LONGPASS && kind != FOOTBALLSTATE_CROSS) {
         CPlayer* x = s->pBallOwner ? s->pBallOwner : GetOpTeamReceiver();
         if (x && x != this) {
@@ -198,7 +198,7 @@ bool CPlayer::CheckCanCollideBallInFuture(_PlayerGetBallParam* prm)
         }
     }
 
-    // 2. His own ball with a presser behind whose back he would reach.
+    // His own ball with a presser behind whose back he would reach.
     if (IsBallOwner()) {
         CPressPool* press = PressPoolOf(m_pOpTeam);
         const int id = press ? press->GetPressPlayerID() : -1;
@@ -210,21 +210,20 @@ bool CPlayer::CheckCanCollideBallInFuture(_PlayerGetBallParam* prm)
         }
     }
 
-    // 3.
     if (st.command == PLAYER_COMMAND_LOSEBALLINERTIA)
         return false;
 
-    // 4.
+    // The ball at the contact frame and one tick after it.
     M3DXVector3 b0, b1;
     ball->GetFutureFramePos(f, &b0);
     ball->GetFutureFramePos(static_cast<float>(f) + static_cast<float>(t) / 50.0f, &b1);
 
-    // 5. A cross dropping through the window inside this tick is taken whatever its height.
+    // A cross dropping through the window inside this tick is taken whatever its height.
     const bool dropsThrough = kind == FOOTBALLSTATE_CROSS && b0.y > prm->nHigh && b1.y < prm->nLow;
     if (!dropsThrough && (b0.y < prm->nLow || b0.y > prm->nHigh))
         return false;
 
-    // 6.
+    // The contact point ahead of the body, and how far off his facing the ball passes it.
     const int contactAngle = (facing + prm->nDirection * 4096) & 0xFFFF;
     const M3DXVector3 c = me + CVectorHelper::Vec3FromDegreeAndLen(prm->nReach, contactAngle);
     const M3DXVector3 d = Ground(b0 - c);
@@ -232,7 +231,7 @@ bool CPlayer::CheckCanCollideBallInFuture(_PlayerGetBallParam* prm)
     // A ball right on the contact point lies in no direction: it is straight ahead.
     const int a = dLen == 0 ? 0 : Abs(CVectorHelper::DegreeDiff(facing, AngleOf(d)));
 
-    // 7. Sideways balls.
+    // Sideways balls.
     if (st.state != PLAYER_STATE_DRIBBLESIDE && !TakesSidewaysBalls(b)) {
         if (prm->nNear < 0) {
             if (a >= 0x2001 && a <= 0x5FFF)
@@ -243,11 +242,11 @@ bool CPlayer::CheckCanCollideBallInFuture(_PlayerGetBallParam* prm)
         }
     }
 
-    // 8.
+    // A presser with a kick running takes no ball from behind him.
     if (st.command == PLAYER_COMMAND_PRESS && kickRunning && a > 0x4000)
         return false;
 
-    // 9. Distances now and one tick later.
+    // Distances now and one tick later.
     const M3DXVector3 v = Ground(st.velocity);
     const int mf = prm->nScale;
     const bool noRun =
@@ -279,7 +278,7 @@ bool CPlayer::CheckCanCollideBallInFuture(_PlayerGetBallParam* prm)
         s0 = behind ? -m : m;
     }
 
-    // 10. The forward band.
+    // The forward band.
     const int nearLimit = prm->nNear - 1200;
     if (e > 500 && (s0 < nearLimit || s0 > prm->nFar + 1200)) {
         if (s0 < -3999 || s0 >= nearLimit)
@@ -300,25 +299,25 @@ bool CPlayer::CheckCanCollideBallInFuture(_PlayerGetBallParam* prm)
         return true;
     }
 
-    // 11. Headers and high balls.
+    // Headers and high balls.
     if (prm->nLow > 2500) {
         prm->contactOffset = d;
         return true;
     }
 
-    // 12.
+    // A slide, a diving header or a stretch for the ball takes only a ball ahead of him.
     if ((b == PLAYER_BEHAVIOR_SLIDETACKLE || b == PLAYER_BEHAVIOR_HEADER_DIVING ||
          b == PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT) &&
         !CVectorHelper::DirDiffAbsIn(4, st.direction, CVectorHelper::DirFromCoordinate(d.x, d.z)))
         return false;
 
-    // 13.
+    // The body's offset to the contact.
     M3DXVector3 offset = e == 0 ? v * mf : d;
     if (e != 0 && shift != 0)
         offset = shift < 0 ? offset - tol : offset + tol;
     prm->contactOffset = offset;
 
-    // 14. Lateral check.
+    // Lateral check.
     const bool touchNow = CheckCanCollideBall(0, st.direction, 0, 2560, 0, -1, -1);
     const int command = st.command;
     const bool lateralCheck = kind == FOOTBALLSTATE_THROUGHPASS || kind == FOOTBALLSTATE_PASS || command == PLAYER_COMMAND_RUNTO ||
@@ -357,7 +356,7 @@ bool CPlayer::CheckCanCollideBallInFuture(_PlayerGetBallParam* prm)
         }
     }
 
-    // 15. Waiting for a better moment.
+    // Waiting for a better moment.
     const bool exempt = b == PLAYER_BEHAVIOR_DRIBBLE_SIDE_LEFT || b == PLAYER_BEHAVIOR_DRIBBLE_SIDE_LEFT_M ||
                         st.state == PLAYER_STATE_DRIBBLESIDE || kind == FOOTBALLSTATE_CROSS ||
                         kind == FOOTBALLSTATE_LONGPASS ||
@@ -374,7 +373,6 @@ bool CPlayer::CheckCanCollideBallInFuture(_PlayerGetBallParam* prm)
             return false;
     }
 
-    // 16.
     prm->adjustedContact = false;
     return true;
 }
@@ -570,13 +568,13 @@ bool CPlayer::GetPlayerGetBallAction(int type, int wanted, void* variant, _Playe
         return false;
     _PlayerStatus& st = m_Status;
 
-    // 1.
+    // Only in open play or a placement being positioned, and only a ball within his reach.
     if (s->matchState != MATCH_STATE_OPENPLAY && s->placementState < PLACEMENT_STATE_POSITIONING)
         return false;
     if (st.ballDistance > (IsBallReceiver() ? 38400 : 9600))
         return false;
 
-    // 2. A fresh kick is read only after its first frames, except by a presser or a tackler.
+    // A fresh kick is read only after its first frames, except by a presser or a tackler.
     const int kind = ball->m_eState;
     const bool owner = IsBallOwner();
     if (!((type != PLAYERGETBALL_RUN && kind == FOOTBALLSTATE_DRIBBLE && owner) || CanReactionByBallStateChange())) {
@@ -586,7 +584,7 @@ bool CPlayer::GetPlayerGetBallAction(int type, int wanted, void* variant, _Playe
             return false;
     }
 
-    // 3. The turn asked for, by class.
+    // The turn asked for, by class.
     const int turn = CVectorHelper::DirDiff(st.direction, wanted & 15);
     int c;
     if (turn >= -2 && turn <= 2)
@@ -600,11 +598,11 @@ bool CPlayer::GetPlayerGetBallAction(int type, int wanted, void* variant, _Playe
     else
         c = -2, out->remainingTurn = turn + 8;
 
-    // 4.
+    // The ball's side of his direction.
     const int bb = CVectorHelper::DirDiff(st.direction, st.ballDirection);
     const int absB = Abs(bb);
 
-    // 5. His own pace.
+    // His own pace.
     const int t = GetTickTimeOffset();
     const bool human = m_pInput != nullptr;
     const bool sprinting = human && m_pInput->IsKeyHold(kSprintKey);
@@ -1021,7 +1019,7 @@ void CPlayer::GetBall()
     const bool receiver = IsBallReceiver();
     const bool mateKicked = kicker && kicker != this && kicker->m_pTeam == m_pTeam;
 
-    // 2. Commentary on a received pass.
+    // Commentary on a received pass.
     if (receiver && mateKicked && s->ticksInState > 40 && !IsGK() && !kicker->IsGK() &&
         !ball->IsBallInForbiddenZone(m_pTeam && m_pTeam->m_iAttackFlag ? 0 : 1)) {
         if (kind == FOOTBALLSTATE_PASS || kind == FOOTBALLSTATE_THROUGHPASS) {
@@ -1033,7 +1031,7 @@ void CPlayer::GetBall()
         }
     }
 
-    // 3. Drills that wait for a reception.
+    // Drills that wait for a reception.
     if (CDevice* device = DeviceOf(this); device && device->GetAIType() == AI_TYPE_TRAINING) {
         if (GetTeamID() == 0 && open && kicker && kicker->GetTeamID() == 0) {
             static const int kWaiting[] = {5, 6, 7, 8, 12};
@@ -1053,11 +1051,10 @@ void CPlayer::GetBall()
         }
     }
 
-    // 4.
     if (m_Status.command == PLAYER_COMMAND_LOSEBALLINERTIA)
         CancelCurrentCommand();
 
-    // 5. Credits.
+    // Credits.
     if (m_pTeam) {
         if (!previous && receiver && mateKicked && kind >= FOOTBALLSTATE_PASS && kind <= 11)
             m_pTeam->IncOnFieldPlyScoreInfo(m_iIndex, PLYSCORE_PASSRECEIVED);
@@ -1066,20 +1063,20 @@ void CPlayer::GetBall()
             m_pTeam->IncOnFieldPlyScoreInfo(m_iIndex, PLYSCORE_INTERCEPTION);
     }
 
-    // 6.
+    // The one who had it loses it.
     if (previous && previous != this)
         previous->LoseBall();
     // A new owner ends any one-two but the wall's, whose return pass is still to come.
     if (previous != this && !IsOneTwoPassWall())
         ClearOneTwoPass();
 
-    // 7.
+    // He owns the ball now.
     s->pBallOwner = this;
     s->ballOwnerFrames = 0;
     ClearBallReceivers();
     ClearPowerGuage();
 
-    // 8. Offside at the moment of control.
+    // Offside at the moment of control.
     CTeamManager* flow = s->pTeamManager;
     if (flow) {
         if (open && previous != this && flow->IsInOffsidePlayerList(this)) {
@@ -1093,7 +1090,7 @@ void CPlayer::GetBall()
         flow->ClearPotentialOffsidePlayerList();
     }
 
-    // 9.
+    // His side has the ball.
     if (m_pTeam) {
         m_pTeam->m_iInPossession = 1;
         if (m_pTeam->m_pOpTeam)
@@ -1109,7 +1106,7 @@ bool CPlayer::CheckAndReflectBall(int reach, int sector)
         return false;
     _PlayerStatus& st = m_Status;
 
-    // 1. Not through a held ball or one that another player is just playing.
+    // Not through a held ball or one that another player is just playing.
     if (ball->GetCapture() && ball->GetCapture() != this)
         return false;
     CPlayer* owner = s->pBallOwner;
@@ -1123,10 +1120,10 @@ bool CPlayer::CheckAndReflectBall(int reach, int sector)
         }
     }
 
-    // 2.
+    // Where the ball goes off him: his direction unless a sector is given.
     const int deflect = sector == -1 ? st.direction & 15 : sector & 15;
 
-    // 3.
+    // Only a ball he can reach, while no countdown runs and no nearer owner has it.
     if (!CheckCanCollideBall(reach, st.direction, 0, 3328, 0, -1, -1))
         return false;
     if (s->countdown != 0)
@@ -1137,7 +1134,7 @@ bool CPlayer::CheckAndReflectBall(int reach, int sector)
     if (st.command == PLAYER_COMMAND_LOSEBALLINERTIA)
         return false;
 
-    // 4. A touch, not a control: he has the ball only for this moment.
+    // A touch, not a control: he has the ball only for this moment.
     const bool receiver = IsBallReceiver();
     const bool ballOffFacing = !CVectorHelper::DirDiffAbsIn(2, st.direction, st.ballDirection);
     if (!IsBallOwner()) {
@@ -1189,7 +1186,7 @@ bool CPlayer::CheckAndReflectBall(int reach, int sector)
         ball->SetBallOutTo(FOOTBALLSTATE_REFLECT, to.x, to.z);
     }
 
-    // 10.
+    // Nobody touches the ball again for 30 ticks; a field player is its last kicker.
     s->countdown = 30;
     if (!IsGK())
         s->pLastKicker = this;
@@ -1744,14 +1741,14 @@ void CPlayerCmd_GetBall::UpdateOnBallLine()
     _PlayerStatus& st = *m_pStatus;
     M3DXVector3 me = Ground(st.position), ball = Ground(m_pFootBall->m_Position), end = m_Track.end;
     const bool moving = m_pFootBall->IsBallMoving() != 0;
-    // 1. The ball has passed him.
+    // The ball has passed him.
     if (!moving || CVectorHelper::IsPointBetweenTwoPoints(&ball, &me, &end)) {
         TraceBall();
         return;
     }
     CInput* input = m_pPlayer->m_pInput;
     if (!input) {
-        // 2. Back up to where the ball comes from when an opponent is racing him to it.
+        // Back up to where the ball comes from when an opponent is racing him to it.
         const M3DXVector3 first = Ground(m_pFootBall->m_Buffer.pos[0]);
         const M3DXVector3 foot = GroundShadowPoint(first, ball, me);
         const int side = SideInfo(first, ball, me);
@@ -1766,7 +1763,7 @@ void CPlayerCmd_GetBall::UpdateOnBallLine()
         m_pPlayer->SetState(PLAYER_STATE_WAIT, nullptr);
         return;
     }
-    // 3. A human steers along the ball's line.
+    // A human steers along the ball's line.
     const int hold = input->GetHoldDirection();
     if (hold < 0 || !CVectorHelper::DirDiffAbsIn(1, hold, st.ballDirection)) {
         m_pPlayer->SetState(PLAYER_STATE_WAIT, nullptr);
@@ -1869,14 +1866,14 @@ void CPlayerCmd_GetBall::UpdateCommand()
     const int kind = m_pFootBall->m_eState;
     const int current = m_pFootBall->m_Buffer.currentFrame;
 
-    // 1.
+    // A first-time strike: a human's long ball or shot with the gauge running.
     m_bFirstTimeStrike = false;
     if (IsLongBall(kind) && m_pPlayer->m_pInput && m_pPlayer->m_pInput->GetPowerGuage()) {
         const int code = m_pPlayer->m_pInput->GetPowerGuage()->GetResult().kind & 0xFFFF;
         m_bFirstTimeStrike = code == POWERGUAGE_LONGPASS || code == POWERGUAGE_SHORTPASS || code == POWERGUAGE_SHOOT;
     }
 
-    // 2. Re-plan on the flight as it is now.
+    // Re-plan on the flight as it is now.
     if (m_iStep != 0) {
         const M3DXVector3 previous = m_GoDestination;
         GetBallTrack(&m_Track);
@@ -1914,7 +1911,6 @@ void CPlayerCmd_GetBall::UpdateCommand()
         }
     }
 
-    // 3.
     const CPlayer* owner = s->pBallOwner;
     switch (m_iStep) {
     case 0: {

@@ -148,7 +148,7 @@ void CPlayerCmd_InputHandle::Update_NoBall_EveryFrame()
     const _PlayerStatus& st = *m_pStatus;
     if (!s || s->matchState != MATCH_STATE_OPENPLAY || !m_pFootBall || m_pFootBall->GetCapture())
         return;
-    // 1. The career hero leaves the ball to a team-mate who has just played it or is nearer.
+    // The career hero leaves the ball to a team-mate who has just played it or is nearer.
     if (ParticipationMode(p) == 1 && m_pInput->GetAssociatePlayer() == p) {
         if (p == s->pPrevBallOwner || p == s->pLastKicker)
             return;
@@ -156,7 +156,7 @@ void CPlayerCmd_InputHandle::Update_NoBall_EveryFrame()
         if (receiver && receiver->m_Status.ballDirection < st.ballDirection)
             return;
     }
-    // 2. In the lane between a carrier and the ball he has let run.
+    // In the lane between a carrier and the ball he has let run.
     CPlayer* owner = s->pBallOwner;
     bool inLane = false;
     if (owner && owner != p) {
@@ -165,7 +165,7 @@ void CPlayerCmd_InputHandle::Update_NoBall_EveryFrame()
         const M3DXVector3 foot = Ground(*helper.CalculateShadowPoint(&a, &b, &c));
         inLane = CVectorHelper::CalculateShadowPointSideInfo(&a, &b, &c) == 0 && GroundLength(foot - c) <= 1999;
     }
-    // 3.
+    // The press key, or the ball in his lane, sends him to press the owner.
     const bool pressing = m_pInput->IsKeyHold(kPressKeys);
     if (pressing || inLane) {
         const bool defending = p->m_pTeam && p->m_pTeam->m_iInPossession == -1;
@@ -186,7 +186,6 @@ void CPlayerCmd_InputHandle::Update_NoBall_EveryFrame()
         p->SetCommand(PLAYER_COMMAND_GETBALL, nullptr);
         return;
     }
-    // 4.
     if (p->CanSlideTackle() && m_pInput->IsKeyPressed(kSlideKey))
         p->SetCommand(PLAYER_COMMAND_SLIDETACKLE, nullptr);
 }
@@ -206,7 +205,7 @@ void CPlayerCmd_InputHandle::Update_NoBall()
     const int cur = m_iCurrentDirection;
     const CPlayer* owner = s ? s->pBallOwner : nullptr;
     const bool mateHasBall = owner && owner->m_pTeam == p->m_pTeam;
-    // 1. The ball in front of him.
+    // The ball in front of him.
     if (CVectorHelper::DirDiffAbsIn(2, facing, st.ballDirection) && cur != -1 && !mateHasBall) {
         // Goal-side of the ball: between the ball and his own goal.
         const int ownGoalX = -AttackedGoalX(p);
@@ -228,7 +227,7 @@ void CPlayerCmd_InputHandle::Update_NoBall()
         }
         return;
     }
-    // 2.
+    // He turns to the stick, turns to the ball, or runs on.
     if (cur != -1 && cur != facing) {
         _State_Param_TurnOn turn = {cur, 0, 0};
         p->SetState(PLAYER_STATE_TURNON, &turn);
@@ -245,7 +244,7 @@ void CPlayerCmd_InputHandle::Update_WithBall()
     const _PlayerStatus& st = *m_pStatus;
     const int facing = st.direction & 15;
     const int cur = m_iCurrentDirection;
-    // 1. No direction: he lets the ball run, or stands.
+    // No direction: he lets the ball run, or stands.
     if (cur == -1) {
         switch (st.state) {
         case PLAYER_STATE_RUNTOWITHBALL:
@@ -263,17 +262,17 @@ void CPlayerCmd_InputHandle::Update_WithBall()
         }
         return;
     }
-    // 2. A new direction: turn with the ball, or dribble on.
+    // A new direction: turn with the ball, or dribble on.
     if (cur != facing && m_pInput->GetActionCache() == 0xFFFF) {
         DoTurnOnWithBall();
         return;
     }
-    // 3.
+    // The stick along his facing dribbles on.
     if (m_pInput->GetHoldDirection() == facing) {
         DoDribble(0);
         return;
     }
-    // 4.
+    // Otherwise he stops, through inertia after a wide turn.
     p->SetState(IsTurnAngleNeedInertia() ? PLAYER_STATE_INERTIA : PLAYER_STATE_WAIT, nullptr);
 }
 
@@ -281,17 +280,15 @@ void CPlayerCmd_InputHandle::UpdateCommand()
 {
     CPlayer* p = m_pPlayer;
     _PlayerStatus& st = *m_pStatus;
-    // 1.
     m_pInput = p->m_pInput;
     if (!m_pInput || p->GetMatchState() == MATCH_STATE_WALKON)
         return;
     const bool owner = p->IsBallOwner();
-    // 2. The ball has got away from him.
+    // The ball has got away from him.
     if (owner && st.ballDistance > 8000)
         p->LoseBall();
-    // 3.
     m_iCurrentDirection = GetDirection();
-    // 4. The human takes over a run the computer started.
+    // The human takes over a run the computer started.
     if (st.state == PLAYER_STATE_RUNTO && !p->IsStateFinished() && p->m_CoachPresetAction.kind == 0) {
         int done = 0;
         const int action = p->CheckForInputAction(&done);
@@ -300,7 +297,7 @@ void CPlayerCmd_InputHandle::UpdateCommand()
         if (action == 0)
             p->CompleteCurrentState();
     }
-    // 5.
+    // The stick every frame while he waits or runs.
     const bool hasBall = p->IsBallOwner();
     const int state = st.state;
     if (state == PLAYER_STATE_WAIT || state == PLAYER_STATE_RUNON || state == PLAYER_STATE_RUNTO) {
@@ -311,7 +308,7 @@ void CPlayerCmd_InputHandle::UpdateCommand()
     }
     if (p->m_pCurrentCommand != this)
         return;
-    // 6. A quarter turn from a standstill gives way to a small change of mind.
+    // A quarter turn from a standstill gives way to a small change of mind.
     if (st.state == PLAYER_STATE_TURNONWITHBALL && st.prevState == PLAYER_STATE_WAIT &&
         st.behavior >= PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L &&
         st.behavior <= PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L_M && m_iCurrentDirection != -1) {
@@ -319,7 +316,7 @@ void CPlayerCmd_InputHandle::UpdateCommand()
         if (target != m_iCurrentDirection && CVectorHelper::DirDiff(target, m_iCurrentDirection) <= 2)
             p->CompleteCurrentState();
     }
-    // 7.
+    // A finished state, or a run on, takes the next move from the stick.
     if (p->IsStateFinished() || st.state == PLAYER_STATE_RUNON) {
         if (p->IsBallOwner())
             Update_WithBall();
@@ -327,7 +324,7 @@ void CPlayerCmd_InputHandle::UpdateCommand()
             Update_NoBall();
         return;
     }
-    // 8.
+    // A dribbler turns with the ball to a new stick direction.
     if (st.state == PLAYER_STATE_RUNTOWITHBALL && p->IsBallOwner() && m_iCurrentDirection != -1 &&
         m_iCurrentDirection != (st.direction & 15) && m_pInput->GetActionCache() == 0xFFFF)
         DoTurnOnWithBall();

@@ -171,11 +171,11 @@ int CPlayer::IsGKNeedRushOut()
     auto stay = [this] { return noRush() ? 1 : 0; };
     auto rush = [this] { return checkRush() ? 1 : 0; };
 
-    // 1.
+    // Only while the other side has the ball in open play and he guards.
     if (s->matchState != MATCH_STATE_OPENPLAY || m_pTeam->m_iInPossession != -1 || m_Status.state != PLAYER_STATE_GK_GUARDMOVE)
         return stay();
 
-    // 2. A human holding the rush key.
+    // A human holding the rush key.
     const CDevice* device = DeviceOf(this);
     const CInputManager* inputs = s->pTeamManager ? s->pTeamManager->m_pInputManager : nullptr;
     bool keyHeld = false;
@@ -192,12 +192,12 @@ int CPlayer::IsGKNeedRushOut()
         m_iGKRushKeyTicks = 0;
     }
 
-    // 3.
+    // Only a ball near his goal and in front of its line.
     const M3DXVector3& b = ball->m_Position;
     if (!IsGKNeedFocus() || Abs(b.x) > kGoalLine)
         return stay();
 
-    // 4.
+    // A loose ball he can reach first.
     const CPlayer* owner = s->pBallOwner;
     const int kind = ball->m_eState;
     if (!owner && kind != FOOTBALLSTATE_CROSS) {
@@ -227,7 +227,7 @@ int CPlayer::IsGKNeedRushOut()
     const int speed = GroundSpeedOf(ball);
     const int fastBall = 2 * m_Status.sprintSpeed;
     const int current = ball->m_Buffer.currentFrame;
-    // 5. Shots and lobs.
+    // Shots and lobs.
     if (kind == FOOTBALLSTATE_SHOOT || kind == FOOTBALLSTATE_LOBSHOOT) {
         const bool justStruck = (Abs(b.x) >> 8) > 354 && ball->m_Buffer.pos[0].x == b.x;
         if (b.y > 5000 || speed > 1400 || justStruck)
@@ -239,7 +239,7 @@ int CPlayer::IsGKNeedRushOut()
                 return stay();
         }
     }
-    // 6. Long passes.
+    // Long passes.
     if (kind == FOOTBALLSTATE_LONGPASS) {
         if (!ball->IsBallArriveTarget()) {
             const M3DXVector3& t = ball->m_TargetPoint;
@@ -249,14 +249,14 @@ int CPlayer::IsGKNeedRushOut()
             return stay();
         }
     }
-    // 7. Crosses.
+    // Crosses.
     if (kind == FOOTBALLSTATE_CROSS) {
         if (ball->GetTargetPointFrame() - current > 5 || b.y > 4999)
             return stay();
         return m_Status.ballDistance <= 29999 ? rush() : stay();
     }
 
-    // 8. Every other ball.
+    // Every other ball.
     const bool blocks = IsBlockDoor(nullptr, nullptr);
     const M3DXVector3 v = Ground(ball->m_Velocity);
     if (Abs(m_Status.position.x) < Abs(b.x)) {
@@ -371,7 +371,7 @@ M3DXVector3 CPlayer::GetGKNeedPosition()
     const bool defending = m_pTeam->m_iInPossession == -1;
     const bool inArea = ball->IsBallInForbiddenZone(m_pTeam->m_iAttackFlag) != 0;
 
-    // 2.
+    // The ray from the pivot behind his line towards the ball.
     const M3DXVector3 E(inArea ? kPivot - 3000 : kPivot, 0, 0);
     const int a0 = CVectorHelper::DegreeFromCoordinate(120064 - kPivot, 22784);
     const M3DXVector3 R(B.x - E.x, 0, B.z - E.z);
@@ -379,7 +379,7 @@ M3DXVector3 CPlayer::GetGKNeedPosition()
     const int alpha = CVectorHelper::DegreeFromCoordinate(R.x, R.z);
     const M3DXVector3 Z = owner ? B : D;
 
-    // 3. How far in front of his line.
+    // How far in front of his line.
     int delta = 0;
     if (Z.x < -12000) {
         delta = 21504;
@@ -394,7 +394,7 @@ M3DXVector3 CPlayer::GetGKNeedPosition()
     if (Z.y > 2000 && Z.x > 12000)
         delta = 0;
 
-    // 4, 5. On the ray from the pivot towards the ball.
+    // On the ray from the pivot towards the ball.
     const int X = kind == FOOTBALLSTATE_SHOOT || kind == FOOTBALLSTATE_LOBSHOOT ? Abs(m_Status.position.x) : kDefaultLine - delta;
     const bool inWindow = (alpha > a0 && alpha < 0x17FFF - a0) || Z.x < 6361;
     // A ball level with the pivot gives no ray to follow: he keeps his line.
@@ -407,19 +407,19 @@ M3DXVector3 CPlayer::GetGKNeedPosition()
         if (Abs(Z.z) >= kGuardZ + 1)
             res.z = kGuardZ * Sign(B.z);
     }
-    // 6.
+    // A keeper already behind the ball goes to where it is going.
     if (IsGKBehindBall()) {
         M3DXVector3 dest;
         ball->GetBallCurrentDest(&dest, nullptr);
         res = frame(dest);
         res.x = kDefaultLine;
     }
-    // 7.
+    // Across the goal only as far as the posts allow, unless he blocks the way in.
     const bool blocks = IsBlockDoor(nullptr, nullptr);
     if (!blocks)
         res.z = Clamp(res.z, -kGuardZ, kGuardZ);
 
-    // 8. Reading the flight.
+    // Reading the flight.
     const int current = ball->m_Buffer.currentFrame;
     const bool late = current > 4;
     if (defending && (blocks || late)) {
@@ -534,7 +534,7 @@ M3DXVector3 CPlayer::GetGKNeedPosition()
         }
     }
 
-    // 9.
+    // Never beyond his line, nor deeper than the distance in front of it.
     if (res.x > kDefaultLine)
         res.x = kDefaultLine;
     if (B.x < 92160 && res.x < kDefaultLine - delta)

@@ -105,7 +105,7 @@ void CPlayerState_GK_GuardMove::Update()
     if (!ball)
         return;
 
-    // 1. A ball well beyond a goal line.
+    // A ball well beyond a goal line.
     if (Abs(ball->m_Position.x) > 138168) {
         if (p->m_pCurrentCommand)
             p->m_pCurrentCommand->SetComplete(true);
@@ -115,7 +115,7 @@ void CPlayerState_GK_GuardMove::Update()
             p->SetBehavior(PLAYER_BEHAVIOR_GK_GUARD);
         return;
     }
-    // 2. His ball.
+    // His ball.
     if (p->IsBallOwner()) {
         if (ball->GetCapture() == p) {
             p->SetBehavior(PLAYER_BEHAVIOR_GK_STAND_WITH_BALL);
@@ -129,10 +129,9 @@ void CPlayerState_GK_GuardMove::Update()
         }
         return;
     }
-    // 3.
     GetDirection(1);
 
-    // 4. Penalties.
+    // Penalties.
     const bool penaltyKick = (IsShootOut() || IsPenalty()) && p->GetPlacementState() == PLACEMENT_STATE_POSITIONING;
     if (penaltyKick) {
         if (!p->m_pInput) {
@@ -168,11 +167,10 @@ void CPlayerState_GK_GuardMove::Update()
             Guess(gauge ? gauge->GetHoldDirectionWhenPenalty() : -1);
         }
     } else if (!m_bGuessMade) {
-        // 5.
         GetMoveBehaviorAndSpeed();
     }
 
-    // 6. A team-mate's ball, or a shot to face.
+    // A team-mate's ball, or a shot to face.
     const _TeamShareStatus* s = p->m_pShareStatus;
     const CPlayer* owner = s->pBallOwner;
     const CPlayer* last = owner ? owner : s->pPrevBallOwner;
@@ -182,7 +180,6 @@ void CPlayerState_GK_GuardMove::Update()
     } else {
         CheckSaveBallAction();
     }
-    // 7.
     m_iLastBallKind = ball->m_eState;
 }
 
@@ -227,7 +224,7 @@ void CPlayerState_GK_GuardMove::GetMoveBehaviorAndSpeed()
         Stop(st);
         return;
     }
-    // 2. Set in the stance.
+    // Set in the stance.
     if (st.behavior == PLAYER_BEHAVIOR_GK_GUARD && m_iHold > 0) {
         --m_iHold;
         if (m_iHold > 0) {
@@ -235,7 +232,7 @@ void CPlayerState_GK_GuardMove::GetMoveBehaviorAndSpeed()
             return;
         }
     }
-    // 3.
+    // Where he should stand, kept inside the pitch.
     const bool rushing = st.command == PLAYER_COMMAND_GK_RUSHOUT;
     if (!rushing)
         st.destination = p->GetGKNeedPosition();
@@ -243,13 +240,13 @@ void CPlayerState_GK_GuardMove::GetMoveBehaviorAndSpeed()
         st.destination.x = 134368;
     if (st.destination.x < -134368)
         st.destination.x = -134368;
-    // 4.
+    // The way there and the pace it wants: a sprint straight on, slower on a turn.
     const M3DXVector3 D(st.destination.x - st.position.x, 0, st.destination.z - st.position.z);
     const int L = D.Length();
     const int delta = CVectorHelper::DirFromCoordinate(D.x, D.z);
     const int turn = CVectorHelper::DirDiff(st.direction, delta);
     const int wanted = turn == 0 ? st.sprintSpeed : Abs(turn) <= 2 ? st.runSpeed : st.walkSpeed + st.jogSpeed;
-    // 5.
+    // A shot ends a cross interception; arrived, he stops in his stance.
     const int kind = ball->m_eState;
     if (kind == FOOTBALLSTATE_SHOOT)
         p->m_iGKCrossIntercept = 0;
@@ -264,7 +261,7 @@ void CPlayerState_GK_GuardMove::GetMoveBehaviorAndSpeed()
         }
         return;
     }
-    // 6.
+    // The behaviour of the move.
     const bool intercepting = p->m_iGKCrossIntercept != 0;
     const bool blocks = p->IsBlockDoor(nullptr, nullptr);
     const bool running = st.behavior == PLAYER_BEHAVIOR_RUN || st.behavior == PLAYER_BEHAVIOR_RUN_FAST;
@@ -300,13 +297,13 @@ void CPlayerState_GK_GuardMove::GetMoveBehaviorAndSpeed()
         st.speed = st.jogSpeed;
     if (CheckSetBehavior(behavior))
         p->SetBehavior(behavior);
-    // 7. From the stance he only edges along.
+    // From the stance he only edges along.
     if (st.behavior == PLAYER_BEHAVIOR_GK_GUARD && speed > st.walkSpeed / 2)
         speed = st.walkSpeed / 2;
     st.targetSpeed = speed;
     st.velocity = CVectorHelper::Vec3FromCoordinateAndLen(speed, D.x, D.z);
     st.velocity.y = 0;
-    // 8.
+    // An interception run faces the way it goes.
     if (intercepting && L > 4000 && Abs(turn) <= 2) {
         st.facing = static_cast<int16_t>(CVectorHelper::DegreeFromCoordinate(D.x, D.z));
         st.direction = static_cast<uint16_t>(delta);
@@ -416,14 +413,14 @@ void CPlayerState_GK_GuardMove::GetSaveBallAction_InForbidden()
     const _TeamShareStatus* s = p->m_pShareStatus;
     const CPlayer* owner = s->pBallOwner;
     const CPlayer* last = owner ? owner : s->pPrevBallOwner;
-    // 1.
+    // A team-mate's ball he goes out for.
     if (last && last->m_pTeam == p->m_pTeam && !last->IsGK() && !ball->m_iRebound) {
         GetSaveBallAction_OutForbidden();
         return;
     }
     const M3DXVector3 K = Ground(st.position), B = Ground(ball->m_Position);
     const int facing = FacingOf(p);
-    // 2.
+    // A save he can reach with his hands.
     _PlayerGetBallParam record = {};
     if (p->GetGKSaveBallAction(0, &record)) {
         M3DXVector3 hand;
@@ -457,7 +454,7 @@ void CPlayerState_GK_GuardMove::GetSaveBallAction_InForbidden()
         m_bGuessMade = 0;
         return;
     }
-    // 3.
+    // A flight that goes at his goal, which he may come out for.
     const int kind = ball->m_eState;
     M3DXVector3 D;
     int destFrame = 0;

@@ -553,7 +553,7 @@ void CPlayerState_GK_Save::UpdateSave()
         return;
     }
 
-    // 1, 2. Hands and body against the ball.
+    // Hands and body against the ball.
     if (IsWard(b)) {
         CheckReflectBall();
         CheckCollideWithBallOwner();
@@ -589,7 +589,7 @@ void CPlayerState_GK_Save::UpdateSave()
         if (!m_bDone && !OwnerOf(p) && b != PLAYER_BEHAVIOR_GK_SAVE_MID_GROUND)
             CheckReflectBall();
 
-        // 3. The body follows the animation.
+        // The body follows the animation.
         const int f = m_iFrame, l = key.nLastFrame;
         const int n = l - c > 1 ? l - c : 1;
         const bool catchType = b == PLAYER_BEHAVIOR_GK_CATCHBALL || b == PLAYER_BEHAVIOR_GK_SAVE_UP ||
@@ -645,7 +645,7 @@ void CPlayerState_GK_Save::UpdateSave()
         }
     }
 
-    // 4. A second save straight after a ward, a block or a mid catch that did not hold the ball.
+    // A second save straight after a ward, a block or a mid catch that did not hold the ball.
     const bool holding = ball->GetCapture() == p;
     const bool inArea = p->m_pTeam && ball->IsBallInForbiddenZone(p->m_pTeam->m_iAttackFlag);
     owner = OwnerOf(p);
@@ -670,7 +670,7 @@ void CPlayerState_GK_Save::UpdateSave()
         }
     }
 
-    // 5. The end of the save.
+    // The end of the save.
     m_iPrevFrame = m_iFrame;
     m_iTicks += t;
     m_iFrame = m_iTicks / 50;
@@ -701,7 +701,7 @@ void CPlayerState_GK_Save::Update()
 {
     const int prevState = m_pStatus->prevState;
     UpdateSave();
-    // 6. He stays in front of his goal line; after a chained save only while he holds the ball on
+    // He stays in front of his goal line; after a chained save only while he holds the ball on
     // the ground.
     _PlayerStatus& st = *m_pStatus;
     const bool holding = m_pFootBall && m_pFootBall->GetCapture() == m_pPlayer;

@@ -408,7 +408,7 @@ void CPlayerState_ShortPass::UpdateCollideWithBall()
     CFootBall* ball = m_pFootBall;
     if (!s || !ball)
         return;
-    // 1.
+    // The ball must be in reach at the contact frame, and nobody else's.
     if (!p->CheckCanCollideBall(m_KeyFrame.nReach, m_iStartDirection, m_Param.lowest, m_Param.highest, 150, m_KeyFrame.nKeyFrame,
                                 m_iTime))
         return;
@@ -416,10 +416,10 @@ void CPlayerState_ShortPass::UpdateCollideWithBall()
         return;
     m_bKicked = true;
     const bool wall = p->IsOneTwoPassWall();
-    // 2.
+    // The wall of a one-two plays the return as a through pass.
     if (wall)
         m_Param.through = 1;
-    // 3. A human's last-moment change of mind, to a mate near the line of the pass.
+    // A human's last-moment change of mind, to a mate near the line of the pass.
     if (s->matchState == MATCH_STATE_OPENPLAY && p->m_pInput && !wall) {
         int stick = p->m_pInput->GetHoldDirection();
         if (stick == -1)
@@ -444,12 +444,11 @@ void CPlayerState_ShortPass::UpdateCollideWithBall()
         }
     }
     CPlayer* receiver = m_Param.pReceiver;
-    // 4. The computer's lead along the attack; only a through pass aims at it.
+    // The computer's lead along the attack; only a through pass aims at it.
     if (!wall && receiver)
         p->GetThroughPassDestination(receiver, p, 100, &m_Param.target, 1);
-    // 5.
     p->GetBall();
-    // 6. The aim.
+    // The aim.
     M3DXVector3 aim;
     if (!receiver || m_Param.through || wall) {
         aim = Ground(m_Param.target);
@@ -469,9 +468,8 @@ void CPlayerState_ShortPass::UpdateCollideWithBall()
         const int a = Max(p->GetAbility(9), 60);
         aim += KickError(m_pPlayer, (99 - a) * 2000 / 39);
     }
-    // 7.
     RecordKicker(p);
-    // 8.
+    // The pass; a human's open pass steers around the opponents.
     if (m_Param.through && receiver) {
         ball->SetBallOutTo(FOOTBALLSTATE_THROUGHPASS, aim.x, aim.z, receiver->GetTeamID(), receiver->m_iIndex);
     } else if (m_Param.through) {
@@ -483,7 +481,7 @@ void CPlayerState_ShortPass::UpdateCollideWithBall()
             aim = SteerAroundOpponents(ball->m_Position, aim);
         ball->SetBallOutTo(FOOTBALLSTATE_PASS, aim.x, aim.z);
     }
-    // 9. Commentary.
+    // Commentary.
     M3DXVector3 dest;
     ball->GetBallCurrentDest(&dest, nullptr);
     const bool deep = p->m_pTeam && p->m_pTeam->m_iAttackFlag ? dest.x > 92160 : dest.x < -92160;
@@ -493,7 +491,7 @@ void CPlayerState_ShortPass::UpdateCollideWithBall()
         PlayStream(p, m_Param.through ? 16 + Random(1) : 103 + Random(1));
     else if (deep)
         PlayStream(p, 55);
-    // 10.
+    // The ball leaves him; the offside line, the drills and the one-two are told.
     p->LoseBall();
     if (m_Param.through && p->m_pInput && p->m_pInput->GetPowerGuage())
         p->m_pInput->GetPowerGuage()->ClearOneTwoPass();
@@ -574,7 +572,7 @@ void CPlayerState_LongPass::UpdateCollideWithBall()
     CFootBall* ball = m_pFootBall;
     if (!s || !ball)
         return;
-    // 1.
+    // The ball must be in reach at the contact frame.
     if (!p->CheckCanCollideBall(m_KeyFrame.nReach, m_iStartDirection, m_Param.lowest, m_Param.highest, 150, m_KeyFrame.nKeyFrame,
                                 m_iTime))
         return;
@@ -592,7 +590,7 @@ void CPlayerState_LongPass::UpdateCollideWithBall()
     if ((s->pBallOwner && s->pBallOwner != p) || ball->GetCapture())
         return;
     m_bKicked = true;
-    // 2.
+    // He plays the ball: a header is aimed at a mate.
     p->GetBall();
     p->LoseBall();
     RecordKicker(p);
@@ -603,14 +601,14 @@ void CPlayerState_LongPass::UpdateCollideWithBall()
         m_Param.target = Ground(target);
         m_Param.pReceiver = receiver;
     }
-    // 3.
+    // The kind of long ball: a cross from the attack area.
     const bool attackArea = p->m_pTeam && p->m_pTeam->IsPlayerInAttackArea(p);
     FOOTBALLSTATE kind = FOOTBALLSTATE_LONGPASS;
     if (m_Param.kind == 1)
         kind = FOOTBALLSTATE_LONGBALL;
     else if ((m_Param.kind == 2 || m_Param.kind == 8) && attackArea)
         kind = FOOTBALLSTATE_CROSS;
-    // 4. Crosses bend.
+    // Crosses bend.
     int startBend = 0, endBend = 0;
     if (m_Param.kind == 2 || m_Param.kind == 8) {
         int way = 2;
@@ -638,20 +636,20 @@ void CPlayerState_LongPass::UpdateCollideWithBall()
             m_Param.target = Ground(ball->m_Position) + turned;
         }
     }
-    // 5.
+    // A cross goes astray by the kicker's crossing.
     M3DXVector3 error;
     if (kind == FOOTBALLSTATE_CROSS) {
         const int a = Max(p->GetAbility(17), 60);
         error = KickError(m_pPlayer, (99 - a) * 4000 / 39);
     }
-    // 6. A better long passer strikes it flatter; the extra height is never negative, which is
+    // A better long passer strikes it flatter; the extra height is never negative, which is
     // all the flight accepts as extra.
     const int a = Max(p->GetAbility(1), 60);
     const int k = ((60 - a) * 3000 / 39 + 1500) / 100;
     const int apex = Random(k > 0 ? k : 0) * 100;
     const M3DXVector3 to = m_Param.target + error;
     ball->SetBallOutTo(kind, to.x, to.z, apex, startBend, endBend, p->IsGK() ? 1 : 0);
-    // 7. Commentary.
+    // Commentary.
     const bool ownArea = p->IsInForbiddenZone(0);
     M3DXVector3 dest;
     ball->GetBallCurrentDest(&dest, nullptr);
@@ -676,7 +674,7 @@ void CPlayerState_LongPass::UpdateCollideWithBall()
         else if (!IsHeaderBehavior(b))
             PlayStream(p, 76);
     }
-    // 8. Offside is judged on long balls as on any pass.
+    // Offside is judged on long balls as on any pass.
     MarkOffside(p);
     p->ClearInputCache(1, 0);
     if (CPlayer* receiver = m_Param.pReceiver) {
@@ -780,14 +778,14 @@ void CPlayerState_Shoot::UpdateShoot()
         return;
     const _PlayerStatus& st = *m_pStatus;
     const int b = m_Param.behavior;
-    // 1.
+    // The ball must be in reach at the contact frame, and nobody else's.
     const int sector = (m_iStartDirection + m_KeyFrame.nDirection) & 15;
     if (!p->CheckCanCollideBall(m_KeyFrame.nReach, sector, m_Param.lowest, m_Param.highest, 150, m_KeyFrame.nKeyFrame, m_iTime))
         return;
     if (s->pBallOwner && s->pBallOwner != p)
         return;
     m_bKicked = true;
-    // 2.
+    // A feint only touches the ball on.
     if (b == PLAYER_BEHAVIOR_FAKE_SHOOT_LEFT || b == PLAYER_BEHAVIOR_FAKE_SHOOT_RIGHT) {
         p->GetBall();
         m_FakeTouchPoint = Ground(st.position + CVectorHelper::Vec3FromDirAndLen(st.runSpeed * 20, m_Kick.kickDirection));
@@ -795,14 +793,14 @@ void CPlayerState_Shoot::UpdateShoot()
         m_bFakeTouched = true;
         return;
     }
-    // 3.
+    // He strikes the ball.
     p->GetBall();
     p->LoseBall();
     RecordKicker(p);
     int angleAdd = GetShootAngleAdd() + 10;
     const int speedAdd = GetShootSpeedAdd();
     int power = m_Param.power;
-    // 4.
+    // A chip lobs; a low kick, a slide and a header strike softer, and a header may pass instead.
     enum { SHOT, LOB, HEADED_PASS } how = SHOT;
     if (b == PLAYER_BEHAVIOR_SPECIAL_SHOT || b == PLAYER_BEHAVIOR_KICK90_LEFT_2 ||
         b == PLAYER_BEHAVIOR_KICK90_LEFT_M_2) {
@@ -822,13 +820,13 @@ void CPlayerState_Shoot::UpdateShoot()
     } else if (power < 28) {
         power = 28;
     }
-    // 5. The poorer the accuracy, the wider across the goal.
+    // The poorer the accuracy, the wider across the goal.
     M3DXVector3 target = m_Param.target;
     const int a = Max(p->GetAbility(14), 60);
     const int spread = (4000 * a - 240000) / -39 + 4000;
     if (spread > 0)
         target.z += Random(-spread / 100, spread / 100) * 100;
-    // 6.
+    // The ball goes.
     if (how == LOB) {
         ball->SetBallOutTo(FOOTBALLSTATE_LOBSHOOT, target.x, target.z, power);
     } else if (how == HEADED_PASS) {
@@ -844,7 +842,7 @@ void CPlayerState_Shoot::UpdateShoot()
     if (b == PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT_M || b == PLAYER_BEHAVIOR_HEADER180_JUMP ||
         b == PLAYER_BEHAVIOR_HEADER_DIVING)
         ball->m_iSpecialShot = 1;
-    // 7.
+    // The shot's bookkeeping: the offside line, the danger count and the statistics.
     p->ClearInputCache(1, 0);
     MarkOffside(p);
     CTeam* team = p->m_pTeam;

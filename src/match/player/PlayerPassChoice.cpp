@@ -353,7 +353,7 @@ void CPlayer::GetThroughPassDestination(CPlayer* r, CPlayer* k, int power, M3DXV
     const int f = plusX ? 4 : 12;
     const bool human = m_pInput != nullptr;
 
-    // 1. The aim, turned from an odd sector one step towards the attack.
+    // The aim, turned from an odd sector one step towards the attack.
     int aim = -1;
     if (human) {
         aim = m_pInput->GetHoldDirection();
@@ -367,18 +367,17 @@ void CPlayer::GetThroughPassDestination(CPlayer* r, CPlayer* k, int power, M3DXV
         aim = (aim + ((middle == (f == 4)) ? -1 : 1)) & 15;
     }
 
-    // 2.
+    // The bounds of the lead ahead of the receiver, longer for a human.
     const int lMin = human ? 0x4000 : 0x1000;
     const int lMax = human ? 0x6000 : 0x4000;
 
-    // 3.
     const M3DXVector3 R = Ground(r->m_Status.position), K = Ground(k->m_Status.position);
     const M3DXVector3 d = R - K;
     const int dist = GroundLength(d);
     M3DXVector3 target, o;
 
     if (!human || automatic) {
-        // 4. The computer's lead: ahead of the receiver, away from the defenders there.
+        // The computer's lead: ahead of the receiver, away from the defenders there.
         int zHi, zLo;
         if (d.z <= 0) {
             zHi = R.z + 0x2000;
@@ -459,7 +458,7 @@ void CPlayer::GetThroughPassDestination(CPlayer* r, CPlayer* k, int power, M3DXV
             o.z = 0;
         target = R + o;
     } else {
-        // 5. A human's lead grows with the power; a stick well off the attack steers it.
+        // A human's lead grows with the power; a stick well off the attack steers it.
         const int lead = power <= 29 ? lMin : power >= 81 ? lMax : lMin + (power - 30) * (lMax - lMin) / 50;
         target = R + M3DXVector3(sign * lead, 0, 0);
         o = target - R;
@@ -479,7 +478,7 @@ void CPlayer::GetThroughPassDestination(CPlayer* r, CPlayer* k, int power, M3DXV
         }
     }
 
-    // 6. A lead along the attack is turned a little off the line of the pass.
+    // A lead along the attack is turned a little off the line of the pass.
     M3DXVector3 w = target - K;
     const int c = Min(FX_Atan2Idx(2400, dist), 910);
     const int wDir = DirOf(w), oDir = DirOf(o);

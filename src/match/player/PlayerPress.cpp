@@ -132,7 +132,7 @@ void CPlayerCmd_Press::UpdateGoDest(bool, bool start)
     const int difficulty = p->GetDifficulty();
     _Cmd_Param_Press& prm = m_Param;
 
-    // 1. Reaction.
+    // Reaction.
     const int r = !human && difficulty < 4 ? (4 - difficulty) * 10 : 0;
     if (!start && !human) {
         const bool skip = Random(100) < 100 - p->GetAbility(5) + r;
@@ -145,7 +145,7 @@ void CPlayerCmd_Press::UpdateGoDest(bool, bool start)
         return;
     }
 
-    // 2. Falling for a turn or a trick.
+    // Falling for a turn or a trick.
     const int oState = o->m_Status.state;
     const bool tricking = oState == PLAYER_STATE_TURNONWITHBALL || oState == PLAYER_STATE_SPECIALDRIBBLE;
     if (!tricking)
@@ -166,7 +166,7 @@ void CPlayerCmd_Press::UpdateGoDest(bool, bool start)
         }
     }
 
-    // 3. While the delay runs he keeps going straight on; the owner gets away at full pace.
+    // While the delay runs he keeps going straight on; the owner gets away at full pace.
     if (!start && prm.delay > 0) {
         --prm.delay;
         o->m_Status.speedFactor = 255;
@@ -180,7 +180,7 @@ void CPlayerCmd_Press::UpdateGoDest(bool, bool start)
         return;
     }
 
-    // 4. A tackle chance on the way.
+    // A tackle chance on the way.
     const int facing = FacingOf(p);
     const int toBall = CVectorHelper::DegreeDiff(facing, st.ballAngle);
     if (st.ballDistance <= 1500 && st.state != PLAYER_STATE_TURNONWITHBALL && st.state != PLAYER_STATE_TACKLE &&
@@ -193,7 +193,7 @@ void CPlayerCmd_Press::UpdateGoDest(bool, bool start)
         return;
     }
 
-    // 5. Where he stands against the opponent, the ball and the goal.
+    // Where he stands against the opponent, the ball and the goal.
     const M3DXVector3 goal = TargetGoal(o);
     prm.side = ShadowSide(oPos, at, me);
     prm.besideLine = ShadowSide(at, goal, me) == 0;
@@ -205,7 +205,7 @@ void CPlayerCmd_Press::UpdateGoDest(bool, bool start)
     prm.canCut = prm.side == 0 && ((oBall - myBall >= 1001 && angleApart <= 0x6A3) || (oBall - myBall > 2000 && angleApart < 5000));
     prm.zone = Zone();
 
-    // 6. The destination.
+    // The destination.
     const bool nearerBall = myBall < oBall;
     const bool nearerGoal = GroundDistance(me, goal) < GroundDistance(oPos, goal);
     M3DXVector3 P;
@@ -310,13 +310,13 @@ void CPlayerCmd_Press::UpdateCommand()
     }
     const M3DXVector3 me = Ground(st.position), at = Ground(ball->m_Position);
 
-    // 1. In the lane between the owner and the ball.
+    // In the lane between the owner and the ball.
     bool inLane = false;
     if (owner && owner != p) {
         const M3DXVector3 oPos = Ground(owner->m_Status.position);
         inLane = ShadowSide(oPos, at, me) == 0 && GroundDistance(me, ShadowPoint(oPos, at, me)) <= 2000;
     }
-    // 2, 3.
+    // A human who lets go of the press key, out of the lane, stops pressing.
     if (input && !input->IsKeyHold(kPressKeys) && !inLane) {
         if (st.state == PLAYER_STATE_RUNTO && !p->IsStateFinished())
             p->m_pCurrentState->SetComplete(true);
@@ -328,7 +328,7 @@ void CPlayerCmd_Press::UpdateCommand()
         Finish();
         return;
     }
-    // 4, 5.
+    // Not while he turns with the ball; a human with no key held stops.
     if (st.state == PLAYER_STATE_TURNONWITHBALL && !p->IsStateFinished())
         return;
     if (input && p->GetMatchState() == MATCH_STATE_OPENPLAY) {
@@ -345,7 +345,7 @@ void CPlayerCmd_Press::UpdateCommand()
     if ((st.state == PLAYER_STATE_TACKLE || st.state == PLAYER_STATE_SLIDETACKLE) && !p->IsStateFinished())
         return;
 
-    // 6.
+    // The way to the owner, and the run by the step it is at.
     UpdateGoDest(false, false);
     if (p->IsBallOwner() || (st.state == PLAYER_STATE_TACKLE && !p->IsStateFinished()))
         return;

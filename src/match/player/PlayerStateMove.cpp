@@ -96,7 +96,7 @@ void CPlayerState_Wait::Update()
     const _TeamShareStatus* s = p->m_pShareStatus;
     const CPlayer* owner = s ? s->pBallOwner : nullptr;
 
-    // 1.
+    // The direction he wants: the human's stick, or the team's best way to the ball.
     if (IsHumanControlled(p))
         m_iWantedDirection = p->m_pInput->GetHoldDirection();
     else if (p->m_iControlMode == 2 && st.command == PLAYER_COMMAND_GETBALL && p->m_pTeam)
@@ -104,7 +104,7 @@ void CPlayerState_Wait::Update()
     else
         m_iWantedDirection = -1;
 
-    // 2. A loose ball or his own.
+    // A loose ball or his own.
     if (!owner || owner == p) {
         if (p->CheckCoachPresetAction())
             return;
@@ -129,21 +129,19 @@ void CPlayerState_Wait::Update()
         }
     }
 
-    // 3. Someone else's ball; a keeper tackles only outside his area.
+    // Someone else's ball; a keeper tackles only outside his area.
     if (owner && owner != p && p->CanTackle() && !(p->IsGK() && p->IsInForbiddenZone(1)) && p->CheckForTackleAction())
         return;
 
-    // 4.
     if (owner == p && p->CheckSpecialDribbleInput())
         return;
 
-    // 5. A loose or opposing ball running into him.
+    // A loose or opposing ball running into him.
     if ((!owner || owner->m_pTeam != p->m_pTeam) && m_pFootBall) {
         const int moved = GroundLength(m_pFootBall->m_Position - m_pFootBall->m_PrevPosition);
         p->CheckAndReflectBall(moved < 1000 ? moved : 1000, -1);
     }
 
-    // 6.
     CheckNeedCover();
 }
 
@@ -328,7 +326,7 @@ void CPlayerState_RunOn::Update()
     _PlayerStatus& st = *m_pStatus;
     const _TeamShareStatus* s = p->m_pShareStatus;
 
-    // 1.
+    // The human's stick; a hero standing idle hands the run back.
     if (p->m_pInput) {
         m_iWantedDirection = p->GetInputCachedDirection();
         const CDevice* device = s && s->pTeamManager ? s->pTeamManager->m_pDevice : nullptr;
@@ -342,7 +340,7 @@ void CPlayerState_RunOn::Update()
         m_iWantedDirection = st.command == PLAYER_COMMAND_GETBALL && p->m_pTeam ? p->m_pTeam->GetPlayerBestDirection(p) : -1;
     }
 
-    // 2. A loose ball, his own, or a carrier who let it run.
+    // A loose ball, his own, or a carrier who let it run.
     const CPlayer* owner = s ? s->pBallOwner : nullptr;
     if (!owner || owner == p || IsLooseCarrier(owner)) {
         if (p->CheckCoachPresetAction())
@@ -378,14 +376,12 @@ void CPlayerState_RunOn::Update()
         p->CheckAndReflectBall(st.behavior == PLAYER_BEHAVIOR_RUN_FAST ? 1000 : 600, -1);
     }
 
-    // 3.
     if (p->CanTackle() && p->CheckForTackleAction())
         return;
 
-    // 4.
     UpdateDirection();
 
-    // 5. A run is re-decided every half or whole stride; a human letting go ends it.
+    // A run is re-decided every half or whole stride; a human letting go ends it.
     const int e = p->GetTickTimeOffset() * (m_pAnimation->time / 512) / 50;
     const bool letGo = p->m_pInput && p->m_pInput->GetHoldDirection() == -1;
     if (st.behavior == PLAYER_BEHAVIOR_RUN || st.behavior == PLAYER_BEHAVIOR_RUN_FAST) {
@@ -395,20 +391,19 @@ void CPlayerState_RunOn::Update()
         SetComplete(true);
     }
 
-    // 6. A sprint builds up.
+    // A sprint builds up.
     if (st.behavior == PLAYER_BEHAVIOR_RUN_FAST) {
         st.targetSpeed = st.targetSpeed + 10 < st.sprintSpeed ? st.targetSpeed + 10 : st.sprintSpeed;
         st.velocity = Along(st.velocity, st.targetSpeed);
     }
 
-    // 7.
+    // A limited run stops at its limit.
     if (m_Param.limit && LimitMovement()) {
         SetComplete(true);
         p->SetState(PLAYER_STATE_WAIT, nullptr);
         return;
     }
 
-    // 8.
     CheckRangeRule(true);
 }
 
@@ -468,11 +463,10 @@ void CPlayerState_Inertia::Update()
     _PlayerStatus& st = *m_pStatus;
     CInput* input = p->m_pInput;
 
-    // 1.
     if (input && input->IsKeyHold(kSkillKey))
         m_bPushMark = 1;
 
-    // 2.
+    // The owner may act on the ball while he slows.
     const bool owner = p->IsBallOwner();
     if (owner) {
         if (p->CheckCoachPresetAction())
@@ -515,7 +509,7 @@ void CPlayerState_Inertia::Update()
         }
     }
 
-    // 3.
+    // The slow-down plays once the run is spent, or near the ball.
     if (st.behavior == PLAYER_BEHAVIOR_DECSPEED && m_iSteps >= m_iDecSpeedLength) {
         p->SetBehavior(PLAYER_BEHAVIOR_SLOWDOWN);
     } else if ((st.behavior == PLAYER_BEHAVIOR_RUN_2 || st.behavior == PLAYER_BEHAVIOR_RUN_FAST_2) &&
@@ -524,14 +518,14 @@ void CPlayerState_Inertia::Update()
         st.targetSpeed = (st.jogSpeed + st.runSpeed) / 2;
     }
 
-    // 4.
+    // Without the ball the inertia ends in waiting.
     if (!owner) {
         SetComplete(true);
         p->SetState(PLAYER_STATE_WAIT, nullptr);
         return;
     }
 
-    // 5. Chase the ball without running past it.
+    // Chase the ball without running past it.
     if (m_pFootBall) {
         const M3DXVector3 toBall = m_pFootBall->m_Position - st.position;
         if (m_bInputPending) {

@@ -456,7 +456,7 @@ void CPlayerState_RunTo::Update()
     _PlayerStatus& st = *m_pStatus;
     const _TeamShareStatus* s = p->m_pShareStatus;
 
-    // 1. The wanted direction; a human steering away gives the run up.
+    // The wanted direction; a human steering away gives the run up.
     if (CInput* input = p->m_pInput) {
         m_iWantedDirection = input->GetHoldDirection();
         const CPlayer* holder = s ? s->pBallOwner : nullptr;
@@ -475,11 +475,11 @@ void CPlayerState_RunTo::Update()
         m_iWantedDirection = st.command == PLAYER_COMMAND_GETBALL && p->m_pTeam ? p->m_pTeam->GetPlayerBestDirection(p) : -1;
     }
 
-    // 2. Chances on the ball.
+    // Chances on the ball.
     if (CheckBallChances())
         return;
 
-    // 3. Tackles and deflections.
+    // Tackles and deflections.
     if (p->CanTackle() && p->CheckForTackleAction())
         return;
     if (p->m_pTeam && p->m_pTeam->m_iInPossession == -1)
@@ -491,7 +491,7 @@ void CPlayerState_RunTo::Update()
         return;
     }
 
-    // 4. Steering.
+    // Steering.
     if (!CheckNeedSlowDown()) {
         if (CheckNeedTurnTo()) {
             if (GroundLength(ToDestination()) >= GroundLength(st.velocity))
@@ -516,7 +516,7 @@ void CPlayerState_RunTo::Update()
         }
     }
 
-    // 5. Arrival.
+    // Arrival.
     CheckArrival();
 }
 

@@ -60,7 +60,7 @@ void CPlayerState_Trap::Start(void* param)
         SetComplete(true);
         return;
     }
-    // 1.
+    // The contact record of the behaviour.
     m_Param = *static_cast<_State_Param_Trap*>(param);
     m_Param.contactOffset.y = 0;
     GetPlayerKeyFrameInfo(m_Param.behavior, &m_KeyFrame);
@@ -69,7 +69,7 @@ void CPlayerState_Trap::Start(void* param)
     const int m = m_KeyFrame.nScale;
     const int frames = p->GetActionFrames(GetPlayerActionFromBehavior(b));
 
-    // 2. The body reaches the contact point step by step; a key frame of 0 turns at once.
+    // The body reaches the contact point step by step; a key frame of 0 turns at once.
     M3DXVector3 offset = m_Param.contactOffset;
     if (b == PLAYER_BEHAVIOR_DRIBBLE_RUN_K) {
         m_Step = offset / (m + 1);
@@ -103,7 +103,7 @@ void CPlayerState_Trap::Start(void* param)
         }
     }
 
-    // 3.
+    // The direction he keeps after the touch.
     int keep = st.direction & 15;
     if (b == PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE)
         keep -= 5;
@@ -113,7 +113,6 @@ void CPlayerState_Trap::Start(void* param)
         keep += m_KeyFrame.nDirection;
     m_iKeepSector = keep & 15;
 
-    // 4.
     m_iFrame = 0;
     m_iTicks = 0;
     m_bTouched = false;
@@ -121,7 +120,7 @@ void CPlayerState_Trap::Start(void* param)
     st.targetSpeed = CVectorHelper::Distance(m_Step.x, m_Step.z);
     p->SetBehavior(b);
 
-    // 5. A human's pending kick and keys are dropped.
+    // A human's pending kick and keys are dropped.
     if (p->m_pInput) {
         p->ClearPowerGuage();
         p->ClearInputCache(1, 0);
@@ -151,12 +150,11 @@ void CPlayerState_Trap::UpdateBreakAction()
     CPlayer* p = m_pPlayer;
     const _PlayerStatus& st = *m_pStatus;
     const _TeamShareStatus* s = p->m_pShareStatus;
-    // 1.
     const int cached = p->m_pInput ? p->GetInputCachedDirection() : -1;
-    // 2.
+    // He may turn with the ball unless someone else owns it.
     const CPlayer* owner = s ? s->pBallOwner : nullptr;
     bool mayTurn = !(owner && owner != p);
-    // 3.
+    // The coach's preset or the human's input may break off the trap.
     if (mayTurn && st.command != PLAYER_COMMAND_TACKLE) {
         if (p->CheckCoachPresetAction())
             return;
@@ -167,7 +165,7 @@ void CPlayerState_Trap::UpdateBreakAction()
         if (action != 0)
             mayTurn = false;
     }
-    // 4.
+    // A human's stick turns him with the ball, or runs on along it.
     if (mayTurn && cached != -1) {
         if (cached == (st.direction & 15) && st.ballDistance <= 1800) {
             SetComplete(true);
@@ -184,7 +182,6 @@ void CPlayerState_Trap::UpdateBreakAction()
             return;
         }
     }
-    // 5.
     if (p->IsBallOwner())
         p->CheckSpecialDribbleInput();
 }
@@ -203,7 +200,7 @@ void CPlayerState_Trap::Update()
     const int k = m_KeyFrame.nKeyFrame;
     const int t = p->GetTickTimeOffset();
 
-    // 1. Someone holds the ball in his hands.
+    // Someone holds the ball in his hands.
     if (ball->GetCapture()) {
         p->SetBehavior(PLAYER_BEHAVIOR_WAIT);
         st.targetSpeed = 0;
@@ -212,14 +209,14 @@ void CPlayerState_Trap::Update()
         return;
     }
 
-    // 2.
+    // A stopped ball may be broken away from at once.
     if (b == PLAYER_BEHAVIOR_STOPBALL) {
         UpdateBreakAction();
         if (p->m_pCurrentState != this || IsComplete())
             return;
     }
 
-    // 3. The touch window.
+    // The touch window.
     bool window;
     if (b == PLAYER_BEHAVIOR_CONTROL_FAR_M || b == PLAYER_BEHAVIOR_CONTROL_FAR)
         window = m_iTicks <= k * 50 + 149;
@@ -229,7 +226,7 @@ void CPlayerState_Trap::Update()
         window = Abs(m_iTicks - k * 50) <= t / 2 ||
                  (m_Param.adjustedContact && m_iTicks < (k + 1) * 50 && !m_bTouched);
 
-    // 4.
+    // The touch in the contact window.
     if (window) {
         int reach = m_KeyFrame.nReach;
         if (b == PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT && k * 50 > 100)
@@ -270,7 +267,7 @@ void CPlayerState_Trap::Update()
                 SendBallReflect(PushLength(b), power, sector);
             }
         }
-        // 5.
+        // These controls end his run at the touch.
         if (b == PLAYER_BEHAVIOR_CONTROL || b == PLAYER_BEHAVIOR_CONTROL_HIGH ||
             b == PLAYER_BEHAVIOR_CONTROL_HIGH_RUN || b == PLAYER_BEHAVIOR_STOPBALL_K ||
             b == PLAYER_BEHAVIOR_FAST_BREAK || b == PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE ||
@@ -287,7 +284,7 @@ void CPlayerState_Trap::Update()
         }
     }
 
-    // 6. Movement.
+    // Movement.
     if (m_iFrame < k) {
         st.facing = static_cast<int16_t>((static_cast<uint16_t>(st.facing) + m_iTurnSpeed * t / 50) & 0xFFFF);
         if (m_iFrame >= m_iMoveFrames) {
@@ -321,7 +318,7 @@ void CPlayerState_Trap::Update()
         st.velocity = speed ? CVectorHelper::Vec3FromDegreeAndLen(speed, angle) : M3DXVector3();
     }
 
-    // 7.
+    // The frames go on; at the last one he faces the final sector and stands.
     m_iTicks += t;
     m_iFrame = m_iTicks / 50;
     if (m_iFrame >= m_iEndFrame) {

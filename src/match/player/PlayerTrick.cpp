@@ -91,10 +91,9 @@ void CPlayerState_DribbleSide::Update()
     const int t = p->GetTickTimeOffset();
     const bool owner = p->IsBallOwner();
     const int c = m_KeyFrame.nKeyFrame;
-    // 1.
     if (owner && p->CheckSpecialDribbleInput())
         return;
-    // 2. A kick, or a new direction to go off in.
+    // A kick, or a new direction to go off in.
     if (owner && m_iStep < 4) {
         if (p->m_CoachPresetAction.kind != 0) {
             if (p->CheckCoachPresetAction())
@@ -121,7 +120,7 @@ void CPlayerState_DribbleSide::Update()
             }
         }
     }
-    // 3. The touch of this step.
+    // The touch of this step.
     if (m_iStep < 4 && Abs(m_iTime - 50 * c) <= t / 2) {
         if (!owner || !p->CheckCanCollideBall(m_KeyFrame.nReach, st.direction, m_KeyFrame.nLow, m_KeyFrame.nHigh, 150, c, m_iTime)) {
             m_iStep = 4;
@@ -136,13 +135,13 @@ void CPlayerState_DribbleSide::Update()
             st.velocity = AlongSector(st.jogSpeed, m_iSideDirection);
         }
     }
-    // 4.
+    // The turning step goes on sideways at a jog.
     if (st.behavior == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L_TURN ||
         st.behavior == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R_TURN) {
         st.targetSpeed = st.jogSpeed;
         st.velocity = AlongSector(st.jogSpeed, m_iSideDirection);
     }
-    // 5.
+    // The frames go on; each of the three side steps starts when the last ends.
     m_iTime += t;
     m_iFrame = m_iTime / 50;
     if (m_iFrame < m_iFrameCount)

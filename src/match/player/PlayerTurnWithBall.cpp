@@ -34,7 +34,7 @@ void CPlayerState_TurnOnWithBall::Start(void* param)
         SetComplete(true);
         return;
     }
-    // 1.
+    // The turn's parameter and where it starts.
     m_Param = *static_cast<_State_Param_TurnOnWithBall*>(param);
     m_Param.direction &= 15;
     m_Param.movement.y = 0;
@@ -52,20 +52,20 @@ void CPlayerState_TurnOnWithBall::Start(void* param)
     const int frames = p->GetActionFrames(kf.nAction) - 1 - kf.nFlag;
     const int b = m_iBehavior;
 
-    // 2.
+    // A key-frame turn on the spot does not move.
     if (b == PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_K || b == PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT_K)
         m_Param.movement = M3DXVector3();
     const M3DXVector3 movement = m_Param.movement;
 
     if (b == PLAYER_BEHAVIOR_DRIBBLE) {
-        // 3. The first touch of a run comes a frame early.
+        // The first touch of a run comes a frame early.
         if (k > 1)
             k -= 1;
         m_PerFrame = k == 0 ? M3DXVector3() : movement / (k + 1);
         m_iFrameCount = frames;
         m_iTurnRate = 0;
     } else if (k == 0 && b != PLAYER_BEHAVIOR_RUN && b != PLAYER_BEHAVIOR_DRIBBLE_RUN_K) {
-        // 4. No contact frame: the turn and the touch happen at once.
+        // No contact frame: the turn and the touch happen at once.
         m_iTurnRate = m_Param.turnSteps * 4096;
         m_iFrameCount = 1;
         m_PerFrame = movement;
@@ -73,7 +73,7 @@ void CPlayerState_TurnOnWithBall::Start(void* param)
             m_pFootBall->m_Position += CVectorHelper::Vec3FromCoordinateAndLen(kf.nFar, movement.x, movement.z);
         SendBallReflect(10000);
     } else {
-        // 5.
+        // The body's movement per frame up to the contact.
         if (b == PLAYER_BEHAVIOR_DRIBBLE_RUN_K || kf.nBehavior == PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT)
             m_PerFrame = movement / (m + 1);
         else if (m != 0)
@@ -94,18 +94,18 @@ void CPlayerState_TurnOnWithBall::Start(void* param)
     }
     m_iKeyFrame = k;
 
-    // 6.
+    // The sector the ball is touched in.
     m_iContactSector = st.direction & 15;
     if (b == PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE || b == PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE_M ||
         b == PLAYER_BEHAVIOR_CONTROL_TURN_90_LET || b == PLAYER_BEHAVIOR_CONTROL_TURN_90_LET_M)
         m_iContactSector = (m_iContactSector + kf.nDirection) & 15;
 
-    // 7.
+    // He moves no faster than he sprints.
     const M3DXVector3 v = CutToSprint(Ground(m_PerFrame));
     st.velocity = v;
     st.targetSpeed = GroundLength(v);
 
-    // 8. Taking a ball in front in full stride keeps the running stride.
+    // Taking a ball in front in full stride keeps the running stride.
     int shown = b;
     if (b == PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT) {
         M3DXVector3 ahead;
@@ -118,14 +118,13 @@ void CPlayerState_TurnOnWithBall::Start(void* param)
     }
     p->SetBehavior(shown);
 
-    // 9.
+    // A quick quarter turn goes one sector only, at once.
     if (b == PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_2 || b == PLAYER_BEHAVIOR_TURN45_WITHBALL_RIGHT_2) {
         m_Param.turnSteps = 0;
         m_iTurnRate = 0;
         m_Param.direction = (st.direction + (b == PLAYER_BEHAVIOR_TURN45_WITHBALL_LEFT_2 ? -1 : 1)) & 15;
     }
 
-    // 10.
     m_bComputer = p->m_pInput == nullptr;
     p->ClearPowerGuage();
 }
@@ -436,7 +435,7 @@ void CPlayerState_TurnOnWithBall::Update()
     const CPlayer* owner = s->pBallOwner;
     const bool preset = p->m_CoachPresetAction.kind != 0;
 
-    // 1. Running touches may be cut short by a kick or a new turn.
+    // Running touches may be cut short by a kick or a new turn.
     if ((b == PLAYER_BEHAVIOR_DRIBBLE_RUN || b == PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST) && (!owner || owner == p)) {
         if (preset) {
             if (p->CheckCoachPresetAction())
@@ -458,7 +457,7 @@ void CPlayerState_TurnOnWithBall::Update()
         }
     }
 
-    // 2. The body's way to the ball.
+    // The body's way to the ball.
     const int m = m_Param.keyFrame.nScale;
     if (m_iFrame >= m && m_iFrame < k) {
         const int rb = m_Param.keyFrame.nBehavior;
@@ -474,7 +473,7 @@ void CPlayerState_TurnOnWithBall::Update()
         st.targetSpeed = GroundLength(st.velocity);
     }
 
-    // 3. The touch.
+    // The touch.
     const int keyTime = 50 * k;
     bool window;
     if (b == PLAYER_BEHAVIOR_CONTROL_TURN_90_LET || b == PLAYER_BEHAVIOR_CONTROL_TURN_90_LET_M)
@@ -511,7 +510,7 @@ void CPlayerState_TurnOnWithBall::Update()
         }
     }
 
-    // 4. A human who keeps steering the new way after a quarter turn sprints out of it.
+    // A human who keeps steering the new way after a quarter turn sprints out of it.
     if ((b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L || b == PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R) && p->m_pInput) {
         const int hold = p->m_pInput->GetHoldDirection();
         if (hold != -1 && CVectorHelper::DirDiffAbsIn(1, hold, m_Param.direction)) {
@@ -522,7 +521,7 @@ void CPlayerState_TurnOnWithBall::Update()
         }
     }
 
-    // 5. Turning before the touch, running on after it.
+    // Turning before the touch, running on after it.
     const bool beforeKey = m_iTime + t / 2 < keyTime;
     if (beforeKey) {
         const int facing = (static_cast<uint16_t>(st.facing) + m_iTurnRate * t / 50) & 0xFFFF;
@@ -569,7 +568,7 @@ void CPlayerState_TurnOnWithBall::Update()
         }
     }
 
-    // 6.
+    // The frames go on to the end of the turn.
     m_iTime += t;
     m_iFrame = m_iTime / 50;
     if (m_iFrame >= m_iFrameCount || m_pAnimation->time + 512 >= m_pAnimation->endTime)

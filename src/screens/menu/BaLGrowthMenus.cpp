@@ -76,7 +76,7 @@ CBALPlayerGrowthMenu::CBALPlayerGrowthMenu(CMenuFactory* factory)
 
 void CBALPlayerGrowthMenu::OnEnter()
 {
-    // 1.
+    // The screen's state on entry.
     m_pCareer = CTournament::GetBecomeLegend();
     m_nItemCount = 8;
     m_nCurrentItem = 0;
@@ -89,7 +89,7 @@ void CBALPlayerGrowthMenu::OnEnter()
     m_nTouchVariant = 0;
     m_bSliding = false;
     m_nHeldFrames = 0;
-    // 2.-4.
+    // The hexagon, the owned skills and the points to spend, from the hero's record.
     InitPlayerHexagon();
     m_aOwnedSkills.clear();
     std::memset(m_aSpent, 0, sizeof m_aSpent);
@@ -105,7 +105,6 @@ void CBALPlayerGrowthMenu::OnEnter()
             m_aProgress[i] = hero.m_GrowthPoints[i];
         }
     }
-    // 5.
     m_pFactory->ResetScrollOffsets();
 }
 
@@ -196,7 +195,7 @@ void CBALPlayerGrowthMenu::UpdateTouchpad()
     if (!pad)
         return;
     const _TouchPoint p = pad->GetPosition();
-    // 1. A held minus or plus button moves one point a frame; the release itself is the tap's
+    // A held minus or plus button moves one point a frame; the release itself is the tap's
     // point, so the first pressed frame waits for it.
     if (pad->IsPressed() && m_nPage == 0) {
         const MenuLayoutEntry* minus = GetLayout("minus");
@@ -216,7 +215,7 @@ void CBALPlayerGrowthMenu::UpdateTouchpad()
     } else {
         m_nHeldFrames = 0;
     }
-    // 2. A slide over the list moves the selected ability.
+    // A slide over the list moves the selected ability.
     if (m_bSliding) {
         if (!pad->IsPressed()) {
             m_bSliding = false;
@@ -234,7 +233,7 @@ void CBALPlayerGrowthMenu::UpdateTouchpad()
         }
         return;
     }
-    // 3.
+    // A touch on the rows, clear of the buttons, starts a slide.
     if (pad->IsPressed()) {
         m_nTouchX = p.x;
         m_nTouchY = p.y;
@@ -253,7 +252,7 @@ void CBALPlayerGrowthMenu::GoNext()
         m_pFactory->ChangeMenu(MENU_BECOME_LEGEND, 0, 0);
         return;
     }
-    // 1.-2.
+    // The spent points go into the hero's record.
     CBecomeLegendPlayer& hero = career->GetHero();
     hero.m_nLegendPoints = m_nRemaining;
     std::memset(m_aSpent, 0, sizeof m_aSpent);
@@ -262,7 +261,7 @@ void CBALPlayerGrowthMenu::GoNext()
         hero.m_GrowthPoints[i] = m_aProgress[i];
     }
     hero.AssignAbilityFromArray();
-    // 3.-4.
+    // The call-up and the new skills are tried.
     int outcome = 0;
     if (career->JoinNationalTeamTest() == 1) {
         hero.JoinNationalTeam();
@@ -272,7 +271,7 @@ void CBALPlayerGrowthMenu::GoNext()
         hero.AssignSPFromArray();
         outcome |= 2;
     }
-    // 5.
+    // With neither the hub comes back; otherwise the popup tells what happened.
     if (outcome == 0) {
         m_pFactory->ChangeMenu(MENU_BECOME_LEGEND, 0, 0);
         return;

@@ -66,22 +66,21 @@ CBecomeLegendMenu::CBecomeLegendMenu(CMenuFactory* factory)
 
 void CBecomeLegendMenu::OnEnter()
 {
-    // 1.-2.
     CComposeMainMenu::OnEnter();
     m_nItemCount = kItems;
     for (int i = 0; i < kItems; ++i)
         m_nButtonTexts[i] = becomeLegendMenuItem[i];
-    // 3.
+    // The career; the national-team page is blocked until the hero is called up.
     m_pCareer = CTournament::GetBecomeLegend();
     m_nCurrentItem = -1;
     m_bBackShown = false;
     m_bNextShown = false;
     m_nBlockedText = m_pCareer && m_pCareer->GetHero().m_bCalledUp ? -1 : kNationalText;
-    // 4.
+    // The week, the ticker and the page shown.
     m_nWeek = m_pCareer ? m_pCareer->GetCurMatchDay().week : 0;
     m_nScroll = kScrollRestart;
     m_nPage %= 6;
-    // 5.-7.
+    // The league's lists of scorers, assists and best players, the season and the position.
     m_aScorers.clear();
     m_aAssists.clear();
     m_aBest.clear();
@@ -94,14 +93,12 @@ void CBecomeLegendMenu::OnEnter()
         const int season = m_pCareer->GetSeasonIndex();
         std::snprintf(m_szSeason, sizeof m_szSeason, "%d-%d", 2009 + season, 2010 + season);
         m_nLeaguePosition = m_pCareer->GetRankingRound(m_pCareer->GetMyTeamId());
-        // 10. Screens name the hero by his id through the database, whose record of him holds a
+        // Screens name the hero by his id through the database, whose record of him holds a
         // copy of his name: nothing outside the career keeps a pointer into it.
         m_pCareer->GetHero().SyncInfo();
     }
-    // 8.
     if (CTournament* t = CTournament::GetTournament())
         t->AutoSaveTournament();
-    // 9.
     GetNextMatch();
 }
 
