@@ -163,6 +163,7 @@ TEST(SoundManagerLoading, TheStepwiseLoadIsDoneOnTheFifthCallOnly)
 {
     // Made with new, as the game makes it: the manager relies on zero-filled memory.
     std::unique_ptr<CSoundManager> sound(new CSoundManager());
+    sound->SetMixerMaker(&CDSSound::Make);
     std::vector<int> results;
     for (int i = 0; i < 7; ++i)
         results.push_back(sound->SoundInitializeByStep());
