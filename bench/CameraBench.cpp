@@ -15,6 +15,7 @@
 #include "match/team/Team.h"
 #include "view/AnimationManager.h"
 #include "view/GVCamera.h"
+#include "view/KineticGoalDraw.h"
 #include "platform/HeadlessGL.h"
 #include "shell/Game.h"
 #include "shell/Global.h"
@@ -102,8 +103,8 @@ void BM_DrawBothMovingNets(benchmark::State& state)
         glClear(GL_COLOR_BUFFER_BIT);
         plus.Update();
         minus.Update();
-        plus.Draw(&device);
-        minus.Draw(&device);
+        DrawKineticGoal(&plus, &device);
+        DrawKineticGoal(&minus, &device);
         glFinish();
     }
 }

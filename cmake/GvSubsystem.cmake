@@ -21,13 +21,22 @@ add_custom_command(
   VERBATIM)
 add_custom_target(gv_layer_check DEPENDS "${CMAKE_BINARY_DIR}/layers.stamp")
 
-# gv_layer(name BELOW lib DIRS dir...): the static library of one layer.
+# gv_layer(name BELOW lib... DIRS dir... [EXCLUDE unit...] | UNITS unit...): the static library of
+# one layer, made of the .cpp files of its folders less the units excluded, or of the units named
+# (a unit is a path under src/ without ".cpp"). A layer split in two (the window, drawing and
+# sound units of the platform and the engine, apart from the rest) names its units that way.
 function(gv_layer name)
-  cmake_parse_arguments(L "" "BELOW" "DIRS" ${ARGN})
+  cmake_parse_arguments(L "" "" "BELOW;DIRS;EXCLUDE;UNITS" ${ARGN})
   set(_srcs)
   foreach(_dir ${L_DIRS})
     file(GLOB _d CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${_dir}/*.cpp")
     list(APPEND _srcs ${_d})
+  endforeach()
+  foreach(_unit ${L_UNITS})
+    list(APPEND _srcs "${CMAKE_SOURCE_DIR}/src/${_unit}.cpp")
+  endforeach()
+  foreach(_unit ${L_EXCLUDE})
+    list(REMOVE_ITEM _srcs "${CMAKE_SOURCE_DIR}/src/${_unit}.cpp")
   endforeach()
   # The entry unit belongs to the executable.
   list(FILTER _srcs EXCLUDE REGEX "/shell/Main\\.cpp$")
@@ -58,24 +67,39 @@ endfunction()
 # The one allocation routine (zero-filled new), linked as an object so it is always in.
 add_library(gv_alloc OBJECT "${CMAKE_SOURCE_DIR}/src/platform/alloc/ZeroAlloc.cpp")
 
-# gv_link_layer(target lib): an executable of the game's code links the top layer it needs
-# (the layers below come with it) and the allocation routine.
-function(gv_link_layer target lib)
-  target_link_libraries(${target} PRIVATE gv_alloc ${lib})
-  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/src")
-  # The object libraries of the layers at or below lib that are taken whole (the menus).
-  set(_below ${lib})
-  while(_below)
-    get_property(_objs GLOBAL PROPERTY GV_WHOLE_OBJECTS_${_below})
-    if(_objs)
-      target_link_libraries(${target} PRIVATE ${_objs})
+# gv_layers_at_or_below(out lib...): the layer libraries given and every layer library they link,
+# directly or not.
+function(gv_layers_at_or_below out)
+  set(_todo ${ARGN})
+  set(_seen)
+  while(_todo)
+    list(POP_FRONT _todo _lib)
+    if(_lib IN_LIST _seen)
+      continue()
     endif()
-    get_target_property(_next ${_below} LINK_LIBRARIES)
-    set(_below)
+    list(APPEND _seen ${_lib})
+    get_target_property(_next ${_lib} LINK_LIBRARIES)
     foreach(_l ${_next})
       if(_l MATCHES "^gv_")
-        set(_below ${_l})
+        list(APPEND _todo ${_l})
       endif()
     endforeach()
   endwhile()
+  set(${out} ${_seen} PARENT_SCOPE)
+endfunction()
+
+# gv_link_layer(target lib...): an executable of the game's code links the top layer it needs
+# (the layers below come with it; a program that draws without the presentation names
+# gv_engine_media beside it) and the allocation routine.
+function(gv_link_layer target)
+  target_link_libraries(${target} PRIVATE gv_alloc ${ARGN})
+  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/src")
+  # The object libraries of the layers at or below them that are taken whole (the menus).
+  gv_layers_at_or_below(_below ${ARGN})
+  foreach(_lib ${_below})
+    get_property(_objs GLOBAL PROPERTY GV_WHOLE_OBJECTS_${_lib})
+    if(_objs)
+      target_link_libraries(${target} PRIVATE ${_objs})
+    endif()
+  endforeach()
 endfunction()

@@ -1,12 +1,12 @@
 #include "engine/Profile.h"
 
-#include "platform/Platform.h"
+#include "platform/Clock.h"
 
 #include <cstring>
 
 unsigned GetMTime()
 {
-    return CPlatform::GetTicks();
+    return GetMonotonicMs();
 }
 
 void CProfile::Begin(const char* name)

@@ -2,7 +2,7 @@
 // The frame profiler: named timing sections that the match state brackets its update and
 // drawing stages with, shown by CGameState::DrawProfile. Owned by CGlobal.
 
-// Milliseconds since start.
+// Milliseconds since start, from the monotonic clock (no window system needed).
 unsigned GetMTime();
 
 class CProfile {

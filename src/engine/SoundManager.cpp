@@ -1,6 +1,5 @@
 #include "engine/SoundManager.h"
 
-#include "engine/DSSound.h"
 #include "engine/SoundTable.h"
 #include "engine/XorShift.h"
 
@@ -107,8 +106,10 @@ CSoundManager::~CSoundManager()
 
 void CSoundManager::Initialize()
 {
+    if (!m_pSound && m_makeMixer)
+        m_pSound = m_makeMixer();
     if (!m_pSound)
-        m_pSound = new CDSSound();
+        return;
     m_pSound->SndInit();
     m_pSound->SetMusicVolume(m_iMusicVolume);
     m_pSound->SetSfxVolume(m_iSfxVolume);
@@ -118,21 +119,24 @@ void CSoundManager::Initialize()
 int CSoundManager::SoundInitializeByStep()
 {
     if (m_iLoadStep == 0) {
-        if (!m_pSound)
-            m_pSound = new CDSSound();
+        if (!m_pSound && m_makeMixer)
+            m_pSound = m_makeMixer();
         m_iLoadStep = 1;
         return 0;
     }
     if (m_iLoadStep > 4)
         return 0;
     const int music = m_iLoadStep - 1;
-    m_pSound->SndLoad(music);
+    if (m_pSound)
+        m_pSound->SndLoad(music);
     ++m_iLoadStep;
     if (music < 3)
         return 0;
-    m_pSound->SetMusicVolume(m_iMusicVolume);
-    m_pSound->SetSfxVolume(m_iSfxVolume);
-    m_pSound->SetVoiceVolume(m_iVoiceVolume);
+    if (m_pSound) {
+        m_pSound->SetMusicVolume(m_iMusicVolume);
+        m_pSound->SetSfxVolume(m_iSfxVolume);
+        m_pSound->SetVoiceVolume(m_iVoiceVolume);
+    }
     return 1;
 }
 

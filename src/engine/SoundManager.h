@@ -2,9 +2,11 @@
 // CSoundManager: the one object through which the game makes sound: menu music, match effects,
 // commentary, and the crowd, which it keeps alive by itself during a match (a busy or a quiet
 // crowd loop with transitions between them, and chants chosen from the home side and the ball's
-// position). It owns the mixer (CDSSound), keeps the three volume settings, refuses new sounds
-// while paused, skips most sounds while a computer-against-computer match is fast-forwarded, and
-// on a multiplayer host records the effects it plays so that the client can play them too.
+// position). It owns the mixer, which it makes through the maker its owner hands it (the game
+// hands the SDL mixer's; without one it decides what plays and plays nothing), keeps the three
+// volume settings, refuses new sounds while paused, skips most sounds while a
+// computer-against-computer match is fast-forwarded, and on a multiplayer host records the
+// effects it plays so that the client can play them too.
 //
 // CGame creates it at start-up and owns it to the end; the match managers reach it through the
 // team manager and the match context. Main thread only: the mixer deals with the audio thread.
@@ -15,9 +17,9 @@
 // owners hand down: the game around it (ISoundGame, CGame) and the match being played
 // (ISoundMatch, the team manager). Without them every answer is "no".
 
-#include <cstdint>
+#include "engine/SoundMixer.h"
 
-class CDSSound;
+#include <cstdint>
 
 // The nominal rate of frames a second, which the silent crowd's countdown follows without a game.
 constexpr int kSoundNominalFps = 20;
@@ -70,7 +72,8 @@ public:
     CSoundManager();
     virtual ~CSoundManager();
 
-    // Set-up and settings.
+    // Set-up and settings. The mixer is made at the first Initialize or loading step.
+    void SetMixerMaker(SoundMixerMaker make) { m_makeMixer = make; }
     void Initialize();
     // 1 when done: the first call makes the mixer, the next four preload one music track each;
     // the fifth call reports done, every other call 0.
@@ -126,7 +129,7 @@ public:
     void UnloadAllEffect() {}
 
     // What the manager holds, for the application object and the tests.
-    CDSSound* GetMixer() const { return m_pSound; }
+    ISoundMixer* GetMixer() const { return m_pSound; }
     bool IsPaused() const { return m_bPaused != 0; }
     int GetCurrentMusic() const { return m_iCurMusic; }
     unsigned GetMusicVolume() const { return unsigned(m_iMusicVolume); }
@@ -164,7 +167,8 @@ private:
     bool IsSingleOrHost() const;
     int MatchState() const;
 
-    CDSSound* m_pSound;
+    SoundMixerMaker m_makeMixer = nullptr;
+    ISoundMixer* m_pSound;
     int m_iLoadStep;
     int m_iCurMusic;
     uint8_t m_bPaused;

@@ -1,8 +1,6 @@
 #include "match/KineticGoal.h"
 
 #include "engine/m3d/FxMath.h"
-#include "engine/m3d/M3DDevice2.h"
-#include "engine/m3d/M3DLines.h"
 #include "engine/m3d/M3DXDisplayList.h"
 
 #include <cstdlib>
@@ -43,72 +41,6 @@ void EdgeStep(KGVertices (&g)[42][14], float pull)
     }
 }
 
-// ---- drawing ----
-
-// The grid spacing in render units (the 528-unit hit cell shifted right by 4).
-const int kSpacing = 33;
-// 1.5 and 1.0 in 16.16.
-const int32_t kNetLineWidth = 98304;
-const int32_t kNetAlpha = 42598;
-
-// Pushes the panel's placement: its origin, mirrored to -x for the goal at the negative end,
-// with x turned over when asked.
-void PushPlacement(CM3DDevice2* device, int x, int y, int z, bool negativeEnd, bool flipX)
-{
-    MtxFx44 m;
-    M3DXMatrix_LoadIdentity(&m);
-    m.m[0] = flipX ? -4096 : 4096;
-    m.m[12] = negativeEnd ? -x : x;
-    m.m[13] = y;
-    m.m[14] = z;
-    device->PushAndMultWorldMatrix(&m);
-}
-
-void SetVertex(int32_t* v, int x, int y, int z)
-{
-    v[0] = ShlWrap(x, 4);
-    v[1] = ShlWrap(y, 4);
-    v[2] = ShlWrap(z, 4);
-}
-
-// A drawn x that leans out with the back's edge: s x j x edge / 14 + 33 j, never behind 0.
-int FollowBack(int s, int j, int edge)
-{
-    int x = s * j * edge / 14 + kSpacing * j;
-    return x < 0 ? 0 : x;
-}
-
-// Index pairs of a grid of R rows of C vertices: every row's segments (or, for the rows the
-// callback names, one segment end to end, or none), then every column's.
-template <int R, int C, typename RowKind> int BuildLines(uint16_t* out, RowKind rowKind)
-{
-    int n = 0;
-    for (int r = 0; r < R; ++r) {
-        const int kind = rowKind(r);  // 0 every segment, 1 one segment, 2 none
-        if (kind == 0) {
-            for (int c = 0; c + 1 < C; ++c) {
-                out[n++] = uint16_t(r * C + c);
-                out[n++] = uint16_t(r * C + c + 1);
-            }
-        } else if (kind == 1) {
-            out[n++] = uint16_t(r * C);
-            out[n++] = uint16_t(r * C + C - 1);
-        }
-    }
-    for (int c = 0; c < C; ++c)
-        for (int r = 0; r + 1 < R; ++r) {
-            out[n++] = uint16_t(r * C + c);
-            out[n++] = uint16_t((r + 1) * C + c);
-        }
-    return n;
-}
-
-void DrawLines(const int32_t* vertices, const uint16_t* indices, int count)
-{
-    M3DLines_DrawIndexed(vertices, indices, count, kNetLineWidth);
-}
-
-int Sign(const CKineticGoal* goal) { return goal->m_iSide != 0 ? 1 : -1; }
 
 } // namespace
 
@@ -274,70 +206,6 @@ int CKineticGoal_LeftRight::Update()
     return m_iMoving;
 }
 
-// ---- drawing the panels ----
-
-void CKineticGoal_Top::Draw(CM3DDevice2* device)
-{
-    const bool negativeEnd = m_pGoal->m_iSide == 1;
-    PushPlacement(device, m_iX, m_iY, m_iZ, negativeEnd, negativeEnd);
-    if (m_iIndexCount == 0 || m_iMoving || m_pGoal->m_pBack->m_iMoving) {
-        const int s = Sign(m_pGoal);
-        const KGVertices(&back)[CKineticGoal_Back::kRows][CKineticGoal_Back::kColumns] = m_pGoal->m_pBack->m_Grid;
-        for (int i = 0; i < kRows; ++i) {
-            const int edge = FloatToInt(back[i][13].h);
-            for (int j = 0; j < kColumns; ++j)
-                SetVertex(m_DrawVertices[i][j], FollowBack(s, j, edge), 0, kSpacing * i);
-        }
-    }
-    if (m_iIndexCount == 0)
-        m_iIndexCount = BuildLines<kRows, kColumns>(m_LineIndices, [](int) { return 0; });
-    // At rest the rows are single lines and the last row is left out.
-    if (!m_iMoving && m_iIndexCount == kFullIndices)
-        m_iIndexCount = BuildLines<kRows, kColumns>(m_LineIndices, [](int r) { return r == kRows - 1 ? 2 : 1; });
-    DrawLines(&m_DrawVertices[0][0][0], m_LineIndices, m_iIndexCount);
-    device->PopMatrix(1);
-}
-
-void CKineticGoal_Back::Draw(CM3DDevice2* device)
-{
-    PushPlacement(device, m_iX, m_iY, m_iZ, m_pGoal->m_iSide == 1, true);
-    if (m_iIndexCount == 0 || m_iMoving)
-        for (int i = 0; i < kRows; ++i)
-            for (int j = 0; j < kColumns; ++j)
-                SetVertex(m_DrawVertices[i][j], FloatToInt(m_Grid[i][j].h), kSpacing * j, kSpacing * i);
-    if (m_iIndexCount == 0)
-        m_iIndexCount = BuildLines<kRows, kColumns>(m_LineIndices, [](int) { return 0; });
-    // At rest the middle rows are single lines.
-    if (!m_iMoving && m_iIndexCount == kFullIndices)
-        m_iIndexCount =
-            BuildLines<kRows, kColumns>(m_LineIndices, [](int r) { return r >= 11 && r <= 31 ? 1 : 0; });
-    DrawLines(&m_DrawVertices[0][0][0], m_LineIndices, m_iIndexCount);
-    device->PopMatrix(1);
-}
-
-void CKineticGoal_LeftRight::Draw(CM3DDevice2* device)
-{
-    const bool negativeEnd = m_pGoal->m_iSide == 1;
-    PushPlacement(device, m_iX, m_iY, m_iZ, negativeEnd, negativeEnd);
-    if (m_iIndexCount == 0 || m_iMoving || m_pGoal->m_pBack->m_iMoving) {
-        const int s = Sign(m_pGoal);
-        // The right side (origin at +z) meets the back's last row, the left side its first.
-        const int e = m_iZ >= 0 ? CKineticGoal_Back::kRows - 1 : 0;
-        const KGVertices(&backRow)[CKineticGoal_Back::kColumns] = m_pGoal->m_pBack->m_Grid[e];
-        for (int i = 0; i < kRows; ++i) {
-            const int edge = FloatToInt(backRow[i].h);
-            for (int j = 0; j < kColumns; ++j)
-                SetVertex(m_DrawVertices[i][j], FollowBack(s, j, edge), kSpacing * i, FloatToInt(m_Grid[i][j].h));
-        }
-    }
-    if (m_iIndexCount == 0)
-        m_iIndexCount = BuildLines<kRows, kColumns>(m_LineIndices, [](int) { return 0; });
-    if (!m_iMoving && m_iIndexCount == kFullIndices)
-        m_iIndexCount = BuildLines<kRows, kColumns>(m_LineIndices, [](int) { return 1; });
-    DrawLines(&m_DrawVertices[0][0][0], m_LineIndices, m_iIndexCount);
-    device->PopMatrix(1);
-}
-
 // ---- goal ----
 
 CKineticGoal::CKineticGoal(int side, M3DXVector3* goalPosition) : m_iSide(side), m_iMoving(1)
@@ -368,25 +236,3 @@ int CKineticGoal::Update()
 }
 
 bool CKineticGoal::NeedUpdate() const { return m_pTop->m_iMoving || m_pBack->m_iMoving || m_pLeft->m_iMoving || m_pRight->m_iMoving; }
-
-int CKineticGoal::Draw(CM3DDevice2* device)
-{
-    M3DLines_Begin(65536, 65536, 65536, kNetAlpha);
-    m_pTop->Draw(device);
-    m_pRight->Draw(device);
-    m_pLeft->Draw(device);
-    m_pBack->Draw(device);
-    DrawPostLine(device);
-    return 1;
-}
-
-void CKineticGoal::DrawPostLine(CM3DDevice2*)
-{
-    // From the top of the back towards the ground behind the goal (logic units, which as
-    // GL_FIXED are render units shifted left by 4).
-    const int32_t a = m_iSide != 0 ? -142000 : 142000;
-    const int32_t b = m_iSide != 0 ? -146000 : 146000;
-    const int32_t bars[12] = {a, 7000, 10700, b, 8000, 12600, a, 7000, -10700, b, 8000, -12600};
-    M3DLines_Begin(65536, 65536, 65536, 65536);
-    M3DLines_DrawPairs(bars, 4);
-}

@@ -3,17 +3,15 @@
 // height field of vertices. A ball hitting the net kicks the vertex under the hit point and its
 // neighbours; every frame the moving panels spread the wave with damping (the roof and back also
 // sag under a small pull) until they come to rest. The match presentation creates the two goals,
-// updates and draws them every frame and keeps the moving panel's heights in the replay; the
-// ball records its hits through the panels' SetHitPos. Single-precision float on fixed grids; no
-// allocation after construction. A panel is drawn as a grid of semi-transparent lines from
-// vertices rebuilt only while it (or the back it follows) moves; at rest it draws fewer lines.
+// updates them every frame, draws them (view/KineticGoalDraw.h, into the panels' drawing fields)
+// and keeps the moving panel's heights in the replay; the ball records its hits through the
+// panels' SetHitPos. Single-precision float on fixed grids; no allocation after construction.
 
 #include "engine/m3d/M3DXVector.h"
 
 #include <cstdint>
 
 class CKineticGoal;
-class CM3DDevice2;
 class CM3DXDisplayList;
 
 // One vertex of a panel: displacement, velocity, acceleration.
@@ -44,8 +42,6 @@ public:
     int Update();
     void SetUpdate() { m_iMoving = 1; }
     void EndUpdate() { m_iMoving = 0; }
-    // The roof follows the back's upper edge; its own heights are not drawn.
-    void Draw(CM3DDevice2* device);
 
     CKineticGoal* m_pGoal;
     int32_t m_iX, m_iY, m_iZ;
@@ -82,7 +78,6 @@ public:
         m_iMoving = 0;
         m_iLastMotion = 0;
     }
-    void Draw(CM3DDevice2* device);
 
     CKineticGoal* m_pGoal;
     int32_t m_iX, m_iY, m_iZ;
@@ -114,8 +109,6 @@ public:
     int Update();
     void SetUpdate() { m_iMoving = 1; }
     void EndUpdate() { m_iMoving = 0; }
-    // The side's far edge follows the back's edge on its side.
-    void Draw(CM3DDevice2* device);
 
     CKineticGoal* m_pGoal;
     int32_t m_iX, m_iY, m_iZ;
@@ -143,10 +136,6 @@ public:
     bool NeedUpdate() const;
     void SetUpdate() { m_iMoving = 1; }
     void EndUpdate() { m_iMoving = 0; }
-    // Blended white lines at 0.65 alpha: roof, sides, back, then the rear support bars. 1.
-    int Draw(CM3DDevice2* device);
-    // The two rear support bars, opaque white.
-    void DrawPostLine(CM3DDevice2* device);
 
     CKineticGoal_Top* m_pTop;
     CKineticGoal_Back* m_pBack;

@@ -13,6 +13,7 @@
 #include "competition/MyAchievement.h"
 #include "competition/ReplaySave.h"
 #include "competition/Tournament.h"
+#include "engine/DSSound.h"
 #include "engine/Display.h"
 #include "engine/FMath.h"
 #include "engine/Font.h"
@@ -226,6 +227,7 @@ int CGame::Initialize()
     m_pAchievementFacts = new CAchievementFacts(this);
     m_pAchievement->SetFacts(m_pAchievementFacts);
     m_pSoundManager = new CSoundManager();
+    m_pSoundManager->SetMixerMaker(&CDSSound::Make);
     m_pSoundManager->SetGame(this);
     m_pAIManager->InitializeSoundManager(m_pSoundManager);
     while (m_pAIManager->InitializeAIManagerByStep(m_pM3DDevice) != 0) {

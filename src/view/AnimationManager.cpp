@@ -22,6 +22,7 @@
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
 #include "platform/Log.h"
+#include "view/KineticGoalDraw.h"
 
 #include <cstdio>
 #include <cstring>
@@ -708,7 +709,7 @@ void CAnimationManager::DrawNets(bool simulate)
             goal[g]->Update();
         if (play && simulate && !m_GoalVis[2 * g].OnScreen() && !m_GoalVis[2 * g + 1].OnScreen())
             continue;
-        goal[g]->Draw(device);
+        DrawKineticGoal(goal[g], device);
         ++m_Stats.nets;
     }
     M3DDraw_Blend(false);

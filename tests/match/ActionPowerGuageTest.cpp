@@ -1,20 +1,10 @@
-#include "InputFixture.h"
-
-#include "engine/TouchScreen.h"
-#include "shell/Entry.h"
+#include "support/InputFixture.h"
 
 #include <vector>
 
 namespace {
 
 using PowerGuageTest = InputFixture;
-
-_PowerGuage Result(const CActionPowerGuage* g)
-{
-    _PowerGuage r{};
-    EXPECT_EQ(g->GetPowerGuageResult(&r), 1);
-    return r;
-}
 
 TEST_F(PowerGuageTest, AShotChargedForFiveUpdatesHasPower53)
 {
@@ -333,51 +323,6 @@ TEST_F(PowerGuageTest, ResultsMadeAtOnce)
     r = Result(gauge);
     EXPECT_EQ(r.power, 60);
     EXPECT_EQ(r.feint, 1);
-}
-
-// From the finger to the kick request: touches go in through the frame loop's game target, and
-// each frame runs the application's update, the touch screen's and then the player's tick.
-TEST_F(PowerGuageTest, TouchesBecomeKickRequests)
-{
-    app.EnterState(CGameState::GS_MATCH);
-    CTouchScreen* ts = app.Game()->GetTouchScreen();
-    ts->ClearAll();
-    CGameFrameTarget target;
-    auto frame = [&] {
-        app.Game()->Update();
-        ts->Update(0);
-        input->UpdateInput();
-        gauge->Update();
-    };
-
-    // A tap of A deep in the own half clears the ball.
-    OwnBallAt(-80000);
-    target.TouchBegan(330, 270, 2);
-    frame();
-    frame();
-    target.TouchEnded(330, 270, 2);
-    frame();
-    _PowerGuage r = Result(gauge);
-    EXPECT_EQ(r.kind, POWERGUAGE_SHOOT);
-    EXPECT_EQ(r.shotVariant, POWERGUAGE_SHOT_CLEARANCE);
-    EXPECT_EQ(r.power, 100);
-
-    // B swiped up in midfield charges a long pass until the finger lifts.
-    gauge->ClearPowerGuage();
-    OwnBallAt(10000);
-    target.TouchBegan(430, 280, 3);
-    target.TouchMoved(430, 240, 3);
-    for (int i = 0; i < 4; ++i)
-        frame();
-    EXPECT_TRUE(gauge->IsCharging());
-    EXPECT_EQ(gauge->GetResult().kind, POWERGUAGE_LONGPASS);
-    target.TouchEnded(430, 240, 3);
-    frame();
-    frame();
-    r = Result(gauge);
-    EXPECT_EQ(r.kind, POWERGUAGE_LONGPASS);
-    // Charged from the second frame (a touch reaches the players one frame late) to the sixth.
-    EXPECT_EQ(r.power, 34);
 }
 
 } // namespace

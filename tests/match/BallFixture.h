@@ -3,7 +3,7 @@
 // normal match kicked off into open play). The ball steps 50 ticks a frame, the nominal AI step;
 // UseFirstSecondStep gives it the step of a frame loop that has not measured its rate yet (33).
 
-#include "MatchWorld.h"
+#include "support/MatchWorld.h"
 #include "competition/DataBaseRecords.h"
 #include "match/Device.h"
 #include "match/FootBall.h"
@@ -12,7 +12,6 @@
 #include "match/player/Player.h"
 #include "match/team/Team.h"
 #include "match/AnimationStore.h"
-#include "shell/Game.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +22,7 @@ protected:
         world = new gvtest::MatchWorld;
         world->NewNormalMatch();
         world->KickOff();
-        game = world->game;
+        host = &world->host;
         device = world->Device();
         manager = world->Flow();
         anim = world->ai->GetAnimationManager();
@@ -82,7 +81,7 @@ protected:
     }
 
     gvtest::MatchWorld* world;
-    CGame* game;
+    gvtest::MatchHost* host;
     CDevice* device;
     CTeamManager* manager;
     CAnimationStore* anim;

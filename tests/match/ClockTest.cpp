@@ -1,7 +1,7 @@
 // The match clock: normal and added time, when a period may end, extra time with its golden
 // and silver goal, the shoot-out and the end of the match.
 #include "FakeRuler.h"
-#include "MatchWorld.h"
+#include "support/MatchWorld.h"
 
 #include <gtest/gtest.h>
 

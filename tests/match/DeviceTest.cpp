@@ -1,7 +1,7 @@
 // The match context: the formation table as the content tool writes it and the match reads it,
 // the new-match record and the preparation of a match.
 #include "FakeRuler.h"
-#include "MatchWorld.h"
+#include "support/MatchWorld.h"
 
 #include "engine/MemoryStream.h"
 #include "engine/ResFile.h"
@@ -237,17 +237,17 @@ TEST(NewMatch, FirstMatchOfANewPlayerIsTheTutorialOutsideCompetitions)
     EXPECT_EQ(world.Device()->m_NewMatchInfo.tutorial, 1);
     EXPECT_EQ(world.Device()->GetAIType(), AI_TYPE_TRAINING);
     EXPECT_EQ(world.Device()->GetTrainingState(), TRAINING_STATE_TUTORIAL_INTRO);
-    EXPECT_EQ(world.game->GetGameMode(), 7);
+    EXPECT_EQ(world.host.GetGameMode(), 7);
     EXPECT_EQ(world.Status().matchState, MATCH_STATE_WALKON);
     delete tournament;
 
-    world.game->SetGameMode(0);
+    world.host.SetGameMode(0);
     gvtest::Competition competition;
     competition.tournament->SetFirstPlay(true);
     world.NewNormalMatch();
     EXPECT_EQ(world.Device()->m_NewMatchInfo.tutorial, 0);
     EXPECT_EQ(world.Device()->GetAIType(), AI_TYPE_NORMAL);
-    EXPECT_EQ(world.game->GetGameMode(), 0);
+    EXPECT_EQ(world.host.GetGameMode(), 0);
     // The ruler sets the conditions of a competition match.
     EXPECT_EQ(world.Device()->m_NewMatchInfo.matchType, competition.ruler->matchType);
     EXPECT_EQ(world.Device()->m_NewMatchInfo.difficulty, competition.ruler->difficulty);

@@ -293,13 +293,13 @@ TEST_F(EnvironmentTest, BallLyingOnTheRoofIsOutButNotWhileItRollsOff)
 
 TEST_F(EnvironmentTest, NothingIsJudgedInPenaltyModeOrOutsideOpenPlay)
 {
-    device->SetHost(game);
-    game->SetPenaltyMode(true);
+    device->SetHost(host);
+    host->penaltyMode = true;
     LastTouch(Player(0, 9));
     ball->m_Position = M3DXVector3(137000, 0, 20000);
     ball->UpdateMatchStateByBall();
     EXPECT_EQ(MATCH_STATE_OPENPLAY, Status().matchState);
-    game->SetPenaltyMode(false);
+    host->penaltyMode = false;
     Status().matchState = MATCH_STATE_FREEKICK;
     ball->UpdateMatchStateByBall();
     EXPECT_EQ(MATCH_STATE_FREEKICK, Status().matchState);

@@ -5,7 +5,6 @@
 #include "engine/m3d/M3DXMatrix.h"
 #include "match/VectorHelper.h"
 #include "match/Input.h"
-#include "shell/Global.h"
 
 #include <memory>
 

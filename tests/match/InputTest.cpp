@@ -1,6 +1,4 @@
-#include "InputFixture.h"
-
-#include "link/wireless/MultiPlayerManager3.h"
+#include "support/InputFixture.h"
 
 #include <functional>
 #include <memory>
@@ -190,66 +188,6 @@ TEST_F(TrickTest, LettingGoOfTheTrickKeyEndsTheNextCrossOver)
     EXPECT_EQ(player->m_iTrickAllowed, 1);
     Tick(0x40);
     EXPECT_EQ(player->m_iTrickAllowed, 0);
-}
-
-// A multiplayer match: the host's input and one per peer, on the peers' sides.
-class MultiPlayerInputTest : public InputFixture {
-protected:
-    std::unique_ptr<CMultiPlayerManager3> mp;
-
-    void SetUp() override
-    {
-        InputFixture::SetUp();
-        mp.reset(new CMultiPlayerManager3());
-        mp->m_nMatchRunning = 1;
-        mp->m_PlayerInfo[0] = MPPlayerInfo{1, "host", 1, 255};
-        mp->m_PlayerInfo[1] = MPPlayerInfo{1, "peer", 0, 255};
-        device->SetMatchLink(mp.get());
-        inputs->AllocInputManagerByUserCount();
-        input = inputs->GetInput(0);
-        gauge = input->GetPowerGuage();
-        player->SetInputHandle(input);
-    }
-};
-
-TEST_F(MultiPlayerInputTest, EachPeerHasAnInputOnItsSide)
-{
-    ASSERT_EQ(inputs->GetInputCount(), 2);
-    CInput* host = inputs->GetInput(0);
-    CInput* peer = inputs->GetInput(1);
-    EXPECT_EQ(host->m_iTeamID, 1);
-    EXPECT_EQ(peer->m_iTeamID, 0);
-    EXPECT_EQ(peer->m_iIndex, 1);
-    EXPECT_EQ(peer->GetInputType(), 1);
-    EXPECT_EQ(peer->GetKeypad(), app.Game()->GetKeypad(1)) << "a peer's keys arrive on the second keypad";
-
-    team[0]->GetPlayer(6)->SetInputHandle(peer);
-    EXPECT_EQ(team[0]->GetPlayer(6)->m_iControlMode, 3);
-    EXPECT_EQ(mp->m_PlayerInfo[1].playerNumber, 6) << "the switch is recorded for the peer";
-    inputs->CalculateInputCountOfTeam();
-    EXPECT_EQ(inputs->GetInputCountOfTeam(0), 1);
-}
-
-TEST_F(MultiPlayerInputTest, APeerThatLeftLosesItsPlayer)
-{
-    CInput* peer = inputs->GetInput(1);
-    CPlayer* p = team[0]->GetPlayer(6);
-    p->SetInputHandle(peer);
-    mp->m_PlayerInfo[1].valid = 0;
-    inputs->ReAllocInputManagerByUserValidState();
-    EXPECT_EQ(p->m_pInput, nullptr);
-    EXPECT_EQ(p->m_iControlMode, 2);
-    EXPECT_EQ(peer->m_pPlayer, nullptr);
-    EXPECT_EQ(peer->m_iTeamID, -1);
-    EXPECT_EQ(inputs->GetInputCountOfTeam(0), 0);
-}
-
-TEST_F(MultiPlayerInputTest, NoValidPlayersStillLeaveTheLocalInput)
-{
-    mp->m_PlayerInfo[0].valid = mp->m_PlayerInfo[1].valid = 0;
-    inputs->AllocInputManagerByUserCount();
-    EXPECT_EQ(inputs->GetInputCount(), 1);
-    EXPECT_NE(inputs->GetInput(0), nullptr);
 }
 
 } // namespace

@@ -9,6 +9,12 @@
 
 namespace {
 
+TEST(AnimationFrames, CountFromThePeriod)
+{
+    struct { int period, frames; } cases[] = {{5120, 4}, {1023, 1}, {0, 1}, {20 * 1024, 14}, {88 * 1024, 60}};
+    for (auto c : cases) EXPECT_EQ(FramesOfPeriod(c.period), c.frames) << c.period;
+}
+
 TEST(BehaviorAction, TableAndItsEdges)
 {
     struct { int behavior, action; } cases[] = {

@@ -1,6 +1,6 @@
 // What the team manager refreshes every tick: bearings to the ball, possession and its time,
 // the crowd in the closing minutes, switch requests; and the kick-off places of a reset.
-#include "MatchWorld.h"
+#include "support/MatchWorld.h"
 
 #include "match/ActionPowerGuage.h"
 #include "match/Input.h"

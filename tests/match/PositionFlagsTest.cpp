@@ -1,5 +1,5 @@
 // Position flags of formation spots and the flag utilities of the line-up screens.
-#include "MatchWorld.h"
+#include "support/MatchWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The referee's decisions: offside at the moment of a pass, the referee figure, and the
 // substitutions the formation screen asks for, including those a sending-off forbids.
-#include "MatchWorld.h"
+#include "support/MatchWorld.h"
 
 #include "match/TickTrace.h"
 
@@ -264,11 +264,11 @@ TEST_F(Substitution, OnlyAtStoppagesOfANormalMatch)
         world.Flow()->UpdatePlacement();
     EXPECT_EQ(Current(5), 5);
     // Training: nothing either.
-    world.game->SetGameMode(7);
+    world.host.SetGameMode(7);
     world.Flow()->SetMatchState(MATCH_STATE_THROWIN, world.Team(1), 0, 86016);
     world.Flow()->UpdatePlacement();
     EXPECT_EQ(Current(5), 5);
-    world.game->SetGameMode(0);
+    world.host.SetGameMode(0);
     world.Flow()->SetMatchState(MATCH_STATE_GOALKICK, world.Team(1), 0, 86016);
     world.Flow()->UpdatePlacement();
     EXPECT_EQ(Current(5), 15);

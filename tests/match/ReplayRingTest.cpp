@@ -1,6 +1,6 @@
 // The replay ring: which frames are kept, the wrap at 150 frames, the cursor, the offside hold,
 // and the read-back of players, ball and nets, live state restored after the replay.
-#include "match/MatchWorld.h"
+#include "support/MatchWorld.h"
 
 #include "competition/DataBase.h"
 #include "competition/DataBaseRecords.h"

@@ -1,7 +1,7 @@
 // The played match as the statistics screen hands it to the competition: a scripted match (goals
 // through the ball's own goal handling, cards and injuries as the flow books them, a line-up
 // that does not keep the squad order) and what the team manager reports afterwards.
-#include "MatchWorld.h"
+#include "support/MatchWorld.h"
 #include "competition/DataBaseRecords.h"
 #include "competition/MatchResult.h"
 #include "match/Device.h"

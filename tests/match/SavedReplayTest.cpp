@@ -1,7 +1,7 @@
 // A highlight saved as a whole record: written from the match, kept in the replay store on disk,
 // read back and put into a match again, it replays the frames that were recorded, frame by frame;
 // a damaged record is refused and leaves the match as it was.
-#include "match/MatchWorld.h"
+#include "support/MatchWorld.h"
 
 #include "competition/ReplaySave.h"
 #include "match/Device.h"

@@ -1,5 +1,5 @@
 // The order of a match tick: every manager runs once per tick in a fixed order.
-#include "MatchWorld.h"
+#include "support/MatchWorld.h"
 
 #include "match/TickTrace.h"
 

@@ -2,24 +2,20 @@
 
 #include "engine/Touchpad.h"
 #include "match/VectorHelper.h"
-#include "view/GVCamera.h"
 
 #include <cstdlib>
 
 namespace gvtest {
 
-PlayerWorld::PlayerWorld(int difficulty)
+PlayerWorld::PlayerWorld(int difficulty, IMatchCamera* camera)
 {
     packs.Add(std::string(GV_GAME_DIR) + "/res.pak");
-    game = new CGame;
-    global = new CGlobal(game);
-    SetGlobal(global);
-    game->SetGVCamera(new CGVCamera);
-    game->SetTouchpad(new CTouchpad);
+    touchpad = new CTouchpad;
+    host.touchpad = touchpad;
     sound = new CSoundManager;
     ai = new CAIManager;
-    ai->SetHost(game);
-    ai->SetCamera(game->GetGVCamera());
+    ai->SetHost(&host);
+    ai->SetCamera(camera);
     ai->InitializeSoundManager(sound);
     while (ai->InitializeAIManagerByStep(nullptr) != 0) {
     }
@@ -65,9 +61,7 @@ PlayerWorld::~PlayerWorld()
 {
     delete ai;
     delete sound;
-    delete game;
-    SetGlobal(nullptr);
-    delete global;
+    delete touchpad;
 }
 
 void PlayerWorld::Tick(int n)

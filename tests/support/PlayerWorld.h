@@ -1,8 +1,10 @@
 #pragma once
-// A match context for the players' tests: the built game pack (formations, the 138 animations and
-// the key-frame table), the application object and the global data holder, an AI manager taken
-// through its set-up steps with the animations loaded, and a normal match in open play with both
-// sides on their kick-off places and the referee bound. Every squad member gets the same plausible
+// A match context for the players' tests, built without the application as the headless runner
+// builds its match: the built game pack (formations, the 138 animations and the key-frame table),
+// a host that answers as an application with no match of its own and hands the match a touchpad,
+// an AI manager taken through its set-up steps with the animations loaded, and a normal match in
+// open play with both sides on their kick-off places and the referee bound. There is no camera
+// unless the caller hands one (the presentation's tests hand theirs). Every squad member gets the same plausible
 // record (abilities 70, 1.80 m, 75 kg, playing anywhere), so speeds and strengths are known.
 // The team AI is suspended: tests give the commands. The match steps at the nominal 50 ticks a frame.
 #include "engine/SoundManager.h"
@@ -14,9 +16,11 @@
 #include "match/player/PlayerShove.h"
 #include "match/team/Team.h"
 #include "match/AnimationStore.h"
-#include "shell/Game.h"
-#include "shell/Global.h"
+#include "support/MatchHost.h"
 #include "support/TestPacks.h"
+
+class CTouchpad;
+class IMatchCamera;
 
 namespace gvtest {
 
@@ -25,7 +29,7 @@ public:
     // Abilities every squad member starts with.
     static constexpr int kAbility = 70;
 
-    explicit PlayerWorld(int difficulty = 3);
+    explicit PlayerWorld(int difficulty = 3, IMatchCamera* camera = nullptr);
     ~PlayerWorld();
     PlayerWorld(const PlayerWorld&) = delete;
     PlayerWorld& operator=(const PlayerWorld&) = delete;
@@ -60,10 +64,10 @@ public:
     void GiveBallAtFeet(CPlayer* p, int ahead);
 
     GamePacks packs;
-    CGame* game;
-    CGlobal* global;
-    CSoundManager* sound;
-    CAIManager* ai;
+    MatchHost host;
+    CTouchpad* touchpad = nullptr;
+    CSoundManager* sound = nullptr;
+    CAIManager* ai = nullptr;
 
 private:
     bool m_animationsLoaded;

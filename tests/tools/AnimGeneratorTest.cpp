@@ -2,7 +2,7 @@
 // contacts, and that the same descriptions always give the same bytes.
 #include "content/ContentContext.h"
 #include "content/anim/AnimContent.h"
-#include "view/AnimationManager.h"
+#include "match/AnimationStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The camera's mode stack through a whole match as the match flow, the set-piece takers and the
 // replays drive it: every push has its pop, and each scene shows its own view.
-#include "match/MatchWorld.h"
+#include "CameraWorld.h"
 
 #include "match/player/Player.h"
 #include "match/team/PlacementEntrance.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-using gvtest::MatchWorld;
+using gvtest::CameraMatchWorld;
 
 class CameraCeremonies : public ::testing::Test {
 protected:
@@ -49,7 +49,7 @@ protected:
         EXPECT_FALSE(world.ai->IsReplaying());
     }
 
-    MatchWorld world;
+    CameraMatchWorld world;
 };
 
 TEST_F(CameraCeremonies, EveryScenePushesItsViewAndHandsBackTheGameView)

@@ -1,7 +1,7 @@
 // The match camera: its mode stack, the play views (broadcast presets, kick-off zoom, set piece,
 // throw-in), the receiver search, the view matrix, the shot choices and the scripted shots of
 // the ceremonies and replays.
-#include "match/MatchWorld.h"
+#include "CameraWorld.h"
 
 #include "link/wireless/MultiPlayerManager3.h"
 #include "match/player/Player.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using gvtest::MatchWorld;
+using gvtest::CameraMatchWorld;
 
 int Distance(const M3DXVector3& a, const M3DXVector3& b) { return (a - b).Length(); }
 
@@ -78,7 +78,7 @@ protected:
         return 1;
     }
 
-    MatchWorld world;
+    CameraMatchWorld world;
     CGVCamera* cam = nullptr;
 };
 

@@ -5,7 +5,7 @@
 #include "engine/m3d/M3DDevice2.h"
 #include "engine/m3d/M3DTextureManager.h"
 #include "match/MatchCamera.h"
-#include "match/MatchWorld.h"
+#include "CameraWorld.h"
 #include "view/PlayGround.h"
 #include "platform/HeadlessGL.h"
 
@@ -18,14 +18,14 @@
 
 namespace {
 
-using gvtest::MatchWorld;
+using gvtest::CameraMatchWorld;
 
 class PlayGroundTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_gl.Create()) << m_gl.GetError();
-        m_world = std::make_unique<MatchWorld>();
+        m_world = std::make_unique<CameraMatchWorld>();
         m_world->NewNormalMatch();
     }
 
@@ -57,7 +57,7 @@ protected:
     }
 
     CHeadlessGL m_gl;
-    std::unique_ptr<MatchWorld> m_world;
+    std::unique_ptr<CameraMatchWorld> m_world;
     CM3DDevice2 m_device;
     std::unique_ptr<CM3DTextureManager> m_textures;
 };

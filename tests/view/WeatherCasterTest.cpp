@@ -4,7 +4,7 @@
 #include "engine/m3d/M3DDevice2.h"
 #include "match/FootBall.h"
 #include "match/MatchCamera.h"
-#include "match/MatchWorld.h"
+#include "CameraWorld.h"
 #include "view/WeatherCaster.h"
 #include "platform/HeadlessGL.h"
 
@@ -16,14 +16,14 @@
 
 namespace {
 
-using gvtest::MatchWorld;
+using gvtest::CameraMatchWorld;
 
 class WeatherCasterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_gl.Create()) << m_gl.GetError();
-        m_world = std::make_unique<MatchWorld>();
+        m_world = std::make_unique<CameraMatchWorld>();
         m_world->NewNormalMatch();
     }
     std::unique_ptr<CWeatherCaster> Make(WEATHERPARTIAL_TYPE type, uint32_t seed = 5)
@@ -40,7 +40,7 @@ protected:
     }
 
     CHeadlessGL m_gl;
-    std::unique_ptr<MatchWorld> m_world;
+    std::unique_ptr<CameraMatchWorld> m_world;
     CM3DDevice2 m_device;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/m3d/M3DXFile.h"
 
 #include "engine/MemoryStream.h"
+#include "engine/m3d/M3DXReader.h"
 #include "engine/m3d/M3DTextureManager.h"
 #include "engine/m3d/M3DXAnimationSet.h"
 #include "engine/m3d/M3DXKeyFrameInterpolator.h"
@@ -11,84 +12,16 @@
 
 namespace {
 
+using m3dxread::LoadWhole;
+using m3dxread::Reader;
+using m3dxread::ReadHeader;
+
 constexpr int kMeshHeaderSize = 92;
 constexpr int kMaterialSize = 96;
 constexpr int kBoneSize = 116;
 constexpr int kFrameSize = 168;
-constexpr int kSetSize = 68;
-constexpr int kTrackSize = 80;
-constexpr int kKeySize = 28;
 // Hierarchies nest one frame per bone; deeper nesting is not a skeleton but a hostile file.
 constexpr int kMaxFrameDepth = 64;
-
-// Bounded little-endian reads over a file in memory: every read checks the bytes left and the
-// reader stays failed after the first short one.
-class Reader {
-public:
-    Reader(const uint8_t* data, int32_t size) : m_p(data), m_n(size < 0 ? 0 : size) {}
-
-    bool Ok() const { return m_ok; }
-    int32_t Left() const { return m_n - m_pos; }
-    bool Need(int64_t bytes)
-    {
-        if (!m_ok || bytes < 0 || bytes > Left()) m_ok = false;
-        return m_ok;
-    }
-    int32_t I32()
-    {
-        if (!Need(4)) return 0;
-        const uint8_t* b = m_p + m_pos;
-        m_pos += 4;
-        return int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
-    }
-    int16_t I16()
-    {
-        if (!Need(2)) return 0;
-        const uint8_t* b = m_p + m_pos;
-        m_pos += 2;
-        return int16_t(uint16_t(b[0] | b[1] << 8));
-    }
-    uint16_t U16() { return uint16_t(I16()); }
-    bool Bytes(void* dst, int32_t n)
-    {
-        if (!Need(n)) return false;
-        std::memcpy(dst, m_p + m_pos, size_t(n));
-        m_pos += n;
-        return true;
-    }
-    // A fixed name field; false when it holds no terminator within maxLength characters.
-    bool Name(char* dst, int field, int maxLength)
-    {
-        char buf[64];
-        if (field > int(sizeof buf) || !Bytes(buf, field)) return false;
-        int len = 0;
-        while (len < field && buf[len]) ++len;
-        if (len > maxLength) {
-            m_ok = false;
-            return false;
-        }
-        std::memcpy(dst, buf, size_t(len));
-        dst[len] = 0;
-        return true;
-    }
-    void Fail() { m_ok = false; }
-
-private:
-    const uint8_t* m_p;
-    int32_t m_n;
-    int32_t m_pos = 0;
-    bool m_ok = true;
-};
-
-bool ReadHeader(Reader& r, _M3DXFile_Header& h)
-{
-    if (!r.Bytes(h.magic, 4)) return false;
-    h.version = r.I32();
-    h.radius = r.I32();
-    for (int& c : h.center) c = r.I32();
-    h.count = r.I32();
-    return r.Ok() && M3DXCheckXFileHeader(&h);
-}
 
 void ReadMatrix43(Reader& r, MtxFx44& m)
 {
@@ -244,20 +177,7 @@ bool ReadFrame(Reader& r, M3DXFrame* parent, CM3DTextureManager* textures, int d
     return r.Ok();
 }
 
-bool LoadWhole(const char* name, CMemoryStream& s, const uint8_t*& data, int32_t& size)
-{
-    (void)name;
-    size = s.GetLength();
-    data = reinterpret_cast<const uint8_t*>(s.GetBuffer());
-    return size > 0 && data;
-}
-
 }  // namespace
-
-bool M3DXCheckXFileHeader(const _M3DXFile_Header* header)
-{
-    return header && std::memcmp(header->magic, "M3DF", 4) == 0 && header->version < 3;
-}
 
 bool ConvertIndex(CM3DXMesh* mesh, const uint16_t* s, int sourceCount)
 {
@@ -415,223 +335,4 @@ int M3DXLoadMeshHierarchyFromFile(const char* name, CM3DDevice2*, CM3DTextureMan
     int32_t size;
     if (!LoadWhole(name, s, data, size)) return kM3DXFail;
     return M3DXParseHierarchy(data, size, textures, root, centre, radius);
-}
-
-int M3DXParseAnimationSets(const uint8_t* data, int32_t size, const char* fileName, CM3DXAnimationSet**& sets, int* count)
-{
-    sets = nullptr;
-    if (count) *count = 0;
-    Reader r(data, size);
-    _M3DXFile_Header h;
-    if (!ReadHeader(r, h) || h.count < 0 || !r.Need(int64_t(h.count) * (4 + kSetSize))) return kM3DXFail;
-    CM3DXAnimationSet** out = new CM3DXAnimationSet*[size_t(h.count ? h.count : 1)]();
-    bool ok = true;
-    for (int i = 0; i < h.count && ok; ++i) {
-        if (r.I32() != 2) {
-            ok = false;
-            break;
-        }
-        char name[64];
-        ok = r.Name(name, 64, 63);
-        int32_t tracks = r.I32();
-        if (!ok || !r.Ok() || tracks < 0 || !r.Need(int64_t(tracks) * kTrackSize)) {
-            ok = false;
-            break;
-        }
-        out[i] = new CM3DXAnimationSet("");
-        out[i]->SetName(name);
-        for (int t = 0; t < tracks && ok; ++t) {
-            char frame[CM3DXKeyFrameInterpolator_Matrix::kNameSize];
-            // The track keeps 23 characters of its frame's name; a longer one would bind nothing.
-            ok = r.Name(frame, 64, CM3DXKeyFrameInterpolator_Matrix::kNameSize - 1);
-            uint8_t skip[12];
-            r.Bytes(skip, 12);
-            int32_t keys = r.I32();
-            if (!ok || !r.Ok() || keys < 0 || keys > 32767 || !r.Need(int64_t(keys) * kKeySize)) {
-                ok = false;
-                break;
-            }
-            auto* track = new CM3DXKeyFrameInterpolator_Matrix(frame, keys);
-            out[i]->AddInterpolator(track);
-            for (int k = 0; k < keys; ++k) {
-                MtxFx44 m;
-                const int at[12] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14};
-                for (int& v : m.m) v = 0;
-                for (int e = 0; e < 12; ++e) m.m[at[e]] = r.I16();
-                m.m[15] = 4096;
-                track->AddMatrixKey(m, r.I32());
-            }
-        }
-        if (ok) out[i]->UpdateAnimationState();
-    }
-    if (!ok || !r.Ok()) {
-        for (int i = 0; i < h.count; ++i) delete out[i];
-        delete[] out;
-        return kM3DXFail;
-    }
-    if (h.count == 1 && fileName) out[0]->SetName(fileName);
-    sets = out;
-    if (count) *count = h.count;
-    return 0;
-}
-
-int M3DXLoadAnimationSetFromFile(const char* name, CM3DXAnimationSet**& sets, int* count)
-{
-    sets = nullptr;
-    if (count) *count = 0;
-    CMemoryStream s(name);
-    const uint8_t* data;
-    int32_t size;
-    if (!LoadWhole(name, s, data, size)) return kM3DXFail;
-    return M3DXParseAnimationSets(data, size, name, sets, count);
-}
-
-M3DXFrame* M3DXFrameFind(M3DXFrame* frame, const char* name)
-{
-    // Iterative depth-first walk: a deep or long hierarchy cannot exhaust the stack.
-    std::vector<M3DXFrame*> todo;
-    if (frame) todo.push_back(frame);
-    while (!todo.empty()) {
-        M3DXFrame* f = todo.back();
-        todo.pop_back();
-        if (name && std::strcmp(f->Name, name) == 0) return f;
-        if (f->pNextSibling) todo.push_back(f->pNextSibling);
-        if (f->pFirstChild) todo.push_back(f->pFirstChild);
-    }
-    return nullptr;
-}
-
-// ---- Writers -------------------------------------------------------------------------------
-
-namespace {
-
-class Writer {
-public:
-    std::vector<uint8_t> bytes;
-    void I32(int32_t v)
-    {
-        for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(uint32_t(v) >> (8 * i)));
-    }
-    void I16(int32_t v)
-    {
-        bytes.push_back(uint8_t(v));
-        bytes.push_back(uint8_t(uint32_t(v) >> 8));
-    }
-    void Name(const std::string& s, size_t field)
-    {
-        for (size_t i = 0; i < field; ++i) bytes.push_back(i < s.size() && i + 1 < field ? uint8_t(s[i]) : 0);
-    }
-    void Header(int32_t radius, const int32_t* centre, int32_t count)
-    {
-        bytes.insert(bytes.end(), {'M', '3', 'D', 'F'});
-        I32(2);
-        I32(radius);
-        for (int i = 0; i < 3; ++i) I32(centre ? centre[i] : 0);
-        I32(count);
-    }
-    void Mesh(const M3DXWriteMesh& m)
-    {
-        Name(m.name, 64);
-        I32(int32_t(m.materials.size()));
-        I32(0);
-        I32(int32_t(m.vertices.size()));
-        I32(int32_t(m.indices.size()));
-        I32(int32_t(m.bones.size()));
-        I32(m.flags);
-        int32_t groups = 0;
-        for (const M3DXWriteMaterial& mat : m.materials) groups += int32_t(mat.groups.size());
-        I32(groups);
-        for (const M3DXWriteMaterial& mat : m.materials) {
-            Name(mat.texture, 64);
-            bytes.insert(bytes.end(), mat.data, mat.data + 10);
-            I16(0);
-            I32(0);
-            I32(0);
-            I32(mat.value[0]);
-            I32(mat.value[1]);
-            I32(int32_t(mat.groups.size()));
-        }
-        for (const M3DXWriteMaterial& mat : m.materials)
-            for (const M3DXWriteGroup& g : mat.groups) {
-                I32(g.type);
-                I32(g.count);
-            }
-        for (const M3DXWriteVertex& v : m.vertices) {
-            for (int32_t c : v.pos) I32(c);
-            if (m.flags & 0x10)
-                for (int32_t c : v.normal) I32(c);
-            if (m.flags & 0x40) I32(int32_t(v.colour));
-            I16(v.u);
-            I16(v.v);
-        }
-        for (uint16_t i : m.indices) I16(i);
-        for (const M3DXWriteBone& b : m.bones) {
-            Name(b.name, 64);
-            I32(int32_t(b.weights.size()));
-            for (int32_t c : b.offset) I32(c);
-            for (const auto& w : b.weights) {
-                I16(w.first);
-                I16(w.second);
-            }
-        }
-    }
-    void Frame(const M3DXWriteFrame& f)
-    {
-        Name(f.name, 64);
-        for (int32_t c : f.matrix) I32(c);
-        for (int32_t c : f.placement) I32(c);
-        I32(int32_t(f.children.size()));
-        I32(int32_t(f.meshes.size()));
-        for (const M3DXWriteMesh& m : f.meshes) {
-            I32(1);
-            Mesh(m);
-        }
-        for (const M3DXWriteFrame& c : f.children) {
-            I32(1);
-            Frame(c);
-        }
-    }
-};
-
-}  // namespace
-
-std::vector<uint8_t> M3DXWriteAnimationFile(const std::vector<M3DXWriteSet>& sets)
-{
-    Writer w;
-    w.Header(0, nullptr, int32_t(sets.size()));
-    for (const M3DXWriteSet& s : sets) {
-        w.I32(2);
-        w.Name(s.name, 64);
-        w.I32(int32_t(s.tracks.size()));
-        for (const M3DXWriteTrack& t : s.tracks) {
-            w.Name(t.frame, 64);
-            for (int i = 0; i < 12; ++i) w.bytes.push_back(0);
-            w.I32(int32_t(t.keys.size()));
-            for (const M3DXWriteKey& k : t.keys) {
-                for (int16_t e : k.m) w.I16(e);
-                w.I32(k.time);
-            }
-        }
-    }
-    return w.bytes;
-}
-
-std::vector<uint8_t> M3DXWriteStaticMeshFile(const M3DXWriteMesh& mesh, int32_t radius, const int32_t centre[3])
-{
-    Writer w;
-    w.Header(radius, centre, 0);
-    w.I32(0);
-    w.Mesh(mesh);
-    return w.bytes;
-}
-
-std::vector<uint8_t> M3DXWriteHierarchyFile(const std::vector<M3DXWriteFrame>& frames, int32_t radius, const int32_t centre[3])
-{
-    Writer w;
-    w.Header(radius, centre, int32_t(frames.size()));
-    for (const M3DXWriteFrame& f : frames) {
-        w.I32(1);
-        w.Frame(f);
-    }
-    return w.bytes;
 }

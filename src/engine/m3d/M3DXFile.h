@@ -7,6 +7,10 @@
 //
 // The writers beside them make the same files from plain descriptions; the content tools and
 // the tests use them, so what the tools write is what the game reads.
+//
+// The mesh readers (M3DXFile.cpp), the animation reader with the frame search
+// (M3DXAnimationFile.cpp) and the writers (M3DXFileWriter.cpp) are units of their own: a program
+// that only animates skeletons or only writes files links none of the mesh and texture code.
 
 #include "engine/m3d/M3DXVector.h"
 

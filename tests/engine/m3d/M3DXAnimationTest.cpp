@@ -5,7 +5,6 @@
 #include "engine/m3d/M3DXFile.h"
 #include "engine/m3d/M3DXKeyFrameInterpolator.h"
 #include "engine/m3d/M3DXSkinMesh.h"
-#include "view/AnimationManager.h"
 #include "support/TestPacks.h"
 
 #include <gtest/gtest.h>
@@ -80,12 +79,6 @@ TEST(M3DXAnimationSet, PeriodIsTheLongestTrack)
     EXPECT_EQ(set.GetPeriod(), 4096);
     EXPECT_EQ(set.GetInterpolatorByIndex(1), b);
     EXPECT_EQ(set.GetInterpolatorByIndex(2), nullptr);
-}
-
-TEST(AnimationFrames, CountFromThePeriod)
-{
-    struct { int period, frames; } cases[] = {{5120, 4}, {1023, 1}, {0, 1}, {20 * 1024, 14}, {88 * 1024, 60}};
-    for (auto c : cases) EXPECT_EQ(FramesOfPeriod(c.period), c.frames) << c.period;
 }
 
 std::vector<uint8_t> TwoSetFile()

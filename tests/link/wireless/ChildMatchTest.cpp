@@ -12,7 +12,7 @@
 #include "match/Input.h"
 #include "match/InputManager.h"
 #include "match/MatchStates.h"
-#include "match/MatchWorld.h"
+#include "support/MatchWorld.h"
 #include "match/player/Player.h"
 #include "match/team/Team.h"
 

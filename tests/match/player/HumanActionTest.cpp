@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -30,10 +31,10 @@ protected:
         me = world.Player(0, 9);
         mate = world.Player(0, 7);
         world.ClearPitchBut({me, mate});
-        keypad = new CKeypad(world.game);
-        world.game->SetKeypad(0, keypad);
+        keypad.reset(new CKeypad(nullptr));
+        world.host.keypads[0] = keypad.get();
         input = world.ai->GetInputManager()->GetInput(0);
-        input->m_pKeypad = keypad;
+        input->m_pKeypad = keypad.get();
         input->m_iTeamID = 0;
         me->SetInputHandle(input);
         world.ai->GetInputManager()->CalculateInputCountOfTeam();
@@ -66,7 +67,7 @@ protected:
     }
 
     PlayerWorld world;
-    CKeypad* keypad = nullptr;
+    std::unique_ptr<CKeypad> keypad;
     CInput* input = nullptr;
     CPlayer* me = nullptr;
     CPlayer* mate = nullptr;

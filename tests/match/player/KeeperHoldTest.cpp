@@ -29,7 +29,7 @@ TEST(KeeperHold, AHumansKeeperWithNoKeyPressedReleasesTheBallBySelf)
     CInput* input = world.ai->GetInputManager()->GetInput(0);
     ASSERT_NE(input, nullptr);
     // Game objects rely on zero-filled allocation.
-    std::unique_ptr<CKeypad> keypad(new CKeypad(world.game));
+    std::unique_ptr<CKeypad> keypad(new CKeypad(nullptr));
     input->m_pKeypad = keypad.get();
     input->m_iTeamID = 1;
 

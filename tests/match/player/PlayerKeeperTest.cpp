@@ -442,7 +442,7 @@ TEST_F(PlayerKeeper, AHumanHoldingTheRushKeySendsHimOutOnTheEleventhTick)
     CInput* input = world.ai->GetInputManager()->GetInput(0);
     ASSERT_NE(input, nullptr);
     // Game objects rely on zero-filled allocation.
-    std::unique_ptr<CKeypad> keypad(new CKeypad(world.game));
+    std::unique_ptr<CKeypad> keypad(new CKeypad(nullptr));
     input->m_pKeypad = keypad.get();
     input->m_iTeamID = 1;
     AttackerHasBall(70000, 0);

@@ -1,6 +1,6 @@
 // The ball owner's pool: the weighted draw, offside judgement, the keep-the-ball score, the
 // pass scores' hard limits, and the dribble's sectors, target and tricks.
-#include "TeamWorld.h"
+#include "support/TeamWorld.h"
 
 #include "match/team/DribblePool.h"
 

@@ -1,6 +1,6 @@
 // The open-play pools in scripted positions: formation targets and refreshes, marking, pressing,
 // support and the chase for a loose ball.
-#include "TeamWorld.h"
+#include "support/TeamWorld.h"
 
 #include "match/team/FormationPool.h"
 #include "match/team/GoForBallPool.h"

@@ -3,9 +3,9 @@
 // animations and key-frame table, two computer sides, and helpers that drive the match flow into a
 // restart and read where everybody stands. The takers wait and kick by their own states; a test
 // that looks at a pool's answer alone may start the taker's action by hand.
-#include "TeamWorld.h"
+#include "support/TeamWorld.h"
 #include "match/team/Team.h"
-#include "view/AnimationManager.h"
+#include "match/AnimationStore.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // The side's AI step: who chases, presses, marks and supports in open play, and who takes and
 // lines up at the restarts.
-#include "TeamWorld.h"
+#include "support/TeamWorld.h"
 
 #include "match/team/DribblePool.h"
 #include "match/team/MarkPool.h"

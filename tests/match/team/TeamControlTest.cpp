@@ -1,6 +1,6 @@
 // Which players the human inputs drive: the automatic switch with one and two inputs, the manual
 // switch, the ranking of candidates, the hand-over, and who takes part at the start of a drill.
-#include "TeamWorld.h"
+#include "support/TeamWorld.h"
 
 #include <gtest/gtest.h>
 

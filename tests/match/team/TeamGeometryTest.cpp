@@ -1,6 +1,6 @@
 // The side's geometry over the built formation table: roles, spots moved with the ball, the
 // kick-off column, zone and area tests and the sector look-ups.
-#include "TeamWorld.h"
+#include "support/TeamWorld.h"
 
 #include "match/VectorHelper.h"
 

@@ -1,8 +1,7 @@
 // The side's records: squads loaded from the built database, the computer's starting line-up,
 // abilities, cards, sending off and the match rating.
-#include "TeamWorld.h"
+#include "support/TeamWorld.h"
 
-#include "link/wireless/MultiPlayerManager3.h"
 #include "match/Input.h"
 #include "match/InputManager.h"
 
@@ -71,46 +70,6 @@ TEST(TeamRecord, AnIdThatNamesNoTeamIsNeverUsed)
     // The three unlockable teams load their own players.
     w.world.Team(1)->LoadTeamAndPlayerStatisticInfo(247);
     EXPECT_EQ(w.world.Team(1)->m_PlayerDataBase[4].playerId, 247 * 21 + 4);
-}
-
-TEST(TeamRecord, AMultiplayerMatchReadsTheShippedFiles)
-{
-    TeamWorld w;
-    ASSERT_TRUE(w.loaded);
-    // The user's edits do not travel to the other device.
-    w.db.EditTeamFormation(40, 7, 3);
-    w.db.RenamePlayer(40, 2, "Renamed");
-    _PlayerDataBase edited = {};
-    ASSERT_TRUE(CDataBase::LoadPlayerDataBase(40 * 21 + 2, &edited));
-
-    CMultiPlayerManager3 mp;
-    w.world.Device()->SetMatchLink(&mp);
-    const CTeam* t = w.world.Team(0);
-    _TeamDataBase team = {};
-    ASSERT_TRUE(t->LoadTeamInfo(40, &team));
-    EXPECT_EQ(team.teamId, 40);
-    EXPECT_NE(team.formation, 7);
-    EXPECT_EQ(team.tactic, 0);
-    EXPECT_EQ(team.rosterCount, 21);
-    // Ids the file does not hold leave the record alone.
-    _TeamDataBase untouched = team;
-    EXPECT_FALSE(t->LoadTeamInfo(kDBAllTeamCount, &untouched));
-    EXPECT_FALSE(t->LoadTeamInfo(-3, &untouched));
-    EXPECT_EQ(std::memcmp(&untouched, &team, sizeof(team)), 0);
-
-    _PlayerDataBase p = {};
-    ASSERT_TRUE(t->LoadPlayerDataBase(40 * 21 + 2, &p));
-    EXPECT_EQ(p.playerId, 2);
-    EXPECT_EQ(p.teamId, 40);
-    EXPECT_STRNE(p.name, "Renamed");
-    EXPECT_EQ(std::memcmp(p.ability, edited.ability, 9), 0);
-    // Ages count from 2008 in a multiplayer match.
-    EXPECT_EQ(p.age + 2, edited.age);
-    EXPECT_FALSE(t->LoadPlayerDataBase(kDBAllPlayerCount, &p));
-
-    w.world.Team(0)->LoadTeamAndPlayerStatisticInfo(40);
-    EXPECT_EQ(w.world.Team(0)->m_PlayerDataBase[20].playerId, 20);
-    w.world.Device()->SetMatchLink(nullptr);
 }
 
 // The computer's eleven for formations whose places ask for every kind of player.

@@ -1,5 +1,5 @@
 // A computer side at a stoppage: its mentality, its substitutes and its late formation changes.
-#include "TeamWorld.h"
+#include "support/TeamWorld.h"
 
 #include <gtest/gtest.h>
 

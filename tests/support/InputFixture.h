@@ -1,6 +1,7 @@
 #pragma once
 // A match made of the managers the controller inputs use: both sides, the match status, the
-// ball and the input manager, with the started game's main keypad as the local input's keys.
+// ball and the input manager, with a host that hands the match three keypads (the main one the
+// local input's keys, the others a multiplayer peer's), as an application outside a match does.
 // Tick feeds one frame of key bits the way the touch screen does and runs the input and its
 // gauge as the controlled player's tick does.
 
@@ -13,14 +14,16 @@
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
 #include "match/team/Team.h"
-#include "shell/Game.h"
-#include "support/TestGame.h"
+#include "support/MatchHost.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 class InputFixture : public ::testing::Test {
 protected:
-    gvtest::TestGame app;
+    gvtest::MatchHost host;
+    std::unique_ptr<CKeypad> keypads[gvtest::MatchHost::kKeypads];
     CDevice* device = nullptr;
     CTeamManager* tm = nullptr;
     CFootBall* ball = nullptr;
@@ -33,8 +36,12 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(app.Started());
-        keypad = app.Game()->GetKeypad();
+        for (int i = 0; i < gvtest::MatchHost::kKeypads; ++i) {
+            keypads[i].reset(new CKeypad(nullptr));
+            host.keypads[i] = keypads[i].get();
+        }
+        IMatchHost* matchHost = Host();
+        keypad = matchHost->GetKeypad(0);
         // Game objects rely on zero-filled allocation.
         tm = new CTeamManager();
         ball = new CFootBall();
@@ -57,9 +64,9 @@ protected:
                 p->m_Status.position = M3DXVector3(-100000 + 9000 * i, 0, s ? 60000 : -60000);
             }
         }
-        // The started game is the match's host: its keypads are the inputs' keys.
+        // The host's keypads are the inputs' keys.
         device = new CDevice();
-        device->SetHost(app.Game());
+        device->SetHost(matchHost);
         inputs = new CInputManager(nullptr);
         inputs->SetupManager(device, inputs, nullptr, ball, tm, nullptr, nullptr, nullptr, nullptr);
         inputs->AllocInputManagerByUserCount();
@@ -70,6 +77,9 @@ protected:
         player = team[0]->GetPlayer(9);
         player->SetInputHandle(input);
     }
+
+    // The match's host; a test of the whole application hands its own.
+    virtual IMatchHost* Host() { return &host; }
 
     void TearDown() override
     {
@@ -89,6 +99,14 @@ protected:
         tm->m_ShareStatus.pBallOwner = player;
         team[0]->m_iInPossession = 1;
         team[1]->m_iInPossession = -1;
+    }
+
+    // The gauge's finished request (it must have one).
+    static _PowerGuage Result(const CActionPowerGuage* g)
+    {
+        _PowerGuage r{};
+        EXPECT_EQ(g->GetPowerGuageResult(&r), 1);
+        return r;
     }
 
     // One frame: the keypad takes these bits over, then the controlled player's tick.

@@ -7,7 +7,7 @@
 #include "competition/Tournament.h"
 #include "match/Input.h"
 #include "match/InputManager.h"
-#include "match/MatchWorld.h"
+#include "support/MatchWorld.h"
 #include "match/VectorHelper.h"
 
 #include <initializer_list>

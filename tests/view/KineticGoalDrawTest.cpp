@@ -5,6 +5,7 @@
 #include "match/KineticGoal.h"
 #include "platform/HeadlessGL.h"
 #include "support/RenderShot.h"
+#include "view/KineticGoalDraw.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ protected:
         glLoadIdentity();
         // Looking down: height goes into the depth, z down the picture.
         glRotatex(90 << 16, 65536, 0, 0);
-        EXPECT_EQ(goal.Draw(&m_device), 1);
+        EXPECT_EQ(DrawKineticGoal(&goal, &m_device), 1);
         glFinish();
         return gvtest::ReadFrame(320, 480);
     }

@@ -1,7 +1,8 @@
-// The takers of dead balls with the built animations and the whole match tick: free kicks,
-// penalties, corners and throw-ins, by the computer and by a human. The placements of the other
-// players belong to the team AI; these tests give the takers their commands directly.
-#include "support/PlayerWorld.h"
+// The takers of dead balls with the built animations, the whole match tick and the presentation's
+// camera they call: free kicks, penalties, corners and throw-ins, by the computer and by a human.
+// The placements of the other players belong to the team AI; these tests give the takers their
+// commands directly.
+#include "CameraWorld.h"
 
 #include "engine/Keypad.h"
 #include "match/ActionPowerGuage.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-using gvtest::PlayerWorld;
+using gvtest::CameraPlayerWorld;
 
 class PlayerSetPiece : public ::testing::Test {
 protected:
@@ -30,8 +31,7 @@ protected:
         world.ClearPitchBut({taker, mate});
         mate->SetAvailable(1);
         taker->SetAvailable(1);
-        camera = world.game->GetGVCamera();
-        ASSERT_NE(camera, nullptr);
+        camera = world.camera;
     }
 
     void TearDown() override
@@ -76,7 +76,7 @@ protected:
         return ticks;
     }
 
-    PlayerWorld world;
+    CameraPlayerWorld world;
     CPlayer* taker;
     CPlayer* mate;
     CGVCamera* camera;

@@ -1,6 +1,6 @@
 // The match flow of a multiplayer client: the host's reported states taken over, and each
 // phase's cues replayed once the multiplayer manager holds the host state of that phase.
-#include "MatchWorld.h"
+#include "CameraWorld.h"
 #include "link/online/ProfileManager.h"
 #include "link/wireless/MPM3State.h"
 #include "link/wireless/MultiPlayerManager3.h"
@@ -20,7 +20,7 @@ namespace {
 // A client device (AID 1) playing side 1 against the host's side 0.
 class ClientFlowTest : public ::testing::Test {
 protected:
-    gvtest::MatchWorld world;
+    gvtest::CameraMatchWorld world;
     CTeamManager* flow = world.Flow();
     CGVCamera* camera = world.camera;
     CMultiPlayerManager3* mp = nullptr;
