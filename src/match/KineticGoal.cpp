@@ -21,14 +21,6 @@ float Damp075(float s) { return s * 0.25f + s * 0.5f; }
 
 float Damp096875(float s) { return s * 0.5f + s * 0.25f + s * 0.125f + s * 0.0625f + s * 0.03125f; }
 
-// Interior averaging pass over the velocities, in place.
-template <int R, int C> void SmoothGrid(KGVertices (&g)[R][C], int lastRow)
-{
-    for (int r = 1; r <= lastRow; ++r)
-        for (int c = 1; c <= 12; ++c)
-            g[r][c].v = (g[r][c - 1].v + g[r][c + 1].v + g[r - 1][c].v + g[r + 1][c].v) / 4.0f;
-}
-
 // The free edge along the back of the roof (column 13), shared by the roof and the back.
 void EdgeStep(KGVertices (&g)[42][14], float pull)
 {
@@ -44,14 +36,37 @@ void EdgeStep(KGVertices (&g)[42][14], float pull)
 
 } // namespace
 
-// ---- roof ----
+// ---- what the panels share ----
 
-CKineticGoal_Top::CKineticGoal_Top(CKineticGoal* goal, int x, int y, int z)
-    : m_pGoal(goal), m_iX(x), m_iY(y), m_iZ(z), m_iMoving(1), m_pDisplayList(nullptr), m_iIndexCount(0)
+template <int R, int C>
+CKineticGoalPanel<R, C>::CKineticGoalPanel(CKineticGoal* goal, int x, int y, int z)
+    : m_pGoal(goal), m_iX(x), m_iY(y), m_iZ(z)
 {
 }
 
-CKineticGoal_Top::~CKineticGoal_Top() { delete m_pDisplayList; }
+template <int R, int C> CKineticGoalPanel<R, C>::~CKineticGoalPanel() { delete m_pDisplayList; }
+
+template <int R, int C> void CKineticGoalPanel<R, C>::Smooth()
+{
+    for (int r = 1; r <= R - 2; ++r)
+        for (int c = 1; c <= C - 2; ++c)
+            m_Grid[r][c].v = (m_Grid[r][c - 1].v + m_Grid[r][c + 1].v + m_Grid[r - 1][c].v + m_Grid[r + 1][c].v) / 4.0f;
+}
+
+template <int R, int C>
+void CKineticGoalPanel<R, C>::Kick(int row, int column, int strength, int limit, int smoothings)
+{
+    m_Grid[row][column].v = Clamp(strength, limit);
+    for (int i = 0; i < smoothings; ++i)
+        Smooth();
+    SetUpdate();
+    m_pGoal->SetUpdate();
+}
+
+template class CKineticGoalPanel<42, 14>;
+template class CKineticGoalPanel<14, 14>;
+
+// ---- roof ----
 
 void CKineticGoal_Top::SetHitPos(int x, int z, int strength)
 {
@@ -59,14 +74,8 @@ void CKineticGoal_Top::SetHitPos(int x, int z, int strength)
     int lateral = z / kCell;
     if (c < 1 || c > 12 || lateral < -20 || lateral > 19)
         return;
-    m_Grid[21 + lateral][c].v = Clamp(strength, 512);
-    Smooth();
-    Smooth();
-    SetUpdate();
-    m_pGoal->SetUpdate();
+    Kick(21 + lateral, c, strength, 512, 2);
 }
-
-void CKineticGoal_Top::Smooth() { SmoothGrid(m_Grid, 40); }
 
 int CKineticGoal_Top::Update()
 {
@@ -96,27 +105,14 @@ int CKineticGoal_Top::Update()
 
 // ---- back ----
 
-CKineticGoal_Back::CKineticGoal_Back(CKineticGoal* goal, int x, int y, int z)
-    : m_pGoal(goal), m_iX(x), m_iY(y), m_iZ(z), m_iMoving(1), m_pDisplayList(nullptr), m_iIndexCount(0)
-{
-}
-
-CKineticGoal_Back::~CKineticGoal_Back() { delete m_pDisplayList; }
-
 void CKineticGoal_Back::SetHitPos(int y, int z, int strength)
 {
     int c = (y + 2 * kCell) / kCell;
     int lateral = z / kCell;
     if (c < 1 || c > 12 || lateral < -20 || lateral > 19)
         return;
-    m_Grid[21 + lateral][c].v = Clamp(strength, 1280);
-    for (int i = 0; i < 5; ++i)
-        Smooth();
-    SetUpdate();
-    m_pGoal->SetUpdate();
+    Kick(21 + lateral, c, strength, 1280, 5);
 }
-
-void CKineticGoal_Back::Smooth() { SmoothGrid(m_Grid, 40); }
 
 int CKineticGoal_Back::Update()
 {
@@ -163,27 +159,14 @@ int CKineticGoal_Back::Update()
 
 // ---- sides ----
 
-CKineticGoal_LeftRight::CKineticGoal_LeftRight(CKineticGoal* goal, int x, int y, int z)
-    : m_pGoal(goal), m_iX(x), m_iY(y), m_iZ(z), m_iMoving(1), m_pDisplayList(nullptr), m_iIndexCount(0)
-{
-}
-
-CKineticGoal_LeftRight::~CKineticGoal_LeftRight() { delete m_pDisplayList; }
-
 void CKineticGoal_LeftRight::SetHitPos(int x, int y, int strength)
 {
     int c = (x - kGoalLine) / kCell;
     int r = (y + 2 * kCell) / kCell;
     if (c < 1 || c > 12 || r < 1 || r > 12)
         return;
-    m_Grid[r][c].v = Clamp(strength, 4096);
-    for (int i = 0; i < 5; ++i)
-        Smooth();
-    SetUpdate();
-    m_pGoal->SetUpdate();
+    Kick(r, c, strength, 4096, 5);
 }
-
-void CKineticGoal_LeftRight::Smooth() { SmoothGrid(m_Grid, 12); }
 
 int CKineticGoal_LeftRight::Update()
 {

@@ -21,104 +21,77 @@ struct KGVertices {
     float h, v, a;
 };
 
-// The roof: 42 rows across the goal's width, 14 vertices from the goal line backwards; column 13
-// is the free edge along the back.
-class CKineticGoal_Top {
+// What the three panels share: the goal they belong to, their origin, whether they move and how
+// much they moved last, a grid of R rows of C vertices and the fields its drawing keeps. They
+// differ in the size of the grid, in where a hit lands and in how the wave spreads.
+template <int R, int C> class CKineticGoalPanel {
 public:
-    static const int kRows = 42;
-    static const int kColumns = 14;
+    static const int kRows = R;
+    static const int kColumns = C;
+    // Full grid: every row's C - 1 segments and every column's R - 1, two indices each.
+    static const int kFullIndices = 2 * (R * (C - 1) + C * (R - 1));
 
-    // Full grid: every row's 13 segments and every column's 41.
-    static const int kFullIndices = 2240;
+    CKineticGoalPanel(CKineticGoal* goal, int x, int y, int z);
+    ~CKineticGoalPanel();
+    CKineticGoalPanel(const CKineticGoalPanel&) = delete;
+    CKineticGoalPanel& operator=(const CKineticGoalPanel&) = delete;
 
-    CKineticGoal_Top(CKineticGoal* goal, int x, int y, int z);
-    ~CKineticGoal_Top();
-    CKineticGoal_Top(const CKineticGoal_Top&) = delete;
-    CKineticGoal_Top& operator=(const CKineticGoal_Top&) = delete;
-
-    // x: depth (goal line at 135168), z: lateral position; the hit is ignored off the grid.
-    void SetHitPos(int x, int z, int strength);
+    // Averages the inner velocities with their four neighbours.
     void Smooth();
-    int Update();
     void SetUpdate() { m_iMoving = 1; }
     void EndUpdate() { m_iMoving = 0; }
 
-    CKineticGoal* m_pGoal;
-    int32_t m_iX, m_iY, m_iZ;
-    int32_t m_iMoving;
-    CM3DXDisplayList* m_pDisplayList;
-    int32_t m_iLastMotion;
-    KGVertices m_Grid[kRows][kColumns];
+    CKineticGoal* m_pGoal = nullptr;
+    int32_t m_iX = 0, m_iY = 0, m_iZ = 0;
+    int32_t m_iMoving = 1;
+    CM3DXDisplayList* m_pDisplayList = nullptr;
+    int32_t m_iLastMotion = 0;
+    KGVertices m_Grid[R][C];
     // GL_FIXED x, y, z per vertex (render units shifted left by 4).
-    int32_t m_DrawVertices[kRows][kColumns][3];
-    uint16_t m_LineIndices[2352];
-    int32_t m_iIndexCount;
+    int32_t m_DrawVertices[R][C][3] = {};
+    uint16_t m_LineIndices[R * C * 4] = {};
+    int32_t m_iIndexCount = 0;
+
+protected:
+    // A hit: the vertex at (row, column) takes the strength, limited to +-limit, as its velocity,
+    // the wave is smoothed that many times, and the panel and its goal move.
+    void Kick(int row, int column, int strength, int limit, int smoothings);
+};
+
+// The roof: 42 rows across the goal's width, 14 vertices from the goal line backwards; column 13
+// is the free edge along the back.
+class CKineticGoal_Top : public CKineticGoalPanel<42, 14> {
+public:
+    using CKineticGoalPanel::CKineticGoalPanel;
+
+    // x: depth (goal line at 135168), z: lateral position; the hit is ignored off the grid.
+    void SetHitPos(int x, int z, int strength);
+    int Update();
 };
 
 // The back: 42 rows across the width, 14 vertices from the ground up.
-class CKineticGoal_Back {
+class CKineticGoal_Back : public CKineticGoalPanel<42, 14> {
 public:
-    static const int kRows = 42;
-    static const int kColumns = 14;
-
-    static const int kFullIndices = 2240;
-
-    CKineticGoal_Back(CKineticGoal* goal, int x, int y, int z);
-    ~CKineticGoal_Back();
-    CKineticGoal_Back(const CKineticGoal_Back&) = delete;
-    CKineticGoal_Back& operator=(const CKineticGoal_Back&) = delete;
+    using CKineticGoalPanel::CKineticGoalPanel;
 
     // y: height, z: lateral position.
     void SetHitPos(int y, int z, int strength);
-    void Smooth();
     int Update();
-    void SetUpdate() { m_iMoving = 1; }
     void EndUpdate()
     {
         m_iMoving = 0;
         m_iLastMotion = 0;
     }
-
-    CKineticGoal* m_pGoal;
-    int32_t m_iX, m_iY, m_iZ;
-    int32_t m_iMoving;
-    CM3DXDisplayList* m_pDisplayList;
-    int32_t m_iLastMotion;
-    KGVertices m_Grid[kRows][kColumns];
-    int32_t m_DrawVertices[kRows][kColumns][3];
-    uint16_t m_LineIndices[2352];
-    int32_t m_iIndexCount;
 };
 
 // A side net: 14 rows from the ground up, 14 vertices from the goal line backwards.
-class CKineticGoal_LeftRight {
+class CKineticGoal_LeftRight : public CKineticGoalPanel<14, 14> {
 public:
-    static const int kRows = 14;
-    static const int kColumns = 14;
-
-    static const int kFullIndices = 728;
-
-    CKineticGoal_LeftRight(CKineticGoal* goal, int x, int y, int z);
-    ~CKineticGoal_LeftRight();
-    CKineticGoal_LeftRight(const CKineticGoal_LeftRight&) = delete;
-    CKineticGoal_LeftRight& operator=(const CKineticGoal_LeftRight&) = delete;
+    using CKineticGoalPanel::CKineticGoalPanel;
 
     // x: depth (goal line at 135168), y: height.
     void SetHitPos(int x, int y, int strength);
-    void Smooth();
     int Update();
-    void SetUpdate() { m_iMoving = 1; }
-    void EndUpdate() { m_iMoving = 0; }
-
-    CKineticGoal* m_pGoal;
-    int32_t m_iX, m_iY, m_iZ;
-    int32_t m_iMoving;
-    CM3DXDisplayList* m_pDisplayList;
-    int32_t m_iLastMotion;
-    KGVertices m_Grid[kRows][kColumns];
-    int32_t m_DrawVertices[kRows][kColumns][3];
-    uint16_t m_LineIndices[784];
-    int32_t m_iIndexCount;
 };
 
 class CKineticGoal {
