@@ -68,14 +68,6 @@ namespace {
 
 constexpr int kNationCount = 60;
 constexpr int kFriendlyOpponents = 8;
-const uint8_t kLeagueWeather[9][3][2] = {
-    {{70, 25}, {50, 40}, {60, 35}}, {{75, 25}, {50, 45}, {65, 35}}, {{75, 25}, {65, 30}, {65, 35}},
-    {{75, 25}, {70, 30}, {70, 30}}, {{70, 25}, {60, 25}, {60, 35}}, {{70, 25}, {60, 25}, {60, 35}},
-    {{60, 40}, {80, 20}, {65, 35}}, {{60, 40}, {70, 30}, {60, 40}}, {{75, 25}, {60, 30}, {60, 35}},
-};
-const uint8_t kCupWeather[3][2] = {{70, 25}, {60, 30}, {60, 35}};
-
-int SeasonPart(int week) { return week <= 16 ? 0 : week <= 29 ? 1 : 2; }
 uint8_t Position(int rank) { return uint8_t(rank < 0 ? 0xFF : rank); }
 bool Contains(const std::vector<uint16_t>& v, uint16_t id) { return std::find(v.begin(), v.end(), id) != v.end(); }
 const MatchDate kNotCalledUp(MatchDate::kWeeks - 1, MATCH_DAY_1);
@@ -147,14 +139,8 @@ void CBecomeLegend::InitTeams(uint16_t myTeam, CL_TYPE)
 
 std::vector<uint16_t> CBecomeLegend::DrawGradeBTeams()
 {
-    std::set<uint16_t> pool(std::begin(CMLTeamGroup::MLGradeBTeamId), std::end(CMLTeamGroup::MLGradeBTeamId));
-    std::vector<uint16_t> drawn;
-    while (drawn.size() < 12 && !pool.empty()) {
-        const uint16_t t = PickARandomElementOfSet(pool);
-        pool.erase(t);
-        drawn.push_back(t);
-    }
-    return drawn;
+    return DrawFromPool(std::set<uint16_t>(std::begin(CMLTeamGroup::MLGradeBTeamId), std::end(CMLTeamGroup::MLGradeBTeamId)),
+                        12);
 }
 
 void CBecomeLegend::Init(CL_TYPE league, uint16_t club)
@@ -443,18 +429,10 @@ void CBecomeLegend::SetPlayerScore(const std::vector<uint16_t>& scores, int nati
 int CBecomeLegend::GetWeather()
 {
     const CCalendar::MATCH_TYPE type = GetCalendarType(m_CurDate);
-    const int part = SeasonPart(m_CurDate.week);
     switch (type) {
     case CCalendar::FRIENDLY: return GetWeatherRandom(50, 30);
     case CCalendar::NATIONAL_CUP: return GetWeatherRandom(80, 20);
-    case CCalendar::LEAGUE:
-    case CCalendar::LEAGUE_CUP:
-        if (m_eLeagueType >= CL_LEAGUE_ENGLAND && m_eLeagueType <= CL_LEAGUE_NATIONS) {
-            const uint8_t* w = kLeagueWeather[m_eLeagueType - CL_LEAGUE_ENGLAND][part];
-            return GetWeatherRandom(w[0], w[1]);
-        }
-        [[fallthrough]];
-    default: return GetWeatherRandom(kCupWeather[part][0], kCupWeather[part][1]);
+    default: return SeasonWeather(type);
     }
 }
 
@@ -701,13 +679,6 @@ void CBecomeLegend::InitNextYear()
 
 // --- Records -----------------------------------------------------------------------------------
 
-// The current season's entry is the last of a list.
-int CBecomeLegend::RecordIndex(int season, size_t count) const
-{
-    const int i = int(count) - 1 - (m_nSeasonIndex - season);
-    return season > m_nSeasonIndex || i < 0 ? -1 : i;
-}
-
 BaLHeroStatistic& CBecomeLegend::GetYearHeroRecrodsClub(int season)
 {
     const int i = RecordIndex(season, m_ClubHeroStats.size());
@@ -738,16 +709,12 @@ TeamSortItemEx CBecomeLegend::GetYearRecrodsNational(int season)
 
 std::vector<PlayerGoalAssist> CBecomeLegend::GetPlayerYearRecordClub(int season)
 {
-    if (season == m_nSeasonIndex) return m_ClubPlayers;
-    const int slot = SeasonSlot(season);
-    return slot < 0 ? std::vector<PlayerGoalAssist>() : m_ClubSeasonPlayers[size_t(slot)];
+    return SeasonPlayers(season, m_ClubPlayers, m_ClubSeasonPlayers);
 }
 
 std::vector<PlayerGoalAssist> CBecomeLegend::GetPlayerYearRecordNational(int season)
 {
-    if (season == m_nSeasonIndex) return m_NationalPlayers;
-    const int slot = SeasonSlot(season);
-    return slot < 0 ? std::vector<PlayerGoalAssist>() : m_NationalSeasonPlayers[size_t(slot)];
+    return SeasonPlayers(season, m_NationalPlayers, m_NationalSeasonPlayers);
 }
 
 // --- Saved state -------------------------------------------------------------------------------
@@ -755,21 +722,13 @@ std::vector<PlayerGoalAssist> CBecomeLegend::GetPlayerYearRecordNational(int sea
 int CBecomeLegend::Save(CStream& s)
 {
     int ok = s.WriteByte(int(m_eLeagueType)) == 1;
-    ok &= s.WriteIntLE(m_CurDate.week) == 4;
-    ok &= s.WriteIntLE(int(m_CurDate.day)) == 4;
-    ok &= s.WriteIntLE(m_CallUpDate.week) == 4;
-    ok &= s.WriteIntLE(int(m_CallUpDate.day)) == 4;
+    ok &= SaveDate(s, m_CurDate);
+    ok &= SaveDate(s, m_CallUpDate);
     ok &= s.WriteShort(m_nMyTeamId) == 2;
     ok &= s.WriteShort(m_nNationalTeamId) == 2;
-    ok &= s.WriteByte(m_bGradeB ? 1 : 0) == 1;
-    ok &= s.WriteByte(m_nTimeType) == 1;
-    ok &= s.WriteByte(m_nDifficult) == 1;
-    ok &= s.WriteByte(m_nBallType) == 1;
-    ok &= s.WriteByte(m_bAutoSave ? 1 : 0) == 1;
-    ok &= s.WriteByte(m_nMatchesCounted) == 1;
-    ok &= m_pLeague->Save(s);
-    ok &= m_pLeagueCup->Save(s);
-    ok &= m_pChampion->Save(s);
+    ok &= SaveConditions(s);
+    ok &= SaveOptions(s, m_nMatchesCounted);
+    ok &= SaveRulers(s);
     ok &= m_pNationalCup->Save(s);
     ok &= m_pFriendly->Save(s);
     ok &= SaveVector(s, m_ClubPlayers, PlayerGoalAssist::kSavedSize);
@@ -784,14 +743,12 @@ int CBecomeLegend::Save(CStream& s)
     ok &= s.WriteByte(m_nSeasonIndex) == 1;
     const TeamSortItemEx noRecord(kNoTeam);
     const BaLHeroStatistic noStatistic(-1, -1);
-    const PlayerGoalAssist noPlayer(kNoPlayer, 0, 0, 550);
     ok &= SaveVectorWithMaxLength<kSeasons>(s, m_ClubRecords, noRecord, TeamSortItemEx::kSavedSize);
     ok &= SaveVectorWithMaxLength<kSeasons>(s, m_NationalRecords, noRecord, TeamSortItemEx::kSavedSize);
     ok &= SaveVectorWithMaxLength<kSeasons>(s, m_ClubHeroStats, noStatistic);
     ok &= SaveVectorWithMaxLength<kSeasons>(s, m_NationalHeroStats, noStatistic);
-    for (const auto* lists : {&m_ClubSeasonPlayers, &m_NationalSeasonPlayers})
-        for (const std::vector<PlayerGoalAssist>& season : *lists)
-            ok &= SaveVectorWithMaxLength<CMatchRuler::kSquadEntries>(s, season, noPlayer, PlayerGoalAssist::kSavedSize);
+    ok &= SaveSeasonPlayers(s, m_ClubSeasonPlayers);
+    ok &= SaveSeasonPlayers(s, m_NationalSeasonPlayers);
     ok &= s.WriteByte(m_pNationalCup->IsChampionMatch() ? 1 : 0) == 1;
     return ok;
 }
@@ -801,21 +758,17 @@ int CBecomeLegend::Load(CStream& s)
     if (s.GetLength() - s.GetPosition() < 27) return 0;
     const int league = s.ReadUByte();
     MatchDate date, callUp;
-    date.week = s.ReadIntLE();
-    const int day = s.ReadIntLE();
-    callUp.week = s.ReadIntLE();
-    const int callUpDay = s.ReadIntLE();
+    const bool dateSound = LoadDate(s, date);
+    const bool callUpSound = LoadDate(s, callUp);
     const uint16_t club = s.ReadUShortBE();
     const uint16_t nation = s.ReadUShortBE();
-    s.ReadUByte();  // always grade A
-    const int timeType = s.ReadUByte();
-    const int difficulty = s.ReadUByte();
-    const int8_t ball = s.ReadByte();
-    const bool autoSave = s.ReadUByte() != 0;
-    const uint8_t counted = s.ReadUByte();
+    // The grade the save holds is passed over: the player career always plays in grade A.
+    SavedSettings settings;
+    LoadConditions(s, settings);
+    LoadOptions(s, settings);
     std::vector<PlayerGoalAssist> clubPlayers, nationalPlayers;
-    int ok = m_pLeague->Load(s) && m_pLeagueCup->Load(s) && m_pChampion->Load(s) && m_pNationalCup->Load(s) &&
-             m_pFriendly->Load(s) && LoadVector(s, clubPlayers, PlayerGoalAssist::kSavedSize, kDBRosterSlots) &&
+    int ok = LoadRulers(s) && m_pNationalCup->Load(s) && m_pFriendly->Load(s) &&
+             LoadVector(s, clubPlayers, PlayerGoalAssist::kSavedSize, kDBRosterSlots) &&
              LoadVector(s, nationalPlayers, PlayerGoalAssist::kSavedSize, kDBRosterSlots);
     CBecomeLegendPlayer hero;
     ok = ok && hero.Load(s) && s.GetLength() - s.GetPosition() >= kReserved + 5;
@@ -829,28 +782,22 @@ int CBecomeLegend::Load(CStream& s)
     }
     const TeamSortItemEx noRecord(kNoTeam);
     const BaLHeroStatistic noStatistic(-1, -1);
-    const PlayerGoalAssist noPlayer(kNoPlayer, 0, 0, 550);
     std::vector<TeamSortItemEx> clubRecords, nationalRecords;
     std::vector<BaLHeroStatistic> clubStats, nationalStats;
     std::vector<std::vector<PlayerGoalAssist>> clubSeasons(kSeasons), nationalSeasons(kSeasons);
     ok = ok && LoadVectorWithMaxLength<kSeasons>(s, clubRecords, noRecord, TeamSortItemEx::kSavedSize) &&
          LoadVectorWithMaxLength<kSeasons>(s, nationalRecords, noRecord, TeamSortItemEx::kSavedSize) &&
          LoadVectorWithMaxLength<kSeasons>(s, clubStats, noStatistic) &&
-         LoadVectorWithMaxLength<kSeasons>(s, nationalStats, noStatistic);
-    for (auto* lists : {&clubSeasons, &nationalSeasons})
-        for (std::vector<PlayerGoalAssist>& list : *lists)
-            ok = ok && LoadVectorWithMaxLength<CMatchRuler::kSquadEntries>(s, list, noPlayer, PlayerGoalAssist::kSavedSize);
+         LoadVectorWithMaxLength<kSeasons>(s, nationalStats, noStatistic) && LoadSeasonPlayers(s, clubSeasons) &&
+         LoadSeasonPlayers(s, nationalSeasons);
     ok = ok && s.GetLength() - s.GetPosition() >= 1;
     const bool champion = ok && s.ReadUByte() != 0;
-    auto validDate = [](const MatchDate& d, int dd) { return d.week >= 0 && d.week < MatchDate::kWeeks && (dd == 0 || dd == 1); };
-    if (!ok || league < CL_LEAGUE_ENGLAND || league > CL_LEAGUE_NATIONS || !validDate(date, day) ||
-        !validDate(callUp, callUpDay) || club >= kDBTeamCount || nation >= kDBTeamCount || timeType > 4 ||
-        difficulty > 4 || clubRecords.empty() || nationalRecords.empty() || clubStats.empty() || nationalStats.empty()) {
+    if (!ok || league < CL_LEAGUE_ENGLAND || league > CL_LEAGUE_NATIONS || !dateSound || !callUpSound ||
+        club >= kDBTeamCount || nation >= kDBTeamCount || !settings.IsSound() || clubRecords.empty() ||
+        nationalRecords.empty() || clubStats.empty() || nationalStats.empty()) {
         GV_LOG_ERROR("[CBecomeLegend] the saved player career is damaged");
         return 0;
     }
-    date.day = MATCH_DAY(day);
-    callUp.day = MATCH_DAY(callUpDay);
     m_eLeagueType = CL_TYPE(league);
     m_CurDate = date;
     m_CallUpDate = callUp;
@@ -858,11 +805,8 @@ int CBecomeLegend::Load(CStream& s)
     m_nNationalTeamId = nation;
     m_bGradeB = false;
     m_Calendar.SetGradeA();
-    m_nTimeType = timeType;
-    m_nDifficult = difficulty;
-    m_nBallType = ball;
-    m_bAutoSave = autoSave;
-    m_nMatchesCounted = counted;
+    ApplySettings(settings);
+    m_nMatchesCounted = settings.matchesCounted;
     m_ClubPlayers.swap(clubPlayers);
     m_NationalPlayers.swap(nationalPlayers);
     m_Hero = hero;

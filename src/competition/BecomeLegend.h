@@ -141,7 +141,6 @@ public:
     uint8_t m_bSubstitutionBan;
 
 private:
-    int RecordIndex(int season, size_t count) const;
     void StartCupsAndFriendlies();
     void SetClubPositions(TeamSortItemEx& record);
     void RestartSquadStatistics();

@@ -4,6 +4,22 @@
 
 #include "competition/ChampionRuler.h"
 #include "competition/LeagueCupRuler.h"
+#include "competition/SaveVector.h"
+#include "engine/Stream.h"
+
+namespace {
+
+// Weather chances (weather 0, weather 1) by league kind 6..14 and part of the season.
+const uint8_t kLeagueWeather[9][3][2] = {
+    {{70, 25}, {50, 40}, {60, 35}}, {{75, 25}, {50, 45}, {65, 35}}, {{75, 25}, {65, 30}, {65, 35}},
+    {{75, 25}, {70, 30}, {70, 30}}, {{70, 25}, {60, 25}, {60, 35}}, {{70, 25}, {60, 25}, {60, 35}},
+    {{60, 40}, {80, 20}, {65, 35}}, {{60, 40}, {70, 30}, {60, 40}}, {{75, 25}, {60, 30}, {60, 35}},
+};
+const uint8_t kCupWeather[3][2] = {{70, 25}, {60, 30}, {60, 35}};
+
+int SeasonPart(int week) { return week <= 16 ? 0 : week <= 29 ? 1 : 2; }
+
+} // namespace
 
 CComposeMatchRuler::CComposeMatchRuler()
     : m_nTimeType(0), m_nDifficult(0), m_pLeague(nullptr), m_pLeagueCup(nullptr), m_pChampion(nullptr), m_CurDate(0, MATCH_DAY_0), m_nSeasonIndex(0), m_bGradeB(false),
@@ -212,6 +228,129 @@ int CComposeMatchRuler::SeasonSlot(int season) const
 {
     if (season < GetFirstKeptSeason() || season > m_nSeasonIndex) return -1;
     return season - GetFirstKeptSeason();
+}
+
+int CComposeMatchRuler::RecordIndex(int season, size_t count) const
+{
+    const int i = int(count) - 1 - (m_nSeasonIndex - season);
+    return season > m_nSeasonIndex || i < 0 ? -1 : i;
+}
+
+std::vector<PlayerGoalAssist> CComposeMatchRuler::SeasonPlayers(int season, const std::vector<PlayerGoalAssist>& current,
+                                                                const std::vector<std::vector<PlayerGoalAssist>>& kept) const
+{
+    if (season == m_nSeasonIndex) return current;
+    const int slot = SeasonSlot(season);
+    return slot < 0 ? std::vector<PlayerGoalAssist>() : kept[size_t(slot)];
+}
+
+int CComposeMatchRuler::SeasonWeather(CCalendar::MATCH_TYPE type)
+{
+    const int part = SeasonPart(m_CurDate.week);
+    if ((type == CCalendar::LEAGUE || type == CCalendar::LEAGUE_CUP) && m_eLeagueType >= CL_LEAGUE_ENGLAND &&
+        m_eLeagueType <= CL_LEAGUE_NATIONS) {
+        const uint8_t* w = kLeagueWeather[m_eLeagueType - CL_LEAGUE_ENGLAND][part];
+        return GetWeatherRandom(w[0], w[1]);
+    }
+    return GetWeatherRandom(kCupWeather[part][0], kCupWeather[part][1]);
+}
+
+std::vector<uint16_t> CComposeMatchRuler::DrawFromPool(std::set<uint16_t> pool, size_t count)
+{
+    std::vector<uint16_t> drawn;
+    while (drawn.size() < count && !pool.empty()) {
+        const uint16_t t = PickARandomElementOfSet(pool);
+        pool.erase(t);
+        drawn.push_back(t);
+    }
+    return drawn;
+}
+
+// --- Pieces of the careers' saves --------------------------------------------------------------
+
+int CComposeMatchRuler::SaveDate(CStream& s, const MatchDate& date)
+{
+    int ok = s.WriteIntLE(date.week) == 4;
+    ok &= s.WriteIntLE(int(date.day)) == 4;
+    return ok;
+}
+
+bool CComposeMatchRuler::LoadDate(CStream& s, MatchDate& date)
+{
+    date.week = s.ReadIntLE();
+    const int day = s.ReadIntLE();
+    if (day != 0 && day != 1) return false;
+    date.day = MATCH_DAY(day);
+    return date.week >= 0 && date.week < MatchDate::kWeeks;
+}
+
+int CComposeMatchRuler::SaveConditions(CStream& s) const
+{
+    int ok = s.WriteByte(m_bGradeB ? 1 : 0) == 1;
+    ok &= s.WriteByte(m_nTimeType) == 1;
+    ok &= s.WriteByte(m_nDifficult) == 1;
+    return ok;
+}
+
+void CComposeMatchRuler::LoadConditions(CStream& s, SavedSettings& settings)
+{
+    settings.gradeB = s.ReadUByte() != 0;
+    settings.timeType = s.ReadUByte();
+    settings.difficulty = s.ReadUByte();
+}
+
+int CComposeMatchRuler::SaveOptions(CStream& s, uint8_t matchesCounted) const
+{
+    int ok = s.WriteByte(m_nBallType) == 1;
+    ok &= s.WriteByte(m_bAutoSave ? 1 : 0) == 1;
+    ok &= s.WriteByte(matchesCounted) == 1;
+    return ok;
+}
+
+void CComposeMatchRuler::LoadOptions(CStream& s, SavedSettings& settings)
+{
+    settings.ball = s.ReadByte();
+    settings.autoSave = s.ReadUByte() != 0;
+    settings.matchesCounted = s.ReadUByte();
+}
+
+void CComposeMatchRuler::ApplySettings(const SavedSettings& settings)
+{
+    m_nTimeType = settings.timeType;
+    m_nDifficult = settings.difficulty;
+    m_nBallType = settings.ball;
+    m_bAutoSave = settings.autoSave;
+}
+
+int CComposeMatchRuler::SaveRulers(CStream& s)
+{
+    int ok = m_pLeague->Save(s);
+    ok &= m_pLeagueCup->Save(s);
+    ok &= m_pChampion->Save(s);
+    return ok;
+}
+
+bool CComposeMatchRuler::LoadRulers(CStream& s)
+{
+    return m_pLeague->Load(s) && m_pLeagueCup->Load(s) && m_pChampion->Load(s);
+}
+
+int CComposeMatchRuler::SaveSeasonPlayers(CStream& s, const std::vector<std::vector<PlayerGoalAssist>>& seasons)
+{
+    const PlayerGoalAssist noPlayer(kNoPlayer, 0, 0, 550);
+    int ok = 1;
+    for (const std::vector<PlayerGoalAssist>& season : seasons)
+        ok &= SaveVectorWithMaxLength<CMatchRuler::kSquadEntries>(s, season, noPlayer, PlayerGoalAssist::kSavedSize);
+    return ok;
+}
+
+bool CComposeMatchRuler::LoadSeasonPlayers(CStream& s, std::vector<std::vector<PlayerGoalAssist>>& seasons)
+{
+    const PlayerGoalAssist noPlayer(kNoPlayer, 0, 0, 550);
+    for (std::vector<PlayerGoalAssist>& season : seasons)
+        if (!LoadVectorWithMaxLength<CMatchRuler::kSquadEntries>(s, season, noPlayer, PlayerGoalAssist::kSavedSize))
+            return false;
+    return true;
 }
 
 int CComposeMatchRuler::GetTimeType() { return m_nTimeType; }

@@ -8,8 +8,12 @@
 #include "competition/Calendar.h"
 #include "competition/LeagueRuler.h"
 
+#include <set>
+#include <vector>
+
 class CLeagueCupRuler;
 class CChampionRuler;
+class CStream;
 
 // One day of a career season as the calendar screens show it.
 struct CalendarItem {
@@ -122,6 +126,50 @@ public:
 protected:
     // The index of a season in the per-season lists, -1 when not kept.
     int SeasonSlot(int season) const;
+    // The index of a season's entry in a list of `count` whose last entry is the current season's,
+    // -1 for a later season or one the list no longer holds.
+    int RecordIndex(int season, size_t count) const;
+    // A season's squad list: the current one for the current season, else the kept one (empty
+    // when not kept).
+    std::vector<PlayerGoalAssist> SeasonPlayers(int season, const std::vector<PlayerGoalAssist>& current,
+                                                const std::vector<std::vector<PlayerGoalAssist>>& kept) const;
+
+    // A day's weather: on league and league-cup days by the league kind and the part of the season,
+    // on other days the cups'.
+    int SeasonWeather(CCalendar::MATCH_TYPE type);
+    // Up to `count` clubs drawn one by one from a pool.
+    static std::vector<uint16_t> DrawFromPool(std::set<uint16_t> pool, size_t count);
+
+    // ---- pieces of the careers' saves; each career lays them out in its own order ----------------
+    // The season's settings as a save holds them: read first, put into force only once the whole
+    // save has proved sound.
+    struct SavedSettings {
+        bool gradeB = false;
+        int timeType = 0;
+        int difficulty = 0;
+        int8_t ball = 0;
+        bool autoSave = false;
+        uint8_t matchesCounted = 0;
+        bool IsSound() const { return timeType <= 4 && difficulty <= 4; }
+    };
+    // A day: its week and the day of the week, 32-bit little-endian each. The reader answers
+    // whether the day lies in a season.
+    static int SaveDate(CStream& s, const MatchDate& date);
+    static bool LoadDate(CStream& s, MatchDate& date);
+    // Grade B, time type and difficulty, a byte each.
+    int SaveConditions(CStream& s) const;
+    static void LoadConditions(CStream& s, SavedSettings& settings);
+    // Ball, auto save and the matches the squad's scores count, a byte each.
+    int SaveOptions(CStream& s, uint8_t matchesCounted) const;
+    static void LoadOptions(CStream& s, SavedSettings& settings);
+    // Time type, difficulty, ball and auto save into force (the grade is each career's own).
+    void ApplySettings(const SavedSettings& settings);
+    // The league, the league cup and the champions cup, one after the other.
+    int SaveRulers(CStream& s);
+    bool LoadRulers(CStream& s);
+    // The squad lists of the kept seasons, each exactly a squad's entries long.
+    static int SaveSeasonPlayers(CStream& s, const std::vector<std::vector<PlayerGoalAssist>>& seasons);
+    static bool LoadSeasonPlayers(CStream& s, std::vector<std::vector<PlayerGoalAssist>>& seasons);
 
     int32_t m_nTimeType;
     int32_t m_nDifficult;

@@ -14,16 +14,6 @@
 
 namespace {
 
-// Weather chances (weather 0, weather 1) by league kind 6..14 and part of the season.
-const uint8_t kLeagueWeather[9][3][2] = {
-    {{70, 25}, {50, 40}, {60, 35}}, {{75, 25}, {50, 45}, {65, 35}}, {{75, 25}, {65, 30}, {65, 35}},
-    {{75, 25}, {70, 30}, {70, 30}}, {{70, 25}, {60, 25}, {60, 35}}, {{70, 25}, {60, 25}, {60, 35}},
-    {{60, 40}, {80, 20}, {65, 35}}, {{60, 40}, {70, 30}, {60, 40}}, {{75, 25}, {60, 30}, {60, 35}},
-};
-const uint8_t kCupWeather[3][2] = {{70, 25}, {60, 30}, {60, 35}};
-
-int SeasonPart(int week) { return week <= 16 ? 0 : week <= 29 ? 1 : 2; }
-
 uint8_t Position(int rank) { return uint8_t(rank < 0 ? 0xFF : rank); }
 
 bool Contains(const std::vector<uint16_t>& v, uint16_t id) { return std::find(v.begin(), v.end(), id) != v.end(); }
@@ -55,13 +45,7 @@ std::vector<uint16_t> CMasterLeague::DrawGradeBTeams()
     std::set<uint16_t> pool;
     for (int i = 0; i < groups.GetGroupCount(TEAMGROUP_OTHER_CLUBS); ++i)
         pool.insert(uint16_t(groups.GetFlagIndex(TEAMGROUP_OTHER_CLUBS, i)));
-    std::vector<uint16_t> drawn;
-    while (drawn.size() < 12 && !pool.empty()) {
-        const uint16_t t = PickARandomElementOfSet(pool);
-        pool.erase(t);
-        drawn.push_back(t);
-    }
-    return drawn;
+    return DrawFromPool(pool, 12);
 }
 
 std::vector<uint16_t> CMasterLeague::ChampionTeams(bool fromFinalTable)
@@ -345,17 +329,7 @@ void CMasterLeague::SetPlayerScore(const std::vector<uint16_t>& scores, int flag
     if (m_nMatchesCounted < 255) ++m_nMatchesCounted;
 }
 
-int CMasterLeague::GetWeather()
-{
-    const CCalendar::MATCH_TYPE type = GetCalendarType(m_CurDate);
-    const int part = SeasonPart(m_CurDate.week);
-    if ((type == CCalendar::LEAGUE || type == CCalendar::LEAGUE_CUP) && m_eLeagueType >= CL_LEAGUE_ENGLAND &&
-        m_eLeagueType <= CL_LEAGUE_NATIONS) {
-        const uint8_t* w = kLeagueWeather[m_eLeagueType - CL_LEAGUE_ENGLAND][part];
-        return GetWeatherRandom(w[0], w[1]);
-    }
-    return GetWeatherRandom(kCupWeather[part][0], kCupWeather[part][1]);
-}
+int CMasterLeague::GetWeather() { return SeasonWeather(GetCalendarType(m_CurDate)); }
 
 int CMasterLeague::GetDayNight()
 {
@@ -607,17 +581,13 @@ void CMasterLeague::StartNextSeason()
 
 TeamSortItemEx CMasterLeague::GetYearRecrods(int season)
 {
-    // The current season's record is the last.
-    const int i = int(m_Records.size()) - 1 - (m_nSeasonIndex - season);
-    if (season > m_nSeasonIndex || i < 0) return TeamSortItemEx(kNoTeam);
-    return m_Records[size_t(i)];
+    const int i = RecordIndex(season, m_Records.size());
+    return i < 0 ? TeamSortItemEx(kNoTeam) : m_Records[size_t(i)];
 }
 
 std::vector<PlayerGoalAssist> CMasterLeague::GetPlayerYearRecord(int season)
 {
-    if (season == m_nSeasonIndex) return m_Players;
-    const int slot = SeasonSlot(season);
-    return slot < 0 ? std::vector<PlayerGoalAssist>() : m_SeasonPlayers[size_t(slot)];
+    return SeasonPlayers(season, m_Players, m_SeasonPlayers);
 }
 
 // --- Saved state -------------------------------------------------------------------------------
@@ -625,26 +595,17 @@ std::vector<PlayerGoalAssist> CMasterLeague::GetPlayerYearRecord(int season)
 int CMasterLeague::Save(CStream& s)
 {
     int ok = s.WriteByte(int(m_eLeagueType)) == 1;
-    ok &= s.WriteIntLE(m_CurDate.week) == 4;
-    ok &= s.WriteIntLE(int(m_CurDate.day)) == 4;
+    ok &= SaveDate(s, m_CurDate);
     ok &= s.WriteShort(m_nMyTeamId) == 2;
-    ok &= s.WriteByte(m_bGradeB ? 1 : 0) == 1;
-    ok &= s.WriteByte(m_nTimeType) == 1;
-    ok &= s.WriteByte(m_nDifficult) == 1;
+    ok &= SaveConditions(s);
     ok &= s.WriteInt(m_nMoney) == 4;
     ok &= s.WriteInt(m_nSeasonIndex) == 4;
-    ok &= s.WriteByte(m_nBallType) == 1;
-    ok &= s.WriteByte(m_bAutoSave ? 1 : 0) == 1;
-    ok &= s.WriteByte(m_nMatchesCounted) == 1;
-    ok &= m_pLeague->Save(s);
-    ok &= m_pLeagueCup->Save(s);
-    ok &= m_pChampion->Save(s);
+    ok &= SaveOptions(s, m_nMatchesCounted);
+    ok &= SaveRulers(s);
     ok &= SaveVector(s, m_Players, PlayerGoalAssist::kSavedSize);
     ok &= SaveVectorWithMaxLength<kMaxTodoTransfers>(s, m_TodoTransfers, kNoPlayer);
     ok &= SaveVectorWithMaxLength<kSeasons>(s, m_Records, TeamSortItemEx(kNoTeam), TeamSortItemEx::kSavedSize);
-    for (const std::vector<PlayerGoalAssist>& season : m_SeasonPlayers)
-        ok &= SaveVectorWithMaxLength<CMatchRuler::kSquadEntries>(s, season, PlayerGoalAssist(kNoPlayer, 0, 0, 550),
-                                                                  PlayerGoalAssist::kSavedSize);
+    ok &= SaveSeasonPlayers(s, m_SeasonPlayers);
     return ok;
 }
 
@@ -653,46 +614,34 @@ int CMasterLeague::Load(CStream& s)
     if (s.GetLength() - s.GetPosition() < 29) return 0;
     const int league = s.ReadUByte();
     MatchDate date;
-    date.week = s.ReadIntLE();
-    const int day = s.ReadIntLE();
+    const bool dateSound = LoadDate(s, date);
     const uint16_t club = s.ReadUShortBE();
-    const bool gradeB = s.ReadUByte() != 0;
-    const int timeType = s.ReadUByte();
-    const int difficulty = s.ReadUByte();
+    SavedSettings settings;
+    LoadConditions(s, settings);
     const int32_t money = s.ReadInt();
     const int32_t season = s.ReadInt();
-    const int8_t ball = s.ReadByte();
-    const bool autoSave = s.ReadUByte() != 0;
-    const uint8_t counted = s.ReadUByte();
-    std::vector<PlayerGoalAssist> players, todoPlayers;
+    LoadOptions(s, settings);
+    std::vector<PlayerGoalAssist> players;
     std::vector<uint16_t> todo;
     std::vector<TeamSortItemEx> records;
     std::vector<std::vector<PlayerGoalAssist>> seasons(kSeasons);
-    int ok = m_pLeague->Load(s) && m_pLeagueCup->Load(s) && m_pChampion->Load(s) &&
-             LoadVector(s, players, PlayerGoalAssist::kSavedSize, kDBRosterSlots) &&
-             LoadVectorWithMaxLength<kMaxTodoTransfers>(s, todo, kNoPlayer) &&
-             LoadVectorWithMaxLength<kSeasons>(s, records, TeamSortItemEx(kNoTeam), TeamSortItemEx::kSavedSize);
-    for (std::vector<PlayerGoalAssist>& list : seasons)
-        ok = ok && LoadVectorWithMaxLength<CMatchRuler::kSquadEntries>(s, list, PlayerGoalAssist(kNoPlayer, 0, 0, 550),
-                                                                       PlayerGoalAssist::kSavedSize);
-    if (!ok || league < CL_LEAGUE_ENGLAND || league > CL_LEAGUE_BRAZIL || date.week < 0 ||
-        date.week >= MatchDate::kWeeks || (day != 0 && day != 1) || club >= kDBTeamCount || timeType > 4 ||
-        difficulty > 4 || season < 0 || records.empty()) {
+    const bool ok = LoadRulers(s) && LoadVector(s, players, PlayerGoalAssist::kSavedSize, kDBRosterSlots) &&
+                    LoadVectorWithMaxLength<kMaxTodoTransfers>(s, todo, kNoPlayer) &&
+                    LoadVectorWithMaxLength<kSeasons>(s, records, TeamSortItemEx(kNoTeam), TeamSortItemEx::kSavedSize) &&
+                    LoadSeasonPlayers(s, seasons);
+    if (!ok || league < CL_LEAGUE_ENGLAND || league > CL_LEAGUE_BRAZIL || !dateSound || club >= kDBTeamCount ||
+        !settings.IsSound() || season < 0 || records.empty()) {
         GV_LOG_ERROR("[CMasterLeague] the saved manager career is damaged");
         return 0;
     }
-    date.day = MATCH_DAY(day);
     m_eLeagueType = CL_TYPE(league);
     m_CurDate = date;
     m_nMyTeamId = club;
-    SetGradeB(gradeB);
-    m_nTimeType = timeType;
-    m_nDifficult = difficulty;
+    SetGradeB(settings.gradeB);
+    ApplySettings(settings);
     m_nMoney = money;
     m_nSeasonIndex = season;
-    m_nBallType = ball;
-    m_bAutoSave = autoSave;
-    m_nMatchesCounted = counted;
+    m_nMatchesCounted = settings.matchesCounted;
     m_Players.swap(players);
     m_TodoTransfers.swap(todo);
     m_Records.swap(records);
