@@ -371,22 +371,8 @@ void CBALPlayerGrowthMenu::DrawGrowthPage(CGraphics* g)
     std::snprintf(buf, sizeof buf, "%d", m_nRemaining);
     Text(g, Font(FONT_BUTTON), buf, list->x + 204, list->y + 20, CGraphics::RIGHT | CGraphics::VCENTER, kGold);
     // The list's arrows.
-    for (const char* arrow : {"up", "down"}) {
-        const MenuLayoutEntry* e = GetLayout(arrow);
-        if (!e)
-            continue;
-        const bool up = arrow[0] == 'u';
-        const bool can = up ? m_nSelected > 0 : m_nSelected < kAbilities - 1;
-        const int area = FindArea(arrow);
-        Row(g, e->x + 2, e->y + 2, e->w - 4, e->h - 4, area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area)));
-        const int cx = e->x + e->w / 2, cy = e->y + e->h / 2;
-        g->SetARGBColor(can ? kText : kTextDisabled);
-        for (int i = 0; i < 7; ++i) {
-            const int yy = up ? cy - 4 + i : cy + 4 - i;
-            g->FillRect(cx - i, yy, 2 * i + 1, 1);
-        }
-        g->SetARGBColor(0xFFFFFFFF);
-    }
+    DrawArrowBox(g, "up", ARROW_UP, m_nSelected > 0);
+    DrawArrowBox(g, "down", ARROW_DOWN, m_nSelected < kAbilities - 1);
     // Row 0 is the selected ability, tall, with its buttons; five more follow.
     const int firstH = 46, rowH = (rows->h - firstH) / (kShownRows - 1);
     for (int i = 0; i < kShownRows; ++i) {

@@ -32,15 +32,6 @@ constexpr int kSlideStep = 13;
 // Position colours of player lists: keeper, defence, midfield, attack.
 constexpr uint32_t kPositionColour[4] = {0xFFE0B000, 0xFF0096FF, 0xFF00C040, 0xFFFF3B30};
 
-void Card(CGraphics* g, int cx, int cy, uint32_t colour)
-{
-    g->SetARGBColor(0xFF000000);
-    g->FillRect(cx - 6, cy - 8, 12, 16);
-    g->SetARGBColor(colour);
-    g->FillRect(cx - 5, cy - 7, 10, 14);
-    g->SetARGBColor(0xFFFFFFFF);
-}
-
 void Rating(char* out, size_t size, int tenths)
 {
     std::snprintf(out, size, "%d%s%d", tenths / 10, StringInGame::GetText(kDecimalText), tenths % 10);
@@ -159,14 +150,7 @@ void CBaLIndividualStatisticMenu::OnItemMoveDown() { ++m_nCurrentItem; }
 void CBaLIndividualStatisticMenu::UpdateTouchpad()
 {
     CMenu::UpdateTouchpad();
-    const int step = FollowSlide(m_pGame ? m_pGame->GetTouchpad() : nullptr, m_bSliding, m_nTouchX, m_nTouchY);
-    if (step == 0)
-        return;
-    if (step < 0)
-        OnItemMoveUp();
-    else
-        OnItemMoveDown();
-    PlaySound(SFX_BROWSE);
+    StepItem(FollowSlide(m_pGame ? m_pGame->GetTouchpad() : nullptr, m_bSliding, m_nTouchX, m_nTouchY));
 }
 
 void CBaLIndividualStatisticMenu::GoBack()
@@ -199,20 +183,8 @@ void CBaLIndividualStatisticMenu::DrawItems(CGraphics* g)
     }
     // The season arrows, when there is more than one season.
     if (m_nCount > 1) {
-        for (const char* arrow : {"prev", "next-season"}) {
-            const MenuLayoutEntry* a = GetLayout(arrow);
-            if (!a)
-                continue;
-            const bool left = arrow[0] == 'p';
-            const bool can = left ? m_nShownSeason > 0 : m_nShownSeason < m_nCount - 1;
-            const int area = FindArea(arrow);
-            Row(g, a->x + 2, a->y + 2, a->w - 4, a->h - 4, area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area)));
-            const int cx = a->x + a->w / 2, cy = a->y + a->h / 2;
-            g->SetARGBColor(can ? kText : kTextDisabled);
-            for (int k = 0; k < 7; ++k)
-                g->FillRect(left ? cx - 4 + k : cx + 4 - k, cy - k, 1, 2 * k + 1);
-            g->SetARGBColor(0xFFFFFFFF);
-        }
+        DrawArrowBox(g, "prev", ARROW_LEFT, m_nShownSeason > 0);
+        DrawArrowBox(g, "next-season", ARROW_RIGHT, m_nShownSeason < m_nCount - 1);
     }
     if (const MenuLayoutEntry* e = GetLayout("values")) {
         const int cw = (e->w - 20) / 5;
@@ -225,7 +197,7 @@ void CBaLIndividualStatisticMenu::DrawItems(CGraphics* g)
             if (c < 3)
                 Text(g, Font(FONT_SMALL), titles[c], cx, e->y + 14, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
             else
-                Card(g, cx, e->y + 14, c == 3 ? 0xFFF2C230 : kRed);
+                Card(g, cx, e->y + 14, 10, 14, c == 3 ? 0xFFF2C230 : kRed);
             if (c == 2)
                 Rating(buf, sizeof buf, values[2]);
             else
@@ -297,14 +269,7 @@ void CBaLMyTeamInfoPlayerMenu::OnItemMoveDown()
 void CBaLMyTeamInfoPlayerMenu::UpdateTouchpad()
 {
     CMenu::UpdateTouchpad();
-    const int step = FollowSlide(m_pGame ? m_pGame->GetTouchpad() : nullptr, m_bSliding, m_nTouchX, m_nTouchY);
-    if (step == 0)
-        return;
-    if (step < 0)
-        OnItemMoveUp();
-    else
-        OnItemMoveDown();
-    PlaySound(SFX_BROWSE);
+    StepItem(FollowSlide(m_pGame ? m_pGame->GetTouchpad() : nullptr, m_bSliding, m_nTouchX, m_nTouchY));
 }
 
 void CBaLMyTeamInfoPlayerMenu::GoBack()

@@ -33,15 +33,6 @@ constexpr int kSlideStep = 13;
 // The column titles of the record's totals: goals, assists, rating, yellow and red cards.
 constexpr int kTotalTitles[3] = {274, 275, 123};
 
-void Card(CGraphics* g, int cx, int cy, uint32_t colour)
-{
-    g->SetARGBColor(0xFF000000);
-    g->FillRect(cx - 6, cy - 8, 12, 16);
-    g->SetARGBColor(colour);
-    g->FillRect(cx - 5, cy - 7, 10, 14);
-    g->SetARGBColor(0xFFFFFFFF);
-}
-
 } // namespace
 
 // --- Season-end choice -------------------------------------------------------------------------
@@ -294,7 +285,7 @@ void CBaLTransferInfoMenu::DrawItems(CGraphics* g)
                 Text(g, Font(FONT_SMALL), kTotalTitles[c], cx, e->y + 32, CGraphics::HCENTER | CGraphics::VCENTER,
                      kTextSecondary);
             else
-                Card(g, cx, e->y + 32, c == 3 ? 0xFFF2C230 : kRed);
+                Card(g, cx, e->y + 32, 10, 14, c == 3 ? 0xFFF2C230 : kRed);
             if (c == 2)
                 std::snprintf(buf, sizeof buf, "%d%s%d", m_aTotals[2] / 10, StringInGame::GetText(kDecimalText),
                               m_aTotals[2] % 10);
@@ -329,18 +320,6 @@ void CBaLTransferInfoMenu::DrawItems(CGraphics* g)
         }
     }
     // The list's arrows, on the right of the lines.
-    for (const char* arrow : {"up", "down"}) {
-        const MenuLayoutEntry* a = GetLayout(arrow);
-        if (!a)
-            continue;
-        const bool up = arrow[0] == 'u';
-        const bool can = up ? m_nFirstSeason > 0 : m_nFirstSeason < kLastFirstSeason;
-        const int area = FindArea(arrow);
-        Row(g, a->x + 2, a->y + 2, a->w - 4, a->h - 4, area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area)));
-        const int cx = a->x + a->w / 2, cy = a->y + a->h / 2;
-        g->SetARGBColor(can ? kText : kTextDisabled);
-        for (int k = 0; k < 7; ++k)
-            g->FillRect(cx - k, up ? cy - 4 + k : cy + 4 - k, 2 * k + 1, 1);
-        g->SetARGBColor(0xFFFFFFFF);
-    }
+    DrawArrowBox(g, "up", ARROW_UP, m_nFirstSeason > 0);
+    DrawArrowBox(g, "down", ARROW_DOWN, m_nFirstSeason < kLastFirstSeason);
 }

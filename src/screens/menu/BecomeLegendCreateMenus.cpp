@@ -40,7 +40,6 @@ constexpr int kNameRule = 1377;
 constexpr int kIllegalTitle = 1369;
 constexpr int kIllegalCaption = 1327;
 constexpr int kIllegalMessage = 1368;
-constexpr int kOk = 303;
 constexpr int kNationCaption = 1822;
 constexpr int kNationTitle = 1823;
 constexpr int kAreaNames = 1008;
@@ -317,20 +316,7 @@ void CBecomeLegendIllegalPopupMenu::DrawBG(CGraphics* g)
 
 void CBecomeLegendIllegalPopupMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kIllegalTitle); }
 
-void CBecomeLegendIllegalPopupMenu::DrawItems(CGraphics* g)
-{
-    const MenuLayoutEntry* panel = GetLayout("panel");
-    const MenuLayoutEntry* ok = GetLayout("ok");
-    CFont* body = Font(FONT_BODY);
-    if (!panel || !ok)
-        return;
-    Panel(g, *panel);
-    Text(g, body, kIllegalCaption, panel->x + panel->w / 2, panel->y + 16, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
-    Page(g, body, StringInGame::GetText(kIllegalMessage), panel->x + panel->w / 2, panel->y + 38, panel->w - 32,
-         CGraphics::HCENTER, 2, kText);
-    AccentButton(g, ok->x, ok->y, ok->w, ok->h, kTeal, m_nClickEffect >= 0);
-    Text(g, Font(FONT_BUTTON), kOk, ok->x + ok->w / 2, ok->y + ok->h / 2, CGraphics::HCENTER | CGraphics::VCENTER, kText);
-}
+void CBecomeLegendIllegalPopupMenu::DrawItems(CGraphics* g) { DrawOkMessage(g, kIllegalCaption, kIllegalMessage, 38); }
 
 // ---------------------------------------------------------------------------------------------
 // Nationality (125)
@@ -415,19 +401,8 @@ void CBaLNationalityMenu::OnItemPressed() { InitTeamInformation(); }
 
 void CBaLNationalityMenu::StepList(int dir)
 {
-    if (m_nCount <= 0)
-        return;
-    if (dir > 0) {
-        if (m_nCursorRow < kRows - 1)
-            ++m_nCursorRow;
-        else
-            m_nTop = (m_nTop + 1) % m_nCount;
-    } else {
-        if (m_nCursorRow > 0)
-            --m_nCursorRow;
-        else
-            m_nTop = (m_nTop + m_nCount - 1) % m_nCount;
-    }
+    if (m_nCount > 0)
+        StepWindow(dir, kRows, m_nCount, m_nCursorRow, m_nTop);
 }
 
 int CBaLNationalityMenu::GetHighlightedNation() const
@@ -588,27 +563,10 @@ void CBaLNationalityMenu::UpdateTouchpad()
     }
 }
 
-void CBaLNationalityMenu::UpdateWheelDrag()
-{
-    CTouchpad* pad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
-    const MenuLayoutEntry* wheel = GetLayout("wheel");
-    if (!m_Wheel.IsDragging() || !pad || !pad->IsPressed() || !wheel)
-        return;
-    const _TouchPoint p = pad->GetPosition();
-    if (wheel->Contains(p.x, p.y))
-        StepWheel(m_Wheel.Move(p.y));
-}
+// An upward drag or swipe brings the next areas.
+void CBaLNationalityMenu::UpdateWheelDrag() { DragColumnInBox(m_Wheel, "wheel"); }
 
-void CBaLNationalityMenu::UpdateFling() { StepWheel(m_Wheel.Tick()); }
-
-void CBaLNationalityMenu::StepWheel(int steps)
-{
-    // An upward drag or swipe brings the next areas.
-    for (; steps < 0; ++steps)
-        OnItemMoveLeft();
-    for (; steps > 0; --steps)
-        OnItemMoveRight();
-}
+void CBaLNationalityMenu::UpdateFling() { StepSideways(m_Wheel.Tick()); }
 
 void CBaLNationalityMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kNationTitle); }
 
@@ -668,15 +626,6 @@ void CBaLNationalityMenu::DrawItems(CGraphics* g)
     if (m_bFullMessage) {
         g->SetARGBColor(0xA0000000);
         g->FillRect(0, kTitleBarH, kScreenW, kScreenH - kTitleBarH);
-        const MenuLayoutEntry* panel = GetLayout("panel");
-        const MenuLayoutEntry* ok = GetLayout("ok");
-        if (panel && ok) {
-            Panel(g, *panel);
-            Page(g, body, StringInGame::GetText(kNationFull), panel->x + panel->w / 2, panel->y + 20, panel->w - 32,
-                 CGraphics::HCENTER, 2, kText);
-            AccentButton(g, ok->x, ok->y, ok->w, ok->h, kTeal, m_nClickEffect >= 0);
-            Text(g, Font(FONT_BUTTON), kOk, ok->x + ok->w / 2, ok->y + ok->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
-                 kText);
-        }
+        DrawOkMessage(g, -1, kNationFull, 20);
     }
 }

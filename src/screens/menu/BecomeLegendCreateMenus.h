@@ -149,7 +149,6 @@ private:
     bool m_bPageLock;
     // The area wheel's drag and fling.
     CDragFling m_Wheel;
-    void StepWheel(int steps);
     // The list's drag: the last y that stepped it, and whether it stepped since the finger went down.
     bool m_bListDrag;
     int m_nListY;

@@ -68,7 +68,6 @@ constexpr int kLookButton = 1087;
 constexpr int kNoticeCaption = 1327;
 constexpr int kNoticeMessage = 1832;
 constexpr int kNoRoomMessage = 1086;
-constexpr int kOk = 303;
 
 const int kRowLabel[CBALPlayerStyleMenu::ROW_COUNT] = {1335, 1336, 1329, 1330, 1625, 1331, 1332, 1333, 1334};
 const int kFootText[3] = {1285, 1284, 1857};
@@ -113,6 +112,27 @@ void LabelLine(CGraphics* g, CFont* font, int label, const char* value, int x, i
     g->SetClip(x + w - room, y - 2, room, 18);
     Text(g, valueFont, value, x + w, y + (valueFont == font ? 0 : 1), CGraphics::RIGHT | CGraphics::TOP, kText);
     g->ResetClip();
+}
+
+// The hero's nation, age, position, height and weight, a line each `step` pixels from the one
+// below y; the last line's y.
+int HeroBodyLines(CGraphics* g, CFont* font, CFont* small, const CBecomeLegendPlayer& hero, int x, int y, int w, int step)
+{
+    char buf[48];
+    y += step;
+    LabelLine(g, font, kNationLabel, CDataBase::GetTeamName(hero.m_nNation), x, y, w, small);
+    y += step;
+    std::snprintf(buf, sizeof buf, "%d", hero.m_nAge);
+    LabelLine(g, font, kAgeLabel, buf, x, y, w, small);
+    y += step;
+    LabelLine(g, font, kPositionLabel, StringInGame::GetText(PositionTextOfHero(hero)), x, y, w, small);
+    y += step;
+    std::snprintf(buf, sizeof buf, "%d cm", hero.m_nHeight);
+    LabelLine(g, font, kHeightLabel, buf, x, y, w, small);
+    y += step;
+    std::snprintf(buf, sizeof buf, "%d kg", hero.m_nWeight);
+    LabelLine(g, font, kWeightLabel, buf, x, y, w, small);
+    return y;
 }
 
 // A name too wide for its box runs through it; a short one stays right-aligned.
@@ -503,11 +523,7 @@ void CBALShowPlayerMenu::OnItemMoveRight() { m_nPage ^= 1; }
 
 bool CBALShowPlayerMenu::OnKeyHorizontal(int dx)
 {
-    if (dx < 0)
-        OnItemMoveLeft();
-    else
-        OnItemMoveRight();
-    PlaySound(SFX_BROWSE);
+    MoveSideways(dx);
     return true;
 }
 
@@ -572,19 +588,7 @@ void CBALShowPlayerMenu::DrawItems(CGraphics* g)
         Text(g, body, nameLabel, x, y, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
         const int nameX = std::max(50, Width(body, nameLabel) + 6);
         DrawHeroName(g, x + nameX, y, w - nameX);
-        y += 14;
-        LabelLine(g, body, kNationLabel, CDataBase::GetTeamName(hero.m_nNation), x, y, w, Font(FONT_SMALL));
-        y += 14;
-        std::snprintf(buf, sizeof buf, "%d", hero.m_nAge);
-        LabelLine(g, body, kAgeLabel, buf, x, y, w, Font(FONT_SMALL));
-        y += 14;
-        LabelLine(g, body, kPositionLabel, StringInGame::GetText(PositionTextOfHero(hero)), x, y, w, Font(FONT_SMALL));
-        y += 14;
-        std::snprintf(buf, sizeof buf, "%d cm", hero.m_nHeight);
-        LabelLine(g, body, kHeightLabel, buf, x, y, w, Font(FONT_SMALL));
-        y += 14;
-        std::snprintf(buf, sizeof buf, "%d kg", hero.m_nWeight);
-        LabelLine(g, body, kWeightLabel, buf, x, y, w, Font(FONT_SMALL));
+        y = HeroBodyLines(g, body, Font(FONT_SMALL), hero, x, y, w, 14);
         if (m_pFactory->GetFactoryMode() == FACTORY_MODE_BAL_CARD_FROM_HUB) {
             y += 14;
             LabelLine(g, body, kClubLabel, CDataBase::GetTeamName(career->GetMyTeamId()), x, y, w, Font(FONT_SMALL));
@@ -693,11 +697,8 @@ void CBALLeagueSelectionMenu::OnItemMoveDown() { m_nRow = std::min(7, m_nRow + 1
 
 bool CBALLeagueSelectionMenu::OnKeyHorizontal(int dx)
 {
-    if (dx < 0)
-        OnItemMoveRight();
-    else
-        OnItemMoveLeft();
-    PlaySound(SFX_BROWSE);
+    // The wheel turns against the key.
+    MoveSideways(dx < 0 ? 1 : -1);
     return true;
 }
 
@@ -751,27 +752,10 @@ void CBALLeagueSelectionMenu::UpdateTouchpad()
     }
 }
 
-void CBALLeagueSelectionMenu::UpdateTouchTeamPage()
-{
-    CTouchpad* pad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
-    const MenuLayoutEntry* wheel = GetLayout("wheel");
-    if (!m_Wheel.IsDragging() || !pad || !pad->IsPressed() || !wheel)
-        return;
-    const _TouchPoint p = pad->GetPosition();
-    if (wheel->Contains(p.x, p.y))
-        StepWheel(m_Wheel.Move(p.y));
-}
+// An upward drag or swipe brings the next league.
+void CBALLeagueSelectionMenu::UpdateTouchTeamPage() { DragColumnInBox(m_Wheel, "wheel"); }
 
-void CBALLeagueSelectionMenu::UpdateTouchFlying() { StepWheel(m_Wheel.Tick()); }
-
-void CBALLeagueSelectionMenu::StepWheel(int steps)
-{
-    // An upward drag or swipe brings the next league.
-    for (; steps < 0; ++steps)
-        OnItemMoveLeft();
-    for (; steps > 0; --steps)
-        OnItemMoveRight();
-}
+void CBALLeagueSelectionMenu::UpdateTouchFlying() { StepSideways(m_Wheel.Tick()); }
 
 void CBALLeagueSelectionMenu::DrawTeamPageTitle(CGraphics* g)
 {
@@ -1062,19 +1046,7 @@ void CBALOfferSelectionMenu::DrawItems(CGraphics* g)
         int y = heroBox->y + 26;
         Text(g, body, kNameLabel, x, y, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
         DrawHeroName(g, x + 60, y, w - 60);
-        y += 20;
-        LabelLine(g, body, kNationLabel, CDataBase::GetTeamName(hero.m_nNation), x, y, w, Font(FONT_SMALL));
-        y += 20;
-        std::snprintf(buf, sizeof buf, "%d", hero.m_nAge);
-        LabelLine(g, body, kAgeLabel, buf, x, y, w, Font(FONT_SMALL));
-        y += 20;
-        LabelLine(g, body, kPositionLabel, StringInGame::GetText(PositionTextOfHero(hero)), x, y, w, Font(FONT_SMALL));
-        y += 20;
-        std::snprintf(buf, sizeof buf, "%d cm", hero.m_nHeight);
-        LabelLine(g, body, kHeightLabel, buf, x, y, w, Font(FONT_SMALL));
-        y += 20;
-        std::snprintf(buf, sizeof buf, "%d kg", hero.m_nWeight);
-        LabelLine(g, body, kWeightLabel, buf, x, y, w, Font(FONT_SMALL));
+        y = HeroBodyLines(g, body, Font(FONT_SMALL), hero, x, y, w, 20);
         y += 20;
         LabelLine(g, body, kFootLabel, StringInGame::GetText(kFootText[hero.m_nStyle1 < 3 ? hero.m_nStyle1 : 0]), x, y, w, Font(FONT_SMALL));
         y += 20;
@@ -1084,17 +1056,6 @@ void CBALOfferSelectionMenu::DrawItems(CGraphics* g)
     if (m_bNotice) {
         g->SetARGBColor(0xA0000000);
         g->FillRect(0, kTitleBarH, kScreenW, kScreenH - kTitleBarH);
-        const MenuLayoutEntry* panel = GetLayout("panel");
-        const MenuLayoutEntry* ok = GetLayout("ok");
-        if (panel && ok) {
-            Panel(g, *panel);
-            Text(g, body, kNoticeCaption, panel->x + panel->w / 2, panel->y + 16, CGraphics::HCENTER | CGraphics::VCENTER,
-                 kGold);
-            Page(g, body, StringInGame::GetText(m_bHasOffers ? kNoticeMessage : kNoRoomMessage), panel->x + panel->w / 2,
-                 panel->y + 36, panel->w - 32, CGraphics::HCENTER, 2, kText);
-            AccentButton(g, ok->x, ok->y, ok->w, ok->h, kTeal, m_nClickEffect >= 0);
-            Text(g, Font(FONT_BUTTON), kOk, ok->x + ok->w / 2, ok->y + ok->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
-                 kText);
-        }
+        DrawOkMessage(g, kNoticeCaption, m_bHasOffers ? kNoticeMessage : kNoRoomMessage, 36);
     }
 }

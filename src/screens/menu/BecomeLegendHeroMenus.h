@@ -155,7 +155,6 @@ private:
     int m_nRow;
     // The league wheel's drag and fling.
     CDragFling m_Wheel;
-    void StepWheel(int steps);
     bool m_bFreeDrag;
     int m_nFreeDragY;
 };

@@ -45,17 +45,6 @@ constexpr int kTableCoord[8] = {122, 162, 194, 224, 254, 286, 318, 350};
 constexpr int kResultPitch = 36;
 constexpr int kBox[4] = {40, 42, 400, 206};
 
-const MenuLayoutEntry* Box(const CMenu* m, const char* name) { return m->GetLayout(name); }
-
-void BoxOr(const CMenu* m, const char* name, int& x, int& y, int& w, int& h)
-{
-    const MenuLayoutEntry* e = Box(m, name);
-    x = e ? e->x : kBox[0];
-    y = e ? e->y : kBox[1];
-    w = e ? e->w : kBox[2];
-    h = e ? e->h : kBox[3];
-}
-
 // ": " between a label and its value, with the space French puts before the colon.
 const char* Colon(const IGameApp* game) { return game && game->GetLanguageIndex() == 1 ? " : " : ": "; }
 
@@ -130,7 +119,7 @@ void CGameSeasonResultsMenu::DrawBG(CGraphics* g)
 {
     CMenu::DrawBG(g);
     int x, y, w, h;
-    BoxOr(this, "panel", x, y, w, h);
+    LayoutBox("panel", kBox, x, y, w, h);
     Panel(g, x, y, w, h);
 }
 
@@ -192,7 +181,7 @@ void CGameSeasonResultsMenu::DrawTrophy(CGraphics* g, int kind, int cx, int top)
 void CGameSeasonResultsMenu::DrawItems(CGraphics* g)
 {
     int x, y, w, h;
-    BoxOr(this, "panel", x, y, w, h);
+    LayoutBox("panel", kBox, x, y, w, h);
     const int cx = x + w / 2;
     Text(g, Font(FONT_BODY), kCongratulations, x + 12, y + 10, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
     if (m_aHonours.empty()) {
@@ -298,7 +287,7 @@ void CGameResultsMenu::OnEnter()
         content += 26 + kResultPitch * int(m_aMyResults.size()) + (split >= 0 && int(m_aMyResults.size()) > split ? 26 : 0);
     }
     int x, y, w, h;
-    BoxOr(this, "list", x, y, w, h);
+    LayoutBox("list", kBox, x, y, w, h);
     m_nScrollMin = std::min(0, h - 8 - content);
 }
 
@@ -314,7 +303,7 @@ void CGameResultsMenu::UpdateTouchpad()
     if (!touchpad)
         return;
     int x, y, w, h;
-    BoxOr(this, "list", x, y, w, h);
+    LayoutBox("list", kBox, x, y, w, h);
     const _TouchPoint p = touchpad->GetPosition();
     if (touchpad->IsClicked())
         m_nLastY = p.y;
@@ -337,9 +326,9 @@ void CGameResultsMenu::DrawBG(CGraphics* g)
 {
     CMenu::DrawBG(g);
     int x, y, w, h;
-    BoxOr(this, "header", x, y, w, h);
+    LayoutBox("header", kBox, x, y, w, h);
     Panel(g, x, y, w, h);
-    BoxOr(this, "list", x, y, w, h);
+    LayoutBox("list", kBox, x, y, w, h);
     Panel(g, x, y, w, h);
 }
 
@@ -386,7 +375,7 @@ void CGameResultsMenu::DrawTeamDetail(CGraphics* g, int index, int left, int y, 
     IMatchRuler* ruler = CTournament::GetCurTournament();
     const bool mine = ruler && item.teamId == ruler->GetMyTeamId();
     int bx, by, bw, bh;
-    BoxOr(this, "list", bx, by, bw, bh);
+    LayoutBox("list", kBox, bx, by, bw, bh);
     Row(g, bx + 4, y - kRowPitch / 2 + 1, bw - 8, kRowPitch - 2, mine);
     // Flags at four fifths, to sit inside the row.
     const int fy = y - CMenuFactory::kFlagH * 2 / 5;
@@ -414,7 +403,7 @@ void CGameResultsMenu::DrawItems(CGraphics* g)
     const int type = t->GetCurTourType();
     const char* colon = Colon(m_pGame);
     int x, y, w, h;
-    BoxOr(this, "header", x, y, w, h);
+    LayoutBox("header", kBox, x, y, w, h);
     const int hy = y + h / 2;
     g->SetARGBColor(0xFFFFFFFF);
     m_pFactory->DrawFlag(g, ruler->GetMyTeamId(), x + 8, hy - CMenuFactory::kFlagH / 2);
@@ -431,7 +420,7 @@ void CGameResultsMenu::DrawItems(CGraphics* g)
     Text(g, Font(FONT_BUTTON), name, x + 64, hy, CGraphics::LEFT | CGraphics::VCENTER, kText);
     Text(g, Font(FONT_BODY), competition, x + w - 12, hy, CGraphics::RIGHT | CGraphics::VCENTER, kGold);
 
-    BoxOr(this, "list", x, y, w, h);
+    LayoutBox("list", kBox, x, y, w, h);
     g->SetClip(x + 2, y + 2, w - 4, h - 4);
     const int left = x + 8;
     int ly = y + 16 + m_nScrollY;

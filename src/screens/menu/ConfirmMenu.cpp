@@ -97,12 +97,7 @@ void CConfirmMenu::OnEnter()
 {
     const int previous = m_pFactory->GetPreMenuID();
     const int mode = m_pFactory->GetFactoryMode();
-    const int network = m_pMPManager ? m_pMPManager->GetNetworkMode() : 0;
-    m_bCountDownRunning = m_pMPManager && network != 0;
-    if (m_bCountDownRunning) {
-        m_nCountDownX = 217;
-        m_nCountDownY = 255;
-    }
+    StartSessionCountDown(255);
     m_bLoggingOut = false;
     m_nCurrentItem = -1;
     m_nItemCount = 2;
@@ -412,15 +407,8 @@ void CConfirmMenu::DrawItems(CGraphics* g)
     }
     const KindText& t = TextsOf(m_nKind);
     auto button = [&](const char* name, int item, uint32_t colour, int text) {
-        const int area = FindArea(name);
-        const MenuLayoutEntry* e = GetAreaLayout(area);
-        if (!e || text < 0)
-            return;
-        const bool down = (area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area)))
-                          || (m_nClickEffect >= 0 && m_nCurrentItem == item);
-        AccentButton(g, e->x, e->y, e->w, e->h, colour, down);
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(text), e->x + e->w / 2, e->y + e->h / 2,
-                 e->w - 12, true, kText);
+        if (text >= 0)
+            DrawItemButton(g, name, item, text, colour);
     };
     if (m_nTouchVariant == VARIANT_NOTICE) {
         button("ok", 0, kTeal, t.yes);

@@ -364,21 +364,7 @@ bool CCupLeagueMainMenu::DrawNextMatchInfo(CGraphics* g)
         return true;
     const MatchResultList& list = r->GetCurRoundMatchResults();
     const bool groups = !IsLeague() && r->GetCurRound() != r->GetTotalRound() && !r->IsElimination();
-    int rows = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (groups && i % 2 == 0) {
-            DrawGroupHeader(g, int(i / 2), m_nInfoScroll + kRow * (rows + 1));
-            ++rows;
-        }
-        const int y = ZoneY(m_nInfoScroll + kRow * (rows + 1));
-        ++rows;
-        if (y < e->y - kRow || y > e->y + e->h)
-            continue;
-        CupLeagueDraw::Fixture(g, m_pFactory, Font(MenuStyle::FONT_BODY), list[i], e->x + 6, y - 1, e->w - 12,
-                               r->GetMyTeamId(), false);
-    }
-    if (m_nInfoScroll + kRow * (rows + 1) < kZoneTop + 2)
-        m_nInfoScroll = kScrollStart;
+    DrawFixtures(g, *e, list, groups, r->GetMyTeamId(), false);
     return true;
 }
 
@@ -396,6 +382,13 @@ bool CCupLeagueMainMenu::DrawLastResultInfo(CGraphics* g)
     DrawPageTitle(g, kLastResultsTitle);
     // The last round was a group round when the current one is at most the first after the groups.
     const bool groups = !IsLeague() && r->IsGrouped() && int(r->GetCurRound()) <= r->GroupEndRound() + 1;
+    DrawFixtures(g, *e, list, groups, r->GetMyTeamId(), true);
+    return true;
+}
+
+void CCupLeagueMainMenu::DrawFixtures(CGraphics* g, const MenuLayoutEntry& e, const std::vector<MatchResult>& list,
+                                      bool groups, uint16_t myTeam, bool results)
+{
     int rows = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         if (groups && i % 2 == 0) {
@@ -404,14 +397,13 @@ bool CCupLeagueMainMenu::DrawLastResultInfo(CGraphics* g)
         }
         const int y = ZoneY(m_nInfoScroll + kRow * (rows + 1));
         ++rows;
-        if (y < e->y - kRow || y > e->y + e->h)
+        if (y < e.y - kRow || y > e.y + e.h)
             continue;
-        CupLeagueDraw::Fixture(g, m_pFactory, Font(MenuStyle::FONT_BODY), list[i], e->x + 6, y - 1, e->w - 12,
-                               r->GetMyTeamId(), true);
+        CupLeagueDraw::Fixture(g, m_pFactory, Font(MenuStyle::FONT_BODY), list[i], e.x + 6, y - 1, e.w - 12, myTeam,
+                               results);
     }
     if (m_nInfoScroll + kRow * (rows + 1) < kZoneTop + 2)
         m_nInfoScroll = kScrollStart;
-    return true;
 }
 
 bool CCupLeagueMainMenu::DrawPlayersInfo(CGraphics* g, const std::vector<_OnePlayerScore>& list, int title, bool tenths)

@@ -60,6 +60,10 @@ private:
     void DrawNextMatch(CGraphics* g);
     void DrawPageTitle(CGraphics* g, int text);
     void DrawGroupHeader(CGraphics* g, int group, int y);
+    // The matches of a round scrolling through the info box (a header before each group's pair
+    // when grouped): fixtures, or results; the scroll starts over once the last has passed.
+    void DrawFixtures(CGraphics* g, const MenuLayoutEntry& e, const std::vector<MatchResult>& list, bool groups,
+                      uint16_t myTeam, bool results);
     // The screen y of a y of the page's own scale (the zone's top at 147, its bottom at 273).
     int ZoneY(int y) const;
 

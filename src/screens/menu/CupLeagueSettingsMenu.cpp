@@ -33,7 +33,6 @@ constexpr int kCareerLengths = 5, kCareerExtraLength = 4;
 const char* const kRowNames[5] = {"row0", "row1", "row2", "row3", "row4"};
 // The ball turns this far left of its row's left arrow, at the preview's depth.
 constexpr int kBallGap = 26;
-constexpr int32_t kBallDepth = 321126;
 
 } // namespace
 
@@ -282,9 +281,6 @@ void CCupLeagueSettingsMenu::Draw3D()
 {
     CGraphics* g = m_pGame ? m_pGame->GetGraphics() : nullptr;
     int x, y;
-    if (!g || !IsBallShown() || !BallPoint(&x, &y))
-        return;
-    int32_t at[3];
-    MenuModels::ScreenToView(x, y, kBallDepth, at);
-    m_Ball.Render(g, at, m_nSpin);
+    if (g && IsBallShown() && BallPoint(&x, &y))
+        m_Ball.RenderOnScreen(g, x, y, m_nSpin);
 }

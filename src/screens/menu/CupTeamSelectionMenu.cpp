@@ -10,8 +10,6 @@
 #include "competition/TeamMatrix.h"
 #include "competition/Tournament.h"
 #include "engine/Graphics.h"
-#include "engine/KeyBits.h"
-#include "engine/Keypad.h"
 #include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
 #include "engine/Touchpad.h"
@@ -298,7 +296,8 @@ void CCupTeamSelectionMenu::Update()
 {
     CMenu::Update();
     StepCarousel(m_Carousel.Tick());
-    StepWheel(m_Wheel.Tick());
+    // The wheel up: the next area; down: the one before.
+    StepSideways(m_Wheel.Tick());
 }
 
 void CCupTeamSelectionMenu::UpdateTouchpad()
@@ -343,7 +342,7 @@ void CCupTeamSelectionMenu::UpdateTouchTeamPage()
         if (m_Carousel.IsDragging())
             StepCarousel(m_Carousel.Move(p.x));
         else if (m_Wheel.IsDragging() && wheel->Contains(p.x, p.y))
-            StepWheel(m_Wheel.Move(p.y));
+            StepSideways(m_Wheel.Move(p.y));
         else if (m_Wheel.IsDragging())
             m_Wheel.CountMove();
         return;
@@ -363,46 +362,12 @@ void CCupTeamSelectionMenu::StepCarousel(int steps)
         OnItemMoveDown();
 }
 
-void CCupTeamSelectionMenu::StepWheel(int steps)
-{
-    // Up: the next area; down: the one before.
-    for (; steps < 0; ++steps)
-        OnItemMoveLeft();
-    for (; steps > 0; --steps)
-        OnItemMoveRight();
-}
-
-void CCupTeamSelectionMenu::UpdateKeypad()
-{
-    CKeypad* keypad = m_pGame ? m_pGame->GetKeypad(0) : nullptr;
-    if (!keypad || m_nClickEffect >= 0)
-        return;
-    if (keypad->IsKeyPressed(KEY_PAUSE)) {
-        OnKeyBack();
-    } else if (keypad->IsKeyPressed(KEY_CONFIRM)) {
-        StartClickEffect();
-        m_nPressedButton = BUTTON_NEXT;
-        PlaySound(SFX_CONFIRM);
-    } else if (m_bMessage) {
-        return;
-    } else if (keypad->IsKeyPressed(KEY_RIGHT)) {
-        OnItemMoveUp();
-    } else if (keypad->IsKeyPressed(KEY_LEFT)) {
-        OnItemMoveDown();
-    } else if (keypad->IsKeyPressed(KEY_DOWN)) {
-        OnItemMoveLeft();
-    } else if (keypad->IsKeyPressed(KEY_UP)) {
-        OnItemMoveRight();
-    }
-}
+void CCupTeamSelectionMenu::UpdateKeypad() { UpdateBrowserKeypad(m_bMessage != 0); }
 
 void CCupTeamSelectionMenu::OnKeyBack()
 {
-    if (!m_bBackShown)
-        return;
-    StartClickEffect();
-    m_nPressedButton = BUTTON_BACK;
-    PlaySound(SFX_BACK);
+    if (m_bBackShown)
+        PressButton(BUTTON_BACK);
 }
 
 bool CCupTeamSelectionMenu::IsAreaFocusable(int area) const

@@ -84,7 +84,6 @@ private:
     // The finger on the carousel or the wheel; the steps they take.
     void UpdateTouchTeamPage();
     void StepCarousel(int steps);
-    void StepWheel(int steps);
 
     int m_bClubs;
     uint8_t m_bClubsOnly;

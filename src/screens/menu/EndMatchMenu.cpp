@@ -123,15 +123,7 @@ void CEndMatchMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextTitle); }
 void CEndMatchMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
-    for (int i = 0; i < kItems; ++i) {
-        const int area = FindArea(kAnswerArea[i]);
-        const MenuLayoutEntry* e = GetAreaLayout(area);
-        if (!e)
-            continue;
-        const bool down = (area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area)))
-                          || (m_nClickEffect >= 0 && m_nCurrentItem == i);
-        AccentButton(g, e->x, e->y, e->w, e->h, i == 0 ? kGreen : kRed, down || m_nCurrentItem == i);
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(kEndMatchMenuText[m_nAnswerBase + i]),
-                 e->x + e->w / 2, e->y + e->h / 2, e->w - 12, true, kText);
-    }
+    for (int i = 0; i < kItems; ++i)
+        DrawItemButton(g, kAnswerArea[i], i, kEndMatchMenuText[m_nAnswerBase + i], i == 0 ? kGreen : kRed,
+                       m_nCurrentItem == i);
 }

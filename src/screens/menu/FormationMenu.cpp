@@ -7,7 +7,6 @@
 #include "competition/DataBase.h"
 #include "competition/IMatchRuler.h"
 #include "competition/Tournament.h"
-#include "engine/ASprite.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
 #include "engine/KeyBits.h"
@@ -54,48 +53,6 @@ constexpr int kCheatFrames = 200;
 constexpr int kCheatPanelSlot = 0;
 // Condition arrows: 0 best .. 4 worst.
 constexpr uint32_t kConditionColour[5] = {0xFF2E9E47, 0xFF6FE07F, 0xFFF2C230, 0xFFFF8A5C, 0xFFD9413A};
-
-// A name that fits a width: whole, else the first name as an initial ("C. Langstone"), else the
-// last name alone, else as many whole letters as fit.
-void ShortenName(CFont* font, char* name, int width)
-{
-    if (!font)
-        return;
-    auto fits = [&](const char* s) {
-        font->UpdateStringSize(s, false);
-        return font->GetStringWidth() <= width;
-    };
-    if (fits(name))
-        return;
-    char buf[kDBNameLength + 4] = {};
-    const char* space = std::strrchr(name, ' ');
-    if (space && space != name) {
-        std::snprintf(buf, sizeof buf, "%c. %s", name[0], space + 1);
-        if (fits(buf)) {
-            std::strcpy(name, buf);
-            return;
-        }
-        std::memmove(name, space + 1, std::strlen(space + 1) + 1);
-        if (fits(name))
-            return;
-    }
-    for (size_t n = std::strlen(name); n > 1 && !fits(name); --n)
-        name[n - 1] = 0;
-}
-
-uint32_t BaseColour(int flag)
-{
-    const int base = CTeamManager::GetBasePosFlagFromDetailPos(flag);
-    if (base & 0x1)
-        return 0xFF8A7A1E; // keeper: a dark gold that white text reads on
-    if (base & 0x403E)
-        return 0xFF1F6FC0;
-    if (base & 0x3C0)
-        return 0xFF24883A;
-    if (base & 0x3C00)
-        return 0xFFB8352F;
-    return MenuStyle::kPanelBorder;
-}
 
 } // namespace
 
@@ -703,9 +660,7 @@ void CFormationMenu::OnKeyBack()
         PlaySound(SFX_BACK);
         return;
     }
-    StartClickEffect();
-    m_nPressedButton = BUTTON_BACK;
-    PlaySound(SFX_BACK);
+    PressButton(BUTTON_BACK);
 }
 
 void CFormationMenu::UpdateKeypad()
@@ -806,30 +761,7 @@ void CFormationMenu::DrawCommandBar(CGraphics* g)
         return;
     using namespace MenuStyle;
     // The list's arrows and the panel's page buttons between the command buttons.
-    static const char* const kNames[4] = {"up", "down", "pageprev", "pagenext"};
-    for (int i = 0; i < 4; ++i) {
-        const int area = FindArea(kNames[i]);
-        const MenuLayoutEntry* e = area >= 0 ? GetAreaLayout(area) : nullptr;
-        if (!e)
-            continue;
-        const bool pressed = area < 32 && (m_nTouchHighlight >> area & 1);
-        Row(g, e->x + 2, e->y, e->w - 4, e->h, pressed);
-        const int cx = e->x + e->w / 2, cy = e->y + e->h / 2;
-        g->SetARGBColor(kText);
-        for (int k = 0; k < 7; ++k) {
-            // A small solid triangle pointing up, down, left or right: its widest line at its base.
-            const int len = 13 - 2 * k;
-            if (i == 0)
-                g->FillRect(cx - len / 2, cy + 3 - k, len, 1);
-            else if (i == 1)
-                g->FillRect(cx - len / 2, cy - 3 + k, len, 1);
-            else if (i == 2)
-                g->FillRect(cx + 3 - k, cy - len / 2, 1, len);
-            else
-                g->FillRect(cx - 3 + k, cy - len / 2, 1, len);
-        }
-    }
-    g->SetARGBColor(0xFFFFFFFF);
+    DrawListButtons(g);
     // The next button says what it does on this screen: pick a player, then swap him.
     const bool next = m_bNextShown;
     m_bNextShown = false;
@@ -837,18 +769,7 @@ void CFormationMenu::DrawCommandBar(CGraphics* g)
     m_bNextShown = next;
     if (!next)
         return;
-    const bool pressed = m_nPressedButton == BUTTON_NEXT;
-    ASprite* sprite = m_pFactory ? m_pFactory->GetMenuSprite(MENU_ASPRITE_INTERFACE, 0) : nullptr;
-    if (sprite) {
-        if (pressed)
-            sprite->PaintAndUpdateCurrentAnimation(g, 0, kNextX, kButtonY, 0, 0, 0);
-        else
-            sprite->PaintFrame(g, 11, kNextX, kButtonY);
-    } else {
-        AccentButton(g, kNextX, kButtonY, kButtonW, kButtonH, kTeal, pressed);
-    }
-    FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(NextButtonText()), kNextX + kNextLabelX,
-             kButtonY + kButtonH / 2, kLabelW, true, kText);
+    DrawNextButton(g, NextButtonText());
 }
 
 int CFormationMenu::NextButtonText() const
@@ -884,12 +805,7 @@ void CFormationMenu::DrawPlayerList(CGraphics* g, int x, int y, bool scrolls)
         std::snprintf(buf, sizeof buf, "%d", slot + 1);
         Text(g, font, buf, bx + 14, ry + 3, CGraphics::HCENTER | CGraphics::TOP, cursor ? kGold : kTextSecondary);
         // The position box in the colour of the line, and its label.
-        const int flag = PositionFlag(pos);
-        g->SetARGBColor(BaseColour(flag));
-        g->FillRect(bx + 26, ry + 2, 30, kRowH - 5);
-        const int posText = CPlayerPreviewPanel::PositionText(flag);
-        if (posText >= 0)
-            Text(g, font, posText, bx + 41, ry + 3, CGraphics::HCENTER | CGraphics::TOP, kText);
+        CPlayerPreviewPanel::DrawPositionBadge(g, font, PositionFlag(pos), bx + 26, ry + 2, kRowH - 5);
         // The name, scrolling on the cursor's row when it is too wide.
         char name[kDBNameLength + 1] = {};
         std::memcpy(name, m_aPlayers[slot].name, kDBNameLength);
@@ -978,7 +894,7 @@ void CFormationMenu::DrawMiniPitch(CGraphics* g, int x, int y, int w, int h)
         const bool mark = place == marked;
         g->SetARGBColor(0xFF0B1A33);
         g->FillRect(dx - 4, dy - 4, 9, 9);
-        g->SetARGBColor(mark ? kGold : BaseColour(m_aPosFlags[place]) | 0xFF000000);
+        g->SetARGBColor(mark ? kGold : CPlayerPreviewPanel::PositionColour(m_aPosFlags[place]) | 0xFF000000);
         g->FillRect(dx - 3, dy - 3, 7, 7);
         if (mark && (m_nFrame / 10) % 2 == 0) {
             g->SetARGBColor(kGold);
@@ -1039,30 +955,15 @@ void CFormationMenu::DrawItems(CGraphics* g)
         const MenuLayoutEntry* message = GetLayout("message");
         if (!panel || !message)
             return;
-        // The list stays dimmed behind the question.
-        g->SetARGBColor(0xB00B1A33);
-        g->FillRect(0, kTitleBarH, kScreenW, kScreenH - kTitleBarH);
-        Panel(g, *panel);
-        Text(g, Font(FONT_BODY), m_bBanMessage ? kTitleText : kQuestionTitleText, panel->x + panel->w / 2, panel->y + 8,
-             CGraphics::HCENTER | CGraphics::TOP, kGold);
+        DrawDialogFrame(g, *panel, m_bBanMessage ? kTitleText : kQuestionTitleText);
         Page(g, Font(FONT_BODY), StringInGame::GetText(m_bBanMessage ? kBanText : kQuestionText),
              message->x + message->w / 2, message->y + 4, message->w, 1, 2, kText);
-        auto button = [&](const char* areaName, int text, uint32_t colour, bool selected) {
-            const int area = FindArea(areaName);
-            const MenuLayoutEntry* e = area >= 0 ? GetAreaLayout(area) : nullptr;
-            if (!e)
-                return;
-            const bool pressed = (area < 32 && (m_nTouchHighlight >> area & 1)) || selected;
-            AccentButton(g, e->x, e->y, e->w, e->h, colour, pressed);
-            FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(text), e->x + e->w / 2,
-                     e->y + e->h / 2, e->w - 8, true, kText);
-        };
         if (m_bBanMessage) {
-            button("discard", kDiscardText, kRed, m_nClickEffect >= 0 && m_nCurrentItem == 1);
-            button("ok", kOkText, kTeal, m_nClickEffect >= 0 && m_nCurrentItem == 0);
+            DrawItemButton(g, "discard", 1, kDiscardText, kRed, false, 8);
+            DrawItemButton(g, "ok", 0, kOkText, kTeal, false, 8);
         } else {
-            button("no", kNoText, kRed, m_nClickEffect >= 0 && m_nCurrentItem == 1);
-            button("yes", kYesText, kGreen, m_nClickEffect >= 0 && m_nCurrentItem == 0);
+            DrawItemButton(g, "no", 1, kNoText, kRed, false, 8);
+            DrawItemButton(g, "yes", 0, kYesText, kGreen, false, 8);
         }
         return;
     }

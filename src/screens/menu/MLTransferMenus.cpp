@@ -14,7 +14,6 @@
 #include "engine/Touchpad.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
-#include "match/TeamManager.h"
 #include "match/team/Team.h"
 #include "screens/menu/MainMenu.h"
 #include "screens/menu/MenuFactory.h"
@@ -47,20 +46,6 @@ constexpr int kCostText = 1145, kEmptyText = 1146, kMoneyHeading = 1147, kNoSubT
 // The short lists' rows: a header, then a row every 20 pixels.
 constexpr int kShortRowH = 20, kShortHeaderH = 22;
 
-uint32_t PositionColour(int flag)
-{
-    const int base = CTeamManager::GetBasePosFlagFromDetailPos(flag);
-    if (base & 0x1)
-        return 0xFF8A7A1E; // keeper: a dark gold that white text reads on
-    if (base & 0x403E)
-        return 0xFF1F6FC0;
-    if (base & 0x3C0)
-        return 0xFF24883A;
-    if (base & 0x3C00)
-        return 0xFFB8352F;
-    return kPanelBorder;
-}
-
 // The player's own main position: the lowest of his detail-position flags.
 int MainPosition(uint16_t bits)
 {
@@ -68,34 +53,6 @@ int MainPosition(uint16_t bits)
         if (bits >> b & 1)
             return 1 << b;
     return 0;
-}
-
-// A name that fits a width: whole, else the first name as an initial ("C. Langstone"), else the
-// last name alone, else as many whole letters as fit.
-void ShortenName(CFont* font, char* name, int width)
-{
-    if (!font)
-        return;
-    auto fits = [&](const char* s) {
-        font->UpdateStringSize(s, false);
-        return font->GetStringWidth() <= width;
-    };
-    if (fits(name))
-        return;
-    char buf[kDBNameLength + 4] = {};
-    const char* space = std::strrchr(name, ' ');
-    if (space && space != name) {
-        std::snprintf(buf, sizeof buf, "%c. %s", name[0], space + 1);
-        if (fits(buf)) {
-            std::strcpy(name, buf);
-            return;
-        }
-        std::memmove(name, space + 1, std::strlen(space + 1) + 1);
-        if (fits(name))
-            return;
-    }
-    for (size_t n = std::strlen(name); n > 1 && !fits(name); --n)
-        name[n - 1] = 0;
 }
 
 // A small gold coin beside a price.
@@ -273,6 +230,25 @@ void CMLTransferBaseMenu::CloseDialog()
     ResetFocus();
 }
 
+int CMLTransferBaseMenu::NextInDialog()
+{
+    if (!m_bMessageShown && !m_bConfirmShown)
+        return DIALOG_NONE;
+    const bool yes = m_bConfirmShown && !m_bMessageShown && m_nCurrentItem == 0;
+    CloseDialog();
+    return yes ? DIALOG_YES : DIALOG_CLOSED;
+}
+
+bool CMLTransferBaseMenu::BackInDialog()
+{
+    if (m_bMessageShown)
+        return true;
+    if (!m_bConfirmShown)
+        return false;
+    CloseDialog();
+    return true;
+}
+
 void CMLTransferBaseMenu::ListName(const CPlayerInfo& p, char* out) const
 {
     std::memset(out, 0, kDBNameLength + 1);
@@ -350,12 +326,7 @@ void CMLTransferBaseMenu::OnItemMoveRight()
 
 // ---- input -----------------------------------------------------------------------------------------
 
-void CMLTransferBaseMenu::OnKeyBack()
-{
-    StartClickEffect();
-    m_nPressedButton = BUTTON_BACK;
-    PlaySound(SFX_BACK);
-}
+void CMLTransferBaseMenu::OnKeyBack() { PressButton(BUTTON_BACK); }
 
 void CMLTransferBaseMenu::UpdateKeypad()
 {
@@ -469,12 +440,7 @@ void CMLTransferBaseMenu::DrawPlayerList(CGraphics* g)
             g->FillRect(box->x + 2, ry, 2, rowH - 1);
         }
         // The position badge in the colour of his line.
-        const int flag = MainPosition(p.GetPositionBits());
-        g->SetARGBColor(PositionColour(flag));
-        g->FillRect(box->x + 7, ry + 2, 30, rowH - 5);
-        const int posText = CPlayerPreviewPanel::PositionText(flag);
-        if (posText >= 0)
-            Text(g, font, posText, box->x + 22, ry + 3, CGraphics::HCENTER | CGraphics::TOP, kText);
+        CPlayerPreviewPanel::DrawPositionBadge(g, font, MainPosition(p.GetPositionBits()), box->x + 7, ry + 2, rowH - 5);
         // The name; the selected one scrolls when it is wider than its column.
         char name[kDBNameLength + 1];
         ListName(p, name);
@@ -568,26 +534,11 @@ void CMLTransferBaseMenu::DrawDialog(CGraphics* g)
     const MenuLayoutEntry* message = GetLayout("message");
     if (!panel || !message)
         return;
-    // The list stays dimmed behind the dialog.
-    g->SetARGBColor(0xB00B1A33);
-    g->FillRect(0, kTitleBarH, kScreenW, kScreenH - kTitleBarH);
-    Panel(g, *panel);
-    Text(g, Font(FONT_BODY), DialogHeading(), panel->x + panel->w / 2, panel->y + 8, CGraphics::HCENTER | CGraphics::TOP,
-         kGold);
-    auto button = [&](const char* areaName, int text, uint32_t colour, int item) {
-        const int area = FindArea(areaName);
-        const MenuLayoutEntry* e = area >= 0 ? GetAreaLayout(area) : nullptr;
-        if (!e)
-            return;
-        const bool pressed = (area < 32 && (m_nTouchHighlight >> area & 1)) || (m_nClickEffect >= 0 && m_nCurrentItem == item);
-        AccentButton(g, e->x, e->y, e->w, e->h, colour, pressed);
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(text), e->x + e->w / 2, e->y + e->h / 2,
-                 e->w - 8, true, kText);
-    };
+    DrawDialogFrame(g, *panel, DialogHeading());
     if (m_bMessageShown) {
         Page(g, Font(FONT_BODY), StringInGame::GetText(MessageText(m_nMessageKind)), message->x + message->w / 2,
              message->y + 4, message->w, CGraphics::HCENTER, 2, kText);
-        button("ok", kOkText, kTeal, 0);
+        DrawItemButton(g, "ok", 0, kOkText, kTeal, false, 8);
         return;
     }
     // The question names the player and what a yes costs.
@@ -603,8 +554,8 @@ void CMLTransferBaseMenu::DrawDialog(CGraphics* g)
     }
     Page(g, Font(FONT_BODY), StringInGame::GetText(DialogText()), message->x + message->w / 2, message->y + 46,
          message->w, CGraphics::HCENTER, 2, kText);
-    button("no", kNoText, kRed, 1);
-    button("yes", kYesText, kGreen, 0);
+    DrawItemButton(g, "no", 1, kNoText, kRed, false, 8);
+    DrawItemButton(g, "yes", 0, kYesText, kGreen, false, 8);
 }
 
 void CMLTransferBaseMenu::DrawItems(CGraphics* g)
@@ -627,29 +578,7 @@ void CMLTransferBaseMenu::DrawCommandBar(CGraphics* g)
     if (m_bConfirmShown || m_bMessageShown)
         return;
     // The list's arrows and the panel's page buttons between the command buttons.
-    static const char* const kNames[4] = {"up", "down", "pageprev", "pagenext"};
-    for (int i = 0; i < 4; ++i) {
-        const int area = FindArea(kNames[i]);
-        const MenuLayoutEntry* e = area >= 0 ? GetAreaLayout(area) : nullptr;
-        if (!e)
-            continue;
-        const bool pressed = area < 32 && (m_nTouchHighlight >> area & 1);
-        Row(g, e->x + 2, e->y, e->w - 4, e->h, pressed);
-        const int cx = e->x + e->w / 2, cy = e->y + e->h / 2;
-        g->SetARGBColor(kText);
-        for (int k = 0; k < 7; ++k) {
-            const int len = 13 - 2 * k;
-            if (i == 0)
-                g->FillRect(cx - len / 2, cy + 3 - k, len, 1);
-            else if (i == 1)
-                g->FillRect(cx - len / 2, cy - 3 + k, len, 1);
-            else if (i == 2)
-                g->FillRect(cx + 3 - k, cy - len / 2, 1, len);
-            else
-                g->FillRect(cx - 3 + k, cy - len / 2, 1, len);
-        }
-    }
-    g->SetARGBColor(0xFFFFFFFF);
+    DrawListButtons(g);
     CMenu::DrawCommandBar(g);
 }
 
@@ -711,18 +640,12 @@ int CMasterLeagueReleaseMenu::DialogCost() const
 void CMasterLeagueReleaseMenu::GoNext()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (m_bMessageShown) {
-        CloseDialog();
+    const int dialog = NextInDialog();
+    if (dialog == DIALOG_CLOSED)
         return;
-    }
     CMasterLeague* ml = League();
     const int i = GetSelectedIndex();
-    if (m_bConfirmShown) {
-        if (m_nCurrentItem != 0) {
-            CloseDialog();
-            return;
-        }
-        CloseDialog();
+    if (dialog == DIALOG_YES) {
         // The roster refuses to lose a starter whom no substitute can replace.
         if (!ml || i < 0 || !ml->ReleasePlayer(m_aPlayers[size_t(i)].GetPlayerId())) {
             ShowMessage(MSG_NO_SUB);
@@ -749,13 +672,8 @@ void CMasterLeagueReleaseMenu::GoNext()
 void CMasterLeagueReleaseMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (m_bMessageShown)
-        return;
-    if (m_bConfirmShown) {
-        CloseDialog();
-        return;
-    }
-    m_pFactory->ChangeMenu(MENU_MASTER_LEAGUE, 0, 0);
+    if (!BackInDialog())
+        m_pFactory->ChangeMenu(MENU_MASTER_LEAGUE, 0, 0);
 }
 
 void CMasterLeagueReleaseMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kReleaseTitle); }
@@ -798,18 +716,12 @@ int CMasterLeagueTeamValueMenu::DialogCost() const
 void CMasterLeagueTeamValueMenu::GoNext()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (m_bMessageShown) {
-        CloseDialog();
+    const int dialog = NextInDialog();
+    if (dialog == DIALOG_CLOSED)
         return;
-    }
     CMasterLeague* ml = League();
     const int i = GetSelectedIndex();
-    if (m_bConfirmShown) {
-        if (m_nCurrentItem != 0) {
-            CloseDialog();
-            return;
-        }
-        CloseDialog();
+    if (dialog == DIALOG_YES) {
         if (!ml || i < 0)
             return;
         if (!ml->AddTodoTransfer(m_aPlayers[size_t(i)].GetPlayerId())) {
@@ -842,13 +754,8 @@ void CMasterLeagueTeamValueMenu::GoNext()
 void CMasterLeagueTeamValueMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (m_bMessageShown)
-        return;
-    if (m_bConfirmShown) {
-        CloseDialog();
-        return;
-    }
-    m_pFactory->ChangeMenu(MENU_CUP_TEAM_SELECTION, 0, 0);
+    if (!BackInDialog())
+        m_pFactory->ChangeMenu(MENU_CUP_TEAM_SELECTION, 0, 0);
 }
 
 void CMasterLeagueTeamValueMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kBuyTitle); }

@@ -93,6 +93,13 @@ protected:
     void ShowMessage(int kind);
     void ShowConfirm();
     void CloseDialog();
+    // Next on an open dialog closes it: DIALOG_YES when it was the question answered yes, else
+    // DIALOG_CLOSED; DIALOG_NONE when none was open.
+    enum { DIALOG_NONE = 0, DIALOG_CLOSED = 1, DIALOG_YES = 2 };
+    int NextInDialog();
+    // Back on an open dialog: a message waits for its own button, the question closes; true when
+    // a dialog was open.
+    bool BackInDialog();
     // Whether only the selected row moves (the short lists of 101 and 102).
     virtual bool ShortList() const { return false; }
     // The name shown in the list for a record (out holds kDBNameLength + 1 characters).

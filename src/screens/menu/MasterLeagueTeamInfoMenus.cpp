@@ -8,7 +8,6 @@
 #include "competition/Tournament.h"
 #include "engine/Graphics.h"
 #include "engine/StringInGame.h"
-#include "engine/Touchpad.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
 #include "match/TeamManager.h"
@@ -20,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 GV_MENU_SCREEN(MENU_ML_MY_TEAM_INFO, CMasterLeagueMyTeamInfoMenu);
@@ -37,8 +35,8 @@ constexpr int kSquadTitle = 1841, kTeamRecordTitle = 1293;
 constexpr int kPositionText = 95;
 constexpr int kPanelBox[4] = {40, 42, 400, 210};
 constexpr int kRowH = 18, kRowPitch = 19;
-// The finger's band over the rows and the step of a swipe.
-constexpr int kDragX0 = 46, kDragX1 = 435, kDragY0 = 100, kDragY1 = 250, kSwipeStep = 13;
+// The finger's band over the rows (x0, y0, x1, y1).
+constexpr int kDragBand[4] = {46, 100, 435, 250};
 // The squad's columns: goals, assists, rating; the record's also the two card counts.
 constexpr int kSquadColumns[3] = {330, 375, 420};
 constexpr int kRecordColumns[5] = {300, 333, 366, 399, 426};
@@ -74,16 +72,6 @@ void Arrow(CGraphics* g, int cx, int cy, int dir, bool enabled)
 }
 
 constexpr uint32_t kYellowCard = 0xFFF2D230;
-
-// A card standing on its centre.
-void Card(CGraphics* g, int cx, int cy, uint32_t colour)
-{
-    g->SetARGBColor(0xFF000000);
-    g->FillRect(cx - 5, cy - 7, 10, 14);
-    g->SetARGBColor(colour);
-    g->FillRect(cx - 4, cy - 6, 8, 12);
-    g->SetARGBColor(0xFFFFFFFF);
-}
 
 // The column marks: a ball for goals, a pass arrow for assists, a star for the rating.
 void ColumnIcon(CGraphics* g, int kind, int cx, int cy)
@@ -164,25 +152,7 @@ void CMasterLeaguePlayerList::OnItemMoveDown()
 void CMasterLeaguePlayerList::UpdateTouchpad()
 {
     CMenu::UpdateTouchpad();
-    CTouchpad* pad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
-    if (!pad)
-        return;
-    const _TouchPoint p = pad->GetPosition();
-    if (pad->IsClicked()) {
-        m_bDragging = true;
-        m_nLastY = p.y;
-    }
-    if (m_bDragging && pad->IsMoving() && p.x >= kDragX0 && p.x <= kDragX1 && p.y >= kDragY0 && p.y <= kDragY1 &&
-        std::abs(p.y - m_nLastY) > kSwipeStep) {
-        if (p.y < m_nLastY)
-            OnItemMoveUp();
-        else
-            OnItemMoveDown();
-        m_nLastY = p.y;
-        PlaySound(SFX_BROWSE);
-    }
-    if (!pad->IsPressed())
-        m_bDragging = false;
+    StepItem(SwipeStep(m_bDragging, m_nLastY, kDragBand));
 }
 
 void CMasterLeaguePlayerList::LoadLineupPos()
@@ -462,8 +432,8 @@ void CMasterLeagueTeamInfoMenu::DrawItems(CGraphics* g)
         Text(g, Font(FONT_BODY), value, titleX[i + 2], 125, CGraphics::HCENTER | v, kText);
     }
     // The cards: yellow and red.
-    Card(g, titleX[8] - 14, 105, kYellowCard);
-    Card(g, titleX[8] + 14, 105, kRed);
+    Card(g, titleX[8] - 14, 105, 8, 12, kYellowCard);
+    Card(g, titleX[8] + 14, 105, 8, 12, kRed);
     std::snprintf(value, sizeof value, "%d", item.yellowCards);
     Text(g, Font(FONT_BODY), value, titleX[8] - 14, 125, CGraphics::HCENTER | v, kText);
     std::snprintf(value, sizeof value, "%d", item.redCards);
@@ -472,8 +442,8 @@ void CMasterLeagueTeamInfoMenu::DrawItems(CGraphics* g)
     Text(g, Font(FONT_SMALL), kPositionText, 96, 147, CGraphics::HCENTER | v, kTeal);
     for (int c = 0; c < 3; ++c)
         ColumnIcon(g, c, kRecordColumns[c], 147);
-    Card(g, kRecordColumns[3], 147, kYellowCard);
-    Card(g, kRecordColumns[4], 147, kRed);
+    Card(g, kRecordColumns[3], 147, 8, 12, kYellowCard);
+    Card(g, kRecordColumns[4], 147, 8, 12, kRed);
     const int rows = RowsShown();
     for (int i = 0; i < rows; ++i) {
         const int index = m_nFirstRow + i;

@@ -8,7 +8,6 @@
 #include "competition/Tournament.h"
 #include "engine/Graphics.h"
 #include "engine/StringInGame.h"
-#include "engine/Touchpad.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
@@ -16,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 GV_MENU_SCREEN(MENU_ML_TEAM_RANK, CMasterLeagueTeamRankMenu);
 
@@ -32,8 +30,8 @@ constexpr int kLeagueTitle = 1843, kCupTitle = 1846, kChampionsTitle = 1848, kGr
 constexpr int kPanelBox[4] = {40, 42, 400, 210};
 constexpr int kRowX = 46, kRowW = 348, kHeaderY = 70, kRowY = 102, kRowPitch = 30, kRowH = 28;
 constexpr int kLeft = 50;
-// The finger's band over the rows and the step of a swipe.
-constexpr int kDragX0 = 46, kDragX1 = 435, kDragY0 = 100, kDragY1 = 233, kSwipeStep = 13;
+// The finger's band over the rows (x0, y0, x1, y1).
+constexpr int kDragBand[4] = {46, 100, 435, 233};
 
 void Arrow(CGraphics* g, int cx, int cy, int dir, bool enabled)
 {
@@ -160,26 +158,14 @@ void CMasterLeagueTeamRankMenu::GoBack()
 void CMasterLeagueTeamRankMenu::UpdateTouchpad()
 {
     CMenu::UpdateTouchpad();
-    CTouchpad* pad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
-    if (!pad)
-        return;
-    const _TouchPoint p = pad->GetPosition();
-    if (pad->IsClicked()) {
-        m_bDragging = true;
-        m_nLastY = p.y;
-    }
-    if (m_bDragging && pad->IsMoving() && p.x >= kDragX0 && p.x <= kDragX1 && p.y >= kDragY0 && p.y <= kDragY1 &&
-        std::abs(p.y - m_nLastY) > kSwipeStep) {
-        if (p.y < m_nLastY)
-            OnItemMoveUp();
-        else
-            OnItemMoveDown();
-        m_nLastY = p.y;
-        if (!m_bGrouped)
-            PlaySound(SFX_BROWSE);
-    }
-    if (!pad->IsPressed())
-        m_bDragging = false;
+    const int step = SwipeStep(m_bDragging, m_nLastY, kDragBand);
+    // The grouped table steps in silence.
+    if (step < 0)
+        OnItemMoveUp();
+    else if (step > 0)
+        OnItemMoveDown();
+    if (step != 0 && !m_bGrouped)
+        PlaySound(SFX_BROWSE);
 }
 
 void CMasterLeagueTeamRankMenu::DrawBG(CGraphics* g)

@@ -18,6 +18,7 @@
 #include "engine/Touchpad.h"
 #include "engine/m3d/GL3DCamera.h"
 #include "match/AIManager.h"
+#include "screens/menu/DragFling.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuStyle.h"
@@ -63,6 +64,7 @@ bool InCheckList(int id)
 }
 
 constexpr int kBackLabel = 1071;
+constexpr int kOkText = 303;
 // The ticker's texts without items: the feed off, loading, nothing to show.
 constexpr int kTickerOff = 1932, kTickerLoading = 1933, kTickerEmpty = 1934;
 
@@ -464,11 +466,8 @@ void CMenu::UpdateListKeypad(bool backAllowed)
         if (backAllowed)
             OnKeyBack();
     } else if (keypad->IsKeyPressed(KEY_CONFIRM)) {
-        if (!m_bNextShown)
-            return;
-        StartClickEffect();
-        m_nPressedButton = BUTTON_NEXT;
-        PlaySound(SFX_CONFIRM);
+        if (m_bNextShown)
+            PressButton(BUTTON_NEXT);
     } else if (keypad->IsKeyPressed(KEY_UP)) {
         OnItemMoveUp();
         PlaySound(SFX_BROWSE);
@@ -482,6 +481,62 @@ void CMenu::UpdateListKeypad(bool backAllowed)
         OnItemMoveRight();
         PlaySound(SFX_BROWSE);
     }
+}
+
+void CMenu::UpdateBrowserKeypad(bool browseHeld)
+{
+    CKeypad* keypad = m_pGame ? m_pGame->GetKeypad(0) : nullptr;
+    if (!keypad || m_nClickEffect >= 0)
+        return;
+    if (keypad->IsKeyPressed(KEY_PAUSE))
+        OnKeyBack();
+    else if (keypad->IsKeyPressed(KEY_CONFIRM))
+        PressButton(BUTTON_NEXT);
+    else if (browseHeld)
+        return;
+    else if (keypad->IsKeyPressed(KEY_RIGHT))
+        OnItemMoveUp();
+    else if (keypad->IsKeyPressed(KEY_LEFT))
+        OnItemMoveDown();
+    else if (keypad->IsKeyPressed(KEY_DOWN))
+        OnItemMoveLeft();
+    else if (keypad->IsKeyPressed(KEY_UP))
+        OnItemMoveRight();
+}
+
+void CMenu::PressButton(int button)
+{
+    StartClickEffect();
+    m_nPressedButton = button;
+    PlaySound(button == BUTTON_BACK ? SFX_BACK : SFX_CONFIRM);
+}
+
+int CMenu::FocusedPickRow() const
+{
+    const _TouchList* list = GetCurrentTouchList();
+    const int f = GetFocusArea();
+    if (!list || f < 0 || f >= list->count || list->areas[f].action != ACTION_PICK)
+        return -1;
+    return list->areas[f].param;
+}
+
+bool CMenu::StepFocusedRow(int dx)
+{
+    const int row = FocusedPickRow();
+    if (row < 0)
+        return false;
+    m_nCurrentItem = row;
+    MoveSideways(dx);
+    return true;
+}
+
+void CMenu::MoveSideways(int dx)
+{
+    if (dx < 0)
+        OnItemMoveLeft();
+    else
+        OnItemMoveRight();
+    PlaySound(SFX_BROWSE);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -571,6 +626,196 @@ void CMenu::SetupBackground()
     camera->SetLookAt(GLTvec3D(0, title ? 0 : 0x4CCC, 0x10000), GLTvec3D(0, 0, 0));
 }
 
+void CMenu::StepWindow(int step, int rows, int count, int& row, int& top)
+{
+    if (step > 0) {
+        if (row < rows - 1)
+            ++row;
+        else
+            top = (top + 1) % count;
+    } else {
+        if (row > 0)
+            --row;
+        else
+            top = (top + count - 1) % count;
+    }
+}
+
+void CMenu::StartSessionCountDown(int y)
+{
+    m_bCountDownRunning = m_pMPManager && m_pMPManager->GetNetworkMode() != 0;
+    if (m_bCountDownRunning) {
+        m_nCountDownX = 217;
+        m_nCountDownY = y;
+    }
+}
+
+void CMenu::StepItem(int step)
+{
+    if (step == 0)
+        return;
+    if (step < 0)
+        OnItemMoveUp();
+    else
+        OnItemMoveDown();
+    PlaySound(SFX_BROWSE);
+}
+
+int CMenu::SwipeStep(bool& dragging, int& lastY, const int* band)
+{
+    CTouchpad* pad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
+    if (!pad)
+        return 0;
+    const _TouchPoint p = pad->GetPosition();
+    if (pad->IsClicked()) {
+        dragging = true;
+        lastY = p.y;
+    }
+    int step = 0;
+    const bool inBand = !band || (p.x >= band[0] && p.x <= band[2] && p.y >= band[1] && p.y <= band[3]);
+    if (dragging && pad->IsMoving() && inBand && std::abs(p.y - lastY) > 13) {
+        step = p.y < lastY ? -1 : 1;
+        lastY = p.y;
+    }
+    if (!pad->IsPressed())
+        dragging = false;
+    return step;
+}
+
+void CMenu::StepSideways(int steps)
+{
+    for (; steps < 0; ++steps)
+        OnItemMoveLeft();
+    for (; steps > 0; --steps)
+        OnItemMoveRight();
+}
+
+void CMenu::DragColumnInBox(CDragFling& column, const char* box)
+{
+    CTouchpad* pad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
+    const MenuLayoutEntry* e = GetLayout(box);
+    if (!column.IsDragging() || !pad || !pad->IsPressed() || !e)
+        return;
+    const _TouchPoint p = pad->GetPosition();
+    if (e->Contains(p.x, p.y))
+        StepSideways(column.Move(p.y));
+}
+
+void CMenu::LayoutBox(const char* name, const int fallback[4], int& x, int& y, int& w, int& h) const
+{
+    const MenuLayoutEntry* e = GetLayout(name);
+    x = e ? e->x : fallback[0];
+    y = e ? e->y : fallback[1];
+    w = e ? e->w : fallback[2];
+    h = e ? e->h : fallback[3];
+}
+
+void CMenu::DrawStepButton(CGraphics* g, const char* name, bool left)
+{
+    const int area = FindArea(name);
+    const MenuLayoutEntry* e = GetAreaLayout(area);
+    if (!e)
+        return;
+    MenuStyle::Row(g, e->x, e->y, e->w, e->h, IsAreaHeld(area));
+    const int cx = e->x + e->w / 2, cy = e->y + e->h / 2;
+    g->SetARGBColor(MenuStyle::kTeal);
+    for (int i = 0; i < 9; ++i)
+        g->FillRect(left ? cx + 4 - i : cx - 4 + i, cy - (8 - i), 1, 2 * (8 - i) + 1);
+}
+
+bool CMenu::IsItemPressed(int area, int item) const
+{
+    return IsAreaHeld(area) || (m_nClickEffect >= 0 && m_nCurrentItem == item);
+}
+
+void CMenu::DrawItemButton(CGraphics* g, const char* name, int item, int text, uint32_t colour, bool lit, int margin)
+{
+    using namespace MenuStyle;
+    const int area = FindArea(name);
+    const MenuLayoutEntry* e = area >= 0 ? GetAreaLayout(area) : nullptr;
+    if (!e)
+        return;
+    const bool pressed = IsItemPressed(area, item) || lit;
+    if (colour != 0)
+        AccentButton(g, e->x, e->y, e->w, e->h, colour, pressed);
+    else
+        Row(g, e->x, e->y, e->w, e->h, pressed);
+    FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(text), e->x + e->w / 2, e->y + e->h / 2,
+             e->w - margin, true, kText);
+}
+
+void CMenu::DrawDialogFrame(CGraphics* g, const MenuLayoutEntry& panel, int heading)
+{
+    using namespace MenuStyle;
+    g->SetARGBColor(0xB00B1A33);
+    g->FillRect(0, kTitleBarH, kScreenW, kScreenH - kTitleBarH);
+    Panel(g, panel);
+    Text(g, Font(FONT_BODY), heading, panel.x + panel.w / 2, panel.y + 8, CGraphics::HCENTER | CGraphics::TOP, kGold);
+}
+
+void CMenu::DrawOkMessage(CGraphics* g, int caption, int message, int messageY)
+{
+    using namespace MenuStyle;
+    const MenuLayoutEntry* panel = GetLayout("panel");
+    const MenuLayoutEntry* ok = GetLayout("ok");
+    if (!panel || !ok)
+        return;
+    CFont* body = Font(FONT_BODY);
+    Panel(g, *panel);
+    if (caption >= 0)
+        Text(g, body, caption, panel->x + panel->w / 2, panel->y + 16, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
+    Page(g, body, StringInGame::GetText(message), panel->x + panel->w / 2, panel->y + messageY, panel->w - 32,
+         CGraphics::HCENTER, 2, kText);
+    AccentButton(g, ok->x, ok->y, ok->w, ok->h, kTeal, m_nClickEffect >= 0);
+    Text(g, Font(FONT_BUTTON), kOkText, ok->x + ok->w / 2, ok->y + ok->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
+         kText);
+}
+
+void CMenu::DrawArrowBox(CGraphics* g, const char* name, int dir, bool enabled)
+{
+    using namespace MenuStyle;
+    const MenuLayoutEntry* e = GetLayout(name);
+    if (!e)
+        return;
+    Row(g, e->x + 2, e->y + 2, e->w - 4, e->h - 4, IsAreaHeld(FindArea(name)));
+    const int cx = e->x + e->w / 2, cy = e->y + e->h / 2;
+    g->SetARGBColor(enabled ? kText : kTextDisabled);
+    for (int k = 0; k < 7; ++k) {
+        if (dir == ARROW_UP || dir == ARROW_DOWN)
+            g->FillRect(cx - k, dir == ARROW_UP ? cy - 4 + k : cy + 4 - k, 2 * k + 1, 1);
+        else
+            g->FillRect(dir == ARROW_LEFT ? cx - 4 + k : cx + 4 - k, cy - k, 1, 2 * k + 1);
+    }
+    g->SetARGBColor(0xFFFFFFFF);
+}
+
+void CMenu::DrawListButtons(CGraphics* g)
+{
+    static const char* const kNames[4] = {"up", "down", "pageprev", "pagenext"};
+    for (int i = 0; i < 4; ++i) {
+        const int area = FindArea(kNames[i]);
+        const MenuLayoutEntry* e = area >= 0 ? GetAreaLayout(area) : nullptr;
+        if (!e)
+            continue;
+        MenuStyle::Row(g, e->x + 2, e->y, e->w - 4, e->h, IsAreaHeld(area));
+        const int cx = e->x + e->w / 2, cy = e->y + e->h / 2;
+        g->SetARGBColor(MenuStyle::kText);
+        for (int k = 0; k < 7; ++k) {
+            // A small solid triangle pointing up, down, left or right: its widest line at its base.
+            const int len = 13 - 2 * k;
+            if (i == 0)
+                g->FillRect(cx - len / 2, cy + 3 - k, len, 1);
+            else if (i == 1)
+                g->FillRect(cx - len / 2, cy - 3 + k, len, 1);
+            else if (i == 2)
+                g->FillRect(cx + 3 - k, cy - len / 2, 1, len);
+            else
+                g->FillRect(cx - 3 + k, cy - len / 2, 1, len);
+        }
+    }
+    g->SetARGBColor(0xFFFFFFFF);
+}
+
 CFont* CMenu::Font(int i) const { return m_pGame && i >= 0 && i < 6 ? m_pGame->GetFont(i) : nullptr; }
 
 void CMenu::DrawBG(CGraphics* g)
@@ -623,19 +868,25 @@ void CMenu::DrawCommandBar(CGraphics* g)
         FitLabel(g, font, Font(FONT_BODY), StringInGame::GetText(kBackLabel), kBackX + kBackLabelX, kButtonY + kButtonH / 2,
                  kLabelW, true, kText);
     }
-    if (m_bNextShown) {
-        const bool pressed = m_nPressedButton == BUTTON_NEXT;
-        if (sprite) {
-            if (pressed)
-                sprite->PaintAndUpdateCurrentAnimation(g, 0, kNextX, kButtonY, 0, 0, 0);
-            else
-                sprite->PaintFrame(g, 11, kNextX, kButtonY);
-        } else {
-            AccentButton(g, kNextX, kButtonY, kButtonW, kButtonH, kTeal, pressed);
-        }
-        FitLabel(g, font, Font(FONT_BODY), StringInGame::GetText(NextLabel(m_nNextButtonKind)), kNextX + kNextLabelX,
-                 kButtonY + kButtonH / 2, kLabelW, true, kText);
+    if (m_bNextShown)
+        DrawNextButton(g, NextLabel(m_nNextButtonKind));
+}
+
+void CMenu::DrawNextButton(CGraphics* g, int label)
+{
+    using namespace MenuStyle;
+    ASprite* sprite = m_pFactory ? m_pFactory->GetMenuSprite(MENU_ASPRITE_INTERFACE, 0) : nullptr;
+    const bool pressed = m_nPressedButton == BUTTON_NEXT;
+    if (sprite) {
+        if (pressed)
+            sprite->PaintAndUpdateCurrentAnimation(g, 0, kNextX, kButtonY, 0, 0, 0);
+        else
+            sprite->PaintFrame(g, 11, kNextX, kButtonY);
+    } else {
+        AccentButton(g, kNextX, kButtonY, kButtonW, kButtonH, kTeal, pressed);
     }
+    FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(label), kNextX + kNextLabelX,
+             kButtonY + kButtonH / 2, kLabelW, true, kText);
 }
 
 void CMenu::DrawWaiting(CGraphics* g, bool spinner)

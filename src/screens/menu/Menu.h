@@ -16,6 +16,7 @@ class ASprite;
 class CFont;
 class CGraphics;
 class CM3DDevice2;
+class CDragFling;
 class CMenuFactory;
 class CMultiPlayerManager3;
 class IGameApp;
@@ -116,6 +117,11 @@ public:
     // The keys of a list screen: Escape goes back (when backAllowed), Return presses Next with the
     // click effect, the arrows move the list's item. Nothing while a click effect runs.
     void UpdateListKeypad(bool backAllowed);
+    // The keys of a team browser: Escape goes back (OnKeyBack), Return presses Next with the click
+    // effect; right and left browse the teams (the item up and down), down and up the areas (the
+    // item left and right), unless browsing is held (a message is up). Nothing while a click
+    // effect runs.
+    void UpdateBrowserKeypad(bool browseHeld);
     // The current touch list (null without a factory or table).
     const _TouchList* GetCurrentTouchList() const;
     // The layout entry of an area of this screen's current list, or of a named box or area.
@@ -123,6 +129,10 @@ public:
     const MenuLayoutEntry* GetLayout(const char* name) const;
     // Index of the area of that name in the current list, -1 none.
     int FindArea(const char* name) const;
+    // Whether an area of the current list is held down now (its touch highlight).
+    bool IsAreaHeld(int area) const { return area >= 0 && area < 32 && (m_nTouchHighlight >> area & 1); }
+    // A named box or area of this screen, else the fallback (x, y, w, h).
+    void LayoutBox(const char* name, const int fallback[4], int& x, int& y, int& w, int& h) const;
 
     // State the factory and the tests reach.
     int GetMenuId() const { return m_nMenuId; }
@@ -157,6 +167,60 @@ public:
 
 protected:
     void PlaySound(int id) const;
+    // A key presses a command button (BUTTON_NEXT or BUTTON_BACK): its click effect starts and its
+    // sound plays; its action follows when the effect has run out.
+    void PressButton(int button);
+    // Left (dx < 0) or right on the current item, with the browse sound.
+    void MoveSideways(int dx);
+    // Left or right on the keyboard's focus when it rests on a row's pick area: the row becomes the
+    // current item, which moves sideways; false elsewhere.
+    bool StepFocusedRow(int dx);
+    // The row the keyboard's focus rests on (the parameter of a pick area), -1 elsewhere.
+    int FocusedPickRow() const;
+    // A cursor over a window of `rows` rows of a circular list of `count`: one row on (step > 0) or
+    // back within the window, and past either end of it the window turns round the list instead.
+    static void StepWindow(int step, int rows, int count, int& row, int& top);
+    // On a network session the countdown runs, its number at (217, y); elsewhere it does not.
+    void StartSessionCountDown(int y);
+    // A finger's step through the items: -1 the item up, +1 down, with the browse sound; 0 nothing.
+    void StepItem(int step);
+    // A plain swipe up and down: a finger that comes down swipes until it is let go, and each move
+    // of more than 13 pixels since the last step (inside the band x0, y0, x1, y1 when one is given)
+    // is a step: -1 up, +1 down; else 0.
+    int SwipeStep(bool& dragging, int& lastY, const int* band = nullptr);
+    // The steps of a column the finger drags or flings (CDragFling): each step towards the
+    // negative end (up or left) moves the item left, each the other way right.
+    void StepSideways(int steps);
+    // A column dragged up and down a named box: while the finger is held inside the box the
+    // column follows it and its steps move the item sideways.
+    void DragColumnInBox(CDragFling& column, const char* box);
+    // A message with an OK button: the layout's "panel" with a gold caption (none for -1) and the
+    // message wrapped from messageY below the panel's top, the "ok" button lit while its click
+    // runs. Nothing where the layout lacks either.
+    void DrawOkMessage(CGraphics* g, int caption, int message, int messageY);
+    // Whether an item's button shows pressed: its area held, or the item's click running.
+    bool IsItemPressed(int area, int item) const;
+    // An item's button at a named area of the current list: an accent button in a colour (a plain
+    // row for colour 0), pressed as above or when lit, its label fitted within its width less the
+    // margin. Nothing where the list lacks the area.
+    void DrawItemButton(CGraphics* g, const char* name, int item, int text, uint32_t colour, bool lit = false,
+                        int margin = 12);
+    // The next button (the sprite's, or a teal button without it), pressed while its click runs,
+    // with a label.
+    void DrawNextButton(CGraphics* g, int label);
+    // A dialog over the screen: everything below the title bar dimmed, the panel, its gold heading.
+    void DrawDialogFrame(CGraphics* g, const MenuLayoutEntry& panel, int heading);
+    // A small arrow button at a named box of this screen: a row two pixels inside it, lit while
+    // its area is held, with a solid arrow seven pixels deep pointing up, down, left or right
+    // (ARROW_UP ..), white while it can be used and grey when not.
+    enum { ARROW_UP = 0, ARROW_DOWN = 1, ARROW_LEFT = 2, ARROW_RIGHT = 3 };
+    void DrawArrowBox(CGraphics* g, const char* name, int dir, bool enabled);
+    // A named step button of the current list: a row, lighter while held, with a teal arrow
+    // pointing left or right. Nothing where the list lacks it.
+    void DrawStepButton(CGraphics* g, const char* name, bool left);
+    // The small buttons of a list with a player panel: the list's arrows (areas "up", "down") and
+    // the panel's page buttons ("pageprev", "pagenext"), each a row with a white arrow.
+    void DrawListButtons(CGraphics* g);
     // Whether the screen plays the generic sound of an action, by the rules of screens that play
     // their own.
     bool PlaysGenericSound(int action, int item) const;

@@ -277,6 +277,14 @@ void CBallPreview::InitBallTex(int ballType)
     m_nBallType = ballType;
 }
 
+void CBallPreview::RenderOnScreen(CGraphics* g, int x, int y, int frame) const
+{
+    // The depth puts the ball at the size of a row's height.
+    int32_t at[3];
+    MenuModels::ScreenToView(x, y, 321126, at);
+    Render(g, at, frame);
+}
+
 void CBallPreview::Render(CGraphics* g, const int32_t position[3], int frame) const
 {
     CM3DDevice2* device = m_pGame ? m_pGame->GetM3DDevice2() : nullptr;

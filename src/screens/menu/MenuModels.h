@@ -81,6 +81,8 @@ public:
     // Draws the ball at a view position, a quarter turn about x and `frame` sixtieths of a turn
     // about its upright axis.
     void Render(CGraphics* g, const int32_t position[3], int frame) const;
+    // The same at a point of the 480 x 320 screen, at the depth of the option screens' ball.
+    void RenderOnScreen(CGraphics* g, int x, int y, int frame) const;
 
 private:
     IGameApp* m_pGame;

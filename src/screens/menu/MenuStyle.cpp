@@ -1,9 +1,13 @@
 #include "screens/menu/MenuStyle.h"
 
+#include "competition/DataBaseRecords.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
+
+#include <cstdio>
+#include <cstring>
 
 namespace MenuStyle {
 
@@ -204,6 +208,41 @@ void FitLabel(CGraphics* g, CFont* big, CFont* small, const char* text, int cx, 
     }
     const int height = PageHeight(font, text, width, 1);
     Page(g, font, text, cx, cy - height / 2, width, centre ? CGraphics::HCENTER : CGraphics::LEFT, 1, colour);
+}
+
+void Card(CGraphics* g, int cx, int cy, int w, int h, uint32_t colour)
+{
+    g->SetARGBColor(0xFF000000);
+    g->FillRect(cx - w / 2 - 1, cy - h / 2 - 1, w + 2, h + 2);
+    g->SetARGBColor(colour);
+    g->FillRect(cx - w / 2, cy - h / 2, w, h);
+    g->SetARGBColor(0xFFFFFFFF);
+}
+
+void ShortenName(CFont* font, char* name, int width)
+{
+    if (!font)
+        return;
+    auto fits = [&](const char* s) {
+        font->UpdateStringSize(s, false);
+        return font->GetStringWidth() <= width;
+    };
+    if (fits(name))
+        return;
+    char buf[kDBNameLength + 4] = {};
+    const char* space = std::strrchr(name, ' ');
+    if (space && space != name) {
+        std::snprintf(buf, sizeof buf, "%c. %s", name[0], space + 1);
+        if (fits(buf)) {
+            std::strcpy(name, buf);
+            return;
+        }
+        std::memmove(name, space + 1, std::strlen(space + 1) + 1);
+        if (fits(name))
+            return;
+    }
+    for (size_t n = std::strlen(name); n > 1 && !fits(name); --n)
+        name[n - 1] = 0;
 }
 
 } // namespace MenuStyle

@@ -59,6 +59,9 @@ void Row(CGraphics* g, int x, int y, int w, int h, bool selected);
 void AccentButton(CGraphics* g, int x, int y, int w, int h, uint32_t colour, bool pressed);
 // The gold two-pixel focus frame around a rectangle (drawn just outside it).
 void Focus(CGraphics* g, int x, int y, int w, int h);
+// A booking card of w x h in a colour (yellow or red) inside a one-pixel black edge, standing on
+// its centre.
+void Card(CGraphics* g, int cx, int cy, int w, int h, uint32_t colour);
 // Text in a colour with a font's colour entry set to keep the drawing colour.
 void Text(CGraphics* g, CFont* font, const char* text, int x, int y, int anchor, uint32_t colour);
 void Text(CGraphics* g, CFont* font, int textId, int x, int y, int anchor, uint32_t colour);
@@ -75,5 +78,9 @@ bool Fits(CFont* font, const char* text, int width, int lines);
 // on (cx, cy) when centre is set, else left-aligned from cx.
 void FitLabel(CGraphics* g, CFont* big, CFont* small, const char* text, int cx, int cy, int width, bool centre,
               uint32_t colour);
+// A player's name (of the database's length at most) made to fit a width, in place: whole, else
+// the first name as an initial ("C. Langstone"), else the last name alone, else as many whole
+// letters as fit.
+void ShortenName(CFont* font, char* name, int width);
 
 } // namespace MenuStyle

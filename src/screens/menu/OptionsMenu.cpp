@@ -181,11 +181,9 @@ void COptionsMenu::Update()
 {
     CMenu::Update();
     // The row under the keyboard's focus is the current one.
-    const _TouchList* list = GetCurrentTouchList();
-    const int f = GetFocusArea();
-    if (list && f >= 0 && f < list->count && list->areas[f].action == ACTION_PICK
-        && m_pFactory->GetCurMenuID() == MENU_OPTIONS)
-        m_nCurrentItem = list->areas[f].param;
+    const int row = FocusedPickRow();
+    if (row >= 0 && m_pFactory->GetCurMenuID() == MENU_OPTIONS)
+        m_nCurrentItem = row;
 }
 
 bool COptionsMenu::IsAreaFocusable(int area) const
@@ -209,20 +207,7 @@ bool COptionsMenu::IsAreaFocusable(int area) const
     }
 }
 
-bool COptionsMenu::OnKeyHorizontal(int dx)
-{
-    const _TouchList* list = GetCurrentTouchList();
-    const int f = GetFocusArea();
-    if (!list || f < 0 || f >= list->count || list->areas[f].action != ACTION_PICK)
-        return false;
-    m_nCurrentItem = list->areas[f].param;
-    if (dx < 0)
-        OnItemMoveLeft();
-    else
-        OnItemMoveRight();
-    PlaySound(SFX_BROWSE);
-    return true;
-}
+bool COptionsMenu::OnKeyHorizontal(int dx) { return StepFocusedRow(dx); }
 
 void COptionsMenu::StepValue(int delta)
 {

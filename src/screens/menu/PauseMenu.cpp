@@ -101,11 +101,7 @@ void CPauseMenu::OnEnter()
                   (state == MATCH_STATE_CORNERKICK || state == MATCH_STATE_OFFSIDE || state == MATCH_STATE_FREEKICK ||
                    state == MATCH_STATE_PENALTY);
 
-    m_bCountDownRunning = m_pMPManager && m_pMPManager->GetNetworkMode() != 0;
-    if (m_bCountDownRunning) {
-        m_nCountDownX = 217;
-        m_nCountDownY = 255;
-    }
+    StartSessionCountDown(255);
 
     const bool aroundAPeriod = state == MATCH_STATE_WALKON || state == MATCH_STATE_HIGHLIGHTS ||
                                state == MATCH_STATE_PERIODEND || state == MATCH_STATE_HANDOVER;
@@ -281,20 +277,9 @@ void CPauseMenu::DrawBG(CGraphics* g)
 void CPauseMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
-    for (int i = 0; i < m_nItemCount && i < kMaxItems; ++i) {
-        const int area = FindArea(kItemArea[i]);
-        const MenuLayoutEntry* e = GetAreaLayout(area);
-        if (!e)
-            continue;
-        const bool pressed = (area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area)))
-                             || (m_nClickEffect >= 0 && m_nCurrentItem == i);
-        if (i == 0)
-            AccentButton(g, e->x, e->y, e->w, e->h, kTeal, pressed);
-        else
-            Row(g, e->x, e->y, e->w, e->h, pressed || m_nCurrentItem == i);
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(m_pItemText[i]), e->x + e->w / 2,
-                 e->y + e->h / 2, e->w - 12, true, kText);
-    }
+    // The first item stands out in teal; the others are rows, lit on the current one.
+    for (int i = 0; i < m_nItemCount && i < kMaxItems; ++i)
+        DrawItemButton(g, kItemArea[i], i, m_pItemText[i], i == 0 ? kTeal : 0, i != 0 && m_nCurrentItem == i);
 }
 
 // ---- the menu after a shoot-out ----------------------------------------------------------------

@@ -178,6 +178,29 @@ int CPlayerPreviewPanel::PositionText(int flag)
     return id >= 4 && id <= 21 ? id : -1;
 }
 
+uint32_t CPlayerPreviewPanel::PositionColour(int flag)
+{
+    const int base = CTeamManager::GetBasePosFlagFromDetailPos(flag);
+    if (base & 0x1)
+        return 0xFF8A7A1E; // keeper: a dark gold that white text reads on
+    if (base & 0x403E)
+        return 0xFF1F6FC0;
+    if (base & 0x3C0)
+        return 0xFF24883A;
+    if (base & 0x3C00)
+        return 0xFFB8352F;
+    return MenuStyle::kPanelBorder;
+}
+
+void CPlayerPreviewPanel::DrawPositionBadge(CGraphics* g, CFont* font, int flag, int x, int y, int h)
+{
+    g->SetARGBColor(PositionColour(flag));
+    g->FillRect(x, y, 30, h);
+    const int text = PositionText(flag);
+    if (text >= 0)
+        MenuStyle::Text(g, font, text, x + 15, y + 1, CGraphics::HCENTER | CGraphics::TOP, MenuStyle::kText);
+}
+
 uint32_t CPlayerPreviewPanel::RatingColour(int value)
 {
     // Read on the navy panel: the best ratings warm, the weakest plain.

@@ -59,6 +59,12 @@ public:
     static int PlayStyleText(int style);
     static int FootText(int foot);
     static int PositionText(int flag);
+    // The colour of a detail position's line: keeper, defence, midfield, attack (the panel border
+    // for none).
+    static uint32_t PositionColour(int flag);
+    // A list row's position badge: a 30 x h box at (x, y) in the colour of the line, the
+    // position's label on it.
+    static void DrawPositionBadge(CGraphics* g, CFont* font, int flag, int x, int y, int h);
     // A rating's colour on the light panel.
     static uint32_t RatingColour(int value);
 

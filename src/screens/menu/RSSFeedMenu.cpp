@@ -136,22 +136,8 @@ void CRSSFeedMenu::DrawItems(CGraphics* g)
         g->ResetClip();
     }
     // The arrows and the counter.
-    auto arrow = [&](const char* name, bool left) {
-        const int area = FindArea(name);
-        const MenuLayoutEntry* e = GetAreaLayout(area);
-        if (!e)
-            return;
-        const bool down = area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area));
-        Row(g, e->x, e->y, e->w, e->h, down);
-        const int cx = e->x + e->w / 2, cy = e->y + e->h / 2;
-        g->SetARGBColor(kTeal);
-        for (int i = 0; i < 9; ++i) {
-            const int x = left ? cx + 4 - i : cx - 4 + i;
-            g->FillRect(x, cy - (8 - i), 1, 2 * (8 - i) + 1);
-        }
-    };
-    arrow("previous", true);
-    arrow("following", false);
+    DrawStepButton(g, "previous", true);
+    DrawStepButton(g, "following", false);
     char counter[24];
     std::snprintf(counter, sizeof counter, "%d/%d", m_nCurrentFeed + 1, m_nCount > 0 ? m_nCount : 1);
     if (const MenuLayoutEntry* c = GetLayout("counter"))

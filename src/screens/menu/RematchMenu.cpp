@@ -54,11 +54,7 @@ void CRematchMenu::OnEnter()
     m_bBackShown = true;
     m_bTickerShown = false;
     m_nTouchVariant = 0;
-    m_bCountDownRunning = m_pMPManager && m_pMPManager->GetNetworkMode() != 0;
-    if (m_bCountDownRunning) {
-        m_nCountDownX = 217;
-        m_nCountDownY = 255;
-    }
+    StartSessionCountDown(255);
 }
 
 void CRematchMenu::GoNext()
@@ -165,18 +161,6 @@ void CRematchMenu::DrawItems(CGraphics* g)
         Text(g, Font(FONT_TITLE), text, score->x + score->w / 2 + 30, cy, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
     }
     const int labels[2] = {m_pMPManager ? kTextRematch : kTextPlayAgain, kTextMainMenu};
-    for (int i = 0; i < 2; ++i) {
-        const int area = FindArea(kItemArea[i]);
-        const MenuLayoutEntry* e = GetAreaLayout(area);
-        if (!e)
-            continue;
-        const bool pressed = (area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area)))
-                             || (m_nClickEffect >= 0 && m_nCurrentItem == i);
-        if (i == 0)
-            AccentButton(g, e->x, e->y, e->w, e->h, kGreen, pressed);
-        else
-            Row(g, e->x, e->y, e->w, e->h, pressed);
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(labels[i]), e->x + e->w / 2,
-                 e->y + e->h / 2, e->w - 12, true, kText);
-    }
+    for (int i = 0; i < 2; ++i)
+        DrawItemButton(g, kItemArea[i], i, labels[i], i == 0 ? kGreen : 0);
 }

@@ -40,16 +40,6 @@ constexpr int kBox[4] = {40, 42, 400, 206};
 // The summary's text: rows 20 px apart; it comes in again from below.
 constexpr int kLine = 20;
 constexpr int kRestart = -130;
-constexpr int kSwipeStep = 13;
-
-void BoxOr(const CMenu* m, const char* name, int& x, int& y, int& w, int& h)
-{
-    const MenuLayoutEntry* e = m->GetLayout(name);
-    x = e ? e->x : kBox[0];
-    y = e ? e->y : kBox[1];
-    w = e ? e->w : kBox[2];
-    h = e ? e->h : kBox[3];
-}
 
 int CurrentType()
 {
@@ -58,16 +48,6 @@ int CurrentType()
 }
 
 int SignedStage(uint8_t stage) { return stage == 0xFF ? -1 : stage; }
-
-// A yellow or red card, as the columns' titles.
-void Card(CGraphics* g, int cx, int cy, uint32_t colour)
-{
-    g->SetARGBColor(0xFF000000);
-    g->FillRect(cx - 6, cy - 8, 12, 16);
-    g->SetARGBColor(colour);
-    g->FillRect(cx - 5, cy - 7, 10, 14);
-    g->SetARGBColor(0xFFFFFFFF);
-}
 
 void SeasonTitle(CGraphics* g, CFont* font, int season, int cx, int cy)
 {
@@ -167,7 +147,7 @@ void CSeasonResultMenu::DrawBG(CGraphics* g)
 {
     CMenu::DrawBG(g);
     int x, y, w, h;
-    BoxOr(this, "panel", x, y, w, h);
+    LayoutBox("panel", kBox, x, y, w, h);
     Panel(g, x, y, w, h);
     // The band of the columns' titles and values.
     g->SetARGBColor(kRowSelected);
@@ -180,7 +160,7 @@ void CSeasonResultMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kSeasonTit
 void CSeasonResultMenu::DrawItems(CGraphics* g)
 {
     int x, y, w, h;
-    BoxOr(this, "panel", x, y, w, h);
+    LayoutBox("panel", kBox, x, y, w, h);
     const int cx = x + w / 2;
     SeasonTitle(g, Font(FONT_BUTTON), m_nShownSeason, cx, y + 18);
     if (m_nTouchVariant == 1) {
@@ -202,7 +182,7 @@ void CSeasonResultMenu::DrawItems(CGraphics* g)
         if (kColumnTitle[c] >= 0)
             Text(g, Font(FONT_SMALL), kColumnTitle[c], colX, y + 90, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
         else
-            Card(g, colX, y + 90, kColumnTitle[c] == -1 ? 0xFFF2D230 : kRed);
+            Card(g, colX, y + 90, 10, 14, kColumnTitle[c] == -1 ? 0xFFF2D230 : kRed);
         std::snprintf(value, sizeof value, "%d", values[c]);
         Text(g, Font(FONT_BUTTON), value, colX, y + 110, CGraphics::HCENTER | CGraphics::VCENTER, kText);
     }
@@ -287,7 +267,7 @@ void CFinalSeasonResultMenu::UpdateTouchpad()
 {
     CMenu::UpdateTouchpad();
     int x, y, w, h;
-    BoxOr(this, "text", x, y, w, h);
+    LayoutBox("text", kBox, x, y, w, h);
     CTouchpad* touchpad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
     if (touchpad) {
         const _TouchPoint p = touchpad->GetPosition();
@@ -321,9 +301,9 @@ void CFinalSeasonResultMenu::DrawBG(CGraphics* g)
 {
     CMenu::DrawBG(g);
     int x, y, w, h;
-    BoxOr(this, "header", x, y, w, h);
+    LayoutBox("header", kBox, x, y, w, h);
     Panel(g, x, y, w, h);
-    BoxOr(this, "text", x, y, w, h);
+    LayoutBox("text", kBox, x, y, w, h);
     Panel(g, x, y, w, h);
 }
 
@@ -332,12 +312,12 @@ void CFinalSeasonResultMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kSeas
 void CFinalSeasonResultMenu::DrawItems(CGraphics* g)
 {
     int x, y, w, h;
-    BoxOr(this, "header", x, y, w, h);
+    LayoutBox("header", kBox, x, y, w, h);
     if (m_nShownTeam >= 0)
         TeamLine(m_pFactory, g, Font(FONT_BUTTON), m_nShownTeam, x + 8, y + h / 2);
     SeasonTitle(g, Font(FONT_BUTTON), m_nSeason, x + w - 80, y + h / 2);
 
-    BoxOr(this, "text", x, y, w, h);
+    LayoutBox("text", kBox, x, y, w, h);
     g->SetClip(x + 2, y + 2, w - 4, h - 4);
     const int y0 = y + 14 - m_nScrollY;
     const int hx = x + 12, lx = x + 28, vx = x + 214;
@@ -404,24 +384,7 @@ void CUpDownGradeMenu::OnEnter()
 void CUpDownGradeMenu::UpdateTouchpad()
 {
     CMenu::UpdateTouchpad();
-    CTouchpad* touchpad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
-    if (!touchpad)
-        return;
-    const _TouchPoint p = touchpad->GetPosition();
-    if (touchpad->IsClicked()) {
-        m_bDragging = true;
-        m_nLastY = p.y;
-    }
-    if (m_bDragging && touchpad->IsMoving() && std::abs(p.y - m_nLastY) > kSwipeStep) {
-        if (p.y > m_nLastY)
-            OnItemMoveDown();
-        else
-            OnItemMoveUp();
-        m_nLastY = p.y;
-        PlaySound(SFX_BROWSE);
-    }
-    if (!touchpad->IsPressed())
-        m_bDragging = false;
+    StepItem(SwipeStep(m_bDragging, m_nLastY));
 }
 
 void CUpDownGradeMenu::GoNext()
@@ -453,7 +416,7 @@ void CUpDownGradeMenu::DrawBG(CGraphics* g)
 {
     CMenu::DrawBG(g);
     int x, y, w, h;
-    BoxOr(this, "panel", x, y, w, h);
+    LayoutBox("panel", kBox, x, y, w, h);
     Panel(g, x, y, w, h);
 }
 
@@ -462,7 +425,7 @@ void CUpDownGradeMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kSeasonTitl
 void CUpDownGradeMenu::DrawItems(CGraphics* g)
 {
     int x, y, w, h;
-    BoxOr(this, "panel", x, y, w, h);
+    LayoutBox("panel", kBox, x, y, w, h);
     SeasonTitle(g, Font(FONT_BUTTON), m_nSeason, x + w / 2, y + 14);
     const int v = CGraphics::VCENTER;
     char value[48];

@@ -35,7 +35,6 @@ constexpr int kLastSharedItem = 9;
 constexpr int kLabelX = 12;
 // The ball turns this far left of the row's left arrow, at the preview's depth.
 constexpr int kBallGap = 28;
-constexpr int32_t kBallDepth = 321126;
 
 // Per item: value count, label, value texts.
 struct ItemText {
@@ -246,17 +245,7 @@ bool CSettingMenu::IsAreaFocusable(int area) const
     }
 }
 
-bool CSettingMenu::OnKeyHorizontal(int dx)
-{
-    const _TouchList* list = GetCurrentTouchList();
-    const int f = GetFocusArea();
-    if (!list || f < 0 || f >= list->count || list->areas[f].action != ACTION_PICK)
-        return false;
-    m_nCurrentItem = list->areas[f].param;
-    StepValue(dx < 0 ? -1 : 1);
-    PlaySound(SFX_BROWSE);
-    return true;
-}
+bool CSettingMenu::OnKeyHorizontal(int dx) { return StepFocusedRow(dx); }
 
 void CSettingMenu::GoNext()
 {
@@ -449,9 +438,6 @@ void CSettingMenu::Draw3D()
 {
     CGraphics* g = m_pGame ? m_pGame->GetGraphics() : nullptr;
     int x, y;
-    if (!g || !IsBallShown() || !BallPoint(&x, &y))
-        return;
-    int32_t at[3];
-    MenuModels::ScreenToView(x, y, kBallDepth, at);
-    m_Ball.Render(g, at, m_nBallFrame++);
+    if (g && IsBallShown() && BallPoint(&x, &y))
+        m_Ball.RenderOnScreen(g, x, y, m_nBallFrame++);
 }

@@ -134,11 +134,7 @@ void CStatisticsMenu::OnEnter()
     m_nCurrentItem = 0;
     m_nPreviousItem = 0;
 
-    m_bCountDownRunning = m_pMPManager && m_pMPManager->GetNetworkMode() != 0;
-    if (m_bCountDownRunning) {
-        m_nCountDownX = 217;
-        m_nCountDownY = 243;
-    }
+    StartSessionCountDown(243);
 
     CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
     CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr;

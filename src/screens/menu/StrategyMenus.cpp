@@ -450,17 +450,7 @@ void CStrategyMenu::MoveList(int step)
     m_pFactory->m_nStrategyRow = m_nRow;
     m_pFactory->m_nStrategyMentality = m_nMentality;
     g_nLastEditFormationID = GetFormation();
-    if (step > 0) {
-        if (m_nRow < kRows - 1)
-            ++m_nRow;
-        else
-            m_nListTop = (m_nListTop + 1) % kFormations;
-    } else {
-        if (m_nRow > 0)
-            --m_nRow;
-        else
-            m_nListTop = (m_nListTop + kFormations - 1) % kFormations;
-    }
+    StepWindow(step, kRows, kFormations, m_nRow, m_nListTop);
     // The formation under the cursor is loaded into the side's team at once.
     CFormationPreview* preview = m_pFactory->GetFormationPreview();
     if (preview->GetControlTeam())
@@ -782,17 +772,7 @@ void CTransferStrategyMenu::MoveList(int step)
 {
     m_pFactory->m_nStrategyRow = m_nRow;
     m_pFactory->m_nStrategyMentality = m_nMentality;
-    if (step > 0) {
-        if (m_nRow < kRows - 1)
-            ++m_nRow;
-        else
-            m_nListTop = (m_nListTop + 1) % kFormations;
-    } else {
-        if (m_nRow > 0)
-            --m_nRow;
-        else
-            m_nListTop = (m_nListTop + kFormations - 1) % kFormations;
-    }
+    StepWindow(step, kRows, kFormations, m_nRow, m_nListTop);
     m_pFactory->ClearPlayerFormationOffset();
 }
 

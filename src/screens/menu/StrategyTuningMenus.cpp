@@ -102,9 +102,12 @@ void CStrategyTuningMenu::UpdateTouchpad()
     CMenu::UpdateTouchpad();
     if (!IsTeamLeader(m_pMPManager) || !m_pTeam)
         return;
-    CTouchpad* touchpad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
-    if (!touchpad)
-        return;
+    if (CTouchpad* touchpad = m_pGame ? m_pGame->GetTouchpad() : nullptr)
+        DragTokens(touchpad);
+}
+
+void CStrategyTuningMenu::DragTokens(CTouchpad* touchpad)
+{
     const _TouchPoint p = touchpad->GetPosition();
     m_nFingerX = p.x;
     m_nFingerY = p.y;
@@ -241,29 +244,8 @@ void CTransferStrategyTuningMenu::UpdateTouchpad()
     m_pTeam = SideTeam(m_pGame, m_nSide);
     CMenu::UpdateTouchpad();
     CTouchpad* touchpad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
-    if (!touchpad || !m_pTeam)
-        return;
-    const _TouchPoint p = touchpad->GetPosition();
-    m_nFingerX = p.x;
-    m_nFingerY = p.y;
-    if (touchpad->IsPressed() && m_nHeldPlayer < 0 && !touchpad->WasPressed()) {
-        for (int i = 1; i <= 10; ++i) {
-            int x, y;
-            TokenAt(i, x, y);
-            if (p.x >= x + 4 && p.x < x + 4 + kHitBox && p.y >= y + 4 && p.y < y + 4 + kHitBox) {
-                m_nHeldPlayer = i;
-                break;
-            }
-        }
-    }
-    if (touchpad->IsUp() && m_nHeldPlayer > 0) {
-        int column, row;
-        CellAt(p.x, p.y, column, row);
-        CPlayer* player = m_pTeam->GetPlayer(m_nHeldPlayer);
-        player->m_iTuneOffset[0] = column - player->m_BaseSpot.column - 16;
-        player->m_iTuneOffset[1] = row - player->m_BaseSpot.row - 10;
-        m_nHeldPlayer = -1;
-    }
+    if (touchpad && m_pTeam)
+        DragTokens(touchpad);
 }
 
 void CTransferStrategyTuningMenu::OnItemMoveDown()

@@ -7,6 +7,7 @@
 
 #include "screens/menu/StrategyMenus.h"
 
+class CTouchpad;
 struct MenuLayoutEntry;
 
 class CStrategyTuningMenu : public CMenu {
@@ -40,6 +41,9 @@ public:
 protected:
     // The pitch box of the mapping (x, y, w, h).
     void PitchBox(int& x, int& y, int& w, int& h) const;
+    // The finger on the pitch: it picks up the outfield token it comes down on and lets it go on
+    // a grid cell, the player's tuned place from then on.
+    void DragTokens(CTouchpad* touchpad);
 
     int m_nHeldPlayer;
     int m_nDownX, m_nDownY;

@@ -6,8 +6,6 @@
 #include "competition/Tournament.h"
 #include "engine/m3d/M3DTexture2.h"
 #include "engine/Graphics.h"
-#include "engine/KeyBits.h"
-#include "engine/Keypad.h"
 #include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
 #include "engine/Touchpad.h"
@@ -233,34 +231,9 @@ void CTeamSelectionMenu::OnEnter()
     m_bSelectSound = 0;
 }
 
-void CTeamSelectionMenu::UpdateKeypad()
-{
-    CKeypad* keypad = m_pGame ? m_pGame->GetKeypad(0) : nullptr;
-    if (!keypad || m_nClickEffect >= 0)
-        return;
-    if (keypad->IsKeyPressed(KEY_PAUSE)) {
-        OnKeyBack();
-    } else if (keypad->IsKeyPressed(KEY_CONFIRM)) {
-        StartClickEffect();
-        m_nPressedButton = BUTTON_NEXT;
-        PlaySound(SFX_CONFIRM);
-    } else if (keypad->IsKeyPressed(KEY_RIGHT)) {
-        OnItemMoveUp();
-    } else if (keypad->IsKeyPressed(KEY_LEFT)) {
-        OnItemMoveDown();
-    } else if (keypad->IsKeyPressed(KEY_DOWN)) {
-        OnItemMoveLeft();
-    } else if (keypad->IsKeyPressed(KEY_UP)) {
-        OnItemMoveRight();
-    }
-}
+void CTeamSelectionMenu::UpdateKeypad() { UpdateBrowserKeypad(false); }
 
-void CTeamSelectionMenu::OnKeyBack()
-{
-    StartClickEffect();
-    m_nPressedButton = BUTTON_BACK;
-    PlaySound(SFX_BACK);
-}
+void CTeamSelectionMenu::OnKeyBack() { PressButton(BUTTON_BACK); }
 
 void CTeamSelectionMenu::OnItemMoveUp()
 {

@@ -264,20 +264,8 @@ void CTopTenMenu::DrawItems(CGraphics* g)
     // The page's title between its arrows.
     Text(g, Font(FONT_BUTTON), kTopTenMenuText[m_nPage], kScreenW / 2, 60, CGraphics::HCENTER | CGraphics::VCENTER,
          kText);
-    auto arrow = [&](const char* name, bool left) {
-        const int area = FindArea(name);
-        const MenuLayoutEntry* e = GetAreaLayout(area);
-        if (!e)
-            return;
-        const bool down = area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area));
-        Row(g, e->x, e->y, e->w, e->h, down);
-        const int cx = e->x + e->w / 2, cy = e->y + e->h / 2;
-        g->SetARGBColor(kTeal);
-        for (int i = 0; i < 9; ++i)
-            g->FillRect(left ? cx + 4 - i : cx - 4 + i, cy - (8 - i), 1, 2 * (8 - i) + 1);
-    };
-    arrow("previous", true);
-    arrow("following", false);
+    DrawStepButton(g, "previous", true);
+    DrawStepButton(g, "following", false);
 
     Panel(g, box.x, box.y, box.w, box.h);
     // The header row.

@@ -184,20 +184,7 @@ bool CMatchSettingsMenu::IsAreaFocusable(int area) const
     return a.action != ACTION_PICK || a.param < m_nItemCount;
 }
 
-bool CMatchSettingsMenu::OnKeyHorizontal(int dx)
-{
-    const _TouchList* list = GetCurrentTouchList();
-    const int f = GetFocusArea();
-    if (!list || f < 0 || f >= list->count || list->areas[f].action != ACTION_PICK)
-        return false;
-    m_nCurrentItem = list->areas[f].param;
-    if (dx < 0)
-        OnItemMoveLeft();
-    else
-        OnItemMoveRight();
-    PlaySound(SFX_BROWSE);
-    return true;
-}
+bool CMatchSettingsMenu::OnKeyHorizontal(int dx) { return StepFocusedRow(dx); }
 
 void CMatchSettingsMenu::GoNext()
 {

@@ -205,19 +205,16 @@ void CTrophiesMenu::OnItemMoveRight()
 void CTrophiesMenu::OnItemPageDown()
 {
     // Through all the kinds in order, the carousel and column following.
-    const int kind = m_nListCursor <= 0 ? kKinds - 1 : m_nListCursor - 1;
-    for (int c = 0; c < kCategories; ++c)
-        for (int i = 0; i < kCupCount[c]; ++i)
-            if (cupIndex[c][i] == kind) {
-                m_nCategory = c;
-                m_nIndex = i;
-            }
-    Select();
+    SelectKind(m_nListCursor <= 0 ? kKinds - 1 : m_nListCursor - 1);
 }
 
 void CTrophiesMenu::OnItemPageUp()
 {
-    const int kind = m_nListCursor >= kKinds - 1 ? 0 : m_nListCursor + 1;
+    SelectKind(m_nListCursor >= kKinds - 1 ? 0 : m_nListCursor + 1);
+}
+
+void CTrophiesMenu::SelectKind(int kind)
+{
     for (int c = 0; c < kCategories; ++c)
         for (int i = 0; i < kCupCount[c]; ++i)
             if (cupIndex[c][i] == kind) {
@@ -481,29 +478,17 @@ void CTrophiesMenu::DrawItems(CGraphics* g)
              kTextSecondary);
     }
 
-    // The stepping buttons.
-    auto arrow = [&](const char* name, int dir) {
-        const int area = FindArea(name);
-        const MenuLayoutEntry* e = GetAreaLayout(area);
-        if (!e)
-            return;
-        const bool down = area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area));
-        Row(g, e->x, e->y, e->w, e->h, down);
-        const int cx = e->x + e->w / 2, cy = e->y + e->h / 2;
+    // The stepping buttons, and the category button: the name of the next category.
+    DrawStepButton(g, "previous", true);
+    DrawStepButton(g, "following", false);
+    const int category = FindArea("category");
+    if (const MenuLayoutEntry* e = GetAreaLayout(category)) {
+        Row(g, e->x, e->y, e->w, e->h, IsAreaHeld(category));
         g->SetARGBColor(kTeal);
-        if (dir == 0) {
-            // The category button: a small badge of the next category and its name.
-            FitLabel(g, Font(FONT_SMALL), Font(FONT_SMALL),
-                     StringInGame::GetText(kTrophiesName[(m_nCategory + 1) % kCategories]), cx, cy, e->w - 8, true,
-                     kText);
-            return;
-        }
-        for (int i = 0; i < 9; ++i)
-            g->FillRect(dir < 0 ? cx + 4 - i : cx - 4 + i, cy - (8 - i), 1, 2 * (8 - i) + 1);
-    };
-    arrow("previous", -1);
-    arrow("following", 1);
-    arrow("category", 0);
+        FitLabel(g, Font(FONT_SMALL), Font(FONT_SMALL),
+                 StringInGame::GetText(kTrophiesName[(m_nCategory + 1) % kCategories]), e->x + e->w / 2,
+                 e->y + e->h / 2, e->w - 8, true, kText);
+    }
     g->SetARGBColor(0xFFFFFFFF);
 }
 

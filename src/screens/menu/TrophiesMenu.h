@@ -90,6 +90,8 @@ public:
 
 private:
     void Select();
+    // The category and place of a cup kind, selected.
+    void SelectKind(int kind);
     void ReleaseCup();
 
     bool m_bOwned[kKinds];
