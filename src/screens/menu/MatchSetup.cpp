@@ -8,11 +8,62 @@
 #include "engine/Touchpad.h"
 #include "screens/menu/Menu.h"
 #include "engine/XorShift.h"
+#include "link/wireless/MPM3State.h"
+#include "link/wireless/MultiPlayerManager3.h"
 #include "match/AIManager.h"
+#include "screens/menu/FactoryModes.h"
+#include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
 
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+
+namespace {
+// The session's state of the ground and options.
+constexpr int kMpMatchSetting = 4;
+} // namespace
+
+CMPM3State_MatchSetting* CMatchSetupMenu::EnterSettingSession()
+{
+    m_bCountDownRunning = m_pMPManager->GetNetworkMode() != 0;
+    m_nCountDownX = 217;
+    m_nCountDownY = 255;
+    m_bBackShown = false;
+    if (!m_pMPManager->IsCurrentMPState(kMpMatchSetting))
+        return nullptr;
+    return static_cast<CMPM3State_MatchSetting*>(m_pMPManager->GetCurMPState());
+}
+
+bool CMatchSetupMenu::MultiplayerPaused() const
+{
+    CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
+    return ai && ai->IsPaused();
+}
+
+bool CMatchSetupMenu::DrawPausedSession(CGraphics* g)
+{
+    if (!m_pMPManager || !MultiplayerPaused())
+        return false;
+    m_bBackShown = true;
+    m_bNextShown = false;
+    DrawWaiting(g, true);
+    return true;
+}
+
+bool CMatchSetupMenu::LeaveSession()
+{
+    if (!m_pMPManager)
+        return false;
+    m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
+    if (CAIManager* ai = m_pMPManager->GetAIManager())
+        ai->SetPaused(0, m_pMPManager->GetAIDForAI());
+    m_pMPManager = nullptr;
+    m_pGame->ReleaseMultiPlayerManager();
+    m_pGame->InitializeMultiPlayerManager();
+    m_pFactory->ChangeMenu(MENU_MP_GROUP_LIST, 0, 0);
+    return true;
+}
 
 namespace MatchSetup {
 

@@ -1,15 +1,37 @@
 #pragma once
-// What the friendly's set-up screens share: the match context they fill, a random source of the
-// menus' own (the match's sequence is never touched before kick-off) and a few drawing helpers.
-// The turning kits and ball are MenuModels'.
+// What the friendly's set-up screens share: their base (the way out of a multiplayer session),
+// the match context they fill, a random source of the menus' own (the match's sequence is never
+// touched before kick-off) and a few drawing helpers. The turning kits and ball are MenuModels'.
+
+#include "screens/menu/Menu.h"
 
 class CAIManager;
 class CDevice;
+class CMPM3State_MatchSetting;
 class CGraphics;
 class CImage;
-class CMenu;
 class CTeamManager;
 class IGameApp;
+
+// The base of the set-up chain's screens (ground, options, kits, kick-off). In a multiplayer
+// session their way back leaves the session for a fresh search for rooms.
+class CMatchSetupMenu : public CMenu {
+public:
+    using CMenu::CMenu;
+
+protected:
+    // Entering the ground or the options in a session: the countdown runs on a network, there is
+    // no way back, and the session's settings record, when its state is in force (else null).
+    CMPM3State_MatchSetting* EnterSettingSession();
+    // Whether the session's match is paused.
+    bool MultiplayerPaused() const;
+    // While the session is paused the screen shows only the waiting box, with the way back and
+    // without next: true then, and the screen draws nothing else.
+    bool DrawPausedSession(CGraphics* g);
+    // In a session: unpauses it, closes it, opens a fresh one and goes to the room list; true.
+    // Outside a session: false, and nothing happens.
+    bool LeaveSession();
+};
 
 namespace MatchSetup {
 

@@ -54,7 +54,7 @@ int Wrap(int v, int n) { return ((v % n) + n) % n; }
 } // namespace
 
 CSelectStadiumMenu::CSelectStadiumMenu(CMenuFactory* factory)
-    : CMenu(factory)
+    : CMatchSetupMenu(factory)
 {
     m_bBackShown = true;
     m_bNextShown = true;
@@ -112,12 +112,7 @@ void CSelectStadiumMenu::OnEnter()
     m_pSettingState = nullptr;
     if (!m_pMPManager)
         return;
-    m_bCountDownRunning = m_pMPManager->GetNetworkMode() != 0;
-    m_nCountDownX = 217;
-    m_nCountDownY = 255;
-    m_bBackShown = false;
-    if (m_pMPManager->IsCurrentMPState(kMpMatchSetting))
-        m_pSettingState = static_cast<CMPM3State_MatchSetting*>(m_pMPManager->GetCurMPState());
+    m_pSettingState = EnterSettingSession();
     m_bCanChoose = m_pSettingState && m_pSettingState->IsAuthority() ? 1 : 0;
     m_bNextShown = m_bCanChoose != 0;
     // The shared draws for a random choice; the decider's reach the other device in the record.
@@ -126,12 +121,6 @@ void CSelectStadiumMenu::OnEnter()
         m_pSettingState->SetField(kFieldDrawnWeather, MatchSetup::Random(0, 2));
         m_pSettingState->SetField(kFieldDrawnTime, MatchSetup::Random(0, 1));
     }
-}
-
-bool CSelectStadiumMenu::MultiplayerPaused() const
-{
-    CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
-    return ai && ai->IsPaused();
 }
 
 void CSelectStadiumMenu::UpdateDataFromMPManager()
@@ -291,19 +280,11 @@ void CSelectStadiumMenu::GoNext()
 void CSelectStadiumMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (m_pMPManager) {
-        // Only the paused session's way out: a fresh search for rooms.
-        if (!MultiplayerPaused())
-            return;
-        m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
-        if (CAIManager* ai = m_pMPManager->GetAIManager())
-            ai->SetPaused(0, m_pMPManager->GetAIDForAI());
-        m_pMPManager = nullptr;
-        m_pGame->ReleaseMultiPlayerManager();
-        m_pGame->InitializeMultiPlayerManager();
-        m_pFactory->ChangeMenu(MENU_MP_GROUP_LIST, 0, 0);
+    // Only the paused session's way out: a fresh search for rooms.
+    if (m_pMPManager && !MultiplayerPaused())
         return;
-    }
+    if (LeaveSession())
+        return;
     m_pFactory->ChangeMenu(MENU_TEAM_SELECTION, 0, 0);
 }
 
@@ -508,12 +489,8 @@ void CSelectStadiumMenu::DrawOption(CGraphics* g, const char* row, const char* l
 void CSelectStadiumMenu::DrawItems(CGraphics* g)
 {
     CMenu::DrawTitle(g, kTitleText);
-    if (m_pMPManager && MultiplayerPaused()) {
-        m_bBackShown = true;
-        m_bNextShown = false;
-        DrawWaiting(g, true);
+    if (DrawPausedSession(g))
         return;
-    }
     UpdateDataFromMPManager();
     if (m_pFactory->GetCurMenuID() != MENU_SELECT_STADIUM)
         return;

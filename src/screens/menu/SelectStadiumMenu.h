@@ -9,12 +9,12 @@
 // Taps: the grounds above and below the chosen one, the option arrows, the buttons; a drag on the
 // wheel turns it a ground per 49 px, a quick swipe two grounds.
 
-#include "screens/menu/Menu.h"
+#include "screens/menu/MatchSetup.h"
 
 class CMPM3State_MatchSetting;
 class CGLImage;
 
-class CSelectStadiumMenu : public CMenu {
+class CSelectStadiumMenu : public CMatchSetupMenu {
 public:
     // Entries 0..12 are the grounds; 13 draws one of them when the match is set up.
     static constexpr int kEntries = 14;
@@ -64,7 +64,6 @@ public:
     bool CanChoose() const { return m_bCanChoose != 0; }
 
 private:
-    bool MultiplayerPaused() const;
     void DrawWheel(CGraphics* g);
     void DrawOption(CGraphics* g, const char* row, const char* label, int labelText, int icon, bool locked);
 

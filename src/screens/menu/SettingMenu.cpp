@@ -62,7 +62,7 @@ const ItemText kSettingMenuItems[CSettingMenu::ITEM_COUNT] = {
 } // namespace
 
 CSettingMenu::CSettingMenu(CMenuFactory* factory)
-    : CMenu(factory)
+    : CMatchSetupMenu(factory)
     , m_Ball(factory ? factory->GetGame() : nullptr)
 {
     m_bBackShown = true;
@@ -124,12 +124,7 @@ void CSettingMenu::OnEnter()
             m_pGame->SetMatchPlayerSwitch(0);
         if (CGameNetwork::m_iNetworkMode == kNetworkRelay)
             m_nValue[ITEM_DIFFICULTY] = 4;
-        m_bCountDownRunning = m_pMPManager->GetNetworkMode() != 0;
-        m_nCountDownX = 217;
-        m_nCountDownY = 255;
-        m_bBackShown = false;
-        if (m_pMPManager->IsCurrentMPState(kMpMatchSetting))
-            m_pSettingState = static_cast<CMPM3State_MatchSetting*>(m_pMPManager->GetCurMPState());
+        m_pSettingState = EnterSettingSession();
         m_bCanChoose = m_pSettingState && m_pSettingState->IsAuthority() ? 1 : 0;
         m_bNextShown = m_bCanChoose != 0;
     }
@@ -155,12 +150,6 @@ void CSettingMenu::OnItemMoveUp()
     CMenu::OnItemMoveUp();
     if (m_nCurrentItem >= ItemCountOnPage(m_nPage))
         m_nCurrentItem = ItemCountOnPage(m_nPage) - 1;
-}
-
-bool CSettingMenu::MultiplayerPaused() const
-{
-    CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
-    return ai && ai->IsPaused();
 }
 
 bool CSettingMenu::OpponentHasPlayer() const
@@ -338,17 +327,9 @@ void CSettingMenu::ApplyOptions()
 void CSettingMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (m_pMPManager) {
-        // The session's way out: a fresh search for rooms.
-        m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
-        if (CAIManager* ai = m_pMPManager->GetAIManager())
-            ai->SetPaused(0, m_pMPManager->GetAIDForAI());
-        m_pMPManager = nullptr;
-        m_pGame->ReleaseMultiPlayerManager();
-        m_pGame->InitializeMultiPlayerManager();
-        m_pFactory->ChangeMenu(MENU_MP_GROUP_LIST, 0, 0);
+    // The session's way out: a fresh search for rooms.
+    if (LeaveSession())
         return;
-    }
     m_pFactory->ChangeMenu(MENU_SELECT_STADIUM, 0, 0);
 }
 
@@ -357,12 +338,8 @@ void CSettingMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
 void CSettingMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
-    if (m_pMPManager && MultiplayerPaused()) {
-        m_bBackShown = true;
-        m_bNextShown = false;
-        DrawWaiting(g, true);
+    if (DrawPausedSession(g))
         return;
-    }
     UpdateDataFromMPManager();
     if (m_pFactory->GetCurMenuID() != MENU_SETTING)
         return;

@@ -10,12 +10,12 @@
 // the value of the row in the frame; Return presses what is in the frame. Taps: a row chooses it,
 // its arrows change it, the page arrows turn the page.
 
-#include "screens/menu/Menu.h"
+#include "screens/menu/MatchSetup.h"
 #include "screens/menu/MenuModels.h"
 
 class CMPM3State_MatchSetting;
 
-class CSettingMenu : public CMenu {
+class CSettingMenu : public CMatchSetupMenu {
 public:
     enum Item {
         ITEM_TIME = 0,
@@ -83,7 +83,6 @@ private:
     void StepValue(int delta);
     int ItemCountOnPage(int page) const;
     void ApplyOptions();
-    bool MultiplayerPaused() const;
     bool OpponentHasPlayer() const;
 
     int m_nValue[ITEM_COUNT];

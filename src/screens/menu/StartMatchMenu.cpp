@@ -54,7 +54,7 @@ IMatchRuler* Ruler(IGameApp* game)
 } // namespace
 
 CStartMatchMenu::CStartMatchMenu(CMenuFactory* factory)
-    : CMenu(factory)
+    : CMatchSetupMenu(factory)
 {
     m_bNextShown = false;
     m_bBackShown = true;
@@ -197,12 +197,6 @@ void CStartMatchMenu::OnEnter()
     }
 }
 
-bool CStartMatchMenu::MultiplayerPaused() const
-{
-    CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
-    return ai && ai->IsPaused();
-}
-
 void CStartMatchMenu::UpdateDataFromMPManager()
 {
     if (!m_pMPManager)
@@ -338,17 +332,9 @@ void CStartMatchMenu::GoNext()
 void CStartMatchMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (m_pMPManager) {
-        // The session's way out: a fresh search for rooms.
-        m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
-        if (CAIManager* ai = m_pMPManager->GetAIManager())
-            ai->SetPaused(0, m_pMPManager->GetAIDForAI());
-        m_pMPManager = nullptr;
-        m_pGame->ReleaseMultiPlayerManager();
-        m_pGame->InitializeMultiPlayerManager();
-        m_pFactory->ChangeMenu(MENU_MP_GROUP_LIST, 0, 0);
+    // The session's way out: a fresh search for rooms.
+    if (LeaveSession())
         return;
-    }
     if (m_bRedWarning) {
         m_pFactory->ChangeMenu(MENU_START_MATCH, 0, 0);
         return;

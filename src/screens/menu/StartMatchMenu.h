@@ -8,13 +8,13 @@
 // Keys: up and down choose, Return presses, Escape goes back to the kits. Taps: the three items;
 // on the warning OK (to the line-up) and back.
 
-#include "screens/menu/Menu.h"
+#include "screens/menu/MatchSetup.h"
 
 #include <cstdint>
 
 struct _NewMatchInfo;
 
-class CStartMatchMenu : public CMenu {
+class CStartMatchMenu : public CMatchSetupMenu {
 public:
     enum { ITEM_START = 0, ITEM_LINEUP = 1, ITEM_STRATEGY = 2 };
     static constexpr int kWarningVariant = 1;
@@ -59,7 +59,6 @@ public:
     void DisableMe(int flag) { m_bWaiting = uint8_t(flag); }
 
 private:
-    bool MultiplayerPaused() const;
     void DoGoNext();
     void BaLManualSubBan();
 

@@ -35,7 +35,7 @@ const int CStripSelectionMenu::kStripTypes[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 
 const int32_t CStripSelectionMenu::kStripPosition[2][3] = {{-38010, -39321, -131072}, {38010, -39321, -131072}};
 
 CStripSelectionMenu::CStripSelectionMenu(CMenuFactory* factory)
-    : CMenu(factory)
+    : CMatchSetupMenu(factory)
     , m_Strip(factory ? factory->GetGame() : nullptr)
 {
     m_bBackShown = true;
@@ -106,12 +106,6 @@ CMPM3State_SelectStrip* CStripSelectionMenu::StripState() const
     if (!m_pMPManager || !m_pMPManager->IsCurrentMPState(kMpSelectStrip))
         return nullptr;
     return static_cast<CMPM3State_SelectStrip*>(m_pMPManager->GetCurMPState());
-}
-
-bool CStripSelectionMenu::MultiplayerPaused() const
-{
-    CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
-    return ai && ai->IsPaused();
 }
 
 void CStripSelectionMenu::UpdateDataFromMPManager()
@@ -211,17 +205,9 @@ void CStripSelectionMenu::GoNext()
 void CStripSelectionMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (m_pMPManager) {
-        // The session's way out: a fresh search for rooms.
-        m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
-        if (CAIManager* ai = m_pMPManager->GetAIManager())
-            ai->SetPaused(0, m_pMPManager->GetAIDForAI());
-        m_pMPManager = nullptr;
-        m_pGame->ReleaseMultiPlayerManager();
-        m_pGame->InitializeMultiPlayerManager();
-        m_pFactory->ChangeMenu(MENU_MP_GROUP_LIST, 0, 0);
+    // The session's way out: a fresh search for rooms.
+    if (LeaveSession())
         return;
-    }
     if (m_pFactory->GetFactoryMode() == FACTORY_MODE_SHOOT_OUT) {
         m_pFactory->ChangeMenu(MENU_TEAM_SELECTION, 0, 0);
         return;
@@ -267,12 +253,8 @@ void CStripSelectionMenu::DrawSide(CGraphics* g, const char* name, int side)
 
 void CStripSelectionMenu::DrawItems(CGraphics* g)
 {
-    if (m_pMPManager && MultiplayerPaused()) {
-        m_bBackShown = true;
-        m_bNextShown = false;
-        DrawWaiting(g, true);
+    if (DrawPausedSession(g))
         return;
-    }
     UpdateDataFromMPManager();
     if (m_pFactory->GetCurMenuID() != MENU_STRIP_SELECTION)
         return;

@@ -6,14 +6,14 @@
 // Keys: up on a panel's side of the screen and Return change its kit (the focus moves between the
 // two panels and the buttons with the arrow keys). Taps: a panel changes its side's kit.
 
-#include "screens/menu/Menu.h"
+#include "screens/menu/MatchSetup.h"
 #include "screens/menu/MenuModels.h"
 
 class CGLImage;
 class CMPM3State_SelectStrip;
 class CM3DTexture2;
 
-class CStripSelectionMenu : public CMenu {
+class CStripSelectionMenu : public CMatchSetupMenu {
 public:
     explicit CStripSelectionMenu(CMenuFactory* factory);
     ~CStripSelectionMenu() override;
@@ -55,7 +55,6 @@ private:
     void FreeKits();
     void DrawSide(CGraphics* g, const char* area, int side);
     CMPM3State_SelectStrip* StripState() const;
-    bool MultiplayerPaused() const;
     void RenderStrip(CGraphics* g, int shirt);
 
     CStripPreview m_Strip;
