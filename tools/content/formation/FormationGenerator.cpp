@@ -87,7 +87,7 @@ public:
     int rowLines[4] = {};
     bool haveColumns = false, haveRows = false;
     int scale = 0;
-    LineRule lines[4];
+    LineRule lines[4] = {};
     std::vector<SourceFormation> formations;
 
 private:
