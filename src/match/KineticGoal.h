@@ -20,7 +20,7 @@ class CM3DXDisplayList;
 struct KGVertices {
     KGVertices() : h(0.0f), v(0.0f), a(0.0f) {}
     KGVertices(float ah, float av, float aa) : h(ah), v(av), a(aa) {}
-    float h, v, a;
+    float h = 0, v = 0, a = 0;
 };
 
 // The roof: 42 rows across the goal's width, 14 vertices from the goal line backwards; column 13
@@ -47,16 +47,16 @@ public:
     // The roof follows the back's upper edge; its own heights are not drawn.
     void Draw(CM3DDevice2* device);
 
-    CKineticGoal* m_pGoal;
-    int32_t m_iX, m_iY, m_iZ;
-    int32_t m_iMoving;
-    CM3DXDisplayList* m_pDisplayList;
-    int32_t m_iLastMotion;
-    KGVertices m_Grid[kRows][kColumns];
+    CKineticGoal* m_pGoal = nullptr;
+    int32_t m_iX = 0, m_iY = 0, m_iZ = 0;
+    int32_t m_iMoving = 0;
+    CM3DXDisplayList* m_pDisplayList = nullptr;
+    int32_t m_iLastMotion = 0;
+    KGVertices m_Grid[kRows][kColumns]{};
     // GL_FIXED x, y, z per vertex (render units shifted left by 4).
-    int32_t m_DrawVertices[kRows][kColumns][3];
-    uint16_t m_LineIndices[2352];
-    int32_t m_iIndexCount;
+    int32_t m_DrawVertices[kRows][kColumns][3] = {};
+    uint16_t m_LineIndices[2352] = {};
+    int32_t m_iIndexCount = 0;
 };
 
 // The back: 42 rows across the width, 14 vertices from the ground up.
@@ -84,15 +84,15 @@ public:
     }
     void Draw(CM3DDevice2* device);
 
-    CKineticGoal* m_pGoal;
-    int32_t m_iX, m_iY, m_iZ;
-    int32_t m_iMoving;
-    CM3DXDisplayList* m_pDisplayList;
-    int32_t m_iLastMotion;
-    KGVertices m_Grid[kRows][kColumns];
-    int32_t m_DrawVertices[kRows][kColumns][3];
-    uint16_t m_LineIndices[2352];
-    int32_t m_iIndexCount;
+    CKineticGoal* m_pGoal = nullptr;
+    int32_t m_iX = 0, m_iY = 0, m_iZ = 0;
+    int32_t m_iMoving = 0;
+    CM3DXDisplayList* m_pDisplayList = nullptr;
+    int32_t m_iLastMotion = 0;
+    KGVertices m_Grid[kRows][kColumns]{};
+    int32_t m_DrawVertices[kRows][kColumns][3] = {};
+    uint16_t m_LineIndices[2352] = {};
+    int32_t m_iIndexCount = 0;
 };
 
 // A side net: 14 rows from the ground up, 14 vertices from the goal line backwards.
@@ -117,15 +117,15 @@ public:
     // The side's far edge follows the back's edge on its side.
     void Draw(CM3DDevice2* device);
 
-    CKineticGoal* m_pGoal;
-    int32_t m_iX, m_iY, m_iZ;
-    int32_t m_iMoving;
-    CM3DXDisplayList* m_pDisplayList;
-    int32_t m_iLastMotion;
-    KGVertices m_Grid[kRows][kColumns];
-    int32_t m_DrawVertices[kRows][kColumns][3];
-    uint16_t m_LineIndices[784];
-    int32_t m_iIndexCount;
+    CKineticGoal* m_pGoal = nullptr;
+    int32_t m_iX = 0, m_iY = 0, m_iZ = 0;
+    int32_t m_iMoving = 0;
+    CM3DXDisplayList* m_pDisplayList = nullptr;
+    int32_t m_iLastMotion = 0;
+    KGVertices m_Grid[kRows][kColumns]{};
+    int32_t m_DrawVertices[kRows][kColumns][3] = {};
+    uint16_t m_LineIndices[784] = {};
+    int32_t m_iIndexCount = 0;
 };
 
 class CKineticGoal {
@@ -148,10 +148,10 @@ public:
     // The two rear support bars, opaque white.
     void DrawPostLine(CM3DDevice2* device);
 
-    CKineticGoal_Top* m_pTop;
-    CKineticGoal_Back* m_pBack;
-    CKineticGoal_LeftRight* m_pLeft;
-    CKineticGoal_LeftRight* m_pRight;
-    int32_t m_iSide;
-    int32_t m_iMoving;
+    CKineticGoal_Top* m_pTop = nullptr;
+    CKineticGoal_Back* m_pBack = nullptr;
+    CKineticGoal_LeftRight* m_pLeft = nullptr;
+    CKineticGoal_LeftRight* m_pRight = nullptr;
+    int32_t m_iSide = 0;
+    int32_t m_iMoving = 0;
 };
