@@ -57,9 +57,9 @@ struct CVXPlayerChatSession {
     gloox::MessageSession* session;
     gloox::MessageEventFilter* eventFilter;
     gloox::ChatStateFilter* stateFilter;
-    CVXPlayerChatEventHandler* eventHandler;
-    CVXPlayerChatStateHandler* stateHandler;
-    CVXPlayerChatMessageHandler* messageHandler;
+    CVXPlayerChatEventHandler* eventHandler = nullptr;
+    CVXPlayerChatStateHandler* stateHandler = nullptr;
+    CVXPlayerChatMessageHandler* messageHandler = nullptr;
 };
 
 class CVXPlayerChatSessionHandler : public gloox::MessageSessionHandler {

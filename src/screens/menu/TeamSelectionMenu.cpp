@@ -189,7 +189,7 @@ void CTeamSelectionMenu::InitTeamInformation()
     UpdateTeamValueByArea(v);
     if (v.teamId < 0)
         return;
-    std::memset(static_cast<void*>(&v.record), 0, sizeof(v.record));
+    std::memset(&v.record, 0, sizeof(v.record));
     CTeamManager* tm = m_pGame && m_pGame->GetAIManager() ? m_pGame->GetAIManager()->GetTeamManager() : nullptr;
     if (tm)
         tm->GetTeam(0)->LoadTeamInfo(v.teamId, &v.record);
@@ -220,7 +220,7 @@ void CTeamSelectionMenu::OnEnter()
     if (m_pFactory->GetPreMenuID() == MENU_RSS_FEED)
         return;
     for (int i = 0; i < 3; ++i)
-        std::memset(static_cast<void*>(&m_pFactory->GetTeamValue(i)), 0, sizeof(TeamValue));
+        m_pFactory->GetTeamValue(i) = TeamValue{};
     m_nNextButtonKind = 1;
     m_nSubclassWord = 0;
     m_bClubs = 0;
