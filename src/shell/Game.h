@@ -325,8 +325,8 @@ private:
     std::string m_strAppPath;
 
     CGameState* m_pCurrentState = nullptr;
-    CGameState::GameState m_eCurrentStateId;
-    CGameState::GameState m_eRequestedStateId;
+    CGameState::GameState m_eCurrentStateId = CGameState::GS_NONE;
+    CGameState::GameState m_eRequestedStateId = CGameState::GS_NONE;
     CGraphics* m_pGraphics = nullptr;
     CYoutubeManager* m_pYoutubeManager = nullptr;
 
@@ -376,7 +376,7 @@ private:
     bool m_bMeasureFps;
 
     CCVLive* m_pCVLive = nullptr;
-    CorvaneLiveStatus m_eCVLiveStatus;
+    CorvaneLiveStatus m_eCVLiveStatus = CVL_NONE;
     bool m_bCVLiveShown = false;
     COnlineState* m_pOnlineState = nullptr;
     COnlineUtility* m_pOnlineUtility = nullptr;
