@@ -220,7 +220,7 @@ void CTeamSelectionMenu::OnEnter()
     if (m_pFactory->GetPreMenuID() == MENU_RSS_FEED)
         return;
     for (int i = 0; i < 3; ++i)
-        m_pFactory->GetTeamValue(i) = TeamValue{};
+        std::memset(static_cast<void*>(&m_pFactory->GetTeamValue(i)), 0, sizeof(TeamValue));
     m_nNextButtonKind = 1;
     m_nSubclassWord = 0;
     m_bClubs = 0;
