@@ -575,7 +575,7 @@ void CAnimationStore::RecoverRemoteInfo_OneFrame(const _ReplayInfo_OneFrame* fra
 uint8_t* CAnimationStore::GetSavedReplayBuffer()
 {
     if (!m_pSavedReplay)
-        m_pSavedReplay = new uint8_t[ReplayRecord::kRecordBytes];
+        m_pSavedReplay = new uint8_t[ReplayRecord::kRecordBytes]();
     return m_pSavedReplay;
 }
 
