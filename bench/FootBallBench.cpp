@@ -37,10 +37,10 @@ struct Match {
 };
 
 struct Kick {
-    const char* name;
-    int x, z;
-    FOOTBALLSTATE kind;
-    int p[6];
+    const char* name = nullptr;
+    int x = 0, z = 0;
+    FOOTBALLSTATE kind{};
+    int p[6] = {};
 };
 
 const Kick kKicks[] = {

@@ -64,8 +64,18 @@ function(gv_layer_objects name)
   set_property(GLOBAL APPEND PROPERTY GV_WHOLE_OBJECTS_${L_LAYER} ${name})
 endfunction()
 
-# The one allocation routine (zero-filled new), linked as an object so it is always in.
-add_library(gv_alloc OBJECT "${CMAKE_SOURCE_DIR}/src/platform/alloc/ZeroAlloc.cpp")
+# The one allocation routine, linked as an object so it is always in: plain for the game, its
+# tools and the benchmarks; gv_alloc_fill, for the test programs, fills every new block with a
+# pattern (src/platform/alloc/Alloc.h). Until GV_ALLOC_PATTERN is on, every program keeps the
+# routine that clears every block.
+add_library(gv_alloc OBJECT "${CMAKE_SOURCE_DIR}/src/platform/alloc/Alloc.cpp")
+target_include_directories(gv_alloc PRIVATE "${CMAKE_SOURCE_DIR}/src")
+if(NOT GV_ALLOC_PATTERN)
+  target_compile_definitions(gv_alloc PRIVATE GV_ALLOC_ZERO=1)
+endif()
+add_library(gv_alloc_fill OBJECT "${CMAKE_SOURCE_DIR}/src/platform/alloc/Alloc.cpp")
+target_include_directories(gv_alloc_fill PRIVATE "${CMAKE_SOURCE_DIR}/src")
+target_compile_definitions(gv_alloc_fill PRIVATE GV_ALLOC_FILL=1)
 
 # gv_layers_at_or_below(out lib...): the layer libraries given and every layer library they link,
 # directly or not.
@@ -88,14 +98,18 @@ function(gv_layers_at_or_below out)
   set(${out} ${_seen} PARENT_SCOPE)
 endfunction()
 
-# gv_link_layer(target lib...): an executable of the game's code links the top layer it needs
-# (the layers below come with it; a program that draws without the presentation names
-# gv_engine_media beside it) and the allocation routine.
+# gv_link_layer(target lib... [ALLOC alloc]): an executable of the game's code links the top layer
+# it needs (the layers below come with it; a program that draws without the presentation names
+# gv_engine_media beside it) and the allocation routine (gv_alloc unless named).
 function(gv_link_layer target)
-  target_link_libraries(${target} PRIVATE gv_alloc ${ARGN})
+  cmake_parse_arguments(L "" "ALLOC" "" ${ARGN})
+  if(NOT L_ALLOC)
+    set(L_ALLOC gv_alloc)
+  endif()
+  target_link_libraries(${target} PRIVATE ${L_ALLOC} ${L_UNPARSED_ARGUMENTS})
   target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/src")
   # The object libraries of the layers at or below them that are taken whole (the menus).
-  gv_layers_at_or_below(_below ${ARGN})
+  gv_layers_at_or_below(_below ${L_UNPARSED_ARGUMENTS})
   foreach(_lib ${_below})
     get_property(_objs GLOBAL PROPERTY GV_WHOLE_OBJECTS_${_lib})
     if(_objs)

@@ -7,8 +7,8 @@
 
 // One result as the user saw it.
 struct AchievementResult {
-    uint16_t user;
-    uint16_t opponent;
+    uint16_t user = 0;
+    uint16_t opponent = 0;
 };
 
 struct AchievementRecord {
@@ -16,24 +16,24 @@ struct AchievementRecord {
     static constexpr int kLastFive = 5;
     static constexpr int kOnlineResults = 20;
 
-    uint32_t achieved;      // bit n: achievement n earned
-    int32_t wins;           // all recorded matches
-    int32_t goals;          // goals counted
-    int32_t lastFiveCount;  // matches ever put into the last-five list
-    int32_t lastFiveCupCount;
-    AchievementResult lastFive[kLastFive];     // oldest first
-    AchievementResult lastFiveCup[kLastFive];  // cups and leagues only
-    uint32_t stadiums;      // bit per stadium played in
-    uint32_t balls;         // bit per ball played with
-    int32_t gvLeagueScore;  // GV league points submitted in total
-    int32_t onlineMatches;
-    int32_t onlineCount;    // matches ever put into the online list
-    AchievementResult online[kOnlineResults];
+    uint32_t achieved = 0;      // bit n: achievement n earned
+    int32_t wins = 0;           // all recorded matches
+    int32_t goals = 0;          // goals counted
+    int32_t lastFiveCount = 0;  // matches ever put into the last-five list
+    int32_t lastFiveCupCount = 0;
+    AchievementResult lastFive[kLastFive] = {};     // oldest first
+    AchievementResult lastFiveCup[kLastFive] = {};  // cups and leagues only
+    uint32_t stadiums = 0;      // bit per stadium played in
+    uint32_t balls = 0;         // bit per ball played with
+    int32_t gvLeagueScore = 0;  // GV league points submitted in total
+    int32_t onlineMatches = 0;
+    int32_t onlineCount = 0;    // matches ever put into the online list
+    AchievementResult online[kOnlineResults] = {};
     // Achievements earned but not yet shown, so that they are announced after a restart. The
     // bytes from here to the training flags were unused and are zero in older saves.
-    uint32_t unshown;
-    uint8_t reserved[116];
-    uint8_t trainingFinished[2];
+    uint32_t unshown = 0;
+    uint8_t reserved[116] = {};
+    uint8_t trainingFinished[2] = {};
 };
 static_assert(offsetof(AchievementRecord, lastFive) == 20);
 static_assert(offsetof(AchievementRecord, stadiums) == 60);

@@ -169,5 +169,5 @@ private:
     uint8_t m_nNationalMatchesCounted;
     uint16_t m_nNationalTeamId;
     BaLHeroStatistic m_ScratchStatistic;
-    int32_t m_FirstOfferTeams[3];
+    int32_t m_FirstOfferTeams[3] = {};
 };

@@ -23,23 +23,6 @@ constexpr int kSkillFlag[CBecomeLegendPlayer::kSkills] = {0, 1, 2, 4, 5, 6, 7};
 
 CBecomeLegendPlayer::CBecomeLegendPlayer()
 {
-    std::memset(m_Name, 0, sizeof(m_Name));
-    m_nNation = m_nHeight = m_nWeight = m_nAge = m_nStyle1 = m_nStyle2 = 0;
-    m_nPosition = 1;
-    m_nStyle3 = m_nStyle4 = m_nStyle5 = m_nStyle6 = 0;
-    std::memset(m_AbilitySlots, 0, sizeof(m_AbilitySlots));
-    std::memset(m_Abilities, 0, sizeof(m_Abilities));
-    std::memset(m_GrowthPoints, 0, sizeof(m_GrowthPoints));
-    std::memset(m_SpecialSkills, 0, sizeof(m_SpecialSkills));
-    std::memset(m_OwnedSkills, 0, sizeof(m_OwnedSkills));
-    std::memset(m_NewSkills, 0, sizeof(m_NewSkills));
-    m_nChosenLeague = m_nOfferIndex = m_nClub = m_nClubSlot = 0;
-    m_nSpare = m_nLastStarterSlot = 0;
-    m_nNationalTeam = m_nNationalSlot = m_bCalledUp = 0;
-    m_nLegendPoints = m_nClubAverageScore = m_nClubScoreSum = m_nNationalAverageScore = m_nNationalScoreSum = 0;
-    std::memset(m_Reserved, 0, sizeof(m_Reserved));
-    m_nTransferResult = m_bInClubEleven = m_bInNationalEleven = 0;
-    std::memset(&m_Info, 0, sizeof(m_Info));
     m_Info.SetPlayerId(uint16_t(kDBHeroPlayerId));
 }
 
@@ -120,7 +103,7 @@ void CBecomeLegendPlayer::SyncInfo()
 
 void CBecomeLegendPlayer::FillPlayerDataBase(_PlayerDataBase* r) const
 {
-    std::memset(r, 0, sizeof(*r));
+    *r = {};
     r->teamId = m_nClub;
     r->playerId = uint16_t(kDBHeroPlayerId);
     std::memcpy(r->name, m_Name, sizeof(r->name));

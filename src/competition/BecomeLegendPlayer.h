@@ -43,42 +43,42 @@ public:
     // Keeps his database record (name, position, club) in step with his career.
     void SyncInfo();
 
-    char m_Name[kNameLength];
-    uint8_t m_nNation;
-    uint8_t m_nHeight;
-    uint8_t m_nWeight;
-    uint8_t m_nAge;
-    uint8_t m_nStyle1;   // foot, one of 3
-    uint8_t m_nStyle2;   // play style, one of 5
-    int32_t m_nPosition; // one position bit
-    uint8_t m_nStyle3;   // hair colour, one of 4
-    uint8_t m_nStyle4;   // hair style, one of 4
-    uint8_t m_nStyle5;   // skin tone, one of 3
-    uint8_t m_nStyle6;   // boots, one of 5
-    uint8_t m_AbilitySlots[kAbilities];
-    uint8_t m_Abilities[kAbilities];
-    int32_t m_GrowthPoints[kAbilities];
-    uint8_t m_SpecialSkills[kSkills];
-    uint8_t m_OwnedSkills[kSkills];
-    uint8_t m_NewSkills[kSkills];
-    uint8_t m_nChosenLeague;
-    uint8_t m_nOfferIndex;
-    uint8_t m_nClub;
-    uint8_t m_nClubSlot;
-    int32_t m_nSpare;
-    int32_t m_nLastStarterSlot;
-    uint8_t m_nNationalTeam;
-    uint8_t m_nNationalSlot;
-    uint8_t m_bCalledUp;
-    int32_t m_nLegendPoints;
+    char m_Name[kNameLength] = {};
+    uint8_t m_nNation = 0;
+    uint8_t m_nHeight = 0;
+    uint8_t m_nWeight = 0;
+    uint8_t m_nAge = 0;
+    uint8_t m_nStyle1 = 0;    // foot, one of 3
+    uint8_t m_nStyle2 = 0;    // play style, one of 5
+    int32_t m_nPosition = 1;  // one position bit
+    uint8_t m_nStyle3 = 0;    // hair colour, one of 4
+    uint8_t m_nStyle4 = 0;    // hair style, one of 4
+    uint8_t m_nStyle5 = 0;    // skin tone, one of 3
+    uint8_t m_nStyle6 = 0;    // boots, one of 5
+    uint8_t m_AbilitySlots[kAbilities] = {};
+    uint8_t m_Abilities[kAbilities] = {};
+    int32_t m_GrowthPoints[kAbilities] = {};
+    uint8_t m_SpecialSkills[kSkills] = {};
+    uint8_t m_OwnedSkills[kSkills] = {};
+    uint8_t m_NewSkills[kSkills] = {};
+    uint8_t m_nChosenLeague = 0;
+    uint8_t m_nOfferIndex = 0;
+    uint8_t m_nClub = 0;
+    uint8_t m_nClubSlot = 0;
+    int32_t m_nSpare = 0;
+    int32_t m_nLastStarterSlot = 0;
+    uint8_t m_nNationalTeam = 0;
+    uint8_t m_nNationalSlot = 0;
+    uint8_t m_bCalledUp = 0;
+    int32_t m_nLegendPoints = 0;
     // Match scores in tenths.
-    int32_t m_nClubAverageScore;
-    int32_t m_nClubScoreSum;
-    int32_t m_nNationalAverageScore;
-    int32_t m_nNationalScoreSum;
-    uint8_t m_Reserved[kReserved];
-    uint8_t m_nTransferResult;
-    uint8_t m_bInClubEleven;
-    uint8_t m_bInNationalEleven;
-    CPlayerInfo m_Info;
+    int32_t m_nClubAverageScore = 0;
+    int32_t m_nClubScoreSum = 0;
+    int32_t m_nNationalAverageScore = 0;
+    int32_t m_nNationalScoreSum = 0;
+    uint8_t m_Reserved[kReserved] = {};
+    uint8_t m_nTransferResult = 0;
+    uint8_t m_bInClubEleven = 0;
+    uint8_t m_bInNationalEleven = 0;
+    CPlayerInfo m_Info{};
 };

@@ -17,11 +17,11 @@ class CStream;
 
 // One day of a career season as the calendar screens show it.
 struct CalendarItem {
-    CCalendar::MATCH_TYPE type;
-    MatchResult result;     // the human club's fixture of the day
-    uint16_t opponent;      // league days
-    bool participates;
-    bool eliminated;        // the cup is over for the club and not won
+    CCalendar::MATCH_TYPE type{};
+    MatchResult result;       // the human club's fixture of the day
+    uint16_t opponent = 0;    // league days
+    bool participates = false;
+    bool eliminated = false;  // the cup is over for the club and not won
 };
 
 class CComposeMatchRuler : public IMatchRuler {

@@ -57,14 +57,14 @@ int CDataBase::LoadPlayerDataBase(int player, _PlayerDataBase* record)
 CPlayerInfo* CDataBase::GetPlayerInfo(int player)
 {
     if (IDataBase* db = GetCurrentDataBase()) return db->GetPlayerInfo(player);
-    std::memset(&s_EmptyPlayer, 0, sizeof(s_EmptyPlayer));
+    s_EmptyPlayer = {};
     return &s_EmptyPlayer;
 }
 
 STeamExDatabase* CDataBase::GetTeamInfo(int team)
 {
     if (IDataBase* db = GetCurrentDataBase()) return db->GetTeamInfo(team & 0xFF);
-    std::memset(&s_EmptyTeam, 0, sizeof(s_EmptyTeam));
+    s_EmptyTeam = {};
     return &s_EmptyTeam;
 }
 

@@ -16,32 +16,32 @@
 
 // A team record's values, unpacked.
 struct DBTeamFields {
-    uint8_t kitAColour, kitASecond, kitBColour, kitBSecond;  // 4-bit colour indexes
-    uint8_t formation;
-    uint8_t passStyle, playingRegion;                        // 4-bit values
-    uint8_t ratings[8];                                      // overall ability first
+    uint8_t kitAColour = 0, kitASecond = 0, kitBColour = 0, kitBSecond = 0;  // 4-bit colour indexes
+    uint8_t formation = 0;
+    uint8_t passStyle = 0, playingRegion = 0;                                // 4-bit values
+    uint8_t ratings[8] = {};                                                 // overall ability first
 };
 
 // A player record's values, unpacked. ability[] is in record order (bytes 13..21).
 struct DBPlayerFields {
-    uint32_t nameOffset;
-    char shortCode[4];
-    uint8_t birthDay, birthMonth, birthYear7;
-    uint8_t kickingSide, playStyle;                          // byte 10 low and high nibble
-    uint16_t positionBits;
-    uint8_t ability[9];
-    uint8_t skinTone, hairColour, hairStyle;                 // byte 22, 2 bits each
-    uint8_t height, weight;
-    uint8_t specialSkills;                                   // byte 25, one flag a bit
-    uint8_t furtherFlag;
-    uint8_t nameLength;
-    uint16_t price;
+    uint32_t nameOffset = 0;
+    char shortCode[4] = {};
+    uint8_t birthDay = 0, birthMonth = 0, birthYear7 = 0;
+    uint8_t kickingSide = 0, playStyle = 0;                  // byte 10 low and high nibble
+    uint16_t positionBits = 0;
+    uint8_t ability[9] = {};
+    uint8_t skinTone = 0, hairColour = 0, hairStyle = 0;     // byte 22, 2 bits each
+    uint8_t height = 0, weight = 0;
+    uint8_t specialSkills = 0;                               // byte 25, one flag a bit
+    uint8_t furtherFlag = 0;
+    uint8_t nameLength = 0;
+    uint16_t price = 0;
 };
 
 struct DBTeamFileLayout {
-    int tableCount;          // N
-    int32_t teamCount;       // the table's last entry (0 when the table is empty)
-    size_t recordsOffset;    // where the team records start
+    int tableCount = 0;        // N
+    int32_t teamCount = 0;     // the table's last entry (0 when the table is empty)
+    size_t recordsOffset = 0;  // where the team records start
 };
 
 class CDataBaseFile {

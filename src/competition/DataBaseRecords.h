@@ -49,21 +49,21 @@ inline int DataBaseAge(int year7, int month, int baseYear)
 
 // The match's team record, filled by CDataBase::LoadTeamInfo (and CTeam's own reader in multiplayer).
 struct _TeamDataBase {
-    uint8_t kitNumber;        // team id + 1: names the kit textures
-    int32_t teamId;
-    int32_t teamIdAgain;
-    uint8_t kitAColour;       // byte 0 high nibble
-    uint8_t kitASecond;       // byte 1 high nibble
-    uint8_t kitBColour;       // byte 0 low nibble
-    uint8_t kitBSecond;       // byte 1 low nibble
-    uint8_t formation;
-    uint8_t ratings[8];       // overall ability first
-    uint8_t passStyle;        // byte 3 high nibble
-    uint8_t playingRegion;    // byte 3 low nibble
-    uint8_t tactic;
-    uint8_t nameEdited;
-    uint8_t abbrEdited;
-    uint8_t rosterCount;
+    uint8_t kitNumber = 0;      // team id + 1: names the kit textures
+    int32_t teamId = 0;
+    int32_t teamIdAgain = 0;
+    uint8_t kitAColour = 0;     // byte 0 high nibble
+    uint8_t kitASecond = 0;     // byte 1 high nibble
+    uint8_t kitBColour = 0;     // byte 0 low nibble
+    uint8_t kitBSecond = 0;     // byte 1 low nibble
+    uint8_t formation = 0;
+    uint8_t ratings[8] = {};    // overall ability first
+    uint8_t passStyle = 0;      // byte 3 high nibble
+    uint8_t playingRegion = 0;  // byte 3 low nibble
+    uint8_t tactic = 0;
+    uint8_t nameEdited = 0;
+    uint8_t abbrEdited = 0;
+    uint8_t rosterCount = 0;
 };
 static_assert(sizeof(_TeamDataBase) == 32);
 static_assert(offsetof(_TeamDataBase, formation) == 16);
@@ -72,25 +72,25 @@ static_assert(offsetof(_TeamDataBase, rosterCount) == 30);
 
 // The match's player record, filled by CDataBase::LoadPlayerDataBase.
 struct _PlayerDataBase {
-    uint8_t teamId;
-    uint16_t playerId;
-    char name[kDBNameLength];  // zero-padded, not terminated when 16 long
-    char shortCode[4];         // the player's nationality mark, at most 3 characters
-    uint8_t ability[9];        // record bytes 13, 14, 16, 17, 15, 18, 19, 20, 21 in this order
-    uint8_t skinTone;          // 0..2
-    uint8_t hairColour;        // 0..3
-    uint8_t hairStyle;         // 2 draws no hair
-    uint8_t height;            // cm
-    uint8_t weight;            // kg
-    uint8_t age;
-    uint16_t birthYear;
-    uint8_t birthMonth;
-    uint8_t birthDay;
-    uint16_t positionBits;
-    uint8_t kickingSide;       // byte 10 low nibble: 0, 1 or 2
-    uint8_t playStyle;         // byte 10 high nibble
-    uint8_t specialSkill[8];
-    uint8_t furtherFlag;
+    uint8_t teamId = 0;
+    uint16_t playerId = 0;
+    char name[kDBNameLength] = {};  // zero-padded, not terminated when 16 long
+    char shortCode[4] = {};         // the player's nationality mark, at most 3 characters
+    uint8_t ability[9] = {};        // record bytes 13, 14, 16, 17, 15, 18, 19, 20, 21 in this order
+    uint8_t skinTone = 0;           // 0..2
+    uint8_t hairColour = 0;         // 0..3
+    uint8_t hairStyle = 0;          // 2 draws no hair
+    uint8_t height = 0;             // cm
+    uint8_t weight = 0;             // kg
+    uint8_t age = 0;
+    uint16_t birthYear = 0;
+    uint8_t birthMonth = 0;
+    uint8_t birthDay = 0;
+    uint16_t positionBits = 0;
+    uint8_t kickingSide = 0;        // byte 10 low nibble: 0, 1 or 2
+    uint8_t playStyle = 0;          // byte 10 high nibble
+    uint8_t specialSkill[8] = {};
+    uint8_t furtherFlag = 0;
 };
 static_assert(sizeof(_PlayerDataBase) == 58);
 static_assert(offsetof(_PlayerDataBase, ability) == 24);
@@ -100,18 +100,18 @@ static_assert(offsetof(_PlayerDataBase, specialSkill) == 48);
 // A team of the edited database: the 12-byte record of "db_team.bin" and the user's edits.
 // Kept in the competition save as its 40 raw bytes.
 struct STeamExDatabase {
-    uint8_t record[kDBTeamRecordSize];
-    uint8_t nameRenamed;
-    uint8_t abbrRenamed;
-    uint8_t playerCount;
-    uint8_t formationEdited;
-    uint8_t tacticEdited;
-    char abbr[3];
-    uint8_t zero1;
-    char name[kDBNameLength];
-    uint8_t zero2;
-    uint8_t formation;         // 255 until edited
-    uint8_t tactic;
+    uint8_t record[kDBTeamRecordSize] = {};
+    uint8_t nameRenamed = 0;
+    uint8_t abbrRenamed = 0;
+    uint8_t playerCount = 0;
+    uint8_t formationEdited = 0;
+    uint8_t tacticEdited = 0;
+    char abbr[3] = {};
+    uint8_t zero1 = 0;
+    char name[kDBNameLength] = {};
+    uint8_t zero2 = 0;
+    uint8_t formation = 0;     // 255 until edited
+    uint8_t tactic = 0;
 
     int GetAbility() const { return record[4]; }
 };
@@ -122,13 +122,13 @@ static_assert(sizeof(STeamExDatabase) == 40);
 // unaligned 16-bit fields are bytes with accessors.
 class CPlayerInfo {
 public:
-    uint8_t record[kDBPlayerRecordSize];
-    uint8_t teamId;
-    uint8_t playerId[2];
-    uint8_t renamed;
-    char name[kDBNameLength + 1];
-    char editName[kDBNameLength];
-    uint8_t zero;
+    uint8_t record[kDBPlayerRecordSize] = {};
+    uint8_t teamId = 0;
+    uint8_t playerId[2] = {};
+    uint8_t renamed = 0;
+    char name[kDBNameLength + 1] = {};
+    char editName[kDBNameLength] = {};
+    uint8_t zero = 0;
 
     uint16_t GetPlayerId() const { return uint16_t(playerId[0] | (playerId[1] << 8)); }
     void SetPlayerId(uint16_t id) { playerId[0] = uint8_t(id); playerId[1] = uint8_t(id >> 8); }

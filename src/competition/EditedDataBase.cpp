@@ -72,14 +72,12 @@ int CEditedDataBase::LoadDBFromBytes(const uint8_t* team, size_t teamSize, const
     std::vector<CPlayerInfo> players(kDBAllPlayerCount);
     for (int t = 0; t < kDBAllTeamCount; ++t) {
         STeamExDatabase& rec = teams[size_t(t)];
-        std::memset(&rec, 0, sizeof(rec));
         if (!CDataBaseFile::ReadTeamRecord(team, teamSize, layout, t, rec.record)) return 0;
         rec.formation = 255;
         rec.playerCount = kDBPlayersPerTeam;
     }
     for (int p = 0; p < kDBAllPlayerCount; ++p) {
         CPlayerInfo& info = players[size_t(p)];
-        std::memset(&info, 0, sizeof(info));
         if (!CDataBaseFile::ReadPlayerRecord(player, playerSize, p, info.record)) return 0;
         info.teamId = uint8_t(p / kDBPlayersPerTeam);
         info.SetPlayerId(uint16_t(p));
@@ -118,7 +116,7 @@ CPlayerInfo* CEditedDataBase::GetPlayerInfo(int player)
     if (player >= kDBPlayerCount && player < kDBAllPlayerCount) return &m_UnlockPlayers[size_t(player - kDBPlayerCount)];
     if (player == kDBHeroPlayerId)
         if (CBecomeLegendPlayer* hero = GetBaLHero()) return &hero->m_Info;
-    std::memset(&m_ScratchPlayer, 0, sizeof(m_ScratchPlayer));
+    m_ScratchPlayer = {};
     m_ScratchPlayer.SetPlayerId(NOBODYID);
     return &m_ScratchPlayer;
 }
@@ -128,7 +126,7 @@ STeamExDatabase* CEditedDataBase::GetTeamInfo(int team)
     team &= 0xFF;
     if (team < kDBTeamCount) return &m_Teams[size_t(team)];
     if (team < kDBAllTeamCount) return &m_UnlockTeams[size_t(team - kDBTeamCount)];
-    std::memset(&m_ScratchTeam, 0, sizeof(m_ScratchTeam));
+    m_ScratchTeam = {};
     return &m_ScratchTeam;
 }
 

@@ -107,6 +107,6 @@ protected:
     std::vector<std::vector<uint16_t>> m_Rosters;
     std::vector<uint16_t> m_FreePlayers;
     // Handed out for ids that name no record, so a bad id never indexes the tables.
-    CPlayerInfo m_ScratchPlayer;
-    STeamExDatabase m_ScratchTeam;
+    CPlayerInfo m_ScratchPlayer{};
+    STeamExDatabase m_ScratchTeam{};
 };

@@ -9,11 +9,11 @@
 
 // A row of the online league ranking, 32 bytes.
 struct stGVRankingItem {
-    int32_t rank;       // 0: an empty row
-    char name[16];
-    int32_t score;
-    int32_t team;
-    char country[4];
+    int32_t rank = 0;   // 0: an empty row
+    char name[16] = {};
+    int32_t score = 0;
+    int32_t team = 0;
+    char country[4] = {};
 };
 static_assert(sizeof(stGVRankingItem) == 32, "a ranking row is 32 bytes");
 

@@ -215,8 +215,8 @@ int CLeagueRuler::GetWeather()
     // Per league: the last round of the early and of the middle part of the season, and the
     // (a, b) chances of each part.
     struct Season {
-        int early, middle;
-        int a[3], b[3];
+        int early = 0, middle = 0;
+        int a[3] = {}, b[3] = {};
     };
     static const Season kSeasons[9] = {
         {12, 23, {70, 50, 60}, {25, 40, 35}},  // 6

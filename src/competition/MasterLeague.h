@@ -19,14 +19,14 @@ class CChampionRuler;
 
 // The outcome of one wanted transfer.
 struct TransferItem {
-    uint16_t playerId;
-    bool success;
+    uint16_t playerId = 0;
+    bool success = 0;
 };
 
 // A club changing grade at the season's end and its points.
 struct GradeItem {
-    uint16_t teamId;
-    uint16_t points;
+    uint16_t teamId = 0;
+    uint16_t points = 0;
 };
 
 class CMasterLeague : public CComposeMatchRuler {

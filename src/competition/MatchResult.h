@@ -265,10 +265,10 @@ static_assert(sizeof(BaLHeroStatistic) == 38, "a hero statistics entry is 38 byt
 // One goal of a played match, as the team recorded it: match clock, scorer's player id, his
 // side, and the assisting player's id (0xFFFF when nobody assisted).
 struct TeamGoalInfo {
-    int32_t clock;
-    uint16_t scorerId;
-    int8_t scorerTeam;
-    uint16_t assistId;
+    int32_t clock = 0;
+    uint16_t scorerId = 0;
+    int8_t scorerTeam = 0;
+    uint16_t assistId = 0;
 };
 static_assert(sizeof(TeamGoalInfo) == 12, "a goal record is 12 bytes");
 
@@ -311,8 +311,8 @@ static_assert(sizeof(PlayerCardsInjuryInfo) == 5, "a card and injury record is 5
 // An entry of a player table for the screens: the player and his goals, assists or rounded
 // score in tenths.
 struct _OnePlayerScore {
-    uint16_t playerId;
-    uint16_t value;
+    uint16_t playerId = 0;
+    uint16_t value = 0;
 };
 
 // One honour of a season. kind: the CL_TYPE of a competition won, or 16 top scorer, 17 top

@@ -20,9 +20,9 @@ class CStream;
 // A level knock-out tie of the round being closed, decided by a shoot-out: the fixture and who
 // went through. Kept only until the next round's draw (or the last round's standings row) holds it.
 struct KnockOutDecision {
-    int round;
-    int fixture;
-    uint16_t winner;
+    int round = 0;
+    int fixture = 0;
+    uint16_t winner = 0;
 };
 
 class CMatchRuler : public IMatchRuler {

@@ -26,10 +26,10 @@ class CGVLeagueRuler;
 
 // A trophy: won flag (1 once won), the winning team, the match length and difficulty of the run.
 struct STrophyInfo {
-    uint8_t won;
-    uint8_t teamId;
-    uint8_t timeType;
-    uint8_t difficulty;
+    uint8_t won = 0;
+    uint8_t teamId = 0;
+    uint8_t timeType = 0;
+    uint8_t difficulty = 0;
 };
 static_assert(sizeof(STrophyInfo) == 4, "a trophy is 4 bytes");
 
@@ -38,19 +38,19 @@ class CTournament : public CEditedDataBase {
 public:
     // The settings block: 13 signed bytes; -1 means nothing chosen yet.
     struct MainSetting {
-        signed char timeType;
-        signed char difficulty;
-        signed char language;
-        signed char reserved;
-        signed char music;
-        signed char voice;
-        signed char sfx;
-        signed char floatPad;
-        signed char orientation;
-        signed char rssFeed;
-        signed char firstPlay;
-        signed char playerSwitch;
-        signed char shakeSprint;
+        signed char timeType = 0;
+        signed char difficulty = 0;
+        signed char language = 0;
+        signed char reserved = 0;
+        signed char music = 0;
+        signed char voice = 0;
+        signed char sfx = 0;
+        signed char floatPad = 0;
+        signed char orientation = 0;
+        signed char rssFeed = 0;
+        signed char firstPlay = 0;
+        signed char playerSwitch = 0;
+        signed char shakeSprint = 0;
     };
     // Per competition kind: whether the save holds a competition of it.
     typedef signed char TournamentSaveInfo;

@@ -157,7 +157,8 @@ bool ASprite::Load(const char* data, int length, int offset)
         return false;
 
     const int modules = r.U16();
-    int16_t* moduleTable = new int16_t[modules * 4 + 1];
+    // A sheet without positions or sizes reads them as zero; the extra entry of each table is zero.
+    int16_t* moduleTable = new int16_t[modules * 4 + 1]();
     m_pModules = moduleTable;
     m_nModules = modules;
     for (int m = 0; m < modules; ++m) {
@@ -195,20 +196,20 @@ bool ASprite::Load(const char* data, int length, int offset)
         return false;
     }
     m_nFrames = frames;
-    m_pFrameCount = new uint8_t[frames + 1];
-    m_pFrameFirst = new int16_t[frames + 1];
+    m_pFrameCount = new uint8_t[frames + 1]();
+    m_pFrameFirst = new int16_t[frames + 1]();
     for (int f = 0; f < frames; ++f) {
         m_pFrameCount[f] = r.U8();
         r.U8();
         m_pFrameFirst[f] = r.S16();
     }
     if (!(flags & BS_NO_FRAME_RECTS)) {
-        m_pFrameRects = new int16_t[frames * 4 + 1];
+        m_pFrameRects = new int16_t[frames * 4 + 1]();
         for (int i = 0; i < frames * 4; ++i)
             m_pFrameRects[i] = version == VERSION ? r.S8() : r.S16();
     }
     if (flags & BS_FRAME_COLLISIONS) {
-        m_pFrameCollisions = new int8_t[frames * 4 + 1];
+        m_pFrameCollisions = new int8_t[frames * 4 + 1]();
         for (int i = 0; i < frames * 4; ++i)
             m_pFrameCollisions[i] = r.S8();
     }
@@ -235,8 +236,8 @@ bool ASprite::Load(const char* data, int length, int offset)
         return false;
     }
     m_nAnims = anims;
-    m_pAnimCount = new uint8_t[anims + 1];
-    m_pAnimFirst = new int16_t[anims + 1];
+    m_pAnimCount = new uint8_t[anims + 1]();
+    m_pAnimFirst = new int16_t[anims + 1]();
     for (int a = 0; a < anims; ++a) {
         m_pAnimCount[a] = r.U8();
         r.U8();

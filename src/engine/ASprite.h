@@ -85,18 +85,18 @@ public:
 
 private:
     struct FModule {
-        uint16_t index; // module or frame, bits 8-9 from the flags
-        int16_t x, y;
-        uint8_t flags;
+        uint16_t index = 0;  // module or frame, bits 8-9 from the flags
+        int16_t x = 0, y = 0;
+        uint8_t flags = 0;
     };
     struct Step {
-        int16_t frame, time, x, y, flags;
+        int16_t frame = 0, time = 0, x = 0, y = 0, flags = 0;
     };
     struct AnimSlot {
-        int32_t anim;
-        int32_t step;
-        int32_t tick;
-        bool loop;
+        int32_t anim = 0;
+        int32_t step = 0;
+        int32_t tick = 0;
+        bool loop = 0;
     };
 
     void Free();

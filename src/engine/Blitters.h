@@ -7,16 +7,16 @@
 // Suffixes: S8/S16/S32 the source form, P palette, K colour key, A per-pixel alpha, O global
 // opacity, B brightness. Only the 16-bit destination forms exist: nothing draws into other depths.
 struct BlitParam {
-    uint16_t width;
-    uint16_t height;
-    uint16_t opacity;     // 0..255, for the O forms
-    uint16_t sourcePitch; // bytes
-    int16_t pixelStep;    // destination bytes between two source pixels of a row
-    int16_t rowStep;      // destination bytes between two source rows
-    const uint16_t* palette;
-    const uint8_t* maskRow;
-    uint32_t colorKey;
-    int32_t brightness;
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint16_t opacity = 0;      // 0..255, for the O forms
+    uint16_t sourcePitch = 0;  // bytes
+    int16_t pixelStep = 0;     // destination bytes between two source pixels of a row
+    int16_t rowStep = 0;       // destination bytes between two source rows
+    const uint16_t* palette = nullptr;
+    const uint8_t* maskRow = nullptr;
+    uint32_t colorKey = 0;
+    int32_t brightness = 0;
 };
 
 typedef void (*BlitFunc)(void* dst, const void* src, const BlitParam* p);
@@ -46,10 +46,10 @@ void DrawLine16(uint16_t* p, int dx, int dy, int pitch, unsigned colour);
 
 // The texture a span reads: texel (u >> 12, v >> 12); texels outside it are skipped.
 struct SpanSource {
-    const uint8_t* pixels;
-    int pitch;
-    int width;
-    int height;
+    const uint8_t* pixels = nullptr;
+    int pitch = 0;
+    int width = 0;
+    int height = 0;
 };
 
 // One textured span of count pixels from dst, u and v stepped per pixel (20.12). The paletted

@@ -19,19 +19,19 @@ constexpr int kDeviceSamples = 1024;
 constexpr uint64_t kMaxConvertedBytes = 64u * 1024 * 1024;
 
 struct SoundChannel {
-    uint8_t* data;               // converted sound, owned
-    uint32_t position;           // bytes already mixed
-    uint32_t length;             // bytes of data
-    int32_t loops;               // 0 once, n more times, -1 forever
-    int32_t number;              // -1 while never used
-    std::atomic<int>* volume;    // one of the mixer's volume fields
-    uint8_t flag;
+    uint8_t* data = nullptr;             // converted sound, owned
+    uint32_t position = 0;               // bytes already mixed
+    uint32_t length = 0;                 // bytes of data
+    int32_t loops = 0;                   // 0 once, n more times, -1 forever
+    int32_t number = 0;                  // -1 while never used
+    std::atomic<int>* volume = nullptr;  // one of the mixer's volume fields
+    uint8_t flag = 0;
 };
 
 struct PreloadedMusic {
-    uint8_t* data;
-    uint32_t length;
-    int32_t number;
+    uint8_t* data = nullptr;
+    uint32_t length = 0;
+    int32_t number = 0;
 };
 
 SoundChannel s_channels[kChannelCount];

@@ -63,7 +63,7 @@ public:
 private:
     int m_iCurMusic;
     std::atomic<int> m_iMusicVolume;
-    uint8_t m_bPause;
+    uint8_t m_bPause = 0;
     std::atomic<int> m_iSfxVolume;
     std::atomic<int> m_iVoiceVolume;
 };

@@ -12,7 +12,7 @@
 class CFMath {
 public:
     struct Point2D {
-        int32_t x, y;
+        int32_t x = 0, y = 0;
     };
 
     CFMath();
@@ -34,8 +34,8 @@ public:
     int NextRandom(int bits);
 
     // reciprocal[0] = 0xFFFFFFFF, reciprocal[i] = floor(0xFFFFFFFF / i).
-    uint32_t m_reciprocal[4097];
-    uint64_t m_randomState;
+    uint32_t m_reciprocal[4097] = {};
+    uint64_t m_randomState = 0;
 };
 
 namespace Math {

@@ -31,7 +31,7 @@ bool CGLFont::ParseTable(const uint8_t* data, int length, Style& style)
     const int cellHeight = static_cast<int8_t>(data[3]);
     if (count < 0 || cellWidth <= 0 || cellHeight <= 0 || length < 4 + 2 * count + 256)
         return false;
-    int8_t* glyphs = new int8_t[2 * count + 2];
+    int8_t* glyphs = new int8_t[2 * count + 2]();
     for (int i = 0; i < 2 * count; ++i)
         glyphs[i] = static_cast<int8_t>(data[4 + i]);
     delete[] style.glyphs;

@@ -27,13 +27,13 @@ public:
 
     // A corner of a textured polygon for the software filler: position and texel, in pixels.
     struct Vertex2D {
-        int32_t x, y, u, v;
+        int32_t x = 0, y = 0, u = 0, v = 0;
     };
 
     // One row of a polygon being filled: the left and right ends and their texels (20.12).
     struct SpanT {
-        int16_t left, right;
-        int32_t uLeft, vLeft, uRight, vRight;
+        int16_t left = 0, right = 0;
+        int32_t uLeft = 0, vLeft = 0, uRight = 0, vRight = 0;
     };
 
     // Rasterises polygon edges into per-row spans (room for 320 rows).

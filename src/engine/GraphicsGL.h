@@ -17,11 +17,11 @@ public:
     enum { MAX_BATCHES = 32, MAX_QUADS = 512, DEPTH_STEP = 256 };
 
     struct TexRegions {
-        GLTvec3D vertices[MAX_QUADS * 4];
-        GLTvertexUV uvs[MAX_QUADS * 4];
-        int32_t texture;
-        int16_t quads;
-        uint32_t colour;
+        GLTvec3D vertices[MAX_QUADS * 4] = {};
+        GLTvertexUV uvs[MAX_QUADS * 4] = {};
+        int32_t texture = 0;
+        int16_t quads = 0;
+        uint32_t colour = 0;
     };
 
     CGraphicsGL();

@@ -236,7 +236,8 @@ CMutableImage::CMutableImage(unsigned w, unsigned h, int bpp)
     m_nKind = KIND_MUTABLE;
     m_nBpp = static_cast<uint8_t>(bpp);
     const unsigned pitch = w * BytesPerPixel(bpp);
-    m_pPixels = new uint8_t[static_cast<size_t>(pitch) * h + 1];
+    // A new picture is clear: transparent black in every format.
+    m_pPixels = new uint8_t[static_cast<size_t>(pitch) * h + 1]();
     m_bOwnsPixels = true;
     m_nColorKey = 0xFFFFFFFFu;
     SetSize(w, h, pitch);

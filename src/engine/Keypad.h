@@ -87,21 +87,21 @@ private:
     static unsigned KeyboardWord(unsigned controls, bool match);
 
     IKeypadContext* m_pContext;
-    unsigned m_nPrevious;
-    unsigned m_nCurrent;
-    unsigned m_nPressed;
-    unsigned m_nReleased;
-    unsigned m_nLastPressed;
-    unsigned m_nDoublePressed;
-    int m_nDoubleWindow;
-    int m_nDoubleHold;
+    unsigned m_nPrevious = 0;
+    unsigned m_nCurrent = 0;
+    unsigned m_nPressed = 0;
+    unsigned m_nReleased = 0;
+    unsigned m_nLastPressed = 0;
+    unsigned m_nDoublePressed = 0;
+    int m_nDoubleWindow = 0;
+    int m_nDoubleHold = 0;
     int m_nActionCache;
     int m_nDirectionCache;
     // Frames since up, left, right and down were last pressed.
-    uint8_t m_DirectionAge[4];
-    unsigned m_nTouchWord;
+    uint8_t m_DirectionAge[4] = {};
+    unsigned m_nTouchWord = 0;
 
-    unsigned m_nKeyboardHeld;
+    unsigned m_nKeyboardHeld = 0;
     // Controls that went down since the last Update, so that a quick tap counts.
-    unsigned m_nKeyboardLatch;
+    unsigned m_nKeyboardLatch = 0;
 };

@@ -38,8 +38,8 @@ public:
     void RemoveFilter(int) {}
 
 private:
-    bool m_bPlaying;
-    bool m_bPaused;
+    bool m_bPlaying = 0;
+    bool m_bPaused = 0;
 };
 
 extern const char* const groupItem[cMediaPlayer::kGroupCount];

@@ -156,14 +156,17 @@ char* CMemoryStream::ReleaseBuffer()
     return buffer;
 }
 
-// Exact growth: a stream that will be written far is given its size in advance instead.
+// Exact growth: a stream that will be written far is given its size in advance instead. The new
+// part reads as zeros (a save image reserved ahead of its file, a write past the end).
 bool CMemoryStream::Grow(int32_t size)
 {
     char* grown = new (std::nothrow) char[size];
     if (!grown)
         return false;
-    if (m_pBuffer && m_nLength > 0)
-        std::memcpy(grown, m_pBuffer, static_cast<size_t>(m_nLength));
+    int32_t kept = m_pBuffer && m_nLength > 0 ? m_nLength : 0;
+    if (kept > 0)
+        std::memcpy(grown, m_pBuffer, static_cast<size_t>(kept));
+    std::memset(grown + kept, 0, static_cast<size_t>(size - kept));
     if (m_bOwnsBuffer)
         delete[] m_pBuffer;
     m_pBuffer = grown;

@@ -11,9 +11,9 @@ public:
     static constexpr int kNameSize = 256;
 
     struct Section {
-        char name[kNameSize];
-        int begin;
-        int end;
+        char name[kNameSize] = {};
+        int begin = 0;
+        int end = 0;
     };
 
     // Opens a section; a name already present keeps its first begin time. With every section
@@ -27,6 +27,6 @@ public:
     const Section& GetSection(int i) const { return m_Sections[i]; }
 
 private:
-    Section m_Sections[kMaxSections];
-    int m_nCount;
+    Section m_Sections[kMaxSections] = {};
+    int m_nCount = 0;
 };

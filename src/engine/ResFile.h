@@ -23,8 +23,8 @@ enum {
 class CResFile {
 public:
     struct TableEntry {
-        uint32_t hash;
-        int32_t offset;
+        uint32_t hash = 0;
+        int32_t offset = 0;
     };
     enum { METHOD_STORED = 0, METHOD_ZLIB = 1, METHOD_LZMA = 2 };
     enum { HEADER_SIZE = 8, ENTRY_SIZE = 8 };

@@ -9,15 +9,15 @@
 class CSpriteWriter {
 public:
     struct Module {
-        int x, y, w, h;
+        int x = 0, y = 0, w = 0, h = 0;
     };
     // A module placement, or a frame placement when isFrame is set; flags: 1 mirror H, 2 mirror V,
     // 4 quarter turn.
     struct Placement {
-        int index;
-        int x, y;
-        int flags;
-        bool isFrame;
+        int index = 0;
+        int x = 0, y = 0;
+        int flags = 0;
+        bool isFrame = 0;
     };
     struct Frame {
         std::vector<Placement> placements;
@@ -25,10 +25,10 @@ public:
         int x = 0, y = 0, w = 0, h = 0;
     };
     struct Step {
-        int frame;
-        int time;
-        int x, y;
-        int flags;
+        int frame = 0;
+        int time = 0;
+        int x = 0, y = 0;
+        int flags = 0;
     };
 
     int AddModule(int x, int y, int w, int h);

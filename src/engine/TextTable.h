@@ -17,15 +17,15 @@ public:
     };
 
     // Entry i is the text with id i (a 16-bit glyph string when the pack is Japanese).
-    char* m_pTexts[MAX_TEXTS];
-    int32_t m_nTextCount;
-    char* m_pTextBlock;          // the loaded pack, whole; the entries point into it
-    char m_szTextArea[TEXT_AREA_SIZE];
-    uint16_t m_wFormatBuffer[FORMAT_BUFFER_UNITS];
-    char* m_pJPNameBlock;        // "db_jp_name.bin", whole
-    uint16_t* m_pJPNames[MAX_JP_NAMES];
-    int32_t m_nJPNameCount;
-    bool m_bJapanese;
+    char* m_pTexts[MAX_TEXTS] = {};
+    int32_t m_nTextCount = 0;
+    char* m_pTextBlock = nullptr;    // the loaded pack, whole; the entries point into it
+    char m_szTextArea[TEXT_AREA_SIZE] = {};
+    uint16_t m_wFormatBuffer[FORMAT_BUFFER_UNITS] = {};
+    char* m_pJPNameBlock = nullptr;  // "db_jp_name.bin", whole
+    uint16_t* m_pJPNames[MAX_JP_NAMES] = {};
+    int32_t m_nJPNameCount = 0;
+    bool m_bJapanese = 0;
 };
 
 // The registered table; until one is registered, a process-wide one of this unit's own (so

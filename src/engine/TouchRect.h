@@ -6,7 +6,7 @@
 #include <cstdint>
 
 struct _TouchRect {
-    int16_t x, y, w, h;
+    int16_t x = 0, y = 0, w = 0, h = 0;
 };
 
 class CTouchRect {
@@ -25,5 +25,5 @@ public:
     // edge the point is on (left, right, top, bottom), or 0 inside.
     int GetIconState(int x, int y) const;
 
-    int32_t x, y, w, h;
+    int32_t x = 0, y = 0, w = 0, h = 0;
 };

@@ -40,8 +40,8 @@ protected:
 };
 
 struct TouchPoint {
-    int16_t x;
-    int16_t y;
+    int16_t x = 0;
+    int16_t y = 0;
 };
 
 enum TOUCH_TYPE {
@@ -60,13 +60,13 @@ enum TOUCH_TYPE {
 
 // One touch zone.
 struct TouchStatus {
-    int32_t fingerId;   // 0 when free
-    int32_t downFrame;  // the touch screen's frame counter at touch-down
-    TouchPoint start;
-    TouchPoint previous;
-    TouchPoint current;
-    int32_t gesture;    // last result of GetState
-    bool pressed;
+    int32_t fingerId = 0;   // 0 when free
+    int32_t downFrame = 0;  // the touch screen's frame counter at touch-down
+    TouchPoint start{};
+    TouchPoint previous{};
+    TouchPoint current{};
+    int32_t gesture = 0;    // last result of GetState
+    bool pressed = 0;
 };
 
 // Results of the gesture test.
@@ -81,7 +81,7 @@ enum {
 
 // Zone rectangles (x1, y1, x2, y2, inclusive), tested against (landscape y, landscape x).
 struct TouchRegion {
-    int16_t x1, y1, x2, y2;
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 extern const TouchRegion TouchRegiion[10];
 
@@ -167,41 +167,41 @@ private:
 
     // The keyboard's own fingers.
     struct KeyFinger {
-        bool down;
-        int32_t downFrame;
-        TouchPoint base;
-        TouchPoint point;
+        bool down = 0;
+        int32_t downFrame = 0;
+        TouchPoint base{};
+        TouchPoint point{};
     };
     enum { KEY_FINGER_PAD, KEY_FINGER_A, KEY_FINGER_B, KEY_FINGER_BLANK, KEY_FINGER_PAUSE, KEY_FINGER_COUNT };
     void SyncKeyboardFingers();
     void SyncKeyFinger(int finger, bool wanted, int zone, TouchPoint base, int dx, int dy);
 
-    int32_t m_nAccChange2;   // last squared change of the acceleration
-    int32_t m_nAccFrame;     // frames of accelerometer readings, up to 50
+    int32_t m_nAccChange2 = 0;  // last squared change of the acceleration
+    int32_t m_nAccFrame = 0;    // frames of accelerometer readings, up to 50
     int32_t m_nPadCenterX, m_nPadCenterY;
     int32_t m_nPadKnobX, m_nPadKnobY;
     bool m_bFloatPad;
-    int32_t m_nShakeSprint;
-    int32_t m_nFarPush;
+    int32_t m_nShakeSprint = 0;
+    int32_t m_nFarPush = 0;
     int32_t m_nShakeCoolDown;
     ITouchContext* m_pContext;
     CKeypad* m_pKeypad;
-    int32_t m_nFrame;
-    TouchStatus m_Status[TOUCH_ZONE_COUNT];
+    int32_t m_nFrame = 0;
+    TouchStatus m_Status[TOUCH_ZONE_COUNT] = {};
     int32_t m_nPadDirection;
-    int32_t m_nPadLastDownFrame;
-    int32_t m_nPadLastUpFrame;
+    int32_t m_nPadLastDownFrame = 0;
+    int32_t m_nPadLastUpFrame = 0;
     CIndexedImage* m_pDirMap;
-    int32_t m_nAccX, m_nAccY, m_nAccZ;
-    int32_t m_nPrevAccX, m_nPrevAccY, m_nPrevAccZ;
-    int32_t m_nPenaltyGesture;
+    int32_t m_nAccX = 0, m_nAccY = 0, m_nAccZ = 0;
+    int32_t m_nPrevAccX = 0, m_nPrevAccY = 0, m_nPrevAccZ = 0;
+    int32_t m_nPenaltyGesture = 0;
     int32_t m_nSampling;  // nothing reads it
-    bool m_bAccEnabled;
-    bool m_bPadPlaced;
-    bool m_bBlankTouched;
+    bool m_bAccEnabled = false;
+    bool m_bPadPlaced = false;
+    bool m_bBlankTouched = false;
 
-    unsigned m_nKeyboardControls;
+    unsigned m_nKeyboardControls = 0;
     // A throw key went down: it counts as a shake at the next throw-in update.
-    bool m_bKeyboardShake;
-    KeyFinger m_KeyFinger[KEY_FINGER_COUNT];
+    bool m_bKeyboardShake = false;
+    KeyFinger m_KeyFinger[KEY_FINGER_COUNT] = {};
 };

@@ -20,17 +20,17 @@
 // 5 next button, 6 back button, 7 page up, 8 page down, 9 select only. Param: the item of actions
 // 0 and 9, the only item actions 1 and 2 act on (255 any), free otherwise.
 struct _TouchArea {
-    int16_t x, y, w, h;
-    int16_t action;
-    int16_t param;
+    int16_t x = 0, y = 0, w = 0, h = 0;
+    int16_t action = 0;
+    int16_t param = 0;
 
     bool Contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
 
 struct _TouchList {
     static constexpr int kMaxAreas = 80;
-    int32_t count;
-    _TouchArea areas[kMaxAreas];
+    int32_t count = 0;
+    _TouchArea areas[kMaxAreas] = {};
 };
 
 static_assert(sizeof(_TouchArea) == 12 && sizeof(_TouchList) == 964, "the lists keep the file's record sizes");

@@ -6,16 +6,16 @@
 #include <cstdint>
 
 struct _TouchPoint {
-    int x;
-    int y;
+    int x = 0;
+    int y = 0;
 };
 
 // A touch event of the online screens.
 struct _event {
-    bool justPressed;
-    int32_t phase;  // 0 none, 1 pressed now, 2 released now, 3 held
-    int32_t x;
-    int32_t y;
+    bool justPressed = 0;
+    int32_t phase = 0;  // 0 none, 1 pressed now, 2 released now, 3 held
+    int32_t x = 0;
+    int32_t y = 0;
 };
 
 class CTouchpad {
@@ -40,9 +40,9 @@ public:
     void SetTouchEvent(_event& e) const;
 
 private:
-    int m_nFrame;
-    int m_nX, m_nY;
-    int m_nLastX, m_nLastY;
-    bool m_bPressed, m_bLastPressed;
-    int m_nPressFrame, m_nLastPressFrame;
+    int m_nFrame = 0;
+    int m_nX = 0, m_nY = 0;
+    int m_nLastX = 0, m_nLastY = 0;
+    bool m_bPressed = false, m_bLastPressed = false;
+    int m_nPressFrame = 0, m_nLastPressFrame = 0;
 };

@@ -22,15 +22,15 @@ public:
                       CTeamManager* teamManager, CAnimationStore* animationManager, CPlayerShove* playerShove,
                       IMatchCamera* camera, CAIManager* aiManager);
 
-    CDevice* m_pDevice;
-    CInputManager* m_pInputManager;
-    CVectorHelper* m_pVectorHelper;
-    CFootBall* m_pFootBall;
-    CTeamManager* m_pTeamManager;
-    CAnimationStore* m_pAnimationManager;
-    CPlayerShove* m_pPlayerShove;
-    IMatchCamera* m_pCamera;
-    CAIManager* m_pAIManager;
+    CDevice* m_pDevice = nullptr;
+    CInputManager* m_pInputManager = nullptr;
+    CVectorHelper* m_pVectorHelper = nullptr;
+    CFootBall* m_pFootBall = nullptr;
+    CTeamManager* m_pTeamManager = nullptr;
+    CAnimationStore* m_pAnimationManager = nullptr;
+    CPlayerShove* m_pPlayerShove = nullptr;
+    IMatchCamera* m_pCamera = nullptr;
+    CAIManager* m_pAIManager = nullptr;
 
     // The other device of a two-device match; null otherwise.
     IMatchLink* MatchLink() const;

@@ -89,23 +89,23 @@ public:
     CSoundManager* GetSoundManager() const { return m_pSoundManager; }
 
 private:
-    IMatchHost* m_pHost;
-    CDevice* m_pDevice;
-    CInputManager* m_pInputManager;
-    CVectorHelper* m_pVectorHelper;
-    CFootBall* m_pFootBall;
-    CTeamManager* m_pTeamManager;
-    CAnimationStore* m_pAnimationManager;
-    CPlayerShove* m_pPlayerShove;
-    IMatchCamera* m_pCamera;
-    unsigned char m_bPaused;
-    int m_iPausingDevice;
-    int m_iSetupStep;
-    int m_iReady;
-    int m_iSpeedIndex;
-    int m_iReplayKind;
-    int m_iReplayFrames;
-    int m_iReplaying;
-    CSoundManager* m_pSoundManager;
-    bool m_bSetupFailed;
+    IMatchHost* m_pHost = nullptr;
+    CDevice* m_pDevice = nullptr;
+    CInputManager* m_pInputManager = nullptr;
+    CVectorHelper* m_pVectorHelper = nullptr;
+    CFootBall* m_pFootBall = nullptr;
+    CTeamManager* m_pTeamManager = nullptr;
+    CAnimationStore* m_pAnimationManager = nullptr;
+    CPlayerShove* m_pPlayerShove = nullptr;
+    IMatchCamera* m_pCamera = nullptr;
+    unsigned char m_bPaused = 0;
+    int m_iPausingDevice = 0;
+    int m_iSetupStep = 0;
+    int m_iReady = 0;
+    int m_iSpeedIndex = 0;
+    int m_iReplayKind = 0;
+    int m_iReplayFrames = 0;
+    int m_iReplaying = 0;
+    CSoundManager* m_pSoundManager = nullptr;
+    bool m_bSetupFailed = false;
 };

@@ -75,11 +75,11 @@ public:
     int Random(int n) const;
     int Random(int a, int b) const;
 
-    int32_t m_iActionCounter;
-    int32_t m_iCount;
-    int32_t m_iCapacity;
-    CPlayer** m_pMembers;
-    CTeam* m_pTeam;
+    int32_t m_iActionCounter = 0;
+    int32_t m_iCount = 0;
+    int32_t m_iCapacity = 0;
+    CPlayer** m_pMembers = nullptr;
+    CTeam* m_pTeam = nullptr;
 
 private:
     // Radius the grid marks of this side's players take, from the match phase and possession.

@@ -24,13 +24,13 @@ enum {
 enum { POWERGUAGE_SHOT_ATTACK = 0, POWERGUAGE_SHOT_CLEARANCE = 1, POWERGUAGE_SHOT_OWNHALF = 2 };
 
 struct _PowerGuage {
-    uint16_t kind;
-    uint16_t power;       // 0..100
-    int32_t pressure;     // released by key (for a shot: with an opponent close to the ball)
-    int32_t shotVariant;
-    int32_t chip;
-    int32_t feint;
-    int32_t readyFrames;  // updates since the result became ready, counted in 16 bits
+    uint16_t kind = 0;
+    uint16_t power = 0;      // 0..100
+    int32_t pressure = 0;    // released by key (for a shot: with an opponent close to the ball)
+    int32_t shotVariant = 0;
+    int32_t chip = 0;
+    int32_t feint = 0;
+    int32_t readyFrames = 0; // updates since the result became ready, counted in 16 bits
 };
 
 class CActionPowerGuage {
@@ -100,15 +100,15 @@ private:
     void DirectStart(int kind, bool chip);
     void DirectProgress(int n);
 
-    int16_t m_nCommandDirection;
-    int32_t m_iOneTwo;
-    CInput* m_pInput;
-    bool m_bCharging;
-    bool m_bReady;
-    _PowerGuage m_Result;
-    int32_t m_iShootFlag;
-    int32_t m_iShotStart;  // cleared when a shot charge starts; nothing reads it
-    int32_t m_iSpeed;
-    int16_t m_nPenaltyDirection;
-    int32_t m_iHoldCounter;
+    int16_t m_nCommandDirection = 0;
+    int32_t m_iOneTwo = 0;
+    CInput* m_pInput = nullptr;
+    bool m_bCharging = false;
+    bool m_bReady = false;
+    _PowerGuage m_Result{};
+    int32_t m_iShootFlag = 0;
+    int32_t m_iShotStart = 0; // cleared when a shot charge starts; nothing reads it
+    int32_t m_iSpeed = 0;
+    int16_t m_nPenaltyDirection = 0;
+    int32_t m_iHoldCounter = 0;
 };

@@ -34,26 +34,26 @@ extern const char szActName[kPlayerActionCount][36];
 // One loaded action: its set (owned by the manager's controller), period (1024 a key) and
 // length in frames, ((period / 1024) + 2) x 2 / 3.
 struct _AnimationSetInfo {
-    CM3DXAnimationSet* pSet;
-    int32_t nPeriod;
-    int32_t nFrames;
+    CM3DXAnimationSet* pSet = nullptr;
+    int32_t nPeriod = 0;
+    int32_t nFrames = 0;
 };
 
 // The key-frame record of one behaviour, 28 bytes, as the global data holder keeps it and the
 // ball-contact logic copies it into the head of its contact record.
 struct _PlayerKeyFrameInfo {
-    int16_t nKeyFrame;     // AI step at which the ball is met
-    int16_t nLastFrame;    // last step of the contact window
-    uint8_t nFlag;         // start key frame of the behaviours that start part-way
-    int16_t nReach;        // forward distance of the contact point
-    int16_t nNear;         // distance window around the contact point
-    int16_t nFar;
-    int16_t nLow;          // band of ball heights
-    int16_t nHigh;
-    int16_t nDirection;    // sector of the contact point relative to the facing
-    int16_t nScale;        // steps the body keeps its run before the contact
-    int16_t nAction;       // the action the behaviour plays
-    int32_t nBehavior;     // the record's own behaviour
+    int16_t nKeyFrame = 0;  // AI step at which the ball is met
+    int16_t nLastFrame = 0; // last step of the contact window
+    uint8_t nFlag = 0;      // start key frame of the behaviours that start part-way
+    int16_t nReach = 0;     // forward distance of the contact point
+    int16_t nNear = 0;      // distance window around the contact point
+    int16_t nFar = 0;
+    int16_t nLow = 0;       // band of ball heights
+    int16_t nHigh = 0;
+    int16_t nDirection = 0; // sector of the contact point relative to the facing
+    int16_t nScale = 0;     // steps the body keeps its run before the contact
+    int16_t nAction = 0;    // the action the behaviour plays
+    int32_t nBehavior = 0;  // the record's own behaviour
 };
 static_assert(sizeof(_PlayerKeyFrameInfo) == 28, "the key-frame record is 28 bytes");
 
@@ -80,12 +80,12 @@ _PlayerKeyFrameInfo* GetKeyFrameTable();
 
 // One player of a replay frame, 16 bytes.
 struct _ReplayPlayerInfo {
-    int16_t x, y, z;  // render units
+    int16_t x = 0, y = 0, z = 0;  // render units
     // When a one-shot facing override is pending for the current action, the override.
-    int16_t facing;
-    int16_t mirror;   // 0 or 1
-    int16_t action;   // PLAYER_ACTION
-    uint32_t time;    // the 16-bit animation time, zero-extended
+    int16_t facing = 0;
+    int16_t mirror = 0; // 0 or 1
+    int16_t action = 0; // PLAYER_ACTION
+    uint32_t time = 0;  // the 16-bit animation time, zero-extended
 };
 static_assert(sizeof(_ReplayPlayerInfo) == 16, "a replayed player is 16 bytes");
 
@@ -94,15 +94,15 @@ struct _DoorNetReplayInfo {
     static constexpr int kMaxRows = 42;
     static constexpr int kColumns = 14;
 
-    int32_t columns;  // 14
-    int32_t rows;     // 42 for the top and back, 14 for a side
+    int32_t columns = 0; // 14
+    int32_t rows = 0;    // 42 for the top and back, 14 for a side
     // 0 none, 1 top, 2 back, 3 first (left) side, 4 second (right) side.
-    int32_t panel;
-    uint8_t side;
-    uint8_t unused;
+    int32_t panel = 0;
+    uint8_t side = 0;
+    uint8_t unused = 0;
     // Row by row; only rows x columns are meaningful.
-    int16_t height[kMaxRows][kColumns];
-    int16_t unused2;
+    int16_t height[kMaxRows][kColumns] = {};
+    int16_t unused2 = 0;
 };
 static_assert(sizeof(_DoorNetReplayInfo) == 1192, "a net record is 1192 bytes");
 
@@ -112,10 +112,10 @@ struct _ReplayInfo_OneFrame {
     static constexpr int kPlayers = 22;
 
     // Team 0's eleven, then team 1's, in on-pitch order.
-    _ReplayPlayerInfo player[kPlayers];
-    int16_t ballX, ballY, ballZ;  // render units
-    int16_t ballRotX, ballRotY, ballRotZ;
-    _DoorNetReplayInfo net;
+    _ReplayPlayerInfo player[kPlayers]{};
+    int16_t ballX = 0, ballY = 0, ballZ = 0;  // render units
+    int16_t ballRotX = 0, ballRotY = 0, ballRotZ = 0;
+    _DoorNetReplayInfo net{};
 };
 static_assert(sizeof(_ReplayInfo_OneFrame) == 1556, "a replay frame is 1556 bytes");
 static_assert(offsetof(_ReplayInfo_OneFrame, ballX) == 352 && offsetof(_ReplayInfo_OneFrame, net) == 364,
@@ -125,11 +125,11 @@ static_assert(offsetof(_ReplayInfo_OneFrame, ballX) == 352 && offsetof(_ReplayIn
 struct _ReplayInfoRing {
     static constexpr int kFrames = 150;
 
-    _ReplayInfo_OneFrame frame[kFrames];
-    int32_t writeIndex;  // where the next frame goes, 0..149
-    int32_t frameCount;  // valid frames, 0..150
-    int32_t replayPos;   // the ring index under the cursor, 0..149
-    int32_t cursor;      // frames played since the replay started, 0..count - 1
+    _ReplayInfo_OneFrame frame[kFrames]{};
+    int32_t writeIndex = 0; // where the next frame goes, 0..149
+    int32_t frameCount = 0; // valid frames, 0..150
+    int32_t replayPos = 0;  // the ring index under the cursor, 0..149
+    int32_t cursor = 0;     // frames played since the replay started, 0..count - 1
 };
 static_assert(sizeof(_ReplayInfoRing) == 233416, "the ring with its four values is 233416 bytes");
 
@@ -294,11 +294,11 @@ private:
 
     // The ring, the live scene saved when a replay starts, and the frame captured this tick (or
     // shown by the replay).
-    _ReplayInfoRing m_Replay;
-    _ReplayInfo_OneFrame m_BackupFrame;
-    _ReplayInfo_OneFrame m_CurrentFrame;
-    int32_t m_iOffsideHoldCounter;
-    int32_t m_iOffsideHold;
+    _ReplayInfoRing m_Replay{};
+    _ReplayInfo_OneFrame m_BackupFrame{};
+    _ReplayInfo_OneFrame m_CurrentFrame{};
+    int32_t m_iOffsideHoldCounter = 0;
+    int32_t m_iOffsideHold = 0;
 
     CPlayer* m_pPlayer[kBoundPlayers] = {};
 

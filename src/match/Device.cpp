@@ -67,7 +67,8 @@ int CDevice::LoadFormationInfo()
 int CDevice::LoadFormationInfo(CStream* stream)
 {
     // The table is read whole or not at all: a short file must not leave half a table behind.
-    std::memset(m_FormationInfo, 0, sizeof(m_FormationInfo));
+    for (_TeamFormation& f : m_FormationInfo)
+        f = {};
     std::memset(m_FormationHeader, 0, sizeof(m_FormationHeader));
     std::memset(m_iRowGridLine, 0, sizeof(m_iRowGridLine));
     std::memset(m_iColumnGridLine, 0, sizeof(m_iColumnGridLine));
@@ -89,7 +90,8 @@ int CDevice::LoadFormationInfo(CStream* stream)
         m_iColumnGridLine[i] = stream->ReadShortLE();
     const int records = int(sizeof(m_FormationInfo));
     if (stream->Read(m_FormationInfo, records) != records) {
-        std::memset(m_FormationInfo, 0, sizeof(m_FormationInfo));
+        for (_TeamFormation& f : m_FormationInfo)
+            f = {};
         GV_LOG_ERROR("[CDevice] \"%s\" could not be read", FormationFile::kName);
         return 0;
     }
@@ -114,7 +116,7 @@ int CDevice::ClockStepFromMatchLength(int length)
 void CDevice::InitializeNewMatchInfo(_NewMatchInfo* record)
 {
     _NewMatchInfo& r = record ? *record : m_NewMatchInfo;
-    std::memset(&r, 0, sizeof(r));
+    r = {};
     r.refereeLeniency = static_cast<int16_t>(5 + Random(10000) / 1000);
     r.aiType = 1;
     r.keeperKit[0] = r.keeperKit[1] = -1;
@@ -242,7 +244,7 @@ void CDevice::NewMatch(int type, int client)
             team.GetPlayer(i)->SetInputHandle(nullptr);
         for (int m = 0; m < CTeam::kSquadSize; ++m) {
             _PlayerFatigueInfo& f = team.m_FatigueInfo[m];
-            std::memset(&f, 0, sizeof(f));
+            f = {};
             f.condition = team.GetNewMatchFatigueStateByPlayerIndexInDB(m);
             f.sprintReserve = kSprintReserve;
             if (s == 0 && ruler) {

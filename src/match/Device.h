@@ -33,36 +33,36 @@ enum AI_TYPE {
 
 // The new-match record: 648 bytes, little-endian, stored whole inside every saved highlight.
 struct _NewMatchInfo {
-    int16_t refereeLeniency; // 5..15; higher means fewer fouls and cards
-    int16_t unused0;
-    int32_t weather;
-    int32_t night;
-    int32_t matchType; // the ruler's GetMatchType: 0 a draw may stand, 2 golden, 3 silver goal
-    int32_t aiType;
-    int32_t participationMode; // 0 normal, 1 career hero on the pitch, 2 computer v computer
-    int16_t heroLineUpIndex;
-    int16_t heroIndex; // the hero's place among the eleven, -1 off the pitch
-    uint8_t tutorial;
-    uint8_t padding0[3];
-    int32_t difficulty;
-    int32_t matchLength; // 0..4
-    int16_t stadium;
-    int16_t ballType;
-    int16_t keeperKit[2];
-    int16_t substitutions;
-    int16_t teamId[2];
-    int16_t formation[2];
-    uint8_t autoLineUp[2];
+    int16_t refereeLeniency = 0; // 5..15; higher means fewer fouls and cards
+    int16_t unused0 = 0;
+    int32_t weather = 0;
+    int32_t night = 0;
+    int32_t matchType = 0; // the ruler's GetMatchType: 0 a draw may stand, 2 golden, 3 silver goal
+    int32_t aiType = 0;
+    int32_t participationMode = 0; // 0 normal, 1 career hero on the pitch, 2 computer v computer
+    int16_t heroLineUpIndex = 0;
+    int16_t heroIndex = 0; // the hero's place among the eleven, -1 off the pitch
+    uint8_t tutorial = 0;
+    uint8_t padding0[3] = {};
+    int32_t difficulty = 0;
+    int32_t matchLength = 0; // 0..4
+    int16_t stadium = 0;
+    int16_t ballType = 0;
+    int16_t keeperKit[2] = {};
+    int16_t substitutions = 0;
+    int16_t teamId[2] = {};
+    int16_t formation[2] = {};
+    uint8_t autoLineUp[2] = {};
     // Per side and line-up slot (0..10 on the pitch, 11..25 on the bench): form level, member.
-    uint8_t lineUp[2][26][2];
-    int16_t kit[2];
-    int32_t mentality[2];
+    uint8_t lineUp[2][26][2] = {};
+    int16_t kit[2] = {};
+    int32_t mentality[2] = {};
     // Per side and line-up slot: yellow count (i32), red mark (u8) and three bytes carried along.
-    uint8_t cards[2][26][8];
-    uint8_t injury[2][26];
+    uint8_t cards[2][26][8] = {};
+    uint8_t injury[2][26] = {};
     // The weather readout of a multiplayer match, which the host's settings fix for both devices.
-    uint16_t wind;
-    int16_t temperature;
+    uint16_t wind = 0;
+    int16_t temperature = 0;
 };
 static_assert(sizeof(_NewMatchInfo) == 648, "the new-match record is stored whole in saved highlights");
 static_assert(offsetof(_NewMatchInfo, difficulty) == 32 && offsetof(_NewMatchInfo, stadium) == 40 &&
@@ -182,27 +182,27 @@ public:
     int GetTickTimeOffset() const { return m_nTickTimeOffset; }
     void SetTickTimeOffset(int ticks) { m_nTickTimeOffset = ticks; }
 
-    int32_t m_iClockStep;
-    _NewMatchInfo m_NewMatchInfo;
-    int32_t m_iClient;
-    CSoundManager* m_pSoundManager;
-    _TeamFormation m_FormationInfo[FormationFile::kFormationCount];
-    uint8_t m_FormationHeader[2];
-    int16_t m_iRowGridLine[FormationFile::kGridLineCount];
-    int16_t m_iColumnGridLine[FormationFile::kGridLineCount];
-    int32_t m_iTrainingFrameCounter;
-    int32_t m_iNextTrainingState;
-    int32_t m_iWaitedTrainingState;
-    int32_t m_iTrainingState;
-    int32_t m_iTrainingDone;
-    int32_t m_iTrainingResult;
-    int32_t m_iTrainingResultArmed;
-    int32_t m_iTPStep;
-    IMatchHost* m_pHost;
-    IMatchLink* m_pLink;
+    int32_t m_iClockStep = 0;
+    _NewMatchInfo m_NewMatchInfo{};
+    int32_t m_iClient = 0;
+    CSoundManager* m_pSoundManager = nullptr;
+    _TeamFormation m_FormationInfo[FormationFile::kFormationCount]{};
+    uint8_t m_FormationHeader[2] = {};
+    int16_t m_iRowGridLine[FormationFile::kGridLineCount] = {};
+    int16_t m_iColumnGridLine[FormationFile::kGridLineCount] = {};
+    int32_t m_iTrainingFrameCounter = 0;
+    int32_t m_iNextTrainingState = 0;
+    int32_t m_iWaitedTrainingState = 0;
+    int32_t m_iTrainingState = 0;
+    int32_t m_iTrainingDone = 0;
+    int32_t m_iTrainingResult = 0;
+    int32_t m_iTrainingResultArmed = 0;
+    int32_t m_iTPStep = 0;
+    IMatchHost* m_pHost = nullptr;
+    IMatchLink* m_pLink = nullptr;
 
 private:
-    bool m_bFormationLoaded;
+    bool m_bFormationLoaded = false;
     CMatchRandom m_Random;
     int m_nTickTimeOffset = kNominalTickTimeOffset;
 };

@@ -53,10 +53,10 @@ public:
     M3DXVector3 m_P0;
     // P1 - P0, P2 - P0, P3 - P0, each times 4.
     M3DXVector3 m_D1, m_D2, m_D3;
-    uint32_t m_uStep;
-    uint32_t m_uParam;
-    int32_t m_iIndex;
-    int32_t m_iCount;
+    uint32_t m_uStep = 0;
+    uint32_t m_uParam = 0;
+    int32_t m_iIndex = 0;
+    int32_t m_iCount = 0;
 
 private:
     // The curve at the top 16 bits of t (T) and of 1 - t (S).
@@ -64,9 +64,9 @@ private:
 };
 
 struct _FootBallSpin {
-    uint16_t angle;
+    uint16_t angle = 0;
     // 0x8000 without curl, 10000 or 55536 by the side of the curl.
-    uint16_t tilt;
+    uint16_t tilt = 0;
 };
 
 struct _FootBallPositionBuffer {
@@ -77,16 +77,16 @@ struct _FootBallPositionBuffer {
     M3DXVector3 bezierPoints[4];
     M3DXVector3 handOverVelocity;
     CBezier3D bezier;
-    int32_t currentFrame;
+    int32_t currentFrame = 0;
     // Ticks already spent towards the next frame, 0..49.
-    int32_t subStep;
+    int32_t subStep = 0;
     // Valid frames; 0 = no flight.
-    int32_t frameCount;
-    _FootBallSpin spin[kFrames];
+    int32_t frameCount = 0;
+    _FootBallSpin spin[kFrames]{};
 };
 
 struct _FOOTBALL_FramePosInfo {
-    int32_t frame;
+    int32_t frame = 0;
     M3DXVector3 position;
 };
 
@@ -170,36 +170,36 @@ public:
     void CheckDestPoint(int frame);
     int CalculateReachOutToParamFrameIndex(int x, int z) const;
 
-    int32_t m_LastParam[4];
+    int32_t m_LastParam[4] = {};
     // Render rotation: spin angle (16-bit), heading of the flight, spin tilt.
-    int32_t m_iSpinAngle;
-    int32_t m_iHeading;
-    int32_t m_iSpinTilt;
+    int32_t m_iSpinAngle = 0;
+    int32_t m_iHeading = 0;
+    int32_t m_iSpinTilt = 0;
     // Position shifted right by 4.
-    int32_t m_RenderPosition[3];
-    _FootBallPositionBuffer m_Buffer;
+    int32_t m_RenderPosition[3] = {};
+    _FootBallPositionBuffer m_Buffer{};
     M3DXVector3 m_TargetPoint;
-    int32_t m_iTargetFrame;
+    int32_t m_iTargetFrame = 0;
     M3DXVector3 m_DestPoint;
     // -1 while not known.
-    int32_t m_iDestFrame;
-    int32_t m_iOutToFrame;
+    int32_t m_iDestFrame = 0;
+    int32_t m_iOutToFrame = 0;
     M3DXVector3 m_Position;
     M3DXVector3 m_PrevPosition;
     // Position minus previous position, per tick.
     M3DXVector3 m_Velocity;
-    int32_t m_iHeld;
-    FOOTBALLSTATE m_eState;
+    int32_t m_iHeld = 0;
+    FOOTBALLSTATE m_eState{};
     // Every kick and put-down adds one; players compare it to notice a new kick.
-    int32_t m_iKickCounter;
+    int32_t m_iKickCounter = 0;
     // One bit per tick, bit 0 the latest: the ball was inside a goal.
-    int32_t m_iGoalBits;
-    CPlayer* m_pHolder;
+    int32_t m_iGoalBits = 0;
+    CPlayer* m_pHolder = nullptr;
     // 1 for a rebound or a header: the keeper and the team AI treat the ball as uncontrolled.
-    int32_t m_iRebound;
+    int32_t m_iRebound = 0;
     // 1 after a shot with a special shooting behaviour (PLAYER_BEHAVIOR_HEADER_JUMP_RIGHT_M,
     // PLAYER_BEHAVIOR_HEADER180_JUMP, PLAYER_BEHAVIOR_HEADER_DIVING), 0 after any other kick.
-    int32_t m_iSpecialShot;
+    int32_t m_iSpecialShot = 0;
 
 private:
     // Frame 0's spin entry continues the ball's present spin.

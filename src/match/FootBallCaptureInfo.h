@@ -14,15 +14,15 @@
 #include <cstdint>
 
 struct _FOOTBALL_CaptureFrame {
-    int16_t nFrame;
-    int16_t x, y, z;
+    int16_t nFrame = 0;
+    int16_t x = 0, y = 0, z = 0;
 };
 
 struct _FOOTBALL_CaptureInfo {
-    const _FOOTBALL_CaptureFrame* pFrames;  // null: the behaviour holds no ball
-    int16_t nMirror;
+    const _FOOTBALL_CaptureFrame* pFrames = nullptr; // null: the behaviour holds no ball
+    int16_t nMirror = 0;
     // Rows of the table: a frame beyond the last row reads the last one.
-    int16_t nRows;
+    int16_t nRows = 0;
 };
 
 constexpr int kCaptureInfoFirstBehavior = PLAYER_BEHAVIOR_GK_GUARD;

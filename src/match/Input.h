@@ -62,27 +62,27 @@ public:
     void ClearSpecialDribble();
 
     // The special-dribble record.
-    uint16_t m_nTrickCode;
-    int16_t m_nTrickDir;
-    int32_t m_iTrickArmed;
-    int32_t m_iTrickSide;
-    uint16_t m_nTrickConfirmed;
-    uint16_t m_nTrickFrames;
+    uint16_t m_nTrickCode = 0;
+    int16_t m_nTrickDir = 0;
+    int32_t m_iTrickArmed = 0;
+    int32_t m_iTrickSide = 0;
+    uint16_t m_nTrickConfirmed = 0;
+    uint16_t m_nTrickFrames = 0;
 
-    CPlayer* m_pPlayer;
-    CActionPowerGuage* m_pPowerGuage;
-    CKeypad* m_pKeypad;
+    CPlayer* m_pPlayer = nullptr;
+    CActionPowerGuage* m_pPowerGuage = nullptr;
+    CKeypad* m_pKeypad = nullptr;
     // Set when the controlled player changes; cleared when a peer drops.
-    int32_t m_iSwitched;
+    int32_t m_iSwitched = 0;
     // 0 local; a peer's id for remote inputs.
-    int32_t m_iIndex;
+    int32_t m_iIndex = 0;
     // Side 0 or 1; -1 when a peer dropped.
-    int32_t m_iTeamID;
+    int32_t m_iTeamID = 0;
     // 0 local, else the position in the manager's list.
-    int32_t m_iInputKind;
-    CInputManager* m_pManager;
+    int32_t m_iInputKind = 0;
+    CInputManager* m_pManager = nullptr;
     // Set by the player's trick handling, cleared when a swipe restarts a trick.
-    int32_t m_iTrickReleaseLatch;
+    int32_t m_iTrickReleaseLatch = 0;
 
 private:
     void UpdateNoTrick(int facing);

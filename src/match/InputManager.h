@@ -34,10 +34,10 @@ public:
     // The program's input devices come through the AI manager's host (none when headless).
     IMatchHost* GetHost() const;
 
-    int32_t m_iTeamInputCount[2];
-    int32_t m_iInputCount;
-    CInput* m_pInput[kMaxInputs];
-    CAIManager* m_pOwner;
+    int32_t m_iTeamInputCount[2] = {};
+    int32_t m_iInputCount = 0;
+    CInput* m_pInput[kMaxInputs] = {};
+    CAIManager* m_pOwner = nullptr;
 
 private:
     static int LocalSide();

@@ -46,7 +46,7 @@ public:
     int32_t m_iMoving = 1;
     CM3DXDisplayList* m_pDisplayList = nullptr;
     int32_t m_iLastMotion = 0;
-    KGVertices m_Grid[R][C];
+    KGVertices m_Grid[R][C]{};
     // GL_FIXED x, y, z per vertex (render units shifted left by 4).
     int32_t m_DrawVertices[R][C][3] = {};
     uint16_t m_LineIndices[R * C * 4] = {};
@@ -110,10 +110,10 @@ public:
     void SetUpdate() { m_iMoving = 1; }
     void EndUpdate() { m_iMoving = 0; }
 
-    CKineticGoal_Top* m_pTop;
-    CKineticGoal_Back* m_pBack;
-    CKineticGoal_LeftRight* m_pLeft;
-    CKineticGoal_LeftRight* m_pRight;
-    int32_t m_iSide;
-    int32_t m_iMoving;
+    CKineticGoal_Top* m_pTop = nullptr;
+    CKineticGoal_Back* m_pBack = nullptr;
+    CKineticGoal_LeftRight* m_pLeft = nullptr;
+    CKineticGoal_LeftRight* m_pRight = nullptr;
+    int32_t m_iSide = 0;
+    int32_t m_iMoving = 0;
 };

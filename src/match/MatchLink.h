@@ -8,10 +8,10 @@
 
 // A player slot of the link (one per AID).
 struct MPPlayerInfo {
-    unsigned char valid;
-    char name[32];
-    signed char team;            // -1 none, else the side
-    unsigned char playerNumber;  // the controlled footballer's index in his side, 255 none
+    unsigned char valid = 0;
+    char name[32] = {};
+    signed char team = 0;           // -1 none, else the side
+    unsigned char playerNumber = 0; // the controlled footballer's index in his side, 255 none
 };
 
 // The synchronisation states the match flow enters or tests.

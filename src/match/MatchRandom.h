@@ -26,9 +26,9 @@ private:
     static constexpr int kWords = 31;
     static constexpr int kSeparation = 3;
 
-    int32_t m_State[kWords];
-    int m_Front;
-    int m_Rear;
+    int32_t m_State[kWords] = {};
+    int m_Front = 0;
+    int m_Rear = 0;
 };
 
 // A draw from a sequence that may not be wired yet (a part tested alone): without one, the lower

@@ -26,7 +26,7 @@ static_assert(kBlockUsed <= kTeamBlockBytes, "the team block's fields fit its si
 
 // Little-endian writing and reading at a moving offset.
 struct Writer {
-    uint8_t* p;
+    uint8_t* p = nullptr;
     void U8(int v) { *p++ = static_cast<uint8_t>(v); }
     void I16(int v)
     {
@@ -42,7 +42,7 @@ struct Writer {
 };
 
 struct Reader {
-    const uint8_t* p;
+    const uint8_t* p = nullptr;
     int U8() { return *p++; }
     int S8() { return static_cast<int8_t>(*p++); }
     int U16()

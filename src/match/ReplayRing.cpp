@@ -59,8 +59,9 @@ bool AnyPanelMoving(const CKineticGoal* goal)
 
 void CAnimationStore::StartNewReplayRecord()
 {
-    std::memset(&m_Replay, 0, sizeof m_Replay);
-    std::memset(&m_BackupFrame, 0, sizeof m_BackupFrame);
+    // The ring holds only numbers; clearing its bytes spares a 233 KB temporary.
+    std::memset(static_cast<void*>(&m_Replay), 0, sizeof m_Replay);
+    m_BackupFrame = {};
 }
 
 void CAnimationStore::StorageReplayInfo_OneFrame(_ReplayInfo_OneFrame* frame)
@@ -97,7 +98,7 @@ void CAnimationStore::StorageReplayInfo_OneFrame(_ReplayInfo_OneFrame* frame)
 
     // One moving panel a frame: goal 0's before goal 1's, top, back, then the sides.
     _DoorNetReplayInfo& net = frame->net;
-    std::memset(&net, 0, sizeof net);
+    net = {};
     const CKineticGoal* goal = AnyPanelMoving(m_pKineticGoal[0]) ? m_pKineticGoal[0]
                                : AnyPanelMoving(m_pKineticGoal[1]) ? m_pKineticGoal[1]
                                                                    : nullptr;
@@ -574,7 +575,7 @@ void CAnimationStore::RecoverRemoteInfo_OneFrame(const _ReplayInfo_OneFrame* fra
 uint8_t* CAnimationStore::GetSavedReplayBuffer()
 {
     if (!m_pSavedReplay)
-        m_pSavedReplay = new uint8_t[ReplayRecord::kRecordBytes];
+        m_pSavedReplay = new uint8_t[ReplayRecord::kRecordBytes]();
     return m_pSavedReplay;
 }
 

@@ -10,12 +10,12 @@
 
 // One formation spot, six signed bytes, in grid cells (8192 units) of the side's attacking frame.
 struct _TeamFormation_PlayerInfo {
-    int8_t column;   // along the pitch, positive towards the opponents' goal
-    int8_t row;      // across the pitch, negative on the left
-    int8_t backward; // zone extent backwards, in columns
-    int8_t forward;  // zone extent forwards, in columns
-    int8_t negRow;   // zone extent towards negative rows
-    int8_t posRow;   // zone extent towards positive rows
+    int8_t column = 0;   // along the pitch, positive towards the opponents' goal
+    int8_t row = 0;      // across the pitch, negative on the left
+    int8_t backward = 0; // zone extent backwards, in columns
+    int8_t forward = 0;  // zone extent forwards, in columns
+    int8_t negRow = 0;   // zone extent towards negative rows
+    int8_t posRow = 0;   // zone extent towards positive rows
 };
 
 // One formation record: entry 0 is the label ("442", "4231"; its first two characters are the
@@ -27,7 +27,7 @@ struct _TeamFormation {
     static constexpr int kZoneSets = 2;
     static constexpr int kZones = 5;
 
-    _TeamFormation_PlayerInfo entry[kEntryCount];
+    _TeamFormation_PlayerInfo entry[kEntryCount]{};
 
     const char* GetLabel() const { return reinterpret_cast<const char*>(&entry[0]); }
     _TeamFormation_PlayerInfo* GetSpot(int place) { return &entry[place]; }

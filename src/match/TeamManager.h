@@ -29,113 +29,113 @@ struct PlayerCardsInjuryInfo;
 
 // The match status shared by both teams, every player and the ball (each holds a pointer).
 struct _TeamShareStatus {
-    CTeamManager* pTeamManager;
-    CFootBall* pFootBall;
-    CAnimationStore* pAnimationManager;
-    IMatchCamera* pCamera;
+    CTeamManager* pTeamManager = nullptr;
+    CFootBall* pFootBall = nullptr;
+    CAnimationStore* pAnimationManager = nullptr;
+    IMatchCamera* pCamera = nullptr;
     // The match context's random sequence, which every team and player draws from.
-    CMatchRandom* pRandom;
+    CMatchRandom* pRandom = nullptr;
     // Per side: the designated receiver of the ball, the one-two partner and flag, and the
     // input of the side's one-two.
-    CPlayer* pBallReceiver[2];
-    CPlayer* pOneTwoPartner[2];
-    int32_t oneTwoFlag[2];
-    CInput* pOneTwoInput[2];
+    CPlayer* pBallReceiver[2] = {};
+    CPlayer* pOneTwoPartner[2] = {};
+    int32_t oneTwoFlag[2] = {};
+    CInput* pOneTwoInput[2] = {};
     // The team-mate who plays a side's one-two back, and the point the passer runs to.
-    CPlayer* pOneTwoWall[2];
-    int32_t oneTwoRunX[2];
-    int32_t oneTwoRunZ[2];
+    CPlayer* pOneTwoWall[2] = {};
+    int32_t oneTwoRunX[2] = {};
+    int32_t oneTwoRunZ[2] = {};
     // The direction a penalty taker aims at (0..15, -1 the middle), for the keeper to read.
-    int32_t penaltyDirection;
+    int32_t penaltyDirection = 0;
     // The holder (null while the ball is free), how long he has held it, the last player to
     // touch it and the previous holder.
-    CPlayer* pBallOwner;
-    int32_t ballOwnerFrames;
-    CPlayer* pLastKicker;
-    CPlayer* pPrevBallOwner;
+    CPlayer* pBallOwner = nullptr;
+    int32_t ballOwnerFrames = 0;
+    CPlayer* pLastKicker = nullptr;
+    CPlayer* pPrevBallOwner = nullptr;
     // Entry i (1..10): the passing side's player i when he stood offside at the pass.
-    CPlayer* pPotentialOffside[11];
-    CPlayer* pPotentialReceiver;
+    CPlayer* pPotentialOffside[11] = {};
+    CPlayer* pPotentialReceiver = nullptr;
     // 0, 1, or 2 for nobody.
-    int32_t possessionSide;
-    int32_t prevPossessionSide;
-    uint8_t possessionChanged;
+    int32_t possessionSide = 0;
+    int32_t prevPossessionSide = 0;
+    uint8_t possessionChanged = 0;
     // Lowered by one every tick until 0.
-    uint16_t countdown;
-    int32_t matchState;
-    int32_t prevTickMatchState; // the match state at the previous tick
-    int32_t prevMatchState;     // the state before the last change
-    uint8_t clientChange;
-    int32_t period;
-    int32_t tickCounter;
+    uint16_t countdown = 0;
+    int32_t matchState = 0;
+    int32_t prevTickMatchState = 0; // the match state at the previous tick
+    int32_t prevMatchState = 0;     // the state before the last change
+    uint8_t clientChange = 0;
+    int32_t period = 0;
+    int32_t tickCounter = 0;
     // 12000 units per match minute; the clock stands during added time.
-    int32_t clock;
-    int32_t addedTimeLength;
-    int32_t addedTimeFlag;
-    int32_t addedTimeCounter;
-    CPlayer* pFoulVictim;
-    int32_t injuryPending;
-    int32_t placementState;
-    int32_t prevPlacementState;
-    CTeam* pRestartTeam;
-    CPlayer* pRestartTaker;
-    int32_t restartX;
-    int32_t restartZ;
-    CPlayer* pGoalScorer;
-    int32_t ticksInState;
-    int32_t clientTicks;
-    int32_t shootOutKickIndex;
+    int32_t clock = 0;
+    int32_t addedTimeLength = 0;
+    int32_t addedTimeFlag = 0;
+    int32_t addedTimeCounter = 0;
+    CPlayer* pFoulVictim = nullptr;
+    int32_t injuryPending = 0;
+    int32_t placementState = 0;
+    int32_t prevPlacementState = 0;
+    CTeam* pRestartTeam = nullptr;
+    CPlayer* pRestartTaker = nullptr;
+    int32_t restartX = 0;
+    int32_t restartZ = 0;
+    CPlayer* pGoalScorer = nullptr;
+    int32_t ticksInState = 0;
+    int32_t clientTicks = 0;
+    int32_t shootOutKickIndex = 0;
     // The board of the last ten shoot-out kicks, slot = kick index mod 10: each kick's result
     // (0 pending, 1 scored, -1 missed) and its taker's place. The team manager keeps every kick.
-    int32_t shootOutResult[10];
-    int32_t shootOutTaker[10];
-    int32_t offsideLineX;
-    int32_t offsideReplayFrame; // -1 when nobody was offside at the pass
-    CPlayer* pOffsidePlayer;    // the player whose reception was punished
-    int32_t substitutionDone;
-    int32_t substitutedSides; // bit per side
-    int32_t benchPlayerCameOn;
+    int32_t shootOutResult[10] = {};
+    int32_t shootOutTaker[10] = {};
+    int32_t offsideLineX = 0;
+    int32_t offsideReplayFrame = 0;    // -1 when nobody was offside at the pass
+    CPlayer* pOffsidePlayer = nullptr; // the player whose reception was punished
+    int32_t substitutionDone = 0;
+    int32_t substitutedSides = 0; // bit per side
+    int32_t benchPlayerCameOn = 0;
     // The commentary caption the match state draws, -1 none.
-    int32_t commentId;
-    int32_t walkOnStage;
-    int32_t prevWalkOnStage;
-    int32_t offsideLineDir;
-    uint8_t penaltyGoal; // the next goal comes from a penalty
+    int32_t commentId = 0;
+    int32_t walkOnStage = 0;
+    int32_t prevWalkOnStage = 0;
+    int32_t offsideLineDir = 0;
+    uint8_t penaltyGoal = 0; // the next goal comes from a penalty
     // Players in the defending side's wall at a free kick (set by the team).
-    int32_t freeKickWallCount;
-    int32_t penaltyInputId[2];
-    int32_t lastPenaltyInput[2];
+    int32_t freeKickWallCount = 0;
+    int32_t penaltyInputId[2] = {};
+    int32_t lastPenaltyInput[2] = {};
     // A drawn friendly goes straight to the shoot-out; kept across ClearAll.
-    uint8_t penaltiesAfterNormalTime;
+    uint8_t penaltiesAfterNormalTime = 0;
     // The kicker before the last one (the kick states shift the two); a goal after a keeper's
     // touch is his.
-    CPlayer* pPrevKicker;
+    CPlayer* pPrevKicker = nullptr;
     // A multiplayer client's copies of what only the host's match knows (the host never reads
     // them): whether the pass receiver stands offside; the set-piece taker's aim angle (65536 a
     // turn); the free kick's kind (3 bits); the own taker's gauge at a set piece (power, kind,
     // charging, finished); the aim of each penalty input; the clock at which the last period
     // ended (0 until one did), which the next period's kick-off starts from; and, in open play,
     // the gauge of the footballer this device controls, which the head-up display draws.
-    int32_t receiverOffside;
-    int32_t setPieceValue;
-    int32_t freeKickKind;
-    int32_t kickerAim[4];
-    int32_t penaltyAim[2];
-    int32_t periodEndClock;
+    int32_t receiverOffside = 0;
+    int32_t setPieceValue = 0;
+    int32_t freeKickKind = 0;
+    int32_t kickerAim[4] = {};
+    int32_t penaltyAim[2] = {};
+    int32_t periodEndClock = 0;
     struct {
-        uint16_t kind;
-        uint16_t power;
-        int32_t charging;
-        int32_t finished;
+        uint16_t kind = 0;
+        uint16_t power = 0;
+        int32_t charging = 0;
+        int32_t finished = 0;
     } remoteGauge;
 };
 
 // One kick of a penalty shoot-out: the taker's side and place (-1 none yet) and the result (0
 // pending, 1 scored, -1 missed).
 struct _ShootOutKick {
-    int8_t side;
-    int8_t place;
-    int8_t result;
+    int8_t side = 0;
+    int8_t place = 0;
+    int8_t result = 0;
 };
 
 class CTeamManager : public CAIBase, public ISoundMatch {
@@ -256,16 +256,16 @@ public:
     // The detail flag of an outfield spot of this depth and side (grid cells).
     static int GetDetailPosFlag(int depth, int side);
 
-    _TeamShareStatus m_ShareStatus;
+    _TeamShareStatus m_ShareStatus{};
     CTeam m_Team[2];
-    int32_t m_iInjuryWait;
-    int32_t m_iOnlineResult;
-    int32_t m_iRefereeOn;
+    int32_t m_iInjuryWait = 0;
+    int32_t m_iOnlineResult = 0;
+    int32_t m_iRefereeOn = 0;
     CPlayer m_Referee;
     // Per side and on-pitch slot: the squad members before and after the last substitution.
-    int32_t m_SubstitutionLog[2][11][2];
+    int32_t m_SubstitutionLog[2][11][2] = {};
     // Set while an offside replay shows the offside line (the replay ring's hold on the frame).
-    int32_t m_iOffsideLineShown;
+    int32_t m_iOffsideLineShown = 0;
     // Every kick of the shoot-out, in order.
     std::vector<_ShootOutKick> m_ShootOutKicks;
 
@@ -316,7 +316,7 @@ private:
 
     // The client's set-piece camera: the angle it aims along, the ball's spot it was framed on
     // and where it last saw the thrower.
-    int32_t m_iClientCameraAngle;
+    int32_t m_iClientCameraAngle = 0;
     M3DXVector3 m_ClientCameraPoint;
     M3DXVector3 m_ClientThrowInPos;
 };

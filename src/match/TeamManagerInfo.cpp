@@ -12,8 +12,6 @@
 #include "match/VectorHelper.h"
 #include "match/team/FormationPool.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr int kSafeHalf = 67584;
@@ -47,7 +45,7 @@ void CTeamManager::ClearAll()
     m_iOnlineResult = 0;
     // The shoot-out rule of the set-up screens outlives the reset.
     const uint8_t shootOut = m_ShareStatus.penaltiesAfterNormalTime;
-    std::memset(&m_ShareStatus, 0, sizeof(m_ShareStatus));
+    m_ShareStatus = {};
     m_ShareStatus.penaltiesAfterNormalTime = shootOut;
     m_ShootOutKicks.clear();
     m_ShareStatus.penaltyDirection = -1;

@@ -19,25 +19,25 @@ static_assert(GvKey::Return == SDLK_RETURN && GvKey::Escape == SDLK_ESCAPE && Gv
 namespace {
 
 struct PlatformState {
-    bool sdlUp;
-    SDL_Window* window;
+    bool sdlUp = false;
+    SDL_Window* window = nullptr;
     // The game draws with its own context into the portrait frame; a second context that
     // shares the frame's texture presents it, so presenting never disturbs the game's state.
-    SDL_GLContext gameContext;
-    SDL_GLContext presentContext;
-    bool presentReady;
-    CPortraitFrame frame;
-    SDL_Joystick* joystick;
-    CFingerIndexMap fingers;
+    SDL_GLContext gameContext = nullptr;
+    SDL_GLContext presentContext = nullptr;
+    bool presentReady = false;
+    CPortraitFrame frame{};
+    SDL_Joystick* joystick = nullptr;
+    CFingerIndexMap fingers{};
     // Where the picture lies in the window, in window coordinates (those of pointer events).
-    FrameFit fit;
+    FrameFit fit{};
     // The mouse button went down on the picture: its motion and release are the finger's.
-    bool mouseOnPicture;
+    bool mouseOnPicture = false;
     // Full screen (F11), and the window's place and size to go back to.
-    bool fullScreen;
-    SDL_Rect windowed;
+    bool fullScreen = false;
+    SDL_Rect windowed{};
     CFocusTracker focus;
-    bool quitPending;
+    bool quitPending = false;
     std::string error;
     std::string exeDir;
 };

@@ -34,11 +34,11 @@ struct PlatformEvent {
         KeyUp,
         Quit,         // window closed, SIGTERM or SIGINT
     };
-    Type type;
-    int finger;  // 0 the mouse, 1.. the touch fingers
-    int rawX;    // portrait raw x, 320 - landscape y
-    int rawY;    // portrait raw y, = landscape x
-    int key;     // GvKey code for key events
+    Type type{};
+    int finger = 0;  // 0 the mouse, 1.. the touch fingers
+    int rawX = 0;    // portrait raw x, 320 - landscape y
+    int rawY = 0;    // portrait raw y, = landscape x
+    int key = 0;     // GvKey code for key events
 };
 
 // Size of the landscape picture, the portrait frame the game draws turned upright; the window
@@ -56,9 +56,9 @@ void LandscapeToRaw(int x, int y, int& rawX, int& rawY);
 // window pixels, centred with black bars around it; a window smaller than the picture itself
 // gets it scaled down, keeping its proportions.
 struct FrameFit {
-    int scale;          // the whole multiple, or 0 when the picture is scaled down below its size
-    int x, y;           // top-left corner of the picture in the window (y down)
-    int width, height;  // the picture's size in window pixels, at least 1 x 1
+    int scale = 0;              // the whole multiple, or 0 when the picture is scaled down below its size
+    int x = 0, y = 0;           // top-left corner of the picture in the window (y down)
+    int width = 0, height = 0;  // the picture's size in window pixels, at least 1 x 1
 };
 
 // The largest whole multiple of the picture (frame width x height) that fits a window of this

@@ -15,16 +15,16 @@ namespace {
 constexpr int kTexSize = 512;
 
 struct FboProcs {
-    PFNGLGENFRAMEBUFFERSOESPROC genFramebuffers;
-    PFNGLBINDFRAMEBUFFEROESPROC bindFramebuffer;
-    PFNGLDELETEFRAMEBUFFERSOESPROC deleteFramebuffers;
-    PFNGLGENRENDERBUFFERSOESPROC genRenderbuffers;
-    PFNGLBINDRENDERBUFFEROESPROC bindRenderbuffer;
-    PFNGLDELETERENDERBUFFERSOESPROC deleteRenderbuffers;
-    PFNGLRENDERBUFFERSTORAGEOESPROC renderbufferStorage;
-    PFNGLFRAMEBUFFERTEXTURE2DOESPROC framebufferTexture2D;
-    PFNGLFRAMEBUFFERRENDERBUFFEROESPROC framebufferRenderbuffer;
-    PFNGLCHECKFRAMEBUFFERSTATUSOESPROC checkFramebufferStatus;
+    PFNGLGENFRAMEBUFFERSOESPROC genFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFEROESPROC bindFramebuffer = nullptr;
+    PFNGLDELETEFRAMEBUFFERSOESPROC deleteFramebuffers = nullptr;
+    PFNGLGENRENDERBUFFERSOESPROC genRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFEROESPROC bindRenderbuffer = nullptr;
+    PFNGLDELETERENDERBUFFERSOESPROC deleteRenderbuffers = nullptr;
+    PFNGLRENDERBUFFERSTORAGEOESPROC renderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DOESPROC framebufferTexture2D = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFEROESPROC framebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSOESPROC checkFramebufferStatus = nullptr;
 };
 
 template <typename T>

@@ -6,8 +6,8 @@ int g_cheatInputPos[CHEAT_COUNT];
 namespace {
 
 struct CheatSequence {
-    int length;
-    int keys[8];
+    int length = 0;
+    int keys[8] = {};
 };
 
 // Unused keys are 0, so after a completed sequence a key 0 keeps advancing up to 8.

@@ -28,6 +28,6 @@ public:
 private:
     void BuildMenuSystem();
 
-    int m_nCount;
-    CGLImage* m_pLogo;
+    int m_nCount = 0;
+    CGLImage* m_pLogo = nullptr;
 };

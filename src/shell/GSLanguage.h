@@ -25,5 +25,5 @@ private:
     void Confirm();
 
     int m_nSelected;
-    bool m_bConfirmed;
+    bool m_bConfirmed = false;
 };

@@ -25,9 +25,9 @@ public:
     bool IsNewsFeedStarted() const { return m_bNewsFeedStarted; }
 
 private:
-    CGLImage* m_pImage;
-    ASprite* m_pInterface;
-    int m_nCount;
-    bool m_bNewsFeedStarted;
-    bool m_bUpdated;
+    CGLImage* m_pImage = nullptr;
+    ASprite* m_pInterface = nullptr;
+    int m_nCount = 0;
+    bool m_bNewsFeedStarted = false;
+    bool m_bUpdated = false;
 };

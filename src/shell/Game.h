@@ -300,88 +300,88 @@ private:
     // A lost peer: the match is unpaused and the multiplayer error screen shown.
     void ShowMultiplayerError();
 
-    CMultiPlayerManager3* m_pMPManager;
-    bool m_bRestartMatch;
-    bool m_bChildDisconnectMarker;
-    bool m_bLostParent;
-    bool m_bChildDisconnectPending;
-    int m_nChildDisconnectCountdown;
+    CMultiPlayerManager3* m_pMPManager = nullptr;
+    bool m_bRestartMatch = false;
+    bool m_bChildDisconnectMarker = false;
+    bool m_bLostParent = false;
+    bool m_bChildDisconnectPending = false;
+    int m_nChildDisconnectCountdown = 0;
 
-    CResFile* m_pResFile;
-    CResFile* m_pDBResFile;
-    CResourceManager* m_pResourceManager;
-    CDisplay* m_pDisplay;
+    CResFile* m_pResFile = nullptr;
+    CResFile* m_pDBResFile = nullptr;
+    CResourceManager* m_pResourceManager = nullptr;
+    CDisplay* m_pDisplay = nullptr;
     GlRenderer m_GLRender;
     GL3DCamera m_GLCamera;
-    CM3DDevice2* m_pM3DDevice;
-    CMenuFactory* m_pMenuFactory;
-    CGVCamera* m_pGVCamera;
+    CM3DDevice2* m_pM3DDevice = nullptr;
+    CMenuFactory* m_pMenuFactory = nullptr;
+    CGVCamera* m_pGVCamera = nullptr;
     int m_nScreenWidth;
     int m_nScreenHeight;
     int m_nLanguage;
-    CAIManager* m_pAIManager;
-    int m_nGameMode;
-    bool m_bInitialized;
+    CAIManager* m_pAIManager = nullptr;
+    int m_nGameMode = 0;
+    bool m_bInitialized = false;
     std::string m_strAppPath;
 
-    CGameState* m_pCurrentState;
-    CGameState::GameState m_eCurrentStateId;
-    CGameState::GameState m_eRequestedStateId;
-    CGraphics* m_pGraphics;
-    CYoutubeManager* m_pYoutubeManager;
+    CGameState* m_pCurrentState = nullptr;
+    CGameState::GameState m_eCurrentStateId = CGameState::GS_NONE;
+    CGameState::GameState m_eRequestedStateId = CGameState::GS_NONE;
+    CGraphics* m_pGraphics = nullptr;
+    CYoutubeManager* m_pYoutubeManager = nullptr;
 
-    CFont* m_pFont[kFontCount];
-    CKeypad* m_pKeypad[kKeypadCount];
+    CFont* m_pFont[kFontCount] = {};
+    CKeypad* m_pKeypad[kKeypadCount] = {};
     CKeyboard m_Keyboard;
     // A shift key of the desktop keyboard is held (for typing into the on-screen keyboard).
-    bool m_bShiftHeld;
-    CTouchpad* m_pTouchpad;
+    bool m_bShiftHeld = false;
+    CTouchpad* m_pTouchpad = nullptr;
     // The frame loop's finger-down count at the last update (a tap between two updates).
     unsigned m_nSeenMouseDowns;
-    unsigned m_nFpsWindowStart;
-    int m_nFpsFrames;
-    int m_nTickTimeOffset;
-    int m_nFps;
+    unsigned m_nFpsWindowStart = 0;
+    int m_nFpsFrames = 0;
+    int m_nTickTimeOffset = 0;
+    int m_nFps = 0;
     int m_nFpsModify;
 
-    bool m_bAdjustGVCamera;
-    bool m_bAdjustPlayerSpeed;
+    bool m_bAdjustGVCamera = false;
+    bool m_bAdjustPlayerSpeed = false;
     bool m_bRandomMatch;
-    bool m_bDebugMode;
+    bool m_bDebugMode = false;
 
-    CTournament* m_pTournament;
-    CReplaySave* m_pReplaySave;
-    CMatchHistorySave* m_pMatchHistorySave;
+    CTournament* m_pTournament = nullptr;
+    CReplaySave* m_pReplaySave = nullptr;
+    CMatchHistorySave* m_pMatchHistorySave = nullptr;
     // The quick match's speed, set once its loading is done (the loading resets the speed).
-    int m_nQuickMatchSpeed;
+    int m_nQuickMatchSpeed = 0;
     // Match updates per frame of a multiplayer host under test (GV_MP_SPEED), 0 normal.
-    int m_nMPTestSpeed;
-    CSoundManager* m_pSoundManager;
-    CMyAchievement* m_pAchievement;
+    int m_nMPTestSpeed = 0;
+    CSoundManager* m_pSoundManager = nullptr;
+    CMyAchievement* m_pAchievement = nullptr;
     // What the achievements ask of the match and the online side.
-    CAchievementFacts* m_pAchievementFacts;
+    CAchievementFacts* m_pAchievementFacts = nullptr;
 
-    int m_nMatchTime;
-    int m_nMatchLevel;
-    int m_nMatchPlayerSwitch;
-    bool m_bPaused;
-    CTouchScreen* m_pTouchScreen;
-    bool m_bMessageReceived;
+    int m_nMatchTime = 0;
+    int m_nMatchLevel = 0;
+    int m_nMatchPlayerSwitch = 0;
+    bool m_bPaused = false;
+    CTouchScreen* m_pTouchScreen = nullptr;
+    bool m_bMessageReceived = false;
 
-    bool m_bNewTeamUnlock;
-    bool m_bSaveReplayMode;
-    int m_nSaveReplayValue;
-    bool m_bPenaltyMode;
-    bool m_bStatePainting;
+    bool m_bNewTeamUnlock = false;
+    bool m_bSaveReplayMode = false;
+    int m_nSaveReplayValue = 0;
+    bool m_bPenaltyMode = false;
+    bool m_bStatePainting = false;
     bool m_bMeasureFps;
 
-    CCVLive* m_pCVLive;
-    CorvaneLiveStatus m_eCVLiveStatus;
-    bool m_bCVLiveShown;
-    COnlineState* m_pOnlineState;
-    COnlineUtility* m_pOnlineUtility;
-    int m_nCVLiveEntryKind;
-    char* m_pCVLiveUID;
+    CCVLive* m_pCVLive = nullptr;
+    CorvaneLiveStatus m_eCVLiveStatus = CVL_NONE;
+    bool m_bCVLiveShown = false;
+    COnlineState* m_pOnlineState = nullptr;
+    COnlineUtility* m_pOnlineUtility = nullptr;
+    int m_nCVLiveEntryKind = 0;
+    char* m_pCVLiveUID = nullptr;
 
     bool m_bNewsFeed;
 };

@@ -36,12 +36,12 @@ public:
     const unsigned* GetSkinHairColors() const { return m_SkinHairColor; }
 
     // Scratch values other subsystems keep here.
-    int m_nBezierBestValue;
-    int m_nBezierBestIndex;
+    int m_nBezierBestValue = 0;
+    int m_nBezierBestIndex = 0;
     // A debug value the match's debug keys change (5), a spare (0), and a value the menus set
     // back to 99 when a competition is left.
     int m_nDebugValue;
-    int m_nSpare;
+    int m_nSpare = 0;
     int m_nMenuValue;
     // Pitch corners and goal centres in render units.
     M3DXVector3 m_PitchCorner[4];
@@ -50,10 +50,10 @@ public:
 private:
     CGame* m_pGame;
     CProfile* m_pProfile;
-    CTextTable m_TextTable;
+    CTextTable m_TextTable{};
     unsigned char* m_pBlock12;
-    unsigned m_SkinHairColor[kSkinHairColors];
-    void* m_pSpare[4];
+    unsigned m_SkinHairColor[kSkinHairColors] = {};
+    void* m_pSpare[4] = {};
     CFMath* m_pMath;
 };
 

@@ -519,9 +519,9 @@ M3DXVector3 CAnimationManager::KeeperShadowOffset(CPlayer* keeper, const _Replay
     } else {
         // The hand term turned by an angle, push 1 and push 2 along sectors (see the table).
         struct Row {
-            int hand;   // 0 none, 1 the facing, 2 d - 4, 3 d + 4
-            int len1, dir1;  // dir: 0 d, 2 d - 4, 3 d + 4, 4 the hand's sector
-            int len2, dir2;
+            int hand = 0;   // 0 none, 1 the facing, 2 d - 4, 3 d + 4
+            int len1 = 0, dir1 = 0;  // dir: 0 d, 2 d - 4, 3 d + 4, 4 the hand's sector
+            int len2 = 0, dir2 = 0;
         };
         Row r{};
         switch (behavior) {

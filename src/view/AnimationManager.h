@@ -31,11 +31,11 @@ class CM3DXSkinMesh;
 // Where the visibility pass saw a point: in range (in front of the camera, not too far), its
 // screen position and depth, and the outside-screen bits (M3DVIS_*).
 struct SVisibility {
-    int32_t inRange;
-    int32_t screenX;
-    int32_t screenY;
-    int32_t depth;
-    uint32_t outside;
+    int32_t inRange = 0;
+    int32_t screenX = 0;
+    int32_t screenY = 0;
+    int32_t depth = 0;
+    uint32_t outside = 0;
     bool OnScreen() const { return inRange != 0 && outside == 0; }
 };
 
@@ -60,33 +60,33 @@ public:
     // animation time, facing and action (90 or 91).
     struct SSlideTrace {
         SVisibility vis;
-        int32_t x, y, z;
-        int32_t time;
-        int32_t facing;
-        int32_t action;
+        int32_t x = 0, y = 0, z = 0;
+        int32_t time = 0;
+        int32_t facing = 0;
+        int32_t action = 0;
     };
     // A mark kept on the pitch: the last state of the slide, whose side and place made it
     // (team x 65536 + place, -1 a free slot), the frame it was last seen and its age in frames.
     struct SSlideTraceKeeper {
         SSlideTrace trace;
-        int32_t finished;
-        int32_t owner;
-        int32_t lastFrame;
-        int32_t age;
+        int32_t finished = 0;
+        int32_t owner = 0;
+        int32_t lastFrame = 0;
+        int32_t age = 0;
     };
 
     // What the last drawn frame drew, for tests and the benchmark.
     struct SFrameStats {
-        int players;
-        int shadows;
-        int referee;
-        int ball;
-        int nets;
-        int cornerFlags;
-        int traces;
-        int marker;
-        int freeKickCircle;
-        int offsideLine;
+        int players = 0;
+        int shadows = 0;
+        int referee = 0;
+        int ball = 0;
+        int nets = 0;
+        int cornerFlags = 0;
+        int traces = 0;
+        int marker = 0;
+        int freeKickCircle = 0;
+        int offsideLine = 0;
     };
 
     CAnimationManager();
@@ -149,19 +149,19 @@ public:
 
     // The pictures every sheet draws from (owned by whoever loaded them).
     struct KitLayers {
-        CImage* skin[3];   // by skin tone: "Texture\Texture_SkinHair1.gtx" to 3
-        CImage* hair[4];   // by hair colour: "Texture_SkinHair_0.gtx" to 3, transparent round the hair
-        CImage* boots[5];  // by boot style: "Texture\Texture_Shoe1.gtx" to 5
-        int skinWidth, skinHeight;  // the size skin and hair are copied in (of the first skin)
-        ASprite* numbers;  // "number_10": 26 frames a colour, frame = colour x 26 + squad slot
+        CImage* skin[3] = {};   // by skin tone: "Texture\Texture_SkinHair1.gtx" to 3
+        CImage* hair[4] = {};   // by hair colour: "Texture_SkinHair_0.gtx" to 3, transparent round the hair
+        CImage* boots[5] = {};  // by boot style: "Texture\Texture_Shoe1.gtx" to 5
+        int skinWidth = 0, skinHeight = 0;  // the size skin and hair are copied in (of the first skin)
+        ASprite* numbers = nullptr;  // "number_10": 26 frames a colour, frame = colour x 26 + squad slot
     };
     // What one player wears of them.
     struct KitWearer {
-        int skinTone;    // 0..2; 3 and above draw no skin
-        int hairColour;  // 0..3; 4 and above draw no hair
-        int hairStyle;   // 2 (a shaven head) draws no hair
-        int bootStyle;   // 0..4; another value takes boots 0
-        int squadSlot;   // the number worn is frame colour x 26 + this; outside 0..25 none
+        int skinTone = 0;    // 0..2; 3 and above draw no skin
+        int hairColour = 0;  // 0..3; 4 and above draw no hair
+        int hairStyle = 0;   // 2 (a shaven head) draws no hair
+        int bootStyle = 0;   // 0..4; another value takes boots 0
+        int squadSlot = 0;   // the number worn is frame colour x 26 + this; outside 0..25 none
     };
     // Draws one player's layers over the sheet in order: skin, hair, boots, the kit (strip or
     // keeper kit) and the number. Nothing is cleared: each layer covers the last player's.

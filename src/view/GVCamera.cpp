@@ -15,11 +15,11 @@ namespace {
 
 // The user's in-play presets: distance, elevation, look-at x limit, focus x and z ranges.
 struct PlayPreset {
-    int distance;
-    int elevation;
-    int lookAtLimitX;
-    int focusMinX, focusMaxX;
-    int focusMinZ, focusMaxZ;
+    int distance = 0;
+    int elevation = 0;
+    int lookAtLimitX = 0;
+    int focusMinX = 0, focusMaxX = 0;
+    int focusMinZ = 0, focusMaxZ = 0;
 };
 const PlayPreset kPlayPreset[CAMERA_PLAY_MODE_COUNT] = {
     {4200, 0x1555, 7800, -8000, 8000, -3200, 4200},

@@ -52,12 +52,12 @@ public:
 
 private:
     struct Pair {
-        int score;
-        int place;
+        int score = 0;
+        int place = 0;
     };
 
-    int m_nCount;
-    Pair m_Pairs[kCandidates];
+    int m_nCount = 0;
+    Pair m_Pairs[kCandidates] = {};
     M3DXVector3 m_Origin;
     M3DXVector3 m_Direction;
 };
@@ -173,19 +173,19 @@ private:
     // The set-piece spot (logic units, height 0), the thrower and the taker's aim angle (owned
     // by his placement state).
     M3DXVector3 m_PlacementPos;
-    CPlayer* m_pThrowInPlayer;
-    int* m_pAimAngle;
+    CPlayer* m_pThrowInPlayer = nullptr;
+    int* m_pAimAngle = nullptr;
     // 4096-scaled.
     M3DXVector3 m_PlacementDir;
     M3DXVector3 m_ViewDir;
     CNearByPlayerSort m_NearByPlayerSort;
     int m_eMode;
-    int m_ePrevMode;
-    int m_nReplayVariant;
-    int m_eReplayView;
-    int m_nDistance;
-    int m_nElevation;
-    int m_nHeading;
+    int m_ePrevMode = 0;
+    int m_nReplayVariant = 0;
+    int m_eReplayView = 0;
+    int m_nDistance = 0;
+    int m_nElevation = 0;
+    int m_nHeading = 0;
     // Look-ahead along x, -400..400.
     int m_nShift;
     // Where the camera wants to look; the shots' target.
@@ -197,9 +197,9 @@ private:
     int m_ePlayMode;
     int m_nVariant;
     // Frames since the mode began.
-    int m_nFrame;
+    int m_nFrame = 0;
     int m_nAngleStep;
     int m_nDepth;
-    int m_eModeStack[kStackDepth];
+    int m_eModeStack[kStackDepth] = {};
     uint32_t m_uRandom;
 };

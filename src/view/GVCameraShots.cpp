@@ -20,8 +20,8 @@ namespace {
 struct EntranceShot {
     M3DXVector3 eye;
     M3DXVector3 target;
-    int rise;
-    int pan;
+    int rise = 0;
+    int pan = 0;
 };
 
 EntranceShot OpeningShot(int stadium)

@@ -86,7 +86,7 @@ uint32_t DecodeTile(char c)
 
 // nTileIndex: 42 blocks (stadium x 3 + weather) of 128 tile codes, column + 16 x row.
 struct TileIndex {
-    uint32_t code[CPlayGround::kStadiums * CPlayGround::kWeathers][CPlayGround::kTiles];
+    uint32_t code[CPlayGround::kStadiums * CPlayGround::kWeathers][CPlayGround::kTiles] = {};
 };
 
 const TileIndex& nTileIndex()
@@ -119,11 +119,11 @@ constexpr int kLineHalf = 12;
 
 // One vertex of the untextured display lists: x, y, z and an unused colour, 16-bit each.
 struct LineVertex {
-    int16_t v[6];
+    int16_t v[6] = {};
 };
 
 struct Point {
-    int x, z;
+    int x = 0, z = 0;
 };
 
 LineVertex V(int x, int y, int z) { return LineVertex{{int16_t(x), int16_t(y), int16_t(z), 0, 0, 0}}; }
@@ -163,13 +163,13 @@ int Cos(int a) { return M3DXCosIdx(a); }
 
 // Board vertex: x, y, z, u, v (16-bit; u and v 4096 = 1).
 struct BoardVertex {
-    int16_t v[5];
+    int16_t v[5] = {};
 };
 
 struct Board {
-    int x, z;    // centre on the board line
-    int rx, rz;  // unit direction it runs along
-    int fx, fz;  // unit direction it faces
+    int x = 0, z = 0;    // centre on the board line
+    int rx = 0, rz = 0;  // unit direction it runs along
+    int fx = 0, fz = 0;  // unit direction it faces
 };
 
 const Board kBoardPlace[CPlayGround::kBoards] = {

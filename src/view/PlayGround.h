@@ -99,35 +99,35 @@ private:
     void ProfileEnd(const char* name);
     int Random(int n);
 
-    CWeatherCaster* m_pWeatherCaster;
-    int m_nAdvPhase;
-    int m_nAdvCounter;
+    CWeatherCaster* m_pWeatherCaster = nullptr;
+    int m_nAdvPhase = 0;
+    int m_nAdvCounter = 0;
     // Ten boards, a front and a back face each.
-    CM3DXDisplayList* m_pAdvList[2 * kBoards];
-    CM3DTexture2* m_pAdvTexture;
-    int m_eWeather;
-    int m_eDayNight;
-    int m_nStadium;
-    CM3DXMesh* m_pCageMesh;
+    CM3DXDisplayList* m_pAdvList[2 * kBoards] = {};
+    CM3DTexture2* m_pAdvTexture = nullptr;
+    int m_eWeather = 0;
+    int m_eDayNight = 0;
+    int m_nStadium = 0;
+    CM3DXMesh* m_pCageMesh = nullptr;
     // The markings as thin quads, the penalty spot, the corner arc, and the markings as lines.
-    CM3DXDisplayList* m_pLineQuads[kMarkings];
-    CM3DXDisplayList* m_pPenaltySpot;
-    CM3DXDisplayList* m_pCornerArc;
-    CM3DXDisplayList* m_pLines[kMarkings];
-    CM3DXMesh* m_pStadiumMesh;
-    CM3DTexture2* m_pSkyTexture;
-    CM3DXMesh* m_pSkyMesh;
-    CM3DTexture2* m_pTileTexture;
-    CM3DTextureManager* m_pTextureManager;
-    CGVCamera* m_pCamera;
-    CM3DDevice2* m_pDevice;
-    IGameApp* m_pGame;
+    CM3DXDisplayList* m_pLineQuads[kMarkings] = {};
+    CM3DXDisplayList* m_pPenaltySpot = nullptr;
+    CM3DXDisplayList* m_pCornerArc = nullptr;
+    CM3DXDisplayList* m_pLines[kMarkings] = {};
+    CM3DXMesh* m_pStadiumMesh = nullptr;
+    CM3DTexture2* m_pSkyTexture = nullptr;
+    CM3DXMesh* m_pSkyMesh = nullptr;
+    CM3DTexture2* m_pTileTexture = nullptr;
+    CM3DTextureManager* m_pTextureManager = nullptr;
+    CGVCamera* m_pCamera = nullptr;
+    CM3DDevice2* m_pDevice = nullptr;
+    IGameApp* m_pGame = nullptr;
     // The grass grid: 128 tiles of four corners (16.16), their texture coordinates and 768
     // triangle indices, drawn as one list.
-    CM3DXDisplayList* m_pGrassList;
+    CM3DXDisplayList* m_pGrassList = nullptr;
 
     bool m_bLoaded;
-    char m_szAdvertTexture[16];
-    uint32_t m_nBoardsDrawn;
-    uint32_t m_uRandom;
+    char m_szAdvertTexture[16] = {};
+    uint32_t m_nBoardsDrawn = 0;
+    uint32_t m_uRandom = 0;
 };

@@ -33,5 +33,5 @@ public:
 private:
     // Not read by the game; kept as the record begins with it.
     uint16_t m_nHeader;
-    uint16_t m_Colours[kColours];
+    uint16_t m_Colours[kColours] = {};
 };

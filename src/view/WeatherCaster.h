@@ -32,9 +32,9 @@ public:
     static constexpr int kPlayColumns = 5;
 
     struct Particle {
-        int32_t alive;
-        int32_t x, y, z;  // where it was spawned
-        int32_t fallen;   // how far it has fallen since
+        int32_t alive = 0;
+        int32_t x = 0, y = 0, z = 0;  // where it was spawned
+        int32_t fallen = 0;           // how far it has fallen since
     };
 
     CWeatherCaster();
@@ -72,19 +72,19 @@ private:
     void UpdateRain();
     void UpdateSnow();
 
-    Particle* m_pRain;
-    Particle* m_pSnow;
-    CM3DTexture2* m_pSnowTexture;
+    Particle* m_pRain = nullptr;
+    Particle* m_pSnow = nullptr;
+    CM3DTexture2* m_pSnowTexture = nullptr;
     // Unit vectors (4096): the fall (up, so a particle's position is its spawn minus it times the
     // distance fallen) and its horizontal part along which the flakes sway.
     M3DXVector3 m_FallDir;
     M3DXVector3 m_SwayDir;
-    CM3DXDisplayList* m_pParticleList;
+    CM3DXDisplayList* m_pParticleList = nullptr;
     int m_eType;
-    CGVCamera* m_pCamera;
-    CM3DDevice2* m_pDevice;
+    CGVCamera* m_pCamera = nullptr;
+    CM3DDevice2* m_pDevice = nullptr;
     // The snow batch: four corners, four texture coordinates and six indices per flake.
-    CM3DXDisplayList* m_pSnowBatch;
-    int m_nSnowBatch;
+    CM3DXDisplayList* m_pSnowBatch = nullptr;
+    int m_nSnowBatch = 0;
     uint32_t m_uRandom;
 };

@@ -20,7 +20,7 @@ std::vector<uint8_t> TeamFile(std::vector<int32_t> table, int records)
 TEST(DataBaseFile, TeamRecordRoundTrip)
 {
     DBTeamFields in, out;
-    std::memset(&in, 0, sizeof(in));
+    std::memset(static_cast<void*>(&in), 0, sizeof(in));
     in.kitAColour = 3;
     in.kitASecond = 12;
     in.kitBColour = 15;
@@ -54,8 +54,8 @@ TEST(DataBaseFile, TeamRecordRoundTrip)
 TEST(DataBaseFile, PlayerRecordRoundTrip)
 {
     DBPlayerFields in, out;
-    std::memset(&in, 0, sizeof(in));  // padding too, so the records compare bytewise
-    std::memset(&out, 0, sizeof(out));
+    std::memset(static_cast<void*>(&in), 0, sizeof(in));  // padding too, so the records compare bytewise
+    std::memset(static_cast<void*>(&out), 0, sizeof(out));
     in.nameOffset = 0x01020304;
     std::memcpy(in.shortCode, "VER", 4);
     in.birthDay = 29;

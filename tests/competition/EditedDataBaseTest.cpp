@@ -73,7 +73,7 @@ TEST_F(EditedDataBaseTest, LoadsTeamsPlayersAndRosters)
 TEST_F(EditedDataBaseTest, MatchRecords)
 {
     _TeamDataBase team;
-    std::memset(&team, 0xAB, sizeof(team));
+    std::memset(static_cast<void*>(&team), 0xAB, sizeof(team));
     ASSERT_TRUE(db->LoadTeamInfo(30, &team));
     EXPECT_EQ(team.kitNumber, 31);
     EXPECT_EQ(team.formation, 30 % 24);

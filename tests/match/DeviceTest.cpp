@@ -181,7 +181,7 @@ TEST(NewMatchRecord, DefaultsAndRefereeLeniency)
 {
     MatchWorld world;
     _NewMatchInfo record;
-    std::memset(&record, 0x55, sizeof(record));
+    std::memset(static_cast<void*>(&record), 0x55, sizeof(record));
     world.Device()->InitializeNewMatchInfo(&record);
     EXPECT_EQ(record.aiType, 1);
     EXPECT_EQ(record.keeperKit[0], -1);

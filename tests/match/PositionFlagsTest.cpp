@@ -43,7 +43,7 @@ TEST(PositionFlags, FormationFlagsAndThePlayersSpot)
         EXPECT_EQ(base[i], expectedBase[i]) << i;
     // A label asking for more than ten outfield players fills eleven entries and no more.
     _TeamFormation odd = *formation;
-    std::memcpy(&odd.entry[0], "999", 4);
+    std::memcpy(static_cast<void*>(&odd.entry[0]), "999", 4);
     base[11] = -7;
     CTeamManager::GetPlyBasePosFlagFromTeamFormation(base, &odd);
     EXPECT_EQ(base[9], 0x403E);

@@ -324,7 +324,7 @@ TEST_F(ReplayRing, DamagedFramesAreAppliedSafely)
     anim->GetKineticGoal(0)->m_pBack->SetUpdate();
     const float top = anim->GetKineticGoal(0)->m_pTop->m_Grid[20][6].h;
     std::unique_ptr<_ReplayInfo_OneFrame> bad(new _ReplayInfo_OneFrame);
-    std::memset(bad.get(), 0x7F, sizeof *bad);
+    std::memset(static_cast<void*>(bad.get()), 0x7F, sizeof *bad);
     bad->net.side = 0;
     bad->net.panel = 1;
     bad->net.rows = 1000;

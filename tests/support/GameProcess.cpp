@@ -1,5 +1,7 @@
 #include "support/GameProcess.h"
 
+#include "platform/alloc/Alloc.h"
+
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -147,7 +149,7 @@ bool GameProcess::Start(const std::string& display, const std::vector<std::strin
         std::string s = *e;
         if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("LC_ALL=", 0) == 0 || s.rfind("LANG=", 0) == 0
             || s.rfind("LC_MESSAGES=", 0) == 0 || s.rfind("SDL_AUDIODRIVER=", 0) == 0 || s.rfind("GV_LOG=", 0) == 0
-            || s.rfind("GV_SCALE=", 0) == 0 || given(s))
+            || s.rfind("GV_SCALE=", 0) == 0 || s.rfind("GV_ALLOC_PATTERN=", 0) == 0 || given(s))
             continue;
         entries.push_back(s);
     }
@@ -171,6 +173,9 @@ bool GameProcess::Start(const std::string& display, const std::vector<std::strin
         scale = scale || e.rfind("GV_SCALE=", 0) == 0;
     if (!scale)
         entries.push_back("GV_SCALE=1");
+    // A test program that fills new memory with a pattern has the game fill too.
+    if (gvalloc::FillsNewMemory())
+        entries.push_back("GV_ALLOC_PATTERN=1");
     for (const std::string& e : env)
         entries.push_back(e);
     std::vector<char*> envp;

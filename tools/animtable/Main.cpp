@@ -28,8 +28,8 @@ bool ReadFile(const std::string& path, std::string& out)
 
 // The entries of behaviours 150..185: the table each reads and whether mirrored.
 struct Entry {
-    const char* table;
-    bool mirror;
+    const char* table = nullptr;
+    bool mirror = 0;
 };
 
 const Entry kEntries[36] = {

@@ -15,9 +15,9 @@ class ContentContext;
 using ContentGeneratorFunction = void (*)(ContentContext&);
 
 struct ContentGenerator {
-    const char* name;
-    int order;
-    ContentGeneratorFunction function;
+    const char* name = nullptr;
+    int order = 0;
+    ContentGeneratorFunction function = nullptr;
 };
 
 class ContentRegistration {

@@ -34,8 +34,8 @@ struct MatchFigures {
     // Free kicks and throw-ins whose taker was the keeper, and those of them beyond his own third.
     int keeperTakers = 0;
     int keeperTakersOutsideThird = 0;
-    MatchDeliveryFigures corners;
-    MatchDeliveryFigures crosses;
+    MatchDeliveryFigures corners{};
+    MatchDeliveryFigures crosses{};
     // Shots headed and volleyed, of all shots, and how many of them went in.
     int headerShots = 0;
     int volleyShots = 0;

@@ -11,8 +11,8 @@
 class CAIManager;
 
 struct MatchLookPlayer {
-    int id;     // database player id, as the recording's events give it
-    int number; // shirt number: squad slot + 1
+    int id = 0;      // database player id, as the recording's events give it
+    int number = 0;  // shirt number: squad slot + 1
     std::string name;
 };
 
@@ -27,7 +27,7 @@ struct MatchLookSide {
 };
 
 struct MatchLook {
-    MatchLookSide side[2];
+    MatchLookSide side[2] = {};
     // The number and name of a player of a side, or nullptr.
     const MatchLookPlayer* FindPlayer(int side, int id) const;
 };

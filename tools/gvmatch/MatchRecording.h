@@ -35,100 +35,100 @@ enum MatchEventKind {
 const char* MatchEventName(int kind);
 
 struct MatchEvent {
-    int32_t tick;
-    int32_t clock;
-    int32_t kind;
-    int32_t side;   // -1 when no side is concerned
-    int32_t player; // database player id, -1 for nobody
+    int32_t tick = 0;
+    int32_t clock = 0;
+    int32_t kind = 0;
+    int32_t side = 0;    // -1 when no side is concerned
+    int32_t player = 0;  // database player id, -1 for nobody
 };
 
 // One tick as it ended: positions in logic units.
 struct MatchFrame {
-    int32_t clock;
-    uint8_t matchState;
-    uint8_t period;
-    uint8_t refereeShown;
-    uint8_t ballOwner; // side * 11 + place, 255 for a free ball
-    int32_t ball[3];
-    int32_t player[2][11][2]; // x, z
-    int16_t facing[2][11];
-    int32_t referee[2];
+    int32_t clock = 0;
+    uint8_t matchState = 0;
+    uint8_t period = 0;
+    uint8_t refereeShown = 0;
+    uint8_t ballOwner = 0;  // side * 11 + place, 255 for a free ball
+    int32_t ball[3] = {};
+    int32_t player[2][11][2] = {};  // x, z
+    int16_t facing[2][11] = {};
+    int32_t referee[2] = {};
     // Bit side * 11 + place set while that player takes part (not sent off, substituted or away).
-    uint32_t onPitch;
+    uint32_t onPitch = 0;
     // Each side's formation index (it may change late in a match).
-    uint8_t formation[2];
+    uint8_t formation[2] = {};
     // Set for a side whose keeper began to get up from a dive or fall this tick: his position was
     // moved on to where the save left his body.
-    uint8_t keeperGetUp[2];
+    uint8_t keeperGetUp[2] = {};
 };
 
 // From this tick on, a place of a side is held by the player with this shirt number (squad slot
 // + 1), or he has been sent off. The first tick lists all 22 places; later only changes.
 struct MatchLineUpChange {
-    int32_t tick;
-    uint8_t side;
-    uint8_t place;
-    uint8_t number;
-    uint8_t sentOff;
+    int32_t tick = 0;
+    uint8_t side = 0;
+    uint8_t place = 0;
+    uint8_t number = 0;
+    uint8_t sentOff = 0;
 };
 
 // How a period began: which way each side attacked and the formation spots (grid cells of the
 // side's attacking frame: column along, row across) of places 1..10; place 0 is the keeper.
 struct MatchPeriodStart {
-    int32_t tick;
-    uint8_t period;
-    uint8_t attackPlusX[2];
-    int16_t formation[2];
-    int8_t spot[2][11][2];
+    int32_t tick = 0;
+    uint8_t period = 0;
+    uint8_t attackPlusX[2] = {};
+    int16_t formation[2] = {};
+    int8_t spot[2][11][2] = {};
 };
 
 // A kick of the ball in play (the ball's kick counter moved on and it flies, rolls or is
 // deflected), outside the shoot-out: who struck it with which behaviour, what kind of flight, from
 // where, and whether a shot's flight crossed the goal line inside the goal.
 struct MatchKick {
-    int32_t tick;
-    int8_t side; // -1 when nobody is known as the kicker
-    int8_t place;
-    uint8_t kind; // the ball's flight kind
-    uint8_t matchState;
-    int16_t behavior;
-    uint8_t onTarget;
-    int32_t ball[3];
+    int32_t tick = 0;
+    int8_t side = 0;  // -1 when nobody is known as the kicker
+    int8_t place = 0;
+    uint8_t kind = 0;  // the ball's flight kind
+    uint8_t matchState = 0;
+    int16_t behavior = 0;
+    uint8_t onTarget = 0;
+    int32_t ball[3] = {};
 };
 
 // The taker of a throw-in, goal kick, corner, free kick or penalty once he is chosen, and where the
 // ball lies for it.
 struct MatchRestart {
-    int32_t tick;
-    uint8_t kind; // MatchEventKind
-    int8_t side;
-    int8_t place;
-    int32_t spot[2]; // x, z
+    int32_t tick = 0;
+    uint8_t kind = 0;  // MatchEventKind
+    int8_t side = 0;
+    int8_t place = 0;
+    int32_t spot[2] = {};  // x, z
 };
 
 // Which keeper started for a side: the squad slot at place 0 on the first tick, and the first
 // keeper of the roster who could play (not injured, not sent off), -1 when none.
 struct MatchKeeperStart {
-    int8_t started;
-    int8_t firstChoice;
+    int8_t started = 0;
+    int8_t firstChoice = 0;
 };
 
 // Per side; index 0 is the home side.
 struct MatchSideStats {
-    int shots;
-    int shotsOnTarget;
-    int passes;
-    int fouls;
-    int yellow;
-    int red;
-    int corners;
-    int offsides;
-    int throwIns;
-    int goalKicks;
-    int freeKicks;
-    int penalties;
-    int saves;
-    int64_t possessionTicks;
+    int shots = 0;
+    int shotsOnTarget = 0;
+    int passes = 0;
+    int fouls = 0;
+    int yellow = 0;
+    int red = 0;
+    int corners = 0;
+    int offsides = 0;
+    int throwIns = 0;
+    int goalKicks = 0;
+    int freeKicks = 0;
+    int penalties = 0;
+    int saves = 0;
+    int64_t possessionTicks = 0;
 };
 
 class CMatchRecording {

@@ -33,8 +33,8 @@ constexpr int kHeaderH = 44;
 
 // A small 3 x 5 font for the captions: each glyph is five rows of three pixels.
 struct Glyph {
-    char c;
-    const char* rows;
+    char c = 0;
+    const char* rows = nullptr;
 };
 const Glyph kFont[] = {
     {'A', ".#.#.#####.##.#"}, {'B', "##.#.###.#.###."}, {'C', ".###..#..#...##"}, {'D', "##.#.##.##.###."},

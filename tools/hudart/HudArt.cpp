@@ -92,12 +92,12 @@ void ShadowText(Canvas& c, int size, double x, int baseline, const std::string& 
 // are packed on shelves as they are added.
 
 struct Place {
-    int module;
-    int dx, dy;
+    int module = 0;
+    int dx = 0, dy = 0;
 };
 
 struct Step {
-    int frame, ticks, dx = 0, dy = 0;
+    int frame = 0, ticks = 0, dx = 0, dy = 0;
 };
 
 class Sheet {
@@ -700,9 +700,9 @@ Sheet Vs()
 // centre.
 
 struct Caption {
-    const char* text[3];  // English, French, Spanish
-    uint32_t accent;
-    int card;             // 0 none, 1 red, 2 yellow
+    const char* text[3] = {};  // English, French, Spanish
+    uint32_t accent = 0;
+    int card = 0;              // 0 none, 1 red, 2 yellow
 };
 
 const Caption kCaptions[15] = {

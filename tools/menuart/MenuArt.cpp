@@ -102,13 +102,13 @@ void Football(Canvas& c, double cx, double cy, double r, uint32_t ink)
 // A sheet: its picture, modules, frames and animations, written as a .sprite source.
 
 struct Place {
-    int module;
-    int dx, dy;
-    int flags;
+    int module = 0;
+    int dx = 0, dy = 0;
+    int flags = 0;
 };
 
 struct Step {
-    int frame, ticks, dx = 0, dy = 0;
+    int frame = 0, ticks = 0, dx = 0, dy = 0;
 };
 
 class Sheet {
@@ -449,7 +449,7 @@ void Icon(Canvas& c, int kind, double x, double y, double s)
 // The sheets
 
 struct Box {
-    int x, y, w, h;
+    int x = 0, y = 0, w = 0, h = 0;
 };
 
 // The title screen's art box, from its screen source.
@@ -508,8 +508,8 @@ Sheet MenuBG01(const Box& art)
     // drawn at their places (the logo at the art box's top + 6, the emblem centred near its foot)
     // they sit seamlessly on frame 0.
     struct Logo {
-        int frame;
-        const char* tagline;
+        int frame = 0;
+        const char* tagline = nullptr;
     };
     const Logo logos[4] = {{12, "The football game"}, {18, "Le jeu de football"}, {20, "El juego de fútbol"},
                            {22, "The football game"}};

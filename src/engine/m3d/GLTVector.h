@@ -25,7 +25,7 @@ public:
 };
 
 struct GLTquat {
-    int32_t x, y, z, w;
+    int32_t x = 0, y = 0, z = 0, w = 0;
 };
 
 // 16.16 four-vector used as a quaternion.
@@ -34,9 +34,9 @@ struct GLTvec4D : GLTquat {
 
 // 1.15 quaternion (32768 = 1.0).
 struct GLTquat16 {
-    int16_t x, y, z, w;
+    int16_t x = 0, y = 0, z = 0, w = 0;
 };
 
 struct GLTvertexUV {
-    int32_t u, v;
+    int32_t u = 0, v = 0;
 };

@@ -13,14 +13,14 @@ class CGLImage;
 // One directional light with its colours (16.16 each, alpha last) and the material the scene's
 // lit meshes take on both faces.
 struct M3DLight {
-    int32_t direction[3];  // towards the light, whole units
-    int32_t diffuse[4];
-    int32_t ambient[4];
-    int32_t specular[4];
-    int32_t matAmbient[4];
-    int32_t matDiffuse[4];
-    int32_t matEmission[4];
-    int32_t matSpecular[4];
+    int32_t direction[3] = {};  // towards the light, whole units
+    int32_t diffuse[4] = {};
+    int32_t ambient[4] = {};
+    int32_t specular[4] = {};
+    int32_t matAmbient[4] = {};
+    int32_t matDiffuse[4] = {};
+    int32_t matEmission[4] = {};
+    int32_t matSpecular[4] = {};
 };
 
 // Clears colour and depth to the colour (16.16 channels), culls front faces and turns the depth

@@ -31,9 +31,9 @@ public:
 
 private:
     struct Entry {
-        char* pName;  // 256 bytes while the request waits; freed once tried
-        CM3DTexture2* pTexture;
-        Entry* pNext;
+        char* pName = nullptr;  // 256 bytes while the request waits; freed once tried
+        CM3DTexture2* pTexture = nullptr;
+        Entry* pNext = nullptr;
     };
 
     void TryEntry(Entry* e);

@@ -30,11 +30,11 @@ constexpr int kM3DXFail = int(0x80004005);
 // File header, 28 bytes: "M3DF", version (accepted below 3), bounding radius and centre, and
 // the number of top-level frames or animation sets.
 struct _M3DXFile_Header {
-    char magic[4];
-    int32_t version;
-    int32_t radius;
-    int32_t center[3];
-    int32_t count;
+    char magic[4] = {};
+    int32_t version = 0;
+    int32_t radius = 0;
+    int32_t center[3] = {};
+    int32_t count = 0;
 };
 
 bool M3DXCheckXFileHeader(const _M3DXFile_Header* header);
@@ -67,8 +67,8 @@ bool ConvertIndex(CM3DXMesh* mesh, const uint16_t* source, int sourceCount);
 
 // A key of an animation track: time, then the 4x3 matrix (x, y, z axes, translation), 20.12.
 struct M3DXWriteKey {
-    int32_t time;
-    int16_t m[12];
+    int32_t time = 0;
+    int16_t m[12] = {};
 };
 
 struct M3DXWriteTrack {
@@ -84,8 +84,8 @@ struct M3DXWriteSet {
 std::vector<uint8_t> M3DXWriteAnimationFile(const std::vector<M3DXWriteSet>& sets);
 
 struct M3DXWriteGroup {
-    int32_t type;   // 4, 5, 7 or 8
-    int32_t count;  // source indices
+    int32_t type = 0;   // 4, 5, 7 or 8
+    int32_t count = 0;  // source indices
 };
 
 struct M3DXWriteMaterial {
@@ -96,15 +96,15 @@ struct M3DXWriteMaterial {
 };
 
 struct M3DXWriteVertex {
-    int32_t pos[3];      // 20.12
-    int32_t normal[3];   // 20.12, written when the flags have 0x10
-    uint32_t colour;     // written when the flags have 0x40
-    uint16_t u, v;       // 1024 = 1.0
+    int32_t pos[3] = {};     // 20.12
+    int32_t normal[3] = {};  // 20.12, written when the flags have 0x10
+    uint32_t colour = 0;     // written when the flags have 0x40
+    uint16_t u = 0, v = 0;   // 1024 = 1.0
 };
 
 struct M3DXWriteBone {
     std::string name;
-    int32_t offset[12];
+    int32_t offset[12] = {};
     std::vector<std::pair<uint16_t, uint16_t>> weights;  // vertex, weight (1024 = 1.0)
 };
 
@@ -119,8 +119,8 @@ struct M3DXWriteMesh {
 
 struct M3DXWriteFrame {
     std::string name;
-    int32_t matrix[12];
-    int32_t placement[12];
+    int32_t matrix[12] = {};
+    int32_t placement[12] = {};
     std::vector<M3DXWriteMesh> meshes;
     std::vector<M3DXWriteFrame> children;
 };

@@ -14,8 +14,8 @@ public:
     static constexpr int kMapSlots = 3;
 
     struct Key {
-        int32_t time;
-        int16_t m[16];
+        int32_t time = 0;
+        int16_t m[16] = {};
     };
 
     // Names the track (cut to 23 characters) and makes room for keyCount keys.

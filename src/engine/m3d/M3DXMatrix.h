@@ -10,11 +10,11 @@
 #include <cstdint>
 
 struct MtxFx44 {
-    int32_t m[16];
+    int32_t m[16] = {};
 };
 
 struct MtxFx43 {
-    int32_t m[12];
+    int32_t m[12] = {};
 };
 
 MtxFx44* M3DXMatrix_LoadIdentity(MtxFx44* m);

@@ -17,20 +17,20 @@ struct _M3DMATERIAL;
 
 // One material of a mesh: a texture (not owned) and its range of the index buffer.
 struct _M3DMaterial {
-    CM3DTexture2* pTexture;
-    char szTextureName[64];
-    uint8_t data[10];
-    int32_t nStartIndex;
-    int32_t nIndexCount;
-    int32_t nValue[2];
-    int32_t nGroupCount;
+    CM3DTexture2* pTexture = nullptr;
+    char szTextureName[64] = {};
+    uint8_t data[10] = {};
+    int32_t nStartIndex = 0;
+    int32_t nIndexCount = 0;
+    int32_t nValue[2] = {};
+    int32_t nGroupCount = 0;
 };
 
 // A primitive group of a material: type 4 triangle list, 5 strip, 7 quad list, 8 quad strip;
 // after loading, count is the group's number of triangle-list indices.
 struct _M3DPrimitiveGroup {
-    int32_t nType;
-    int32_t nCount;
+    int32_t nType = 0;
+    int32_t nCount = 0;
 };
 
 // What the mesh drawer asks of the game: the stadium id of the match being played, -1 outside a

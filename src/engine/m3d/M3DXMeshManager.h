@@ -27,9 +27,9 @@ public:
 
 private:
     struct Entry {
-        char szName[256];
-        CM3DXMesh* pMesh;
-        Entry* pNext;
+        char szName[256] = {};
+        CM3DXMesh* pMesh = nullptr;
+        Entry* pNext = nullptr;
     };
 
     void Load(Entry* e, CM3DDevice2* device, CM3DTextureManager* textures);

@@ -22,14 +22,14 @@ struct _M3DMATERIAL;
 
 // The vertices one bone moves, and how much (1024 = 1.0; a vertex's weights add up to 1024).
 struct M3DXBoneWeight {
-    uint16_t nVertex;
-    uint16_t nWeight;
+    uint16_t nVertex = 0;
+    uint16_t nWeight = 0;
 };
 
 struct M3DXSkinBone {
-    char szName[64];
-    int32_t nWeights;
-    M3DXBoneWeight* pWeights;  // owned
+    char szName[64] = {};
+    int32_t nWeights = 0;
+    M3DXBoneWeight* pWeights = nullptr;  // owned
 };
 
 // Skin of one mesh: per bone its weights, its offset matrix and, once bound, the combined
@@ -141,14 +141,14 @@ public:
 
 private:
     struct CachedKey {
-        int32_t nKey;
-        GLTvec3D* pPositions;  // owned
-        GLTvec3D* pNormals;    // owned
-        CachedKey* pNext;
+        int32_t nKey = 0;
+        GLTvec3D* pPositions = nullptr;  // owned
+        GLTvec3D* pNormals = nullptr;    // owned
+        CachedKey* pNext = nullptr;
     };
     struct CacheGroup {
-        int32_t nType;
-        int32_t nCount;
+        int32_t nType = 0;
+        int32_t nCount = 0;
     };
 
     int SetupBoneMatrixPointers(M3DXFrame* frame);

@@ -8,11 +8,11 @@
 #include <cstdint>
 
 struct VecFx32 {
-    int32_t x, y, z;
+    int32_t x = 0, y = 0, z = 0;
 };
 
 struct VecFx16 {
-    int16_t x, y, z;
+    int16_t x = 0, y = 0, z = 0;
 };
 
 class M3DXVector3_16;

@@ -18,9 +18,9 @@ public:
     static constexpr const char* kPackName = "res_new_db.pak";
 
     struct VersionRecord {
-        int unlock;
-        int sizeKB;
-        int version;
+        int unlock = 0;
+        int sizeKB = 0;
+        int version = 0;
     };
 
     // The download settings of the update from oconf.bar: the product id and the access key

@@ -10,11 +10,11 @@
 
 // One row of the league ranking as the ranking screen draws it.
 struct stGVRankingItem {
-    int rank; // 0: an empty row
-    char name[16];
-    int score;
-    int teamId;
-    char country[4];
+    int rank = 0; // 0: an empty row
+    char name[16] = {};
+    int score = 0;
+    int teamId = 0;
+    char country[4] = {};
 };
 static_assert(sizeof(stGVRankingItem) == 32, "a ranking row is 32 bytes");
 

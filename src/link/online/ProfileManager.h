@@ -14,13 +14,13 @@
 class CPlayerProfile {
 public:
     struct Period {
-        int wins;
-        int losses;
-        int draws;
-        int started;
-        int completed;
-        int rating;
-        int rank;
+        int wins = 0;
+        int losses = 0;
+        int draws = 0;
+        int started = 0;
+        int completed = 0;
+        int rating = 0;
+        int rank = 0;
     };
 
     CPlayerProfile() { ResetProfile(); }
@@ -34,15 +34,15 @@ public:
     // The share of started games of the total block that were not completed, in percent.
     int GetTotalDisconnect() const;
 
-    char name[16];
-    char avatar[16];
-    char country[32];
-    int number;
-    char code[2];
-    char signature[34];
-    int other1;
-    int other2;
-    Period day, week, month, year, total;
+    char name[16] = {};
+    char avatar[16] = {};
+    char country[32] = {};
+    int number = 0;
+    char code[2] = {};
+    char signature[34] = {};
+    int other1 = 0;
+    int other2 = 0;
+    Period day{}, week{}, month{}, year{}, total{};
 };
 
 class CProfileManager : public CVXPlayerWebComponent {

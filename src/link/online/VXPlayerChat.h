@@ -43,11 +43,11 @@ struct _CVXPlayerBuddyRequest {
 // and the certificate authority file the server's certificate must chain to (null: the
 // system's bundle). The online configuration file carries them.
 struct CVXPlayerChatSettings {
-    const char* server;
-    const char* domain;
-    const char* roomDomain;
-    int port;
-    const char* caFile;
+    const char* server = nullptr;
+    const char* domain = nullptr;
+    const char* roomDomain = nullptr;
+    int port = 0;
+    const char* caFile = nullptr;
 };
 
 // Longest texts the chat client copies out of the stream before handing them on; a longer

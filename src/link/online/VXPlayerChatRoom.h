@@ -46,8 +46,8 @@ private:
 // An occupant known from presence: nick and room presence state (1 available, 2 free for chat,
 // 3 away, 4 do not disturb).
 struct _CVXPlayerChatRoomParticipant {
-    char* nick;
-    int state;
+    char* nick = nullptr;
+    int state = 0;
 };
 
 class CVXPlayerChatRoom {

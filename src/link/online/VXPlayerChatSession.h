@@ -54,12 +54,12 @@ private:
 // One peer's session and what is attached to it. The session owns its two filters; the three
 // handlers are owned through this record.
 struct CVXPlayerChatSession {
-    gloox::MessageSession* session;
-    gloox::MessageEventFilter* eventFilter;
-    gloox::ChatStateFilter* stateFilter;
-    CVXPlayerChatEventHandler* eventHandler;
-    CVXPlayerChatStateHandler* stateHandler;
-    CVXPlayerChatMessageHandler* messageHandler;
+    gloox::MessageSession* session = nullptr;
+    gloox::MessageEventFilter* eventFilter = nullptr;
+    gloox::ChatStateFilter* stateFilter = nullptr;
+    CVXPlayerChatEventHandler* eventHandler = nullptr;
+    CVXPlayerChatStateHandler* stateHandler = nullptr;
+    CVXPlayerChatMessageHandler* messageHandler = nullptr;
 };
 
 class CVXPlayerChatSessionHandler : public gloox::MessageSessionHandler {

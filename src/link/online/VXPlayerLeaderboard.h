@@ -37,8 +37,8 @@ public:
 private:
     struct Entry {
         std::string name;
-        int position;
-        int score;
+        int position = 0;
+        int score = 0;
         std::vector<int> values;
     };
     int SendRank(int function, int l, int p, int t);

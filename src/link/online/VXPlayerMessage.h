@@ -46,9 +46,9 @@ public:
 
 private:
     struct Header {
-        int id, type;
+        int id = 0, type = 0;
         std::string title, sender, senderNumber, created;
-        bool read;
+        bool read = false;
     };
     const Header* At(int i) const;
     void ParseHeaders(const char* data, bool sent);

@@ -25,8 +25,8 @@ protected:
 
 // A resolved IPv4 host: the address bytes as the lookup gave them.
 struct VXHostEntry {
-    int length;
-    unsigned char address[16];
+    int length = 0;
+    unsigned char address[16] = {};
 };
 
 class CVXPlayerSocket {

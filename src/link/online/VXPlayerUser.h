@@ -115,11 +115,11 @@ public:
 private:
     struct Game {
         std::string id, name;
-        int trophy;
+        int trophy = 0;
     };
     struct Avatar {
         std::string id, time;
-        int state;
+        int state = 0;
     };
     int SendOptionalName(int function, const char* n, bool leadingBar);
     int SendPageOrNone(int function, int p, const char* method);

@@ -39,10 +39,10 @@ public:
 private:
     struct Friend {
         std::string number, name, country;
-        double reputation;
-        int bad, good, state;
+        double reputation = 0;
+        int bad = 0, good = 0, state = 0;
         std::string game;
-        int trophy, totalTrophy;
+        int trophy = 0, totalTrophy = 0;
         std::string language, avatarTime, avatarId;
     };
     const Friend* At(int i) const;

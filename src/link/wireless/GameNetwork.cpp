@@ -108,7 +108,6 @@ uint64_t CGameNetwork::GetNetworkNamespaceId() { return CurrentNetworkNamespace(
 
 CGameNetwork::CGameNetwork()
 {
-    std::memset(m_HostTable, 0, sizeof m_HostTable);
     std::memcpy(m_Magic, kMagic, 4);
     m_iListenPort = -1;
     m_iRole = ROLE_NONE;
@@ -118,14 +117,9 @@ CGameNetwork::CGameNetwork()
     m_nLastBroadcast = 0;
     m_iGameStarted = 0;
     m_ChildSocket = m_ListenSocket = m_DiscoverySocket = m_GameSocket = m_RelaySocket = -1;
-    std::memset(m_szChildName, 0, sizeof m_szChildName);
-    std::memset(m_szChildAddress, 0, sizeof m_szChildAddress);
-    std::memset(&m_PeerAddress, 0, sizeof m_PeerAddress);
-    std::memset(&m_RelayAddress, 0, sizeof m_RelayAddress);
     m_nLastReceive = 0;
     m_iTcpData = 0;
     m_iDisconnectTick = kDefaultDisconnectTick;
-    m_RelayEcho[0] = m_RelayEcho[1] = 0;
     m_bKeep = 0;
     m_eHandshake = HS_NONE;
     m_nHandshakeStart = 0;

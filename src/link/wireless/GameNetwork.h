@@ -18,12 +18,12 @@
 #pragma pack(push, 1)
 // A room announcement; also its wire form (112 bytes, little-endian).
 struct _Network_Discover_ParentInfo {
-    uint8_t magic[4];
-    int32_t port;          // the parent's TCP listening port
-    char name[32];         // the parent's device name
-    char address[64];      // written by the receiver from the datagram's source
-    int32_t playerCount;
-    int32_t started;
+    uint8_t magic[4] = {};
+    int32_t port = 0;           // the parent's TCP listening port
+    char name[32] = {};         // the parent's device name
+    char address[64] = {};      // written by the receiver from the datagram's source
+    int32_t playerCount = 0;
+    int32_t started = 0;
 };
 #pragma pack(pop)
 static_assert(sizeof(_Network_Discover_ParentInfo) == 112, "a room announcement is 112 bytes");
@@ -161,38 +161,38 @@ private:
 
     struct HostEntry {
         _Network_Discover_ParentInfo info;
-        int32_t age;
+        int32_t age = 0;
     };
-    HostEntry m_HostTable[kHostTableSize];
-    uint8_t m_Magic[4];
+    HostEntry m_HostTable[kHostTableSize] = {};
+    uint8_t m_Magic[4] = {};
     int m_iListenPort;
     int m_iRole;
     int m_iRoomPlayerCount;
     int m_iOwnAID;
-    char m_szDeviceName[32];
+    char m_szDeviceName[32] = {};
     int m_iDiscovering;
     uint32_t m_nLastBroadcast;
     int m_iGameStarted;
-    char m_ReceiveBuffer[kBufferSize];
+    char m_ReceiveBuffer[kBufferSize] = {};
     int m_ChildSocket;
-    char m_szChildName[32];
-    char m_szChildAddress[64];
+    char m_szChildName[32] = {};
+    char m_szChildAddress[64] = {};
     int m_ListenSocket;
     int m_DiscoverySocket;
-    sockaddr_in m_PeerAddress;
+    sockaddr_in m_PeerAddress{};
     int m_GameSocket;
     uint32_t m_nLastReceive;
     int m_iTcpData;
     int m_iDisconnectTick;
-    sockaddr_in m_RelayAddress;
+    sockaddr_in m_RelayAddress{};
     int m_RelaySocket;
-    int32_t m_RelayEcho[2];
+    int32_t m_RelayEcho[2] = {};
     uint8_t m_bKeep;
 
     Handshake m_eHandshake;
     uint32_t m_nHandshakeStart;
     int m_nHandshakeBytes;
-    char m_HandshakeBuffer[32];
+    char m_HandshakeBuffer[32] = {};
     int m_nRefused;
 
     static uint32_t s_Broadcast;

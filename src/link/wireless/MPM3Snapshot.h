@@ -18,27 +18,27 @@ constexpr uint16_t kMPM3MsgPlaying = 23;
 
 #pragma pack(push, 1)
 struct _MPM3PlayerBlock {
-    int16_t x, y, z;
-    int16_t facing;
-    uint16_t mirror;
-    uint16_t action;
-    uint32_t time; // 512 per animation frame
+    int16_t x = 0, y = 0, z = 0;
+    int16_t facing = 0;
+    uint16_t mirror = 0;
+    uint16_t action = 0;
+    uint32_t time = 0; // 512 per animation frame
 };
 
 struct _MPM3Message_P_Playing {
-    uint16_t type;
-    uint16_t unused0;
-    uint32_t elapsed;
-    _MPM3PlayerBlock player[22];
-    int16_t ballX, ballY, ballZ;
-    int16_t ballA, ballB, ballC;
-    uint32_t sounds;
-    uint16_t holder;     // side x 11 + index, 255 none
-    uint16_t clockHigh;  // the match clock's high and low halves
-    uint16_t clockLow;
-    uint16_t gauge;
-    uint16_t receiver;   // bits 0..7 side x 11 + index (255 none), bit 8 offside
-    uint16_t unused1;
+    uint16_t type = 0;
+    uint16_t unused0 = 0;
+    uint32_t elapsed = 0;
+    _MPM3PlayerBlock player[22] = {};
+    int16_t ballX = 0, ballY = 0, ballZ = 0;
+    int16_t ballA = 0, ballB = 0, ballC = 0;
+    uint32_t sounds = 0;
+    uint16_t holder = 0;     // side x 11 + index, 255 none
+    uint16_t clockHigh = 0;  // the match clock's high and low halves
+    uint16_t clockLow = 0;
+    uint16_t gauge = 0;
+    uint16_t receiver = 0;   // bits 0..7 side x 11 + index (255 none), bit 8 offside
+    uint16_t unused1 = 0;
 
     uint32_t GetClock() const { return uint32_t(clockHigh) << 16 | clockLow; }
     void SetClock(uint32_t clock)

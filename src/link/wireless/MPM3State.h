@@ -203,7 +203,7 @@ public:
     }
 
 private:
-    uint8_t m_Block[kBytes];
+    uint8_t m_Block[kBytes] = {};
 };
 
 class CMPM3State_SubMain : public CMPM3State {

@@ -250,7 +250,7 @@ void CMPM3State_Restart::ApplySnapshot(const uint8_t* message)
     if (!store)
         return;
     _ReplayInfo_OneFrame* frame = new _ReplayInfo_OneFrame(store->GetCurrentFrame());
-    std::memcpy(frame, message + 4, kSnapshotBytes);
+    std::memcpy(static_cast<void*>(frame), message + 4, kSnapshotBytes);
     frame->net.panel = 0; // the nets move on their own
     store->RecoverReplayInfo_OneFrame(frame);
     delete frame;

@@ -500,7 +500,7 @@ void CMultiPlayerManager3::ResetPlayerInfo(int aid)
         if (aid != -1 && aid != slot)
             continue;
         MPPlayerInfo& info = m_PlayerInfo[slot];
-        std::memset(&info, 0, sizeof info);
+        info = {};
         info.team = -1;
         info.playerNumber = 255;
     }

@@ -43,21 +43,21 @@ enum {
 // One pooled receive buffer.
 struct MPData {
     static constexpr int kCapacity = 500;
-    uint16_t length;
-    uint16_t tag;
-    uint8_t* data;
-    uint8_t inUse;
+    uint16_t length{};
+    uint16_t tag{};
+    uint8_t* data{};
+    uint8_t inUse{};
 };
 
 // The received-message queue: a doubly linked list over preallocated nodes, ascending by
 // sequence number, no number twice.
 template <typename T>
 struct CLiteNodeT {
-    uint32_t sequence;
-    T* item;
-    CLiteNodeT* next;
-    CLiteNodeT* prev;
-    uint8_t inUse;
+    uint32_t sequence{};
+    T* item{};
+    CLiteNodeT* next{};
+    CLiteNodeT* prev{};
+    uint8_t inUse{};
 };
 
 template <typename T, int N>
@@ -85,9 +85,9 @@ public:
 private:
     CLiteNodeT<T>* m_pHead;
     CLiteNodeT<T>* m_pTail;
-    int m_nCount;
-    uint32_t m_nLastRemoved;
-    bool m_bRemovedAny;
+    int m_nCount{};
+    uint32_t m_nLastRemoved{};
+    bool m_bRemovedAny{};
     CLiteNodeT<T> m_Nodes[N];
 };
 

@@ -50,10 +50,10 @@ struct _TeamShareStatus;
 // the players run; the shove grid writes the contact fields.
 struct _PlayerStatus {
     // Speed levels from ability byte 2 (ApplyPlayerStatistics).
-    uint16_t walkSpeed;
-    uint16_t jogSpeed;
-    uint16_t runSpeed;
-    uint16_t sprintSpeed;
+    uint16_t walkSpeed = 0;
+    uint16_t jogSpeed = 0;
+    uint16_t runSpeed = 0;
+    uint16_t sprintSpeed = 0;
     M3DXVector3 position;
     // Position at the start of this tick's UpdatePosition.
     M3DXVector3 prevPosition;
@@ -62,87 +62,87 @@ struct _PlayerStatus {
     // Movement per 50 ticks.
     M3DXVector3 velocity;
     // The speed the state asks for; the current speed approaches it.
-    int32_t targetSpeed;
+    int32_t targetSpeed = 0;
     // targetSpeed as the shove grid leaves it (lowered in a duel for the ball).
-    int32_t contactSpeed;
+    int32_t contactSpeed = 0;
     // Scale of velocity, 256 = 1.0; reset by the shove grid each tick.
-    int32_t speedFactor;
-    int32_t speed;
+    int32_t speedFactor = 0;
+    int32_t speed = 0;
     // Facing as one of 16 sectors and as a 16-bit angle.
-    uint16_t direction;
-    int16_t facing;
-    int16_t ballDirection;
-    int32_t ballAngle;
-    int32_t ballDistance;
+    uint16_t direction = 0;
+    int16_t facing = 0;
+    int16_t ballDirection = 0;
+    int32_t ballAngle = 0;
+    int32_t ballDistance = 0;
     // Grid cell of the player in his team's attacking frame (the team's grid update).
-    int8_t gridColumn;
-    int8_t gridRow;
-    int32_t state;
-    int32_t prevState;
-    int32_t command;
-    int32_t prevCommand;
-    int32_t behavior;
-    int32_t prevBehavior;
+    int8_t gridColumn = 0;
+    int8_t gridRow = 0;
+    int32_t state = 0;
+    int32_t prevState = 0;
+    int32_t command = 0;
+    int32_t prevCommand = 0;
+    int32_t behavior = 0;
+    int32_t prevBehavior = 0;
     // Flags of the dribble and set-piece pools.
-    uint8_t poolFlags[4];
+    uint8_t poolFlags[4] = {};
     // 2 while touching an opponent this tick, else 0.
-    int32_t inContact;
+    int32_t inContact = 0;
     // 1 when the contact partner lies on the negative side of his direction.
-    uint8_t contactSide;
-    CPlayer* pContactPartner;
+    uint8_t contactSide = 0;
+    CPlayer* pContactPartner = nullptr;
     // He keeps running with the ball; cleared when a state other than a run starts.
-    uint8_t keepRunning;
+    uint8_t keepRunning = 0;
     // Cleared by the trap state.
-    uint8_t trapFlag;
-    CAIPool* pool;
+    uint8_t trapFlag = 0;
+    CAIPool* pool = nullptr;
     // Input bookkeeping of the human input command.
-    uint8_t inputFlags[2];
+    uint8_t inputFlags[2] = {};
     // Kept by the ball-contact and keeper logic.
-    uint8_t contactFlags[2];
+    uint8_t contactFlags[2] = {};
     // Tricks performed in the current run with the ball.
-    uint8_t trickCount;
-    int32_t contactValues[3];
-    int32_t keeperValues[2];
+    uint8_t trickCount = 0;
+    int32_t contactValues[3] = {};
+    int32_t keeperValues[2] = {};
 };
 
 // The renderer's view of a player (drawn and stored in replays by the match presentation).
 struct _PlayerVisibleStatus {
-    uint8_t data[20];
+    uint8_t data[20] = {};
 };
 
 // A player's animation: the action playing, its clock and what the renderer reads.
 struct _PlayerAnimation {
     // 512 per animation frame; wraps at 65536.
-    uint16_t time;
+    uint16_t time = 0;
     // Length of the current action in the same units.
-    int32_t endTime;
-    int32_t action;
-    const _AnimationSetInfo* pAnimationSet;
+    int32_t endTime = 0;
+    int32_t action = 0;
+    const _AnimationSetInfo* pAnimationSet = nullptr;
     // Loops completed; 1 once a non-looping action has reached its end.
-    int16_t loopCount;
-    _PlayerVisibleStatus visibleStatus;
-    int16_t renderValue;
+    int16_t loopCount = 0;
+    _PlayerVisibleStatus visibleStatus{};
+    int16_t renderValue = 0;
     // The status facing, copied each tick.
-    int16_t facing;
+    int16_t facing = 0;
     // 1: the action plays mirrored (left becomes right).
-    int32_t mirrored;
+    int32_t mirrored = 0;
     // Position shifted right by 4.
-    int32_t renderPosition[3];
+    int32_t renderPosition[3] = {};
     // A one-shot facing for the renderer: shown while the flag is set and the action is still the
     // given one (the renderer clears the flag each frame).
-    int32_t facingOverrideFlag;
-    int32_t facingOverrideAction;
-    int32_t facingOverride;
-    int16_t renderExtra2;
-    int32_t renderExtra3[3];
+    int32_t facingOverrideFlag = 0;
+    int32_t facingOverrideAction = 0;
+    int32_t facingOverride = 0;
+    int16_t renderExtra2 = 0;
+    int32_t renderExtra3[3] = {};
 };
 
 // A kick the coach (team AI) has chosen for the player to take when he can.
 struct _PlayerCoachPresetAction {
-    int32_t kind;
-    int32_t param;
+    int32_t kind = 0;
+    int32_t param = 0;
     M3DXVector3 point;
-    CPlayer* pTarget;
+    CPlayer* pTarget = nullptr;
 };
 
 class CPlayer {
@@ -343,12 +343,12 @@ public:
     int GKFrameX(int x) const;
 
     // ---- records ----
-    _PlayerDataBase* m_pDataBase;
-    uint8_t* m_pAbility;
-    _PlayerFatigueInfo* m_pFatigue;
+    _PlayerDataBase* m_pDataBase = nullptr;
+    uint8_t* m_pAbility = nullptr;
+    _PlayerFatigueInfo* m_pFatigue = nullptr;
     // 0..100.
-    int32_t m_iInjuryRisk;
-    int32_t m_iInjured;
+    int32_t m_iInjuryRisk = 0;
+    int32_t m_iInjured = 0;
 
     // ---- the commands, one of each, by value ----
     CPlayerCmd_Wait m_CmdWait;
@@ -400,56 +400,56 @@ public:
     CPlayerState_WarmUp m_StateWarmUp;
 
     // Each object enters itself by id when initialised; entry 0 (and states 3 and 12) stay null.
-    CPlayerCommand* m_pCommandTable[PLAYER_COMMAND_COUNT];
-    CPlayerState* m_pStateTable[PLAYER_STATE_COUNT];
+    CPlayerCommand* m_pCommandTable[PLAYER_COMMAND_COUNT] = {};
+    CPlayerState* m_pStateTable[PLAYER_STATE_COUNT] = {};
     // The current command and state, null when none.
-    CPlayerCommand* m_pCurrentCommand;
-    CPlayerState* m_pCurrentState;
+    CPlayerCommand* m_pCurrentCommand = nullptr;
+    CPlayerState* m_pCurrentState = nullptr;
     // Null while the computer controls him.
-    CInput* m_pInput;
-    _PlayerAnimation m_Animation;
-    CTeam* m_pTeam;
-    CTeam* m_pOpTeam;
+    CInput* m_pInput = nullptr;
+    _PlayerAnimation m_Animation{};
+    CTeam* m_pTeam = nullptr;
+    CTeam* m_pOpTeam = nullptr;
     // 0 keeper, 1..10 outfield in line-up order, -1 referee.
-    int16_t m_iIndex;
+    int16_t m_iIndex = 0;
     // 0 not taking part, 1 human, 2 computer, 3 human through a peer's input.
-    int32_t m_iControlMode;
+    int32_t m_iControlMode = 0;
     // The formation spot of his place (grid cells) and the team AI's override of the slot he
     // covers (-1: his own place).
-    _TeamFormation_PlayerInfo m_BaseSpot;
-    int32_t m_iFormationSlotOverride;
+    _TeamFormation_PlayerInfo m_BaseSpot{};
+    int32_t m_iFormationSlotOverride = 0;
     // Bookkeeping words of the team AI and the ball-contact logic.
-    int32_t m_iBookkeeping[6];
-    _PlayerStatus m_Status;
-    CAnimationStore* m_pAnimationManager;
-    _TeamShareStatus* m_pShareStatus;
+    int32_t m_iBookkeeping[6] = {};
+    _PlayerStatus m_Status{};
+    CAnimationStore* m_pAnimationManager = nullptr;
+    _TeamShareStatus* m_pShareStatus = nullptr;
     // -1 idle; counts up after a keeper's save until a replay point is stored.
-    int32_t m_iGKReplayCounter;
-    _PlayerCoachPresetAction m_CoachPresetAction;
+    int32_t m_iGKReplayCounter = 0;
+    _PlayerCoachPresetAction m_CoachPresetAction{};
     // The coach's trick for him: kind and parameter.
-    int16_t m_iCoachSpecialDribble;
-    int16_t m_iCoachSpecialDribbleParam;
+    int16_t m_iCoachSpecialDribble = 0;
+    int16_t m_iCoachSpecialDribbleParam = 0;
     // Keeper bookkeeping.
-    int32_t m_iGKCrossIntercept;
+    int32_t m_iGKCrossIntercept = 0;
     // Ticks until the next rush roll; -1 right after a rush was decided.
-    int32_t m_iGKRushCountdown;
-    int32_t m_iGKRushHold;
-    int32_t m_iGKOneOnOne;
-    int32_t m_iGKRushKeyTicks;
+    int32_t m_iGKRushCountdown = 0;
+    int32_t m_iGKRushHold = 0;
+    int32_t m_iGKOneOnOne = 0;
+    int32_t m_iGKRushKeyTicks = 0;
     // A trick may follow the current one, and ticks before the next may start.
-    int32_t m_iTrickAllowed;
-    int32_t m_iTrickCoolDown;
+    int32_t m_iTrickAllowed = 0;
+    int32_t m_iTrickCoolDown = 0;
     // -1 unlocked; otherwise the number of non-Wait commands still to drop.
-    int32_t m_iCommandLock;
+    int32_t m_iCommandLock = 0;
     // Ticks a career hero has had a finger down away from the ball.
-    int32_t m_iTouchIdleCounter;
+    int32_t m_iTouchIdleCounter = 0;
 
     // Team AI: the formation role (0 keeper, 1 defender, 2 midfielder, 3 forward) and sub-role
     // (0 keeper, 1..3 defenders, 4..8 midfielders, 9 forwards) of his place, his spot for the
     // ball's present zone, and the tuning offsets of the strategy screens (column, row; half of
     // each is added to the spot).
-    int32_t m_iFormationRole;
-    int32_t m_iFormationSubRole;
-    _TeamFormation_PlayerInfo m_CurrentSpot;
-    int32_t m_iTuneOffset[2];
+    int32_t m_iFormationRole = 0;
+    int32_t m_iFormationSubRole = 0;
+    _TeamFormation_PlayerInfo m_CurrentSpot{};
+    int32_t m_iTuneOffset[2] = {};
 };

@@ -30,26 +30,26 @@ enum {
 // The Emotion command's parameter: kind, duration (below 1: none; counted in ticks) and a
 // destination (x = -1 with z = -1: none; y is not used).
 struct _Cmd_Param_Emotion {
-    int32_t kind;
-    int32_t duration;
+    int32_t kind = 0;
+    int32_t duration = 0;
     M3DXVector3 destination;
 };
 
 // The EMOTION state's parameter; the duration counts steps of 50 tick-offset units.
 struct _State_Param_Emotion {
-    int32_t kind;
+    int32_t kind = 0;
     // 2: move on along his direction, slowing to a stop; 0: go to the destination.
-    int32_t mode;
-    int32_t runSpeed;
-    int32_t duration;
+    int32_t mode = 0;
+    int32_t runSpeed = 0;
+    int32_t duration = 0;
 };
 
 // The referee's card record: the booked player (null: none), the value that selects the card
 // sounds (non-zero for a red card) and the fouled player. The state takes the same record.
 struct _PlayerCmdParam_RaiseCard {
-    CPlayer* pPlayer;
-    int32_t value;
-    CPlayer* pVictim;
+    CPlayer* pPlayer = nullptr;
+    int32_t value = 0;
+    CPlayer* pVictim = nullptr;
 };
 
 class CPlayerCmd_Emotion : public CPlayerCommand {

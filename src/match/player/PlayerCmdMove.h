@@ -19,11 +19,11 @@ enum {
 
 // The RunTo command's parameter.
 struct _Cmd_Param_RunTo {
-    int32_t mode;
-    int32_t speed;
+    int32_t mode = 0;
+    int32_t speed = 0;
     // Non-zero: he turns while running (facing follows the run); zero: he may run sideways or
     // backwards.
-    int32_t autoTurn;
+    int32_t autoTurn = 0;
     // y is forced to 0.
     M3DXVector3 destination;
 };
@@ -31,10 +31,10 @@ struct _Cmd_Param_RunTo {
 // The LoseBallInertia command's parameter: how he was tackled, by whom, and the two values the
 // FOOL state takes over (whether the tackler won the ball, the sector toward the tackler).
 struct _Cmd_Param_LoseBallInertia {
-    int32_t tackleKind; // 0 standing, 1 slide
-    CPlayer* pTackler;
-    int32_t ballWon;
-    int32_t hitDirection;
+    int32_t tackleKind = 0; // 0 standing, 1 slide
+    CPlayer* pTackler = nullptr;
+    int32_t ballWon = 0;
+    int32_t hitDirection = 0;
 };
 
 class CPlayerCmd_Wait : public CPlayerCommand {

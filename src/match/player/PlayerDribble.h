@@ -14,22 +14,22 @@ class CInput;
 
 // The Dribble command's parameter.
 struct _Cmd_Param_Dribble {
-    int32_t runType; // 0 normal, 1 sprint
+    int32_t runType = 0; // 0 normal, 1 sprint
     M3DXVector3 destination;
 };
 
-// The RUNTOWITHBALL state's parameter (zero-filled by callers).
+// The RUNTOWITHBALL state's parameter.
 struct _State_Param_RunToWithBall {
-    int32_t runType;
+    int32_t runType = 0;
     // y is forced to 0.
     M3DXVector3 destination;
     // Non-zero forces run type 1.
-    int32_t sprint;
+    int32_t sprint = 0;
     // An action to try instead of the human's input (0 none), its power, point and receiver.
-    int32_t presetAction;
-    int32_t presetPower;
+    int32_t presetAction = 0;
+    int32_t presetPower = 0;
     M3DXVector3 presetPoint;
-    CPlayer* pPresetReceiver;
+    CPlayer* pPresetReceiver = nullptr;
 };
 
 class CPlayerCmd_Dribble : public CPlayerCommand {

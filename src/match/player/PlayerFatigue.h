@@ -7,16 +7,16 @@
 
 struct _PlayerFatigueInfo {
     // Form level 0..4 for the match (the team sets it).
-    int32_t condition;
+    int32_t condition = 0;
     // Added by events (CPlayer::IncreaseFatigue).
-    float eventFatigue;
+    float eventFatigue = 0;
     // From the distance run (CPlayer::UpdateFatigue).
-    int32_t runFatigue;
+    int32_t runFatigue = 0;
     // Changed at breaks; negative lowers the total.
-    int32_t restAdjust;
+    int32_t restAdjust = 0;
     // Kept by the team: morale and the clock when a substitute came on.
-    int32_t morale;
-    int32_t teamValue;
+    int32_t morale = 0;
+    int32_t teamValue = 0;
     // 0..cap; drained while the ball owner sprints.
-    int32_t sprintReserve;
+    int32_t sprintReserve = 0;
 };

@@ -36,26 +36,26 @@ enum FOOLACTION_TYPE {
 
 // The Fool command's parameter.
 struct _Cmd_Param_Fool {
-    int32_t tackleKind; // 0 stand tackle (or none), 1 slide tackle
-    CPlayer* pOffender;
+    int32_t tackleKind = 0; // 0 stand tackle (or none), 1 slide tackle
+    CPlayer* pOffender = nullptr;
     // 1: use `reaction`; 0: compute it from the tackle kind.
-    int32_t reactionGiven;
-    int32_t reaction;
-    int32_t ballWon;
+    int32_t reactionGiven = 0;
+    int32_t reaction = 0;
+    int32_t ballWon = 0;
     // Sector from the victim toward the offender.
-    uint16_t hitDirection;
-    int32_t forcedRed;
+    uint16_t hitDirection = 0;
+    int32_t forcedRed = 0;
 };
 
 // The FOOL state's parameter: the command's fields in the state's order.
 struct _State_Param_Fool {
-    int32_t reaction;
-    CPlayer* pOffender;
-    int32_t ballWon;
-    int32_t tackleKind;
-    uint16_t hitDirection;
-    int32_t reactionGiven;
-    int32_t forcedRed;
+    int32_t reaction = 0;
+    CPlayer* pOffender = nullptr;
+    int32_t ballWon = 0;
+    int32_t tackleKind = 0;
+    uint16_t hitDirection = 0;
+    int32_t reactionGiven = 0;
+    int32_t forcedRed = 0;
 };
 
 // A knocked or posing player's intent: it works out the reaction (given, or from the tackle) and

@@ -553,8 +553,8 @@ public:
     static constexpr int kKeep = 0x7FFF;
 
 private:
-    CPlayer* m_pPlayer;
-    _PlayerGetBallParam* m_pOut;
+    CPlayer* m_pPlayer = nullptr;
+    _PlayerGetBallParam* m_pOut = nullptr;
     bool m_bFound = false;
 };
 

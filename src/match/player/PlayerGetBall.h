@@ -29,11 +29,11 @@ struct _PlayerGetBallParam : _PlayerKeyFrameInfo {
     // behaviour steers the body by it.
     M3DXVector3 contactOffset;
     // Sectors still to turn after the behaviour.
-    int32_t remainingTurn;
+    int32_t remainingTurn = 0;
     // The ball is met by cutting the run short (the offset is then the run still to come).
-    bool adjustedContact;
+    bool adjustedContact = false;
     // The test may try once more with the facing turned toward the ball.
-    bool mayTurnToBall;
+    bool mayTurnToBall = false;
 };
 
 // The ball's track on the ground.
@@ -43,9 +43,9 @@ struct _BallTrack {
     // Foot of the perpendicular from the player on the line start-end.
     M3DXVector3 shadowPoint;
     // -1 before start, 0 between start and end, 1 beyond end.
-    int32_t side;
+    int32_t side = 0;
     // 0 ground pass, 1 lofted ball, 2 no usable track.
-    int32_t kind;
+    int32_t kind = 0;
 };
 
 // The command of a player who goes for a loose or passed ball: the designated receiver of a pass
@@ -112,7 +112,7 @@ private:
 
     // The ball's destination when the command started; a different one means the flight changed.
     M3DXVector3 m_BallDestination;
-    _BallTrack m_Track;
+    _BallTrack m_Track{};
     // Where he runs to meet the ball.
     M3DXVector3 m_GoDestination;
     // Ticks he may keep running before the first plan.

@@ -401,9 +401,9 @@ namespace {
 
 // What a press does when no kicking action fits the ball.
 struct Fallback {
-    bool anyStateButDribbleSide; // (a) from any state but the side-step, else only from Wait
-    bool keepBallHeight;          // (a) the run goes to the ball at its height (else y 0)
-    bool sprintFlag;              // (a) the run's first flag is the sprint key (else 1)
+    bool anyStateButDribbleSide = false; // (a) from any state but the side-step, else only from Wait
+    bool keepBallHeight = false;         // (a) the run goes to the ball at its height (else y 0)
+    bool sprintFlag = false;             // (a) the run's first flag is the sprint key (else 1)
 };
 
 int DoFallbacks(CPlayer* p, const Fallback& f, int (*possessionRule)(CPlayer*), int code, int* done)

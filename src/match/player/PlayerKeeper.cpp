@@ -634,9 +634,9 @@ bool CPlayer::GetGKSaveBallAction(int, _PlayerGetBallParam* out)
             return false;
     }
     struct Dive {
-        int behavior;
-        int sector;
-        bool parry;
+        int behavior = 0;
+        int sector = 0;
+        bool parry = false;
     };
     const Dive left[] = {{151, 0, false}, {159, 2, false}, {180, 2, true}, {157, 2, false},
                          {182, 2, true},  {155, 2, false}, {184, 2, true}};

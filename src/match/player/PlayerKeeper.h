@@ -15,14 +15,14 @@
 // behaviour's key-frame record and id, and the frames until the ball reaches the keeper.
 struct _State_Param_GK_Save {
     M3DXVector3 contactOffset;
-    _PlayerKeyFrameInfo keyFrame;
-    int32_t frames;
+    _PlayerKeyFrameInfo keyFrame{};
+    int32_t frames = 0;
 };
 
 // The GK_KICKOUT state's start record.
 struct _State_Param_GK_KickOut {
-    int32_t kind; // 0 drop kick, 1 long throw, 2 short throw
-    CPlayer* pReceiver;
+    int32_t kind = 0; // 0 drop kick, 1 long throw, 2 short throw
+    CPlayer* pReceiver = nullptr;
     // y = 0.
     M3DXVector3 target;
 };

@@ -13,50 +13,50 @@
 
 // The common head of the kick states' parameters, filled from the prediction's record.
 struct _State_Param_Kick {
-    int32_t behavior;
+    int32_t behavior = 0;
     // Sector from the player to the target.
-    int32_t kickDirection;
+    int32_t kickDirection = 0;
     // Sectors turned during the wind-up (0 when built by CPlayer).
-    int32_t turnSteps;
+    int32_t turnSteps = 0;
     // The player's movement to the kicking point.
     M3DXVector3 movement;
-    int32_t lowest;
-    int32_t highest;
+    int32_t lowest = 0;
+    int32_t highest = 0;
     // State to resume after the kick (0 none).
-    int32_t resumeState;
+    int32_t resumeState = 0;
     M3DXVector3 target;
 };
 
 struct _State_Param_ShortPass : _State_Param_Kick {
     // 1: a through pass or a one-two return.
-    int32_t through;
-    CPlayer* pReceiver;
-    int32_t power;
+    int32_t through = 0;
+    CPlayer* pReceiver = nullptr;
+    int32_t power = 0;
 };
 
 struct _State_Param_LongPass : _State_Param_Kick {
-    CPlayer* pReceiver;
+    CPlayer* pReceiver = nullptr;
     // 0 long pass, 1 long through pass, 2 human cross, 8 computer cross; the target's y carries
     // the power.
-    int32_t kind;
+    int32_t kind = 0;
 };
 
 struct _State_Param_Shoot : _State_Param_Kick {
-    int32_t power; // 0..100
-    int32_t curl;
+    int32_t power = 0; // 0..100
+    int32_t curl = 0;
 };
 
 // The pass commands' parameter; a long-pass target with y equal to 1 marks a cross.
 struct _Cmd_Param_ShortPass {
-    CPlayer* pReceiver;
+    CPlayer* pReceiver = nullptr;
     M3DXVector3 target;
 };
 using _Cmd_Param_LongPass = _Cmd_Param_ShortPass;
 
 struct _Cmd_Param_Shoot {
-    CPlayer* pReceiver;
+    CPlayer* pReceiver = nullptr;
     M3DXVector3 target;
-    int32_t power;
+    int32_t power = 0;
 };
 
 // What the three kick commands share: wait for the current state, try the kick, or dribble to

@@ -9,22 +9,22 @@
 // The Press command's parameter; the command keeps its own copy and works on it.
 struct _Cmd_Param_Press {
     // Index of the pressed opponent in his team.
-    int32_t target;
+    int32_t target = 0;
     // 1 for the assisting presser of the press pool.
-    uint8_t assist;
-    int32_t reserved;
-    int32_t waits;
+    uint8_t assist = 0;
+    int32_t reserved = 0;
+    int32_t waits = 0;
     M3DXVector3 goDestination;
-    int32_t followCounter;
+    int32_t followCounter = 0;
     // 1 the opponents' half, 2 his own half, 3 deep in his own half.
-    int32_t zone;
-    int32_t delay;
-    uint8_t fooled;
-    int32_t side;
-    uint8_t besideLine;
-    uint8_t nearLine;
-    uint8_t canCut;
-    uint8_t opponentTurnedAway;
+    int32_t zone = 0;
+    int32_t delay = 0;
+    uint8_t fooled = 0;
+    int32_t side = 0;
+    uint8_t besideLine = 0;
+    uint8_t nearLine = 0;
+    uint8_t canCut = 0;
+    uint8_t opponentTurnedAway = 0;
 };
 
 // Closes down the opposing ball owner: runs to a point between him and the goal he attacks,

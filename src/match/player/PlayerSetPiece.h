@@ -16,14 +16,14 @@ enum { PLACEMENT_KIND_DIRECT = 0, PLACEMENT_KIND_CORNER = 1, PLACEMENT_KIND_PENA
 // The Placement command's and PLACEMENT state's parameter.
 struct _Cmd_Param_Placement {
     M3DXVector3 spot;
-    int32_t kind;
+    int32_t kind = 0;
 };
 using _State_Param_Placement = _Cmd_Param_Placement;
 
 // The ThrowIn command's and THROWIN state's parameter.
 struct _Cmd_Param_ThrowIn {
     // Receiver's on-field index, -1 none.
-    int32_t receiver;
+    int32_t receiver = 0;
     M3DXVector3 point;
 };
 using _State_Param_ThrowIn = _Cmd_Param_ThrowIn;

@@ -12,11 +12,11 @@
 // The RUNON state's parameter (twelve 32-bit values).
 struct _State_Param_RunOn {
     // 16 sectors; -1: run along the vector.
-    int32_t direction;
+    int32_t direction = 0;
     M3DXVector3 vector;
-    int32_t sprint;
+    int32_t sprint = 0;
     // With the limit flag the run stops short of the line from pointA to pointB.
-    int32_t limit;
+    int32_t limit = 0;
     M3DXVector3 pointA;
     M3DXVector3 pointB;
 };
@@ -24,10 +24,10 @@ struct _State_Param_RunOn {
 // The TURNON state's parameter.
 struct _State_Param_TurnOn {
     // 16 sectors; -1: toward the ball.
-    int32_t direction;
+    int32_t direction = 0;
     // The state resumed after the turn: 5 RUNTO, 9 RUNTOWITHBALL, 0 none.
-    int32_t resumeState;
-    int32_t running;
+    int32_t resumeState = 0;
+    int32_t running = 0;
 };
 
 class CPlayerState_Wait : public CPlayerState {

@@ -12,11 +12,11 @@
 // The RUNTO state's parameter: the RunTo command's record and whether the runner is not his
 // side's one-two partner (while it is 0 a human runner keeps his run when he steers away).
 struct _State_Param_RunTo {
-    int32_t mode;
-    int32_t speed;
-    int32_t autoTurn;
+    int32_t mode = 0;
+    int32_t speed = 0;
+    int32_t autoTurn = 0;
     M3DXVector3 destination;
-    int32_t notPartner;
+    int32_t notPartner = 0;
 };
 
 class CPlayerState_RunTo : public CPlayerState {

@@ -10,14 +10,14 @@
 
 // The TACKLE and SLIDETACKLE states' parameter.
 struct _State_Param_Tackle {
-    int32_t behavior;
+    int32_t behavior = 0;
     // Facing sector at the start (the slide: the sector to face at the end).
-    int32_t sector;
-    int32_t remainingTurn;
+    int32_t sector = 0;
+    int32_t remainingTurn = 0;
     // How far the body still moves until the contact frame.
     M3DXVector3 contactOffset;
-    int32_t lowest;
-    int32_t highest;
+    int32_t lowest = 0;
+    int32_t highest = 0;
 };
 using _State_Param_SlideTackle = _State_Param_Tackle;
 

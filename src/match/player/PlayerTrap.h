@@ -13,18 +13,18 @@
 
 // The TRAP state's parameter.
 struct _State_Param_Trap {
-    int32_t behavior;
+    int32_t behavior = 0;
     // The sector he faces and pushes the ball toward after the touch.
-    int32_t finalSector;
-    int32_t remainingTurn;
+    int32_t finalSector = 0;
+    int32_t remainingTurn = 0;
     // The body's remaining movement to the contact point.
     M3DXVector3 contactOffset;
-    int32_t lowest;
-    int32_t highest;
+    int32_t lowest = 0;
+    int32_t highest = 0;
     // The touch may come before the key frame.
-    int32_t adjustedContact;
+    int32_t adjustedContact = 0;
     // Set: the previous state is resumed at the end.
-    int32_t resumePrevious;
+    int32_t resumePrevious = 0;
 };
 
 class CPlayerState_Trap : public CPlayerState {

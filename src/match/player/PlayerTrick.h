@@ -12,8 +12,8 @@
 
 // The SPECIALDRIBBLE state's parameter.
 struct _State_Param_SpecialDribble {
-    int32_t behavior; // PLAYER_BEHAVIOR_CROSSING .. PLAYER_BEHAVIOR_DRIBBLE_BACK
-    int32_t side;
+    int32_t behavior = 0; // PLAYER_BEHAVIOR_CROSSING .. PLAYER_BEHAVIOR_DRIBBLE_BACK
+    int32_t side = 0;
     // The drag back's movement.
     M3DXVector3 movement;
 };

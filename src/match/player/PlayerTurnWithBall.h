@@ -13,17 +13,17 @@
 
 // The TURNONWITHBALL state's parameter, filled from the prediction's turn-with-ball result.
 struct _State_Param_TurnOnWithBall {
-    int32_t behavior;
+    int32_t behavior = 0;
     // The direction turned to (0..15).
-    int32_t direction;
-    int32_t turnSteps;
+    int32_t direction = 0;
+    int32_t turnSteps = 0;
     M3DXVector3 movement;
-    int32_t lowest;
-    int32_t highest;
-    _PlayerKeyFrameInfo keyFrame;
-    int32_t earlyTouch;
+    int32_t lowest = 0;
+    int32_t highest = 0;
+    _PlayerKeyFrameInfo keyFrame{};
+    int32_t earlyTouch = 0;
     // 9 when the turn interrupts a dribble, else 0.
-    int32_t resumeState;
+    int32_t resumeState = 0;
 };
 
 class CPlayerState_TurnOnWithBall : public CPlayerState {

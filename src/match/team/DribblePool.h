@@ -19,9 +19,9 @@
 // position or the through-pass target; for a cross x is the target depth and y the power; for a
 // shot x and y are the edges of the shot window and z the power.
 struct _CPUDecision {
-    int32_t kind;
-    int32_t score;
-    CPlayer* param;
+    int32_t kind = 0;
+    int32_t score = 0;
+    CPlayer* param = nullptr;
     M3DXVector3 point;
 };
 
@@ -86,19 +86,19 @@ private:
     // The cross target for a team-mate at distance d.
     M3DXVector3 CrossPoint(CPlayer* p, int d) const;
 
-    CPlayer* m_pPassToPlayer;
-    int32_t m_iPassToBonus;
-    int32_t m_iLastKind;
-    int32_t m_iHoldFlag;
+    CPlayer* m_pPassToPlayer = nullptr;
+    int32_t m_iPassToBonus = 0;
+    int32_t m_iLastKind = 0;
+    int32_t m_iHoldFlag = 0;
     M3DXVector3 m_RememberedPoint;
-    _CPUDecision m_CurDecision;
-    int32_t m_iLastActionTick;
-    int32_t m_iLongPassLock;
-    int32_t m_iHoldCounter;
-    int32_t m_iCrowding;
-    int32_t m_iShotWindow[2];
-    int32_t m_iAttackMode;
+    _CPUDecision m_CurDecision{};
+    int32_t m_iLastActionTick = 0;
+    int32_t m_iLongPassLock = 0;
+    int32_t m_iHoldCounter = 0;
+    int32_t m_iCrowding = 0;
+    int32_t m_iShotWindow[2] = {};
+    int32_t m_iAttackMode = 0;
     // The dribble: run type (0 normal, 1 fast) and the trick just started (-1 none).
-    int32_t m_iRunType;
-    int32_t m_iTrickMark;
+    int32_t m_iRunType = 0;
+    int32_t m_iTrickMark = 0;
 };

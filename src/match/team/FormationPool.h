@@ -36,9 +36,9 @@ public:
 
 private:
     // By place: ticks before the player's target is worked out again.
-    int32_t m_iRefreshCountdown[11];
+    int32_t m_iRefreshCountdown[11] = {};
     // By member slot: 0 going to the target, 1 a repositioning run (set pieces), 2 standing.
-    int32_t m_iPhase[11];
+    int32_t m_iPhase[11] = {};
     // By member slot: ticks until a standing player may start a repositioning run.
-    int32_t m_iStandTimer[11];
+    int32_t m_iStandTimer[11] = {};
 };

@@ -33,10 +33,10 @@ private:
     // Releases a human chaser who no longer needs to be the receiver.
     void Release(CPlayer* member);
 
-    int32_t m_iReactionDelay;
+    int32_t m_iReactionDelay = 0;
     // Set when the direct play was started, or skipped for this chase.
-    int32_t m_iDirectFlag;
+    int32_t m_iDirectFlag = 0;
     M3DXVector3 m_Point;
-    CPlayer* m_pTargetPlayer;
-    int32_t m_iHumanFlag;
+    CPlayer* m_pTargetPlayer = nullptr;
+    int32_t m_iHumanFlag = 0;
 };

@@ -32,10 +32,10 @@ public:
 
 private:
     struct MarkRecord {
-        int32_t opponent;
-        int32_t close;
+        int32_t opponent = 0;
+        int32_t close = 0;
     };
 
-    int32_t m_iDelay[11];
-    MarkRecord m_Mark[11];
+    int32_t m_iDelay[11] = {};
+    MarkRecord m_Mark[11]{};
 };

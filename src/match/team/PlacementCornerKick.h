@@ -38,12 +38,12 @@ private:
     void SetPosition();
     CTeam* AttackingTeam() const;
 
-    int32_t m_iOwnRestart;
-    CPlayer* m_pKicker;
-    CPlayer* m_pPartner;
-    int32_t m_iPartnerColumn;
-    int32_t m_iPartnerRow;
+    int32_t m_iOwnRestart = 0;
+    CPlayer* m_pKicker = nullptr;
+    CPlayer* m_pPartner = nullptr;
+    int32_t m_iPartnerColumn = 0;
+    int32_t m_iPartnerRow = 0;
     // The defending side pairs its markers at its first update, once the attacking side has
     // named its taker and partner: the sides are set up one after the other.
-    int32_t m_iMarkPending;
+    int32_t m_iMarkPending = 0;
 };

@@ -17,10 +17,10 @@
 // destination (a, b, c). Emotion (20): a the kind; b and c the point's x and z for the kinds that
 // go to a point (0, 7, 8, 11), else b the duration in ticks (below 1: until the animation ends).
 struct _CoachCommand {
-    PLAYER_COMMAND command;
-    int32_t a;
-    int32_t b;
-    int32_t c;
+    PLAYER_COMMAND command{};
+    int32_t a = 0;
+    int32_t b = 0;
+    int32_t c = 0;
 };
 static_assert(sizeof(_CoachCommand) == 16, "a coach command is 16 bytes");
 
@@ -60,8 +60,8 @@ private:
     void AddEmotion(int place, int kind, int durationOrX, int z = 0);
     void AddRunTo(int place, int x, int z);
 
-    int32_t m_iTimer;
-    int32_t m_iExitCount;
-    int32_t m_iPhaseLimit;
-    _CoachCommand m_Queue[11][kQueueLength];
+    int32_t m_iTimer = 0;
+    int32_t m_iExitCount = 0;
+    int32_t m_iPhaseLimit = 0;
+    _CoachCommand m_Queue[11][kQueueLength]{};
 };

@@ -47,8 +47,8 @@ private:
     // Side 0 counts the step's frames and ends the step when its time is up.
     void CountStep();
 
-    int32_t m_iStep;
+    int32_t m_iStep = 0;
     // Per place, frames until the player leaves the tunnel (negative: gone).
-    int32_t m_iCountdown[11];
-    int32_t m_iTimer;
+    int32_t m_iCountdown[11] = {};
+    int32_t m_iTimer = 0;
 };

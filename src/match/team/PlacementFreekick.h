@@ -39,8 +39,8 @@ private:
     // The shot of a decision: the point on the goal line and the power.
     void Shoot(const _CPUDecision& d);
 
-    int32_t m_iOwnRestart;
-    CPlayer* m_pKicker;
+    int32_t m_iOwnRestart = 0;
+    CPlayer* m_pKicker = nullptr;
     // The foul-reaction kind each wall player stands in: 10 or 11.
-    int32_t m_iWallStance[kMaxWall];
+    int32_t m_iWallStance[kMaxWall] = {};
 };

@@ -26,6 +26,6 @@ public:
 private:
     void SetPosition();
 
-    int32_t m_iOwnRestart;
-    CPlayer* m_pKicker;
+    int32_t m_iOwnRestart = 0;
+    CPlayer* m_pKicker = nullptr;
 };

@@ -21,5 +21,5 @@ public:
     int GetTimer() const { return m_iTimer; }
 
 private:
-    int32_t m_iTimer;
+    int32_t m_iTimer = 0;
 };

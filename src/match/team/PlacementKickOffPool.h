@@ -32,8 +32,8 @@ private:
     // Where a defending forward waits on the centre circle's edge.
     M3DXVector3 ForwardPosition(const M3DXVector3& formation);
 
-    int32_t m_iOwnRestart;
-    CPlayer* m_pKicker;
-    CPlayer* m_pReceiver;
-    int32_t m_iForwardCount;
+    int32_t m_iOwnRestart = 0;
+    CPlayer* m_pKicker = nullptr;
+    CPlayer* m_pReceiver = nullptr;
+    int32_t m_iForwardCount = 0;
 };

@@ -34,7 +34,7 @@ private:
     // Who controls the taker and the defending keeper.
     void HandOverControl();
 
-    int32_t m_iOwnRestart;
-    int32_t m_iShootOut;
-    CPlayer* m_pTaker;
+    int32_t m_iOwnRestart = 0;
+    int32_t m_iShootOut = 0;
+    CPlayer* m_pTaker = nullptr;
 };

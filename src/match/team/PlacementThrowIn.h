@@ -33,12 +33,12 @@ private:
     // Chooses, starts and ends the second receiver's run.
     void UpdateSecondReceiver();
 
-    int32_t m_iOwnRestart;
-    CPlayer* m_pThrower;
-    CPlayer* m_pReceiver;
+    int32_t m_iOwnRestart = 0;
+    CPlayer* m_pThrower = nullptr;
+    CPlayer* m_pReceiver = nullptr;
     // The side's second option: the team-mate on the run (null when none), whether he has taken
     // his RunTo, and where it goes.
-    CPlayer* m_pSecondReceiver;
-    int32_t m_iRunGiven;
+    CPlayer* m_pSecondReceiver = nullptr;
+    int32_t m_iRunGiven = 0;
     M3DXVector3 m_RunDestination;
 };

@@ -35,5 +35,5 @@ public:
     void UpdateOnePlayer(CPlayer* member, int slot);
 
 private:
-    int32_t m_iPressType[2];
+    int32_t m_iPressType[2] = {};
 };

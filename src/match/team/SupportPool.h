@@ -44,11 +44,11 @@ public:
 
 private:
     struct SupportRecord {
-        int32_t type;
+        int32_t type = 0;
         M3DXVector3 point;
-        int32_t timer;
-        int32_t phase;
+        int32_t timer = 0;
+        int32_t phase = 0;
     };
     // By place.
-    SupportRecord m_Record[11];
+    SupportRecord m_Record[11]{};
 };

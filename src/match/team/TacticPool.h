@@ -10,8 +10,8 @@
 
 // A player given to the tactic pool and the tactic he serves.
 struct _TacticPlayerParam {
-    int32_t place;
-    int32_t tactic;
+    int32_t place = 0;
+    int32_t tactic = 0;
 };
 
 class CTacticPool : public CAIPool {
@@ -28,7 +28,7 @@ public:
     int GetTactic() const { return m_iTactic; }
 
 private:
-    int32_t m_iTactic;
-    int32_t m_iDelay[kTactics];
-    int32_t m_iValue[kTactics];
+    int32_t m_iTactic = 0;
+    int32_t m_iDelay[kTactics] = {};
+    int32_t m_iValue[kTactics] = {};
 };

@@ -211,7 +211,7 @@ void CTeam::LoadTeamAndPlayerStatisticInfo(int teamId)
     const CDevice* device = Device();
     const bool watchingReplay = device && device->IsSaveReplayMode();
     if (!watchingReplay) {
-        std::memset(m_PlayerDataBase, 0, sizeof(m_PlayerDataBase));
+        std::memset(static_cast<void*>(m_PlayerDataBase), 0, sizeof(m_PlayerDataBase));
         if (IsMultiPlayerMatch()) {
             for (int k = 0; k < kDBPlayersPerTeam; ++k)
                 LoadPlayerDataBase(teamId * kDBPlayersPerTeam + k, &m_PlayerDataBase[k]);

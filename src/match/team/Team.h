@@ -32,10 +32,10 @@ struct _TeamShareStatus;
 // One goal of the side: match clock, scorer's player id, scorer's side, assisting player's id
 // (-1 none); 12 bytes.
 struct _TeamGoalInfo {
-    int32_t clock;
-    int16_t scorerId;
-    int8_t scorerTeam;
-    int16_t assistId;
+    int32_t clock = 0;
+    int16_t scorerId = 0;
+    int8_t scorerTeam = 0;
+    int16_t assistId = 0;
 };
 static_assert(sizeof(_TeamGoalInfo) == 12, "a goal record is 12 bytes");
 
@@ -43,24 +43,24 @@ static_assert(sizeof(_TeamGoalInfo) == 12, "a goal record is 12 bytes");
 // playing at the place; a substitution is requested by writing another slot into `requested`,
 // and the team manager's substitution step later makes it the playing one.
 struct _SquadSlot {
-    uint8_t hasPlayed; // in use
-    uint8_t current;
-    uint8_t requested;
+    uint8_t hasPlayed = 0; // in use
+    uint8_t current = 0;
+    uint8_t requested = 0;
 };
 
 // The cards a squad member carries: yellow count, red mark and three bytes carried along.
 struct _PlayerCardInfo {
-    int32_t yellow;
-    uint8_t red;
-    uint8_t extra[3];
+    int32_t yellow = 0;
+    uint8_t red = 0;
+    uint8_t extra[3] = {};
 };
 static_assert(sizeof(_PlayerCardInfo) == 8, "a card entry is 8 bytes");
 
 // The players that need a human input, at most one per input of the side.
 struct _TeamFocusInfo {
     static const int kMaxPlayers = 4;
-    CPlayer* players[kMaxPlayers];
-    int32_t count;
+    CPlayer* players[kMaxPlayers] = {};
+    int32_t count = 0;
 };
 
 // Per-match score kinds of a player.
@@ -283,18 +283,18 @@ public:
     int BaLFindSubHeroDownPlayerUp(int heroPosition);
 
     // ---- members -------------------------------------------------------------------------------
-    _PlayerCardInfo m_CardInfo[kSquadSize];
-    int32_t m_iInjury[kSquadSize];
-    uint8_t m_bSentOff[kSquadSize];
-    int32_t m_ScoreInfo[kSquadSize][kScoreKinds];
-    _TeamDataBase m_TeamDataBase;
-    _PlayerFatigueInfo m_FatigueInfo[kSquadSize];
-    uint8_t m_Ability[kSquadSize][kAbilityBytes];
-    _PlayerDataBase m_PlayerDataBase[kSquadSize];
+    _PlayerCardInfo m_CardInfo[kSquadSize]{};
+    int32_t m_iInjury[kSquadSize] = {};
+    uint8_t m_bSentOff[kSquadSize] = {};
+    int32_t m_ScoreInfo[kSquadSize][kScoreKinds] = {};
+    _TeamDataBase m_TeamDataBase{};
+    _PlayerFatigueInfo m_FatigueInfo[kSquadSize]{};
+    uint8_t m_Ability[kSquadSize][kAbilityBytes] = {};
+    _PlayerDataBase m_PlayerDataBase[kSquadSize]{};
     // Owned; created with the team, one per AI_POOL_TYPE.
-    CAIPool* m_pAIPool[AI_POOL_COUNT];
+    CAIPool* m_pAIPool[AI_POOL_COUNT] = {};
     CPlayer m_Players[11];
-    _TeamShareStatus* m_pShareStatus;
+    _TeamShareStatus* m_pShareStatus = nullptr;
 
     // A two-device match: both devices play the database as shipped.
     bool IsMultiPlayerMatch() const;
@@ -304,58 +304,58 @@ public:
     // Draws from the match's random sequence: 0..n (n..0 for a negative n) and a..b.
     int Random(int n) const;
     int Random(int a, int b) const;
-    CInputManager* m_pInputManager;
-    CTeam* m_pOpTeam;
-    int32_t m_iOpSide;
-    int32_t m_iSide;
+    CInputManager* m_pInputManager = nullptr;
+    CTeam* m_pOpTeam = nullptr;
+    int32_t m_iOpSide = 0;
+    int32_t m_iSide = 0;
     // 1 while attacking the goal at x = +135168, 0 while attacking the one at -135168; the
     // side's frame follows it, so the teams may change ends between periods.
-    int32_t m_iAttackFlag;
+    int32_t m_iAttackFlag = 0;
     // 1 while the side has the ball, -1 while it has not.
-    int16_t m_iInPossession;
+    int16_t m_iInPossession = 0;
     // The database team id plus one (below 70 a national team); picks the kit and the chant.
-    uint8_t m_iTeamNumber;
-    int16_t m_iTeamID;
-    int32_t m_iFormation;
+    uint8_t m_iTeamNumber = 0;
+    int16_t m_iTeamID = 0;
+    int32_t m_iFormation = 0;
     // The offside line in pitch coordinates.
-    int32_t m_iOffsideLine;
-    int8_t m_PositionGrid[kGridColumns * kGridRows];
+    int32_t m_iOffsideLine = 0;
+    int8_t m_PositionGrid[kGridColumns * kGridRows] = {};
 
     // Control switching: the last ball owner the automatic switch saw and whether the owner
     // changed in this tick; the inputs that asked to switch player (bit per input index).
-    CPlayer* m_pLastBallOwnerSeen;
-    uint8_t m_bOwnerChanged;
-    int32_t m_iSwitchMask;
-    uint8_t m_bReChoose;
+    CPlayer* m_pLastBallOwnerSeen = nullptr;
+    uint8_t m_bOwnerChanged = 0;
+    int32_t m_iSwitchMask = 0;
+    uint8_t m_bReChoose = 0;
 
-    int16_t m_iYellowCards;
-    int32_t m_iRedCards;
-    int32_t m_iGoals;
+    int16_t m_iYellowCards = 0;
+    int32_t m_iRedCards = 0;
+    int32_t m_iGoals = 0;
     // The goal count when the shoot-out began, -1 before.
-    int32_t m_iShootOutGoalIndex;
-    _TeamGoalInfo m_GoalInfo[kMaxGoalRecords];
-    int32_t m_iSubstitutions;
-    _SquadSlot m_SquadSlot[kSquadSize];
+    int32_t m_iShootOutGoalIndex = 0;
+    _TeamGoalInfo m_GoalInfo[kMaxGoalRecords]{};
+    int32_t m_iSubstitutions = 0;
+    _SquadSlot m_SquadSlot[kSquadSize]{};
     // The player to be carded (place, -1 none) and the card kind: 0 yellow, 1 red; the colour
     // of the last card shown.
-    int32_t m_iCardPlayerIndex;
-    int32_t m_iCardKind;
-    int32_t m_iLastCardColour;
-    int16_t m_iPenaltyCount;
-    int16_t m_iCornerCount;
-    int16_t m_iFreeKickCount;
-    int16_t m_iFoulCount;
-    int16_t m_iOffsideCount;
+    int32_t m_iCardPlayerIndex = 0;
+    int32_t m_iCardKind = 0;
+    int32_t m_iLastCardColour = 0;
+    int16_t m_iPenaltyCount = 0;
+    int16_t m_iCornerCount = 0;
+    int16_t m_iFreeKickCount = 0;
+    int16_t m_iFoulCount = 0;
+    int16_t m_iOffsideCount = 0;
     // Shots, and shots on target, counted by the shot state.
-    int16_t m_iShootCount;
-    int16_t m_iDangerShootCount;
-    int32_t m_iPossessionTime;
-    int32_t m_iPossessionStart;
-    int32_t m_iOffenderIndex;
+    int16_t m_iShootCount = 0;
+    int16_t m_iDangerShootCount = 0;
+    int32_t m_iPossessionTime = 0;
+    int32_t m_iPossessionStart = 0;
+    int32_t m_iOffenderIndex = 0;
     // The squad slot each place is bound to.
-    uint8_t m_LineUpMap[11];
+    uint8_t m_LineUpMap[11] = {};
     // Set by test worlds that drive the players by hand: the AI step does nothing.
-    uint8_t m_bSuspendAI;
+    uint8_t m_bSuspendAI = 0;
 
     // The match context, the team manager and the ball, null while the side is not bound.
     CDevice* Device() const;

@@ -239,10 +239,10 @@ void CTeam::AssignDefencPlayer()
         ball->GetFutureFramePos(20, &F);
 
     struct Entry {
-        int place;
-        int distance;
+        int place = 0;
+        int distance = 0;
         // 0 no cover needed, -1 a cover is wanted, else the place of the team-mate covering.
-        int need;
+        int need = 0;
     } entries[10];
     auto coverer = [&](int i) {
         for (int j = 1; j <= 10; ++j)

@@ -23,8 +23,8 @@ bool Available(const CPlayer* p) { return p->m_iControlMode != 0; }
 
 // One substitution: the place going off and the bench entry coming on.
 struct SubstitutionPair {
-    int off;
-    int on;
+    int off = 0;
+    int on = 0;
 };
 
 } // namespace

@@ -222,46 +222,46 @@ private:
 
     // Loading.
     int m_nStateStep;
-    int m_nMeshStep;
+    int m_nMeshStep = 0;
     static int s_nSoundStep;
-    bool m_bLoadingFailed;
-    bool m_bConfirmed;
+    bool m_bLoadingFailed = false;
+    bool m_bConfirmed = false;
     // Interim: the stadium scene has no art yet, so the pitch is drawn plain.
-    CM3DXMesh* m_pInterimPitch;
+    CM3DXMesh* m_pInterimPitch = nullptr;
 
-    int m_nWind;
-    int m_nTemperature;
+    int m_nWind = 0;
+    int m_nTemperature = 0;
 
     // Sprites: owned, and the factory's pause and replay sprites when the factory has none.
-    ASprite* m_pArrowSprite;
-    ASprite* m_pCaptionSprite;
-    ASprite* m_pVsSprite;
-    ASprite* m_pPadSprite;
-    ASprite* m_pPauseSprite;
-    ASprite* m_pReplaySprite;
-    bool m_bOwnsPauseSprites;
+    ASprite* m_pArrowSprite = nullptr;
+    ASprite* m_pCaptionSprite = nullptr;
+    ASprite* m_pVsSprite = nullptr;
+    ASprite* m_pPadSprite = nullptr;
+    ASprite* m_pPauseSprite = nullptr;
+    ASprite* m_pReplaySprite = nullptr;
+    bool m_bOwnsPauseSprites = false;
 
     // The pause backdrop: the frame copied once per pause.
-    CGLImage* m_pPauseImage;
-    int m_nPauseCapture;
-    int m_nPauseCaptures;
+    CGLImage* m_pPauseImage = nullptr;
+    int m_nPauseCapture = 0;
+    int m_nPauseCaptures = 0;
 
-    uint8_t m_bReel;
+    uint8_t m_bReel = 0;
     int m_nReelFade;
-    int m_nReplayInterface;
-    uint8_t m_bCheatMenu;
-    uint8_t m_bMPPauseRequest;
-    int m_nMPPauseCountdown;
-    int m_nTipsState;
+    int m_nReplayInterface = 0;
+    uint8_t m_bCheatMenu = 0;
+    uint8_t m_bMPPauseRequest = 0;
+    int m_nMPPauseCountdown = 0;
+    int m_nTipsState = 0;
     // Commentary: the comment shown and its frame count, the name line, and the generator of the
     // cues' choices (never the match's).
     int m_nCommentId;
-    int m_nCaptionLanguage;
-    int m_nCommentFrames;
+    int m_nCaptionLanguage = 0;
+    int m_nCommentFrames = 0;
     Hud::NameLine m_NameLine;
     // This frame's name caption and the player the gauge was drawn over (null: none).
-    const CPlayer* m_pCaptionPlayer;
-    const CPlayer* m_pGaugeShownOver;
+    const CPlayer* m_pCaptionPlayer = nullptr;
+    const CPlayer* m_pGaugeShownOver = nullptr;
     uint32_t m_uCueRandom;
     // Head-up display: the power gauge, the name scrolls, the radar, the event card, the scorer
     // pages, the replay bar's drag.
@@ -269,29 +269,29 @@ private:
     Hud::NameScroll m_PanelScroll;
     Hud::NameScroll m_PenaltyScroll;
     Hud::NameScroll m_ScorerScroll[3];
-    int m_RadarPoint[23][2];
-    const CPlayer* m_pEventPlayer;
-    int m_nEventState;
-    int m_nEventCard;
-    int m_nScorerFrames;
-    uint8_t m_bReplayDrag;
-    uint8_t m_bReplayText;
+    int m_RadarPoint[23][2] = {};
+    const CPlayer* m_pEventPlayer = nullptr;
+    int m_nEventState = 0;
+    int m_nEventCard = 0;
+    int m_nScorerFrames = 0;
+    uint8_t m_bReplayDrag = 0;
+    uint8_t m_bReplayText = 0;
     // The keyboard controls held at the last replay frame (a key acts when it goes down).
-    unsigned m_nReplayKeys;
+    unsigned m_nReplayKeys = 0;
     // The in-match menu this state opened (-1 none).
     int m_nOpenMenu;
     // Highlights the reel has shown.
-    int m_nReelShown;
-    bool m_bSceneDrawn;
+    int m_nReelShown = 0;
+    bool m_bSceneDrawn = false;
 
-    unsigned char m_bReplayLock;
-    unsigned char m_bSavedReplay;
+    unsigned char m_bReplayLock = 0;
+    unsigned char m_bSavedReplay = 0;
 
-    uint8_t m_bTraining;
+    uint8_t m_bTraining = 0;
     int32_t m_nTrainingTextId;
-    char m_szTrainingText[kTrainingTextSize];
+    char m_szTrainingText[kTrainingTextSize] = {};
     // One mark per training state, set once the state has been done.
-    uint8_t m_TrainingCompleted[TRAINING_STATE_COUNT];
+    uint8_t m_TrainingCompleted[TRAINING_STATE_COUNT] = {};
     // 0 closed, 1 open.
-    int32_t m_nTrainingHelp;
+    int32_t m_nTrainingHelp = 0;
 };

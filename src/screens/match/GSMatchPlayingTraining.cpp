@@ -58,7 +58,7 @@ constexpr int kBoxWidth = 280;
 constexpr int kCaptionMaxLines = 6;
 
 struct Rect {
-    int x, y, w, h;
+    int x = 0, y = 0, w = 0, h = 0;
     bool Contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
 

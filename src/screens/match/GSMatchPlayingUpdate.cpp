@@ -39,7 +39,7 @@ constexpr int kCheatPanelSteps = 100;
 
 // The reel's two buttons, where a finger is lifted.
 struct Zone {
-    int x0, x1, y0, y1;
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     bool Contains(const _TouchPoint& p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
 };
 constexpr Zone kReelSkip = {411, 469, 251, 309};

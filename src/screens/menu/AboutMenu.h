@@ -37,9 +37,9 @@ private:
     bool Japanese() const;
     int LastLineIndex() const;
 
-    int m_nFirstLine;
-    int m_nScroll;
-    bool m_bDragging;
-    int m_nFingerX, m_nFingerY;
+    int m_nFirstLine = 0;
+    int m_nScroll = 0;
+    bool m_bDragging = false;
+    int m_nFingerX = 0, m_nFingerY = 0;
     int m_nLastText;
 };

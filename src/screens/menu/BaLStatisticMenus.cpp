@@ -291,7 +291,7 @@ void CBaLMyTeamInfoPlayerMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kSq
 void CBaLMyTeamInfoPlayerMenu::DrawBestPlayerLine(CGraphics* g, const PlayerGoalAssist& p, int x, int y, int w, int h)
 {
     _PlayerDataBase record;
-    std::memset(&record, 0, sizeof record);
+    std::memset(static_cast<void*>(&record), 0, sizeof record);
     CDataBase::LoadPlayerDataBase(p.playerId, &record);
     const int cy = y + h / 2;
     const bool hero = p.playerId == kDBHeroPlayerId;

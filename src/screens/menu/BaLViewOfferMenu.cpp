@@ -65,7 +65,7 @@ void CBaLViewOfferMenu::OnEnter()
             m_aBorrowedOrder[j] = order[j];
         order[j] = j;
         m_aSavedLineup[j] = j;
-        std::memset(&m_aPlayers[j], 0, sizeof m_aPlayers[j]);
+        std::memset(static_cast<void*>(&m_aPlayers[j]), 0, sizeof m_aPlayers[j]);
         if (j < m_nSquadCount)
             CDataBase::LoadPlayerDataBase(team < kDBTeamCount ? CTeam::GetTeamMemberIndex(team, j)
                                                               : team * kDBPlayersPerTeam + j,

@@ -69,7 +69,7 @@ public:
 private:
     void RefreshName();
 
-    char m_Name[kNameBuffer];
+    char m_Name[kNameBuffer] = {};
     CCustomEditBox* m_pEditBox;
     int m_nPulse;
 };

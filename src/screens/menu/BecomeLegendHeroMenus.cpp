@@ -236,7 +236,7 @@ void CBALPlayerStyleMenu::OnExit()
 
 void CBALPlayerStyleMenu::BuildPlayerTexture()
 {
-    std::memset(&m_Look, 0, sizeof m_Look);
+    std::memset(static_cast<void*>(&m_Look), 0, sizeof m_Look);
     m_Look.playerId = uint16_t(kDBHeroPlayerId);
     m_Look.height = uint8_t(HeightOf(m_aValue[ROW_HEIGHT]));
     m_Look.weight = uint8_t(WeightOf(m_aValue[ROW_WEIGHT]));
@@ -476,7 +476,7 @@ void CBALShowPlayerMenu::OnEnter()
     m_nFrame = 0;
     m_nNameScroll = 0;
     m_nSkills = 0;
-    std::memset(&m_Record, 0, sizeof m_Record);
+    std::memset(static_cast<void*>(&m_Record), 0, sizeof m_Record);
     if (career) {
         const CBecomeLegendPlayer& hero = career->GetHero();
         HeroRecord(hero, m_Record);
@@ -673,7 +673,7 @@ void CBALLeagueSelectionMenu::OnEnter()
     for (int i = 0; i < 3; ++i) {
         TeamValue& v = m_pFactory->GetTeamValue(i);
         v.area = v.index = v.teamId = 0;
-        std::memset(&v.record, 0, sizeof v.record);
+        std::memset(static_cast<void*>(&v.record), 0, sizeof v.record);
     }
     UpdateCurrentTeamSelection(kFirstLeague);
     m_Wheel.Reset();

@@ -356,7 +356,7 @@ void CComposeMainMenu::InitNewMatchInfo(IGameApp* game, CMenuFactory* factory, C
         TeamValue& panel = factory->GetTeamValue(side);
         panel.teamId = teams[side];
         factory->GetAreaIndexByTeamID(teams[side], panel.area, panel.index);
-        std::memset(&panel.record, 0, sizeof panel.record);
+        std::memset(static_cast<void*>(&panel.record), 0, sizeof panel.record);
         CDataBase::LoadTeamInfo(teams[side], &panel.record);
         if (tm)
             tm->GetTeam(side)->LoadFormationInfo(panel.record.formation);

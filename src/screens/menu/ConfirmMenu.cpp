@@ -31,8 +31,8 @@ constexpr int kManagerNoMatchText = 1214, kHeroNoMatchText = 1215;
 
 // Per kind: title (-1 none), message, yes label, no label (-1 none), dialog layout.
 struct KindText {
-    int title, message, yes, no;
-    bool dialog;
+    int title = 0, message = 0, yes = 0, no = 0;
+    bool dialog = false;
 };
 const KindText kKindTexts[CConfirmMenu::kKinds] = {
     {1600, 1025, 238, 239, true},  {-1, 1025, 238, 239, true},   {1447, 1025, 238, 239, false},

@@ -41,9 +41,9 @@ private:
     void LeaveMatch();
     void RequestMenuState();
 
-    bool m_bDialog;
+    bool m_bDialog = false;
     int m_nKind;
-    bool m_bLoggingOut;
+    bool m_bLoggingOut = false;
     // Where a question no rule explains goes back to.
     int m_nReturnId;
 };

@@ -430,7 +430,7 @@ bool CCupLeagueMainMenu::DrawPlayersInfo(CGraphics* g, const std::vector<_OnePla
         int team = t ? t->GetPlayerCurTeamID(player) : 0xFFFF;
         if (team == 0xFFFF) {
             _PlayerDataBase record;
-            std::memset(&record, 0, sizeof record);
+            std::memset(static_cast<void*>(&record), 0, sizeof record);
             CDataBase::LoadPlayerDataBase(player, &record);
             team = record.teamId;
         }

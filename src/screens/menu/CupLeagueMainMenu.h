@@ -69,10 +69,10 @@ private:
 
     int m_nTitleText;
     std::vector<TeamSortItem> m_aTable;
-    IMatchRuler* m_pRuler;
+    IMatchRuler* m_pRuler = nullptr;
     std::vector<_OnePlayerScore> m_aScorers, m_aAssisters, m_aBestPlayers;
-    int m_nInfoPage;
-    int m_nInfoScroll;
-    uint8_t m_bFinished;
-    int m_nMyRank;
+    int m_nInfoPage = 0;
+    int m_nInfoScroll = 0;
+    uint8_t m_bFinished = 0;
+    int m_nMyRank = 0;
 };

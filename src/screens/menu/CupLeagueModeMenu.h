@@ -46,17 +46,17 @@ public:
 private:
     int Wrap(int v) const { return m_nItemCount > 0 ? ((v % m_nItemCount) + m_nItemCount) % m_nItemCount : 0; }
 
-    int m_nLeagueMode;
+    int m_nLeagueMode = 0;
     int m_nTitleText;
-    int m_nTextBase;
-    int m_aNameTexts[9];
+    int m_nTextBase = 0;
+    int m_aNameTexts[9] = {};
     bool InColumn(int x, int y) const;
     // Steps of the drag or the flick: negative up the column, positive down.
     void Step(int steps);
 
-    int m_nPageIndex;
-    int m_nZoom;
+    int m_nPageIndex = 0;
+    int m_nZoom = 0;
     // The drag and the flick of the column; whether the finger moved far enough to be no tap.
     CDragFling m_Drag;
-    bool m_bDragMoved;
+    bool m_bDragMoved = false;
 };

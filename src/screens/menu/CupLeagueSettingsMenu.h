@@ -53,10 +53,10 @@ private:
     int HubOfKind() const;
     void InitBallTex();
 
-    int m_aValues[kRows];
-    int m_aRows[kRows][2];
-    int m_nSpin;
-    uint8_t m_bEditable;
-    uint8_t m_bBeforeGame;
+    int m_aValues[kRows] = {};
+    int m_aRows[kRows][2] = {};
+    int m_nSpin = 0;
+    uint8_t m_bEditable = 0;
+    uint8_t m_bBeforeGame = 0;
     CBallPreview m_Ball;
 };

@@ -123,7 +123,7 @@ void CCupTeamSelectionMenu::InitTeamInformation()
     const int team = GetChosenTeam();
     if (team < 0)
         return;
-    std::memset(&v.record, 0, sizeof(v.record));
+    std::memset(static_cast<void*>(&v.record), 0, sizeof(v.record));
     CDataBase::LoadTeamInfo(team, &v.record);
     const uint8_t* r = v.record.ratings;
     int chart[8] = {r[6], r[1], r[5], r[4], r[3], r[2], r[7], r[3]};

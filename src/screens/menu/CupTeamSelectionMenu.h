@@ -85,23 +85,23 @@ private:
     void UpdateTouchTeamPage();
     void StepCarousel(int steps);
 
-    int m_bClubs;
-    uint8_t m_bClubsOnly;
-    uint8_t m_bNationsOnly;
+    int m_bClubs = 0;
+    uint8_t m_bClubsOnly = 0;
+    uint8_t m_bNationsOnly = 0;
     int m_nFirstArea, m_nAreaCount, m_nLastArea;
-    CTeamMatrix* m_pTeamMatrix;
-    uint8_t m_bMessage;
-    uint8_t m_bSavedSeason;
+    CTeamMatrix* m_pTeamMatrix = nullptr;
+    uint8_t m_bMessage = 0;
+    uint8_t m_bSavedSeason = 0;
     CStripPreview m_Strip;
-    CM3DTexture2* m_pStripTexture;
+    CM3DTexture2* m_pStripTexture = nullptr;
     int m_nStripTeam;
-    int m_nStripAngle;
+    int m_nStripAngle = 0;
     // The drag and fling of the flag carousel and of the area wheel, and where the finger came down.
     CDragFling m_Carousel;
     CDragFling m_Wheel;
-    int m_nDownX, m_nDownY;
+    int m_nDownX = 0, m_nDownY = 0;
     // The message's text (a refused choice's reason).
-    int m_nMessageText;
+    int m_nMessageText = 0;
     // Editor flows: the refused choice is shown and nothing is written.
     void EditorRefuse(int text);
     // The editor's hint line of the factory mode, -1 none.

@@ -59,7 +59,7 @@ private:
     // The match runs again under the closed panel.
     void ResumeMatch();
 
-    int m_nTeam;
+    int m_nTeam = 0;
 };
 
 class CDebugMenu : public CMenu {

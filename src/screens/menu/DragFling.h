@@ -21,15 +21,15 @@
 //     every frame:  if (int s = drag.Tick()) step(s);
 
 struct DragFlingSpec {
-    int halfStep;      // half-step drag: the shift that steps (ignored with an early commit)
-    int commit;        // early-commit drag: the shift that takes the neighbour; 0 half steps
-    int pitch;         // pixels of one step
-    int flingMoves;    // a swipe flings when it took fewer moves than this
-    int flingDistance; // ... and travelled at least this far
-    int flingSteps;    // steps a fling runs
-    int fastSpeed;     // pixels a frame while more than slowSteps steps are left
-    int slowSpeed;
-    int slowSteps;
+    int halfStep = 0;      // half-step drag: the shift that steps (ignored with an early commit)
+    int commit = 0;        // early-commit drag: the shift that takes the neighbour; 0 half steps
+    int pitch = 0;         // pixels of one step
+    int flingMoves = 0;    // a swipe flings when it took fewer moves than this
+    int flingDistance = 0; // ... and travelled at least this far
+    int flingSteps = 0;    // steps a fling runs
+    int fastSpeed = 0;     // pixels a frame while more than slowSteps steps are left
+    int slowSpeed = 0;
+    int slowSteps = 0;
 };
 
 class CDragFling {

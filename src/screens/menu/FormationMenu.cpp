@@ -161,7 +161,7 @@ void CFormationMenu::SetupSide(bool saveOrder, bool planned)
         } else {
             order[j] = device ? device->m_NewMatchInfo.lineUp[m_nSide][j][1] : j;
             const int index = m_nTeamId > 245 ? m_nTeamId * 21 + j : CTeam::GetTeamMemberIndex(m_nTeamId, j);
-            std::memset(&m_aPlayers[j], 0, sizeof m_aPlayers[j]);
+            std::memset(static_cast<void*>(&m_aPlayers[j]), 0, sizeof m_aPlayers[j]);
             if (m_pTeam)
                 m_pTeam->LoadPlayerDataBase(index, &m_aPlayers[j]);
         }

@@ -28,6 +28,6 @@ private:
     // The one font the nine labels share: the largest with which every label fits its tile.
     int ChooseLabelFont();
 
-    int m_nItemText[kItems];
-    int m_nLabelFont;
+    int m_nItemText[kItems] = {};
+    int m_nLabelFont = 0;
 };

@@ -47,7 +47,7 @@ void CGameOverMenu::OnEnter()
 {
     FreeRes();
     m_nShownPlayer = -1;
-    std::memset(&m_Player, 0, sizeof m_Player);
+    std::memset(static_cast<void*>(&m_Player), 0, sizeof m_Player);
     int team = 0;
     bool found = false;
     CTournament* t = CTournament::GetTournament();

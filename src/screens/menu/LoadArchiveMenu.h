@@ -36,13 +36,13 @@ private:
     void DrawTournamentInfo(CGraphics* g);
     void DrawNoData(CGraphics* g);
 
-    IMatchRuler* m_pRuler;
-    uint16_t m_nMyTeam;
-    int m_nKind;
-    int m_nItemCounter;
-    bool m_bSummary;
-    bool m_bHasSave;
-    bool m_bNoData;
+    IMatchRuler* m_pRuler = nullptr;
+    uint16_t m_nMyTeam = 0;
+    int m_nKind = 0;
+    int m_nItemCounter = 0;
+    bool m_bSummary = false;
+    bool m_bHasSave = false;
+    bool m_bNoData = false;
 };
 
 class CLoadConfirmMenu : public CMenu {

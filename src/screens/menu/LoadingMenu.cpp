@@ -33,17 +33,17 @@ constexpr int kFirstPiece = 3;
 
 // A label of a picture: text at (x, y0 + dy), its anchor; a page is word-wrapped at 120 pixels.
 struct TipLabel {
-    int text, x, dy, anchor;
+    int text = 0, x = 0, dy = 0, anchor = 0;
 };
 constexpr TipLabel kNone = {0, 0, 0, 0};
 
 // The pictures' own labels above and below, for the floating (first) and the fixed stick.
 struct PictureLabels {
-    int heading;
-    TipLabel upper[2][2];
-    TipLabel lower[2][2];
-    int right;       // the right-hand page (0 none; -1 the three pages of picture 0)
-    int rightY[2];
+    int heading = 0;
+    TipLabel upper[2][2] = {};
+    TipLabel lower[2][2] = {};
+    int right = 0;   // the right-hand page (0 none; -1 the three pages of picture 0)
+    int rightY[2] = {};
 };
 
 constexpr int kTop = CGraphics::HCENTER | CGraphics::TOP;

@@ -60,8 +60,8 @@ private:
     void DrawRichLine(CGraphics* g, int x1, int y1, int x2, int y2);
     ASprite* Sprite() const;
 
-    int m_nCurrentStep;
-    int m_nTipText;
-    int m_nTipMap;
+    int m_nCurrentStep = 0;
+    int m_nTipText = 0;
+    int m_nTipMap = 0;
     uint32_t m_nSeed;
 };

@@ -45,6 +45,6 @@ private:
     static void WalkCareer(CComposeMatchRuler* career, int entry);
     void ReturnToHub();
 
-    IMatchRuler* m_pRuler;
-    int m_nTourType;
+    IMatchRuler* m_pRuler = nullptr;
+    int m_nTourType = 0;
 };

@@ -173,7 +173,7 @@ void CMLTransferBaseMenu::BuildPlayer()
         return;
     }
     const CPlayerInfo& p = m_aPlayers[size_t(i)];
-    std::memset(&m_Shown, 0, sizeof m_Shown);
+    std::memset(static_cast<void*>(&m_Shown), 0, sizeof m_Shown);
     CDataBase::LoadPlayerDataBase(p.GetPlayerId(), &m_Shown);
     // The profile names the club the player is with now.
     if (CTournament* t = CTournament::GetTournament()) {

@@ -34,8 +34,8 @@ public:
 
 protected:
     int m_nFirstVisibleRow;
-    int m_nValue[2];
-    bool m_bFlag;
+    int m_nValue[2] = {};
+    bool m_bFlag = false;
 };
 
 class CMiniMenu;
@@ -106,7 +106,7 @@ public:
 
 protected:
     CMiniMenu* m_pPopup;
-    int m_nButtonTexts[kMaxButtons];
+    int m_nButtonTexts[kMaxButtons] = {};
     int m_nBlockedText;
     int m_nBlockMenuId;
     int m_nScroll;

@@ -66,9 +66,9 @@ private:
     std::set<uint16_t> m_aChosen;
     std::set<uint16_t> m_aPool;
     int m_nGroupCount;
-    int m_nGroup;
-    int m_nSlot;
-    CTeamMatrix* m_pTeamMatrix;
-    int m_bClubs;
-    int m_nRandomFlash;
+    int m_nGroup = 0;
+    int m_nSlot = 0;
+    CTeamMatrix* m_pTeamMatrix = nullptr;
+    int m_bClubs = 0;
+    int m_nRandomFlash = 0;
 };

@@ -53,7 +53,7 @@ private:
     MatchDate m_selectedDay;
     CalendarItem m_selectedItem;
     signed char m_nFirstWeek;
-    char m_szSeasonText[16];
+    char m_szSeasonText[16] = {};
     int m_nBlinkCounter;
     bool m_bDragging;
     int m_nLastY;

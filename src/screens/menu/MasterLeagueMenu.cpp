@@ -318,7 +318,7 @@ void CMasterLeagueMenu::DrawPlayerPage(CGraphics* g, int title, const std::vecto
         const int cy = row + 10;
         std::snprintf(value, sizeof value, "%d", n);
         Text(g, Font(FONT_SMALL), value, 216, cy, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
-        std::memset(record, 0, sizeof *record);
+        std::memset(static_cast<void*>(record), 0, sizeof *record);
         const bool known = CDataBase::LoadPlayerDataBase(entry.playerId, record) != 0;
         int team = t ? t->GetPlayerCurTeamID(entry.playerId) : 0xFFFF;
         if (team == 0xFFFF && known)

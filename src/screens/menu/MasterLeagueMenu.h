@@ -73,7 +73,7 @@ private:
     std::vector<_OnePlayerScore> m_aScorers;
     std::vector<_OnePlayerScore> m_aAssisters;
     std::vector<_OnePlayerScore> m_aBestPlayers;
-    char m_szSeasonText[16];
+    char m_szSeasonText[16] = {};
     signed char m_nWeekIndex;
     int m_nPageCounter;
 };

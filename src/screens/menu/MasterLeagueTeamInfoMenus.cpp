@@ -166,7 +166,7 @@ void CMasterLeaguePlayerList::LoadLineupPos()
     if (!device)
         return;
     _TeamDataBase* record = new _TeamDataBase;
-    std::memset(record, 0, sizeof *record);
+    std::memset(static_cast<void*>(record), 0, sizeof *record);
     if (CDataBase::LoadTeamInfo(m_nTeamId, record))
         if (const _TeamFormation* formation = device->GetTeamFormationInfo(record->formation))
             CTeamManager::GetPlyDetailPosFlagFromTeamFormation(m_aLineupPos, formation);
@@ -180,7 +180,7 @@ int CMasterLeaguePlayerList::GetRowPosition(int index) const
     if (index < 0 || index >= int(m_aStats.size()))
         return 0;
     _PlayerDataBase* record = new _PlayerDataBase;
-    std::memset(record, 0, sizeof *record);
+    std::memset(static_cast<void*>(record), 0, sizeof *record);
     const int detail = CDataBase::LoadPlayerDataBase(m_aStats[size_t(index)].playerId, record) ? record->positionBits : 0;
     delete record;
     return detail;
@@ -201,7 +201,7 @@ void CMasterLeaguePlayerList::DrawBestPlayerLine(int index, CGraphics* g, int, i
     if (posText >= 0)
         Text(g, Font(FONT_SMALL), posText, 96, y, CGraphics::HCENTER | v, PositionColour(detail));
     _PlayerDataBase* record = new _PlayerDataBase;
-    std::memset(record, 0, sizeof *record);
+    std::memset(static_cast<void*>(record), 0, sizeof *record);
     if (CDataBase::LoadPlayerDataBase(entry.playerId, record)) {
         char name[sizeof record->name + 1] = {};
         std::memcpy(name, record->name, sizeof record->name);

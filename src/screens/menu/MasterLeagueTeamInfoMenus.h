@@ -48,7 +48,7 @@ protected:
 
     std::vector<PlayerGoalAssist> m_aStats;
     int m_nTeamId;
-    int m_aLineupPos[kSpots];
+    int m_aLineupPos[kSpots] = {};
     int m_nFirstRow;
     bool m_bDragging;
     int m_nLastY;

@@ -228,29 +228,29 @@ protected:
     // The game's font i, looked up at each use: the game may load its fonts again.
     CFont* Font(int i) const;
 
-    CMultiPlayerManager3* m_pMPManager;
+    CMultiPlayerManager3* m_pMPManager = nullptr;
     int m_nWaitingText;
     IGameApp* m_pGame;
     CM3DDevice2* m_p3DDevice;
     CMenuFactory* m_pFactory;
-    ASprite* m_pCountDownSprite;
-    bool m_bCountDownRunning;
-    bool m_bCountDownReached;
+    ASprite* m_pCountDownSprite = nullptr;
+    bool m_bCountDownRunning = false;
+    bool m_bCountDownReached = false;
     int m_nCountDownLimit;
     int m_nCountDownX, m_nCountDownY;
-    int m_nPreviousItem;
+    int m_nPreviousItem = 0;
     int m_nCurrentItem;
     int m_nItemCount;
-    int m_nTouchVariant;
+    int m_nTouchVariant = 0;
     uint32_t m_nSFXMask;
     int m_nPressedButton;
     int m_nClickEffect;
-    int m_nDisplayMode;
-    int m_nSounds[ACTION_COUNT];
-    uint32_t m_nTouchHighlight;
-    int m_nNextButtonKind;
+    int m_nDisplayMode = 0;
+    int m_nSounds[ACTION_COUNT] = {};
+    uint32_t m_nTouchHighlight = 0;
+    int m_nNextButtonKind = 0;
     bool m_bNextShown, m_bBackShown;
-    bool m_bSavedNextShown, m_bSavedBackShown;
+    bool m_bSavedNextShown = false, m_bSavedBackShown = false;
     bool m_bTickerShown;
 
     // The screen's own id (set by the factory when it builds the screen), the keyboard focus and

@@ -42,9 +42,9 @@ const int kLanguageFrameAnim[7] = {2, 12, 8, 6, 12, 2, 2};
 
 // The sprites LoadResource loads: slot, name, whether the game's own pack must hold it.
 struct SpriteLoad {
-    int slot;
-    const char* name;
-    bool required;
+    int slot = 0;
+    const char* name = nullptr;
+    bool required = false;
 };
 const SpriteLoad kMenuSprites[] = {
     {MENU_ASPRITE_FRAME, "menu_frame", true},

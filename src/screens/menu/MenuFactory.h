@@ -73,10 +73,10 @@ enum MENU_ASPRITE {
 
 // One team panel of the set-up screens.
 struct TeamValue {
-    int area;
-    int index;
-    int teamId;
-    _TeamDataBase record;
+    int area = 0;
+    int index = 0;
+    int teamId = 0;
+    _TeamDataBase record{};
     COctagon ratings;
 };
 
@@ -228,29 +228,29 @@ private:
     bool LoadLayout();
 
     // The two scroll offsets come first, as the names that scroll read them.
-    int m_nScrollOffset[2];
+    int m_nScrollOffset[2] = {};
     int m_nFactoryMode;
     IGameApp* m_pGame;
     CM3DDevice2* m_pDevice;
-    CMenu* m_pMenus[kMenuCount];
+    CMenu* m_pMenus[kMenuCount] = {};
     int m_nCurMenu;
     int m_nPreMenu;
-    int m_nLoadCursor;
-    ASprite* m_pSprites[MENU_ASPRITE_COUNT][kVariants];
-    CGLImage* m_pFlagImage;
-    CGLImage* m_pClubFlagImage;
-    CImage* m_pFlagShadow;
-    bool m_bInterrupt;
-    TeamValue m_TeamValue[3];
-    int m_nPlayerSeq[kSequence];
+    int m_nLoadCursor = 0;
+    ASprite* m_pSprites[MENU_ASPRITE_COUNT][kVariants] = {};
+    CGLImage* m_pFlagImage = nullptr;
+    CGLImage* m_pClubFlagImage = nullptr;
+    CImage* m_pFlagShadow = nullptr;
+    bool m_bInterrupt = false;
+    TeamValue m_TeamValue[3] = {};
+    int m_nPlayerSeq[kSequence] = {};
     _TouchList* m_pTouchTable;
-    bool m_bTouchLoaded;
+    bool m_bTouchLoaded = false;
     CMenuLayout m_Layout;
-    bool m_bLayoutLoaded;
+    bool m_bLayoutLoaded = false;
     int m_nMusicTrack;
-    int m_nSelectedReplay;
-    bool m_bQuitRequested;
-    bool m_bTrainingRequested;
-    bool m_bBusy;
-    int m_nSubState;
+    int m_nSelectedReplay = 0;
+    bool m_bQuitRequested = false;
+    bool m_bTrainingRequested = false;
+    bool m_bBusy = false;
+    int m_nSubState = 0;
 };

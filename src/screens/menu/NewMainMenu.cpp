@@ -22,9 +22,9 @@ namespace {
 
 // The buttons by index (item + 4 x page): text, icon frame of Interface_Common, area name.
 struct Button {
-    int text;
-    int icon;
-    const char* area;
+    int text = 0;
+    int icon = 0;
+    const char* area = nullptr;
 };
 const Button kButtons[6] = {
     {137, 130, "quick"}, {75, 131, "modes"}, {142, 132, "multi"}, {1390, 133, "editor"}, {71, 134, "about"}, {1708, 135, "tips"},

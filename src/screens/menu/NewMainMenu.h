@@ -40,10 +40,10 @@ private:
     // Whether the area is shown pressed: under the finger, or the item whose tap is acting.
     bool IsPressed(int area, int item) const;
 
-    int m_nPage;
-    int m_nBGCounter;
-    int m_nItemCounter;
-    int m_nLogoFrame;
-    char m_szEnglishTitle[24];
-    int m_nFrameCounter;
+    int m_nPage = 0;
+    int m_nBGCounter = 0;
+    int m_nItemCounter = 0;
+    int m_nLogoFrame = 0;
+    char m_szEnglishTitle[24] = {};
+    int m_nFrameCounter = 0;
 };

@@ -36,9 +36,9 @@ private:
     int FixtureCount() const { return int(m_aFixtures.size() / 2); }
 
     std::vector<uint16_t> m_aFixtures;
-    IMatchRuler* m_pRuler;
-    int m_nScroll;
-    int m_nFirstLine;
-    bool m_bGrouped;
-    uint16_t m_nMyTeam;
+    IMatchRuler* m_pRuler = nullptr;
+    int m_nScroll = 0;
+    int m_nFirstLine = 0;
+    bool m_bGrouped = false;
+    uint16_t m_nMyTeam = 0;
 };

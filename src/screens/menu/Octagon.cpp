@@ -12,7 +12,7 @@ int NegDiagonal(int v) { return static_cast<int>(static_cast<float>(-v) * 15.5f 
 int Axis(int v) { return 22 * v / 45 + 12; }
 
 struct Label {
-    int text, dx, dy, anchor;
+    int text = 0, dx = 0, dy = 0, anchor = 0;
 };
 // Upper-right, right, up, down, lower-right, upper-left, left, lower-left.
 const Label kLabels[8] = {{977, 65, -36, 4}, {978, 80, -5, 4}, {979, 41, -46, 1}, {980, 41, 36, 1},

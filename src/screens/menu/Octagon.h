@@ -12,7 +12,7 @@ class CFont;
 class COctagon {
 public:
     struct Vertex {
-        int x, y;
+        int x = 0, y = 0;
     };
 
     // Takes eight ratings (0..99); each becomes max(r - 50, 0) in the caller's array, then the
@@ -26,5 +26,5 @@ public:
 
 private:
     // The ninth repeats the first.
-    Vertex m_Vertex[9];
+    Vertex m_Vertex[9] = {};
 };

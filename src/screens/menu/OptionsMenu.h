@@ -75,11 +75,11 @@ private:
     // The one font of the row labels: the largest with which every label of the list fits.
     int ChooseLabelFont();
 
-    int m_nLabelFont;
-    int m_nValue[ROW_COUNT];
-    int m_nEntryValue[ROW_COUNT];
-    int m_nShakeCount;
+    int m_nLabelFont = 0;
+    int m_nValue[ROW_COUNT] = {};
+    int m_nEntryValue[ROW_COUNT] = {};
+    int m_nShakeCount = 0;
     const int* m_pList;
     int m_nListCount;
-    int m_nPage;
+    int m_nPage = 0;
 };

@@ -42,7 +42,7 @@ constexpr int kFadeSteps = 8;
 // The paused match's backdrop in the match's sheet: the band along the bottom, the pause tab in
 // the top right corner and the ribbon at the right edge.
 struct BackdropPiece {
-    int frame, x, y;
+    int frame = 0, x = 0, y = 0;
 };
 constexpr BackdropPiece kBackdrop[] = {{0, 0, 195}, {1, 403, 0}, {2, 310, 157}};
 // The touch areas are named after the item they stand for.

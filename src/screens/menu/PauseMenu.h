@@ -62,9 +62,9 @@ private:
     bool InPenaltyMode() const;
 
     const int* m_pItemText;
-    int m_nFadeFrames;
-    uint8_t m_bSetPiece;
-    uint8_t m_bHumanTaker;
+    int m_nFadeFrames = 0;
+    uint8_t m_bSetPiece = 0;
+    uint8_t m_bHumanTaker = 0;
 };
 
 // CPenaltyMenu (menu 34): after a shoot-out, "play again" (the shoot-out once more) or the main

@@ -13,9 +13,9 @@ namespace {
 // The class of every menu id (the factory's id table), and the title a placeholder shows: a text
 // of the flow that leads there where one exists, else the screen's English name.
 struct MenuName {
-    const char* className;
-    int title;
-    const char* name;
+    const char* className = nullptr;
+    int title = 0;
+    const char* name = nullptr;
 };
 
 const MenuName kMenuNames[CMenuFactory::kMenuCount] = {

@@ -382,7 +382,7 @@ namespace {
 // The short labels of the chart's axes, from upper left clockwise.
 constexpr int kChartLabelText[8] = {985, 986, 987, 988, 989, 990, 991, 993};
 struct AxisLabel {
-    int dx, dy, anchor;
+    int dx = 0, dy = 0, anchor = 0;
 };
 
 int TextWidth(CFont* font, const char* text)

@@ -36,7 +36,7 @@ private:
     void Step(int delta);
 
     int m_nReturnId;
-    int m_nCurrentFeed;
-    int m_nCount;
-    int m_nScroll;
+    int m_nCurrentFeed = 0;
+    int m_nCount = 0;
+    int m_nScroll = 0;
 };

@@ -27,7 +27,7 @@ public:
 
 private:
     void LeaveToMenus(int menu);
-    bool m_bWaiting;
-    bool m_bRestartAsked;
-    int m_nFrames;
+    bool m_bWaiting = false;
+    bool m_bRestartAsked = false;
+    int m_nFrames = 0;
 };

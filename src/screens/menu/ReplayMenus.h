@@ -78,17 +78,17 @@ private:
     void Delete();
     void Upload();
 
-    int m_nFirstSlot;
-    bool m_bStored[kRows];
-    uint8_t m_Header[kRows][kHeaderBytes];
-    int m_nSaveRow;
+    int m_nFirstSlot = 0;
+    bool m_bStored[kRows] = {};
+    uint8_t m_Header[kRows][kHeaderBytes] = {};
+    int m_nSaveRow = 0;
     int m_nSavedTimer;
-    int m_nPressCount[BUTTONS];
-    bool m_bPressed[BUTTONS];
-    bool m_bUpload;
-    bool m_bInputLock;
+    int m_nPressCount[BUTTONS] = {};
+    bool m_bPressed[BUTTONS] = {};
+    bool m_bUpload = false;
+    bool m_bInputLock = false;
     // A whole record for saving and reading, made once.
-    uint8_t* m_pRecord;
+    uint8_t* m_pRecord = nullptr;
 };
 
 class CSetReplayRankingMenu : public CMenu {
@@ -123,6 +123,6 @@ public:
 
 private:
     int m_nRanking;
-    bool m_bDragging;
-    int m_nLastX, m_nLastY;
+    bool m_bDragging = false;
+    int m_nLastX = 0, m_nLastY = 0;
 };

@@ -40,12 +40,12 @@ public:
 
 private:
     void GoOn(int menu);
-    int m_nResultCount;
-    int m_aHomeTeam[kMaxResults];
-    int m_aAwayTeam[kMaxResults];
-    int m_aHomeGoals[kMaxResults];
-    int m_aAwayGoals[kMaxResults];
+    int m_nResultCount = 0;
+    int m_aHomeTeam[kMaxResults] = {};
+    int m_aAwayTeam[kMaxResults] = {};
+    int m_aHomeGoals[kMaxResults] = {};
+    int m_aAwayGoals[kMaxResults] = {};
     int m_nScrollY;
-    bool m_bDragging;
-    int m_nLastX, m_nLastY;
+    bool m_bDragging = false;
+    int m_nLastX = 0, m_nLastY = 0;
 };

@@ -101,8 +101,8 @@ public:
     void DrawItems(CGraphics* g) override;
 
     struct Entry {
-        int teamId;
-        int points;
+        int teamId = 0;
+        int points = 0;
     };
     const std::vector<Entry>& GetGradeItems() const { return m_aGradeItems; }
     int GetSeason() const { return m_nSeason; }

@@ -67,18 +67,18 @@ private:
     void DrawWheel(CGraphics* g);
     void DrawOption(CGraphics* g, const char* row, const char* label, int labelText, int icon, bool locked);
 
-    int m_nStadium;
-    int m_nTimeOption;
-    int m_nWeatherOption;
-    int m_bCanChoose;
-    int m_nNameZoom;
+    int m_nStadium = 0;
+    int m_nTimeOption = 0;
+    int m_nWeatherOption = 0;
+    int m_bCanChoose = 0;
+    int m_nNameZoom = 0;
     // The wheel's drag: finger down, anchor and touch-down y, the offset in pixels, frames moved,
     // and the fling (direction, steps left).
-    bool m_bDragging;
-    int m_nAnchorY, m_nDownY, m_nOffset, m_nMovedFrames;
-    bool m_bFling;
-    bool m_bFlingUp;
-    int m_nFlingSteps;
-    CMPM3State_MatchSetting* m_pSettingState;
-    CGLImage* m_pStadiumImage;
+    bool m_bDragging = false;
+    int m_nAnchorY = 0, m_nDownY = 0, m_nOffset = 0, m_nMovedFrames = 0;
+    bool m_bFling = false;
+    bool m_bFlingUp = false;
+    int m_nFlingSteps = 0;
+    CMPM3State_MatchSetting* m_pSettingState = nullptr;
+    CGLImage* m_pStadiumImage = nullptr;
 };

@@ -38,9 +38,9 @@ constexpr int kBallGap = 28;
 
 // Per item: value count, label, value texts.
 struct ItemText {
-    int count;
-    int label;
-    int values[12];
+    int count = 0;
+    int label = 0;
+    int values[12] = {};
 };
 const ItemText kSettingMenuItems[CSettingMenu::ITEM_COUNT] = {
     {4, 101, {22, 23, 24, 25}},

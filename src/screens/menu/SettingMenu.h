@@ -85,11 +85,11 @@ private:
     void ApplyOptions();
     bool OpponentHasPlayer() const;
 
-    int m_nValue[ITEM_COUNT];
-    int m_nPage;
-    int m_nLabelFont;
-    int m_bCanChoose;
-    CMPM3State_MatchSetting* m_pSettingState;
+    int m_nValue[ITEM_COUNT] = {};
+    int m_nPage = 0;
+    int m_nLabelFont = 0;
+    int m_bCanChoose = 0;
+    CMPM3State_MatchSetting* m_pSettingState = nullptr;
     CBallPreview m_Ball;
-    int m_nBallFrame;
+    int m_nBallFrame = 0;
 };

@@ -62,12 +62,12 @@ private:
     void DoGoNext();
     void BaLManualSubBan();
 
-    int m_nItemTextID[3];
-    uint8_t m_bGoNextPending;
-    uint8_t m_bRedInLineUp;
-    uint8_t m_bRedWarning;
+    int m_nItemTextID[3] = {};
+    uint8_t m_bGoNextPending = 0;
+    uint8_t m_bRedInLineUp = 0;
+    uint8_t m_bRedWarning = 0;
     uint8_t m_bBanCheckPending;
-    uint8_t m_bWaiting;
-    int m_nMPFrames;
-    int m_nFirstRow;
+    uint8_t m_bWaiting = 0;
+    int m_nMPFrames = 0;
+    int m_nFirstRow = 0;
 };

@@ -87,15 +87,15 @@ private:
     CTeam* Team(int side) const;
 
     int m_nStatPage;
-    bool m_bViewOnly;
-    bool m_bWaitingForPeer;
-    bool m_bPeerConfirmed;
-    int m_aRatingWindow[2][kWindow];
-    int m_aFirstParticipant[2];
-    int m_aLastParticipant[2];
-    int m_nSavedCvCRate;
-    int m_nHeroRating;
+    bool m_bViewOnly = false;
+    bool m_bWaitingForPeer = false;
+    bool m_bPeerConfirmed = false;
+    int m_aRatingWindow[2][kWindow] = {};
+    int m_aFirstParticipant[2] = {};
+    int m_aLastParticipant[2] = {};
+    int m_nSavedCvCRate = 0;
+    int m_nHeroRating = 0;
     // The online league's last match when viewed from its hub: teams and goals.
-    int m_aViewTeam[2];
-    int m_aViewGoals[2];
+    int m_aViewTeam[2] = {};
+    int m_aViewGoals[2] = {};
 };

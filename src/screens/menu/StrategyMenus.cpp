@@ -762,7 +762,7 @@ void CTransferStrategyMenu::OnEnter()
     m_nListTop = 0;
     const int team = m_pFactory->m_nEditTeamId;
     _TeamDataBase record;
-    std::memset(&record, 0, sizeof record);
+    std::memset(static_cast<void*>(&record), 0, sizeof record);
     if (team >= 0 && CDataBase::LoadTeamInfo(team, &record) && record.formation < kFormations)
         m_nListTop = record.formation;
     m_bListDrag = false;

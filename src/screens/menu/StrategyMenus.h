@@ -38,7 +38,7 @@ extern int g_nHandOverMentality;
 
 // The eleven players' position offsets (x, y), saved and given back.
 struct Offsets {
-    int16_t v[11][2];
+    int16_t v[11][2] = {};
 };
 
 CFont* AppFont(int i);
@@ -115,9 +115,9 @@ private:
     int m_nMentality;
     int m_nListTop;
     int m_nSide;
-    bool m_bMentalityDrag, m_bListDrag;
-    int m_nDragX, m_nDragY;
-    StrategyPages::Offsets m_EntryOffsets;
+    bool m_bMentalityDrag = false, m_bListDrag = false;
+    int m_nDragX = 0, m_nDragY = 0;
+    StrategyPages::Offsets m_EntryOffsets{};
 };
 
 class CStrategyTacticsMenu : public CMenu {

@@ -46,12 +46,12 @@ protected:
     void DragTokens(CTouchpad* touchpad);
 
     int m_nHeldPlayer;
-    int m_nDownX, m_nDownY;
-    int m_nFingerX, m_nFingerY;
+    int m_nDownX = 0, m_nDownY = 0;
+    int m_nFingerX = 0, m_nFingerY = 0;
     CTeam* m_pTeam;
     int m_nSide;
-    StrategyPages::Offsets m_EntryOffsets;
-    StrategyPages::Offsets m_AcceptedOffsets;
+    StrategyPages::Offsets m_EntryOffsets{};
+    StrategyPages::Offsets m_AcceptedOffsets{};
 };
 
 class CTransferStrategyTuningMenu : public CStrategyTuningMenu {

@@ -58,8 +58,8 @@ private:
     void RenderStrip(CGraphics* g, int shirt);
 
     CStripPreview m_Strip;
-    CM3DTexture2* m_pKitTexture[4];
-    int m_nHomeKit, m_nAwayKit;
-    int m_nKitCombination;
-    int m_nStripAngle;
+    CM3DTexture2* m_pKitTexture[4] = {};
+    int m_nHomeKit = 0, m_nAwayKit = 0;
+    int m_nKitCombination = 0;
+    int m_nStripAngle = 0;
 };

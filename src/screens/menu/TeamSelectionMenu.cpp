@@ -218,7 +218,7 @@ void CTeamSelectionMenu::OnEnter()
     if (m_pFactory->GetPreMenuID() == MENU_RSS_FEED)
         return;
     for (int i = 0; i < 3; ++i)
-        std::memset(&m_pFactory->GetTeamValue(i), 0, sizeof(TeamValue));
+        std::memset(static_cast<void*>(&m_pFactory->GetTeamValue(i)), 0, sizeof(TeamValue));
     m_nNextButtonKind = 1;
     m_nSubclassWord = 0;
     m_bClubs = 0;

@@ -98,23 +98,23 @@ private:
 
 protected:
 
-    int m_nSelectStep;
-    int m_bClubs;
-    int m_nSubclassWord;
-    int m_nLabelZoom;
-    int m_bSelectSound;
+    int m_nSelectStep = 0;
+    int m_bClubs = 0;
+    int m_nSubclassWord = 0;
+    int m_nLabelZoom = 0;
+    int m_bSelectSound = 0;
     CStripPreview m_Strip;
-    CM3DTexture2* m_pStripTexture[2];
-    int m_nStripTeam[2];
-    int m_nStripAngle;
+    CM3DTexture2* m_pStripTexture[2] = {};
+    int m_nStripTeam[2] = {};
+    int m_nStripAngle = 0;
     // The drag: offsets of the carousel and the wheel in pixels, the finger, where it went down
     // and the anchor the offsets count from, frames moved, the axis (1 carousel, 0 wheel), and
     // the fling (direction toward negative x or y, steps left).
-    int m_nFlagOffset, m_nAreaOffset;
-    bool m_bFingerDown;
-    int m_nAnchorX, m_nAnchorY, m_nDownX, m_nDownY;
-    int m_nMovedFrames;
-    int m_nDragAxis;
-    bool m_bFling, m_bFlingNegative;
-    int m_nFlingSteps;
+    int m_nFlagOffset = 0, m_nAreaOffset = 0;
+    bool m_bFingerDown = false;
+    int m_nAnchorX = 0, m_nAnchorY = 0, m_nDownX = 0, m_nDownY = 0;
+    int m_nMovedFrames = 0;
+    int m_nDragAxis = 0;
+    bool m_bFling = false, m_bFlingNegative = false;
+    int m_nFlingSteps = 0;
 };

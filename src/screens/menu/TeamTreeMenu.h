@@ -40,6 +40,6 @@ private:
     std::vector<uint16_t> m_aTeams;
     std::vector<std::vector<bool>> m_aTreeFlags;
     std::vector<std::vector<int>> m_aTreeX;
-    int m_nEmblemFrame;
-    int m_nScrollX;
+    int m_nEmblemFrame = 0;
+    int m_nScrollX = 0;
 };

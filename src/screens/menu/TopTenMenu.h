@@ -60,14 +60,14 @@ public:
 
 private:
     std::vector<_OnePlayerScore> m_Table[kPages];
-    int m_nRows[kPages];
-    int m_nPage;
-    int m_nCursor;
-    int m_nScroll;
-    int m_nFlingDir;
-    float m_fFlingSpeed;
-    bool m_bDragging;
-    bool m_bFlinging;
+    int m_nRows[kPages] = {};
+    int m_nPage = 0;
+    int m_nCursor = 0;
+    int m_nScroll = 0;
+    int m_nFlingDir = 0;
+    float m_fFlingSpeed = 0.0f;
+    bool m_bDragging = false;
+    bool m_bFlinging = false;
     // The finger's last vertical movement while dragged (a lift reports none of its own).
-    int m_nLastMoveDy;
+    int m_nLastMoveDy = 0;
 };

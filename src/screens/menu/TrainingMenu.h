@@ -25,7 +25,7 @@ public:
     void DrawItems(CGraphics* g) override;
 
 private:
-    int m_nEnterFrames;
+    int m_nEnterFrames = 0;
 };
 
 class CMatchSettingsMenu : public CMenu {
@@ -50,7 +50,7 @@ public:
     int GetValueCount(int item) const;
 
 private:
-    int m_nValue[3];
-    bool m_bGroupHidden;
-    int m_nGroupValues;
+    int m_nValue[3] = {};
+    bool m_bGroupHidden = false;
+    int m_nGroupValues = 0;
 };

@@ -82,7 +82,7 @@ void CTransferTeamListMenu::SetupTeam(int team)
     for (int j = 0; j < kSquad; ++j) {
         order[j] = j;
         m_aSavedLineup[j] = j;
-        std::memset(&m_aPlayers[j], 0, sizeof m_aPlayers[j]);
+        std::memset(static_cast<void*>(&m_aPlayers[j]), 0, sizeof m_aPlayers[j]);
         if (j < m_nSquadCount)
             CDataBase::LoadPlayerDataBase(CTournament::GetTournament()
                                               ? CTournament::GetTournament()->GetTeamMemberIndex(team, j)
@@ -327,7 +327,7 @@ void CTransferEmptyTeamMenu::OnEnter()
     m_nListCount = 0;
     m_nSquadCount = 0;
     for (_PlayerDataBase& p : m_aPlayers)
-        std::memset(&p, 0, sizeof p);
+        std::memset(static_cast<void*>(&p), 0, sizeof p);
     m_pPanel->SetPlayer(nullptr, false);
     m_nInfoPage = 0;
     if (m_pFactory->m_nEditorOperation == OP_AFTER_MOVE) {

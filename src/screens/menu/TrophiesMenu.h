@@ -28,7 +28,7 @@ public:
     static constexpr int kCarouselStep = 72, kColumnStep = 50;
 
     struct _TouchRect {
-        int16_t x, y, w, h;
+        int16_t x = 0, y = 0, w = 0, h = 0;
         bool Contain(const _TouchPoint& p) const { return x <= p.x && p.x < x + w && y <= p.y && p.y < y + h; }
     };
     // The drag areas: the column ("page") and the carousel ("team").
@@ -94,27 +94,27 @@ private:
     void SelectKind(int kind);
     void ReleaseCup();
 
-    bool m_bOwned[kKinds];
-    int m_nCategory;
-    int m_nIndex;
+    bool m_bOwned[kKinds] = {};
+    int m_nCategory = 0;
+    int m_nIndex = 0;
     int m_nKind;
-    bool m_bKindOwned;
+    bool m_bKindOwned = false;
     int m_nListCursor;
-    CM3DXMesh* m_pModel;
-    CM3DTexture2* m_pTexture;
-    int m_nAngle;
-    int m_nCarouselOffset;
-    int m_nColumnOffset;
+    CM3DXMesh* m_pModel = nullptr;
+    CM3DTexture2* m_pTexture = nullptr;
+    int m_nAngle = 0;
+    int m_nCarouselOffset = 0;
+    int m_nColumnOffset = 0;
     // Touch: the drag, where it started, its anchor, how long it is held; a fling's direction,
     // whether it runs along the carousel, and its steps left.
-    bool m_bDragging;
-    int m_nDragKind;
-    _TouchPoint m_StartPoint;
-    _TouchPoint m_Anchor;
-    int m_nHeldFrames;
-    int m_nDragStep;
-    bool m_bFling;
-    bool m_bFlingReversed;
-    bool m_bFlingCarousel;
-    int m_nStepsLeft;
+    bool m_bDragging = false;
+    int m_nDragKind = 0;
+    _TouchPoint m_StartPoint{};
+    _TouchPoint m_Anchor{};
+    int m_nHeldFrames = 0;
+    int m_nDragStep = 0;
+    bool m_bFling = false;
+    bool m_bFlingReversed = false;
+    bool m_bFlingCarousel = false;
+    int m_nStepsLeft = 0;
 };

@@ -40,5 +40,5 @@ private:
     CMyAchievement* Tracker() const;
 
     int m_nShown;
-    bool m_bPressed;
+    bool m_bPressed = false;
 };

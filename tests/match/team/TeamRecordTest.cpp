@@ -29,7 +29,9 @@ TEST(TeamRecord, SquadsLoadFromTheDatabase)
         CTeam* team = w.world.Team(side);
         const int id = side == 0 ? 12 : 130;
         SCOPED_TRACE("team " + std::to_string(id));
-        _TeamDataBase expected = {};
+        // Cleared bytewise, padding too, as the team's own records are: they are compared as bytes.
+        _TeamDataBase expected;
+        std::memset(static_cast<void*>(&expected), 0, sizeof expected);
         ASSERT_TRUE(CDataBase::LoadTeamInfo(id, &expected));
         EXPECT_EQ(team->m_iTeamID, id);
         EXPECT_EQ(team->m_iTeamNumber, id + 1);
@@ -41,7 +43,8 @@ TEST(TeamRecord, SquadsLoadFromTheDatabase)
                 EXPECT_EQ(rec.playerId, 0) << "slot " << k << " is empty";
                 continue;
             }
-            _PlayerDataBase db = {};
+            _PlayerDataBase db;
+            std::memset(static_cast<void*>(&db), 0, sizeof db);
             ASSERT_TRUE(CDataBase::LoadPlayerDataBase(CTeam::GetTeamMemberIndex(id, k), &db));
             EXPECT_EQ(std::memcmp(&rec, &db, sizeof(db)), 0) << "slot " << k;
             for (int i = 0; i < 9; ++i)

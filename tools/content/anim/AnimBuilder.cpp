@@ -137,7 +137,7 @@ void GenerateGait(const GaitDef& g, const PoseSpec* basePose, int frames, std::v
             p[kElbowL] = g.elbows + 0.25 * (swing > 0 ? swing : 0);
             p[kElbowR] = g.elbows + 0.25 * (swing < 0 ? -swing : 0);
         }
-        struct FootGoal { Vec3 pos; double pitch; } goals[2];
+        struct FootGoal { Vec3 pos{}; double pitch = 0.0; } goals[2];
         for (int s = 0; s < 2; ++s) {
             double psi = Frac(phi + (s == kRight ? 0.0 : 0.5));
             double along, lift, pitch;
@@ -649,8 +649,8 @@ bool AnimBuilder::BuildContacts(const ActionDef& def, int number, const BuiltAct
 namespace {
 
 struct TableDef {
-    const char* name;
-    int behaviour;  // the entry that reads the table as it is
+    const char* name = nullptr;
+    int behaviour = 0;  // the entry that reads the table as it is
 };
 
 // The 21 ball tables of the keeper and the throw-in, by the behaviour that reads each

@@ -23,7 +23,7 @@ using KeyMatrix = std::array<int16_t, 12>;
 // The engine's fixed-point matrices (20.12, column-major 4x4, translation in 12..14), with the
 // game's arithmetic: every product is a wrapping 32-bit sum shifted right by 12.
 struct FixedMatrix {
-    int32_t m[16];
+    int32_t m[16] = {};
 };
 FixedMatrix FixedProduct(const FixedMatrix& a, const FixedMatrix& b);
 // A point on a bone, given in centimetres of its neutral frame, posed as the game poses it (cm).
@@ -48,19 +48,19 @@ struct KeyFrameRecord {
     int direction = 0, move = 0;
     bool contact = false;
     std::string part;            // the contact part measured (for reports and tests)
-    Vec3 point;                  // measured ball position at the key, logic units, facing frame
+    Vec3 point{};                // measured ball position at the key, logic units, facing frame
 };
 
 // One row of a keeper's ball table: animation frame, then the ball's offset from the player
 // in his own frame (x to his right, y the ball's logic height, z backwards), logic units.
 struct HoldRow {
-    int16_t frame, x, y, z;
+    int16_t frame = 0, x = 0, y = 0, z = 0;
 };
 
 struct HoldTable {
-    const char* name;            // e.g. "stCaptureFrameInfo_GK_Rush_Out_Left"
-    int action;
-    bool mirrored;               // the table is the action played mirrored
+    const char* name = nullptr;  // e.g. "stCaptureFrameInfo_GK_Rush_Out_Left"
+    int action = 0;
+    bool mirrored = 0;           // the table is the action played mirrored
     std::vector<HoldRow> rows;
 };
 

@@ -49,8 +49,8 @@ struct Mat3 {
 };
 
 struct Transform {
-    Mat3 r;
-    Vec3 p;
+    Mat3 r{};
+    Vec3 p{};
     Vec3 Apply(const Vec3& v) const { return r * v + p; }
 };
 

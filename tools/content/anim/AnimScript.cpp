@@ -16,10 +16,10 @@ int KeyOfStep(int step, int flag)
 namespace {
 
 struct ChannelName {
-    const char* name;
-    int channel;
-    int count;
-    int mirrorChannel;  // -1: one side only
+    const char* name = nullptr;
+    int channel = 0;
+    int count = 0;
+    int mirrorChannel = 0;  // -1: one side only
 };
 
 const ChannelName kChannelNames[] = {

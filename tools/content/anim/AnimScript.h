@@ -26,7 +26,7 @@ struct IkTarget {
     enum Kind { kFoot, kHand, kHands, kPart, kBall } kind = kFoot;
     Side side = kRight;
     std::string part;        // kPart, kBall: a contact part name
-    Vec3 pos;                // cm, model space (kBall: x = sector, y = reach, z = logic height)
+    Vec3 pos{};              // cm, model space (kBall: x = sector, y = reach, z = logic height)
     bool hasPitch = false;   // kFoot: world pitch of the foot
     double pitch = 0;
     double spread = 22;      // kHands: distance between the palm centres
@@ -41,7 +41,7 @@ struct PoseSpec {
 struct KeyDef {
     int frame = 0;
     bool ease = false;
-    PoseSpec spec;
+    PoseSpec spec{};
     int line = 0;
 };
 
@@ -65,13 +65,13 @@ struct GaitDef {
 };
 
 struct LayerDef {
-    Assignment add;
+    Assignment add{};
     int from = 0, to = 0;
     enum Shape { kBump, kConst, kRamp } shape = kBump;
 };
 
 struct TouchDef {
-    IkTarget target;   // kPart or kBall
+    IkTarget target{}; // kPart or kBall
     int frame = 0;
     int blend = 3;
 };
@@ -105,7 +105,7 @@ struct ActionDef {
     std::string name;
     int frames = 0;
     bool loop = false;
-    GaitDef gait;
+    GaitDef gait{};
     std::vector<KeyDef> keys;
     std::vector<LayerDef> layers;
     std::vector<TouchDef> touches;

@@ -10,9 +10,9 @@ constexpr int kBehaviourCount = 225;
 constexpr int kActionCount = 138;
 
 struct BehaviourPlay {
-    short action;  // -1: none (behaviour 186)
-    bool mirrored;
-    bool startsAtKey;
+    short action = 0;  // -1: none (behaviour 186)
+    bool mirrored = 0;
+    bool startsAtKey = 0;
 };
 
 extern const BehaviourPlay kBehaviourPlay[kBehaviourCount];

@@ -66,9 +66,9 @@ Mat3 LocalRotation(const Pose& p, int bone)
 double Clamp(double x, double lo, double hi) { return x < lo ? lo : x > hi ? hi : x; }
 
 struct LimbChannels {
-    int flex, abduct, hinge;
-    double flexMin, flexMax, abdMin, abdMax, hingeMin, hingeMax;
-    int twist;  // -1: the twist stays as authored
+    int flex = 0, abduct = 0, hinge = 0;
+    double flexMin = 0.0, flexMax = 0.0, abdMin = 0.0, abdMax = 0.0, hingeMin = 0.0, hingeMax = 0.0;
+    int twist = 0;  // -1: the twist stays as authored
 };
 
 // Position of a point on a limb: only the limb's own bones are posed again, on top of the

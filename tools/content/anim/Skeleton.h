@@ -41,10 +41,10 @@ inline constexpr int kAxesColumns[5][3][3] = {
 };
 
 struct BoneDef {
-    const char* name;
-    int parent;
-    double ox, oy, oz;  // cm, in the parent's neutral frame
-    BoneAxes axes;
+    const char* name = nullptr;
+    int parent = 0;
+    double ox = 0.0, oy = 0.0, oz = 0.0;  // cm, in the parent's neutral frame
+    BoneAxes axes{};
 };
 
 // A footballer of 1.82 m: hips at 96 cm, knees at 52, ankles at 8, shoulders at 143, the head
@@ -86,9 +86,9 @@ inline constexpr double kBallRadiusCm = 11.0;
 // Points of the body that meet the ball, as the ball's centre when it touches that part:
 // a bone and an offset in centimetres in the bone's neutral frame. "R." parts mirror to "L.".
 struct ContactPart {
-    const char* name;
-    Bone bone;
-    double ox, oy, oz;
+    const char* name = nullptr;
+    Bone bone{};
+    double ox = 0.0, oy = 0.0, oz = 0.0;
 };
 
 inline constexpr ContactPart kContactParts[] = {

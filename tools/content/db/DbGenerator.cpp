@@ -14,9 +14,9 @@ constexpr uint64_t kWorldSeed = 0x474f414c56455801ull;
 enum Role { GK, FB, CB, DM, CM, WM, AM, WG, CF, ROLE_COUNT };
 
 struct Slot {
-    Role role;
-    uint16_t bits;     // main detail position
-    uint16_t extra;    // a second position some players of the slot also play
+    Role role{};
+    uint16_t bits = 0;   // main detail position
+    uint16_t extra = 0;  // a second position some players of the slot also play
 };
 
 // 21 players: slots 0..10 a starting eleven in line-up order (keeper, back four, midfield four,
@@ -57,9 +57,9 @@ const int kHeightRange[ROLE_COUNT][2] = {
 
 // Skin tone (0 light, 1 medium, 2 dark) and hair colour (0 black, 1 brown, 2 blond, 3 red) weights per pool.
 struct Looks {
-    const char* pool;
-    int skin[3];
-    int hair[4];
+    const char* pool = nullptr;
+    int skin[3] = {};
+    int hair[4] = {};
 };
 const Looks kLooks[] = {
     {"anglo", {70, 18, 12}, {20, 45, 25, 10}},   {"italic", {60, 38, 2}, {55, 40, 5, 0}},
@@ -105,9 +105,9 @@ int NumberColour(const DbWorld& w, int shirt, int second)
 }
 
 struct GenPlayer {
-    DBPlayerFields f;
+    DBPlayerFields f{};
     std::string name;
-    int quality;
+    int quality = 0;
 };
 
 class TeamGen {
@@ -179,7 +179,6 @@ bool TeamGen::Build(std::vector<GenPlayer>* players, uint8_t ratings[8], std::st
     for (int slot = 0; slot < kDBPlayersPerTeam; ++slot) {
         const Slot& sq = kSquad[slot];
         GenPlayer p;
-        std::memset(&p.f, 0, sizeof(p.f));
         const DbNation* nation = PickNation(slot);
         if (!PickName(nation, &p.name)) {
             *error = "team " + std::to_string(m_team.id) + ": cannot find 21 different names";

@@ -10,7 +10,7 @@
 #include <vector>
 
 struct DbText {
-    int id;
+    int id = 0;
     std::string text;
 };
 
@@ -19,7 +19,7 @@ struct DbOutput {
     std::vector<uint8_t> playerFile;     // "db_player.bin"
     std::vector<uint8_t> nameFile;       // "db_name.bin"
     std::vector<uint8_t> playerNumber;   // "PlayerNumber.bin"
-    std::vector<DbText> texts[3];        // English, French, Spanish
+    std::vector<DbText> texts[3] = {};   // English, French, Spanish
 };
 
 // Text ids of the team names in the language packs.

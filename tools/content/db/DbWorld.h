@@ -13,7 +13,7 @@ struct DbColour {
 struct DbNation {
     std::string code;          // three letters; also the players' nationality mark
     std::string pool;          // name pool file
-    std::string names[3];      // English, French, Spanish
+    std::string names[3] = {}; // English, French, Spanish
 };
 
 struct DbNamePool {
@@ -23,7 +23,7 @@ struct DbNamePool {
 
 struct DbTeam {
     int id = 0;
-    std::string names[3];      // English, French, Spanish
+    std::string names[3] = {}; // English, French, Spanish
     std::string abbr;
     std::string nation;        // nation code, "*" for everywhere
     int level = 0;

@@ -87,7 +87,7 @@ public:
     int rowLines[4] = {};
     bool haveColumns = false, haveRows = false;
     int scale = 0;
-    LineRule lines[4];
+    LineRule lines[4] = {};
     std::vector<SourceFormation> formations;
 
 private:
@@ -293,7 +293,6 @@ bool BuildFormationTable(const std::string& source, std::vector<uint8_t>* out, s
     for (int f = 0; f < FormationFile::kFormationCount; ++f) {
         const SourceFormation& src = p.formations[f];
         _TeamFormation record;
-        std::memset(&record, 0, sizeof(record));
         std::memcpy(&record.entry[0], src.label.data(), src.label.size());
         for (int place = 1; place <= 10; ++place) {
             const SourceSpot& s = src.spots[place - 1];

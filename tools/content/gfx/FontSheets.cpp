@@ -14,9 +14,9 @@ namespace {
 
 // Each font: its name, the face and the pixel size that give the line height its name promises.
 struct FontSpec {
-    const char* name;
-    const char* face;
-    int pixelSize;
+    const char* name = nullptr;
+    const char* face = nullptr;
+    int pixelSize = 0;
 };
 
 const FontSpec kFonts[] = {

@@ -36,8 +36,8 @@ bool ReadInts(std::istringstream& in, std::vector<int>& values)
 }
 
 struct PngReader {
-    const std::vector<uint8_t>* bytes;
-    size_t at;
+    const std::vector<uint8_t>* bytes = nullptr;
+    size_t at = 0;
 };
 
 void ReadPng(png_structp png, png_bytep out, png_size_t n)

@@ -20,7 +20,7 @@
 //     anim                           an animation
 //     step    0 5                    frame ticks [dx dy flags]
 struct SpriteSource {
-    CSpriteWriter writer;
+    CSpriteWriter writer{};
     std::string image;
     std::string format = "rgba4444";
     std::vector<std::pair<std::string, std::string>> variants; // suffix, picture

@@ -172,8 +172,8 @@ uint32_t ShirtPixel(const KitDesign& k, int x, int y)
 bool ParsePattern(const std::string& w, Pattern* out)
 {
     static const struct {
-        const char* name;
-        Pattern p;
+        const char* name = nullptr;
+        Pattern p{};
     } kNames[] = {{"plain", Pattern::Plain},   {"stripes", Pattern::Stripes}, {"hoops", Pattern::Hoops},
                   {"halves", Pattern::Halves}, {"sash", Pattern::Sash},       {"sleeves", Pattern::Sleeves},
                   {"trim", Pattern::Trim}};

@@ -14,15 +14,15 @@ namespace kitgen {
 struct TeamKits {
     int id = 0;
     std::string abbr;
-    KitDesign kit[2];
+    KitDesign kit[2] = {};
 };
 
 struct KitSources {
     std::vector<TeamKits> teams;     // by team id
     std::vector<KitDesign> keepers;  // A to F
-    SkinLook skins[3];
+    SkinLook skins[3] = {};
     uint32_t hair[4] = {};
-    BootLook boots[5];
+    BootLook boots[5] = {};
     int skinCount = 0, hairCount = 0, bootCount = 0;
 };
 

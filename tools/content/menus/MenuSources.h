@@ -37,7 +37,7 @@
 
 struct MenuSourceSet {
     std::vector<_TouchList> lists = std::vector<_TouchList>(TouchTable::kLists);
-    CMenuLayout layout;
+    CMenuLayout layout{};
     bool described[TouchTable::kScreens] = {};
 };
 

@@ -18,20 +18,20 @@ using anim::Vec3;
 
 // A texture rectangle in pixels of a 256 x 256 sheet (x0, y0 top left, row 0 at the top).
 struct UvRect {
-    double x0, y0, x1, y1;
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
 };
 
 struct BuildVertex {
-    Vec3 pos;      // model units
-    Vec3 normal;   // unit length
-    double u, v;   // 0..1 of the texture
+    Vec3 pos{};               // model units
+    Vec3 normal{};            // unit length
+    double u = 0.0, v = 0.0;  // 0..1 of the texture
     std::vector<std::pair<int, int>> weights;  // bone, weight (1024 = 1.0)
 };
 
 // One cross-section of a tube: an ellipse around centre in the plane across axis.
 struct Ring {
-    Vec3 centre;        // model units
-    double rx, rz;      // half-width along the side, half-depth along the front
+    Vec3 centre{};              // model units
+    double rx = 0.0, rz = 0.0;  // half-width along the side, half-depth along the front
     std::vector<std::pair<int, int>> weights;
 };
 

@@ -67,9 +67,9 @@ struct Affine {
 // The rest pose as the engine poses it: quantised local matrices and their fixed-point
 // products from the root.
 struct BindPose {
-    BoneTransforms world;
-    std::array<MtxFx44, kBoneCount> local;
-    std::array<MtxFx44, kBoneCount> combined;
+    BoneTransforms world{};
+    std::array<MtxFx44, kBoneCount> local{};
+    std::array<MtxFx44, kBoneCount> combined{};
 };
 
 BindPose MakeBindPose()

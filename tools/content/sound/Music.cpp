@@ -178,13 +178,13 @@ private:
 };
 
 struct Note {
-    double beat, length;
-    int note;
+    double beat = 0.0, length = 0.0;
+    int note = 0;
 };
 
 struct Chord {
-    int root;          // MIDI note of the bass root
-    int third, fifth;  // semitones above the root
+    int root = 0;              // MIDI note of the bass root
+    int third = 0, fifth = 0;  // semitones above the root
 };
 
 void Finish(StereoBuffer& s, int loopFrames, double room, double wet)

@@ -96,7 +96,7 @@ private:
 
 // Formant voice: a glottal-like pulse through vowel formants; the crowd's singing and booing.
 struct Vowel {
-    double f1, f2, f3;
+    double f1 = 0.0, f2 = 0.0, f3 = 0.0;
 };
 extern const Vowel kVowelA, kVowelE, kVowelO, kVowelU, kVowelI;
 

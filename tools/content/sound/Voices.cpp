@@ -37,7 +37,7 @@ const Vowel& VowelOf(char v)
 
 // A voice's filter bank: three formants in parallel with falling weights.
 struct FormantBank {
-    Biquad f1, f2, f3;
+    Biquad f1{}, f2{}, f3{};
     void Tune(const Vowel& v, double shift)
     {
         f1.CopyCoefficients(Biquad::BandPass(v.f1 * shift, 6.0));

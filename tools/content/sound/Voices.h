@@ -41,9 +41,9 @@ Buffer CrowdVowel(double seconds, const Vowel& vowel, double baseNote, double pi
 
 // A chant: a line of syllables sung by a crowd, with optional claps and drum on the beat.
 struct ChantNote {
-    double beats;   // length in beats
-    int note;       // MIDI note; -1 a rest
-    char vowel;     // 'a', 'e', 'i', 'o', 'u'
+    double beats = 0.0;  // length in beats
+    int note = 0;        // MIDI note; -1 a rest
+    char vowel = 0;      // 'a', 'e', 'i', 'o', 'u'
 };
 struct ChantStyle {
     double bpm = 120;

@@ -9,11 +9,11 @@ namespace stadiumgen {
 inline constexpr int kAtlasSize = 256;
 
 struct Band {
-    int y0, y1;  // rows [y0, y1)
+    int y0 = 0, y1 = 0;  // rows [y0, y1)
 };
 
 struct Cell {
-    int x0, y0, x1, y1;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
 // Texture A: seating and ground.

@@ -85,13 +85,13 @@ Cell CellOf(Surf s)
 
 
 struct Vertex {
-    Vec p;
-    double u, v;
+    Vec p{};
+    double u = 0.0, v = 0.0;
 };
 
 struct Triangle {
-    Vertex v[3];
-    Surf surf;
+    Vertex v[3] = {};
+    Surf surf{};
 };
 
 // Collects faces; at the end each face goes to a material by what it shows.
@@ -177,8 +177,8 @@ private:
 // ---- stands ----
 
 struct Frame {
-    Vec out;    // outward from the pitch
-    Vec along;  // to the right of someone on the pitch facing the stand
+    Vec out{};    // outward from the pitch
+    Vec along{};  // to the right of someone on the pitch facing the stand
 };
 
 Frame FrameOf(int side)
@@ -286,7 +286,7 @@ void EndWall(Builder& b, const Profile& p, const Frame& f, const Vec& at, const 
 }
 
 struct RoofShape {
-    double backD, backY, frontD, frontY;
+    double backD = 0.0, backY = 0.0, frontD = 0.0, frontY = 0.0;
 };
 
 RoofShape RoofOf(const StandDesc& s, const Profile& p)
@@ -346,8 +346,8 @@ struct Ground {
     const StadiumDesc& d;
     Builder b;
     Profile prof[4];
-    double front[4];    // distance of each stand's front wall from the centre
-    double outer[4];    // of its back
+    double front[4] = {};  // distance of each stand's front wall from the centre
+    double outer[4] = {};  // of its back
     double x0 = 0, x1 = 0, z0 = 0, z1 = 0;  // the apron's outer edge
     double maxTop = 0;
 

@@ -31,7 +31,7 @@ struct StandDesc {
 struct StadiumDesc {
     int number = 0;
     std::string name;
-    StandDesc stand[4];
+    StandDesc stand[4] = {};
     bool cornersFilled = false;
     Lights lights = Lights::Towers;
     Outside outside = Outside::None;

@@ -54,8 +54,8 @@ double Scale(int k)
 bool ScaledCoordinates(int k) { return (k + 1 <= 11 && k != 5) || k == 14; }
 
 struct Band {
-    double from, to;
-    uint32_t colour;
+    double from = 0.0, to = 0.0;
+    uint32_t colour = 0;
 };
 
 struct Trophy {
@@ -199,7 +199,7 @@ double RadiusAt(const Trophy& t, double h)
 }
 
 struct Placer {
-    int kind;
+    int kind = 0;
     // Box units to mesh file units (20.12).
     Vec3 operator()(const Vec3& b) const
     {
@@ -211,9 +211,9 @@ struct Placer {
 
 struct Builder {
     const Trophy& t;
-    Placer place;
-    MeshBuilder mb;
-    double uvScale;
+    Placer place{};
+    MeshBuilder mb{};
+    double uvScale = 0.0;
 
     int Vertex(const Vec3& pos, const Vec3& normal, double u, double v)
     {
@@ -488,7 +488,7 @@ void GenerateTrophies(trophygen::Trophy const* list, int count, ContentContext& 
 // ---- the achievement icons --------------------------------------------------------------------
 
 struct Icon {
-    uint32_t colour;
+    uint32_t colour = 0;
     std::string glyph;
 };
 

@@ -38,9 +38,9 @@ public:
     static constexpr int kTickerStep = 2;
 
     struct RoomRow {
-        int hostIndex; // in the link's host table, -1 none
-        char name[32];
-        int playerCount;
+        int hostIndex = 0; // in the link's host table, -1 none
+        char name[32] = {};
+        int playerCount = 0;
     };
 
     explicit CMPGroupListMenu(CMenuFactory* factory);
@@ -75,12 +75,12 @@ public:
 private:
     void UpdatePages();
 
-    RoomRow m_Rows[kRows];
-    int m_nRoomCount;
-    int m_nFirstRow;
-    int m_nPage, m_nPageCount;
-    int m_bBluetooth;
-    int m_nTicker;
+    RoomRow m_Rows[kRows] = {};
+    int m_nRoomCount = 0;
+    int m_nFirstRow = 0;
+    int m_nPage = 0, m_nPageCount = 0;
+    int m_bBluetooth = 0;
+    int m_nTicker = 0;
     static char s_szDirectAddress[256];
 };
 
@@ -90,9 +90,9 @@ public:
     static constexpr int kNameLength = 13;
 
     struct PlayerRow {
-        char name[kNameLength + 1];
-        int side;  // 0 middle, 1 home (team slot 0), 2 away (team slot 1)
-        int ready;
+        char name[kNameLength + 1] = {};
+        int side = 0;  // 0 middle, 1 home (team slot 0), 2 away (team slot 1)
+        int ready = 0;
     };
 
     explicit CMPPlayerListMenu(CMenuFactory* factory);
@@ -130,14 +130,14 @@ private:
     CMPM3State_SelectSide* SideState() const;
     bool OwnSideConfirmed() const;
 
-    PlayerRow m_Rows[2];
-    CMPM3State_SelectSide* m_pCurState;
-    int m_nCurAID;
-    int m_bWaiting;
-    int m_nFrame;
-    int m_bMoveSoundFree;
-    int m_nLastSide;
-    int m_nMoveSounds;
+    PlayerRow m_Rows[2] = {};
+    CMPM3State_SelectSide* m_pCurState = nullptr;
+    int m_nCurAID = 0;
+    int m_bWaiting = 0;
+    int m_nFrame = 0;
+    int m_bMoveSoundFree = 0;
+    int m_nLastSide = 0;
+    int m_nMoveSounds = 0;
 };
 
 class CMPErrorMenu : public CMenu {
@@ -161,6 +161,6 @@ public:
     int GetKind() const { return m_nKind; }
 
 private:
-    int m_nKind;
-    int m_nModeAtEntry;
+    int m_nKind = 0;
+    int m_nModeAtEntry = 0;
 };

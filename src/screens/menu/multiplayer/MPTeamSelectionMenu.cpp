@@ -160,7 +160,7 @@ void CMPTeamSelectionMenu::LoadValue(TeamValue& v, int id)
     v.area = area;
     v.index = index;
     v.teamId = id;
-    std::memset(&v.record, 0, sizeof v.record);
+    std::memset(static_cast<void*>(&v.record), 0, sizeof v.record);
     CTeamManager* tm = m_pGame && m_pGame->GetAIManager() ? m_pGame->GetAIManager()->GetTeamManager() : nullptr;
     if (tm)
         tm->GetTeam(1)->LoadTeamInfo(id, &v.record);

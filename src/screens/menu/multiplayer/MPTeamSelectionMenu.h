@@ -62,9 +62,9 @@ private:
     int OwnSlot();
     bool HasOpponent();
 
-    int m_nTeam[2];
-    int m_bFollowLeft;
-    int m_bLocked;
-    int m_bSecondPhase;
-    int m_bSlot1Seen;
+    int m_nTeam[2] = {};
+    int m_bFollowLeft = 0;
+    int m_bLocked = 0;
+    int m_bSecondPhase = 0;
+    int m_bSlot1Seen = 0;
 };
