@@ -108,6 +108,9 @@ public:
     virtual void InitializeMultiPlayerManager() = 0;
     // Leaves the online service (keep 1: stays logged in for an online match).
     virtual void UnInitializeCorvaneLive(int keep) = 0;
+    // Opens the online login in the game's look for the GV league; once logged in the league's
+    // online ranking follows.
+    virtual void EnterCorvaneLiveLoginForGVLeague() = 0;
     // The developer panels' other switches: the player-speed option and the frame-rate display.
     virtual bool AdjustPlayerSpeed() const = 0;
     virtual void SetAdjustPlayerSpeed(bool on) = 0;

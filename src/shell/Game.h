@@ -178,7 +178,7 @@ public:
     void UnInitializeCorvaneLive(int keep) override;
     void EnterCorvaneLiveActive();
     void EnterCorvaneLiveLogin();
-    void EnterCorvaneLiveLoginForGVLeague();
+    void EnterCorvaneLiveLoginForGVLeague() override;
     void ExitCorvaneLive();
     void SwitchToOnlineMainMenu();
     void SwitchToGVLeagueRankingMenu();

@@ -56,6 +56,7 @@
 #include "screens/menu/TrophiesMenu.h"
 #include "screens/menu/TrophyDisplayMenu.h"
 #include "screens/menu/PlaceholderMenu.h"
+#include "screens/menu/GVLeagueMenus.h"
 #include "screens/menu/SelectStadiumMenu.h"
 #include "screens/menu/SettingMenu.h"
 #include "screens/menu/StartMatchMenu.h"
@@ -165,6 +166,11 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_BAL_TRANSFER_INFO, [](CMenu* m) { return dynamic_cast<CBaLTransferInfoMenu*>(m) != nullptr; }},
         {MENU_BAL_MY_TEAM_INFO, [](CMenu* m) { return dynamic_cast<CBaLMyTeamInfoPlayerMenu*>(m) != nullptr; }},
         {MENU_BAL_INDIVIDUAL_STATISTIC, [](CMenu* m) { return dynamic_cast<CBaLIndividualStatisticMenu*>(m) != nullptr; }},
+        {MENU_GV_LEAGUE_MAIN, [](CMenu* m) { return dynamic_cast<CGVLeagueMainMenu*>(m) != nullptr; }},
+        {MENU_GV_LEAGUE_CALENDAR, [](CMenu* m) { return dynamic_cast<CGVLeagueCalendarMenu*>(m) != nullptr; }},
+        {MENU_GV_LEAGUE_STATE, [](CMenu* m) { return dynamic_cast<CGVLeagueStateMenu*>(m) != nullptr; }},
+        {MENU_GV_RULE, [](CMenu* m) { return dynamic_cast<CGVRuleMenu*>(m) != nullptr; }},
+        {MENU_SUBMIT_CONFIRM, [](CMenu* m) { return dynamic_cast<CSubmitConfirmMenu*>(m) != nullptr; }},
         {MENU_MP, [](CMenu* m) { return dynamic_cast<CMPMenu*>(m) != nullptr; }},
         {MENU_MP_GROUP_LIST, [](CMenu* m) { return dynamic_cast<CMPGroupListMenu*>(m) != nullptr; }},
         {MENU_MP_PLAYER_LIST, [](CMenu* m) { return dynamic_cast<CMPPlayerListMenu*>(m) != nullptr; }},
