@@ -88,13 +88,15 @@ void CFrameLoop::DrawFrame()
     const uint64_t updated = m_host->GetMicros();
     m_game->Paint();
     const uint64_t painted = m_host->GetMicros();
-    FrameDelay();
-    m_game->UpdateLastFrameTime();
-    const uint64_t waited = m_host->GetMicros();
+    // The frame is shown before the wait, not after it: a driver that only draws at the flush
+    // or the swap (a software one, most desktop ones) then draws inside the frame's 34 ms, as
+    // the phone's did while it waited, instead of adding its drawing to every frame.
     m_host->FinishFrame(true);
     m_frameShown = true;
     const uint64_t shown = m_host->GetMicros();
-    m_rate.FrameWork(updated - start, painted - updated, shown - waited);
+    m_rate.FrameWork(updated - start, painted - updated, shown - painted);
+    FrameDelay();
+    m_game->UpdateLastFrameTime();
 
     CFrameRate::Summary summary;
     if (m_rate.TakeSummary(&summary))
