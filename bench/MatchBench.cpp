@@ -1,16 +1,12 @@
 // Whole computer-against-computer matches through the headless runner, on one core: simulated
 // ticks per wall-clock second over a length-0 match, and the peak memory of the gvmatch tool
-// playing one (its resident set, as the kernel reports it for a child process).
+// playing one (its own resident set, nothing of the benchmark process counted).
+#include "BenchMode.h"
+#include "ChildPeak.h"
 #include "MatchRecording.h"
 #include "MatchRunner.h"
 
 #include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -41,32 +37,21 @@ void BM_WholeMatchLength0(benchmark::State& state)
     state.counters["ticks"] = benchmark::Counter(double(ticks) / double(state.iterations()));
     state.counters["ticks_per_second"] = benchmark::Counter(double(ticks), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_WholeMatchLength0)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_WholeMatchLength0)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) { gvbench::ForIterations(b, 5); })
+    ->UseRealTime();
 
 void BM_GvmatchPeakMemory(benchmark::State& state)
 {
     long peakKb = 0;
     for (auto _ : state) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            // The result line and the game's log stay out of the benchmark's report.
-            const int null = open("/dev/null", O_WRONLY);
-            if (null >= 0) {
-                dup2(null, STDOUT_FILENO);
-                dup2(null, STDERR_FILENO);
-            }
-            execl(GV_GVMATCH_PATH, "gvmatch", "--data", GV_GAME_DIR, "--home", "10", "--away", "90", "--seed", "1",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        struct rusage usage {};
-        if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const long kb = PeakRssOfProgram(GV_GVMATCH_PATH, {"gvmatch", "--data", GV_GAME_DIR, "--home", "10", "--away",
+                                                           "90", "--seed", "1"});
+        if (kb < 0) {
             state.SkipWithError("gvmatch did not run to its end");
             return;
         }
-        if (usage.ru_maxrss > peakKb)
-            peakKb = usage.ru_maxrss;
+        if (kb > peakKb)
+            peakKb = kb;
     }
     state.counters["peak_kb"] = benchmark::Counter(double(peakKb));
 }

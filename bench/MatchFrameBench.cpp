@@ -1,14 +1,23 @@
 // The match on screen: one whole frame of a live computer-against-computer match (the match game
 // state's update and its drawing: the players, referee, ball, nets, shadows and markers of the
 // scene) at 320 x 480 on the headless context (llvmpipe here), read back so the work is done;
-// and the peak resident memory of a process that loads and plays a whole drawn match (a fresh
-// process, so that nothing else it did counts).
+// the same frame as the player sees it, shown upright in a window at 1x and 3x as the frame
+// loop shows it; and the peak resident memory of a process that loads and plays a whole drawn
+// match to its end (a fresh process, so that nothing else it did counts).
+#include "BenchMode.h"
+#include "ChildPeak.h"
 #include "match/AIManager.h"
 #include "match/MatchStates.h"
 #include "match/TeamManager.h"
 #include "view/AnimationManager.h"
 #include "screens/match/GSMatchPlaying.h"
+#include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
+#include "engine/Keypad.h"
+#include "platform/GLState.h"
 #include "platform/HeadlessGL.h"
+#include "platform/PlatformEvent.h"
+#include "platform/PortraitFrame.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
 #include "shell/Global.h"
@@ -16,15 +25,10 @@
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -41,7 +45,7 @@ public:
             return;
         m_dir = pattern;
         std::error_code ec;
-        for (const char* pack : {"res.pak", "res_db.pak"})
+        for (const char* pack : {"res.pak", "res_db.pak", "touch_320_480.db"})
             fs::create_symlink(fs::path(GV_GAME_DIR) / pack, fs::path(m_dir) / pack, ec);
         g_pGameApp = m_game = new CGame();
         m_global = new CGlobal(m_game);
@@ -81,20 +85,48 @@ public:
         }
         return false;
     }
-    // One frame of the running match: `updates` updates, then the frame drawn.
+    // One frame of the running match: `updates` updates (one under a menu, as the application
+    // runs them), then the frame drawn. False once the match state asked for another game state.
     bool Frame(int updates)
     {
         CGSMatchPlaying* state = State();
         if (!state || m_game->GetRequestedGameState() != CGameState::GS_NONE)
             return false;
-        for (int i = 0; i < updates; ++i) {
+        // The frame's keys, as the application's update takes them.
+        if (CKeypad* keypad = m_game->GetKeypad())
+            keypad->Update();
+        if (state->GetState() == CGameState::STATE_UNDER_MENU)
+            updates = 1;
+        for (int i = 0; i < updates && m_game->GetRequestedGameState() == CGameState::GS_NONE; ++i) {
             state->Update();
             state->AdvanceFrameCounter();
+            if (state->GetState() != CGameState::STATE_RUNNING)
+                break;
         }
+        if (m_game->GetRequestedGameState() != CGameState::GS_NONE)
+            return false;
         m_game->Paint();
         // The frame ends as the window's swap ends it.
         glFinish();
         return true;
+    }
+    // Plays the match at its highest watched speed to the result screen (or until the match
+    // state hands over to another game state), going past the statistics after each period with
+    // Return as a player does; false when it has not ended after many frames.
+    bool PlayToTheEnd()
+    {
+        CMenuFactory* factory = m_game->GetMenuFactory();
+        for (int frame = 0; frame < 40000; ++frame) {
+            if (factory->GetCurMenuID() == MENU_REMATCH || !Frame(8))
+                return true;
+            if (State()->GetState() == CGameState::STATE_UNDER_MENU && factory->GetCurMenuID() == MENU_STATISTICS &&
+                frame % 4 == 0) {
+                m_game->KeyEvent(GvKey::Return, true);
+                Frame(1);
+                m_game->KeyEvent(GvKey::Return, false);
+            }
+        }
+        return false;
     }
 
 private:
@@ -144,7 +176,9 @@ void BM_MatchFrame320x480(benchmark::State& state)
     }
     state.counters["players_drawn"] = frames ? double(players) / double(frames) : 0;
 }
-BENCHMARK(BM_MatchFrame320x480)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_MatchFrame320x480)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
+    gvbench::ForAtLeast(b, 3.0);
+});
 
 // The heaviest frames: the walk-on, where all 22 players, the referee's place and their shadows
 // are drawn whatever the camera sees.
@@ -175,38 +209,75 @@ void BM_MatchFrameWalkOn320x480(benchmark::State& state)
     }
     state.counters["players_drawn"] = frames ? double(players) / double(frames) : 0;
 }
-BENCHMARK(BM_MatchFrameWalkOn320x480)->Unit(benchmark::kMillisecond)->Iterations(1000);
+BENCHMARK(BM_MatchFrameWalkOn320x480)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
+    gvbench::ForIterations(b, 1000);
+});
 
-// The child process: loads and plays the whole match drawn at its highest speed, then reports
-// its peak resident set (VmHWM, in kB: the exec'd image's own, whatever its parent held) on the
-// descriptor its parent named, and ends. With "nogl" the same match runs without an OpenGL ES
-// context (every drawing call then reaches no driver): what the game itself holds.
-[[noreturn]] void PlayWholeDrawnMatch(bool withGL, int reportFd)
+// The whole frame as the player sees it at a window scale (1x: 480 x 320, 3x: 1440 x 960): the
+// frame loop's clear, the match's update and drawing into the portrait frame, the flush, and the
+// frame drawn upright in the window by the presenting context, finished as the swap finishes it.
+void BM_WholeFrameInWindow(benchmark::State& state)
+{
+    const int scale = int(state.range(0));
+    const int width = 480 * scale;
+    const int height = 320 * scale;
+    CHeadlessGL gl;
+    if (!gl.Create(width, height) || !gl.CreatePresentContext()) {
+        state.SkipWithError(gl.GetError());
+        return;
+    }
+    CPortraitFrame frame;
+    if (!frame.Create()) {
+        state.SkipWithError(frame.GetError());
+        return;
+    }
+    GLState_Init(g_screenWidth, g_screenHeight);
+    BenchGame game(BenchMatch());
+    if (!game.Ready() || !game.Load()) {
+        state.SkipWithError("the match does not load");
+        return;
+    }
+    CTeamManager* tm = game.Game()->GetAIManager()->GetTeamManager();
+    for (int f = 0; f < 2000 && tm->m_ShareStatus.matchState != MATCH_STATE_OPENPLAY; ++f)
+        game.Frame(8);
+    bool presentationReady = false;
+    uint8_t pixel[4];
+    for (auto _ : state) {
+        GLState_BeginFrame();
+        if (!game.Frame(1)) {
+            state.SkipWithError("the match ended");
+            return;
+        }
+        gl.MakePresentCurrent();
+        if (!presentationReady) {
+            CPortraitFrame::SetUpPresentation();
+            presentationReady = true;
+        }
+        CPortraitFrame::DrawUpright(frame.GetTexture(), width, height);
+        glReadPixels(width / 2, height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        gl.MakeCurrent();
+    }
+    state.counters["window_px"] = double(width) * double(height);
+}
+BENCHMARK(BM_WholeFrameInWindow)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
+    gvbench::ForAtLeast(b, 3.0);
+});
+
+// The child process: loads and plays the whole match drawn at its highest watched speed to its
+// end, and ends with 0 when it did. With "nogl" the same match runs without an OpenGL ES context
+// (every drawing call then reaches no driver): what the game itself holds. Its parent reads its
+// peak resident set.
+[[noreturn]] void PlayWholeDrawnMatch(bool withGL)
 {
     int code = 1;
     {
         CHeadlessGL gl;
         if (!withGL || gl.Create()) {
             BenchGame game(BenchMatch());
-            if (game.Ready() && game.Load()) {
-                while (game.Frame(8)) {
-                }
+            if (game.Ready() && game.Load() && game.PlayToTheEnd())
                 code = 0;
-            }
         }
     }
-    long peak = -1;
-    if (FILE* f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f))
-            if (std::strncmp(line, "VmHWM:", 6) == 0)
-                peak = std::strtol(line + 6, nullptr, 10);
-        std::fclose(f);
-    }
-    char text[32];
-    const int n = std::snprintf(text, sizeof text, "%ld\n", peak);
-    if (reportFd >= 0 && ::write(reportFd, text, size_t(n)) != n)
-        code = 1;
     std::_Exit(code);
 }
 
@@ -215,11 +286,8 @@ BENCHMARK(BM_MatchFrameWalkOn320x480)->Unit(benchmark::kMillisecond)->Iterations
 // path among them) are not all constructed before main.
 const bool s_childChecked = [] {
     if (const char* mode = std::getenv("GV_BENCH_DRAWN_MATCH")) {
-        const char* fd = std::getenv("GV_BENCH_REPORT_FD");
         const bool withGL = std::strcmp(mode, "nogl") != 0;
-        const int reportFd = fd ? std::atoi(fd) : -1;
-        benchmark::RegisterBenchmark("DrawnMatchChild",
-                                     [withGL, reportFd](benchmark::State&) { PlayWholeDrawnMatch(withGL, reportFd); });
+        benchmark::RegisterBenchmark("DrawnMatchChild", [withGL](benchmark::State&) { PlayWholeDrawnMatch(withGL); });
     }
     return true;
 }();
@@ -227,30 +295,8 @@ const bool s_childChecked = [] {
 // The peak resident set of a child process playing the drawn match, in kB; -1 when it failed.
 long PeakOfChild(const char* mode)
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        ::setenv("GV_BENCH_DRAWN_MATCH", mode, 1);
-        ::setenv("GV_BENCH_REPORT_FD", std::to_string(fds[1]).c_str(), 1);
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            ::dup2(null, STDOUT_FILENO);
-            ::dup2(null, STDERR_FILENO);
-        }
-        ::execl("/proc/self/exe", "gvbench", "--benchmark_filter=^DrawnMatchChild$", static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
-    ::close(fds[1]);
-    char text[32] = {};
-    const ssize_t got = pid > 0 ? ::read(fds[0], text, sizeof text - 1) : -1;
-    ::close(fds[0]);
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || got <= 0)
-        return -1;
-    return std::strtol(text, nullptr, 10);
+    return PeakRssOfProgram("/proc/self/exe", {"gvbench", "--benchmark_filter=^DrawnMatchChild$"},
+                            {std::string("GV_BENCH_DRAWN_MATCH=") + mode});
 }
 
 // The peak resident memory of a process playing a whole drawn match (peak_rss_MB, the driver's
@@ -263,7 +309,7 @@ void BM_PeakMemoryOfADrawnMatch(benchmark::State& state)
         drawn = PeakOfChild("gl");
         own = PeakOfChild("nogl");
         if (drawn < 0 || own < 0) {
-            state.SkipWithError("the drawn match did not run");
+            state.SkipWithError("the drawn match did not run to its end");
             return;
         }
     }

@@ -1,5 +1,5 @@
 // Start-up of the game: the wall time from start to the menu state, with the frame loop's own
-// pacing, and the resident memory there; and the cost of the application object's set-up alone.
+// pacing, the frames it took, and the resident memory there; and the cost of the application object's set-up alone.
 // Both run in a headless OpenGL ES context on a temporary copy of the game folder.
 #include "platform/HeadlessGL.h"
 #include "shell/Entry.h"
@@ -71,11 +71,16 @@ void BM_StartToMenuState(benchmark::State& state)
         CGameFrameTarget target;
         CFrameLoop loop(&host, &target);
         loop.Start();
-        while (g_pGameApp->GetCurrenGameState() != CGameState::GS_MENU)
+        int frames = 0;
+        while (g_pGameApp->GetCurrenGameState() != CGameState::GS_MENU) {
             loop.RunPass();
+            ++frames;
+        }
         auto elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
         state.counters["resident_MB"] = ResidentMegabytes();
+        // The frames it takes by design; at 34 ms each (and the last wait) they set the time.
+        state.counters["frames"] = frames;
         EndGame();
     }
     ::unsetenv("LC_ALL");

@@ -56,6 +56,7 @@ bool CHeadlessGL::Create(int width, int height)
     if (surface == EGL_NO_SURFACE)
         return Fail("eglCreatePbufferSurface failed");
     m_surface = surface;
+    m_config = config;
 
     const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
@@ -77,11 +78,35 @@ bool CHeadlessGL::MakeCurrent()
     return eglMakeCurrent(m_display, m_surface, m_surface, m_context) == EGL_TRUE;
 }
 
+bool CHeadlessGL::CreatePresentContext()
+{
+    if (m_context == EGL_NO_CONTEXT)
+        return false;
+    if (m_presentContext != EGL_NO_CONTEXT)
+        return true;
+    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
+    m_presentContext = eglCreateContext(m_display, m_config, m_context, contextAttribs);
+    if (m_presentContext == EGL_NO_CONTEXT) {
+        m_error = "eglCreateContext failed for the presenting context";
+        return false;
+    }
+    return true;
+}
+
+bool CHeadlessGL::MakePresentCurrent()
+{
+    if (m_presentContext == EGL_NO_CONTEXT)
+        return false;
+    return eglMakeCurrent(m_display, m_surface, m_surface, m_presentContext) == EGL_TRUE;
+}
+
 void CHeadlessGL::Destroy()
 {
     if (m_display == EGL_NO_DISPLAY)
         return;
     eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (m_presentContext != EGL_NO_CONTEXT)
+        eglDestroyContext(m_display, m_presentContext);
     if (m_context != EGL_NO_CONTEXT)
         eglDestroyContext(m_display, m_context);
     if (m_surface != EGL_NO_SURFACE)
@@ -91,6 +116,8 @@ void CHeadlessGL::Destroy()
     m_display = EGL_NO_DISPLAY;
     m_surface = EGL_NO_SURFACE;
     m_context = EGL_NO_CONTEXT;
+    m_presentContext = EGL_NO_CONTEXT;
+    m_config = nullptr;
     m_width = 0;
     m_height = 0;
 }

@@ -17,6 +17,11 @@ public:
     bool Create(int width = 320, int height = 480);
     void Destroy();
     bool MakeCurrent();
+    // A second context on the same surface sharing the first one's textures, as the window has
+    // one to draw the game's frame in and one to present it; MakePresentCurrent switches to it
+    // and MakeCurrent back.
+    bool CreatePresentContext();
+    bool MakePresentCurrent();
 
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
@@ -28,6 +33,8 @@ private:
     void* m_display;
     void* m_surface;
     void* m_context;
+    void* m_config = nullptr;
+    void* m_presentContext = nullptr;
     int m_width;
     int m_height;
     const char* m_error;

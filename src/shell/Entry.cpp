@@ -7,6 +7,8 @@
 #include "shell/Game.h"
 #include "shell/Global.h"
 
+#include <chrono>
+
 namespace {
 
 // Touch zones that keep the pointer pressed when another finger goes up: the direction pad and
@@ -43,6 +45,13 @@ void UnRegisterControlWin32(CCustomControl*)
 unsigned CPlatformFrameHost::GetTicks()
 {
     return CPlatform::GetTicks();
+}
+
+uint64_t CPlatformFrameHost::GetMicros()
+{
+    return uint64_t(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 void CPlatformFrameHost::Delay(unsigned ms)

@@ -22,6 +22,7 @@ void UnRegisterControlWin32(CCustomControl*);
 class CPlatformFrameHost : public IFrameHost {
 public:
     unsigned GetTicks() override;
+    uint64_t GetMicros() override;
     void Delay(unsigned ms) override;
     void ReadAccelerometer(int& x, int& y, int& z) override;
     bool PollEvent(PlatformEvent& ev) override;

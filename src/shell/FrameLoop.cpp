@@ -1,5 +1,7 @@
 #include "shell/FrameLoop.h"
 
+#include "platform/Log.h"
+
 #include <cstring>
 
 CGame* g_pGameApp;
@@ -68,16 +70,37 @@ bool CFrameLoop::RunPass()
             m_game->Pause();
         }
         m_host->Delay(1);
+        m_rate.Break();
     } else {
-        m_nStartFrameTime = m_host->GetTicks();
-        m_host->BeginFrame();
-        UpdateAccelerometer();
-        m_game->Update();
-        m_game->Paint();
-        FrameDelay();
-        m_game->UpdateLastFrameTime();
+        DrawFrame();
     }
     return frame_done();
+}
+
+void CFrameLoop::DrawFrame()
+{
+    m_nStartFrameTime = m_host->GetTicks();
+    const uint64_t start = m_host->GetMicros();
+    m_rate.FrameStarted(start);
+    m_host->BeginFrame();
+    UpdateAccelerometer();
+    m_game->Update();
+    const uint64_t updated = m_host->GetMicros();
+    m_game->Paint();
+    const uint64_t painted = m_host->GetMicros();
+    // The frame is shown before the wait, not after it: a driver that only draws at the flush
+    // or the swap (a software one, most desktop ones) then draws inside the frame's 34 ms, as
+    // the phone's did while it waited, instead of adding its drawing to every frame.
+    m_host->FinishFrame(true);
+    m_frameShown = true;
+    const uint64_t shown = m_host->GetMicros();
+    m_rate.FrameWork(updated - start, painted - updated, shown - painted);
+    FrameDelay();
+    m_game->UpdateLastFrameTime();
+
+    CFrameRate::Summary summary;
+    if (m_rate.TakeSummary(&summary))
+        GV_LOG_DEBUG("[CFrameLoop] %s", CFrameRate::Describe(summary).c_str());
 }
 
 void CFrameLoop::UpdateAccelerometer()
@@ -102,7 +125,9 @@ void CFrameLoop::FrameDelay()
 
 bool CFrameLoop::frame_done()
 {
-    m_host->FinishFrame(!isPause);
+    if (!m_frameShown)
+        m_host->FinishFrame(false);
+    m_frameShown = false;
     bool quit = false;
     PlatformEvent ev;
     while (!quit && m_host->PollEvent(ev))

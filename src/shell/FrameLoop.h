@@ -7,6 +7,9 @@
 // The entry unit owns the one loop of the run.
 
 #include "platform/PlatformEvent.h"
+#include "shell/FrameRate.h"
+
+#include <cstdint>
 
 class CGame;
 
@@ -33,13 +36,16 @@ class IFrameHost {
 public:
     virtual ~IFrameHost() {}
     virtual unsigned GetTicks() = 0;
+    // A steady clock in microseconds, for the frame-rate readout only; the ticks by default.
+    virtual uint64_t GetMicros() { return uint64_t(GetTicks()) * 1000; }
     virtual void Delay(unsigned ms) = 0;
     // Raw axes 0, 1, 2 of the accelerometer (-32768..32767), 0 without one.
     virtual void ReadAccelerometer(int& x, int& y, int& z) = 0;
     virtual bool PollEvent(PlatformEvent& ev) = 0;
     // Start of a drawn frame: identity matrix, colour buffer cleared, alpha writes off.
     virtual void BeginFrame() = 0;
-    // End of every pass: flush, finish, and show the frame unless paused.
+    // Flush, finish, and show the frame when asked: a drawn frame is shown before the loop waits
+    // out the rest of its 34 ms, a paused pass only finishes.
     virtual void FinishFrame(bool present) = 0;
     virtual void NotifyMusicPlaying() = 0;
     virtual void ScreenTimeoutEnable(bool enable) = 0;
@@ -85,7 +91,7 @@ public:
 
     void UpdateAccelerometer();
     void FrameDelay();
-    // Finishes the frame and drains the events; false after a quit.
+    // Finishes the frame (unless it was already shown) and drains the events; false after a quit.
     bool frame_done();
 
     // Id of the screen band where a finger at this raw y is: 1 left half, 2 middle, 3 right edge.
@@ -93,7 +99,10 @@ public:
 
 private:
     void HandleEvent(const PlatformEvent& ev, bool& quit);
+    void DrawFrame();
 
     IFrameHost* m_host;
     IFrameGame* m_game;
+    bool m_frameShown = false; // this pass's frame is already on the screen
+    CFrameRate m_rate;
 };

@@ -1,8 +1,11 @@
 #include "shell/FrameLoop.h"
 
+#include "platform/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace {
@@ -14,6 +17,10 @@ public:
     int delays = 0;
     int frames = 0;
     int presents = 0;
+    int finishes = 0;
+    unsigned drawMs = 0;       // what showing a frame costs: a driver drawing at the flush or swap
+    int delaysBeforeShow = -1; // Delay calls of the frame made before it was shown
+    int delaysThisFrame = 0;
     int musicNotices = 0;
     int timeoutOn = 0;
     int axes[3] = {0, 0, 0};
@@ -24,6 +31,7 @@ public:
     {
         now += ms;
         ++delays;
+        ++delaysThisFrame;
     }
     void ReadAccelerometer(int& x, int& y, int& z) override
     {
@@ -39,8 +47,20 @@ public:
         events.pop_front();
         return true;
     }
-    void BeginFrame() override { ++frames; }
-    void FinishFrame(bool present) override { presents += present ? 1 : 0; }
+    void BeginFrame() override
+    {
+        ++frames;
+        delaysThisFrame = 0;
+    }
+    void FinishFrame(bool present) override
+    {
+        ++finishes;
+        if (present) {
+            ++presents;
+            now += drawMs;
+            delaysBeforeShow = delaysThisFrame;
+        }
+    }
     void NotifyMusicPlaying() override { ++musicNotices; }
     void ScreenTimeoutEnable(bool enable) override { timeoutOn += enable ? 1 : 0; }
 };
@@ -131,6 +151,75 @@ TEST_F(FrameLoopTest, AFrameLastsAtLeast34MsAndAlwaysSleeps)
     host.delays = 0;
     ASSERT_TRUE(loop.RunPass());
     EXPECT_EQ(host.delays, 1);
+}
+
+// The frame is shown before the loop waits out the rest of its 34 ms, so what the driver does at
+// the flush and the swap lies inside the frame's time instead of adding to every frame.
+TEST_F(FrameLoopTest, TheDrawingAtTheSwapFitsInsideTheFrame)
+{
+    struct Case {
+        unsigned workMs, drawMs, minMs, maxMs;
+    } cases[] = {
+        {0, 0, 34, 35},
+        {2, 5, 34, 35},  // the match at 1x on a software driver
+        {2, 10, 34, 35}, // at 3x
+        {20, 13, 34, 35},
+        {30, 10, 41, 41}, // too much for 34 ms: the frame lasts its work and one wait
+    };
+    for (const Case& c : cases) {
+        game.workMs = c.workMs;
+        host.drawMs = c.drawMs;
+        loop.RunPass();
+        unsigned start = host.now;
+        ASSERT_TRUE(loop.RunPass());
+        EXPECT_GE(host.now - start, c.minMs) << "work " << c.workMs << " ms, drawing " << c.drawMs << " ms";
+        EXPECT_LE(host.now - start, c.maxMs) << "work " << c.workMs << " ms, drawing " << c.drawMs << " ms";
+        EXPECT_EQ(host.delaysBeforeShow, 0) << "shown before the wait";
+    }
+    EXPECT_EQ(host.finishes, host.presents) << "a drawn frame is finished once";
+}
+
+TEST_F(FrameLoopTest, APausedPassFinishesWithoutShowing)
+{
+    host.events.push_back(Event(PlatformEvent::FocusLost));
+    loop.RunPass();
+    const int presents = host.presents, finishes = host.finishes;
+    loop.RunPass();
+    EXPECT_EQ(host.presents, presents);
+    EXPECT_EQ(host.finishes, finishes + 1);
+}
+
+// With the debug log the loop reports its frame rate once a second.
+TEST_F(FrameLoopTest, TheDebugLogReadsOutTheFrameRateEverySecond)
+{
+    const int level = gvlog::GetLevel();
+    game.workMs = 3;
+    host.drawMs = 6;
+    gvlog::SetLevel(gvlog::kDebug);
+    testing::internal::CaptureStderr();
+    const unsigned start = host.now;
+    while (host.now - start < 2100)
+        loop.RunPass();
+    const std::string log = testing::internal::GetCapturedStderr();
+    gvlog::SetLevel(level);
+    std::vector<std::string> lines;
+    for (size_t at = log.find("[CFrameLoop] "); at != std::string::npos; at = log.find("[CFrameLoop] ", at + 1))
+        lines.push_back(log.substr(at, log.find('\n', at) - at));
+    ASSERT_EQ(lines.size(), 2u) << log;
+    // A fake clock in whole milliseconds: 35 ms frames (34 and the last wait), 3 of update, 6 of swap.
+    EXPECT_NE(lines[1].find("29 frames in 1.015 s: mean 35.0 ms, longest 35.0 ms; update 3.00 ms (max 3.00), "
+                            "paint 0.00 ms (max 0.00), swap 6.00 ms (max 6.00)"),
+              std::string::npos)
+        << lines[1];
+
+    // Nothing at the default level.
+    gvlog::SetLevel(gvlog::kWarn);
+    testing::internal::CaptureStderr();
+    while (host.now - start < 4200)
+        loop.RunPass();
+    const std::string quiet = testing::internal::GetCapturedStderr();
+    gvlog::SetLevel(level);
+    EXPECT_EQ(quiet.find("[CFrameLoop]"), std::string::npos);
 }
 
 TEST_F(FrameLoopTest, TheFrameCounterRestartsEverySecond)
