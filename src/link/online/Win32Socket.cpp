@@ -474,20 +474,21 @@ int CWin32Socket::ConnectTo(const char* address, int port)
         break;
     }
     sockaddr_in to {};
-    const bool known = DottedAddress(address, port, to);
-    if (!known)
-        m_nLastError = EINVAL;
-    if (known && (m_nSocket >= 0 || CreateTcpSocket()) &&
-        ::connect(m_nSocket, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0) {
+    ConnectNow(DottedAddress(address, port, to) ? &to : nullptr);
+    return 0;
+}
+
+void CWin32Socket::ConnectNow(const sockaddr_in* to)
+{
+    if (to && (m_nSocket >= 0 || CreateTcpSocket()) &&
+        ::connect(m_nSocket, reinterpret_cast<const sockaddr*>(to), sizeof *to) == 0) {
         m_nConnectState = CONNECT_CONNECTING;
-        return 0;
+        return;
     }
-    if (known)
-        m_nLastError = errno;
+    m_nLastError = to ? errno : EINVAL;
     Close();
     m_nState = STATE_ERROR;
     m_nConnectState = CONNECT_FAILED;
-    return 0;
 }
 
 int CWin32Socket::GetSocketPort()
@@ -637,18 +638,7 @@ int CWin32Socket::ConnectByName(const char* name)
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(m_nPort));
     std::memcpy(&address.sin_addr, m_HostEntry.address, 4);
-    if (m_nSocket < 0 && !CreateSocket()) {
-        m_nConnectState = CONNECT_FAILED;
-        return 0;
-    }
-    if (::connect(m_nSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-        m_nConnectState = CONNECT_CONNECTING;
-    } else {
-        m_nLastError = errno;
-        Close();
-        m_nState = STATE_ERROR;
-        m_nConnectState = CONNECT_FAILED;
-    }
+    ConnectNow(&address);
     return 0;
 }
 

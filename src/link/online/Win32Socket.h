@@ -75,6 +75,9 @@ private:
     bool Open(int kind);
     // Marks a failed operation: the error number kept, -1 returned.
     int Failed();
+    // Connects on the calling thread to the address (null: none could be read): connect state 1,
+    // or the socket closed, state 7 and connect state 3.
+    void ConnectNow(const struct sockaddr_in* to);
 
     std::shared_ptr<LookupBlock> m_pLookup;
     std::shared_ptr<ConnectBlock> m_pConnect;
