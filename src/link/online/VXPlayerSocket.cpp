@@ -57,6 +57,13 @@ CVXPlayerSocket::CVXPlayerSocket(const char* host, int port, CVXPlayerSocketObse
 
 CVXPlayerSocket::~CVXPlayerSocket() {}
 
+void CVXPlayerSocket::SetSocket(int descriptor)
+{
+    if (descriptor != m_nSocket)
+        CloseSocket();
+    m_nSocket = descriptor;
+}
+
 void CVXPlayerSocket::SetHost(const char* host, int port, bool secure)
 {
     m_strOwnHost = host ? host : "";

@@ -52,6 +52,10 @@ public:
     CVXPlayerSocket(const char* host, int port, CVXPlayerSocketObserver* observer);
     virtual ~CVXPlayerSocket();
 
+    // The dotted text of the first address of this machine's own host name, into out (at most
+    // size bytes, terminated); 1, or 0 when a lookup fails (out empty then).
+    virtual int GetLocalIP(char* out, int size) = 0;
+
     // The request machine.
     // Restarts the request on the socket's own host (the one it was made for).
     virtual void Start();
@@ -65,8 +69,13 @@ public:
 
     // Platform operations.
     virtual const VXHostEntry* GetHostByName(const char* name) = 0;
+    // This machine's host name (at most 255 characters) as a new copy (delete[]) in *out; 1, or
+    // 0 with *out null.
+    virtual int GetHostName(char** out) = 0;
     virtual int CreateSocket() = 0;
     virtual int GetLastError() = 0;
+    // Leaves the socket blocking and asks for a receive time-out of 30000 ms; 1.
+    virtual int SetNonBlocking() = 0;
     virtual int Connect() = 0;
     virtual int ConnectByName(const char* name) = 0;
     virtual int CloseSocket() = 0;
@@ -78,7 +87,54 @@ public:
     virtual int Recv(char* buf, int size) = 0;
     virtual int IsReadyForRW() = 0;
 
+    // The listening and datagram side (the lobby and the relay). Addresses are dotted IPv4
+    // texts; one that is not four numbers of 0..255 is refused like an unreachable one.
+    //
+    // A new socket (no host, port 0, no observer, type TCP) holding an accepted connection and
+    // the peer's address and port; null on failure. It blocks until a peer comes: Select(0)
+    // first when waiting is not wanted.
+    virtual CVXPlayerSocket* Accept() = 0;
+    // Binds to address (any address when null) at port, else port + 1 and so on, 101 tries in
+    // all; returns the port where it stopped: the first that bound, else port + 100.
+    virtual int Bind(const char* address, int port) = 0;
+    // One datagram to address:port: the count sent, -1 on error.
+    virtual int SendTo(const char* data, int len, const char* address, int port) = 0;
+    // One datagram from address:port: the count received; 0 when the datagram came from another
+    // sender (it is dropped); -1 on error.
+    virtual int RecvFrom(char* buf, int size, const char* address, int port) = 0;
+    // One datagram from anyone: the count, with a new copy (delete[]) of the sender's dotted
+    // address and its port; -1 on error (address null then).
+    virtual int RecvFromUnkownIP(char* buf, int size, char** address, int* port) = 0;
+    // 1 when the socket listens with that backlog, else 0.
+    virtual int Listen(int backlog) = 0;
+    // Connects on the calling thread: the first call connects (connect state 1; on failure the
+    // socket is closed, state 7 and connect state 3) and returns 0; the next call reports the
+    // connection (connect state 2) and returns 1.
+    virtual int ConnectTo(const char* address, int port) = 0;
+    // An IPv4 stream or datagram socket, type 1 or 2; 1, or 0 on failure.
+    virtual int CreateTcpSocket() = 0;
+    virtual int CreateUdpSocket() = 0;
+    // The dotted address of this machine's host name (kept by the socket until the next call),
+    // null when either lookup fails.
+    virtual const char* GetSocketAddr() = 0;
+    // The local port of the socket (0 without one).
+    virtual int GetSocketPort() = 0;
+    // Broadcasting on; one datagram to the limited broadcast address at port (count or -1).
+    virtual int SetBroadcast() = 0;
+    virtual int SendBroadcast(const char* data, int len, int port) = 0;
+
     static constexpr int kRecvWouldBlock = -2;
+    enum SocketType { SOCKET_NONE = 0, SOCKET_TCP = 1, SOCKET_UDP = 2 };
+
+    // An accepted peer's dotted address (null when none) and port.
+    const char* GetAcceptIP() const { return m_strAcceptIP.empty() ? nullptr : m_strAcceptIP.c_str(); }
+    int GetAcceptPort() const { return m_nAcceptPort; }
+    void SetAcceptIP(const char* address) { m_strAcceptIP = address ? address : ""; }
+    void SetAcceptPort(int port) { m_nAcceptPort = port; }
+    // Takes over a descriptor (closing any it held).
+    void SetSocket(int descriptor);
+    int GetSocketType() const { return m_nSocketType; }
+    void SetSocketType(int type) { m_nSocketType = type; }
 
     int GetState() const { return m_nState; }
     int GetConnectState() const { return m_nConnectState; }
@@ -107,6 +163,9 @@ protected:
     int m_nConnectState = CONNECT_IDLE;
     int m_nStartTime = 0;
     int m_nSendProgress = 0;
+    int m_nSocketType = SOCKET_NONE;
+    std::string m_strAcceptIP;
+    int m_nAcceptPort = 0;
 
 private:
     void Fail();

@@ -3,6 +3,7 @@
 #include "link/online/XPApi.h"
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -156,6 +157,48 @@ SSL_CTX* SecureContext()
     return context;
 }
 
+// A dotted IPv4 address (four numbers of 0..255, nothing else) and a port of 0..65535.
+bool DottedAddress(const char* dotted, int port, sockaddr_in& out)
+{
+    bool ok = false;
+    const uint32_t address = XP_API_IP_STR2INT(dotted, &ok);
+    if (!ok || port < 0 || port > 65535)
+        return false;
+    out = sockaddr_in {};
+    out.sin_family = AF_INET;
+    out.sin_port = htons(static_cast<uint16_t>(port));
+    auto* bytes = reinterpret_cast<unsigned char*>(&out.sin_addr);
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<unsigned char>(address >> (8 * i));
+    return true;
+}
+
+std::string DottedOf(const sockaddr_in& address)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
+    return text;
+}
+
+// The first IPv4 address of this machine's own host name.
+bool OwnAddress(std::string& out)
+{
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return false;
+    addrinfo hints {};
+    hints.ai_family = AF_INET;
+    addrinfo* result = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &result) != 0 || !result) {
+        if (result)
+            freeaddrinfo(result);
+        return false;
+    }
+    out = DottedOf(*reinterpret_cast<const sockaddr_in*>(result->ai_addr));
+    freeaddrinfo(result);
+    return true;
+}
+
 bool IsAddressLiteral(const char* host)
 {
     in_addr a {};
@@ -244,16 +287,232 @@ const VXHostEntry* CWin32Socket::GetHostByName(const char* name)
     return nullptr;
 }
 
-int CWin32Socket::CreateSocket()
+bool CWin32Socket::Open(int kind)
 {
     Close();
-    m_nSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_nSocket = ::socket(AF_INET, kind | SOCK_CLOEXEC, 0);
     if (m_nSocket < 0) {
         m_nLastError = errno;
+        return false;
+    }
+    return true;
+}
+
+int CWin32Socket::Failed()
+{
+    m_nLastError = errno;
+    return -1;
+}
+
+int CWin32Socket::CreateSocket()
+{
+    if (!Open(SOCK_STREAM)) {
         m_nState = STATE_ERROR;
         return 0;
     }
     return 1;
+}
+
+int CWin32Socket::CreateTcpSocket()
+{
+    if (!Open(SOCK_STREAM))
+        return 0;
+    m_nSocketType = SOCKET_TCP;
+    return 1;
+}
+
+int CWin32Socket::CreateUdpSocket()
+{
+    if (!Open(SOCK_DGRAM))
+        return 0;
+    m_nSocketType = SOCKET_UDP;
+    return 1;
+}
+
+int CWin32Socket::GetLocalIP(char* out, int size)
+{
+    std::string address;
+    const bool ok = OwnAddress(address);
+    if (out && size > 0) {
+        const std::size_t n = ok ? std::min(address.size(), std::size_t(size - 1)) : 0;
+        std::memcpy(out, address.data(), n);
+        out[n] = '\0';
+    }
+    return ok ? 1 : 0;
+}
+
+const char* CWin32Socket::GetSocketAddr()
+{
+    if (!OwnAddress(m_strLocalAddress))
+        return nullptr;
+    return m_strLocalAddress.c_str();
+}
+
+int CWin32Socket::GetHostName(char** out)
+{
+    if (!out)
+        return 0;
+    *out = nullptr;
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) {
+        m_nLastError = errno;
+        return 0;
+    }
+    *out = XP_API_STRNEW(name);
+    return 1;
+}
+
+int CWin32Socket::SetNonBlocking()
+{
+    timeval wait {};
+    wait.tv_sec = 30;
+    if (m_nSocket >= 0)
+        ::setsockopt(m_nSocket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    return 1;
+}
+
+CVXPlayerSocket* CWin32Socket::Accept()
+{
+    if (m_nSocket < 0)
+        return nullptr;
+    sockaddr_in peer {};
+    socklen_t length = sizeof peer;
+    const int descriptor = ::accept4(m_nSocket, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
+    if (descriptor < 0) {
+        Failed();
+        return nullptr;
+    }
+    auto* accepted = new CWin32Socket(nullptr, 0, nullptr);
+    accepted->SetSocket(descriptor);
+    accepted->SetAcceptIP(DottedOf(peer).c_str());
+    accepted->SetAcceptPort(ntohs(peer.sin_port));
+    accepted->SetSocketType(SOCKET_TCP);
+    return accepted;
+}
+
+int CWin32Socket::Bind(const char* address, int port)
+{
+    constexpr int kTries = 101;
+    if (m_nSocket < 0) {
+        m_nLastError = EBADF;
+        return port + kTries - 1;
+    }
+    for (int k = 0; k < kTries; ++k) {
+        sockaddr_in at {};
+        if (!DottedAddress(address ? address : "0.0.0.0", port + k, at))
+            continue;
+        if (::bind(m_nSocket, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0)
+            return port + k;
+        m_nLastError = errno;
+    }
+    return port + kTries - 1;
+}
+
+int CWin32Socket::SendTo(const char* data, int len, const char* address, int port)
+{
+    sockaddr_in to {};
+    if (m_nSocket < 0 || !data || len < 0 || !DottedAddress(address, port, to))
+        return -1;
+    const ssize_t r =
+        ::sendto(m_nSocket, data, std::size_t(len), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    return r < 0 ? Failed() : static_cast<int>(r);
+}
+
+int CWin32Socket::RecvFrom(char* buf, int size, const char* address, int port)
+{
+    sockaddr_in wanted {};
+    if (m_nSocket < 0 || !buf || size <= 0 || !DottedAddress(address, port, wanted))
+        return -1;
+    sockaddr_in from {};
+    socklen_t length = sizeof from;
+    const ssize_t r = ::recvfrom(m_nSocket, buf, std::size_t(size), 0, reinterpret_cast<sockaddr*>(&from), &length);
+    if (r < 0)
+        return Failed();
+    if (from.sin_addr.s_addr != wanted.sin_addr.s_addr || from.sin_port != wanted.sin_port)
+        return 0;
+    return static_cast<int>(r);
+}
+
+int CWin32Socket::RecvFromUnkownIP(char* buf, int size, char** address, int* port)
+{
+    if (address)
+        *address = nullptr;
+    if (m_nSocket < 0 || !buf || size <= 0)
+        return -1;
+    sockaddr_in from {};
+    socklen_t length = sizeof from;
+    const ssize_t r = ::recvfrom(m_nSocket, buf, std::size_t(size), 0, reinterpret_cast<sockaddr*>(&from), &length);
+    if (r < 0)
+        return Failed();
+    if (address)
+        *address = XP_API_STRNEW(DottedOf(from).c_str());
+    if (port)
+        *port = ntohs(from.sin_port);
+    return static_cast<int>(r);
+}
+
+int CWin32Socket::Listen(int backlog)
+{
+    if (m_nSocket < 0 || ::listen(m_nSocket, backlog) != 0) {
+        m_nLastError = m_nSocket < 0 ? EBADF : errno;
+        return 0;
+    }
+    return 1;
+}
+
+int CWin32Socket::ConnectTo(const char* address, int port)
+{
+    switch (m_nConnectState) {
+    case CONNECT_CONNECTING:
+        m_nConnectState = CONNECT_CONNECTED;
+        return 1;
+    case CONNECT_CONNECTED:
+        return 1;
+    case CONNECT_FAILED:
+        return 0;
+    default:
+        break;
+    }
+    sockaddr_in to {};
+    ConnectNow(DottedAddress(address, port, to) ? &to : nullptr);
+    return 0;
+}
+
+void CWin32Socket::ConnectNow(const sockaddr_in* to)
+{
+    if (to && (m_nSocket >= 0 || CreateTcpSocket()) &&
+        ::connect(m_nSocket, reinterpret_cast<const sockaddr*>(to), sizeof *to) == 0) {
+        m_nConnectState = CONNECT_CONNECTING;
+        return;
+    }
+    m_nLastError = to ? errno : EINVAL;
+    Close();
+    m_nState = STATE_ERROR;
+    m_nConnectState = CONNECT_FAILED;
+}
+
+int CWin32Socket::GetSocketPort()
+{
+    sockaddr_in local {};
+    socklen_t length = sizeof local;
+    if (m_nSocket < 0 || ::getsockname(m_nSocket, reinterpret_cast<sockaddr*>(&local), &length) != 0)
+        return 0;
+    return ntohs(local.sin_port);
+}
+
+int CWin32Socket::SetBroadcast()
+{
+    const int on = 1;
+    if (m_nSocket < 0 || ::setsockopt(m_nSocket, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
+        m_nLastError = m_nSocket < 0 ? EBADF : errno;
+        return 0;
+    }
+    return 1;
+}
+
+int CWin32Socket::SendBroadcast(const char* data, int len, int port)
+{
+    return SendTo(data, len, "255.255.255.255", port);
 }
 
 int CWin32Socket::Connect()
@@ -379,18 +638,7 @@ int CWin32Socket::ConnectByName(const char* name)
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(m_nPort));
     std::memcpy(&address.sin_addr, m_HostEntry.address, 4);
-    if (m_nSocket < 0 && !CreateSocket()) {
-        m_nConnectState = CONNECT_FAILED;
-        return 0;
-    }
-    if (::connect(m_nSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-        m_nConnectState = CONNECT_CONNECTING;
-    } else {
-        m_nLastError = errno;
-        Close();
-        m_nState = STATE_ERROR;
-        m_nConnectState = CONNECT_FAILED;
-    }
+    ConnectNow(&address);
     return 0;
 }
 

@@ -48,12 +48,36 @@ public:
     int Recv(char* buf, int size) override;
     int IsReadyForRW() override { return m_bReady ? 1 : 0; }
 
+    int GetLocalIP(char* out, int size) override;
+    int GetHostName(char** out) override;
+    int SetNonBlocking() override;
+    CVXPlayerSocket* Accept() override;
+    int Bind(const char* address, int port) override;
+    int SendTo(const char* data, int len, const char* address, int port) override;
+    int RecvFrom(char* buf, int size, const char* address, int port) override;
+    int RecvFromUnkownIP(char* buf, int size, char** address, int* port) override;
+    int Listen(int backlog) override;
+    int ConnectTo(const char* address, int port) override;
+    int CreateTcpSocket() override;
+    int CreateUdpSocket() override;
+    const char* GetSocketAddr() override;
+    int GetSocketPort() override;
+    int SetBroadcast() override;
+    int SendBroadcast(const char* data, int len, int port) override;
+
     struct LookupBlock;
     struct ConnectBlock;
 
 private:
     int StepHandshake();
     void Close();
+    // A new descriptor of that kind in place of any old one; false (error kept) on failure.
+    bool Open(int kind);
+    // Marks a failed operation: the error number kept, -1 returned.
+    int Failed();
+    // Connects on the calling thread to the address (null: none could be read): connect state 1,
+    // or the socket closed, state 7 and connect state 3.
+    void ConnectNow(const struct sockaddr_in* to);
 
     std::shared_ptr<LookupBlock> m_pLookup;
     std::shared_ptr<ConnectBlock> m_pConnect;
@@ -61,4 +85,5 @@ private:
     bool m_bHandshakeDone = false;
     bool m_bReady = false;
     int m_nLastError = 0;
+    std::string m_strLocalAddress;
 };

@@ -63,6 +63,58 @@ inline int XP_API_ELAPSED(int now, int then)
 // seeded from the calendar time. It leaves the game's generators alone.
 int XP_API_GET_RANDOM(const char* text);
 
+// The layer's number, address and character helpers (the online screens and the lobby may use
+// them). Every one that writes text is bounded by its destination's size and always terminates
+// it (nothing is written when the size is 0).
+
+// value in base 2..36 with the digits 0-9 then A-Z, a leading minus sign for a negative value and
+// a single 0 for zero; an empty text for another base or when the digits do not fit. Returns out.
+char* XP_API_ITOA(int value, char* out, std::size_t outSize, int base);
+// x as "%f" (cut to the size). Returns out.
+char* XP_API_FTOA(double x, char* out, std::size_t outSize);
+// An IPv4 address held with its first dotted part in the lowest byte, as "a.b.c.d".
+char* XP_API_IP_INT2STR(uint32_t address, char* out, std::size_t outSize);
+// The inverse: exactly four dotted decimal numbers of 0..255, nothing before or after. Any other
+// text is refused: 0, with *ok false (when ok is given).
+uint32_t XP_API_IP_STR2INT(const char* text, bool* ok = nullptr);
+// The first occurrence of c when first is 1, else the last; null when there is none.
+const char* XP_API_STRCHR(const char* s, int c, int first);
+// The position just after the k-th occurrence of c (k from 1); null when there are fewer.
+const char* XP_API_STRCHRFIND(const char* s, int c, int k);
+// Plain C memory (null for a size of 0 or less); XP_API_FREE takes null.
+void* XP_API_MALLOC(int size);
+void XP_API_FREE(void* p);
+int XP_API_GetNationality(int nationality);
+
+// UTF-16 units (each on its own: 1, 2 or 3 bytes) to UTF-8, up to a 0 unit. A character that
+// would not fit whole is left out with everything after it; three bytes per unit plus one
+// always suffice. Returns the bytes written, terminator not counted.
+int ConvertUnicodeToUTF8(const uint16_t* src, char* dst, std::size_t dstSize);
+// The same for exactly units units (a 0 unit among them included).
+int ConvertUnicodeToUTF8_Old(const uint16_t* src, int units, char* dst, std::size_t dstSize);
+// UTF-8 of one- to three-byte sequences to UTF-16 units, up to the NUL; dstUnits counts the
+// terminating 0 unit. A malformed sequence (a stray continuation byte, a cut or over-long
+// sequence, a four-byte lead) ends the conversion there. Returns the units written.
+int ConvertUTF8ToUnicode(const char* src, uint16_t* dst, std::size_t dstUnits);
+// The same for at most length bytes of src.
+int UTF8ToUnicode_Old(const char* src, int length, uint16_t* dst, std::size_t dstUnits);
+
+// A name as received: a new copy in length + 1 bytes (delete[]; null for null).
+char* RevFromServerForName(const char* name);
+// A name to send: a new buffer of three times the length + 1 bytes holding the copy.
+char* SendToServerForName(const char* name);
+
+// The traffic logs "log_recv.txt" and "log_send.txt". They are opened only when the debug
+// setting GV_TRAFFIC_LOG is 1, in the application folder, readable by the user alone; closed,
+// they cost nothing. What is sent is logged with every secret of a request (passwords, the
+// download key) masked; a request cut over several saves is held back until its field is whole.
+void XP_DEBUG_OPEN_RECVDATA_LOG();
+void XP_DEBUG_SAVE_RECVDATA_LOG(const void* data, int length);
+void XP_DEBUG_CLOSE_RECVDATA_LOG();
+void XP_DEBUG_OPEN_SENDDATA_LOG();
+void XP_DEBUG_SAVE_SENDDATA_LOG(const void* data, int length);
+void XP_DEBUG_CLOSE_SENDDATA_LOG();
+
 // Debug output of the online client: prints nothing.
 inline void XP_DEBUG_INIT() {}
 inline void XP_DEBUG_FINALIZE() {}

@@ -521,6 +521,35 @@ TEST_F(GameFeaturesTest, AnUploadStopsWhenTheServiceGivesNoIdOrTheReplayDoesNotF
     }
 }
 
+TEST_F(GameFeaturesTest, AnUploadNobodyAnswersFailsOnlyAfterThreeMinutesFromItsStart)
+{
+    CYoutubeManager upload;
+    const std::vector<uint8_t> replay = Replay(1000);
+    bool done = false;
+    upload.UploadReplay("ana.video", "s3cret", "t", "d", replay.data(), &done);
+    // The information request is answered; the data post that follows never is.
+    ASSERT_TRUE(Pump([&] { upload.Update(); }, [&] { return upload.GetVideoId() != nullptr; }));
+    TestService::Shape silent;
+    silent.noReply = true;
+    service->SetShape(silent);
+    ASSERT_TRUE(Pump([&] { upload.Update(); }, [&] { return service->RequestCount() == 2; }));
+    struct Step {
+        int clock;
+        bool busy;
+    } steps[] = {
+        {18001, true},  // past every other request's limit, not the upload's
+        {CYoutubeManager::kUploadTimeoutMs - 1000, true},
+        {CYoutubeManager::kUploadTimeoutMs + 1000, false},
+    };
+    for (const Step& step : steps) {
+        XP_API_SetClockOffset(step.clock);
+        upload.Update();
+        EXPECT_EQ(upload.IsBusy(), step.busy) << step.clock;
+    }
+    EXPECT_TRUE(upload.IsFailed());
+    EXPECT_FALSE(done);
+}
+
 // ---- the news feed --------------------------------------------------------------------------------
 
 const char kFeed[] =
