@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class CPlayer;
 class CSoundManager;
 class IMatchHost;
 class IMatchLink;
@@ -93,6 +94,7 @@ enum {
 using _TrainingState = int;
 // Steps of a touch-pad drill: 0 set up, 1 demonstration, 2 the player's turn, 3 over.
 using _TouchPadStep = int;
+enum { TP_STEP_SETUP = 0, TP_STEP_DEMONSTRATION = 1, TP_STEP_PLAY = 2, TP_STEP_OVER = 3 };
 
 class CDevice : public CAIBase {
 public:
@@ -164,11 +166,18 @@ public:
     int GetTrainingState() const { return m_iTrainingState; }
     int GetNextTrainingState() const { return m_iNextTrainingState; }
     bool IsTrainingStateDone() const { return m_iTrainingDone != 0; }
-    // The touch-pad tutorial (training states 25..41). No screen selects it, so its drill
-    // set-ups and demonstrations are not built; the step bookkeeping the ball uses is.
+    // The touch-pad course (training states 25..41; no screen opens it). A is side 0's player
+    // 10, B side 0's player 9, O side 1's player 10.
+    // Steps 0 and 1 take A's input away; step 2 gives it back (not in states 26, 27, 36 and 39)
+    // with the input command; step 1 starts the state's demonstration; step 0 cancels A's and O's
+    // commands.
     void SetTPStep(_TouchPadStep step);
     void SetNextTPStep();
+    // Per tick in states 26..41: when the demonstration ends, O's shot in state 41, and the
+    // waiting players turned back to their set-up facing.
     void UpdateTPTraining();
+    // The state's set-up: the keepers on their goal lines, A, B and O placed and turned (or out
+    // of play), the ball at the feet of whoever starts with it; the step becomes step.
     void InitializeTouchPadTraining(_TouchPadStep step);
 
     static int ClockStepFromMatchLength(int length);
@@ -202,6 +211,9 @@ public:
     IMatchLink* m_pLink = nullptr;
 
 private:
+    // A player of the touch-pad course (null without a team manager).
+    CPlayer* TPPlayer(int side, int index) const;
+
     bool m_bFormationLoaded = false;
     CMatchRandom m_Random;
     int m_nTickTimeOffset = kNominalTickTimeOffset;
