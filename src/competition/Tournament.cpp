@@ -416,7 +416,8 @@ int CTournament::SaveTournament()
         m_SavedFlags[kind] = 1;
         WriteSavedFlags();
     }
-    return SaveMatchRuler(m_Stream);
+    // On disk, whole, before anyone says it is saved: a crash or a killed game keeps it.
+    return SaveMatchRuler(m_Stream) && FlushSave() ? 1 : 0;
 }
 
 int CTournament::AutoSaveTournament()
