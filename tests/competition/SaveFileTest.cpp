@@ -538,4 +538,13 @@ TEST(SaveFile, SnapshotsFollowTheirKinds)
     EXPECT_FALSE(again.LoadTournament());
     EXPECT_EQ(CTournament::GetCurTournament(), nullptr);
     EXPECT_EQ(DataBaseBytes(again), edited);
+    // A copy of the save as it was read is kept before a new cup could be saved over it, once.
+    const std::string copy = dir.File("gvb_gvbsav.sav") + ".damaged";
+    EXPECT_EQ(again.GetDamagedCopyPath(CL_WORLD_CUP), copy);
+    EXPECT_TRUE(again.GetDamagedCopyPath(CL_CHAMPIONS_CUP).empty());
+    std::vector<uint8_t> kept;
+    ASSERT_TRUE(gvtest::ReadFileBytes(copy, kept));
+    EXPECT_EQ(kept, bytes);
+    EXPECT_FALSE(again.LoadTournament());
+    EXPECT_FALSE(gvtest::FileExists(copy + "1")) << "one copy per kind and run";
 }
