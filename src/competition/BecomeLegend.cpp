@@ -309,9 +309,11 @@ bool CBecomeLegend::IsHeroSuspended()
 
 int CBecomeLegend::GoToNextMatchDay()
 {
-    if (!m_CurDate.HasNext()) return 0;
+    // Today's unplayed match comes first, on the last day too: a player who backed out of the
+    // kit screen, or resumed a save on that day, still plays it before the season ends.
     CMatchRuler* r = GetCurTypeRuler();
     if (HasMatch() && HasMyMatch() && r && r->GetMyMatchResult(GetCurRound()).IsUnEnd()) return 1;
+    if (!m_CurDate.HasNext()) return 0;
     m_CurDate.Next();
     return 1;
 }

@@ -3,12 +3,15 @@
 #include "competition/BecomeLegendPlayer.h"
 #include "competition/DataBaseFile.h"
 #include "engine/MemoryStream.h"
+#include "engine/RawFile.h"
+#include "engine/ResFile.h"
 #include "engine/Stream.h"
 #include "platform/Log.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 static_assert(CEditedDataBase::kDataBaseBlockSize == 377376);
 static_assert(CEditedDataBase::kUnlockBlockSize == 4412);
@@ -59,6 +62,29 @@ int CEditedDataBase::LoadDBFromPak()
                              reinterpret_cast<const uint8_t*>(name.GetBuffer()), size_t(name.GetLength()));
     if (!ok) GV_LOG_ERROR("[CEditedDataBase] the database pack is missing or damaged (db_team.bin, db_player.bin, db_name.bin)");
     return ok;
+}
+
+std::string CEditedDataBase::CheckDataBasePack(const std::string& path)
+{
+    CResFile pack;
+    if (!pack.OpenNewDB(path.c_str()))
+        return CRawFile::FileSize(path.c_str()) == 0 ? "it is empty" : "its table of files is not sound";
+    const char* const names[3] = {"db_team.bin", "db_player.bin", "db_name.bin"};
+    std::vector<uint8_t> bytes[3];
+    for (int i = 0; i < 3; ++i) {
+        const CResFile::TableEntry* entry = pack.FindRecord(names[i]);
+        if (!entry)
+            return std::string("it holds no ") + names[i];
+        bytes[i].resize(std::max<uint32_t>(pack.GetRecordSize(entry), 1));
+        if (pack.ReadRecord(entry, bytes[i].data(), uint32_t(bytes[i].size())) != RES_OK)
+            return std::string("its ") + names[i] + " cannot be read";
+    }
+    // Loaded aside, as the game would load it.
+    std::unique_ptr<CEditedDataBase> trial(new CEditedDataBase);
+    if (!trial->LoadDBFromBytes(bytes[0].data(), bytes[0].size(), bytes[1].data(), bytes[1].size(),
+                                bytes[2].data(), bytes[2].size()))
+        return "its teams, players or names do not load";
+    return std::string();
 }
 
 int CEditedDataBase::LoadDBFromBytes(const uint8_t* team, size_t teamSize, const uint8_t* player,

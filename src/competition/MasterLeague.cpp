@@ -231,9 +231,10 @@ bool CMasterLeague::IsElimination(CCalendar::MATCH_TYPE type)
 int CMasterLeague::GoToNextMatchDay()
 {
     DoTransfer();
-    if (!m_CurDate.HasNext()) return 0;
+    // Today's unplayed match comes first, on the last day too.
     CMatchRuler* r = GetCurTypeRuler();
     if (HasMatch() && r && r->HasMatch() && r->GetMyMatchResult(GetCurRound()).IsUnEnd()) return 1;
+    if (!m_CurDate.HasNext()) return 0;
     m_CurDate.Next();
     return 1;
 }

@@ -1,8 +1,10 @@
 #include "competition/MatchHistorySave.h"
 
+#include "engine/RawFile.h"
 #include "platform/Log.h"
 
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -21,9 +23,48 @@ CMatchHistorySave::CMatchHistorySave(const char* name)
 
 CMatchHistorySave::~CMatchHistorySave() {}
 
+std::string CMatchHistorySave::CheckHistoryFile(const std::string& path)
+{
+    const int64_t size = CRawFile::FileSize(path.c_str());
+    char why[160];
+    if (size < 4 || size > SlotOffset(kSlotCount)) {
+        std::snprintf(why, sizeof why, "it is %lld bytes long, which no match history is", static_cast<long long>(size));
+        return why;
+    }
+    CRawFile file;
+    uint8_t head[4] = {};
+    if (!file.Open(path.c_str(), FILE_OPEN_READ) || file.Read(head, 4) != 4)
+        return "its slot map cannot be read";
+    const uint32_t map = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
+    // The records shift down as new ones come: the map always names slots 0..n-1.
+    const int count = std::popcount(map);
+    if ((map & ~kUsedSlots) != 0 || map != (1u << count) - 1) {
+        std::snprintf(why, sizeof why, "its slot map 0x%08X is not one the history writes", map);
+        return why;
+    }
+    if (count > 0 && SlotOffset(count - 1) + kRecordSize > size) {
+        std::snprintf(why, sizeof why, "its slot map names %d records, which the file does not hold", count);
+        return why;
+    }
+    return std::string();
+}
+
 int CMatchHistorySave::SaveStartUpCheck()
 {
-    if (m_Stream.Open(m_strName.c_str(), FILE_OPEN_READ)) {
+    m_strSetAside.clear();
+    bool sound = false;
+    if (CRawFile::FileSize(m_strName.c_str()) >= 0) {
+        const std::string why = CheckHistoryFile(m_strName);
+        sound = why.empty();
+        if (!sound) {
+            // Never used, never overwritten: kept for the player, and an empty history replaces it.
+            m_strSetAside = CRawFile::KeepAside(m_strName);
+            GV_LOG_ERROR("[CMatchHistorySave] the match history %s is damaged (%s): %s%s", m_strName.c_str(),
+                         why.c_str(), m_strSetAside.empty() ? "it cannot be kept aside; " : "it is kept as ",
+                         m_strSetAside.empty() ? "an empty history replaces it" : m_strSetAside.c_str());
+        }
+    }
+    if (sound && m_Stream.Open(m_strName.c_str(), FILE_OPEN_READ)) {
         m_Stream.Close();
         return 0;
     }

@@ -22,9 +22,14 @@ public:
     virtual ~CMatchHistorySave();
 
     void Initialize() {}
-    // Creates the file with an empty slot map when it is missing; 0 on success, 1 when it
-    // cannot be created.
+    // Creates the file with an empty slot map when it is missing. A damaged file (see
+    // CheckHistoryFile) is kept aside (GetSetAsidePath) and an empty history replaces it. 0 on
+    // success, 1 when it cannot be created.
     int SaveStartUpCheck();
+    // What is wrong with the history file: a length no history has, or a slot map naming slots
+    // that are not the newest ones in order or that the file does not hold. Empty when sound.
+    static std::string CheckHistoryFile(const std::string& path);
+    const std::string& GetSetAsidePath() const { return m_strSetAside; }
     uint32_t GetSaveMap();
     int GetMatchHistoryCount();
     // Copies length bytes (at most a slot) of the slot; 0, with the buffer untouched, when the
@@ -41,4 +46,5 @@ private:
 
     CFileStream m_Stream;
     std::string m_strName;
+    std::string m_strSetAside;
 };

@@ -514,14 +514,13 @@ void CMatchRuler::SetCurMatchStatisticsInfo()
 void CMatchRuler::SetCurMatchStatisticsInfo(const MatchStatisticsInfo& info)
 {
     SetCurMatchStatisticsInfo();
-    for (const TeamGoalInfo& g : info.homeGoals) {
-        AddPlayerGoal(g.scorerId);
-        AddPlayerAssist(g.assistId);
-    }
-    for (const TeamGoalInfo& g : info.awayGoals) {
-        AddPlayerGoal(g.scorerId);
-        AddPlayerAssist(g.assistId);
-    }
+    // An own goal counts for the side it went to, not for the man who scored it.
+    for (int side = 0; side < 2; ++side)
+        for (const TeamGoalInfo& g : side == 0 ? info.homeGoals : info.awayGoals) {
+            if (g.scorerTeam != side) continue;
+            AddPlayerGoal(g.scorerId);
+            AddPlayerAssist(g.assistId);
+        }
 }
 
 void CMatchRuler::SetCurPlayerCardsInjurInfo(const std::vector<PlayerCardsInjuryInfo>& list)

@@ -1,5 +1,7 @@
 #include "competition/MyAchievement.h"
 
+#include "competition/BecomeLegend.h"
+
 #include "competition/IMatchRuler.h"
 #include "competition/MatchResult.h"
 #include "competition/Tournament.h"
@@ -293,10 +295,13 @@ void CMyAchievement::UpdateAchievementInCupMode()
         else if (kind >= CL_LEAGUE_ENGLAND && kind <= CL_LEAGUE_BRAZIL) SetAchievement(ACHIEVEMENT_NATIONAL_LEAGUE);
         else if (kind == CL_LEAGUE_NATIONS) SetAchievement(ACHIEVEMENT_LEAGUE_OF_NATIONS);
     }
-    if ((kind != CL_MANAGER_CAREER && kind != CL_PLAYER_CAREER) || ruler->GetCurRound() != ruler->GetTotalRound())
+    const bool player = kind == CL_PLAYER_CAREER;
+    CBecomeLegend* career = player ? CTournament::GetBecomeLegend() : nullptr;
+    // The hero's last match: man of the match.
+    if (career && career->CheckManOfMatch()) SetAchievement(ACHIEVEMENT_MAN_OF_THE_MATCH);
+    if ((kind != CL_MANAGER_CAREER && !player) || ruler->GetCurRound() != ruler->GetTotalRound())
         return;
     // The season's honours, once its league has played its last round.
-    const bool player = kind == CL_PLAYER_CAREER;
     for (const SeasonResultInfo& honour : ruler->GetResultInfos()) {
         const int k = honour.kind;
         if (k == CL_CHAMPIONS_CUP) SetAchievement(ACHIEVEMENT_CHAMPIONS_CUP);
@@ -306,6 +311,6 @@ void CMyAchievement::UpdateAchievementInCupMode()
         else if (player && k == SeasonResultInfo::TOP_SCORER) SetAchievement(ACHIEVEMENT_TOP_SCORER);
         else if (player && k == SeasonResultInfo::TOP_ASSISTANT) SetAchievement(ACHIEVEMENT_TOP_ASSISTANT);
     }
-    // Interim: the best-player, world-player and man-of-the-match checks of the player career
-    // (achievements 13, 10 and 14) are asked of the career once it judges them.
+    if (career && career->CheckGoldenGlobe()) SetAchievement(ACHIEVEMENT_BEST_PLAYER);
+    if (career && career->CheckWorldPlayer()) SetAchievement(ACHIEVEMENT_WORLD_PLAYER);
 }

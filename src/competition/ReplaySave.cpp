@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -30,7 +31,45 @@ CReplaySave::~CReplaySave()
         GV_LOG_ERROR("[CReplaySave] the replays could not be written to %s", m_strName.c_str());
 }
 
-int CReplaySave::SaveStartUpCheck(const char* applicationPath)
+std::string CReplaySave::CheckStoreFile(const std::string& path, RecordCheck check)
+{
+    const int64_t size = CRawFile::FileSize(path.c_str());
+    constexpr int64_t kFull = int64_t(kSlotOffset) + int64_t(kSlotCount) * kReplaySize;
+    char why[160];
+    // The store grows by whole parts: the map, the ratings, then whole slots.
+    if (size < 4 || size > kFull || (size > kSlotOffset && (size - kSlotOffset) % kReplaySize != 0)) {
+        std::snprintf(why, sizeof why, "it is %lld bytes long, which no replay store is", static_cast<long long>(size));
+        return why;
+    }
+    CRawFile file;
+    if (!file.Open(path.c_str(), FILE_OPEN_READ))
+        return "it cannot be read";
+    uint8_t head[4] = {};
+    if (file.Read(head, 4) != 4)
+        return "its slot map cannot be read";
+    const uint32_t map = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
+    std::vector<uint8_t> record(check ? size_t(kReplaySize) : 0);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (!(map & (1u << slot)))
+            continue;
+        if (SlotOffset(slot) + int64_t(kReplaySize) > size) {
+            std::snprintf(why, sizeof why, "its slot map names slot %d, which the file does not hold", slot + 1);
+            return why;
+        }
+        if (!check)
+            continue;
+        std::string fault;
+        if (!file.Seek(SlotOffset(slot), 0) || file.Read(record.data(), kReplaySize) != kReplaySize ||
+            !check(record.data(), record.size(), &fault)) {
+            std::snprintf(why, sizeof why, "the replay of slot %d is damaged (%s)", slot + 1,
+                          fault.empty() ? "it cannot be read" : fault.c_str());
+            return why;
+        }
+    }
+    return std::string();
+}
+
+int CReplaySave::SaveStartUpCheck(const char* applicationPath, RecordCheck check)
 {
     m_strUploadPath = std::string(applicationPath ? applicationPath : "") + "REPLAY_UPLOAD.REC";
     if (CRawFile::FileSize(m_strUploadPath.c_str()) < 0) {
@@ -38,8 +77,25 @@ int CReplaySave::SaveStartUpCheck(const char* applicationPath)
         if (!CRawFile::ReplaceFile(m_strUploadPath.c_str(), kEmpty, 4))
             GV_LOG_WARN("[CReplaySave] %s cannot be created", m_strUploadPath.c_str());
     }
-    if (m_Stream.Open(m_strName.c_str(), FILE_OPEN_READ))
-        return 0;
+    m_strSetAside.clear();
+    if (CRawFile::FileSize(m_strName.c_str()) >= 0) {
+        const std::string why = CheckStoreFile(m_strName, check);
+        if (why.empty()) {
+            if (m_Stream.Open(m_strName.c_str(), FILE_OPEN_READ))
+                return 0;
+        } else {
+            // Never used, never overwritten: kept for the player, and an empty store replaces it.
+            m_strSetAside = CRawFile::KeepAside(m_strName);
+            if (m_strSetAside.empty())
+                GV_LOG_ERROR("[CReplaySave] the replay store %s is damaged (%s) and cannot be kept aside; an empty "
+                             "store replaces it",
+                             m_strName.c_str(), why.c_str());
+            else
+                GV_LOG_ERROR("[CReplaySave] the replay store %s is damaged (%s): it is kept as %s and an empty "
+                             "store replaces it",
+                             m_strName.c_str(), why.c_str(), m_strSetAside.c_str());
+        }
+    }
     if (!m_Stream.Open(m_strName.c_str(), FILE_OPEN_CREATE)) {
         GV_LOG_ERROR("[CReplaySave] %s cannot be created; replays cannot be saved", m_strName.c_str());
         return 1;

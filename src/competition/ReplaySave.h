@@ -10,6 +10,7 @@
 
 #include "engine/FileStream.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,9 +29,18 @@ public:
     virtual ~CReplaySave();
 
     void Initialize() {}
+    // Checks one stored record (the match presentation knows its layout); false with the fault.
+    typedef bool (*RecordCheck)(const uint8_t* record, size_t size, std::string* why);
     // Builds the upload copy's path under the application path and creates the upload copy and
-    // the store when they are missing; 0 on success, 1 when the store cannot be created.
-    int SaveStartUpCheck(const char* applicationPath);
+    // the store when they are missing. A damaged store (see CheckStoreFile) is never used: it is
+    // kept aside (GetSetAsidePath) and an empty store takes its place. 0 on success, 1 when the
+    // store cannot be created.
+    int SaveStartUpCheck(const char* applicationPath, RecordCheck check = nullptr);
+    // What is wrong with the store file: a length no store has, a slot map naming slots the file
+    // does not hold whole, or a stored record the check refuses. Empty when it is sound.
+    static std::string CheckStoreFile(const std::string& path, RecordCheck check);
+    // Where the damaged store of the last start-up check was kept; empty when none was.
+    const std::string& GetSetAsidePath() const { return m_strSetAside; }
     uint32_t GetSaveMap();
     int GetReplayCount();
     // Copies length bytes (at most a replay) of the slot; 0 when the slot is empty or the buffer
@@ -59,4 +69,5 @@ private:
     CFileStream m_Stream;
     std::string m_strName;
     std::string m_strUploadPath;
+    std::string m_strSetAside;
 };

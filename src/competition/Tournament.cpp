@@ -176,12 +176,8 @@ std::string CTournament::CheckImage(int64_t fileSize)
 void CTournament::SetAside(const std::string& why)
 {
     // Kept under a name of its own, never over an earlier damaged save.
-    std::string aside;
-    for (int n = 0; n < 100; ++n) {
-        aside = m_strPath + (n == 0 ? std::string(".damaged") : ".damaged" + std::to_string(n));
-        if (CRawFile::FileSize(aside.c_str()) < 0) break;
-    }
-    if (CRawFile::RenameFile(m_strPath.c_str(), aside.c_str())) {
+    const std::string aside = CRawFile::KeepAside(m_strPath);
+    if (!aside.empty()) {
         m_strSetAside = aside;
         GV_LOG_ERROR("[CTournament] the save %s is damaged (%s): it is kept as %s and a new save is made",
                      m_strPath.c_str(), why.c_str(), aside.c_str());
@@ -416,7 +412,8 @@ int CTournament::SaveTournament()
         m_SavedFlags[kind] = 1;
         WriteSavedFlags();
     }
-    return SaveMatchRuler(m_Stream);
+    // On disk, whole, before anyone says it is saved: a crash or a killed game keeps it.
+    return SaveMatchRuler(m_Stream) && FlushSave() ? 1 : 0;
 }
 
 int CTournament::AutoSaveTournament()
@@ -431,9 +428,10 @@ int CTournament::LoadTournament()
     if (!m_pRuler) return 0;
     // The state first: a damaged one leaves the edited database alone.
     if (!LoadMatchRuler(m_Stream)) {
-        if (HasSaved())
+        if (HasSaved()) {
             GV_LOG_ERROR("[CTournament] the saved competition of kind %d is damaged; it cannot be resumed", m_nCurTourType);
-        else
+            KeepDamagedCopy();
+        } else
             GV_LOG_INFO("[CTournament] no competition of kind %d is saved", m_nCurTourType);
         DeleteRuler();
         return 0;
@@ -445,12 +443,34 @@ int CTournament::LoadTournament()
             GV_LOG_ERROR("[CTournament] the database of the saved competition of kind %d is damaged; it cannot be "
                          "resumed",
                          m_nCurTourType);
+            KeepDamagedCopy();
             DeleteRuler();
             ReloadEditedDataBase();
             return 0;
         }
     }
     return 1;
+}
+
+const std::string& CTournament::GetDamagedCopyPath(CL_TYPE type) const
+{
+    static const std::string kNone;
+    return ValidKind(type) ? m_DamagedCopies[size_t(type)] : kNone;
+}
+
+void CTournament::KeepDamagedCopy()
+{
+    // The other kinds in the image are sound, so the file stays; a copy of the image as it was
+    // read keeps the damaged competition before a new one can be saved over it.
+    if (!ValidKind(m_nCurTourType) || !m_DamagedCopies[size_t(m_nCurTourType)].empty()) return;
+    const std::string aside = CRawFile::AsideName(m_strPath);
+    if (!CRawFile::ReplaceFile(aside.c_str(), m_Stream.GetImage(), m_Stream.GetLength())) {
+        GV_LOG_ERROR("[CTournament] a copy of the damaged save could not be kept as %s", aside.c_str());
+        return;
+    }
+    m_DamagedCopies[size_t(m_nCurTourType)] = aside;
+    GV_LOG_ERROR("[CTournament] the save with the damaged competition of kind %d is kept as %s", m_nCurTourType,
+                 aside.c_str());
 }
 
 void CTournament::ClearSaved(CL_TYPE type)

@@ -126,6 +126,9 @@ public:
     // 1 when the saved competition of the current kind was read back; 0 (no ruler) when the
     // save holds nothing usable for it.
     int LoadTournament();
+    // Where a copy of the save was kept when the competition of the kind would not load (once
+    // per kind and run, before anything could overwrite it); empty when none was.
+    const std::string& GetDamagedCopyPath(CL_TYPE type) const;
     int SaveTournament();
     int AutoSaveTournament();
     void ClearSaved(CL_TYPE type);
@@ -178,6 +181,8 @@ public:
     void SetAchiveRecord(const AchievementRecord& record) { m_AchiveRecord = record; }
 
 protected:
+    // Keeps a copy of the save whose competition of the current kind would not load.
+    void KeepDamagedCopy();
     void DefaultSetting();
     // Everything the head holds back to its first-run values (the database is left alone).
     void DefaultRecords();
@@ -207,4 +212,5 @@ protected:
     AchievementRecord m_AchiveRecord;
     bool m_bSaveOnDisk;
     std::string m_strSetAside;
+    std::vector<std::string> m_DamagedCopies = std::vector<std::string>(size_t(CL_TYPE_COUNT));
 };

@@ -125,6 +125,11 @@ int CFileStream::Close()
     return ok;
 }
 
+const char* CFileStream::GetImage() const
+{
+    return m_pBuffer->GetBuffer();
+}
+
 int CFileStream::FlushBuffer()
 {
     return WriteImage();

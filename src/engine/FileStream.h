@@ -40,6 +40,8 @@ public:
     int32_t Write(const void* src, int32_t count) override;
 
     bool IsOpen() const { return m_bOpened; }
+    // The memory image of a save file (GetLength bytes).
+    const char* GetImage() const;
 
 private:
     int WriteImage();

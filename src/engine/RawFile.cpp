@@ -194,6 +194,23 @@ bool CRawFile::RenameFile(const char* from, const char* to)
     return from && to && std::rename(FullPath(from).c_str(), FullPath(to).c_str()) == 0;
 }
 
+std::string CRawFile::AsideName(const std::string& path)
+{
+    std::string aside;
+    for (int n = 0; n < 100; ++n) {
+        aside = path + (n == 0 ? std::string(".damaged") : ".damaged" + std::to_string(n));
+        if (FileSize(aside.c_str()) < 0)
+            break;
+    }
+    return aside;
+}
+
+std::string CRawFile::KeepAside(const std::string& path)
+{
+    const std::string aside = AsideName(path);
+    return RenameFile(path.c_str(), aside.c_str()) ? aside : std::string();
+}
+
 void CRawFile::SetReplaceHook(ReplaceHook hook)
 {
     s_ReplaceHook = hook;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <cstdio>
 
 // Open flags shared by CRawFile and CFileStream. When several are set, create wins over
@@ -40,6 +41,11 @@ public:
     static int64_t FileSize(const char* path);
     // Renames a file, replacing what is at the new name. true on success.
     static bool RenameFile(const char* from, const char* to);
+    // Keeps a damaged file aside under path + ".damaged" (then ".damaged1", ...), never over an
+    // earlier one; the name it now has, or an empty string when it could not be moved.
+    static std::string KeepAside(const std::string& path);
+    // The name KeepAside would give the file now.
+    static std::string AsideName(const std::string& path);
 
     // For tests: called once the temporary file of ReplaceFile is written and flushed, just
     // before it replaces the target. Answering false abandons the replace there, leaving the

@@ -43,6 +43,12 @@ namespace TouchTable {
 bool Read(const uint8_t* data, size_t size, _TouchList* lists, std::string* error)
 {
     std::memset(static_cast<void*>(lists), 0, sizeof(_TouchList) * kLists);
+    // A table with no list at all would leave every screen deaf to taps and keys.
+    if (size == 0) {
+        if (error)
+            *error = "the file is empty";
+        return false;
+    }
     size_t at = 0;
     for (int record = 0; record < kLists; ++record) {
         if (at == size)
@@ -68,6 +74,15 @@ bool Read(const uint8_t* data, size_t size, _TouchList* lists, std::string* erro
             a.action = ReadI16(data + at + 8);
             a.param = ReadI16(data + at + 10);
         }
+    }
+    if (at != size) {
+        std::memset(static_cast<void*>(lists), 0, sizeof(_TouchList) * kLists);
+        if (error) {
+            char text[96];
+            std::snprintf(text, sizeof text, "extra bytes after the last list (%zu)", size - at);
+            *error = text;
+        }
+        return false;
     }
     return true;
 }

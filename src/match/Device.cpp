@@ -240,6 +240,10 @@ void CDevice::NewMatch(int type, int client)
         team.LoadTeamAndPlayerStatisticInfo(r.teamId[s]);
         if (highlight)
             continue;
+        // Loading the team ends the last match's sendings-off; the competition's suspensions
+        // hold for this one, so neither side fields nor brings on a suspended player.
+        if (ruler)
+            team.SetSuspensions(ruler->GetBanInfos(), s);
         for (int i = 0; i < 11; ++i)
             team.GetPlayer(i)->SetInputHandle(nullptr);
         for (int m = 0; m < CTeam::kSquadSize; ++m) {

@@ -11,6 +11,7 @@
 #include "link/wireless/OnlineState.h"
 #include "competition/MatchHistorySave.h"
 #include "competition/MyAchievement.h"
+#include "competition/EditedDataBase.h"
 #include "competition/ReplaySave.h"
 #include "competition/Tournament.h"
 #include "engine/DSSound.h"
@@ -30,6 +31,7 @@
 #include "engine/m3d/M3DDevice2.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
+#include "match/ReplayRecord.h"
 #include "platform/PlatformEvent.h"
 #include "match/TeamManager.h"
 #include "view/AnimationManager.h"
@@ -248,7 +250,7 @@ int CGame::Initialize()
 
     m_pReplaySave = new CReplaySave(MakeAppFilePath("gvb_replay.rec").c_str());
     m_pReplaySave->Initialize();
-    m_pReplaySave->SaveStartUpCheck(GetApplicationPath());
+    m_pReplaySave->SaveStartUpCheck(GetApplicationPath(), &ReplayRecord::CheckRecord);
     m_pMatchHistorySave = new CMatchHistorySave(MakeAppFilePath("gvb_matchhistory.rec").c_str());
     m_pMatchHistorySave->Initialize();
     m_pMatchHistorySave->SaveStartUpCheck();
@@ -333,12 +335,47 @@ void CGame::StartQuickMatch(const ComputerFriendlySettings& settings)
     SetGameState(CGameState::GS_MATCH);
 }
 
+namespace {
+
+bool ReadWholeFile(const std::string& path, std::vector<char>& bytes)
+{
+    CRawFile file;
+    if (!file.Open(path.c_str(), FILE_OPEN_READ))
+        return false;
+    const int32_t length = file.GetLength();
+    bytes.assign(size_t(length > 0 ? length : 0), 0);
+    return length >= 0 && (length == 0 || file.Read(bytes.data(), length) == length);
+}
+
+bool SameFileBytes(const std::string& a, const std::string& b)
+{
+    std::vector<char> x, y;
+    return ReadWholeFile(a, x) && ReadWholeFile(b, y) && x == y;
+}
+
+} // namespace
+
 void CGame::SaveStartUpCheckNewDB()
 {
     std::string target = MakeAppFilePath("res_new_db.pak");
-    CRawFile existing;
-    if (existing.Open(target.c_str(), FILE_OPEN_READ))
-        return;
+    m_strDBSetAside.clear();
+    if (CRawFile::FileSize(target.c_str()) >= 0) {
+        const std::string why = CEditedDataBase::CheckDataBasePack(target);
+        if (why.empty())
+            return;
+        // A copy no different from the shipped database holds no edits: nothing to keep, and
+        // making it again would not mend it.
+        if (SameFileBytes(target, MakeAppFilePath("res_db.pak"))) {
+            GV_LOG_ERROR("[CGame] the database %s is damaged (%s), and so is res_db.pak it was made from", target.c_str(),
+                         why.c_str());
+            return;
+        }
+        // Never played on: kept for the player, and made again from the shipped database below.
+        m_strDBSetAside = CRawFile::KeepAside(target);
+        GV_LOG_ERROR("[CGame] the edited database %s is damaged (%s): %s; it is made again from res_db.pak",
+                     target.c_str(), why.c_str(),
+                     m_strDBSetAside.empty() ? "it cannot be kept aside" : ("it is kept as " + m_strDBSetAside).c_str());
+    }
     // The working copy is made only from a real shipped database: an empty copy would hide it
     // for ever, since the shipped pack is not read again once the copy exists.
     CRawFile source;

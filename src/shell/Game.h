@@ -293,6 +293,9 @@ public:
     void SlowDownComputerMatch() override;
     void SpeedUpComputerMatch() override;
 
+    // Where the start kept a damaged edited database; empty when it kept none.
+    const std::string& GetDataBaseSetAsidePath() const { return m_strDBSetAside; }
+
 private:
     void SaveStartUpCheckNewDB();
     void getDeviceLanguage();
@@ -323,6 +326,7 @@ private:
     int m_nGameMode = 0;
     bool m_bInitialized = false;
     std::string m_strAppPath;
+    std::string m_strDBSetAside;
 
     CGameState* m_pCurrentState = nullptr;
     CGameState::GameState m_eCurrentStateId = CGameState::GS_NONE;

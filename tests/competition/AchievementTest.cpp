@@ -1,5 +1,6 @@
 // The achievements: what awards them, the new marks the trophy display shows, and their record
 // kept across an exit.
+#include "competition/BecomeLegend.h"
 #include "competition/MyAchievement.h"
 #include "competition/Tournament.h"
 #include "support/TestFiles.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,29 @@ struct AchievementWorld {
 };
 
 uint32_t Bit(int n) { return 1u << n; }
+
+// A player career whose honours, round and man of the match the test sets.
+class JudgedCareer : public CBecomeLegend {
+public:
+    std::vector<SeasonResultInfo> honours;
+    bool seasonOver = true;
+    std::vector<SeasonResultInfo> GetResultInfos() override { return honours; }
+    uint8_t GetCurRound() override { return seasonOver ? 38 : 12; }
+    uint8_t GetTotalRound() override { return 38; }
+    int GetDifficult() override { return 2; }
+    bool IsWin() override { return false; }
+};
+
+// Runs the career as the current competition and owns it.
+class CareerTournament : public CTournament {
+public:
+    void Run(CBecomeLegend* career)
+    {
+        EnterTournament(CL_PLAYER_CAREER);
+        delete m_pRuler;
+        m_pRuler = career;
+    }
+};
 
 } // namespace
 
@@ -218,4 +243,49 @@ TEST(Achievements, HostileCountsInTheRecordStayInTheirLists)
     EXPECT_EQ(a.GetRecord().lastFive[0].user, 3);
     EXPECT_EQ(a.GetRecord().onlineCount, 0x7FFFFFFF);
     EXPECT_EQ(a.GetRecord().online[19].user, 3);
+}
+
+// The player career's own honours: world player (champions cup with a scoring title), best
+// player, and man of the match after any match.
+TEST(Achievements, PlayerCareerHonoursAndManOfTheMatch)
+{
+    using A = CMyAchievement;
+    const SeasonResultInfo cup(CL_CHAMPIONS_CUP, CL_CHAMPIONS_CUP, 80, kNoPlayer);
+    const SeasonResultInfo scorer(SeasonResultInfo::TOP_SCORER, CL_LEAGUE_ENGLAND, 80, kDBHeroPlayerId);
+    const SeasonResultInfo assists(SeasonResultInfo::TOP_ASSISTANT, CL_LEAGUE_ENGLAND, 80, kDBHeroPlayerId);
+    const SeasonResultInfo best(SeasonResultInfo::BEST_PLAYER, CL_LEAGUE_ENGLAND, 80, kDBHeroPlayerId);
+    struct Case {
+        const char* what;
+        std::vector<SeasonResultInfo> honours;
+        bool seasonOver;
+        bool manOfMatch;
+        uint32_t earned;
+        uint32_t notEarned;
+    };
+    const Case cases[] = {
+        {"cup and top scorer", {cup, scorer}, true, false, Bit(A::ACHIEVEMENT_WORLD_PLAYER),
+         Bit(A::ACHIEVEMENT_BEST_PLAYER) | Bit(A::ACHIEVEMENT_MAN_OF_THE_MATCH)},
+        {"cup and top assistant", {assists, cup}, true, false, Bit(A::ACHIEVEMENT_WORLD_PLAYER), 0},
+        {"top scorer without the cup", {scorer}, true, false, 0, Bit(A::ACHIEVEMENT_WORLD_PLAYER)},
+        {"best player", {best}, true, false, Bit(A::ACHIEVEMENT_BEST_PLAYER), Bit(A::ACHIEVEMENT_WORLD_PLAYER)},
+        {"honours before the season's end", {cup, scorer, best}, false, false, 0,
+         Bit(A::ACHIEVEMENT_WORLD_PLAYER) | Bit(A::ACHIEVEMENT_BEST_PLAYER)},
+        {"man of the match mid-season", {}, false, true, Bit(A::ACHIEVEMENT_MAN_OF_THE_MATCH), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto tournament = std::make_unique<CareerTournament>();
+        JudgedCareer* career = new JudgedCareer;
+        career->honours = c.honours;
+        career->seasonOver = c.seasonOver;
+        career->SetManOfMatch(c.manOfMatch);
+        tournament->Run(career);
+        CMyAchievement achievement(nullptr);
+        achievement.Load();
+        achievement.UpdateAchievementInCupMode();
+        for (int n = 0; n < A::ACHIEVEMENT_COUNT; ++n) {
+            if (c.earned & Bit(n)) EXPECT_TRUE(achievement.IsAchieved(n)) << n;
+            if (c.notEarned & Bit(n)) EXPECT_FALSE(achievement.IsAchieved(n)) << n;
+        }
+    }
 }

@@ -274,6 +274,34 @@ TEST(BecomeLegend, SeasonsWalkedWithTheCallUpCountNationalGoalsApart)
     EXPECT_EQ(hero.m_nAge, 18);
 }
 
+TEST(BecomeLegend, TheLastDaysMatchIsPlayedBeforeTheSeasonEnds)
+{
+    // Called up, so the last day holds the national cup's final for the hero's nation.
+    std::srand(12);
+    PlayerCareer w;
+    CBecomeLegend& c = *w.career;
+    std::memset(c.GetHero().m_Abilities, 99, sizeof(c.GetHero().m_Abilities));
+    ASSERT_EQ(c.JoinNationalTeamTest(), 1);
+    c.GetHero().JoinNationalTeam();
+    // Every match won, so the nation reaches the final.
+    const auto win = [] { return std::make_pair(2, 0); };
+    for (int day = 0; day < 400 && c.GetCurMatchDay().HasNext(); ++day) {
+        gvtest::PlayDay(c, c.IsNationalMatchDay() ? PlayerCareer::kNation : w.club, win);
+        ASSERT_EQ(c.GoToNextMatchDay(), 1);
+    }
+    ASSERT_FALSE(c.GetCurMatchDay().HasNext());
+    ASSERT_TRUE(c.HasMatch() && c.HasMyMatch()) << "the last day has the hero's match";
+    // Backed out of the kit screen, or resumed from a save made on the day: the day stays.
+    EXPECT_EQ(c.GoToNextMatchDay(), 1);
+    CBecomeLegend* resumed = new CBecomeLegend;
+    ASSERT_EQ(gvtest::LoadBytes(*resumed, gvtest::SaveBytes(c)), 1);
+    EXPECT_EQ(resumed->GoToNextMatchDay(), 1);
+    delete resumed;
+    // Played, the season ends.
+    EXPECT_TRUE(gvtest::PlayDay(c, c.IsNationalMatchDay() ? PlayerCareer::kNation : w.club, win));
+    EXPECT_EQ(c.GoToNextMatchDay(), 0);
+}
+
 TEST(BecomeLegend, SavedInTheMiddleOfASeasonTheNextDayIsTheSame)
 {
     std::srand(31);

@@ -125,15 +125,18 @@ TEST(MatchRuler, GoalsAssistsAndScores)
     MatchStatisticsInfo info;
     info.homeTeam = m.homeTeam;
     info.awayTeam = m.awayTeam;
-    // A goal without an assist, and one assisted.
+    // A goal without an assist, one assisted, and an own goal by squad member 4 that went to
+    // the other side's list with the other side as his team.
     info.homeGoals.push_back(TeamGoalInfo{1000, squad[9], 0, 0xFFFF});
     info.awayGoals.push_back(TeamGoalInfo{2000, squad[10], 1, squad[7]});
+    info.awayGoals.push_back(TeamGoalInfo{3000, squad[4], 0, 0xFFFF});
     league->SetCurMatchStatisticsInfo(info);
     const std::vector<PlayerGoalAssist> mine = league->GetTeamPlayerInfo(kMe);
     ASSERT_EQ(mine.size(), squad.size());
     EXPECT_EQ(mine[9].goals, 1);
     EXPECT_EQ(mine[9].assists, 0);
     EXPECT_EQ(mine[7].assists, 1);
+    EXPECT_EQ(mine[4].goals, 0) << "an own goal is no goal of the scorer's";
     // The first goal of the season sets the score to the drawn 7.00..8.00.
     EXPECT_GE(mine[9].score, 700);
     EXPECT_LE(mine[9].score, 800);

@@ -80,16 +80,70 @@ TEST(MatchHistory, TheRingKeepsTheNewestTwentyInSlotOrder)
     EXPECT_EQ(history->GetMatchHistory(20, out.data(), 68), 0);
     EXPECT_EQ(MapOnDisk(path), 0x000FFFFFu);
 
-    // A new store over the file reads the same; bits above the twenty slots are not counted.
+    // A new store over the file reads the same.
     history.reset();
-    ASSERT_TRUE(gvtest::ReadFileBytes(path, bytes));
-    bytes[3] = 0xFF;
-    ASSERT_TRUE(gvtest::WriteFileBytes(path, bytes));
     CMatchHistorySave again(path.c_str());
     ASSERT_EQ(again.SaveStartUpCheck(), 0);
+    EXPECT_TRUE(again.GetSetAsidePath().empty());
     EXPECT_EQ(again.GetMatchHistoryCount(), 20);
     ASSERT_EQ(again.GetMatchHistory(19, out.data(), 68), 1);
     EXPECT_EQ(out, Record(5));
+}
+
+// A damaged history is never read: it is kept aside, byte for byte, and the history starts empty.
+TEST(MatchHistory, DamagedHistoriesAreKeptAsideAndTheHistoryEmptied)
+{
+    auto history = [](int records) {
+        std::vector<uint8_t> b(size_t(4 + records * CMatchHistorySave::kSlotSize), 0);
+        const uint32_t map = (1u << records) - 1;
+        for (int s = 0; s < 4; ++s) b[size_t(s)] = uint8_t(map >> (8 * s));
+        return b;
+    };
+    std::vector<uint8_t> hostile = history(20), gap = history(3), truncated = history(3), extended = history(20);
+    hostile[3] = 0xFF;
+    gap[0] = 0x5;
+    truncated.resize(truncated.size() - 10);
+    extended.push_back(0);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"sound, three records", history(3), false},
+        {"sound, new", history(0), false},
+        {"sound, the last record without its slot's padding", [] {
+             std::vector<uint8_t> b = {1, 0, 0, 0};
+             b.resize(4 + CMatchHistorySave::kRecordSize, 0);
+             return b;
+         }(), false},
+        {"empty", {}, true},
+        {"truncated", truncated, true},
+        {"extended", extended, true},
+        {"a map with bits beyond the twenty slots", hostile, true},
+        {"a map with a gap", gap, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.File("gvb_matchhistory.rec");
+        ASSERT_TRUE(gvtest::WriteFileBytes(path, c.file));
+        EXPECT_EQ(!CMatchHistorySave::CheckHistoryFile(path).empty(), c.damaged)
+            << CMatchHistorySave::CheckHistoryFile(path);
+        CMatchHistorySave store(path.c_str());
+        ASSERT_EQ(store.SaveStartUpCheck(), 0);
+        if (!c.damaged) {
+            EXPECT_TRUE(store.GetSetAsidePath().empty());
+            EXPECT_EQ(store.GetSaveMap(), MapOnDisk(path));
+            continue;
+        }
+        EXPECT_EQ(store.GetSetAsidePath(), path + ".damaged");
+        EXPECT_EQ(store.GetMatchHistoryCount(), 0);
+        EXPECT_EQ(MapOnDisk(path), 0u);
+        std::vector<uint8_t> kept;
+        ASSERT_TRUE(gvtest::ReadFileBytes(path + ".damaged", kept));
+        EXPECT_EQ(kept, c.file);
+    }
 }
 
 TEST(ReplayStore, SlotsRatingsAndDeletion)
@@ -174,4 +228,76 @@ TEST(ReplayStore, TheUploadCopyIsRefusedWhenItDoesNotFit)
     std::vector<uint8_t> still;
     ASSERT_TRUE(gvtest::ReadFileBytes(upload, still));
     EXPECT_EQ(still, packed);
+}
+
+// A damaged store is never used: it is kept aside, byte for byte, and an empty store replaces
+// it; a sound one is used as it is.
+TEST(ReplayStore, DamagedStoresAreKeptAsideAndReplacedByAnEmptyOne)
+{
+    // The record check of the test: a stored record starts with 1.
+    const CReplaySave::RecordCheck check = [](const uint8_t* r, size_t, std::string* why) {
+        if (r[0] == 1) return true;
+        *why = "its first byte is not 1";
+        return false;
+    };
+    auto store = [](uint32_t map, int slots) {
+        std::vector<uint8_t> b(size_t(CReplaySave::kSlotOffset + slots * CReplaySave::kReplaySize), 0);
+        for (int s = 0; s < 4; ++s) b[size_t(s)] = uint8_t(map >> (8 * s));
+        for (int s = 0; s < slots; ++s) b[size_t(CReplaySave::kSlotOffset + s * CReplaySave::kReplaySize)] = 1;
+        return b;
+    };
+    std::vector<uint8_t> truncated = store(0x3, 2);
+    truncated.resize(truncated.size() - 1000);
+    std::vector<uint8_t> extended = store(0x1, 1);
+    extended.push_back(0);
+    std::vector<uint8_t> flipped = store(0x3, 2);
+    flipped[size_t(CReplaySave::kSlotOffset + CReplaySave::kReplaySize)] ^= 0xFF;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        bool damaged;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"sound, two replays", store(0x3, 2), false, ""},
+        {"sound, new", std::vector<uint8_t>(4, 0), false, ""},
+        {"empty", {}, true, "0 bytes long"},
+        {"truncated", truncated, true, "bytes long"},
+        {"extended", extended, true, "bytes long"},
+        {"a map of every slot with no slot", {0xFF, 0xFF, 0xFF, 0xFF}, true, "names slot 1"},
+        {"a map naming a slot past the end", store(0x5, 2), true, "names slot 3"},
+        {"flipped bytes in a record", flipped, true, "slot 2 is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.File("gvb_replay.rec");
+        ASSERT_TRUE(gvtest::WriteFileBytes(path, c.file));
+        const std::string fault = CReplaySave::CheckStoreFile(path, check);
+        if (c.damaged)
+            EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+        else
+            EXPECT_EQ(fault, "");
+        {
+            CReplaySave replays(path.c_str());
+            ASSERT_EQ(replays.SaveStartUpCheck((dir.Path() + "/").c_str(), check), 0);
+            if (!c.damaged) {
+                EXPECT_TRUE(replays.GetSetAsidePath().empty());
+                EXPECT_EQ(replays.GetSaveMap(), MapOnDisk(path));
+                continue;
+            }
+            EXPECT_EQ(replays.GetSetAsidePath(), path + ".damaged");
+            EXPECT_EQ(replays.GetSaveMap(), 0u) << "an empty store, with no phantom slots";
+            EXPECT_EQ(replays.GetReplayCount(), 0);
+        }
+        std::vector<uint8_t> kept;
+        ASSERT_TRUE(gvtest::ReadFileBytes(path + ".damaged", kept));
+        EXPECT_EQ(kept, c.file) << "the damaged store is kept as it was";
+        EXPECT_EQ(MapOnDisk(path), 0u);
+        // Damaged again: kept beside the first, never over it.
+        ASSERT_TRUE(gvtest::WriteFileBytes(path, c.file));
+        CReplaySave again(path.c_str());
+        ASSERT_EQ(again.SaveStartUpCheck((dir.Path() + "/").c_str(), check), 0);
+        EXPECT_EQ(again.GetSetAsidePath(), path + ".damaged1");
+    }
 }

@@ -421,7 +421,8 @@ TEST(SaveFile, ASaveThatCannotBeCreatedIsNotPretendedStored)
     t.NewTournament();
     t.InitTournament(90);
     gvtest::PlayRound(*CTournament::GetCurTournament());
-    ASSERT_TRUE(t.SaveTournament());
+    // Kept in the image, but not on disk: the save is not reported done.
+    EXPECT_FALSE(t.SaveTournament());
     EXPECT_EQ(t.FlushSave(), 0);
     EXPECT_FALSE(t.IsSaveOnDisk());
     ASSERT_TRUE(t.LoadTournament());
@@ -429,8 +430,8 @@ TEST(SaveFile, ASaveThatCannotBeCreatedIsNotPretendedStored)
     EXPECT_FALSE(gvtest::FileExists(path + "gvb_gvbsav.sav"));
 }
 
-// Progress reaches the disk at the save points: what was flushed survives a kill, and
-// everything survives a quit.
+// Progress reaches the disk at the save points: every save the player or a result asks for
+// survives a kill at once, and everything survives a quit.
 TEST(SaveFile, ProgressSurvivesAQuitAndAKillBetweenSavePoints)
 {
     TempDir dir;
@@ -451,10 +452,11 @@ TEST(SaveFile, ProgressSurvivesAQuitAndAKillBetweenSavePoints)
         t->NewTournament();
         t->InitTournament(130);
         for (int r = 0; r < 2; ++r) gvtest::PlayRound(*CTournament::GetCurTournament());
-        t->SaveTournament();
         t->FlushSave();  // a match starts
         gvtest::PlayRound(*CTournament::GetCurTournament());
-        t->SaveTournament();  // in the image only
+        gvtest::PlayRound(*CTournament::GetCurTournament());
+        t->SaveTournament();  // the hub's "Save", or a result: on disk before the game goes on
+        gvtest::PlayRound(*CTournament::GetCurTournament());  // in memory only
         std::raise(SIGKILL);
         _exit(4);
     }
@@ -466,7 +468,7 @@ TEST(SaveFile, ProgressSurvivesAQuitAndAKillBetweenSavePoints)
         ASSERT_EQ(t.SaveStartUpCheck(), 0);
         t.EnterTournament(CL_LEAGUE_SPAIN);
         ASSERT_TRUE(t.LoadTournament());
-        EXPECT_EQ(CTournament::GetCurTournament()->GetCurRound(), 2);
+        EXPECT_EQ(CTournament::GetCurTournament()->GetCurRound(), 4);
         gvtest::PlayRound(*CTournament::GetCurTournament());
         ASSERT_TRUE(t.SaveTournament());
         // Quitting writes it.
@@ -475,7 +477,7 @@ TEST(SaveFile, ProgressSurvivesAQuitAndAKillBetweenSavePoints)
     ASSERT_EQ(t.SaveStartUpCheck(), 0);
     t.EnterTournament(CL_LEAGUE_SPAIN);
     ASSERT_TRUE(t.LoadTournament());
-    EXPECT_EQ(CTournament::GetCurTournament()->GetCurRound(), 3);
+    EXPECT_EQ(CTournament::GetCurTournament()->GetCurRound(), 5);
 }
 
 // A cup keeps the database it was first saved with; the manager career rewrites its copy at
@@ -536,4 +538,13 @@ TEST(SaveFile, SnapshotsFollowTheirKinds)
     EXPECT_FALSE(again.LoadTournament());
     EXPECT_EQ(CTournament::GetCurTournament(), nullptr);
     EXPECT_EQ(DataBaseBytes(again), edited);
+    // A copy of the save as it was read is kept before a new cup could be saved over it, once.
+    const std::string copy = dir.File("gvb_gvbsav.sav") + ".damaged";
+    EXPECT_EQ(again.GetDamagedCopyPath(CL_WORLD_CUP), copy);
+    EXPECT_TRUE(again.GetDamagedCopyPath(CL_CHAMPIONS_CUP).empty());
+    std::vector<uint8_t> kept;
+    ASSERT_TRUE(gvtest::ReadFileBytes(copy, kept));
+    EXPECT_EQ(kept, bytes);
+    EXPECT_FALSE(again.LoadTournament());
+    EXPECT_FALSE(gvtest::FileExists(copy + "1")) << "one copy per kind and run";
 }

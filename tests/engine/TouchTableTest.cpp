@@ -77,7 +77,10 @@ TEST(TouchTable, DamagedFilesAreRefusedWholeWithTheReason)
         std::vector<uint8_t> file;
         const char* reason;
     };
-    std::vector<uint8_t> tooMany, cutAreas, cutCount;
+    std::vector<uint8_t> tooMany, cutAreas, cutCount, extended;
+    for (int record = 0; record < TouchTable::kLists; ++record)
+        PutI32(extended, 0);
+    extended.push_back(9);
     PutI32(tooMany, 0);
     PutI32(tooMany, 0);
     PutI32(tooMany, 0);
@@ -91,7 +94,9 @@ TEST(TouchTable, DamagedFilesAreRefusedWholeWithTheReason)
     cutCount.push_back(0);
     for (const Case& c : {Case{"81 areas", tooMany, "more than 80 areas in the list of screen 1 variant 0"},
                           Case{"areas cut short", cutAreas, "ends inside the areas in the list of screen 0 variant 0"},
-                          Case{"count cut short", cutCount, "ends inside a count in the list of screen 0 variant 1"}}) {
+                          Case{"count cut short", cutCount, "ends inside a count in the list of screen 0 variant 1"},
+                          Case{"empty", {}, "the file is empty"},
+                          Case{"extended", extended, "extra bytes after the last list (1)"}}) {
         std::vector<_TouchList> lists = EmptyLists();
         std::string error;
         EXPECT_FALSE(TouchTable::Read(c.file.data(), c.file.size(), lists.data(), &error)) << c.what;

@@ -328,4 +328,25 @@ TEST(NewMatch, SquadRecordsComeFromTheRecordAndStayInTheSquad)
     EXPECT_EQ(team->m_FatigueInfo[10].sprintReserve, 500000);
 }
 
+TEST(NewMatch, CompetitionSuspensionsHoldThroughTheMatchStart)
+{
+    // Home squad member 2 and away member 4 are suspended: both stay marked through the match
+    // start, which is what keeps them out of the line-ups and off the bench's changes.
+    MatchWorld world;
+    {
+        gvtest::Competition competition;
+        competition.ruler->bans[2] = 1;
+        competition.ruler->bans[26 + 4] = 1;
+        world.Device()->InitializeNewMatchInfo(nullptr);
+        world.Device()->NewMatch(0, 0);
+        EXPECT_EQ(world.Team(0)->m_bSentOff[2], 1);
+        EXPECT_EQ(world.Team(1)->m_bSentOff[4], 1);
+        EXPECT_EQ(world.Team(0)->m_bSentOff[3], 0);
+    }
+    // Outside a competition a sending-off ends with its match.
+    world.Device()->NewMatch(0, 0);
+    EXPECT_EQ(world.Team(0)->m_bSentOff[2], 0);
+    EXPECT_EQ(world.Team(1)->m_bSentOff[4], 0);
+}
+
 } // namespace

@@ -21,12 +21,14 @@ public:
     bool IsHomeTeam() override { return home != 0; }
     bool IsDraw(const MatchResult& r) override { return r.homeGoals == r.awayGoals; }
     const std::vector<MoraleEnergy>& GetMyMoraleEnergy() override { return energy; }
+    std::vector<uint8_t> GetBanInfos() override { return bans; }
 
     int matchType = 1;
     int timeType = 0;
     int difficulty = 2;
     int home = 1;
     std::vector<MoraleEnergy> energy;
+    std::vector<uint8_t> bans = std::vector<uint8_t>(52, 0);
 };
 
 // A tournament that runs a ruler the test made as the current competition, and owns it.

@@ -1,3 +1,5 @@
+#include "competition/DataBase.h"
+#include "competition/EditedDataBase.h"
 #include "competition/Tournament.h"
 #include "engine/Keypad.h"
 #include "engine/SoundManager.h"
@@ -418,11 +420,65 @@ TEST_F(GameTest, TheDatabaseCopyIsMadeOnlyFromARealShippedDatabase)
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 
-    // An existing copy (say, an online update) is kept.
+    // An existing sound copy (say, an online update) is kept.
+    const std::string real = ReadFile(fs::path(GV_GAME_DIR) / "res_db.pak");
+    ASSERT_FALSE(real.empty());
+    WriteFile(dir / "res_new_db.pak", real);
     WriteFile(dir / "res_db.pak", "shipped again");
     Start();
     Quit();
-    EXPECT_EQ(ReadFile(dir / "res_new_db.pak"), db);
+    EXPECT_EQ(ReadFile(dir / "res_new_db.pak"), real);
+}
+
+TEST_F(GameTest, ADamagedEditedDatabaseIsKeptAsideAndMadeAgainFromTheShippedOne)
+{
+    const std::string real = ReadFile(fs::path(GV_GAME_DIR) / "res_db.pak");
+    ASSERT_GT(real.size(), 64u);
+    std::string hostile = real, flipped = real;
+    hostile[0] = hostile[1] = hostile[2] = '\xFF';
+    hostile[3] = '\x7F';
+    for (size_t i = real.size() / 2; i < real.size() / 2 + 64; ++i)
+        flipped[i] = char(~flipped[i]);
+    struct Case {
+        const char* what;
+        std::string file;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"sound", real, false},
+        {"empty", "", true},
+        {"truncated", real.substr(0, real.size() / 2), true},
+        {"a hostile count of files", hostile, true},
+        {"flipped bytes", flipped, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A first start each time: no save holds a database yet.
+        std::vector<fs::path> old;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("res_new_db.pak", 0) == 0 || name.rfind("gvb_", 0) == 0)
+                old.push_back(entry.path());
+        }
+        for (const fs::path& p : old)
+            fs::remove(p);
+        WriteFile(dir / "res_db.pak", real);
+        WriteFile(dir / "res_new_db.pak", c.file);
+        EXPECT_EQ(CEditedDataBase::CheckDataBasePack((dir / "res_new_db.pak").string()).empty(), !c.damaged);
+        Start();
+        const std::string aside = game->GetDataBaseSetAsidePath();
+        // The teams come from a whole database: the first has its name and its players.
+        EXPECT_NE(CDataBase::GetTeamName(0), nullptr);
+        EXPECT_GT(CDataBase::GetTeamInfo(0) ? CDataBase::GetTeamInfo(0)->playerCount : 0, 0);
+        Quit();
+        EXPECT_EQ(ReadFile(dir / "res_new_db.pak"), real);
+        if (!c.damaged) {
+            EXPECT_EQ(aside, "");
+            continue;
+        }
+        EXPECT_EQ(aside, (dir / "res_new_db.pak").string() + ".damaged");
+        EXPECT_EQ(ReadFile(dir / "res_new_db.pak.damaged"), c.file) << "kept as it was";
+    }
 }
 
 TEST_F(GameTest, StartUpFailsWithoutAWholeFormationTable)

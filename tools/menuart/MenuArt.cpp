@@ -139,6 +139,8 @@ public:
     }
 
     void Empty(int frame) { m_frames[frame]; }
+    // A frame showing a module already cut, at the frame's origin.
+    void Show(int frame, int module) { m_frames[frame].push_back({module, 0, 0, 0}); }
     void Anim(int anim, std::vector<Step> steps) { m_anims[anim] = std::move(steps); }
     void AnimCount(int n) { m_animCount = std::max(m_animCount, n); }
     void FrameCount(int n) { m_frameCount = std::max(m_frameCount, n); }
@@ -642,6 +644,52 @@ Sheet InterfaceCommon()
     return s;
 }
 
+// One honour's picture in a 130 x 100 cell at (x0, y0): a cup in the metal of its place, or a
+// medal on its ribbon for the players' titles.
+void PaintHonour(Canvas& c, int x0, int y0, uint32_t metal, uint32_t shade, bool medal)
+{
+    const double cx = x0 + 65, top = y0 + 2;
+    if (medal) {
+        c.FillPolygon({cx - 22, top, cx - 6, top, cx + 4, top + 44}, kTeal);
+        c.FillPolygon({cx + 22, top, cx + 6, top, cx - 4, top + 44}, kRed);
+        c.FillEllipse(cx, top + 66, 30, 30, shade);
+        c.FillEllipse(cx, top + 66, 26, 26, metal);
+        c.FillPolygon({cx, top + 50, cx - 12, top + 76, cx + 12, top + 76}, shade);
+        return;
+    }
+    // Handles, a bowl with a flat rim, stem and a two-step base, a gleam on the bowl.
+    c.StrokeEllipse(cx - 36, top + 24, 12.5, 12.5, 5, shade);
+    c.StrokeEllipse(cx + 36, top + 24, 12.5, 12.5, 5, shade);
+    c.FillRect(int(cx) - 36, int(top), 73, 24, metal);
+    c.FillShape(cx - 37, top + 24, cx + 37, top + 61,
+                [&](double x, double y) { return (x - cx) * (x - cx) + (y - top - 24) * (y - top - 24) <= 36.5 * 36.5; },
+                metal);
+    c.FillRect(int(cx) - 6, int(top) + 58, 13, 18, metal);
+    c.FillRect(int(cx) - 40, int(top) - 2, 81, 4, shade);
+    c.FillRect(int(cx) - 22, int(top) + 76, 45, 8, shade);
+    c.FillRect(int(cx) - 30, int(top) + 84, 61, 14, 0xFF4A2E12);
+    c.FillRect(int(cx) - 24, int(top) + 6, 6, 34, 0x66FFFFFF);
+}
+
+Sheet InterfaceCups()
+{
+    Sheet s("Interface_Cups", 512, 256, "rgba4444",
+            "The honours of the season results, one 130 x 100 frame per honour kind: 0..15 and 22 the winner's gold "
+            "cup, 16..19 the players' titles (a medal), 20 the runner-up's silver cup, 21 the third place's bronze.");
+    Canvas& c = s.C();
+    PaintHonour(c, 0, 0, kGold, 0xFFB8901C, false);
+    PaintHonour(c, 132, 0, 0xFFC8CDD6, 0xFF8C939E, false);
+    PaintHonour(c, 264, 0, 0xFFC9824A, 0xFF8E5530, false);
+    PaintHonour(c, 0, 102, kGold, 0xFFB8901C, true);
+    const int cups = s.Module(0, 0, 130, 100), silver = s.Module(132, 0, 130, 100), bronze = s.Module(264, 0, 130, 100),
+              medal = s.Module(0, 102, 130, 100);
+    for (int kind = 0; kind <= 22; ++kind) {
+        const int module = kind >= 16 && kind <= 19 ? medal : kind == 20 ? silver : kind == 21 ? bronze : cups;
+        s.Show(kind, module);
+    }
+    return s;
+}
+
 Sheet AlphaBG()
 {
     Sheet s("AlphaBG", 32, 16, "rgba4444", "The news ticker's end cap (frame 1): the strip's colour fading out inwards.");
@@ -759,8 +807,8 @@ int main(int argc, char** argv)
     const std::string dir = source + "/sprites";
     const Box art = ReadArtBox(source);
     bool ok = true;
-    for (const Sheet& sheet : {MenuBG(), MenuBG01(art), Interface(), InterfaceCommon(), AlphaBG(), MenuFrame(), FlagSelect(),
-                               Loading()})
+    for (const Sheet& sheet : {MenuBG(), MenuBG01(art), Interface(), InterfaceCommon(), InterfaceCups(), AlphaBG(),
+                               MenuFrame(), FlagSelect(), Loading()})
         ok = sheet.Write(dir) && ok;
     if (!ok) {
         std::fprintf(stderr, "gvmenuart: cannot write the sheets into %s\n", dir.c_str());

@@ -569,9 +569,9 @@ int CMultiPlayerManager3::LocalUserSide()
         }
     }
     CTournament* t = GameApp() ? GameApp()->GetTournament() : nullptr;
-    if (!t || !t->IsInTournament())
-        return 0;
-    return t->GetCurTournament()->IsHomeTeam() ? 0 : 1;
+    // A competition chosen but not yet made or loaded has no ruler: the player is at home.
+    IMatchRuler* ruler = t && t->IsInTournament() ? t->GetCurTournament() : nullptr;
+    return ruler && !ruler->IsHomeTeam() ? 1 : 0;
 }
 
 bool CMultiPlayerManager3::TakeShootScore()

@@ -230,6 +230,14 @@ void CTeam::LoadTeamAndPlayerStatisticInfo(int teamId)
     }
 }
 
+void CTeam::SetSuspensions(const std::vector<uint8_t>& bans, int side)
+{
+    for (int k = 0; k < kSquadSize; ++k) {
+        const size_t at = size_t(side * kSquadSize + k);
+        m_bSentOff[k] = at < bans.size() && bans[at] ? 1 : 0;
+    }
+}
+
 void CTeam::LoadOnePlayerData(int place, int slot)
 {
     if (place < 0 || place > 10 || slot < 0 || slot >= kSquadSize)

@@ -20,6 +20,7 @@
 #include "match/player/PlayerFatigue.h"
 
 #include <cstdint>
+#include <vector>
 
 class CDevice;
 class CFootBall;
@@ -101,6 +102,9 @@ public:
 
     // ---- loading and line-up ---------------------------------------------------------------
     void LoadTeamAndPlayerStatisticInfo(int teamId);
+    // The competition's suspensions for this side (the ruler's ban list: the home squad's 26
+    // flags, then the away squad's), or none when bans is empty.
+    void SetSuspensions(const std::vector<uint8_t>& bans, int side);
     // The team and player records: the edited database, or in a multiplayer match the game's
     // own files so that both devices play the same data. 0 when nothing was filled.
     int LoadTeamInfo(int teamId, _TeamDataBase* record) const;

@@ -9,6 +9,7 @@
 // the name line, the radar's points, the event card) is the state's own, and its sound choices
 // draw from the state's own generator.
 #include "screens/match/GSMatchPlaying.h"
+#include "screens/match/PassArrow.h"
 
 #include "link/wireless/MPM3State.h"
 #include "link/wireless/MultiPlayerManager3.h"
@@ -511,7 +512,7 @@ void CGSMatchPlaying::RenderVirtualPad()
         s.substitutionDone)
         return;
     // A throw-in taken by the local side is thrown with a gesture instead.
-    if (state == MATCH_STATE_THROWIN && s.pRestartTaker && Side(s.pRestartTaker) == 0)
+    if (state == MATCH_STATE_THROWIN && s.pRestartTaker && Side(s.pRestartTaker) == OfflineUserSide())
         return;
     // Only once a finger has used the touch controls: a keyboard player sees the pitch clear.
     if (!ts->IsPadPlaced() && !ts->IsZonePressed(TOUCH_A) && !ts->IsZonePressed(TOUCH_B))
@@ -1091,11 +1092,9 @@ void CGSMatchPlaying::RenderPassArrow()
     CDevice* device = ai->GetDevice();
     if (s.substitutionDone || device->GetTrainingState() == TRAINING_STATE_TUTORIAL_INTRO || ai->IsReplaying())
         return;
-    const int local = 0;
-    const CPlayer* owner = s.pBallOwner;
-    const CPlayer* target = s.pPotentialReceiver;
-    if (!owner || !target || target == owner || Side(owner) != local || Side(target) != local ||
-        s.pBallReceiver[local] || !OnPitch(target))
+    // The player's own side: in an away competition match he plays side 1.
+    const CPlayer* target = PassArrowTarget(s, OfflineUserSide());
+    if (!target)
         return;
     const int kind = s.pLastKicker && tm->IsPlayerOffside(const_cast<CPlayer*>(target), 0) && !m_bTraining && device->GetGameMode() != 5 ? 2 : 1;
     RenderPlayerArrow(target, kind, false);

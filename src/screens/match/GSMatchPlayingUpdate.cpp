@@ -2,11 +2,11 @@
 // a period and the hand-over to the statistics and result screens, the highlights reel between
 // periods, the developer cheat taps and the throw-in tip.
 #include "screens/match/GSMatchPlaying.h"
+#include "screens/match/PassArrow.h"
 
 #include "link/wireless/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "competition/IMatchRuler.h"
-#include "competition/Tournament.h"
 #include "engine/KeyBits.h"
 #include "engine/SoundManager.h"
 #include "engine/TouchScreen.h"
@@ -176,11 +176,7 @@ void CGSMatchPlaying::Update()
         int mode = 0;
         if (state == MATCH_STATE_THROWIN) {
             const CPlayer* thrower = tm->m_ShareStatus.pRestartTaker;
-            int local = 0;
-            if (CTournament* tournament = m_pGame->GetTournament())
-                if (tournament->IsInTournament() && tournament->GetCurTournament() &&
-                    !tournament->GetCurTournament()->IsHomeTeam())
-                    local = 1;
+            const int local = OfflineUserSide();
             if (thrower && thrower->m_pTeam && thrower->m_pTeam->m_iSide == local && device->GetParticipationMode() != 2)
                 mode = 2;
         }

@@ -29,6 +29,8 @@ constexpr int kPageTitles[6] = {98, 1792, 127, 271, 272, 273};
 constexpr int kDecimalText = 1624;
 constexpr int kRow = 32, kPlayerRow = 25;
 constexpr int kPopupBackText = 1071;
+// The developer switch that opens the developers' panel from the hubs.
+constexpr int kDeveloperCheat = 2;
 
 // The club's statistics row of the player popup (its own text: the usual one names the titles).
 constexpr int kStatisticsText = 1105;
@@ -108,7 +110,12 @@ void CBecomeLegendMenu::OnExit()
     ++m_nPage;
 }
 
-void CBecomeLegendMenu::OnItemMoveLeft() { m_pFactory->ChangeMenu(MENU_ML_CHEAT, 0, 0); }
+void CBecomeLegendMenu::OnItemMoveLeft()
+{
+    // The developers' panel, for moving a season on without playing it.
+    if (m_pGame && m_pGame->IsCheatOn(kDeveloperCheat))
+        m_pFactory->ChangeMenu(MENU_ML_CHEAT, 0, 0);
+}
 
 void CBecomeLegendMenu::GoBack()
 {

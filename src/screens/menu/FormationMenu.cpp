@@ -165,6 +165,9 @@ void CFormationMenu::SetupSide(bool saveOrder, bool planned)
             if (m_pTeam)
                 m_pTeam->LoadPlayerDataBase(index, &m_aPlayers[j]);
         }
+        // The squad is the side's roster now: a player transferred in plays for it, whatever
+        // club his database record still names.
+        m_aPlayers[j].teamId = static_cast<uint8_t>(m_nTeamId);
         if (order[j] < 0 || order[j] >= m_nSquadCount)
             order[j] = j;
     }

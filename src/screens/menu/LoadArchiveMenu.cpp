@@ -15,6 +15,7 @@
 #include "screens/menu/MenuStyle.h"
 
 #include <cstdio>
+#include <string>
 
 GV_MENU_SCREEN(MENU_LOAD_ARCHIVE, CLoadArchiveMenu);
 GV_MENU_SCREEN(MENU_LOAD_CONFIRM, CLoadConfirmMenu);
@@ -25,6 +26,8 @@ constexpr int kTitleText = 1594;
 constexpr int kNewText = 110, kLoadText = 111;
 constexpr int kCaptionText = 1362;
 constexpr int kNoDataText = 1256;
+// The save of the kind is there but damaged: kept aside, named by the copy's file name.
+constexpr int kDamagedText = 1834;
 constexpr int kOverwriteText = 337;
 constexpr int kOkText = 303, kBackText = 1071, kYesText = 238, kNoText = 239;
 constexpr int kRoundText = 96, kLengthText = 101, kDifficultyText = 102;
@@ -56,7 +59,7 @@ void AnswerButton(CGraphics* g, CFont* font, const MenuLayoutEntry* e, uint32_t 
 
 // The dialog panel with its small caption at the top left and the message wrapped in its box.
 void Dialog(CGraphics* g, CFont* captionFont, CFont* font, const MenuLayoutEntry* panel, const MenuLayoutEntry* box,
-            int message)
+            const char* text)
 {
     using namespace MenuStyle;
     if (!panel)
@@ -65,8 +68,7 @@ void Dialog(CGraphics* g, CFont* captionFont, CFont* font, const MenuLayoutEntry
     g->SetARGBColor(kTeal);
     g->FillRect(panel->x + 1, panel->y + 1, panel->w - 2, 3);
     Text(g, captionFont, kCaptionText, panel->x + 12, panel->y + 10, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
-    if (box) {
-        const char* text = StringInGame::GetText(message);
+    if (box && text) {
         const int h = PageHeight(font, text, box->w, 4);
         Page(g, font, text, box->x + box->w / 2, box->y + (box->h - h) / 2, box->w, CGraphics::HCENTER, 4, kText);
     }
@@ -140,8 +142,15 @@ void CLoadArchiveMenu::GoNext()
         }
     } else if (m_nCurrentItem == 1) {
         if (!m_bHasSave || !tournament || !tournament->LoadTournament() || !tournament->GetCurTournament()) {
-            // Nothing saved (or nothing that loads): the no-data box says so.
+            // Nothing saved, or a save that does not load: the box says which, so that a player
+            // does not take a damaged save for none.
             m_bNoData = true;
+            m_strDamagedCopy.clear();
+            if (m_bHasSave && tournament) {
+                const std::string& copy = tournament->GetDamagedCopyPath(CL_TYPE(tournament->GetCurTourType()));
+                const size_t slash = copy.find_last_of('/');
+                m_strDamagedCopy = copy.empty() ? "-" : copy.substr(slash == std::string::npos ? 0 : slash + 1);
+            }
             m_bBackShown = false;
             m_nTouchVariant = VARIANT_NO_DATA;
             m_nCurrentItem = -1;
@@ -227,8 +236,13 @@ void CLoadArchiveMenu::DrawList(CGraphics* g)
 
 void CLoadArchiveMenu::DrawNoData(CGraphics* g)
 {
+    // The damaged save's text names the copy where it says %s.
+    std::string damaged = StringInGame::GetText(kDamagedText);
+    const size_t at = damaged.find("%s");
+    if (at != std::string::npos)
+        damaged.replace(at, 2, m_strDamagedCopy);
     Dialog(g, Font(MenuStyle::FONT_SMALL), Font(MenuStyle::FONT_BUTTON), GetLayout("panel"), GetLayout("message"),
-           kNoDataText);
+           m_strDamagedCopy.empty() ? StringInGame::GetText(kNoDataText) : damaged.c_str());
     const int area = FindArea("ok");
     AnswerButton(g, Font(MenuStyle::FONT_BUTTON), GetAreaLayout(area), MenuStyle::kTeal,
                  (area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area))), kOkText);
@@ -316,7 +330,7 @@ void CLoadConfirmMenu::DrawBG(CGraphics* g)
 {
     CMenu::DrawBG(g);
     Dialog(g, Font(MenuStyle::FONT_SMALL), Font(MenuStyle::FONT_BUTTON), GetLayout("panel"), GetLayout("message"),
-           kOverwriteText);
+           StringInGame::GetText(kOverwriteText));
     const int no = FindArea("no"), yes = FindArea("yes");
     auto down = [&](int area, int item) {
         return (area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area))) || (m_nClickEffect >= 0 && m_nCurrentItem == item);

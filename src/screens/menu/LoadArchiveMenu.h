@@ -8,6 +8,8 @@
 
 #include "screens/menu/MainMenu.h"
 
+#include <string>
+
 class IMatchRuler;
 
 class CLoadArchiveMenu : public CMainMenu {
@@ -28,6 +30,9 @@ public:
 
     bool IsSummaryShown() const { return m_bSummary; }
     bool IsNoDataShown() const { return m_bNoData; }
+    // The box tells of a damaged save (kept under this file name) rather than of none.
+    bool IsDamagedShown() const { return m_bNoData && !m_strDamagedCopy.empty(); }
+    const std::string& GetDamagedCopyName() const { return m_strDamagedCopy; }
     bool HasSave() const { return m_bHasSave; }
 
 private:
@@ -37,6 +42,7 @@ private:
     void DrawNoData(CGraphics* g);
 
     IMatchRuler* m_pRuler = nullptr;
+    std::string m_strDamagedCopy;
     uint16_t m_nMyTeam = 0;
     int m_nKind = 0;
     int m_nItemCounter = 0;

@@ -209,8 +209,14 @@ void CPauseMenu::GoNext()
     case TEXT_STRATEGY: m_pFactory->ChangeMenu(MENU_STRATEGY, 0, 0); break;
     case TEXT_TAKER: m_pFactory->ChangeMenu(MENU_SELECT_KICK_PLAYER, 0, 0); break;
     case TEXT_REPLAY: StartInstantReplay(); break;
+    // Quitting a training course or free training leads back to the training screen, where the
+    // player chose it; quitting a match leads to the title.
     case TEXT_QUIT:
-    case TEXT_QUIT_TRAINING: AskConfirm(true, false); break;
+    case TEXT_QUIT_TRAINING: {
+        const int mode = m_pGame ? m_pGame->GetGameMode() : 0;
+        AskConfirm(true, IsBasicTraining(mode) || mode == kGameModeFreeTraining);
+        break;
+    }
     case TEXT_BACK_TO_TRAINING: AskConfirm(false, true); break;
     case TEXT_END_TRAINING: AskConfirm(false, false); break;
     default: return;

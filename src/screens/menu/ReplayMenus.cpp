@@ -33,7 +33,6 @@ namespace {
 
 constexpr int kListTitle = 1600;
 constexpr int kHeaderText = 1457;
-constexpr int kSavedText = 1458;
 constexpr int kMessageTitle = 1362;
 constexpr int kOkText = 303;
 constexpr int kRatingText = 138;
@@ -256,8 +255,13 @@ void CSelectReplayMenu::DrawCommandBar(CGraphics* g)
 void CSelectReplayMenu::Play()
 {
     const int row = m_nCurrentItem;
-    if (row < 0 || row >= kRows || !m_bStored[row])
+    if (row < 0 || row >= kRows)
         return;
+    // Nothing to view or upload: the player is told, not left wondering.
+    if (!m_bStored[row]) {
+        ShowMessage(kEmptySlotText);
+        return;
+    }
     CReplaySave* store = Store();
     CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
     CAnimationStore* match = ai ? ai->GetAnimationManager() : nullptr;
@@ -334,6 +338,12 @@ void CSelectReplayMenu::SaveReplay()
         GV_LOG_ERROR("[CSelectReplayMenu] slot %d is out of range; the highlight is not saved", slot);
         return;
     }
+    ShowMessage(kSavedText);
+}
+
+void CSelectReplayMenu::ShowMessage(int text)
+{
+    m_nMessageText = text;
     m_nSavedTimer = kSavedFrames;
     m_nTouchVariant = VARIANT_SAVED;
     m_bNextShown = true;
@@ -426,7 +436,7 @@ void CSelectReplayMenu::DrawItems(CGraphics* g)
         const int px = p ? p->x : 96, py = p ? p->y : 72, pw = p ? p->w : 288, ph = p ? p->h : 150;
         Panel(g, px, py, pw, ph);
         Text(g, Font(FONT_BUTTON), kMessageTitle, px + pw / 2, py + 20, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
-        Page(g, Font(FONT_BODY), StringInGame::GetText(kSavedText), px + pw / 2, py + 50, pw - 32, CGraphics::HCENTER, 2,
+        Page(g, Font(FONT_BODY), StringInGame::GetText(m_nMessageText), px + pw / 2, py + 50, pw - 32, CGraphics::HCENTER, 2,
              kText);
         if (const MenuLayoutEntry* e = GetAreaLayout(FindArea("ok"))) {
             AccentButton(g, e->x, e->y, e->w, e->h, kTeal, Highlighted(this, m_nTouchHighlight, "ok"));

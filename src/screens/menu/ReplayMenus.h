@@ -26,6 +26,9 @@ public:
     // Frames of a button's press animation before it acts, and of the "saved" message.
     static constexpr int kPressFrames = 8;
     static constexpr int kSavedFrames = 60;
+    // The messages the box shows: saved, and view or upload asked of an empty slot.
+    static constexpr int kSavedText = 1458;
+    static constexpr int kEmptySlotText = 1833;
     enum { BUTTON_PLAY = 0, BUTTON_DELETE = 1, BUTTON_UPLOAD = 2, BUTTONS = 3 };
     enum { VARIANT_MENU = 0, VARIANT_MATCH = 1, VARIANT_SAVED = 2 };
 
@@ -63,6 +66,8 @@ public:
     bool IsStored(int row) const { return row >= 0 && row < kRows && m_bStored[row]; }
     const uint8_t* GetHeader(int row) const { return m_Header[row & 1]; }
     bool IsSavedMessageShown() const { return m_nSavedTimer >= 0; }
+    // The text of the message shown (kSavedText, kEmptySlotText).
+    int GetMessageText() const { return m_nMessageText; }
     bool IsInputLocked() const { return m_bInputLock; }
     void SetInputLock(bool on) { m_bInputLock = on; }
     // Whether the screen serves a match (saving) rather than the front end.
@@ -71,6 +76,7 @@ public:
 private:
     CReplaySave* Store() const;
     void Press(int button);
+    void ShowMessage(int text);
     void CloseMessage();
     // One frame of a pressed button's animation; acts on the last.
     void RunButton(int button);
@@ -83,6 +89,7 @@ private:
     uint8_t m_Header[kRows][kHeaderBytes] = {};
     int m_nSaveRow = 0;
     int m_nSavedTimer;
+    int m_nMessageText = kSavedText;
     int m_nPressCount[BUTTONS] = {};
     bool m_bPressed[BUTTONS] = {};
     bool m_bUpload = false;

@@ -21,7 +21,6 @@
 #include "screens/menu/MenuStyle.h"
 #include "platform/Log.h"
 
-#include <cstring>
 #include <utility>
 
 GV_MENU_SCREEN(MENU_START_MATCH, CStartMatchMenu);
@@ -156,15 +155,12 @@ void CStartMatchMenu::OnEnter()
         if (ruler) {
             const std::vector<uint8_t> bans = ruler->GetBanInfos();
             for (int s = 0; s < 2; ++s)
-                for (int k = 0; k < CTeam::kSquadSize; ++k) {
-                    const size_t at = size_t(s * CTeam::kSquadSize + k);
-                    tm->GetTeam(s)->m_bSentOff[k] = at < bans.size() && bans[at] ? 1 : 0;
-                }
+                tm->GetTeam(s)->SetSuspensions(bans, s);
             for (int i = 0; i < CTeam::kSquadSize; ++i)
                 r.lineUp[1 - user][i][1] = uint8_t(i);
         } else {
             for (int s = 0; s < 2; ++s)
-                std::memset(tm->GetTeam(s)->m_bSentOff, 0, sizeof(tm->GetTeam(s)->m_bSentOff));
+                tm->GetTeam(s)->SetSuspensions({}, s);
             tm->GetTeam(user)->SetStartingLineUp();
         }
         if (career && m_bBanCheckPending) {

@@ -26,6 +26,7 @@
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/StatisticsMenu.h"
 #include "platform/PlatformEvent.h"
+#include "shell/CheatCode.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
 #include "support/MatchWindow.h"
@@ -159,6 +160,32 @@ protected:
     CTournament* t = nullptr;
     CBecomeLegend* career = nullptr;
 };
+
+TEST_F(HeroHub, TheDevelopersPanelOpensOnlyWithTheDeveloperSwitch)
+{
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "switch on" : "switch off");
+        if (on)
+            CheatEnable(CHEAT_2);
+        else
+            CheatDisable(CHEAT_2);
+        EnterHub();
+        Hub()->OnItemMoveLeft();
+        world.Frames(1);
+        EXPECT_EQ(world.CurrentId(), on ? MENU_ML_CHEAT : MENU_BECOME_LEGEND);
+    }
+    CheatDisable(CHEAT_2);
+}
+
+TEST_F(HeroHub, TheSideIsHomeWhileTheCompetitionHasNoRulerYet)
+{
+    // A kind chosen, its competition not yet made or loaded.
+    t->ExitTournament();
+    t->EnterTournament(CL_WORLD_CUP);
+    ASSERT_EQ(CTournament::GetCurTournament(), nullptr);
+    EXPECT_EQ(CMenu::GetTeamIDInCurrentState(), 0);
+    t->ExitTournament();
+}
 
 TEST_F(HeroHub, EnteringShowsTheCareerAndSavesIt)
 {

@@ -312,17 +312,24 @@ TEST_F(InMatch, ThePauseMenuFitsEachSituation)
     }
     taker->m_pInput = input;
 
-    // Each item does what it shows: in a training course at a period's end the third item is quit
-    // (not "back to training").
-    {
-        G()->SetGameMode(8);
-        s.matchState = MATCH_STATE_HANDOVER;
+    // Each item does what it shows: quitting a training (the third item of a course at a period's
+    // end, "Quit training" in open play) asks with both flags, so that "yes" leads back to the
+    // training screen rather than the title.
+    struct Quit {
+        const char* what;
+        int gameMode, matchState, item;
+    };
+    for (const Quit& q : {Quit{"a course at a period's end", 8, MATCH_STATE_HANDOVER, 2},
+                          Quit{"a course in open play", 7, MATCH_STATE_OPENPLAY, 3},
+                          Quit{"free training", 5, MATCH_STATE_OPENPLAY, 4}}) {
+        G()->SetGameMode(q.gameMode);
+        s.matchState = q.matchState;
         pause->OnEnter();
-        pause->SetCurrentItem(2);
+        pause->SetCurrentItem(q.item);
         pause->GoNext();
-        EXPECT_EQ(Menu(), MENU_CONFIRM);
-        EXPECT_TRUE(F()->IsQuitRequested());
-        EXPECT_FALSE(F()->IsTrainingRequested());
+        EXPECT_EQ(Menu(), MENU_CONFIRM) << q.what;
+        EXPECT_TRUE(F()->IsQuitRequested()) << q.what;
+        EXPECT_TRUE(F()->IsTrainingRequested()) << q.what;
         F()->ChangeMenu(MENU_PAUSE, 0, 0);
     }
     // In a training course "back to training" asks with the training flag.

@@ -19,6 +19,8 @@
 #include "shell/Game.h"
 #include "support/RenderShot.h"
 
+#include "competition/Tournament.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -122,6 +124,25 @@ TEST_F(Lineup, EntryShowsTheSquadOfTheUsersSide)
     EXPECT_NE(screen->GetPlayerRecord(0).name[0], 0) << "the records come from the database";
     ASSERT_NE(screen->GetPanel(), nullptr);
     EXPECT_EQ(screen->GetPanel()->GetPlayer(), &screen->GetPlayerRecord(0));
+}
+
+TEST_F(Lineup, APlayerTransferredInShowsHisNewClub)
+{
+    CTournament* t = world.Game()->GetTournament();
+    ASSERT_NE(t, nullptr);
+    const int mine = screen->GetTeamId();
+    const int other = mine == 1 ? 2 : 1;
+    const int newcomer = t->GetTeamMemberIndex(other, 6);
+    ASSERT_EQ(t->TransferPlayerByID(other, mine, newcomer), 1);
+    world.Enter(MENU_FORMATION);
+    screen = world.Screen<CFormationMenu>(MENU_FORMATION);
+    ASSERT_NE(screen, nullptr);
+    bool seen = false;
+    for (int j = 0; j < screen->GetSquadCount(); ++j) {
+        seen = seen || t->GetTeamMemberIndex(mine, j) == newcomer;
+        EXPECT_EQ(screen->GetPlayerRecord(j).teamId, mine) << "squad slot " << j;
+    }
+    EXPECT_TRUE(seen) << "the newcomer is in the squad shown";
 }
 
 TEST_F(Lineup, TwoPressesOfNextSwapTheRowWithTheOneBelow)

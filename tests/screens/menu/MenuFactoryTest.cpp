@@ -37,6 +37,7 @@
 #include "screens/menu/MasterLeagueMenu.h"
 #include "screens/menu/MasterLeagueRulesMenu.h"
 #include "screens/menu/MasterLeagueTeamInfoMenus.h"
+#include "engine/ASprite.h"
 #include "screens/menu/MasterLeagueTeamRankMenu.h"
 #include "screens/menu/MLTransferMenus.h"
 #include "screens/menu/TransferEditorMenus.h"
@@ -226,6 +227,18 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
     }
     EXPECT_EQ(F()->CreateMenu(128), nullptr);
     EXPECT_EQ(F()->CreateMenu(-1), nullptr);
+}
+
+TEST_F(MenuFactoryTest, TheMenuSheetsTheScreensNameAreInThePacks)
+{
+    // Slot 13, the honours of the season results: a frame for every honour kind.
+    for (int slot : {MENU_ASPRITE_FRAME, MENU_ASPRITE_INTERFACE_COMMON, MENU_ASPRITE_INTERFACE_REPLAY,
+                     MENU_ASPRITE_INTERFACE_CUPS, MENU_ASPRITE_LOADING}) {
+        ASprite* sheet = F()->GetMenuSprite(slot, 0);
+        ASSERT_NE(sheet, nullptr) << "menu sprite slot " << slot;
+        if (slot == MENU_ASPRITE_INTERFACE_CUPS)
+            EXPECT_GE(sheet->GetFrameCount(), 23);
+    }
 }
 
 TEST_F(MenuFactoryTest, ChangesToNoMenuAndChangesWhileBusyAreRefused)

@@ -80,15 +80,23 @@ TEST_F(ReplayScreens, PagingWalksTheSlotsAndWrapsAtBothEnds)
     EXPECT_TRUE(list->IsStored(0));
 }
 
-TEST_F(ReplayScreens, PlayOnAnEmptySlotDoesNothingAndOnAStoredOneStartsItsReplay)
+TEST_F(ReplayScreens, PlayOnAnEmptySlotSaysSoAndOnAStoredOneStartsItsReplay)
 {
-    world.Enter(MENU_GAME_MODE);
-    world.Enter(MENU_SELECT_REPLAY);
-    ASSERT_TRUE(world.TapArea("row0"));
-    Press("play");
-    EXPECT_EQ(world.CurrentId(), MENU_SELECT_REPLAY);
-    EXPECT_EQ(world.Game()->GetRequestedGameState(), CGameState::GS_NONE);
-    EXPECT_FALSE(world.Game()->IsSaveReplayMode());
+    // View and upload of an empty slot start nothing and say why; OK closes the message.
+    for (const char* button : {"play", "upload"}) {
+        SCOPED_TRACE(button);
+        world.Enter(MENU_GAME_MODE);
+        world.Enter(MENU_SELECT_REPLAY);
+        ASSERT_TRUE(world.TapArea("row0"));
+        Press(button);
+        EXPECT_EQ(world.CurrentId(), MENU_SELECT_REPLAY);
+        EXPECT_EQ(world.Game()->GetRequestedGameState(), CGameState::GS_NONE);
+        EXPECT_FALSE(world.Game()->IsSaveReplayMode());
+        EXPECT_TRUE(List()->IsSavedMessageShown());
+        EXPECT_EQ(List()->GetMessageText(), CSelectReplayMenu::kEmptySlotText);
+        world.Key(GvKey::Return);
+        EXPECT_FALSE(List()->IsSavedMessageShown());
+    }
 
     const std::vector<uint8_t> r = Record(3, 80);
     Put(1, r);

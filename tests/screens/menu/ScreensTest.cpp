@@ -19,6 +19,8 @@
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 
+#include "support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -153,6 +155,29 @@ TEST_F(Screens, WithoutASaveLoadShowsTheBoxAndNewGoesToTheSettings)
     EXPECT_EQ(load->GetTouchVariant(), CLoadArchiveMenu::VARIANT_LIST);
     ASSERT_TRUE(world.TapArea("new"));
     EXPECT_EQ(world.CurrentId(), MENU_CUP_LEAGUE_SETTINGS);
+}
+
+TEST_F(Screens, ADamagedSaveIsToldAsDamagedAndKeptAside)
+{
+    // The champions cup saved with a world cup's state in its place: marked saved, and its
+    // ruler cannot read it.
+    T()->EnterTournament(CL_WORLD_CUP);
+    T()->NewTournament();
+    T()->InitTournament(3);
+    T()->EnterTournament(CL_CHAMPIONS_CUP);
+    ASSERT_TRUE(T()->SaveTournament());
+    T()->ExitTournament();
+    T()->EnterTournament(CL_CHAMPIONS_CUP);
+    world.Enter(MENU_LOAD_ARCHIVE);
+    auto* load = world.Screen<CLoadArchiveMenu>(MENU_LOAD_ARCHIVE);
+    ASSERT_TRUE(load->HasSave());
+    ASSERT_TRUE(world.TapArea("load"));
+    EXPECT_TRUE(load->IsNoDataShown());
+    EXPECT_TRUE(load->IsDamagedShown()) << "not \"no saved game\"";
+    EXPECT_EQ(load->GetDamagedCopyName(), "gvb_gvbsav.sav.damaged");
+    EXPECT_TRUE(gvtest::FileExists(T()->GetDamagedCopyPath(CL_CHAMPIONS_CUP)));
+    world.Key(GvKey::Return);
+    EXPECT_FALSE(load->IsNoDataShown());
 }
 
 TEST_F(Screens, BackFromTheLoadScreenRestoresTheFlowsMode)
