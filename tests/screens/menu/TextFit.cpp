@@ -83,11 +83,11 @@ std::string TextFit::Faults(const CMenuLayout* layout, int screen, int variant) 
     std::ostringstream o;
     for (size_t i = 0; i < m_Lines.size(); ++i) {
         const Line& l = m_Lines[i];
-        if (!Inside(l, 0, 0, kScreenW, kScreenH)) {
+        if (!Inside(l, 0, l.y, kScreenW, l.h) || l.y + l.h - kRimY <= 0 || l.y + kRimY >= kScreenH) {
             o << Where(l) << " runs off the screen\n";
             continue;
         }
-        if (!Inside(l, l.clipX, l.clipY, l.clipW, l.clipH)) {
+        if (!Inside(l, l.clipX, l.y, l.clipW, l.h)) {
             o << Where(l) << " is cut by its clip (" << l.clipX << ", " << l.clipY << ", " << l.clipW << " x "
               << l.clipH << ")\n";
             continue;
@@ -96,7 +96,7 @@ std::string TextFit::Faults(const CMenuLayout* layout, int screen, int variant) 
         if (layout && screen >= 0) {
             const int cx = l.x + l.w / 2, cy = l.y + l.h / 2;
             for (const MenuLayoutEntry& e : layout->Entries())
-                if (e.screen == screen && e.variant == variant && e.Contains(cx, cy) &&
+                if (e.screen == screen && e.variant == variant && e.kind == MenuLayoutEntry::KIND_AREA && e.Contains(cx, cy) &&
                     (!box || e.w * e.h < box->w * box->h))
                     box = &e;
         }

@@ -1,9 +1,11 @@
 #pragma once
 // The check that texts fit: while a TextFit lives it records every line of text the fonts draw
 // (where it lands, its width by the font's own measure, the clip it is drawn under), and it names
-// the lines that do not fit: a line cut by its clip or by the screen's edge, a line that pokes out
-// of the screen's box it stands in (the named boxes and areas of the screen's layout, the
-// smallest that holds the line's middle), and two lines that overlap.
+// the lines that do not fit: a line cut at its side by its clip or by the screen's edge (a list or
+// a roll of credits that scrolls cuts its lines at the top and bottom by design), a line that
+// pokes out of the button or row it stands in (the touch areas of the screen's layout, the
+// smallest that holds the line's middle: labels may stand round a panel or a picture, so the
+// drawn-only boxes are no bound), and two lines that overlap.
 //
 //     gvtest::TextFit fit;
 //     world.Frames(1);
