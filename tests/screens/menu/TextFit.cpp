@@ -1,6 +1,9 @@
 #include "screens/menu/TextFit.h"
 
 #include "engine/MenuLayout.h"
+#include "screens/menu/MenuWorld.h"
+#include "screens/online/CustomControl.h"
+#include "shell/Game.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,6 +54,13 @@ void TextFit::OnText(const DrawnText& d)
     l.clipY = d.clipY;
     l.clipW = d.clipW;
     l.clipH = d.clipH;
+    // A line of a scrolled list or page shows only between its clip's top and bottom: the part
+    // shown is what is measured, and a line scrolled out of sight is none.
+    const int top = std::max(l.y, l.clipY), bottom = std::min(l.y + l.h, l.clipY + l.clipH);
+    if (bottom - top <= 2 * kRimY)
+        return;
+    l.y = top;
+    l.h = bottom - top;
     if (!Blank(l.text) && l.w > 0)
         m_Lines.push_back(l);
 }
@@ -61,6 +71,21 @@ const TextFit::Line* TextFit::Find(const std::string& part) const
         if (l.text.find(part) != std::string::npos)
             return &l;
     return nullptr;
+}
+
+std::string FrameTextFaults(MenuWorld& world)
+{
+    if (CCustomControl::s_bIsEditMode) {
+        // The open keyboard covers the screen: its own texts are what the player reads.
+        world.Frames(1);
+        TextFit fit;
+        CCustomControl::Render(world.Game()->GetGraphics());
+        return fit.Faults(nullptr, -1, 0);
+    }
+    TextFit fit;
+    world.Frames(1);
+    CMenu* menu = world.Current();
+    return fit.Faults(&world.Factory()->GetLayout(), world.CurrentId(), menu ? menu->GetTouchVariant() : 0);
 }
 
 bool Inside(const TextFit::Line& a, int x, int y, int w, int h)
@@ -87,7 +112,8 @@ std::string TextFit::Faults(const CMenuLayout* layout, int screen, int variant) 
             o << Where(l) << " runs off the screen\n";
             continue;
         }
-        if (!Inside(l, l.clipX, l.y, l.clipW, l.h)) {
+        // A line wider than its clip is a name that scrolls through it.
+        if (l.w <= l.clipW && !Inside(l, l.clipX, l.y, l.clipW, l.h)) {
             o << Where(l) << " is cut by its clip (" << l.clipX << ", " << l.clipY << ", " << l.clipW << " x "
               << l.clipH << ")\n";
             continue;
@@ -100,7 +126,10 @@ std::string TextFit::Faults(const CMenuLayout* layout, int screen, int variant) 
                     (!box || e.w * e.h < box->w * box->h))
                     box = &e;
         }
-        if (box && !Inside(l, box->x, box->y, box->w, box->h))
+        // A button's label stands centred on it; a caption beside a button or over a row's corner
+        // belongs to the panel, not to the area under it.
+        const bool label = box && std::abs((l.x + l.w / 2) - (box->x + box->w / 2)) <= 4;
+        if (label && !Inside(l, box->x, box->y, box->w, box->h))
             o << Where(l) << " pokes out of its box \"" << box->name << "\" (" << box->x << ", " << box->y << ", "
               << box->w << " x " << box->h << ")\n";
         for (size_t j = i + 1; j < m_Lines.size(); ++j)

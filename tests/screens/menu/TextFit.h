@@ -3,9 +3,10 @@
 // (where it lands, its width by the font's own measure, the clip it is drawn under), and it names
 // the lines that do not fit: a line cut at its side by its clip or by the screen's edge (a list or
 // a roll of credits that scrolls cuts its lines at the top and bottom by design), a line that
-// pokes out of the button or row it stands in (the touch areas of the screen's layout, the
-// smallest that holds the line's middle: labels may stand round a panel or a picture, so the
-// drawn-only boxes are no bound), and two lines that overlap.
+// pokes out of the button it labels (a line centred on a touch area of the screen's layout, the
+// smallest that holds the line's middle: captions may stand round a panel, a picture or a
+// button, so the drawn-only boxes and the areas a line is not centred on are no bound), and two
+// lines that overlap.
 //
 //     gvtest::TextFit fit;
 //     world.Frames(1);
@@ -48,6 +49,11 @@ public:
 private:
     std::vector<Line> m_Lines;
 };
+
+class MenuWorld;
+// Runs one frame of the world and answers the faults of the texts it drew, against the layout of
+// the screen in force ("" when all fit); with the on-screen keyboard open, those of the keyboard.
+std::string FrameTextFaults(MenuWorld& world);
 
 // Whether two lines' rectangles overlap (by more than the glyphs' empty rims).
 bool Overlap(const TextFit::Line& a, const TextFit::Line& b);
