@@ -125,6 +125,12 @@ void MenuWorld::Key(int key, int settle)
     Frames(1 + settle);
 }
 
+void MenuWorld::TypeText(const std::string& utf8, int settle)
+{
+    Game()->TextEvent(utf8.c_str());
+    Frames(1 + settle);
+}
+
 bool MenuWorld::Shot(const std::string& path)
 {
     if (!m_gl)
