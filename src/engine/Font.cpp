@@ -55,6 +55,23 @@ const uint8_t caMap_Char[352] = {
 };
 
 CGLFontJP CFont::s_font_jp;
+ITextWatcher* CFont::s_pWatcher = nullptr;
+
+void CFont::Report(CGraphics* g, const char* s, int start, int end, int x, int y, int w) const
+{
+    DrawnText line;
+    line.text = s + start;
+    line.length = end - start;
+    line.x = g->ToRawX(x);
+    line.y = g->ToRawY(y);
+    line.w = w;
+    line.h = ModuleHeight();
+    line.clipX = g->ToRawX(g->GetClipX());
+    line.clipY = g->ToRawY(g->GetClipY());
+    line.clipW = g->GetClipWidth();
+    line.clipH = g->GetClipHeight();
+    s_pWatcher->OnText(line);
+}
 
 int short_strlen(const short* s)
 {
@@ -262,11 +279,16 @@ void CFont::DrawStringEN(CGraphics* g, const char* s, int x, int y, int anchor, 
     int start, end;
     Range(s, start, end);
     const int left = x;
+    int lineStart = start;
     for (int i = start; i < end; ++i) {
+        const int at = i;
         const int c = GetChar(s, i);
         if (c == ' ') {
             x += GetBlankWidth() + m_nCharSpacing;
         } else if (c == '\n' || c == '|') {
+            if (s_pWatcher)
+                Report(g, s, lineStart, at, left, y, x - left);
+            lineStart = i + 1;
             x = left;
             y += m_nLineSpacing + ModuleHeight();
         } else {
@@ -278,6 +300,8 @@ void CFont::DrawStringEN(CGraphics* g, const char* s, int x, int y, int anchor, 
             x += m_nCharSpacing + m_pSprite->GetFrameModuleWidth(f, 0);
         }
     }
+    if (s_pWatcher && end > lineStart)
+        Report(g, s, lineStart, end, left, y, x - left);
 }
 
 void CFont::DrawString(CGraphics* g, const char* s, int x, int y, int anchor)
@@ -321,6 +345,7 @@ void CFont::DrawNumber(CGraphics* g, int n, int x, int y, int anchor)
     else if (anchor & CGraphics::BOTTOM)
         y -= m_nStringHeight;
     x += m_nStringWidth;
+    const int right = x;
     unsigned v = magnitude;
     do {
         const int glyph = caMap_Char['0' + v % 10];
@@ -331,6 +356,11 @@ void CFont::DrawNumber(CGraphics* g, int n, int x, int y, int anchor)
     if (n < 0) {
         x -= m_nCharSpacing + m_pSprite->GetFrameWidth(GLYPH_MINUS);
         m_pSprite->PaintFModule(g, 0, GLYPH_MINUS, x, y, 0);
+    }
+    if (s_pWatcher) {
+        char digits[16];
+        const int length = std::snprintf(digits, sizeof(digits), "%d", n);
+        Report(g, digits, 0, length, x, y, right - x);
     }
 }
 

@@ -19,6 +19,23 @@ protected:
     ~ITextLanguage() = default;
 };
 
+// Who watches the lines of text the fonts draw: each line with the rectangle it covers, in the
+// drawing's raw coordinates (translation applied), and the clip it was drawn under. The check that
+// every screen's texts fit their boxes listens here; the game sets no watcher.
+struct DrawnText {
+    const char* text = nullptr;  // the line's bytes (not terminated: `length` of them)
+    int length = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+};
+class ITextWatcher {
+public:
+    virtual void OnText(const DrawnText& line) = 0;
+
+protected:
+    ~ITextWatcher() = default;
+};
+
 // The glyph frame of each character code 0..351 (68 for codes without a glyph).
 extern const uint8_t caMap_Char[352];
 
@@ -83,6 +100,9 @@ public:
     int GetLineEnd(int i) const { return i >= 0 && i < m_nLineCount ? m_nLineEnds[i] : 0; }
 
     // Japanese: the shared four-style font.
+    // The one watcher of every font's drawn lines (null: none).
+    static void SetTextWatcher(ITextWatcher* watcher) { s_pWatcher = watcher; }
+
     static void LoadFontJP();
     static void FreeFontJP();
     void SetJPFontSize();
@@ -102,6 +122,8 @@ public:
 
 private:
     bool IsJapanese() const;
+    void Report(CGraphics* g, const char* s, int start, int end, int x, int y, int w) const;
+    static ITextWatcher* s_pWatcher;
     void ApplyFontColor(CGraphics* g) const;
     int ModuleHeight() const;
     // What drawing a character code moves the pen by, the char spacing included.

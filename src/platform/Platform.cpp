@@ -216,6 +216,11 @@ bool Translate(const SDL_Event& e, PlatformEvent& ev)
         ev.type = e.type == SDL_KEYDOWN ? PlatformEvent::KeyDown : PlatformEvent::KeyUp;
         ev.key = e.key.keysym.sym;
         return true;
+    case SDL_TEXTINPUT:
+        ev.type = PlatformEvent::Text;
+        std::memcpy(ev.text, e.text.text, sizeof(ev.text) - 1);
+        ev.text[sizeof(ev.text) - 1] = 0;
+        return true;
     default:
         return false;
     }
@@ -301,6 +306,8 @@ bool CPlatform::OpenWindow(const char* caption)
     if (!s.window)
         return Fail(SDL_GetError());
     UpdateFit();
+    // Typed text comes as the keyboard's layout makes it (accents, shifted symbols).
+    SDL_StartTextInput();
     s.presentContext = SDL_GL_CreateContext(s.window);
     if (!s.presentContext)
         return Fail(SDL_GetError());

@@ -32,6 +32,7 @@ struct PlatformEvent {
         FingerUp,
         KeyDown,
         KeyUp,
+        Text,         // text typed on the keyboard, as its layout makes it (UTF-8)
         Quit,         // window closed, SIGTERM or SIGINT
     };
     Type type{};
@@ -39,6 +40,7 @@ struct PlatformEvent {
     int rawX = 0;    // portrait raw x, 320 - landscape y
     int rawY = 0;    // portrait raw y, = landscape x
     int key = 0;     // GvKey code for key events
+    char text[32] = {};  // the typed text of a text event, terminated
 };
 
 // Size of the landscape picture, the portrait frame the game draws turned upright; the window

@@ -164,6 +164,11 @@ void CGameFrameTarget::KeyEvent(int key, bool down)
     g_pGameApp->KeyEvent(key, down);
 }
 
+void CGameFrameTarget::TextEvent(const char* text)
+{
+    g_pGameApp->TextEvent(text);
+}
+
 void CGameFrameTarget::Quit()
 {
     // Deleting the application object stops the sound and writes the save files.

@@ -47,5 +47,6 @@ public:
     void TouchEnded(int x, int y, int id) override;
     bool IsControlZoneHeld() override;
     void KeyEvent(int key, bool down) override;
+    void TextEvent(const char* text) override;
     void Quit() override;
 };

@@ -189,6 +189,10 @@ void CFrameLoop::HandleEvent(const PlatformEvent& ev, bool& quit)
         if (m_game->Exists())
             m_game->KeyEvent(ev.key, ev.type == PlatformEvent::KeyDown);
         break;
+    case PlatformEvent::Text:
+        if (m_game->Exists())
+            m_game->TextEvent(ev.text);
+        break;
     case PlatformEvent::Quit:
         m_host->ScreenTimeoutEnable(true);
         m_game->Quit();

@@ -70,6 +70,8 @@ public:
     // A finger is still down on the direction pad or one of the two buttons.
     virtual bool IsControlZoneHeld() = 0;
     virtual void KeyEvent(int key, bool down) = 0;
+    // Text the keyboard typed (UTF-8), with the letters its layout makes.
+    virtual void TextEvent(const char* text) = 0;
     // Ends the run: the application object is deleted (its save files written).
     virtual void Quit() = 0;
 };

@@ -808,11 +808,9 @@ void CGame::SetYoutubeManager(CYoutubeManager* manager)
 
 void CGame::KeyEvent(int key, bool down)
 {
-    if (key == GvKey::LeftShift || key == GvKey::RightShift)
-        m_bShiftHeld = down;
-    // While the on-screen keyboard is open the desktop keyboard types into it, and the screen
-    // under it never sees those keys.
-    if (down && CCustomControl::s_bIsEditMode && CCustomControl::TypeKey(key, m_bShiftHeld))
+    // While the on-screen keyboard is open the desktop keyboard types into it (its text through
+    // TextEvent), and the screen under it never sees those keys.
+    if (down && CCustomControl::s_bIsEditMode && CCustomControl::TypeKey(key))
         return;
     if (!m_pKeypad[0] || !m_Keyboard.KeyEvent(key, down))
         return;
@@ -822,6 +820,12 @@ void CGame::KeyEvent(int key, bool down)
     m_pKeypad[0]->SetKeyboardControls(held);
     if (m_pTouchScreen)
         m_pTouchScreen->SetKeyboardControls(IsMatchStateCurrent() && !IsMatchUnderMenu() ? held : 0);
+}
+
+void CGame::TextEvent(const char* text)
+{
+    if (CCustomControl::s_bIsEditMode)
+        CCustomControl::TypeText(text);
 }
 
 bool CGame::IsKeyPressed(int mask)

@@ -127,6 +127,8 @@ public:
     // A key of the keyboard went down or up (a raw key code of the platform layer): its control
     // goes to the touch screen in a match and to the main keypad.
     void KeyEvent(int key, bool down);
+    // Text the keyboard typed (UTF-8): it goes into the on-screen keyboard while it is open.
+    void TextEvent(const char* text);
 
     // Keys of the main keypad.
     static bool IsKeyPressed(int mask);
@@ -338,7 +340,6 @@ private:
     CKeypad* m_pKeypad[kKeypadCount] = {};
     CKeyboard m_Keyboard;
     // A shift key of the desktop keyboard is held (for typing into the on-screen keyboard).
-    bool m_bShiftHeld = false;
     CTouchpad* m_pTouchpad = nullptr;
     // The frame loop's finger-down count at the last update (a tap between two updates).
     unsigned m_nSeenMouseDowns;

@@ -80,6 +80,7 @@ public:
     std::vector<unsigned> pauseTimes;
     std::vector<Touch> touches;
     std::vector<std::pair<int, bool>> keys;
+    std::vector<std::string> texts;
     bool controlZoneHeld = false;
     int acc[3] = {0, 0, 0};
     bool quitWhilePaused = false;
@@ -105,6 +106,7 @@ public:
     void TouchEnded(int x, int y, int id) override { touches.push_back({'e', x, y, id}); }
     bool IsControlZoneHeld() override { return controlZoneHeld; }
     void KeyEvent(int key, bool down) override { keys.push_back({key, down}); }
+    void TextEvent(const char* text) override { texts.push_back(text); }
     void Quit() override
     {
         ++quits;

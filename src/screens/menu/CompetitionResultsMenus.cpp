@@ -426,9 +426,15 @@ void CGameResultsMenu::DrawItems(CGraphics* g)
     int ly = y + 16 + m_nScrollY;
     char line[160];
     GetStandingLine(line, sizeof line);
-    CFont* standing = Fits(Font(FONT_BUTTON), line, w - 16, 1) ? Font(FONT_BUTTON) : Font(FONT_BODY);
-    Text(g, standing, line, left, ly, CGraphics::LEFT | CGraphics::VCENTER, m_bWon ? kGold : kText);
-    ly += 24;
+    if (Fits(Font(FONT_BUTTON), line, w - 16, 1)) {
+        Text(g, Font(FONT_BUTTON), line, left, ly, CGraphics::LEFT | CGraphics::VCENTER, m_bWon ? kGold : kText);
+        ly += 24;
+    } else {
+        // A long standing is wrapped in the smaller font, and the lines below make room for it.
+        const int height = PageHeight(Font(FONT_BODY), line, w - 16, 1);
+        Page(g, Font(FONT_BODY), line, left, ly - 8, w - 16, CGraphics::LEFT, 1, m_bWon ? kGold : kText);
+        ly += 24 + height - 16;
+    }
     const int holders[3] = {m_nTopScorer, m_nTopAssistant, m_nBestPlayer};
     for (int i = 0; i < 3; ++i) {
         if (holders[i] < 0)

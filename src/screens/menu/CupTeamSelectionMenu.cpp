@@ -738,7 +738,8 @@ void CCupTeamSelectionMenu::DrawItems(CGraphics* g)
     else
         std::snprintf(buf, sizeof buf, "%d/%d", Wrap(v.index - CTeamSelectionMenu::DefaultIndex(v.area), count) + 1,
                       count);
-    Text(g, Font(FONT_SMALL), buf, 466, 40, CGraphics::RIGHT | CGraphics::TOP, kTextSecondary);
+    // Inside the next arrow's area, at its top, beside the flags.
+    Text(g, Font(FONT_SMALL), buf, 466, 44, CGraphics::RIGHT | CGraphics::TOP, kTextSecondary);
 
     // Mode tabs, only where both kinds may be chosen.
     if (!m_bClubsOnly && !m_bNationsOnly)

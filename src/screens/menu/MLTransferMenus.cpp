@@ -444,7 +444,9 @@ void CMLTransferBaseMenu::DrawPlayerList(CGraphics* g)
         // The name; the selected one scrolls when it is wider than its column.
         char name[kDBNameLength + 1];
         ListName(p, name);
-        const int nameX = box->x + 41, nameW = 90;
+        const int nameX = box->x + 41;
+        const int tag = OutcomeWidth(index);
+        const int nameW = tag > 0 ? std::min(90, box->x + box->w - 6 - tag - 4 - nameX) : 90;
         int shift = 0;
         if (cursor && font) {
             // The selected name runs left after a short pause when it is wider than its column.
@@ -823,14 +825,21 @@ bool CMasterLeagueTransResultMenu::DrawOutcome(CGraphics* g, int index, int x, i
     const bool ok = m_aResults[size_t(index)];
     const int text = ok ? kSuccessText : kFailureText;
     CFont* font = Font(FONT_SMALL);
-    int w = 60;
-    if (font) {
-        font->UpdateStringSize(StringInGame::GetText(text), false);
-        w = font->GetStringWidth() + 12;
-    }
+    const int w = OutcomeWidth(index);
     FillRounded(g, x - w, y + 1, w, kShortRowH - 3, 4, ok ? kGreen : kRed);
     Text(g, font, text, x - w / 2, y + 3, CGraphics::HCENTER | CGraphics::TOP, kText);
     return true;
+}
+
+int CMasterLeagueTransResultMenu::OutcomeWidth(int index) const
+{
+    if (size_t(index) >= m_aResults.size())
+        return 0;
+    CFont* font = Font(FONT_SMALL);
+    if (!font)
+        return 60;
+    font->UpdateStringSize(StringInGame::GetText(m_aResults[size_t(index)] ? kSuccessText : kFailureText), false);
+    return font->GetStringWidth() + 12;
 }
 
 void CMasterLeagueTransResultMenu::InitNewMatchInfo()

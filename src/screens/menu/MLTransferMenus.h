@@ -110,6 +110,8 @@ protected:
     virtual int DialogCost() const { return 0; }
     // Draws a row's outcome ending at x instead of its price; false when the screen has none.
     virtual bool DrawOutcome(CGraphics*, int, int, int) { return false; }
+    // The width of a row's outcome tag (0 without one); the name ends before it.
+    virtual int OutcomeWidth(int) const { return 0; }
     void DrawPlayerList(CGraphics* g);
     void DrawMoney(CGraphics* g);
     void DrawInfoPanel(CGraphics* g);
@@ -196,6 +198,7 @@ protected:
     bool ShortList() const override { return true; }
     int DialogHeading() const override;
     bool DrawOutcome(CGraphics* g, int index, int x, int y) override;
+    int OutcomeWidth(int index) const override;
 
 private:
     CMasterLeague* m_pLeague;

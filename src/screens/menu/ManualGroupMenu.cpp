@@ -295,7 +295,7 @@ void CManualGroupMenu::DrawItems(CGraphics* g)
             g->SetARGBColor(0xFFFFFFFF);
         }
         std::snprintf(buf, sizeof buf, "%d/%d", m_pTeamMatrix->GetCurCol(), m_pTeamMatrix->GetColCount());
-        Text(g, Font(FONT_SMALL), buf, 466, 40, CGraphics::RIGHT | CGraphics::TOP, kTextSecondary);
+        Text(g, Font(FONT_SMALL), buf, 466, 44, CGraphics::RIGHT | CGraphics::TOP, kTextSecondary);
         const int team = m_pTeamMatrix->GetCurTeam();
         const char* name = team >= 0 ? CDataBase::GetTeamName(team) : "";
         Text(g, Font(FONT_SMALL), name ? name : "", 276, 84, CGraphics::HCENTER | CGraphics::TOP, kTextSecondary);

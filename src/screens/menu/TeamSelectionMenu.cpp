@@ -57,6 +57,8 @@ constexpr int kPanelX = 136, kPanelY = 100, kPanelW = 156, kPanelH = 96;
 constexpr int kSmallPanelY = 202, kSmallPanelH = 48;
 constexpr int kChartX = 372, kChartY = 148;
 constexpr int kSideLabelX = 420, kSideLabelY = 230;
+// The side label stays clear of the screen's right edge: a longer one is wrapped or made smaller.
+constexpr int kSideLabelW = 2 * (480 - 4 - kSideLabelX);
 // The kits turn slowly, a turn in about three seconds.
 constexpr int kStripTurn = 20;
 
@@ -592,7 +594,8 @@ void CTeamSelectionMenu::DrawItems(CGraphics* g)
     }
     g->SetClip(0, 0, kScreenW, kScreenH);
     std::snprintf(buf, sizeof buf, "%d/%d", Wrap(v.index - DefaultIndex(v.area), count) + 1, count);
-    Text(g, Font(FONT_SMALL), buf, 466, 40, CGraphics::RIGHT | CGraphics::TOP, kTextSecondary);
+    // Inside the next arrow's area, at its top, beside the flags.
+    Text(g, Font(FONT_SMALL), buf, 466, 44, CGraphics::RIGHT | CGraphics::TOP, kTextSecondary);
 
     // Mode tabs.
     if (const MenuLayoutEntry* e = GetLayout("tabs"))
@@ -614,6 +617,6 @@ void CTeamSelectionMenu::DrawItems(CGraphics* g)
     }
     // Which side is being chosen.
     const int zoom = m_nLabelZoom > 0 ? m_nLabelZoom-- : 0;
-    Text(g, Font(zoom > 2 ? FONT_TITLE : FONT_LABEL), StringInGame::GetText(SideLabelText()), kSideLabelX, kSideLabelY,
-         CGraphics::HCENTER | CGraphics::VCENTER, m_nSelectStep == 0 ? kTeal : kGold);
+    FitLabel(g, Font(zoom > 2 ? FONT_TITLE : FONT_LABEL), Font(FONT_SMALL), StringInGame::GetText(SideLabelText()),
+             kSideLabelX, kSideLabelY, kSideLabelW, true, m_nSelectStep == 0 ? kTeal : kGold);
 }

@@ -5,6 +5,8 @@
 #include "app/GameApp.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
+#include "engine/StringInGame.h"
+#include "platform/PlatformEvent.h"
 #include "screens/menu/MenuStyle.h"
 
 unsigned char CCustomControl::s_bIsEditMode;
@@ -34,6 +36,8 @@ constexpr int kGridWidth = 467;
 constexpr int kGridHeight = 207;
 // The text field may reach down to here; the keys start below it.
 constexpr int kFieldBottom = 102;
+// The glyph frame of the characters the fonts lack.
+constexpr int kNoGlyphFrame = 68;
 
 // Letters follow caps lock; digits, '@', '.' and the space stay as they are.
 char Shown(char c)
@@ -43,20 +47,56 @@ char Shown(char c)
     return c;
 }
 
+// The special keys' labels, in the player's language.
+constexpr int kShiftText = 1801, kSpaceText = 1802, kDeleteText = 1803, kAcceptText = 1804;
+
 const char* SpecialLabel(char code)
 {
     switch (code) {
     case CCustomControl::KEY_ACCEPT:
-        return "ACCEPT";
+        return StringInGame::GetText(kAcceptText);
     case CCustomControl::KEY_SHIFT:
-        return "SHIFT";
+        return StringInGame::GetText(kShiftText);
     case CCustomControl::KEY_SPACE:
-        return "SPACE";
+        return StringInGame::GetText(kSpaceText);
     case CCustomControl::KEY_DELETE:
-        return "DELETE";
+        return StringInGame::GetText(kDeleteText);
     default:
         return nullptr;
     }
+}
+
+// One character of UTF-8 text at s[i] (i moves past it); -1 for a broken sequence, whose first
+// byte is skipped.
+int NextCodePoint(const unsigned char* s, size_t& i)
+{
+    const unsigned char b = s[i++];
+    if (b < 0x80)
+        return b;
+    int extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+    if (extra < 0)
+        return -1;
+    int code = b & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if ((s[i] & 0xC0) != 0x80)
+            return -1;
+        code = code << 6 | (s[i++] & 0x3F);
+    }
+    return code;
+}
+
+// Whether the fonts draw a character of their code page as itself (the code page's bytes from
+// 0x80 stand for Latin-1, and those without a glyph are left out).
+bool Drawable(int code)
+{
+    if (code == ' ')
+        return true;
+    if (code < 0x21 || code > 0xFF || code == 0x7F)
+        return false;
+    // 170 and 171 stand for other characters in the fonts' code page.
+    if (code == 0xAA || code == 0xAB)
+        return false;
+    return caMap_Char[code] != kNoGlyphFrame;
 }
 
 }  // namespace
@@ -162,29 +202,43 @@ void CCustomControl::ApplyKey(char code)
         b_caps_lock = !b_caps_lock;
         return;
     }
-    if (!m_pControl || m_pControl->m_eType != TYPE_EDIT_BOX)
+    if (code == KEY_DELETE) {
+        if (!m_pControl || m_pControl->m_eType != TYPE_EDIT_BOX)
+            return;
+        char text[CCustomEditBox::TEXT_SIZE];
+        const char* old = m_pControl->GetValue();
+        const size_t n = strnlen(old, sizeof(text) - 1);
+        memcpy(text, old, n);
+        text[n > 0 ? n - 1 : 0] = 0;
+        m_pControl->SetValue(text);
         return;
+    }
+    AppendChar(static_cast<unsigned char>(Shown(code)));
+}
+
+bool CCustomControl::AppendChar(unsigned char c)
+{
+    if (!m_pControl || m_pControl->m_eType != TYPE_EDIT_BOX)
+        return false;
     char text[CCustomEditBox::TEXT_SIZE];
     const char* old = m_pControl->GetValue();
     size_t n = strnlen(old, sizeof(text) - 1);
     memcpy(text, old, n);
     text[n] = 0;
-    if (code == KEY_DELETE) {
-        if (n > 0)
-            text[n - 1] = 0;
-    } else {
-        const char c = Shown(code);
-        if (c == ' ' && n == 0)
-            return;
-        if (n < size_t(MAX_TYPED)) {
-            text[n] = c;
-            text[n + 1] = 0;
-        } else {
-            // A full text keeps its length: the newest character replaces the last one.
-            text[n - 1] = c;
-        }
+    if (c == ' ' && n == 0)
+        return false;
+    if (n >= size_t(MAX_TYPED)) {
+        // A full text keeps its length: the newest character replaces the last one.
+        --n;
     }
+    // The fonts read a byte from 0xC0 followed by one of 0x80..0xBF as one character: such a pair
+    // would show as something else, so the second is not written.
+    if (c >= 0x80 && c < 0xC0 && n > 0 && static_cast<unsigned char>(text[n - 1]) >= 0xC0)
+        return false;
+    text[n] = static_cast<char>(c);
+    text[n + 1] = 0;
     m_pControl->SetValue(text);
+    return true;
 }
 
 void CCustomControl::HandlerEvent(int x, int y, bool pressed)
@@ -206,28 +260,35 @@ void CCustomControl::HandlerEvent(int x, int y, bool pressed)
     b_pointer_pressed = false;
 }
 
-bool CCustomControl::TypeKey(int key, bool shift)
+bool CCustomControl::TypeKey(int key)
 {
     if (!s_bIsEditMode)
         return false;
-    char code = 0;
-    if (key >= 'a' && key <= 'z')
-        code = char(key - 'a' + 'A');
-    else if ((key >= '0' && key <= '9') || key == '.' || key == '@' || key == ' ')
-        code = char(key);
-    else if (key == 8 || key == 127)
-        code = KEY_DELETE;
-    else if (key == 13)
-        code = KEY_ACCEPT;
-    if (!code)
-        return false;
-    // A held shift turns caps lock round for this one key.
-    const bool caps = b_caps_lock;
-    if (shift && code != KEY_ACCEPT)
-        b_caps_lock = !b_caps_lock;
-    ApplyKey(code);
-    b_caps_lock = caps;
-    return true;
+    if (key == GvKey::Backspace || key == 127) {
+        ApplyKey(KEY_DELETE);
+        return true;
+    }
+    if (key == GvKey::Return || key == GvKey::KeypadEnter) {
+        ApplyKey(KEY_ACCEPT);
+        return true;
+    }
+    // A key that makes text: what it types comes as text, shifted or accented as the layout
+    // makes it.
+    return key >= ' ' && key < 127;
+}
+
+int CCustomControl::TypeText(const char* utf8)
+{
+    if (!s_bIsEditMode || !utf8)
+        return 0;
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
+    int written = 0;
+    for (size_t i = 0; s[i];) {
+        const int code = NextCodePoint(s, i);
+        if (Drawable(code) && AppendChar(static_cast<unsigned char>(code)))
+            ++written;
+    }
+    return written;
 }
 
 // --- Drawing -------------------------------------------------------------------------------------

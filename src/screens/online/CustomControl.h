@@ -47,10 +47,13 @@ public:
     // One frame of pointer input while the keyboard is open: a key is highlighted while pressed and
     // applied when the pointer is released over it.
     static void HandlerEvent(int x, int y, bool pressed);
-    // A key of the desktop keyboard while the on-screen one is open: letters, digits, '.', '@' and
-    // the space type (a held shift turns caps lock round for the key); Backspace deletes; Return
-    // accepts. Answers whether the key was taken.
-    static bool TypeKey(int key, bool shift = false);
+    // A key of the desktop keyboard while the on-screen one is open: Backspace deletes, Return
+    // accepts; the keys that make text are taken too (their text comes through TypeText, as the
+    // layout makes it). Answers whether the key was taken.
+    static bool TypeKey(int key);
+    // Text the desktop keyboard typed (UTF-8): each character the fonts can draw is written as
+    // it is, others are left out. Answers how many characters were written.
+    static int TypeText(const char* utf8);
     static void Render(CGraphics* g);
 
     // The key position (0..49) under a point of the grid, -1 off the grid.
@@ -69,6 +72,8 @@ public:
 protected:
     // Applies one key code to the receiving control's text.
     static void ApplyKey(char code);
+    // Writes one character (a code of the fonts' 8-bit code page) at the end of the text.
+    static bool AppendChar(unsigned char c);
 
     Type m_eType;
     int m_nX, m_nY, m_nWidth, m_nHeight;

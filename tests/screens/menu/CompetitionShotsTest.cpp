@@ -8,6 +8,7 @@
 #include "screens/menu/CompetitionWorld.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/TextFit.h"
 #include "screens/menu/StrategyMenus.h"
 #include "shell/Game.h"
 #include "support/RenderShot.h"
@@ -44,7 +45,8 @@ protected:
     void Shoot(gvtest::MenuWorld& world, int id, const std::string& name, int frames = 3)
     {
         world.Enter(id);
-        world.Frames(frames);
+        world.Frames(frames - 1);
+        EXPECT_EQ(gvtest::FrameTextFaults(world), "") << name;
         const std::string path = ShotPath(GetParam(), name);
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);

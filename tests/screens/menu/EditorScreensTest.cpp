@@ -88,13 +88,9 @@ protected:
         ASSERT_TRUE(CCustomControl::s_bIsEditMode);
         for (int i = 0; i < 20; ++i)
             world->Key(GvKey::Backspace, 1);
-        for (char c : text) {
-            // The keyboard's caps lock as the player would set it for each letter.
-            const bool upper = c >= 'A' && c <= 'Z';
-            CCustomControl::b_caps_lock = upper;
-            world->Key(upper ? c - 'A' + 'a' : c, 1);
-        }
-        CCustomControl::b_caps_lock = false;
+        // Each character as the keyboard's layout makes it, capitals with the shift.
+        for (char c : text)
+            world->TypeText(std::string(1, c));
         world->Key(GvKey::Return, 2);
         ASSERT_FALSE(CCustomControl::s_bIsEditMode);
     }

@@ -8,6 +8,7 @@
 #include "screens/menu/BecomeLegendHeroMenus.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/TextFit.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/RenderShot.h"
@@ -56,7 +57,8 @@ TEST_P(HeroCreateShots, EveryCreationStepIsDrawn)
     if (!world.Ready())
         GTEST_SKIP() << world.Error();
     auto shoot = [&](const std::string& name) -> gvtest::Picture {
-        world.Frames(3);
+        world.Frames(2);
+        EXPECT_EQ(gvtest::FrameTextFaults(world), "") << name;
         EXPECT_TRUE(world.Shot(ShotPath(language, name))) << name;
         return gvtest::ReadLandscape();
     };

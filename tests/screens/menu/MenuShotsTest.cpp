@@ -1,6 +1,7 @@
 // Every front-end screen drawn by the game's renderer on a headless context, in English, French
 // and Spanish, kept under build/shots/menus/<language>/ for a person to look at; the checks catch
-// a screen that draws no title or no buttons where its touch areas are.
+// a screen that draws no title or no buttons where its touch areas are, and every text that does
+// not fit its box.
 #include "competition/Tournament.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
@@ -9,6 +10,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/NewMainMenu.h"
+#include "screens/menu/TextFit.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/RenderShot.h"
@@ -61,9 +63,14 @@ TEST_P(MenuShots, EveryScreenDrawsItsTitleAndItsButtons)
     if (!world.Ready())
         GTEST_SKIP() << world.Error();
     CMenuFactory* f = world.Factory();
+    gvtest::TextFit fit;
 
-    // Saves the shot and checks the title and every area of the list in force.
+    // Saves the shot and checks the title, every area of the list in force and the texts of a
+    // frame.
     auto shoot = [&](const std::string& name, bool title = true) {
+        fit.Clear();
+        world.Frames(1);
+        EXPECT_EQ(fit.Faults(&f->GetLayout(), world.CurrentId(), world.Current()->GetTouchVariant()), "") << name;
         ASSERT_TRUE(world.Shot(ShotPath(language, name))) << name;
         const gvtest::Picture p = gvtest::ReadLandscape();
         if (title) {

@@ -115,8 +115,19 @@ bool MenuWorld::TapArea(const char* name, int settle)
 void MenuWorld::Key(int key, int settle)
 {
     Game()->KeyEvent(key, true);
+    // A key that makes text sends it too, as the platform does after the key's press.
+    if (key >= ' ' && key < 127) {
+        const char text[2] = {char(key), 0};
+        Game()->TextEvent(text);
+    }
     Frames(1);
     Game()->KeyEvent(key, false);
+    Frames(1 + settle);
+}
+
+void MenuWorld::TypeText(const std::string& utf8, int settle)
+{
+    Game()->TextEvent(utf8.c_str());
     Frames(1 + settle);
 }
 

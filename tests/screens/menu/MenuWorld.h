@@ -50,8 +50,12 @@ public:
     // A finger down at (x0, y0), moved to (x1, y1) in equal steps over `frames` frames and let go
     // there; then the settle frames.
     void Drag(int x0, int y0, int x1, int y1, int frames, int settle = 8);
-    // A key pressed and let go (a platform key code), then the frames a click needs.
+    // A key pressed and let go (a platform key code; one that makes text sends its text too, as
+    // the platform does), then the frames a click needs.
     void Key(int key, int settle = 8);
+    // Text typed on the keyboard as its layout makes it (UTF-8, shifted and accented letters as
+    // they are), then the settle frames.
+    void TypeText(const std::string& utf8, int settle = 1);
     // Enters the match game state and runs frames until the match is loaded; false when it does
     // not run then.
     bool EnterMatch() { return m_app->EnterMatch(); }

@@ -14,6 +14,7 @@
 #include "match/team/Team.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/TextFit.h"
 #include "screens/menu/TopTenMenu.h"
 #include "screens/menu/TrophiesMenu.h"
 #include "shell/Game.h"
@@ -57,7 +58,8 @@ TEST_P(TrophyShots, TheTrophyAndReplayScreensDrawWhatTheyShow)
     CGame* game = world.Game();
     CTournament* t = game->GetTournament();
     auto shoot = [&](const std::string& name) -> gvtest::Picture {
-        world.Frames(3);
+        world.Frames(2);
+        EXPECT_EQ(gvtest::FrameTextFaults(world), "") << name;
         EXPECT_TRUE(world.Shot(ShotPath(language, name))) << name;
         return gvtest::ReadLandscape();
     };

@@ -9,7 +9,9 @@
 
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/TextFit.h"
 #include "platform/PlatformEvent.h"
+#include "shell/Game.h"
 #include "support/RenderShot.h"
 
 namespace {
@@ -137,24 +139,53 @@ TEST_F(OnScreenKeyboard, TheMaskShowsOneStarPerCharacterButTheValueStays)
     EXPECT_STREQ(box->GetText(), "hello");
 }
 
-TEST_F(OnScreenKeyboard, TheDesktopKeyboardTypesTheSameKeys)
+TEST_F(OnScreenKeyboard, TheDesktopKeysThatMakeTextAreTakenAndTypeNothingThemselves)
 {
     struct Case {
         int key;
-        bool shift;
         bool taken;
     } keys[] = {
-        {'j', true, true}, {'o', false, true}, {'e', false, true}, {' ', false, true},
-        {'2', false, true}, {'.', false, true}, {'-', false, false}, {GvKey::Up, false, false},
-        {GvKey::Backspace, false, true},
+        {'j', true}, {'1', true}, {' ', true}, {'-', true}, {GvKey::Up, false}, {GvKey::LeftShift, false},
     };
+    box->SetValue("ab");
     for (const Case& k : keys)
-        EXPECT_EQ(CCustomControl::TypeKey(k.key, k.shift), k.taken) << k.key;
-    EXPECT_STREQ(box->GetValue(), "Joe 2");
-    EXPECT_FALSE(CCustomControl::b_caps_lock) << "a held shift lasts one key";
+        EXPECT_EQ(CCustomControl::TypeKey(k.key), k.taken) << k.key;
+    EXPECT_STREQ(box->GetValue(), "ab") << "the text comes through TypeText, once";
+    EXPECT_TRUE(CCustomControl::TypeKey(GvKey::Backspace));
+    EXPECT_STREQ(box->GetValue(), "a");
     EXPECT_TRUE(CCustomControl::TypeKey(GvKey::Return));
     EXPECT_FALSE(CCustomControl::s_bIsEditMode);
     EXPECT_FALSE(CCustomControl::TypeKey('x')) << "a closed keyboard leaves the keys to the screen";
+    EXPECT_EQ(CCustomControl::TypeText("x"), 0);
+}
+
+// The desktop keyboard types what its layout shows: accents and shifted symbols as they are, in
+// the fonts' 8-bit code page; what the fonts cannot draw is left out.
+TEST_F(OnScreenKeyboard, TheDesktopKeyboardTypesWhatItsLayoutShows)
+{
+    struct Case {
+        const char* typed;
+        const char* text;
+        int written;
+    } cases[] = {
+        {"Jos\xC3\xA9!", "Jos\xE9!", 5},
+        {"\xC3\x91" "and\xC3\xBA \xC2\xBFs\xC3\xAD?", "\xD1" "and\xFA \xBFs\xED?", 10},
+        {"\xC3\x89quipe #2 (A&B)", "\xC9quipe #2 (A&B)", 15},
+        {"\xC5\x81" "X\xE2\x82\xAC", "X", 1},        // L with stroke and the euro: no glyph of their own
+        {"\xC3\xA9\xC2\xA1", "\xE9", 1},              // a pair the fonts would read as one character
+        {" lead", "lead", 4},                         // no leading space, as on the screen keys
+        {"\xFF\xC3", "", 0},                         // broken UTF-8
+    };
+    for (const Case& c : cases) {
+        box->SetValue("");
+        EXPECT_EQ(CCustomControl::TypeText(c.typed), c.written) << c.typed;
+        EXPECT_STREQ(box->GetValue(), c.text) << c.typed;
+    }
+    // Caps lock belongs to the screen's keys: typed text keeps its own case.
+    CCustomControl::b_caps_lock = true;
+    box->SetValue("");
+    CCustomControl::TypeText("aB");
+    EXPECT_STREQ(box->GetValue(), "aB");
 }
 
 TEST_F(OnScreenKeyboard, ABoxThatGoesWhileTypedIntoClosesTheKeyboard)
@@ -185,6 +216,52 @@ TEST(OnScreenKeyboardPicture, TheOpenKeyboardDrawsOverTheScreen)
     box.reset();
     world.Frames(1);
     EXPECT_FALSE(CCustomControl::s_bIsEditMode);
+}
+
+// The special keys speak the player's language, and every label fits its key.
+TEST(OnScreenKeyboardPicture, TheSpecialKeysAreInThePlayersLanguageAndFit)
+{
+    struct Case {
+        int language;
+        const char* accept;
+        const char* shift;
+    } cases[] = {{0, "ACCEPT", "SHIFT"}, {1, "VALIDER", "MAJ"}, {2, "ACEPTAR", "MAY\xDAS"}};
+    for (const Case& c : cases) {
+        gvtest::MenuWorld world(c.language, gvtest::MenuWorld::WITH_PICTURES);
+        ASSERT_TRUE(world.Ready()) << world.Error();
+        world.Enter(MENU_OPTIONS);
+        auto box = std::make_unique<CCustomEditBox>(95, 130, 290, 40);
+        box->SetValue("Jos\xE9");
+        box->SetActive(true);
+        world.Frames(1);
+        // The keyboard alone, as the frame draws it over the screen.
+        gvtest::TextFit fit;
+        CCustomControl::Render(world.Game()->GetGraphics());
+        EXPECT_NE(fit.Find(c.accept), nullptr) << c.language;
+        EXPECT_NE(fit.Find(c.shift), nullptr) << c.language;
+        EXPECT_EQ(fit.Find("ACCEPT") != nullptr, c.language == 0) << c.language;
+        // Each label within its key (the keys are the boxes here).
+        for (const gvtest::TextFit::Line& l : fit.Lines()) {
+            if (l.y < CCustomControl::n_pos_y)
+                continue;
+            const int column = (l.x + l.w / 2 - CCustomControl::n_pos_x) / CCustomControl::KEY_WIDTH;
+            const int row = (l.y + l.h / 2 - CCustomControl::n_pos_y) / CCustomControl::KEY_HEIGHT;
+            const int index = row * CCustomControl::KEY_COLUMNS + column;
+            int first = index, last = index;
+            while (first % CCustomControl::KEY_COLUMNS > 0 && CCustomControl::KeyCode(first - 1) == CCustomControl::KeyCode(index))
+                --first;
+            while (last % CCustomControl::KEY_COLUMNS < CCustomControl::KEY_COLUMNS - 1 &&
+                   CCustomControl::KeyCode(last + 1) == CCustomControl::KeyCode(index))
+                ++last;
+            const int x = CCustomControl::n_pos_x + (first % CCustomControl::KEY_COLUMNS) * CCustomControl::KEY_WIDTH;
+            const int w = 45 + CCustomControl::KEY_WIDTH * (last - first);
+            EXPECT_TRUE(gvtest::Inside(l, x, CCustomControl::n_pos_y + row * CCustomControl::KEY_HEIGHT, w, 40))
+                << c.language << " \"" << l.text << "\"";
+        }
+        EXPECT_EQ(fit.Faults(nullptr, -1, 0), "") << c.language;
+        ASSERT_TRUE(world.Shot(std::string(GV_BINARY_DIR) + "/shots/keyboard/open-" + std::to_string(c.language) + ".png"));
+        box.reset();
+    }
 }
 
 }  // namespace

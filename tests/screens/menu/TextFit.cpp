@@ -1,0 +1,142 @@
+#include "screens/menu/TextFit.h"
+
+#include "engine/MenuLayout.h"
+#include "screens/menu/MenuWorld.h"
+#include "screens/online/CustomControl.h"
+#include "shell/Game.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+namespace gvtest {
+
+namespace {
+
+// The glyph cells carry an empty rim: a pixel at the sides and two above and below.
+constexpr int kRimX = 1;
+constexpr int kRimY = 2;
+constexpr int kScreenW = 480, kScreenH = 320;
+
+bool Blank(const std::string& s)
+{
+    return s.find_first_not_of(' ') == std::string::npos;
+}
+
+std::string Where(const TextFit::Line& l)
+{
+    std::ostringstream o;
+    o << "\"" << l.text << "\" at (" << l.x << ", " << l.y << ", " << l.w << " x " << l.h << ")";
+    return o.str();
+}
+
+} // namespace
+
+TextFit::TextFit()
+{
+    CFont::SetTextWatcher(this);
+}
+
+TextFit::~TextFit()
+{
+    CFont::SetTextWatcher(nullptr);
+}
+
+void TextFit::OnText(const DrawnText& d)
+{
+    Line l;
+    l.text.assign(d.text, size_t(d.length));
+    l.x = d.x;
+    l.y = d.y;
+    l.w = d.w;
+    l.h = d.h;
+    l.clipX = d.clipX;
+    l.clipY = d.clipY;
+    l.clipW = d.clipW;
+    l.clipH = d.clipH;
+    // A line of a scrolled list or page shows only between its clip's top and bottom: the part
+    // shown is what is measured, and a line scrolled out of sight is none.
+    const int top = std::max(l.y, l.clipY), bottom = std::min(l.y + l.h, l.clipY + l.clipH);
+    if (bottom - top <= 2 * kRimY)
+        return;
+    l.y = top;
+    l.h = bottom - top;
+    if (!Blank(l.text) && l.w > 0)
+        m_Lines.push_back(l);
+}
+
+const TextFit::Line* TextFit::Find(const std::string& part) const
+{
+    for (const Line& l : m_Lines)
+        if (l.text.find(part) != std::string::npos)
+            return &l;
+    return nullptr;
+}
+
+std::string FrameTextFaults(MenuWorld& world)
+{
+    if (CCustomControl::s_bIsEditMode) {
+        // The open keyboard covers the screen: its own texts are what the player reads.
+        world.Frames(1);
+        TextFit fit;
+        CCustomControl::Render(world.Game()->GetGraphics());
+        return fit.Faults(nullptr, -1, 0);
+    }
+    TextFit fit;
+    world.Frames(1);
+    CMenu* menu = world.Current();
+    return fit.Faults(&world.Factory()->GetLayout(), world.CurrentId(), menu ? menu->GetTouchVariant() : 0);
+}
+
+bool Inside(const TextFit::Line& a, int x, int y, int w, int h)
+{
+    return a.x + kRimX >= x && a.x + a.w - kRimX <= x + w && a.y + kRimY >= y && a.y + a.h - kRimY <= y + h;
+}
+
+bool Overlap(const TextFit::Line& a, const TextFit::Line& b)
+{
+    // A line drawn twice a pixel or two apart is its own shadow or outline.
+    if (a.text == b.text && std::abs(a.x - b.x) <= 2 && std::abs(a.y - b.y) <= 2)
+        return false;
+    const int x0 = std::max(a.x, b.x) + kRimX, x1 = std::min(a.x + a.w, b.x + b.w) - kRimX;
+    const int y0 = std::max(a.y, b.y) + kRimY, y1 = std::min(a.y + a.h, b.y + b.h) - kRimY;
+    return x0 < x1 && y0 < y1;
+}
+
+std::string TextFit::Faults(const CMenuLayout* layout, int screen, int variant) const
+{
+    std::ostringstream o;
+    for (size_t i = 0; i < m_Lines.size(); ++i) {
+        const Line& l = m_Lines[i];
+        if (!Inside(l, 0, l.y, kScreenW, l.h) || l.y + l.h - kRimY <= 0 || l.y + kRimY >= kScreenH) {
+            o << Where(l) << " runs off the screen\n";
+            continue;
+        }
+        // A line wider than its clip is a name that scrolls through it.
+        if (l.w <= l.clipW && !Inside(l, l.clipX, l.y, l.clipW, l.h)) {
+            o << Where(l) << " is cut by its clip (" << l.clipX << ", " << l.clipY << ", " << l.clipW << " x "
+              << l.clipH << ")\n";
+            continue;
+        }
+        const MenuLayoutEntry* box = nullptr;
+        if (layout && screen >= 0) {
+            const int cx = l.x + l.w / 2, cy = l.y + l.h / 2;
+            for (const MenuLayoutEntry& e : layout->Entries())
+                if (e.screen == screen && e.variant == variant && e.kind == MenuLayoutEntry::KIND_AREA && e.Contains(cx, cy) &&
+                    (!box || e.w * e.h < box->w * box->h))
+                    box = &e;
+        }
+        // A button's label stands centred on it; a caption beside a button or over a row's corner
+        // belongs to the panel, not to the area under it.
+        const bool label = box && std::abs((l.x + l.w / 2) - (box->x + box->w / 2)) <= 4;
+        if (label && !Inside(l, box->x, box->y, box->w, box->h))
+            o << Where(l) << " pokes out of its box \"" << box->name << "\" (" << box->x << ", " << box->y << ", "
+              << box->w << " x " << box->h << ")\n";
+        for (size_t j = i + 1; j < m_Lines.size(); ++j)
+            if (Overlap(l, m_Lines[j]))
+                o << Where(l) << " overlaps " << Where(m_Lines[j]) << "\n";
+    }
+    return o.str();
+}
+
+} // namespace gvtest

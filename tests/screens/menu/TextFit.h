@@ -1,0 +1,63 @@
+#pragma once
+// The check that texts fit: while a TextFit lives it records every line of text the fonts draw
+// (where it lands, its width by the font's own measure, the clip it is drawn under), and it names
+// the lines that do not fit: a line cut at its side by its clip or by the screen's edge (a list or
+// a roll of credits that scrolls cuts its lines at the top and bottom by design), a line that
+// pokes out of the button it labels (a line centred on a touch area of the screen's layout, the
+// smallest that holds the line's middle: captions may stand round a panel, a picture or a
+// button, so the drawn-only boxes and the areas a line is not centred on are no bound), and two
+// lines that overlap.
+//
+//     gvtest::TextFit fit;
+//     world.Frames(1);
+//     EXPECT_EQ(fit.Faults(&layout, MENU_OPTIONS, 0), "");
+
+#include "engine/Font.h"
+
+#include <string>
+#include <vector>
+
+class CMenuLayout;
+
+namespace gvtest {
+
+class TextFit : public ITextWatcher {
+public:
+    struct Line {
+        std::string text;
+        int x = 0, y = 0, w = 0, h = 0;
+        int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    };
+
+    TextFit();
+    ~TextFit();
+    TextFit(const TextFit&) = delete;
+    TextFit& operator=(const TextFit&) = delete;
+
+    // Forgets the lines drawn so far (call before the frame to check).
+    void Clear() { m_Lines.clear(); }
+    const std::vector<Line>& Lines() const { return m_Lines; }
+    // The first line drawn whose text holds `part`; null when none.
+    const Line* Find(const std::string& part) const;
+
+    // The faults of the lines drawn since Clear, one per line of the answer ("" when all fit),
+    // against the boxes of a screen's layout variant (no boxes: layout null or screen -1).
+    std::string Faults(const CMenuLayout* layout, int screen, int variant) const;
+
+    void OnText(const DrawnText& line) override;
+
+private:
+    std::vector<Line> m_Lines;
+};
+
+class MenuWorld;
+// Runs one frame of the world and answers the faults of the texts it drew, against the layout of
+// the screen in force ("" when all fit); with the on-screen keyboard open, those of the keyboard.
+std::string FrameTextFaults(MenuWorld& world);
+
+// Whether two lines' rectangles overlap (by more than the glyphs' empty rims).
+bool Overlap(const TextFit::Line& a, const TextFit::Line& b);
+// Whether a line lies inside a rectangle (with the same allowance).
+bool Inside(const TextFit::Line& a, int x, int y, int w, int h);
+
+} // namespace gvtest

@@ -1,0 +1,85 @@
+// The texts a player reads, in English, French and Spanish: names that must agree between screens,
+// texts the screens ask for that must exist, and the keys beside the touches in the tips and the
+// training captions.
+#include "engine/StringInGame.h"
+#include "screens/menu/MenuWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+const char* const kLanguages[3] = {"en", "fr", "sp"};
+
+std::string Text(int id)
+{
+    const char* s = StringInGame::GetText(id);
+    return s ? s : "";
+}
+
+class Texts : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        world = std::make_unique<gvtest::MenuWorld>(GetParam());
+        if (!world->Ready())
+            GTEST_SKIP() << world->Error();
+    }
+    std::unique_ptr<gvtest::MenuWorld> world;
+};
+
+TEST_P(Texts, NamesAgreeBetweenTheScreens)
+{
+    // The club picker's league pages (areas 5..12) are the leagues of the league list, in order:
+    // choosing one league must not open a picker headed by another name.
+    constexpr int kFirstLeague = 53, kFirstLeaguePage = 1013;
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(Text(kFirstLeaguePage + k), Text(kFirstLeague + k)) << "league " << k;
+    // The cup's group table and its tree share one title: the cup's name, not one of its stages.
+    constexpr int kCupRankTitle = 1846, kCupName = 1591;
+    EXPECT_EQ(Text(kCupRankTitle), Text(kCupName));
+}
+
+TEST_P(Texts, TheTextsTheScreensAskForExist)
+{
+    struct Case {
+        int id;
+        const char* what;
+    } cases[] = {
+        {1573, "the national friendly day of the calendars"},
+        {1452, "the nationality picker's title"},
+        {1801, "the keyboard's shift key"},
+        {1802, "the keyboard's space key"},
+        {1803, "the keyboard's delete key"},
+        {1804, "the keyboard's accept key"},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(Text(c.id).empty()) << c.what;
+    // The option names of the pad are in the player's language.
+    if (GetParam() != 0)
+        for (int id : {1609, 1677, 1699})
+            EXPECT_EQ(Text(id).find("tick"), std::string::npos) << id << " " << Text(id);
+}
+
+TEST_P(Texts, TipsAndTrainingGiveTheKeysBesideTheTouches)
+{
+    // Every text that names a touch also names the key that stands for it.
+    const int ids[] = {211, 212, 213, 214, 215, 216, 219, 221, 222, 223, 224, 227, 228, 229, 230, 1620,
+                       1486, 1487, 1488, 1489, 1490, 1491, 1492, 1493, 1498, 1500, 1501, 1509, 1510};
+    const char* const keys[] = {"(J)", "(K)", "(U)", "(I)", "(L)", "L)", "Shift", "Maj", "May\xFAs", "(Return)",
+                                "(Entr\xE9" "e)", "(Intro)", "Escape", "\xC9" "chap", "Esc", "J ", "W A S D"};
+    for (int id : ids) {
+        const std::string t = Text(id);
+        bool named = false;
+        for (const char* k : keys)
+            named = named || t.find(k) != std::string::npos;
+        EXPECT_TRUE(named) << id << ": " << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Texts, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(kLanguages[info.param]); });
+
+} // namespace
