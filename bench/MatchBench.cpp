@@ -43,6 +43,30 @@ void BM_WholeMatchLength0(benchmark::State& state)
 }
 BENCHMARK(BM_WholeMatchLength0)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
+// Matches one after another as gvmatch --matches plays them: each built afresh on the open packs,
+// then played. The fresh build is part of every match of such a run.
+void BM_MatchRunLength0(benchmark::State& state)
+{
+    CMatchRunner runner;
+    if (!runner.Start(GV_GAME_DIR)) {
+        state.SkipWithError(runner.Error().c_str());
+        return;
+    }
+    CMatchRecording recording;
+    MatchSettings settings;
+    settings.home = 3;
+    settings.away = 80;
+    settings.seed = 1;
+    for (auto _ : state) {
+        if (!runner.Play(settings, recording)) {
+            state.SkipWithError(runner.Error().c_str());
+            return;
+        }
+        ++settings.seed;
+    }
+}
+BENCHMARK(BM_MatchRunLength0)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+
 void BM_GvmatchPeakMemory(benchmark::State& state)
 {
     long peakKb = 0;
