@@ -10,7 +10,9 @@
 
 namespace {
 
-void BM_WholeMatchLength0(benchmark::State& state)
+// Length-0 matches on one runner, seed after seed. Each match is built afresh before it is
+// played; timeBuild says whether that build is timed with the match.
+void PlayMatchesLength0(benchmark::State& state, int home, int away, uint32_t seed, bool timeBuild)
 {
     CMatchRunner runner;
     if (!runner.Start(GV_GAME_DIR)) {
@@ -19,14 +21,16 @@ void BM_WholeMatchLength0(benchmark::State& state)
     }
     CMatchRecording recording;
     MatchSettings settings;
-    settings.home = 10;
-    settings.away = 90;
+    settings.home = home;
+    settings.away = away;
+    settings.seed = seed;
     int64_t ticks = 0;
     for (auto _ : state) {
-        // The application's fresh start before each match is not the match.
-        state.PauseTiming();
+        if (!timeBuild)
+            state.PauseTiming();
         const bool ready = runner.PrepareNextMatch();
-        state.ResumeTiming();
+        if (!timeBuild)
+            state.ResumeTiming();
         if (!ready || !runner.Play(settings, recording)) {
             state.SkipWithError(runner.Error().c_str());
             return;
@@ -37,7 +41,16 @@ void BM_WholeMatchLength0(benchmark::State& state)
     state.counters["ticks"] = benchmark::Counter(double(ticks) / double(state.iterations()));
     state.counters["ticks_per_second"] = benchmark::Counter(double(ticks), benchmark::Counter::kIsRate);
 }
+
+// The match alone: the application's fresh start before each match is not the match.
+void BM_WholeMatchLength0(benchmark::State& state) { PlayMatchesLength0(state, 10, 90, 0, false); }
 BENCHMARK(BM_WholeMatchLength0)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) { gvbench::ForIterations(b, 5); })
+    ->UseRealTime();
+
+// Matches one after another as gvmatch --matches plays them: the fresh build is part of every
+// match of such a run.
+void BM_MatchRunLength0(benchmark::State& state) { PlayMatchesLength0(state, 3, 80, 1, true); }
+BENCHMARK(BM_MatchRunLength0)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) { gvbench::ForIterations(b, 8); })
     ->UseRealTime();
 
 void BM_GvmatchPeakMemory(benchmark::State& state)

@@ -3,6 +3,7 @@
 #include "engine/FileStream.h"
 #include "engine/LzmaRam.h"
 
+#include <cstring>
 #include <new>
 #include <zlib.h>
 
@@ -104,6 +105,14 @@ void CResFile::Close()
     delete m_pStream;
     m_pStream = nullptr;
     m_nCount = 0;
+    m_Kept.clear();
+}
+
+void CResFile::KeepUnpacked(bool keep)
+{
+    m_bKeepUnpacked = keep;
+    if (!keep)
+        m_Kept.clear();
 }
 
 bool CResFile::IsEntry(const TableEntry* entry) const
@@ -169,7 +178,28 @@ int CResFile::ReadRecord(const TableEntry* entry, void* dst, uint32_t capacity)
     // Every method needs room for the whole record; nothing is read otherwise.
     if (capacity < unpacked)
         return RES_ERR_CAPACITY;
+    if (!m_bKeepUnpacked)
+        return Unpack(packed, unpacked, dst);
 
+    const size_t index = static_cast<size_t>(entry - m_pTable);
+    if (m_Kept.size() != static_cast<size_t>(m_nCount))
+        m_Kept.resize(static_cast<size_t>(m_nCount));
+    std::vector<uint8_t>& kept = m_Kept[index];
+    // A record of no bytes has nothing to keep and is cheap to read again.
+    if (unpacked == 0 || kept.size() != unpacked) {
+        const int result = Unpack(packed, unpacked, dst);
+        if (result != RES_OK)
+            return result;
+        kept.assign(static_cast<const uint8_t*>(dst), static_cast<const uint8_t*>(dst) + unpacked);
+        return RES_OK;
+    }
+    std::memcpy(dst, kept.data(), unpacked);
+    return RES_OK;
+}
+
+int CResFile::Unpack(uint32_t packed, uint32_t unpacked, void* dst)
+{
+    // The size field has been read: the stream stands at the packed bytes.
     if (m_nMethod == METHOD_STORED) {
         if (packed != unpacked)
             return RES_ERR_DATA;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 class CFileStream;
 
@@ -45,6 +46,10 @@ public:
     uint32_t GetRecordPackedSize(const TableEntry* entry) const;
     // Unpacks the record into dst. RES_OK, or a RES_ERR_* code with nothing usable in dst.
     int ReadRecord(const TableEntry* entry, void* dst, uint32_t capacity);
+    // With keep set, every record is unpacked only once: its bytes are kept and later reads of it
+    // copy them. For a reader that loads the same records again and again (the headless runner
+    // builds each match afresh); the kept bytes go when this is switched off or the pack closes.
+    void KeepUnpacked(bool keep);
     void Close();
 
     int32_t GetRecordCount() const { return m_nCount; }
@@ -58,9 +63,14 @@ public:
 private:
     int ReadTable();
     bool IsEntry(const TableEntry* entry) const;
+    // Reads the packed bytes at the stream's position and unpacks them into dst.
+    int Unpack(uint32_t packed, uint32_t unpacked, void* dst);
 
     int32_t m_nCount = 0;
     TableEntry* m_pTable = nullptr;
     CFileStream* m_pStream = nullptr;
     int32_t m_nMethod = 0;
+    bool m_bKeepUnpacked = false;
+    // Per table entry, its unpacked bytes once read while keeping; empty until then.
+    std::vector<std::vector<uint8_t>> m_Kept;
 };

@@ -136,6 +136,45 @@ TEST_P(PackMethod, IncompressibleRecordsUnpackIntoABufferOfTheirOwnSize)
     EXPECT_EQ(out, records.at("noise.bin"));
 }
 
+TEST_P(PackMethod, KeptRecordsReadAsUnpackedAndGoWithThePack)
+{
+    ASSERT_TRUE(gvtest::WritePack(path, GetParam(), records));
+    CResFile pack;
+    ASSERT_EQ(pack.Open(path.c_str()), 1);
+    pack.KeepUnpacked(true);
+    auto readAll = [&pack](const PackRecords& expected, const char* round) {
+        for (const auto& [name, data] : expected) {
+            const CResFile::TableEntry* entry = pack.FindRecord(name.c_str());
+            ASSERT_NE(entry, nullptr) << name;
+            std::vector<uint8_t> out(data.size() + 1, 0xCD);
+            ASSERT_EQ(pack.ReadRecord(entry, out.data(), static_cast<uint32_t>(data.size())), RES_OK)
+                << round << " " << name;
+            EXPECT_TRUE(std::equal(data.begin(), data.end(), out.begin())) << round << " " << name;
+            EXPECT_EQ(out.back(), 0xCD) << round << " " << name << ": wrote past the record";
+        }
+    };
+    readAll(records, "unpacked");
+    readAll(records, "kept");
+    // A kept record still needs room for all of it.
+    std::vector<uint8_t> shortBuffer(100000, 0xCD);
+    EXPECT_EQ(pack.ReadRecord(pack.FindRecord("big.bin"), shortBuffer.data(), 99999), RES_ERR_CAPACITY);
+    EXPECT_EQ(shortBuffer, std::vector<uint8_t>(100000, 0xCD));
+
+    // Another pack opened on the same object: the same names, other bytes of the same sizes.
+    PackRecords other;
+    for (const auto& [name, data] : records) {
+        std::vector<uint8_t> changed = data;
+        for (uint8_t& b : changed)
+            b = static_cast<uint8_t>(b ^ 0x5A);
+        other[name] = changed;
+    }
+    const std::string otherPath = dir.File("other.pak");
+    ASSERT_TRUE(gvtest::WritePack(otherPath, GetParam(), other));
+    ASSERT_EQ(pack.Open(otherPath.c_str()), 1);
+    pack.KeepUnpacked(true);
+    readAll(other, "other pack");
+}
+
 std::string MethodName(const ::testing::TestParamInfo<int>& info)
 {
     const char* names[] = {"Stored", "Zlib", "Lzma"};

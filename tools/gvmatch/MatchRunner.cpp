@@ -63,6 +63,9 @@ bool CMatchRunner::Start(const std::string& dataDir)
         m_error = "no readable res_db.pak in " + dataDir;
         return false;
     }
+    // Every match is built afresh on the same records: each is unpacked only once.
+    m_pGamePack->KeepUnpacked(true);
+    m_pDataBasePack->KeepUnpacked(true);
     m_pPacks = new CResourceManager();
     m_pPacks->AddResFile(m_pGamePack, 1);
     m_pPacks->AddResFile(m_pDataBasePack, 2);

@@ -19,14 +19,63 @@ int16_t FX_CosIdx(int32_t a)
     return static_cast<int16_t>(FloatToInt(std::cos(static_cast<float>(x)) * 4096.0f));
 }
 
+namespace {
+
+// The divisor lies just above 2 pi, so exact quarter turns land one step low.
+constexpr double kAtan2Divisor = 6.2831854820251465;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kHalfPi = 1.57079632679489661923;
+// Arctangents of k / 32, k = 0..32, the anchors of the fast arctangent below.
+constexpr int kAtanAnchors = 32;
+
+struct AtanAnchors {
+    double value[kAtanAnchors + 1] = {};
+    AtanAnchors()
+    {
+        for (int k = 0; k <= kAtanAnchors; ++k) {
+            volatile double t = static_cast<double>(k) / kAtanAnchors;
+            value[k] = std::atan(static_cast<double>(t));
+        }
+    }
+};
+
+uint16_t LibraryAtan2Idx(int32_t y, int32_t x)
+{
+    volatile double vy = static_cast<double>(y);
+    volatile double vx = static_cast<double>(x);
+    return static_cast<uint16_t>(DoubleToInt(std::atan2(vy, vx) * 65536.0 / kAtan2Divisor));
+}
+
+} // namespace
+
 uint16_t FX_Atan2Idx(int32_t y, int32_t x)
 {
     if (y == 0 && x == 0)
         return 0;
-    volatile double vy = static_cast<double>(y);
-    volatile double vx = static_cast<double>(x);
-    // The divisor lies just above 2 pi, so exact quarter turns land one step low.
-    return static_cast<uint16_t>(DoubleToInt(std::atan2(vy, vx) * 65536.0 / 6.2831854820251465));
+    // The step is the C library's arctangent scaled and truncated. Most of the time it is found
+    // without the library: the angle is taken to within about 1e-15 of a radian (the anchor
+    // nearest tan, then four terms of the series for what is left, under 1e-17), and unless
+    // that lands within a millionth of a step of a step's edge, where the library's own last
+    // bit could tip it, both truncate to the same step. Near an edge the library decides.
+    const double ax = std::fabs(static_cast<double>(x)), ay = std::fabs(static_cast<double>(y));
+    const bool steep = ay > ax;
+    const double t = steep ? ax / ay : ay / ax;
+    const int k = static_cast<int>(t * kAtanAnchors + 0.5);
+    const double c = static_cast<double>(k) / kAtanAnchors;
+    const double u = (t - c) / (1.0 + t * c);
+    const double u2 = u * u;
+    static const AtanAnchors anchors;
+    double a = anchors.value[k] + u * (1.0 - u2 * (1.0 / 3.0 - u2 * (1.0 / 5.0 - u2 * (1.0 / 7.0))));
+    if (steep)
+        a = kHalfPi - a;
+    if (x < 0)
+        a = kPi - a;
+    if (y < 0)
+        a = -a;
+    const double steps = a * 65536.0 / kAtan2Divisor;
+    if (std::fabs(steps - std::floor(steps + 0.5)) < 1e-6)
+        return LibraryAtan2Idx(y, x);
+    return static_cast<uint16_t>(static_cast<int32_t>(steps));
 }
 
 void MI_CpuClearFast(void* dst, std::size_t n) { std::memset(dst, 0, n); }

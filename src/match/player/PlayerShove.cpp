@@ -94,6 +94,11 @@ void CPlayerShove::ShoveAll()
                     if (r < 0 || r >= kRows)
                         continue;
                     const uint8_t* cell = m_Grid[c * kRows + r];
+                    // Most cells around a player are empty: all four slots are tested at once.
+                    uint32_t slots = 0;
+                    std::memcpy(&slots, cell, sizeof slots);
+                    if (slots == 0)
+                        continue;
                     for (int slot = 0; slot < 4; ++slot) {
                         if (cell[slot] == 0)
                             continue;

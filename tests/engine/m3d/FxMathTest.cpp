@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -83,6 +85,48 @@ TEST(FxMath, Atan2IndexQuarters)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FX_Atan2Idx(c.y, c.x), c.expected) << c.y << ", " << c.x;
+}
+
+TEST(FxMath, Atan2IndexIsTheLibrarysArctangentTruncated)
+{
+    // The step as the C library's double arctangent gives it, scaled and truncated.
+    auto library = [](int32_t y, int32_t x) -> uint16_t {
+        if (y == 0 && x == 0)
+            return 0;
+        volatile double vy = y, vx = x;
+        const double steps = std::atan2(static_cast<double>(vy), static_cast<double>(vx)) * 65536.0 / 6.2831854820251465;
+        return static_cast<uint16_t>(static_cast<int32_t>(steps));
+    };
+    struct Case {
+        int32_t y, x;
+    } cases[] = {
+        {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN},
+        {INT32_MIN, 0}, {0, INT32_MIN}, {1, INT32_MAX}, {-1, INT32_MIN}, {INT32_MAX, 1}, {INT32_MIN, -1},
+        {1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}, {2, 1}, {1, 2}, {3, -7}, {-7, 3},
+    };
+    for (const Case& c : cases)
+        ASSERT_EQ(FX_Atan2Idx(c.y, c.x), library(c.y, c.x)) << c.y << ", " << c.x;
+
+    std::mt19937 random(2010);
+    // Pairs of every size, every quadrant, and both sides of the octant's diagonal.
+    for (int i = 0; i < 400000; ++i) {
+        const int bits = 1 + int(random() % 31);
+        const int32_t y = int32_t(random() % (1u << bits)) * (random() & 1 ? -1 : 1);
+        const int32_t x = int32_t(random() % (1u << bits)) * (random() & 1 ? -1 : 1);
+        ASSERT_EQ(FX_Atan2Idx(y, x), library(y, x)) << y << ", " << x;
+    }
+    // Pairs next to the edges between steps, where the last bit of the arctangent decides.
+    const double step = 6.2831854820251465 / 65536.0;
+    for (int i = 0; i < 200000; ++i) {
+        const int edge = int(random() % 65536) - 32768;
+        const double r = double(1 + random() % 2000000000u);
+        const int32_t x = int32_t(std::lround(r * std::cos(edge * step)));
+        const int32_t y0 = int32_t(std::llround(r * std::sin(edge * step)));
+        for (int32_t dy = -1; dy <= 1; ++dy) {
+            const int32_t y = int32_t(std::clamp<int64_t>(int64_t(y0) + dy, INT32_MIN, INT32_MAX));
+            ASSERT_EQ(FX_Atan2Idx(y, x), library(y, x)) << y << ", " << x;
+        }
+    }
 }
 
 TEST(FxMath, MemoryFillsWriteExactlyNBytes)
