@@ -469,6 +469,40 @@ TEST_F(ManagerHub, TheTeamRecordWrapsAroundTheClubsOfTheCompetition)
     EXPECT_FALSE(record->GetStats().empty());
 }
 
+TEST_F(ManagerHub, TheLongListsScrollAndStepWithTheKeys)
+{
+    F()->SetFactoryMode(FACTORY_MODE_ML_LEAGUE);
+    // The club record: down shows later squad rows, up earlier ones; right and left step clubs.
+    auto* record = world.Screen<CMasterLeagueTeamInfoMenu>(MENU_ML_TEAM_INFO);
+    world.Enter(MENU_ML_TEAM_INFO);
+    const int club = record->GetClubIndex();
+    ASSERT_GT(int(record->GetStats().size()), 6) << "more players than rows";
+    world.Key(GvKey::Down);
+    world.Key(GvKey::Down);
+    EXPECT_EQ(record->GetFirstRow(), 2);
+    world.Key(GvKey::Up);
+    EXPECT_EQ(record->GetFirstRow(), 1);
+    world.Key(GvKey::Right);
+    EXPECT_EQ(record->GetClubIndex(), (club + 1) % 12);
+    EXPECT_EQ(record->GetFirstRow(), 0) << "a new club starts at its first row";
+    world.Key(GvKey::Left);
+    EXPECT_EQ(record->GetClubIndex(), club);
+    world.Key(GvKey::Return);
+    EXPECT_EQ(world.CurrentId(), MENU_MASTER_LEAGUE) << "the focus stays on back";
+
+    // The league table: down and up scroll it a row.
+    auto* table = world.Screen<CMasterLeagueTeamRankMenu>(MENU_ML_TEAM_RANK);
+    world.Enter(MENU_ML_TEAM_RANK);
+    ASSERT_FALSE(table->IsGrouped());
+    for (int i = 0; i < 20; ++i)
+        world.Key(GvKey::Down, 1);
+    EXPECT_EQ(table->GetFirstRow(), 8) << "down to the last four rows";
+    world.Key(GvKey::Up);
+    EXPECT_EQ(table->GetFirstRow(), 7);
+    world.Key(GvKey::Escape);
+    EXPECT_EQ(world.CurrentId(), MENU_MASTER_LEAGUE);
+}
+
 TEST(TeamSortItemWinRate, HundredthsOfAPerCentTruncated)
 {
     struct Case {
