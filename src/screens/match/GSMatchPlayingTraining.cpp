@@ -22,6 +22,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuStyle.h"
 #include "app/GameApp.h"
+#include "platform/Log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -254,6 +255,7 @@ void CGSMatchPlaying::UpdateTraining()
         } else if (InExercises(s, TRAINING_STATE_COURSE2_FIRST + 1, TRAINING_STATE_COURSE2_END)) {
             StepTrainingState(s - 1);
         } else if (s == TRAINING_STATE_TUTORIAL_INTRO && tutorial) {
+            GV_LOG_INFO("[CGSMatchPlaying] the first match is played without training");
             LeaveFirstMatchTutorial();
             return;
         }
@@ -269,6 +271,7 @@ void CGSMatchPlaying::UpdateTraining()
             LeaveFirstMatchTutorial();
             return;
         } else if (tutorial && s == TRAINING_STATE_TUTORIAL_INTRO) {
+            GV_LOG_INFO("[CGSMatchPlaying] the first match starts with the training");
             StepTrainingState(TRAINING_STATE_COURSE1_INTRO);
         } else if (s == TRAINING_STATE_COURSE1_END || s == TRAINING_STATE_COURSE2_END) {
             FinishTrainingCourse(s);
@@ -279,10 +282,12 @@ void CGSMatchPlaying::UpdateTraining()
     if (CGameState::IsKeyPressed(kPauseKey) || id == TRAINING_ID_PAUSE) {
         if (sound)
             sound->StopBankSound(7);
-        if (CMenuFactory* factory = m_pGame->GetMenuFactory())
-            factory->ChangeMenu(MENU_PAUSE, 0, 0);
+        // Paused first, so that the pause menu finds its own touch list (not the drills') when it
+        // places its focus frame.
         ai->SetPaused(1, 0);
         m_eState = STATE_UNDER_MENU;
+        if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+            factory->ChangeMenu(MENU_PAUSE, 0, 0);
     } else if (id == TRAINING_ID_CONTINUE && device->IsTrainingStateDone()) {
         const int now = device->GetTrainingState();
         if (InExercises(now, TRAINING_STATE_COURSE1_INTRO, TRAINING_STATE_COURSE1_LAST) ||
@@ -417,8 +422,19 @@ void CGSMatchPlaying::DrawTutorialQuestion(CGraphics* g)
     g->FillRect(panel.x + 1, panel.y + 1, panel.w - 2, 3);
     if (heading)
         Text(g, heading, kTitleTutorial, panel.x + panel.w / 2, panel.y + 8, CGraphics::HCENTER | CGraphics::TOP, kGold);
-    if (body && m_szTrainingText[0])
-        Page(g, body, m_szTrainingText, panel.x + panel.w / 2, panel.y + 28, panel.w - 24, CGraphics::HCENTER, 2, kText);
+    // The question between the heading and the answers, in the largest font it fits there.
+    const int top = panel.y + 26, room = kPreviousButton.y - 4 - top, width = panel.w - 24;
+    for (int f : {FONT_BODY, FONT_SMALL}) {
+        CFont* font = m_pGame->GetFont(f);
+        if (!font || !m_szTrainingText[0])
+            continue;
+        const int h = PageHeight(font, m_szTrainingText, width, 1);
+        if (h <= room || f == FONT_SMALL) {
+            Page(g, font, m_szTrainingText, panel.x + panel.w / 2, top + (room - h) / 2, width, CGraphics::HCENTER, 1,
+                 kText);
+            break;
+        }
+    }
     struct Answer {
         Rect r;
         int id, text;

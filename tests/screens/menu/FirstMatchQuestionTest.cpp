@@ -9,6 +9,7 @@
 #include "match/TeamManager.h"
 #include "screens/match/GSMatchPlaying.h"
 #include "screens/menu/MatchSetup.h"
+#include "screens/menu/Menu.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
 #include "platform/PlatformEvent.h"
@@ -32,6 +33,8 @@ protected:
     // A fresh game for each answer: the question is asked once.
     bool Fresh()
     {
+        // The game before goes first: a game's end clears the globals the next one set.
+        world_.reset();
         world_ = std::make_unique<gvtest::MenuWorld>(GetParam(), gvtest::MenuWorld::WITH_PICTURES);
         return world_->Ready();
     }
@@ -84,20 +87,23 @@ protected:
     std::unique_ptr<gvtest::MenuWorld> world_;
 };
 
+// The answers by key, each on a fresh game (the question is asked once): the keys that move the
+// frame, the key that answers, and whether the training follows.
+struct KeyAnswer {
+    const char* name;
+    int moves[2];
+    int confirm;
+    bool training;
+};
+const KeyAnswer kKeyAnswers[] = {
+    {"return-on-yes", {0, 0}, GvKey::Return, true},
+    {"left-space-no", {GvKey::Left, 0}, GvKey::Space, false},
+    {"left-right-j-yes", {GvKey::Left, GvKey::Right}, 'j', true},
+};
+
 TEST_P(FirstMatchQuestion, TheKeysAnswerIt)
 {
-    struct Case {
-        const char* name;
-        int moves[2];
-        int confirm;
-        bool training;
-    };
-    const Case cases[] = {
-        {"return-on-yes", {0, 0}, GvKey::Return, true},
-        {"left-space-no", {GvKey::Left, 0}, GvKey::Space, false},
-        {"left-right-j-yes", {GvKey::Left, GvKey::Right}, 'j', true},
-    };
-    for (const Case& c : cases) {
+    for (const KeyAnswer& c : kKeyAnswers) {
         SCOPED_TRACE(c.name);
         if (!Fresh())
             GTEST_SKIP() << world_->Error();
@@ -109,6 +115,8 @@ TEST_P(FirstMatchQuestion, TheKeysAnswerIt)
         for (int key : c.moves)
             if (key)
                 world_->Key(key);
+        EXPECT_EQ(State()->GetTutorialQuestionFocus(),
+                  c.training ? CGSMatchPlaying::TRAINING_ID_NEXT : CGSMatchPlaying::TRAINING_ID_PREVIOUS);
         Shot(std::string("question-") + c.name + "-moved");
         world_->Key(c.confirm);
         world_->Frames(10);
@@ -139,6 +147,26 @@ TEST_P(FirstMatchQuestion, ClicksOnItsButtonsAnswerIt)
         else
             ExpectMatch();
     }
+}
+
+TEST_P(FirstMatchQuestion, ThePauseMenuOverItTakesTheArrowsAtOnce)
+{
+    if (!Fresh())
+        GTEST_SKIP() << world_->Error();
+    ToTheQuestion();
+    if (HasFatalFailure())
+        return;
+    world_->Key(GvKey::Escape);
+    ASSERT_EQ(world_->CurrentId(), MENU_PAUSE);
+    CMenu* pause = world_->Current();
+    EXPECT_EQ(pause->GetFocusArea(), pause->FindArea("item0")) << "the frame is on resume from the start";
+    // Resume, settings, replay down the left; play the match and quit on the right.
+    world_->Key(GvKey::Right);
+    EXPECT_EQ(pause->GetFocusArea(), pause->FindArea("item3")) << "right from resume: play the match";
+    world_->Key(GvKey::Down);
+    EXPECT_EQ(pause->GetFocusArea(), pause->FindArea("item4"));
+    world_->Key(GvKey::Return);
+    EXPECT_EQ(world_->CurrentId(), MENU_CONFIRM) << "quit asks first";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FirstMatchQuestion, ::testing::Values(0, 1, 2),

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -281,6 +282,30 @@ TEST_F(ManagerHub, TheTransferButtonOpensOnlyInTheTransferWeeks)
     ASSERT_TRUE(world.TapArea("transfer"));
     EXPECT_EQ(Hub()->GetPopup(), nullptr);
     EXPECT_EQ(world.CurrentId(), MENU_MASTER_LEAGUE);
+}
+
+TEST_F(ManagerHub, TheFocusStaysOnTheRowsThePopupShows)
+{
+    // The transfer popup: three rows and its back row over the hub's eight buttons.
+    ASSERT_TRUE(world.TapArea("transfer"));
+    ASSERT_NE(Hub()->GetPopup(), nullptr);
+    const int rows = Hub()->GetPopup()->GetMenuItemCount() + 1;
+    Hub()->SetFocusArea(Hub()->FindArea("day"));
+    int lowest = Hub()->GetFocusArea();
+    for (int i = 0; i < 8; ++i) {
+        world.Key(GvKey::Down);
+        const _TouchList* list = Hub()->GetCurrentTouchList();
+        ASSERT_GE(Hub()->GetFocusArea(), 0);
+        EXPECT_LT(list->areas[Hub()->GetFocusArea()].param, rows) << "the frame went below the popup's rows";
+        lowest = std::max(lowest, int(list->areas[Hub()->GetFocusArea()].param));
+    }
+    EXPECT_EQ(lowest, rows - 1) << "down reaches the back row";
+    // Return on the back row closes the popup; the hub's eight buttons take the focus again.
+    world.Key(GvKey::Return);
+    EXPECT_EQ(Hub()->GetPopup(), nullptr);
+    for (int i = 0; i < 8; ++i)
+        world.Key(GvKey::Down);
+    EXPECT_EQ(Hub()->GetFocusArea(), Hub()->FindArea("quit"));
 }
 
 TEST_F(ManagerHub, TheTransferPopupOpensTheTransferScreensInTheirModes)
