@@ -9,6 +9,7 @@
 #include "engine/Graphics.h"
 #include "engine/KeyBits.h"
 #include "engine/Keyboard.h"
+#include "engine/Keypad.h"
 #include "engine/SoundManager.h"
 #include "engine/StringInGame.h"
 #include "engine/TouchScreen.h"
@@ -191,8 +192,9 @@ bool CGSMatchPlaying::IsTutorialQuestionShown() const
 
 int CGSMatchPlaying::UpdateTutorialQuestionKeys()
 {
-    CTouchScreen* ts = m_pGame->GetTouchScreen();
-    const unsigned keys = ts ? ts->GetKeyboardControls() : 0;
+    // The keypad's count of the frame: a key tapped between two frames is seen too.
+    CKeypad* keypad = m_pGame->GetKeypad(0);
+    const unsigned keys = keypad ? keypad->GetFrameKeyboardControls() : 0;
     const unsigned pressed = keys & ~m_nQuestionKeys;
     const unsigned released = m_nQuestionPressed & ~keys;
     m_nQuestionKeys = keys;
