@@ -40,7 +40,8 @@ void CKeypad::UpdateKeyStatusRemote(unsigned keys)
 void CKeypad::UpdateCurrentKey()
 {
     m_nPrevious = m_nCurrent;
-    m_nCurrent = m_nTouchWord | KeyboardWord(m_nKeyboardHeld | m_nKeyboardLatch, IsKeyboardOnTouchScreen());
+    m_nKeyboardFrame = m_nKeyboardHeld | m_nKeyboardLatch;
+    m_nCurrent = m_nTouchWord | KeyboardWord(m_nKeyboardFrame, IsKeyboardOnTouchScreen());
     m_nTouchWord = 0;
     m_nKeyboardLatch = 0;
 }

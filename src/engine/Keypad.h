@@ -75,6 +75,9 @@ public:
     // control that goes down counts at the next Update even when it is let go of before.
     void SetKeyboardControls(unsigned controls);
     unsigned GetKeyboardControls() const { return m_nKeyboardHeld; }
+    // The controls the last Update counted: those held then, and those that went down and up
+    // since the Update before (a key tapped between two frames counts for one).
+    unsigned GetFrameKeyboardControls() const { return m_nKeyboardFrame; }
 
 private:
     void UpdateCurrentKey();
@@ -104,4 +107,5 @@ private:
     unsigned m_nKeyboardHeld = 0;
     // Controls that went down since the last Update, so that a quick tap counts.
     unsigned m_nKeyboardLatch = 0;
+    unsigned m_nKeyboardFrame = 0;
 };

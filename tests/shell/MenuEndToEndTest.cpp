@@ -70,11 +70,7 @@ protected:
 
     void Key(const char* key)
     {
-        EXPECT_EQ(GameProcess::RunWithDisplay(xvfb.Display(), std::string("xdotool search --sync --name '^Goalvex 2010$' "
-                                                                           "windowfocus --sync key ")
-                                                                  + key + " >/dev/null 2>&1"),
-                  0)
-            << key;
+        EXPECT_EQ(GameProcess::KeyInWindow(xvfb.Display(), key), 0) << key;
         // The keypad gathers the keys of one frame into one word, where a confirm outranks a
         // move: give the game a few frames per key even when the machine is busy.
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -85,13 +81,7 @@ protected:
     {
         const MenuLayoutEntry* e = layout.Find(screen, variant, name);
         ASSERT_NE(e, nullptr) << screen << " " << name;
-        const int x = e->x + e->w / 2, y = e->y + e->h / 2;
-        EXPECT_EQ(GameProcess::RunWithDisplay(xvfb.Display(), "xdotool search --sync --name '^Goalvex 2010$' "
-                                                              "mousemove --window %1 --sync "
-                                                                  + std::to_string(x) + " " + std::to_string(y)
-                                                                  + " click 1 >/dev/null 2>&1"),
-                  0)
-            << name;
+        EXPECT_EQ(GameProcess::ClickInWindow(xvfb.Display(), e->x + e->w / 2, e->y + e->h / 2), 0) << name;
         // A tapped button acts some updates later and takes no taps until then.
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }

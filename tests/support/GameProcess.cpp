@@ -309,6 +309,18 @@ int GameProcess::RunWithDisplay(const std::string& display, const std::string& c
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int GameProcess::KeyInWindow(const std::string& display, const std::string& key)
+{
+    return RunWithDisplay(display, "xdotool search --sync --name '^Goalvex 2010$' windowfocus --sync key " + key +
+                                       " >/dev/null 2>&1");
+}
+
+int GameProcess::ClickInWindow(const std::string& display, int x, int y)
+{
+    return RunWithDisplay(display, "xdotool search --sync --name '^Goalvex 2010$' mousemove --window %1 --sync " +
+                                       std::to_string(x) + " " + std::to_string(y) + " click 1 >/dev/null 2>&1");
+}
+
 std::string RunCommand(const std::string& command, int* status)
 {
     std::string out;

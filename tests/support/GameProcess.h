@@ -71,6 +71,10 @@ public:
 
     // Runs a command line with DISPLAY set; its exit code.
     static int RunWithDisplay(const std::string& display, const std::string& command);
+    // A key (an xdotool key name) pressed and let go in the game's window, and a click of the
+    // left button at (x, y) of the window; xdotool's exit code.
+    static int KeyInWindow(const std::string& display, const std::string& key);
+    static int ClickInWindow(const std::string& display, int x, int y);
 
 private:
     bool StartIsolated(const std::string& exe, char** argv, std::vector<char*>& envp);

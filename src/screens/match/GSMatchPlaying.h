@@ -165,6 +165,11 @@ public:
     const char* GetTrainingText() const { return m_szTrainingText; }
     bool IsTrainingStateCompleted(int state) const;
     bool IsTrainingHelpOpen() const { return m_nTrainingHelp != 0; }
+    // The first-match tutorial's opening question (train first, or play at once) is up: its two
+    // answers are the previous and next buttons, and the keyboard works them too.
+    bool IsTutorialQuestionShown() const;
+    // The answer in the keyboard's focus frame: TRAINING_ID_PREVIOUS ("No") or TRAINING_ID_NEXT.
+    int GetTutorialQuestionFocus() const { return m_nQuestionFocus; }
     // The throw-in tip: 0 none, 1 showing, -1 dismissed.
     int GetTipsState() const { return m_nTipsState; }
     void SetTipsState(int state) { m_nTipsState = state; }
@@ -294,4 +299,12 @@ private:
     uint8_t m_TrainingCompleted[TRAINING_STATE_COUNT] = {};
     // 0 closed, 1 open.
     int32_t m_nTrainingHelp = 0;
+    // The opening question's focused answer, the keyboard controls seen at the last frame, and
+    // those pressed while the question showed (an answer is given when its key is let go of).
+    int32_t m_nQuestionFocus = TRAINING_ID_NEXT;
+    unsigned m_nQuestionKeys = 0;
+    unsigned m_nQuestionPressed = 0;
+    // The answer the keyboard gives this frame, -1 none; moves the focus.
+    int UpdateTutorialQuestionKeys();
+    void DrawTutorialQuestion(CGraphics* g);
 };

@@ -8,6 +8,8 @@
 #include "engine/Font.h"
 #include "engine/Graphics.h"
 #include "engine/KeyBits.h"
+#include "engine/Keyboard.h"
+#include "engine/Keypad.h"
 #include "engine/SoundManager.h"
 #include "engine/StringInGame.h"
 #include "engine/TouchScreen.h"
@@ -19,7 +21,9 @@
 #include "match/team/Team.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuStyle.h"
 #include "app/GameApp.h"
+#include "platform/Log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -29,6 +33,7 @@ namespace {
 constexpr int kPauseKey = KEY_PAUSE;
 constexpr int kSoundHelpOpen = 782;
 constexpr int kSoundHelpClose = 784;
+constexpr int kSoundBrowse = 783;
 
 // Caption of each training state 0..18; later states have none.
 const int kTrainingCaption[19] = {290, 290, 1657, 210, 211, 212, 213, 214, 215, 216,
@@ -65,6 +70,9 @@ struct Rect {
 // Areas 7 and 8 of the match screen's list become the previous and next buttons.
 constexpr Rect kPreviousButton = {100, 80, 60, 50};
 constexpr Rect kNextButton = {295, 80, 60, 50};
+// The first-match question's panel, around the question and the two answers under it.
+constexpr Rect kQuestionPanel = {kPreviousButton.x - 12, 6, kNextButton.x + kNextButton.w + 12 - (kPreviousButton.x - 12),
+                                 kPreviousButton.y + kPreviousButton.h + 10 - 6};
 // A touch counts only on the training buttons: previous, next, help and pause.
 constexpr Rect kTrainingRects[4] = {kPreviousButton, kNextButton, {45, 2, 40, 41}, {321, 6, 36, 34}};
 
@@ -174,13 +182,49 @@ void CGSMatchPlaying::StepTrainingState(int state)
         ai->GetDevice()->SetTrainingState(state);
 }
 
+bool CGSMatchPlaying::IsTutorialQuestionShown() const
+{
+    CAIManager* ai = AI();
+    CDevice* device = ai ? ai->GetDevice() : nullptr;
+    return device && m_bTraining && !m_nTrainingHelp && device->IsFirstMatchTutorial() &&
+           device->GetTrainingState() == TRAINING_STATE_TUTORIAL_INTRO;
+}
+
+int CGSMatchPlaying::UpdateTutorialQuestionKeys()
+{
+    // The keypad's count of the frame: a key tapped between two frames is seen too.
+    CKeypad* keypad = m_pGame->GetKeypad(0);
+    const unsigned keys = keypad ? keypad->GetFrameKeyboardControls() : 0;
+    const unsigned pressed = keys & ~m_nQuestionKeys;
+    const unsigned released = m_nQuestionPressed & ~keys;
+    m_nQuestionKeys = keys;
+    m_nQuestionPressed = (m_nQuestionPressed | pressed) & keys;
+    const unsigned left = KeyboardControlBit(KEYBOARD_LEFT), right = KeyboardControlBit(KEYBOARD_RIGHT);
+    const unsigned confirm = KeyboardControlBit(KEYBOARD_SKIP) | KeyboardControlBit(KEYBOARD_B);
+    const int focus = pressed & left ? TRAINING_ID_PREVIOUS : pressed & right ? TRAINING_ID_NEXT : m_nQuestionFocus;
+    if (focus != m_nQuestionFocus) {
+        m_nQuestionFocus = focus;
+        if (CSoundManager* sound = m_pGame->GetSoundManager())
+            sound->PlaySFX(kSoundBrowse, 0, 0);
+    }
+    // The answer goes with the key's release, so that no half of the key press reaches the match.
+    return released & confirm ? m_nQuestionFocus : -1;
+}
+
 void CGSMatchPlaying::UpdateTraining()
 {
     CAIManager* ai = AI();
     CDevice* device = ai ? ai->GetDevice() : nullptr;
     if (!device)
         return;
-    const int id = GetTrainingTouchId();
+    int id = GetTrainingTouchId();
+    if (IsTutorialQuestionShown()) {
+        const int key = UpdateTutorialQuestionKeys();
+        if (id < 0)
+            id = key;
+    } else {
+        m_nQuestionKeys = m_nQuestionPressed = 0;
+    }
     CSoundManager* sound = m_pGame->GetSoundManager();
 
     if (m_nTrainingHelp) {
@@ -213,6 +257,7 @@ void CGSMatchPlaying::UpdateTraining()
         } else if (InExercises(s, TRAINING_STATE_COURSE2_FIRST + 1, TRAINING_STATE_COURSE2_END)) {
             StepTrainingState(s - 1);
         } else if (s == TRAINING_STATE_TUTORIAL_INTRO && tutorial) {
+            GV_LOG_INFO("[CGSMatchPlaying] the first match is played without training");
             LeaveFirstMatchTutorial();
             return;
         }
@@ -228,6 +273,7 @@ void CGSMatchPlaying::UpdateTraining()
             LeaveFirstMatchTutorial();
             return;
         } else if (tutorial && s == TRAINING_STATE_TUTORIAL_INTRO) {
+            GV_LOG_INFO("[CGSMatchPlaying] the first match starts with the training");
             StepTrainingState(TRAINING_STATE_COURSE1_INTRO);
         } else if (s == TRAINING_STATE_COURSE1_END || s == TRAINING_STATE_COURSE2_END) {
             FinishTrainingCourse(s);
@@ -238,10 +284,12 @@ void CGSMatchPlaying::UpdateTraining()
     if (CGameState::IsKeyPressed(kPauseKey) || id == TRAINING_ID_PAUSE) {
         if (sound)
             sound->StopBankSound(7);
-        if (CMenuFactory* factory = m_pGame->GetMenuFactory())
-            factory->ChangeMenu(MENU_PAUSE, 0, 0);
+        // Paused first, so that the pause menu finds its own touch list (not the drills') when it
+        // places its focus frame.
         ai->SetPaused(1, 0);
         m_eState = STATE_UNDER_MENU;
+        if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+            factory->ChangeMenu(MENU_PAUSE, 0, 0);
     } else if (id == TRAINING_ID_CONTINUE && device->IsTrainingStateDone()) {
         const int now = device->GetTrainingState();
         if (InExercises(now, TRAINING_STATE_COURSE1_INTRO, TRAINING_STATE_COURSE1_LAST) ||
@@ -309,6 +357,10 @@ void CGSMatchPlaying::RenderTrainingInterface()
     }
 
     const int s = device->GetTrainingState();
+    if (s == TRAINING_STATE_TUTORIAL_INTRO) {
+        DrawTutorialQuestion(g);
+        return;
+    }
     if (sprite)
         sprite->PaintFrame(g, kFrameBox, kBoxX, kBoxY);
     const int title = s == TRAINING_STATE_TUTORIAL_INTRO ? kTitleTutorial
@@ -321,17 +373,6 @@ void CGSMatchPlaying::RenderTrainingInterface()
         textFont->InitPage(m_szTrainingText, kBoxWidth - 24);
         if (textFont->GetLineCount() < kCaptionMaxLines)
             textFont->DrawPage(g, m_szTrainingText, kBoxX + 12, kBoxY + 26, CGraphics::LEFT | CGraphics::TOP, 0);
-    }
-
-    if (s == TRAINING_STATE_TUTORIAL_INTRO) {
-        const int y = m_pGame->GetLanguageIndex() == LANGUAGE_JAPANESE ? 108 : 100;
-        if (textFont) {
-            textFont->DrawString(g, StringInGame::GetText(kTextTutorialSkip), kPreviousButton.x + kPreviousButton.w / 2, y,
-                                 CGraphics::HCENTER | CGraphics::TOP);
-            textFont->DrawString(g, StringInGame::GetText(kTextTutorialStart), kNextButton.x + kNextButton.w / 2, y,
-                                 CGraphics::HCENTER | CGraphics::TOP);
-        }
-        return;
     }
 
     const bool intro = s == TRAINING_STATE_COURSE1_INTRO || s == TRAINING_STATE_COURSE2_INTRO;
@@ -368,4 +409,49 @@ void CGSMatchPlaying::RenderTrainingInterface()
     char progress[24];
     std::snprintf(progress, sizeof progress, "%d/%d", number, total);
     titleFont->DrawString(g, progress, boxRight - 8, kBoxY + 6, CGraphics::RIGHT | CGraphics::TOP);
+}
+
+void CGSMatchPlaying::DrawTutorialQuestion(CGraphics* g)
+{
+    // As the game's other questions: a panel with its heading and the question, "No" in red and
+    // "Yes" in green on the buttons where the touches land, the gold frame on the keyboard's answer.
+    using namespace MenuStyle;
+    CFont* heading = m_pGame->GetFont(FONT_BODY);
+    CFont* body = m_pGame->GetFont(FONT_BUTTON);
+    const Rect& panel = kQuestionPanel;
+    Panel(g, panel.x, panel.y, panel.w, panel.h);
+    g->SetARGBColor(kTeal);
+    g->FillRect(panel.x + 1, panel.y + 1, panel.w - 2, 3);
+    if (heading)
+        Text(g, heading, kTitleTutorial, panel.x + panel.w / 2, panel.y + 8, CGraphics::HCENTER | CGraphics::TOP, kGold);
+    // The question between the heading and the answers, in the largest font it fits there.
+    const int top = panel.y + 26, room = kPreviousButton.y - 4 - top, width = panel.w - 24;
+    for (int f : {FONT_BODY, FONT_SMALL}) {
+        CFont* font = m_pGame->GetFont(f);
+        if (!font || !m_szTrainingText[0])
+            continue;
+        const int h = PageHeight(font, m_szTrainingText, width, 1);
+        if (h <= room || f == FONT_SMALL) {
+            Page(g, font, m_szTrainingText, panel.x + panel.w / 2, top + (room - h) / 2, width, CGraphics::HCENTER, 1,
+                 kText);
+            break;
+        }
+    }
+    struct Answer {
+        Rect r;
+        int id, text;
+        uint32_t colour;
+    };
+    const Answer answers[2] = {{kPreviousButton, TRAINING_ID_PREVIOUS, kTextTutorialSkip, kRed},
+                               {kNextButton, TRAINING_ID_NEXT, kTextTutorialStart, kGreen}};
+    CTouchpad* touchpad = m_pGame->GetTouchpad();
+    const bool down = touchpad && touchpad->IsPressed();
+    const _TouchPoint p = touchpad ? touchpad->GetPosition() : _TouchPoint{};
+    for (const Answer& a : answers) {
+        AccentButton(g, a.r.x, a.r.y, a.r.w, a.r.h, a.colour, down && a.r.Contains(p.x, p.y));
+        if (body)
+            Label(g, body, StringInGame::GetText(a.text), a.r.x + a.r.w / 2, a.r.y + a.r.h / 2, a.r.w - 8, kText);
+        if (a.id == m_nQuestionFocus)
+            Focus(g, a.r.x, a.r.y, a.r.w, a.r.h);
+    }
 }

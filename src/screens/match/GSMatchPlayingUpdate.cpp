@@ -8,6 +8,7 @@
 #include "app/GameApp.h"
 #include "competition/IMatchRuler.h"
 #include "engine/KeyBits.h"
+#include "engine/Keypad.h"
 #include "engine/SoundManager.h"
 #include "engine/TouchScreen.h"
 #include "engine/Touchpad.h"
@@ -143,6 +144,9 @@ void CGSMatchPlaying::Update()
             return;
         }
     }
+    // The first-match question takes the keys and touches of its frames, the answer's too: none
+    // of them moves, passes or kicks off in the match behind it (the pause corner still pauses).
+    const bool question = m_bTraining && IsTutorialQuestionShown();
     if (m_bTraining) {
         UpdateTraining();
         if (pauseKey)
@@ -182,6 +186,9 @@ void CGSMatchPlaying::Update()
         }
         if (ts)
             ts->Update(mode);
+        if (question)
+            if (CKeypad* keypad = m_pGame->GetKeypad(0))
+                keypad->OperateKey(int(~KEY_PAUSE), false);
         UpdateTips();
         ai->Update();
     } else {

@@ -220,6 +220,7 @@ void CBALPlayerStyleMenu::OnEnter()
     m_nNextButtonKind = kNextContinue;
     m_nRotation = 0;
     m_bRotateDrag = false;
+    m_bRowFocus = false;
     // The designer's model wears the plain first kit.
     if (m_pPanel)
         m_pPanel->Enter(0, 0);
@@ -269,7 +270,10 @@ void CBALPlayerStyleMenu::OnItemMoveLeft() { Change(-1); }
 
 bool CBALPlayerStyleMenu::OnKeyHorizontal(int dx)
 {
-    // Left and right change the selected row's value wherever the focus is.
+    // On the rows left and right change the selected row's value; on the buttons they move the
+    // frame.
+    if (!m_bRowFocus)
+        return false;
     Change(dx < 0 ? -1 : 1);
     PlaySound(SFX_BROWSE);
     return true;
@@ -277,13 +281,30 @@ bool CBALPlayerStyleMenu::OnKeyHorizontal(int dx)
 
 void CBALPlayerStyleMenu::UpdateKeypad()
 {
-    // Up and down move the selected row; the focus stays on the buttons.
+    // The gold frame goes where the keys act: up or down puts it on the selected row, up and down
+    // then move the selection, and down from the last row (or Return) brings it back to Continue.
     CKeypad* keypad = m_pGame ? m_pGame->GetKeypad(0) : nullptr;
-    if (keypad && (keypad->IsKeyPressed(KEY_UP) || keypad->IsKeyPressed(KEY_DOWN))) {
-        if (keypad->IsKeyPressed(KEY_UP))
-            OnItemMoveUp();
-        else
-            OnItemMoveDown();
+    if (!keypad)
+        return;
+    const bool up = keypad->IsKeyPressed(KEY_UP), down = keypad->IsKeyPressed(KEY_DOWN);
+    if (m_bRowFocus) {
+        if (keypad->IsKeyPressed(KEY_PAUSE)) {
+            OnKeyBack();
+        } else if (keypad->IsKeyPressed(KEY_CONFIRM) || (down && m_nCurrentItem >= ROW_COUNT - 1)) {
+            m_bRowFocus = false;
+            SetFocusArea(FindArea("next"));
+            PlaySound(SFX_BROWSE);
+        } else if (up || down) {
+            m_nCurrentItem = std::clamp(m_nCurrentItem + (down ? 1 : -1), 0, ROW_COUNT - 1);
+            PlaySound(SFX_BROWSE);
+        } else if (keypad->IsKeyPressed(KEY_LEFT) || keypad->IsKeyPressed(KEY_RIGHT)) {
+            OnKeyHorizontal(keypad->IsKeyPressed(KEY_LEFT) ? -1 : 1);
+        }
+        return;
+    }
+    if (up || down) {
+        m_bRowFocus = true;
+        SetFocusArea(-1);
         PlaySound(SFX_BROWSE);
         return;
     }
@@ -306,7 +327,19 @@ void CBALPlayerStyleMenu::RotateHeroLeft()
 
 void CBALPlayerStyleMenu::UpdateTouchpad()
 {
+    const int focus = GetFocusArea();
     CMainMenu::UpdateTouchpad();
+    // A tap on a button that acts on the selected row puts the frame on that row; a tap on
+    // another button takes it off the rows.
+    const int tapped = GetFocusArea();
+    if (tapped != focus && tapped >= 0) {
+        m_bRowFocus = false;
+        for (const char* name : {"rowup", "rowdown", "less", "more"})
+            if (tapped == FindArea(name)) {
+                m_bRowFocus = true;
+                SetFocusArea(-1);
+            }
+    }
     CTouchpad* pad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
     const MenuLayoutEntry* preview = GetLayout("preview");
     if (!pad || !preview)
@@ -318,7 +351,12 @@ void CBALPlayerStyleMenu::UpdateTouchpad()
             char name[8];
             std::snprintf(name, sizeof name, "row%d", r);
             const MenuLayoutEntry* e = GetLayout(name);
-            if (e && e->Contains(p.x, p.y) && r != m_nCurrentItem) {
+            if (!e || !e->Contains(p.x, p.y))
+                continue;
+            // The frame follows the finger onto the row.
+            m_bRowFocus = true;
+            SetFocusArea(-1);
+            if (r != m_nCurrentItem) {
                 m_nCurrentItem = r;
                 PlaySound(SFX_BROWSE);
             }
@@ -398,6 +436,8 @@ void CBALPlayerStyleMenu::DrawItem(CGraphics* g, int row)
     if (selected) {
         Arrow(g, lx, e->y + e->h / 2, true, kTeal);
         Arrow(g, rx, e->y + e->h / 2, false, kTeal);
+        if (m_bRowFocus)
+            MenuStyle::Focus(g, e->x, e->y, e->w, e->h);
     }
 }
 

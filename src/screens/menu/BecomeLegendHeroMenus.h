@@ -58,6 +58,8 @@ public:
     int GetValue(int row) const { return row >= 0 && row < ROW_COUNT ? m_aValue[row] : 0; }
     int GetRotation() const { return m_nRotation; }
     const _PlayerDataBase& GetLook() const { return m_Look; }
+    // The keyboard's frame rests on the selected row (else on a button).
+    bool IsRowFocused() const { return m_bRowFocus; }
 
     void BuildPlayerTexture();
 
@@ -67,6 +69,7 @@ private:
     const char* ValueText(int row, char* buf, int size) const;
 
     int m_aValue[ROW_COUNT];
+    bool m_bRowFocus = false;
     int m_nRotation;
     bool m_bRotateDrag;
     int m_nTouchX, m_nTouchY;

@@ -214,6 +214,17 @@ void CComposeMainMenu::DrawPressedButton(CGraphics* g, ASprite* sprite, int row,
     g->SetARGBColor(0xFFFFFFFF);
 }
 
+bool CComposeMainMenu::IsAreaFocusable(int area) const
+{
+    if (!CMenu::IsAreaFocusable(area))
+        return false;
+    const _TouchArea& a = GetCurrentTouchList()->areas[area];
+    if (a.action != ACTION_SELECT)
+        return true;
+    const int rows = m_pPopup ? m_pPopup->GetMenuItemCount() + 1 : m_nItemCount;
+    return a.param < rows;
+}
+
 void CComposeMainMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;

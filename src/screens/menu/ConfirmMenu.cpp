@@ -43,7 +43,6 @@ const KindText kKindTexts[CConfirmMenu::kKinds] = {
 };
 const KindText kNoKind = {-1, 1025, 238, 239, true};
 
-constexpr int kCaptionText = 1362;
 constexpr int kLogoutWaitText = 1758;
 constexpr int kNetworkOnline = 3;
 constexpr int kOnlineLoggedOut = 20;
@@ -374,20 +373,7 @@ void CConfirmMenu::DrawBG(CGraphics* g)
     if (m_nKind == 11 || m_nKind == 12)
         if (ASprite* art = m_pFactory->GetMenuSprite(MENU_ASPRITE_MENU_BG_01, 0))
             art->PaintFrame(g, kNoticeBackdrop, 0, 0);
-    const MenuLayoutEntry* panel = GetLayout("panel");
-    const MenuLayoutEntry* box = GetLayout("message");
-    if (!panel)
-        return;
-    Panel(g, *panel);
-    g->SetARGBColor(kTeal);
-    g->FillRect(panel->x + 1, panel->y + 1, panel->w - 2, 3);
-    Text(g, Font(FONT_SMALL), kCaptionText, panel->x + 12, panel->y + 10, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
-    if (box) {
-        CFont* font = Font(FONT_BUTTON);
-        const char* text = StringInGame::GetText(TextsOf(m_nKind).message);
-        const int h = PageHeight(font, text, box->w, 4);
-        Page(g, font, text, box->x + box->w / 2, box->y + (box->h - h) / 2, box->w, CGraphics::HCENTER, 4, kText);
-    }
+    DrawQuestionPanel(g, StringInGame::GetText(TextsOf(m_nKind).message));
 }
 
 void CConfirmMenu::DrawTitle(CGraphics* g)

@@ -68,6 +68,8 @@ public:
     void UpdateTouchpad() override;
     void GoNext() override;
     void DrawItems(CGraphics* g) override;
+    // The focus rests only on the buttons shown: with a popup its rows and its back row.
+    bool IsAreaFocusable(int area) const override;
 
     // What a hub button does, and the subclass's drawing.
     virtual void DoGoNext() = 0;

@@ -246,6 +246,15 @@ void CManualGroupMenu::GoBack()
     m_nNextButtonKind = STATE_DRAWING;
 }
 
+bool CManualGroupMenu::IsAreaFocusable(int area) const
+{
+    if (!CMenu::IsAreaFocusable(area))
+        return false;
+    if (area == FindArea("areaprev") || area == FindArea("areanext"))
+        return m_pTeamMatrix && m_pTeamMatrix->GetRowCount() > 1;
+    return true;
+}
+
 void CManualGroupMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
@@ -288,8 +297,9 @@ void CManualGroupMenu::DrawItems(CGraphics* g)
                 g->SetARGBColor(0x99000000);
                 g->FillRect(x, 48, CMenuFactory::kFlagW, CMenuFactory::kFlagH);
             }
+            // The browsed flag's mark is teal: gold is the keyboard's frame alone.
             if (i == 0) {
-                g->SetARGBColor(kGold);
+                g->SetARGBColor(kTeal);
                 g->DrawRect(x - 3, 45, 53, 38);
             }
             g->SetARGBColor(0xFFFFFFFF);
@@ -335,7 +345,7 @@ void CManualGroupMenu::DrawItems(CGraphics* g)
         const uint16_t team = s < m_aSlots.size() ? m_aSlots[s] : kEmpty;
         Row(g, e->x, e->y, e->w, e->h, i == m_nSlot);
         if (i == m_nSlot) {
-            g->SetARGBColor(kGold);
+            g->SetARGBColor(kTeal);
             g->FillRect(e->x + 1, e->y + 4, 3, e->h - 8);
             g->SetARGBColor(0xFFFFFFFF);
         }

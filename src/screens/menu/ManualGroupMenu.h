@@ -39,6 +39,8 @@ public:
     void GoNext() override;
     void DrawTitle(CGraphics*) override {}
     void DrawItems(CGraphics* g) override;
+    // The wheel's arrows take the focus only while the wheel shows the rows they stand on.
+    bool IsAreaFocusable(int area) const override;
 
     // The carousel's steps.
     virtual void OnMoveUp();

@@ -149,6 +149,25 @@ void CMasterLeaguePlayerList::OnItemMoveDown()
         --m_nFirstRow;
 }
 
+bool CMasterLeaguePlayerList::OnKeyVertical(int dy)
+{
+    StepItem(dy > 0 ? -1 : 1);
+    return true;
+}
+
+bool CMasterLeaguePlayerList::OnKeyHorizontal(int dx)
+{
+    // Only where the screen's arrows step (the clubs, the seasons).
+    const _TouchList* list = GetCurrentTouchList();
+    const int action = dx < 0 ? ACTION_LEFT : ACTION_RIGHT;
+    for (int i = 0; list && i < list->count && i < _TouchList::kMaxAreas; ++i)
+        if (list->areas[i].action == action) {
+            MoveSideways(dx);
+            return true;
+        }
+    return false;
+}
+
 void CMasterLeaguePlayerList::UpdateTouchpad()
 {
     CMenu::UpdateTouchpad();

@@ -28,6 +28,10 @@ public:
     void OnItemMoveUp() override;
     void OnItemMoveDown() override;
     void UpdateTouchpad() override;
+    // The keys: down shows later rows of the squad and up earlier ones; left and right step
+    // through the clubs where the screen has them.
+    bool OnKeyVertical(int dy) override;
+    bool OnKeyHorizontal(int dx) override;
 
     int GetFirstRow() const { return m_nFirstRow; }
     int GetTeamId() const { return m_nTeamId; }

@@ -155,6 +155,26 @@ void CMasterLeagueTeamRankMenu::GoBack()
         m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_MAIN, 0, 0);
 }
 
+bool CMasterLeagueTeamRankMenu::OnKeyVertical(int dy)
+{
+    if (m_bGrouped)
+        return false;
+    StepItem(dy > 0 ? -1 : 1);
+    return true;
+}
+
+bool CMasterLeagueTeamRankMenu::OnKeyHorizontal(int dx)
+{
+    if (!m_bGrouped)
+        return false;
+    if (dx < 0)
+        OnItemPageUp();
+    else
+        OnItemPageDown();
+    PlaySound(SFX_BROWSE);
+    return true;
+}
+
 void CMasterLeagueTeamRankMenu::UpdateTouchpad()
 {
     CMenu::UpdateTouchpad();

@@ -28,6 +28,9 @@ public:
     void GoNext() override {}
     void GoBack() override;
     void UpdateTouchpad() override;
+    // The keys: up and down scroll the one table a row; left and right change the group.
+    bool OnKeyVertical(int dy) override;
+    bool OnKeyHorizontal(int dx) override;
     void DrawBG(CGraphics* g) override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;

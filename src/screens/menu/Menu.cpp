@@ -65,6 +65,8 @@ bool InCheckList(int id)
 
 constexpr int kBackLabel = 1071;
 constexpr int kOkText = 303;
+// The small caption of every question's panel.
+constexpr int kQuestionCaption = 1362;
 // The ticker's texts without items: the feed off, loading, nothing to show.
 constexpr int kTickerOff = 1932, kTickerLoading = 1933, kTickerEmpty = 1934;
 
@@ -453,6 +455,8 @@ void CMenu::UpdateKeypad()
         dy = 1;
     if (dx != 0 && OnKeyHorizontal(dx))
         return;
+    if (dy != 0 && OnKeyVertical(dy))
+        return;
     if ((dx != 0 || dy != 0) && MoveFocus(dx, dy))
         PlaySound(SFX_BROWSE);
 }
@@ -488,20 +492,21 @@ void CMenu::UpdateBrowserKeypad(bool browseHeld)
     CKeypad* keypad = m_pGame ? m_pGame->GetKeypad(0) : nullptr;
     if (!keypad || m_nClickEffect >= 0)
         return;
-    if (keypad->IsKeyPressed(KEY_PAUSE))
-        OnKeyBack();
-    else if (keypad->IsKeyPressed(KEY_CONFIRM))
-        PressButton(BUTTON_NEXT);
-    else if (browseHeld)
-        return;
-    else if (keypad->IsKeyPressed(KEY_RIGHT))
-        OnItemMoveUp();
-    else if (keypad->IsKeyPressed(KEY_LEFT))
-        OnItemMoveDown();
-    else if (keypad->IsKeyPressed(KEY_DOWN))
-        OnItemMoveLeft();
-    else if (keypad->IsKeyPressed(KEY_UP))
-        OnItemMoveRight();
+    // Left and right on the browsed team's panel turn the carousel; everywhere else the keys work
+    // the focus frame as on every screen, so the tabs, the wheel's arrows and the command buttons
+    // are all within reach.
+    const int panel = FindArea("choose");
+    if (!browseHeld && panel >= 0 && m_nFocusArea == panel && m_nFocusVariant == m_nTouchVariant) {
+        if (keypad->IsKeyPressed(KEY_RIGHT)) {
+            OnItemMoveUp();
+            return;
+        }
+        if (keypad->IsKeyPressed(KEY_LEFT)) {
+            OnItemMoveDown();
+            return;
+        }
+    }
+    CMenu::UpdateKeypad();
 }
 
 void CMenu::PressButton(int button)
@@ -742,6 +747,31 @@ void CMenu::DrawItemButton(CGraphics* g, const char* name, int item, int text, u
         Row(g, e->x, e->y, e->w, e->h, pressed);
     FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(text), e->x + e->w / 2, e->y + e->h / 2,
              e->w - margin, true, kText);
+}
+
+void CMenu::DrawQuestionPanel(CGraphics* g, const char* question)
+{
+    using namespace MenuStyle;
+    const MenuLayoutEntry* panel = GetLayout("panel");
+    const MenuLayoutEntry* box = GetLayout("message");
+    if (!panel)
+        return;
+    Panel(g, *panel);
+    g->SetARGBColor(kTeal);
+    g->FillRect(panel->x + 1, panel->y + 1, panel->w - 2, 3);
+    Text(g, Font(FONT_SMALL), kQuestionCaption, panel->x + 12, panel->y + 10, CGraphics::LEFT | CGraphics::TOP,
+         kTextSecondary);
+    if (box && question) {
+        CFont* font = Font(FONT_BUTTON);
+        const int h = PageHeight(font, question, box->w, 4);
+        Page(g, font, question, box->x + box->w / 2, box->y + (box->h - h) / 2, box->w, CGraphics::HCENTER, 4, kText);
+    }
+}
+
+void CMenu::DrawAnswers(CGraphics* g, int noText, int noItem, int yesText, int yesItem)
+{
+    DrawItemButton(g, "no", noItem, noText, MenuStyle::kRed);
+    DrawItemButton(g, "yes", yesItem, yesText, MenuStyle::kGreen);
 }
 
 void CMenu::DrawDialogFrame(CGraphics* g, const MenuLayoutEntry& panel, int heading)

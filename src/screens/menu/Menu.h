@@ -90,6 +90,8 @@ public:
     virtual void OnKeyBack();
     // Left and right on the focused area; true when the screen used them (else the focus moves).
     virtual bool OnKeyHorizontal(int /*dx*/) { return false; }
+    // Up and down; true when the screen used them (a list that scrolls), else the focus moves.
+    virtual bool OnKeyVertical(int /*dy*/) { return false; }
 
     void SetMenuSFXFlag(uint32_t mask) { m_nSFXMask = mask; }
     void DrawTitle(CGraphics* g, int textId);
@@ -117,10 +119,9 @@ public:
     // The keys of a list screen: Escape goes back (when backAllowed), Return presses Next with the
     // click effect, the arrows move the list's item. Nothing while a click effect runs.
     void UpdateListKeypad(bool backAllowed);
-    // The keys of a team browser: Escape goes back (OnKeyBack), Return presses Next with the click
-    // effect; right and left browse the teams (the item up and down), down and up the areas (the
-    // item left and right), unless browsing is held (a message is up). Nothing while a click
-    // effect runs.
+    // The keys of a team browser: the focus frame's keys (UpdateKeypad), except that right and left
+    // on the team panel (the area "choose") browse the teams (the item up and down) unless
+    // browsing is held (a message is up). Nothing while a click effect runs.
     void UpdateBrowserKeypad(bool browseHeld);
     // The current touch list (null without a factory or table).
     const _TouchList* GetCurrentTouchList() const;
@@ -208,6 +209,11 @@ protected:
     // The next button (the sprite's, or a teal button without it), pressed while its click runs,
     // with a label.
     void DrawNextButton(CGraphics* g, int label);
+    // A question in the one look every question shares: the layout's "panel" with a teal line
+    // along its top and the small caption "Message", the question centred in the "message" box
+    // in the button font. Its answers are item buttons: "no" red, "yes" green (DrawAnswers).
+    void DrawQuestionPanel(CGraphics* g, const char* question);
+    void DrawAnswers(CGraphics* g, int noText, int noItem, int yesText, int yesItem);
     // A dialog over the screen: everything below the title bar dimmed, the panel, its gold heading.
     void DrawDialogFrame(CGraphics* g, const MenuLayoutEntry& panel, int heading);
     // A small arrow button at a named box of this screen: a row two pixels inside it, lit while

@@ -175,6 +175,22 @@ void CTopTenMenu::OnListScroll(int d)
         m_nScroll = lowest;
 }
 
+bool CTopTenMenu::OnKeyVertical(int dy)
+{
+    m_bFlinging = false;
+    m_fFlingSpeed = 0;
+    // Whole rows from where the list rests, so that each press shows one more.
+    m_nScroll = m_nScroll / kRowH * kRowH;
+    OnListScroll(-dy * kRowH);
+    return true;
+}
+
+bool CTopTenMenu::OnKeyHorizontal(int dx)
+{
+    MoveSideways(dx);
+    return true;
+}
+
 int CTopTenMenu::GetDrawOffset() const
 {
     if (m_nRows[m_nPage] < 8)

@@ -35,6 +35,9 @@ public:
     void GoBack() override;
     void GoNext() override;
     void UpdateTouchpad() override;
+    // The keys: up and down scroll the table a row, left and right change the page.
+    bool OnKeyVertical(int dy) override;
+    bool OnKeyHorizontal(int dx) override;
     void DrawBG(CGraphics* g) override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;

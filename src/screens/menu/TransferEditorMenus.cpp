@@ -38,7 +38,7 @@ namespace {
 constexpr int kLineupTitle = 1359;
 constexpr int kContinueText = 226;
 constexpr int kYesText = 238, kNoText = 239;
-constexpr int kMessageHeading = 1362, kResetTitle = 1425, kResetWarning = 1148;
+constexpr int kResetTitle = 1425, kResetWarning = 1148;
 constexpr int kRenameHint = 1149;
 // The transfer functions (74) and the editor operations they set.
 const int transferTransMenuItem[3] = {1443, 1444, 1445};
@@ -776,26 +776,8 @@ void CTransferResetMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kResetTit
 
 void CTransferResetMenu::DrawItems(CGraphics* g)
 {
-    const MenuLayoutEntry* panel = GetLayout("panel");
-    const MenuLayoutEntry* message = GetLayout("message");
-    if (!panel || !message)
-        return;
-    Panel(g, *panel);
-    Text(g, Font(FONT_BODY), kMessageHeading, panel->x + panel->w / 2, panel->y + 8, CGraphics::HCENTER | CGraphics::TOP,
-         kGold);
-    Page(g, Font(FONT_BODY), StringInGame::GetText(kResetWarning), message->x + message->w / 2, message->y, message->w,
-         CGraphics::HCENTER, 2, kText);
-    auto button = [&](const char* name, int text, uint32_t colour, int item) {
-        const int area = FindArea(name);
-        const MenuLayoutEntry* e = area >= 0 ? GetAreaLayout(area) : nullptr;
-        if (!e)
-            return;
-        const bool pressed = (area < 32 && (m_nTouchHighlight >> area & 1)) || (m_nClickEffect >= 0 && m_nCurrentItem == item);
-        AccentButton(g, e->x, e->y, e->w, e->h, colour, pressed);
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(text), e->x + e->w / 2, e->y + e->h / 2,
-                 e->w - 8, true, kText);
-    };
-    button("no", kNoText, kGreen, 1);
-    button("yes", kYesText, kRed, 0);
+    // The question as every other: no in red, yes in green.
+    DrawQuestionPanel(g, StringInGame::GetText(kResetWarning));
+    DrawAnswers(g, kNoText, 1, kYesText, 0);
     DrawFocus(g);
 }

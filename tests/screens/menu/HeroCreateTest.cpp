@@ -159,6 +159,14 @@ TEST_F(HeroCreate, TheChainFromTheTitleLeavesTheHeroOnceInHisClubWithHisLooks)
 
     // The looks: 183 cm, 78 kg (the ring's end), left foot, a spiky haircut, dark skin, gold boots.
     CBALPlayerStyleMenu* looks = world.Screen<CBALPlayerStyleMenu>(MENU_BAL_PLAYER_STYLE);
+    // The frame starts on Continue, where right changes nothing; down puts it on the first row.
+    EXPECT_FALSE(looks->IsRowFocused());
+    world.Key(GvKey::Right);
+    EXPECT_EQ(looks->GetValue(CBALPlayerStyleMenu::ROW_HEIGHT), 0);
+    world.Key(GvKey::Down);
+    EXPECT_TRUE(looks->IsRowFocused());
+    EXPECT_EQ(looks->GetCurrentItem(), CBALPlayerStyleMenu::ROW_HEIGHT);
+    EXPECT_EQ(looks->GetFocusArea(), -1) << "one frame only: on the row";
     for (int i = 0; i < 3; ++i)
         world.Key(GvKey::Right);
     EXPECT_EQ(CBALPlayerStyleMenu::HeightOf(looks->GetValue(CBALPlayerStyleMenu::ROW_HEIGHT)), 183);
@@ -183,6 +191,11 @@ TEST_F(HeroCreate, TheChainFromTheTitleLeavesTheHeroOnceInHisClubWithHisLooks)
     change(CBALPlayerStyleMenu::ROW_BOOTS, GvKey::Right, 4);
     EXPECT_EQ(looks->GetLook().weight, 78);
     EXPECT_EQ(looks->GetLook().hairStyle, 3);
+    // Down from the last row brings the frame back to Continue.
+    ASSERT_EQ(looks->GetCurrentItem(), CBALPlayerStyleMenu::ROW_BOOTS);
+    world.Key(GvKey::Down);
+    EXPECT_FALSE(looks->IsRowFocused());
+    EXPECT_EQ(looks->GetFocusArea(), looks->FindArea("next"));
     ASSERT_TRUE(world.TapArea("next"));
     ASSERT_EQ(world.CurrentId(), MENU_BAL_SHOW_PLAYER);
     EXPECT_EQ(world.Factory()->GetFactoryMode(), FACTORY_MODE_BAL_CARD);

@@ -172,6 +172,33 @@ TEST_F(InMatch, EscapePausesAndTheFirstItemOrEscapeResumes)
     EXPECT_FALSE(w->AI()->IsPaused());
 }
 
+TEST_F(InMatch, TheArrowsMoveThePauseFocusFromTheFirstPress)
+{
+    Start();
+    ToOpenPlay();
+    Pause();
+    auto* pause = dynamic_cast<CPauseMenu*>(F()->GetCurMenu());
+    ASSERT_NE(pause, nullptr);
+    // Resume, settings, line-up down the left; strategy, replay, quit down the right.
+    struct Step {
+        int key;
+        const char* area;
+    };
+    const Step steps[] = {{GvKey::Right, "item3"}, {GvKey::Down, "item4"}, {GvKey::Down, "item5"},
+                          {GvKey::Left, "item2"},  {GvKey::Up, "item1"},   {GvKey::Up, "item0"}};
+    for (const Step& s : steps) {
+        Key(s.key);
+        EXPECT_EQ(pause->GetFocusArea(), pause->FindArea(s.area)) << s.area;
+    }
+    // Right, down, down and Return: quit, which asks first.
+    Key(GvKey::Right);
+    Key(GvKey::Down);
+    Key(GvKey::Down);
+    Key(GvKey::Return);
+    EXPECT_EQ(Menu(), MENU_CONFIRM);
+    EXPECT_TRUE(F()->IsQuitRequested());
+}
+
 // The paused match's backdrop from the match's sheet: the pause tab in the top right corner and
 // the band along the bottom with its teal line, under the pause menu and under its quit question.
 TEST_F(InMatch, ThePausedMatchsBackdropFramesTheFrozenPicture)

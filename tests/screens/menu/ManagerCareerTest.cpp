@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -283,6 +284,30 @@ TEST_F(ManagerHub, TheTransferButtonOpensOnlyInTheTransferWeeks)
     EXPECT_EQ(world.CurrentId(), MENU_MASTER_LEAGUE);
 }
 
+TEST_F(ManagerHub, TheFocusStaysOnTheRowsThePopupShows)
+{
+    // The transfer popup: three rows and its back row over the hub's eight buttons.
+    ASSERT_TRUE(world.TapArea("transfer"));
+    ASSERT_NE(Hub()->GetPopup(), nullptr);
+    const int rows = Hub()->GetPopup()->GetMenuItemCount() + 1;
+    Hub()->SetFocusArea(Hub()->FindArea("day"));
+    int lowest = Hub()->GetFocusArea();
+    for (int i = 0; i < 8; ++i) {
+        world.Key(GvKey::Down);
+        const _TouchList* list = Hub()->GetCurrentTouchList();
+        ASSERT_GE(Hub()->GetFocusArea(), 0);
+        EXPECT_LT(list->areas[Hub()->GetFocusArea()].param, rows) << "the frame went below the popup's rows";
+        lowest = std::max(lowest, int(list->areas[Hub()->GetFocusArea()].param));
+    }
+    EXPECT_EQ(lowest, rows - 1) << "down reaches the back row";
+    // Return on the back row closes the popup; the hub's eight buttons take the focus again.
+    world.Key(GvKey::Return);
+    EXPECT_EQ(Hub()->GetPopup(), nullptr);
+    for (int i = 0; i < 8; ++i)
+        world.Key(GvKey::Down);
+    EXPECT_EQ(Hub()->GetFocusArea(), Hub()->FindArea("quit"));
+}
+
 TEST_F(ManagerHub, TheTransferPopupOpensTheTransferScreensInTheirModes)
 {
     struct Case {
@@ -467,6 +492,40 @@ TEST_F(ManagerHub, TheTeamRecordWrapsAroundTheClubsOfTheCompetition)
     EXPECT_EQ(record->GetClubIndex(), clubs - 1);
     EXPECT_EQ(record->GetTeamId(), record->GetTable().back().teamId);
     EXPECT_FALSE(record->GetStats().empty());
+}
+
+TEST_F(ManagerHub, TheLongListsScrollAndStepWithTheKeys)
+{
+    F()->SetFactoryMode(FACTORY_MODE_ML_LEAGUE);
+    // The club record: down shows later squad rows, up earlier ones; right and left step clubs.
+    auto* record = world.Screen<CMasterLeagueTeamInfoMenu>(MENU_ML_TEAM_INFO);
+    world.Enter(MENU_ML_TEAM_INFO);
+    const int club = record->GetClubIndex();
+    ASSERT_GT(int(record->GetStats().size()), 6) << "more players than rows";
+    world.Key(GvKey::Down);
+    world.Key(GvKey::Down);
+    EXPECT_EQ(record->GetFirstRow(), 2);
+    world.Key(GvKey::Up);
+    EXPECT_EQ(record->GetFirstRow(), 1);
+    world.Key(GvKey::Right);
+    EXPECT_EQ(record->GetClubIndex(), (club + 1) % 12);
+    EXPECT_EQ(record->GetFirstRow(), 0) << "a new club starts at its first row";
+    world.Key(GvKey::Left);
+    EXPECT_EQ(record->GetClubIndex(), club);
+    world.Key(GvKey::Return);
+    EXPECT_EQ(world.CurrentId(), MENU_MASTER_LEAGUE) << "the focus stays on back";
+
+    // The league table: down and up scroll it a row.
+    auto* table = world.Screen<CMasterLeagueTeamRankMenu>(MENU_ML_TEAM_RANK);
+    world.Enter(MENU_ML_TEAM_RANK);
+    ASSERT_FALSE(table->IsGrouped());
+    for (int i = 0; i < 20; ++i)
+        world.Key(GvKey::Down, 1);
+    EXPECT_EQ(table->GetFirstRow(), 8) << "down to the last four rows";
+    world.Key(GvKey::Up);
+    EXPECT_EQ(table->GetFirstRow(), 7);
+    world.Key(GvKey::Escape);
+    EXPECT_EQ(world.CurrentId(), MENU_MASTER_LEAGUE);
 }
 
 TEST(TeamSortItemWinRate, HundredthsOfAPerCentTruncated)

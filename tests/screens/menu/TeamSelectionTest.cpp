@@ -67,30 +67,60 @@ TEST(TeamBrowser, AreasAndIndicesMapToTeamsWithTheExtraTeams)
 
 TEST_F(TeamSelection, TheKeysBrowseTeamsAreasAndModes)
 {
+    const int panel = screen->FindArea("choose");
     EXPECT_EQ(screen->GetSelectStep(), 0);
+    EXPECT_EQ(screen->GetFocusArea(), panel) << "the focus starts on the browsed team";
     EXPECT_EQ(screen->GetCurTeamIndex(), 12) << "Europe opens on its default team";
     world.Key(GvKey::Right);
     EXPECT_EQ(screen->GetCurTeamIndex(), 13);
     world.Key(GvKey::Left);
     world.Key(GvKey::Left);
     EXPECT_EQ(screen->GetCurTeamIndex(), 11);
-    world.Key(GvKey::Down);
+    EXPECT_EQ(screen->GetFocusArea(), panel) << "browsing keeps the focus on the panel";
+
+    // The wheel's arrows turn the areas.
+    screen->SetFocusArea(screen->FindArea("areanext"));
+    world.Key(GvKey::Return);
     EXPECT_EQ(screen->GetCurTeamValue().area, 1);
     EXPECT_EQ(screen->GetCurTeamIndex(), 32 + 2) << "Asia opens on its default team";
     world.Key(GvKey::Up);
-    world.Key(GvKey::Up);
+    EXPECT_EQ(screen->GetFocusArea(), screen->FindArea("areaprev"));
+    world.Key(GvKey::Return);
+    world.Key(GvKey::Return);
     EXPECT_EQ(screen->GetCurTeamValue().area, 4) << "the national areas wrap";
-    ASSERT_TRUE(world.TapArea("tabclub"));
+
+    // Down from the panel reaches the tabs: a keyboard player can browse the clubs.
+    screen->SetFocusArea(panel);
+    world.Key(GvKey::Down);
+    const int tab = screen->GetFocusArea();
+    ASSERT_TRUE(tab == screen->FindArea("tabnat") || tab == screen->FindArea("tabclub")) << tab;
+    world.Key(GvKey::Return);
     EXPECT_TRUE(screen->IsClubs());
     EXPECT_EQ(screen->GetCurTeamIndex(), 69);
     world.Key(GvKey::Up);
+    EXPECT_EQ(screen->GetFocusArea(), panel);
+    world.Key(GvKey::Right);
+    EXPECT_EQ(screen->GetCurTeamIndex(), 70) << "the clubs browse on the panel";
+    screen->SetFocusArea(screen->FindArea("areaprev"));
+    world.Key(GvKey::Return);
     EXPECT_EQ(screen->GetCurTeamValue().area, 13) << "the club areas wrap";
-    world.Key(GvKey::Down);
-    world.Key(GvKey::Down);
+    screen->SetFocusArea(screen->FindArea("areanext"));
+    world.Key(GvKey::Return);
+    world.Key(GvKey::Return);
     EXPECT_EQ(screen->GetCurTeamValue().area, 6);
-    ASSERT_TRUE(world.TapArea("tabnat"));
+    screen->SetFocusArea(screen->FindArea("tabnat"));
+    world.Key(GvKey::Return);
     EXPECT_FALSE(screen->IsClubs());
     EXPECT_EQ(screen->GetCurTeamIndex(), 12);
+
+    // A club chosen by keys alone: the panel takes it.
+    screen->SetFocusArea(tab);
+    world.Key(GvKey::Return);
+    ASSERT_TRUE(screen->IsClubs());
+    world.Key(GvKey::Up);
+    world.Key(GvKey::Return);
+    EXPECT_EQ(screen->GetSelectStep(), 1);
+    EXPECT_GE(screen->GetMyTeamValue().area, 5) << "the first side is a club";
 }
 
 TEST_F(TeamSelection, TapsBrowseAndChoose)

@@ -199,12 +199,19 @@ void CMPPlayerListMenu::UpdateTouchpad()
 
 bool CMPPlayerListMenu::OnKeyHorizontal(int dx)
 {
+    // Left and right move one's name only with the focus on a row; on the command buttons they
+    // move the focus, so that next is within reach.
     CMPM3State_SelectSide* s = SideState();
-    if (!s || OwnSideConfirmed())
+    if (!s || OwnSideConfirmed() || FocusedPickRow() < 0)
         return false;
     const int aid = s->GetAIDForAI();
     const int side = dx < 0 ? 0 : 1;
     m_nCurrentItem = side == 0 ? aid : aid + 5;
+    // The frame follows the name to its side of one's own row.
+    if (const _TouchList* list = GetCurrentTouchList())
+        for (int i = 0; i < list->count && i < _TouchList::kMaxAreas; ++i)
+            if (list->areas[i].action == ACTION_PICK && list->areas[i].param == m_nCurrentItem)
+                SetFocusArea(i);
     if (side != m_nLastSide) {
         PlaySound(SFX_BROWSE);
         ++m_nMoveSounds;

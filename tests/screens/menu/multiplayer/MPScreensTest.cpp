@@ -241,6 +241,42 @@ TEST_F(MPScreens, TheHostAloneConfirmsOnceAndWaitsForAPlayer)
     EXPECT_EQ(world->CurrentId(), MENU_MP_PLAYER_LIST);
 }
 
+TEST_F(MPScreens, TheKeysMoveTheNameOnTheRowAndTheFocusOnTheButtons)
+{
+    Open();
+    TestDevice* d = Host();
+    d->EnterMPState(2);
+    world->Enter(MENU_MP_PLAYER_LIST);
+    auto* screen = world->Screen<CMPPlayerListMenu>(MENU_MP_PLAYER_LIST);
+    Frames(1);
+    world->Key(GvKey::Right);
+    Frames(1);
+    EXPECT_EQ(screen->GetRow(0).side, 2);
+    EXPECT_EQ(screen->GetFocusArea(), screen->FindArea("row0away")) << "the frame follows the name";
+    world->Key(GvKey::Left);
+    Frames(1);
+    EXPECT_EQ(screen->GetRow(0).side, 1);
+    EXPECT_EQ(screen->GetFocusArea(), screen->FindArea("row0home"));
+    // Down to the command buttons: there left and right move the focus, not the name.
+    world->Key(GvKey::Down);
+    world->Key(GvKey::Down);
+    const int back = screen->FindArea("back"), next = screen->FindArea("next");
+    ASSERT_TRUE(screen->GetFocusArea() == back || screen->GetFocusArea() == next) << screen->GetFocusArea();
+    world->Key(GvKey::Right);
+    Frames(1);
+    EXPECT_EQ(screen->GetFocusArea(), next);
+    EXPECT_EQ(screen->GetRow(0).side, 1) << "the name stays home";
+    world->Key(GvKey::Left);
+    Frames(1);
+    EXPECT_EQ(screen->GetFocusArea(), back);
+    EXPECT_EQ(screen->GetRow(0).side, 1);
+    world->Key(GvKey::Right);
+    world->Key(GvKey::Return);
+    Frames(2);
+    ASSERT_NE(Side(), nullptr);
+    EXPECT_TRUE(Side()->IsOwnConfirmed()) << "OK pressed by keys alone";
+}
+
 TEST_F(MPScreens, BothReadyTheHostMovesOnAndTheScreenFollowsToTheTeams)
 {
     Open();
