@@ -122,7 +122,8 @@ TEST(MenuSources, MenusWithoutASourceGetThePlaceholdersBackButton)
 }
 
 // The game's own table and layout: every area of every screen has its entry in the layout with the
-// same rectangle, every menu but the three without a screen can be left or used, and every area
+// same rectangle, every menu but the three without a screen and the GV league's state screen (38,
+// which shows nothing and takes nothing) can be left or used, and every area
 // is a finger's size (the developers' cheat panel excepted).
 TEST(MenuSources, TheBuiltTableAndLayoutAgreeOnEveryScreen)
 {
@@ -139,7 +140,7 @@ TEST(MenuSources, TheBuiltTableAndLayoutAgreeOnEveryScreen)
     ASSERT_TRUE(layout.Read(reinterpret_cast<const uint8_t*>(stream.GetBuffer()), size_t(stream.GetLength()), &error)) << error;
 
     for (int screen = 0; screen < TouchTable::kScreens; ++screen) {
-        if (screen < 128 && screen != 41 && screen != 80 && screen != 85) {
+        if (screen < 128 && screen != 38 && screen != 41 && screen != 80 && screen != 85) {
             EXPECT_GT(lists[size_t(screen) * 3].count, 0) << "menu " << screen << " takes no tap";
         }
         for (int variant = 0; variant < 3; ++variant) {
@@ -150,9 +151,10 @@ TEST(MenuSources, TheBuiltTableAndLayoutAgreeOnEveryScreen)
                 ASSERT_NE(e, nullptr) << screen << "/" << variant << " area " << i;
                 EXPECT_TRUE(e->x == a.x && e->y == a.y && e->w == a.w && e->h == a.h) << e->name;
                 EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= 480 && a.y + a.h <= 320) << e->name;
-                // The developers' panel and the manager career's dense columns (the hub's eight
-                // buttons, the calendar's day grid) are the screens with areas under a finger.
-                if (screen != 21 && screen != 79 && screen != 81) {
+                // The developers' panel, the manager career's dense columns (the hub's eight
+                // buttons, the calendar's day grid) and the training drills' help button, whose
+                // rectangle the drills' touch rule fixes, are the areas under a finger.
+                if (screen != 21 && screen != 79 && screen != 81 && screen != 132) {
                     EXPECT_TRUE(a.w >= 40 && a.h >= 40) << screen << " " << e->name;
                 }
             }

@@ -1,7 +1,10 @@
 #pragma once
 // The host of the online service's screens: while it shows, it takes over the frame from the
 // game state. The application object creates it when the player enters the online service and
-// deletes it when he leaves. Interim: never shown until the online screens issue replaces it.
+// deletes it when he leaves. Interim: until the online screens exist it has nothing to show, so it
+// asks to leave as soon as it starts and the player stays on the screen that opened it.
+
+#include "platform/Log.h"
 
 class CCVLive {
 public:
@@ -9,7 +12,11 @@ public:
     // passes none and false.
     CCVLive(void*, void*, void*, int onlineLanguage, void*, bool) : m_nLanguage(onlineLanguage) {}
     virtual ~CCVLive() {}
-    void Initialize() {}
+    void Initialize()
+    {
+        GV_LOG_WARN("[CCVLive] the online service's screens are not part of this game yet; staying offline");
+        RequestExit();
+    }
     void Update() {}
     void Paint() {}
     int GetLanguage() const { return m_nLanguage; }

@@ -284,10 +284,15 @@ TEST_F(Competition, AnUnlockedTeamIsTheTeamChosen)
     ASSERT_EQ(T()->GetCurTourType(), CL_LEAGUE_NATIONS);
     AutoSaveOnAndNext();
     auto* picker = world.Screen<CCupTeamSelectionMenu>(MENU_CUP_TEAM_SELECTION);
-    while (F()->GetTeamValue(2).area != 4)
-        world.Key(GvKey::Down);
-    while (F()->GetTeamValue(2).index != 9)
+    // The wheel's arrow turns the areas; on the panel, Right browses the area's teams.
+    picker->SetFocusArea(picker->FindArea("areanext"));
+    for (int turns = 0; F()->GetTeamValue(2).area != 4 && turns < 20; ++turns)
+        world.Key(GvKey::Return);
+    ASSERT_EQ(F()->GetTeamValue(2).area, 4);
+    picker->SetFocusArea(picker->FindArea("choose"));
+    for (int steps = 0; F()->GetTeamValue(2).index != 9 && steps < 40; ++steps)
         world.Key(GvKey::Right);
+    ASSERT_EQ(F()->GetTeamValue(2).index, 9);
     EXPECT_EQ(picker->GetChosenTeam(), 246) << "the first unlocked team";
     ASSERT_TRUE(world.TapArea("next"));
     ASSERT_EQ(world.CurrentId(), MENU_CUP_LEAGUE_MAIN);
