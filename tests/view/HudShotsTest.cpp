@@ -154,4 +154,58 @@ TEST(HudShots, WalkOnIntro)
     }
 }
 
+// The conditions panel's weather icon follows the sky: a clear night shows the moon (a crescent
+// with its stars), a clear day the sun, rain its cloud by day and by night.
+TEST(HudShots, TheWalkOnWeatherIconFollowsDayAndNight)
+{
+    struct Case {
+        int weather, night;
+        bool goldCentre, stars, gold;
+        const char* name;
+    } const cases[] = {
+        {0, 0, true, false, true, "walk-on-clear-day.png"},
+        {0, 1, false, true, true, "walk-on-clear-night.png"},
+        {1, 1, false, false, false, "walk-on-rain-night.png"},
+    };
+    for (const Case& c : cases) {
+        ComputerFriendlySettings settings;
+        settings.home = 3;
+        settings.away = 4;
+        settings.seed = 24;
+        settings.weather = c.weather;
+        settings.night = c.night;
+        gvtest::MatchWindow w(settings);
+        ASSERT_TRUE(w.Load()) << w.Error();
+        _TeamShareStatus& s = w.AI()->GetTeamManager()->m_ShareStatus;
+        if (s.matchState != MATCH_STATE_WALKON)
+            GTEST_SKIP() << "this match starts without the walk-on";
+        ASSERT_TRUE(w.RunUntil([&] { return s.matchState != MATCH_STATE_WALKON || s.ticksInState >= 100; }, 400));
+        const gvtest::Picture p = w.Shot();
+        gvtest::SavePng(p, ShotPath(c.name));
+        // The panel's name beside the icon, for a person to read in the other two languages.
+        for (int language : {1, 2}) {
+            StringInGame::Load(language);
+            w.Game()->SetLanguageIndex(language);
+            ASSERT_TRUE(w.Frame());
+            gvtest::SavePng(w.Shot(), ShotPath(std::string(language == 1 ? "fr-" : "sp-") + c.name));
+        }
+        StringInGame::Load(0);
+        w.Game()->SetLanguageIndex(0);
+        // The icon's 32-pixel square at the panel's left.
+        const int x0 = 268, y0 = 286;
+        auto gold = [](uint32_t px) {
+            const int r = px >> 16 & 0xFF, g = px >> 8 & 0xFF, b = px & 0xFF;
+            return r > 200 && g > 150 && g < 230 && b < 110;
+        };
+        int golds = 0;
+        for (int y = y0; y < y0 + 32; ++y)
+            for (int x = x0; x < x0 + 32; ++x)
+                golds += gold(p.At(x, y));
+        EXPECT_EQ(gold(p.At(x0 + 16, y0 + 16)), c.goldCentre) << c.name << ": the sun's disc fills the centre";
+        if (c.weather == 0) // falling rain and snow may cross the icon
+            EXPECT_EQ(Bright(p, x0, y0, 32, 32) > 0, c.stars) << c.name;
+        EXPECT_EQ(golds > 20, c.gold) << c.name;
+    }
+}
+
 } // namespace

@@ -235,6 +235,22 @@ void Sun(Canvas& c, double cx, double cy, double r)
     c.FillEllipse(cx, cy, r, r, kGold);
 }
 
+// A crescent: the disc less a disc shifted to its upper right, and two small stars.
+void Moon(Canvas& c, double cx, double cy, double r)
+{
+    const double bx = cx + r * 0.55, by = cy - r * 0.35, br = r * 0.85;
+    for (int py = int(cy - r) - 1; py <= int(cy + r) + 1; ++py)
+        for (int px = int(cx - r) - 1; px <= int(cx + r) + 1; ++px) {
+            const double x = px + 0.5, y = py + 0.5;
+            const bool in = (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+            const bool bitten = (x - bx) * (x - bx) + (y - by) * (y - by) <= br * br;
+            if (in && !bitten)
+                c.Blend(px, py, kGold);
+        }
+    c.FillEllipse(cx + r * 1.05, cy + r * 0.55, 1.3, 1.3, kWhite);
+    c.FillEllipse(cx + r * 0.35, cy - r * 1.35, 1.0, 1.0, kWhite);
+}
+
 void Cloud(Canvas& c, double cx, double cy, double s, uint32_t colour)
 {
     c.FillEllipse(cx - s * 0.45, cy + s * 0.1, s * 0.4, s * 0.32, colour);
@@ -276,7 +292,7 @@ Sheet Pause()
 {
     Sheet s("pause", 512, 1024,
             "The head-up display: 0..2 the paused match's backdrop (bottom band, pause tab, right ribbon); 3/4 the pause screen's item button (plain, chosen); 5 the stadium name's tab; "
-            "6 the wide panel (result, event card); 7 and 8 rows; 10..12 weather (rain, snow, sun); 15 "
+            "6 the wide panel (result, event card); 7 and 8 rows; 10..12 weather (rain, snow, sun), 13 a clear night; 15 "
             "temperature; 16 wind; 17 the pause button; 18 the line-up pitch; 23 the line-up's blinking mark; 24 "
             "the score board with its clock box; 25/27 the stamina bar and its fill; 28/29 the versus bands; 32 "
             "the line-up's bottom bar; 33 the radar's field; 47 the mentality marker; 49 the player panel; 54/99 "
@@ -307,6 +323,7 @@ Sheet Pause()
         Flake(c, 22, 25, 4, kWhite);
     });
     s.Frame(12, 32, 32, 0, 0, [](Canvas& c) { Sun(c, 16, 16, 8); });
+    s.Frame(13, 32, 32, 0, 0, [](Canvas& c) { Moon(c, 14, 17, 10); });
     s.Frame(15, 20, 32, 0, 0, [](Canvas& c) {
         RoundRect(c, 7, 2, 6, 22, 3, kWhite);
         c.FillEllipse(10, 25, 5.5, 5.5, kWhite);

@@ -89,6 +89,9 @@ enum {
     kFrameRadarDot = 110,
 };
 constexpr int kWeatherIcon[3] = {12, 10, 11};
+// A clear sky at night shows the moon, not the sun.
+constexpr int kFrameClearNight = 13;
+int WeatherIcon(int weather, int night) { return weather == 0 && night ? kFrameClearNight : kWeatherIcon[weather]; }
 // Animation slots of the "pause" sprite set at loading.
 constexpr int kSlotTipArc = 8, kSlotTipFinger = 9, kSlotTipA = 4, kSlotTipB = 5, kSlotRadarBall = 7, kSlotRadarHero = 10;
 
@@ -381,7 +384,7 @@ void CGSMatchPlaying::RenderIntro()
         g->SetARGBColor(kPanelFill);
         g->FillRoundRect(262, y - 2, 214, 34);
         g->SetARGBColor(kWhite);
-        Paint(m_pPauseSprite, g, kWeatherIcon[weather], 268, y);
+        Paint(m_pPauseSprite, g, WeatherIcon(weather, device->m_NewMatchInfo.night), 268, y);
         Paint(m_pPauseSprite, g, kFrameWind, 350, y);
         Paint(m_pPauseSprite, g, kFrameTemperature, 415, y);
         if (small) {

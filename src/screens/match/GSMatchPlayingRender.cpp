@@ -20,6 +20,7 @@
 #include "match/TeamManager.h"
 #include "view/AnimationManager.h"
 #include "view/GVCamera.h"
+#include "screens/menu/LoadingMenu.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 
@@ -240,23 +241,25 @@ void CGSMatchPlaying::RenderOnLoading()
     CGraphics* g = m_pGame->GetGraphics();
     if (!g)
         return;
-    // Interim: the loading screen's own menu comes with the menus; until then the progress of the
-    // steps is shown as a bar.
     g->EnableBatch(false);
     g->BeginDraw2D(320, 480);
-    g->SetARGBColor(0xFF0B1A33);
-    g->FillRect(0, 0, 480, 160);
-    g->SetARGBColor(0xFF13284A);
-    g->FillRect(0, 160, 480, 160);
-    const int total = kSoundSteps + CAnimationManager::kFirstCacheStep + CAnimationManager::kCachedActions / 2 + 8;
-    int done = m_nMeshStep + m_nLoadingStep + s_nSoundStep;
-    done = done > total ? total : done;
-    g->SetARGBColor(0xD916305A);
-    g->FillRect(90, 250, 300, 16);
-    g->SetARGBColor(0xFF2D4F86);
-    g->DrawRect(90, 250, 300, 16);
-    g->SetARGBColor(0xFF1FB5A3);
-    g->FillRect(93, 253, 294 * done / total, 10);
+    if (auto* menu = dynamic_cast<CLoadingMenu*>(m_pLoadingMenu)) {
+        // The loading screen is drawn piece by piece, its step being the sum of the state's
+        // loading counters, so that its bar, its dots and the switch from the control picture
+        // to the text tip follow the loading.
+        menu->Update();
+        menu->DrawBG(g);
+        menu->DrawTitle(g);
+        menu->SetCurrentStep(m_nMeshStep + m_nLoadingStep + s_nSoundStep);
+        menu->DrawItems(g);
+        if (menu->IsTickerShown())
+            menu->DrawRSSFeed(g);
+    } else {
+        // A state built without the menus (a failed load, a match without its front end): the
+        // background alone.
+        g->SetARGBColor(0xFF0B1A33);
+        g->FillRect(0, 0, 480, 320);
+    }
     g->SetARGBColor(0xFFFFFFFF);
     g->EndDraw2D(true);
 }

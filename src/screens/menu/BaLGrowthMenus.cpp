@@ -31,7 +31,8 @@ constexpr int kCongratulations = 1295, kCalledUpText = 1296, kNewSkillsText = 12
 // The screen sub-states of the two pages (the framework plays no sound for left and right on 9).
 constexpr int kSubStateProfile = 9, kSubStateGrowth = 10;
 constexpr int kSlideStep = 13;
-constexpr uint32_t kBar = 0xFFD9413A;
+constexpr uint32_t kBar = 0xFFD9413A, kBarTrack = 0xFF0B1A33, kLevelFill = kTeal;
+constexpr int kTopLevel = 99;
 
 uint32_t LevelColour(int v)
 {
@@ -314,6 +315,19 @@ void CBALPlayerGrowthMenu::DrawItems(CGraphics* g)
         DrawProfilePage(g);
 }
 
+void CBALPlayerGrowthMenu::DrawAbilityBar(CGraphics* g, int ability, int x, int y, int w, int h) const
+{
+    // The bar shows the level the ability has reached, and under it, in red, the way to the next
+    // level: a new hero has spent nothing yet, and a bar of progress alone would show him nothing.
+    g->SetARGBColor(kBarTrack);
+    g->FillRect(x, y, w, h + 3);
+    g->SetARGBColor(kLevelFill);
+    g->FillRect(x, y, w * m_aValues[ability] / kTopLevel, h);
+    g->SetARGBColor(kBar);
+    g->FillRect(x, y + h + 1, w * m_aProgress[ability] / 100, 2);
+    g->SetARGBColor(0xFFFFFFFF);
+}
+
 void CBALPlayerGrowthMenu::DrawListLine(CGraphics* g, int ability, int x, int y, int w, int h, bool selected)
 {
     const int cy = y + h / 2;
@@ -330,11 +344,7 @@ void CBALPlayerGrowthMenu::DrawListLine(CGraphics* g, int ability, int x, int y,
         const int bx = minus ? minus->x + minus->w + 6 : x + 160;
         const int bw = plus && minus ? plus->x - 6 - bx : 80;
         Text(g, Font(FONT_BUTTON), buf, bx + bw / 2, cy - 6, CGraphics::HCENTER | CGraphics::VCENTER, LevelColour(value));
-        g->SetARGBColor(0xFF0B1A33);
-        g->FillRect(bx, cy + 10, bw, 6);
-        g->SetARGBColor(kBar);
-        g->FillRect(bx, cy + 10, bw * m_aProgress[ability] / 100, 6);
-        g->SetARGBColor(0xFFFFFFFF);
+        DrawAbilityBar(g, ability, bx, cy + 9, bw, 5);
         for (const char* button : {"minus", "plus"}) {
             const MenuLayoutEntry* e = GetLayout(button);
             if (!e)
@@ -349,12 +359,7 @@ void CBALPlayerGrowthMenu::DrawListLine(CGraphics* g, int ability, int x, int y,
         return;
     }
     FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), name ? name : "", x + 6, cy, 150, false, kText);
-    const int bx = x + w - 96;
-    g->SetARGBColor(0xFF0B1A33);
-    g->FillRect(bx, cy - 2, 60, 4);
-    g->SetARGBColor(kBar);
-    g->FillRect(bx, cy - 2, 60 * m_aProgress[ability] / 100, 4);
-    g->SetARGBColor(0xFFFFFFFF);
+    DrawAbilityBar(g, ability, x + w - 96, cy - 3, 60, 4);
     Text(g, Font(FONT_BODY), buf, x + w - 18, cy, CGraphics::HCENTER | CGraphics::VCENTER, LevelColour(value));
 }
 

@@ -66,6 +66,7 @@ private:
     void DrawGrowthPage(CGraphics* g);
     void DrawProfilePage(CGraphics* g);
     void DrawListLine(CGraphics* g, int ability, int x, int y, int w, int h, bool selected);
+    void DrawAbilityBar(CGraphics* g, int ability, int x, int y, int w, int h) const;
 
     int m_nPage;
     CBecomeLegend* m_pCareer;

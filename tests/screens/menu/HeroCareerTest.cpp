@@ -29,6 +29,7 @@
 #include "shell/CheatCode.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
+#include "support/RenderShot.h"
 #include "support/MatchWindow.h"
 #include "support/TestFiles.h"
 
@@ -736,6 +737,87 @@ TEST(HeroMatch, TheComputerPlaysTheHerosMatchAndItsHandOverEarnsGrowth)
 }
 
 // --- Pictures ----------------------------------------------------------------------------------
+
+// Each ability row of the growth page carries a bar that shows the level reached, with the way to
+// the next level beside it: a new hero, who has spent nothing yet, sees his levels, not empty tracks.
+TEST(HeroGrowthBars, EveryRowShowsItsLevelAndTheSpentPointsShowTheWayToTheNext)
+{
+    gvtest::MenuWorld world(0, gvtest::MenuWorld::WITH_PICTURES);
+    ASSERT_TRUE(world.Ready()) << world.Error();
+    CBecomeLegend* career = SetUpHero(world.Game()->GetTournament());
+    ASSERT_NE(career, nullptr);
+    CBecomeLegendPlayer& hero = career->GetHero();
+    struct Case {
+        int level;
+        int progress;
+    };
+    // Rows 0..5 show abilities 0..5; row 0 is the selected one with its tall bar.
+    const Case cases[6] = {{50, 0}, {0, 0}, {25, 0}, {99, 0}, {75, 60}, {40, 99}};
+    for (int a = 0; a < 6; ++a) {
+        hero.m_Abilities[a] = uint8_t(cases[a].level);
+        hero.m_GrowthPoints[a] = cases[a].progress;
+    }
+    hero.m_nLegendPoints = 100;
+    world.Enter(MENU_BAL_GROWTH);
+    world.Frames(1);
+    auto* g = world.Screen<CBALPlayerGrowthMenu>(MENU_BAL_GROWTH);
+    const MenuLayoutEntry* rows = g->GetLayout("rows");
+    ASSERT_NE(rows, nullptr);
+
+    // The longest run of one colour inside a row's band: between the minus and plus buttons on the
+    // selected row, on the right of the name on the others.
+    const MenuLayoutEntry* minus = g->GetLayout("minus");
+    const MenuLayoutEntry* plus = g->GetLayout("plus");
+    ASSERT_TRUE(minus && plus);
+    auto run = [](const gvtest::Picture& pic, int x0, int x1, int y0, int y1, uint32_t rgb) {
+        int best = 0;
+        for (int y = y0; y < y1; ++y) {
+            int n = 0;
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t c = pic.At(x, y);
+                bool near = true;
+                for (int s = 0; s < 24; s += 8)
+                    near &= std::abs(int((c >> s) & 0xFF) - int((rgb >> s) & 0xFF)) <= 8;
+                n = near ? n + 1 : 0;
+                best = std::max(best, n);
+            }
+        }
+        return best;
+    };
+    constexpr uint32_t kLevelRgb = 0x1FB5A3, kProgressRgb = 0xD9413A;
+    const int firstH = 46, rowH = (rows->h - firstH) / 5;
+    auto measure = [&](int row, int& level, int& progress) {
+        const gvtest::Picture pic = gvtest::ReadLandscape();
+        const int y0 = row == 0 ? rows->y + firstH / 2 : rows->y + firstH + rowH * (row - 1);
+        const int y1 = row == 0 ? rows->y + firstH : y0 + rowH;
+        const int x0 = row == 0 ? minus->x + minus->w : rows->x + rows->w / 3;
+        const int x1 = row == 0 ? plus->x : rows->x + rows->w;
+        level = run(pic, x0, x1, y0, y1, kLevelRgb);
+        progress = run(pic, x0, x1, y0, y1, kProgressRgb);
+    };
+    int level[6], progress[6];
+    for (int r = 0; r < 6; ++r)
+        measure(r, level[r], progress[r]);
+    EXPECT_GT(level[0], 0) << "the selected row's level";
+    for (int r = 1; r < 6; ++r)
+        EXPECT_EQ(level[r] > 0, cases[r].level > 0) << "row " << r << " level " << cases[r].level;
+    EXPECT_LT(level[2], level[4]) << "a higher level fills more";
+    EXPECT_LT(level[4], level[3]);
+    EXPECT_GE(level[3], 55) << "level 99 fills the track";
+    EXPECT_EQ(progress[0], 0) << "nothing spent yet";
+    EXPECT_EQ(progress[1], 0);
+    EXPECT_GT(progress[4], 0) << "progress carried from an earlier visit";
+    EXPECT_GT(progress[5], progress[4]);
+
+    // Points spent on the selected ability show as the way to its next level.
+    for (int i = 0; i < 50; ++i)
+        g->OnItemMoveRight();
+    world.Frames(1);
+    int l0, p0;
+    measure(0, l0, p0);
+    EXPECT_GT(p0, 0);
+    EXPECT_EQ(l0, level[0]) << "half a level spent leaves the level's bar";
+}
 
 class HeroShots : public ::testing::TestWithParam<int> {};
 

@@ -16,6 +16,7 @@
 #include "match/player/Player.h"
 #include "match/team/Team.h"
 #include "screens/match/GSMatchPlaying.h"
+#include "screens/menu/LoadingMenu.h"
 #include "screens/menu/MatchSetup.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
@@ -153,6 +154,57 @@ protected:
 
     gvtest::MenuWorld world{0, gvtest::MenuWorld::WITH_PICTURES};
 };
+
+// While a match loads, the loading screen follows the loading: its step is the state's loading
+// count, so the bar fills and the control picture gives way to a text tip, in each language.
+TEST(LoadingScreenShots, TheLoadingScreenFollowsTheLoading)
+{
+    for (int language = 0; language < 3; ++language) {
+        gvtest::MenuWorld world(language, gvtest::MenuWorld::WITH_PICTURES);
+        if (!world.Ready())
+            GTEST_SKIP() << world.Error();
+        auto state = [&]() -> CGameState* {
+            CGame* game = world.Game();
+            return game->GetCurrenGameState() == CGameState::GS_MATCH ? game->GetCurrenState() : nullptr;
+        };
+        MatchSetup::SeedRandom(0x5EED2601u);
+        world.Enter(MENU_MAIN);
+        for (int i = 0; i < 7; ++i)
+            world.Key(GvKey::Return, i == 6 ? 0 : 8);
+        for (int i = 0; i < 600 && !state(); ++i)
+            world.Frames(1);
+        ASSERT_NE(state(), nullptr) << "no match began";
+        auto* loading = dynamic_cast<CLoadingMenu*>(world.Factory()->GetMenu(MENU_LOADING));
+        ASSERT_NE(loading, nullptr);
+        const MenuLayoutEntry* tip = loading->GetLayout("tip");
+        const MenuLayoutEntry* bar = loading->GetLayout("progress");
+        ASSERT_TRUE(tip && bar);
+        gvtest::Picture picture, text;
+        int last = -1;
+        bool backwards = false;
+        for (int i = 0; i < 3000 && state() && state()->GetState() == CGameState::STATE_LOADING; ++i) {
+            world.Frames(1);
+            if (!state() || state()->GetState() != CGameState::STATE_LOADING)
+                break;
+            const int step = loading->GetCurrentStep();
+            backwards = backwards || step < last;
+            last = step;
+            if (picture.width == 0 && step > 0 && !CLoadingMenu::ShowsTextTip(step))
+                picture = gvtest::ReadLandscape();
+            if (text.width == 0 && CLoadingMenu::ShowsTextTip(step) && CLoadingMenu::PiecesAt(step) < CLoadingMenu::kPieces)
+                text = gvtest::ReadLandscape();
+        }
+        EXPECT_FALSE(backwards) << "the step only grows";
+        EXPECT_GE(last, CLoadingMenu::kPieceSteps * CLoadingMenu::kPieces) << "the bar is full by the end";
+        ASSERT_GT(picture.width, 0) << "the control picture is shown early in the loading";
+        ASSERT_GT(text.width, 0) << "the text tip is shown later in the loading";
+        gvtest::SavePng(picture, ShotPath(language, "loading-picture.png"));
+        gvtest::SavePng(text, ShotPath(language, "loading-tip.png"));
+        EXPECT_GT(Changed(picture, text, tip->x, tip->y, tip->w, tip->h), tip->w * tip->h / 20)
+            << "the text tip replaces the picture";
+        EXPECT_GT(Changed(picture, text, bar->x, bar->y, bar->w, bar->h), 100) << "the bar grows";
+    }
+}
 
 TEST_F(HudPlayerShots, ThePiecesOfAPlayedMatchInEachLanguage)
 {
