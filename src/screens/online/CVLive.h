@@ -2,7 +2,7 @@
 // The host of the online service's screens: while it shows, it takes over the frame from the
 // game state. The application object creates it when the player enters the online service and
 // deletes it when he leaves. Interim: until the online screens exist it has nothing to show, so it
-// asks to leave as soon as it starts and the player stays on the screen that opened it.
+// asks to leave at its first frame and the player stays on the screen that opened it.
 
 #include "platform/Log.h"
 
@@ -12,13 +12,16 @@ public:
     // passes none and false.
     CCVLive(void*, void*, void*, int onlineLanguage, void*, bool) : m_nLanguage(onlineLanguage) {}
     virtual ~CCVLive() {}
-    void Initialize()
+    void Initialize() {}
+    void Update() {}
+    // Nothing to draw yet: the first frame it should draw, it says so and asks to leave, and the
+    // application takes the request at its next update.
+    void Paint()
     {
-        GV_LOG_WARN("[CCVLive] the online service's screens are not part of this game yet; staying offline");
+        if (!m_bExitRequest)
+            GV_LOG_WARN("[CCVLive] the online service's screens are not part of this game yet; staying offline");
         RequestExit();
     }
-    void Update() {}
-    void Paint() {}
     int GetLanguage() const { return m_nLanguage; }
     bool IsExitRequested() const { return m_bExitRequest != 0; }
     // Interim: the screens ask to leave the online service.
