@@ -9,6 +9,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/NewMainMenu.h"
+#include "screens/menu/QuestionLook.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/RenderShot.h"
@@ -63,9 +64,12 @@ TEST_P(MenuShots, EveryScreenDrawsItsTitleAndItsButtons)
     CMenuFactory* f = world.Factory();
 
     // Saves the shot and checks the title and every area of the list in force.
-    auto shoot = [&](const std::string& name, bool title = true) {
+    auto shoot = [&](const std::string& name, bool title = true, bool question = false) {
         ASSERT_TRUE(world.Shot(ShotPath(language, name))) << name;
         const gvtest::Picture p = gvtest::ReadLandscape();
+        if (question) {
+            EXPECT_EQ(gvtest::QuestionLookFault(p, *world.Current()), "") << name;
+        }
         if (title) {
             EXPECT_GT(TitleInk(p), 40) << name << ": no title";
         }
@@ -95,11 +99,11 @@ TEST_P(MenuShots, EveryScreenDrawsItsTitleAndItsButtons)
     world.Frames(10);
     shoot("13-new-or-load");
     ASSERT_TRUE(world.TapArea("load"));
-    shoot("13-no-saved-game");
+    shoot("13-no-saved-game", true, true);
 
     world.Enter(MENU_LOAD_CONFIRM);
     world.Frames(2);
-    shoot("14-overwrite");
+    shoot("14-overwrite", true, true);
 
     world.Enter(MENU_OPTIONS);
     world.Frames(2);
@@ -142,22 +146,22 @@ TEST_P(MenuShots, EveryScreenDrawsItsTitleAndItsButtons)
     world.Enter(MENU_CUP_LEAGUE_MAIN);
     world.Enter(MENU_CONFIRM);
     world.Frames(2);
-    shoot("107-confirm-save");
+    shoot("107-confirm-save", true, true);
     world.Enter(MENU_MAIN);
     f->SetFactoryMode(FACTORY_MODE_TRAINING_QUIT);
     world.Enter(MENU_CONFIRM);
     world.Frames(2);
-    shoot("107-confirm-training");
+    shoot("107-confirm-training", true, true);
     world.Enter(MENU_MAIN);
     f->SetFactoryMode(FACTORY_MODE_ML_NO_MATCH);
     world.Enter(MENU_CONFIRM);
     world.Frames(2);
-    shoot("107-confirm-notice");
+    shoot("107-confirm-notice", true, true);
     world.Enter(MENU_MAIN);
     f->SetFactoryMode(FACTORY_MODE_BAL_NO_MATCH);
     world.Enter(MENU_CONFIRM);
     world.Frames(2);
-    shoot("107-confirm-notice-hero");
+    shoot("107-confirm-notice-hero", true, true);
 
     world.Enter(MENU_TEAM_SELECTION);
     world.Frames(2);
