@@ -2,6 +2,7 @@
 // The one look every question and notice wears, read back from a drawn frame: the panel's teal
 // line along its top, "no" red, "yes" green, a lone "ok" teal. A swapped pair or a dialog drawn
 // in a style of its own shows as a colour out of place.
+#include "engine/MenuLayout.h"
 #include "screens/menu/Menu.h"
 #include "support/RenderShot.h"
 
