@@ -317,14 +317,22 @@ TEST_F(TrophyScreens, TheRankingsCountRowsWithAFigureAmongTheFirstHundred)
     EXPECT_EQ(CTopTenMenu::CountRows(Table(3, [](int) { return 55; }), 0), 3) << "5.5 counts as goals";
 }
 
-TEST_F(TrophyScreens, TheRankingsPagesWrapAndTheListScrollsWithinItsRows)
+// The rankings of a league with pages of 40, 5 and 20 rows.
+CTopTenMenu* OpenRankings(gvtest::MenuWorld& world)
 {
-    T()->EnterTournament(CL_LEAGUE_ENGLAND);
+    CTournament* t = world.Game()->GetTournament();
+    t->EnterTournament(CL_LEAGUE_ENGLAND);
     world.Enter(MENU_TOP_TEN);
     auto* top = world.Screen<CTopTenMenu>(MENU_TOP_TEN);
     std::vector<_OnePlayerScore> tables[3] = {Table(40, [](int i) { return 40 - i; }), Table(5, [](int) { return 2; }),
                                               Table(20, [](int) { return 66; })};
     top->SetTables(tables);
+    return top;
+}
+
+TEST_F(TrophyScreens, TheRankingsPagesWrapAndTheListScrollsWithinItsRows)
+{
+    CTopTenMenu* top = OpenRankings(world);
     EXPECT_EQ(top->GetRowCount(0), 40);
     // 40 rows: the list scrolls down to its last row and no further, nor above its first.
     top->OnListScroll(-10000);
@@ -353,12 +361,7 @@ TEST_F(TrophyScreens, TheRankingsPagesWrapAndTheListScrollsWithinItsRows)
 
 TEST_F(TrophyScreens, TheKeysScrollTheRankingsARowAtATimeAndTurnThePages)
 {
-    T()->EnterTournament(CL_LEAGUE_ENGLAND);
-    world.Enter(MENU_TOP_TEN);
-    auto* top = world.Screen<CTopTenMenu>(MENU_TOP_TEN);
-    std::vector<_OnePlayerScore> tables[3] = {Table(40, [](int i) { return 40 - i; }), Table(5, [](int) { return 2; }),
-                                              Table(20, [](int) { return 66; })};
-    top->SetTables(tables);
+    CTopTenMenu* top = OpenRankings(world);
     constexpr int row = CTopTenMenu::kRowH;
     const int lowest = CTopTenMenu::kWindowH - row * 40;
     // Each press of down shows one more row, up one fewer; the list stops at its ends.
