@@ -618,7 +618,7 @@ void CBaLNationalityMenu::DrawItems(CGraphics* g)
         const int team = AreaFirstTeam(area) + (m_nTop + i) % count;
         MenuStyle::Row(g, row->x, row->y, row->w, row->h, i == m_nCursorRow);
         if (i == m_nCursorRow)
-            StrokeRounded(g, row->x, row->y, row->w, row->h, 4, 2, kGold);
+            MenuStyle::ChosenFrame(g, row->x, row->y, row->w, row->h);
         m_pFactory->DrawFlag(g, team, row->x + 6, row->y + (row->h - CMenuFactory::kFlagH) / 2);
         Text(g, body, CDataBase::GetTeamName(team), row->x + 62, row->y + row->h / 2, CGraphics::LEFT | CGraphics::VCENTER,
              kText);

@@ -1060,7 +1060,7 @@ void CBALOfferSelectionMenu::DrawItems(CGraphics* g)
         const bool selected = i == m_nCurrentItem && !m_bNotice;
         MenuStyle::Row(g, row->x, row->y, row->w, row->h, selected);
         if (selected)
-            StrokeRounded(g, row->x, row->y, row->w, row->h, 4, 2, kGold);
+            MenuStyle::ChosenFrame(g, row->x, row->y, row->w, row->h);
         m_pFactory->DrawFlag(g, club, row->x + 6, row->y + 4);
         const int textX = row->x + 6 + CMenuFactory::kFlagW + 8;
         const int nameW = (look ? look->x : row->x + row->w) - textX - 4;

@@ -38,7 +38,6 @@ namespace {
 
 constexpr int kTitleText = 1359;
 constexpr int kCareerTitleText = 1360;
-constexpr int kQuestionTitleText = 1362;
 constexpr int kQuestionText = 1253;
 constexpr int kBanText = 1257;
 constexpr int kYesText = 238, kNoText = 239, kOkText = 303;
@@ -954,19 +953,13 @@ void CFormationMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
     if (m_nDialog == kQuestionState || m_bBanMessage) {
-        const MenuLayoutEntry* panel = GetLayout("panel");
-        const MenuLayoutEntry* message = GetLayout("message");
-        if (!panel || !message)
-            return;
-        DrawDialogFrame(g, *panel, m_bBanMessage ? kTitleText : kQuestionTitleText);
-        Page(g, Font(FONT_BODY), StringInGame::GetText(m_bBanMessage ? kBanText : kQuestionText),
-             message->x + message->w / 2, message->y + 4, message->w, 1, 2, kText);
+        DrawQuestionDialog(g, StringInGame::GetText(m_bBanMessage ? kBanText : kQuestionText),
+                           m_bBanMessage ? kTitleText : -1);
         if (m_bBanMessage) {
-            DrawItemButton(g, "discard", 1, kDiscardText, kRed, false, 8);
-            DrawItemButton(g, "ok", 0, kOkText, kTeal, false, 8);
+            DrawItemButton(g, "discard", 1, kDiscardText, kRed);
+            DrawItemButton(g, "ok", 0, kOkText, kTeal);
         } else {
-            DrawItemButton(g, "no", 1, kNoText, kRed, false, 8);
-            DrawItemButton(g, "yes", 0, kYesText, kGreen, false, 8);
+            DrawAnswers(g, kNoText, 1, kYesText, 0);
         }
         return;
     }

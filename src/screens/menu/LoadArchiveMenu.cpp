@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kTitleText = 1594;
 constexpr int kNewText = 110, kLoadText = 111;
-constexpr int kCaptionText = 1362;
 constexpr int kNoDataText = 1256;
 // The save of the kind is there but damaged: kept aside, named by the copy's file name.
 constexpr int kDamagedText = 1834;
@@ -42,36 +41,6 @@ int KindTitle(int kind)
     if (kind == CL_PLAYER_CAREER)
         return kPlayerCareerText;
     return kFirstKindText + kind;
-}
-
-// An answer button: its rectangle in an accent colour (or navy), its label centred.
-void AnswerButton(CGraphics* g, CFont* font, const MenuLayoutEntry* e, uint32_t colour, bool pressed, int text)
-{
-    using namespace MenuStyle;
-    if (!e)
-        return;
-    if (colour)
-        AccentButton(g, e->x, e->y, e->w, e->h, colour, pressed);
-    else
-        Row(g, e->x, e->y, e->w, e->h, pressed);
-    FitLabel(g, font, nullptr, StringInGame::GetText(text), e->x + e->w / 2, e->y + e->h / 2, e->w - 12, true, kText);
-}
-
-// The dialog panel with its small caption at the top left and the message wrapped in its box.
-void Dialog(CGraphics* g, CFont* captionFont, CFont* font, const MenuLayoutEntry* panel, const MenuLayoutEntry* box,
-            const char* text)
-{
-    using namespace MenuStyle;
-    if (!panel)
-        return;
-    Panel(g, *panel);
-    g->SetARGBColor(kTeal);
-    g->FillRect(panel->x + 1, panel->y + 1, panel->w - 2, 3);
-    Text(g, captionFont, kCaptionText, panel->x + 12, panel->y + 10, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
-    if (box && text) {
-        const int h = PageHeight(font, text, box->w, 4);
-        Page(g, font, text, box->x + box->w / 2, box->y + (box->h - h) / 2, box->w, CGraphics::HCENTER, 4, kText);
-    }
 }
 
 } // namespace
@@ -241,11 +210,8 @@ void CLoadArchiveMenu::DrawNoData(CGraphics* g)
     const size_t at = damaged.find("%s");
     if (at != std::string::npos)
         damaged.replace(at, 2, m_strDamagedCopy);
-    Dialog(g, Font(MenuStyle::FONT_SMALL), Font(MenuStyle::FONT_BUTTON), GetLayout("panel"), GetLayout("message"),
-           m_strDamagedCopy.empty() ? StringInGame::GetText(kNoDataText) : damaged.c_str());
-    const int area = FindArea("ok");
-    AnswerButton(g, Font(MenuStyle::FONT_BUTTON), GetAreaLayout(area), MenuStyle::kTeal,
-                 (area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area))), kOkText);
+    DrawQuestionPanel(g, m_strDamagedCopy.empty() ? StringInGame::GetText(kNoDataText) : damaged.c_str());
+    DrawItemButton(g, "ok", 0, kOkText, MenuStyle::kTeal);
 }
 
 void CLoadArchiveMenu::DrawTournamentInfo(CGraphics* g)
@@ -277,9 +243,8 @@ void CLoadArchiveMenu::DrawTournamentInfo(CGraphics* g)
     Text(g, body, kDifficultyText, x, y, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
     Text(g, body, kFirstDifficultyText + m_pRuler->GetDifficult(), right, y, CGraphics::RIGHT | CGraphics::TOP, kText);
 
-    const int close = FindArea("close"), go = FindArea("continue");
-    AnswerButton(g, Font(FONT_BUTTON), GetAreaLayout(close), 0, false, kBackText);
-    AnswerButton(g, Font(FONT_BUTTON), GetAreaLayout(go), kGreen, m_nCurrentItem == 0, kOkText);
+    DrawItemButton(g, "close", 1, kBackText, 0);
+    DrawItemButton(g, "continue", 0, kOkText, kGreen, m_nCurrentItem == 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -329,14 +294,8 @@ void CLoadConfirmMenu::GoBack() { m_pFactory->ChangeMenu(MENU_LOAD_ARCHIVE, 0, 0
 void CLoadConfirmMenu::DrawBG(CGraphics* g)
 {
     CMenu::DrawBG(g);
-    Dialog(g, Font(MenuStyle::FONT_SMALL), Font(MenuStyle::FONT_BUTTON), GetLayout("panel"), GetLayout("message"),
-           StringInGame::GetText(kOverwriteText));
-    const int no = FindArea("no"), yes = FindArea("yes");
-    auto down = [&](int area, int item) {
-        return (area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area))) || (m_nClickEffect >= 0 && m_nCurrentItem == item);
-    };
-    AnswerButton(g, Font(MenuStyle::FONT_BUTTON), GetAreaLayout(no), MenuStyle::kRed, down(no, 1), kNoText);
-    AnswerButton(g, Font(MenuStyle::FONT_BUTTON), GetAreaLayout(yes), MenuStyle::kGreen, down(yes, 0), kYesText);
+    DrawQuestionPanel(g, StringInGame::GetText(kOverwriteText));
+    DrawAnswers(g, kNoText, 1, kYesText, 0);
 }
 
 void CLoadConfirmMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }

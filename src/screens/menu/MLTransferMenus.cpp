@@ -532,17 +532,15 @@ void CMLTransferBaseMenu::DrawInfoPanel(CGraphics* g)
 
 void CMLTransferBaseMenu::DrawDialog(CGraphics* g)
 {
-    const MenuLayoutEntry* panel = GetLayout("panel");
     const MenuLayoutEntry* message = GetLayout("message");
-    if (!panel || !message)
+    if (!message)
         return;
-    DrawDialogFrame(g, *panel, DialogHeading());
     if (m_bMessageShown) {
-        Page(g, Font(FONT_BODY), StringInGame::GetText(MessageText(m_nMessageKind)), message->x + message->w / 2,
-             message->y + 4, message->w, CGraphics::HCENTER, 2, kText);
-        DrawItemButton(g, "ok", 0, kOkText, kTeal, false, 8);
+        DrawQuestionDialog(g, StringInGame::GetText(MessageText(m_nMessageKind)), DialogHeading());
+        DrawItemButton(g, "ok", 0, kOkText, kTeal);
         return;
     }
+    DrawQuestionDialog(g, nullptr, DialogHeading());
     // The question names the player and what a yes costs.
     const int i = GetSelectedIndex();
     if (i >= 0) {
@@ -554,10 +552,9 @@ void CMLTransferBaseMenu::DrawDialog(CGraphics* g)
         Text(g, Font(FONT_SMALL), buf, message->x + message->w / 2, message->y + 26, CGraphics::HCENTER | CGraphics::TOP,
              kGold);
     }
-    Page(g, Font(FONT_BODY), StringInGame::GetText(DialogText()), message->x + message->w / 2, message->y + 46,
-         message->w, CGraphics::HCENTER, 2, kText);
-    DrawItemButton(g, "no", 1, kNoText, kRed, false, 8);
-    DrawItemButton(g, "yes", 0, kYesText, kGreen, false, 8);
+    Page(g, Font(FONT_BUTTON), StringInGame::GetText(DialogText()), message->x + message->w / 2, message->y + 46,
+         message->w, CGraphics::HCENTER, 4, kText);
+    DrawAnswers(g, kNoText, 1, kYesText, 0);
 }
 
 void CMLTransferBaseMenu::DrawItems(CGraphics* g)

@@ -749,7 +749,7 @@ void CMenu::DrawItemButton(CGraphics* g, const char* name, int item, int text, u
              e->w - margin, true, kText);
 }
 
-void CMenu::DrawQuestionPanel(CGraphics* g, const char* question)
+void CMenu::DrawQuestionPanel(CGraphics* g, const char* question, int caption)
 {
     using namespace MenuStyle;
     const MenuLayoutEntry* panel = GetLayout("panel");
@@ -759,8 +759,8 @@ void CMenu::DrawQuestionPanel(CGraphics* g, const char* question)
     Panel(g, *panel);
     g->SetARGBColor(kTeal);
     g->FillRect(panel->x + 1, panel->y + 1, panel->w - 2, 3);
-    Text(g, Font(FONT_SMALL), kQuestionCaption, panel->x + 12, panel->y + 10, CGraphics::LEFT | CGraphics::TOP,
-         kTextSecondary);
+    Text(g, Font(FONT_SMALL), caption >= 0 ? caption : kQuestionCaption, panel->x + 12, panel->y + 10,
+         CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
     if (box && question) {
         CFont* font = Font(FONT_BUTTON);
         const int h = PageHeight(font, question, box->w, 4);
@@ -774,13 +774,12 @@ void CMenu::DrawAnswers(CGraphics* g, int noText, int noItem, int yesText, int y
     DrawItemButton(g, "yes", yesItem, yesText, MenuStyle::kGreen);
 }
 
-void CMenu::DrawDialogFrame(CGraphics* g, const MenuLayoutEntry& panel, int heading)
+void CMenu::DrawQuestionDialog(CGraphics* g, const char* question, int caption)
 {
     using namespace MenuStyle;
     g->SetARGBColor(0xB00B1A33);
     g->FillRect(0, kTitleBarH, kScreenW, kScreenH - kTitleBarH);
-    Panel(g, panel);
-    Text(g, Font(FONT_BODY), heading, panel.x + panel.w / 2, panel.y + 8, CGraphics::HCENTER | CGraphics::TOP, kGold);
+    DrawQuestionPanel(g, question, caption);
 }
 
 void CMenu::DrawOkMessage(CGraphics* g, int caption, int message, int messageY)

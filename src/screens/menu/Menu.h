@@ -209,13 +209,15 @@ protected:
     // The next button (the sprite's, or a teal button without it), pressed while its click runs,
     // with a label.
     void DrawNextButton(CGraphics* g, int label);
-    // A question in the one look every question shares: the layout's "panel" with a teal line
-    // along its top and the small caption "Message", the question centred in the "message" box
-    // in the button font. Its answers are item buttons: "no" red, "yes" green (DrawAnswers).
-    void DrawQuestionPanel(CGraphics* g, const char* question);
+    // A question in the one look every question and notice shares: the layout's "panel" with a
+    // teal line along its top and a small caption ("Message" for -1), the question (none for
+    // nullptr) centred in the "message" box in the button font. Its answers are item buttons:
+    // "no" red, "yes" green (DrawAnswers), a lone "ok" teal.
+    void DrawQuestionPanel(CGraphics* g, const char* question, int caption = -1);
     void DrawAnswers(CGraphics* g, int noText, int noItem, int yesText, int yesItem);
-    // A dialog over the screen: everything below the title bar dimmed, the panel, its gold heading.
-    void DrawDialogFrame(CGraphics* g, const MenuLayoutEntry& panel, int heading);
+    // The same question over a screen that stays behind it: everything below the title bar
+    // dimmed first.
+    void DrawQuestionDialog(CGraphics* g, const char* question, int caption = -1);
     // A small arrow button at a named box of this screen: a row two pixels inside it, lit while
     // its area is held, with a solid arrow seven pixels deep pointing up, down, left or right
     // (ARROW_UP ..), white while it can be used and grey when not.

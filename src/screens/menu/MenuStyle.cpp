@@ -121,6 +121,13 @@ void Focus(CGraphics* g, int x, int y, int w, int h)
         g->SetARGBColor(0xFFFFFFFF);
 }
 
+void ChosenFrame(CGraphics* g, int x, int y, int w, int h)
+{
+    StrokeRounded(g, x, y, w, h, 4, 2, kTeal);
+    if (g)
+        g->SetARGBColor(0xFFFFFFFF);
+}
+
 void Text(CGraphics* g, CFont* font, const char* text, int x, int y, int anchor, uint32_t colour)
 {
     if (!g || !font || !text)

@@ -59,6 +59,9 @@ void Row(CGraphics* g, int x, int y, int w, int h, bool selected);
 void AccentButton(CGraphics* g, int x, int y, int w, int h, uint32_t colour, bool pressed);
 // The gold two-pixel focus frame around a rectangle (drawn just outside it).
 void Focus(CGraphics* g, int x, int y, int w, int h);
+// The mark of a chosen item (a row, a cell): a teal two-pixel frame on the rectangle's edge, so
+// that it never reads as the gold focus frame, which is the keys' alone.
+void ChosenFrame(CGraphics* g, int x, int y, int w, int h);
 // A booking card of w x h in a colour (yellow or red) inside a one-pixel black edge, standing on
 // its centre.
 void Card(CGraphics* g, int cx, int cy, int w, int h, uint32_t colour);

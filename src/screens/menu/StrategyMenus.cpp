@@ -299,7 +299,7 @@ void DrawFormationList(CMenu* menu, CGraphics* g, IGameApp* game, const MenuLayo
         const bool cursor = i == row;
         Row(g, box->x + 6, ry, listW, kRowH - 2, cursor);
         if (cursor) {
-            StrokeRounded(g, box->x + 6, ry, listW, kRowH - 2, 4, 2, kGold);
+            ChosenFrame(g, box->x + 6, ry, listW, kRowH - 2);
         }
         FormationLabel(game, (top + i) % kFormations, label, sizeof label, rows == CStrategyMenu::kRows);
         Text(g, AppFont(FONT_BUTTON), label, box->x + 6 + listW / 2, ry + (kRowH - 2) / 2,

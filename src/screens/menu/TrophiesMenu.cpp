@@ -379,7 +379,7 @@ void CTrophiesMenu::DrawTeamPage(CGraphics* g, int x, bool)
     // The selected trophy's cell.
     const int cy = by + bh / 2;
     FillRounded(g, kCarouselCentreX - 30 + x, cy - 31, 60, 62, 4, kRowSelected);
-    StrokeRounded(g, kCarouselCentreX - 30 + x, cy - 31, 60, 62, 4, 2, kGold);
+    ChosenFrame(g, kCarouselCentreX - 30 + x, cy - 31, 60, 62);
     for (int i = 0; i < 7; ++i) {
         if (i == 0 && m_nCarouselOffset < 0)
             continue;

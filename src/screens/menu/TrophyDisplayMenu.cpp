@@ -112,11 +112,11 @@ void CTrophyDisplayMenu::DrawItems(CGraphics* g)
     Panel(g, px, py, pw, ph);
     const int i = m_nShown;
     if (i >= 0) {
-        // The icon in a gold-framed cell, the name and points beside it, the description below.
+        // The icon in a framed cell, the name and points beside it, the description below.
         const MenuLayoutEntry* ic = GetLayout("icon");
         const int ix = ic ? ic->x : px + 16, iy = ic ? ic->y : py + 16;
         FillRounded(g, ix, iy, kIconSize, kIconSize, 4, kTitleBar);
-        StrokeRounded(g, ix, iy, kIconSize, kIconSize, 4, 2, kGold);
+        ChosenFrame(g, ix, iy, kIconSize, kIconSize);
         if (ASprite* icons = m_pFactory->GetMenuSprite(MENU_ASPRITE_TROPHIES, 0)) {
             g->SetARGBColor(0xFFFFFFFF);
             icons->PaintFrame(g, i, ix, iy, 0);

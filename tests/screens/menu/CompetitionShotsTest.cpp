@@ -7,6 +7,7 @@
 #include "competition/Tournament.h"
 #include "screens/menu/CompetitionWorld.h"
 #include "screens/menu/MenuIds.h"
+#include "screens/menu/FocusLook.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/TextFit.h"
 #include "screens/menu/StrategyMenus.h"
@@ -75,6 +76,8 @@ TEST_P(CompetitionShots, EveryScreenInEveryLanguage)
     Shoot(world, MENU_ALL_MATCH_RESULT, "round_results", 30);
     world.Enter(MENU_START_MATCH);
     Shoot(world, MENU_STRATEGY, "strategy");
+    EXPECT_EQ(gvtest::GoldLinesAwayFromFocus(gvtest::ReadLandscape(), *world.Current()), 0)
+        << "strategy: a gold mark besides the focus";
     world.Enter(MENU_STRATEGY);
     ASSERT_TRUE(world.TapArea("tab-tuning"));
     Shoot(world, MENU_STRATEGY_TUNING, "tuning");

@@ -7,6 +7,7 @@
 #include "screens/menu/BecomeLegendCreateMenus.h"
 #include "screens/menu/BecomeLegendHeroMenus.h"
 #include "screens/menu/MenuIds.h"
+#include "screens/menu/FocusLook.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/TextFit.h"
 #include "platform/PlatformEvent.h"
@@ -96,7 +97,8 @@ TEST_P(HeroCreateShots, EveryCreationStepIsDrawn)
     ASSERT_EQ(world.CurrentId(), MENU_BAL_NATIONALITY);
     world.Key(GvKey::Down);
     world.Key(GvKey::Down);
-    shoot("125-nation");
+    const gvtest::Picture nation = shoot("125-nation");
+    EXPECT_EQ(gvtest::GoldLinesAwayFromFocus(nation, *world.Current()), 0) << "125: a gold mark besides the focus";
     world.Key(GvKey::Return);
     ASSERT_EQ(world.CurrentId(), MENU_BAL_PLAYER_STYLE);
     const gvtest::Picture plain = shoot("089-looks");
@@ -133,7 +135,8 @@ TEST_P(HeroCreateShots, EveryCreationStepIsDrawn)
     shoot("092-offers-notice");
     world.Key(GvKey::Return);
     ASSERT_TRUE(world.TapArea("offer2"));
-    shoot("092-offers");
+    const gvtest::Picture offers = shoot("092-offers");
+    EXPECT_EQ(gvtest::GoldLinesAwayFromFocus(offers, *world.Current()), 0) << "92: a gold mark besides the focus";
     // The third offer's squad, on the ratings page and then with the model.
     ASSERT_TRUE(world.TapArea("look2"));
     ASSERT_EQ(world.CurrentId(), MENU_BAL_VIEW_OFFER);

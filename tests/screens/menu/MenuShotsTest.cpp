@@ -11,6 +11,7 @@
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/NewMainMenu.h"
 #include "screens/menu/TextFit.h"
+#include "screens/menu/QuestionLook.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/RenderShot.h"
@@ -66,13 +67,16 @@ TEST_P(MenuShots, EveryScreenDrawsItsTitleAndItsButtons)
     gvtest::TextFit fit;
 
     // Saves the shot and checks the title, every area of the list in force and the texts of a
-    // frame.
-    auto shoot = [&](const std::string& name, bool title = true) {
+    // frame (and a question's look where it asks one).
+    auto shoot = [&](const std::string& name, bool title = true, bool question = false) {
         fit.Clear();
         world.Frames(1);
         EXPECT_EQ(fit.Faults(&f->GetLayout(), world.CurrentId(), world.Current()->GetTouchVariant()), "") << name;
         ASSERT_TRUE(world.Shot(ShotPath(language, name))) << name;
         const gvtest::Picture p = gvtest::ReadLandscape();
+        if (question) {
+            EXPECT_EQ(gvtest::QuestionLookFault(p, *world.Current()), "") << name;
+        }
         if (title) {
             EXPECT_GT(TitleInk(p), 40) << name << ": no title";
         }
@@ -102,11 +106,11 @@ TEST_P(MenuShots, EveryScreenDrawsItsTitleAndItsButtons)
     world.Frames(10);
     shoot("13-new-or-load");
     ASSERT_TRUE(world.TapArea("load"));
-    shoot("13-no-saved-game");
+    shoot("13-no-saved-game", true, true);
 
     world.Enter(MENU_LOAD_CONFIRM);
     world.Frames(2);
-    shoot("14-overwrite");
+    shoot("14-overwrite", true, true);
 
     world.Enter(MENU_OPTIONS);
     world.Frames(2);
@@ -149,22 +153,22 @@ TEST_P(MenuShots, EveryScreenDrawsItsTitleAndItsButtons)
     world.Enter(MENU_CUP_LEAGUE_MAIN);
     world.Enter(MENU_CONFIRM);
     world.Frames(2);
-    shoot("107-confirm-save");
+    shoot("107-confirm-save", true, true);
     world.Enter(MENU_MAIN);
     f->SetFactoryMode(FACTORY_MODE_TRAINING_QUIT);
     world.Enter(MENU_CONFIRM);
     world.Frames(2);
-    shoot("107-confirm-training");
+    shoot("107-confirm-training", true, true);
     world.Enter(MENU_MAIN);
     f->SetFactoryMode(FACTORY_MODE_ML_NO_MATCH);
     world.Enter(MENU_CONFIRM);
     world.Frames(2);
-    shoot("107-confirm-notice");
+    shoot("107-confirm-notice", true, true);
     world.Enter(MENU_MAIN);
     f->SetFactoryMode(FACTORY_MODE_BAL_NO_MATCH);
     world.Enter(MENU_CONFIRM);
     world.Frames(2);
-    shoot("107-confirm-notice-hero");
+    shoot("107-confirm-notice-hero", true, true);
 
     world.Enter(MENU_TEAM_SELECTION);
     world.Frames(2);

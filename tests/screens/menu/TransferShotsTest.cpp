@@ -9,6 +9,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/TextFit.h"
+#include "screens/menu/QuestionLook.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/RenderShot.h"
@@ -43,7 +44,8 @@ int Ink(const gvtest::Picture& p)
 
 class TransferShots : public ::testing::TestWithParam<int> {
 protected:
-    void Shoot(gvtest::MenuWorld& world, const std::string& name, int frames = 3)
+    enum { CONTENT, QUESTION };
+    void Shoot(gvtest::MenuWorld& world, const std::string& name, int frames = 3, int kind = CONTENT)
     {
         world.Frames(frames - 1);
         EXPECT_EQ(gvtest::FrameTextFaults(world), "") << name;
@@ -53,6 +55,9 @@ protected:
         const gvtest::Picture p = gvtest::ReadLandscape();
         ASSERT_TRUE(gvtest::SavePng(p, path)) << name;
         EXPECT_GT(Ink(p), 400) << name << " draws its content";
+        if (kind == QUESTION) {
+            EXPECT_EQ(gvtest::QuestionLookFault(p, *world.Current()), "") << name;
+        }
     }
 };
 
@@ -80,12 +85,12 @@ TEST_P(TransferShots, EveryScreenInEveryLanguage)
     world.Key(GvKey::Left);
     Shoot(world, "83_release_ratings2");
     world.Key(GvKey::Return);
-    Shoot(world, "83_release_question");
+    Shoot(world, "83_release_question", 3, QUESTION);
     world.Key(GvKey::Escape);
     ml->SetMoney(-40);
     world.Enter(MENU_ML_RELEASE);
     world.Key(GvKey::Return);
-    Shoot(world, "83_release_no_money");
+    Shoot(world, "83_release_no_money", 3, QUESTION);
     ml->SetMoney(1500);
 
     // Buy from another club, one purchase made.
@@ -100,7 +105,7 @@ TEST_P(TransferShots, EveryScreenInEveryLanguage)
     world.Enter(MENU_ML_TEAM_VALUE);
     Shoot(world, "100_buy");
     world.Key(GvKey::Return);
-    Shoot(world, "100_buy_question");
+    Shoot(world, "100_buy_question", 3, QUESTION);
 
     // The pending list, then the new day's results.
     ml->AddTodoTransfer(theirs[2]);
@@ -130,7 +135,7 @@ TEST_P(TransferShots, EveryScreenInEveryLanguage)
     Shoot(world, "70_lineup_pick");
     world.Key(GvKey::Return);
     world.Key(GvKey::Escape);
-    Shoot(world, "70_lineup_question");
+    Shoot(world, "70_lineup_question", 3, QUESTION);
     world.Key(GvKey::Return);
     f->SetFactoryMode(FACTORY_MODE_EDITOR_RENAME_TEAM);
     f->m_nRenameTeam = 70;
@@ -147,7 +152,7 @@ TEST_P(TransferShots, EveryScreenInEveryLanguage)
     Shoot(world, "77_refused_abbr");
     world.Enter(MENU_EDITOR);
     world.Enter(MENU_TRANSFER_RESET);
-    Shoot(world, "76_reset");
+    Shoot(world, "76_reset", 3, QUESTION);
     world.Enter(MENU_TRANSFER_EDITOR);
     Shoot(world, "68_editor_all", 10);
     world.Enter(MENU_TRANSFER_TRANS);

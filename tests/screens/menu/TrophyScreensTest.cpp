@@ -317,14 +317,22 @@ TEST_F(TrophyScreens, TheRankingsCountRowsWithAFigureAmongTheFirstHundred)
     EXPECT_EQ(CTopTenMenu::CountRows(Table(3, [](int) { return 55; }), 0), 3) << "5.5 counts as goals";
 }
 
-TEST_F(TrophyScreens, TheRankingsPagesWrapAndTheListScrollsWithinItsRows)
+// The rankings of a league with pages of 40, 5 and 20 rows.
+CTopTenMenu* OpenRankings(gvtest::MenuWorld& world)
 {
-    T()->EnterTournament(CL_LEAGUE_ENGLAND);
+    CTournament* t = world.Game()->GetTournament();
+    t->EnterTournament(CL_LEAGUE_ENGLAND);
     world.Enter(MENU_TOP_TEN);
     auto* top = world.Screen<CTopTenMenu>(MENU_TOP_TEN);
     std::vector<_OnePlayerScore> tables[3] = {Table(40, [](int i) { return 40 - i; }), Table(5, [](int) { return 2; }),
                                               Table(20, [](int) { return 66; })};
     top->SetTables(tables);
+    return top;
+}
+
+TEST_F(TrophyScreens, TheRankingsPagesWrapAndTheListScrollsWithinItsRows)
+{
+    CTopTenMenu* top = OpenRankings(world);
     EXPECT_EQ(top->GetRowCount(0), 40);
     // 40 rows: the list scrolls down to its last row and no further, nor above its first.
     top->OnListScroll(-10000);
@@ -349,6 +357,41 @@ TEST_F(TrophyScreens, TheRankingsPagesWrapAndTheListScrollsWithinItsRows)
     EXPECT_EQ(top->GetCursor(), 4);
     world.Key(GvKey::Escape);
     EXPECT_EQ(world.CurrentId(), MENU_CUP_LEAGUE_MAIN);
+}
+
+TEST_F(TrophyScreens, TheKeysScrollTheRankingsARowAtATimeAndTurnThePages)
+{
+    CTopTenMenu* top = OpenRankings(world);
+    constexpr int row = CTopTenMenu::kRowH;
+    const int lowest = CTopTenMenu::kWindowH - row * 40;
+    // Each press of down shows one more row, up one fewer; the list stops at its ends.
+    world.Key(GvKey::Down);
+    world.Key(GvKey::Down);
+    EXPECT_EQ(top->GetDrawOffset(), -2 * row);
+    world.Key(GvKey::Up);
+    EXPECT_EQ(top->GetDrawOffset(), -row);
+    world.Key(GvKey::Up);
+    world.Key(GvKey::Up);
+    EXPECT_EQ(top->GetScroll(), 0) << "no further than the first row";
+    for (int i = 0; i < 40; ++i)
+        world.Key(GvKey::Down, 1);
+    EXPECT_EQ(top->GetScroll(), lowest) << "down to the last row and no further";
+    // A half-dragged list steps from the row it rests on.
+    top->OnListScroll(3 * row + row / 2);
+    const int resting = top->GetDrawOffset();
+    world.Key(GvKey::Down);
+    EXPECT_EQ(top->GetDrawOffset(), resting - row);
+    // Right and left turn the pages, each back at its top; the pages wrap.
+    world.Key(GvKey::Right);
+    EXPECT_EQ(top->GetPage(), 1);
+    EXPECT_EQ(top->GetScroll(), 0);
+    world.Key(GvKey::Down);
+    EXPECT_EQ(top->GetDrawOffset(), 0) << "five rows do not scroll";
+    world.Key(GvKey::Left);
+    world.Key(GvKey::Left);
+    EXPECT_EQ(top->GetPage(), 2);
+    world.Key(GvKey::Return);
+    EXPECT_EQ(world.CurrentId(), MENU_CUP_LEAGUE_MAIN) << "Return leaves by the back button";
 }
 
 TEST_F(TrophyScreens, AFlickedRankingListSlidesOnAndStops)

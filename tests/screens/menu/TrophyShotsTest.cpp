@@ -13,6 +13,7 @@
 #include "match/TeamManager.h"
 #include "match/team/Team.h"
 #include "screens/menu/MenuIds.h"
+#include "screens/menu/FocusLook.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/TextFit.h"
 #include "screens/menu/TopTenMenu.h"
@@ -82,7 +83,8 @@ TEST_P(TrophyShots, TheTrophyAndReplayScreensDrawWhatTheyShow)
     cabinet->OnItemMoveUp();
     for (int i = 0; i < 3; ++i)
         cabinet->OnItemMoveUp();
-    shoot("24-cabinet-shield");
+    const gvtest::Picture shield = shoot("24-cabinet-shield");
+    EXPECT_EQ(gvtest::GoldLinesAwayFromFocus(shield, *world.Current()), 0) << "24: a gold mark besides the focus";
     cabinet->OnItemMoveLeft();
     for (int i = 0; i < 5; ++i)
         cabinet->OnItemMoveUp();
@@ -100,6 +102,7 @@ TEST_P(TrophyShots, TheTrophyAndReplayScreensDrawWhatTheyShow)
     game->SetGameState(CGameState::GS_TROPHY);
     world.Frames(2);
     const gvtest::Picture display = shoot("26-achievement");
+    EXPECT_EQ(gvtest::GoldLinesAwayFromFocus(display, *world.Current()), 0) << "26: a gold mark besides the focus";
     EXPECT_GT(Ink(display, 96, 64, 64, 64, 250), 200) << "no icon";
     world.TapArea("ok");
     world.Frames(3);
