@@ -182,8 +182,8 @@ TEST_P(MenuEndToEnd, ThePlayerWalksTheMenusWithTheKeysAndTheMouse)
 
 TEST_P(MenuEndToEnd, DamagedFilesKeptAsideAreToldOnceOnTheTitle)
 {
-    // A replay store and a match history whose maps name slots they do not hold, and an edited
-    // database that is no pack: each is kept aside at the start and told on the title, one
+    // An empty competition save, a replay store and a match history whose maps name slots they
+    // do not hold, and an edited database that is no pack: each is kept aside at the start and told on the title, one
     // notice after another, answered by Return, by Escape and by a click.
     const std::filesystem::path folder = game.Folder();
     auto write = [&](const char* name, const std::string& bytes) {
@@ -192,6 +192,7 @@ TEST_P(MenuEndToEnd, DamagedFilesKeptAsideAreToldOnceOnTheTitle)
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     };
+    write("gvb_gvbsav.sav", std::string());
     write("gvb_replay.rec", std::string(4, '\xFF'));
     write("gvb_matchhistory.rec", std::string(4, '\xFF'));
     write("res_new_db.pak", std::string(64, 'x'));
@@ -203,11 +204,12 @@ TEST_P(MenuEndToEnd, DamagedFilesKeptAsideAreToldOnceOnTheTitle)
         const char* shotName;
         std::function<void()> answer;
     } notices[] = {
+        {"gvb_gvbsav.sav", "e2e-19-notice-save", [&] { Key("Return"); }},
         {"gvb_replay.rec", "e2e-20-notice-replays", [&] { Key("Return"); }},
         {"gvb_matchhistory.rec", "e2e-21-notice-history", [&] { Key("Escape"); }},
         {"res_new_db.pak", "e2e-22-notice-teams", [&] { Click(107, 2, "ok"); }},
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(game.WaitForLog(std::string(notices[i].file) + " is damaged", 60000)) << game.Log();
         EXPECT_TRUE(std::filesystem::exists(folder / (std::string(notices[i].file) + ".damaged"))) << notices[i].file;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -219,7 +221,7 @@ TEST_P(MenuEndToEnd, DamagedFilesKeptAsideAreToldOnceOnTheTitle)
     }
     // Told once: the title stays, and it answers as always.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_EQ(Entered(107), 3);
+    EXPECT_EQ(Entered(107), 4);
     Shoot("e2e-23-title-after-notices");
     ASSERT_TRUE(Reach(11, [&] { Click(0, 0, "modes"); }));
 

@@ -184,8 +184,10 @@ bool CMenuFactory::IsInterrupt()
 
 namespace {
 
-// The notices of a damaged file kept aside: the replays, the online match history, the edited teams.
-constexpr int kReplaysSetAsideText = 1839, kHistorySetAsideText = 1840, kDataBaseSetAsideText = 1849;
+// The notices of a damaged file kept aside: the competition save, the replays, the online match
+// history, the edited teams.
+constexpr int kSaveSetAsideText = 1805, kReplaysSetAsideText = 1839, kHistorySetAsideText = 1840,
+              kDataBaseSetAsideText = 1849;
 
 std::string FileNameOf(const std::string& path)
 {
@@ -203,6 +205,8 @@ const CMenuFactory::SetAsideNotice* CMenuFactory::GetSetAsideNotice()
             if (!path.empty())
                 m_SetAsideNotices.push_back(SetAsideNotice{text, FileNameOf(path)});
         };
+        if (CTournament* tournament = m_pGame->GetTournament())
+            add(kSaveSetAsideText, tournament->GetSetAsidePath());
         if (CReplaySave* replays = m_pGame->GetReplaySave())
             add(kReplaysSetAsideText, replays->GetSetAsidePath());
         if (CMatchHistorySave* history = m_pGame->GetMatchHistorySave())
