@@ -10,6 +10,8 @@
 #include "app/GameState.h"
 #include "match/MatchHost.h"
 
+#include <string>
+
 class CAIManager;
 class GL3DCamera;
 class CFont;
@@ -127,6 +129,13 @@ public:
     virtual int GetSaveReplayValue() const = 0;
     virtual void SetSaveReplayMode(bool on, int value) = 0;
     virtual CReplaySave* GetReplaySave() const = 0;
+    // Where the start kept a damaged edited database before making it again; empty when it kept
+    // none.
+    virtual const std::string& GetDataBaseSetAsidePath() const
+    {
+        static const std::string none;
+        return none;
+    }
 
 protected:
     ~IGameApp() = default;

@@ -125,8 +125,8 @@ int CTournament::SaveStartUpCheck()
 
     const int64_t size = CRawFile::FileSize(path);
     if (size == 0) {
-        // Only a first run killed before its first write leaves an empty file.
-        GV_LOG_WARN("[CTournament] %s is empty; a new save is made", path);
+        // The save is written whole at once: an empty one is damaged like any other, and kept.
+        SetAside("it is empty");
     } else if (size > 0) {
         // A file of another size is not read at all: the image keeps its own size.
         std::string why = size != kImageSize                     ? CheckImage(size)

@@ -296,7 +296,7 @@ public:
     void SpeedUpComputerMatch() override;
 
     // Where the start kept a damaged edited database; empty when it kept none.
-    const std::string& GetDataBaseSetAsidePath() const { return m_strDBSetAside; }
+    const std::string& GetDataBaseSetAsidePath() const override { return m_strDBSetAside; }
 
 private:
     void SaveStartUpCheckNewDB();

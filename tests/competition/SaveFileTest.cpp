@@ -396,13 +396,20 @@ TEST(SaveFile, ADamagedSaveIsSetAsideAndNeverTrusted)
         EXPECT_EQ(t.GetSetAsidePath(), dir.File(aside));
         bad.push_back(2);
     }
-    // An empty file is what a first run killed before its first write leaves: simply replaced.
+    // An empty file is damaged too: kept aside, never silently replaced.
     TempDir empty;
     ASSERT_TRUE(gvtest::WriteFileBytes(empty.File("gvb_gvbsav.sav"), {}));
-    CTournament t((empty.Path() + "/").c_str());
-    ASSERT_EQ(t.SaveStartUpCheck(), 0);
-    EXPECT_TRUE(t.GetSetAsidePath().empty());
-    EXPECT_TRUE(t.IsSaveOnDisk());
+    {
+        CTournament t((empty.Path() + "/").c_str());
+        ASSERT_EQ(t.SaveStartUpCheck(), 0);
+        EXPECT_EQ(t.GetSetAsidePath(), empty.File("gvb_gvbsav.sav.damaged"));
+        EXPECT_TRUE(t.IsSaveOnDisk());
+    }
+    std::vector<uint8_t> kept, fresh;
+    ASSERT_TRUE(gvtest::ReadFileBytes(empty.File("gvb_gvbsav.sav.damaged"), kept));
+    EXPECT_TRUE(kept.empty());
+    ASSERT_TRUE(gvtest::ReadFileBytes(empty.File("gvb_gvbsav.sav"), fresh));
+    EXPECT_TRUE(fresh == good);
 }
 
 // A save that cannot be created is reported, and no write is taken for stored.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -167,6 +168,55 @@ TEST_P(MenuEndToEnd, ThePlayerWalksTheMenusWithTheKeysAndTheMouse)
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(30000), 0) << game.Log();
     EXPECT_EQ(game.Log().find("[CMenuFactory] the menu sprite"), std::string::npos) << "a menu sprite is missing";
+}
+
+TEST_P(MenuEndToEnd, DamagedFilesKeptAsideAreToldOnceOnTheTitle)
+{
+    // An empty competition save, a replay store and a match history whose maps name slots they
+    // do not hold, and an edited database that is no pack: each is kept aside at the start and told on the title, one
+    // notice after another, answered by Return, by Escape and by a click.
+    const std::filesystem::path folder = game.Folder();
+    auto write = [&](const char* name, const std::string& bytes) {
+        std::FILE* f = std::fopen((folder / name).string().c_str(), "wb");
+        ASSERT_NE(f, nullptr) << name;
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    };
+    write("gvb_gvbsav.sav", std::string());
+    write("gvb_replay.rec", std::string(4, '\xFF'));
+    write("gvb_matchhistory.rec", std::string(4, '\xFF'));
+    write("res_new_db.pak", std::string(64, 'x'));
+    ASSERT_TRUE(game.Start(xvfb.Display(), {std::string("LC_ALL=") + GetParam().locale}));
+    ASSERT_TRUE(shot.FindWindow(30000));
+
+    const struct {
+        const char* file;
+        const char* shotName;
+        std::function<void()> answer;
+    } notices[] = {
+        {"gvb_gvbsav.sav", "e2e-19-notice-save", [&] { Key("Return"); }},
+        {"gvb_replay.rec", "e2e-20-notice-replays", [&] { Key("Return"); }},
+        {"gvb_matchhistory.rec", "e2e-21-notice-history", [&] { Key("Escape"); }},
+        {"res_new_db.pak", "e2e-22-notice-teams", [&] { Click(107, 2, "ok"); }},
+    };
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(game.WaitForLog(std::string(notices[i].file) + " is damaged", 60000)) << game.Log();
+        EXPECT_TRUE(std::filesystem::exists(folder / (std::string(notices[i].file) + ".damaged"))) << notices[i].file;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (Entered(107) < i + 1 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_EQ(Entered(107), i + 1) << game.Log();
+        Shoot(notices[i].shotName);
+        ASSERT_TRUE(Reach(0, notices[i].answer)) << notices[i].file << "\n" << game.Log();
+    }
+    // Told once: the title stays, and it answers as always.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(Entered(107), 4);
+    Shoot("e2e-23-title-after-notices");
+    ASSERT_TRUE(Reach(11, [&] { Click(0, 0, "modes"); }));
+
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(30000), 0) << game.Log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuEndToEnd,

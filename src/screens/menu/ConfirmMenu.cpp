@@ -40,6 +40,7 @@ const KindText kKindTexts[CConfirmMenu::kKinds] = {
     {1447, 1025, 238, 239, true},  {1720, 1025, 238, 239, true}, {1447, 1025, 238, 239, true},
     {1600, 1025, 238, 239, true},  {1338, 1025, 238, 239, true}, {1662, kManagerNoMatchText, 303, -1, true},
     {1370, kHeroNoMatchText, 303, -1, true},   {1338, 1025, 238, 239, true}, {1338, 1025, 238, 239, true},
+    {-1, 1025, 303, -1, true},
 };
 const KindText kNoKind = {-1, 1025, 238, 239, true};
 
@@ -63,7 +64,31 @@ CConfirmMenu::CConfirmMenu(CMenuFactory* factory)
     m_bBackShown = false;
 }
 
-int CConfirmMenu::GetMessageText() const { return TextsOf(m_nKind).message; }
+int CConfirmMenu::GetMessageText() const
+{
+    if (m_nKind == kKindFileSetAside)
+        if (const CMenuFactory::SetAsideNotice* notice = m_pFactory->GetSetAsideNotice())
+            return notice->text;
+    return TextsOf(m_nKind).message;
+}
+
+std::string CConfirmMenu::GetMessage() const
+{
+    std::string text = StringInGame::GetText(GetMessageText());
+    // A set-aside notice names the kept copy where its text says %s.
+    const CMenuFactory::SetAsideNotice* notice =
+        m_nKind == kKindFileSetAside ? m_pFactory->GetSetAsideNotice() : nullptr;
+    const size_t at = text.find("%s");
+    if (notice && at != std::string::npos)
+        text.replace(at, 2, notice->copy);
+    return text;
+}
+
+void CConfirmMenu::TellSetAsideNotice()
+{
+    m_pFactory->SetAsideNoticeTold();
+    m_pFactory->ChangeMenu(MENU_MAIN, 0, 0);
+}
 
 int CConfirmMenu::KindFor(int previous, int mode)
 {
@@ -81,6 +106,7 @@ int CConfirmMenu::KindFor(int previous, int mode)
     case FACTORY_MODE_ML_CAREER: return 5;
     case FACTORY_MODE_ML_SAVE: return 13;
     case FACTORY_MODE_BAL_SAVE: return 14;
+    case FACTORY_MODE_FILE_SET_ASIDE: return kKindFileSetAside;
     default: break;
     }
     if (previous == MENU_CUP_LEAGUE_MAIN)
@@ -111,7 +137,7 @@ void CConfirmMenu::OnEnter()
     }
     m_bDialog = TextsOf(m_nKind).dialog;
     m_bTickerShown = m_nKind != 1;
-    if (m_nKind == 11 || m_nKind == 12)
+    if (m_nKind == 11 || m_nKind == 12 || m_nKind == kKindFileSetAside)
         m_nTouchVariant = VARIANT_NOTICE;
     else
         m_nTouchVariant = m_bDialog ? VARIANT_DIALOG : VARIANT_FULL;
@@ -302,6 +328,9 @@ void CConfirmMenu::GoNext()
             tournament->SaveTournament();
         m_pFactory->ChangeMenu(MENU_BECOME_LEGEND, 0, 0);
         break;
+    case kKindFileSetAside:
+        TellSetAsideNotice();
+        break;
     default:
         m_pFactory->ChangeMenu(m_nReturnId, 0, 0);
         break;
@@ -350,6 +379,10 @@ void CConfirmMenu::GoBack()
     case 13:
     case 14:
         break;
+    case kKindFileSetAside:
+        // Nothing to refuse: the way back is the same answer.
+        TellSetAsideNotice();
+        break;
     default:
         m_pFactory->ChangeMenu(m_nReturnId, 0, 0);
         break;
@@ -373,7 +406,9 @@ void CConfirmMenu::DrawBG(CGraphics* g)
     if (m_nKind == 11 || m_nKind == 12)
         if (ASprite* art = m_pFactory->GetMenuSprite(MENU_ASPRITE_MENU_BG_01, 0))
             art->PaintFrame(g, kNoticeBackdrop, 0, 0);
-    DrawQuestionPanel(g, StringInGame::GetText(TextsOf(m_nKind).message));
+    // A set-aside notice names a file and its copy: longer than a question, in the small font.
+    const std::string message = GetMessage();
+    DrawQuestionPanel(g, message.c_str(), -1, m_nKind == kKindFileSetAside);
 }
 
 void CConfirmMenu::DrawTitle(CGraphics* g)

@@ -3,16 +3,21 @@
 // factory mode, or is itself the previous screen; on entry the confirm screen derives from these
 // the kind of question (0..14), which fixes the title, the message, the two labels, the layout and
 // what each answer does: leave a match, a career, a competition or the online service, end a
-// first-match tutorial, delete or rate a saved replay, save a competition. Touch variants: 0 the
+// first-match tutorial, delete or rate a saved replay, save a competition; or tell, on the title,
+// of a damaged file the start kept aside. Touch variants: 0 the
 // answers in the command bar's places, 1 a dialog, 2 a notice with one button.
 
 #include "screens/menu/Menu.h"
+
+#include <string>
 
 class CConfirmMenu : public CMenu {
 public:
     // No rule applied: the question's answers only lead back where it came from.
     static constexpr int kKindNone = -1;
-    static constexpr int kKinds = 15;
+    static constexpr int kKinds = 16;
+    // The notice of a damaged file the start kept aside and replaced.
+    static constexpr int kKindFileSetAside = 15;
     enum { VARIANT_FULL = 0, VARIANT_DIALOG = 1, VARIANT_NOTICE = 2 };
 
     explicit CConfirmMenu(CMenuFactory* factory);
@@ -32,6 +37,8 @@ public:
     int GetKind() const { return m_nKind; }
     // The text id of the question or notice shown.
     int GetMessageText() const;
+    // The message as shown, with a set-aside notice's copy named.
+    std::string GetMessage() const;
     bool IsDialogLayout() const { return m_bDialog; }
     bool IsLoggingOut() const { return m_bLoggingOut; }
     // The kind a previous screen and a factory mode give; kKindNone when no rule applies.
@@ -40,6 +47,7 @@ public:
 private:
     void LeaveMatch();
     void RequestMenuState();
+    void TellSetAsideNotice();
 
     bool m_bDialog = false;
     int m_nKind;

@@ -74,6 +74,9 @@ enum FactoryMode {
     FACTORY_MODE_REPLAY_PLAYING = 54,   // a replay plays in the match, whose viewer opens the list
     FACTORY_MODE_REPLAY_DELETE = 55,
 
+    // The notice of a damaged file the start kept aside and replaced.
+    FACTORY_MODE_FILE_SET_ASIDE = 60,
+
     // The host of a local link left the player list.
     FACTORY_MODE_MP_HOST_LEFT = 241,
 };

@@ -749,7 +749,7 @@ void CMenu::DrawItemButton(CGraphics* g, const char* name, int item, int text, u
              e->w - margin, true, kText);
 }
 
-void CMenu::DrawQuestionPanel(CGraphics* g, const char* question, int caption)
+void CMenu::DrawQuestionPanel(CGraphics* g, const char* question, int caption, bool small)
 {
     using namespace MenuStyle;
     const MenuLayoutEntry* panel = GetLayout("panel");
@@ -762,7 +762,7 @@ void CMenu::DrawQuestionPanel(CGraphics* g, const char* question, int caption)
     Text(g, Font(FONT_SMALL), caption >= 0 ? caption : kQuestionCaption, panel->x + 12, panel->y + 10,
          CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
     if (box && question) {
-        CFont* font = Font(FONT_BUTTON);
+        CFont* font = Font(small ? FONT_SMALL : FONT_BUTTON);
         const int h = PageHeight(font, question, box->w, 4);
         Page(g, font, question, box->x + box->w / 2, box->y + (box->h - h) / 2, box->w, CGraphics::HCENTER, 4, kText);
     }

@@ -213,7 +213,8 @@ protected:
     // teal line along its top and a small caption ("Message" for -1), the question (none for
     // nullptr) centred in the "message" box in the button font. Its answers are item buttons:
     // "no" red, "yes" green (DrawAnswers), a lone "ok" teal.
-    void DrawQuestionPanel(CGraphics* g, const char* question, int caption = -1);
+    // small: the message in the small font, for a notice longer than a question.
+    void DrawQuestionPanel(CGraphics* g, const char* question, int caption = -1, bool small = false);
     void DrawAnswers(CGraphics* g, int noText, int noItem, int yesText, int yesItem);
     // The same question over a screen that stays behind it: everything below the title bar
     // dimmed first.

@@ -3,6 +3,8 @@
 #include "link/wireless/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "competition/BecomeLegend.h"
+#include "competition/MatchHistorySave.h"
+#include "competition/ReplaySave.h"
 #include "competition/Tournament.h"
 #include "engine/ASprite.h"
 #include "engine/Font.h"
@@ -178,6 +180,46 @@ bool CMenuFactory::IsInterrupt()
     const bool raised = m_bInterrupt;
     m_bInterrupt = false;
     return raised;
+}
+
+namespace {
+
+// The notices of a damaged file kept aside: the competition save, the replays, the online match
+// history, the edited teams.
+constexpr int kSaveSetAsideText = 1805, kReplaysSetAsideText = 1839, kHistorySetAsideText = 1840,
+              kDataBaseSetAsideText = 1849;
+
+std::string FileNameOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return path.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+} // namespace
+
+const CMenuFactory::SetAsideNotice* CMenuFactory::GetSetAsideNotice()
+{
+    if (!m_bSetAsideGathered && m_pGame) {
+        m_bSetAsideGathered = true;
+        auto add = [this](int text, const std::string& path) {
+            if (!path.empty())
+                m_SetAsideNotices.push_back(SetAsideNotice{text, FileNameOf(path)});
+        };
+        if (CTournament* tournament = m_pGame->GetTournament())
+            add(kSaveSetAsideText, tournament->GetSetAsidePath());
+        if (CReplaySave* replays = m_pGame->GetReplaySave())
+            add(kReplaysSetAsideText, replays->GetSetAsidePath());
+        if (CMatchHistorySave* history = m_pGame->GetMatchHistorySave())
+            add(kHistorySetAsideText, history->GetSetAsidePath());
+        add(kDataBaseSetAsideText, m_pGame->GetDataBaseSetAsidePath());
+    }
+    return m_SetAsideNotices.empty() ? nullptr : &m_SetAsideNotices.front();
+}
+
+void CMenuFactory::SetAsideNoticeTold()
+{
+    if (!m_SetAsideNotices.empty())
+        m_SetAsideNotices.erase(m_SetAsideNotices.begin());
 }
 
 void CMenuFactory::ChangeMenu(int id, int item, int)

@@ -44,6 +44,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class ASprite;
 class CGLImage;
@@ -191,6 +192,15 @@ public:
     // The pause screen asked for the training screen after the match.
     bool IsTrainingRequested() const { return m_bTrainingRequested; }
     void SetTrainingRequested(bool on) { m_bTrainingRequested = on; }
+    // The damaged files the start kept aside and replaced, each told once on the title: the text
+    // that says which file, and the name of the kept copy. Gathered from the game on first call.
+    struct SetAsideNotice {
+        int text = 0;
+        std::string copy;
+    };
+    const SetAsideNotice* GetSetAsideNotice();
+    // The notice shown was answered: the next one, if any, comes.
+    void SetAsideNoticeTold();
 
     // Shared drawing and team panels.
     void GetAreaIndexByTeamID(int team, int& area, int& index) const;
@@ -251,6 +261,8 @@ private:
     int m_nSelectedReplay = 0;
     bool m_bQuitRequested = false;
     bool m_bTrainingRequested = false;
+    std::vector<SetAsideNotice> m_SetAsideNotices;
+    bool m_bSetAsideGathered = false;
     bool m_bBusy = false;
     int m_nSubState = 0;
 };

@@ -102,6 +102,16 @@ void CNewMainMenu::OnEnter()
     SetPage(m_nPage);
 }
 
+void CNewMainMenu::Update()
+{
+    if (m_pFactory && m_pFactory->GetCurMenuID() == MENU_MAIN && m_pFactory->GetSetAsideNotice()) {
+        m_pFactory->SetFactoryMode(FACTORY_MODE_FILE_SET_ASIDE);
+        m_pFactory->ChangeMenu(MENU_CONFIRM, 0, 0);
+        return;
+    }
+    CMenu::Update();
+}
+
 void CNewMainMenu::TurnPage()
 {
     SetPage(m_nPage + 1);

@@ -20,6 +20,8 @@ public:
     int Load() override { return 1; }
     void OnEnter() override;
     void OnExit() override {}
+    // A damaged file the start kept aside is told first, in the confirm screen's notice.
+    void Update() override;
     void OnItemPageUp() override;
     void OnItemPageDown() override;
     void OnItemPressed() override { GoNext(); }
