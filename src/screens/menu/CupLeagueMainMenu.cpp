@@ -523,15 +523,7 @@ void CCupLeagueMainMenu::DrawItems(CGraphics* g)
         Panel(g, *e);
         if (r) {
             CupLeagueDraw::SmallFlag(g, m_pFactory, mine, e->x + 6, e->y + 6);
-            // The name on one line: the largest font it fits, else the short name.
-            const char* name = CDataBase::GetTeamName(mine);
-            const char* abbr = CDataBase::GetTeamAbbrName(mine);
-            int font = -1;
-            for (int f : {FONT_LABEL, FONT_BODY, FONT_SMALL})
-                if (font < 0 && name && Fits(Font(f), name, 124, 1))
-                    font = f;
-            Text(g, Font(font < 0 ? FONT_LABEL : font), font < 0 ? (abbr ? abbr : "") : name, e->x + 60, e->y + 22,
-                 CGraphics::LEFT | CGraphics::VCENTER, kText);
+            DrawTeamNameFitting(g, mine, e->x + 60, e->y + 22, 124);
             char buf[64];
             const int total = r->GetTotalRound();
             const int round = r->GetCurRound() + 1 < total ? r->GetCurRound() + 1 : total;

@@ -253,15 +253,7 @@ void CGVLeagueMainMenu::DrawItems(CGraphics* g)
         if (league) {
             const uint16_t mine = league->GetMyTeamId();
             CupLeagueDraw::SmallFlag(g, m_pFactory, mine, e->x + 6, e->y + 6);
-            const char* name = CDataBase::GetTeamName(mine);
-            const char* abbr = CDataBase::GetTeamAbbrName(mine);
-            // The name on one line in the largest font it fits, else the short name.
-            int font = -1;
-            for (int f : {FONT_LABEL, FONT_BODY, FONT_SMALL})
-                if (font < 0 && name && Fits(Font(f), name, 140, 1))
-                    font = f;
-            Text(g, Font(font < 0 ? FONT_LABEL : font), font < 0 ? (abbr ? abbr : "") : name, e->x + 60, e->y + 22,
-                 CGraphics::LEFT | CGraphics::VCENTER, kText);
+            DrawTeamNameFitting(g, mine, e->x + 60, e->y + 22, 140);
             char buf[64];
             std::snprintf(buf, sizeof buf, "%s %d", StringInGame::GetText(kRoundText), round + 1);
             Text(g, Font(FONT_BODY), buf, e->x + e->w - 8, e->y + 6, CGraphics::RIGHT | CGraphics::TOP, kTextSecondary);

@@ -768,6 +768,19 @@ void CMenu::DrawQuestionPanel(CGraphics* g, const char* question, int caption, b
     }
 }
 
+void CMenu::DrawTeamNameFitting(CGraphics* g, uint16_t team, int x, int y, int width)
+{
+    using namespace MenuStyle;
+    const char* name = CDataBase::GetTeamName(team);
+    const char* abbr = CDataBase::GetTeamAbbrName(team);
+    int font = -1;
+    for (int f : {FONT_LABEL, FONT_BODY, FONT_SMALL})
+        if (font < 0 && name && Fits(Font(f), name, width, 1))
+            font = f;
+    Text(g, Font(font < 0 ? FONT_LABEL : font), font < 0 ? (abbr ? abbr : "") : name, x, y,
+         CGraphics::LEFT | CGraphics::VCENTER, kText);
+}
+
 void CMenu::DrawAnswers(CGraphics* g, int noText, int noItem, int yesText, int yesItem)
 {
     DrawItemButton(g, "no", noItem, noText, MenuStyle::kRed);

@@ -213,6 +213,9 @@ protected:
     // teal line along its top and a small caption ("Message" for -1), the question (none for
     // nullptr) centred in the "message" box in the button font. Its answers are item buttons:
     // "no" red, "yes" green (DrawAnswers), a lone "ok" teal.
+    // A team's name on one line, left-aligned and centred on y: in the largest font it fits within
+    // width, else the short name.
+    void DrawTeamNameFitting(CGraphics* g, uint16_t team, int x, int y, int width);
     // small: the message in the small font, for a notice longer than a question.
     void DrawQuestionPanel(CGraphics* g, const char* question, int caption = -1, bool small = false);
     void DrawAnswers(CGraphics* g, int noText, int noItem, int yesText, int yesItem);
