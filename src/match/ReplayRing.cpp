@@ -36,21 +36,9 @@ template <int R, int C> void StorePanel(_DoorNetReplayInfo& net, int panel, cons
     net.panel = panel;
     net.columns = C;
     net.rows = R;
-    // Heights are small: when every one is a number inside the int range, the plain conversion
-    // gives what FloatToInt gives, without its checks in the way of the loop.
-    bool plain = true;
     for (int r = 0; r < R; ++r)
         for (int c = 0; c < C; ++c)
-            plain &= grid[r][c].h > -2147483648.0f && grid[r][c].h < 2147483648.0f;
-    if (!plain) {
-        for (int r = 0; r < R; ++r)
-            for (int c = 0; c < C; ++c)
-                net.height[r][c] = static_cast<int16_t>(FloatToInt(grid[r][c].h));
-        return;
-    }
-    for (int r = 0; r < R; ++r)
-        for (int c = 0; c < C; ++c)
-            net.height[r][c] = static_cast<int16_t>(static_cast<int32_t>(grid[r][c].h));
+            net.height[r][c] = static_cast<int16_t>(FloatToInt(grid[r][c].h));
 }
 
 // The record's heights back into a panel of the record's shape.
