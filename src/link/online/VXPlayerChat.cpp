@@ -2,7 +2,9 @@
 
 #include "link/online/VXPlayerChatRoom.h"
 #include "link/online/VXPlayerChatSession.h"
+#include "link/online/OnlineConfig.h"
 #include "link/online/VXPlayerObserver.h"
+#include "link/online/XPApi.h"
 #include "platform/Log.h"
 
 #include <gloox/client.h>
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -67,6 +70,27 @@ CVXPlayerChat::CVXPlayerChat()
       m_nKeepAliveInterval(kDefaultKeepAliveInterval), m_bSessionUp(false), m_nUpdateDepth(0),
       m_bDestroyPending(false), m_bDisconnectReported(false)
 {
+    LoadConfig();
+}
+
+int CVXPlayerChat::LoadConfig()
+{
+    const int file = XP_API_FILE_OPEN("oconf.bar", "r");
+    if (!file)
+        return 0;
+    XP_API_FILE_CLOSE(file);
+    std::string value;
+    if (GetOnlineConfigValue("ChatServer", value))
+        SetServer(value.c_str());
+    if (GetOnlineConfigValue("ChatDomian", value))
+        SetDomain(value.c_str());
+    if (GetOnlineConfigValue("ChatRoomDomian", value))
+        SetConferenceDomain(value.c_str());
+    if (GetOnlineConfigValue("ChatPort", value))
+        SetPort(std::atoi(value.c_str()));
+    if (GetOnlineConfigValue("ChatCAFile", value))
+        SetCACertFile(value.c_str());
+    return 1;
 }
 
 CVXPlayerChat::~CVXPlayerChat()

@@ -74,6 +74,10 @@ public:
     int SetCACertFile(const char* path);
     // Applies a whole deployment at once.
     void Configure(const CVXPlayerChatSettings& settings);
+    // Reads the chat deployment from the online configuration file: ChatServer, ChatDomian and
+    // ChatRoomDomian (the keys' spelling is the file's), and ChatPort and ChatCAFile where the
+    // installation sets them. 1 when the file was read, 0 when it is missing (nothing changes).
+    int LoadConfig();
     // The client's own silence after which a whitespace keep-alive goes out (180000 ms).
     void SetKeepAliveInterval(int ms) { m_nKeepAliveInterval = ms; }
 
@@ -83,6 +87,8 @@ public:
 
     int RegisterChatObserver(CVXPlayerObserver* observer);
     int RegisterChatRoomObserver(CVXPlayerObserver* observer);
+    CVXPlayerObserver* GetChatObserver() const { return m_pChatObserver; }
+    CVXPlayerObserver* GetChatRoomObserver() const { return m_pRoomObserver; }
 
     // Connects as the service user with his password: 1 when the TCP connection to the chat
     // server is up; the session itself is announced later by OnChatConnected, and every failure

@@ -1,0 +1,28 @@
+#pragma once
+// The online service's own folder "CVLive_Data" in the application folder: the remembered
+// account, the trophy file and the screens' cache files (avatars, icons, accepted terms). The
+// folder is made private to the user (0700); files are opened relative to it without following
+// links, and written whole through a temporary file and a rename, so a crash never leaves half a
+// file. Names come from the service and the player, so every name is checked first.
+#include <string>
+#include <vector>
+
+// Longest file name kept in the folder (the longest the screens build is an avatar id + ".png").
+constexpr int kOnlineFileNameMax = 96;
+
+// The folder's path, ending in "/" (under the application folder as the platform resolves it).
+std::string OnlineDataFolder();
+// Makes the folder (mode 0700) when it does not exist; false when it cannot be made.
+bool MakeOnlineDataFolder();
+// A plain file name: not empty, at most kOnlineFileNameMax characters, no path separator, no
+// control character, and neither "." nor "..".
+bool IsSafeOnlineFileName(const char* name);
+// The whole file; false when the name is refused, the file is missing or is a link.
+bool ReadOnlineFile(const char* name, std::vector<char>& data);
+// Replaces the file with length bytes (mode 0600); false when the name is refused or the write
+// fails, and the old file stays then.
+bool WriteOnlineFile(const char* name, const void* data, int length);
+// Removes the file (nothing for a refused name).
+void RemoveOnlineFile(const char* name);
+// Moves a damaged file aside (name + ".bad", replacing an older one) and names it in the log.
+void SetAsideOnlineFile(const char* name, const char* why);
