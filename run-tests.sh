@@ -8,7 +8,20 @@ args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 select=()
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
-  args=(-DCMAKE_BUILD_TYPE=Debug -DGV_SANITIZE=ON -DGV_BUILD_BENCH=OFF)
+  # -g1 keeps file and line in the sanitizers' reports at a fraction of the full debug info's
+  # compile and link time.
+  args=(-DCMAKE_BUILD_TYPE=Debug -DGV_SANITIZE=ON -DGV_BUILD_BENCH=OFF
+        -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
+  # The game data does not depend on how its generator was compiled: where the plain build
+  # exists, bring its data up to date and copy it rather than run the generator under the
+  # sanitizers, which takes minutes.
+  from=""
+  if [ -f build/build.ninja ]; then
+    cmake --build build --target gv_content -j "$(nproc)"
+    from="$PWD/build/game"
+  fi
+  args+=(-DGV_CONTENT_FROM="$from")
+  [ -f "$dir/build.ninja" ] && cmake -S . -B "$dir" -DGV_CONTENT_FROM="$from" >/dev/null
   # Two whole games playing each other are too slow under the sanitizers; the plain run plays them.
   select=(-LE e2e)
 fi
