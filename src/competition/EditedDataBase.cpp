@@ -69,6 +69,9 @@ std::string CEditedDataBase::CheckDataBasePack(const std::string& path)
     CResFile pack;
     if (!pack.OpenNewDB(path.c_str()))
         return CRawFile::FileSize(path.c_str()) == 0 ? "it is empty" : "its table of files is not sound";
+    const std::string fault = pack.CheckRecords();
+    if (!fault.empty())
+        return fault;
     const char* const names[3] = {"db_team.bin", "db_player.bin", "db_name.bin"};
     std::vector<uint8_t> bytes[3];
     for (int i = 0; i < 3; ++i) {

@@ -52,9 +52,9 @@ public:
     int LoadDBFromPak();
     int LoadDBFromBytes(const uint8_t* team, size_t teamSize, const uint8_t* player, size_t playerSize,
                         const uint8_t* name, size_t nameSize);
-    // What is wrong with the database pack at path: a table that is not sound, one of the three
-    // files missing or unreadable, or teams, players or names that do not load. Empty when the
-    // pack gives a whole database.
+    // What is wrong with the database pack at path: a table that is not sound, a record that does
+    // not unpack or bytes past the last one, one of the three files missing, or teams, players or
+    // names that do not load. Empty when the pack gives a whole database.
     static std::string CheckDataBasePack(const std::string& path);
 
     int GetPlayerCurTeamID(int player);

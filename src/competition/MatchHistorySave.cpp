@@ -46,6 +46,12 @@ std::string CMatchHistorySave::CheckHistoryFile(const std::string& path)
         std::snprintf(why, sizeof why, "its slot map names %d records, which the file does not hold", count);
         return why;
     }
+    // The file grows only by the slots its map names.
+    if (size > SlotOffset(count)) {
+        std::snprintf(why, sizeof why, "it holds %lld bytes past the %d records its slot map names",
+                      static_cast<long long>(size - SlotOffset(count)), count);
+        return why;
+    }
     return std::string();
 }
 

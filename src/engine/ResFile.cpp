@@ -3,6 +3,7 @@
 #include "engine/FileStream.h"
 #include "engine/LzmaRam.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <zlib.h>
@@ -195,6 +196,44 @@ int CResFile::ReadRecord(const TableEntry* entry, void* dst, uint32_t capacity)
     }
     std::memcpy(dst, kept.data(), unpacked);
     return RES_OK;
+}
+
+std::string CResFile::CheckRecords()
+{
+    if (!m_pTable)
+        return "it is not open";
+    if (m_nMethod < METHOD_STORED || m_nMethod > METHOD_LZMA)
+        return "its packing method " + std::to_string(m_nMethod) + " is not one of 0, 1, 2";
+    const int64_t length = m_pStream->GetLength();
+    if (m_pTable[m_nCount].offset != length)
+        return "it has " + std::to_string(length - m_pTable[m_nCount].offset) + " bytes past its last record";
+    // Names are looked up by halving the table: a hash out of order would hide records.
+    for (int32_t i = 1; i < m_nCount; ++i)
+        if (m_pTable[i].hash <= m_pTable[i - 1].hash)
+            return "its table is out of name order at record " + std::to_string(i);
+    // Read around the kept copies: a kept record was checked when it was first read.
+    const bool keep = m_bKeepUnpacked;
+    m_bKeepUnpacked = false;
+    std::string fault;
+    std::vector<uint8_t> bytes;
+    for (int32_t i = 0; i < m_nCount && fault.empty(); ++i) {
+        const uint32_t size = GetRecordSize(&m_pTable[i]);
+        // A stored record's size must be its packed size: a hostile one is refused unread.
+        const bool plainWrong = m_nMethod == METHOD_STORED && size != GetRecordPackedSize(&m_pTable[i]) - 4;
+        int result = size > MAX_RECORD_SIZE || plainWrong ? RES_ERR_DATA : RES_OK;
+        if (result == RES_OK) {
+            bytes.resize(size ? size : 1);
+            result = ReadRecord(&m_pTable[i], bytes.data(), uint32_t(bytes.size()));
+        }
+        if (result != RES_OK) {
+            char hash[16];
+            std::snprintf(hash, sizeof hash, "%08x", m_pTable[i].hash);
+            fault = "record " + std::to_string(i) + " of " + std::to_string(m_nCount) + " (name hash " + hash + ") " +
+                    (result == RES_ERR_IO ? "cannot be read" : "is damaged: it does not unpack to its stated size");
+        }
+    }
+    m_bKeepUnpacked = keep;
+    return fault;
 }
 
 int CResFile::Unpack(uint32_t packed, uint32_t unpacked, void* dst)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CFileStream;
@@ -46,6 +47,12 @@ public:
     uint32_t GetRecordPackedSize(const TableEntry* entry) const;
     // Unpacks the record into dst. RES_OK, or a RES_ERR_* code with nothing usable in dst.
     int ReadRecord(const TableEntry* entry, void* dst, uint32_t capacity);
+    // Unpacks every record once, keeping nothing, and checks that the records end where the file
+    // does: an empty string when the whole pack is sound, else what is wrong with it (a table out
+    // of name order, bytes past the last record, or the first record that cannot be unpacked, by
+    // index and name hash).
+    // For the packs the game cannot do without, checked once before they are used.
+    std::string CheckRecords();
     // With keep set, every record is unpacked only once: its bytes are kept and later reads of it
     // copy them. For a reader that loads the same records again and again (the headless runner
     // builds each match afresh); the kept bytes go when this is switched off or the pack closes.

@@ -73,6 +73,11 @@ bool Read(const uint8_t* data, size_t size, _TouchList* lists, std::string* erro
             a.h = ReadI16(data + at + 6);
             a.action = ReadI16(data + at + 8);
             a.param = ReadI16(data + at + 10);
+            // Damaged bytes show as areas no tap can reach or actions no screen knows.
+            if (a.w <= 0 || a.h <= 0)
+                return Refuse(lists, error, "an area of no size", record);
+            if (a.action < 0 || a.action > 9)
+                return Refuse(lists, error, "an area of an unknown action", record);
         }
     }
     if (at != size) {

@@ -51,7 +51,8 @@ constexpr int kScreenTraining = 132;
 
 // Reads a whole file into kLists lists (zero-filled first). A file that ends after a whole
 // record leaves the later lists empty. false, with the reason in *error, for a count above 80
-// (it would overrun its list) or a record cut short; the lists are then all empty.
+// (it would overrun its list), an area of no width or height or of an action outside 0..9, or a
+// record cut short; the lists are then all empty.
 bool Read(const uint8_t* data, size_t size, _TouchList* lists, std::string* error);
 // The file of kLists lists (counts above 80 are written as 80).
 std::vector<uint8_t> Write(const _TouchList* lists);

@@ -185,10 +185,33 @@ std::string CGame::MakeAppFilePath(const char* name) const
 int CGame::Initialize()
 {
     GetCurMTime();
+    // The game's pack and the shipped database are checked whole before anything is read from
+    // them: a damaged one stops the start with the file and its fault named, rather than leaving
+    // holes in screens or an empty database behind.
+    const std::string gamePack = MakeAppFilePath("res.pak");
     m_pResFile = new CResFile();
-    if (!m_pResFile->Open(MakeAppFilePath("res.pak").c_str())) {
+    std::string fault;
+    if (!m_pResFile->Open(gamePack.c_str()))
+        fault = CRawFile::FileSize(gamePack.c_str()) < 0 ? "it is missing"
+                : CRawFile::FileSize(gamePack.c_str()) == 0 ? "it is empty"
+                                                            : "its table of files is not sound";
+    else
+        fault = m_pResFile->CheckRecords();
+    if (!fault.empty()) {
+        GV_LOG_ERROR("[CGame] the game pack %s cannot be used: %s; the game cannot start", gamePack.c_str(),
+                     fault.c_str());
         delete m_pResFile;
         m_pResFile = nullptr;
+        return 0;
+    }
+    const std::string shippedDB = MakeAppFilePath("res_db.pak");
+    if (CRawFile::FileSize(shippedDB.c_str()) >= 0) {
+        fault = CEditedDataBase::CheckDataBasePack(shippedDB);
+        if (!fault.empty()) {
+            GV_LOG_ERROR("[CGame] the shipped database %s is damaged (%s); the game cannot start", shippedDB.c_str(),
+                         fault.c_str());
+            return 0;
+        }
     }
     SaveStartUpCheckNewDB();
     m_pDBResFile = new CResFile();
@@ -335,26 +358,6 @@ void CGame::StartQuickMatch(const ComputerFriendlySettings& settings)
     SetGameState(CGameState::GS_MATCH);
 }
 
-namespace {
-
-bool ReadWholeFile(const std::string& path, std::vector<char>& bytes)
-{
-    CRawFile file;
-    if (!file.Open(path.c_str(), FILE_OPEN_READ))
-        return false;
-    const int32_t length = file.GetLength();
-    bytes.assign(size_t(length > 0 ? length : 0), 0);
-    return length >= 0 && (length == 0 || file.Read(bytes.data(), length) == length);
-}
-
-bool SameFileBytes(const std::string& a, const std::string& b)
-{
-    std::vector<char> x, y;
-    return ReadWholeFile(a, x) && ReadWholeFile(b, y) && x == y;
-}
-
-} // namespace
-
 void CGame::SaveStartUpCheckNewDB()
 {
     std::string target = MakeAppFilePath("res_new_db.pak");
@@ -363,13 +366,6 @@ void CGame::SaveStartUpCheckNewDB()
         const std::string why = CEditedDataBase::CheckDataBasePack(target);
         if (why.empty())
             return;
-        // A copy no different from the shipped database holds no edits: nothing to keep, and
-        // making it again would not mend it.
-        if (SameFileBytes(target, MakeAppFilePath("res_db.pak"))) {
-            GV_LOG_ERROR("[CGame] the database %s is damaged (%s), and so is res_db.pak it was made from", target.c_str(),
-                         why.c_str());
-            return;
-        }
         // Never played on: kept for the player, and made again from the shipped database below.
         m_strDBSetAside = CRawFile::KeepAside(target);
         GV_LOG_ERROR("[CGame] the edited database %s is damaged (%s): %s; it is made again from res_db.pak",

@@ -99,11 +99,14 @@ TEST(MatchHistory, DamagedHistoriesAreKeptAsideAndTheHistoryEmptied)
         for (int s = 0; s < 4; ++s) b[size_t(s)] = uint8_t(map >> (8 * s));
         return b;
     };
-    std::vector<uint8_t> hostile = history(20), gap = history(3), truncated = history(3), extended = history(20);
+    std::vector<uint8_t> hostile = history(20), gap = history(3), truncated = history(3), extended = history(20),
+                         tail = history(3), bare = history(0);
     hostile[3] = 0xFF;
     gap[0] = 0x5;
     truncated.resize(truncated.size() - 10);
     extended.push_back(0);
+    tail.resize(tail.size() + 64, 0xA5);
+    bare.push_back(0);
     struct Case {
         const char* what;
         std::vector<uint8_t> file;
@@ -120,6 +123,8 @@ TEST(MatchHistory, DamagedHistoriesAreKeptAsideAndTheHistoryEmptied)
         {"empty", {}, true},
         {"truncated", truncated, true},
         {"extended", extended, true},
+        {"bytes past the records the map names", tail, true},
+        {"a new history with a byte more", bare, true},
         {"a map with bits beyond the twenty slots", hostile, true},
         {"a map with a gap", gap, true},
     };
@@ -143,6 +148,16 @@ TEST(MatchHistory, DamagedHistoriesAreKeptAsideAndTheHistoryEmptied)
         std::vector<uint8_t> kept;
         ASSERT_TRUE(gvtest::ReadFileBytes(path + ".damaged", kept));
         EXPECT_EQ(kept, c.file);
+    }
+    // Whatever the history writes, record after record past its twenty slots, it reads as sound.
+    TempDir dir;
+    const std::string path = dir.File("gvb_matchhistory.rec");
+    CMatchHistorySave store(path.c_str());
+    ASSERT_EQ(store.SaveStartUpCheck(), 0);
+    const std::vector<uint8_t> record(size_t(CMatchHistorySave::kRecordSize), 7);
+    for (int n = 1; n <= CMatchHistorySave::kSlotCount + 2; ++n) {
+        ASSERT_EQ(store.SaveMatchHistory(record.data(), int(record.size())), 0);
+        EXPECT_EQ(CMatchHistorySave::CheckHistoryFile(path), "") << n << " records";
     }
 }
 

@@ -271,6 +271,57 @@ TEST(ResFile, DamagedRecordsAreReportedNotReturnedAsData)
         ASSERT_NE(entry, nullptr) << c.what;
         std::vector<uint8_t> out(4096);
         EXPECT_EQ(pack.ReadRecord(entry, out.data(), 4096), c.expected) << c.what;
+        // The whole-pack check finds the same record before anything reads it.
+        EXPECT_NE(pack.CheckRecords(), "") << c.what;
+    }
+}
+
+TEST(ResFile, TheWholePackCheckNamesTheFirstRecordThatIsNotSound)
+{
+    const PackRecords records = {{"a", Patterned(500)}, {"b", Noise(700)}, {"c", Patterned(3000)}, {"d", {}}};
+    TempDir dir;
+    const std::string path = dir.File("whole.pak");
+    for (int method = CResFile::METHOD_STORED; method <= CResFile::METHOD_LZMA; ++method) {
+        SCOPED_TRACE(method);
+        const std::vector<uint8_t> sound = gvtest::BuildPack(method, records);
+        ASSERT_TRUE(gvtest::WriteFileBytes(path, sound));
+        CResFile pack;
+        ASSERT_EQ(pack.Open(path.c_str()), 1);
+        EXPECT_EQ(pack.CheckRecords(), "");
+        // Kept copies are left alone by the check.
+        pack.KeepUnpacked(true);
+        std::vector<uint8_t> out(3000);
+        ASSERT_EQ(pack.ReadRecord(pack.FindRecord("c"), out.data(), 3000), RES_OK);
+        EXPECT_EQ(pack.CheckRecords(), "");
+        pack.Close();
+
+        // Bytes past the last record: the table and the file disagree on where the pack ends.
+        std::vector<uint8_t> extended = sound;
+        extended.insert(extended.end(), 16, 0);
+        ASSERT_TRUE(gvtest::WriteFileBytes(path, extended));
+        ASSERT_EQ(pack.Open(path.c_str()), 1);
+        EXPECT_EQ(pack.CheckRecords(), "it has 16 bytes past its last record");
+        pack.Close();
+
+        // Two names' hashes swapped: the lookup by halving would miss them.
+        std::vector<uint8_t> swapped = sound;
+        const uint32_t first = GetLE32(swapped, 8), second = GetLE32(swapped, 16);
+        SetLE32(swapped, 8, second);
+        SetLE32(swapped, 16, first);
+        ASSERT_TRUE(gvtest::WriteFileBytes(path, swapped));
+        ASSERT_EQ(pack.Open(path.c_str()), 1);
+        EXPECT_EQ(pack.CheckRecords(), "its table is out of name order at record 1");
+        pack.Close();
+
+        // The third record in table order claims more bytes than it unpacks to.
+        std::vector<uint8_t> damaged = sound;
+        const size_t third = GetLE32(damaged, 8 + 2 * 8 + 4);
+        SetLE32(damaged, third, GetLE32(damaged, third) + 9);
+        ASSERT_TRUE(gvtest::WriteFileBytes(path, damaged));
+        ASSERT_EQ(pack.Open(path.c_str()), 1);
+        const std::string fault = pack.CheckRecords();
+        EXPECT_EQ(fault.rfind("record 2 of 4 (name hash ", 0), 0u) << fault;
+        EXPECT_NE(fault.find("is damaged"), std::string::npos) << fault;
     }
 }
 

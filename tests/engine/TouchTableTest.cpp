@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -89,13 +90,33 @@ TEST(TouchTable, DamagedFilesAreRefusedWholeWithTheReason)
     PutI32(cutAreas, 2);
     cutAreas.resize(cutAreas.size() + 12 + 5, 0);
     PutI32(cutCount, 1);
-    cutCount.resize(cutCount.size() + 12, 0);
+    for (int16_t v : {0, 0, 40, 40, 0, 0}) {
+        cutCount.push_back(uint8_t(v));
+        cutCount.push_back(uint8_t(uint16_t(v) >> 8));
+    }
     cutCount.push_back(3);
     cutCount.push_back(0);
+    // Screen 0 variant 2 holds an area of no width, variant 1 one of action 10.
+    auto area = [](std::vector<uint8_t>& out, std::initializer_list<int16_t> values) {
+        for (int16_t v : values) {
+            out.push_back(uint8_t(v));
+            out.push_back(uint8_t(uint16_t(v) >> 8));
+        }
+    };
+    std::vector<uint8_t> noSize, badAction;
+    PutI32(noSize, 0);
+    PutI32(noSize, 0);
+    PutI32(noSize, 1);
+    area(noSize, {10, 10, 0, 40, 0, 0});
+    PutI32(badAction, 0);
+    PutI32(badAction, 1);
+    area(badAction, {10, 10, 40, 40, 10, 0});
     for (const Case& c : {Case{"81 areas", tooMany, "more than 80 areas in the list of screen 1 variant 0"},
                           Case{"areas cut short", cutAreas, "ends inside the areas in the list of screen 0 variant 0"},
                           Case{"count cut short", cutCount, "ends inside a count in the list of screen 0 variant 1"},
                           Case{"empty", {}, "the file is empty"},
+                          Case{"an area of no size", noSize, "an area of no size in the list of screen 0 variant 2"},
+                          Case{"action 10", badAction, "an area of an unknown action in the list of screen 0 variant 1"},
                           Case{"extended", extended, "extra bytes after the last list (1)"}}) {
         std::vector<_TouchList> lists = EmptyLists();
         std::string error;

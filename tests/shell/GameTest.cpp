@@ -2,6 +2,8 @@
 #include "competition/EditedDataBase.h"
 #include "competition/Tournament.h"
 #include "engine/Keypad.h"
+#include "engine/MemoryStream.h"
+#include "engine/ResFile.h"
 #include "engine/SoundManager.h"
 #include "engine/StringInGame.h"
 #include "engine/Touchpad.h"
@@ -24,7 +26,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,6 +91,21 @@ protected:
         ASSERT_EQ(game->Initialize(), 1);
     }
     void Start() { Start(dir); }
+    // Starts the game on the fixture's folder as it stands: Initialize's result, with what the
+    // start logged in *log when asked.
+    int Initialized(std::string* log = nullptr)
+    {
+        g_pGameApp = game = new CGame();
+        global = new CGlobal(game);
+        SetGlobal(global);
+        game->SetApplicationPath(dir.string().c_str());
+        if (log)
+            ::testing::internal::CaptureStderr();
+        const int result = game->Initialize();
+        if (log)
+            *log = ::testing::internal::GetCapturedStderr();
+        return result;
+    }
 
     void Quit()
     {
@@ -406,28 +425,22 @@ TEST_F(GameTest, TheDatabaseCopyIsMadeOnlyFromARealShippedDatabase)
     Quit();
     EXPECT_FALSE(fs::exists(dir / "res_new_db.pak"));
 
-    // An empty shipped file is no database either.
-    WriteFile(dir / "res_db.pak", "");
-    Start();
-    Quit();
-    EXPECT_FALSE(fs::exists(dir / "res_new_db.pak"));
+    // A shipped file that is empty or no database stops the start, and no copy is made of it.
+    for (const std::string& shipped : {std::string(), std::string("not really a pack, but bytes to copy\0\1\2", 40)}) {
+        WriteFile(dir / "res_db.pak", shipped);
+        EXPECT_EQ(Initialized(), 0) << shipped.size();
+        Quit();
+        EXPECT_FALSE(fs::exists(dir / "res_new_db.pak"));
+    }
 
-    const std::string db("not really a pack, but bytes to copy\0\1\2", 40);
-    WriteFile(dir / "res_db.pak", db);
-    Start();
-    Quit();
-    EXPECT_EQ(ReadFile(dir / "res_new_db.pak"), db);
-    for (const auto& entry : fs::directory_iterator(dir))
-        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
-
-    // An existing sound copy (say, an online update) is kept.
     const std::string real = ReadFile(fs::path(GV_GAME_DIR) / "res_db.pak");
     ASSERT_FALSE(real.empty());
-    WriteFile(dir / "res_new_db.pak", real);
-    WriteFile(dir / "res_db.pak", "shipped again");
+    WriteFile(dir / "res_db.pak", real);
     Start();
     Quit();
     EXPECT_EQ(ReadFile(dir / "res_new_db.pak"), real);
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(GameTest, ADamagedEditedDatabaseIsKeptAsideAndMadeAgainFromTheShippedOne)
@@ -481,6 +494,94 @@ TEST_F(GameTest, ADamagedEditedDatabaseIsKeptAsideAndMadeAgainFromTheShippedOne)
     }
 }
 
+// Every file the game reads or writes in its folder at the start, damaged as a player's disk might
+// leave it. The packs and the touch table, which the game cannot do without, stop the start with
+// the file named; the edited database, the competition save, the replay store and the history are
+// kept aside as they were and replaced by sound ones, with the file named in the log. No damaged
+// file is ever read as if it were good, and none is overwritten before it is kept.
+TEST_F(GameTest, EveryDamagedFileOfTheFolderIsRefusedOrKeptAsideNeverUsed)
+{
+    const std::string shippedDB = ReadFile(fs::path(GV_GAME_DIR) / "res_db.pak");
+    ASSERT_FALSE(shippedDB.empty());
+    WriteFile(dir / "res_db.pak", shippedDB);
+    // The game pack packed as the shipped one is: a flipped byte derails its decoder.
+    {
+        gvtest::GamePacks built;
+        ASSERT_TRUE(built.Add(std::string(GV_GAME_DIR) + "/res.pak"));
+        CMemoryStream form("form.bin");
+        ASSERT_GT(form.GetLength(), 0);
+        const std::vector<uint8_t> table(form.GetBuffer(), form.GetBuffer() + form.GetLength());
+        ASSERT_TRUE(gvtest::WritePack((dir / "res.pak").string(), CResFile::METHOD_LZMA, {{"form.bin", table}}));
+    }
+    ASSERT_TRUE(gvtest::CopyTouchTable(dir.string()));
+    // A first start and quit leave every file as the game writes it.
+    Start();
+    Quit();
+    const char* const files[] = {"res.pak", "res_db.pak", "touch_320_480.db", "res_new_db.pak",
+                                 "gvb_gvbsav.sav", "gvb_replay.rec", "gvb_matchhistory.rec"};
+    std::map<std::string, std::string> sound;
+    for (const char* file : files) {
+        sound[file] = ReadFile(dir / file);
+        ASSERT_FALSE(sound[file].empty()) << file;
+    }
+
+    const struct {
+        const char* what;
+        std::function<std::string(const std::string&)> damage;
+    } damages[] = {
+        {"empty", [](const std::string&) { return std::string(); }},
+        {"truncated", [](const std::string& b) { return b.substr(0, b.size() / 2); }},
+        {"extended", [](const std::string& b) { return b + std::string(64, '\xA5'); }},
+        {"a hostile count at its head", [](const std::string& b) { return std::string("\xFF\xFF\xFF\x7F", 4) + b.substr(4); }},
+        {"flipped bytes", [](const std::string& b) {
+             // In the middle, or for the save, whose middle is room no record uses yet, at the
+             // head of its database block.
+             std::string d = b;
+             const size_t from = d.size() == size_t(CTournament::kImageSize) ? size_t(CTournament::kEditedDataBaseOffset)
+                                                                              : d.size() / 2;
+             for (size_t i = from; i < std::min(d.size(), from + 8); ++i)
+                 d[i] = char(~d[i]);
+             return d;
+         }},
+    };
+    // Those the game cannot do without stop the start; the others are kept aside and replaced.
+    const std::set<std::string> needed = {"res.pak", "res_db.pak", "touch_320_480.db"};
+
+    for (const char* file : files) {
+        for (const auto& damage : damages) {
+            const std::string bad = damage.damage(sound[file]);
+            SCOPED_TRACE(std::string(file) + ", " + damage.what);
+            for (const auto& entry : fs::directory_iterator(dir))
+                if (entry.path().filename().string().find(".damaged") != std::string::npos)
+                    fs::remove(entry.path());
+            for (const char* other : files)
+                WriteFile(dir / other, other == file ? bad : sound[other]);
+
+            std::string log;
+            const int started = Initialized(&log);
+            Quit();
+            EXPECT_NE(log.find(file), std::string::npos) << "the log names the file:\n" << log;
+            if (needed.count(file)) {
+                EXPECT_EQ(started, 0) << log;
+                EXPECT_EQ(ReadFile(dir / file), bad) << "left as it was";
+                continue;
+            }
+            EXPECT_EQ(started, 1) << log;
+            EXPECT_NE(log.find("damaged"), std::string::npos) << log;
+            const fs::path kept = dir / (std::string(file) + ".damaged");
+            ASSERT_TRUE(fs::exists(kept)) << log;
+            EXPECT_EQ(ReadFile(kept), bad) << "kept as it was";
+            // What replaced it is sound: the next start keeps nothing aside and logs no damage.
+            EXPECT_EQ(Initialized(&log), 1);
+            Quit();
+            EXPECT_EQ(log.find("damaged"), std::string::npos) << log;
+            if (std::string(file) == "res_new_db.pak") {
+                EXPECT_EQ(ReadFile(dir / file), shippedDB) << "made again from the shipped database";
+            }
+        }
+    }
+}
+
 TEST_F(GameTest, StartUpFailsWithoutAWholeFormationTable)
 {
     // No formation table at all, and one cut short: the match could not be played.
@@ -522,7 +623,8 @@ TEST_F(GameTest, ALongInstallPathWorks)
     for (int i = 0; i < 5; ++i)
         deep /= std::string(200, char('a' + i));
     fs::create_directories(deep);
-    WriteFile(deep / "res_db.pak", "db");
+    const std::string db = ReadFile(fs::path(GV_GAME_DIR) / "res_db.pak");
+    WriteFile(deep / "res_db.pak", db);
     Start(deep);
     EXPECT_EQ(std::string(game->GetApplicationPath()), deep.string() + "/");
     Frame();
@@ -530,7 +632,7 @@ TEST_F(GameTest, ALongInstallPathWorks)
     EXPECT_TRUE(fs::exists(deep / "gvb_gvbsav.sav"));
     EXPECT_TRUE(fs::exists(deep / "gvb_replay.rec"));
     EXPECT_TRUE(fs::exists(deep / "gvb_matchhistory.rec"));
-    EXPECT_EQ(ReadFile(deep / "res_new_db.pak"), "db");
+    EXPECT_EQ(ReadFile(deep / "res_new_db.pak"), db);
 }
 
 TEST_F(GameTest, TouchListFollowsTheCurrentScreen)

@@ -5,6 +5,8 @@
 // build/shots/menus/<language>/ for a person to look at.
 #include "engine/MemoryStream.h"
 #include "engine/MenuLayout.h"
+#include "engine/StringInGame.h"
+#include "screens/menu/MenuFactory.h"
 #include "support/GameProcess.h"
 #include "support/TestPacks.h"
 #include "support/WindowShot.h"
@@ -13,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -24,6 +27,7 @@ namespace {
 struct Language {
     const char* locale;
     const char* folder;
+    int language; // the text packs' index
 };
 
 class MenuEndToEnd : public ::testing::TestWithParam<Language> {
@@ -53,6 +57,15 @@ protected:
         for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1))
             ++n;
         return n;
+    }
+
+    // The menu the log last says became current; -1 before any.
+    int Current() const
+    {
+        const std::string mark = "[CMenuFactory] menu ";
+        const std::string log = game.Log();
+        const size_t at = log.rfind(mark);
+        return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + mark.size());
     }
 
     // Runs an input and waits for the menu to be entered once more.
@@ -88,11 +101,13 @@ protected:
     }
 
     // Keeps a settled picture of the screen; the screen is not the black of an empty frame.
-    void Shoot(const std::string& name)
+    void Shoot(const std::string& name, gvtest::Picture* kept = nullptr)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         gvtest::Picture p;
         ASSERT_TRUE(shot.CaptureSettled(p, 3000)) << name;
+        if (kept)
+            *kept = p;
         ASSERT_TRUE(gvtest::SavePng(p, (shots / (name + ".png")).string()));
         int lit = 0;
         for (size_t i = 0; i + 2 < p.rgb.size(); i += 3)
@@ -189,16 +204,33 @@ TEST_P(MenuEndToEnd, DamagedFilesKeptAsideAreToldOnceOnTheTitle)
     ASSERT_TRUE(game.Start(xvfb.Display(), {std::string("LC_ALL=") + GetParam().locale}));
     ASSERT_TRUE(shot.FindWindow(30000));
 
+    using Notice = CMenuFactory::SetAsideNotice;
     const struct {
         const char* file;
+        int text;
         const char* shotName;
         std::function<void()> answer;
     } notices[] = {
-        {"gvb_gvbsav.sav", "e2e-19-notice-save", [&] { Key("Return"); }},
-        {"gvb_replay.rec", "e2e-20-notice-replays", [&] { Key("Return"); }},
-        {"gvb_matchhistory.rec", "e2e-21-notice-history", [&] { Key("Escape"); }},
-        {"res_new_db.pak", "e2e-22-notice-teams", [&] { Click(107, 2, "ok"); }},
+        {"gvb_gvbsav.sav", Notice::kSaveText, "e2e-19-notice-save", [&] { Key("Return"); }},
+        {"gvb_replay.rec", Notice::kReplaysText, "e2e-20-notice-replays", [&] { Key("Return"); }},
+        {"gvb_matchhistory.rec", Notice::kHistoryText, "e2e-21-notice-history", [&] { Key("Escape"); }},
+        {"res_new_db.pak", Notice::kDataBaseText, "e2e-22-notice-teams", [&] { Click(107, 2, "ok"); }},
     };
+    // What each notice must say, in the player's language, naming the kept copy.
+    std::string said[4];
+    {
+        gvtest::GamePacks packs;
+        ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/res.pak"));
+        StringInGame::Load(GetParam().language);
+        for (int i = 0; i < 4; ++i) {
+            said[i] = StringInGame::GetText(notices[i].text);
+            const size_t at = said[i].find("%s");
+            ASSERT_NE(at, std::string::npos) << notices[i].text;
+            said[i].replace(at, 2, std::string(notices[i].file) + ".damaged");
+        }
+        StringInGame::Free();
+    }
+    EXPECT_NE(said[0], said[1]);
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(game.WaitForLog(std::string(notices[i].file) + " is damaged", 60000)) << game.Log();
         EXPECT_TRUE(std::filesystem::exists(folder / (std::string(notices[i].file) + ".damaged"))) << notices[i].file;
@@ -206,6 +238,7 @@ TEST_P(MenuEndToEnd, DamagedFilesKeptAsideAreToldOnceOnTheTitle)
         while (Entered(107) < i + 1 && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_EQ(Entered(107), i + 1) << game.Log();
+        EXPECT_TRUE(game.WaitForLog("[CConfirmMenu] notice: " + said[i] + "\n", 10000)) << said[i] << "\n" << game.Log();
         Shoot(notices[i].shotName);
         ASSERT_TRUE(Reach(0, notices[i].answer)) << notices[i].file << "\n" << game.Log();
     }
@@ -219,9 +252,139 @@ TEST_P(MenuEndToEnd, DamagedFilesKeptAsideAreToldOnceOnTheTitle)
     EXPECT_EQ(game.Wait(30000), 0) << game.Log();
 }
 
+// The pixels that differ between two pictures inside a box of a screen's layout.
+int Changed(const gvtest::Picture& a, const gvtest::Picture& b, const MenuLayoutEntry& box)
+{
+    int n = 0;
+    for (int y = box.y; y < box.y + box.h && y < a.height && y < b.height; ++y)
+        for (int x = box.x; x < box.x + box.w && x < a.width && x < b.width; ++x)
+            n += a.At(x, y) != b.At(x, y) ? 1 : 0;
+    return n;
+}
+
+// The league table's column of places, of the four rows shown: it tells which rows show.
+MenuLayoutEntry PlaceColumn()
+{
+    MenuLayoutEntry e;
+    e.x = 134;
+    e.y = 102;
+    e.w = 24;
+    e.h = 4 * 30;
+    return e;
+}
+
+TEST_P(MenuEndToEnd, TheKeysAloneOpenALeagueScrollItsTableAndTurnTheRankings)
+{
+    ASSERT_TRUE(game.Start(xvfb.Display(), {std::string("LC_ALL=") + GetParam().locale}));
+    ASSERT_TRUE(shot.FindWindow(30000));
+    ASSERT_TRUE(game.WaitForLog("[CMenuFactory] menu 0\n", 60000)) << game.Log();
+    ASSERT_TRUE(game.WaitForLog("[CGame] game state 1\n", 60000)) << game.Log();
+
+    // The title's second item, the game modes; two to the right, the leagues; the middle league,
+    // a new season, and Return on each set-up screen up to the league's hub.
+    Key("Down");
+    ASSERT_TRUE(Reach(11, [&] { Key("Return"); })) << game.Log();
+    Key("Right");
+    Key("Right");
+    ASSERT_TRUE(Reach(12, [&] { Key("Return"); })) << game.Log();
+    for (int i = 0; i < 12 && Entered(19) == 0; ++i) {
+        // The settings' rows take left and right: down past them to the buttons, right to next.
+        if (Current() == 123)
+            for (const char* key : {"Down", "Down", "Down", "Down", "Down", "Right"})
+                Key(key);
+        Reach(19, [&] { Key("Return"); }, 3000);
+    }
+    ASSERT_GT(Entered(19), 0) << game.Log();
+    Shoot("e2e-30-league-hub");
+
+    // The table: down shows later rows, up the earlier ones again, as the places of its four
+    // rows tell (the player's club blinks, its place does not).
+    Key("Down");
+    ASSERT_TRUE(Reach(82, [&] { Key("Return"); })) << game.Log();
+    const MenuLayoutEntry places = PlaceColumn();
+    gvtest::Picture top, lower, back;
+    Shoot("e2e-31-league-table", &top);
+    Key("Down");
+    Key("Down");
+    Shoot("e2e-32-league-table-down", &lower);
+    EXPECT_GT(Changed(top, lower, places), 60) << "down scrolls the table";
+    Key("Up");
+    Key("Up");
+    Shoot("e2e-33-league-table-up", &back);
+    EXPECT_LT(Changed(top, back, places), 10) << "up brings the first rows back";
+    ASSERT_TRUE(Reach(19, [&] { Key("Escape"); })) << game.Log();
+
+    // The rankings, empty before the first match: right and left turn the pages (their heading
+    // and columns), and the keys leave them.
+    Key("Down");
+    Key("Down");
+    ASSERT_TRUE(Reach(29, [&] { Key("Return"); })) << game.Log();
+    const MenuLayoutEntry* rankings = layout.Find(29, 0, "table");
+    ASSERT_NE(rankings, nullptr);
+    MenuLayoutEntry page = *rankings;
+    page.y = 40;
+    page.h = rankings->y + rankings->h - page.y;
+    gvtest::Picture first, second;
+    Shoot("e2e-34-rankings", &first);
+    Key("Right");
+    Shoot("e2e-35-rankings-page-2", &second);
+    EXPECT_GT(Changed(first, second, page), 300) << "right turns the page";
+    Key("Left");
+    Shoot("e2e-36-rankings-back", &back);
+    EXPECT_LT(Changed(first, back, page), 50) << "left turns it back";
+    ASSERT_TRUE(Reach(19, [&] { Key("Escape"); })) << game.Log();
+
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(30000), 0) << game.Log();
+}
+
+TEST_P(MenuEndToEnd, TheMouseAloneOpensALeagueAndPagesItsTableAndRankings)
+{
+    ASSERT_TRUE(game.Start(xvfb.Display(), {std::string("LC_ALL=") + GetParam().locale}));
+    ASSERT_TRUE(shot.FindWindow(30000));
+    ASSERT_TRUE(game.WaitForLog("[CMenuFactory] menu 0\n", 60000)) << game.Log();
+    ASSERT_TRUE(game.WaitForLog("[CGame] game state 1\n", 60000)) << game.Log();
+
+    ASSERT_TRUE(Reach(11, [&] { Click(0, 0, "modes"); })) << game.Log();
+    ASSERT_TRUE(Reach(12, [&] { Click(11, 0, "leagues"); })) << game.Log();
+    // A new season, then the next button of each set-up screen up to the hub.
+    for (int i = 0; i < 12 && Entered(19) == 0; ++i) {
+        const int screen = Current();
+        Reach(19, [&] { Click(screen, 0, screen == 13 ? "new" : "next"); }, 3000);
+    }
+    ASSERT_GT(Entered(19), 0) << game.Log();
+
+    ASSERT_TRUE(Reach(82, [&] { Click(19, 0, "table"); })) << game.Log();
+    const MenuLayoutEntry places = PlaceColumn();
+    gvtest::Picture top, lower;
+    Shoot("e2e-40-league-table-mouse", &top);
+    Click(82, 1, "later");
+    Click(82, 1, "later");
+    Shoot("e2e-41-league-table-later", &lower);
+    EXPECT_GT(Changed(top, lower, places), 60) << "the arrow scrolls the table";
+    ASSERT_TRUE(Reach(19, [&] { Click(82, 1, "back"); })) << game.Log();
+
+    ASSERT_TRUE(Reach(29, [&] { Click(19, 0, "topten"); })) << game.Log();
+    const MenuLayoutEntry* rankings = layout.Find(29, 0, "table");
+    ASSERT_NE(rankings, nullptr);
+    MenuLayoutEntry page = *rankings;
+    page.y = 40;
+    page.h = rankings->y + rankings->h - page.y;
+    gvtest::Picture first, second;
+    Shoot("e2e-42-rankings-mouse", &first);
+    Click(29, 0, "following");
+    Shoot("e2e-43-rankings-page-2-mouse", &second);
+    EXPECT_GT(Changed(first, second, page), 300) << "the arrow turns the page";
+    ASSERT_TRUE(Reach(19, [&] { Click(29, 0, "back"); })) << game.Log();
+
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(30000), 0) << game.Log();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, MenuEndToEnd,
-                         ::testing::Values(Language{"en_GB.UTF-8", "en"}, Language{"fr_FR.UTF-8", "fr"},
-                                           Language{"es_ES.UTF-8", "sp"}),
+                         ::testing::Values(Language{"en_GB.UTF-8", "en", LANGUAGE_ENGLISH},
+                                           Language{"fr_FR.UTF-8", "fr", LANGUAGE_FRENCH},
+                                           Language{"es_ES.UTF-8", "sp", LANGUAGE_SPANISH}),
                          [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.folder); });
 
 } // namespace

@@ -137,6 +137,9 @@ void CConfirmMenu::OnEnter()
     }
     m_bDialog = TextsOf(m_nKind).dialog;
     m_bTickerShown = m_nKind != 1;
+    // The notice of a file kept aside goes to the log too, as the player reads it.
+    if (m_nKind == kKindFileSetAside)
+        GV_LOG_INFO("[CConfirmMenu] notice: %s", GetMessage().c_str());
     if (m_nKind == 11 || m_nKind == 12 || m_nKind == kKindFileSetAside)
         m_nTouchVariant = VARIANT_NOTICE;
     else

@@ -730,7 +730,8 @@ void CCupTeamSelectionMenu::DrawItems(CGraphics* g)
         m_pFactory->DrawFlag(g, team, x, 52);
     }
     g->ResetClip();
-    g->SetARGBColor(kGold);
+    // The browsed team's mark is teal: gold is the keys' focus alone.
+    g->SetARGBColor(kTeal);
     g->DrawRect(276 - 24 - 3, 49, 53, 38);
     g->SetARGBColor(0xFFFFFFFF);
     if (m_pTeamMatrix)

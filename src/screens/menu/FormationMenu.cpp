@@ -898,8 +898,9 @@ void CFormationMenu::DrawMiniPitch(CGraphics* g, int x, int y, int w, int h)
         g->FillRect(dx - 4, dy - 4, 9, 9);
         g->SetARGBColor(mark ? kGold : CPlayerPreviewPanel::PositionColour(m_aPosFlags[place]) | 0xFF000000);
         g->FillRect(dx - 3, dy - 3, 7, 7);
+        // The marked place blinks in teal, the chosen item's colour.
         if (mark && (m_nFrame / 10) % 2 == 0) {
-            g->SetARGBColor(kGold);
+            g->SetARGBColor(kTeal);
             g->DrawRect(dx - 6, dy - 6, 12, 12);
         }
     }

@@ -272,8 +272,9 @@ void CMasterLeagueCalendarMenu::DrawItems(CGraphics* g)
             continue;
         const MatchDate day(week, MATCH_DAY(cell & 1));
         if (day == m_selectedDay) {
+            // The chosen day in teal; the focus frame, gold, shows where the keys are.
             Row(g, x, y, w - 4, h, true);
-            Focus(g, x, y, w - 4, h);
+            ChosenFrame(g, x, y, w - 4, h);
         }
         if (day == m_today && !todayShown)
             continue;

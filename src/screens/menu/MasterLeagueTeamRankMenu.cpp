@@ -245,8 +245,9 @@ void CMasterLeagueTeamRankMenu::DrawItems(CGraphics* g)
         if (index < 0 || index >= int(m_aRows.size()))
             continue;
         const int y = kRowY + kRowPitch * i + kRowH / 2;
+        // The player's club is marked in teal: gold is the keys' focus alone.
         if (m_aRows[size_t(index)].teamId == m_nMyTeam)
-            Focus(g, kRowX, kRowY + kRowPitch * i, kRowW, kRowH);
+            ChosenFrame(g, kRowX, kRowY + kRowPitch * i, kRowW, kRowH);
         DrawTeamDetail(g, index, kLeft, y, RowNumber(i));
     }
     if (m_bGrouped) {

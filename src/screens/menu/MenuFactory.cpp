@@ -184,11 +184,6 @@ bool CMenuFactory::IsInterrupt()
 
 namespace {
 
-// The notices of a damaged file kept aside: the competition save, the replays, the online match
-// history, the edited teams.
-constexpr int kSaveSetAsideText = 1805, kReplaysSetAsideText = 1839, kHistorySetAsideText = 1840,
-              kDataBaseSetAsideText = 1849;
-
 std::string FileNameOf(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
@@ -206,12 +201,12 @@ const CMenuFactory::SetAsideNotice* CMenuFactory::GetSetAsideNotice()
                 m_SetAsideNotices.push_back(SetAsideNotice{text, FileNameOf(path)});
         };
         if (CTournament* tournament = m_pGame->GetTournament())
-            add(kSaveSetAsideText, tournament->GetSetAsidePath());
+            add(SetAsideNotice::kSaveText, tournament->GetSetAsidePath());
         if (CReplaySave* replays = m_pGame->GetReplaySave())
-            add(kReplaysSetAsideText, replays->GetSetAsidePath());
+            add(SetAsideNotice::kReplaysText, replays->GetSetAsidePath());
         if (CMatchHistorySave* history = m_pGame->GetMatchHistorySave())
-            add(kHistorySetAsideText, history->GetSetAsidePath());
-        add(kDataBaseSetAsideText, m_pGame->GetDataBaseSetAsidePath());
+            add(SetAsideNotice::kHistoryText, history->GetSetAsidePath());
+        add(SetAsideNotice::kDataBaseText, m_pGame->GetDataBaseSetAsidePath());
     }
     return m_SetAsideNotices.empty() ? nullptr : &m_SetAsideNotices.front();
 }

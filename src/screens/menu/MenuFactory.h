@@ -195,6 +195,8 @@ public:
     // The damaged files the start kept aside and replaced, each told once on the title: the text
     // that says which file, and the name of the kept copy. Gathered from the game on first call.
     struct SetAsideNotice {
+        // The notice's text for each file the start may keep aside.
+        enum { kSaveText = 1805, kReplaysText = 1839, kHistoryText = 1840, kDataBaseText = 1849 };
         int text = 0;
         std::string copy;
     };

@@ -388,11 +388,11 @@ void CSelectReplayMenu::DrawItem(CGraphics* g, bool selected, int row)
     const int x = e->x, y = e->y, w = e->w, h = e->h;
     Row(g, x, y, w, h, selected);
     if (selected) {
-        // The selected row's frame pulses with the frame counter.
+        // The selected row's frame pulses with the frame counter, in teal: gold is the focus's.
         static int s_nFrame = 0;
         const int phase = (++s_nFrame / 2) % 32;
         const int alpha = 0x80 + (phase < 16 ? phase : 31 - phase) * 8;
-        StrokeRounded(g, x, y, w, h, 4, 2, (uint32_t(alpha) << 24) | (kGold & 0xFFFFFF));
+        StrokeRounded(g, x, y, w, h, 4, 2, (uint32_t(alpha) << 24) | (kTeal & 0xFFFFFF));
     }
     char number[8];
     std::snprintf(number, sizeof number, "%02d", m_nFirstSlot + row + 1);

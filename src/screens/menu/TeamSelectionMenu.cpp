@@ -586,8 +586,9 @@ void CTeamSelectionMenu::DrawItems(CGraphics* g)
         const int team = TeamOfAreaIndex(v.area, idx, unlock);
         const int x = 276 + kFlagPitch * i - 24 + m_nFlagOffset;
         m_pFactory->DrawFlag(g, team, x, 52);
+        // The browsed team's mark is teal: gold is the keys' focus alone.
         if (i == 0 && m_nFlagOffset == 0) {
-            g->SetARGBColor(kGold);
+            g->SetARGBColor(kTeal);
             g->DrawRect(x - 3, 49, 53, 38);
             g->SetARGBColor(0xFFFFFFFF);
         }

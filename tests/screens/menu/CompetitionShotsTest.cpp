@@ -78,6 +78,10 @@ TEST_P(CompetitionShots, EveryScreenInEveryLanguage)
     Shoot(world, MENU_STRATEGY, "strategy");
     EXPECT_EQ(gvtest::GoldLinesAwayFromFocus(gvtest::ReadLandscape(), *world.Current()), 0)
         << "strategy: a gold mark besides the focus";
+    // The table marks the player's club apart from the focus, which stands on Back.
+    Shoot(world, MENU_ML_TEAM_RANK, "league_table");
+    EXPECT_EQ(gvtest::GoldLinesAwayFromFocus(gvtest::ReadLandscape(), *world.Current()), 0)
+        << "82: the player's club looks like the focus";
     world.Enter(MENU_STRATEGY);
     ASSERT_TRUE(world.TapArea("tab-tuning"));
     Shoot(world, MENU_STRATEGY_TUNING, "tuning");
@@ -104,6 +108,10 @@ TEST_P(CompetitionShots, EveryScreenInEveryLanguage)
     t->EnterTournament(CL_MANAGER_CAREER);
     t->NewTournament();
     t->InitTournament(uint16_t(club));
+    // The calendar marks the chosen day apart from the focus, which stands on Back.
+    Shoot(world, MENU_ML_CALENDAR, "calendar");
+    EXPECT_EQ(gvtest::GoldLinesAwayFromFocus(gvtest::ReadLandscape(), *world.Current(), 40), 0)
+        << "81: the chosen day looks like the focus";
     Shoot(world, MENU_SEASON_RESULT, "season_results");
     Shoot(world, MENU_FINAL_SEASON_RESULT, "season_summary", 12);
     Shoot(world, MENU_UP_DOWN_GRADE, "promotion");

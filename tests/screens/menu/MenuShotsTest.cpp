@@ -11,6 +11,7 @@
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/NewMainMenu.h"
 #include "screens/menu/TextFit.h"
+#include "screens/menu/FocusLook.h"
 #include "screens/menu/QuestionLook.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
@@ -173,6 +174,8 @@ TEST_P(MenuShots, EveryScreenDrawsItsTitleAndItsButtons)
     world.Enter(MENU_TEAM_SELECTION);
     world.Frames(2);
     shoot("004-placeholder");
+    EXPECT_EQ(gvtest::GoldLinesAwayFromFocus(gvtest::ReadLandscape(), *world.Current()), 0)
+        << "4: the browsed flag's mark looks like the focus";
     world.Enter(MENU_DEBUG);
     world.Frames(2);
     shoot("020-debug", false);

@@ -9,6 +9,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/TextFit.h"
+#include "screens/menu/FocusLook.h"
 #include "screens/menu/QuestionLook.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
@@ -125,6 +126,8 @@ TEST_P(TransferShots, EveryScreenInEveryLanguage)
     f->SetFactoryMode(FACTORY_MODE_EDITOR_RENAME_PLAYER);
     world.Enter(MENU_CUP_TEAM_SELECTION);
     Shoot(world, "16_editor_picker");
+    EXPECT_EQ(gvtest::GoldLinesAwayFromFocus(gvtest::ReadLandscape(), *world.Current()), 0)
+        << "16: the browsed flag's mark looks like the focus";
     f->m_nRenamePlayerTeam = 70;
     world.Enter(MENU_TRANSFER_PLAYER_SELECTION);
     Shoot(world, "69_players");

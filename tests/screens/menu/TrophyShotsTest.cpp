@@ -142,6 +142,7 @@ TEST_P(TrophyShots, TheTrophyAndReplayScreensDrawWhatTheyShow)
     world.Enter(MENU_SELECT_REPLAY);
     const gvtest::Picture list = shoot("104-replay-list");
     EXPECT_GT(Ink(list, 48, 62, 384, 92, 250), 400) << "the stored slot shows nothing";
+    EXPECT_EQ(gvtest::GoldLinesAwayFromFocus(list, *world.Current()), 0) << "104: the chosen slot looks like the focus";
     world.Game()->GetTournament();
     world.Factory()->SetSelectedReplay(0);
     world.Enter(MENU_SET_REPLAY_RANKING);
