@@ -244,48 +244,34 @@ void CGVLeagueRankingMenu::ChooseListRow(int row)
     CloseList();
 }
 
-void CGVLeagueRankingMenu::OnItemPageUp()
+void CGVLeagueRankingMenu::Turn(int dir)
 {
     if (!Idle())
         return;
     if (m_nOpenList != LIST_NONE) {
+        // A list moves by its seven rows while its top stays within the list.
         const bool clubs = m_nOpenList == LIST_CLUB;
         int& top = clubs ? m_nTeamListTop : m_nCountryListTop;
-        if (top + kListRows > (clubs ? kClubTopLast : kCountryTopLast))
+        const int next = top + dir * kListRows;
+        if (next < -1 || next > (clubs ? kClubTopLast : kCountryTopLast))
             return;
-        top += kListRows;
+        top = next;
         PlaySound(SFX_BROWSE);
         return;
     }
     // A further page exists only when the page's seventh row came filled.
     stGVRankingItem* rows = Rows();
-    if (!rows || rows[kPageRows].rank == 0)
+    if (dir > 0 ? !rows || rows[kPageRows].rank == 0 : m_nFirstRank < kPageRows)
         return;
-    m_nFirstRank += kPageRows;
+    m_nFirstRank += dir * kPageRows;
     std::memset(m_aNameScroll, 0, sizeof m_aNameScroll);
     PlaySound(SFX_BROWSE);
     RequestPage();
 }
 
-void CGVLeagueRankingMenu::OnItemPageDown()
-{
-    if (!Idle())
-        return;
-    if (m_nOpenList != LIST_NONE) {
-        int& top = m_nOpenList == LIST_CLUB ? m_nTeamListTop : m_nCountryListTop;
-        if (top - kListRows < -1)
-            return;
-        top -= kListRows;
-        PlaySound(SFX_BROWSE);
-        return;
-    }
-    if (m_nFirstRank < kPageRows)
-        return;
-    m_nFirstRank -= kPageRows;
-    std::memset(m_aNameScroll, 0, sizeof m_aNameScroll);
-    PlaySound(SFX_BROWSE);
-    RequestPage();
-}
+void CGVLeagueRankingMenu::OnItemPageUp() { Turn(1); }
+
+void CGVLeagueRankingMenu::OnItemPageDown() { Turn(-1); }
 
 void CGVLeagueRankingMenu::OnItemPressed()
 {

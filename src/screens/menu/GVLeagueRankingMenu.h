@@ -79,6 +79,8 @@ private:
     void OpenList(int list);
     void CloseList();
     void ChooseListRow(int row);
+    // The next rows (dir 1) or the ones before (-1): of the open list, else of the ranking.
+    void Turn(int dir);
     // Starts the logout; the return follows in Update once it has ended.
     void Logout();
     void DrawTable(CGraphics* g);
