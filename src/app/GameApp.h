@@ -24,6 +24,7 @@ class CReplaySave;
 class CResourceManager;
 class CSoundManager;
 class CMatchHistorySave;
+class COnlineUtility;
 class CTournament;
 class CYoutubeManager;
 struct _TouchList;
@@ -108,6 +109,9 @@ public:
     // Starts a multiplayer session: a fresh manager that looks for rooms (release an earlier one
     // first).
     virtual void InitializeMultiPlayerManager() = 0;
+    // The online utility (league ranking and score, user state), null while the online service
+    // is not set up.
+    virtual COnlineUtility* GetOnlinePlayerProfile() const = 0;
     // Leaves the online service (keep 1: stays logged in for an online match).
     virtual void UnInitializeCorvaneLive(int keep) = 0;
     // Opens the online login in the game's look for the GV league; once logged in the league's

@@ -1,11 +1,19 @@
 #include "link/online/OnlineUtility.h"
 
+#include "competition/Tournament.h"
 #include "link/wireless/OnlineState.h"
 
 #include <cstdlib>
 #include <cstring>
 
 COnlineUtility::COnlineUtility() {}
+
+stGVRankingItem* COnlineUtility::GetRankingRows()
+{
+    static_assert(CGVLeagueRuler::kRankingRows == kPageRows + 1, "the ruler keeps the page and the own row");
+    CGVLeagueRuler* league = CTournament::GetGVLeague();
+    return league ? league->GetRankingItems() : m_Rows;
+}
 
 int COnlineUtility::SendGetLobbyServer()
 {
@@ -58,8 +66,9 @@ int COnlineUtility::GetGVLeageuRanking(int first, int teamId, const char* countr
 {
     COnlineState::m_nProcessState = 1;
     m_nLeagueFunction = 112;
+    stGVRankingItem* rows = GetRankingRows();
     for (int i = 0; i < kPageRows; ++i)
-        m_Rows[i].rank = 0;
+        rows[i].rank = 0;
     std::string r;
     bool fits = Append(r, "g|%d|i|%u|u|%s|p|10|t|1|l|-5|x|%d|", 112, m_nGameId, UIDText(), first);
     if (teamId >= 0)
@@ -88,7 +97,7 @@ void COnlineUtility::ParseRecord(stGVRankingItem& row)
     std::memset(row.name, 0, sizeof row.name);
     std::memcpy(row.name, token, strnlen(token, sizeof row.name - 1));
     row.score = GetNextResponseIntToken();
-    row.teamId = GetNextResponseIntToken();
+    row.team = GetNextResponseIntToken();
     GetNextResponseToken(token, sizeof token);
     GetNextResponseToken(token, sizeof token);
     std::memset(row.country, 0, sizeof row.country);
@@ -107,14 +116,19 @@ void COnlineUtility::OnUpdateSuccess(int id)
                 GetNextResponseToken(token, sizeof token);
                 if (!token[0])
                     break;
-                m_Rows[kOwnRow].rank = std::atoi(token);
+                GetRankingRows()[kOwnRow].rank = std::atoi(token);
             }
         }
         COnlineState::m_nProcessState = 0;
     } else if (id == 612) {
+        stGVRankingItem* rows = GetRankingRows();
         GetNextResponseToken(token, sizeof token);
+        // A page without the user's row empties it: an earlier page's row may belong to another
+        // filter or be out of date.
         if (std::strcmp(token, "y") == 0)
-            ParseRecord(m_Rows[kOwnRow]);
+            ParseRecord(rows[kOwnRow]);
+        else
+            rows[kOwnRow] = stGVRankingItem();
         for (int i = 0; i < kPageRows; ++i) {
             // A record whose first field is empty ends the list.
             char* mark = GetResponseRest();
@@ -123,7 +137,7 @@ void COnlineUtility::OnUpdateSuccess(int id)
             if (!token[0])
                 break;
             StartResponseParser(mark, left);
-            ParseRecord(m_Rows[i]);
+            ParseRecord(rows[i]);
         }
         COnlineState::m_nProcessState = 0;
     } else {

@@ -6,17 +6,8 @@
 // 2 failed), which the online menus poll. The application object creates the one instance when
 // the player enters the online service, registers the lobby controller as its observer and pumps
 // it every frame.
+#include "competition/GVLeagueRuler.h"
 #include "link/online/VXPlayerWebComponent.h"
-
-// One row of the league ranking as the ranking screen draws it.
-struct stGVRankingItem {
-    int rank = 0; // 0: an empty row
-    char name[16] = {};
-    int score = 0;
-    int teamId = 0;
-    char country[4] = {};
-};
-static_assert(sizeof(stGVRankingItem) == 32, "a ranking row is 32 bytes");
 
 class COnlineUtility : public CVXPlayerWebComponent {
 public:
@@ -41,9 +32,9 @@ public:
 
     // The league function in flight: 101, 112 or -1.
     int GetLeagueFunction() const { return m_nLeagueFunction; }
-    // The rows the league ranking screen draws (the page, then the own row). The league ruler
-    // keeps them once it exists; until then they live here.
-    stGVRankingItem* GetRankingRows() { return m_Rows; }
+    // The rows the league ranking screen draws (the page, then the own row): the league ruler's
+    // while a GV league is the current competition, else the utility's own.
+    stGVRankingItem* GetRankingRows();
 
 private:
     void ParseRecord(stGVRankingItem& row);

@@ -32,7 +32,8 @@ using namespace MenuStyle;
 
 namespace {
 
-constexpr int kRoundText = 1209, kScoreText = 123, kResultsTitle = 1792;
+// The score line names the league points (123 reads "Rating" for the player tables).
+constexpr int kRoundText = 1209, kScoreText = 1968, kResultsTitle = 1792;
 // The hub's rows in the touch source: row0 .. row5.
 const char* const kRowAreas[CGVLeagueMainMenu::ITEM_COUNT] = {"row0", "row1", "row2", "row3", "row4", "row5"};
 // The hub's touch variants by the number of rows: 4, 5 or 6.

@@ -102,9 +102,19 @@ TEST_F(GameFeaturesTest, TheLeagueRankingFillsItsRowsFromThePage)
     EXPECT_STREQ(rows[COnlineUtility::kOwnRow].country, "ESP");
     EXPECT_EQ(rows[0].rank, 1);
     EXPECT_STREQ(rows[3].name, "dan");
-    EXPECT_EQ(rows[3].teamId, 7);
+    EXPECT_EQ(rows[3].team, 7);
     EXPECT_EQ(rows[4].rank, 0);
     EXPECT_EQ(utility.GetLeagueFunction(), -1);
+
+    // A page that does not carry the user's row: the row of the earlier page is not shown as if
+    // it were still the user's place.
+    service->SetReply(612, "g|112|r|s|n|1|ana|990|4|x|FR|");
+    utility.GetGVLeageuRanking(0, 4, "FR");
+    Run(utility);
+    EXPECT_EQ(rows[COnlineUtility::kOwnRow].rank, 0);
+    EXPECT_STREQ(rows[COnlineUtility::kOwnRow].name, "");
+    EXPECT_STREQ(rows[0].name, "ana");
+    EXPECT_EQ(rows[1].rank, 0);
 
     service->SetReply(601, "g|101|r|s|a|1|r|58|");
     utility.SubmitGVLeageuScore(12, "Porto Azul", 340);

@@ -58,6 +58,7 @@
 #include "screens/menu/TrophyDisplayMenu.h"
 #include "screens/menu/PlaceholderMenu.h"
 #include "screens/menu/GVLeagueMenus.h"
+#include "screens/menu/GVLeagueRankingMenu.h"
 #include "screens/menu/SelectStadiumMenu.h"
 #include "screens/menu/SettingMenu.h"
 #include "screens/menu/StartMatchMenu.h"
@@ -170,6 +171,7 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_GV_LEAGUE_MAIN, [](CMenu* m) { return dynamic_cast<CGVLeagueMainMenu*>(m) != nullptr; }},
         {MENU_GV_LEAGUE_CALENDAR, [](CMenu* m) { return dynamic_cast<CGVLeagueCalendarMenu*>(m) != nullptr; }},
         {MENU_GV_LEAGUE_STATE, [](CMenu* m) { return dynamic_cast<CGVLeagueStateMenu*>(m) != nullptr; }},
+        {MENU_GV_LEAGUE_RANKING, [](CMenu* m) { return dynamic_cast<CGVLeagueRankingMenu*>(m) != nullptr; }},
         {MENU_GV_RULE, [](CMenu* m) { return dynamic_cast<CGVRuleMenu*>(m) != nullptr; }},
         {MENU_SUBMIT_CONFIRM, [](CMenu* m) { return dynamic_cast<CSubmitConfirmMenu*>(m) != nullptr; }},
         {MENU_MP, [](CMenu* m) { return dynamic_cast<CMPMenu*>(m) != nullptr; }},
