@@ -41,6 +41,23 @@ public:
     CTouchpad* touchpad = nullptr;
 };
 
+// What the sound manager asks of the program: the match is on and runs (unless paused), at the
+// multiplayer rate, on the host of a multiplayer link, so the sounds it starts are recorded for
+// the snapshots.
+class RelaySoundGame final : public ISoundGame {
+public:
+    int GetFpsModify() const override { return CRelay::kFps; }
+    bool IsMatchStateCurrent() const override { return true; }
+    bool IsStateRunning() const override { return !ai || !ai->IsPaused(); }
+    int GetGameMode() const override { return 0; }
+    bool IsFastForwarded() const override { return false; }
+    bool IsCallerDrivenReplay() const override { return false; }
+    bool IsMultiplayer() const override { return true; }
+    bool IsMultiplayerHost() const override { return true; }
+
+    const CAIManager* ai = nullptr;
+};
+
 // The manager in the host's part over the relay's front.
 class CRelayHost : public CMultiPlayerManager3 {
 public:
@@ -85,6 +102,7 @@ CRelay::~CRelay()
     delete m_pHost;
     delete m_pAI;
     delete m_pSound;
+    delete m_pSoundGame;
     for (CKeypad* k : m_pKeypad)
         delete k;
     delete m_pTouchpad;
@@ -143,11 +161,14 @@ bool CRelay::BuildManagers(std::string& why)
     // Without a mixer the sound manager only keeps the record of what started.
     m_pSound = new CSoundManager;
     m_pSound->SetVolume(66);
+    m_pSoundGame = new RelaySoundGame;
+    m_pSound->SetGame(m_pSoundGame);
     m_pAI = new CAIManager();
     m_pAI->SetHost(m_pMatchHost);
     m_pAI->InitializeSoundManager(m_pSound);
     while (m_pAI->InitializeAIManagerByStep(nullptr) != 0) {
     }
+    m_pSoundGame->ai = m_pAI;
     if (m_pAI->IsSetupFailed()) {
         why = "the formation table could not be loaded";
         return false;
@@ -384,10 +405,7 @@ void CRelay::StepMatch()
     if (s.matchState == MATCH_STATE_HIGHLIGHTS)
         tm->SetMatchState(MATCH_STATE_HANDOVER, nullptr, -1, -1);
     if (ai->IsReplaying()) {
-        for (int frame = 0; ai->IsReplaying() && frame <= 2 * CAnimationStore::kReplayFrames; ++frame)
-            ai->UpdateAutomaticReplay();
-        if (ai->IsReplaying())
-            ai->EndReplay();
+        PlayOutAutomaticReplay(ai);
         return;
     }
     ai->Update();

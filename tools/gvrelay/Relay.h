@@ -24,6 +24,7 @@ class CSoundManager;
 class CTournament;
 class CTouchpad;
 class RelayMatchHost;
+class RelaySoundGame;
 
 struct RelayOptions {
     std::string data;          // the game folder (res.pak, res_db.pak)
@@ -79,6 +80,7 @@ private:
     CKeypad* m_pKeypad[3] = {};
     CTouchpad* m_pTouchpad = nullptr;
     CSoundManager* m_pSound = nullptr;
+    RelaySoundGame* m_pSoundGame = nullptr;
     CAIManager* m_pAI = nullptr;
     CRelayHost* m_pHost = nullptr;
 

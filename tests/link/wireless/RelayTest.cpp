@@ -74,6 +74,7 @@ private:
 
 struct Snapshot {
     uint32_t elapsed = 0;
+    uint32_t sounds = 0;
     uint32_t clock = 0;
     int x[22] = {};
     int z[22] = {};
@@ -86,7 +87,7 @@ Snapshot Unpack(const uint8_t* m)
     r.Take(5);
     s.elapsed = r.Take(32);
     r.Take(5);
-    r.Take(32);
+    s.sounds = r.Take(32);
     s.clock = r.Take(21);
     r.Take(16);
     r.Take(6);
@@ -255,7 +256,17 @@ public:
     {
         if (length >= 1 && length == 214 && (m[0] & 0xF8) == 0xB8) {
             ++snapshots;
-            lastSnapshot = Unpack(m);
+            const Snapshot now = Unpack(m);
+            // How far the footballer this player controls ran since the last snapshot (while the
+            // same one was controlled in both).
+            const int side = ownAid - 1;
+            if (side >= 0 && playerOf[side] <= 10 && playerOf[side] == controlledBefore && !snapshotLog.empty()) {
+                const int code = side * 11 + playerOf[side];
+                moved[0] += now.x[code] - lastSnapshot.x[code];
+                moved[1] += now.z[code] - lastSnapshot.z[code];
+            }
+            controlledBefore = side >= 0 ? playerOf[side] : 255;
+            lastSnapshot = now;
             snapshotLog.emplace_back(enterCount[16], lastSnapshot);
             return;
         }
@@ -458,6 +469,8 @@ public:
     // Each snapshot with the number of the open-play stretch it belongs to.
     std::vector<std::pair<int, Snapshot>> snapshotLog;
     int playerOf[2] = {255, 255};
+    int controlledBefore = 255;
+    long moved[2] = {};
 };
 
 class Relay : public ::testing::Test {
@@ -563,22 +576,19 @@ TEST_F(Relay, PlaysAWholeMatchWithPausesAndARematchThenReportsALostPlayer)
         EXPECT_GE(now.clock, before.clock);
     }
 
-    // Each player's keys move the footballer he controls: left, then right.
-    auto heldMove = [&](Client& c, uint32_t keys, int code) {
-        const Snapshot before = c.lastSnapshot;
+    // Each player's keys move the footballer he controls: left, then right, the opposite way.
+    auto heldMove = [&](Client& c, uint32_t keys) {
+        c.moved[0] = c.moved[1] = 0;
         c.keys = keys;
-        Run(a, b, 1200, [] { return false; });
+        Run(a, b, 1500, [] { return false; });
         c.keys = 0;
-        return std::make_pair(c.lastSnapshot.x[code] - before.x[code], c.lastSnapshot.z[code] - before.z[code]);
+        return std::make_pair(c.moved[0], c.moved[1]);
     };
     for (Client* c : {&a, &b}) {
-        if (c->state != 16)
-            continue;
-        const int side = c->ownAid - 1;
-        const int player = c->playerOf[side] <= 10 ? c->playerOf[side] : 9;
-        const auto left = heldMove(*c, 0x10, side * 11 + player);
-        const auto right = heldMove(*c, 0x40, side * 11 + player);
-        const long dot = long(left.first) * right.first + long(left.second) * right.second;
+        ASSERT_TRUE(Run(a, b, 30000, [&] { return a.state == 16 && b.state == 16; })) << relay.Log();
+        const auto left = heldMove(*c, 0x10);
+        const auto right = heldMove(*c, 0x40);
+        const long dot = left.first * right.first + left.second * right.second;
         EXPECT_LT(dot, 0) << c->m_name << ": left (" << left.first << "," << left.second << ") right ("
                           << right.first << "," << right.second << ")";
     }
