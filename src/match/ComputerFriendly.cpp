@@ -3,6 +3,7 @@
 #include "competition/DataBase.h"
 #include "competition/DataBaseRecords.h"
 #include "match/AIManager.h"
+#include "match/AnimationStore.h"
 #include "match/Device.h"
 #include "match/TeamManager.h"
 
@@ -102,4 +103,12 @@ void WindAndTemperatureFromSeeds(int weather, int windSeed, int temperatureSeed,
         *wind = into(windSeed, row[0], row[1]);
     if (temperature)
         *temperature = into(temperatureSeed, row[2], row[3]);
+}
+
+void PlayOutAutomaticReplay(CAIManager* ai)
+{
+    for (int frame = 0; ai->IsReplaying() && frame <= 2 * CAnimationStore::kReplayFrames; ++frame)
+        ai->UpdateAutomaticReplay();
+    if (ai->IsReplaying())
+        ai->EndReplay();
 }

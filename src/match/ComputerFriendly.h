@@ -45,3 +45,7 @@ void DrawWindAndTemperature(CDevice* device, int weather, int* wind, int* temper
 // The readout of a multiplayer match: the host's two seeds brought into the weather's ranges
 // (low + seed mod (high - low)), the same on both devices.
 void WindAndTemperatureFromSeeds(int weather, int windSeed, int temperatureSeed, int* wind, int* temperature);
+// A program with no match screen to show an automatic replay (the headless runner, the match
+// server) plays it out at once: every replay frame in one go, and a replay that has not ended
+// after the ring's frames (one that waits for a key) is ended.
+void PlayOutAutomaticReplay(CAIManager* ai);

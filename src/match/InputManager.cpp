@@ -16,6 +16,9 @@ IMatchLink* RunningMultiPlayerMatch(const CInputManager* manager)
     return mp && mp->IsMatchRunning() ? mp : nullptr;
 }
 
+// A host that plays no side itself (a relay serving two remote players): every input is a peer's.
+bool IsHostWithoutPlayer(IMatchLink* mp) { return mp && mp->IsHost() && !mp->GetPlayerInfoByAID(-1); }
+
 } // namespace
 
 IMatchHost* CInputManager::GetHost() const
@@ -60,6 +63,16 @@ void CInputManager::InitializeInput(int count)
         count = 1;
     if (count > kMaxInputs)
         count = kMaxInputs;
+    if (IsHostWithoutPlayer(mp)) {
+        // Peer i reads the keypad of its AID.
+        for (int i = 0; i < count; ++i) {
+            const int id = mp->GetAIDFromValidChildByIndex(i);
+            MPPlayerInfo* peer = mp->GetPlayerInfoByAID(id);
+            m_pInput[i] = new CInput(this, 1, id, peer ? peer->team : -1, 0);
+        }
+        m_iInputCount = count;
+        return;
+    }
     int side = LocalSide();
     if (mp) {
         MPPlayerInfo* own = mp->GetPlayerInfoByAID(0);
@@ -89,7 +102,7 @@ void CInputManager::ReAllocInputManagerByUserValidState()
     IMatchLink* mp = RunningMultiPlayerMatch(this);
     if (!mp)
         return;
-    for (int i = 1; i < m_iInputCount; ++i) {
+    for (int i = IsHostWithoutPlayer(mp) ? 0 : 1; i < m_iInputCount; ++i) {
         CInput* input = m_pInput[i];
         if (mp->GetPlayerInfoByAID(input->m_iIndex))
             continue;

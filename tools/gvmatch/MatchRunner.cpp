@@ -169,12 +169,8 @@ bool CMatchRunner::RunFrame(CMatchRecording& recording)
     if (s.matchState == MATCH_STATE_HIGHLIGHTS)
         tm->SetMatchState(MATCH_STATE_HANDOVER, nullptr, -1, -1);
     if (ai->IsReplaying()) {
-        // Nothing draws an automatic replay here, so the runner plays it out itself; one that
-        // has not ended after the ring's frames (a replay that waits for a key) is ended.
-        for (int frame = 0; ai->IsReplaying() && frame <= 2 * CAnimationStore::kReplayFrames; ++frame)
-            ai->UpdateAutomaticReplay();
-        if (ai->IsReplaying())
-            ai->EndReplay();
+        // Nothing draws an automatic replay here.
+        PlayOutAutomaticReplay(ai);
         return true;
     }
     ai->Update();

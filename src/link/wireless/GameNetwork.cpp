@@ -1,7 +1,7 @@
 #include "link/wireless/GameNetwork.h"
 
 #include "platform/Log.h"
-#include "platform/Platform.h"
+#include "platform/Clock.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -70,7 +70,9 @@ void PDL_SetFirewallPortStatus(int, int) {}
 
 } // namespace
 
-uint32_t CGameNetwork::Now() { return s_pClock ? s_pClock() : CPlatform::GetTicks(); }
+// The monotonic clock needs no window system, so a headless host (the relay) stamps its datagrams
+// the same way.
+uint32_t CGameNetwork::Now() { return s_pClock ? s_pClock() : GetMonotonicMs(); }
 
 void CGameNetwork::SetBroadcastAddress(const char* dotted)
 {

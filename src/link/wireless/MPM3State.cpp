@@ -12,7 +12,9 @@
 #include "match/player/Player.h"
 #include "match/team/Team.h"
 #include "platform/Log.h"
-#include "platform/Platform.h"
+#include "platform/Clock.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -121,7 +123,7 @@ void GetSlot(const uint8_t* p, MPPlayerInfo& info)
 // Settings draws: not the match's sequence.
 uint32_t& SettingsRandomState()
 {
-    static uint32_t state = CPlatform::GetTicks() | 1u;
+    static uint32_t state = (GetMonotonicMs() ^ uint32_t(::getpid()) << 12) | 1u;
     return state;
 }
 
@@ -277,8 +279,11 @@ void CMPM3State_SelectTeam::UpdateMPMState()
         device->m_NewMatchInfo.teamId[1] = m_TeamID[1];
     }
     if (IsParent()) {
+        const bool relay = m_pManager->IsRelayHost();
         if (CGameNetwork::m_iNetworkMode != 3)
             m_Fps[0] = GetMP_FPS();
+        else if (relay)
+            m_Fps[0] = m_Fps[1] = GetMP_FPS(); // the relay runs the match at the shared rate
         uint8_t m[kHostBytes] = {};
         MPPut16(m, 10);
         MPPut16(m + 2, unsigned(m_TeamID[0]));
@@ -287,6 +292,11 @@ void CMPM3State_SelectTeam::UpdateMPMState()
         MPPut16(m + 8, unsigned(m_Fps[1]));
         m[10] = m_Confirmed[0];
         m[11] = m_Confirmed[1];
+        // A relay's form carries both player records; the link adds each recipient's index.
+        if (relay) {
+            PutSlot(m + 12, *m_pManager->GetSlot(0));
+            PutSlot(m + 12 + kSlotBytes, *m_pManager->GetSlot(1));
+        }
         SendData(m, sizeof m);
         if (HadAllLeaderConfirmed())
             m_pManager->EnterMPState(4, 0, 0, 0, false); // deletes this state
@@ -299,7 +309,9 @@ void CMPM3State_SelectTeam::UpdateMPMState()
         MPPut16(m + 4, unsigned(m_iOwnConfirmed));
         MPPut16(m + 6, unsigned(GetMP_FPS()));
         const MPPlayerInfo* own = GetMyPlayerInfo();
-        if (own)
+        if (m_pManager->GetLocalName()[0])
+            std::memcpy(m + 9, m_pManager->GetLocalName(), 31);
+        else if (own)
             std::memcpy(m + 9, own->name, 31);
         SendData(m, sizeof m);
     } else {
@@ -321,6 +333,16 @@ void CMPM3State_SelectTeam::OnReceivedData(int aid, void* data, int length)
             return;
         m_Confirmed[team] = m[4];
         m_TeamID[team] = int16_t(id);
+        if (m_pManager->IsRelayHost()) {
+            // The player's name, read only within the message and its 32-byte field.
+            if (length >= kLeaderBytes && m[9]) {
+                char name[32] = {};
+                std::memcpy(name, m + 9, std::min<std::size_t>(31, std::size_t(length - 9)));
+                name[31] = '\0';
+                std::memcpy(m_pManager->GetSlot(aid)->name, name, sizeof name);
+            }
+            return;
+        }
         m_Fps[aid] = int16_t(MPGet16(m + 6));
     } else {
         if (length < 12)
@@ -525,15 +547,37 @@ bool CMPM3State_MatchSetting::IsAuthority() const
 
 void CMPM3State_MatchSetting::UpdateMPMState()
 {
+    if (m_pManager->IsRelayHost()) {
+        // Each device gets the other's latest block; once the authority (AID 1) has confirmed
+        // both its values the set-up goes on.
+        for (int slot = 0; slot < 2; ++slot)
+            if (m_bHaveRelayBlock[1 - slot])
+                m_pManager->SendData(reinterpret_cast<const char*>(m_RelayBlock[1 - slot]), kBytes, slot + 1);
+        if (IsRelayAuthorityConfirmed())
+            m_pManager->EnterMPState(5, 0, 0, 0, false); // deletes this state
+        return;
+    }
     MPPut16(m_Block, 11);
     SendData(m_Block, sizeof m_Block);
 }
 
-void CMPM3State_MatchSetting::OnReceivedData(int, void* data, int length)
+bool CMPM3State_MatchSetting::IsRelayAuthorityConfirmed() const
+{
+    return m_bHaveRelayBlock[0] && MPGet16(m_RelayBlock[0] + 48) == 1 && MPGet16(m_RelayBlock[0] + 50) == 1;
+}
+
+void CMPM3State_MatchSetting::OnReceivedData(int aid, void* data, int length)
 {
     const uint8_t* m = static_cast<const uint8_t*>(data);
     if (length < kBytes || MPGet16(m) != 11)
         return;
+    if (m_pManager->IsRelayHost()) {
+        if (aid == 0 || aid == 1) {
+            std::memcpy(m_RelayBlock[aid], m, kBytes);
+            m_bHaveRelayBlock[aid] = 1;
+        }
+        return;
+    }
     const bool other = HadPlayerInOpTeam() != 0;
     if (IsAuthority()) {
         if (other)
@@ -700,7 +744,9 @@ void CMPM3State_SubMain::UpdateMPMState()
         SendData(m, sizeof m);
         const int team = GetTeamID() < 0 ? 0 : GetTeamID();
         const bool ready = HadPlayerInOpTeam() ? m_Host[0][0] && m_Host[1][0] : m_Host[team][0] != 0;
-        if (ready)
+        // A relay host serves this state during a match too (the pause): loading follows only
+        // before the match.
+        if (ready && !(m_pManager->IsRelayHost() && m_pManager->IsMatchRunning()))
             m_pManager->EnterMPState(7, 0, 0, 0, false); // deletes this state
         return;
     }

@@ -202,8 +202,18 @@ public:
             MPPut16(m_Block + offset, unsigned(value));
     }
 
+    // Relay host: the authority's latest block (slot 0), once it has come.
+    const uint8_t* GetRelayBlock(int slot) const
+    {
+        return slot >= 0 && slot < 2 && m_bHaveRelayBlock[slot] ? m_RelayBlock[slot] : nullptr;
+    }
+    bool IsRelayAuthorityConfirmed() const;
+
 private:
     uint8_t m_Block[kBytes] = {};
+    // Relay host: each device's latest block, by slot.
+    uint8_t m_RelayBlock[2][kBytes] = {};
+    uint8_t m_bHaveRelayBlock[2] = {};
 };
 
 class CMPM3State_SubMain : public CMPM3State {

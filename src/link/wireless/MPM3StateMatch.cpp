@@ -216,8 +216,7 @@ void CMPM3State_Restart::UpdateMPMState()
         FillFields(m);
         SendData(m, uint16_t(HostBytes()));
         if (FeedsKeys())
-            if (CKeypad* keypad = m_pManager->GetRemoteKeypad(1))
-                keypad->UpdateKeyStatusRemote(m_Keys[1]);
+            m_pManager->FeedRemoteKeys(m_Keys);
         return;
     }
     uint8_t out[16] = {};
@@ -597,27 +596,29 @@ void CMPM3State_Penalty::UpdateMPMState()
     CMPM3State_Restart::UpdateMPMState();
     if (!IsParent())
         return;
-    // The kicker's shot from the other device is taken once; the keeper's dive every frame.
+    // The kicker's shot from a remote device is taken once; the keeper's dive every frame. The
+    // remote devices are the child (AID 1, slot 1) on a host that plays, AIDs 1 and 2 (slots 0
+    // and 1) on a relay host; the host's own player kicks through his keys.
+    const bool relay = m_pManager->IsRelayHost();
+    auto slotOfAid = [relay](int aid) { return relay ? (aid == 1 || aid == 2 ? aid - 1 : -1) : (aid == 1 ? 1 : -1); };
     auto gaugeOfAid = [this](int aid) -> CActionPowerGuage* {
-        if (aid <= 0 || aid > 1)
-            return nullptr;
         const CPlayer* p = PlayerOfSlot(TeamManager(), m_pManager->GetPlayerInfoByAID(aid));
         return p && p->m_pInput ? p->m_pInput->GetPowerGuage() : nullptr;
     };
-    // Only the child (AID 1) sends a shot; the host's own player kicks through his keys.
-    if (!m_iKickApplied && m_a == 1 && m_Aim[1] > 0)
+    const int kicker = slotOfAid(m_a), keeper = slotOfAid(m_b);
+    if (!m_iKickApplied && kicker >= 0 && m_Aim[kicker] > 0)
         if (CActionPowerGuage* g = gaugeOfAid(m_a)) {
-            g->SetHoldDirectionWhenPenalty(m_Held[1]);
-            g->JustShoot(m_Aim[1]);
+            g->SetHoldDirectionWhenPenalty(m_Held[kicker]);
+            g->JustShoot(m_Aim[kicker]);
             m_iKickApplied = 1;
         }
     // A keeper only leans: a ready shot in his gauge would turn into a kick once he holds the
-    // ball, so he gets one only when the other device sent a real shot.
-    if (m_b == 1 && m_Held[1] >= 0)
+    // ball, so he gets one only when his device sent a real shot.
+    if (keeper >= 0 && m_Held[keeper] >= 0)
         if (CActionPowerGuage* g = gaugeOfAid(m_b)) {
-            g->SetHoldDirectionWhenPenalty(m_Held[1]);
-            if (m_Aim[1] > 0)
-                g->JustShoot(m_Aim[1]);
+            g->SetHoldDirectionWhenPenalty(m_Held[keeper]);
+            if (m_Aim[keeper] > 0)
+                g->JustShoot(m_Aim[keeper]);
         }
 }
 
@@ -996,8 +997,7 @@ void CMPM3State_Playing::UpdateMPMState()
         SendData(packed, uint16_t(bytes));
         delete[] packed;
         delete record;
-        if (CKeypad* keypad = m_pManager->GetRemoteKeypad(1))
-            keypad->UpdateKeyStatusRemote(m_Keys[1]);
+        m_pManager->FeedRemoteKeys(m_Keys);
         return;
     }
     ++m_nKeyCounter;

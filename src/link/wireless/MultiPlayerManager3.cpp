@@ -150,6 +150,8 @@ int CMultiPlayerManager3::StartClient(const char* address, int port)
 {
     if (!StartClientSocket(address, port))
         return 0;
+    if (!m_szLocalName[0])
+        SetLocalName(GetDeviceName());
     m_nIsParent = 0;
     m_nOwnAID = 1;
     StartChild_OL(GetRelaySocket(), GetRelayAddress());
@@ -256,8 +258,22 @@ bool CMultiPlayerManager3::IsValidEnterMessage(const uint8_t* m)
 
 // ---- receiving ------------------------------------------------------------------------------------
 
-void CMultiPlayerManager3::OnDataReceived(int, void* data, int length)
+void CMultiPlayerManager3::OnDataReceived(int aid, void* data, int length)
 {
+    // A relay host hears two devices, each with its own sequence: their messages are handled as
+    // they arrive, with the sender's AID (the link reads them inside this frame's step).
+    if (IsRelayHost()) {
+        if (!data || length <= 0 || (aid != 1 && aid != 2))
+            return;
+        if (length >= MPData::kCapacity) {
+            ++m_nOversize;
+            return;
+        }
+        uint8_t copy[MPData::kCapacity];
+        std::memcpy(copy, data, std::size_t(length));
+        HandleReceivedData(aid, copy, length);
+        return;
+    }
     QueueMessage(data, length);
 }
 
@@ -377,7 +393,7 @@ void CMultiPlayerManager3::HandleReceivedData(int sender, const uint8_t* data, i
     } else {
         switch (type) {
         case MPM3_MSG_PAUSE_REQUEST:
-            OnParentPauseMessage(data, length);
+            OnParentPauseMessage(sender, data, length);
             return;
         case MPM3_MSG_PAUSE:
             if (IsCurrentMPState(MPM3_STATE_LOADING)) {
@@ -546,6 +562,13 @@ int CMultiPlayerManager3::GetAIDFromValidChildByIndex(int i) const
 {
     if (m_iNetworkMode == 2)
         return i + 1;
+    if (IsRelayHost()) {
+        // Both players are remote: the i-th valid slot's AID.
+        for (int slot = 0; slot < 2; ++slot)
+            if (m_PlayerInfo[slot].valid && i-- == 0)
+                return slot + 1;
+        return 0;
+    }
     // The joined child is slot 1; a room that still takes players counts the next one.
     const int children = m_PlayerInfo[1].valid ? 1 : 0;
     if (children && i == 0)
@@ -605,6 +628,20 @@ void CMultiPlayerManager3::OnLobbyMatchEnd()
 int CMultiPlayerManager3::SendLobbyMatchResult(int ownGoals, int otherGoals)
 {
     return IsOnlineLobbyMatch() ? CProfileManager::GetProfileManager()->SendSetMatchResult(ownGoals, otherGoals) : 0;
+}
+
+void CMultiPlayerManager3::FeedRemoteKeys(const uint32_t keys[2])
+{
+    for (int slot = IsRelayHost() ? 0 : 1; slot < 2; ++slot)
+        if (CKeypad* keypad = m_pRemoteKeypad[slot])
+            keypad->UpdateKeyStatusRemote(keys[slot]);
+}
+
+void CMultiPlayerManager3::SetLocalName(const char* name)
+{
+    std::memset(m_szLocalName, 0, sizeof m_szLocalName);
+    if (name)
+        std::memcpy(m_szLocalName, name, strnlen(name, sizeof m_szLocalName - 1));
 }
 
 // ---- pause and resume -------------------------------------------------------------------------------
@@ -682,16 +719,16 @@ void CMultiPlayerManager3::ParentPauseStep()
     m_nPauseRequest = 0;
 }
 
-void CMultiPlayerManager3::OnParentPauseMessage(const uint8_t* data, int length)
+void CMultiPlayerManager3::OnParentPauseMessage(int sender, const uint8_t* data, int length)
 {
-    if (length < 4)
+    if (length < 4 || sender < 1 || sender > 2)
         return;
     const int code = MPGet16(data + 2);
     if (code != 0 && code != 1 && code != 3 && code != 5)
         return;
-    if (IsAIPaused() && m_pAIManager->GetPausingDevice() != 1 && code != 0 && code != 1)
+    if (IsAIPaused() && m_pAIManager->GetPausingDevice() != sender && code != 0 && code != 1)
         return;
-    m_nPauseRequester = 1;
+    m_nPauseRequester = sender;
     m_nPauseRequest = code + 1;
 }
 

@@ -196,6 +196,9 @@ public:
     // allocates the pool and the queue.
     void SetupAIManager(CAIManager* manager);
     CAIManager* GetAIManager() const { return m_pAIManager; }
+    // Keeps the match core alone: no keypads from an application, no search for rooms (a host
+    // that brings its own front, the relay).
+    void AttachAIManager(CAIManager* manager) { m_pAIManager = manager; }
     // The keypads that take the peers' keys (tests and the application may set them).
     void SetRemoteKeypads(CKeypad* first, CKeypad* second);
     CKeypad* GetRemoteKeypad(int i) const { return i >= 0 && i < 2 ? m_pRemoteKeypad[i] : nullptr; }
@@ -229,6 +232,16 @@ public:
     CMPM3State* GetCurMPState() const { return m_pCurState; }
 
     bool IsHost() const override { return m_nIsParent != 0; }
+    // A relay host: the parent of link type 3, which plays no side itself and serves two remote
+    // players (AIDs 1 and 2, slots 0 and 1). The states' host code then addresses both.
+    bool IsRelayHost() const { return m_nIsParent != 0 && m_iNetworkMode == 3; }
+    // The keys the host received from each slot's device go to that slot's remote keypad: both
+    // on a relay host, the child's (slot 1) otherwise.
+    void FeedRemoteKeys(const uint32_t keys[2]);
+    // The name this device's player goes by in a relay session (the device name until the
+    // caller gives another); the team agreement sends it to the relay.
+    void SetLocalName(const char* name);
+    const char* GetLocalName() const { return m_szLocalName; }
     // The parent or a child without a link (a device set up by hand, as tests do).
     void SetHost(bool host) { m_nIsParent = host ? 1 : 0; }
     bool IsFirstClient() const { return m_nOwnAID == 1; }
@@ -300,7 +313,7 @@ private:
     void ResetQueue();
     void ParentPauseStep();
     void ChildPauseStep(bool entered);
-    void OnParentPauseMessage(const uint8_t* data, int length);
+    void OnParentPauseMessage(int sender, const uint8_t* data, int length);
     void OnChildPauseMessage(const uint8_t* data, int length);
     void SetAIPaused(bool paused, int pauser);
     bool IsAIPaused() const;
@@ -324,6 +337,7 @@ private:
     int m_nOwnAID{};
     int m_nIsParent{};
     bool m_bPauseSent{};
+    char m_szLocalName[32]{};
     bool m_bReleased{};
 
     MPData* m_pPool[kPoolSize]{};

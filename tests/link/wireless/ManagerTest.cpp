@@ -261,6 +261,51 @@ TEST_F(ManagerTest, ARelaysIndexIsExpectedOnlyWhileTheTeamsAreAgreed)
     CGameNetwork::m_iNetworkMode = 1;
 }
 
+// A relay client learns its AID from the index after the side or team agreement's message: only
+// when the message reaches that far, and only as 0 or 1.
+TEST_F(ManagerTest, ARelayClientTakesItsAidOnlyFromAnIndexTheMessageHolds)
+{
+    struct Case {
+        int state, length, offset;
+        uint32_t index;
+        int aid; // the AID afterwards (it starts as 1)
+    } cases[] = {
+        {MPM3_STATE_SELECTTEAM, 86, 82, 1, 2},
+        {MPM3_STATE_SELECTTEAM, 86, 82, 0, 1},
+        {MPM3_STATE_SELECTTEAM, 86, 82, 2, 1},
+        {MPM3_STATE_SELECTTEAM, 86, 82, 0xFFFFFFFFu, 1},
+        {MPM3_STATE_SELECTTEAM, 82, 82, 1, 1}, // the index is not there: nothing read past the end
+        {MPM3_STATE_SELECTSIDE, 88, 84, 1, 2},
+        {MPM3_STATE_SELECTSIDE, 88, 84, 7, 1},
+        {MPM3_STATE_SELECTSIDE, 84, 84, 1, 1},
+    };
+    CGameNetwork::m_iNetworkMode = 3;
+    for (const Case& c : cases) {
+        child->SetOwnAID(1);
+        child->EnterMPState(c.state);
+        Bytes m = Message(c.state + 7, c.length);
+        if (c.state == MPM3_STATE_SELECTTEAM) {
+            Put16(m, 2, 12);
+            Put16(m, 4, 12);
+        }
+        // Both player records: valid, teams 0 and 1, no footballer yet.
+        const int records = c.state == MPM3_STATE_SELECTTEAM ? 12 : 2;
+        for (int slot = 0; slot < 2; ++slot) {
+            m[std::size_t(records + 35 * slot)] = 1;
+            m[std::size_t(records + 35 * slot + 33)] = uint8_t(slot);
+            m[std::size_t(records + 35 * slot + 34)] = 255;
+        }
+        if (c.offset + 4 <= c.length)
+            for (int i = 0; i < 4; ++i)
+                m[std::size_t(c.offset + i)] = uint8_t(c.index >> (8 * i));
+        child->Deliver(m);
+        child->Frame();
+        EXPECT_EQ(child->GetOwnAID(), c.aid) << "state " << c.state << ", " << c.length << " bytes, index " << c.index;
+        child->EnterMPState(MPM3_STATE_LOADING);
+    }
+    CGameNetwork::m_iNetworkMode = 1;
+}
+
 TEST_F(ManagerTest, PlayerSlotsAndLeaders)
 {
     EXPECT_EQ(child->GetPlayerInfoByAID(-1), &child->m_PlayerInfo[1]);

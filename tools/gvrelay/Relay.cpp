@@ -1,0 +1,430 @@
+#include "Relay.h"
+
+#include "link/wireless/MPM3State.h"
+#include "link/wireless/MultiPlayerManager3.h"
+#include "competition/Tournament.h"
+#include "engine/Keypad.h"
+#include "engine/ResFile.h"
+#include "engine/ResourceManager.h"
+#include "engine/SoundManager.h"
+#include "engine/StringInGame.h"
+#include "engine/Touchpad.h"
+#include "match/AIManager.h"
+#include "match/AnimationStore.h"
+#include "match/ComputerFriendly.h"
+#include "match/Device.h"
+#include "match/InputManager.h"
+#include "match/MatchHost.h"
+#include "match/MatchStates.h"
+#include "match/PeriodBreak.h"
+#include "match/TeamManager.h"
+#include "match/team/Team.h"
+
+#include <algorithm>
+#include <cstdio>
+
+// What the match asks of the program: a single match, no local keypad of its own (the players'
+// keys arrive in keypads 1 and 2), no touch screen, no achievements.
+class RelayMatchHost final : public IMatchHost {
+public:
+    int GetGameMode() const override { return 0; }
+    void SetGameMode(int) override {}
+    bool IsPenaltyMode() const override { return false; }
+    bool IsSaveReplayMode() const override { return false; }
+    int GetMatchPlayerSwitch() const override { return 0; }
+    CMyAchievement* GetAchievement() const override { return nullptr; }
+    CKeypad* GetKeypad(int i) const override { return i >= 0 && i < 3 ? keypads[i] : nullptr; }
+    CTouchScreen* GetTouchScreen() const override { return nullptr; }
+    CTouchpad* GetTouchpad() const override { return touchpad; }
+
+    CKeypad* keypads[3] = {};
+    CTouchpad* touchpad = nullptr;
+};
+
+// What the sound manager asks of the program: the match is on and runs (unless paused), at the
+// multiplayer rate, on the host of a multiplayer link, so the sounds it starts are recorded for
+// the snapshots.
+class RelaySoundGame final : public ISoundGame {
+public:
+    int GetFpsModify() const override { return CRelay::kFps; }
+    bool IsMatchStateCurrent() const override { return true; }
+    bool IsStateRunning() const override { return !ai || !ai->IsPaused(); }
+    int GetGameMode() const override { return 0; }
+    bool IsFastForwarded() const override { return false; }
+    bool IsCallerDrivenReplay() const override { return false; }
+    bool IsMultiplayer() const override { return true; }
+    bool IsMultiplayerHost() const override { return true; }
+
+    const CAIManager* ai = nullptr;
+};
+
+// The manager in the host's part over the relay's front.
+class CRelayHost : public CMultiPlayerManager3 {
+public:
+    CRelayHost(CRelay* relay, CRelayFront* front) : m_pRelay(relay), m_pFront(front)
+    {
+        m_iNetworkMode = 3;
+        SetHost(true);
+        SetOwnAID(0);
+    }
+    // While the teams are agreed each device's datagram carries its index after the message.
+    uint32_t SendData(const char* data, int length, int aid) override
+    {
+        return m_pFront->Send(aid, data, length, GetState() == MPM3_STATE_SELECTTEAM) ? 0 : kFail;
+    }
+    void OnMsg_RestartMatch() override { m_pRelay->OnRematch(); }
+
+private:
+    CRelay* m_pRelay;
+    CRelayFront* m_pFront;
+};
+
+namespace {
+
+int Row(const uint8_t* block, int row) { return int16_t(MPGet16(block + 12 + 2 * row)); }
+
+// The settings rows as the settings screen numbers them.
+enum { ROW_TIME = 0, ROW_DIFFICULTY = 1, ROW_FORM_HOME = 3, ROW_FORM_AWAY = 4, ROW_AUTO_LINEUP = 5,
+       ROW_MATCH_TYPE = 7, ROW_PENALTIES = 8, ROW_SUBSTITUTIONS = 9 };
+// The stadium list: 13 grounds, the last of them covered, then "random".
+constexpr int kStadiums = 13, kCoveredStadium = 12, kRandomStadium = 13;
+// The form a setting names (1 best .. 5 worst); "random" (0) plays the middle form here.
+int ConditionOfForm(int value) { return value >= 1 && value <= 5 ? 5 - value : 2; }
+
+} // namespace
+
+CRelay::CRelay() = default;
+
+CRelay::~CRelay()
+{
+    if (m_pAI && m_pAI->GetDevice())
+        m_pAI->GetDevice()->SetMatchLink(nullptr);
+    delete m_pHost;
+    delete m_pAI;
+    delete m_pSound;
+    delete m_pSoundGame;
+    for (CKeypad* k : m_pKeypad)
+        delete k;
+    delete m_pTouchpad;
+    delete m_pMatchHost;
+    delete m_pDataBase;
+    if (m_pPacks) {
+        SetResourceManager(nullptr);
+        StringInGame::Free();
+    }
+    delete m_pPacks;
+    delete m_pGamePack;
+    delete m_pDataBasePack;
+}
+
+bool CRelay::Start(const RelayOptions& options, std::string& why)
+{
+    m_Options = options;
+    m_nSeed = options.seed;
+    m_pGamePack = new CResFile();
+    m_pDataBasePack = new CResFile();
+    const std::string game = options.data + "/res.pak", db = options.data + "/res_db.pak";
+    if (!m_pGamePack->Open(game.c_str())) {
+        why = "no readable res.pak in " + options.data;
+        return false;
+    }
+    if (!m_pDataBasePack->Open(db.c_str())) {
+        why = "no readable res_db.pak in " + options.data;
+        return false;
+    }
+    m_pPacks = new CResourceManager();
+    m_pPacks->AddResFile(m_pGamePack, 1);
+    m_pPacks->AddResFile(m_pDataBasePack, 2);
+    SetResourceManager(m_pPacks);
+    StringInGame::Load(LANGUAGE_ENGLISH);
+    if (!BuildManagers(why))
+        return false;
+    if (!m_Front.Open(options.bind.c_str(), options.port, why))
+        return false;
+    NewSession();
+    return true;
+}
+
+bool CRelay::BuildManagers(std::string& why)
+{
+    m_pDataBase = new CTournament();
+    if (!m_pDataBase->LoadDBFromPak()) {
+        why = "the database pack holds no readable team and player files";
+        return false;
+    }
+    m_pMatchHost = new RelayMatchHost;
+    m_pTouchpad = new CTouchpad;
+    for (CKeypad*& k : m_pKeypad)
+        k = new CKeypad(nullptr);
+    std::copy(std::begin(m_pKeypad), std::end(m_pKeypad), m_pMatchHost->keypads);
+    m_pMatchHost->touchpad = m_pTouchpad;
+    // Without a mixer the sound manager only keeps the record of what started.
+    m_pSound = new CSoundManager;
+    m_pSound->SetVolume(66);
+    m_pSoundGame = new RelaySoundGame;
+    m_pSound->SetGame(m_pSoundGame);
+    m_pAI = new CAIManager();
+    m_pAI->SetHost(m_pMatchHost);
+    m_pAI->InitializeSoundManager(m_pSound);
+    while (m_pAI->InitializeAIManagerByStep(nullptr) != 0) {
+    }
+    m_pSoundGame->ai = m_pAI;
+    if (m_pAI->IsSetupFailed()) {
+        why = "the formation table could not be loaded";
+        return false;
+    }
+    if (m_pAI->GetAnimationManager()->Initialize(nullptr) != 0) {
+        why = "the player animations could not be loaded";
+        return false;
+    }
+    m_pAI->GetDevice()->SetTickTimeOffset(1000 / kFps);
+    return true;
+}
+
+void CRelay::NewSession()
+{
+    CDevice* device = m_pAI->GetDevice();
+    device->SetMatchLink(nullptr);
+    delete m_pHost;
+    m_pHost = new CRelayHost(this, &m_Front);
+    m_pHost->AttachAIManager(m_pAI);
+    m_pHost->SetRemoteKeypads(m_pKeypad[1], m_pKeypad[2]);
+    device->SetMatchLink(m_pHost);
+    device->InitializeNewMatchInfo(nullptr);
+    m_Front.Forget();
+    m_Front.SetClaiming(true);
+    m_bSessionEnding = false;
+    m_bMatchBuilt = false;
+    m_bRematch = false;
+    // The devices start in the team agreement.
+    m_pHost->EnterMPState(MPM3_STATE_SELECTTEAM);
+    std::printf("[relay] waiting for players on port %d\n", m_Front.Port());
+    std::fflush(stdout);
+}
+
+void CRelay::EndSession()
+{
+    ResetMatch();
+    m_pAI->GetDevice()->SetMatchLink(nullptr);
+    delete m_pHost;
+    m_pHost = nullptr;
+    m_Front.Forget();
+    std::printf("[relay] session over\n");
+    std::fflush(stdout);
+    if (!Done())
+        NewSession();
+}
+
+bool CRelay::Done() const { return m_Options.matches > 0 && m_nMatchesEnded >= m_Options.matches && !m_pHost; }
+
+void CRelay::OnJoined(int aid)
+{
+    // AID 1 plays side 0, AID 2 side 1; each controls a footballer from the kick-off.
+    m_pHost->SetPlayerInfo("", aid);
+    if (MPPlayerInfo* info = m_pHost->GetSlot(aid - 1)) {
+        info->team = int8_t(aid - 1);
+        info->playerNumber = 9;
+    }
+    std::printf("[relay] player %d joined\n", aid);
+    std::fflush(stdout);
+}
+
+void CRelay::Step(uint32_t now)
+{
+    m_nNow = now;
+    if (!m_pHost)
+        return;
+    if (m_bSessionEnding && now - m_nSessionEndAt >= kSessionEndMs) {
+        EndSession();
+        return;
+    }
+    m_Front.Poll(
+        now, [this](int aid) { OnJoined(aid); },
+        [this](int aid, uint8_t* message, int length) { m_pHost->OnDataReceived(aid, message, length); });
+    const int lost = m_Front.CheckLost(now);
+    for (int aid = 1; aid <= 2; ++aid)
+        if (lost & (1 << (aid - 1))) {
+            std::printf("[relay] player %d is silent: lost\n", aid);
+            std::fflush(stdout);
+            m_pHost->OnDisconnected(aid);
+            if (!m_bSessionEnding) {
+                m_bSessionEnding = true;
+                m_nSessionEndAt = now;
+                m_Front.SetClaiming(false);
+            }
+        }
+    if (m_bRematch) {
+        m_bRematch = false;
+        ResetMatch();
+        m_pHost->EnterMPState(MPM3_STATE_SELECTTEAM);
+    }
+    // The authority's settings are taken while its block is at hand (the state may end now).
+    if (m_pHost->GetState() == MPM3_STATE_MATCHSETTING)
+        ApplySettings();
+    const int before = m_pHost->GetState();
+    m_pHost->UpdateMPManager();
+    if (m_pHost->GetState() != before) {
+        std::printf("[relay] state %d\n", m_pHost->GetState());
+        std::fflush(stdout);
+    }
+    if (m_pHost->GetState() == MPM3_STATE_LOADING && !m_bMatchBuilt)
+        BuildMatch();
+    if (m_bMatchBuilt)
+        StepMatch();
+}
+
+void CRelay::ApplySettings()
+{
+    auto* state = static_cast<CMPM3State_MatchSetting*>(m_pHost->GetCurMPState());
+    const uint8_t* b = state ? state->GetRelayBlock(0) : nullptr;
+    if (!b)
+        return;
+    CDevice* device = m_pAI->GetDevice();
+    _NewMatchInfo& r = device->m_NewMatchInfo;
+    // Every value is taken only within its range; anything else keeps what the match had.
+    auto within = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+    if (within(Row(b, ROW_TIME), 0, 3))
+        r.matchLength = Row(b, ROW_TIME);
+    if (within(Row(b, ROW_DIFFICULTY), 0, 4))
+        r.difficulty = Row(b, ROW_DIFFICULTY);
+    if (within(Row(b, ROW_MATCH_TYPE), 0, 1))
+        r.matchType = Row(b, ROW_MATCH_TYPE);
+    if (within(Row(b, ROW_SUBSTITUTIONS), 0, 2))
+        r.substitutions = int16_t(Row(b, ROW_SUBSTITUTIONS) + 3);
+    if (within(Row(b, ROW_AUTO_LINEUP), 0, 3)) {
+        r.autoLineUp[0] = (Row(b, ROW_AUTO_LINEUP) & 1) ? 1 : 0;
+        r.autoLineUp[1] = (Row(b, ROW_AUTO_LINEUP) & 2) ? 1 : 0;
+    }
+    for (int side = 0; side < 2; ++side) {
+        const int form = Row(b, side == 0 ? ROW_FORM_HOME : ROW_FORM_AWAY);
+        if (within(form, 0, 5))
+            for (int k = 0; k < CTeam::kSquadSize; ++k)
+                r.lineUp[side][k][0] = uint8_t(ConditionOfForm(form));
+    }
+    if (within(Row(b, ROW_PENALTIES), 0, 1))
+        m_pAI->GetTeamManager()->m_ShareStatus.penaltiesAfterNormalTime = Row(b, ROW_PENALTIES);
+    const int ball = MPGet16(b + 52);
+    if (within(ball, 0, 5))
+        r.ballType = int16_t(ball);
+    // The ground: the one chosen, or the one drawn for "random"; the covered one keeps the
+    // weather out.
+    const int entry = MPGet16(b + 6), time = MPGet16(b + 8), weather = MPGet16(b + 10);
+    const int drawnStadium = MPGet16(b + 40) % kStadiums, drawnWeather = MPGet16(b + 42) % 3,
+              drawnTime = MPGet16(b + 44) % 2;
+    if (within(entry, 0, kRandomStadium) && within(time, 0, 2) && within(weather, 0, 3)) {
+        const int stadium = entry == kRandomStadium ? drawnStadium : entry;
+        r.stadium = int16_t(stadium);
+        r.weather = stadium == kCoveredStadium ? 0 : (weather == 0 ? drawnWeather : weather - 1);
+        r.night = time == 0 ? drawnTime : time - 1;
+    }
+    if (within(b[46], 2, 50) && within(b[47], 2, 50)) {
+        int wind = 0, temperature = 0;
+        WindAndTemperatureFromSeeds(r.weather, b[47], b[46], &wind, &temperature);
+        r.wind = uint16_t(wind);
+        r.temperature = int16_t(temperature);
+    }
+}
+
+void CRelay::BuildMatch()
+{
+    CDevice* device = m_pAI->GetDevice();
+    CTeamManager* tm = m_pAI->GetTeamManager();
+    if (m_nSeed == 0)
+        m_nSeed = m_nNow | 1u;
+    device->SeedRandom(m_nSeed++);
+    _NewMatchInfo& r = device->m_NewMatchInfo;
+    r.participationMode = 0;
+    m_pHost->SetMatchRunning(true);
+    // The match game state's loading steps, less what draws.
+    tm->m_ShareStatus.matchState = MATCH_STATE_OPENPLAY;
+    tm->m_ShareStatus.ticksInState = 0;
+    m_pAI->SetPaused(0, 0);
+    m_pAI->GetInputManager()->AllocInputManagerByUserCount();
+    device->NewMatch(0, 0);
+    PickUnchosenHomeLineUp(m_pAI);
+    device->SetTickTimeOffset(1000 / kFps);
+    m_bMatchBuilt = true;
+    m_bMatchCounted = false;
+    m_nShortenedPeriod = 0;
+    std::printf("[relay] match built: team %d v team %d, length %d\n", r.teamId[0], r.teamId[1], r.matchLength);
+    std::fflush(stdout);
+}
+
+void CRelay::ResetMatch()
+{
+    if (!m_bMatchBuilt)
+        return;
+    ClearCardAndInjuryInfo(m_pAI->GetDevice());
+    if (m_pAI->IsReplaying())
+        m_pAI->EndReplay();
+    m_pAI->SetPaused(0, 0);
+    if (m_pHost)
+        m_pHost->SetMatchRunning(false);
+    m_pAI->GetDevice()->InitializeNewMatchInfo(nullptr);
+    m_bMatchBuilt = false;
+}
+
+void CRelay::StepMatch()
+{
+    CAIManager* ai = m_pAI;
+    CTeamManager* tm = ai->GetTeamManager();
+    _TeamShareStatus& s = tm->m_ShareStatus;
+    if (ai->IsPaused() || m_pHost->GetState() == MPM3_STATE_LOADING)
+        return;
+    if (s.matchState == MATCH_STATE_HANDOVER && s.ticksInState >= 2) {
+        // The break: both devices show the statistics. The match goes on once every player still
+        // there has gone on; after the final whistle the rematch vote decides (OnRematch).
+        if (!m_pHost->IsCurrentMPState(MPM3_STATE_RESULT))
+            return;
+        auto* result = static_cast<CMPM3State_Result*>(m_pHost->GetCurMPState());
+        if (tm->CanEndMatch()) {
+            if (!m_bMatchCounted) {
+                m_bMatchCounted = true;
+                ++m_nMatchesEnded;
+                std::printf("[relay] full time: %d-%d\n", tm->GetTeam(0)->m_iGoals, tm->GetTeam(1)->m_iGoals);
+                std::fflush(stdout);
+            }
+            return;
+        }
+        bool all = true;
+        for (int slot = 0; slot < 2; ++slot)
+            if (m_pHost->GetSlot(slot)->valid && !result->GetVoteA(slot))
+                all = false;
+        if (all)
+            StartNextPeriod(ai);
+        return;
+    }
+    // The test setting skips the walk-on as a tap on the host would (a tap, then a release).
+    if (m_Options.shortPeriods > 0 && s.matchState == MATCH_STATE_WALKON) {
+        m_bTap = !m_bTap;
+        m_pTouchpad->Update(160.0f, 240.0f, false);
+        if (m_bTap)
+            m_pTouchpad->Update(160.0f, 240.0f, true);
+    }
+    // Nothing shows the highlights reel or a replay here: the match goes on at once.
+    if (s.matchState == MATCH_STATE_HIGHLIGHTS)
+        tm->SetMatchState(MATCH_STATE_HANDOVER, nullptr, -1, -1);
+    if (ai->IsReplaying()) {
+        PlayOutAutomaticReplay(ai);
+        return;
+    }
+    ai->Update();
+    ShortenPeriod();
+}
+
+void CRelay::ShortenPeriod()
+{
+    if (m_Options.shortPeriods <= 0)
+        return;
+    _TeamShareStatus& s = m_pAI->GetTeamManager()->m_ShareStatus;
+    static const int kPeriodEnd[5] = {0, CTeamManager::kFirstHalfEnd, CTeamManager::kSecondHalfEnd,
+                                      CTeamManager::kExtraFirstEnd, CTeamManager::kExtraSecondEnd};
+    if (s.matchState != MATCH_STATE_OPENPLAY || s.period < 1 || s.period > 4 || s.period == m_nShortenedPeriod ||
+        s.addedTimeFlag)
+        return;
+    m_nShortenedPeriod = s.period;
+    const int step = m_pAI->GetDevice()->GetClockStep();
+    const int start = kPeriodEnd[s.period] - m_Options.shortPeriods * kFps * step;
+    if (s.clock < start)
+        s.clock = start;
+}

@@ -1,0 +1,97 @@
+#pragma once
+// CRelay: a headless host of the game's own match for two players who both join it over UDP.
+// It runs the multiplayer manager and its states in the host's part (link type 3: the players
+// are AIDs 1 and 2, slots 0 and 1), answers both devices through one CRelayFront, builds the
+// match from what the set-up states gathered when loading begins, and steps it one tick per
+// 40 ms of wall clock. AID 1 plays side 0 and decides the match settings; AID 2 plays side 1.
+// Nothing draws or plays sound: the animation store keeps the frame record the snapshots are
+// made of, and the sound manager (without a mixer) the record of the sounds started.
+//
+// A session lasts while its players stay: when one falls silent the other hears that it left
+// (exit info), the session ends 10 s later and the relay waits for two new players.
+
+#include "RelayFront.h"
+
+#include <cstdint>
+#include <string>
+
+class CAIManager;
+class CKeypad;
+class CRelayHost;
+class CResFile;
+class CResourceManager;
+class CSoundManager;
+class CTournament;
+class CTouchpad;
+class RelayMatchHost;
+class RelaySoundGame;
+
+struct RelayOptions {
+    std::string data;          // the game folder (res.pak, res_db.pak)
+    std::string bind = "127.0.0.1";
+    int port = 7800;
+    int matches = 0;           // stop once this many matches have ended and their session too; 0 never
+    uint32_t seed = 0;         // the first match's seed; 0 takes one from the clock
+    int shortPeriods = 0;      // test setting: each period starts this many seconds of play before
+                               // its end, and the walk-on is skipped
+};
+
+class CRelay {
+public:
+    static constexpr int kStepMs = 40;
+    static constexpr int kFps = 25;
+    static constexpr uint32_t kSessionEndMs = 10000;
+
+    CRelay();
+    ~CRelay();
+    CRelay(const CRelay&) = delete;
+    CRelay& operator=(const CRelay&) = delete;
+
+    // Opens the packs and the socket; false with the reason.
+    bool Start(const RelayOptions& options, std::string& why);
+    // One 40 ms step at the given clock (milliseconds).
+    void Step(uint32_t now);
+    // Whether the relay has served the matches it was asked for.
+    bool Done() const;
+    int Port() const { return m_Front.Port(); }
+    int MatchesEnded() const { return m_nMatchesEnded; }
+
+    // Called by the host when both players voted to play again.
+    void OnRematch() { m_bRematch = true; }
+
+private:
+    bool BuildManagers(std::string& why);
+    void NewSession();
+    void EndSession();
+    void OnJoined(int aid);
+    void BuildMatch();
+    void ResetMatch();
+    void StepMatch();
+    void ApplySettings();
+    void ShortenPeriod();
+
+    RelayOptions m_Options;
+    CRelayFront m_Front;
+    CResFile* m_pGamePack = nullptr;
+    CResFile* m_pDataBasePack = nullptr;
+    CResourceManager* m_pPacks = nullptr;
+    CTournament* m_pDataBase = nullptr;
+    RelayMatchHost* m_pMatchHost = nullptr;
+    CKeypad* m_pKeypad[3] = {};
+    CTouchpad* m_pTouchpad = nullptr;
+    CSoundManager* m_pSound = nullptr;
+    RelaySoundGame* m_pSoundGame = nullptr;
+    CAIManager* m_pAI = nullptr;
+    CRelayHost* m_pHost = nullptr;
+
+    bool m_bSessionEnding = false;
+    uint32_t m_nSessionEndAt = 0;
+    bool m_bMatchBuilt = false;
+    bool m_bMatchCounted = false;
+    bool m_bRematch = false;
+    bool m_bTap = false;
+    int m_nMatchesEnded = 0;
+    int m_nShortenedPeriod = 0;
+    uint32_t m_nSeed = 1;
+    uint32_t m_nNow = 0;
+};
