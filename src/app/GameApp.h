@@ -24,6 +24,7 @@ class CReplaySave;
 class CResourceManager;
 class CSoundManager;
 class CMatchHistorySave;
+class CMultiPlayerManager3;
 class CTournament;
 class CYoutubeManager;
 struct _TouchList;
@@ -108,6 +109,8 @@ public:
     // Starts a multiplayer session: a fresh manager that looks for rooms (release an earlier one
     // first).
     virtual void InitializeMultiPlayerManager() = 0;
+    // The multiplayer manager of the session, null when there is none.
+    virtual CMultiPlayerManager3* GetMultiPlayerManager() const { return nullptr; }
     // Leaves the online service (keep 1: stays logged in for an online match).
     virtual void UnInitializeCorvaneLive(int keep) = 0;
     // Opens the online login in the game's look for the GV league; once logged in the league's

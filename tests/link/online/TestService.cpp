@@ -452,7 +452,8 @@ bool TestService::CheckSession(const std::string& uid, const std::string& stamp,
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     auto s = m_Stamps.find(uid);
-    if (s == m_Stamps.end() || s->second != stamp)
+    // The stamp before the current one still counts: a keep-alive may be on its way back.
+    if (s == m_Stamps.end() || stamp.empty() || (s->second.first != stamp && s->second.second != stamp))
         return false;
     for (const auto& a : accounts) {
         if (a.second.uid == uid) {
@@ -495,13 +496,14 @@ std::string TestService::Answer(const Request& r)
         auto a = accounts.find(r.Field("u"));
         if (a == accounts.end() || a->second.password != r.Field("p"))
             return head + "e|21|";
-        m_Stamps[a->second.uid] = "500";
+        m_Stamps[a->second.uid] = {"500", ""};
         return head + "s|u|" + a->second.uid + "|t|500|lang|" + r.Field("l") + "|";
     }
     case 16: {
         const std::string next = std::to_string(std::atoi(r.Field("t").c_str()) + 1);
-        if (m_Stamps.count(r.Field("u")))
-            m_Stamps[r.Field("u")] = next;
+        auto stamp = m_Stamps.find(r.Field("u"));
+        if (stamp != m_Stamps.end())
+            stamp->second = {next, stamp->second.first};
         return head + "s|t|" + next + "|";
     }
     case 17:

@@ -85,7 +85,8 @@ public:
     void SetDownload(const std::string& name, const std::string& bytes);
 
     // The lobby's check of a login: true when stamp is the current login stamp of the user id
-    // (a login gives one, each keep-alive the next); the account's name into *name.
+    // (a login gives one, each keep-alive the next) or the one before it; the account's name
+    // into *name. A logout ends the session.
     bool CheckSession(const std::string& uid, const std::string& stamp, std::string* name);
 
     std::vector<Request> Requests();
@@ -122,7 +123,7 @@ private:
     std::map<std::string, std::string> m_Downloads;
     std::vector<Request> m_Requests;
     int m_nNextUid = 1000;
-    std::map<std::string, std::string> m_Stamps; // user id -> current login stamp
+    std::map<std::string, std::pair<std::string, std::string>> m_Stamps; // user id -> current and previous stamp
 };
 
 } // namespace gvtest
