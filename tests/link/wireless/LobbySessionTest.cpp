@@ -124,6 +124,13 @@ protected:
     int relay = -1;
     int clock = 0;
 
+    void WriteConfig(const std::string& extra)
+    {
+        gvtest::WriteFileBytes(dir.File("oconf.bar"), gvtest::Bytes("CVGI: 20107\n"
+                                                                    "XPlayerURL: http://127.0.0.1/xplayer/gateway.php\n"
+                                                                    "XPPHPVerNo: 1.2.7\n" +
+                                                                    extra));
+    }
     // The online clock only runs forward.
     void Advance(int ms)
     {
@@ -137,10 +144,7 @@ protected:
         app = std::make_unique<gvtest::TestGame>();
         ASSERT_TRUE(app->Started());
         setApplicationPath((dir.Path() + "/goalvex").c_str());
-        gvtest::WriteFileBytes(dir.File("oconf.bar"),
-                               gvtest::Bytes("CVGI: 20107\n"
-                                             "XPlayerURL: http://127.0.0.1/xplayer/gateway.php\n"
-                                             "XPPHPVerNo: 1.2.7\n"));
+        WriteConfig("");
         CWin32Socket::Clearup();
         XP_API_SetClockOffset(0);
         service = std::make_unique<gvtest::TestService>();
@@ -170,6 +174,7 @@ protected:
         if (relay >= 0)
             ::close(relay);
         CWin32Socket::Clearup();
+        CWin32Socket::SetCAFile(nullptr);
         XP_API_SetClockOffset(0);
         setApplicationPath(nullptr);
     }
@@ -674,6 +679,111 @@ TEST_F(LobbySessionTest, AGameServerThatIsNoSingleHostIsRefused)
         EXPECT_EQ(S::m_nErrorCode, -2) << "no stale code";
         EXPECT_NE(S::m_nState, S::STATE_LAUNCHED);
         EXPECT_EQ(GameApp()->GetMultiPlayerManager(), nullptr);
+    }
+}
+
+TEST_F(LobbySessionTest, ALongListKeepsThirtyTwoLobbiesMarksFullOnesBusyAndASearchCanBeRepeated)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterLobby("keeper9", "gloves"));
+    lobby->Withhold(14);
+    S::SearchMatch(0, 6, 2, -1, -1, 1, -1, 1);
+    ASSERT_TRUE(Until([&] { return lobby->Count(13) == 1; }));
+    LobbyWriter reply(14);
+    reply.Int(0).Int(40);
+    for (int i = 0; i < 40; ++i)
+        reply.Int(500 + i).Str16("host" + std::to_string(i)).Str16("GAME").Byte(2).Byte(0).Byte(0).Byte(0).Int(i % 2 ? 2 : 1).Int(0);
+    ASSERT_TRUE(lobby->SendRaw("keeper9", reply.Frame()));
+    ASSERT_TRUE(Done()) << Status();
+    EXPECT_EQ(S::m_nLobbyCount, 32);
+    EXPECT_EQ(S::m_arLobbyID[31], 531);
+    EXPECT_STREQ(S::m_arszLobbyName[31], "host31");
+    EXPECT_EQ(S::m_arszLobbyStatus[0], 0);
+    EXPECT_EQ(S::m_arszLobbyStatus[1], 1) << "both places taken: busy";
+
+    S::UpdateSearchMatch();
+    ASSERT_TRUE(Until([&] { return lobby->Count(13) == 2; }));
+    std::vector<std::string> searches;
+    for (const auto& m : lobby->Messages())
+        if (m.type == 13)
+            searches.push_back(m.body);
+    ASSERT_EQ(searches.size(), 2u);
+    EXPECT_EQ(searches[1], searches[0]) << "the same search again";
+    // Conditions on values 0 and 3 and the match kind, in slot order.
+    gvtest::LobbyReader r(searches[0]);
+    int user = 0, count = 0, start = 0;
+    r.Int(user);
+    r.Byte(count);
+    r.Int(start);
+    EXPECT_EQ(count, 6);
+    EXPECT_EQ(r.Rest(), std::string("\x03\x00\x02\x00\x01"
+                                    "2"
+                                    "\x03\x02\x00\x01"
+                                    "1"
+                                    "\x06\x02\x00\x01"
+                                    "1"
+                                    "\x00",
+                                    17));
+}
+
+TEST_F(LobbySessionTest, AGameServerForAnotherLobbyEndsTheLobbyLinkAndStartsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterLobby("keeper9", "gloves"));
+    ASSERT_NO_FATAL_FAILURE(HostRoom());
+    S::m_nCurrentPlayerType = S::PLAYER_GUEST;
+    S::m_nState = S::STATE_WAITING_FOR_SERVER;
+    lobby->SendRaw("keeper9", LobbyWriter(50).Str16("127.0.0.1").Short(0).Short(kRelayPort).Int(S::m_iJoinLobby + 1).Frame());
+    ASSERT_TRUE(Until([] { return !S::m_pLobby->mpIsConnected(); }));
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    EXPECT_EQ(S::m_nState, S::STATE_WAITING_FOR_SERVER);
+    EXPECT_EQ(S::m_nProcessState, S::PROCESS_BUSY) << "the menu's own wait reports it";
+    EXPECT_EQ(GameApp()->GetMultiPlayerManager(), nullptr);
+}
+
+TEST_F(LobbySessionTest, ALogoutWhoseReplyNeverComesCountsAsDone)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterLobby("keeper9", "gloves"));
+    S::m_nMatchState = 2;
+    lobby->Withhold(4);
+    S::LogoutLobby();
+    ASSERT_TRUE(Until([&] { return lobby->Count(3) == 1; }));
+    Advance(18100);
+    ASSERT_TRUE(Until([] { return S::m_nProcessState != S::PROCESS_BUSY; }, 2000));
+    EXPECT_EQ(S::m_nState, 0);
+    EXPECT_EQ(S::m_nProcessState, 0);
+    EXPECT_EQ(S::m_nMatchState, 0);
+}
+
+TEST_F(LobbySessionTest, ALobbyAddressThatAsksForTlsIsSpokenToWithItsCertificateChecked)
+{
+    gvtest::TestCA ca({"127.0.0.1"});
+    gvtest::TestCA other({"127.0.0.1"});
+    ASSERT_TRUE(ca.Ok() && other.Ok());
+    gvtest::TestLobby secure(service.get(), kLobbyPort + 1, ca.ServerContext());
+    ASSERT_TRUE(secure.Running());
+    ASSERT_EQ(CVLiveState::m_cv_login->SendLogin("keeper9", "gloves", 0, 1, false, nullptr, "EN"), 1);
+    ASSERT_TRUE(Until([] { return CVLiveState::m_cv_login->IsLoggedIn(); }));
+    struct Case {
+        std::string caFile;
+        bool ok;
+    } cases[] = {{other.CAFile(), false}, {ca.CAFile(), true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.ok ? "the lobby's own authority" : "another authority");
+        WriteConfig("TLSCAFile: " + k.caFile + "\n");
+        ResetStatics();
+        std::snprintf(S::m_szLobbyServiceIP, sizeof S::m_szLobbyServiceIP, "sockets://127.0.0.1:%d", kLobbyPort + 1);
+        S::ConnectLobby();
+        ASSERT_TRUE(Until([] { return S::m_nProcessState != S::PROCESS_BUSY; })) << Status();
+        if (!k.ok) {
+            EXPECT_EQ(S::m_nProcessState, S::PROCESS_FAILED);
+            EXPECT_EQ(S::m_nErrorCode, -2);
+            EXPECT_EQ(secure.Count(1), 0) << "nothing was sent to an unverified lobby";
+            continue;
+        }
+        ASSERT_EQ(S::m_nProcessState, 0) << Status();
+        S::LoginLobby(0);
+        ASSERT_TRUE(Done()) << Status();
+        EXPECT_TRUE(secure.IsLoggedIn("keeper9"));
     }
 }
 

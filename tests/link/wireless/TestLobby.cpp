@@ -8,8 +8,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace gvtest {
@@ -150,8 +152,8 @@ int64_t TestLobby::NowMs()
         .count();
 }
 
-TestLobby::TestLobby(TestService* service, int port)
-    : m_pService(service), m_nPort(port)
+TestLobby::TestLobby(TestService* service, int port, SSL_CTX* tls)
+    : m_pService(service), m_pTLS(tls), m_nPort(port)
 {
     m_nListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int one = 1;
@@ -173,8 +175,11 @@ TestLobby::~TestLobby()
     m_bStop = true;
     if (m_Thread.joinable())
         m_Thread.join();
-    for (auto& c : m_Clients)
+    for (auto& c : m_Clients) {
+        if (c.second.ssl)
+            SSL_free(c.second.ssl);
         ::close(c.first);
+    }
     if (m_nListen >= 0)
         ::close(m_nListen);
 }
@@ -322,8 +327,29 @@ void TestLobby::Reply(Client& c, const LobbyWriter& w, int type)
     SendTo(c.fd, w.Frame());
 }
 
+int TestLobby::Read(Client& c, char* buffer, int size)
+{
+    if (c.ssl)
+        return SSL_read(c.ssl, buffer, size);
+    return int(::recv(c.fd, buffer, std::size_t(size), MSG_DONTWAIT));
+}
+
+void TestLobby::Write(int fd, const std::string& bytes)
+{
+    auto c = m_Clients.find(fd);
+    if (c == m_Clients.end())
+        return;
+    if (c->second.ssl)
+        SSL_write(c->second.ssl, bytes.data(), int(bytes.size()));
+    else
+        ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+}
+
 void TestLobby::CloseClient(int fd)
 {
+    auto c = m_Clients.find(fd);
+    if (c != m_Clients.end() && c->second.ssl)
+        SSL_free(c->second.ssl);
     ::close(fd);
     m_Clients.erase(fd);
     m_AutoQueue.erase(std::remove_if(m_AutoQueue.begin(), m_AutoQueue.end(),
@@ -344,11 +370,27 @@ void TestLobby::Serve()
                 fds.push_back({c.first, POLLIN, 0});
         }
         ::poll(fds.data(), fds.size(), 5);
-        std::lock_guard<std::mutex> lock(m_Lock);
+        int accepted = -1;
+        SSL* ssl = nullptr;
         if (fds[0].revents & POLLIN) {
-            const int fd = ::accept4(m_nListen, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd >= 0)
-                m_Clients[fd].fd = fd;
+            accepted = ::accept4(m_nListen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (accepted >= 0 && m_pTLS) {
+                // The handshake, outside the lock: the client drives its side frame by frame.
+                timeval limit {5, 0};
+                ::setsockopt(accepted, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+                ssl = SSL_new(m_pTLS);
+                SSL_set_fd(ssl, accepted);
+                if (SSL_accept(ssl) != 1) {
+                    SSL_free(ssl);
+                    ::close(accepted);
+                    accepted = -1;
+                }
+            }
+        }
+        std::lock_guard<std::mutex> lock(m_Lock);
+        if (accepted >= 0) {
+            m_Clients[accepted].fd = accepted;
+            m_Clients[accepted].ssl = ssl;
         }
         for (std::size_t i = 1; i < fds.size(); ++i) {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
@@ -357,13 +399,19 @@ void TestLobby::Serve()
             if (it == m_Clients.end())
                 continue;
             char buffer[4096];
-            const ssize_t got = ::recv(fds[i].fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            Client& c = it->second;
+            const int got = Read(c, buffer, sizeof buffer);
             if (got <= 0) {
                 CloseClient(fds[i].fd);
                 continue;
             }
-            Client& c = it->second;
             c.in.append(buffer, std::size_t(got));
+            while (c.ssl && SSL_pending(c.ssl) > 0) {
+                const int more = SSL_read(c.ssl, buffer, sizeof buffer);
+                if (more <= 0)
+                    break;
+                c.in.append(buffer, std::size_t(more));
+            }
             while (c.in.size() >= 2) {
                 const std::size_t n = std::size_t(uint8_t(c.in[0]) << 8 | uint8_t(c.in[1]));
                 if (c.in.size() < 2 + n)
@@ -386,8 +434,7 @@ void TestLobby::Serve()
                 blocked.insert(p.fd);
                 continue;
             }
-            if (m_Clients.count(p.fd))
-                ::send(p.fd, p.bytes.data(), p.bytes.size(), MSG_NOSIGNAL);
+            Write(p.fd, p.bytes);
         }
         m_Pending.swap(later);
         for (int fd : m_DropFds) {
@@ -532,7 +579,7 @@ void TestLobby::Handle(Client& c, const std::string& body)
         LobbyWriter w(14);
         w.Int(0);
         std::vector<const Room*> page;
-        for (std::size_t i = std::size_t(start); i < found.size() && int(page.size()) < count; ++i)
+        for (std::size_t i = std::size_t(start); i < found.size() && int(page.size()) < std::min(count, kMaxRecords); ++i)
             page.push_back(found[i]);
         w.Int(int(page.size()));
         for (const Room* r : page) {
@@ -645,7 +692,7 @@ void TestLobby::Handle(Client& c, const std::string& body)
         w.Int(0);
         std::vector<const Room*> found;
         for (const Room& r : m_Rooms)
-            if (r.host == name)
+            if (r.host == name && int(found.size()) < kMaxRecords)
                 found.push_back(&r);
         w.Int(int(found.size()));
         for (const Room* r : found)

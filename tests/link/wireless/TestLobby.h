@@ -21,6 +21,9 @@
 #include <thread>
 #include <vector>
 
+typedef struct ssl_ctx_st SSL_CTX;
+typedef struct ssl_st SSL;
+
 namespace gvtest {
 
 class TestService;
@@ -83,7 +86,8 @@ public:
         bool launched = false;
     };
 
-    TestLobby(TestService* service, int port);
+    // tls: speak TLS with this server context (null: plain TCP).
+    TestLobby(TestService* service, int port, SSL_CTX* tls = nullptr);
     ~TestLobby();
     bool Running() const { return m_nListen >= 0; }
     int Port() const { return m_nPort; }
@@ -97,6 +101,8 @@ public:
     void RefuseLaunch(bool on);
     // Frames to everyone are written in pieces of this many bytes, apart in time (0: whole).
     void SplitFrames(int pieceSize);
+    // The most records a list or search reply carries.
+    static constexpr int kMaxRecords = 32;
     // Closes the connection of a logged-in account (the server forgets nothing else).
     bool Drop(const std::string& user);
     // Raw bytes to a logged-in account.
@@ -117,6 +123,7 @@ private:
         std::string in;
         std::string user;
         bool loggedIn = false;
+        SSL* ssl = nullptr;
     };
     struct Pending {
         int64_t due;
@@ -133,9 +140,13 @@ private:
     void Leave(const std::string& user, bool notify);
     void Launch(Room& room);
     void CloseClient(int fd);
+    // Reads what has arrived (a TLS record whole); the count, or <= 0 when the peer is gone.
+    int Read(Client& c, char* buffer, int size);
+    void Write(int fd, const std::string& bytes);
     static int64_t NowMs();
 
     TestService* m_pService;
+    SSL_CTX* m_pTLS;
     int m_nListen = -1;
     int m_nPort;
     std::thread m_Thread;
