@@ -12,16 +12,6 @@
 
 namespace {
 
-char* CopyText(const char* text)
-{
-    if (!text)
-        return nullptr;
-    const std::size_t n = std::strlen(text);
-    char* copy = new char[n + 1];
-    std::memcpy(copy, text, n + 1);
-    return copy;
-}
-
 short TextLength(const char* text)
 {
     if (!text)
@@ -49,7 +39,7 @@ bool AppendBlock(DataPacket* packet, CLobbyParameterAndQuery* parameters)
 // ---- Connection -----------------------------------------------------------------------------
 
 Connection::Connection(const char* host, int port, bool secure)
-    : m_szHost(CopyText(host)), m_nPort(port), m_bSecure(secure)
+    : m_szHost(XP_API_STRNEW(host)), m_nPort(port), m_bSecure(secure)
 {
     m_pSocket = CVXPlayerSocketFactory::GetSocket(host, port, nullptr, secure);
 }
@@ -69,7 +59,7 @@ int Connection::RandomValue()
 
 void Connection::setName(const char* name)
 {
-    char* copy = CopyText(name);
+    char* copy = XP_API_STRNEW(name);
     delete[] m_szName;
     m_szName = copy;
 }

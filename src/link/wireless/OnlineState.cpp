@@ -499,19 +499,8 @@ void COnlineState::OnMPCreateSessionSuccess(DataPacket* packet)
     m_iJoinLobby = id;
 }
 
-void COnlineState::StoreLobbyName(int i, DataPacket* packet)
+void COnlineState::ReadLobbies(DataPacket* packet, bool list)
 {
-    char* name = nullptr;
-    short length = 0;
-    packet->getShortLenString(name, length);
-    delete[] m_arszLobbyName[i];
-    m_arszLobbyName[i] = name;
-}
-
-void COnlineState::OnMPListSessionSuccess(DataPacket* packet)
-{
-    if (m_nState != STATE_SEARCHING)
-        return;
     FreeLobbyNames();
     int count = 0;
     packet->getInt(count);
@@ -524,22 +513,29 @@ void COnlineState::OnMPListSessionSuccess(DataPacket* packet)
         int id = 0;
         if (!packet->getInt(id))
             break;
-        StoreLobbyName(i, packet);
-        char* game = nullptr;
+        char* name = nullptr;
         short length = 0;
-        packet->getShortLenString(game, length);
-        delete[] game;
-        unsigned char a = 0, state = 0, skip = 0;
-        packet->getByte(a);
+        packet->getShortLenString(name, length);
+        m_arszLobbyName[i] = name;
+        // The game string (a list) or a second text (a search by name): read past.
+        char* skipped = nullptr;
+        packet->getShortLenString(skipped, length);
+        delete[] skipped;
+        unsigned char places = 0, state = 0, skip = 0;
+        packet->getByte(places);
         packet->getByte(state);
-        packet->getByte(skip);
-        packet->getByte(skip);
-        int b = 0, rest = 0;
-        packet->getInt(b);
-        packet->getInt(rest);
-        // A lobby whose places are all taken counts as busy.
-        if (b == int(a) && state == 0)
-            state = 1;
+        if (list) {
+            packet->getByte(skip);
+            packet->getByte(skip);
+            int players = 0, rest = 0;
+            packet->getInt(players);
+            packet->getInt(rest);
+            // A lobby whose places are all taken counts as busy.
+            if (players == int(places) && state == 0)
+                state = 1;
+        } else {
+            state = 0;
+        }
         m_arLobbyID[i] = id;
         m_arszLobbyStatus[i] = state;
         kept = i + 1;
@@ -548,36 +544,16 @@ void COnlineState::OnMPListSessionSuccess(DataPacket* packet)
     m_nProcessState = PROCESS_DONE;
 }
 
+void COnlineState::OnMPListSessionSuccess(DataPacket* packet)
+{
+    if (m_nState == STATE_SEARCHING)
+        ReadLobbies(packet, true);
+}
+
 void COnlineState::OnMPGetLobbyForName(DataPacket* packet)
 {
-    if (m_nState != STATE_SEARCHING)
-        return;
-    FreeLobbyNames();
-    int count = 0;
-    packet->getInt(count);
-    if (count < 0)
-        count = 0;
-    if (count > kMaxLobbies)
-        count = kMaxLobbies;
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
-        int id = 0;
-        if (!packet->getInt(id))
-            break;
-        StoreLobbyName(i, packet);
-        char* other = nullptr;
-        short length = 0;
-        packet->getShortLenString(other, length);
-        delete[] other;
-        unsigned char skip = 0;
-        packet->getByte(skip);
-        packet->getByte(skip);
-        m_arLobbyID[i] = id;
-        m_arszLobbyStatus[i] = 0;
-        kept = i + 1;
-    }
-    m_nLobbyCount = kept;
-    m_nProcessState = PROCESS_DONE;
+    if (m_nState == STATE_SEARCHING)
+        ReadLobbies(packet, false);
 }
 
 void COnlineState::OnMPGetLobbyInfo(DataPacket* packet)

@@ -167,8 +167,8 @@ public:
 private:
     static void FreeLobbyNames();
     static void Fail(int code);
-    // Reads a lobby name into slot i (cut to a text of its own).
-    static void StoreLobbyName(int i, DataPacket* packet);
+    // The lobbies of a list reply (list) or of a search by name, at most kMaxLobbies.
+    static void ReadLobbies(DataPacket* packet, bool list);
     // Push 50: the game server's address, port and lobby.
     void OnGameServer(DataPacket* packet);
     // The game server's lookup, polled every frame.

@@ -6,20 +6,11 @@
 #include "platform/Log.h"
 
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <string>
 
 namespace {
-
-char* CopyText(const char* text)
-{
-    if (!text)
-        return nullptr;
-    const std::size_t n = std::strlen(text);
-    char* copy = new char[n + 1];
-    std::memcpy(copy, text, n + 1);
-    return copy;
-}
 
 // Message types.
 enum {
@@ -82,7 +73,7 @@ XIPAddress::XIPAddress(const char* text)
 }
 
 XIPAddress::XIPAddress(const XIPAddress& other)
-    : m_szHost(CopyText(other.m_szHost)), m_nTcpPort(other.m_nTcpPort), m_nUdpPort(other.m_nUdpPort),
+    : m_szHost(XP_API_STRNEW(other.m_szHost)), m_nTcpPort(other.m_nTcpPort), m_nUdpPort(other.m_nUdpPort),
       m_nBroadcastPort(other.m_nBroadcastPort)
 {
 }
@@ -90,7 +81,7 @@ XIPAddress::XIPAddress(const XIPAddress& other)
 XIPAddress& XIPAddress::operator=(const XIPAddress& other)
 {
     if (this != &other) {
-        char* copy = CopyText(other.m_szHost);
+        char* copy = XP_API_STRNEW(other.m_szHost);
         delete[] m_szHost;
         m_szHost = copy;
         m_nTcpPort = other.m_nTcpPort;
@@ -142,7 +133,7 @@ void CVXPlayerMPBase::ReleaseCurrentPacket()
 // ---- CVXPlayerMPLobby: set-up ------------------------------------------------------------------
 
 CVXPlayerMPLobby::CVXPlayerMPLobby(CVXPlayerMPBaseObserver* observer, const char* address)
-    : CVXPlayerMPBase(observer), m_szServerAddress(address && *address ? CopyText(address) : nullptr)
+    : CVXPlayerMPBase(observer), m_szServerAddress(address && *address ? XP_API_STRNEW(address) : nullptr)
 {
     LoadConfig();
 }
@@ -215,7 +206,7 @@ void CVXPlayerMPLobby::LoadConfig()
         return;
     }
     delete[] m_szHost;
-    m_szHost = CopyText(host);
+    m_szHost = XP_API_STRNEW(host);
     m_nPort = port;
     m_bSecure = secure;
 }
@@ -315,6 +306,15 @@ bool CVXPlayerMPLobby::Accept(LOBBY_STATUS status)
         }
     }
     return false;
+}
+
+void CVXPlayerMPLobby::Ask(bool allowed, LOBBY_STATUS awaited, const std::function<void(ConnectionLobby&)>& send)
+{
+    if (!Allowed(allowed))
+        return;
+    m_nLastError = ERR_PENDING;
+    send(*m_pConnection);
+    Await(awaited);
 }
 
 bool CVXPlayerMPLobby::Allowed(bool condition)
@@ -654,130 +654,82 @@ bool CVXPlayerMPLobby::mpProcessIncomingMessages()
 void CVXPlayerMPLobby::mpSendLobbyLogin(long gameId, const char* userId, int length, unsigned char flag,
                                         const char* proof)
 {
-    if (!Allowed(true))
-        return;
-    m_nLastError = ERR_PENDING;
-    m_pConnection->sendLobbyLoginPackage(int(gameId), userId, length, flag, proof);
-    Await(LOBBY_LOGIN);
+    Ask(true, LOBBY_LOGIN, [&](ConnectionLobby& link) {
+        link.sendLobbyLoginPackage(int(gameId), userId, length, flag, proof);
+    });
 }
 
 void CVXPlayerMPLobby::mpSendCreateLobby(const char* name, unsigned char a, unsigned char b, int c, const char* game,
                                          const char* player, CLobbyParameterAndQuery* parameters)
 {
-    if (!Allowed(mpIsLoggedIn()))
-        return;
-    m_nLastError = ERR_PENDING;
-    m_pConnection->sendCreateLobbyPackage(name, a, b, short(c), game, player, parameters);
-    Await(LOBBY_CREATE);
+    Ask(mpIsLoggedIn(), LOBBY_CREATE, [&](ConnectionLobby& link) {
+        link.sendCreateLobbyPackage(name, a, b, short(c), game, player, parameters);
+    });
 }
 
 void CVXPlayerMPLobby::mpSendGetLobbyList(int user, int start, unsigned char count, CLobbyParameterAndQuery* conditions,
                                           unsigned char d)
 {
-    if (!Allowed(mpIsLoggedIn()))
-        return;
-    m_nLastError = ERR_PENDING;
-    m_pConnection->sendGetLobbyListPackage(user, count == 0 ? 1 : count, start < 0 ? 0 : start, conditions, d);
-    Await(LOBBY_LIST);
+    Ask(mpIsLoggedIn(), LOBBY_LIST, [&](ConnectionLobby& link) {
+        link.sendGetLobbyListPackage(user, count == 0 ? 1 : count, start < 0 ? 0 : start, conditions, d);
+    });
 }
 
 void CVXPlayerMPLobby::mpSendJoinLobby(int lobbyId, unsigned char b, const char* player)
 {
-    if (!Allowed(mpIsLoggedIn()))
-        return;
-    m_nLastError = ERR_PENDING;
-    m_pConnection->sendJoinLobbyPackage(lobbyId, b, player);
-    Await(LOBBY_JOIN);
+    Ask(mpIsLoggedIn(), LOBBY_JOIN, [&](ConnectionLobby& link) { link.sendJoinLobbyPackage(lobbyId, b, player); });
 }
 
 void CVXPlayerMPLobby::mpSendLeaveLobby()
 {
-    if (!Allowed(mpIsInRoom()))
-        return;
-    m_nLastError = ERR_PENDING;
-    m_pConnection->sendLeaveLobbyPackage();
-    Await(LOBBY_LEAVE);
+    Ask(mpIsInRoom(), LOBBY_LEAVE, [&](ConnectionLobby& link) { link.sendLeaveLobbyPackage(); });
 }
 
 void CVXPlayerMPLobby::mpSendGetLobbyInfo(int lobbyId)
 {
-    if (!Allowed(true))
-        return;
-    m_nLastError = ERR_PENDING;
-    m_pConnection->sendGetLobbyInfo(lobbyId);
-    Await(LOBBY_INFO);
+    Ask(true, LOBBY_INFO, [&](ConnectionLobby& link) { link.sendGetLobbyInfo(lobbyId); });
 }
 
 void CVXPlayerMPLobby::mpSendKickOut(const char* name)
 {
-    if (!Allowed(mpIsLoggedIn()))
-        return;
-    m_nLastError = ERR_PENDING;
-    m_pConnection->sendKickOutPackage(name);
-    Await(LOBBY_KICK);
+    Ask(mpIsLoggedIn(), LOBBY_KICK, [&](ConnectionLobby& link) { link.sendKickOutPackage(name); });
 }
 
 void CVXPlayerMPLobby::mpSendSetGameParameter(const char* data, int length, CLobbyParameterAndQuery* parameters)
 {
-    if (!Allowed(mpIsInRoom()))
-        return;
-    m_nLastError = ERR_PENDING;
-    m_pConnection->sendSetGameParameter(data, length, parameters);
-    Await(LOBBY_GAME_PARAMETER);
+    Ask(mpIsInRoom(), LOBBY_GAME_PARAMETER, [&](ConnectionLobby& link) {
+        link.sendSetGameParameter(data, length, parameters);
+    });
 }
 
 void CVXPlayerMPLobby::mpSendSetUserParameter(const char* data, int length)
 {
-    if (!Allowed(mpIsInRoom()))
-        return;
-    m_nLastError = ERR_PENDING;
-    m_pConnection->sendSetUserParameter(data, length);
-    Await(LOBBY_USER_PARAMETER);
+    Ask(mpIsInRoom(), LOBBY_USER_PARAMETER, [&](ConnectionLobby& link) { link.sendSetUserParameter(data, length); });
 }
 
 void CVXPlayerMPLobby::mpSendSetPlayerStatus(unsigned char status)
 {
-    if (!Allowed(mpIsInRoom()))
-        return;
-    m_nLastError = ERR_PENDING;
-    m_pConnection->sendSetPlayerStatusPackage(status);
-    Await(LOBBY_PLAYER_STATUS);
+    Ask(mpIsInRoom(), LOBBY_PLAYER_STATUS, [&](ConnectionLobby& link) { link.sendSetPlayerStatusPackage(status); });
 }
 
 void CVXPlayerMPLobby::mpSendLunchLobbyGame()
 {
-    if (!Allowed(mpIsInRoom()))
-        return;
-    m_nLastError = ERR_PENDING;
-    m_pConnection->sendLunchLobbyGamePackage();
-    Await(LOBBY_LAUNCH);
+    Ask(mpIsInRoom(), LOBBY_LAUNCH, [&](ConnectionLobby& link) { link.sendLunchLobbyGamePackage(); });
 }
 
 void CVXPlayerMPLobby::mpSendRejoinLobby(int value)
 {
-    if (!Allowed(true))
-        return;
-    m_nLastError = ERR_PENDING;
-    m_pConnection->sendRejoinLobbyPackage(value);
-    Await(LOBBY_REJOIN);
+    Ask(true, LOBBY_REJOIN, [&](ConnectionLobby& link) { link.sendRejoinLobbyPackage(value); });
 }
 
 void CVXPlayerMPLobby::mpSendGetLobbyForName(const char* name)
 {
-    if (!Allowed(true))
-        return;
-    m_nLastError = ERR_PENDING;
-    m_pConnection->sendGetLobbyForName(name);
-    Await(LOBBY_FIND_BY_NAME);
+    Ask(true, LOBBY_FIND_BY_NAME, [&](ConnectionLobby& link) { link.sendGetLobbyForName(name); });
 }
 
 void CVXPlayerMPLobby::mpSendGetLobbyForFriend(int a, unsigned char b, CVXPlayerUserFriend* friends)
 {
-    if (!Allowed(true))
-        return;
-    m_nLastError = ERR_PENDING;
-    m_pConnection->sendGetLobbyForFriend(a, b, friends);
-    Await(LOBBY_FIND_FOR_FRIENDS);
+    Ask(true, LOBBY_FIND_FOR_FRIENDS, [&](ConnectionLobby& link) { link.sendGetLobbyForFriend(a, b, friends); });
 }
 
 void CVXPlayerMPLobby::mpSendCancelAutoMatchRequest()

@@ -12,6 +12,7 @@
 #include "link/wireless/LobbyConnection.h"
 
 #include <deque>
+#include <functional>
 
 class CLobbyParameterAndQuery;
 class CVXPlayerUserFriend;
@@ -226,6 +227,8 @@ private:
     void LoadConfig();
     // A request is about to go: false (error 50 reported) when the precondition fails.
     bool Allowed(bool condition);
+    // A request that awaits a reply: refused (error 50) unless allowed, else sent and awaited.
+    void Ask(bool allowed, LOBBY_STATUS awaited, const std::function<void(ConnectionLobby&)>& send);
     void Await(LOBBY_STATUS status);
     // Removes the first awaited entry of that kind; false when none was awaited.
     bool Accept(LOBBY_STATUS status);
