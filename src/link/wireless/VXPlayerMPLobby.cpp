@@ -401,6 +401,19 @@ void CVXPlayerMPLobby::LossHandling()
 
 // ---- incoming messages -------------------------------------------------------------------------
 
+bool CVXPlayerMPLobby::Succeeded(LOBBY_STATUS awaited)
+{
+    int code = 0;
+    if (!Accept(awaited) || !ReadCode(code))
+        return false;
+    if (code != 0) {
+        ErrorPath(code);
+        return false;
+    }
+    m_nLastError = 0;
+    return true;
+}
+
 bool CVXPlayerMPLobby::ReadCode(int& code)
 {
     if (m_pCurrentPacket && m_pCurrentPacket->getInt(code))
@@ -454,58 +467,37 @@ bool CVXPlayerMPLobby::mpProcessIncomingMessages()
         o->OnMPDisconnectSuccess();
         return false;
     case kLogin:
-        if (!Accept(LOBBY_LOGIN) || !ReadCode(code))
+        // A refused login leaves the client where it was.
+        if (!Succeeded(LOBBY_LOGIN))
             return true;
-        if (code != 0) {
-            // A refused login leaves the client where it was.
-            ErrorPath(code);
-            return true;
-        }
         if (m_nSavedStatus != kNoSavedStatus) {
             m_nStatus = m_nSavedStatus;
             m_nSavedStatus = kNoSavedStatus;
         } else {
             m_nStatus = STATUS_LOGGED_IN;
         }
-        m_nLastError = 0;
         o->OnMPLoginSuccess(p);
         return true;
     case kKeepAlive:
         ReadCode(code);
         return true;
     case kCreate:
-        if (!Accept(LOBBY_CREATE) || !ReadCode(code))
+        // A refused create changes neither the status nor the master flag.
+        if (!Succeeded(LOBBY_CREATE))
             return true;
-        if (code != 0) {
-            // A refused create changes neither the status nor the master flag.
-            ErrorPath(code);
-            return true;
-        }
-        m_nLastError = 0;
         m_nStatus = STATUS_IN_LOBBY;
         m_bMaster = true;
         o->OnMPCreateSessionSuccess(p);
         return true;
     case kList:
-        if (!Accept(LOBBY_LIST) || !ReadCode(code))
-            return true;
-        if (code != 0) {
-            ErrorPath(code);
-            return true;
-        }
-        m_nLastError = 0;
-        o->OnMPListSessionSuccess(p);
+        if (Succeeded(LOBBY_LIST))
+            o->OnMPListSessionSuccess(p);
         return true;
     case kJoin:
-        if (!Accept(LOBBY_JOIN) || !ReadCode(code))
+        if (!Succeeded(LOBBY_JOIN))
             return true;
-        if (code != 0) {
-            ErrorPath(code);
-            return true;
-        }
         m_bMaster = false;
         m_nStatus = STATUS_IN_LOBBY;
-        m_nLastError = 0;
         o->OnMPJoinSessionSuccess(p);
         return true;
     case 17:
@@ -516,14 +508,9 @@ bool CVXPlayerMPLobby::mpProcessIncomingMessages()
         o->OnMPProcessPushMessages(p, type);
         return true;
     case kLeave:
-        if (!Accept(LOBBY_LEAVE) || !ReadCode(code))
+        if (!Succeeded(LOBBY_LEAVE))
             return true;
-        if (code != 0) {
-            ErrorPath(code);
-            return true;
-        }
         m_nStatus = STATUS_LOGGED_IN;
-        m_nLastError = 0;
         o->OnMPLeaveSessionSuccess();
         return true;
     case kInfo:
@@ -536,13 +523,8 @@ bool CVXPlayerMPLobby::mpProcessIncomingMessages()
                                      : type == kFindByName   ? LOBBY_FIND_BY_NAME
                                      : type == kFindForFriends ? LOBBY_FIND_FOR_FRIENDS
                                                              : LOBBY_CANCEL_AUTO_MATCH;
-        if (!Accept(awaited) || !ReadCode(code))
+        if (!Succeeded(awaited))
             return true;
-        if (code != 0) {
-            ErrorPath(code);
-            return true;
-        }
-        m_nLastError = 0;
         if (type == kInfo)
             o->OnMPGetLobbyInfo(p);
         else if (type == kKick)
@@ -568,20 +550,14 @@ bool CVXPlayerMPLobby::mpProcessIncomingMessages()
         const LOBBY_STATUS awaited = type == kGameParameter ? LOBBY_GAME_PARAMETER
                                      : type == kUserParameter ? LOBBY_USER_PARAMETER
                                                               : LOBBY_PLAYER_STATUS;
-        if (!Accept(awaited)) {
+        if (!IsAwaited(awaited)) {
             // A status change nobody awaits is the partner's: push 41.
             if (type == kPlayerStatus)
                 o->OnMPProcessPushMessages(p, kPlayerStatusPush);
             return true;
         }
-        if (!ReadCode(code))
-            return true;
-        if (code != 0) {
-            ErrorPath(code);
-            return true;
-        }
-        m_nLastError = 0;
-        o->OnMPSetParamSuccess(type);
+        if (Succeeded(awaited))
+            o->OnMPSetParamSuccess(type);
         return true;
     }
     case kLaunch:

@@ -236,6 +236,9 @@ private:
     // Reads the result code; false (error 40 reported, packet released) when it cannot be read.
     bool ReadCode(int& code);
     void ErrorPath(int code);
+    // The awaited reply of that kind with result 0: true. One not awaited is dropped, one whose
+    // code cannot be read reports 40 and a refusal takes the error path: false.
+    bool Succeeded(LOBBY_STATUS awaited);
     void LossHandling();
     // The request time of the connection follows the oldest awaited reply.
     void SyncRequestTime();
