@@ -25,6 +25,7 @@ class CResourceManager;
 class CSoundManager;
 class CMatchHistorySave;
 class COnlineUtility;
+class CMultiPlayerManager3;
 class CTournament;
 class CYoutubeManager;
 struct _TouchList;
@@ -112,6 +113,8 @@ public:
     // The online utility (league ranking and score, user state), null while the online service
     // is not set up.
     virtual COnlineUtility* GetOnlinePlayerProfile() const = 0;
+    // The multiplayer manager of the session, null when there is none.
+    virtual CMultiPlayerManager3* GetMultiPlayerManager() const { return nullptr; }
     // Leaves the online service (keep 1: stays logged in for an online match).
     virtual void UnInitializeCorvaneLive(int keep) = 0;
     // Opens the online login in the game's look for the GV league; once logged in the league's

@@ -223,7 +223,7 @@ public:
     void SetSoundManager(CSoundManager* sound) { m_pSoundManager = sound; }
     CMyAchievement* GetAchievement() const override { return m_pAchievement; }
     COnlineUtility* GetOnlinePlayerProfile() const override { return m_pOnlineUtility; }
-    CMultiPlayerManager3* GetMultiPlayerManager() const { return m_pMPManager; }
+    CMultiPlayerManager3* GetMultiPlayerManager() const override { return m_pMPManager; }
     CCVLive* GetCVLive() const { return m_pCVLive; }
     COnlineState* GetOnlineState() const { return m_pOnlineState; }
 

@@ -139,6 +139,9 @@ public:
     int GetState() const { return m_nState; }
     int GetConnectState() const { return m_nConnectState; }
     int GetSendProgress() const { return m_nSendProgress; }
+    // When the running lookup or connect step began (a failed lookup moves it back past the
+    // step's limit, so a caller polling the lookup sees the failure at once).
+    int GetStepStartTime() const { return m_nStartTime; }
     int GetSocket() const { return m_nSocket; }
     const char* GetHost() const { return m_strHost.c_str(); }
     int GetPort() const { return m_nPort; }

@@ -698,7 +698,8 @@ int CWin32Socket::Send(const char* data, int len)
     const ssize_t r = ::send(m_nSocket, data, std::size_t(len), MSG_NOSIGNAL);
     if (r < 0) {
         m_nLastError = errno;
-        return errno == EINTR ? 0 : -1;
+        // A non-blocking socket whose buffer is full takes nothing yet.
+        return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
     }
     return static_cast<int>(r);
 }

@@ -678,6 +678,13 @@ uint32_t CGameNetwork::SendData(const char* data, int length, int aid)
     return 0;
 }
 
+void CGameNetwork::SetChildName(const char* name)
+{
+    std::memset(m_szChildName, 0, sizeof m_szChildName);
+    if (name)
+        std::memcpy(m_szChildName, name, strnlen(name, sizeof m_szChildName - 1));
+}
+
 int CGameNetwork::StartClientSocket(const char* address, int port)
 {
     if (!address)

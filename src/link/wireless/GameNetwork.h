@@ -111,6 +111,9 @@ public:
     int GetRoomPlayerCount() const { return m_iRoomPlayerCount; }
     int GetListenPort() const { return m_iListenPort; }
     const char* GetDeviceName() const { return m_szDeviceName; }
+    // The name this device enters a relay's room with (cut to 31 bytes).
+    void SetChildName(const char* name);
+    const char* GetChildName() const { return m_szChildName; }
     bool IsDiscovering() const { return m_iDiscovering != 0; }
     bool IsGameSocketOpen() const { return m_GameSocket >= 0; }
     bool IsHandshaking() const { return m_eHandshake != HS_NONE; }

@@ -1,5 +1,7 @@
 #include "link/online/ChatTestKit.h"
 
+#include "support/PrivateNetwork.h"
+
 #include <gloox/client.h>
 
 #include <chrono>
@@ -132,9 +134,12 @@ int XmlTap::CountReceived(const std::string& piece) const
 
 void ChatServerTest::SetUp()
 {
-    std::string reason;
-    if (!EnterPrivateNetwork(&reason))
-        GTEST_SKIP() << reason;
+    // One namespace for the process: the server started by the first test serves the later ones.
+    static bool s_entered = false;
+    if (!s_entered) {
+        GV_ENTER_PRIVATE_NETWORK();
+        s_entered = true;
+    }
 }
 
 void ChatServerTest::TearDown()

@@ -4,6 +4,7 @@
 #include "link/online/DBUpdate.h"
 #include "link/online/OnlineFixture.h"
 #include "link/online/TestService.h"
+#include "support/PrivateNetwork.h"
 #include "link/online/VXPlayerDownload.h"
 #include "link/online/XPApi.h"
 #include "competition/Tournament.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-using gvtest::EnterPrivateNetwork;
 using gvtest::TestService;
 
 const char* const kLanguageNames[3] = {"en", "fr", "sp"};
@@ -37,8 +37,7 @@ protected:
 
     void SetUp() override
     {
-        std::string why;
-        ASSERT_TRUE(EnterPrivateNetwork(why)) << why;
+        GV_ENTER_PRIVATE_NETWORK();
         service = std::make_unique<TestService>();
         ASSERT_TRUE(service->Running());
         XP_API_SetClockOffset(0);

@@ -4,6 +4,7 @@
 // oconf.bar points at the test service on loopback, an observer that records every report, and
 // a pump that runs a component's per-frame update until a condition holds.
 #include "link/online/TestService.h"
+#include "support/PrivateNetwork.h"
 #include "link/online/VXPlayerObserver.h"
 #include "link/online/Win32Socket.h"
 #include "link/online/XPApi.h"
@@ -57,8 +58,7 @@ protected:
 
     void SetUp() override
     {
-        std::string why;
-        ASSERT_TRUE(EnterPrivateNetwork(why)) << "the network tests run only in a namespace of their own: " << why;
+        GV_ENTER_PRIVATE_NETWORK();
         setApplicationPath((dir.Path() + "/goalvex").c_str());
         WriteConfig("http");
         CWin32Socket::Clearup();

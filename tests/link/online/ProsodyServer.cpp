@@ -71,63 +71,12 @@ bool Run(const std::vector<std::string>& args, const std::string& outputFile)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool WriteIdMap(const char* file, const std::string& text)
-{
-    const int fd = open(file, O_WRONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = write(fd, text.data(), text.size()) == (ssize_t)text.size();
-    close(fd);
-    return ok;
-}
-
 int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
 {
     return remove(path);
 }
 
 } // namespace
-
-bool EnterPrivateNetwork(std::string* reason)
-{
-    static bool s_entered = false;
-    if (s_entered)
-        return true;
-    if (unshare(CLONE_NEWNET) != 0) {
-        // Without root, a user namespace of our own may still give us a network of our own.
-        const uid_t uid = getuid();
-        const gid_t gid = getgid();
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) {
-            *reason = std::string("cannot make a private network namespace: ") + strerror(errno) +
-                      " (run as root, or allow unprivileged user namespaces)";
-            return false;
-        }
-        WriteIdMap("/proc/self/setgroups", "deny");
-        if (!WriteIdMap("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-            !WriteIdMap("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
-            *reason = "cannot map the user into the private namespace";
-            return false;
-        }
-    }
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    if (fd < 0) {
-        *reason = std::string("no socket in the private network: ") + strerror(errno);
-        return false;
-    }
-    struct ifreq ifr;
-    memset(&ifr, 0, sizeof ifr);
-    strncpy(ifr.ifr_name, "lo", IFNAMSIZ - 1);
-    bool up = ioctl(fd, SIOCGIFFLAGS, &ifr) == 0;
-    ifr.ifr_flags |= IFF_UP | IFF_RUNNING;
-    up = up && ioctl(fd, SIOCSIFFLAGS, &ifr) == 0;
-    close(fd);
-    if (!up) {
-        *reason = std::string("cannot bring the loopback up: ") + strerror(errno);
-        return false;
-    }
-    s_entered = true;
-    return true;
-}
 
 ProsodyServer::ProsodyServer() {}
 

@@ -11,10 +11,6 @@
 
 namespace chattest {
 
-// Moves this process into a network namespace of its own with the loopback up (once per
-// process). False, with the reason, when the system does not allow it.
-bool EnterPrivateNetwork(std::string* reason);
-
 struct ProsodyOptions {
     bool tls = true;                                        // offer (and require) TLS
     std::vector<std::pair<std::string, std::string>> users; // user name, password

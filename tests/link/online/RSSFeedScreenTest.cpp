@@ -4,6 +4,7 @@
 #include "link/online/OnlineFixture.h"
 #include "link/online/RSSUtility.h"
 #include "link/online/TestService.h"
+#include "support/PrivateNetwork.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/RSSFeedMenu.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-using gvtest::EnterPrivateNetwork;
 using gvtest::TestService;
 
 const char* const kLanguageNames[3] = {"en", "fr", "sp"};
@@ -47,8 +47,7 @@ protected:
 
     void SetUp() override
     {
-        std::string why;
-        ASSERT_TRUE(EnterPrivateNetwork(why)) << why;
+        GV_ENTER_PRIVATE_NETWORK();
         service = std::make_unique<TestService>();
         ASSERT_TRUE(service->Running());
         for (const char* lang : {"en", "fr", "sp"})

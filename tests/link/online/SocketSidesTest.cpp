@@ -3,7 +3,7 @@
 // pair): nothing leaves the machine.
 #include "link/online/TestService.h"
 #include "link/online/Win32Socket.h"
-#include "link/wireless/NetPair.h"
+#include "support/PrivateNetwork.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         std::string why;
-        ASSERT_TRUE(gvtest::EnterPrivateNetwork(why)) << "the network tests run only in a namespace of their own: " << why;
+        ASSERT_TRUE(gvtest::EnterPrivateNetwork(why)) << gvtest::NoPrivateNetwork(why);
     }
 };
 
@@ -194,7 +194,7 @@ TEST_F(SocketSidesTest, TheSocketAnswersForItsOwnMachine)
     char own[256] = {};
     ::gethostname(own, sizeof own - 1);
     if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname("localhost", 9) != 0)
-        GTEST_SKIP() << "no host name of the test's own";
+        FAIL() << "no host name of the test's own: unshare(CLONE_NEWUTS) or sethostname was refused";
     // Later tests on this thread see the name it had.
     struct Restore {
         const char* name;
@@ -222,9 +222,7 @@ TEST_F(SocketSidesTest, TheSocketAnswersForItsOwnMachine)
 TEST(SocketBroadcastTest, ABroadcastReachesTheOtherSideOfThePair)
 {
     gvtest::NetPair net;
-    std::string why;
-    if (!net.Build(why))
-        GTEST_SKIP() << "no private network: " << why;
+    GV_BUILD_NET_PAIR(net);
     net.EnterB();
     const int listener = gvtest::UdpSocket(48100, true);
     net.EnterA();

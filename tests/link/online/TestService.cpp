@@ -24,30 +24,6 @@
 
 namespace gvtest {
 
-// ---- the private network ----------------------------------------------------------------------
-
-bool EnterPrivateNetwork(std::string& why)
-{
-    if (::unshare(CLONE_NEWNET) != 0) {
-        why = std::string("unshare(CLONE_NEWNET): ") + std::strerror(errno);
-        return false;
-    }
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    if (fd < 0) {
-        why = "no socket to bring loopback up";
-        return false;
-    }
-    ifreq request {};
-    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-    bool ok = ::ioctl(fd, SIOCGIFFLAGS, &request) == 0;
-    request.ifr_flags = short(request.ifr_flags | IFF_UP | IFF_RUNNING);
-    ok = ok && ::ioctl(fd, SIOCSIFFLAGS, &request) == 0;
-    ::close(fd);
-    if (!ok)
-        why = "loopback could not be brought up";
-    return ok;
-}
-
 // ---- decoding ---------------------------------------------------------------------------------
 
 std::string ServiceDecode(const std::string& blob)
@@ -472,6 +448,23 @@ void TestService::Send(int fd, void* sslHandle, const std::string& body, const S
     stream.Write(out.data(), out.size());
 }
 
+bool TestService::CheckSession(const std::string& uid, const std::string& stamp, std::string* name)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    auto s = m_Stamps.find(uid);
+    // The stamp before the current one still counts: a keep-alive may be on its way back.
+    if (s == m_Stamps.end() || stamp.empty() || (s->second.first != stamp && s->second.second != stamp))
+        return false;
+    for (const auto& a : accounts) {
+        if (a.second.uid == uid) {
+            if (name)
+                *name = a.first;
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string TestService::Answer(const Request& r)
 {
     auto file = m_Files.find(r.path);
@@ -503,11 +496,19 @@ std::string TestService::Answer(const Request& r)
         auto a = accounts.find(r.Field("u"));
         if (a == accounts.end() || a->second.password != r.Field("p"))
             return head + "e|21|";
+        m_Stamps[a->second.uid] = {"500", ""};
         return head + "s|u|" + a->second.uid + "|t|500|lang|" + r.Field("l") + "|";
     }
-    case 16:
-        return head + "s|t|" + std::to_string(std::atoi(r.Field("t").c_str()) + 1) + "|";
+    case 16: {
+        const std::string next = std::to_string(std::atoi(r.Field("t").c_str()) + 1);
+        auto stamp = m_Stamps.find(r.Field("u"));
+        if (stamp != m_Stamps.end())
+            stamp->second = {next, stamp->second.first};
+        return head + "s|t|" + next + "|";
+    }
     case 17:
+        // A logged-out session proves nothing any more.
+        m_Stamps.erase(r.Field("u"));
         return head + "s|";
     case 50: {
         for (auto& a : accounts)

@@ -19,10 +19,6 @@ typedef struct ssl_ctx_st SSL_CTX;
 
 namespace gvtest {
 
-// Puts the calling thread (and the threads it starts from now on) into a network namespace of
-// its own with loopback up. false (with the reason) when that is not possible.
-bool EnterPrivateNetwork(std::string& why);
-
 // The service's own request decoding: the 64 symbols as the service knows them.
 std::string ServiceDecode(const std::string& blob);
 
@@ -88,6 +84,11 @@ public:
     // Download files by their p value (function 5).
     void SetDownload(const std::string& name, const std::string& bytes);
 
+    // The lobby's check of a login: true when stamp is the current login stamp of the user id
+    // (a login gives one, each keep-alive the next) or the one before it; the account's name
+    // into *name. A logout ends the session.
+    bool CheckSession(const std::string& uid, const std::string& stamp, std::string* name);
+
     std::vector<Request> Requests();
     size_t RequestCount();
     // Waits (real time) until n requests have arrived.
@@ -122,6 +123,7 @@ private:
     std::map<std::string, std::string> m_Downloads;
     std::vector<Request> m_Requests;
     int m_nNextUid = 1000;
+    std::map<std::string, std::pair<std::string, std::string>> m_Stamps; // user id -> current and previous stamp
 };
 
 } // namespace gvtest

@@ -1,6 +1,6 @@
 // The local-network link against a scripted peer that speaks the protocol with its own encoder and
 // decoder, in two private network namespaces joined by a veth pair.
-#include "NetPair.h"
+#include "support/PrivateNetwork.h"
 
 #include "link/wireless/GameNetwork.h"
 
@@ -88,9 +88,7 @@ protected:
 
     void SetUp() override
     {
-        std::string why;
-        if (!net.Build(why))
-            GTEST_SKIP() << "no private network: " << why;
+        GV_BUILD_NET_PAIR(net);
         CGameNetwork::SetRootNamespaceGuard(true);
         CGameNetwork::SetBroadcastAddress(nullptr);
         g_now = 1000;

@@ -14,7 +14,7 @@
 // Nothing here broadcasts on the machine's own network: the games start only inside the two
 // private namespaces (the test checks that they are not the one it started in) and are told which
 // namespace is the machine's, where they refuse to look for rooms.
-#include "NetPair.h"
+#include "support/PrivateNetwork.h"
 
 #include "engine/MemoryStream.h"
 #include "engine/MenuLayout.h"
@@ -198,9 +198,7 @@ protected:
         host.hostName = "pitchside";
         child.role = "child";
         child.hostName = "touchline";
-        std::string why;
-        if (!net.Build(why))
-            GTEST_SKIP() << "no private network for the two games: " << why;
+        GV_BUILD_NET_PAIR(net);
         // The games alone live in the private namespaces; the test, its X servers and its key
         // presses stay where they started.
         net.EnterStart();

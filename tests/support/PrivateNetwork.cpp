@@ -1,4 +1,4 @@
-#include "NetPair.h"
+#include "PrivateNetwork.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -59,6 +61,36 @@ bool EnterOwnUserNamespace(std::string& why)
 }
 
 } // namespace
+
+std::string NoPrivateNetwork(const std::string& why)
+{
+    return "a network test runs only in a network namespace it makes itself, and this one could not be made ("
+           + why + "): run the tests as root, or allow unprivileged user namespaces";
+}
+
+bool EnterPrivateNetwork(std::string& why)
+{
+    why.clear();
+    if (::unshare(CLONE_NEWNET) != 0 && (errno != EPERM || !EnterOwnUserNamespace(why) || ::unshare(CLONE_NEWNET) != 0)) {
+        if (why.empty())
+            why = std::string("unshare(CLONE_NEWNET): ") + std::strerror(errno);
+        return false;
+    }
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) {
+        why = std::string("no socket to bring loopback up: ") + std::strerror(errno);
+        return false;
+    }
+    ifreq request {};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    bool ok = ::ioctl(fd, SIOCGIFFLAGS, &request) == 0;
+    request.ifr_flags = short(request.ifr_flags | IFF_UP | IFF_RUNNING);
+    ok = ok && ::ioctl(fd, SIOCSIFFLAGS, &request) == 0;
+    ::close(fd);
+    if (!ok)
+        why = std::string("loopback could not be brought up: ") + std::strerror(errno);
+    return ok;
+}
 
 NetPair::~NetPair()
 {
