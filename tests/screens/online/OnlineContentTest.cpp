@@ -262,6 +262,15 @@ TEST(OnlineContent, TheFramesAndFontsDrawAPage)
             for (int f : {204, 199, 79, 85, 91, 196, 16})
                 menu.PaintFrame(&g, f, 0, 0);
             menu.PaintFrame(&g, 78, 0, -30);
+            font3.DrawString(&g, "Kestrel_09", 142, 49, CGraphics::LEFT | CGraphics::VCENTER);
+            font2.DrawString(&g, GetString(2), 398, 23, CGraphics::HCENTER | CGraphics::TOP);
+            font3.DrawString(&g, GetString(27), 345, 64, CGraphics::LEFT | CGraphics::VCENTER);
+            font3.DrawString(&g, GetString(25), 345, 103, CGraphics::LEFT | CGraphics::VCENTER);
+            font3.DrawString(&g, GetString(28), 199, 157, CGraphics::LEFT | CGraphics::VCENTER);
+            font2.DrawString(&g, GetString(3), 444, 299, CGraphics::HCENTER | CGraphics::VCENTER);
+            g.EndDraw2D(true);
+            gvtest::SavePng(gvtest::ReadLandscape(), std::string(GV_BINARY_DIR) + "/online-look-main-" + std::to_string(slot) + ".png");
+            g.BeginDraw2D(320, 480);
             g.SetARGBColor(0x80888888);
             g.FillRect(0, 0, 480, 320);
             g.SetARGBColor(0xffffffff);

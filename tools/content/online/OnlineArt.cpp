@@ -268,6 +268,7 @@ struct ModuleLine {
 
 struct SpriteLines {
     std::string name;
+    bool opaque = false;  // stored as dithered RGB 5-6-5 (a picture without holes)
     std::vector<ModuleLine> modules;
     std::vector<std::vector<CSpriteWriter::Step>> anims;
 };
@@ -292,7 +293,9 @@ bool ParseArtSource(ContentContext& ctx, const std::string& text, std::vector<Sp
         words >> first;
         if (first == "sprite") {
             SpriteLines s;
-            words >> s.name;
+            std::string format;
+            words >> s.name >> format;
+            s.opaque = format == "rgb565";
             sprites.push_back(s);
             continue;
         }
@@ -409,12 +412,12 @@ void BuildSprite(ContentContext& ctx, const SpriteLines& s)
         return;
     }
     GtxHeader h;
-    h.format = GTX_RGBA;
-    h.type = GTX_TYPE_4444;
+    h.format = s.opaque ? GTX_RGB : GTX_RGBA;
+    h.type = s.opaque ? GTX_TYPE_565 : GTX_TYPE_4444;
     h.width = static_cast<uint16_t>(sheetWidth);
     h.height = static_cast<uint16_t>(sheetHeight);
     std::vector<uint8_t> texture;
-    if (!CGtxFile::Build(h, {}, sheet.To4444(), false, texture)) {
+    if (!CGtxFile::Build(h, {}, s.opaque ? sheet.To565() : sheet.To4444(), false, texture)) {
         ctx.Error("online sprite %s: the sheet does not make a texture", s.name.c_str());
         return;
     }
