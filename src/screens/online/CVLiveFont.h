@@ -92,6 +92,7 @@ public:
 
 private:
     int GlyphWidth(int glyph) const;
+    int MeasureDigits(unsigned long long magnitude) const;
     int SpaceWidth() const;
     int ModuleHeight() const;
     void SetLineEnd(int line, int index);

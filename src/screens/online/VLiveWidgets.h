@@ -16,7 +16,8 @@ bool RectContains(const _TouchRect& rect, int px, int py);
 
 class MenuItem {
 public:
-    // A sprite frame drawn at x, y; shown when sprite and frame are both 0 or more.
+    // A sprite frame drawn at x, y; shown when sprite and frame are both 0 or more. The online
+    // sprites' button pictures carry their place on the screen, so buttons give 0, 0.
     struct ButtonPic {
         int sprite = -1, frame = -1, x = 0, y = 0;
         bool CanShow() const { return sprite >= 0 && frame >= 0; }
