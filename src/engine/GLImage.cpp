@@ -2,6 +2,7 @@
 
 #include "engine/GtxFile.h"
 #include "engine/MemoryStream.h"
+#include "engine/PngImage.h"
 #include "platform/Log.h"
 
 #include <GLES/gl.h>
@@ -65,7 +66,29 @@ CGLImage::CGLImage(int size, unsigned short format, unsigned short type)
     m_nTexture = name;
 }
 
-CGLImage::CGLImage(char*, int) {}
+CGLImage::CGLImage(char* data, int length)
+{
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    std::string why;
+    if (!PngImage::Decode(data, length, rgba, w, h, &why)) {
+        // The placeholder stands in for a picture that cannot be shown.
+        GV_LOG_WARN("[CGLImage] a downloaded picture (%d bytes) is shown as the placeholder: %s", length, why.c_str());
+        m_bNull = true;
+        return;
+    }
+    m_nKind = GTX_RGBA;
+    m_bHasAlpha = true;
+    m_nBpp = 32;
+    SetSize(w, h, w * 4);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    SetFilters();
+    m_nTexture = name;
+}
 
 CGLImage::~CGLImage()
 {
@@ -151,9 +174,16 @@ bool CGLImage::Load(CStream& s, bool flip)
     return true;
 }
 
-int GenTextureFromPNGBuf(char*, int, int& w, int& h)
+int GenTextureFromPNGBuf(char* data, int length, int& w, int& h)
 {
-    w = 0;
-    h = 0;
-    return 0;
+    std::vector<uint8_t> rgba;
+    if (!PngImage::Decode(data, length, rgba, w, h, nullptr))
+        return 0;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    SetFilters();
+    return static_cast<int>(name);
 }

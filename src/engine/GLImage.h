@@ -18,7 +18,8 @@ public:
     CGLImage(CStream& s, bool flip);
     // An empty square texture of size x size (format RGB or RGBA; 32 bits for byte types).
     CGLImage(int size, unsigned short format, unsigned short type);
-    // A picture downloaded by the online screens: not decoded, so an empty 0 x 0 image.
+    // A picture from the bytes of a PNG file (the online service's avatars and adverts); bytes
+    // that are not a PNG within the size limits give the null placeholder, named in the log.
     CGLImage(char* data, int length);
     ~CGLImage() override;
 
@@ -35,5 +36,5 @@ private:
     bool m_bNull = false;
 };
 
-// Not used by the game: a decoder entry point for PNG pictures that decodes nothing.
+// A texture of a PNG file in memory, its size in w and h; 0 when the bytes do not decode.
 int GenTextureFromPNGBuf(char* data, int length, int& w, int& h);

@@ -36,6 +36,9 @@ int main(int argc, char** argv)
     // LZMA packs the most; every record of a pack shares its method.
     ctx.SetPackMethod("res.pak", CResFile::METHOD_LZMA);
     ctx.SetPackMethod("res_db.pak", CResFile::METHOD_LZMA);
+    // The online service's own packs: its fonts, its pictures and its texts.
+    for (const char* pack : {"CVL_font.pak", "CVL_res.pak", "CVL_str.pak"})
+        ctx.SetPackMethod(pack, CResFile::METHOD_LZMA);
     for (const ContentGenerator& generator : GetContentGenerators()) {
         int before = ctx.GetErrorCount();
         generator.function(ctx);

@@ -14,9 +14,9 @@ namespace {
 constexpr char kFolderName[] = "CVLive_Data";
 
 // The folder opened as a directory, refusing a link in its place; -1 when it cannot be opened.
-int OpenFolder()
+int OpenFolder(const char* root)
 {
-    return ::open(OnlineDataFolder().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return ::open(OnlineDataFolder(root).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 bool WriteAll(int fd, const char* data, int length)
@@ -35,14 +35,14 @@ bool WriteAll(int fd, const char* data, int length)
 
 } // namespace
 
-std::string OnlineDataFolder()
+std::string OnlineDataFolder(const char* root)
 {
-    return std::string(GetApplicationPath()) + kFolderName + "/";
+    return std::string(root ? root : GetApplicationPath()) + kFolderName + "/";
 }
 
-bool MakeOnlineDataFolder()
+bool MakeOnlineDataFolder(const char* root)
 {
-    const std::string folder = std::string(GetApplicationPath()) + kFolderName;
+    const std::string folder = std::string(root ? root : GetApplicationPath()) + kFolderName;
     if (::mkdir(folder.c_str(), 0700) == 0)
         return true;
     struct stat st {};
@@ -66,12 +66,12 @@ bool IsSafeOnlineFileName(const char* name)
     return true;
 }
 
-bool ReadOnlineFile(const char* name, std::vector<char>& data)
+bool ReadOnlineFile(const char* name, std::vector<char>& data, const char* root)
 {
     data.clear();
     if (!IsSafeOnlineFileName(name))
         return false;
-    const int dir = OpenFolder();
+    const int dir = OpenFolder(root);
     if (dir < 0)
         return false;
     const int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -97,13 +97,13 @@ bool ReadOnlineFile(const char* name, std::vector<char>& data)
     return ok;
 }
 
-bool WriteOnlineFile(const char* name, const void* data, int length)
+bool WriteOnlineFile(const char* name, const void* data, int length, const char* root)
 {
     if (!IsSafeOnlineFileName(name) || length < 0 || (length > 0 && !data))
         return false;
-    if (!MakeOnlineDataFolder())
+    if (!MakeOnlineDataFolder(root))
         return false;
-    const int dir = OpenFolder();
+    const int dir = OpenFolder(root);
     if (dir < 0)
         return false;
     const std::string temp = std::string(".") + name + ".tmp";
@@ -120,7 +120,7 @@ bool WriteOnlineFile(const char* name, const void* data, int length)
     if (!ok) {
         if (fd >= 0)
             ::unlinkat(dir, temp.c_str(), 0);
-        GV_LOG_WARN("[Online] %s%s could not be written", OnlineDataFolder().c_str(), name);
+        GV_LOG_WARN("[Online] %s%s could not be written", OnlineDataFolder(root).c_str(), name);
     } else {
         ::fsync(dir);
     }
@@ -128,26 +128,26 @@ bool WriteOnlineFile(const char* name, const void* data, int length)
     return ok;
 }
 
-void RemoveOnlineFile(const char* name)
+void RemoveOnlineFile(const char* name, const char* root)
 {
     if (!IsSafeOnlineFileName(name))
         return;
-    const int dir = OpenFolder();
+    const int dir = OpenFolder(root);
     if (dir < 0)
         return;
     ::unlinkat(dir, name, 0);
     ::close(dir);
 }
 
-void SetAsideOnlineFile(const char* name, const char* why)
+void SetAsideOnlineFile(const char* name, const char* why, const char* root)
 {
     if (!IsSafeOnlineFileName(name))
         return;
-    const int dir = OpenFolder();
+    const int dir = OpenFolder(root);
     if (dir < 0)
         return;
     const std::string aside = std::string(name) + ".bad";
     if (::renameat(dir, name, dir, aside.c_str()) == 0)
-        GV_LOG_WARN("[Online] %s%s is damaged (%s): kept as %s", OnlineDataFolder().c_str(), name, why, aside.c_str());
+        GV_LOG_WARN("[Online] %s%s is damaged (%s): kept as %s", OnlineDataFolder(root).c_str(), name, why, aside.c_str());
     ::close(dir);
 }

@@ -10,19 +10,22 @@
 // Longest file name kept in the folder (the longest the screens build is an avatar id + ".png").
 constexpr int kOnlineFileNameMax = 96;
 
-// The folder's path, ending in "/" (under the application folder as the platform resolves it).
-std::string OnlineDataFolder();
-// Makes the folder (mode 0700) when it does not exist; false when it cannot be made.
-bool MakeOnlineDataFolder();
+// Every operation works in the folder under root, an application folder ending in "/" (null:
+// the running game's).
+// The folder's path, ending in "/".
+std::string OnlineDataFolder(const char* root = nullptr);
+// Makes the folder (mode 0700, by a direct call, never a shell) when it does not exist; false
+// when it cannot be made or something else stands in its place.
+bool MakeOnlineDataFolder(const char* root = nullptr);
 // A plain file name: not empty, at most kOnlineFileNameMax characters, no path separator, no
 // control character, and neither "." nor "..".
 bool IsSafeOnlineFileName(const char* name);
 // The whole file; false when the name is refused, the file is missing or is a link.
-bool ReadOnlineFile(const char* name, std::vector<char>& data);
+bool ReadOnlineFile(const char* name, std::vector<char>& data, const char* root = nullptr);
 // Replaces the file with length bytes (mode 0600); false when the name is refused or the write
 // fails, and the old file stays then.
-bool WriteOnlineFile(const char* name, const void* data, int length);
+bool WriteOnlineFile(const char* name, const void* data, int length, const char* root = nullptr);
 // Removes the file (nothing for a refused name).
-void RemoveOnlineFile(const char* name);
+void RemoveOnlineFile(const char* name, const char* root = nullptr);
 // Moves a damaged file aside (name + ".bad", replacing an older one) and names it in the log.
-void SetAsideOnlineFile(const char* name, const char* why);
+void SetAsideOnlineFile(const char* name, const char* why, const char* root = nullptr);

@@ -28,6 +28,8 @@ public:
 
     int GetTimeStamp() const { return m_nTimeStamp; }
     bool IsLoggedIn() const { return m_bLoggedIn; }
+    // The session is known to be over (a lost connection, a failed chain): no keep-alive follows.
+    void SetLoggedIn(bool on) { m_bLoggedIn = on; }
     const char* GetUserName() const { return m_szUserName; }
 
 private:

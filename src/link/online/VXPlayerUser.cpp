@@ -3,6 +3,7 @@
 #include "link/online/XPApi.h"
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -72,6 +73,14 @@ void CVXPlayerUser::setPassword(const char* text)
 {
     m_strPassword = text ? text : "";
     m_bHasPassword = text != nullptr;
+}
+
+void CVXPlayerUser::ClearPassword()
+{
+    std::fill(m_strPassword.begin(), m_strPassword.end(), '\0');
+    m_strPassword.clear();
+    m_strPassword.shrink_to_fit();
+    m_bHasPassword = false;
 }
 
 int CVXPlayerUser::getUserNumber() const

@@ -107,6 +107,8 @@ public:
     void setUserNumber(const char* text) { m_strUserNumber = text ? text : ""; }
     // Held in memory only, for later requests of the session.
     void setPassword(const char* text);
+    // Wipes the kept password (at logout): its bytes are overwritten before they are let go.
+    void ClearPassword();
 
     // A stock avatar id as it is stored from a reply, and as it is sent.
     static std::string DecorateAvatarId(const std::string& id, const std::string& time);

@@ -1,0 +1,49 @@
+#pragma once
+// ProtectedStore: where the remembered password of the online service lives, never in the clear.
+// Each account's password is sealed (AES-256-GCM, the account name bound in as associated data)
+// in a file of its own in a private folder outside the game folder. The key is derived from a
+// random secret made once per user in that folder (mode 0600) together with the machine id and
+// the user id, and is never stored: a sealed file copied to another machine, or read by another
+// user, does not open.
+//
+// The store in use is the user's own ($XDG_CONFIG_HOME/goalvex, else ~/.config/goalvex, with
+// /etc/machine-id); tests point it at a folder and machine id of their own.
+#include <string>
+
+class ProtectedStore {
+public:
+    // folder: the private folder (made 0700 when missing); machineId: the text the key is bound
+    // to; uid: the user the key is bound to.
+    ProtectedStore(std::string folder, std::string machineId, unsigned uid);
+
+    // The store of the running user; unusable (every operation fails) when neither a home
+    // folder nor a machine id can be found.
+    static ProtectedStore Default();
+    // Tests: the folder and machine id the default store takes from now on (empty: the user's
+    // own again).
+    static void OverrideDefault(const std::string& folder, const std::string& machineId);
+
+    bool IsUsable() const { return !m_folder.empty() && !m_machineId.empty(); }
+    // Seals the secret under the account name, replacing an earlier one; false when the store is
+    // unusable, the name empty or the file cannot be written.
+    bool Put(const std::string& account, const std::string& secret) const;
+    // The secret sealed under the name; false when there is none or it does not open here (other
+    // machine, other user, damaged file).
+    bool Get(const std::string& account, std::string& secret) const;
+    // Forgets the account's secret (nothing when there is none).
+    void Remove(const std::string& account) const;
+
+    // The file the account's secret is sealed in (for tests and the log).
+    std::string EntryPath(const std::string& account) const;
+    const std::string& Folder() const { return m_folder; }
+
+private:
+    bool MakeFolder() const;
+    // The per-user secret; made when missing and create is true.
+    bool ReadSecret(unsigned char (&secret)[32], bool create) const;
+    bool DeriveKey(unsigned char (&key)[32], bool create) const;
+
+    std::string m_folder;
+    std::string m_machineId;
+    unsigned m_uid;
+};

@@ -1,0 +1,418 @@
+#include "screens/online/VLiveWidgets.h"
+
+#include "engine/ASprite.h"
+#include "engine/Graphics.h"
+#include "link/online/VXPlayerObserver.h"
+#include "platform/PlatformEvent.h"
+#include "screens/online/CVLiveFont.h"
+#include "screens/online/CustomControl.h"
+#include "screens/online/VLiveScreen.h"
+
+#include <cstring>
+
+namespace {
+
+char* CopyText(const char* text)
+{
+    if (!text)
+        return nullptr;
+    const size_t n = std::strlen(text);
+    char* copy = new char[n + 1];
+    std::memcpy(copy, text, n + 1);
+    return copy;
+}
+
+} // namespace
+
+bool RectContains(const _TouchRect& rect, int px, int py)
+{
+    return rect.x <= px && px < rect.x + rect.w && rect.y <= py && py < rect.y + rect.h;
+}
+
+// --- MenuItem ------------------------------------------------------------------------------------
+
+MenuItem::MenuItem(CVXPlayerObserver* observer, int id, const _TouchRect& rect, const char* title)
+    : m_rect(rect), m_pObserver(observer), m_pTitle(CopyText(title)), m_nId(id)
+{
+}
+
+MenuItem::~MenuItem()
+{
+    delete[] m_pTitle;
+    delete m_pPic;
+    delete m_pSelPic;
+}
+
+void MenuItem::OnClicked()
+{
+    if (m_pObserver)
+        m_pObserver->OnMenuItemClicked(m_nId);
+}
+
+void MenuItem::SetEnable(bool enable)
+{
+    if (m_bVisible)
+        m_bEnabled = enable;
+}
+
+void MenuItem::SetVisible(bool visible)
+{
+    m_bVisible = visible;
+    m_bEnabled = visible;
+}
+
+void MenuItem::SetFont(int font)
+{
+    if (font >= 0)
+        m_nFont = font;
+}
+
+void MenuItem::SetPic(int sprite, int frame, int x, int y)
+{
+    if (!m_pPic)
+        m_pPic = new ButtonPic;
+    *m_pPic = ButtonPic{sprite, frame, x, y};
+}
+
+void MenuItem::SetSelPic(int sprite, int frame, int x, int y)
+{
+    if (!m_pSelPic)
+        m_pSelPic = new ButtonPic;
+    *m_pSelPic = ButtonPic{sprite, frame, x, y};
+}
+
+void MenuItem::SetTitle(const char* title)
+{
+    if (!title)
+        return;
+    char* copy = CopyText(title);
+    delete[] m_pTitle;
+    m_pTitle = copy;
+}
+
+void MenuItem::Repaint(CVLiveScreenHandler* host)
+{
+    if (!m_bVisible || !host)
+        return;
+    CGraphics* g = host->GetGraphics();
+    if (!g)
+        return;
+    g->SetARGBColor(0xffffffff);
+    auto paint = [host, g](const ButtonPic* pic) {
+        if (!pic || !pic->CanShow())
+            return;
+        if (ASprite* sprite = host->GetASprite(pic->sprite))
+            sprite->PaintFrame(g, pic->frame, pic->x, pic->y, 0);
+    };
+    paint(m_pPic);
+    if (m_bSelected)
+        paint(m_pSelPic);
+    if (!m_pTitle)
+        return;
+    CCVLiveFont* font = host->GetFont(m_nFont);
+    if (!font)
+        return;
+    const int spacing = font->GetLineSpacing();
+    if (m_nFont == 9)
+        font->SetLineSpacing(-7);
+    font->InitPage(m_pTitle, m_rect.w);
+    font->DrawPage(g, m_pTitle, m_rect.x + m_rect.w / 2, m_rect.y + m_rect.h / 2, CGraphics::HCENTER | CGraphics::VCENTER, 0);
+    font->SetLineSpacing(spacing);
+}
+
+// --- Menu ----------------------------------------------------------------------------------------
+
+Menu::Menu(int originX, int originY) : m_nOriginX(originX), m_nOriginY(originY) {}
+
+Menu::~Menu()
+{
+    RemoveAll();
+}
+
+MenuItem* Menu::AddMenuItem(CVXPlayerObserver* observer, int id, const char* title, const _TouchRect& rect)
+{
+    if (m_nCount >= MAX_ITEMS)
+        return nullptr;
+    _TouchRect moved = rect;
+    moved.x = static_cast<int16_t>(rect.x + m_nOriginX);
+    moved.y = static_cast<int16_t>(rect.y + m_nOriginY);
+    MenuItem* item = new MenuItem(observer, id, moved, title);
+    m_pItems[m_nCount++] = item;
+    return item;
+}
+
+MenuItem* Menu::GetItem(int slot) const
+{
+    return slot >= 0 && slot < SLOTS ? m_pItems[slot] : nullptr;
+}
+
+MenuItem* Menu::GetItemById(int id) const
+{
+    for (int i = 0; i < m_nCount; ++i)
+        if (m_pItems[i] && m_pItems[i]->GetId() == id)
+            return m_pItems[i];
+    return nullptr;
+}
+
+void Menu::Select(int slot)
+{
+    if (m_nSelected >= 0 && m_nSelected != slot && m_pItems[m_nSelected])
+        m_pItems[m_nSelected]->SetSelected(false);
+    m_nSelected = slot;
+    m_pItems[slot]->SetSelected(true);
+    m_nPressFrames = 0;
+}
+
+void Menu::Drop()
+{
+    if (m_nSelected >= 0 && m_pItems[m_nSelected])
+        m_pItems[m_nSelected]->SetSelected(false);
+    m_nSelected = -1;
+    m_nPressFrames = -1;
+    m_bPressed = false;
+}
+
+bool Menu::HandleEvent(const _event& e)
+{
+    switch (e.phase) {
+    case CTouchpad::PHASE_PRESSED:
+        for (int i = 0; i < m_nCount; ++i) {
+            MenuItem* item = m_pItems[i];
+            if (item && item->IsEnable() && RectContains(item->GetRect(), e.x, e.y)) {
+                Select(i);
+                m_bPressed = true;
+                return true;
+            }
+        }
+        return false;
+    case CTouchpad::PHASE_HELD:
+        if (m_nSelected >= 0 && !RectContains(m_pItems[m_nSelected]->GetRect(), e.x, e.y)) {
+            Drop();
+            return true;
+        }
+        return false;
+    case CTouchpad::PHASE_RELEASED: {
+        if (m_nSelected < 0 || !RectContains(m_pItems[m_nSelected]->GetRect(), e.x, e.y))
+            return false;
+        m_bPressed = false;
+        if (m_nPressFrames <= CLICK_FRAMES)
+            return true;
+        MenuItem* item = m_pItems[m_nSelected];
+        Drop();
+        item->OnClicked();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool Menu::Update()
+{
+    if (m_nSelected < 0)
+        return false;
+    ++m_nPressFrames;
+    if (m_bPressed || m_nPressFrames <= CLICK_FRAMES)
+        return false;
+    MenuItem* item = m_pItems[m_nSelected];
+    Drop();
+    // The observer may delete this menu's screen: nothing of the menu is touched afterwards.
+    item->OnClicked();
+    return true;
+}
+
+bool Menu::Press(MenuItem* item)
+{
+    if (!item || !item->IsEnable())
+        return false;
+    for (int i = 0; i < m_nCount; ++i) {
+        if (m_pItems[i] == item) {
+            Select(i);
+            m_bPressed = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Menu::HandleKey(int key)
+{
+    if (key == GvKey::Escape)
+        return Press(GetItemById(0));
+    if (key == GvKey::Return || key == GvKey::KeypadEnter) {
+        if (m_nFocus >= 0 && m_nFocus < m_nCount && m_pItems[m_nFocus] && m_pItems[m_nFocus]->IsEnable())
+            return Press(m_pItems[m_nFocus]);
+        return Press(GetItemById(1));
+    }
+    int step = 0;
+    if (key == GvKey::Down || key == GvKey::Right)
+        step = 1;
+    else if (key == GvKey::Up || key == GvKey::Left)
+        step = -1;
+    if (!step || m_nCount == 0)
+        return false;
+    int slot = m_nFocus;
+    for (int n = 0; n < m_nCount; ++n) {
+        slot = slot < 0 ? (step > 0 ? 0 : m_nCount - 1) : (slot + step + m_nCount) % m_nCount;
+        if (m_pItems[slot] && m_pItems[slot]->IsEnable()) {
+            m_nFocus = slot;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Menu::Repaint(CVLiveScreenHandler* host)
+{
+    for (int i = 0; i < m_nCount; ++i)
+        if (m_pItems[i])
+            m_pItems[i]->Repaint(host);
+    // The keyboard's highlight: a frame around the item the arrows chose.
+    if (m_nFocus >= 0 && m_nFocus < m_nCount && m_pItems[m_nFocus] && m_pItems[m_nFocus]->IsVisible() && host &&
+        host->GetGraphics()) {
+        CGraphics* g = host->GetGraphics();
+        const _TouchRect& r = m_pItems[m_nFocus]->GetRect();
+        g->SetARGBColor(0xffffd23c);
+        g->DrawRect(r.x, r.y, r.w - 1, r.h - 1);
+        g->DrawRect(r.x + 1, r.y + 1, r.w - 3, r.h - 3);
+        g->SetARGBColor(0xffffffff);
+    }
+}
+
+void Menu::RemoveAll()
+{
+    for (MenuItem*& item : m_pItems) {
+        delete item;
+        item = nullptr;
+    }
+    m_nCount = 0;
+    m_nSelected = -1;
+    m_nPressFrames = -1;
+    m_bPressed = false;
+    m_nFocus = -1;
+}
+
+void Menu::SetAllVisible(bool visible)
+{
+    for (int i = 0; i < m_nCount; ++i)
+        if (m_pItems[i])
+            m_pItems[i]->SetVisible(visible);
+}
+
+// --- CCVLiveMessageBox ---------------------------------------------------------------------------
+
+CCVLiveMessageBox::CCVLiveMessageBox(const char* title, const char* text)
+{
+    m_rect.x = 100;
+    m_rect.y = 76;
+    m_rect.w = 288;
+    m_rect.h = 160;
+    SetTitle(title);
+    SetText(text);
+}
+
+CCVLiveMessageBox::~CCVLiveMessageBox()
+{
+    delete[] m_pText;
+    delete[] m_pTitle;
+}
+
+void CCVLiveMessageBox::SetTitle(const char* title)
+{
+    delete[] m_pTitle;
+    m_pTitle = CopyText(title);
+}
+
+void CCVLiveMessageBox::SetText(const char* text)
+{
+    if (!text)
+        return;
+    char* copy = CopyText(text);
+    delete[] m_pText;
+    m_pText = copy;
+}
+
+bool CCVLiveMessageBox::IsOn(const _TouchPoint& p) const
+{
+    return RectContains(m_rect, p.x, p.y);
+}
+
+void CCVLiveMessageBox::Repaint(CVLiveScreenHandler* host)
+{
+    CGraphics* g = host ? host->GetGraphics() : nullptr;
+    if (!g)
+        return;
+    g->EndDraw2D(true);
+    g->BeginDraw2D(320, 480);
+    g->SetARGBColor(0x80888888);
+    g->FillRect(0, 0, 480, 320);
+    g->SetARGBColor(0xffffffff);
+    if (ASprite* box = host->GetASprite(CVLiveScreenHandler::SPRITE_TEXTBOX))
+        box->PaintFrame(g, 13, 0, 0, 0);  // the box picture carries its place
+    if (m_pTitle) {
+        if (CCVLiveFont* font = host->GetFont(2))
+            font->DrawString(g, m_pTitle, m_rect.x + 5, m_rect.y + 3, CGraphics::LEFT | CGraphics::TOP);
+    }
+    if (m_pText) {
+        if (CCVLiveFont* font = host->GetFont(6)) {
+            font->InitPage(m_pText, m_rect.w - 32);
+            font->DrawPage(g, m_pText, 240, m_rect.y + m_rect.h / 2 - 5, CGraphics::HCENTER | CGraphics::VCENTER, 0);
+        }
+    }
+}
+
+// --- InputBox ------------------------------------------------------------------------------------
+
+InputBox::InputBox(int x, int y)
+{
+    m_pBox = new CCustomEditBox(x, y, 450, 30);
+    m_pBox->SetActive(true);
+}
+
+InputBox::~InputBox()
+{
+    // The keyboard closes with the box that received its keys.
+    delete m_pBox;
+}
+
+bool InputBox::updateInputBox(const _event& e)
+{
+    if (CCustomControl::GetControl() == m_pBox && CCustomControl::s_bIsEditMode) {
+        const bool down = e.phase == CTouchpad::PHASE_PRESSED || e.phase == CTouchpad::PHASE_HELD;
+        if (e.phase != CTouchpad::PHASE_NONE)
+            CCustomControl::HandlerEvent(e.x, e.y, down);
+    }
+    const char* now = m_pBox->GetValue();
+    if (std::strcmp(now, m_szLast) == 0)
+        return false;
+    std::strncpy(m_szLast, now, sizeof m_szLast - 1);
+    return true;
+}
+
+void InputBox::showTextBox(CVLiveScreenHandler*) {}
+
+const char* InputBox::getInputBoxString() const
+{
+    return m_pBox->GetValue();
+}
+
+void InputBox::setInputBoxString(const char* text)
+{
+    m_pBox->SetValue(text ? text : "");
+    std::strncpy(m_szLast, m_pBox->GetValue(), sizeof m_szLast - 1);
+}
+
+void InputBox::SetMask(bool mask)
+{
+    m_pBox->ShowMask(mask);
+}
+
+bool InputBox::IsAccepted() const
+{
+    return CCustomControl::GetControl() == m_pBox && !CCustomControl::s_bIsEditMode;
+}
+
+void InputBox::Reopen()
+{
+    m_pBox->SetActive(true);
+}

@@ -1,0 +1,245 @@
+// The online screens' widgets: the button menu's clicks (the delay that shows the pressed look,
+// drags and releases outside), keys of the desktop keyboard, the items' and the message box's
+// titles, and the text entry over the game's on-screen keyboard.
+#include "screens/online/VLiveWidgets.h"
+
+#include "link/online/VXPlayerObserver.h"
+#include "platform/PlatformEvent.h"
+#include "screens/online/CustomControl.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ClickLog : CVXPlayerObserver {
+    std::vector<int> clicks;
+    void OnMenuItemClicked(int id) override { clicks.push_back(id); }
+};
+
+_event Touch(int phase, int x, int y)
+{
+    _event e;
+    e.justPressed = phase == CTouchpad::PHASE_PRESSED;
+    e.phase = phase;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+_TouchRect Rect(int x, int y, int w, int h)
+{
+    _TouchRect r;
+    r.x = static_cast<int16_t>(x);
+    r.y = static_cast<int16_t>(y);
+    r.w = static_cast<int16_t>(w);
+    r.h = static_cast<int16_t>(h);
+    return r;
+}
+
+// The back and go buttons as the screens lay them out, on a menu with an origin.
+struct TwoButtons {
+    ClickLog log;
+    Menu menu{0, 3};
+    TwoButtons()
+    {
+        menu.AddMenuItem(&log, 0, "back", Rect(0, 280, 72, 32));   // 0,283 .. 72,315
+        menu.AddMenuItem(&log, 1, "go", Rect(408, 280, 72, 32));
+    }
+    // Updates until something fires; the number of updates it took (0: nothing in 20).
+    int UpdatesUntilClick()
+    {
+        for (int n = 1; n <= 20; ++n)
+            if (menu.Update())
+                return n;
+        return 0;
+    }
+};
+
+TEST(VLiveMenu, NineItemsAtMostAndTheOriginMovesThem)
+{
+    ClickLog log;
+    Menu menu(10, 20);
+    for (int i = 0; i < 10; ++i)
+        menu.AddMenuItem(&log, i, nullptr, Rect(i * 10, 0, 5, 5));
+    EXPECT_EQ(menu.GetCount(), 9);
+    EXPECT_EQ(menu.GetItem(9), nullptr);
+    EXPECT_EQ(menu.GetItemById(9), nullptr);
+    EXPECT_EQ(menu.GetItem(-1), nullptr);
+    ASSERT_NE(menu.GetItemById(4), nullptr);
+    EXPECT_EQ(menu.GetItemById(4)->GetRect().x, 50);
+    EXPECT_EQ(menu.GetItemById(4)->GetRect().y, 20);
+}
+
+TEST(VLiveMenu, ClicksShowThePressedLookBeforeTheyAreReported)
+{
+    struct Case {
+        const char* what;
+        int updatesBeforeRelease;
+        std::vector<_event> events;  // after the press on the go button
+        int updatesToClick;           // after the release; 0 none
+        bool clickedAtRelease;
+    } cases[] = {
+        // A quick tap fires from the 6th update after the press, not from the release.
+        {"quick tap", 1, {Touch(CTouchpad::PHASE_RELEASED, 420, 290)}, 5, false},
+        // A long press fires at its release.
+        {"long press", 8, {Touch(CTouchpad::PHASE_RELEASED, 420, 290)}, 0, true},
+        // Dragging out drops the press: nothing fires.
+        {"drag out", 1, {Touch(CTouchpad::PHASE_HELD, 300, 290), Touch(CTouchpad::PHASE_RELEASED, 300, 290)}, 0, false},
+        // A release outside without a drag keeps the selection and fires nothing.
+        {"release outside", 8, {Touch(CTouchpad::PHASE_RELEASED, 10, 10)}, 0, false},
+    };
+    for (const Case& c : cases) {
+        TwoButtons b;
+        EXPECT_TRUE(b.menu.HandleEvent(Touch(CTouchpad::PHASE_PRESSED, 420, 290))) << c.what;
+        EXPECT_TRUE(b.menu.GetItemById(1)->IsSelected());
+        for (int i = 0; i < c.updatesBeforeRelease; ++i)
+            EXPECT_FALSE(b.menu.Update()) << c.what;
+        for (const _event& e : c.events)
+            b.menu.HandleEvent(e);
+        EXPECT_EQ(b.log.clicks.size(), c.clickedAtRelease ? 1u : 0u) << c.what;
+        EXPECT_EQ(b.UpdatesUntilClick(), c.updatesToClick) << c.what;
+        if (c.updatesToClick || c.clickedAtRelease)
+            EXPECT_EQ(b.log.clicks, std::vector<int>{1}) << c.what;
+        else
+            EXPECT_TRUE(b.log.clicks.empty()) << c.what;
+    }
+}
+
+TEST(VLiveMenu, HiddenAndDisabledItemsCannotBePressed)
+{
+    TwoButtons b;
+    MenuItem* go = b.menu.GetItemById(1);
+    go->SetEnable(false);
+    EXPECT_FALSE(b.menu.HandleEvent(Touch(CTouchpad::PHASE_PRESSED, 420, 290)));
+    go->SetVisible(false);
+    go->SetEnable(true);  // no effect while hidden
+    EXPECT_FALSE(go->IsEnable());
+    EXPECT_FALSE(b.menu.HandleEvent(Touch(CTouchpad::PHASE_PRESSED, 420, 290)));
+    EXPECT_FALSE(b.menu.HandleKey(GvKey::Return));
+    go->SetVisible(true);
+    EXPECT_TRUE(go->IsEnable());
+    EXPECT_TRUE(b.menu.HandleEvent(Touch(CTouchpad::PHASE_PRESSED, 420, 290)));
+    // A press on nothing is not used.
+    EXPECT_FALSE(b.menu.HandleEvent(Touch(CTouchpad::PHASE_PRESSED, 200, 100)));
+}
+
+TEST(VLiveMenu, KeysPressTheButtonsLikeATap)
+{
+    struct Case {
+        std::vector<int> keys;
+        std::vector<int> clicks;
+    } cases[] = {
+        {{GvKey::Escape}, {0}},
+        {{GvKey::Return}, {1}},
+        {{GvKey::KeypadEnter}, {1}},
+        {{GvKey::Down, GvKey::Return}, {0}},            // the first item takes the highlight
+        {{GvKey::Down, GvKey::Down, GvKey::Return}, {1}},
+        {{GvKey::Up, GvKey::Return}, {1}},              // up from nothing starts at the last
+        {{GvKey::Down, GvKey::Down, GvKey::Down, GvKey::Return}, {0}},  // and it wraps
+        {{'x'}, {}},
+    };
+    for (const Case& c : cases) {
+        TwoButtons b;
+        for (int key : c.keys)
+            b.menu.HandleKey(key);
+        EXPECT_TRUE(b.log.clicks.empty());  // reported after the pressed look, like a tap
+        b.UpdatesUntilClick();
+        EXPECT_EQ(b.log.clicks, c.clicks);
+    }
+    // The highlight skips an item that cannot be pressed.
+    TwoButtons b;
+    b.menu.GetItemById(0)->SetVisible(false);
+    b.menu.HandleKey(GvKey::Down);
+    EXPECT_EQ(b.menu.GetFocus(), 1);
+    b.menu.HandleKey(GvKey::Down);
+    EXPECT_EQ(b.menu.GetFocus(), 1);
+    EXPECT_FALSE(b.menu.HandleKey(GvKey::Escape));
+}
+
+TEST(VLiveWidgets, TitlesOfItemsAndMessageBoxes)
+{
+    ClickLog log;
+    MenuItem item(&log, 3, Rect(0, 0, 10, 10), "first");
+    item.SetTitle(nullptr);
+    EXPECT_STREQ(item.GetTitle(), "first");
+    item.SetTitle("second");
+    EXPECT_STREQ(item.GetTitle(), "second");
+    item.SetFont(-1);
+    EXPECT_EQ(item.GetFont(), 2);
+
+    CCVLiveMessageBox box("title", "text");
+    box.SetText(nullptr);
+    EXPECT_STREQ(box.GetText(), "text");
+    box.SetTitle(nullptr);
+    EXPECT_EQ(box.GetTitle(), nullptr);
+    EXPECT_TRUE(box.IsOn(_TouchPoint{100, 76}));
+    EXPECT_TRUE(box.IsOn(_TouchPoint{387, 235}));
+    EXPECT_FALSE(box.IsOn(_TouchPoint{388, 100}));
+    EXPECT_FALSE(box.IsOn(_TouchPoint{200, 236}));
+}
+
+// --- The text entry over the on-screen keyboard ---
+
+// The centre of a key position of the keyboard's grid.
+void KeyCentre(int index, int& x, int& y)
+{
+    x = CCustomControl::n_pos_x + (index % 10) * CCustomControl::KEY_WIDTH + CCustomControl::KEY_WIDTH / 2;
+    y = CCustomControl::n_pos_y + (index / 10) * CCustomControl::KEY_HEIGHT + CCustomControl::KEY_HEIGHT / 2;
+}
+
+// A tap on a key as the online screens pass it: press, held, release. Whether the text changed.
+bool Tap(InputBox& box, int index)
+{
+    int x, y;
+    KeyCentre(index, x, y);
+    bool changed = box.updateInputBox(Touch(CTouchpad::PHASE_PRESSED, x, y));
+    changed |= box.updateInputBox(Touch(CTouchpad::PHASE_HELD, x, y));
+    changed |= box.updateInputBox(Touch(CTouchpad::PHASE_RELEASED, x, y));
+    return changed;
+}
+
+constexpr int kQ = 10, kW = 11, kDelete = 38, kAccept = 48;
+
+TEST(InputBox, TypesThroughTheOneKeyboard)
+{
+    CCustomControl::b_caps_lock = false;
+    auto box = std::make_unique<InputBox>(60, 180);
+    EXPECT_TRUE(CCustomControl::s_bIsEditMode);
+    EXPECT_STREQ(box->getInputBoxString(), "");
+    EXPECT_TRUE(Tap(*box, kQ));
+    EXPECT_TRUE(Tap(*box, kW));
+    EXPECT_STREQ(box->getInputBoxString(), "qw");
+    // Nothing new: no change reported.
+    EXPECT_FALSE(box->updateInputBox(_event{}));
+    // The desktop keyboard types into it too; the next call reports it.
+    CCustomControl::TypeText("e");
+    EXPECT_TRUE(box->updateInputBox(_event{}));
+    EXPECT_STREQ(box->getInputBoxString(), "qwe");
+    EXPECT_TRUE(Tap(*box, kDelete));
+    EXPECT_STREQ(box->getInputBoxString(), "qw");
+    // Setting the text back (a limit the screen keeps) is not a change.
+    box->setInputBoxString("q");
+    EXPECT_FALSE(box->updateInputBox(_event{}));
+    box->setInputBoxString(nullptr);
+    EXPECT_STREQ(box->getInputBoxString(), "");
+    EXPECT_FALSE(Tap(*box, kDelete));  // deleting from nothing leaves nothing
+    EXPECT_FALSE(box->IsAccepted());
+    Tap(*box, kAccept);
+    EXPECT_TRUE(box->IsAccepted());
+    EXPECT_FALSE(CCustomControl::s_bIsEditMode);
+    // A closed keyboard takes no keys.
+    EXPECT_FALSE(Tap(*box, kQ));
+    box->Reopen();
+    EXPECT_FALSE(box->IsAccepted());
+    EXPECT_TRUE(Tap(*box, kQ));
+    // The keyboard closes with the box.
+    box.reset();
+    EXPECT_FALSE(CCustomControl::s_bIsEditMode);
+    EXPECT_EQ(CCustomControl::GetControl(), nullptr);
+}
+
+} // namespace
