@@ -2,7 +2,7 @@
 // encoder and decoder of the datagrams and messages written here from the protocol, join a relay
 // started inside a private network namespace of the test (loopback only) and walk it through the
 // set-up, a short match, pauses, the rematch and the loss of a player.
-#include "NetPair.h"
+#include "support/PrivateNetwork.h"
 
 #include <gtest/gtest.h>
 
@@ -480,9 +480,7 @@ protected:
 
     void SetUp() override
     {
-        std::string why;
-        if (!net.Build(why))
-            GTEST_SKIP() << why;
+        GV_BUILD_NET_PAIR(net);
         net.EnterA(); // everything below runs on this namespace's loopback
     }
     void TearDown() override
