@@ -28,4 +28,9 @@ fi
 scripts/build.sh "$dir" "${args[@]}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 900 "${select[@]}"
+# The whole-game tests spend most of their time waiting on the game's own frame pacing (a third
+# of a core each), so the plain run keeps two tests going per core; the sanitizer run's tests
+# are busy and keep one.
+jobs=$(nproc)
+[ "$dir" = build ] && jobs=$((jobs * 2))
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 "${select[@]}"
