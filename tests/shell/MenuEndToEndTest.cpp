@@ -59,6 +59,20 @@ protected:
         return n;
     }
 
+    // The rankings' page as it turns: its heading and its table.
+    MenuLayoutEntry RankingsPage() const
+    {
+        MenuLayoutEntry page;
+        const MenuLayoutEntry* table = layout.Find(29, 0, "table");
+        EXPECT_NE(table, nullptr);
+        if (table) {
+            page = *table;
+            page.y = 40;
+            page.h = int16_t(table->y + table->h - page.y);
+        }
+        return page;
+    }
+
     // The menu the log last says became current; -1 before any.
     int Current() const
     {
@@ -319,11 +333,7 @@ TEST_P(MenuEndToEnd, TheKeysAloneOpenALeagueScrollItsTableAndTurnTheRankings)
     Key("Down");
     Key("Down");
     ASSERT_TRUE(Reach(29, [&] { Key("Return"); })) << game.Log();
-    const MenuLayoutEntry* rankings = layout.Find(29, 0, "table");
-    ASSERT_NE(rankings, nullptr);
-    MenuLayoutEntry page = *rankings;
-    page.y = 40;
-    page.h = rankings->y + rankings->h - page.y;
+    const MenuLayoutEntry page = RankingsPage();
     gvtest::Picture first, second;
     Shoot("e2e-34-rankings", &first);
     Key("Right");
@@ -365,11 +375,7 @@ TEST_P(MenuEndToEnd, TheMouseAloneOpensALeagueAndPagesItsTableAndRankings)
     ASSERT_TRUE(Reach(19, [&] { Click(82, 1, "back"); })) << game.Log();
 
     ASSERT_TRUE(Reach(29, [&] { Click(19, 0, "topten"); })) << game.Log();
-    const MenuLayoutEntry* rankings = layout.Find(29, 0, "table");
-    ASSERT_NE(rankings, nullptr);
-    MenuLayoutEntry page = *rankings;
-    page.y = 40;
-    page.h = rankings->y + rankings->h - page.y;
+    const MenuLayoutEntry page = RankingsPage();
     gvtest::Picture first, second;
     Shoot("e2e-42-rankings-mouse", &first);
     Click(29, 0, "following");
