@@ -4,7 +4,11 @@
 #include "support/TeamWorld.h"
 
 #include "competition/DataBase.h"
+#include "link/wireless/MPM3State.h"
 #include "link/wireless/MultiPlayerManager3.h"
+#include "engine/KeyBits.h"
+#include "engine/Keypad.h"
+#include "match/Input.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +77,77 @@ TEST_F(MultiPlayerInputTest, NoValidPlayersStillLeaveTheLocalInput)
     inputs->AllocInputManagerByUserCount();
     EXPECT_EQ(inputs->GetInputCount(), 1);
     EXPECT_NE(inputs->GetInput(0), nullptr);
+}
+
+// A relay host plays no side: both inputs are its peers', AID 1 on side 0 reading the second
+// keypad, AID 2 on side 1 reading the third, and each peer's key messages reach its own keypad.
+class RelayHostInputTest : public InputFixture {
+protected:
+    std::unique_ptr<CMultiPlayerManager3> mp;
+
+    void SetUp() override
+    {
+        InputFixture::SetUp();
+        mp.reset(new CMultiPlayerManager3());
+        CGameNetwork::m_iNetworkMode = 3; // after the link's construction, which sets its own
+        mp->SetHost(true);
+        mp->SetOwnAID(0);
+        mp->m_nMatchRunning = 1;
+        mp->m_PlayerInfo[0] = MPPlayerInfo{1, "first", 0, 9};
+        mp->m_PlayerInfo[1] = MPPlayerInfo{1, "second", 1, 9};
+        mp->SetRemoteKeypads(Host()->GetKeypad(1), Host()->GetKeypad(2));
+        device->SetMatchLink(mp.get());
+        inputs->AllocInputManagerByUserCount();
+    }
+    void TearDown() override
+    {
+        device->SetMatchLink(nullptr);
+        mp.reset();
+        CGameNetwork::m_iNetworkMode = 1;
+        InputFixture::TearDown();
+    }
+    void Keys(int aid, uint32_t keys)
+    {
+        uint8_t m[6] = {23, 0};
+        MPPut32(m + 2, keys);
+        mp->OnDataReceived(aid, m, sizeof m);
+    }
+};
+
+TEST_F(RelayHostInputTest, EachPlayersKeysDriveTheInputOfHisOwnSide)
+{
+    ASSERT_TRUE(mp->IsRelayHost());
+    ASSERT_EQ(inputs->GetInputCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        CInput* in = inputs->GetInput(i);
+        EXPECT_EQ(in->m_iIndex, i + 1);
+        EXPECT_EQ(in->m_iTeamID, i);
+        EXPECT_EQ(in->GetKeypad(), Host()->GetKeypad(i + 1));
+    }
+    mp->EnterMPState(MPM3_STATE_PLAYING);
+    Keys(1, KEY_LEFT);
+    Keys(2, KEY_RIGHT | KEY_SHOOT);
+    mp->UpdateMPManager();
+    EXPECT_EQ(inputs->GetInput(0)->GetKeypad()->GetCurrentKeys(), KEY_LEFT);
+    EXPECT_EQ(inputs->GetInput(1)->GetKeypad()->GetCurrentKeys(), KEY_RIGHT | KEY_SHOOT);
+    EXPECT_EQ(Host()->GetKeypad(0)->GetCurrentKeys(), 0u) << "nobody's keys reach the host's own keypad";
+    // A sender the relay never assigned changes nothing.
+    Keys(3, KEY_UP);
+    mp->UpdateMPManager();
+    EXPECT_EQ(inputs->GetInput(0)->GetKeypad()->GetCurrentKeys(), KEY_LEFT);
+}
+
+TEST_F(RelayHostInputTest, TheFirstPlayerLeavingFreesHisSide)
+{
+    CInput* first = inputs->GetInput(0);
+    CPlayer* p = team[0]->GetPlayer(6);
+    p->SetInputHandle(first);
+    EXPECT_EQ(mp->m_PlayerInfo[0].playerNumber, 6);
+    mp->m_PlayerInfo[0].valid = 0;
+    inputs->ReAllocInputManagerByUserValidState();
+    EXPECT_EQ(p->m_pInput, nullptr);
+    EXPECT_EQ(first->m_iTeamID, -1);
+    EXPECT_EQ(inputs->GetInput(1)->m_iTeamID, 1);
 }
 
 TEST(TeamRecord, AMultiplayerMatchReadsTheShippedFiles)

@@ -257,15 +257,6 @@ public:
         if (length >= 1 && length == 214 && (m[0] & 0xF8) == 0xB8) {
             ++snapshots;
             const Snapshot now = Unpack(m);
-            // How far the footballer this player controls ran since the last snapshot (while the
-            // same one was controlled in both).
-            const int side = ownAid - 1;
-            if (side >= 0 && playerOf[side] <= 10 && playerOf[side] == controlledBefore && !snapshotLog.empty()) {
-                const int code = side * 11 + playerOf[side];
-                moved[0] += now.x[code] - lastSnapshot.x[code];
-                moved[1] += now.z[code] - lastSnapshot.z[code];
-            }
-            controlledBefore = side >= 0 ? playerOf[side] : 255;
             lastSnapshot = now;
             snapshotLog.emplace_back(enterCount[16], lastSnapshot);
             return;
@@ -469,8 +460,6 @@ public:
     // Each snapshot with the number of the open-play stretch it belongs to.
     std::vector<std::pair<int, Snapshot>> snapshotLog;
     int playerOf[2] = {255, 255};
-    int controlledBefore = 255;
-    long moved[2] = {};
 };
 
 class Relay : public ::testing::Test {
@@ -572,23 +561,6 @@ TEST_F(Relay, PlaysAWholeMatchWithPausesAndARematchThenReportsALostPlayer)
             continue;
         EXPECT_GT(now.elapsed, before.elapsed);
         EXPECT_GE(now.clock, before.clock);
-    }
-
-    // Each player's keys move the footballer he controls: left, then right, the opposite way.
-    auto heldMove = [&](Client& c, uint32_t keys) {
-        c.moved[0] = c.moved[1] = 0;
-        c.keys = keys;
-        Run(a, b, 1500, [] { return false; });
-        c.keys = 0;
-        return std::make_pair(c.moved[0], c.moved[1]);
-    };
-    for (Client* c : {&a, &b}) {
-        ASSERT_TRUE(Run(a, b, 30000, [&] { return a.state == 16 && b.state == 16; })) << relay.Log();
-        const auto left = heldMove(*c, 0x10);
-        const auto right = heldMove(*c, 0x40);
-        const long dot = left.first * right.first + left.second * right.second;
-        EXPECT_LT(dot, 0) << c->m_name << ": left (" << left.first << "," << left.second << ") right ("
-                          << right.first << "," << right.second << ")";
     }
 
     // A pause from either player stops both, with that player as the pauser; his resume goes on.
