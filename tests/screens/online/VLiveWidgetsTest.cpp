@@ -246,72 +246,25 @@ TEST(InputBox, TypesThroughTheOneKeyboard)
 
 // --- Drawing through the host ---
 
-#include "engine/ASprite.h"
-#include "engine/Graphics.h"
-#include "engine/Image.h"
-#include "engine/SpriteWriter.h"
 #include "screens/online/CVLiveFont.h"
+#include "screens/online/OnlineTestKit.h"
 #include "screens/online/VLiveScreen.h"
 
 namespace {
 
-// A graphics object that records the regions drawn (by their source x) and the fills.
-class RecordingGraphics : public CGraphics {
-public:
-    std::vector<int> regions;
-    int fills = 0;
-    unsigned ToNativeColor(unsigned c) override { return c; }
-    unsigned ToRGB24Color(unsigned c) override { return c; }
-    void SetPixel(int, int, unsigned) override {}
-    void DrawRegion(CImage*, int sx, int, int, int, int, int, int, unsigned) override { regions.push_back(sx); }
-    void DrawRegion_NoClip_NoTranslat(CImage*, int, int, int, int, int, int, int, unsigned) override {}
-    void FillRect(int, int, int, int) override { ++fills; }
-    void DrawArc(int, int, int, int) override {}
-    void DrawLine_NoClip_NoTranslat(int, int, int, int) override {}
-    void DrawCircle(int, int, int) override {}
-    void FillCircle(int, int, int) override {}
-    void FillHLineT(int, int, int, int, CImage*, void*, int, int, unsigned) override {}
-    void SetClip(int x, int y, int w, int h) override
-    {
-        m_nClipLeft = static_cast<int16_t>(x);
-        m_nClipTop = static_cast<int16_t>(y);
-        m_nClipRight = static_cast<int16_t>(x + w);
-        m_nClipBottom = static_cast<int16_t>(y + h);
-    }
-};
-
-// A host whose sprites have one 8 x 8 module per frame at source x = 1000 + 10 f, and whose fonts
-// have 219 glyphs 6 wide at source x = 10 g.
+// A host whose menu and box sprites are frame sprites and whose fonts are glyph sprites with
+// glyphs 6 wide (see OnlineTestKit.h).
 class FakeHost : public CVLiveScreenHandler {
 public:
-    RecordingGraphics g;
+    onlinetest::RecordingGraphics g;
     CMutableImage picture{1, 1, 16};
-    ASprite sprite;
+    std::unique_ptr<ASprite> sprite{onlinetest::MakeFrameSprite(&picture)};
     CCVLiveFont fonts[FONT_COUNT];
 
     FakeHost()
     {
-        g.SetClip(0, 0, 480, 320);
-        CSpriteWriter w;
-        for (int f = 0; f < 20; ++f)
-            w.AddModuleFrame(w.AddModule(1000 + 10 * f, 0, 8, 8));
-        std::vector<uint8_t> bytes;
-        EXPECT_TRUE(w.Build(bytes, nullptr));
-        EXPECT_TRUE(sprite.Load(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
-        sprite.SetImage(&picture);
-        for (CCVLiveFont& font : fonts) {
-            CSpriteWriter fw;
-            CSpriteWriter::Frame frame;
-            for (int m = 0; m < 219; ++m)
-                frame.placements.push_back({fw.AddModule(10 * m, 0, 6, 10), 0, 0, 0, false});
-            fw.AddFrame(frame);
-            std::vector<uint8_t> fb;
-            EXPECT_TRUE(fw.Build(fb, nullptr));
-            ASprite* glyphs = new ASprite;
-            EXPECT_TRUE(glyphs->Load(reinterpret_cast<const char*>(fb.data()), static_cast<int>(fb.size())));
-            glyphs->SetImage(&picture);
-            font.SetSprite(glyphs, true);
-        }
+        for (CCVLiveFont& font : fonts)
+            font.SetSprite(onlinetest::MakeGlyphSprite([](int) { return 6; }, &picture), true);
     }
     int PushCVLiveState(CVLiveState*) override { return 0; }
     int PopCVLiveState(bool) override { return 0; }
@@ -323,28 +276,12 @@ public:
     void ClearScreen() override {}
     CCVLiveFont* GetFont(int index) override { return &fonts[index]; }
     CGraphics* GetGraphics() override { return &g; }
-    ASprite* GetASprite(int index) override { return index == 1 || index == 3 ? &sprite : nullptr; }
+    ASprite* GetASprite(int index) override { return index == 1 || index == 3 ? sprite.get() : nullptr; }
     void DrawButton(_TouchRect) override {}
     void DrawImage(CImage*, int, int, int) override {}
 
-    // The sprite frames drawn, in order.
-    std::vector<int> Frames() const
-    {
-        std::vector<int> out;
-        for (int sx : g.regions)
-            if (sx >= 1000)
-                out.push_back((sx - 1000) / 10);
-        return out;
-    }
-    // The glyphs drawn as ASCII text.
-    std::string Text() const
-    {
-        std::string s;
-        for (int sx : g.regions)
-            if (sx < 1000)
-                s += static_cast<char>(sx / 10 + 32);
-        return s;
-    }
+    std::vector<int> Frames() const { return g.Frames(); }
+    std::string Text() const { return g.Text(); }
 };
 
 TEST(VLiveWidgets, AnItemDrawsItsPicturesAndTitleOnlyWhileShown)
