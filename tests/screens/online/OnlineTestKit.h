@@ -69,6 +69,17 @@ public:
     static constexpr int kFrameRow = 50;
 };
 
+// The sprite a writer builds, over the picture given.
+inline ASprite* BuildSprite(const CSpriteWriter& w, CImage* picture)
+{
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(w.Build(bytes, nullptr));
+    ASprite* sprite = new ASprite;
+    EXPECT_TRUE(sprite->Load(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+    sprite->SetImage(picture);
+    return sprite;
+}
+
 // A glyph sprite of 219 modules in frame 0 (module m at x = 100 m, row 0, 10 high, as wide as
 // width(m) says), over the picture given.
 template <typename Width>
@@ -79,12 +90,7 @@ ASprite* MakeGlyphSprite(Width width, CImage* picture)
     for (int m = 0; m < 219; ++m)
         frame.placements.push_back({w.AddModule(RecordingGraphics::kGlyphStep * m, 0, width(m), 10), 0, 0, 0, false});
     w.AddFrame(frame);
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(w.Build(bytes, nullptr));
-    ASprite* sprite = new ASprite;
-    EXPECT_TRUE(sprite->Load(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
-    sprite->SetImage(picture);
-    return sprite;
+    return BuildSprite(w, picture);
 }
 
 // A sprite of 20 frames, frame f one 8 x 8 module at x = 100 f of row 50.
@@ -93,12 +99,7 @@ inline ASprite* MakeFrameSprite(CImage* picture)
     CSpriteWriter w;
     for (int f = 0; f < 20; ++f)
         w.AddModuleFrame(w.AddModule(RecordingGraphics::kGlyphStep * f, RecordingGraphics::kFrameRow, 8, 8));
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(w.Build(bytes, nullptr));
-    ASprite* sprite = new ASprite;
-    EXPECT_TRUE(sprite->Load(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
-    sprite->SetImage(picture);
-    return sprite;
+    return BuildSprite(w, picture);
 }
 
 }  // namespace onlinetest
