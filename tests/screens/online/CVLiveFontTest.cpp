@@ -176,6 +176,38 @@ TEST(CVLiveFont, ALineTooWideIsCutWithDotsAndTheCutAlwaysEnds)
         EXPECT_EQ(t.font.CutToWidth(c.text, c.width), c.shown) << c.text;
 }
 
+TEST(CVLiveFont, AnchorsPlaceTheTextAroundItsPoint)
+{
+    TestFont t;
+    t.font.SetCharSpacing(0);
+    // "ab" is 12 wide and 10 high.
+    struct Case {
+        int anchor;
+        int x, y;  // where the first glyph lands for the point 100, 50
+    } cases[] = {
+        {CGraphics::LEFT | CGraphics::TOP, 100, 50},
+        {CGraphics::HCENTER | CGraphics::TOP, 94, 50},
+        {CGraphics::RIGHT | CGraphics::TOP, 88, 50},
+        {CGraphics::LEFT | CGraphics::VCENTER, 100, 45},
+        {CGraphics::LEFT | CGraphics::BOTTOM, 100, 40},
+        {CGraphics::HCENTER | CGraphics::VCENTER, 94, 45},
+    };
+    for (const Case& c : cases) {
+        RecordingGraphics g;
+        t.font.DrawString(&g, "ab", 100, 50, c.anchor);
+        ASSERT_EQ(g.regions.size(), 2u) << c.anchor;
+        EXPECT_EQ(g.regions[0].x, c.x) << c.anchor;
+        EXPECT_EQ(g.regions[0].y, c.y) << c.anchor;
+        EXPECT_EQ(g.regions[1].x, c.x + 6) << c.anchor;
+    }
+    // A font whose glyph sprite is missing draws nothing and says so.
+    CCVLiveFont missing;
+    EXPECT_FALSE(missing.Load("no_such_font"));
+    RecordingGraphics g;
+    missing.DrawString(&g, "ab", 0, 0, CGraphics::LEFT | CGraphics::TOP);
+    EXPECT_TRUE(g.regions.empty());
+}
+
 TEST(CVLiveFont, MeasuringTakesTheWidestLineAndTheRange)
 {
     TestFont t;
