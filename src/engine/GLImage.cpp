@@ -26,6 +26,18 @@ void SetFilters()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+// A new texture of 8-bit RGBA rows; its name.
+GLuint UploadRgba(const std::vector<uint8_t>& rgba, int w, int h)
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    SetFilters();
+    return name;
+}
+
 } // namespace
 
 CGLImage::CGLImage()
@@ -81,13 +93,7 @@ CGLImage::CGLImage(char* data, int length)
     m_bHasAlpha = true;
     m_nBpp = 32;
     SetSize(w, h, w * 4);
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    SetFilters();
-    m_nTexture = name;
+    m_nTexture = UploadRgba(rgba, w, h);
 }
 
 CGLImage::~CGLImage()
@@ -179,11 +185,5 @@ int GenTextureFromPNGBuf(char* data, int length, int& w, int& h)
     std::vector<uint8_t> rgba;
     if (!PngImage::Decode(data, length, rgba, w, h, nullptr))
         return 0;
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    SetFilters();
-    return static_cast<int>(name);
+    return static_cast<int>(UploadRgba(rgba, w, h));
 }

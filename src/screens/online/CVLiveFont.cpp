@@ -1,6 +1,7 @@
 #include "screens/online/CVLiveFont.h"
 
 #include "engine/ASprite.h"
+#include "engine/GLImage.h"
 #include "engine/Graphics.h"
 #include "engine/ImageFileManager.h"
 #include "engine/OnlineGlyphs.h"
@@ -41,7 +42,7 @@ CCVLiveFont::~CCVLiveFont()
 bool CCVLiveFont::Load(const char* spriteName)
 {
     CImageFileManager* images = CImageFileManager::GetInstance();
-    CImage* image = images ? reinterpret_cast<CImage*>(images->GetImage(IMAGE_FILE_FONT)) : nullptr;
+    CImage* image = images ? images->GetImage(IMAGE_FILE_FONT) : nullptr;
     ASprite* sprite = new ASprite(spriteName, image, 0, false);
     SetSprite(sprite, true);
     if (sprite->GetFrameCount() < 1 || sprite->GetFModules(0) <= GLYPH_UNKNOWN) {

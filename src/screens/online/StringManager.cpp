@@ -1,6 +1,7 @@
 #include "screens/online/StringManager.h"
 
 #include "engine/MemoryStream.h"
+#include "link/online/OnlineLanguage.h"
 #include "platform/Log.h"
 
 #include <cstring>
@@ -13,7 +14,6 @@ int StringManager::s_nLanguage = 0;
 namespace {
 
 const char* const kFileCodes[StringManager::LANGUAGE_COUNT] = {"EN", "EN", "DE", "FR", "IT", "SP"};
-const char* const kServerCodes[StringManager::LANGUAGE_COUNT] = {"EN", "EN", "DE", "FR", "IT", "ES"};
 const char kUnknown[] = "?";
 
 } // namespace
@@ -25,7 +25,7 @@ const char* StringManager::FileCode(int slot)
 
 const char* StringManager::ServerCode(int slot)
 {
-    return slot >= 0 && slot < LANGUAGE_COUNT ? kServerCodes[slot] : kServerCodes[0];
+    return ServerLanguageCode(slot);
 }
 
 int StringManager::getLangIndexFromServer(const char* code)
@@ -33,7 +33,7 @@ int StringManager::getLangIndexFromServer(const char* code)
     if (!code)
         return 0;
     for (int i = 0; i < LANGUAGE_COUNT; ++i)
-        if (std::strcmp(code, kServerCodes[i]) == 0)
+        if (std::strcmp(code, ServerLanguageCode(i)) == 0)
             return i;
     return 0;
 }

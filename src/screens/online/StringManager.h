@@ -36,7 +36,8 @@ public:
 
     // The file code of a slot ("EN", "EN", "DE", "FR", "IT", "SP").
     static const char* FileCode(int slot);
-    // The code sent to the service for a slot ("EN", "EN", "DE", "FR", "IT", "ES").
+    // The code sent to the service for a slot ("EN", "EN", "DE", "FR", "IT", "ES"; the online
+    // client's own mapping).
     static const char* ServerCode(int slot);
     // The slot of a code the service sent; 0 when none matches.
     static int getLangIndexFromServer(const char* code);

@@ -22,6 +22,16 @@ char* CopyText(const char* text)
     return copy;
 }
 
+// Replaces an owned text by a copy of another; a null text is ignored.
+void ReplaceText(char*& owned, const char* text)
+{
+    if (!text)
+        return;
+    char* copy = CopyText(text);
+    delete[] owned;
+    owned = copy;
+}
+
 } // namespace
 
 bool RectContains(const _TouchRect& rect, int px, int py)
@@ -83,11 +93,7 @@ void MenuItem::SetSelPic(int sprite, int frame, int x, int y)
 
 void MenuItem::SetTitle(const char* title)
 {
-    if (!title)
-        return;
-    char* copy = CopyText(title);
-    delete[] m_pTitle;
-    m_pTitle = copy;
+    ReplaceText(m_pTitle, title);
 }
 
 void MenuItem::Repaint(CVLiveScreenHandler* host)
@@ -325,11 +331,7 @@ void CCVLiveMessageBox::SetTitle(const char* title)
 
 void CCVLiveMessageBox::SetText(const char* text)
 {
-    if (!text)
-        return;
-    char* copy = CopyText(text);
-    delete[] m_pText;
-    m_pText = copy;
+    ReplaceText(m_pText, text);
 }
 
 bool CCVLiveMessageBox::IsOn(const _TouchPoint& p) const

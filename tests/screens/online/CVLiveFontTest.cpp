@@ -8,6 +8,7 @@
 #include "engine/Graphics.h"
 #include "engine/Image.h"
 #include "engine/SpriteWriter.h"
+#include "screens/online/OnlineTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -17,72 +18,14 @@
 
 namespace {
 
-// A CGraphics that records the regions it is asked to draw.
-class RecordingGraphics : public CGraphics {
-public:
-    struct Region {
-        int sx, x, y;
-    };
-    std::vector<Region> regions;
+using onlinetest::RecordingGraphics;
 
-    RecordingGraphics() { SetClip(0, 0, 480, 320); }
-    // No target picture: the clip is taken as given.
-    void SetClip(int x, int y, int w, int h) override
-    {
-        m_nClipLeft = static_cast<int16_t>(x);
-        m_nClipTop = static_cast<int16_t>(y);
-        m_nClipRight = static_cast<int16_t>(x + w);
-        m_nClipBottom = static_cast<int16_t>(y + h);
-    }
-    unsigned ToNativeColor(unsigned c) override { return c; }
-    unsigned ToRGB24Color(unsigned c) override { return c; }
-    void SetPixel(int, int, unsigned) override {}
-    void DrawRegion(CImage*, int sx, int, int, int, int, int x, int y, unsigned) override { regions.push_back({sx, x, y}); }
-    void DrawRegion_NoClip_NoTranslat(CImage*, int, int, int, int, int, int, int, unsigned) override {}
-    void FillRect(int, int, int, int) override {}
-    void DrawArc(int, int, int, int) override {}
-    void DrawLine_NoClip_NoTranslat(int, int, int, int) override {}
-    void DrawCircle(int, int, int) override {}
-    void FillCircle(int, int, int) override {}
-    void FillHLineT(int, int, int, int, CImage*, void*, int, int, unsigned) override {}
-
-    // The glyphs drawn, in order.
-    std::vector<int> Glyphs() const
-    {
-        std::vector<int> out;
-        for (const Region& r : regions)
-            out.push_back(r.sx / 100);
-        return out;
-    }
-    // The drawn glyphs as ASCII text ('#' for a glyph outside ASCII).
-    std::string Text() const
-    {
-        std::string s;
-        for (int g : Glyphs())
-            s += g < 96 ? static_cast<char>(g + 32) : '#';
-        return s;
-    }
-};
-
-// A glyph sprite of 219 modules in frame 0: module m at x = 100 m, every glyph 6 wide except
-// the space (4) and 'W' (12), all 10 high. Character spacing 1 unless a test sets another.
+// A glyph sprite whose glyphs are 6 wide except the space (4) and 'W' (12), all 10 high.
+// Character spacing 1 unless a test sets another.
 struct TestFont {
     CCVLiveFont font;
     CMutableImage picture{1, 1, 16};
-    TestFont()
-    {
-        CSpriteWriter w;
-        CSpriteWriter::Frame frame;
-        for (int m = 0; m < 219; ++m)
-            frame.placements.push_back({w.AddModule(100 * m, 0, Width(m), 10), 0, 0, 0, false});
-        w.AddFrame(frame);
-        std::vector<uint8_t> bytes;
-        EXPECT_TRUE(w.Build(bytes, nullptr));
-        ASprite* sprite = new ASprite;
-        EXPECT_TRUE(sprite->Load(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
-        sprite->SetImage(&picture);
-        font.SetSprite(sprite, true);
-    }
+    TestFont() { font.SetSprite(onlinetest::MakeGlyphSprite(Width, &picture), true); }
     static int Width(int m) { return m == 0 ? 4 : m == 'W' - 32 ? 12 : 6; }
 };
 
@@ -198,7 +141,7 @@ TEST(CVLiveFont, NumbersGroupTheirDigitsAsTheLanguageSlotDoes)
         std::sort(r.begin(), r.end(), [](auto& a, auto& b) { return a.x < b.x; });
         std::string s;
         for (auto& region : r)
-            s += static_cast<char>(region.sx / 100 + 32);
+            s += static_cast<char>(region.sx / RecordingGraphics::kGlyphStep + 32);
         EXPECT_EQ(s, c.drawn) << "slot " << c.slot;
     }
     // In slot 3 the groups stand apart by a space's width: 1 234 567.
@@ -231,6 +174,38 @@ TEST(CVLiveFont, ALineTooWideIsCutWithDotsAndTheCutAlwaysEnds)
     };
     for (const Case& c : cases)
         EXPECT_EQ(t.font.CutToWidth(c.text, c.width), c.shown) << c.text;
+}
+
+TEST(CVLiveFont, AnchorsPlaceTheTextAroundItsPoint)
+{
+    TestFont t;
+    t.font.SetCharSpacing(0);
+    // "ab" is 12 wide and 10 high.
+    struct Case {
+        int anchor;
+        int x, y;  // where the first glyph lands for the point 100, 50
+    } cases[] = {
+        {CGraphics::LEFT | CGraphics::TOP, 100, 50},
+        {CGraphics::HCENTER | CGraphics::TOP, 94, 50},
+        {CGraphics::RIGHT | CGraphics::TOP, 88, 50},
+        {CGraphics::LEFT | CGraphics::VCENTER, 100, 45},
+        {CGraphics::LEFT | CGraphics::BOTTOM, 100, 40},
+        {CGraphics::HCENTER | CGraphics::VCENTER, 94, 45},
+    };
+    for (const Case& c : cases) {
+        RecordingGraphics g;
+        t.font.DrawString(&g, "ab", 100, 50, c.anchor);
+        ASSERT_EQ(g.regions.size(), 2u) << c.anchor;
+        EXPECT_EQ(g.regions[0].x, c.x) << c.anchor;
+        EXPECT_EQ(g.regions[0].y, c.y) << c.anchor;
+        EXPECT_EQ(g.regions[1].x, c.x + 6) << c.anchor;
+    }
+    // A font whose glyph sprite is missing draws nothing and says so.
+    CCVLiveFont missing;
+    EXPECT_FALSE(missing.Load("no_such_font"));
+    RecordingGraphics g;
+    missing.DrawString(&g, "ab", 0, 0, CGraphics::LEFT | CGraphics::TOP);
+    EXPECT_TRUE(g.regions.empty());
 }
 
 TEST(CVLiveFont, MeasuringTakesTheWidestLineAndTheRange)

@@ -282,6 +282,23 @@ TEST(OnlineContent, TheFramesAndFontsDrawAPage)
             g.EndDraw2D(true);
             gvtest::SavePng(gvtest::ReadLandscape(), std::string(GV_BINARY_DIR) + "/online-look-box-" + std::to_string(slot) + ".png");
         }
+        // The fourteen fonts, one line each, with the letters French and Spanish need.
+        static const int kSpacing[14] = {-6, 0, -5, 1, 0, 0, 0, -6, 0, -5, 0, 0, 0, 0};
+        g.BeginDraw2D(320, 480);
+        g.ResetClip();
+        g.SetARGBColor(0xffffffff);
+        bg.PaintFrame(&g, 0, 0, 0);
+        int y = 4;
+        for (int i = 0; i < 14; ++i) {
+            CCVLiveFont f;
+            ASSERT_TRUE(f.Load(("font" + std::to_string(i + 1)).c_str()));
+            f.SetCharSpacing(kSpacing[i]);
+            const std::string line = std::to_string(i) + ": \xC3\x89t\xC3\xA9 \xC3\xA0 \xC3\xA7" "a \xC2\xBF" "Espa\xC3\xB1ol? \xC2\xA1s\xC3\xAD! 0-9 \xE2\x82\xAC";
+            f.DrawString(&g, line.c_str(), 8, y, CGraphics::LEFT | CGraphics::TOP);
+            y += f.GetLineHeight() - 2;
+        }
+        g.EndDraw2D(true);
+        gvtest::SavePng(gvtest::ReadLandscape(), std::string(GV_BINARY_DIR) + "/online-look-fonts.png");
         StringManager::SetCurrent(nullptr, 0);
     }
     CImageFileManager::Destory();

@@ -243,3 +243,106 @@ TEST(InputBox, TypesThroughTheOneKeyboard)
 }
 
 } // namespace
+
+// --- Drawing through the host ---
+
+#include "screens/online/CVLiveFont.h"
+#include "screens/online/OnlineTestKit.h"
+#include "screens/online/VLiveScreen.h"
+
+namespace {
+
+// A host whose menu and box sprites are frame sprites and whose fonts are glyph sprites with
+// glyphs 6 wide (see OnlineTestKit.h).
+class FakeHost : public CVLiveScreenHandler {
+public:
+    onlinetest::RecordingGraphics g;
+    CMutableImage picture{1, 1, 16};
+    std::unique_ptr<ASprite> sprite{onlinetest::MakeFrameSprite(&picture)};
+    CCVLiveFont fonts[FONT_COUNT];
+
+    FakeHost()
+    {
+        for (CCVLiveFont& font : fonts)
+            font.SetSprite(onlinetest::MakeGlyphSprite([](int) { return 6; }, &picture), true);
+    }
+    int PushCVLiveState(CVLiveState*) override { return 0; }
+    int PopCVLiveState(bool) override { return 0; }
+    CVLiveState* GetCurState() override { return nullptr; }
+    void TerminateGame() override {}
+    CVLiveState* GetChatState() override { return nullptr; }
+    void QueueDisconnect(CVLiveState*) override {}
+    void QueueInvitation(CVLiveState*, const char*, const char*, const char*) override {}
+    void ClearScreen() override {}
+    CCVLiveFont* GetFont(int index) override { return &fonts[index]; }
+    CGraphics* GetGraphics() override { return &g; }
+    ASprite* GetASprite(int index) override { return index == 1 || index == 3 ? sprite.get() : nullptr; }
+    void DrawButton(_TouchRect) override {}
+    void DrawImage(CImage*, int, int, int) override {}
+
+    std::vector<int> Frames() const { return g.Frames(); }
+    std::string Text() const { return g.Text(); }
+};
+
+TEST(VLiveWidgets, AnItemDrawsItsPicturesAndTitleOnlyWhileShown)
+{
+    struct Case {
+        const char* what;
+        bool visible, selected;
+        std::vector<int> frames;
+        std::string text;
+    } cases[] = {
+        {"shown", true, false, {5}, "Go"},
+        {"held", true, true, {5, 6}, "Go"},
+        {"hidden", false, true, {}, ""},
+    };
+    for (const Case& c : cases) {
+        FakeHost host;
+        ClickLog log;
+        MenuItem item(&log, 1, Rect(408, 283, 72, 32), "Go");
+        item.SetPic(1, 5, 0, 0);
+        item.SetSelPic(1, 6, 0, 0);
+        item.SetVisible(c.visible);
+        item.SetSelected(c.selected);
+        item.Repaint(&host);
+        EXPECT_EQ(host.Frames(), c.frames) << c.what;
+        EXPECT_EQ(host.Text(), c.text) << c.what;
+    }
+    // A picture of a missing sprite or frame -1 is not drawn.
+    FakeHost host;
+    ClickLog log;
+    MenuItem item(&log, 1, Rect(0, 0, 72, 32), nullptr);
+    item.SetPic(2, 5, 0, 0);
+    item.SetSelPic(1, -1, 0, 0);
+    item.SetSelected(true);
+    item.Repaint(&host);
+    EXPECT_TRUE(host.Frames().empty());
+}
+
+TEST(VLiveWidgets, TheTwoLineFontGetsItsTightSpacingOnlyWhileAnItemDraws)
+{
+    FakeHost host;
+    ClickLog log;
+    host.fonts[9].SetLineSpacing(4);
+    MenuItem item(&log, 1, Rect(0, 0, 30, 40), "ab cd");
+    item.SetFont(9);
+    item.Repaint(&host);
+    EXPECT_EQ(host.Text(), "abcd");  // wrapped to the item's width, both lines drawn
+    EXPECT_EQ(host.fonts[9].GetLineSpacing(), 4);
+}
+
+TEST(VLiveWidgets, TheMessageBoxDimsThePageAndDrawsItsBoxTitleAndText)
+{
+    FakeHost host;
+    CCVLiveMessageBox box("T", "some words that wrap|into lines");
+    box.Repaint(&host);
+    EXPECT_EQ(host.g.fills, 1);
+    EXPECT_EQ(host.Frames(), std::vector<int>{13});
+    EXPECT_EQ(host.Text(), "Tsomewordsthatwrap|intolines");
+    FakeHost bare;
+    CCVLiveMessageBox untitled(nullptr, "x");
+    untitled.Repaint(&bare);
+    EXPECT_EQ(bare.Text(), "x");
+}
+
+} // namespace

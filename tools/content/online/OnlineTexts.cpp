@@ -46,12 +46,10 @@ bool ReadTexts(ContentContext& ctx, const char* file, std::vector<std::string>& 
             continue;
         const size_t space = line.find(' ');
         int id = -1;
-        try {
+        if (space != std::string::npos && space > 0 && space <= 3 &&
+            line.find_first_not_of("0123456789") == space)
             id = std::stoi(line.substr(0, space));
-        } catch (...) {
-            id = -1;
-        }
-        if (space == std::string::npos || id < 0 || id >= kTextCount) {
+        if (id < 0 || id >= kTextCount) {
             ctx.Error("%s:%d: a line is an id 0..%d, a space and the text", file, number, kTextCount - 1);
             ok = false;
             continue;
