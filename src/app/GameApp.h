@@ -24,6 +24,7 @@ class CReplaySave;
 class CResourceManager;
 class CSoundManager;
 class CMatchHistorySave;
+class COnlineUtility;
 class CTournament;
 class CYoutubeManager;
 struct _TouchList;
@@ -113,6 +114,26 @@ public:
     // Opens the online login in the game's look for the GV league; once logged in the league's
     // online ranking follows.
     virtual void EnterCorvaneLiveLoginForGVLeague() = 0;
+    // Opens the online service from the front end (its login, then its hub).
+    virtual void EnterCorvaneLiveActive() = 0;
+    // The online service as its screens reach the application. The status: 0 not in it, 1 a
+    // login for the multiplayer menus, 2 entered from the front end, 3 a login for the GV league.
+    virtual int GetCorvaneLiveStatus() const = 0;
+    // While the online screens are shown they have the frame (input and painting).
+    virtual bool IsCVLiveShown() const = 0;
+    virtual void SetCVLiveShown(bool shown) = 0;
+    // Leaves the online service: the game is back on the screen it was entered from.
+    virtual void ExitCorvaneLive() = 0;
+    // The login is done: the online multiplayer hub (menu 57) or the GV league's online ranking
+    // (menu 37) takes the screen back.
+    virtual void SwitchToOnlineMainMenu() = 0;
+    virtual void SwitchToGVLeagueRankingMenu() = 0;
+    // Keeps the online user id of the login (a copy; null forgets it).
+    virtual void SetCVLiveUID(const char* uid) = 0;
+    // The game's own online features (league scores, user state); null outside the service.
+    virtual COnlineUtility* GetOnlineUtility() const = 0;
+    // The pointer of this frame as the screens see it (a tap shorter than a frame included).
+    virtual void GetFramePointer(int& x, int& y, bool& pressed) = 0;
     // The developer panels' other switches: the player-speed option and the frame-rate display.
     virtual bool AdjustPlayerSpeed() const = 0;
     virtual void SetAdjustPlayerSpeed(bool on) = 0;

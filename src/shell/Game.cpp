@@ -460,12 +460,16 @@ void CGame::Update()
     if (!m_pCurrentState)
         return;
 
-    if (m_pCVLive && m_eCVLiveStatus != CVL_NONE)
-        m_pCVLive->Update();
-    if (m_pCVLive && m_pCVLive->IsExitRequested())
+    // The online service runs while it is open, shown or not; when it asks to leave, the game is
+    // back on the screen it was entered from.
+    if (m_pCVLive && m_eCVLiveStatus != CVL_NONE && m_pCVLive->Update())
         ExitCorvaneLive();
-    if (m_bCVLiveShown)
+    else if (m_pCVLive && m_pCVLive->IsExitRequested())
+        ExitCorvaneLive();
+    if (m_bCVLiveShown && m_pCVLive)
         return;
+    // Shown without a host to draw it would freeze the game on nothing.
+    m_bCVLiveShown = false;
 
     if (m_pOnlineUtility)
         m_pOnlineUtility->Update();
@@ -812,6 +816,12 @@ void CGame::KeyEvent(int key, bool down)
     // TextEvent), and the screen under it never sees those keys.
     if (down && CCustomControl::s_bIsEditMode && CCustomControl::TypeKey(key))
         return;
+    // The online screens take the keys while they are shown.
+    if (m_bCVLiveShown && m_pCVLive) {
+        if (down)
+            m_pCVLive->KeyEvent(key);
+        return;
+    }
     if (!m_pKeypad[0] || !m_Keyboard.KeyEvent(key, down))
         return;
     // Each key reaches the keypad once: in a match through the touch it stands for (only the skip
@@ -826,6 +836,21 @@ void CGame::TextEvent(const char* text)
 {
     if (CCustomControl::s_bIsEditMode)
         CCustomControl::TypeText(text);
+    else if (m_bCVLiveShown && m_pCVLive)
+        m_pCVLive->TextEvent(text);
+}
+
+void CGame::GetFramePointer(int& x, int& y, bool& pressed)
+{
+    x = g_mouseX;
+    y = g_mouseY;
+    pressed = g_bMousePressed;
+    // A tap that went down and up between two updates is seen down now and up at the next.
+    if (g_nMouseDowns != m_nSeenMouseDowns) {
+        m_nSeenMouseDowns = g_nMouseDowns;
+        pressed = pressed || !m_bFramePointerDown;
+    }
+    m_bFramePointerDown = pressed;
 }
 
 bool CGame::IsKeyPressed(int mask)

@@ -178,12 +178,16 @@ public:
     // the player stays logged in for a multiplayer login, deleted when he leaves.
     void InitializeCorvaneLive();
     void UnInitializeCorvaneLive(int keep) override;
-    void EnterCorvaneLiveActive();
+    void EnterCorvaneLiveActive() override;
     void EnterCorvaneLiveLogin();
     void EnterCorvaneLiveLoginForGVLeague() override;
-    void ExitCorvaneLive();
-    void SwitchToOnlineMainMenu();
-    void SwitchToGVLeagueRankingMenu();
+    void ExitCorvaneLive() override;
+    void SwitchToOnlineMainMenu() override;
+    void SwitchToGVLeagueRankingMenu() override;
+    int GetCorvaneLiveStatus() const override { return m_eCVLiveStatus; }
+    void SetCVLiveShown(bool shown) override { m_bCVLiveShown = shown; }
+    COnlineUtility* GetOnlineUtility() const override { return m_pOnlineUtility; }
+    void GetFramePointer(int& x, int& y, bool& pressed) override;
     // The friends screens leave to play a friend: 1 and 3 go to the online multiplayer hub, 2
     // opens the online login at the next menu state.
     void AutoStartGame(int mode, const char* partner);
@@ -251,10 +255,9 @@ public:
     bool InstallDatabasePack(const char* data, int length) override;
 
     const char* GetCVLiveUID() const override { return m_pCVLiveUID; }
-    void SetCVLiveUID(const char* uid);
+    void SetCVLiveUID(const char* uid) override;
     void SetCorvaneLiveStatus(CorvaneLiveStatus status) { m_eCVLiveStatus = status; }
-    CorvaneLiveStatus GetCorvaneLiveStatus() const { return m_eCVLiveStatus; }
-    bool IsCVLiveShown() const { return m_bCVLiveShown; }
+    bool IsCVLiveShown() const override { return m_bCVLiveShown; }
 
     bool AdjustGVCamera() const { return m_bAdjustGVCamera; }
     void SetAdjustGVCamera(bool on) { m_bAdjustGVCamera = on; }
@@ -387,6 +390,8 @@ private:
     COnlineUtility* m_pOnlineUtility = nullptr;
     int m_nCVLiveEntryKind = 0;
     char* m_pCVLiveUID = nullptr;
+    // The pointer was down in the last frame the online screens read it.
+    bool m_bFramePointerDown = false;
 
     bool m_bNewsFeed;
 };

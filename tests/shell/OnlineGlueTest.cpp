@@ -14,6 +14,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "platform/AppPath.h"
+#include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/TestGame.h"
 
@@ -25,10 +26,23 @@
 
 namespace {
 
+// A first screen that stays until the test ends it.
+class StayingScreen : public CVLiveState {
+public:
+    explicit StayingScreen(CVLiveStateHandler* host)
+        : CVLiveState(host, false)
+    {
+    }
+    void SwitchState() override {}
+    int State() override { return CVLIVE_STATE_LOGIN; }
+    bool IsProcess() override { return false; }
+};
+
 class OnlineGlueTest : public ::testing::Test {
 protected:
     gvtest::TestGame app;
     CGame* game = nullptr;
+    CCVLive::ScreenMaker shipped = nullptr;
     CMenuFactory* factory = nullptr;
 
     void SetUp() override
@@ -42,9 +56,13 @@ protected:
         game->SetMenuFactory(factory);
         COnlineState::SetLoggedIn(false);
         COnlineState::m_nState = COnlineState::m_nProcessState = COnlineState::m_nMatchState = 0;
+        // The service stays open until a test leaves it, whatever frames the test runs.
+        shipped = CCVLive::GetLoginMaker();
+        CCVLive::SetLoginMaker([](CCVLive* host) -> CVLiveState* { return new StayingScreen(host); });
     }
     void TearDown() override
     {
+        CCVLive::SetLoginMaker(shipped);
         setApplicationPath(nullptr);
         COnlineState::SetLoggedIn(false);
         COnlineState::m_nState = COnlineState::m_nProcessState = COnlineState::m_nMatchState = 0;
@@ -153,14 +171,40 @@ TEST_F(OnlineGlueTest, AMultiplayerLoginKeepsTheServiceWhileLoggedIn)
 TEST_F(OnlineGlueTest, TheScreensExitRequestIsTakenAtTheNextFrame)
 {
     app.EnterState(CGameState::GS_MENU);
+    struct Case {
+        const char* how;
+        void (*leave)(CCVLive*);
+    } cases[] = {
+        {"a screen asks", [](CCVLive* host) { host->TerminateGame(); }},
+        {"the last screen goes", [](CCVLive* host) { host->PopCVLiveState(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        game->EnterCorvaneLiveActive();
+        game->Update();
+        ASSERT_TRUE(game->IsCVLiveShown());
+        ASSERT_NE(game->GetCVLive(), nullptr);
+        c.leave(game->GetCVLive());
+        game->Update();
+        EXPECT_FALSE(game->IsCVLiveShown());
+        EXPECT_EQ(game->GetCVLive(), nullptr);
+        EXPECT_FALSE(OnlineObjectsExist());
+    }
+}
+
+TEST_F(OnlineGlueTest, WhileShownTheScreensTakeTheKeysAndTheGameStateWaits)
+{
+    app.EnterState(CGameState::GS_MENU);
+    factory->ChangeMenu(MENU_GAME_MODE, 0, 0);
     game->EnterCorvaneLiveActive();
     game->Update();
-    ASSERT_TRUE(game->IsCVLiveShown());
-    game->GetCVLive()->RequestExit();
+    game->KeyEvent(GvKey::Escape, true);
+    game->KeyEvent(GvKey::Escape, false);
     game->Update();
-    EXPECT_FALSE(game->IsCVLiveShown());
-    EXPECT_EQ(game->GetCVLive(), nullptr);
-    EXPECT_FALSE(OnlineObjectsExist());
+    game->Update();
+    EXPECT_EQ(factory->GetCurMenuID(), MENU_GAME_MODE) << "the menu under the service saw no key";
+    EXPECT_TRUE(game->IsCVLiveShown());
+    game->ExitCorvaneLive();
 }
 
 TEST_F(OnlineGlueTest, TheOnlineHubIsOpenedOnlyFromTheMenus)

@@ -1,42 +1,199 @@
 #pragma once
-// The host of the online service's screens: while it shows, it takes over the frame from the
-// game state. The application object creates it when the player enters the online service and
-// deletes it when he leaves. Interim: until the online screens exist it has nothing to show, so it
-// asks to leave at its first frame and the player stays on the screen that opened it.
+// CCVLive: the host of the online service's screens. The application object creates it when the
+// player enters the online service and deletes it when he leaves; while it exists it owns what the
+// online screens draw with (its resource manager with the online packs, 14 fonts, 5 sprites and
+// the text tables) and a stack of screens, whose top gets the frame's touch and keys, its update
+// and the painting. It also keeps the two small files of the online data folder: the remembered
+// account (the password itself sealed in protected storage, never in the file) and the trophies
+// won offline that wait to be awarded online.
+#include "screens/online/VLiveScreen.h"
 
-#include "platform/Log.h"
+#include <cstdint>
+#include <string>
+#include <vector>
 
-class CCVLive {
+class ASprite;
+class CCVLiveFont;
+class CGLImage;
+class CGraphics;
+class CImage;
+class CResFile;
+class CResourceManager;
+class CVLiveScreen;
+class StringManager;
+
+// The service advert read after login: the main menu shows its title and picture.
+struct CVLiveAdvert {
+    char title[128] = {};
+    char description[128] = {};
+    char link[128] = {};
+    char fileType[10] = {};
+    int attachmentId = 0;
+    int fileSize = 0;
+    int width = 0;
+    int height = 0;
+    int times = 0;
+};
+
+class CCVLive : public CVLiveScreenHandler {
 public:
-    // The four pointers and the flag are the embedding options of the online screens; the game
-    // passes none and false.
-    CCVLive(void*, void*, void*, int onlineLanguage, void*, bool) : m_nLanguage(onlineLanguage) {}
-    virtual ~CCVLive() {}
-    void Initialize() {}
-    void Update() {}
-    // Nothing to draw yet: the first frame it should draw, it says so and asks to leave, and the
-    // application takes the request at its next update.
-    void Paint()
-    {
-        if (!m_bExitRequest)
-            GV_LOG_WARN("[CCVLive] the online service's screens are not part of this game yet; staying offline");
-        RequestExit();
-    }
-    int GetLanguage() const { return m_nLanguage; }
-    bool IsExitRequested() const { return m_bExitRequest != 0; }
-    // Interim: the screens ask to leave the online service.
-    void RequestExit() { m_bExitRequest = 1; }
-
-    // The trophy file "gvb_trophy.sav" in the online data folder (1024 bytes: a 15-byte header,
-    // the bound account, one byte per trophy): the achievements won offline wait there to be
-    // awarded online. Marks trophy index 0..1004 as won; 1, or 0 when the index is out of range
-    // or the file cannot be written (nothing is stored then). folder: the application folder
-    // ending in "/", or null for the running game's.
-    static int NotifyTrophy(int index, const char* folder = nullptr);
+    enum { STACK_SLOTS = 20, MAX_DEPTH = 19 };
     static constexpr int kTrophyFileSize = 1024;
     static constexpr int kTrophyBytes = 1005;
+    static constexpr int kProfileHeaderSize = 31;
+    static constexpr int kProfileFieldSize = 16;
+
+    // The three pointers are embedding options the game does not use (null). language: the
+    // online language slot 0..5; device: the text sent with every login (null: none);
+    // showLogout: the main menu shows its log-out-and-leave button.
+    CCVLive(void*, void*, void*, int language, const char* device, bool showLogout);
+    virtual ~CCVLive();
+    CCVLive(const CCVLive&) = delete;
+    CCVLive& operator=(const CCVLive&) = delete;
+
+    // Mounts the packs, makes the fonts, sprites and text tables and pushes the login screen;
+    // the result of that push. Called once after construction (Update calls it if not).
+    int Initialize();
+    // One frame: the pointer (when the screens are shown) and the keys typed since the last frame
+    // go to the top screen, popped screens are deleted, pending invitation and disconnection
+    // screens are shown. true: the service asks the game to leave it (the stack is empty or a
+    // screen asked).
+    bool Update();
+    // Draws the top screen; with none, asks the game to leave.
+    void Paint();
+
+    // A key of the desktop keyboard (GvKey codes) and typed text, kept for the next Update.
+    void KeyEvent(int key);
+    void TextEvent(const char* utf8);
+
+    // CVLiveStateHandler
+    int PushCVLiveState(CVLiveState* state) override;
+    int PopCVLiveState(bool switchState) override;
+    CVLiveState* GetCurState() override;
+    void TerminateGame() override { m_bTerminate = true; }
+    CVLiveState* GetChatState() override;
+    void QueueDisconnect(CVLiveState* returnTo) override;
+    void QueueInvitation(CVLiveState* returnTo, const char* room, const char* inviter, const char* reason) override;
+    // CVLiveScreenHandler
+    void ClearScreen() override;
+    CCVLiveFont* GetFont(int index) override;
+    CGraphics* GetGraphics() override;
+    ASprite* GetASprite(int index) override;
+    void DrawButton(_TouchRect rect) override;
+    void DrawImage(CImage* image, int x, int y, int anchor) override;
+
+    // Deletes the popped screens (those above the depth).
+    void PopCVLiveStateAction();
+    // Pops and deletes at once down to the lowest chat screen; 0 when there is none.
+    int PopToStateChat();
+    int GetDepth() const { return m_nDepth; }
+    CVLiveState* GetStateAt(int slot) const { return slot >= 0 && slot < STACK_SLOTS ? m_pStack[slot] : nullptr; }
+    bool IsExitRequested() const { return m_bTerminate; }
+    // Interim alias kept for the application's older callers.
+    void RequestExit() { TerminateGame(); }
+    bool IsInitialized() const { return m_bInitialized; }
+
+    int GetLanguage() const { return m_nLanguage; }
+    // The flag plate index of the language (default avatars and localised buttons).
+    int GetLanguageFlagIndex() const;
+    const char* GetDeviceText() const { return m_pDevice; }
+    bool IsShowLogout() const { return m_bShowLogout; }
+    CVLiveAdvert& GetAdvert() { return m_advert; }
+    CGLImage* GetAdvertImage() const { return m_pAdvertImage; }
+    // Takes the picture (owned; the old one is freed).
+    void SetAdvertImage(CGLImage* image);
+    // The pending disconnection screen (null: none).
+    CVLiveState* GetPendingDisconnect() const { return m_pPendingDisconnect; }
+    CVLiveState* GetPendingInvitation() const { return m_pPendingInvitation; }
+    // The invitation screen is done with (it clears the host's pointer itself).
+    void ClearPendingInvitation() { m_pPendingInvitation = nullptr; }
+    int GetFramesPerSecond() const { return m_nFps; }
+
+    // The first screen (the login screen) and the invitation screen, which live in their own
+    // units; the start pushes nothing without the first, and an invitation is dropped without
+    // the second.
+    using ScreenMaker = CVLiveState* (*)(CCVLive* host);
+    using InvitationMaker = CVLiveState* (*)(CCVLive* host, CVLiveState* returnTo);
+    using InvitationAdder = void (*)(CVLiveState* invitation, const char* room, const char* inviter, const char* reason);
+    static void SetLoginMaker(ScreenMaker maker) { s_pfnLogin = maker; }
+    static ScreenMaker GetLoginMaker() { return s_pfnLogin; }
+    static void SetInvitationMaker(InvitationMaker maker, InvitationAdder adder)
+    {
+        s_pfnInvitation = maker;
+        s_pfnInvitationAdd = adder;
+    }
+
+    // ---- the online data folder's two files (no instance needed) -----------------------------
+
+    // The remembered account in "gvb_profile.sav": the remember flag, the user name and the login
+    // stamp (written when above 0). The password goes to protected storage when remember is set
+    // and is removed from it otherwise; the file's password field is always zeros. 1 done, 0
+    // when the file cannot be written.
+    static int SaveUserInfo(bool remember, const char* user, const char* password, int stamp);
+    // Reads it back into the buffers (user and password cut to their size - 1); the stamp is 0
+    // for a file without one. A password in the clear from an older file is moved into protected
+    // storage and the file is written again without it. 0 for null buffers, a missing file, a file
+    // of 31 bytes or less or with another header (such a damaged file is set aside).
+    static int ReadUserInfo(char* user, int userSize, char* password, int passwordSize, int* stamp);
+    // The remember flag of the file (false when there is none).
+    static bool ReadRememberFlag();
+
+    // The trophy file "gvb_trophy.sav" (1024 bytes: a header, the bound account, one byte per
+    // trophy index 0..1004). The bound account; -1 when the file is missing or unbound.
+    static int ReadTrophyAccount();
+    // Binds the file to the account. Trophies waiting for another account are cleared (they
+    // are that account's, not this one's); unbound ones stay to be awarded to this account. 1
+    // done, 0 when the file cannot be written.
+    static int BindTrophyAccount(int account);
+    // The 1005 trophy bytes (a new array the caller frees with delete[]) when the file is bound
+    // to the account; null otherwise or for a damaged file (which is set aside).
+    static unsigned char* LoadTrophyData(int account);
+    // Marks trophy index 0..1004 won; folder: the application folder ending in "/", null for
+    // the running game's. 1, or 0 for an index out of range or a failed write.
+    static int NotifyTrophy(int index, const char* folder = nullptr);
+    // The service awarded these trophy indexes to the account: they are cleared so they are
+    // never sent again. 1 done, 0 when the file belongs to another account or cannot be written.
+    static int ClearTrophies(int account, const std::vector<int>& indexes);
 
 private:
+    void MountPack(const char* name, bool keep);
+    void LoadFonts();
+    void LoadSprites();
+    void LoadTexts();
+    CVLiveScreen* TopScreen();
+
+    StringManager* m_pStringManager = nullptr;
+    ASprite* m_pSprites[SPRITE_COUNT] = {};
+    CVLiveState* m_pPendingInvitation = nullptr;
+    CVLiveState* m_pPendingDisconnect = nullptr;
+    bool m_bPopPending = false;
+    bool m_bTerminate = false;
+    bool m_bInitialized = false;
+    CResFile* m_pResFile = nullptr;
+    CResourceManager* m_pResourceManager = nullptr;
+    CCVLiveFont* m_pFonts[FONT_COUNT] = {};
+    CVLiveState* m_pStack[STACK_SLOTS] = {};
+    // Popped screens whose slot was taken again before the next update.
+    std::vector<CVLiveState*> m_popped;
+    int m_nDepth = 0;
     int m_nLanguage;
-    unsigned char m_bExitRequest = 0;
+    char* m_pDevice = nullptr;
+    bool m_bShowLogout;
+    CVLiveAdvert m_advert;
+    CGLImage* m_pAdvertImage = nullptr;
+    unsigned m_nFpsTime = 0;
+    int m_nFpsFrames = 0;
+    int m_nFps = 0;
+    // Keys and typed text since the last update.
+    std::vector<int> m_keys;
+    std::vector<std::string> m_texts;
+
+    static ScreenMaker s_pfnLogin;
+    static InvitationMaker s_pfnInvitation;
+    static InvitationAdder s_pfnInvitationAdd;
 };
+
+// The one host while it exists (null otherwise).
+extern CCVLive* g_pCVLiveInstance;
+// The logged-in user's avatar (owned by the host; freed with it).
+extern CGLImage* g_pAvatarImage;

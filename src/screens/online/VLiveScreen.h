@@ -36,3 +36,60 @@ public:
 protected:
     ~CVLiveScreenHandler() = default;
 };
+
+class CGLImage;
+class CCVLiveMessageBox;
+class Menu;
+struct _event;
+
+// CVLiveScreen: the drawing half of the online screens' base. Every online screen derives from
+// it: it adds the standard two-button bar (back on the left, go on the right), an optional
+// message box, the waiting overlay and the avatar drawing to the shared clients and watches of
+// CVLiveState. The host (CCVLive) owns the screens on its stack.
+class CVLiveScreen : public CVLiveState {
+public:
+    // The bar's two items.
+    enum { ITEM_BACK = 0, ITEM_GO = 1 };
+    // Text ids of the bar.
+    static constexpr int kTextBack = 0;
+    static constexpr int kTextGo = 3;
+    // The dimming over a screen under a box or the waiting panel.
+    static constexpr unsigned kDimColour = 0x80888888u;
+
+    CVLiveScreen(CVLiveScreenHandler* host, bool cancel);
+    ~CVLiveScreen() override;
+
+    // The frame's touch event: the bar; false without one.
+    virtual bool HandleEvent(const _event& e);
+    // A key of the desktop keyboard (GvKey codes): the bar's arrows, Return (go) and Escape
+    // (back). true when it was used.
+    virtual bool HandleKey(int key);
+    // Text typed on the desktop keyboard (UTF-8); screens that take text override it.
+    virtual bool HandleText(const char*) { return false; }
+    // The bar.
+    virtual void Paint();
+    // The shared clients' pump, then the bar (which may fire a click).
+    void UpdateAnimation() override;
+    // The waiting panel with its spinner over a dimmed screen.
+    virtual void PaintLoading();
+    // A 64x64 picture at x, y scaled to width x height (when both are positive): no picture
+    // yet shows the waiting animation, a placeholder the default avatar.
+    virtual void PaintAvatar(CGLImage* picture, int x, int y, int width, int height);
+
+    // Shows or hides the go button.
+    void EnableGo(bool enable);
+    // The display text of an error code.
+    static const char* GetErrorString(int code);
+
+    CVLiveScreenHandler* GetHost() const { return m_pHost; }
+    Menu* GetMenu() const { return m_pMenu; }
+    CCVLiveMessageBox* GetMessageBox() const { return m_pMessageBox; }
+
+protected:
+    // Makes the message box (kept until the screen goes).
+    CCVLiveMessageBox* MessageBox();
+
+    CVLiveScreenHandler* m_pHost;
+    Menu* m_pMenu = nullptr;
+    CCVLiveMessageBox* m_pMessageBox = nullptr;
+};

@@ -275,9 +275,11 @@ TEST_F(TwoGames, FindEachOtherPlayAMatchPauseAgreeARematchAndNoticeALostHost)
     ASSERT_TRUE(host.game.WaitForLog("[CGame] game state 1\n", kStartMs)) << Logs();
     ASSERT_TRUE(child.game.WaitForLog("[CGame] game state 1\n", kStartMs)) << Logs();
 
-    // Into multiplayer on both: the room list.
-    ASSERT_TRUE(PressUntil(host, [&] { Click(host, 0, 0, "multi"); }, "[CMenuFactory] menu 44\n")) << Logs();
-    ASSERT_TRUE(PressUntil(child, [&] { Click(child, 0, 0, "multi"); }, "[CMenuFactory] menu 44\n")) << Logs();
+    // Into multiplayer on both, then the local network: the room list.
+    for (Device* d : {&host, &child}) {
+        ASSERT_TRUE(PressUntil(*d, [&] { Click(*d, 0, 0, "multi"); }, "[CMenuFactory] menu 50\n")) << Logs();
+        ASSERT_TRUE(PressUntil(*d, [&] { Click(*d, 50, 0, "local"); }, "[CMenuFactory] menu 44\n")) << Logs();
+    }
     // The host opens a room (the first row follows an empty list); the other finds and joins it.
     ASSERT_TRUE(PressUntil(host, [&] { Click(host, 44, 0, "row0"); }, "[CMPGroupListMenu] opening a room")) << Logs();
     ASSERT_TRUE(host.WaitMenu(45)) << Logs();

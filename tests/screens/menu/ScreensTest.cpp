@@ -54,7 +54,7 @@ TEST_F(Screens, TheTitlesButtonsLeadWhereTheySay)
         int page;
         int screen;
     };
-    for (Case c : {Case{"modes", 0, MENU_GAME_MODE}, Case{"multi", 0, MENU_MP_GROUP_LIST}, Case{"editor", 0, MENU_EDITOR},
+    for (Case c : {Case{"modes", 0, MENU_GAME_MODE}, Case{"multi", 0, MENU_MP}, Case{"editor", 0, MENU_EDITOR},
                    Case{"options", 0, MENU_OPTIONS}, Case{"about", 1, MENU_ABOUT}, Case{"tips", 1, MENU_LOADING}}) {
         world.Enter(MENU_MAIN);
         auto* title = world.Screen<CNewMainMenu>(MENU_MAIN);

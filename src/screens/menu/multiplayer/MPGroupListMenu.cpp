@@ -22,6 +22,11 @@ GV_MENU_SCREEN(MENU_MP_GROUP_LIST, CMPGroupListMenu);
 namespace {
 
 constexpr int kTextEntryTitle = 1780;
+constexpr int kTextLocalNetwork = 1272;
+constexpr int kTextOnlineService = 1957;
+constexpr int kTextLocalHint = 1958;
+constexpr int kTextOnlineHint = 1959;
+const char* const kEntryArea[CMPMenu::ITEM_COUNT] = {"local", "online"};
 constexpr int kTextHeading = 1778;
 constexpr int kTextJoin = 1264;
 constexpr int kTextOpen = 242;
@@ -41,23 +46,69 @@ CMPMenu::CMPMenu(CMenuFactory* factory)
 {
     m_bNextShown = false;
     m_bBackShown = true;
+    m_nItemCount = ITEM_COUNT;
 }
 
 void CMPMenu::OnEnter()
 {
-    // A session left from an earlier visit is closed (its sockets, its shared frame rate) before
-    // a fresh one starts looking for rooms.
     m_pMPManager = nullptr;
-    if (m_pGame) {
-        m_pGame->ReleaseMultiPlayerManager();
-        m_pGame->InitializeMultiPlayerManager();
+    m_nItemCount = ITEM_COUNT;
+    m_nCurrentItem = -1;
+    m_nFirstVisibleRow = 0;
+}
+
+void CMPMenu::GoNext()
+{
+    switch (m_nCurrentItem) {
+    case ITEM_LOCAL:
+        // A session left from an earlier visit is closed (its sockets, its shared frame rate)
+        // before a fresh one starts looking for rooms.
+        if (m_pGame) {
+            m_pGame->ReleaseMultiPlayerManager();
+            m_pGame->InitializeMultiPlayerManager();
+        }
+        m_pFactory->ChangeMenu(MENU_MP_GROUP_LIST, 0, 0);
+        break;
+    case ITEM_ONLINE:
+        // The online screens take the frame; leaving them comes back to this page.
+        if (m_pGame) {
+            m_pGame->ReleaseMultiPlayerManager();
+            m_pGame->EnterCorvaneLiveActive();
+        }
+        break;
+    default:
+        break;
     }
-    m_pFactory->ChangeMenu(MENU_MP_GROUP_LIST, 0, 0);
 }
 
 void CMPMenu::GoBack() { m_pFactory->ChangeMenu(MENU_MAIN, 0, 0); }
 
 void CMPMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextEntryTitle); }
+
+void CMPMenu::DrawItems(CGraphics* g)
+{
+    using namespace MenuStyle;
+    const int texts[ITEM_COUNT] = {kTextLocalNetwork, kTextOnlineService};
+    const int hints[ITEM_COUNT] = {kTextLocalHint, kTextOnlineHint};
+    for (int i = 0; i < ITEM_COUNT; ++i) {
+        const int area = FindArea(kEntryArea[i]);
+        const MenuLayoutEntry* e = GetAreaLayout(area);
+        if (!e)
+            continue;
+        const bool lit = IsAreaHeld(area) || (m_nClickEffect >= 0 && m_nCurrentItem == i) || m_nCurrentItem == i ||
+                         GetFocusArea() == area;
+        Row(g, e->x, e->y, e->w, e->h, lit);
+        if (lit) {
+            g->SetARGBColor(kTeal);
+            g->FillRect(e->x + 1, e->y + 6, 3, e->h - 12);
+            g->SetARGBColor(0xFFFFFFFF);
+        }
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_LABEL), StringInGame::GetText(texts[i]), e->x + 16, e->y + e->h / 3,
+                 e->w - 32, false, kText);
+        FitLabel(g, Font(FONT_BODY), Font(FONT_BODY), StringInGame::GetText(hints[i]), e->x + 16, e->y + (2 * e->h) / 3 + 2,
+                 e->w - 32, false, kText);
+    }
+}
 
 // ---- the room list --------------------------------------------------------------------------
 

@@ -1,7 +1,8 @@
 #pragma once
 // The screens of local multiplayer, in the order a player meets them:
-// - CMPMenu (menu 50): the entry. It starts a fresh multiplayer session (the manager looks for
-//   rooms at once) and goes straight on to the room list; it never shows a page of its own.
+// - CMPMenu (menu 50): the entry, a page of two ways to play with others: the local network
+//   (a fresh multiplayer session whose manager looks for rooms at once, then the room list) and
+//   the online service, whose screens take over until the player leaves them and comes back here.
 // - CMPGroupListMenu (menu 44): the rooms found on the network, four to a page, each row joining
 //   its room; a row past the list opens a room of one's own. Both lead to the side screen.
 // - CMPPlayerListMenu (menu 45): one row per device; each player moves his name to the home or the
@@ -17,15 +18,18 @@ class CMPM3State_SelectSide;
 
 class CMPMenu : public CMainMenu {
 public:
+    enum { ITEM_LOCAL = 0, ITEM_ONLINE = 1, ITEM_COUNT = 2 };
+
     explicit CMPMenu(CMenuFactory* factory);
 
     int Load() override { return 1; }
     void OnEnter() override;
     void OnExit() override {}
+    void OnItemPressed() override { GoNext(); }
     void GoBack() override;
-    void GoNext() override {}
+    void GoNext() override;
     void DrawTitle(CGraphics* g) override;
-    void DrawItems(CGraphics*) override {}
+    void DrawItems(CGraphics* g) override;
 };
 
 class CMPGroupListMenu : public CMenu {

@@ -17,6 +17,7 @@
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/multiplayer/MPMenus.h"
 #include "screens/menu/multiplayer/MPTeamSelectionMenu.h"
+#include "screens/online/CVLive.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 
@@ -143,11 +144,14 @@ protected:
 
 } // namespace
 
-TEST_F(MPScreens, TheEntryStartsAFreshSessionAndTheTitleEndsIt)
+TEST_F(MPScreens, TheLocalNetworkStartsAFreshSessionAndTheTitleEndsIt)
 {
     Open();
     CGame* game = world->Game();
     world->Enter(MENU_MP);
+    EXPECT_EQ(world->CurrentId(), MENU_MP) << "the entry shows its own page first";
+    EXPECT_EQ(game->GetMultiPlayerManager(), nullptr) << "nothing looks for rooms before the player asks";
+    ASSERT_TRUE(world->TapArea("local"));
     EXPECT_EQ(world->CurrentId(), MENU_MP_GROUP_LIST);
     CMultiPlayerManager3* first = game->GetMultiPlayerManager();
     ASSERT_NE(first, nullptr);
@@ -156,10 +160,74 @@ TEST_F(MPScreens, TheEntryStartsAFreshSessionAndTheTitleEndsIt)
     world->Key(GvKey::Escape);
     EXPECT_EQ(world->CurrentId(), MENU_MAIN);
     EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
-    // Entering again starts another one.
+    // Entering again, by the keys this time, starts another one.
     world->Enter(MENU_MP);
+    world->Key(GvKey::Return);
     EXPECT_NE(game->GetMultiPlayerManager(), nullptr);
     EXPECT_EQ(world->CurrentId(), MENU_MP_GROUP_LIST);
+}
+
+// A login screen that stays until the test pops it.
+class StayingLogin : public CVLiveState {
+public:
+    explicit StayingLogin(CVLiveStateHandler* host)
+        : CVLiveState(host, false)
+    {
+    }
+    void SwitchState() override {}
+    int State() override { return CVLIVE_STATE_LOGIN; }
+    bool IsProcess() override { return false; }
+};
+
+TEST_F(MPScreens, TheOnlineServiceIsEnteredFromTheEntryAndLeavesBackToIt)
+{
+    Open();
+    CGame* game = world->Game();
+    const CCVLive::ScreenMaker shipped = CCVLive::GetLoginMaker();
+    CCVLive::SetLoginMaker([](CCVLive* host) -> CVLiveState* { return new StayingLogin(host); });
+    for (bool byKeys : {false, true}) {
+        SCOPED_TRACE(byKeys ? "keys" : "mouse");
+        world->Enter(MENU_MP);
+        if (byKeys) {
+            world->Key(GvKey::Down);
+            world->Key(GvKey::Return);
+        } else {
+            ASSERT_TRUE(world->TapArea("online"));
+        }
+        EXPECT_EQ(game->GetCorvaneLiveStatus(), int(CGame::CVL_ACTIVE));
+        EXPECT_TRUE(game->IsCVLiveShown());
+        ASSERT_NE(game->GetCVLive(), nullptr);
+        EXPECT_EQ(game->GetCVLive()->GetCurState()->State(), CVLIVE_STATE_LOGIN);
+        EXPECT_EQ(game->GetMultiPlayerManager(), nullptr) << "no room search runs under the service";
+        // The service shows its screens: the entry page takes no key meanwhile.
+        world->Key(GvKey::Escape);
+        EXPECT_EQ(world->CurrentId(), MENU_MP);
+        // Leaving the service (its last screen gone) is back on the entry page.
+        game->GetCVLive()->PopCVLiveState(false);
+        world->Frames(2);
+        EXPECT_FALSE(game->IsCVLiveShown());
+        EXPECT_EQ(game->GetCVLive(), nullptr);
+        EXPECT_EQ(game->GetCorvaneLiveStatus(), int(CGame::CVL_NONE));
+        EXPECT_EQ(world->CurrentId(), MENU_MP);
+        world->Key(GvKey::Escape);
+        EXPECT_EQ(world->CurrentId(), MENU_MAIN);
+    }
+    CCVLive::SetLoginMaker(shipped);
+}
+
+TEST_F(MPScreens, WithoutALoginScreenTheServiceClosesAtOnce)
+{
+    Open();
+    CGame* game = world->Game();
+    const CCVLive::ScreenMaker shipped = CCVLive::GetLoginMaker();
+    CCVLive::SetLoginMaker(nullptr);
+    world->Enter(MENU_MP);
+    ASSERT_TRUE(world->TapArea("online"));
+    world->Frames(2);
+    EXPECT_FALSE(game->IsCVLiveShown());
+    EXPECT_EQ(game->GetCVLive(), nullptr);
+    EXPECT_EQ(world->CurrentId(), MENU_MP);
+    CCVLive::SetLoginMaker(shipped);
 }
 
 TEST_F(MPScreens, TheRoomListShowsOpenRoomsFourToAPage)
@@ -425,6 +493,10 @@ TEST_F(MPScreens, PicturesOfTheScreensInEachLanguage)
 {
     for (int language = 0; language < 3; ++language) {
         Open(language, gvtest::MenuWorld::WITH_PICTURES);
+        world->Enter(MENU_MP);
+        world->Key(GvKey::Down, 1);
+        world->Frames(10);
+        EXPECT_TRUE(world->Shot(ShotPath(language, "entry.png")));
         TestDevice* d = Host("Pitchside");
         d->AddRoom("Touchline", 1, 0);
         d->AddRoom("Corner Flag", 1, 0);

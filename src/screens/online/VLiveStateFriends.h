@@ -1,0 +1,12 @@
+#pragma once
+// CVLiveStateFriends: the online friends screen (the friend list, requests and invitations). Interim: until it is built, the
+// hub's button shows the least of it: its title and the back button.
+#include "screens/online/VLiveStateInterim.h"
+
+class CVLiveStateFriends : public CVLiveStateInterim {
+public:
+    explicit CVLiveStateFriends(CVLiveScreenHandler* host)
+        : CVLiveStateInterim(host, CVLIVE_STATE_FRIENDS, 29)
+    {
+    }
+};

@@ -1,0 +1,707 @@
+#include "screens/online/VLiveStateMenu.h"
+
+#include "app/GameApp.h"
+#include "engine/ASprite.h"
+#include "engine/GLImage.h"
+#include "engine/Graphics.h"
+#include "engine/Touchpad.h"
+#include "link/online/Base64.h"
+#include "link/online/VXPlayerChat.h"
+#include "link/online/VXPlayerLogin.h"
+#include "link/online/VXPlayerMessage.h"
+#include "link/online/VXPlayerUser.h"
+#include "link/online/VXPlayerUserFriend.h"
+#include "link/online/XPApi.h"
+#include "link/online/ProfileManager.h"
+#include "link/wireless/OnlineState.h"
+#include "platform/Log.h"
+#include "platform/PlatformEvent.h"
+#include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/online/CVLive.h"
+#include "screens/online/CVLiveFont.h"
+#include "screens/online/StringManager.h"
+#include "screens/online/VLiveStateChat.h"
+#include "screens/online/VLiveStateFriends.h"
+#include "screens/online/VLiveStateInterim.h"
+#include "screens/online/VLiveStateMessage.h"
+#include "screens/online/VLiveStateProfile.h"
+#include "screens/online/VLiveWidgets.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Requests of the hub.
+constexpr int kFnLogout = 17;
+constexpr int kFnKeepAlive = 16;
+constexpr int kFnFriendList = 61;
+constexpr int kFnGameList = 63;
+constexpr int kFnReputation = 67;
+constexpr int kFnFriendCount = 73;
+constexpr int kFnMessageCount = 74;
+constexpr int kFnMessageHeaders = 75;
+constexpr int kFnMessageSent = 77;
+constexpr int kFnUserInfo = 81;
+constexpr int kFnTrophiesAwarded = 85;
+constexpr int kFnTrophyList = 86;
+
+// The lobby controller's states the hub's requests serve.
+constexpr int kLobbyRefreshReputation = 24;
+constexpr int kLobbyRefreshMessages = 25;
+constexpr int kLobbyLogin = 20;
+constexpr int kLobbyFailed = 21;
+
+// Texts.
+constexpr int kTextSwitchAccount = 2;
+constexpr int kTextError = 22;
+constexpr int kTextNewMessagesTitle = 23;
+constexpr int kTextNewMessagesFormat = 24;
+constexpr int kTextMessages = 25;
+constexpr int kTextFriends = 27;
+constexpr int kTextAdvert = 28;
+constexpr int kTextTrophyQuestionTitle = 38;
+constexpr int kTextYes = 163;
+constexpr int kTextNo = 164;
+constexpr int kTextReputationTitle = 169;
+constexpr int kTextVote = 170;
+constexpr int kTextVotes = 171;
+constexpr int kTextNoTrophyFile = 196;
+constexpr int kTextOtherAccount = 197;
+
+constexpr int kMessageTypes[] = {2, 1, 4, 8, 16, 32};
+
+struct HubItem {
+    int id;
+    _TouchRect rect;
+    int pic, selPic;
+};
+
+constexpr HubItem kHubItems[] = {
+    {CVLiveStateMenu::ITEM_TROPHIES, {196, 221, 50, 48}, 79, 174},
+    {CVLiveStateMenu::ITEM_PROFILE, {287, 221, 50, 48}, 85, 175},
+    {CVLiveStateMenu::ITEM_CHAT, {377, 221, 50, 48}, 91, 176},
+    {CVLiveStateMenu::ITEM_LOGOUT, {285, 281, 244, 28}, 260, 265},
+};
+
+bool Inside(const _TouchRect& r, int x, int y)
+{
+    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
+
+unsigned Now()
+{
+    return unsigned(XP_API_GET_TIME());
+}
+
+} // namespace
+
+// ---- the hub ---------------------------------------------------------------------------------
+
+CVLiveStateMenu::CVLiveStateMenu(CVLiveScreenHandler* host)
+    : CVLiveScreen(host, true)
+{
+    m_nLastRefresh = Now();
+    m_pMainMenu = new Menu(0, 0);
+    for (const HubItem& item : kHubItems) {
+        if (MenuItem* added = m_pMainMenu->AddMenuItem(this, item.id, nullptr, item.rect)) {
+            added->SetPic(CVLiveScreenHandler::SPRITE_MENU, item.pic, 0, 0);
+            added->SetSelPic(CVLiveScreenHandler::SPRITE_MENU, item.selPic, 0, 0);
+        }
+    }
+    IGameApp* app = GameApp();
+    if (app && app->GetCorvaneLiveStatus() == 2)
+        m_pMainMenu->AddMenuItem(this, ITEM_SWITCH_ACCOUNT, nullptr, _TouchRect{362, 20, 67, 26});
+    m_pMainMenu->AddMenuItem(this, ITEM_MESSAGES, nullptr, _TouchRect{286, 84, 134, 39});
+    m_pMainMenu->AddMenuItem(this, ITEM_FRIENDS, nullptr, _TouchRect{286, 45, 134, 39});
+    const CCVLive* shell = dynamic_cast<CCVLive*>(host);
+    if (MenuItem* logout = m_pMainMenu->GetItemById(ITEM_LOGOUT))
+        logout->SetVisible(shell && shell->IsShowLogout());
+
+    m_pDialogMenu = new Menu(0, 0);
+    m_pDialogMenu->AddMenuItem(this, ITEM_YES, GetString(kTextYes), _TouchRect{263, 190, 79, 32});
+    m_pDialogMenu->AddMenuItem(this, ITEM_NO, GetString(kTextNo), _TouchRect{136, 190, 79, 32});
+    MessageBox();
+    EnableGo(false);
+    const int unread = GetNewMsgCount();
+    if (unread > 0) {
+        char text[256];
+        std::snprintf(text, sizeof text, GetString(kTextNewMessagesFormat), unread);
+        m_pMessageBox->SetTitle(GetString(kTextNewMessagesTitle));
+        m_pMessageBox->SetText(text);
+        m_nPage = PAGE_NEW_MESSAGES;
+    }
+}
+
+CVLiveStateMenu::~CVLiveStateMenu()
+{
+    delete m_pMainMenu;
+    delete m_pDialogMenu;
+}
+
+int CVLiveStateMenu::GetNewMsgCount()
+{
+    if (!m_cv_message)
+        return 0;
+    int total = 0;
+    for (int type : kMessageTypes)
+        total += std::max(0, m_cv_message->getMsgCount(type, 1));
+    return total;
+}
+
+bool CVLiveStateMenu::ServesMultiplayerHub()
+{
+    IGameApp* app = GameApp();
+    CMenuFactory* factory = app ? app->GetMenuFactory() : nullptr;
+    return factory && factory->GetCurMenuID() == MENU_MP_ONLINE_MAIN;
+}
+
+void CVLiveStateMenu::SwitchState()
+{
+    Wait();
+    m_bRefreshPending = true;
+    m_cv_user->sendGetReputation(nullptr);
+}
+
+Menu* CVLiveStateMenu::PageMenu() const
+{
+    return m_nPage == PAGE_TROPHY_QUESTION ? m_pDialogMenu : m_pMainMenu;
+}
+
+bool CVLiveStateMenu::HandleEvent(const _event& e)
+{
+    const bool press = e.phase == 1;
+    switch (m_nPage) {
+    case PAGE_MAIN:
+        if (press && Inside(m_avatarArea, e.x, e.y)) {
+            Wait();
+            m_cv_user->sendGetUserInfo(nullptr);
+            return true;
+        }
+        if (press && Inside(m_reputationArea, e.x, e.y)) {
+            Wait();
+            m_cv_user->sendGetReputation(nullptr);
+            return true;
+        }
+        if (m_pMainMenu->HandleEvent(e))
+            return true;
+        return CVLiveScreen::HandleEvent(e);
+    case PAGE_WAITING:
+        return true;
+    case PAGE_ERROR:
+    case PAGE_REPUTATION:
+        if (press)
+            m_nPage = PAGE_MAIN;
+        return true;
+    case PAGE_NEW_MESSAGES:
+        if (press) {
+            if (m_pMessageBox && m_pMessageBox->IsOn(_TouchPoint{e.x, e.y})) {
+                Wait();
+                m_cv_message->SendGetMessageHeader(-1, 1, 0, 0);
+            } else {
+                m_nPage = PAGE_MAIN;
+            }
+        }
+        return true;
+    case PAGE_TROPHY_QUESTION:
+        return m_pDialogMenu->HandleEvent(e);
+    default:
+        return false;
+    }
+}
+
+bool CVLiveStateMenu::HandleKey(int key)
+{
+    switch (m_nPage) {
+    case PAGE_MAIN:
+        // The arrows walk the hub's buttons and the bar's; Escape is back.
+        if (key == GvKey::Escape)
+            return CVLiveScreen::HandleKey(key);
+        return m_pMainMenu->HandleKey(key) || CVLiveScreen::HandleKey(key);
+    case PAGE_WAITING:
+        return true;
+    case PAGE_ERROR:
+    case PAGE_REPUTATION:
+        if (key == GvKey::Return || key == GvKey::Escape || key == GvKey::KeypadEnter || key == GvKey::Space)
+            m_nPage = PAGE_MAIN;
+        return true;
+    case PAGE_NEW_MESSAGES:
+        // Return opens the messages, as a press on the box; Escape only closes the notice.
+        if (key == GvKey::Return || key == GvKey::KeypadEnter) {
+            Wait();
+            m_cv_message->SendGetMessageHeader(-1, 1, 0, 0);
+        } else if (key == GvKey::Escape) {
+            m_nPage = PAGE_MAIN;
+        }
+        return true;
+    case PAGE_TROPHY_QUESTION:
+        if (key == GvKey::Escape) {
+            m_nPage = PAGE_MAIN;
+            return true;
+        }
+        return m_pDialogMenu->HandleKey(key);
+    default:
+        return false;
+    }
+}
+
+void CVLiveStateMenu::Logout()
+{
+    m_cv_login->SendLogout();
+    m_cv_chat->Logout();
+    m_bLoggingOut = true;
+}
+
+void CVLiveStateMenu::OnMenuItemClicked(int id)
+{
+    IGameApp* app = GameApp();
+    switch (id) {
+    case ITEM_BACK:
+        if (ServesMultiplayerHub()) {
+            // The hub takes the screen back; the player stays logged in.
+            if (app)
+                app->SetCVLiveShown(false);
+            COnlineState::m_nProcessState = 0;
+            COnlineState::m_nState = 0;
+            return;
+        }
+        Wait();
+        Logout();
+        return;
+    case ITEM_SWITCH_ACCOUNT:
+        Wait();
+        m_bSwitchAccount = true;
+        Logout();
+        return;
+    case ITEM_LOGOUT:
+        Wait();
+        m_bLeaveAfterLogout = true;
+        m_cv_login->SendLogout();
+        return;
+    case ITEM_TROPHIES:
+        Wait();
+        m_cv_user->sendGetUserGameList(nullptr, 0, 0);
+        return;
+    case ITEM_PROFILE:
+        Wait();
+        m_cv_user->sendGetUserInfo(nullptr);
+        return;
+    case ITEM_MESSAGES:
+        Wait();
+        m_cv_message->SendGetMessageHeader(-1, 1, 0, 0);
+        return;
+    case ITEM_FRIENDS:
+        Wait();
+        m_bFriendsWanted = true;
+        m_cv_user->sendGetUserGameList(nullptr, 0, 0);
+        return;
+    case ITEM_CHAT: {
+        // Interim: the room named after the user is made by the chat screen, which owns it.
+        CVLiveState* chat = new CVLiveStateChat(m_pHost);
+        if (!m_pHandler->PushCVLiveState(chat))
+            delete chat;
+        return;
+    }
+    case ITEM_YES:
+        CCVLive::BindTrophyAccount(m_cv_user->getUserNumber());
+        Wait();
+        m_cv_user->sendGetGameTrophyList(-1);
+        return;
+    case ITEM_NO:
+        m_nPage = PAGE_MAIN;
+        return;
+    default:
+        CVLiveScreen::OnMenuItemClicked(id);
+        return;
+    }
+}
+
+void CVLiveStateMenu::LoggedOut(bool failed)
+{
+    m_bLoggingOut = false;
+    // Nothing of the password outlives the session.
+    m_cv_user->ClearPassword();
+    if (m_bLeaveAfterLogout) {
+        m_bLeaveAfterLogout = false;
+        m_pHandler->TerminateGame();
+    } else if (m_bSwitchAccount) {
+        m_bSwitchAccount = false;
+        m_bAutoLogin = false;
+        m_pHandler->PopCVLiveState(true);
+    } else {
+        COnlineState::m_nProcessState = failed ? 2 : 0;
+        m_pHandler->TerminateGame();
+    }
+}
+
+void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
+{
+    switch (function) {
+    case kFnLogout:
+        LoggedOut(false);
+        return;
+    case kFnFriendList: {
+        m_nPage = PAGE_MAIN;
+        CVLiveState* friends = new CVLiveStateFriends(m_pHost);
+        if (!m_pHandler->PushCVLiveState(friends))
+            delete friends;
+        return;
+    }
+    case kFnGameList:
+        if (m_bFriendsWanted) {
+            m_bFriendsWanted = false;
+            m_cv_userFriend->sendGetUserFriends(0, 0);
+            return;
+        }
+        if (CCVLive::ReadTrophyAccount() == m_cv_user->getUserNumber()) {
+            m_nPage = PAGE_MAIN;
+            CVLiveState* trophies = new CVLiveStateInterim(m_pHost, CVLIVE_STATE_TROPHY, -1);
+            if (!m_pHandler->PushCVLiveState(trophies))
+                delete trophies;
+        } else {
+            const char* game = m_cv_user->getNumberUserGameList() > 0 ? m_cv_user->getUserGameName(0) : "";
+            const int format = CCVLive::ReadTrophyAccount() == -1 ? kTextNoTrophyFile : kTextOtherAccount;
+            char text[512];
+            std::snprintf(text, sizeof text, GetString(format), game ? game : "", game ? game : "");
+            m_pMessageBox->SetTitle(GetString(kTextTrophyQuestionTitle));
+            m_pMessageBox->SetText(text);
+            m_nPage = PAGE_TROPHY_QUESTION;
+        }
+        return;
+    case kFnReputation:
+        if (m_bRefreshPending) {
+            if (COnlineState::m_nState == kLobbyRefreshReputation) {
+                m_bRefreshPending = false;
+                m_nPage = PAGE_MAIN;
+                m_nLastRefresh = Now();
+            } else {
+                m_cv_message->SendGetMessageCount(-1, 1);
+            }
+        } else {
+            m_nPage = PAGE_REPUTATION;
+        }
+        return;
+    case kFnMessageCount:
+        if (COnlineState::m_nState == kLobbyRefreshMessages) {
+            m_bRefreshPending = false;
+            m_nPage = PAGE_MAIN;
+            m_nLastRefresh = Now();
+        } else {
+            m_cv_userFriend->sendGetUserFriendsCount();
+        }
+        return;
+    case kFnFriendCount:
+        m_nPage = PAGE_MAIN;
+        if (m_bRefreshPending) {
+            m_bRefreshPending = false;
+            m_nLastRefresh = Now();
+        }
+        return;
+    case kFnMessageHeaders: {
+        m_nPage = PAGE_MAIN;
+        CVLiveState* messages = new CVLiveStateMessage(m_pHost);
+        if (!m_pHandler->PushCVLiveState(messages))
+            delete messages;
+        return;
+    }
+    case kFnMessageSent:
+        if ((COnlineState::m_nMatchState == 3 || COnlineState::m_nMatchState == 4) && COnlineState::m_nState == 18)
+            COnlineState::m_nProcessState = 0;
+        CVLiveScreen::OnRequestSuccess(function, data, length);
+        return;
+    case kFnUserInfo:
+        if (m_bInfoThenGames) {
+            m_bInfoThenGames = false;
+            m_cv_user->sendGetUserGameList(nullptr, 0, 0);
+        } else {
+            m_nPage = PAGE_MAIN;
+            CVLiveState* profile = new CVLiveStateProfile(m_pHost);
+            if (!m_pHandler->PushCVLiveState(profile))
+                delete profile;
+        }
+        return;
+    case kFnTrophiesAwarded:
+        m_bInfoThenGames = true;
+        m_cv_user->sendGetUserInfo(nullptr);
+        return;
+    case kFnTrophyList:
+        // Interim: the trophy list's reader comes with the trophy screen; until then nothing
+        // is uploaded from here and the trophies wait for the next login.
+        m_cv_user->sendGetUserGameList(nullptr, 0, 0);
+        return;
+    default:
+        CVLiveScreen::OnRequestSuccess(function, data, length);
+        return;
+    }
+}
+
+void CVLiveStateMenu::OnRequestFailure(int function, int code)
+{
+    const bool hub = ServesMultiplayerHub();
+    if ((COnlineState::m_nState == kLobbyRefreshReputation || COnlineState::m_nState == kLobbyRefreshMessages) && hub)
+        COnlineState::m_nProcessState = 2;
+    else if (COnlineState::m_nState == kLobbyLogin)
+        COnlineState::m_nProcessState = 2;
+    if (function == kFnKeepAlive) {
+        CVLiveScreen::OnRequestFailure(function, code);
+        return;
+    }
+    m_bRefreshPending = false;
+    m_pMessageBox->SetTitle(GetString(kTextError));
+    m_pMessageBox->SetText(GetErrorString(code));
+    m_nPage = PAGE_ERROR;
+    if (function == 0 && m_bLoggingOut) {
+        m_bAutoLogin = false;
+        LoggedOut(true);
+        return;
+    }
+    switch (function) {
+    case kFnLogout:
+        LoggedOut(true);
+        return;
+    case kFnFriendList:
+    case kFnMessageCount:
+    case kFnMessageHeaders:
+        if (hub)
+            COnlineState::m_nProcessState = 2;
+        return;
+    case kFnFriendCount:
+    case kFnTrophiesAwarded:
+        return;
+    default:
+        CVLiveScreen::OnRequestFailure(function, code);
+        return;
+    }
+}
+
+void CVLiveStateMenu::UpdateAnimation()
+{
+    if (m_nPage == PAGE_TROPHY_QUESTION) {
+        m_pDialogMenu->Update();
+        return;
+    }
+    // Frames the messages or friends button has been held, for its pressed look.
+    const int selected = m_pMainMenu->GetSelected();
+    MenuItem* held = selected >= 0 ? m_pMainMenu->GetItem(selected) : nullptr;
+    m_nPressFrames = held && (held->GetId() == ITEM_MESSAGES || held->GetId() == ITEM_FRIENDS) ? m_nPressFrames + 1 : 0;
+    const bool fired = m_pMainMenu->Update();
+    CVLiveScreen::UpdateAnimation();
+    if (!fired && !m_bRefreshPending && m_nPage == PAGE_MAIN && Now() - m_nLastRefresh >= unsigned(kRefreshMs)) {
+        m_bRefreshPending = true;
+        m_cv_user->sendGetReputation(nullptr);
+    }
+}
+
+// ---- drawing ---------------------------------------------------------------------------------
+
+void CVLiveStateMenu::PaintAvatar(CGLImage* picture, int x, int y, int width, int height)
+{
+    CGraphics* g = m_pHost ? m_pHost->GetGraphics() : nullptr;
+    ASprite* menu = m_pHost ? m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_MENU) : nullptr;
+    if (!g)
+        return;
+    if (!picture) {
+        if (menu)
+            menu->PaintFrame(g, 113, x, y);
+        return;
+    }
+    if (picture->IsNull() || picture->GetWidth() <= 0) {
+        const CCVLive* shell = dynamic_cast<CCVLive*>(m_pHost);
+        if (menu)
+            menu->PaintFrame(g, 114 + (shell ? shell->GetLanguageFlagIndex() : 0), x, y);
+        return;
+    }
+    CVLiveScreen::PaintAvatar(picture, x, y, width, height);
+}
+
+void CVLiveStateMenu::PaintMain()
+{
+    CGraphics* g = m_pHost->GetGraphics();
+    ASprite* bg = m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_BG);
+    ASprite* menu = m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_MENU);
+    g->SetARGBColor(0xffffffffu);
+    if (bg)
+        bg->PaintFrame(g, 0, 0, 0);
+    if (menu)
+        menu->PaintFrame(g, 0, 0, 0);
+    PaintAvatar(g_pAvatarImage, 55, 44, 74, 74);
+
+    if (CCVLiveFont* font = m_pHost->GetFont(4)) {
+        font->DrawString(g, m_cv_user->getUserName(), 142, 49, CGraphics::LEFT | CGraphics::TOP, 140);
+    }
+    const double reputation = m_cv_user->getUserReputation();
+    for (int i = 0; i < 5 && menu; ++i) {
+        menu->PaintFrame(g, 76, 142 + 20 * i, 73);
+        if (i < reputation)
+            menu->PaintFrame(g, 74, 142 + 20 * i, 73);
+    }
+    if (CCVLiveFont* font = m_pHost->GetFont(10)) {
+        char total[16];
+        std::snprintf(total, sizeof total, "%d", m_cv_user->getTotalTrophy());
+        font->DrawString(g, total, 142, 125, CGraphics::LEFT | CGraphics::BOTTOM);
+        font->UpdateStringSizeEN(total);
+        if (menu)
+            menu->PaintFrame(g, 133, 142 + font->GetTextWidth() + 5, 99);
+    }
+
+    const int selected = m_pMainMenu->GetSelected();
+    const int heldId = selected >= 0 && m_pMainMenu->GetItem(selected) ? m_pMainMenu->GetItem(selected)->GetId() : -1;
+    const int step = std::min(m_nPressFrames, 3);
+    if (menu) {
+        menu->PaintFrame(g, heldId == ITEM_FRIENDS ? 204 + step : 204, 0, 0);
+        if (heldId == ITEM_MESSAGES)
+            menu->PaintFrame(g, 199 + step, 0, 0);
+        else if (GetNewMsgCount() > 0 && m_frameCount % 20 >= 10)
+            menu->PaintFrame(g, 218, 0, -7);
+        else
+            menu->PaintFrame(g, 199, 0, -10);
+    }
+    if (CCVLiveFont* font = m_pHost->GetFont(5)) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%s %d", GetString(kTextMessages), GetNewMsgCount());
+        font->DrawString(g, line, 345, 103, CGraphics::LEFT | CGraphics::VCENTER);
+        std::snprintf(line, sizeof line, "%s %d", GetString(kTextFriends), m_cv_userFriend->GetFriendsCount());
+        font->DrawString(g, line, 345, 64, CGraphics::LEFT | CGraphics::VCENTER);
+    }
+
+    const CCVLive* shell = dynamic_cast<CCVLive*>(m_pHost);
+    if (shell && shell->GetAdvertImage() && !shell->GetAdvertImage()->IsNull())
+        g->DrawImage(shell->GetAdvertImage(), 55, 151, CGraphics::LEFT | CGraphics::TOP);
+    if (menu)
+        menu->PaintFrame(g, 78, 0, -30);
+    if (CCVLiveFont* font = m_pHost->GetFont(6)) {
+        font->DrawString(g, GetString(kTextAdvert), 199, 157, CGraphics::LEFT | CGraphics::TOP);
+        if (shell) {
+            const char* title = const_cast<CCVLive*>(shell)->GetAdvert().title;
+            font->InitPage(title, 220);
+            font->DrawPage(g, title, 199, 188, CGraphics::LEFT | CGraphics::VCENTER, 0);
+        }
+    }
+
+    m_pMainMenu->Repaint(m_pHost);
+    IGameApp* app = GameApp();
+    if (app && app->GetCorvaneLiveStatus() == 2) {
+        if (menu)
+            menu->PaintFrame(g, heldId == ITEM_SWITCH_ACCOUNT ? 197 : 196, 0, 0);
+        if (CCVLiveFont* font = m_pHost->GetFont(2))
+            font->DrawString(g, GetString(kTextSwitchAccount), 398, 23, CGraphics::HCENTER | CGraphics::TOP);
+    }
+    CVLiveScreen::Paint();
+}
+
+void CVLiveStateMenu::PaintReputationDetail()
+{
+    PaintMain();
+    CGraphics* g = m_pHost->GetGraphics();
+    g->SetARGBColor(kDimColour);
+    g->FillRect(0, 0, 480, 320);
+    g->SetARGBColor(0xffffffffu);
+    if (ASprite* box = m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_TEXTBOX))
+        box->PaintFrame(g, 12, 0, 0);
+    if (CCVLiveFont* font = m_pHost->GetFont(2))
+        font->DrawString(g, GetString(kTextReputationTitle), 240, 75, CGraphics::HCENTER | CGraphics::VCENTER);
+    if (ASprite* evaluate = m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_EVALUATE)) {
+        evaluate->PaintAFrame(g, 0, 0, 100, 115, 0, 0, 0);
+        evaluate->PaintAFrame(g, 1, 0, 290, 115, 0, 0, 0);
+    }
+    if (CCVLiveFont* font = m_pHost->GetFont(3)) {
+        const int counts[2] = {m_cv_user->getUserGoodReputationCount(), m_cv_user->getUserBadReputationCount()};
+        const int xs[2] = {140, 335};
+        for (int i = 0; i < 2; ++i) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%d %s", counts[i], GetString(counts[i] > 1 ? kTextVotes : kTextVote));
+            font->DrawString(g, line, xs[i], 220, CGraphics::HCENTER | CGraphics::VCENTER);
+        }
+    }
+}
+
+void CVLiveStateMenu::Paint()
+{
+    if (!m_pHost || !m_pHost->GetGraphics())
+        return;
+    switch (m_nPage) {
+    case PAGE_MAIN:
+        PaintMain();
+        break;
+    case PAGE_WAITING:
+        PaintMain();
+        PaintLoading();
+        break;
+    case PAGE_ERROR:
+    case PAGE_NEW_MESSAGES:
+        PaintMain();
+        m_pMessageBox->Repaint(m_pHost);
+        break;
+    case PAGE_REPUTATION:
+        PaintReputationDetail();
+        break;
+    case PAGE_TROPHY_QUESTION:
+        PaintMain();
+        m_pMessageBox->Repaint(m_pHost);
+        m_pDialogMenu->Repaint(m_pHost);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- the lost connection ---------------------------------------------------------------------
+
+CVLiveStateDisconnect::CVLiveStateDisconnect(CVLiveScreenHandler* host, CVLiveState* below)
+    : CVLiveScreen(host, true)
+    , m_pLastState(below)
+{
+    MessageBox();
+    m_pMessageBox->SetTitle(GetString(kTextTitle));
+    m_pMessageBox->SetText(GetString(kTextBody));
+    EnableGo(false);
+    if (MenuItem* back = m_pMenu->GetItemById(ITEM_BACK))
+        back->SetVisible(false);
+}
+
+void CVLiveStateDisconnect::Unwind()
+{
+    CVLiveStateHandler* host = m_pHandler;
+    if (!host)
+        return;
+    // Everything above the login screen goes (this notice included); the login is the bottom.
+    while (host->GetCurState() && host->GetCurState()->State() != CVLIVE_STATE_LOGIN) {
+        if (!host->PopCVLiveState(false))
+            break;
+    }
+    m_cv_login->SetLoggedIn(false);
+    m_cv_user->ClearPassword();
+    m_cv_chat->Logout();
+}
+
+bool CVLiveStateDisconnect::HandleEvent(const _event& e)
+{
+    if (e.phase == 1)
+        Unwind();
+    return true;
+}
+
+bool CVLiveStateDisconnect::HandleKey(int key)
+{
+    if (key == GvKey::Return || key == GvKey::KeypadEnter || key == GvKey::Escape || key == GvKey::Space)
+        Unwind();
+    return true;
+}
+
+void CVLiveStateDisconnect::Paint()
+{
+    CGraphics* g = m_pHost ? m_pHost->GetGraphics() : nullptr;
+    if (!g)
+        return;
+    if (auto* below = dynamic_cast<CVLiveScreen*>(m_pLastState))
+        below->Paint();
+    g->EndDraw2D(true);
+    g->BeginDraw2D(320, 480);
+    g->SetARGBColor(kDimColour);
+    g->FillRect(0, 0, 480, 320);
+    g->SetARGBColor(0xffffffffu);
+    m_pMessageBox->Repaint(m_pHost);
+}

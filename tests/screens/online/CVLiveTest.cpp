@@ -1,0 +1,588 @@
+// The online screens' host: its stack, its pending screens, and the two files of the online data
+// folder (the remembered account, the trophies won offline).
+#include "link/online/OnlineFiles.h"
+#include "link/online/ProtectedStore.h"
+#include "link/online/VXPlayerUser.h"
+#include "link/online/XPApi.h"
+#include "platform/PlatformEvent.h"
+#include "screens/online/StringManager.h"
+#include "screens/online/VLiveWidgets.h"
+#include "platform/AppPath.h"
+#include "screens/online/CVLive.h"
+#include "screens/online/VLiveStateMenu.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+bool Exists(const std::string& path)
+{
+    return std::ifstream(path).good();
+}
+
+// The online data folder and the protected storage of a test of their own.
+class OnlineFolder : public ::testing::Test {
+protected:
+    gvtest::TempDir dir;
+    std::string data;
+
+    void SetUp() override
+    {
+        setApplicationPath((dir.Path() + "/goalvex").c_str());
+        ProtectedStore::OverrideDefault(dir.File("config"), "test-machine");
+        ASSERT_TRUE(MakeOnlineDataFolder());
+        data = OnlineDataFolder();
+        // The shipped configuration: its hosts are never looked up, so every request starts and
+        // none leaves the machine.
+        WriteAll(dir.File("oconf.bar"), ReadAll(GV_GAME_DIR "/oconf.bar"));
+    }
+    void TearDown() override
+    {
+        ProtectedStore::OverrideDefault("", "");
+        setApplicationPath(nullptr);
+    }
+
+    std::string Profile() const { return data + "gvb_profile.sav"; }
+    std::string Trophies() const { return data + "gvb_trophy.sav"; }
+
+    // A profile file as older versions wrote it: the password field in the clear.
+    static std::string ProfileBytes(int flag, const char* user, const char* password, int length, int stamp = 0)
+    {
+        std::string bytes(size_t(length), '\0');
+        std::memcpy(bytes.data(), "_CVLive_Profile_Head_V_0.0.0.1", std::min(31, length));
+        if (length > 31)
+            bytes[31] = char(flag);
+        if (length >= 48)
+            std::memcpy(bytes.data() + 32, user, std::strlen(user));
+        if (length >= 64)
+            std::memcpy(bytes.data() + 48, password, std::strlen(password));
+        if (length >= 68)
+            std::memcpy(bytes.data() + 64, &stamp, 4);
+        return bytes;
+    }
+};
+
+} // namespace
+
+// ---- the remembered account ------------------------------------------------------------------
+
+TEST_F(OnlineFolder, TheProfileReadsItsStampByLengthAndRefusesDamage)
+{
+    struct Case {
+        const char* why;
+        std::string bytes;
+        int result;
+        int stamp;
+        bool setAside;
+    } cases[] = {
+        {"no stamp", ProfileBytes(0, "midfield", "", 64), 1, 0, false},
+        {"a stamp", ProfileBytes(0, "midfield", "", 68, 123456), 1, 123456, false},
+        {"the header alone", ProfileBytes(0, "", "", 31), 0, -1, true},
+        {"shorter than the header", "_CVLive_Pro", 0, -1, true},
+        {"another header", "_CVLive_Profile_Head_V_9.9.9.9" + std::string(34, '\0'), 0, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::remove((Profile() + ".bad").c_str());
+        WriteAll(Profile(), c.bytes);
+        char user[16] = "x", password[16] = "y";
+        int stamp = -1;
+        EXPECT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, &stamp), c.result);
+        EXPECT_EQ(stamp, c.stamp);
+        if (c.result) {
+            EXPECT_STREQ(user, "midfield");
+            EXPECT_STREQ(password, "");
+        }
+        EXPECT_EQ(Exists(Profile() + ".bad"), c.setAside) << "a damaged profile is kept aside";
+    }
+    char user[16], password[16];
+    std::remove(Profile().c_str());
+    EXPECT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, nullptr), 0) << "no file";
+    EXPECT_EQ(CCVLive::ReadUserInfo(nullptr, 16, password, 16, nullptr), 0);
+    EXPECT_EQ(CCVLive::ReadUserInfo(user, 0, password, 16, nullptr), 0);
+}
+
+TEST_F(OnlineFolder, ARememberedPasswordLivesOnlyInProtectedStorage)
+{
+    ASSERT_EQ(CCVLive::SaveUserInfo(true, "goalie_01", "Kept_pw9", 4242), 1);
+    const std::string file = ReadAll(Profile());
+    ASSERT_EQ(file.size(), 68u);
+    EXPECT_EQ(file.find("Kept_pw9"), std::string::npos);
+    EXPECT_EQ(file.substr(48, 16), std::string(16, '\0'));
+    EXPECT_TRUE(CCVLive::ReadRememberFlag());
+
+    char user[16], password[16];
+    int stamp = 0;
+    ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, &stamp), 1);
+    EXPECT_STREQ(user, "goalie_01");
+    EXPECT_STREQ(password, "Kept_pw9");
+    EXPECT_EQ(stamp, 4242);
+    // The buffers cut what does not fit.
+    char shortPassword[5];
+    ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, shortPassword, sizeof shortPassword, nullptr), 1);
+    EXPECT_STREQ(shortPassword, "Kept");
+
+    // Not remembered any more: the password leaves the storage too.
+    ASSERT_EQ(CCVLive::SaveUserInfo(false, "goalie_01", "Kept_pw9", 0), 1);
+    EXPECT_EQ(ReadAll(Profile()).size(), 64u);
+    EXPECT_FALSE(CCVLive::ReadRememberFlag());
+    ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, &stamp), 1);
+    EXPECT_STREQ(password, "");
+    std::string sealed;
+    EXPECT_FALSE(ProtectedStore::Default().Get("goalie_01", sealed));
+
+    // Seen from another machine the remembered password is simply not there.
+    ASSERT_EQ(CCVLive::SaveUserInfo(true, "goalie_01", "Kept_pw9", 0), 1);
+    ProtectedStore::OverrideDefault(dir.File("config"), "another-machine");
+    ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, nullptr), 1);
+    EXPECT_STREQ(user, "goalie_01");
+    EXPECT_STREQ(password, "");
+}
+
+TEST_F(OnlineFolder, APasswordInTheClearIsMovedAndWiped)
+{
+    struct Case {
+        int flag;
+        const char* expect;
+    } cases[] = {{1, "Old_clear_pw"}, {0, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        WriteAll(Profile(), ProfileBytes(c.flag, "veteran", "Old_clear_pw", 68, 99));
+        char user[16], password[16];
+        int stamp = 0;
+        ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, &stamp), 1);
+        EXPECT_STREQ(password, c.expect);
+        EXPECT_EQ(stamp, 99);
+        const std::string after = ReadAll(Profile());
+        EXPECT_EQ(after.find("Old_clear_pw"), std::string::npos) << "the clear field is wiped";
+        EXPECT_EQ(after.size(), 68u);
+        EXPECT_EQ(after[31], char(c.flag)) << "the remember choice stays as it was";
+        // Read again, the password now comes from the storage alone.
+        ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, &stamp), 1);
+        EXPECT_STREQ(password, c.expect);
+    }
+}
+
+// ---- the trophies won offline ----------------------------------------------------------------
+
+TEST_F(OnlineFolder, TrophiesGoToTheAccountTheyWereBoundToAndAreClearedOnceAwarded)
+{
+    EXPECT_EQ(CCVLive::ReadTrophyAccount(), -1) << "no file";
+    EXPECT_EQ(CCVLive::LoadTrophyData(7), nullptr);
+    ASSERT_EQ(CCVLive::NotifyTrophy(3), 1);
+    ASSERT_EQ(CCVLive::NotifyTrophy(5), 1);
+    EXPECT_EQ(ReadAll(Trophies()).size(), 1024u);
+    EXPECT_EQ(CCVLive::ReadTrophyAccount(), -1) << "won before any account: unbound";
+    EXPECT_EQ(CCVLive::LoadTrophyData(7), nullptr);
+
+    // The first account takes what was won unbound.
+    ASSERT_EQ(CCVLive::BindTrophyAccount(7), 1);
+    EXPECT_EQ(CCVLive::ReadTrophyAccount(), 7);
+    std::unique_ptr<unsigned char[]> mine(CCVLive::LoadTrophyData(7));
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine[3], 1);
+    EXPECT_EQ(mine[5], 1);
+    EXPECT_EQ(mine[4], 0);
+    EXPECT_EQ(CCVLive::LoadTrophyData(8), nullptr) << "another account reads nothing";
+
+    // The service awarded trophy 3: it is never sent again; 5 still waits.
+    EXPECT_EQ(CCVLive::ClearTrophies(8, {3}), 0) << "not that account's file";
+    ASSERT_EQ(CCVLive::ClearTrophies(7, {3, -1, 1005}), 1);
+    mine.reset(CCVLive::LoadTrophyData(7));
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine[3], 0);
+    EXPECT_EQ(mine[5], 1);
+
+    // Another account binding the file does not inherit what waits for the first.
+    ASSERT_EQ(CCVLive::BindTrophyAccount(8), 1);
+    std::unique_ptr<unsigned char[]> theirs(CCVLive::LoadTrophyData(8));
+    ASSERT_NE(theirs, nullptr);
+    for (int i = 0; i < CCVLive::kTrophyBytes; ++i)
+        ASSERT_EQ(theirs[size_t(i)], 0) << i;
+    // Binding the same account again keeps its trophies.
+    ASSERT_EQ(CCVLive::NotifyTrophy(9), 1);
+    ASSERT_EQ(CCVLive::BindTrophyAccount(8), 1);
+    theirs.reset(CCVLive::LoadTrophyData(8));
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(theirs[9], 1);
+}
+
+TEST_F(OnlineFolder, ADamagedTrophyFileIsSetAsideAndStartedAfresh)
+{
+    struct Case {
+        const char* why;
+        std::string bytes;
+    } cases[] = {
+        {"short", std::string("_Trophy_Header_") + std::string(100, '\1')},
+        {"another header", std::string("_Trophy_Hxader_") + std::string(1009, '\1')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::remove((Trophies() + ".bad").c_str());
+        WriteAll(Trophies(), c.bytes);
+        EXPECT_EQ(CCVLive::ReadTrophyAccount(), -1);
+        EXPECT_TRUE(Exists(Trophies() + ".bad"));
+        EXPECT_FALSE(Exists(Trophies()));
+        ASSERT_EQ(CCVLive::NotifyTrophy(2), 1);
+        const std::string fresh = ReadAll(Trophies());
+        ASSERT_EQ(fresh.size(), 1024u);
+        EXPECT_EQ(fresh[19 + 2], 1);
+        EXPECT_EQ(fresh[19 + 3], 0) << "nothing of the damaged file is taken";
+        std::remove(Trophies().c_str());
+    }
+}
+
+// ---- the stack -------------------------------------------------------------------------------
+
+namespace {
+
+// A screen that counts the instances alive and the notices it gets.
+class FakeScreen : public CVLiveState {
+public:
+    FakeScreen(CVLiveStateHandler* host, int id, bool busy = false)
+        : CVLiveState(host, false)
+        , m_nId(id)
+        , m_bBusy(busy)
+    {
+        ++s_nAlive;
+    }
+    ~FakeScreen() override { --s_nAlive; }
+    void SwitchState() override { ++m_nSwitched; }
+    int State() override { return m_nId; }
+    bool IsProcess() override { return m_bBusy; }
+
+    static int s_nAlive;
+    int m_nSwitched = 0;
+    int m_nId;
+    bool m_bBusy;
+};
+int FakeScreen::s_nAlive = 0;
+
+class HostTest : public OnlineFolder {
+protected:
+    std::unique_ptr<CCVLive> host;
+    CCVLive::ScreenMaker shipped = nullptr;
+
+    void SetUp() override
+    {
+        OnlineFolder::SetUp();
+        shipped = CCVLive::GetLoginMaker();
+        CCVLive::SetLoginMaker([](CCVLive* h) -> CVLiveState* { return new FakeScreen(h, CVLIVE_STATE_LOGIN); });
+        host = std::make_unique<CCVLive>(nullptr, nullptr, nullptr, 0, nullptr, false);
+        ASSERT_EQ(host->Initialize(), 1);
+        CVLiveState::m_iKeepFailedCount = 0;
+    }
+    void TearDown() override
+    {
+        host.reset();
+        EXPECT_EQ(FakeScreen::s_nAlive, 0) << "every screen the host took is gone with it";
+        EXPECT_EQ(CVLiveState::m_instanceCount, 0);
+        CCVLive::SetLoginMaker(shipped);
+        OnlineFolder::TearDown();
+    }
+    FakeScreen* Push(int id, bool busy = false)
+    {
+        auto* s = new FakeScreen(host.get(), id, busy);
+        EXPECT_EQ(host->PushCVLiveState(s), 1);
+        return s;
+    }
+};
+
+} // namespace
+
+TEST_F(HostTest, TheStackHoldsNineteenScreensAndDeletesPoppedOnesAtTheNextUpdate)
+{
+    EXPECT_EQ(host->GetDepth(), 1) << "the login is the first screen";
+    EXPECT_EQ(host->GetCurState()->State(), CVLIVE_STATE_LOGIN);
+    for (int i = 2; i <= 19; ++i)
+        Push(CVLIVE_STATE_MENU);
+    EXPECT_EQ(host->GetDepth(), 19);
+    FakeScreen* refused = new FakeScreen(host.get(), CVLIVE_STATE_PROFILE);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(host->PushCVLiveState(refused), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Too more game state! Push failed!\n");
+    EXPECT_NE(host->GetCurState(), refused);
+    delete refused;
+
+    // A pop leaves the screen alive until the next update (it may be popping itself).
+    auto* below = static_cast<FakeScreen*>(host->GetStateAt(18));
+    const int alive = FakeScreen::s_nAlive;
+    EXPECT_EQ(host->PopCVLiveState(true), 1);
+    EXPECT_EQ(FakeScreen::s_nAlive, alive);
+    EXPECT_EQ(host->GetCurState(), below);
+    EXPECT_EQ(below->m_nSwitched, 1) << "the screen back on top is told";
+    EXPECT_FALSE(host->Update());
+    EXPECT_EQ(FakeScreen::s_nAlive, alive - 1);
+    EXPECT_EQ(host->PopCVLiveState(false), 1);
+    EXPECT_EQ(static_cast<FakeScreen*>(host->GetCurState())->m_nSwitched, 0) << "not told when the pop says so";
+
+    // A screen popped and its slot taken again in the same frame still goes, once.
+    FakeScreen* again = Push(CVLIVE_STATE_FRIENDS);
+    EXPECT_FALSE(host->Update());
+    EXPECT_EQ(host->GetCurState(), again);
+
+    // Down to nothing: the next update leaves the service.
+    while (host->GetDepth() > 0)
+        EXPECT_EQ(host->PopCVLiveState(false), 1);
+    EXPECT_EQ(host->PopCVLiveState(false), 0) << "nothing to pop";
+    EXPECT_EQ(host->GetCurState(), nullptr);
+    EXPECT_TRUE(host->Update());
+    EXPECT_TRUE(host->IsExitRequested());
+    EXPECT_EQ(FakeScreen::s_nAlive, 0);
+}
+
+TEST_F(HostTest, APaintWithNothingToShowAsksToLeave)
+{
+    host->PopCVLiveState(false);
+    EXPECT_FALSE(host->IsExitRequested());
+    host->Paint();
+    EXPECT_TRUE(host->IsExitRequested());
+}
+
+TEST_F(HostTest, ThreeFailedKeepAlivesShowOneDisconnectionNoticeThatUnwindsToTheLogin)
+{
+    FakeScreen* menu = Push(CVLIVE_STATE_MENU);
+    FakeScreen* profile = Push(CVLIVE_STATE_PROFILE);
+    profile->OnRequestFailure(16, 0);
+    profile->OnRequestFailure(16, 0);
+    profile->OnRequestSuccess(16, nullptr, 0);
+    EXPECT_EQ(CVLiveState::m_iKeepFailedCount, 0) << "a keep-alive that gets through starts the count again";
+    for (int i = 0; i < 5; ++i)
+        profile->OnRequestFailure(16, 0);
+    ASSERT_NE(host->GetPendingDisconnect(), nullptr);
+    EXPECT_FALSE(host->Update());
+    ASSERT_EQ(host->GetCurState()->State(), CVLIVE_STATE_DISCONNECT);
+    EXPECT_EQ(host->GetDepth(), 4);
+    auto* notice = dynamic_cast<CVLiveStateDisconnect*>(host->GetCurState());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->GetLastState(), profile) << "drawn over the screen it interrupted";
+    EXPECT_TRUE(notice->IsProcess()) << "nothing comes over the notice";
+    // A second loss while it shows adds nothing.
+    host->QueueDisconnect(profile);
+    EXPECT_FALSE(host->Update());
+    EXPECT_EQ(host->GetDepth(), 4);
+
+    // A press (or Return) goes back to the login screen.
+    _event press{};
+    press.phase = 1;
+    press.x = 240;
+    press.y = 160;
+    notice->HandleEvent(press);
+    EXPECT_EQ(host->GetCurState()->State(), CVLIVE_STATE_LOGIN);
+    EXPECT_FALSE(host->Update());
+    EXPECT_EQ(host->GetDepth(), 1);
+    EXPECT_EQ(FakeScreen::s_nAlive, 1);
+    (void)menu;
+}
+
+TEST_F(HostTest, WithTheStackFullTheNoticeTakesTheTopScreensPlace)
+{
+    for (int i = 2; i <= 19; ++i)
+        Push(CVLIVE_STATE_MENU);
+    auto* top = static_cast<FakeScreen*>(host->GetCurState());
+    auto* second = host->GetStateAt(18);
+    const int alive = FakeScreen::s_nAlive;
+    host->QueueDisconnect(top);
+    EXPECT_FALSE(host->Update());
+    EXPECT_EQ(host->GetDepth(), 19);
+    ASSERT_EQ(host->GetCurState()->State(), CVLIVE_STATE_DISCONNECT);
+    EXPECT_EQ(FakeScreen::s_nAlive, alive - 1) << "the replaced screen is deleted, not leaked";
+    auto* notice = dynamic_cast<CVLiveStateDisconnect*>(host->GetCurState());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->GetLastState(), second) << "it draws over the screen now below it";
+}
+
+// ---- the hub ---------------------------------------------------------------------------------
+
+namespace {
+
+class HubTest : public HostTest {
+protected:
+    CVLiveStateMenu* hub = nullptr;
+
+    void SetUp() override
+    {
+        HostTest::SetUp();
+        XP_API_SetClockOffset(0);
+        hub = new CVLiveStateMenu(host.get());
+        ASSERT_EQ(host->PushCVLiveState(hub), 1);
+        CVLiveState::m_cv_user->setUserNumber("42");
+    }
+    void TearDown() override
+    {
+        XP_API_SetClockOffset(0);
+        HostTest::TearDown();
+    }
+    // The request the hub waits for ends (the client is free again) with this reply.
+    void Reply(int function)
+    {
+        hub->CancelRequest();
+        hub->OnRequestSuccess(function, nullptr, 0);
+    }
+    void Fail(int function, int code)
+    {
+        hub->CancelRequest();
+        hub->OnRequestFailure(function, code);
+    }
+};
+
+} // namespace
+
+TEST_F(HubTest, EachButtonWaitsForItsReplyAndThenShowsItsScreen)
+{
+    struct Case {
+        const char* what;
+        int item;
+        std::vector<int> replies;
+        int screen;
+    } cases[] = {
+        {"profile", CVLiveStateMenu::ITEM_PROFILE, {81}, CVLIVE_STATE_PROFILE},
+        {"messages", CVLiveStateMenu::ITEM_MESSAGES, {75}, CVLIVE_STATE_MESSAGE},
+        {"friends: the game list, then the friend list", CVLiveStateMenu::ITEM_FRIENDS, {63, 61}, CVLIVE_STATE_FRIENDS},
+        {"chat", CVLiveStateMenu::ITEM_CHAT, {}, CVLIVE_STATE_CHAT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hub->OnMenuItemClicked(c.item);
+        for (int f : c.replies) {
+            EXPECT_TRUE(hub->IsProcess() || c.replies.empty());
+            EXPECT_EQ(host->GetCurState(), hub) << "nothing is shown before its reply";
+            Reply(f);
+        }
+        ASSERT_NE(host->GetCurState(), hub);
+        EXPECT_EQ(host->GetCurState()->State(), c.screen);
+        EXPECT_EQ(hub->GetPage(), CVLiveStateMenu::PAGE_MAIN);
+        // Its back returns to the hub, which refreshes.
+        host->GetCurState()->OnMenuItemClicked(0);
+        EXPECT_EQ(host->GetCurState(), hub);
+        EXPECT_TRUE(hub->IsRefreshPending());
+        Reply(67);
+        Reply(74);
+        Reply(73);
+        EXPECT_FALSE(hub->IsRefreshPending());
+        EXPECT_EQ(hub->GetPage(), CVLiveStateMenu::PAGE_MAIN);
+        host->Update();
+    }
+}
+
+TEST_F(HubTest, TheTrophiesAskBeforeBindingTheFileToThisAccount)
+{
+    // No trophy file: the question; no leaves it as it was.
+    hub->OnMenuItemClicked(CVLiveStateMenu::ITEM_TROPHIES);
+    Reply(63);
+    EXPECT_EQ(hub->GetPage(), CVLiveStateMenu::PAGE_TROPHY_QUESTION);
+    hub->OnMenuItemClicked(CVLiveStateMenu::ITEM_NO);
+    EXPECT_EQ(hub->GetPage(), CVLiveStateMenu::PAGE_MAIN);
+    EXPECT_EQ(CCVLive::ReadTrophyAccount(), -1);
+
+    // Another account's file: yes binds it to this one, which does not get the other's trophies.
+    ASSERT_EQ(CCVLive::BindTrophyAccount(7), 1);
+    ASSERT_EQ(CCVLive::NotifyTrophy(4), 1);
+    hub->OnMenuItemClicked(CVLiveStateMenu::ITEM_TROPHIES);
+    Reply(63);
+    ASSERT_EQ(hub->GetPage(), CVLiveStateMenu::PAGE_TROPHY_QUESTION);
+    hub->OnMenuItemClicked(CVLiveStateMenu::ITEM_YES);
+    EXPECT_EQ(CCVLive::ReadTrophyAccount(), 42);
+    std::unique_ptr<unsigned char[]> bytes(CCVLive::LoadTrophyData(42));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(bytes[4], 0);
+    EXPECT_TRUE(hub->IsProcess());
+    // The trophy list, then the game list, and the file is this account's: the trophy screen.
+    Reply(86);
+    Reply(63);
+    ASSERT_NE(host->GetCurState(), hub);
+    EXPECT_EQ(host->GetCurState()->State(), CVLIVE_STATE_TROPHY);
+}
+
+TEST_F(HubTest, TheReputationAndCountsAreAskedAgainEveryMinute)
+{
+    hub->UpdateAnimation();
+    EXPECT_FALSE(hub->IsRefreshPending());
+    XP_API_SetClockOffset(60000);
+    hub->UpdateAnimation();
+    EXPECT_FALSE(hub->IsRefreshPending()) << "not before the minute is over";
+    XP_API_SetClockOffset(60002);
+    hub->UpdateAnimation();
+    EXPECT_TRUE(hub->IsRefreshPending());
+    EXPECT_FALSE(hub->IsProcess()) << "the refresh runs behind the hub, which stays usable";
+    Reply(67);
+    Reply(74);
+    Reply(73);
+    EXPECT_FALSE(hub->IsRefreshPending());
+    hub->UpdateAnimation();
+    EXPECT_FALSE(hub->IsRefreshPending()) << "the next minute counts from the refresh";
+}
+
+TEST_F(HubTest, PagesCloseOnAPressAndErrorsShowTheirText)
+{
+    // The reputation touched: its detail until a press.
+    Reply(67);
+    EXPECT_EQ(hub->GetPage(), CVLiveStateMenu::PAGE_REPUTATION);
+    _event press{};
+    press.phase = 1;
+    press.x = 10;
+    press.y = 10;
+    hub->HandleEvent(press);
+    EXPECT_EQ(hub->GetPage(), CVLiveStateMenu::PAGE_MAIN);
+    // A failed request: the error page, closed by Return as by a press.
+    hub->OnMenuItemClicked(CVLiveStateMenu::ITEM_PROFILE);
+    Fail(81, 41);
+    EXPECT_EQ(hub->GetPage(), CVLiveStateMenu::PAGE_ERROR);
+    ASSERT_NE(hub->GetMessageBox(), nullptr);
+    EXPECT_STREQ(hub->GetMessageBox()->GetText(), GetString(137));
+    hub->HandleKey(GvKey::Return);
+    EXPECT_EQ(hub->GetPage(), CVLiveStateMenu::PAGE_MAIN);
+    // The waiting page swallows presses.
+    hub->OnMenuItemClicked(CVLiveStateMenu::ITEM_PROFILE);
+    EXPECT_TRUE(hub->HandleEvent(press));
+    EXPECT_TRUE(hub->IsProcess());
+}
+
+TEST_F(HubTest, BackLogsOutAndLeavesTheServiceAndSwitchingAccountReturnsToTheLogin)
+{
+    CVLiveState::m_cv_user->setPassword("Session_pw1");
+    hub->HandleKey(GvKey::Escape);
+    // Escape presses back, which shows its pressed look before it acts.
+    for (int i = 0; i < 8 && !hub->IsProcess(); ++i)
+        hub->UpdateAnimation();
+    EXPECT_TRUE(hub->IsProcess());
+    EXPECT_FALSE(host->IsExitRequested());
+    Reply(17);
+    EXPECT_TRUE(host->IsExitRequested()) << "logged out: the game leaves the service";
+    EXPECT_EQ(CVLiveState::m_cv_user->getPassword(), nullptr) << "the password is wiped at logout";
+
+    // Switching account: logged out and back on the login screen, not remembered.
+    auto fresh = std::make_unique<CCVLive>(nullptr, nullptr, nullptr, 0, nullptr, false);
+    host.swap(fresh);
+    fresh.reset();
+    ASSERT_EQ(host->Initialize(), 1);
+    hub = new CVLiveStateMenu(host.get());
+    ASSERT_EQ(host->PushCVLiveState(hub), 1);
+    CVLiveState::m_bAutoLogin = true;
+    hub->OnMenuItemClicked(CVLiveStateMenu::ITEM_SWITCH_ACCOUNT);
+    EXPECT_TRUE(hub->IsProcess());
+    Fail(17, -2);
+    EXPECT_FALSE(CVLiveState::m_bAutoLogin);
+    EXPECT_EQ(host->GetCurState()->State(), CVLIVE_STATE_LOGIN) << "a failed logout still ends the session here";
+    EXPECT_FALSE(host->IsExitRequested());
+}
