@@ -6,6 +6,7 @@
 #include "link/online/OnlineLanguage.h"
 #include "link/online/OnlineUtility.h"
 #include "screens/online/CVLive.h"
+#include "screens/online/VLiveStateLogin.h"
 #include "link/wireless/GameNetwork.h"
 #include "link/wireless/OnlineState.h"
 #include "engine/GLImage.h"
@@ -40,6 +41,8 @@ void CGame::InitializeCorvaneLive()
 {
     if (!m_pCVLive) {
         const int language = OnlineLanguageSlot(m_nLanguage);
+        // The login page is the first screen of the service.
+        CCVLive::SetLoginMaker(CVLiveStateLogin::Make);
         m_pCVLive = new CCVLive(nullptr, nullptr, nullptr, language, nullptr, false);
         // The online screens' textures are drawn unfiltered.
         TEXTURE_LINEAR_FILTER = 0;
