@@ -1210,22 +1210,31 @@ void CVLiveStateLogin::PaintField(const _TouchRect& r, const char* text, bool ma
     font->DrawString(g, shown.c_str(), r.x + 5, r.y + r.h / 2 + dy, CGraphics::LEFT | CGraphics::BOTTOM, r.w - cut);
 }
 
-void CVLiveStateLogin::PaintLoginOnline()
+ASprite* CVLiveStateLogin::PaintBackdrop(int panel, int panelX, int panelY, bool header)
 {
     CGraphics* g = m_pHost->GetGraphics();
     ASprite* bg = m_pHost->GetASprite(S_BG);
     ASprite* menu = m_pHost->GetASprite(S_MENU);
-    CCVLiveFont* label = m_pHost->GetFont(FONT_LABEL);
-    if (!g)
-        return;
     g->SetARGBColor(0xffffffff);
     if (bg)
         bg->PaintFrame(g, 0, 0, 0);
     if (menu) {
         menu->PaintFrame(g, 0, 0, 0);
-        menu->PaintFrame(g, 8, 0, -15);
-        menu->PaintFrame(g, 63, 0, -8);
+        menu->PaintFrame(g, panel, panelX, panelY);
+        // The service's name band (drawn 8 up, at the very top).
+        if (header)
+            menu->PaintFrame(g, 63, 0, -8);
     }
+    return menu;
+}
+
+void CVLiveStateLogin::PaintLoginOnline()
+{
+    CGraphics* g = m_pHost->GetGraphics();
+    CCVLiveFont* label = m_pHost->GetFont(FONT_LABEL);
+    if (!g)
+        return;
+    ASprite* menu = PaintBackdrop(8, 0, -15, true);
     if (label) {
         label->DrawString(g, GetString(TXT_USER), m_fields[0].x, m_fields[0].y + 5, CGraphics::LEFT | CGraphics::TOP);
         label->DrawString(g, GetString(TXT_PASSWORD), m_fields[1].x, m_fields[1].y + 5, CGraphics::LEFT | CGraphics::TOP);
@@ -1328,19 +1337,10 @@ void CVLiveStateLogin::PaintLoginGame()
 void CVLiveStateLogin::PaintRegister()
 {
     CGraphics* g = m_pHost->GetGraphics();
-    ASprite* bg = m_pHost->GetASprite(S_BG);
-    ASprite* menu = m_pHost->GetASprite(S_MENU);
     CCVLiveFont* label = m_pHost->GetFont(FONT_LABEL);
     if (!g)
         return;
-    g->SetARGBColor(0xffffffff);
-    if (bg)
-        bg->PaintFrame(g, 0, 0, 0);
-    if (menu) {
-        menu->PaintFrame(g, 0, 0, 0);
-        menu->PaintFrame(g, 63, 0, -8);
-        menu->PaintFrame(g, 127, 0, 0);
-    }
+    ASprite* menu = PaintBackdrop(127, 0, 0, true);
     const int labels[4] = {TXT_REG_USER, TXT_REG_EMAIL, TXT_REG_PASSWORD, TXT_REG_CONFIRM};
     const int selFrames[4] = {187, 188, 189, 190};
     // Field order on the page: user, e-mail, password, confirmation.
@@ -1378,20 +1378,11 @@ void CVLiveStateLogin::PaintRegister()
 void CVLiveStateLogin::PaintForgot()
 {
     CGraphics* g = m_pHost->GetGraphics();
-    ASprite* bg = m_pHost->GetASprite(S_BG);
-    ASprite* menu = m_pHost->GetASprite(S_MENU);
     CCVLiveFont* label = m_pHost->GetFont(FONT_LABEL);
     if (!g)
         return;
     const _TouchRect& r = m_fields[0];
-    g->SetARGBColor(0xffffffff);
-    if (bg)
-        bg->PaintFrame(g, 0, 0, 0);
-    if (menu) {
-        menu->PaintFrame(g, 0, 0, 0);
-        menu->PaintFrame(g, 130, r.x, r.y + 25);
-        menu->PaintFrame(g, 63, 0, -8);
-    }
+    ASprite* menu = PaintBackdrop(130, r.x, r.y + 25, true);
     if (label)
         label->DrawString(g, GetString(TXT_USER), r.x, r.y + 5, CGraphics::LEFT | CGraphics::TOP);
     MenuItem* item = m_pForgotMenu ? m_pForgotMenu->GetItemById(ITEM_FORGOT_USER) : nullptr;
@@ -1411,16 +1402,10 @@ void CVLiveStateLogin::PaintForgot()
 void CVLiveStateLogin::PaintTerms()
 {
     CGraphics* g = m_pHost->GetGraphics();
-    ASprite* bg = m_pHost->GetASprite(S_BG);
-    ASprite* menu = m_pHost->GetASprite(S_MENU);
     if (!g)
         return;
-    g->SetARGBColor(0xffffffff);
-    if (bg)
-        bg->PaintFrame(g, 0, 0, 0);
+    ASprite* menu = PaintBackdrop(250, 50, 24, false);
     if (menu) {
-        menu->PaintFrame(g, 0, 0, 0);
-        menu->PaintFrame(g, 250, 50, 24);
         MenuItem* agree = m_pTermsMenu->GetItemById(ITEM_TERMS_AGREE);
         if (agree && agree->IsSelected())
             menu->PaintFrame(g, 194, 41, 221);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class ASprite;
 class CCVLive;
 class CCVLiveMessageBox;
 class Menu;
@@ -148,6 +149,9 @@ private:
     void BuildForgotMenu();
     void PlaceLoginPage();
 
+    // The background, the page's panel frame at x, y and (with header) the service's name band;
+    // the menu sprite, null when it is missing.
+    ASprite* PaintBackdrop(int panel, int panelX, int panelY, bool header);
     void PaintPage(int page);
     void PaintLoginOnline();
     void PaintLoginGame();
