@@ -15,6 +15,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "shell/Global.h"
+#include "platform/Log.h"
 
 #include <cstring>
 
@@ -105,6 +106,7 @@ void CGame::EnterCorvaneLiveLoginForGVLeague()
 
 void CGame::ExitCorvaneLive()
 {
+    GV_LOG_INFO("[CGame] the online service is left");
     m_bCVLiveShown = false;
     switch (m_eCVLiveStatus) {
     case CVL_LOGIN:
