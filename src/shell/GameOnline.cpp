@@ -6,6 +6,7 @@
 #include "link/online/OnlineLanguage.h"
 #include "link/online/OnlineUtility.h"
 #include "screens/online/CVLive.h"
+#include "screens/online/VLiveStateLogin.h"
 #include "link/wireless/GameNetwork.h"
 #include "link/wireless/OnlineState.h"
 #include "engine/GLImage.h"
@@ -14,6 +15,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "shell/Global.h"
+#include "platform/Log.h"
 
 #include <cstring>
 
@@ -40,6 +42,8 @@ void CGame::InitializeCorvaneLive()
 {
     if (!m_pCVLive) {
         const int language = OnlineLanguageSlot(m_nLanguage);
+        // The login page is the first screen of the service.
+        CCVLive::SetLoginMaker(CVLiveStateLogin::Make);
         m_pCVLive = new CCVLive(nullptr, nullptr, nullptr, language, nullptr, false);
         // The online screens' textures are drawn unfiltered.
         TEXTURE_LINEAR_FILTER = 0;
@@ -102,6 +106,7 @@ void CGame::EnterCorvaneLiveLoginForGVLeague()
 
 void CGame::ExitCorvaneLive()
 {
+    GV_LOG_INFO("[CGame] the online service is left");
     m_bCVLiveShown = false;
     switch (m_eCVLiveStatus) {
     case CVL_LOGIN:

@@ -24,8 +24,10 @@
 #include "screens/online/VLiveStateChat.h"
 #include "screens/online/VLiveStateFriends.h"
 #include "screens/online/VLiveStateInterim.h"
+#include "screens/online/VLiveStateLogin.h"
 #include "screens/online/VLiveStateMessage.h"
 #include "screens/online/VLiveStateProfile.h"
+#include "screens/online/VLiveStateTrophy.h"
 #include "screens/online/VLiveWidgets.h"
 
 #include <algorithm>
@@ -424,14 +426,20 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
         }
         return;
     case kFnTrophiesAwarded:
+        // Awarded once: the file no longer holds them.
+        CCVLive::ClearTrophies(m_cv_user->getUserNumber(), m_awarded);
+        m_awarded.clear();
         m_bInfoThenGames = true;
         m_cv_user->sendGetUserInfo(nullptr);
         return;
-    case kFnTrophyList:
-        // Interim: the trophy list's reader comes with the trophy screen; until then nothing
-        // is uploaded from here and the trophies wait for the next login.
-        m_cv_user->sendGetUserGameList(nullptr, 0, 0);
+    case kFnTrophyList: {
+        // The trophies won offline go up as the login's chain sends them.
+        int count = 0;
+        TrophyInfo* list = CVLiveStateTrophy::processTrophyList(data, length, count);
+        if (CVLiveStateLogin::UploadTrophyData(list, count, &m_awarded) < 0)
+            m_cv_user->sendGetUserGameList(nullptr, 0, 0);
         return;
+    }
     default:
         CVLiveScreen::OnRequestSuccess(function, data, length);
         return;

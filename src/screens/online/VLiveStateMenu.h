@@ -9,6 +9,8 @@
 #include "engine/TouchRect.h"
 #include "screens/online/VLiveScreen.h"
 
+#include <vector>
+
 class Menu;
 
 class CVLiveStateMenu : public CVLiveScreen {
@@ -82,6 +84,8 @@ private:
     bool m_bLeaveAfterLogout = false;
     unsigned m_nLastRefresh = 0;
     int m_nPressFrames = 0;
+    // The trophy indexes the award request carries, cleared from the file once it succeeds.
+    std::vector<int> m_awarded;
 };
 
 class CVLiveStateDisconnect : public CVLiveScreen {
