@@ -11,6 +11,7 @@
 #include "MatchRunner.h"
 #include "ReplayHtml.h"
 #include "ShapePng.h"
+#include "../ArgParse.h"
 
 #include <cerrno>
 #include <climits>
@@ -26,19 +27,6 @@ void Usage()
     std::fprintf(stderr, "usage: gvmatch --data DIR --home ID --away ID --seed N [--length 0..4] [--weather 0..2]\n"
                          "               [--matches K] [--extra-time] [--penalties] [--replay FILE.html]\n"
                          "               [--shape FILE.png] [--figures]\n");
-}
-
-bool ParseInt(const char* text, long long lo, long long hi, long long* out)
-{
-    if (!text || !*text)
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0' || v < lo || v > hi)
-        return false;
-    *out = v;
-    return true;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 //     gvrelay [--data DIR] [--bind ADDRESS] [--port N] [--matches N] [--seed N]
 //             [--short-periods SECONDS]
 #include "Relay.h"
+#include "../ArgParse.h"
 
 #include "platform/Clock.h"
 
@@ -29,19 +30,6 @@ void Usage()
 {
     std::fprintf(stderr, "usage: gvrelay [--data DIR] [--bind ADDRESS] [--port N] [--matches N] [--seed N]\n"
                          "               [--short-periods SECONDS]\n");
-}
-
-bool ParseInt(const char* text, long long lo, long long hi, long long* out)
-{
-    if (!text || !*text)
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0' || v < lo || v > hi)
-        return false;
-    *out = v;
-    return true;
 }
 
 // The game folder beside the relay's own folder when none is named (build/tools -> build/game).
