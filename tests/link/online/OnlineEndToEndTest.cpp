@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -104,7 +105,9 @@ protected:
         WriteConfig(game->Folder());
         const bool started = game->Start(x.Display(), {std::string("LC_ALL=") + GetParam().locale,
                                                        "XDG_CONFIG_HOME=" + config.Path()});
-        pictures = started && window.Open(x.Display()) && window.FindWindow(60000);
+        // A fresh look at the display for each start: the window of the last run is gone.
+        window = std::make_unique<gvtest::WindowShot>();
+        pictures = started && window->Open(x.Display()) && window->FindWindow(60000);
         return started && game->WaitForLog("[CMenuFactory] menu 0\n", kStartMs);
     }
 
@@ -186,7 +189,7 @@ protected:
         if (!pictures)
             return;
         gvtest::Picture p;
-        if (window.CaptureSettled(p, 3000))
+        if (window->CaptureSettled(p, 3000))
             gvtest::SavePng(p, (shots / (name + ".png")).string());
     }
 
@@ -207,7 +210,7 @@ protected:
     std::unique_ptr<chattest::ProsodyServer> chat;
     std::unique_ptr<GameProcess> game;
     gvtest::TempDir config;
-    gvtest::WindowShot window;
+    std::unique_ptr<gvtest::WindowShot> window;
     bool pictures = false;
     CMenuLayout layout;
     fs::path shots;
