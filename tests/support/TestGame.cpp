@@ -15,7 +15,7 @@ TestGame::TestGame() : TestGame(std::string()) {}
 TestGame::TestGame(const std::string& folder) : m_folder(folder.empty() ? m_dir.Path() : folder)
 {
     std::error_code ec;
-    for (const char* pack : {"res.pak", "res_db.pak", "touch_320_480.db"})
+    for (const char* pack : {"res.pak", "res_db.pak", "touch_320_480.db", "CVL_font.pak", "CVL_res.pak", "CVL_str.pak"})
         fs::create_symlink(fs::path(GV_GAME_DIR) / pack, fs::path(m_folder) / pack, ec);
     g_pGameApp = m_pGame = new CGame();
     m_pGlobal = new CGlobal(m_pGame);

@@ -76,10 +76,16 @@ bool ReadOnlineFile(const char* name, std::vector<char>& data, const char* root)
         return false;
     const int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     ::close(dir);
+    return ReadOpenedFile(fd, data, -1);
+}
+
+bool ReadOpenedFile(int fd, std::vector<char>& data, long limit)
+{
+    data.clear();
     if (fd < 0)
         return false;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (limit < 0 || st.st_size <= limit);
     char chunk[4096];
     while (ok) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -90,6 +96,7 @@ bool ReadOnlineFile(const char* name, std::vector<char>& data, const char* root)
         if (n <= 0)
             break;
         data.insert(data.end(), chunk, chunk + n);
+        ok = limit < 0 || long(data.size()) <= limit;
     }
     ::close(fd);
     if (!ok)

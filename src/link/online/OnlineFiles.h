@@ -22,6 +22,9 @@ bool MakeOnlineDataFolder(const char* root = nullptr);
 bool IsSafeOnlineFileName(const char* name);
 // The whole file; false when the name is refused, the file is missing or is a link.
 bool ReadOnlineFile(const char* name, std::vector<char>& data, const char* root = nullptr);
+// The whole regular file behind an open descriptor, which is closed here; at most limit bytes
+// (-1: no limit). false for a bad descriptor, another kind of file or one over the limit.
+bool ReadOpenedFile(int fd, std::vector<char>& data, long limit);
 // Replaces the file with length bytes (mode 0600); false when the name is refused or the write
 // fails, and the old file stays then.
 bool WriteOnlineFile(const char* name, const void* data, int length, const char* root = nullptr);

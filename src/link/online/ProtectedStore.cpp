@@ -1,5 +1,6 @@
 #include "link/online/ProtectedStore.h"
 
+#include "link/online/OnlineFiles.h"
 #include "platform/Log.h"
 
 #include <openssl/evp.h>
@@ -32,25 +33,10 @@ std::string s_overrideMachine;
 
 bool ReadWhole(const std::string& path, std::vector<unsigned char>& out, long limit)
 {
-    out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= limit;
-    unsigned char chunk[1024];
-    while (ok) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        out.insert(out.end(), chunk, chunk + n);
-        ok = long(out.size()) <= limit;
-    }
-    ::close(fd);
+    std::vector<char> bytes;
+    const bool ok = ReadOpenedFile(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC), bytes, limit);
+    out.assign(bytes.begin(), bytes.end());
+    OPENSSL_cleanse(bytes.data(), bytes.size());
     return ok;
 }
 

@@ -706,10 +706,7 @@ void CVLiveStateDisconnect::Paint()
         return;
     if (auto* below = dynamic_cast<CVLiveScreen*>(m_pLastState))
         below->Paint();
-    g->EndDraw2D(true);
-    g->BeginDraw2D(320, 480);
-    g->SetARGBColor(kDimColour);
-    g->FillRect(0, 0, 480, 320);
+    // The box dims what is under it itself.
     g->SetARGBColor(0xffffffffu);
     m_pMessageBox->Repaint(m_pHost);
 }

@@ -10,12 +10,16 @@
 #include "platform/AppPath.h"
 #include "screens/online/CVLive.h"
 #include "screens/online/VLiveStateMenu.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuWorld.h"
+#include "shell/Game.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -585,4 +589,39 @@ TEST_F(HubTest, BackLogsOutAndLeavesTheServiceAndSwitchingAccountReturnsToTheLog
     EXPECT_FALSE(CVLiveState::m_bAutoLogin);
     EXPECT_EQ(host->GetCurState()->State(), CVLIVE_STATE_LOGIN) << "a failed logout still ends the session here";
     EXPECT_FALSE(host->IsExitRequested());
+}
+
+// ---- pictures --------------------------------------------------------------------------------
+
+TEST(OnlineHubPictures, TheHubAndTheLostConnectionNoticeInEachLanguage)
+{
+    const char* const dirs[3] = {"en", "fr", "sp"};
+    const CCVLive::ScreenMaker shipped = CCVLive::GetLoginMaker();
+    // The hub first, as a completed login leaves it.
+    CCVLive::SetLoginMaker([](CCVLive* host) -> CVLiveState* { return new CVLiveStateMenu(host); });
+    for (int language = 0; language < 3; ++language) {
+        SCOPED_TRACE(dirs[language]);
+        gvtest::MenuWorld world(language, gvtest::MenuWorld::WITH_PICTURES);
+        ASSERT_TRUE(world.Ready()) << world.Error();
+        world.Enter(MENU_MP);
+        CGame* game = world.Game();
+        game->EnterCorvaneLiveActive();
+        world.Frames(4);
+        ASSERT_NE(game->GetCVLive(), nullptr);
+        CVLiveState::m_cv_user->setUserNumber("42");
+        const std::filesystem::path dir = std::filesystem::path(GV_BINARY_DIR) / "shots" / "online" / dirs[language];
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(world.Shot((dir / "hub.png").string()));
+        game->GetCVLive()->QueueDisconnect(game->GetCVLive()->GetCurState());
+        world.Frames(4);
+        ASSERT_EQ(game->GetCVLive()->GetCurState()->State(), CVLIVE_STATE_DISCONNECT);
+        EXPECT_TRUE(world.Shot((dir / "lost_connection.png").string()));
+        // Return on the notice unwinds the stack: with no login screen below, the service closes
+        // and the game is back where it was entered.
+        world.Key(GvKey::Return);
+        world.Frames(3);
+        EXPECT_EQ(game->GetCVLive(), nullptr);
+        EXPECT_EQ(world.CurrentId(), MENU_MP);
+    }
+    CCVLive::SetLoginMaker(shipped);
 }
