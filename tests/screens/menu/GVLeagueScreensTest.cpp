@@ -525,6 +525,12 @@ TEST_P(GVLeagueShots, EveryScreenInEachLanguage)
     world.Enter(MENU_SUBMIT_CONFIRM);
     world.Frames(2);
     shot("043-submit-confirm");
+    // Yes: the online login in the game's look.
+    world.Key(GvKey::Return);
+    world.Frames(3);
+    shot("043-online-login");
+    world.Key(GvKey::Escape);
+    world.Frames(12);
     t->ExitTournament();
 }
 
