@@ -21,6 +21,8 @@
 
 namespace {
 
+// The login page is the first screen of the service (set once, so a test may put another).
+const bool s_loginMade = (CCVLive::SetLoginMaker(CVLiveStateLogin::Make), true);
 
 // The user looks for an online match.
 constexpr int kUserStateMatching = 3;
@@ -42,8 +44,6 @@ void CGame::InitializeCorvaneLive()
 {
     if (!m_pCVLive) {
         const int language = OnlineLanguageSlot(m_nLanguage);
-        // The login page is the first screen of the service.
-        CCVLive::SetLoginMaker(CVLiveStateLogin::Make);
         m_pCVLive = new CCVLive(nullptr, nullptr, nullptr, language, nullptr, false);
         // The online screens' textures are drawn unfiltered.
         TEXTURE_LINEAR_FILTER = 0;

@@ -349,9 +349,14 @@ TEST_F(GVLeague, TheRankingQuestionGoesOnlineOnYesAndBackOnNo)
     EXPECT_EQ(world.CurrentId(), MENU_GV_LEAGUE_MAIN) << "Escape answers no";
     ASSERT_TRUE(world.TapArea("row3"));
     ASSERT_EQ(world.CurrentId(), MENU_SUBMIT_CONFIRM);
-    // Yes opens the online login; the online screens are not there yet, so the service closes
-    // at once and the player is back on the question, which still answers (no frozen screen).
+    // Yes opens the online login in the game's look; back there leaves the service and the
+    // player is on the question again, which still answers (no frozen screen).
     world.Key(GvKey::Return);
+    EXPECT_EQ(world.Game()->GetCorvaneLiveStatus(), CGame::CVL_LOGIN_GVLEAGUE);
+    EXPECT_TRUE(world.Game()->IsCVLiveShown());
+    world.Frames(2);
+    world.Key(GvKey::Escape);
+    world.Frames(12);
     EXPECT_EQ(world.Game()->GetCorvaneLiveStatus(), CGame::CVL_NONE);
     EXPECT_FALSE(world.Game()->IsCVLiveShown());
     ASSERT_EQ(world.CurrentId(), MENU_SUBMIT_CONFIRM);
@@ -520,6 +525,12 @@ TEST_P(GVLeagueShots, EveryScreenInEachLanguage)
     world.Enter(MENU_SUBMIT_CONFIRM);
     world.Frames(2);
     shot("043-submit-confirm");
+    // Yes: the online login in the game's look.
+    world.Key(GvKey::Return);
+    world.Frames(3);
+    shot("043-online-login");
+    world.Key(GvKey::Escape);
+    world.Frames(12);
     t->ExitTournament();
 }
 

@@ -242,6 +242,31 @@ TEST_F(LoginScreenTest, TheChainIsCappedAtNinetySecondsAndALateReplyIsIgnored)
     EXPECT_EQ(host.stack.size(), 1u);
 }
 
+TEST_F(LoginScreenTest, AServiceThatCannotBeReachedIsSaidAtOnceAndBackLeaves)
+{
+    // No service address at all, as a game whose settings name no reachable service.
+    ScreenHostFake host;
+    auto* login = new CVLiveStateLogin(&host);
+    host.PushCVLiveState(login);
+    login->OnMenuItemClicked(CVLiveStateLogin::ITEM_USER);
+    Type(host, "kai");
+    login->OnMenuItemClicked(CVLiveStateLogin::ITEM_PASSWORD);
+    Type(host, "pass");
+    login->HandleKey(GvKey::Return);
+    ASSERT_EQ(login->GetSubState(), CVLiveStateLogin::SUB_WAITING);
+    for (int i = 0; i < 3 && login->GetSubState() == CVLiveStateLogin::SUB_WAITING; ++i)
+        login->UpdateAnimation();
+    EXPECT_EQ(login->GetSubState(), CVLiveStateLogin::SUB_MESSAGE);
+    EXPECT_EQ(CVLiveState::GetErrorTextId(login->GetError()), CVLiveState::kTextGenericError);
+    EXPECT_FALSE(CVLiveState::m_cv_login->IsLoggedIn());
+    login->HandleKey(GvKey::Escape);
+    EXPECT_EQ(login->GetSubState(), CVLiveStateLogin::SUB_LOGIN);
+    login->HandleKey(GvKey::Escape);
+    for (int i = 0; i < 8; ++i)
+        login->UpdateAnimation();
+    EXPECT_TRUE(host.terminated);
+}
+
 TEST_F(LoginScreenTest, TermsPageScrollsOnlyATextTallerThanItsWindow)
 {
     ScreenHostFake host;

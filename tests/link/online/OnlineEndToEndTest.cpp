@@ -1,0 +1,303 @@
+// End to end: the game under a private X server, with the test web service and a chat server on
+// loopback inside a network namespace of the test's own, driven as a player would in English,
+// French and Spanish: from the title to the multiplayer chooser, into the online service, a new
+// account registered through the terms, the main menu, a log-out, a login that remembers the
+// player, and a restart that logs in by itself. The pages are passed by mouse and by keyboard,
+// and a picture of each is kept under build/shots/online/<language>/.
+#include "engine/MemoryStream.h"
+#include "engine/MenuLayout.h"
+#include "link/online/ProsodyServer.h"
+#include "link/online/TestService.h"
+#include "support/GameProcess.h"
+#include "support/TestFiles.h"
+#include "support/TestPacks.h"
+#include "support/WindowShot.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStartMs = 180000;
+constexpr int kPageMs = 30000;
+constexpr char kUser[] = "kai";
+constexpr char kPassword[] = "pitch2010";
+
+struct Language {
+    const char* locale;
+    const char* folder;
+    // Pages passed by keys (Return, Escape, arrows) rather than clicks.
+    bool keys;
+};
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+class OnlineEndToEnd : public ::testing::TestWithParam<Language> {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        ASSERT_TRUE(gvtest::EnterPrivateNetwork(why)) << "the online walk runs only in a namespace of its own: " << why;
+        if (!x.Start())
+            GTEST_SKIP() << x.Error();
+        service = std::make_unique<gvtest::TestService>();
+        ASSERT_TRUE(service->Running());
+        service->SetReply(98, "f|98|r|s|t|Goalvex online: play fair, keep your password to yourself, and be kind "
+                              "to the players you meet. We keep your account until you ask us to close it.|v|3|");
+        chat = std::make_unique<chattest::ProsodyServer>();
+        chattest::ProsodyOptions options;
+        options.users = {{kUser, kPassword}};
+        ASSERT_TRUE(chat->Start(options, &why)) << why;
+
+        gvtest::GamePacks packs;
+        ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/res.pak"));
+        CMemoryStream stream(CMenuLayout::kFileName);
+        std::string error;
+        ASSERT_TRUE(layout.Read(reinterpret_cast<const uint8_t*>(stream.GetBuffer()), size_t(stream.GetLength()), &error))
+            << error;
+        shots = fs::path(GV_BINARY_DIR) / "shots" / "online" / GetParam().folder;
+        fs::create_directories(shots);
+    }
+    void TearDown() override
+    {
+        if (game && game->Running()) {
+            game->Signal(SIGTERM);
+            game->Wait(10000);
+        }
+        game.reset();
+        chat.reset();
+        service.reset();
+    }
+
+    // The service and the chat on loopback, as the game's own settings file names them.
+    void WriteConfig(const std::string& folder)
+    {
+        std::ofstream out(folder + "/oconf.bar", std::ios::trunc);
+        out << "CVGI: 20107\n"
+               "XPlayerURL: http://127.0.0.1/xplayer/gateway.php\n"
+               "XPPHPVerNo: 1.2.7\n"
+               "DUdizDWURL: http://127.0.0.1/xplayer/download.php\n"
+               "DUdizProductID: 19275\n"
+               "DUdizAccessKey: k3v9q2m8x7w4z1t6r5y0p2n8c4\n"
+               "RSSFeedEN: http://127.0.0.1/feed/news_en.xml\n"
+               "RSSFeedSP: http://127.0.0.1/feed/news_sp.xml\n"
+               "ChatServer: "
+            << chattest::ProsodyServer::kHost << "\nChatDomian: " << chattest::ProsodyServer::kDomain
+            << "\nChatRoomDomian: " << chattest::ProsodyServer::kRoomDomain
+            << "\nChatPort: " << chattest::ProsodyServer::kPort << "\nChatCAFile: " << chat->CACertFile() << "\n";
+    }
+
+    // Starts the game (on the copy made for the first start, so its files stay between starts).
+    bool StartGame()
+    {
+        if (!game)
+            game = std::make_unique<GameProcess>();
+        WriteConfig(game->Folder());
+        const bool started = game->Start(x.Display(), {std::string("LC_ALL=") + GetParam().locale,
+                                                       "XDG_CONFIG_HOME=" + config.Path()});
+        // A fresh look at the display for each start: the window of the last run is gone.
+        window = std::make_unique<gvtest::WindowShot>();
+        pictures = started && window->Open(x.Display()) && window->FindWindow(60000);
+        return started && game->WaitForLog("[CMenuFactory] menu 0\n", kStartMs);
+    }
+
+    int Count(const std::string& text) const
+    {
+        const std::string log = game->Log();
+        int n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    }
+    bool WaitCount(const std::string& text, int n, int timeoutMs)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            if (Count(text) >= n)
+                return true;
+            if (!game->Running())
+                return false;
+            SleepMs(50);
+        }
+        return false;
+    }
+    // Presses until the log shows the text once more (a press may fall between two screens).
+    bool PressUntil(const std::function<void()>& press, const std::string& text, int attempts = 10)
+    {
+        const int before = Count(text);
+        for (int i = 0; i < attempts; ++i) {
+            press();
+            if (WaitCount(text, before + 1, 3000))
+                return true;
+        }
+        return false;
+    }
+    static std::string Page(int page) { return "[CVLiveStateLogin] page " + std::to_string(page) + "\n"; }
+
+    void Key(const char* key)
+    {
+        GameProcess::RunWithDisplay(x.Display(), std::string("xdotool search --sync --name '^Goalvex 2010$' windowfocus "
+                                                             "keydown ") +
+                                                     key + " sleep 0.15 keyup " + key + " >/dev/null 2>&1");
+        SleepMs(400);
+    }
+    void Type(const char* text)
+    {
+        GameProcess::RunWithDisplay(x.Display(), std::string("xdotool search --sync --name '^Goalvex 2010$' windowfocus "
+                                                             "type --delay 120 '") +
+                                                     text + "' >/dev/null 2>&1");
+        SleepMs(400);
+    }
+    void ClickAt(int px, int py)
+    {
+        GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' mousemove --window %1 "
+                                                 "--sync " +
+                                                     std::to_string(px) + " " + std::to_string(py) +
+                                                     " click 1 >/dev/null 2>&1");
+        SleepMs(400);
+    }
+    void ClickArea(int screen, const char* name)
+    {
+        const MenuLayoutEntry* e = layout.Find(screen, 0, name);
+        ASSERT_NE(e, nullptr) << screen << " " << name;
+        ClickAt(e->x + e->w / 2, e->y + e->h / 2);
+    }
+    // A text field of the online pages: the editor opens over the page, takes the typed text and
+    // goes back with Return.
+    void Field(int px, int py, const char* text)
+    {
+        ASSERT_TRUE(PressUntil([&] { ClickAt(px, py); }, "[CVLiveStateEdit] open\n", 3)) << game->Log();
+        // The field may hold a remembered name.
+        GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' windowfocus key "
+                                                 "--delay 60 --repeat 16 BackSpace >/dev/null 2>&1");
+        Type(text);
+        ASSERT_TRUE(PressUntil([&] { Key("Return"); }, "[CVLiveStateEdit] closed\n", 3)) << game->Log();
+        SleepMs(300);
+    }
+    void Shot(const std::string& name)
+    {
+        if (!pictures)
+            return;
+        gvtest::Picture p;
+        if (window->CaptureSettled(p, 3000))
+            gvtest::SavePng(p, (shots / (name + ".png")).string());
+    }
+
+    // From the title, through the multiplayer chooser, to the online service's login page.
+    void OpenService()
+    {
+        ASSERT_TRUE(PressUntil([&] { ClickArea(0, "multi"); }, "[CMenuFactory] menu 50\n")) << game->Log();
+        Shot("01_chooser");
+        const int pages = Count(Page(1));
+        ClickArea(50, "online");
+        SleepMs(500);
+        if (Count(Page(1)) == pages)
+            ClickArea(50, "online");
+    }
+
+    XvfbServer x;
+    std::unique_ptr<gvtest::TestService> service;
+    std::unique_ptr<chattest::ProsodyServer> chat;
+    std::unique_ptr<GameProcess> game;
+    gvtest::TempDir config;
+    std::unique_ptr<gvtest::WindowShot> window;
+    bool pictures = false;
+    CMenuLayout layout;
+    fs::path shots;
+};
+
+TEST_P(OnlineEndToEnd, RegisterLogOutAndComeBackLoggedInByItself)
+{
+    const bool keys = GetParam().keys;
+    ASSERT_TRUE(StartGame()) << game->Log();
+    OpenService();
+    ASSERT_TRUE(WaitCount(Page(1), 1, kPageMs)) << game->Log();
+    Shot("02_login");
+
+    // Register: the terms first, then the form.
+    ASSERT_TRUE(PressUntil([&] { ClickAt(170, 274); }, Page(5))) << game->Log();
+    SleepMs(800);
+    Shot("03_terms");
+    if (keys) {
+        Key("Return"); // ticks the box
+        ASSERT_TRUE(PressUntil([&] { Key("Return"); }, Page(2))) << game->Log();
+    } else {
+        ClickAt(60, 244);
+        ASSERT_TRUE(PressUntil([&] { ClickAt(239, 280); }, Page(2))) << game->Log();
+    }
+    Field(142, 119, kUser);
+    Field(337, 119, "kai@example.org");
+    Field(142, 174, kPassword);
+    Field(337, 174, kPassword);
+    Shot("04_register");
+    if (keys)
+        ASSERT_TRUE(PressUntil([&] { Key("Return"); }, Page(6))) << game->Log();
+    else
+        ASSERT_TRUE(PressUntil([&] { ClickAt(230, 266); }, Page(6))) << game->Log();
+    SleepMs(600);
+    Shot("05_registered");
+    ASSERT_TRUE(service->accounts.count(kUser)) << "the service has the new account";
+
+    // Log in now: the chain runs to the main menu, and the new player starts on his profile.
+    ASSERT_TRUE(PressUntil([&] { ClickAt(302, 206); }, "[CVLiveStateLogin] logged in\n", 5)) << game->Log();
+    SleepMs(1500);
+    Shot("06_profile");
+    Key("Escape");
+    SleepMs(1500);
+    Shot("07_main_menu");
+
+    // Another account: the main menu's switch logs out and the login page comes back.
+    ASSERT_TRUE(PressUntil([&] { ClickAt(395, 33); }, "[CVLiveStateLogin] back on top\n")) << game->Log();
+    // Logged in again, remembered this time.
+    Field(240, 104, kUser);
+    Field(240, 153, kPassword);
+    ClickAt(120, 195);
+    Shot("08_login_filled");
+    if (keys)
+        ASSERT_TRUE(PressUntil([&] { Key("Return"); }, "[CVLiveStateLogin] logged in\n", 5)) << game->Log();
+    else
+        ASSERT_TRUE(PressUntil([&] { ClickAt(240, 231); }, "[CVLiveStateLogin] logged in\n", 5)) << game->Log();
+    SleepMs(1000);
+    // Back on the main menu logs out and leaves: the chooser is there again.
+    ASSERT_TRUE(PressUntil([&] { keys ? Key("Escape") : ClickAt(36, 299); }, "[CGame] the online service is left\n", 5))
+        << game->Log();
+    SleepMs(800);
+    Shot("09_chooser_again");
+
+    // Nothing of the password is in the clear in the game's folder.
+    for (const auto& entry : fs::recursive_directory_iterator(game->Folder())) {
+        if (!entry.is_regular_file() || entry.file_size() > (1u << 20))
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find(kPassword), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ(game->Log().find(kPassword), std::string::npos) << "no password in the log";
+
+    // A restart logs in by itself.
+    game->Signal(SIGTERM);
+    ASSERT_EQ(game->Wait(20000), 0);
+    const int logins = 0;
+    ASSERT_TRUE(StartGame()) << game->Log();
+    OpenService();
+    ASSERT_TRUE(WaitCount("[CVLiveStateLogin] logged in\n", logins + 1, kPageMs)) << game->Log();
+    SleepMs(1500);
+    Shot("10_automatic_login");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OnlineEndToEnd,
+                         ::testing::Values(Language{"en_GB.UTF-8", "en", false}, Language{"fr_FR.UTF-8", "fr", true},
+                                           Language{"es_ES.UTF-8", "es", false}),
+                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.folder); });
+
+} // namespace
