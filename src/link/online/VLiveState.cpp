@@ -56,11 +56,6 @@ constexpr ErrorText kErrorTexts[] = {
     {CVL_ERR_CONFIRM_EMPTY, 140},
 };
 
-std::string PictureName(const char* name)
-{
-    return std::string(name) + ".png";
-}
-
 } // namespace
 
 CVXPlayerLogin* CVLiveState::m_cv_login = nullptr;
@@ -298,20 +293,3 @@ bool CVLiveState::SaveFileToLocal(const char* name, const char* data, int length
     return WriteOnlineFile(name, data, length);
 }
 
-CGLImage* CVLiveState::LoadPicFromLocal(const char* name)
-{
-    if (!name || !*name)
-        return new CGLImage();
-    const std::string file = PictureName(name);
-    std::vector<char> bytes;
-    if (!IsSafeOnlineFileName(name) || !ReadOnlineFile(file.c_str(), bytes))
-        return nullptr;
-    return new CGLImage(bytes.data(), static_cast<int>(bytes.size()));
-}
-
-bool CVLiveState::SavePicToLocal(const char* name, const char* data, int length)
-{
-    if (!name || !IsSafeOnlineFileName(name))
-        return false;
-    return SaveFileToLocal(PictureName(name).c_str(), data, length);
-}

@@ -9,6 +9,7 @@
 #include "link/online/ProsodyServer.h"
 #include "link/online/TestService.h"
 #include "support/GameProcess.h"
+#include "support/PrivateNetwork.h"
 #include "support/TestFiles.h"
 #include "support/TestPacks.h"
 #include "support/WindowShot.h"
@@ -46,8 +47,8 @@ class OnlineEndToEnd : public ::testing::TestWithParam<Language> {
 protected:
     void SetUp() override
     {
+        GV_ENTER_PRIVATE_NETWORK();
         std::string why;
-        ASSERT_TRUE(gvtest::EnterPrivateNetwork(why)) << "the online walk runs only in a namespace of its own: " << why;
         if (!x.Start())
             GTEST_SKIP() << x.Error();
         service = std::make_unique<gvtest::TestService>();
