@@ -773,7 +773,9 @@ void COnlineState::PollServerLookup()
         }
         return;
     }
-    const unsigned char* a = entry->address;
+    // The entry belongs to the lookup's socket: keep its address before the socket goes.
+    unsigned char a[4];
+    std::memcpy(a, entry->address, sizeof a);
     char address[16];
     std::snprintf(address, sizeof address, "%u.%u.%u.%u", a[0], a[1], a[2], a[3]);
     delete m_pServerLookup;

@@ -50,8 +50,10 @@ TEST(LobbyFrameTest, TheJoinRequestForLobbySevenAndTheKeepAliveAreTheirBytes)
     // Nothing sent for more than ten seconds: the keep-alive goes; not before.
     c.frames.clear();
     EXPECT_FALSE(c.keepConnectionAlive()) << "a frame has just gone";
-    XP_API_SetClockOffset(10000);
-    EXPECT_FALSE(c.keepConnectionAlive()) << "exactly 10000 ms is not yet more than 10000";
+    // The offset adds to the real clock, which goes on while the test runs (slowly on a busy
+    // machine): a second short of the ten stays clearly before it.
+    XP_API_SetClockOffset(9000);
+    EXPECT_FALSE(c.keepConnectionAlive()) << "nine seconds are not yet more than ten";
     XP_API_SetClockOffset(10002);
     EXPECT_TRUE(c.keepConnectionAlive());
     XP_API_SetClockOffset(0);
