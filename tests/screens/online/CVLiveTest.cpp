@@ -522,7 +522,9 @@ TEST_F(HubTest, TheReputationAndCountsAreAskedAgainEveryMinute)
 {
     hub->UpdateAnimation();
     EXPECT_FALSE(hub->IsRefreshPending());
-    XP_API_SetClockOffset(60000);
+    // The offset adds to the real clock, which goes on from the hub's start (slowly on a busy
+    // machine): a second short of the minute stays clearly before it.
+    XP_API_SetClockOffset(59000);
     hub->UpdateAnimation();
     EXPECT_FALSE(hub->IsRefreshPending()) << "not before the minute is over";
     XP_API_SetClockOffset(60002);
