@@ -249,16 +249,25 @@ std::string GameProcess::Log() const
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool GameProcess::WaitForLog(const std::string& text, int timeoutMs)
+bool GameProcess::WaitForLog(const std::string& text, int timeoutMs, int times)
 {
     for (int waited = 0; waited <= timeoutMs; waited += 50) {
-        if (Log().find(text) != std::string::npos)
+        if (CountInLog(text) >= times)
             return true;
         if (!Running())
-            return Log().find(text) != std::string::npos;
+            return CountInLog(text) >= times;
         SleepMs(50);
     }
     return false;
+}
+
+int GameProcess::CountInLog(const std::string& text) const
+{
+    const std::string log = Log();
+    int n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+        ++n;
+    return n;
 }
 
 void GameProcess::Signal(int sig)

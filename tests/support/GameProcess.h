@@ -60,8 +60,11 @@ public:
     // written) and the window at 1x (GV_SCALE=1) unless the entries name others ("GV_SCALE="
     // lets the desktop decide).
     bool Start(const std::string& display, const std::vector<std::string>& env = {});
-    // Waits until the log holds the text; false on time-out or when the game ended first.
-    bool WaitForLog(const std::string& text, int timeoutMs);
+    // Waits until the log holds the text (at least `times` times); false on time-out or when the
+    // game ended first.
+    bool WaitForLog(const std::string& text, int timeoutMs, int times = 1);
+    // How many times the log holds the text.
+    int CountInLog(const std::string& text) const;
     std::string Log() const;
     void Signal(int sig);
     // Waits for the game to end: its exit code, 128 + the signal when killed, -1 on time-out

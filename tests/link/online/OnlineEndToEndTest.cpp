@@ -112,26 +112,8 @@ protected:
         return started && game->WaitForLog("[CMenuFactory] menu 0\n", kStartMs);
     }
 
-    int Count(const std::string& text) const
-    {
-        const std::string log = game->Log();
-        int n = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-            ++n;
-        return n;
-    }
-    bool WaitCount(const std::string& text, int n, int timeoutMs)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end) {
-            if (Count(text) >= n)
-                return true;
-            if (!game->Running())
-                return false;
-            SleepMs(50);
-        }
-        return false;
-    }
+    int Count(const std::string& text) const { return game->CountInLog(text); }
+    bool WaitCount(const std::string& text, int n, int timeoutMs) { return game->WaitForLog(text, timeoutMs, n); }
     // Presses until the log shows the text once more (a press may fall between two screens).
     bool PressUntil(const std::function<void()>& press, const std::string& text, int attempts = 10)
     {

@@ -70,27 +70,8 @@ struct Device {
     bool pictures = false;
     std::string frames;
 
-    int Count(const std::string& text) const
-    {
-        const std::string log = game.Log();
-        int n = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-            ++n;
-        return n;
-    }
-    // Waits until the log holds the text at least n times.
-    bool WaitCount(const std::string& text, int n, int timeoutMs)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end) {
-            if (Count(text) >= n)
-                return true;
-            if (!game.Running())
-                return Count(text) >= n;
-            SleepMs(50);
-        }
-        return false;
-    }
+    int Count(const std::string& text) const { return game.CountInLog(text); }
+    bool WaitCount(const std::string& text, int n, int timeoutMs) { return game.WaitForLog(text, timeoutMs, n); }
     bool WaitMenu(int menu, int timeoutMs = kScreenMs)
     {
         return game.WaitForLog("[CMenuFactory] menu " + std::to_string(menu) + "\n", timeoutMs);
