@@ -387,6 +387,122 @@ TEST_P(MenuEndToEnd, TheMouseAloneOpensALeagueAndPagesItsTableAndRankings)
     EXPECT_EQ(game.Wait(30000), 0) << game.Log();
 }
 
+// The club record's rows of players: the names and figures of the five rows shown, which tell
+// which rows show.
+MenuLayoutEntry RecordRows()
+{
+    MenuLayoutEntry e;
+    e.x = 120;
+    e.y = 160;
+    e.w = 300;
+    e.h = 5 * 19;
+    return e;
+}
+
+// A finger dragged on the window from one point to another in small steps, one step a frame
+// or so, so that the game sees it move.
+void Drag(const std::string& display, int x, int y0, int y1)
+{
+    std::string command = "xdotool search --sync --name '^Goalvex 2010$' mousemove --window %1 --sync " +
+                          std::to_string(x) + " " + std::to_string(y0) + " mousedown 1 sleep 0.15";
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i)
+        command += " mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y0 + (y1 - y0) * i / steps) +
+                   " sleep 0.08";
+    command += " sleep 0.15 mouseup 1 >/dev/null 2>&1";
+    EXPECT_EQ(GameProcess::RunWithDisplay(display, command), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+}
+
+TEST_P(MenuEndToEnd, TheKeysAloneStartAManagerCareerAndScrollAClubsRecord)
+{
+    ASSERT_TRUE(game.Start(xvfb.Display(), {std::string("LC_ALL=") + GetParam().locale}));
+    ASSERT_TRUE(shot.FindWindow(30000));
+    ASSERT_TRUE(game.WaitForLog("[CMenuFactory] menu 0\n", 60000)) << game.Log();
+    ASSERT_TRUE(game.WaitForLog("[CGame] game state 1\n", 60000)) << game.Log();
+
+    // The game modes, the manager's tile (the focused one), a new career, and Return on each
+    // set-up screen (the settings' rows take left and right: down past them to next) up to the
+    // career's hub.
+    Key("Down");
+    ASSERT_TRUE(Reach(11, [&] { Key("Return"); })) << game.Log();
+    ASSERT_TRUE(Reach(13, [&] { Key("Return"); })) << game.Log();
+    for (int i = 0; i < 12 && Entered(79) == 0; ++i) {
+        if (Current() == 123)
+            for (const char* key : {"Down", "Down", "Down", "Down", "Down", "Right"})
+                Key(key);
+        Reach(79, [&] { Key("Return"); }, 3000);
+    }
+    ASSERT_GT(Entered(79), 0) << game.Log();
+    Shoot("e2e-50-manager-hub");
+
+    // The competitions' popup, the league, and its third row: the club record.
+    for (int i = 0; i < 3; ++i)
+        Key("Down");
+    Key("Return");
+    Key("Return");
+    Key("Down");
+    Key("Down");
+    ASSERT_TRUE(Reach(114, [&] { Key("Return"); })) << game.Log();
+    const MenuLayoutEntry rows = RecordRows();
+    gvtest::Picture top, lower, back;
+    Shoot("e2e-51-club-record", &top);
+    Key("Down");
+    Key("Down");
+    Shoot("e2e-52-club-record-down", &lower);
+    EXPECT_GT(Changed(top, lower, rows), 300) << "down scrolls the squad's rows";
+    Key("Up");
+    Key("Up");
+    Shoot("e2e-53-club-record-up", &back);
+    EXPECT_LT(Changed(top, back, rows), 20) << "up brings the first rows back";
+    // Right steps to the next club; its rows start at the top.
+    Key("Right");
+    Shoot("e2e-54-club-record-next-club", &lower);
+    EXPECT_GT(Changed(top, lower, rows), 300) << "right shows another club";
+    ASSERT_TRUE(Reach(79, [&] { Key("Escape"); })) << game.Log();
+
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(30000), 0) << game.Log();
+}
+
+TEST_P(MenuEndToEnd, TheMouseAloneStartsAManagerCareerAndDragsAClubsRecord)
+{
+    ASSERT_TRUE(game.Start(xvfb.Display(), {std::string("LC_ALL=") + GetParam().locale}));
+    ASSERT_TRUE(shot.FindWindow(30000));
+    ASSERT_TRUE(game.WaitForLog("[CMenuFactory] menu 0\n", 60000)) << game.Log();
+    ASSERT_TRUE(game.WaitForLog("[CGame] game state 1\n", 60000)) << game.Log();
+
+    ASSERT_TRUE(Reach(11, [&] { Click(0, 0, "modes"); })) << game.Log();
+    ASSERT_TRUE(Reach(13, [&] { Click(11, 0, "manager"); })) << game.Log();
+    for (int i = 0; i < 12 && Entered(79) == 0; ++i) {
+        const int screen = Current();
+        Reach(79, [&] { Click(screen, 0, screen == 13 ? "new" : screen == 14 ? "yes" : "next"); }, 3000);
+    }
+    ASSERT_GT(Entered(79), 0) << game.Log();
+
+    // The popups' rows take the hub's buttons' places: the league, then its club record.
+    Click(79, 0, "competition");
+    Click(79, 0, "day");
+    ASSERT_TRUE(Reach(114, [&] { Click(79, 0, "myclub"); })) << game.Log();
+    const MenuLayoutEntry rows = RecordRows();
+    gvtest::Picture top, lower, back;
+    Shoot("e2e-55-club-record-mouse", &top);
+    // A finger dragged up the rows shows later ones, dragged down the first again.
+    Drag(xvfb.Display(), 240, 240, 200);
+    Shoot("e2e-56-club-record-dragged-up", &lower);
+    EXPECT_GT(Changed(top, lower, rows), 300) << "a drag up scrolls the squad's rows";
+    Drag(xvfb.Display(), 240, 200, 240);
+    Shoot("e2e-57-club-record-dragged-down", &back);
+    EXPECT_LT(Changed(top, back, rows), 20) << "a drag down brings the first rows back";
+    Click(114, 0, "next-club");
+    Shoot("e2e-58-club-record-next-club-mouse", &lower);
+    EXPECT_GT(Changed(top, lower, rows), 300) << "the arrow shows another club";
+    ASSERT_TRUE(Reach(79, [&] { Click(114, 0, "back"); })) << game.Log();
+
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(30000), 0) << game.Log();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, MenuEndToEnd,
                          ::testing::Values(Language{"en_GB.UTF-8", "en", LANGUAGE_ENGLISH},
                                            Language{"fr_FR.UTF-8", "fr", LANGUAGE_FRENCH},

@@ -158,6 +158,7 @@ void CComposeMainMenu::GoNext()
         if (m_nCurrentItem != m_nBlockMenuId)
             PlaySound(SFX_CONFIRM);
         DoGoNext();
+        FocusPopup();
         return;
     }
     const int count = m_pPopup->GetMenuItemCount();
@@ -175,6 +176,21 @@ void CComposeMainMenu::GoNext()
         PlaySound(SFX_BACK);
     }
     m_nCurrentItem = -1;
+    FocusPopup();
+}
+
+void CComposeMainMenu::FocusPopup()
+{
+    // A popup that opened (or the one a closed sub-popup leaves) takes the focus on its first
+    // row, so that Return goes on into it rather than closing it from its back row.
+    if (!m_pPopup || !m_pFactory || m_pFactory->GetCurMenu() != this)
+        return;
+    const _TouchList* list = GetCurrentTouchList();
+    for (int i = 0; list && i < list->count && i < _TouchList::kMaxAreas; ++i)
+        if (list->areas[i].action == ACTION_SELECT && list->areas[i].param == 0 && IsAreaFocusable(i)) {
+            SetFocusArea(i);
+            return;
+        }
 }
 
 void CComposeMainMenu::DrawButton(CGraphics* g, ASprite* sprite, int row, int text)

@@ -1,6 +1,7 @@
 #include "screens/menu/GVLeagueRankingMenu.h"
 
 #include "app/GameApp.h"
+#include "engine/ASprite.h"
 #include "competition/DataBase.h"
 #include "competition/GVLeagueRuler.h"
 #include "competition/MyAchievement.h"
@@ -18,6 +19,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
 #include "screens/menu/MenuStyle.h"
+#include "screens/online/CVLive.h"
 
 #include <cstdio>
 #include <cstring>
@@ -42,6 +44,23 @@ constexpr int kNameX = 74, kNameW = 112;
 constexpr int kCountryX = 44, kClubFlagX = 196, kClubNameX = 226, kClubNameW = 132;
 // Half-size flags in the rows.
 constexpr float kFlagScale = 0.5f;
+// The online service's country plates: one frame per country of its list, 30 x 20.
+constexpr int kPlateW = 30, kPlateH = 20;
+
+// The plate of a country code, its top-left at x, y: the frame of the online service's flag
+// sprite that the code's place in the service's list names. The sprite is the service's own: the
+// ranking is reached through its login, which keeps it loaded until the ranking logs out. False
+// (nothing drawn) without the service or for a code the list does not know.
+bool DrawCountryPlate(CGraphics* g, const char* code, int x, int y)
+{
+    ASprite* plates = g_pCVLiveInstance ? g_pCVLiveInstance->GetASprite(CVLiveScreenHandler::SPRITE_FLAG) : nullptr;
+    const int frame = code && code[0] ? CVLiveState::CountryToIndex(code) : 0;
+    if (!plates || frame <= 0 || frame >= plates->GetFrameCount())
+        return false;
+    g->SetARGBColor(0xFFFFFFFF);
+    plates->PaintFrame(g, frame, x, y);
+    return true;
+}
 
 } // namespace
 
@@ -437,7 +456,9 @@ void CGVLeagueRankingMenu::DrawRow(CGraphics* g, const stGVRankingItem& row, int
     // The service's codes and names are copied within their fields and always end there.
     char country[sizeof row.country + 1] = {};
     std::memcpy(country, row.country, strnlen(row.country, sizeof row.country));
-    Text(g, font, country, x + kCountryX, cy, CGraphics::LEFT | CGraphics::VCENTER, colour);
+    // The country's plate carries its code; without the service the code alone.
+    if (!DrawCountryPlate(g, country, x + kCountryX - 2, cy - kPlateH / 2))
+        Text(g, font, country, x + kCountryX, cy, CGraphics::LEFT | CGraphics::VCENTER, colour);
     char name[sizeof row.name + 1] = {};
     std::memcpy(name, row.name, strnlen(row.name, sizeof row.name));
     font->UpdateStringSize(name, false);
@@ -533,8 +554,11 @@ void CGVLeagueRankingMenu::DrawList(CGraphics* g)
             FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), StringInGame::GetText(club + kClubNameText), e->x + 40,
                      e->y + e->h / 2, e->w - 48, false, kText);
         } else {
-            Text(g, Font(FONT_BODY), CVLiveState::IndexToCountry(position + 1), e->x + e->w / 2, e->y + e->h / 2,
-                 CGraphics::HCENTER | CGraphics::VCENTER, kText);
+            // The plate where a club's row has its flag, the code in the middle.
+            const char* code = CVLiveState::IndexToCountry(position + 1);
+            DrawCountryPlate(g, code, e->x + 8, e->y + (e->h - kPlateH) / 2);
+            Text(g, Font(FONT_BODY), code, e->x + e->w / 2, e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
+                 kText);
         }
     }
     DrawArrowBox(g, "listprev", ARROW_UP, top > 5);

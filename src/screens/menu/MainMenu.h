@@ -107,6 +107,8 @@ public:
     void SetScroll(int scroll) { m_nScroll = scroll; }
 
 protected:
+    // The focus frame on the first row of an open popup.
+    void FocusPopup();
     CMiniMenu* m_pPopup;
     int m_nButtonTexts[kMaxButtons] = {};
     int m_nBlockedText;

@@ -158,6 +158,15 @@ void CStartMatchMenu::OnEnter()
                 tm->GetTeam(s)->SetSuspensions(bans, s);
             for (int i = 0; i < CTeam::kSquadSize; ++i)
                 r.lineUp[1 - user][i][1] = uint8_t(i);
+            // The computer fields no suspended player: with one among its first eleven it picks
+            // its eleven afresh around the suspensions (a keeper in goal), as its automatic
+            // line-up does, rather than playing a man short.
+            CTeam* computer = tm->GetTeam(1 - user);
+            for (int slot = 0; slot <= 10 && !m_pMPManager; ++slot)
+                if (computer->m_bSentOff[slot]) {
+                    r.autoLineUp[1 - user] = 1;
+                    break;
+                }
         } else {
             for (int s = 0; s < 2; ++s)
                 tm->GetTeam(s)->SetSuspensions({}, s);

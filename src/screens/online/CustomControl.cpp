@@ -147,8 +147,19 @@ void CCustomControl::BecomeFirstResponder()
 }
 
 CCustomEditBox::CCustomEditBox(int x, int y, int w, int h)
-    : CCustomControl(TYPE_EDIT_BOX, x, y, w, h), m_Text{}, m_Display{}, m_bMask(false)
+    : CCustomControl(TYPE_EDIT_BOX, x, y, w, h), m_Text{}, m_Display{}, m_bMask(false), m_Domain{}
 {
+}
+
+void CCustomEditBox::SetDomainKey(const char* domain)
+{
+    m_Domain[0] = 0;
+    if (!domain)
+        return;
+    const size_t n = strnlen(domain, DOMAIN_SIZE);
+    if (n >= size_t(DOMAIN_SIZE))
+        return;
+    memcpy(m_Domain, domain, n + 1);
 }
 
 CCustomEditBox::~CCustomEditBox() = default;
@@ -187,8 +198,18 @@ int CCustomControl::KeyIndexAt(int x, int y)
     return row * KEY_COLUMNS + column;
 }
 
+const char* CCustomControl::ActiveDomain()
+{
+    if (!m_pControl || m_pControl->m_eType != TYPE_EDIT_BOX)
+        return nullptr;
+    const char* domain = static_cast<CCustomEditBox*>(m_pControl)->GetDomainKey();
+    return domain[0] ? domain : nullptr;
+}
+
 char CCustomControl::KeyCode(int index)
 {
+    if (index >= DOMAIN_KEY_FIRST && index <= DOMAIN_KEY_LAST && ActiveDomain())
+        return KEY_DOMAIN;
     return index >= 0 && index < KEY_ROWS * KEY_COLUMNS ? m_keyNumChars[index] : 0;
 }
 
@@ -213,7 +234,31 @@ void CCustomControl::ApplyKey(char code)
         m_pControl->SetValue(text);
         return;
     }
+    if (code == KEY_DOMAIN && ActiveDomain()) {
+        AppendDomain();
+        return;
+    }
     AppendChar(static_cast<unsigned char>(Shown(code)));
+}
+
+bool CCustomControl::AppendDomain()
+{
+    const char* domain = ActiveDomain();
+    if (!domain)
+        return false;
+    const char* old = m_pControl->GetValue();
+    const size_t n = strnlen(old, CCustomEditBox::TEXT_SIZE - 1), add = strlen(domain);
+    // A domain cut short would be a wrong address: it goes in whole or not at all.
+    if (n + add > size_t(MAX_TYPED))
+        return false;
+    for (size_t i = 0; i < add; ++i)
+        if (!Drawable(static_cast<unsigned char>(domain[i])))
+            return false;
+    char text[CCustomEditBox::TEXT_SIZE];
+    memcpy(text, old, n);
+    memcpy(text + n, domain, add + 1);
+    m_pControl->SetValue(text);
+    return true;
 }
 
 bool CCustomControl::AppendChar(unsigned char c)
@@ -255,7 +300,7 @@ void CCustomControl::HandlerEvent(int x, int y, bool pressed)
         return;
     if (pressed)
         return;
-    ApplyKey(m_keyNumChars[index]);
+    ApplyKey(KeyCode(index));
     n_selected_char_index = -1;
     b_pointer_pressed = false;
 }
@@ -285,6 +330,11 @@ int CCustomControl::TypeText(const char* utf8)
     int written = 0;
     for (size_t i = 0; s[i];) {
         const int code = NextCodePoint(s, i);
+        // The layout's domain key, as the on-screen one types it.
+        if (code == KEY_DOMAIN && ActiveDomain()) {
+            written += AppendDomain() ? 1 : 0;
+            continue;
+        }
         if (Drawable(code) && AppendChar(static_cast<unsigned char>(code)))
             ++written;
     }
@@ -301,6 +351,7 @@ void CCustomControl::Render(CGraphics* g)
     IGameApp* app = GameApp();
     CFont* textFont = app ? app->GetFont(1) : nullptr;
     CFont* keyFont = app ? app->GetFont(3) : nullptr;
+    CFont* smallFont = app ? app->GetFont(0) : nullptr;
 
     g->EnableBatch(false);
     g->BeginDraw2D(320, 480);
@@ -345,9 +396,9 @@ void CCustomControl::Render(CGraphics* g)
         int column = 0;
         while (column < KEY_COLUMNS) {
             const int first = row * KEY_COLUMNS + column;
-            const char code = m_keyNumChars[first];
+            const char code = KeyCode(first);
             int run = 1;
-            while (column + run < KEY_COLUMNS && m_keyNumChars[first + run] == code)
+            while (column + run < KEY_COLUMNS && KeyCode(first + run) == code)
                 ++run;
             const int x = n_pos_x + KEY_WIDTH * column;
             const int w = 45 + KEY_WIDTH * (run - 1);
@@ -356,7 +407,9 @@ void CCustomControl::Render(CGraphics* g)
             g->SetARGBColor(lit ? 0xff333366 : 0x96333366);
             g->FillRect(x, y + 20, w, 20);
             const uint32_t labelColour = lit ? 0xffffcc33 : 0xffffffff;
-            if (const char* label = SpecialLabel(code)) {
+            if (code == KEY_DOMAIN) {
+                MenuStyle::FitLabel(g, textFont, smallFont, ActiveDomain(), x + w / 2, y + 16, w - 6, true, labelColour);
+            } else if (const char* label = SpecialLabel(code)) {
                 MenuStyle::Text(g, textFont, label, x + w / 2, y + 16, CGraphics::HCENTER | CGraphics::VCENTER, labelColour);
             } else {
                 const char one[2] = {Shown(code), 0};

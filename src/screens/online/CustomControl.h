@@ -23,6 +23,10 @@ public:
     static constexpr char KEY_SHIFT = 27;
     static constexpr char KEY_SPACE = 32;
     static constexpr char KEY_ACCEPT = 13;
+    // Appends the e-mail domain of the receiving box (SetDomainKey); it takes the space bar's last
+    // two places while the box has one, and typed on the desktop keyboard it does the same.
+    static constexpr char KEY_DOMAIN = '^';
+    static constexpr int DOMAIN_KEY_FIRST = 46, DOMAIN_KEY_LAST = 47;
 
     CCustomControl(Type type, int x, int y, int width, int height);
     // A control that goes while it receives the keys takes the keyboard with it.
@@ -58,8 +62,10 @@ public:
 
     // The key position (0..49) under a point of the grid, -1 off the grid.
     static int KeyIndexAt(int x, int y);
-    // The code of a key position of the layout.
+    // The code of a key position of the layout, for the box receiving the keys.
     static char KeyCode(int index);
+    // The receiving box's e-mail domain; null when it has none.
+    static const char* ActiveDomain();
 
     static unsigned char s_bIsEditMode;
     static int posX, posY, width, height;
@@ -74,6 +80,8 @@ protected:
     static void ApplyKey(char code);
     // Writes one character (a code of the fonts' 8-bit code page) at the end of the text.
     static bool AppendChar(unsigned char c);
+    // Writes the receiving box's e-mail domain at the end of the text, whole or not at all.
+    static bool AppendDomain();
 
     Type m_eType;
     int m_nX, m_nY, m_nWidth, m_nHeight;
@@ -97,9 +105,16 @@ public:
     const char* GetText();
     void ShowMask(bool on) { m_bMask = on; }
     bool IsMasked() const { return m_bMask; }
+    // The text the keyboard's domain key appends (null or "" for none: the space bar keeps its
+    // places). Longer texts than DOMAIN_SIZE - 1 are refused.
+    void SetDomainKey(const char* domain);
+    const char* GetDomainKey() const { return m_Domain; }
+
+    enum { DOMAIN_SIZE = 48 };
 
 private:
     char m_Text[TEXT_SIZE];
     char m_Display[TEXT_SIZE + 1];
     bool m_bMask;
+    char m_Domain[DOMAIN_SIZE];
 };

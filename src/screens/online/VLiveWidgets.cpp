@@ -2,6 +2,7 @@
 
 #include "engine/ASprite.h"
 #include "engine/Graphics.h"
+#include "link/online/OnlineConfig.h"
 #include "link/online/VXPlayerObserver.h"
 #include "platform/PlatformEvent.h"
 #include "screens/online/CVLiveFont.h"
@@ -9,6 +10,7 @@
 #include "screens/online/VLiveScreen.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -368,6 +370,10 @@ void CCVLiveMessageBox::Repaint(CVLiveScreenHandler* host)
 InputBox::InputBox(int x, int y)
 {
     m_pBox = new CCustomEditBox(x, y, 450, 30);
+    // The key that appends the e-mail domain, when the settings name one.
+    std::string domain;
+    if (GetOnlineConfigValue(kMailDomainSetting, domain))
+        m_pBox->SetDomainKey(domain.c_str());
     m_pBox->SetActive(true);
 }
 

@@ -150,6 +150,10 @@ private:
 // it places its own buttons in the top band.
 class InputBox {
 public:
+    // The setting of "oconf.bar" that names the text the keyboard's domain key appends (none by
+    // default: the key is then not shown).
+    static constexpr const char* kMailDomainSetting = "MailDomain";
+
     // x, y: where the keyboard's text field would like to be (the keyboard keeps it above its
     // keys).
     InputBox(int x, int y);

@@ -18,12 +18,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -276,6 +278,193 @@ TEST_P(OnlineEndToEnd, RegisterLogOutAndComeBackLoggedInByItself)
     ASSERT_TRUE(WaitCount("[CVLiveStateLogin] logged in\n", logins + 1, kPageMs)) << game->Log();
     SleepMs(1500);
     Shot("10_automatic_login");
+}
+
+// The last menu the log says became current; -1 before any.
+int LastMenu(const std::string& log)
+{
+    const std::string mark = "[CMenuFactory] menu ";
+    const size_t at = log.rfind(mark);
+    return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + mark.size());
+}
+
+// A ranking record as the service sends it.
+std::string RankingRecord(int rank, const std::string& name, int score, int club, const std::string& country)
+{
+    return std::to_string(rank) + "|" + name + "|" + std::to_string(score) + "|" + std::to_string(club) + "|x|" +
+           country + "|";
+}
+
+TEST_P(OnlineEndToEnd, TheGVLeagueGoesOnlineFromItsHubSubmitsItsPointsAndComesBack)
+{
+    const bool keys = GetParam().keys;
+    // The English walk plays the first round's match on the way; the others go online before it.
+    const bool match = std::string(GetParam().folder) == "en";
+    service->accounts[kUser] = {kPassword, "1001", "kai@example.org", "FR"};
+    std::string page = "g|112|r|s|y|" + RankingRecord(41, kUser, 0, 80, "FR");
+    const char* const names[] = {"ana", "bea", "cid", "dan", "eli", "fay"};
+    const char* const countries[] = {"FR", "ES", "GB", "US", "AR", "BE"};
+    for (int i = 0; i < 6; ++i)
+        page += RankingRecord(i + 1, names[i], 990 - 40 * i, 69 + 7 * i, countries[i]);
+    service->SetReply(612, page);
+    service->SetReply(601, "g|101|r|s|a|1|r|7|");
+    const fs::path folder = shots.parent_path().parent_path() / "gvleague-online" / GetParam().folder;
+    fs::create_directories(folder);
+    auto shot = [&](const std::string& name) {
+        if (!pictures)
+            return;
+        gvtest::Picture p;
+        if (window->CaptureSettled(p, 3000))
+            gvtest::SavePng(p, (folder / (name + ".png")).string());
+    };
+    auto menu = [](int id) { return "[CMenuFactory] menu " + std::to_string(id) + "\n"; };
+    // A screen reached by a click on its area, or by the keys given and Return.
+    auto go = [&](int screen, const char* area, std::vector<const char*> moves, int next) {
+        if (keys)
+            return PressUntil([&] {
+                for (const char* k : moves)
+                    Key(k);
+                moves.clear();
+                Key("Return");
+            }, menu(next));
+        return PressUntil([&] { ClickArea(screen, area); }, menu(next));
+    };
+
+    ASSERT_TRUE(StartGame()) << game->Log();
+    ASSERT_TRUE(go(0, "modes", {"Down"}, 11)) << game->Log();
+    ASSERT_TRUE(go(11, "online", {"Right"}, 42)) << game->Log();
+    SleepMs(600);
+    shot("01_rules");
+    ASSERT_TRUE(go(42, "next", {}, 16)) << game->Log();
+    SleepMs(600);
+    shot("02_club");
+    ASSERT_TRUE(go(16, "choose", {}, 35)) << game->Log();
+    SleepMs(600);
+    shot("03_hub_round_0");
+
+    int rankingRow = 2;
+    if (match) {
+        // The next match: the kit, the start, and the match itself at the league's length; the
+        // player's side takes its restarts with the pass key, and the statistics and results
+        // screens go on with Return, back to the hub.
+        ASSERT_TRUE(go(35, "row0", {}, 2)) << game->Log();
+        ASSERT_TRUE(go(2, "next", {}, 5)) << game->Log();
+        SleepMs(600);
+        if (keys)
+            Key("Return");
+        else
+            ClickArea(5, "start");
+        ASSERT_TRUE(WaitCount("[CGSMatchPlaying] the match is loaded\n", 1, kStartMs)) << game->Log();
+        const int hubs = Count(menu(35));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(20);
+        int presses = 0;
+        while (std::chrono::steady_clock::now() < end && Count(menu(35)) == hubs && game->Running()) {
+            // In play the pass and shoot keys; Return skips a walk-on or a replay and takes the
+            // statistics and the result on.
+            if (presses == 40)
+                shot("04_match");
+            static const char* const cycle[3] = {"j", "k", "Return"};
+            Key(cycle[presses % 3]);
+            ++presses;
+            SleepMs(1100);
+        }
+        ASSERT_GT(Count(menu(35)), hubs) << game->Log();
+        // A key that came as the hub appeared may have opened its first row.
+        SleepMs(1500);
+        for (int i = 0; i < 5 && LastMenu(game->Log()) != 35; ++i)
+            Key("Escape");
+        ASSERT_EQ(LastMenu(game->Log()), 35) << game->Log();
+        shot("05_hub_round_1");
+        rankingRow = 3;
+    }
+
+    // The online ranking's question, just above quit: yes opens the login in the game's look.
+    std::vector<const char*> down(size_t(rankingRow), "Down");
+    ASSERT_TRUE(go(35, ("row" + std::to_string(rankingRow)).c_str(), down, 43)) << game->Log();
+    SleepMs(600);
+    shot("06_question");
+    const int loginPages = Count(Page(1));
+    if (keys)
+        Key("Return");
+    else
+        ClickArea(43, "yes");
+    ASSERT_TRUE(WaitCount(Page(1), loginPages + 1, kPageMs)) << game->Log();
+    SleepMs(800);
+    shot("07_login");
+    Field(244, 141, kUser);
+    Field(244, 191, kPassword);
+    shot("08_login_filled");
+    const int logins = Count("[CVLiveStateLogin] logged in\n");
+    ASSERT_TRUE(PressUntil([&] { keys ? Key("Return") : ClickAt(329, 227); }, "[CVLiveStateLogin] logged in\n", 5))
+        << game->Log();
+    ASSERT_TRUE(WaitCount(menu(37), 1, kPageMs)) << game->Log();
+    ASSERT_GT(Count("[CVLiveStateLogin] logged in\n"), logins);
+    // The first page of the ranking comes.
+    auto sent = [&](int function) {
+        int n = 0;
+        for (const auto& r : service->Requests())
+            n += r.Function() == function ? 1 : 0;
+        return n;
+    };
+    for (int i = 0; i < 50 && sent(112) == 0; ++i)
+        SleepMs(200);
+    ASSERT_GT(sent(112), 0) << game->Log();
+    SleepMs(1500);
+    shot("09_ranking");
+    // The country list, each row with its plate, and closed again.
+    if (keys)
+        Key("Return");
+    else
+        ClickArea(37, "country");
+    SleepMs(800);
+    shot("09_country_list");
+    if (keys) {
+        Key("Escape");
+    } else {
+        const MenuLayoutEntry* close = layout.Find(37, 1, "close");
+        ASSERT_NE(close, nullptr);
+        ClickAt(close->x + close->w / 2, close->y + close->h / 2);
+    }
+    SleepMs(800);
+    ASSERT_EQ(LastMenu(game->Log()), 37) << game->Log();
+
+    // The league's points go to the service once; the ranking is asked again.
+    const int pages = sent(112);
+    if (keys) {
+        // From the country filter across to the club filter, down to the submit button.
+        Key("Right");
+        Key("Down");
+        Key("Return");
+    } else {
+        ClickArea(37, "submit");
+    }
+    for (int i = 0; i < 50 && (sent(101) == 0 || sent(112) == pages); ++i)
+        SleepMs(200);
+    ASSERT_EQ(sent(101), 1) << game->Log();
+    EXPECT_GT(sent(112), pages) << "the ranking reloads after the submission";
+    // The club and the points: none before the first match.
+    for (const auto& r : service->Requests())
+        if (r.Function() == 101) {
+            EXPECT_FALSE(r.Field("tid").empty()) << r.plain;
+            EXPECT_FALSE(r.Field("tname").empty()) << r.plain;
+            if (match)
+                EXPECT_FALSE(r.Field("s").empty()) << r.plain;
+            else
+                EXPECT_EQ(r.Field("s"), "0") << r.plain;
+        }
+    SleepMs(1500);
+    shot("10_submitted");
+
+    // Back logs out and returns to the hub.
+    const int hubs = Count(menu(35));
+    ASSERT_TRUE(PressUntil([&] { keys ? Key("Escape") : ClickArea(37, "back"); }, menu(35))) << game->Log();
+    EXPECT_GT(Count(menu(35)), hubs);
+    for (int i = 0; i < 50 && sent(17) == 0; ++i)
+        SleepMs(200);
+    EXPECT_EQ(sent(17), 1) << "leaving the ranking logs out";
+    SleepMs(800);
+    shot("11_hub_again");
+    EXPECT_EQ(game->Log().find(kPassword), std::string::npos) << "no password in the log";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OnlineEndToEnd,

@@ -5,9 +5,13 @@
 // otherwise lets the match run; Return through the statistics at half time and at the end; then
 // the round's results, and Return back to the hub, where the league has moved on one round with
 // the match's own score in it and saved itself. Pictures of each screen under
-// build/shots/competition/en/match-*.png.
+// build/shots/competition/en/match-*.png. And the same way in, with players of the computer's
+// club suspended by the league: none of them stands on the pitch at any frame of the match.
 #include "competition/CLType.h"
+#include "competition/DataBase.h"
+#include "competition/DataBaseRecords.h"
 #include "competition/MatchResult.h"
+#include "competition/MatchRuler.h"
 #include "competition/TeamGroup.h"
 #include "competition/Tournament.h"
 #include "match/AIManager.h"
@@ -28,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,7 +82,7 @@ protected:
     // Frames of the running match until the statistics come up; the player's restarts are taken
     // as a player takes them: every few frames of a stoppage that is his side's, the pass key (the
     // shot key at a penalty). Counts the keys pressed.
-    bool PlayToStatistics(int maxFrames, int* keys)
+    bool PlayToStatistics(int maxFrames, int* keys, const std::function<void()>& eachFrame = nullptr)
     {
         const CTeam* human = &TM()->m_Team[HumanSide()];
         int waited = 0;
@@ -104,8 +110,24 @@ protected:
                 ++*keys;
             }
             world.Frames(1);
+            if (eachFrame)
+                eachFrame();
         }
         return UnderStatistics();
+    }
+
+    // From the hub to a running match, by Return on each screen.
+    void ReturnIntoTheMatch()
+    {
+        world.Enter(MENU_CUP_LEAGUE_MAIN);
+        world.Frames(3);
+        ASSERT_TRUE(ReturnTo(MENU_NEXT_MATCH));
+        ASSERT_TRUE(ReturnTo(MENU_STRIP_SELECTION));
+        ASSERT_TRUE(ReturnTo(MENU_START_MATCH));
+        world.Key(GvKey::Return);
+        for (int i = 0; i < 2000 && !(Playing() && Playing()->GetState() == CGameState::STATE_RUNNING); ++i)
+            world.Frames(1);
+        ASSERT_TRUE(Playing() && Playing()->GetState() == CGameState::STATE_RUNNING) << "the match loads";
     }
 
     gvtest::MenuWorld world{0, gvtest::MenuWorld::WITH_PICTURES};
@@ -205,6 +227,68 @@ TEST_F(CompetitionMatch, ALeagueMatchPlayedFromTheHubEndsInTheRoundsResultsAndTh
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->GetInfoPage(), 1) << "back from a match the hub shows the next fixtures";
     EXPECT_TRUE(std::filesystem::exists(G()->MakeAppFilePath("gvb_gvbsav.sav"))) << "the league saved itself";
+}
+
+TEST_F(CompetitionMatch, PlayersTheLeagueSuspendedStayOffTheComputersSideForTheWholeMatch)
+{
+    if (!world.Ready())
+        GTEST_SKIP() << world.Error();
+    CTournament* t = G()->GetTournament();
+    const int club = gvtest::FirstTeam([](int id) { return CTeamGroup::IsSpanish(id); });
+    auto* r = dynamic_cast<CMatchRuler*>(gvtest::StartCompetition(t, CL_LEAGUE_SPAIN, club));
+    ASSERT_NE(r, nullptr);
+    r->SetTimeType(kShortest);
+    const Match fixture = r->GetCurMatch();
+    const int computer = fixture.homeTeam == club ? 1 : 0;
+    const uint16_t opponent = computer == 1 ? fixture.awayTeam : fixture.homeTeam;
+
+    // The league suspends every keeper of the opponent's squad but its last, and its first three
+    // outfield players: the computer must pick its eleven around them.
+    std::vector<uint16_t> roster;
+    CDataBase::GetTeamPlayIDs(opponent, roster);
+    std::vector<int> keepers;
+    std::set<int> banned;
+    for (size_t i = 0; i < roster.size() && i < size_t(CTeam::kSquadSize); ++i) {
+        _PlayerDataBase record{};
+        ASSERT_TRUE(CDataBase::LoadPlayerDataBase(roster[i], &record));
+        if (record.positionBits & kPosKeeper)
+            keepers.push_back(int(i));
+        else if (banned.size() < 3)
+            banned.insert(int(i));
+    }
+    ASSERT_GE(keepers.size(), 2u) << "the squad has a keeper to spare";
+    const int lastKeeper = keepers.back();
+    keepers.pop_back();
+    banned.insert(keepers.begin(), keepers.end());
+    for (int member : banned)
+        r->AddPlayerRed(roster[size_t(member)]);
+    const std::vector<uint8_t> bans = r->GetBanInfos();
+    for (int member : banned)
+        ASSERT_EQ(bans[size_t(computer * CTeam::kSquadSize + member)], 1) << member;
+
+    ASSERT_NO_FATAL_FAILURE(ReturnIntoTheMatch());
+    const CTeam* side = &TM()->m_Team[computer];
+    ASSERT_EQ(side->m_iTeamID, opponent);
+    EXPECT_EQ(side->MemberAt(0), lastKeeper) << "the keeper left to the computer keeps goal";
+    int frames = 0, keys = 0;
+    std::set<int> fielded;
+    auto watch = [&] {
+        ++frames;
+        for (int place = 0; place < 11; ++place)
+            fielded.insert(side->MemberAt(place));
+    };
+    for (int period = 0; period < 2; ++period) {
+        ASSERT_TRUE(PlayToStatistics(40000, &keys, watch)) << "period " << period + 1 << " ends";
+        if (TM()->CanEndMatch())
+            break;
+        world.Key(GvKey::Return);
+        world.Key(GvKey::Return);
+    }
+    ASSERT_TRUE(TM()->CanEndMatch());
+    EXPECT_GT(frames, 1000);
+    for (int member : banned)
+        EXPECT_EQ(fielded.count(member), 0u) << "suspended member " << member << " played";
+    EXPECT_GE(fielded.size(), 11u);
 }
 
 } // namespace

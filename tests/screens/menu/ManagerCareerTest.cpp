@@ -308,6 +308,29 @@ TEST_F(ManagerHub, TheFocusStaysOnTheRowsThePopupShows)
     EXPECT_EQ(Hub()->GetFocusArea(), Hub()->FindArea("quit"));
 }
 
+TEST_F(ManagerHub, APopupOpenedByTheKeysTakesTheFocusOnItsFirstRow)
+{
+    // Down to the competitions, Return: the popup's first row (the league) has the frame, not
+    // its back row, which lies where the competitions' button was.
+    Hub()->SetFocusArea(Hub()->FindArea("day"));
+    for (int i = 0; i < 3; ++i)
+        world.Key(GvKey::Down);
+    ASSERT_EQ(Hub()->GetFocusArea(), Hub()->FindArea("competition"));
+    world.Key(GvKey::Return);
+    ASSERT_NE(Hub()->GetPopup(), nullptr);
+    EXPECT_EQ(Hub()->GetFocusArea(), Hub()->FindArea("day"));
+    // Return on it opens the league's own popup, again on its first row; its third row is the
+    // club record.
+    world.Key(GvKey::Return);
+    ASSERT_NE(Hub()->GetPopup(), nullptr);
+    EXPECT_TRUE(Hub()->GetPopup()->InSubMenu());
+    EXPECT_EQ(Hub()->GetFocusArea(), Hub()->FindArea("day"));
+    world.Key(GvKey::Down);
+    world.Key(GvKey::Down);
+    world.Key(GvKey::Return);
+    EXPECT_EQ(world.CurrentId(), MENU_ML_TEAM_INFO);
+}
+
 TEST_F(ManagerHub, TheTransferPopupOpensTheTransferScreensInTheirModes)
 {
     struct Case {

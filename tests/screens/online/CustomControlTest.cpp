@@ -197,6 +197,53 @@ TEST_F(OnScreenKeyboard, ABoxThatGoesWhileTypedIntoClosesTheKeyboard)
     Touch(10);  // nothing to write into, and nothing breaks
 }
 
+// The domain key: the last two places of the space bar while the box has a domain, which it
+// appends whole or not at all; the desktop keyboard's '^' does the same.
+TEST_F(OnScreenKeyboard, TheDomainKeyAppendsTheWholeDomainOnlyWhenTheBoxHasOne)
+{
+    constexpr int kDomainKey = CCustomControl::DOMAIN_KEY_LAST;
+    const std::string full(CCustomControl::MAX_TYPED - 4, 'k');
+    struct Case {
+        const char* what;
+        const char* domain;
+        std::string before;
+        std::string after; // by a touch on the key and by '^' typed alike
+    } cases[] = {
+        {"a domain is appended", "@example.org", "kai", "kai@example.org"},
+        {"on an empty text too", "@example.org", "", "@example.org"},
+        {"no domain: the key is space", nullptr, "kai", "kai "},
+        {"an empty domain: the key is space", "", "kai", "kai "},
+        {"a domain that would pass the limit is not cut", "@example.org", full, full},
+        {"one that just fits goes in", "@a.b", full, full + "@a.b"},
+        {"a domain the fonts cannot draw is refused", "@\x01x.org", "kai", "kai"},
+    };
+    for (const Case& c : cases) {
+        box->SetDomainKey(c.domain);
+        box->SetValue(c.before.c_str());
+        const bool domain = c.domain && c.domain[0];
+        EXPECT_EQ(CCustomControl::KeyCode(kDomainKey), domain ? CCustomControl::KEY_DOMAIN : CCustomControl::KEY_SPACE)
+            << c.what;
+        EXPECT_EQ(CCustomControl::KeyCode(CCustomControl::DOMAIN_KEY_FIRST - 1), CCustomControl::KEY_SPACE) << c.what;
+        Touch(kDomainKey);
+        EXPECT_EQ(std::string(box->GetValue()), c.after) << c.what;
+        if (!domain)
+            continue;
+        box->SetValue(c.before.c_str());
+        CCustomControl::TypeText("^");
+        EXPECT_EQ(std::string(box->GetValue()), c.after) << c.what << " (typed)";
+    }
+    // A domain longer than the box keeps is refused whole; the key goes back to space.
+    box->SetDomainKey(std::string(CCustomEditBox::DOMAIN_SIZE, 'd').c_str());
+    EXPECT_STREQ(box->GetDomainKey(), "");
+    EXPECT_EQ(CCustomControl::KeyCode(kDomainKey), CCustomControl::KEY_SPACE);
+    // The domain belongs to its box: another box's keyboard has none.
+    box->SetDomainKey("@example.org");
+    CCustomEditBox other(95, 80, 290, 40);
+    other.SetActive(true);
+    EXPECT_EQ(CCustomControl::ActiveDomain(), nullptr);
+    EXPECT_EQ(CCustomControl::KeyCode(kDomainKey), CCustomControl::KEY_SPACE);
+}
+
 TEST(OnScreenKeyboardPicture, TheOpenKeyboardDrawsOverTheScreen)
 {
     gvtest::MenuWorld world(0, gvtest::MenuWorld::WITH_PICTURES);
@@ -232,6 +279,7 @@ TEST(OnScreenKeyboardPicture, TheSpecialKeysAreInThePlayersLanguageAndFit)
         world.Enter(MENU_OPTIONS);
         auto box = std::make_unique<CCustomEditBox>(95, 130, 290, 40);
         box->SetValue("Jos\xE9");
+        box->SetDomainKey("@example.org");
         box->SetActive(true);
         world.Frames(1);
         // The keyboard alone, as the frame draws it over the screen.
@@ -240,6 +288,7 @@ TEST(OnScreenKeyboardPicture, TheSpecialKeysAreInThePlayersLanguageAndFit)
         EXPECT_NE(fit.Find(c.accept), nullptr) << c.language;
         EXPECT_NE(fit.Find(c.shift), nullptr) << c.language;
         EXPECT_EQ(fit.Find("ACCEPT") != nullptr, c.language == 0) << c.language;
+        EXPECT_NE(fit.Find("@example.org"), nullptr) << "the domain key shows its domain";
         // Each label within its key (the keys are the boxes here).
         for (const gvtest::TextFit::Line& l : fit.Lines()) {
             if (l.y < CCustomControl::n_pos_y)

@@ -15,7 +15,8 @@ namespace {
 const std::set<std::string> kUrlKeys = {"XPlayerURL", "DUdizDWURL", "RSSFeedEN", "RSSFeedFR", "RSSFeedSP", "RSSFeedJP"};
 const std::set<std::string> kKeys = {"CVGI",          "XPlayerURL",     "XPPHPVerNo", "DUdizDWURL", "DUdizProductID",
                                      "DUdizAccessKey", "DUdizMPURL",    "ChatServer", "ChatDomian", "ChatRoomDomian",
-                                     "RSSFeedEN",     "RSSFeedFR",      "RSSFeedSP",  "RSSFeedJP",  "TLSCAFile"};
+                                     "RSSFeedEN",     "RSSFeedFR",      "RSSFeedSP",  "RSSFeedJP",  "TLSCAFile",
+                                     "MailDomain"};
 
 bool IsUrl(const std::string& v)
 {
