@@ -447,7 +447,9 @@ TEST_F(ProfileTest, TapsOnThePhotoCellALoadingOrUnusableAvatarNeverSelect)
         EXPECT_EQ(profile->GetPage(), c.page);
         if (c.text >= 0)
             EXPECT_STREQ(profile->GetMessageBox()->GetText(), GetString(c.text));
-        profile->HandleKey(GvKey::Escape);
+        // Escape closes a message (on the grid itself it would leave the picker).
+        if (c.page == CVLiveStateProfile::PAGE_MESSAGE)
+            profile->HandleKey(GvKey::Escape);
         EXPECT_EQ(profile->GetPage(), CVLiveStateProfile::PAGE_AVATAR);
         EXPECT_EQ(profile->GetSelection(), 1);
     }
