@@ -1217,8 +1217,9 @@ void CVLiveStateProfile::PaintMain()
             int y;
         } rows[] = {{kTextUserName, m_szUserName, 167}, {kTextPassword, password.c_str(), 200}, {kTextEmail, m_szEmail, 233}};
         for (const auto& row : rows) {
-            font->DrawString(g, GetString(row.label), 60, row.y, kAnchorTopLeft, 88);
-            font->DrawString(g, row.value, 150, row.y, kAnchorTopLeft, 160);
+            // Labels get the room French and Spanish need; the values end before the buttons.
+            font->DrawString(g, GetString(row.label), 60, row.y, kAnchorTopLeft, 100);
+            font->DrawString(g, row.value, 165, row.y, kAnchorTopLeft, 150);
         }
     }
 
@@ -1283,6 +1284,27 @@ void CVLiveStateProfile::PaintGridFurniture()
     for (int i = 0; i < m_nPages; ++i) {
         const int x = avatars ? (486 - 15 * m_nPages) / 2 + 15 * i : 160 + 15 * i;
         menu->PaintFrame(g, i == m_nGridPage ? 124 : 125, x, avatars ? 245 : 251);
+    }
+}
+
+void CVLiveStateProfile::PaintArrows(const Grid& grid)
+{
+    CGraphics* g = m_pHost->GetGraphics();
+    ASprite* menu = m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_MENU);
+    if (!menu)
+        return;
+    // An arrow shows while its side has a page: lit while held, else its gentle pulse.
+    if (m_nGridPage > 0) {
+        if (m_bLeftArrow)
+            menu->PaintFrame(g, 253, -grid.arrowShift, 0);
+        else
+            menu->PaintAFrame(g, 0, m_frameCount % 6, -grid.arrowShift, 0, 0, 0, 0);
+    }
+    if (m_nGridPage < m_nPages - 1) {
+        if (m_bRightArrow)
+            menu->PaintFrame(g, 254, grid.arrowShift, 0);
+        else
+            menu->PaintAFrame(g, 1, m_frameCount % 6, grid.arrowShift, 0, 0, 0, 0);
     }
 }
 
@@ -1372,20 +1394,7 @@ void CVLiveStateProfile::PaintSelAvatar()
         PaintListAvatar(m_nTouchedCell, int(m_fFlyX), int(m_fFlyY), 0, 0);
         g->EndScale();
     }
-    if (menu) {
-        if (m_nGridPage > 0) {
-            if (m_bLeftArrow)
-                menu->PaintFrame(g, 253, -grid.arrowShift, 0);
-            else
-                menu->PaintAFrame(g, 0, m_frameCount % 6, -grid.arrowShift, 0, 0, 0, 0);
-        }
-        if (m_nGridPage < m_nPages - 1) {
-            if (m_bRightArrow)
-                menu->PaintFrame(g, 254, grid.arrowShift, 0);
-            else
-                menu->PaintAFrame(g, 1, m_frameCount % 6, grid.arrowShift, 0, 0, 0, 0);
-        }
-    }
+    PaintArrows(grid);
     CVLiveScreen::Paint();
 }
 
@@ -1437,20 +1446,7 @@ void CVLiveStateProfile::PaintSelCountry()
         flags->PaintFrame(g, m_nTouchedCell + 1, int(m_fFlyX), int(m_fFlyY));
         g->EndScale();
     }
-    if (menu) {
-        if (m_nGridPage > 0) {
-            if (m_bLeftArrow)
-                menu->PaintFrame(g, 253, -grid.arrowShift, 0);
-            else
-                menu->PaintAFrame(g, 0, m_frameCount % 6, -grid.arrowShift, 0, 0, 0, 0);
-        }
-        if (m_nGridPage < m_nPages - 1) {
-            if (m_bRightArrow)
-                menu->PaintFrame(g, 254, grid.arrowShift, 0);
-            else
-                menu->PaintAFrame(g, 1, m_frameCount % 6, grid.arrowShift, 0, 0, 0, 0);
-        }
-    }
+    PaintArrows(grid);
     CVLiveScreen::Paint();
 }
 

@@ -201,6 +201,7 @@ private:
     void PaintReplace();
     void PaintListAvatar(int cell, int x, int y, int width, int height);
     void PaintGridFurniture();
+    void PaintArrows(const Grid& grid);
 
     // Menus.
     Menu* m_pMainMenu = nullptr;
