@@ -105,6 +105,9 @@ public:
     int getGameIconNumber() const { return m_nGameIconNumber; }
     const char* getAttention() const { return m_strAttention.c_str(); }
     void setUserNumber(const char* text) { m_strUserNumber = text ? text : ""; }
+    // The account's name and avatar after the service accepted a change of them (null: none).
+    void setUserName(const char* text) { m_strUserName = text ? std::string(text).substr(0, 15) : ""; }
+    void setAvatarId(const char* text) { m_strAvatarId = text ? std::string(text).substr(0, 127) : ""; }
     // Held in memory only, for later requests of the session.
     void setPassword(const char* text);
     // Wipes the kept password (at logout): its bytes are overwritten before they are let go.

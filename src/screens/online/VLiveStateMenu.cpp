@@ -23,7 +23,6 @@
 #include "screens/online/StringManager.h"
 #include "screens/online/VLiveStateChat.h"
 #include "screens/online/VLiveStateFriends.h"
-#include "screens/online/VLiveStateInterim.h"
 #include "screens/online/VLiveStateLogin.h"
 #include "screens/online/VLiveStateMessage.h"
 #include "screens/online/VLiveStateProfile.h"
@@ -360,7 +359,7 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
         }
         if (CCVLive::ReadTrophyAccount() == m_cv_user->getUserNumber()) {
             m_nPage = PAGE_MAIN;
-            CVLiveState* trophies = new CVLiveStateInterim(m_pHost, CVLIVE_STATE_TROPHY, -1);
+            CVLiveState* trophies = new CVLiveStateTrophy(m_pHost);
             if (!m_pHandler->PushCVLiveState(trophies))
                 delete trophies;
         } else {

@@ -1,9 +1,15 @@
 #pragma once
-// CVLiveStateTrophy: the online service's trophy screen (the trophies the user has won in each
-// game the account has played). What is here so far is the part the login and the main menu
-// share with it: the trophy records and the parser of the service's trophy lists, whose record
-// k describes trophy index k of the local trophy file.
+// CVLiveStateTrophy: the online service's trophy screen (screen 9). It shows the trophies the user
+// has won in each game the account has played: a carousel of game covers, each holding the game's
+// trophy grid (trophies won with their icons, the others locked), and a card for one trophy. The
+// main menu pushes it once the user's game list has arrived; it then fetches, one request at a
+// time, the game icons, the user's trophies per game, each game's full list and the icons of the
+// trophies won, keeping the pictures in the online data folder. The parser of the service's
+// trophy lists is shared with the login and the main menu, whose record k describes trophy index
+// k of the local trophy file.
 #include "screens/online/VLiveScreen.h"
+
+#include <vector>
 
 class CGLImage;
 
@@ -22,6 +28,21 @@ struct TrophyInfo {
     TrophyInfo& operator=(const TrophyInfo&) = delete;
 };
 
+// One game of the user's list with its icon and a trophy list (owned).
+struct CVLiveGameInfo {
+    char name[64] = {};
+    int gameId = 0;
+    int trophyCount = 0;
+    CGLImage* icon = nullptr;
+    TrophyInfo* trophies = nullptr;
+    int trophyListCount = 0;
+
+    CVLiveGameInfo() = default;
+    ~CVLiveGameInfo();
+    CVLiveGameInfo(const CVLiveGameInfo&) = delete;
+    CVLiveGameInfo& operator=(const CVLiveGameInfo&) = delete;
+};
+
 class CVLiveStateTrophy : public CVLiveScreen {
 public:
     // A record is cut to this many characters, each of its fields to kMaxField.
@@ -29,6 +50,12 @@ public:
     static constexpr int kMaxField = 127;
     // More records than this are not kept, whatever the reply holds.
     static constexpr int kMaxRecords = 1005;
+    // Covers lie this far apart in the carousel.
+    static constexpr int kCoverStep = 120;
+    enum View { VIEW_CAROUSEL = 1, VIEW_DETAIL = 2 };
+    // The loading chain's stages.
+    enum Stage { STAGE_GAME_ICONS, STAGE_OWN_LISTS, STAGE_FULL_LISTS, STAGE_TROPHY_ICONS, STAGE_DONE };
+    enum { FN_TROPHY_ICON = 84, FN_GAME_TROPHIES = 86, FN_USER_TROPHIES = 87, FN_GAME_ICON = 90 };
 
     explicit CVLiveStateTrophy(CVLiveScreenHandler* host);
     ~CVLiveStateTrophy() override;
@@ -36,9 +63,71 @@ public:
     void SwitchState() override {}
     int State() override { return CVLIVE_STATE_TROPHY; }
     bool IsProcess() override { return false; }
+    bool HandleEvent(const _event& e) override;
+    bool HandleKey(int key) override;
+    void Paint() override;
+    void UpdateAnimation() override;
+    void OnRequestSuccess(int function, char* data, int length) override;
+    void OnRequestFailure(int function, int code) override;
 
     // The records of a trophy-list reply: '|' between records (a trailing one makes one more,
     // empty record), '^' between a record's fields: id, name, description, points, a fifth text.
     // A new array (delete[]) and its length in count; null and 0 for empty or missing data.
     static TrophyInfo* processTrophyList(const char* data, int length, int& count);
+    // Whether id is among the first count entries of a list.
+    static bool HasTheTrophy(const TrophyInfo* list, int count, int id);
+    // The trophy rows of a game: its full list's count / 3, rounded up.
+    int GetPageLines(int game) const;
+    // The game shown in the middle for a carousel position (a multiple of kCoverStep).
+    static int GameAt(int position);
+    // The trophy index a tap on the middle cover chooses (-1 none), with the game's scroll offset.
+    static int TrophyAt(int x, int y, int scroll);
+
+    int GetView() const { return m_nView; }
+    int GetGameCount() const { return static_cast<int>(m_games.size()); }
+    const CVLiveGameInfo& GetGame(int i) const { return *m_games[std::size_t(i)]; }
+    const CVLiveGameInfo& GetFullList(int i) const { return *m_full[std::size_t(i)]; }
+    int GetCurrentGame() const { return m_nCurGame; }
+    int GetChosenTrophy() const { return m_nChosen; }
+    int GetPosition() const { return m_nPosition; }
+    int GetScroll(int game) const { return m_scroll[std::size_t(game)]; }
+    Stage GetStage() const { return m_nStage; }
+    int GetCursor() const { return m_nCursor; }
+
+private:
+    // Sends the next request of the chain, or takes what the cache holds and goes on; stops
+    // once a request is on its way.
+    void Advance();
+    void Next();
+    bool Owns(int game, int trophyId) const;
+    void Choose(int trophy);
+    void SetPosition(int position);
+    void ClampScroll(int game);
+    void FollowCursor();
+    void PaintCover(int game, int e);
+    void PaintDetail();
+    void PaintWaiting(int x, int y);
+
+    int m_nView = VIEW_CAROUSEL;
+    std::vector<int> m_scroll;
+    int m_nCurGame = 0;
+    int m_nChosen = -1;
+    // The user's games with their own trophies, and each game's full list.
+    std::vector<CVLiveGameInfo*> m_games;
+    std::vector<CVLiveGameInfo*> m_full;
+    Stage m_nStage = STAGE_GAME_ICONS;
+    int m_nGameCursor = 0;
+    int m_nTrophyCursor = 0;
+    bool m_bWaiting = false;
+    bool m_bStarted = false;
+    // Touch.
+    int m_nDownX = 0, m_nDownY = 0, m_nLastY = 0;
+    bool m_bTouch = false;
+    bool m_bTap = false;
+    bool m_bHDrag = false;
+    int m_nDrag = 0;
+    bool m_bVDrag = false;
+    int m_nPosition = 0;
+    // The keyboard's trophy (-1 none).
+    int m_nCursor = -1;
 };

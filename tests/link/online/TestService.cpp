@@ -480,6 +480,9 @@ std::string TestService::Answer(const Request& r)
     const std::string head = r.fields[0] + "|" + std::to_string(function) + "|r|";
     if (game)
         return head + "s|";
+    std::string stored;
+    if (profileStore && AnswerProfile(r, head, stored))
+        return stored;
     switch (function) {
     case 5: {
         auto d = m_Downloads.find(r.Field("p"));

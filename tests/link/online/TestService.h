@@ -19,6 +19,11 @@ typedef struct ssl_ctx_st SSL_CTX;
 
 namespace gvtest {
 
+// A small picture of one colour as PNG bytes (the service's own icons and avatars).
+std::string MakePng(int width, int height, unsigned rgba);
+// The standard Base64 of bytes (what the service sends pictures in).
+std::string ServiceBase64(const std::string& bytes);
+
 // The service's own request decoding: the 64 symbols as the service knows them.
 std::string ServiceDecode(const std::string& blob);
 
@@ -105,7 +110,31 @@ public:
     std::map<int, std::string> trophies;        // trophy id -> icon text
     std::string terms = "Terms of the Goalvex online service, version 3.";
 
+    // ---- accounts' details, avatars, games and trophies (answered only while profileStore is
+    // on, so the other tests keep the service's plain answers) ----
+    struct Avatar {
+        std::string id, time;
+        int state = 0;
+        std::string png;
+    };
+    struct Game {
+        int id = 0;
+        std::string name;
+        std::string iconPng;
+        std::vector<int> own;                // the trophy ids the user won
+        std::vector<std::string> trophies;   // full list: "id^name^description^points^x"
+    };
+    bool profileStore = false;
+    std::map<std::string, std::string> avatarOf;   // user name -> avatar id
+    std::vector<Avatar> avatars;                   // the avatar list (stock and the user's own)
+    std::vector<Game> games;
+    std::map<int, std::string> trophyPngs;         // trophy id -> icon picture
+    int avatarDownloadFailures = 0;                // the next avatar downloads fail
+    int uploads = 0;
+
 private:
+    // The profile store's answer; false when the function is not one of its.
+    bool AnswerProfile(const Request& r, const std::string& head, std::string& out);
     void Serve();
     void Handle(int fd);
     std::string Answer(const Request& request);

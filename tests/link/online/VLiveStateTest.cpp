@@ -7,6 +7,7 @@
 #include "link/online/VXPlayerLogin.h"
 #include "link/online/VXPlayerUser.h"
 #include "platform/AppPath.h"
+#include "screens/online/ScreenHostFake.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -42,71 +43,20 @@ private:
     int m_nId;
 };
 
-// A stack host that records what the base asks of it.
-class FakeHost : public CVLiveStateHandler {
+// The one test host, with a helper that pushes a plain state of an id.
+class FakeHost : public gvtest::ScreenHostFake {
 public:
-    ~FakeHost()
+    FakeHost()
     {
-        for (CVLiveState* s : stack)
-            delete s;
-        for (CVLiveState* s : popped)
-            delete s;
-    }
-    int PushCVLiveState(CVLiveState* s) override
-    {
-        stack.push_back(s);
-        return 1;
-    }
-    int PopCVLiveState(bool switchState) override
-    {
-        if (stack.empty())
-            return 0;
-        popped.push_back(stack.back());
-        stack.pop_back();
-        if (!stack.empty()) {
-            stack.back()->RegisterOnlineObject();
-            if (switchState)
-                stack.back()->SwitchState();
-        }
-        return 1;
-    }
-    CVLiveState* GetCurState() override { return stack.empty() ? nullptr : stack.back(); }
-    void TerminateGame() override { terminated = true; }
-    CVLiveState* GetChatState() override
-    {
-        for (CVLiveState* s : stack) {
-            if (s->State() == CVLIVE_STATE_CHAT)
-                return s;
-        }
-        return nullptr;
-    }
-    void QueueDisconnect(CVLiveState* returnTo) override
-    {
-        ++disconnects;
-        disconnectReturn = returnTo;
-    }
-    void QueueInvitation(CVLiveState* returnTo, const char* room, const char* inviter, const char*) override
-    {
-        invitations.push_back(std::string(room) + " from " + inviter);
-        invitationReturn = returnTo;
         // The invitation screen takes the observer role while it is made.
-        CVLiveState::m_cv_login->RegisterObserver(nullptr);
+        onInvitation = [] { CVLiveState::m_cv_login->RegisterObserver(nullptr); };
     }
-
     FakeState* Push(int id)
     {
         auto* s = new FakeState(this, id);
         PushCVLiveState(s);
         return s;
     }
-
-    std::vector<CVLiveState*> stack;
-    std::vector<CVLiveState*> popped;
-    bool terminated = false;
-    int disconnects = 0;
-    CVLiveState* disconnectReturn = nullptr;
-    std::vector<std::string> invitations;
-    CVLiveState* invitationReturn = nullptr;
 };
 
 class VLiveStateTest : public ::testing::Test {

@@ -93,11 +93,11 @@ ASprite* MakeGlyphSprite(Width width, CImage* picture)
     return BuildSprite(w, picture);
 }
 
-// A sprite of 20 frames, frame f one 8 x 8 module at x = 100 f of row 50.
-inline ASprite* MakeFrameSprite(CImage* picture)
+// A sprite of count frames, frame f one 8 x 8 module at x = 100 f of row 50.
+inline ASprite* MakeFrameSprite(CImage* picture, int count = 20)
 {
     CSpriteWriter w;
-    for (int f = 0; f < 20; ++f)
+    for (int f = 0; f < count; ++f)
         w.AddModuleFrame(w.AddModule(RecordingGraphics::kGlyphStep * f, RecordingGraphics::kFrameRow, 8, 8));
     return BuildSprite(w, picture);
 }

@@ -248,40 +248,16 @@ TEST(InputBox, TypesThroughTheOneKeyboard)
 
 #include "screens/online/CVLiveFont.h"
 #include "screens/online/OnlineTestKit.h"
+#include "screens/online/ScreenHostFake.h"
 #include "screens/online/VLiveScreen.h"
 
 namespace {
 
-// A host whose menu and box sprites are frame sprites and whose fonts are glyph sprites with
-// glyphs 6 wide (see OnlineTestKit.h).
-class FakeHost : public CVLiveScreenHandler {
+// The one test host with drawing on: its menu and box sprites are frame sprites and its fonts
+// glyph sprites with glyphs 6 wide (see OnlineTestKit.h).
+class FakeHost : public gvtest::ScreenHostFake {
 public:
-    onlinetest::RecordingGraphics g;
-    CMutableImage picture{1, 1, 16};
-    std::unique_ptr<ASprite> sprite{onlinetest::MakeFrameSprite(&picture)};
-    CCVLiveFont fonts[FONT_COUNT];
-
-    FakeHost()
-    {
-        for (CCVLiveFont& font : fonts)
-            font.SetSprite(onlinetest::MakeGlyphSprite([](int) { return 6; }, &picture), true);
-    }
-    int PushCVLiveState(CVLiveState*) override { return 0; }
-    int PopCVLiveState(bool) override { return 0; }
-    CVLiveState* GetCurState() override { return nullptr; }
-    void TerminateGame() override {}
-    CVLiveState* GetChatState() override { return nullptr; }
-    void QueueDisconnect(CVLiveState*) override {}
-    void QueueInvitation(CVLiveState*, const char*, const char*, const char*) override {}
-    void ClearScreen() override {}
-    CCVLiveFont* GetFont(int index) override { return &fonts[index]; }
-    CGraphics* GetGraphics() override { return &g; }
-    ASprite* GetASprite(int index) override { return index == 1 || index == 3 ? sprite.get() : nullptr; }
-    void DrawButton(_TouchRect) override {}
-    void DrawImage(CImage*, int, int, int) override {}
-
-    std::vector<int> Frames() const { return g.Frames(); }
-    std::string Text() const { return g.Text(); }
+    FakeHost() : ScreenHostFake(true) {}
 };
 
 TEST(VLiveWidgets, AnItemDrawsItsPicturesAndTitleOnlyWhileShown)
@@ -323,12 +299,12 @@ TEST(VLiveWidgets, TheTwoLineFontGetsItsTightSpacingOnlyWhileAnItemDraws)
 {
     FakeHost host;
     ClickLog log;
-    host.fonts[9].SetLineSpacing(4);
+    host.Font(9).SetLineSpacing(4);
     MenuItem item(&log, 1, Rect(0, 0, 30, 40), "ab cd");
     item.SetFont(9);
     item.Repaint(&host);
     EXPECT_EQ(host.Text(), "abcd");  // wrapped to the item's width, both lines drawn
-    EXPECT_EQ(host.fonts[9].GetLineSpacing(), 4);
+    EXPECT_EQ(host.Font(9).GetLineSpacing(), 4);
 }
 
 TEST(VLiveWidgets, TheMessageBoxDimsThePageAndDrawsItsBoxTitleAndText)
@@ -336,7 +312,7 @@ TEST(VLiveWidgets, TheMessageBoxDimsThePageAndDrawsItsBoxTitleAndText)
     FakeHost host;
     CCVLiveMessageBox box("T", "some words that wrap|into lines");
     box.Repaint(&host);
-    EXPECT_EQ(host.g.fills, 1);
+    EXPECT_EQ(host.Graphics()->fills, 1);
     EXPECT_EQ(host.Frames(), std::vector<int>{13});
     EXPECT_EQ(host.Text(), "Tsomewordsthatwrap|intolines");
     FakeHost bare;

@@ -207,12 +207,69 @@ bool Paint(Canvas& c, const std::string& painter, const std::string& arg)
         }
     } else if (painter == "waiting") {
         const int step = std::atoi(arg.c_str());
-        RoundRect(c, 0, 0, w, h, 6, kPanel);
+        // Sized by the frame: a 64-pixel spinner has dots 4 wide on a ring of 18.
+        const double unit = std::min(w, h) / 64.0;
+        RoundRect(c, 0, 0, w, h, std::max(2.0, 6 * unit), kPanel);
         for (int i = 0; i < 8; ++i) {
             const double a = -M_PI / 2 + i * M_PI / 4;
             const int age = (step - i + 8) % 8;
-            c.FillEllipse(w / 2 + 18 * std::cos(a), h / 2 + 18 * std::sin(a), 4, 4, Alpha(kWhite, 255 - age * 28));
+            c.FillEllipse(w / 2 + 18 * unit * std::cos(a), h / 2 + 18 * unit * std::sin(a), std::max(1.5, 4 * unit),
+                          std::max(1.5, 4 * unit), Alpha(kWhite, 255 - age * 28));
         }
+    } else if (painter == "arrow") {
+        // A page arrow: a chevron in a round; "lit" while held, a step 0..5 of its gentle pulse.
+        const bool left = arg.rfind("left", 0) == 0;
+        const bool lit = arg.find("lit") != std::string::npos;
+        const std::size_t colon = arg.find(':');
+        const int step = colon == std::string::npos ? 0 : std::atoi(arg.c_str() + colon + 1);
+        const double pulse = std::sin(step * M_PI / 3) * 1.5;
+        const double r = std::min(w, h) / 2 - 2;
+        c.FillEllipse(w / 2, h / 2, r, r, Alpha(lit ? kGold : kTeal, lit ? 0xFF : 0xD0));
+        const double cx = w / 2 + (left ? -pulse : pulse), cy = h / 2, a = r * 0.5;
+        const double d = left ? -1 : 1;
+        c.FillPolygon({cx - d * a * 0.5, cy - a, cx + d * a * 0.7, cy, cx - d * a * 0.5, cy + a, cx - d * a * 0.1, cy}, kWhite);
+    } else if (painter == "pagedot") {
+        c.FillEllipse(w / 2, h / 2, w / 2 - 0.5, h / 2 - 0.5, arg == "on" ? kGold : Alpha(kWhite, 0x60));
+    } else if (painter == "badge") {
+        // The delete badge of a picture in delete mode: a red round with a white cross.
+        c.FillEllipse(w / 2, h / 2, w / 2 - 0.5, h / 2 - 0.5, Mix(kRed, 0xFF000000, 0.3));
+        c.FillEllipse(w / 2, h / 2, w / 2 - 2, h / 2 - 2, kRed);
+        c.Line(w * 0.32, h * 0.32, w * 0.68, h * 0.68, 2.2, kWhite);
+        c.Line(w * 0.68, h * 0.32, w * 0.32, h * 0.68, 2.2, kWhite);
+    } else if (painter == "stamp") {
+        // Over a picture the service has not accepted: a band with a clock (checking) or a cross.
+        c.FillRect(0, static_cast<int>(h) - 20, static_cast<int>(w), 20, arg == "refused" ? Alpha(kRed, 0xE0) : Alpha(kNavyDeep, 0xD0));
+        if (arg == "refused") {
+            c.Line(w / 2 - 6, h - 16, w / 2 + 6, h - 4, 2.2, kWhite);
+            c.Line(w / 2 + 6, h - 16, w / 2 - 6, h - 4, 2.2, kWhite);
+        } else {
+            c.StrokeEllipse(w / 2, h - 10, 7, 7, 1.6, kWhite);
+            c.Line(w / 2, h - 10, w / 2, h - 15, 1.6, kWhite);
+            c.Line(w / 2, h - 10, w / 2 + 4, h - 10, 1.6, kWhite);
+        }
+    } else if (painter == "photo") {
+        // The photo cell: a camera over a dashed frame.
+        RoundRect(c, 0, 0, w, h, 6, kNavyDeep);
+        RoundRing(c, 0, 0, w, h, 6, 1.5, kDisabled);
+        RoundRect(c, w * 0.2, h * 0.34, w * 0.6, h * 0.4, 4, kSecondary);
+        c.FillRect(static_cast<int>(w * 0.38), static_cast<int>(h * 0.27), static_cast<int>(w * 0.24), static_cast<int>(h * 0.1), kSecondary);
+        c.FillEllipse(w / 2, h * 0.54, w * 0.12, w * 0.12, kNavyDeep);
+        c.FillEllipse(w / 2, h * 0.54, w * 0.07, w * 0.07, kSecondary);
+    } else if (painter == "cover") {
+        // A game's cover in the trophy carousel: a panel with a teal band for its icon and name.
+        RoundRect(c, 0, 0, w, h, 8, 0xF216305A);
+        RoundRect(c, 0, 0, w, 74, 8, Mix(kTeal, kNavyDeep, 0.45));
+        c.FillRect(0, 66, c.Width(), 8, Mix(kTeal, kNavyDeep, 0.45));
+        RoundRing(c, 0, 0, w, h, 8, 1.5, kBorder);
+    } else if (painter == "locked") {
+        // A trophy not won yet: a grey cup on a dark tile with a padlock.
+        RoundRect(c, 0, 0, w, h, 6, 0xFF1A2640);
+        RoundRing(c, 0, 0, w, h, 6, 1, kBorder);
+        Cup(c, w * 0.2, h * 0.12, w * 0.6, kDisabled);
+        RoundRect(c, w * 0.58, h * 0.6, w * 0.3, h * 0.26, 2, kSecondary);
+        c.StrokeEllipse(w * 0.73, h * 0.6, w * 0.09, h * 0.1, 1.6, kSecondary);
+    } else if (painter == "rule") {
+        c.FillRect(0, 0, c.Width(), c.Height(), Alpha(kBorder, 0xC0));
     } else if (painter == "star") {
         Star(c, kNavyDeep, kDisabled);
     } else if (painter == "starfull") {
@@ -252,7 +309,8 @@ bool Paint(Canvas& c, const std::string& painter, const std::string& arg)
     } else if (painter == "plate") {
         RoundRect(c, 0, 0, w, h, 3, arg == "--" ? kDisabled : PlateColour(arg));
         RoundRing(c, 0, 0, w, h, 3, 1, Alpha(kWhite, 0x80));
-        c.Text(DejaVuFont(kBold), 10, w / 2, static_cast<int>(h / 2 + 4), arg, kWhite, true);
+        const int size = std::max(10, static_cast<int>(h * 0.42));
+        c.Text(DejaVuFont(kBold), size, w / 2, static_cast<int>(h / 2 + size * 0.4), arg, kWhite, true);
     } else if (painter == "scroll") {
         RoundRect(c, 0, 0, w, h, 2, kTeal);
     } else {
