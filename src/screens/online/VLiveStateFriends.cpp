@@ -713,6 +713,8 @@ void CVLiveStateFriends::Flick(FriendScroll list)
 
 void CVLiveStateFriends::UpdateAnimation()
 {
+    // The clients' replies first, so what this frame sends waits for the next frame's pump.
+    CVLiveScreen::UpdateAnimation();
     switch (m_nPage) {
     case PAGE_LIST:
         Flick(LIST_FRIENDS);
@@ -748,7 +750,6 @@ void CVLiveStateFriends::UpdateAnimation()
             m_cv_user->sendDownloadAvatar(m_cv_userFriend->GetAvatarId(at));
         }
     }
-    CVLiveScreen::UpdateAnimation();
 }
 
 // ---- replies ---------------------------------------------------------------------------------

@@ -871,6 +871,8 @@ void CVLiveStateMessage::ChangeMsgBoxOffset(int value, int lines, int visible, i
 
 void CVLiveStateMessage::UpdateAnimation()
 {
+    // The clients' replies first, so what this frame sends waits for the next frame's pump.
+    CVLiveScreen::UpdateAnimation();
     if (m_bDragging) {
         m_nSpeed = m_nOffset - m_nPrevious;
         m_nPrevious = m_nOffset;
@@ -893,7 +895,6 @@ void CVLiveStateMessage::UpdateAnimation()
     m_pWriteMenu->Update();
     m_pDialogMenu->Update();
     m_pSentMenu->Update();
-    CVLiveScreen::UpdateAnimation();
 }
 
 // ---- drawing ---------------------------------------------------------------------------------
