@@ -154,6 +154,13 @@ TEST(OnlineContent, EverySpriteFrameTheScreensDrawIsThere)
                   250, 260, 265}},
         {"textbox", {3, 4, 5, 6, 7, 8, 9, 10, 12, 13}},
         {"evaluate", {0, 1, 2, 3}},
+        // The friends and messages pages.
+        {"menu", {1,   2,   3,   4,   5,   9,   10,  17,  18,  22,  24,  28,  42,  46,  48,  52,  54,  58,  60,  61,
+                  64,  67,  69,  71,  72,  73,  98,  99,  101, 105, 107, 111, 151, 152, 153, 154, 155, 157, 158, 159,
+                  160, 161, 162, 164, 167, 168, 198, 210, 211, 212, 213, 214, 215, 216, 217, 220, 221, 222, 224, 228,
+                  231, 232, 233, 234}},
+        {"textbox", {1, 2, 15, 22}},
+        {"evaluate", {4, 5}},
     };
     for (const Case& c : cases) {
         ASprite s(c.sprite, nullptr, 0, false);
@@ -167,7 +174,8 @@ TEST(OnlineContent, EverySpriteFrameTheScreensDrawIsThere)
     for (int f = 0; f < 84; ++f)
         EXPECT_EQ(flags.GetFModules(f), 1) << "plate " << f;
     ASprite evaluate("evaluate", nullptr, 0, false);
-    EXPECT_EQ(evaluate.GetAnimCount(), 2);
+    // Idle good and bad, chosen good and bad.
+    EXPECT_EQ(evaluate.GetAnimCount(), 4);
     // The button bar's pictures sit where its buttons are.
     ASprite menu("menu", nullptr, 0, false);
     EXPECT_EQ(menu.GetFrameModuleX(15, 0), 0);

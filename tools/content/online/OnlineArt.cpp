@@ -148,6 +148,71 @@ uint32_t PlateColour(const std::string& code)
     return kPlates[h % (sizeof kPlates / sizeof kPlates[0])];
 }
 
+// Pieces of the friends and messages pages. false for a painter that is not one of them.
+bool PaintListPieces(Canvas& c, const std::string& painter, const std::string& arg)
+{
+    const double w = c.Width(), h = c.Height();
+    const char* const kSymbols = "DejaVuSansMono-Bold.ttf";
+    if (painter == "row") {
+        // A list row: alternate rows a shade apart.
+        RoundRect(c, 0, 0, w, h, 4, arg == "1" ? 0xE0183462 : 0xE0122A52);
+        c.FillRect(8, c.Height() - 1, c.Width() - 16, 1, Alpha(kBorder, 0xA0));
+    } else if (painter == "rowsel") {
+        RoundRect(c, 0, 0, w, h, 4, Mix(kTeal, kNavyLow, 0.55));
+        RoundRing(c, 0, 0, w, h, 4, 2, kTeal);
+    } else if (painter == "outline") {
+        RoundRing(c, 0, 0, w, h, 5, 1, kBorder);
+    } else if (painter == "track") {
+        RoundRect(c, 0, 0, w, h, w / 2, 0xC0081428);
+    } else if (painter == "label") {
+        c.Text(DejaVuFont(kBold), 13, 0, static_cast<int>(h / 2 + 5), arg, kSecondary);
+    } else if (painter == "symbol" || painter == "symbolheld") {
+        // A square button with one symbol: arg is "<colour> <symbol>".
+        const std::size_t space = arg.find(' ');
+        const std::string colour = arg.substr(0, space), symbol = space == std::string::npos ? "" : arg.substr(space + 1);
+        Button(c, NamedColour(colour), painter == "symbolheld");
+        const int size = static_cast<int>(std::min(w, h) * 0.55);
+        c.Text(DejaVuFont(kSymbols), size, w / 2, static_cast<int>(h / 2 + size * 0.38), symbol, kWhite, true);
+    } else if (painter == "light") {
+        const uint32_t colour = arg == "on" ? 0xFF3BD15A : kDisabled;
+        c.FillEllipse(w / 2, h / 2, w / 2 - 0.5, h / 2 - 0.5, Mix(colour, 0xFF000000, 0.35));
+        c.FillEllipse(w / 2, h / 2, w / 2 - 2, h / 2 - 2, colour);
+    } else if (painter == "starrow") {
+        // Five small empty stars, 11 pixels apart, under the gained ones.
+        for (int i = 0; i < 5; ++i) {
+            Canvas star(10, 10, 0);
+            Star(star, kNavyDeep, kDisabled);
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 10; ++x)
+                    if (star.Get(x, y) >> 24)
+                        c.Set(11 * i + x, y, star.Get(x, y));
+        }
+    } else if (painter == "mark") {
+        if (arg == "yes") {
+            c.FillEllipse(w / 2, h / 2, w / 2 - 0.5, h / 2 - 0.5, kGreen);
+            c.Line(w * 0.25, h * 0.52, w * 0.43, h * 0.72, 2.5, kWhite);
+            c.Line(w * 0.43, h * 0.72, w * 0.76, h * 0.3, 2.5, kWhite);
+        } else {
+            c.StrokeEllipse(w / 2, h / 2, w / 2 - 1.5, h / 2 - 1.5, 2, kDisabled);
+            c.Line(w * 0.32, h / 2, w * 0.68, h / 2, 2, kDisabled);
+        }
+    } else if (painter == "spin") {
+        const int step = std::atoi(arg.c_str());
+        for (int i = 0; i < 8; ++i) {
+            const double a = -M_PI / 2 + i * M_PI / 4;
+            const int age = (step - i + 8) % 8;
+            c.FillEllipse(w / 2 + w * 0.36 * std::cos(a), h / 2 + h * 0.36 * std::sin(a), w * 0.09, h * 0.09,
+                          Alpha(kWhite, 255 - age * 28));
+        }
+    } else if (painter == "thumbchosen") {
+        Thumb(c, arg == "up", 1);
+        c.StrokeEllipse(w / 2, h / 2, w / 2 - 1.5, h / 2 - 1.5, 3, kGold);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Paints one module; false for an unknown painter.
 bool Paint(Canvas& c, const std::string& painter, const std::string& arg)
 {
@@ -313,6 +378,8 @@ bool Paint(Canvas& c, const std::string& painter, const std::string& arg)
         c.Text(DejaVuFont(kBold), size, w / 2, static_cast<int>(h / 2 + size * 0.4), arg, kWhite, true);
     } else if (painter == "scroll") {
         RoundRect(c, 0, 0, w, h, 2, kTeal);
+    } else if (PaintListPieces(c, painter, arg)) {
+        // Friends and messages pages: rows, marks, icons and symbol buttons.
     } else {
         return false;
     }
