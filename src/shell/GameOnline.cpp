@@ -6,6 +6,7 @@
 #include "link/online/OnlineLanguage.h"
 #include "link/online/OnlineUtility.h"
 #include "screens/online/CVLive.h"
+#include "screens/online/VLiveStateChat.h"
 #include "screens/online/VLiveStateLogin.h"
 #include "link/wireless/GameNetwork.h"
 #include "link/wireless/OnlineState.h"
@@ -23,6 +24,8 @@ namespace {
 
 // The login page is the first screen of the service (set once, so a test may put another).
 const bool s_loginMade = (CCVLive::SetLoginMaker(CVLiveStateLogin::Make), true);
+// Room invitations queue in the chat's invitation screen.
+const bool s_invitationsMade = (CVLiveStateChatInvitation::Register(), true);
 
 // The user looks for an online match.
 constexpr int kUserStateMatching = 3;

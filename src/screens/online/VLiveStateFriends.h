@@ -9,4 +9,9 @@ public:
         : CVLiveStateInterim(host, CVLIVE_STATE_FRIENDS, 29)
     {
     }
+    // Picks a friend into a 16-byte buffer for the screen below.
+    CVLiveStateFriends(CVLiveScreenHandler* host, char* /*pick*/)
+        : CVLiveStateInterim(host, CVLIVE_STATE_FRIENDS, 29)
+    {
+    }
 };
