@@ -8,6 +8,7 @@
 #include "link/online/VXPlayerChat.h"
 #include "link/online/VXPlayerChatRoom.h"
 #include "link/online/VXPlayerLogin.h"
+#include "link/online/VXPlayerUserFriend.h"
 #include "link/online/XPApi.h"
 #include "platform/AppPath.h"
 #include "platform/PlatformEvent.h"
@@ -481,6 +482,43 @@ TEST_F(ChatScreenTest, APressOnASpeakersNameOffersHimAsAFriend)
             EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_CHAT) << c.y;
         }
     }
+}
+
+TEST_F(ChatScreenTest, YesToTheOfferAsksTheServiceAndAFullRoomTakesNoMoreInvitations)
+{
+    CVLiveStateChat* chat = OpenChat();
+    chat->OnChatRoomPresence(Room(kUser).c_str(), "ann", 1);
+    chat->OnChatRoomPresence(Room(kUser).c_str(), "bo", 1);
+    chat->OnChatRoomMessage(Room(kUser).c_str(), "bo", "hello");
+    // bo's name line: after the welcome and three notices.
+    chat->HandleEvent(Touch(1, 440, 27 + 4 * 34 + 5));
+    ASSERT_EQ(chat->GetMode(), CVLiveStateChat::MODE_ASK_FRIEND);
+    chat->HandleKey(GvKey::Return);
+    EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_WAITING);
+    EXPECT_EQ(CVLiveState::m_cv_userFriend->GetFunction(), 59);
+    EXPECT_STREQ(chat->GetNameToAdd(), "");
+    CVLiveState::m_cv_userFriend->Cancel();
+    chat->OnRequestSuccess(59, nullptr, 0);
+    EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_CHAT);
+
+    // Twenty in the room: the invite button explains instead of asking for the friend list.
+    for (int i = 0; i < 17; ++i)
+        chat->OnChatRoomPresence(Room(kUser).c_str(), ("guest" + std::to_string(i)).c_str(), 1);
+    ASSERT_EQ(chat->GetCurrentRoom()->GetParticipantCount(), 20);
+    chat->OnMenuItemClicked(CVLiveStateChat::ITEM_INVITE);
+    EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_NOTICE);
+    EXPECT_STREQ(chat->GetMessageBox()->GetText(), GetString(192));
+    chat->HandleEvent(Touch(1, 240, 160));
+    EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_CHAT);
+    // With room to spare it waits for the friend list, and a failed one says why.
+    chat->OnChatRoomPresence(Room(kUser).c_str(), "guest0", 5);
+    chat->OnMenuItemClicked(CVLiveStateChat::ITEM_INVITE);
+    EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_WAITING);
+    CVLiveState::m_cv_userFriend->Cancel();
+    chat->OnRequestFailure(61, 41);
+    EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_NOTICE);
+    EXPECT_STREQ(chat->GetMessageBox()->GetText(), GetString(137));
+    EXPECT_EQ(host->GetCurState(), chat) << "no friends screen without the list";
 }
 
 TEST_F(ChatScreenTest, RoomsThatNeverAnswerAreGivenUpOnceEachAfterThirtySeconds)
