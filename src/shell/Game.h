@@ -190,7 +190,7 @@ public:
     void GetFramePointer(int& x, int& y, bool& pressed) override;
     // The friends screens leave to play a friend: 1 and 3 go to the online multiplayer hub, 2
     // opens the online login at the next menu state.
-    void AutoStartGame(int mode, const char* partner);
+    void AutoStartGame(int mode, const char* partner) override;
     int GetCorvaneLiveEntryKind() const { return m_nCVLiveEntryKind; }
 
     CResourceManager* GetResourceManager() const override { return m_pResourceManager; }

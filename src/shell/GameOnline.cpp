@@ -7,6 +7,7 @@
 #include "link/online/OnlineUtility.h"
 #include "screens/online/CVLive.h"
 #include "screens/online/OnlineHandOver.h"
+#include "screens/online/VLiveStateChat.h"
 #include "screens/online/VLiveStateLogin.h"
 #include "link/wireless/GameNetwork.h"
 #include "link/wireless/OnlineState.h"
@@ -26,6 +27,8 @@ namespace {
 const bool s_loginMade = (CCVLive::SetLoginMaker(CVLiveStateLogin::Make), true);
 // The online screens hand play requests to the game through autoStartGame.
 const bool s_handOverSet = (SetAutoStartGameHook(autoStartGame), true);
+// Room invitations queue in the chat's invitation screen.
+const bool s_invitationsMade = (CVLiveStateChatInvitation::Register(), true);
 
 // The user looks for an online match.
 constexpr int kUserStateMatching = 3;

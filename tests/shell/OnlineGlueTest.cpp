@@ -6,6 +6,7 @@
 #include "link/online/SSEncDec.h"
 #include "link/online/VXPlayerHttp.h"
 #include "screens/online/CVLive.h"
+#include "screens/online/VLiveStateChat.h"
 #include "link/wireless/GameNetwork.h"
 #include "link/wireless/MultiPlayerManager3.h"
 #include "link/wireless/OnlineState.h"
@@ -35,6 +36,18 @@ public:
     }
     void SwitchState() override {}
     int State() override { return CVLIVE_STATE_LOGIN; }
+    bool IsProcess() override { return false; }
+};
+
+// A screen over the login that takes invitations (the login itself drops them).
+class IdleScreen : public CVLiveState {
+public:
+    explicit IdleScreen(CVLiveStateHandler* host)
+        : CVLiveState(host, false)
+    {
+    }
+    void SwitchState() override {}
+    int State() override { return CVLIVE_STATE_MENU; }
     bool IsProcess() override { return false; }
 };
 
@@ -254,6 +267,27 @@ TEST_F(OnlineGlueTest, PlayingAFriendHandsOverToTheOnlineHub)
         EXPECT_STREQ(COnlineState::m_szPartnerName, "Ana");
         game->UnInitializeCorvaneLive(0);
     }
+}
+
+TEST_F(OnlineGlueTest, AnAcceptedMatchInvitationHandsTheGameOverAsTheInvitedPartner)
+{
+    game->EnterCorvaneLiveActive();
+    CCVLive* host = game->GetCVLive();
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(host->PushCVLiveState(new IdleScreen(host)), 1);
+    host->GetCurState()->OnChatRoomInvitation("-gameinv-ana@rooms.chat.test", "Ana", "A match?", "");
+    host->Update();
+    auto* invitation = dynamic_cast<CVLiveStateChatInvitation*>(host->GetCurState());
+    ASSERT_NE(invitation, nullptr) << "the game routes invitations to its invitation screen";
+    invitation->OnMenuItemClicked(CVLiveStateChatInvitation::ITEM_ACCEPT);
+    ASSERT_TRUE(invitation->IsLoggingOut());
+    EXPECT_EQ(COnlineState::m_nMatchState, 0) << "nothing is handed over before the logout is answered";
+    invitation->OnRequestSuccess(17, nullptr, 0);
+    EXPECT_EQ(COnlineState::m_nMatchState, 5);
+    EXPECT_STREQ(COnlineState::m_szPartnerName, "Ana");
+    EXPECT_TRUE(host->IsExitRequested()) << "the online screens are left to the multiplayer hub";
+    game->ExitCorvaneLive();
+    EXPECT_EQ(game->GetCVLive(), nullptr);
 }
 
 TEST_F(OnlineGlueTest, APartnersNameIsCutToTheFifteenCharactersItsBufferHolds)

@@ -242,10 +242,11 @@ const char* CVXPlayerChatRoom::ParseMessageBody(const char* body, int* colour)
         value = value * 10 + (body[i] - '0');
         ++i;
     }
-    if (i == 1 || body[i] != '\\')
+    // A prefix that names no bubble colour is no prefix: the body shows whole, in colour 0.
+    if (i == 1 || body[i] != '\\' || value > 7)
         return body;
     if (colour)
-        *colour = value <= 7 ? value : 0;
+        *colour = value;
     return body + i + 1;
 }
 

@@ -90,8 +90,9 @@ public:
     // size bytes with its terminator. Returns the body's length.
     static int BuildMessageBody(char* out, int size, int colour, const char* text);
     // Reads a received body: the text after a well-formed colour prefix (1 to 7 digits between
-    // two backslashes), with its colour (0 when outside 0..7); a body without one is all text,
-    // colour 0. Never reads past the body's terminator.
+    // two backslashes naming a colour 0..7), with its colour; a body without one, or whose prefix
+    // is malformed or names another colour, is all text in colour 0. Never reads past the body's
+    // terminator.
     static const char* ParseMessageBody(const char* body, int* colour);
 
     // Bytes of a room message body with its terminator, as the chat screen sends it.

@@ -14,6 +14,7 @@
 #include "platform/Platform.h"
 #include "screens/online/CVLiveFont.h"
 #include "screens/online/StringManager.h"
+#include "screens/online/VLiveStateChat.h"
 #include "screens/online/VLiveStateMenu.h"
 
 #include <cstdio>
@@ -231,8 +232,12 @@ bool CCVLive::Update()
     keys.swap(m_keys);
     texts.swap(m_texts);
 
-    if (m_bPopPending)
+    if (m_bPopPending) {
         PopCVLiveStateAction();
+        // The screen the invitations return to may have gone: they return to the top now.
+        if (m_pPendingInvitation && !IsOnStack(m_pPendingInvitation))
+            SetInvitationReturn(GetCurState());
+    }
     if (m_nDepth == 0) {
         m_bTerminate = true;
         return true;
@@ -240,7 +245,8 @@ bool CCVLive::Update()
 
     if (m_pPendingInvitation) {
         CVLiveState* top = GetCurState();
-        if (top->State() != CVLIVE_STATE_INVITATION && !top->IsProcess() && m_pPendingInvitation != top) {
+        if (top->State() != CVLIVE_STATE_INVITATION && !top->IsProcess() && !IsOnStack(m_pPendingInvitation)) {
+            SetInvitationReturn(top);
             if (PushCVLiveState(m_pPendingInvitation)) {
                 m_pPendingInvitation->CancelRequest();
                 m_pPendingInvitation->RegisterOnlineObject();
@@ -377,6 +383,21 @@ int CCVLive::PopToStateChat()
     m_pStack[chat]->CancelRequest();
     m_pStack[chat]->RegisterOnlineObject();
     return 1;
+}
+
+bool CCVLive::IsOnStack(const CVLiveState* state) const
+{
+    for (int i = 1; i <= m_nDepth; ++i) {
+        if (m_pStack[i] == state)
+            return true;
+    }
+    return false;
+}
+
+void CCVLive::SetInvitationReturn(CVLiveState* returnTo)
+{
+    if (auto* invitation = dynamic_cast<CVLiveStateChatInvitation*>(m_pPendingInvitation))
+        invitation->SetLastState(returnTo);
 }
 
 CVLiveState* CCVLive::GetChatState()

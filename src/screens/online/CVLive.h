@@ -107,6 +107,9 @@ public:
     CVLiveState* GetPendingInvitation() const { return m_pPendingInvitation; }
     // The invitation screen is done with (it clears the host's pointer itself).
     void ClearPendingInvitation() { m_pPendingInvitation = nullptr; }
+    // Further invitations go to this screen (one the invitation screen made to carry on its
+    // queue); the screen pending until now is no longer the host's.
+    void SetPendingInvitation(CVLiveState* invitation) { m_pPendingInvitation = invitation; }
     int GetFramesPerSecond() const { return m_nFps; }
 
     // The first screen (the login screen) and the invitation screen, which live in their own
@@ -161,6 +164,9 @@ private:
     void LoadSprites();
     void LoadTexts();
     CVLiveScreen* TopScreen();
+    bool IsOnStack(const CVLiveState* state) const;
+    // The pending invitation screen draws over and returns to this screen.
+    void SetInvitationReturn(CVLiveState* returnTo);
 
     StringManager* m_pStringManager = nullptr;
     ASprite* m_pSprites[SPRITE_COUNT] = {};

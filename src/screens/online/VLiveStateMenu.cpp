@@ -300,8 +300,9 @@ void CVLiveStateMenu::OnMenuItemClicked(int id)
         m_cv_user->sendGetUserGameList(nullptr, 0, 0);
         return;
     case ITEM_CHAT: {
-        // Interim: the room named after the user is made by the chat screen, which owns it.
-        CVLiveState* chat = new CVLiveStateChat(m_pHost);
+        // A room named after the user, which the chat screen owns from now on.
+        const char* user = CVLiveStateChat::OwnName();
+        CVLiveState* chat = new CVLiveStateChat(m_pHost, m_cv_chat->CreateChatRoom(user, user));
         if (!m_pHandler->PushCVLiveState(chat))
             delete chat;
         return;

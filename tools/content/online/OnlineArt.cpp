@@ -213,9 +213,93 @@ bool PaintListPieces(Canvas& c, const std::string& painter, const std::string& a
     return true;
 }
 
+// The eight bubble colours of the chat, dark enough to carry white text.
+uint32_t ChatColour(int i)
+{
+    static const uint32_t kBubbles[8] = {0xFF3A5A8C, 0xFF1A8F82, 0xFF2E8540, 0xFFB83A34,
+                                         0xFF7A3FA0, 0xFFB8651D, 0xFF2F6FB5, 0xFF9C2F6F};
+    return kBubbles[(i % 8 + 8) % 8];
+}
+
+// The chat's pieces; false for a painter that is not one of them.
+bool PaintChat(Canvas& c, const std::string& painter, const std::string& arg)
+{
+    const double w = c.Width(), h = c.Height();
+    const int colour = std::atoi(arg.c_str());
+    if (painter == "chatbg") {
+        c.Gradient(0, 0, c.Width(), c.Height(), kNavyDeep, kNavyLow);
+        // The two side columns (the avatars and buttons, the names) and the tab row.
+        c.FillRect(0, 22, 80, c.Height() - 22, 0x600B1A33);
+        c.FillRect(400, 22, 80, c.Height() - 22, 0x600B1A33);
+        c.FillRect(80, 22, 1, c.Height() - 22, Alpha(kBorder, 0x90));
+        c.FillRect(399, 22, 1, c.Height() - 22, Alpha(kBorder, 0x90));
+        c.FillRect(0, 0, c.Width(), 22, 0xF0081428);
+    } else if (painter == "inputbar") {
+        c.FillRect(0, 0, c.Width(), c.Height(), 0xF0081428);
+        c.FillRect(0, 0, c.Width(), 1, kBorder);
+        RoundRect(c, 46, 4, 352, 31, 4, 0xFF0B1A33);
+        RoundRing(c, 46, 4, 352, 31, 4, 1, kTeal);
+    } else if (painter == "bubblebody") {
+        // Drawn scaled to the text: corners wide enough to stay round at a quarter of the size.
+        RoundRect(c, 0, 0, w, h, 26, Mix(ChatColour(colour), 0xFF000000, 0.35));
+        RoundRect(c, 2, 2, w - 4, h - 4, 24, ChatColour(colour));
+        RoundRect(c, 6, 4, w - 12, h * 0.4, 20, Alpha(kWhite, 0x1c));
+    } else if (painter == "bubbletail") {
+        c.FillPolygon({0, 3, 0, h - 1, w, 0}, ChatColour(colour));
+    } else if (painter == "swatch") {
+        RoundRect(c, 0, 0, w, h, 5, ChatColour(colour));
+        RoundRing(c, 0, 0, w, h, 5, 1, Alpha(kWhite, 0xB0));
+    } else if (painter == "tab" || painter == "tabnow") {
+        const bool now = painter == "tabnow";
+        RoundRect(c, 1, 0, w - 2, h, 4, now ? kTeal : kRowLight);
+        c.FillRect(1, c.Height() - 4, c.Width() - 2, 4, now ? kTeal : kRowLight);
+        RoundRing(c, 1, 0, w - 2, h + 4, 4, 1, now ? kWhite : kBorder);
+    } else if (painter == "newtab") {
+        RoundRect(c, 1, 0, w - 2, h, 4, 0xC0081428);
+        RoundRing(c, 1, 0, w - 2, h, 4, 1, Alpha(kTeal, 0xC0));
+        c.FillRect(8, static_cast<int>(h / 2) - 1, 9, 2, kTeal);
+        c.FillRect(11, static_cast<int>(h / 2) - 4, 2, 8, kTeal);
+    } else if (painter == "nameplate") {
+        RoundRect(c, 0, 0, w, h, 4, 0xF00B1A33);
+        RoundRing(c, 0, 0, w, h, 4, 1, kBorder);
+    } else if (painter == "mark") {
+        // Not a friend yet: a gold badge with a plus.
+        c.FillEllipse(w / 2, h / 2, w / 2 - 0.5, h / 2 - 0.5, kGold);
+        c.FillRect(static_cast<int>(w / 2) - 4, static_cast<int>(h / 2) - 1, 8, 2, kNavyDeep);
+        c.FillRect(static_cast<int>(w / 2) - 1, static_cast<int>(h / 2) - 4, 2, 8, kNavyDeep);
+    } else if (painter == "palette") {
+        Button(c, kRowLight, false);
+        for (int i = 0; i < 4; ++i)
+            c.FillRect(8 + (i % 2) * 12, 5 + (i / 2) * 9, 10, 7, ChatColour(i * 2 + 1));
+    } else if (painter == "chatbutton") {
+        // Invite (a person and a plus), close (a cross) and leave (an arrow out of a door).
+        Button(c, arg == "close" ? kRed : arg == "leave" ? kRowLight : kTeal, false);
+        const double cx = w / 2, cy = h / 2 - 1;
+        if (arg == "invite") {
+            Person(c, cx - 6, 4, 18, kWhite);
+            c.FillRect(static_cast<int>(cx + 8), static_cast<int>(cy) - 1, 10, 3, kWhite);
+            c.FillRect(static_cast<int>(cx + 12), static_cast<int>(cy) - 5, 3, 11, kWhite);
+        } else if (arg == "close") {
+            c.Line(cx - 7, cy - 7, cx + 7, cy + 7, 3, kWhite);
+            c.Line(cx + 7, cy - 7, cx - 7, cy + 7, 3, kWhite);
+        } else {
+            c.FillRect(static_cast<int>(cx) - 14, static_cast<int>(cy) - 8, 2, 17, kWhite);
+            c.FillRect(static_cast<int>(cx) - 14, static_cast<int>(cy) - 8, 12, 2, kWhite);
+            c.FillRect(static_cast<int>(cx) - 14, static_cast<int>(cy) + 7, 12, 2, kWhite);
+            c.Line(cx - 6, cy, cx + 12, cy, 3, kWhite);
+            c.FillPolygon({cx + 8, cy - 6, cx + 16, cy, cx + 8, cy + 6}, kWhite);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Paints one module; false for an unknown painter.
 bool Paint(Canvas& c, const std::string& painter, const std::string& arg)
 {
+    if (PaintChat(c, painter, arg))
+        return true;
     const double w = c.Width(), h = c.Height();
     if (painter == "gradient") {
         c.Gradient(0, 0, c.Width(), c.Height(), kNavyDeep, kNavyLow);

@@ -1,0 +1,408 @@
+// End to end: the online chat under a private X server, with the test web service and a chat
+// server on loopback inside a network namespace of the test's own, in English, French and
+// Spanish. The player logs in, opens the chat from the main menu, talks with a second player (an
+// XMPP client of the test's own) in colours, picks his colour, opens a second room, takes a
+// room invitation, answers the questions and finally accepts a match invitation, which leaves the
+// online service. One language walks by keys, the others by mouse; a picture of each screen is
+// kept under build/shots/online/<language>/.
+#include "engine/MemoryStream.h"
+#include "engine/MenuLayout.h"
+#include "link/online/ProsodyServer.h"
+#include "link/online/TestService.h"
+#include "link/online/VXPlayerChat.h"
+#include "link/online/VXPlayerChatRoom.h"
+#include "link/online/VXPlayerObserver.h"
+#include "support/GameProcess.h"
+#include "support/PrivateNetwork.h"
+#include "support/TestFiles.h"
+#include "support/TestPacks.h"
+#include "support/WindowShot.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStartMs = 180000;
+constexpr int kPageMs = 30000;
+constexpr char kUser[] = "kai";
+constexpr char kPassword[] = "pitch2010";
+
+struct Language {
+    const char* locale;
+    const char* folder;
+    bool keys;
+};
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The second player: a chat client pumped on a thread of its own; the test reaches it only
+// under the lock.
+class Peer : public CVXPlayerObserver {
+public:
+    ~Peer()
+    {
+        m_bStop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        for (CVXPlayerChatRoom* room : m_rooms)
+            delete room;
+        if (m_pChat) {
+            m_pChat->Logout();
+            delete m_pChat;
+        }
+    }
+    bool Login(const std::string& ca)
+    {
+        m_pChat = new CVXPlayerChat();
+        m_pChat->RegisterChatObserver(this);
+        m_pChat->RegisterChatRoomObserver(this);
+        const CVXPlayerChatSettings settings{chattest::ProsodyServer::kHost, chattest::ProsodyServer::kDomain,
+                                             chattest::ProsodyServer::kRoomDomain, chattest::ProsodyServer::kPort,
+                                             ca.c_str()};
+        if (!m_pChat->Login("ann", "ann-pass", settings))
+            return false;
+        m_thread = std::thread([this] {
+            while (!m_bStop) {
+                {
+                    std::lock_guard<std::mutex> lock(m_lock);
+                    m_pChat->Update();
+                }
+                SleepMs(5);
+            }
+        });
+        return Wait([this] { return m_pChat->IsConnected(); });
+    }
+    // Runs f under the lock.
+    void Do(const std::function<void(CVXPlayerChat*)>& f)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        f(m_pChat);
+    }
+    CVXPlayerChatRoom* Keep(CVXPlayerChatRoom* room)
+    {
+        m_rooms.push_back(room);
+        return room;
+    }
+    bool Wait(const std::function<bool()>& done, int ms = 15000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                if (done())
+                    return true;
+            }
+            SleepMs(20);
+        }
+        return false;
+    }
+    int Presences(const std::string& nick)
+    {
+        return m_nPresences[nick];
+    }
+
+    void OnChatRoomPresence(const char*, const char* nick, int state) override
+    {
+        if (state == 1)
+            ++m_nPresences[nick ? nick : ""];
+    }
+
+private:
+    CVXPlayerChat* m_pChat = nullptr;
+    std::vector<CVXPlayerChatRoom*> m_rooms;
+    std::map<std::string, int> m_nPresences;
+    std::mutex m_lock;
+    std::thread m_thread;
+    std::atomic<bool> m_bStop{false};
+};
+
+std::string Room(const std::string& name)
+{
+    return name + "@" + chattest::ProsodyServer::kRoomDomain;
+}
+
+class ChatEndToEnd : public ::testing::TestWithParam<Language> {
+protected:
+    void SetUp() override
+    {
+        GV_ENTER_PRIVATE_NETWORK();
+        std::string why;
+        if (!x.Start())
+            GTEST_SKIP() << x.Error();
+        service = std::make_unique<gvtest::TestService>();
+        ASSERT_TRUE(service->Running());
+        service->accounts[kUser] = {kPassword, "1001", "kai@example.org", "FR"};
+        service->friends = {"2001^ann^FR^4.5,1,9^12^2^^3^FR^^2010-06-01 10:00:00"};
+        chat = std::make_unique<chattest::ProsodyServer>();
+        chattest::ProsodyOptions options;
+        options.users = {{kUser, kPassword}, {"ann", "ann-pass"}};
+        ASSERT_TRUE(chat->Start(options, &why)) << why;
+        gvtest::GamePacks packs;
+        ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/res.pak"));
+        CMemoryStream stream(CMenuLayout::kFileName);
+        std::string error;
+        ASSERT_TRUE(layout.Read(reinterpret_cast<const uint8_t*>(stream.GetBuffer()), size_t(stream.GetLength()), &error))
+            << error;
+        shots = fs::path(GV_BINARY_DIR) / "shots" / "online" / GetParam().folder;
+        fs::create_directories(shots);
+    }
+    void TearDown() override
+    {
+        if (game && game->Running()) {
+            game->Signal(SIGTERM);
+            game->Wait(10000);
+        }
+        game.reset();
+        peer.reset();
+        chat.reset();
+        service.reset();
+    }
+
+    void WriteConfig(const std::string& folder)
+    {
+        std::ofstream out(folder + "/oconf.bar", std::ios::trunc);
+        out << "CVGI: 20107\n"
+               "XPlayerURL: http://127.0.0.1/xplayer/gateway.php\n"
+               "XPPHPVerNo: 1.2.7\n"
+               "DUdizDWURL: http://127.0.0.1/xplayer/download.php\n"
+               "DUdizProductID: 19275\n"
+               "DUdizAccessKey: k3v9q2m8x7w4z1t6r5y0p2n8c4\n"
+               "ChatServer: "
+            << chattest::ProsodyServer::kHost << "\nChatDomian: " << chattest::ProsodyServer::kDomain
+            << "\nChatRoomDomian: " << chattest::ProsodyServer::kRoomDomain
+            << "\nChatPort: " << chattest::ProsodyServer::kPort << "\nChatCAFile: " << chat->CACertFile() << "\n";
+    }
+    bool StartGame()
+    {
+        game = std::make_unique<GameProcess>();
+        WriteConfig(game->Folder());
+        const bool started = game->Start(x.Display(), {std::string("LC_ALL=") + GetParam().locale,
+                                                       "XDG_CONFIG_HOME=" + config.Path()});
+        window = std::make_unique<gvtest::WindowShot>();
+        pictures = started && window->Open(x.Display()) && window->FindWindow(60000);
+        return started && game->WaitForLog("[CMenuFactory] menu 0\n", kStartMs);
+    }
+    int Count(const std::string& text) const { return game->CountInLog(text); }
+    bool WaitCount(const std::string& text, int n, int timeoutMs = kPageMs) { return game->WaitForLog(text, timeoutMs, n); }
+    bool PressUntil(const std::function<void()>& press, const std::string& text, int attempts = 10)
+    {
+        const int before = Count(text);
+        for (int i = 0; i < attempts; ++i) {
+            press();
+            if (WaitCount(text, before + 1, 3000))
+                return true;
+        }
+        return false;
+    }
+    void Key(const char* key)
+    {
+        GameProcess::RunWithDisplay(x.Display(), std::string("xdotool search --sync --name '^Goalvex 2010$' windowfocus "
+                                                             "keydown ") +
+                                                     key + " sleep 0.15 keyup " + key + " >/dev/null 2>&1");
+        SleepMs(400);
+    }
+    void Keys(const char* key, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            Key(key);
+    }
+    void Type(const char* text)
+    {
+        GameProcess::RunWithDisplay(x.Display(), std::string("xdotool search --sync --name '^Goalvex 2010$' windowfocus "
+                                                             "type --delay 120 '") +
+                                                     text + "' >/dev/null 2>&1");
+        SleepMs(400);
+    }
+    void ClickAt(int px, int py)
+    {
+        GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' mousemove --window %1 "
+                                                 "--sync " +
+                                                     std::to_string(px) + " " + std::to_string(py) +
+                                                     " click 1 >/dev/null 2>&1");
+        SleepMs(400);
+    }
+    void ClickArea(int screen, const char* name)
+    {
+        const MenuLayoutEntry* e = layout.Find(screen, 0, name);
+        ASSERT_NE(e, nullptr) << screen << " " << name;
+        ClickAt(e->x + e->w / 2, e->y + e->h / 2);
+    }
+    void Field(int px, int py, const char* text)
+    {
+        ASSERT_TRUE(PressUntil([&] { ClickAt(px, py); }, "[CVLiveStateEdit] open\n", 3)) << game->Log();
+        GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' windowfocus key "
+                                                 "--delay 60 --repeat 16 BackSpace >/dev/null 2>&1");
+        Type(text);
+        ASSERT_TRUE(PressUntil([&] { Key("Return"); }, "[CVLiveStateEdit] closed\n", 3)) << game->Log();
+        SleepMs(300);
+    }
+    void Shot(const std::string& name)
+    {
+        if (!pictures)
+            return;
+        gvtest::Picture p;
+        if (window->CaptureSettled(p, 3000))
+            gvtest::SavePng(p, (shots / (name + ".png")).string());
+    }
+    static std::string Mode(int mode) { return "[CVLiveStateChat] mode " + std::to_string(mode) + "\n"; }
+
+    XvfbServer x;
+    std::unique_ptr<gvtest::TestService> service;
+    std::unique_ptr<chattest::ProsodyServer> chat;
+    std::unique_ptr<GameProcess> game;
+    std::unique_ptr<Peer> peer;
+    gvtest::TempDir config;
+    std::unique_ptr<gvtest::WindowShot> window;
+    bool pictures = false;
+    CMenuLayout layout;
+    fs::path shots;
+};
+
+TEST_P(ChatEndToEnd, TalkInRoomsAnswerInvitationsAndLeaveForAMatch)
+{
+    const bool keys = GetParam().keys;
+    ASSERT_TRUE(StartGame()) << game->Log();
+    peer = std::make_unique<Peer>();
+    ASSERT_TRUE(peer->Login(chat->CACertFile()));
+
+    // Title, multiplayer, the online service, the login, the main menu.
+    ASSERT_TRUE(PressUntil([&] { ClickArea(0, "multi"); }, "[CMenuFactory] menu 50\n")) << game->Log();
+    ASSERT_TRUE(PressUntil([&] { ClickArea(50, "online"); }, "[CVLiveStateLogin] page 1\n", 3)) << game->Log();
+    Field(240, 104, kUser);
+    Field(240, 153, kPassword);
+    ASSERT_TRUE(PressUntil([&] { ClickAt(240, 231); }, "[CVLiveStateLogin] logged in\n", 5)) << game->Log();
+    SleepMs(1500);
+
+    // The chat button opens the user's own room.
+    ASSERT_TRUE(PressUntil([&] { ClickAt(402, 245); }, "[CVLiveStateChat] open\n", 5)) << game->Log();
+    ASSERT_TRUE(WaitCount("[CVLiveStateChat] room ready kai\n", 1)) << game->Log();
+    ASSERT_TRUE(WaitCount(Mode(1), 1)) << game->Log();
+
+    // Ann comes into the room and talks in two colours.
+    CVXPlayerChatRoom* annRoom = nullptr;
+    peer->Do([&](CVXPlayerChat* c) { annRoom = c->AcceptRoomInvitation(Room(kUser).c_str(), "ann"); });
+    peer->Keep(annRoom);
+    ASSERT_TRUE(peer->Wait([&] { return peer->Presences("ann") > 0; }));
+    SleepMs(1000);
+    peer->Do([&](CVXPlayerChat*) {
+        annRoom->SendColouredMessage(2, "Hello Kai! Ready for the cup tonight?");
+        annRoom->SendColouredMessage(6, "I have been practising free kicks all week, so watch out for the top corner.");
+    });
+    SleepMs(2500);
+    Shot("chat_01_room");
+
+    // Kai answers: the input bar opens the editor.
+    if (keys)
+        ASSERT_TRUE(PressUntil([&] { Key("Return"); }, "[CVLiveStateEdit] open\n", 3)) << game->Log();
+    else
+        ASSERT_TRUE(PressUntil([&] { ClickAt(220, 300); }, "[CVLiveStateEdit] open\n", 3)) << game->Log();
+    Type("Always ready");
+    Shot("chat_02_typing");
+    ASSERT_TRUE(PressUntil([&] { Key("Return"); }, "[CVLiveStateEdit] closed\n", 3)) << game->Log();
+    SleepMs(2000);
+    Shot("chat_03_answered");
+
+    // The colour picker: the sixth colour, then OK.
+    if (keys) {
+        Keys("Right", 5); // the room's tab, the new-room tab, send, leave, colour
+        ASSERT_TRUE(PressUntil([&] { Key("Return"); }, Mode(3), 2)) << game->Log();
+        Key("Right");
+        Key("Down");
+    } else {
+        ASSERT_TRUE(PressUntil([&] { ClickAt(24, 299); }, Mode(3), 3)) << game->Log();
+        ClickAt(180, 160);
+    }
+    SleepMs(500);
+    Shot("chat_04_colour");
+    if (keys)
+        ASSERT_TRUE(PressUntil([&] { Key("Return"); }, Mode(1), 2)) << game->Log();
+    else
+        ASSERT_TRUE(PressUntil([&] { ClickAt(241, 214); }, Mode(1), 3)) << game->Log();
+
+    // A second room from the new-room tab.
+    if (keys) {
+        Keys("Right", 2); // the room's tab, the new-room tab
+        ASSERT_TRUE(PressUntil([&] { Key("Return"); }, "[CVLiveStateChat] room ready 2-kai\n", 2)) << game->Log();
+    } else {
+        ASSERT_TRUE(PressUntil([&] { ClickAt(200, 11); }, "[CVLiveStateChat] room ready 2-kai\n", 3)) << game->Log();
+    }
+    SleepMs(1000);
+    Shot("chat_05_second_room");
+
+    // Ann invites Kai into her own room: the invitation comes over the chat; yes joins it.
+    CVXPlayerChatRoom* annOwn = nullptr;
+    peer->Do([&](CVXPlayerChat* c) { annOwn = c->CreateChatRoom("ann", "ann"); });
+    peer->Keep(annOwn);
+    SleepMs(1500);
+    peer->Do([&](CVXPlayerChat*) { annOwn->Invite(kUser, "Come to my room!"); });
+    ASSERT_TRUE(WaitCount("[CVLiveStateChatInvitation] 1 waiting\n", 1)) << game->Log();
+    SleepMs(1500);
+    Shot("chat_06_invitation");
+    if (keys)
+        Key("Return");
+    else
+        ClickAt(302, 206);
+    ASSERT_TRUE(WaitCount("[CVLiveStateChat] room ready ann\n", 1)) << game->Log();
+    SleepMs(1000);
+    Shot("chat_07_three_rooms");
+
+    // The leave question, answered no.
+    if (keys) {
+        Keys("Right", 6); // three tabs, the new-room tab, send, leave
+        ASSERT_TRUE(PressUntil([&] { Key("Return"); }, Mode(5), 2)) << game->Log();
+    } else {
+        ASSERT_TRUE(PressUntil([&] { ClickAt(39, 211); }, Mode(5), 3)) << game->Log();
+    }
+    SleepMs(500);
+    Shot("chat_08_leave_question");
+    if (keys)
+        Key("Escape");
+    else
+        ClickAt(175, 206);
+    ASSERT_TRUE(WaitCount(Mode(1), Count(Mode(1)))) << game->Log();
+
+    // A match invitation: yes logs out and hands the game over, which leaves the service.
+    CVXPlayerChatRoom* match = nullptr;
+    peer->Do([&](CVXPlayerChat* c) { match = c->CreateChatRoom("-gameinv-ann", "ann"); });
+    peer->Keep(match);
+    SleepMs(1500);
+    const int waiting = Count("[CVLiveStateChatInvitation] 1 waiting\n");
+    peer->Do([&](CVXPlayerChat*) { match->Invite(kUser, "A friendly match?"); });
+    ASSERT_TRUE(WaitCount("[CVLiveStateChatInvitation] 1 waiting\n", waiting + 1)) << game->Log();
+    SleepMs(1500);
+    Shot("chat_09_match_invitation");
+    if (keys)
+        Key("Return");
+    else
+        ClickAt(302, 206);
+    ASSERT_TRUE(WaitCount("[CGame] the online service is left\n", 1)) << game->Log();
+    EXPECT_GE(service->RequestCount(), 1u);
+    bool loggedOut = false;
+    for (const auto& r : service->Requests())
+        loggedOut = loggedOut || r.Function() == 17;
+    EXPECT_TRUE(loggedOut) << "the service's session ended before the hand-over";
+    SleepMs(1000);
+    Shot("chat_10_handed_over");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ChatEndToEnd,
+                         ::testing::Values(Language{"en_GB.UTF-8", "en", false}, Language{"fr_FR.UTF-8", "fr", true},
+                                           Language{"es_ES.UTF-8", "es", false}),
+                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.folder); });
+
+} // namespace
