@@ -122,6 +122,9 @@ public:
     virtual void EnterCorvaneLiveLoginForGVLeague() = 0;
     // Opens the online service from the front end (its login, then its hub).
     virtual void EnterCorvaneLiveActive() = 0;
+    // Opens the online login in the game's look for the online multiplayer hub, which takes the
+    // screen back once the user is logged in.
+    virtual void EnterCorvaneLiveLogin() = 0;
     // The online service as its screens reach the application. The status: 0 not in it, 1 a
     // login for the multiplayer menus, 2 entered from the front end, 3 a login for the GV league.
     virtual int GetCorvaneLiveStatus() const = 0;

@@ -179,7 +179,7 @@ public:
     void InitializeCorvaneLive();
     void UnInitializeCorvaneLive(int keep) override;
     void EnterCorvaneLiveActive() override;
-    void EnterCorvaneLiveLogin();
+    void EnterCorvaneLiveLogin() override;
     void EnterCorvaneLiveLoginForGVLeague() override;
     void ExitCorvaneLive() override;
     void SwitchToOnlineMainMenu() override;

@@ -88,6 +88,8 @@ CGSMatchPlaying::CGSMatchPlaying(IGameApp* game)
 
 CGSMatchPlaying::~CGSMatchPlaying()
 {
+    if (CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3(); mp && mp->IsHost())
+        mp->SetMatchRunning(false);
     if (CAIManager* ai = AI()) {
         if (CAnimationManager* renderer = Renderer())
             renderer->ReleaseMeshAndTex();
@@ -149,6 +151,10 @@ int CGSMatchPlaying::InitiaState()
     }
     if (m_nStateStep == 1) {
         FlushCompetitionSave();
+        // The host of a two-device match plays it for both: from now on the other player's keys
+        // drive a footballer of his side.
+        if (mp && mp->IsHost() && mp->GetNetworkMode() != 0)
+            mp->SetMatchRunning(true);
         if (CInputManager* inputs = ai->GetInputManager())
             inputs->AllocInputManagerByUserCount();
         if (CAnimationStore* store = ai->GetAnimationManager())

@@ -18,6 +18,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
 #include "screens/menu/MenuStyle.h"
+#include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "platform/Log.h"
 
 #include <cstring>
@@ -163,8 +164,12 @@ void CConfirmMenu::Update()
     CMenu::Update();
     if (m_nKind == 7 && m_pFactory->GetCurMenuID() == MENU_CONFIRM
         && (COnlineState::m_nProcessState == 0 || COnlineState::m_nProcessState == 2)
-        && COnlineState::m_nState == kOnlineLoggedOut)
+        && COnlineState::m_nState == kOnlineLoggedOut) {
+        // The online service goes with the login: the next online match logs in afresh.
+        m_pGame->UnInitializeCorvaneLive(0);
+        COnlineState::m_nState = 0;
         m_pFactory->ChangeMenu(MENU_MP, 0, 0);
+    }
 }
 
 void CConfirmMenu::RequestMenuState()
@@ -209,7 +214,7 @@ void CConfirmMenu::LeaveMatch()
     } else if (m_pFactory->IsTrainingRequested()) {
         next = MENU_TRAINING;
     } else if (m_pMPManager && m_pMPManager->GetNetworkMode() == kNetworkOnline) {
-        next = MENU_MP_ONLINE_MAIN;
+        next = CMPIPAddrMenu::ExitMenu(MENU_MP_ONLINE_MAIN);
     }
     m_pFactory->SetTrainingRequested(false);
     m_pFactory->ChangeMenu(next, 0, 0);
@@ -261,7 +266,15 @@ void CConfirmMenu::GoNext()
         m_pFactory->ChangeMenu(MENU_TRAINING, 0, 0);
         break;
     case 3:
-        if (m_pMPManager && m_pMPManager->GetNetworkMode() == kNetworkOnline) {
+        if (m_pMPManager && m_pMPManager->GetNetworkMode() == kNetworkOnline && CMPIPAddrMenu::IsMatchByAddress()) {
+            // A match joined by address has no lobby behind it: its session ends with it.
+            RequestMenuState();
+            m_pGame->ReleaseMultiPlayerManager();
+            m_pMPManager = nullptr;
+            CGameNetwork::m_iNetworkMode = 0;
+            m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
+            m_pFactory->ChangeMenu(MENU_MP, 0, 0);
+        } else if (m_pMPManager && m_pMPManager->GetNetworkMode() == kNetworkOnline) {
             COnlineState::m_nState = 0;
             COnlineState::m_nMatchState = 0;
             COnlineState::m_nProcessState = 0;
@@ -288,6 +301,7 @@ void CConfirmMenu::GoNext()
     case 7:
         // Interim: the lobby session has no logout of its own yet; the screen ends the login
         // and the session's state says it is over.
+        COnlineState::Logout();
         COnlineState::SetLoggedIn(false);
         m_bNextShown = false;
         m_bBackShown = false;

@@ -14,6 +14,7 @@
 #include "match/team/Team.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
+#include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "screens/menu/MenuRegistry.h"
 #include "screens/menu/MenuStyle.h"
 #include "screens/menu/TrophyDisplayMenu.h"
@@ -75,6 +76,16 @@ void CRematchMenu::GoNext()
 void CRematchMenu::GoBack()
 {
     m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
+    if (m_pMPManager && m_pMPManager->GetNetworkMode() == kNetworkOnline && CMPIPAddrMenu::IsMatchByAddress()) {
+        // A match joined by address has no lobby behind it: back to the multiplayer page, and
+        // the session ends with the match.
+        if (CAIManager* ai = m_pGame->GetAIManager())
+            ClearCardAndInjuryInfo(ai->GetDevice());
+        m_pGame->ReleaseMultiPlayerManager();
+        m_pMPManager = nullptr;
+        LeaveToMenus(MENU_MP);
+        return;
+    }
     if (m_pMPManager && m_pMPManager->GetNetworkMode() == kNetworkOnline) {
         COnlineState::m_nState = 0;
         COnlineState::m_nProcessState = 0;

@@ -71,6 +71,7 @@
 #include "screens/menu/BaLTransferMenus.h"
 #include "screens/menu/BecomeLegendMenu.h"
 #include "screens/menu/multiplayer/MPMenus.h"
+#include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "screens/menu/multiplayer/MPTeamSelectionMenu.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
@@ -179,6 +180,18 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_MP_PLAYER_LIST, [](CMenu* m) { return dynamic_cast<CMPPlayerListMenu*>(m) != nullptr; }},
         {MENU_MP_ERROR, [](CMenu* m) { return dynamic_cast<CMPErrorMenu*>(m) != nullptr; }},
         {MENU_MP_TEAM_SELECTION, [](CMenu* m) { return dynamic_cast<CMPTeamSelectionMenu*>(m) != nullptr; }},
+        {MENU_MP_ONLINE_MAIN, [](CMenu* m) { return dynamic_cast<CMPOnlineMainMenu*>(m) != nullptr; }},
+        {56, [](CMenu* m) { return dynamic_cast<CMPIPAddrMenu*>(m) != nullptr; }},
+        {59, [](CMenu* m) { return dynamic_cast<CMPNewCreateMatchMenu*>(m) != nullptr; }},
+        {62, [](CMenu* m) { return dynamic_cast<CMPQuickModeMenu*>(m) != nullptr; }},
+        {63, [](CMenu* m) { return dynamic_cast<CMPFriendlyMatchMenu*>(m) != nullptr; }},
+        {51, [](CMenu* m) { return dynamic_cast<CMPUnreachedMenu*>(m) != nullptr; }},
+        {52, [](CMenu* m) { return dynamic_cast<CMPUnreachedMenu*>(m) != nullptr; }},
+        {55, [](CMenu* m) { return dynamic_cast<CMPUnreachedMenu*>(m) != nullptr; }},
+        {64, [](CMenu* m) { return dynamic_cast<CMPUnreachedMenu*>(m) != nullptr; }},
+        {65, [](CMenu* m) { return dynamic_cast<CMPUnreachedMenu*>(m) != nullptr; }},
+        {66, [](CMenu* m) { return dynamic_cast<CMPUnreachedMenu*>(m) != nullptr; }},
+        {67, [](CMenu* m) { return dynamic_cast<CMPUnreachedMenu*>(m) != nullptr; }},
         {MENU_BAL_RULES, [](CMenu* m) { return dynamic_cast<CBecomeLegendRulesMenu*>(m) != nullptr; }},
         {MENU_BAL_REGISTER, [](CMenu* m) { return dynamic_cast<CBecomeLegendRegisterMenu*>(m) != nullptr; }},
         {MENU_BAL_ILLEGAL_NAME, [](CMenu* m) { return dynamic_cast<CBecomeLegendIllegalPopupMenu*>(m) != nullptr; }},

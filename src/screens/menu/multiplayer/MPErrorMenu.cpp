@@ -1,4 +1,5 @@
 #include "screens/menu/multiplayer/MPMenus.h"
+#include "screens/menu/multiplayer/MPOnlineMenus.h"
 
 #include "link/online/ProfileManager.h"
 #include "link/wireless/GameNetwork.h"
@@ -71,7 +72,10 @@ void CMPErrorMenu::GoNext()
     if (CMultiPlayerManager3::GetMultiPlayerManager3())
         m_pGame->ReleaseMultiPlayerManager();
     m_pMPManager = nullptr;
-    m_pFactory->ChangeMenu(MENU_MAIN, 0, 0);
+    // A match joined by address leads back to the multiplayer page it was chosen on.
+    const int next = CMPIPAddrMenu::ExitMenu(MENU_MAIN);
+    CMPIPAddrMenu::SetMatchByAddress(false);
+    m_pFactory->ChangeMenu(next, 0, 0);
 }
 
 void CMPErrorMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextTitle); }

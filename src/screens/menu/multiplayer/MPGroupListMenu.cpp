@@ -11,6 +11,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
 #include "screens/menu/MenuStyle.h"
+#include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "platform/Log.h"
 
 #include <cstdio>
@@ -26,7 +27,14 @@ constexpr int kTextLocalNetwork = 1272;
 constexpr int kTextOnlineService = 1957;
 constexpr int kTextLocalHint = 1958;
 constexpr int kTextOnlineHint = 1959;
-const char* const kEntryArea[CMPMenu::ITEM_COUNT] = {"local", "online"};
+constexpr int kTextOnlineMatch = 1980;
+constexpr int kTextOnlineMatchHint = 1981;
+constexpr int kTextMatchServer = 1982;
+constexpr int kTextMatchServerHint = 1983;
+const char* const kEntryArea[CMPMenu::ITEM_COUNT] = {"local", "online", "onlinematch", "server"};
+// The typed-address screen as a client of a match server.
+constexpr int kFactoryModeServerClient = 46;
+constexpr int kMenuServerAddress = 56;
 constexpr int kTextHeading = 1778;
 constexpr int kTextJoin = 1264;
 constexpr int kTextOpen = 242;
@@ -55,6 +63,8 @@ void CMPMenu::OnEnter()
     m_nItemCount = ITEM_COUNT;
     m_nCurrentItem = -1;
     m_nFirstVisibleRow = 0;
+    // Whatever match was joined by address is over once the player is back here.
+    CMPIPAddrMenu::SetMatchByAddress(false);
 }
 
 void CMPMenu::GoNext()
@@ -76,6 +86,16 @@ void CMPMenu::GoNext()
             m_pGame->EnterCorvaneLiveActive();
         }
         break;
+    case ITEM_ONLINE_MATCH:
+        // The hub sets the online service up and opens its login.
+        if (m_pGame)
+            m_pGame->ReleaseMultiPlayerManager();
+        m_pFactory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0);
+        break;
+    case ITEM_MATCH_SERVER:
+        m_pFactory->SetFactoryMode(kFactoryModeServerClient);
+        m_pFactory->ChangeMenu(kMenuServerAddress, 0, 0);
+        break;
     default:
         break;
     }
@@ -88,8 +108,8 @@ void CMPMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextEntryTitle); }
 void CMPMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
-    const int texts[ITEM_COUNT] = {kTextLocalNetwork, kTextOnlineService};
-    const int hints[ITEM_COUNT] = {kTextLocalHint, kTextOnlineHint};
+    const int texts[ITEM_COUNT] = {kTextLocalNetwork, kTextOnlineService, kTextOnlineMatch, kTextMatchServer};
+    const int hints[ITEM_COUNT] = {kTextLocalHint, kTextOnlineHint, kTextOnlineMatchHint, kTextMatchServerHint};
     for (int i = 0; i < ITEM_COUNT; ++i) {
         const int area = FindArea(kEntryArea[i]);
         const MenuLayoutEntry* e = GetAreaLayout(area);

@@ -1,8 +1,9 @@
 #pragma once
 // The screens of local multiplayer, in the order a player meets them:
-// - CMPMenu (menu 50): the entry, a page of two ways to play with others: the local network
-//   (a fresh multiplayer session whose manager looks for rooms at once, then the room list) and
-//   the online service, whose screens take over until the player leaves them and comes back here.
+// - CMPMenu (menu 50): the entry, a page of the ways to play with others: the local network
+//   (a fresh multiplayer session whose manager looks for rooms at once, then the room list); the
+//   online service, whose screens take over until the player leaves them and comes back here; an
+//   online match (the online hub, MPOnlineMenus.h); and a match server by its address.
 // - CMPGroupListMenu (menu 44): the rooms found on the network, four to a page, each row joining
 //   its room; a row past the list opens a room of one's own. Both lead to the side screen.
 // - CMPPlayerListMenu (menu 45): one row per device; each player moves his name to the home or the
@@ -18,7 +19,7 @@ class CMPM3State_SelectSide;
 
 class CMPMenu : public CMainMenu {
 public:
-    enum { ITEM_LOCAL = 0, ITEM_ONLINE = 1, ITEM_COUNT = 2 };
+    enum { ITEM_LOCAL = 0, ITEM_ONLINE = 1, ITEM_ONLINE_MATCH = 2, ITEM_MATCH_SERVER = 3, ITEM_COUNT = 4 };
 
     explicit CMPMenu(CMenuFactory* factory);
 

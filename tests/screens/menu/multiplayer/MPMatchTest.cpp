@@ -12,6 +12,8 @@
 #include "engine/StringInGame.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
+#include "match/Input.h"
+#include "match/InputManager.h"
 #include "match/MatchStates.h"
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
@@ -441,4 +443,60 @@ TEST_F(MPMatch, TheGuestsPenaltyKickerShowsTheShotHeCharges)
             changed += charged.At(x, y) != before.At(x, y) ? 1 : 0;
     EXPECT_GT(changed, 100) << "the gauge shows over the kicker";
     device->SetLocalKeypad(nullptr);
+}
+
+TEST_F(MPMatch, TheHostsMatchGivesTheGuestsKeysAFootballerOfTheGuestsSide)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    CGame* game = world->Game();
+    // The player's own match from the title; the host's session is in place before it loads.
+    world->Enter(MENU_MAIN);
+    for (int i = 0; i < 7; ++i)
+        world->Key(GvKey::Return, i == 6 ? 0 : 8);
+    game->ReleaseMultiPlayerManager();
+    device = new TestDevice;
+    device->SetupAIManager(game->GetAIManager());
+    device->SetHost(true);
+    device->SetOwnAID(0);
+    device->m_PlayerInfo[0] = MPPlayerInfo{1, "Host", 0, 255};
+    device->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", 1, 255};
+    game->GetAIManager()->GetDevice()->SetMatchLink(device);
+    ASSERT_FALSE(device->IsMatchRunning());
+    auto running = [&] {
+        return game->GetCurrenGameState() == CGameState::GS_MATCH &&
+               game->GetCurrenState()->GetState() == CGameState::STATE_RUNNING;
+    };
+    for (int i = 0; i < 1500 && !running(); ++i)
+        world->Frames(1);
+    ASSERT_TRUE(running());
+    EXPECT_TRUE(device->IsMatchRunning()) << "the host's match runs as a two-device match";
+    CInputManager* inputs = game->GetAIManager()->GetInputManager();
+    ASSERT_EQ(inputs->GetInputCount(), 2) << "one input per player";
+    const CInput* own = inputs->GetInput(0);
+    const CInput* guest = inputs->GetInput(1);
+    EXPECT_EQ(own->GetInputType(), 0);
+    EXPECT_EQ(own->m_iTeamID, 0);
+    EXPECT_EQ(guest->GetInputType(), 1);
+    EXPECT_EQ(guest->m_iTeamID, 1);
+    EXPECT_EQ(guest->GetKeypad(), game->GetKeypad(1)) << "the keypad that takes the guest's key words";
+    // Into open play: each input controls a footballer of its own side.
+    if (game->GetAIManager()->GetDevice()->IsFirstMatchTutorial())
+        static_cast<CGSMatchPlaying*>(game->GetCurrenState())->LeaveFirstMatchTutorial();
+    const _TeamShareStatus& s = game->GetAIManager()->GetTeamManager()->m_ShareStatus;
+    for (int i = 0; i < 6000 && !(s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 60); ++i) {
+        if (s.matchState == MATCH_STATE_KICKOFF && s.ticksInState > 30)
+            world->Key('j', 0);
+        world->Frames(1);
+    }
+    ASSERT_EQ(s.matchState, MATCH_STATE_OPENPLAY);
+    ASSERT_NE(guest->GetAssociatePlayer(), nullptr);
+    EXPECT_EQ(guest->GetAssociatePlayer()->GetTeamID(), 1);
+    ASSERT_NE(own->GetAssociatePlayer(), nullptr);
+    EXPECT_EQ(own->GetAssociatePlayer()->GetTeamID(), 0);
+    // Leaving the match ends it as a two-device match.
+    game->SetGameState(CGameState::GS_MENU);
+    world->Frames(3);
+    EXPECT_FALSE(device->IsMatchRunning());
+    game->GetAIManager()->GetDevice()->SetMatchLink(nullptr);
 }

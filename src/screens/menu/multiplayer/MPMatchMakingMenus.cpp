@@ -1,0 +1,545 @@
+// The host's side of online match making: the quick match, the room of one's own and the view of
+// the player who joined it; and what every match-making screen shares.
+#include "screens/menu/multiplayer/MPOnlineMenus.h"
+
+#include "app/GameApp.h"
+#include "engine/Font.h"
+#include "engine/Graphics.h"
+#include "engine/MenuLayout.h"
+#include "engine/StringInGame.h"
+#include "link/online/ProfileManager.h"
+#include "link/online/XPApi.h"
+#include "link/wireless/OnlineState.h"
+#include "link/wireless/VXPlayerMPLobby.h"
+#include "screens/menu/FactoryModes.h"
+#include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuStyle.h"
+#include "platform/Log.h"
+
+#include <cstdio>
+#include <cstring>
+
+GV_MENU_SCREEN(62, CMPQuickModeMenu);
+GV_MENU_SCREEN(59, CMPNewCreateMatchMenu);
+GV_MENU_SCREEN(63, CMPFriendlyMatchMenu);
+
+namespace {
+
+enum { PROCESS_DONE = 0, PROCESS_BUSY = 1, PROCESS_FAILED = 2 };
+enum {
+    ST_CREATING = 3,
+    ST_LEAVING = 4,
+    ST_READY = 6,
+    ST_KICKING = 9,
+    ST_WAITING_FOR_SERVER = 11,
+    ST_LAUNCHED = 12,
+    ST_AUTO_MATCH_ENDED = 14,
+    ST_PARTNER_PROFILE = 27,
+};
+constexpr int kMenuCreate = 59;
+constexpr int kMenuHostView = 63;
+
+constexpr int kTextTitle = 1980;
+constexpr int kTextCreateTitle = 2053;
+constexpr int kTextLooking = 2061;
+constexpr int kTextWaitingOpponent = 2062;
+constexpr int kTextDecline = 2063;
+constexpr int kTextOpponent = 2064;
+constexpr int kTextStart = 1252;
+constexpr int kTextSettings = 125;
+constexpr int kTextRank = 1741, kTextRating = 1750, kTextWinRate = 1737;
+constexpr int kTextWins = 89, kTextDraws = 90, kTextLosses = 91;
+
+// The room's options: a name and its values.
+constexpr int kOptionName[CMPNewCreateMatchMenu::OPTION_COUNT] = {101, 122};
+constexpr int kTimeText[CMPNewCreateMatchMenu::kTimeValues] = {22, 23, 24, 25};
+constexpr int kTeamText[CMPNewCreateMatchMenu::kTeamValues] = {1483, 1484, 1717};
+const char* const kOptionArea[CMPNewCreateMatchMenu::OPTION_COUNT] = {"time", "teams"};
+
+bool Busy() { return COnlineState::m_nProcessState == PROCESS_BUSY; }
+bool Failed() { return COnlineState::m_nProcessState == PROCESS_FAILED; }
+bool Idle() { return COnlineState::m_nProcessState == PROCESS_DONE; }
+
+// An opponent's record: rank, rating, wins, draws, losses and the win rate, in a panel.
+void DrawRecord(CGraphics* g, CFont* label, CFont* value, const CPlayerProfile& p, int x, int y, int w)
+{
+    using namespace MenuStyle;
+    char number[24];
+    const int right = x + w;
+    std::snprintf(number, sizeof number, "%d", p.total.rank);
+    Text(g, label, kTextRank, x, y, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
+    Text(g, value, number, right, y, CGraphics::RIGHT | CGraphics::VCENTER, kText);
+    y += 20;
+    std::snprintf(number, sizeof number, "%d", p.GetTotalRating());
+    Text(g, label, kTextRating, x, y, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
+    Text(g, value, number, right, y, CGraphics::RIGHT | CGraphics::VCENTER, kText);
+    y += 26;
+    const int games = p.total.wins + p.total.draws + p.total.losses;
+    const int values[3] = {p.total.wins, p.total.draws, p.total.losses};
+    const int labels[3] = {kTextWins, kTextDraws, kTextLosses};
+    const int step = w / 4;
+    for (int i = 0; i < 3; ++i) {
+        Text(g, label, labels[i], x + step / 2 + i * step, y, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
+        std::snprintf(number, sizeof number, "%d", values[i]);
+        Text(g, value, number, x + step / 2 + i * step, y + 18, CGraphics::HCENTER | CGraphics::VCENTER, kText);
+    }
+    Text(g, label, kTextWinRate, right, y, CGraphics::RIGHT | CGraphics::VCENTER, kTextSecondary);
+    std::snprintf(number, sizeof number, "%d%%", games < 1 ? 0 : p.total.wins * 100 / games);
+    Text(g, value, number, right, y + 18, CGraphics::RIGHT | CGraphics::VCENTER, kText);
+}
+
+} // namespace
+
+// ---- shared ---------------------------------------------------------------------------------
+
+namespace OnlineMatchMaking {
+
+void DestroyLobby()
+{
+    delete COnlineState::m_pLobby;
+    COnlineState::m_pLobby = nullptr;
+}
+
+bool StartLaunchWait(CMenu* menu)
+{
+    if (COnlineState::m_nState != ST_READY || !Idle())
+        return false;
+    menu->ShowBack(false);
+    COnlineState::m_nState = ST_WAITING_FOR_SERVER;
+    COnlineState::m_nProcessState = PROCESS_BUSY;
+    COnlineState::m_lTime = XP_API_GET_TIME();
+    return true;
+}
+
+bool CheckLaunchWait(CMenu* menu)
+{
+    if (COnlineState::m_nState != ST_WAITING_FOR_SERVER || !Busy())
+        return false;
+    if (XP_API_ELAPSED(XP_API_GET_TIME(), COnlineState::m_lTime) <= kLaunchWaitMs)
+        return false;
+    GV_LOG_WARN("[OnlineMatchMaking] the lobby did not launch the match within %d s", kLaunchWaitMs / 1000);
+    COnlineState::m_nProcessState = PROCESS_FAILED;
+    COnlineState::m_nErrorCode = COnlineState::kNetworkError;
+    COnlineState::m_nState = 0;
+    COnlineState::m_iJoinLobby = -1;
+    menu->ShowBack(true);
+    DestroyLobby();
+    return true;
+}
+
+void Launch(CMenuFactory* factory)
+{
+    factory->ChangeMenu(MENU_MP_TEAM_SELECTION, 0, 0);
+    if (IGameApp* app = GameApp())
+        app->UnInitializeCorvaneLive(1);
+    if (COnlineState* controller = COnlineState::GetInstance())
+        controller->RegisterOnlineObject();
+}
+
+void BackToSubList(CMenuFactory* factory)
+{
+    factory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0);
+    if (auto* hub = dynamic_cast<CMPOnlineMainMenu*>(factory->GetMenu(MENU_MP_ONLINE_MAIN)))
+        hub->ResetMenu(COnlineState::m_nMatchState == 2 ? CMPOnlineMainMenu::OL_RANKED : CMPOnlineMainMenu::OL_FRIEND);
+}
+
+void BackToHub(CMenuFactory* factory) { factory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0); }
+
+} // namespace OnlineMatchMaking
+
+using namespace OnlineMatchMaking;
+
+// ---- quick match ----------------------------------------------------------------------------
+
+CMPQuickModeMenu::CMPQuickModeMenu(CMenuFactory* factory)
+    : CMenu(factory)
+{
+    m_bNextShown = false;
+    m_bBackShown = true;
+    m_nItemCount = 0;
+}
+
+void CMPQuickModeMenu::OnEnter()
+{
+    m_bBackShown = true;
+    m_bNextShown = false;
+    m_nCurrentItem = -1;
+}
+
+void CMPQuickModeMenu::Update()
+{
+    CMenu::Update();
+    if (Idle()) {
+        if (COnlineState::m_nState == ST_AUTO_MATCH_ENDED) {
+            COnlineState::m_nCurrentPlayerType = 0;
+            COnlineState::m_nState = 0;
+            COnlineState::m_nProcessState = 0;
+            BackToSubList(m_pFactory);
+        } else if (COnlineState::m_nState == ST_LAUNCHED) {
+            Launch(m_pFactory);
+        } else {
+            StartLaunchWait(this);
+        }
+    } else if (Busy()) {
+        CheckLaunchWait(this);
+    }
+}
+
+void CMPQuickModeMenu::GoBack()
+{
+    m_nPressedButton = BUTTON_NONE;
+    if (!m_bBackShown)
+        return;
+    if (!Failed()) {
+        COnlineState::EndAutoMatch();
+        return;
+    }
+    if (COnlineState::IsFunctionError()) {
+        BackToSubList(m_pFactory);
+    } else {
+        BackToHub(m_pFactory);
+        DestroyLobby();
+    }
+    COnlineState::m_nState = 0;
+    COnlineState::m_nProcessState = 0;
+}
+
+void CMPQuickModeMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextTitle); }
+
+void CMPQuickModeMenu::DrawItems(CGraphics* g)
+{
+    if (Failed()) {
+        m_bBackShown = true;
+        m_nWaitingText = kTextFailed;
+        DrawWaiting(g, false);
+        return;
+    }
+    if (Busy() && (COnlineState::m_nState == ST_AUTO_MATCH_ENDED || COnlineState::m_nState == ST_WAITING_FOR_SERVER))
+        m_bBackShown = false;
+    m_nWaitingText = COnlineState::m_nState == ST_AUTO_MATCH_ENDED || COnlineState::m_nState == ST_WAITING_FOR_SERVER
+                         ? kTextBusy
+                         : kTextLooking;
+    DrawWaiting(g, true);
+}
+
+// ---- a room of one's own --------------------------------------------------------------------
+
+CMPNewCreateMatchMenu::CMPNewCreateMatchMenu(CMenuFactory* factory)
+    : CMenu(factory)
+{
+    m_bNextShown = true;
+    m_bBackShown = true;
+    m_nItemCount = OPTION_COUNT;
+}
+
+void CMPNewCreateMatchMenu::OnEnter()
+{
+    if (COnlineState::m_nState == ST_CREATING) {
+        // Back from the host's view: the room stays open for the next opponent.
+        m_bCreating = true;
+        m_bNextShown = false;
+    } else {
+        m_bNextShown = true;
+        m_bCreating = false;
+        m_nItemCount = OPTION_COUNT;
+        m_nOption[OPTION_TIME] = 0;
+        m_nOption[OPTION_TEAMS] = 2;
+    }
+    m_nCurrentItem = 0;
+    m_bBackShown = true;
+    // A partner the user invited: the room opens at once.
+    if (Idle() && COnlineState::m_nState == 2 && (COnlineState::m_nMatchState == 3 || COnlineState::m_nMatchState == 4))
+        GoNext();
+}
+
+void CMPNewCreateMatchMenu::Step(int dx)
+{
+    const int option = m_nCurrentItem;
+    if (m_bCreating || option < 0 || option >= OPTION_COUNT)
+        return;
+    const int count = option == OPTION_TIME ? kTimeValues : kTeamValues;
+    m_nOption[option] = (count + m_nOption[option] + (dx < 0 ? -1 : 1)) % count;
+    PlaySound(SFX_BROWSE);
+}
+
+void CMPNewCreateMatchMenu::OnItemMoveLeft() { Step(-1); }
+void CMPNewCreateMatchMenu::OnItemMoveRight() { Step(1); }
+
+bool CMPNewCreateMatchMenu::OnKeyHorizontal(int dx)
+{
+    // Left and right change the value of the row the focus rests on.
+    const int row = FocusedPickRow();
+    if (row < 0 || m_bCreating)
+        return false;
+    m_nCurrentItem = row;
+    Step(dx);
+    return true;
+}
+
+void CMPNewCreateMatchMenu::Update()
+{
+    CMenu::Update();
+    int& state = COnlineState::m_nState;
+    if (Idle()) {
+        switch (state) {
+        case ST_CREATING:
+            // The room is open: wait for an opponent.
+            GV_LOG_INFO("[CMPNewCreateMatchMenu] the room is open");
+            m_bBackShown = true;
+            COnlineState::m_nProcessState = PROCESS_BUSY;
+            state = ST_READY;
+            break;
+        case ST_LEAVING:
+            state = 0;
+            m_bCreating = false;
+            BackToSubList(m_pFactory);
+            break;
+        case ST_READY:
+            if (CProfileManager* profiles = CProfileManager::GetProfileManager())
+                profiles->SendGetProfileByName(COnlineState::m_szPartnerName);
+            break;
+        case ST_PARTNER_PROFILE:
+            m_pFactory->ChangeMenu(kMenuHostView, 0, 0);
+            break;
+        default:
+            break;
+        }
+    } else if (Failed() && state == ST_CREATING) {
+        m_bCreating = false;
+    }
+    m_nTouchVariant = (m_bCreating || !Idle()) ? 1 : 0;
+}
+
+int CMPNewCreateMatchMenu::GetBoxText() const
+{
+    if (Failed())
+        return kTextFailed;
+    if (m_bCreating || Busy())
+        return COnlineState::m_nState == ST_READY ? kTextWaitingOpponent : kTextBusy;
+    return -1;
+}
+
+void CMPNewCreateMatchMenu::GoNext()
+{
+    m_nPressedButton = BUTTON_NONE;
+    if (m_bCreating)
+        return;
+    m_bCreating = true;
+    COnlineState::CreateMatch(m_nOption[OPTION_TIME], 0, 0, m_nOption[OPTION_TEAMS], 0, "",
+                              COnlineState::m_nMatchState);
+    m_bBackShown = false;
+    m_bNextShown = false;
+}
+
+void CMPNewCreateMatchMenu::GoBack()
+{
+    m_nPressedButton = BUTTON_NONE;
+    if (!m_bBackShown)
+        return;
+    if (Busy() && COnlineState::m_nState == ST_READY) {
+        if (COnlineState::GetSecondConnecting()) {
+            COnlineState::m_nProcessState = PROCESS_FAILED;
+            COnlineState::m_nErrorCode = COnlineState::kNetworkError;
+            COnlineState::SetSecondConnecting(false);
+            DestroyLobby();
+            m_bCreating = false;
+        } else {
+            // The room closes; its answer (state 4) leads back to the list.
+            COnlineState::ExitMatch();
+            m_bBackShown = false;
+        }
+        return;
+    }
+    if (Failed()) {
+        if (!COnlineState::IsFunctionError()) {
+            BackToHub(m_pFactory);
+            DestroyLobby();
+        }
+        COnlineState::m_nProcessState = 0;
+        COnlineState::m_nState = 0;
+        m_bCreating = false;
+        m_bNextShown = true;
+        return;
+    }
+    if (Busy())
+        return;
+    if (COnlineState::m_nMatchState == 3 || COnlineState::m_nMatchState == 4)
+        COnlineState::m_nMatchState = 0;
+    BackToSubList(m_pFactory);
+}
+
+void CMPNewCreateMatchMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextCreateTitle); }
+
+void CMPNewCreateMatchMenu::DrawItems(CGraphics* g)
+{
+    using namespace MenuStyle;
+    const int box = GetBoxText();
+    if (box >= 0) {
+        if (box == kTextFailed)
+            m_bBackShown = true;
+        m_nWaitingText = box;
+        DrawWaiting(g, box != kTextFailed);
+        return;
+    }
+    if (const MenuLayoutEntry* header = GetLayout("header")) {
+        Panel(g, *header);
+        Text(g, Font(FONT_BUTTON), kTextSettings, header->x + 12, header->y + header->h / 2,
+             CGraphics::LEFT | CGraphics::VCENTER, kGold);
+    }
+    for (int i = 0; i < OPTION_COUNT; ++i) {
+        const int area = FindArea(kOptionArea[i]);
+        const MenuLayoutEntry* e = GetAreaLayout(area);
+        if (!e)
+            continue;
+        const bool lit = m_nCurrentItem == i || IsAreaHeld(area);
+        Row(g, e->x, e->y, e->w, e->h, lit);
+        Text(g, Font(FONT_BODY), kOptionName[i], e->x + 12, e->y + e->h / 2, CGraphics::LEFT | CGraphics::VCENTER,
+             kTextSecondary);
+        const int value = i == OPTION_TIME ? kTimeText[m_nOption[i]] : kTeamText[m_nOption[i]];
+        const int cx = e->x + e->w - 120;
+        Text(g, Font(FONT_BUTTON), value, cx, e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER, kText);
+    }
+    DrawStepButton(g, "timeprev", true);
+    DrawStepButton(g, "timenext", false);
+    DrawStepButton(g, "teamsprev", true);
+    DrawStepButton(g, "teamsnext", false);
+    if (m_bNextShown)
+        DrawNextButton(g, kTextCreateTitle);
+}
+
+// ---- the host's view of the player who joined -----------------------------------------------
+
+CMPFriendlyMatchMenu::CMPFriendlyMatchMenu(CMenuFactory* factory)
+    : CMenu(factory)
+{
+    m_bNextShown = false;
+    m_bBackShown = false;
+    m_nItemCount = 2;
+}
+
+void CMPFriendlyMatchMenu::OnEnter()
+{
+    m_bBackShown = false;
+    m_bNextShown = false;
+    m_nItemCount = 2;
+    m_nCurrentItem = -1;
+    m_nTouchVariant = 0;
+}
+
+void CMPFriendlyMatchMenu::Update()
+{
+    CMenu::Update();
+    if (Idle()) {
+        if (COnlineState::m_nState == ST_READY) {
+            StartLaunchWait(this);
+        } else if (COnlineState::m_nState == ST_KICKING) {
+            // The room waits for the next opponent.
+            COnlineState::m_nState = ST_CREATING;
+            m_pFactory->ChangeMenu(kMenuCreate, 0, 0);
+            COnlineState::m_nProcessState = PROCESS_DONE;
+            return;
+        } else if (COnlineState::m_nState == ST_LAUNCHED) {
+            Launch(m_pFactory);
+            return;
+        }
+    } else if (Busy()) {
+        if (CheckLaunchWait(this))
+            m_nTouchVariant = 1;
+    }
+    if (Failed())
+        m_nTouchVariant = 1;
+    else if (Idle() && COnlineState::m_nState == ST_PARTNER_PROFILE)
+        m_nTouchVariant = 0;
+    else
+        m_nTouchVariant = 1;
+}
+
+void CMPFriendlyMatchMenu::UpdateTouchpad()
+{
+    if ((Idle() && COnlineState::m_nState == ST_PARTNER_PROFILE) || Failed())
+        CMenu::UpdateTouchpad();
+}
+
+void CMPFriendlyMatchMenu::GoNext()
+{
+    m_nPressedButton = BUTTON_NONE;
+    if (!(Idle() && COnlineState::m_nState == ST_PARTNER_PROFILE))
+        return;
+    if (m_nCurrentItem == ITEM_START) {
+        COnlineState::m_nState = ST_READY;
+        COnlineState::StartMatch();
+    } else if (m_nCurrentItem == ITEM_DECLINE) {
+        GoBack();
+    }
+}
+
+void CMPFriendlyMatchMenu::GoBack()
+{
+    m_nPressedButton = BUTTON_NONE;
+    if (Idle() && COnlineState::m_nState == ST_PARTNER_PROFILE) {
+        COnlineState::KickOutPlayer(COnlineState::m_szPartnerName);
+        return;
+    }
+    if (!Failed())
+        return;
+    COnlineState::m_nProcessState = 0;
+    COnlineState::m_iJoinLobby = -1;
+    m_nTouchVariant = 0;
+    COnlineState::m_nState = 0;
+    const int match = COnlineState::m_nMatchState;
+    if (match >= 3 && match <= 5) {
+        BackToHub(m_pFactory);
+        COnlineState::m_nMatchState = 0;
+        DestroyLobby();
+    } else if (COnlineState::IsFunctionError()) {
+        BackToSubList(m_pFactory);
+    } else {
+        BackToHub(m_pFactory);
+        DestroyLobby();
+    }
+}
+
+void CMPFriendlyMatchMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextTitle); }
+
+void CMPFriendlyMatchMenu::DrawItems(CGraphics* g)
+{
+    using namespace MenuStyle;
+    if (Failed()) {
+        m_bBackShown = true;
+        m_nWaitingText = kTextFailed;
+        DrawWaiting(g, false);
+        return;
+    }
+    if (!(Idle() && COnlineState::m_nState == ST_PARTNER_PROFILE)) {
+        m_bBackShown = false;
+        m_nWaitingText = kTextBusy;
+        DrawWaiting(g, true);
+        return;
+    }
+    const MenuLayoutEntry* panel = GetLayout("panel");
+    if (panel) {
+        Panel(g, *panel);
+        Text(g, Font(FONT_BODY), kTextOpponent, panel->x + 12, panel->y + 14, CGraphics::LEFT | CGraphics::VCENTER,
+             kTextSecondary);
+        char name[COnlineState::kPartnerNameSize] = {};
+        std::memcpy(name, COnlineState::m_szPartnerName, sizeof name - 1);
+        Text(g, Font(FONT_TITLE), name, panel->x + 12, panel->y + 40, CGraphics::LEFT | CGraphics::VCENTER, kGold);
+        CProfileManager* profiles = CProfileManager::GetProfileManager();
+        if (const CPlayerProfile* other = profiles ? profiles->GetOtherProfile() : nullptr)
+            DrawRecord(g, Font(FONT_BODY), Font(FONT_BUTTON), *other, panel->x + 12, panel->y + 72,
+                       panel->w - 24);
+    }
+    const int decline = FindArea("decline"), start = FindArea("start");
+    if (const MenuLayoutEntry* e = GetAreaLayout(decline)) {
+        AccentButton(g, e->x, e->y, e->w, e->h, kRed, IsItemPressed(decline, ITEM_DECLINE));
+        Label(g, Font(FONT_BUTTON), StringInGame::GetText(kTextDecline), e->x + e->w / 2, e->y + e->h / 2, e->w - 12,
+              kText);
+    }
+    if (const MenuLayoutEntry* e = GetAreaLayout(start)) {
+        AccentButton(g, e->x, e->y, e->w, e->h, kGreen, IsItemPressed(start, ITEM_START));
+        Label(g, Font(FONT_BUTTON), StringInGame::GetText(kTextStart), e->x + e->w / 2, e->y + e->h / 2, e->w - 12,
+              kText);
+    }
+}

@@ -1,0 +1,594 @@
+#include "screens/menu/multiplayer/MPOnlineMenus.h"
+
+#include "app/GameApp.h"
+#include "engine/Font.h"
+#include "engine/Graphics.h"
+#include "engine/MenuLayout.h"
+#include "engine/StringInGame.h"
+#include "link/online/OnlineUtility.h"
+#include "link/online/ProfileManager.h"
+#include "link/online/VLiveState.h"
+#include "link/online/XPApi.h"
+#include "link/wireless/OnlineState.h"
+#include "screens/menu/FactoryModes.h"
+#include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuStyle.h"
+#include "screens/online/VLiveStateMenu.h"
+#include "platform/Log.h"
+
+#include <cstdio>
+#include <cstring>
+
+GV_MENU_SCREEN(MENU_MP_ONLINE_MAIN, CMPOnlineMainMenu);
+
+namespace {
+
+// Status words of COnlineState this screen acts on.
+enum {
+    ST_LOBBY_CONNECTED = 1,
+    ST_LOBBY_LOGGED_IN = 2,
+    ST_LOBBY_LOGGED_OUT = 15,
+    ST_USER_STATE = 16,
+    ST_LOBBY_SERVER = 17,
+    ST_INVITATION_SENT = 18,
+    ST_OWN_PROFILE = 19,
+    ST_SERVICE_LOST = 21,
+    ST_MESSAGE_COUNT = 24,
+    ST_FRIEND_COUNT = 25,
+    ST_SERVICE_PAGES = 26,
+};
+enum { PROCESS_DONE = 0, PROCESS_BUSY = 1, PROCESS_FAILED = 2 };
+// m_nMatchState: a friend match, a ranked one, the user invited a partner (3, 4), the user
+// answers a partner's invitation (5).
+enum { MATCH_FRIEND = 1, MATCH_RANKED = 2, MATCH_INVITER = 3, MATCH_INVITER_RANKED = 4, MATCH_INVITED = 5 };
+
+constexpr int kMenuCreate = 59, kMenuSearch = 60, kMenuProfile = 61, kMenuQuick = 62, kMenuRanking = 53,
+              kMenuHistory = 58;
+
+constexpr int kTextTitle = 1980;
+constexpr int kTextOnlineService = 1957;
+constexpr int kTextRank = 1741;
+constexpr int kTextRating = 1750;
+constexpr int kTextRetry = 2060;
+constexpr int kTextMessages = 2051;
+
+// The rows of each list: text ids and touch areas.
+const int kMainRows[] = {1987, 1988, 1989, kTextRank, 2050, kTextOnlineService};
+const int kMatchRows[] = {2052, 1782, 2053};
+const int kRankingRows[] = {2054, 2055, 2056, 2057, 2058, 2059};
+const char* const kMainArea[] = {"friend", "ranked", "profile", "ranking", "friends", "service"};
+const char* const kMatchArea[] = {"quick", "search", "create"};
+const char* const kRankingArea[] = {"total", "year", "month", "week", "day", "history"};
+// The ranking rows' periods: total, year, month, week, day.
+const int kRankingPeriod[] = {4, 3, 2, 1, 0};
+
+// Touch variants: the main list, the match lists, the ranking list.
+enum { VARIANT_MAIN = 0, VARIANT_MATCH = 1, VARIANT_RANKING = 2 };
+
+CVLiveStateHandler* Shell() { return CVLiveState::GetServiceHost(); }
+
+} // namespace
+
+bool CMPOnlineMainMenu::s_bSetupRequest = false;
+
+CMPOnlineMainMenu::CMPOnlineMainMenu(CMenuFactory* factory)
+    : CMenu(factory)
+{
+    m_bNextShown = false;
+    m_bBackShown = true;
+    m_nItemCount = ITEM_COUNT;
+}
+
+void CMPOnlineMainMenu::ResetMenu(int state)
+{
+    m_nItemCount = ITEM_COUNT;
+    m_bBackShown = true;
+    m_nCurrentItem = state == OL_FRIEND || state == OL_RANKED ? -1 : 0;
+    m_nOLState = state;
+    GV_LOG_INFO("[CMPOnlineMainMenu] list %d", state);
+    m_nTouchVariant = state == OL_FRIEND || state == OL_RANKED ? VARIANT_MATCH
+                      : state == OL_RANKING                    ? VARIANT_RANKING
+                                                               : VARIANT_MAIN;
+}
+
+void CMPOnlineMainMenu::OnEnter()
+{
+    ResetMenu(OL_MAIN);
+    // A local-network session left from the multiplayer page ends here.
+    if (m_pGame)
+        m_pGame->ReleaseMultiPlayerManager();
+    m_pMPManager = nullptr;
+    CMPIPAddrMenu::SetMatchByAddress(false);
+    m_bWaiting = false;
+    m_bRetrying = false;
+    m_bGaveUp = false;
+    m_nRetries = 0;
+    m_bServiceSeen = false;
+    s_bSetupRequest = true;
+}
+
+bool CMPOnlineMainMenu::InRetryCase() const
+{
+    return COnlineState::m_nState == ST_LOBBY_SERVER && COnlineState::m_nMatchState == MATCH_INVITED &&
+           COnlineState::m_nErrorCode == kErrorPartnerNotReady;
+}
+
+void CMPOnlineMainMenu::Retry()
+{
+    const int now = XP_API_GET_TIME();
+    if (!m_bRetrying) {
+        m_bRetrying = true;
+        m_nRetryStart = now;
+        m_nLastRetry = now;
+        m_nRetries = 0;
+    }
+    if (XP_API_ELAPSED(now, m_nRetryStart) >= kRetryGiveUpMs) {
+        // The partner never got ready: the failure stays, now as the service's own notice.
+        GV_LOG_WARN("[CMPOnlineMainMenu] the partner's match was not ready within %d s", kRetryGiveUpMs / 1000);
+        m_bRetrying = false;
+        m_bGaveUp = true;
+        COnlineState::m_nErrorCode = COnlineState::kNetworkError;
+        return;
+    }
+    if (XP_API_ELAPSED(now, m_nLastRetry) < kRetryMs)
+        return;
+    m_nLastRetry = now;
+    ++m_nRetries;
+    COnlineState::m_nProcessState = PROCESS_DONE;
+    if (COnlineUtility* utility = m_pGame ? m_pGame->GetOnlineUtility() : nullptr)
+        utility->SendGameInvitationGetLobbyServer(COnlineState::m_szPartnerName);
+    else
+        COnlineState::m_nProcessState = PROCESS_FAILED;
+}
+
+void CMPOnlineMainMenu::Update()
+{
+    CMenu::Update();
+    if (!Shell() && s_bSetupRequest) {
+        s_bSetupRequest = false;
+        if (m_pGame)
+            m_pGame->EnterCorvaneLiveLogin();
+        if (!Shell())
+            s_bSetupRequest = true;
+        else
+            m_bServiceSeen = true;
+        return;
+    }
+    s_bSetupRequest = false;
+    if (!Shell()) {
+        // The online service closed under the hub (its login was left): back to the page it
+        // was chosen on.
+        if (m_bServiceSeen) {
+            GV_LOG_INFO("[CMPOnlineMainMenu] the online service was left; back to the multiplayer page");
+            ClearStatus();
+            m_pFactory->ChangeMenu(MENU_MP, 0, 0);
+        }
+        return;
+    }
+    m_bServiceSeen = true;
+    int& state = COnlineState::m_nState;
+    int& process = COnlineState::m_nProcessState;
+    const int match = COnlineState::m_nMatchState;
+    if (process == PROCESS_DONE) {
+        // A retry that got its answer is over.
+        if (state != ST_LOBBY_SERVER || match != MATCH_INVITED)
+            m_bRetrying = false;
+        switch (state) {
+        case ST_LOBBY_CONNECTED:
+            COnlineState::LoginLobby(0);
+            break;
+        case ST_LOBBY_LOGGED_IN:
+            if (match == MATCH_INVITER || match == MATCH_INVITER_RANKED) {
+                m_pFactory->ChangeMenu(kMenuCreate, 0, 0);
+            } else if (match == MATCH_INVITED) {
+                m_pFactory->ChangeMenu(kMenuSearch, 0, 0);
+            } else if (match == MATCH_FRIEND || match == MATCH_RANKED) {
+                ResetMenu(match == MATCH_FRIEND ? OL_FRIEND : OL_RANKED);
+                state = 0;
+            } else {
+                state = 0;
+            }
+            break;
+        case ST_LOBBY_LOGGED_OUT:
+            ResetMenu(OL_MAIN);
+            m_nPressedButton = BUTTON_NONE;
+            state = 0;
+            COnlineState::m_nMatchState = 0;
+            break;
+        case ST_USER_STATE:
+            if ((match == MATCH_INVITER || match == MATCH_INVITER_RANKED) && Shell())
+                Shell()->PopCVLiveState(false);
+            if (COnlineUtility* utility = m_pGame ? m_pGame->GetOnlineUtility() : nullptr) {
+                if (match == MATCH_INVITED)
+                    utility->SendGameInvitationGetLobbyServer(COnlineState::m_szPartnerName);
+                else
+                    utility->SendGetLobbyServer();
+            }
+            break;
+        case ST_LOBBY_SERVER:
+            if (CProfileManager* profiles = CProfileManager::GetProfileManager())
+                profiles->SendGetMyProfile();
+            break;
+        case ST_OWN_PROFILE:
+            if (match == MATCH_INVITER || match == MATCH_INVITER_RANKED)
+                COnlineState::SendInviteMessage();
+            else if (match == MATCH_INVITED)
+                COnlineState::ConnectLobby();
+            else {
+                state = 0;
+                GV_LOG_INFO("[CMPOnlineMainMenu] ready");
+            }
+            break;
+        case ST_INVITATION_SENT:
+            COnlineState::ConnectLobby();
+            break;
+        case ST_MESSAGE_COUNT:
+        case ST_FRIEND_COUNT:
+        case ST_SERVICE_PAGES:
+            state = 0;
+            break;
+        default:
+            break;
+        }
+        // The service's pages handed the screen back.
+        if (m_bWaiting && state == 0 && !(m_pGame && m_pGame->IsCVLiveShown()))
+            m_bWaiting = false;
+    } else if (process == PROCESS_FAILED) {
+        if (InRetryCase() && !m_bGaveUp)
+            Retry();
+        else if (state == ST_MESSAGE_COUNT || state == ST_FRIEND_COUNT || state == ST_SERVICE_PAGES)
+            process = PROCESS_DONE;
+    }
+    if (m_bWaiting && process != PROCESS_BUSY && !(m_pGame && m_pGame->IsCVLiveShown()) && state == 0)
+        m_bWaiting = false;
+    m_nTouchVariant = m_nOLState == OL_FRIEND || m_nOLState == OL_RANKED ? VARIANT_MATCH
+                      : m_nOLState == OL_RANKING                          ? VARIANT_RANKING
+                                                                          : VARIANT_MAIN;
+    // The keys' focus moves to back when a box comes, and back to the list when it goes.
+    const bool box = GetBoxText() >= 0;
+    if (m_bBoxShown != box)
+        ResetFocus();
+    m_bBoxShown = box;
+}
+
+void CMPOnlineMainMenu::UpdateTouchpad()
+{
+    // Input is blocked while the service works, except for back in the partner's retries.
+    if (!((COnlineState::m_nProcessState != PROCESS_BUSY && !m_bWaiting) || m_bRetrying || InRetryCase()))
+        return;
+    // Under a notice or a wait a tap on a row does nothing (GoNext waits for the service).
+    CMenu::UpdateTouchpad();
+}
+
+bool CMPOnlineMainMenu::IsAreaFocusable(int area) const
+{
+    // Under a notice or a wait the focus rests on back alone.
+    if (GetBoxText() >= 0)
+        return area == FindArea("back") && m_bBackShown;
+    return CMenu::IsAreaFocusable(area);
+}
+
+int CMPOnlineMainMenu::GetBoxText() const
+{
+    if ((m_bRetrying || InRetryCase()) && !m_bGaveUp)
+        return kTextRetry;
+    if (COnlineState::m_nProcessState == PROCESS_BUSY || m_bWaiting)
+        return kTextRetry;
+    if (COnlineState::m_nProcessState == PROCESS_FAILED || m_bGaveUp)
+        return OnlineMatchMaking::kTextFailed;
+    return -1;
+}
+
+void CMPOnlineMainMenu::GoNext()
+{
+    m_nPressedButton = BUTTON_NONE;
+    if (COnlineState::m_nProcessState != PROCESS_DONE || m_bWaiting)
+        return;
+    const int item = m_nCurrentItem;
+    CVLiveStateHandler* shell = Shell();
+    CVLiveState* page = shell ? shell->GetCurState() : nullptr;
+    switch (m_nOLState) {
+    case OL_MAIN:
+        switch (item) {
+        case 0:
+        case 1:
+            COnlineState::m_nMatchState = item == 0 ? MATCH_FRIEND : MATCH_RANKED;
+            COnlineState::ConnectLobby();
+            break;
+        case 2:
+            // The profile screen shows the own profile (its player index -1) on entry.
+            m_pFactory->ChangeMenu(kMenuProfile, 0, 0);
+            break;
+        case 3:
+            ResetMenu(OL_RANKING);
+            break;
+        case 4:
+        case ITEM_MESSAGES:
+            // The service's friends or messages page, over the hub until its back.
+            if (!page)
+                break;
+            m_bWaiting = true;
+            if (item == 4) {
+                COnlineState::CancelGetFriendCount();
+                page->OnMenuItemClicked(CVLiveStateMenu::ITEM_FRIENDS);
+            } else {
+                COnlineState::CancelGetMessageCount();
+                page->OnMenuItemClicked(CVLiveStateMenu::ITEM_MESSAGES);
+            }
+            if (m_pGame)
+                m_pGame->SetCVLiveShown(true);
+            COnlineState::m_nProcessState = PROCESS_BUSY;
+            COnlineState::m_nState = item == 4 ? ST_FRIEND_COUNT : ST_MESSAGE_COUNT;
+            ResetMenu(OL_MAIN);
+            break;
+        case 5:
+            if (!shell)
+                break;
+            if (m_pGame)
+                m_pGame->SetCVLiveShown(true);
+            m_bWaiting = true;
+            COnlineState::m_nProcessState = PROCESS_BUSY;
+            COnlineState::m_nState = ST_SERVICE_PAGES;
+            ResetMenu(OL_MAIN);
+            break;
+        case ITEM_LOGOUT:
+            m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
+            m_pFactory->ChangeMenu(MENU_CONFIRM, 0, 0);
+            break;
+        default:
+            break;
+        }
+        break;
+    case OL_FRIEND:
+    case OL_RANKED:
+        switch (item) {
+        case 0:
+            if (m_nOLState == OL_FRIEND) {
+                const int any[5] = {3, 0, 0, 0, 0};
+                std::memcpy(COnlineState::m_iUserInfoInLobby, any, sizeof any);
+            }
+            COnlineState::m_nCurrentPlayerType = COnlineState::PLAYER_QUICK;
+            COnlineState::BeginAutoMatch();
+            m_pFactory->ChangeMenu(kMenuQuick, 0, 0);
+            break;
+        case 1:
+            COnlineState::m_nCurrentPlayerType = COnlineState::PLAYER_GUEST;
+            m_pFactory->ChangeMenu(kMenuSearch, 0, 0);
+            break;
+        case 2:
+            COnlineState::m_nCurrentPlayerType = COnlineState::PLAYER_HOST;
+            m_pFactory->ChangeMenu(kMenuCreate, 0, 0);
+            break;
+        case ITEM_MESSAGES:
+            if (!page)
+                break;
+            m_bWaiting = true;
+            page->OnMenuItemClicked(CVLiveStateMenu::ITEM_MESSAGES);
+            if (m_pGame)
+                m_pGame->SetCVLiveShown(true);
+            ResetMenu(m_nOLState);
+            break;
+        default:
+            break;
+        }
+        break;
+    case OL_RANKING:
+        if (item >= 0 && item <= 4) {
+            if (CProfileManager* profiles = CProfileManager::GetProfileManager())
+                profiles->SendGetRankingProfiles(0, 8, kRankingPeriod[item]);
+            m_pFactory->ChangeMenu(kMenuRanking, kRankingPeriod[item], 0);
+            if (CMenu* ranking = m_pFactory->GetMenu(kMenuRanking))
+                ranking->SetCurrentItem(kRankingPeriod[item]);
+        } else if (item == 5) {
+            m_pFactory->ChangeMenu(kMenuHistory, 0, 0);
+        } else if (item == ITEM_MESSAGES && page) {
+            m_bWaiting = true;
+            page->OnMenuItemClicked(CVLiveStateMenu::ITEM_MESSAGES);
+            if (m_pGame)
+                m_pGame->SetCVLiveShown(true);
+            ResetMenu(m_nOLState);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CMPOnlineMainMenu::ClearStatus()
+{
+    ResetMenu(OL_MAIN);
+    m_nPressedButton = BUTTON_NONE;
+    COnlineState::m_nMatchState = 0;
+    COnlineState::m_nProcessState = 0;
+    COnlineState::m_nState = 0;
+    m_bWaiting = false;
+    m_bRetrying = false;
+    m_bGaveUp = false;
+}
+
+void CMPOnlineMainMenu::LeaveService()
+{
+    if (COnlineUtility* utility = m_pGame ? m_pGame->GetOnlineUtility() : nullptr)
+        utility->Cancel();
+    if (CVLiveStateHandler* shell = Shell())
+        shell->TerminateGame();
+    ClearStatus();
+    if (m_pGame)
+        m_pGame->UnInitializeCorvaneLive(0);
+    GV_LOG_INFO("[CMPOnlineMainMenu] the online hub is left for the multiplayer page");
+    m_pFactory->ChangeMenu(MENU_MP, 0, 0);
+}
+
+void CMPOnlineMainMenu::GoBack()
+{
+    m_nPressedButton = BUTTON_NONE;
+    const int state = COnlineState::m_nState;
+    const int process = COnlineState::m_nProcessState;
+    // While the partner's lobby address is asked for again, back leaves at once.
+    if ((m_bRetrying || InRetryCase()) && !m_bGaveUp) {
+        LeaveService();
+        return;
+    }
+    if (!m_bBackShown)
+        return;
+    if (process == PROCESS_FAILED || m_bGaveUp) {
+        if (state == ST_USER_STATE || state == ST_LOBBY_SERVER || state == ST_OWN_PROFILE) {
+            LeaveService();
+            return;
+        }
+        if (state == ST_SERVICE_LOST) {
+            if (m_pGame)
+                m_pGame->ExitCorvaneLive();
+            LeaveService();
+            return;
+        }
+        // Anything else failed on the way into a match: the lobby is left with it.
+        if (state != ST_MESSAGE_COUNT && state != ST_FRIEND_COUNT)
+            OnlineMatchMaking::DestroyLobby();
+        ClearStatus();
+        return;
+    }
+    if (process == PROCESS_BUSY) {
+        // The entry chain is still running: back leaves the service.
+        if (state == ST_USER_STATE || state == ST_LOBBY_SERVER || state == ST_OWN_PROFILE ||
+            state == ST_INVITATION_SENT) {
+            LeaveService();
+            return;
+        }
+        if (state == ST_LOBBY_CONNECTED || state == ST_LOBBY_LOGGED_IN) {
+            OnlineMatchMaking::DestroyLobby();
+            ClearStatus();
+        }
+        return;
+    }
+    switch (m_nOLState) {
+    case OL_MAIN:
+        // The log-out question.
+        m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
+        m_pFactory->ChangeMenu(MENU_CONFIRM, 0, 0);
+        break;
+    case OL_FRIEND:
+    case OL_RANKED:
+        COnlineState::LogoutLobby();
+        COnlineState::m_nMatchState = 0;
+        break;
+    case OL_RANKING:
+        ResetMenu(OL_MAIN);
+        break;
+    default:
+        m_pFactory->ChangeMenu(MENU_MP, 0, 0);
+        break;
+    }
+}
+
+void CMPOnlineMainMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextTitle); }
+
+void CMPOnlineMainMenu::DrawItems(CGraphics* g)
+{
+    using namespace MenuStyle;
+    const int box = GetBoxText();
+    if (box >= 0) {
+        // Back stays in reach while the partner's room is looked for, and after a failure.
+        const bool failed = box == OnlineMatchMaking::kTextFailed;
+        m_bBackShown = failed || m_bRetrying || InRetryCase() ||
+                       COnlineState::m_nState == ST_USER_STATE || COnlineState::m_nState == ST_LOBBY_SERVER ||
+                       COnlineState::m_nState == ST_OWN_PROFILE || COnlineState::m_nState == ST_INVITATION_SENT ||
+                       COnlineState::m_nState == ST_LOBBY_CONNECTED || COnlineState::m_nState == ST_LOBBY_LOGGED_IN;
+        m_nWaitingText = box;
+        DrawWaiting(g, !failed);
+        return;
+    }
+    m_bBackShown = true;
+    const int* rows = kMainRows;
+    const char* const* areas = kMainArea;
+    int count = 6;
+    if (m_nOLState == OL_FRIEND || m_nOLState == OL_RANKED) {
+        rows = kMatchRows;
+        areas = kMatchArea;
+        count = 3;
+    } else if (m_nOLState == OL_RANKING) {
+        rows = kRankingRows;
+        areas = kRankingArea;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int area = FindArea(areas[i]);
+        const MenuLayoutEntry* e = GetAreaLayout(area);
+        if (!e)
+            continue;
+        const bool lit = m_nCurrentItem == i || IsAreaHeld(area);
+        Row(g, e->x, e->y, e->w, e->h, lit);
+        if (lit) {
+            g->SetARGBColor(kTeal);
+            g->FillRect(e->x + 1, e->y + 5, 3, e->h - 10);
+            g->SetARGBColor(0xFFFFFFFF);
+        }
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(rows[i]), e->x + 14, e->y + e->h / 2,
+                 e->w - 24, false, kText);
+    }
+    // The messages button, with the count of new ones.
+    const int area = FindArea("messages");
+    if (const MenuLayoutEntry* e = GetAreaLayout(area)) {
+        AccentButton(g, e->x, e->y, e->w, e->h, kTeal, IsAreaHeld(area) || m_nCurrentItem == ITEM_MESSAGES);
+        const int unread = Shell() ? CVLiveStateMenu::GetNewMsgCount() : 0;
+        char label[64];
+        if (unread > 0)
+            std::snprintf(label, sizeof label, "%s (%d)", StringInGame::GetText(kTextMessages), unread);
+        else
+            std::snprintf(label, sizeof label, "%s", StringInGame::GetText(kTextMessages));
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), label, e->x + e->w / 2, e->y + e->h / 2, e->w - 12, true,
+                 kText);
+    }
+    DrawProfile(g);
+}
+
+void CMPOnlineMainMenu::DrawProfile(CGraphics* g)
+{
+    using namespace MenuStyle;
+    const MenuLayoutEntry* panel = GetLayout("panel");
+    if (!panel)
+        return;
+    CProfileManager* profiles = CProfileManager::GetProfileManager();
+    CPlayerProfile* own = profiles && COnlineState::GetInstance() ? profiles->GetProfile(-1) : nullptr;
+    if (!own || !own->name[0])
+        return;
+    Panel(g, *panel);
+    const int x = panel->x + 10, right = panel->x + panel->w - 10;
+    int y = panel->y + 16;
+    char name[sizeof own->name + 1] = {};
+    std::memcpy(name, own->name, sizeof own->name);
+    char code[3] = {own->code[0], own->code[1], 0};
+    Text(g, Font(FONT_BUTTON), name, x, y, CGraphics::LEFT | CGraphics::VCENTER, kGold);
+    Text(g, Font(FONT_BODY), code, right, y, CGraphics::RIGHT | CGraphics::VCENTER, kTextSecondary);
+    y += 20;
+    char signature[sizeof own->signature + 1] = {};
+    std::memcpy(signature, own->signature, sizeof own->signature);
+    g->SetClip(x, y - 10, right - x, 20);
+    Text(g, Font(FONT_SMALL), signature, x, y, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
+    g->ResetClip();
+    y += 22;
+    char number[24];
+    std::snprintf(number, sizeof number, "%d", own->total.rank);
+    Text(g, Font(FONT_BODY), kTextRank, x, y, CGraphics::LEFT | CGraphics::VCENTER, kText);
+    Text(g, Font(FONT_BODY), number, right, y, CGraphics::RIGHT | CGraphics::VCENTER, kText);
+    y += 20;
+    std::snprintf(number, sizeof number, "%d", own->GetTotalRating());
+    Text(g, Font(FONT_BODY), kTextRating, x, y, CGraphics::LEFT | CGraphics::VCENTER, kText);
+    Text(g, Font(FONT_BODY), number, right, y, CGraphics::RIGHT | CGraphics::VCENTER, kText);
+    y += 24;
+    // The head of the last ranking reply.
+    for (int slot = 0; slot < 3; ++slot) {
+        const CPlayerProfile* p = profiles->GetProfile(slot);
+        if (!p || !p->name[0])
+            continue;
+        char other[sizeof p->name + 1] = {};
+        std::memcpy(other, p->name, sizeof p->name);
+        std::snprintf(number, sizeof number, "%d", p->total.rank);
+        Text(g, Font(FONT_SMALL), number, x, y, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
+        Text(g, Font(FONT_SMALL), other, x + 30, y, CGraphics::LEFT | CGraphics::VCENTER, kText);
+        std::snprintf(number, sizeof number, "%d", p->GetTotalRating());
+        Text(g, Font(FONT_SMALL), number, right, y, CGraphics::RIGHT | CGraphics::VCENTER, kTextSecondary);
+        y += 18;
+    }
+}

@@ -1,0 +1,461 @@
+// The online multiplayer screens as a player meets them, without a lobby or a web service: the
+// multiplayer page's rows to the online hub and to a match server's address, the address screen's
+// checks, the room's settings, the wait for the lobby's launch (on the online clock, moved by the
+// test), the screens that exist for their ids alone, and pictures of each in the three languages
+// under build/shots/mp-online/<language>/. The hub's requests against a service and a lobby are
+// tested in tests/link/wireless/OnlineHubTest.cpp.
+#include "link/online/ProfileManager.h"
+#include "link/online/VLiveState.h"
+#include "link/online/XPApi.h"
+#include "link/wireless/GameNetwork.h"
+#include "link/wireless/MultiPlayerManager3.h"
+#include "link/wireless/OnlineState.h"
+#include "link/wireless/VXPlayerMPLobby.h"
+#include "platform/PlatformEvent.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuWorld.h"
+#include "screens/menu/multiplayer/MPOnlineMenus.h"
+#include "screens/online/CVLive.h"
+#include "screens/online/CustomControl.h"
+#include "shell/Game.h"
+#include "support/PrivateNetwork.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using S = COnlineState;
+
+const char* const kLanguageDir[3] = {"en", "fr", "sp"};
+
+std::string ShotPath(int language, const std::string& name)
+{
+    const fs::path dir = fs::path(GV_BINARY_DIR) / "shots" / "mp-online" / kLanguageDir[language];
+    fs::create_directories(dir);
+    return (dir / name).string();
+}
+
+// A login page of the online service that stays until the test pops it.
+class StayingLogin : public CVLiveState {
+public:
+    explicit StayingLogin(CVLiveStateHandler* host)
+        : CVLiveState(host, false)
+    {
+    }
+    void SwitchState() override {}
+    int State() override { return CVLIVE_STATE_LOGIN; }
+    bool IsProcess() override { return false; }
+};
+
+class NoLobbyObserver : public CVXPlayerMPBaseObserver {
+public:
+    void OnMPNetworkError(int) override {}
+    void OnMPFunctionError(char*, int) override {}
+    void OnMPuPnPTestSuccess() override {}
+    void OnMPEstablishConnectionSuccess() override {}
+    void OnMPDisconnectSuccess() override {}
+    void OnMPLoginSuccess() override {}
+    void OnMPCreateSessionSuccess() override {}
+    void OnMPListSessionSuccess() override {}
+    void OnMPJoinSessionSuccess() override {}
+    void OnMPLeaveSessionSuccess() override {}
+    void OnMPLeaveGameSuccess() override {}
+    void OnMPStartGameSuccess() override {}
+    void OnMPKickOutPlayerSuccess() override {}
+    void OnMPFinishGameSuccess() override {}
+};
+
+class MPOnlineScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CGameNetwork::SetRootNamespaceGuard(true);
+        shipped = CCVLive::GetLoginMaker();
+        CCVLive::SetLoginMaker([](CCVLive* host) -> CVLiveState* { return new StayingLogin(host); });
+        ResetStatus();
+        XP_API_SetClockOffset(0);
+        ::unsetenv(CMPIPAddrMenu::kServerSetting);
+    }
+    void TearDown() override
+    {
+        if (world) {
+            world->Game()->UnInitializeCorvaneLive(0);
+            world->Game()->ReleaseMultiPlayerManager();
+        }
+        delete world;
+        world = nullptr;
+        CCVLive::SetLoginMaker(shipped);
+        ResetStatus();
+        XP_API_SetClockOffset(0);
+        CGameNetwork::m_iNetworkMode = 0;
+        CMPIPAddrMenu::SetMatchByAddress(false);
+        ::unsetenv(CMPIPAddrMenu::kServerSetting);
+    }
+    static void ResetStatus()
+    {
+        S::m_nState = S::m_nProcessState = S::m_nErrorCode = S::m_nMatchState = S::m_nCurrentPlayerType = 0;
+        S::m_iJoinLobby = -1;
+        S::m_szPartnerName[0] = '\0';
+        delete S::m_pLobby;
+        S::m_pLobby = nullptr;
+    }
+    void Open(int language = 0, gvtest::MenuWorld::Pictures pictures = gvtest::MenuWorld::NO_PICTURES)
+    {
+        world = new gvtest::MenuWorld(language, pictures);
+        ASSERT_TRUE(world->Ready()) << world->Error();
+    }
+    // The hub with the online service set up (its login page left aside) and nothing running.
+    CMPOnlineMainMenu* Hub()
+    {
+        world->Enter(MENU_MP);
+        EXPECT_TRUE(world->TapArea("onlinematch"));
+        world->Frames(2);
+        world->Game()->SetCVLiveShown(false);
+        ResetStatus();
+        world->Frames(1);
+        return world->Screen<CMPOnlineMainMenu>(MENU_MP_ONLINE_MAIN);
+    }
+    // The online clock moved forward.
+    void Advance(int ms)
+    {
+        clock += ms;
+        XP_API_SetClockOffset(clock);
+    }
+
+    gvtest::MenuWorld* world = nullptr;
+    CCVLive::ScreenMaker shipped = nullptr;
+    NoLobbyObserver observer;
+    int clock = 0;
+};
+
+} // namespace
+
+TEST_F(MPOnlineScreens, TheOnlineMatchRowOpensTheLoginUnderTheHubAndLeavingItReturnsToThePage)
+{
+    Open();
+    CGame* game = world->Game();
+    for (bool byKeys : {false, true}) {
+        SCOPED_TRACE(byKeys ? "keys" : "mouse");
+        world->Enter(MENU_MP);
+        if (byKeys) {
+            world->Key(GvKey::Down);
+            world->Key(GvKey::Down);
+            world->Key(GvKey::Return);
+        } else {
+            ASSERT_TRUE(world->TapArea("onlinematch"));
+        }
+        world->Frames(2);
+        EXPECT_EQ(world->CurrentId(), MENU_MP_ONLINE_MAIN);
+        ASSERT_NE(game->GetCVLive(), nullptr);
+        EXPECT_EQ(game->GetCorvaneLiveStatus(), int(CGame::CVL_LOGIN));
+        EXPECT_TRUE(game->IsCVLiveShown()) << "the login in the game's look has the screen";
+        EXPECT_EQ(game->GetCVLive()->GetCurState()->State(), CVLIVE_STATE_LOGIN);
+        // The player leaves the login without logging in: the hub gives way to the page.
+        game->GetCVLive()->PopCVLiveState(false);
+        world->Frames(3);
+        EXPECT_EQ(game->GetCVLive(), nullptr);
+        EXPECT_EQ(world->CurrentId(), MENU_MP);
+    }
+}
+
+TEST_F(MPOnlineScreens, TheMatchServerRowOpensTheAddressScreenPrefilledFromTheSetting)
+{
+    Open();
+    struct Case {
+        const char* setting; // nullptr: unset
+        const char* address;
+        bool byKeys;
+    };
+    const Case cases[] = {{nullptr, "127.0.0.1", false}, {"10.20.30.40", "10.20.30.40", true}, {"", "127.0.0.1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "(unset)");
+        if (c.setting)
+            ::setenv(CMPIPAddrMenu::kServerSetting, c.setting, 1);
+        else
+            ::unsetenv(CMPIPAddrMenu::kServerSetting);
+        world->Enter(MENU_MP);
+        if (c.byKeys) {
+            for (int i = 0; i < 3; ++i)
+                world->Key(GvKey::Down);
+            world->Key(GvKey::Return);
+        } else {
+            ASSERT_TRUE(world->TapArea("server"));
+        }
+        ASSERT_EQ(world->CurrentId(), 56);
+        EXPECT_EQ(world->Factory()->GetFactoryMode(), 46) << "a client of the match server";
+        auto* screen = world->Screen<CMPIPAddrMenu>(56);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_STREQ(screen->GetBox(CMPIPAddrMenu::BOX_ADDRESS)->GetValue(), c.address);
+        EXPECT_STREQ(screen->GetBox(CMPIPAddrMenu::BOX_PORT)->GetValue(), "7800");
+        // A tap on a box opens the keyboard on it.
+        ASSERT_TRUE(world->TapArea("port"));
+        EXPECT_TRUE(CCustomControl::s_bIsEditMode);
+        // Return accepts what the box holds and closes the keyboard.
+        world->Key(GvKey::Return);
+        EXPECT_FALSE(CCustomControl::s_bIsEditMode);
+        EXPECT_STREQ(screen->GetBox(CMPIPAddrMenu::BOX_PORT)->GetValue(), "7800");
+        world->Key(GvKey::Escape);
+        EXPECT_EQ(world->CurrentId(), MENU_MP);
+    }
+}
+
+TEST_F(MPOnlineScreens, TheAddressScreenTakesOnlyASingleHostAndAPort)
+{
+    struct Case {
+        const char* address;
+        const char* port;
+        int parsed; // 0: refused
+    };
+    const Case cases[] = {
+        {"127.0.0.1", "7800", 7800},   {"192.168.1.20", "65535", 65535}, {"10.0.0.1", "1", 1},
+        {"", "7800", 0},               {"localhost", "7800", 0},         {"1.2.3", "7800", 0},
+        {"127.0.0.1 ", "7800", 0},     {"255.255.255.255", "7800", 0},   {"224.0.0.251", "7800", 0},
+        {"0.0.0.0", "7800", 0},        {"10.0.0.1", "0", 0},             {"10.0.0.1", "65536", 0},
+        {"10.0.0.1", "78a0", 0},       {"10.0.0.1", "", 0},              {"10.0.0.1", "-80", 0},
+        {"10.0.0.1", "0000007800", 0},
+    };
+    for (const Case& c : cases) {
+        int port = -1;
+        EXPECT_EQ(CMPIPAddrMenu::ParseServer(c.address, c.port, port), c.parsed != 0) << c.address << ":" << c.port;
+        EXPECT_EQ(port, c.parsed) << c.address << ":" << c.port;
+    }
+}
+
+TEST_F(MPOnlineScreens, AJoinByAddressLeadsToTheTeamScreenAndItsWayOutToTheMultiplayerPage)
+{
+    GV_ENTER_PRIVATE_NETWORK();
+    Open();
+    CGame* game = world->Game();
+    world->Enter(MENU_MP);
+    ASSERT_TRUE(world->TapArea("server"));
+    auto* screen = world->Screen<CMPIPAddrMenu>(56);
+    // Something that names no server: the screen stays and says so, with no session.
+    screen->GetBox(CMPIPAddrMenu::BOX_ADDRESS)->SetValue("255.255.255.255");
+    ASSERT_TRUE(world->TapArea("next"));
+    EXPECT_EQ(world->CurrentId(), 56);
+    EXPECT_TRUE(screen->IsRefused());
+    EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
+    // A server on this machine: the relay link starts and the team screen follows.
+    screen->GetBox(CMPIPAddrMenu::BOX_ADDRESS)->SetValue("127.0.0.1");
+    world->Key(GvKey::Return);
+    ASSERT_TRUE(world->TapArea("next"));
+    EXPECT_EQ(world->CurrentId(), MENU_MP_TEAM_SELECTION);
+    ASSERT_NE(game->GetMultiPlayerManager(), nullptr);
+    EXPECT_EQ(game->GetMultiPlayerManager()->GetNetworkMode(), 3);
+    EXPECT_TRUE(CMPIPAddrMenu::IsMatchByAddress());
+    // The relay falls silent: the notice leads back to the multiplayer page, not to the hub.
+    world->Enter(MENU_MP_ERROR);
+    ASSERT_TRUE(world->TapArea("next"));
+    EXPECT_EQ(world->CurrentId(), MENU_MP);
+    EXPECT_FALSE(CMPIPAddrMenu::IsMatchByAddress());
+    EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
+}
+
+TEST_F(MPOnlineScreens, TheRoomsSettingsStepRoundByKeysAndByTheArrows)
+{
+    Open();
+    world->Enter(59);
+    auto* room = world->Screen<CMPNewCreateMatchMenu>(59);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->GetOption(CMPNewCreateMatchMenu::OPTION_TIME), 0);
+    EXPECT_EQ(room->GetOption(CMPNewCreateMatchMenu::OPTION_TEAMS), 2) << "all teams at first";
+    struct Step {
+        const char* area; // nullptr: a key on the focused row
+        int key;
+        int option;
+        int expect;
+    };
+    const Step steps[] = {
+        {"timeprev", 0, CMPNewCreateMatchMenu::OPTION_TIME, 3},   // wraps backwards
+        {"timenext", 0, CMPNewCreateMatchMenu::OPTION_TIME, 0},   // and forwards
+        {"timenext", 0, CMPNewCreateMatchMenu::OPTION_TIME, 1},
+        {"teams", 0, CMPNewCreateMatchMenu::OPTION_TEAMS, 2},     // a tap on the row chooses it
+        {"teamsnext", 0, CMPNewCreateMatchMenu::OPTION_TEAMS, 0}, // 2 -> 0 of three
+        {nullptr, GvKey::Left, CMPNewCreateMatchMenu::OPTION_TEAMS, 2},
+        {nullptr, GvKey::Left, CMPNewCreateMatchMenu::OPTION_TEAMS, 1},
+    };
+    for (const Step& s : steps) {
+        if (s.area) {
+            ASSERT_TRUE(world->TapArea(s.area)) << s.area;
+            // An arrow of a row that is not the current one chooses the row first.
+            if (room->GetCurrentItem() != s.option) {
+                ASSERT_TRUE(world->TapArea(s.area)) << s.area;
+            }
+        } else {
+            room->SetFocusArea(room->FindArea("teams"));
+            world->Key(s.key);
+        }
+        EXPECT_EQ(room->GetOption(s.option), s.expect) << (s.area ? s.area : "key");
+    }
+    world->Key(GvKey::Escape);
+    EXPECT_EQ(world->CurrentId(), MENU_MP_ONLINE_MAIN) << "back to the hub's match list";
+}
+
+TEST_F(MPOnlineScreens, ALaunchThatDoesNotComeWithinFifteenSecondsFailsAndTheLobbyIsGone)
+{
+    Open();
+    for (int menu : {62, 63}) {
+        SCOPED_TRACE(menu);
+        world->Enter(menu);
+        S::m_pLobby = new CVXPlayerMPLobby(&observer, "socket://127.0.0.1:7400");
+        S::m_nState = S::STATE_STARTING;
+        S::m_nProcessState = S::PROCESS_DONE;
+        world->Frames(1);
+        EXPECT_EQ(S::m_nState, S::STATE_WAITING_FOR_SERVER);
+        EXPECT_EQ(S::m_nProcessState, S::PROCESS_BUSY);
+        EXPECT_FALSE(world->Current()->IsBackShown()) << "nothing stops the launch once it is under way";
+        Advance(15000);
+        world->Frames(1);
+        EXPECT_EQ(S::m_nProcessState, S::PROCESS_BUSY) << "15 s are allowed";
+        Advance(200);
+        world->Frames(1);
+        EXPECT_EQ(S::m_nProcessState, S::PROCESS_FAILED);
+        EXPECT_EQ(S::m_nErrorCode, -2);
+        EXPECT_EQ(S::m_pLobby, nullptr);
+        EXPECT_TRUE(world->Current()->IsBackShown());
+        world->Frames(2);
+        world->Key(GvKey::Escape);
+        EXPECT_EQ(world->CurrentId(), MENU_MP_ONLINE_MAIN);
+        EXPECT_EQ(S::m_nProcessState, 0);
+        world->Game()->UnInitializeCorvaneLive(0);
+        ResetStatus();
+    }
+}
+
+TEST_F(MPOnlineScreens, TheHubsListsAnswerToTheMouseAndTheKeys)
+{
+    Open();
+    CMPOnlineMainMenu* hub = Hub();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_EQ(world->CurrentId(), MENU_MP_ONLINE_MAIN);
+    EXPECT_EQ(hub->GetBoxText(), -1);
+    // The ranking's list by a tap, and back to the main list by Escape.
+    ASSERT_TRUE(world->TapArea("ranking"));
+    EXPECT_EQ(hub->GetOLState(), CMPOnlineMainMenu::OL_RANKING);
+    world->Key(GvKey::Escape);
+    EXPECT_EQ(hub->GetOLState(), CMPOnlineMainMenu::OL_MAIN);
+    // By the keys: down three rows to the ranking, Return, then the history row.
+    world->Frames(1);
+    for (int i = 0; i < 3; ++i)
+        world->Key(GvKey::Down);
+    world->Key(GvKey::Return);
+    EXPECT_EQ(hub->GetOLState(), CMPOnlineMainMenu::OL_RANKING);
+    ASSERT_TRUE(world->TapArea("history"));
+    EXPECT_EQ(world->CurrentId(), 58);
+    // The profile row.
+    world->Enter(MENU_MP_ONLINE_MAIN);
+    world->Frames(2);
+    ASSERT_TRUE(world->TapArea("profile"));
+    EXPECT_EQ(world->CurrentId(), 61);
+}
+
+TEST_F(MPOnlineScreens, TheUnreachedScreensLeadBackWhereTheyBelong)
+{
+    Open();
+    struct Case {
+        int id;
+        int backTo;
+    };
+    const Case cases[] = {{51, MENU_MP}, {52, MENU_MP}, {55, MENU_MP}, {64, 52}, {65, MENU_MAIN}, {66, MENU_MP}, {67, MENU_MP_ONLINE_MAIN}};
+    for (const Case& c : cases) {
+        for (bool byKeys : {false, true}) {
+            world->Enter(MENU_GAME_MODE);
+            world->Enter(c.id);
+            ASSERT_NE(world->Screen<CMPUnreachedMenu>(c.id), nullptr) << c.id;
+            if (byKeys)
+                world->Key(GvKey::Escape);
+            else
+                ASSERT_TRUE(world->TapArea("back")) << c.id;
+            EXPECT_EQ(world->CurrentId(), c.backTo) << c.id << (byKeys ? " keys" : " mouse");
+            world->Game()->UnInitializeCorvaneLive(0);
+        }
+    }
+}
+
+TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
+{
+    for (int language = 0; language < 3; ++language) {
+        Open(language, gvtest::MenuWorld::WITH_PICTURES);
+        world->Enter(MENU_MP);
+        world->Frames(6);
+        EXPECT_TRUE(world->Shot(ShotPath(language, "entry.png")));
+        ASSERT_TRUE(world->TapArea("server"));
+        world->Frames(4);
+        EXPECT_TRUE(world->Shot(ShotPath(language, "server_address.png")));
+        world->Game()->UnInitializeCorvaneLive(0);
+
+        CMPOnlineMainMenu* hub = Hub();
+        CProfileManager* profiles = CProfileManager::GetProfileManager();
+        ASSERT_NE(profiles, nullptr);
+        CPlayerProfile* own = profiles->GetProfile(-1);
+        std::strcpy(own->name, "keeper9");
+        std::memcpy(own->code, "GB", 2);
+        std::strcpy(own->signature, "Safe hands, long throws");
+        own->total.rank = 12;
+        own->total.rating = 240;
+        const char* const names[3] = {"striker7", "winger11", "libero5"};
+        for (int slot = 0; slot < 3; ++slot) {
+            CPlayerProfile* p = profiles->GetProfile(slot);
+            std::strcpy(p->name, names[slot]);
+            p->total.rank = slot + 1;
+            p->total.rating = 600 - 40 * slot;
+        }
+        world->Frames(4);
+        EXPECT_TRUE(world->Shot(ShotPath(language, "hub.png")));
+        hub->ResetMenu(CMPOnlineMainMenu::OL_FRIEND);
+        world->Frames(4);
+        EXPECT_TRUE(world->Shot(ShotPath(language, "hub_match_list.png")));
+        hub->ResetMenu(CMPOnlineMainMenu::OL_RANKING);
+        world->Frames(4);
+        EXPECT_TRUE(world->Shot(ShotPath(language, "hub_ranking_list.png")));
+        S::m_nState = 17;
+        S::m_nProcessState = S::PROCESS_FAILED;
+        world->Frames(4);
+        EXPECT_TRUE(world->Shot(ShotPath(language, "hub_failed.png")));
+        ResetStatus();
+
+        world->Enter(59);
+        world->Frames(4);
+        EXPECT_TRUE(world->Shot(ShotPath(language, "create_room.png")));
+        S::m_nState = S::STATE_STARTING;
+        S::m_nProcessState = S::PROCESS_BUSY;
+        world->Frames(4);
+        EXPECT_TRUE(world->Shot(ShotPath(language, "room_waiting.png")));
+        ResetStatus();
+
+        world->Enter(62);
+        S::m_nState = S::STATE_AUTO_MATCH;
+        S::m_nProcessState = S::PROCESS_BUSY;
+        world->Frames(4);
+        EXPECT_TRUE(world->Shot(ShotPath(language, "quick_match.png")));
+        ResetStatus();
+
+        world->Enter(63);
+        std::strcpy(S::m_szPartnerName, "striker7");
+        CPlayerProfile* other = profiles->GetOtherProfile();
+        std::strcpy(other->name, "striker7");
+        other->total.rank = 1;
+        other->total.rating = 600;
+        other->total.wins = 31;
+        other->total.draws = 6;
+        other->total.losses = 9;
+        S::m_nState = S::STATE_PARTNER_PROFILE;
+        world->Frames(4);
+        EXPECT_TRUE(world->Shot(ShotPath(language, "opponent.png")));
+        ResetStatus();
+
+        world->Enter(64);
+        world->Frames(4);
+        EXPECT_TRUE(world->Shot(ShotPath(language, "unreached.png")));
+        world->Game()->UnInitializeCorvaneLive(0);
+        delete world;
+        world = nullptr;
+    }
+}
