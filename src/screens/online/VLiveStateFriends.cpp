@@ -149,29 +149,6 @@ void VoteLine(char* out, std::size_t size, int count)
 
 } // namespace
 
-// ---- the game records ------------------------------------------------------------------------
-
-CVLiveGameInfo::~CVLiveGameInfo()
-{
-    delete icon;
-    delete[] trophies;
-}
-
-void CVLiveGameInfo::SetTrophies(TrophyInfo* list, int count)
-{
-    delete[] trophies;
-    trophies = list;
-    trophyCount = list ? count : 0;
-}
-
-void CVLiveGameInfo::SetIcon(CGLImage* picture)
-{
-    if (picture == icon)
-        return;
-    delete icon;
-    icon = picture;
-}
-
 // ---- the screen ------------------------------------------------------------------------------
 
 CVLiveStateFriends::CVLiveStateFriends(CVLiveScreenHandler* host, char* pickTarget)
@@ -768,8 +745,10 @@ void CVLiveStateFriends::StartInvitation(int index)
             CVXPlayerChat::ToLower(name ? name : "", lower, sizeof lower);
             room->Invite(lower, invitation);
         }
-        // The chat screen takes the room over; the interim screen only stands for it.
-        CVLiveState* chat = new CVLiveStateChat(m_pHost);
+        // The chat screen takes the room over.
+        if (!room)
+            return;
+        CVLiveState* chat = new CVLiveStateChat(m_pHost, room);
         if (!m_pHandler->PushCVLiveState(chat))
             delete chat;
         return;
@@ -970,14 +949,6 @@ CVLiveGameInfo* CVLiveStateFriends::GetCommonGameInfo(CVLiveGameInfo* list, int 
     return nullptr;
 }
 
-bool CVLiveStateFriends::HasTheTrophy(const TrophyInfo* list, int count, int trophyId)
-{
-    for (int i = 0; list && i < count; ++i) {
-        if (list[i].id == trophyId)
-            return true;
-    }
-    return false;
-}
 
 namespace {
 
@@ -1120,8 +1091,8 @@ void CVLiveStateFriends::SortCommonGameList()
         int either = 0;
         for (int t = 0; t < common->trophyCount; ++t) {
             const int id = common->trophies[t].id;
-            if ((own && HasTheTrophy(own->trophies, own->trophyCount, id)) ||
-                (other && HasTheTrophy(other->trophies, other->trophyCount, id)))
+            if ((own && CVLiveStateTrophy::HasTheTrophy(own->trophies, own->trophyCount, id)) ||
+                (other && CVLiveStateTrophy::HasTheTrophy(other->trophies, other->trophyCount, id)))
                 ++either;
         }
         if (i < m_eitherCounts.size())
@@ -1192,8 +1163,8 @@ void CVLiveStateFriends::LoadTrophyIcon()
     const CVLiveGameInfo* other = common ? FindGame(m_friendGames, common->gameId) : nullptr;
     while (common && m_nIconPos < common->trophyCount) {
         TrophyInfo& t = common->trophies[m_nIconPos];
-        const bool listed = (own && HasTheTrophy(own->trophies, own->trophyCount, t.id)) ||
-                            (other && HasTheTrophy(other->trophies, other->trophyCount, t.id));
+        const bool listed = (own && CVLiveStateTrophy::HasTheTrophy(own->trophies, own->trophyCount, t.id)) ||
+                            (other && CVLiveStateTrophy::HasTheTrophy(other->trophies, other->trophyCount, t.id));
         if (!listed || t.icon) {
             ++m_nIconPos;
             continue;
@@ -1255,8 +1226,8 @@ std::vector<const TrophyInfo*> CVLiveStateFriends::ShownTrophies() const
     const CVLiveGameInfo* other = FindGame(m_friendGames, common->gameId);
     for (int t = 0; t < common->trophyCount; ++t) {
         const int id = common->trophies[t].id;
-        if ((own && HasTheTrophy(own->trophies, own->trophyCount, id)) ||
-            (other && HasTheTrophy(other->trophies, other->trophyCount, id)))
+        if ((own && CVLiveStateTrophy::HasTheTrophy(own->trophies, own->trophyCount, id)) ||
+            (other && CVLiveStateTrophy::HasTheTrophy(other->trophies, other->trophyCount, id)))
             out.push_back(&common->trophies[t]);
     }
     return out;
@@ -1624,8 +1595,8 @@ void CVLiveStateFriends::PaintCompareDetail()
         if (label && t->name)
             label->DrawString(g, t->name, 118, y + 20, CGraphics::LEFT | CGraphics::VCENTER, 140);
         if (menu) {
-            menu->PaintFrame(g, own && HasTheTrophy(own->trophies, own->trophyCount, t->id) ? 212 : 213, 270, y + 5);
-            menu->PaintFrame(g, other && HasTheTrophy(other->trophies, other->trophyCount, t->id) ? 212 : 213, 370, y + 5);
+            menu->PaintFrame(g, own && CVLiveStateTrophy::HasTheTrophy(own->trophies, own->trophyCount, t->id) ? 212 : 213, 270, y + 5);
+            menu->PaintFrame(g, other && CVLiveStateTrophy::HasTheTrophy(other->trophies, other->trophyCount, t->id) ? 212 : 213, 370, y + 5);
         }
     }
     for (int i = static_cast<int>(rows.size()); i < s.visible; ++i) {

@@ -7,6 +7,7 @@
 // messages screen picks a recipient this way). The friend list is the friends client's; the main
 // menu fetches it before pushing the screen. The host owns it once pushed.
 #include "screens/online/VLiveScreen.h"
+#include "screens/online/VLiveStateTrophy.h"
 
 #include <string>
 #include <vector>
@@ -14,28 +15,6 @@
 class CGLImage;
 class Menu;
 struct TrophyInfo;
-
-// One game of a player, or one common game: its name, id, the player's score, its icon and a
-// trophy list (the player's won trophies, or for a common game the game's complete list).
-class CVLiveGameInfo {
-public:
-    CVLiveGameInfo() = default;
-    ~CVLiveGameInfo();
-    CVLiveGameInfo(const CVLiveGameInfo&) = delete;
-    CVLiveGameInfo& operator=(const CVLiveGameInfo&) = delete;
-
-    // Replaces the trophy list (taking the new one).
-    void SetTrophies(TrophyInfo* list, int count);
-    // Replaces the icon (taking the new one).
-    void SetIcon(CGLImage* icon);
-
-    char name[64] = {};
-    int gameId = 0;
-    int score = 0;
-    CGLImage* icon = nullptr;
-    TrophyInfo* trophies = nullptr;
-    int trophyCount = 0;
-};
 
 class CVLiveStateFriends : public CVLiveScreen {
 public:
@@ -118,7 +97,6 @@ public:
 
     // The comparison's helpers.
     static CVLiveGameInfo* GetCommonGameInfo(CVLiveGameInfo* list, int count, int gameId);
-    static bool HasTheTrophy(const TrophyInfo* list, int count, int trophyId);
     void SortCommonGameList();
     // The Base64 text of a game-icon reply: from the third character, as long as the data less
     // its fourth field and five; false when that length is not positive or runs past the data.

@@ -41,6 +41,21 @@ CVLiveGameInfo::~CVLiveGameInfo()
     delete[] trophies;
 }
 
+void CVLiveGameInfo::SetTrophies(TrophyInfo* list, int count)
+{
+    delete[] trophies;
+    trophies = list;
+    trophyCount = list ? count : 0;
+}
+
+void CVLiveGameInfo::SetIcon(CGLImage* picture)
+{
+    if (picture == icon)
+        return;
+    delete icon;
+    icon = picture;
+}
+
 namespace {
 
 constexpr int kAnchorTopLeft = CGraphics::LEFT | CGraphics::TOP;
@@ -86,7 +101,7 @@ CVLiveStateTrophy::CVLiveStateTrophy(CVLiveScreenHandler* host)
         std::snprintf(game->name, sizeof game->name, "%s", name ? name : "");
         const char* id = m_cv_user->getUserGamePID(i);
         game->gameId = id ? std::atoi(id) : 0;
-        game->trophyCount = std::max(0, m_cv_user->getUserGameTrophy(i));
+        game->score = std::max(0, m_cv_user->getUserGameTrophy(i));
         m_games.push_back(game);
         auto* full = new CVLiveGameInfo;
         full->gameId = game->gameId;
@@ -115,7 +130,7 @@ int CVLiveStateTrophy::GetPageLines(int game) const
 {
     if (game < 0 || game >= GetGameCount())
         return 0;
-    return (m_full[std::size_t(game)]->trophyListCount + 2) / 3;
+    return (m_full[std::size_t(game)]->trophyCount + 2) / 3;
 }
 
 int CVLiveStateTrophy::GameAt(int position)
@@ -135,7 +150,7 @@ int CVLiveStateTrophy::TrophyAt(int x, int y, int scroll)
 bool CVLiveStateTrophy::Owns(int game, int trophyId) const
 {
     const CVLiveGameInfo& own = *m_games[std::size_t(game)];
-    return HasTheTrophy(own.trophies, own.trophyListCount, trophyId);
+    return HasTheTrophy(own.trophies, own.trophyCount, trophyId);
 }
 
 // ---- the loading chain ---------------------------------------------------------------------------
@@ -180,7 +195,7 @@ void CVLiveStateTrophy::Advance()
             m_cv_user->sendGetGameTrophyList(game.gameId);
             break;
         case STAGE_TROPHY_ICONS: {
-            if (m_nTrophyCursor >= game.trophyListCount) {
+            if (m_nTrophyCursor >= game.trophyCount) {
                 Next();
                 break;
             }
@@ -234,14 +249,14 @@ void CVLiveStateTrophy::OnRequestSuccess(int function, char* data, int length)
             break;
         CVLiveGameInfo& target = own ? game : *m_full[std::size_t(m_nGameCursor)];
         delete[] target.trophies;
-        target.trophies = processTrophyList(data, length, target.trophyListCount);
+        target.trophies = processTrophyList(data, length, target.trophyCount);
         m_bWaiting = false;
         Next();
         Advance();
         return;
     }
     case FN_TROPHY_ICON: {
-        if (m_nStage != STAGE_TROPHY_ICONS || m_nTrophyCursor >= game.trophyListCount)
+        if (m_nStage != STAGE_TROPHY_ICONS || m_nTrophyCursor >= game.trophyCount)
             break;
         TrophyInfo& trophy = game.trophies[m_nTrophyCursor];
         std::string bytes;
@@ -327,7 +342,7 @@ void CVLiveStateTrophy::Choose(int trophy)
     if (trophy < 0 || m_nCurGame >= GetGameCount())
         return;
     const CVLiveGameInfo& full = *m_full[std::size_t(m_nCurGame)];
-    if (trophy >= full.trophyListCount)
+    if (trophy >= full.trophyCount)
         return;
     m_nChosen = trophy;
     m_pMessageBox->SetTitle(full.trophies[trophy].name);
@@ -421,7 +436,7 @@ bool CVLiveStateTrophy::HandleKey(int key)
             m_nView = VIEW_CAROUSEL;
         return true;
     }
-    const int count = m_nCurGame < GetGameCount() ? m_full[std::size_t(m_nCurGame)]->trophyListCount : 0;
+    const int count = m_nCurGame < GetGameCount() ? m_full[std::size_t(m_nCurGame)]->trophyCount : 0;
     switch (key) {
     case GvKey::Left:
     case GvKey::Right: {
@@ -491,7 +506,7 @@ void CVLiveStateTrophy::PaintCover(int gameIndex, int e)
         font->DrawString(g, game.name, h + 90, 35, kAnchorTopLeft, 150);
     if (CCVLiveFont* font = m_pHost->GetFont(10)) {
         char text[16];
-        std::snprintf(text, sizeof text, "%d", game.trophyCount);
+        std::snprintf(text, sizeof text, "%d", game.score);
         font->DrawString(g, text, h + 90, 70, kAnchorTopLeft);
         font->UpdateStringSizeEN(text);
         if (menu)
@@ -502,14 +517,14 @@ void CVLiveStateTrophy::PaintCover(int gameIndex, int e)
         const int scroll = m_scroll[std::size_t(gameIndex)];
         if (!scaled)
             g->SetClip(h, 100, 480, 185);
-        for (int i = 0; i < full.trophyListCount; ++i) {
+        for (int i = 0; i < full.trophyCount; ++i) {
             const int x = h + 35 + kCellWidth * (i % 3);
             const int y = kRowHeight * (i / 3) + scroll;
             if (y + 109 > 285 || y + 109 + 54 < 100)
                 continue;
             const TrophyInfo& trophy = full.trophies[i];
             const TrophyInfo* own = nullptr;
-            for (int k = 0; k < game.trophyListCount && !own; ++k)
+            for (int k = 0; k < game.trophyCount && !own; ++k)
                 if (game.trophies[k].id == trophy.id)
                     own = &game.trophies[k];
             if (own && own->icon)
@@ -531,7 +546,7 @@ void CVLiveStateTrophy::PaintCover(int gameIndex, int e)
             g->SetClip(0, 0, 480, 320);
         }
         const int rows = GetPageLines(gameIndex);
-        if (full.trophyListCount > 9 && menu && rows > 3) {
+        if (full.trophyCount > 9 && menu && rows > 3) {
             const int thumb = 570 / rows;
             const int top = 100 + (190 - thumb) * (-scroll) / (kRowHeight * rows - 180);
             g->SetARGBColor(0x60ffffffu);
@@ -555,12 +570,12 @@ void CVLiveStateTrophy::PaintDetail()
     if (m_nCurGame >= GetGameCount())
         return;
     const CVLiveGameInfo& full = *m_full[std::size_t(m_nCurGame)];
-    if (m_nChosen < 0 || m_nChosen >= full.trophyListCount)
+    if (m_nChosen < 0 || m_nChosen >= full.trophyCount)
         return;
     const TrophyInfo& trophy = full.trophies[m_nChosen];
     const CVLiveGameInfo& game = *m_games[std::size_t(m_nCurGame)];
     const TrophyInfo* own = nullptr;
-    for (int k = 0; k < game.trophyListCount && !own; ++k)
+    for (int k = 0; k < game.trophyCount && !own; ++k)
         if (game.trophies[k].id == trophy.id)
             own = &game.trophies[k];
     g->SetARGBColor(0xffffffffu);

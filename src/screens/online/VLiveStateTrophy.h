@@ -28,19 +28,27 @@ struct TrophyInfo {
     TrophyInfo& operator=(const TrophyInfo&) = delete;
 };
 
-// One game of the user's list with its icon and a trophy list (owned).
-struct CVLiveGameInfo {
-    char name[64] = {};
-    int gameId = 0;
-    int trophyCount = 0;
-    CGLImage* icon = nullptr;
-    TrophyInfo* trophies = nullptr;
-    int trophyListCount = 0;
-
+// One game of a player, or one common game: its name, id, the player's trophy score from the
+// game list, its icon and a trophy list (the player's won trophies, or a game's complete list).
+// Owns its icon and list.
+class CVLiveGameInfo {
+public:
     CVLiveGameInfo() = default;
     ~CVLiveGameInfo();
     CVLiveGameInfo(const CVLiveGameInfo&) = delete;
     CVLiveGameInfo& operator=(const CVLiveGameInfo&) = delete;
+
+    // Replaces the trophy list (taking the new one).
+    void SetTrophies(TrophyInfo* list, int count);
+    // Replaces the icon (taking the new one).
+    void SetIcon(CGLImage* icon);
+
+    char name[64] = {};
+    int gameId = 0;
+    int score = 0;
+    CGLImage* icon = nullptr;
+    TrophyInfo* trophies = nullptr;
+    int trophyCount = 0;    // entries of the trophy list
 };
 
 class CVLiveStateTrophy : public CVLiveScreen {

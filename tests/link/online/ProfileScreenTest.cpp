@@ -620,8 +620,8 @@ TEST_F(ProfileTest, TrophiesAndIconsAreFetchedOnceAndThenTakenFromTheCache)
         EXPECT_EQ(std::count(sent.begin(), sent.end(), 87), 2);
         EXPECT_EQ(std::count(sent.begin(), sent.end(), 86), 2);
         ASSERT_EQ(trophies->GetGameCount(), 2);
-        EXPECT_EQ(trophies->GetFullList(1).trophyListCount, 10);
-        EXPECT_EQ(trophies->GetGame(1).trophyListCount, 5);
+        EXPECT_EQ(trophies->GetFullList(1).trophyCount, 10);
+        EXPECT_EQ(trophies->GetGame(1).trophyCount, 5);
         EXPECT_GT(trophies->GetGame(0).icon->GetWidth(), 0);
         EXPECT_GT(trophies->GetGame(1).trophies[4].icon->GetWidth(), 0);
         trophies->OnMenuItemClicked(CVLiveScreen::ITEM_BACK);
