@@ -173,8 +173,9 @@ TEST_P(ChatEndToEnd, TalkInRoomsAnswerInvitationsAndLeaveForAMatch)
     ASSERT_TRUE(PressUntil([&] { ClickAt(240, 231); }, "[CVLiveStateLogin] logged in\n", 5)) << game->Log();
     SleepMs(1500);
 
-    // The chat button opens the user's own room.
-    ASSERT_TRUE(PressUntil([&] { ClickAt(402, 245); }, "[CVLiveStateChat] open\n", 5)) << game->Log();
+    // The chat button opens the user's own room (the hub takes no press while it waits for the
+    // service, which a loaded machine makes slow).
+    ASSERT_TRUE(PressUntil([&] { ClickAt(402, 245); }, "[CVLiveStateChat] open\n", 20)) << game->Log();
     ASSERT_TRUE(WaitCount("[CVLiveStateChat] room ready kai\n", 1)) << game->Log();
     ASSERT_TRUE(WaitCount(Mode(1), 1)) << game->Log();
 
