@@ -89,7 +89,6 @@ constexpr int kNameLine = 26;
 // The colour picker's cells: the highlight rectangles of the eight swatches.
 constexpr int kPickerLeft = 81, kPickerTop = 87, kPickerCellW = 78, kPickerCellH = 53;
 constexpr unsigned kWhite = 0xffffffffu;
-constexpr unsigned kFocusColour = 0xffffd23cu;
 // The longest texts an invitation keeps (longer ones are cut at a character).
 constexpr int kRoomMax = 255;
 constexpr int kReasonMax = 511;
@@ -1077,6 +1076,20 @@ bool CVLiveStateChat::HandleKey(int key)
     }
 }
 
+bool CVLiveStateChat::HandleText(const char* utf8)
+{
+    // Typing starts a message: the field editor opens and takes the text.
+    CVLiveState* top = m_pHandler ? m_pHandler->GetCurState() : nullptr;
+    if (top == this) {
+        if (m_nMode != MODE_CHAT || !utf8 || !*utf8)
+            return false;
+        OpenTextEntry();
+        top = m_pHandler->GetCurState();
+    }
+    auto* editor = dynamic_cast<CVLiveStateEdit*>(top);
+    return editor && editor->HandleText(utf8);
+}
+
 // ---- drawing -------------------------------------------------------------------------------------
 
 void CVLiveStateChat::Paint()
@@ -1243,10 +1256,7 @@ void CVLiveStateChat::PaintKeyFocus()
     } else if (MenuItem* item = m_pChatMenu->GetItem(m_nKeyFocus - tabs)) {
         r = item->GetRect();
     }
-    g->SetARGBColor(kFocusColour);
-    g->DrawRect(r.x, r.y, r.w - 1, r.h - 1);
-    g->DrawRect(r.x + 1, r.y + 1, r.w - 3, r.h - 3);
-    g->SetARGBColor(kWhite);
+    PaintFocusFrame(g, r);
 }
 
 void CVLiveStateChat::PaintSetColor()

@@ -117,6 +117,8 @@ public:
     void UpdateAnimation() override;
     bool HandleEvent(const _event& e) override;
     bool HandleKey(int key) override;
+    // Typing in the chat opens the field editor with what was typed.
+    bool HandleText(const char* utf8) override;
     void Paint() override;
 
     void OnMenuItemClicked(int id) override;
@@ -276,6 +278,8 @@ private:
     void LoggedOut();
     // Closes the screen when nothing is queued.
     void CloseWhenEmpty();
+    // The too-many-rooms notice was seen: its invitation goes.
+    void EndNotice();
     void ClearHostPending();
 
     CVLiveState* m_pReturnTo;

@@ -307,14 +307,19 @@ void CVLiveStateChatInvitation::UpdateAnimation()
     m_pButtons->Update();
 }
 
+void CVLiveStateChatInvitation::EndNotice()
+{
+    m_bNotice = false;
+    PopInvitation();
+    CloseWhenEmpty();
+}
+
 bool CVLiveStateChatInvitation::HandleEvent(const _event& e)
 {
     if (m_bNotice) {
         if (e.phase != 1)
             return false;
-        m_bNotice = false;
-        PopInvitation();
-        CloseWhenEmpty();
+        EndNotice();
         return true;
     }
     if (m_bLoggingOut)
@@ -328,9 +333,7 @@ bool CVLiveStateChatInvitation::HandleKey(int key)
     if (m_bNotice) {
         if (!enter && key != GvKey::Escape)
             return false;
-        m_bNotice = false;
-        PopInvitation();
-        CloseWhenEmpty();
+        EndNotice();
         return true;
     }
     if (m_bLoggingOut)

@@ -278,13 +278,18 @@ void Menu::Repaint(CVLiveScreenHandler* host)
     // The keyboard's highlight: a frame around the item the arrows chose.
     if (m_nFocus >= 0 && m_nFocus < m_nCount && m_pItems[m_nFocus] && m_pItems[m_nFocus]->IsVisible() && host &&
         host->GetGraphics()) {
-        CGraphics* g = host->GetGraphics();
-        const _TouchRect& r = m_pItems[m_nFocus]->GetRect();
-        g->SetARGBColor(0xffffd23c);
-        g->DrawRect(r.x, r.y, r.w - 1, r.h - 1);
-        g->DrawRect(r.x + 1, r.y + 1, r.w - 3, r.h - 3);
-        g->SetARGBColor(0xffffffff);
+        PaintFocusFrame(host->GetGraphics(), m_pItems[m_nFocus]->GetRect());
     }
+}
+
+void PaintFocusFrame(CGraphics* g, const _TouchRect& r)
+{
+    if (!g)
+        return;
+    g->SetARGBColor(0xffffd23c);
+    g->DrawRect(r.x, r.y, r.w - 1, r.h - 1);
+    g->DrawRect(r.x + 1, r.y + 1, r.w - 3, r.h - 3);
+    g->SetARGBColor(0xffffffff);
 }
 
 void Menu::RemoveAll()

@@ -8,11 +8,14 @@
 #include "engine/Touchpad.h"
 
 class CCustomEditBox;
+class CGraphics;
 class CVLiveScreenHandler;
 class CVXPlayerObserver;
 
 // x <= px < x + w and y <= py < y + h.
 bool RectContains(const _TouchRect& rect, int px, int py);
+// The keyboard's highlight: a gold frame two pixels wide inside the rectangle.
+void PaintFocusFrame(CGraphics* g, const _TouchRect& rect);
 
 class MenuItem {
 public:

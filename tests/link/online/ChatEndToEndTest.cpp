@@ -5,26 +5,18 @@
 // room invitation, answers the questions and finally accepts a match invitation, which leaves the
 // online service. One language walks by keys, the others by mouse; a picture of each screen is
 // kept under build/shots/online/<language>/.
-#include "engine/MemoryStream.h"
-#include "engine/MenuLayout.h"
+#include "link/online/OnlineWalk.h"
 #include "link/online/ProsodyServer.h"
 #include "link/online/TestService.h"
 #include "link/online/VXPlayerChat.h"
 #include "link/online/VXPlayerChatRoom.h"
 #include "link/online/VXPlayerObserver.h"
-#include "support/GameProcess.h"
 #include "support/PrivateNetwork.h"
-#include "support/TestFiles.h"
-#include "support/TestPacks.h"
-#include "support/WindowShot.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,10 +27,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using gvtest::SleepMs;
 
-constexpr int kStartMs = 180000;
-constexpr int kPageMs = 30000;
 constexpr char kUser[] = "kai";
 constexpr char kPassword[] = "pitch2010";
 
@@ -47,8 +37,6 @@ struct Language {
     const char* folder;
     bool keys;
 };
-
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // The second player: a chat client pumped on a thread of its own; the test reaches it only
 // under the lock.
@@ -136,7 +124,7 @@ std::string Room(const std::string& name)
     return name + "@" + chattest::ProsodyServer::kRoomDomain;
 }
 
-class ChatEndToEnd : public ::testing::TestWithParam<Language> {
+class ChatEndToEnd : public ::testing::TestWithParam<Language>, protected gvtest::OnlineWalk {
 protected:
     void SetUp() override
     {
@@ -152,125 +140,22 @@ protected:
         chattest::ProsodyOptions options;
         options.users = {{kUser, kPassword}, {"ann", "ann-pass"}};
         ASSERT_TRUE(chat->Start(options, &why)) << why;
-        gvtest::GamePacks packs;
-        ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/res.pak"));
-        CMemoryStream stream(CMenuLayout::kFileName);
-        std::string error;
-        ASSERT_TRUE(layout.Read(reinterpret_cast<const uint8_t*>(stream.GetBuffer()), size_t(stream.GetLength()), &error))
-            << error;
-        shots = fs::path(GV_BINARY_DIR) / "shots" / "online" / GetParam().folder;
-        fs::create_directories(shots);
+        Prepare(GetParam().folder);
     }
     void TearDown() override
     {
-        if (game && game->Running()) {
-            game->Signal(SIGTERM);
-            game->Wait(10000);
-        }
-        game.reset();
+        StopGame();
         peer.reset();
         chat.reset();
         service.reset();
     }
 
-    void WriteConfig(const std::string& folder)
-    {
-        std::ofstream out(folder + "/oconf.bar", std::ios::trunc);
-        out << "CVGI: 20107\n"
-               "XPlayerURL: http://127.0.0.1/xplayer/gateway.php\n"
-               "XPPHPVerNo: 1.2.7\n"
-               "DUdizDWURL: http://127.0.0.1/xplayer/download.php\n"
-               "DUdizProductID: 19275\n"
-               "DUdizAccessKey: k3v9q2m8x7w4z1t6r5y0p2n8c4\n"
-               "ChatServer: "
-            << chattest::ProsodyServer::kHost << "\nChatDomian: " << chattest::ProsodyServer::kDomain
-            << "\nChatRoomDomian: " << chattest::ProsodyServer::kRoomDomain
-            << "\nChatPort: " << chattest::ProsodyServer::kPort << "\nChatCAFile: " << chat->CACertFile() << "\n";
-    }
-    bool StartGame()
-    {
-        game = std::make_unique<GameProcess>();
-        WriteConfig(game->Folder());
-        const bool started = game->Start(x.Display(), {std::string("LC_ALL=") + GetParam().locale,
-                                                       "XDG_CONFIG_HOME=" + config.Path()});
-        window = std::make_unique<gvtest::WindowShot>();
-        pictures = started && window->Open(x.Display()) && window->FindWindow(60000);
-        return started && game->WaitForLog("[CMenuFactory] menu 0\n", kStartMs);
-    }
-    int Count(const std::string& text) const { return game->CountInLog(text); }
-    bool WaitCount(const std::string& text, int n, int timeoutMs = kPageMs) { return game->WaitForLog(text, timeoutMs, n); }
-    bool PressUntil(const std::function<void()>& press, const std::string& text, int attempts = 10)
-    {
-        const int before = Count(text);
-        for (int i = 0; i < attempts; ++i) {
-            press();
-            if (WaitCount(text, before + 1, 3000))
-                return true;
-        }
-        return false;
-    }
-    void Key(const char* key)
-    {
-        GameProcess::RunWithDisplay(x.Display(), std::string("xdotool search --sync --name '^Goalvex 2010$' windowfocus "
-                                                             "keydown ") +
-                                                     key + " sleep 0.15 keyup " + key + " >/dev/null 2>&1");
-        SleepMs(400);
-    }
-    void Keys(const char* key, int times)
-    {
-        for (int i = 0; i < times; ++i)
-            Key(key);
-    }
-    void Type(const char* text)
-    {
-        GameProcess::RunWithDisplay(x.Display(), std::string("xdotool search --sync --name '^Goalvex 2010$' windowfocus "
-                                                             "type --delay 120 '") +
-                                                     text + "' >/dev/null 2>&1");
-        SleepMs(400);
-    }
-    void ClickAt(int px, int py)
-    {
-        GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' mousemove --window %1 "
-                                                 "--sync " +
-                                                     std::to_string(px) + " " + std::to_string(py) +
-                                                     " click 1 >/dev/null 2>&1");
-        SleepMs(400);
-    }
-    void ClickArea(int screen, const char* name)
-    {
-        const MenuLayoutEntry* e = layout.Find(screen, 0, name);
-        ASSERT_NE(e, nullptr) << screen << " " << name;
-        ClickAt(e->x + e->w / 2, e->y + e->h / 2);
-    }
-    void Field(int px, int py, const char* text)
-    {
-        ASSERT_TRUE(PressUntil([&] { ClickAt(px, py); }, "[CVLiveStateEdit] open\n", 3)) << game->Log();
-        GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' windowfocus key "
-                                                 "--delay 60 --repeat 16 BackSpace >/dev/null 2>&1");
-        Type(text);
-        ASSERT_TRUE(PressUntil([&] { Key("Return"); }, "[CVLiveStateEdit] closed\n", 3)) << game->Log();
-        SleepMs(300);
-    }
-    void Shot(const std::string& name)
-    {
-        if (!pictures)
-            return;
-        gvtest::Picture p;
-        if (window->CaptureSettled(p, 3000))
-            gvtest::SavePng(p, (shots / (name + ".png")).string());
-    }
+    bool StartGame() { return OnlineWalk::StartGame(GetParam().locale, *chat); }
     static std::string Mode(int mode) { return "[CVLiveStateChat] mode " + std::to_string(mode) + "\n"; }
 
-    XvfbServer x;
     std::unique_ptr<gvtest::TestService> service;
     std::unique_ptr<chattest::ProsodyServer> chat;
-    std::unique_ptr<GameProcess> game;
     std::unique_ptr<Peer> peer;
-    gvtest::TempDir config;
-    std::unique_ptr<gvtest::WindowShot> window;
-    bool pictures = false;
-    CMenuLayout layout;
-    fs::path shots;
 };
 
 TEST_P(ChatEndToEnd, TalkInRoomsAnswerInvitationsAndLeaveForAMatch)
@@ -288,8 +173,9 @@ TEST_P(ChatEndToEnd, TalkInRoomsAnswerInvitationsAndLeaveForAMatch)
     ASSERT_TRUE(PressUntil([&] { ClickAt(240, 231); }, "[CVLiveStateLogin] logged in\n", 5)) << game->Log();
     SleepMs(1500);
 
-    // The chat button opens the user's own room.
-    ASSERT_TRUE(PressUntil([&] { ClickAt(402, 245); }, "[CVLiveStateChat] open\n", 5)) << game->Log();
+    // The chat button opens the user's own room (the hub takes no press while it waits for the
+    // service, which a loaded machine makes slow).
+    ASSERT_TRUE(PressUntil([&] { ClickAt(402, 245); }, "[CVLiveStateChat] open\n", 20)) << game->Log();
     ASSERT_TRUE(WaitCount("[CVLiveStateChat] room ready kai\n", 1)) << game->Log();
     ASSERT_TRUE(WaitCount(Mode(1), 1)) << game->Log();
 

@@ -4,24 +4,17 @@
 // account registered through the terms, the main menu, a log-out, a login that remembers the
 // player, and a restart that logs in by itself. The pages are passed by mouse and by keyboard,
 // and a picture of each is kept under build/shots/online/<language>/.
-#include "engine/MemoryStream.h"
-#include "engine/MenuLayout.h"
+#include "link/online/OnlineWalk.h"
 #include "link/online/ProsodyServer.h"
 #include "link/online/TestService.h"
-#include "support/GameProcess.h"
 #include "support/PrivateNetwork.h"
-#include "support/TestFiles.h"
-#include "support/TestPacks.h"
-#include "support/WindowShot.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -31,8 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kStartMs = 180000;
-constexpr int kPageMs = 30000;
+using gvtest::SleepMs;
+
+constexpr int kPageMs = gvtest::OnlineWalk::kPageMs;
 constexpr char kUser[] = "kai";
 constexpr char kPassword[] = "pitch2010";
 
@@ -43,9 +37,7 @@ struct Language {
     bool keys;
 };
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-class OnlineEndToEnd : public ::testing::TestWithParam<Language> {
+class OnlineEndToEnd : public ::testing::TestWithParam<Language>, protected gvtest::OnlineWalk {
 protected:
     void SetUp() override
     {
@@ -62,121 +54,17 @@ protected:
         options.users = {{kUser, kPassword}};
         ASSERT_TRUE(chat->Start(options, &why)) << why;
 
-        gvtest::GamePacks packs;
-        ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/res.pak"));
-        CMemoryStream stream(CMenuLayout::kFileName);
-        std::string error;
-        ASSERT_TRUE(layout.Read(reinterpret_cast<const uint8_t*>(stream.GetBuffer()), size_t(stream.GetLength()), &error))
-            << error;
-        shots = fs::path(GV_BINARY_DIR) / "shots" / "online" / GetParam().folder;
-        fs::create_directories(shots);
+        Prepare(GetParam().folder);
     }
     void TearDown() override
     {
-        if (game && game->Running()) {
-            game->Signal(SIGTERM);
-            game->Wait(10000);
-        }
-        game.reset();
+        StopGame();
         chat.reset();
         service.reset();
     }
 
-    // The service and the chat on loopback, as the game's own settings file names them.
-    void WriteConfig(const std::string& folder)
-    {
-        std::ofstream out(folder + "/oconf.bar", std::ios::trunc);
-        out << "CVGI: 20107\n"
-               "XPlayerURL: http://127.0.0.1/xplayer/gateway.php\n"
-               "XPPHPVerNo: 1.2.7\n"
-               "DUdizDWURL: http://127.0.0.1/xplayer/download.php\n"
-               "DUdizProductID: 19275\n"
-               "DUdizAccessKey: k3v9q2m8x7w4z1t6r5y0p2n8c4\n"
-               "RSSFeedEN: http://127.0.0.1/feed/news_en.xml\n"
-               "RSSFeedSP: http://127.0.0.1/feed/news_sp.xml\n"
-               "ChatServer: "
-            << chattest::ProsodyServer::kHost << "\nChatDomian: " << chattest::ProsodyServer::kDomain
-            << "\nChatRoomDomian: " << chattest::ProsodyServer::kRoomDomain
-            << "\nChatPort: " << chattest::ProsodyServer::kPort << "\nChatCAFile: " << chat->CACertFile() << "\n";
-    }
-
-    // Starts the game (on the copy made for the first start, so its files stay between starts).
-    bool StartGame()
-    {
-        if (!game)
-            game = std::make_unique<GameProcess>();
-        WriteConfig(game->Folder());
-        const bool started = game->Start(x.Display(), {std::string("LC_ALL=") + GetParam().locale,
-                                                       "XDG_CONFIG_HOME=" + config.Path()});
-        // A fresh look at the display for each start: the window of the last run is gone.
-        window = std::make_unique<gvtest::WindowShot>();
-        pictures = started && window->Open(x.Display()) && window->FindWindow(60000);
-        return started && game->WaitForLog("[CMenuFactory] menu 0\n", kStartMs);
-    }
-
-    int Count(const std::string& text) const { return game->CountInLog(text); }
-    bool WaitCount(const std::string& text, int n, int timeoutMs) { return game->WaitForLog(text, timeoutMs, n); }
-    // Presses until the log shows the text once more (a press may fall between two screens).
-    bool PressUntil(const std::function<void()>& press, const std::string& text, int attempts = 10)
-    {
-        const int before = Count(text);
-        for (int i = 0; i < attempts; ++i) {
-            press();
-            if (WaitCount(text, before + 1, 3000))
-                return true;
-        }
-        return false;
-    }
+    bool StartGame() { return OnlineWalk::StartGame(GetParam().locale, *chat); }
     static std::string Page(int page) { return "[CVLiveStateLogin] page " + std::to_string(page) + "\n"; }
-
-    void Key(const char* key)
-    {
-        GameProcess::RunWithDisplay(x.Display(), std::string("xdotool search --sync --name '^Goalvex 2010$' windowfocus "
-                                                             "keydown ") +
-                                                     key + " sleep 0.15 keyup " + key + " >/dev/null 2>&1");
-        SleepMs(400);
-    }
-    void Type(const char* text)
-    {
-        GameProcess::RunWithDisplay(x.Display(), std::string("xdotool search --sync --name '^Goalvex 2010$' windowfocus "
-                                                             "type --delay 120 '") +
-                                                     text + "' >/dev/null 2>&1");
-        SleepMs(400);
-    }
-    void ClickAt(int px, int py)
-    {
-        GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' mousemove --window %1 "
-                                                 "--sync " +
-                                                     std::to_string(px) + " " + std::to_string(py) +
-                                                     " click 1 >/dev/null 2>&1");
-        SleepMs(400);
-    }
-    void ClickArea(int screen, const char* name)
-    {
-        const MenuLayoutEntry* e = layout.Find(screen, 0, name);
-        ASSERT_NE(e, nullptr) << screen << " " << name;
-        ClickAt(e->x + e->w / 2, e->y + e->h / 2);
-    }
-    // A text field of the online pages: the editor opens over the page, takes the typed text and
-    // goes back with Return.
-    void Field(int px, int py, const char* text)
-    {
-        ASSERT_TRUE(PressUntil([&] { ClickAt(px, py); }, "[CVLiveStateEdit] open\n", 3)) << game->Log();
-        // The field may hold a remembered name.
-        GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' windowfocus key "
-                                                 "--delay 60 --repeat 16 BackSpace >/dev/null 2>&1");
-        Type(text);
-        ASSERT_TRUE(PressUntil([&] { Key("Return"); }, "[CVLiveStateEdit] closed\n", 3)) << game->Log();
-        SleepMs(300);
-    }
-    void Shot(const std::string& name)
-    {
-        if (!pictures)
-            return;
-        gvtest::Picture p;
-        if (window->CaptureSettled(p, 3000))
-            gvtest::SavePng(p, (shots / (name + ".png")).string());
-    }
 
     // From the title, through the multiplayer chooser, to the online service's login page.
     void OpenService()
@@ -190,15 +78,8 @@ protected:
             ClickArea(50, "online");
     }
 
-    XvfbServer x;
     std::unique_ptr<gvtest::TestService> service;
     std::unique_ptr<chattest::ProsodyServer> chat;
-    std::unique_ptr<GameProcess> game;
-    gvtest::TempDir config;
-    std::unique_ptr<gvtest::WindowShot> window;
-    bool pictures = false;
-    CMenuLayout layout;
-    fs::path shots;
 };
 
 TEST_P(OnlineEndToEnd, RegisterLogOutAndComeBackLoggedInByItself)

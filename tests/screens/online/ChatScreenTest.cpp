@@ -211,6 +211,17 @@ TEST_F(ChatScreenTest, SendingPutsTheOwnColourInFrontAndTheEntryLeavesRoomForIt)
     // Sent on return (to no server here) and cleared.
     EXPECT_EQ(chat->GetTypedText()[0], '\0');
 
+    // Typing on the desktop keyboard opens the editor with the text, once for the whole frame.
+    chat->HandleText("h");
+    chat->HandleText("i");
+    editor = dynamic_cast<CVLiveStateEdit*>(host->GetCurState());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_STREQ(editor->GetText(), "hi");
+    EXPECT_EQ(host->GetDepth(), 3);
+    editor->OnMenuItemClicked(CVLiveScreen::ITEM_BACK);
+    host->Update();
+    EXPECT_EQ(host->GetCurState(), chat);
+
     char body[CVXPlayerChatRoom::kBodySize];
     CVXPlayerChatRoom::BuildMessageBody(body, sizeof body, 7, std::string(252, 'w').c_str());
     int colour = -1;

@@ -207,7 +207,7 @@ TEST(OnlineContent, TheFramesAndFontsDrawAPage)
         CGraphicsGL g;
         ASprite bg("BG1", 1, false), menu("menu", 1, false), box("textbox", 1, false), flag("flag", 1, false);
         ASSERT_GE(menu.GetFrameCount(), 266);
-        ASSERT_EQ(bg.GetFrameCount(), 1);
+        ASSERT_GE(bg.GetFrameCount(), 3) << "the page and the chat's two";
         CCVLiveFont font3, font7, font2, font9;
         ASSERT_TRUE(font3.Load("font4"));
         ASSERT_TRUE(font7.Load("font8"));
