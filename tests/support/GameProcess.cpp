@@ -313,7 +313,14 @@ int GameProcess::Wait(int timeoutMs)
 
 int GameProcess::RunWithDisplay(const std::string& display, const std::string& command)
 {
-    std::string line = "DISPLAY=" + display + " " + command;
+    // xdotool's --sync waits for ever for a window that never comes (a game that has ended): the
+    // command is bounded, so such a test fails with the game's log instead of hanging until the
+    // test runner kills it with nothing to show.
+    std::string quoted = "'";
+    for (char c : command)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    quoted += "'";
+    std::string line = "DISPLAY=" + display + " timeout -k 5 " + std::to_string(kCommandLimitS) + " sh -c " + quoted;
     int status = std::system(line.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

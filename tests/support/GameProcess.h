@@ -72,7 +72,9 @@ public:
     int Wait(int timeoutMs);
     bool Running();
 
-    // Runs a command line with DISPLAY set; its exit code.
+    // Runs a command line with DISPLAY set; its exit code, 124 when it ran past kCommandLimitS
+    // seconds and was stopped.
+    static constexpr int kCommandLimitS = 120;
     static int RunWithDisplay(const std::string& display, const std::string& command);
     // A key (an xdotool key name) pressed and let go in the game's window, and a click of the
     // left button at (x, y) of the window; xdotool's exit code.
