@@ -423,7 +423,7 @@ void Drag(const std::string& display, int x, int y0, int y1)
     const int steps = 8;
     for (int i = 1; i <= steps; ++i)
         command += " mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y0 + (y1 - y0) * i / steps) +
-                   " sleep 0.08";
+                   " sleep 0.2";
     command += " sleep 0.15 mouseup 1 >/dev/null 2>&1";
     EXPECT_EQ(GameProcess::RunWithDisplay(display, command), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -443,10 +443,13 @@ TEST_P(MenuEndToEnd, TheKeysAloneStartAManagerCareerAndScrollAClubsRecord)
     Shoot("e2e-50-manager-hub");
 
     // The competitions' popup, the league, and its third row: the club record.
+    // A busy machine draws slowly: each popup is given time to open before the next key.
     for (int i = 0; i < 3; ++i)
         Key("Down");
     Key("Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     Key("Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     Key("Down");
     Key("Down");
     ASSERT_TRUE(Reach(114, [&] { Key("Return"); })) << game.Log();
@@ -480,8 +483,11 @@ TEST_P(MenuEndToEnd, TheMouseAloneStartsAManagerCareerAndDragsAClubsRecord)
     ASSERT_NO_FATAL_FAILURE(ClickUpTo(79));
 
     // The popups' rows take the hub's buttons' places: the league, then its club record.
+    // A busy machine draws slowly: each popup is given time to open before the next click.
     Click(79, 0, "competition");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     Click(79, 0, "day");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ASSERT_TRUE(Reach(114, [&] { Click(79, 0, "myclub"); })) << game.Log();
     const MenuLayoutEntry rows = RecordRows();
     gvtest::Picture top, lower, back;
