@@ -96,6 +96,38 @@ protected:
         return false;
     }
 
+    // The game started in the walk's language, on its title.
+    void StartOnTitle()
+    {
+        ASSERT_TRUE(game.Start(xvfb.Display(), {std::string("LC_ALL=") + GetParam().locale}));
+        ASSERT_TRUE(shot.FindWindow(30000));
+        ASSERT_TRUE(game.WaitForLog("[CMenuFactory] menu 0\n", 60000)) << game.Log();
+        ASSERT_TRUE(game.WaitForLog("[CGame] game state 1\n", 60000)) << game.Log();
+    }
+
+    // Return on each set-up screen of a new competition up to its hub; the settings' rows take
+    // left and right, so there the keys go down past them to the buttons and right to next.
+    void ReturnUpTo(int hub)
+    {
+        for (int i = 0; i < 12 && Entered(hub) == 0; ++i) {
+            if (Current() == 123)
+                for (const char* key : {"Down", "Down", "Down", "Down", "Down", "Right"})
+                    Key(key);
+            Reach(hub, [&] { Key("Return"); }, 3000);
+        }
+        ASSERT_GT(Entered(hub), 0) << game.Log();
+    }
+
+    // The same by the mouse: a new season or career, yes to replacing a saved one, then next.
+    void ClickUpTo(int hub)
+    {
+        for (int i = 0; i < 12 && Entered(hub) == 0; ++i) {
+            const int screen = Current();
+            Reach(hub, [&] { Click(screen, 0, screen == 13 ? "new" : screen == 14 ? "yes" : "next"); }, 3000);
+        }
+        ASSERT_GT(Entered(hub), 0) << game.Log();
+    }
+
     void Key(const char* key)
     {
         EXPECT_EQ(GameProcess::KeyInWindow(xvfb.Display(), key), 0) << key;
@@ -289,10 +321,7 @@ MenuLayoutEntry PlaceColumn()
 
 TEST_P(MenuEndToEnd, TheKeysAloneOpenALeagueScrollItsTableAndTurnTheRankings)
 {
-    ASSERT_TRUE(game.Start(xvfb.Display(), {std::string("LC_ALL=") + GetParam().locale}));
-    ASSERT_TRUE(shot.FindWindow(30000));
-    ASSERT_TRUE(game.WaitForLog("[CMenuFactory] menu 0\n", 60000)) << game.Log();
-    ASSERT_TRUE(game.WaitForLog("[CGame] game state 1\n", 60000)) << game.Log();
+    ASSERT_NO_FATAL_FAILURE(StartOnTitle());
 
     // The title's second item, the game modes; two to the right, the leagues; the middle league,
     // a new season, and Return on each set-up screen up to the league's hub.
@@ -301,14 +330,7 @@ TEST_P(MenuEndToEnd, TheKeysAloneOpenALeagueScrollItsTableAndTurnTheRankings)
     Key("Right");
     Key("Right");
     ASSERT_TRUE(Reach(12, [&] { Key("Return"); })) << game.Log();
-    for (int i = 0; i < 12 && Entered(19) == 0; ++i) {
-        // The settings' rows take left and right: down past them to the buttons, right to next.
-        if (Current() == 123)
-            for (const char* key : {"Down", "Down", "Down", "Down", "Down", "Right"})
-                Key(key);
-        Reach(19, [&] { Key("Return"); }, 3000);
-    }
-    ASSERT_GT(Entered(19), 0) << game.Log();
+    ASSERT_NO_FATAL_FAILURE(ReturnUpTo(19));
     Shoot("e2e-30-league-hub");
 
     // The table: down shows later rows, up the earlier ones again, as the places of its four
@@ -350,19 +372,12 @@ TEST_P(MenuEndToEnd, TheKeysAloneOpenALeagueScrollItsTableAndTurnTheRankings)
 
 TEST_P(MenuEndToEnd, TheMouseAloneOpensALeagueAndPagesItsTableAndRankings)
 {
-    ASSERT_TRUE(game.Start(xvfb.Display(), {std::string("LC_ALL=") + GetParam().locale}));
-    ASSERT_TRUE(shot.FindWindow(30000));
-    ASSERT_TRUE(game.WaitForLog("[CMenuFactory] menu 0\n", 60000)) << game.Log();
-    ASSERT_TRUE(game.WaitForLog("[CGame] game state 1\n", 60000)) << game.Log();
+    ASSERT_NO_FATAL_FAILURE(StartOnTitle());
 
     ASSERT_TRUE(Reach(11, [&] { Click(0, 0, "modes"); })) << game.Log();
     ASSERT_TRUE(Reach(12, [&] { Click(11, 0, "leagues"); })) << game.Log();
     // A new season, then the next button of each set-up screen up to the hub.
-    for (int i = 0; i < 12 && Entered(19) == 0; ++i) {
-        const int screen = Current();
-        Reach(19, [&] { Click(screen, 0, screen == 13 ? "new" : "next"); }, 3000);
-    }
-    ASSERT_GT(Entered(19), 0) << game.Log();
+    ASSERT_NO_FATAL_FAILURE(ClickUpTo(19));
 
     ASSERT_TRUE(Reach(82, [&] { Click(19, 0, "table"); })) << game.Log();
     const MenuLayoutEntry places = PlaceColumn();
@@ -408,7 +423,7 @@ void Drag(const std::string& display, int x, int y0, int y1)
     const int steps = 8;
     for (int i = 1; i <= steps; ++i)
         command += " mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y0 + (y1 - y0) * i / steps) +
-                   " sleep 0.08";
+                   " sleep 0.2";
     command += " sleep 0.15 mouseup 1 >/dev/null 2>&1";
     EXPECT_EQ(GameProcess::RunWithDisplay(display, command), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -416,10 +431,7 @@ void Drag(const std::string& display, int x, int y0, int y1)
 
 TEST_P(MenuEndToEnd, TheKeysAloneStartAManagerCareerAndScrollAClubsRecord)
 {
-    ASSERT_TRUE(game.Start(xvfb.Display(), {std::string("LC_ALL=") + GetParam().locale}));
-    ASSERT_TRUE(shot.FindWindow(30000));
-    ASSERT_TRUE(game.WaitForLog("[CMenuFactory] menu 0\n", 60000)) << game.Log();
-    ASSERT_TRUE(game.WaitForLog("[CGame] game state 1\n", 60000)) << game.Log();
+    ASSERT_NO_FATAL_FAILURE(StartOnTitle());
 
     // The game modes, the manager's tile (the focused one), a new career, and Return on each
     // set-up screen (the settings' rows take left and right: down past them to next) up to the
@@ -427,20 +439,17 @@ TEST_P(MenuEndToEnd, TheKeysAloneStartAManagerCareerAndScrollAClubsRecord)
     Key("Down");
     ASSERT_TRUE(Reach(11, [&] { Key("Return"); })) << game.Log();
     ASSERT_TRUE(Reach(13, [&] { Key("Return"); })) << game.Log();
-    for (int i = 0; i < 12 && Entered(79) == 0; ++i) {
-        if (Current() == 123)
-            for (const char* key : {"Down", "Down", "Down", "Down", "Down", "Right"})
-                Key(key);
-        Reach(79, [&] { Key("Return"); }, 3000);
-    }
-    ASSERT_GT(Entered(79), 0) << game.Log();
+    ASSERT_NO_FATAL_FAILURE(ReturnUpTo(79));
     Shoot("e2e-50-manager-hub");
 
     // The competitions' popup, the league, and its third row: the club record.
+    // A busy machine draws slowly: each popup is given time to open before the next key.
     for (int i = 0; i < 3; ++i)
         Key("Down");
     Key("Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     Key("Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     Key("Down");
     Key("Down");
     ASSERT_TRUE(Reach(114, [&] { Key("Return"); })) << game.Log();
@@ -467,22 +476,18 @@ TEST_P(MenuEndToEnd, TheKeysAloneStartAManagerCareerAndScrollAClubsRecord)
 
 TEST_P(MenuEndToEnd, TheMouseAloneStartsAManagerCareerAndDragsAClubsRecord)
 {
-    ASSERT_TRUE(game.Start(xvfb.Display(), {std::string("LC_ALL=") + GetParam().locale}));
-    ASSERT_TRUE(shot.FindWindow(30000));
-    ASSERT_TRUE(game.WaitForLog("[CMenuFactory] menu 0\n", 60000)) << game.Log();
-    ASSERT_TRUE(game.WaitForLog("[CGame] game state 1\n", 60000)) << game.Log();
+    ASSERT_NO_FATAL_FAILURE(StartOnTitle());
 
     ASSERT_TRUE(Reach(11, [&] { Click(0, 0, "modes"); })) << game.Log();
     ASSERT_TRUE(Reach(13, [&] { Click(11, 0, "manager"); })) << game.Log();
-    for (int i = 0; i < 12 && Entered(79) == 0; ++i) {
-        const int screen = Current();
-        Reach(79, [&] { Click(screen, 0, screen == 13 ? "new" : screen == 14 ? "yes" : "next"); }, 3000);
-    }
-    ASSERT_GT(Entered(79), 0) << game.Log();
+    ASSERT_NO_FATAL_FAILURE(ClickUpTo(79));
 
     // The popups' rows take the hub's buttons' places: the league, then its club record.
+    // A busy machine draws slowly: each popup is given time to open before the next click.
     Click(79, 0, "competition");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     Click(79, 0, "day");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ASSERT_TRUE(Reach(114, [&] { Click(79, 0, "myclub"); })) << game.Log();
     const MenuLayoutEntry rows = RecordRows();
     gvtest::Picture top, lower, back;

@@ -269,14 +269,24 @@ TEST_F(TwoGames, FindEachOtherPlayAMatchPauseAgreeARematchAndNoticeALostHost)
         << Logs();
     ASSERT_TRUE(child.WaitMenu(45)) << Logs();
 
-    // Sides: the host takes home, the guest away; both confirm.
+    // Sides: the host takes home and confirms by keys alone (its name to the left, down to the
+    // buttons, across to next, Return); the guest takes away and confirms by the mouse alone.
     ASSERT_TRUE(host.game.WaitForLog("[MP] state 2\n", kScreenMs)) << Logs();
     ASSERT_TRUE(child.game.WaitForLog("[MP] state 2\n", kScreenMs)) << Logs();
-    host.Key("Left");
-    child.Key("Right");
+    SleepMs(1000);
+    for (const char* key : {"Left", "Down", "Down", "Right"})
+        host.Key(key);
+    host.Shot("e2e_side_selection_keys.png");
+    Click(child, 45, 0, "row1away");
     SleepMs(1000);
     child.Shot("e2e_side_selection.png");
-    Click(host, 45, 0, "next");
+    host.Key("Return");
+    SleepMs(1000);
+    host.Shot("e2e_side_confirmed_keys.png");
+    // Return again while waiting for the guest: the popup's cancel is not yet framed, the room stays.
+    host.Key("Return");
+    SleepMs(1000);
+    EXPECT_EQ(host.Count("[CMenuFactory] menu 44\n"), 1) << "the host left the room\n" << Logs();
     Click(child, 45, 0, "next");
     ASSERT_TRUE(host.game.WaitForLog("[MP] state 3\n", kScreenMs)) << Logs();
     ASSERT_TRUE(child.game.WaitForLog("[MP] state 3\n", kScreenMs)) << Logs();

@@ -108,6 +108,7 @@ public:
     void OnItemPressed() override {}
     void OnItemMoveLeft() override {}
     void OnItemMoveRight() override {}
+    void UpdateKeypad() override;
     void UpdateTouchpad() override;
     void GoBack() override;
     void GoNext() override;

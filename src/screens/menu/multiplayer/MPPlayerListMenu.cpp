@@ -5,6 +5,7 @@
 #include "link/wireless/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "engine/Graphics.h"
+#include "engine/Keypad.h"
 #include "engine/StringInGame.h"
 #include "engine/Touchpad.h"
 #include "match/AIManager.h"
@@ -197,6 +198,18 @@ void CMPPlayerListMenu::UpdateTouchpad()
     }
 }
 
+void CMPPlayerListMenu::UpdateKeypad()
+{
+    // Waiting confirmed, the popup's one button cancels and leaves the room. Return acts on it
+    // only once an arrow has put the frame there, so a second press of the key that confirmed
+    // does not undo the agreement; Escape cancels at once.
+    CKeypad* keypad = m_pGame ? m_pGame->GetKeypad(0) : nullptr;
+    if (keypad && m_nTouchVariant == 1 && m_nFocusVariant == 1 && GetFocusArea() < 0 &&
+        keypad->IsKeyPressed(KEY_CONFIRM))
+        return;
+    CMenu::UpdateKeypad();
+}
+
 bool CMPPlayerListMenu::OnKeyHorizontal(int dx)
 {
     // Left and right move one's name only with the focus on a row; on the command buttons they
@@ -251,6 +264,7 @@ void CMPPlayerListMenu::GoNext()
     if (SideState() && OwnSideConfirmed()) {
         m_nTouchVariant = 1;
         ResetFocus();
+        SetFocusArea(-1);
     }
 }
 
@@ -301,6 +315,9 @@ void CMPPlayerListMenu::DrawBG(CGraphics* g)
     if (variant != m_nTouchVariant) {
         m_nTouchVariant = variant;
         ResetFocus();
+        // The popup opens without the frame on its cancel (see UpdateKeypad).
+        if (variant == 1)
+            SetFocusArea(-1);
     }
     // The popup's cancel button is the way back (the back button's own place stays empty).
     if (variant == 1) {

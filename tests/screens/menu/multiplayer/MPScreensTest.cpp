@@ -343,6 +343,38 @@ TEST_F(MPScreens, TheKeysMoveTheNameOnTheRowAndTheFocusOnTheButtons)
     Frames(2);
     ASSERT_NE(Side(), nullptr);
     EXPECT_TRUE(Side()->IsOwnConfirmed()) << "OK pressed by keys alone";
+    ASSERT_EQ(screen->GetTouchVariant(), 1);
+
+    // The key that confirmed, pressed again, does not undo it through the waiting popup's cancel:
+    // an arrow first puts the frame on cancel, then Return cancels and leaves the room.
+    EXPECT_LT(screen->GetFocusArea(), 0) << "no frame on cancel yet";
+    world->Key(GvKey::Return);
+    Frames(2);
+    EXPECT_EQ(world->CurrentId(), MENU_MP_PLAYER_LIST) << "a second Return left the room";
+    ASSERT_NE(Side(), nullptr);
+    EXPECT_TRUE(Side()->IsOwnConfirmed());
+    world->Key(GvKey::Down);
+    EXPECT_EQ(screen->GetFocusArea(), screen->FindArea("cancel"));
+    world->Key(GvKey::Return);
+    Frames(2);
+    EXPECT_EQ(world->CurrentId(), MENU_MP_GROUP_LIST) << "cancel reached by the keys leaves";
+}
+
+TEST_F(MPScreens, EscapeLeavesTheWaitingPopupAtOnce)
+{
+    Open();
+    Host()->EnterMPState(2);
+    world->Enter(MENU_MP_PLAYER_LIST);
+    auto* screen = world->Screen<CMPPlayerListMenu>(MENU_MP_PLAYER_LIST);
+    Frames(1);
+    world->Key(GvKey::Left);
+    Frames(1);
+    screen->GoNext();
+    Frames(2);
+    ASSERT_EQ(screen->GetTouchVariant(), 1);
+    world->Key(GvKey::Escape);
+    Frames(2);
+    EXPECT_EQ(world->CurrentId(), MENU_MP_GROUP_LIST);
 }
 
 TEST_F(MPScreens, BothReadyTheHostMovesOnAndTheScreenFollowsToTheTeams)
