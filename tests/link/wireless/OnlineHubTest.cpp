@@ -58,7 +58,7 @@ public:
 
 std::string ProfileRecord(const char* name)
 {
-    std::string r = "42^" + std::string(name) + "^GB^AB^avatar1^Safe hands";
+    std::string r = "42^" + std::string(name) + "^GB^GB^avatar1^Safe hands";
     for (int v : {240, 12, 20, 5, 7, 32, 30})
         r += "^" + std::to_string(v);
     for (int k = 0; k < 28; ++k)
@@ -178,7 +178,6 @@ protected:
     {
         world->Enter(MENU_MP);
         if (byKeys) {
-            world->Key(GvKey::Down);
             world->Key(GvKey::Down);
             world->Key(GvKey::Return);
         } else {

@@ -123,10 +123,10 @@ void CMPMenu::DrawItems(CGraphics* g)
             g->FillRect(e->x + 1, e->y + 6, 3, e->h - 12);
             g->SetARGBColor(0xFFFFFFFF);
         }
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_LABEL), StringInGame::GetText(texts[i]), e->x + 16, e->y + e->h / 3,
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_LABEL), StringInGame::GetText(texts[i]), e->x + 16, e->y + e->h / 4,
                  e->w - 32, false, kText);
-        FitLabel(g, Font(FONT_BODY), Font(FONT_BODY), StringInGame::GetText(hints[i]), e->x + 16, e->y + (2 * e->h) / 3 + 2,
-                 e->w - 32, false, kText);
+        Page(g, Font(FONT_BODY), StringInGame::GetText(hints[i]), e->x + 16, e->y + e->h / 2 - 4, e->w - 32,
+             CGraphics::LEFT, 2, kTextSecondary);
     }
 }
 

@@ -310,6 +310,7 @@ void CMPNewCreateMatchMenu::Update()
         m_bCreating = false;
     }
     m_nTouchVariant = (m_bCreating || !Idle()) ? 1 : 0;
+    m_bNextShown = !m_bCreating && Idle();
 }
 
 int CMPNewCreateMatchMenu::GetBoxText() const
@@ -397,9 +398,14 @@ void CMPNewCreateMatchMenu::DrawItems(CGraphics* g)
         Row(g, e->x, e->y, e->w, e->h, lit);
         Text(g, Font(FONT_BODY), kOptionName[i], e->x + 12, e->y + e->h / 2, CGraphics::LEFT | CGraphics::VCENTER,
              kTextSecondary);
+        // The value between the row's two arrows.
         const int value = i == OPTION_TIME ? kTimeText[m_nOption[i]] : kTeamText[m_nOption[i]];
-        const int cx = e->x + e->w - 120;
-        Text(g, Font(FONT_BUTTON), value, cx, e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER, kText);
+        const MenuLayoutEntry* prev = GetLayout(i == OPTION_TIME ? "timeprev" : "teamsprev");
+        const MenuLayoutEntry* next = GetLayout(i == OPTION_TIME ? "timenext" : "teamsnext");
+        const int left = prev ? prev->x + prev->w : e->x + e->w / 2;
+        const int right = next ? next->x : e->x + e->w;
+        Label(g, Font(FONT_BUTTON), StringInGame::GetText(value), (left + right) / 2, e->y + e->h / 2, right - left - 8,
+              kText);
     }
     DrawStepButton(g, "timeprev", true);
     DrawStepButton(g, "timenext", false);

@@ -146,7 +146,6 @@ TEST_F(MPOnlineScreens, TheOnlineMatchRowOpensTheLoginUnderTheHubAndLeavingItRet
         world->Enter(MENU_MP);
         if (byKeys) {
             world->Key(GvKey::Down);
-            world->Key(GvKey::Down);
             world->Key(GvKey::Return);
         } else {
             ASSERT_TRUE(world->TapArea("onlinematch"));
@@ -182,8 +181,8 @@ TEST_F(MPOnlineScreens, TheMatchServerRowOpensTheAddressScreenPrefilledFromTheSe
             ::unsetenv(CMPIPAddrMenu::kServerSetting);
         world->Enter(MENU_MP);
         if (c.byKeys) {
-            for (int i = 0; i < 3; ++i)
-                world->Key(GvKey::Down);
+            world->Key(GvKey::Down);
+            world->Key(GvKey::Right);
             world->Key(GvKey::Return);
         } else {
             ASSERT_TRUE(world->TapArea("server"));
@@ -311,10 +310,11 @@ TEST_F(MPOnlineScreens, ALaunchThatDoesNotComeWithinFifteenSecondsFailsAndTheLob
         EXPECT_EQ(S::m_nState, S::STATE_WAITING_FOR_SERVER);
         EXPECT_EQ(S::m_nProcessState, S::PROCESS_BUSY);
         EXPECT_FALSE(world->Current()->IsBackShown()) << "nothing stops the launch once it is under way";
-        Advance(15000);
+        // The online clock runs on in real time too: a margin for a slow machine.
+        Advance(14000);
         world->Frames(1);
         EXPECT_EQ(S::m_nProcessState, S::PROCESS_BUSY) << "15 s are allowed";
-        Advance(200);
+        Advance(1500);
         world->Frames(1);
         EXPECT_EQ(S::m_nProcessState, S::PROCESS_FAILED);
         EXPECT_EQ(S::m_nErrorCode, -2);

@@ -189,7 +189,7 @@ TEST_F(MPScreens, TheOnlineServiceIsEnteredFromTheEntryAndLeavesBackToIt)
         SCOPED_TRACE(byKeys ? "keys" : "mouse");
         world->Enter(MENU_MP);
         if (byKeys) {
-            world->Key(GvKey::Down);
+            world->Key(GvKey::Right);
             world->Key(GvKey::Return);
         } else {
             ASSERT_TRUE(world->TapArea("online"));
