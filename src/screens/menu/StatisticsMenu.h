@@ -84,6 +84,9 @@ private:
     void drawPlayerScore(class CGraphics* g);
     void DrawTeamStatistics(class CGraphics* g);
     bool MatchOver() const;
+    // The rating line of a ranked online match that is over.
+    bool ShowsOnlineRating() const;
+    void DrawOnlineRating(CGraphics* g);
     CTeam* Team(int side) const;
 
     int m_nStatPage;
