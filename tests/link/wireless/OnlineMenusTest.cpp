@@ -20,6 +20,7 @@
 #include "competition/MatchHistoryRecord.h"
 #include "competition/MatchHistorySave.h"
 #include "engine/StringInGame.h"
+#include "engine/TouchTable.h"
 #include "platform/AppPath.h"
 #include "platform/PlatformEvent.h"
 #include "screens/menu/MenuIds.h"
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -91,10 +93,11 @@ std::string RankingPage(int first, int n)
 }
 
 // A room's parameter values as the create menu sends them: match time, two zeros, team kind,
-// a zero, no text, and the match kind 1.
-std::map<int, std::string> RoomParams(int time, int kind)
+// a zero, no text, and the match kind (1 friend, 2 ranked).
+std::map<int, std::string> RoomParams(int time, int kind, int matchKind = 1)
 {
-    return {{0, std::to_string(time)}, {1, "0"}, {2, "0"}, {3, std::to_string(kind)}, {4, "0"}, {6, "1"}};
+    return {{0, std::to_string(time)}, {1, "0"}, {2, "0"}, {3, std::to_string(kind)}, {4, "0"},
+            {6, std::to_string(matchKind)}};
 }
 
 class OnlineMenus : public ::testing::Test {
@@ -213,14 +216,18 @@ protected:
         S::m_nState = 0;
     }
     // Connected and logged in to the lobby, as the hub does before match making.
+    // (A reply of the service still on its way may end a wait on the status words early: the
+    // lobby's own state is awaited too.)
     void EnterLobby()
     {
+        ASSERT_TRUE(Settled());
         G()->GetOnlinePlayerProfile()->SendGetLobbyServer();
-        ASSERT_TRUE(Settled());
+        ASSERT_TRUE(Until([] { return S::m_szLobbyServiceIP[0] != 0 && S::m_nProcessState != S::PROCESS_BUSY; }));
         S::ConnectLobby();
-        ASSERT_TRUE(Settled());
+        ASSERT_TRUE(Until([] { return S::IsLobbyConnected() && S::m_nProcessState != S::PROCESS_BUSY; }));
         S::LoginLobby(0);
-        ASSERT_TRUE(Settled()) << S::m_nErrorCode;
+        ASSERT_TRUE(Until([] { return S::m_pLobby && S::m_pLobby->mpIsLoggedIn(); })) << S::m_nErrorCode;
+        ASSERT_TRUE(Settled());
         ASSERT_EQ(S::m_nProcessState, 0);
         S::m_nState = 0;
     }
@@ -238,6 +245,36 @@ protected:
     {
         const auto all = Requests(function);
         return all.empty() ? gvtest::TestService::Request() : all.back();
+    }
+    // Arrow keys until the keyboard's focus rests on the named area of the current screen.
+    bool KeyTo(const char* name)
+    {
+        for (int i = 0; i < 12; ++i) {
+            CMenu* m = world->Current();
+            const int target = m->FindArea(name);
+            if (target < 0)
+                return false;
+            if (m->GetFocusArea() == target)
+                return true;
+            int tx = 0, ty = 0, fx = 0, fy = 0;
+            world->AreaCentre(name, tx, ty);
+            const _TouchList* list = m->GetCurrentTouchList();
+            const int f = m->GetFocusArea();
+            if (list && f >= 0 && f < list->count) {
+                const _TouchArea& a = list->areas[f];
+                fx = a.x + a.w / 2;
+                fy = a.y + a.h / 2;
+            }
+            const int dx = tx - fx, dy = ty - fy;
+            const int vertical = dy > 0 ? GvKey::Down : GvKey::Up;
+            const int horizontal = dx > 0 ? GvKey::Right : GvKey::Left;
+            const bool byRows = std::abs(dy) >= std::abs(dx);
+            world->Key(byRows ? vertical : horizontal, 2);
+            // Nothing that way: the other direction.
+            if (m->GetFocusArea() == f && (byRows ? dx : dy) != 0)
+                world->Key(byRows ? horizontal : vertical, 2);
+        }
+        return false;
     }
     // A tap once the service is free (the player's next tap comes frames after a reply).
     bool Tap(const char* area)
@@ -618,6 +655,118 @@ TEST(RoomListTexts, EveryRoomSettingHasItsTextAndUnknownValuesNone)
         EXPECT_EQ(c.text(255), -1) << "the value before the room's information came";
         EXPECT_EQ(c.text(-1), -1);
     }
+}
+
+// ---- the keyboard alone -------------------------------------------------------------------------
+
+TEST_F(OnlineMenus, EveryScreenAnswersToTheKeysAlone)
+{
+    Start();
+    LogIn();
+    // Ranking: the focus starts on the next page; Return turns it, up and Return turn back.
+    service->SetReply(560, RankingPage(0, 8));
+    P()->SendGetRankingProfiles(0, 8, CMPRankListMenu::PERIOD_YEAR);
+    world->Enter(MENU_MP_RANK_LIST, CMPRankListMenu::PERIOD_YEAR);
+    ASSERT_TRUE(Settled());
+    auto* ranking = world->Screen<CMPRankListMenu>(MENU_MP_RANK_LIST);
+    ASSERT_TRUE(KeyTo("pagenext"));
+    world->Key(GvKey::Return);
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(ranking->GetOffset(), 7);
+    ASSERT_TRUE(Until([&] { return !P()->IsBusy(); }));
+    ASSERT_TRUE(KeyTo("pageprev"));
+    world->Key(GvKey::Return);
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(ranking->GetOffset(), 0);
+    world->Key(GvKey::Escape);
+    EXPECT_EQ(world->CurrentId(), MENU_MP_ONLINE_MAIN);
+
+    // Profile: Return opens the keyboard on the signature, the keys type, Return closes it; the
+    // focus goes to next and Return stores.
+    world->Enter(MENU_MP_PLAYER_PROFILE);
+    ASSERT_TRUE(Settled());
+    auto* profile = world->Screen<CMPPlayerProfileMenu>(MENU_MP_PLAYER_PROFILE);
+    ASSERT_TRUE(KeyTo("signature"));
+    world->Key(GvKey::Return);
+    ASSERT_TRUE(CCustomControl::s_bIsEditMode);
+    world->TypeText("!");
+    world->Key(GvKey::Return);
+    EXPECT_FALSE(CCustomControl::s_bIsEditMode);
+    EXPECT_STREQ(profile->GetBox()->GetValue(), "Up the Azules!");
+    service->SetReply(559, "g|59|r|s|");
+    ASSERT_TRUE(KeyTo("next"));
+    world->Key(GvKey::Return);
+    ASSERT_TRUE(Until([&] { return !Requests(59).empty(); }));
+    EXPECT_EQ(Last(59).Field("s"), "Up the Azules!");
+    ASSERT_TRUE(Settled());
+    world->Key(GvKey::Escape);
+    EXPECT_EQ(world->CurrentId(), MENU_MP_ONLINE_MAIN);
+
+    // History: older and newer by Return on their arrows.
+    for (int k = 0; k < 4; ++k) {
+        MatchHistoryRecord r;
+        r.time = 1270000000u + uint32_t(k);
+        uint8_t bytes[MatchHistoryRecord::kSize];
+        r.Write(bytes);
+        G()->GetMatchHistorySave()->SaveMatchHistory(bytes, sizeof bytes);
+    }
+    world->Enter(MENU_MP_MATCH_HISTORY);
+    auto* history = world->Screen<CMPMatchHistoryMenu>(MENU_MP_MATCH_HISTORY);
+    ASSERT_TRUE(KeyTo("older"));
+    world->Key(GvKey::Return);
+    world->Key(GvKey::Return);
+    EXPECT_EQ(history->GetIndex(), 2);
+    ASSERT_TRUE(KeyTo("newer"));
+    world->Key(GvKey::Return);
+    EXPECT_EQ(history->GetIndex(), 1);
+    world->Key(GvKey::Escape);
+    EXPECT_EQ(world->CurrentId(), MENU_MP_ONLINE_MAIN);
+
+    // Search: left and right on a row change its value, Return on next searches; the rooms
+    // come, a room is chosen by the keys and its join refused with the notice, which Escape
+    // clears.
+    EnterLobby();
+    char game[32];
+    for (int t = 0; t < 2; ++t) {
+        S::MakeGameString(t, 0, 0, 0, 1, game, sizeof game);
+        lobby->AddRoom("keys" + std::to_string(t), game, 1 + t, RoomParams(t, 0, 2));
+    }
+    S::m_nMatchState = 2;
+    world->Enter(MENU_MP_SEARCH_CONDITION);
+    auto* search = world->Screen<CMPSearchConditionMenu>(MENU_MP_SEARCH_CONDITION);
+    ASSERT_TRUE(KeyTo("team"));
+    world->Key(GvKey::Right);
+    EXPECT_EQ(search->GetOption(CMPSearchConditionMenu::OPTION_TEAM), 1);
+    world->Key(GvKey::Left);
+    world->Key(GvKey::Left);
+    EXPECT_EQ(search->GetOption(CMPSearchConditionMenu::OPTION_TEAM), 2) << "the values wrap";
+    world->Key(GvKey::Right);
+    world->Key(GvKey::Right);
+    EXPECT_EQ(search->GetOption(CMPSearchConditionMenu::OPTION_TEAM), 1) << "national teams";
+    // Down off the rows first: left and right on a row change its value.
+    world->Key(GvKey::Down, 2);
+    ASSERT_TRUE(KeyTo("next"));
+    ASSERT_EQ(search->GetOption(CMPSearchConditionMenu::OPTION_TEAM), 1);
+    world->Key(GvKey::Return);
+    ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_MP_ROOM_LIST; }))
+        << S::m_nState << " " << S::m_nProcessState << " " << S::m_nErrorCode << " next " << search->IsNextShown()
+        << " lobby " << (S::m_pLobby != nullptr) << " connected " << S::IsLobbyConnected() << " in " << lobby->IsLoggedIn("ana");
+    ASSERT_TRUE(Until([] { return S::m_nState == 0 && S::m_nProcessState == 0; }));
+    ASSERT_EQ(CMPRoomListMenu::RoomCount(), 2);
+    auto* rooms = world->Screen<CMPRoomListMenu>(MENU_MP_ROOM_LIST);
+    ASSERT_TRUE(KeyTo("r1"));
+    world->Key(GvKey::Return);
+    ASSERT_TRUE(Until([] { return S::m_nState == 0 && S::m_nProcessState == 0; }));
+    EXPECT_EQ(rooms->GetCurrentItem(), 1);
+    ASSERT_TRUE(KeyTo("join"));
+    world->Key(GvKey::Return);
+    EXPECT_TRUE(rooms->IsRoomBusyNotice()) << "room 1 is full";
+    world->Key(GvKey::Escape);
+    EXPECT_FALSE(rooms->IsRoomBusyNotice());
+    world->Key(GvKey::Escape);
+    EXPECT_EQ(world->CurrentId(), MENU_MP_ONLINE_MAIN);
+    ASSERT_FALSE(hubLists.empty());
+    EXPECT_EQ(hubLists.back(), MPOnline::HUB_RANKED);
 }
 
 // ---- pictures -----------------------------------------------------------------------------------
