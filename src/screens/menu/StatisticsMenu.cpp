@@ -543,8 +543,8 @@ void CStatisticsMenu::DrawOnlineRating(CGraphics* g)
     char name[sizeof own->name + 1] = {};
     if (own)
         std::memcpy(name, own->name, strnlen(own->name, sizeof own->name));
-    m_pFactory->DrawScrollingName(g, name, kPanelX + 20, y - 10, 200, 20, FONT_SMALL, kText,
-                                  CGraphics::LEFT | CGraphics::VCENTER, false, 0);
+    // An online name (15 characters at most) fits the small font's half of the line.
+    Text(g, Font(FONT_SMALL), name, kPanelX + 20, y, CGraphics::LEFT | CGraphics::VCENTER, kText);
     char text[64];
     std::snprintf(text, sizeof text, "%s: %s%d", StringInGame::GetText(kTextOnlineRating), change > 0 ? "+" : "",
                   change);

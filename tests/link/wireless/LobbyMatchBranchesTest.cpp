@@ -16,12 +16,16 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/SettingMenu.h"
+#include "screens/menu/StatisticsMenu.h"
+#include "match/MatchStates.h"
 #include "screens/menu/multiplayer/MPTeamSelectionMenu.h"
 #include "shell/Game.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -193,6 +197,75 @@ TEST_F(LobbyMatchBranches, TheTeamScreenOfALobbyRoomKeepsItsPageKind)
         delete d;
     }
     g_iPrvReceiveIndex = 0;
+}
+
+TEST_F(LobbyMatchBranches, ARankedMatchShowsItsRatingLineAndTheHistoryKeepsTheUsersSideFirst)
+{
+    gvtest::MenuWorld world(0, gvtest::MenuWorld::WITH_PICTURES);
+    ASSERT_TRUE(world.Ready()) << world.Error();
+    CGame* game = world.Game();
+    game->InitializeCorvaneLive();
+    CProfileManager* profiles = CProfileManager::GetProfileManager();
+    ASSERT_NE(profiles, nullptr);
+    std::snprintf(profiles->GetProfile(-1)->name, sizeof profiles->GetProfile(-1)->name, "ana");
+    profiles->GetProfile(-1)->other2 = 7;
+    profiles->GetProfile(-1)->total.rating = 130;
+    std::snprintf(profiles->GetOtherProfile()->name, sizeof profiles->GetOtherProfile()->name, "rio");
+    profiles->GetOtherProfile()->other2 = 2;
+    CTeamManager* tm = game->GetAIManager()->GetTeamManager();
+    tm->m_Team[0].m_iTeamID = 70;
+    tm->m_Team[1].m_iTeamID = 80;
+    tm->m_Team[0].m_iGoals = 1;
+    tm->m_Team[1].m_iGoals = 3;
+    tm->m_ShareStatus.period = PERIOD_SECOND_HALF;
+    tm->m_iOnlineResult = 11;
+    // The user played the away side on the relay link.
+    game->ReleaseMultiPlayerManager();
+    Device d;
+    CGameNetwork::m_iNetworkMode = 3;
+    d.SetHost(false);
+    d.SetOwnAID(2);
+    d.SetPlayerInfo("ana", 1);
+    d.m_PlayerInfo[1].team = 1;
+    d.EnterMPState(MPM3_STATE_SELECTTEAM);
+    world.Enter(MENU_STATISTICS);
+    auto* screen = world.Screen<CStatisticsMenu>(MENU_STATISTICS);
+    screen->SetMultiPlayerManager(nullptr);
+    struct Case {
+        int matchKind;
+        bool shown;
+    } const cases[] = {{0, false}, {1, false}, {2, true}, {5, false}};
+    for (const Case& c : cases) {
+        S::m_nMatchState = c.matchKind;
+        EXPECT_EQ(screen->ShowsOnlineRating(), c.shown) << c.matchKind;
+    }
+    S::m_nMatchState = 2;
+    world.Frames(3);
+    EXPECT_TRUE(world.Shot(std::string(GV_BINARY_DIR) + "/shots/online_menus/en/statistics_rating.png"));
+    tm->m_ShareStatus.period = PERIOD_FIRST_HALF;
+    EXPECT_FALSE(screen->ShowsOnlineRating()) << "not before the match is over";
+    tm->m_ShareStatus.period = PERIOD_SECOND_HALF;
+
+    // Going on writes the history: the user's side first.
+    CMatchHistorySave* save = game->GetMatchHistorySave();
+    const int before = save->GetMatchHistoryCount();
+    for (int i = 0; i < 3 && world.CurrentId() == MENU_STATISTICS; ++i) {
+        screen->GoNext();
+        world.Frames(1);
+    }
+    ASSERT_EQ(save->GetMatchHistoryCount(), before + 1);
+    uint8_t bytes[MatchHistoryRecord::kSize];
+    ASSERT_NE(save->GetMatchHistory(0, bytes, sizeof bytes), 0);
+    MatchHistoryRecord r;
+    ASSERT_TRUE(MatchHistoryRecord::Read(bytes, sizeof bytes, r));
+    EXPECT_STREQ(r.name[0], "ana");
+    EXPECT_STREQ(r.name[1], "rio");
+    EXPECT_EQ(r.team[0], 80) << "the user's own team";
+    EXPECT_EQ(r.goals[0], 3) << "the user's own goals";
+    EXPECT_EQ(r.goals[1], 1);
+    EXPECT_EQ(r.value[0], 7);
+    EXPECT_EQ(r.rating[0], 1130);
+    game->UnInitializeCorvaneLive(0);
 }
 
 } // namespace
