@@ -406,6 +406,10 @@ TEST_F(OnlineMenus, TheSignaturesNextButtonShowsOnlyForANewText)
         world->Frames(2);
         EXPECT_EQ(screen->IsNextShown(), c.shown) << c.why;
     }
+    // The request's and the profile record's separators never become part of it.
+    screen->GetBox()->SetValue("Reds|u|1002^7");
+    world->Frames(2);
+    EXPECT_STREQ(screen->GetBox()->GetValue(), "Redsu10027");
     // Typed on the keyboard: a tap on the row opens it, the text is cut at 31 characters.
     screen->GetBox()->SetValue("");
     ASSERT_TRUE(world->TapArea("signature"));

@@ -394,11 +394,23 @@ void CMPPlayerProfileMenu::Update()
         else if (COnlineState::m_nState == kProfileState)
             m_bWaitingForProfile = 0;
     }
-    // A text longer than a signature holds is cut where the keyboard leaves it.
-    if (m_pEditBox && std::strlen(m_pEditBox->GetValue()) > size_t(kSignatureMax)) {
-        char cut[kSignatureMax + 1] = {};
-        std::memcpy(cut, m_pEditBox->GetValue(), kSignatureMax);
-        m_pEditBox->SetValue(cut);
+    if (m_pEditBox) {
+        // The signature travels as one field of the service's request ('|' between fields) and
+        // comes back inside a profile record ('^' between fields): neither may be part of it. A
+        // text longer than a signature holds is cut where the keyboard leaves it.
+        const char* text = m_pEditBox->GetValue();
+        char clean[kSignatureMax + 1] = {};
+        int n = 0;
+        bool changed = false;
+        for (const char* c = text; *c; ++c) {
+            if (*c == '|' || *c == '^' || n >= kSignatureMax) {
+                changed = true;
+                continue;
+            }
+            clean[n++] = *c;
+        }
+        if (changed)
+            m_pEditBox->SetValue(clean);
     }
     m_bNextShown = !Busy() && !m_bWaitingForProfile && CanStore();
     if (CCustomControl::s_bIsEditMode) {
