@@ -65,6 +65,24 @@ void ScrollText(CGraphics* g, CFont* font, const char* text, int x, int y, int w
     g->ResetClip();
 }
 
+// A column title centred on cx: drawn narrower when it is wider than the column, so that
+// neighbouring titles never run into each other.
+void ColumnTitle(CGraphics* g, CFont* font, int textId, int cx, int cy, int width, uint32_t colour)
+{
+    const char* text = StringInGame::GetText(textId);
+    if (!font || !text)
+        return;
+    font->UpdateStringSizeEN(const_cast<char*>(text));
+    const int w = font->GetStringWidth();
+    if (w <= width) {
+        Text(g, font, text, cx, cy, CGraphics::HCENTER | CGraphics::VCENTER, colour);
+        return;
+    }
+    g->BeginScale(float(width) / float(w), 1.0f, cx, cy);
+    Text(g, font, text, cx, cy, CGraphics::HCENTER | CGraphics::VCENTER, colour);
+    g->EndScale();
+}
+
 // A profile's name within its field, whatever the field holds.
 void NameOf(const CPlayerProfile& p, char (&out)[sizeof(CPlayerProfile::name) + 1])
 {
@@ -165,8 +183,8 @@ void MPOnline::WinRate(const CPlayerProfile& p, char* out, int size)
 namespace {
 // The table: column titles on a bar, then the rows.
 constexpr int kHeaderH = 18, kRowPitch = 22, kOwnGap = 6;
-constexpr int kRankX = 30, kNameX = 40, kNameW = 120;
-constexpr int kColumnX[5] = {200, 250, 294, 338, 392};
+constexpr int kRankX = 30, kNameX = 40, kNameW = 110;
+constexpr int kColumnX[5] = {188, 248, 300, 348, 394};
 } // namespace
 
 CMPRankListMenu::CMPRankListMenu(CMenuFactory* factory)
@@ -263,7 +281,7 @@ void CMPRankListMenu::DrawItems(CGraphics* g)
     Text(g, font, kPlayerText, e->x + kNameX, hy, CGraphics::LEFT | CGraphics::VCENTER, kTextOnLight);
     const int heads[5] = {kRatingText, kWonText, kDrawnText, kLostText, kWinRateText};
     for (int c = 0; c < 5; ++c)
-        Text(g, font, heads[c], e->x + kColumnX[c], hy, CGraphics::HCENTER | CGraphics::VCENTER, kTextOnLight);
+        ColumnTitle(g, font, heads[c], e->x + kColumnX[c], hy, c == 0 ? 60 : 48, kTextOnLight);
 
     CProfileManager* pm = Profiles();
     m_bLoading = IsLoading() ? 1 : 0;
