@@ -6,6 +6,7 @@
 // moved forward by the test. Pictures of every screen in the three languages are kept under
 // build/shots/online_menus/<language>/.
 #include "link/online/TestService.h"
+#include "link/online/ServiceSession.h"
 #include "link/online/OnlineUtility.h"
 #include "link/online/ProfileManager.h"
 #include "link/online/VLiveState.h"
@@ -61,15 +62,7 @@ std::string ShotPath(int language, const std::string& name)
     return (dir / name).string();
 }
 
-// The service's login: a state of the online screens holds the shared clients, as the online
-// screens' host does while the player is on the service.
-class Session : public CVLiveState {
-public:
-    Session() : CVLiveState(nullptr, false) {}
-    void SwitchState() override {}
-    int State() override { return CVLIVE_STATE_LOGIN; }
-    bool IsProcess() override { return false; }
-};
+using Session = gvtest::ServiceSession;
 
 // A profile record as the service sends it: every period with the same rank and numbers.
 std::string Profile(const std::string& name, int rank, int rating, int wins, int draws, int losses,
@@ -176,16 +169,7 @@ protected:
     // until done() holds.
     bool Until(const std::function<bool()>& done, int ms = 8000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            world->Frames(1);
-            if (session && CVLiveState::m_cv_login)
-                session->UpdateAnimation();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return gvtest::RunGameUntil(*world, session.get(), done, ms);
     }
     // The status words and the profile manager both done (a ranking request leaves the status
     // words alone).
