@@ -1,6 +1,7 @@
 #include "link/wireless/MPM3State.h"
 
 #include "link/wireless/MultiPlayerManager3.h"
+#include "link/wireless/OnlineState.h"
 #include "app/GameApp.h"
 #include "engine/XorShift.h"
 #include "match/AIManager.h"
@@ -258,9 +259,16 @@ bool IsTeamId(int id) { return id >= 0 && id < 1024; }
 } // namespace
 
 CMPM3State_SelectTeam::CMPM3State_SelectTeam(CMultiPlayerManager3* manager, int aid)
-    : CMPM3State(manager, aid), m_iOwnConfirmed(0), m_iOwnTeamID(kDefaultTeam), m_Fps{20, 20}, m_Confirmed{},
-      m_TeamID{kDefaultTeam, kDefaultTeam}
+    : CMPM3State(manager, aid), m_iOwnConfirmed(0), m_iOwnTeamID(DefaultTeam()), m_Fps{20, 20}, m_Confirmed{},
+      m_TeamID{int16_t(DefaultTeam()), int16_t(DefaultTeam())}
 {
+}
+
+int CMPM3State_SelectTeam::DefaultTeam()
+{
+    // A room made or joined in the lobby carries its team kind: 1 is clubs.
+    const int role = COnlineState::m_iUserInfoInLobby[0];
+    return (role == 1 || role == 2) && COnlineState::m_iUserInfoInLobby[4] == 1 ? kLobbyTeam : kDefaultTeam;
 }
 
 void CMPM3State_SelectTeam::ApplySharedRate()
@@ -524,6 +532,13 @@ CMPM3State_MatchSetting::CMPM3State_MatchSetting(CMultiPlayerManager3* manager, 
     SetField(8, 1);
     m_Block[46] = uint8_t(SettingsRandom(2, 50));
     m_Block[47] = uint8_t(SettingsRandom(2, 50));
+    if (CGameNetwork::m_iNetworkMode == 3) {
+        // A lobby match starts on the room's match time and the online difficulty.
+        const int role = COnlineState::m_iUserInfoInLobby[0];
+        if (role == 1 || role == 2)
+            SetRow(0, COnlineState::m_iUserInfoInLobby[1]);
+        SetRow(1, kOnlineDifficulty);
+    }
     CDevice* device = DeviceOf(m_pAIManager);
     if (IsAuthority()) {
         const int ball = device && device->m_NewMatchInfo.weather == 2 ? SettingsRandom(0, 2) + 3 : SettingsRandom(0, 4);

@@ -122,6 +122,8 @@ public:
     static constexpr int kDefaultTeam = 12;
     static constexpr int kLobbyTeam = 69;
     CMPM3State_SelectTeam(CMultiPlayerManager3* manager, int aid);
+    // The team both panels start on: the first club for a room of clubs, else kDefaultTeam.
+    static int DefaultTeam();
     int GetState() override { return 3; }
     void UpdateMPMState() override;
     void OnReceivedData(int aid, void* data, int length) override;
@@ -177,6 +179,8 @@ class CMPM3State_MatchSetting : public CMPM3State {
 public:
     static constexpr int kBytes = 58;
     static constexpr int kRows = 13;
+    // The difficulty row's value in every relay match.
+    static constexpr int kOnlineDifficulty = 4;
     CMPM3State_MatchSetting(CMultiPlayerManager3* manager, int aid);
     int GetState() override { return 4; }
     void UpdateMPMState() override;

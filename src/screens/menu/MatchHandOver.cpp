@@ -8,6 +8,7 @@
 #include "competition/BecomeLegend.h"
 #include "competition/BecomeLegendPlayer.h"
 #include "competition/IMatchRuler.h"
+#include "competition/MatchHistoryRecord.h"
 #include "competition/MatchHistorySave.h"
 #include "competition/MatchResult.h"
 #include "competition/Tournament.h"
@@ -26,12 +27,6 @@ namespace {
 
 constexpr int kNetworkOnline = 3;
 constexpr int kNameField = 16;
-
-void Put32(uint8_t* p, int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(uint32_t(v) >> (8 * i));
-}
 
 } // namespace
 
@@ -169,18 +164,22 @@ void CStatisticsMenu::WriteMatchHistory()
     CTeamManager* tm = ai->GetTeamManager();
     const CPlayerProfile* own = profiles->GetProfile(-1);
     const CPlayerProfile* other = profiles->GetOtherProfile();
+    // The user's side comes first, so the history shows the user's own team and score on the
+    // user's side whichever side the user played.
+    const int side = GetTeamIDInCurrentState() == 1 ? 1 : 0;
+    MatchHistoryRecord r;
+    r.time = uint32_t(std::time(nullptr));
+    const CPlayerProfile* who[2] = {own, other};
+    for (int k = 0; k < 2; ++k) {
+        PutHistoryName(reinterpret_cast<uint8_t*>(r.name[k]), who[k] ? who[k]->name : nullptr);
+        const int team = k == 0 ? side : 1 - side;
+        r.team[k] = tm->m_Team[team].m_iTeamID;
+        r.goals[k] = tm->m_Team[team].m_iGoals;
+        r.value[k] = who[k] ? who[k]->other2 : 0;
+        r.rating[k] = who[k] ? who[k]->GetTotalRating() : 0;
+    }
     uint8_t record[CMatchHistorySave::kRecordSize] = {};
-    Put32(record, int32_t(std::time(nullptr)));
-    PutHistoryName(record + 4, own ? own->name : nullptr);
-    PutHistoryName(record + 20, other ? other->name : nullptr);
-    Put32(record + 36, tm->m_Team[0].m_iTeamID);
-    Put32(record + 40, tm->m_Team[1].m_iTeamID);
-    Put32(record + 44, own ? own->other2 : 0);
-    Put32(record + 48, other ? other->other2 : 0);
-    Put32(record + 52, own ? own->GetTotalRating() : 0);
-    Put32(record + 56, other ? other->GetTotalRating() : 0);
-    Put32(record + 60, tm->m_Team[0].m_iGoals);
-    Put32(record + 64, tm->m_Team[1].m_iGoals);
+    r.Write(record);
     if (history->SaveMatchHistory(record, sizeof record) != 0)
         GV_LOG_WARN("[CStatisticsMenu] the match history could not be written");
 }

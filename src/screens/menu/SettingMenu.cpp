@@ -3,6 +3,7 @@
 #include "link/wireless/GameNetwork.h"
 #include "link/wireless/MPM3State.h"
 #include "link/wireless/MultiPlayerManager3.h"
+#include "link/wireless/OnlineState.h"
 #include "app/GameApp.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
@@ -122,8 +123,13 @@ void CSettingMenu::OnEnter()
         m_nValue[ITEM_PLAYER_SWITCH] = 0;
         if (m_pGame)
             m_pGame->SetMatchPlayerSwitch(0);
-        if (CGameNetwork::m_iNetworkMode == kNetworkRelay)
+        if (CGameNetwork::m_iNetworkMode == kNetworkRelay) {
             m_nValue[ITEM_DIFFICULTY] = 4;
+            if (IsLobbyTimeFixed()) {
+                const int time = COnlineState::m_iUserInfoInLobby[1];
+                m_nValue[ITEM_TIME] = time >= 0 && time < kSettingMenuItems[ITEM_TIME].count ? time : 0;
+            }
+        }
         m_pSettingState = EnterSettingSession();
         m_bCanChoose = m_pSettingState && m_pSettingState->IsAuthority() ? 1 : 0;
         m_bNextShown = m_bCanChoose != 0;
@@ -157,11 +163,23 @@ bool CSettingMenu::OpponentHasPlayer() const
     return m_pSettingState && m_pSettingState->HadPlayerInOpTeam();
 }
 
+bool CSettingMenu::IsLobbyTimeFixed()
+{
+    // Friend and ranked matches of the lobby play the room's match time.
+    return CGameNetwork::m_iNetworkMode == kNetworkRelay &&
+           (COnlineState::m_nMatchState == 1 || COnlineState::m_nMatchState == 2);
+}
+
 bool CSettingMenu::IsItemLocked(int item) const
 {
     if (!m_pMPManager)
         return false;
     if (item == ITEM_PLAYER_SWITCH)
+        return true;
+    // Online matches are played at one difficulty, and a lobby match for the room's time.
+    if (CGameNetwork::m_iNetworkMode == kNetworkRelay && item == ITEM_DIFFICULTY)
+        return true;
+    if (item == ITEM_TIME && IsLobbyTimeFixed())
         return true;
     if (item > kLastSharedItem)
         return false;

@@ -73,6 +73,8 @@ public:
     bool CanChoose() const { return m_bCanChoose != 0; }
     // Whether this device may change an item now.
     bool IsItemLocked(int item) const;
+    // In a friend or ranked lobby match the match time is the room's.
+    static bool IsLobbyTimeFixed();
     // The ball preview: whether it shows now (the ball's row is the current one), the ball it
     // shows, and the screen point it turns on.
     bool IsBallShown() const;

@@ -1,6 +1,8 @@
 #include "screens/menu/StatisticsMenu.h"
 
+#include "link/online/ProfileManager.h"
 #include "link/wireless/MPM3State.h"
+#include "link/wireless/OnlineState.h"
 #include "link/wireless/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "competition/CLType.h"
@@ -55,6 +57,9 @@ constexpr int kRatingRowY = 96, kRatingPitch = 19, kRatingH = 17;
 constexpr int kColumnX[2] = {52, 244};
 constexpr int kColumnW = 184;
 constexpr int kFooterY = 306;
+// The rating line of a ranked online match, between the panel and the footer.
+constexpr int kOnlineRatingY = 290;
+constexpr int kTextOnlineRating = 1750;
 constexpr uint32_t kYellowCard = 0xFFF2C230;
 constexpr uint32_t kRedCard = 0xFFD9413A;
 
@@ -512,9 +517,39 @@ void CStatisticsMenu::DrawItems(CGraphics* g)
         DrawTeamStatistics(g);
     else
         drawPlayerScore(g);
+    if (ShowsOnlineRating())
+        DrawOnlineRating(g);
     if (m_pFactory->GetFactoryMode() != FACTORY_MODE_GV_LEAGUE)
         Text(g, Font(FONT_SMALL), kTextContinue, kScreenW / 2, kFooterY, CGraphics::HCENTER | CGraphics::VCENTER,
              kTextSecondary);
+}
+
+bool CStatisticsMenu::ShowsOnlineRating() const
+{
+    // Only a ranked lobby match changes the rating.
+    return COnlineState::GetInstance() && COnlineState::m_nMatchState == 2 && MatchOver();
+}
+
+void CStatisticsMenu::DrawOnlineRating(CGraphics* g)
+{
+    using namespace MenuStyle;
+    CProfileManager* profiles = CProfileManager::GetProfileManager();
+    const CPlayerProfile* own = profiles ? profiles->GetProfile(-1) : nullptr;
+    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
+    const CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr;
+    const int change = tm ? tm->m_iOnlineResult : 0;
+    const int y = kOnlineRatingY;
+    Row(g, kPanelX + 12, y - 10, kPanelW - 24, 20, false);
+    char name[sizeof own->name + 1] = {};
+    if (own)
+        std::memcpy(name, own->name, strnlen(own->name, sizeof own->name));
+    // An online name (15 characters at most) fits the small font's half of the line.
+    Text(g, Font(FONT_SMALL), name, kPanelX + 20, y, CGraphics::LEFT | CGraphics::VCENTER, kText);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s: %s%d", StringInGame::GetText(kTextOnlineRating), change > 0 ? "+" : "",
+                  change);
+    Text(g, Font(FONT_SMALL), text, kPanelX + kPanelW - 20, y, CGraphics::RIGHT | CGraphics::VCENTER,
+         change > 0 ? kGreen : change < 0 ? kRed : kText);
 }
 
 void CStatisticsMenu::DrawTeamStatistics(CGraphics* g)

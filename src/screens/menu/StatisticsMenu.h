@@ -23,6 +23,8 @@ void splitPlayerScore(int rating, int& whole, int& tenth);
 
 class CStatisticsMenu : public CMenu {
 public:
+    // The rating line of a ranked online match that is over.
+    bool ShowsOnlineRating() const;
     static constexpr int kWindow = 7;
     static constexpr int kHeroId = 5229;
     // Touch variants: 0 after a match, 1 viewed from the online league's hub.
@@ -84,6 +86,7 @@ private:
     void drawPlayerScore(class CGraphics* g);
     void DrawTeamStatistics(class CGraphics* g);
     bool MatchOver() const;
+    void DrawOnlineRating(CGraphics* g);
     CTeam* Team(int side) const;
 
     int m_nStatPage;

@@ -7,6 +7,7 @@
 #include "link/online/OnlineFixture.h"
 #include "link/online/OnlineUtility.h"
 #include "link/online/TestService.h"
+#include "link/online/ServiceSession.h"
 #include "link/online/VLiveState.h"
 #include "link/online/VXPlayerLogin.h"
 #include "link/online/XPApi.h"
@@ -40,15 +41,7 @@ using Ranking = CGVLeagueRankingMenu;
 
 const char* const kLanguageNames[3] = {"en", "fr", "sp"};
 
-// The service's login: a state of the online screens holds the shared clients, as the online
-// screens' host does while the player is on the service.
-class Session : public CVLiveState {
-public:
-    Session() : CVLiveState(nullptr, false) {}
-    void SwitchState() override {}
-    int State() override { return CVLIVE_STATE_LOGIN; }
-    bool IsProcess() override { return false; }
-};
+using Session = gvtest::ServiceSession;
 
 // A ranking record as the service sends it.
 std::string Record(int rank, const std::string& name, int score, int club, const std::string& country)
@@ -133,16 +126,7 @@ protected:
     // done() holds.
     bool Until(const std::function<bool()>& done, int ms = 8000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            world->Frames(1);
-            if (session && CVLiveState::m_cv_login)
-                session->UpdateAnimation();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return gvtest::RunGameUntil(*world, session.get(), done, ms);
     }
     bool Settled() { return Until([] { return COnlineState::m_nProcessState != Ranking::PROCESS_BUSY; }); }
 

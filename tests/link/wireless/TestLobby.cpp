@@ -240,8 +240,15 @@ bool TestLobby::SendRaw(const std::string& user, const std::string& bytes)
 
 int TestLobby::AddRoom(const std::string& host, const std::string& game, int members)
 {
+    return AddRoom(host, game, members, {});
+}
+
+int TestLobby::AddRoom(const std::string& host, const std::string& game, int members,
+                       const std::map<int, std::string>& params)
+{
     std::lock_guard<std::mutex> lock(m_Lock);
     Room r;
+    r.params = params;
     r.id = ++m_nNextRoom;
     r.host = host;
     r.game = game;

@@ -109,6 +109,8 @@ public:
     bool SendRaw(const std::string& user, const std::string& bytes);
     // A room hosted by a player who is not connected (for long lists).
     int AddRoom(const std::string& host, const std::string& game, int members);
+    // The same with the room's parameter values (slot -> value), which searches compare.
+    int AddRoom(const std::string& host, const std::string& game, int members, const std::map<int, std::string>& params);
 
     std::vector<Received> Messages();
     int Count(int type);

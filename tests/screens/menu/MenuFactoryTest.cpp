@@ -77,6 +77,8 @@
 #include "shell/Game.h"
 #include "support/TestFiles.h"
 
+#include "screens/menu/multiplayer/MPOnlineMenus.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -213,6 +215,11 @@ TEST_F(MenuFactoryTest, EveryMenuIdHasItsScreenOrAPlaceholderThatLeadsBack)
         {MENU_TRANSFER_TRANS, [](CMenu* m) { return dynamic_cast<CTransferTransMenu*>(m) != nullptr; }},
         {MENU_TRANSFER_EMPTY_TEAM, [](CMenu* m) { return dynamic_cast<CTransferEmptyTeamMenu*>(m) != nullptr; }},
         {MENU_BAL_VIEW_OFFER, [](CMenu* m) { return dynamic_cast<CBaLViewOfferMenu*>(m) != nullptr; }},
+        {MENU_MP_RANK_LIST, [](CMenu* m) { return dynamic_cast<CMPRankListMenu*>(m) != nullptr; }},
+        {MENU_MP_ROOM_LIST, [](CMenu* m) { return dynamic_cast<CMPRoomListMenu*>(m) != nullptr; }},
+        {MENU_MP_MATCH_HISTORY, [](CMenu* m) { return dynamic_cast<CMPMatchHistoryMenu*>(m) != nullptr; }},
+        {MENU_MP_SEARCH_CONDITION, [](CMenu* m) { return dynamic_cast<CMPSearchConditionMenu*>(m) != nullptr; }},
+        {MENU_MP_PLAYER_PROFILE, [](CMenu* m) { return dynamic_cast<CMPPlayerProfileMenu*>(m) != nullptr; }},
     };
     EXPECT_STREQ(CMenuRegistry::GetClash(), "") << "two screens registered one id";
     for (int id = 0; id < CMenuFactory::kMenuCount; ++id) {

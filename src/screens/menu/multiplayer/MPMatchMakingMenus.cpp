@@ -140,9 +140,7 @@ void Launch(CMenuFactory* factory)
 
 void BackToSubList(CMenuFactory* factory)
 {
-    factory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0);
-    if (auto* hub = dynamic_cast<CMPOnlineMainMenu*>(factory->GetMenu(MENU_MP_ONLINE_MAIN)))
-        hub->ResetMenu(COnlineState::m_nMatchState == 2 ? CMPOnlineMainMenu::OL_RANKED : CMPOnlineMainMenu::OL_FRIEND);
+    MPOnline::ReturnToHub(factory, COnlineState::m_nMatchState == 2 ? MPOnline::HUB_RANKED : MPOnline::HUB_FRIEND);
 }
 
 void BackToHub(CMenuFactory* factory) { factory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0); }

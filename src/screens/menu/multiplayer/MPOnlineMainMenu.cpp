@@ -69,6 +69,13 @@ enum { VARIANT_MAIN = 0, VARIANT_MATCH = 1, VARIANT_RANKING = 2 };
 
 CVLiveStateHandler* Shell() { return CVLiveState::GetServiceHost(); }
 
+// The screens the hub opens put it back into one of its lists through this.
+static_assert(int(MPOnline::HUB_RANKING) == int(CMPOnlineMainMenu::OL_RANKING) &&
+              int(MPOnline::HUB_RANKED) == int(CMPOnlineMainMenu::OL_RANKED) &&
+              int(MPOnline::HUB_FRIEND) == int(CMPOnlineMainMenu::OL_FRIEND));
+const MPOnline::HubResetFn s_hubResetSet =
+    MPOnline::SetHubReset([](CMenu* hub, int list) { static_cast<CMPOnlineMainMenu*>(hub)->ResetMenu(list); });
+
 } // namespace
 
 bool CMPOnlineMainMenu::s_bSetupRequest = false;

@@ -1,5 +1,7 @@
 #include "screens/menu/multiplayer/MPTeamSelectionMenu.h"
 
+#include "link/wireless/OnlineState.h"
+
 #include "link/wireless/GameNetwork.h"
 #include "link/wireless/MPM3State.h"
 #include "link/wireless/MultiPlayerManager3.h"
@@ -103,9 +105,11 @@ void CMPTeamSelectionMenu::OnEnter()
         if (!s->IsTeamLeader() && !HasOpponent())
             m_bNextShown = false;
     }
-    m_nTeam[0] = m_nTeam[1] = kDefaultTeam;
-    ShowBrowsed(kDefaultTeam);
-    ShowOther(kDefaultTeam);
+    // A lobby room of one team kind starts both panels on that kind's page.
+    const int start = CMPM3State_SelectTeam::DefaultTeam();
+    m_nTeam[0] = m_nTeam[1] = start;
+    ShowBrowsed(start);
+    ShowOther(start);
     if (!Received())
         m_bNextShown = false;
     if (CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr)
@@ -204,9 +208,23 @@ void CMPTeamSelectionMenu::OnItemMoveRight()
     m_nTeam[FocusSlot()] = GetCurTeamValue().teamId;
 }
 
+int CMPTeamSelectionMenu::LobbyTeamKind()
+{
+    const int role = COnlineState::m_iUserInfoInLobby[0];
+    const int kind = COnlineState::m_iUserInfoInLobby[4];
+    return (role == 1 || role == 2) && (kind == 0 || kind == 1) ? kind : -1;
+}
+
+bool CMPTeamSelectionMenu::PageKindLocked() const
+{
+    // A room of national teams or of clubs keeps its page: the other kind cannot be chosen.
+    const int kind = LobbyTeamKind();
+    return kind >= 0 && kind == (m_bClubs ? 1 : 0);
+}
+
 void CMPTeamSelectionMenu::OnItemPageUp()
 {
-    if (MovesBlocked())
+    if (MovesBlocked() || PageKindLocked())
         return;
     CTeamSelectionMenu::OnItemPageUp();
     m_nTeam[FocusSlot()] = GetCurTeamValue().teamId;
@@ -214,7 +232,7 @@ void CMPTeamSelectionMenu::OnItemPageUp()
 
 void CMPTeamSelectionMenu::OnItemPageDown()
 {
-    if (MovesBlocked())
+    if (MovesBlocked() || PageKindLocked())
         return;
     CTeamSelectionMenu::OnItemPageDown();
     m_nTeam[FocusSlot()] = GetCurTeamValue().teamId;
@@ -289,9 +307,9 @@ void CMPTeamSelectionMenu::UpdateDataFromMPManager()
     // left team, the right one shows the default.
     int otherId = s->GetTeamIDOfSlot(other);
     if (!opponent && !s->IsConfirmed(0))
-        otherId = kDefaultTeam;
+        otherId = CMPM3State_SelectTeam::DefaultTeam();
     if (!opponent && focus == 0)
-        otherId = s->IsConfirmed(1) ? s->GetTeamIDOfSlot(1) : kDefaultTeam;
+        otherId = s->IsConfirmed(1) ? s->GetTeamIDOfSlot(1) : CMPM3State_SelectTeam::DefaultTeam();
     if (otherId >= 0 && otherId != m_nTeam[other]) {
         m_nTeam[other] = otherId;
         ShowOther(otherId);

@@ -51,6 +51,9 @@ private:
     CMPM3State_SelectTeam* TeamState() const;
     bool Received() const;
     bool MovesBlocked();
+    // The team kind of a lobby room (0 national teams, 1 clubs), -1 when any kind may be chosen.
+    static int LobbyTeamKind();
+    bool PageKindLocked() const;
     void SetSlotTeam(int slot, int id);
     // Puts a team into the browsed panel (area, page kind and record).
     void ShowBrowsed(int id);

@@ -1,0 +1,647 @@
+// The online ranking (53), profile (61) and match history (58), and the shared ways back into
+// the hub and onto a launched match.
+#include "screens/menu/multiplayer/MPOnlineMenus.h"
+
+#include "app/GameApp.h"
+#include "competition/DataBase.h"
+#include "competition/MatchHistorySave.h"
+#include "competition/MatchHistoryRecord.h"
+#include "engine/ASprite.h"
+#include "engine/Font.h"
+#include "engine/Graphics.h"
+#include "engine/MenuLayout.h"
+#include "engine/StringInGame.h"
+#include "link/online/ProfileManager.h"
+#include "link/online/XPApi.h"
+#include "link/wireless/OnlineState.h"
+#include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuStyle.h"
+#include "screens/online/CustomControl.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+GV_MENU_SCREEN(MENU_MP_RANK_LIST, CMPRankListMenu);
+GV_MENU_SCREEN(MENU_MP_PLAYER_PROFILE, CMPPlayerProfileMenu);
+GV_MENU_SCREEN(MENU_MP_MATCH_HISTORY, CMPMatchHistoryMenu);
+
+using namespace MenuStyle;
+
+namespace {
+
+constexpr int kRankText = 1648, kPlayerText = 1649, kRatingText = 1750, kWinRateText = 1737;
+constexpr int kWonText = 1995, kDrawnText = 1996, kLostText = 1997;
+constexpr int kPeriodTitles[5] = {1990, 1991, 1992, 1993, 1994};
+constexpr int kProfileTitle = 1998, kOther1Text = 1999, kOther2Text = 2065, kDroppedText = 2066;
+constexpr int kSignatureInvite = 2067;
+constexpr int kHistoryTitle = 2068, kNoHistoryText = 2069;
+
+MPOnline::HubResetFn s_pHubReset = nullptr;
+
+CProfileManager* Profiles() { return CProfileManager::GetProfileManager(); }
+
+// A text passing through a clipped column from its right edge when wider than the column,
+// else drawn at the anchor; scroll keeps its place from frame to frame.
+void ScrollText(CGraphics* g, CFont* font, const char* text, int x, int y, int w, int h, bool centre, int& scroll,
+                uint32_t colour)
+{
+    if (!font || !text)
+        return;
+    font->UpdateStringSizeEN(const_cast<char*>(text));
+    const int width = font->GetStringWidth();
+    g->SetClip(x, y, w, h);
+    if (width > w) {
+        Text(g, font, text, x + w - scroll, y + h / 2, CGraphics::LEFT | CGraphics::VCENTER, colour);
+        if (++scroll > width + w)
+            scroll = 0;
+    } else {
+        scroll = 0;
+        Text(g, font, text, centre ? x + w / 2 : x, y + h / 2,
+             (centre ? CGraphics::HCENTER : CGraphics::LEFT) | CGraphics::VCENTER, colour);
+    }
+    g->ResetClip();
+}
+
+// A column title centred on cx: drawn narrower when it is wider than the column, so that
+// neighbouring titles never run into each other.
+void ColumnTitle(CGraphics* g, CFont* font, int textId, int cx, int cy, int width, uint32_t colour)
+{
+    const char* text = StringInGame::GetText(textId);
+    if (!font || !text)
+        return;
+    font->UpdateStringSizeEN(const_cast<char*>(text));
+    const int w = font->GetStringWidth();
+    if (w <= width) {
+        Text(g, font, text, cx, cy, CGraphics::HCENTER | CGraphics::VCENTER, colour);
+        return;
+    }
+    g->BeginScale(float(width) / float(w), 1.0f, cx, cy);
+    Text(g, font, text, cx, cy, CGraphics::HCENTER | CGraphics::VCENTER, colour);
+    g->EndScale();
+}
+
+// A profile's name within its field, whatever the field holds.
+void NameOf(const CPlayerProfile& p, char (&out)[sizeof(CPlayerProfile::name) + 1])
+{
+    std::memset(out, 0, sizeof out);
+    std::memcpy(out, p.name, strnlen(p.name, sizeof p.name));
+}
+
+const CPlayerProfile::Period& PeriodOf(const CPlayerProfile& p, int period)
+{
+    switch (period) {
+    case 0: return p.day;
+    case 1: return p.week;
+    case 2: return p.month;
+    case 3: return p.year;
+    default: return p.total;
+    }
+}
+
+} // namespace
+
+// ---- shared -------------------------------------------------------------------------------------
+
+MPOnline::HubResetFn MPOnline::SetHubReset(HubResetFn fn)
+{
+    const HubResetFn before = s_pHubReset;
+    s_pHubReset = fn;
+    return before;
+}
+
+void MPOnline::ReturnToHub(CMenuFactory* factory, int list)
+{
+    if (!factory)
+        return;
+    factory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0);
+    if (s_pHubReset && factory->GetCurMenuID() == MENU_MP_ONLINE_MAIN)
+        if (CMenu* hub = factory->GetMenu(MENU_MP_ONLINE_MAIN))
+            s_pHubReset(hub, list);
+}
+
+void MPOnline::WinRate(const CPlayerProfile& p, char* out, int size)
+{
+    const int games = p.total.wins + p.total.draws + p.total.losses;
+    if (games < 1)
+        std::snprintf(out, size_t(size), "--%%");
+    else
+        std::snprintf(out, size_t(size), "%d%%", int(int64_t(p.total.wins) * 100 / games));
+}
+
+// ---- ranking ------------------------------------------------------------------------------------
+
+namespace {
+// The table: column titles on a bar, then the rows.
+constexpr int kHeaderH = 18, kRowPitch = 22, kOwnGap = 6;
+constexpr int kRankX = 30, kNameX = 40, kNameW = 110;
+constexpr int kColumnX[5] = {188, 248, 300, 348, 394};
+} // namespace
+
+CMPRankListMenu::CMPRankListMenu(CMenuFactory* factory)
+    : CMenu(factory)
+{
+    m_nItemCount = 5;
+    m_nCurrentItem = PERIOD_TOTAL;
+    m_bNextShown = false;
+    m_bBackShown = true;
+    // The screen plays its own browse sound, only when a page turns.
+    m_nSounds[ACTION_PAGE_UP] = m_nSounds[ACTION_PAGE_DOWN] = 0;
+}
+
+int CMPRankListMenu::PeriodRank(const CPlayerProfile& p, int period) { return PeriodOf(p, period).rank; }
+
+int CMPRankListMenu::PeriodRating(const CPlayerProfile& p, int period) { return PeriodOf(p, period).rating + 1000; }
+
+void CMPRankListMenu::OnEnter()
+{
+    m_nOffset = 0;
+    m_bLoading = 1;
+    m_bNextShown = false;
+    m_bBackShown = true;
+    if (m_nCurrentItem < PERIOD_DAY || m_nCurrentItem > PERIOD_TOTAL)
+        m_nCurrentItem = PERIOD_TOTAL;
+    std::memset(m_aScroll, 0, sizeof m_aScroll);
+    ResetFocus();
+}
+
+bool CMPRankListMenu::IsLoading() const
+{
+    CProfileManager* pm = Profiles();
+    const CPlayerProfile* first = pm ? pm->GetProfile(0) : nullptr;
+    return !first || PeriodRank(*first, GetPeriod()) == 0;
+}
+
+bool CMPRankListMenu::HasNextPage() const
+{
+    CProfileManager* pm = Profiles();
+    const CPlayerProfile* last = pm ? pm->GetProfile(kPageRows) : nullptr;
+    return last && last->name[0] != 0;
+}
+
+void CMPRankListMenu::Request()
+{
+    std::memset(m_aScroll, 0, sizeof m_aScroll);
+    if (CProfileManager* pm = Profiles())
+        pm->SendGetRankingProfiles(m_nOffset, kRequestCount, GetPeriod());
+}
+
+void CMPRankListMenu::OnItemPageUp()
+{
+    if (!HasNextPage() || IsLoading())
+        return;
+    PlaySound(SFX_BROWSE);
+    m_nOffset += kPageRows;
+    Request();
+}
+
+void CMPRankListMenu::OnItemPageDown()
+{
+    if (m_nOffset <= 0 || IsLoading())
+        return;
+    PlaySound(SFX_BROWSE);
+    m_nOffset = m_nOffset > kPageRows ? m_nOffset - kPageRows : 0;
+    Request();
+}
+
+void CMPRankListMenu::GoBack()
+{
+    m_nPressedButton = BUTTON_NONE;
+    if (CProfileManager* pm = Profiles())
+        pm->SendGetMyProfile();
+    MPOnline::ReturnToHub(m_pFactory, MPOnline::HUB_RANKING);
+}
+
+void CMPRankListMenu::DrawTitle(CGraphics* g)
+{
+    const int period = GetPeriod();
+    CMenu::DrawTitle(g, period >= 0 && period < 5 ? kPeriodTitles[period] : kPeriodTitles[PERIOD_TOTAL]);
+}
+
+void CMPRankListMenu::DrawItems(CGraphics* g)
+{
+    const MenuLayoutEntry* e = GetLayout("table");
+    if (!e)
+        return;
+    Panel(g, *e);
+    CFont* font = Font(FONT_SMALL);
+    g->SetARGBColor(kTeal);
+    g->FillRect(e->x + 1, e->y + 1, e->w - 2, kHeaderH);
+    const int hy = e->y + 1 + kHeaderH / 2;
+    Text(g, font, kRankText, e->x + kRankX, hy, CGraphics::RIGHT | CGraphics::VCENTER, kTextOnLight);
+    Text(g, font, kPlayerText, e->x + kNameX, hy, CGraphics::LEFT | CGraphics::VCENTER, kTextOnLight);
+    const int heads[5] = {kRatingText, kWonText, kDrawnText, kLostText, kWinRateText};
+    for (int c = 0; c < 5; ++c)
+        ColumnTitle(g, font, heads[c], e->x + kColumnX[c], hy, c == 0 ? 60 : 48, kTextOnLight);
+
+    CProfileManager* pm = Profiles();
+    m_bLoading = IsLoading() ? 1 : 0;
+    DrawArrowBox(g, "pageprev", ARROW_UP, m_nOffset > 0 && !m_bLoading);
+    DrawArrowBox(g, "pagenext", ARROW_DOWN, HasNextPage() && !m_bLoading);
+    if (m_bLoading || !pm) {
+        if (ASprite* sprite = m_pFactory ? m_pFactory->GetMenuSprite(MENU_ASPRITE_INTERFACE, 0) : nullptr)
+            sprite->PaintAndUpdateCurrentAnimation(g, 4, e->x + e->w / 2 - 12, e->y + e->h / 2 - 12, 0, 0, 0);
+        g->SetARGBColor(0xFFFFFFFF);
+        return;
+    }
+    const int top = e->y + 2 + kHeaderH;
+    // Rows 0..6 are the page, row 7 the user's own line under a gap.
+    for (int i = 0; i <= kPageRows; ++i) {
+        const bool own = i == kPageRows;
+        const CPlayerProfile* p = pm->GetProfile(own ? -1 : i);
+        if (!p || PeriodRank(*p, GetPeriod()) == 0)
+            continue;
+        const int y = top + kRowPitch * i + (own ? kOwnGap : 0);
+        const int h = kRowPitch - 2;
+        if (own) {
+            g->SetARGBColor(kPanelBorder);
+            g->FillRect(e->x + 4, y - kOwnGap / 2 - 1, e->w - 8, 1);
+            Row(g, e->x + 2, y, e->w - 4, h, true);
+        }
+        const int cy = y + h / 2;
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "%d", PeriodRank(*p, GetPeriod()));
+        Text(g, font, buf, e->x + kRankX, cy, CGraphics::RIGHT | CGraphics::VCENTER, own ? kTeal : kText);
+        char name[sizeof p->name + 1];
+        NameOf(*p, name);
+        ScrollText(g, font, name, e->x + kNameX, y, kNameW, h, false, m_aScroll[i], kText);
+        const CPlayerProfile::Period& period = PeriodOf(*p, GetPeriod());
+        const int values[4] = {PeriodRating(*p, GetPeriod()), period.wins, period.draws, period.losses};
+        for (int c = 0; c < 4; ++c) {
+            std::snprintf(buf, sizeof buf, "%d", values[c]);
+            Text(g, font, buf, e->x + kColumnX[c], cy, CGraphics::HCENTER | CGraphics::VCENTER,
+                 c == 0 ? kText : kTextSecondary);
+        }
+        const int games = period.wins + period.draws + period.losses;
+        if (games < 1)
+            std::snprintf(buf, sizeof buf, "--%%");
+        else
+            std::snprintf(buf, sizeof buf, "%d%%", int(int64_t(period.wins) * 100 / games));
+        Text(g, font, buf, e->x + kColumnX[4], cy, CGraphics::HCENTER | CGraphics::VCENTER, kText);
+    }
+    g->SetARGBColor(0xFFFFFFFF);
+}
+
+// ---- profile ------------------------------------------------------------------------------------
+
+namespace {
+constexpr int kSignatureState = 22, kProfileState = 19;
+} // namespace
+
+CMPPlayerProfileMenu::CMPPlayerProfileMenu(CMenuFactory* factory)
+    : CMenu(factory)
+{
+    m_nItemCount = 1;
+    m_nCurrentItem = -1;
+    m_bNextShown = false;
+    m_bBackShown = true;
+}
+
+CMPPlayerProfileMenu::~CMPPlayerProfileMenu() { delete m_pEditBox; }
+
+bool CMPPlayerProfileMenu::Busy() const { return COnlineState::m_nProcessState == COnlineState::PROCESS_BUSY; }
+
+const CPlayerProfile* CMPPlayerProfileMenu::Shown() const
+{
+    CProfileManager* pm = Profiles();
+    return pm ? pm->GetProfile(m_nPlayerIndex) : nullptr;
+}
+
+void CMPPlayerProfileMenu::OnEnter()
+{
+    m_nCurrentItem = -1;
+    m_nItemCount = 1;
+    m_bBackShown = true;
+    m_bNextShown = false;
+    delete m_pEditBox;
+    const MenuLayoutEntry* e = nullptr;
+    const int area = FindArea("signature");
+    if (area >= 0)
+        e = GetAreaLayout(area);
+    m_pEditBox = e ? new CCustomEditBox(e->x, e->y, e->w, e->h) : new CCustomEditBox(8, 208, 464, 44);
+    if (CProfileManager* pm = Profiles()) {
+        pm->SendGetMyProfile();
+        if (const CPlayerProfile* p = Shown()) {
+            char signature[sizeof p->signature + 1] = {};
+            std::memcpy(signature, p->signature, strnlen(p->signature, sizeof p->signature));
+            signature[kSignatureMax] = 0;
+            m_pEditBox->SetValue(signature);
+        }
+    }
+    m_bWaitingForProfile = 0;
+    m_bFirstDraw = 1;
+    m_bRefresh = 0;
+    m_nNameScroll = m_nSignatureScroll = 0;
+    ResetFocus();
+}
+
+void CMPPlayerProfileMenu::OnExit()
+{
+    delete m_pEditBox;
+    m_pEditBox = nullptr;
+}
+
+bool CMPPlayerProfileMenu::CanStore() const
+{
+    const CPlayerProfile* p = Shown();
+    if (!m_pEditBox || !p || m_nPlayerIndex != -1)
+        return false;
+    const char* text = m_pEditBox->GetValue();
+    char stored[sizeof p->signature + 1] = {};
+    std::memcpy(stored, p->signature, strnlen(p->signature, sizeof p->signature));
+    // The invitation as the box would hold it.
+    char invite[kSignatureMax + 1] = {};
+    std::snprintf(invite, sizeof invite, "%s", StringInGame::GetText(kSignatureInvite));
+    return std::strcmp(text, stored) != 0 && std::strcmp(text, invite) != 0;
+}
+
+void CMPPlayerProfileMenu::Update()
+{
+    if (COnlineState::m_nProcessState == COnlineState::PROCESS_DONE) {
+        if (COnlineState::m_nState == kSignatureState)
+            m_bWaitingForProfile = 1;
+        else if (COnlineState::m_nState == kProfileState)
+            m_bWaitingForProfile = 0;
+    }
+    if (m_pEditBox) {
+        // The signature travels as one field of the service's request ('|' between fields) and
+        // comes back inside a profile record ('^' between fields): neither may be part of it. A
+        // text longer than a signature holds is cut where the keyboard leaves it.
+        const char* text = m_pEditBox->GetValue();
+        char clean[kSignatureMax + 1] = {};
+        int n = 0;
+        bool changed = false;
+        for (const char* c = text; *c; ++c) {
+            if (*c == '|' || *c == '^' || n >= kSignatureMax) {
+                changed = true;
+                continue;
+            }
+            clean[n++] = *c;
+        }
+        if (changed)
+            m_pEditBox->SetValue(clean);
+    }
+    m_bNextShown = !Busy() && !m_bWaitingForProfile && CanStore();
+    if (CCustomControl::s_bIsEditMode) {
+        m_nCurrentItem = -1;
+        return;
+    }
+    CMenu::Update();
+}
+
+void CMPPlayerProfileMenu::UpdateTouchpad()
+{
+    if (Busy())
+        return;
+    CMenu::UpdateTouchpad();
+}
+
+void CMPPlayerProfileMenu::UpdateKeypad()
+{
+    if (Busy())
+        return;
+    CMenu::UpdateKeypad();
+}
+
+void CMPPlayerProfileMenu::OnItemMoveDown()
+{
+    CMenu::OnItemMoveDown();
+    if (m_nPlayerIndex != -1 || !m_pEditBox)
+        return;
+    m_pEditBox->SetActive(m_nCurrentItem == 0 && !Busy());
+}
+
+void CMPPlayerProfileMenu::GoNext()
+{
+    m_nPressedButton = BUTTON_NONE;
+    if (!m_bNextShown || !m_pEditBox)
+        return;
+    m_pEditBox->SetActive(false);
+    if (m_nPlayerIndex != -1)
+        return;
+    if (CProfileManager* pm = Profiles()) {
+        pm->SetSignature(m_pEditBox->GetValue());
+        m_bRefresh = 1;
+    }
+    m_bNextShown = false;
+}
+
+void CMPPlayerProfileMenu::GoBack()
+{
+    m_nPressedButton = BUTTON_NONE;
+    if (m_pEditBox)
+        m_pEditBox->SetActive(false);
+    if (CProfileManager* pm = Profiles())
+        pm->SendGetMyProfile();
+    MPOnline::ReturnToHub(m_pFactory, MPOnline::HUB_MAIN);
+}
+
+void CMPPlayerProfileMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kProfileTitle); }
+
+void CMPPlayerProfileMenu::DrawItems(CGraphics* g)
+{
+    CProfileManager* pm = Profiles();
+    if (!Busy() && m_bRefresh && pm && !pm->IsBusy()) {
+        // The stored signature is read back with the whole profile once the service is free.
+        m_bRefresh = 0;
+        pm->SendGetMyProfile();
+    }
+    const CPlayerProfile* p = Shown();
+    const MenuLayoutEntry* card = GetLayout("card");
+    if (Busy() || m_bWaitingForProfile || !p || !card) {
+        m_bNextShown = false;
+        m_nWaitingText = 2076;
+        DrawWaiting(g, true);
+        return;
+    }
+    m_bFirstDraw = 0;
+    Panel(g, *card);
+    CFont* body = Font(FONT_BODY);
+    CFont* small = Font(FONT_SMALL);
+    const int x = card->x, y = card->y;
+    char name[sizeof p->name + 1];
+    NameOf(*p, name);
+    // Left: the name over the country code.
+    ScrollText(g, Font(FONT_BUTTON), name, x + 12, y + 10, 150, 28, true, m_nNameScroll, kText);
+    char country[sizeof p->country + 1] = {};
+    std::memcpy(country, p->country, strnlen(p->country, sizeof p->country));
+    Text(g, body, country, x + 87, y + 50, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
+    char buf[24];
+    // Right: rank and rating, then the games' columns, then the other rows.
+    const int lx = x + 180, rx = x + card->w - 14;
+    struct Line {
+        int label;
+        int value;
+        bool percent;
+    } const lines[2] = {{kRankText, p->total.rank, false}, {kRatingText, p->GetTotalRating(), false}};
+    for (int i = 0; i < 2; ++i) {
+        const int ly = y + 14 + 20 * i;
+        Text(g, small, lines[i].label, lx, ly, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
+        std::snprintf(buf, sizeof buf, "%d", lines[i].value);
+        Text(g, body, buf, rx, ly, CGraphics::RIGHT | CGraphics::VCENTER, kText);
+    }
+    const int columns[4] = {kWonText, kDrawnText, kLostText, kWinRateText};
+    const int values[3] = {p->total.wins, p->total.draws, p->total.losses};
+    for (int c = 0; c < 4; ++c) {
+        const int cx = lx + 30 + 62 * c;
+        Text(g, small, columns[c], cx, y + 64, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
+        if (c < 3)
+            std::snprintf(buf, sizeof buf, "%d", values[c]);
+        else
+            MPOnline::WinRate(*p, buf, sizeof buf);
+        Text(g, body, buf, cx, y + 82, CGraphics::HCENTER | CGraphics::VCENTER, kText);
+    }
+    const int others[3] = {kOther1Text, kOther2Text, kDroppedText};
+    const int otherValues[3] = {p->other1, p->other2, p->GetTotalDisconnect()};
+    for (int i = 0; i < 3; ++i) {
+        const int oy = y + 104 + 18 * i;
+        Text(g, small, others[i], lx, oy, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
+        std::snprintf(buf, sizeof buf, i == 2 ? "%d%%" : "%d", otherValues[i]);
+        Text(g, body, buf, rx, oy, CGraphics::RIGHT | CGraphics::VCENTER, kText);
+    }
+    // The signature row: the box's text, or the invitation to write one.
+    const int area = FindArea("signature");
+    if (const MenuLayoutEntry* s = area >= 0 ? GetAreaLayout(area) : nullptr) {
+        const bool lit = IsAreaHeld(area) || (m_pEditBox && m_pEditBox->IsActive());
+        Row(g, s->x, s->y, s->w, s->h, lit);
+        const char* text = m_pEditBox ? m_pEditBox->GetText() : "";
+        const bool empty = !text || !*text;
+        ScrollText(g, body, empty ? StringInGame::GetText(kSignatureInvite) : text, s->x + 8, s->y, s->w - 16, s->h,
+                   true, m_nSignatureScroll, empty ? kTextSecondary : kText);
+    }
+    g->SetARGBColor(0xFFFFFFFF);
+}
+
+// ---- match history ------------------------------------------------------------------------------
+
+CMPMatchHistoryMenu::CMPMatchHistoryMenu(CMenuFactory* factory)
+    : CMenu(factory)
+{
+    m_nItemCount = 0;
+    m_nCurrentItem = -1;
+    m_bNextShown = false;
+    m_bBackShown = true;
+    m_nSounds[ACTION_PAGE_UP] = m_nSounds[ACTION_PAGE_DOWN] = 0;
+}
+
+void CMPMatchHistoryMenu::LoadRecords()
+{
+    CMatchHistorySave* save = m_pGame ? m_pGame->GetMatchHistorySave() : nullptr;
+    for (int k = 0; k < 2; ++k) {
+        std::memset(m_Record[k], 0, sizeof m_Record[k]);
+        m_bPresent[k] = save && save->GetMatchHistory(m_nIndex + k, m_Record[k], int(sizeof m_Record[k])) != 0;
+    }
+    std::memset(m_aScroll, 0, sizeof m_aScroll);
+}
+
+void CMPMatchHistoryMenu::OnEnter()
+{
+    m_nIndex = 0;
+    m_bAtEnd = 0;
+    m_bNextShown = false;
+    m_bBackShown = true;
+    LoadRecords();
+    ResetFocus();
+}
+
+void CMPMatchHistoryMenu::OnItemPageDown()
+{
+    if (m_nIndex + 1 > kLastIndex)
+        return;
+    ++m_nIndex;
+    LoadRecords();
+    if (!m_bPresent[1]) {
+        // The last stored match is already on show.
+        m_bAtEnd = 1;
+        --m_nIndex;
+        LoadRecords();
+        return;
+    }
+    PlaySound(SFX_BROWSE);
+}
+
+void CMPMatchHistoryMenu::OnItemPageUp()
+{
+    if (m_nIndex - 1 < 0)
+        return;
+    --m_nIndex;
+    PlaySound(SFX_BROWSE);
+    LoadRecords();
+    if (m_bPresent[1])
+        m_bAtEnd = 0;
+}
+
+void CMPMatchHistoryMenu::GoBack()
+{
+    m_nPressedButton = BUTTON_NONE;
+    MPOnline::ReturnToHub(m_pFactory, MPOnline::HUB_RANKING);
+}
+
+void CMPMatchHistoryMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kHistoryTitle); }
+
+void CMPMatchHistoryMenu::DrawRecord(CGraphics* g, int k, int y)
+{
+    MatchHistoryRecord r;
+    if (!MatchHistoryRecord::Read(m_Record[k], sizeof m_Record[k], r))
+        return;
+    const MenuLayoutEntry* e = GetLayout("list");
+    if (!e)
+        return;
+    CFont* small = Font(FONT_SMALL);
+    CFont* body = Font(FONT_BODY);
+    const int cx = e->x + e->w / 2;
+    char buf[48];
+    const time_t when = time_t(r.time);
+    struct tm local = {};
+    if (localtime_r(&when, &local))
+        std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                      local.tm_mday, local.tm_hour, local.tm_min);
+    else
+        buf[0] = 0;
+    Text(g, small, buf, cx, y + 8, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
+    std::snprintf(buf, sizeof buf, "%d : %d", r.goals[0], r.goals[1]);
+    Text(g, Font(FONT_TITLE), buf, cx, y + 52, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
+    // The user on the left, the opponent on the right, each name over the team and two values.
+    constexpr int kSideW = 140;
+    for (int side = 0; side < 2; ++side) {
+        const int x = side == 0 ? e->x + 10 : e->x + e->w - 10 - kSideW;
+        const int anchor = side == 0 ? CGraphics::LEFT : CGraphics::RIGHT;
+        const int ax = side == 0 ? x : x + kSideW;
+        ScrollText(g, body, r.name[side], x, y + 16, kSideW, 20, false, m_aScroll[2 * k + side], kText);
+        FitLabel(g, small, small, CDataBase::GetTeamName(r.team[side]), x + kSideW / 2, y + 44, kSideW, true,
+                 kTextSecondary);
+        std::snprintf(buf, sizeof buf, "%s %d", StringInGame::GetText(kOther2Text), r.value[side]);
+        Text(g, small, buf, ax, y + 64, anchor | CGraphics::VCENTER, kTextSecondary);
+        std::snprintf(buf, sizeof buf, "%s %d", StringInGame::GetText(kRatingText), r.rating[side]);
+        Text(g, small, buf, ax, y + 80, anchor | CGraphics::VCENTER, kTextSecondary);
+    }
+}
+
+void CMPMatchHistoryMenu::DrawItems(CGraphics* g)
+{
+    const MenuLayoutEntry* e = GetLayout("list");
+    if (!e)
+        return;
+    Panel(g, *e);
+    DrawArrowBox(g, "newer", ARROW_UP, m_nIndex > 0);
+    DrawArrowBox(g, "older", ARROW_DOWN, !m_bAtEnd && m_bPresent[1] && m_nIndex < kLastIndex);
+    if (!m_bPresent[0]) {
+        Page(g, Font(FONT_BODY), StringInGame::GetText(kNoHistoryText), e->x + e->w / 2, e->y + 80, e->w - 60,
+             CGraphics::HCENTER, 3, kTextSecondary);
+        g->SetARGBColor(0xFFFFFFFF);
+        return;
+    }
+    const int half = e->h / 2;
+    for (int k = 0; k < 2; ++k) {
+        if (!m_bPresent[k])
+            continue;
+        if (k == 1) {
+            g->SetARGBColor(kPanelBorder);
+            g->FillRect(e->x + 8, e->y + half, e->w - 16, 1);
+        }
+        DrawRecord(g, k, e->y + 6 + half * k);
+    }
+    g->SetARGBColor(0xFFFFFFFF);
+}

@@ -1,0 +1,603 @@
+// The joining side of online match making: the search conditions (60) and the room list (54).
+#include "screens/menu/multiplayer/MPOnlineMenus.h"
+
+#include "app/GameApp.h"
+#include "engine/Font.h"
+#include "engine/Graphics.h"
+#include "engine/MenuLayout.h"
+#include "engine/StringInGame.h"
+#include "link/online/ProfileManager.h"
+#include "link/online/XPApi.h"
+#include "link/wireless/OnlineState.h"
+#include "platform/Log.h"
+#include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuStyle.h"
+
+#include <cstdio>
+#include <cstring>
+
+GV_MENU_SCREEN(MENU_MP_SEARCH_CONDITION, CMPSearchConditionMenu);
+GV_MENU_SCREEN(MENU_MP_ROOM_LIST, CMPRoomListMenu);
+
+using namespace MenuStyle;
+
+namespace {
+
+constexpr int kSearchTitle = 2070, kAnyText = 2071, kSearchingText = 2072, kFriendRoomText = 2079;
+constexpr int kRoomsTitle = 2073, kNoRoomText = 2074, kRoomBusyText = 2075, kWaitText = 2076, kRefreshText = 2077;
+constexpr int kSameTeamText = 2078, kFailedText = 1259, kInfoText = 1327;
+constexpr int kMatchTimeText = 101, kTeamText = 122, kExtraTimeText = 1125;
+constexpr int kRankText = 1648, kRatingText = 1750, kWinRateText = 1737;
+constexpr int kWonText = 1995, kDrawnText = 1996, kLostText = 1997;
+// The option rows' names and values (value 0 is "any" in both).
+constexpr int kOptionName[CMPSearchConditionMenu::OPTION_COUNT] = {kMatchTimeText, kTeamText};
+constexpr int kTimeValues[5] = {kAnyText, 22, 23, 24, 25};
+constexpr int kTeamValues[3] = {kAnyText, 1483, 1484};
+// Searches ask for one more room than a page shows.
+constexpr int kSearchCount = 6;
+
+bool Idle() { return COnlineState::m_nProcessState == COnlineState::PROCESS_DONE; }
+bool Busy() { return COnlineState::m_nProcessState == COnlineState::PROCESS_BUSY; }
+bool Failed() { return COnlineState::m_nProcessState == COnlineState::PROCESS_FAILED; }
+
+void ClearStatus()
+{
+    COnlineState::m_nState = COnlineState::STATE_IDLE;
+    COnlineState::m_nProcessState = COnlineState::PROCESS_DONE;
+}
+
+CProfileManager* Profiles() { return CProfileManager::GetProfileManager(); }
+
+} // namespace
+
+constexpr int CMPSearchConditionMenu::kValueCounts[CMPSearchConditionMenu::OPTION_COUNT];
+CMPSearchConditionMenu::Clock CMPSearchConditionMenu::s_pClock = XP_API_GET_TIME;
+
+void CMPSearchConditionMenu::SetClock(Clock now) { s_pClock = now ? now : XP_API_GET_TIME; }
+
+// ---- search conditions --------------------------------------------------------------------------
+
+CMPSearchConditionMenu::CMPSearchConditionMenu(CMenuFactory* factory)
+    : CMenu(factory)
+{
+    m_nItemCount = OPTION_COUNT;
+    m_nCurrentItem = 0;
+    m_bNextShown = true;
+    m_bBackShown = true;
+}
+
+bool CMPSearchConditionMenu::IsInvitation() const { return COnlineState::m_nMatchState == 5; }
+
+void CMPSearchConditionMenu::SearchByName()
+{
+    m_nLastNameSearch = s_pClock();
+    ++m_nNameSearches;
+    COnlineState::SearchMatchByName(COnlineState::m_szPartnerName);
+}
+
+void CMPSearchConditionMenu::OnEnter()
+{
+    m_nItemCount = OPTION_COUNT;
+    m_nCurrentItem = 0;
+    m_nOption[0] = m_nOption[1] = 0;
+    m_bBackShown = true;
+    m_bNextShown = true;
+    m_nNameSearches = 0;
+    if (IsInvitation()) {
+        m_nNameSearchStart = s_pClock();
+        SearchByName();
+    }
+    ResetFocus();
+}
+
+void CMPSearchConditionMenu::Update()
+{
+    CMenu::Update();
+    const bool invitation = IsInvitation();
+    if (Idle() && COnlineState::m_nState == COnlineState::STATE_SEARCHING) {
+        if (invitation && COnlineState::m_nLobbyCount <= 0) {
+            // The partner's room is not there yet: ask again, no more often than every two seconds,
+            // and give up after a minute.
+            const int now = s_pClock();
+            if (int(unsigned(now) - unsigned(m_nNameSearchStart)) >= kGiveUpMs) {
+                GV_LOG_INFO("[CMPSearchConditionMenu] the partner's room did not appear; the search ends");
+                COnlineState::m_nErrorCode = COnlineState::kNetworkError;
+                COnlineState::m_nProcessState = COnlineState::PROCESS_FAILED;
+            } else if (int(unsigned(now) - unsigned(m_nLastNameSearch)) >= kRetryMs) {
+                SearchByName();
+            }
+        } else {
+            m_pFactory->ChangeMenu(MENU_MP_ROOM_LIST, 0, 0);
+            return;
+        }
+    }
+    // Back works throughout; next only while the conditions are on show.
+    m_bBackShown = true;
+    m_bNextShown = Idle() && !invitation && COnlineState::m_nState != COnlineState::STATE_SEARCHING;
+}
+
+void CMPSearchConditionMenu::UpdateTouchpad()
+{
+    // While busy only back (its area) takes a tap.
+    CMenu::UpdateTouchpad();
+}
+
+void CMPSearchConditionMenu::UpdateKeypad() { CMenu::UpdateKeypad(); }
+
+void CMPSearchConditionMenu::OnItemMoveLeft()
+{
+    if (!m_bNextShown || m_nCurrentItem < 0 || m_nCurrentItem >= OPTION_COUNT)
+        return;
+    const int n = kValueCounts[m_nCurrentItem];
+    m_nOption[m_nCurrentItem] = (n + m_nOption[m_nCurrentItem] - 1) % n;
+}
+
+void CMPSearchConditionMenu::OnItemMoveRight()
+{
+    if (!m_bNextShown || m_nCurrentItem < 0 || m_nCurrentItem >= OPTION_COUNT)
+        return;
+    const int n = kValueCounts[m_nCurrentItem];
+    m_nOption[m_nCurrentItem] = (m_nOption[m_nCurrentItem] + 1) % n;
+}
+
+bool CMPSearchConditionMenu::OnKeyHorizontal(int dx) { return StepFocusedRow(dx); }
+
+void CMPSearchConditionMenu::GoNext()
+{
+    m_nPressedButton = BUTTON_NONE;
+    if (!m_bNextShown || !Idle())
+        return;
+    COnlineState::SearchMatch(0, kSearchCount, m_nOption[OPTION_TIME] - 1, -1, -1, m_nOption[OPTION_TEAM] - 1, -1,
+                              COnlineState::m_nMatchState);
+    m_bNextShown = false;
+}
+
+void CMPSearchConditionMenu::GoBack()
+{
+    m_nPressedButton = BUTTON_NONE;
+    if (Failed() || IsInvitation()) {
+        // A failure, or the invitation given up: the session with the lobby ends with it.
+        if (IsInvitation()) {
+            COnlineState::m_nMatchState = 0;
+            COnlineState::m_nLobbyCount = 0;
+        }
+        ClearStatus();
+        MPOnline::ReturnToHub(m_pFactory, MPOnline::HUB_MAIN);
+        OnlineMatchMaking::DestroyLobby();
+        return;
+    }
+    // A search still under way is forgotten: its reply finds the controller in another state.
+    ClearStatus();
+    OnlineMatchMaking::BackToSubList(m_pFactory);
+}
+
+void CMPSearchConditionMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kSearchTitle); }
+
+void CMPSearchConditionMenu::DrawItems(CGraphics* g)
+{
+    if (Busy() || (IsInvitation() && !Failed())) {
+        m_nWaitingText = IsInvitation() ? kFriendRoomText : kSearchingText;
+        DrawWaiting(g, true);
+        return;
+    }
+    if (Failed()) {
+        m_nWaitingText = kFailedText;
+        DrawWaiting(g, false);
+        return;
+    }
+    if (const MenuLayoutEntry* panel = GetLayout("panel"))
+        Panel(g, *panel);
+    static const char* const kRows[OPTION_COUNT] = {"time", "team"};
+    static const char* const kPrev[OPTION_COUNT] = {"timeprev", "teamprev"};
+    static const char* const kNext[OPTION_COUNT] = {"timenext", "teamnext"};
+    for (int i = 0; i < OPTION_COUNT; ++i) {
+        const int area = FindArea(kRows[i]);
+        const MenuLayoutEntry* e = area >= 0 ? GetAreaLayout(area) : nullptr;
+        if (!e)
+            continue;
+        Row(g, e->x + 60, e->y, e->w - 120, e->h, i == m_nCurrentItem);
+        const int cy = e->y + e->h / 2;
+        Text(g, Font(FONT_SMALL), kOptionName[i], e->x + 70, e->y + 10, CGraphics::LEFT | CGraphics::VCENTER,
+             kTextSecondary);
+        const int value = i == OPTION_TIME ? kTimeValues[m_nOption[i] % 5] : kTeamValues[m_nOption[i] % 3];
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(value), e->x + e->w / 2, cy + 6,
+                 e->w - 140, true, kText);
+        DrawStepButton(g, kPrev[i], true);
+        DrawStepButton(g, kNext[i], false);
+    }
+    g->SetARGBColor(0xFFFFFFFF);
+}
+
+// ---- room list ----------------------------------------------------------------------------------
+
+CMPRoomListMenu::CMPRoomListMenu(CMenuFactory* factory)
+    : CMenu(factory)
+{
+    m_nItemCount = ITEM_COUNT;
+    m_nCurrentItem = 0;
+    m_bNextShown = false;
+    m_bBackShown = true;
+}
+
+bool CMPRoomListMenu::IsInvitation() const { return COnlineState::m_nMatchState == 5; }
+
+int CMPRoomListMenu::RoomCount()
+{
+    const int n = COnlineState::m_nLobbyCount;
+    return n < 0 ? 0 : n > kPageRooms ? kPageRooms : n;
+}
+
+bool CMPRoomListMenu::IsRoomBusyNotice() const
+{
+    return Failed() && COnlineState::m_nState == COnlineState::STATE_JOINING &&
+           COnlineState::m_nErrorCode == kRoomBusyError;
+}
+
+int CMPRoomListMenu::TimeText(int v)
+{
+    // All four match times a room can be made with.
+    static const int kTexts[4] = {22, 23, 24, 25};
+    return v >= 0 && v < 4 ? kTexts[v] : -1;
+}
+
+int CMPRoomListMenu::ExtraTimeText(int v)
+{
+    static const int kTexts[4] = {160, 161, 162, 1125};
+    return v >= 0 && v < 4 ? kTexts[v] : -1;
+}
+
+int CMPRoomListMenu::SameTeamText(int v) { return v == 0 ? 238 : v == 1 ? 239 : -1; }
+
+int CMPRoomListMenu::TeamKindText(int v)
+{
+    static const int kTexts[3] = {1483, 1484, 1717};
+    return v >= 0 && v < 3 ? kTexts[v] : -1;
+}
+
+void CMPRoomListMenu::AskProfile(int room)
+{
+    if (room < 0 || room >= RoomCount() || !COnlineState::m_arszLobbyName[room])
+        return;
+    if (CProfileManager* pm = Profiles()) {
+        m_bBackShown = m_bNextShown = false;
+        pm->SendGetProfileByName(COnlineState::m_arszLobbyName[room]);
+    }
+}
+
+void CMPRoomListMenu::OnEnter()
+{
+    m_bRoomChosen = false;
+    m_nItemCount = ITEM_COUNT;
+    m_nTouchVariant = 0;
+    m_bBackShown = true;
+    m_bNextShown = RoomCount() > 0;
+    m_nCurrentItem = RoomCount() > 0 ? 0 : -1;
+    std::memset(m_aScroll, 0, sizeof m_aScroll);
+    if (Idle() && IsInvitation()) {
+        if (CProfileManager* pm = Profiles())
+            pm->SendGetProfileByName(COnlineState::m_szPartnerName);
+    } else if (RoomCount() > 0) {
+        AskProfile(0);
+    }
+    ResetFocus();
+}
+
+void CMPRoomListMenu::AfterList()
+{
+    // As after entering: the first room chosen and its owner asked for.
+    m_bRoomChosen = false;
+    if (m_pFactory)
+        m_pFactory->SetFactoryMode(-1);
+    if (IsInvitation())
+        COnlineState::m_nMatchState = 1;
+    m_nTouchVariant = 0;
+    m_bBackShown = true;
+    m_nPressedButton = BUTTON_NONE;
+    std::memset(m_aScroll, 0, sizeof m_aScroll);
+    ClearStatus();
+    if (RoomCount() > 0) {
+        m_bNextShown = true;
+        m_nCurrentItem = 0;
+        AskProfile(0);
+    } else {
+        m_bNextShown = false;
+        m_nCurrentItem = -1;
+    }
+    ResetFocus();
+}
+
+void CMPRoomListMenu::OnItemMoveDown()
+{
+    CMenu::OnItemMoveDown();
+    if (Idle() && m_nCurrentItem >= 0 && m_nCurrentItem < RoomCount())
+        AskProfile(m_nCurrentItem);
+}
+
+void CMPRoomListMenu::Update()
+{
+    CMenu::Update();
+    const int state = COnlineState::m_nState;
+    if (Idle()) {
+        switch (state) {
+        case COnlineState::STATE_JOINING:
+            // In the room: its owner starts the match.
+            m_nTouchVariant = 1;
+            COnlineState::m_nProcessState = COnlineState::PROCESS_BUSY;
+            COnlineState::m_nState = COnlineState::STATE_GUEST_WAITING;
+            m_bBackShown = true;
+            m_bNextShown = false;
+            ResetFocus();
+            break;
+        case COnlineState::STATE_LOBBY_INFO:
+            if (IsInvitation()) {
+                COnlineState::JoinMatch(0);
+            } else {
+                m_bBackShown = true;
+                COnlineState::m_nState = COnlineState::STATE_IDLE;
+                m_bNextShown = RoomCount() > 0;
+            }
+            break;
+        case COnlineState::STATE_LAUNCHED:
+            OnlineMatchMaking::Launch(m_pFactory);
+            return;
+        case COnlineState::STATE_PARTNER_PROFILE: {
+            const int room = IsInvitation() ? 0 : m_nCurrentItem;
+            if (room >= 0 && room < RoomCount())
+                COnlineState::GetLobbyInfo(COnlineState::m_arLobbyID[room]);
+            else
+                COnlineState::m_nState = COnlineState::STATE_IDLE;
+            break;
+        }
+        case COnlineState::STATE_LEAVING:
+        case COnlineState::STATE_GUEST_WAITING:
+            AfterList();
+            break;
+        case COnlineState::STATE_STARTING:
+            OnlineMatchMaking::StartLaunchWait(this);
+            break;
+        case COnlineState::STATE_SEARCHING:
+            if (RoomCount() == 0 && COnlineState::m_searchCondition[0] > 0) {
+                // A page past the last room: the first page again.
+                COnlineState::m_searchCondition[0] = 0;
+                COnlineState::UpdateSearchMatch();
+            } else {
+                AfterList();
+            }
+            break;
+        default:
+            if (!m_bBackShown && state == COnlineState::STATE_IDLE)
+                m_bBackShown = true;
+            break;
+        }
+    } else if (Busy()) {
+        if (state == COnlineState::STATE_WAITING_FOR_SERVER) {
+            if (OnlineMatchMaking::CheckLaunchWait(this))
+                m_nTouchVariant = 0;
+        }
+        // Back works while the lobby is only asked (its reply then finds another state) and while
+        // waiting in a room; not while a join, a leave or the launch is under way.
+        m_bBackShown = state != COnlineState::STATE_STARTING && state != COnlineState::STATE_LEAVING &&
+                       state != COnlineState::STATE_WAITING_FOR_SERVER && state != COnlineState::STATE_JOINING;
+        m_bNextShown = false;
+    } else {
+        m_bBackShown = true;
+        m_bNextShown = false;
+    }
+}
+
+void CMPRoomListMenu::UpdateTouchpad() { CMenu::UpdateTouchpad(); }
+
+void CMPRoomListMenu::UpdateKeypad() { CMenu::UpdateKeypad(); }
+
+void CMPRoomListMenu::GoNext()
+{
+    m_nPressedButton = BUTTON_NONE;
+    if (!Idle())
+        return;
+    const int item = m_nCurrentItem;
+    if (item >= 0 && item < RoomCount()) {
+        if (!m_bNextShown)
+            return;
+        if (COnlineState::m_arszLobbyStatus[item] != 0) {
+            // The room's match has begun: a notice, which back clears.
+            COnlineState::m_nErrorCode = kRoomBusyError;
+            COnlineState::m_nState = COnlineState::STATE_JOINING;
+            COnlineState::m_nProcessState = COnlineState::PROCESS_FAILED;
+            m_nTouchVariant = 1;
+            m_bNextShown = false;
+            ResetFocus();
+            return;
+        }
+        m_bRoomChosen = true;
+        COnlineState::JoinMatch(item);
+        return;
+    }
+    int& offset = COnlineState::m_searchCondition[0];
+    switch (item) {
+    case ITEM_NEXT_PAGE:
+        if (COnlineState::m_nLobbyCount >= kPageRooms) {
+            PlaySound(SFX_BROWSE);
+            offset += kPageRooms;
+            COnlineState::UpdateSearchMatch();
+        }
+        break;
+    case ITEM_REFRESH:
+        // The same page again.
+        PlaySound(SFX_BROWSE);
+        COnlineState::UpdateSearchMatch();
+        m_nCurrentItem = m_nPreviousItem >= 0 && m_nPreviousItem < RoomCount() ? m_nPreviousItem : -1;
+        break;
+    case ITEM_PREV_PAGE:
+        if (offset > 0) {
+            PlaySound(SFX_BROWSE);
+            offset = offset > kPageRooms ? offset - kPageRooms : 0;
+            COnlineState::UpdateSearchMatch();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CMPRoomListMenu::GoBack()
+{
+    m_nPressedButton = BUTTON_NONE;
+    if (IsRoomBusyNotice()) {
+        ClearStatus();
+        m_bNextShown = m_bBackShown = true;
+        COnlineState::m_iJoinLobby = -1;
+        m_nTouchVariant = 0;
+        ResetFocus();
+        return;
+    }
+    if (Failed()) {
+        ClearStatus();
+        MPOnline::ReturnToHub(m_pFactory, MPOnline::HUB_MAIN);
+        OnlineMatchMaking::DestroyLobby();
+        return;
+    }
+    if (IsInvitation()) {
+        COnlineState::m_nMatchState = 0;
+        ClearStatus();
+        MPOnline::ReturnToHub(m_pFactory, MPOnline::HUB_MAIN);
+        OnlineMatchMaking::DestroyLobby();
+        return;
+    }
+    if (COnlineState::m_nState == COnlineState::STATE_GUEST_WAITING) {
+        // Out of the room first; the list comes back once the lobby has let the user go.
+        m_bBackShown = false;
+        COnlineState::ExitMatch();
+        return;
+    }
+    ClearStatus();
+    OnlineMatchMaking::BackToSubList(m_pFactory);
+}
+
+void CMPRoomListMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kRoomsTitle); }
+
+void CMPRoomListMenu::DrawList(CGraphics* g)
+{
+    static const char* const kRows[kPageRooms] = {"r0", "r1", "r2", "r3", "r4"};
+    CFont* body = Font(FONT_BODY);
+    for (int i = 0; i < RoomCount(); ++i) {
+        const int area = FindArea(kRows[i]);
+        const MenuLayoutEntry* e = area >= 0 ? GetAreaLayout(area) : nullptr;
+        if (!e)
+            continue;
+        Row(g, e->x, e->y, e->w, e->h, i == m_nCurrentItem || IsAreaHeld(area));
+        const bool busy = COnlineState::m_arszLobbyStatus[i] != 0;
+        const char* name = COnlineState::m_arszLobbyName[i] ? COnlineState::m_arszLobbyName[i] : "";
+        CFont* font = body;
+        if (font) {
+            font->UpdateStringSizeEN(const_cast<char*>(name));
+            const int width = font->GetStringWidth(), w = e->w - (busy ? 44 : 16);
+            g->SetClip(e->x + 8, e->y, w, e->h);
+            if (width > w) {
+                if (++m_aScroll[i] > width + w)
+                    m_aScroll[i] = 0;
+            } else {
+                m_aScroll[i] = 0;
+            }
+            Text(g, font, name, e->x + 8 + (width > w ? w - m_aScroll[i] : 0), e->y + e->h / 2,
+                 CGraphics::LEFT | CGraphics::VCENTER, busy ? kTextDisabled : kText);
+            g->ResetClip();
+        }
+        if (busy) {
+            // A red dot: the room's match has begun.
+            g->SetARGBColor(kRed);
+            FillRounded(g, e->x + e->w - 28, e->y + e->h / 2 - 7, 14, 14, 7, kRed);
+        }
+    }
+    const int offset = COnlineState::m_searchCondition[0];
+    DrawItemButton(g, "prev", ITEM_PREV_PAGE, -1, 0);
+    DrawItemButton(g, "next", ITEM_NEXT_PAGE, -1, 0);
+    DrawItemButton(g, "refresh", ITEM_REFRESH, kRefreshText, 0);
+    // The page buttons' arrows, grey where there is no page that way.
+    struct Arrow {
+        const char* area;
+        bool enabled;
+        bool left;
+    } const arrows[2] = {{"prev", offset > 0, true}, {"next", COnlineState::m_nLobbyCount >= kPageRooms, false}};
+    for (const Arrow& a : arrows) {
+        const int area = FindArea(a.area);
+        const MenuLayoutEntry* e = area >= 0 ? GetAreaLayout(area) : nullptr;
+        if (!e)
+            continue;
+        g->SetARGBColor(a.enabled ? kText : kTextDisabled);
+        const int cx = e->x + e->w / 2, cy = e->y + e->h / 2;
+        for (int k = 0; k < 7; ++k)
+            g->FillRect(a.left ? cx - 3 + k : cx + 3 - k, cy - k, 1, 2 * k + 1);
+    }
+}
+
+void CMPRoomListMenu::DrawInfo(CGraphics* g)
+{
+    const MenuLayoutEntry* e = GetLayout("info");
+    if (!e)
+        return;
+    Panel(g, *e);
+    CFont* small = Font(FONT_SMALL);
+    Text(g, Font(FONT_BODY), kInfoText, e->x + 10, e->y + 12, CGraphics::LEFT | CGraphics::VCENTER, kGold);
+    CProfileManager* pm = Profiles();
+    const CPlayerProfile* p = pm ? pm->GetOtherProfile() : nullptr;
+    const bool known = p && p->name[0] && m_nCurrentItem >= 0 && m_nCurrentItem < RoomCount();
+    char buf[24];
+    const int rows[10] = {kRankText, kRatingText, kWonText, kDrawnText, kLostText, kWinRateText,
+                          kMatchTimeText, kExtraTimeText, kSameTeamText, kTeamText};
+    int texts[4] = {-1, -1, -1, -1};
+    if (known) {
+        texts[0] = TimeText(COnlineState::m_sGameParam[0]);
+        texts[1] = ExtraTimeText(COnlineState::m_sGameParam[1]);
+        texts[2] = SameTeamText(COnlineState::m_sGameParam[2]);
+        texts[3] = TeamKindText(COnlineState::m_sGameParam[3]);
+    }
+    for (int i = 0; i < 10; ++i) {
+        const int y = e->y + 32 + 18 * i;
+        Text(g, small, rows[i], e->x + 10, y, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
+        const char* value = "-";
+        if (known && i < 6) {
+            const int v[5] = {p->total.rank, p->GetTotalRating(), p->total.wins, p->total.draws, p->total.losses};
+            if (i < 5)
+                std::snprintf(buf, sizeof buf, "%d", v[i]);
+            else
+                MPOnline::WinRate(*p, buf, sizeof buf);
+            value = buf;
+        } else if (i >= 6 && texts[i - 6] >= 0) {
+            value = StringInGame::GetText(texts[i - 6]);
+        }
+        Text(g, small, value, e->x + e->w - 10, y, CGraphics::RIGHT | CGraphics::VCENTER, kText);
+    }
+}
+
+void CMPRoomListMenu::DrawItems(CGraphics* g)
+{
+    if (Busy() && COnlineState::m_nState != COnlineState::STATE_SEARCHING) {
+        m_nWaitingText = COnlineState::m_nState == COnlineState::STATE_GUEST_WAITING ? 1258 : kWaitText;
+        DrawWaiting(g, true);
+        return;
+    }
+    if (Busy()) {
+        m_nWaitingText = kSearchingText;
+        DrawWaiting(g, true);
+        return;
+    }
+    if (Failed()) {
+        m_nWaitingText = IsRoomBusyNotice() ? kRoomBusyText : kFailedText;
+        DrawWaiting(g, false);
+        return;
+    }
+    if (RoomCount() == 0) {
+        const int w = 300, x = (kScreenW - w) / 2;
+        Panel(g, x, 70, w, 110);
+        Page(g, Font(FONT_BODY), StringInGame::GetText(kNoRoomText), kScreenW / 2, 90, w - 40, CGraphics::HCENTER, 3,
+             kTextSecondary);
+        DrawItemButton(g, "refresh", ITEM_REFRESH, kRefreshText, 0);
+        g->SetARGBColor(0xFFFFFFFF);
+        return;
+    }
+    DrawList(g);
+    DrawInfo(g);
+    g->SetARGBColor(0xFFFFFFFF);
+}
