@@ -1149,6 +1149,10 @@ bool CVLiveStateProfile::HandleKey(int key)
 
 void CVLiveStateProfile::UpdateAnimation()
 {
+    if (m_nPage != m_nLoggedPage) {
+        m_nLoggedPage = m_nPage;
+        GV_LOG_INFO("[CVLiveStateProfile] page %d", m_nPage);
+    }
     if (m_nPage == PAGE_MAIN && !m_szEmail[0])
         m_bEmailShown = false;
     if (m_nPage == PAGE_MAIN)

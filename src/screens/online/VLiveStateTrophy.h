@@ -104,7 +104,7 @@ private:
     void SetPosition(int position);
     void ClampScroll(int game);
     void FollowCursor();
-    void PaintCover(int game, int e);
+    void PaintCover(int game, int e, bool middle);
     void PaintDetail();
     void PaintWaiting(int x, int y);
 
@@ -130,4 +130,7 @@ private:
     int m_nPosition = 0;
     // The keyboard's trophy (-1 none).
     int m_nCursor = -1;
+    // What the log last said.
+    int m_nLoggedView = 0;
+    bool m_bLoggedDone = false;
 };
