@@ -611,7 +611,8 @@ void CVLiveStateProfile::LoadAvatarListFromLocal()
 
 bool CVLiveStateProfile::CheckAvatarList()
 {
-    if (m_bRetryWaiting)
+    // One download at a time: a retry waits its pause, a download on its way its reply.
+    if (m_bRetryWaiting || (m_nDownloadPos >= 0 && m_cv_user->IsBusy()))
         return false;
     for (int i = 0; i < m_nAvatarCount; ++i) {
         if (m_pAvatarPics[i])
