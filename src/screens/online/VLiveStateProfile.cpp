@@ -6,6 +6,7 @@
 #include "engine/StringInGame.h"
 #include "link/online/Base64.h"
 #include "link/online/OnlineFiles.h"
+#include "link/online/ProtectedStore.h"
 #include "link/online/VXPlayerChat.h"
 #include "link/online/VXPlayerUser.h"
 #include "link/online/XPApi.h"
@@ -273,6 +274,8 @@ void CVLiveStateProfile::FollowNewName(const char* oldName, const char* newName)
     const char* password = m_cv_user->getPassword();
     if (!CCVLive::SaveUserInfo(m_bAutoLogin, newName, password ? password : "", 0))
         GV_LOG_WARN("[CVLiveStateProfile] the profile file could not be written for the new name");
+    // The password sealed under the old name has no account left to open.
+    ProtectedStore::Default().Remove(oldName);
     // The accepted terms belong to the account, whatever it is called: the record moves whole.
     const std::string from = std::string("gcTime_") + oldName;
     const std::string to = std::string("gcTime_") + newName;

@@ -289,8 +289,10 @@ protected:
             Key("Left");
         else
             GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' mousemove --window %1 "
-                                                     "--sync 200 60 mousedown 1 mousemove --window %1 --sync 260 60 "
-                                                     "mousemove --window %1 --sync 330 60 mouseup 1 >/dev/null 2>&1");
+                                                     "--sync 200 60 mousedown 1 sleep 0.2 mousemove --window %1 --sync 240 60 "
+                                                     "sleep 0.2 mousemove --window %1 --sync 290 60 sleep 0.2 "
+                                                     "mousemove --window %1 --sync 330 60 sleep 0.2 mouseup 1 "
+                                                     ">/dev/null 2>&1");
         SleepMs(1200);
         Shot("07d_trophies_next");
         // Back to the main menu (the walk goes on from there).
