@@ -6,6 +6,7 @@
 #include "engine/StringInGame.h"
 #include "link/online/Base64.h"
 #include "link/online/OnlineFiles.h"
+#include "link/online/ProtectedStore.h"
 #include "link/online/VXPlayerChat.h"
 #include "link/online/VXPlayerUser.h"
 #include "link/online/XPApi.h"
@@ -273,6 +274,8 @@ void CVLiveStateProfile::FollowNewName(const char* oldName, const char* newName)
     const char* password = m_cv_user->getPassword();
     if (!CCVLive::SaveUserInfo(m_bAutoLogin, newName, password ? password : "", 0))
         GV_LOG_WARN("[CVLiveStateProfile] the profile file could not be written for the new name");
+    // The password sealed under the old name has no account left to open.
+    ProtectedStore::Default().Remove(oldName);
     // The accepted terms belong to the account, whatever it is called: the record moves whole.
     const std::string from = std::string("gcTime_") + oldName;
     const std::string to = std::string("gcTime_") + newName;
@@ -611,7 +614,8 @@ void CVLiveStateProfile::LoadAvatarListFromLocal()
 
 bool CVLiveStateProfile::CheckAvatarList()
 {
-    if (m_bRetryWaiting)
+    // One download at a time: a retry waits its pause, a download on its way its reply.
+    if (m_bRetryWaiting || (m_nDownloadPos >= 0 && m_cv_user->IsBusy()))
         return false;
     for (int i = 0; i < m_nAvatarCount; ++i) {
         if (m_pAvatarPics[i])
@@ -1149,6 +1153,10 @@ bool CVLiveStateProfile::HandleKey(int key)
 
 void CVLiveStateProfile::UpdateAnimation()
 {
+    if (m_nPage != m_nLoggedPage) {
+        m_nLoggedPage = m_nPage;
+        GV_LOG_INFO("[CVLiveStateProfile] page %d", m_nPage);
+    }
     if (m_nPage == PAGE_MAIN && !m_szEmail[0])
         m_bEmailShown = false;
     if (m_nPage == PAGE_MAIN)

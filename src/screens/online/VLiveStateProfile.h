@@ -259,4 +259,6 @@ private:
     bool m_bRetryWaiting = false;
     bool m_bUploadPending = false;
     char m_szRememberedPick[43] = {};
+    // The page last named in the log.
+    int m_nLoggedPage = 0;
 };

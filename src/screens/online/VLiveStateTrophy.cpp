@@ -5,6 +5,7 @@
 #include "engine/Graphics.h"
 #include "link/online/Base64.h"
 #include "link/online/VXPlayerUser.h"
+#include "platform/Log.h"
 #include "platform/PlatformEvent.h"
 #include "screens/online/CVLiveFont.h"
 #include "screens/online/VLiveWidgets.h"
@@ -310,6 +311,11 @@ void CVLiveStateTrophy::OnRequestFailure(int function, int code)
 
 void CVLiveStateTrophy::UpdateAnimation()
 {
+    if (m_nView != m_nLoggedView || (m_nStage == STAGE_DONE) != m_bLoggedDone) {
+        m_nLoggedView = m_nView;
+        m_bLoggedDone = m_nStage == STAGE_DONE;
+        GV_LOG_INFO("[CVLiveStateTrophy] view %d%s", m_nView, m_bLoggedDone ? ", loaded" : "");
+    }
     if (!m_bStarted && !m_games.empty()) {
         m_bStarted = true;
         Advance();
@@ -479,7 +485,7 @@ void CVLiveStateTrophy::PaintWaiting(int x, int y)
         box->PaintFrame(m_pHost->GetGraphics(), 15 + m_frameCount % 8, x, y);
 }
 
-void CVLiveStateTrophy::PaintCover(int gameIndex, int e)
+void CVLiveStateTrophy::PaintCover(int gameIndex, int e, bool middle)
 {
     CGraphics* g = m_pHost->GetGraphics();
     ASprite* menu = m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_MENU);
@@ -490,7 +496,9 @@ void CVLiveStateTrophy::PaintCover(int gameIndex, int e)
     const double depth = 400.0 + (std::abs(e) >> 2);
     const double s = 400.0 / depth;
     const double squeeze = std::cos(e / 5.0 * M_PI / 180.0);
-    const int centre = 240 + static_cast<int>(std::lround(e * s));
+    // Side covers stand a little wider apart than their turn alone would put them, so each
+    // shows enough of itself beside the middle one.
+    const int centre = 240 + static_cast<int>(std::lround(e * s * 1.4));
     const int h = centre - 126;
     const bool scaled = e != 0;
     g->SetARGBColor(0xffffffffu);
@@ -512,11 +520,11 @@ void CVLiveStateTrophy::PaintCover(int gameIndex, int e)
         if (menu)
             menu->PaintFrame(g, 133, h + 90 + font->GetTextWidth() + 8, 68);
     }
-    const bool iconsDone = m_nStage > STAGE_TROPHY_ICONS || (m_nStage == STAGE_TROPHY_ICONS && gameIndex < m_nGameCursor);
-    if (e == 0 || iconsDone) {
+    // Only the cover in front shows its grid: the others would show through it as noise.
+    if (middle) {
         const int scroll = m_scroll[std::size_t(gameIndex)];
         if (!scaled)
-            g->SetClip(h, 100, 480, 185);
+            g->SetClip(h, 100, 252, 185);
         for (int i = 0; i < full.trophyCount; ++i) {
             const int x = h + 35 + kCellWidth * (i % 3);
             const int y = kRowHeight * (i / 3) + scroll;
@@ -557,6 +565,12 @@ void CVLiveStateTrophy::PaintCover(int gameIndex, int e)
             if (thumb % 10)
                 menu->PaintFrame(g, 183, h + 237, thumb + top - 10);
         }
+    }
+    if (!middle) {
+        // Covers further back lie in the shade.
+        g->SetARGBColor(0x700b1a33u);
+        g->FillRect(h, 20, 252, 268);
+        g->SetARGBColor(0xffffffffu);
     }
     if (scaled)
         g->EndScale();
@@ -620,7 +634,7 @@ void CVLiveStateTrophy::Paint()
         const int s = q + a;
         const int game = s >= 0 ? 2 * s : -2 * s - 1;
         if (game < GetGameCount())
-            PaintCover(game, r - kCoverStep * a);
+            PaintCover(game, r - kCoverStep * a, a == 0);
     }
     g->SetClip(0, 0, 480, 320);
     CVLiveScreen::Paint();

@@ -112,7 +112,7 @@ private:
     void SetPosition(int position);
     void ClampScroll(int game);
     void FollowCursor();
-    void PaintCover(int game, int e);
+    void PaintCover(int game, int e, bool middle);
     void PaintDetail();
     void PaintWaiting(int x, int y);
 
@@ -138,4 +138,7 @@ private:
     int m_nPosition = 0;
     // The keyboard's trophy (-1 none).
     int m_nCursor = -1;
+    // What the log last said.
+    int m_nLoggedView = 0;
+    bool m_bLoggedDone = false;
 };

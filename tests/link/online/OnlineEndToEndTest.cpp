@@ -1,8 +1,9 @@
 // End to end: the game under a private X server, with the test web service and a chat server on
 // loopback inside a network namespace of the test's own, driven as a player would in English,
 // French and Spanish: from the title to the multiplayer chooser, into the online service, a new
-// account registered through the terms, the main menu, a log-out, a login that remembers the
-// player, and a restart that logs in by itself. The pages are passed by mouse and by keyboard,
+// account registered through the terms, the profile with its avatar and country pickers and its
+// password page, the main menu and its trophies, a log-out, a login that remembers the player,
+// and a restart that logs in by itself. The pages are passed by mouse and by keyboard,
 // and a picture of each is kept under build/shots/online/<language>/.
 #include "link/online/OnlineWalk.h"
 #include "link/online/ProsodyServer.h"
@@ -49,6 +50,32 @@ protected:
         ASSERT_TRUE(service->Running());
         service->SetReply(98, "f|98|r|s|t|Goalvex online: play fair, keep your password to yourself, and be kind "
                               "to the players you meet. We keep your account until you ask us to close it.|v|3|");
+        // The account's details, avatars and games come from the service's own store.
+        service->profileStore = true;
+        // The walk's player is the only one: the new account's number is not shared with another's.
+        service->accounts.clear();
+        const unsigned colours[] = {0x2e9e47ffu, 0x1fb5a3ffu, 0xf2c230ffu, 0xd9413affu, 0x8a3fa0ffu};
+        for (int i = 0; i < 5; ++i)
+            service->avatars.push_back({i < 2 ? "s" + std::to_string(i + 1) : "c" + std::to_string(i + 1),
+                                        "2010-05-01 10:00:00", i == 4 ? 1 : 0, gvtest::MakePng(64, 64, colours[i])});
+        service->avatarOf[kUser] = "s1";
+        const char* games[] = {"Street Keepers", "Pocket Derby", "Harbour Cup"};
+        for (int g = 0; g < 3; ++g) {
+            gvtest::TestService::Game game;
+            game.id = 700 + g;
+            game.name = games[g];
+            game.iconPng = gvtest::MakePng(57, 57, colours[g + 1]);
+            for (int t = 0; t < 5 + 4 * g; ++t) {
+                const int id = 1000 * (g + 1) + t;
+                game.trophies.push_back(std::to_string(id) + "^Trophy " + std::to_string(t + 1) +
+                                        "^Win " + std::to_string(t + 2) + " matches in a row.^" + std::to_string(10 * (t + 1)) + "^x");
+                if (t % 2 == 0) {
+                    game.own.push_back(id);
+                    service->trophyPngs[id] = gvtest::MakePng(48, 48, colours[t % 5]);
+                }
+            }
+            service->games.push_back(game);
+        }
         chat = std::make_unique<chattest::ProsodyServer>();
         chattest::ProsodyOptions options;
         options.users = {{kUser, kPassword}};
@@ -65,6 +92,153 @@ protected:
 
     bool StartGame() { return OnlineWalk::StartGame(GetParam().locale, *chat); }
     static std::string Page(int page) { return "[CVLiveStateLogin] page " + std::to_string(page) + "\n"; }
+
+    void Key(const char* key)
+    {
+        GameProcess::RunWithDisplay(x.Display(), std::string("xdotool search --sync --name '^Goalvex 2010$' windowfocus "
+                                                             "keydown ") +
+                                                     key + " sleep 0.15 keyup " + key + " >/dev/null 2>&1");
+        SleepMs(400);
+    }
+    void Type(const char* text)
+    {
+        GameProcess::RunWithDisplay(x.Display(), std::string("xdotool search --sync --name '^Goalvex 2010$' windowfocus "
+                                                             "type --delay 120 '") +
+                                                     text + "' >/dev/null 2>&1");
+        SleepMs(400);
+    }
+    void ClickAt(int px, int py)
+    {
+        GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' mousemove --window %1 "
+                                                 "--sync " +
+                                                     std::to_string(px) + " " + std::to_string(py) +
+                                                     " click 1 >/dev/null 2>&1");
+        SleepMs(400);
+    }
+    void ClickArea(int screen, const char* name)
+    {
+        const MenuLayoutEntry* e = layout.Find(screen, 0, name);
+        ASSERT_NE(e, nullptr) << screen << " " << name;
+        ClickAt(e->x + e->w / 2, e->y + e->h / 2);
+    }
+    // A text field of the online pages: the editor opens over the page, takes the typed text and
+    // goes back with Return.
+    void Field(int px, int py, const char* text)
+    {
+        ASSERT_TRUE(PressUntil([&] { ClickAt(px, py); }, "[CVLiveStateEdit] open\n", 3)) << game->Log();
+        // The field may hold a remembered name.
+        GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' windowfocus key "
+                                                 "--delay 60 --repeat 16 BackSpace >/dev/null 2>&1");
+        Type(text);
+        ASSERT_TRUE(PressUntil([&] { Key("Return"); }, "[CVLiveStateEdit] closed\n", 3)) << game->Log();
+        SleepMs(300);
+    }
+    void Shot(const std::string& name)
+    {
+        if (!pictures)
+            return;
+        gvtest::Picture p;
+        if (window->CaptureSettled(p, 3000))
+            gvtest::SavePng(p, (shots / (name + ".png")).string());
+    }
+
+    static std::string ProfilePage(int page) { return "[CVLiveStateProfile] page " + std::to_string(page) + "\n"; }
+
+    // The profile's pickers and password page, in and out again, by keys or by the mouse.
+    void WalkProfile(bool keys)
+    {
+        ASSERT_TRUE(WaitCount(ProfilePage(1), 1, kPageMs)) << game->Log();
+        // The avatar picker: the second stock avatar flies in and is kept.
+        if (keys) {
+            Key("Down");
+            ASSERT_TRUE(PressUntil([&] { Key("Return"); }, ProfilePage(2))) << game->Log();
+        } else {
+            ASSERT_TRUE(PressUntil([&] { ClickAt(189, 126); }, ProfilePage(2))) << game->Log();
+        }
+        SleepMs(1500);
+        Shot("06a_avatars");
+        if (keys) {
+            Key("Down");
+            Key("Right");
+            Key("Return");
+        } else {
+            ClickAt(184, 135);
+        }
+        SleepMs(1500);
+        Shot("06b_avatar_picked");
+        ASSERT_TRUE(PressUntil([&] { keys ? Key("Return") : ClickAt(444, 299); }, ProfilePage(1))) << game->Log();
+        // The country picker, left by back.
+        if (keys) {
+            Key("Down");
+            ASSERT_TRUE(PressUntil([&] { Key("Return"); }, ProfilePage(3))) << game->Log();
+        } else {
+            ASSERT_TRUE(PressUntil([&] { ClickAt(359, 126); }, ProfilePage(3))) << game->Log();
+        }
+        SleepMs(800);
+        Shot("06c_countries");
+        ASSERT_TRUE(PressUntil([&] { keys ? Key("Escape") : ClickAt(36, 299); }, ProfilePage(1))) << game->Log();
+        // The password page, left by back.
+        if (keys) {
+            Key("Down");
+            Key("Down");
+            ASSERT_TRUE(PressUntil([&] { Key("Return"); }, ProfilePage(4))) << game->Log();
+        } else {
+            ASSERT_TRUE(PressUntil([&] { ClickAt(359, 204); }, ProfilePage(4))) << game->Log();
+        }
+        SleepMs(800);
+        Shot("06d_password");
+        ASSERT_TRUE(PressUntil([&] { keys ? Key("Escape") : ClickAt(36, 299); }, ProfilePage(1))) << game->Log();
+        SleepMs(500);
+        Shot("06e_profile_changed");
+    }
+
+    // The trophies from the main menu: the question about the trophy file, the carousel, one
+    // trophy's card and back.
+    void WalkTrophies(bool keys)
+    {
+        if (keys) {
+            Key("Down");
+            Key("Return");
+        } else {
+            ClickAt(221, 245);
+        }
+        SleepMs(1500);
+        Shot("07a_trophy_question");
+        if (keys) {
+            Key("Down");
+            Key("Return");
+        } else {
+            ClickAt(302, 206);
+        }
+        ASSERT_TRUE(WaitCount("[CVLiveStateTrophy] view 1, loaded\n", 1, kPageMs)) << game->Log();
+        SleepMs(1000);
+        Shot("07b_trophies");
+        if (keys) {
+            Key("Down");
+            ASSERT_TRUE(PressUntil([&] { Key("Return"); }, "[CVLiveStateTrophy] view 2, loaded\n")) << game->Log();
+        } else {
+            ASSERT_TRUE(PressUntil([&] { ClickAt(160, 130); }, "[CVLiveStateTrophy] view 2, loaded\n")) << game->Log();
+        }
+        SleepMs(500);
+        Shot("07c_trophy_card");
+        keys ? Key("Return") : ClickAt(240, 300);
+        SleepMs(500);
+        // The next cover, by a drag or the arrow key.
+        if (keys)
+            Key("Left");
+        else
+            GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' mousemove --window %1 "
+                                                     "--sync 200 60 mousedown 1 sleep 0.2 mousemove --window %1 --sync 240 60 "
+                                                     "sleep 0.2 mousemove --window %1 --sync 290 60 sleep 0.2 "
+                                                     "mousemove --window %1 --sync 330 60 sleep 0.2 mouseup 1 "
+                                                     ">/dev/null 2>&1");
+        SleepMs(1200);
+        Shot("07d_trophies_next");
+        // Back to the main menu (the walk goes on from there).
+        keys ? Key("Escape") : ClickAt(36, 299);
+        SleepMs(2000);
+        Shot("07e_main_menu_again");
+    }
 
     // From the title, through the multiplayer chooser, to the online service's login page.
     void OpenService()
@@ -118,9 +292,11 @@ TEST_P(OnlineEndToEnd, RegisterLogOutAndComeBackLoggedInByItself)
     ASSERT_TRUE(PressUntil([&] { ClickAt(302, 206); }, "[CVLiveStateLogin] logged in\n", 5)) << game->Log();
     SleepMs(1500);
     Shot("06_profile");
+    WalkProfile(keys);
     Key("Escape");
     SleepMs(1500);
     Shot("07_main_menu");
+    WalkTrophies(keys);
 
     // Another account: the main menu's switch logs out and the login page comes back.
     ASSERT_TRUE(PressUntil([&] { ClickAt(395, 33); }, "[CVLiveStateLogin] back on top\n")) << game->Log();

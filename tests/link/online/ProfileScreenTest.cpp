@@ -272,6 +272,7 @@ TEST_F(ProfileTest, TheSaveChainSendsWhatChangedInOrderAndCloses)
 TEST_F(ProfileTest, ANewNameTakesTheProfileFileAndTheTermsRecordWithIt)
 {
     ASSERT_TRUE(WriteOnlineFile("gcTime_kai", "7", 1));
+    ASSERT_EQ(CCVLive::SaveUserInfo(true, kUser, kPassword, 0), 1);
     CVLiveStateProfile* profile = Open();
     std::strcpy(profile->UserNameField(), "kai_new");
     profile->OnMenuItemClicked(CVLiveScreen::ITEM_GO);
@@ -285,6 +286,8 @@ TEST_F(ProfileTest, ANewNameTakesTheProfileFileAndTheTermsRecordWithIt)
     ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, nullptr), 1);
     EXPECT_STREQ(user, "kai_new");
     EXPECT_STREQ(password, kPassword);
+    std::string sealed;
+    EXPECT_FALSE(ProtectedStore::Default().Get(kUser, sealed)) << "nothing is left sealed under the old name";
 }
 
 TEST_F(ProfileTest, AChainBrokenAfterTheNewNameKeepsTheNameSaysWhatWasNotSavedAndKeepsTheEdits)
