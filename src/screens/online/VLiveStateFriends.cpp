@@ -185,6 +185,7 @@ CVLiveStateFriends::CVLiveStateFriends(CVLiveScreenHandler* host, char* pickTarg
         add->SetSelPic(CVLiveScreenHandler::SPRITE_MENU, 152, 0, 2);
     }
     m_pCardMenu = MakeMenu(this, kCardItems, 5, 0);
+    m_pCardMenu->AddMenuItem(this, ITEM_REPUTATION, nullptr, m_avatarArea);
     m_pDeleteMenu = MakeMenu(this, kDeleteItems, 2, -1);
     m_pModeMenu = MakeMenu(this, kModeItems, 2, -1);
 
@@ -438,14 +439,13 @@ bool CVLiveStateFriends::HandleEvent(const _event& e)
         HandleEventList(e, LIST_TROPHIES);
         return true;
     case PAGE_CARD:
-        if (m_pCardMenu->HandleEvent(e))
-            return true;
-        if (IsPress(e) && RectContains(m_avatarArea, e.x, e.y) && m_nFriend >= 0) {
-            m_cv_user->sendGetReputation(m_cv_userFriend->GetName(m_nFriend));
-            m_nVote = 0;
-            Wait(PAGE_CARD);
+        // A finger going down on the avatar asks for the reputation at once.
+        if (IsPress(e) && RectContains(m_avatarArea, e.x, e.y)) {
+            OnMenuItemClicked(ITEM_REPUTATION);
             return true;
         }
+        if (m_pCardMenu->HandleEvent(e))
+            return true;
         return CVLiveScreen::HandleEvent(e);
     case PAGE_DELETE:
         if (m_pDeleteMenu->HandleEvent(e))
@@ -514,8 +514,7 @@ bool CVLiveStateFriends::HandleKey(int key)
                 ChangeOffset(row * s.rowHeight, list);
             else if ((row + 1) * s.rowHeight > s.offset + s.visible * s.rowHeight)
                 ChangeOffset((row + 1 - s.visible) * s.rowHeight, list);
-            if (m_pListMenu->GetFocus() >= 0)
-                m_pListMenu->HandleKey(GvKey::Escape);
+            m_pListMenu->ClearFocus();
             return true;
         }
         if ((key == GvKey::Left || key == GvKey::Right) && list == LIST_FRIENDS && !m_pPickTarget)
@@ -650,6 +649,13 @@ void CVLiveStateFriends::OnMenuItemClicked(int id)
     case ITEM_COMPARE:
         StartCompare();
         return;
+    case ITEM_REPUTATION:
+        if (m_nFriend < 0)
+            return;
+        m_cv_user->sendGetReputation(m_cv_userFriend->GetName(m_nFriend));
+        m_nVote = 0;
+        Wait(PAGE_CARD);
+        return;
     case ITEM_DELETE_NO:
         m_nPage = PAGE_CARD;
         return;
@@ -713,6 +719,10 @@ void CVLiveStateFriends::Flick(FriendScroll list)
 
 void CVLiveStateFriends::UpdateAnimation()
 {
+    if (m_nPage != m_nLoggedPage) {
+        m_nLoggedPage = m_nPage;
+        GV_LOG_INFO("[CVLiveStateFriends] page %d", m_nPage);
+    }
     // The clients' replies first, so what this frame sends waits for the next frame's pump.
     CVLiveScreen::UpdateAnimation();
     switch (m_nPage) {

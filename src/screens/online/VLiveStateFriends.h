@@ -61,6 +61,8 @@ public:
         ITEM_COMPARE = 1540,
         ITEM_MODE_1 = 1541,
         ITEM_MODE_3 = 1542,
+        // The card's avatar area as a button, so the keyboard reaches the reputation vote too.
+        ITEM_REPUTATION = 1543,
         ITEM_DELETE_YES = 1792,
         ITEM_DELETE_NO = 1793,
     };
@@ -233,5 +235,5 @@ private:
     bool m_bVoteSent = false;
     int m_nPlayMode = 1;
     char m_szTargetFriend[16] = {};
-    bool m_bLoggingOut = false;
+    int m_nLoggedPage = -1;
 };

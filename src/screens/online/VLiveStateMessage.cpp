@@ -9,6 +9,7 @@
 #include "link/online/VXPlayerUser.h"
 #include "link/online/VXPlayerUserFriend.h"
 #include "link/wireless/OnlineState.h"
+#include "platform/Log.h"
 #include "platform/PlatformEvent.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
@@ -485,8 +486,7 @@ bool CVLiveStateMessage::HandleKey(int key)
         if (key == GvKey::Up || key == GvKey::Down) {
             if (count <= 0)
                 return true;
-            if (PageMenu()->GetFocus() >= 0)
-                PageMenu()->HandleKey(GvKey::Escape);
+            PageMenu()->ClearFocus();
             int row = m_nSelected < 0 ? 0 : std::clamp(m_nSelected + (key == GvKey::Down ? 1 : -1), 0, count - 1);
             m_nSelected = row;
             if (row * kRowHeight < m_nOffset)
@@ -676,7 +676,9 @@ void CVLiveStateMessage::OnRequestSuccess(int function, char* data, int length)
         EnableGo(false);
         if (m_bReadAfterRefresh) {
             m_bReadAfterRefresh = false;
-            SetSelectionAfterRefresh();
+            // The row chosen stays selected: it is the one read, and the one a delete removes.
+            if (m_nSelected >= ListCount())
+                SetSelectionAfterRefresh();
             if (m_nSelected >= 0) {
                 Wait(PAGE_INBOX);
                 m_cv_message->SendReadMessage(m_cv_message->getMsgID(m_nSelected));
@@ -690,6 +692,10 @@ void CVLiveStateMessage::OnRequestSuccess(int function, char* data, int length)
         SetSelectionAfterRefresh();
         return;
     case FN_READ: {
+        // The message read is the one its reply names, whatever was selected meanwhile.
+        const int position = m_cv_message->getCurrentMsgPosition();
+        if (position >= 0 && position < ListCount())
+            m_nSelected = position;
         const int row = m_nSelected;
         const int type = m_cv_message->getMsgType(row);
         const char* body = m_cv_message->getMsgBody();
@@ -871,6 +877,10 @@ void CVLiveStateMessage::ChangeMsgBoxOffset(int value, int lines, int visible, i
 
 void CVLiveStateMessage::UpdateAnimation()
 {
+    if (m_nPage != m_nLoggedPage) {
+        m_nLoggedPage = m_nPage;
+        GV_LOG_INFO("[CVLiveStateMessage] page %d", m_nPage);
+    }
     // The clients' replies first, so what this frame sends waits for the next frame's pump.
     CVLiveScreen::UpdateAnimation();
     if (m_bDragging) {
@@ -974,7 +984,7 @@ void CVLiveStateMessage::PaintList(bool inbox)
         menu->PaintFrame(g, 2, 2, 0);
     }
     if (CCVLiveFont* font = m_pHost->GetFont(0))
-        font->DrawString(g, GetString(inbox ? kTextMail : kTextInbox), 240, 30, CGraphics::HCENTER | CGraphics::TOP);
+        font->DrawString(g, GetString(kTextInbox), 240, 30, CGraphics::HCENTER | CGraphics::TOP);
     (inbox ? m_pInboxMenu : m_pSentMenu)->Repaint(m_pHost);
     CVLiveScreen::Paint();
 }

@@ -149,4 +149,5 @@ private:
     std::vector<std::string> m_titles;
     std::string m_strBody;
     std::string m_strSender;
+    int m_nLoggedPage = -1;
 };

@@ -220,6 +220,19 @@ void TestService::SetReply(int function, const std::string& body)
     m_Replies[function] = body;
 }
 
+void TestService::SetReplyFor(int function, const std::string& key, const std::string& value, const std::string& body,
+                              const std::string& key2, const std::string& value2)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    for (KeyedReply& k : m_KeyedReplies) {
+        if (k.function == function && k.key == key && k.value == value && k.key2 == key2 && k.value2 == value2) {
+            k.body = body;
+            return;
+        }
+    }
+    m_KeyedReplies.push_back({function, key, value, body, key2, value2});
+}
+
 void TestService::SetFile(const std::string& path, const std::string& body)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
@@ -474,6 +487,11 @@ std::string TestService::Answer(const Request& r)
         return "?";
     const int function = r.Function();
     const bool game = r.fields[0] == "g";
+    for (const KeyedReply& k : m_KeyedReplies) {
+        if (!game && k.function == function && r.Field(k.key) == k.value &&
+            (k.key2.empty() || r.Field(k.key2) == k.value2))
+            return k.body;
+    }
     auto own = m_Replies.find(game ? function + 500 : function);
     if (own != m_Replies.end())
         return own->second;
