@@ -556,6 +556,35 @@ std::string TestService::Answer(const Request& r)
     case 77:
         messages.push_back(std::to_string(messages.size() + 1) + "^" + r.Field("t") + "^" + r.Field("l") + "^me^1^2010-06-01 00:00:00^0");
         return head + "s|";
+    // The friends and messages screens: a friend removed, a friend request answered (accepted:
+    // the friendship holds, state 1; declined: it goes), a received message deleted.
+    case 60:
+    case 62: {
+        for (std::size_t i = 0; i < friends.size(); ++i) {
+            std::vector<std::string> f = Split(friends[i], '^');
+            if (f.size() < 6 || f[1] != r.Field("n"))
+                continue;
+            if (function == 62 && r.Field("c") == "1") {
+                f[5] = "1";
+                std::string joined;
+                for (std::size_t k = 0; k < f.size(); ++k)
+                    joined += (k ? "^" : "") + f[k];
+                friends[i] = joined;
+            } else {
+                friends.erase(friends.begin() + long(i));
+            }
+            break;
+        }
+        return head + "s|";
+    }
+    case 78:
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            if (Split(messages[i], '^')[0] == r.Field("m")) {
+                messages.erase(messages.begin() + long(i));
+                break;
+            }
+        }
+        return head + "s|";
     case 85:
         for (const std::string& id : Split(r.Field("t"), ','))
             trophies[std::atoi(id.c_str())] = "awarded";
