@@ -6,6 +6,7 @@
 // friend picker instead: a tap on a friend writes the name there and closes the screen (the
 // messages screen picks a recipient this way). The friend list is the friends client's; the main
 // menu fetches it before pushing the screen. The host owns it once pushed.
+#include "screens/online/VLiveListDrag.h"
 #include "screens/online/VLiveScreen.h"
 
 #include <string>
@@ -130,8 +131,8 @@ public:
     struct Scroll {
         int count = 0, visible = 0, rowHeight = 0, top = 0, barX = 0;
         int barLength = 0, barPos = 0;
-        int offset = 0, previous = 0, lastY = 0;
-        bool dragging = false, moved = false;
+        int offset = 0;
+        VLiveListDrag drag;
         int speed = 0;
     };
     int GetPage() const { return m_nPage; }
@@ -189,6 +190,9 @@ private:
     void PaintCompare();
     void PaintCompareDetail();
     void PaintScrollBar(FriendScroll list);
+    // The end of a list page: empty rows (rowFrame and the next for odd rows), the list's frame,
+    // its scroll bar and the button bar.
+    void FinishList(FriendScroll list, int rows, int rowFrame, int frame);
     void PaintStateLine(int state, const char* game, int iconX, int iconY, int textX, int textY, int width);
     void PaintPageUnder();
     void Dim();
