@@ -6,6 +6,7 @@
 #include "link/online/SSEncDec.h"
 #include "link/online/VXPlayerHttp.h"
 #include "screens/online/CVLive.h"
+#include "screens/online/OnlineHandOver.h"
 #include "screens/online/VLiveStateChat.h"
 #include "link/wireless/GameNetwork.h"
 #include "link/wireless/MultiPlayerManager3.h"
@@ -288,6 +289,18 @@ TEST_F(OnlineGlueTest, AnAcceptedMatchInvitationHandsTheGameOverAsTheInvitedPart
     EXPECT_TRUE(host->IsExitRequested()) << "the online screens are left to the multiplayer hub";
     game->ExitCorvaneLive();
     EXPECT_EQ(game->GetCVLive(), nullptr);
+}
+
+TEST_F(OnlineGlueTest, TheOnlineScreensPlayRequestReachesTheGame)
+{
+    // The friends screen asks through the screens' hook, which the game sets at its start.
+    game->EnterCorvaneLiveActive();
+    factory->ChangeMenu(MENU_GAME_MODE, 0, 0);
+    EXPECT_TRUE(OnlineAutoStartGame(3, "Marta_7"));
+    EXPECT_EQ(COnlineState::m_nMatchState, 4);
+    EXPECT_EQ(factory->GetCurMenuID(), 57);
+    EXPECT_STREQ(COnlineState::m_szPartnerName, "Marta_7");
+    game->UnInitializeCorvaneLive(0);
 }
 
 TEST_F(OnlineGlueTest, APartnersNameIsCutToTheFifteenCharactersItsBufferHolds)

@@ -162,6 +162,7 @@ CVLiveStateFriends::CVLiveStateFriends(CVLiveScreenHandler* host, char* pickTarg
         add->SetSelPic(CVLiveScreenHandler::SPRITE_MENU, 152, 0, 2);
     }
     m_pCardMenu = MakeMenu(this, kCardItems, 5, 0);
+    m_pCardMenu->AddMenuItem(this, ITEM_REPUTATION, nullptr, m_avatarArea);
     m_pDeleteMenu = MakeMenu(this, kDeleteItems, 2, -1);
     m_pModeMenu = MakeMenu(this, kModeItems, 2, -1);
 
@@ -228,7 +229,7 @@ void CVLiveStateFriends::SetBar(FriendScroll list, int count)
     Scroll& s = m_scroll[list];
     s.count = std::max(0, count);
     s.offset = 0;
-    s.previous = 0;
+    s.drag = VLiveListDrag();
     s.speed = 0;
     s.barPos = 0;
     s.barLength = 0;
@@ -370,33 +371,17 @@ void CVLiveStateFriends::HandleEventList(const _event& e, FriendScroll list)
         return;
     Scroll& s = m_scroll[list];
     const int height = s.visible * s.rowHeight;
-    if (e.phase == 1 && e.y >= s.top && e.y < s.top + height) {
-        s.dragging = true;
-        s.moved = false;
-        s.lastY = e.y;
-        s.previous = s.offset;
-        return;
-    }
-    if (e.phase == 3 && s.dragging) {
-        s.previous = s.offset;
-        ChangeOffset(s.offset + s.lastY - e.y, list);
-        if (std::abs(s.lastY - e.y) > 2)
-            s.moved = true;
-        s.lastY = e.y;
-        return;
-    }
-    if (e.phase == 2 && s.dragging) {
-        s.dragging = false;
-        if (s.moved) {
-            s.moved = false;
-            return;
-        }
-        if (list == LIST_TROPHIES)
-            return;
-        if (Inside(e.x, e.y, 34, s.top, 413, height))
+    switch (s.drag.Handle(e, s.top, height, s.offset, [&](int offset) { ChangeOffset(offset, list); })) {
+    case VLiveListDrag::TAP:
+        // Rows of the trophies page cannot be tapped.
+        if (list != LIST_TROPHIES && Inside(e.x, e.y, 34, s.top, 413, height))
             TapRow(list, (s.offset + e.y - s.top) / s.rowHeight);
         s.speed = 0;
         return;
+    case VLiveListDrag::TOOK:
+        return;
+    case VLiveListDrag::NOT_MINE:
+        break;
     }
     if (list == LIST_FRIENDS && !m_pPickTarget)
         m_pListMenu->HandleEvent(e);
@@ -415,14 +400,13 @@ bool CVLiveStateFriends::HandleEvent(const _event& e)
         HandleEventList(e, LIST_TROPHIES);
         return true;
     case PAGE_CARD:
-        if (m_pCardMenu->HandleEvent(e))
-            return true;
-        if (IsPress(e) && RectContains(m_avatarArea, e.x, e.y) && m_nFriend >= 0) {
-            m_cv_user->sendGetReputation(m_cv_userFriend->GetName(m_nFriend));
-            m_nVote = 0;
-            Wait(PAGE_CARD);
+        // A finger going down on the avatar asks for the reputation at once.
+        if (IsPress(e) && RectContains(m_avatarArea, e.x, e.y)) {
+            OnMenuItemClicked(ITEM_REPUTATION);
             return true;
         }
+        if (m_pCardMenu->HandleEvent(e))
+            return true;
         return CVLiveScreen::HandleEvent(e);
     case PAGE_DELETE:
         if (m_pDeleteMenu->HandleEvent(e))
@@ -480,19 +464,9 @@ bool CVLiveStateFriends::HandleKey(int key)
         if (key == GvKey::Up || key == GvKey::Down) {
             if (s.count <= 0)
                 return true;
-            int row = m_nTouched;
-            if (row < 0 || row >= s.count)
-                row = key == GvKey::Down ? 0 : s.count - 1;
-            else
-                row = std::clamp(row + (key == GvKey::Down ? 1 : -1), 0, s.count - 1);
-            m_nTouched = row;
-            // Keep the highlighted row in view.
-            if (row * s.rowHeight < s.offset)
-                ChangeOffset(row * s.rowHeight, list);
-            else if ((row + 1) * s.rowHeight > s.offset + s.visible * s.rowHeight)
-                ChangeOffset((row + 1 - s.visible) * s.rowHeight, list);
-            if (m_pListMenu->GetFocus() >= 0)
-                m_pListMenu->HandleKey(GvKey::Escape);
+            m_nTouched = KeyRow(m_nTouched, s.count, key == GvKey::Down);
+            ChangeOffset(OffsetShowing(m_nTouched, s.offset, s.rowHeight, s.visible), list);
+            m_pListMenu->ClearFocus();
             return true;
         }
         if ((key == GvKey::Left || key == GvKey::Right) && list == LIST_FRIENDS && !m_pPickTarget)
@@ -627,6 +601,13 @@ void CVLiveStateFriends::OnMenuItemClicked(int id)
     case ITEM_COMPARE:
         StartCompare();
         return;
+    case ITEM_REPUTATION:
+        if (m_nFriend < 0)
+            return;
+        m_cv_user->sendGetReputation(m_cv_userFriend->GetName(m_nFriend));
+        m_nVote = 0;
+        Wait(PAGE_CARD);
+        return;
     case ITEM_DELETE_NO:
         m_nPage = PAGE_CARD;
         return;
@@ -666,9 +647,9 @@ void CVLiveStateFriends::CheckNewFriend()
 void CVLiveStateFriends::Flick(FriendScroll list)
 {
     Scroll& s = m_scroll[list];
-    if (s.dragging) {
-        s.speed = s.offset - s.previous;
-        s.previous = s.offset;
+    if (s.drag.dragging) {
+        s.speed = s.offset - s.drag.previous;
+        s.drag.previous = s.offset;
         return;
     }
     if (s.speed == 0)
@@ -690,6 +671,10 @@ void CVLiveStateFriends::Flick(FriendScroll list)
 
 void CVLiveStateFriends::UpdateAnimation()
 {
+    if (m_nPage != m_nLoggedPage) {
+        m_nLoggedPage = m_nPage;
+        GV_LOG_INFO("[CVLiveStateFriends] page %d", m_nPage);
+    }
     // The clients' replies first, so what this frame sends waits for the next frame's pump.
     CVLiveScreen::UpdateAnimation();
     switch (m_nPage) {
@@ -1252,11 +1237,23 @@ void CVLiveStateFriends::PaintScrollBar(FriendScroll list)
     CGraphics* g = m_pHost->GetGraphics();
     g->SetClip(s.barX, s.top, 10, s.visible * s.rowHeight);
     menu->PaintFrame(g, 211, s.barX, s.top);
-    for (int k = 0; k < s.barLength / 10; ++k)
-        menu->PaintFrame(g, 183, s.barX, s.top + s.barPos + 10 * k);
-    if (s.barLength % 10)
-        menu->PaintFrame(g, 183, s.barX, s.top + s.barPos + s.barLength - 10);
+    PaintScrollPieces(menu, g, s.barX, s.top, s.barPos, s.barLength);
     g->SetClip(0, 0, 480, 320);
+}
+
+void CVLiveStateFriends::FinishList(FriendScroll list, int rows, int rowFrame, int frame)
+{
+    CGraphics* g = m_pHost->GetGraphics();
+    ASprite* menu = m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_MENU);
+    const Scroll& s = m_scroll[list];
+    // The empty rows of a short list, the frame round the rows, the bar and the button bar.
+    for (int i = rows; i < s.visible && menu; ++i)
+        menu->PaintFrame(g, rowFrame + i % 2, 32, s.top + s.rowHeight * i);
+    g->SetClip(0, 0, 480, 320);
+    if (menu)
+        menu->PaintFrame(g, frame, 0, 0);
+    PaintScrollBar(list);
+    CVLiveScreen::Paint();
 }
 
 void CVLiveStateFriends::PaintStateLine(int state, const char* game, int iconX, int iconY, int textX, int textY, int width)
@@ -1343,15 +1340,7 @@ void CVLiveStateFriends::PaintList()
             menu->PaintFrame(g, 133, 291, y + 15);
         PaintStateLine(m_cv_userFriend->GetState(i), m_cv_userFriend->GetCurrentGame(i), 400, y + 12, 320, y + 25, 80);
     }
-    for (int i = s.count; i < s.visible; ++i) {
-        if (menu)
-            menu->PaintFrame(g, 4 + i % 2, 32, s.top + s.rowHeight * i);
-    }
-    g->SetClip(0, 0, 480, 320);
-    if (menu)
-        menu->PaintFrame(g, 217, 0, 0);
-    PaintScrollBar(LIST_FRIENDS);
-    CVLiveScreen::Paint();
+    FinishList(LIST_FRIENDS, s.count, 4, 217);
 }
 
 void CVLiveStateFriends::PaintCard()
@@ -1361,6 +1350,11 @@ void CVLiveStateFriends::PaintCard()
     ASprite* menu = m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_MENU);
     ASprite* flags = m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_FLAG);
     const int f = m_nFriend;
+    if (f < 0 || f >= m_cv_userFriend->GetFriendsCount()) {
+        // The friend left the list under the card: the list stands in until a page changes.
+        PaintList();
+        return;
+    }
     g->SetARGBColor(kWhite);
     if (bg)
         bg->PaintFrame(g, 0, 0, 0);
@@ -1519,15 +1513,7 @@ void CVLiveStateFriends::PaintCompare()
         std::snprintf(text, sizeof text, "%d/%d", other ? other->trophyCount : 0, GetTotal(i));
         small->DrawString(g, text, 380, y + 15, CGraphics::HCENTER | CGraphics::TOP);
     }
-    for (int i = s.count; i < s.visible; ++i) {
-        if (menu)
-            menu->PaintFrame(g, 214 + i % 2, 32, s.top + s.rowHeight * i);
-    }
-    g->SetClip(0, 0, 480, 320);
-    if (menu)
-        menu->PaintFrame(g, 216, 0, 0);
-    PaintScrollBar(LIST_GAMES);
-    CVLiveScreen::Paint();
+    FinishList(LIST_GAMES, s.count, 214, 216);
 }
 
 void CVLiveStateFriends::PaintCompareDetail()
@@ -1599,15 +1585,7 @@ void CVLiveStateFriends::PaintCompareDetail()
             menu->PaintFrame(g, other && CVLiveStateTrophy::HasTheTrophy(other->trophies, other->trophyCount, t->id) ? 212 : 213, 370, y + 5);
         }
     }
-    for (int i = static_cast<int>(rows.size()); i < s.visible; ++i) {
-        if (menu)
-            menu->PaintFrame(g, 214 + i % 2, 32, s.top + s.rowHeight * i);
-    }
-    g->SetClip(0, 0, 480, 320);
-    if (menu)
-        menu->PaintFrame(g, 216, 0, 0);
-    PaintScrollBar(LIST_TROPHIES);
-    CVLiveScreen::Paint();
+    FinishList(LIST_TROPHIES, static_cast<int>(rows.size()), 214, 216);
 }
 
 void CVLiveStateFriends::PaintPageUnder()

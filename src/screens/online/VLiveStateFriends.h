@@ -6,6 +6,7 @@
 // friend picker instead: a tap on a friend writes the name there and closes the screen (the
 // messages screen picks a recipient this way). The friend list is the friends client's; the main
 // menu fetches it before pushing the screen. The host owns it once pushed.
+#include "screens/online/VLiveListDrag.h"
 #include "screens/online/VLiveScreen.h"
 #include "screens/online/VLiveStateTrophy.h"
 
@@ -40,6 +41,8 @@ public:
         ITEM_COMPARE = 1540,
         ITEM_MODE_1 = 1541,
         ITEM_MODE_3 = 1542,
+        // The card's avatar area as a button, so the keyboard reaches the reputation vote too.
+        ITEM_REPUTATION = 1543,
         ITEM_DELETE_YES = 1792,
         ITEM_DELETE_NO = 1793,
     };
@@ -106,8 +109,8 @@ public:
     struct Scroll {
         int count = 0, visible = 0, rowHeight = 0, top = 0, barX = 0;
         int barLength = 0, barPos = 0;
-        int offset = 0, previous = 0, lastY = 0;
-        bool dragging = false, moved = false;
+        int offset = 0;
+        VLiveListDrag drag;
         int speed = 0;
     };
     int GetPage() const { return m_nPage; }
@@ -165,6 +168,9 @@ private:
     void PaintCompare();
     void PaintCompareDetail();
     void PaintScrollBar(FriendScroll list);
+    // The end of a list page: empty rows (rowFrame and the next for odd rows), the list's frame,
+    // its scroll bar and the button bar.
+    void FinishList(FriendScroll list, int rows, int rowFrame, int frame);
     void PaintStateLine(int state, const char* game, int iconX, int iconY, int textX, int textY, int width);
     void PaintPageUnder();
     void Dim();
@@ -211,5 +217,5 @@ private:
     bool m_bVoteSent = false;
     int m_nPlayMode = 1;
     char m_szTargetFriend[16] = {};
-    bool m_bLoggingOut = false;
+    int m_nLoggedPage = -1;
 };

@@ -9,6 +9,7 @@
 #include "link/online/VXPlayerUser.h"
 #include "link/online/VXPlayerUserFriend.h"
 #include "link/wireless/OnlineState.h"
+#include "platform/Log.h"
 #include "platform/PlatformEvent.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
@@ -47,7 +48,8 @@ constexpr int kTextNoBody = 188;
 constexpr int kTextInformation = 240;
 
 constexpr int kErrBadCharacters = 67;
-constexpr int kErrMailboxFull = 58;
+// A message the service refused for its recipient: told as a bad name.
+constexpr int kErrRecipientRefused = 58;
 
 constexpr int kTypeUser = 2;
 constexpr int kTypeFriendRequest = 4;
@@ -395,66 +397,40 @@ bool CVLiveStateMessage::HandleEvent(const _event& e)
     switch (m_nPage) {
     case PAGE_INBOX:
     case PAGE_SENT:
-        if (e.phase == 1 && e.y >= kListTop && e.y < kListTop + kListHeight) {
-            m_bDragging = true;
-            m_bMoved = false;
-            m_nLastY = e.y;
-            m_nPrevious = m_nOffset;
-            return true;
-        }
-        if (e.phase == 3 && m_bDragging) {
-            m_nPrevious = m_nOffset;
-            ChangeOffset(m_nOffset + m_nLastY - e.y);
-            if (std::abs(m_nLastY - e.y) > 2)
-                m_bMoved = true;
-            m_nLastY = e.y;
-            return true;
-        }
-        if (e.phase == 2 && m_bDragging) {
-            m_bDragging = false;
-            if (m_bMoved) {
-                m_bMoved = false;
-                return true;
-            }
+        switch (m_drag.Handle(e, kListTop, kListHeight, m_nOffset, [this](int offset) { ChangeOffset(offset); })) {
+        case VLiveListDrag::TAP:
             if (Inside(e.x, e.y, 34, kListTop, 413, kListHeight))
                 TapRow((m_nOffset + e.y - kListTop) / kRowHeight);
             m_nSpeed = 0;
             return true;
+        case VLiveListDrag::TOOK:
+            return true;
+        case VLiveListDrag::NOT_MINE:
+            break;
         }
         if (PageMenu()->HandleEvent(e))
             return true;
         return CVLiveScreen::HandleEvent(e);
     case PAGE_READ:
     case PAGE_WRITE: {
-        const int bottom = m_nPage == PAGE_READ ? 217 : 264;
-        const int visible = m_nPage == PAGE_READ ? 5 : 7;
-        const int area = m_nPage == PAGE_READ ? 115 : 162;
-        if (e.phase == 1 && e.y >= 102 && e.y <= bottom && !(m_nPage == PAGE_WRITE && Inside(e.x, e.y, 355, 65, 40, 30))) {
-            m_bDragging = true;
-            m_bMoved = false;
-            m_nLastY = e.y;
-            return true;
+        const bool reading = m_nPage == PAGE_READ;
+        const int visible = reading ? 5 : 7;
+        const int area = reading ? 115 : 162;
+        // The text scrolls under the finger; the pick button above it is not part of it.
+        const bool onPick = !reading && Inside(e.x, e.y, 355, 65, 40, 30);
+        const VLiveListDrag::Result took =
+            onPick && e.phase == 1 ? VLiveListDrag::NOT_MINE
+                                   : m_drag.Handle(e, 102, (reading ? 217 : 264) - 102 + 1, m_nOffset, [&](int offset) {
+                                         ChangeMsgBoxOffset(offset, m_nLines, visible, area);
+                                     });
+        if (took == VLiveListDrag::TAP && !reading && Inside(e.x, e.y, 80, 100, 320, 160)) {
+            CVLiveState* edit = new CVLiveStateEdit(m_pHost, GetString(kTextMail), m_szBody, false, kMaxBody);
+            if (!m_pHandler->PushCVLiveState(edit))
+                delete edit;
         }
-        if (e.phase == 3 && m_bDragging) {
-            ChangeMsgBoxOffset(m_nOffset + m_nLastY - e.y, m_nLines, visible, area);
-            if (std::abs(m_nLastY - e.y) > 2)
-                m_bMoved = true;
-            m_nLastY = e.y;
+        if (took != VLiveListDrag::NOT_MINE)
             return true;
-        }
-        if (e.phase == 2 && m_bDragging) {
-            m_bDragging = false;
-            const bool moved = m_bMoved;
-            m_bMoved = false;
-            if (m_nPage == PAGE_WRITE && !moved && Inside(e.x, e.y, 80, 100, 320, 160)) {
-                CVLiveState* edit = new CVLiveStateEdit(m_pHost, GetString(kTextMail), m_szBody, false, kMaxBody);
-                if (!m_pHandler->PushCVLiveState(edit))
-                    delete edit;
-            }
-            return true;
-        }
-        if (m_nPage == PAGE_WRITE && e.phase == 2 && Inside(e.x, e.y, 107, 65, 270, 25) &&
-            !Inside(e.x, e.y, 355, 65, 40, 30)) {
+        if (!reading && e.phase == 2 && Inside(e.x, e.y, 107, 65, 270, 25) && !onPick) {
             CVLiveState* edit = new CVLiveStateEdit(m_pHost, GetString(kTextTo), m_szRecipient, false, 15);
             if (!m_pHandler->PushCVLiveState(edit))
                 delete edit;
@@ -485,14 +461,9 @@ bool CVLiveStateMessage::HandleKey(int key)
         if (key == GvKey::Up || key == GvKey::Down) {
             if (count <= 0)
                 return true;
-            if (PageMenu()->GetFocus() >= 0)
-                PageMenu()->HandleKey(GvKey::Escape);
-            int row = m_nSelected < 0 ? 0 : std::clamp(m_nSelected + (key == GvKey::Down ? 1 : -1), 0, count - 1);
-            m_nSelected = row;
-            if (row * kRowHeight < m_nOffset)
-                ChangeOffset(row * kRowHeight);
-            else if ((row + 1) * kRowHeight > m_nOffset + kListHeight)
-                ChangeOffset((row + 1) * kRowHeight - kListHeight);
+            PageMenu()->ClearFocus();
+            m_nSelected = KeyRow(m_nSelected, count, key == GvKey::Down);
+            ChangeOffset(OffsetShowing(m_nSelected, m_nOffset, kRowHeight, kListHeight / kRowHeight));
             return true;
         }
         if (key == GvKey::Left || key == GvKey::Right)
@@ -676,7 +647,9 @@ void CVLiveStateMessage::OnRequestSuccess(int function, char* data, int length)
         EnableGo(false);
         if (m_bReadAfterRefresh) {
             m_bReadAfterRefresh = false;
-            SetSelectionAfterRefresh();
+            // The row chosen stays selected: it is the one read, and the one a delete removes.
+            if (m_nSelected >= ListCount())
+                SetSelectionAfterRefresh();
             if (m_nSelected >= 0) {
                 Wait(PAGE_INBOX);
                 m_cv_message->SendReadMessage(m_cv_message->getMsgID(m_nSelected));
@@ -690,6 +663,10 @@ void CVLiveStateMessage::OnRequestSuccess(int function, char* data, int length)
         SetSelectionAfterRefresh();
         return;
     case FN_READ: {
+        // The message read is the one its reply names, whatever was selected meanwhile.
+        const int position = m_cv_message->getCurrentMsgPosition();
+        if (position >= 0 && position < ListCount())
+            m_nSelected = position;
         const int row = m_nSelected;
         const int type = m_cv_message->getMsgType(row);
         const char* body = m_cv_message->getMsgBody();
@@ -802,7 +779,7 @@ void CVLiveStateMessage::OnRequestFailure(int function, int code)
 {
     if (function != 16) {
         m_pMessageBox->SetTitle(GetString(kTextError));
-        m_pMessageBox->SetText(function == FN_SEND && code == kErrMailboxFull ? GetErrorString(kErrBadCharacters)
+        m_pMessageBox->SetText(function == FN_SEND && code == kErrRecipientRefused ? GetErrorString(kErrBadCharacters)
                                                                                : GetErrorString(code));
         m_bDialog = false;
         m_bDeletePending = false;
@@ -871,11 +848,15 @@ void CVLiveStateMessage::ChangeMsgBoxOffset(int value, int lines, int visible, i
 
 void CVLiveStateMessage::UpdateAnimation()
 {
+    if (m_nPage != m_nLoggedPage) {
+        m_nLoggedPage = m_nPage;
+        GV_LOG_INFO("[CVLiveStateMessage] page %d", m_nPage);
+    }
     // The clients' replies first, so what this frame sends waits for the next frame's pump.
     CVLiveScreen::UpdateAnimation();
-    if (m_bDragging) {
-        m_nSpeed = m_nOffset - m_nPrevious;
-        m_nPrevious = m_nOffset;
+    if (m_drag.dragging) {
+        m_nSpeed = m_nOffset - m_drag.previous;
+        m_drag.previous = m_nOffset;
     } else if (m_nSpeed != 0 && (m_nPage == PAGE_INBOX || m_nPage == PAGE_SENT)) {
         const int size = std::abs(m_nSpeed), sign = m_nSpeed > 0 ? 1 : -1;
         ChangeOffset(m_nOffset + m_nSpeed);
@@ -907,10 +888,7 @@ void CVLiveStateMessage::PaintHScoreBar(int trackFrame, int x, int top, int line
     CGraphics* g = m_pHost->GetGraphics();
     m_nBarLength = std::max(10, area * visible / lines);
     menu->PaintFrame(g, trackFrame, 0, 0);
-    for (int k = 0; k < m_nBarLength / 10; ++k)
-        menu->PaintFrame(g, 183, x, top + m_nBarPos + 10 * k);
-    if (m_nBarLength % 10)
-        menu->PaintFrame(g, 183, x, top + m_nBarPos + m_nBarLength - 10);
+    PaintScrollPieces(menu, g, x, top, m_nBarPos, m_nBarLength);
 }
 
 void CVLiveStateMessage::PaintList(bool inbox)
@@ -964,22 +942,19 @@ void CVLiveStateMessage::PaintList(bool inbox)
     if (count > 4 && menu) {
         m_nBarLength = std::max(10, kListHeight * kListHeight / (count * kRowHeight));
         menu->PaintFrame(g, 69, 219, 0);
-        for (int k = 0; k < m_nBarLength / 10; ++k)
-            menu->PaintFrame(g, 183, 434, kListTop + m_nBarPos + 10 * k);
-        if (m_nBarLength % 10)
-            menu->PaintFrame(g, 183, 434, kListTop + m_nBarPos + m_nBarLength - 10);
+        PaintScrollPieces(menu, g, 434, kListTop, m_nBarPos, m_nBarLength);
     }
     if (menu) {
         menu->PaintFrame(g, 1, 2, 4);
         menu->PaintFrame(g, 2, 2, 0);
     }
     if (CCVLiveFont* font = m_pHost->GetFont(0))
-        font->DrawString(g, GetString(inbox ? kTextMail : kTextInbox), 240, 30, CGraphics::HCENTER | CGraphics::TOP);
+        font->DrawString(g, GetString(kTextInbox), 240, 30, CGraphics::HCENTER | CGraphics::TOP);
     (inbox ? m_pInboxMenu : m_pSentMenu)->Repaint(m_pHost);
     CVLiveScreen::Paint();
 }
 
-void CVLiveStateMessage::PaintRead()
+void CVLiveStateMessage::PaintSheet(int fieldFrame, int labelBase)
 {
     CGraphics* g = m_pHost->GetGraphics();
     ASprite* bg = m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_BG);
@@ -990,9 +965,15 @@ void CVLiveStateMessage::PaintRead()
     if (menu) {
         menu->PaintFrame(g, 3, 0, 0);
         menu->PaintFrame(g, 1, 0, 0);
-        menu->PaintFrame(g, 9, 0, 0);
-        menu->PaintFrame(g, (m_bReadingSent ? 107 : 101) + FlagIndex(m_pHost), 80, 70);
+        menu->PaintFrame(g, fieldFrame, 0, 0);
+        menu->PaintFrame(g, labelBase + FlagIndex(m_pHost), 80, 70);
     }
+}
+
+void CVLiveStateMessage::PaintRead()
+{
+    CGraphics* g = m_pHost->GetGraphics();
+    PaintSheet(9, m_bReadingSent ? 107 : 101);
     if (CCVLiveFont* font = m_pHost->GetFont(0))
         font->DrawString(g, GetString(kTextMail), 240, 30, CGraphics::HCENTER | CGraphics::TOP);
     CCVLiveFont* font = m_pHost->GetFont(3);
@@ -1049,17 +1030,7 @@ void CVLiveStateMessage::PaintRead()
 void CVLiveStateMessage::PaintWrite()
 {
     CGraphics* g = m_pHost->GetGraphics();
-    ASprite* bg = m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_BG);
-    ASprite* menu = m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_MENU);
-    g->SetARGBColor(kWhite);
-    if (bg)
-        bg->PaintFrame(g, 0, 0, 0);
-    if (menu) {
-        menu->PaintFrame(g, 3, 0, 0);
-        menu->PaintFrame(g, 1, 0, 0);
-        menu->PaintFrame(g, 10, 0, 0);
-        menu->PaintFrame(g, 107 + FlagIndex(m_pHost), 80, 70);
-    }
+    PaintSheet(10, 107);
     if (CCVLiveFont* font = m_pHost->GetFont(0))
         font->DrawString(g, GetString(kTextWriteTitle), 240, 30, CGraphics::HCENTER | CGraphics::TOP);
     if (CCVLiveFont* font = m_pHost->GetFont(3)) {

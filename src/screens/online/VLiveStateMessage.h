@@ -6,6 +6,7 @@
 // header list and last body; titles and bodies of user messages travel as Base64 text and are
 // shown decoded. Given a recipient it opens on the writing page and closes once the message is
 // sent (the friends screen writes to a friend this way). The host owns it once pushed.
+#include "screens/online/VLiveListDrag.h"
 #include "screens/online/VLiveScreen.h"
 
 #include <string>
@@ -116,6 +117,8 @@ private:
     Menu* PageMenu() const;
 
     void PaintList(bool inbox);
+    // The page, its panel, the text field given and the sender's or recipient's label.
+    void PaintSheet(int fieldFrame, int labelBase);
     void PaintRead();
     void PaintWrite();
     void PaintUnder(int page);
@@ -129,8 +132,8 @@ private:
     char m_szTitle[kMaxTitle + 1] = {};
     char m_szBody[kMaxBody + 1] = {};
     int m_nBarLength = 0, m_nBarPos = 0;
-    int m_nOffset = 0, m_nPrevious = 0, m_nLastY = 0;
-    bool m_bDragging = false, m_bMoved = false;
+    int m_nOffset = 0;
+    VLiveListDrag m_drag;
     int m_nSpeed = 0;
     bool m_bDialog = false;
     Menu* m_pInboxMenu = nullptr;
@@ -149,4 +152,5 @@ private:
     std::vector<std::string> m_titles;
     std::string m_strBody;
     std::string m_strSender;
+    int m_nLoggedPage = -1;
 };

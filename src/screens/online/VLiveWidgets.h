@@ -103,6 +103,8 @@ public:
     bool HandleKey(int key);
     // The highlighted slot (-1 none).
     int GetFocus() const { return m_nFocus; }
+    // No item highlighted (the arrows moved on to something else of the screen).
+    void ClearFocus() { m_nFocus = -1; }
     void Repaint(CVLiveScreenHandler* host);
     void RemoveAll();
     void SetAllVisible(bool visible);

@@ -6,9 +6,16 @@
 // and a restart that logs in by itself. The pages are passed by mouse and by keyboard,
 // and a picture of each is kept under build/shots/online/<language>/.
 #include "link/online/OnlineWalk.h"
+#include "engine/MemoryStream.h"
+#include "engine/MenuLayout.h"
+#include "link/online/Base64.h"
 #include "link/online/ProsodyServer.h"
 #include "link/online/TestService.h"
 #include "support/PrivateNetwork.h"
+#include "support/RenderShot.h"
+#include "support/TestFiles.h"
+#include "support/TestPacks.h"
+#include "support/WindowShot.h"
 
 #include <gtest/gtest.h>
 
@@ -525,6 +532,198 @@ TEST_P(OnlineEndToEnd, TheGVLeagueGoesOnlineFromItsHubSubmitsItsPointsAndComesBa
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OnlineEndToEnd,
+                         ::testing::Values(Language{"en_GB.UTF-8", "en", false}, Language{"fr_FR.UTF-8", "fr", true},
+                                           Language{"es_ES.UTF-8", "es", false}),
+                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.folder); });
+
+
+// ---- friends and mailbox ----------------------------------------------------------------------
+
+// A square picture of a disc on a plain ground, as PNG bytes in Base64 (avatars and icons).
+std::string DiscPng(int size, uint32_t ground, uint32_t disc)
+{
+    gvtest::Picture p;
+    p.width = size;
+    p.height = size;
+    p.rgb.resize(std::size_t(size) * std::size_t(size) * 3);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int dx = 2 * x - size, dy = 2 * y - size;
+            const uint32_t c = dx * dx + dy * dy < size * size / 2 ? disc : ground;
+            uint8_t* at = &p.rgb[(std::size_t(y) * std::size_t(size) + std::size_t(x)) * 3];
+            at[0] = uint8_t(c >> 16);
+            at[1] = uint8_t(c >> 8);
+            at[2] = uint8_t(c);
+        }
+    }
+    gvtest::TempDir dir;
+    const std::string file = dir.Path() + "/disc.png";
+    if (!gvtest::SavePng(p, file))
+        return "";
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Base64Encode(bytes.data(), int(bytes.size()));
+}
+
+std::string B64(const std::string& text)
+{
+    return Base64Encode(text.data(), int(text.size()));
+}
+
+class OnlineFriendsEndToEnd : public OnlineEndToEnd {
+protected:
+    // Friends in each state with stock and custom avatars, games with icons and trophies, and a
+    // mailbox with every kind of message.
+    void AuthorService()
+    {
+        service->accounts[kUser] = {kPassword, "1001", "kai@example.org", "FR"};
+        service->friends = {
+            "3101^Marta_7^ES^4.5,1,9^860^2^^12^ES^s2^2010-05-01 09:00:00",
+            "3102^Teo_Lind^SE^2.5,3,4^415^3^Night League^7^EN^c301^2010-05-02 10:30:00",
+            "3103^Ines^PT^1.0,4,1^120^1^^2^FR^c302^2010-05-03 11:45:00",
+            "3104^Noor^NL^0,0,0^0^4^^0^EN^^",
+        };
+        service->SetReply(101, "f|101|r|s|x" + DiscPng(64, 0x1f3f73, 0xf2c230));
+        service->SetReplyFor(101, "d", "c301", "f|101|r|s|x" + DiscPng(64, 0x2e9e47, 0xffffff));
+        service->SetReplyFor(101, "d", "c302", "f|101|r|s|x" + DiscPng(64, 0x8a3fa0, 0x1fb5a3));
+        service->SetReply(67, "f|67|r|s|4.5,1,9|");
+        service->SetReplyFor(63, "n", "", "f|63|r|s|1^Harbour Cup^120|2^Night League^40|3^Lonely Keeper^5|");
+        service->SetReplyFor(63, "n", "Marta_7", "f|63|r|s|n|Marta_7|2^Night League^70|1^Harbour Cup^10|");
+        service->SetReply(81, std::string("f|81|r|s|un|4711|u|") + kUser + "|e|kai@example.org|ef|0|c|FR|a|s3|at|"
+                                                                            "2010-06-01 10:00:00|");
+        service->SetReplyFor(87, "n", kUser, "f|87|r|s|101^First whistle^d^10^x|102^Clean sheet^d^20^x", "p", "1");
+        service->SetReplyFor(87, "n", kUser, "f|87|r|s|201^Night owl^d^15^x", "p", "2");
+        service->SetReplyFor(87, "n", "Marta_7", "f|87|r|s|102^Clean sheet^d^20^x|103^Hat-trick^d^30^x", "p", "1");
+        service->SetReplyFor(87, "n", "Marta_7", "f|87|r|s|202^Late winner^d^25^x", "p", "2");
+        service->SetReplyFor(86, "p", "1", "f|86|r|s|101^First whistle^d^10^x|102^Clean sheet^d^20^x|103^Hat-trick^d^30^x|"
+                                           "104^Golden boot^d^50^x");
+        service->SetReplyFor(86, "p", "2", "f|86|r|s|201^Night owl^d^15^x|202^Late winner^d^25^x|203^Floodlights^d^5^x");
+        service->SetReplyFor(90, "p", "1", "f|90|r|s|i|" + DiscPng(57, 0x0b1a33, 0x1fb5a3) + "|t|png");
+        service->SetReplyFor(90, "p", "2", "f|90|r|s|i|" + DiscPng(57, 0x0b1a33, 0xd9413a) + "|t|png");
+        service->SetReply(84, "f|84|r|s|" + DiscPng(48, 0x13284a, 0xf2c230));
+        service->messages = {
+            "11^2^" + B64("Rematch on Sunday?") + "^Marta_7^3101^2010-06-02 18:05:00^0",
+            "15^32^Cup night results^Goalvex^1^2010-06-03 07:30:00^0",
+            "13^4^Friend request^Lior^3200^2010-06-02 20:10:00^0",
+            "12^1^Welcome to the online service^Goalvex^1^2010-06-01 08:00:00^1",
+            "14^8^Your trophies were saved^Goalvex^1^2010-06-02 21:00:00^1",
+        };
+        service->SetReplyFor(76, "m", "11", "f|76|r|s|" + B64("Good game yesterday! Same time on Sunday, and bring the "
+                                                                 "blue kit this time."));
+        service->SetReplyFor(76, "m", "15", "f|76|r|s|The results of cup night are up: http://cup.example/night "
+                                           "(every match, every goal).");
+        service->SetReplyFor(76, "m", "13", "f|76|r|s|Lior would like to be your friend.");
+        service->SetReply(92, "f|92|r|s|h|1|x|40^" + B64("See you at kick-off") + "^3101^Marta_7^2010-06-03 09:00:00^1|");
+    }
+
+    static std::string Friends(int page) { return "[CVLiveStateFriends] page " + std::to_string(page) + "\n"; }
+    static std::string Mail(int page) { return "[CVLiveStateMessage] page " + std::to_string(page) + "\n"; }
+
+    // A click on a point, or the keys given, until the log shows the line once more.
+    void Go(bool keys, int px, int py, std::initializer_list<const char*> keyList, const std::string& line)
+    {
+        ASSERT_TRUE(PressUntil(
+            [&] {
+                if (keys) {
+                    for (const char* k : keyList)
+                        Key(k);
+                } else {
+                    ClickAt(px, py);
+                }
+            },
+            line, 3))
+            << line << game->Log();
+        SleepMs(700);
+    }
+    void Back(bool keys, const std::string& line) { Go(keys, 36, 299, {"Escape"}, line); }
+    // A click or keys whose effect shows no new page (a selection, a screen closing).
+    void Act(bool keys, int px, int py, std::initializer_list<const char*> keyList)
+    {
+        if (keys) {
+            for (const char* k : keyList)
+                Key(k);
+        } else {
+            ClickAt(px, py);
+        }
+        SleepMs(1200);
+    }
+};
+
+TEST_P(OnlineFriendsEndToEnd, FriendsCardVoteComparisonAndMailbox)
+{
+    const bool keys = GetParam().keys;
+    AuthorService();
+    ASSERT_TRUE(StartGame()) << game->Log();
+    OpenService();
+    ASSERT_TRUE(WaitCount(Page(1), 1, kPageMs)) << game->Log();
+    Field(240, 104, kUser);
+    Field(240, 153, kPassword);
+    ASSERT_TRUE(PressUntil([&] { keys ? Key("Return") : ClickAt(240, 231); }, "[CVLiveStateLogin] logged in\n", 5))
+        << game->Log();
+    SleepMs(1500);
+
+    // The friend list, with the avatars fetched one after the other.
+    Go(keys, 353, 64, {"Left", "Return"}, Friends(1));
+    SleepMs(2500);
+    Shot("21_friends");
+    Go(keys, 200, 76, {"Down", "Return"}, Friends(2));
+    Shot("22_card");
+    // The reputation vote: the good thumb.
+    Go(keys, 200, 60, {"Left", "Return"}, Friends(5));
+    Shot("23_vote");
+    Go(keys, 130, 140, {"Left", "Return"}, Friends(9));
+    Shot("24_vote_sent");
+    Go(keys, 240, 160, {"Return"}, Friends(2));
+    // The games both play, then the trophies of one.
+    Go(keys, 334, 240, {"Left", "Return"}, Friends(6));
+    SleepMs(1500);
+    Shot("25_compare");
+    Go(keys, 200, 150, {"Down", "Return"}, Friends(7));
+    SleepMs(1500);
+    Shot("26_trophies");
+    Back(keys, Friends(6));
+    Back(keys, Friends(2));
+    // The play choice, left by a press beside it.
+    Go(keys, 146, 163, {"Left", "Left", "Left", "Return"}, Friends(8));
+    Shot("27_play");
+    Go(keys, 30, 30, {"Escape"}, Friends(2));
+    // A message to the friend, and back to the card unsent.
+    Go(keys, 146, 240, {"Right", "Right", "Return"}, Mail(2));
+    Shot("28_write_to_friend");
+    Act(keys, 36, 299, {"Escape"});
+    Back(keys, Friends(1));
+    Act(keys, 36, 299, {"Escape"});
+
+    // The mailbox from the main menu: the first message is selected, so one press opens it.
+    Go(keys, 353, 103, {"Left", "Return"}, Mail(0));
+    Shot("31_inbox");
+    Go(keys, 200, 78, {"Return"}, Mail(1));
+    Shot("32_read");
+    Back(keys, Mail(0));
+    // The message with a link: underlined, never opened. The first press selects.
+    Act(keys, 200, 58 + 47 + 20, {"Down"});
+    Go(keys, 200, 58 + 47 + 20, {"Return"}, Mail(1));
+    Shot("33_read_link");
+    Back(keys, Mail(0));
+    // The friend request, declined.
+    Act(keys, 200, 58 + 47 * 2 + 20, {"Down", "Down"});
+    Go(keys, 200, 58 + 47 * 2 + 20, {"Return"}, Mail(5));
+    Shot("34_friend_request");
+    Go(keys, 175, 206, {"Right", "Return"}, Mail(0));
+    bool declined = false;
+    for (const auto& r : service->Requests())
+        declined = declined || (r.Function() == 62 && r.Field("n") == "Lior" && r.Field("c") == "0");
+    EXPECT_TRUE(declined) << "the request from Lior is declined";
+    // Writing, then the sent box.
+    Go(keys, 139, 274, {"Right", "Return"}, Mail(2));
+    Shot("35_write");
+    Back(keys, Mail(0));
+    Go(keys, 374, 274, {"Right", "Right", "Return"}, Mail(3));
+    Shot("36_sent_box");
+    Back(keys, Mail(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OnlineFriendsEndToEnd,
                          ::testing::Values(Language{"en_GB.UTF-8", "en", false}, Language{"fr_FR.UTF-8", "fr", true},
                                            Language{"es_ES.UTF-8", "es", false}),
                          [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.folder); });

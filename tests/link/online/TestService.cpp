@@ -220,6 +220,19 @@ void TestService::SetReply(int function, const std::string& body)
     m_Replies[function] = body;
 }
 
+void TestService::SetReplyFor(int function, const std::string& key, const std::string& value, const std::string& body,
+                              const std::string& key2, const std::string& value2)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    for (KeyedReply& k : m_KeyedReplies) {
+        if (k.function == function && k.key == key && k.value == value && k.key2 == key2 && k.value2 == value2) {
+            k.body = body;
+            return;
+        }
+    }
+    m_KeyedReplies.push_back({function, key, value, body, key2, value2});
+}
+
 void TestService::SetFile(const std::string& path, const std::string& body)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
@@ -474,6 +487,11 @@ std::string TestService::Answer(const Request& r)
         return "?";
     const int function = r.Function();
     const bool game = r.fields[0] == "g";
+    for (const KeyedReply& k : m_KeyedReplies) {
+        if (!game && k.function == function && r.Field(k.key) == k.value &&
+            (k.key2.empty() || r.Field(k.key2) == k.value2))
+            return k.body;
+    }
     auto own = m_Replies.find(game ? function + 500 : function);
     if (own != m_Replies.end())
         return own->second;
@@ -540,6 +558,35 @@ std::string TestService::Answer(const Request& r)
     }
     case 77:
         messages.push_back(std::to_string(messages.size() + 1) + "^" + r.Field("t") + "^" + r.Field("l") + "^me^1^2010-06-01 00:00:00^0");
+        return head + "s|";
+    // The friends and messages screens: a friend removed, a friend request answered (accepted:
+    // the friendship holds, state 1; declined: it goes), a received message deleted.
+    case 60:
+    case 62: {
+        for (std::size_t i = 0; i < friends.size(); ++i) {
+            std::vector<std::string> f = Split(friends[i], '^');
+            if (f.size() < 6 || f[1] != r.Field("n"))
+                continue;
+            if (function == 62 && r.Field("c") == "1") {
+                f[5] = "1";
+                std::string joined;
+                for (std::size_t k = 0; k < f.size(); ++k)
+                    joined += (k ? "^" : "") + f[k];
+                friends[i] = joined;
+            } else {
+                friends.erase(friends.begin() + long(i));
+            }
+            break;
+        }
+        return head + "s|";
+    }
+    case 78:
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            if (Split(messages[i], '^')[0] == r.Field("m")) {
+                messages.erase(messages.begin() + long(i));
+                break;
+            }
+        }
         return head + "s|";
     case 85:
         for (const std::string& id : Split(r.Field("t"), ','))

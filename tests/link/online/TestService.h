@@ -84,6 +84,11 @@ public:
     void SetShape(const Shape& shape);
     // The reply body of a function, replacing the store's own answer.
     void SetReply(int function, const std::string& body);
+    // The reply body of a function when the request's field key holds value ("" for a field the
+    // request leaves out): the friends and messages screens ask per player, game, trophy or
+    // message. Before the store's own answer and SetReply's.
+    void SetReplyFor(int function, const std::string& key, const std::string& value, const std::string& body,
+                     const std::string& key2 = "", const std::string& value2 = "");
     // Served at a path, whatever the method (news feeds, download files by name).
     void SetFile(const std::string& path, const std::string& body);
     // Download files by their p value (function 5).
@@ -148,6 +153,11 @@ private:
     std::condition_variable m_Arrived;
     Shape m_Shape;
     std::map<int, std::string> m_Replies;
+    struct KeyedReply {
+        int function;
+        std::string key, value, body, key2, value2;
+    };
+    std::vector<KeyedReply> m_KeyedReplies;
     std::map<std::string, std::string> m_Files;
     std::map<std::string, std::string> m_Downloads;
     std::vector<Request> m_Requests;

@@ -156,6 +156,22 @@ TEST_F(MessagesScreenTest, TheFirstTapSelectsTheSecondOpensAndADragNeither)
     }
 }
 
+TEST_F(MessagesScreenTest, ANoticeReadAfterTheRefreshIsTheRowChosenAndStaysSelected)
+{
+    CVLiveStateMessage* screen = Open({Header(1, 2, B64("a"), "ana"), Header(2, 2, B64("b"), "bo"),
+                                       Header(3, 8, "Trophies saved", "Goalvex")});
+    Tap(screen, 200, RowY(2));
+    Tap(screen, 200, RowY(2));
+    ASSERT_EQ(Sent(CVLiveState::m_cv_message), CVLiveStateMessage::FN_INBOX);
+    Reply(CVLiveState::m_cv_message, 75, "h|3|x|" + Header(1, 2, B64("a"), "ana") + "|" + Header(2, 2, B64("b"), "bo") +
+                                             "|" + Header(3, 8, "Trophies saved", "Goalvex", true) + "|");
+    ASSERT_EQ(Sent(CVLiveState::m_cv_message), CVLiveStateMessage::FN_READ);
+    EXPECT_EQ(CVLiveState::m_cv_message->getCurrentMsgID(), 3);
+    Reply(CVLiveState::m_cv_message, 76, "Your trophies were saved.");
+    EXPECT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_MESSAGE);
+    EXPECT_EQ(screen->GetSelected(), 2);
+}
+
 TEST_F(MessagesScreenTest, TheReadingPageOffersAnswerAndAddByTypeAndSender)
 {
     struct Case {

@@ -187,6 +187,20 @@ bool PaintListPieces(Canvas& c, const std::string& painter, const std::string& a
                     if (star.Get(x, y) >> 24)
                         c.Set(11 * i + x, y, star.Get(x, y));
         }
+    } else if (painter == "mailicon") {
+        // A small envelope: gold and sealed while unread, open and white once read.
+        const bool unread = arg == "new";
+        const uint32_t body = unread ? kGold : kSecondary, line = kNavyDeep;
+        if (unread) {
+            c.FillRect(1, 4, c.Width() - 2, c.Height() - 5, body);
+            c.Line(1, 4, w / 2, h * 0.62, 1.5, line);
+            c.Line(w - 1, 4, w / 2, h * 0.62, 1.5, line);
+        } else {
+            c.FillRect(1, static_cast<int>(h * 0.4), c.Width() - 2, c.Height() - static_cast<int>(h * 0.4) - 1, body);
+            c.FillPolygon({1, h * 0.4, w / 2, 1, w - 1, h * 0.4}, Mix(body, line, 0.25));
+            c.Line(1, h * 0.4, w / 2, h * 0.8, 1.2, line);
+            c.Line(w - 1, h * 0.4, w / 2, h * 0.8, 1.2, line);
+        }
     } else if (painter == "mark") {
         if (arg == "yes") {
             c.FillEllipse(w / 2, h / 2, w / 2 - 0.5, h / 2 - 0.5, kGreen);
