@@ -33,6 +33,8 @@ const bool s_invitationsMade = (CVLiveStateChatInvitation::Register(), true);
 // The user looks for an online match.
 constexpr int kUserStateMatching = 3;
 constexpr int kLobbyMatch = 3;
+// The match kind of a player answering a partner's match invitation.
+constexpr int kMatchAnsweringInvitation = 5;
 // A device that left while others play on: frames before the others are told.
 constexpr int kChildDisconnectFrames = 300;
 
@@ -114,6 +116,9 @@ void CGame::ExitCorvaneLive()
 {
     GV_LOG_INFO("[CGame] the online service is left");
     m_bCVLiveShown = false;
+    // An accepted match invitation leaves the service to the online multiplayer hub, whose entry
+    // chain looks for the inviter's room.
+    const bool toHub = m_eCVLiveStatus == CVL_ACTIVE && COnlineState::m_nMatchState == kMatchAnsweringInvitation;
     switch (m_eCVLiveStatus) {
     case CVL_LOGIN:
         // A login for multiplayer keeps the service while the user stays logged in.
@@ -127,6 +132,8 @@ void CGame::ExitCorvaneLive()
     default:
         break;
     }
+    if (toHub && m_pMenuFactory)
+        m_pMenuFactory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0);
 }
 
 void CGame::SwitchToOnlineMainMenu()
@@ -160,7 +167,7 @@ void CGame::AutoStartGame(int mode, const char* partner)
         if (m_pOnlineUtility)
             m_pOnlineUtility->sendSetUserState(kUserStateMatching);
     } else if (mode == 2) {
-        COnlineState::m_nMatchState = 5;
+        COnlineState::m_nMatchState = kMatchAnsweringInvitation;
     }
     // The friends list may hand over a longer name: only what the buffer holds is kept.
     char* name = COnlineState::m_szPartnerName;

@@ -289,6 +289,7 @@ TEST_F(OnlineGlueTest, AnAcceptedMatchInvitationHandsTheGameOverAsTheInvitedPart
     EXPECT_TRUE(host->IsExitRequested()) << "the online screens are left to the multiplayer hub";
     game->ExitCorvaneLive();
     EXPECT_EQ(game->GetCVLive(), nullptr);
+    EXPECT_EQ(factory->GetCurMenuID(), 57) << "the online multiplayer hub looks for the inviter's room";
 }
 
 TEST_F(OnlineGlueTest, TheOnlineScreensPlayRequestReachesTheGame)

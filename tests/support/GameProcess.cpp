@@ -67,7 +67,9 @@ bool XvfbServer::Start(int width, int height)
     // Xvfb picks a free display itself and writes its number to the descriptor.
     std::string fd = std::to_string(fds[1]);
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"};
+    // -noreset: the server would otherwise reset whenever its last client leaves, and a client that
+    // connects during the reset waits for ever for its greeting.
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

@@ -100,55 +100,6 @@ protected:
     bool StartGame() { return OnlineWalk::StartGame(GetParam().locale, *chat); }
     static std::string Page(int page) { return "[CVLiveStateLogin] page " + std::to_string(page) + "\n"; }
 
-    void Key(const char* key)
-    {
-        GameProcess::RunWithDisplay(x.Display(), std::string("xdotool search --sync --name '^Goalvex 2010$' windowfocus "
-                                                             "keydown ") +
-                                                     key + " sleep 0.15 keyup " + key + " >/dev/null 2>&1");
-        SleepMs(400);
-    }
-    void Type(const char* text)
-    {
-        GameProcess::RunWithDisplay(x.Display(), std::string("xdotool search --sync --name '^Goalvex 2010$' windowfocus "
-                                                             "type --delay 120 '") +
-                                                     text + "' >/dev/null 2>&1");
-        SleepMs(400);
-    }
-    void ClickAt(int px, int py)
-    {
-        GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' mousemove --window %1 "
-                                                 "--sync " +
-                                                     std::to_string(px) + " " + std::to_string(py) +
-                                                     " click 1 >/dev/null 2>&1");
-        SleepMs(400);
-    }
-    void ClickArea(int screen, const char* name)
-    {
-        const MenuLayoutEntry* e = layout.Find(screen, 0, name);
-        ASSERT_NE(e, nullptr) << screen << " " << name;
-        ClickAt(e->x + e->w / 2, e->y + e->h / 2);
-    }
-    // A text field of the online pages: the editor opens over the page, takes the typed text and
-    // goes back with Return.
-    void Field(int px, int py, const char* text)
-    {
-        ASSERT_TRUE(PressUntil([&] { ClickAt(px, py); }, "[CVLiveStateEdit] open\n", 3)) << game->Log();
-        // The field may hold a remembered name.
-        GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' windowfocus key "
-                                                 "--delay 60 --repeat 16 BackSpace >/dev/null 2>&1");
-        Type(text);
-        ASSERT_TRUE(PressUntil([&] { Key("Return"); }, "[CVLiveStateEdit] closed\n", 3)) << game->Log();
-        SleepMs(300);
-    }
-    void Shot(const std::string& name)
-    {
-        if (!pictures)
-            return;
-        gvtest::Picture p;
-        if (window->CaptureSettled(p, 3000))
-            gvtest::SavePng(p, (shots / (name + ".png")).string());
-    }
-
     static std::string ProfilePage(int page) { return "[CVLiveStateProfile] page " + std::to_string(page) + "\n"; }
 
     // The profile's pickers and password page, in and out again, by keys or by the mouse.
