@@ -421,6 +421,14 @@ TEST_P(OnlineEndToEnd, TheGVLeagueGoesOnlineFromItsHubSubmitsItsPointsAndComesBa
             n += r.Function() == function ? 1 : 0;
         return n;
     };
+    // The league's score goes out under the function number the service's avatar pictures also
+    // use: a submission is the one that names a club.
+    auto submissions = [&] {
+        int n = 0;
+        for (const auto& r : service->Requests())
+            n += r.Function() == 101 && !r.Field("tid").empty() ? 1 : 0;
+        return n;
+    };
     for (int i = 0; i < 50 && sent(112) == 0; ++i)
         SleepMs(200);
     ASSERT_GT(sent(112), 0) << game->Log();
@@ -453,14 +461,13 @@ TEST_P(OnlineEndToEnd, TheGVLeagueGoesOnlineFromItsHubSubmitsItsPointsAndComesBa
     } else {
         ClickArea(37, "submit");
     }
-    for (int i = 0; i < 50 && (sent(101) == 0 || sent(112) == pages); ++i)
+    for (int i = 0; i < 50 && (submissions() == 0 || sent(112) == pages); ++i)
         SleepMs(200);
-    ASSERT_EQ(sent(101), 1) << game->Log();
+    ASSERT_EQ(submissions(), 1) << game->Log();
     EXPECT_GT(sent(112), pages) << "the ranking reloads after the submission";
     // The club and the points: none before the first match.
     for (const auto& r : service->Requests())
-        if (r.Function() == 101) {
-            EXPECT_FALSE(r.Field("tid").empty()) << r.plain;
+        if (r.Function() == 101 && !r.Field("tid").empty()) {
             EXPECT_FALSE(r.Field("tname").empty()) << r.plain;
             if (match)
                 EXPECT_FALSE(r.Field("s").empty()) << r.plain;
