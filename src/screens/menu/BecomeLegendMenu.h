@@ -45,8 +45,6 @@ public:
     void DrawAssistsInfo(CGraphics* g) override;
     void DrawBestplayersInfo(CGraphics* g) override;
 
-    // The national-team gate: the blocked text id (-1 once the hero is called up).
-    int GetBlockedText() const { return m_nBlockedText; }
     int GetLeaguePosition() const { return m_nLeaguePosition; }
     int GetWeek() const { return m_nWeek; }
     const char* GetSeasonLabel() const { return m_szSeason; }

@@ -58,6 +58,8 @@ public:
     ~CComposeMainMenu() override;
 
     int GetBlockMenuId() const { return m_nBlockMenuId; }
+    int GetBlockedText() const { return m_nBlockedText; }
+    void SetBlockedText(int text) { m_nBlockedText = text; }
     void SetBlockMenuId(int id) { m_nBlockMenuId = id; }
 
     void OnEnter() override;

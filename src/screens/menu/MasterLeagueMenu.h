@@ -50,8 +50,6 @@ public:
 
     // The blocked button (the transfer button outside the transfer weeks, the champions cup
     // item when the club does not play it): its text (-1 none); the index is the base's.
-    int GetBlockedText() const { return m_nBlockedText; }
-    void SetBlockedText(int text) { m_nBlockedText = text; }
     int GetMyRank() const { return m_nMyRank; }
     int GetWeekIndex() const { return m_nWeekIndex; }
     const char* GetSeasonText() const { return m_szSeasonText; }
@@ -96,7 +94,9 @@ public:
     void GoNext(int item) override;
 
 private:
-    CMasterLeagueMenu* m_pMLHub;
+    // The blocked item belongs to the hub's base, which still stands while the hub's destruction
+    // deletes this popup: it is restored through the base.
+    CComposeMainMenu* m_pMLHub;
     int m_nSavedBlockedText;
     int m_nSavedBlockedIndex;
 };
