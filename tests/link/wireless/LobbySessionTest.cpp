@@ -362,13 +362,15 @@ TEST_F(LobbySessionTest, RepliesThatNeverComeTimeOutOnTheOnlineClockBeforeAndAft
     lobby->Withhold(14);
     S::SearchMatch(0, 6, -1, -1, -1, -1, -1, -1);
     ASSERT_TRUE(lobby->WaitFor(13));
-    // The wait runs from the request; the clock stands still while the test pumps.
+    // The wait runs from the request. The offset adds to the real clock, which goes on while the
+    // test pumps (slowly on a busy machine): a second and a half short of the wait stays clearly
+    // before it.
     const int sent = XP_API_GET_TIME();
-    Advance(18000 - 50);
+    Advance(18000 - 1500);
     for (int i = 0; i < 20; ++i)
         Frame();
     EXPECT_EQ(S::m_nProcessState, S::PROCESS_BUSY) << "not yet 18000 ms after " << sent;
-    Advance(200);
+    Advance(1650);
     ASSERT_TRUE(Until([] { return S::m_nProcessState != S::PROCESS_BUSY; }, 2000));
     EXPECT_EQ(S::m_nErrorCode, 16434);
     EXPECT_FALSE(S::GetSecondConnecting()) << "a time-out is no loss to reconnect from";
