@@ -7,6 +7,9 @@
 #include "link/online/ProtectedStore.h"
 #include "link/online/VXPlayerChat.h"
 #include "link/online/VXPlayerLogin.h"
+#include "link/online/VXPlayerMessage.h"
+#include "link/online/VXPlayerUser.h"
+#include "link/online/VXPlayerUserFriend.h"
 #include "link/online/XPApi.h"
 #include "platform/PlatformEvent.h"
 #include "screens/online/CVLive.h"
@@ -388,19 +391,35 @@ TEST_F(LoginChainTest, ThreeFailedKeepAlivesAfterLoginQueueTheDisconnection)
     CVLiveStateLogin* login = StartLogin(host);
     ASSERT_TRUE(Run(host, [&] { return MenuOnTop(host) || OnMessagePage(login); }));
     ASSERT_TRUE(MenuOnTop(host)) << "error " << login->GetError();
-    service->SetReply(16, "f|16|r|e|1|");
     auto keepAlives = [&] {
         int n = 0;
         for (const TestService::Request& r : service->Requests())
             n += r.Function() == 16;
         return n;
     };
+    // The clock jumps below must find no request on its way: one caught in its connection would
+    // time out and count as a lost network, a failure of its own. The first keep-alive follows the
+    // login at once, and the menu's refresh follows each jump.
+    auto idle = [] {
+        for (const CVXPlayerWebComponent* c : {static_cast<const CVXPlayerWebComponent*>(CVLiveState::m_cv_login),
+                                               static_cast<const CVXPlayerWebComponent*>(CVLiveState::m_cv_message),
+                                               static_cast<const CVXPlayerWebComponent*>(CVLiveState::m_cv_user),
+                                               static_cast<const CVXPlayerWebComponent*>(CVLiveState::m_cv_userFriend)})
+            if (c && c->IsBusy())
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(Run(host, [&] { return keepAlives() >= 1 && idle(); }));
+    service->SetReply(16, "f|16|r|e|1|");
     // Each keep-alive is due 90 s after the last: the clock is driven, not waited for.
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
         const int before = keepAlives();
         XP_API_SetClockOffset(i * (CVXPlayerLogin::kKeepAliveMs + 1000));
-        ASSERT_TRUE(Run(host, [&] { return keepAlives() > before && !CVLiveState::m_cv_login->IsBusy(); }));
+        ASSERT_TRUE(Run(host, [&] { return keepAlives() > before && idle(); }));
+        int frames = 0;
+        Run(host, [&] { return ++frames > 10; });
+        ASSERT_TRUE(Run(host, idle));
         EXPECT_EQ(host.disconnects, i == 3 ? 1 : 0);
     }
 }

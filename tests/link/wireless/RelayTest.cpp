@@ -552,16 +552,19 @@ TEST_F(Relay, PlaysAWholeMatchWithPausesAndARematchThenReportsALostPlayer)
     EXPECT_EQ(Get16(b.lastSettings.data() + 48), 1u) << "the authority's confirmation";
     EXPECT_NE(relay.Log().find("match built: team 3 v team 5, length 0"), std::string::npos) << relay.Log();
 
-    // Open play: snapshots with a rising clock.
+    // Open play: snapshots with a rising clock. A relay that catches up after a late wake-up sends
+    // two updates within one millisecond, so neighbours may share their time; it never goes back.
     ASSERT_TRUE(Run(a, b, 60000, [&] { return a.state == 16 && a.snapshots > 50; })) << relay.Log();
     for (std::size_t i = 1; i < a.snapshotLog.size(); ++i) {
         const auto& [stretch, now] = a.snapshotLog[i];
         const auto& [previousStretch, before] = a.snapshotLog[i - 1];
         if (stretch != previousStretch)
             continue;
-        EXPECT_GT(now.elapsed, before.elapsed);
+        EXPECT_GE(now.elapsed, before.elapsed);
         EXPECT_GE(now.clock, before.clock);
     }
+    ASSERT_GE(a.snapshotLog.size(), 2u);
+    EXPECT_GT(a.snapshotLog.back().second.elapsed, a.snapshotLog.front().second.elapsed);
 
     // A pause from either player stops both, with that player as the pauser; his resume goes on.
     for (Client* c : {&a, &b}) {
