@@ -137,9 +137,6 @@ public:
     // (menu 37) takes the screen back.
     virtual void SwitchToOnlineMainMenu() = 0;
     virtual void SwitchToGVLeagueRankingMenu() = 0;
-    // An online screen hands the game a match with a partner (mode 1 and 3: the user invites,
-    // 2: the user answers the partner's invitation); the online multiplayer hub takes it on.
-    virtual void AutoStartGame(int /*mode*/, const char* /*partner*/) {}
     // Keeps the online user id of the login (a copy; null forgets it).
     virtual void SetCVLiveUID(const char* uid) = 0;
     // The game's own online features (league scores, user state); null outside the service.

@@ -59,7 +59,7 @@ extern bool g_bEnableOrientation;
 class CGame;
 CGame* TheGame();
 
-// The online friends screens' way to CGame::AutoStartGame.
+// The online screens' way to CGame::AutoStartGame (a friend's card, an accepted match invitation).
 void autoStartGame(int mode, const char* partner);
 
 class CGame final : public IGameApp,
@@ -188,9 +188,9 @@ public:
     void SetCVLiveShown(bool shown) override { m_bCVLiveShown = shown; }
     COnlineUtility* GetOnlineUtility() const override { return m_pOnlineUtility; }
     void GetFramePointer(int& x, int& y, bool& pressed) override;
-    // The friends screens leave to play a friend: 1 and 3 go to the online multiplayer hub, 2
-    // opens the online login at the next menu state.
-    void AutoStartGame(int mode, const char* partner) override;
+    // An online screen hands the game a match with a partner (mode 1 and 3: the user invites, 2:
+    // the user answers the partner's invitation); the online multiplayer hub takes it on.
+    void AutoStartGame(int mode, const char* partner);
     int GetCorvaneLiveEntryKind() const { return m_nCVLiveEntryKind; }
 
     CResourceManager* GetResourceManager() const override { return m_pResourceManager; }

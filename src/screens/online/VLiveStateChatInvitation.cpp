@@ -1,13 +1,13 @@
 // The invitation screen of the chat (CVLiveStateChat.h says what it is for).
 #include "screens/online/VLiveStateChat.h"
 
-#include "app/GameApp.h"
 #include "engine/Graphics.h"
 #include "link/online/VXPlayerChat.h"
 #include "link/online/VXPlayerLogin.h"
 #include "platform/Log.h"
 #include "platform/PlatformEvent.h"
 #include "screens/online/CVLive.h"
+#include "screens/online/OnlineHandOver.h"
 #include "screens/online/StringManager.h"
 #include "screens/online/VLiveWidgets.h"
 
@@ -258,8 +258,7 @@ void CVLiveStateChatInvitation::LoggedOut()
     // The game answers the invitation as the invited partner: the online multiplayer hub looks
     // for the partner's room. The online screens are left for it.
     GV_LOG_INFO("[CVLiveStateChatInvitation] the match invitation is answered: the game takes over");
-    if (IGameApp* app = GameApp())
-        app->AutoStartGame(kAnswerInvitation, partner.c_str());
+    OnlineAutoStartGame(kAnswerInvitation, partner.c_str());
     CloseWhenEmpty();
     if (m_pHandler)
         m_pHandler->TerminateGame();
