@@ -310,11 +310,15 @@ int CGame::Initialize()
     }
 
     // GV_MP_SPEED: match updates per frame of a multiplayer host, for the tests of two games
-    // playing each other (2..8; anything else plays at the normal speed).
-    if (const char* speed = std::getenv("GV_MP_SPEED")) {
-        const int n = std::atoi(speed);
-        m_nMPTestSpeed = n >= 2 && n <= 8 ? n : 0;
-    }
+    // playing each other; GV_MATCH_SPEED: the same for a match on one device, for the tests that
+    // walk through a whole match (2..8; anything else plays at the normal speed).
+    auto testSpeed = [](const char* name) {
+        const char* speed = std::getenv(name);
+        const int n = speed ? std::atoi(speed) : 0;
+        return n >= 2 && n <= 8 ? n : 0;
+    };
+    m_nMPTestSpeed = testSpeed("GV_MP_SPEED");
+    m_nMatchTestSpeed = testSpeed("GV_MATCH_SPEED");
 
     // GV_MATCH names a computer-against-computer friendly to play at once, without the menus.
     ComputerFriendlySettings quick;
@@ -528,6 +532,21 @@ void CGame::Update()
                 state->Update();
                 state->AdvanceFrameCounter();
                 if (state->GetState() != CGameState::STATE_RUNNING || m_pMPManager->GetState() != session)
+                    break;
+            }
+            break;
+        }
+        if (m_eCurrentStateId == CGameState::GS_MATCH && m_nMatchTestSpeed > 1 && !m_pMPManager &&
+            state->GetState() == CGameState::STATE_RUNNING) {
+            // A test's match on one device played faster (GV_MATCH_SPEED): the frame's presses act
+            // in its first update and the later ones see the keys held, as frames with no new
+            // press would; a menu opened over the match ends the frame's updates.
+            for (int i = 0; i < m_nMatchTestSpeed; ++i) {
+                if (i > 0 && m_pKeypad[0])
+                    m_pKeypad[0]->UpdateKeyStatusRemote(m_pKeypad[0]->GetCurrentKeys());
+                state->Update();
+                state->AdvanceFrameCounter();
+                if (state->GetState() != CGameState::STATE_RUNNING)
                     break;
             }
             break;

@@ -364,6 +364,8 @@ private:
     int m_nQuickMatchSpeed = 0;
     // Match updates per frame of a multiplayer host under test (GV_MP_SPEED), 0 normal.
     int m_nMPTestSpeed = 0;
+    // Match updates per frame of a match on one device under test (GV_MATCH_SPEED), 0 normal.
+    int m_nMatchTestSpeed = 0;
     CSoundManager* m_pSoundManager = nullptr;
     CMyAchievement* m_pAchievement = nullptr;
     // What the achievements ask of the match and the online side.

@@ -97,7 +97,7 @@ protected:
         service.reset();
     }
 
-    bool StartGame() { return OnlineWalk::StartGame(GetParam().locale, *chat); }
+    bool StartGame(std::vector<std::string> env = {}) { return OnlineWalk::StartGame(GetParam().locale, *chat, env); }
     static std::string Page(int page) { return "[CVLiveStateLogin] page " + std::to_string(page) + "\n"; }
 
     static std::string ProfilePage(int page) { return "[CVLiveStateProfile] page " + std::to_string(page) + "\n"; }
@@ -345,7 +345,9 @@ TEST_P(OnlineEndToEnd, TheGVLeagueGoesOnlineFromItsHubSubmitsItsPointsAndComesBa
         return PressUntil([&] { ClickArea(screen, area); }, menu(next));
     };
 
-    ASSERT_TRUE(StartGame()) << game->Log();
+    // The match is played whole, four of its updates a frame, so that it takes minutes, not ten.
+    ASSERT_TRUE(StartGame(match ? std::vector<std::string> {"GV_MATCH_SPEED=4"} : std::vector<std::string> {}))
+        << game->Log();
     ASSERT_TRUE(go(0, "modes", {"Down"}, 11)) << game->Log();
     ASSERT_TRUE(go(11, "online", {"Right"}, 42)) << game->Log();
     SleepMs(600);

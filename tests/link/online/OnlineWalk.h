@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace gvtest {
 
@@ -75,13 +76,14 @@ public:
 
     // Starts the game in the locale (on the copy made for the first start, so its files stay
     // between starts) and waits for the title.
-    bool StartGame(const char* locale, const chattest::ProsodyServer& chat)
+    bool StartGame(const char* locale, const chattest::ProsodyServer& chat, std::vector<std::string> env = {})
     {
         if (!game)
             game = std::make_unique<GameProcess>();
         WriteConfig(game->Folder(), chat);
-        const bool started =
-            game->Start(x.Display(), {std::string("LC_ALL=") + locale, "XDG_CONFIG_HOME=" + config.Path()});
+        env.push_back(std::string("LC_ALL=") + locale);
+        env.push_back("XDG_CONFIG_HOME=" + config.Path());
+        const bool started = game->Start(x.Display(), env);
         // A fresh look at the display for each start: the window of the last run is gone.
         window = std::make_unique<WindowShot>();
         pictures = started && window->Open(x.Display()) && window->FindWindow(60000);
