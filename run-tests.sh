@@ -9,9 +9,10 @@ select=()
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
   # -g1 keeps file and line in the sanitizers' reports at a fraction of the full debug info's
-  # compile and link time.
-  args=(-DCMAKE_BUILD_TYPE=Debug -DGV_SANITIZE=ON -DGV_BUILD_BENCH=OFF
-        -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
+  # compile and link time. -O1 compiles a fifth slower than no optimisation, but the match's tests
+  # run in half the time and the screens' in four fifths, which more than pays for it.
+  debug=(-DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1")
+  args=(-DCMAKE_BUILD_TYPE=Debug -DGV_SANITIZE=ON -DGV_BUILD_BENCH=OFF "${debug[@]}")
   # The game data does not depend on how its generator was compiled: where the plain build
   # exists, bring its data up to date and copy it rather than run the generator under the
   # sanitizers, which takes minutes.
@@ -21,7 +22,7 @@ if [ "${1:-}" = "--sanitize" ]; then
     from="$PWD/build/game"
   fi
   args+=(-DGV_CONTENT_FROM="$from")
-  [ -f "$dir/build.ninja" ] && cmake -S . -B "$dir" -DGV_CONTENT_FROM="$from" >/dev/null
+  [ -f "$dir/build.ninja" ] && cmake -S . -B "$dir" -DGV_CONTENT_FROM="$from" "${debug[@]}" >/dev/null
   # Two whole games playing each other are too slow under the sanitizers; the plain run plays them.
   select=(-LE e2e)
 fi
