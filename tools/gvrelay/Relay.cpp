@@ -1,5 +1,6 @@
 #include "Relay.h"
 
+#include "link/wireless/MPFrameRecord.h"
 #include "link/wireless/MPM3State.h"
 #include "link/wireless/MultiPlayerManager3.h"
 #include "competition/Tournament.h"
@@ -73,6 +74,20 @@ public:
         return m_pFront->Send(aid, data, length, GetState() == MPM3_STATE_SELECTTEAM) ? 0 : kFail;
     }
     void OnMsg_RestartMatch() override { m_pRelay->OnRematch(); }
+    // Every state the session passes, whether the set-up or the match moved it on.
+    void OnMsg_StateEntered(int state) override
+    {
+        std::printf("[relay] state %d\n", state);
+        std::fflush(stdout);
+    }
+    // Each device numbers the relay's datagrams from its own start: one line per device, keyed
+    // by the number its snapshot is about to take.
+    void RecordSentFrame(const _MPM3Message_P_Playing& frame) override
+    {
+        for (int aid = 1; aid <= 2; ++aid)
+            if (m_pFront->IsJoined(aid) && !m_pFront->IsLost(aid))
+                MPFrameRecord::Write(char('0' + aid), m_pFront->NextSequence(aid), frame);
+    }
 
 private:
     CRelay* m_pRelay;
@@ -261,12 +276,7 @@ void CRelay::Step(uint32_t now)
     // The authority's settings are taken while its block is at hand (the state may end now).
     if (m_pHost->GetState() == MPM3_STATE_MATCHSETTING)
         ApplySettings();
-    const int before = m_pHost->GetState();
     m_pHost->UpdateMPManager();
-    if (m_pHost->GetState() != before) {
-        std::printf("[relay] state %d\n", m_pHost->GetState());
-        std::fflush(stdout);
-    }
     if (m_pHost->GetState() == MPM3_STATE_LOADING && !m_bMatchBuilt)
         BuildMatch();
     if (m_bMatchBuilt)

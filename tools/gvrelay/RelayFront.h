@@ -46,6 +46,8 @@ public:
 
     bool IsJoined(int aid) const { return aid >= 1 && aid <= 2 && m_Client[aid - 1].joined; }
     bool IsLost(int aid) const { return aid >= 1 && aid <= 2 && m_Client[aid - 1].lost; }
+    // The sequence number the next datagram to a device takes.
+    uint32_t NextSequence(int aid) const { return aid >= 1 && aid <= 2 ? m_Client[aid - 1].sequence : 0; }
     int JoinedCount() const { return int(m_Client[0].joined) + int(m_Client[1].joined); }
     // New devices may claim the AIDs that are free (not while a session winds down).
     void SetClaiming(bool on) { m_bClaiming = on; }

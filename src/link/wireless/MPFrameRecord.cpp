@@ -29,12 +29,14 @@ std::FILE* File()
 
 bool IsOn() { return File() != nullptr; }
 
-void Write(bool host, uint32_t sequence, const _MPM3Message_P_Playing& r)
+void Write(bool host, uint32_t sequence, const _MPM3Message_P_Playing& r) { Write(host ? 'H' : 'C', sequence, r); }
+
+void Write(char who, uint32_t sequence, const _MPM3Message_P_Playing& r)
 {
     std::FILE* f = File();
     if (!f)
         return;
-    std::fprintf(f, "%c %u %u %d %d %d", host ? 'H' : 'C', sequence, r.GetClock(), r.ballX, r.ballY, r.ballZ);
+    std::fprintf(f, "%c %u %u %d %d %d", who, sequence, r.GetClock(), r.ballX, r.ballY, r.ballZ);
     for (const _MPM3PlayerBlock& p : r.player)
         std::fprintf(f, " %d %d %d %d %u %u %u", p.x, p.y, p.z, p.facing, unsigned(p.mirror), unsigned(p.action),
                      unsigned(p.time));

@@ -8,6 +8,9 @@
 //
 //     H|C <sequence> <clock> <ball x y z> then for each of the 22 players <x y z facing mirror action time>
 //
+// A relay, which numbers each device's datagrams apart, writes a host line per device with the
+// device's AID (1 or 2) in place of the H.
+//
 // Nothing is written (and no file is opened) unless the variable is set.
 
 #include "link/wireless/MPM3Snapshot.h"
@@ -18,5 +21,7 @@ namespace MPFrameRecord {
 
 bool IsOn();
 void Write(bool host, uint32_t sequence, const _MPM3Message_P_Playing& frame);
+// The same with the line's own first character.
+void Write(char who, uint32_t sequence, const _MPM3Message_P_Playing& frame);
 
 } // namespace MPFrameRecord

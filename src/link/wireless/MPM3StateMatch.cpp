@@ -991,9 +991,8 @@ void CMPM3State_Playing::UpdateMPMState()
         BuildSnapshot(*record);
         char* packed = new char[kMPM3PackedPlayingBytes];
         const int bytes = PackPlayingSnapshot(*record, packed);
-        // The datagram takes the link's next sequence number.
         if (MPFrameRecord::IsOn())
-            MPFrameRecord::Write(true, uint32_t(g_iSendPackageIndex), *record);
+            m_pManager->RecordSentFrame(*record);
         SendData(packed, uint16_t(bytes));
         delete[] packed;
         delete record;

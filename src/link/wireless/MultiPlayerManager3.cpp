@@ -1,6 +1,7 @@
 #include "link/wireless/MultiPlayerManager3.h"
 
 #include "link/online/ProfileManager.h"
+#include "link/wireless/MPFrameRecord.h"
 #include "link/wireless/MPM3State.h"
 #include "link/wireless/OnlineState.h"
 #include "app/GameApp.h"
@@ -213,6 +214,7 @@ void CMultiPlayerManager3::EnterMPState(int state, int a1, int a2, int a3, bool)
     default: break;
     }
     GV_LOG_INFO("[MP] state %d", state);
+    OnMsg_StateEntered(state);
     if (m_nIsParent && state > 1) {
         MPPut16(m_CurEnter, MPM3_MSG_ENTER_STATE);
         MPPut16(m_CurEnter + 2, unsigned(state));
@@ -370,11 +372,14 @@ void CMultiPlayerManager3::HandleReceivedData(int sender, const uint8_t* data, i
             return;
         case MPM3_MSG_EXIT_INFO:
             if (length >= 6) {
+                // The player who left is no longer counted when the owner hears of it (it
+                // decides from those still there whether the match can go on).
                 for (int slot = 0; slot < 2; ++slot) {
                     const unsigned valid = MPGet16(data + 2 + 2 * slot) ? 1 : 0;
-                    if (m_PlayerInfo[slot].valid && !valid)
-                        OnMsg_ChildDisconnect(uint16_t(slot));
+                    const bool left = m_PlayerInfo[slot].valid && !valid;
                     m_PlayerInfo[slot].valid = uint8_t(valid);
+                    if (left)
+                        OnMsg_ChildDisconnect(uint16_t(slot));
                 }
             }
             return;
@@ -478,6 +483,21 @@ void CMultiPlayerManager3::OnChildConnected(int aid, const char* name)
 {
     SetPlayerInfo(name, aid);
     OnMsg_ChildConnect(uint16_t(aid));
+}
+
+void CMultiPlayerManager3::SetOwnAID(int aid)
+{
+    if ((aid != m_nOwnAID || !m_bOwnAIDLogged) && m_iNetworkMode == 3 && !m_nIsParent) {
+        m_bOwnAIDLogged = true;
+        GV_LOG_INFO("[MP] this device is player %d of the match server", aid);
+    }
+    m_nOwnAID = aid;
+}
+
+void CMultiPlayerManager3::RecordSentFrame(const _MPM3Message_P_Playing& frame)
+{
+    // The datagram takes the link's next sequence number.
+    MPFrameRecord::Write(true, uint32_t(g_iSendPackageIndex), frame);
 }
 
 void CMultiPlayerManager3::OnDisconnected(int aid)

@@ -18,6 +18,7 @@
 class CAIManager;
 class CKeypad;
 class CMPM3State;
+struct _MPM3Message_P_Playing;
 
 // The other side's pause countdown.
 extern int g_iMPOtherPauseTick;
@@ -183,6 +184,12 @@ public:
     virtual void OnMsg_ChildDisconnect(unsigned short) {}
     virtual void OnMsg_ChildConnect(unsigned short) {}
     virtual void OnMsg_ParentDisconnect() {}
+    // A state has been entered (whoever decided it).
+    virtual void OnMsg_StateEntered(int) {}
+    // The frame record of a snapshot about to be sent (see MPFrameRecord): keyed by the link's
+    // next sequence number; a host that numbers each device's datagrams apart keys one line per
+    // device.
+    virtual void RecordSentFrame(const _MPM3Message_P_Playing& frame);
 
     // Link callbacks.
     void OnChildConnected(int aid, const char* name) override;
@@ -257,7 +264,8 @@ public:
     int GetAIDForAI() const override;
     int GetAIDFromValidChildByIndex(int i) const override;
     int GetOwnAID() const override { return m_nOwnAID; }
-    void SetOwnAID(int aid) { m_nOwnAID = aid; }
+    // A relay's device learns its AID from the team agreement (logged when it changes).
+    void SetOwnAID(int aid);
     int GetChosenRoom() const { return m_nChosenRoom; }
     // Whether an enter message names a state and values the child can build.
     static bool IsValidEnterMessage(const uint8_t* message);
@@ -335,6 +343,7 @@ private:
     CAIManager* m_pAIManager{};
     int m_nChosenRoom{};
     int m_nOwnAID{};
+    bool m_bOwnAIDLogged = false;
     int m_nIsParent{};
     bool m_bPauseSent{};
     char m_szLocalName[32]{};

@@ -132,6 +132,7 @@ void CStatisticsMenu::OnEnter()
         return;
     const int mode = m_pFactory->GetFactoryMode();
     m_nStatPage = 0;
+    m_bRatingLogged = false;
     m_bViewOnly = mode == FACTORY_MODE_GV_LEAGUE && m_pFactory->GetPreMenuID() == MENU_GV_LEAGUE_MAIN;
     m_bBackShown = m_bViewOnly;
     m_bTickerShown = m_bViewOnly;
@@ -550,6 +551,10 @@ void CStatisticsMenu::DrawOnlineRating(CGraphics* g)
                   change);
     Text(g, Font(FONT_SMALL), text, kPanelX + kPanelW - 20, y, CGraphics::RIGHT | CGraphics::VCENTER,
          change > 0 ? kGreen : change < 0 ? kRed : kText);
+    if (!m_bRatingLogged) {
+        m_bRatingLogged = true;
+        GV_LOG_INFO("[CStatisticsMenu] rating line: %s, %s", name, text);
+    }
 }
 
 void CStatisticsMenu::DrawTeamStatistics(CGraphics* g)

@@ -93,6 +93,7 @@ private:
     bool m_bViewOnly = false;
     bool m_bWaitingForPeer = false;
     bool m_bPeerConfirmed = false;
+    bool m_bRatingLogged = false;
     int m_aRatingWindow[2][kWindow] = {};
     int m_aFirstParticipant[2] = {};
     int m_aLastParticipant[2] = {};

@@ -97,7 +97,7 @@ protected:
         service.reset();
     }
 
-    bool StartGame(std::vector<std::string> env = {}) { return OnlineWalk::StartGame(GetParam().locale, *chat, env); }
+    bool StartGame(const std::vector<std::string>& env = {}) { return OnlineWalk::StartGame(GetParam().locale, chat.get(), env); }
     static std::string Page(int page) { return "[CVLiveStateLogin] page " + std::to_string(page) + "\n"; }
 
     static std::string ProfilePage(int page) { return "[CVLiveStateProfile] page " + std::to_string(page) + "\n"; }

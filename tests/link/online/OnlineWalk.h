@@ -35,8 +35,9 @@ public:
     static constexpr int kStartMs = 180000;
     static constexpr int kPageMs = 30000;
 
-    // Reads the touch areas of the game's menus and makes the pictures' folder.
-    void Prepare(const char* languageFolder)
+    // Reads the touch areas of the game's menus and makes the pictures' folder
+    // (build/shots/<walk>/<folder>).
+    void Prepare(const char* languageFolder, const char* walk = "online")
     {
         GamePacks packs;
         ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/res.pak"));
@@ -44,7 +45,7 @@ public:
         std::string error;
         ASSERT_TRUE(layout.Read(reinterpret_cast<const uint8_t*>(stream.GetBuffer()), size_t(stream.GetLength()), &error))
             << error;
-        shots = std::filesystem::path(GV_BINARY_DIR) / "shots" / "online" / languageFolder;
+        shots = std::filesystem::path(GV_BINARY_DIR) / "shots" / walk / languageFolder;
         std::filesystem::create_directories(shots);
     }
     void StopGame()
@@ -76,13 +77,17 @@ public:
 
     // Starts the game in the locale (on the copy made for the first start, so its files stay
     // between starts) and waits for the title.
-    bool StartGame(const char* locale, const chattest::ProsodyServer& chat, std::vector<std::string> env = {})
+    bool StartGame(const char* locale, const chattest::ProsodyServer& chat) { return StartGame(locale, &chat, {}); }
+    // The same with extra environment entries ("NAME=value"); without a chat server the game
+    // keeps the settings file it has (none in a fresh copy: no online service).
+    bool StartGame(const char* locale, const chattest::ProsodyServer* chat, const std::vector<std::string>& extra)
     {
         if (!game)
             game = std::make_unique<GameProcess>();
-        WriteConfig(game->Folder(), chat);
-        env.push_back(std::string("LC_ALL=") + locale);
-        env.push_back("XDG_CONFIG_HOME=" + config.Path());
+        if (chat)
+            WriteConfig(game->Folder(), *chat);
+        std::vector<std::string> env = {std::string("LC_ALL=") + locale, "XDG_CONFIG_HOME=" + config.Path()};
+        env.insert(env.end(), extra.begin(), extra.end());
         const bool started = game->Start(x.Display(), env);
         // A fresh look at the display for each start: the window of the last run is gone.
         window = std::make_unique<WindowShot>();
@@ -131,9 +136,9 @@ public:
                                                      " click 1 >/dev/null 2>&1");
         SleepMs(400);
     }
-    void ClickArea(int screen, const char* name)
+    void ClickArea(int screen, const char* name, int variant = 0)
     {
-        const MenuLayoutEntry* e = layout.Find(screen, 0, name);
+        const MenuLayoutEntry* e = layout.Find(screen, variant, name);
         ASSERT_NE(e, nullptr) << screen << " " << name;
         ClickAt(e->x + e->w / 2, e->y + e->h / 2);
     }

@@ -45,6 +45,7 @@ class ScriptedDevice : public CMultiPlayerManager3 {
 public:
     std::vector<Bytes> sent;
     int restarts = 0, childLeft = 0, parentLost = 0;
+    int validWhenTold = -1; // the players still there when the last departure was announced
     std::vector<int> states;
 
     uint32_t SendData(const char* data, int length, int) override
@@ -53,7 +54,11 @@ public:
         return 0;
     }
     void OnMsg_RestartMatch() override { ++restarts; }
-    void OnMsg_ChildDisconnect(unsigned short) override { ++childLeft; }
+    void OnMsg_ChildDisconnect(unsigned short) override
+    {
+        ++childLeft;
+        validWhenTold = GetValidPlayerCount();
+    }
     void OnMsg_ParentDisconnect() override { ++parentLost; }
 
     // A peer's message as the link hands it over.
@@ -325,6 +330,35 @@ TEST_F(ManagerTest, PlayerSlotsAndLeaders)
     child->Frame();
     EXPECT_EQ(child->childLeft, 1);
     EXPECT_EQ(child->GetValidPlayerCount(), 1);
+}
+
+// The owner decides from the players still there whether the match can go on (a match with one
+// player left ends on the error screen): the one who left is no longer counted when it is told,
+// whether the host lost his link or a device heard it from the host (or the match server).
+TEST_F(ManagerTest, APlayerWhoLeftIsNoLongerCountedWhenTheOwnerIsTold)
+{
+    struct Case {
+        const char* how;
+        bool host;
+    };
+    for (const Case& c : {Case{"the host loses the child's link", true}, Case{"a device hears the exit info", false}}) {
+        ScriptedDevice& d = c.host ? *host : *child;
+        d.childLeft = 0;
+        d.m_PlayerInfo[0].valid = 1;
+        d.m_PlayerInfo[1].valid = 1;
+        d.EnterMPState(14, 0, 0, 0, false);
+        if (c.host) {
+            d.OnDisconnected(1);
+        } else {
+            Bytes exit = Message(3, 6);
+            Put16(exit, 2, 1);
+            Put16(exit, 4, 0);
+            d.Deliver(exit);
+            d.Frame();
+        }
+        EXPECT_EQ(d.childLeft, 1) << c.how;
+        EXPECT_EQ(d.validWhenTold, 1) << c.how;
+    }
 }
 
 // ---- the state base ------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 // set-up, a short match, pauses, the rematch and the loss of a player.
 #include "support/PrivateNetwork.h"
 
+#include "link/wireless/RelayProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -101,81 +103,7 @@ Snapshot Unpack(const uint8_t* m)
     return s;
 }
 
-// The relay started inside the namespace the calling thread is in, its output in a file.
-class RelayProcess {
-public:
-    ~RelayProcess() { Stop(); }
-    bool Start(const std::vector<std::string>& args)
-    {
-        char name[] = "/tmp/gvrelay-test-XXXXXX";
-        const int fd = ::mkstemp(name);
-        if (fd < 0)
-            return false;
-        m_log = name;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::dup2(fd, 1);
-            ::dup2(fd, 2);
-            std::vector<std::string> all = {std::string(GV_BINARY_DIR) + "/tools/gvrelay", "--data", GV_GAME_DIR};
-            all.insert(all.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (std::string& a : all)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(fd);
-        return m_pid > 0 && WaitForLog("waiting for players", 30000);
-    }
-    std::string Log() const
-    {
-        std::ifstream in(m_log);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    bool WaitForLog(const std::string& text, int timeoutMs)
-    {
-        const uint32_t start = NowMs();
-        while (int(NowMs() - start) < timeoutMs) {
-            if (Log().find(text) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-    // The exit code, or -1 when it is still running after the wait (it is then killed).
-    int Wait(int timeoutMs)
-    {
-        const uint32_t start = NowMs();
-        while (m_pid > 0 && int(NowMs() - start) < timeoutMs) {
-            int status = 0;
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        Stop();
-        return -1;
-    }
-    void Stop()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        m_pid = -1;
-        if (!m_log.empty())
-            ::unlink(m_log.c_str());
-        m_log.clear();
-    }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_log;
-};
+using gvtest::RelayProcess;
 
 constexpr int kPort = 7800;
 

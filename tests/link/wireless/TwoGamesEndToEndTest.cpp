@@ -18,6 +18,7 @@
 
 #include "engine/MemoryStream.h"
 #include "engine/MenuLayout.h"
+#include "link/wireless/MatchRecords.h"
 #include "support/GameProcess.h"
 #include "support/TestPacks.h"
 #include "support/WindowShot.h"
@@ -77,23 +78,9 @@ struct Device {
         return game.WaitForLog("[CMenuFactory] menu " + std::to_string(menu) + "\n", timeoutMs);
     }
     // The screen shown last (-1 none yet).
-    int LastMenu() const
-    {
-        const std::string log = game.Log();
-        const std::string mark = "[CMenuFactory] menu ";
-        const size_t at = log.rfind(mark);
-        return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + mark.size());
-    }
+    int LastMenu() const { return gvtest::LastMenuInLog(game.Log()); }
     // The multiplayer states in the order the log gives them.
-    std::vector<int> States() const
-    {
-        std::vector<int> states;
-        const std::string log = game.Log();
-        const std::string mark = "[MP] state ";
-        for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1))
-            states.push_back(std::atoi(log.c_str() + at + mark.size()));
-        return states;
-    }
+    std::vector<int> States() const { return gvtest::NumbersAfter(game.Log(), "[MP] state "); }
     void Key(const char* key)
     {
         const std::string k = key;
@@ -121,55 +108,6 @@ struct Device {
             gvtest::SavePng(p, (dir / name).string());
     }
 };
-
-// One frame record line: the sequence and the values after it.
-struct FrameLine {
-    uint32_t sequence = 0;
-    std::vector<long> values;
-};
-
-std::map<uint32_t, FrameLine> ReadFrames(const std::string& path, char who)
-{
-    std::map<uint32_t, FrameLine> lines;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.size() < 2 || line[0] != who)
-            continue;
-        std::istringstream s(line.substr(2));
-        FrameLine f;
-        s >> f.sequence;
-        long v;
-        while (s >> v)
-            f.values.push_back(v);
-        // A line cut short by a stopped game is not a frame.
-        if (f.values.size() == 4 + 22 * 7)
-            lines[f.sequence] = f;
-    }
-    return lines;
-}
-
-long Clamp(long v, long lo, long hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
-// The host's frame as the packing carries it: each value within its field's range, the
-// animation time in whole frames (512 each, up to 127), the mirror flag as 0 or 1.
-std::vector<long> Quantised(const std::vector<long>& host)
-{
-    std::vector<long> q = host;
-    q[0] = Clamp(q[0], 0, 1440000);
-    for (int i = 1; i <= 3; ++i)
-        q[size_t(i)] = Clamp(q[size_t(i)], -16384, 16383);
-    for (int p = 0; p < 22; ++p) {
-        long* b = &q[size_t(4 + 7 * p)];
-        b[0] = Clamp(b[0], -16000, 16000);
-        b[1] = Clamp(b[1], -64, 191);
-        b[2] = Clamp(b[2], -8180, 8180);
-        b[4] = b[4] ? 1 : 0;
-        b[5] = Clamp(b[5], 0, 255);
-        b[6] = Clamp(b[6] >> 9, 0, 127) << 9;
-    }
-    return q;
-}
 
 class TwoGames : public ::testing::Test {
 protected:
@@ -399,31 +337,17 @@ TEST_F(TwoGames, FindEachOtherPlayAMatchPauseAgreeARematchAndNoticeALostHost)
 
     // The same result on both.
     const std::string result = "[CStatisticsMenu] full time: ";
-    const std::string hostLog = host.game.Log(), childLog = child.game.Log();
-    const size_t hostAt = hostLog.find(result), childAt = childLog.find(result);
-    ASSERT_NE(hostAt, std::string::npos) << Logs();
-    ASSERT_NE(childAt, std::string::npos) << Logs();
-    EXPECT_EQ(hostLog.substr(hostAt, hostLog.find('\n', hostAt) - hostAt),
-              childLog.substr(childAt, childLog.find('\n', childAt) - childAt));
+    const std::string hostResult = gvtest::LineFrom(host.game.Log(), result);
+    ASSERT_FALSE(hostResult.empty()) << Logs();
+    EXPECT_EQ(hostResult, gvtest::LineFrom(child.game.Log(), result));
 
     // The other device showed the host's frames as the packing carries them.
-    const auto hostFrames = ReadFrames(host.frames, 'H');
-    const auto childFrames = ReadFrames(child.frames, 'C');
-    int compared = 0, differing = 0;
-    std::string first;
-    for (const auto& [sequence, shown] : childFrames) {
-        const auto sent = hostFrames.find(sequence);
-        if (sent == hostFrames.end())
-            continue;
-        ++compared;
-        if (Quantised(sent->second.values) != shown.values) {
-            if (!differing++)
-                first = std::to_string(sequence);
-        }
-    }
+    const auto hostFrames = gvtest::ReadFrames(host.frames, 'H');
+    const auto childFrames = gvtest::ReadFrames(child.frames, 'C');
+    const gvtest::FrameComparison frames = gvtest::CompareFrames(hostFrames, childFrames);
     EXPECT_GT(hostFrames.size(), 500u);
-    EXPECT_GT(compared, 100) << "frames the other device showed exactly: " << childFrames.size();
-    EXPECT_EQ(differing, 0) << "of " << compared << ", the first at sequence " << first;
+    EXPECT_GT(frames.compared, 100) << "frames the other device showed exactly: " << childFrames.size();
+    EXPECT_EQ(frames.differing, 0) << "of " << frames.compared << ", the first at sequence " << frames.firstDiffering;
 }
 
 } // namespace
