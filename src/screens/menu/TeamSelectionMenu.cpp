@@ -189,7 +189,8 @@ void CTeamSelectionMenu::InitTeamInformation()
     UpdateTeamValueByArea(v);
     if (v.teamId < 0)
         return;
-    std::memset(&v.record, 0, sizeof(v.record));
+    // Every byte cleared, padding too: the record is compared and stored whole.
+    std::memset(static_cast<void*>(&v.record), 0, sizeof(v.record));
     CTeamManager* tm = m_pGame && m_pGame->GetAIManager() ? m_pGame->GetAIManager()->GetTeamManager() : nullptr;
     if (tm)
         tm->GetTeam(0)->LoadTeamInfo(v.teamId, &v.record);

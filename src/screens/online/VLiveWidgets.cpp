@@ -9,6 +9,7 @@
 #include "screens/online/CustomControl.h"
 #include "screens/online/VLiveScreen.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -398,7 +399,7 @@ bool InputBox::updateInputBox(const _event& e)
     const char* now = m_pBox->GetValue();
     if (std::strcmp(now, m_szLast) == 0)
         return false;
-    std::strncpy(m_szLast, now, sizeof m_szLast - 1);
+    RememberValue(now);
     return true;
 }
 
@@ -412,7 +413,14 @@ const char* InputBox::getInputBoxString() const
 void InputBox::setInputBoxString(const char* text)
 {
     m_pBox->SetValue(text ? text : "");
-    std::strncpy(m_szLast, m_pBox->GetValue(), sizeof m_szLast - 1);
+    RememberValue(m_pBox->GetValue());
+}
+
+void InputBox::RememberValue(const char* value)
+{
+    const std::size_t n = std::min(std::strlen(value), sizeof m_szLast - 1);
+    std::memcpy(m_szLast, value, n);
+    m_szLast[n] = '\0';
 }
 
 void InputBox::SetMask(bool mask)

@@ -186,6 +186,9 @@ public:
     void Reopen();
 
 private:
+    // The value last seen, cut to the box's length.
+    void RememberValue(const char* value);
+
     CCustomEditBox* m_pBox = nullptr;
     char m_szLast[257] = {};
 };
