@@ -86,7 +86,9 @@ bool s_bPhotoChanged = false;
 
 void CopyText(char* to, std::size_t size, const char* from)
 {
-    std::snprintf(to, size, "%s", from ? from : "");
+    // A longer text is cut to the field.
+    if (std::snprintf(to, size, "%s", from ? from : "") < 0)
+        to[0] = '\0';
 }
 
 bool Inside(const _TouchRect& r, int x, int y)
@@ -135,7 +137,7 @@ CVLiveStateProfile::CVLiveStateProfile(CVLiveScreenHandler* host)
     m_pPasswordMenu = new Menu(0, 0);
     for (int i = 0; i < 3; ++i) {
         const int y = 65 + 60 * i;
-        if (MenuItem* item = m_pPasswordMenu->AddMenuItem(this, ITEM_OLD_PASSWORD + i, nullptr, _TouchRect{105, y, 266, 55})) {
+        if (MenuItem* item = m_pPasswordMenu->AddMenuItem(this, ITEM_OLD_PASSWORD + i, nullptr, _TouchRect{105, int16_t(y), 266, 55})) {
             item->SetPic(CVLiveScreenHandler::SPRITE_MENU, 130, 105, y + 25);
             item->SetSelPic(CVLiveScreenHandler::SPRITE_MENU, 192, 99, y + 19);
         }
