@@ -28,6 +28,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +39,10 @@ using gvtest::SleepMs;
 
 constexpr int kRelayPort = 7800;
 constexpr int kLobbyPort = 7400;
-// Each period starts this many seconds of play before its end.
+// Each period starts this many seconds of play before its end: long enough in the variant that
+// pauses from both sides for the first half to outlast them.
 constexpr int kPeriodSeconds = 8;
+constexpr int kPausedPeriodSeconds = 20;
 // Generous waits: two games, two X servers, the relay and the servers share a busy machine.
 constexpr int kStepMs = 60000;
 constexpr int kLoadMs = 180000;
@@ -101,6 +104,8 @@ protected:
     void SetUp() override
     {
         GV_ENTER_PRIVATE_NETWORK();
+        const bool pauses = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Paused") !=
+                            std::string::npos;
         for (int i = 0; i < 2; ++i) {
             players[size_t(i)].name = kAccounts[i].user;
             if (!players[size_t(i)].x.Start())
@@ -109,7 +114,7 @@ protected:
         relayFrames = tempDir.Path() + "/relay-frames.txt";
         // The relay's own record of the states and the pauses comes with the game code's log.
         ASSERT_TRUE(relay.Start({"--port", std::to_string(kRelayPort), "--seed", "11", "--short-periods",
-                                 std::to_string(kPeriodSeconds)},
+                                 std::to_string(pauses ? kPausedPeriodSeconds : kPeriodSeconds)},
                                 {"GV_MP_FRAMES=" + relayFrames, "GV_LOG=info"}))
             << relay.Log();
     }
@@ -147,6 +152,13 @@ protected:
         chat = std::make_unique<chattest::ProsodyServer>();
         std::string why;
         ASSERT_TRUE(chat->Start(options, &why)) << why;
+    }
+
+    void Phase(const char* what)
+    {
+        std::printf("[ phase    ] %s after %.0f s\n", what,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        std::fflush(stdout);
     }
 
     std::string Logs() const
@@ -427,6 +439,7 @@ protected:
         }
     }
 
+    const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     std::array<Player, 2> players;
     gvtest::RelayProcess relay;
     gvtest::TempDir tempDir;
@@ -441,12 +454,18 @@ TEST_F(OnlineMatchEndToEnd, AQuickMatchThroughTheLobbyIsPlayedOnTheRelayPausedAn
     Prepare("quick-match");
     StartOnlineServices();
     ASSERT_NO_FATAL_FAILURE(MeetByQuickMatch());
+    Phase("MeetByQuickMatch");
     EXPECT_EQ(relay.CountInLog("joined"), 2) << Logs();
     ASSERT_NO_FATAL_FAILURE(AgreeTheSetUp());
+    Phase("AgreeTheSetUp");
     ASSERT_NO_FATAL_FAILURE(PauseFromEitherSide());
+    Phase("PauseFromEitherSide");
     ASSERT_NO_FATAL_FAILURE(PlayToTheResult());
+    Phase("PlayToTheResult");
     ASSERT_NO_FATAL_FAILURE(AgreeARematch());
+    Phase("AgreeARematch");
     ASSERT_NO_FATAL_FAILURE(LoseTheSecondPlayer(0));
+    Phase("LoseTheSecondPlayer");
     CheckTheRecords(true);
 }
 
@@ -454,9 +473,13 @@ TEST_F(OnlineMatchEndToEnd, TwoPlayersMeetOnTheMatchServerByItsAddressAndPlayAMa
 {
     Prepare("match-server");
     ASSERT_NO_FATAL_FAILURE(MeetOnTheMatchServer());
+    Phase("MeetOnTheMatchServer");
     ASSERT_NO_FATAL_FAILURE(AgreeTheSetUp());
+    Phase("AgreeTheSetUp");
     ASSERT_NO_FATAL_FAILURE(PlayToTheResult());
+    Phase("PlayToTheResult");
     ASSERT_NO_FATAL_FAILURE(LoseTheSecondPlayer(50));
+    Phase("LoseTheSecondPlayer");
     CheckTheRecords(false);
 }
 
