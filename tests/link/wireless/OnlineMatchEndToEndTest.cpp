@@ -30,6 +30,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ constexpr int kPausedPeriodSeconds = 20;
 constexpr int kStepMs = 60000;
 constexpr int kLoadMs = 180000;
 constexpr int kMatchMs = 600000;
+// The states in which the players' keys play the ball: the kick-off, a set piece, open play.
+const std::set<int> kPlayStates = {10, 11, 16};
 
 struct Account {
     const char* user;
@@ -316,7 +319,8 @@ protected:
 
     // The match plays on to its end; at half time and full time each player leaves the
     // statistics with Return as soon as they show. In play each now and then passes or shoots:
-    // the one footballer each controls would otherwise keep the ball once it reaches him.
+    // the one footballer each controls would otherwise keep the ball once it reaches him; at a
+    // kick-off or a set piece the same keys play the ball at once rather than after the wait.
     void PlayToTheResult()
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMatchMs);
@@ -345,7 +349,7 @@ protected:
                     p.Key("Return");
                     statsAnswered[i] = shown;
                     answeredAt[i] = now;
-                } else if (!p.States().empty() && p.States().back() == 16) {
+                } else if (!p.States().empty() && kPlayStates.count(p.States().back())) {
                     p.Key(presses % 2 ? "k" : "j");
                 }
             }
