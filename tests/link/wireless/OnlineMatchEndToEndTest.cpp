@@ -286,11 +286,26 @@ protected:
             ASSERT_TRUE(p.WaitState(7)) << Logs();
         for (Player& p : players)
             ASSERT_TRUE(p.game->WaitForLog("[CGSMatchPlaying] the match is loaded\n", kLoadMs)) << Logs();
-        for (Player& p : players)
-            ASSERT_TRUE(p.WaitState(16)) << Logs();
+        // The kick-off is played at once, as a player who has seen the walk-on does.
+        ASSERT_NO_FATAL_FAILURE(KickOff());
         SleepMs(2000);
         for (Player& p : players)
             p.Shot("07_match");
+    }
+
+    // Both wait for open play; the side that kicks off plays the ball at once.
+    void KickOff()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepMs);
+        auto playing = [&] { return players[0].WaitState(16, 1, 0) && players[1].WaitState(16, 1, 0); };
+        while (!playing() && std::chrono::steady_clock::now() < end) {
+            for (Player& p : players)
+                if (!p.States().empty() && p.States().back() == 10)
+                    p.Key("j");
+            SleepMs(200);
+        }
+        Phase("kick-off");
+        ASSERT_TRUE(playing()) << Logs();
     }
 
     // A pause on either side pauses both (and the relay); the resume on the same side resumes
