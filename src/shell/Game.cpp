@@ -758,7 +758,7 @@ void CGame::Resume()
                 if (!mp)
                     m_pAIManager->SetPaused(1, 0);
                 else if (!IsBreakState(mpState))
-                    m_pAIManager->SetPaused(1, mp->GetAIDForAI());
+                    m_pAIManager->SetPaused(1, mp->GetPauserId());
             }
         }
     } else {

@@ -1,7 +1,8 @@
 // gvrelay: hosts two-player matches for the game without a window: both players' games join it
 // over UDP (the "Match server" address, or an online match's game server), it takes the host's
 // part of the multiplayer set-up and runs the match. One line per event on standard output; the
-// game's log (quiet unless GV_LOG asks) goes to standard error.
+// game's log (quiet unless GV_LOG asks) goes to standard error; GV_MP_FRAMES names a file for
+// the record of the frames sent to each game.
 //
 //     gvrelay [--data DIR] [--bind ADDRESS] [--port N] [--matches N] [--seed N]
 //             [--short-periods SECONDS]

@@ -674,6 +674,8 @@ int CMultiPlayerManager3::FpsModify() const
 
 bool CMultiPlayerManager3::IsAIPaused() const { return m_pAIManager && m_pAIManager->IsPaused(); }
 
+bool CMultiPlayerManager3::IsPausedHere() const { return IsAIPaused() && m_pAIManager->GetPausingDevice() == GetPauserId(); }
+
 void CMultiPlayerManager3::SetAIPaused(bool paused, int pauser)
 {
     if (!m_pAIManager)

@@ -264,6 +264,12 @@ public:
     int GetAIDForAI() const override;
     int GetAIDFromValidChildByIndex(int i) const override;
     int GetOwnAID() const override { return m_nOwnAID; }
+    // Who the match names as the pausing device when this device pauses: its own AID (the host
+    // of a local link 0, its other device 1; the match server's devices 1 and 2), as the pause
+    // messages carry it. (Not its input slot: on the match server AID 2 plays input 1.)
+    int GetPauserId() const { return m_nOwnAID; }
+    // Whether the match is paused by this device (it then drives the pause menu).
+    bool IsPausedHere() const;
     // A relay's device learns its AID from the team agreement (logged when it changes).
     void SetOwnAID(int aid);
     int GetChosenRoom() const { return m_nChosenRoom; }

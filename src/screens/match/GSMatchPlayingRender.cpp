@@ -270,7 +270,7 @@ void CGSMatchPlaying::RenderOnPause()
     CMenuFactory* factory = m_pGame->GetMenuFactory();
     CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
     CAIManager* ai = AI();
-    if (mp && m_bMPPauseRequest && ai && ai->GetPausingDevice() != mp->GetAIDForAI() && !mp->IsCurrentMPState(kMpResult) &&
+    if (mp && m_bMPPauseRequest && ai && ai->GetPausingDevice() != mp->GetPauserId() && !mp->IsCurrentMPState(kMpResult) &&
         (mp->GetNetworkMode() != 0 || !mp->IsHost()))
         return;
     if (!g)
@@ -288,7 +288,7 @@ void CGSMatchPlaying::RenderMultiplayerPause()
     if (!mp || !ai || !g || !ai->IsPaused())
         return;
     const int by = ai->GetPausingDevice();
-    const bool other = mp->IsHost() ? by != 0 : by != mp->GetAIDForAI();
+    const bool other = by != mp->GetPauserId();
     if (!other)
         return;
     g->EnableBatch(false);

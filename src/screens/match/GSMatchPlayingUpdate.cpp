@@ -243,7 +243,7 @@ void CGSMatchPlaying::UpdateOnPause()
     CAIManager* ai = AI();
     CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
     // The paused peer's menu is not driven here.
-    if (mp && m_bMPPauseRequest && !mp->IsCurrentMPState(kMpResult) && ai && ai->GetPausingDevice() != mp->GetAIDForAI())
+    if (mp && m_bMPPauseRequest && !mp->IsCurrentMPState(kMpResult) && ai && ai->GetPausingDevice() != mp->GetPauserId())
         return;
     // The screen over the match (the pause menu and the screens it opens, the statistics, the
     // result) runs the match from here on: it resumes it or leaves it.

@@ -57,7 +57,7 @@ bool CMatchSetupMenu::LeaveSession()
         return false;
     m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
     if (CAIManager* ai = m_pMPManager->GetAIManager())
-        ai->SetPaused(0, m_pMPManager->GetAIDForAI());
+        ai->SetPaused(0, m_pMPManager->GetPauserId());
     m_pMPManager = nullptr;
     m_pGame->ReleaseMultiPlayerManager();
     m_pGame->InitializeMultiPlayerManager();

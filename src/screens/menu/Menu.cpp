@@ -597,7 +597,7 @@ void CMenu::Paint(CGraphics* g)
     DrawFocus(g);
     CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
     const bool mpPaused = m_pMPManager && ai && ai->IsPaused();
-    if (!(mpPaused && ai->GetPausingDevice() != m_pMPManager->GetAIDForAI()))
+    if (!(mpPaused && ai->GetPausingDevice() != m_pMPManager->GetPauserId()))
         DrawCountDown(g);
     if (m_pFactory)
         m_pFactory->DrawBall(g);

@@ -488,7 +488,8 @@ std::string TestService::Answer(const Request& r)
     const int function = r.Function();
     const bool game = r.fields[0] == "g";
     for (const KeyedReply& k : m_KeyedReplies) {
-        if (!game && k.function == function && r.Field(k.key) == k.value &&
+        // A game function's keyed reply is set as SetReply's is: its number plus 500.
+        if (k.function == (game ? function + 500 : function) && r.Field(k.key) == k.value &&
             (k.key2.empty() || r.Field(k.key2) == k.value2))
             return k.body;
     }

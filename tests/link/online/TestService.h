@@ -86,7 +86,8 @@ public:
     void SetReply(int function, const std::string& body);
     // The reply body of a function when the request's field key holds value ("" for a field the
     // request leaves out): the friends and messages screens ask per player, game, trophy or
-    // message. Before the store's own answer and SetReply's.
+    // message. Before the store's own answer and SetReply's. A game function (a "g" request)
+    // is named as SetReply names it, its number plus 500.
     void SetReplyFor(int function, const std::string& key, const std::string& value, const std::string& body,
                      const std::string& key2 = "", const std::string& value2 = "");
     // Served at a path, whatever the method (news feeds, download files by name).

@@ -780,6 +780,42 @@ TEST_F(PauseTest, APauseOnTheChildIsCarriedOutByTheHostForBoth)
     EXPECT_EQ(child->GetState(), MPM3_STATE_PLAYING);
 }
 
+// The device that paused drives the pause menu, the other shows whose pause it is: each must
+// know the pause as its own by the id the pause messages carry, on a local link and on the
+// match server (where AID 2 plays input 1).
+TEST_F(PauseTest, TheDeviceThatPausedKnowsThePauseAsItsOwn)
+{
+    host->SetPauseByParent(1);
+    Exchange(2);
+    EXPECT_TRUE(host->IsPausedHere());
+    EXPECT_FALSE(child->IsPausedHere());
+    host->SetPauseByParent(0);
+    Exchange(2);
+    child->SetPauseByChild(1);
+    Exchange(5);
+    EXPECT_FALSE(host->IsPausedHere());
+    EXPECT_TRUE(child->IsPausedHere());
+    child->SetPauseByChild(0);
+    Exchange(5);
+
+    // The match server's pause of AID 2, as both of its devices hear it.
+    CGameNetwork::m_iNetworkMode = 3;
+    for (int own : {1, 2}) {
+        ScriptedDevice device;
+        CAIManager match;
+        device.SetHost(false);
+        device.SetOwnAID(own);
+        device.SetupAIManager(&match);
+        device.EnterMPState(MPM3_STATE_PLAYING);
+        device.Deliver(Enter(MPM3_STATE_SUBMAIN, 1, 2));
+        device.Frame();
+        EXPECT_TRUE(match.IsPaused()) << own;
+        EXPECT_EQ(device.IsPausedHere(), own == 2) << own;
+        device.SetupAIManager(nullptr);
+    }
+    CGameNetwork::m_iNetworkMode = 1;
+}
+
 TEST_F(PauseTest, APauseAtTheHalfEndStopsTheMatchWithoutAStateChange)
 {
     host->EnterMPState(MPM3_STATE_HALFEND, 0, 1, 0);

@@ -28,7 +28,9 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,12 +40,16 @@ using gvtest::SleepMs;
 
 constexpr int kRelayPort = 7800;
 constexpr int kLobbyPort = 7400;
-// Each period starts this many seconds of play before its end.
+// Each period starts this many seconds of play before its end: long enough in the variant that
+// pauses from both sides for the first half to outlast them.
 constexpr int kPeriodSeconds = 8;
+constexpr int kPausedPeriodSeconds = 20;
 // Generous waits: two games, two X servers, the relay and the servers share a busy machine.
 constexpr int kStepMs = 60000;
 constexpr int kLoadMs = 180000;
 constexpr int kMatchMs = 600000;
+// The states in which the players' keys play the ball: the kick-off, a set piece, open play.
+const std::set<int> kPlayStates = {10, 11, 16};
 
 struct Account {
     const char* user;
@@ -101,6 +107,8 @@ protected:
     void SetUp() override
     {
         GV_ENTER_PRIVATE_NETWORK();
+        const bool pauses = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Paused") !=
+                            std::string::npos;
         for (int i = 0; i < 2; ++i) {
             players[size_t(i)].name = kAccounts[i].user;
             if (!players[size_t(i)].x.Start())
@@ -109,7 +117,7 @@ protected:
         relayFrames = tempDir.Path() + "/relay-frames.txt";
         // The relay's own record of the states and the pauses comes with the game code's log.
         ASSERT_TRUE(relay.Start({"--port", std::to_string(kRelayPort), "--seed", "11", "--short-periods",
-                                 std::to_string(kPeriodSeconds)},
+                                 std::to_string(pauses ? kPausedPeriodSeconds : kPeriodSeconds)},
                                 {"GV_MP_FRAMES=" + relayFrames, "GV_LOG=info"}))
             << relay.Log();
     }
@@ -147,6 +155,13 @@ protected:
         chat = std::make_unique<chattest::ProsodyServer>();
         std::string why;
         ASSERT_TRUE(chat->Start(options, &why)) << why;
+    }
+
+    void Phase(const char* what)
+    {
+        std::printf("[ phase    ] %s after %.0f s\n", what,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        std::fflush(stdout);
     }
 
     std::string Logs() const
@@ -271,11 +286,26 @@ protected:
             ASSERT_TRUE(p.WaitState(7)) << Logs();
         for (Player& p : players)
             ASSERT_TRUE(p.game->WaitForLog("[CGSMatchPlaying] the match is loaded\n", kLoadMs)) << Logs();
-        for (Player& p : players)
-            ASSERT_TRUE(p.WaitState(16)) << Logs();
+        // The kick-off is played at once, as a player who has seen the walk-on does.
+        ASSERT_NO_FATAL_FAILURE(KickOff());
         SleepMs(2000);
         for (Player& p : players)
             p.Shot("07_match");
+    }
+
+    // Both wait for open play; the side that kicks off plays the ball at once.
+    void KickOff()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepMs);
+        auto playing = [&] { return players[0].WaitState(16, 1, 0) && players[1].WaitState(16, 1, 0); };
+        while (!playing() && std::chrono::steady_clock::now() < end) {
+            for (Player& p : players)
+                if (!p.States().empty() && p.States().back() == 10)
+                    p.Key("j");
+            SleepMs(200);
+        }
+        Phase("kick-off");
+        ASSERT_TRUE(playing()) << Logs();
     }
 
     // A pause on either side pauses both (and the relay); the resume on the same side resumes
@@ -304,7 +334,8 @@ protected:
 
     // The match plays on to its end; at half time and full time each player leaves the
     // statistics with Return as soon as they show. In play each now and then passes or shoots:
-    // the one footballer each controls would otherwise keep the ball once it reaches him.
+    // the one footballer each controls would otherwise keep the ball once it reaches him; at a
+    // kick-off or a set piece the same keys play the ball at once rather than after the wait.
     void PlayToTheResult()
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMatchMs);
@@ -333,7 +364,7 @@ protected:
                     p.Key("Return");
                     statsAnswered[i] = shown;
                     answeredAt[i] = now;
-                } else if (!p.States().empty() && p.States().back() == 16) {
+                } else if (!p.States().empty() && kPlayStates.count(p.States().back())) {
                     p.Key(presses % 2 ? "k" : "j");
                 }
             }
@@ -427,6 +458,7 @@ protected:
         }
     }
 
+    const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     std::array<Player, 2> players;
     gvtest::RelayProcess relay;
     gvtest::TempDir tempDir;
@@ -441,12 +473,18 @@ TEST_F(OnlineMatchEndToEnd, AQuickMatchThroughTheLobbyIsPlayedOnTheRelayPausedAn
     Prepare("quick-match");
     StartOnlineServices();
     ASSERT_NO_FATAL_FAILURE(MeetByQuickMatch());
+    Phase("MeetByQuickMatch");
     EXPECT_EQ(relay.CountInLog("joined"), 2) << Logs();
     ASSERT_NO_FATAL_FAILURE(AgreeTheSetUp());
+    Phase("AgreeTheSetUp");
     ASSERT_NO_FATAL_FAILURE(PauseFromEitherSide());
+    Phase("PauseFromEitherSide");
     ASSERT_NO_FATAL_FAILURE(PlayToTheResult());
+    Phase("PlayToTheResult");
     ASSERT_NO_FATAL_FAILURE(AgreeARematch());
+    Phase("AgreeARematch");
     ASSERT_NO_FATAL_FAILURE(LoseTheSecondPlayer(0));
+    Phase("LoseTheSecondPlayer");
     CheckTheRecords(true);
 }
 
@@ -454,9 +492,13 @@ TEST_F(OnlineMatchEndToEnd, TwoPlayersMeetOnTheMatchServerByItsAddressAndPlayAMa
 {
     Prepare("match-server");
     ASSERT_NO_FATAL_FAILURE(MeetOnTheMatchServer());
+    Phase("MeetOnTheMatchServer");
     ASSERT_NO_FATAL_FAILURE(AgreeTheSetUp());
+    Phase("AgreeTheSetUp");
     ASSERT_NO_FATAL_FAILURE(PlayToTheResult());
+    Phase("PlayToTheResult");
     ASSERT_NO_FATAL_FAILURE(LoseTheSecondPlayer(50));
+    Phase("LoseTheSecondPlayer");
     CheckTheRecords(false);
 }
 
