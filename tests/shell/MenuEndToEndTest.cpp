@@ -418,8 +418,8 @@ MenuLayoutEntry RecordRows()
 // or so, so that the game sees it move.
 void Drag(const std::string& display, int x, int y0, int y1)
 {
-    std::string command = "xdotool search --sync --name '^Goalvex 2010$' mousemove --window %1 --sync " +
-                          std::to_string(x) + " " + std::to_string(y0) + " mousedown 1 sleep 0.15";
+    std::string command = "xdotool search --sync --name '^Goalvex 2010$' " + GameProcess::MoveTo(x, y0) +
+                          " mousedown 1 sleep 0.15";
     const int steps = 8;
     for (int i = 1; i <= steps; ++i)
         command += " mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y0 + (y1 - y0) * i / steps) +

@@ -335,8 +335,15 @@ int GameProcess::KeyInWindow(const std::string& display, const std::string& key)
 
 int GameProcess::ClickInWindow(const std::string& display, int x, int y)
 {
-    return RunWithDisplay(display, "xdotool search --sync --name '^Goalvex 2010$' mousemove --window %1 --sync " +
-                                       std::to_string(x) + " " + std::to_string(y) + " click 1 >/dev/null 2>&1");
+    return RunWithDisplay(display, "xdotool search --sync --name '^Goalvex 2010$' " + MoveTo(x, y) +
+                                       " click 1 >/dev/null 2>&1");
+}
+
+std::string GameProcess::MoveTo(int x, int y)
+{
+    const std::string to = std::to_string(x) + " " + std::to_string(y);
+    return "mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y + 1) + " mousemove --window %1 --sync " +
+           to;
 }
 
 std::string RunCommand(const std::string& command, int* status)

@@ -80,6 +80,10 @@ public:
     // left button at (x, y) of the window; xdotool's exit code.
     static int KeyInWindow(const std::string& display, const std::string& key);
     static int ClickInWindow(const std::string& display, int x, int y);
+    // The xdotool words that move the pointer to (x, y) of the window found as %1 and wait until
+    // it is there. A synchronous move to where the pointer already is waits some 15 s for a
+    // motion that never comes, so the pointer first steps one pixel aside without waiting.
+    static std::string MoveTo(int x, int y);
 
 private:
     bool StartIsolated(const std::string& exe, char** argv, std::vector<char*>& envp);

@@ -185,8 +185,9 @@ protected:
         if (keys)
             Key("Left");
         else
-            GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' mousemove --window %1 "
-                                                     "--sync 200 60 mousedown 1 sleep 0.2 mousemove --window %1 --sync 240 60 "
+            GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' " +
+                                                         GameProcess::MoveTo(200, 60) +
+                                                         " mousedown 1 sleep 0.2 mousemove --window %1 --sync 240 60 "
                                                      "sleep 0.2 mousemove --window %1 --sync 290 60 sleep 0.2 "
                                                      "mousemove --window %1 --sync 330 60 sleep 0.2 mouseup 1 "
                                                      ">/dev/null 2>&1");

@@ -130,16 +130,7 @@ public:
     }
     void ClickAt(int px, int py)
     {
-        // xdotool's synchronous move waits (some 15 s) for a pointer that is already where it is
-        // sent: a second click on the same spot first steps one pixel aside.
-        std::string moves;
-        if (px == pointerX && py == pointerY)
-            moves = "mousemove --window %1 --sync " + std::to_string(px) + " " + std::to_string(py + 1) + " ";
-        GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' " + moves +
-                                                     "mousemove --window %1 --sync " + std::to_string(px) + " " +
-                                                     std::to_string(py) + " click 1 >/dev/null 2>&1");
-        pointerX = px;
-        pointerY = py;
+        GameProcess::ClickInWindow(x.Display(), px, py);
         SleepMs(400);
     }
     void ClickArea(int screen, const char* name, int variant = 0)
@@ -174,7 +165,6 @@ public:
     TempDir config;
     std::unique_ptr<WindowShot> window;
     bool pictures = false;
-    int pointerX = -1, pointerY = -1; // where the last click left the pointer
     CMenuLayout layout;
     std::filesystem::path shots;
 };

@@ -91,9 +91,7 @@ struct Device {
     }
     void ClickAt(int px, int py)
     {
-        GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' mousemove --window %1 --sync " +
-                                                     std::to_string(px) + " " + std::to_string(py) +
-                                                     " click 1 >/dev/null 2>&1");
+        GameProcess::ClickInWindow(x.Display(), px, py);
         // A tapped button acts some updates later and takes no taps until then.
         SleepMs(400);
     }
