@@ -1,9 +1,10 @@
 // End to end: two games meet on the match server (gvrelay) and play a whole match on it, each
 // under its own private X server from its own game folder, with the relay, the test web service,
 // a chat server and the test lobby on 127.0.0.1 inside one network namespace of the test's own.
-// They meet either through the online hub (both log in, both ask for a quick match, the lobby
-// pairs them and sends both to the relay) or through the multiplayer page's match server row
-// (the address the setting offers, no lobby at all). Then they agree the teams, the ground, the
+// They meet through the online hub (both log in, and either both ask for a quick match and the
+// lobby pairs them, or one opens a room that the other finds and joins and the host starts; the
+// lobby sends both to the relay) or through the multiplayer page's match server row (the address
+// the setting offers, no lobby at all). Then they agree the teams, the ground, the
 // options, the kits and the line-ups by mouse and keys, and play the match the relay runs with
 // short periods. Checked from the games' logs, the relay's record and the frame records: the
 // games and the relay pass the same multiplayer states in the same order, each game shows the
@@ -11,10 +12,10 @@
 // after a ranked match, each player's rating line), and when one game disappears the other says
 // so. Pictures of the screens on the way under build/shots/online-match/<variant>/.
 //
-// Beyond the meeting both variants run the same code on the games and the relay (the games are
+// Beyond the meeting all variants run the same code on the games and the relay (the games are
 // the relay's two devices either way), so the pause from either side, the resume and the rematch
-// are walked in the lobby variant only; the match server variant plays its one match and loses a
-// player.
+// are walked in the quick match variant only; the match server variant plays its one match and
+// loses a player, and the room variant only plays its match.
 #include "link/online/OnlineWalk.h"
 #include "link/online/ProsodyServer.h"
 #include "link/online/TestService.h"
@@ -29,6 +30,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -174,23 +176,44 @@ protected:
 
     // ---- the meetings ----
 
-    // Logs in through the hub's login in the game's look, takes the ranked match's list and asks
-    // for a quick match; the lobby pairs the two and sends both to the relay.
+    // The multiplayer page's online match row and the hub's login in the game's look, up to the
+    // hub's main list.
+    void LogIn(size_t i)
+    {
+        Player& p = players[i];
+        ASSERT_TRUE(p.Start(chat.get(), {})) << p.Log();
+        ASSERT_TRUE(p.PressUntil([&] { p.ClickArea(0, "multi"); }, Menu(50))) << p.Log();
+        ASSERT_TRUE(p.PressUntil([&] { p.ClickArea(50, "onlinematch"); }, Menu(57))) << p.Log();
+        ASSERT_TRUE(p.game->WaitForLog("[CVLiveStateLogin] page 1\n", kStepMs)) << p.Log();
+        SleepMs(800);
+        p.Field(244, 141, kAccounts[i].user);
+        p.Field(244, 191, kAccounts[i].password);
+        if (i == 0)
+            p.Shot("01_login");
+        ASSERT_TRUE(p.PressUntil([&] { p.ClickAt(328, 226); }, "[CVLiveStateLogin] logged in\n", 5)) << p.Log();
+        ASSERT_TRUE(p.game->WaitForLog("[CMPOnlineMainMenu] ready\n", kStepMs)) << p.Log();
+    }
+
+    // Presses until the lobby has heard one more message of that type (where the game's log
+    // says nothing, or the next screen's log line would come too late to stop the presses).
+    bool PressUntilTheLobbyHears(int type, const std::function<void()>& press)
+    {
+        const int before = lobby->Count(type);
+        for (int i = 0; i < 10; ++i) {
+            press();
+            if (lobby->WaitFor(type, before + 1, 3000))
+                return true;
+        }
+        return false;
+    }
+
+    // Logs in, takes the ranked match's list and asks for a quick match; the lobby pairs the two
+    // and sends both to the relay.
     void MeetByQuickMatch()
     {
         for (size_t i = 0; i < 2; ++i) {
             Player& p = players[i];
-            ASSERT_TRUE(p.Start(chat.get(), {})) << p.Log();
-            ASSERT_TRUE(p.PressUntil([&] { p.ClickArea(0, "multi"); }, Menu(50))) << p.Log();
-            ASSERT_TRUE(p.PressUntil([&] { p.ClickArea(50, "onlinematch"); }, Menu(57))) << p.Log();
-            ASSERT_TRUE(p.game->WaitForLog("[CVLiveStateLogin] page 1\n", kStepMs)) << p.Log();
-            SleepMs(800);
-            p.Field(244, 141, kAccounts[i].user);
-            p.Field(244, 191, kAccounts[i].password);
-            if (i == 0)
-                p.Shot("01_login");
-            ASSERT_TRUE(p.PressUntil([&] { p.ClickAt(328, 226); }, "[CVLiveStateLogin] logged in\n", 5)) << p.Log();
-            ASSERT_TRUE(p.game->WaitForLog("[CMPOnlineMainMenu] ready\n", kStepMs)) << p.Log();
+            ASSERT_NO_FATAL_FAILURE(LogIn(i));
             // The ranked match's list by keys, its quick match by the mouse.
             ASSERT_TRUE(p.PressUntil([&] {
                 p.Key("Down");
@@ -202,6 +225,44 @@ protected:
             SleepMs(600);
             p.Shot("02_quick_match");
         }
+        for (Player& p : players)
+            ASSERT_TRUE(p.WaitMenu(47)) << Logs();
+    }
+
+    // Both log in and take the friendly match's list. The first opens a room with the settings
+    // it offers; the second searches with any conditions, finds the room in the list and joins.
+    // The host sees who came and starts, and the lobby's launch sends both to the relay.
+    void MeetInARoom()
+    {
+        for (size_t i = 0; i < 2; ++i) {
+            Player& p = players[i];
+            ASSERT_NO_FATAL_FAILURE(LogIn(i));
+            ASSERT_TRUE(p.PressUntil([&] { p.ClickArea(57, "friend"); }, "[CMPOnlineMainMenu] list 1\n", 3)) << p.Log();
+            SleepMs(600);
+        }
+        Player& host = players[0];
+        Player& guest = players[1];
+        ASSERT_TRUE(host.PressUntil([&] { host.ClickArea(57, "create", 1); }, Menu(59))) << Logs();
+        SleepMs(500);
+        ASSERT_TRUE(host.PressUntil([&] { host.ClickArea(59, "next"); }, "[CMPNewCreateMatchMenu] the room is open\n"))
+            << Logs();
+        host.Shot("02_room_open");
+        ASSERT_EQ(lobby->Rooms().size(), 1u);
+
+        ASSERT_TRUE(guest.PressUntil([&] { guest.ClickArea(57, "search", 1); }, Menu(60))) << Logs();
+        SleepMs(500);
+        guest.Shot("02_search");
+        ASSERT_TRUE(guest.PressUntil([&] { guest.ClickArea(60, "next"); }, Menu(54))) << Logs();
+        // The join is taken once the list, the host's profile and the room's information came.
+        ASSERT_TRUE(lobby->WaitFor(22, 1, kStepMs)) << Logs();
+        SleepMs(800);
+        guest.Shot("02_room_list");
+        ASSERT_TRUE(PressUntilTheLobbyHears(15, [&] { guest.ClickArea(54, "join"); })) << Logs();
+
+        ASSERT_TRUE(host.WaitMenu(63)) << Logs();
+        SleepMs(800);
+        host.Shot("02_host_view");
+        ASSERT_TRUE(PressUntilTheLobbyHears(42, [&] { host.ClickArea(63, "start"); })) << Logs();
         for (Player& p : players)
             ASSERT_TRUE(p.WaitMenu(47)) << Logs();
     }
@@ -474,6 +535,8 @@ TEST_F(OnlineMatchEndToEnd, AQuickMatchThroughTheLobbyIsPlayedOnTheRelayPausedAn
     StartOnlineServices();
     ASSERT_NO_FATAL_FAILURE(MeetByQuickMatch());
     Phase("MeetByQuickMatch");
+    // The relay's record of the joins may trail the games' first screen.
+    EXPECT_TRUE(relay.WaitForLog("joined", kStepMs, 2)) << Logs();
     EXPECT_EQ(relay.CountInLog("joined"), 2) << Logs();
     ASSERT_NO_FATAL_FAILURE(AgreeTheSetUp());
     Phase("AgreeTheSetUp");
@@ -499,6 +562,24 @@ TEST_F(OnlineMatchEndToEnd, TwoPlayersMeetOnTheMatchServerByItsAddressAndPlayAMa
     Phase("PlayToTheResult");
     ASSERT_NO_FATAL_FAILURE(LoseTheSecondPlayer(50));
     Phase("LoseTheSecondPlayer");
+    CheckTheRecords(false);
+}
+
+// The room's way to the relay; past the meeting the other two cases walk the pause, the rematch
+// and the lost player, so this one plays its match and stops.
+TEST_F(OnlineMatchEndToEnd, OneOpensARoomTheOtherFindsAndJoinsItAndTheyPlayOnTheRelay)
+{
+    Prepare("room");
+    StartOnlineServices();
+    ASSERT_NO_FATAL_FAILURE(MeetInARoom());
+    Phase("MeetInARoom");
+    // The relay's record of the joins may trail the games' first screen.
+    EXPECT_TRUE(relay.WaitForLog("joined", kStepMs, 2)) << Logs();
+    EXPECT_EQ(relay.CountInLog("joined"), 2) << Logs();
+    ASSERT_NO_FATAL_FAILURE(AgreeTheSetUp());
+    Phase("AgreeTheSetUp");
+    ASSERT_NO_FATAL_FAILURE(PlayToTheResult());
+    Phase("PlayToTheResult");
     CheckTheRecords(false);
 }
 
