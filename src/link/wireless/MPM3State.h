@@ -40,6 +40,35 @@ constexpr int kMPM3KeepAliveBytes = 4;
 constexpr int kMPM3NoPlayer = 255;
 inline bool IsPlayerCode(int code) { return code >= 0 && code <= 21; }
 
+// The key words the host has heard from each remote player. Every child message carries the keys
+// held in one child frame, and several can arrive between two host frames (a host frame late, a
+// burst on the link): kept as they came, a key tapped for a single child frame would be written
+// over by the next message and never reach the match. Every key heard since the last feed is
+// fed once, then only what the newest message still holds.
+class CMPM3RemoteKeys {
+public:
+    void Take(int aid, uint32_t word)
+    {
+        if (aid < 0 || aid >= 2)
+            return;
+        m_Latest[aid] = word;
+        m_Heard[aid] |= word;
+    }
+    // The words for this host frame; the keys heard only in between are forgotten after it.
+    void Feed(uint32_t out[2])
+    {
+        for (int i = 0; i < 2; ++i) {
+            out[i] = m_Latest[i] | m_Heard[i];
+            m_Heard[i] = 0;
+        }
+    }
+    uint32_t Latest(int aid) const { return aid >= 0 && aid < 2 ? m_Latest[aid] : 0; }
+
+private:
+    uint32_t m_Latest[2] {};
+    uint32_t m_Heard[2] {};
+};
+
 class CMPM3State {
 public:
     CMPM3State(CMultiPlayerManager3* manager, int aid);
@@ -281,7 +310,7 @@ public:
     virtual int HostBytes() const { return 380; }
     // The child message's size.
     virtual int ChildBytes() const { return 6; }
-    uint32_t GetKeyWord(int aid) const { return aid >= 0 && aid < 2 ? m_Keys[aid] : 0; }
+    uint32_t GetKeyWord(int aid) const { return m_Keys.Latest(aid); }
     const uint8_t* LastHostMessage() const { return m_Last; }
     int GetA() const { return m_a; }
     int GetB() const { return m_b; }
@@ -304,7 +333,7 @@ protected:
     int TakePendingBanner();
 
     int m_a, m_b, m_c;
-    uint32_t m_Keys[2];
+    CMPM3RemoteKeys m_Keys;
     uint8_t m_Last[400];
 };
 
@@ -476,7 +505,7 @@ public:
     const _MPM3Message_P_Playing& GetLatest() const { return *m_pLatest; }
     const _MPM3Message_P_Playing& GetApplied() const { return *m_pApplied; }
     bool HasFirstSnapshot() const { return m_bFirst != 0; }
-    uint32_t GetKeyWord(int aid) const { return aid >= 0 && aid < 2 ? m_Keys[aid] : 0; }
+    uint32_t GetKeyWord(int aid) const { return m_Keys.Latest(aid); }
     // Host: builds this frame's snapshot record.
     void BuildSnapshot(_MPM3Message_P_Playing& record);
     // The clock of a goal scored in the shoot-out.
@@ -488,7 +517,7 @@ private:
     void RecordShootOutGoal();
     // Child: the gauge or shoot-out word lies in its domain.
     bool IsValidSnapshot(const _MPM3Message_P_Playing& record) const;
-    uint32_t m_Keys[2];
+    CMPM3RemoteKeys m_Keys;
     _MPM3Message_P_Playing* m_pLatest;
     _MPM3Message_P_Playing* m_pApplied;
     CTeamManager* m_pTeamManager;

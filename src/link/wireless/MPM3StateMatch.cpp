@@ -175,7 +175,7 @@ void GetTeamStats(const uint8_t* p, CTeam& t)
 // ---- the restart base -----------------------------------------------------------------------------
 
 CMPM3State_Restart::CMPM3State_Restart(CMultiPlayerManager3* manager, int aid, int a, int b, int c)
-    : CMPM3State(manager, aid), m_a(a), m_b(b), m_c(c), m_Keys{}, m_Last{}
+    : CMPM3State(manager, aid), m_a(a), m_b(b), m_c(c), m_Last{}
 {
 }
 
@@ -200,8 +200,8 @@ int CMPM3State_Restart::BuildChildMessage(uint8_t* out)
 
 void CMPM3State_Restart::OnChildMessage(int aid, const uint8_t* data, int length)
 {
-    if (length >= 6 && aid >= 0 && aid < 2)
-        m_Keys[aid] = MPGet32(data + 2);
+    if (length >= 6)
+        m_Keys.Take(aid, MPGet32(data + 2));
 }
 
 void CMPM3State_Restart::UpdateMPMState()
@@ -215,8 +215,11 @@ void CMPM3State_Restart::UpdateMPMState()
             MPPut16(m + 368, unsigned(tm->GetPlacementState()));
         FillFields(m);
         SendData(m, uint16_t(HostBytes()));
-        if (FeedsKeys())
-            m_pManager->FeedRemoteKeys(m_Keys);
+        if (FeedsKeys()) {
+            uint32_t keys[2];
+            m_Keys.Feed(keys);
+            m_pManager->FeedRemoteKeys(keys);
+        }
         return;
     }
     uint8_t out[16] = {};
@@ -920,7 +923,7 @@ void CMPM3State_Result::OnReceivedData(int aid, void* data, int length)
 // ---- open play -----------------------------------------------------------------------------------
 
 CMPM3State_Playing::CMPM3State_Playing(CMultiPlayerManager3* manager, int aid)
-    : CMPM3State(manager, aid), m_Keys{}, m_pLatest(new _MPM3Message_P_Playing{}),
+    : CMPM3State(manager, aid), m_pLatest(new _MPM3Message_P_Playing{}),
       m_pApplied(new _MPM3Message_P_Playing{}), m_pTeamManager(TeamManager()), m_bFirst(0), m_nStartTime(0),
       m_ShootRef{}, m_nKeyCounter(0), m_nLatestSequence(0), m_nRecordedSequence(~0u)
 {
@@ -996,7 +999,9 @@ void CMPM3State_Playing::UpdateMPMState()
         SendData(packed, uint16_t(bytes));
         delete[] packed;
         delete record;
-        m_pManager->FeedRemoteKeys(m_Keys);
+        uint32_t keys[2];
+        m_Keys.Feed(keys);
+        m_pManager->FeedRemoteKeys(keys);
         return;
     }
     ++m_nKeyCounter;
@@ -1136,8 +1141,8 @@ void CMPM3State_Playing::OnReceivedData(int aid, void* data, int length)
 {
     const uint8_t* m = static_cast<const uint8_t*>(data);
     if (IsParent()) {
-        if (length >= kMPM3KeyMessageBytes && MPGet16(m) == kMPM3MsgPlaying && aid >= 0 && aid < 2)
-            m_Keys[aid] = MPGet32(m + 2);
+        if (length >= kMPM3KeyMessageBytes && MPGet16(m) == kMPM3MsgPlaying)
+            m_Keys.Take(aid, MPGet32(m + 2));
         return;
     }
     _MPM3Message_P_Playing* record = new _MPM3Message_P_Playing{};

@@ -410,8 +410,13 @@ TEST_F(LobbySessionTest, ALinkDroppedInALobbyOrAGameIsReopenedAndTheRoomRejoined
     lobby->SplitFrames(0);
     lobby->SetLaunchDelay(600000);
     ASSERT_NO_FATAL_FAILURE(PeerEnters("striker7", "boots"));
+    // The menu waits for the partner: the push that names him ends the wait. Heard while the
+    // start below was on its way, it would end that wait instead.
+    S::m_nProcessState = S::PROCESS_BUSY;
     peer.client->mpSendJoinLobby(S::m_iJoinLobby, 2, "PLAYER2");
     ASSERT_TRUE(Until([&] { return peer.Heard("join"); }));
+    ASSERT_TRUE(Done()) << "push 17: the partner has come; " << Status();
+    EXPECT_STREQ(S::m_szPartnerName, "striker7");
     S::m_nState = S::STATE_STARTING;
     S::StartMatch();
     ASSERT_TRUE(Done()) << Status();

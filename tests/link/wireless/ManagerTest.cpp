@@ -1,6 +1,7 @@
 // The multiplayer manager and its states against a scripted peer: the peer's messages are built
 // here from the protocol, delivered as the link would (with a sequence number), and what the
 // device sends is caught and decoded.
+#include "engine/Keypad.h"
 #include "link/wireless/GameNetwork.h"
 #include "link/wireless/MPM3State.h"
 #include "link/wireless/MultiPlayerManager3.h"
@@ -625,6 +626,47 @@ TEST_F(ManagerTest, TheChildSendsItsKeysInEveryRestartAndTheHostKeepsThem)
     host->Deliver(keys);
     host->Frame();
     EXPECT_EQ(static_cast<CMPM3State_Restart*>(host->GetCurMPState())->GetKeyWord(1), 0x80000034u);
+}
+
+// A host frame that comes late finds several child messages waiting: a key tapped for one child
+// frame (held in one message, let go in the next) still reaches the match, for one frame.
+TEST_F(ManagerTest, AKeyTappedBetweenTwoHostFramesStillReachesTheMatchOnce)
+{
+    struct Case {
+        const char* name;
+        int state, type;
+    } cases[] = {{"a set piece", MPM3_STATE_PLACEMENT, 18}, {"open play", MPM3_STATE_PLAYING, 23}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CKeypad remote;
+        host->SetRemoteKeypads(nullptr, &remote);
+        if (k.state == MPM3_STATE_PLACEMENT)
+            host->EnterMPState(MPM3_STATE_PLACEMENT, 4, 0, -1);
+        else
+            host->EnterMPState(MPM3_STATE_PLAYING);
+        host->Frame();
+        auto keys = [&](uint32_t word) {
+            Bytes m = Message(k.type, 6);
+            Put16(m, 2, int(word & 0xFFFF));
+            Put16(m, 4, int(word >> 16));
+            return m;
+        };
+        // Held, then the tap and its release arrive together, then nothing more.
+        host->Deliver(keys(0x1));
+        host->Frame();
+        host->Deliver(keys(0x1 | 0x20));
+        host->Deliver(keys(0x1));
+        host->Frame();
+        EXPECT_TRUE(remote.IsKeyPressed(0x20)) << "the tap";
+        EXPECT_TRUE(remote.IsKeyHold(0x1)) << "the held key";
+        host->Frame();
+        EXPECT_TRUE(remote.IsKeyReleased(0x20)) << "let go at the next frame";
+        EXPECT_TRUE(remote.IsKeyHold(0x1)) << "still held";
+        host->Deliver(keys(0));
+        host->Frame();
+        EXPECT_EQ(remote.GetCurrentKeys(), 0u);
+        host->SetRemoteKeypads(nullptr, nullptr);
+    }
 }
 
 TEST_F(ManagerTest, TheRematchRestartsOnceWhenBothHaveVoted)
