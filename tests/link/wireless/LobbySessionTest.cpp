@@ -120,6 +120,7 @@ protected:
         S::m_iJoinLobby = -1;
         S::m_szLobbyServiceIP[0] = '\0';
         S::m_szPartnerName[0] = '\0';
+        std::memset(S::m_iUserInfoInLobby, 0, sizeof S::m_iUserInfoInLobby);
     }
 
     std::string Dump()
