@@ -646,11 +646,11 @@ void CMenu::StepWindow(int step, int rows, int count, int& row, int& top)
     }
 }
 
-void CMenu::StartSessionCountDown(int y)
+void CMenu::StartSessionCountDown(int y, int x)
 {
     m_bCountDownRunning = m_pMPManager && m_pMPManager->GetNetworkMode() != 0;
     if (m_bCountDownRunning) {
-        m_nCountDownX = 217;
+        m_nCountDownX = x;
         m_nCountDownY = y;
     }
 }

@@ -181,8 +181,8 @@ protected:
     // A cursor over a window of `rows` rows of a circular list of `count`: one row on (step > 0) or
     // back within the window, and past either end of it the window turns round the list instead.
     static void StepWindow(int step, int rows, int count, int& row, int& top);
-    // On a network session the countdown runs, its number at (217, y); elsewhere it does not.
-    void StartSessionCountDown(int y);
+    // On a network session the countdown runs, its clock at (x, y); elsewhere it does not.
+    void StartSessionCountDown(int y, int x = 217);
     // A finger's step through the items: -1 the item up, +1 down, with the browse sound; 0 nothing.
     void StepItem(int step);
     // A plain swipe up and down: a finger that comes down swipes until it is let go, and each move

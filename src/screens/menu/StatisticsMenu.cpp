@@ -60,6 +60,9 @@ constexpr int kFooterY = 306;
 // The rating line of a ranked online match, between the panel and the footer.
 constexpr int kOnlineRatingY = 290;
 constexpr int kTextOnlineRating = 1750;
+// The session's countdown: centred above the panel, where it covers neither the table's last row
+// nor the rating line and footer below it.
+constexpr int kCountDownX = 217, kCountDownY = 14;
 constexpr uint32_t kYellowCard = 0xFFF2C230;
 constexpr uint32_t kRedCard = 0xFFD9413A;
 
@@ -140,7 +143,7 @@ void CStatisticsMenu::OnEnter()
     m_nCurrentItem = 0;
     m_nPreviousItem = 0;
 
-    StartSessionCountDown(243);
+    StartSessionCountDown(kCountDownY, kCountDownX);
 
     CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
     CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr;

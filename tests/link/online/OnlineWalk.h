@@ -97,13 +97,14 @@ public:
 
     int Count(const std::string& text) const { return game->CountInLog(text); }
     bool WaitCount(const std::string& text, int n, int timeoutMs = kPageMs) { return game->WaitForLog(text, timeoutMs, n); }
-    // Presses until the log shows the text once more (a press may fall between two screens).
-    bool PressUntil(const std::function<void()>& press, const std::string& text, int attempts = 10)
+    // Presses until the log shows the text once more (a press may fall between two screens),
+    // waiting waitMs after each press.
+    bool PressUntil(const std::function<void()>& press, const std::string& text, int attempts = 10, int waitMs = 3000)
     {
         const int before = Count(text);
         for (int i = 0; i < attempts; ++i) {
             press();
-            if (WaitCount(text, before + 1, 3000))
+            if (WaitCount(text, before + 1, waitMs))
                 return true;
         }
         return false;

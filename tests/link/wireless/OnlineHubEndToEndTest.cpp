@@ -6,34 +6,21 @@
 // joined), the quick match given up, a room opened and closed again, the lobby left, and the
 // log-out question that leaves the online service. A picture of each page is kept under
 // build/shots/online-hub/<language>/.
-#include "engine/MemoryStream.h"
-#include "engine/MenuLayout.h"
+#include "link/online/OnlineWalk.h"
 #include "link/online/ProsodyServer.h"
 #include "link/online/TestService.h"
 #include "link/wireless/TestLobby.h"
-#include "support/GameProcess.h"
 #include "support/PrivateNetwork.h"
-#include "support/TestFiles.h"
-#include "support/TestPacks.h"
-#include "support/WindowShot.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kStartMs = 180000;
-constexpr int kPageMs = 30000;
 constexpr int kLobbyPort = 7400;
 constexpr char kUser[] = "keeper9";
 constexpr char kPassword[] = "gloves2010";
@@ -43,8 +30,6 @@ struct Language {
     const char* folder;
     bool keys;
 };
-
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::string ProfileRecord(const char* name)
 {
@@ -56,7 +41,9 @@ std::string ProfileRecord(const char* name)
     return r + "^5^6";
 }
 
-class OnlineHubEndToEnd : public ::testing::TestWithParam<Language> {
+using gvtest::SleepMs;
+
+class OnlineHubEndToEnd : public ::testing::TestWithParam<Language>, public gvtest::OnlineWalk {
 protected:
     void SetUp() override
     {
@@ -77,91 +64,17 @@ protected:
         options.users = {{kUser, kPassword}};
         ASSERT_TRUE(chat->Start(options, &why)) << why;
 
-        gvtest::GamePacks packs;
-        ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/res.pak"));
-        CMemoryStream stream(CMenuLayout::kFileName);
-        std::string error;
-        ASSERT_TRUE(layout.Read(reinterpret_cast<const uint8_t*>(stream.GetBuffer()), size_t(stream.GetLength()), &error))
-            << error;
-        shots = fs::path(GV_BINARY_DIR) / "shots" / "online-hub" / GetParam().folder;
-        fs::create_directories(shots);
+        Prepare(GetParam().folder, "online-hub");
     }
     void TearDown() override
     {
-        if (game && game->Running()) {
-            game->Signal(SIGTERM);
-            game->Wait(10000);
-        }
-        game.reset();
+        StopGame();
         chat.reset();
         lobby.reset();
         service.reset();
     }
 
-    void WriteConfig(const std::string& folder)
-    {
-        std::ofstream out(folder + "/oconf.bar", std::ios::trunc);
-        out << "CVGI: 20107\n"
-               "XPlayerURL: http://127.0.0.1/xplayer/gateway.php\n"
-               "XPPHPVerNo: 1.2.7\n"
-               "ChatServer: "
-            << chattest::ProsodyServer::kHost << "\nChatDomian: " << chattest::ProsodyServer::kDomain
-            << "\nChatRoomDomian: " << chattest::ProsodyServer::kRoomDomain
-            << "\nChatPort: " << chattest::ProsodyServer::kPort << "\nChatCAFile: " << chat->CACertFile() << "\n";
-    }
-    bool StartGame()
-    {
-        game = std::make_unique<GameProcess>();
-        WriteConfig(game->Folder());
-        const bool started = game->Start(x.Display(), {std::string("LC_ALL=") + GetParam().locale,
-                                                       "XDG_CONFIG_HOME=" + config.Path(),
-                                                       "GV_MATCH_SERVER=192.168.7.20"});
-        window = std::make_unique<gvtest::WindowShot>();
-        pictures = started && window->Open(x.Display()) && window->FindWindow(60000);
-        return started && game->WaitForLog("[CMenuFactory] menu 0\n", kStartMs);
-    }
-    int Count(const std::string& text) const { return game->CountInLog(text); }
-    // Presses until the log shows the text once more (a press may fall between two screens).
-    bool PressUntil(const std::function<void()>& press, const std::string& text, int attempts = 6)
-    {
-        const int before = Count(text);
-        for (int i = 0; i < attempts; ++i) {
-            press();
-            if (game->WaitForLog(text, 6000, before + 1))
-                return true;
-        }
-        return false;
-    }
-    void Key(const char* key)
-    {
-        GameProcess::RunWithDisplay(x.Display(), std::string("xdotool search --sync --name '^Goalvex 2010$' windowfocus "
-                                                             "keydown ") +
-                                                     key + " sleep 0.15 keyup " + key + " >/dev/null 2>&1");
-        SleepMs(300);
-    }
-    void Keys(std::initializer_list<const char*> keys)
-    {
-        for (const char* k : keys)
-            Key(k);
-    }
-    void Type(const char* text)
-    {
-        GameProcess::RunWithDisplay(x.Display(), std::string("xdotool search --sync --name '^Goalvex 2010$' windowfocus "
-                                                             "type --delay 120 '") +
-                                                     text + "' >/dev/null 2>&1");
-        SleepMs(400);
-    }
-    void ClickAt(int px, int py)
-    {
-        GameProcess::ClickInWindow(x.Display(), px, py);
-        SleepMs(300);
-    }
-    void ClickArea(int screen, const char* name, int variant = 0)
-    {
-        const MenuLayoutEntry* e = layout.Find(screen, variant, name);
-        ASSERT_NE(e, nullptr) << screen << " " << name;
-        ClickAt(e->x + e->w / 2, e->y + e->h / 2);
-    }
+    bool StartGame() { return OnlineWalk::StartGame(GetParam().locale, chat.get(), {"GV_MATCH_SERVER=192.168.7.20"}); }
     // By the keys, or a click on the area.
     std::function<void()> Press(std::initializer_list<const char*> keys, int screen, const char* area, int variant = 0)
     {
@@ -175,36 +88,12 @@ protected:
             }
         };
     }
-    void Field(int px, int py, const char* text)
-    {
-        ASSERT_TRUE(PressUntil([&] { ClickAt(px, py); }, "[CVLiveStateEdit] open\n", 3)) << game->Log();
-        GameProcess::RunWithDisplay(x.Display(), "xdotool search --sync --name '^Goalvex 2010$' windowfocus key "
-                                                 "--delay 60 --repeat 16 BackSpace >/dev/null 2>&1");
-        Type(text);
-        ASSERT_TRUE(PressUntil([&] { Key("Return"); }, "[CVLiveStateEdit] closed\n", 3)) << game->Log();
-        SleepMs(300);
-    }
-    void Shot(const std::string& name)
-    {
-        if (!pictures)
-            return;
-        gvtest::Picture p;
-        if (window->CaptureSettled(p, 3000))
-            gvtest::SavePng(p, (shots / (name + ".png")).string());
-    }
     static std::string Menu(int id) { return "[CMenuFactory] menu " + std::to_string(id) + "\n"; }
     static std::string List(int list) { return "[CMPOnlineMainMenu] list " + std::to_string(list) + "\n"; }
 
-    XvfbServer x;
     std::unique_ptr<gvtest::TestService> service;
     std::unique_ptr<gvtest::TestLobby> lobby;
     std::unique_ptr<chattest::ProsodyServer> chat;
-    std::unique_ptr<GameProcess> game;
-    gvtest::TempDir config;
-    std::unique_ptr<gvtest::WindowShot> window;
-    bool pictures = false;
-    CMenuLayout layout;
-    fs::path shots;
 };
 
 TEST_P(OnlineHubEndToEnd, TheMatchServerAndTheOnlineHubByMouseAndKeys)
@@ -243,7 +132,7 @@ TEST_P(OnlineHubEndToEnd, TheMatchServerAndTheOnlineHubByMouseAndKeys)
     ASSERT_TRUE(PressUntil(Press({"Escape"}, 57, "back", 2), List(0))) << game->Log();
 
     // A friendly match: the lobby is joined and its list shows.
-    ASSERT_TRUE(PressUntil(Press({"Return"}, 57, "friend"), List(1), 3)) << game->Log();
+    ASSERT_TRUE(PressUntil(Press({"Return"}, 57, "friend"), List(1), 3, 6000)) << game->Log();
     SleepMs(600);
     Shot("06_friendly_list");
     EXPECT_TRUE(lobby->IsLoggedIn(kUser));

@@ -42,10 +42,11 @@ using gvtest::SleepMs;
 
 constexpr int kRelayPort = 7800;
 constexpr int kLobbyPort = 7400;
-// Each period starts this many seconds of play before its end: long enough in the variant that
-// pauses from both sides for the first half to outlast them.
+// Each period starts this many seconds of play before its end. In the variant that pauses from
+// both sides the first half must outlast both pauses and the play between them, which on a busy
+// machine (each game slow to show its pause menu) has taken more than twenty seconds.
 constexpr int kPeriodSeconds = 8;
-constexpr int kPausedPeriodSeconds = 20;
+constexpr int kPausedPeriodSeconds = 45;
 // Generous waits: two games, two X servers, the relay and the servers share a busy machine.
 constexpr int kStepMs = 60000;
 constexpr int kLoadMs = 180000;
@@ -148,7 +149,10 @@ protected:
         chattest::ProsodyOptions options;
         for (const Account& a : kAccounts) {
             service->accounts[a.user] = {a.password, a.uid, std::string(a.user) + "@example.test", "GB"};
-            service->SetReplyFor(558, "u", a.uid, "g|58|r|s|" + ProfileRecord(a) + "|");
+            // A player's own profile names only the asker; another's names the one looked up.
+            const std::string profile = "g|58|r|s|" + ProfileRecord(a) + "|";
+            service->SetReplyFor(558, "u", a.uid, profile, "n", "");
+            service->SetReplyFor(558, "n", a.user, profile);
             options.users.push_back({a.user, a.password});
         }
         lobby = std::make_unique<gvtest::TestLobby>(service.get(), kLobbyPort);
