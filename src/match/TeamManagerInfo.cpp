@@ -174,9 +174,11 @@ void CTeamManager::SetDefaultPosition()
 void CTeamManager::SetPotentialPlayer()
 {
     _TeamShareStatus& s = m_ShareStatus;
-    s.pPotentialReceiver = nullptr;
+    // At a restart the taker's set-piece state chooses the receiver and keeps it here for his
+    // kick: cleared now, his pass would have nobody to go to and never be played.
     if (s.matchState != MATCH_STATE_OPENPLAY && s.matchState != MATCH_STATE_GOAL && s.matchState != MATCH_STATE_KICKOFF)
         return;
+    s.pPotentialReceiver = nullptr;
     CPlayer* passer = s.pBallOwner;
     if (!passer && s.pPrevBallOwner)
         passer = s.pBallReceiver[s.pPrevBallOwner->GetTeamID() & 1];

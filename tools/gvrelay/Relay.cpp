@@ -14,6 +14,8 @@
 #include "match/AnimationStore.h"
 #include "match/ComputerFriendly.h"
 #include "match/Device.h"
+#include "match/FootBall.h"
+#include "match/Input.h"
 #include "match/InputManager.h"
 #include "match/MatchHost.h"
 #include "match/MatchStates.h"
@@ -281,6 +283,43 @@ void CRelay::Step(uint32_t now)
         BuildMatch();
     if (m_bMatchBuilt)
         StepMatch();
+    WatchForStall(now);
+}
+
+void CRelay::WatchForStall(uint32_t now)
+{
+    // A restart normally lasts seconds; a human taker may take his time, but not this long.
+    constexpr uint32_t kStallMs = 60000;
+    const int state = m_pHost->GetState();
+    if (state != m_nWatchedState) {
+        m_nWatchedState = state;
+        m_nWatchedSince = now;
+        m_bStallTold = false;
+        return;
+    }
+    const bool restart = state == MPM3_STATE_KICKOFF || state == MPM3_STATE_PLACEMENT || state == MPM3_STATE_PENALTY;
+    if (!restart || m_bStallTold || !m_bMatchBuilt || m_pAI->IsPaused() || now - m_nWatchedSince < kStallMs)
+        return;
+    m_bStallTold = true;
+    const _TeamShareStatus& s = m_pAI->GetTeamManager()->m_ShareStatus;
+    const CPlayer* taker = s.pRestartTaker;
+    const CPlayer* owner = s.pBallOwner;
+    std::printf("[relay] state %d for %u s: match state %d, placement %d, %d ticks; taker %d/%d (command %d, state %d, "
+                "%s); ball owner %d/%d, ball state %d",
+                state, unsigned((now - m_nWatchedSince) / 1000), s.matchState, s.placementState, s.ticksInState,
+                taker && taker->m_pTeam ? taker->m_pTeam->m_iSide : -1, taker ? taker->m_iIndex : -1,
+                taker ? taker->m_Status.command : -1, taker ? taker->m_Status.state : -1,
+                taker && taker->m_pInput ? "a player's" : "the computer's", owner && owner->m_pTeam ? owner->m_pTeam->m_iSide : -1,
+                owner ? owner->m_iIndex : -1, s.pFootBall ? int(s.pFootBall->m_eState) : -1);
+    CInputManager* inputs = m_pAI->GetInputManager();
+    for (int i = 0; inputs && i < inputs->GetInputCount(); ++i) {
+        const CInput* in = inputs->GetInput(i);
+        const CPlayer* p = in ? in->GetAssociatePlayer() : nullptr;
+        std::printf("; input %d: side %d, player %d, keys %x", i, in ? in->m_iTeamID : -1, p ? p->m_iIndex : -1,
+                    in && in->GetKeypad() ? in->GetKeypad()->GetCurrentKeys() : 0u);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
 }
 
 void CRelay::ApplySettings()

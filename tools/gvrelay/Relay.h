@@ -69,6 +69,9 @@ private:
     void StepMatch();
     void ApplySettings();
     void ShortenPeriod();
+    // A restart state the session has not left for a long time is told once, with what the
+    // match waits on, so that a match standing still can be read from the relay's record.
+    void WatchForStall(uint32_t now);
 
     RelayOptions m_Options;
     CRelayFront m_Front;
@@ -94,4 +97,7 @@ private:
     int m_nShortenedPeriod = 0;
     uint32_t m_nSeed = 1;
     uint32_t m_nNow = 0;
+    int m_nWatchedState = -1;
+    uint32_t m_nWatchedSince = 0;
+    bool m_bStallTold = false;
 };

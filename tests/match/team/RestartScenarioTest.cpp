@@ -4,6 +4,7 @@
 // shoot-out runs to its end the same way.
 #include "SetPieceWorld.h"
 
+#include "engine/Keypad.h"
 #include "match/team/PlacementThrowIn.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,43 @@ const RestartCase kRestarts[] = {
 
 INSTANTIATE_TEST_SUITE_P(Restarts, RestartScenario, ::testing::ValuesIn(kRestarts),
                          [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
+
+
+// A human taker's pass at a set piece goes to the team-mate his set-piece state picked for it:
+// the pass must have somebody to go to, or he would dribble at the ball for ever and the match
+// would stand still. He presses the pass key once, when he is ready.
+TEST(HumanRestart, AHumanTakersPassRestartsPlay)
+{
+    const RestartCase cases[] = {
+        {"GoalKick", MATCH_STATE_GOALKICK, 0, -120064, 10000, {}},
+        {"Corner", MATCH_STATE_CORNERKICK, 0, 134656, 85504, {}},
+        {"FreeKickOwnHalf", MATCH_STATE_FREEKICK, 0, -30000, 0, {}},
+    };
+    for (const RestartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetPieceWorld w;
+        ASSERT_TRUE(w.animationsLoaded);
+        w.world.Device()->SeedRandom(1);
+        w.NewMatch(3, 55, 2);
+        w.world.KickOff();
+        for (int i = 0; i < 30; ++i) {
+            w.world.Keys(0);
+            w.Tick();
+        }
+        w.SetUpRestart(c.state, c.side, c.x, c.z);
+        CPlayer* taker = w.S().pRestartTaker;
+        ASSERT_NE(taker, nullptr);
+        ASSERT_NE(taker->m_pInput, nullptr) << "the side's player takes it";
+        int ticks = 0;
+        for (; ticks < 600 && w.S().matchState == c.state; ++ticks) {
+            w.world.Keys(ticks == 40 ? unsigned(KEY_PASS) : 0u);
+            w.Tick();
+        }
+        EXPECT_EQ(w.S().matchState, MATCH_STATE_OPENPLAY) << "after " << ticks << " ticks, the taker's command "
+                                                          << taker->m_Status.command << ", state " << taker->m_Status.state;
+        EXPECT_EQ(w.S().pLastKicker, taker);
+    }
+}
 
 TEST(SubstitutionScenario, ASubstituteComingOnHoldsTheRestartOnlyUntilHeIsAnnounced)
 {
