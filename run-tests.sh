@@ -36,9 +36,9 @@ jobs=$(nproc)
 [ "$dir" = build ] && jobs=$((jobs * 2))
 if [ "$dir" = build ]; then
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 -LE relay
-  # Two games on the match server: a match there can stand still in a set piece (seen once in six
-  # runs, not yet found), so each of these tests has a second try.
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 1800 -L relay --repeat until-pass:2
+  # Two whole games on the match server, three such tests at once: they run after the rest, on a
+  # machine of their own.
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 1800 -L relay
 else
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 "${select[@]}"
 fi
