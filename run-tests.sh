@@ -30,10 +30,9 @@ scripts/build.sh "$dir" "${args[@]}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # The whole-game tests spend most of their time waiting on the game's own frame pacing (a third
-# of a core each), so the plain run keeps two tests going per core; the sanitizer run's tests
-# are busy and keep one.
-jobs=$(nproc)
-[ "$dir" = build ] && jobs=$((jobs * 2))
+# of a core each), the network tests on their servers: both runs keep two tests going per core.
+# (With one per core, the sanitizer run on two cores kept them only a third busy.)
+jobs=$(($(nproc) * 2))
 if [ "$dir" = build ]; then
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 -LE relay
   # Two whole games on the match server, three such tests at once: they run after the rest, on a

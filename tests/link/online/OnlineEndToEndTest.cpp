@@ -204,11 +204,10 @@ protected:
     {
         ASSERT_TRUE(PressUntil([&] { ClickArea(0, "multi"); }, "[CMenuFactory] menu 50\n")) << game->Log();
         Shot("01_chooser");
-        const int pages = Count(Page(1));
-        ClickArea(50, "online");
-        SleepMs(500);
-        if (Count(Page(1)) == pages)
-            ClickArea(50, "online");
+        // A click again only when the first has plainly not been taken: on a busy machine the
+        // login page can take seconds, and a second click on the chooser's row would land on the
+        // login page's name field and open its editor.
+        ASSERT_TRUE(PressUntil([&] { ClickArea(50, "online"); }, Page(1), 3, 15000)) << game->Log();
     }
 
     std::unique_ptr<gvtest::TestService> service;
@@ -219,7 +218,7 @@ TEST_P(OnlineEndToEnd, RegisterLogOutAndComeBackLoggedInByItself)
 {
     const bool keys = GetParam().keys;
     ASSERT_TRUE(StartGame()) << game->Log();
-    OpenService();
+    ASSERT_NO_FATAL_FAILURE(OpenService());
     ASSERT_TRUE(WaitCount(Page(1), 1, kPageMs)) << game->Log();
     Shot("02_login");
 
@@ -290,7 +289,7 @@ TEST_P(OnlineEndToEnd, RegisterLogOutAndComeBackLoggedInByItself)
     ASSERT_EQ(game->Wait(20000), 0);
     const int logins = 0;
     ASSERT_TRUE(StartGame()) << game->Log();
-    OpenService();
+    ASSERT_NO_FATAL_FAILURE(OpenService());
     ASSERT_TRUE(WaitCount("[CVLiveStateLogin] logged in\n", logins + 1, kPageMs)) << game->Log();
     SleepMs(1500);
     Shot("10_automatic_login");
@@ -615,7 +614,7 @@ TEST_P(OnlineFriendsEndToEnd, FriendsCardVoteComparisonAndMailbox)
     const bool keys = GetParam().keys;
     AuthorService();
     ASSERT_TRUE(StartGame()) << game->Log();
-    OpenService();
+    ASSERT_NO_FATAL_FAILURE(OpenService());
     ASSERT_TRUE(WaitCount(Page(1), 1, kPageMs)) << game->Log();
     Field(240, 104, kUser);
     Field(240, 153, kPassword);
