@@ -27,7 +27,11 @@ if [ "${1:-}" = "--sanitize" ]; then
   select=(-LE "e2e|relay")
 fi
 scripts/build.sh "$dir" "${args[@]}"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
+# The sanitizer keeps freed memory from reuse up to 256 MB by default. The drawing frees and
+# takes large blocks every frame, so with that much held back nearly every new block is memory the
+# kernel maps afresh: in a drawn test a quarter of the time went to page faults. 64 MB still holds a
+# freed block back for many frames.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:quarantine_size_mb=64}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # The whole-game tests spend most of their time waiting on the game's own frame pacing (a third
 # of a core each), the network tests on their servers: both runs keep two tests going per core.
