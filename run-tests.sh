@@ -37,6 +37,9 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # of a core each), the network tests on their servers: both runs keep two tests going per core.
 # (With one per core, the sanitizer run on two cores kept them only a third busy.)
 jobs=$(($(nproc) * 2))
+# The software GL driver draws with a thread per core by default. With two tests per core those
+# threads only add switching: each test draws on its own thread, an eighth less CPU a drawn test.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 if [ "$dir" = build ]; then
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 900 -LE relay
   # Two whole games on the match server, three such tests at once: they run after the rest, on a
