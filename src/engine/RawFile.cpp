@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -18,6 +19,42 @@ std::string& ModulePath()
 {
     static std::string path;
     return path;
+}
+
+// Writes size bytes to a new, empty file, leaving the blocks that are all zeros as holes: a save
+// image is 8 MB of which a few hundred KB are used, and it is written whole at each save point.
+// The file reads back byte for byte the same; where the file system keeps no holes, the length
+// set at the end fills them with zeros.
+bool WriteSparse(int fd, const unsigned char* data, int32_t size)
+{
+    constexpr int32_t kBlock = 4096;
+    static const unsigned char kZeros[kBlock] = {};
+    int32_t at = 0;
+    while (at < size) {
+        // The next run of blocks that hold data, written at once.
+        int32_t end = at;
+        while (end < size) {
+            const int32_t n = size - end < kBlock ? size - end : kBlock;
+            if (std::memcmp(data + end, kZeros, size_t(n)) == 0)
+                break;
+            end += n;
+        }
+        for (int32_t done = at; done < end;) {
+            const ssize_t n = ::pwrite(fd, data + done, size_t(end - done), off_t(done));
+            if (n <= 0)
+                return false;
+            done += int32_t(n);
+        }
+        // Then the zero blocks after it, skipped.
+        at = end;
+        while (at < size) {
+            const int32_t n = size - at < kBlock ? size - at : kBlock;
+            if (std::memcmp(data + at, kZeros, size_t(n)) != 0)
+                break;
+            at += n;
+        }
+    }
+    return ::ftruncate(fd, off_t(size)) == 0;
 }
 
 std::string FullPath(const char* path)
@@ -149,8 +186,7 @@ bool CRawFile::ReplaceFile(const char* path, const void* data, int32_t size)
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f)
         return false;
-    bool ok = size == 0 || std::fwrite(data, 1, static_cast<size_t>(size), f) == static_cast<size_t>(size);
-    ok = std::fflush(f) == 0 && ok;
+    bool ok = WriteSparse(fileno(f), static_cast<const unsigned char*>(data), size);
     ok = ok && fsync(fileno(f)) == 0;
     ok = std::fclose(f) == 0 && ok;
     if (ok && s_ReplaceHook && !s_ReplaceHook(temp.c_str()))

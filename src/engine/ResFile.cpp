@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 #include <zlib.h>
 
 CResFile::~CResFile()
@@ -196,6 +197,28 @@ int CResFile::ReadRecord(const TableEntry* entry, void* dst, uint32_t capacity)
     }
     std::memcpy(dst, kept.data(), unpacked);
     return RES_OK;
+}
+
+std::string CResFile::Fingerprint(const char* path)
+{
+    FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    if (!f)
+        return std::string();
+    uLong crc = crc32(0L, Z_NULL, 0);
+    unsigned long long length = 0;
+    std::vector<unsigned char> chunk(size_t(1) << 16);
+    size_t n;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), f)) > 0) {
+        crc = crc32(crc, chunk.data(), uInt(n));
+        length += n;
+    }
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed)
+        return std::string();
+    char text[48];
+    std::snprintf(text, sizeof text, "%llu:%08lx", length, static_cast<unsigned long>(crc));
+    return text;
 }
 
 std::string CResFile::CheckRecords()

@@ -53,6 +53,10 @@ public:
     // index and name hash).
     // For the packs the game cannot do without, checked once before they are used.
     std::string CheckRecords();
+    // The file's length and the CRC-32 of its bytes, as text ("" when it cannot be read): the same
+    // pack gives the same fingerprint, a pack changed in any byte another. Reading it takes a few
+    // milliseconds where CheckRecords takes a third of a second.
+    static std::string Fingerprint(const char* path);
     // With keep set, every record is unpacked only once: its bytes are kept and later reads of it
     // copy them. For a reader that loads the same records again and again (the headless runner
     // builds each match afresh); the kept bytes go when this is switched off or the pack closes.

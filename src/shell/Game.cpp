@@ -195,7 +195,7 @@ int CGame::Initialize()
         fault = CRawFile::FileSize(gamePack.c_str()) < 0 ? "it is missing"
                 : CRawFile::FileSize(gamePack.c_str()) == 0 ? "it is empty"
                                                             : "its table of files is not sound";
-    else
+    else if (m_strCheckedGamePack.empty() || CResFile::Fingerprint(gamePack.c_str()) != m_strCheckedGamePack)
         fault = m_pResFile->CheckRecords();
     if (!fault.empty()) {
         GV_LOG_ERROR("[CGame] the game pack %s cannot be used: %s; the game cannot start", gamePack.c_str(),

@@ -90,6 +90,10 @@ public:
     const char* GetApplicationPath() const override { return m_strAppPath.c_str(); }
     // Application path + name, however long the path.
     std::string MakeAppFilePath(const char* name) const;
+    // The fingerprint (CResFile::Fingerprint) of a game pack its caller has checked whole: when
+    // the pack Initialize opens has this fingerprint, it is not unpacked whole again. For callers
+    // that start the game again and again on the one unchanged pack (the tests).
+    void SetCheckedGamePack(const std::string& fingerprint) { m_strCheckedGamePack = fingerprint; }
 
     // Creates every service; 1 on success.
     int Initialize();
@@ -331,6 +335,7 @@ private:
     int m_nGameMode = 0;
     bool m_bInitialized = false;
     std::string m_strAppPath;
+    std::string m_strCheckedGamePack;
     std::string m_strDBSetAside;
 
     CGameState* m_pCurrentState = nullptr;

@@ -122,6 +122,49 @@ TEST_F(SaveFile, FlushWritesAndKeepsTheStreamOpen)
     EXPECT_EQ(DiskBytes(path), Bytes("first+more"));
 }
 
+// The image is written with its blocks of zeros left as holes: whatever lies where, the file reads
+// back byte for byte, and an image mostly of zeros takes only the disk its data needs.
+TEST_F(SaveFile, AnImageOfDataAndZerosReadsBackByteForByte)
+{
+    struct Case {
+        const char* what;
+        int32_t size;
+        std::vector<std::pair<int32_t, uint8_t>> marks; // offset, value
+    };
+    const int32_t kBlock = 4096;
+    const std::vector<Case> cases = {
+        {"all zeros", 3 * kBlock, {}},
+        {"data in the first block only", 8 * kBlock, {{0, 7}, {kBlock - 1, 9}}},
+        {"data in the last, partial block", 2 * kBlock + 100, {{2 * kBlock + 99, 1}}},
+        {"data around a run of zero blocks", 6 * kBlock, {{5, 1}, {kBlock, 2}, {5 * kBlock + 17, 3}}},
+        {"one byte past a block edge", kBlock + 1, {{kBlock, 0xff}}},
+        {"shorter than a block", 10, {{3, 4}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> image(size_t(c.size), 0);
+        for (const auto& [at, value] : c.marks)
+            image[size_t(at)] = value;
+        CFileStream stream;
+        ASSERT_EQ(stream.Open(path.c_str(), FILE_OPEN_CREATE), 1) << c.what;
+        stream.Write(image.data(), c.size);
+        ASSERT_EQ(stream.Close(), 1) << c.what;
+        EXPECT_EQ(DiskBytes(path), image) << c.what;
+    }
+
+    // A save image's size with a few hundred KB used.
+    std::vector<uint8_t> image(size_t(0x800000), 0);
+    for (size_t i = 0; i < 300000; ++i)
+        image[i] = uint8_t(i * 7 + 1);
+    CFileStream stream;
+    ASSERT_EQ(stream.Open(path.c_str(), FILE_OPEN_CREATE), 1);
+    stream.Write(image.data(), int32_t(image.size()));
+    ASSERT_EQ(stream.Close(), 1);
+    EXPECT_EQ(DiskBytes(path), image);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, off_t(image.size()));
+}
+
 TEST_F(SaveFile, AFailedWriteIsReportedAndThePreviousSaveKept)
 {
     ASSERT_TRUE(WriteFileBytes(path, Bytes("previous save")));

@@ -582,6 +582,52 @@ TEST_F(GameTest, EveryDamagedFileOfTheFolderIsRefusedOrKeptAsideNeverUsed)
     }
 }
 
+// A caller that checked the game pack whole may say so with its fingerprint; the start then trusts
+// the pack only while its bytes are those: any damage since is found and refused as always.
+TEST_F(GameTest, AGamePackCheckedBeforeIsTrustedOnlyWhileItsBytesStayTheSame)
+{
+    {
+        gvtest::GamePacks built;
+        ASSERT_TRUE(built.Add(std::string(GV_GAME_DIR) + "/res.pak"));
+        CMemoryStream form("form.bin");
+        ASSERT_GT(form.GetLength(), 0);
+        const std::vector<uint8_t> table(form.GetBuffer(), form.GetBuffer() + form.GetLength());
+        ASSERT_TRUE(gvtest::WritePack((dir / "res.pak").string(), CResFile::METHOD_LZMA, {{"form.bin", table}}));
+    }
+    ASSERT_TRUE(gvtest::CopyTouchTable(dir.string()));
+    const std::string pack = (dir / "res.pak").string();
+    const std::string sound = ReadFile(pack);
+    const std::string fingerprint = CResFile::Fingerprint(pack.c_str());
+    ASSERT_FALSE(fingerprint.empty());
+    EXPECT_EQ(CResFile::Fingerprint((dir / "missing.pak").string().c_str()), "");
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int started;
+    };
+    std::string flipped = sound;
+    for (size_t i = flipped.size() / 2; i < flipped.size() / 2 + 8; ++i)
+        flipped[i] = char(~flipped[i]);
+    const Case cases[] = {
+        {"the pack checked", sound, 1},
+        {"a byte flipped since", flipped, 0},
+        {"cut short since", sound.substr(0, sound.size() - 16), 0},
+        {"grown since", sound + std::string(64, '\xA5'), 0},
+    };
+    for (const Case& c : cases) {
+        WriteFile(pack, c.bytes);
+        EXPECT_EQ(CResFile::Fingerprint(pack.c_str()) == fingerprint, c.started == 1) << c.what;
+        g_pGameApp = game = new CGame();
+        global = new CGlobal(game);
+        SetGlobal(global);
+        game->SetApplicationPath(dir.string().c_str());
+        game->SetCheckedGamePack(fingerprint);
+        EXPECT_EQ(game->Initialize(), c.started) << c.what;
+        Quit();
+    }
+}
+
 TEST_F(GameTest, StartUpFailsWithoutAWholeFormationTable)
 {
     // No formation table at all, and one cut short: the match could not be played.
