@@ -22,7 +22,7 @@
 
 namespace {
 
-ComputerFriendlySettings Friendly()
+ComputerFriendlySettings HomeWinFriendly()
 {
     ComputerFriendlySettings s;
     s.home = 3;
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(AchievementAfterMatch, AWonMatchAnnouncesItsNewAchievementsOnceThenTheResultScreenFollows)
 {
-    w = std::make_unique<gvtest::MatchWindow>(Friendly());
+    w = std::make_unique<gvtest::MatchWindow>(HomeWinFriendly());
     ASSERT_TRUE(w->Load()) << w->Error();
     ASSERT_EQ(Tracker()->GetNewAchievements(), 0u);
     ToFullTime();

@@ -41,9 +41,6 @@ namespace {
 
 constexpr int kPassKey = 'j';
 constexpr int kShotKey = 'k';
-// The shortest match length of the settings.
-constexpr int kShortest = 4;
-
 class CompetitionMatch : public ::testing::Test {
 protected:
     CGame* G() const { return world.Game(); }
@@ -142,7 +139,7 @@ TEST_F(CompetitionMatch, ALeagueMatchPlayedFromTheHubEndsInTheRoundsResultsAndTh
     IMatchRuler* r = gvtest::StartCompetition(t, CL_LEAGUE_SPAIN, club);
     ASSERT_NE(r, nullptr);
     // As the settings screen leaves it for a player who wants short matches.
-    r->SetTimeType(kShortest);
+    r->SetTimeType(gvtest::kShortestMatch);
     ASSERT_EQ(r->GetCurRound(), 0);
     const Match fixture = r->GetCurMatch();
     ASSERT_TRUE(fixture.homeTeam == club || fixture.awayTeam == club);
@@ -167,7 +164,7 @@ TEST_F(CompetitionMatch, ALeagueMatchPlayedFromTheHubEndsInTheRoundsResultsAndTh
     ASSERT_EQ(device->m_NewMatchInfo.teamId[0], fixture.homeTeam);
     ASSERT_EQ(device->m_NewMatchInfo.teamId[1], fixture.awayTeam);
     ASSERT_EQ(device->m_NewMatchInfo.participationMode, 0) << "the player plays this match himself";
-    ASSERT_EQ(device->m_NewMatchInfo.matchLength, kShortest);
+    ASSERT_EQ(device->m_NewMatchInfo.matchLength, gvtest::kShortestMatch);
     const int human = HumanSide();
     EXPECT_EQ(TM()->m_Team[human].m_iTeamID, club) << "the keys drive the player's club";
 
@@ -237,7 +234,7 @@ TEST_F(CompetitionMatch, PlayersTheLeagueSuspendedStayOffTheComputersSideForTheW
     const int club = gvtest::FirstTeam([](int id) { return CTeamGroup::IsSpanish(id); });
     auto* r = dynamic_cast<CMatchRuler*>(gvtest::StartCompetition(t, CL_LEAGUE_SPAIN, club));
     ASSERT_NE(r, nullptr);
-    r->SetTimeType(kShortest);
+    r->SetTimeType(gvtest::kShortestMatch);
     const Match fixture = r->GetCurMatch();
     const int computer = fixture.homeTeam == club ? 1 : 0;
     const uint16_t opponent = computer == 1 ? fixture.awayTeam : fixture.homeTeam;

@@ -22,6 +22,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/CompetitionWorld.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/Shots.h"
 #include "screens/menu/MLCheatMenu.h"
 #include "screens/menu/NextMatchMenu.h"
 #include "screens/menu/TeamSelectionMenu.h"
@@ -716,13 +717,12 @@ class CompetitionMenuShots : public ::testing::TestWithParam<int> {};
 
 TEST_P(CompetitionMenuShots, EveryScreenInEachLanguage)
 {
-    const char* const names[3] = {"en", "fr", "sp"};
     const int language = GetParam();
     gvtest::MenuWorld world(language, gvtest::MenuWorld::WITH_PICTURES);
     if (!world.Ready())
         GTEST_SKIP() << world.Error();
     CheatDisable(CHEAT_2);
-    const std::string dir = std::string(GV_BINARY_DIR) + "/shots/competition/" + names[language] + "/";
+    const std::string dir = gvtest::ShotDir("competition", language);
     auto shot = [&](const std::string& name) { EXPECT_TRUE(world.Shot(dir + name + ".png")) << name; };
     CTournament* t = world.Game()->GetTournament();
 
@@ -814,11 +814,6 @@ TEST_P(CompetitionMenuShots, EveryScreenInEachLanguage)
     shot("123-settings-running");
 }
 
-std::string LanguageName(const ::testing::TestParamInfo<int>& info)
-{
-    return info.param == 0 ? "en" : info.param == 1 ? "fr" : "sp";
-}
-
-INSTANTIATE_TEST_SUITE_P(Languages, CompetitionMenuShots, ::testing::Values(0, 1, 2), LanguageName);
+INSTANTIATE_TEST_SUITE_P(Languages, CompetitionMenuShots, ::testing::Values(0, 1, 2), gvtest::LanguageName);
 
 } // namespace

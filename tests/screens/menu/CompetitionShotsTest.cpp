@@ -9,6 +9,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/FocusLook.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/Shots.h"
 #include "screens/menu/TextFit.h"
 #include "screens/menu/StrategyMenus.h"
 #include "shell/Game.h"
@@ -16,30 +17,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace {
-
-const char* const kLanguages[3] = {"en", "fr", "sp"};
-
-std::string ShotPath(int language, const std::string& name)
-{
-    return std::string(GV_BINARY_DIR) + "/shots/competition/" + kLanguages[language] + "/" + name + ".png";
-}
-
-// Pixels well lighter than the background in the middle of the screen (text, rows, flags).
-int Ink(const gvtest::Picture& p)
-{
-    int n = 0;
-    for (int y = 44; y < 250; ++y)
-        for (int x = 10; x < 470; ++x) {
-            const uint32_t c = p.At(x, y);
-            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 300)
-                ++n;
-        }
-    return n;
-}
 
 class CompetitionShots : public ::testing::TestWithParam<int> {
 protected:
@@ -48,12 +28,10 @@ protected:
         world.Enter(id);
         world.Frames(frames - 1);
         EXPECT_EQ(gvtest::FrameTextFaults(world), "") << name;
-        const std::string path = ShotPath(GetParam(), name);
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        const std::string path = gvtest::ShotPath("competition", GetParam(), name + ".png");
         const gvtest::Picture p = gvtest::ReadLandscape();
         ASSERT_TRUE(gvtest::SavePng(p, path)) << name;
-        EXPECT_GT(Ink(p), 400) << name << " draws its content";
+        EXPECT_GT(gvtest::Ink(p), 400) << name << " draws its content";
     }
 };
 
@@ -126,7 +104,6 @@ TEST_P(CompetitionShots, EveryScreenInEveryLanguage)
     Shoot(world, MENU_TRANSFER_STRATEGY, "editor_formation");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, CompetitionShots, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& i) { return std::string(kLanguages[i.param]); });
+INSTANTIATE_TEST_SUITE_P(Languages, CompetitionShots, ::testing::Values(0, 1, 2), gvtest::LanguageName);
 
 } // namespace

@@ -11,6 +11,9 @@
 
 namespace gvtest {
 
+// The shortest match length of the settings.
+inline constexpr int kShortestMatch = 4;
+
 // The first team of the database that the test wants (a league's club, a nation).
 template <typename Pred> int FirstTeam(Pred pred)
 {

@@ -16,8 +16,8 @@
 
 namespace {
 
-struct Hub : CComposeMainMenu {
-    explicit Hub(CMenuFactory* f) : CComposeMainMenu(f) {}
+struct CountingHub : CComposeMainMenu {
+    explicit CountingHub(CMenuFactory* f) : CComposeMainMenu(f) {}
     int Load() override { return 1; }
     void DoGoNext() override { ++hubChoices; }
     void DoDrawItems(CGraphics*) override {}
@@ -50,11 +50,11 @@ protected:
         t->NewTournament();
         t->InitTournament(69);
         ASSERT_NE(CTournament::GetComposeRuler(), nullptr);
-        hub = new Hub(world.Factory());
+        hub = new CountingHub(world.Factory());
     }
     void TearDown() override { delete hub; }
     gvtest::MenuWorld world;
-    Hub* hub = nullptr;
+    CountingHub* hub = nullptr;
 };
 
 TEST_F(ComposeHub, OnTheFirstDayThereIsNoLastResultAndTheNextMatchIsTheClubs)

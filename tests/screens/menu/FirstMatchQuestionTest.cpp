@@ -12,21 +12,17 @@
 #include "screens/menu/Menu.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/Shots.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/RenderShot.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-const char* const kLanguageDir[3] = {"en", "fr", "sp"};
 
 class FirstMatchQuestion : public ::testing::TestWithParam<int> {
 protected:
@@ -65,9 +61,7 @@ protected:
     void Shot(const std::string& name)
     {
         world_->Frames(1);
-        const fs::path dir = fs::path(GV_BINARY_DIR) / "shots" / "first-match" / kLanguageDir[GetParam()];
-        fs::create_directories(dir);
-        gvtest::SavePng(gvtest::ReadLandscape(), (dir / (name + ".png")).string());
+        gvtest::SavePng(gvtest::ReadLandscape(), gvtest::ShotPath("first-match", GetParam(), name + ".png"));
     }
     // The match went on into the first course's introduction, waiting for the player's kick-off.
     void ExpectTraining()
@@ -169,7 +163,6 @@ TEST_P(FirstMatchQuestion, ThePauseMenuOverItTakesTheArrowsAtOnce)
     EXPECT_EQ(world_->CurrentId(), MENU_CONFIRM) << "quit asks first";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FirstMatchQuestion, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string(kLanguageDir[info.param]); });
+INSTANTIATE_TEST_SUITE_P(Languages, FirstMatchQuestion, ::testing::Values(0, 1, 2), gvtest::LanguageName);
 
 } // namespace

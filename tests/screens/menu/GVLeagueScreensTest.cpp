@@ -18,6 +18,7 @@
 #include "screens/menu/GVLeagueMenus.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/Shots.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 
@@ -30,9 +31,6 @@
 namespace {
 
 using Hub = CGVLeagueMainMenu;
-
-// The shortest match length of the settings.
-constexpr int kShortest = 4;
 
 int FirstClub()
 {
@@ -425,7 +423,7 @@ TEST_P(GVLeagueWalk, FromTheGameModesThroughOneMatchToTheCalendar)
     ASSERT_NE(league, nullptr);
     ASSERT_EQ(league->GetCurRound(), 0);
     // As a player who wants short matches leaves the league's settings.
-    league->SetTimeType(kShortest);
+    league->SetTimeType(gvtest::kShortestMatch);
     world.Frames(5);
     shot("2-hub-round-0");
 
@@ -437,7 +435,7 @@ TEST_P(GVLeagueWalk, FromTheGameModesThroughOneMatchToTheCalendar)
     for (int i = 0; i < 3000 && !(Playing() && Playing()->GetState() == CGameState::STATE_RUNNING); ++i)
         world.Frames(1);
     ASSERT_TRUE(Playing() && Playing()->GetState() == CGameState::STATE_RUNNING) << "the match loads";
-    EXPECT_EQ(G()->GetAIManager()->GetDevice()->m_NewMatchInfo.matchLength, kShortest);
+    EXPECT_EQ(G()->GetAIManager()->GetDevice()->m_NewMatchInfo.matchLength, gvtest::kShortestMatch);
     const int home = TM()->m_Team[0].m_iTeamID;
     EXPECT_EQ(home, league->GetMyTeamId());
 
@@ -495,12 +493,11 @@ class GVLeagueShots : public ::testing::TestWithParam<int> {};
 
 TEST_P(GVLeagueShots, EveryScreenInEachLanguage)
 {
-    const char* const names[3] = {"en", "fr", "sp"};
     const int language = GetParam();
     gvtest::MenuWorld world(language, gvtest::MenuWorld::WITH_PICTURES);
     if (!world.Ready())
         GTEST_SKIP() << world.Error();
-    const std::string dir = std::string(GV_BINARY_DIR) + "/shots/gvleague/" + names[language] + "/";
+    const std::string dir = gvtest::ShotDir("gvleague", language);
     auto shot = [&](const std::string& name) { EXPECT_TRUE(world.Shot(dir + name + ".png")) << name; };
     CTournament* t = world.Game()->GetTournament();
 
@@ -534,9 +531,6 @@ TEST_P(GVLeagueShots, EveryScreenInEachLanguage)
     t->ExitTournament();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, GVLeagueShots, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& i) {
-                             return i.param == 0 ? "en" : i.param == 1 ? "fr" : "sp";
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, GVLeagueShots, ::testing::Values(0, 1, 2), gvtest::LanguageName);
 
 } // namespace

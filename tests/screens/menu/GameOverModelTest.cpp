@@ -10,25 +10,15 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/PlayerPreviewPanel.h"
+#include "screens/menu/Shots.h"
 #include "shell/Game.h"
 #include "support/RenderShot.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace {
-
-const char* const kLanguages[3] = {"en", "fr", "sp"};
-
-std::string ShotPath(int language, const std::string& name)
-{
-    const std::string dir = std::string(GV_BINARY_DIR) + "/shots/competition/" + kLanguages[language];
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    return dir + "/" + name + ".png";
-}
 
 // Lit pixels of the model's box (the screen is black around him).
 int Lit(const gvtest::Picture& p)
@@ -46,12 +36,8 @@ int Lit(const gvtest::Picture& p)
 // Pixels of the model's box that differ between two pictures.
 int Changed(const gvtest::Picture& a, const gvtest::Picture& b)
 {
-    int n = 0;
-    for (int y = CGameOverMenu::kModelY; y < CGameOverMenu::kModelY + CGameOverMenu::kModelH; ++y)
-        for (int x = CGameOverMenu::kModelX; x < CGameOverMenu::kModelX + CGameOverMenu::kModelW; ++x)
-            if (a.At(x, y) != b.At(x, y))
-                ++n;
-    return n;
+    return gvtest::Changed(a, b, CGameOverMenu::kModelX, CGameOverMenu::kModelY, CGameOverMenu::kModelW,
+                           CGameOverMenu::kModelH);
 }
 
 class GameOverModel : public ::testing::TestWithParam<int> {};
@@ -84,10 +70,10 @@ TEST_P(GameOverModel, TheLosingPlayerIsAngryOnceThenStaysDejectedAndStartsAgainO
     world.Frames(2);
     const gvtest::Picture start = gvtest::ReadLandscape();
     EXPECT_GT(Lit(start), 1500) << "the player stands on the black screen";
-    ASSERT_TRUE(gvtest::SavePng(start, ShotPath(GetParam(), "lost_angry_start")));
+    ASSERT_TRUE(gvtest::SavePng(start, gvtest::ShotPath("competition", GetParam(), "lost_angry_start.png")));
     world.Frames(once / 2 - 2);
     const gvtest::Picture angry = gvtest::ReadLandscape();
-    ASSERT_TRUE(gvtest::SavePng(angry, ShotPath(GetParam(), "lost_angry")));
+    ASSERT_TRUE(gvtest::SavePng(angry, gvtest::ShotPath("competition", GetParam(), "lost_angry.png")));
     EXPECT_GT(Changed(start, angry), 300) << "the angry act moves the player";
     EXPECT_FALSE(model->IsLooping());
     EXPECT_LT(screen->GetAnimFrame(), 0);
@@ -98,7 +84,7 @@ TEST_P(GameOverModel, TheLosingPlayerIsAngryOnceThenStaysDejectedAndStartsAgainO
     EXPECT_TRUE(model->IsLooping());
     const gvtest::Picture pose = gvtest::ReadLandscape();
     EXPECT_GT(Lit(pose), 1500);
-    ASSERT_TRUE(gvtest::SavePng(pose, ShotPath(GetParam(), "lost_pose")));
+    ASSERT_TRUE(gvtest::SavePng(pose, gvtest::ShotPath("competition", GetParam(), "lost_pose.png")));
     EXPECT_GT(Changed(angry, pose), 300) << "the dejected pose is not the angry one";
 
     // Leaving frees the model; coming back plays the angry act from its start.
@@ -111,7 +97,6 @@ TEST_P(GameOverModel, TheLosingPlayerIsAngryOnceThenStaysDejectedAndStartsAgainO
     EXPECT_LT(Changed(start, gvtest::ReadLandscape()), 50) << "the act starts over";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, GameOverModel, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string(kLanguages[info.param]); });
+INSTANTIATE_TEST_SUITE_P(Languages, GameOverModel, ::testing::Values(0, 1, 2), gvtest::LanguageName);
 
 } // namespace

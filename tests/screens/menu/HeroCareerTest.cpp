@@ -24,6 +24,7 @@
 #include "screens/menu/CupTeamSelectionMenu.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/Shots.h"
 #include "screens/menu/StatisticsMenu.h"
 #include "platform/PlatformEvent.h"
 #include "shell/CheatCode.h"
@@ -38,14 +39,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -120,12 +118,6 @@ void PlayRestOfSeason(CBecomeLegend* career)
         if (career->GoToNextMatchDay() == 0)
             return;
     }
-}
-
-std::string ShotPath(int language, const std::string& name)
-{
-    static const char* const kDir[3] = {"en", "fr", "sp"};
-    return (fs::path(GV_BINARY_DIR) / "shots" / "hero" / kDir[language] / name).string();
 }
 
 class HeroHub : public ::testing::Test {
@@ -867,11 +859,11 @@ TEST_P(HeroShots, TheCareerScreens)
     CBecomeLegendMenu* hub = world.Screen<CBecomeLegendMenu>(MENU_BECOME_LEGEND);
     hub->SetPage(0);
     hub->SetScroll(150);
-    EXPECT_TRUE(world.Shot(ShotPath(language, "hub.png")));
+    EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, "hub.png")));
     hub->SetPage(3);
     hub->SetScroll(150);
     ASSERT_TRUE(world.TapArea("item2"));
-    EXPECT_TRUE(world.Shot(ShotPath(language, "hub_player_popup.png")));
+    EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, "hub_player_popup.png")));
     hub->SetPopup(nullptr);
 
     world.Enter(MENU_BAL_GROWTH);
@@ -879,29 +871,29 @@ TEST_P(HeroShots, TheCareerScreens)
     g->SetSelected(2);
     for (int i = 0; i < 130; ++i)
         g->OnItemMoveRight();
-    EXPECT_TRUE(world.Shot(ShotPath(language, "growth.png")));
+    EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, "growth.png")));
     ASSERT_TRUE(world.TapArea("page"));
-    EXPECT_TRUE(world.Shot(ShotPath(language, "growth_profile.png")));
+    EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, "growth_profile.png")));
     career->GetHero().m_NewSkills[1] = 1;
     career->GetHero().m_NewSkills[4] = 1;
     world.Factory()->SetFactoryMode(FACTORY_MODE_BAL_GROWTH_BOTH);
     world.Enter(MENU_BAL_GROWTH_POPUP);
-    EXPECT_TRUE(world.Shot(ShotPath(language, "growth_popup.png")));
+    EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, "growth_popup.png")));
 
     world.Factory()->SetFactoryMode(FACTORY_MODE_BAL_CLUB_STATISTICS);
     world.Enter(MENU_BAL_INDIVIDUAL_STATISTIC);
-    EXPECT_TRUE(world.Shot(ShotPath(language, "statistics.png")));
+    EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, "statistics.png")));
     world.Factory()->SetFactoryMode(FACTORY_MODE_BAL_CLUB);
     world.Enter(MENU_BAL_MY_TEAM_INFO);
-    EXPECT_TRUE(world.Shot(ShotPath(language, "squad.png")));
+    EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, "squad.png")));
     world.Enter(MENU_BAL_TRANSFER_INFO);
-    EXPECT_TRUE(world.Shot(ShotPath(language, "record.png")));
+    EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, "record.png")));
     world.Enter(MENU_BAL_TRANSFER_POPUP);
     world.Frames(10);
-    EXPECT_TRUE(world.Shot(ShotPath(language, "transfer.png")));
+    EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, "transfer.png")));
     career->GetHero().m_nTransferResult = 1;
     world.Enter(MENU_BAL_TRANSFER_RESULT);
-    EXPECT_TRUE(world.Shot(ShotPath(language, "transfer_result.png")));
+    EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, "transfer_result.png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HeroShots, ::testing::Values(0, 1, 2));

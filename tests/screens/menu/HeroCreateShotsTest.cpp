@@ -9,6 +9,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/FocusLook.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/Shots.h"
 #include "screens/menu/TextFit.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
@@ -19,23 +20,6 @@
 #include <string>
 
 namespace {
-
-const char* const kLanguages[3] = {"en", "fr", "sp"};
-
-std::string ShotPath(int language, const std::string& name)
-{
-    return std::string(GV_BINARY_DIR) + "/shots/hero/" + kLanguages[language] + "/" + name + ".png";
-}
-
-// Pixels of a rectangle that differ from another picture's.
-int Changed(const gvtest::Picture& a, const gvtest::Picture& b, int x0, int y0, int w, int h)
-{
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            n += a.At(x, y) != b.At(x, y);
-    return n;
-}
 
 // Pixels of a rectangle brighter than the navy panels: skin, kit, hair.
 int Bright(const gvtest::Picture& p, int x0, int y0, int w, int h)
@@ -60,7 +44,7 @@ TEST_P(HeroCreateShots, EveryCreationStepIsDrawn)
     auto shoot = [&](const std::string& name) -> gvtest::Picture {
         world.Frames(2);
         EXPECT_EQ(gvtest::FrameTextFaults(world), "") << name;
-        EXPECT_TRUE(world.Shot(ShotPath(language, name))) << name;
+        EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, name + ".png"))) << name;
         return gvtest::ReadLandscape();
     };
 
@@ -115,7 +99,7 @@ TEST_P(HeroCreateShots, EveryCreationStepIsDrawn)
     for (int i = 0; i < 4; ++i)
         looks->RotateHeroRight();
     const gvtest::Picture changed = shoot("089-looks-changed");
-    EXPECT_GT(Changed(plain, changed, 8, 48, 176, 150), 200) << "the model does not follow the looks";
+    EXPECT_GT(gvtest::Changed(plain, changed, 8, 48, 176, 150), 200) << "the model does not follow the looks";
     ASSERT_TRUE(world.TapArea("next"));
     ASSERT_EQ(world.CurrentId(), MENU_BAL_SHOW_PLAYER);
     const gvtest::Picture card = shoot("090-card");

@@ -20,6 +20,7 @@
 #include "screens/menu/MatchSetup.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/Shots.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/RenderShot.h"
@@ -28,21 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-const char* const kLanguageDir[3] = {"en", "fr", "sp"};
-
-std::string ShotPath(int language, const std::string& name)
-{
-    const fs::path dir = fs::path(GV_BINARY_DIR) / "shots" / "hud" / kLanguageDir[language];
-    fs::create_directories(dir);
-    return (dir / name).string();
-}
 
 // Pixels of the power gauge's bar filled, over the head at (x, y): inside the bar's dark frame
 // only the fill is bright.
@@ -84,17 +73,6 @@ int TipBox(const gvtest::Picture& p, int x0, int y0, int w, int h)
             const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
             n += b > 150 && r > 90 && b > g - 40;
         }
-    return n;
-}
-
-// Pixels of a box that differ between two pictures.
-int Changed(const gvtest::Picture& a, const gvtest::Picture& b, int x0, int y0, int w, int h)
-{
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            if (a.At(x, y) != b.At(x, y))
-                ++n;
     return n;
 }
 
@@ -143,7 +121,7 @@ protected:
     {
         world.Frames(1);
         gvtest::Picture p = gvtest::ReadLandscape();
-        gvtest::SavePng(p, ShotPath(language, name + ".png"));
+        gvtest::SavePng(p, gvtest::ShotPath("hud", language, name + ".png"));
         return p;
     }
     void SetLanguage(int language)
@@ -198,11 +176,11 @@ TEST(LoadingScreenShots, TheLoadingScreenFollowsTheLoading)
         EXPECT_GE(last, CLoadingMenu::kPieceSteps * CLoadingMenu::kPieces) << "the bar is full by the end";
         ASSERT_GT(picture.width, 0) << "the control picture is shown early in the loading";
         ASSERT_GT(text.width, 0) << "the text tip is shown later in the loading";
-        gvtest::SavePng(picture, ShotPath(language, "loading-picture.png"));
-        gvtest::SavePng(text, ShotPath(language, "loading-tip.png"));
-        EXPECT_GT(Changed(picture, text, tip->x, tip->y, tip->w, tip->h), tip->w * tip->h / 20)
+        gvtest::SavePng(picture, gvtest::ShotPath("hud", language, "loading-picture.png"));
+        gvtest::SavePng(text, gvtest::ShotPath("hud", language, "loading-tip.png"));
+        EXPECT_GT(gvtest::Changed(picture, text, tip->x, tip->y, tip->w, tip->h), tip->w * tip->h / 20)
             << "the text tip replaces the picture";
-        EXPECT_GT(Changed(picture, text, bar->x, bar->y, bar->w, bar->h), 100) << "the bar grows";
+        EXPECT_GT(gvtest::Changed(picture, text, bar->x, bar->y, bar->w, bar->h), 100) << "the bar grows";
     }
 }
 
@@ -241,9 +219,9 @@ TEST_F(HudPlayerShots, ThePiecesOfAPlayedMatchInEachLanguage)
         const gvtest::Picture radar = Shot(language, "goal-scene-radar");
         s.commentId = 3;
         const gvtest::Picture card = Shot(language, "event-card");
-        EXPECT_GT(Changed(still, card, 38, 265, 404, 30), 2000) << "the card along the bottom";
-        EXPECT_GT(Changed(radar, card, 181, 253, 92, 11), 300) << "no radar above the card";
-        EXPECT_LT(Changed(radar, card, 0, 40, 480, 200), 50) << "the rest of the picture stays";
+        EXPECT_GT(gvtest::Changed(still, card, 38, 265, 404, 30), 2000) << "the card along the bottom";
+        EXPECT_GT(gvtest::Changed(radar, card, 181, 253, 92, 11), 300) << "no radar above the card";
+        EXPECT_LT(gvtest::Changed(radar, card, 0, 40, 480, 200), 50) << "the rest of the picture stays";
         s.ticksInState = ticks;
         s.pGoalScorer = scorer;
         s.matchState = matchState;
@@ -257,7 +235,7 @@ TEST_F(HudPlayerShots, ThePiecesOfAPlayedMatchInEachLanguage)
         ASSERT_EQ(state->GetReplayInterfaceMode(), 1);
         EXPECT_TRUE(state->IsReplayTextShown());
         const gvtest::Picture hint = Shot(language, "replay-hint");
-        EXPECT_GT(Changed(still, hint, 100, 230, 280, 16), 100) << "the hint under the buttons";
+        EXPECT_GT(gvtest::Changed(still, hint, 100, 230, 280, 16), 100) << "the hint under the buttons";
         world.Key(GvKey::Return, 0);
         EXPECT_EQ(state->GetReplayInterfaceMode(), 2) << "Return plays";
         EXPECT_FALSE(state->IsReplayTextShown());
@@ -334,17 +312,17 @@ TEST_F(HudPlayerShots, TheGaugeThePadAndTheThrowInTip)
     ts->TouchBegan(finger, 7);
     world.Frames(2);
     const gvtest::Picture pad = Shot(0, "virtual-pad");
-    EXPECT_GT(Changed(clear, pad, finger.x - 45, finger.y - 45, 90, 90), 2500) << "the stick under the finger";
-    EXPECT_GT(Changed(clear, pad, 305, 247, 48, 48), 1200) << "the A button";
-    EXPECT_GT(Changed(clear, pad, 406, 247, 48, 48), 1200) << "the B button";
+    EXPECT_GT(gvtest::Changed(clear, pad, finger.x - 45, finger.y - 45, 90, 90), 2500) << "the stick under the finger";
+    EXPECT_GT(gvtest::Changed(clear, pad, 305, 247, 48, 48), 1200) << "the A button";
+    EXPECT_GT(gvtest::Changed(clear, pad, 406, 247, 48, 48), 1200) << "the B button";
     // A finger on the left button lights it and leaves the other as it was.
     TouchPoint button{329, 271};
     ts->TouchBegan(button, 8);
     world.Frames(2);
     const gvtest::Picture pressed = Shot(0, "virtual-pad-a-pressed");
     EXPECT_TRUE(ts->IsZonePressed(TOUCH_A));
-    EXPECT_GT(Changed(pad, pressed, 305, 247, 48, 48), 200) << "the A button lit";
-    EXPECT_LT(Changed(pad, pressed, 406, 247, 48, 48), 20) << "the B button unchanged";
+    EXPECT_GT(gvtest::Changed(pad, pressed, 305, 247, 48, 48), 200) << "the A button lit";
+    EXPECT_LT(gvtest::Changed(pad, pressed, 406, 247, 48, 48), 20) << "the B button unchanged";
     ts->TouchEnded(button, 8);
     ts->TouchEnded(finger, 7);
     world.Frames(2);

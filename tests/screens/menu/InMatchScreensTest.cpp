@@ -20,6 +20,7 @@
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/PauseMenu.h"
 #include "screens/menu/RematchMenu.h"
+#include "screens/menu/Shots.h"
 #include "screens/menu/StatisticsMenu.h"
 #include "platform/PlatformEvent.h"
 #include "shell/FrameLoop.h"
@@ -30,22 +31,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
-
-const char* const kLanguageDir[3] = {"en", "fr", "sp"};
-
-std::string ShotPath(int language, const std::string& name)
-{
-    const fs::path dir = fs::path(GV_BINARY_DIR) / "shots" / "friendly" / kLanguageDir[language];
-    fs::create_directories(dir);
-    return (dir / name).string();
-}
 
 ComputerFriendlySettings Friendly(uint32_t seed = 11)
 {
@@ -221,7 +210,7 @@ TEST_F(InMatch, ThePausedMatchsBackdropFramesTheFrozenPicture)
     Pause();
     Frames(10);
     const gvtest::Picture paused = w->Shot();
-    EXPECT_TRUE(gvtest::SavePng(paused, ShotPath(0, "pause-backdrop.png")));
+    EXPECT_TRUE(gvtest::SavePng(paused, gvtest::ShotPath("friendly", 0, "pause-backdrop.png")));
     // The tab's teal disc round the two bars (frame 1 at (403, 0)).
     EXPECT_GT(count(paused, 425, 5, 32, 28), count(running, 425, 5, 32, 28) + 300) << "the pause tab";
     // The band's line across the bottom (frame 0 at (0, 195), its line 96 pixels down), outside
@@ -235,7 +224,7 @@ TEST_F(InMatch, ThePausedMatchsBackdropFramesTheFrozenPicture)
     ASSERT_EQ(Menu(), MENU_CONFIRM);
     Frames(2);
     const gvtest::Picture question = w->Shot();
-    EXPECT_TRUE(gvtest::SavePng(question, ShotPath(0, "pause-quit-question.png")));
+    EXPECT_TRUE(gvtest::SavePng(question, gvtest::ShotPath("friendly", 0, "pause-quit-question.png")));
     EXPECT_GT(count(question, 425, 5, 32, 28), 300) << "the pause tab";
     ASSERT_TRUE(TapArea("no"));
     EXPECT_EQ(Menu(), MENU_PAUSE);
@@ -623,7 +612,7 @@ TEST_F(InMatch, PicturesOfTheScreensInEachLanguage)
         ToOpenPlay();
         Pause();
         Frames(10);
-        EXPECT_TRUE(gvtest::SavePng(w->Shot(), ShotPath(language, "pause.png")));
+        EXPECT_TRUE(gvtest::SavePng(w->Shot(), gvtest::ShotPath("friendly", language, "pause.png")));
         Key(GvKey::Escape);
     }
     w->AI()->SetCvCUpdateRatio(8);
@@ -631,25 +620,25 @@ TEST_F(InMatch, PicturesOfTheScreensInEachLanguage)
     for (int language = 0; language < 3; ++language) {
         SetLanguage(language);
         Frames(2);
-        EXPECT_TRUE(gvtest::SavePng(w->Shot(), ShotPath(language, "statistics.png")));
+        EXPECT_TRUE(gvtest::SavePng(w->Shot(), gvtest::ShotPath("friendly", language, "statistics.png")));
     }
     Key(GvKey::Return);
     for (int language = 0; language < 3; ++language) {
         SetLanguage(language);
         Frames(2);
-        EXPECT_TRUE(gvtest::SavePng(w->Shot(), ShotPath(language, "ratings.png")));
+        EXPECT_TRUE(gvtest::SavePng(w->Shot(), gvtest::ShotPath("friendly", language, "ratings.png")));
     }
     F()->ChangeMenu(MENU_REMATCH, 0, 0);
     for (int language = 0; language < 3; ++language) {
         SetLanguage(language);
         Frames(8);
-        EXPECT_TRUE(gvtest::SavePng(w->Shot(), ShotPath(language, "result.png")));
+        EXPECT_TRUE(gvtest::SavePng(w->Shot(), gvtest::ShotPath("friendly", language, "result.png")));
     }
     F()->ChangeMenu(MENU_END_MATCH, 0, 0);
     for (int language = 0; language < 3; ++language) {
         SetLanguage(language);
         Frames(2);
-        EXPECT_TRUE(gvtest::SavePng(w->Shot(), ShotPath(language, "end_match.png")));
+        EXPECT_TRUE(gvtest::SavePng(w->Shot(), gvtest::ShotPath("friendly", language, "end_match.png")));
     }
     SetLanguage(0);
 }

@@ -12,6 +12,7 @@
 #include "screens/menu/FormationMenu.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/Shots.h"
 #include "screens/menu/PlayerPreviewPanel.h"
 #include "screens/menu/SelectKickPlayerMenu.h"
 #include "platform/PlatformEvent.h"
@@ -591,12 +592,11 @@ class LineupShots : public ::testing::TestWithParam<int> {};
 
 TEST_P(LineupShots, EveryScreenDrawsInEveryLanguage)
 {
-    static const char* const kLanguages[] = {"en", "fr", "sp"};
     const int language = GetParam();
     gvtest::MenuWorld world(language, gvtest::MenuWorld::WITH_PICTURES);
     if (!world.Ready())
         GTEST_SKIP() << world.Error();
-    const std::string dir = std::string(GV_BINARY_DIR) + "/shots/friendly/" + kLanguages[language] + "/";
+    const std::string dir = gvtest::ShotDir("friendly", language);
     world.Enter(MENU_MAIN);
     world.Key(GvKey::Return);
     world.Key(GvKey::Return);

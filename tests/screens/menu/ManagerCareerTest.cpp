@@ -20,6 +20,7 @@
 #include "screens/menu/MasterLeagueTeamRankMenu.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/Shots.h"
 #include "screens/menu/StatisticsMenu.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
@@ -651,20 +652,6 @@ TEST_F(ManagerCareer, TheRulesFitTheirPageInEveryLanguage)
 // ---------------------------------------------------------------------------------------------
 // Pictures
 
-const char* const kLanguages[3] = {"en", "fr", "sp"};
-
-int Ink(const gvtest::Picture& p)
-{
-    int n = 0;
-    for (int y = 44; y < 250; ++y)
-        for (int x = 10; x < 470; ++x) {
-            const uint32_t c = p.At(x, y);
-            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 300)
-                ++n;
-        }
-    return n;
-}
-
 class ManagerShots : public ::testing::TestWithParam<int> {};
 
 TEST_P(ManagerShots, TheCareerScreensInEveryLanguage)
@@ -681,12 +668,10 @@ TEST_P(ManagerShots, TheCareerScreensInEveryLanguage)
         world.Factory()->SetFactoryMode(mode);
         world.Enter(id);
         world.Frames(frames);
-        const std::string path = std::string(GV_BINARY_DIR) + "/shots/manager/" + kLanguages[GetParam()] + "/" + name + ".png";
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        const std::string path = gvtest::ShotPath("manager", GetParam(), name + ".png");
         const gvtest::Picture p = gvtest::ReadLandscape();
         ASSERT_TRUE(gvtest::SavePng(p, path)) << name;
-        EXPECT_GT(Ink(p), 400) << name << " draws its content";
+        EXPECT_GT(gvtest::Ink(p), 400) << name << " draws its content";
     };
     shoot(MENU_MASTER_LEAGUE, "hub", FACTORY_MODE_ML_CAREER, 90);
     auto* hub = world.Screen<CMasterLeagueMenu>(MENU_MASTER_LEAGUE);
@@ -695,12 +680,12 @@ TEST_P(ManagerShots, TheCareerScreensInEveryLanguage)
     world.Frames(1);
     {
         const gvtest::Picture p = gvtest::ReadLandscape();
-        ASSERT_TRUE(gvtest::SavePng(p, std::string(GV_BINARY_DIR) + "/shots/manager/" + kLanguages[GetParam()] + "/hub_scorers.png"));
+        ASSERT_TRUE(gvtest::SavePng(p, gvtest::ShotPath("manager", GetParam(), "hub_scorers.png")));
     }
     ASSERT_TRUE(world.TapArea("competition"));
     world.Frames(2);
     ASSERT_TRUE(gvtest::SavePng(gvtest::ReadLandscape(),
-                                std::string(GV_BINARY_DIR) + "/shots/manager/" + kLanguages[GetParam()] + "/hub_popup.png"));
+                                gvtest::ShotPath("manager", GetParam(), "hub_popup.png")));
     hub->SetPopup(nullptr);
     shoot(MENU_ML_CALENDAR, "calendar", FACTORY_MODE_ML_CAREER, 3);
     shoot(MENU_ML_MY_TEAM_INFO, "squad", FACTORY_MODE_ML_CAREER, 3);

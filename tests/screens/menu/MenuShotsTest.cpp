@@ -13,6 +13,7 @@
 #include "screens/menu/TextFit.h"
 #include "screens/menu/FocusLook.h"
 #include "screens/menu/QuestionLook.h"
+#include "screens/menu/Shots.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/RenderShot.h"
@@ -22,13 +23,6 @@
 #include <string>
 
 namespace {
-
-const char* const kLanguages[3] = {"en", "fr", "sp"};
-
-std::string ShotPath(int language, const std::string& name)
-{
-    return std::string(GV_BINARY_DIR) + "/shots/menus/" + kLanguages[language] + "/" + name + ".png";
-}
 
 // Pixels of the title text: near white, in the title bar's left half.
 int TitleInk(const gvtest::Picture& p)
@@ -73,7 +67,7 @@ TEST_P(MenuShots, EveryScreenDrawsItsTitleAndItsButtons)
         fit.Clear();
         world.Frames(1);
         EXPECT_EQ(fit.Faults(&f->GetLayout(), world.CurrentId(), world.Current()->GetTouchVariant()), "") << name;
-        ASSERT_TRUE(world.Shot(ShotPath(language, name))) << name;
+        ASSERT_TRUE(world.Shot(gvtest::ShotPath("menus", language, name + ".png"))) << name;
         const gvtest::Picture p = gvtest::ReadLandscape();
         if (question) {
             EXPECT_EQ(gvtest::QuestionLookFault(p, *world.Current()), "") << name;
@@ -181,8 +175,7 @@ TEST_P(MenuShots, EveryScreenDrawsItsTitleAndItsButtons)
     shoot("020-debug", false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MenuShots, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string(kLanguages[info.param]); });
+INSTANTIATE_TEST_SUITE_P(Languages, MenuShots, ::testing::Values(0, 1, 2), gvtest::LanguageName);
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuModels.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/Shots.h"
 #include "screens/menu/PauseMenu.h"
 #include "screens/menu/SelectStadiumMenu.h"
 #include "screens/menu/SettingMenu.h"
@@ -437,11 +438,10 @@ class SetupPreviewShots : public ::testing::TestWithParam<int> {};
 
 TEST_P(SetupPreviewShots, ThePickerTheSettingsAndThePenaltyMenuDrawInEveryLanguage)
 {
-    static const char* const kLanguages[] = {"en", "fr", "sp"};
     gvtest::MenuWorld world(GetParam(), gvtest::MenuWorld::WITH_PICTURES);
     if (!world.Ready())
         GTEST_SKIP() << world.Error();
-    const std::string dir = std::string(GV_BINARY_DIR) + "/shots/friendly/" + kLanguages[GetParam()] + "/";
+    const std::string dir = gvtest::ShotDir("friendly", GetParam());
     CTournament* t = world.Game()->GetTournament();
     t->EnterTournament(CL_LEAGUE_ENGLAND);
     world.Factory()->SetFactoryMode(FACTORY_MODE_NEW_COMPETITION);

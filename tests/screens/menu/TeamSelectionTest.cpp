@@ -9,6 +9,7 @@
 #include "match/team/Team.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/Shots.h"
 #include "screens/menu/TeamSelectionMenu.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
@@ -195,14 +196,13 @@ class TeamSelectionShots : public ::testing::TestWithParam<int> {};
 
 TEST_P(TeamSelectionShots, BothStepsDrawInEveryLanguage)
 {
-    static const char* const kLanguages[] = {"en", "fr", "sp"};
     const int language = GetParam();
     gvtest::MenuWorld world(language, gvtest::MenuWorld::WITH_PICTURES);
     if (!world.Ready())
         GTEST_SKIP() << world.Error();
     world.Enter(MENU_TEAM_SELECTION);
     world.Frames(8);
-    const std::string dir = std::string(GV_BINARY_DIR) + "/shots/friendly/" + kLanguages[language] + "/";
+    const std::string dir = gvtest::ShotDir("friendly", language);
     ASSERT_TRUE(world.Shot(dir + "01-team-first.png"));
     world.Key(GvKey::Return);
     world.Frames(8);

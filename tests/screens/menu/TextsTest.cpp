@@ -3,6 +3,7 @@
 // training captions.
 #include "engine/StringInGame.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/Shots.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 #include <string>
 
 namespace {
-
-const char* const kLanguages[3] = {"en", "fr", "sp"};
 
 std::string Text(int id)
 {
@@ -79,7 +78,6 @@ TEST_P(Texts, TipsAndTrainingGiveTheKeysBesideTheTouches)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Texts, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string(kLanguages[info.param]); });
+INSTANTIATE_TEST_SUITE_P(Languages, Texts, ::testing::Values(0, 1, 2), gvtest::LanguageName);
 
 } // namespace

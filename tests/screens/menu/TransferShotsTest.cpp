@@ -11,37 +11,17 @@
 #include "screens/menu/TextFit.h"
 #include "screens/menu/FocusLook.h"
 #include "screens/menu/QuestionLook.h"
+#include "screens/menu/Shots.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/RenderShot.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
-
-const char* const kLanguages[3] = {"en", "fr", "sp"};
-
-std::string ShotPath(int language, const std::string& name)
-{
-    return std::string(GV_BINARY_DIR) + "/shots/manager/" + kLanguages[language] + "/" + name + ".png";
-}
-
-// Pixels well lighter than the background in the middle of the screen (text, rows, panels).
-int Ink(const gvtest::Picture& p)
-{
-    int n = 0;
-    for (int y = 44; y < 250; ++y)
-        for (int x = 10; x < 470; ++x) {
-            const uint32_t c = p.At(x, y);
-            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 300)
-                ++n;
-        }
-    return n;
-}
 
 class TransferShots : public ::testing::TestWithParam<int> {
 protected:
@@ -50,12 +30,10 @@ protected:
     {
         world.Frames(frames - 1);
         EXPECT_EQ(gvtest::FrameTextFaults(world), "") << name;
-        const std::string path = ShotPath(GetParam(), name);
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        const std::string path = gvtest::ShotPath("manager", GetParam(), name + ".png");
         const gvtest::Picture p = gvtest::ReadLandscape();
         ASSERT_TRUE(gvtest::SavePng(p, path)) << name;
-        EXPECT_GT(Ink(p), 400) << name << " draws its content";
+        EXPECT_GT(gvtest::Ink(p), 400) << name << " draws its content";
         if (kind == QUESTION) {
             EXPECT_EQ(gvtest::QuestionLookFault(p, *world.Current()), "") << name;
         }

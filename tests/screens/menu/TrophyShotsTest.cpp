@@ -15,6 +15,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/FocusLook.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/Shots.h"
 #include "screens/menu/TextFit.h"
 #include "screens/menu/TopTenMenu.h"
 #include "screens/menu/TrophiesMenu.h"
@@ -27,13 +28,6 @@
 #include <vector>
 
 namespace {
-
-const char* const kLanguages[3] = {"en", "fr", "sp"};
-
-std::string ShotPath(int language, const std::string& name)
-{
-    return std::string(GV_BINARY_DIR) + "/shots/trophies/" + kLanguages[language] + "/" + name + ".png";
-}
 
 // Pixels in a rectangle that differ from the navy of the screen: something is drawn there.
 int Ink(const gvtest::Picture& p, int x0, int y0, int w, int h, unsigned threshold)
@@ -61,7 +55,7 @@ TEST_P(TrophyShots, TheTrophyAndReplayScreensDrawWhatTheyShow)
     auto shoot = [&](const std::string& name) -> gvtest::Picture {
         world.Frames(2);
         EXPECT_EQ(gvtest::FrameTextFaults(world), "") << name;
-        EXPECT_TRUE(world.Shot(ShotPath(language, name))) << name;
+        EXPECT_TRUE(world.Shot(gvtest::ShotPath("trophies", language, name + ".png"))) << name;
         return gvtest::ReadLandscape();
     };
 
@@ -149,7 +143,6 @@ TEST_P(TrophyShots, TheTrophyAndReplayScreensDrawWhatTheyShow)
     shoot("122-replay-rating");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TrophyShots, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string(kLanguages[info.param]); });
+INSTANTIATE_TEST_SUITE_P(Languages, TrophyShots, ::testing::Values(0, 1, 2), gvtest::LanguageName);
 
 } // namespace

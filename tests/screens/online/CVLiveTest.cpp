@@ -12,6 +12,7 @@
 #include "screens/online/VLiveStateMenu.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/Shots.h"
 #include "shell/Game.h"
 #include "support/TestFiles.h"
 
@@ -19,7 +20,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -597,12 +597,11 @@ TEST_F(HubTest, BackLogsOutAndLeavesTheServiceAndSwitchingAccountReturnsToTheLog
 
 TEST(OnlineHubPictures, TheHubAndTheLostConnectionNoticeInEachLanguage)
 {
-    const char* const dirs[3] = {"en", "fr", "sp"};
     const CCVLive::ScreenMaker shipped = CCVLive::GetLoginMaker();
     // The hub first, as a completed login leaves it.
     CCVLive::SetLoginMaker([](CCVLive* host) -> CVLiveState* { return new CVLiveStateMenu(host); });
     for (int language = 0; language < 3; ++language) {
-        SCOPED_TRACE(dirs[language]);
+        SCOPED_TRACE(gvtest::kLanguageDir[language]);
         gvtest::MenuWorld world(language, gvtest::MenuWorld::WITH_PICTURES);
         ASSERT_TRUE(world.Ready()) << world.Error();
         world.Enter(MENU_MP);
@@ -611,13 +610,11 @@ TEST(OnlineHubPictures, TheHubAndTheLostConnectionNoticeInEachLanguage)
         world.Frames(4);
         ASSERT_NE(game->GetCVLive(), nullptr);
         CVLiveState::m_cv_user->setUserNumber("42");
-        const std::filesystem::path dir = std::filesystem::path(GV_BINARY_DIR) / "shots" / "online" / dirs[language];
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(world.Shot((dir / "hub.png").string()));
+        EXPECT_TRUE(world.Shot(gvtest::ShotPath("online", language, "hub.png")));
         game->GetCVLive()->QueueDisconnect(game->GetCVLive()->GetCurState());
         world.Frames(4);
         ASSERT_EQ(game->GetCVLive()->GetCurState()->State(), CVLIVE_STATE_DISCONNECT);
-        EXPECT_TRUE(world.Shot((dir / "lost_connection.png").string()));
+        EXPECT_TRUE(world.Shot(gvtest::ShotPath("online", language, "lost_connection.png")));
         // Return on the notice unwinds the stack: with no login screen below, the service closes
         // and the game is back where it was entered.
         world.Key(GvKey::Return);

@@ -1,6 +1,7 @@
 // The on-screen keyboard: which key a point falls on, what a release applies to the text, the
 // 60-character limit, the mask, the desktop keyboard typing into it, and a picture of it open.
 #include "screens/online/CustomControl.h"
+#include "screens/online/OnScreenKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +17,16 @@
 
 namespace {
 
-// The centre of a key position of the grid as the keyboard lays it out.
-void KeyCentre(int index, int& x, int& y)
-{
-    x = CCustomControl::n_pos_x + (index % 10) * CCustomControl::KEY_WIDTH + CCustomControl::KEY_WIDTH / 2;
-    y = CCustomControl::n_pos_y + (index / 10) * CCustomControl::KEY_HEIGHT + CCustomControl::KEY_HEIGHT / 2;
-}
-
 // A press and a release over one key position.
-void Touch(int index)
+void PressKey(int index)
 {
     int x, y;
-    KeyCentre(index, x, y);
+    onlinekit::KeyCentre(index, x, y);
     CCustomControl::HandlerEvent(x, y, true);
     CCustomControl::HandlerEvent(x, y, false);
 }
 
-constexpr int kShift = 40, kSpace = 44, kDelete = 38, kAccept = 48, kAt = 30, kDot = 29;
+constexpr int kShift = 40, kSpace = 44, kAt = 30, kDot = 29;
 
 class OnScreenKeyboard : public ::testing::Test {
 protected:
@@ -80,24 +74,24 @@ TEST_F(OnScreenKeyboard, TheFieldSitsAboveTheKeys)
 TEST_F(OnScreenKeyboard, KeysTypeOnReleaseWithCapsLockAndTheSpecialKeys)
 {
     ASSERT_TRUE(CCustomControl::s_bIsEditMode);
-    Touch(kSpace);
+    PressKey(kSpace);
     EXPECT_STREQ(box->GetValue(), "") << "a leading space is refused";
-    Touch(kAt);
-    Touch(10);  // Q
-    Touch(kShift);
-    Touch(11);  // W, now a capital
-    Touch(kShift);
-    Touch(kDot);
-    Touch(0);
-    Touch(kSpace);
+    PressKey(kAt);
+    PressKey(10);  // Q
+    PressKey(kShift);
+    PressKey(11);  // W, now a capital
+    PressKey(kShift);
+    PressKey(kDot);
+    PressKey(0);
+    PressKey(kSpace);
     EXPECT_STREQ(box->GetValue(), "@qW.1 ");
-    Touch(kDelete);
+    PressKey(onlinekit::kDelete);
     EXPECT_STREQ(box->GetValue(), "@qW.1");
 
     // A key is only lit while the finger is down; a release on another key applies that one.
     int x, y, x2, y2;
-    KeyCentre(12, x, y);
-    KeyCentre(13, x2, y2);
+    onlinekit::KeyCentre(12, x, y);
+    onlinekit::KeyCentre(13, x2, y2);
     CCustomControl::HandlerEvent(x, y, true);
     EXPECT_EQ(CCustomControl::n_selected_char_index, 12);
     EXPECT_STREQ(box->GetValue(), "@qW.1");
@@ -109,19 +103,19 @@ TEST_F(OnScreenKeyboard, KeysTypeOnReleaseWithCapsLockAndTheSpecialKeys)
     CCustomControl::HandlerEvent(x, y, false);
     EXPECT_STREQ(box->GetValue(), "@qW.1r");
 
-    Touch(kAccept);
+    PressKey(onlinekit::kAccept);
     EXPECT_FALSE(CCustomControl::s_bIsEditMode);
     EXPECT_STREQ(box->GetValue(), "@qW.1r");
-    Touch(10);
+    PressKey(10);
     EXPECT_STREQ(box->GetValue(), "@qW.1r") << "a closed keyboard takes nothing";
 }
 
 TEST_F(OnScreenKeyboard, TheTextNeverGrowsBeyondSixtyCharacters)
 {
     box->SetValue(std::string(60, 'a').c_str());
-    Touch(21);  // S
+    PressKey(21);  // S
     EXPECT_EQ(std::string(box->GetValue()), std::string(59, 'a') + "s");
-    Touch(kDelete);
+    PressKey(onlinekit::kDelete);
     EXPECT_EQ(std::string(box->GetValue()), std::string(59, 'a'));
 
     // SetValue keeps what the box holds and no more.
@@ -194,7 +188,7 @@ TEST_F(OnScreenKeyboard, ABoxThatGoesWhileTypedIntoClosesTheKeyboard)
     box.reset();
     EXPECT_FALSE(CCustomControl::s_bIsEditMode);
     EXPECT_EQ(CCustomControl::GetControl(), nullptr);
-    Touch(10);  // nothing to write into, and nothing breaks
+    PressKey(10);  // nothing to write into, and nothing breaks
 }
 
 // The domain key: the last two places of the space bar while the box has a domain, which it
@@ -224,7 +218,7 @@ TEST_F(OnScreenKeyboard, TheDomainKeyAppendsTheWholeDomainOnlyWhenTheBoxHasOne)
         EXPECT_EQ(CCustomControl::KeyCode(kDomainKey), domain ? CCustomControl::KEY_DOMAIN : CCustomControl::KEY_SPACE)
             << c.what;
         EXPECT_EQ(CCustomControl::KeyCode(CCustomControl::DOMAIN_KEY_FIRST - 1), CCustomControl::KEY_SPACE) << c.what;
-        Touch(kDomainKey);
+        PressKey(kDomainKey);
         EXPECT_EQ(std::string(box->GetValue()), c.after) << c.what;
         if (!domain)
             continue;
@@ -256,7 +250,7 @@ TEST(OnScreenKeyboardPicture, TheOpenKeyboardDrawsOverTheScreen)
     CCustomControl::b_caps_lock = false;
     // A tap on a key types it through the game's own frame.
     int x, y;
-    KeyCentre(15, x, y);
+    onlinekit::KeyCentre(15, x, y);
     world.Tap(x, y, 2);
     EXPECT_STREQ(box->GetValue(), "Sunday Leaguey");
     ASSERT_TRUE(world.Shot(std::string(GV_BINARY_DIR) + "/shots/keyboard/open.png"));

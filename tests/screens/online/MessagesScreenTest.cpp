@@ -23,7 +23,6 @@ using gvtest::OnlineScreenTest;
 using onlinekit::FriendRecord;
 using onlinekit::Reply;
 using onlinekit::Sent;
-using onlinekit::Touch;
 
 std::string B64(const std::string& text)
 {
@@ -70,8 +69,8 @@ protected:
     }
     static void Tap(CVLiveScreen* s, int x, int y)
     {
-        s->HandleEvent(Touch(1, x, y));
-        s->HandleEvent(Touch(2, x, y));
+        s->HandleEvent(onlinekit::Touch(1, x, y));
+        s->HandleEvent(onlinekit::Touch(2, x, y));
     }
     static int RowY(int row) { return 58 + 47 * row + 20; }
     static bool Shown(Menu* menu, int id)
@@ -142,9 +141,9 @@ TEST_F(MessagesScreenTest, TheFirstTapSelectsTheSecondOpensAndADragNeither)
         CVLiveStateMessage* screen = Open({Header(1, 2, B64("Hello"), "ana"), Header(2, c.type, "t", "bo")});
         EXPECT_EQ(screen->GetSelected(), 0);
         // A drag over the list opens nothing and selects nothing.
-        screen->HandleEvent(Touch(1, 200, RowY(1)));
-        screen->HandleEvent(Touch(3, 200, RowY(1) - 10));
-        screen->HandleEvent(Touch(2, 200, RowY(1) - 10));
+        screen->HandleEvent(onlinekit::Touch(1, 200, RowY(1)));
+        screen->HandleEvent(onlinekit::Touch(3, 200, RowY(1) - 10));
+        screen->HandleEvent(onlinekit::Touch(2, 200, RowY(1) - 10));
         EXPECT_EQ(screen->GetSelected(), 0);
         Tap(screen, 200, RowY(1));
         EXPECT_EQ(screen->GetSelected(), 1);
@@ -276,7 +275,7 @@ TEST_F(MessagesScreenTest, SendingChecksTheFormThenSendsTheTitleFromTheBody)
             EXPECT_EQ(Sent(CVLiveState::m_cv_message), CVLiveStateMessage::FN_INBOX);
             Reply(CVLiveState::m_cv_message, 75, "h|0|x|");
             EXPECT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_MESSAGE);
-            screen->HandleEvent(Touch(1, 10, 10));
+            screen->HandleEvent(onlinekit::Touch(1, 10, 10));
             EXPECT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_INBOX);
             EXPECT_EQ(host.GetCurState(), screen);
         }
@@ -295,7 +294,7 @@ TEST_F(MessagesScreenTest, WithARecipientTheScreenClosesOnceTheMessageWent)
     ASSERT_EQ(Sent(CVLiveState::m_cv_message), CVLiveStateMessage::FN_SEND);
     Reply(CVLiveState::m_cv_message, 77, "");
     EXPECT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_MESSAGE);
-    screen->HandleEvent(Touch(1, 10, 10));
+    screen->HandleEvent(onlinekit::Touch(1, 10, 10));
     EXPECT_NE(host.GetCurState(), screen);
 }
 

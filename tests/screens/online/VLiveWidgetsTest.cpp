@@ -6,6 +6,7 @@
 #include "link/online/VXPlayerObserver.h"
 #include "platform/PlatformEvent.h"
 #include "screens/online/CustomControl.h"
+#include "screens/online/OnScreenKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -184,25 +185,18 @@ TEST(VLiveWidgets, TitlesOfItemsAndMessageBoxes)
 
 // --- The text entry over the on-screen keyboard ---
 
-// The centre of a key position of the keyboard's grid.
-void KeyCentre(int index, int& x, int& y)
-{
-    x = CCustomControl::n_pos_x + (index % 10) * CCustomControl::KEY_WIDTH + CCustomControl::KEY_WIDTH / 2;
-    y = CCustomControl::n_pos_y + (index / 10) * CCustomControl::KEY_HEIGHT + CCustomControl::KEY_HEIGHT / 2;
-}
-
 // A tap on a key as the online screens pass it: press, held, release. Whether the text changed.
 bool Tap(InputBox& box, int index)
 {
     int x, y;
-    KeyCentre(index, x, y);
+    onlinekit::KeyCentre(index, x, y);
     bool changed = box.updateInputBox(Touch(CTouchpad::PHASE_PRESSED, x, y));
     changed |= box.updateInputBox(Touch(CTouchpad::PHASE_HELD, x, y));
     changed |= box.updateInputBox(Touch(CTouchpad::PHASE_RELEASED, x, y));
     return changed;
 }
 
-constexpr int kQ = 10, kW = 11, kDelete = 38, kAccept = 48;
+constexpr int kQ = 10, kW = 11;
 
 TEST(InputBox, TypesThroughTheOneKeyboard)
 {
@@ -219,16 +213,16 @@ TEST(InputBox, TypesThroughTheOneKeyboard)
     CCustomControl::TypeText("e");
     EXPECT_TRUE(box->updateInputBox(_event{}));
     EXPECT_STREQ(box->getInputBoxString(), "qwe");
-    EXPECT_TRUE(Tap(*box, kDelete));
+    EXPECT_TRUE(Tap(*box, onlinekit::kDelete));
     EXPECT_STREQ(box->getInputBoxString(), "qw");
     // Setting the text back (a limit the screen keeps) is not a change.
     box->setInputBoxString("q");
     EXPECT_FALSE(box->updateInputBox(_event{}));
     box->setInputBoxString(nullptr);
     EXPECT_STREQ(box->getInputBoxString(), "");
-    EXPECT_FALSE(Tap(*box, kDelete));  // deleting from nothing leaves nothing
+    EXPECT_FALSE(Tap(*box, onlinekit::kDelete));  // deleting from nothing leaves nothing
     EXPECT_FALSE(box->IsAccepted());
-    Tap(*box, kAccept);
+    Tap(*box, onlinekit::kAccept);
     EXPECT_TRUE(box->IsAccepted());
     EXPECT_FALSE(CCustomControl::s_bIsEditMode);
     // A closed keyboard takes no keys.

@@ -23,12 +23,12 @@
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/RematchMenu.h"
 #include "screens/menu/SelectKickPlayerMenu.h"
+#include "screens/menu/Shots.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/RenderShot.h"
 
 #include <GLES/gl.h>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -36,20 +36,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-const char* const kLanguageDir[3] = {"en", "fr", "sp"};
-
-std::string ShotPath(int language, const std::string& name)
-{
-    const fs::path dir = fs::path(GV_BINARY_DIR) / "shots" / "mp" / kLanguageDir[language];
-    fs::create_directories(dir);
-    return (dir / name).string();
-}
-
 // A session without sockets; the host's messages are handed over as the link would.
-class TestDevice : public CMultiPlayerManager3 {
+class CountingDevice : public CMultiPlayerManager3 {
 public:
     // Counts the restart messages sent and the restarts the game was asked for.
     uint32_t SendData(const char* data, int length, int) override
@@ -113,10 +103,10 @@ protected:
     }
     // The game's own session is ended and a test device takes its place, the guest of side 1
     // controlling its player 7 against the host's player 3.
-    TestDevice* Guest()
+    CountingDevice* Guest()
     {
         world->Game()->ReleaseMultiPlayerManager();
-        device = new TestDevice;
+        device = new CountingDevice;
         device->SetupAIManager(world->Game()->GetAIManager());
         device->SetHost(false);
         device->SetOwnAID(1);
@@ -159,7 +149,7 @@ protected:
     }
 
     gvtest::MenuWorld* world = nullptr;
-    TestDevice* device = nullptr;
+    CountingDevice* device = nullptr;
 };
 
 } // namespace
@@ -170,7 +160,7 @@ TEST_F(MPMatch, TheGuestCountsOnlyItsOwnSidesNewGoals)
     ASSERT_TRUE(world->Ready()) << world->Error();
     CMyAchievement* achievement = world->Game()->GetAchievement();
     ASSERT_NE(achievement, nullptr);
-    TestDevice* d = Guest();
+    CountingDevice* d = Guest();
     CDevice* match = world->Game()->GetAIManager()->GetDevice();
     match->SetMatchLink(d);
     match->InitializeNewMatchInfo(nullptr);
@@ -227,7 +217,7 @@ TEST_F(MPMatch, EachDevicesFootballerWearsItsOwnArrow)
     // side 1 near him, and then one far away (the arrow at the screen's edge).
     CPlayer* focus = state()->GetFocusPlayer();
     ASSERT_NE(focus, nullptr);
-    device = new TestDevice;
+    device = new CountingDevice;
     device->SetHost(true);
     device->SetOwnAID(0);
     device->m_PlayerInfo[0] = MPPlayerInfo{1, "Host", int8_t(focus->GetTeamID()), uint8_t(focus->m_iIndex)};
@@ -262,7 +252,8 @@ TEST_F(MPMatch, EachDevicesFootballerWearsItsOwnArrow)
             device->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", int8_t(other), uint8_t(which)};
             world->Frames(1);
             const gvtest::Picture two = gvtest::ReadLandscape();
-            gvtest::SavePng(two, ShotPath(language, which == nearest ? "hud-arrows.png" : "hud-arrow-edge.png"));
+            gvtest::SavePng(two,
+                            gvtest::ShotPath("mp", language, which == nearest ? "hud-arrows.png" : "hud-arrow-edge.png"));
             EXPECT_GT(orange(two), orange(alone) + 20) << "the guest's player has his orange marker";
         }
     }
@@ -276,7 +267,7 @@ TEST_F(MPMatch, TheLineUpScreenSendsItsSidesLineUpFromItsLeaderOnly)
 {
     world = new gvtest::MenuWorld(0);
     ASSERT_TRUE(world->Ready()) << world->Error();
-    TestDevice* d = Guest();
+    CountingDevice* d = Guest();
     CDevice* match = world->Game()->GetAIManager()->GetDevice();
     match->InitializeNewMatchInfo(nullptr);
     d->EnterMPState(MPM3_STATE_SUBMAIN);
@@ -306,7 +297,7 @@ TEST_F(MPMatch, TheStrategyScreenSendsFormationMentalityAndTunedPlaces)
 {
     world = new gvtest::MenuWorld(0);
     ASSERT_TRUE(world->Ready()) << world->Error();
-    TestDevice* d = Guest();
+    CountingDevice* d = Guest();
     CDevice* match = world->Game()->GetAIManager()->GetDevice();
     match->InitializeNewMatchInfo(nullptr);
     d->EnterMPState(MPM3_STATE_SUBMAIN);
@@ -326,7 +317,7 @@ TEST_F(MPMatch, TheRematchScreenRestartsOnceWhenBothWantToPlayAgain)
 {
     world = new gvtest::MenuWorld(0);
     ASSERT_TRUE(world->Ready()) << world->Error();
-    TestDevice* d = Guest();
+    CountingDevice* d = Guest();
     d->SetHost(true);
     d->SetOwnAID(0);
     d->EnterMPState(MPM3_STATE_RESULT);
@@ -357,7 +348,7 @@ TEST_F(MPMatch, TheTakerChosenOnThisDeviceBecomesTheFootballerItControls)
 {
     world = new gvtest::MenuWorld(0);
     ASSERT_TRUE(world->Ready()) << world->Error();
-    TestDevice* d = Guest();
+    CountingDevice* d = Guest();
     CAIManager* ai = world->Game()->GetAIManager();
     ai->GetDevice()->InitializeNewMatchInfo(nullptr);
     _TeamShareStatus& s = ai->GetTeamManager()->m_ShareStatus;
@@ -412,7 +403,7 @@ TEST_F(MPMatch, TheGuestsPenaltyKickerShowsTheShotHeCharges)
         kicker = kicker->m_pTeam->GetPlayer(9);
     // This game becomes the guest whose footballer takes a penalty.
     const int side = kicker->GetTeamID();
-    device = new TestDevice;
+    device = new CountingDevice;
     device->SetupAIManager(game->GetAIManager());
     device->SetHost(false);
     device->SetOwnAID(1);
@@ -436,7 +427,7 @@ TEST_F(MPMatch, TheGuestsPenaltyKickerShowsTheShotHeCharges)
     ASSERT_EQ(penalty->OwnGaugePower(), 72);
     world->Frames(1);
     const gvtest::Picture charged = gvtest::ReadLandscape();
-    gvtest::SavePng(charged, ShotPath(0, "penalty-own-gauge.png"));
+    gvtest::SavePng(charged, gvtest::ShotPath("mp", 0, "penalty-own-gauge.png"));
     int changed = 0;
     for (int y = 0; y < charged.height; ++y)
         for (int x = 0; x < charged.width; ++x)
@@ -455,7 +446,7 @@ TEST_F(MPMatch, TheHostsMatchGivesTheGuestsKeysAFootballerOfTheGuestsSide)
     for (int i = 0; i < 7; ++i)
         world->Key(GvKey::Return, i == 6 ? 0 : 8);
     game->ReleaseMultiPlayerManager();
-    device = new TestDevice;
+    device = new CountingDevice;
     device->SetupAIManager(game->GetAIManager());
     device->SetHost(true);
     device->SetOwnAID(0);

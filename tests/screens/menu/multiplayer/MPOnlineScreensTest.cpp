@@ -14,7 +14,9 @@
 #include "platform/PlatformEvent.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/Shots.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
+#include "screens/menu/multiplayer/StayingLogin.h"
 #include "screens/online/CVLive.h"
 #include "screens/online/CustomControl.h"
 #include "shell/Game.h"
@@ -24,35 +26,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 using S = COnlineState;
-
-const char* const kLanguageDir[3] = {"en", "fr", "sp"};
-
-std::string ShotPath(int language, const std::string& name)
-{
-    const fs::path dir = fs::path(GV_BINARY_DIR) / "shots" / "mp-online" / kLanguageDir[language];
-    fs::create_directories(dir);
-    return (dir / name).string();
-}
-
-// A login page of the online service that stays until the test pops it.
-class StayingLogin : public CVLiveState {
-public:
-    explicit StayingLogin(CVLiveStateHandler* host)
-        : CVLiveState(host, false)
-    {
-    }
-    void SwitchState() override {}
-    int State() override { return CVLIVE_STATE_LOGIN; }
-    bool IsProcess() override { return false; }
-};
 
 class NoLobbyObserver : public CVXPlayerMPBaseObserver {
 public:
@@ -78,7 +56,7 @@ protected:
     {
         CGameNetwork::SetRootNamespaceGuard(true);
         shipped = CCVLive::GetLoginMaker();
-        CCVLive::SetLoginMaker([](CCVLive* host) -> CVLiveState* { return new StayingLogin(host); });
+        CCVLive::SetLoginMaker([](CCVLive* host) -> CVLiveState* { return new gvtest::StayingLogin(host); });
         ResetStatus();
         XP_API_SetClockOffset(0);
         ::unsetenv(CMPIPAddrMenu::kServerSetting);
@@ -385,10 +363,10 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         Open(language, gvtest::MenuWorld::WITH_PICTURES);
         world->Enter(MENU_MP);
         world->Frames(6);
-        EXPECT_TRUE(world->Shot(ShotPath(language, "entry.png")));
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "entry.png")));
         ASSERT_TRUE(world->TapArea("server"));
         world->Frames(4);
-        EXPECT_TRUE(world->Shot(ShotPath(language, "server_address.png")));
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_address.png")));
         world->Game()->UnInitializeCorvaneLive(0);
 
         CMPOnlineMainMenu* hub = Hub();
@@ -408,33 +386,33 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
             p->total.rating = 600 - 40 * slot;
         }
         world->Frames(4);
-        EXPECT_TRUE(world->Shot(ShotPath(language, "hub.png")));
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub.png")));
         hub->ResetMenu(CMPOnlineMainMenu::OL_FRIEND);
         world->Frames(4);
-        EXPECT_TRUE(world->Shot(ShotPath(language, "hub_match_list.png")));
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub_match_list.png")));
         hub->ResetMenu(CMPOnlineMainMenu::OL_RANKING);
         world->Frames(4);
-        EXPECT_TRUE(world->Shot(ShotPath(language, "hub_ranking_list.png")));
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub_ranking_list.png")));
         S::m_nState = 17;
         S::m_nProcessState = S::PROCESS_FAILED;
         world->Frames(4);
-        EXPECT_TRUE(world->Shot(ShotPath(language, "hub_failed.png")));
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub_failed.png")));
         ResetStatus();
 
         world->Enter(59);
         world->Frames(4);
-        EXPECT_TRUE(world->Shot(ShotPath(language, "create_room.png")));
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "create_room.png")));
         S::m_nState = S::STATE_STARTING;
         S::m_nProcessState = S::PROCESS_BUSY;
         world->Frames(4);
-        EXPECT_TRUE(world->Shot(ShotPath(language, "room_waiting.png")));
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "room_waiting.png")));
         ResetStatus();
 
         world->Enter(62);
         S::m_nState = S::STATE_AUTO_MATCH;
         S::m_nProcessState = S::PROCESS_BUSY;
         world->Frames(4);
-        EXPECT_TRUE(world->Shot(ShotPath(language, "quick_match.png")));
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "quick_match.png")));
         ResetStatus();
 
         world->Enter(63);
@@ -448,12 +426,12 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         other->total.losses = 9;
         S::m_nState = S::STATE_PARTNER_PROFILE;
         world->Frames(4);
-        EXPECT_TRUE(world->Shot(ShotPath(language, "opponent.png")));
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "opponent.png")));
         ResetStatus();
 
         world->Enter(64);
         world->Frames(4);
-        EXPECT_TRUE(world->Shot(ShotPath(language, "unreached.png")));
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "unreached.png")));
         world->Game()->UnInitializeCorvaneLive(0);
         delete world;
         world = nullptr;

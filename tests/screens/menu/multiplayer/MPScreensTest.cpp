@@ -15,8 +15,10 @@
 #include "screens/menu/StartMatchMenu.h"
 #include "screens/menu/StripSelectionMenu.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/Shots.h"
 #include "screens/menu/multiplayer/MPMenus.h"
 #include "screens/menu/multiplayer/MPTeamSelectionMenu.h"
+#include "screens/menu/multiplayer/StayingLogin.h"
 #include "screens/online/CVLive.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
@@ -24,28 +26,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
-
-const char* const kLanguageDir[3] = {"en", "fr", "sp"};
-
-std::string ShotPath(int language, const std::string& name)
-{
-    const fs::path dir = fs::path(GV_BINARY_DIR) / "shots" / "mp" / kLanguageDir[language];
-    fs::create_directories(dir);
-    return (dir / name).string();
-}
 
 using Bytes = std::vector<uint8_t>;
 
 // A session without sockets: what it would send is kept, rooms are put into its table by hand,
 // and a peer's messages are handed over as the link would.
-class TestDevice : public CMultiPlayerManager3 {
+class RecordingDevice : public CMultiPlayerManager3 {
 public:
     std::vector<Bytes> sent;
 
@@ -113,10 +103,10 @@ protected:
         ASSERT_TRUE(world->Ready()) << world->Error();
     }
     // The game's own session is ended and a test device takes its place.
-    TestDevice* Host(const char* name = "Pitchside")
+    RecordingDevice* Host(const char* name = "Pitchside")
     {
         world->Game()->ReleaseMultiPlayerManager();
-        device = new TestDevice;
+        device = new RecordingDevice;
         device->SetupAIManager(world->Game()->GetAIManager());
         device->SetHost(true);
         device->SetOwnAID(0);
@@ -139,7 +129,7 @@ protected:
     }
 
     gvtest::MenuWorld* world = nullptr;
-    TestDevice* device = nullptr;
+    RecordingDevice* device = nullptr;
 };
 
 } // namespace
@@ -167,24 +157,12 @@ TEST_F(MPScreens, TheLocalNetworkStartsAFreshSessionAndTheTitleEndsIt)
     EXPECT_EQ(world->CurrentId(), MENU_MP_GROUP_LIST);
 }
 
-// A login screen that stays until the test pops it.
-class StayingLogin : public CVLiveState {
-public:
-    explicit StayingLogin(CVLiveStateHandler* host)
-        : CVLiveState(host, false)
-    {
-    }
-    void SwitchState() override {}
-    int State() override { return CVLIVE_STATE_LOGIN; }
-    bool IsProcess() override { return false; }
-};
-
 TEST_F(MPScreens, TheOnlineServiceIsEnteredFromTheEntryAndLeavesBackToIt)
 {
     Open();
     CGame* game = world->Game();
     const CCVLive::ScreenMaker shipped = CCVLive::GetLoginMaker();
-    CCVLive::SetLoginMaker([](CCVLive* host) -> CVLiveState* { return new StayingLogin(host); });
+    CCVLive::SetLoginMaker([](CCVLive* host) -> CVLiveState* { return new gvtest::StayingLogin(host); });
     for (bool byKeys : {false, true}) {
         SCOPED_TRACE(byKeys ? "keys" : "mouse");
         world->Enter(MENU_MP);
@@ -240,7 +218,7 @@ TEST_F(MPScreens, TheRoomListShowsOpenRoomsFourToAPage)
     // The open-a-room row follows the list: four rooms make a second page.
     const Case cases[] = {{0, 1}, {3, 1}, {4, 2}, {7, 2}, {8, 3}};
     for (const Case& c : cases) {
-        TestDevice* d = Host();
+        RecordingDevice* d = Host();
         for (int i = 0; i < c.rooms; ++i)
             d->AddRoom(("Room " + std::to_string(i)).c_str(), 1, 0);
         // Full and started rooms are not offered.
@@ -267,7 +245,7 @@ TEST_F(MPScreens, TheRoomListShowsOpenRoomsFourToAPage)
 TEST_F(MPScreens, RoomNamesFromTheNetworkStayWithinTheirRow)
 {
     Open();
-    TestDevice* d = Host();
+    RecordingDevice* d = Host();
     _Network_Discover_ParentInfo info{};
     std::memset(info.name, 'X', sizeof info.name); // no terminator on the wire
     info.playerCount = 1;
@@ -282,7 +260,7 @@ TEST_F(MPScreens, RoomNamesFromTheNetworkStayWithinTheirRow)
 TEST_F(MPScreens, TheHostAloneConfirmsOnceAndWaitsForAPlayer)
 {
     Open();
-    TestDevice* d = Host();
+    RecordingDevice* d = Host();
     d->EnterMPState(2);
     world->Enter(MENU_MP_PLAYER_LIST);
     auto* screen = world->Screen<CMPPlayerListMenu>(MENU_MP_PLAYER_LIST);
@@ -312,7 +290,7 @@ TEST_F(MPScreens, TheHostAloneConfirmsOnceAndWaitsForAPlayer)
 TEST_F(MPScreens, TheKeysMoveTheNameOnTheRowAndTheFocusOnTheButtons)
 {
     Open();
-    TestDevice* d = Host();
+    RecordingDevice* d = Host();
     d->EnterMPState(2);
     world->Enter(MENU_MP_PLAYER_LIST);
     auto* screen = world->Screen<CMPPlayerListMenu>(MENU_MP_PLAYER_LIST);
@@ -380,7 +358,7 @@ TEST_F(MPScreens, EscapeLeavesTheWaitingPopupAtOnce)
 TEST_F(MPScreens, BothReadyTheHostMovesOnAndTheScreenFollowsToTheTeams)
 {
     Open();
-    TestDevice* d = Host();
+    RecordingDevice* d = Host();
     d->SetPlayerInfo("A very long device name", 1);
     d->EnterMPState(2);
     world->Enter(MENU_MP_PLAYER_LIST);
@@ -402,7 +380,7 @@ TEST_F(MPScreens, BothReadyTheHostMovesOnAndTheScreenFollowsToTheTeams)
 TEST_F(MPScreens, MovingOnesNamePlaysTheMoveSoundOncePerSide)
 {
     Open();
-    TestDevice* d = Host();
+    RecordingDevice* d = Host();
     d->EnterMPState(2);
     world->Enter(MENU_MP_PLAYER_LIST);
     auto* screen = world->Screen<CMPPlayerListMenu>(MENU_MP_PLAYER_LIST);
@@ -423,7 +401,7 @@ TEST_F(MPScreens, MovingOnesNamePlaysTheMoveSoundOncePerSide)
 TEST_F(MPScreens, AChildThatLeavesIsTakenOffTheSideScreen)
 {
     Open();
-    TestDevice* d = Host();
+    RecordingDevice* d = Host();
     d->SetPlayerInfo("Guest", 1);
     d->EnterMPState(2);
     world->Enter(MENU_MP_PLAYER_LIST);
@@ -444,7 +422,7 @@ TEST_F(MPScreens, AChildThatLeavesIsTakenOffTheSideScreen)
 TEST_F(MPScreens, TheHostAloneChoosesBothTeamsAndEveryoneGoesToTheStadium)
 {
     Open();
-    TestDevice* d = Host();
+    RecordingDevice* d = Host();
     d->m_PlayerInfo[0].team = 0;
     d->EnterMPState(3);
     g_iPrvReceiveIndex = 1;
@@ -478,7 +456,7 @@ TEST_F(MPScreens, TheHostAloneChoosesBothTeamsAndEveryoneGoesToTheStadium)
 TEST_F(MPScreens, TheTeamScreenWaitsForTheFirstDatagram)
 {
     Open();
-    TestDevice* d = Host();
+    RecordingDevice* d = Host();
     d->m_PlayerInfo[0].team = 0;
     d->EnterMPState(3);
     world->Enter(MENU_MP_TEAM_SELECTION);
@@ -528,13 +506,13 @@ TEST_F(MPScreens, PicturesOfTheScreensInEachLanguage)
         world->Enter(MENU_MP);
         world->Key(GvKey::Down, 1);
         world->Frames(10);
-        EXPECT_TRUE(world->Shot(ShotPath(language, "entry.png")));
-        TestDevice* d = Host("Pitchside");
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "entry.png")));
+        RecordingDevice* d = Host("Pitchside");
         d->AddRoom("Touchline", 1, 0);
         d->AddRoom("Corner Flag", 1, 0);
         world->Enter(MENU_MP_GROUP_LIST);
         world->Frames(20);
-        EXPECT_TRUE(world->Shot(ShotPath(language, "room_list.png")));
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "room_list.png")));
 
         d->SetPlayerInfo("Corner Flag", 1);
         d->EnterMPState(2);
@@ -542,10 +520,10 @@ TEST_F(MPScreens, PicturesOfTheScreensInEachLanguage)
         world->Key(GvKey::Left);
         d->Deliver(ChildSide(1, 0));
         Frames(6);
-        EXPECT_TRUE(world->Shot(ShotPath(language, "side_selection.png")));
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "side_selection.png")));
         world->Screen<CMPPlayerListMenu>(MENU_MP_PLAYER_LIST)->GoNext();
         Frames(2);
-        EXPECT_TRUE(world->Shot(ShotPath(language, "side_waiting.png")));
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "side_waiting.png")));
 
         d->m_PlayerInfo[0].team = 0;
         d->m_PlayerInfo[1].team = 1;
@@ -553,11 +531,11 @@ TEST_F(MPScreens, PicturesOfTheScreensInEachLanguage)
         g_iPrvReceiveIndex = 1;
         world->Enter(MENU_MP_TEAM_SELECTION);
         Frames(4);
-        EXPECT_TRUE(world->Shot(ShotPath(language, "team_selection.png")));
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "team_selection.png")));
 
         world->Enter(MENU_MP_ERROR);
         world->Frames(4);
-        EXPECT_TRUE(world->Shot(ShotPath(language, "error.png")));
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "error.png")));
         delete device;
         device = nullptr;
         delete world;
@@ -570,7 +548,7 @@ TEST_F(MPScreens, PicturesOfTheScreensInEachLanguage)
 TEST_F(MPScreens, TheHostAloneWalksTheSetUpToTheMatch)
 {
     Open();
-    TestDevice* d = Host();
+    RecordingDevice* d = Host();
     d->m_PlayerInfo[0].team = 0;
     g_iPrvReceiveIndex = 1;
     d->EnterMPState(4);
@@ -625,7 +603,7 @@ TEST_F(MPScreens, TheOtherDeviceFollowsTheDecidersGroundAndMovesOnWithIt)
 {
     Open();
     world->Game()->ReleaseMultiPlayerManager();
-    device = new TestDevice;
+    device = new RecordingDevice;
     device->SetupAIManager(world->Game()->GetAIManager());
     device->SetHost(false);
     device->SetOwnAID(1);
