@@ -5,11 +5,13 @@
 // password page, the main menu and its trophies, a log-out, a login that remembers the player,
 // and a restart that logs in by itself. The pages are passed by mouse and by keyboard,
 // and a picture of each is kept under build/shots/online/<language>/.
+#include "link/online/Base64Text.h"
 #include "link/online/OnlineWalk.h"
 #include "engine/MemoryStream.h"
 #include "engine/MenuLayout.h"
 #include "link/online/Base64.h"
 #include "link/online/ProsodyServer.h"
+#include "link/online/TestAccount.h"
 #include "link/online/TestService.h"
 #include "support/PrivateNetwork.h"
 #include "support/RenderShot.h"
@@ -35,15 +37,10 @@ namespace fs = std::filesystem;
 using gvtest::SleepMs;
 
 constexpr int kPageMs = gvtest::OnlineWalk::kPageMs;
-constexpr char kUser[] = "kai";
-constexpr char kPassword[] = "pitch2010";
+using gvtest::kPassword;
+using gvtest::kUser;
 
-struct Language {
-    const char* locale;
-    const char* folder;
-    // Pages passed by keys (Return, Escape, arrows) rather than clicks.
-    bool keys;
-};
+using gvtest::Language;
 
 class OnlineEndToEnd : public ::testing::TestWithParam<Language>, protected gvtest::OnlineWalk {
 protected:
@@ -525,10 +522,7 @@ std::string DiscPng(int size, uint32_t ground, uint32_t disc)
     return Base64Encode(bytes.data(), int(bytes.size()));
 }
 
-std::string B64(const std::string& text)
-{
-    return Base64Encode(text.data(), int(text.size()));
-}
+using gvtest::B64;
 
 class OnlineFriendsEndToEnd : public OnlineEndToEnd {
 protected:
