@@ -32,7 +32,6 @@ using gvtest::SleepMs;
 
 using gvtest::kPassword;
 using gvtest::kUser;
-
 using gvtest::Language;
 
 // The second player: a chat client pumped on a thread of its own; the test reaches it only

@@ -5,11 +5,11 @@
 // password page, the main menu and its trophies, a log-out, a login that remembers the player,
 // and a restart that logs in by itself. The pages are passed by mouse and by keyboard,
 // and a picture of each is kept under build/shots/online/<language>/.
-#include "link/online/Base64Text.h"
 #include "link/online/OnlineWalk.h"
 #include "engine/MemoryStream.h"
 #include "engine/MenuLayout.h"
 #include "link/online/Base64.h"
+#include "link/online/Base64Text.h"
 #include "link/online/ProsodyServer.h"
 #include "link/online/TestAccount.h"
 #include "link/online/TestService.h"
@@ -39,7 +39,6 @@ using gvtest::SleepMs;
 constexpr int kPageMs = gvtest::OnlineWalk::kPageMs;
 using gvtest::kPassword;
 using gvtest::kUser;
-
 using gvtest::Language;
 
 class OnlineEndToEnd : public ::testing::TestWithParam<Language>, protected gvtest::OnlineWalk {
