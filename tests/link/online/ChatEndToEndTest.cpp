@@ -7,6 +7,7 @@
 // kept under build/shots/online/<language>/.
 #include "link/online/OnlineWalk.h"
 #include "link/online/ProsodyServer.h"
+#include "link/online/TestAccount.h"
 #include "link/online/TestService.h"
 #include "link/online/VXPlayerChat.h"
 #include "link/online/VXPlayerChatRoom.h"
@@ -29,20 +30,15 @@ namespace {
 
 using gvtest::SleepMs;
 
-constexpr char kUser[] = "kai";
-constexpr char kPassword[] = "pitch2010";
-
-struct Language {
-    const char* locale;
-    const char* folder;
-    bool keys;
-};
+using gvtest::kPassword;
+using gvtest::kUser;
+using gvtest::Language;
 
 // The second player: a chat client pumped on a thread of its own; the test reaches it only
 // under the lock.
-class Peer : public CVXPlayerObserver {
+class ChatPeer : public CVXPlayerObserver {
 public:
-    ~Peer()
+    ~ChatPeer()
     {
         m_bStop = true;
         if (m_thread.joinable())
@@ -119,10 +115,7 @@ private:
     std::atomic<bool> m_bStop{false};
 };
 
-std::string Room(const std::string& name)
-{
-    return name + "@" + chattest::ProsodyServer::kRoomDomain;
-}
+using chattest::Room;
 
 class ChatEndToEnd : public ::testing::TestWithParam<Language>, protected gvtest::OnlineWalk {
 protected:
@@ -155,14 +148,14 @@ protected:
 
     std::unique_ptr<gvtest::TestService> service;
     std::unique_ptr<chattest::ProsodyServer> chat;
-    std::unique_ptr<Peer> peer;
+    std::unique_ptr<ChatPeer> peer;
 };
 
 TEST_P(ChatEndToEnd, TalkInRoomsAnswerInvitationsAndLeaveForAMatch)
 {
     const bool keys = GetParam().keys;
     ASSERT_TRUE(StartGame()) << game->Log();
-    peer = std::make_unique<Peer>();
+    peer = std::make_unique<ChatPeer>();
     ASSERT_TRUE(peer->Login(chat->CACertFile()));
 
     // Title, multiplayer, the online service, the login, the main menu.

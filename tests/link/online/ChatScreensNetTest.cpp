@@ -6,6 +6,7 @@
 #include "link/online/OnlineFixture.h"
 #include "link/online/ProsodyServer.h"
 #include "link/online/ProtectedStore.h"
+#include "link/online/TestAccount.h"
 #include "link/online/VXPlayerChat.h"
 #include "link/online/VXPlayerChatRoom.h"
 #include "link/online/VXPlayerLogin.h"
@@ -28,8 +29,8 @@ namespace {
 
 using gvtest::TestService;
 
-constexpr char kUser[] = "kai";
-constexpr char kPassword[] = "pitch2010";
+using gvtest::kPassword;
+using gvtest::kUser;
 
 // The screen the chat is opened from (a login screen would drop invitations).
 class HubScreen : public CVLiveState {
@@ -40,10 +41,7 @@ public:
     bool IsProcess() override { return false; }
 };
 
-std::string Room(const std::string& name)
-{
-    return name + "@" + chattest::ProsodyServer::kRoomDomain;
-}
+using chattest::Room;
 
 class ChatScreensNetTest : public gvtest::OnlineNetTest {
 protected:

@@ -2,6 +2,7 @@
 // network namespace of the test's own: an update that is up to date, one that installs, a damaged
 // pack, a service error, a time-out and a cancel; screenshots of each state in the three languages.
 #include "link/online/DBUpdate.h"
+#include "link/online/LanguageNames.h"
 #include "link/online/OnlineFixture.h"
 #include "link/online/TestService.h"
 #include "support/PrivateNetwork.h"
@@ -26,7 +27,7 @@ namespace {
 
 using gvtest::TestService;
 
-const char* const kLanguageNames[3] = {"en", "fr", "sp"};
+using gvtest::kLanguageNames;
 
 class DBUpdateScreensTest : public ::testing::Test {
 protected:

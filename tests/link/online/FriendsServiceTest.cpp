@@ -2,6 +2,7 @@
 // namespace of the test's own: a friend added, a friend request accepted, a vote, a message sent,
 // read and deleted, and the avatars downloaded into the cache.
 #include "link/online/Base64.h"
+#include "link/online/Base64Text.h"
 #include "link/online/OnlineFiles.h"
 #include "link/online/OnlineFixture.h"
 #include "link/online/VXPlayerMessage.h"
@@ -24,10 +25,7 @@ namespace {
 using gvtest::ScreenHostFake;
 using gvtest::TestService;
 
-std::string B64(const std::string& text)
-{
-    return Base64Encode(text.data(), int(text.size()));
-}
+using gvtest::B64;
 
 _event Touch(int phase, int x, int y)
 {

@@ -4,6 +4,7 @@
 // clears the score and reloads the page, the failed one that keeps the score, and leaving, which
 // logs out and returns to the hub whatever the logout's answer; pictures of the three variants in
 // the three languages under build/shots/gvleague/.
+#include "link/online/LanguageNames.h"
 #include "link/online/OnlineFixture.h"
 #include "link/online/OnlineUtility.h"
 #include "link/online/TestService.h"
@@ -39,7 +40,7 @@ using gvtest::EnterPrivateNetwork;
 using gvtest::TestService;
 using Ranking = CGVLeagueRankingMenu;
 
-const char* const kLanguageNames[3] = {"en", "fr", "sp"};
+using gvtest::kLanguageNames;
 
 using Session = gvtest::ServiceSession;
 

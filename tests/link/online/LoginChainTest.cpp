@@ -5,6 +5,7 @@
 #include "link/online/OnlineFixture.h"
 #include "link/online/ProsodyServer.h"
 #include "link/online/ProtectedStore.h"
+#include "link/online/TestAccount.h"
 #include "link/online/VXPlayerChat.h"
 #include "link/online/VXPlayerLogin.h"
 #include "link/online/VXPlayerMessage.h"
@@ -33,8 +34,8 @@ namespace {
 using gvtest::ScreenHostFake;
 using gvtest::TestService;
 
-constexpr char kUser[] = "kai";
-constexpr char kPassword[] = "pitch2010";
+using gvtest::kPassword;
+using gvtest::kUser;
 constexpr int kUserNumber = 4711;
 
 class LoginChainTest : public gvtest::OnlineNetTest {

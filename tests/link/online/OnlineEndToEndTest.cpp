@@ -9,7 +9,9 @@
 #include "engine/MemoryStream.h"
 #include "engine/MenuLayout.h"
 #include "link/online/Base64.h"
+#include "link/online/Base64Text.h"
 #include "link/online/ProsodyServer.h"
+#include "link/online/TestAccount.h"
 #include "link/online/TestService.h"
 #include "support/PrivateNetwork.h"
 #include "support/RenderShot.h"
@@ -35,15 +37,9 @@ namespace fs = std::filesystem;
 using gvtest::SleepMs;
 
 constexpr int kPageMs = gvtest::OnlineWalk::kPageMs;
-constexpr char kUser[] = "kai";
-constexpr char kPassword[] = "pitch2010";
-
-struct Language {
-    const char* locale;
-    const char* folder;
-    // Pages passed by keys (Return, Escape, arrows) rather than clicks.
-    bool keys;
-};
+using gvtest::kPassword;
+using gvtest::kUser;
+using gvtest::Language;
 
 class OnlineEndToEnd : public ::testing::TestWithParam<Language>, protected gvtest::OnlineWalk {
 protected:
@@ -525,10 +521,7 @@ std::string DiscPng(int size, uint32_t ground, uint32_t disc)
     return Base64Encode(bytes.data(), int(bytes.size()));
 }
 
-std::string B64(const std::string& text)
-{
-    return Base64Encode(text.data(), int(text.size()));
-}
+using gvtest::B64;
 
 class OnlineFriendsEndToEnd : public OnlineEndToEnd {
 protected:

@@ -6,6 +6,7 @@
 #include "engine/MemoryStream.h"
 #include "engine/MenuLayout.h"
 #include "link/online/ProsodyServer.h"
+#include "link/online/Sleep.h"
 #include "support/GameProcess.h"
 #include "support/TestFiles.h"
 #include "support/TestPacks.h"
@@ -25,10 +26,13 @@
 
 namespace gvtest {
 
-inline void SleepMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+// A language a walk runs in: the locale the game starts with, its texts' folder, and whether the
+// pages are passed by keys (Return, Escape, arrows) rather than clicks.
+struct Language {
+    const char* locale;
+    const char* folder;
+    bool keys;
+};
 
 class OnlineWalk {
 public:

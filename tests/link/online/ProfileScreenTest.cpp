@@ -8,6 +8,7 @@
 #include "link/online/OnlineFiles.h"
 #include "link/online/OnlineFixture.h"
 #include "link/online/ProtectedStore.h"
+#include "link/online/TestAccount.h"
 #include "link/online/VXPlayerChat.h"
 #include "link/online/VXPlayerUser.h"
 #include "platform/PlatformEvent.h"
@@ -33,8 +34,8 @@ namespace {
 using gvtest::ScreenHostFake;
 using gvtest::TestService;
 
-constexpr char kUser[] = "kai";
-constexpr char kPassword[] = "pitch2010";
+using gvtest::kPassword;
+using gvtest::kUser;
 
 // The screen under the profile: it stands for the main menu.
 class Floor : public CVLiveScreen {
@@ -48,7 +49,7 @@ public:
     std::vector<int> replies, failures;
 };
 
-_event Touch(int phase, int x, int y)
+_event PressedTouch(int phase, int x, int y)
 {
     _event e;
     e.justPressed = phase == CTouchpad::PHASE_PRESSED;
@@ -159,22 +160,22 @@ protected:
     static void Drag(CVLiveStateProfile* p, int x0, int y, int step, int frames, int rest)
     {
         int x = x0;
-        p->HandleEvent(Touch(CTouchpad::PHASE_PRESSED, x, y));
+        p->HandleEvent(PressedTouch(CTouchpad::PHASE_PRESSED, x, y));
         for (int i = 0; i < frames; ++i) {
             x += step;
-            p->HandleEvent(Touch(CTouchpad::PHASE_HELD, x, y));
+            p->HandleEvent(PressedTouch(CTouchpad::PHASE_HELD, x, y));
             p->UpdateAnimation();
         }
         for (int i = 0; i < rest; ++i) {
-            p->HandleEvent(Touch(CTouchpad::PHASE_HELD, x, y));
+            p->HandleEvent(PressedTouch(CTouchpad::PHASE_HELD, x, y));
             p->UpdateAnimation();
         }
-        p->HandleEvent(Touch(CTouchpad::PHASE_RELEASED, x, y));
+        p->HandleEvent(PressedTouch(CTouchpad::PHASE_RELEASED, x, y));
     }
     static void Tap(CVLiveStateProfile* p, int x, int y)
     {
-        p->HandleEvent(Touch(CTouchpad::PHASE_PRESSED, x, y));
-        p->HandleEvent(Touch(CTouchpad::PHASE_RELEASED, x, y));
+        p->HandleEvent(PressedTouch(CTouchpad::PHASE_PRESSED, x, y));
+        p->HandleEvent(PressedTouch(CTouchpad::PHASE_RELEASED, x, y));
     }
     // The top-left corner of a cell of the resting avatar grid.
     static std::pair<int, int> CellPoint(const CVLiveStateProfile* p, int cell)
@@ -331,7 +332,7 @@ TEST_F(ProfileTest, AChainBrokenAfterTheNewNameKeepsTheNameSaysWhatWasNotSavedAn
         EXPECT_NE(text.find(StringInGame::GetText(2030)), std::string::npos) << text;
         EXPECT_NE(text.find(StringInGame::GetText(c.failing == 82 ? 2031 : 2032)), std::string::npos) << text;
         // Closing the message shows the page with the edits still there.
-        profile->HandleEvent(Touch(CTouchpad::PHASE_PRESSED, 10, 10));
+        profile->HandleEvent(PressedTouch(CTouchpad::PHASE_PRESSED, 10, 10));
         EXPECT_EQ(profile->GetPage(), CVLiveStateProfile::PAGE_MAIN);
         EXPECT_STREQ(profile->EmailField(), "kai@example.net");
         // Saving again sends no second change of name.
@@ -413,9 +414,9 @@ TEST_F(ProfileTest, ThePickersPageByFlickDragAndArrows)
     EXPECT_EQ(profile->GetGridPage(), 2) << "no page after the last";
     Tap(profile, 60, 170);
     EXPECT_EQ(profile->GetGridPage(), 1);
-    profile->HandleEvent(Touch(CTouchpad::PHASE_PRESSED, 400, 170));
-    profile->HandleEvent(Touch(CTouchpad::PHASE_HELD, 300, 20));
-    profile->HandleEvent(Touch(CTouchpad::PHASE_RELEASED, 300, 20));
+    profile->HandleEvent(PressedTouch(CTouchpad::PHASE_PRESSED, 400, 170));
+    profile->HandleEvent(PressedTouch(CTouchpad::PHASE_HELD, 300, 20));
+    profile->HandleEvent(PressedTouch(CTouchpad::PHASE_RELEASED, 300, 20));
     EXPECT_EQ(profile->GetGridPage(), 1) << "a touch that left the arrow turns nothing";
 }
 
@@ -482,12 +483,12 @@ TEST_F(ProfileTest, HoldingACellStartsDeletingAndOnlyOwnOtherPicturesMayGo)
     ASSERT_TRUE(Settled(profile));
     // Twenty frames held are not enough, the twenty-first is.
     const auto held = CellPoint(profile, 1);
-    profile->HandleEvent(Touch(CTouchpad::PHASE_PRESSED, held.first, held.second));
+    profile->HandleEvent(PressedTouch(CTouchpad::PHASE_PRESSED, held.first, held.second));
     Frames(profile, 20);
     EXPECT_FALSE(profile->IsDeleteMode());
     Frames(profile, 1);
     ASSERT_TRUE(profile->IsDeleteMode());
-    profile->HandleEvent(Touch(CTouchpad::PHASE_RELEASED, held.first, held.second));
+    profile->HandleEvent(PressedTouch(CTouchpad::PHASE_RELEASED, held.first, held.second));
     struct Case {
         const char* what;
         int cell;
@@ -571,7 +572,7 @@ TEST_F(ProfileTest, APictureFromThePhotoLibraryIsUploadedOrReplacesOneOfTenOwn)
             Tap(profile, stock.first, stock.second);
             EXPECT_EQ(profile->GetPage(), CVLiveStateProfile::PAGE_REPLACE) << "a stock avatar is not replaced";
             const auto own = CellPoint(profile, 4);
-            profile->HandleEvent(Touch(CTouchpad::PHASE_PRESSED, own.first, own.second));
+            profile->HandleEvent(PressedTouch(CTouchpad::PHASE_PRESSED, own.first, own.second));
         }
         ASSERT_TRUE(Run([&] { return !profile->IsProcess() && profile->GetPage() == CVLiveStateProfile::PAGE_AVATAR; }));
         std::vector<int> sent = FunctionsSince(before);

@@ -48,4 +48,10 @@ private:
     int m_pid = -1;
 };
 
+// The address of a room on the server's room domain.
+inline std::string Room(const std::string& name)
+{
+    return name + "@" + ProsodyServer::kRoomDomain;
+}
+
 } // namespace chattest

@@ -1,6 +1,7 @@
 // The news screen driven as a player would: the feed fetched from the test service (in a network
 // namespace of the test's own), opened from the ticker, stepped with the arrows and the keyboard,
 // scrolled with a finger, left to where it came from; screenshots in the three languages.
+#include "link/online/LanguageNames.h"
 #include "link/online/OnlineFixture.h"
 #include "link/online/RSSUtility.h"
 #include "link/online/TestService.h"
@@ -23,7 +24,7 @@ namespace {
 
 using gvtest::TestService;
 
-const char* const kLanguageNames[3] = {"en", "fr", "sp"};
+using gvtest::kLanguageNames;
 
 std::string Feed(const std::string& lang)
 {

@@ -2,6 +2,7 @@
 // masked, a tap on a row opening the keyboard on its box, typing, the upload to the test service
 // (in a network namespace of the test's own) with its progress, its result and the way back to the
 // replay list; pictures in the three languages.
+#include "link/online/LanguageNames.h"
 #include "link/online/OnlineFixture.h"
 #include "link/online/YoutubeManager.h"
 #include "screens/online/CustomControl.h"
@@ -21,7 +22,7 @@ namespace {
 
 using gvtest::TestService;
 
-const char* const kLanguageNames[3] = {"en", "fr", "sp"};
+using gvtest::kLanguageNames;
 
 class UploadReplayScreenTest : public gvtest::OnlineNetTest {
 protected:

@@ -3,6 +3,7 @@
 // child takes from them lands where its screens and achievements read it. Messages out of their
 // domain change nothing.
 #include "link/wireless/GameNetwork.h"
+#include "link/wireless/LinkMessages.h"
 #include "link/wireless/MPM3Snapshot.h"
 #include "link/wireless/MPM3State.h"
 #include "link/wireless/MultiPlayerManager3.h"
@@ -24,22 +25,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Message(int type, int length)
-{
-    Bytes b(std::size_t(length), 0);
-    MPPut16(b.data(), unsigned(type));
-    return b;
-}
-
-Bytes Enter(int state, int a = 0, int b = 0, int c = 0)
-{
-    Bytes m = Message(1, 10);
-    MPPut16(m.data() + 2, unsigned(state));
-    MPPut16(m.data() + 4, unsigned(a));
-    MPPut16(m.data() + 6, unsigned(b));
-    MPPut16(m.data() + 8, unsigned(c));
-    return m;
-}
+using gvtest::Enter;
+using gvtest::Message;
 
 // A device without sockets: what it sends is dropped, the host's messages are handed over as the
 // link would.

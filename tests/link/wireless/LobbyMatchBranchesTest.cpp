@@ -31,7 +31,7 @@ namespace {
 
 using S = COnlineState;
 
-class Device : public CMultiPlayerManager3 {
+class LobbyDevice : public CMultiPlayerManager3 {
 public:
     uint32_t SendData(const char*, int, int) override { return 0; }
 };
@@ -77,7 +77,7 @@ TEST_F(LobbyMatchBranches, BothPanelsStartOnTheFirstClubOnlyForALobbyRoomOfClubs
     };
     for (const Case& c : cases) {
         Room(c.role, 0, c.kind);
-        Device d;
+        LobbyDevice d;
         d.SetHost(false);
         d.SetOwnAID(1);
         d.EnterMPState(MPM3_STATE_SELECTTEAM);
@@ -102,7 +102,7 @@ TEST_F(LobbyMatchBranches, TheRelayLinksSettingsStartOnTheRoomsTimeAndTheOnlineD
     };
     for (const Case& c : cases) {
         Room(c.role, c.time, 1);
-        Device d;
+        LobbyDevice d;
         // The link's construction puts the local network; the relay link is set up after it.
         CGameNetwork::m_iNetworkMode = c.mode;
         d.SetHost(c.mode != 3);
@@ -135,7 +135,7 @@ TEST_F(LobbyMatchBranches, ALobbyMatchLocksTheDifficultyAndForFriendAndRankedMat
         S::m_nMatchState = c.matchKind;
         Room(1, 2, 1);
         world.Game()->ReleaseMultiPlayerManager();
-        auto* d = new Device;
+        auto* d = new LobbyDevice;
         CGameNetwork::m_iNetworkMode = c.mode;
         d->SetupAIManager(world.Game()->GetAIManager());
         d->SetHost(c.mode != 3);
@@ -175,7 +175,7 @@ TEST_F(LobbyMatchBranches, TheTeamScreenOfALobbyRoomKeepsItsPageKind)
     for (const Case& c : cases) {
         Room(c.role, 0, c.kind);
         world.Game()->ReleaseMultiPlayerManager();
-        auto* d = new Device;
+        auto* d = new LobbyDevice;
         CGameNetwork::m_iNetworkMode = 3;
         d->SetupAIManager(world.Game()->GetAIManager());
         d->SetHost(false);
@@ -221,7 +221,7 @@ TEST_F(LobbyMatchBranches, ARankedMatchShowsItsRatingLineAndTheHistoryKeepsTheUs
     tm->m_iOnlineResult = 11;
     // The user played the away side on the relay link.
     game->ReleaseMultiPlayerManager();
-    Device d;
+    LobbyDevice d;
     CGameNetwork::m_iNetworkMode = 3;
     d.SetHost(false);
     d.SetOwnAID(2);

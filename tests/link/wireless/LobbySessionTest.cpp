@@ -35,8 +35,8 @@ namespace {
 using gvtest::LobbyWriter;
 using S = COnlineState;
 
-constexpr int kLobbyPort = 7400;
-constexpr int kRelayPort = 7600;
+using gvtest::kLobbyPort;
+constexpr int kRelayStandInPort = 7600;
 
 using Peer = gvtest::LobbyPeer;
 
@@ -89,8 +89,8 @@ protected:
         service->SetReply(107, "f|107|r|s|127.0.0.1:" + std::to_string(kLobbyPort) + "|");
         lobby = std::make_unique<gvtest::TestLobby>(service.get(), kLobbyPort);
         ASSERT_TRUE(lobby->Running());
-        lobby->SetRelay("127.0.0.1", kRelayPort);
-        relay = gvtest::UdpSocket(kRelayPort);
+        lobby->SetRelay("127.0.0.1", kRelayStandInPort);
+        relay = gvtest::UdpSocket(kRelayStandInPort);
         ASSERT_GE(relay, 0);
         ResetStatics();
         state = new COnlineState(nullptr);
@@ -249,7 +249,7 @@ TEST_F(LobbySessionTest, AHostAndAGuestMeetInARoomAndAreBothLaunchedOntoTheRelay
     ASSERT_TRUE(Until([&] { return peer.Heard("push:50"); }));
     EXPECT_TRUE(peer.Heard("push:44"));
     EXPECT_EQ(peer.relayHost, "127.0.0.1");
-    EXPECT_EQ(peer.relayPort, kRelayPort);
+    EXPECT_EQ(peer.relayPort, kRelayStandInPort);
     CMultiPlayerManager3* manager = GameApp()->GetMultiPlayerManager();
     ASSERT_NE(manager, nullptr);
     EXPECT_STREQ(manager->GetChildName(), "keeper9");
@@ -300,7 +300,7 @@ TEST_F(LobbySessionTest, AGuestFindsARoomReadsItsSettingsJoinsAndIsLaunched)
     S::m_nProcessState = S::PROCESS_BUSY;
     ASSERT_TRUE(Until([] { return S::m_nState == S::STATE_LAUNCHED; })) << Status();
     ASSERT_TRUE(Until([&] { return peer.Heard("push:50"); }));
-    EXPECT_EQ(peer.relayPort, kRelayPort);
+    EXPECT_EQ(peer.relayPort, kRelayStandInPort);
     EXPECT_TRUE(RelayHearsTheGame());
 }
 
@@ -674,7 +674,7 @@ TEST_F(LobbySessionTest, AGameServerForAnotherLobbyEndsTheLobbyLinkAndStartsNoth
     ASSERT_NO_FATAL_FAILURE(HostRoom());
     S::m_nCurrentPlayerType = S::PLAYER_GUEST;
     S::m_nState = S::STATE_WAITING_FOR_SERVER;
-    lobby->SendRaw("keeper9", LobbyWriter(50).Str16("127.0.0.1").Short(0).Short(kRelayPort).Int(S::m_iJoinLobby + 1).Frame());
+    lobby->SendRaw("keeper9", LobbyWriter(50).Str16("127.0.0.1").Short(0).Short(kRelayStandInPort).Int(S::m_iJoinLobby + 1).Frame());
     ASSERT_TRUE(Until([] { return !S::m_pLobby->mpIsConnected(); }));
     for (int i = 0; i < 20; ++i)
         Frame();

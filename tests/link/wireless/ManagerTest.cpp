@@ -3,6 +3,7 @@
 // device sends is caught and decoded.
 #include "engine/Keypad.h"
 #include "link/wireless/GameNetwork.h"
+#include "link/wireless/LinkMessages.h"
 #include "link/wireless/MPM3State.h"
 #include "link/wireless/MultiPlayerManager3.h"
 
@@ -15,31 +16,18 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Put16(Bytes& b, int offset, int v)
+// Writes a 16-bit field at the offset, lengthening the message to hold it.
+void Write16(Bytes& b, int offset, int v)
 {
     if (int(b.size()) < offset + 2)
         b.resize(std::size_t(offset + 2));
     b[std::size_t(offset)] = uint8_t(v);
     b[std::size_t(offset + 1)] = uint8_t(v >> 8);
 }
-int Get16(const Bytes& b, int offset) { return b[std::size_t(offset)] | b[std::size_t(offset + 1)] << 8; }
+int Read16(const Bytes& b, int offset) { return b[std::size_t(offset)] | b[std::size_t(offset + 1)] << 8; }
 
-Bytes Message(int type, int length)
-{
-    Bytes b(std::size_t(length), 0);
-    Put16(b, 0, type);
-    return b;
-}
-
-Bytes Enter(int state, int a = 0, int b = 0, int c = 0)
-{
-    Bytes m = Message(1, 10);
-    Put16(m, 2, state);
-    Put16(m, 4, a);
-    Put16(m, 6, b);
-    Put16(m, 8, c);
-    return m;
-}
+using gvtest::Enter;
+using gvtest::Message;
 
 // A device with no sockets: what it sends is kept, and the notices are counted.
 class ScriptedDevice : public CMultiPlayerManager3 {
@@ -79,7 +67,7 @@ public:
     {
         std::vector<Bytes> out;
         for (const Bytes& m : sent)
-            if (m.size() >= 2 && Get16(m, 0) == type)
+            if (m.size() >= 2 && Read16(m, 0) == type)
                 out.push_back(m);
         return out;
     }
@@ -171,7 +159,7 @@ TEST_F(ManagerTest, TheEnterMessageGoesOutSixTimesAndTheChildEntersOnce)
         for (const Bytes& m : host->Sent(1)) {
             ++sends;
             EXPECT_EQ(m.size(), 10u);
-            EXPECT_EQ(Get16(m, 2), MPM3_STATE_LOADING);
+            EXPECT_EQ(Read16(m, 2), MPM3_STATE_LOADING);
             child->Deliver(m);
         }
         child->Frame();
@@ -291,8 +279,8 @@ TEST_F(ManagerTest, ARelayClientTakesItsAidOnlyFromAnIndexTheMessageHolds)
         child->EnterMPState(c.state);
         Bytes m = Message(c.state + 7, c.length);
         if (c.state == MPM3_STATE_SELECTTEAM) {
-            Put16(m, 2, 12);
-            Put16(m, 4, 12);
+            Write16(m, 2, 12);
+            Write16(m, 4, 12);
         }
         // Both player records: valid, teams 0 and 1, no footballer yet.
         const int records = c.state == MPM3_STATE_SELECTTEAM ? 12 : 2;
@@ -324,8 +312,8 @@ TEST_F(ManagerTest, PlayerSlotsAndLeaders)
     EXPECT_EQ(host->GetPlayerNumberByAID(1), 7);
     // Exit info from the host: a slot that became invalid is announced.
     Bytes exit = Message(3, 6);
-    Put16(exit, 2, 1);
-    Put16(exit, 4, 0);
+    Write16(exit, 2, 1);
+    Write16(exit, 4, 0);
     child->m_PlayerInfo[0].valid = 1;
     child->Deliver(exit);
     child->Frame();
@@ -352,8 +340,8 @@ TEST_F(ManagerTest, APlayerWhoLeftIsNoLongerCountedWhenTheOwnerIsTold)
             d.OnDisconnected(1);
         } else {
             Bytes exit = Message(3, 6);
-            Put16(exit, 2, 1);
-            Put16(exit, 4, 0);
+            Write16(exit, 2, 1);
+            Write16(exit, 4, 0);
             d.Deliver(exit);
             d.Frame();
         }
@@ -401,7 +389,7 @@ TEST_F(ManagerTest, SidesAreAgreedAndTheHostMovesOnOnceBothConfirmed)
     ASSERT_EQ(child->Sent(9).size(), 1u);
     const Bytes childMessage = child->Sent(9)[0];
     EXPECT_EQ(childMessage.size(), 12u);
-    EXPECT_EQ(Get16(childMessage, 2), 1) << "the child's side";
+    EXPECT_EQ(Read16(childMessage, 2), 1) << "the child's side";
     EXPECT_EQ(host->m_PlayerInfo[1].team, 1) << "the host takes the child's side";
     EXPECT_EQ(host->GetState(), MPM3_STATE_SELECTSIDE) << "the child has not confirmed";
     c->SetConfirmed(1);
@@ -421,7 +409,7 @@ TEST_F(ManagerTest, ASideMessageOutOfItsDomainIsNotApplied)
     host->EnterMPState(MPM3_STATE_SELECTSIDE);
     child->EnterMPState(MPM3_STATE_SELECTSIDE);
     Bytes fromChild = Message(9, 12);
-    Put16(fromChild, 2, 7);
+    Write16(fromChild, 2, 7);
     host->Deliver(fromChild);
     host->Frame();
     EXPECT_EQ(host->m_PlayerInfo[1].team, -1);
@@ -459,7 +447,7 @@ TEST_F(ManagerTest, TeamsAreAgreedByTheLeadersAndTheRateIsShared)
     Exchange();
     ASSERT_EQ(host->Sent(10).size(), 1u);
     EXPECT_EQ(host->Sent(10)[0].size(), 82u);
-    EXPECT_EQ(Get16(host->Sent(10)[0], 6), 25) << "the host's rate";
+    EXPECT_EQ(Read16(host->Sent(10)[0], 6), 25) << "the host's rate";
     ASSERT_EQ(child->Sent(10).size(), 1u);
     EXPECT_EQ(child->Sent(10)[0].size(), 44u);
     EXPECT_STREQ(reinterpret_cast<const char*>(child->Sent(10)[0].data() + 9), "away");
@@ -520,10 +508,10 @@ TEST_F(ManagerTest, SettingsComeFromTheAuthorityExceptTheOtherSidesRow)
     for (int offset : {6, 46, 47}) {
         Bytes bad(h->Block(), h->Block() + 58);
         if (offset == 6)
-            Put16(bad, 6, 40);
+            Write16(bad, 6, 40);
         else
             bad[std::size_t(offset)] = offset == 46 ? 1 : 51;
-        Put16(bad, 8, 2);
+        Write16(bad, 8, 2);
         child->Deliver(bad);
         child->Frame();
         EXPECT_EQ(c->GetField(6), 4);
@@ -607,7 +595,7 @@ TEST_F(ManagerTest, RestartMessagesOutOfTheirDomainAreDropped)
 
     child->EnterMPState(MPM3_STATE_HALFEND, 0, 1, 0);
     Bytes h = Message(20, 380);
-    Put16(h, 372, 6); // no seventh item
+    Write16(h, 372, 6); // no seventh item
     EXPECT_EQ(deliver(h)[0], 0);
 }
 
@@ -647,8 +635,8 @@ TEST_F(ManagerTest, AKeyTappedBetweenTwoHostFramesStillReachesTheMatchOnce)
         host->Frame();
         auto keys = [&](uint32_t word) {
             Bytes m = Message(k.type, 6);
-            Put16(m, 2, int(word & 0xFFFF));
-            Put16(m, 4, int(word >> 16));
+            Write16(m, 2, int(word & 0xFFFF));
+            Write16(m, 4, int(word >> 16));
             return m;
         };
         // Held, then the tap and its release arrive together, then nothing more.
@@ -693,7 +681,7 @@ TEST_F(ManagerTest, TheRematchRestartsOnceWhenBothHaveVoted)
     EXPECT_EQ(CMPM3State_Result::RatingOf(555), 56);
 }
 
-_MPM3Message_P_Playing Snapshot(uint32_t elapsed, int16_t x)
+_MPM3Message_P_Playing PlayingSnapshot(uint32_t elapsed, int16_t x)
 {
     _MPM3Message_P_Playing r{};
     r.type = 23;
@@ -717,9 +705,9 @@ TEST_F(ManagerTest, AChildLaggingBehindClosesHalfTheGapEachFrame)
 {
     child->EnterMPState(MPM3_STATE_PLAYING);
     auto* p = static_cast<CMPM3State_Playing*>(child->GetCurMPState());
-    child->Deliver(Packed(Snapshot(1000, 0)));
+    child->Deliver(Packed(PlayingSnapshot(1000, 0)));
     child->Frame();
-    child->Deliver(Packed(Snapshot(1120, 120)));
+    child->Deliver(Packed(PlayingSnapshot(1120, 120)));
     struct Step {
         uint32_t elapsed;
         int x;
@@ -732,7 +720,7 @@ TEST_F(ManagerTest, AChildLaggingBehindClosesHalfTheGapEachFrame)
         child->Frame();
     }
     // A late snapshot never moves the match back.
-    child->Deliver(Packed(Snapshot(900, -500)));
+    child->Deliver(Packed(PlayingSnapshot(900, -500)));
     child->Frame();
     child->Frame();
     EXPECT_EQ(p->GetApplied().elapsed, 1120u);
@@ -867,7 +855,7 @@ TEST_F(PauseTest, APauseAtTheHalfEndStopsTheMatchWithoutAStateChange)
     EXPECT_EQ(host->GetState(), MPM3_STATE_HALFEND);
     EXPECT_EQ(child->GetPauseRequest(), 0) << "the child drops its request at a half end";
     Bytes request = Message(6, 4);
-    Put16(request, 2, 1);
+    Write16(request, 2, 1);
     host->Deliver(request);
     host->Frame();
     EXPECT_TRUE(hostMatch->IsPaused());

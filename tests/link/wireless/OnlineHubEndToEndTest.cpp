@@ -21,17 +21,13 @@
 
 namespace {
 
-constexpr int kLobbyPort = 7400;
-constexpr char kUser[] = "keeper9";
-constexpr char kPassword[] = "gloves2010";
+using gvtest::kLobbyPort;
+constexpr char kPlayerUser[] = "keeper9";
+constexpr char kPlayerPassword[] = "gloves2010";
 
-struct Language {
-    const char* locale;
-    const char* folder;
-    bool keys;
-};
+using gvtest::Language;
 
-std::string ProfileRecord(const char* name)
+std::string PlayerProfileRecord(const char* name)
 {
     std::string r = "42^" + std::string(name) + "^GB^GB^avatar1^Safe hands, long throws";
     for (int v : {240, 12, 20, 5, 7, 32, 30})
@@ -53,15 +49,15 @@ protected:
             GTEST_SKIP() << x.Error();
         service = std::make_unique<gvtest::TestService>();
         ASSERT_TRUE(service->Running());
-        service->accounts[kUser] = {kPassword, "7001", "k@example.test", "GB"};
+        service->accounts[kPlayerUser] = {kPlayerPassword, "7001", "k@example.test", "GB"};
         service->SetReply(97, "f|97|r|s|");
         service->SetReply(107, "f|107|r|s|127.0.0.1:" + std::to_string(kLobbyPort) + "|");
-        service->SetReply(558, "g|58|r|s|" + ProfileRecord(kUser) + "|");
+        service->SetReply(558, "g|58|r|s|" + PlayerProfileRecord(kPlayerUser) + "|");
         lobby = std::make_unique<gvtest::TestLobby>(service.get(), kLobbyPort);
         ASSERT_TRUE(lobby->Running());
         chat = std::make_unique<chattest::ProsodyServer>();
         chattest::ProsodyOptions options;
-        options.users = {{kUser, kPassword}};
+        options.users = {{kPlayerUser, kPlayerPassword}};
         ASSERT_TRUE(chat->Start(options, &why)) << why;
 
         Prepare(GetParam().folder, "online-hub");
@@ -115,8 +111,8 @@ TEST_P(OnlineHubEndToEnd, TheMatchServerAndTheOnlineHubByMouseAndKeys)
     SleepMs(800);
     Shot("03_login");
     // The login in the game's look: the name and password boxes, and its log-in button.
-    Field(244, 141, kUser);
-    Field(244, 191, kPassword);
+    Field(244, 141, kPlayerUser);
+    Field(244, 191, kPlayerPassword);
     if (GetParam().keys)
         ASSERT_TRUE(PressUntil([&] { Key("Return"); }, "[CVLiveStateLogin] logged in\n", 5)) << game->Log();
     else
@@ -135,7 +131,7 @@ TEST_P(OnlineHubEndToEnd, TheMatchServerAndTheOnlineHubByMouseAndKeys)
     ASSERT_TRUE(PressUntil(Press({"Return"}, 57, "friend"), List(1), 3, 6000)) << game->Log();
     SleepMs(600);
     Shot("06_friendly_list");
-    EXPECT_TRUE(lobby->IsLoggedIn(kUser));
+    EXPECT_TRUE(lobby->IsLoggedIn(kPlayerUser));
 
     // A quick match, given up.
     ASSERT_TRUE(PressUntil(Press({"Return"}, 57, "quick", 1), Menu(62))) << game->Log();
@@ -167,7 +163,7 @@ TEST_P(OnlineHubEndToEnd, TheMatchServerAndTheOnlineHubByMouseAndKeys)
     ASSERT_TRUE(PressUntil(Press({"Right", "Return"}, 107, "yes", 1), Menu(50))) << game->Log();
     SleepMs(500);
     Shot("11_multiplayer_again");
-    EXPECT_EQ(game->Log().find(kPassword), std::string::npos) << "no password in the log";
+    EXPECT_EQ(game->Log().find(kPlayerPassword), std::string::npos) << "no password in the log";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OnlineHubEndToEnd,

@@ -40,9 +40,9 @@ namespace {
 using S = COnlineState;
 using Hub = CMPOnlineMainMenu;
 
-constexpr int kLobbyPort = 7400;
-constexpr char kUser[] = "keeper9";
-constexpr char kPassword[] = "gloves";
+using gvtest::kLobbyPort;
+constexpr char kHubUser[] = "keeper9";
+constexpr char kHubPassword[] = "gloves";
 
 // The login page of the online service: it stays until the test logs in for it.
 class StayingLogin : public CVLiveState {
@@ -84,7 +84,7 @@ protected:
         ResetStatus();
         service = std::make_unique<gvtest::TestService>();
         ASSERT_TRUE(service->Running());
-        service->accounts[kUser] = {kPassword, "7001", "k@example.test", "GB"};
+        service->accounts[kHubUser] = {kHubPassword, "7001", "k@example.test", "GB"};
         service->accounts["striker7"] = {"boots", "7002", "s@example.test", "ES"};
         GoodReplies();
         lobby = std::make_unique<gvtest::TestLobby>(service.get(), kLobbyPort);
@@ -121,7 +121,7 @@ protected:
     {
         service->SetReply(97, "f|97|r|s|");
         service->SetReply(107, "f|107|r|s|127.0.0.1:" + std::to_string(kLobbyPort) + "|");
-        service->SetReply(558, "g|58|r|s|" + ProfileRecord(kUser) + "|");
+        service->SetReply(558, "g|58|r|s|" + ProfileRecord(kHubUser) + "|");
     }
     static void ResetStatus()
     {
@@ -189,7 +189,7 @@ protected:
         ASSERT_TRUE(G()->IsCVLiveShown());
         CVXPlayerLogin* login = CVLiveState::m_cv_login;
         ASSERT_NE(login, nullptr);
-        ASSERT_TRUE(login->SendLogin(kUser, kPassword, 0, 0, false, nullptr, "en"));
+        ASSERT_TRUE(login->SendLogin(kHubUser, kHubPassword, 0, 0, false, nullptr, "en"));
         ASSERT_TRUE(Until([&] { return !login->IsBusy(); }));
         ASSERT_TRUE(login->IsLoggedIn());
         COnlineState::SetLoggedIn(true);
@@ -233,7 +233,7 @@ TEST_F(OnlineHubTest, TheLoginIsFollowedByTheUserStateTheLobbyAddressAndTheProfi
         }
         EXPECT_EQ(S::m_nMatchState, 1);
         ASSERT_TRUE(Until([&] { return H()->GetOLState() == Hub::OL_FRIEND; })) << Status();
-        EXPECT_TRUE(lobby->IsLoggedIn(kUser));
+        EXPECT_TRUE(lobby->IsLoggedIn(kHubUser));
         EXPECT_EQ(S::m_nState, 0);
         // Back logs out of the lobby into the main list.
         world->Key(GvKey::Escape);

@@ -41,7 +41,7 @@ namespace {
 using gvtest::SleepMs;
 
 constexpr int kRelayPort = 7800;
-constexpr int kLobbyPort = 7400;
+using gvtest::kLobbyPort;
 // Each period starts this many seconds of play before its end. In the variant that pauses from
 // both sides the first half must outlast both pauses and the play between them, which on a busy
 // machine (each game slow to show its pause menu) has taken more than twenty seconds.

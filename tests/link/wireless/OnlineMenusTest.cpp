@@ -5,6 +5,7 @@
 // lobby's and the service's waits run in real time; the search's pacing runs on the online clock,
 // moved forward by the test. Pictures of every screen in the three languages are kept under
 // build/shots/online_menus/<language>/.
+#include "link/online/LanguageNames.h"
 #include "link/online/TestService.h"
 #include "link/online/ServiceSession.h"
 #include "link/online/OnlineUtility.h"
@@ -51,13 +52,13 @@ namespace {
 namespace fs = std::filesystem;
 using S = COnlineState;
 
-constexpr int kLobbyPort = 7400;
+using gvtest::kLobbyPort;
 constexpr int kFindByName = 52;
-const char* const kLanguageDir[3] = {"en", "fr", "sp"};
+using gvtest::kLanguageNames;
 
 std::string ShotPath(int language, const std::string& name)
 {
-    const fs::path dir = fs::path(GV_BINARY_DIR) / "shots" / "online_menus" / kLanguageDir[language];
+    const fs::path dir = fs::path(GV_BINARY_DIR) / "shots" / "online_menus" / kLanguageNames[language];
     fs::create_directories(dir);
     return (dir / name).string();
 }

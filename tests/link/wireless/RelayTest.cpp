@@ -4,6 +4,7 @@
 // set-up, a short match, pauses, the rematch and the loss of a player.
 #include "support/PrivateNetwork.h"
 
+#include "link/wireless/LinkMessages.h"
 #include "link/wireless/RelayProcess.h"
 
 #include <gtest/gtest.h>
@@ -50,12 +51,7 @@ void Put32(uint8_t* p, uint32_t v)
 unsigned Get16(const uint8_t* p) { return unsigned(p[0] | p[1] << 8); }
 uint32_t Get32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
-Bytes Message(int type, int length)
-{
-    Bytes b(std::size_t(length), 0);
-    Put16(b, 0, unsigned(type));
-    return b;
-}
+using gvtest::Message;
 
 // The packed snapshot, read most significant bit first.
 class BitReader {

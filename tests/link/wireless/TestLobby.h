@@ -28,6 +28,9 @@ namespace gvtest {
 
 class TestService;
 
+// The port the tests run their lobby on.
+inline constexpr int kLobbyPort = 7400;
+
 // The lobby's frames as the test writes and reads them.
 class LobbyWriter {
 public:

@@ -18,6 +18,7 @@
 
 #include "engine/MemoryStream.h"
 #include "engine/MenuLayout.h"
+#include "link/online/Sleep.h"
 #include "link/wireless/MatchRecords.h"
 #include "support/GameProcess.h"
 #include "support/TestPacks.h"
@@ -59,10 +60,10 @@ uint64_t NamespaceId(const std::string& path)
 // The namespace the test process started in: the machine's own network.
 const uint64_t s_RootNamespace = NamespaceId("/proc/self/ns/net");
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+using gvtest::SleepMs;
 
 // One of the two games: its X server, its process and its window.
-struct Device {
+struct GameDevice {
     const char* role;
     std::string hostName;
     XvfbServer x;
@@ -135,7 +136,7 @@ protected:
             << error;
     }
 
-    bool Start(Device& d, int fd)
+    bool Start(GameDevice& d, int fd)
     {
         if (!d.x.Start()) {
             skipWhy = d.x.Error();
@@ -151,7 +152,7 @@ protected:
     }
 
     // A click at the middle of a touch area of a screen, as its layout source names it.
-    void Click(Device& d, int screen, int variant, const char* name)
+    void Click(GameDevice& d, int screen, int variant, const char* name)
     {
         const MenuLayoutEntry* e = layout.Find(screen, variant, name);
         ASSERT_NE(e, nullptr) << screen << " " << name;
@@ -159,7 +160,7 @@ protected:
     }
 
     // Presses until the log shows the text once more (a press may fall between two screens).
-    bool PressUntil(Device& d, const std::function<void()>& press, const std::string& text, int attempts = 20)
+    bool PressUntil(GameDevice& d, const std::function<void()>& press, const std::string& text, int attempts = 20)
     {
         const int before = d.Count(text);
         for (int i = 0; i < attempts; ++i) {
@@ -174,7 +175,7 @@ protected:
 
     gvtest::NetPair net;
     CMenuLayout layout;
-    Device host, child;
+    GameDevice host, child;
     std::string skipWhy;
 };
 
@@ -191,7 +192,7 @@ TEST_F(TwoGames, FindEachOtherPlayAMatchPauseAgreeARematchAndNoticeALostHost)
     ASSERT_TRUE(child.game.WaitForLog("[CGame] game state 1\n", kStartMs)) << Logs();
 
     // Into multiplayer on both, then the local network: the room list.
-    for (Device* d : {&host, &child}) {
+    for (GameDevice* d : {&host, &child}) {
         ASSERT_TRUE(PressUntil(*d, [&] { Click(*d, 0, 0, "multi"); }, "[CMenuFactory] menu 50\n")) << Logs();
         ASSERT_TRUE(PressUntil(*d, [&] { Click(*d, 50, 0, "local"); }, "[CMenuFactory] menu 44\n")) << Logs();
     }
@@ -274,7 +275,7 @@ TEST_F(TwoGames, FindEachOtherPlayAMatchPauseAgreeARematchAndNoticeALostHost)
     host.Shot("e2e_match_host.png");
 
     // A pause on either side pauses both; the resume on the same side resumes both.
-    for (Device* pauser : {&host, &child}) {
+    for (GameDevice* pauser : {&host, &child}) {
         const int pausedHost = host.Count("[MP] paused by device"), pausedChild = child.Count("[MP] paused by device");
         const int resumedHost = host.Count("[MP] resumed"), resumedChild = child.Count("[MP] resumed");
         ASSERT_TRUE(PressUntil(*pauser, [&] { pauser->Key("Escape"); }, "[CMenuFactory] menu 1\n", 30)) << pauser->role << Logs();
@@ -293,7 +294,7 @@ TEST_F(TwoGames, FindEachOtherPlayAMatchPauseAgreeARematchAndNoticeALostHost)
     int presses = 0;
     while (std::chrono::steady_clock::now() < end && host.Count("[CMenuFactory] menu 49\n") == 0 &&
            host.game.Running() && child.game.Running()) {
-        for (Device* d : {&host, &child}) {
+        for (GameDevice* d : {&host, &child}) {
             if (d->LastMenu() == 25)
                 d->Key("Return");
             else if (d->States().back() == 16)
