@@ -1,5 +1,7 @@
 // Render tests of the OpenGL ES 2D renderer on a headless context: draw into the portrait
 // frame, read it back and look at it as the 480 x 320 landscape space the game draws in.
+#include "TransformedPixel.h"
+
 #include "engine/ASprite.h"
 #include "engine/GLImage.h"
 #include "engine/GraphicsGL.h"
@@ -85,21 +87,6 @@ RGB Expand(uint16_t c)
     return {((c >> 11) & 0x1F) * 255 / 31, ((c >> 5) & 0x3F) * 255 / 63, (c & 0x1F) * 255 / 31};
 }
 
-// Where source pixel (i, j) of a w x h region lands under a software transform.
-void Map(int t, int w, int h, int i, int j, int& dx, int& dy)
-{
-    const int f = CGraphics::TransformToFlag(t);
-    const int mi = (f & 1) ? w - 1 - i : i;
-    const int mj = (f & 2) ? h - 1 - j : j;
-    if (f & 4) {
-        dx = h - 1 - mj;
-        dy = mi;
-    } else {
-        dx = mi;
-        dy = mj;
-    }
-}
-
 TEST_F(GLFrame, RegionsFollowTheTransformsAndTheClip)
 {
     // 4 x 2 texture: the top row colours 0..3, the bottom row 4..7.
@@ -121,7 +108,7 @@ TEST_F(GLFrame, RegionsFollowTheTransformsAndTheClip)
         for (int j = 0; j < 2; ++j)
             for (int i = 0; i < 4; ++i) {
                 int dx, dy;
-                Map(softwareOf[t], 4, 2, i, j, dx, dy);
+                gvtest::TransformedPixel(softwareOf[t], 4, 2, i, j, dx, dy);
                 const RGB want = Expand(px[j * 4 + i]);
                 EXPECT_TRUE(Near(20 + dx, 30 + dy, want)) << "t=" << t << " i=" << i << " j=" << j;
                 // For 4..7 the clip keeps the software meaning of the transform, so only 0..3 cut

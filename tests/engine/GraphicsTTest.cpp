@@ -1,3 +1,5 @@
+#include "TransformedPixel.h"
+
 #include "engine/GraphicsT.h"
 #include "engine/GtxFile.h"
 #include "engine/Image.h"
@@ -33,21 +35,6 @@ std::vector<uint16_t> NumberedPixels(int w, int h)
     return px;
 }
 
-// Where source pixel (i, j) of a w x h region lands under transform t: mirror, then turn clockwise.
-void Map(int t, int w, int h, int i, int j, int& dx, int& dy)
-{
-    const int f = CGraphics::TransformToFlag(t);
-    const int mi = (f & 1) ? w - 1 - i : i;
-    const int mj = (f & 2) ? h - 1 - j : j;
-    if (f & 4) {
-        dx = h - 1 - mj;
-        dy = mi;
-    } else {
-        dx = mi;
-        dy = mj;
-    }
-}
-
 std::vector<uint8_t> BuildGtx(GtxHeader h, const std::vector<uint8_t>& palettes, const std::vector<uint8_t>& rows)
 {
     std::vector<uint8_t> out;
@@ -66,7 +53,7 @@ TEST(SoftwareGraphics, RegionsLandWhereEachTransformSendsThem)
         for (int j = 0; j < h; ++j)
             for (int i = 0; i < w; ++i) {
                 int dx, dy;
-                Map(t, w, h, i, j, dx, dy);
+                gvtest::TransformedPixel(t, w, h, i, j, dx, dy);
                 EXPECT_EQ(target.At(2 + dx, 3 + dy), src[j * w + i]) << "t=" << t << " i=" << i << " j=" << j;
             }
     }

@@ -1,5 +1,6 @@
 // What the team manager refreshes every tick: bearings to the ball, possession and its time,
 // the crowd in the closing minutes, switch requests; and the kick-off places of a reset.
+#include "PitchPlaces.h"
 #include "support/MatchWorld.h"
 
 #include "match/ActionPowerGuage.h"
@@ -15,11 +16,7 @@ using gvtest::MatchWorld;
 constexpr int kBusyCrowd = 135;
 constexpr int kQuietCrowd = 151;
 
-void Put(CPlayer* p, int x, int z = 0)
-{
-    M3DXVector3 at(x, 0, z);
-    p->SetPosition(&at);
-}
+using gvtest::Put;
 
 class MatchInfo : public ::testing::Test {
 protected:

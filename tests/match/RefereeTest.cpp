@@ -1,5 +1,6 @@
 // The referee's decisions: offside at the moment of a pass, the referee figure, and the
 // substitutions the formation screen asks for, including those a sending-off forbids.
+#include "PitchPlaces.h"
 #include "support/MatchWorld.h"
 
 #include "match/TickTrace.h"
@@ -9,12 +10,7 @@
 namespace {
 
 using gvtest::MatchWorld;
-
-void Put(CPlayer* p, int x, int z = 0)
-{
-    M3DXVector3 at(x, 0, z);
-    p->SetPosition(&at);
-}
+using gvtest::Put;
 
 class Offside : public ::testing::Test {
 protected:

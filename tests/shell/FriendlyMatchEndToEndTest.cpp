@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ShotPath(const char* name)
+std::string FriendlyShotPath(const char* name)
 {
     const fs::path dir = fs::path(GV_BINARY_DIR) / "shots" / "friendly" / "en";
     fs::create_directories(dir);
@@ -33,11 +33,11 @@ int Press(const XvfbServer& x, const char* key)
                                                         " sleep 0.15 keyup " + k + " >/dev/null 2>&1");
 }
 
-void Shot(gvtest::WindowShot& window, const char* name)
+void SaveShot(gvtest::WindowShot& window, const char* name)
 {
     gvtest::Picture picture;
     if (window.CaptureSettled(picture, 3000))
-        gvtest::SavePng(picture, ShotPath(name));
+        gvtest::SavePng(picture, FriendlyShotPath(name));
 }
 
 TEST(FriendlyEndToEnd, AWatchedFriendlyPausesShowsItsStatisticsAndResultAndReturnsToTheTitle)
@@ -59,7 +59,7 @@ TEST(FriendlyEndToEnd, AWatchedFriendlyPausesShowsItsStatisticsAndResultAndRetur
     }
     ASSERT_TRUE(paused) << game.Log();
     if (pictures)
-        Shot(window, "e2e_pause.png");
+        SaveShot(window, "e2e_pause.png");
     // Return presses the focused item: resume.
     Press(x, "Return");
     ASSERT_TRUE(game.WaitForLog("[CGSMatchPlaying] the match resumes\n", 10000)) << game.Log();
@@ -68,32 +68,32 @@ TEST(FriendlyEndToEnd, AWatchedFriendlyPausesShowsItsStatisticsAndResultAndRetur
     ASSERT_TRUE(game.WaitForLog("[CGSMatchPlaying] period 1 is over", 240000)) << game.Log();
     ASSERT_TRUE(game.WaitForLog("[CMenuFactory] menu 25\n", 10000)) << game.Log();
     if (pictures)
-        Shot(window, "e2e_half_time.png");
+        SaveShot(window, "e2e_half_time.png");
     Press(x, "Return");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     if (pictures)
-        Shot(window, "e2e_half_time_ratings.png");
+        SaveShot(window, "e2e_half_time_ratings.png");
     Press(x, "Return");
 
     // Full time: the statistics, the ratings, then the result hand-over and the result screen.
     ASSERT_TRUE(game.WaitForLog("[CGSMatchPlaying] period 2 is over", 240000)) << game.Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     if (pictures)
-        Shot(window, "e2e_full_time.png");
+        SaveShot(window, "e2e_full_time.png");
     Press(x, "Return");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Press(x, "Return");
     ASSERT_TRUE(game.WaitForLog("[CStatisticsMenu] full time: ", 10000)) << game.Log();
     ASSERT_TRUE(game.WaitForLog("[CMenuFactory] menu 49\n", 10000)) << game.Log();
     if (pictures)
-        Shot(window, "e2e_result.png");
+        SaveShot(window, "e2e_result.png");
 
     // Return (the focus is on back) goes to the title.
     Press(x, "Return");
     ASSERT_TRUE(game.WaitForLog("[CGame] game state 1\n", 10000)) << game.Log();
     ASSERT_TRUE(game.WaitForLog("[CMenuFactory] menu 0\n", 10000)) << game.Log();
     if (pictures)
-        Shot(window, "e2e_title.png");
+        SaveShot(window, "e2e_title.png");
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(30000), 0) << game.Log();
     EXPECT_EQ(game.Log().find("period 3"), std::string::npos) << "a friendly without extra time has two periods";

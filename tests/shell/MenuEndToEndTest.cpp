@@ -24,13 +24,13 @@
 
 namespace {
 
-struct Language {
+struct MenuLanguage {
     const char* locale;
     const char* folder;
     int language; // the text packs' index
 };
 
-class MenuEndToEnd : public ::testing::TestWithParam<Language> {
+class MenuEndToEnd : public ::testing::TestWithParam<MenuLanguage> {
 protected:
     void SetUp() override
     {
@@ -509,9 +509,9 @@ TEST_P(MenuEndToEnd, TheMouseAloneStartsAManagerCareerAndDragsAClubsRecord)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuEndToEnd,
-                         ::testing::Values(Language{"en_GB.UTF-8", "en", LANGUAGE_ENGLISH},
-                                           Language{"fr_FR.UTF-8", "fr", LANGUAGE_FRENCH},
-                                           Language{"es_ES.UTF-8", "sp", LANGUAGE_SPANISH}),
-                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.folder); });
+                         ::testing::Values(MenuLanguage{"en_GB.UTF-8", "en", LANGUAGE_ENGLISH},
+                                           MenuLanguage{"fr_FR.UTF-8", "fr", LANGUAGE_FRENCH},
+                                           MenuLanguage{"es_ES.UTF-8", "sp", LANGUAGE_SPANISH}),
+                         [](const ::testing::TestParamInfo<MenuLanguage>& info) { return std::string(info.param.folder); });
 
 } // namespace

@@ -22,7 +22,7 @@ namespace {
 constexpr int kScreenW = 1920;
 constexpr int kScreenH = 1080;
 
-std::string ShotPath(const char* name)
+std::string WindowShotPath(const char* name)
 {
     const fs::path dir = fs::path(GV_BINARY_DIR) / "shots" / "window";
     fs::create_directories(dir);
@@ -168,7 +168,7 @@ TEST(EndToEnd, TheWindowFitsTheDesktopScalesCrisplyAndGoesFullScreen)
         ASSERT_TRUE(game.WaitForLog("[CGame] game state 8\n", 60000)) << game.Log();
         ASSERT_TRUE(screen.WaitFor(window, [](const Picture& p) { return p.width == 480 && LanguagePanel(p, 0, 0, 1); },
                                    at1, 20000));
-        gvtest::SavePng(at1, ShotPath("1x-language.png"));
+        gvtest::SavePng(at1, WindowShotPath("1x-language.png"));
         EXPECT_EQ(Click(display, window, kTapX, kTapY), 0);
         EXPECT_TRUE(game.WaitForLog(PressLine(kTapX, kTapY, kTapX, kTapY), 10000)) << game.Log();
         game.Signal(SIGTERM);
@@ -191,7 +191,7 @@ TEST(EndToEnd, TheWindowFitsTheDesktopScalesCrisplyAndGoesFullScreen)
     Picture at3;
     ASSERT_TRUE(screen.WaitFor(
         window, [](const Picture& p) { return p.width == 1440 && LanguagePanel(p, 0, 0, 3); }, at3, 20000));
-    gvtest::SavePng(at3, ShotPath("3x-language.png"));
+    gvtest::SavePng(at3, WindowShotPath("3x-language.png"));
     EXPECT_TRUE(Crisp(at3, 0, 0, 3));
     const Picture at3as1 = Picture1x(at3, 0, 0, 3);
     EXPECT_LT(Differences(at3as1, at1), 480 * 320 / 100);
@@ -213,7 +213,7 @@ TEST(EndToEnd, TheWindowFitsTheDesktopScalesCrisplyAndGoesFullScreen)
                 && LitOutside(p, 120, 180, 960, 640) == 0;
         },
         resized, 20000);
-    gvtest::SavePng(resized, ShotPath("resized-1200x1000.png"));
+    gvtest::SavePng(resized, WindowShotPath("resized-1200x1000.png"));
     ASSERT_TRUE(whole);
     EXPECT_TRUE(Crisp(resized, 120, 180, 2));
     EXPECT_LT(Differences(Picture1x(resized, 120, 180, 2), at1), 480 * 320 / 100);
@@ -242,7 +242,7 @@ TEST(EndToEnd, TheWindowFitsTheDesktopScalesCrisplyAndGoesFullScreen)
         screen.Root(),
         [](const Picture& p) { return LanguagePanel(p, 240, 60, 3) && LitOutside(p, 240, 60, 1440, 960) == 0; }, full,
         20000);
-    gvtest::SavePng(full, ShotPath("fullscreen-1920x1080.png"));
+    gvtest::SavePng(full, WindowShotPath("fullscreen-1920x1080.png"));
     ASSERT_TRUE(filled);
     EXPECT_TRUE(Crisp(full, 240, 60, 3));
     EXPECT_EQ(Click(display, window, 240 + kTapX * 3, 60 + kTapY * 3), 0);
@@ -255,7 +255,7 @@ TEST(EndToEnd, TheWindowFitsTheDesktopScalesCrisplyAndGoesFullScreen)
         screen.Root(),
         [](const Picture& p) { return Splash(p, 240, 60, 3) && LitOutside(p, 240, 60, 1440, 960) == 0; }, full,
         20000);
-    gvtest::SavePng(full, ShotPath("fullscreen-splash.png"));
+    gvtest::SavePng(full, WindowShotPath("fullscreen-splash.png"));
     EXPECT_TRUE(splashFull);
 
     // F11 again gives the window back, at its place and size, with the picture at 2x.
@@ -272,7 +272,7 @@ TEST(EndToEnd, TheWindowFitsTheDesktopScalesCrisplyAndGoesFullScreen)
             return p.width == 1200 && Splash(p, 120, 180, 2) && LitOutside(p, 120, 180, 960, 640) == 0;
         },
         resized, 20000);
-    gvtest::SavePng(resized, ShotPath("window-splash-1200x1000.png"));
+    gvtest::SavePng(resized, WindowShotPath("window-splash-1200x1000.png"));
     EXPECT_TRUE(splashWindow);
     EXPECT_TRUE(Crisp(resized, 120, 180, 2));
 

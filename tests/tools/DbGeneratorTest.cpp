@@ -1,3 +1,5 @@
+#include "ContentFiles.h"
+
 #include "competition/DataBaseRecords.h"
 #include "content/db/DbGenerator.h"
 #include "support/TestFiles.h"
@@ -12,7 +14,7 @@
 
 namespace {
 
-const std::string kContent = std::string(GV_SOURCE_DIR) + "/content";
+using gvtest::kContent;
 
 DbWorld LoadWorld()
 {

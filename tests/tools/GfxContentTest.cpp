@@ -18,7 +18,8 @@
 
 namespace {
 
-GtxHeader Header(const std::vector<uint8_t>& file)
+// The header of a built texture file, which must hold exactly the data its header describes.
+GtxHeader CheckedHeader(const std::vector<uint8_t>& file)
 {
     GtxHeader h;
     EXPECT_TRUE(CGtxFile::ParseHeader(file.data(), static_cast<int32_t>(file.size()), h));
@@ -31,7 +32,7 @@ TEST(FontSheets, EveryGlyphFrameIsOneModuleOfTheLineHeight)
     std::vector<uint8_t> sprite, texture;
     std::string error;
     ASSERT_TRUE(BuildFontSheet(DejaVuFont("DejaVuSans.ttf"), 12, sprite, texture, &error)) << error;
-    const GtxHeader h = Header(texture);
+    const GtxHeader h = CheckedHeader(texture);
     EXPECT_EQ(h.format, GTX_RGBA);
     EXPECT_EQ(h.type, GTX_TYPE_4444);
 
@@ -65,11 +66,11 @@ TEST(StartupPictures, StoredInTheFormatsAndOrientationTheStatesDrawThem)
     std::vector<uint8_t> logo, splash;
     ASSERT_TRUE(BuildLogoTexture(logo));
     ASSERT_TRUE(BuildSplashTexture(splash));
-    const GtxHeader lh = Header(logo);
+    const GtxHeader lh = CheckedHeader(logo);
     EXPECT_EQ(lh.width, 320); // drawn turned into the 480 x 320 screen
     EXPECT_EQ(lh.height, 480);
     EXPECT_EQ(lh.format, GTX_RGB);
-    const GtxHeader sh = Header(splash);
+    const GtxHeader sh = CheckedHeader(splash);
     EXPECT_GE(sh.width, 480);
     EXPECT_GE(sh.height, 320);
 

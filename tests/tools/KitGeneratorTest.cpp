@@ -1,6 +1,8 @@
 // The kit generator: every team's two kits read from the sources, told apart at a glance,
 // painted the same every run in the layout and formats the kit builder takes; the number sprite
 // with its 26 numbers in each of the 16 kit colours.
+#include "ContentFiles.h"
+
 #include "content/db/DbWorld.h"
 #include "content/kits/KitArt.h"
 #include "content/kits/KitSources.h"
@@ -16,6 +18,7 @@
 namespace {
 
 using namespace kitgen;
+using gvtest::Header;
 
 std::string Source(const char* file)
 {
@@ -37,13 +40,6 @@ protected:
     DbWorld m_world;
     KitSources m_src;
 };
-
-GtxHeader Header(const std::vector<uint8_t>& file)
-{
-    GtxHeader h;
-    EXPECT_TRUE(CGtxFile::ParseHeader(file.data(), int32_t(file.size()), h));
-    return h;
-}
 
 TEST_F(KitSourcesTest, EveryTeamHasTwoKitsToldApartAtAGlance)
 {

@@ -1,5 +1,7 @@
 // The sound generator: its sources, its WAV files, and the Sound folder the build made, read back
 // through SDL's own loader the way the mixer reads it.
+#include "ContentFiles.h"
+
 #include "content/db/DbWorld.h"
 #include "content/sound/Effects.h"
 #include "content/sound/Music.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-const std::string kContent = std::string(GV_SOURCE_DIR) + "/content";
+using gvtest::kContent;
 const std::string kSoundDir = std::string(GV_GAME_DIR) + "/Sound/";
 
 TEST(SoundContent, CommentaryLinesAreCheckedLineByLine)

@@ -1,6 +1,8 @@
 // The stadium generator: the grounds' descriptions read, their models and textures come out the
 // same every run, the engine reads them back with the materials the mesh drawer expects, and
 // they keep to a phone's budget.
+#include "ContentFiles.h"
+
 #include "content/stadium/StadiumArt.h"
 #include "content/stadium/StadiumIcons.h"
 #include "content/stadium/StadiumAtlas.h"
@@ -23,6 +25,7 @@
 namespace {
 
 using namespace stadiumgen;
+using gvtest::Header;
 
 StadiumDesc Ground(int n)
 {
@@ -36,13 +39,6 @@ StadiumDesc Ground(int n)
     std::string error;
     EXPECT_TRUE(ParseStadium(path, text.str(), &d, &error)) << error;
     return d;
-}
-
-GtxHeader Header(const std::vector<uint8_t>& file)
-{
-    GtxHeader h;
-    EXPECT_TRUE(CGtxFile::ParseHeader(file.data(), int32_t(file.size()), h));
-    return h;
 }
 
 TEST(StadiumGenerator, EveryGroundReadsBackWithItsMaterialsWithinBudget)

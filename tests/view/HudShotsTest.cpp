@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ShotPath(const std::string& name)
+std::string HudShotPath(const std::string& name)
 {
     const fs::path dir = fs::path(GV_BINARY_DIR) / "shots" / "hud";
     fs::create_directories(dir);
@@ -73,7 +73,7 @@ TEST(HudShots, OpenPlayGoalCaptionReplayAndShootOutInEachLanguage)
         s.commentId = -1;
         ASSERT_TRUE(w.Frame());
         const gvtest::Picture open = w.Shot();
-        gvtest::SavePng(open, ShotPath("open-play-" + tag + ".png"));
+        gvtest::SavePng(open, HudShotPath("open-play-" + tag + ".png"));
         EXPECT_GT(Bright(open, 40, 6, 96, 18), 20) << "names and score on the board";
         // The radar at the bottom: the field and the dots.
         EXPECT_GT(Bright(open, 180, 253, 92, 57), 5) << "the radar's lines and dots";
@@ -84,7 +84,7 @@ TEST(HudShots, OpenPlayGoalCaptionReplayAndShootOutInEachLanguage)
             ASSERT_TRUE(w.Frame());
         EXPECT_EQ(state->GetCommentId(), 3);
         const gvtest::Picture goal = w.Shot();
-        gvtest::SavePng(goal, ShotPath("goal-caption-" + tag + ".png"));
+        gvtest::SavePng(goal, HudShotPath("goal-caption-" + tag + ".png"));
         EXPECT_GT(Changed(open, goal, 115, 75, 250, 50), 2000) << "the banner over the pitch";
         // The banner leaves after 80 frames and the request is cleared after 100.
         ASSERT_TRUE(w.RunUntil([&] { return s.commentId == -1; }, 80));
@@ -97,7 +97,7 @@ TEST(HudShots, OpenPlayGoalCaptionReplayAndShootOutInEachLanguage)
         EXPECT_EQ(state->GetReplayInterfaceMode(), 1);
         ASSERT_TRUE(w.Frame());
         const gvtest::Picture replay = w.Shot();
-        gvtest::SavePng(replay, ShotPath("replay-" + tag + ".png"));
+        gvtest::SavePng(replay, HudShotPath("replay-" + tag + ".png"));
         EXPECT_GT(Changed(open, replay, 8, 272, 464, 44), 3000) << "the ten buttons";
         state->StartReplay();
         EXPECT_EQ(state->GetReplayInterfaceMode(), 0);
@@ -114,7 +114,7 @@ TEST(HudShots, OpenPlayGoalCaptionReplayAndShootOutInEachLanguage)
         s.shootOutKickIndex = 14;
         ASSERT_TRUE(w.Frame());
         const gvtest::Picture board = w.Shot();
-        gvtest::SavePng(board, ShotPath("shoot-out-" + tag + ".png"));
+        gvtest::SavePng(board, HudShotPath("shoot-out-" + tag + ".png"));
         EXPECT_GT(Bright(board, 300, 8, 160, 44), 20);
         s.period = period;
         s.shootOutKickIndex = kick;
@@ -149,7 +149,7 @@ TEST(HudShots, WalkOnIntro)
         ASSERT_TRUE(w.RunUntil([&] { return s.matchState != MATCH_STATE_WALKON || s.ticksInState >= shot.tick; }, 400));
         ASSERT_EQ(s.matchState, MATCH_STATE_WALKON);
         const gvtest::Picture p = w.Shot();
-        gvtest::SavePng(p, ShotPath(shot.name));
+        gvtest::SavePng(p, HudShotPath(shot.name));
         EXPECT_GT(Bright(p, shot.x0, shot.y0, shot.w, shot.h), 30) << shot.name;
     }
 }
@@ -181,13 +181,13 @@ TEST(HudShots, TheWalkOnWeatherIconFollowsDayAndNight)
             GTEST_SKIP() << "this match starts without the walk-on";
         ASSERT_TRUE(w.RunUntil([&] { return s.matchState != MATCH_STATE_WALKON || s.ticksInState >= 100; }, 400));
         const gvtest::Picture p = w.Shot();
-        gvtest::SavePng(p, ShotPath(c.name));
+        gvtest::SavePng(p, HudShotPath(c.name));
         // The panel's name beside the icon, for a person to read in the other two languages.
         for (int language : {1, 2}) {
             StringInGame::Load(language);
             w.Game()->SetLanguageIndex(language);
             ASSERT_TRUE(w.Frame());
-            gvtest::SavePng(w.Shot(), ShotPath(std::string(language == 1 ? "fr-" : "sp-") + c.name));
+            gvtest::SavePng(w.Shot(), HudShotPath(std::string(language == 1 ? "fr-" : "sp-") + c.name));
         }
         StringInGame::Load(0);
         w.Game()->SetLanguageIndex(0);

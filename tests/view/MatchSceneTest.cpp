@@ -33,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ShotPath(const char* name)
+std::string MatchShotPath(const char* name)
 {
     const fs::path dir = fs::path(GV_BINARY_DIR) / "shots" / "match";
     fs::create_directories(dir);
@@ -139,7 +139,7 @@ TEST_F(MatchSceneTest, AKickOffShowsThePlayersRefereeBallAndShadowsWhereTheyStan
     ToKickOff(w);
     const Projector proj;
     const gvtest::Picture pic = w.Shot();
-    gvtest::SavePng(pic, ShotPath("kickoff.png"));
+    gvtest::SavePng(pic, MatchShotPath("kickoff.png"));
     const CAnimationManager::SFrameStats& stats = w.Renderer()->GetFrameStats();
     EXPECT_EQ(stats.ball, 1);
     EXPECT_EQ(stats.shadows, stats.players + stats.referee) << "everyone on the picture casts a shadow";
@@ -184,7 +184,7 @@ TEST_F(MatchSceneTest, AKickOffShowsThePlayersRefereeBallAndShadowsWhereTheyStan
     ASSERT_TRUE(w.Frame());
     EXPECT_EQ(w.Renderer()->GetFrameStats().referee, 1);
     const gvtest::Picture shown = w.Shot();
-    gvtest::SavePng(shown, ShotPath("kickoff-referee.png"));
+    gvtest::SavePng(shown, MatchShotPath("kickoff-referee.png"));
     int x, y;
     ASSERT_TRUE(proj.Landscape(500, 160, 400, x, y));
     int darkest = 765;
@@ -211,7 +211,7 @@ TEST_F(MatchSceneTest, TheFreeKickCircleClosesAroundItsSpotAndTheOffsideStripCro
     EXPECT_EQ(renderer->GetFrameStats().freeKickCircle, 1);
     const Projector proj;
     const gvtest::Picture circle = w.Shot();
-    gvtest::SavePng(circle, ShotPath("free-kick-circle.png"));
+    gvtest::SavePng(circle, MatchShotPath("free-kick-circle.png"));
     int onCircle = 0, tried = 0;
     for (int k = 0; k < 32; ++k) {
         int x, y;
@@ -246,7 +246,7 @@ TEST_F(MatchSceneTest, TheFreeKickCircleClosesAroundItsSpotAndTheOffsideStripCro
     EXPECT_EQ(renderer->GetFrameStats().offsideLine, 1);
     const Projector strip;
     const gvtest::Picture line = w.Shot();
-    gvtest::SavePng(line, ShotPath("offside-strip.png"));
+    gvtest::SavePng(line, MatchShotPath("offside-strip.png"));
     int yellow = 0, samples = 0;
     for (int z = -1200; z <= 1200; z += 200) {
         int x, y;
@@ -298,7 +298,7 @@ TEST_F(MatchSceneTest, ThePauseBackdropIsCapturedOnceAndTheMatchResumes)
         if (f == 9)
             first = w.Shot();
     }
-    gvtest::SavePng(first, ShotPath("paused.png"));
+    gvtest::SavePng(first, MatchShotPath("paused.png"));
     EXPECT_EQ(state->GetPauseCaptureCount(), 1) << "one capture per pause";
     EXPECT_EQ(tm->m_ShareStatus.clock, clock) << "the match stands still";
     EXPECT_EQ(w.Shot().rgb, first.rgb) << "the backdrop keeps the picture of the moment the pause began";
@@ -355,7 +355,7 @@ TEST_F(MatchSceneTest, SlideMarksStayFadeAndGiveTheirSlotToTheNewestSlide)
         advance(1);
         ASSERT_TRUE(w.Frame());
         EXPECT_GT(renderer->GetFrameStats().traces, 0) << "the finished mark stays on the grass";
-        gvtest::SavePng(w.Shot(), ShotPath("slide-mark.png"));
+        gvtest::SavePng(w.Shot(), MatchShotPath("slide-mark.png"));
         std::copy(keep, keep + 3, a.renderPosition);
         a.action = action;
         a.pAnimationSet = renderer->GetAnimationSetInfo(action);
@@ -428,7 +428,7 @@ TEST_F(MatchSceneTest, TheHumansPlayerWearsTheMarkerAndTheArrowOfHisStick)
             uint8_t* d = &zoom.rgb[(size_t(y) * 480 + size_t(x)) * 3];
             d[0] = uint8_t(c >> 16), d[1] = uint8_t(c >> 8), d[2] = uint8_t(c);
         }
-    gvtest::SavePng(zoom, ShotPath("marker-and-arrow.png"));
+    gvtest::SavePng(zoom, MatchShotPath("marker-and-arrow.png"));
     auto reddish = [&](int x, int z) {
         int px, py;
         if (!proj.Landscape(x, 0, z, px, py))
@@ -457,10 +457,10 @@ TEST_F(MatchSceneTest, PicturesOfALiveMatch)
     {
         gvtest::MatchWindow w(Settings(3, 4, 24));
         ASSERT_TRUE(w.Load()) << w.Error();
-        gvtest::SavePng(w.Shot(), ShotPath("walk-on.png"));
+        gvtest::SavePng(w.Shot(), MatchShotPath("walk-on.png"));
         CTeamManager* tm = w.AI()->GetTeamManager();
         ASSERT_TRUE(w.RunUntil([&] { return tm->m_ShareStatus.matchState == MATCH_STATE_OPENPLAY && tm->m_ShareStatus.ticksInState > 200; }, 4000));
-        gvtest::SavePng(w.Shot(), ShotPath("open-play.png"));
+        gvtest::SavePng(w.Shot(), MatchShotPath("open-play.png"));
         EXPECT_GT(w.Renderer()->GetFrameStats().players, 3);
         // A corner at the +x end, given as the ball gives one when the defenders put it behind
         // their own line (the match's own corners come and go with every change to its
@@ -479,7 +479,7 @@ TEST_F(MatchSceneTest, PicturesOfALiveMatch)
                        std::abs(taker->m_Status.position.z - ball.z) < 2048;
             },
             1500, 2));
-        gvtest::SavePng(w.Shot(), ShotPath("corner.png"));
+        gvtest::SavePng(w.Shot(), MatchShotPath("corner.png"));
         for (int f = 0; f < 60 && !(nets && flags); ++f) {
             ASSERT_TRUE(w.Frame());
             nets = nets || w.Renderer()->GetFrameStats().nets > 0;
@@ -495,7 +495,7 @@ TEST_F(MatchSceneTest, PicturesOfALiveMatch)
         gvtest::MatchWindow w(night);
         ASSERT_TRUE(w.Load()) << w.Error();
         ToKickOff(w);
-        gvtest::SavePng(w.Shot(), ShotPath("night-rain-kickoff.png"));
+        gvtest::SavePng(w.Shot(), MatchShotPath("night-rain-kickoff.png"));
         EXPECT_GT(w.Renderer()->GetFrameStats().players, 3);
     }
 }

@@ -262,7 +262,8 @@ uint32_t BackColour(const CImage* strip)
     return uint32_t((best >> 11) * 255 / 31) << 16 | uint32_t(((best >> 5) & 63) * 255 / 63) << 8 | uint32_t((best & 31) * 255 / 31);
 }
 
-int Distance(uint32_t a, uint32_t b)
+// The largest difference in one channel between two 0xRRGGBB colours.
+int ColourDistance(uint32_t a, uint32_t b)
 {
     int d = 0;
     for (int s = 0; s < 24; s += 8) d = std::max(d, std::abs(Channel(a, s) - Channel(b, s)));
@@ -314,7 +315,7 @@ TEST_F(StadiumSceneTest, EveryClubsTwoKitsLoadAndDressAPlayer)
             const uint32_t back = BackColour(strip.get());
             int near = 0;
             for (int y = 0; y < pic.height; ++y)
-                for (int x = 0; x < pic.width; ++x) near += Distance(pic.At(x, y), back) < 24 ? 1 : 0;
+                for (int x = 0; x < pic.width; ++x) near += ColourDistance(pic.At(x, y), back) < 24 ? 1 : 0;
             EXPECT_GT(near, 700) << std::hex << back;
         }
 }
@@ -351,8 +352,8 @@ TEST_F(StadiumSceneTest, KitBuildDressesTheTwentyTwoAndNamesAMissingStrip)
         auto keeper = std::make_unique<CRgbImage>();
         ASSERT_TRUE(keeper->Load(in));
         const uint32_t k = BackColour(keeper.get());
-        EXPECT_GT(Distance(k, shirts[0]), 40) << std::hex << k;
-        EXPECT_GT(Distance(k, shirts[1]), 40) << std::hex << k;
+        EXPECT_GT(ColourDistance(k, shirts[0]), 40) << std::hex << k;
+        EXPECT_GT(ColourDistance(k, shirts[1]), 40) << std::hex << k;
     }
     // A rebuild keeps the keepers' kits.
     const int16_t k0 = r.keeperKit[0], k1 = r.keeperKit[1];

@@ -16,7 +16,7 @@
 namespace {
 
 const uint32_t kBackground = 0x000000;
-const gvtest::KitColours kColours = {0xC81E1E, 0xC81E1E, 0xF2F2F2, 0x1E50C8, 0x181818, 0xE0AC84, 0x3A2616};
+const gvtest::KitColours kKitColours = {0xC81E1E, 0xC81E1E, 0xF2F2F2, 0x1E50C8, 0x181818, 0xE0AC84, 0x3A2616};
 
 struct Box {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
@@ -40,7 +40,7 @@ protected:
             delete s_scene;
             s_scene = nullptr;
         } else {
-            s_kit = s_scene->Kit(kColours);
+            s_kit = s_scene->Kit(kKitColours);
         }
     }
     static void TearDownTestSuite()
@@ -150,10 +150,10 @@ TEST_F(M3DPlayerRenderTest, SideViewsOfTheFirstFrames)
             // The same hue: the strongest channel stays strongest, each channel within reach.
             return Distance(got, colour) <= lit + 0x50 && ((r >= g && r >= b) == (gr >= gg && gr >= gb));
         };
-        EXPECT_TRUE(near(colourAt("Bip01_Spine1", 6, 0, 0), kColours.shirt)) << std::hex << colourAt("Bip01_Spine1", 6, 0, 0);
-        EXPECT_TRUE(near(colourAt("Bip01_L_Calf", 22, 0, 0), kColours.socks)) << std::hex << colourAt("Bip01_L_Calf", 22, 0, 0);
+        EXPECT_TRUE(near(colourAt("Bip01_Spine1", 6, 0, 0), kKitColours.shirt)) << std::hex << colourAt("Bip01_Spine1", 6, 0, 0);
+        EXPECT_TRUE(near(colourAt("Bip01_L_Calf", 22, 0, 0), kKitColours.socks)) << std::hex << colourAt("Bip01_L_Calf", 22, 0, 0);
         const uint32_t head = colourAt("Bip01_Head", 12, 0, 0);
-        EXPECT_TRUE(near(head, kColours.skin) || near(head, kColours.hair)) << std::hex << head;
+        EXPECT_TRUE(near(head, kKitColours.skin) || near(head, kKitColours.hair)) << std::hex << head;
     }
 }
 

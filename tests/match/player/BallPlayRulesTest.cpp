@@ -1,6 +1,8 @@
 // The rules under ball play, one at a time with the built key frames: the touching radius, the
 // turn classes of the choice, pass and cross targets, the long pass's extra height, the first
 // touch's push, free dribbling directions and the pitch bounds of a run for the ball.
+#include "match/PitchPlaces.h"
+
 #include "match/ActionPowerGuage.h"
 #include "match/VectorHelper.h"
 #include "support/PlayerWorld.h"
@@ -15,7 +17,7 @@ namespace {
 
 using gvtest::PlayerWorld;
 
-int Distance(const M3DXVector3& a, const M3DXVector3& b) { return CVectorHelper::Distance(a.x - b.x, a.z - b.z); }
+using gvtest::Distance;
 
 class BallPlayRules : public ::testing::Test {
 protected:

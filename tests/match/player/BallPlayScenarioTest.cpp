@@ -1,6 +1,8 @@
 // Ball play through the whole match tick, with the built animations and key frames: passes
 // received, intercepted and run onto, offside at the reception, shots, dribbling and turning
 // with the ball, and a ball too hard to control.
+#include "match/PitchPlaces.h"
+
 #include "match/ActionPowerGuage.h"
 #include "match/VectorHelper.h"
 #include "match/player/PlayerGetBall.h"
@@ -14,7 +16,7 @@ namespace {
 
 using gvtest::PlayerWorld;
 
-int Distance(const M3DXVector3& a, const M3DXVector3& b) { return CVectorHelper::Distance(a.x - b.x, a.z - b.z); }
+using gvtest::Distance;
 
 class BallPlay : public ::testing::Test {
 protected:

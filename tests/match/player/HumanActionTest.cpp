@@ -1,6 +1,8 @@
 // A human's footballer driven by scripted keys through the entry points of the frame loop: the
 // keypad takes each frame's key word, then the match ticks. He runs with the stick, passes with
 // a tap of B and shoots by holding and releasing A.
+#include "match/PitchPlaces.h"
+
 #include "engine/Keypad.h"
 #include "match/ActionPowerGuage.h"
 #include "match/Input.h"
@@ -21,7 +23,7 @@ constexpr unsigned kRight = 0x40;
 constexpr unsigned kPassKey = 0x1;
 constexpr unsigned kShotKey = 0x800;
 
-int Distance(const M3DXVector3& a, const M3DXVector3& b) { return CVectorHelper::Distance(a.x - b.x, a.z - b.z); }
+using gvtest::Distance;
 
 class HumanAction : public ::testing::Test {
 protected:
