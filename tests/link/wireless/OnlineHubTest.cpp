@@ -19,6 +19,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
+#include "screens/menu/multiplayer/StayingLogin.h"
 #include "screens/online/CVLive.h"
 #include "shell/Game.h"
 #include "support/PrivateNetwork.h"
@@ -44,17 +45,7 @@ using gvtest::kLobbyPort;
 constexpr char kHubUser[] = "keeper9";
 constexpr char kHubPassword[] = "gloves";
 
-// The login page of the online service: it stays until the test logs in for it.
-class StayingLogin : public CVLiveState {
-public:
-    explicit StayingLogin(CVLiveStateHandler* host)
-        : CVLiveState(host, false)
-    {
-    }
-    void SwitchState() override {}
-    int State() override { return CVLIVE_STATE_LOGIN; }
-    bool IsProcess() override { return false; }
-};
+using gvtest::StayingLogin;
 
 std::string ProfileRecord(const char* name)
 {
