@@ -91,6 +91,16 @@ protected:
         ASSERT_EQ(game->Initialize(), 1);
     }
     void Start() { Start(dir); }
+    // A game pack of the built formation table alone, packed as the shipped pack is.
+    void WritePackedFormationPack()
+    {
+        gvtest::GamePacks built;
+        ASSERT_TRUE(built.Add(std::string(GV_GAME_DIR) + "/res.pak"));
+        CMemoryStream form("form.bin");
+        ASSERT_GT(form.GetLength(), 0);
+        const std::vector<uint8_t> table(form.GetBuffer(), form.GetBuffer() + form.GetLength());
+        ASSERT_TRUE(gvtest::WritePack((dir / "res.pak").string(), CResFile::METHOD_LZMA, {{"form.bin", table}}));
+    }
     // Starts the game on the fixture's folder as it stands: Initialize's result, with what the
     // start logged in *log when asked.
     int Initialized(std::string* log = nullptr)
@@ -505,14 +515,7 @@ TEST_F(GameTest, EveryDamagedFileOfTheFolderIsRefusedOrKeptAsideNeverUsed)
     ASSERT_FALSE(shippedDB.empty());
     WriteFile(dir / "res_db.pak", shippedDB);
     // The game pack packed as the shipped one is: a flipped byte derails its decoder.
-    {
-        gvtest::GamePacks built;
-        ASSERT_TRUE(built.Add(std::string(GV_GAME_DIR) + "/res.pak"));
-        CMemoryStream form("form.bin");
-        ASSERT_GT(form.GetLength(), 0);
-        const std::vector<uint8_t> table(form.GetBuffer(), form.GetBuffer() + form.GetLength());
-        ASSERT_TRUE(gvtest::WritePack((dir / "res.pak").string(), CResFile::METHOD_LZMA, {{"form.bin", table}}));
-    }
+    ASSERT_NO_FATAL_FAILURE(WritePackedFormationPack());
     ASSERT_TRUE(gvtest::CopyTouchTable(dir.string()));
     // A first start and quit leave every file as the game writes it.
     Start();
@@ -586,14 +589,7 @@ TEST_F(GameTest, EveryDamagedFileOfTheFolderIsRefusedOrKeptAsideNeverUsed)
 // the pack only while its bytes are those: any damage since is found and refused as always.
 TEST_F(GameTest, AGamePackCheckedBeforeIsTrustedOnlyWhileItsBytesStayTheSame)
 {
-    {
-        gvtest::GamePacks built;
-        ASSERT_TRUE(built.Add(std::string(GV_GAME_DIR) + "/res.pak"));
-        CMemoryStream form("form.bin");
-        ASSERT_GT(form.GetLength(), 0);
-        const std::vector<uint8_t> table(form.GetBuffer(), form.GetBuffer() + form.GetLength());
-        ASSERT_TRUE(gvtest::WritePack((dir / "res.pak").string(), CResFile::METHOD_LZMA, {{"form.bin", table}}));
-    }
+    ASSERT_NO_FATAL_FAILURE(WritePackedFormationPack());
     ASSERT_TRUE(gvtest::CopyTouchTable(dir.string()));
     const std::string pack = (dir / "res.pak").string();
     const std::string sound = ReadFile(pack);

@@ -15,6 +15,7 @@
 #include "match/AIManager.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
+#include "screens/menu/multiplayer/StayingLogin.h"
 #include "platform/AppPath.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
@@ -27,18 +28,6 @@
 #include <string>
 
 namespace {
-
-// A first screen that stays until the test ends it.
-class StayingScreen : public CVLiveState {
-public:
-    explicit StayingScreen(CVLiveStateHandler* host)
-        : CVLiveState(host, false)
-    {
-    }
-    void SwitchState() override {}
-    int State() override { return CVLIVE_STATE_LOGIN; }
-    bool IsProcess() override { return false; }
-};
 
 // A screen over the login that takes invitations (the login itself drops them).
 class IdleScreen : public CVLiveState {
@@ -72,7 +61,7 @@ protected:
         COnlineState::m_nState = COnlineState::m_nProcessState = COnlineState::m_nMatchState = 0;
         // The service stays open until a test leaves it, whatever frames the test runs.
         shipped = CCVLive::GetLoginMaker();
-        CCVLive::SetLoginMaker([](CCVLive* host) -> CVLiveState* { return new StayingScreen(host); });
+        CCVLive::SetLoginMaker([](CCVLive* host) -> CVLiveState* { return new gvtest::StayingLogin(host); });
     }
     void TearDown() override
     {
