@@ -29,29 +29,22 @@ bool WriteSparse(int fd, const unsigned char* data, int32_t size)
 {
     constexpr int32_t kBlock = 4096;
     static const unsigned char kZeros[kBlock] = {};
-    int32_t at = 0;
-    while (at < size) {
-        // The next run of blocks that hold data, written at once.
-        int32_t end = at;
-        while (end < size) {
-            const int32_t n = size - end < kBlock ? size - end : kBlock;
-            if (std::memcmp(data + end, kZeros, size_t(n)) == 0)
-                break;
-            end += n;
+    auto blockAt = [&](int32_t at) { return size - at < kBlock ? size - at : kBlock; };
+    auto zerosAt = [&](int32_t at) { return std::memcmp(data + at, kZeros, size_t(blockAt(at))) == 0; };
+    for (int32_t at = 0; at < size;) {
+        if (zerosAt(at)) {
+            at += blockAt(at);
+            continue;
         }
-        for (int32_t done = at; done < end;) {
-            const ssize_t n = ::pwrite(fd, data + done, size_t(end - done), off_t(done));
+        // A run of blocks that hold data, written at once.
+        int32_t end = at;
+        while (end < size && !zerosAt(end))
+            end += blockAt(end);
+        while (at < end) {
+            const ssize_t n = ::pwrite(fd, data + at, size_t(end - at), off_t(at));
             if (n <= 0)
                 return false;
-            done += int32_t(n);
-        }
-        // Then the zero blocks after it, skipped.
-        at = end;
-        while (at < size) {
-            const int32_t n = size - at < kBlock ? size - at : kBlock;
-            if (std::memcmp(data + at, kZeros, size_t(n)) != 0)
-                break;
-            at += n;
+            at += int32_t(n);
         }
     }
     return ::ftruncate(fd, off_t(size)) == 0;

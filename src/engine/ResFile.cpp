@@ -2,6 +2,7 @@
 
 #include "engine/FileStream.h"
 #include "engine/LzmaRam.h"
+#include "engine/RawFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -201,21 +202,19 @@ int CResFile::ReadRecord(const TableEntry* entry, void* dst, uint32_t capacity)
 
 std::string CResFile::Fingerprint(const char* path)
 {
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f)
+    // Read as Open reads the pack. A read that stops early gives another fingerprint, and the
+    // pack is then checked whole.
+    CRawFile file;
+    if (!path || !file.Open(path, FILE_OPEN_READ))
         return std::string();
     uLong crc = crc32(0L, Z_NULL, 0);
     unsigned long long length = 0;
     std::vector<unsigned char> chunk(size_t(1) << 16);
-    size_t n;
-    while ((n = std::fread(chunk.data(), 1, chunk.size(), f)) > 0) {
+    int32_t n;
+    while ((n = file.Read(chunk.data(), int32_t(chunk.size()))) > 0) {
         crc = crc32(crc, chunk.data(), uInt(n));
-        length += n;
+        length += unsigned(n);
     }
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed)
-        return std::string();
     char text[48];
     std::snprintf(text, sizeof text, "%llu:%08lx", length, static_cast<unsigned long>(crc));
     return text;

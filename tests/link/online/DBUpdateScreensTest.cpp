@@ -2,7 +2,6 @@
 // network namespace of the test's own: an update that is up to date, one that installs, a damaged
 // pack, a service error, a time-out and a cancel; screenshots of each state in the three languages.
 #include "link/online/DBUpdate.h"
-#include "link/online/LanguageNames.h"
 #include "link/online/OnlineFixture.h"
 #include "link/online/TestService.h"
 #include "support/PrivateNetwork.h"
@@ -14,6 +13,7 @@
 #include "engine/ResFileWriter.h"
 #include "screens/menu/EditorDBMenus.h"
 #include "screens/menu/MenuIds.h"
+#include "screens/menu/Shots.h"
 #include "screens/menu/MenuWorld.h"
 #include "platform/AppPath.h"
 #include "shell/Game.h"
@@ -27,7 +27,6 @@ namespace {
 
 using gvtest::TestService;
 
-using gvtest::kLanguageNames;
 
 class DBUpdateScreensTest : public ::testing::Test {
 protected:
@@ -105,8 +104,7 @@ protected:
     }
     void Shot(int language, const std::string& name)
     {
-        const std::string path = std::string(GV_BINARY_DIR) + "/shots/online/" + kLanguageNames[language] + "/" + name + ".png";
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        const std::string path = gvtest::ShotPath("online", language, name + ".png");
         EXPECT_TRUE(world->Shot(path)) << path;
     }
 };

@@ -4,7 +4,6 @@
 // clears the score and reloads the page, the failed one that keeps the score, and leaving, which
 // logs out and returns to the hub whatever the logout's answer; pictures of the three variants in
 // the three languages under build/shots/gvleague/.
-#include "link/online/LanguageNames.h"
 #include "link/online/OnlineFixture.h"
 #include "link/online/OnlineUtility.h"
 #include "link/online/TestService.h"
@@ -23,6 +22,7 @@
 #include "screens/menu/CompetitionWorld.h"
 #include "screens/menu/GVLeagueRankingMenu.h"
 #include "screens/menu/MenuIds.h"
+#include "screens/menu/Shots.h"
 #include "screens/menu/MenuWorld.h"
 #include "shell/Game.h"
 #include "support/TestFiles.h"
@@ -40,7 +40,6 @@ using gvtest::EnterPrivateNetwork;
 using gvtest::TestService;
 using Ranking = CGVLeagueRankingMenu;
 
-using gvtest::kLanguageNames;
 
 using Session = gvtest::ServiceSession;
 
@@ -425,8 +424,7 @@ TEST_P(GVLeagueRankingShots, TheThreeVariants)
     Start(language, gvtest::MenuWorld::WITH_PICTURES);
     service->SetReply(612, Page(0, 7));
     LogIn();
-    const std::string dir = std::string(GV_BINARY_DIR) + "/shots/gvleague/" + kLanguageNames[language] + "/";
-    std::filesystem::create_directories(dir);
+    const std::string dir = gvtest::ShotDir("gvleague", language);
     auto shot = [&](const char* name) { EXPECT_TRUE(world->Shot(dir + name + ".png")) << name; };
     world->Frames(30);
     shot("037-ranking");
@@ -443,6 +441,6 @@ TEST_P(GVLeagueRankingShots, TheThreeVariants)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GVLeagueRankingShots, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& i) { return kLanguageNames[i.param]; });
+                         gvtest::LanguageName);
 
 } // namespace

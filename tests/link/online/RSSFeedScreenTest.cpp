@@ -1,12 +1,12 @@
 // The news screen driven as a player would: the feed fetched from the test service (in a network
 // namespace of the test's own), opened from the ticker, stepped with the arrows and the keyboard,
 // scrolled with a finger, left to where it came from; screenshots in the three languages.
-#include "link/online/LanguageNames.h"
 #include "link/online/OnlineFixture.h"
 #include "link/online/RSSUtility.h"
 #include "link/online/TestService.h"
 #include "support/PrivateNetwork.h"
 #include "screens/menu/MenuIds.h"
+#include "screens/menu/Shots.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/RSSFeedMenu.h"
 #include "platform/PlatformEvent.h"
@@ -24,7 +24,6 @@ namespace {
 
 using gvtest::TestService;
 
-using gvtest::kLanguageNames;
 
 std::string Feed(const std::string& lang)
 {
@@ -87,9 +86,7 @@ protected:
     CRSSFeedMenu* Screen() { return world->Screen<CRSSFeedMenu>(MENU_RSS_FEED); }
     void Shot(int language, const std::string& name)
     {
-        const std::string path =
-            std::string(GV_BINARY_DIR) + "/shots/online/" + kLanguageNames[language] + "/" + name + ".png";
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        const std::string path = gvtest::ShotPath("online", language, name + ".png");
         EXPECT_TRUE(world->Shot(path)) << path;
     }
 };

@@ -2,11 +2,11 @@
 // masked, a tap on a row opening the keyboard on its box, typing, the upload to the test service
 // (in a network namespace of the test's own) with its progress, its result and the way back to the
 // replay list; pictures in the three languages.
-#include "link/online/LanguageNames.h"
 #include "link/online/OnlineFixture.h"
 #include "link/online/YoutubeManager.h"
 #include "screens/online/CustomControl.h"
 #include "screens/menu/MenuIds.h"
+#include "screens/menu/Shots.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/UploadReplayMenu.h"
 #include "platform/PlatformEvent.h"
@@ -22,7 +22,6 @@ namespace {
 
 using gvtest::TestService;
 
-using gvtest::kLanguageNames;
 
 class UploadReplayScreenTest : public gvtest::OnlineNetTest {
 protected:
@@ -74,9 +73,7 @@ protected:
     }
     void Shot(int language, const char* name)
     {
-        const std::string path =
-            std::string(GV_BINARY_DIR) + "/shots/online/" + kLanguageNames[language] + "/upload-" + name + ".png";
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        const std::string path = gvtest::ShotPath("online", language, std::string("upload-") + name + ".png");
         EXPECT_TRUE(world->Shot(path)) << path;
     }
 };

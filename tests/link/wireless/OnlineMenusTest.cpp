@@ -5,7 +5,6 @@
 // lobby's and the service's waits run in real time; the search's pacing runs on the online clock,
 // moved forward by the test. Pictures of every screen in the three languages are kept under
 // build/shots/online_menus/<language>/.
-#include "link/online/LanguageNames.h"
 #include "link/online/TestService.h"
 #include "link/online/ServiceSession.h"
 #include "link/online/OnlineUtility.h"
@@ -26,6 +25,7 @@
 #include "platform/AppPath.h"
 #include "platform/PlatformEvent.h"
 #include "screens/menu/MenuIds.h"
+#include "screens/menu/Shots.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/SettingMenu.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
@@ -54,13 +54,10 @@ using S = COnlineState;
 
 using gvtest::kLobbyPort;
 constexpr int kFindByName = 52;
-using gvtest::kLanguageNames;
 
 std::string ShotPath(int language, const std::string& name)
 {
-    const fs::path dir = fs::path(GV_BINARY_DIR) / "shots" / "online_menus" / kLanguageNames[language];
-    fs::create_directories(dir);
-    return (dir / name).string();
+    return gvtest::ShotPath("online_menus", language, name);
 }
 
 using Session = gvtest::ServiceSession;
