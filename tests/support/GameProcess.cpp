@@ -2,6 +2,7 @@
 
 #include "platform/alloc/Alloc.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,9 @@
 #include <iterator>
 #include <sched.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -46,6 +50,57 @@ void SleepMs(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// Display numbers are shared by the whole machine, network namespaces or not: an X server
+// listens both on an abstract socket (one per network namespace) and on the file
+// /tmp/.X11-unix/X<n> (one for the machine), and names its compiled keymap after its number.
+// Left to pick a free number itself, every server started inside a private network finds :0
+// free there, takes the socket file from the one before and shares its keymap file, so a client
+// that reaches a server through the file (a game in another namespace) meets another test's
+// server, and a server can die loading a keymap half written by another. Each server of the
+// tests therefore takes a number of its own, held by a lock on a claim file for as long as the
+// server runs; the lock goes with the process, however it ends.
+constexpr int kFirstDisplay = 100;
+constexpr int kLastDisplay = 999;
+
+// True when a live server answers on the display's socket file, or another server's lock file
+// names the display.
+bool DisplayInUse(int display)
+{
+    const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
+    if (::access(lock.c_str(), F_OK) == 0)
+        return true;
+    const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(display);
+    if (::access(socketPath.c_str(), F_OK) != 0)
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return true;
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, socketPath.c_str(), sizeof(addr.sun_path) - 1);
+    const bool live = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0;
+    ::close(fd);
+    return live;
+}
+
+// The first display number after `after` that this process could lock and no server uses; -1
+// when there is none. *lockFd holds the lock.
+int ClaimDisplay(int after, int* lockFd)
+{
+    for (int n = std::max(after + 1, kFirstDisplay); n <= kLastDisplay; ++n) {
+        const std::string path = "/tmp/.gvtest-display-" + std::to_string(n);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && !DisplayInUse(n)) {
+            *lockFd = fd;
+            return n;
+        }
+        ::close(fd);
+    }
+    return -1;
+}
+
 } // namespace
 
 XvfbServer::~XvfbServer()
@@ -59,17 +114,35 @@ bool XvfbServer::Start(int width, int height)
         m_error = "Xvfb is not installed";
         return false;
     }
+    // A number claimed here may still be refused by the server (one of another kind on it): the
+    // next one is tried.
+    int display = kFirstDisplay - 1;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        display = ClaimDisplay(display, &m_claimFd);
+        if (display < 0) {
+            m_error = "no free display number";
+            return false;
+        }
+        if (StartOn(display, width, height))
+            return true;
+    }
+    return false;
+}
+
+bool XvfbServer::StartOn(int display, int width, int height)
+{
     int fds[2];
     if (::pipe(fds) != 0) {
         m_error = "pipe failed";
         return false;
     }
-    // Xvfb picks a free display itself and writes its number to the descriptor.
+    // The server writes its number to the descriptor once it listens.
     std::string fd = std::to_string(fds[1]);
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     // -noreset: the server would otherwise reset whenever its last client leaves, and a client that
     // connects during the reset waits for ever for its greeting.
-    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> args = {"Xvfb", ":" + std::to_string(display), "-displayfd", fd, "-screen", "0", screen,
+                                     "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -94,7 +167,7 @@ bool XvfbServer::Start(int width, int height)
     ::close(fds[0]);
     if (number.empty()) {
         Stop();
-        m_error = "Xvfb did not report a display";
+        m_error = "Xvfb did not start on display :" + std::to_string(display);
         return false;
     }
     m_display = ":" + number;
@@ -109,6 +182,9 @@ void XvfbServer::Stop()
         ::waitpid(m_pid, &status, 0);
     }
     m_pid = -1;
+    if (m_claimFd >= 0)
+        ::close(m_claimFd);
+    m_claimFd = -1;
 }
 
 GameProcess::GameProcess()

@@ -26,7 +26,8 @@ public:
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 
-    // Starts Xvfb on a free display; false (see Error) when it is not installed or fails.
+    // Starts Xvfb on a display number no other server of the machine uses, in whatever network
+    // namespace; false (see Error) when it is not installed or fails.
     bool Start(int width = 800, int height = 600);
     void Stop();
     // ":N"
@@ -34,7 +35,10 @@ public:
     const std::string& Error() const { return m_error; }
 
 private:
+    bool StartOn(int display, int width, int height);
+
     pid_t m_pid = -1;
+    int m_claimFd = -1;
     std::string m_display;
     std::string m_error;
 };
