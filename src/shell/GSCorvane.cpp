@@ -59,7 +59,7 @@ void CGSCorvane::Update()
         BuildMenuSystem();
     } else if (m_nCount == kFilmFrame) {
         m_pGame->PlayCinema("GOALVEX2010-COMP-FINAL.m4v");
-    } else if (m_nCount >= kLeaveFrame) {
+    } else if (m_nCount >= kLeaveFrame || (m_nCount > 1 && static_cast<CGame*>(m_pGame)->IsQuickStart())) {
         if (m_pGame->GetLanguageIndex() == -1) {
             StringInGame::Load(LANGUAGE_ENGLISH);
             m_pGame->SetGameState(GS_LANGUAGE);

@@ -42,7 +42,8 @@ void CGSSplash::Update()
     }
     CRSSUtility::UpdateNet();
     // The splash is the shell's own state, made by the application object with itself.
-    if (m_nCount > kMinFrames && static_cast<CGame*>(m_pGame)->SoundInitializeByStep())
+    CGame* game = static_cast<CGame*>(m_pGame);
+    if ((m_nCount > kMinFrames || game->IsQuickStart()) && game->SoundInitializeByStep())
         m_pGame->SetGameState(GS_MENU);
 }
 

@@ -319,6 +319,10 @@ int CGame::Initialize()
     };
     m_nMPTestSpeed = testSpeed("GV_MP_SPEED");
     m_nMatchTestSpeed = testSpeed("GV_MATCH_SPEED");
+    // GV_QUICK_START=1: for the tests that walk the game from its start, which would otherwise
+    // spend six seconds of each start on the logo, the legal notice and the splash.
+    const char* quickStart = std::getenv("GV_QUICK_START");
+    m_bQuickStart = quickStart && std::strcmp(quickStart, "1") == 0;
 
     // GV_MATCH names a computer-against-computer friendly to play at once, without the menus.
     ComputerFriendlySettings quick;

@@ -107,6 +107,9 @@ public:
     void InitFont() override;
     void SoundInitialize();
     int SoundInitializeByStep();
+    // Under test (GV_QUICK_START=1) the maker logo and the splash hold only for as many frames
+    // as their work takes: the menu system built, the sound bank loaded.
+    bool IsQuickStart() const { return m_bQuickStart; }
     void PlayCinema(const char* name) override;
 
     // Game states: a request takes effect at the start of the next Update.
@@ -371,6 +374,7 @@ private:
     int m_nMPTestSpeed = 0;
     // Match updates per frame of a match on one device under test (GV_MATCH_SPEED), 0 normal.
     int m_nMatchTestSpeed = 0;
+    bool m_bQuickStart = false;
     CSoundManager* m_pSoundManager = nullptr;
     CMyAchievement* m_pAchievement = nullptr;
     // What the achievements ask of the match and the online side.

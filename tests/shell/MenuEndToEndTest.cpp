@@ -170,8 +170,9 @@ protected:
 
 TEST_P(MenuEndToEnd, ThePlayerWalksTheMenusWithTheKeysAndTheMouse)
 {
-    // A locale that names the language: no language choice.
-    ASSERT_TRUE(game.Start(xvfb.Display(), {std::string("LC_ALL=") + GetParam().locale}));
+    // A locale that names the language: no language choice. The splash is held as a player sees
+    // it, for its picture.
+    ASSERT_TRUE(game.Start(xvfb.Display(), {std::string("LC_ALL=") + GetParam().locale, "GV_QUICK_START=0"}));
     ASSERT_TRUE(shot.FindWindow(30000));
     ASSERT_TRUE(game.WaitForLog("[CGame] game state 4\n", 60000)) << game.Log();
     Shoot("e2e-00-splash");

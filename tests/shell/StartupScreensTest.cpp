@@ -220,7 +220,7 @@ TEST(EndToEnd, StartupScreensShowTheLogoTheLanguageChoiceAndTheSplash)
     fs::create_directories(shots);
 
     GameProcess game;
-    ASSERT_TRUE(game.Start(xvfb.Display(), {"LC_ALL=C"}));
+    ASSERT_TRUE(game.Start(xvfb.Display(), {"LC_ALL=C", "GV_QUICK_START=0"}));
     const unsigned long window = FindWindow(x, 30000);
     ASSERT_NE(window, 0u);
 

@@ -176,7 +176,7 @@ TEST(EndToEnd, TheWindowFitsTheDesktopScalesCrisplyAndGoesFullScreen)
     }
 
     GameProcess game;
-    ASSERT_TRUE(game.Start(display, {"LC_ALL=C", "GV_LOG=debug", "GV_SCALE="}));
+    ASSERT_TRUE(game.Start(display, {"LC_ALL=C", "GV_LOG=debug", "GV_SCALE=", "GV_QUICK_START=0"}));
     const unsigned long window = screen.FindWindow("Goalvex 2010", 30000);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(game.WaitForLog("[CGame] game state 8\n", 60000)) << game.Log();

@@ -59,8 +59,9 @@ void SleepMs(int ms)
 // server, and a server can die loading a keymap half written by another. Each server of the
 // tests therefore takes a number of its own, held by a lock on a claim file for as long as the
 // server runs; the lock goes with the process, however it ends.
+// (A test of a game without a display uses :999, above them.)
 constexpr int kFirstDisplay = 100;
-constexpr int kLastDisplay = 999;
+constexpr int kLastDisplay = 899;
 
 // True when a live server answers on the display's socket file, or another server's lock file
 // names the display.
@@ -227,30 +228,31 @@ bool GameProcess::Start(const std::string& display, const std::vector<std::strin
         std::string s = *e;
         if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("LC_ALL=", 0) == 0 || s.rfind("LANG=", 0) == 0
             || s.rfind("LC_MESSAGES=", 0) == 0 || s.rfind("SDL_AUDIODRIVER=", 0) == 0 || s.rfind("GV_LOG=", 0) == 0
-            || s.rfind("GV_SCALE=", 0) == 0 || s.rfind("GV_ALLOC_PATTERN=", 0) == 0 || given(s))
+            || s.rfind("GV_SCALE=", 0) == 0 || s.rfind("GV_ALLOC_PATTERN=", 0) == 0 || s.rfind("GV_QUICK_START=", 0) == 0
+            || given(s))
             continue;
         entries.push_back(s);
     }
     entries.push_back("DISPLAY=" + display);
+    // Entries the game gets unless the test gives its own of the same name.
+    auto byDefault = [&](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        for (const std::string& e : env) {
+            if (e.rfind(name, 0) == 0)
+                return;
+        }
+        entries.push_back(entry);
+    };
     // Silent unless the test picks an audio driver of its own.
-    bool audioDriver = false;
-    for (const std::string& e : env)
-        audioDriver = audioDriver || e.rfind("SDL_AUDIODRIVER=", 0) == 0;
-    if (!audioDriver)
-        entries.push_back("SDL_AUDIODRIVER=dummy");
+    byDefault("SDL_AUDIODRIVER=dummy");
     // The game-state lines the tests wait for are info lines of the log, quiet by default.
-    bool logLevel = false;
-    for (const std::string& e : env)
-        logLevel = logLevel || e.rfind("GV_LOG=", 0) == 0;
-    if (!logLevel)
-        entries.push_back("GV_LOG=info");
+    byDefault("GV_LOG=info");
     // The window at 1x, whatever the screen, so pictures and click positions are those of the
     // game's own 480 x 320.
-    bool scale = false;
-    for (const std::string& e : env)
-        scale = scale || e.rfind("GV_SCALE=", 0) == 0;
-    if (!scale)
-        entries.push_back("GV_SCALE=1");
+    byDefault("GV_SCALE=1");
+    // The logo and the splash only as long as their work takes ("GV_QUICK_START=0" for the tests
+    // of the start itself).
+    byDefault("GV_QUICK_START=1");
     // A test program that fills new memory with a pattern has the game fill too.
     if (gvalloc::FillsNewMemory())
         entries.push_back("GV_ALLOC_PATTERN=1");

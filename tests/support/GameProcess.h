@@ -61,8 +61,9 @@ public:
 
     // Starts the game of the copy on the display with extra environment entries ("NAME=value");
     // SDL's dummy audio driver, the log at info level (GV_LOG=info, so the game-state lines are
-    // written) and the window at 1x (GV_SCALE=1) unless the entries name others ("GV_SCALE="
-    // lets the desktop decide).
+    // written), the window at 1x (GV_SCALE=1) and the logo and the splash held only as long as
+    // their work takes (GV_QUICK_START=1) unless the entries name others ("GV_SCALE=" lets the
+    // desktop decide, "GV_QUICK_START=0" shows the start as a player sees it).
     bool Start(const std::string& display, const std::vector<std::string>& env = {});
     // Waits until the log holds the text (at least `times` times); false on time-out or when the
     // game ended first.
