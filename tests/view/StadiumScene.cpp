@@ -155,6 +155,10 @@ int StadiumScene::LoadGround()
     for (const char* t : {"Cage.gtx", "CornerFlag.gtx", "forPal.gtx", "forPal2.gtx"}) m_textures->AddTextureToManager(t);
     m_textures->LoadTextureManager();
     m_ground = std::make_unique<CPlayGround>();
+    // The game seeds each ground's adverts and fall of rain or snow from the clock; the scene's
+    // pictures are the same at every run, so that a snowflake never lands on a point a test reads
+    // in one run and not in the next.
+    m_ground->SeedRandom(0x5EED);
     return m_ground->Initialize(&m_device, m_camera, m_textures.get(), stadium, WEATHERPARTIAL_TYPE(r.weather),
                                 DAYNIGHT_TYPE(r.night));
 }
