@@ -147,7 +147,13 @@ protected:
         const char* user = CVLiveStateChat::OwnName();
         auto* screen = new CVLiveStateChat(host.get(), CVLiveState::m_cv_chat->CreateChatRoom(user, user));
         EXPECT_EQ(host->PushCVLiveState(screen), 1);
-        EXPECT_TRUE(Frames([&] { return screen->GetMode() == CVLiveStateChat::MODE_CHAT; }));
+        // In the room: its own presence came back (the screen may show the chat before, once the
+        // friend list is in). Someone joining earlier would make the room first, and the room
+        // stays locked to Kai until its maker configures it.
+        EXPECT_TRUE(Frames([&] {
+            return screen->GetMode() == CVLiveStateChat::MODE_CHAT && screen->GetCurrentRoom() &&
+                   screen->GetCurrentRoom()->GetParticipantCount() >= 1;
+        }));
         return screen;
     }
     bool Received(CVLiveStateChat* screen, const std::string& room, const std::string& nick, const std::string& text,
