@@ -12,6 +12,11 @@ case "$mode" in
 esac
 scripts/install-deps.sh
 
+# glibc's heap on transparent huge pages where the kernel gives them on request: the drawn tests
+# take and free large blocks every frame, and their page faults cost a tenth of their CPU (a set
+# of 195 screen and match tests: 85 CPU-seconds before, 76 after; a compile about 5 % less).
+export GLIBC_TUNABLES="${GLIBC_TUNABLES:-glibc.malloc.hugetlb=1}"
+
 # -g1 keeps file and line in the sanitizers' reports at a fraction of the full debug info's
 # compile and link time. -O1 compiles a fifth slower than no optimisation, but the match's tests
 # run in half the time and the screens' in four fifths, which more than pays for it.
