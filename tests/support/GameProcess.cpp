@@ -236,12 +236,8 @@ bool GameProcess::Start(const std::string& display, const std::vector<std::strin
     entries.push_back("DISPLAY=" + display);
     // Entries the game gets unless the test gives its own of the same name.
     auto byDefault = [&](const std::string& entry) {
-        const std::string name = entry.substr(0, entry.find('=') + 1);
-        for (const std::string& e : env) {
-            if (e.rfind(name, 0) == 0)
-                return;
-        }
-        entries.push_back(entry);
+        if (!given(entry))
+            entries.push_back(entry);
     };
     // Silent unless the test picks an audio driver of its own.
     byDefault("SDL_AUDIODRIVER=dummy");
