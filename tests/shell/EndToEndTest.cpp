@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -98,6 +99,35 @@ TEST(EndToEnd, AQuickMatchLoadsInTheWindowWithoutTheMenus)
     EXPECT_EQ(game.Wait(30000), 0) << game.Log();
     EXPECT_EQ(StateSequence(game.Log()), "2") << "straight into the match, without the start-up screens";
     EXPECT_EQ(game.Log().find("cannot be loaded"), std::string::npos) << game.Log();
+}
+
+// The tests' games are told the fingerprint of the built game pack (GV_CHECKED_GAME_PACK) and skip
+// unpacking it whole; a pack damaged since, in the game's own folder, is still found and refused.
+TEST(EndToEnd, AGamePackDamagedSinceItWasCheckedIsRefusedAtTheStart)
+{
+    XvfbServer x;
+    if (!x.Start())
+        GTEST_SKIP() << x.Error();
+    GameProcess game;
+    const fs::path pack = fs::path(game.Folder()) / "res.pak";
+    std::string bytes;
+    {
+        std::ifstream in(pack, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(bytes.size(), 4096u);
+    for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i)
+        bytes[i] = char(~bytes[i]);
+    // A new file, never a write through to the built pack.
+    fs::remove(pack);
+    {
+        std::ofstream out(pack, std::ios::binary);
+        out << bytes;
+    }
+    ASSERT_TRUE(game.Start(x.Display(), {"LC_ALL=C"}));
+    EXPECT_NE(game.Wait(60000), 0) << game.Log();
+    EXPECT_NE(game.Log().find("res.pak cannot be used: record "), std::string::npos) << game.Log();
+    EXPECT_EQ(game.Log().find("[CGame] game state"), std::string::npos) << game.Log();
 }
 
 TEST(EndToEnd, WithoutADisplayTheGameReportsTheFailure)

@@ -1,6 +1,7 @@
 #include "support/GameProcess.h"
 
 #include "platform/alloc/Alloc.h"
+#include "support/TestPacks.h"
 
 #include <algorithm>
 #include <array>
@@ -229,7 +230,7 @@ bool GameProcess::Start(const std::string& display, const std::vector<std::strin
         if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("LC_ALL=", 0) == 0 || s.rfind("LANG=", 0) == 0
             || s.rfind("LC_MESSAGES=", 0) == 0 || s.rfind("SDL_AUDIODRIVER=", 0) == 0 || s.rfind("GV_LOG=", 0) == 0
             || s.rfind("GV_SCALE=", 0) == 0 || s.rfind("GV_ALLOC_PATTERN=", 0) == 0 || s.rfind("GV_QUICK_START=", 0) == 0
-            || given(s))
+            || s.rfind("GV_CHECKED_GAME_PACK=", 0) == 0 || given(s))
             continue;
         entries.push_back(s);
     }
@@ -249,6 +250,9 @@ bool GameProcess::Start(const std::string& display, const std::vector<std::strin
     // The logo and the splash only as long as their work takes ("GV_QUICK_START=0" for the tests
     // of the start itself).
     byDefault("GV_QUICK_START=1");
+    // The built game pack is unpacked whole once for all the tests' games, not at every start.
+    if (const std::string checked = gvtest::CheckedGamePack(); !checked.empty())
+        byDefault("GV_CHECKED_GAME_PACK=" + checked);
     // A test program that fills new memory with a pattern has the game fill too.
     if (gvalloc::FillsNewMemory())
         entries.push_back("GV_ALLOC_PATTERN=1");

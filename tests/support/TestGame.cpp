@@ -1,53 +1,15 @@
 #include "support/TestGame.h"
 
-#include "engine/ResFile.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
 #include "shell/Global.h"
+#include "support/TestPacks.h"
 
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace gvtest {
-
-namespace {
-
-// The game unpacks its pack whole at every start to refuse a damaged one (a third of a second,
-// most of a short test's time, two thousand times a test run). The tests' games all open the one
-// built pack: it is checked whole once, and its fingerprint kept in the build folder; a start
-// whose pack still has that fingerprint is told so. The damaged-pack tests start games on packs of
-// their own, which are checked as always.
-std::string CheckedGamePack()
-{
-    static const std::string fingerprint = [] {
-        const std::string pack = std::string(GV_GAME_DIR) + "/res.pak";
-        const std::string stamp = std::string(GV_BINARY_DIR) + "/tests/checked-game-pack";
-        const std::string now = CResFile::Fingerprint(pack.c_str());
-        if (now.empty())
-            return std::string();
-        std::string kept;
-        if (std::ifstream in(stamp); in && std::getline(in, kept) && kept == now)
-            return now;
-        CResFile file;
-        if (!file.Open(pack.c_str()) || !file.CheckRecords().empty())
-            return std::string();
-        // Written whole under another name and renamed, for the tests starting beside this one.
-        const std::string temp = stamp + "." + std::to_string(::getpid());
-        if (std::ofstream out(temp); out << now << "\n")
-            out.close();
-        std::error_code ec;
-        fs::rename(temp, stamp, ec);
-        if (ec)
-            fs::remove(temp, ec);
-        return now;
-    }();
-    return fingerprint;
-}
-
-} // namespace
 
 TestGame::TestGame() : TestGame(std::string()) {}
 
