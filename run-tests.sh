@@ -22,14 +22,8 @@ export GLIBC_TUNABLES="${GLIBC_TUNABLES:-glibc.malloc.hugetlb=1}"
 # run in half the time and the screens' in four fifths, which more than pays for it.
 sanitize_debug=(-DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1")
 
-# The plain build optimised as RelWithDebInfo, with line tables (-g1) instead of full debug info:
-# file and line in every backtrace, for a tenth to a fifth less of the whole build's CPU time
-# (two clean builds of the whole tree each way: 1129 and 1818 CPU-seconds with -g, 1019 and 1491
-# with -g1). A build configured before keeps its flags.
-plain_debug=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
-
 build_plain() {
-  scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${plain_debug[@]}"
+  scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 }
 
 build_sanitized() {
