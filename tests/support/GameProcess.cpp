@@ -224,13 +224,18 @@ bool GameProcess::Start(const std::string& display, const std::vector<std::strin
         }
         return false;
     };
+    // Inherited entries the game always gets from here instead: the display, the locale, and the
+    // defaults set below.
+    static const char* const kSetHere[] = {"DISPLAY=",        "LC_ALL=",          "LANG=",
+                                           "LC_MESSAGES=",    "SDL_AUDIODRIVER=", "GV_LOG=",
+                                           "GV_SCALE=",       "GV_ALLOC_PATTERN=", "GV_QUICK_START=",
+                                           "GV_CHECKED_GAME_PACK="};
     std::vector<std::string> entries;
     for (char** e = environ; *e; ++e) {
         std::string s = *e;
-        if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("LC_ALL=", 0) == 0 || s.rfind("LANG=", 0) == 0
-            || s.rfind("LC_MESSAGES=", 0) == 0 || s.rfind("SDL_AUDIODRIVER=", 0) == 0 || s.rfind("GV_LOG=", 0) == 0
-            || s.rfind("GV_SCALE=", 0) == 0 || s.rfind("GV_ALLOC_PATTERN=", 0) == 0 || s.rfind("GV_QUICK_START=", 0) == 0
-            || s.rfind("GV_CHECKED_GAME_PACK=", 0) == 0 || given(s))
+        const bool setHere = std::any_of(std::begin(kSetHere), std::end(kSetHere),
+                                         [&](const char* name) { return s.rfind(name, 0) == 0; });
+        if (setHere || given(s))
             continue;
         entries.push_back(s);
     }
