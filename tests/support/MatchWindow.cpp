@@ -65,9 +65,12 @@ bool MatchWindow::Load(const std::function<void()>& onTick)
         game->Update();
         if (onTick && tm->m_ShareStatus.tickCounter != before)
             onTick();
-        game->Paint();
-        glFinish();
+        // Only the frame that shows the loaded match is looked at: the loading screen's frames
+        // before it are drawn blind (see Paint).
         CGSMatchPlaying* state = State();
+        const bool loaded = state && !state->HasLoadingFailed() && state->GetState() == CGameState::STATE_RUNNING;
+        Paint(loaded);
+        state = State();
         if (!state) {
             if (frame > 0) {
                 m_error = "the match state was left while loading";
@@ -86,7 +89,32 @@ bool MatchWindow::Load(const std::function<void()>& onTick)
     return false;
 }
 
+void MatchWindow::Paint(bool picture)
+{
+    // A blind frame runs the whole drawing (the camera's step, the replay's cursor, the captions'
+    // timers, every draw call) with the pixels clipped to one: what the frame moves on is moved
+    // on as when it is seen, at a fraction of the software driver's work. The game itself never
+    // clips, and every frame it draws starts by clearing the whole picture, so a frame drawn
+    // whole after blind ones is the frame the window would show.
+    m_lastPicture = picture;
+    if (!picture) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+    }
+    Game()->Paint();
+    if (!picture)
+        glDisable(GL_SCISSOR_TEST);
+    // The frame ends as the window's swap ends it.
+    glFinish();
+}
+
 bool MatchWindow::Frame(int updates, const std::function<void()>& onTick)
+{
+    return Step(updates, onTick, false, {});
+}
+
+bool MatchWindow::Step(int updates, const std::function<void()>& onTick, bool blind,
+                       const std::function<bool()>& afterUpdates)
 {
     CGame* game = Game();
     CGSMatchPlaying* state = State();
@@ -112,18 +140,21 @@ bool MatchWindow::Frame(int updates, const std::function<void()>& onTick)
     }
     if (!InMatch())
         return false;
-    game->Paint();
-    // The frame ends as the window's swap ends it.
-    glFinish();
+    // A frame under a menu may capture the picture of the match behind it: always drawn whole.
+    Paint(!blind || state->GetState() != CGameState::STATE_RUNNING || (afterUpdates && afterUpdates()));
     return true;
 }
 
 bool MatchWindow::RunUntil(const std::function<bool()>& done, int maxFrames, int updates)
 {
+    // The frames on the way are drawn blind; the one at which the predicate holds is drawn
+    // whole, so that a picture taken then is the window's. The predicate is asked after the
+    // frame's updates, before its drawing; when the drawing itself makes it hold (a replay ends,
+    // the camera settles) that frame was blind, and one more frame is played and drawn whole.
     for (int frame = 0; frame < maxFrames; ++frame) {
-        if (done())
+        if (done() && m_lastPicture)
             return true;
-        if (!Frame(updates))
+        if (!Step(updates, {}, true, done))
             return false;
     }
     return done();

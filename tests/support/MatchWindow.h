@@ -41,7 +41,9 @@ public:
     // followed by onTick when it ran a tick of the match, then the frame drawn. false once the
     // match state has asked for another game state (the match is over or was left).
     bool Frame(int updates = 1, const std::function<void()>& onTick = {});
-    // Frames until the predicate holds or the match ends; false when it did not hold.
+    // Frames until the predicate holds or the match ends; false when it did not hold. Only the
+    // last frame's picture is drawn (see Paint): the frames on the way run the whole drawing
+    // with the pixels clipped away.
     bool RunUntil(const std::function<bool()>& done, int maxFrames, int updates = 1);
     bool InMatch() const;
 
@@ -53,9 +55,14 @@ public:
     Picture Shot() const { return ReadLandscape(); }
 
 private:
+    bool Step(int updates, const std::function<void()>& onTick, bool blind, const std::function<bool()>& afterUpdates);
+    // The application's paint and the window's swap; `picture` false draws the frame blind.
+    void Paint(bool picture);
+
     CHeadlessGL m_gl;
     std::unique_ptr<TestGame> m_app;
     std::string m_error;
+    bool m_lastPicture = true;
 };
 
 } // namespace gvtest
