@@ -1,5 +1,7 @@
 #include "support/MatchWindow.h"
 
+#include "support/BlindFrame.h"
+
 #include "match/AIManager.h"
 #include "match/TeamManager.h"
 #include "view/AnimationManager.h"
@@ -66,7 +68,7 @@ bool MatchWindow::Load(const std::function<void()>& onTick)
         if (onTick && tm->m_ShareStatus.tickCounter != before)
             onTick();
         // Only the frame that shows the loaded match is looked at: the loading screen's frames
-        // before it are drawn blind (see Paint).
+        // before it are drawn blind (see BlindFrame.h).
         CGSMatchPlaying* state = State();
         const bool loaded = state && !state->HasLoadingFailed() && state->GetState() == CGameState::STATE_RUNNING;
         Paint(loaded);
@@ -91,19 +93,8 @@ bool MatchWindow::Load(const std::function<void()>& onTick)
 
 void MatchWindow::Paint(bool picture)
 {
-    // A blind frame runs the whole drawing (the camera's step, the replay's cursor, the captions'
-    // timers, every draw call) with the pixels clipped to one: what the frame moves on is moved
-    // on as when it is seen, at a fraction of the software driver's work. The game itself never
-    // clips, and every frame it draws starts by clearing the whole picture, so a frame drawn
-    // whole after blind ones is the frame the window would show.
     m_lastPicture = picture;
-    if (!picture) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, 1, 1);
-    }
-    Game()->Paint();
-    if (!picture)
-        glDisable(GL_SCISSOR_TEST);
+    PaintGameFrame(Game(), picture);
     // The frame ends as the window's swap ends it.
     glFinish();
 }

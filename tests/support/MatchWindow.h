@@ -42,8 +42,8 @@ public:
     // match state has asked for another game state (the match is over or was left).
     bool Frame(int updates = 1, const std::function<void()>& onTick = {});
     // Frames until the predicate holds or the match ends; false when it did not hold. Only the
-    // last frame's picture is drawn (see Paint): the frames on the way run the whole drawing
-    // with the pixels clipped away.
+    // frame at which it holds is drawn whole: the frames on the way are drawn blind (see
+    // BlindFrame.h).
     bool RunUntil(const std::function<bool()>& done, int maxFrames, int updates = 1);
     bool InMatch() const;
 

@@ -83,9 +83,7 @@ protected:
     {
         const CTeam* human = &TM()->m_Team[HumanSide()];
         int waited = 0;
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            if (UnderStatistics())
-                return true;
+        const auto keysOfTheFrame = [&] {
             if (!InMatchState())
                 return false;
             const int state = TM()->GetMatchState();
@@ -106,11 +104,9 @@ protected:
                 G()->KeyEvent(key, false);
                 ++*keys;
             }
-            world.Frames(1);
-            if (eachFrame)
-                eachFrame();
-        }
-        return UnderStatistics();
+            return true;
+        };
+        return world.FramesUntil([&] { return UnderStatistics(); }, maxFrames, keysOfTheFrame, eachFrame);
     }
 
     // From the hub to a running match, by Return on each screen.
@@ -122,9 +118,8 @@ protected:
         ASSERT_TRUE(ReturnTo(MENU_STRIP_SELECTION));
         ASSERT_TRUE(ReturnTo(MENU_START_MATCH));
         world.Key(GvKey::Return);
-        for (int i = 0; i < 2000 && !(Playing() && Playing()->GetState() == CGameState::STATE_RUNNING); ++i)
-            world.Frames(1);
-        ASSERT_TRUE(Playing() && Playing()->GetState() == CGameState::STATE_RUNNING) << "the match loads";
+        ASSERT_TRUE(world.FramesUntil([&] { return Playing() && Playing()->GetState() == CGameState::STATE_RUNNING; }, 2000))
+            << "the match loads";
     }
 
     gvtest::MenuWorld world{0, gvtest::MenuWorld::WITH_PICTURES};
@@ -157,9 +152,8 @@ TEST_F(CompetitionMatch, ALeagueMatchPlayedFromTheHubEndsInTheRoundsResultsAndTh
     ASSERT_TRUE(ReturnTo(MENU_START_MATCH)) << "the kits go on to the start";
     Shoot("match-04-start");
     world.Key(GvKey::Return);
-    for (int i = 0; i < 2000 && !(Playing() && Playing()->GetState() == CGameState::STATE_RUNNING); ++i)
-        world.Frames(1);
-    ASSERT_TRUE(Playing() && Playing()->GetState() == CGameState::STATE_RUNNING) << "the match loads";
+    ASSERT_TRUE(world.FramesUntil([&] { return Playing() && Playing()->GetState() == CGameState::STATE_RUNNING; }, 2000))
+        << "the match loads";
     const CDevice* device = G()->GetAIManager()->GetDevice();
     ASSERT_EQ(device->m_NewMatchInfo.teamId[0], fixture.homeTeam);
     ASSERT_EQ(device->m_NewMatchInfo.teamId[1], fixture.awayTeam);

@@ -100,21 +100,20 @@ protected:
         world.Enter(MENU_MAIN);
         for (int i = 0; i < 7; ++i)
             world.Key(GvKey::Return, i == 6 ? 0 : 8);
-        for (int i = 0; i < 1500 && !(State() && State()->GetState() == CGameState::STATE_RUNNING); ++i)
-            world.Frames(1);
-        ASSERT_TRUE(State() && State()->GetState() == CGameState::STATE_RUNNING) << "the match did not start";
+        ASSERT_TRUE(world.FramesUntil([&] { return State() && State()->GetState() == CGameState::STATE_RUNNING; }, 1500))
+            << "the match did not start";
         // A first match offers to teach the controls first: declined.
         if (G()->GetAIManager()->GetDevice()->IsFirstMatchTutorial()) {
             State()->LeaveFirstMatchTutorial();
             ASSERT_FALSE(G()->GetAIManager()->GetDevice()->IsFirstMatchTutorial());
         }
         const _TeamShareStatus& s = TM()->m_ShareStatus;
-        for (int i = 0; i < 6000 && !(s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 60); ++i) {
+        world.FramesUntil([&] { return s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 60; }, 6000, [&] {
             // The player's side kicks off when he passes.
             if (s.matchState == MATCH_STATE_KICKOFF && s.ticksInState > 30)
                 world.Key('j', 0);
-            world.Frames(1);
-        }
+            return true;
+        });
         ASSERT_EQ(s.matchState, MATCH_STATE_OPENPLAY);
     }
     gvtest::Picture Shot(int language, const std::string& name)

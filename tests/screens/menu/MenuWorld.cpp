@@ -5,6 +5,7 @@
 #include "engine/StringInGame.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
+#include "support/BlindFrame.h"
 #include "support/RenderShot.h"
 
 #include <filesystem>
@@ -63,6 +64,26 @@ void MenuWorld::Frames(int n)
         Game()->Update();
         Game()->Paint();
     }
+    if (n > 0)
+        m_lastPicture = true;
+}
+
+bool MenuWorld::FramesUntil(const std::function<bool()>& done, int maxFrames, const std::function<bool()>& before,
+                            const std::function<void()>& after)
+{
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done() && m_lastPicture)
+            return true;
+        if (before && !before())
+            return false;
+        Game()->Update();
+        const bool picture = !m_gl || done();
+        PaintGameFrame(Game(), picture);
+        m_lastPicture = picture;
+        if (after)
+            after();
+    }
+    return done();
 }
 
 void MenuWorld::Tap(int x, int y, int settle)

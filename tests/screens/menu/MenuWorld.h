@@ -14,6 +14,7 @@
 #include "platform/HeadlessGL.h"
 #include "support/TestGame.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,13 @@ public:
     void Enter(int id, int item = 0);
     // Runs frames of the game (input, the menu's update, drawing).
     void Frames(int n = 1);
+    // Frames until `done` holds, at most maxFrames; false when it did not hold. `before` runs
+    // before each frame (the test's own keys; false stops the run, which then fails) and `after`
+    // after it. For passing through a match to a situation: the frames on the way are drawn
+    // blind (see BlindFrame.h), the one at which `done` holds whole. `done` is asked between a
+    // frame's update and its drawing; when the drawing makes it hold, one more frame is run.
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames, const std::function<bool()>& before = {},
+                     const std::function<void()>& after = {});
     // A finger down on a landscape point for one frame and up the next; then the frames the click
     // effect needs to act.
     void Tap(int x, int y, int settle = 8);
@@ -67,6 +75,7 @@ private:
     std::unique_ptr<TestGame> m_app;
     bool m_ready = false;
     std::string m_error;
+    bool m_lastPicture = true;
 };
 
 } // namespace gvtest

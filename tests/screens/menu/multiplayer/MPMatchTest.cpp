@@ -129,18 +129,16 @@ protected:
                        ? static_cast<CGSMatchPlaying*>(game->GetCurrenState())
                        : nullptr;
         };
-        for (int i = 0; i < 1500 && !(state() && state()->GetState() == CGameState::STATE_RUNNING); ++i)
-            world->Frames(1);
-        if (!(state() && state()->GetState() == CGameState::STATE_RUNNING))
+        if (!world->FramesUntil([&] { return state() && state()->GetState() == CGameState::STATE_RUNNING; }, 1500))
             return false;
         if (game->GetAIManager()->GetDevice()->IsFirstMatchTutorial())
             state()->LeaveFirstMatchTutorial();
         const _TeamShareStatus& s = game->GetAIManager()->GetTeamManager()->m_ShareStatus;
-        for (int i = 0; i < 6000 && !(s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 60); ++i) {
+        world->FramesUntil([&] { return s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 60; }, 6000, [&] {
             if (s.matchState == MATCH_STATE_KICKOFF && s.ticksInState > 30)
                 world->Key('j', 0);
-            world->Frames(1);
-        }
+            return true;
+        });
         if (s.matchState != MATCH_STATE_OPENPLAY)
             return false;
         game->GetAIManager()->SetPaused(1, 0);
