@@ -50,9 +50,8 @@ protected:
         world_->Enter(MENU_MAIN);
         for (int i = 0; i < 7; ++i)
             world_->Key(GvKey::Return, i == 6 ? 0 : 8);
-        for (int i = 0; i < 1500 && !(State() && State()->GetState() == CGameState::STATE_RUNNING); ++i)
-            world_->Frames(1);
-        ASSERT_TRUE(State() && State()->GetState() == CGameState::STATE_RUNNING) << "the match did not start";
+        ASSERT_TRUE(world_->FramesUntil([&] { return State() && State()->GetState() == CGameState::STATE_RUNNING; }, 1500))
+            << "the match did not start";
         world_->Frames(5);
         ASSERT_TRUE(D()->IsFirstMatchTutorial());
         ASSERT_EQ(D()->GetTrainingState(), TRAINING_STATE_TUTORIAL_INTRO);

@@ -432,9 +432,8 @@ TEST_P(GVLeagueWalk, FromTheGameModesThroughOneMatchToTheCalendar)
     Go("next");
     ASSERT_EQ(world.CurrentId(), MENU_START_MATCH);
     Go("start");
-    for (int i = 0; i < 3000 && !(Playing() && Playing()->GetState() == CGameState::STATE_RUNNING); ++i)
-        world.Frames(1);
-    ASSERT_TRUE(Playing() && Playing()->GetState() == CGameState::STATE_RUNNING) << "the match loads";
+    ASSERT_TRUE(world.FramesUntil([&] { return Playing() && Playing()->GetState() == CGameState::STATE_RUNNING; }, 3000))
+        << "the match loads";
     EXPECT_EQ(G()->GetAIManager()->GetDevice()->m_NewMatchInfo.matchLength, gvtest::kShortestMatch);
     const int home = TM()->m_Team[0].m_iTeamID;
     EXPECT_EQ(home, league->GetMyTeamId());

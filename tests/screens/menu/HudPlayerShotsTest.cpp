@@ -273,9 +273,7 @@ TEST_F(HudPlayerShots, TheGaugeThePadAndTheThrowInTip)
         return focus && upfield && s.matchState == MATCH_STATE_OPENPLAY && s.pBallOwner == focus && side == 0 &&
                x > 40 && x < 440 && y > 60 && y < 300;
     };
-    for (int i = 0; i < 4000 && !ready(); ++i)
-        world.Frames(1);
-    ASSERT_TRUE(ready()) << "the player's man never had the ball";
+    ASSERT_TRUE(world.FramesUntil(ready, 4000)) << "the player's man never had the ball";
     CPlayer* focus = state->GetFocusPlayer();
 
     const auto gauge = [&](const gvtest::Picture& p, bool frame = false) {
@@ -368,9 +366,7 @@ TEST_F(HudPlayerShots, TheNameOverHisHeadGivesWayToTheGauge)
         return focus && upfield && s.matchState == MATCH_STATE_OPENPLAY && s.pBallOwner == focus && side == 0 &&
                x > 60 && x < 420 && y > 60 && y < 300 && line.last == focus && line.captionCount < 20;
     };
-    for (int i = 0; i < 6000 && !fresh(); ++i)
-        world.Frames(1);
-    ASSERT_TRUE(fresh()) << "the player's man never received the ball in sight";
+    ASSERT_TRUE(world.FramesUntil(fresh, 6000)) << "the player's man never received the ball in sight";
     CPlayer* focus = state->GetFocusPlayer();
     int side = 0, x = 0, y = 0;
     state->GetArrowAnimInfo(focus, side, x, y);

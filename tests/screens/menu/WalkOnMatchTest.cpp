@@ -78,9 +78,8 @@ TEST_P(WalkOnMatch, LeftAloneTheWalkOnEndsInTheKickOff)
     world->Enter(MENU_MAIN);
     for (int i = 0; i < 7; ++i)
         world->Key(GvKey::Return, i == 6 ? 0 : 8);
-    for (int i = 0; i < 1500 && !(Match() && Match()->GetState() == CGameState::STATE_RUNNING); ++i)
-        world->Frames(1);
-    ASSERT_TRUE(Match() && Match()->GetState() == CGameState::STATE_RUNNING) << "the match did not start";
+    ASSERT_TRUE(world->FramesUntil([&] { return Match() && Match()->GetState() == CGameState::STATE_RUNNING; }, 1500))
+        << "the match did not start";
     if (game->GetAIManager()->GetDevice()->IsFirstMatchTutorial())
         Match()->LeaveFirstMatchTutorial();
     CTeamManager* tm = game->GetAIManager()->GetTeamManager();

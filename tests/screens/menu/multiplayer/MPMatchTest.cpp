@@ -456,9 +456,7 @@ TEST_F(MPMatch, TheHostsMatchGivesTheGuestsKeysAFootballerOfTheGuestsSide)
         return game->GetCurrenGameState() == CGameState::GS_MATCH &&
                game->GetCurrenState()->GetState() == CGameState::STATE_RUNNING;
     };
-    for (int i = 0; i < 1500 && !running(); ++i)
-        world->Frames(1);
-    ASSERT_TRUE(running());
+    ASSERT_TRUE(world->FramesUntil(running, 1500));
     EXPECT_TRUE(device->IsMatchRunning()) << "the host's match runs as a two-device match";
     CInputManager* inputs = game->GetAIManager()->GetInputManager();
     ASSERT_EQ(inputs->GetInputCount(), 2) << "one input per player";
