@@ -53,6 +53,7 @@ protected:
     CVXPlayerChat* ann = nullptr;
     chattest::RecordingObserver annSaw;
     chattest::XmlTap annTap;
+    chattest::XmlTap kaiTap;
 
     void SetUp() override
     {
@@ -92,6 +93,9 @@ protected:
         ASSERT_TRUE(CVLiveState::m_cv_login->IsLoggedIn());
         CVLiveState::m_cv_chat->LoadConfig();
         ASSERT_EQ(CVLiveState::m_cv_chat->Login(kUser, kPassword), 1);
+        if (CVLiveState::m_cv_chat->GetClient())
+            CVLiveState::m_cv_chat->GetClient()->logInstance().registerLogHandler(
+                gloox::LogLevelDebug, gloox::LogAreaXmlIncoming | gloox::LogAreaXmlOutgoing, &kaiTap);
         ASSERT_TRUE(Frames([] { return CVLiveState::m_cv_chat->IsConnected(); }));
 
         ann = new CVXPlayerChat();
@@ -154,7 +158,26 @@ protected:
             return screen->GetMode() == CVLiveStateChat::MODE_CHAT && screen->GetCurrentRoom() &&
                    screen->GetCurrentRoom()->GetParticipantCount() >= 1;
         }));
+        // The room service answered the maker's configuration: the room is open to others (one
+        // joining before would be told there is no such room).
+        EXPECT_TRUE(Frames([&] { return RoomConfigured(); }));
         return screen;
+    }
+    // Whether the room service has acknowledged Kai's room configuration.
+    bool RoomConfigured() const
+    {
+        for (const std::string& sent : kaiTap.sent) {
+            if (sent.find("muc#owner") == std::string::npos)
+                continue;
+            const size_t at = sent.find("id='");
+            if (at == std::string::npos)
+                continue;
+            const std::string id = sent.substr(at, sent.find('\'', at + 4) + 1 - at);
+            for (const std::string& got : kaiTap.received)
+                if (got.find(id) != std::string::npos && got.find("type='result'") != std::string::npos)
+                    return true;
+        }
+        return false;
     }
     bool Received(CVLiveStateChat* screen, const std::string& room, const std::string& nick, const std::string& text,
                   int colour)
