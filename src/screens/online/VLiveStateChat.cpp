@@ -751,6 +751,9 @@ void CVLiveStateChat::OnChatRoomConfigResult(const char* address, bool success)
     ChatRoomInfo* info = GetInfo(address);
     if (!info)
         return;
+    // The room service took the maker's configuration: from now on others can come in.
+    if (CVXPlayerChatRoom* room = FindRoom(address))
+        GV_LOG_INFO("[CVLiveStateChat] room open %s", room->GetName());
     info->state = 1;
     info->joining = false;
     if (info == m_pCurrentInfo)

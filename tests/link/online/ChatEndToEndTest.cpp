@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -99,6 +100,14 @@ public:
     {
         return m_nPresences[nick];
     }
+    // Whether the room service took the configuration of a room Ann made (others can join it).
+    bool Open(const std::string& room) const { return m_open.count(room) > 0; }
+
+    void OnChatRoomConfigResult(const char* room, bool success) override
+    {
+        if (success && room)
+            m_open.insert(room);
+    }
 
     void OnChatRoomPresence(const char*, const char* nick, int state) override
     {
@@ -110,6 +119,7 @@ private:
     CVXPlayerChat* m_pChat = nullptr;
     std::vector<CVXPlayerChatRoom*> m_rooms;
     std::map<std::string, int> m_nPresences;
+    std::set<std::string> m_open;
     std::mutex m_lock;
     std::thread m_thread;
     std::atomic<bool> m_bStop{false};
@@ -171,6 +181,8 @@ TEST_P(ChatEndToEnd, TalkInRoomsAnswerInvitationsAndLeaveForAMatch)
     ASSERT_TRUE(PressUntil([&] { ClickAt(402, 245); }, "[CVLiveStateChat] open\n", 20)) << game->Log();
     ASSERT_TRUE(WaitCount("[CVLiveStateChat] room ready kai\n", 1)) << game->Log();
     ASSERT_TRUE(WaitCount(Mode(1), 1)) << game->Log();
+    // Until the room service has taken the room's configuration it turns others away.
+    ASSERT_TRUE(WaitCount("[CVLiveStateChat] room open kai\n", 1)) << game->Log();
 
     // Ann comes into the room and talks in two colours.
     CVXPlayerChatRoom* annRoom = nullptr;
@@ -227,7 +239,7 @@ TEST_P(ChatEndToEnd, TalkInRoomsAnswerInvitationsAndLeaveForAMatch)
     CVXPlayerChatRoom* annOwn = nullptr;
     peer->Do([&](CVXPlayerChat* c) { annOwn = c->CreateChatRoom("ann", "ann"); });
     peer->Keep(annOwn);
-    SleepMs(1500);
+    ASSERT_TRUE(peer->Wait([&] { return peer->Open(Room("ann")); }));
     peer->Do([&](CVXPlayerChat*) { annOwn->Invite(kUser, "Come to my room!"); });
     ASSERT_TRUE(WaitCount("[CVLiveStateChatInvitation] 1 waiting\n", 1)) << game->Log();
     SleepMs(1500);
