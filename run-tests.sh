@@ -27,7 +27,9 @@ build_plain() {
 }
 
 build_sanitized() {
-  local args=(-DCMAKE_BUILD_TYPE=Debug -DGV_SANITIZE=ON -DGV_BUILD_BENCH=OFF "${sanitize_debug[@]}")
+  # The sanitizer build is made from scratch on every CI run and never worked in: its units are
+  # compiled in batches, which costs about half the CPU time.
+  local args=(-DCMAKE_BUILD_TYPE=Debug -DGV_SANITIZE=ON -DGV_BUILD_BENCH=OFF -DGV_UNITY=ON "${sanitize_debug[@]}")
   # The game data does not depend on how its generator was compiled: where the plain build
   # exists, bring its data up to date and copy it rather than run the generator under the
   # sanitizers, which takes minutes.
@@ -38,7 +40,7 @@ build_sanitized() {
     from="$PWD/build/game"
   fi
   args+=(-DGV_CONTENT_FROM="$from")
-  [ -f build-asan/build.ninja ] && cmake -S . -B build-asan -DGV_CONTENT_FROM="$from" "${sanitize_debug[@]}" >/dev/null
+  [ -f build-asan/build.ninja ] && cmake -S . -B build-asan -DGV_CONTENT_FROM="$from" -DGV_UNITY=ON "${sanitize_debug[@]}" >/dev/null
   scripts/build.sh build-asan "${args[@]}"
 }
 

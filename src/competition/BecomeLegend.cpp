@@ -1,5 +1,6 @@
 #include "competition/BecomeLegend.h"
 
+#include "competition/CareerHelpers.h"
 #include "competition/ChampionRuler.h"
 #include "competition/CupRuler.h"
 #include "competition/DataBase.h"
@@ -68,8 +69,6 @@ namespace {
 
 constexpr int kNationCount = 60;
 constexpr int kFriendlyOpponents = 8;
-uint8_t Position(int rank) { return uint8_t(rank < 0 ? 0xFF : rank); }
-bool Contains(const std::vector<uint16_t>& v, uint16_t id) { return std::find(v.begin(), v.end(), id) != v.end(); }
 const MatchDate kNotCalledUp(MatchDate::kWeeks - 1, MATCH_DAY_1);
 
 // The first team id of a league kind's group and its count, as the career reads the groups.
@@ -171,7 +170,7 @@ void CBecomeLegend::Init(CL_TYPE league, uint16_t club)
     const int group = LeagueType2GroupIndex(league);
     std::vector<uint16_t> teams;
     for (int i = 0; i < 20; ++i) teams.push_back(uint16_t(GroupStart(group) + i));
-    if (!Contains(teams, club)) teams.back() = club;
+    if (!IdListContains(teams, club)) teams.back() = club;
     ShuffleTeams(teams);
     m_pLeague->InitTeams(teams, club, league);
     m_bGradeB = false;
@@ -208,13 +207,13 @@ void CBecomeLegend::StartCupsAndFriendlies()
     } else {
         for (const TeamSortItem& t : m_pLeague->GetTeamSorted()) cup.push_back(t.teamId);
     }
-    if (!Contains(cup, club)) cup.push_back(club);
+    if (!IdListContains(cup, club)) cup.push_back(club);
     for (uint16_t t : DrawGradeBTeams())
-        if (cup.size() < 32 && !Contains(cup, t)) cup.push_back(t);
+        if (cup.size() < 32 && !IdListContains(cup, t)) cup.push_back(t);
     // Clubs outside the national leagues fill a cup that is still short.
     std::set<uint16_t> rest;
     for (int t = GroupStart(5); t < kDBTeamCount; ++t)
-        if (!Contains(cup, uint16_t(t))) rest.insert(uint16_t(t));
+        if (!IdListContains(cup, uint16_t(t))) rest.insert(uint16_t(t));
     while (cup.size() < 32 && !rest.empty()) {
         const uint16_t t = PickARandomElementOfSet(rest);
         rest.erase(t);
@@ -253,9 +252,9 @@ void CBecomeLegend::RestartSquadStatistics()
 
 void CBecomeLegend::SetClubPositions(TeamSortItemEx& record)
 {
-    record.leaguePosition = Position(m_pLeague->GetRankingRound(m_nMyTeamId));
-    record.leagueCupPosition = Position(m_pLeagueCup->GetRankingRound(m_nMyTeamId));
-    record.championsCupPosition = Position(m_pChampion->GetRankingRound(m_nMyTeamId));
+    record.leaguePosition = RankingPosition(m_pLeague->GetRankingRound(m_nMyTeamId));
+    record.leagueCupPosition = RankingPosition(m_pLeagueCup->GetRankingRound(m_nMyTeamId));
+    record.championsCupPosition = RankingPosition(m_pChampion->GetRankingRound(m_nMyTeamId));
 }
 
 // --- The day's competition ---------------------------------------------------------------------
@@ -323,11 +322,11 @@ void CBecomeLegend::GotoNextRound()
     CMatchRuler* r = GetCurTypeRuler();
     if (!r) return;
     r->GotoNextRound();
-    if (r == m_pLeague) m_ClubRecords.back().leaguePosition = Position(r->GetRankingRound(m_nMyTeamId));
-    else if (r == m_pLeagueCup) m_ClubRecords.back().leagueCupPosition = Position(r->GetRankingRound(m_nMyTeamId));
-    else if (r == m_pChampion) m_ClubRecords.back().championsCupPosition = Position(r->GetRankingRound(m_nMyTeamId));
+    if (r == m_pLeague) m_ClubRecords.back().leaguePosition = RankingPosition(r->GetRankingRound(m_nMyTeamId));
+    else if (r == m_pLeagueCup) m_ClubRecords.back().leagueCupPosition = RankingPosition(r->GetRankingRound(m_nMyTeamId));
+    else if (r == m_pChampion) m_ClubRecords.back().championsCupPosition = RankingPosition(r->GetRankingRound(m_nMyTeamId));
     else if (r == m_pNationalCup)
-        m_NationalRecords.back().leagueCupPosition = Position(r->GetRankingRound(m_nNationalTeamId));
+        m_NationalRecords.back().leagueCupPosition = RankingPosition(r->GetRankingRound(m_nNationalTeamId));
 }
 
 void CBecomeLegend::IncRound()
@@ -335,11 +334,11 @@ void CBecomeLegend::IncRound()
     CMatchRuler* r = GetCurTypeRuler();
     if (!r) return;
     r->IncRound();
-    if (r == m_pLeague) m_ClubRecords.back().leaguePosition = Position(r->GetRankingRound(m_nMyTeamId));
-    else if (r == m_pLeagueCup) m_ClubRecords.back().leagueCupPosition = Position(r->GetRankingRound(m_nMyTeamId));
-    else if (r == m_pChampion) m_ClubRecords.back().championsCupPosition = Position(r->GetRankingRound(m_nMyTeamId));
+    if (r == m_pLeague) m_ClubRecords.back().leaguePosition = RankingPosition(r->GetRankingRound(m_nMyTeamId));
+    else if (r == m_pLeagueCup) m_ClubRecords.back().leagueCupPosition = RankingPosition(r->GetRankingRound(m_nMyTeamId));
+    else if (r == m_pChampion) m_ClubRecords.back().championsCupPosition = RankingPosition(r->GetRankingRound(m_nMyTeamId));
     else if (r == m_pNationalCup)
-        m_NationalRecords.back().leagueCupPosition = Position(r->GetRankingRound(m_nNationalTeamId));
+        m_NationalRecords.back().leagueCupPosition = RankingPosition(r->GetRankingRound(m_nNationalTeamId));
 }
 
 void CBecomeLegend::CountResult(TeamSortItemEx& rec, const MatchResult& result, uint16_t team,
@@ -617,7 +616,7 @@ void CBecomeLegend::InitNextYear()
             std::set<uint16_t> six;
             for (int p = 0; p < GroupCount(group) && six.size() < 6; ++p) {
                 const uint16_t t = uint16_t(GroupStart(group) + p);
-                if (t != m_nMyTeamId && !Contains(champions, t)) six.insert(t);
+                if (t != m_nMyTeamId && !IdListContains(champions, t)) six.insert(t);
             }
             SelectFixedElesSet(4, six);
             champions.insert(champions.end(), six.begin(), six.end());

@@ -1,5 +1,6 @@
 #include "competition/MasterLeague.h"
 
+#include "competition/CareerHelpers.h"
 #include "competition/ChampionRuler.h"
 #include "competition/DataBase.h"
 #include "competition/LeagueCupRuler.h"
@@ -11,14 +12,6 @@
 #include "platform/Log.h"
 
 #include <algorithm>
-
-namespace {
-
-uint8_t Position(int rank) { return uint8_t(rank < 0 ? 0xFF : rank); }
-
-bool Contains(const std::vector<uint16_t>& v, uint16_t id) { return std::find(v.begin(), v.end(), id) != v.end(); }
-
-}  // namespace
 
 CMasterLeague::CMasterLeague()
     : m_nMoney(kStartMoney), m_bGameOver(0),
@@ -166,9 +159,9 @@ void CMasterLeague::RestartSquadStatistics()
 
 void CMasterLeague::SetRecordPositions(TeamSortItemEx& record)
 {
-    record.leaguePosition = Position(m_pLeague->GetRankingRound(m_nMyTeamId));
-    record.leagueCupPosition = Position(m_pLeagueCup->GetRankingRound(m_nMyTeamId));
-    record.championsCupPosition = Position(m_pChampion->GetRankingRound(m_nMyTeamId));
+    record.leaguePosition = RankingPosition(m_pLeague->GetRankingRound(m_nMyTeamId));
+    record.leagueCupPosition = RankingPosition(m_pLeagueCup->GetRankingRound(m_nMyTeamId));
+    record.championsCupPosition = RankingPosition(m_pChampion->GetRankingRound(m_nMyTeamId));
 }
 
 void CMasterLeague::SetGradeB(bool gradeB)
@@ -244,7 +237,7 @@ void CMasterLeague::GotoNextRound()
     CMatchRuler* r = GetCurTypeRuler();
     if (!r) return;
     r->GotoNextRound();
-    const uint8_t pos = Position(r->GetRankingRound(m_nMyTeamId));
+    const uint8_t pos = RankingPosition(r->GetRankingRound(m_nMyTeamId));
     if (r == m_pLeague) CurRecord().leaguePosition = pos;
     else if (r == m_pLeagueCup) CurRecord().leagueCupPosition = pos;
     else CurRecord().championsCupPosition = pos;
@@ -255,7 +248,7 @@ void CMasterLeague::IncRound()
     CMatchRuler* r = GetCurTypeRuler();
     if (!r) return;
     r->IncRound();
-    const uint8_t pos = Position(r->GetRankingRound(m_nMyTeamId));
+    const uint8_t pos = RankingPosition(r->GetRankingRound(m_nMyTeamId));
     if (r == m_pLeague) CurRecord().leaguePosition = pos;
     else if (r == m_pLeagueCup) CurRecord().leagueCupPosition = pos;
     else CurRecord().championsCupPosition = pos;
@@ -384,7 +377,7 @@ std::vector<CalendarItem> CMasterLeague::GetCalendarItems()
 
 int CMasterLeague::AddTodoTransfer(uint16_t player)
 {
-    if (m_TodoTransfers.size() >= size_t(kMaxTodoTransfers) || Contains(m_TodoTransfers, player)) return 0;
+    if (m_TodoTransfers.size() >= size_t(kMaxTodoTransfers) || IdListContains(m_TodoTransfers, player)) return 0;
     m_TodoTransfers.push_back(player);
     return 1;
 }
@@ -439,7 +432,7 @@ void CMasterLeague::ResetForTransfer()
     CDataBase::GetTeamPlayIDs(m_nMyTeamId, roster);
     std::vector<PlayerGoalAssist> kept;
     for (const PlayerGoalAssist& p : m_Players)
-        if (Contains(roster, p.playerId)) kept.push_back(p);
+        if (IdListContains(roster, p.playerId)) kept.push_back(p);
     for (uint16_t id : roster) {
         bool known = false;
         for (const PlayerGoalAssist& p : kept) known = known || p.playerId == id;
@@ -471,7 +464,7 @@ const std::vector<GradeItem>& CMasterLeague::GetUpDownGradeItems()
     const std::vector<uint16_t> league = LeagueTeams();
     std::vector<uint16_t> other;
     for (uint16_t t : LeagueCupTeams())
-        if (!Contains(league, t)) other.push_back(t);
+        if (!IdListContains(league, t)) other.push_back(t);
     std::stable_sort(other.begin(), other.end(), [](uint16_t a, uint16_t b) { return CDataBase::TeamAbilityComp(a, b); });
     m_pLeague->SortTeamScore();
     const std::vector<TeamSortItem>& table = m_pLeague->GetTeamSorted();
@@ -515,7 +508,7 @@ void CMasterLeague::StartNextSeason()
     // The finished season.
     m_nMatchesCounted = 0;
     TeamSortItemEx& finished = CurRecord();
-    finished.leaguePosition = Position(m_pLeague->GetRankingRound(m_nMyTeamId));
+    finished.leaguePosition = RankingPosition(m_pLeague->GetRankingRound(m_nMyTeamId));
     finished.CalcWinRate();
     if (int slot = SeasonSlot(m_nSeasonIndex); slot >= 0) m_SeasonPlayers[size_t(slot)] = m_Players;
 
@@ -540,13 +533,13 @@ void CMasterLeague::StartNextSeason()
         for (uint16_t t : up)
             if (t != kNoTeam) gradeA.push_back(t);
         for (uint16_t t : all)
-            if (!Contains(gradeA, t)) gradeB.push_back(t);
+            if (!IdListContains(gradeA, t)) gradeB.push_back(t);
     }
     std::vector<uint16_t> gradeA;
     for (uint16_t t : all)
-        if (!Contains(gradeB, t)) gradeA.push_back(t);
+        if (!IdListContains(gradeB, t)) gradeA.push_back(t);
     // The user plays in the grade whose list holds his club.
-    const bool userB = Contains(gradeB, m_nMyTeamId);
+    const bool userB = IdListContains(gradeB, m_nMyTeamId);
     std::vector<uint16_t> league = userB ? gradeB : gradeA;
     ShuffleTeams(league);
     SetGradeB(userB);

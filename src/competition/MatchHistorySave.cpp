@@ -12,7 +12,7 @@ namespace {
 
 constexpr uint32_t kUsedSlots = (1u << CMatchHistorySave::kSlotCount) - 1;
 
-int32_t SlotOffset(int slot) { return 4 + slot * CMatchHistorySave::kSlotSize; }
+int32_t HistorySlotOffset(int slot) { return 4 + slot * CMatchHistorySave::kSlotSize; }
 
 } // namespace
 
@@ -27,7 +27,7 @@ std::string CMatchHistorySave::CheckHistoryFile(const std::string& path)
 {
     const int64_t size = CRawFile::FileSize(path.c_str());
     char why[160];
-    if (size < 4 || size > SlotOffset(kSlotCount)) {
+    if (size < 4 || size > HistorySlotOffset(kSlotCount)) {
         std::snprintf(why, sizeof why, "it is %lld bytes long, which no match history is", static_cast<long long>(size));
         return why;
     }
@@ -42,14 +42,14 @@ std::string CMatchHistorySave::CheckHistoryFile(const std::string& path)
         std::snprintf(why, sizeof why, "its slot map 0x%08X is not one the history writes", map);
         return why;
     }
-    if (count > 0 && SlotOffset(count - 1) + kRecordSize > size) {
+    if (count > 0 && HistorySlotOffset(count - 1) + kRecordSize > size) {
         std::snprintf(why, sizeof why, "its slot map names %d records, which the file does not hold", count);
         return why;
     }
     // The file grows only by the slots its map names.
-    if (size > SlotOffset(count)) {
+    if (size > HistorySlotOffset(count)) {
         std::snprintf(why, sizeof why, "it holds %lld bytes past the %d records its slot map names",
-                      static_cast<long long>(size - SlotOffset(count)), count);
+                      static_cast<long long>(size - HistorySlotOffset(count)), count);
         return why;
     }
     return std::string();
@@ -124,7 +124,7 @@ int CMatchHistorySave::GetMatchHistory(int slot, void* buffer, int length)
     if (map & (1u << slot)) {
         const int n = length < kSlotSize ? length : kSlotSize;
         std::vector<uint8_t> bytes(size_t(kSlotSize), 0);
-        m_Stream.SetPosition(SlotOffset(slot));
+        m_Stream.SetPosition(HistorySlotOffset(slot));
         m_Stream.Read(bytes.data(), n);
         std::memcpy(buffer, bytes.data(), size_t(n));
         ok = 1;
@@ -148,16 +148,16 @@ int CMatchHistorySave::SaveMatchHistory(const void* record, int length)
     std::vector<uint8_t> slot(static_cast<size_t>(kSlotSize));
     for (int s = kept - 1; s >= 0; --s) {
         std::memset(slot.data(), 0, slot.size());
-        m_Stream.SetPosition(SlotOffset(s));
+        m_Stream.SetPosition(HistorySlotOffset(s));
         m_Stream.Read(slot.data(), kSlotSize);
-        m_Stream.SetPosition(SlotOffset(s + 1));
+        m_Stream.SetPosition(HistorySlotOffset(s + 1));
         m_Stream.Write(slot.data(), kSlotSize);
     }
     const int top = count < kSlotCount ? count : kSlotCount - 1;
     map |= 1u << top;
     m_Stream.SetPosition(0);
     m_Stream.WriteIntLE(int32_t(map));
-    m_Stream.SetPosition(SlotOffset(0));
+    m_Stream.SetPosition(HistorySlotOffset(0));
     m_Stream.Write(record, length < kSlotSize ? length : kSlotSize);
     if (!m_Stream.FlushBuffer()) {
         GV_LOG_ERROR("[CMatchHistorySave] %s could not be written; the match is not recorded", m_strName.c_str());

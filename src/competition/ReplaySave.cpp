@@ -12,7 +12,7 @@
 
 namespace {
 
-int32_t SlotOffset(int slot) { return CReplaySave::kSlotOffset + slot * CReplaySave::kReplaySize; }
+int32_t ReplaySlotOffset(int slot) { return CReplaySave::kSlotOffset + slot * CReplaySave::kReplaySize; }
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < CReplaySave::kSlotCount; }
 
@@ -52,14 +52,14 @@ std::string CReplaySave::CheckStoreFile(const std::string& path, RecordCheck che
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (!(map & (1u << slot)))
             continue;
-        if (SlotOffset(slot) + int64_t(kReplaySize) > size) {
+        if (ReplaySlotOffset(slot) + int64_t(kReplaySize) > size) {
             std::snprintf(why, sizeof why, "its slot map names slot %d, which the file does not hold", slot + 1);
             return why;
         }
         if (!check)
             continue;
         std::string fault;
-        if (!file.Seek(SlotOffset(slot), 0) || file.Read(record.data(), kReplaySize) != kReplaySize ||
+        if (!file.Seek(ReplaySlotOffset(slot), 0) || file.Read(record.data(), kReplaySize) != kReplaySize ||
             !check(record.data(), record.size(), &fault)) {
             std::snprintf(why, sizeof why, "the replay of slot %d is damaged (%s)", slot + 1,
                           fault.empty() ? "it cannot be read" : fault.c_str());
@@ -136,7 +136,7 @@ int CReplaySave::GetReplay(int slot, void* buffer, int length)
     const int n = Clamp(length);
     // A slot the file does not reach in full reads as zeros where it ends.
     std::memset(buffer, 0, size_t(n));
-    m_Stream.SetPosition(SlotOffset(slot));
+    m_Stream.SetPosition(ReplaySlotOffset(slot));
     m_Stream.Read(buffer, n);
     return 1;
 }
@@ -147,7 +147,7 @@ int CReplaySave::SaveReplay(int slot, const void* replay, int length)
         return -1;
     WriteMap(GetSaveMap() | (1u << slot));
     // The image grows zero-filled: ratings and slots not written yet read as zeros.
-    m_Stream.SetPosition(SlotOffset(slot));
+    m_Stream.SetPosition(ReplaySlotOffset(slot));
     m_Stream.Write(replay, Clamp(length));
     return slot;
 }

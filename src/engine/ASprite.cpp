@@ -15,12 +15,12 @@ const char* const ASprite::s_paletteSuffix[ASprite::MAX_PALETTES] = {"", "_Black
 namespace {
 
 // Frames may place frames; a file whose frames place each other in a ring must not recurse forever.
-const int kMaxFrameDepth = 8;
+const int kMaxSpriteFrameDepth = 8;
 
 // Little-endian reads that fail, instead of running past the end, on a short file.
-class Reader {
+class SpriteDataReader {
 public:
-    Reader(const char* data, int length, int offset) : m_p(reinterpret_cast<const uint8_t*>(data)), m_n(length), m_i(offset)
+    SpriteDataReader(const char* data, int length, int offset) : m_p(reinterpret_cast<const uint8_t*>(data)), m_n(length), m_i(offset)
     {
         if (offset < 0 || offset > length)
             m_ok = false;
@@ -150,7 +150,7 @@ bool ASprite::Load(const char* data, int length, int offset)
     Free();
     if (!data)
         return false;
-    Reader r(data, length, offset);
+    SpriteDataReader r(data, length, offset);
     const uint16_t version = r.U16();
     const uint32_t flags = r.U32();
     if (!r.Ok() || !(flags & BS_FMODULES_6BYTES))
@@ -442,7 +442,7 @@ void ASprite::PaintFModule(CGraphics* g, int f, int i, int x, int y, int flags, 
 
 void ASprite::PaintFrameDepth(CGraphics* g, int f, int x, int y, int flags, int depth)
 {
-    if (depth > kMaxFrameDepth || f < 0 || f >= m_nFrames)
+    if (depth > kMaxSpriteFrameDepth || f < 0 || f >= m_nFrames)
         return;
     for (int i = 0; i < m_pFrameCount[f]; ++i)
         PaintFModuleDepth(g, f, i, x, y, flags, depth);

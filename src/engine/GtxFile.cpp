@@ -11,7 +11,7 @@ uint16_t U16(const uint8_t* p)
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-void Put16(std::vector<uint8_t>& out, unsigned v)
+void PutU16(std::vector<uint8_t>& out, unsigned v)
 {
     out.push_back(static_cast<uint8_t>(v & 0xFF));
     out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
@@ -156,12 +156,12 @@ bool CGtxFile::Build(const GtxHeader& h, const std::vector<uint8_t>& palettes, c
     if (palettes.size() != paletteBytes || rowsTopFirst.size() != rowBytes * h.height)
         return false;
     out.reserve(HEADER_SIZE + paletteBytes + rowsTopFirst.size());
-    Put16(out, h.format);
-    Put16(out, h.type);
-    Put16(out, h.width);
-    Put16(out, h.height);
-    Put16(out, palCount);
-    Put16(out, 0);
+    PutU16(out, h.format);
+    PutU16(out, h.type);
+    PutU16(out, h.width);
+    PutU16(out, h.height);
+    PutU16(out, palCount);
+    PutU16(out, 0);
     out.insert(out.end(), palettes.begin(), palettes.end());
     for (int row = 0; row < h.height; ++row) {
         const int src = topFirst ? row : h.height - 1 - row;

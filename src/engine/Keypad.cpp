@@ -10,8 +10,6 @@ constexpr unsigned kUpLeft = KEY_UP_LEFT, kUpRight = KEY_UP_RIGHT, kDownLeft = K
 
 enum { AGE_UP, AGE_LEFT, AGE_RIGHT, AGE_DOWN };
 
-constexpr unsigned Control(int c) { return KeyboardControlBit(c); }
-
 } // namespace
 
 CKeypad::CKeypad(IKeypadContext* context)
@@ -154,7 +152,7 @@ unsigned CKeypad::KeyboardWord(unsigned controls, bool match)
     unsigned word = 0;
     if (match) {
         // Everything else of a match goes through the touch screen; skipping has no touch there.
-        if (controls & Control(KEYBOARD_SKIP))
+        if (controls & KeyboardControlBit(KEYBOARD_SKIP))
             word |= KEY_SKIP;
         return word;
     }
@@ -166,9 +164,9 @@ unsigned CKeypad::KeyboardWord(unsigned controls, bool match)
         {kDownLeft, kDown, kDownRight},
     };
     word |= kDirections[dy + 1][dx + 1];
-    if (controls & (Control(KEYBOARD_B) | Control(KEYBOARD_SKIP)))
+    if (controls & (KeyboardControlBit(KEYBOARD_B) | KeyboardControlBit(KEYBOARD_SKIP)))
         word |= KEY_CONFIRM;
-    if (controls & Control(KEYBOARD_PAUSE))
+    if (controls & KeyboardControlBit(KEYBOARD_PAUSE))
         word |= KEY_PAUSE;
     return word;
 }

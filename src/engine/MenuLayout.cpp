@@ -6,9 +6,9 @@
 
 namespace {
 
-int16_t ReadI16(const uint8_t* p) { return static_cast<int16_t>(uint16_t(p[0] | p[1] << 8)); }
+int16_t ReadLayoutI16(const uint8_t* p) { return static_cast<int16_t>(uint16_t(p[0] | p[1] << 8)); }
 
-void PutI16(std::vector<uint8_t>& out, int v)
+void PutLayoutI16(std::vector<uint8_t>& out, int v)
 {
     out.push_back(static_cast<uint8_t>(uint16_t(v)));
     out.push_back(static_cast<uint8_t>(uint16_t(v) >> 8));
@@ -30,9 +30,9 @@ bool CMenuLayout::Read(const uint8_t* data, size_t size, std::string* error)
     };
     if (size < kHeader || std::memcmp(data, "GVML", 4) != 0)
         return fail("not a menu layout");
-    if (ReadI16(data + 4) != kVersion)
-        return fail("unknown layout version " + std::to_string(ReadI16(data + 4)));
-    const int count = uint16_t(ReadI16(data + 6));
+    if (ReadLayoutI16(data + 4) != kVersion)
+        return fail("unknown layout version " + std::to_string(ReadLayoutI16(data + 4)));
+    const int count = uint16_t(ReadLayoutI16(data + 6));
     size_t at = kHeader;
     for (int i = 0; i < count; ++i) {
         if (size - at < kFixed + 1)
@@ -42,11 +42,11 @@ bool CMenuLayout::Read(const uint8_t* data, size_t size, std::string* error)
         e.variant = data[at + 1];
         e.kind = data[at + 2];
         e.flags = data[at + 3];
-        e.area = ReadI16(data + at + 4);
-        e.x = ReadI16(data + at + 6);
-        e.y = ReadI16(data + at + 8);
-        e.w = ReadI16(data + at + 10);
-        e.h = ReadI16(data + at + 12);
+        e.area = ReadLayoutI16(data + at + 4);
+        e.x = ReadLayoutI16(data + at + 6);
+        e.y = ReadLayoutI16(data + at + 8);
+        e.w = ReadLayoutI16(data + at + 10);
+        e.h = ReadLayoutI16(data + at + 12);
         const size_t length = data[at + kFixed];
         at += kFixed + 1;
         if (e.screen >= TouchTable::kScreens || e.variant >= TouchTable::kVariants || e.kind > MenuLayoutEntry::KIND_BOX)
@@ -65,15 +65,15 @@ bool CMenuLayout::Read(const uint8_t* data, size_t size, std::string* error)
 std::vector<uint8_t> CMenuLayout::Write() const
 {
     std::vector<uint8_t> out = {'G', 'V', 'M', 'L'};
-    PutI16(out, kVersion);
-    PutI16(out, static_cast<int>(m_Entries.size()));
+    PutLayoutI16(out, kVersion);
+    PutLayoutI16(out, static_cast<int>(m_Entries.size()));
     for (const MenuLayoutEntry& e : m_Entries) {
         out.push_back(e.screen);
         out.push_back(e.variant);
         out.push_back(e.kind);
         out.push_back(e.flags);
         for (int v : {int(e.area), int(e.x), int(e.y), int(e.w), int(e.h)})
-            PutI16(out, v);
+            PutLayoutI16(out, v);
         const size_t length = e.name.size() > size_t(MenuLayoutEntry::kMaxName) ? MenuLayoutEntry::kMaxName : e.name.size();
         out.push_back(static_cast<uint8_t>(length));
         out.insert(out.end(), e.name.begin(), e.name.begin() + static_cast<std::ptrdiff_t>(length));

@@ -39,7 +39,7 @@ int32_t ReadCount(const char* block, int32_t size, int32_t capacity)
 }
 
 // Reads a resource whole into a block of its own; null when it is missing or empty.
-char* LoadWhole(const char* name, int32_t& size)
+char* LoadResourceBlock(const char* name, int32_t& size)
 {
     CMemoryStream stream(name);
     size = stream.GetLength();
@@ -137,7 +137,7 @@ char* StringInGame::Load(int language)
     CTextTable* t = GetTextTable();
     const char* name = GetPackName(language);
     int32_t size = 0;
-    char* block = *name ? LoadWhole(name, size) : nullptr;
+    char* block = *name ? LoadResourceBlock(name, size) : nullptr;
     if (block) {
         t->m_pTextBlock = block;
         if (language == LANGUAGE_JAPANESE) {
@@ -148,7 +148,7 @@ char* StringInGame::Load(int language)
             t->m_bJapanese = true;
             if (!t->m_pJPNameBlock) {
                 int32_t namesSize = 0;
-                t->m_pJPNameBlock = LoadWhole(kJapaneseNamesFile, namesSize);
+                t->m_pJPNameBlock = LoadResourceBlock(kJapaneseNamesFile, namesSize);
                 Text_loadTextBlockSpec(t->m_pJPNameBlock, namesSize, t->m_pJPNames, CTextTable::MAX_JP_NAMES,
                                        t->m_nJPNameCount);
             }

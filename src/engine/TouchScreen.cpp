@@ -61,8 +61,7 @@ constexpr TouchPoint kKeyPointB = {430, 272};
 constexpr TouchPoint kKeyPointBlank = {360, 120};
 constexpr TouchPoint kKeyPointPause = {27, 27};
 
-constexpr unsigned Control(int c) { return KeyboardControlBit(c); }
-bool Held(unsigned controls, int c) { return (controls & Control(c)) != 0; }
+bool Held(unsigned controls, int c) { return (controls & KeyboardControlBit(c)) != 0; }
 
 // The integer square root of the pad's geometry (the truncated double root).
 int Sqrt(int v) { return DoubleToInt(std::sqrt(static_cast<double>(v))); }

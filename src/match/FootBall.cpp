@@ -8,10 +8,13 @@
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
+#include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
 
 #include <cmath>
 #include <cstdlib>
+
+using playerlocal::Ground;
 
 namespace {
 
@@ -19,8 +22,6 @@ namespace {
 int32_t Blend(int32_t a, int32_t b, int s) { return static_cast<int32_t>((static_cast<int64_t>(a) * (50 - s) + static_cast<int64_t>(b) * s) / 50); }
 
 M3DXVector3 Blend(const M3DXVector3& a, const M3DXVector3& b, int s) { return M3DXVector3(Blend(a.x, b.x, s), Blend(a.y, b.y, s), Blend(a.z, b.z, s)); }
-
-M3DXVector3 Ground(const M3DXVector3& v) { return M3DXVector3(v.x, 0, v.z); }
 
 } // namespace
 

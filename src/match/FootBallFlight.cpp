@@ -8,16 +8,17 @@
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
+#include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
 
 #include <cstdlib>
+
+using playerlocal::Ground;
 
 namespace {
 
 const int kPitchHalfLength = 135168;
 const int kPitchHalfWidth = 86016;
-
-M3DXVector3 Ground(const M3DXVector3& v) { return M3DXVector3(v.x, 0, v.z); }
 
 // Direction of (x, z) on the pitch plane, 4096 long; zero for the zero vector.
 M3DXVector3 UnitGround(int x, int z)
@@ -29,12 +30,12 @@ M3DXVector3 UnitGround(int x, int z)
 
 // start + dist along a unit direction, at height h. Wide products: a long flight's distance times
 // 4096 does not fit 32 bits.
-M3DXVector3 Along(const M3DXVector3& start, const M3DXVector3& unit, int64_t dist, int h)
+M3DXVector3 AlongUnit(const M3DXVector3& start, const M3DXVector3& unit, int64_t dist, int h)
 {
     return M3DXVector3(static_cast<int32_t>(start.x + unit.x * dist / 4096), h, static_cast<int32_t>(start.z + unit.z * dist / 4096));
 }
 
-int GroundDistance(const M3DXVector3& a, int x, int z) { return CVectorHelper::Distance(x - a.x, z - a.z); }
+int GroundDistanceTo(const M3DXVector3& a, int x, int z) { return CVectorHelper::Distance(x - a.x, z - a.z); }
 
 // Square root of a wide value through the match's square root.
 int Sqrt64(int64_t v)
@@ -164,7 +165,7 @@ void CFootBall::SetBallOutTo_Dribble(int x, int z, int speed)
             StartSpin(0);
         else
             AddSpin(i, n * 16, 0);
-        m_Buffer.pos[i] = Along(start, dir, dist, H >> 8);
+        m_Buffer.pos[i] = AlongUnit(start, dir, dist, H >> 8);
         if (landing) {
             m_iTargetFrame = i;
             m_TargetPoint = m_Buffer.pos[i];
@@ -185,7 +186,7 @@ void CFootBall::SetBallOutTo_Dribble(int x, int z, int speed)
 void CFootBall::SetBallOutTo_Pass(int x, int z)
 {
     m_iDestFrame = -1;
-    int L = GroundDistance(m_Position, x, z);
+    int L = GroundDistanceTo(m_Position, x, z);
     if (L == 0) {
         StayInPlace();
         return;
@@ -229,7 +230,7 @@ void CFootBall::SetBallOutTo_Pass(int x, int z)
             StartSpin(0);
         else
             AddSpin(i, Clamp9000(n * (landed || landing ? 22 : 11)), 0);
-        m_Buffer.pos[i] = Along(start, dir, dist, shortThrow ? h / 2 : h);
+        m_Buffer.pos[i] = AlongUnit(start, dir, dist, shortThrow ? h / 2 : h);
         if (landing)
             SetFirstLanding(i, &landed);
         CheckDestPoint(i);
@@ -261,7 +262,7 @@ void CFootBall::SetBallOutTo_ThroughPass(int x, int z, int receiverTeam, int rec
     m_iRebound = (!kicker || IsHeader(kicker->GetBehavior()) || IsHighControl(kicker->GetBehavior())) ? 1 : 0;
 
     const int weather = GetWeather();
-    const int L = GroundDistance(m_Position, x, z);
+    const int L = GroundDistanceTo(m_Position, x, z);
     const int g = WeatherPassFriction(weather) + 13;
     int r = 0;
     CTeam* receivers = m_pTeamManager ? m_pTeamManager->GetTeam(receiverTeam ? 1 : 0) : nullptr;
@@ -293,7 +294,7 @@ void CFootBall::SetBallOutTo_ThroughPass(int x, int z, int receiverTeam, int rec
             h = 0;
         }
         dist += n;
-        m_Buffer.pos[i] = Along(start, dir, dist, h / 2);
+        m_Buffer.pos[i] = AlongUnit(start, dir, dist, h / 2);
         AddSpin(i, Clamp9000(11 * n), 0);
         if (!reached && dist >= L) {
             reached = true;
@@ -416,7 +417,7 @@ void CFootBall::SetBallOutTo_Shoot(int end, int aimZ, int power, int loft, int e
             nd.Normalize();
             dir = nd;
         }
-        m_Buffer.pos[i] = Along(prevGround, dir, C, h);
+        m_Buffer.pos[i] = AlongUnit(prevGround, dir, C, h);
         prevGround = Ground(m_Buffer.pos[i]);
         if (landing)
             SetFirstLanding(i, &landed);
@@ -501,7 +502,7 @@ void CFootBall::SetBallOutTo_LobShoot(int end, int aimZ, int power, int curl)
             nd.Normalize();
             dir = nd;
         }
-        m_Buffer.pos[i] = Along(prevGround, dir, u, h);
+        m_Buffer.pos[i] = AlongUnit(prevGround, dir, u, h);
         prevGround = Ground(m_Buffer.pos[i]);
         if (landing)
             SetFirstLanding(i, &landed);
@@ -532,7 +533,7 @@ void CFootBall::SetBallOutTo_LongPass(int x, int z, int apex, int startBend, int
     CPlayer* shooter = GetShooter();
     m_iRebound = (!shooter || IsHeader(shooter->GetBehavior())) ? 1 : 0;
 
-    const int L = GroundDistance(m_Position, x, z);
+    const int L = GroundDistanceTo(m_Position, x, z);
     int b = apex + L / 7;
     if (b < 3000)
         b = 3000;
@@ -619,7 +620,7 @@ void CFootBall::SetBallOutTo_Reflect(int x, int z, int startSpeed, int endSpeed,
                      ? 1
                      : 0;
 
-    const int L = GroundDistance(m_Position, x, z);
+    const int L = GroundDistanceTo(m_Position, x, z);
     if (L == 0) {
         StayInPlace();
         return;
@@ -665,7 +666,7 @@ void CFootBall::SetBallOutTo_Reflect(int x, int z, int startSpeed, int endSpeed,
             StartSpin(0);
         else
             AddSpin(i, landed ? static_cast<int>(50 * c > 9000 ? 9000 : 50 * c) : 0, 0);
-        m_Buffer.pos[i] = Along(start, dir, dist, h);
+        m_Buffer.pos[i] = AlongUnit(start, dir, dist, h);
         CheckDestPoint(i);
 
         const bool inAir = !landed || h > 0;
@@ -697,7 +698,7 @@ void CFootBall::SetBallOutTo_Reflect_OverHead(int x, int z, int speed, int endSp
     m_iDestFrame = -1;
     m_iRebound = 1;
     const int weather = GetWeather();
-    const int L = GroundDistance(m_Position, x, z);
+    const int L = GroundDistanceTo(m_Position, x, z);
     const int e = endSpeed;
     const bool arrive = speed != 0 && e != 0;
     int64_t c = speed != 0 ? speed : Sqrt64(Sq(e) + 102 * static_cast<int64_t>(L));
@@ -723,7 +724,7 @@ void CFootBall::SetBallOutTo_Reflect_OverHead(int x, int z, int speed, int endSp
             StartSpin(0);
         else
             AddSpin(i, landed ? static_cast<int>(10 * c > 9000 ? 9000 : 10 * c) : 0, 0);
-        m_Buffer.pos[i] = Along(start, dir, dist, h);
+        m_Buffer.pos[i] = AlongUnit(start, dir, dist, h);
         CheckDestPoint(i);
 
         if (!landed || h > 0) {
@@ -799,7 +800,7 @@ void CFootBall::CalFuturePhysicalInfo(M3DXVector3* from, M3DXVector3* velocity, 
             h = 0;
         }
         AddSpin(i, Clamp9000(22 * n), 0);
-        m_Buffer.pos[i] = Along(start, dir, dist, h);
+        m_Buffer.pos[i] = AlongUnit(start, dir, dist, h);
         if (landing && mayTarget) {
             mayTarget = false;
             m_iTargetFrame = i;

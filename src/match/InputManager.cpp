@@ -10,7 +10,7 @@
 
 namespace {
 
-IMatchLink* RunningMultiPlayerMatch(const CInputManager* manager)
+IMatchLink* RunningMatchLink(const CInputManager* manager)
 {
     IMatchLink* mp = manager->MatchLink();
     return mp && mp->IsMatchRunning() ? mp : nullptr;
@@ -36,7 +36,7 @@ CInputManager::~CInputManager() { ReleaseAllInput(); }
 void CInputManager::AllocInputManagerByUserCount()
 {
     int count = 1;
-    if (IMatchLink* mp = RunningMultiPlayerMatch(this))
+    if (IMatchLink* mp = RunningMatchLink(this))
         count += mp->GetValidPlayerCount() - 1;
     InitializeInput(count);
     CalculateInputCountOfTeam();
@@ -57,7 +57,7 @@ int CInputManager::LocalSide()
 void CInputManager::InitializeInput(int count)
 {
     ReleaseAllInput();
-    IMatchLink* mp = RunningMultiPlayerMatch(this);
+    IMatchLink* mp = RunningMatchLink(this);
     // The local input always exists; remote ones only in a multiplayer match, four at most.
     if (!mp || count < 1)
         count = 1;
@@ -99,7 +99,7 @@ void CInputManager::CalculateInputCountOfTeam()
 
 void CInputManager::ReAllocInputManagerByUserValidState()
 {
-    IMatchLink* mp = RunningMultiPlayerMatch(this);
+    IMatchLink* mp = RunningMatchLink(this);
     if (!mp)
         return;
     for (int i = IsHostWithoutPlayer(mp) ? 0 : 1; i < m_iInputCount; ++i) {

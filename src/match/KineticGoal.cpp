@@ -2,17 +2,19 @@
 
 #include "engine/m3d/FxMath.h"
 #include "engine/m3d/M3DXDisplayList.h"
+#include "match/team/PlacementSteps.h"
 
 #include <cstdlib>
 #include <initializer_list>
+
+using PlacementSteps::kGoalLine;
 
 namespace {
 
 // Hits are located on cells of 528 logic units (33 render units).
 const int kCell = 528;
-const int kGoalLine = 135168;
 
-float Clamp(int v, int limit) { return static_cast<float>(v < -limit ? -limit : (v > limit ? limit : v)); }
+float ClampToLimit(int v, int limit) { return static_cast<float>(v < -limit ? -limit : (v > limit ? limit : v)); }
 
 // The roof and the back sag away from the pitch at either end.
 float Pull(const CKineticGoal* goal) { return goal->m_iSide != 0 ? 0.1f : -0.1f; }
@@ -56,7 +58,7 @@ template <int R, int C> void CKineticGoalPanel<R, C>::Smooth()
 template <int R, int C>
 void CKineticGoalPanel<R, C>::Kick(int row, int column, int strength, int limit, int smoothings)
 {
-    m_Grid[row][column].v = Clamp(strength, limit);
+    m_Grid[row][column].v = ClampToLimit(strength, limit);
     for (int i = 0; i < smoothings; ++i)
         Smooth();
     SetUpdate();

@@ -244,7 +244,7 @@ int LastScoringSide(CTeamManager& teams)
 
 namespace {
 
-void PutName(uint8_t* out, int playerId, CTeamManager& teams)
+void PutPlayerName(uint8_t* out, int playerId, CTeamManager& teams)
 {
     std::memset(out, 0, kNameBytes);
     if (playerId < 0 || playerId == 0xFFFF)
@@ -279,8 +279,8 @@ void WriteRecord(const _NewMatchInfo& setup, CTeamManager& teams, const _ReplayI
             const CTeam& t = *teams.GetTeam(side);
             const _TeamGoalInfo& g = t.m_GoalInfo[(t.m_iGoals < kGoalRecords ? t.m_iGoals : kGoalRecords) - 1];
             stamp = g.clock;
-            PutName(out + kScorerName, static_cast<uint16_t>(g.scorerId), teams);
-            PutName(out + kAssistName, static_cast<uint16_t>(g.assistId), teams);
+            PutPlayerName(out + kScorerName, static_cast<uint16_t>(g.scorerId), teams);
+            PutPlayerName(out + kAssistName, static_cast<uint16_t>(g.assistId), teams);
         }
     }
     Writer{out + kTimeStamp}.I32(stamp);

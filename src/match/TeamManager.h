@@ -274,6 +274,9 @@ public:
     CMemoryStream* GetShippedDataBaseStream(int i);
 
 private:
+    // Half the distance from the centre to a goal line: the ball is safe between the two.
+    static constexpr int kSafeHalf = 67584;
+
     CMemoryStream* m_pShippedDataBase[3] = {};
 
     // Calls into services that a headless match may not have.

@@ -10,13 +10,6 @@
 #include "match/Device.h"
 #include "match/FootBall.h"
 
-namespace {
-
-// Half the distance from the centre to a goal line: the ball is safe between the two.
-constexpr int kSafeHalf = 67584;
-
-} // namespace
-
 void CTeamManager::UpdateMatchTime()
 {
     _TeamShareStatus& s = m_ShareStatus;

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kSafeHalf = 67584;
 // Clock values from which the crowd grows busy in the closing minutes of periods 1..4.
 const int kClosingMinutes[4] = {516000, 1056000, 1200000, 1380000};
 

@@ -13,13 +13,6 @@
 
 #include <cstring>
 
-namespace {
-
-// Where a player who leaves play stands: off the pitch beyond the touchline.
-constexpr int kOffPitchZ = 124416;
-
-} // namespace
-
 void CTeamManager::ClearPotentialOffsidePlayerList()
 {
     for (CPlayer*& p : m_ShareStatus.pPotentialOffside)
@@ -229,7 +222,7 @@ int CTeamManager::DoSubstitution()
                 CPlayer* p = team.GetPlayer(j);
                 if (requestedOff) {
                     p->SetAvailable(0);
-                    M3DXVector3 off(0, 0, kOffPitchZ);
+                    M3DXVector3 off(0, 0, CTeam::kOffPitchZ);
                     p->SetPosition(&off);
                 } else {
                     p->SetAvailable(1);
@@ -248,7 +241,7 @@ int CTeamManager::DoSubstitution()
                     CPlayer* q = team.GetPlayer(k);
                     if (currentOff) {
                         q->SetAvailable(0);
-                        M3DXVector3 off(0, 0, kOffPitchZ);
+                        M3DXVector3 off(0, 0, CTeam::kOffPitchZ);
                         q->SetPosition(&off);
                     } else {
                         q->SetAvailable(1);

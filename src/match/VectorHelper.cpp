@@ -16,7 +16,7 @@ const int kCot22 = 9888;  // cot 22.5 degrees
 
 int Scale12(int v, int k) { return MulWrap(v, k) >> 12; }
 
-int Abs(int v) { return v < 0 ? NegWrap(v) : v; }
+int WrapAbs(int v) { return v < 0 ? NegWrap(v) : v; }
 
 } // namespace
 
@@ -45,7 +45,7 @@ int CVectorHelper::DirFromCoordinate(int x, int z)
     if (z == 0)
         return x <= 0 ? 12 : 4;
     int diagonal = x > 0 ? (z <= 0 ? 2 : 6) : (z > 0 ? 10 : 14);
-    if (Abs(x) == Abs(z))
+    if (WrapAbs(x) == WrapAbs(z))
         return diagonal;
     // |z / x| against tan 11.25, 33.75, 56.25 and 78.75 degrees, x 4096.
     int t = FloatToInt(std::fabs(static_cast<float>(z) / static_cast<float>(x)) * 4096.0f);
@@ -70,7 +70,7 @@ int CVectorHelper::DirDiff(int a, int b)
     return d;
 }
 
-bool CVectorHelper::DirDiffAbsIn(int limit, int a, int b) { return Abs(DirDiff(a, b)) <= limit; }
+bool CVectorHelper::DirDiffAbsIn(int limit, int a, int b) { return WrapAbs(DirDiff(a, b)) <= limit; }
 
 int CVectorHelper::DegreeDiff(int a, int b)
 {
@@ -82,7 +82,7 @@ int CVectorHelper::DegreeDiff(int a, int b)
     return d;
 }
 
-bool CVectorHelper::DegreeDiffAbsIn(int limit, int a, int b) { return Abs(DegreeDiff(a, b)) <= limit; }
+bool CVectorHelper::DegreeDiffAbsIn(int limit, int a, int b) { return WrapAbs(DegreeDiff(a, b)) <= limit; }
 
 namespace {
 
@@ -129,7 +129,7 @@ bool CVectorHelper::DegreeBetween(int a, int b, int c, bool clockwise)
 
 int CVectorHelper::MidDegree(int a, int b)
 {
-    int d = Abs(SubWrap(a, b));
+    int d = WrapAbs(SubWrap(a, b));
     if (d <= 0x8000)
         return ((a < b ? a : b) + d / 2) & 0xFFFF;
     return ((a > b ? a : b) + (0x10000 - d) / 2) & 0xFFFF;

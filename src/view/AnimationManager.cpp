@@ -23,10 +23,14 @@
 #include "match/player/Player.h"
 #include "platform/Log.h"
 #include "view/KineticGoalDraw.h"
+#include "view/ViewMath.h"
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+// 16.16 colour channels.
+using viewmath::Fx;
 
 namespace {
 
@@ -43,9 +47,6 @@ constexpr int kFloodlitStadium = 12;
 // The goal corner points the nets are tested against, two per goal (render units).
 const M3DXVector3 kGoalCorner[4] = {M3DXVector3(8000, 640, -640), M3DXVector3(8000, 0, 640),
                                     M3DXVector3(-8000, 640, -640), M3DXVector3(-8000, 0, 640)};
-
-// 16.16 colour channels.
-constexpr int32_t Fx(double v) { return int32_t(v * 65536.0 + (v >= 0 ? 0.5 : -0.5)); }
 
 bool OnPitch(const CPlayer* p) { return p && p->m_iControlMode != 0; }
 

@@ -23,12 +23,13 @@
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
 #include "platform/Log.h"
+#include "view/ViewMath.h"
 
 #include <cstdio>
 
-namespace {
+using viewmath::Fx;
 
-constexpr int32_t Fx(double v) { return int32_t(v * 65536.0 + (v >= 0 ? 0.5 : -0.5)); }
+namespace {
 
 constexpr int kMarkerScale = 3300;
 constexpr int kCornerFlagScale = 3200;

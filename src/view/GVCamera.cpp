@@ -9,7 +9,9 @@
 #include "match/player/Player.h"
 #include "match/team/Team.h"
 #include "platform/Log.h"
+#include "view/ViewMath.h"
 
+using viewmath::Clamp;
 
 namespace {
 
@@ -35,8 +37,6 @@ constexpr int kReplayFocusHeight = 150;
 constexpr int kLongBallLead = 10000;
 constexpr int kMaxShift = 400;
 constexpr int kShiftStep = 20;
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // Moves v towards target by at most step.
 int Approach(int v, int target, int step)

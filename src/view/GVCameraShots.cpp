@@ -12,6 +12,9 @@
 #include "match/player/Player.h"
 #include "match/team/Team.h"
 #include "app/GameApp.h"
+#include "view/ViewMath.h"
+
+using viewmath::Clamp;
 
 namespace {
 
@@ -56,8 +59,6 @@ M3DXVector3 Diagonal(int s, int height, int variant)
 {
     return M3DXVector3(variant & 1 ? -s : s, height, variant & 2 ? -s : s);
 }
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 M3DXVector3 RenderPos(const CPlayer* p)
 {

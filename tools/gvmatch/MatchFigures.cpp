@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kGoalLineX = 135168;
 // A third of the pitch's length: the own third ends this far from the goal line.
 constexpr int kThird = 2 * kGoalLineX / 3;
 // 0.6 m in logic units.

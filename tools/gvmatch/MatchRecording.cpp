@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kGoalLineX = 135168;
 // The inside of the goal mouth: between the posts and under the bar.
 constexpr int kGoalHalfWidth = 10585;
 constexpr int kGoalHeight = 6649;

@@ -12,6 +12,9 @@
 class CAIManager;
 class CPlayer;
 
+// The goal lines lie at x = -kGoalLineX and +kGoalLineX (logic units).
+constexpr int kGoalLineX = 135168;
+
 // Kinds of event; the names are what the JSON shows.
 enum MatchEventKind {
     EVENT_KICKOFF,

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kGoalLineX = 135168;
 constexpr int kTouchLineZ = 86016;
 constexpr int kBoxX = 92160;
 constexpr int kBoxZ = 50432;

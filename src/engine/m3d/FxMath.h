@@ -18,6 +18,8 @@ inline int32_t NegWrap(int32_t a) { return static_cast<int32_t>(0u - static_cast
 inline int32_t ShlWrap(int32_t a, int s) { return static_cast<int32_t>(static_cast<uint32_t>(a) << s); }
 // Keeps the low 32 bits of a wide result.
 inline int32_t LowWord(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+// The 16.16 product: the 64-bit product shifted down 16, its low 32 bits kept.
+inline int32_t Mul16(int32_t a, int32_t b) { return LowWord((static_cast<int64_t>(a) * b) >> 16); }
 
 inline int32_t FloatToInt(float f)
 {

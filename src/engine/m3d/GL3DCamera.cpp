@@ -19,8 +19,6 @@ int32_t AsinDegrees(int32_t s)
     return DoubleToInt(double(deg) / 3.1415926535798 * 65536.0);
 }
 
-int32_t Mul16(int32_t a, int32_t b) { return LowWord((int64_t(a) * b) >> 16); }
-
 }  // namespace
 
 GL3DCamera::GL3DCamera(bool) : m_nViewAngle(0x50000) {}

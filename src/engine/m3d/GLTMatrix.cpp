@@ -6,7 +6,6 @@
 namespace {
 
 int64_t Term(int32_t a, int32_t b) { return (static_cast<int64_t>(a) * b) >> 16; }
-int32_t Mul16(int32_t a, int32_t b) { return LowWord(Term(a, b)); }
 
 } // namespace
 

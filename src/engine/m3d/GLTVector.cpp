@@ -3,12 +3,6 @@
 #include "engine/m3d/FxMath.h"
 #include "engine/m3d/GLTMath.h"
 
-namespace {
-
-int32_t Mul16(int32_t a, int32_t b) { return LowWord((static_cast<int64_t>(a) * b) >> 16); }
-
-} // namespace
-
 GLTvec3D GLTvec3D::operator+(const GLTvec3D& o) const { return GLTvec3D(AddWrap(x, o.x), AddWrap(y, o.y), AddWrap(z, o.z)); }
 GLTvec3D GLTvec3D::operator-(const GLTvec3D& o) const { return GLTvec3D(SubWrap(x, o.x), SubWrap(y, o.y), SubWrap(z, o.z)); }
 GLTvec3D& GLTvec3D::operator+=(const GLTvec3D& o) { return *this = *this + o; }

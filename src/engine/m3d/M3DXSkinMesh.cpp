@@ -67,8 +67,6 @@ void M3DXReleaseFrame(M3DXFrame* frame)
 
 namespace {
 
-int32_t Mul16(int32_t a, int32_t b) { return LowWord((int64_t(a) * b) >> 16); }
-
 // The rotation part of a 16.16 matrix applied to a direction.
 GLTvec3D Rotate(const GLTmatrix& g, const GLTvec3D& n)
 {

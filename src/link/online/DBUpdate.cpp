@@ -22,7 +22,7 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-bool ReadWhole(CResFile& pack, const CResFile::TableEntry* entry, std::vector<uint8_t>& out)
+bool ReadPackRecord(CResFile& pack, const CResFile::TableEntry* entry, std::vector<uint8_t>& out)
 {
     const uint32_t size = pack.GetRecordSize(entry);
     out.assign(size ? size : 1, 0);
@@ -112,7 +112,7 @@ bool CDBUpdate::CheckPack(const char* path)
     }
     std::vector<uint8_t> bytes;
     for (int i = 0; i < pack.GetRecordCount(); ++i) {
-        if (!ReadWhole(pack, pack.GetEntry(i), bytes)) {
+        if (!ReadPackRecord(pack, pack.GetEntry(i), bytes)) {
             GV_LOG_WARN("[CDBUpdate] record %d of %s cannot be read", i, path);
             return false;
         }
@@ -120,7 +120,7 @@ bool CDBUpdate::CheckPack(const char* path)
     std::vector<uint8_t> files[3];
     for (int k = 0; k < 3; ++k) {
         const CResFile::TableEntry* entry = pack.FindRecord(kDatabaseFiles[k]);
-        if (!entry || !ReadWhole(pack, entry, files[k])) {
+        if (!entry || !ReadPackRecord(pack, entry, files[k])) {
             GV_LOG_WARN("[CDBUpdate] %s holds no readable %s", path, kDatabaseFiles[k]);
             return false;
         }

@@ -13,12 +13,6 @@ namespace {
 
 const char* const kPeriodNames[5] = {"day", "week", "month", "year", "total"};
 
-const std::string& FieldAt(const std::vector<std::string>& fields, std::size_t i)
-{
-    static const std::string kEmpty;
-    return i < fields.size() ? fields[i] : kEmpty;
-}
-
 void CopyText(char* dst, std::size_t size, const std::string& text)
 {
     std::memset(dst, 0, size);
@@ -256,14 +250,14 @@ void CProfileManager::Update()
 void CProfileManager::ParseProfile(const char* record, CPlayerProfile& p)
 {
     const std::vector<std::string> f = SplitReply(record, '^', 255, 43);
-    auto number = [&](std::size_t i) { return std::atoi(FieldAt(f, i).c_str()); };
+    auto number = [&](std::size_t i) { return std::atoi(ReplyField(f, i).c_str()); };
     p.number = number(0);
-    CopyText(p.name, sizeof p.name, FieldAt(f, 1));
-    CopyText(p.country, sizeof p.country, FieldAt(f, 2));
+    CopyText(p.name, sizeof p.name, ReplyField(f, 1));
+    CopyText(p.country, sizeof p.country, ReplyField(f, 2));
     std::memset(p.code, 0, sizeof p.code);
-    std::memcpy(p.code, FieldAt(f, 3).data(), FieldAt(f, 3).size() < 2 ? FieldAt(f, 3).size() : 2);
-    CopyText(p.avatar, sizeof p.avatar, FieldAt(f, 4));
-    CopyText(p.signature, sizeof p.signature, FieldAt(f, 5));
+    std::memcpy(p.code, ReplyField(f, 3).data(), ReplyField(f, 3).size() < 2 ? ReplyField(f, 3).size() : 2);
+    CopyText(p.avatar, sizeof p.avatar, ReplyField(f, 4));
+    CopyText(p.signature, sizeof p.signature, ReplyField(f, 5));
     CPlayerProfile::Period* blocks[5] = {&p.total, &p.year, &p.month, &p.week, &p.day};
     for (std::size_t b = 0; b < 5; ++b) {
         const std::size_t first = 6 + 7 * b;

@@ -12,7 +12,7 @@
 
 namespace {
 
-char* NewText(const std::string& text)
+char* NewRoomText(const std::string& text)
 {
     char* copy = new char[text.size() + 1];
     memcpy(copy, text.c_str(), text.size() + 1);
@@ -48,7 +48,7 @@ bool CVXPlayerMUCRoom::TakeHistoryMessage()
 // CVXPlayerChatRoom -----------------------------------------------------------------------------
 
 CVXPlayerChatRoom::CVXPlayerChatRoom(CVXPlayerChat* owner, std::string& address, std::string& name, std::string& nick)
-    : m_pOwner(owner), m_pRoom(nullptr), m_pName(NewText(name)), m_pAddress(NewText(address))
+    : m_pOwner(owner), m_pRoom(nullptr), m_pName(NewRoomText(name)), m_pAddress(NewRoomText(address))
 {
     gloox::Client* client = owner ? owner->GetClient() : nullptr;
     CVXPlayerChatRoomHandler* handler = owner ? owner->GetRoomHandler() : nullptr;
@@ -171,7 +171,7 @@ void CVXPlayerChatRoom::OnParticipantPresence(const char* nick, int state)
             participant->state = 1;
         } else {
             participant = new _CVXPlayerChatRoomParticipant;
-            participant->nick = NewText(nick);
+            participant->nick = NewRoomText(nick);
             participant->state = 1;
             m_participants.push_back(participant);
         }
@@ -208,7 +208,7 @@ int CVXPlayerChatRoom::RemoveParticipant(const char* nick)
 void CVXPlayerChatRoom::SetName(const char* name)
 {
     delete[] m_pName;
-    m_pName = NewText(name ? name : "");
+    m_pName = NewRoomText(name ? name : "");
 }
 
 int CVXPlayerChatRoom::BuildMessageBody(char* out, int size, int colour, const char* text)

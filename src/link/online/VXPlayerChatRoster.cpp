@@ -6,7 +6,7 @@
 
 namespace {
 
-char* NewText(const char* text)
+char* NewRosterText(const char* text)
 {
     const char* source = text ? text : "";
     const size_t length = strlen(source);
@@ -20,7 +20,7 @@ char* NewText(const char* text)
 const char* const CVXPlayerChatRoster::kNoGroup = " ";
 
 CVXPlayerChatRosterItem::CVXPlayerChatRosterItem(const char* address, const char* nick)
-    : m_nPresence(1), m_pAddress(NewText(address)), m_pNickname(NewText(nick))
+    : m_nPresence(1), m_pAddress(NewRosterText(address)), m_pNickname(NewRosterText(nick))
 {
 }
 

@@ -8,17 +8,6 @@
 
 namespace {
 
-const std::string& FieldAt(const std::vector<std::string>& fields, std::size_t i)
-{
-    static const std::string kEmpty;
-    return i < fields.size() ? fields[i] : kEmpty;
-}
-
-std::string Cut(const std::string& text, std::size_t n)
-{
-    return text.size() > n ? text.substr(0, n) : text;
-}
-
 const int kTypes[6] = {1, 2, 4, 8, 16, 32};
 
 } // namespace
@@ -115,7 +104,7 @@ void CVXPlayerMessage::ParseHeaders(const char* data, bool sent)
 {
     m_Headers.clear();
     const std::vector<std::string> f = SplitReply(data, '|', 255);
-    int n = std::atoi(FieldAt(f, 1).c_str());
+    int n = std::atoi(ReplyField(f, 1).c_str());
     // The fields after the header, less the empty one after a closing "|".
     int present = f.size() > 3 ? static_cast<int>(f.size()) - 3 : 0;
     if (present > 0 && f.back().empty())
@@ -129,21 +118,21 @@ void CVXPlayerMessage::ParseHeaders(const char* data, bool sent)
     for (int i = 0; i < n; ++i) {
         const std::vector<std::string> s = SplitReply(f[std::size_t(i) + 3].c_str(), '^', 255, 7);
         Header h;
-        h.id = std::atoi(FieldAt(s, 0).c_str());
+        h.id = std::atoi(ReplyField(s, 0).c_str());
         if (sent) {
             h.type = 0;
-            h.title = Cut(FieldAt(s, 1), 127);
-            h.senderNumber = Cut(FieldAt(s, 2), 127);
-            h.sender = Cut(FieldAt(s, 3), 127);
-            h.created = Cut(FieldAt(s, 4), 127);
-            h.read = std::atoi(FieldAt(s, 5).c_str()) != 0;
+            h.title = CutReplyText(ReplyField(s, 1), 127);
+            h.senderNumber = CutReplyText(ReplyField(s, 2), 127);
+            h.sender = CutReplyText(ReplyField(s, 3), 127);
+            h.created = CutReplyText(ReplyField(s, 4), 127);
+            h.read = std::atoi(ReplyField(s, 5).c_str()) != 0;
         } else {
-            h.type = std::atoi(FieldAt(s, 1).c_str());
-            h.title = Cut(FieldAt(s, 2), 255);
-            h.sender = Cut(FieldAt(s, 3), 127);
-            h.senderNumber = Cut(FieldAt(s, 4), 127);
-            h.created = Cut(FieldAt(s, 5), 127);
-            h.read = std::atoi(FieldAt(s, 6).c_str()) != 0;
+            h.type = std::atoi(ReplyField(s, 1).c_str());
+            h.title = CutReplyText(ReplyField(s, 2), 255);
+            h.sender = CutReplyText(ReplyField(s, 3), 127);
+            h.senderNumber = CutReplyText(ReplyField(s, 4), 127);
+            h.created = CutReplyText(ReplyField(s, 5), 127);
+            h.read = std::atoi(ReplyField(s, 6).c_str()) != 0;
         }
         m_Headers.push_back(h);
     }
@@ -161,9 +150,9 @@ void CVXPlayerMessage::OnUpdateSuccess(int id)
                 v = 0;
         const std::vector<std::string> f = SplitReply(data ? data : "", '|', 31, 6);
         for (std::size_t t = 0; t < 6; ++t) {
-            const std::vector<std::string> s = SplitReply(FieldAt(f, t).c_str(), '^', 7, 4);
+            const std::vector<std::string> s = SplitReply(ReplyField(f, t).c_str(), '^', 7, 4);
             for (std::size_t c = 0; c < 3; ++c)
-                m_Counts[t][c] = std::atoi(FieldAt(s, c + 1).c_str());
+                m_Counts[t][c] = std::atoi(ReplyField(s, c + 1).c_str());
         }
         break;
     }

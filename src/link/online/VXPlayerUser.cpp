@@ -15,17 +15,6 @@ constexpr std::size_t kMaxName = 15;
 // The picture upload is the one request sized to its content; a picture never needs more.
 constexpr std::size_t kMaxPictureRequest = 512 * 1024;
 
-std::string Cut(const std::string& text, std::size_t n)
-{
-    return text.size() > n ? text.substr(0, n) : text;
-}
-
-const std::string& FieldAt(const std::vector<std::string>& fields, std::size_t i)
-{
-    static const std::string kEmpty;
-    return i < fields.size() ? fields[i] : kEmpty;
-}
-
 } // namespace
 
 std::vector<std::string> SplitReply(const char* data, char sep, std::size_t maxLength, std::size_t maxFields)
@@ -48,12 +37,12 @@ std::vector<std::string> SplitReply(const char* data, char sep, std::size_t maxL
 std::string CVXPlayerUser::DecorateAvatarId(const std::string& id, const std::string& time)
 {
     if (id.empty() || id[0] != 's')
-        return Cut(id, kMaxAvatarId);
+        return CutReplyText(id, kMaxAvatarId);
     std::string decorated = id + "-" + time;
     for (char& c : decorated)
         if (c == ':')
             c = '@';
-    return Cut(decorated, kMaxAvatarId);
+    return CutReplyText(decorated, kMaxAvatarId);
 }
 
 std::string CVXPlayerUser::StockAvatarForRequest(const char* id)
@@ -470,7 +459,7 @@ int CVXPlayerUser::sendGetAvatarList()
 int CVXPlayerUser::ReadPrefix(const std::vector<std::string>& fields)
 {
     if (!fields.empty() && fields[0] == "n") {
-        m_strOtherUserName = Cut(FieldAt(fields, 1), kMaxName);
+        m_strOtherUserName = CutReplyText(ReplyField(fields, 1), kMaxName);
         return 2;
     }
     return 0;
@@ -490,7 +479,7 @@ void CVXPlayerUser::OnUpdateSuccess(int id)
     }
     switch (id) {
     case 53:
-        m_strCountry = Cut(FieldAt(f, 1), kMaxText);
+        m_strCountry = CutReplyText(ReplyField(f, 1), kMaxText);
         break;
     case 63: {
         const std::size_t a = std::size_t(ReadPrefix(f));
@@ -499,7 +488,7 @@ void CVXPlayerUser::OnUpdateSuccess(int id)
             if (f[i].empty())
                 continue;
             const std::vector<std::string> g = SplitReply(f[i].c_str(), '^', kMaxText, 3);
-            m_Games.push_back({FieldAt(g, 0), FieldAt(g, 1), std::atoi(FieldAt(g, 2).c_str())});
+            m_Games.push_back({ReplyField(g, 0), ReplyField(g, 1), std::atoi(ReplyField(g, 2).c_str())});
         }
         break;
     }
@@ -508,66 +497,66 @@ void CVXPlayerUser::OnUpdateSuccess(int id)
         m_strCurGameId.clear();
         m_strCurGameName.clear();
         m_nCurGameTrophy = -1;
-        if (FieldAt(f, a) != "t")
+        if (ReplyField(f, a) != "t")
             break;
-        m_bCurUserState = FieldAt(f, a + 1) != "1";
-        if (m_bCurUserState && FieldAt(f, a + 2) == "a") {
-            const std::vector<std::string> g = SplitReply(FieldAt(f, a + 3).c_str(), '^', kMaxText, 3);
-            m_strCurGameId = FieldAt(g, 0);
-            m_strCurGameName = FieldAt(g, 1);
-            m_nCurGameTrophy = std::atoi(FieldAt(g, 2).c_str());
+        m_bCurUserState = ReplyField(f, a + 1) != "1";
+        if (m_bCurUserState && ReplyField(f, a + 2) == "a") {
+            const std::vector<std::string> g = SplitReply(ReplyField(f, a + 3).c_str(), '^', kMaxText, 3);
+            m_strCurGameId = ReplyField(g, 0);
+            m_strCurGameName = ReplyField(g, 1);
+            m_nCurGameTrophy = std::atoi(ReplyField(g, 2).c_str());
         }
         break;
     }
     case 65:
-        m_strUserData = FieldAt(f, std::size_t(ReadPrefix(f)));
+        m_strUserData = ReplyField(f, std::size_t(ReadPrefix(f)));
         break;
     case 67: {
         const std::size_t a = std::size_t(ReadPrefix(f));
-        const std::vector<std::string> v = SplitReply(FieldAt(f, a).c_str(), ',', 31, 3);
-        m_dReputation = std::atof(FieldAt(v, 0).c_str());
-        m_nBad = std::atoi(FieldAt(v, 1).c_str());
-        m_nGood = std::atoi(FieldAt(v, 2).c_str());
+        const std::vector<std::string> v = SplitReply(ReplyField(f, a).c_str(), ',', 31, 3);
+        m_dReputation = std::atof(ReplyField(v, 0).c_str());
+        m_nBad = std::atoi(ReplyField(v, 1).c_str());
+        m_nGood = std::atoi(ReplyField(v, 2).c_str());
         break;
     }
     case 69:
-        m_nBestScore = std::atoi(FieldAt(f, std::size_t(ReadPrefix(f))).c_str());
+        m_nBestScore = std::atoi(ReplyField(f, std::size_t(ReadPrefix(f))).c_str());
         break;
     case 79:
-        m_nUserTrophy = std::atoi(FieldAt(f, std::size_t(ReadPrefix(f))).c_str());
+        m_nUserTrophy = std::atoi(ReplyField(f, std::size_t(ReadPrefix(f))).c_str());
         break;
     case 70:
         if (ReadPrefix(f) == 2) {
-            m_strOtherAvatarTime = Cut(FieldAt(f, 5), kMaxAvatarId);
-            m_strOtherAvatarId = DecorateAvatarId(FieldAt(f, 3), FieldAt(f, 5));
+            m_strOtherAvatarTime = CutReplyText(ReplyField(f, 5), kMaxAvatarId);
+            m_strOtherAvatarId = DecorateAvatarId(ReplyField(f, 3), ReplyField(f, 5));
         } else {
-            m_strAvatarTime = Cut(FieldAt(f, 3), kMaxAvatarId);
-            m_strAvatarId = DecorateAvatarId(FieldAt(f, 1), FieldAt(f, 3));
+            m_strAvatarTime = CutReplyText(ReplyField(f, 3), kMaxAvatarId);
+            m_strAvatarId = DecorateAvatarId(ReplyField(f, 1), ReplyField(f, 3));
         }
         break;
     case 81: {
         const std::size_t a = std::size_t(ReadPrefix(f));
-        auto value = [&](int k) -> const std::string& { return FieldAt(f, a + 1 + 2 * std::size_t(k)); };
-        m_strUserNumber = Cut(value(0), kMaxName);
-        m_strUserName = Cut(value(1), kMaxName);
-        m_strEmail = Cut(value(2), kMaxText);
+        auto value = [&](int k) -> const std::string& { return ReplyField(f, a + 1 + 2 * std::size_t(k)); };
+        m_strUserNumber = CutReplyText(value(0), kMaxName);
+        m_strUserName = CutReplyText(value(1), kMaxName);
+        m_strEmail = CutReplyText(value(2), kMaxText);
         m_bEmailFlag = std::atoi(value(3).c_str()) != 0;
-        m_strCountry = Cut(value(4), kMaxText);
-        m_strAvatarTime = Cut(value(6), kMaxText);
+        m_strCountry = CutReplyText(value(4), kMaxText);
+        m_strAvatarTime = CutReplyText(value(6), kMaxText);
         m_strAvatarId = DecorateAvatarId(value(5), value(6));
         m_dReputation = std::atof(value(7).c_str());
-        m_strFirstName = Cut(value(8), kMaxText);
-        m_strLastName = Cut(value(9), kMaxText);
+        m_strFirstName = CutReplyText(value(8), kMaxText);
+        m_strLastName = CutReplyText(value(9), kMaxText);
         m_bSex = std::atoi(value(10).c_str()) != 0;
-        m_strBirthday = Cut(value(11), kMaxText);
+        m_strBirthday = CutReplyText(value(11), kMaxText);
         m_nOnlineTime = std::atoi(value(12).c_str());
         m_nTotalTrophy = std::atoi(value(13).c_str());
         break;
     }
     case 90:
-        m_strGameIcon = FieldAt(f, 1);
-        m_strGameIconKind = Cut(FieldAt(f, 3), 7);
-        m_nGameIconNumber = std::atoi(FieldAt(f, 5).c_str());
+        m_strGameIcon = ReplyField(f, 1);
+        m_strGameIconKind = CutReplyText(ReplyField(f, 3), 7);
+        m_nGameIconNumber = std::atoi(ReplyField(f, 5).c_str());
         break;
     case 99:
         m_strAttention = data ? data : "";
@@ -578,8 +567,8 @@ void CVXPlayerUser::OnUpdateSuccess(int id)
             if (f[i].empty())
                 continue;
             const std::vector<std::string> a = SplitReply(f[i].c_str(), '^', kMaxText, 3);
-            m_Avatars.push_back({DecorateAvatarId(FieldAt(a, 0), FieldAt(a, 1)), FieldAt(a, 1),
-                                 std::atoi(FieldAt(a, 2).c_str())});
+            m_Avatars.push_back({DecorateAvatarId(ReplyField(a, 0), ReplyField(a, 1)), ReplyField(a, 1),
+                                 std::atoi(ReplyField(a, 2).c_str())});
         }
         break;
     default:
@@ -597,7 +586,7 @@ void CVXPlayerUser::OnUpdateFailure(int id)
         if (std::strcmp(GetNextResponseToken(field, sizeof field), "u") == 0) {
             char name[64];
             GetNextResponseToken(name, sizeof name);
-            m_strSuggestedName = Cut(name, 16);
+            m_strSuggestedName = CutReplyText(name, 16);
         }
     }
     if (m_pObserver)

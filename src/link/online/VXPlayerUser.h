@@ -157,3 +157,14 @@ private:
 
 // Splits a reply's data at sep into at most maxFields fields, each cut to maxLength characters.
 std::vector<std::string> SplitReply(const char* data, char sep, std::size_t maxLength, std::size_t maxFields = 4096);
+// Field i of a split reply; an empty text past the last one.
+inline const std::string& ReplyField(const std::vector<std::string>& fields, std::size_t i)
+{
+    static const std::string kEmpty;
+    return i < fields.size() ? fields[i] : kEmpty;
+}
+// The first n characters of a reply's text (all of a shorter one).
+inline std::string CutReplyText(const std::string& text, std::size_t n)
+{
+    return text.size() > n ? text.substr(0, n) : text;
+}

@@ -4,27 +4,12 @@
 
 #include <cstdlib>
 
-namespace {
-
-const std::string& FieldAt(const std::vector<std::string>& fields, std::size_t i)
-{
-    static const std::string kEmpty;
-    return i < fields.size() ? fields[i] : kEmpty;
-}
-
-std::string Cut(const std::string& text, std::size_t n)
-{
-    return text.size() > n ? text.substr(0, n) : text;
-}
-
-} // namespace
-
 int CVXPlayerUserFriend::sendAddUserFriend(const char* n, const char* m)
 {
     std::string r;
     bool fits = Append(r, "f|%d|i|%u|u|%s|n|%s|", 59, m_nGameId, UIDText(), n ? n : "");
     if (m) {
-        const std::string message = Cut(m, 255);
+        const std::string message = CutReplyText(m, 255);
         fits = fits && Append(r, "m|%s|", message.c_str());
     }
     return SendChecked(59, fits, r);
@@ -65,7 +50,7 @@ void CVXPlayerUserFriend::OnUpdateSuccess(int id)
     if (id == 61) {
         const std::vector<std::string> f = SplitReply(data ? data : "", '|', 511);
         m_Friends.clear();
-        int n = std::atoi(FieldAt(f, 1).c_str());
+        int n = std::atoi(ReplyField(f, 1).c_str());
         // A count that the fields do not bear out is cut to the friends actually sent: the
         // fields after the header, less the empty one after a closing "|".
         int present = f.size() > 3 ? static_cast<int>(f.size()) - 3 : 0;
@@ -79,28 +64,28 @@ void CVXPlayerUserFriend::OnUpdateSuccess(int id)
             n = kMaxFriends;
         for (int i = 0; i < n; ++i) {
             const std::vector<std::string> s = SplitReply(f[std::size_t(i) + 3].c_str(), '^', 511, 11);
-            const std::vector<std::string> rating = SplitReply(FieldAt(s, 3).c_str(), ',', 31, 3);
+            const std::vector<std::string> rating = SplitReply(ReplyField(s, 3).c_str(), ',', 31, 3);
             Friend fr;
-            fr.number = Cut(FieldAt(s, 0), 127);
-            fr.name = Cut(FieldAt(s, 1), 127);
-            fr.country = Cut(FieldAt(s, 2), 127);
-            fr.reputation = std::atof(FieldAt(rating, 0).c_str());
-            fr.bad = std::atoi(FieldAt(rating, 1).c_str());
-            fr.good = std::atoi(FieldAt(rating, 2).c_str());
-            fr.totalTrophy = std::atoi(FieldAt(s, 4).c_str());
-            fr.state = std::atoi(FieldAt(s, 5).c_str());
-            fr.game = Cut(FieldAt(s, 6), 127);
-            fr.trophy = std::atoi(FieldAt(s, 7).c_str());
-            fr.language = Cut(FieldAt(s, 8), 9);
-            fr.avatarTime = Cut(FieldAt(s, 10), 31);
-            fr.avatarId = CVXPlayerUser::DecorateAvatarId(FieldAt(s, 9), FieldAt(s, 10));
+            fr.number = CutReplyText(ReplyField(s, 0), 127);
+            fr.name = CutReplyText(ReplyField(s, 1), 127);
+            fr.country = CutReplyText(ReplyField(s, 2), 127);
+            fr.reputation = std::atof(ReplyField(rating, 0).c_str());
+            fr.bad = std::atoi(ReplyField(rating, 1).c_str());
+            fr.good = std::atoi(ReplyField(rating, 2).c_str());
+            fr.totalTrophy = std::atoi(ReplyField(s, 4).c_str());
+            fr.state = std::atoi(ReplyField(s, 5).c_str());
+            fr.game = CutReplyText(ReplyField(s, 6), 127);
+            fr.trophy = std::atoi(ReplyField(s, 7).c_str());
+            fr.language = CutReplyText(ReplyField(s, 8), 9);
+            fr.avatarTime = CutReplyText(ReplyField(s, 10), 31);
+            fr.avatarId = CVXPlayerUser::DecorateAvatarId(ReplyField(s, 9), ReplyField(s, 10));
             m_Friends.push_back(fr);
         }
         m_nCount = static_cast<int>(m_Friends.size());
     } else if (id == 73) {
         m_Friends.clear();
         const std::vector<std::string> f = SplitReply(data ? data : "", '|', 31, 1);
-        const int n = std::atoi(FieldAt(f, 0).c_str());
+        const int n = std::atoi(ReplyField(f, 0).c_str());
         m_nCount = n > 0 ? n : 0;
     }
     StartResponseParser(data, length);

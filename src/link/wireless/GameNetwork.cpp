@@ -29,7 +29,7 @@ uint32_t (*CGameNetwork::s_pClock)() = nullptr;
 
 namespace {
 
-const uint8_t kMagic[4] = {0x60, 0x02, 0x80, 0x00};
+const uint8_t kNetworkMagic[4] = {0x60, 0x02, 0x80, 0x00};
 
 void PutLE32(char* p, uint32_t v)
 {
@@ -110,7 +110,7 @@ uint64_t CGameNetwork::GetNetworkNamespaceId() { return CurrentNetworkNamespace(
 
 CGameNetwork::CGameNetwork()
 {
-    std::memcpy(m_Magic, kMagic, 4);
+    std::memcpy(m_Magic, kNetworkMagic, 4);
     m_iListenPort = -1;
     m_iRole = ROLE_NONE;
     m_iRoomPlayerCount = 0;

@@ -6,7 +6,7 @@
 
 namespace {
 
-char* CopyText(const char* text)
+char* NewTextNoThrow(const char* text)
 {
     if (!text)
         return nullptr;
@@ -285,7 +285,7 @@ void DataPacketLobby::setMessageBody(const unsigned char* body, int length)
 
 void DataPacketLobby::setIP(const char* address)
 {
-    char* copy = CopyText(address);
+    char* copy = NewTextNoThrow(address);
     delete[] m_szAddress;
     m_szAddress = copy;
 }

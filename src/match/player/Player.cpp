@@ -12,20 +12,18 @@
 #include "match/MatchHost.h"
 #include "match/MatchRandom.h"
 #include "match/TeamManager.h"
+#include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
 
 #include <string>
+
+using playerlocal::DeviceOfShare;
 
 namespace {
 
 constexpr int kHeroPlayerId = 5229;
 // The blank area of the touch screen: a finger there is not steering the hero.
 constexpr int kTouchZoneBlank = 8;
-
-CDevice* DeviceOf(const _TeamShareStatus* share)
-{
-    return share && share->pTeamManager ? share->pTeamManager->m_pDevice : nullptr;
-}
 
 } // namespace
 
@@ -105,7 +103,7 @@ void CPlayer::UpdatePlayerAI()
 {
     TickTrace::NotePlayer(GetTeamID(), m_iIndex, 'a');
     _TeamShareStatus* s = m_pShareStatus;
-    CDevice* device = DeviceOf(s);
+    CDevice* device = DeviceOfShare(s);
 
     // A career hero lets the computer play him while the finger is on the blank area away from
     // the ball, and takes him back when the finger lifts or the ball comes to him.
@@ -165,7 +163,7 @@ int CPlayer::GetPlacementState() const { return m_pShareStatus ? m_pShareStatus-
 
 int CPlayer::GetDifficulty() const
 {
-    const CDevice* device = DeviceOf(m_pShareStatus);
+    const CDevice* device = DeviceOfShare(m_pShareStatus);
     return device ? device->m_NewMatchInfo.difficulty : 0;
 }
 
@@ -180,7 +178,7 @@ int CPlayer::Random(int a, int b) const
 
 int CPlayer::GetGameTickOffset() const
 {
-    const CDevice* device = DeviceOf(m_pShareStatus);
+    const CDevice* device = DeviceOfShare(m_pShareStatus);
     return device ? device->GetTickTimeOffset() : CDevice::kNominalTickTimeOffset;
 }
 

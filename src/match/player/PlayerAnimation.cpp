@@ -142,7 +142,7 @@ bool IsLooping(int b)
 }
 
 // v turned about the vertical axis the way the engine turns a body facing `angle`.
-M3DXVector3 TurnByFacing(const M3DXVector3& v, int angle)
+M3DXVector3 TurnByEngineAngle(const M3DXVector3& v, int angle)
 {
     MtxFx44 m;
     M3DXMatrix_DefRotateY(0xFFFF - angle, &m);
@@ -245,7 +245,7 @@ void CPlayer::GKGetUpHandOver(int b)
     const int facing = static_cast<uint16_t>(m_Status.facing);
     M3DXVector3 standHand;
     GetGKHandPosByBehavior(&standHand, PLAYER_BEHAVIOR_GK_UP_TO_STAND, 0, 1);
-    const M3DXVector3 standOffset = TurnByFacing(standHand, facing);
+    const M3DXVector3 standOffset = TurnByEngineAngle(standHand, facing);
     M3DXVector3& pos = m_Status.position;
 
     const CFootBall* ball = m_pShareStatus ? m_pShareStatus->pFootBall : nullptr;
@@ -288,7 +288,7 @@ void CPlayer::GKGetUpHandOver(int b)
         const int frame = b == PLAYER_BEHAVIOR_GET_UP ? m_Animation.time / 512 : m_Animation.endTime / 512 - 1;
         M3DXVector3 hand;
         GetGKHandPosByBehavior(&hand, current, frame, 1);
-        pos = pos + TurnByFacing(hand, a) - standOffset;
+        pos = pos + TurnByEngineAngle(hand, a) - standOffset;
         pos.y = 0;
         return;
     }

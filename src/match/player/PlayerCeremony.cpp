@@ -13,17 +13,9 @@ using namespace playerlocal;
 
 namespace {
 
-constexpr int kGoalLineX = 135168;
 // The referee stands this far in front of the booked player; the ball lies further on.
 constexpr int kRefereeDistance = 12000;
 constexpr int kBallBeyondReferee = 15000;
-
-CSoundManager* SoundOf(const CPlayer* p)
-{
-    const _TeamShareStatus* s = p->m_pShareStatus;
-    const CDevice* device = s && s->pTeamManager ? s->pTeamManager->m_pDevice : nullptr;
-    return device ? device->GetSoundManager() : nullptr;
-}
 
 } // namespace
 
@@ -63,7 +55,7 @@ void CPlayerCmd_Emotion::OnCommand(void* param)
         m_iRunSpeed = 206;
         takeDestination();
         // Beyond a goal line he walks back along the line.
-        if (Abs(st.position.x) > kGoalLineX)
+        if (Abs(st.position.x) > kGoalLine)
             st.destination.z = st.position.z;
         break;
     case EMOTION_INJURED:

@@ -17,9 +17,6 @@ using namespace playerlocal;
 
 namespace {
 
-constexpr unsigned kSprintKey = KEY_SPRINT;
-constexpr unsigned kSkillKey = KEY_SKILL;
-
 // A trick is waiting to be played: the human's gesture or the coach's.
 bool TrickPending(const CPlayer* p) { return p->m_pInput ? p->m_pInput->m_nTrickCode != 0 : p->m_iCoachSpecialDribble != 0; }
 

@@ -11,9 +11,13 @@
 #include "match/TickTrace.h"
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
+#include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
 
 #include <string>
+
+using playerlocal::DeviceOfShare;
+using playerlocal::kSprintKey;
 
 namespace {
 
@@ -23,13 +27,6 @@ const int kMaxDist[5] = {30000, 38500, 47000, 55500, 64000};
 const int kFatigueSteps[4] = {75, 77, 79, 82};
 // A player with this database flag keeps his abilities however tired he is.
 constexpr int kNoFatigueFlag = 56;
-constexpr unsigned kSprintKey = KEY_SPRINT;
-
-CDevice* DeviceOf(const _TeamShareStatus* share)
-{
-    return share && share->pTeamManager ? share->pTeamManager->m_pDevice : nullptr;
-}
-
 // Fatigue is tuned for the shortest match; other lengths scale it.
 float LengthScale(int setting)
 {
@@ -72,7 +69,7 @@ void CPlayer::UpdateFatigue()
         return;
     _PlayerFatigueInfo& f = *m_pFatigue;
     _PlayerStatus& st = m_Status;
-    const CDevice* device = DeviceOf(m_pShareStatus);
+    const CDevice* device = DeviceOfShare(m_pShareStatus);
     const int oldTotal = GetCurrentFatigue();
 
     m_pTeam->IncOnFieldPlyScoreInfo(m_iIndex, 0);
@@ -128,7 +125,7 @@ void CPlayer::UpdateFatigue()
 
 void CPlayer::IncreaseFatigue(int amount)
 {
-    const CDevice* device = DeviceOf(m_pShareStatus);
+    const CDevice* device = DeviceOfShare(m_pShareStatus);
     if (!m_pFatigue || !device)
         return;
     const int ai = device->GetAIType();
@@ -152,7 +149,7 @@ void CPlayer::RecoverFatigueAfterRest(int half)
 
 int CPlayer::CheckInjury(int chance)
 {
-    const CDevice* device = DeviceOf(m_pShareStatus);
+    const CDevice* device = DeviceOfShare(m_pShareStatus);
     const int ai = device ? device->GetAIType() : AI_TYPE_NORMAL;
     if (ai == AI_TYPE_COURSE_1 || ai == AI_TYPE_COURSE_2 || ai == AI_TYPE_TRAINING || ai == 1)
         return 0;
@@ -171,7 +168,7 @@ void CPlayer::ApplyPlayerStatistics()
     team->RestorePlayerAbility(m_iIndex);
 
     // Out of position in open play he plays below his best.
-    const CDevice* device = DeviceOf(m_pShareStatus);
+    const CDevice* device = DeviceOfShare(m_pShareStatus);
     if (GetMatchState() == MATCH_STATE_OPENPLAY && device && m_pDataBase) {
         int flags[11];
         CTeamManager::GetPlyDetailPosFlagFromTeamFormation(

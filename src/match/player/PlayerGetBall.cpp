@@ -23,8 +23,6 @@ using namespace playerlocal;
 
 namespace {
 
-constexpr unsigned kSprintKey = KEY_SPRINT;
-
 // Foot of the perpendicular from c on the line a-b, on the ground.
 M3DXVector3 GroundShadowPoint(M3DXVector3 a, M3DXVector3 b, M3DXVector3 c)
 {
@@ -45,12 +43,6 @@ int LateralMiss(const M3DXVector3& v, int heading)
     const int len = GroundLength(v);
     const int s = FX_SinIdx(CVectorHelper::DegreeDiff(heading, AngleOf(v)));
     return static_cast<int>(static_cast<int64_t>(len) * Abs(s) / 4096);
-}
-
-CSoundManager* SoundOf(const CPlayer* p)
-{
-    const CDevice* device = DeviceOf(p);
-    return device ? device->GetSoundManager() : nullptr;
 }
 
 CPressPool* PressPoolOf(CTeam* team)

@@ -18,15 +18,9 @@ using namespace playerlocal;
 
 namespace {
 
-constexpr unsigned kSprintKey = KEY_SPRINT;
-constexpr unsigned kPressKeys = KEYS_B_BUTTON;
-constexpr unsigned kSlideKey = KEY_SLIDE;
-
-int AttackSector(const CPlayer* p) { return !p->m_pTeam || p->m_pTeam->m_iAttackFlag ? 4 : 12; }
-
 int AttackedGoalX(const CPlayer* p) { return !p->m_pTeam || p->m_pTeam->m_iAttackFlag ? 135168 : -135168; }
 
-int ParticipationMode(const CPlayer* p)
+int ParticipationModeOf(const CPlayer* p)
 {
     const _TeamShareStatus* s = p->m_pShareStatus;
     const CDevice* device = s && s->pTeamManager ? s->pTeamManager->m_pDevice : nullptr;
@@ -149,7 +143,7 @@ void CPlayerCmd_InputHandle::Update_NoBall_EveryFrame()
     if (!s || s->matchState != MATCH_STATE_OPENPLAY || !m_pFootBall || m_pFootBall->GetCapture())
         return;
     // The career hero leaves the ball to a team-mate who has just played it or is nearer.
-    if (ParticipationMode(p) == 1 && m_pInput->GetAssociatePlayer() == p) {
+    if (ParticipationModeOf(p) == 1 && m_pInput->GetAssociatePlayer() == p) {
         if (p == s->pPrevBallOwner || p == s->pLastKicker)
             return;
         const CPlayer* receiver = s->pBallReceiver[p->GetTeamID() & 1];
@@ -452,7 +446,7 @@ int DoFallbacks(CPlayer* p, const Fallback& f, int (*possessionRule)(CPlayer*), 
 int NormalParticipationRule(CPlayer* p)
 {
     const _TeamShareStatus* s = p->m_pShareStatus;
-    return !s->pBallOwner && p->m_Status.command == PLAYER_COMMAND_INPUTHANDLE && ParticipationMode(p) == 0 ? 1 : 0;
+    return !s->pBallOwner && p->m_Status.command == PLAYER_COMMAND_INPUTHANDLE && ParticipationModeOf(p) == 0 ? 1 : 0;
 }
 
 // 1: go for the ball; -1: nothing more.

@@ -14,8 +14,6 @@ using namespace playerlocal;
 
 namespace {
 
-constexpr int kGoalLine = 135168;
-constexpr int kDefaultLine = 133668;
 constexpr int kPivot = 147456;
 constexpr int kPost = 10240;
 constexpr int kGuardZ = 7240;
@@ -47,7 +45,7 @@ const int kSaveBehavior[22][2] = {
     {PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE, PLAYER_BEHAVIOR_GK_SAVE_RIGHT_LOW_LOSE_M},
     {PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE, PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE_M}};
 
-int Sign(int v) { return v < 0 ? -1 : 1; }
+int SideSign(int v) { return v < 0 ? -1 : 1; }
 
 } // namespace
 
@@ -405,7 +403,7 @@ M3DXVector3 CPlayer::GetGKNeedPosition()
         res.x = kDefaultLine;
         delta = 0;
         if (Abs(Z.z) >= kGuardZ + 1)
-            res.z = kGuardZ * Sign(B.z);
+            res.z = kGuardZ * SideSign(B.z);
     }
     // A keeper already behind the ball goes to where it is going.
     if (IsGKBehindBall()) {
@@ -473,7 +471,7 @@ M3DXVector3 CPlayer::GetGKNeedPosition()
         } else if (kind == FOOTBALLSTATE_CROSS) {
             res.x = kDefaultLine;
             M3DXVector3 A = bufferAt(t - 2);
-            A.x = Abs(A.x) * Sign(T.x);
+            A.x = Abs(A.x) * SideSign(T.x);
             const int nearSide = S0.z <= 0 ? -1 : 1;
             const int w = 22784 * nearSide;
             const bool early = current < t - 6;
@@ -521,7 +519,7 @@ M3DXVector3 CPlayer::GetGKNeedPosition()
         } else if (kind == FOOTBALLSTATE_DRIBBLE || (kind == FOOTBALLSTATE_REFLECT && owner) ||
                    (kind == FOOTBALLSTATE_NONE && owner)) {
             if (inArea && Abs(B.z) >= kPost + 1 && B.x >= 120065)
-                res = M3DXVector3(kDefaultLine, 0, kPost * Sign(B.z));
+                res = M3DXVector3(kDefaultLine, 0, kPost * SideSign(B.z));
         } else if (kind == FOOTBALLSTATE_NONE && !owner) {
             bool nearest = true;
             for (int i = 0; i <= 10 && m_pOpTeam; ++i) {

@@ -12,9 +12,8 @@ using namespace playerlocal;
 namespace {
 
 constexpr int kPenaltyReadFlag = 55;
-constexpr int kDefaultLine = 133668;
 
-bool IsSideDive(int b)
+bool IsSideOrBackHighDive(int b)
 {
     return (b >= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_M && b <= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_SIDE_DOWN) ||
            b == PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH_M || b == PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH ||
@@ -442,7 +441,7 @@ void CPlayerState_GK_GuardMove::GetSaveBallAction_InForbidden()
             }
         }
         const int b = record.nBehavior;
-        if (IsSideDive(b) && IsParry(b)) {
+        if (IsSideOrBackHighDive(b) && IsParry(b)) {
             const int sideAngle = facing + (DivesLeft(b) ? -0x4000 : 0x4000);
             const M3DXVector3 sideVec = CVectorHelper::Vec3FromDegreeAndLen(4096, sideAngle & 0xFFFF);
             if (M3DXVector3::Dot(sideVec, Ground(record.contactOffset)) < 0)
@@ -585,7 +584,7 @@ void CPlayerState_GK_GuardMove::DoFakeSave()
     hand = TurnByFacing(hand, facing);
     if (record.nKeyFrame < k) {
         // The hands would arrive early: he sets himself when the dive could still reach.
-        if (IsSideDive(b)) {
+        if (IsSideOrBackHighDive(b)) {
             const int handDistance = Ground(hand).Length();
             if (lambda >= handDistance + record.nNear && lambda <= handDistance + record.nFar)
                 SetHimself();
@@ -605,7 +604,7 @@ void CPlayerState_GK_GuardMove::DoFakeSave()
         record.nScale = static_cast<int16_t>(k);
         if (off.Length() > record.nFar && record.nFar > 0)
             off = CVectorHelper::Vec3FromCoordinateAndLen(record.nFar, off.x, off.z);
-    } else if (IsSideDive(b)) {
+    } else if (IsSideOrBackHighDive(b)) {
         const M3DXVector3 ahead = CVectorHelper::Vec3FromDegreeAndLen(4096, facing);
         const int forward = M3DXVector3::Dot(Ground(off), ahead) / 4096;
         if (forward > 800)

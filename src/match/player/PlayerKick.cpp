@@ -51,8 +51,6 @@ void MarkOffside(CPlayer* p)
 
 bool IsHeaderBehavior(int b) { return b >= PLAYER_BEHAVIOR_HEAD_PASS_FRONT && b <= PLAYER_BEHAVIOR_HEADER180_JUMP; }
 
-int AttackSector(const CPlayer* p) { return !p->m_pTeam || p->m_pTeam->m_iAttackFlag ? 4 : 12; }
-
 // A random error of up to `e` (in hundreds, drawn as Random(e / 100) x 100) in a random sector.
 M3DXVector3 KickError(const CPlayer* p, int e)
 {

@@ -1,8 +1,11 @@
 #pragma once
 // Small helpers shared by the files of the players layer: the match services a player reaches
-// through the shared status, and plane geometry on ground points. Internal to src/match/player.
+// through the shared status, and plane geometry on ground points. Internal to the match: the
+// players layer uses it throughout; a few files of the ball and the team layers borrow its small
+// integer helpers.
 
 #include "match/MatchLink.h"
+#include "engine/KeyBits.h"
 #include "engine/SoundManager.h"
 #include "engine/m3d/M3DXMatrix.h"
 #include "engine/m3d/M3DXVector.h"
@@ -11,13 +14,35 @@
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
+#include "match/team/PlacementSteps.h"
+#include "match/team/Team.h"
 
 namespace playerlocal {
+
+// The goal lines lie at x = -kGoalLine and +kGoalLine.
+using PlacementSteps::kGoalLine;
 
 inline int Abs(int v) { return v < 0 ? -v : v; }
 inline int Min(int a, int b) { return a < b ? a : b; }
 inline int Max(int a, int b) { return a > b ? a : b; }
 inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// The controller keys the player states read.
+constexpr unsigned kSprintKey = KEY_SPRINT;
+constexpr unsigned kSkillKey = KEY_SKILL;
+constexpr unsigned kSlideKey = KEY_SLIDE;
+constexpr unsigned kPressKeys = KEYS_B_BUTTON;
+
+// Most a run's heading turns in one tick.
+constexpr int kMaxTurnPerTick = 1800;
+
+// Where the keeper stands on his line, in his side's frame.
+constexpr int kDefaultLine = 133668;
+
+inline CDevice* DeviceOfShare(const _TeamShareStatus* share)
+{
+    return share && share->pTeamManager ? share->pTeamManager->m_pDevice : nullptr;
+}
 
 inline CDevice* DeviceOf(const CPlayer* p)
 {
@@ -36,6 +61,16 @@ inline int AITypeOf(const CPlayer* p)
     const CDevice* device = DeviceOf(p);
     return device ? device->GetAIType() : 0;
 }
+
+inline CSoundManager* SoundOf(const CPlayer* p)
+{
+    const _TeamShareStatus* s = p->m_pShareStatus;
+    const CDevice* device = s && s->pTeamManager ? s->pTeamManager->m_pDevice : nullptr;
+    return device ? device->GetSoundManager() : nullptr;
+}
+
+// The sector of the goal the player's side attacks.
+inline int AttackSector(const CPlayer* p) { return !p->m_pTeam || p->m_pTeam->m_iAttackFlag ? 4 : 12; }
 
 inline int PeriodOf(const CPlayer* p) { return p->m_pShareStatus ? p->m_pShareStatus->period : 0; }
 

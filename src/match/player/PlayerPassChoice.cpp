@@ -19,7 +19,6 @@ using namespace playerlocal;
 
 namespace {
 
-constexpr int kGoalLineX = 135168;
 
 } // namespace
 
@@ -517,7 +516,7 @@ void CPlayer::GetThroughPassDestination(CPlayer* r, CPlayer* k, int power, M3DXV
 int CPlayer::SelectShootPoint(int dir, int power, M3DXVector3* dest)
 {
     const bool plusX = !m_pTeam || m_pTeam->m_iAttackFlag;
-    const int goalX = plusX ? kGoalLineX : -kGoalLineX;
+    const int goalX = plusX ? kGoalLine : -kGoalLine;
     CActionPowerGuage* gauge = m_pInput ? m_pInput->GetPowerGuage() : nullptr;
     _TeamShareStatus* s = m_pShareStatus;
 
@@ -584,11 +583,11 @@ int CPlayer::SelectShootPoint(int dir, int power, M3DXVector3* dest)
     if (plusX) {
         c = M3DXCosIdx(angle - 0x4000);
         sn = M3DXSinIdx(angle - 0x4000);
-        along = kGoalLineX - me.x;
+        along = kGoalLine - me.x;
     } else {
         c = M3DXCosIdx(0xC000 - angle);
         sn = M3DXSinIdx(0xC000 - angle);
-        along = me.x + kGoalLineX;
+        along = me.x + kGoalLine;
     }
     if (c != 0)
         target = M3DXVector3(goalX, 0, me.z + static_cast<int>(along * sn / c));
@@ -601,7 +600,7 @@ int CPlayer::SelectShootPoint(int dir, int power, M3DXVector3* dest)
 
 M3DXVector3 CPlayer::CovertShootDirToDest(M3DXVector3* dir) const
 {
-    const int goalX = m_pTeam && !m_pTeam->m_iAttackFlag ? -kGoalLineX : kGoalLineX;
+    const int goalX = m_pTeam && !m_pTeam->m_iAttackFlag ? -kGoalLine : kGoalLine;
     const M3DXVector3& p = m_Status.position;
     M3DXVector3 out(goalX, 0, p.z);
     if (!dir)
@@ -671,7 +670,7 @@ int CPlayer::TestActionAvailable(int action, int power, CPlayer* receiver, M3DXV
         if (ball && keeper && keeper->m_iControlMode != 0 && (s->pBallOwner || s->pPrevBallOwner)) {
             // Over a keeper who has come out: a chip.
             const M3DXVector3 kp = Ground(keeper->m_Status.position), bp = Ground(ball->m_Position);
-            const int goalX = m_pTeam && !m_pTeam->m_iAttackFlag ? -kGoalLineX : kGoalLineX;
+            const int goalX = m_pTeam && !m_pTeam->m_iAttackFlag ? -kGoalLine : kGoalLine;
             const int lineZ = CVectorHelper::CalculateIntersectYByLine(kp.x, kp.z, bp.x, bp.z, goalX);
             const bool farFromLine = lineZ == 0x7FFFFFFF || GroundLength(M3DXVector3(goalX, 0, lineZ) - kp) > 8000;
             const CPlayer* owner = s->pBallOwner;

@@ -10,8 +10,6 @@ using namespace playerlocal;
 
 namespace {
 
-constexpr unsigned kPressKeys = KEYS_B_BUTTON;
-constexpr unsigned kSlideKey = KEY_SLIDE;
 constexpr int kDeepInOwnHalf = -81099;
 
 bool IsTurnBehavior(int b)

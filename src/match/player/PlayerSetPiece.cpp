@@ -15,7 +15,6 @@ using namespace playerlocal;
 
 namespace {
 
-constexpr int kGoalLine = 135168;
 constexpr int kFootednessByte = 46;
 constexpr unsigned kAimLeftKey = KEY_LEFT;
 constexpr unsigned kAimRightKey = KEY_RIGHT;
@@ -36,7 +35,7 @@ M3DXVector3 RotateY(const M3DXVector3& v, int angle)
 IMatchCamera* CameraOf(const CPlayer* p) { return p->m_pShareStatus ? p->m_pShareStatus->pCamera : nullptr; }
 
 // The goal the taker's side attacks.
-int AttackedGoalX(const CPlayer* p) { return p->m_pTeam && !p->m_pTeam->m_iAttackFlag ? -kGoalLine : kGoalLine; }
+int TakerTargetGoalX(const CPlayer* p) { return p->m_pTeam && !p->m_pTeam->m_iAttackFlag ? -kGoalLine : kGoalLine; }
 
 // His preferred side: 0 or (2 with a spot on the negative side) take the one way, else the other.
 bool LeftFooted(const CPlayer* p, int sideValue)
@@ -123,7 +122,7 @@ void CPlayerCmd_Placement::StartKick()
     switch (result.kind) {
     case POWERGUAGE_SHOOT: {
         int power = result.power;
-        const int goalX = AttackedGoalX(p);
+        const int goalX = TakerTargetGoalX(p);
         const int toGoal = DirTo(st.position, M3DXVector3(goalX, 0, 0));
         if (Abs(CVectorHelper::DirDiff(st.direction, toGoal)) > 6)
             power /= 2;

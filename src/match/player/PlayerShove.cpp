@@ -5,16 +5,17 @@
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
+#include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
 
 #include <cstring>
+
+using playerlocal::Abs;
 
 namespace {
 
 constexpr int kActionWall = 119;
 constexpr int kActionWallJump = 120;
-
-int Abs(int v) { return v < 0 ? -v : v; }
 
 void MoveAlong(CPlayer* p, int angle, int length)
 {

@@ -18,15 +18,12 @@ using namespace playerlocal;
 
 namespace {
 
-constexpr unsigned kSlideKey = KEY_SLIDE;
-constexpr unsigned kSkillKey = KEY_SKILL;
 constexpr unsigned kDirectionKeys = KEYS_DIRECTION | KEY_THROUGH_PASS;
 // Opponents keep this far from the ball at the other side's restart.
 constexpr int kRestartRing = 22400;
 constexpr int kPenaltyAreaX = 92160;
-constexpr int kMaxTurnPerTick = 1800;
 
-int AngleOf(int sector) { return CVectorHelper::DegreeFromDir(sector & 15); }
+int AngleOfSector(int sector) { return CVectorHelper::DegreeFromDir(sector & 15); }
 
 // At the other side's dead ball a player keeps out of the ring around the ball; nobody leaves the
 // pitch's surroundings.
@@ -77,7 +74,7 @@ void CPlayerState_Wait::Start(void* param)
         p->ClearInputCache(0, 1);
     st.targetSpeed = 0;
     st.velocity = M3DXVector3();
-    st.facing = static_cast<int16_t>(AngleOf(st.direction));
+    st.facing = static_cast<int16_t>(AngleOfSector(st.direction));
     // Done at once, so a command waiting for its state goes on; WAIT keeps running all the same.
     SetComplete(true);
     const int matchState = p->GetMatchState();
@@ -275,7 +272,7 @@ void CPlayerState_RunOn::Start(void* param)
     m_iTargetAngle = CVectorHelper::DegreeFromCoordinate(v.x, v.z);
     m_iRunAngle = m_iTargetAngle;
     st.velocity = Along(v, speed);
-    st.facing = static_cast<int16_t>(AngleOf(st.direction));
+    st.facing = static_cast<int16_t>(AngleOfSector(st.direction));
     const _TeamShareStatus* s = p->m_pShareStatus;
     if (p->m_pInput && s && !s->pBallOwner && m_Param.direction != -1 &&
         Abs(CVectorHelper::DirDiff(m_Param.direction, st.ballDirection)) <= 1) {
@@ -286,7 +283,7 @@ void CPlayerState_RunOn::Start(void* param)
         m_bTurning = 0;
     } else if (m_bTurning) {
         // The turn itself happens tick by tick.
-        m_iRunAngle = AngleOf(st.direction);
+        m_iRunAngle = AngleOfSector(st.direction);
     }
     m_iLoopLength = p->GetActionFrames(m_pAnimation->action) - 2;
     CheckRangeRule(false);
@@ -560,7 +557,7 @@ void CPlayerState_TurnOn::Finish()
 {
     _PlayerStatus& st = *m_pStatus;
     st.direction = static_cast<uint16_t>(m_Param.direction & 15);
-    st.facing = static_cast<int16_t>(AngleOf(st.direction));
+    st.facing = static_cast<int16_t>(AngleOfSector(st.direction));
     m_pAnimation->facing = st.facing;
     SetComplete(true);
     if (m_Param.resumeState == PLAYER_STATE_RUNTO || m_Param.resumeState == PLAYER_STATE_RUNTOWITHBALL)
@@ -627,7 +624,7 @@ void CPlayerState_TurnOn::Start(void* param)
             p->SetBehavior(PLAYER_BEHAVIOR_RUN);
         }
         m_iTurnFrames = 4;
-        turnAngle = CVectorHelper::DegreeDiff(m_iStartFacing, AngleOf(target));
+        turnAngle = CVectorHelper::DegreeDiff(m_iStartFacing, AngleOfSector(target));
     } else {
         m_bBigTurn = 1;
         int kk = k;

@@ -16,9 +16,6 @@ using namespace playerlocal;
 
 namespace {
 
-// Most a run's heading turns in one tick.
-constexpr int kMaxTurnPerTick = 1800;
-constexpr unsigned kSlideKey = KEY_SLIDE;
 // An arriving runner is set onto his point when it lies this near (23 cm), or within his step.
 constexpr int kArrivalSnap = 600;
 

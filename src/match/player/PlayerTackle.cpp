@@ -10,8 +10,7 @@ using namespace playerlocal;
 
 namespace {
 
-// The press keys of a human's controller; the stand tackle's key; the slide key.
-constexpr unsigned kPressKeys = KEYS_B_BUTTON;
+// The stand tackle's key (the press keys of a human's controller come with the player helpers).
 constexpr unsigned kTackleKey = KEY_PASS;
 // A stand tackle catches the owner whose body lies this close to the tackling foot; a slide
 // catches him within the same distance of its sole.

@@ -20,13 +20,6 @@ M3DXVector3 AlongFacing(const _PlayerStatus& st, int length)
     return CVectorHelper::Vec3FromDegreeAndLen(length, static_cast<uint16_t>(st.facing));
 }
 
-CSoundManager* SoundOf(const CPlayer* p)
-{
-    const _TeamShareStatus* s = p->m_pShareStatus;
-    const CDevice* device = s && s->pTeamManager ? s->pTeamManager->m_pDevice : nullptr;
-    return device ? device->GetSoundManager() : nullptr;
-}
-
 CDevice* TrainingOf(const CPlayer* p)
 {
     const _TeamShareStatus* s = p->m_pShareStatus;

@@ -14,8 +14,6 @@ using namespace playerlocal;
 
 namespace {
 
-constexpr unsigned kSprintKey = KEY_SPRINT;
-
 bool In(int b, int lo, int hi) { return b >= lo && b <= hi; }
 
 } // namespace

@@ -9,26 +9,28 @@
 #include "match/FootBall.h"
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
+#include "match/player/PlayerLocal.h"
+#include "match/team/PlacementSteps.h"
+#include "match/team/PoolCommands.h"
 #include "match/team/Team.h"
 
 #include <cstdlib>
+
+using PlacementSteps::kGoalLine;
+using PoolCommands::Available;
+using PoolCommands::kActionLongPass;
+using PoolCommands::kActionShortPass;
+using PoolCommands::kActionShot;
+using playerlocal::Abs;
 
 int32_t CDribblePool::nDecisionDelayFrames = 0;
 int32_t CDribblePool::nDribbleDirChangeDelayFrames = 0;
 
 namespace {
 
-constexpr int kGoalLine = 135168;
-// Kick requests of the action test.
-constexpr int kActionLongPass = 1;
-constexpr int kActionShortPass = 2;
-constexpr int kActionShot = 4;
+// Kick requests of the action test beyond the common ones.
 constexpr int kActionThroughPass = 0x8002;
 constexpr int kActionLoftedLong = 0xC001;
-
-int Abs(int v) { return v < 0 ? -v : v; }
-
-bool Available(const CPlayer* p) { return p && p->m_iControlMode != 0; }
 
 int SpecialSkill(const CPlayer* p, int k) { return p && p->m_pDataBase ? p->m_pDataBase->specialSkill[k] : 0; }
 

@@ -5,21 +5,23 @@
 #include "match/FootBall.h"
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
+#include "match/player/PlayerLocal.h"
+#include "match/team/PlacementSteps.h"
+#include "match/team/PoolCommands.h"
 #include "match/team/Team.h"
 
 #include <cstdlib>
 
+using PlacementSteps::kGoalLine;
+using PoolCommands::Available;
+using playerlocal::Abs;
+
 namespace {
 
-constexpr int kGoalLine = 135168;
 // Trick codes of the special dribble.
 constexpr int kTrickRoulette = 0x4005;
 constexpr int kTrickCrossover = 0x8005;
 constexpr int kTrickFlipFlap = 0xC005;
-
-int Abs(int v) { return v < 0 ? -v : v; }
-
-bool Available(const CPlayer* p) { return p && p->m_iControlMode != 0; }
 
 } // namespace
 

@@ -4,19 +4,19 @@
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/team/DribblePool.h"
+#include "match/player/PlayerLocal.h"
+#include "match/team/PoolCommands.h"
 #include "match/team/Team.h"
 
 #include <cstdlib>
 
+using PoolCommands::Available;
+using PoolCommands::kActionLongPass;
+using PoolCommands::kActionShortPass;
+using PoolCommands::kActionShot;
+using playerlocal::Abs;
+
 namespace {
-
-constexpr int kActionLongPass = 1;
-constexpr int kActionShortPass = 2;
-constexpr int kActionShot = 4;
-
-int Abs(int v) { return v < 0 ? -v : v; }
-
-bool Available(const CPlayer* p) { return p && p->m_iControlMode != 0; }
 
 // Whether an opponent stands within `cells` grid cells of p both ways (cells of the opponents).
 bool OpponentWithin(CTeam* team, CPlayer* p, int cells)

@@ -5,12 +5,14 @@
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
+#include "match/player/PlayerLocal.h"
 #include "match/team/MarkPool.h"
 #include "match/team/PlacementSteps.h"
 #include "match/team/PoolCommands.h"
 #include "match/team/Team.h"
 
 using namespace PlacementSteps;
+using playerlocal::Abs;
 
 namespace {
 
@@ -20,12 +22,10 @@ namespace {
 constexpr int kKickerOut = 5120;
 constexpr int kFirstDefender = 22400;
 constexpr int kGuardFront = 1000;
-constexpr int kGuardZ = 8000;
+constexpr int kCornerGuardZ = 8000;
 // A cross goes this far further towards the goal, unless the receiver is already that deep.
 constexpr int kCrossAhead = 4000;
 constexpr int kCrossDeepest = 120064;
-
-int Abs(int v) { return v < 0 ? -v : v; }
 
 int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
@@ -156,7 +156,7 @@ void CPlacementCornerKick::SetPosition()
             const int x = team->GridToPosRandom(m_iPartnerColumn);
             PlaceAt(p, x, team->GridToPosRandom(m_iPartnerRow));
         } else if (!m_iOwnRestart && p == m_pPartner) {
-            PlaceAt(p, team->m_iAttackFlag ? spotX + kGuardFront : spotX - kGuardFront, spotZ < 1 ? kGuardZ : -kGuardZ);
+            PlaceAt(p, team->m_iAttackFlag ? spotX + kGuardFront : spotX - kGuardFront, spotZ < 1 ? kCornerGuardZ : -kCornerGuardZ);
         } else {
             PlaceAt(p, GetAttackerPosition(i));
         }

@@ -4,6 +4,7 @@
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
+#include "match/player/PlayerLocal.h"
 #include "match/team/FormationPool.h"
 #include "match/team/PlacementSteps.h"
 #include "match/team/PoolCommands.h"
@@ -32,13 +33,12 @@ constexpr int kShotMinX = 45056;
 // Team-mates this far up the pitch count in full.
 constexpr int kForward = 25600;
 
-int Abs(int v) { return v < 0 ? -v : v; }
-
 bool IsFreeKick(int state) { return state == MATCH_STATE_OFFSIDE || state == MATCH_STATE_FREEKICK; }
 
 } // namespace
 
 using namespace PlacementSteps;
+using playerlocal::Abs;
 
 int CPlacementFreekick::GetWallSize() const
 {

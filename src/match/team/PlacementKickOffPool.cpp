@@ -5,16 +5,17 @@
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
 #include "match/team/PlacementSteps.h"
+#include "match/team/PoolCommands.h"
 #include "match/team/Team.h"
 
 using namespace PlacementSteps;
+// The kick-off's short pass, at full power.
+using PoolCommands::kActionShortPass;
 
 namespace {
 
 // The edge of the centre circle, where the defending side's forwards wait.
 constexpr int kCircleEdge = 24800;
-// Short pass of the kick-off, at full power.
-constexpr int kActionShortPass = 2;
 
 } // namespace
 

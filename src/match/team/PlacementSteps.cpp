@@ -69,19 +69,19 @@ void FacePoint(CPlayer* p, const M3DXVector3& at)
 
 namespace {
 
-const CFootBall* BallOf(const CPlayer* p) { return p->m_pShareStatus ? p->m_pShareStatus->pFootBall : nullptr; }
+const CFootBall* FootBallOf(const CPlayer* p) { return p->m_pShareStatus ? p->m_pShareStatus->pFootBall : nullptr; }
 
 } // namespace
 
 void FaceBall(CPlayer* p)
 {
-    if (const CFootBall* ball = BallOf(p))
+    if (const CFootBall* ball = FootBallOf(p))
         FacePoint(p, ball->m_Position);
 }
 
 bool FacesBall(const CPlayer* p)
 {
-    const CFootBall* ball = BallOf(p);
+    const CFootBall* ball = FootBallOf(p);
     if (!ball)
         return true;
     const M3DXVector3& pos = p->m_Status.position;

@@ -4,12 +4,14 @@
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
 #include "match/player/Player.h"
+#include "match/player/PlayerLocal.h"
 #include "match/team/FormationPool.h"
 #include "match/team/PlacementSteps.h"
 #include "match/team/PoolCommands.h"
 #include "match/team/Team.h"
 
 using namespace PlacementSteps;
+using playerlocal::Clamp;
 
 namespace {
 
@@ -23,8 +25,6 @@ constexpr int kRunAway = 8000;
 constexpr int kRunTowards = 30000;
 // Commands a second receiver drops once his run is over, while the throw waits.
 constexpr int kRunLock = 6;
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 } // namespace
 

@@ -29,6 +29,14 @@ inline void Wait(CPlayer* p, int ticks = -1)
     p->SetCommand(PLAYER_COMMAND_WAIT, &count);
 }
 
+// Whether the player is there and takes part in the match (any control mode but 0).
+inline bool Available(const CPlayer* p) { return p && p->m_iControlMode != 0; }
+
+// Kick requests of the action test (CPlayer::TestActionAvailable).
+constexpr int kActionLongPass = 1;
+constexpr int kActionShortPass = 2;
+constexpr int kActionShot = 4;
+
 // The facing a player wants: towards the ball, as the team manager refreshes it every tick.
 inline int WantedFacing(const CPlayer* p) { return p->m_Status.ballDirection & 15; }
 

@@ -42,8 +42,6 @@ namespace {
 // Match ratings lie between these, in hundredths of a mark.
 constexpr int kRatingBase = 550;
 constexpr int kRatingMax = 1000;
-// Where a player sent off waits, beside the pitch.
-constexpr int kOffPitchZ = 124416;
 
 const uint8_t* StreamBytes(CMemoryStream* stream) { return reinterpret_cast<const uint8_t*>(stream->GetBuffer()); }
 

@@ -170,6 +170,11 @@ public:
     // Adds a goal record while the list has room; the goal count itself is the caller's.
     void AddGoalInfo(int clock, int scorerId, int teamId, int assistId);
 
+    // Where a player who leaves play stands: off the pitch beyond the touchline.
+    static constexpr int kOffPitchZ = 124416;
+    // Whether the player takes part in the match (any control mode but 0).
+    static bool Available(const CPlayer* p) { return p->m_iControlMode != 0; }
+
     // ---- frame and grid (TeamGeometry.cpp) ---------------------------------------------------
     // A length coordinate seen from the side's attacking frame.
     int ConvertPos(int v) const { return m_iAttackFlag ? v : -v; }

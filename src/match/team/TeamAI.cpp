@@ -17,21 +17,21 @@
 #include "match/team/PlacementEntrance.h"
 #include "match/team/PlacementFreekick.h"
 #include "match/team/PlacementPenaltyPool.h"
+#include "match/team/PlacementSteps.h"
 #include "match/team/PressPool.h"
 #include "match/team/SupportPool.h"
 #include "match/AnimationStore.h"
 
 #include <cstdlib>
 
+using PlacementSteps::kAnyDistance;
+using PlacementSteps::kGoalLine;
+
 namespace {
 
-constexpr int kGoalLine = 135168;
 constexpr int kTouchLine = 86016;
-constexpr int kAnyDistance = 268435455;
 // The key that asks the computer to press for a human's side.
 constexpr int kPressKey = KEY_CALL_PRESS;
-
-bool Available(const CPlayer* p) { return p->m_iControlMode != 0; }
 
 int PoolType(const CPlayer* p) { return p->m_Status.pool ? p->m_Status.pool->GetType() : -1; }
 

@@ -12,19 +12,19 @@
 #include "match/MatchHost.h"
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
+#include "match/team/PlacementSteps.h"
 
 #include <cstdlib>
 
 #include <cstdint>
 
+using PlacementSteps::kGoalLine;
+
 namespace {
 
-constexpr int kGoalLine = 135168;
 // The cost of a candidate who cannot take the input.
 constexpr int kNoCandidate = 334848;
 constexpr int kMaxProjectionTurn = 14000;
-
-bool Available(const CPlayer* p) { return p->m_iControlMode != 0; }
 
 bool IsFlightKick(int kind)
 {

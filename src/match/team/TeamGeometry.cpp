@@ -7,18 +7,17 @@
 #include "match/FootBall.h"
 #include "match/TeamManager.h"
 #include "match/VectorHelper.h"
+#include "match/team/PlacementSteps.h"
 
 #include <cstdlib>
+
+using PlacementSteps::kGoalLine;
 
 const int DIR_TRANSFORM[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
 
 namespace {
 
-constexpr int kGoalLineX = 135168;
-
 bool InRange(int v, int a, int b) { return a <= b ? v >= a && v <= b : v >= b && v <= a; }
-
-bool Available(const CPlayer* p) { return p->m_iControlMode != 0; }
 
 } // namespace
 
@@ -38,7 +37,7 @@ bool CTeam::IsBallInPlayfield(const M3DXVector3& ball) const
     constexpr int kTouchLineOut = 86528;
     constexpr int kTouchLine = 86016;
     auto onLine = [](int v, int line, int out) { return v > line && v <= out ? line - 1 : v < -line && v >= -out ? 1 - line : v; };
-    const int x = onLine(ball.x, kGoalLineX, kGoalLineOut);
+    const int x = onLine(ball.x, kGoalLine, kGoalLineOut);
     const int z = onLine(ball.z, kTouchLine, kTouchLineOut);
     return IsInPlayfield(PosToGrid(x), PosToGrid(z));
 }
@@ -236,7 +235,7 @@ bool CTeam::IsShootDanger()
     if (!ball || (m_pShareStatus && m_pShareStatus->period == PERIOD_SHOOTOUT))
         return false;
     _FOOTBALL_FramePosInfo edge;
-    ball->GetArriveEdgeInfo(m_iAttackFlag ? 0 : 1, kGoalLineX, &edge);
+    ball->GetArriveEdgeInfo(m_iAttackFlag ? 0 : 1, kGoalLine, &edge);
     return edge.frame != -1 && edge.position.z >= -10751 && edge.position.z <= 10751 && edge.position.y >= 0 &&
            edge.position.y <= 10239;
 }

@@ -19,8 +19,6 @@ const int16_t FORMATION_CHANGE_MATRIX[8][4] = {
 
 constexpr int kClockMinute = 12000;
 
-bool Available(const CPlayer* p) { return p->m_iControlMode != 0; }
-
 // One substitution: the place going off and the bench entry coming on.
 struct SubstitutionPair {
     int off = 0;

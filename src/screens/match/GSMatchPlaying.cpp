@@ -41,7 +41,6 @@ namespace {
 constexpr int kSpriteSlotVs = 3;
 constexpr int kSpriteSlotPause = 9;
 constexpr int kSpriteSlotReplay = 12;
-constexpr int kMpLoading = 7;
 constexpr int kGameModePenalty = 0;
 
 // The caption sprite of each language: English, French, Spanish, and English for the fourth.

@@ -184,6 +184,10 @@ public:
     }
 
 private:
+    // States of the multiplayer link the match waits on.
+    static constexpr int kMpLoading = 7;
+    static constexpr int kMpResult = 14;
+
     CAIManager* AI() const;
     CAnimationManager* Renderer() const;
     // Fails the loading: the file is named in the log and the application goes back to the menus.

@@ -126,7 +126,7 @@ constexpr int RadarLeft() { return (kWidth - kRadarW) / 2 + kXOff; }
 constexpr int RadarTop() { return kHeight - 67; }
 
 // Colours.
-constexpr unsigned kWhite = 0xFFFFFFFF;
+constexpr unsigned kHudWhite = 0xFFFFFFFF;
 constexpr unsigned kPanelFill = 0xD916305A;
 constexpr unsigned kScored = 0xFF3CC86E;
 constexpr unsigned kMissed = 0xFFE04B3C;
@@ -240,7 +240,7 @@ void CGSMatchPlaying::RenderMatchInfo()
                 const int result = board.shown[side][c] ? board.result[side][c] : 0;
                 g->SetARGBColor(result == 1 ? kScored : result == -1 ? kMissed : 0x60FFFFFF);
                 g->FillRoundRect(x, y - 6, 13, 13);
-                g->SetARGBColor(kWhite);
+                g->SetARGBColor(kHudWhite);
                 if (small && result)
                     small->DrawString(g, Hud::PenaltyMark(result), x + 7, y, CGraphics::HCENTER | CGraphics::VCENTER);
             }
@@ -259,7 +259,7 @@ void CGSMatchPlaying::RenderMatchInfo()
             g->SetARGBColor(kPanelFill);
             g->FillRoundRect(40, 6, 142, 22);
         }
-        g->SetARGBColor(kWhite);
+        g->SetARGBColor(kHudWhite);
         if (small) {
             small->DrawString(g, TeamShortName(tm->m_Team[0]), 44, 16, CGraphics::LEFT | CGraphics::VCENTER);
             small->DrawString(g, TeamShortName(tm->m_Team[1]), 133, 16, CGraphics::RIGHT | CGraphics::VCENTER);
@@ -278,7 +278,7 @@ void CGSMatchPlaying::RenderMatchInfo()
         const int width = TextWidth(label, text) + 16;
         g->SetARGBColor(kPanelFill);
         g->FillRoundRect(56, 9, width, 22);
-        g->SetARGBColor(kWhite);
+        g->SetARGBColor(kHudWhite);
         label->DrawString(g, text, 56 + width / 2, 20, CGraphics::HCENTER | CGraphics::VCENTER);
     }
     if (stepA && state == MATCH_STATE_PERIODEND && !replaying)
@@ -383,7 +383,7 @@ void CGSMatchPlaying::RenderIntro()
         const int y = kHeight - 34;
         g->SetARGBColor(kPanelFill);
         g->FillRoundRect(262, y - 2, 214, 34);
-        g->SetARGBColor(kWhite);
+        g->SetARGBColor(kHudWhite);
         Paint(m_pPauseSprite, g, WeatherIcon(weather, device->m_NewMatchInfo.night), 268, y);
         Paint(m_pPauseSprite, g, kFrameWind, 350, y);
         Paint(m_pPauseSprite, g, kFrameTemperature, 415, y);
@@ -454,7 +454,7 @@ void CGSMatchPlaying::DrawMatchIntroKeyFrame(int side, int key)
         g->SetARGBColor(i == named ? 0xFFF2C230 : 0xFFFFFFFF);
         g->FillRoundRect(x - 5, y - 5, 11, 11);
     }
-    g->SetARGBColor(kWhite);
+    g->SetARGBColor(kHudWhite);
     const int y = kHeight - 65;
     Paint(m_pPauseSprite, g, key == 0 ? kFramePanel : 32, 38, 260);
     if (!font || !small)
@@ -717,7 +717,7 @@ void CGSMatchPlaying::DrawComments(int id)
     if (!m_pCaptionSprite || !g)
         return;
     if (!ai->IsReplaying() && !m_pGame->IsPenaltyMode())
-        g->SetARGBColor(kWhite);
+        g->SetARGBColor(kHudWhite);
     const int offset = Hud::BannerOffset(count, kWidth);
     Paint(m_pCaptionSprite, g, Hud::CaptionFrame(id), kWidth / 2 + offset, kHeight / 2 - 60);
 }
@@ -917,7 +917,7 @@ void CGSMatchPlaying::RenderPlayerPanel()
     const int stamina = player->m_pFatigue ? std::clamp(player->m_pFatigue->sprintReserve / 500, 0, room) : room;
     g->SetARGBColor(0x63FFFFFF);
     g->FillRect(367, 15, room, 4);
-    g->SetARGBColor(kWhite);
+    g->SetARGBColor(kHudWhite);
     g->SetClip(367, 14, stamina, 6);
     Paint(m_pPauseSprite, g, kFrameStamina, 367, 14);
     g->ResetClip();
@@ -1079,7 +1079,7 @@ void CGSMatchPlaying::RenderTips()
     CGraphics* g = m_pGame->GetGraphics();
     g->SetARGBColor(0x7FD1EBFF);
     g->FillRoundRect(190, 23, 100, 60);
-    g->SetARGBColor(kWhite);
+    g->SetARGBColor(kHudWhite);
     m_pPauseSprite->PaintAndUpdateCurrentAnimation(g, kSlotTipArc, 212, 30, 0, 0, 0);
     m_pPauseSprite->PaintAndUpdateCurrentAnimation(g, kSlotTipFinger, 212, 56, 0, 0, 0);
     m_pPauseSprite->PaintAndUpdateCurrentAnimation(g, kSlotTipB, 222, 66, 0, 0, 0);
@@ -1119,7 +1119,7 @@ void CGSMatchPlaying::RenderReplayInterface()
         g->FillRect(8, 250, Hud::Replay::kBarWidth, 11);
         g->SetARGBColor(0xFF000000);
         g->DrawRect(8, 250, Hud::Replay::kBarWidth, 11);
-        g->SetARGBColor(kWhite);
+        g->SetARGBColor(kHudWhite);
         if (m_pReplaySprite->GetModuleCount() > kReplayKnob) {
             const int piece = m_pReplaySprite->GetModuleWidth(kReplayBarFill);
             g->SetClip(9, 251, std::max(0, k), 9);

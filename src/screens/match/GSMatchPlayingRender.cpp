@@ -30,8 +30,6 @@ bool g_bShowInterface = true;
 
 namespace {
 
-constexpr int kMpLoading = 7;
-constexpr int kMpResult = 14;
 // Menus that cover the whole screen: the scene under them is not drawn.
 const int kFullScreenMenus[] = {MENU_FORMATION, MENU_EXIT,          MENU_STRATEGY, MENU_STRATEGY_TUNING, MENU_OPTIONS,
                                 MENU_CONTROL,   MENU_SELECT_REPLAY, MENU_CONFIRM,  MENU_REMATCH};

@@ -62,19 +62,19 @@ constexpr int kBoxY = 10;
 constexpr int kBoxWidth = 280;
 constexpr int kCaptionMaxLines = 6;
 
-struct Rect {
+struct TrainingRect {
     int x = 0, y = 0, w = 0, h = 0;
     bool Contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
 
 // Areas 7 and 8 of the match screen's list become the previous and next buttons.
-constexpr Rect kPreviousButton = {100, 80, 60, 50};
-constexpr Rect kNextButton = {295, 80, 60, 50};
+constexpr TrainingRect kPreviousButton = {100, 80, 60, 50};
+constexpr TrainingRect kNextButton = {295, 80, 60, 50};
 // The first-match question's panel, around the question and the two answers under it.
-constexpr Rect kQuestionPanel = {kPreviousButton.x - 12, 6, kNextButton.x + kNextButton.w + 12 - (kPreviousButton.x - 12),
+constexpr TrainingRect kQuestionPanel = {kPreviousButton.x - 12, 6, kNextButton.x + kNextButton.w + 12 - (kPreviousButton.x - 12),
                                  kPreviousButton.y + kPreviousButton.h + 10 - 6};
 // A touch counts only on the training buttons: previous, next, help and pause.
-constexpr Rect kTrainingRects[4] = {kPreviousButton, kNextButton, {45, 2, 40, 41}, {321, 6, 36, 34}};
+constexpr TrainingRect kTrainingRects[4] = {kPreviousButton, kNextButton, {45, 2, 40, 41}, {321, 6, 36, 34}};
 
 bool InExercises(int s, int first, int last)
 {
@@ -143,7 +143,7 @@ int CGSMatchPlaying::GetTrainingTouchId()
     _TouchList* list = m_pGame->GetTouchList(0);
     if (!list)
         return -1;
-    const Rect buttons[2] = {kPreviousButton, kNextButton};
+    const TrainingRect buttons[2] = {kPreviousButton, kNextButton};
     for (int i = 0; i < 2; ++i) {
         _TouchArea& a = list->areas[7 + i];
         a.x = short(buttons[i].x);
@@ -156,7 +156,7 @@ int CGSMatchPlaying::GetTrainingTouchId()
 
     const _TouchPoint p = touchpad->GetPosition();
     bool onButton = false;
-    for (const Rect& r : kTrainingRects)
+    for (const TrainingRect& r : kTrainingRects)
         onButton = onButton || r.Contains(p.x, p.y);
     if (!onButton)
         return -1;
@@ -167,7 +167,7 @@ int CGSMatchPlaying::GetTrainingTouchId()
     // The lowest-numbered area under the finger wins.
     for (int i = count - 1; i >= 0; --i) {
         const _TouchArea& a = list->areas[i];
-        const Rect r = {a.x, a.y, a.w, a.h};
+        const TrainingRect r = {a.x, a.y, a.w, a.h};
         if (!r.Contains(p.x, p.y))
             continue;
         if (course || a.param == TRAINING_ID_PAUSE || a.param == TRAINING_ID_PREVIOUS || a.param == 2)
@@ -418,7 +418,7 @@ void CGSMatchPlaying::DrawTutorialQuestion(CGraphics* g)
     using namespace MenuStyle;
     CFont* heading = m_pGame->GetFont(FONT_BODY);
     CFont* body = m_pGame->GetFont(FONT_BUTTON);
-    const Rect& panel = kQuestionPanel;
+    const TrainingRect& panel = kQuestionPanel;
     Panel(g, panel.x, panel.y, panel.w, panel.h);
     g->SetARGBColor(kTeal);
     g->FillRect(panel.x + 1, panel.y + 1, panel.w - 2, 3);
@@ -438,7 +438,7 @@ void CGSMatchPlaying::DrawTutorialQuestion(CGraphics* g)
         }
     }
     struct Answer {
-        Rect r;
+        TrainingRect r;
         int id, text;
         uint32_t colour;
     };

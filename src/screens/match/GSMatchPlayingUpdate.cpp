@@ -30,8 +30,6 @@
 namespace {
 
 constexpr int kMpPause = 6;
-constexpr int kMpLoading = 7;
-constexpr int kMpResult = 14;
 constexpr int kSfxPause = 785;
 constexpr int kSfxReelButton = 784;
 constexpr int kTouchListMatch = 132;

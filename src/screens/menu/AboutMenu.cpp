@@ -18,7 +18,7 @@ GV_MENU_SCREEN(MENU_ABOUT, CAboutMenu);
 
 namespace {
 
-constexpr int kTitleText = 1596;
+constexpr int kAboutTitleText = 1596;
 constexpr int kVersionText = 347;
 // The credits' first line is the game's name; these are the headings of the parts.
 constexpr int kNameLine = 346;
@@ -27,7 +27,7 @@ const int kHeadings[] = {349, 351, 354, 357, 360, 363, 367, 370, 381, 384};
 constexpr int kLastLineOther = 445;
 constexpr int kRestartLine = -16;
 // The credits box when the source has none.
-constexpr int kBox[4] = {40, 44, 400, 206};
+constexpr int kAboutBox[4] = {40, 44, 400, 206};
 
 bool IsHeading(int t)
 {
@@ -60,7 +60,7 @@ void CAboutMenu::OnEnter()
     if (m_pFactory->GetPreMenuID() == MENU_RSS_FEED)
         return;
     const MenuLayoutEntry* box = GetLayout("credits");
-    const int h = box ? box->h : kBox[3];
+    const int h = box ? box->h : kAboutBox[3];
     m_nScroll = 0;
     m_nFirstLine = -(h / kLineHeight) - 1;
     m_bDragging = false;
@@ -112,17 +112,17 @@ void CAboutMenu::DrawBG(CGraphics* g)
     if (box)
         MenuStyle::Panel(g, *box);
     else
-        MenuStyle::Panel(g, kBox[0], kBox[1], kBox[2], kBox[3]);
+        MenuStyle::Panel(g, kAboutBox[0], kAboutBox[1], kAboutBox[2], kAboutBox[3]);
 }
 
-void CAboutMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+void CAboutMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kAboutTitleText); }
 
 void CAboutMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
     const MenuLayoutEntry* box = GetLayout("credits");
-    const int bx = box ? box->x : kBox[0], by = box ? box->y : kBox[1];
-    const int bw = box ? box->w : kBox[2], bh = box ? box->h : kBox[3];
+    const int bx = box ? box->x : kAboutBox[0], by = box ? box->y : kAboutBox[1];
+    const int bw = box ? box->w : kAboutBox[2], bh = box ? box->h : kAboutBox[3];
     const bool japanese = Japanese();
     const int language = m_pGame ? m_pGame->GetLanguageIndex() : 0;
     const int cx = bx + bw / 2;

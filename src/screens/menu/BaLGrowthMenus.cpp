@@ -25,12 +25,12 @@ using namespace MenuStyle;
 
 namespace {
 
-constexpr int kTitleText = 1324, kPointsText = 1325, kSkillsText = 1326, kProfileTab = 1327, kGrowthTab = 1328;
+constexpr int kGrowthTitleText = 1324, kGrowthPointsText = 1325, kSkillsText = 1326, kProfileTab = 1327, kGrowthTab = 1328;
 constexpr int kProfileLabels[8] = {1314, 1112, 1316, 1317, 1318, 1319, 1320, 1321};
-constexpr int kCongratulations = 1295, kCalledUpText = 1296, kNewSkillsText = 1297, kInformationText = 1327;
+constexpr int kGrowthCongratulations = 1295, kCalledUpText = 1296, kNewSkillsText = 1297, kGrowthInformationText = 1327;
 // The screen sub-states of the two pages (the framework plays no sound for left and right on 9).
 constexpr int kSubStateProfile = 9, kSubStateGrowth = 10;
-constexpr int kSlideStep = 13;
+constexpr int kGrowthSlideStep = 13;
 constexpr uint32_t kBar = 0xFFD9413A, kBarTrack = 0xFF0B1A33, kLevelFill = kTeal;
 constexpr int kTopLevel = 99;
 
@@ -220,7 +220,7 @@ void CBALPlayerGrowthMenu::UpdateTouchpad()
     if (m_bSliding) {
         if (!pad->IsPressed()) {
             m_bSliding = false;
-        } else if (std::abs(p.y - m_nTouchY) > kSlideStep) {
+        } else if (std::abs(p.y - m_nTouchY) > kGrowthSlideStep) {
             const bool up = p.y < m_nTouchY;
             m_nTouchX = p.x;
             m_nTouchY = p.y;
@@ -289,7 +289,7 @@ void CBALPlayerGrowthMenu::GoBack()
     m_pFactory->ChangeMenu(MENU_BECOME_LEGEND, 0, 0);
 }
 
-void CBALPlayerGrowthMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+void CBALPlayerGrowthMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kGrowthTitleText); }
 
 void CBALPlayerGrowthMenu::DrawBG(CGraphics* g)
 {
@@ -371,7 +371,7 @@ void CBALPlayerGrowthMenu::DrawGrowthPage(CGraphics* g)
         return;
     // The points left to spend.
     char buf[32];
-    FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), StringInGame::GetText(kPointsText), list->x + 10, list->y + 20, 150,
+    FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), StringInGame::GetText(kGrowthPointsText), list->x + 10, list->y + 20, 150,
              false, kTextSecondary);
     std::snprintf(buf, sizeof buf, "%d", m_nRemaining);
     Text(g, Font(FONT_BUTTON), buf, list->x + 204, list->y + 20, CGraphics::RIGHT | CGraphics::VCENTER, kGold);
@@ -476,7 +476,7 @@ void CBaLGrowthPopupMenu::GoNext()
     m_pFactory->ChangeMenu(MENU_BECOME_LEGEND, 0, 0);
 }
 
-void CBaLGrowthPopupMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+void CBaLGrowthPopupMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kGrowthTitleText); }
 
 void CBaLGrowthPopupMenu::DrawItems(CGraphics* g)
 {
@@ -484,8 +484,8 @@ void CBaLGrowthPopupMenu::DrawItems(CGraphics* g)
     if (!e)
         return;
     Panel(g, *e);
-    Text(g, Font(FONT_BUTTON), kCongratulations, e->x + e->w / 2, e->y + 18, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
-    (void)kInformationText;
+    Text(g, Font(FONT_BUTTON), kGrowthCongratulations, e->x + e->w / 2, e->y + 18, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
+    (void)kGrowthInformationText;
     const int mode = m_pFactory->GetFactoryMode();
     int y = e->y + 40;
     if (mode == FACTORY_MODE_BAL_GROWTH_CALL_UP || mode == FACTORY_MODE_BAL_GROWTH_BOTH)

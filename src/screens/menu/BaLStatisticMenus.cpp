@@ -13,6 +13,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 #include <cstdio>
@@ -26,15 +27,15 @@ using namespace MenuStyle;
 
 namespace {
 
-constexpr int kStatisticsTitle = 1816, kSquadTitle = 1306, kMatchesText = 1350, kManOfMatchText = 1106;
-constexpr int kGoalsText = 274, kAssistsText = 275, kRatingText = 123, kDecimalText = 1624;
-constexpr int kSlideStep = 13;
+constexpr int kStatisticsTitle = 1816, kBaLStatisticSquadTitle = 1306, kBaLStatisticMatchesText = 1350, kManOfMatchText = 1106;
+constexpr int kGoalsText = 274, kAssistsText = 275, kBaLStatisticRatingText = 123;
+constexpr int kBaLStatisticSlideStep = 13;
 // Position colours of player lists: keeper, defence, midfield, attack.
 constexpr uint32_t kPositionColour[4] = {0xFFE0B000, 0xFF0096FF, 0xFF00C040, 0xFFFF3B30};
 
 void Rating(char* out, size_t size, int tenths)
 {
-    std::snprintf(out, size, "%d%s%d", tenths / 10, StringInGame::GetText(kDecimalText), tenths % 10);
+    std::snprintf(out, size, "%d%s%d", tenths / 10, StringInGame::GetText(MenuText::kDecimal), tenths % 10);
 }
 
 void TeamHeader(CGraphics* g, CMenuFactory* f, CFont* font, int team, const MenuLayoutEntry& e)
@@ -48,7 +49,7 @@ void TeamHeader(CGraphics* g, CMenuFactory* f, CFont* font, int team, const Menu
     FitLabel(g, font, nullptr, name ? name : "", e.x + 60, e.y + 21, e.w - 60 - 150, false, kText);
 }
 
-// A finger sliding up and down the list: -1 for each step of kSlideStep pixels it moves up, +1
+// A finger sliding up and down the list: -1 for each step of kBaLStatisticSlideStep pixels it moves up, +1
 // down, 0 otherwise. A press starts the slide where it lands; a release ends it.
 int FollowSlide(CTouchpad* pad, bool& sliding, int& x, int& y)
 {
@@ -65,7 +66,7 @@ int FollowSlide(CTouchpad* pad, bool& sliding, int& x, int& y)
         y = p.y;
         return 0;
     }
-    if (std::abs(p.y - y) <= kSlideStep)
+    if (std::abs(p.y - y) <= kBaLStatisticSlideStep)
         return 0;
     const int step = p.y < y ? -1 : 1;
     x = p.x;
@@ -191,7 +192,7 @@ void CBaLIndividualStatisticMenu::DrawItems(CGraphics* g)
         const int values[5] = {m_Shown.Get(BaLHeroStatistic::GOALS), m_Shown.Get(BaLHeroStatistic::ASSISTS),
                                m_Shown.Get(BaLHeroStatistic::AVERAGE_SCORE), m_Shown.Get(BaLHeroStatistic::YELLOW_CARDS),
                                m_Shown.Get(BaLHeroStatistic::RED_CARDS)};
-        const int titles[3] = {kGoalsText, kAssistsText, kRatingText};
+        const int titles[3] = {kGoalsText, kAssistsText, kBaLStatisticRatingText};
         for (int c = 0; c < 5; ++c) {
             const int cx = e->x + 10 + cw * c + cw / 2;
             if (c < 3)
@@ -206,7 +207,7 @@ void CBaLIndividualStatisticMenu::DrawItems(CGraphics* g)
         }
     }
     if (const MenuLayoutEntry* e = GetLayout("more")) {
-        const int rows[2][2] = {{kMatchesText, m_Shown.Get(BaLHeroStatistic::MATCHES)},
+        const int rows[2][2] = {{kBaLStatisticMatchesText, m_Shown.Get(BaLHeroStatistic::MATCHES)},
                                 {kManOfMatchText, m_Shown.Get(BaLHeroStatistic::MAN_OF_MATCH)}};
         for (int i = 0; i < 2; ++i) {
             const int y = e->y + e->h / 4 + e->h / 2 * i;
@@ -286,7 +287,7 @@ void CBaLMyTeamInfoPlayerMenu::DrawBG(CGraphics* g)
             Panel(g, *e);
 }
 
-void CBaLMyTeamInfoPlayerMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kSquadTitle); }
+void CBaLMyTeamInfoPlayerMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kBaLStatisticSquadTitle); }
 
 void CBaLMyTeamInfoPlayerMenu::DrawBestPlayerLine(CGraphics* g, const PlayerGoalAssist& p, int x, int y, int w, int h)
 {
@@ -324,7 +325,7 @@ void CBaLMyTeamInfoPlayerMenu::DrawItems(CGraphics* g)
     const MenuLayoutEntry* e = GetLayout("list");
     if (!e)
         return;
-    const int titles[3] = {kGoalsText, kAssistsText, kRatingText};
+    const int titles[3] = {kGoalsText, kAssistsText, kBaLStatisticRatingText};
     const int xs[3] = {e->x + e->w - 4 - 150, e->x + e->w - 4 - 95, e->x + e->w - 4 - 36};
     for (int c = 0; c < 3; ++c)
         Text(g, Font(FONT_SMALL), titles[c], xs[c], e->y + 10, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);

@@ -12,6 +12,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 #include <cstdio>
@@ -25,10 +26,9 @@ using namespace MenuStyle;
 
 namespace {
 
-constexpr int kSeasonEndTitle = 1370, kInformationText = 1327, kMovedText = 1357, kRefusedText = 1358, kOkText = 303;
-constexpr int kRecordTitle = 1352, kTotalsText = 1348, kSeasonText = 1111, kMatchesText = 1350;
-constexpr int kDecimalText = 1624;
-constexpr int kSlideStep = 13;
+constexpr int kSeasonEndTitle = 1370, kBaLTransferInformationText = 1327, kMovedText = 1357, kBaLTransferRefusedText = 1358;
+constexpr int kRecordTitle = 1352, kTotalsText = 1348, kSeasonText = 1111, kBaLTransferMatchesText = 1350;
+constexpr int kBaLTransferSlideStep = 13;
 
 // The column titles of the record's totals: goals, assists, rating, yellow and red cards.
 constexpr int kTotalTitles[3] = {274, 275, 123};
@@ -150,20 +150,20 @@ void CBaLTransferResultMenu::DrawItems(CGraphics* g)
     if (!e)
         return;
     Panel(g, *e);
-    Text(g, Font(FONT_BODY), kInformationText, e->x + 12, e->y + 14, CGraphics::LEFT | CGraphics::VCENTER, kTeal);
+    Text(g, Font(FONT_BODY), kBaLTransferInformationText, e->x + 12, e->y + 14, CGraphics::LEFT | CGraphics::VCENTER, kTeal);
     if (m_pCareer) {
         const int club = m_pCareer->GetHero().m_nClub;
         m_pFactory->DrawFlag(g, club, e->x + e->w / 2 - CMenuFactory::kFlagW / 2, e->y + 30);
         const char* name = CDataBase::GetTeamName(club);
         FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), name ? name : "", e->x + e->w / 2, e->y + 80, e->w - 24, true, kText);
     }
-    Page(g, Font(FONT_BODY), StringInGame::GetText(m_nResult ? kMovedText : kRefusedText), e->x + e->w / 2, e->y + 96,
+    Page(g, Font(FONT_BODY), StringInGame::GetText(m_nResult ? kMovedText : kBaLTransferRefusedText), e->x + e->w / 2, e->y + 96,
          e->w - 32, 1, 2, m_nResult ? kGold : kTextSecondary);
     if (const MenuLayoutEntry* ok = GetLayout("ok")) {
         const int area = FindArea("ok");
         const bool lit = area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area));
         AccentButton(g, ok->x, ok->y, ok->w, ok->h, kTeal, lit);
-        Text(g, Font(FONT_BUTTON), kOkText, ok->x + ok->w / 2, ok->y + ok->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
+        Text(g, Font(FONT_BUTTON), MenuText::kOk, ok->x + ok->w / 2, ok->y + ok->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
              kText);
     }
 }
@@ -237,7 +237,7 @@ void CBaLTransferInfoMenu::UpdateTouchpad()
         }
         return;
     }
-    if (std::abs(p.y - m_nTouchY) > kSlideStep) {
+    if (std::abs(p.y - m_nTouchY) > kBaLTransferSlideStep) {
         const bool up = p.y < m_nTouchY;
         m_nTouchX = p.x;
         m_nTouchY = p.y;
@@ -287,7 +287,7 @@ void CBaLTransferInfoMenu::DrawItems(CGraphics* g)
             else
                 Card(g, cx, e->y + 32, 10, 14, c == 3 ? 0xFFF2C230 : kRed);
             if (c == 2)
-                std::snprintf(buf, sizeof buf, "%d%s%d", m_aTotals[2] / 10, StringInGame::GetText(kDecimalText),
+                std::snprintf(buf, sizeof buf, "%d%s%d", m_aTotals[2] / 10, StringInGame::GetText(MenuText::kDecimal),
                               m_aTotals[2] % 10);
             else
                 std::snprintf(buf, sizeof buf, "%d", m_aTotals[c]);
@@ -300,7 +300,7 @@ void CBaLTransferInfoMenu::DrawItems(CGraphics* g)
         return;
     Panel(g, *e);
     Text(g, Font(FONT_SMALL), kSeasonText, e->x + 12, e->y + 10, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
-    Text(g, Font(FONT_SMALL), kMatchesText, e->x + e->w - 64, e->y + 10, CGraphics::HCENTER | CGraphics::VCENTER,
+    Text(g, Font(FONT_SMALL), kBaLTransferMatchesText, e->x + e->w - 64, e->y + 10, CGraphics::HCENTER | CGraphics::VCENTER,
          kTextSecondary);
     const int rowH = (e->h - 22) / kShownSeasons;
     for (int i = 0; i < kShownSeasons; ++i) {

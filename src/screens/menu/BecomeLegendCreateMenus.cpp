@@ -11,8 +11,10 @@
 #include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
 #include "engine/Touchpad.h"
+#include "screens/menu/BecomeLegendAreas.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 #include "platform/Log.h"
 
@@ -42,22 +44,21 @@ constexpr int kIllegalCaption = 1327;
 constexpr int kIllegalMessage = 1368;
 constexpr int kNationCaption = 1822;
 constexpr int kNationTitle = 1823;
-constexpr int kAreaNames = 1008;
 constexpr int kNationFull = 1085;
 constexpr int kLanguageJapanese = 3;
-constexpr int kNextContinue = 2;
+constexpr int kCreateNextContinue = 2;
 
 
 // The list's drag steps once per this many pixels, as every list of the menus.
-constexpr int kDragStep = 13;
+constexpr int kCreateDragStep = 13;
 // The area wheel: a step every 45 pixels of drag; a swipe of fewer than ten frames and 80 pixels
 // or more runs five areas on, two quickly, three slower.
 constexpr DragFlingSpec kNationWheel = {22, 0, 50, 10, 80, 5, 10, 5, 3};
 
-CBecomeLegend* Career() { return CTournament::GetBecomeLegend(); }
+using BecomeLegendAreas::Career;
 
-int AreaFirstTeam(int area) { return CBecomeLegend::kFlagIndexGroups[area][1] - 1; }
-int AreaCount(int area) { return CBecomeLegend::kFlagIndexGroups[area][2]; }
+using BecomeLegendAreas::AreaFirstTeam;
+using BecomeLegendAreas::AreaCount;
 
 bool HeroInRoster(int team)
 {
@@ -88,7 +89,7 @@ void CBecomeLegendRulesMenu::OnEnter()
     m_nItemCount = 0;
     m_bBackShown = true;
     m_bNextShown = true;
-    m_nNextButtonKind = kNextContinue;
+    m_nNextButtonKind = kCreateNextContinue;
     m_nScroll = 150;
     m_bDragging = false;
     m_nLineCount = 0;
@@ -192,7 +193,7 @@ void CBecomeLegendRegisterMenu::OnEnter()
     m_nItemCount = 1;
     m_bBackShown = true;
     m_bNextShown = true;
-    m_nNextButtonKind = kNextContinue;
+    m_nNextButtonKind = kCreateNextContinue;
     m_nPulse = 0;
     std::memset(m_Name, 0, sizeof m_Name);
     if (!m_pGame || m_pGame->GetLanguageIndex() != kLanguageJapanese)
@@ -352,7 +353,7 @@ void CBaLNationalityMenu::OnEnter()
     m_bPageLock = m_pFactory->GetFactoryMode() == FACTORY_MODE_BAL_CREATION;
     m_bBackShown = true;
     m_bNextShown = true;
-    m_nNextButtonKind = kNextContinue;
+    m_nNextButtonKind = kCreateNextContinue;
     m_nCurrentItem = -1;
     m_nTouchVariant = 0;
     TeamValue& v = GetCurTeamValue();
@@ -536,7 +537,7 @@ void CBaLNationalityMenu::UpdateTouchpad()
         return;
     }
     if (pad->IsPressed()) {
-        if (m_bListDrag && std::abs(p.y - m_nListY) > kDragStep) {
+        if (m_bListDrag && std::abs(p.y - m_nListY) > kCreateDragStep) {
             // A finger moved up brings the next nations up.
             StepList(p.y < m_nListY ? 1 : -1);
             m_nListY = p.y;
@@ -582,7 +583,7 @@ void CBaLNationalityMenu::DrawItems(CGraphics* g)
         for (int d = -1; d <= 1; ++d) {
             const int a = (area + d + 2 * kNationAreas) % kNationAreas;
             const uint32_t colour = d == 0 ? kGold : (std::abs(d) == 1 ? kTextSecondary : kTextDisabled);
-            FitLabel(g, Font(d == 0 ? FONT_BUTTON : FONT_BODY), body, StringInGame::GetText(kAreaNames + a), cx,
+            FitLabel(g, Font(d == 0 ? FONT_BUTTON : FONT_BODY), body, StringInGame::GetText(MenuText::kFirstArea + a), cx,
                      cy + d * 32, wheel->w - 12, true, colour);
         }
         g->ResetClip();

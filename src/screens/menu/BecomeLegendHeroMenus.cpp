@@ -14,8 +14,10 @@
 #include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
 #include "engine/Touchpad.h"
+#include "screens/menu/BecomeLegendAreas.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 #include "screens/menu/PlayerPreviewPanel.h"
 #include "platform/Log.h"
@@ -35,7 +37,7 @@ using namespace MenuStyle;
 
 namespace {
 
-constexpr int kNextContinue = 2;
+constexpr int kHeroNextContinue = 2;
 // The league wheel: a step every 45 pixels of drag; a swipe of fewer than ten frames and 50 pixels
 // or more runs five leagues on, two quickly, three slower.
 constexpr DragFlingSpec kLeagueWheel = {22, 0, 50, 10, 50, 5, 10, 5, 3};
@@ -58,8 +60,7 @@ constexpr int kClubLabel = 1343;
 constexpr int kNationalLabel = 1344;
 constexpr int kYes = 238, kNo = 239;
 constexpr int kRatingLabels = 1182;
-constexpr int kLeagueTitle = 1305;
-constexpr int kAreaNames = 1008;
+constexpr int kHeroLeagueTitle = 1305;
 constexpr int kOffersTitle = 1322;
 constexpr int kOffersCaption = 1323;
 constexpr int kHeroCaption = 119;
@@ -69,7 +70,7 @@ constexpr int kNoticeCaption = 1327;
 constexpr int kNoticeMessage = 1832;
 constexpr int kNoRoomMessage = 1086;
 
-const int kRowLabel[CBALPlayerStyleMenu::ROW_COUNT] = {1335, 1336, 1329, 1330, 1625, 1331, 1332, 1333, 1334};
+const int kStyleRowLabel[CBALPlayerStyleMenu::ROW_COUNT] = {1335, 1336, 1329, 1330, 1625, 1331, 1332, 1333, 1334};
 const int kFootText[3] = {1285, 1284, 1857};
 const int kPlayStyleText[5] = {1082, 1278, 1279, 1280, 1281};
 const int kRingPositionText[13] = {10, 8, 9, 11, 12, 13, 1311, 14, 15, 19, 17, 18, 20};
@@ -82,10 +83,10 @@ const int kBootsText[5] = {1640, 1637, 1641, 1638, 1639};
 // The position names by the career's position row.
 const int kRowPositionText[13] = {10, 8, 9, 11, 12, 13, 14, 15, 1311, 19, 17, 18, 20};
 
-CBecomeLegend* Career() { return CTournament::GetBecomeLegend(); }
+using BecomeLegendAreas::Career;
 
-int AreaFirstTeam(int area) { return CBecomeLegend::kFlagIndexGroups[area][1] - 1; }
-int AreaCount(int area) { return CBecomeLegend::kFlagIndexGroups[area][2]; }
+using BecomeLegendAreas::AreaFirstTeam;
+using BecomeLegendAreas::AreaCount;
 
 int PositionTextOfHero(const CBecomeLegendPlayer& hero)
 {
@@ -153,7 +154,7 @@ void ScrollingName(CGraphics* g, CFont* font, const char* name, int x, int y, in
         scroll = 0;
 }
 
-void Arrow(CGraphics* g, int cx, int cy, bool left, uint32_t colour)
+void HeroArrow(CGraphics* g, int cx, int cy, bool left, uint32_t colour)
 {
     g->SetARGBColor(colour);
     for (int k = 0; k < 6; ++k)
@@ -217,7 +218,7 @@ void CBALPlayerStyleMenu::OnEnter()
     m_nFirstVisibleRow = 0;
     m_bBackShown = true;
     m_bNextShown = true;
-    m_nNextButtonKind = kNextContinue;
+    m_nNextButtonKind = kHeroNextContinue;
     m_nRotation = 0;
     m_bRotateDrag = false;
     m_bRowFocus = false;
@@ -426,7 +427,7 @@ void CBALPlayerStyleMenu::DrawItem(CGraphics* g, int row)
     // The selected row is lit; the gold frame is the keyboard's focus, which a tap moves with it.
     MenuStyle::Row(g, e->x, e->y, e->w, e->h, selected);
     CFont* font = Font(FONT_BODY);
-    Text(g, font, kRowLabel[row], e->x + 8, e->y + e->h / 2, CGraphics::LEFT | CGraphics::VCENTER,
+    Text(g, font, kStyleRowLabel[row], e->x + 8, e->y + e->h / 2, CGraphics::LEFT | CGraphics::VCENTER,
          selected ? kText : kTextSecondary);
     char buf[24];
     // The value between its arrows in the right half of the row.
@@ -434,8 +435,8 @@ void CBALPlayerStyleMenu::DrawItem(CGraphics* g, int row)
     Text(g, font, ValueText(row, buf, sizeof buf), (lx + rx) / 2, e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
          kText);
     if (selected) {
-        Arrow(g, lx, e->y + e->h / 2, true, kTeal);
-        Arrow(g, rx, e->y + e->h / 2, false, kTeal);
+        HeroArrow(g, lx, e->y + e->h / 2, true, kTeal);
+        HeroArrow(g, rx, e->y + e->h / 2, false, kTeal);
         if (m_bRowFocus)
             MenuStyle::Focus(g, e->x, e->y, e->w, e->h);
     }
@@ -449,7 +450,7 @@ void CBALPlayerStyleMenu::DrawItems(CGraphics* g)
         if (const MenuLayoutEntry* e = GetLayout(name)) {
             const int i = FindArea(name);
             MenuStyle::Row(g, e->x, e->y, e->w, e->h, i >= 0 && (m_nTouchHighlight >> i & 1));
-            Arrow(g, e->x + e->w / 2, e->y + e->h / 2, name[4] == 'l' || name[0] == 'l', kTeal);
+            HeroArrow(g, e->x + e->w / 2, e->y + e->h / 2, name[4] == 'l' || name[0] == 'l', kTeal);
         }
     for (const char* name : {"rowup", "rowdown"})
         if (const MenuLayoutEntry* e = GetLayout(name)) {
@@ -507,7 +508,7 @@ void CBALShowPlayerMenu::OnEnter()
     m_nPage = 0;
     m_nCurrentItem = -1;
     m_nItemCount = 0;
-    m_nNextButtonKind = kNextContinue;
+    m_nNextButtonKind = kHeroNextContinue;
     const int mode = m_pFactory->GetFactoryMode();
     m_bBackShown = true;
     m_bNextShown = mode != FACTORY_MODE_BAL_CARD_FROM_HUB;
@@ -657,8 +658,8 @@ void CBALShowPlayerMenu::DrawItems(CGraphics* g)
         const int last = m_nPage == 0 ? CPlayerPreviewPanel::kFirstPageRatings : CPlayerPreviewPanel::kRatings;
         for (int n = first; n < last; ++n)
             DrawListLine(g, n, hero.m_Abilities[n], ratings->x + 10, ratings->y + 26 + 12 * (n - first), ratings->w - 20);
-        Arrow(g, ratings->x + 12, ratings->y + 13, true, kTeal);
-        Arrow(g, ratings->x + ratings->w - 12, ratings->y + 13, false, kTeal);
+        HeroArrow(g, ratings->x + 12, ratings->y + 13, true, kTeal);
+        HeroArrow(g, ratings->x + ratings->w - 12, ratings->y + 13, false, kTeal);
     }
     if (m_pPanel)
         m_pPanel->Tick();
@@ -707,7 +708,7 @@ void CBALLeagueSelectionMenu::OnEnter()
 {
     m_bBackShown = true;
     m_bNextShown = true;
-    m_nNextButtonKind = kNextContinue;
+    m_nNextButtonKind = kHeroNextContinue;
     m_nCurrentItem = -1;
     m_nRow = 0;
     for (int i = 0; i < 3; ++i) {
@@ -809,7 +810,7 @@ void CBALLeagueSelectionMenu::DrawTeamPageTitle(CGraphics* g)
     g->SetClip(wheel->x + 2, wheel->y + 42, wheel->w - 4, wheel->h - 84);
     for (int d = -1; d <= 1; ++d) {
         const int a = kFirstLeague + (area - kFirstLeague + d + 2 * leagues) % leagues;
-        FitLabel(g, Font(d == 0 ? FONT_BUTTON : FONT_BODY), Font(FONT_SMALL), StringInGame::GetText(kAreaNames + a), cx,
+        FitLabel(g, Font(d == 0 ? FONT_BUTTON : FONT_BODY), Font(FONT_SMALL), StringInGame::GetText(MenuText::kFirstArea + a), cx,
                  cy + d * 46, wheel->w - 12, true, d == 0 ? kGold : kTextDisabled);
     }
     g->ResetClip();
@@ -832,7 +833,7 @@ void CBALLeagueSelectionMenu::DrawTeamPage(CGraphics* g)
         return;
     Panel(g, *grid);
     const int area = GetArea();
-    FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(kAreaNames + area), grid->x + grid->w / 2,
+    FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(MenuText::kFirstArea + area), grid->x + grid->w / 2,
              grid->y + 14, grid->w - 16, true, kGold);
     // Four rows of five: the twenty clubs the hero's league season is played by.
     const int cellW = (grid->w - 12) / 5, cellH = (grid->h - 34) / 4;
@@ -849,7 +850,7 @@ void CBALLeagueSelectionMenu::DrawTeamPage(CGraphics* g)
 
 void CBALLeagueSelectionMenu::DrawItems(CGraphics* g)
 {
-    CMenu::DrawTitle(g, kLeagueTitle);
+    CMenu::DrawTitle(g, kHeroLeagueTitle);
     DrawTeamPageTitle(g);
     DrawTeamPage(g);
 }
@@ -920,7 +921,7 @@ bool CBALOfferSelectionMenu::GenAndCheckOfferTeam(CBecomeLegend* career, int are
 
 void CBALOfferSelectionMenu::OnEnter()
 {
-    m_nNextButtonKind = kNextContinue;
+    m_nNextButtonKind = kHeroNextContinue;
     m_nItemCount = kOffers;
     m_nCurrentItem = 0;
     m_nLookAt = -1;

@@ -13,6 +13,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 #include <cstdio>
@@ -24,13 +25,11 @@ using namespace MenuStyle;
 
 namespace {
 
-constexpr int kTitleText = 1370, kNextMatchText = 112, kPositionText = 1313, kWeekText = 1209;
+constexpr int kLegendTitleText = 1370, kLegendNextMatchText = 112;
 constexpr int kPageTitles[6] = {98, 1792, 127, 271, 272, 273};
-constexpr int kDecimalText = 1624;
-constexpr int kRow = 32, kPlayerRow = 25;
-constexpr int kPopupBackText = 1071;
+constexpr int kLegendRow = 32, kLegendPlayerRow = 25;
 // The developer switch that opens the developers' panel from the hubs.
-constexpr int kDeveloperCheat = 2;
+constexpr int kLegendDeveloperCheat = 2;
 
 // The club's statistics row of the player popup (its own text: the usual one names the titles).
 constexpr int kStatisticsText = 1105;
@@ -113,7 +112,7 @@ void CBecomeLegendMenu::OnExit()
 void CBecomeLegendMenu::OnItemMoveLeft()
 {
     // The developers' panel, for moving a season on without playing it.
-    if (m_pGame && m_pGame->IsCheatOn(kDeveloperCheat))
+    if (m_pGame && m_pGame->IsCheatOn(kLegendDeveloperCheat))
         m_pFactory->ChangeMenu(MENU_ML_CHEAT, 0, 0);
 }
 
@@ -193,10 +192,10 @@ void CBecomeLegendMenu::DoGoNext()
 
 void CBecomeLegendMenu::DrawTitle(CGraphics* g)
 {
-    CMenu::DrawTitle(g, kTitleText);
+    CMenu::DrawTitle(g, kLegendTitleText);
     // The season and the week on the right of the title bar.
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%s   %s %d", m_szSeason, StringInGame::GetText(kWeekText), m_nWeek + 1);
+    std::snprintf(buf, sizeof buf, "%s   %s %d", m_szSeason, StringInGame::GetText(MenuText::kWeek), m_nWeek + 1);
     Text(g, Font(FONT_BODY), buf, kScreenW - kMargin - 4, kTitleBarH / 2, CGraphics::RIGHT | CGraphics::VCENTER,
          kTextSecondary);
 }
@@ -221,7 +220,7 @@ void CBecomeLegendMenu::DrawItems(CGraphics* g)
     std::vector<int> texts;
     if (m_pPopup) {
         texts = m_pPopup->StrIds();
-        texts.push_back(kPopupBackText);
+        texts.push_back(MenuText::kBack);
     } else {
         for (int i = 0; i < m_nItemCount && i < kItems; ++i)
             texts.push_back(m_nButtonTexts[i]);
@@ -253,13 +252,13 @@ void CBecomeLegendMenu::DoDrawItems(CGraphics* g)
     // The next match and the league place.
     if (const MenuLayoutEntry* e = GetLayout("next")) {
         Panel(g, *e);
-        Text(g, Font(FONT_SMALL), kNextMatchText, e->x + 10, e->y + 11, CGraphics::LEFT | CGraphics::TOP, kTeal);
+        Text(g, Font(FONT_SMALL), kLegendNextMatchText, e->x + 10, e->y + 11, CGraphics::LEFT | CGraphics::TOP, kTeal);
     }
     DrawNextMatch(g);
     if (const MenuLayoutEntry* e = GetLayout("position")) {
         Panel(g, *e);
         char buf[48];
-        std::snprintf(buf, sizeof buf, "%s %d", StringInGame::GetText(kPositionText), m_nLeaguePosition);
+        std::snprintf(buf, sizeof buf, "%s %d", StringInGame::GetText(MenuText::kPosition), m_nLeaguePosition);
         Text(g, Font(FONT_BODY), buf, e->x + 10, e->y + e->h / 2, CGraphics::LEFT | CGraphics::VCENTER, kText);
     }
     if (const MenuLayoutEntry* e = GetLayout("info"))
@@ -287,9 +286,9 @@ void CBecomeLegendMenu::DrawScoreInfo(CGraphics* g)
     char buf[16];
     int rows = 0;
     for (int k = 0; k < count && k < int(table.size()); ++k) {
-        const int y = m_nScroll + kRow * (k + 1);
+        const int y = m_nScroll + kLegendRow * (k + 1);
         ++rows;
-        if (y < 147 - kRow || y > 273)
+        if (y < 147 - kLegendRow || y > 273)
             continue;
         const TeamSortItem& item = table[size_t(k)];
         const uint32_t colour = item.teamId == mine ? kGold : kText;
@@ -301,7 +300,7 @@ void CBecomeLegendMenu::DrawScoreInfo(CGraphics* g)
         std::snprintf(buf, sizeof buf, "%d", int(item.points));
         Text(g, Font(FONT_BODY), buf, 430, y + 16, CGraphics::HCENTER | CGraphics::VCENTER, colour);
     }
-    if (m_nScroll + kRow * (rows + 1) < 149)
+    if (m_nScroll + kLegendRow * (rows + 1) < 149)
         m_nScroll = kScrollRestart;
 }
 
@@ -315,13 +314,13 @@ void CBecomeLegendMenu::DrawNextMatchInfo(CGraphics* g)
     const MatchResultList& list = m_pCareer->GetCurRoundMatchResults(CCalendar::LEAGUE);
     int rows = 0;
     for (size_t i = 0; i < list.size(); ++i) {
-        const int y = m_nScroll + kRow * (int(i) + 1);
+        const int y = m_nScroll + kLegendRow * (int(i) + 1);
         ++rows;
-        if (y < 147 - kRow || y > 273)
+        if (y < 147 - kLegendRow || y > 273)
             continue;
         CupLeagueDraw::Fixture(g, m_pFactory, Font(FONT_BODY), list[i], 202, y - 1, 252, m_pCareer->GetMyTeamId(), false);
     }
-    if (m_nScroll + kRow * (rows + 1) < 149)
+    if (m_nScroll + kLegendRow * (rows + 1) < 149)
         m_nScroll = kScrollRestart;
 }
 
@@ -337,8 +336,8 @@ void CBecomeLegendMenu::DrawPlayers(CGraphics* g, const std::vector<_OnePlayerSc
     char buf[32];
     int n = 0;
     for (size_t k = 0; k < list.size() && k < 20 && list[k].value != 0; ++k, ++n) {
-        const int y = m_nScroll + kPlayerRow * (int(k) + 1) + 2;
-        if (y < 147 - kPlayerRow || y > 273)
+        const int y = m_nScroll + kLegendPlayerRow * (int(k) + 1) + 2;
+        if (y < 147 - kLegendPlayerRow || y > 273)
             continue;
         const int player = list[k].playerId;
         const uint32_t colour = player == kDBHeroPlayerId ? kGold : kText;
@@ -351,12 +350,12 @@ void CBecomeLegendMenu::DrawPlayers(CGraphics* g, const std::vector<_OnePlayerSc
         Text(g, Font(FONT_SMALL), abbr ? abbr : "", 362, y + 10, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
         const int v = list[k].value;
         if (tenths)
-            std::snprintf(buf, sizeof buf, "%d%s%d", v / 10, StringInGame::GetText(kDecimalText), v % 10);
+            std::snprintf(buf, sizeof buf, "%d%s%d", v / 10, StringInGame::GetText(MenuText::kDecimal), v % 10);
         else
             std::snprintf(buf, sizeof buf, "%d", v);
         Text(g, Font(FONT_BODY), buf, 434, y + 10, CGraphics::HCENTER | CGraphics::VCENTER, colour == kGold ? kGold : kText);
     }
-    if (kPlayerRow * n + m_nScroll + kPlayerRow <= 148)
+    if (kLegendPlayerRow * n + m_nScroll + kLegendPlayerRow <= 148)
         m_nScroll = kScrollRestart;
 }
 

@@ -33,17 +33,17 @@ using namespace MenuStyle;
 namespace {
 
 // Season trophies.
-constexpr int kTrophiesTitle = 1591, kNoHonourTitle = 1816, kCongratulations = 1295;
+constexpr int kTrophiesTitle = 1591, kNoHonourTitle = 1816, kResultsCongratulations = 1295;
 // Competition results.
-constexpr int kResultsTitle = 1654, kChampions = 1366, kOutInGroups = 1837, kReachedLast = 1838, kPosition = 120;
-constexpr int kFinalTable = 1313, kGroupStage = 1656, kKnockOut = 1791;
+constexpr int kCompetitionResultsTitle = 1654, kChampions = 1366, kOutInGroups = 1837, kReachedLast = 1838, kPosition = 120;
+constexpr int kFinalTable = 1313, kResultsGroupStage = 1656, kKnockOut = 1791;
 constexpr int kTitleTexts[3] = {CompetitionTexts::TEXT_TOP_SCORER, CompetitionTexts::TEXT_TOP_ASSISTANT,
                                 CompetitionTexts::TEXT_BEST_PLAYER};
 // Final-table columns: title text and x from the table's left edge.
-constexpr int kTableTitle[8] = {95, 88, 89, 90, 91, 92, 93, 94};
+constexpr int kResultsTableTitle[8] = {95, 88, 89, 90, 91, 92, 93, 94};
 constexpr int kTableCoord[8] = {122, 162, 194, 224, 254, 286, 318, 350};
 constexpr int kResultPitch = 36;
-constexpr int kBox[4] = {40, 42, 400, 206};
+constexpr int kResultsBox[4] = {40, 42, 400, 206};
 
 // ": " between a label and its value, with the space French puts before the colon.
 const char* Colon(const IGameApp* game) { return game && game->GetLanguageIndex() == 1 ? " : " : ": "; }
@@ -119,7 +119,7 @@ void CGameSeasonResultsMenu::DrawBG(CGraphics* g)
 {
     CMenu::DrawBG(g);
     int x, y, w, h;
-    LayoutBox("panel", kBox, x, y, w, h);
+    LayoutBox("panel", kResultsBox, x, y, w, h);
     Panel(g, x, y, w, h);
 }
 
@@ -181,9 +181,9 @@ void CGameSeasonResultsMenu::DrawTrophy(CGraphics* g, int kind, int cx, int top)
 void CGameSeasonResultsMenu::DrawItems(CGraphics* g)
 {
     int x, y, w, h;
-    LayoutBox("panel", kBox, x, y, w, h);
+    LayoutBox("panel", kResultsBox, x, y, w, h);
     const int cx = x + w / 2;
-    Text(g, Font(FONT_BODY), kCongratulations, x + 12, y + 10, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
+    Text(g, Font(FONT_BODY), kResultsCongratulations, x + 12, y + 10, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
     if (m_aHonours.empty()) {
         Text(g, Font(FONT_BUTTON), CompetitionTexts::HonourName(m_nHonourKind), cx, y + h - 30,
              CGraphics::HCENTER | CGraphics::TOP, kText);
@@ -287,7 +287,7 @@ void CGameResultsMenu::OnEnter()
         content += 26 + kResultPitch * int(m_aMyResults.size()) + (split >= 0 && int(m_aMyResults.size()) > split ? 26 : 0);
     }
     int x, y, w, h;
-    LayoutBox("list", kBox, x, y, w, h);
+    LayoutBox("list", kResultsBox, x, y, w, h);
     m_nScrollMin = std::min(0, h - 8 - content);
 }
 
@@ -303,7 +303,7 @@ void CGameResultsMenu::UpdateTouchpad()
     if (!touchpad)
         return;
     int x, y, w, h;
-    LayoutBox("list", kBox, x, y, w, h);
+    LayoutBox("list", kResultsBox, x, y, w, h);
     const _TouchPoint p = touchpad->GetPosition();
     if (touchpad->IsClicked())
         m_nLastY = p.y;
@@ -326,13 +326,13 @@ void CGameResultsMenu::DrawBG(CGraphics* g)
 {
     CMenu::DrawBG(g);
     int x, y, w, h;
-    LayoutBox("header", kBox, x, y, w, h);
+    LayoutBox("header", kResultsBox, x, y, w, h);
     Panel(g, x, y, w, h);
-    LayoutBox("list", kBox, x, y, w, h);
+    LayoutBox("list", kResultsBox, x, y, w, h);
     Panel(g, x, y, w, h);
 }
 
-void CGameResultsMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kResultsTitle); }
+void CGameResultsMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kCompetitionResultsTitle); }
 
 void CGameResultsMenu::GetStandingLine(char* out, int size)
 {
@@ -367,7 +367,7 @@ void CGameResultsMenu::DrawTeamDetail(CGraphics* g, int index, int left, int y, 
     char value[16];
     if (index < 0) {
         for (int c = 0; c < 8; ++c)
-            Text(g, Font(FONT_SMALL), kTableTitle[c], left + kTableCoord[c], y, CGraphics::HCENTER | CGraphics::VCENTER,
+            Text(g, Font(FONT_SMALL), kResultsTableTitle[c], left + kTableCoord[c], y, CGraphics::HCENTER | CGraphics::VCENTER,
                  kTextSecondary);
         return;
     }
@@ -375,7 +375,7 @@ void CGameResultsMenu::DrawTeamDetail(CGraphics* g, int index, int left, int y, 
     IMatchRuler* ruler = CTournament::GetCurTournament();
     const bool mine = ruler && item.teamId == ruler->GetMyTeamId();
     int bx, by, bw, bh;
-    LayoutBox("list", kBox, bx, by, bw, bh);
+    LayoutBox("list", kResultsBox, bx, by, bw, bh);
     Row(g, bx + 4, y - kRowPitch / 2 + 1, bw - 8, kRowPitch - 2, mine);
     // Flags at four fifths, to sit inside the row.
     const int fy = y - CMenuFactory::kFlagH * 2 / 5;
@@ -403,7 +403,7 @@ void CGameResultsMenu::DrawItems(CGraphics* g)
     const int type = t->GetCurTourType();
     const char* colon = Colon(m_pGame);
     int x, y, w, h;
-    LayoutBox("header", kBox, x, y, w, h);
+    LayoutBox("header", kResultsBox, x, y, w, h);
     const int hy = y + h / 2;
     g->SetARGBColor(0xFFFFFFFF);
     m_pFactory->DrawFlag(g, ruler->GetMyTeamId(), x + 8, hy - CMenuFactory::kFlagH / 2);
@@ -420,7 +420,7 @@ void CGameResultsMenu::DrawItems(CGraphics* g)
     Text(g, Font(FONT_BUTTON), name, x + 64, hy, CGraphics::LEFT | CGraphics::VCENTER, kText);
     Text(g, Font(FONT_BODY), competition, x + w - 12, hy, CGraphics::RIGHT | CGraphics::VCENTER, kGold);
 
-    LayoutBox("list", kBox, x, y, w, h);
+    LayoutBox("list", kResultsBox, x, y, w, h);
     g->SetClip(x + 2, y + 2, w - 4, h - 4);
     const int left = x + 8;
     int ly = y + 16 + m_nScrollY;
@@ -454,7 +454,7 @@ void CGameResultsMenu::DrawItems(CGraphics* g)
     } else {
         const int split = (type == CL_WORLD_CUP || type == CL_EURO_CUP) ? 3 : type == CL_CHAMPIONS_CUP ? 6 : -1;
         const bool grouped = type >= CL_WORLD_CUP && type <= CL_EURO_CUP;
-        std::snprintf(line, sizeof line, "%s%s", StringInGame::GetText(grouped ? kGroupStage : kKnockOut),
+        std::snprintf(line, sizeof line, "%s%s", StringInGame::GetText(grouped ? kResultsGroupStage : kKnockOut),
                       m_pGame && m_pGame->GetLanguageIndex() == 1 ? " :" : ":");
         Text(g, Font(FONT_BUTTON), line, left, ly + 6, CGraphics::LEFT | CGraphics::VCENTER, kGold);
         ly += 26;

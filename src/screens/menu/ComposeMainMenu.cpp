@@ -16,6 +16,7 @@
 #include "match/team/Team.h"
 #include "screens/menu/MainMenu.h"
 #include "screens/menu/MenuFactory.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 #include <cstdio>
@@ -23,16 +24,14 @@
 
 namespace {
 
-constexpr int kPopupBackText = 1071;
-constexpr int kLastResultTitle = 127, kGroupText = 103, kScoreSeparator = 1246, kNoMatchText = 1365;
+constexpr int kLastResultTitle = 127, kNoMatchText = 1365;
 // The kind labels of the next match: league (second division), league cup, champions cup,
 // friendly, national-team cup.
-constexpr int kLeagueText = 1818, kLeagueBText = 1819, kLeagueCupText = 69, kChampionsText = 1836;
-constexpr int kFriendlyText = 1573, kNationalCupText = 47;
+constexpr int kComposeLeagueText = 1818, kLeagueBText = 1819;
 constexpr int kBlockedTint = 0xFFAD8F80;
 // The information zone and the finger's band over it.
 constexpr int kZoneX = 201, kZoneY = 147, kZoneW = 254, kZoneH = 126;
-constexpr int kRowStep = 32;
+constexpr int kComposeRowStep = 32;
 
 // Both teams and both scores known.
 bool IsComplete(const MatchResult& m) { return m.homeTeam != kNoTeam && m.awayTeam != kNoTeam && m.IsPlayed(); }
@@ -255,7 +254,7 @@ void CComposeMainMenu::DrawItems(CGraphics* g)
     std::vector<int> texts;
     if (m_pPopup) {
         texts = m_pPopup->StrIds();
-        texts.push_back(kPopupBackText);
+        texts.push_back(MenuText::kBack);
     } else {
         for (int i = 0; i < m_nItemCount && i < kMaxButtons; ++i)
             texts.push_back(m_nButtonTexts[i]);
@@ -316,11 +315,11 @@ void CComposeMainMenu::DrawLastResultInfo(CGraphics* g)
     char buf[48];
     for (size_t i = 0; i < list.size(); ++i) {
         if (groups && i % 2 == 0) {
-            std::snprintf(buf, sizeof buf, "%s %c", StringInGame::GetText(kGroupText), int('A' + i / 2));
-            Text(g, Font(FONT_BODY), buf, 328, y0 + kRowStep * rows, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
+            std::snprintf(buf, sizeof buf, "%s %c", StringInGame::GetText(MenuText::kGroup), int('A' + i / 2));
+            Text(g, Font(FONT_BODY), buf, 328, y0 + kComposeRowStep * rows, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
             ++rows;
         }
-        const int y = y0 + kRowStep * rows;
+        const int y = y0 + kComposeRowStep * rows;
         ++rows;
         const MatchResult& m = list[i];
         g->SetARGBColor(0xFF000000);
@@ -332,11 +331,11 @@ void CComposeMainMenu::DrawLastResultInfo(CGraphics* g)
         const uint32_t colour = m == mine ? kGold : kText;
         std::snprintf(buf, sizeof buf, "%d", m.homeGoals);
         Text(g, Font(FONT_SMALL), buf, 298, y, CGraphics::LEFT | CGraphics::TOP, colour);
-        Text(g, Font(FONT_SMALL), kScoreSeparator, 327, y, CGraphics::LEFT | CGraphics::TOP, colour);
+        Text(g, Font(FONT_SMALL), MenuText::kScoreSeparator, 327, y, CGraphics::LEFT | CGraphics::TOP, colour);
         std::snprintf(buf, sizeof buf, "%d", m.awayGoals);
         Text(g, Font(FONT_SMALL), buf, 352, y, CGraphics::LEFT | CGraphics::TOP, colour);
     }
-    if (m_nScroll + (rows + 1) * kRowStep <= 148)
+    if (m_nScroll + (rows + 1) * kComposeRowStep <= 148)
         m_nScroll = kScrollRestart;
 }
 
@@ -355,11 +354,11 @@ void CComposeMainMenu::DrawNextMatch(CGraphics* g)
     m_pFactory->DrawFlag(g, m_NextMatch.awayTeam, 400, 73);
     int label = -1;
     switch (m_nNextMatchKind) {
-    case CCalendar::LEAGUE: label = m_bGradeB ? kLeagueBText : kLeagueText; break;
-    case CCalendar::LEAGUE_CUP: label = kLeagueCupText; break;
-    case CCalendar::CHAMPIONS_CUP: label = kChampionsText; break;
-    case CCalendar::FRIENDLY: label = kFriendlyText; break;
-    case CCalendar::NATIONAL_CUP: label = kNationalCupText; break;
+    case CCalendar::LEAGUE: label = m_bGradeB ? kLeagueBText : kComposeLeagueText; break;
+    case CCalendar::LEAGUE_CUP: label = MenuText::kLeagueCup; break;
+    case CCalendar::CHAMPIONS_CUP: label = MenuText::kChampionsCup; break;
+    case CCalendar::FRIENDLY: label = MenuText::kFriendly; break;
+    case CCalendar::NATIONAL_CUP: label = MenuText::kNationalCup; break;
     default: break;
     }
     if (label >= 0)

@@ -17,6 +17,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "platform/Log.h"
@@ -46,7 +47,6 @@ const KindText kKindTexts[CConfirmMenu::kKinds] = {
 const KindText kNoKind = {-1, 1025, 238, 239, true};
 
 constexpr int kLogoutWaitText = 1758;
-constexpr int kNetworkOnline = 3;
 constexpr int kOnlineLoggedOut = 20;
 constexpr int kOnlineLoggingOut = 1;
 // Frames of the match's pause backdrop (menu-sprite slot 9), and the notice backdrop of MenuBG_01.
@@ -213,7 +213,7 @@ void CConfirmMenu::LeaveMatch()
         next = MENU_CUP_LEAGUE_MAIN;
     } else if (m_pFactory->IsTrainingRequested()) {
         next = MENU_TRAINING;
-    } else if (m_pMPManager && m_pMPManager->GetNetworkMode() == kNetworkOnline) {
+    } else if (m_pMPManager && m_pMPManager->GetNetworkMode() == MenuLink::kNetworkOnline) {
         next = CMPIPAddrMenu::ExitMenu(MENU_MP_ONLINE_MAIN);
     }
     m_pFactory->SetTrainingRequested(false);
@@ -266,7 +266,7 @@ void CConfirmMenu::GoNext()
         m_pFactory->ChangeMenu(MENU_TRAINING, 0, 0);
         break;
     case 3:
-        if (m_pMPManager && m_pMPManager->GetNetworkMode() == kNetworkOnline && CMPIPAddrMenu::IsMatchByAddress()) {
+        if (m_pMPManager && m_pMPManager->GetNetworkMode() == MenuLink::kNetworkOnline && CMPIPAddrMenu::IsMatchByAddress()) {
             // A match joined by address has no lobby behind it: its session ends with it.
             RequestMenuState();
             m_pGame->ReleaseMultiPlayerManager();
@@ -274,7 +274,7 @@ void CConfirmMenu::GoNext()
             CGameNetwork::m_iNetworkMode = 0;
             m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
             m_pFactory->ChangeMenu(MENU_MP, 0, 0);
-        } else if (m_pMPManager && m_pMPManager->GetNetworkMode() == kNetworkOnline) {
+        } else if (m_pMPManager && m_pMPManager->GetNetworkMode() == MenuLink::kNetworkOnline) {
             COnlineState::m_nState = 0;
             COnlineState::m_nMatchState = 0;
             COnlineState::m_nProcessState = 0;

@@ -17,6 +17,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 #include <cstdio>
@@ -30,20 +31,18 @@ const int kCupMenuTextID[6] = {112, 1845, 1302, 125, 1339, 99};
 const int kLeagueMenuTextID[6] = {112, 1842, 1302, 125, 1339, 99};
 const char* const kButtonAreas[6] = {"play", "table", "topten", "settings", "save", "quit"};
 
-constexpr int kCupTitle = 1591, kLeagueTitle = 1592;
-constexpr int kTableTitle = 98, kGroupText = 103, kLastResultsTitle = 127;
-constexpr int kScorersTitle = 271, kAssistsTitle = 272, kBestTitle = 273;
-constexpr int kPositionText = 1313, kOverText = 1365, kDecimalText = 1624, kRoundText = 1790;
-constexpr int kStageReachedText = 1791, kFixturesTitle = 1792, kOutInGroupsText = 1837;
+constexpr int kLastResultsTitle = 127;
+constexpr int kOverText = 1365, kCupRoundText = 1790;
+constexpr int kStageReachedText = 1791, kOutInGroupsText = 1837;
 // Stage names by teams left: final (2), semi-finals (4), quarter-finals (8), last sixteen (16).
 constexpr int kFinalText = 1856, kSemiText = 1855, kQuarterText = 1854, kLastSixteenText = 1853;
-constexpr int kTeamsLeftText = 1031, kChampionsText = 1032;
+constexpr int kTeamsLeftText = 1031, kCupChampionsText = 1032;
 // The developer switch: the hidden cheat that opens the developer panels.
-constexpr int kDeveloperCheat = 2;
+constexpr int kCupDeveloperCheat = 2;
 // Rows of the information zone.
-constexpr int kRow = 32, kPlayerRow = 25;
+constexpr int kCupRow = 32, kCupPlayerRow = 25;
 // The zone's top edge on the page's own scale (its bottom at 273).
-constexpr int kZoneTop = 147;
+constexpr int kCupZoneTop = 147;
 
 int StageTextOfTeamsLeft(int teams)
 {
@@ -85,7 +84,7 @@ void CCupLeagueMainMenu::OnEnter()
 {
     CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
     m_pRuler = t ? t->GetCurTournament() : nullptr;
-    m_nTitleText = IsLeague() ? kLeagueTitle : kCupTitle;
+    m_nTitleText = IsLeague() ? MenuText::kLeagueTitle : MenuText::kCupTitle;
     m_nCurrentItem = -1;
     m_nItemCount = kButtons;
     m_bNextShown = m_bBackShown = false;
@@ -141,7 +140,7 @@ void CCupLeagueMainMenu::UpdateTouchpad()
 
 void CCupLeagueMainMenu::OnItemMoveLeft()
 {
-    if (m_pGame && m_pGame->IsCheatOn(kDeveloperCheat))
+    if (m_pGame && m_pGame->IsCheatOn(kCupDeveloperCheat))
         m_pFactory->ChangeMenu(MENU_ML_CHEAT, 0, 0);
 }
 
@@ -155,7 +154,7 @@ bool CCupLeagueMainMenu::IsAreaFocusable(int area) const
 
 bool CCupLeagueMainMenu::OnKeyHorizontal(int dx)
 {
-    if (dx < 0 && m_pGame && m_pGame->IsCheatOn(kDeveloperCheat)) {
+    if (dx < 0 && m_pGame && m_pGame->IsCheatOn(kCupDeveloperCheat)) {
         OnItemMoveLeft();
         return true;
     }
@@ -269,16 +268,16 @@ void CCupLeagueMainMenu::GetStanding(char* left, int leftSize, char* right, int 
             std::snprintf(right, size_t(rightSize), "%s %d", StringInGame::GetText(kTeamsLeftText), teams);
     };
     if (IsLeague()) {
-        std::snprintf(left, size_t(leftSize), "%s %d", StringInGame::GetText(kPositionText), m_nMyRank);
+        std::snprintf(left, size_t(leftSize), "%s %d", StringInGame::GetText(MenuText::kPosition), m_nMyRank);
     } else if (!r->IsGameOver() && !r->IsElimination()) {
         const int rank = m_nMyRank > 0 ? m_nMyRank : 1;
-        std::snprintf(left, size_t(leftSize), "%s %d", StringInGame::GetText(kPositionText), (rank - 1) % 4 + 1);
-        std::snprintf(right, size_t(rightSize), "%s %c", StringInGame::GetText(kGroupText), 'A' + (rank - 1) / 4);
+        std::snprintf(left, size_t(leftSize), "%s %d", StringInGame::GetText(MenuText::kPosition), (rank - 1) % 4 + 1);
+        std::snprintf(right, size_t(rightSize), "%s %c", StringInGame::GetText(MenuText::kGroup), 'A' + (rank - 1) / 4);
     } else if (!r->IsGameOver()) {
         knockOut(r->GetRankingRound(r->GetMyTeamId()));
     } else if (r->IsWin()) {
         std::snprintf(left, size_t(leftSize), "%s", StringInGame::GetText(kStageReachedText));
-        std::snprintf(right, size_t(rightSize), "%s", StringInGame::GetText(kChampionsText));
+        std::snprintf(right, size_t(rightSize), "%s", StringInGame::GetText(kCupChampionsText));
     } else {
         const int round = r->GetRankingRound(r->GetMyTeamId());
         if (round == r->GroupEndRound())
@@ -291,7 +290,7 @@ void CCupLeagueMainMenu::GetStanding(char* left, int leftSize, char* right, int 
 int CCupLeagueMainMenu::ZoneY(int y) const
 {
     const MenuLayoutEntry* e = GetLayout("info");
-    return e ? y - kZoneTop + e->y : y;
+    return e ? y - kCupZoneTop + e->y : y;
 }
 
 void CCupLeagueMainMenu::DrawPageTitle(CGraphics* g, int text)
@@ -310,10 +309,10 @@ void CCupLeagueMainMenu::DrawGroupHeader(CGraphics* g, int group, int y)
     if (!e)
         return;
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%s %c", StringInGame::GetText(kGroupText), 'A' + group);
+    std::snprintf(buf, sizeof buf, "%s %c", StringInGame::GetText(MenuText::kGroup), 'A' + group);
     g->SetARGBColor(kPanelBorder);
-    g->FillRect(e->x + 6, ZoneY(y) + 2, e->w - 12, kRow - 4);
-    Text(g, Font(FONT_BODY), buf, e->x + e->w / 2, ZoneY(y) + kRow / 2, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
+    g->FillRect(e->x + 6, ZoneY(y) + 2, e->w - 12, kCupRow - 4);
+    Text(g, Font(FONT_BODY), buf, e->x + e->w / 2, ZoneY(y) + kCupRow / 2, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
 }
 
 bool CCupLeagueMainMenu::DrawScoreInfo(CGraphics* g)
@@ -323,19 +322,19 @@ bool CCupLeagueMainMenu::DrawScoreInfo(CGraphics* g)
     if (!r || r->GetCurRound() == r->GetTotalRound() || r->IsElimination() || m_aTable.empty())
         return false;
     const MenuLayoutEntry* e = GetLayout("info");
-    DrawPageTitle(g, kTableTitle);
+    DrawPageTitle(g, MenuText::kTableTitle);
     const bool league = IsLeague();
     const uint16_t mine = r->GetMyTeamId();
     int rows = 0;
     char buf[16];
     for (size_t k = 0; k < m_aTable.size(); ++k) {
         if (!league && k % 4 == 0) {
-            DrawGroupHeader(g, int(k / 4), m_nInfoScroll + kRow * (rows + 1));
+            DrawGroupHeader(g, int(k / 4), m_nInfoScroll + kCupRow * (rows + 1));
             ++rows;
         }
-        const int y = ZoneY(m_nInfoScroll + kRow * (rows + 1));
+        const int y = ZoneY(m_nInfoScroll + kCupRow * (rows + 1));
         ++rows;
-        if (y < e->y - kRow || y > e->y + e->h)
+        if (y < e->y - kCupRow || y > e->y + e->h)
             continue;
         const TeamSortItem& item = m_aTable[k];
         const bool my = item.teamId == mine;
@@ -348,7 +347,7 @@ bool CCupLeagueMainMenu::DrawScoreInfo(CGraphics* g)
         std::snprintf(buf, sizeof buf, "%d", int(item.points));
         Text(g, Font(FONT_BODY), buf, e->x + e->w - 30, y + 16, CGraphics::HCENTER | CGraphics::VCENTER, my ? kGold : kText);
     }
-    if (m_nInfoScroll + kRow * (rows + 1) < kZoneTop + 2)
+    if (m_nInfoScroll + kCupRow * (rows + 1) < kCupZoneTop + 2)
         m_nInfoScroll = kScrollStart;
     return true;
 }
@@ -359,7 +358,7 @@ bool CCupLeagueMainMenu::DrawNextMatchInfo(CGraphics* g)
     const MenuLayoutEntry* e = GetLayout("info");
     if (!e)
         return true;
-    DrawPageTitle(g, kFixturesTitle);
+    DrawPageTitle(g, MenuText::kFixturesTitle);
     if (!r)
         return true;
     const MatchResultList& list = r->GetCurRoundMatchResults();
@@ -392,17 +391,17 @@ void CCupLeagueMainMenu::DrawFixtures(CGraphics* g, const MenuLayoutEntry& e, co
     int rows = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         if (groups && i % 2 == 0) {
-            DrawGroupHeader(g, int(i / 2), m_nInfoScroll + kRow * (rows + 1));
+            DrawGroupHeader(g, int(i / 2), m_nInfoScroll + kCupRow * (rows + 1));
             ++rows;
         }
-        const int y = ZoneY(m_nInfoScroll + kRow * (rows + 1));
+        const int y = ZoneY(m_nInfoScroll + kCupRow * (rows + 1));
         ++rows;
-        if (y < e.y - kRow || y > e.y + e.h)
+        if (y < e.y - kCupRow || y > e.y + e.h)
             continue;
         CupLeagueDraw::Fixture(g, m_pFactory, Font(MenuStyle::FONT_BODY), list[i], e.x + 6, y - 1, e.w - 12, myTeam,
                                results);
     }
-    if (m_nInfoScroll + kRow * (rows + 1) < kZoneTop + 2)
+    if (m_nInfoScroll + kCupRow * (rows + 1) < kCupZoneTop + 2)
         m_nInfoScroll = kScrollStart;
 }
 
@@ -419,8 +418,8 @@ bool CCupLeagueMainMenu::DrawPlayersInfo(CGraphics* g, const std::vector<_OnePla
     char buf[32];
     int n = 0;
     for (size_t k = 0; k < list.size() && k < 20 && list[k].value != 0; ++k, ++n) {
-        const int y = ZoneY(m_nInfoScroll + kPlayerRow * (int(k) + 1) + 2);
-        if (y < e->y - kPlayerRow || y > e->y + e->h)
+        const int y = ZoneY(m_nInfoScroll + kCupPlayerRow * (int(k) + 1) + 2);
+        if (y < e->y - kCupPlayerRow || y > e->y + e->h)
             continue;
         const int player = list[k].playerId;
         std::snprintf(buf, sizeof buf, "%d", int(k) + 1);
@@ -438,12 +437,12 @@ bool CCupLeagueMainMenu::DrawPlayersInfo(CGraphics* g, const std::vector<_OnePla
         Text(g, Font(FONT_SMALL), abbr ? abbr : "", e->x + 178, y + 10, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
         const int v = list[k].value;
         if (tenths)
-            std::snprintf(buf, sizeof buf, "%d%s%d", v / 10, StringInGame::GetText(kDecimalText), v % 10);
+            std::snprintf(buf, sizeof buf, "%d%s%d", v / 10, StringInGame::GetText(MenuText::kDecimal), v % 10);
         else
             std::snprintf(buf, sizeof buf, "%d", v);
         Text(g, Font(FONT_BODY), buf, e->x + e->w - 24, y + 10, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
     }
-    if (kPlayerRow * n + m_nInfoScroll + kPlayerRow <= kZoneTop + 1)
+    if (kCupPlayerRow * n + m_nInfoScroll + kCupPlayerRow <= kCupZoneTop + 1)
         m_nInfoScroll = kScrollStart;
     return true;
 }
@@ -460,9 +459,9 @@ bool CCupLeagueMainMenu::DrawInfoZone(CGraphics* g)
     case 0: shown = DrawScoreInfo(g); break;
     case 1: shown = DrawNextMatchInfo(g); break;
     case 2: shown = DrawLastResultInfo(g); break;
-    case 3: shown = DrawPlayersInfo(g, m_aScorers, kScorersTitle, false); break;
-    case 4: shown = DrawPlayersInfo(g, m_aAssisters, kAssistsTitle, false); break;
-    case 5: shown = DrawPlayersInfo(g, m_aBestPlayers, kBestTitle, true); break;
+    case 3: shown = DrawPlayersInfo(g, m_aScorers, MenuText::kScorersTitle, false); break;
+    case 4: shown = DrawPlayersInfo(g, m_aAssisters, MenuText::kAssistsTitle, false); break;
+    case 5: shown = DrawPlayersInfo(g, m_aBestPlayers, MenuText::kBestTitle, true); break;
     default: break;
     }
     g->ResetClip();
@@ -527,7 +526,7 @@ void CCupLeagueMainMenu::DrawItems(CGraphics* g)
             char buf[64];
             const int total = r->GetTotalRound();
             const int round = r->GetCurRound() + 1 < total ? r->GetCurRound() + 1 : total;
-            std::snprintf(buf, sizeof buf, "%s %d/%d", StringInGame::GetText(kRoundText), round, total);
+            std::snprintf(buf, sizeof buf, "%s %d/%d", StringInGame::GetText(kCupRoundText), round, total);
             Text(g, Font(FONT_BODY), buf, e->x + e->w - 8, e->y + 6, CGraphics::RIGHT | CGraphics::TOP, kTextSecondary);
             const int stage = GetStageText();
             if (stage >= 0)

@@ -20,13 +20,13 @@ GV_MENU_SCREEN(MENU_CUP_LEAGUE_MODE, CCupLeagueModeMenu);
 namespace {
 
 // Name texts of the kinds 0..14, then the numbers 0..14.
-const int nTextIDs[30] = {47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61,
+const int nModeTextIDs[30] = {47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61,
                           0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14};
 // Per kind: the teams taking part, and the matches the player's team plays when it goes all the way.
 const int nTeamQuantity[15] = {32, 32, 16, 8, 8, 8, 20, 20, 20, 20, 18, 16, 20, 20, 20};
 const int nTotalGames[15] = {7, 13, 7, 3, 3, 3, 38, 38, 38, 38, 34, 30, 38, 38, 38};
 
-constexpr int kCupTitle = 104, kLeagueTitle = 140;
+constexpr int kModeCupTitle = 104, kModeLeagueTitle = 140;
 constexpr int kTeamsLabel = 1449, kMatchesLabel = 1450;
 constexpr int kTeamsWord = 1586, kCupMatchesWord = 1587, kLeagueMatchesLabel = 1588;
 // The column's drag: a step each time the shift passes half a badge (every 99 pixels); a flick is a
@@ -49,7 +49,7 @@ CCupLeagueModeMenu::CCupLeagueModeMenu(CMenuFactory* factory)
     m_bNextShown = true;
     m_nNextButtonKind = 1;
     m_nItemCount = kCups;
-    m_nTitleText = kCupTitle;
+    m_nTitleText = kModeCupTitle;
 }
 
 int CCupLeagueModeMenu::TeamQuantity(int kind) { return kind >= 0 && kind < 15 ? nTeamQuantity[kind] : 0; }
@@ -67,15 +67,15 @@ void CCupLeagueModeMenu::OnEnter()
         m_nLeagueMode = 1;
         m_nItemCount = kLeagues;
         m_nTextBase = 6;
-        m_nTitleText = kLeagueTitle;
+        m_nTitleText = kModeLeagueTitle;
     } else if (mode == FACTORY_MODE_CUPS) {
         m_nLeagueMode = 0;
         m_nItemCount = kCups;
         m_nTextBase = 0;
-        m_nTitleText = kCupTitle;
+        m_nTitleText = kModeCupTitle;
     }
     for (int i = 0; i < 9; ++i)
-        m_aNameTexts[i] = nTextIDs[m_nTextBase + i];
+        m_aNameTexts[i] = nModeTextIDs[m_nTextBase + i];
     m_nZoom = 4;
     m_nCurrentItem = 0;
 }

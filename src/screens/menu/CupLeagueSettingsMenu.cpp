@@ -22,17 +22,17 @@ GV_MENU_SCREEN(MENU_CUP_LEAGUE_SETTINGS, CCupLeagueSettingsMenu);
 namespace {
 
 // Label and option texts: row r's label is [first], option v is [first + v + 1].
-const int MatchSettingsStringID[31] = {101,  22,   23,   24,   25,   335,  102,  26,   27,   28,   29,
+const int CupMatchSettingsStringID[31] = {101,  22,   23,   24,   25,   335,  102,  26,   27,   28,   29,
                                        30,   1233, 1234, 1235, 1236, 1237, 1238, 1239, 1240, 1241, 1242,
                                        1243, 1244, 1245, 1341, 1094, 1660, 252,  31,   335};
 // Per row: the first text index and the option count.
 const int kMatchSettingsMenuItem[5][2] = {{0, 4}, {6, 5}, {12, 12}, {25, 2}, {28, 2}};
-constexpr int kTitleText = 1599;
+constexpr int kCupSettingsTitleText = 1599;
 // The manager career's extra match length.
 constexpr int kCareerLengths = 5, kCareerExtraLength = 4;
 const char* const kRowNames[5] = {"row0", "row1", "row2", "row3", "row4"};
 // The ball turns this far left of its row's left arrow, at the preview's depth.
-constexpr int kBallGap = 26;
+constexpr int kCupSettingsBallGap = 26;
 
 } // namespace
 
@@ -228,7 +228,7 @@ void CCupLeagueSettingsMenu::GoBack()
     m_pFactory->ChangeMenu(m_bBeforeGame ? MENU_LOAD_ARCHIVE : HubOfKind(), 0, 0);
 }
 
-void CCupLeagueSettingsMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+void CCupLeagueSettingsMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kCupSettingsTitleText); }
 
 void CCupLeagueSettingsMenu::DrawItems(CGraphics* g)
 {
@@ -247,7 +247,7 @@ void CCupLeagueSettingsMenu::DrawItems(CGraphics* g)
             g->FillRect(e->x + 1, e->y + 5, 3, e->h - 10);
         }
         const uint32_t colour = locked ? kTextDisabled : kText;
-        FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), StringInGame::GetText(MatchSettingsStringID[m_aRows[r][0]]),
+        FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), StringInGame::GetText(CupMatchSettingsStringID[m_aRows[r][0]]),
                  e->x + 14, e->y + e->h / 2, 140, false, locked ? kTextDisabled : kTextSecondary);
         // The value between its two arrows.
         const MenuLayoutEntry* less = GetLayout(r == 0 ? "less0" : r == 1 ? "less1" : r == 2 ? "less2" : r == 3 ? "less3" : "less4");
@@ -258,7 +258,7 @@ void CCupLeagueSettingsMenu::DrawItems(CGraphics* g)
             g->FillTriangle(lx + 5, cy - 7, lx + 5, cy + 7, lx - 5, cy);
             g->FillTriangle(rx - 5, cy - 7, rx - 5, cy + 7, rx + 5, cy);
             const int v = m_aValues[r];
-            const int text = MatchSettingsStringID[m_aRows[r][0] + v + 1];
+            const int text = CupMatchSettingsStringID[m_aRows[r][0] + v + 1];
             FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), StringInGame::GetText(text), (less->x + less->w + more->x) / 2,
                      cy, more->x - less->x - less->w - 4, true, colour);
         }
@@ -272,7 +272,7 @@ bool CCupLeagueSettingsMenu::BallPoint(int* x, int* y) const
     const MenuLayoutEntry* less = GetLayout("less2");
     if (!e || !less)
         return false;
-    *x = less->x - kBallGap;
+    *x = less->x - kCupSettingsBallGap;
     *y = e->y + e->h / 2;
     return true;
 }

@@ -21,6 +21,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 #include "screens/menu/TeamSelectionMenu.h"
 #include "platform/Log.h"
@@ -36,15 +37,13 @@ const int32_t CCupTeamSelectionMenu::kStripScale[2] = {589824, 360448};
 
 namespace {
 
-constexpr int kTitleText = 1428, kNationalityTitle = 1452;
-constexpr int kRefusedText = 1451, kOkText = 303;
-constexpr int kFirstAreaText = 1008;
-constexpr int kNationalText = 1483;
+constexpr int kCupTeamTitleText = 1428, kNationalityTitle = 1452;
+constexpr int kCupTeamRefusedText = 1451;
 constexpr int kVariantMessage = 1;
 // The panel and the chart, placed round the kit; the kit's turn per frame.
-constexpr int kPanelX = 136, kPanelY = 100, kPanelW = 156, kPanelH = 96;
-constexpr int kChartX = 372, kChartY = 148;
-constexpr int kStripTurn = 20;
+constexpr int kCupPanelX = 136, kCupPanelY = 100, kCupPanelW = 156, kCupPanelH = 96;
+constexpr int kCupChartX = 372, kCupChartY = 148;
+constexpr int kCupStripTurn = 20;
 // The carousel's flags lie this far apart; a drag takes the neighbour past 10 pixels and every
 // further flag the next one; a swipe quicker than ten frames runs three teams on (150 pixels or
 // more) at 9 pixels a frame, 4 on the last. The wheel steps every 45 pixels of drag and runs three
@@ -55,7 +54,7 @@ constexpr DragFlingSpec kAreaWheel = {22, 0, 50, 10, 80, 3, 10, 5, 1};
 // A finger that moved further than this was dragging: its release is no tap.
 constexpr int kTapSlop = 10;
 
-int Wrap(int v, int n) { return n > 0 ? ((v % n) + n) % n : 0; }
+using MenuCommon::Wrap;
 
 } // namespace
 
@@ -627,7 +626,7 @@ void CCupTeamSelectionMenu::GoBack()
 void CCupTeamSelectionMenu::DrawPanel(CGraphics* g, int team, int x, int y)
 {
     using namespace MenuStyle;
-    const int w = kPanelW, h = kPanelH;
+    const int w = kCupPanelW, h = kCupPanelH;
     Panel(g, x, y, w, h);
     m_pFactory->DrawFlag(g, team, x + 8, y + 8);
     const char* name = team >= 0 ? CDataBase::GetTeamName(team) : "";
@@ -652,7 +651,7 @@ void CCupTeamSelectionMenu::Draw3D()
     if (!g || m_bMessage)
         return;
     m_Strip.Render(g, m_pStripTexture, kStripPosition[0], kStripScale[0], m_nStripAngle);
-    m_nStripAngle = (m_nStripAngle + kStripTurn) & 4095;
+    m_nStripAngle = (m_nStripAngle + kCupStripTurn) & 4095;
 }
 
 void CCupTeamSelectionMenu::DrawMessage(CGraphics* g)
@@ -663,7 +662,7 @@ void CCupTeamSelectionMenu::DrawMessage(CGraphics* g)
         g->SetARGBColor(kTeal);
         g->FillRect(panel->x + 1, panel->y + 1, panel->w - 2, 3);
         if (const MenuLayoutEntry* box = GetLayout("message")) {
-            const char* text = StringInGame::GetText(m_nMessageText > 0 ? m_nMessageText : kRefusedText);
+            const char* text = StringInGame::GetText(m_nMessageText > 0 ? m_nMessageText : kCupTeamRefusedText);
             const int h = PageHeight(Font(FONT_BODY), text, box->w, 4);
             Page(g, Font(FONT_BODY), text, box->x + box->w / 2, box->y + (box->h - h) / 2, box->w, CGraphics::HCENTER, 4,
                  kText);
@@ -672,7 +671,7 @@ void CCupTeamSelectionMenu::DrawMessage(CGraphics* g)
     const int area = FindArea("ok");
     if (const MenuLayoutEntry* e = GetAreaLayout(area)) {
         AccentButton(g, e->x, e->y, e->w, e->h, kTeal, m_nClickEffect >= 0);
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(kOkText), e->x + e->w / 2, e->y + e->h / 2,
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(MenuText::kOk), e->x + e->w / 2, e->y + e->h / 2,
                  e->w - 12, true, kText);
     }
 }
@@ -680,7 +679,7 @@ void CCupTeamSelectionMenu::DrawMessage(CGraphics* g)
 void CCupTeamSelectionMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
-    CMenu::DrawTitle(g, m_pFactory->GetFactoryMode() == FACTORY_MODE_BAL_CREATION ? kNationalityTitle : kTitleText);
+    CMenu::DrawTitle(g, m_pFactory->GetFactoryMode() == FACTORY_MODE_BAL_CREATION ? kNationalityTitle : kCupTeamTitleText);
     if (m_bMessage) {
         DrawMessage(g);
         return;
@@ -699,9 +698,9 @@ void CCupTeamSelectionMenu::DrawItems(CGraphics* g)
             continue;
         int text;
         if (m_pTeamMatrix)
-            text = kFirstAreaText + m_pTeamMatrix->GetRowTitle(i);
+            text = MenuText::kFirstArea + m_pTeamMatrix->GetRowTitle(i);
         else
-            text = kFirstAreaText + StepArea(v.area, i);
+            text = MenuText::kFirstArea + StepArea(v.area, i);
         Row(g, 8, y, 112, 40, i == 0);
         FitLabel(g, Font(i == 0 ? FONT_LABEL : FONT_SMALL), Font(FONT_SMALL), StringInGame::GetText(text), 64, y + 20, 104,
                  true, i == 0 ? kText : kTextSecondary);
@@ -747,17 +746,17 @@ void CCupTeamSelectionMenu::DrawItems(CGraphics* g)
         if (const MenuLayoutEntry* e = GetLayout("tabs"))
             for (int k = 0; k < 2; ++k) {
                 Row(g, e->x + k * (e->w / 2 + 2), e->y, e->w / 2 - 2, e->h, k == m_bClubs);
-                Text(g, Font(FONT_SMALL), StringInGame::GetText(kNationalText + k), e->x + k * (e->w / 2 + 2) + e->w / 4 - 1,
+                Text(g, Font(FONT_SMALL), StringInGame::GetText(MenuText::kNational + k), e->x + k * (e->w / 2 + 2) + e->w / 4 - 1,
                      e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER, k == m_bClubs ? kGold : kTextSecondary);
             }
 
     const int team = GetChosenTeam();
-    DrawPanel(g, team, kPanelX, kPanelY);
+    DrawPanel(g, team, kCupPanelX, kCupPanelY);
     // The editor's hint: what the chosen team is for.
     const int hint = EditorHint();
     if (hint >= 0)
         Page(g, Font(FONT_SMALL), StringInGame::GetText(hint), 302, 208, 320, CGraphics::HCENTER, 1, kTextSecondary);
-    v.ratings.Paint(g, nullptr, kChartX, kChartY, 0xFFFF7200, Font(FONT_SMALL), m_pGame ? m_pGame->GetLanguageIndex() : 0);
+    v.ratings.Paint(g, nullptr, kCupChartX, kCupChartY, 0xFFFF7200, Font(FONT_SMALL), m_pGame ? m_pGame->GetLanguageIndex() : 0);
 }
 
 // ---- the team editor's steps ----------------------------------------------------------------------

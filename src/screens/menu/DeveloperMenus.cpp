@@ -22,7 +22,7 @@ GV_MENU_SCREEN(MENU_CHEAT, CCheatMenu);
 
 namespace {
 
-const char kCheatTitle[CCheatMenu::kCells][20] = {
+const char kDebugCheatTitle[CCheatMenu::kCells][20] = {
     "Throw-in",      "Goal Kick",     "Corner Kick",   "Free Kick", "Penalty Kick", "Penalty Shootout", "Half Match",
     "Kick Off",      "Red Card",      "Yellow Card",   "Injury",    "Do Foul",      "1:0 to 90 min",    "0:1 to 90 min",
     "0:0 to 90 min", "Interface",     "FPS",           "Team A",    "Team B",       "All Trainings",    "Exit",
@@ -55,7 +55,7 @@ CCheatMenu::CCheatMenu(CMenuFactory* factory)
     m_bTickerShown = false;
 }
 
-const char* CCheatMenu::GetCellTitle(int cell) { return cell >= 0 && cell < kCells ? kCheatTitle[cell] : ""; }
+const char* CCheatMenu::GetCellTitle(int cell) { return cell >= 0 && cell < kCells ? kDebugCheatTitle[cell] : ""; }
 
 void CCheatMenu::OnEnter()
 {

@@ -10,6 +10,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 #include "platform/Log.h"
 
@@ -21,8 +22,8 @@ GV_MENU_SCREEN(MENU_EDITOR_DB_UPDATING, CEditorDBUpdatingMenu);
 
 namespace {
 
-constexpr int kTitleText = 1159;
-constexpr int kCancelText = 1674, kOkText = 303, kYesText = 238, kNoText = 239;
+constexpr int kEditorDBTitleText = 1159;
+constexpr int kCancelText = 1674;
 constexpr int kVersionFile = 0, kPackFile = 1;
 const char* const kFiles[2] = {"db_ver", "res_db"};
 
@@ -182,7 +183,7 @@ void CEditorDBCheckingMenu::OnRequestSuccess(int, char* data, int length)
     SetOnlineSubState(record.version > installed ? DBCHECK_NEWER : DBCHECK_LATEST);
 }
 
-void CEditorDBCheckingMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+void CEditorDBCheckingMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kEditorDBTitleText); }
 
 void CEditorDBCheckingMenu::DrawItems(CGraphics* g)
 {
@@ -190,12 +191,12 @@ void CEditorDBCheckingMenu::DrawItems(CGraphics* g)
     DrawPanel(this, g, Font(FONT_BUTTON), Font(FONT_BODY), DBCheckingMenuTitle[m_nSubState],
               DBCheckingMenuContent[m_nSubState], true);
     if (m_nSubState == DBCHECK_NEWER) {
-        DrawButton(this, g, Font(FONT_BUTTON), Font(FONT_BODY), "no", 0, kRed, kNoText);
-        DrawButton(this, g, Font(FONT_BUTTON), Font(FONT_BODY), "yes", 1, kGreen, kYesText);
+        DrawButton(this, g, Font(FONT_BUTTON), Font(FONT_BODY), "no", 0, kRed, MenuText::kNo);
+        DrawButton(this, g, Font(FONT_BUTTON), Font(FONT_BODY), "yes", 1, kGreen, MenuText::kYes);
     } else {
         DrawButton(this, g, Font(FONT_BUTTON), Font(FONT_BODY), "ok", 1,
                    m_nSubState == DBCHECK_REQUESTING ? kRed : kTeal,
-                   m_nSubState == DBCHECK_REQUESTING ? kCancelText : kOkText);
+                   m_nSubState == DBCHECK_REQUESTING ? kCancelText : MenuText::kOk);
     }
 }
 
@@ -284,7 +285,7 @@ void CEditorDBUpdatingMenu::OnRequestSuccess(int, char* data, int length)
     SetOnlineSubState(DBUPDATE_DONE);
 }
 
-void CEditorDBUpdatingMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+void CEditorDBUpdatingMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kEditorDBTitleText); }
 
 void CEditorDBUpdatingMenu::DrawItems(CGraphics* g)
 {
@@ -306,5 +307,5 @@ void CEditorDBUpdatingMenu::DrawItems(CGraphics* g)
     }
     DrawButton(this, g, Font(FONT_BUTTON), Font(FONT_BODY), "ok", 0,
                m_nSubState == DBUPDATE_DOWNLOADING ? kRed : kTeal,
-               m_nSubState == DBUPDATE_DOWNLOADING ? kCancelText : kOkText);
+               m_nSubState == DBUPDATE_DOWNLOADING ? kCancelText : MenuText::kOk);
 }

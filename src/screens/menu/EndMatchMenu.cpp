@@ -13,7 +13,7 @@ GV_MENU_SCREEN(MENU_END_MATCH, CEndMatchMenu);
 
 namespace {
 
-constexpr int kTextTitle = 184;
+constexpr int kTextEndMatchTitle = 184;
 constexpr int kTextMessage = 338;
 const int kEndMatchMenuText[4] = {238, 239, 238, 239};
 const char* const kAnswerArea[CEndMatchMenu::kItems] = {"yes", "no"};
@@ -118,7 +118,7 @@ void CEndMatchMenu::DrawBG(CGraphics* g)
     g->SetARGBColor(0xFFFFFFFF);
 }
 
-void CEndMatchMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextTitle); }
+void CEndMatchMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextEndMatchTitle); }
 
 void CEndMatchMenu::DrawItems(CGraphics* g)
 {

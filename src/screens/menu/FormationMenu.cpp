@@ -23,6 +23,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 #include "screens/menu/PlayerPreviewPanel.h"
 #include "screens/menu/StrategyMenus.h"
@@ -36,17 +37,16 @@ GV_MENU_SCREEN(MENU_FORMATION, CFormationMenu);
 
 namespace {
 
-constexpr int kTitleText = 1359;
+constexpr int kFormationTitleText = 1359;
 constexpr int kCareerTitleText = 1360;
-constexpr int kQuestionText = 1253;
+constexpr int kFormationQuestionText = 1253;
 constexpr int kBanText = 1257;
-constexpr int kYesText = 238, kNoText = 239, kOkText = 303;
 constexpr int kPickText = 446, kSwapText = 447, kDiscardText = 449;
-constexpr int kRowH = 19;
+constexpr int kFormationRowH = 19;
 // Frames a refusal stays on the screen.
 constexpr int kRefusalFrames = 150;
 // A finger moved this far over the list steps the cursor one row.
-constexpr int kDragStep = 13;
+constexpr int kFormationDragStep = 13;
 // Frames the cheat label blinks, once the cheat that opens the match's cheat panel is on.
 constexpr int kCheatFrames = 200;
 constexpr int kCheatPanelSlot = 0;
@@ -679,7 +679,7 @@ int CFormationMenu::RowAt(int px, int py) const
     const MenuLayoutEntry* list = GetLayout("list");
     if (!list || !list->Contains(px, py))
         return -1;
-    const int row = (py - list->y - 2) / kRowH;
+    const int row = (py - list->y - 2) / kFormationRowH;
     return row >= 0 && row < kRows && m_nListTop + row < m_nSquadCount ? row : -1;
 }
 
@@ -699,14 +699,14 @@ void CFormationMenu::HandleListTouch()
     if (!m_bDragging)
         return;
     if (touchpad->IsPressed()) {
-        while (std::abs(p.y - m_nDragY) > kDragStep) {
+        while (std::abs(p.y - m_nDragY) > kFormationDragStep) {
             const bool down = p.y > m_nDragY;
             if (down)
                 OnItemMoveDown();
             else
                 OnItemMoveUp();
             PlaySound(SFX_BROWSE);
-            m_nDragY += down ? kDragStep : -kDragStep;
+            m_nDragY += down ? kFormationDragStep : -kFormationDragStep;
             m_bDragMoved = true;
             if (!IsPlayerCareer())
                 m_bNextShown = true;
@@ -754,7 +754,7 @@ void CFormationMenu::DrawBG(CGraphics* g)
 
 void CFormationMenu::DrawTitle(CGraphics* g)
 {
-    CMenu::DrawTitle(g, IsPlayerCareer() ? kCareerTitleText : kTitleText);
+    CMenu::DrawTitle(g, IsPlayerCareer() ? kCareerTitleText : kFormationTitleText);
 }
 
 void CFormationMenu::DrawCommandBar(CGraphics* g)
@@ -791,23 +791,23 @@ void CFormationMenu::DrawPlayerList(CGraphics* g, int x, int y, bool scrolls)
     for (int i = 0; i < rows; ++i) {
         const int pos = m_nListTop + i;
         const int slot = order[pos] >= 0 && order[pos] < kSquad ? order[pos] : 0;
-        const int ry = by + 2 + i * kRowH;
+        const int ry = by + 2 + i * kFormationRowH;
         const bool cursor = i == m_nCursor;
         const bool picked = pos == m_nFirstPick;
         // The eleven and the bench are told apart by a rule under position 10.
         if (cursor || picked) {
             g->SetARGBColor(picked ? 0xFF2A5A3A : kRowSelected);
-            g->FillRect(bx + 2, ry, bw - 4, kRowH - 1);
+            g->FillRect(bx + 2, ry, bw - 4, kFormationRowH - 1);
         }
         if (pos == 10 && i < rows - 1) {
             g->SetARGBColor(kTeal);
-            g->FillRect(bx + 4, ry + kRowH - 1, bw - 8, 1);
+            g->FillRect(bx + 4, ry + kFormationRowH - 1, bw - 8, 1);
         }
         char buf[16];
         std::snprintf(buf, sizeof buf, "%d", slot + 1);
         Text(g, font, buf, bx + 14, ry + 3, CGraphics::HCENTER | CGraphics::TOP, cursor ? kGold : kTextSecondary);
         // The position box in the colour of the line, and its label.
-        CPlayerPreviewPanel::DrawPositionBadge(g, font, PositionFlag(pos), bx + 26, ry + 2, kRowH - 5);
+        CPlayerPreviewPanel::DrawPositionBadge(g, font, PositionFlag(pos), bx + 26, ry + 2, kFormationRowH - 5);
         // The name, scrolling on the cursor's row when it is too wide.
         char name[kDBNameLength + 1] = {};
         std::memcpy(name, m_aPlayers[slot].name, kDBNameLength);
@@ -824,7 +824,7 @@ void CFormationMenu::DrawPlayerList(CGraphics* g, int x, int y, bool scrolls)
         }
         if (!(cursor && scrolls))
             ShortenName(font, name, nameW);
-        g->SetClip(nameX, ry, nameW, kRowH);
+        g->SetClip(nameX, ry, nameW, kFormationRowH);
         Text(g, font, name, nameX - shift, ry + 3, CGraphics::LEFT | CGraphics::TOP, cursor ? kText : kTextSecondary);
         g->ResetClip();
         // The state: injured, sent off or suspended, booked, else the condition arrow.
@@ -954,13 +954,13 @@ void CFormationMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
     if (m_nDialog == kQuestionState || m_bBanMessage) {
-        DrawQuestionDialog(g, StringInGame::GetText(m_bBanMessage ? kBanText : kQuestionText),
-                           m_bBanMessage ? kTitleText : -1);
+        DrawQuestionDialog(g, StringInGame::GetText(m_bBanMessage ? kBanText : kFormationQuestionText),
+                           m_bBanMessage ? kFormationTitleText : -1);
         if (m_bBanMessage) {
             DrawItemButton(g, "discard", 1, kDiscardText, kRed);
-            DrawItemButton(g, "ok", 0, kOkText, kTeal);
+            DrawItemButton(g, "ok", 0, MenuText::kOk, kTeal);
         } else {
-            DrawAnswers(g, kNoText, 1, kYesText, 0);
+            DrawAnswers(g, MenuText::kNo, 1, MenuText::kYes, 0);
         }
         return;
     }

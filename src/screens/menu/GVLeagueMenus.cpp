@@ -33,15 +33,15 @@ using namespace MenuStyle;
 namespace {
 
 // The score line names the league points (123 reads "Rating" for the player tables).
-constexpr int kRoundText = 1209, kScoreText = 1968, kResultsTitle = 1792;
+constexpr int kLeagueRoundText = 1209, kScoreText = 1968, kLeagueResultsTitle = 1792;
 // The hub's rows in the touch source: row0 .. row5.
 const char* const kRowAreas[CGVLeagueMainMenu::ITEM_COUNT] = {"row0", "row1", "row2", "row3", "row4", "row5"};
 // The hub's touch variants by the number of rows: 4, 5 or 6.
 constexpr int kFewestRows = 4;
 // The results zone's top edge on the page's own scale, and one result's row.
-constexpr int kZoneTop = 147, kResultRow = 32;
+constexpr int kLeagueZoneTop = 147, kResultRow = 32;
 // The next button's label on the rules: "Continue".
-constexpr int kNextKindContinue = 2;
+constexpr int kLeagueNextKindContinue = 2;
 // The calendar's rows.
 constexpr int kCalendarRow = 34;
 
@@ -206,8 +206,8 @@ void CGVLeagueMainMenu::DrawResults(CGraphics* g)
     Panel(g, *e);
     g->SetClip(e->x + 1, e->y + 1, e->w - 2, e->h - 2);
     // The zone's own scale has its top at 147; the screen's box may sit elsewhere.
-    auto zoneY = [&](int y) { return y - kZoneTop + e->y; };
-    Text(g, Font(FONT_BODY), kResultsTitle, e->x + e->w / 2, zoneY(m_nInfoScroll) + 4,
+    auto zoneY = [&](int y) { return y - kLeagueZoneTop + e->y; };
+    Text(g, Font(FONT_BODY), kLeagueResultsTitle, e->x + e->w / 2, zoneY(m_nInfoScroll) + 4,
          CGraphics::HCENTER | CGraphics::TOP, kTeal);
     int rows = 0;
     if (league) {
@@ -224,7 +224,7 @@ void CGVLeagueMainMenu::DrawResults(CGraphics* g)
     }
     g->ResetClip();
     // Once the last row has passed the top the results come up from below again.
-    if (m_nInfoScroll + kResultRow * (rows + 1) <= kZoneTop)
+    if (m_nInfoScroll + kResultRow * (rows + 1) <= kLeagueZoneTop)
         m_nInfoScroll = kScrollStart;
 }
 
@@ -256,7 +256,7 @@ void CGVLeagueMainMenu::DrawItems(CGraphics* g)
             CupLeagueDraw::SmallFlag(g, m_pFactory, mine, e->x + 6, e->y + 6);
             DrawTeamNameFitting(g, mine, e->x + 60, e->y + 22, 140);
             char buf[64];
-            std::snprintf(buf, sizeof buf, "%s %d", StringInGame::GetText(kRoundText), round + 1);
+            std::snprintf(buf, sizeof buf, "%s %d", StringInGame::GetText(kLeagueRoundText), round + 1);
             Text(g, Font(FONT_BODY), buf, e->x + e->w - 8, e->y + 6, CGraphics::RIGHT | CGraphics::TOP, kTextSecondary);
             const std::vector<MatchResultList>& rounds = league->GetMatchResults();
             if (round >= 0 && size_t(round) < rounds.size())
@@ -374,7 +374,7 @@ void CGVLeagueCalendarMenu::DrawItems(CGraphics* g)
             continue;
         if (int(c) == current)
             Row(g, e->x + 4, y - 1, e->w - 8, kCalendarRow - 2, true);
-        std::snprintf(buf, sizeof buf, "%s %d", StringInGame::GetText(kRoundText), int(c) + 1);
+        std::snprintf(buf, sizeof buf, "%s %d", StringInGame::GetText(kLeagueRoundText), int(c) + 1);
         Text(g, Font(FONT_BODY), buf, e->x + 12, y + 16, CGraphics::LEFT | CGraphics::VCENTER,
              int(c) == current ? kGold : kTextSecondary);
         const MatchResult m = RoundFixture(rounds[c]);
@@ -398,7 +398,7 @@ void CGVRuleMenu::OnEnter()
 {
     m_nScroll = kScrollStart;
     m_bNextShown = m_bBackShown = true;
-    m_nNextButtonKind = kNextKindContinue;
+    m_nNextButtonKind = kLeagueNextKindContinue;
     m_nLines = 0;
     const MenuLayoutEntry* box = GetLayout("text");
     CFont* font = Font(FONT_BODY);

@@ -18,6 +18,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 #include "screens/online/CVLive.h"
 
@@ -30,17 +31,17 @@ using namespace MenuStyle;
 
 namespace {
 
-constexpr int kSubmitText = 1165, kRankText = 1648, kPlayerText = 1649, kClubColumnText = 122;
-constexpr int kYourPointsText = 1960, kPointsText = 1961, kCountryText = 1962, kClubText = 1963;
-constexpr int kLoadingText = 1964, kSendingText = 1965, kCloseText = 1966, kEmptyText = 1967;
-constexpr int kLogoutText = 1758, kFailedText = 1259;
+constexpr int kSubmitText = 1165, kClubColumnText = 122;
+constexpr int kYourPointsText = 1960, kRankingPointsText = 1961, kCountryText = 1962, kClubText = 1963;
+constexpr int kRankingLoadingText = 1964, kSendingText = 1965, kCloseText = 1966, kRankingEmptyText = 1967;
+constexpr int kLogoutText = 1758, kRankingFailedText = 1259;
 // The list rows' names in the touch source.
 const char* const kListAreas[CGVLeagueRankingMenu::kListRows] = {"r0", "r1", "r2", "r3", "r4", "r5", "r6"};
 // The table: its column titles' bar, six rows and the user's own row below a gap.
-constexpr int kHeaderH = 18, kRowPitch = 20, kOwnGap = 4;
+constexpr int kRankingHeaderH = 18, kRankingRowPitch = 20, kRankingOwnGap = 4;
 // The name column's width; a wider name scrolls through it, a pixel a frame, and starts again
 // once it has passed.
-constexpr int kNameX = 74, kNameW = 112;
+constexpr int kRankingNameX = 74, kRankingNameW = 112;
 constexpr int kCountryX = 44, kClubFlagX = 196, kClubNameX = 226, kClubNameW = 132;
 // Half-size flags in the rows.
 constexpr float kFlagScale = 0.5f;
@@ -384,12 +385,12 @@ void CGVLeagueRankingMenu::DrawItems(CGraphics* g)
     if (process == PROCESS_BUSY) {
         m_nWaitingText = COnlineState::m_nState == kStateLogout      ? kLogoutText
                          : COnlineState::m_nState == kStateSubmitted ? kSendingText
-                                                                     : kLoadingText;
+                                                                     : kRankingLoadingText;
         DrawWaiting(g, true);
         return;
     }
     if (process == PROCESS_FAILED) {
-        m_nWaitingText = kFailedText;
+        m_nWaitingText = kRankingFailedText;
         DrawWaiting(g, false);
         return;
     }
@@ -464,15 +465,15 @@ void CGVLeagueRankingMenu::DrawRow(CGraphics* g, const stGVRankingItem& row, int
     font->UpdateStringSize(name, false);
     const int width = font->GetStringWidth();
     int& scroll = m_aNameScroll[index];
-    g->SetClip(x + kNameX, y, kNameW, h);
-    if (width > kNameW) {
+    g->SetClip(x + kRankingNameX, y, kRankingNameW, h);
+    if (width > kRankingNameW) {
         // A name wider than its column passes through it from the right and starts again.
-        Text(g, font, name, x + kNameX + kNameW - scroll, cy, CGraphics::LEFT | CGraphics::VCENTER, kText);
-        if (++scroll > width + kNameW)
+        Text(g, font, name, x + kRankingNameX + kRankingNameW - scroll, cy, CGraphics::LEFT | CGraphics::VCENTER, kText);
+        if (++scroll > width + kRankingNameW)
             scroll = 0;
     } else {
         scroll = 0;
-        Text(g, font, name, x + kNameX, cy, CGraphics::LEFT | CGraphics::VCENTER, kText);
+        Text(g, font, name, x + kRankingNameX, cy, CGraphics::LEFT | CGraphics::VCENTER, kText);
     }
     g->ResetClip();
     if (row.team >= kFirstClub && row.team <= kLastClub) {
@@ -495,29 +496,29 @@ void CGVLeagueRankingMenu::DrawTable(CGraphics* g)
     CFont* font = Font(FONT_SMALL);
     // The column titles on a teal bar.
     g->SetARGBColor(kTeal);
-    g->FillRect(e->x + 1, e->y + 1, e->w - 2, kHeaderH);
-    const int hy = e->y + 1 + kHeaderH / 2;
-    Text(g, font, kRankText, e->x + 34, hy, CGraphics::RIGHT | CGraphics::VCENTER, kTextOnLight);
-    Text(g, font, kPlayerText, e->x + kNameX, hy, CGraphics::LEFT | CGraphics::VCENTER, kTextOnLight);
+    g->FillRect(e->x + 1, e->y + 1, e->w - 2, kRankingHeaderH);
+    const int hy = e->y + 1 + kRankingHeaderH / 2;
+    Text(g, font, MenuText::kRank, e->x + 34, hy, CGraphics::RIGHT | CGraphics::VCENTER, kTextOnLight);
+    Text(g, font, MenuText::kPlayer, e->x + kRankingNameX, hy, CGraphics::LEFT | CGraphics::VCENTER, kTextOnLight);
     Text(g, font, kClubColumnText, e->x + kClubFlagX, hy, CGraphics::LEFT | CGraphics::VCENTER, kTextOnLight);
-    Text(g, font, kPointsText, e->x + e->w - 8, hy, CGraphics::RIGHT | CGraphics::VCENTER, kTextOnLight);
+    Text(g, font, kRankingPointsText, e->x + e->w - 8, hy, CGraphics::RIGHT | CGraphics::VCENTER, kTextOnLight);
 
     stGVRankingItem* rows = Rows();
     int shown = 0;
-    const int top = e->y + 2 + kHeaderH;
+    const int top = e->y + 2 + kRankingHeaderH;
     for (int k = 0; rows && k < kPageRows; ++k) {
         if (rows[k].rank == 0)
             continue;
-        DrawRow(g, rows[k], k, e->x + 2, top + kRowPitch * k, e->w - 4, kRowPitch - 1, false);
+        DrawRow(g, rows[k], k, e->x + 2, top + kRankingRowPitch * k, e->w - 4, kRankingRowPitch - 1, false);
         ++shown;
     }
     if (!shown)
-        Page(g, Font(FONT_BODY), StringInGame::GetText(kEmptyText), e->x + e->w / 2, top + 2 * kRowPitch, e->w - 40,
+        Page(g, Font(FONT_BODY), StringInGame::GetText(kRankingEmptyText), e->x + e->w / 2, top + 2 * kRankingRowPitch, e->w - 40,
              CGraphics::HCENTER, 2, kTextSecondary);
     // The user's own place, under a line.
-    const int oy = top + kRowPitch * kPageRows + kOwnGap;
+    const int oy = top + kRankingRowPitch * kPageRows + kRankingOwnGap;
     g->SetARGBColor(kPanelBorder);
-    g->FillRect(e->x + 4, oy - kOwnGap / 2 - 1, e->w - 8, 1);
+    g->FillRect(e->x + 4, oy - kRankingOwnGap / 2 - 1, e->w - 8, 1);
     if (rows && rows[kOwnRow].rank != 0)
         DrawRow(g, rows[kOwnRow], kOwnRow, e->x + 2, oy, e->w - 4, e->y + e->h - 2 - oy, true);
     g->SetARGBColor(0xFFFFFFFF);

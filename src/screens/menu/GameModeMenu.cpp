@@ -21,7 +21,7 @@ namespace {
 const int kGameModeMenuTextID[CGameModeMenu::kItems] = {1454, 1162, 82, 143, 1453, 81, 180, 78, 171};
 const char* const kAreaNames[CGameModeMenu::kItems] = {"manager", "online", "leagues",  "training", "player",
                                                        "cups",    "penalty", "trophies", "replays"};
-constexpr int kTitleText = 1593;
+constexpr int kGameModeTitleText = 1593;
 // The icons of the nine modes in Interface_Common, and where a tile's label starts.
 constexpr int kFirstIcon = 140;
 constexpr int kLabelInset = 42;
@@ -134,7 +134,7 @@ void CGameModeMenu::GoNext()
     }
 }
 
-void CGameModeMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+void CGameModeMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kGameModeTitleText); }
 
 void CGameModeMenu::DrawItems(CGraphics* g)
 {

@@ -12,6 +12,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 #include <cstdio>
@@ -22,17 +23,16 @@ GV_MENU_SCREEN(MENU_LOAD_CONFIRM, CLoadConfirmMenu);
 
 namespace {
 
-constexpr int kTitleText = 1594;
+constexpr int kArchiveTitleText = 1594;
 constexpr int kNewText = 110, kLoadText = 111;
 constexpr int kNoDataText = 1256;
 // The save of the kind is there but damaged: kept aside, named by the copy's file name.
 constexpr int kDamagedText = 1834;
 constexpr int kOverwriteText = 337;
-constexpr int kOkText = 303, kBackText = 1071, kYesText = 238, kNoText = 239;
-constexpr int kRoundText = 96, kLengthText = 101, kDifficultyText = 102;
+constexpr int kArchiveRoundText = 96, kArchiveLengthText = 101, kArchiveDifficultyText = 102;
 constexpr int kFirstLengthText = 22, kFirstDifficultyText = 26, kFirstKindText = 47;
 constexpr int kManagerCareerText = 1454, kPlayerCareerText = 1453;
-constexpr int kSlideFrames = 7;
+constexpr int kArchiveSlideFrames = 7;
 
 int KindTitle(int kind)
 {
@@ -168,7 +168,7 @@ void CLoadArchiveMenu::OnKeyBack()
     CMenu::OnKeyBack();
 }
 
-void CLoadArchiveMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+void CLoadArchiveMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kArchiveTitleText); }
 
 void CLoadArchiveMenu::DrawItems(CGraphics* g)
 {
@@ -185,8 +185,8 @@ void CLoadArchiveMenu::DrawList(CGraphics* g)
     using namespace MenuStyle;
     ++m_nItemCounter;
     const int c = m_nItemCounter;
-    const int d = c < kSlideFrames ? kSlideFrames - c : 0;
-    const uint32_t alpha = uint32_t(c < kSlideFrames ? c * 255 / kSlideFrames : 255) << 24;
+    const int d = c < kArchiveSlideFrames ? kArchiveSlideFrames - c : 0;
+    const uint32_t alpha = uint32_t(c < kArchiveSlideFrames ? c * 255 / kArchiveSlideFrames : 255) << 24;
     const char* names[2] = {"new", "load"};
     const int texts[2] = {kNewText, kLoadText};
     for (int i = 0; i < 2; ++i) {
@@ -211,7 +211,7 @@ void CLoadArchiveMenu::DrawNoData(CGraphics* g)
     if (at != std::string::npos)
         damaged.replace(at, 2, m_strDamagedCopy);
     DrawQuestionPanel(g, m_strDamagedCopy.empty() ? StringInGame::GetText(kNoDataText) : damaged.c_str());
-    DrawItemButton(g, "ok", 0, kOkText, MenuStyle::kTeal);
+    DrawItemButton(g, "ok", 0, MenuText::kOk, MenuStyle::kTeal);
 }
 
 void CLoadArchiveMenu::DrawTournamentInfo(CGraphics* g)
@@ -232,19 +232,19 @@ void CLoadArchiveMenu::DrawTournamentInfo(CGraphics* g)
     char line[96];
     const int total = m_pRuler->GetTotalRound();
     const int round = m_pRuler->GetCurRound() + 1 < total ? m_pRuler->GetCurRound() + 1 : total;
-    std::snprintf(line, sizeof line, "%s: %d/%d", StringInGame::GetText(kRoundText), round, total);
+    std::snprintf(line, sizeof line, "%s: %d/%d", StringInGame::GetText(kArchiveRoundText), round, total);
     const int x = panel->x + 16, right = panel->x + panel->w - 16;
     int y = fy + 48;
     Text(g, body, line, x, y, CGraphics::LEFT | CGraphics::TOP, kText);
     y += 26;
-    Text(g, body, kLengthText, x, y, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
+    Text(g, body, kArchiveLengthText, x, y, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
     Text(g, body, kFirstLengthText + m_pRuler->GetTimeType(), right, y, CGraphics::RIGHT | CGraphics::TOP, kText);
     y += 26;
-    Text(g, body, kDifficultyText, x, y, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
+    Text(g, body, kArchiveDifficultyText, x, y, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
     Text(g, body, kFirstDifficultyText + m_pRuler->GetDifficult(), right, y, CGraphics::RIGHT | CGraphics::TOP, kText);
 
-    DrawItemButton(g, "close", 1, kBackText, 0);
-    DrawItemButton(g, "continue", 0, kOkText, kGreen, m_nCurrentItem == 0);
+    DrawItemButton(g, "close", 1, MenuText::kBack, 0);
+    DrawItemButton(g, "continue", 0, MenuText::kOk, kGreen, m_nCurrentItem == 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -295,9 +295,9 @@ void CLoadConfirmMenu::DrawBG(CGraphics* g)
 {
     CMenu::DrawBG(g);
     DrawQuestionPanel(g, StringInGame::GetText(kOverwriteText));
-    DrawAnswers(g, kNoText, 1, kYesText, 0);
+    DrawAnswers(g, MenuText::kNo, 1, MenuText::kYes, 0);
 }
 
-void CLoadConfirmMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+void CLoadConfirmMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kArchiveTitleText); }
 
 void CLoadConfirmMenu::DrawItems(CGraphics*) {}

@@ -22,7 +22,7 @@ GV_MENU_SCREEN(MENU_LOADING, CLoadingMenu);
 namespace {
 
 constexpr int kBrowserTitle = 1707;
-constexpr int kLoadingText = 1160;
+constexpr int kLoadingScreenText = 1160;
 // The text tip's caption: the tips item of the title screen.
 constexpr int kTipCaption = 1708;
 constexpr int kFloatingStickText = 1677, kFixedStickText = 1699;
@@ -249,7 +249,7 @@ void CLoadingMenu::DrawItems(CGraphics* g)
         }
         // The loading line and its dots, placed as the line with three dots would be, so that
         // it stays still while the dots come and go.
-        const char* word = StringInGame::GetText(kLoadingText);
+        const char* word = StringInGame::GetText(kLoadingScreenText);
         char full[96], shown[96];
         std::snprintf(full, sizeof full, "%s ...", word);
         std::snprintf(shown, sizeof shown, "%s %.*s", word, DotsAt(m_nCurrentStep), "...");

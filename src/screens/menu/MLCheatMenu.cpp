@@ -26,7 +26,7 @@ GV_MENU_SCREEN(118, CMLCheatMenu);
 
 namespace {
 
-const char* const kCheatTitle[CMLCheatMenu::kEntries] = {
+const char* const kMLCheatTitle[CMLCheatMenu::kEntries] = {
     "ML Season End", "BAL Season End", "Win Group Match", "Win to Final",      "Bal to Week6",
     "Bal to Week8",  "Win one Match",  "Lose one Match",  "Draw one Match",    "Bal +1000 points",
     "Bal grow fast", "Unlock trophy",  "Goto Week 22",    "Goto League Cup",   "Lose Euro Cup",
@@ -53,7 +53,7 @@ CMLCheatMenu::CMLCheatMenu(CMenuFactory* factory)
     SetMenuSFXFlag(0);
 }
 
-const char* CMLCheatMenu::GetEntryLabel(int entry) { return entry >= 0 && entry < kEntries ? kCheatTitle[entry] : ""; }
+const char* CMLCheatMenu::GetEntryLabel(int entry) { return entry >= 0 && entry < kEntries ? kMLCheatTitle[entry] : ""; }
 
 void CMLCheatMenu::OnEnter()
 {
@@ -291,7 +291,7 @@ void CMLCheatMenu::DrawItems(CGraphics* g)
         g->FillRect(e->x, e->y, e->w, e->h);
         g->SetARGBColor(0xFF000000);
         g->DrawRect(e->x, e->y, e->w - 1, e->h - 1);
-        Text(g, Font(FONT_SMALL), kCheatTitle[i], e->x + e->w / 2, e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
+        Text(g, Font(FONT_SMALL), kMLCheatTitle[i], e->x + e->w / 2, e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
              0xFF000000);
     }
     g->SetARGBColor(0xFFFFFFFF);

@@ -19,6 +19,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 #include "screens/menu/PlayerPreviewPanel.h"
 #include "platform/Log.h"
@@ -38,11 +39,10 @@ namespace {
 
 constexpr int kReleaseTitle = 1859, kBuyTitle = 1446, kPendingTitle = 1389;
 constexpr int kBudgetText = 1825, kUsedText = 1826, kLeftText = 1827;
-constexpr int kReleaseHeading = 1830, kQuestionText = 1384;
+constexpr int kReleaseHeading = 1830, kReleaseQuestionText = 1384;
 constexpr int kListHeader = 1850;
-constexpr int kYesText = 238, kNoText = 239, kOkText = 303;
 constexpr int kInfoHeading = 1141, kPendingMessage = 1142, kSuccessText = 1143, kFailureText = 1144;
-constexpr int kCostText = 1145, kEmptyText = 1146, kMoneyHeading = 1147, kNoSubText = 1150;
+constexpr int kCostText = 1145, kMLTransferEmptyText = 1146, kMoneyHeading = 1147, kNoSubText = 1150;
 // The short lists' rows: a header, then a row every 20 pixels.
 constexpr int kShortRowH = 20, kShortHeaderH = 22;
 
@@ -255,7 +255,7 @@ void CMLTransferBaseMenu::ListName(const CPlayerInfo& p, char* out) const
     std::memcpy(out, p.name, kDBNameLength);
 }
 
-int CMLTransferBaseMenu::DialogText() const { return kQuestionText; }
+int CMLTransferBaseMenu::DialogText() const { return kReleaseQuestionText; }
 
 // ---- moves -----------------------------------------------------------------------------------------
 
@@ -420,7 +420,7 @@ void CMLTransferBaseMenu::DrawPlayerList(CGraphics* g)
         g->SetARGBColor(kPanelBorder);
         g->FillRect(box->x + 4, box->y + kShortHeaderH - 3, box->w - 8, 1);
         if (n == 0) {
-            Page(g, Font(FONT_BODY), StringInGame::GetText(kEmptyText), box->x + box->w / 2, box->y + 80, box->w - 24,
+            Page(g, Font(FONT_BODY), StringInGame::GetText(kMLTransferEmptyText), box->x + box->w / 2, box->y + 80, box->w - 24,
                  CGraphics::HCENTER, 2, kTextSecondary);
             return;
         }
@@ -537,7 +537,7 @@ void CMLTransferBaseMenu::DrawDialog(CGraphics* g)
         return;
     if (m_bMessageShown) {
         DrawQuestionDialog(g, StringInGame::GetText(MessageText(m_nMessageKind)), DialogHeading());
-        DrawItemButton(g, "ok", 0, kOkText, kTeal);
+        DrawItemButton(g, "ok", 0, MenuText::kOk, kTeal);
         return;
     }
     DrawQuestionDialog(g, nullptr, DialogHeading());
@@ -554,7 +554,7 @@ void CMLTransferBaseMenu::DrawDialog(CGraphics* g)
     }
     Page(g, Font(FONT_BUTTON), StringInGame::GetText(DialogText()), message->x + message->w / 2, message->y + 46,
          message->w, CGraphics::HCENTER, 4, kText);
-    DrawAnswers(g, kNoText, 1, kYesText, 0);
+    DrawAnswers(g, MenuText::kNo, 1, MenuText::kYes, 0);
 }
 
 void CMLTransferBaseMenu::DrawItems(CGraphics* g)

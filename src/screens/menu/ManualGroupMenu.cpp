@@ -15,6 +15,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 #include <cstdio>
@@ -23,8 +24,7 @@ GV_MENU_SCREEN(MENU_MANUAL_GROUP, CManualGroupMenu);
 
 namespace {
 
-constexpr int kTitleText = 1428, kRandomText = 31, kGroupText = 103, kYouText = 1611;
-constexpr int kFirstAreaText = 1008;
+constexpr int kManualGroupTitleText = 1428, kRandomText = 31, kYouText = 1611;
 const char* const kSlotAreas[4] = {"slot0", "slot1", "slot2", "slot3"};
 
 } // namespace
@@ -258,7 +258,7 @@ bool CManualGroupMenu::IsAreaFocusable(int area) const
 void CManualGroupMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
-    CMenu::DrawTitle(g, kTitleText);
+    CMenu::DrawTitle(g, kManualGroupTitleText);
     char buf[48];
 
     // The random button, lit for a moment after a fill.
@@ -279,7 +279,7 @@ void CManualGroupMenu::DrawItems(CGraphics* g)
                 continue;
             const int y = 142 + 42 * i;
             Row(g, 8, y, 112, 40, i == 0);
-            const int text = i == 0 ? m_pTeamMatrix->GetRowId() : kFirstAreaText + m_pTeamMatrix->GetRowTitle(i);
+            const int text = i == 0 ? m_pTeamMatrix->GetRowId() : MenuText::kFirstArea + m_pTeamMatrix->GetRowTitle(i);
             FitLabel(g, Font(i == 0 ? FONT_LABEL : FONT_SMALL), Font(FONT_SMALL), StringInGame::GetText(text), 64, y + 20,
                      104, true, i == 0 ? kText : kTextSecondary);
         }
@@ -324,7 +324,7 @@ void CManualGroupMenu::DrawItems(CGraphics* g)
     // The group shown and its four slots.
     if (const MenuLayoutEntry* e = GetLayout("group")) {
         Panel(g, *e);
-        std::snprintf(buf, sizeof buf, "%s %c", StringInGame::GetText(kGroupText), 'A' + m_nGroup);
+        std::snprintf(buf, sizeof buf, "%s %c", StringInGame::GetText(MenuText::kGroup), 'A' + m_nGroup);
         Text(g, Font(FONT_BUTTON), buf, e->x + e->w / 2, e->y + 16, CGraphics::HCENTER | CGraphics::VCENTER, kText);
         for (const char* arrow : {"prevgroup", "nextgroup"})
             if (const MenuLayoutEntry* a = GetAreaLayout(FindArea(arrow))) {

@@ -12,6 +12,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 #include <algorithm>
@@ -24,15 +25,14 @@ using namespace MenuStyle;
 
 namespace {
 
-constexpr int kTitleText = 1602, kInfoText = 1327, kWeekText = 1209, kDay0Text = 1363, kDay1Text = 1364;
-constexpr int kLeagueText = 82, kPlaceText = 120;
-constexpr int kNotPlayingText = 1811, kEliminatedText = 1812, kScoreSeparator = 1246;
-constexpr int kGradeAText = 1818, kGradeBText = 1819, kLeagueCupText = 69, kChampionsText = 1836;
-constexpr int kFriendlyText = 1573, kNationalCupText = 47;
+constexpr int kCalendarTitleText = 1602, kCalendarInfoText = 1327, kDay0Text = 1363, kDay1Text = 1364;
+constexpr int kCalendarLeagueText = 82, kPlaceText = 120;
+constexpr int kNotPlayingText = 1811, kEliminatedText = 1812;
+constexpr int kGradeAText = 1818, kGradeBText = 1819;
 // The grid: a column of week labels, two columns of match days, the arrows on the right.
-constexpr int kWeekX = 168, kWeekW = 80, kDayX[2] = {252, 342}, kDayW = 86, kCellH = 26, kRowY = 68, kRowPitch = 28;
+constexpr int kWeekX = 168, kWeekW = 80, kDayX[2] = {252, 342}, kDayW = 86, kCellH = 26, kCalendarRowY = 68, kCalendarRowPitch = 28;
 constexpr int kGrid[4] = {164, 42, 308, 144};
-constexpr int kInfo[4] = {8, 42, 150, 208};
+constexpr int kCalendarInfo[4] = {8, 42, 150, 208};
 constexpr int kDetail[4] = {164, 190, 308, 60};
 // The finger's band over the grid and the step of a swipe.
 constexpr int kDragX0 = 164, kDragX1 = 432, kDragY0 = 66, kDragY1 = 182, kSwipeStep = 13;
@@ -51,10 +51,10 @@ int CompetitionText(int type, bool gradeB)
 {
     switch (type) {
     case CCalendar::LEAGUE: return gradeB ? kGradeBText : kGradeAText;
-    case CCalendar::LEAGUE_CUP: return kLeagueCupText;
-    case CCalendar::CHAMPIONS_CUP: return kChampionsText;
-    case CCalendar::FRIENDLY: return kFriendlyText;
-    case CCalendar::NATIONAL_CUP: return kNationalCupText;
+    case CCalendar::LEAGUE_CUP: return MenuText::kLeagueCup;
+    case CCalendar::CHAMPIONS_CUP: return MenuText::kChampionsCup;
+    case CCalendar::FRIENDLY: return MenuText::kFriendly;
+    case CCalendar::NATIONAL_CUP: return MenuText::kNationalCup;
     default: return -1;
     }
 }
@@ -72,7 +72,7 @@ void DrawCup(CGraphics* g, int cx, int cy, uint32_t colour)
     g->SetARGBColor(0xFFFFFFFF);
 }
 
-void Arrow(CGraphics* g, int cx, int cy, bool up, bool enabled)
+void CalendarArrow(CGraphics* g, int cx, int cy, bool up, bool enabled)
 {
     g->SetARGBColor(enabled ? kTeal : kTextDisabled);
     if (up)
@@ -205,7 +205,7 @@ void CMasterLeagueCalendarMenu::UpdateTouchpad()
 void CMasterLeagueCalendarMenu::CellRect(int cell, int& x, int& y, int& w, int& h)
 {
     x = kDayX[cell & 1];
-    y = kRowY + kRowPitch * (cell / 2);
+    y = kCalendarRowY + kCalendarRowPitch * (cell / 2);
     w = kDayW;
     h = kCellH;
 }
@@ -213,11 +213,11 @@ void CMasterLeagueCalendarMenu::CellRect(int cell, int& x, int& y, int& w, int& 
 void CMasterLeagueCalendarMenu::DrawBG(CGraphics* g)
 {
     CMenu::DrawBG(g);
-    Panel(g, kInfo[0], kInfo[1], kInfo[2], kInfo[3]);
+    Panel(g, kCalendarInfo[0], kCalendarInfo[1], kCalendarInfo[2], kCalendarInfo[3]);
     Panel(g, kGrid[0], kGrid[1], kGrid[2], kGrid[3]);
     Panel(g, kDetail[0], kDetail[1], kDetail[2], kDetail[3]);
     for (int r = 0; r < 4; ++r) {
-        const int y = kRowY + kRowPitch * r;
+        const int y = kCalendarRowY + kCalendarRowPitch * r;
         g->SetARGBColor(kTitleBar);
         g->FillRect(kWeekX, y, kWeekW, kCellH);
         for (int d = 0; d < 2; ++d)
@@ -228,7 +228,7 @@ void CMasterLeagueCalendarMenu::DrawBG(CGraphics* g)
 
 void CMasterLeagueCalendarMenu::DrawTitle(CGraphics* g)
 {
-    CMenu::DrawTitle(g, kTitleText);
+    CMenu::DrawTitle(g, kCalendarTitleText);
     Text(g, Font(FONT_SMALL), m_szSeasonText, 472, 18, CGraphics::RIGHT | CGraphics::VCENTER, kTextSecondary);
 }
 
@@ -237,30 +237,30 @@ void CMasterLeagueCalendarMenu::DrawItems(CGraphics* g)
     const int v = CGraphics::VCENTER;
     char line[64];
     // The club's panel.
-    const int ix = kInfo[0] + 10, cx = kInfo[0] + kInfo[2] / 2;
-    Text(g, Font(FONT_SMALL), kInfoText, cx, 54, CGraphics::HCENTER | v, kTeal);
+    const int ix = kCalendarInfo[0] + 10, cx = kCalendarInfo[0] + kCalendarInfo[2] / 2;
+    Text(g, Font(FONT_SMALL), kCalendarInfoText, cx, 54, CGraphics::HCENTER | v, kTeal);
     if (m_nMyTeam >= 0) {
         g->SetARGBColor(0xFFFFFFFF);
         m_pFactory->DrawFlag(g, m_nMyTeam, cx - CMenuFactory::kFlagW / 2, 66);
         const char* name = CDataBase::GetTeamName(m_nMyTeam);
-        m_pFactory->DrawScrollingName(g, name ? name : "", kInfo[0] + 6, 104, kInfo[2] - 12, 18, FONT_BODY, kText,
+        m_pFactory->DrawScrollingName(g, name ? name : "", kCalendarInfo[0] + 6, 104, kCalendarInfo[2] - 12, 18, FONT_BODY, kText,
                                       CGraphics::HCENTER, false, 0);
     }
-    std::snprintf(line, sizeof line, "%s %d", StringInGame::GetText(kWeekText), m_today.week + 1);
+    std::snprintf(line, sizeof line, "%s %d", StringInGame::GetText(MenuText::kWeek), m_today.week + 1);
     Text(g, Font(FONT_BODY), line, ix, 136, CGraphics::LEFT | v, kText);
     Text(g, Font(FONT_BODY), m_today.day == MATCH_DAY_0 ? kDay0Text : kDay1Text, ix, 158, CGraphics::LEFT | v, kText);
-    Text(g, Font(FONT_SMALL), kLeagueText, ix, 186, CGraphics::LEFT | v, kTeal);
+    Text(g, Font(FONT_SMALL), kCalendarLeagueText, ix, 186, CGraphics::LEFT | v, kTeal);
     std::snprintf(line, sizeof line, "%s %d", StringInGame::GetText(kPlaceText), m_nMyPosition);
     Text(g, Font(FONT_BODY), line, ix, 206, CGraphics::LEFT | v, kGold);
 
     // The grid's headings and arrows.
     Text(g, Font(FONT_SMALL), kDay0Text, kDayX[0] + (kDayW - 4) / 2, 55, CGraphics::HCENTER | v, kTeal);
     Text(g, Font(FONT_SMALL), kDay1Text, kDayX[1] + (kDayW - 4) / 2, 55, CGraphics::HCENTER | v, kTeal);
-    Arrow(g, 452, 94, true, m_nFirstWeek > 0);
-    Arrow(g, 452, 154, false, m_nFirstWeek < kLastFirstWeek);
+    CalendarArrow(g, 452, 94, true, m_nFirstWeek > 0);
+    CalendarArrow(g, 452, 154, false, m_nFirstWeek < kLastFirstWeek);
     for (int r = 0; r < 4; ++r) {
-        std::snprintf(line, sizeof line, "%s %d", StringInGame::GetText(kWeekText), m_nFirstWeek + r + 1);
-        Text(g, Font(FONT_SMALL), line, kWeekX + kWeekW / 2, kRowY + kRowPitch * r + kCellH / 2, CGraphics::HCENTER | v,
+        std::snprintf(line, sizeof line, "%s %d", StringInGame::GetText(MenuText::kWeek), m_nFirstWeek + r + 1);
+        Text(g, Font(FONT_SMALL), line, kWeekX + kWeekW / 2, kCalendarRowY + kCalendarRowPitch * r + kCellH / 2, CGraphics::HCENTER | v,
              kTextSecondary);
     }
     const bool todayShown = (m_nBlinkCounter % 20) < 11;
@@ -307,7 +307,7 @@ void CMasterLeagueCalendarMenu::DrawDayDetails(CGraphics* g)
     const int cx = x + w / 2, cy = y + 38;
     const int type = m_selectedItem.type;
     char line[64];
-    std::snprintf(line, sizeof line, "%s %d", StringInGame::GetText(kWeekText), m_selectedDay.week + 1);
+    std::snprintf(line, sizeof line, "%s %d", StringInGame::GetText(MenuText::kWeek), m_selectedDay.week + 1);
     Text(g, Font(FONT_SMALL), line, x + 10, y + 11, CGraphics::LEFT | v, kTextSecondary);
     const int name = CompetitionText(type, m_bGradeB);
     if (name >= 0)
@@ -345,7 +345,7 @@ void CMasterLeagueCalendarMenu::DrawDayDetails(CGraphics* g)
         Text(g, Font(FONT_BODY), away ? away : "", x + w - 56, cy, CGraphics::RIGHT | v, m.awayTeam == m_nMyTeam ? kGold : kText);
     }
     if (m.IsPlayed()) {
-        std::snprintf(line, sizeof line, "%d %s %d", m.homeGoals, StringInGame::GetText(kScoreSeparator), m.awayGoals);
+        std::snprintf(line, sizeof line, "%d %s %d", m.homeGoals, StringInGame::GetText(MenuText::kScoreSeparator), m.awayGoals);
         Text(g, Font(FONT_BUTTON), line, cx, cy, CGraphics::HCENTER | v, kGold);
     } else {
         Text(g, Font(FONT_BODY), "--", cx, cy, CGraphics::HCENTER | v, kTextSecondary);

@@ -12,6 +12,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 #include <algorithm>
@@ -30,12 +31,11 @@ const int CMLTransferMiniMenu::MLTransferMenuTextID[3] = {1381, 1388, 1349};
 
 namespace {
 
-constexpr int kTitleText = 1662, kNextMatchText = 1794, kPositionText = 1313, kWeekText = 1209;
-constexpr int kTableTitle = 98, kFixturesTitle = 1792, kScorersTitle = 271, kAssistsTitle = 272, kBestTitle = 273;
-constexpr int kDeveloperCheat = 2;
+constexpr int kMLTitleText = 1662, kMLNextMatchText = 1794;
+constexpr int kMLDeveloperCheat = 2;
 // The right column.
-constexpr int kColumnX = 195, kColumnW = 270;
-constexpr int kZoneTop = 148, kZoneBottom = 274;
+constexpr int kMLColumnX = 195, kMLColumnW = 270;
+constexpr int kMLZoneTop = 148, kZoneBottom = 274;
 
 bool Blank(const _OnePlayerScore& s) { return s.value == 0; }
 
@@ -102,7 +102,7 @@ void CMasterLeagueMenu::OnExit() { ++m_nPageCounter; }
 void CMasterLeagueMenu::OnItemMoveLeft()
 {
     // The developers' panel, for moving a season on without playing it.
-    if (m_pGame && m_pGame->IsCheatOn(kDeveloperCheat))
+    if (m_pGame && m_pGame->IsCheatOn(kMLDeveloperCheat))
         m_pFactory->ChangeMenu(MENU_ML_CHEAT, 0, 0);
 }
 
@@ -192,30 +192,30 @@ void CMasterLeagueMenu::NextDay()
 void CMasterLeagueMenu::DrawBG(CGraphics* g)
 {
     CMenu::DrawBG(g);
-    Panel(g, kColumnX, 42, kColumnW, 70);
-    Panel(g, kColumnX, 116, kColumnW, 28);
-    Panel(g, kColumnX, 146, kColumnW, 130);
+    Panel(g, kMLColumnX, 42, kMLColumnW, 70);
+    Panel(g, kMLColumnX, 116, kMLColumnW, 28);
+    Panel(g, kMLColumnX, 146, kMLColumnW, 130);
 }
 
 void CMasterLeagueMenu::DrawTitle(CGraphics* g)
 {
-    CMenu::DrawTitle(g, kTitleText);
+    CMenu::DrawTitle(g, kMLTitleText);
     char week[48];
-    std::snprintf(week, sizeof week, "%s %d", StringInGame::GetText(kWeekText), m_nWeekIndex + 1);
+    std::snprintf(week, sizeof week, "%s %d", StringInGame::GetText(MenuText::kWeek), m_nWeekIndex + 1);
     Text(g, Font(FONT_SMALL), m_szSeasonText, 472, 11, CGraphics::RIGHT | CGraphics::VCENTER, kTextSecondary);
     Text(g, Font(FONT_SMALL), week, 472, 26, CGraphics::RIGHT | CGraphics::VCENTER, kGold);
 }
 
 void CMasterLeagueMenu::DoDrawItems(CGraphics* g)
 {
-    Text(g, Font(FONT_SMALL), kNextMatchText, kColumnX + 10, 53, CGraphics::LEFT | CGraphics::TOP, kTeal);
+    Text(g, Font(FONT_SMALL), kMLNextMatchText, kMLColumnX + 10, 53, CGraphics::LEFT | CGraphics::TOP, kTeal);
     DrawNextMatch(g);
     char line[64];
-    std::snprintf(line, sizeof line, "%s %d", StringInGame::GetText(kPositionText), m_nMyRank);
-    Text(g, Font(FONT_BODY), line, kColumnX + 10, 130, CGraphics::LEFT | CGraphics::VCENTER, kText);
+    std::snprintf(line, sizeof line, "%s %d", StringInGame::GetText(MenuText::kPosition), m_nMyRank);
+    Text(g, Font(FONT_BODY), line, kMLColumnX + 10, 130, CGraphics::LEFT | CGraphics::VCENTER, kText);
     const CMasterLeague* career = CTournament::GetMasterLeague();
     std::snprintf(line, sizeof line, "$ %d", career ? career->GetMoney() : 0);
-    Text(g, Font(FONT_BODY), line, kColumnX + kColumnW - 10, 130, CGraphics::RIGHT | CGraphics::VCENTER, kGold);
+    Text(g, Font(FONT_BODY), line, kMLColumnX + kMLColumnW - 10, 130, CGraphics::RIGHT | CGraphics::VCENTER, kGold);
     DrawInfoZone(g);
     --m_nScroll;
 }
@@ -233,14 +233,14 @@ void CMasterLeagueMenu::DrawScoreInfo(CGraphics* g)
         SkipPage();
         return;
     }
-    Text(g, Font(FONT_BODY), kTableTitle, 327, m_nScroll, CGraphics::HCENTER | CGraphics::TOP, kTeal);
+    Text(g, Font(FONT_BODY), MenuText::kTableTitle, 327, m_nScroll, CGraphics::HCENTER | CGraphics::TOP, kTeal);
     const std::vector<TeamSortItem>& table = career->GetTeamSorted(CCalendar::LEAGUE);
     const int n = std::min<int>(career->GetTeamCount(CCalendar::LEAGUE), int(table.size()));
     const uint16_t mine = career->GetMyTeamId();
     char value[16];
     for (int i = 0; i < n; ++i) {
         const int row = m_nScroll + 32 * (i + 1);
-        if (row < kZoneTop - 32 || row > kZoneBottom)
+        if (row < kMLZoneTop - 32 || row > kZoneBottom)
             continue;
         const TeamSortItem& item = table[size_t(i)];
         const uint32_t colour = item.teamId == mine ? kGold : kText;
@@ -255,7 +255,7 @@ void CMasterLeagueMenu::DrawScoreInfo(CGraphics* g)
         std::snprintf(value, sizeof value, "%d", item.points);
         Text(g, Font(FONT_BODY), value, 420, row + 13, CGraphics::RIGHT | CGraphics::VCENTER, kGold);
     }
-    if (m_nScroll + 32 * n + 32 <= kZoneTop)
+    if (m_nScroll + 32 * n + 32 <= kMLZoneTop)
         m_nScroll = kScrollRestart;
 }
 
@@ -271,12 +271,12 @@ void CMasterLeagueMenu::DrawNextMatchInfo(CGraphics* g)
         SkipPage();
         return;
     }
-    Text(g, Font(FONT_BODY), kFixturesTitle, 327, m_nScroll, CGraphics::HCENTER | CGraphics::TOP, kTeal);
+    Text(g, Font(FONT_BODY), MenuText::kFixturesTitle, 327, m_nScroll, CGraphics::HCENTER | CGraphics::TOP, kTeal);
     const uint16_t mine = career->GetMyTeamId();
     const int n = int(round.size());
     for (int i = 0; i < n; ++i) {
         const int row = m_nScroll + 32 * (i + 1);
-        if (row < kZoneTop - 32 || row > kZoneBottom)
+        if (row < kMLZoneTop - 32 || row > kZoneBottom)
             continue;
         const MatchResult& m = round[size_t(i)];
         const uint32_t colour = m == mine ? kGold : kText;
@@ -313,7 +313,7 @@ void CMasterLeagueMenu::DrawPlayerPage(CGraphics* g, int title, const std::vecto
             break;
         const int row = m_nScroll + 25 * (n + 1) + 2;
         ++n;
-        if (row < kZoneTop - 25 || row > kZoneBottom)
+        if (row < kMLZoneTop - 25 || row > kZoneBottom)
             continue;
         const int cy = row + 10;
         std::snprintf(value, sizeof value, "%d", n);
@@ -328,7 +328,7 @@ void CMasterLeagueMenu::DrawPlayerPage(CGraphics* g, int title, const std::vecto
             std::memcpy(name, record->name, sizeof record->name);
             // The name scrolls inside its 100 px; the routine clips on its own, so the zone's
             // band is kept by hand.
-            if (row >= kZoneTop - 2 && row + 20 <= kZoneBottom)
+            if (row >= kMLZoneTop - 2 && row + 20 <= kZoneBottom)
                 m_pFactory->DrawScrollingName(g, name, 230, cy - 8, 110, 16, FONT_SMALL, kText, CGraphics::LEFT, false, 0);
         }
         g->SetClip(201, 147, 254, 126);
@@ -342,13 +342,13 @@ void CMasterLeagueMenu::DrawPlayerPage(CGraphics* g, int title, const std::vecto
         Text(g, Font(FONT_BODY), value, 440, cy, CGraphics::RIGHT | CGraphics::VCENTER, kGold);
     }
     delete record;
-    if (m_nScroll + 25 * n + 25 <= kZoneTop)
+    if (m_nScroll + 25 * n + 25 <= kMLZoneTop)
         m_nScroll = kScrollRestart;
 }
 
-void CMasterLeagueMenu::DrawStrikersInfo(CGraphics* g) { DrawPlayerPage(g, kScorersTitle, m_aScorers, false); }
-void CMasterLeagueMenu::DrawAssistsInfo(CGraphics* g) { DrawPlayerPage(g, kAssistsTitle, m_aAssisters, false); }
-void CMasterLeagueMenu::DrawBestplayersInfo(CGraphics* g) { DrawPlayerPage(g, kBestTitle, m_aBestPlayers, true); }
+void CMasterLeagueMenu::DrawStrikersInfo(CGraphics* g) { DrawPlayerPage(g, MenuText::kScorersTitle, m_aScorers, false); }
+void CMasterLeagueMenu::DrawAssistsInfo(CGraphics* g) { DrawPlayerPage(g, MenuText::kAssistsTitle, m_aAssisters, false); }
+void CMasterLeagueMenu::DrawBestplayersInfo(CGraphics* g) { DrawPlayerPage(g, MenuText::kBestTitle, m_aBestPlayers, true); }
 
 // ---------------------------------------------------------------------------------------------
 // The popups

@@ -13,10 +13,10 @@ using namespace MenuStyle;
 
 namespace {
 
-constexpr int kPanelBox[4] = {40, 42, 400, 206};
-constexpr int kTextX = 56, kTextY = 56, kTextW = 368, kGap = 3;
+constexpr int kRulesPanelBox[4] = {40, 42, 400, 206};
+constexpr int kTextX = 56, kTextY = 56, kTextW = 368, kRulesGap = 3;
 // The next button's label: "Continue".
-constexpr int kNextKindContinue = 2;
+constexpr int kRulesNextKindContinue = 2;
 
 } // namespace
 
@@ -31,7 +31,7 @@ void CMasterLeagueRulesMenu::OnEnter()
     m_nCurrentItem = -1;
     m_bBackShown = true;
     m_bNextShown = true;
-    m_nNextButtonKind = kNextKindContinue;
+    m_nNextButtonKind = kRulesNextKindContinue;
     m_nOffset = 0;
     ResetFocus();
 }
@@ -43,22 +43,22 @@ void CMasterLeagueRulesMenu::GoBack() { m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_S
 void CMasterLeagueRulesMenu::DrawBG(CGraphics* g)
 {
     CMenu::DrawBG(g);
-    Panel(g, kPanelBox[0], kPanelBox[1], kPanelBox[2], kPanelBox[3]);
+    Panel(g, kRulesPanelBox[0], kRulesPanelBox[1], kRulesPanelBox[2], kRulesPanelBox[3]);
 }
 
 void CMasterLeagueRulesMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
 
 int CMasterLeagueRulesMenu::GetTextHeight() const
 {
-    return PageHeight(Font(FONT_BODY), StringInGame::GetText(kRulesText), kTextW, kGap);
+    return PageHeight(Font(FONT_BODY), StringInGame::GetText(kRulesText), kTextW, kRulesGap);
 }
 
-bool CMasterLeagueRulesMenu::TextFits() const { return kTextY + GetTextHeight() <= kPanelBox[1] + kPanelBox[3] - 6; }
+bool CMasterLeagueRulesMenu::TextFits() const { return kTextY + GetTextHeight() <= kRulesPanelBox[1] + kRulesPanelBox[3] - 6; }
 
 void CMasterLeagueRulesMenu::DrawItems(CGraphics* g)
 {
     // What does not fit the page is cut off: the text is written to fit it.
-    g->SetClip(kPanelBox[0] + 2, kPanelBox[1] + 2, kPanelBox[2] - 4, kPanelBox[3] - 4);
-    Page(g, Font(FONT_BODY), StringInGame::GetText(kRulesText), kTextX, kTextY + m_nOffset, kTextW, 4, kGap, kText);
+    g->SetClip(kRulesPanelBox[0] + 2, kRulesPanelBox[1] + 2, kRulesPanelBox[2] - 4, kRulesPanelBox[3] - 4);
+    Page(g, Font(FONT_BODY), StringInGame::GetText(kRulesText), kTextX, kTextY + m_nOffset, kTextW, 4, kRulesGap, kText);
     g->ResetClip();
 }

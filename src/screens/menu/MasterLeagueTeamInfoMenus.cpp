@@ -30,13 +30,13 @@ const int CMasterLeagueTeamInfoMenu::kTableTitle[7] = {1737, 89, 90, 91, 92, 93,
 
 namespace {
 
-constexpr int kSquadTitle = 1841, kTeamRecordTitle = 1293;
+constexpr int kTeamInfoSquadTitle = 1841, kTeamRecordTitle = 1293;
 
-constexpr int kPositionText = 95;
-constexpr int kPanelBox[4] = {40, 42, 400, 210};
-constexpr int kRowH = 18, kRowPitch = 19;
+constexpr int kTeamInfoPositionText = 95;
+constexpr int kTeamInfoPanelBox[4] = {40, 42, 400, 210};
+constexpr int kTeamInfoRowH = 18, kTeamInfoRowPitch = 19;
 // The finger's band over the rows (x0, y0, x1, y1).
-constexpr int kDragBand[4] = {46, 100, 435, 250};
+constexpr int kTeamInfoDragBand[4] = {46, 100, 435, 250};
 // The squad's columns: goals, assists, rating; the record's also the two card counts.
 constexpr int kSquadColumns[3] = {330, 375, 420};
 constexpr int kRecordColumns[5] = {300, 333, 366, 399, 426};
@@ -59,7 +59,7 @@ int CurrentKind()
     return t ? t->GetCurTourType() : -1;
 }
 
-void Arrow(CGraphics* g, int cx, int cy, int dir, bool enabled)
+void TeamInfoArrow(CGraphics* g, int cx, int cy, int dir, bool enabled)
 {
     g->SetARGBColor(enabled ? kTeal : kTextDisabled);
     switch (dir) {
@@ -71,7 +71,7 @@ void Arrow(CGraphics* g, int cx, int cy, int dir, bool enabled)
     g->SetARGBColor(0xFFFFFFFF);
 }
 
-constexpr uint32_t kYellowCard = 0xFFF2D230;
+constexpr uint32_t kTeamInfoYellowCard = 0xFFF2D230;
 
 // The column marks: a ball for goals, a pass arrow for assists, a star for the rating.
 void ColumnIcon(CGraphics* g, int kind, int cx, int cy)
@@ -171,7 +171,7 @@ bool CMasterLeaguePlayerList::OnKeyHorizontal(int dx)
 void CMasterLeaguePlayerList::UpdateTouchpad()
 {
     CMenu::UpdateTouchpad();
-    StepItem(SwipeStep(m_bDragging, m_nLastY, kDragBand));
+    StepItem(SwipeStep(m_bDragging, m_nLastY, kTeamInfoDragBand));
 }
 
 void CMasterLeaguePlayerList::LoadLineupPos()
@@ -209,7 +209,7 @@ void CMasterLeaguePlayerList::DrawBestPlayerLine(int index, CGraphics* g, int, i
                                                  const int* columns, int columnCount)
 {
     const int v = CGraphics::VCENTER;
-    Row(g, 46, y - kRowH / 2, 388, kRowH, false);
+    Row(g, 46, y - kTeamInfoRowH / 2, 388, kTeamInfoRowH, false);
     char text[24];
     std::snprintf(text, sizeof text, "%d", index + 1);
     Text(g, Font(FONT_SMALL), text, 62, y, CGraphics::HCENTER | v, kTextSecondary);
@@ -241,8 +241,8 @@ void CMasterLeaguePlayerList::DrawBestPlayerLine(int index, CGraphics* g, int, i
 void CMasterLeaguePlayerList::DrawScrollArrows(CGraphics* g, int topY, int bottomY)
 {
     const int rows = RowsShown();
-    Arrow(g, 240, topY, 0, m_nFirstRow > 0);
-    Arrow(g, 240, bottomY, 1, m_nFirstRow + rows < int(m_aStats.size()));
+    TeamInfoArrow(g, 240, topY, 0, m_nFirstRow > 0);
+    TeamInfoArrow(g, 240, bottomY, 1, m_nFirstRow + rows < int(m_aStats.size()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -318,13 +318,13 @@ void CMasterLeagueMyTeamInfoMenu::GoBack()
 void CMasterLeagueMyTeamInfoMenu::DrawBG(CGraphics* g)
 {
     CMenu::DrawBG(g);
-    Panel(g, kPanelBox[0], kPanelBox[1], kPanelBox[2], kPanelBox[3]);
+    Panel(g, kTeamInfoPanelBox[0], kTeamInfoPanelBox[1], kTeamInfoPanelBox[2], kTeamInfoPanelBox[3]);
     g->SetARGBColor(kTitleBar);
-    g->FillRect(kPanelBox[0] + 1, 101, kPanelBox[2] - 2, 20);
+    g->FillRect(kTeamInfoPanelBox[0] + 1, 101, kTeamInfoPanelBox[2] - 2, 20);
     g->SetARGBColor(0xFFFFFFFF);
 }
 
-void CMasterLeagueMyTeamInfoMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kSquadTitle); }
+void CMasterLeagueMyTeamInfoMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTeamInfoSquadTitle); }
 
 void CMasterLeagueMyTeamInfoMenu::DrawItems(CGraphics* g)
 {
@@ -333,12 +333,12 @@ void CMasterLeagueMyTeamInfoMenu::DrawItems(CGraphics* g)
     CompetitionTexts::SeasonLabel(label, sizeof label, m_nSeason, true);
     Text(g, Font(FONT_BUTTON), label, 240, 56, CGraphics::HCENTER | v, kText);
     if (m_nLastSeason > 0) {
-        Arrow(g, 64, 56, 2, m_nSeason > 0);
-        Arrow(g, 416, 56, 3, m_nSeason < m_nLastSeason);
+        TeamInfoArrow(g, 64, 56, 2, m_nSeason > 0);
+        TeamInfoArrow(g, 416, 56, 3, m_nSeason < m_nLastSeason);
     }
     DrawClubHeading(m_pFactory, g, Font(FONT_BUTTON), m_nTeamId, 82);
     // The column headings.
-    Text(g, Font(FONT_SMALL), kPositionText, 96, 111, CGraphics::HCENTER | v, kTeal);
+    Text(g, Font(FONT_SMALL), kTeamInfoPositionText, 96, 111, CGraphics::HCENTER | v, kTeal);
     for (int c = 0; c < 3; ++c)
         ColumnIcon(g, c, kSquadColumns[c], 111);
     const int rows = RowsShown();
@@ -346,9 +346,9 @@ void CMasterLeagueMyTeamInfoMenu::DrawItems(CGraphics* g)
         const int index = m_nFirstRow + i;
         if (index >= int(m_aStats.size()))
             break;
-        DrawBestPlayerLine(index, g, 0, 132 + kRowPitch * i, m_aStats[size_t(index)], kSquadColumns, 3);
+        DrawBestPlayerLine(index, g, 0, 132 + kTeamInfoRowPitch * i, m_aStats[size_t(index)], kSquadColumns, 3);
     }
-    DrawScrollArrows(g, 126 - 14, 132 + kRowPitch * rows);
+    DrawScrollArrows(g, 126 - 14, 132 + kTeamInfoRowPitch * rows);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -417,10 +417,10 @@ void CMasterLeagueTeamInfoMenu::GoBack() { m_pFactory->ChangeMenu(MENU_MASTER_LE
 void CMasterLeagueTeamInfoMenu::DrawBG(CGraphics* g)
 {
     CMenu::DrawBG(g);
-    Panel(g, kPanelBox[0], kPanelBox[1], kPanelBox[2], kPanelBox[3]);
+    Panel(g, kTeamInfoPanelBox[0], kTeamInfoPanelBox[1], kTeamInfoPanelBox[2], kTeamInfoPanelBox[3]);
     g->SetARGBColor(kTitleBar);
-    g->FillRect(kPanelBox[0] + 1, 96, kPanelBox[2] - 2, 18);
-    g->FillRect(kPanelBox[0] + 1, 138, kPanelBox[2] - 2, 18);
+    g->FillRect(kTeamInfoPanelBox[0] + 1, 96, kTeamInfoPanelBox[2] - 2, 18);
+    g->FillRect(kTeamInfoPanelBox[0] + 1, 138, kTeamInfoPanelBox[2] - 2, 18);
     g->SetARGBColor(0xFFFFFFFF);
 }
 
@@ -429,8 +429,8 @@ void CMasterLeagueTeamInfoMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kT
 void CMasterLeagueTeamInfoMenu::DrawItems(CGraphics* g)
 {
     const int v = CGraphics::VCENTER;
-    Arrow(g, 64, 64, 2, m_nItemCount > 1);
-    Arrow(g, 416, 64, 3, m_nItemCount > 1);
+    TeamInfoArrow(g, 64, 64, 2, m_nItemCount > 1);
+    TeamInfoArrow(g, 416, 64, 3, m_nItemCount > 1);
     DrawClubHeading(m_pFactory, g, Font(FONT_BUTTON), m_nTeamId, 64);
     if (m_nClubIndex < 0 || m_nClubIndex >= int(m_aTable.size()))
         return;
@@ -438,7 +438,7 @@ void CMasterLeagueTeamInfoMenu::DrawItems(CGraphics* g)
     const TeamSortItem& item = m_aTable[size_t(m_nClubIndex)];
     const int titleX[9] = {62, 112, 170, 204, 238, 276, 314, 352, 400};
     char value[32];
-    Text(g, Font(FONT_SMALL), kPositionText, titleX[0], 105, CGraphics::HCENTER | v, kTeal);
+    Text(g, Font(FONT_SMALL), kTeamInfoPositionText, titleX[0], 105, CGraphics::HCENTER | v, kTeal);
     for (int i = 0; i < 7; ++i)
         Text(g, Font(FONT_SMALL), kTableTitle[i], titleX[i + 1], 105, CGraphics::HCENTER | v, kTeal);
     std::snprintf(value, sizeof value, "%d", m_nClubIndex + 1);
@@ -451,24 +451,24 @@ void CMasterLeagueTeamInfoMenu::DrawItems(CGraphics* g)
         Text(g, Font(FONT_BODY), value, titleX[i + 2], 125, CGraphics::HCENTER | v, kText);
     }
     // The cards: yellow and red.
-    Card(g, titleX[8] - 14, 105, 8, 12, kYellowCard);
+    Card(g, titleX[8] - 14, 105, 8, 12, kTeamInfoYellowCard);
     Card(g, titleX[8] + 14, 105, 8, 12, kRed);
     std::snprintf(value, sizeof value, "%d", item.yellowCards);
     Text(g, Font(FONT_BODY), value, titleX[8] - 14, 125, CGraphics::HCENTER | v, kText);
     std::snprintf(value, sizeof value, "%d", item.redCards);
     Text(g, Font(FONT_BODY), value, titleX[8] + 14, 125, CGraphics::HCENTER | v, kText);
     // The players' headings and rows.
-    Text(g, Font(FONT_SMALL), kPositionText, 96, 147, CGraphics::HCENTER | v, kTeal);
+    Text(g, Font(FONT_SMALL), kTeamInfoPositionText, 96, 147, CGraphics::HCENTER | v, kTeal);
     for (int c = 0; c < 3; ++c)
         ColumnIcon(g, c, kRecordColumns[c], 147);
-    Card(g, kRecordColumns[3], 147, 8, 12, kYellowCard);
+    Card(g, kRecordColumns[3], 147, 8, 12, kTeamInfoYellowCard);
     Card(g, kRecordColumns[4], 147, 8, 12, kRed);
     const int rows = RowsShown();
     for (int i = 0; i < rows; ++i) {
         const int index = m_nFirstRow + i;
         if (index >= int(m_aStats.size()))
             break;
-        DrawBestPlayerLine(index, g, 0, 168 + kRowPitch * i, m_aStats[size_t(index)], kRecordColumns, 5);
+        DrawBestPlayerLine(index, g, 0, 168 + kTeamInfoRowPitch * i, m_aStats[size_t(index)], kRecordColumns, 5);
     }
-    DrawScrollArrows(g, 160 - 4, 168 + kRowPitch * rows - 2);
+    DrawScrollArrows(g, 160 - 4, 168 + kTeamInfoRowPitch * rows - 2);
 }

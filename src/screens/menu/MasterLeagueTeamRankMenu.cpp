@@ -11,6 +11,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 #include <algorithm>
@@ -26,14 +27,14 @@ const int CMasterLeagueTeamRankMenu::kTableCoord[9] = {0, 96, 128, 160, 192, 224
 
 namespace {
 
-constexpr int kLeagueTitle = 1843, kCupTitle = 1846, kChampionsTitle = 1848, kGroupText = 103;
-constexpr int kPanelBox[4] = {40, 42, 400, 210};
-constexpr int kRowX = 46, kRowW = 348, kHeaderY = 70, kRowY = 102, kRowPitch = 30, kRowH = 28;
+constexpr int kTeamRankLeagueTitle = 1843, kTeamRankCupTitle = 1846, kChampionsTitle = 1848;
+constexpr int kTeamRankPanelBox[4] = {40, 42, 400, 210};
+constexpr int kRowX = 46, kRowW = 348, kTeamRankHeaderY = 70, kTeamRankRowY = 102, kTeamRankRowPitch = 30, kTeamRankRowH = 28;
 constexpr int kLeft = 50;
 // The finger's band over the rows (x0, y0, x1, y1).
-constexpr int kDragBand[4] = {46, 100, 435, 233};
+constexpr int kTeamRankDragBand[4] = {46, 100, 435, 233};
 
-void Arrow(CGraphics* g, int cx, int cy, int dir, bool enabled)
+void TeamRankArrow(CGraphics* g, int cx, int cy, int dir, bool enabled)
 {
     g->SetARGBColor(enabled ? kTeal : kTextDisabled);
     switch (dir) {
@@ -52,7 +53,7 @@ CMasterLeagueTeamRankMenu::CMasterLeagueTeamRankMenu(CMenuFactory* factory)
     , m_bGrouped(false)
     , m_nGroup(0)
     , m_nGroupCount(0)
-    , m_nTitleText(kLeagueTitle)
+    , m_nTitleText(kTeamRankLeagueTitle)
     , m_nMyTeam(-1)
     , m_nLeagueType(0)
     , m_nBlink(0)
@@ -71,7 +72,7 @@ void CMasterLeagueTeamRankMenu::OnEnter()
     m_bDragging = false;
     m_aRows.clear();
     m_bGrouped = false;
-    m_nTitleText = kLeagueTitle;
+    m_nTitleText = kTeamRankLeagueTitle;
     IMatchRuler* ruler = CTournament::GetCurTournament();
     m_nMyTeam = ruler ? ruler->GetMyTeamId() : -1;
     CTournament* t = CTournament::GetTournament();
@@ -91,12 +92,12 @@ void CMasterLeagueTeamRankMenu::OnEnter()
         const CCalendar::MATCH_TYPE kind = CCalendar::MATCH_TYPE(type);
         m_aRows = career->GetTeamSorted(kind);
         m_bGrouped = career->IsGrouped(kind);
-        m_nTitleText = type == CCalendar::LEAGUE ? kLeagueTitle : type == CCalendar::LEAGUE_CUP ? kCupTitle : kChampionsTitle;
+        m_nTitleText = type == CCalendar::LEAGUE ? kTeamRankLeagueTitle : type == CCalendar::LEAGUE_CUP ? kTeamRankCupTitle : kChampionsTitle;
     } else if (ruler) {
         m_aRows = ruler->GetTeamSorted();
         const bool cup = t && t->IsCup();
         m_bGrouped = cup;
-        m_nTitleText = cup ? kCupTitle : kLeagueTitle;
+        m_nTitleText = cup ? kTeamRankCupTitle : kTeamRankLeagueTitle;
     }
     // The club count bounds the scrolling: taken from the rows in every mode, so no mode keeps the
     // count of the table shown before.
@@ -178,7 +179,7 @@ bool CMasterLeagueTeamRankMenu::OnKeyHorizontal(int dx)
 void CMasterLeagueTeamRankMenu::UpdateTouchpad()
 {
     CMenu::UpdateTouchpad();
-    const int step = SwipeStep(m_bDragging, m_nLastY, kDragBand);
+    const int step = SwipeStep(m_bDragging, m_nLastY, kTeamRankDragBand);
     // The grouped table steps in silence.
     if (step < 0)
         OnItemMoveUp();
@@ -191,12 +192,12 @@ void CMasterLeagueTeamRankMenu::UpdateTouchpad()
 void CMasterLeagueTeamRankMenu::DrawBG(CGraphics* g)
 {
     CMenu::DrawBG(g);
-    Panel(g, kPanelBox[0], kPanelBox[1], kPanelBox[2], kPanelBox[3]);
+    Panel(g, kTeamRankPanelBox[0], kTeamRankPanelBox[1], kTeamRankPanelBox[2], kTeamRankPanelBox[3]);
     g->SetARGBColor(kTitleBar);
-    g->FillRect(kRowX, kHeaderY, kRowW, 26);
+    g->FillRect(kRowX, kTeamRankHeaderY, kRowW, 26);
     g->SetARGBColor(0xFFFFFFFF);
     for (int k = 0; k < kRowsShown; ++k)
-        Row(g, kRowX, kRowY + kRowPitch * k, kRowW, kRowH, false);
+        Row(g, kRowX, kTeamRankRowY + kTeamRankRowPitch * k, kRowW, kTeamRankRowH, false);
 }
 
 void CMasterLeagueTeamRankMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, m_nTitleText); }
@@ -239,28 +240,28 @@ void CMasterLeagueTeamRankMenu::DrawTeamDetail(CGraphics* g, int index, int x, i
 void CMasterLeagueTeamRankMenu::DrawItems(CGraphics* g)
 {
     const int v = CGraphics::VCENTER;
-    DrawTeamDetail(g, -1, kLeft, kHeaderY + 13, 0);
+    DrawTeamDetail(g, -1, kLeft, kTeamRankHeaderY + 13, 0);
     for (int i = 0; i < kRowsShown; ++i) {
         const int index = m_nCurrentItem + i;
         if (index < 0 || index >= int(m_aRows.size()))
             continue;
-        const int y = kRowY + kRowPitch * i + kRowH / 2;
+        const int y = kTeamRankRowY + kTeamRankRowPitch * i + kTeamRankRowH / 2;
         // The player's club is marked in teal: gold is the keys' focus alone.
         if (m_aRows[size_t(index)].teamId == m_nMyTeam)
-            ChosenFrame(g, kRowX, kRowY + kRowPitch * i, kRowW, kRowH);
+            ChosenFrame(g, kRowX, kTeamRankRowY + kTeamRankRowPitch * i, kRowW, kTeamRankRowH);
         DrawTeamDetail(g, index, kLeft, y, RowNumber(i));
     }
     if (m_bGrouped) {
         char heading[48];
-        std::snprintf(heading, sizeof heading, "%s %c", StringInGame::GetText(kGroupText), 'A' + m_nGroup);
+        std::snprintf(heading, sizeof heading, "%s %c", StringInGame::GetText(MenuText::kGroup), 'A' + m_nGroup);
         Text(g, Font(FONT_BUTTON), heading, 240, 56, CGraphics::HCENTER | v, kGold);
-        Arrow(g, 64, 56, 2, m_nGroupCount > 1);
-        Arrow(g, 416, 56, 3, m_nGroupCount > 1);
+        TeamRankArrow(g, 64, 56, 2, m_nGroupCount > 1);
+        TeamRankArrow(g, 416, 56, 3, m_nGroupCount > 1);
     } else {
         const int name = m_nLeagueType + 47;
         Text(g, Font(FONT_BUTTON), name, 240, 56, CGraphics::HCENTER | v, kGold);
-        Arrow(g, 416, 124, 0, m_nCurrentItem > 0);
-        Arrow(g, 416, 196, 1, m_nCurrentItem + kRowsShown < int(m_aRows.size()));
+        TeamRankArrow(g, 416, 124, 0, m_nCurrentItem > 0);
+        TeamRankArrow(g, 416, 196, 1, m_nCurrentItem + kRowsShown < int(m_aRows.size()));
     }
     m_nBlink = (m_nBlink + 1) % 8;
 }

@@ -17,6 +17,7 @@
 #include "match/TeamManager.h"
 #include "match/team/Team.h"
 #include "platform/Log.h"
+#include "screens/menu/MenuShared.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kNetworkOnline = 3;
 constexpr int kNameField = 16;
 
 } // namespace
@@ -154,7 +154,7 @@ void CStatisticsMenu::HandOverPlayerCareer(CBecomeLegend* career)
 
 void CStatisticsMenu::WriteMatchHistory()
 {
-    if (CGameNetwork::m_iNetworkMode != kNetworkOnline || !MatchOver())
+    if (CGameNetwork::m_iNetworkMode != MenuLink::kNetworkOnline || !MatchOver())
         return;
     CProfileManager* profiles = CProfileManager::GetProfileManager();
     CMatchHistorySave* history = m_pGame->GetMatchHistorySave();

@@ -14,15 +14,11 @@
 #include "screens/menu/FactoryModes.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuShared.h"
 
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-
-namespace {
-// The session's state of the ground and options.
-constexpr int kMpMatchSetting = 4;
-} // namespace
 
 CMPM3State_MatchSetting* CMatchSetupMenu::EnterSettingSession()
 {
@@ -30,7 +26,7 @@ CMPM3State_MatchSetting* CMatchSetupMenu::EnterSettingSession()
     m_nCountDownX = 217;
     m_nCountDownY = 255;
     m_bBackShown = false;
-    if (!m_pMPManager->IsCurrentMPState(kMpMatchSetting))
+    if (!m_pMPManager->IsCurrentMPState(MenuLink::kMpMatchSetting))
         return nullptr;
     return static_cast<CMPM3State_MatchSetting*>(m_pMPManager->GetCurMPState());
 }

@@ -21,6 +21,7 @@
 #include "screens/menu/DragFling.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 #include <cstdio>
@@ -39,7 +40,7 @@ namespace {
 const int iCheckMenuList[6] = {MENU_FORMATION,          MENU_STRATEGY, MENU_STRATEGY_TUNING,
                                MENU_SELECT_KICK_PLAYER, MENU_CONFIRM,  MENU_OPTIONS};
 // Title position per orientation index: x, y, anchor.
-const int kTitle[12] = {12, 6, 6, 314, 8, 2, 24, 2, 20, 20, 20, 24};
+const int kTitleBarLayout[12] = {12, 6, 6, 314, 8, 2, 24, 2, 20, 20, 20, 24};
 const int finalStrs[5] = {1852, 1853, 1854, 1855, 1856};
 const int kDefaultSounds[CMenu::ACTION_COUNT] = {784, 783, 783, 783, 783, 784, 782, 783, 783, 783};
 
@@ -64,7 +65,6 @@ bool InCheckList(int id)
 }
 
 constexpr int kBackLabel = 1071;
-constexpr int kOkText = 303;
 // The small caption of every question's panel.
 constexpr int kQuestionCaption = 1362;
 // The ticker's texts without items: the feed off, loading, nothing to show.
@@ -809,7 +809,7 @@ void CMenu::DrawOkMessage(CGraphics* g, int caption, int message, int messageY)
     Page(g, body, StringInGame::GetText(message), panel->x + panel->w / 2, panel->y + messageY, panel->w - 32,
          CGraphics::HCENTER, 2, kText);
     AccentButton(g, ok->x, ok->y, ok->w, ok->h, kTeal, m_nClickEffect >= 0);
-    Text(g, Font(FONT_BUTTON), kOkText, ok->x + ok->w / 2, ok->y + ok->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
+    Text(g, Font(FONT_BUTTON), MenuText::kOk, ok->x + ok->w / 2, ok->y + ok->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
          kText);
 }
 
@@ -891,7 +891,7 @@ void CMenu::DrawTitle(CGraphics* g, const char* text)
         // The title bar's text, upright in the bar's middle whatever the font's height.
         font->UpdateStringSize(text, false);
         const int y = (MenuStyle::kTitleBarH - font->GetStringHeight()) / 2;
-        MenuStyle::Text(g, font, text, kTitle[o], o == 0 ? y : kTitle[4 + o], kTitle[8 + o], MenuStyle::kText);
+        MenuStyle::Text(g, font, text, kTitleBarLayout[o], o == 0 ? y : kTitleBarLayout[4 + o], kTitleBarLayout[8 + o], MenuStyle::kText);
     }
     g->ResetClip();
 }

@@ -12,6 +12,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 #include <cstring>
@@ -30,9 +31,8 @@ const Button kButtons[6] = {
     {137, 130, "quick"}, {75, 131, "modes"}, {142, 132, "multi"}, {1390, 133, "editor"}, {71, 134, "about"}, {1708, 135, "tips"},
 };
 
-constexpr int kTitleText = 1603;
+constexpr int kNewMainTitleText = 1603;
 constexpr int kOptionsText = 1599;
-constexpr int kBackText = 1071;
 // Logo frames of MenuBG_01 by language: English, French, Spanish, Japanese.
 const int kLogoFrames[4] = {12, 18, 20, 22};
 constexpr int kFrameArt = 0, kFrameEmblem = 11;
@@ -40,7 +40,7 @@ constexpr int kFrameArt = 0, kFrameEmblem = 11;
 // the back button with their pressed forms.
 constexpr int kPlate = 1, kPlateLit = 5, kPage = 23, kPageLit = 24, kOptions = 45, kOptionsLit = 46, kBack = 9,
               kBackLit = 10;
-constexpr int kSlideFrames = 7;
+constexpr int kNewMainSlideFrames = 7;
 
 uint32_t WithAlpha(uint32_t colour, int alpha) { return (colour & 0x00FFFFFFu) | (uint32_t(alpha) << 24); }
 
@@ -91,7 +91,7 @@ void CNewMainMenu::OnEnter()
     if (language == 3) {
         // The Japanese pack shows the English title: fetched from the English pack.
         StringInGame::Load(0);
-        std::strncpy(m_szEnglishTitle, StringInGame::GetText(kTitleText), sizeof m_szEnglishTitle - 1);
+        std::strncpy(m_szEnglishTitle, StringInGame::GetText(kNewMainTitleText), sizeof m_szEnglishTitle - 1);
         m_szEnglishTitle[sizeof m_szEnglishTitle - 1] = 0;
         StringInGame::Load(3);
     }
@@ -210,8 +210,8 @@ void CNewMainMenu::DrawBG(CGraphics* g)
     const MenuLayoutEntry* box = GetLayout("art");
     const int ax = box ? box->x : 256, ay = box ? box->y : 44, aw = box ? box->w : 216, ah = box ? box->h : 204;
     // The emblem fades in under the logo over the first frames.
-    if (b < kSlideFrames)
-        g->SetARGBColor(WithAlpha(0xFFFFFFFF, b * 255 / kSlideFrames));
+    if (b < kNewMainSlideFrames)
+        g->SetARGBColor(WithAlpha(0xFFFFFFFF, b * 255 / kNewMainSlideFrames));
     art->PaintFrame(g, kFrameEmblem, ax + aw / 2 - 32, ay + ah - 80);
     g->SetARGBColor(0xFFFFFFFF);
     art->PaintFrame(g, m_nLogoFrame, ax, ay + 6);
@@ -228,7 +228,7 @@ void CNewMainMenu::DrawTitle(CGraphics* g)
         }
         return;
     }
-    CMenu::DrawTitle(g, kTitleText);
+    CMenu::DrawTitle(g, kNewMainTitleText);
 }
 
 void CNewMainMenu::DrawItems(CGraphics* g)
@@ -237,8 +237,8 @@ void CNewMainMenu::DrawItems(CGraphics* g)
     ++m_nItemCounter;
     ++m_nFrameCounter;
     const int c = m_nItemCounter;
-    const int d = c <= kSlideFrames - 1 ? kSlideFrames - c : 0;
-    const int alpha = c <= kSlideFrames - 1 ? c * 255 / kSlideFrames : 255;
+    const int d = c <= kNewMainSlideFrames - 1 ? kNewMainSlideFrames - c : 0;
+    const int alpha = c <= kNewMainSlideFrames - 1 ? c * 255 / kNewMainSlideFrames : 255;
     ASprite* ui = m_pFactory ? m_pFactory->GetMenuSprite(MENU_ASPRITE_INTERFACE, 0) : nullptr;
     ASprite* icons = m_pFactory ? m_pFactory->GetMenuSprite(MENU_ASPRITE_INTERFACE_COMMON, 0) : nullptr;
     CFont* font = Font(FONT_BUTTON);
@@ -289,7 +289,7 @@ void CNewMainMenu::DrawItems(CGraphics* g)
                 ui->PaintFrame(g, IsPressed(back, ITEM_OPTIONS) ? kBackLit : kBack, e->x, e->y);
             else
                 Row(g, e->x, e->y, e->w, e->h, IsPressed(back, ITEM_OPTIONS));
-            FitLabel(g, font, Font(FONT_BODY), StringInGame::GetText(kBackText), e->x + kBackLabelX, e->y + e->h / 2, kLabelW,
+            FitLabel(g, font, Font(FONT_BODY), StringInGame::GetText(MenuText::kBack), e->x + kBackLabelX, e->y + e->h / 2, kLabelW,
                      true, kText);
         }
     }

@@ -12,6 +12,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 #include <cstdio>
@@ -20,8 +21,8 @@ GV_MENU_SCREEN(MENU_NEXT_MATCH, CNextMatchMenu);
 
 namespace {
 
-constexpr int kCupTitle = 1591, kLeagueTitle = 1592, kPanelTitle = 1792, kGroupText = 103;
-constexpr int kLine = 36;
+constexpr int kPanelTitle = 1792;
+constexpr int kNextMatchLine = 36;
 // The list's own scale: its top at 70, drawn while above 260.
 constexpr int kListTop = 70, kListEnd = 260;
 
@@ -83,7 +84,7 @@ void CNextMatchMenu::GoNext()
 void CNextMatchMenu::DrawTitle(CGraphics* g)
 {
     CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
-    CMenu::DrawTitle(g, t && t->IsLeague() ? kLeagueTitle : kCupTitle);
+    CMenu::DrawTitle(g, t && t->IsLeague() ? MenuText::kLeagueTitle : MenuText::kCupTitle);
 }
 
 void CNextMatchMenu::DrawGroupListLine(CGraphics* g, int line, int y)
@@ -98,10 +99,10 @@ void CNextMatchMenu::DrawGroupListLine(CGraphics* g, int line, int y)
     const int group = line / 3;
     if (line % 3 == 0) {
         char buf[48];
-        std::snprintf(buf, sizeof buf, "%s %c", StringInGame::GetText(kGroupText), 'A' + group);
+        std::snprintf(buf, sizeof buf, "%s %c", StringInGame::GetText(MenuText::kGroup), 'A' + group);
         g->SetARGBColor(kPanelBorder);
-        g->FillRect(e->x + 4, y + 2, e->w - 8, kLine - 6);
-        Text(g, Font(FONT_BODY), buf, e->x + e->w / 2, y + kLine / 2 - 1, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
+        g->FillRect(e->x + 4, y + 2, e->w - 8, kNextMatchLine - 6);
+        Text(g, Font(FONT_BODY), buf, e->x + e->w / 2, y + kNextMatchLine / 2 - 1, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
         return;
     }
     DrawMatchLine(g, 2 * group + line % 3 - 1, y);
@@ -131,13 +132,13 @@ void CNextMatchMenu::DrawItems(CGraphics* g)
     if (m_bGrouped) {
         const int lines = 3 * (FixtureCount() / 2);
         for (int k = m_nFirstLine;; ++k) {
-            const int y = kListTop + kLine * (k - m_nFirstLine) - m_nScroll;
+            const int y = kListTop + kNextMatchLine * (k - m_nFirstLine) - m_nScroll;
             if (y >= kListEnd)
                 break;
             DrawGroupListLine(g, k, y + dy);
         }
-        if (m_nScroll > kLine || m_nScroll < -kLine) {
-            m_nFirstLine += m_nScroll / kLine;
+        if (m_nScroll > kNextMatchLine || m_nScroll < -kNextMatchLine) {
+            m_nFirstLine += m_nScroll / kNextMatchLine;
             if (m_nFirstLine > lines)
                 m_nFirstLine = -4;
             if (m_nFirstLine < -4)
@@ -146,11 +147,11 @@ void CNextMatchMenu::DrawItems(CGraphics* g)
         }
     } else {
         const int n = FixtureCount();
-        if (kListTop - m_nScroll > 320 || kLine * n - m_nScroll + kListTop <= 29)
+        if (kListTop - m_nScroll > 320 || kNextMatchLine * n - m_nScroll + kListTop <= 29)
             m_nScroll = -250;
         for (int i = 0; i < n; ++i) {
-            const int y = kLine * i - m_nScroll + kListTop;
-            if (y > kListTop + list->h || y < kListTop - kLine)
+            const int y = kNextMatchLine * i - m_nScroll + kListTop;
+            if (y > kListTop + list->h || y < kListTop - kNextMatchLine)
                 continue;
             DrawMatchLine(g, i, y + dy);
         }

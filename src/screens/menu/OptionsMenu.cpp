@@ -40,15 +40,15 @@ const int kMenuItemText[COptionsMenu::ROW_COUNT][10] = {
 
 // The rows of each situation, by item.
 const int kFrontEndRows[] = {0, 1, 2, 3, 4, 5, 7, 9, 8, 10};
-const int kMatchRows[] = {3, 4, 5, 6, 9, 8, 10};
+const int kOptionsMatchRows[] = {3, 4, 5, 6, 9, 8, 10};
 const int kPenaltyRows[] = {3, 4, 5, 8};
 
-constexpr int kTitleText = 1599;
+constexpr int kOptionsTitleText = 1599;
 constexpr int kVolumeStep = 33;
 constexpr int kVoiceSample = 126;
 // Interface frames of the arrows; where a row's label starts.
 constexpr int kArrowLeft = 58, kArrowRight = 59;
-constexpr int kLabelX = 12;
+constexpr int kOptionsLabelX = 12;
 
 } // namespace
 
@@ -117,8 +117,8 @@ void COptionsMenu::OnEnter()
         m_nListCount = int(sizeof kPenaltyRows / sizeof kPenaltyRows[0]);
         m_nTouchVariant = 2;
     } else {
-        m_pList = kMatchRows;
-        m_nListCount = int(sizeof kMatchRows / sizeof kMatchRows[0]);
+        m_pList = kOptionsMatchRows;
+        m_nListCount = int(sizeof kOptionsMatchRows / sizeof kOptionsMatchRows[0]);
         m_nTouchVariant = 1;
     }
     m_nItemCount = m_nListCount;
@@ -164,7 +164,7 @@ int COptionsMenu::ChooseLabelFont()
     using namespace MenuStyle;
     const MenuLayoutEntry* row = GetLayout("row0");
     const MenuLayoutEntry* less = GetLayout("less0");
-    const int width = row && less ? less->x - row->x - kLabelX - 6 : 230;
+    const int width = row && less ? less->x - row->x - kOptionsLabelX - 6 : 230;
     for (int font : {FONT_BUTTON, FONT_LABEL, FONT_BODY}) {
         bool all = Font(font) != nullptr;
         for (int i = 0; all && i < m_nListCount; ++i) {
@@ -411,7 +411,7 @@ void COptionsMenu::GoBack()
 
 void COptionsMenu::DrawBG(CGraphics* g) { CMenu::DrawBG(g); }
 
-void COptionsMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+void COptionsMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kOptionsTitleText); }
 
 void COptionsMenu::DrawItems(CGraphics* g)
 {
@@ -434,7 +434,7 @@ void COptionsMenu::DrawItems(CGraphics* g)
         const bool selected = r == m_nCurrentItem;
         Row(g, e->x, e->y, e->w, e->h, selected);
         const uint32_t colour = locked ? kTextDisabled : kText;
-        Text(g, Font(m_nLabelFont), GetItemText(item), e->x + kLabelX, e->y + e->h / 2, CGraphics::LEFT | CGraphics::VCENTER,
+        Text(g, Font(m_nLabelFont), GetItemText(item), e->x + kOptionsLabelX, e->y + e->h / 2, CGraphics::LEFT | CGraphics::VCENTER,
              colour);
         std::snprintf(name, sizeof name, "less%d", r);
         const MenuLayoutEntry* less = GetLayout(name);

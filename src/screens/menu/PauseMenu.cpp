@@ -18,6 +18,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 GV_MENU_SCREEN(MENU_PAUSE, CPauseMenu);
@@ -37,7 +38,6 @@ const int kPauseMPMenuItemText2[] = {167, 125, 172};
 template <int N> constexpr int Count(const int (&)[N]) { return N; }
 
 constexpr int kGameModeFreeTraining = 5;
-constexpr int kNetworkOnline = 3;
 constexpr int kFadeSteps = 8;
 // The paused match's backdrop in the match's sheet: the band along the bottom, the pause tab in
 // the top right corner and the ribbon at the right edge.
@@ -46,7 +46,7 @@ struct BackdropPiece {
 };
 constexpr BackdropPiece kBackdrop[] = {{0, 0, 195}, {1, 403, 0}, {2, 310, 157}};
 // The touch areas are named after the item they stand for.
-const char* const kItemArea[CPauseMenu::kMaxItems] = {"item0", "item1", "item2", "item3", "item4", "item5", "item6"};
+const char* const kPauseItemArea[CPauseMenu::kMaxItems] = {"item0", "item1", "item2", "item3", "item4", "item5", "item6"};
 
 bool IsBasicTraining(int mode) { return mode == 7 || mode == 8; }
 
@@ -70,7 +70,7 @@ bool CPauseMenu::InPenaltyMode() const { return m_pGame && m_pGame->IsPenaltyMod
 
 bool CPauseMenu::IsTeamLeader() const
 {
-    if (!m_pMPManager || m_pMPManager->GetNetworkMode() == kNetworkOnline)
+    if (!m_pMPManager || m_pMPManager->GetNetworkMode() == MenuLink::kNetworkOnline)
         return true;
     // Two devices share one side only over a local network: the lower player number leads it.
     return m_pMPManager->GetPlayerNumberByAID(m_pMPManager->GetAIDForAI()) == 0;
@@ -285,7 +285,7 @@ void CPauseMenu::DrawItems(CGraphics* g)
     using namespace MenuStyle;
     // The first item stands out in teal; the others are rows, lit on the current one.
     for (int i = 0; i < m_nItemCount && i < kMaxItems; ++i)
-        DrawItemButton(g, kItemArea[i], i, m_pItemText[i], i == 0 ? kTeal : 0, i != 0 && m_nCurrentItem == i);
+        DrawItemButton(g, kPauseItemArea[i], i, m_pItemText[i], i == 0 ? kTeal : 0, i != 0 && m_nCurrentItem == i);
 }
 
 // ---- the menu after a shoot-out ----------------------------------------------------------------

@@ -33,8 +33,8 @@ namespace {
 
 // The layers of the dressed texture: skin and hair at (180, 49), boots at (180, 0), the kit over
 // the whole sheet.
-constexpr int kSkinX = 180, kSkinY = 49;
-constexpr int kBootsX = 180, kBootsY = 0;
+constexpr int kPreviewSkinX = 180, kPreviewSkinY = 49;
+constexpr int kPreviewBootsX = 180, kPreviewBootsY = 0;
 constexpr int kAgeText = 114, kHeightText = 115, kWeightText = 116, kCmText = 325, kKgText = 326;
 constexpr int kStyleLabelText = 1276, kPositionLabelText = 1282, kFootLabelText = 1283;
 constexpr int kFootRightText = 1285, kFootLeftText = 1284, kFootBothText = 1857;
@@ -47,7 +47,7 @@ int Round(float v) { return int(v + 0.5f); }
 
 // A layer copied at (x, y), no more of it than its own size and the box (w, h) allow: a layer
 // smaller than the box is never read past its last row.
-void DrawLayer(CGraphics& g, CImage* image, int x, int y, int w, int h)
+void DrawPreviewLayer(CGraphics& g, CImage* image, int x, int y, int w, int h)
 {
     if (!image)
         return;
@@ -355,14 +355,14 @@ void CPlayerPreviewPanel::SetPlayer(const _PlayerDataBase* r, bool keeperKit)
     std::fill_n(static_cast<uint16_t*>(m_pCompose->GetPixels()), kTextureSize * kTextureSize, uint16_t(0));
     CGraphics16 g;
     g.SetImage(m_pCompose.get());
-    DrawLayer(g, skin.get(), kSkinX, kSkinY, layerW, layerH);
-    DrawLayer(g, hair.get(), kSkinX, kSkinY, layerW, layerH);
+    DrawPreviewLayer(g, skin.get(), kPreviewSkinX, kPreviewSkinY, layerW, layerH);
+    DrawPreviewLayer(g, hair.get(), kPreviewSkinX, kPreviewSkinY, layerW, layerH);
     if (!m_bBootsOverKit)
-        DrawLayer(g, boots.get(), kBootsX, kBootsY, kTextureSize, kTextureSize);
+        DrawPreviewLayer(g, boots.get(), kPreviewBootsX, kPreviewBootsY, kTextureSize, kTextureSize);
     CImage* kit = keeperKit ? m_pKeeperKit.get() : m_pKit.get();
-    DrawLayer(g, kit, 0, 0, kTextureSize, kTextureSize);
+    DrawPreviewLayer(g, kit, 0, 0, kTextureSize, kTextureSize);
     if (m_bBootsOverKit)
-        DrawLayer(g, boots.get(), kBootsX, kBootsY, kTextureSize, kTextureSize);
+        DrawPreviewLayer(g, boots.get(), kPreviewBootsX, kPreviewBootsY, kTextureSize, kTextureSize);
     g.SetImage(nullptr);
 
     ReleaseTexture();

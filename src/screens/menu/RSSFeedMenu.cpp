@@ -17,10 +17,10 @@ GV_MENU_SCREEN(MENU_RSS_FEED, CRSSFeedMenu);
 
 namespace {
 
-constexpr int kTitleText = 1456;
+constexpr int kFeedTitleText = 1456;
 // Padding inside the box, and the gaps after the title and the date.
-constexpr int kPad = 10, kGap = 3, kAfterTitle = 8, kAfterDate = 8;
-constexpr int kBox[4] = {40, 44, 400, 200};
+constexpr int kPad = 10, kFeedGap = 3, kAfterTitle = 8, kAfterDate = 8;
+constexpr int kFeedBox[4] = {40, 44, 400, 200};
 
 const item* ItemAt(int i)
 {
@@ -70,23 +70,23 @@ int CRSSFeedMenu::TextHeight() const
     using namespace MenuStyle;
     const item* it = ItemAt(m_nCurrentFeed);
     const MenuLayoutEntry* box = GetLayout("feed");
-    const int w = (box ? box->w : kBox[2]) - 2 * kPad;
+    const int w = (box ? box->w : kFeedBox[2]) - 2 * kPad;
     if (!it)
         return 0;
     int h = 0;
     if (!it->title.empty())
-        h += PageHeight(Font(FONT_BUTTON), it->title.c_str(), w, kGap) + kAfterTitle;
+        h += PageHeight(Font(FONT_BUTTON), it->title.c_str(), w, kFeedGap) + kAfterTitle;
     if (!it->pubDate.empty())
-        h += PageHeight(Font(FONT_SMALL), it->pubDate.c_str(), w, kGap) + kAfterDate;
+        h += PageHeight(Font(FONT_SMALL), it->pubDate.c_str(), w, kFeedGap) + kAfterDate;
     if (!it->description.empty())
-        h += PageHeight(Font(FONT_BODY), it->description.c_str(), w, kGap);
+        h += PageHeight(Font(FONT_BODY), it->description.c_str(), w, kFeedGap);
     return h;
 }
 
 void CRSSFeedMenu::Scroll(int pixels)
 {
     const MenuLayoutEntry* box = GetLayout("feed");
-    const int h = box ? box->h : kBox[3];
+    const int h = box ? box->h : kFeedBox[3];
     m_nScroll += pixels;
     // The text's end may rise to three quarters of the box, no further.
     const int lowest = -(TextHeight() - (h * 3) / 4);
@@ -103,22 +103,22 @@ void CRSSFeedMenu::UpdateTouchpad()
     if (!touchpad || !touchpad->IsMoving())
         return;
     const MenuLayoutEntry* box = GetLayout("feed");
-    const int bx = box ? box->x : kBox[0], by = box ? box->y : kBox[1];
-    const int bw = box ? box->w : kBox[2], bh = box ? box->h : kBox[3];
+    const int bx = box ? box->x : kFeedBox[0], by = box ? box->y : kFeedBox[1];
+    const int bw = box ? box->w : kFeedBox[2], bh = box ? box->h : kFeedBox[3];
     const _TouchPoint p = touchpad->GetPosition();
     const _TouchPoint last = touchpad->GetLastPosition();
     if (p.x >= bx && p.x < bx + bw && p.y >= by && p.y < by + bh)
         Scroll(p.y - last.y);
 }
 
-void CRSSFeedMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+void CRSSFeedMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kFeedTitleText); }
 
 void CRSSFeedMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
     const MenuLayoutEntry* box = GetLayout("feed");
-    const int bx = box ? box->x : kBox[0], by = box ? box->y : kBox[1];
-    const int bw = box ? box->w : kBox[2], bh = box ? box->h : kBox[3];
+    const int bx = box ? box->x : kFeedBox[0], by = box ? box->y : kFeedBox[1];
+    const int bw = box ? box->w : kFeedBox[2], bh = box ? box->h : kFeedBox[3];
     Panel(g, bx, by, bw, bh);
     if (m_nCurrentFeed >= CRSSUtility::GetCount())
         m_nCurrentFeed = 0;
@@ -127,12 +127,12 @@ void CRSSFeedMenu::DrawItems(CGraphics* g)
         g->SetClip(bx + 2, by + 2, bw - 4, bh - 4);
         int y = by + kPad + m_nScroll;
         if (!it->title.empty())
-            y += Page(g, Font(FONT_BUTTON), it->title.c_str(), bx + kPad, y, w, CGraphics::LEFT, kGap, kGold) + kAfterTitle;
+            y += Page(g, Font(FONT_BUTTON), it->title.c_str(), bx + kPad, y, w, CGraphics::LEFT, kFeedGap, kGold) + kAfterTitle;
         if (!it->pubDate.empty())
-            y += Page(g, Font(FONT_SMALL), it->pubDate.c_str(), bx + kPad, y, w, CGraphics::LEFT, kGap, kTextSecondary)
+            y += Page(g, Font(FONT_SMALL), it->pubDate.c_str(), bx + kPad, y, w, CGraphics::LEFT, kFeedGap, kTextSecondary)
                  + kAfterDate;
         if (!it->description.empty())
-            Page(g, Font(FONT_BODY), it->description.c_str(), bx + kPad, y, w, CGraphics::LEFT, kGap, kText);
+            Page(g, Font(FONT_BODY), it->description.c_str(), bx + kPad, y, w, CGraphics::LEFT, kFeedGap, kText);
         g->ResetClip();
     }
     // The arrows and the counter.

@@ -16,6 +16,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 #include "screens/menu/TrophyDisplayMenu.h"
 
@@ -25,15 +26,12 @@ GV_MENU_SCREEN(MENU_REMATCH, CRematchMenu);
 
 namespace {
 
-constexpr int kTextTitle = 1447;
+constexpr int kTextRematchTitle = 1447;
 constexpr int kTextPlayAgain = 186;
 constexpr int kTextRematch = 1211;
 constexpr int kTextMainMenu = 185;
-constexpr int kTextSeparator = 1246;
-constexpr int kMpResult = 14;
 constexpr int kMpTeamAgreement = 3;
-constexpr int kNetworkOnline = 3;
-const char* const kItemArea[2] = {"again", "menu"};
+const char* const kRematchItemArea[2] = {"again", "menu"};
 
 } // namespace
 
@@ -76,7 +74,7 @@ void CRematchMenu::GoNext()
 void CRematchMenu::GoBack()
 {
     m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
-    if (m_pMPManager && m_pMPManager->GetNetworkMode() == kNetworkOnline && CMPIPAddrMenu::IsMatchByAddress()) {
+    if (m_pMPManager && m_pMPManager->GetNetworkMode() == MenuLink::kNetworkOnline && CMPIPAddrMenu::IsMatchByAddress()) {
         // A match joined by address has no lobby behind it: back to the multiplayer page, and
         // the session ends with the match.
         if (CAIManager* ai = m_pGame->GetAIManager())
@@ -86,7 +84,7 @@ void CRematchMenu::GoBack()
         LeaveToMenus(MENU_MP);
         return;
     }
-    if (m_pMPManager && m_pMPManager->GetNetworkMode() == kNetworkOnline) {
+    if (m_pMPManager && m_pMPManager->GetNetworkMode() == MenuLink::kNetworkOnline) {
         COnlineState::m_nState = 0;
         COnlineState::m_nProcessState = 0;
         COnlineState::m_nMatchState = 0;
@@ -112,7 +110,7 @@ void CRematchMenu::UpdateDataFromMPManager()
 {
     if (!m_pMPManager)
         return;
-    if (m_pMPManager->IsCurrentMPState(kMpResult)) {
+    if (m_pMPManager->IsCurrentMPState(MenuLink::kMpResult)) {
         auto* result = static_cast<CMPM3State_Result*>(m_pMPManager->GetCurMPState());
         if (m_bWaiting)
             result->SetOwnVoteB(1);
@@ -120,7 +118,7 @@ void CRematchMenu::UpdateDataFromMPManager()
         // until the game leaves it.
         if (m_pMPManager->IsHost())
             result->RestartWhenBothVoted();
-    } else if (m_bWaiting && !m_bRestartAsked && m_pMPManager->GetNetworkMode() == kNetworkOnline &&
+    } else if (m_bWaiting && !m_bRestartAsked && m_pMPManager->GetNetworkMode() == MenuLink::kNetworkOnline &&
                m_pMPManager->IsCurrentMPState(kMpTeamAgreement)) {
         // The relay has moved on to the team screen: the game is asked once to follow.
         m_bRestartAsked = true;
@@ -140,7 +138,7 @@ void CRematchMenu::DrawBG(CGraphics* g)
     g->SetARGBColor(0xFFFFFFFF);
 }
 
-void CRematchMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextTitle); }
+void CRematchMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextRematchTitle); }
 
 void CRematchMenu::DrawItems(CGraphics* g)
 {
@@ -167,11 +165,11 @@ void CRematchMenu::DrawItems(CGraphics* g)
         char text[16];
         std::snprintf(text, sizeof text, "%d", tm->m_Team[0].m_iGoals);
         Text(g, Font(FONT_TITLE), text, score->x + score->w / 2 - 30, cy, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
-        Text(g, Font(FONT_TITLE), kTextSeparator, score->x + score->w / 2, cy, CGraphics::HCENTER | CGraphics::VCENTER, kText);
+        Text(g, Font(FONT_TITLE), MenuText::kScoreSeparator, score->x + score->w / 2, cy, CGraphics::HCENTER | CGraphics::VCENTER, kText);
         std::snprintf(text, sizeof text, "%d", tm->m_Team[1].m_iGoals);
         Text(g, Font(FONT_TITLE), text, score->x + score->w / 2 + 30, cy, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
     }
     const int labels[2] = {m_pMPManager ? kTextRematch : kTextPlayAgain, kTextMainMenu};
     for (int i = 0; i < 2; ++i)
-        DrawItemButton(g, kItemArea[i], i, labels[i], i == 0 ? kGreen : 0);
+        DrawItemButton(g, kRematchItemArea[i], i, labels[i], i == 0 ? kGreen : 0);
 }

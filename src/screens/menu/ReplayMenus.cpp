@@ -17,6 +17,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 #include "screens/menu/UploadReplayMenu.h"
 #include "platform/Log.h"
@@ -34,12 +35,11 @@ namespace {
 constexpr int kListTitle = 1600;
 constexpr int kHeaderText = 1457;
 constexpr int kMessageTitle = 1362;
-constexpr int kOkText = 303;
-constexpr int kRatingText = 138;
-constexpr int kTimeText = 1459;
+constexpr int kReplayRatingText = 138;
+constexpr int kReplayTimeText = 1459;
 constexpr int kScorerText = 1460;
 constexpr int kAssistText = 1461;
-constexpr int kPlayText = 1033, kDeleteText = 1034, kUploadText = 1035, kSaveText = 1036, kEmptyText = 1037;
+constexpr int kPlayText = 1033, kDeleteText = 1034, kUploadText = 1035, kSaveText = 1036, kReplayEmptyText = 1037;
 constexpr int kRankingTitle = 171;
 // The match states in which leaving the list keeps the music: the reel and the end of a period.
 constexpr int kReelState = 14, kPeriodEndState = 10;
@@ -398,7 +398,7 @@ void CSelectReplayMenu::DrawItem(CGraphics* g, bool selected, int row)
     std::snprintf(number, sizeof number, "%02d", m_nFirstSlot + row + 1);
     Text(g, Font(FONT_BIG), number, x + 28, y + h / 2, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
     if (!m_bStored[row]) {
-        Text(g, Font(FONT_BODY), kEmptyText, x + w / 2 + 20, y + h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
+        Text(g, Font(FONT_BODY), kReplayEmptyText, x + w / 2 + 20, y + h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
              kTextDisabled);
         return;
     }
@@ -410,14 +410,14 @@ void CSelectReplayMenu::DrawItem(CGraphics* g, bool selected, int row)
     // The rating.
     CReplaySave* store = Store();
     const int rating = store ? store->GetReplayLevel(m_nFirstSlot + row) : 0;
-    Text(g, Font(FONT_SMALL), kRatingText, x + 124, y + 16, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
+    Text(g, Font(FONT_SMALL), kReplayRatingText, x + 124, y + 16, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
     for (int i = 0; i < 5; ++i)
         Star(g, x + 132 + 20 * i, y + 36, 8, i < rating, i < rating ? kGold : kTextSecondary);
     // The time of the highlight and who scored it.
     const int clock = ReplayRecord::TimeStamp(r);
     char time[16];
     std::snprintf(time, sizeof time, "%02d:%02d", clock / 12000, clock % 12000 / 200);
-    Text(g, Font(FONT_SMALL), kTimeText, x + 124, y + 58, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
+    Text(g, Font(FONT_SMALL), kReplayTimeText, x + 124, y + 58, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
     Text(g, Font(FONT_BODY), time, x + 124, y + 76, CGraphics::LEFT | CGraphics::VCENTER, kText);
     const std::string scorer = ReplayRecord::Name(r, 0), assist = ReplayRecord::Name(r, 1);
     Text(g, Font(FONT_SMALL), kScorerText, x + 240, y + 16, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
@@ -440,7 +440,7 @@ void CSelectReplayMenu::DrawItems(CGraphics* g)
              kText);
         if (const MenuLayoutEntry* e = GetAreaLayout(FindArea("ok"))) {
             AccentButton(g, e->x, e->y, e->w, e->h, kTeal, Highlighted(this, m_nTouchHighlight, "ok"));
-            Text(g, Font(FONT_BUTTON), kOkText, e->x + e->w / 2, e->y + e->h / 2,
+            Text(g, Font(FONT_BUTTON), MenuText::kOk, e->x + e->w / 2, e->y + e->h / 2,
                  CGraphics::HCENTER | CGraphics::VCENTER, kText);
         }
         g->SetARGBColor(0xFFFFFFFF);

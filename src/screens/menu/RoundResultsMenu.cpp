@@ -13,6 +13,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 #include "screens/menu/TrophyDisplayMenu.h"
 
@@ -22,9 +23,7 @@ GV_MENU_SCREEN(MENU_ALL_MATCH_RESULT, CAllMatchResultMenu);
 
 namespace {
 
-constexpr int kTitleText = 1128;
-constexpr int kGroupText = 103;
-constexpr int kScoreSeparator = 1246;
+constexpr int kRoundResultsTitleText = 1128;
 // The list when the source has no box for it.
 constexpr int kList[4] = {40, 42, 400, 206};
 // How far a line's flag sits from the centre line.
@@ -173,7 +172,7 @@ void CAllMatchResultMenu::DrawBG(CGraphics* g)
     MenuStyle::Panel(g, x, y, w, h);
 }
 
-void CAllMatchResultMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+void CAllMatchResultMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kRoundResultsTitleText); }
 
 void CAllMatchResultMenu::DrawItems(CGraphics* g)
 {
@@ -192,7 +191,7 @@ void CAllMatchResultMenu::DrawItems(CGraphics* g)
             g2 = i / 2;
             if (headers) {
                 char label[64];
-                std::snprintf(label, sizeof label, "%s %c", StringInGame::GetText(kGroupText), 'A' + g2);
+                std::snprintf(label, sizeof label, "%s %c", StringInGame::GetText(MenuText::kGroup), 'A' + g2);
                 const int hy = (i + g2) * kLinePitch + y + m_nScrollY;
                 Text(g, Font(FONT_BUTTON), label, cx, hy + kLinePitch / 2, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
             }
@@ -227,5 +226,5 @@ void CAllMatchResultMenu::DrawMatchListLine(CGraphics* g, int i, int cx, int y)
         std::snprintf(goals, sizeof goals, "%d", m_aAwayGoals[i]);
         Text(g, Font(FONT_BUTTON), goals, cx + 14, mid, CGraphics::LEFT | vc, kGold);
     }
-    Text(g, Font(FONT_BUTTON), kScoreSeparator, cx, mid, CGraphics::HCENTER | vc, kTextSecondary);
+    Text(g, Font(FONT_BUTTON), MenuText::kScoreSeparator, cx, mid, CGraphics::HCENTER | vc, kTextSecondary);
 }

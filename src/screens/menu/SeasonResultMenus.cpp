@@ -15,6 +15,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 #include <algorithm>
@@ -29,16 +30,16 @@ using namespace MenuStyle;
 namespace {
 
 constexpr int kSeasonTitle = 1816;
-constexpr int kTeamHeading = 122, kWinRate = 1737, kLeagueCup = 69, kChampionsCup = 1836, kPositionText = 1313;
-constexpr int kTitlesHeading = 1798, kNoTitles = 970, kGroupStage = 1656, kNationalCup = 47;
+constexpr int kTeamHeading = 122, kWinRate = 1737, kLeagueCup = 69, kChampionsCup = 1836;
+constexpr int kTitlesHeading = 1798, kNoTitles = 970, kSeasonGroupStage = 1656, kNationalCup = 47;
 constexpr int kPlace = 120, kPoints = 88, kGradeA = 1818, kGradeB = 1819;
 // Season-record columns: title text and x from the panel's left edge (the two card columns
 // show a card instead of a title).
 constexpr int kColumnTitle[8] = {89, 90, 91, 92, 93, 94, -1, -2};
-constexpr int kColumnX[8] = {40, 80, 120, 168, 216, 264, 318, 362};
-constexpr int kBox[4] = {40, 42, 400, 206};
+constexpr int kSeasonColumnX[8] = {40, 80, 120, 168, 216, 264, 318, 362};
+constexpr int kSeasonBox[4] = {40, 42, 400, 206};
 // The summary's text: rows 20 px apart; it comes in again from below.
-constexpr int kLine = 20;
+constexpr int kSeasonLine = 20;
 constexpr int kRestart = -130;
 
 int CurrentType()
@@ -147,7 +148,7 @@ void CSeasonResultMenu::DrawBG(CGraphics* g)
 {
     CMenu::DrawBG(g);
     int x, y, w, h;
-    LayoutBox("panel", kBox, x, y, w, h);
+    LayoutBox("panel", kSeasonBox, x, y, w, h);
     Panel(g, x, y, w, h);
     // The band of the columns' titles and values.
     g->SetARGBColor(kRowSelected);
@@ -160,7 +161,7 @@ void CSeasonResultMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kSeasonTit
 void CSeasonResultMenu::DrawItems(CGraphics* g)
 {
     int x, y, w, h;
-    LayoutBox("panel", kBox, x, y, w, h);
+    LayoutBox("panel", kSeasonBox, x, y, w, h);
     const int cx = x + w / 2;
     SeasonTitle(g, Font(FONT_BUTTON), m_nShownSeason, cx, y + 18);
     if (m_nTouchVariant == 1) {
@@ -178,7 +179,7 @@ void CSeasonResultMenu::DrawItems(CGraphics* g)
     const int values[8] = {item.wins, item.draws, item.losses, item.goalsFor, item.goalsAgainst, item.pureGoals(),
                            item.yellowCards, item.redCards};
     for (int c = 0; c < 8; ++c) {
-        const int colX = x + kColumnX[c];
+        const int colX = x + kSeasonColumnX[c];
         if (kColumnTitle[c] >= 0)
             Text(g, Font(FONT_SMALL), kColumnTitle[c], colX, y + 90, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
         else
@@ -198,15 +199,15 @@ void CSeasonResultMenu::DrawItems(CGraphics* g)
     if (m_pFactory->GetFactoryMode() == FACTORY_MODE_BAL_NATIONAL) {
         row(StringInGame::GetText(kWinRate), rate);
         row(StringInGame::GetText(kNationalCup),
-            StringInGame::GetText(m_bCupInGroups ? kGroupStage : GetNationalCupStrId(m_record.leagueCupPosition)));
+            StringInGame::GetText(m_bCupInGroups ? kSeasonGroupStage : GetNationalCupStrId(m_record.leagueCupPosition)));
         return;
     }
-    std::snprintf(value, sizeof value, "%s %d", StringInGame::GetText(kPositionText), m_record.leaguePosition);
+    std::snprintf(value, sizeof value, "%s %d", StringInGame::GetText(MenuText::kPosition), m_record.leaguePosition);
     row(StringInGame::GetText(CompetitionTexts::CompetitionName(m_record.GetLeagueType())), value);
     row(StringInGame::GetText(kWinRate), rate);
     row(StringInGame::GetText(kLeagueCup), StringInGame::GetText(CompetitionTexts::LeagueCupStage(m_record.leagueCupPosition)));
     row(StringInGame::GetText(kChampionsCup),
-        StringInGame::GetText(m_bCupInGroups ? kGroupStage : CMenu::GetChampionStrId(SignedStage(m_record.championsCupPosition))));
+        StringInGame::GetText(m_bCupInGroups ? kSeasonGroupStage : CMenu::GetChampionStrId(SignedStage(m_record.championsCupPosition))));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -252,7 +253,7 @@ void CFinalSeasonResultMenu::OnEnter()
 int CFinalSeasonResultMenu::GetTextHeight() const
 {
     if (m_aTitles.empty())
-        return 5 * kLine;
+        return 5 * kSeasonLine;
     int rows = 0, last = -1;
     for (const SeasonResultInfo& s : m_aTitles) {
         if (s.clType != last)
@@ -260,14 +261,14 @@ int CFinalSeasonResultMenu::GetTextHeight() const
         last = s.clType;
         ++rows;
     }
-    return kLine * (6 + rows);
+    return kSeasonLine * (6 + rows);
 }
 
 void CFinalSeasonResultMenu::UpdateTouchpad()
 {
     CMenu::UpdateTouchpad();
     int x, y, w, h;
-    LayoutBox("text", kBox, x, y, w, h);
+    LayoutBox("text", kSeasonBox, x, y, w, h);
     CTouchpad* touchpad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
     if (touchpad) {
         const _TouchPoint p = touchpad->GetPosition();
@@ -301,9 +302,9 @@ void CFinalSeasonResultMenu::DrawBG(CGraphics* g)
 {
     CMenu::DrawBG(g);
     int x, y, w, h;
-    LayoutBox("header", kBox, x, y, w, h);
+    LayoutBox("header", kSeasonBox, x, y, w, h);
     Panel(g, x, y, w, h);
-    LayoutBox("text", kBox, x, y, w, h);
+    LayoutBox("text", kSeasonBox, x, y, w, h);
     Panel(g, x, y, w, h);
 }
 
@@ -312,45 +313,45 @@ void CFinalSeasonResultMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kSeas
 void CFinalSeasonResultMenu::DrawItems(CGraphics* g)
 {
     int x, y, w, h;
-    LayoutBox("header", kBox, x, y, w, h);
+    LayoutBox("header", kSeasonBox, x, y, w, h);
     if (m_nShownTeam >= 0)
         TeamLine(m_pFactory, g, Font(FONT_BUTTON), m_nShownTeam, x + 8, y + h / 2);
     SeasonTitle(g, Font(FONT_BUTTON), m_nSeason, x + w - 80, y + h / 2);
 
-    LayoutBox("text", kBox, x, y, w, h);
+    LayoutBox("text", kSeasonBox, x, y, w, h);
     g->SetClip(x + 2, y + 2, w - 4, h - 4);
     const int y0 = y + 14 - m_nScrollY;
     const int hx = x + 12, lx = x + 28, vx = x + 214;
     const int v = CGraphics::VCENTER;
     char value[48];
     auto pair = [&](int row, const char* label, const char* text) {
-        Text(g, Font(FONT_BODY), label, lx, y0 + kLine * row, CGraphics::LEFT | v, kTextSecondary);
-        Text(g, Font(FONT_BODY), text, vx, y0 + kLine * row, CGraphics::LEFT | v, kText);
+        Text(g, Font(FONT_BODY), label, lx, y0 + kSeasonLine * row, CGraphics::LEFT | v, kTextSecondary);
+        Text(g, Font(FONT_BODY), text, vx, y0 + kSeasonLine * row, CGraphics::LEFT | v, kText);
     };
     Text(g, Font(FONT_BUTTON), kTeamHeading, hx, y0, CGraphics::LEFT | v, kGold);
-    std::snprintf(value, sizeof value, "%s %d", StringInGame::GetText(kPositionText), m_record.leaguePosition);
+    std::snprintf(value, sizeof value, "%s %d", StringInGame::GetText(MenuText::kPosition), m_record.leaguePosition);
     pair(1, StringInGame::GetText(CompetitionTexts::CompetitionName(m_record.GetLeagueType())), value);
     CompetitionTexts::WinRate(value, sizeof value, m_record.GetWinRate(), true);
     pair(2, StringInGame::GetText(kWinRate), value);
     pair(3, StringInGame::GetText(kLeagueCup), StringInGame::GetText(CompetitionTexts::LeagueCupStage(m_record.leagueCupPosition)));
     pair(4, StringInGame::GetText(kChampionsCup),
          StringInGame::GetText(CompetitionTexts::ChampionsCupStage(SignedStage(m_record.championsCupPosition))));
-    Text(g, Font(FONT_BUTTON), kTitlesHeading, hx, y0 + 5 * kLine, CGraphics::LEFT | v, kGold);
+    Text(g, Font(FONT_BUTTON), kTitlesHeading, hx, y0 + 5 * kSeasonLine, CGraphics::LEFT | v, kGold);
     if (m_aTitles.empty()) {
-        Text(g, Font(FONT_BODY), kNoTitles, lx, y0 + 6 * kLine, CGraphics::LEFT | v, kText);
+        Text(g, Font(FONT_BODY), kNoTitles, lx, y0 + 6 * kSeasonLine, CGraphics::LEFT | v, kText);
     } else {
         int row = 6, last = -1;
         for (const SeasonResultInfo& s : m_aTitles) {
             if (s.clType != last) {
-                Text(g, Font(FONT_BODY), CompetitionTexts::CompetitionName(s.clType), lx, y0 + kLine * row, CGraphics::LEFT | v,
+                Text(g, Font(FONT_BODY), CompetitionTexts::CompetitionName(s.clType), lx, y0 + kSeasonLine * row, CGraphics::LEFT | v,
                      kTeal);
                 ++row;
             }
             last = s.clType;
-            Text(g, Font(FONT_BODY), CompetitionTexts::HonourName(s.kind), lx + 15, y0 + kLine * row, CGraphics::LEFT | v,
+            Text(g, Font(FONT_BODY), CompetitionTexts::HonourName(s.kind), lx + 15, y0 + kSeasonLine * row, CGraphics::LEFT | v,
                  kTextSecondary);
             if (s.playerId != kNoPlayer)
-                Text(g, Font(FONT_BODY), CDataBase::GetPlayerName(s.playerId), vx, y0 + kLine * row, CGraphics::LEFT | v, kText);
+                Text(g, Font(FONT_BODY), CDataBase::GetPlayerName(s.playerId), vx, y0 + kSeasonLine * row, CGraphics::LEFT | v, kText);
             ++row;
         }
     }
@@ -416,7 +417,7 @@ void CUpDownGradeMenu::DrawBG(CGraphics* g)
 {
     CMenu::DrawBG(g);
     int x, y, w, h;
-    LayoutBox("panel", kBox, x, y, w, h);
+    LayoutBox("panel", kSeasonBox, x, y, w, h);
     Panel(g, x, y, w, h);
 }
 
@@ -425,7 +426,7 @@ void CUpDownGradeMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kSeasonTitl
 void CUpDownGradeMenu::DrawItems(CGraphics* g)
 {
     int x, y, w, h;
-    LayoutBox("panel", kBox, x, y, w, h);
+    LayoutBox("panel", kSeasonBox, x, y, w, h);
     SeasonTitle(g, Font(FONT_BUTTON), m_nSeason, x + w / 2, y + 14);
     const int v = CGraphics::VCENTER;
     char value[48];

@@ -16,6 +16,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 #include "platform/Log.h"
 
@@ -26,7 +27,7 @@ GV_MENU_SCREEN(MENU_SELECT_STADIUM, CSelectStadiumMenu);
 
 namespace {
 
-constexpr int kTitleText = 1544;
+constexpr int kStadiumTitleText = 1544;
 constexpr int kTimeLabel = 1462;
 constexpr int kWeatherLabel = 1463;
 constexpr int kFirstNameText = 1545;
@@ -36,20 +37,19 @@ enum Icon { ICON_RANDOM, ICON_SUN, ICON_MOON, ICON_RAIN, ICON_SNOW };
 constexpr Icon kTimeIcon[3] = {ICON_RANDOM, ICON_SUN, ICON_MOON};
 constexpr Icon kWeatherIcon[4] = {ICON_RANDOM, ICON_SUN, ICON_RAIN, ICON_SNOW};
 // The wheel steps a ground per this many pixels of drag; a fling moves two.
-constexpr int kDragStep = 49;
+constexpr int kStadiumDragStep = 49;
 constexpr int kFlingDistance = 79;
-constexpr int kFlingSteps = 2;
+constexpr int kStadiumFlingSteps = 2;
 constexpr int kFlingRange = 99;
 constexpr int kFlingModulo = 100;
-// The session's settings state and the places of the stadium's values in its record.
-constexpr int kMpMatchSetting = 4;
+// The places of the stadium's values in the session's settings record.
 constexpr int kFieldStadium = 6, kFieldTime = 8, kFieldWeather = 10;
 constexpr int kFieldDrawnStadium = 40, kFieldDrawnWeather = 42, kFieldDrawnTime = 44;
 constexpr int kFieldStadiumDone = 48;
 // The chosen ground's icon sits this far inside the wheel's middle row.
 constexpr int kIconInset = 8;
 
-int Wrap(int v, int n) { return ((v % n) + n) % n; }
+int WrapStadium(int v, int n) { return ((v % n) + n) % n; }
 
 } // namespace
 
@@ -127,7 +127,7 @@ void CSelectStadiumMenu::UpdateDataFromMPManager()
 {
     if (!m_pMPManager)
         return;
-    if (!m_pMPManager->IsCurrentMPState(kMpMatchSetting)) {
+    if (!m_pMPManager->IsCurrentMPState(MenuLink::kMpMatchSetting)) {
         m_pSettingState = nullptr;
         return;
     }
@@ -258,10 +258,10 @@ void CSelectStadiumMenu::GoNext()
     m_nPressedButton = BUTTON_NONE;
     if (m_pMPManager) {
         // The decider confirms; both devices move on together (UpdateDataFromMPManager).
-        if (m_bCanChoose && m_pMPManager->IsCurrentMPState(kMpMatchSetting)) {
+        if (m_bCanChoose && m_pMPManager->IsCurrentMPState(MenuLink::kMpMatchSetting)) {
             auto* state = static_cast<CMPM3State_MatchSetting*>(m_pMPManager->GetCurMPState());
             UpdateDataFromMPManager();
-            if (m_pMPManager && m_pMPManager->IsCurrentMPState(kMpMatchSetting))
+            if (m_pMPManager && m_pMPManager->IsCurrentMPState(MenuLink::kMpMatchSetting))
                 state->SetField(kFieldStadiumDone, 1);
         }
         return;
@@ -312,12 +312,12 @@ void CSelectStadiumMenu::UpdateTouchpad()
         m_nOffset = 0;
         m_nMovedFrames = 0;
     } else if (touch->IsPressed() && m_bDragging) {
-        if (m_nOffset < -kDragStep) {
+        if (m_nOffset < -kStadiumDragStep) {
             OnItemMoveUp();
-            m_nAnchorY -= kDragStep;
-        } else if (m_nOffset > kDragStep) {
+            m_nAnchorY -= kStadiumDragStep;
+        } else if (m_nOffset > kStadiumDragStep) {
             OnItemMoveDown();
-            m_nAnchorY += kDragStep;
+            m_nAnchorY += kStadiumDragStep;
         }
         m_nOffset = p.y - m_nAnchorY;
         ++m_nMovedFrames;
@@ -325,7 +325,7 @@ void CSelectStadiumMenu::UpdateTouchpad()
         const int delta = p.y - m_nDownY;
         m_bFling = m_nMovedFrames < 10 && std::abs(delta) > kFlingDistance;
         m_bFlingUp = delta < 0;
-        m_nFlingSteps = kFlingSteps;
+        m_nFlingSteps = kStadiumFlingSteps;
         m_nOffset = 0;
         m_bDragging = false;
     }
@@ -370,7 +370,7 @@ void CSelectStadiumMenu::DrawWheel(CGraphics* g)
     // The chosen ground between its neighbours, moved by the drag (half its pixels, so the names
     // stay inside the wheel while the finger runs on).
     const int shift = m_nOffset / 2;
-    const int prevEntry = Wrap(m_nStadium - 1, kEntries), nextEntry = Wrap(m_nStadium + 1, kEntries);
+    const int prevEntry = WrapStadium(m_nStadium - 1, kEntries), nextEntry = WrapStadium(m_nStadium + 1, kEntries);
     Text(g, Font(FONT_BODY), kFirstNameText + prevEntry, prev->x + prev->w / 2, prev->y + prev->h / 2 + shift,
          CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
     Text(g, Font(FONT_BODY), kFirstNameText + nextEntry, next->x + next->w / 2, next->y + next->h / 2 + shift,
@@ -488,7 +488,7 @@ void CSelectStadiumMenu::DrawOption(CGraphics* g, const char* row, const char* l
 
 void CSelectStadiumMenu::DrawItems(CGraphics* g)
 {
-    CMenu::DrawTitle(g, kTitleText);
+    CMenu::DrawTitle(g, kStadiumTitleText);
     if (DrawPausedSession(g))
         return;
     UpdateDataFromMPManager();

@@ -19,6 +19,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 #include <cstdio>
@@ -27,15 +28,12 @@ GV_MENU_SCREEN(MENU_SETTING, CSettingMenu);
 
 namespace {
 
-constexpr int kTitleText = 1599;
-constexpr int kMpMatchSetting = 4;
-constexpr int kMpSelectStrip = 5;
-constexpr int kNetworkRelay = 3;
+constexpr int kSettingTitleText = 1599;
 // The last item the two devices share; the rest are each device's own controls.
 constexpr int kLastSharedItem = 9;
-constexpr int kLabelX = 12;
+constexpr int kSettingLabelX = 12;
 // The ball turns this far left of the row's left arrow, at the preview's depth.
-constexpr int kBallGap = 28;
+constexpr int kSettingBallGap = 28;
 
 // Per item: value count, label, value texts.
 struct ItemText {
@@ -123,7 +121,7 @@ void CSettingMenu::OnEnter()
         m_nValue[ITEM_PLAYER_SWITCH] = 0;
         if (m_pGame)
             m_pGame->SetMatchPlayerSwitch(0);
-        if (CGameNetwork::m_iNetworkMode == kNetworkRelay) {
+        if (CGameNetwork::m_iNetworkMode == MenuLink::kNetworkOnline) {
             m_nValue[ITEM_DIFFICULTY] = 4;
             if (IsLobbyTimeFixed()) {
                 const int time = COnlineState::m_iUserInfoInLobby[1];
@@ -166,7 +164,7 @@ bool CSettingMenu::OpponentHasPlayer() const
 bool CSettingMenu::IsLobbyTimeFixed()
 {
     // Friend and ranked matches of the lobby play the room's match time.
-    return CGameNetwork::m_iNetworkMode == kNetworkRelay &&
+    return CGameNetwork::m_iNetworkMode == MenuLink::kNetworkOnline &&
            (COnlineState::m_nMatchState == 1 || COnlineState::m_nMatchState == 2);
 }
 
@@ -177,7 +175,7 @@ bool CSettingMenu::IsItemLocked(int item) const
     if (item == ITEM_PLAYER_SWITCH)
         return true;
     // Online matches are played at one difficulty, and a lobby match for the room's time.
-    if (CGameNetwork::m_iNetworkMode == kNetworkRelay && item == ITEM_DIFFICULTY)
+    if (CGameNetwork::m_iNetworkMode == MenuLink::kNetworkOnline && item == ITEM_DIFFICULTY)
         return true;
     if (item == ITEM_TIME && IsLobbyTimeFixed())
         return true;
@@ -259,10 +257,10 @@ void CSettingMenu::GoNext()
     m_nPressedButton = BUTTON_NONE;
     if (m_pMPManager) {
         // The decider confirms; the kits follow on both devices when the session moves on.
-        if (!m_bCanChoose || !m_pMPManager->IsCurrentMPState(kMpMatchSetting))
+        if (!m_bCanChoose || !m_pMPManager->IsCurrentMPState(MenuLink::kMpMatchSetting))
             return;
         UpdateDataFromMPManager();
-        if (m_pMPManager->IsCurrentMPState(kMpMatchSetting)) {
+        if (m_pMPManager->IsCurrentMPState(MenuLink::kMpMatchSetting)) {
             static_cast<CMPM3State_MatchSetting*>(m_pMPManager->GetCurMPState())->SetConfirmed();
             ApplyOptions();
         }
@@ -276,7 +274,7 @@ void CSettingMenu::UpdateDataFromMPManager()
 {
     if (!m_pMPManager)
         return;
-    if (m_pMPManager->IsCurrentMPState(kMpMatchSetting)) {
+    if (m_pMPManager->IsCurrentMPState(MenuLink::kMpMatchSetting)) {
         m_pSettingState = static_cast<CMPM3State_MatchSetting*>(m_pMPManager->GetCurMPState());
         CMPM3State_MatchSetting* s = m_pSettingState;
         // Both devices play with the host's wind and temperature.
@@ -302,8 +300,8 @@ void CSettingMenu::UpdateDataFromMPManager()
         return;
     }
     m_pSettingState = nullptr;
-    if (m_pMPManager->IsCurrentMPState(kMpSelectStrip)) {
-        if (!m_bCanChoose || CGameNetwork::m_iNetworkMode == kNetworkRelay)
+    if (m_pMPManager->IsCurrentMPState(MenuLink::kMpSelectStrip)) {
+        if (!m_bCanChoose || CGameNetwork::m_iNetworkMode == MenuLink::kNetworkOnline)
             ApplyOptions();
         m_pFactory->ChangeMenu(MENU_STRIP_SELECTION, 0, 0);
     }
@@ -351,7 +349,7 @@ void CSettingMenu::GoBack()
     m_pFactory->ChangeMenu(MENU_SELECT_STADIUM, 0, 0);
 }
 
-void CSettingMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+void CSettingMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kSettingTitleText); }
 
 void CSettingMenu::DrawItems(CGraphics* g)
 {
@@ -361,7 +359,7 @@ void CSettingMenu::DrawItems(CGraphics* g)
     UpdateDataFromMPManager();
     if (m_pFactory->GetCurMenuID() != MENU_SETTING)
         return;
-    char name[12];
+    char name[16];
     for (int r = 0; r < ItemCountOnPage(m_nPage); ++r) {
         const int item = r + kRowsPerPage * m_nPage;
         std::snprintf(name, sizeof name, "row%d", r);
@@ -370,7 +368,7 @@ void CSettingMenu::DrawItems(CGraphics* g)
             continue;
         const bool locked = GetValueCount(item) < 2 || IsItemLocked(item);
         Row(g, e->x, e->y, e->w, e->h, r == m_nCurrentItem);
-        Text(g, Font(m_nLabelFont), kSettingMenuItems[item].label, e->x + kLabelX, e->y + e->h / 2,
+        Text(g, Font(m_nLabelFont), kSettingMenuItems[item].label, e->x + kSettingLabelX, e->y + e->h / 2,
              CGraphics::LEFT | CGraphics::VCENTER, locked ? kTextDisabled : kText);
         std::snprintf(name, sizeof name, "less%d", r);
         const MenuLayoutEntry* less = GetLayout(name);
@@ -424,7 +422,7 @@ bool CSettingMenu::BallPoint(int* x, int* y) const
     const MenuLayoutEntry* less = GetLayout(arrow);
     if (!e || !less)
         return false;
-    *x = less->x - kBallGap;
+    *x = less->x - kSettingBallGap;
     *y = e->y + e->h / 2;
     return true;
 }

@@ -18,6 +18,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 #include "platform/Log.h"
 
@@ -27,16 +28,14 @@ GV_MENU_SCREEN(MENU_START_MATCH, CStartMatchMenu);
 
 namespace {
 
-constexpr int kTitleText = 1478;
+constexpr int kStartMatchTitleText = 1478;
 constexpr int kWarningText = 1257;
-constexpr int kOkText = 303;
-constexpr int kBackText = 1071;
 constexpr int kPlayerCareer = 17;
 const int kStartMatchMenuTextID[3] = {193, 169, 83};
 const int kBaLStartMatchMenuTextID[3] = {193, 1361, 1481};
-const char* const kItemArea[3] = {"start", "lineup", "strategy"};
+const char* const kStartItemArea[3] = {"start", "lineup", "strategy"};
 
-CTournament* Tournament(IGameApp* game) { return game ? game->GetTournament() : nullptr; }
+using MenuCommon::Tournament;
 
 int TourType(IGameApp* game)
 {
@@ -347,7 +346,7 @@ void CStartMatchMenu::GoBack()
     m_pFactory->ChangeMenu(MENU_STRIP_SELECTION, 0, 0);
 }
 
-void CStartMatchMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+void CStartMatchMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kStartMatchTitleText); }
 
 void CStartMatchMenu::DrawItems(CGraphics* g)
 {
@@ -377,17 +376,17 @@ void CStartMatchMenu::DrawItems(CGraphics* g)
         }
         if (ok) {
             AccentButton(g, ok->x, ok->y, ok->w, ok->h, kGreen, m_nCurrentItem == 0 && m_nClickEffect >= 0);
-            Text(g, Font(FONT_BUTTON), kOkText, ok->x + ok->w / 2, ok->y + ok->h / 2, CGraphics::HCENTER | CGraphics::VCENTER, kText);
+            Text(g, Font(FONT_BUTTON), MenuText::kOk, ok->x + ok->w / 2, ok->y + ok->h / 2, CGraphics::HCENTER | CGraphics::VCENTER, kText);
         }
         if (back) {
             Row(g, back->x, back->y, back->w, back->h, m_nCurrentItem == 1);
-            Text(g, Font(FONT_BUTTON), kBackText, back->x + back->w / 2, back->y + back->h / 2,
+            Text(g, Font(FONT_BUTTON), MenuText::kBack, back->x + back->w / 2, back->y + back->h / 2,
                  CGraphics::HCENTER | CGraphics::VCENTER, kText);
         }
         return;
     }
     for (int i = 0; i < 3; ++i) {
-        const int area = FindArea(kItemArea[i]);
+        const int area = FindArea(kStartItemArea[i]);
         const MenuLayoutEntry* e = GetAreaLayout(area);
         if (!e)
             continue;

@@ -26,6 +26,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 #include "screens/menu/TrophyDisplayMenu.h"
 #include "platform/Log.h"
@@ -38,24 +39,22 @@ GV_MENU_SCREEN(MENU_STATISTICS, CStatisticsMenu);
 namespace {
 
 constexpr int kMpKickOff = 10;
-constexpr int kMpResult = 14;
 
-constexpr int kTextSeparator = 1246;
 constexpr int kTextRatings = 1479;
 constexpr int kTextDecimal = 1624;
 constexpr int kTextViewTitle = 1653;
 constexpr int kTextContinue = 1664;
 constexpr int kTextHidden = 1;
-const int kRowLabel[8] = {187, 188, 189, 190, 191, -1, -1, 192};
+const int kStatsRowLabel[8] = {187, 188, 189, 190, 191, -1, -1, 192};
 
 // Geometry of the two pages (landscape pixels); the scroll buttons of page 1 are the touch areas
 // of the screen's source.
-constexpr int kPanelX = 40, kPanelW = 400;
-constexpr int kHeaderY = 44;
-constexpr int kRowY = 92, kRowPitch = 22, kRowH = 20;
+constexpr int kStatsPanelX = 40, kStatsPanelW = 400;
+constexpr int kStatsHeaderY = 44;
+constexpr int kStatsRowY = 92, kStatsRowPitch = 22, kStatsRowH = 20;
 constexpr int kRatingRowY = 96, kRatingPitch = 19, kRatingH = 17;
-constexpr int kColumnX[2] = {52, 244};
-constexpr int kColumnW = 184;
+constexpr int kStatsColumnX[2] = {52, 244};
+constexpr int kStatsColumnW = 184;
 constexpr int kFooterY = 306;
 // The rating line of a ranked online match, between the panel and the footer.
 constexpr int kOnlineRatingY = 290;
@@ -63,13 +62,13 @@ constexpr int kTextOnlineRating = 1750;
 // The session's countdown: centred above the panel, where it covers neither the table's last row
 // nor the rating line and footer below it.
 constexpr int kCountDownX = 217, kCountDownY = 14;
-constexpr uint32_t kYellowCard = 0xFFF2C230;
+constexpr uint32_t kStatsYellowCard = 0xFFF2C230;
 constexpr uint32_t kRedCard = 0xFFD9413A;
 
 const char* const kScrollArea[2][2] = {{"up0", "down0"}, {"up1", "down1"}};
 
 // The 16-byte name of a squad record, terminated.
-void NameOf(const _PlayerDataBase& record, char (&out)[kDBNameLength + 1])
+void RecordNameOf(const _PlayerDataBase& record, char (&out)[kDBNameLength + 1])
 {
     std::memcpy(out, record.name, kDBNameLength);
     out[kDBNameLength] = 0;
@@ -365,7 +364,7 @@ void CStatisticsMenu::UpdateDataFromMPManager()
     if (!m_pMPManager)
         return;
     CMPM3State* cur = m_pMPManager->GetCurMPState();
-    if (m_pMPManager->IsCurrentMPState(kMpResult)) {
+    if (m_pMPManager->IsCurrentMPState(MenuLink::kMpResult)) {
         auto* result = static_cast<CMPM3State_Result*>(cur);
         if (m_bWaitingForPeer)
             result->SetOwnVoteA(1);
@@ -405,7 +404,7 @@ void CStatisticsMenu::GoNext()
         return;
     }
     if (m_pMPManager) {
-        if (m_pMPManager->IsCurrentMPState(kMpResult)) {
+        if (m_pMPManager->IsCurrentMPState(MenuLink::kMpResult)) {
             if (!m_pMPManager->IsHost()) {
                 auto* result = static_cast<CMPM3State_Result*>(m_pMPManager->GetCurMPState());
                 if (!result->GetVoteA(0) && !m_bPeerConfirmed) {
@@ -498,8 +497,8 @@ void CStatisticsMenu::DrawBG(CGraphics* g)
         g->SetARGBColor(0x80000000);
         g->FillRect(0, 0, kScreenW, kScreenH);
     }
-    const int y = kHeaderY + (m_bViewOnly ? 10 : 0);
-    Panel(g, kPanelX, y, kPanelW, (m_nStatPage == 0 ? 232 : 240) - (m_bViewOnly ? 10 : 0));
+    const int y = kStatsHeaderY + (m_bViewOnly ? 10 : 0);
+    Panel(g, kStatsPanelX, y, kStatsPanelW, (m_nStatPage == 0 ? 232 : 240) - (m_bViewOnly ? 10 : 0));
     g->SetARGBColor(0xFFFFFFFF);
 }
 
@@ -543,16 +542,16 @@ void CStatisticsMenu::DrawOnlineRating(CGraphics* g)
     const CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr;
     const int change = tm ? tm->m_iOnlineResult : 0;
     const int y = kOnlineRatingY;
-    Row(g, kPanelX + 12, y - 10, kPanelW - 24, 20, false);
+    Row(g, kStatsPanelX + 12, y - 10, kStatsPanelW - 24, 20, false);
     char name[sizeof own->name + 1] = {};
     if (own)
         std::memcpy(name, own->name, strnlen(own->name, sizeof own->name));
     // An online name (15 characters at most) fits the small font's half of the line.
-    Text(g, Font(FONT_SMALL), name, kPanelX + 20, y, CGraphics::LEFT | CGraphics::VCENTER, kText);
+    Text(g, Font(FONT_SMALL), name, kStatsPanelX + 20, y, CGraphics::LEFT | CGraphics::VCENTER, kText);
     char text[64];
     std::snprintf(text, sizeof text, "%s: %s%d", StringInGame::GetText(kTextOnlineRating), change > 0 ? "+" : "",
                   change);
-    Text(g, Font(FONT_SMALL), text, kPanelX + kPanelW - 20, y, CGraphics::RIGHT | CGraphics::VCENTER,
+    Text(g, Font(FONT_SMALL), text, kStatsPanelX + kStatsPanelW - 20, y, CGraphics::RIGHT | CGraphics::VCENTER,
          change > 0 ? kGreen : change < 0 ? kRed : kText);
     if (!m_bRatingLogged) {
         m_bRatingLogged = true;
@@ -578,18 +577,18 @@ void CStatisticsMenu::DrawTeamStatistics(CGraphics* g)
     }
 
     // Header: the two flags, the short names and the score.
-    const int hy = kHeaderY + dy + 8;
+    const int hy = kStatsHeaderY + dy + 8;
     for (int side = 0; side < 2; ++side) {
         if (team[side] < 0)
             continue;
-        m_pFactory->DrawFlag(g, team[side], side == 0 ? kPanelX + 12 : kPanelX + kPanelW - 12 - CMenuFactory::kFlagW, hy);
+        m_pFactory->DrawFlag(g, team[side], side == 0 ? kStatsPanelX + 12 : kStatsPanelX + kStatsPanelW - 12 - CMenuFactory::kFlagW, hy);
         Text(g, Font(FONT_TITLE), CDataBase::GetTeamAbbrName(team[side]), side == 0 ? 160 : 320, hy + 16,
              CGraphics::HCENTER | CGraphics::VCENTER, kText);
     }
     char text[32];
     std::snprintf(text, sizeof text, "%d", goals[0]);
     Text(g, Font(FONT_TITLE), text, 214, hy + 16, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
-    Text(g, Font(FONT_TITLE), kTextSeparator, 240, hy + 16, CGraphics::HCENTER | CGraphics::VCENTER, kText);
+    Text(g, Font(FONT_TITLE), MenuText::kScoreSeparator, 240, hy + 16, CGraphics::HCENTER | CGraphics::VCENTER, kText);
     std::snprintf(text, sizeof text, "%d", goals[1]);
     Text(g, Font(FONT_TITLE), text, 266, hy + 16, CGraphics::HCENTER | CGraphics::VCENTER, kGold);
 
@@ -597,13 +596,13 @@ void CStatisticsMenu::DrawTeamStatistics(CGraphics* g)
         return;
     const int p = PossessionPercent(t0->m_iPossessionTime, t1->m_iPossessionTime);
     for (int row = 0; row < 8; ++row) {
-        const int y = kRowY + dy + row * kRowPitch;
-        Row(g, kPanelX + 12, y, kPanelW - 24, kRowH, false);
-        const int cy = y + kRowH / 2;
-        if (kRowLabel[row] >= 0)
-            Text(g, Font(FONT_SMALL), kRowLabel[row], 240, cy, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
+        const int y = kStatsRowY + dy + row * kStatsRowPitch;
+        Row(g, kStatsPanelX + 12, y, kStatsPanelW - 24, kStatsRowH, false);
+        const int cy = y + kStatsRowH / 2;
+        if (kStatsRowLabel[row] >= 0)
+            Text(g, Font(FONT_SMALL), kStatsRowLabel[row], 240, cy, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
         else {
-            g->SetARGBColor(row == 5 ? kYellowCard : kRedCard);
+            g->SetARGBColor(row == 5 ? kStatsYellowCard : kRedCard);
             g->FillRect(235, cy - 6, 10, 13);
         }
         for (int side = 0; side < 2; ++side) {
@@ -628,8 +627,8 @@ void CStatisticsMenu::drawPlayerScore(CGraphics* g)
 {
     using namespace MenuStyle;
     const int dy = m_bViewOnly ? 10 : 0;
-    Text(g, Font(FONT_BUTTON), kTextRatings, 240, kHeaderY + dy + 16, CGraphics::HCENTER | CGraphics::VCENTER, kText);
-    auto* result = m_pMPManager && m_pMPManager->IsCurrentMPState(kMpResult) && !m_pMPManager->IsHost()
+    Text(g, Font(FONT_BUTTON), kTextRatings, 240, kStatsHeaderY + dy + 16, CGraphics::HCENTER | CGraphics::VCENTER, kText);
+    auto* result = m_pMPManager && m_pMPManager->IsCurrentMPState(MenuLink::kMpResult) && !m_pMPManager->IsHost()
                        ? static_cast<CMPM3State_Result*>(m_pMPManager->GetCurMPState())
                        : nullptr;
     const char* decimal = StringInGame::GetText(kTextDecimal);
@@ -637,9 +636,9 @@ void CStatisticsMenu::drawPlayerScore(CGraphics* g)
         CTeam* team = Team(side);
         if (!team)
             continue;
-        const int x = kColumnX[side];
+        const int x = kStatsColumnX[side];
         // The team's short name over its column, gold while the keys scroll it.
-        Text(g, Font(FONT_SMALL), CDataBase::GetTeamAbbrName(team->m_iTeamID), x + kColumnW / 2, kRatingRowY + dy - 14,
+        Text(g, Font(FONT_SMALL), CDataBase::GetTeamAbbrName(team->m_iTeamID), x + kStatsColumnW / 2, kRatingRowY + dy - 14,
              CGraphics::HCENTER | CGraphics::VCENTER, m_nCurrentItem == side ? kGold : kTextSecondary);
         for (int row = 0; row < kWindow; ++row) {
             const int entry = m_aRatingWindow[side][row];
@@ -647,13 +646,13 @@ void CStatisticsMenu::drawPlayerScore(CGraphics* g)
                 continue;
             const int slot = team->m_SquadSlot[entry].current % CTeam::kSquadSize;
             const int y = kRatingRowY + dy + row * kRatingPitch;
-            Row(g, x, y, kColumnW, kRatingH, false);
+            Row(g, x, y, kStatsColumnW, kRatingH, false);
             const int cy = y + kRatingH / 2;
             char text[24];
             std::snprintf(text, sizeof text, "%d", slot + 1);
             Text(g, Font(FONT_SMALL), text, x + 20, cy, CGraphics::RIGHT | CGraphics::VCENTER, kTextSecondary);
             char name[kDBNameLength + 1];
-            NameOf(team->m_PlayerDataBase[slot], name);
+            RecordNameOf(team->m_PlayerDataBase[slot], name);
             // Long names are cut at the rating's column rather than running into it.
             g->SetClip(x + 26, y, 116, kRatingH);
             Text(g, Font(FONT_SMALL), name, x + 28, cy, CGraphics::LEFT | CGraphics::VCENTER, kText);
@@ -670,7 +669,7 @@ void CStatisticsMenu::drawPlayerScore(CGraphics* g)
             if (team->m_PlayerDataBase[slot].playerId == kHeroId)
                 m_nHeroRating = rating;
             std::snprintf(text, sizeof text, "%d%s%d", whole, decimal, tenth);
-            Text(g, Font(FONT_BODY), text, x + kColumnW - 8, cy, CGraphics::RIGHT | CGraphics::VCENTER, kGold);
+            Text(g, Font(FONT_BODY), text, x + kStatsColumnW - 8, cy, CGraphics::RIGHT | CGraphics::VCENTER, kGold);
         }
         // The scroll buttons, lit where the list goes on.
         for (int dir = 0; dir < 2; ++dir) {

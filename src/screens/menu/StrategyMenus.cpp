@@ -276,11 +276,11 @@ namespace {
 
 constexpr int kStrategyTitle = 1665, kCareerTitle = 1480, kFormationHeading = 1666;
 constexpr int kDefence = 84, kAttack = 85;
-constexpr int kTacticsTitle = 1133, kEditorTitle = 1426;
+constexpr int kTacticsTitle = 1133, kTacticsEditorTitle = 1426;
 // The drags: a step per 20 px.
-constexpr int kDragStep = 20;
+constexpr int kStrategyDragStep = 20;
 // The formation rows.
-constexpr int kRowH = 28;
+constexpr int kStrategyRowH = 28;
 
 bool Inside(const MenuLayoutEntry* e, int x, int y) { return e && x >= e->x && x < e->x + e->w && y >= e->y && y < e->y + e->h; }
 
@@ -295,14 +295,14 @@ void DrawFormationList(CMenu* menu, CGraphics* g, IGameApp* game, const MenuLayo
     const int listW = box->w - 56;
     char label[32];
     for (int i = 0; i < rows; ++i) {
-        const int ry = box->y + 28 + i * kRowH;
+        const int ry = box->y + 28 + i * kStrategyRowH;
         const bool cursor = i == row;
-        Row(g, box->x + 6, ry, listW, kRowH - 2, cursor);
+        Row(g, box->x + 6, ry, listW, kStrategyRowH - 2, cursor);
         if (cursor) {
-            ChosenFrame(g, box->x + 6, ry, listW, kRowH - 2);
+            ChosenFrame(g, box->x + 6, ry, listW, kStrategyRowH - 2);
         }
         FormationLabel(game, (top + i) % kFormations, label, sizeof label, rows == CStrategyMenu::kRows);
-        Text(g, AppFont(FONT_BUTTON), label, box->x + 6 + listW / 2, ry + (kRowH - 2) / 2,
+        Text(g, AppFont(FONT_BUTTON), label, box->x + 6 + listW / 2, ry + (kStrategyRowH - 2) / 2,
              CGraphics::HCENTER | CGraphics::VCENTER, cursor ? kGold : kText);
     }
     if (!arrows)
@@ -554,18 +554,18 @@ void CStrategyMenu::Update()
         }
     }
     if (touchpad->IsMoving()) {
-        if (m_bMentalityDrag && p.x - m_nDragX > kDragStep) {
+        if (m_bMentalityDrag && p.x - m_nDragX > kStrategyDragStep) {
             OnItemMoveRight();
             m_nDragX = p.x;
-        } else if (m_bMentalityDrag && m_nDragX - p.x > kDragStep) {
+        } else if (m_bMentalityDrag && m_nDragX - p.x > kStrategyDragStep) {
             OnItemMoveLeft();
             m_nDragX = p.x;
         }
-        if (m_bListDrag && p.y - m_nDragY > kDragStep) {
+        if (m_bListDrag && p.y - m_nDragY > kStrategyDragStep) {
             m_nCurrentItem = -1;
             OnItemMoveDown();
             m_nDragY = p.y;
-        } else if (m_bListDrag && m_nDragY - p.y > kDragStep) {
+        } else if (m_bListDrag && m_nDragY - p.y > kStrategyDragStep) {
             m_nCurrentItem = -1;
             OnItemMoveUp();
             m_nDragY = p.y;
@@ -804,11 +804,11 @@ void CTransferStrategyMenu::Update()
         m_nDragY = p.y;
     }
     if (m_bListDrag && touchpad->IsMoving()) {
-        if (p.y - m_nDragY > kDragStep) {
+        if (p.y - m_nDragY > kStrategyDragStep) {
             m_nCurrentItem = -1;
             OnItemMoveDown();
             m_nDragY = p.y;
-        } else if (m_nDragY - p.y > kDragStep) {
+        } else if (m_nDragY - p.y > kStrategyDragStep) {
             m_nCurrentItem = -1;
             OnItemMoveUp();
             m_nDragY = p.y;
@@ -853,7 +853,7 @@ void CTransferStrategyMenu::GoBack()
 
 void CTransferStrategyMenu::DrawBG(CGraphics* g) { CMenu::DrawBG(g); }
 
-void CTransferStrategyMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kEditorTitle); }
+void CTransferStrategyMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTacticsEditorTitle); }
 
 void CTransferStrategyMenu::DrawItems(CGraphics* g)
 {

@@ -28,7 +28,7 @@ using namespace StrategyPages;
 
 namespace {
 
-constexpr int kStrategyTitle = 1665, kEditorTitle = 1255;
+constexpr int kTuningStrategyTitle = 1665, kTuningEditorTitle = 1255;
 constexpr int kColumns = 33, kRows = 21;
 // The pitch of the mapping when the source has none.
 constexpr int kPitch[4] = {56, 38, 316, 190};
@@ -177,7 +177,7 @@ void CStrategyTuningMenu::GoBack()
     m_pFactory->ChangeMenu(m_pFactory->GetFactoryMode() == FACTORY_MODE_IN_MATCH ? MENU_PAUSE : MENU_START_MATCH, 0, 0);
 }
 
-void CStrategyTuningMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kStrategyTitle); }
+void CStrategyTuningMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTuningStrategyTitle); }
 
 namespace {
 
@@ -284,7 +284,7 @@ void CTransferStrategyTuningMenu::GoBack()
         m_pFactory->m_nEditorOperation = 4;
 }
 
-void CTransferStrategyTuningMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kEditorTitle); }
+void CTransferStrategyTuningMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTuningEditorTitle); }
 
 void CTransferStrategyTuningMenu::DrawItems(CGraphics* g)
 {

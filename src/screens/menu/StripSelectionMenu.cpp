@@ -15,14 +15,14 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 GV_MENU_SCREEN(MENU_STRIP_SELECTION, CStripSelectionMenu);
 
 namespace {
 
-constexpr int kTitleText = 1623;
-constexpr int kMpSelectStrip = 5;
+constexpr int kStripTitleText = 1623;
 constexpr int kMpSubMain = 6;
 constexpr int kFirstKitText = 182;
 // The kits turn 40 units a frame, 20 after each of the two.
@@ -103,7 +103,7 @@ void CStripSelectionMenu::OnEnter()
 
 CMPM3State_SelectStrip* CStripSelectionMenu::StripState() const
 {
-    if (!m_pMPManager || !m_pMPManager->IsCurrentMPState(kMpSelectStrip))
+    if (!m_pMPManager || !m_pMPManager->IsCurrentMPState(MenuLink::kMpSelectStrip))
         return nullptr;
     return static_cast<CMPM3State_SelectStrip*>(m_pMPManager->GetCurMPState());
 }
@@ -225,7 +225,7 @@ void CStripSelectionMenu::GoBack()
     m_pFactory->ChangeMenu(target, 0, 0);
 }
 
-void CStripSelectionMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+void CStripSelectionMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kStripTitleText); }
 
 void CStripSelectionMenu::DrawSide(CGraphics* g, const char* name, int side)
 {

@@ -17,6 +17,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 #include <cstdio>
@@ -28,39 +29,37 @@ GV_MENU_SCREEN(MENU_TEAM_SELECTION, CTeamSelectionMenu);
 namespace {
 
 // Per area: first team id + 1 and the team count. National teams 0..68, clubs 69..245.
-const unsigned char kFlagIndexGroups[CTeamSelectionMenu::kAreas][2] = {
+const unsigned char kAreaFlagIndexGroups[CTeamSelectionMenu::kAreas][2] = {
     {1, 32},   {33, 8},   {41, 10},  {51, 10},  {61, 9},   {70, 20},  {90, 20},
     {110, 20}, {130, 20}, {150, 18}, {168, 16}, {184, 20}, {204, 20}, {224, 23},
 };
 // The team an area opens on.
 const int kTeamMap[16] = {12, 2, 6, 5, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-constexpr int kTitleText = 1428;
-constexpr int kFirstAreaText = 1008;
-constexpr int kNationalText = 1483;
+constexpr int kTeamSelectionTitleText = 1428;
 constexpr int kFirstSideText = 1429;
 constexpr int kSecondSideText = 1430;
 
-int Wrap(int v, int n) { return n > 0 ? ((v % n) + n) % n : 0; }
+using MenuCommon::Wrap;
 
 // A drag commits the neighbouring team after this many pixels; a swipe flings when it is quicker
 // than this many frames and longer than these distances.
 constexpr int kCommit = 10;
-constexpr int kFlingFrames = 10;
-constexpr int kFlingCarousel = 149;
+constexpr int kTeamFlingFrames = 10;
+constexpr int kTeamFlingCarousel = 149;
 constexpr int kFlingWheel = 79;
-constexpr int kFlingSteps = 3;
+constexpr int kTeamFlingSteps = 3;
 // The wheel's fling runs over rows of this height.
 constexpr int kWheelPitch = 50;
 // The panels, the chart and the side label, placed round the kits.
-constexpr int kPanelX = 136, kPanelY = 100, kPanelW = 156, kPanelH = 96;
+constexpr int kTeamPanelX = 136, kTeamPanelY = 100, kTeamPanelW = 156, kTeamPanelH = 96;
 constexpr int kSmallPanelY = 202, kSmallPanelH = 48;
-constexpr int kChartX = 372, kChartY = 148;
+constexpr int kTeamChartX = 372, kTeamChartY = 148;
 constexpr int kSideLabelX = 420, kSideLabelY = 230;
 // The side label stays clear of the screen's right edge: a longer one is wrapped or made smaller.
 constexpr int kSideLabelW = 2 * (480 - 4 - kSideLabelX);
 // The kits turn slowly, a turn in about three seconds.
-constexpr int kStripTurn = 20;
+constexpr int kTeamStripTurn = 20;
 
 } // namespace
 
@@ -121,7 +120,7 @@ int CTeamSelectionMenu::AreaCount(int area, int unlock)
         return 0;
     if (area == 4 && unlock > 0)
         return 9 + (unlock > 3 ? 3 : unlock);
-    return kFlagIndexGroups[area][1];
+    return kAreaFlagIndexGroups[area][1];
 }
 
 int CTeamSelectionMenu::DefaultIndex(int area) { return area >= 0 && area < 16 ? kTeamMap[area] : 0; }
@@ -131,7 +130,7 @@ int CTeamSelectionMenu::TeamOfAreaIndex(int area, int& index, int unlock)
     if (area < 0 || area >= kAreas)
         return -1;
     index = Wrap(index, AreaCount(area, unlock));
-    int id = kFlagIndexGroups[area][0] - 1 + index;
+    int id = kAreaFlagIndexGroups[area][0] - 1 + index;
     // The extra teams live after the clubs.
     if (area == 4 && id > 68)
         id += 177;
@@ -141,8 +140,8 @@ int CTeamSelectionMenu::TeamOfAreaIndex(int area, int& index, int unlock)
 void CTeamSelectionMenu::AreaIndexOfTeam(int team, int unlock, int& area, int& index)
 {
     for (int a = 0; a < kAreas; ++a) {
-        const int first = kFlagIndexGroups[a][0] - 1;
-        int last = first + kFlagIndexGroups[a][1] - 1;
+        const int first = kAreaFlagIndexGroups[a][0] - 1;
+        int last = first + kAreaFlagIndexGroups[a][1] - 1;
         if (a == kAreas - 1)
             last += unlock;
         if (team >= first && team <= last) {
@@ -469,9 +468,9 @@ void CTeamSelectionMenu::UpdateTouchTeamPage()
     }
     if (touch->IsUp() && m_bFingerDown) {
         const int delta = m_nDragAxis == 1 ? p.x - m_nDownX : p.y - m_nDownY;
-        m_bFling = m_nMovedFrames < kFlingFrames && std::abs(delta) > (m_nDragAxis == 1 ? kFlingCarousel : kFlingWheel);
+        m_bFling = m_nMovedFrames < kTeamFlingFrames && std::abs(delta) > (m_nDragAxis == 1 ? kTeamFlingCarousel : kFlingWheel);
         m_bFlingNegative = delta < 0;
-        m_nFlingSteps = kFlingSteps;
+        m_nFlingSteps = kTeamFlingSteps;
         m_bFingerDown = false;
         g_bIsChangeFlag = 0;
         m_nFlagOffset = m_nAreaOffset = 0;
@@ -513,24 +512,24 @@ void CTeamSelectionMenu::DrawPanel(CGraphics* g, TeamValue& v, int x, int y, boo
     const char* name = v.teamId >= 0 ? CDataBase::GetTeamName(v.teamId) : "";
     if (small) {
         // The first side while the second is chosen: its kit turns at the left end (Draw3D).
-        Panel(g, x, y, kPanelW, kSmallPanelH);
-        FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), name ? name : "", x + 48, y + kSmallPanelH / 2, kPanelW - 54, false, kText);
+        Panel(g, x, y, kTeamPanelW, kSmallPanelH);
+        FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), name ? name : "", x + 48, y + kSmallPanelH / 2, kTeamPanelW - 54, false, kText);
         return;
     }
-    Panel(g, x, y, kPanelW, kPanelH);
+    Panel(g, x, y, kTeamPanelW, kTeamPanelH);
     m_pFactory->DrawFlag(g, v.teamId, x + 8, y + 8);
     // The name on one line beside the flag (the smaller font for a long one), clear of the stars.
-    CFont* nameFont = Fits(Font(FONT_BODY), name ? name : "", kPanelW - 68, 1) ? Font(FONT_BODY) : Font(FONT_SMALL);
-    FitLabel(g, nameFont, nameFont, name ? name : "", x + 62, y + 17, kPanelW - 68, false, kText);
+    CFont* nameFont = Fits(Font(FONT_BODY), name ? name : "", kTeamPanelW - 68, 1) ? Font(FONT_BODY) : Font(FONT_SMALL);
+    FitLabel(g, nameFont, nameFont, name ? name : "", x + 62, y + 17, kTeamPanelW - 68, false, kText);
     const int stars = v.teamId >= 0 ? CDataBase::GetTeamStarRange(v.teamId) : 0;
     for (int k = 0; k < 5; ++k) {
         g->SetARGBColor(k < stars ? kGold : kTextDisabled);
         g->FillRect(x + 62 + 14 * k, y + 32, 10, 10);
     }
     g->SetARGBColor(0xFFFFFFFF);
-    FitLabel(g, Font(FONT_SMALL), Font(FONT_SMALL), StringInGame::GetText(CMenu::GetPassStyle(uint16_t(v.teamId))), x + 10, y + 58, kPanelW - 16, false,
+    FitLabel(g, Font(FONT_SMALL), Font(FONT_SMALL), StringInGame::GetText(CMenu::GetPassStyle(uint16_t(v.teamId))), x + 10, y + 58, kTeamPanelW - 16, false,
              kTextSecondary);
-    FitLabel(g, Font(FONT_SMALL), Font(FONT_SMALL), StringInGame::GetText(CMenu::GetPlayingRegion(uint16_t(v.teamId))), x + 10, y + 80, kPanelW - 16,
+    FitLabel(g, Font(FONT_SMALL), Font(FONT_SMALL), StringInGame::GetText(CMenu::GetPlayingRegion(uint16_t(v.teamId))), x + 10, y + 80, kTeamPanelW - 16,
              false, kTextSecondary);
 }
 
@@ -546,7 +545,7 @@ void CTeamSelectionMenu::Draw3D()
         m_Strip.Render(g, m_pStripTexture[0], kStripPosition[1], kStripScale[1], m_nStripAngle);
         m_Strip.Render(g, m_pStripTexture[1], kStripPosition[0], kStripScale[0], m_nStripAngle);
     }
-    m_nStripAngle = (m_nStripAngle + kStripTurn) & 4095;
+    m_nStripAngle = (m_nStripAngle + kTeamStripTurn) & 4095;
 }
 
 int CTeamSelectionMenu::SideLabelText() const { return m_nSelectStep == 0 ? kFirstSideText : kSecondSideText; }
@@ -554,7 +553,7 @@ int CTeamSelectionMenu::SideLabelText() const { return m_nSelectStep == 0 ? kFir
 void CTeamSelectionMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
-    CMenu::DrawTitle(g, kTitleText);
+    CMenu::DrawTitle(g, kTeamSelectionTitleText);
     TeamValue& v = GetCurTeamValue();
     const int unlock = Unlock();
     const int count = AreaCount(v.area, unlock);
@@ -570,7 +569,7 @@ void CTeamSelectionMenu::DrawItems(CGraphics* g)
         const int a = first + Wrap(v.area - first + i, areas);
         const int y = 142 + 42 * i + m_nAreaOffset;
         Row(g, 8, y, 112, 40, i == 0);
-        FitLabel(g, Font(i == 0 ? FONT_LABEL : FONT_SMALL), Font(FONT_SMALL), StringInGame::GetText(kFirstAreaText + a),
+        FitLabel(g, Font(i == 0 ? FONT_LABEL : FONT_SMALL), Font(FONT_SMALL), StringInGame::GetText(MenuText::kFirstArea + a),
                  64, y + 20, 104, true, i == 0 ? kText : kTextSecondary);
     }
     g->SetClip(0, 0, kScreenW, kScreenH);
@@ -603,19 +602,19 @@ void CTeamSelectionMenu::DrawItems(CGraphics* g)
     if (const MenuLayoutEntry* e = GetLayout("tabs"))
         for (int k = 0; k < 2; ++k) {
             Row(g, e->x + k * (e->w / 2 + 2), e->y, e->w / 2 - 2, e->h, k == m_bClubs);
-            Text(g, Font(FONT_SMALL), StringInGame::GetText(kNationalText + k), e->x + k * (e->w / 2 + 2) + e->w / 4 - 1,
+            Text(g, Font(FONT_SMALL), StringInGame::GetText(MenuText::kNational + k), e->x + k * (e->w / 2 + 2) + e->w / 4 - 1,
                  e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER, k == m_bClubs ? kGold : kTextSecondary);
         }
 
     // The browsed team and its chart (the first side's under it while the second is chosen); the
     // kits turn right of the panel and, for the first side, at the left of its small panel.
-    DrawPanel(g, v, kPanelX, kPanelY, false);
-    v.ratings.Paint(g, nullptr, kChartX, kChartY, m_nSelectStep == 0 ? 0xFFFF7200 : 0xFFFFFF00, Font(FONT_SMALL),
+    DrawPanel(g, v, kTeamPanelX, kTeamPanelY, false);
+    v.ratings.Paint(g, nullptr, kTeamChartX, kTeamChartY, m_nSelectStep == 0 ? 0xFFFF7200 : 0xFFFFFF00, Font(FONT_SMALL),
                     m_pGame ? m_pGame->GetLanguageIndex() : 0);
     if (m_nSelectStep >= 1) {
         TeamValue& my = GetMyTeamValue();
-        my.ratings.Paint(g, nullptr, kChartX, kChartY, 0xC0FF7200, nullptr, 0);
-        DrawPanel(g, my, kPanelX, kSmallPanelY, true);
+        my.ratings.Paint(g, nullptr, kTeamChartX, kTeamChartY, 0xC0FF7200, nullptr, 0);
+        DrawPanel(g, my, kTeamPanelX, kSmallPanelY, true);
     }
     // Which side is being chosen.
     const int zoom = m_nLabelZoom > 0 ? m_nLabelZoom-- : 0;

@@ -14,14 +14,15 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 GV_MENU_SCREEN(MENU_TEAM_TREE, CTeamTreeMenu);
 
 namespace {
 
-constexpr int kTreeTitle = 1846, kCareerCupTitle = 1848, kLeagueTitle = 1592;
-const int nTextIDs[6] = {47, 48, 49, 50, 51, 52};
+constexpr int kTreeTitle = 1846, kCareerCupTitle = 1848;
+const int nTreeTextIDs[6] = {47, 48, 49, 50, 51, 52};
 // The bracket's geometry: team i at x 74 + 48 i; level L's line at y 190 - 20 L.
 constexpr int kFirstX = 74, kStepX = 48, kBaseY = 190, kLevelH = 20, kFlagY = 204;
 constexpr uint32_t kWonColour = MenuStyle::kGold;
@@ -55,7 +56,7 @@ void CTeamTreeMenu::OnEnter()
     m_bBackShown = false;
     m_nPressedButton = BUTTON_NONE;
     CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
-    m_nTitleText = t && t->IsLeague() ? kLeagueTitle : kTreeTitle;
+    m_nTitleText = t && t->IsLeague() ? MenuText::kLeagueTitle : kTreeTitle;
     const int kind = t ? t->GetCurTourType() : -1;
     const int mode = m_pFactory->GetFactoryMode();
     IMatchRuler* source = t ? t->GetCurTournament() : nullptr;
@@ -155,7 +156,7 @@ void CTeamTreeMenu::DrawItems(CGraphics* g)
         return;
     Panel(g, *box);
     if (m_nEmblemFrame >= 0 && m_nEmblemFrame <= 5)
-        Text(g, Font(FONT_BODY), nTextIDs[m_nEmblemFrame], box->x + 10, box->y + 8, CGraphics::LEFT | CGraphics::TOP,
+        Text(g, Font(FONT_BODY), nTreeTextIDs[m_nEmblemFrame], box->x + 10, box->y + 8, CGraphics::LEFT | CGraphics::TOP,
              kTextSecondary);
     g->SetClip(box->x + 2, box->y + 2, box->w - 4, box->h - 4);
     // The lines, level by level from the first round up to the final.

@@ -16,6 +16,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 #include <cmath>
@@ -31,14 +32,13 @@ const int CTopTenMenu::kTopTenInfoCoord[2][4] = {{46, 16, 5, 74}, {55, 36, 68, 3
 
 namespace {
 
-constexpr int kTitleText = 1844;
-constexpr int kDecimalText = 1624;
-constexpr int kEmptyText = 1040;
+constexpr int kTopTenTitleText = 1844;
+constexpr int kTopTenEmptyText = 1040;
 // Where the table lies when the layout is missing; the header row's height above the rows.
 constexpr int kTable[4] = {40, 84, 400, 168};
-constexpr int kHeaderH = 16;
+constexpr int kTopTenHeaderH = 16;
 // Columns from the table's left edge: rank centre, name, team, value's right edge.
-constexpr int kRankX = 20, kNameX = 44, kTeamX = 220, kValueX = 390;
+constexpr int kTopTenRankX = 20, kTopTenNameX = 44, kTeamX = 220, kValueX = 390;
 // A flick: the slide's speed from the finger's last movement, and its slowing each frame.
 constexpr float kFlingBase = 180.0f, kFlingScale = 6.5f / 183.0f, kFlingFriction = 0.1f, kFlingStop = 3.0f;
 
@@ -227,7 +227,7 @@ void CTopTenMenu::UpdateTouchpad()
         m_bDragging = false;
     } else if (touchpad->IsMoving()) {
         m_nLastMoveDy = p.y - last.y;
-        if (m_bDragging && p.x >= box.x && p.x < box.x + box.w && p.y >= box.y + kHeaderH && p.y < box.y + box.h)
+        if (m_bDragging && p.x >= box.x && p.x < box.x + box.w && p.y >= box.y + kTopTenHeaderH && p.y < box.y + box.h)
             OnListScroll(p.y - last.y);
     } else if (!touchpad->IsPressed()) {
         if (std::fabs(m_fFlingSpeed) > kFlingStop) {
@@ -242,7 +242,7 @@ void CTopTenMenu::UpdateTouchpad()
 
 void CTopTenMenu::DrawBG(CGraphics* g) { CMenu::DrawBG(g); }
 
-void CTopTenMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+void CTopTenMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTopTenTitleText); }
 
 void CTopTenMenu::DrawBestPlayerLine(CGraphics* g, int x, int y, const _OnePlayerScore& entry)
 {
@@ -256,7 +256,7 @@ void CTopTenMenu::DrawBestPlayerLine(CGraphics* g, int x, int y, const _OnePlaye
         team = record->teamId;
     char value[24];
     if (m_nPage == 2)
-        std::snprintf(value, sizeof value, "%d%s%d", entry.value / 10, StringInGame::GetText(kDecimalText),
+        std::snprintf(value, sizeof value, "%d%s%d", entry.value / 10, StringInGame::GetText(MenuText::kDecimal),
                       entry.value % 10);
     else
         std::snprintf(value, sizeof value, "%d", entry.value);
@@ -264,7 +264,7 @@ void CTopTenMenu::DrawBestPlayerLine(CGraphics* g, int x, int y, const _OnePlaye
     if (known) {
         char name[sizeof record->name + 1] = {};
         std::memcpy(name, record->name, sizeof record->name);
-        Text(g, Font(FONT_BODY), name, x + kNameX, y, CGraphics::LEFT | CGraphics::VCENTER, kText);
+        Text(g, Font(FONT_BODY), name, x + kTopTenNameX, y, CGraphics::LEFT | CGraphics::VCENTER, kText);
     }
     if (team >= 0 && team != 0xFFFF)
         if (const char* teamName = CDataBase::GetTeamName(team))
@@ -286,18 +286,18 @@ void CTopTenMenu::DrawItems(CGraphics* g)
     Panel(g, box.x, box.y, box.w, box.h);
     // The header row.
     g->SetARGBColor(kTitleBar);
-    g->FillRect(x0 + 1, y0 + 1, box.w - 2, kHeaderH - 1);
-    const int hy = y0 + kHeaderH / 2 + 1;
-    Text(g, Font(FONT_SMALL), kTopTenMenuText[3], x0 + kRankX, hy, CGraphics::HCENTER | CGraphics::VCENTER, kTeal);
-    Text(g, Font(FONT_SMALL), kTopTenMenuText[4], x0 + kNameX, hy, CGraphics::LEFT | CGraphics::VCENTER, kTeal);
+    g->FillRect(x0 + 1, y0 + 1, box.w - 2, kTopTenHeaderH - 1);
+    const int hy = y0 + kTopTenHeaderH / 2 + 1;
+    Text(g, Font(FONT_SMALL), kTopTenMenuText[3], x0 + kTopTenRankX, hy, CGraphics::HCENTER | CGraphics::VCENTER, kTeal);
+    Text(g, Font(FONT_SMALL), kTopTenMenuText[4], x0 + kTopTenNameX, hy, CGraphics::LEFT | CGraphics::VCENTER, kTeal);
     Text(g, Font(FONT_SMALL), kTopTenMenuText[5], x0 + kTeamX, hy, CGraphics::LEFT | CGraphics::VCENTER, kTeal);
     Text(g, Font(FONT_SMALL), kTopTenMenuText[6 + m_nPage], x0 + kValueX, hy, CGraphics::RIGHT | CGraphics::VCENTER,
          kTeal);
 
     const int rows = m_nRows[m_nPage];
-    const int top = y0 + kHeaderH;
+    const int top = y0 + kTopTenHeaderH;
     if (rows == 0) {
-        Page(g, Font(FONT_BODY), StringInGame::GetText(kEmptyText), x0 + box.w / 2, top + 60, box.w - 40,
+        Page(g, Font(FONT_BODY), StringInGame::GetText(kTopTenEmptyText), x0 + box.w / 2, top + 60, box.w - 40,
              CGraphics::HCENTER, 2, kTextSecondary);
         g->SetARGBColor(0xFFFFFFFF);
         return;
@@ -313,7 +313,7 @@ void CTopTenMenu::DrawItems(CGraphics* g)
         char rank[12];
         std::snprintf(rank, sizeof rank, "%d", i + 1);
         const int cy = ry + kRowH / 2 + 1;
-        Text(g, Font(FONT_BODY), rank, x0 + kRankX, cy, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
+        Text(g, Font(FONT_BODY), rank, x0 + kTopTenRankX, cy, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
         DrawBestPlayerLine(g, x0, cy, m_Table[m_nPage][size_t(i)]);
     }
     g->ResetClip();

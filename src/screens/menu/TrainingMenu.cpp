@@ -32,7 +32,7 @@ const int kTrainingGameMode[3] = {7, 8, 5};
 
 constexpr int kSettingsTitle = 1595;
 // A label and its values per item.
-const int MatchSettingsStringID[15] = {101, 22, 23, 24, 25, 102, 26, 27, 28, 29, 30, 103, 31, 335, 86};
+const int TrainingSettingsStringID[15] = {101, 22, 23, 24, 25, 102, 26, 27, 28, 29, 30, 103, 31, 335, 86};
 const int kItemFirst[3] = {0, 5, 11};
 const int kItemCount[3] = {4, 5, 2};
 const int kGroupMode[2] = {FACTORY_MODE_NEW_COMPETITION, FACTORY_MODE_MANUAL_DRAW};
@@ -237,11 +237,11 @@ void CMatchSettingsMenu::DrawItems(CGraphics* g)
         if (!e)
             continue;
         Row(g, e->x, e->y, e->w, e->h, i == m_nCurrentItem);
-        Text(g, Font(FONT_BUTTON), MatchSettingsStringID[kItemFirst[i]], e->x + 12, e->y + e->h / 2,
+        Text(g, Font(FONT_BUTTON), TrainingSettingsStringID[kItemFirst[i]], e->x + 12, e->y + e->h / 2,
              CGraphics::LEFT | CGraphics::VCENTER, kText);
         const int n = GetValueCount(i);
         const int value = n > 0 ? m_nValue[i] % n : 0;
-        Text(g, Font(FONT_BUTTON), MatchSettingsStringID[kItemFirst[i] + 1 + value], 368, e->y + e->h / 2,
+        Text(g, Font(FONT_BUTTON), TrainingSettingsStringID[kItemFirst[i] + 1 + value], 368, e->y + e->h / 2,
              CGraphics::HCENTER | CGraphics::VCENTER, kGold);
         g->SetARGBColor(kTeal);
         const int cy = e->y + e->h / 2;

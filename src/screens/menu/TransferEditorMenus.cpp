@@ -14,6 +14,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 #include "screens/menu/PlayerPreviewPanel.h"
 #include "platform/Log.h"
@@ -37,7 +38,6 @@ namespace {
 
 constexpr int kLineupTitle = 1359;
 constexpr int kContinueText = 226;
-constexpr int kYesText = 238, kNoText = 239;
 constexpr int kResetTitle = 1425, kResetWarning = 1148;
 constexpr int kRenameHint = 1149;
 // The transfer functions (74) and the editor operations they set.
@@ -54,7 +54,7 @@ bool NameChar(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == ' ';
 }
 
-CTournament* Tournament(IGameApp* game) { return game ? game->GetTournament() : nullptr; }
+using MenuCommon::Tournament;
 
 // An edit goes into the save image and onto the disk at once: quitting or a crash later loses
 // nothing.
@@ -778,6 +778,6 @@ void CTransferResetMenu::DrawItems(CGraphics* g)
 {
     // The question as every other: no in red, yes in green.
     DrawQuestionPanel(g, StringInGame::GetText(kResetWarning));
-    DrawAnswers(g, kNoText, 1, kYesText, 0);
+    DrawAnswers(g, MenuText::kNo, 1, MenuText::kYes, 0);
     DrawFocus(g);
 }

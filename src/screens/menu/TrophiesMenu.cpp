@@ -42,25 +42,25 @@ const CTrophiesMenu::_TouchRect CTrophiesMenu::kTeamRect = {100, 30, 380, 80};
 namespace {
 
 constexpr int kTitleInCompetition = 1814;
-constexpr int kTitle = 1597;
+constexpr int kTrophyCaseTitle = 1597;
 constexpr int kNotWonText = 277;
 constexpr int kWonWithText = 1039;
-constexpr int kLengthLabel = 101, kLengthText = 22;
-constexpr int kDifficultyLabel = 102, kDifficultyText = 26;
+constexpr int kLengthLabel = 101, kTrophyLengthText = 22;
+constexpr int kDifficultyLabel = 102, kTrophyDifficultyText = 26;
 // The texts of the two kinds whose ids after the competitions name something else.
 constexpr int kGoldenBootText = 1212, kPlaymakerText = 1213;
 // The Trophies sheet: the achievement icons come first, then one icon per trophy kind and one
 // badge per category.
 constexpr int kTrophyIconFrame = 30;
 constexpr int kBadgeFrame = 53;
-constexpr int kIconSize = 48;
+constexpr int kTrophyIconSize = 48;
 constexpr int kCarouselCentreX = 292, kIconSpacing = 75;
 // A drag along the carousel steps once past this many pixels, and is anchored again past the
 // second distance; the column steps past its own.
 constexpr int kStepPixels = 10, kReanchorPixels = 82, kReanchorKeep = 9;
 constexpr int kColumnStepPixels = 22;
 // A flick: lifted within this many frames after moving this far.
-constexpr int kFlingFrames = 9, kFlingCarousel = 149, kFlingColumn = 79, kFlingSteps = 3;
+constexpr int kTrophyFlingFrames = 9, kTrophyFlingCarousel = 149, kFlingColumn = 79, kTrophyFlingSteps = 3;
 
 int32_t Fixed(float v) { return int32_t(std::lround(v * 65536.0f)); }
 
@@ -316,8 +316,8 @@ void CTrophiesMenu::UpdateTouchTeamPage()
         return;
     // Lifted: a quick, long swipe goes on by itself.
     const int dx = p.x - m_StartPoint.x, dy = p.y - m_StartPoint.y;
-    if (m_nHeldFrames <= kFlingFrames) {
-        if (m_nDragKind == DRAG_CAROUSEL && std::abs(dx) > kFlingCarousel) {
+    if (m_nHeldFrames <= kTrophyFlingFrames) {
+        if (m_nDragKind == DRAG_CAROUSEL && std::abs(dx) > kTrophyFlingCarousel) {
             m_bFling = true;
             m_bFlingCarousel = true;
             m_bFlingReversed = dx < 0;
@@ -327,7 +327,7 @@ void CTrophiesMenu::UpdateTouchTeamPage()
             m_bFlingReversed = dy < 0;
         }
         if (m_bFling)
-            m_nStepsLeft = kFlingSteps;
+            m_nStepsLeft = kTrophyFlingSteps;
     }
     m_bDragging = false;
     m_nDragKind = DRAG_NONE;
@@ -388,11 +388,11 @@ void CTrophiesMenu::DrawTeamPage(CGraphics* g, int x, bool)
         const int cx = kCarouselCentreX + kIconSpacing * (i - 3) + m_nCarouselOffset + x;
         // The icons away from the middle are drawn smaller, as if further off.
         const float s = i == 3 ? 1.0f : 0.8f;
-        const int size = int(kIconSize * s);
+        const int size = int(kTrophyIconSize * s);
         if (sheet) {
             g->SetARGBColor(m_bOwned[kind] ? 0xFFFFFFFF : 0xFF5A6478);
             g->BeginScale(s, s, cx, cy);
-            sheet->PaintFrame(g, kTrophyIconFrame + kind, cx - kIconSize / 2, cy - kIconSize / 2, 0);
+            sheet->PaintFrame(g, kTrophyIconFrame + kind, cx - kTrophyIconSize / 2, cy - kTrophyIconSize / 2, 0);
             g->EndScale();
         } else {
             g->SetARGBColor(m_bOwned[kind] ? kGold : kTextDisabled);
@@ -424,7 +424,7 @@ void CTrophiesMenu::DrawTeamPageTitle(CGraphics* g, int, int)
         if (sheet) {
             g->SetARGBColor((uint32_t(alpha) << 24) | 0xFFFFFF);
             g->BeginScale(s, s, cx, y);
-            sheet->PaintFrame(g, kBadgeFrame + c, cx - kIconSize / 2, y - kIconSize / 2, 0);
+            sheet->PaintFrame(g, kBadgeFrame + c, cx - kTrophyIconSize / 2, y - kTrophyIconSize / 2, 0);
             g->EndScale();
         }
     }
@@ -439,7 +439,7 @@ void CTrophiesMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
     CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
-    CMenu::DrawTitle(g, t && t->IsInTournament() ? kTitleInCompetition : kTitle);
+    CMenu::DrawTitle(g, t && t->IsInTournament() ? kTitleInCompetition : kTrophyCaseTitle);
     DrawTeamPage(g, 0, true);
     DrawTeamPageTitle(g, 0, 30);
 
@@ -468,10 +468,10 @@ void CTrophiesMenu::DrawItems(CGraphics* g)
             FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), team, bx + pad + 54, by + 70, tw - 54, false, kText);
         char line[96];
         std::snprintf(line, sizeof line, "%s: %s", StringInGame::GetText(kLengthLabel),
-                      StringInGame::GetText(kLengthText + (info.timeType < 4 ? info.timeType : 3)));
+                      StringInGame::GetText(kTrophyLengthText + (info.timeType < 4 ? info.timeType : 3)));
         Text(g, Font(FONT_SMALL), line, bx + pad, by + 100, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
         std::snprintf(line, sizeof line, "%s: %s", StringInGame::GetText(kDifficultyLabel),
-                      StringInGame::GetText(kDifficultyText + (info.difficulty < 5 ? info.difficulty : 4)));
+                      StringInGame::GetText(kTrophyDifficultyText + (info.difficulty < 5 ? info.difficulty : 4)));
         Text(g, Font(FONT_SMALL), line, bx + pad, by + 116, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
     } else {
         Page(g, Font(FONT_SMALL), StringInGame::GetText(kNotWonText), bx + pad, by + 44, tw, CGraphics::LEFT, 2,

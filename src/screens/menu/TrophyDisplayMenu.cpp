@@ -19,8 +19,8 @@ GV_MENU_SCREEN(MENU_TROPHY_DISPLAY, CTrophyDisplayMenu);
 
 namespace {
 
-constexpr int kPanelBox[4] = {80, 48, 320, 200};
-constexpr int kIconSize = 64;
+constexpr int kDisplayPanelBox[4] = {80, 48, 320, 200};
+constexpr int kDisplayIconSize = 64;
 
 } // namespace
 
@@ -107,21 +107,21 @@ void CTrophyDisplayMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
     const MenuLayoutEntry* p = GetLayout("panel");
-    const int px = p ? p->x : kPanelBox[0], py = p ? p->y : kPanelBox[1];
-    const int pw = p ? p->w : kPanelBox[2], ph = p ? p->h : kPanelBox[3];
+    const int px = p ? p->x : kDisplayPanelBox[0], py = p ? p->y : kDisplayPanelBox[1];
+    const int pw = p ? p->w : kDisplayPanelBox[2], ph = p ? p->h : kDisplayPanelBox[3];
     Panel(g, px, py, pw, ph);
     const int i = m_nShown;
     if (i >= 0) {
         // The icon in a framed cell, the name and points beside it, the description below.
         const MenuLayoutEntry* ic = GetLayout("icon");
         const int ix = ic ? ic->x : px + 16, iy = ic ? ic->y : py + 16;
-        FillRounded(g, ix, iy, kIconSize, kIconSize, 4, kTitleBar);
-        ChosenFrame(g, ix, iy, kIconSize, kIconSize);
+        FillRounded(g, ix, iy, kDisplayIconSize, kDisplayIconSize, 4, kTitleBar);
+        ChosenFrame(g, ix, iy, kDisplayIconSize, kDisplayIconSize);
         if (ASprite* icons = m_pFactory->GetMenuSprite(MENU_ASPRITE_TROPHIES, 0)) {
             g->SetARGBColor(0xFFFFFFFF);
             icons->PaintFrame(g, i, ix, iy, 0);
         }
-        const int tx = ix + kIconSize + 14;
+        const int tx = ix + kDisplayIconSize + 14;
         const int tw = px + pw - 12 - tx;
         FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(CMyAchievement::kNameText + i), tx,
                  iy + 16, tw, false, kGold);

@@ -19,22 +19,22 @@ GV_MENU_SCREEN(MENU_UPLOAD_REPLAY, CUploadReplayMenu);
 
 namespace {
 
-constexpr int kTitleText = 1927;
+constexpr int kUploadTitleText = 1927;
 constexpr int kUploadingText = 1928;
 constexpr int kUploadedText = 1929;
 constexpr int kNotUploadedText = 1930;
 constexpr int kServiceErrorText = 1259;
 // The labels of the four boxes, and what they start with (0: empty).
-constexpr int kInfo[CUploadReplayMenu::BOX_COUNT] = {1923, 1924, 1925, 1926};
+constexpr int kUploadInfo[CUploadReplayMenu::BOX_COUNT] = {1923, 1924, 1925, 1926};
 constexpr int kInfoValue[CUploadReplayMenu::BOX_COUNT] = {0, 0, 72, 1931};
 constexpr int kPasswordBox = 1;
 
 // The rows: 50 pixels apart, a 296 x 24 frame under each label, clear of the buttons below.
-constexpr int kRowTop = 46, kRowStep = 50, kFrameW = 296, kFrameH = 24, kLabelH = 18, kTextClip = 290;
+constexpr int kRowTop = 46, kUploadRowStep = 50, kFrameW = 296, kFrameH = 24, kLabelH = 18, kTextClip = 290;
 constexpr int kBoxW = 296, kBoxH = 36;
 
 int RowX() { return (MenuStyle::kScreenW - kFrameW) / 2; }
-int FrameY(int row) { return kRowTop + row * kRowStep + kLabelH; }
+int FrameY(int row) { return kRowTop + row * kUploadRowStep + kLabelH; }
 
 CYoutubeManager* Uploader()
 {
@@ -153,7 +153,7 @@ void CUploadReplayMenu::GoBack()
         ToList();
 }
 
-void CUploadReplayMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTitleText); }
+void CUploadReplayMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kUploadTitleText); }
 
 void CUploadReplayMenu::DrawItems(CGraphics* g)
 {
@@ -176,11 +176,11 @@ void CUploadReplayMenu::DrawItems(CGraphics* g)
         return;
     }
     const int x = RowX();
-    Panel(g, x - 12, kRowTop - 8, kFrameW + 24, BOX_COUNT * kRowStep + 8);
+    Panel(g, x - 12, kRowTop - 8, kFrameW + 24, BOX_COUNT * kUploadRowStep + 8);
     for (int i = 0; i < BOX_COUNT; ++i) {
-        const int labelY = kRowTop + i * kRowStep;
+        const int labelY = kRowTop + i * kUploadRowStep;
         const int frameY = FrameY(i);
-        Text(g, Font(FONT_SMALL), kInfo[i], x, labelY + kLabelH / 2, CGraphics::LEFT | CGraphics::VCENTER,
+        Text(g, Font(FONT_SMALL), kUploadInfo[i], x, labelY + kLabelH / 2, CGraphics::LEFT | CGraphics::VCENTER,
              kTextSecondary);
         // A double frame, lit on the chosen row.
         const uint32_t edge = i == m_nCurrentItem ? kTeal : kTextSecondary;

@@ -16,6 +16,7 @@
 #include "screens/online/CVLive.h"
 #include "screens/online/CVLiveFont.h"
 #include "screens/online/StringManager.h"
+#include "screens/online/VLiveCommon.h"
 #include "screens/online/VLiveStateEdit.h"
 #include "screens/online/VLiveStateFriends.h"
 #include "screens/online/VLiveWidgets.h"
@@ -27,15 +28,6 @@
 #include <strings.h>
 
 namespace {
-
-// Requests of the shared clients the chat uses.
-enum {
-    FN_ADD_FRIEND = 59,
-    FN_FRIENDS = 61,
-    FN_PHOTO_ID = 70,
-    FN_SEND_MESSAGE = 77,
-    FN_AVATAR = 101,
-};
 
 // Online texts.
 enum {
@@ -88,7 +80,6 @@ constexpr int kNameWidth = 79;
 constexpr int kNameLine = 26;
 // The colour picker's cells: the highlight rectangles of the eight swatches.
 constexpr int kPickerLeft = 81, kPickerTop = 87, kPickerCellW = 78, kPickerCellH = 53;
-constexpr unsigned kWhite = 0xffffffffu;
 // The longest texts an invitation keeps (longer ones are cut at a character).
 constexpr int kRoomMax = 255;
 constexpr int kReasonMax = 511;

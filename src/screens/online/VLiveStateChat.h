@@ -16,6 +16,7 @@
 // heights measured once, so a flooding peer cannot stall the frame.
 #include "screens/online/VLiveScreen.h"
 
+#include <cstddef>
 #include <deque>
 #include <map>
 #include <string>
@@ -163,6 +164,15 @@ public:
     static const char* ReadBody(const char* body, int* colour);
 
 private:
+    // Requests of the shared clients the chat uses.
+    enum {
+        FN_ADD_FRIEND = 59,
+        FN_FRIENDS = 61,
+        FN_PHOTO_ID = 70,
+        FN_SEND_MESSAGE = 77,
+        FN_AVATAR = 101,
+    };
+
     ChatRoomInfo* NewInfo(const char* address);
     CVXPlayerChatRoom* FindRoom(const char* address) const;
     void Append(ChatRoomInfo* info, const char* sender, const char* text, int colour, bool isFriend);
@@ -271,6 +281,22 @@ public:
     static void Register();
 
 private:
+    enum {
+        FN_LOGOUT = 17,
+        TEXT_QUESTION = 38,
+        TEXT_NO = 164,
+        TEXT_YES = 163,
+        TEXT_INVITED_BY = 165,
+        TEXT_CHAT_INVITATION = 166,
+        TEXT_GAME_INVITATION = 189,
+        TEXT_TOO_MANY_ROOMS = 206,
+    };
+
+    // The longest texts an invitation keeps.
+    static constexpr std::size_t kRoomMax = 255;
+    static constexpr std::size_t kInviterMax = 127;
+    static constexpr std::size_t kReasonMax = 511;
+
     void ShowTop();
     void Accept();
     void Refuse();

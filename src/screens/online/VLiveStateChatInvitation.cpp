@@ -16,21 +16,6 @@
 
 namespace {
 
-enum {
-    FN_LOGOUT = 17,
-    TEXT_QUESTION = 38,
-    TEXT_NO = 164,
-    TEXT_YES = 163,
-    TEXT_INVITED_BY = 165,
-    TEXT_CHAT_INVITATION = 166,
-    TEXT_GAME_INVITATION = 189,
-    TEXT_TOO_MANY_ROOMS = 206,
-};
-
-// The longest texts an invitation keeps.
-constexpr std::size_t kRoomMax = 255;
-constexpr std::size_t kInviterMax = 127;
-constexpr std::size_t kReasonMax = 511;
 // The box's text: the lead-in, the inviter and the reason together.
 constexpr int kTextSize = 128;
 // The user answers a partner's match invitation.

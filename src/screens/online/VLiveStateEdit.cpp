@@ -23,16 +23,6 @@ constexpr int kTextX = 100;
 constexpr int kFontTitle = 1;
 constexpr int kCursorBlinkFrames = 15;
 
-char* CopyText(const char* text)
-{
-    if (!text)
-        return nullptr;
-    const std::size_t n = std::strlen(text);
-    char* copy = new char[n + 1];
-    std::memcpy(copy, text, n + 1);
-    return copy;
-}
-
 } // namespace
 
 CVLiveStateEdit::CVLiveStateEdit(CVLiveScreenHandler* host, const char* title, char* target, bool masked,
@@ -49,7 +39,7 @@ CVLiveStateEdit::CVLiveStateEdit(CVLiveScreenHandler* host, const char* title, c
     m_pKeyboard->setInputBoxString(m_pText);
     // The text the keyboard was given is not a change of the player's.
     m_pKeyboard->updateInputBox(_event{});
-    m_pTitle = CopyText(title);
+    m_pTitle = NewTextCopy(title);
     // Above the keyboard.
     if (m_pMenu) {
         if (MenuItem* back = m_pMenu->GetItemById(ITEM_BACK))

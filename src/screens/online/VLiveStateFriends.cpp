@@ -20,6 +20,7 @@
 #include "screens/online/CVLiveFont.h"
 #include "screens/online/OnlineHandOver.h"
 #include "screens/online/StringManager.h"
+#include "screens/online/VLiveCommon.h"
 #include "screens/online/VLiveStateChat.h"
 #include "screens/online/VLiveStateEdit.h"
 #include "screens/online/VLiveStateMessage.h"
@@ -36,8 +37,7 @@
 namespace {
 
 // Texts.
-constexpr int kTextError = 22;
-constexpr int kTextTitle = 29;
+constexpr int kTextFriendsTitle = 29;
 constexpr int kTextPlaying = 30;
 constexpr int kTextOnline = 31;
 constexpr int kTextOffline = 32;
@@ -45,19 +45,13 @@ constexpr int kTextPlay = 33;
 constexpr int kTextInvite = 34;
 constexpr int kTextMessage = 35;
 constexpr int kTextCompare = 36;
-constexpr int kTextDeleteQuestion = 37;
-constexpr int kTextConfirm = 38;
-constexpr int kTextFriendRequest = 151;
+constexpr int kTextDeleteFriendQuestion = 37;
 constexpr int kTextTrophies = 156;
 constexpr int kTextPoints = 157;
 constexpr int kTextInvitation = 159;
-constexpr int kTextYes = 163;
-constexpr int kTextNo = 164;
 constexpr int kTextInvitationTitle = 166;
 constexpr int kTextRate = 167;
 constexpr int kTextAddFriend = 168;
-constexpr int kTextVote = 170;
-constexpr int kTextVotes = 171;
 constexpr int kTextSelf = 175;
 constexpr int kTextWaitingAnswer = 187;
 constexpr int kTextWhatToDo = 193;
@@ -67,27 +61,14 @@ constexpr int kTextThanks = 198;
 constexpr int kTextPlayTitle = 201;
 constexpr int kTextGone = 210;
 
-constexpr int kErrBadCharacters = 67;
 
 // The lobby controller's states these pages serve.
-constexpr int kLobbyRefreshMessages = 25;
 constexpr int kLobbyInviteSent = 18;
 
-constexpr unsigned kWhite = 0xffffffffu;
-
-bool Inside(int x, int y, int rx, int ry, int rw, int rh)
-{
-    return x >= rx && x < rx + rw && y >= ry && y < ry + rh;
-}
 
 bool IsPress(const _event& e)
 {
     return e.phase == 1;
-}
-
-bool IsConfirmKey(int key)
-{
-    return key == GvKey::Return || key == GvKey::KeypadEnter;
 }
 
 void CopyName(char* dst, std::size_t size, const char* src)
@@ -100,14 +81,14 @@ void CopyName(char* dst, std::size_t size, const char* src)
     dst[n] = '\0';
 }
 
-struct ItemSpec {
+struct FriendsItemSpec {
     int id;
     _TouchRect rect;
     int text; // -1 none
     int pic, selPic, picX, picY;
 };
 
-constexpr ItemSpec kCardItems[] = {
+constexpr FriendsItemSpec kCardItems[] = {
     {CVLiveStateFriends::ITEM_DELETE, {379, 38, 36, 36}, -1, 71, 168, 0, 0},
     {CVLiveStateFriends::ITEM_PLAY, {68, 135, 157, 56}, kTextPlay, 64, 164, 0, 0},
     {CVLiveStateFriends::ITEM_INVITE, {256, 135, 157, 56}, kTextInvite, 65, 165, 0, 0},
@@ -115,21 +96,21 @@ constexpr ItemSpec kCardItems[] = {
     {CVLiveStateFriends::ITEM_COMPARE, {256, 212, 157, 56}, kTextCompare, 67, 167, 0, 0},
 };
 
-constexpr ItemSpec kDeleteItems[] = {
+constexpr FriendsItemSpec kDeleteItems[] = {
     {CVLiveStateFriends::ITEM_DELETE_NO, {136, 190, 79, 32}, kTextNo, 60, 161, 0, 9},
     {CVLiveStateFriends::ITEM_DELETE_YES, {263, 190, 79, 32}, kTextYes, 61, 162, 0, 9},
 };
 
-constexpr ItemSpec kModeItems[] = {
+constexpr FriendsItemSpec kModeItems[] = {
     {CVLiveStateFriends::ITEM_MODE_1, {158, 138, 165, 35}, kTextMode1, 233, 234, 158, 138},
     {CVLiveStateFriends::ITEM_MODE_3, {158, 192, 165, 35}, kTextMode3, 233, 234, 158, 192},
 };
 
-Menu* MakeMenu(CVXPlayerObserver* observer, const ItemSpec* items, int count, int font)
+Menu* MakeFriendsMenu(CVXPlayerObserver* observer, const FriendsItemSpec* items, int count, int font)
 {
     Menu* menu = new Menu(0, 0);
     for (int i = 0; i < count; ++i) {
-        const ItemSpec& s = items[i];
+        const FriendsItemSpec& s = items[i];
         MenuItem* item = menu->AddMenuItem(observer, s.id, s.text >= 0 ? GetString(s.text) : nullptr, s.rect);
         if (!item)
             continue;
@@ -161,10 +142,10 @@ CVLiveStateFriends::CVLiveStateFriends(CVLiveScreenHandler* host, char* pickTarg
         add->SetPic(CVLiveScreenHandler::SPRITE_MENU, 17, 0, 2);
         add->SetSelPic(CVLiveScreenHandler::SPRITE_MENU, 152, 0, 2);
     }
-    m_pCardMenu = MakeMenu(this, kCardItems, 5, 0);
+    m_pCardMenu = MakeFriendsMenu(this, kCardItems, 5, 0);
     m_pCardMenu->AddMenuItem(this, ITEM_REPUTATION, nullptr, m_avatarArea);
-    m_pDeleteMenu = MakeMenu(this, kDeleteItems, 2, -1);
-    m_pModeMenu = MakeMenu(this, kModeItems, 2, -1);
+    m_pDeleteMenu = MakeFriendsMenu(this, kDeleteItems, 2, -1);
+    m_pModeMenu = MakeFriendsMenu(this, kModeItems, 2, -1);
 
     const int visible[3] = {5, 4, 4}, rowHeight[3] = {47, 40, 40}, top[3] = {53, 130, 130}, barX[3] = {434, 428, 428};
     for (int i = 0; i < 3; ++i) {
@@ -374,7 +355,7 @@ void CVLiveStateFriends::HandleEventList(const _event& e, FriendScroll list)
     switch (s.drag.Handle(e, s.top, height, s.offset, [&](int offset) { ChangeOffset(offset, list); })) {
     case VLiveListDrag::TAP:
         // Rows of the trophies page cannot be tapped.
-        if (list != LIST_TROPHIES && Inside(e.x, e.y, 34, s.top, 413, height))
+        if (list != LIST_TROPHIES && InsideArea(e.x, e.y, 34, s.top, 413, height))
             TapRow(list, (s.offset + e.y - s.top) / s.rowHeight);
         s.speed = 0;
         return;
@@ -414,7 +395,7 @@ bool CVLiveStateFriends::HandleEvent(const _event& e)
         return CVLiveScreen::HandleEvent(e);
     case PAGE_VOTE:
         if (e.phase == 1) {
-            if (!Inside(e.x, e.y, 80, 85, 324, 152)) {
+            if (!InsideArea(e.x, e.y, 80, 85, 324, 152)) {
                 m_nPage = PAGE_CARD;
             } else if (e.y >= 91 && e.y <= 194) {
                 m_bVoting = true;
@@ -432,7 +413,7 @@ bool CVLiveStateFriends::HandleEvent(const _event& e)
         }
         return true;
     case PAGE_PLAY:
-        if (IsPress(e) && !Inside(e.x, e.y, 69, 59, 344, 194)) {
+        if (IsPress(e) && !InsideArea(e.x, e.y, 69, 59, 344, 194)) {
             m_nPage = PAGE_CARD;
             return true;
         }
@@ -576,7 +557,7 @@ void CVLiveStateFriends::OnMenuItemClicked(int id)
     }
     case ITEM_DELETE:
         m_pMessageBox->SetTitle(GetString(kTextConfirm));
-        m_pMessageBox->SetText(GetString(kTextDeleteQuestion));
+        m_pMessageBox->SetText(GetString(kTextDeleteFriendQuestion));
         m_nReturnPage = m_nPage;
         m_nPage = PAGE_DELETE;
         return;
@@ -1303,7 +1284,7 @@ void CVLiveStateFriends::PaintList()
     if (menu)
         menu->PaintFrame(g, 1, 1, -1);
     if (CCVLiveFont* font = m_pHost->GetFont(1))
-        font->DrawString(g, GetString(kTextTitle), 235, 39, CGraphics::HCENTER | CGraphics::VCENTER);
+        font->DrawString(g, GetString(kTextFriendsTitle), 235, 39, CGraphics::HCENTER | CGraphics::VCENTER);
     if (!m_pPickTarget)
         m_pListMenu->Repaint(m_pHost);
 

@@ -21,6 +21,7 @@
 #include "screens/online/CVLive.h"
 #include "screens/online/CVLiveFont.h"
 #include "screens/online/StringManager.h"
+#include "screens/online/VLiveCommon.h"
 #include "screens/online/VLiveStateChat.h"
 #include "screens/online/VLiveStateFriends.h"
 #include "screens/online/VLiveStateLogin.h"
@@ -51,25 +52,18 @@ constexpr int kFnTrophiesAwarded = 85;
 constexpr int kFnTrophyList = 86;
 
 // The lobby controller's states the hub's requests serve.
-constexpr int kLobbyRefreshReputation = 24;
-constexpr int kLobbyRefreshMessages = 25;
 constexpr int kLobbyLogin = 20;
 constexpr int kLobbyFailed = 21;
 
 // Texts.
 constexpr int kTextSwitchAccount = 2;
-constexpr int kTextError = 22;
 constexpr int kTextNewMessagesTitle = 23;
 constexpr int kTextNewMessagesFormat = 24;
 constexpr int kTextMessages = 25;
 constexpr int kTextFriends = 27;
 constexpr int kTextAdvert = 28;
 constexpr int kTextTrophyQuestionTitle = 38;
-constexpr int kTextYes = 163;
-constexpr int kTextNo = 164;
 constexpr int kTextReputationTitle = 169;
-constexpr int kTextVote = 170;
-constexpr int kTextVotes = 171;
 constexpr int kTextNoTrophyFile = 196;
 constexpr int kTextOtherAccount = 197;
 
@@ -87,11 +81,6 @@ constexpr HubItem kHubItems[] = {
     {CVLiveStateMenu::ITEM_CHAT, {377, 221, 50, 48}, 91, 176},
     {CVLiveStateMenu::ITEM_LOGOUT, {285, 281, 244, 28}, 260, 265},
 };
-
-bool Inside(const _TouchRect& r, int x, int y)
-{
-    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-}
 
 unsigned Now()
 {
@@ -177,12 +166,12 @@ bool CVLiveStateMenu::HandleEvent(const _event& e)
     const bool press = e.phase == 1;
     switch (m_nPage) {
     case PAGE_MAIN:
-        if (press && Inside(m_avatarArea, e.x, e.y)) {
+        if (press && RectContains(m_avatarArea, e.x, e.y)) {
             Wait();
             m_cv_user->sendGetUserInfo(nullptr);
             return true;
         }
-        if (press && Inside(m_reputationArea, e.x, e.y)) {
+        if (press && RectContains(m_reputationArea, e.x, e.y)) {
             Wait();
             m_cv_user->sendGetReputation(nullptr);
             return true;

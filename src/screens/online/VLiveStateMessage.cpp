@@ -16,6 +16,7 @@
 #include "screens/online/CVLive.h"
 #include "screens/online/CVLiveFont.h"
 #include "screens/online/StringManager.h"
+#include "screens/online/VLiveCommon.h"
 #include "screens/online/VLiveStateEdit.h"
 #include "screens/online/VLiveStateFriends.h"
 #include "screens/online/VLiveWidgets.h"
@@ -29,25 +30,19 @@
 
 namespace {
 
-constexpr int kTextError = 22;
 constexpr int kTextWriteTitle = 23;
 constexpr int kTextMail = 25;
 constexpr int kTextDeleteTitle = 38;
 constexpr int kTextInbox = 39;
 constexpr int kTextSend = 42;
 constexpr int kTextTo = 150;
-constexpr int kTextFriendRequest = 151;
 constexpr int kTextAccept = 152;
 constexpr int kTextDecline = 153;
-constexpr int kTextYes = 163;
-constexpr int kTextNo = 164;
-constexpr int kTextDeleteQuestion = 177;
+constexpr int kTextDeleteMessageQuestion = 177;
 constexpr int kTextSent = 178;
 constexpr int kTextNoRecipient = 179;
 constexpr int kTextNoBody = 188;
-constexpr int kTextInformation = 240;
 
-constexpr int kErrBadCharacters = 67;
 // A message the service refused for its recipient: told as a bad name.
 constexpr int kErrRecipientRefused = 58;
 
@@ -55,23 +50,11 @@ constexpr int kTypeUser = 2;
 constexpr int kTypeFriendRequest = 4;
 
 // The lobby controller's state while the hub refreshes its reputation.
-constexpr int kLobbyRefreshReputation = 24;
 
-constexpr unsigned kWhite = 0xffffffffu;
 // Light, so the underline shows on the dark page.
 constexpr unsigned kLinkColour = 0xff7fd8ffu;
 
-bool Inside(int x, int y, int rx, int ry, int rw, int rh)
-{
-    return x >= rx && x < rx + rw && y >= ry && y < ry + rh;
-}
-
-bool IsConfirmKey(int key)
-{
-    return key == GvKey::Return || key == GvKey::KeypadEnter;
-}
-
-void CopyText(char* dst, std::size_t size, const char* src)
+void CopyMessageField(char* dst, std::size_t size, const char* src)
 {
     const std::size_t n = src ? strnlen(src, size - 1) : 0;
     if (n)
@@ -94,7 +77,7 @@ int FlagIndex(CVLiveScreenHandler* host)
     return shell ? shell->GetLanguageFlagIndex() : 0;
 }
 
-struct ItemSpec {
+struct MessageItemSpec {
     int id;
     _TouchRect rect;
     int pic;      // picture base (language pictures) or frame
@@ -103,34 +86,34 @@ struct ItemSpec {
     int picX, picY;
 };
 
-constexpr ItemSpec kInboxItems[] = {
+constexpr MessageItemSpec kInboxItems[] = {
     {CVLiveStateMessage::ITEM_WRITE, {114, 250, 50, 48}, 18, true, 154, 0, 0},
     {CVLiveStateMessage::ITEM_DELETE, {233, 250, 50, 48}, 24, true, 155, 0, 0},
     {CVLiveStateMessage::ITEM_SENT_BOX, {349, 250, 50, 48}, 224, true, 157, 0, 0},
     {CVLiveStateMessage::ITEM_REFRESH, {380, 22, 60, 35}, 198, false, 153, 0, 2},
 };
 
-constexpr ItemSpec kSentItems[] = {
+constexpr MessageItemSpec kSentItems[] = {
     {CVLiveStateMessage::ITEM_REFRESH, {380, 22, 60, 35}, 198, false, 153, 0, 2},
     {CVLiveStateMessage::ITEM_DELETE, {114, 250, 50, 48}, 24, true, 155, -119, 0},
 };
 
-constexpr ItemSpec kReadItems[] = {
+constexpr MessageItemSpec kReadItems[] = {
     {CVLiveStateMessage::ITEM_ANSWER, {114, 232, 50, 48}, 42, true, 158, 0, 0},
     {CVLiveStateMessage::ITEM_DELETE_READ, {215, 232, 50, 48}, 48, true, 159, 0, 0},
     {CVLiveStateMessage::ITEM_ADD_SENDER, {315, 232, 50, 48}, 54, true, 160, 0, 0},
 };
 
-constexpr ItemSpec kWriteItems[] = {
+constexpr MessageItemSpec kWriteItems[] = {
     {CVLiveStateMessage::ITEM_PICK, {355, 65, 40, 30}, -1, false, 151, 0, 0},
 };
 
-Menu* MakeMenu(CVXPlayerObserver* observer, CVLiveScreenHandler* host, const ItemSpec* items, int count)
+Menu* MakeMessageMenu(CVXPlayerObserver* observer, CVLiveScreenHandler* host, const MessageItemSpec* items, int count)
 {
     Menu* menu = new Menu(0, 0);
     const int flag = FlagIndex(host);
     for (int i = 0; i < count; ++i) {
-        const ItemSpec& s = items[i];
+        const MessageItemSpec& s = items[i];
         MenuItem* item = menu->AddMenuItem(observer, s.id, nullptr, s.rect);
         if (!item)
             continue;
@@ -149,7 +132,7 @@ CVLiveStateMessage::CVLiveStateMessage(CVLiveScreenHandler* host, char* recipien
 {
     MessageBox();
     if (recipient) {
-        CopyText(m_szRecipient, sizeof m_szRecipient, recipient);
+        CopyMessageField(m_szRecipient, sizeof m_szRecipient, recipient);
         m_nPage = PAGE_WRITE;
         m_nReturnPage = PAGE_WRITE;
         EnableGo(true);
@@ -159,10 +142,10 @@ CVLiveStateMessage::CVLiveStateMessage(CVLiveScreenHandler* host, char* recipien
     m_nSelected = m_cv_message && m_cv_message->getMsgListCount() > 0 ? 0 : -1;
     if (MenuItem* go = m_pMenu ? m_pMenu->GetItemById(ITEM_GO) : nullptr)
         go->SetTitle(GetString(kTextSend));
-    m_pInboxMenu = MakeMenu(this, host, kInboxItems, 4);
-    m_pSentMenu = MakeMenu(this, host, kSentItems, 2);
-    m_pReadMenu = MakeMenu(this, host, kReadItems, 3);
-    m_pWriteMenu = MakeMenu(this, host, kWriteItems, 1);
+    m_pInboxMenu = MakeMessageMenu(this, host, kInboxItems, 4);
+    m_pSentMenu = MakeMessageMenu(this, host, kSentItems, 2);
+    m_pReadMenu = MakeMessageMenu(this, host, kReadItems, 3);
+    m_pWriteMenu = MakeMessageMenu(this, host, kWriteItems, 1);
     m_pDialogMenu = new Menu(0, 0);
     if (MenuItem* left = m_pDialogMenu->AddMenuItem(this, ITEM_DIALOG_LEFT, GetString(kTextNo), _TouchRect{136, 190, 79, 32})) {
         left->SetPic(CVLiveScreenHandler::SPRITE_MENU, 60, 0, 9);
@@ -276,7 +259,7 @@ void CVLiveStateMessage::RefreshSent(int returnPage)
 
 void CVLiveStateMessage::StartWriting(const char* recipient)
 {
-    CopyText(m_szRecipient, sizeof m_szRecipient, recipient);
+    CopyMessageField(m_szRecipient, sizeof m_szRecipient, recipient);
     m_szTitle[0] = '\0';
     m_szBody[0] = '\0';
     EnableGo(true);
@@ -290,7 +273,7 @@ void CVLiveStateMessage::AskDelete()
     if (ListCount() <= 0 || m_nSelected < 0)
         return;
     m_pMessageBox->SetTitle(GetString(kTextDeleteTitle));
-    m_pMessageBox->SetText(GetString(kTextDeleteQuestion));
+    m_pMessageBox->SetText(GetString(kTextDeleteMessageQuestion));
     m_bDialog = true;
     m_bFriendRequest = false;
     if (MenuItem* left = m_pDialogMenu->GetItemById(ITEM_DIALOG_LEFT))
@@ -315,7 +298,7 @@ void CVLiveStateMessage::Send()
         ShowMessage(GetString(kTextError), error == -2 ? GetErrorString(kErrBadCharacters) : GetString(error), PAGE_WRITE);
         return;
     }
-    CopyText(m_szTitle, sizeof m_szTitle, TitleFromBody(m_szBody).c_str());
+    CopyMessageField(m_szTitle, sizeof m_szTitle, TitleFromBody(m_szBody).c_str());
     const std::string title = Base64Encode(m_szTitle, static_cast<int>(std::strlen(m_szTitle)));
     const std::string body = Base64Encode(m_szBody, static_cast<int>(std::strlen(m_szBody)));
     Wait(PAGE_WRITE);
@@ -399,7 +382,7 @@ bool CVLiveStateMessage::HandleEvent(const _event& e)
     case PAGE_SENT:
         switch (m_drag.Handle(e, kListTop, kListHeight, m_nOffset, [this](int offset) { ChangeOffset(offset); })) {
         case VLiveListDrag::TAP:
-            if (Inside(e.x, e.y, 34, kListTop, 413, kListHeight))
+            if (InsideArea(e.x, e.y, 34, kListTop, 413, kListHeight))
                 TapRow((m_nOffset + e.y - kListTop) / kRowHeight);
             m_nSpeed = 0;
             return true;
@@ -417,20 +400,20 @@ bool CVLiveStateMessage::HandleEvent(const _event& e)
         const int visible = reading ? 5 : 7;
         const int area = reading ? 115 : 162;
         // The text scrolls under the finger; the pick button above it is not part of it.
-        const bool onPick = !reading && Inside(e.x, e.y, 355, 65, 40, 30);
+        const bool onPick = !reading && InsideArea(e.x, e.y, 355, 65, 40, 30);
         const VLiveListDrag::Result took =
             onPick && e.phase == 1 ? VLiveListDrag::NOT_MINE
                                    : m_drag.Handle(e, 102, (reading ? 217 : 264) - 102 + 1, m_nOffset, [&](int offset) {
                                          ChangeMsgBoxOffset(offset, m_nLines, visible, area);
                                      });
-        if (took == VLiveListDrag::TAP && !reading && Inside(e.x, e.y, 80, 100, 320, 160)) {
+        if (took == VLiveListDrag::TAP && !reading && InsideArea(e.x, e.y, 80, 100, 320, 160)) {
             CVLiveState* edit = new CVLiveStateEdit(m_pHost, GetString(kTextMail), m_szBody, false, kMaxBody);
             if (!m_pHandler->PushCVLiveState(edit))
                 delete edit;
         }
         if (took != VLiveListDrag::NOT_MINE)
             return true;
-        if (!reading && e.phase == 2 && Inside(e.x, e.y, 107, 65, 270, 25) && !onPick) {
+        if (!reading && e.phase == 2 && InsideArea(e.x, e.y, 107, 65, 270, 25) && !onPick) {
             CVLiveState* edit = new CVLiveStateEdit(m_pHost, GetString(kTextTo), m_szRecipient, false, 15);
             if (!m_pHandler->PushCVLiveState(edit))
                 delete edit;

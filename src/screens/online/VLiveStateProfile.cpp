@@ -15,6 +15,7 @@
 #include "screens/online/CVLive.h"
 #include "screens/online/CVLiveFont.h"
 #include "screens/online/StringManager.h"
+#include "screens/online/VLiveCommon.h"
 #include "screens/online/VLiveStateEdit.h"
 #include "screens/online/VLiveWidgets.h"
 
@@ -29,8 +30,6 @@ namespace {
 // Texts of the online table.
 constexpr int kTextCancel = 1;
 constexpr int kTextNewsByMail = 14;
-constexpr int kTextError = 22;
-constexpr int kTextConfirm = 38;
 constexpr int kTextEmail = 43;
 constexpr int kTextUserName = 44;
 constexpr int kTextPassword = 45;
@@ -38,16 +37,13 @@ constexpr int kTextChangePassword = 47;
 constexpr int kTextOldPassword = 48;
 constexpr int kTextChange = 51;
 constexpr int kTextCountryBase = 51;
-constexpr int kTextTitle = 135;
+constexpr int kTextProfileTitle = 135;
 constexpr int kTextWrongPassword = 142;
-constexpr int kTextYes = 163;
-constexpr int kTextNo = 164;
 constexpr int kTextPasswordChanged = 191;
 constexpr int kTextChecking = 212;
 constexpr int kTextRefused = 213;
 constexpr int kTextDeleteAvatar = 214;
 constexpr int kTextReplaceAvatar = 215;
-constexpr int kTextInformation = 240;
 // Texts of the game's own table: what a broken save chain did not store.
 constexpr int kGameTextNameSaved = 2030;
 constexpr int kGameTextDetailsNotSaved = 2031;
@@ -59,7 +55,6 @@ constexpr int kKeyDelete = 0x7F;
 
 constexpr int kAnchorCentre = CGraphics::HCENTER | CGraphics::VCENTER;
 constexpr int kAnchorLeftMiddle = CGraphics::LEFT | CGraphics::VCENTER;
-constexpr int kAnchorTopLeft = CGraphics::LEFT | CGraphics::TOP;
 
 // Where a picked avatar or flag lands, and the panel of the pickers.
 constexpr int kSpotX = 60, kSpotY = 33;
@@ -84,16 +79,11 @@ constexpr ItemDef kChangeButtons[] = {
 std::string s_photo;
 bool s_bPhotoChanged = false;
 
-void CopyText(char* to, std::size_t size, const char* from)
+void CopyProfileField(char* to, std::size_t size, const char* from)
 {
     // A longer text is cut to the field.
     if (std::snprintf(to, size, "%s", from ? from : "") < 0)
         to[0] = '\0';
-}
-
-bool Inside(const _TouchRect& r, int x, int y)
-{
-    return RectContains(r, x, y);
 }
 
 // A picture from PNG bytes: the placeholder (the default avatar) when they do not decode.
@@ -118,10 +108,10 @@ const CVLiveStateProfile::Grid CVLiveStateProfile::kCountryGrid = {
 CVLiveStateProfile::CVLiveStateProfile(CVLiveScreenHandler* host)
     : CVLiveScreen(host, true)
 {
-    CopyText(m_szEmail, sizeof m_szEmail, m_cv_user->getEmail());
-    CopyText(m_szUserName, sizeof m_szUserName, m_cv_user->getUserName());
-    CopyText(m_szChosenAvatarId, sizeof m_szChosenAvatarId, m_cv_user->getAvatarId());
-    CopyText(m_szRememberedPick, sizeof m_szRememberedPick, m_cv_user->getAvatarId());
+    CopyProfileField(m_szEmail, sizeof m_szEmail, m_cv_user->getEmail());
+    CopyProfileField(m_szUserName, sizeof m_szUserName, m_cv_user->getUserName());
+    CopyProfileField(m_szChosenAvatarId, sizeof m_szChosenAvatarId, m_cv_user->getAvatarId());
+    CopyProfileField(m_szRememberedPick, sizeof m_szRememberedPick, m_cv_user->getAvatarId());
     m_bEmailShown = m_cv_user->getEmailFlag();
     m_nCountry = CountryToIndex(m_cv_user->getCountry());
 
@@ -378,7 +368,7 @@ void CVLiveStateProfile::OnMenuItemClicked(int id)
         }
         case PAGE_AVATAR:
             m_nChosenAvatar = m_nSelection - 1;
-            CopyText(m_szChosenAvatarId, sizeof m_szChosenAvatarId, m_szRememberedPick);
+            CopyProfileField(m_szChosenAvatarId, sizeof m_szChosenAvatarId, m_szRememberedPick);
             m_nPage = PAGE_MAIN;
             return;
         case PAGE_COUNTRY:
@@ -578,7 +568,7 @@ void CVLiveStateProfile::ReadAvatarList()
             chosen = i;
     }
     if (chosen < 0) {
-        CopyText(m_szChosenAvatarId, sizeof m_szChosenAvatarId, m_cv_user->getAvatarId());
+        CopyProfileField(m_szChosenAvatarId, sizeof m_szChosenAvatarId, m_cv_user->getAvatarId());
         for (int i = 0; i < entries && chosen < 0; ++i) {
             const char* id = m_cv_user->getUserAvatarId(i);
             if (id && strcasecmp(id, m_szChosenAvatarId) == 0)
@@ -588,7 +578,7 @@ void CVLiveStateProfile::ReadAvatarList()
     m_nChosenAvatar = chosen;
     if (!found) {
         m_nSelection = m_nChosenAvatar + 1;
-        CopyText(m_szRememberedPick, sizeof m_szRememberedPick, m_szChosenAvatarId);
+        CopyProfileField(m_szRememberedPick, sizeof m_szRememberedPick, m_szChosenAvatarId);
     }
     LoadAvatarListFromLocal();
     InitSelAvatarData();
@@ -727,7 +717,7 @@ void CVLiveStateProfile::InitSelAvatarData()
     SetGrid(kAvatarGrid, m_cv_user->getNumberAvatarList() + 1);
     if (m_nPage != PAGE_AVATAR && m_nReturnPage != PAGE_AVATAR) {
         m_nSelection = m_nChosenAvatar + 1;
-        CopyText(m_szRememberedPick, sizeof m_szRememberedPick, m_szChosenAvatarId);
+        CopyProfileField(m_szRememberedPick, sizeof m_szRememberedPick, m_szChosenAvatarId);
     }
 }
 
@@ -756,7 +746,7 @@ void CVLiveStateProfile::TurnTo(int page)
 int CVLiveStateProfile::CellAt(int x, int y) const
 {
     const Grid& grid = CurGrid();
-    if (!Inside(grid.touch, x, y))
+    if (!RectContains(grid.touch, x, y))
         return -1;
     const int column = (x - grid.originX) / grid.pitch;
     const int row = (y - grid.originY) / grid.pickRowStep;
@@ -822,19 +812,19 @@ bool CVLiveStateProfile::HandleArrows(const _event& e)
     case CTouchpad::PHASE_PRESSED:
         if (!resting)
             return false;
-        if (m_nGridPage > 0 && Inside(kLeftArrow, e.x, e.y)) {
+        if (m_nGridPage > 0 && RectContains(kLeftArrow, e.x, e.y)) {
             m_bLeftArrow = true;
             return true;
         }
-        if (!m_bLeftArrow && m_nGridPage < m_nPages - 1 && Inside(kRightArrow, e.x, e.y)) {
+        if (!m_bLeftArrow && m_nGridPage < m_nPages - 1 && RectContains(kRightArrow, e.x, e.y)) {
             m_bRightArrow = true;
             return true;
         }
         return false;
     case CTouchpad::PHASE_HELD:
-        if (m_bLeftArrow && !Inside(kLeftArrow, e.x, e.y))
+        if (m_bLeftArrow && !RectContains(kLeftArrow, e.x, e.y))
             m_bLeftArrow = false;
-        if (m_bRightArrow && !Inside(kRightArrow, e.x, e.y))
+        if (m_bRightArrow && !RectContains(kRightArrow, e.x, e.y))
             m_bRightArrow = false;
         return m_bLeftArrow || m_bRightArrow;
     case CTouchpad::PHASE_RELEASED:
@@ -858,9 +848,9 @@ bool CVLiveStateProfile::HandleEventGrid(const _event& e, bool avatars)
 {
     const Grid& grid = CurGrid();
     if (avatars && m_bDeleteMode) {
-        if (e.phase == CTouchpad::PHASE_PRESSED && !Inside(kPanel, e.x, e.y))
+        if (e.phase == CTouchpad::PHASE_PRESSED && !RectContains(kPanel, e.x, e.y))
             m_bOutside = true;
-        else if (e.phase == CTouchpad::PHASE_HELD && m_bOutside && Inside(kPanel, e.x, e.y))
+        else if (e.phase == CTouchpad::PHASE_HELD && m_bOutside && RectContains(kPanel, e.x, e.y))
             m_bOutside = false;
         else if (e.phase == CTouchpad::PHASE_RELEASED && m_bOutside) {
             m_bOutside = false;
@@ -871,7 +861,7 @@ bool CVLiveStateProfile::HandleEventGrid(const _event& e, bool avatars)
         return true;
     switch (e.phase) {
     case CTouchpad::PHASE_PRESSED:
-        if (!Inside(grid.touch, e.x, e.y))
+        if (!RectContains(grid.touch, e.x, e.y))
             return false;
         m_bDragging = true;
         m_nLastX = e.x;
@@ -963,7 +953,7 @@ void CVLiveStateProfile::UpdateGrid(bool avatars)
             m_bFlying = false;
             if (avatars) {
                 m_nSelection = m_nTouchedCell;
-                CopyText(m_szRememberedPick, sizeof m_szRememberedPick, m_cv_user->getUserAvatarId(m_nTouchedCell - 1));
+                CopyProfileField(m_szRememberedPick, sizeof m_szRememberedPick, m_cv_user->getUserAvatarId(m_nTouchedCell - 1));
             } else {
                 m_nSelection = m_nTouchedCell + 1;
             }
@@ -1204,7 +1194,7 @@ void CVLiveStateProfile::PaintMain()
     if (menu)
         menu->PaintFrame(g, 182, 0, 0);
     if (CCVLiveFont* font = m_pHost->GetFont(1))
-        font->DrawString(g, GetString(kTextTitle), 240, 33, kAnchorCentre);
+        font->DrawString(g, GetString(kTextProfileTitle), 240, 33, kAnchorCentre);
 
     CGLImage* picture = m_nChosenAvatar >= 0 && m_nChosenAvatar < m_nAvatarCount ? m_pAvatarPics[m_nChosenAvatar] : g_pAvatarImage;
     if (picture || !menu)

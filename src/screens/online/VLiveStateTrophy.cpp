@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/PlatformEvent.h"
 #include "screens/online/CVLiveFont.h"
+#include "screens/online/VLiveCommon.h"
 #include "screens/online/VLiveWidgets.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@
 
 namespace {
 
-char* CopyText(const std::string& text)
+char* CopyTrophyText(const std::string& text)
 {
     char* copy = new char[text.size() + 1];
     std::memcpy(copy, text.c_str(), text.size() + 1);
@@ -59,7 +60,6 @@ void CVLiveGameInfo::SetIcon(CGLImage* picture)
 
 namespace {
 
-constexpr int kAnchorTopLeft = CGraphics::LEFT | CGraphics::TOP;
 // The tap area of the middle cover's grid and its cells.
 constexpr int kGridLeft = 124, kGridRight = 347, kGridTop = 101, kGridBottom = 289;
 constexpr int kCellWidth = 75, kRowHeight = 60;
@@ -678,10 +678,10 @@ TrophyInfo* CVLiveStateTrophy::processTrophyList(const char* data, int length, i
         }
         TrophyInfo& t = list[r];
         t.id = std::atoi(fields[0].c_str());
-        t.name = CopyText(fields[1]);
-        t.description = CopyText(fields[2]);
+        t.name = CopyTrophyText(fields[1]);
+        t.description = CopyTrophyText(fields[2]);
         t.points = std::atoi(fields[3].c_str());
-        t.extra = CopyText(fields[4]);
+        t.extra = CopyTrophyText(fields[4]);
     }
     count = records;
     return list;

@@ -15,22 +15,12 @@
 
 namespace {
 
-char* CopyText(const char* text)
-{
-    if (!text)
-        return nullptr;
-    const size_t n = std::strlen(text);
-    char* copy = new char[n + 1];
-    std::memcpy(copy, text, n + 1);
-    return copy;
-}
-
 // Replaces an owned text by a copy of another; a null text is ignored.
 void ReplaceText(char*& owned, const char* text)
 {
     if (!text)
         return;
-    char* copy = CopyText(text);
+    char* copy = NewTextCopy(text);
     delete[] owned;
     owned = copy;
 }
@@ -45,7 +35,7 @@ bool RectContains(const _TouchRect& rect, int px, int py)
 // --- MenuItem ------------------------------------------------------------------------------------
 
 MenuItem::MenuItem(CVXPlayerObserver* observer, int id, const _TouchRect& rect, const char* title)
-    : m_rect(rect), m_pObserver(observer), m_pTitle(CopyText(title)), m_nId(id)
+    : m_rect(rect), m_pObserver(observer), m_pTitle(NewTextCopy(title)), m_nId(id)
 {
 }
 
@@ -334,7 +324,7 @@ CCVLiveMessageBox::~CCVLiveMessageBox()
 void CCVLiveMessageBox::SetTitle(const char* title)
 {
     delete[] m_pTitle;
-    m_pTitle = CopyText(title);
+    m_pTitle = NewTextCopy(title);
 }
 
 void CCVLiveMessageBox::SetText(const char* text)

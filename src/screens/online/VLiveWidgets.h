@@ -7,6 +7,9 @@
 #include "engine/TouchRect.h"
 #include "engine/Touchpad.h"
 
+#include <cstddef>
+#include <cstring>
+
 class CCustomEditBox;
 class CGraphics;
 class CVLiveScreenHandler;
@@ -14,6 +17,16 @@ class CVXPlayerObserver;
 
 // x <= px < x + w and y <= py < y + h.
 bool RectContains(const _TouchRect& rect, int px, int py);
+// A copy of the text the caller owns (delete[]); null for a null text.
+inline char* NewTextCopy(const char* text)
+{
+    if (!text)
+        return nullptr;
+    const std::size_t n = std::strlen(text);
+    char* copy = new char[n + 1];
+    std::memcpy(copy, text, n + 1);
+    return copy;
+}
 // The keyboard's highlight: a gold frame two pixels wide inside the rectangle.
 void PaintFocusFrame(CGraphics* g, const _TouchRect& rect);
 

@@ -54,7 +54,7 @@ int FloorDiv(int a, int b)
 // Nearest integer of a / b (b > 0), halves away from zero.
 int RoundDiv(int a, int b) { return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b); }
 
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // The position flag each code of the source names (the role the match gives a spot).
 int CodeFlag(const std::string& code)
@@ -256,12 +256,12 @@ _TeamFormation_PlayerInfo ZoneSpot(const Parser& p, const SourceSpot& s, int set
     const LineRule& rule = p.lines[LineRank(s.line)];
     int depth = s.column * p.scale + (set == 0 ? rule.lift * 100 : -rule.drop * 100) +
                 rule.follow * ZoneMiddle(p.columnLines, kHalfLength, c) / 100;
-    depth = Clamp(depth, rule.min * 100, rule.max * 100);
-    int column = Clamp(FloorDiv(depth, 100), -kMaxTargetColumn, kMaxTargetColumn);
+    depth = ClampInt(depth, rule.min * 100, rule.max * 100);
+    int column = ClampInt(FloorDiv(depth, 100), -kMaxTargetColumn, kMaxTargetColumn);
 
     int width = set == 0 ? rule.widthWith : rule.widthWithout;
     int across = s.row * width + rule.slide * ZoneMiddle(p.rowLines, kHalfWidth, r) / 100;
-    int row = Clamp(RoundDiv(across, 100), -kMaxRow, kMaxRow);
+    int row = ClampInt(RoundDiv(across, 100), -kMaxRow, kMaxRow);
 
     return _TeamFormation_PlayerInfo{int8_t(column), int8_t(row), int8_t(rule.back),
                                      int8_t(rule.fwd), int8_t(rule.side), int8_t(rule.side)};

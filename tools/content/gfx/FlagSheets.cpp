@@ -9,6 +9,7 @@
 // for the cut of every cell to stay inside the picture.
 #include "content/ContentContext.h"
 #include "content/ContentRegistry.h"
+#include "content/anim/AnimMath.h"
 #include "content/db/DbWorld.h"
 #include "content/gfx/Canvas.h"
 #include "engine/GtxFile.h"
@@ -26,7 +27,6 @@ constexpr int kClubCells = 182, kEmptyCell = 178, kNoFlagCell = 129;
 // The stadium banner the match cuts from a cell: its size and its inset from the cell's corner.
 constexpr int kCutW = 64, kCutH = 32, kCutInset = 2;
 constexpr uint32_t kBackdrop = 0xFF16305A, kOutline = 0xA0050B16;
-const double kPi = 3.14159265358979323846;
 
 struct FlagLine {
     int line = 0;
@@ -58,7 +58,7 @@ void Star(Canvas& c, double cx, double cy, double r, uint32_t colour, double tur
 {
     std::vector<double> p;
     for (int i = 0; i < 10; ++i) {
-        const double a = -kPi / 2 + turn + i * kPi / 5, rr = i % 2 ? r * 0.42 : r;
+        const double a = -anim::kPi / 2 + turn + i * anim::kPi / 5, rr = i % 2 ? r * 0.42 : r;
         p.push_back(cx + std::cos(a) * rr);
         p.push_back(cy + std::sin(a) * rr);
     }
@@ -81,7 +81,7 @@ void Emblem(Canvas& c, const std::string& kind, double cx, double cy, double r, 
     } else if (kind == "sun") {
         c.FillEllipse(cx, cy, r * 0.45, r * 0.45, colour);
         for (int i = 0; i < 8; ++i) {
-            const double a = i * kPi / 4;
+            const double a = i * anim::kPi / 4;
             c.Line(cx + std::cos(a) * r * 0.6, cy + std::sin(a) * r * 0.6, cx + std::cos(a) * r, cy + std::sin(a) * r,
                    r * 0.16, colour);
         }

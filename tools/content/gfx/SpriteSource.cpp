@@ -13,13 +13,13 @@
 
 namespace {
 
-bool Fail(std::string& error, int line, const std::string& why)
+bool FailAtLine(std::string& error, int line, const std::string& why)
 {
     error = "line " + std::to_string(line) + ": " + why;
     return false;
 }
 
-bool ReadInts(std::istringstream& in, std::vector<int>& values)
+bool ReadIntList(std::istringstream& in, std::vector<int>& values)
 {
     values.clear();
     std::string word;
@@ -79,23 +79,23 @@ bool ParseSpriteSource(const std::string& text, SpriteSource& out, std::string& 
         if (key == "image" || key == "format") {
             std::string value;
             if (!(in >> value))
-                return Fail(error, number, key + " needs a value");
+                return FailAtLine(error, number, key + " needs a value");
             (key == "image" ? out.image : out.format) = value;
             if (key == "format" && value != "rgba4444" && value != "rgb565" && value != "palette8")
-                return Fail(error, number, "unknown format " + value);
+                return FailAtLine(error, number, "unknown format " + value);
         } else if (key == "variant") {
             std::string suffix, picture;
             if (!(in >> suffix >> picture) || (suffix != "_Black" && suffix != "_red" && suffix != "_green"))
-                return Fail(error, number, "variant needs a suffix (_Black, _red, _green) and a picture");
+                return FailAtLine(error, number, "variant needs a suffix (_Black, _red, _green) and a picture");
             out.variants.emplace_back(suffix, picture);
         } else if (key == "module") {
-            if (!ReadInts(in, v) || v.size() != 4)
-                return Fail(error, number, "module needs x y w h");
+            if (!ReadIntList(in, v) || v.size() != 4)
+                return FailAtLine(error, number, "module needs x y w h");
             out.writer.AddModule(v[0], v[1], v[2], v[3]);
         } else if (key == "frame") {
             close();
-            if (!ReadInts(in, v) || (v.size() != 0 && v.size() != 4))
-                return Fail(error, number, "frame takes nothing or x y w h");
+            if (!ReadIntList(in, v) || (v.size() != 0 && v.size() != 4))
+                return FailAtLine(error, number, "frame takes nothing or x y w h");
             if (v.size() == 4) {
                 frame.x = v[0];
                 frame.y = v[1];
@@ -105,7 +105,7 @@ bool ParseSpriteSource(const std::string& text, SpriteSource& out, std::string& 
             inFrame = true;
         } else if (key == "place") {
             if (!inFrame)
-                return Fail(error, number, "place outside a frame");
+                return FailAtLine(error, number, "place outside a frame");
             std::streampos at = in.tellg();
             std::string word;
             bool isFrame = false;
@@ -113,29 +113,29 @@ bool ParseSpriteSource(const std::string& text, SpriteSource& out, std::string& 
                 isFrame = true;
             else
                 in.seekg(at);
-            if (!ReadInts(in, v) || v.size() < 3 || v.size() > 4)
-                return Fail(error, number, "place needs index dx dy [flags]");
+            if (!ReadIntList(in, v) || v.size() < 3 || v.size() > 4)
+                return FailAtLine(error, number, "place needs index dx dy [flags]");
             frame.placements.push_back({v[0], v[1], v[2], v.size() == 4 ? v[3] : 0, isFrame});
         } else if (key == "anim") {
             close();
             inAnim = true;
         } else if (key == "step") {
             if (!inAnim)
-                return Fail(error, number, "step outside an animation");
-            if (!ReadInts(in, v) || (v.size() != 2 && v.size() != 5))
-                return Fail(error, number, "step needs frame ticks [dx dy flags]");
+                return FailAtLine(error, number, "step outside an animation");
+            if (!ReadIntList(in, v) || (v.size() != 2 && v.size() != 5))
+                return FailAtLine(error, number, "step needs frame ticks [dx dy flags]");
             anim.push_back({v[0], v[1], v.size() == 5 ? v[2] : 0, v.size() == 5 ? v[3] : 0, v.size() == 5 ? v[4] : 0});
         } else {
-            return Fail(error, number, "unknown keyword " + key);
+            return FailAtLine(error, number, "unknown keyword " + key);
         }
     }
     close();
     if (out.image.empty())
-        return Fail(error, number, "no image");
+        return FailAtLine(error, number, "no image");
     std::vector<uint8_t> check;
     std::string why;
     if (!out.writer.Build(check, &why))
-        return Fail(error, number, why);
+        return FailAtLine(error, number, why);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // floodlit pitch under the title, loaded with the flip flag, so stored top row first).
 #include "content/ContentContext.h"
 #include "content/ContentRegistry.h"
+#include "content/anim/AnimMath.h"
 #include "content/gfx/Canvas.h"
 #include "content/gfx/StartupPictures.h"
 #include "engine/GtxFile.h"
@@ -10,8 +11,6 @@
 #include <cmath>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 // A small fixed generator for the crowd's speckle, so the picture is the same every build.
 struct Speckle {
@@ -48,7 +47,7 @@ Canvas PaintLogo()
                     const double r = std::sqrt(dx * dx + dy * dy);
                     double a = std::atan2(dy, dx);
                     // An open ring, thick, missing its right-hand quarter.
-                    return r >= 30 && r <= 48 && (a < -kPi / 5 || a > kPi / 5);
+                    return r >= 30 && r <= 48 && (a < -anim::kPi / 5 || a > anim::kPi / 5);
                 },
                 0xFFF2F5F8);
     c.FillPolygon({cx - 6, cy + 10, cx + 58, cy - 40, cx + 34, cy - 6, cx + 62, cy - 10, cx + 8, cy + 22}, 0xFF2FC4B2);
@@ -109,7 +108,7 @@ Canvas PaintSplash()
     c.FillEllipse(bx, by, br, br, 0xFFF4F4F4);
     c.FillPolygon({bx - 8, by - 6, bx + 4, by - 12, bx + 11, by - 1, bx + 3, by + 9, bx - 9, by + 6}, 0xFF1A1A1A);
     for (int k = 0; k < 5; ++k) {
-        const double a = -kPi / 2 + k * 2 * kPi / 5 + 0.3;
+        const double a = -anim::kPi / 2 + k * 2 * anim::kPi / 5 + 0.3;
         const double px = bx + std::cos(a) * (br - 3), py = by + std::sin(a) * (br - 3);
         c.FillEllipse(px, py, 6, 6, 0xFF1A1A1A);
     }

@@ -15,7 +15,7 @@ constexpr int kScreenW = 480, kScreenH = 320, kMinTarget = 40;
 
 const char* const kActionNames[10] = {"select", "left", "right", "up", "down", "next", "back", "pageup", "pagedown", "pick"};
 
-bool ParseInt(const std::string& word, int& value)
+bool ParseMenuInt(const std::string& word, int& value)
 {
     if (word.empty())
         return false;
@@ -33,10 +33,10 @@ int ParseAction(const std::string& word)
         if (word == kActionNames[i])
             return i;
     int v = -1;
-    return ParseInt(word, v) && v >= 0 ? v : -1;
+    return ParseMenuInt(word, v) && v >= 0 ? v : -1;
 }
 
-struct Parser {
+struct MenuSourceParser {
     const std::string& file;
     MenuSourceSet& set;
     std::string& error;
@@ -103,7 +103,7 @@ struct Parser {
         if (key == "screen") {
             if (screen >= 0)
                 return Fail("one screen per file");
-            if (w.size() < 2 || !ParseInt(w[1], screen) || screen < 0 || screen >= TouchTable::kScreens)
+            if (w.size() < 2 || !ParseMenuInt(w[1], screen) || screen < 0 || screen >= TouchTable::kScreens)
                 return Fail("screen needs a number 0..132");
             if (set.described[screen])
                 return Fail("screen " + w[1] + " is described by another file too");
@@ -114,13 +114,13 @@ struct Parser {
         if (screen < 0)
             return Fail("the file must name its screen first");
         if (key == "variant") {
-            if (w.size() != 2 || !ParseInt(w[1], variant) || variant < 0 || variant >= TouchTable::kVariants)
+            if (w.size() != 2 || !ParseMenuInt(w[1], variant) || variant < 0 || variant >= TouchTable::kVariants)
                 return Fail("variant needs a number 0..2");
             return true;
         }
         if (key == "copy") {
             int from = -1;
-            if (w.size() != 2 || !ParseInt(w[1], from) || from < 0 || from >= variant)
+            if (w.size() != 2 || !ParseMenuInt(w[1], from) || from < 0 || from >= variant)
                 return Fail("copy needs an earlier variant of this screen");
             if (List().count != 0)
                 return Fail("copy comes before the variant's own areas");
@@ -137,7 +137,7 @@ struct Parser {
         }
         if (key == "box") {
             int v[4];
-            if (w.size() != 6 || !ParseInt(w[2], v[0]) || !ParseInt(w[3], v[1]) || !ParseInt(w[4], v[2]) || !ParseInt(w[5], v[3]))
+            if (w.size() != 6 || !ParseMenuInt(w[2], v[0]) || !ParseMenuInt(w[3], v[1]) || !ParseMenuInt(w[4], v[2]) || !ParseMenuInt(w[5], v[3]))
                 return Fail("box needs a name and x y w h");
             if (w[1].size() > size_t(MenuLayoutEntry::kMaxName) || NameTaken(w[1]))
                 return Fail("the name " + w[1] + " is too long or used twice");
@@ -176,7 +176,7 @@ struct Parser {
                            MenuGeometry::kButtonW, MenuGeometry::kButtonH, back ? 6 : 5, 0, focus);
         }
         int v[4];
-        if (w.size() < 7 || !ParseInt(w[2], v[0]) || !ParseInt(w[3], v[1]) || !ParseInt(w[4], v[2]) || !ParseInt(w[5], v[3]))
+        if (w.size() < 7 || !ParseMenuInt(w[2], v[0]) || !ParseMenuInt(w[3], v[1]) || !ParseMenuInt(w[4], v[2]) || !ParseMenuInt(w[5], v[3]))
             return Fail("area needs a name, x y w h and an action");
         const int action = ParseAction(w[6]);
         if (action < 0)
@@ -187,7 +187,7 @@ struct Parser {
         if (i < w.size() && w[i] != "focus" && w[i] != "small") {
             if (w[i] == "any")
                 param = 255;
-            else if (!ParseInt(w[i], param))
+            else if (!ParseMenuInt(w[i], param))
                 return Fail("the parameter " + w[i] + " is not a number");
             ++i;
         }
@@ -228,7 +228,7 @@ ContentRegistration s_menus("menus", 330, GenerateMenus);
 
 bool ParseMenuSource(const std::string& file, const std::string& text, MenuSourceSet& set, std::string& error)
 {
-    Parser p{file, set, error};
+    MenuSourceParser p{file, set, error};
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
@@ -250,7 +250,7 @@ void AddPlaceholderLists(MenuSourceSet& set)
             continue;
         const std::string file = "placeholder";
         std::string ignored;
-        Parser p{file, set, ignored};
+        MenuSourceParser p{file, set, ignored};
         p.screen = id;
         p.AddArea("back", MenuGeometry::kBackX, MenuGeometry::kButtonY, MenuGeometry::kButtonW, MenuGeometry::kButtonH, 6,
                   0, true);

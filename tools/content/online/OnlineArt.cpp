@@ -69,7 +69,7 @@ void Button(Canvas& c, uint32_t colour, bool pressed)
         RoundRing(c, 0, 0, w, h - 2, 6, 1, kBorder);
 }
 
-void Star(Canvas& c, uint32_t fill, uint32_t edge)
+void StarIcon(Canvas& c, uint32_t fill, uint32_t edge)
 {
     const double cx = c.Width() / 2.0, cy = c.Height() / 2.0 + 0.5, r = c.Width() / 2.0 - 0.5;
     std::vector<double> xy;
@@ -181,7 +181,7 @@ bool PaintListPieces(Canvas& c, const std::string& painter, const std::string& a
         // Five small empty stars, 11 pixels apart, under the gained ones.
         for (int i = 0; i < 5; ++i) {
             Canvas star(10, 10, 0);
-            Star(star, kNavyDeep, kDisabled);
+            StarIcon(star, kNavyDeep, kDisabled);
             for (int y = 0; y < 10; ++y)
                 for (int x = 0; x < 10; ++x)
                     if (star.Get(x, y) >> 24)
@@ -434,9 +434,9 @@ bool Paint(Canvas& c, const std::string& painter, const std::string& arg)
     } else if (painter == "rule") {
         c.FillRect(0, 0, c.Width(), c.Height(), Alpha(kBorder, 0xC0));
     } else if (painter == "star") {
-        Star(c, kNavyDeep, kDisabled);
+        StarIcon(c, kNavyDeep, kDisabled);
     } else if (painter == "starfull") {
-        Star(c, kGold, Mix(kGold, 0xFF000000, 0.3));
+        StarIcon(c, kGold, Mix(kGold, 0xFF000000, 0.3));
     } else if (painter == "trophy") {
         Cup(c, 0, 0, w, kGold);
     } else if (painter == "cup" || painter == "person" || painter == "bubble") {

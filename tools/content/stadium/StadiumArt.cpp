@@ -1,5 +1,6 @@
 #include "content/stadium/StadiumArt.h"
 
+#include "content/anim/AnimMath.h"
 #include "content/gfx/Canvas.h"
 #include "content/stadium/StadiumAtlas.h"
 #include "engine/GtxFile.h"
@@ -11,8 +12,6 @@
 namespace stadiumgen {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // A small seeded generator of the painter's own.
 class Rng {
@@ -267,7 +266,7 @@ void PaintRoofs(Canvas& c, const StadiumDesc& d, Variant v)
         }
     for (int y = kRoofTop.y0; y < kRoofTop.y1; ++y)
         for (int x = 0; x < kAtlasSize; ++x) {
-            const double ridge = 0.88 + 0.12 * std::sin(x * kPi / 4.0);
+            const double ridge = 0.88 + 0.12 * std::sin(x * anim::kPi / 4.0);
             uint32_t col = Scale(d.roof, ridge);
             if (v == Variant::Dark) col = Mix(col, 0x8A949E, 0.25);
             Wrap(c, x, y, Light(col, v, 0.3));
@@ -556,7 +555,7 @@ std::vector<uint8_t> BuildCageTexture()
 {
     Canvas c(32, 32, 0xFFF4F4F2);
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) c.Set(x, y, Scale(0xF6F6F4, 0.9 + 0.1 * std::sin((x + 0.5) * kPi / 32)));
+        for (int x = 0; x < 32; ++x) c.Set(x, y, Scale(0xF6F6F4, 0.9 + 0.1 * std::sin((x + 0.5) * anim::kPi / 32)));
     return File565(c, false);
 }
 

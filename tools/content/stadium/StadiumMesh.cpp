@@ -1,5 +1,6 @@
 #include "content/stadium/StadiumMesh.h"
 
+#include "content/anim/AnimMath.h"
 #include "content/stadium/StadiumAtlas.h"
 #include "engine/m3d/M3DXFile.h"
 
@@ -12,8 +13,6 @@
 namespace stadiumgen {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The grass's edge (render units): the stands stand beyond it.
 constexpr double kGrassX = 10496;
@@ -416,7 +415,7 @@ struct Ground {
             const Vec o1 = FrameOf(s1).out, o2 = FrameOf(s2).out;
             const int steps = 5;
             auto dir = [&](int k) {
-                const double phi = kPi / 2 * k / steps;
+                const double phi = anim::kPi / 2 * k / steps;
                 return o1 * std::cos(phi) + o2 * std::sin(phi);
             };
             for (int k = 0; k < steps; ++k) {
@@ -426,7 +425,7 @@ struct Ground {
                     const auto& q1 = p.pts[i + 1];
                     const Surf s = p.surf[i];
                     const double mid = (q0[0] + q1[0]) / 2 + 1;
-                    const double arc = mid * kPi / 2 / steps;
+                    const double arc = mid * anim::kPi / 2 / steps;
                     const double repeat = OnA(s) ? kSeatRepeat : kStructureRepeat;
                     const Vec facing = dm * (-(q1[1] - q0[1])) + kUp * (q1[0] - q0[0]);
                     b.BandQuad(s, c + da * q0[0] + kUp * q0[1], c + db * q0[0] + kUp * q0[1], c + db * q1[0] + kUp * q1[1],
@@ -499,7 +498,7 @@ struct Ground {
             return double(seed >> 11) / double(1ull << 53);
         };
         for (int k = 0; k < n; ++k) {
-            const double a0 = 2 * kPi * k / n, a1 = 2 * kPi * (k + 1) / n;
+            const double a0 = 2 * anim::kPi * k / n, a1 = 2 * anim::kPi * (k + 1) / n;
             const Vec p0(ex * std::cos(a0), 0, ez * std::sin(a0)), p1(ex * std::cos(a1), 0, ez * std::sin(a1));
             const Vec in = (p0 + p1) * -1;
             if (d.outside == Outside::City) {
@@ -611,11 +610,11 @@ struct Ground {
         const double base = maxTop + 300, rise = 4200;
         const int seg = 24, rings = 6;
         auto point = [&](int k, int r) {
-            const double a = 2 * kPi * k / seg, t = kPi / 2 * r / rings;
+            const double a = 2 * anim::kPi * k / seg, t = anim::kPi / 2 * r / rings;
             return Vec(ex * std::cos(a) * std::cos(t), base + rise * std::sin(t), ez * std::sin(a) * std::cos(t));
         };
         for (int k = 0; k < seg; ++k) {
-            const double a0 = 2 * kPi * k / seg, a1 = 2 * kPi * (k + 1) / seg;
+            const double a0 = 2 * anim::kPi * k / seg, a1 = 2 * anim::kPi * (k + 1) / seg;
             const Vec g0(ex * std::cos(a0), 0, ez * std::sin(a0)), g1(ex * std::cos(a1), 0, ez * std::sin(a1));
             // The wall up to the roof.
             b.BandQuad(Surf::Wall, g0, g1, g1 + kUp * base, g0 + kUp * base, 0, kStructureRepeat, (g0 + g1) * -1);
@@ -667,7 +666,7 @@ struct Ground {
         const double ex = kGrassX + 5200, ez = kGrassZ + 5200;
         const int n = 32;
         for (int k = 0; k < n; ++k) {
-            const double a0 = 2 * kPi * k / n, a1 = 2 * kPi * (k + 1) / n;
+            const double a0 = 2 * anim::kPi * k / n, a1 = 2 * anim::kPi * (k + 1) / n;
             const Vec p0(ex * std::cos(a0), 0, ez * std::sin(a0)), p1(ex * std::cos(a1), 0, ez * std::sin(a1));
             const double h = 2600 + 700 * std::sin(a0 * 5);
             b.BandQuad(Surf::Trees, p0, p1, p1 + kUp * h, p0 + kUp * h, 0, TreeRepeat(h), (p0 + p1) * -1);
@@ -803,7 +802,7 @@ std::vector<uint8_t> BuildSkyBoxMesh()
     for (int k = 0; k < seg; ++k)
         for (int i = 0; i + 1 < rings; ++i) {
             auto vert = [&](int kk, int ii) {
-                const double a = 2 * kPi * kk / seg, e = elev[ii] * kPi / 180;
+                const double a = 2 * anim::kPi * kk / seg, e = elev[ii] * anim::kPi / 180;
                 const Vec p(r * std::cos(e) * std::cos(a), r * std::sin(e), r * std::cos(e) * std::sin(a));
                 return Vertex{p, 2.0 * kk / seg, std::min(1.0, (90 - elev[ii]) / 100)};
             };

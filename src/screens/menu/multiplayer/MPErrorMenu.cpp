@@ -12,6 +12,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 #include "platform/Log.h"
 
@@ -19,13 +20,12 @@ GV_MENU_SCREEN(MENU_MP_ERROR, CMPErrorMenu);
 
 namespace {
 
-constexpr int kTextTitle = 1780;
+constexpr int kTextErrorTitle = 1780;
 constexpr int kTextLan = 1265;
 constexpr int kTextBluetooth = 1783;
 constexpr int kTextOnline = 1259;
 constexpr int kRankedMatch = 2;
 constexpr int kProcessFailed = 2;
-constexpr int kNetworkBluetooth = 2;
 constexpr int kBankMatch = 9;
 
 } // namespace
@@ -58,7 +58,7 @@ void CMPErrorMenu::OnEnter()
     }
     if (COnlineState::m_nProcessState == kProcessFailed)
         m_nKind = KIND_ONLINE;
-    else if (CGameNetwork::m_iNetworkMode == kNetworkBluetooth)
+    else if (CGameNetwork::m_iNetworkMode == MenuLink::kNetworkBluetooth)
         m_nKind = KIND_BLUETOOTH;
     else
         m_nKind = KIND_LAN;
@@ -78,7 +78,7 @@ void CMPErrorMenu::GoNext()
     m_pFactory->ChangeMenu(next, 0, 0);
 }
 
-void CMPErrorMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextTitle); }
+void CMPErrorMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextErrorTitle); }
 
 void CMPErrorMenu::DrawItems(CGraphics* g)
 {

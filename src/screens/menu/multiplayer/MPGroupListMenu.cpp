@@ -10,6 +10,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "platform/Log.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr int kTextEntryTitle = 1780;
 constexpr int kTextLocalNetwork = 1272;
-constexpr int kTextOnlineService = 1957;
+constexpr int kTextGroupListOnlineService = 1957;
 constexpr int kTextLocalHint = 1958;
 constexpr int kTextOnlineHint = 1959;
 constexpr int kTextOnlineMatch = 1980;
@@ -35,14 +36,13 @@ const char* const kEntryArea[CMPMenu::ITEM_COUNT] = {"local", "online", "onlinem
 // The typed-address screen as a client of a match server.
 constexpr int kFactoryModeServerClient = 46;
 constexpr int kMenuServerAddress = 56;
-constexpr int kTextHeading = 1778;
+constexpr int kTextGroupListHeading = 1778;
 constexpr int kTextJoin = 1264;
 constexpr int kTextOpen = 242;
-constexpr int kTextLocal = 1784;
+constexpr int kTextGroupListLocal = 1784;
 constexpr int kTextTicker = 1262;
 constexpr int kTextTickerBluetooth = 1835;
-constexpr int kTextTitle = 1782;
-constexpr int kNetworkBluetooth = 2;
+constexpr int kTextGroupListTitle = 1782;
 const char* const kRowArea[CMPGroupListMenu::kRowsPerPage] = {"row0", "row1", "row2", "row3"};
 
 } // namespace
@@ -108,7 +108,7 @@ void CMPMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextEntryTitle); }
 void CMPMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
-    const int texts[ITEM_COUNT] = {kTextLocalNetwork, kTextOnlineService, kTextOnlineMatch, kTextMatchServer};
+    const int texts[ITEM_COUNT] = {kTextLocalNetwork, kTextGroupListOnlineService, kTextOnlineMatch, kTextMatchServer};
     const int hints[ITEM_COUNT] = {kTextLocalHint, kTextOnlineHint, kTextOnlineMatchHint, kTextMatchServerHint};
     for (int i = 0; i < ITEM_COUNT; ++i) {
         const int area = FindArea(kEntryArea[i]);
@@ -149,7 +149,7 @@ void CMPGroupListMenu::SetDirectAddress(const char* address)
 
 void CMPGroupListMenu::OnEnter()
 {
-    m_bBluetooth = CGameNetwork::m_iNetworkMode == kNetworkBluetooth;
+    m_bBluetooth = CGameNetwork::m_iNetworkMode == MenuLink::kNetworkBluetooth;
     if (m_pMPManager)
         if (CAIManager* ai = m_pMPManager->GetAIManager())
             ai->SetPaused(0, 0);
@@ -268,19 +268,19 @@ void CMPGroupListMenu::DrawBG(CGraphics* g)
     CMenu::DrawBG(g);
 }
 
-void CMPGroupListMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextTitle); }
+void CMPGroupListMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextGroupListTitle); }
 
 void CMPGroupListMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
     if (const MenuLayoutEntry* h = GetLayout("heading")) {
-        Text(g, Font(FONT_LABEL), kTextHeading, h->x + 4, h->y + h->h / 2, CGraphics::LEFT | CGraphics::VCENTER, kText);
+        Text(g, Font(FONT_LABEL), kTextGroupListHeading, h->x + 4, h->y + h->h / 2, CGraphics::LEFT | CGraphics::VCENTER, kText);
         char page[32];
         std::snprintf(page, sizeof page, "%d/%d", m_nPage < 1 ? 1 : m_nPage, m_nPageCount < 1 ? 1 : m_nPageCount);
         Text(g, Font(FONT_SMALL), page, h->x + h->w, h->y + h->h / 2, CGraphics::RIGHT | CGraphics::VCENTER,
              kTextSecondary);
     }
-    Text(g, Font(FONT_SMALL), kTextLocal, kScreenW - kMargin, kTitleBarH / 2, CGraphics::RIGHT | CGraphics::VCENTER,
+    Text(g, Font(FONT_SMALL), kTextGroupListLocal, kScreenW - kMargin, kTitleBarH / 2, CGraphics::RIGHT | CGraphics::VCENTER,
          kTextSecondary);
 
     for (int i = 0; i < kRowsPerPage; ++i) {

@@ -26,8 +26,8 @@ GV_MENU_SCREEN(56, CMPIPAddrMenu);
 
 namespace {
 
-constexpr int kTextTitle = 1982;
-constexpr int kTextHeading = 1984;
+constexpr int kTextIPAddrTitle = 1982;
+constexpr int kTextIPAddrHeading = 1984;
 constexpr int kTextLabel[CMPIPAddrMenu::BOX_COUNT] = {1985, 1986};
 const char* const kBoxArea[CMPIPAddrMenu::BOX_COUNT] = {"address", "port"};
 constexpr int kTextRefused = 1259;
@@ -178,13 +178,13 @@ void CMPIPAddrMenu::GoBack()
     m_pFactory->ChangeMenu(MENU_MP, 0, 0);
 }
 
-void CMPIPAddrMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextTitle); }
+void CMPIPAddrMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextIPAddrTitle); }
 
 void CMPIPAddrMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
     if (const MenuLayoutEntry* h = GetLayout("heading"))
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(m_bRefused ? kTextRefused : kTextHeading),
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(m_bRefused ? kTextRefused : kTextIPAddrHeading),
                  h->x + h->w / 2, h->y + h->h / 2, h->w, true, m_bRefused ? kRed : kText);
     for (int i = 0; i < BOX_COUNT; ++i) {
         const int area = FindArea(kBoxArea[i]);

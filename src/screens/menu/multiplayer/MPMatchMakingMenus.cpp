@@ -1,6 +1,7 @@
 // The host's side of online match making: the quick match, the room of one's own and the view of
 // the player who joined it; and what every match-making screen shares.
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
+#include "screens/menu/multiplayer/MPOnlineStatus.h"
 
 #include "app/GameApp.h"
 #include "engine/Font.h"
@@ -27,7 +28,6 @@ GV_MENU_SCREEN(63, CMPFriendlyMatchMenu);
 
 namespace {
 
-enum { PROCESS_DONE = 0, PROCESS_BUSY = 1, PROCESS_FAILED = 2 };
 enum {
     ST_CREATING = 3,
     ST_LEAVING = 4,
@@ -38,10 +38,10 @@ enum {
     ST_AUTO_MATCH_ENDED = 14,
     ST_PARTNER_PROFILE = 27,
 };
-constexpr int kMenuCreate = 59;
+constexpr int kMatchMenuCreate = 59;
 constexpr int kMenuHostView = 63;
 
-constexpr int kTextTitle = 1980;
+constexpr int kTextMatchMakingTitle = 1980;
 constexpr int kTextCreateTitle = 2053;
 constexpr int kTextLooking = 2061;
 constexpr int kTextWaitingOpponent = 2062;
@@ -49,18 +49,18 @@ constexpr int kTextDecline = 2063;
 constexpr int kTextOpponent = 2064;
 constexpr int kTextStart = 1252;
 constexpr int kTextSettings = 125;
-constexpr int kTextRank = 1741, kTextRating = 1750, kTextWinRate = 1737;
+constexpr int kTextOpponentRank = 1741, kTextOpponentRating = 1750, kTextWinRate = 1737;
 constexpr int kTextWins = 89, kTextDraws = 90, kTextLosses = 91;
 
 // The room's options: a name and its values.
-constexpr int kOptionName[CMPNewCreateMatchMenu::OPTION_COUNT] = {101, 122};
-constexpr int kTimeText[CMPNewCreateMatchMenu::kTimeValues] = {22, 23, 24, 25};
-constexpr int kTeamText[CMPNewCreateMatchMenu::kTeamValues] = {1483, 1484, 1717};
+constexpr int kCreateOptionName[CMPNewCreateMatchMenu::OPTION_COUNT] = {101, 122};
+constexpr int kCreateTimeText[CMPNewCreateMatchMenu::kTimeValues] = {22, 23, 24, 25};
+constexpr int kCreateTeamText[CMPNewCreateMatchMenu::kTeamValues] = {1483, 1484, 1717};
 const char* const kOptionArea[CMPNewCreateMatchMenu::OPTION_COUNT] = {"time", "teams"};
 
-bool Busy() { return COnlineState::m_nProcessState == PROCESS_BUSY; }
-bool Failed() { return COnlineState::m_nProcessState == PROCESS_FAILED; }
-bool Idle() { return COnlineState::m_nProcessState == PROCESS_DONE; }
+using MPOnlineStatus::Busy;
+using MPOnlineStatus::Failed;
+using MPOnlineStatus::Idle;
 
 // An opponent's record: rank, rating, wins, draws, losses and the win rate, in a panel.
 void DrawRecord(CGraphics* g, CFont* label, CFont* value, const CPlayerProfile& p, int x, int y, int w)
@@ -69,11 +69,11 @@ void DrawRecord(CGraphics* g, CFont* label, CFont* value, const CPlayerProfile& 
     char number[24];
     const int right = x + w;
     std::snprintf(number, sizeof number, "%d", p.total.rank);
-    Text(g, label, kTextRank, x, y, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
+    Text(g, label, kTextOpponentRank, x, y, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
     Text(g, value, number, right, y, CGraphics::RIGHT | CGraphics::VCENTER, kText);
     y += 20;
     std::snprintf(number, sizeof number, "%d", p.GetTotalRating());
-    Text(g, label, kTextRating, x, y, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
+    Text(g, label, kTextOpponentRating, x, y, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
     Text(g, value, number, right, y, CGraphics::RIGHT | CGraphics::VCENTER, kText);
     y += 26;
     const int games = p.total.wins + p.total.draws + p.total.losses;
@@ -108,7 +108,7 @@ bool StartLaunchWait(CMenu* menu)
         return false;
     menu->ShowBack(false);
     COnlineState::m_nState = ST_WAITING_FOR_SERVER;
-    COnlineState::m_nProcessState = PROCESS_BUSY;
+    COnlineState::m_nProcessState = COnlineState::PROCESS_BUSY;
     COnlineState::m_lTime = XP_API_GET_TIME();
     return true;
 }
@@ -120,7 +120,7 @@ bool CheckLaunchWait(CMenu* menu)
     if (XP_API_ELAPSED(XP_API_GET_TIME(), COnlineState::m_lTime) <= kLaunchWaitMs)
         return false;
     GV_LOG_WARN("[OnlineMatchMaking] the lobby did not launch the match within %d s", kLaunchWaitMs / 1000);
-    COnlineState::m_nProcessState = PROCESS_FAILED;
+    COnlineState::m_nProcessState = COnlineState::PROCESS_FAILED;
     COnlineState::m_nErrorCode = COnlineState::kNetworkError;
     COnlineState::m_nState = 0;
     COnlineState::m_iJoinLobby = -1;
@@ -204,7 +204,7 @@ void CMPQuickModeMenu::GoBack()
     COnlineState::m_nProcessState = 0;
 }
 
-void CMPQuickModeMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextTitle); }
+void CMPQuickModeMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextMatchMakingTitle); }
 
 void CMPQuickModeMenu::DrawItems(CGraphics* g)
 {
@@ -286,7 +286,7 @@ void CMPNewCreateMatchMenu::Update()
             // The room is open: wait for an opponent.
             GV_LOG_INFO("[CMPNewCreateMatchMenu] the room is open");
             m_bBackShown = true;
-            COnlineState::m_nProcessState = PROCESS_BUSY;
+            COnlineState::m_nProcessState = COnlineState::PROCESS_BUSY;
             state = ST_READY;
             break;
         case ST_LEAVING:
@@ -339,7 +339,7 @@ void CMPNewCreateMatchMenu::GoBack()
         return;
     if (Busy() && COnlineState::m_nState == ST_READY) {
         if (COnlineState::GetSecondConnecting()) {
-            COnlineState::m_nProcessState = PROCESS_FAILED;
+            COnlineState::m_nProcessState = COnlineState::PROCESS_FAILED;
             COnlineState::m_nErrorCode = COnlineState::kNetworkError;
             COnlineState::SetSecondConnecting(false);
             DestroyLobby();
@@ -394,10 +394,10 @@ void CMPNewCreateMatchMenu::DrawItems(CGraphics* g)
             continue;
         const bool lit = m_nCurrentItem == i || IsAreaHeld(area);
         Row(g, e->x, e->y, e->w, e->h, lit);
-        Text(g, Font(FONT_BODY), kOptionName[i], e->x + 12, e->y + e->h / 2, CGraphics::LEFT | CGraphics::VCENTER,
+        Text(g, Font(FONT_BODY), kCreateOptionName[i], e->x + 12, e->y + e->h / 2, CGraphics::LEFT | CGraphics::VCENTER,
              kTextSecondary);
         // The value between the row's two arrows.
-        const int value = i == OPTION_TIME ? kTimeText[m_nOption[i]] : kTeamText[m_nOption[i]];
+        const int value = i == OPTION_TIME ? kCreateTimeText[m_nOption[i]] : kCreateTeamText[m_nOption[i]];
         const MenuLayoutEntry* prev = GetLayout(i == OPTION_TIME ? "timeprev" : "teamsprev");
         const MenuLayoutEntry* next = GetLayout(i == OPTION_TIME ? "timenext" : "teamsnext");
         const int left = prev ? prev->x + prev->w : e->x + e->w / 2;
@@ -441,8 +441,8 @@ void CMPFriendlyMatchMenu::Update()
         } else if (COnlineState::m_nState == ST_KICKING) {
             // The room waits for the next opponent.
             COnlineState::m_nState = ST_CREATING;
-            m_pFactory->ChangeMenu(kMenuCreate, 0, 0);
-            COnlineState::m_nProcessState = PROCESS_DONE;
+            m_pFactory->ChangeMenu(kMatchMenuCreate, 0, 0);
+            COnlineState::m_nProcessState = COnlineState::PROCESS_DONE;
             return;
         } else if (COnlineState::m_nState == ST_LAUNCHED) {
             Launch(m_pFactory);
@@ -505,7 +505,7 @@ void CMPFriendlyMatchMenu::GoBack()
     }
 }
 
-void CMPFriendlyMatchMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextTitle); }
+void CMPFriendlyMatchMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextMatchMakingTitle); }
 
 void CMPFriendlyMatchMenu::DrawItems(CGraphics* g)
 {

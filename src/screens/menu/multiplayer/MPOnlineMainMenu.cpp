@@ -39,7 +39,6 @@ enum {
     ST_FRIEND_COUNT = 25,
     ST_SERVICE_PAGES = 26,
 };
-enum { PROCESS_DONE = 0, PROCESS_BUSY = 1, PROCESS_FAILED = 2 };
 // m_nMatchState: a friend match, a ranked one, the user invited a partner (3, 4), the user
 // answers a partner's invitation (5).
 enum { MATCH_FRIEND = 1, MATCH_RANKED = 2, MATCH_INVITER = 3, MATCH_INVITER_RANKED = 4, MATCH_INVITED = 5 };
@@ -47,16 +46,16 @@ enum { MATCH_FRIEND = 1, MATCH_RANKED = 2, MATCH_INVITER = 3, MATCH_INVITER_RANK
 constexpr int kMenuCreate = 59, kMenuSearch = 60, kMenuProfile = 61, kMenuQuick = 62, kMenuRanking = 53,
               kMenuHistory = 58;
 
-constexpr int kTextTitle = 1980;
-constexpr int kTextOnlineService = 1957;
-constexpr int kTextRank = 1741;
-constexpr int kTextRating = 1750;
+constexpr int kTextHubTitle = 1980;
+constexpr int kTextHubOnlineService = 1957;
+constexpr int kTextHubRank = 1741;
+constexpr int kTextHubRating = 1750;
 constexpr int kTextRetry = 2060;
 constexpr int kTextMessages = 2051;
 
 // The rows of each list: text ids and touch areas.
-const int kMainRows[] = {1987, 1988, 1989, kTextRank, 2050, kTextOnlineService};
-const int kMatchRows[] = {2052, 1782, 2053};
+const int kMainRows[] = {1987, 1988, 1989, kTextHubRank, 2050, kTextHubOnlineService};
+const int kHubMatchRows[] = {2052, 1782, 2053};
 const int kRankingRows[] = {2054, 2055, 2056, 2057, 2058, 2059};
 const char* const kMainArea[] = {"friend", "ranked", "profile", "ranking", "friends", "service"};
 const char* const kMatchArea[] = {"quick", "search", "create"};
@@ -143,11 +142,11 @@ void CMPOnlineMainMenu::Retry()
         return;
     m_nLastRetry = now;
     ++m_nRetries;
-    COnlineState::m_nProcessState = PROCESS_DONE;
+    COnlineState::m_nProcessState = COnlineState::PROCESS_DONE;
     if (COnlineUtility* utility = m_pGame ? m_pGame->GetOnlineUtility() : nullptr)
         utility->SendGameInvitationGetLobbyServer(COnlineState::m_szPartnerName);
     else
-        COnlineState::m_nProcessState = PROCESS_FAILED;
+        COnlineState::m_nProcessState = COnlineState::PROCESS_FAILED;
 }
 
 void CMPOnlineMainMenu::Update()
@@ -178,7 +177,7 @@ void CMPOnlineMainMenu::Update()
     int& state = COnlineState::m_nState;
     int& process = COnlineState::m_nProcessState;
     const int match = COnlineState::m_nMatchState;
-    if (process == PROCESS_DONE) {
+    if (process == COnlineState::PROCESS_DONE) {
         // A retry that got its answer is over.
         if (state != ST_LOBBY_SERVER || match != MATCH_INVITED)
             m_bRetrying = false;
@@ -242,13 +241,13 @@ void CMPOnlineMainMenu::Update()
         // The service's pages handed the screen back.
         if (m_bWaiting && state == 0 && !(m_pGame && m_pGame->IsCVLiveShown()))
             m_bWaiting = false;
-    } else if (process == PROCESS_FAILED) {
+    } else if (process == COnlineState::PROCESS_FAILED) {
         if (InRetryCase() && !m_bGaveUp)
             Retry();
         else if (state == ST_MESSAGE_COUNT || state == ST_FRIEND_COUNT || state == ST_SERVICE_PAGES)
-            process = PROCESS_DONE;
+            process = COnlineState::PROCESS_DONE;
     }
-    if (m_bWaiting && process != PROCESS_BUSY && !(m_pGame && m_pGame->IsCVLiveShown()) && state == 0)
+    if (m_bWaiting && process != COnlineState::PROCESS_BUSY && !(m_pGame && m_pGame->IsCVLiveShown()) && state == 0)
         m_bWaiting = false;
     m_nTouchVariant = m_nOLState == OL_FRIEND || m_nOLState == OL_RANKED ? VARIANT_MATCH
                       : m_nOLState == OL_RANKING                          ? VARIANT_RANKING
@@ -263,7 +262,7 @@ void CMPOnlineMainMenu::Update()
 void CMPOnlineMainMenu::UpdateTouchpad()
 {
     // Input is blocked while the service works, except for back in the partner's retries.
-    if (!((COnlineState::m_nProcessState != PROCESS_BUSY && !m_bWaiting) || m_bRetrying || InRetryCase()))
+    if (!((COnlineState::m_nProcessState != COnlineState::PROCESS_BUSY && !m_bWaiting) || m_bRetrying || InRetryCase()))
         return;
     // Under a notice or a wait a tap on a row does nothing (GoNext waits for the service).
     CMenu::UpdateTouchpad();
@@ -281,9 +280,9 @@ int CMPOnlineMainMenu::GetBoxText() const
 {
     if ((m_bRetrying || InRetryCase()) && !m_bGaveUp)
         return kTextRetry;
-    if (COnlineState::m_nProcessState == PROCESS_BUSY || m_bWaiting)
+    if (COnlineState::m_nProcessState == COnlineState::PROCESS_BUSY || m_bWaiting)
         return kTextRetry;
-    if (COnlineState::m_nProcessState == PROCESS_FAILED || m_bGaveUp)
+    if (COnlineState::m_nProcessState == COnlineState::PROCESS_FAILED || m_bGaveUp)
         return OnlineMatchMaking::kTextFailed;
     return -1;
 }
@@ -291,7 +290,7 @@ int CMPOnlineMainMenu::GetBoxText() const
 void CMPOnlineMainMenu::GoNext()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (COnlineState::m_nProcessState != PROCESS_DONE || m_bWaiting)
+    if (COnlineState::m_nProcessState != COnlineState::PROCESS_DONE || m_bWaiting)
         return;
     const int item = m_nCurrentItem;
     CVLiveStateHandler* shell = Shell();
@@ -326,7 +325,7 @@ void CMPOnlineMainMenu::GoNext()
             }
             if (m_pGame)
                 m_pGame->SetCVLiveShown(true);
-            COnlineState::m_nProcessState = PROCESS_BUSY;
+            COnlineState::m_nProcessState = COnlineState::PROCESS_BUSY;
             COnlineState::m_nState = item == 4 ? ST_FRIEND_COUNT : ST_MESSAGE_COUNT;
             ResetMenu(OL_MAIN);
             break;
@@ -336,7 +335,7 @@ void CMPOnlineMainMenu::GoNext()
             if (m_pGame)
                 m_pGame->SetCVLiveShown(true);
             m_bWaiting = true;
-            COnlineState::m_nProcessState = PROCESS_BUSY;
+            COnlineState::m_nProcessState = COnlineState::PROCESS_BUSY;
             COnlineState::m_nState = ST_SERVICE_PAGES;
             ResetMenu(OL_MAIN);
             break;
@@ -440,7 +439,7 @@ void CMPOnlineMainMenu::GoBack()
     }
     if (!m_bBackShown)
         return;
-    if (process == PROCESS_FAILED || m_bGaveUp) {
+    if (process == COnlineState::PROCESS_FAILED || m_bGaveUp) {
         if (state == ST_USER_STATE || state == ST_LOBBY_SERVER || state == ST_OWN_PROFILE) {
             LeaveService();
             return;
@@ -457,7 +456,7 @@ void CMPOnlineMainMenu::GoBack()
         ClearStatus();
         return;
     }
-    if (process == PROCESS_BUSY) {
+    if (process == COnlineState::PROCESS_BUSY) {
         // The entry chain is still running: back leaves the service.
         if (state == ST_USER_STATE || state == ST_LOBBY_SERVER || state == ST_OWN_PROFILE ||
             state == ST_INVITATION_SENT) {
@@ -490,7 +489,7 @@ void CMPOnlineMainMenu::GoBack()
     }
 }
 
-void CMPOnlineMainMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextTitle); }
+void CMPOnlineMainMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextHubTitle); }
 
 void CMPOnlineMainMenu::DrawItems(CGraphics* g)
 {
@@ -512,7 +511,7 @@ void CMPOnlineMainMenu::DrawItems(CGraphics* g)
     const char* const* areas = kMainArea;
     int count = 6;
     if (m_nOLState == OL_FRIEND || m_nOLState == OL_RANKED) {
-        rows = kMatchRows;
+        rows = kHubMatchRows;
         areas = kMatchArea;
         count = 3;
     } else if (m_nOLState == OL_RANKING) {
@@ -577,11 +576,11 @@ void CMPOnlineMainMenu::DrawProfile(CGraphics* g)
     y += 22;
     char number[24];
     std::snprintf(number, sizeof number, "%d", own->total.rank);
-    Text(g, Font(FONT_BODY), kTextRank, x, y, CGraphics::LEFT | CGraphics::VCENTER, kText);
+    Text(g, Font(FONT_BODY), kTextHubRank, x, y, CGraphics::LEFT | CGraphics::VCENTER, kText);
     Text(g, Font(FONT_BODY), number, right, y, CGraphics::RIGHT | CGraphics::VCENTER, kText);
     y += 20;
     std::snprintf(number, sizeof number, "%d", own->GetTotalRating());
-    Text(g, Font(FONT_BODY), kTextRating, x, y, CGraphics::LEFT | CGraphics::VCENTER, kText);
+    Text(g, Font(FONT_BODY), kTextHubRating, x, y, CGraphics::LEFT | CGraphics::VCENTER, kText);
     Text(g, Font(FONT_BODY), number, right, y, CGraphics::RIGHT | CGraphics::VCENTER, kText);
     y += 24;
     // The head of the last ranking reply.

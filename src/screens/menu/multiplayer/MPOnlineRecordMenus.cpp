@@ -1,6 +1,7 @@
 // The online ranking (53), profile (61) and match history (58), and the shared ways back into
 // the hub and onto a launched match.
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
+#include "screens/menu/multiplayer/MPOnlineStatus.h"
 
 #include "app/GameApp.h"
 #include "competition/DataBase.h"
@@ -17,6 +18,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 #include "screens/online/CustomControl.h"
 
@@ -32,8 +34,7 @@ using namespace MenuStyle;
 
 namespace {
 
-constexpr int kRankText = 1648, kPlayerText = 1649, kRatingText = 1750, kWinRateText = 1737;
-constexpr int kWonText = 1995, kDrawnText = 1996, kLostText = 1997;
+constexpr int kRecordRatingText = 1750;
 constexpr int kPeriodTitles[5] = {1990, 1991, 1992, 1993, 1994};
 constexpr int kProfileTitle = 1998, kOther1Text = 1999, kOther2Text = 2065, kDroppedText = 2066;
 constexpr int kSignatureInvite = 2067;
@@ -41,7 +42,7 @@ constexpr int kHistoryTitle = 2068, kNoHistoryText = 2069;
 
 MPOnline::HubResetFn s_pHubReset = nullptr;
 
-CProfileManager* Profiles() { return CProfileManager::GetProfileManager(); }
+using MPOnlineStatus::Profiles;
 
 // A text passing through a clipped column from its right edge when wider than the column,
 // else drawn at the anchor; scroll keeps its place from frame to frame.
@@ -84,7 +85,7 @@ void ColumnTitle(CGraphics* g, CFont* font, int textId, int cx, int cy, int widt
 }
 
 // A profile's name within its field, whatever the field holds.
-void NameOf(const CPlayerProfile& p, char (&out)[sizeof(CPlayerProfile::name) + 1])
+void ProfileNameOf(const CPlayerProfile& p, char (&out)[sizeof(CPlayerProfile::name) + 1])
 {
     std::memset(out, 0, sizeof out);
     std::memcpy(out, p.name, strnlen(p.name, sizeof p.name));
@@ -135,9 +136,9 @@ void MPOnline::WinRate(const CPlayerProfile& p, char* out, int size)
 
 namespace {
 // The table: column titles on a bar, then the rows.
-constexpr int kHeaderH = 18, kRowPitch = 22, kOwnGap = 6;
-constexpr int kRankX = 30, kNameX = 40, kNameW = 110;
-constexpr int kColumnX[5] = {188, 248, 300, 348, 394};
+constexpr int kRecordHeaderH = 18, kRecordRowPitch = 22, kRecordOwnGap = 6;
+constexpr int kRecordRankX = 30, kRecordNameX = 40, kRecordNameW = 110;
+constexpr int kRecordColumnX[5] = {188, 248, 300, 348, 394};
 } // namespace
 
 CMPRankListMenu::CMPRankListMenu(CMenuFactory* factory)
@@ -228,13 +229,13 @@ void CMPRankListMenu::DrawItems(CGraphics* g)
     Panel(g, *e);
     CFont* font = Font(FONT_SMALL);
     g->SetARGBColor(kTeal);
-    g->FillRect(e->x + 1, e->y + 1, e->w - 2, kHeaderH);
-    const int hy = e->y + 1 + kHeaderH / 2;
-    Text(g, font, kRankText, e->x + kRankX, hy, CGraphics::RIGHT | CGraphics::VCENTER, kTextOnLight);
-    Text(g, font, kPlayerText, e->x + kNameX, hy, CGraphics::LEFT | CGraphics::VCENTER, kTextOnLight);
-    const int heads[5] = {kRatingText, kWonText, kDrawnText, kLostText, kWinRateText};
+    g->FillRect(e->x + 1, e->y + 1, e->w - 2, kRecordHeaderH);
+    const int hy = e->y + 1 + kRecordHeaderH / 2;
+    Text(g, font, MenuText::kRank, e->x + kRecordRankX, hy, CGraphics::RIGHT | CGraphics::VCENTER, kTextOnLight);
+    Text(g, font, MenuText::kPlayer, e->x + kRecordNameX, hy, CGraphics::LEFT | CGraphics::VCENTER, kTextOnLight);
+    const int heads[5] = {kRecordRatingText, MenuText::kWon, MenuText::kDrawn, MenuText::kLost, MenuText::kWinRate};
     for (int c = 0; c < 5; ++c)
-        ColumnTitle(g, font, heads[c], e->x + kColumnX[c], hy, c == 0 ? 60 : 48, kTextOnLight);
+        ColumnTitle(g, font, heads[c], e->x + kRecordColumnX[c], hy, c == 0 ? 60 : 48, kTextOnLight);
 
     CProfileManager* pm = Profiles();
     m_bLoading = IsLoading() ? 1 : 0;
@@ -246,32 +247,32 @@ void CMPRankListMenu::DrawItems(CGraphics* g)
         g->SetARGBColor(0xFFFFFFFF);
         return;
     }
-    const int top = e->y + 2 + kHeaderH;
+    const int top = e->y + 2 + kRecordHeaderH;
     // Rows 0..6 are the page, row 7 the user's own line under a gap.
     for (int i = 0; i <= kPageRows; ++i) {
         const bool own = i == kPageRows;
         const CPlayerProfile* p = pm->GetProfile(own ? -1 : i);
         if (!p || PeriodRank(*p, GetPeriod()) == 0)
             continue;
-        const int y = top + kRowPitch * i + (own ? kOwnGap : 0);
-        const int h = kRowPitch - 2;
+        const int y = top + kRecordRowPitch * i + (own ? kRecordOwnGap : 0);
+        const int h = kRecordRowPitch - 2;
         if (own) {
             g->SetARGBColor(kPanelBorder);
-            g->FillRect(e->x + 4, y - kOwnGap / 2 - 1, e->w - 8, 1);
+            g->FillRect(e->x + 4, y - kRecordOwnGap / 2 - 1, e->w - 8, 1);
             Row(g, e->x + 2, y, e->w - 4, h, true);
         }
         const int cy = y + h / 2;
         char buf[24];
         std::snprintf(buf, sizeof buf, "%d", PeriodRank(*p, GetPeriod()));
-        Text(g, font, buf, e->x + kRankX, cy, CGraphics::RIGHT | CGraphics::VCENTER, own ? kTeal : kText);
+        Text(g, font, buf, e->x + kRecordRankX, cy, CGraphics::RIGHT | CGraphics::VCENTER, own ? kTeal : kText);
         char name[sizeof p->name + 1];
-        NameOf(*p, name);
-        ScrollText(g, font, name, e->x + kNameX, y, kNameW, h, false, m_aScroll[i], kText);
+        ProfileNameOf(*p, name);
+        ScrollText(g, font, name, e->x + kRecordNameX, y, kRecordNameW, h, false, m_aScroll[i], kText);
         const CPlayerProfile::Period& period = PeriodOf(*p, GetPeriod());
         const int values[4] = {PeriodRating(*p, GetPeriod()), period.wins, period.draws, period.losses};
         for (int c = 0; c < 4; ++c) {
             std::snprintf(buf, sizeof buf, "%d", values[c]);
-            Text(g, font, buf, e->x + kColumnX[c], cy, CGraphics::HCENTER | CGraphics::VCENTER,
+            Text(g, font, buf, e->x + kRecordColumnX[c], cy, CGraphics::HCENTER | CGraphics::VCENTER,
                  c == 0 ? kText : kTextSecondary);
         }
         const int games = period.wins + period.draws + period.losses;
@@ -279,7 +280,7 @@ void CMPRankListMenu::DrawItems(CGraphics* g)
             std::snprintf(buf, sizeof buf, "--%%");
         else
             std::snprintf(buf, sizeof buf, "%d%%", int(int64_t(period.wins) * 100 / games));
-        Text(g, font, buf, e->x + kColumnX[4], cy, CGraphics::HCENTER | CGraphics::VCENTER, kText);
+        Text(g, font, buf, e->x + kRecordColumnX[4], cy, CGraphics::HCENTER | CGraphics::VCENTER, kText);
     }
     g->SetARGBColor(0xFFFFFFFF);
 }
@@ -462,7 +463,7 @@ void CMPPlayerProfileMenu::DrawItems(CGraphics* g)
     CFont* small = Font(FONT_SMALL);
     const int x = card->x, y = card->y;
     char name[sizeof p->name + 1];
-    NameOf(*p, name);
+    ProfileNameOf(*p, name);
     // Left: the name over the country code.
     ScrollText(g, Font(FONT_BUTTON), name, x + 12, y + 10, 150, 28, true, m_nNameScroll, kText);
     char country[sizeof p->country + 1] = {};
@@ -475,14 +476,14 @@ void CMPPlayerProfileMenu::DrawItems(CGraphics* g)
         int label;
         int value;
         bool percent;
-    } const lines[2] = {{kRankText, p->total.rank, false}, {kRatingText, p->GetTotalRating(), false}};
+    } const lines[2] = {{MenuText::kRank, p->total.rank, false}, {kRecordRatingText, p->GetTotalRating(), false}};
     for (int i = 0; i < 2; ++i) {
         const int ly = y + 14 + 20 * i;
         Text(g, small, lines[i].label, lx, ly, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
         std::snprintf(buf, sizeof buf, "%d", lines[i].value);
         Text(g, body, buf, rx, ly, CGraphics::RIGHT | CGraphics::VCENTER, kText);
     }
-    const int columns[4] = {kWonText, kDrawnText, kLostText, kWinRateText};
+    const int columns[4] = {MenuText::kWon, MenuText::kDrawn, MenuText::kLost, MenuText::kWinRate};
     const int values[3] = {p->total.wins, p->total.draws, p->total.losses};
     for (int c = 0; c < 4; ++c) {
         const int cx = lx + 30 + 62 * c;
@@ -614,7 +615,7 @@ void CMPMatchHistoryMenu::DrawRecord(CGraphics* g, int k, int y)
                  kTextSecondary);
         std::snprintf(buf, sizeof buf, "%s %d", StringInGame::GetText(kOther2Text), r.value[side]);
         Text(g, small, buf, ax, y + 64, anchor | CGraphics::VCENTER, kTextSecondary);
-        std::snprintf(buf, sizeof buf, "%s %d", StringInGame::GetText(kRatingText), r.rating[side]);
+        std::snprintf(buf, sizeof buf, "%s %d", StringInGame::GetText(kRecordRatingText), r.rating[side]);
         Text(g, small, buf, ax, y + 80, anchor | CGraphics::VCENTER, kTextSecondary);
     }
 }

@@ -1,5 +1,6 @@
 // The joining side of online match making: the search conditions (60) and the room list (54).
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
+#include "screens/menu/multiplayer/MPOnlineStatus.h"
 
 #include "app/GameApp.h"
 #include "engine/Font.h"
@@ -13,6 +14,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 #include <cstdio>
@@ -27,20 +29,19 @@ namespace {
 
 constexpr int kSearchTitle = 2070, kAnyText = 2071, kSearchingText = 2072, kFriendRoomText = 2079;
 constexpr int kRoomsTitle = 2073, kNoRoomText = 2074, kRoomBusyText = 2075, kWaitText = 2076, kRefreshText = 2077;
-constexpr int kSameTeamText = 2078, kFailedText = 1259, kInfoText = 1327;
-constexpr int kMatchTimeText = 101, kTeamText = 122, kExtraTimeText = 1125;
-constexpr int kRankText = 1648, kRatingText = 1750, kWinRateText = 1737;
-constexpr int kWonText = 1995, kDrawnText = 1996, kLostText = 1997;
+constexpr int kSameTeamText = 2078, kSearchFailedText = 1259, kSearchInfoText = 1327;
+constexpr int kMatchTimeText = 101, kSearchTeamText = 122, kExtraTimeText = 1125;
+constexpr int kSearchRatingText = 1750;
 // The option rows' names and values (value 0 is "any" in both).
-constexpr int kOptionName[CMPSearchConditionMenu::OPTION_COUNT] = {kMatchTimeText, kTeamText};
+constexpr int kSearchOptionName[CMPSearchConditionMenu::OPTION_COUNT] = {kMatchTimeText, kSearchTeamText};
 constexpr int kTimeValues[5] = {kAnyText, 22, 23, 24, 25};
 constexpr int kTeamValues[3] = {kAnyText, 1483, 1484};
 // Searches ask for one more room than a page shows.
 constexpr int kSearchCount = 6;
 
-bool Idle() { return COnlineState::m_nProcessState == COnlineState::PROCESS_DONE; }
-bool Busy() { return COnlineState::m_nProcessState == COnlineState::PROCESS_BUSY; }
-bool Failed() { return COnlineState::m_nProcessState == COnlineState::PROCESS_FAILED; }
+using MPOnlineStatus::Idle;
+using MPOnlineStatus::Busy;
+using MPOnlineStatus::Failed;
 
 void ClearStatus()
 {
@@ -48,7 +49,7 @@ void ClearStatus()
     COnlineState::m_nProcessState = COnlineState::PROCESS_DONE;
 }
 
-CProfileManager* Profiles() { return CProfileManager::GetProfileManager(); }
+using MPOnlineStatus::Profiles;
 
 } // namespace
 
@@ -183,7 +184,7 @@ void CMPSearchConditionMenu::DrawItems(CGraphics* g)
         return;
     }
     if (Failed()) {
-        m_nWaitingText = kFailedText;
+        m_nWaitingText = kSearchFailedText;
         DrawWaiting(g, false);
         return;
     }
@@ -199,7 +200,7 @@ void CMPSearchConditionMenu::DrawItems(CGraphics* g)
             continue;
         Row(g, e->x + 60, e->y, e->w - 120, e->h, i == m_nCurrentItem);
         const int cy = e->y + e->h / 2;
-        Text(g, Font(FONT_SMALL), kOptionName[i], e->x + 70, e->y + 10, CGraphics::LEFT | CGraphics::VCENTER,
+        Text(g, Font(FONT_SMALL), kSearchOptionName[i], e->x + 70, e->y + 10, CGraphics::LEFT | CGraphics::VCENTER,
              kTextSecondary);
         const int value = i == OPTION_TIME ? kTimeValues[m_nOption[i] % 5] : kTeamValues[m_nOption[i] % 3];
         FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(value), e->x + e->w / 2, cy + 6,
@@ -539,13 +540,13 @@ void CMPRoomListMenu::DrawInfo(CGraphics* g)
         return;
     Panel(g, *e);
     CFont* small = Font(FONT_SMALL);
-    Text(g, Font(FONT_BODY), kInfoText, e->x + 10, e->y + 12, CGraphics::LEFT | CGraphics::VCENTER, kGold);
+    Text(g, Font(FONT_BODY), kSearchInfoText, e->x + 10, e->y + 12, CGraphics::LEFT | CGraphics::VCENTER, kGold);
     CProfileManager* pm = Profiles();
     const CPlayerProfile* p = pm ? pm->GetOtherProfile() : nullptr;
     const bool known = p && p->name[0] && m_nCurrentItem >= 0 && m_nCurrentItem < RoomCount();
     char buf[24];
-    const int rows[10] = {kRankText, kRatingText, kWonText, kDrawnText, kLostText, kWinRateText,
-                          kMatchTimeText, kExtraTimeText, kSameTeamText, kTeamText};
+    const int rows[10] = {MenuText::kRank, kSearchRatingText, MenuText::kWon, MenuText::kDrawn, MenuText::kLost, MenuText::kWinRate,
+                          kMatchTimeText, kExtraTimeText, kSameTeamText, kSearchTeamText};
     int texts[4] = {-1, -1, -1, -1};
     if (known) {
         texts[0] = TimeText(COnlineState::m_sGameParam[0]);
@@ -584,7 +585,7 @@ void CMPRoomListMenu::DrawItems(CGraphics* g)
         return;
     }
     if (Failed()) {
-        m_nWaitingText = IsRoomBusyNotice() ? kRoomBusyText : kFailedText;
+        m_nWaitingText = IsRoomBusyNotice() ? kRoomBusyText : kSearchFailedText;
         DrawWaiting(g, false);
         return;
     }

@@ -12,6 +12,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuStyle.h"
 
 #include <cstdio>
@@ -21,19 +22,16 @@ GV_MENU_SCREEN(MENU_MP_PLAYER_LIST, CMPPlayerListMenu);
 
 namespace {
 
-constexpr int kTextHeading = 1777;
-constexpr int kTextTitle = 1781;
+constexpr int kTextPlayerListHeading = 1777;
+constexpr int kTextPlayerListTitle = 1781;
 constexpr int kTextHome = 182;
 constexpr int kTextAway = 183;
-constexpr int kTextLocal = 1784;
+constexpr int kTextPlayerListLocal = 1784;
 constexpr int kTextHelp = 1263;
 constexpr int kTextPopupTitle = 1362;
 constexpr int kTextPopupBody = 1785;
 constexpr int kTextCancel = 1071;
 constexpr int kMpSelectSide = 2;
-constexpr int kMpSelectTeam = 3;
-constexpr int kNetworkBluetooth = 2;
-constexpr int kNetworkRelay = 3;
 // How far a name moves from the middle towards its side.
 constexpr int kSideShift = 116;
 const char* const kRowBox[2] = {"row0", "row1"};
@@ -166,7 +164,7 @@ void CMPPlayerListMenu::UpdatePlayerSideInfo()
         return;
     }
     m_pCurState = nullptr;
-    if (m_pMPManager->IsCurrentMPState(kMpSelectTeam)) {
+    if (m_pMPManager->IsCurrentMPState(MenuLink::kMpSelectTeam)) {
         m_pFactory->ChangeMenu(MENU_MP_TEAM_SELECTION, 0, 0);
         return;
     }
@@ -276,7 +274,7 @@ void CMPPlayerListMenu::GoBack()
     m_pMPManager = nullptr;
     m_pCurState = nullptr;
     switch (CGameNetwork::m_iNetworkMode) {
-    case kNetworkBluetooth:
+    case MenuLink::kNetworkBluetooth:
         if (mp && mp->IsHost()) {
             m_pGame->ReleaseMultiPlayerManager();
             m_pFactory->SetFactoryMode(FACTORY_MODE_MP_HOST_LEFT);
@@ -289,7 +287,7 @@ void CMPPlayerListMenu::GoBack()
             m_pFactory->ChangeMenu(MENU_MP_GROUP_LIST, 0, 0);
         }
         break;
-    case kNetworkRelay:
+    case MenuLink::kNetworkOnline:
         m_pGame->ReleaseMultiPlayerManager();
         m_pFactory->ChangeMenu(MENU_MP, 0, 0);
         break;
@@ -334,7 +332,7 @@ void CMPPlayerListMenu::DrawCommandBar(CGraphics* g)
         CMenu::DrawCommandBar(g);
 }
 
-void CMPPlayerListMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextTitle); }
+void CMPPlayerListMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextPlayerListTitle); }
 
 void CMPPlayerListMenu::DrawItems(CGraphics* g)
 {
@@ -344,8 +342,8 @@ void CMPPlayerListMenu::DrawItems(CGraphics* g)
         DrawWaiting(g, true);
         return;
     }
-    Text(g, Font(FONT_LABEL), kTextHeading, 12, 54, CGraphics::LEFT | CGraphics::VCENTER, kText);
-    Text(g, Font(FONT_SMALL), kTextLocal, kScreenW - kMargin, kTitleBarH / 2, CGraphics::RIGHT | CGraphics::VCENTER,
+    Text(g, Font(FONT_LABEL), kTextPlayerListHeading, 12, 54, CGraphics::LEFT | CGraphics::VCENTER, kText);
+    Text(g, Font(FONT_SMALL), kTextPlayerListLocal, kScreenW - kMargin, kTitleBarH / 2, CGraphics::RIGHT | CGraphics::VCENTER,
          kTextSecondary);
     // The header: home on the left, away on the right.
     if (const MenuLayoutEntry* h = GetLayout("header")) {

@@ -16,6 +16,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/MenuShared.h"
 #include "platform/Log.h"
 
 #include <cstring>
@@ -24,10 +25,7 @@ GV_MENU_SCREEN(MENU_MP_TEAM_SELECTION, CMPTeamSelectionMenu);
 
 namespace {
 
-constexpr int kMpSelectTeam = 3;
-constexpr int kMpMatchSetting = 4;
 constexpr int kNetworkLan = 1;
-constexpr int kNetworkRelay = 3;
 constexpr int kTextOwnTeam = 1060;
 constexpr int kTextOtherTeam = 1061;
 constexpr int kTextHostChooses = 1062;
@@ -41,7 +39,7 @@ CMPTeamSelectionMenu::CMPTeamSelectionMenu(CMenuFactory* factory)
 
 CMPM3State_SelectTeam* CMPTeamSelectionMenu::TeamState() const
 {
-    if (!m_pMPManager || !m_pMPManager->IsCurrentMPState(kMpSelectTeam))
+    if (!m_pMPManager || !m_pMPManager->IsCurrentMPState(MenuLink::kMpSelectTeam))
         return nullptr;
     return static_cast<CMPM3State_SelectTeam*>(m_pMPManager->GetCurMPState());
 }
@@ -88,7 +86,7 @@ void CMPTeamSelectionMenu::OnEnter()
     m_bCountDownRunning = m_pMPManager != nullptr && Received();
     CMPM3State_SelectTeam* s = TeamState();
     if (s) {
-        if (CGameNetwork::m_iNetworkMode == kNetworkRelay) {
+        if (CGameNetwork::m_iNetworkMode == MenuLink::kNetworkOnline) {
             // The relay starts both devices here: the records are set up as the relay numbers them.
             for (int slot = 0; slot < 2; ++slot) {
                 MPPlayerInfo* info = m_pMPManager->GetSlot(slot);
@@ -244,7 +242,7 @@ void CMPTeamSelectionMenu::Update()
         CTeamSelectionMenu::Update();
         return;
     }
-    if (m_pMPManager->IsCurrentMPState(kMpMatchSetting)) {
+    if (m_pMPManager->IsCurrentMPState(MenuLink::kMpMatchSetting)) {
         FixTeamsAndGoOn();
         return;
     }
@@ -267,11 +265,11 @@ void CMPTeamSelectionMenu::UpdateDataFromMPManager()
     CAIManager* ai = m_pMPManager->GetAIManager();
     if (ai && ai->IsPaused())
         return;
-    if (CGameNetwork::m_iNetworkMode == kNetworkRelay && Received() && m_nPressedButton == BUTTON_NONE) {
+    if (CGameNetwork::m_iNetworkMode == MenuLink::kNetworkOnline && Received() && m_nPressedButton == BUTTON_NONE) {
         m_bNextShown = !m_bLocked;
         m_bCountDownRunning = true;
     }
-    if (m_pMPManager->IsCurrentMPState(kMpMatchSetting)) {
+    if (m_pMPManager->IsCurrentMPState(MenuLink::kMpMatchSetting)) {
         FixTeamsAndGoOn();
         return;
     }
