@@ -22,14 +22,19 @@ export GLIBC_TUNABLES="${GLIBC_TUNABLES:-glibc.malloc.hugetlb=1}"
 # run in half the time and the screens' in four fifths, which more than pays for it.
 sanitize_debug=(-DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1")
 
+# GV_UNITY=ON (CI sets it) compiles the plain build's units in batches as well, when it configures
+# build/ afresh: a build made once and never worked in, like the sanitizer one. A working tree
+# keeps one unit a file, so that a change recompiles only its own file.
 build_plain() {
-  scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGV_UNITY="${GV_UNITY:-OFF}"
 }
 
 build_sanitized() {
-  # The sanitizer build is made from scratch on every CI run and never worked in: its units are
-  # compiled in batches, which costs about half the CPU time.
-  local args=(-DCMAKE_BUILD_TYPE=Debug -DGV_SANITIZE=ON -DGV_BUILD_BENCH=OFF -DGV_UNITY=ON "${sanitize_debug[@]}")
+  # The sanitizer build is made from scratch on every CI run and never worked in: the game's units
+  # are compiled in batches of 16 and each test folder's in one, which together take a third less
+  # CPU time.
+  local unity=(-DGV_UNITY=ON -DGV_UNITY_TESTS_BATCH=0)
+  local args=(-DCMAKE_BUILD_TYPE=Debug -DGV_SANITIZE=ON -DGV_BUILD_BENCH=OFF "${unity[@]}" "${sanitize_debug[@]}")
   # The game data does not depend on how its generator was compiled: where the plain build
   # exists, bring its data up to date and copy it rather than run the generator under the
   # sanitizers, which takes minutes.
@@ -40,7 +45,7 @@ build_sanitized() {
     from="$PWD/build/game"
   fi
   args+=(-DGV_CONTENT_FROM="$from")
-  [ -f build-asan/build.ninja ] && cmake -S . -B build-asan -DGV_CONTENT_FROM="$from" -DGV_UNITY=ON "${sanitize_debug[@]}" >/dev/null
+  [ -f build-asan/build.ninja ] && cmake -S . -B build-asan -DGV_CONTENT_FROM="$from" "${unity[@]}" "${sanitize_debug[@]}" >/dev/null
   scripts/build.sh build-asan "${args[@]}"
 }
 
