@@ -1,6 +1,7 @@
 // The 3D engine's match load: 22 skinned players, the referee and the ball drawn in one 320 x 480
 // frame on the headless context (llvmpipe here), read back so the work is done; and the cost of
 // skinning one player on the CPU, which the match pays for every player every frame.
+#include "BenchGamePack.h"
 #include "engine/ResFile.h"
 #include "engine/ResourceManager.h"
 #include "engine/m3d/GL3DCamera.h"
@@ -22,23 +23,6 @@
 
 namespace {
 
-// The game pack registered for CMemoryStream(name) while the object lives.
-class GamePack {
-public:
-    GamePack() : m_previous(GetResourceManager())
-    {
-        const std::string path = std::string(GV_GAME_DIR) + "/res.pak";
-        if (m_pack.Open(path.c_str())) m_manager.AddResFile(&m_pack, 1);
-        SetResourceManager(&m_manager);
-    }
-    ~GamePack() { SetResourceManager(m_previous); }
-
-private:
-    CResFile m_pack;
-    CResourceManager m_manager;
-    CResourceManager* m_previous;
-};
-
 void BM_Draw23SkinnedPlayersAndBall(benchmark::State& state)
 {
     CHeadlessGL gl;
@@ -46,7 +30,7 @@ void BM_Draw23SkinnedPlayersAndBall(benchmark::State& state)
         state.SkipWithError(gl.GetError());
         return;
     }
-    GamePack pack;
+    BenchGamePack pack;
     CM3DDevice2 device;
     CM3DTextureManager textures;
     textures.AddTextureToManager("Referee.gtx");
@@ -109,7 +93,7 @@ BENCHMARK(BM_Draw23SkinnedPlayersAndBall)->Unit(benchmark::kMillisecond);
 
 void BM_SkinOnePlayerOnTheCpu(benchmark::State& state)
 {
-    GamePack pack;
+    BenchGamePack pack;
     CM3DDevice2 device;
     CM3DXSkinMesh player;
     CM3DXAnimationController actions;

@@ -3,6 +3,7 @@
 // (llvmpipe here), seen from the broadcast camera's place with the sky drawn (the costlier case
 // than the play camera, which leaves the sky out), then the same with the 22 players and the
 // ball on it, read back so the work is done. And the kit textures' composition for a match.
+#include "BenchGamePack.h"
 #include "engine/ResFile.h"
 #include "engine/ResourceManager.h"
 #include "engine/m3d/GL3DCamera.h"
@@ -28,26 +29,10 @@
 
 namespace {
 
-class GamePack {
-public:
-    GamePack() : m_previous(GetResourceManager())
-    {
-        const std::string path = std::string(GV_GAME_DIR) + "/res.pak";
-        if (m_pack.Open(path.c_str())) m_manager.AddResFile(&m_pack, 1);
-        SetResourceManager(&m_manager);
-    }
-    ~GamePack() { SetResourceManager(m_previous); }
-
-private:
-    CResFile m_pack;
-    CResourceManager m_manager;
-    CResourceManager* m_previous;
-};
-
 // A ground loaded as the match loads it, and a camera where the broadcast one stands.
 struct Scene {
     CHeadlessGL gl;
-    GamePack pack;
+    BenchGamePack pack;
     CM3DDevice2 device;
     std::unique_ptr<CGVCamera> camera;
     std::unique_ptr<CM3DTextureManager> textures;

@@ -49,8 +49,6 @@ constexpr int kErrRecipientRefused = 58;
 constexpr int kTypeUser = 2;
 constexpr int kTypeFriendRequest = 4;
 
-// The lobby controller's state while the hub refreshes its reputation.
-
 // Light, so the underline shows on the dark page.
 constexpr unsigned kLinkColour = 0xff7fd8ffu;
 
