@@ -58,7 +58,6 @@ constexpr int kFootLabel = 1320;
 constexpr int kStyleLabel = 1321;
 constexpr int kClubLabel = 1343;
 constexpr int kNationalLabel = 1344;
-constexpr int kYes = 238, kNo = 239;
 constexpr int kRatingLabels = 1182;
 constexpr int kHeroLeagueTitle = 1305;
 constexpr int kOffersTitle = 1322;
@@ -634,7 +633,7 @@ void CBALShowPlayerMenu::DrawItems(CGraphics* g)
             y += 14;
             LabelLine(g, body, kClubLabel, CDataBase::GetTeamName(career->GetMyTeamId()), x, y, w, Font(FONT_SMALL));
             y += 14;
-            LabelLine(g, body, kNationalLabel, StringInGame::GetText(hero.m_bCalledUp ? kYes : kNo), x, y, w, Font(FONT_SMALL));
+            LabelLine(g, body, kNationalLabel, StringInGame::GetText(hero.m_bCalledUp ? MenuText::kYes : MenuText::kNo), x, y, w, Font(FONT_SMALL));
         }
     }
     if (const MenuLayoutEntry* skills = GetLayout("skills")) {
