@@ -44,11 +44,7 @@ inline CDevice* DeviceOfShare(const _TeamShareStatus* share)
     return share && share->pTeamManager ? share->pTeamManager->m_pDevice : nullptr;
 }
 
-inline CDevice* DeviceOf(const CPlayer* p)
-{
-    const _TeamShareStatus* s = p->m_pShareStatus;
-    return s && s->pTeamManager ? s->pTeamManager->m_pDevice : nullptr;
-}
+inline CDevice* DeviceOf(const CPlayer* p) { return DeviceOfShare(p->m_pShareStatus); }
 
 inline CFootBall* BallOf(const CPlayer* p) { return p->m_pShareStatus ? p->m_pShareStatus->pFootBall : nullptr; }
 
@@ -64,8 +60,7 @@ inline int AITypeOf(const CPlayer* p)
 
 inline CSoundManager* SoundOf(const CPlayer* p)
 {
-    const _TeamShareStatus* s = p->m_pShareStatus;
-    const CDevice* device = s && s->pTeamManager ? s->pTeamManager->m_pDevice : nullptr;
+    const CDevice* device = DeviceOf(p);
     return device ? device->GetSoundManager() : nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include "screens/menu/FactoryModes.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuRegistry.h"
 #include "screens/menu/MenuStyle.h"
 
@@ -542,8 +543,8 @@ void CSubmitConfirmMenu::DrawItems(CGraphics* g)
     if (message)
         Page(g, Font(FONT_BODY), StringInGame::GetText(kQuestionText), message->x + message->w / 2, message->y,
              message->w, CGraphics::HCENTER, 2, kText);
-    DrawItemButton(g, "yes", ITEM_YES, kYesText, kGreen, m_nCurrentItem == ITEM_YES);
-    DrawItemButton(g, "no", ITEM_NO, kNoText, 0, m_nCurrentItem == ITEM_NO);
+    DrawItemButton(g, "yes", ITEM_YES, MenuText::kYes, kGreen, m_nCurrentItem == ITEM_YES);
+    DrawItemButton(g, "no", ITEM_NO, MenuText::kNo, 0, m_nCurrentItem == ITEM_NO);
 }
 
 // ---------------------------------------------------------------------------------------------

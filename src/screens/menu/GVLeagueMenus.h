@@ -128,7 +128,7 @@ private:
 class CSubmitConfirmMenu : public CMenu {
 public:
     enum { ITEM_YES = 0, ITEM_NO = 1 };
-    static constexpr int kTitleText = 1248, kQuestionText = 1179, kYesText = 238, kNoText = 239;
+    static constexpr int kTitleText = 1248, kQuestionText = 1179;
 
     explicit CSubmitConfirmMenu(CMenuFactory* factory);
 

@@ -9,6 +9,7 @@
 #include "engine/StringInGame.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/MenuRegistry.h"
 #include "screens/menu/MenuStyle.h"
 #include "platform/Log.h"
@@ -139,7 +140,7 @@ void CTrophyDisplayMenu::DrawItems(CGraphics* g)
     if (const MenuLayoutEntry* e = GetAreaLayout(area)) {
         const bool down = m_bPressed || (area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area)));
         AccentButton(g, e->x, e->y, e->w, e->h, kTeal, down);
-        Text(g, Font(FONT_BUTTON), kOkText, e->x + e->w / 2, e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
+        Text(g, Font(FONT_BUTTON), MenuText::kOk, e->x + e->w / 2, e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
              kText);
     }
     g->SetARGBColor(0xFFFFFFFF);

@@ -15,7 +15,6 @@ public:
     static constexpr int kTitleText = 1922;
     static constexpr int kCongratulationText = 1861;
     static constexpr int kPointsText = 1860;
-    static constexpr int kOkText = 303;
 
     explicit CTrophyDisplayMenu(CMenuFactory* factory);
 
