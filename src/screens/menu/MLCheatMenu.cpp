@@ -22,7 +22,7 @@
 #include <cstdio>
 #include <vector>
 
-GV_MENU_SCREEN(118, CMLCheatMenu);
+GV_MENU_SCREEN(MENU_ML_CHEAT, CMLCheatMenu);
 
 namespace {
 
@@ -218,7 +218,7 @@ bool CMLCheatMenu::Run(int entry)
         CMyAchievement* tracker = m_pGame ? m_pGame->GetAchievement() : nullptr;
         if (m_nTourType != CL_PLAYER_CAREER || !tracker)
             return false;
-        tracker->SetNextMenuID(118);
+        tracker->SetNextMenuID(MENU_ML_CHEAT);
         tracker->CheatViewTrophies();
         m_pGame->SetGameState(CGameState::GS_TROPHY);
         return true;

@@ -35,7 +35,6 @@ constexpr int kTextMatchServerHint = 1983;
 const char* const kEntryArea[CMPMenu::ITEM_COUNT] = {"local", "online", "onlinematch", "server"};
 // The typed-address screen as a client of a match server.
 constexpr int kFactoryModeServerClient = 46;
-constexpr int kMenuServerAddress = 56;
 constexpr int kTextGroupListHeading = 1778;
 constexpr int kTextJoin = 1264;
 constexpr int kTextOpen = 242;
@@ -94,7 +93,7 @@ void CMPMenu::GoNext()
         break;
     case ITEM_MATCH_SERVER:
         m_pFactory->SetFactoryMode(kFactoryModeServerClient);
-        m_pFactory->ChangeMenu(kMenuServerAddress, 0, 0);
+        m_pFactory->ChangeMenu(MENU_MP_IP_ADDRESS, 0, 0);
         break;
     default:
         break;

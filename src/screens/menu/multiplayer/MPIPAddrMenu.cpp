@@ -22,7 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 
-GV_MENU_SCREEN(56, CMPIPAddrMenu);
+GV_MENU_SCREEN(MENU_MP_IP_ADDRESS, CMPIPAddrMenu);
 
 namespace {
 
@@ -265,10 +265,10 @@ class CMPFriendListMenu : public Unreached<2050, MENU_MP_ONLINE_MAIN> {
 
 } // namespace
 
-GV_MENU_SCREEN(51, CMPLoginMenu);
-GV_MENU_SCREEN(52, CMPZoneModeMenu);
-GV_MENU_SCREEN(55, CMPRoomMenu);
-GV_MENU_SCREEN(64, CMPCreateMatchMenu);
-GV_MENU_SCREEN(65, CMPRegisterMenu);
-GV_MENU_SCREEN(66, CMPChatConfigMenu);
-GV_MENU_SCREEN(67, CMPFriendListMenu);
+GV_MENU_SCREEN(MENU_MP_LOGIN, CMPLoginMenu);
+GV_MENU_SCREEN(MENU_MP_ZONE_MODE, CMPZoneModeMenu);
+GV_MENU_SCREEN(MENU_MP_ROOM, CMPRoomMenu);
+GV_MENU_SCREEN(MENU_MP_CREATE_MATCH, CMPCreateMatchMenu);
+GV_MENU_SCREEN(MENU_MP_REGISTER, CMPRegisterMenu);
+GV_MENU_SCREEN(MENU_MP_CHAT_CONFIG, CMPChatConfigMenu);
+GV_MENU_SCREEN(MENU_MP_FRIEND_LIST, CMPFriendListMenu);

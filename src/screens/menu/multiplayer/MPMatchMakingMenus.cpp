@@ -22,9 +22,9 @@
 #include <cstdio>
 #include <cstring>
 
-GV_MENU_SCREEN(62, CMPQuickModeMenu);
-GV_MENU_SCREEN(59, CMPNewCreateMatchMenu);
-GV_MENU_SCREEN(63, CMPFriendlyMatchMenu);
+GV_MENU_SCREEN(MENU_MP_QUICK_MODE, CMPQuickModeMenu);
+GV_MENU_SCREEN(MENU_MP_NEW_CREATE_MATCH, CMPNewCreateMatchMenu);
+GV_MENU_SCREEN(MENU_MP_FRIENDLY_MATCH, CMPFriendlyMatchMenu);
 
 namespace {
 
@@ -38,8 +38,6 @@ enum {
     ST_AUTO_MATCH_ENDED = 14,
     ST_PARTNER_PROFILE = 27,
 };
-constexpr int kMatchMenuCreate = 59;
-constexpr int kMenuHostView = 63;
 
 constexpr int kTextMatchMakingTitle = 1980;
 constexpr int kTextCreateTitle = 2053;
@@ -299,7 +297,7 @@ void CMPNewCreateMatchMenu::Update()
                 profiles->SendGetProfileByName(COnlineState::m_szPartnerName);
             break;
         case ST_PARTNER_PROFILE:
-            m_pFactory->ChangeMenu(kMenuHostView, 0, 0);
+            m_pFactory->ChangeMenu(MENU_MP_FRIENDLY_MATCH, 0, 0);
             break;
         default:
             break;
@@ -441,7 +439,7 @@ void CMPFriendlyMatchMenu::Update()
         } else if (COnlineState::m_nState == ST_KICKING) {
             // The room waits for the next opponent.
             COnlineState::m_nState = ST_CREATING;
-            m_pFactory->ChangeMenu(kMatchMenuCreate, 0, 0);
+            m_pFactory->ChangeMenu(MENU_MP_NEW_CREATE_MATCH, 0, 0);
             COnlineState::m_nProcessState = COnlineState::PROCESS_DONE;
             return;
         } else if (COnlineState::m_nState == ST_LAUNCHED) {

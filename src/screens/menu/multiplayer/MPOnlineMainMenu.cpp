@@ -43,8 +43,6 @@ enum {
 // answers a partner's invitation (5).
 enum { MATCH_FRIEND = 1, MATCH_RANKED = 2, MATCH_INVITER = 3, MATCH_INVITER_RANKED = 4, MATCH_INVITED = 5 };
 
-constexpr int kMenuCreate = 59, kMenuSearch = 60, kMenuProfile = 61, kMenuQuick = 62, kMenuRanking = 53,
-              kMenuHistory = 58;
 
 constexpr int kTextHubTitle = 1980;
 constexpr int kTextHubOnlineService = 1957;
@@ -187,9 +185,9 @@ void CMPOnlineMainMenu::Update()
             break;
         case ST_LOBBY_LOGGED_IN:
             if (match == MATCH_INVITER || match == MATCH_INVITER_RANKED) {
-                m_pFactory->ChangeMenu(kMenuCreate, 0, 0);
+                m_pFactory->ChangeMenu(MENU_MP_NEW_CREATE_MATCH, 0, 0);
             } else if (match == MATCH_INVITED) {
-                m_pFactory->ChangeMenu(kMenuSearch, 0, 0);
+                m_pFactory->ChangeMenu(MENU_MP_SEARCH_CONDITION, 0, 0);
             } else if (match == MATCH_FRIEND || match == MATCH_RANKED) {
                 ResetMenu(match == MATCH_FRIEND ? OL_FRIEND : OL_RANKED);
                 state = 0;
@@ -305,7 +303,7 @@ void CMPOnlineMainMenu::GoNext()
             break;
         case 2:
             // The profile screen shows the own profile (its player index -1) on entry.
-            m_pFactory->ChangeMenu(kMenuProfile, 0, 0);
+            m_pFactory->ChangeMenu(MENU_MP_PLAYER_PROFILE, 0, 0);
             break;
         case 3:
             ResetMenu(OL_RANKING);
@@ -357,15 +355,15 @@ void CMPOnlineMainMenu::GoNext()
             }
             COnlineState::m_nCurrentPlayerType = COnlineState::PLAYER_QUICK;
             COnlineState::BeginAutoMatch();
-            m_pFactory->ChangeMenu(kMenuQuick, 0, 0);
+            m_pFactory->ChangeMenu(MENU_MP_QUICK_MODE, 0, 0);
             break;
         case 1:
             COnlineState::m_nCurrentPlayerType = COnlineState::PLAYER_GUEST;
-            m_pFactory->ChangeMenu(kMenuSearch, 0, 0);
+            m_pFactory->ChangeMenu(MENU_MP_SEARCH_CONDITION, 0, 0);
             break;
         case 2:
             COnlineState::m_nCurrentPlayerType = COnlineState::PLAYER_HOST;
-            m_pFactory->ChangeMenu(kMenuCreate, 0, 0);
+            m_pFactory->ChangeMenu(MENU_MP_NEW_CREATE_MATCH, 0, 0);
             break;
         case ITEM_MESSAGES:
             if (!page)
@@ -384,11 +382,11 @@ void CMPOnlineMainMenu::GoNext()
         if (item >= 0 && item <= 4) {
             if (CProfileManager* profiles = CProfileManager::GetProfileManager())
                 profiles->SendGetRankingProfiles(0, 8, kRankingPeriod[item]);
-            m_pFactory->ChangeMenu(kMenuRanking, kRankingPeriod[item], 0);
-            if (CMenu* ranking = m_pFactory->GetMenu(kMenuRanking))
+            m_pFactory->ChangeMenu(MENU_MP_RANK_LIST, kRankingPeriod[item], 0);
+            if (CMenu* ranking = m_pFactory->GetMenu(MENU_MP_RANK_LIST))
                 ranking->SetCurrentItem(kRankingPeriod[item]);
         } else if (item == 5) {
-            m_pFactory->ChangeMenu(kMenuHistory, 0, 0);
+            m_pFactory->ChangeMenu(MENU_MP_MATCH_HISTORY, 0, 0);
         } else if (item == ITEM_MESSAGES && page) {
             m_bWaiting = true;
             page->OnMenuItemClicked(CVLiveStateMenu::ITEM_MESSAGES);
