@@ -6,27 +6,14 @@
 // which footballer each player controls, and an online lobby match reports its start, end and
 // result through it.
 
+#include "match/LinkIds.h"
+
 // A player slot of the link (one per AID).
 struct MPPlayerInfo {
     unsigned char valid = 0;
     char name[32] = {};
     signed char team = 0;           // -1 none, else the side
     unsigned char playerNumber = 0; // the controlled footballer's index in his side, 255 none
-};
-
-// The synchronisation states the match flow enters or tests.
-enum MPMANAGER3_STATE {
-    MPM3_STATE_NONE = 0,
-    MPM3_STATE_SELECTSIDE = 2,
-    MPM3_STATE_SELECTTEAM = 3,
-    MPM3_STATE_LOADING = 7,
-    MPM3_STATE_KICKOFF = 10,
-    MPM3_STATE_PLACEMENT = 11,
-    MPM3_STATE_PENALTY = 12,
-    MPM3_STATE_HALFEND = 13,
-    MPM3_STATE_RESULT = 14,
-    MPM3_STATE_CARD = 15,
-    MPM3_STATE_PLAYING = 16,
 };
 
 class IMatchLink {

@@ -23,16 +23,6 @@ namespace {
 // The stadium announcement of the walk-on, by stadium 0..12.
 const int kStadiumSpeech[13] = {777, 780, 769, 775, 771, 772, 781, 778, 770, 773, 779, 776, 774};
 
-// Host states of the multiplayer manager that mirror the match flow on the client.
-enum {
-    MP_KICKOFF = 10,
-    MP_PLACEMENT = 11,
-    MP_PENALTY = 12,
-    MP_HALF_END = 13,
-    MP_RESULT = 14,
-    MP_CARD = 15,
-    MP_PLAYING = 16,
-};
 
 constexpr int kSkipKeys = KEY_SKIP;
 constexpr int kInjuryKeys = KEY_PASS | KEY_UP_LEFT | KEY_UP;
@@ -313,10 +303,10 @@ void CTeamManager::SendHostStateMessage(int state)
     const int speech = sound ? sound->GetCurrentStream() : -1;
     switch (state) {
     case MATCH_STATE_GOAL:
-        mp->EnterMPState(MP_KICKOFF, side * 256, speech, 0);
+        mp->EnterMPState(MPM3_STATE_KICKOFF, side * 256, speech, 0);
         break;
     case MATCH_STATE_KICKOFF:
-        mp->EnterMPState(MP_KICKOFF, side * 256 + 1, speech, 0);
+        mp->EnterMPState(MPM3_STATE_KICKOFF, side * 256 + 1, speech, 0);
         break;
     case MATCH_STATE_THROWIN:
     case MATCH_STATE_GOALKICK:
@@ -334,28 +324,28 @@ void CTeamManager::SendHostStateMessage(int state)
                 PlaySpeech(36);
             PlaySpeech(87 + r);
         }
-        mp->EnterMPState(MP_PLACEMENT, state, side, state == MATCH_STATE_OFFSIDE ? s.offsideLineX / 16 : -1);
+        mp->EnterMPState(MPM3_STATE_PLACEMENT, state, side, state == MATCH_STATE_OFFSIDE ? s.offsideLineX / 16 : -1);
         break;
     case MATCH_STATE_PENALTY:
-        mp->EnterMPState(MP_PENALTY, s.penaltyInputId[0], s.penaltyInputId[1], ((s.shootOutKickIndex * 256) & 0xFFFF) + s.period);
+        mp->EnterMPState(MPM3_STATE_PENALTY, s.penaltyInputId[0], s.penaltyInputId[1], ((s.shootOutKickIndex * 256) & 0xFFFF) + s.period);
         break;
     case MATCH_STATE_PERIODEND:
-        mp->EnterMPState(MP_HALF_END, ((m_Team[1].m_iGoals * 256) & 0xFFFF) + m_Team[0].m_iGoals, s.period, 0);
+        mp->EnterMPState(MPM3_STATE_HALFEND, ((m_Team[1].m_iGoals * 256) & 0xFFFF) + m_Team[0].m_iGoals, s.period, 0);
         break;
     case MATCH_STATE_CARD: {
         const CTeam* opponents = s.pRestartTeam ? s.pRestartTeam->m_pOpTeam : nullptr;
-        mp->EnterMPState(MP_CARD, side, s.commentId, opponents ? opponents->m_iCardPlayerIndex : -1);
+        mp->EnterMPState(MPM3_STATE_CARD, side, s.commentId, opponents ? opponents->m_iCardPlayerIndex : -1);
         break;
     }
     case MATCH_STATE_HANDOVER:
-        mp->EnterMPState(MP_RESULT, 0, 0, 0);
+        mp->EnterMPState(MPM3_STATE_RESULT, 0, 0, 0);
         break;
     case MATCH_STATE_INJURY:
     case MATCH_STATE_HIGHLIGHTS:
     case MATCH_STATE_WALKON:
         break;
     default:
-        mp->EnterMPState(MP_PLAYING, 0, 0, 0);
+        mp->EnterMPState(MPM3_STATE_PLAYING, 0, 0, 0);
         break;
     }
 }

@@ -1,6 +1,6 @@
 #include "shell/AchievementFacts.h"
 
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "competition/DataBaseRecords.h"
 #include "competition/IMatchRuler.h"
 #include "competition/Tournament.h"

@@ -1,6 +1,6 @@
 #include "shell/GSMenu.h"
 
-#include "link/wireless/OnlineState.h"
+#include "link/service/OnlineState.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "shell/Game.h"

@@ -1,6 +1,6 @@
 #include "shell/GSSplash.h"
 
-#include "link/online/RSSUtility.h"
+#include "link/service/RSSUtility.h"
 #include "engine/ASprite.h"
 #include "engine/GLImage.h"
 #include "engine/Graphics.h"

@@ -12,7 +12,7 @@
 // touch screen, the sound manager, the fonts and the mesh drawer. Keys of the keyboard arrive
 // here (KeyEvent) and go on to the touch screen and the main keypad.
 
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "app/GameState.h"
 #include "engine/Font.h"

@@ -4,7 +4,7 @@
 // the match managers; none changes anything but the speed of a watched computer match.
 #include "shell/Game.h"
 
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
 #include "match/TeamManager.h"

@@ -3,14 +3,14 @@
 // turning the multiplayer manager's notices into game-state and menu changes.
 #include "shell/Game.h"
 
-#include "link/online/OnlineLanguage.h"
-#include "link/online/OnlineUtility.h"
+#include "link/service/OnlineLanguage.h"
+#include "link/service/OnlineUtility.h"
 #include "screens/online/CVLive.h"
 #include "screens/online/OnlineHandOver.h"
 #include "screens/online/VLiveStateChat.h"
 #include "screens/online/VLiveStateLogin.h"
-#include "link/wireless/GameNetwork.h"
-#include "link/wireless/OnlineState.h"
+#include "link/net/GameNetwork.h"
+#include "link/service/OnlineState.h"
 #include "engine/GLImage.h"
 #include "match/AIManager.h"
 #include "match/Device.h"

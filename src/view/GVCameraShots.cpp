@@ -4,7 +4,7 @@
 
 #include "view/GVCamera.h"
 
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "engine/KeyBits.h"
 #include "match/Device.h"
 #include "match/FootBall.h"

@@ -1,16 +1,16 @@
 // The application object's glue to the online service and the multiplayer manager: the online
 // objects made and deleted as the player enters and leaves, the hand-over to the multiplayer
 // menus, and the manager's rematch and lost-peer notices acted on at the next frame.
-#include "link/online/OnlineLanguage.h"
-#include "link/online/OnlineUtility.h"
-#include "link/online/SSEncDec.h"
-#include "link/online/VXPlayerHttp.h"
+#include "link/service/OnlineLanguage.h"
+#include "link/service/OnlineUtility.h"
+#include "link/service/SSEncDec.h"
+#include "link/service/VXPlayerHttp.h"
 #include "screens/online/CVLive.h"
 #include "screens/online/OnlineHandOver.h"
 #include "screens/online/VLiveStateChat.h"
-#include "link/wireless/GameNetwork.h"
-#include "link/wireless/MultiPlayerManager3.h"
-#include "link/wireless/OnlineState.h"
+#include "link/net/GameNetwork.h"
+#include "link/net/MultiPlayerManager3.h"
+#include "link/service/OnlineState.h"
 #include "engine/GLImage.h"
 #include "match/AIManager.h"
 #include "screens/menu/MenuFactory.h"

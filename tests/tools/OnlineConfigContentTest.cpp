@@ -1,7 +1,7 @@
 // The built oconf.bar: every key the online client reads is there, every address is a full URL
 // of an invented host under the reserved .invalid domain, and the access key has its form.
-#include "link/online/OnlineConfig.h"
-#include "link/online/VXPlayerHttp.h"
+#include "link/service/OnlineConfig.h"
+#include "link/service/VXPlayerHttp.h"
 #include "platform/AppPath.h"
 
 #include <gtest/gtest.h>

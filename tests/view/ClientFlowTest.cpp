@@ -1,10 +1,10 @@
 // The match flow of a multiplayer client: the host's reported states taken over, and each
 // phase's cues replayed once the multiplayer manager holds the host state of that phase.
 #include "CameraWorld.h"
-#include "link/online/ProfileManager.h"
-#include "link/wireless/MPM3State.h"
-#include "link/wireless/MultiPlayerManager3.h"
-#include "link/wireless/OnlineState.h"
+#include "link/service/ProfileManager.h"
+#include "link/net/MPM3State.h"
+#include "link/net/MultiPlayerManager3.h"
+#include "link/service/OnlineState.h"
 #include "match/Device.h"
 #include "match/FootBall.h"
 #include "match/TeamManager.h"
@@ -332,6 +332,7 @@ TEST_F(ClientFlowTest, AnOnlineLobbyMatchSendsThisSidesResult)
     COnlineState* online = new COnlineState(nullptr);
     CProfileManager* profile = CProfileManager::GetProfileManager();
     ASSERT_NE(profile, nullptr);
+    mp->SetLobbyMatch(online);
     Team(0)->m_iGoals = 1;
     Team(1)->m_iGoals = 3;
     Host(MPM3_STATE_RESULT, MATCH_STATE_HANDOVER);

@@ -3,7 +3,7 @@
 // the ceremonies and replays.
 #include "CameraWorld.h"
 
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "match/player/Player.h"
 #include "match/team/Team.h"
 

@@ -1,8 +1,8 @@
 #include "Relay.h"
 
-#include "link/wireless/MPFrameRecord.h"
-#include "link/wireless/MPM3State.h"
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/net/MPFrameRecord.h"
+#include "link/net/MPM3State.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "competition/Tournament.h"
 #include "engine/Keypad.h"
 #include "engine/ResFile.h"

@@ -1,8 +1,8 @@
 // The match game state: construction, the six loading steps and release.
 #include "screens/match/GSMatchPlaying.h"
 
-#include "link/wireless/MPM3State.h"
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/net/MPM3State.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "competition/ReplaySave.h"
 #include "competition/Tournament.h"

@@ -11,8 +11,8 @@
 #include "screens/match/GSMatchPlaying.h"
 #include "screens/match/PassArrow.h"
 
-#include "link/wireless/MPM3State.h"
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/net/MPM3State.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "competition/DataBase.h"
 #include "competition/DataBaseRecords.h"

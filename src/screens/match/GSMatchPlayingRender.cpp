@@ -3,7 +3,7 @@
 // and the loading screen.
 #include "screens/match/GSMatchPlaying.h"
 
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "engine/ASprite.h"
 #include "engine/Font.h"

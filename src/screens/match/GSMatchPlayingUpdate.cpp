@@ -4,7 +4,7 @@
 #include "screens/match/GSMatchPlaying.h"
 #include "screens/match/PassArrow.h"
 
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "competition/IMatchRuler.h"
 #include "engine/KeyBits.h"

@@ -1,7 +1,7 @@
 #include "screens/menu/ConfirmMenu.h"
 
-#include "link/wireless/MultiPlayerManager3.h"
-#include "link/wireless/OnlineState.h"
+#include "link/net/MultiPlayerManager3.h"
+#include "link/service/OnlineState.h"
 #include "app/GameApp.h"
 #include "competition/CLType.h"
 #include "competition/ReplaySave.h"

@@ -1,7 +1,7 @@
 #include "screens/menu/EditorDBMenus.h"
 
-#include "link/online/DBUpdate.h"
-#include "link/online/VXPlayerDownload.h"
+#include "link/service/DBUpdate.h"
+#include "link/service/VXPlayerDownload.h"
 #include "app/GameApp.h"
 #include "competition/Tournament.h"
 #include "engine/Graphics.h"

@@ -9,7 +9,7 @@
 // old one (Online/DBUpdate.h); a refused pack keeps the old database and version and the screen
 // says so.
 
-#include "link/online/VXPlayerObserver.h"
+#include "link/service/VXPlayerObserver.h"
 #include "screens/menu/MainMenu.h"
 
 class CVXPlayerDownload;

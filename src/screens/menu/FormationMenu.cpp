@@ -1,7 +1,7 @@
 #include "screens/menu/FormationMenu.h"
 
-#include "link/wireless/MPM3State.h"
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/net/MPM3State.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "competition/CLType.h"
 #include "competition/DataBase.h"

@@ -2,8 +2,8 @@
 // career's own records, and an online match's history record.
 #include "screens/menu/StatisticsMenu.h"
 
-#include "link/online/ProfileManager.h"
-#include "link/wireless/GameNetwork.h"
+#include "link/service/ProfileManager.h"
+#include "link/net/GameNetwork.h"
 #include "app/GameApp.h"
 #include "competition/BecomeLegend.h"
 #include "competition/BecomeLegendPlayer.h"

@@ -1,8 +1,8 @@
 #include "screens/menu/Menu.h"
 
-#include "link/online/RSSUtility.h"
-#include "link/wireless/MPM3State.h"
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/service/RSSUtility.h"
+#include "link/net/MPM3State.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "competition/DataBase.h"
 #include "competition/IMatchRuler.h"

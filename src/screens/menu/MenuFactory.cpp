@@ -1,6 +1,6 @@
 #include "screens/menu/MenuFactory.h"
 
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "competition/BecomeLegend.h"
 #include "competition/MatchHistorySave.h"

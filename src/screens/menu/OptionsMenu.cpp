@@ -1,7 +1,7 @@
 #include "screens/menu/OptionsMenu.h"
 
-#include "link/online/RSSUtility.h"
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/service/RSSUtility.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "competition/Tournament.h"
 #include "engine/ASprite.h"

@@ -1,6 +1,6 @@
 #include "screens/menu/RSSFeedMenu.h"
 
-#include "link/online/RSSUtility.h"
+#include "link/service/RSSUtility.h"
 #include "app/GameApp.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"

@@ -1,9 +1,9 @@
 #include "screens/menu/RematchMenu.h"
 
-#include "link/wireless/GameNetwork.h"
-#include "link/wireless/MPM3State.h"
-#include "link/wireless/MultiPlayerManager3.h"
-#include "link/wireless/OnlineState.h"
+#include "link/net/GameNetwork.h"
+#include "link/net/MPM3State.h"
+#include "link/net/MultiPlayerManager3.h"
+#include "link/service/OnlineState.h"
 #include "app/GameApp.h"
 #include "competition/DataBase.h"
 #include "engine/Graphics.h"

@@ -1,7 +1,7 @@
 #include "screens/menu/SelectKickPlayerMenu.h"
 
-#include "link/wireless/MPM3State.h"
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/net/MPM3State.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"

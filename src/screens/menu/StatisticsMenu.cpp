@@ -1,9 +1,9 @@
 #include "screens/menu/StatisticsMenu.h"
 
-#include "link/online/ProfileManager.h"
-#include "link/wireless/MPM3State.h"
-#include "link/wireless/OnlineState.h"
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/service/ProfileManager.h"
+#include "link/net/MPM3State.h"
+#include "link/service/OnlineState.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "competition/CLType.h"
 #include "competition/DataBase.h"

@@ -1,8 +1,8 @@
 #include "screens/menu/StrategyMenus.h"
 
-#include "link/wireless/GameNetwork.h"
-#include "link/wireless/MPM3State.h"
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/net/GameNetwork.h"
+#include "link/net/MPM3State.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "competition/DataBase.h"
 #include "competition/DataBaseRecords.h"

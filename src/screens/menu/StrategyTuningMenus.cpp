@@ -1,6 +1,6 @@
 #include "screens/menu/StrategyTuningMenus.h"
 
-#include "link/wireless/GameNetwork.h"
+#include "link/net/GameNetwork.h"
 #include "app/GameApp.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"

@@ -1,6 +1,6 @@
 #include "screens/menu/UploadReplayMenu.h"
 
-#include "link/online/YoutubeManager.h"
+#include "link/service/YoutubeManager.h"
 #include "screens/online/CustomControl.h"
 #include "app/GameApp.h"
 #include "engine/Font.h"

@@ -5,8 +5,8 @@
 #include "screens/online/CVLive.h"
 
 #include "app/GameApp.h"
-#include "link/online/OnlineFiles.h"
-#include "link/online/ProtectedStore.h"
+#include "link/service/OnlineFiles.h"
+#include "link/service/ProtectedStore.h"
 #include "platform/Log.h"
 
 #include <algorithm>

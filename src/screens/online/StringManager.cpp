@@ -1,7 +1,7 @@
 #include "screens/online/StringManager.h"
 
 #include "engine/MemoryStream.h"
-#include "link/online/OnlineLanguage.h"
+#include "link/service/OnlineLanguage.h"
 #include "platform/Log.h"
 
 #include <cstring>

@@ -2,9 +2,9 @@
 // The drawing half of the online screens' host, as the screens and their widgets reach it: the
 // host's graphics object, its 14 fonts and 5 sprites, and two small drawing helpers. The host of
 // the online screens (CCVLive) implements it together with the stack half (CVLiveStateHandler,
-// link/online/VLiveState.h), so one pointer serves a screen for both. No virtual destructor: the
+// link/service/VLiveState.h), so one pointer serves a screen for both. No virtual destructor: the
 // host is never deleted through it.
-#include "link/online/VLiveState.h"
+#include "link/service/VLiveState.h"
 
 #include "engine/TouchRect.h"
 

@@ -2,8 +2,8 @@
 #include "screens/online/VLiveStateChat.h"
 
 #include "engine/Graphics.h"
-#include "link/online/VXPlayerChat.h"
-#include "link/online/VXPlayerLogin.h"
+#include "link/service/VXPlayerChat.h"
+#include "link/service/VXPlayerLogin.h"
 #include "platform/Log.h"
 #include "platform/PlatformEvent.h"
 #include "screens/online/CVLive.h"

@@ -2,8 +2,8 @@
 
 #include "engine/ASprite.h"
 #include "engine/Graphics.h"
-#include "link/online/OnlineConfig.h"
-#include "link/online/VXPlayerObserver.h"
+#include "link/service/OnlineConfig.h"
+#include "link/service/VXPlayerObserver.h"
 #include "platform/PlatformEvent.h"
 #include "screens/online/CVLiveFont.h"
 #include "screens/online/CustomControl.h"

@@ -1,9 +1,9 @@
 // A match left alone from its walk-on reaches the kick-off by itself, on a single device and on
 // the host of a two-device match (whose status messages carry the walk-on's stage to the other
 // device).
-#include "link/wireless/GameNetwork.h"
-#include "link/wireless/MPM3State.h"
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/net/GameNetwork.h"
+#include "link/net/MPM3State.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "engine/KeyBits.h"
 #include "match/AIManager.h"
 #include "match/Device.h"

@@ -1,9 +1,9 @@
 // The online screens' host: its stack, its pending screens, and the two files of the online data
 // folder (the remembered account, the trophies won offline).
-#include "link/online/OnlineFiles.h"
-#include "link/online/ProtectedStore.h"
-#include "link/online/VXPlayerUser.h"
-#include "link/online/XPApi.h"
+#include "link/service/OnlineFiles.h"
+#include "link/service/ProtectedStore.h"
+#include "link/service/VXPlayerUser.h"
+#include "link/service/XPApi.h"
 #include "platform/PlatformEvent.h"
 #include "screens/online/StringManager.h"
 #include "screens/online/VLiveWidgets.h"

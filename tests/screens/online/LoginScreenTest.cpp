@@ -4,10 +4,10 @@
 
 #include "engine/Touchpad.h"
 
-#include "link/online/ProtectedStore.h"
-#include "link/online/VXPlayerLogin.h"
-#include "link/online/VXPlayerUser.h"
-#include "link/online/XPApi.h"
+#include "link/service/ProtectedStore.h"
+#include "link/service/VXPlayerLogin.h"
+#include "link/service/VXPlayerUser.h"
+#include "link/service/XPApi.h"
 #include "platform/AppPath.h"
 #include "platform/PlatformEvent.h"
 #include "screens/online/CVLive.h"

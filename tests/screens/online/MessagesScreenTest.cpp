@@ -3,10 +3,10 @@
 // deleting, the sent box, and the one-message form opened with a recipient.
 #include "screens/online/OnlineScreenKit.h"
 
-#include "link/online/Base64.h"
-#include "link/online/VXPlayerMessage.h"
-#include "link/online/VXPlayerUser.h"
-#include "link/online/VXPlayerUserFriend.h"
+#include "link/service/Base64.h"
+#include "link/service/VXPlayerMessage.h"
+#include "link/service/VXPlayerUser.h"
+#include "link/service/VXPlayerUserFriend.h"
 #include "screens/online/VLiveStateFriends.h"
 #include "screens/online/VLiveStateMessage.h"
 #include "screens/online/VLiveWidgets.h"

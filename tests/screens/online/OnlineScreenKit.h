@@ -3,8 +3,8 @@
 // with a state at the bottom of the fake host (so the shared clients live), replies handed to a
 // shared client as the service sends them, the request a screen sent read back from its
 // client, touches, a friend record in the service's format and a tiny PNG.
-#include "link/online/Base64.h"
-#include "link/online/VXPlayerWebComponent.h"
+#include "link/service/Base64.h"
+#include "link/service/VXPlayerWebComponent.h"
 #include "platform/AppPath.h"
 #include "screens/online/ScreenHostFake.h"
 #include "screens/online/VLiveStateInterim.h"

@@ -1,7 +1,7 @@
 // The profile and trophy screens' own rules, without a service: the account page's and the
 // password page's checks, the password never shown by its length, the e-mail box, the password
 // page's way in and out, and the trophy carousel's order and tap mapping.
-#include "link/online/VXPlayerUser.h"
+#include "link/service/VXPlayerUser.h"
 #include "platform/AppPath.h"
 #include "platform/PlatformEvent.h"
 #include "screens/online/ScreenHostFake.h"

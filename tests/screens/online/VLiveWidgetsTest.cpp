@@ -3,7 +3,7 @@
 // titles, and the text entry over the game's on-screen keyboard.
 #include "screens/online/VLiveWidgets.h"
 
-#include "link/online/VXPlayerObserver.h"
+#include "link/service/VXPlayerObserver.h"
 #include "platform/PlatformEvent.h"
 #include "screens/online/CustomControl.h"
 #include "screens/online/OnScreenKeys.h"

@@ -1,7 +1,7 @@
 #include "screens/menu/multiplayer/MPMenus.h"
 
-#include "link/wireless/GameNetwork.h"
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/net/GameNetwork.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"

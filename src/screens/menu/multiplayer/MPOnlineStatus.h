@@ -1,8 +1,8 @@
 #pragma once
 // The lobby controller's status word as the online screens poll it, and the profiles.
 
-#include "link/online/ProfileManager.h"
-#include "link/wireless/OnlineState.h"
+#include "link/service/ProfileManager.h"
+#include "link/service/OnlineState.h"
 
 namespace MPOnlineStatus {
 

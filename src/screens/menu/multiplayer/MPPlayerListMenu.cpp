@@ -1,8 +1,8 @@
 #include "screens/menu/multiplayer/MPMenus.h"
 
-#include "link/wireless/GameNetwork.h"
-#include "link/wireless/MPM3State.h"
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/net/GameNetwork.h"
+#include "link/net/MPM3State.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "engine/Graphics.h"
 #include "engine/Keypad.h"

@@ -1,10 +1,10 @@
 #include "screens/menu/multiplayer/MPTeamSelectionMenu.h"
 
-#include "link/wireless/OnlineState.h"
+#include "link/service/OnlineState.h"
 
-#include "link/wireless/GameNetwork.h"
-#include "link/wireless/MPM3State.h"
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/net/GameNetwork.h"
+#include "link/net/MPM3State.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "competition/DataBase.h"
 #include "competition/Tournament.h"
@@ -104,7 +104,7 @@ void CMPTeamSelectionMenu::OnEnter()
             m_bNextShown = false;
     }
     // A lobby room of one team kind starts both panels on that kind's page.
-    const int start = CMPM3State_SelectTeam::DefaultTeam();
+    const int start = CMPM3State_SelectTeam::DefaultTeam(m_pMPManager ? m_pMPManager->GetLobbyMatch() : nullptr);
     m_nTeam[0] = m_nTeam[1] = start;
     ShowBrowsed(start);
     ShowOther(start);
@@ -305,9 +305,9 @@ void CMPTeamSelectionMenu::UpdateDataFromMPManager()
     // left team, the right one shows the default.
     int otherId = s->GetTeamIDOfSlot(other);
     if (!opponent && !s->IsConfirmed(0))
-        otherId = CMPM3State_SelectTeam::DefaultTeam();
+        otherId = CMPM3State_SelectTeam::DefaultTeam(m_pMPManager ? m_pMPManager->GetLobbyMatch() : nullptr);
     if (!opponent && focus == 0)
-        otherId = s->IsConfirmed(1) ? s->GetTeamIDOfSlot(1) : CMPM3State_SelectTeam::DefaultTeam();
+        otherId = s->IsConfirmed(1) ? s->GetTeamIDOfSlot(1) : CMPM3State_SelectTeam::DefaultTeam(m_pMPManager ? m_pMPManager->GetLobbyMatch() : nullptr);
     if (otherId >= 0 && otherId != m_nTeam[other]) {
         m_nTeam[other] = otherId;
         ShowOther(otherId);

@@ -3,9 +3,9 @@
 // device's footballer with its own arrow (pictures under build/shots/mp/<language>/), the rematch
 // screen restarts once, and a set-piece taker chosen on a device becomes the footballer it
 // controls.
-#include "link/wireless/GameNetwork.h"
-#include "link/wireless/MPM3State.h"
-#include "link/wireless/MultiPlayerManager3.h"
+#include "link/net/GameNetwork.h"
+#include "link/net/MPM3State.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "competition/MyAchievement.h"
 #include "engine/KeyBits.h"
 #include "engine/Keypad.h"

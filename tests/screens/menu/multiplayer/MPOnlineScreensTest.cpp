@@ -3,14 +3,14 @@
 // checks, the room's settings, the wait for the lobby's launch (on the online clock, moved by the
 // test), the screens that exist for their ids alone, and pictures of each in the three languages
 // under build/shots/mp-online/<language>/. The hub's requests against a service and a lobby are
-// tested in tests/link/wireless/OnlineHubTest.cpp.
-#include "link/online/ProfileManager.h"
-#include "link/online/VLiveState.h"
-#include "link/online/XPApi.h"
-#include "link/wireless/GameNetwork.h"
-#include "link/wireless/MultiPlayerManager3.h"
-#include "link/wireless/OnlineState.h"
-#include "link/wireless/VXPlayerMPLobby.h"
+// tested in tests/link/service/OnlineHubTest.cpp.
+#include "link/service/ProfileManager.h"
+#include "link/service/VLiveState.h"
+#include "link/service/XPApi.h"
+#include "link/net/GameNetwork.h"
+#include "link/net/MultiPlayerManager3.h"
+#include "link/service/OnlineState.h"
+#include "link/service/VXPlayerMPLobby.h"
 #include "platform/PlatformEvent.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"

@@ -3,10 +3,10 @@
 // screen of a host alone, and the notice of a lost connection; pictures of each in the three
 // languages. No socket is opened: the devices here have no link, and discovery refuses this
 // namespace anyway.
-#include "link/wireless/GameNetwork.h"
-#include "link/wireless/MPM3State.h"
-#include "link/wireless/MultiPlayerManager3.h"
-#include "link/wireless/OnlineState.h"
+#include "link/net/GameNetwork.h"
+#include "link/net/MPM3State.h"
+#include "link/net/MultiPlayerManager3.h"
+#include "link/service/OnlineState.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
 #include "screens/menu/MenuIds.h"

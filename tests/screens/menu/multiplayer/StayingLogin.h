@@ -1,7 +1,7 @@
 #pragma once
 // A login page of the online service that stays until the test pops it: the screen the online
 // service opens on, without the sign-in it would start.
-#include "link/online/VLiveState.h"
+#include "link/service/VLiveState.h"
 
 namespace gvtest {
 

@@ -1,0 +1,70 @@
+#include "link/service/OnlineConfig.h"
+
+#include "link/service/XPApi.h"
+#include "platform/Log.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kMaxKey = 31;
+constexpr std::size_t kMaxValue = 255;
+// A configuration of a few lines; anything this large is not ours.
+constexpr int kMaxFile = 64 * 1024;
+
+std::string TrimLeading(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    return text.substr(i);
+}
+
+} // namespace
+
+bool GetOnlineConfigValue(const char* key, std::string& value)
+{
+    value.clear();
+    if (!key)
+        return false;
+    const int h = XP_API_FILE_OPEN("oconf.bar", "r");
+    if (!h)
+        return false;
+    const int length = XP_API_FILE_GET_LENGTH(h);
+    if (length <= 0 || length > kMaxFile) {
+        if (length > kMaxFile)
+            GV_LOG_WARN("[oconf.bar] the online configuration is larger than %d bytes", kMaxFile);
+        XP_API_FILE_CLOSE(h);
+        return false;
+    }
+    std::vector<char> text(std::size_t(length) + 1, '\0');
+    const int read = XP_API_FILE_READ(text.data(), 1, length, h);
+    XP_API_FILE_CLOSE(h);
+    text[std::size_t(read > 0 ? read : 0)] = '\0';
+
+    const char* p = text.data();
+    while (*p) {
+        const char* end = std::strchr(p, '\n');
+        std::string line = end ? std::string(p, std::size_t(end - p)) : std::string(p);
+        p = end ? end + 1 : p + std::strlen(p);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            break;
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        const std::string name = TrimLeading(line.substr(0, colon));
+        const std::string found = TrimLeading(line.substr(colon + 1));
+        if (name.size() > kMaxKey || found.size() > kMaxValue) {
+            GV_LOG_WARN("[oconf.bar] a line with a key or value too long is skipped");
+            continue;
+        }
+        if (name == key) {
+            value = found;
+            return true;
+        }
+    }
+    return false;
+}

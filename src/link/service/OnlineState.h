@@ -1,0 +1,194 @@
+#pragma once
+// COnlineState: the session controller of online multiplayer. The online multiplayer menus never
+// talk to the lobby themselves: they call the controller's static operations, which send requests
+// through the lobby client (CVXPlayerMPLobby), and poll its status words, which the callbacks set.
+// When the lobby names the game server, the controller resolves it (on the socket layer's worker,
+// with a time-out), creates the game's multiplayer manager and starts its relay link, which ends
+// the lobby's part in the match.
+//
+// It is an online state that is never on the online screens' stack (no host, State() 0), so it
+// gets the replies of the web components it is registered with (the online utility's lobby
+// address, its own profile manager, the service clients). The application creates the one
+// instance with the online service; the session data are class statics shared with the menus.
+#include "link/service/VLiveState.h"
+#include "link/service/VXPlayerMPLobby.h"
+#include "link/net/LobbyMatch.h"
+
+class CProfileManager;
+class CVXPlayerSocket;
+
+class COnlineState : public CVLiveState, public CVXPlayerMPBaseObserver, public ILobbyMatch {
+public:
+    // m_nState values.
+    enum {
+        STATE_IDLE = 0,
+        STATE_CONNECTING = 1,
+        STATE_LOGGING_IN = 2,
+        STATE_CREATING = 3,
+        STATE_LEAVING = 4,
+        STATE_SEARCHING = 5,
+        STATE_STARTING = 6,
+        STATE_JOINING = 7,
+        STATE_GUEST_WAITING = 8,
+        STATE_KICKING = 9,
+        STATE_LOBBY_INFO = 10,
+        STATE_WAITING_FOR_SERVER = 11,
+        STATE_LAUNCHED = 12,
+        STATE_AUTO_MATCH = 13,
+        STATE_CANCELLING_AUTO_MATCH = 14,
+        STATE_LOGGING_OUT_LOBBY = 15,
+        STATE_INVITING = 18,
+        STATE_LOGGING_OUT_SERVICE = 20,
+        STATE_PARTNER_PROFILE = 27,
+    };
+    // m_nProcessState values.
+    enum { PROCESS_DONE = 0, PROCESS_BUSY = 1, PROCESS_FAILED = 2 };
+    // m_nCurrentPlayerType values.
+    enum { PLAYER_NONE = 0, PLAYER_HOST = 1, PLAYER_GUEST = 2, PLAYER_QUICK = 3 };
+
+    static constexpr int kMaxLobbies = 32;
+    static constexpr int kPartnerNameSize = 16;
+    static constexpr int kLobbyAddressSize = 64;
+    static constexpr int kGameParamSize = 8;
+    // The game string's Base64 text after "GAME-" is read up to this length.
+    static constexpr int kMaxGameString = 50;
+    // The game server's lookup gives up after this.
+    static constexpr int kServerLookupMs = 10000;
+    // Error code of a network failure.
+    static constexpr int kNetworkError = -2;
+    static constexpr int kSameAccountError = 16464;
+
+    explicit COnlineState(CVLiveStateHandler* handler);
+    ~COnlineState() override;
+
+    // The online screen's part.
+    void OnRequestSuccess(int function, char* data, int length) override;
+    void OnRequestFailure(int function, int code) override;
+    void SwitchState() override {}
+    void UpdateAnimation() override;
+    int State() override { return CVLIVE_STATE_LOBBY; }
+    bool IsProcess() override { return m_nState != 0; }
+
+    // The lobby client's observer.
+    void OnMPNetworkError(int code) override;
+    void OnMPFunctionError(char* message, int code) override;
+    void OnMPuPnPTestSuccess() override {}
+    void OnMPEstablishConnectionSuccess() override;
+    void OnMPDisconnectSuccess() override;
+    void OnMPLoginSuccess() override {}
+    void OnMPCreateSessionSuccess() override {}
+    void OnMPListSessionSuccess() override {}
+    void OnMPJoinSessionSuccess() override {}
+    void OnMPLeaveSessionSuccess() override;
+    void OnMPLeaveGameSuccess() override {}
+    void OnMPStartGameSuccess() override {}
+    void OnMPKickOutPlayerSuccess() override;
+    void OnMPFinishGameSuccess() override {}
+    void OnMPLoginSuccess(DataPacket* packet) override;
+    void OnMPCreateSessionSuccess(DataPacket* packet) override;
+    void OnMPListSessionSuccess(DataPacket* packet) override;
+    void OnMPJoinSessionSuccess(DataPacket* packet) override;
+    void OnMPStartGameSuccess(DataPacket* packet) override;
+    void OnMPSetParamSuccess(int type) override;
+    void OnMPListGameParameter(DataPacket*) override {}
+    void OnMPProcessPushMessages(DataPacket* packet, int type) override;
+    void OnMPRejoinLobbySuccess(DataPacket* packet, bool inLobby) override;
+    void OnMPStartGameFailed(int code) override;
+    void OnMPGetLobbyInfo(DataPacket* packet) override;
+    void OnMPGetLobbyForName(DataPacket* packet) override;
+    void OnMPGetLobbyForFriend(DataPacket*) override {}
+    void OnMPAutoMatchRequeset(int) override {}
+    void OnMPAutoMatchRequesetCancel() override;
+
+    // The match it launched, as the multiplayer manager asks.
+    bool IsRankedMatch() const override;
+    void OnRankedMatchStart() override;
+    void OnRankedMatchEnd() override;
+    int SendRankedMatchResult(int ownGoals, int otherGoals) override;
+    int UserInfoInLobby(int index) const override;
+
+    // The menus' operations.
+    static void ConnectLobby();
+    static void LoginLobby(unsigned char flag);
+    static void CreateMatch(int s0, int s1, int s2, int s3, int e, const char* text, int kind);
+    static void SearchMatch(int start, int count, int c0, int c1, int c2, int c3, int c4, int kind);
+    static void UpdateSearchMatch();
+    static void SearchMatchByName(const char* name);
+    static void GetLobbyInfo(int lobbyId);
+    static void JoinMatch(int index);
+    static void StartMatch();
+    static void ExitMatch();
+    static void KickOutPlayer(const char* name);
+    static void BeginAutoMatch();
+    static void EndAutoMatch();
+    static void LogoutLobby();
+    static void SendInviteMessage();
+    static void Logout();
+    static void CancelGetMessageCount();
+    static void CancelGetFriendCount();
+
+    // The user is logged in to the online service (the login client says so, or the
+    // application set it).
+    static bool IsLoggedIn();
+    static void SetLoggedIn(bool on) { s_bLoggedIn = on; }
+    // A result code of the lobby server rather than a network or time-out error.
+    static bool IsFunctionError();
+    static bool IsLobbyConnected();
+    static bool GetSecondConnecting();
+    static void SetSecondConnecting(bool on);
+    // The account's user name, null when there is none.
+    static const char* GetUserName();
+
+    // "GAME-" and the Base64 of the four settings, the match kind (3 and 4 sent as 1), 'M', 'M'
+    // and 0; out holds at least 18 bytes.
+    static void MakeGameString(int s0, int s1, int s2, int s3, int kind, char* out, int size);
+    // The settings bytes of a game string into param (at most kGameParamSize); false when the
+    // text is not a game string.
+    static bool DecodeGameString(const char* text, unsigned char* param);
+
+    // The session's status (read and set by the menus and the online features).
+    static int m_nState;
+    static int m_nProcessState;
+    static int m_nErrorCode;
+    static CVXPlayerMPLobby* m_pLobby;
+    // 0 none, 1 friend match, 2 ranked match, 3 and 4 a match with an invited partner, 5 an
+    // answer to a partner's invitation.
+    static int m_nMatchState;
+    static int m_nCurrentPlayerType;
+    static bool m_bSameAccountLogin;
+    static int m_nLobbyCount;
+    static int m_arLobbyID[kMaxLobbies];
+    static char* m_arszLobbyName[kMaxLobbies];
+    static unsigned char m_arszLobbyStatus[kMaxLobbies];
+    static int m_searchCondition[8];
+    static char m_szLobbyServiceIP[kLobbyAddressSize];
+    static char m_szPartnerName[kPartnerNameSize];
+    static int m_iJoinLobby;
+    static unsigned char m_sGameParam[kGameParamSize];
+    static int m_iUserInfoInLobby[9];
+    static int m_nLobbyIndex;
+    static int m_lTime;
+
+    // The one controller (null when none exists).
+    static COnlineState* GetInstance() { return s_pInstance; }
+
+private:
+    static void FreeLobbyNames();
+    static void Fail(int code);
+    // The lobbies of a list reply (list) or of a search by name, at most kMaxLobbies.
+    static void ReadLobbies(DataPacket* packet, bool list);
+    // Push 50: the game server's address, port and lobby.
+    void OnGameServer(DataPacket* packet);
+    // The game server's lookup, polled every frame.
+    void PollServerLookup();
+    void LaunchOn(const char* address, int port);
+
+    static bool s_bLoggedIn;
+    static COnlineState* s_pInstance;
+    CProfileManager* m_pProfileManager;
+    // The game server being looked up.
+    CVXPlayerSocket* m_pServerLookup = nullptr;
+    char m_szServerHost[CVXPlayerMPLobby::kMaxHost + 1] = {};
+    int m_nServerPort = 0;
+    int m_nServerLookupStart = 0;
+};

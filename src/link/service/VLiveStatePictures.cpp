@@ -1,0 +1,37 @@
+// The pictures of the online data folder. Apart from the rest of the base: a picture becomes a
+// texture, and what runs without a screen (the lobby controller in the match server) must not
+// bring the graphics library in with the base.
+#include "link/service/VLiveState.h"
+
+#include "engine/GLImage.h"
+#include "link/service/OnlineFiles.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string PictureName(const char* name)
+{
+    return std::string(name) + ".png";
+}
+
+} // namespace
+
+CGLImage* CVLiveState::LoadPicFromLocal(const char* name)
+{
+    if (!name || !*name)
+        return new CGLImage();
+    const std::string file = PictureName(name);
+    std::vector<char> bytes;
+    if (!IsSafeOnlineFileName(name) || !ReadOnlineFile(file.c_str(), bytes))
+        return nullptr;
+    return new CGLImage(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+bool CVLiveState::SavePicToLocal(const char* name, const char* data, int length)
+{
+    if (!name || !IsSafeOnlineFileName(name))
+        return false;
+    return SaveFileToLocal(PictureName(name).c_str(), data, length);
+}

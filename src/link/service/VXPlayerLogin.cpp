@@ -1,0 +1,116 @@
+#include "link/service/VXPlayerLogin.h"
+
+#include "link/service/XPApi.h"
+
+#include <cstdlib>
+#include <cstring>
+
+CVXPlayerLogin::~CVXPlayerLogin()
+{
+    m_bLoggedIn = false;
+    m_nTimeStamp = 0;
+    m_bKeepAliveSent = false;
+}
+
+int CVXPlayerLogin::SendLogin(const char* user, const char* password, int t, int o, bool n, const char* d, const char* l)
+{
+    enum { kFunction = 15 };
+    if (!user || !password) {
+        Refuse(kFunction);
+        return 0;
+    }
+    std::strncpy(m_szUserName, user, sizeof m_szUserName - 1);
+    m_szUserName[sizeof m_szUserName - 1] = '\0';
+    std::string request;
+    bool fits = Append(request, "f|%d|i|%u|u|%s|p|%s", kFunction, m_nGameId, user, password);
+    if (o > 0)
+        fits = fits && Append(request, "|o|%d", o);
+    if (d)
+        fits = fits && Append(request, "|d|%s", d);
+    fits = fits && Append(request, "|un|1") && Append(request, "|n|%d|l|%s", n ? 1 : 0, l ? l : "") &&
+           Append(request, "|t|%d", t);
+    return SendChecked(kFunction, fits, request, true);
+}
+
+int CVXPlayerLogin::SendKeepAlive()
+{
+    std::string request;
+    const bool fits = Append(request, "f|%d|i|%u|u|%s|t|%d|", 16, m_nGameId, UIDText(), m_nTimeStamp);
+    const int sent = SendChecked(16, fits, request);
+    if (sent) {
+        m_bKeepAliveSent = true;
+        m_nLastKeepAlive = XP_API_GET_TIME();
+    }
+    return sent;
+}
+
+int CVXPlayerLogin::SendLogout()
+{
+    m_bLoggedIn = false;
+    std::string request;
+    const bool fits = Append(request, "f|%d|i|%u|u|%s|t|%d|", 17, m_nGameId, UIDText(), m_nTimeStamp);
+    // A logout goes out even while a keep-alive is still on its way.
+    if (IsBusy())
+        Cancel();
+    return SendChecked(17, fits, request);
+}
+
+int CVXPlayerLogin::SendGetAPNSInfo()
+{
+    std::string request;
+    const bool fits = Append(request, "f|%d|i|%u|u|%s|", 83, m_nGameId, UIDText());
+    return SendChecked(83, fits, request);
+}
+
+bool CVXPlayerLogin::ShouldSendKeepAlive() const
+{
+    if (!m_bLoggedIn)
+        return false;
+    return !m_bKeepAliveSent || XP_API_ELAPSED(XP_API_GET_TIME(), m_nLastKeepAlive) > kKeepAliveMs;
+}
+
+void CVXPlayerLogin::KeepAlive()
+{
+    if (ShouldSendKeepAlive() && !IsBusy())
+        SendKeepAlive();
+}
+
+void CVXPlayerLogin::Update()
+{
+    KeepAlive();
+    CVXPlayerWebComponent::Update();
+}
+
+void CVXPlayerLogin::OnUpdateSuccess(int id)
+{
+    char field[256];
+    switch (id) {
+    case 15: {
+        char uid[256], stamp[32];
+        const bool haveUid = std::strcmp(GetNextResponseToken(field, sizeof field), "u") == 0;
+        GetNextResponseToken(uid, sizeof uid);
+        const bool haveStamp = std::strcmp(GetNextResponseToken(field, sizeof field), "t") == 0;
+        GetNextResponseToken(stamp, sizeof stamp);
+        if (!haveUid || !haveStamp || !uid[0]) {
+            if (m_pObserver)
+                m_pObserver->OnRequestFailure(15, CVL_ERR_LOGIN_REPLY);
+            return;
+        }
+        SetUID(uid);
+        m_nTimeStamp = std::atoi(stamp);
+        m_bLoggedIn = true;
+        m_bKeepAliveSent = false;
+        break;
+    }
+    case 16:
+        GetNextResponseToken(field, sizeof field);
+        m_nTimeStamp = GetNextResponseIntToken();
+        break;
+    case 17:
+        m_bLoggedIn = false;
+        break;
+    default:
+        break;
+    }
+    CVXPlayerWebComponent::OnUpdateSuccess(id);
+}

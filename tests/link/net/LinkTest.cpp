@@ -1,0 +1,543 @@
+// The local-network link against a scripted peer that speaks the protocol with its own encoder and
+// decoder, in two private network namespaces joined by a veth pair.
+#include "support/PrivateNetwork.h"
+
+#include "link/net/GameNetwork.h"
+
+#include <arpa/inet.h>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// ---- the scripted peer's own encoding --------------------------------------------------------
+
+void Le32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(v >> (8 * i)));
+}
+uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+std::vector<uint8_t> Announcement(const std::string& name, int port, int count, int started, bool terminate = true)
+{
+    std::vector<uint8_t> out = {0x60, 0x02, 0x80, 0x00};
+    Le32(out, uint32_t(port));
+    std::vector<uint8_t> field(32, 'N');
+    if (terminate) {
+        std::fill(field.begin(), field.end(), 0);
+        std::memcpy(field.data(), name.data(), std::min<std::size_t>(name.size(), 31));
+    }
+    out.insert(out.end(), field.begin(), field.end());
+    out.insert(out.end(), 64, 0);
+    Le32(out, uint32_t(count));
+    Le32(out, uint32_t(started));
+    return out;
+}
+
+std::vector<uint8_t> Datagram(const std::string& message, uint32_t sequence, uint32_t parentTime, uint32_t childTime,
+                              int lengthDelta = 0)
+{
+    std::vector<uint8_t> out;
+    Le32(out, uint32_t(int(message.size()) + lengthDelta));
+    Le32(out, sequence);
+    Le32(out, parentTime);
+    Le32(out, childTime);
+    out.insert(out.end(), message.begin(), message.end());
+    return out;
+}
+
+uint32_t g_now = 1000;
+uint32_t TestClock() { return g_now; }
+
+// A link that records what it reports.
+class WatchedLink : public CGameNetwork {
+public:
+    struct Received {
+        int aid;
+        std::string data;
+    };
+    std::vector<Received> received;
+    std::vector<int> disconnected;
+    std::vector<std::string> children;
+    std::vector<int> finished;
+    int enumBegins = 0;
+
+    void OnDataReceived(int aid, void* data, int length) override
+    {
+        received.push_back({aid, std::string(static_cast<char*>(data), std::size_t(length))});
+    }
+    void OnDisconnected(int aid) override { disconnected.push_back(aid); }
+    void OnChildConnected(int aid, const char* name) override { children.push_back(std::to_string(aid) + ":" + name); }
+    void OnConnectFinished(bool ok) override { finished.push_back(ok ? 1 : 0); }
+    void OnHostsInfoEnumBegin(int) override { ++enumBegins; }
+};
+
+class LinkTest : public ::testing::Test {
+protected:
+    gvtest::NetPair net;
+    WatchedLink* link = nullptr;
+    std::vector<int> fds;
+
+    void SetUp() override
+    {
+        GV_BUILD_NET_PAIR(net);
+        CGameNetwork::SetRootNamespaceGuard(true);
+        CGameNetwork::SetBroadcastAddress(nullptr);
+        g_now = 1000;
+        CGameNetwork::SetClock(TestClock);
+        link = new WatchedLink;
+    }
+    void TearDown() override
+    {
+        delete link;
+        for (int fd : fds)
+            ::close(fd);
+        CGameNetwork::SetClock(nullptr);
+    }
+    int Keep(int fd)
+    {
+        fds.push_back(fd);
+        return fd;
+    }
+    // Runs the link's frame step until done() or about two seconds have passed.
+    template <typename F>
+    bool Frames(F done, bool discover = false)
+    {
+        for (int i = 0; i < 200; ++i) {
+            link->Update();
+            if (discover)
+                link->UpdateDiscover();
+            if (done())
+                return true;
+            ::usleep(10000);
+        }
+        return false;
+    }
+    // The scripted child: connects to the room in A and returns the TCP socket.
+    int ChildConnect(int port)
+    {
+        net.EnterB();
+        const int fd = Keep(::socket(AF_INET, SOCK_STREAM, 0));
+        net.EnterA();
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(uint16_t(port));
+        ::inet_pton(AF_INET, gvtest::NetPair::kAddressA, &to.sin_addr);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        return fd;
+    }
+    // A room on A with a scripted child in B that has finished the handshake; the child's UDP
+    // socket for game data.
+    int JoinScriptedChild(const std::string& name = "pitchside")
+    {
+        if (link->StartParent() != 0)
+            return -1;
+        const int tcp = ChildConnect(link->GetListenPort());
+        char field[32] = {};
+        std::memcpy(field, name.data(), name.size());
+        ::send(tcp, field, 32, 0);
+        if (!Frames([&] { return !link->children.empty(); }))
+            return -1;
+        uint8_t aid[4] = {};
+        pollfd p{tcp, POLLIN, 0};
+        ::poll(&p, 1, 1000);
+        if (::recv(tcp, aid, 4, 0) != 4 || Le32(aid) != 1)
+            return -1;
+        net.EnterB();
+        const int udp = Keep(gvtest::UdpSocket(CGameNetwork::kChildGamePort));
+        net.EnterA();
+        return udp;
+    }
+};
+
+} // namespace
+
+// ---- discovery ---------------------------------------------------------------------------------
+
+TEST_F(LinkTest, ASearcherBroadcastsTheMagicAndListsTheRoomThatAnswers)
+{
+    net.EnterB();
+    const int room = Keep(gvtest::UdpSocket(CGameNetwork::kDiscoveryPort));
+    net.EnterA();
+    ASSERT_EQ(link->StartDiscover(), 1);
+    uint8_t call[1024];
+    std::string from;
+    int fromPort = 0;
+    link->UpdateDiscover();
+    const int got = gvtest::ReceiveFrom(room, call, sizeof call, 2000, &from, &fromPort);
+    ASSERT_EQ(got, 4) << "the searcher's call is the four magic bytes";
+    EXPECT_EQ(std::memcmp(call, "\x60\x02\x80\x00", 4), 0);
+    EXPECT_EQ(from, gvtest::NetPair::kAddressA);
+
+    // The scripted room answers; a second record with a name that fills its field is cut, and
+    // a reply of the wrong size is ignored.
+    const auto record = Announcement("touchline", 7889, 1, 0);
+    const auto longName = Announcement("", 7890, 2, 1, false);
+    const std::vector<uint8_t> shortReply(record.begin(), record.begin() + 100);
+    gvtest::SendTo(room, shortReply.data(), int(shortReply.size()), from.c_str(), fromPort);
+    gvtest::SendTo(room, record.data(), int(record.size()), from.c_str(), fromPort);
+    ASSERT_TRUE(Frames([&] { return link->GetHostCount() == 1; }, true));
+    const _Network_Discover_ParentInfo* info = link->GetHostInfo(0);
+    ASSERT_NE(info, nullptr);
+    EXPECT_STREQ(info->name, "touchline");
+    EXPECT_EQ(info->port, 7889);
+    EXPECT_STREQ(info->address, gvtest::NetPair::kAddressB) << "the address comes from the datagram's source";
+    EXPECT_EQ(info->playerCount, 1);
+
+    // The same name again refreshes its entry; a 32-character name arrives cut to 31.
+    gvtest::SendTo(room, record.data(), int(record.size()), from.c_str(), fromPort);
+    gvtest::SendTo(room, longName.data(), int(longName.size()), from.c_str(), fromPort);
+    ASSERT_TRUE(Frames([&] { return link->GetHostCount() == 2; }, true));
+    EXPECT_EQ(link->GetSameParentIndex("touchline"), 0);
+    const _Network_Discover_ParentInfo* other = link->GetHostInfo(1);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(std::strlen(other->name), 31u);
+    EXPECT_EQ(other->started, 1);
+}
+
+TEST_F(LinkTest, ARoomThatStopsAnsweringLeavesTheListAfterSixtySteps)
+{
+    net.EnterB();
+    const int room = Keep(gvtest::UdpSocket(CGameNetwork::kDiscoveryPort));
+    net.EnterA();
+    ASSERT_EQ(link->StartDiscover(), 1);
+    link->UpdateDiscover();
+    uint8_t call[16];
+    std::string from;
+    int fromPort = 0;
+    ASSERT_EQ(gvtest::ReceiveFrom(room, call, sizeof call, 2000, &from, &fromPort), 4);
+    const auto record = Announcement("corner", 7890, 1, 0);
+    gvtest::SendTo(room, record.data(), int(record.size()), from.c_str(), fromPort);
+    ASSERT_TRUE(Frames([&] { return link->GetHostCount() == 1; }, true));
+    for (int step = 0; step < 59; ++step)
+        link->UpdateDiscover();
+    EXPECT_EQ(link->GetHostCount(), 1);
+    for (int step = 0; step < 2; ++step)
+        link->UpdateDiscover();
+    EXPECT_EQ(link->GetHostCount(), 0);
+}
+
+TEST_F(LinkTest, AnOpenRoomAnswersEverySearcherWithItsAnnouncement)
+{
+    ASSERT_EQ(link->StartParent(), 0u);
+    EXPECT_EQ(link->GetListenPort(), CGameNetwork::kFirstRoomPort);
+    net.EnterB();
+    const int searcher = Keep(gvtest::UdpSocket(CGameNetwork::kDiscoveryPort, true));
+    net.EnterA();
+    // Anything that begins with the magic is answered, whatever its length.
+    const uint8_t call[6] = {0x60, 0x02, 0x80, 0x00, 9, 9};
+    gvtest::SendTo(searcher, call, 6, "255.255.255.255", CGameNetwork::kDiscoveryPort);
+    link->UpdateDiscover();
+    uint8_t reply[1024];
+    int got = -1;
+    for (int i = 0; i < 100 && got < 0; ++i) {
+        link->UpdateDiscover();
+        got = gvtest::ReceiveFrom(searcher, reply, sizeof reply, 20);
+        if (got == 6)
+            got = -1; // its own broadcast
+    }
+    ASSERT_EQ(got, 112);
+    EXPECT_EQ(std::memcmp(reply, "\x60\x02\x80\x00", 4), 0);
+    EXPECT_EQ(Le32(reply + 4), uint32_t(CGameNetwork::kFirstRoomPort));
+    EXPECT_STREQ(reinterpret_cast<char*>(reply + 8), link->GetDeviceName());
+    EXPECT_EQ(Le32(reply + 104), 1u) << "room player count";
+    EXPECT_EQ(Le32(reply + 108), 0u) << "not started";
+}
+
+TEST_F(LinkTest, WhenTheFirstRoomPortIsTakenTheNextOneDownIsUsed)
+{
+    const int taken = Keep(gvtest::TcpListen(CGameNetwork::kFirstRoomPort));
+    ASSERT_GE(taken, 0);
+    ASSERT_EQ(link->StartParent(), 0u);
+    EXPECT_EQ(link->GetListenPort(), CGameNetwork::kFirstRoomPort - 1);
+}
+
+TEST_F(LinkTest, DiscoveryRunsOnlyOutsideTheMachinesOwnNetwork)
+{
+    EXPECT_FALSE(CGameNetwork::IsRootNetworkNamespace());
+    EXPECT_EQ(link->StartDiscover(), 1);
+    // Back in the namespace the test started in, the guard refuses before any socket is made.
+    net.EnterStart();
+    WatchedLink* own = new WatchedLink;
+    EXPECT_TRUE(CGameNetwork::IsRootNetworkNamespace());
+    EXPECT_EQ(own->StartDiscover(), 0);
+    EXPECT_FALSE(own->IsDiscovering());
+    EXPECT_NE(own->StartParent(), 0u) << "a room needs discovery";
+    delete own;
+    net.EnterA();
+}
+
+// ---- the handshake -----------------------------------------------------------------------------
+
+TEST_F(LinkTest, TheRoomTakesAChildsNameInPiecesWithoutWaitingAndHandsOutAidOne)
+{
+    ASSERT_EQ(link->StartParent(), 0u);
+    const int tcp = ChildConnect(link->GetListenPort());
+    // The first half of the name: the room's steps go on without blocking.
+    char field[32] = "midfield";
+    ::send(tcp, field, 10, 0);
+    for (int i = 0; i < 20; ++i) {
+        link->Update();
+        ::usleep(5000);
+    }
+    EXPECT_TRUE(link->children.empty());
+    EXPECT_TRUE(link->IsHandshaking());
+    ::send(tcp, field + 10, 22, 0);
+    ASSERT_TRUE(Frames([&] { return !link->children.empty(); }));
+    EXPECT_EQ(link->children[0], "1:midfield");
+    uint8_t aid[4];
+    pollfd p{tcp, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 1000), 1);
+    ASSERT_EQ(::recv(tcp, aid, 4, 0), 4);
+    EXPECT_EQ(Le32(aid), 1u);
+    EXPECT_EQ(link->GetRoomPlayerCount(), 2);
+
+    // A second child is closed at once.
+    const int second = ChildConnect(link->GetListenPort());
+    Frames([&] { return false; });
+    char byte;
+    pollfd q{second, POLLIN, 0};
+    ASSERT_EQ(::poll(&q, 1, 1000), 1);
+    EXPECT_LE(::recv(second, &byte, 1, 0), 0) << "closed";
+}
+
+TEST_F(LinkTest, AChildThatNeverNamesItselfIsDroppedAfterTheTimeOut)
+{
+    ASSERT_EQ(link->StartParent(), 0u);
+    ChildConnect(link->GetListenPort());
+    ASSERT_TRUE(Frames([&] { return link->IsHandshaking(); }));
+    g_now += CGameNetwork::kHandshakeMs + 1;
+    link->Update();
+    EXPECT_FALSE(link->IsHandshaking());
+    EXPECT_EQ(link->GetEmptyChildInfo(), 0) << "the slot is free for the next child";
+    EXPECT_TRUE(link->children.empty());
+}
+
+TEST_F(LinkTest, AChildJoinsWithItsNameAndAcceptsOnlyAidOne)
+{
+    struct Case {
+        uint32_t aid;
+        bool joined;
+    } cases[] = {{1, true}, {2, false}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.aid);
+        delete link;
+        link = new WatchedLink;
+        net.EnterB();
+        const int room = gvtest::TcpListen(7890);
+        net.EnterA();
+        ASSERT_GE(room, 0);
+        _Network_Discover_ParentInfo info{};
+        info.port = 7890;
+        std::strcpy(info.address, gvtest::NetPair::kAddressB);
+        ASSERT_EQ(link->StartChild(info), 0u);
+        pollfd p{room, POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, 2000), 1);
+        const int conn = ::accept(room, nullptr, nullptr);
+        char name[32];
+        int got = 0;
+        for (int i = 0; i < 200 && got < 32; ++i) {
+            link->Update();
+            pollfd r{conn, POLLIN, 0};
+            if (::poll(&r, 1, 10) == 1) {
+                const ssize_t n = ::recv(conn, name + got, std::size_t(32 - got), 0);
+                if (n <= 0)
+                    break;
+                got += int(n);
+            }
+        }
+        ASSERT_EQ(got, 32);
+        EXPECT_STREQ(name, link->GetDeviceName());
+        std::vector<uint8_t> aid;
+        Le32(aid, c.aid);
+        ::send(conn, aid.data(), 4, 0);
+        ASSERT_TRUE(Frames([&] { return !link->finished.empty(); }));
+        EXPECT_EQ(link->finished[0], c.joined ? 1 : 0);
+        EXPECT_EQ(link->GetNetAID(), c.joined ? 1 : 0);
+        EXPECT_EQ(link->IsGameSocketOpen(), c.joined);
+        ::close(conn);
+        ::close(room);
+    }
+}
+
+TEST_F(LinkTest, ARoomThatIsNotThereEndsTheJoinWithAFailure)
+{
+    _Network_Discover_ParentInfo info{};
+    info.port = 7890;
+    std::strcpy(info.address, gvtest::NetPair::kAddressB);
+    const uint32_t started = link->StartChild(info);
+    if (started == 0) {
+        ASSERT_TRUE(Frames([&] { return !link->finished.empty(); }));
+    }
+    EXPECT_TRUE(started != 0 || link->finished[0] == 0);
+    EXPECT_EQ(link->disconnected, std::vector<int>{0});
+}
+
+// ---- game datagrams ----------------------------------------------------------------------------
+
+TEST_F(LinkTest, GameDatagramsCarryTheHeaderBothWays)
+{
+    const int child = JoinScriptedChild();
+    ASSERT_GE(child, 0);
+    g_now = 5000;
+    ASSERT_EQ(link->SendData("hello", 5, -1), 0u);
+    uint8_t buffer[1024];
+    std::string from;
+    int fromPort = 0;
+    ASSERT_EQ(gvtest::ReceiveFrom(child, buffer, sizeof buffer, 2000, &from, &fromPort), 21);
+    EXPECT_EQ(fromPort, CGameNetwork::kParentGamePort) << "the parent sends from 34665";
+    EXPECT_EQ(Le32(buffer), 5u) << "message length";
+    const uint32_t firstSequence = Le32(buffer + 4);
+    EXPECT_EQ(Le32(buffer + 8), 5000u) << "the parent's own clock";
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer + 16), 5), "hello");
+    ASSERT_EQ(link->SendData("x", 1, -1), 0u);
+    ASSERT_EQ(gvtest::ReceiveFrom(child, buffer, sizeof buffer, 2000), 17);
+    EXPECT_EQ(Le32(buffer + 4), firstSequence + 1);
+
+    // The child's datagrams go to 34665 of the parent; the child time comes back in the next.
+    const auto datagram = Datagram("keys!", 0, 0, 777);
+    gvtest::SendTo(child, datagram.data(), int(datagram.size()), gvtest::NetPair::kAddressA, CGameNetwork::kParentGamePort);
+    ASSERT_TRUE(Frames([&] { return !link->received.empty(); }));
+    EXPECT_EQ(link->received[0].aid, 1);
+    EXPECT_EQ(link->received[0].data, "keys!");
+    link->SendData("y", 1, -1);
+    ASSERT_EQ(gvtest::ReceiveFrom(child, buffer, sizeof buffer, 2000), 17);
+    EXPECT_EQ(Le32(buffer + 12), 777u);
+}
+
+TEST_F(LinkTest, DatagramsFromAStrangerOrWithABadLengthAreRefused)
+{
+    const int child = JoinScriptedChild();
+    ASSERT_GE(child, 0);
+    net.EnterB();
+    const int stranger = Keep(gvtest::UdpSocket(40000));
+    net.EnterA();
+    const auto good = Datagram("ok", 1, 0, 0);
+    const auto longer = Datagram("bad", 2, 0, 0, +40);
+    const auto shorter = Datagram("bad", 3, 0, 0, -1);
+    const uint8_t tiny[5] = {1, 0, 0, 0, 0};
+    gvtest::SendTo(stranger, good.data(), int(good.size()), gvtest::NetPair::kAddressA, CGameNetwork::kParentGamePort);
+    gvtest::SendTo(child, longer.data(), int(longer.size()), gvtest::NetPair::kAddressA, CGameNetwork::kParentGamePort);
+    gvtest::SendTo(child, shorter.data(), int(shorter.size()), gvtest::NetPair::kAddressA, CGameNetwork::kParentGamePort);
+    gvtest::SendTo(child, tiny, 5, gvtest::NetPair::kAddressA, CGameNetwork::kParentGamePort);
+    gvtest::SendTo(child, good.data(), int(good.size()), gvtest::NetPair::kAddressA, CGameNetwork::kParentGamePort);
+    ASSERT_TRUE(Frames([&] { return !link->received.empty(); }));
+    Frames([&] { return link->GetRefusedDatagrams() >= 4; });
+    ASSERT_EQ(link->received.size(), 1u);
+    EXPECT_EQ(link->received[0].data, "ok");
+    EXPECT_EQ(link->GetRefusedDatagrams(), 4);
+}
+
+// A relay's datagram: a 20-byte header (length, sequence, parent time, child time, flags), the
+// message, and what the relay appends after it.
+std::vector<uint8_t> RelayDatagram(const std::string& message, uint32_t sequence, const std::string& trailer)
+{
+    std::vector<uint8_t> out;
+    Le32(out, uint32_t(message.size()));
+    Le32(out, sequence);
+    Le32(out, 0);
+    Le32(out, 0);
+    Le32(out, 0);
+    out.insert(out.end(), message.begin(), message.end());
+    out.insert(out.end(), trailer.begin(), trailer.end());
+    return out;
+}
+
+// A relay client whose owner says when the relay appends its four bytes.
+class RelayClient : public WatchedLink {
+public:
+    int trailer = 0;
+    int RelayTrailerBytes() const override { return trailer; }
+};
+
+TEST_F(LinkTest, ARelaysAppendedIndexArrivesOnlyWhenTheOwnerExpectsIt)
+{
+    delete link;
+    RelayClient* client = new RelayClient;
+    link = client;
+    net.EnterB();
+    const int relay = Keep(gvtest::UdpSocket(40100));
+    net.EnterA();
+    ASSERT_EQ(link->StartClientSocket(gvtest::NetPair::kAddressB, 40100), 1);
+    link->StartChild_OL(link->GetRelaySocket(), link->GetRelayAddress());
+    ASSERT_EQ(link->SendData("hi", 2, -1), 0u);
+    uint8_t buffer[1024];
+    std::string from;
+    int fromPort = 0;
+    ASSERT_EQ(gvtest::ReceiveFrom(relay, buffer, sizeof buffer, 2000, &from, &fromPort), 22);
+    const std::string index("\x01\x00\x00\x00", 4);
+    auto send = [&](const std::vector<uint8_t>& d) {
+        gvtest::SendTo(relay, d.data(), int(d.size()), from.c_str(), fromPort);
+    };
+
+    // Not expected: the longer datagram is refused, the plain one taken.
+    send(RelayDatagram("team", 1, index));
+    send(RelayDatagram("team", 2, ""));
+    ASSERT_TRUE(Frames([&] { return !link->received.empty(); }));
+    Frames([&] { return link->GetRefusedDatagrams() >= 1; });
+    EXPECT_EQ(link->GetRefusedDatagrams(), 1);
+    ASSERT_EQ(link->received.size(), 1u);
+    EXPECT_EQ(link->received[0].data, "team");
+
+    // Expected: the message comes with the four bytes after it; a plain one still comes whole,
+    // and anything longer than both is refused.
+    client->trailer = 4;
+    send(RelayDatagram("team", 3, index));
+    send(RelayDatagram("team", 4, ""));
+    send(RelayDatagram("team", 5, index + "xx"));
+    ASSERT_TRUE(Frames([&] { return link->received.size() >= 3; }));
+    Frames([&] { return link->GetRefusedDatagrams() >= 2; });
+    EXPECT_EQ(link->received[1].data, "team" + index);
+    EXPECT_EQ(link->received[2].data, "team");
+    EXPECT_EQ(link->received.size(), 3u);
+    EXPECT_EQ(link->GetRefusedDatagrams(), 2);
+    CGameNetwork::m_iNetworkMode = 1;
+}
+
+TEST_F(LinkTest, APeerIsLostAfterTheIdleSpanNotAfterOneSlowFrame)
+{
+    const int child = JoinScriptedChild();
+    ASSERT_GE(child, 0);
+    const uint32_t span = uint32_t(CGameNetwork::kDefaultDisconnectTick * CGameNetwork::kFrameMs);
+    // A slow frame: ten seconds pass in one step, but the child kept sending meanwhile.
+    const auto datagram = Datagram("k", 0, 0, 0);
+    gvtest::SendTo(child, datagram.data(), int(datagram.size()), gvtest::NetPair::kAddressA, CGameNetwork::kParentGamePort);
+    ::usleep(50000);
+    g_now += 10000;
+    link->Update();
+    EXPECT_TRUE(link->disconnected.empty()) << "the waiting datagram shows the child is alive";
+    // Many quick polls without data do not count; the span does.
+    for (int i = 0; i < 400; ++i)
+        link->Update();
+    EXPECT_TRUE(link->disconnected.empty());
+    g_now += span;
+    link->Update();
+    EXPECT_TRUE(link->disconnected.empty()) << "exactly the span is not yet beyond it";
+    g_now += 1;
+    link->Update();
+    EXPECT_EQ(link->disconnected, std::vector<int>{1});
+    EXPECT_FALSE(link->IsGameSocketOpen());
+    EXPECT_EQ(link->SendData("z", 1, -1), CGameNetwork::kFail) << "the next send fails at once";
+}
+
+TEST_F(LinkTest, OnceTheGameHasStartedAJoiningDeviceIsClosedAtOnce)
+{
+    ASSERT_EQ(link->StartParent(), 0u);
+    link->StartGame(1);
+    const int tcp = ChildConnect(link->GetListenPort());
+    Frames([&] { return false; });
+    EXPECT_FALSE(link->IsHandshaking());
+    char byte;
+    pollfd p{tcp, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 1000), 1);
+    EXPECT_LE(::recv(tcp, &byte, 1, 0), 0) << "closed";
+    EXPECT_EQ(link->GetRoomPlayerCount(), 1);
+}

@@ -1,0 +1,531 @@
+// The match server (gvrelay) as two players' games meet it: two scripted clients, with their own
+// encoder and decoder of the datagrams and messages written here from the protocol, join a relay
+// started inside a private network namespace of the test (loopback only) and walk it through the
+// set-up, a short match, pauses, the rematch and the loss of a player.
+#include "support/PrivateNetwork.h"
+
+#include "link/net/LinkMessages.h"
+#include "link/net/RelayProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+uint32_t NowMs()
+{
+    using namespace std::chrono;
+    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void Put16(Bytes& b, std::size_t at, unsigned v)
+{
+    b[at] = uint8_t(v);
+    b[at + 1] = uint8_t(v >> 8);
+}
+void Put32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = uint8_t(v >> (8 * i));
+}
+unsigned Get16(const uint8_t* p) { return unsigned(p[0] | p[1] << 8); }
+uint32_t Get32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+using gvtest::Message;
+
+// The packed snapshot, read most significant bit first.
+class BitReader {
+public:
+    explicit BitReader(const uint8_t* data) : m_p(data) {}
+    uint32_t Take(int bits)
+    {
+        uint32_t v = 0;
+        for (int i = 0; i < bits; ++i, ++m_bit)
+            v = v << 1 | ((m_p[m_bit / 8] >> (7 - m_bit % 8)) & 1);
+        return v;
+    }
+
+private:
+    const uint8_t* m_p;
+    int m_bit = 0;
+};
+
+struct Snapshot {
+    uint32_t elapsed = 0;
+    uint32_t sounds = 0;
+    uint32_t clock = 0;
+    int x[22] = {};
+    int z[22] = {};
+};
+
+Snapshot Unpack(const uint8_t* m)
+{
+    Snapshot s;
+    BitReader r(m);
+    r.Take(5);
+    s.elapsed = r.Take(32);
+    r.Take(5);
+    s.sounds = r.Take(32);
+    s.clock = r.Take(21);
+    r.Take(16);
+    r.Take(6);
+    r.Take(15 + 16 + 15 + 16 + 15 + 16);
+    for (int i = 0; i < 22; ++i) {
+        s.x[i] = int(r.Take(15)) - 16000;
+        r.Take(8);
+        s.z[i] = int(r.Take(14)) - 8180;
+        r.Take(16 + 1 + 8 + 6);
+    }
+    return s;
+}
+
+using gvtest::RelayProcess;
+
+constexpr int kPort = 7800;
+
+// A player's game as the relay hears it: its own datagram header, and per state the message its
+// multiplayer state sends every frame.
+class Client {
+public:
+    explicit Client(const char* name) : m_name(name)
+    {
+        m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL, 0) | O_NONBLOCK);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        ::inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
+        ::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    }
+    ~Client() { ::close(m_fd); }
+
+    void SendRaw(const Bytes& datagram) const
+    {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(kPort);
+        ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+        ::sendto(m_fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+    void Send(const Bytes& m)
+    {
+        Bytes d(20 + m.size());
+        Put32(d.data(), uint32_t(m.size()));
+        Put32(d.data() + 4, m_sequence++);
+        Put32(d.data() + 8, m_parentTime);
+        Put32(d.data() + 12, NowMs());
+        std::memcpy(d.data() + 20, m.data(), m.size());
+        SendRaw(d);
+    }
+
+    // Reads what has arrived and answers as the game would in its current state.
+    void Frame()
+    {
+        uint8_t buffer[2048];
+        for (;;) {
+            const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, 0);
+            if (got < 0)
+                break;
+            ++received;
+            ASSERT_GE(got, 20) << m_name << ": a datagram shorter than its header";
+            const uint32_t length = Get32(buffer);
+            const uint32_t sequence = Get32(buffer + 4);
+            if (haveSequence) {
+                EXPECT_EQ(sequence, lastSequence + 1) << m_name << ": the relay's sequence skips";
+            }
+            haveSequence = true;
+            lastSequence = sequence;
+            EXPECT_EQ(Get32(buffer + 16), 0u) << m_name << ": flags";
+            const uint32_t parent = Get32(buffer + 8);
+            EXPECT_GE(int32_t(parent - m_parentTime), 0) << m_name << ": the relay's clock went back";
+            m_parentTime = parent;
+            const int carried = int(got - 20);
+            ASSERT_LT(length, 500u);
+            ASSERT_LE(length + 20, uint32_t(got));
+            // While the relay agrees the teams every message carries the recipient's index
+            // after it (the enter message of that state too); otherwise none does.
+            const bool enterTeams = length == 10 && Get16(buffer + 20) == 1 && Get16(buffer + 22) == 3;
+            const bool enterOther = length == 10 && Get16(buffer + 20) == 1 && !enterTeams;
+            if ((state == 3 && !enterOther) || enterTeams) {
+                ASSERT_EQ(uint32_t(carried), length + 4) << m_name << " state " << state;
+                indexSeen = int(Get32(buffer + 20 + length));
+            } else {
+                ASSERT_EQ(uint32_t(carried), length) << m_name << " state " << state;
+            }
+            OnMessage(buffer + 20, int(length), carried);
+        }
+        Answer();
+    }
+
+    void OnMessage(const uint8_t* m, int length, int carried)
+    {
+        if (length >= 1 && length == 214 && (m[0] & 0xF8) == 0xB8) {
+            ++snapshots;
+            const Snapshot now = Unpack(m);
+            lastSnapshot = now;
+            snapshotLog.emplace_back(enterCount[16], lastSnapshot);
+            return;
+        }
+        ASSERT_GE(length, 2);
+        const int type = int(Get16(m));
+        ++types[type];
+        switch (type) {
+        case 1: {
+            ASSERT_EQ(length, 10);
+            const int s = int(Get16(m + 2));
+            ++enterCount[s];
+            if (s != state) {
+                states.push_back(s);
+                state = s;
+                framesInState = 0;
+                enterArgs = {int16_t(Get16(m + 4)), int16_t(Get16(m + 6)), int16_t(Get16(m + 8))};
+            }
+            return;
+        }
+        case 2:
+            ASSERT_EQ(length, 4);
+            playerOf[0] = m[2];
+            playerOf[1] = m[3];
+            return;
+        case 3:
+            ASSERT_EQ(length, 6);
+            exitInfo = {int(Get16(m + 2)), int(Get16(m + 4))};
+            return;
+        case 4:
+            ++restarts;
+            return;
+        case 10:
+            ASSERT_EQ(length, 82);
+            ASSERT_EQ(carried, 86);
+            EXPECT_EQ(Get16(m + 6), 25u);
+            EXPECT_EQ(Get16(m + 8), 25u);
+            ownAid = indexSeen + 1;
+            // Both player records: valid, team 0 / 1, player 9.
+            for (int slot = 0; slot < 2; ++slot) {
+                const uint8_t* r = m + 12 + 35 * slot;
+                records[slot] = {r[0], int8_t(r[33]), r[34]};
+                names[slot] = std::string(reinterpret_cast<const char*>(r + 1), strnlen(reinterpret_cast<const char*>(r + 1), 32));
+            }
+            return;
+        case 11:
+            ASSERT_EQ(length, 58);
+            lastSettings.assign(m, m + 58);
+            return;
+        case 12:
+            ASSERT_EQ(length, 8);
+            return;
+        case 13:
+            ASSERT_EQ(length, 164);
+            return;
+        case 14:
+            ASSERT_EQ(length, 4);
+            loadingFlags = {m[2], m[3]};
+            return;
+        case 21:
+            ASSERT_EQ(length, 116);
+            votesA = {m[58], m[59]};
+            votesB = {m[60], m[61]};
+            goals = {m[56], m[57]};
+            return;
+        default:
+            return;
+        }
+    }
+
+    // The message of the current state, as the game's own child states send them.
+    void Answer()
+    {
+        // A player takes a moment on each set-up screen before he confirms.
+        const bool confirm = this->confirm && ++framesInState > kConfirmFrames;
+        switch (state) {
+        case 3:
+            if (ownAid > 0 && records[ownAid - 1].team == ownAid - 1) {
+                Bytes m = Message(10, 44);
+                Put16(m, 2, unsigned(team));
+                Put16(m, 4, confirm ? 1 : 0);
+                Put16(m, 6, 25);
+                std::memcpy(m.data() + 9, m_name, std::strlen(m_name));
+                Send(m);
+            } else {
+                Send(Bytes(4, 0)); // keep-alive
+            }
+            return;
+        case 4: {
+            Bytes m = Message(11, 58);
+            Put16(m, 6, 3);       // stadium
+            Put16(m, 8, 1);       // day
+            Put16(m, 10, 1);      // clear
+            Put16(m, 12, 0);      // shortest match
+            Put16(m, 12 + 2 * 1, 2);
+            m[46] = 10;
+            m[47] = 20;
+            if (ownAid == 1 && confirm) {
+                Put16(m, 48, 1);
+                Put16(m, 50, 1);
+            }
+            Send(m);
+            return;
+        }
+        case 5: {
+            Bytes m = Message(12, 6);
+            Put16(m, 2, unsigned(ownAid - 1));
+            Put16(m, 4, confirm ? 1 : 0);
+            Send(m);
+            return;
+        }
+        case 6: {
+            Bytes m = Message(13, 84);
+            // The line-up record: ready, each squad slot in its own place, fit, formation 0,
+            // the middle mentality.
+            Put16(m, 2, confirm ? 1 : 0);
+            for (int k = 0; k < 13; ++k) {
+                Put16(m, 2 + 2 * (1 + k), unsigned((2 * k) << 8 | (2 * k + 1)));
+                Put16(m, 2 + 2 * (14 + k), 0x0202);
+            }
+            Put16(m, 2 + 2 * 28, 2);
+            Send(m);
+            return;
+        }
+        case 7: {
+            Bytes m = Message(14, 4);
+            Put16(m, 2, confirm ? 1 : 0);
+            Send(m);
+            return;
+        }
+        case 12: {
+            Bytes m = Message(19, 10);
+            Put32(m.data() + 2, keys);
+            Put16(m, 6, 0);
+            Put16(m, 8, 0xFFFF);
+            Send(m);
+            return;
+        }
+        case 8: case 10: case 11: case 13: case 15: case 16: {
+            Bytes m = Message(state + 7, 6);
+            Put32(m.data() + 2, keys);
+            Send(m);
+            return;
+        }
+        case 14: {
+            Bytes m = Message(21, 4);
+            m[2] = confirm ? 1 : 0;
+            m[3] = rematch ? 1 : 0;
+            Send(m);
+            return;
+        }
+        default:
+            Send(Bytes(4, 0));
+            return;
+        }
+    }
+
+    void SendPause(int code)
+    {
+        Bytes m = Message(6, 4);
+        Put16(m, 2, unsigned(code));
+        Send(m);
+    }
+
+    struct Record {
+        int valid = 0;
+        int team = -1;
+        int player = 0;
+    };
+
+    const char* m_name;
+    int m_fd = -1;
+    uint32_t m_sequence = 0;
+    uint32_t m_parentTime = 0;
+    static constexpr int kConfirmFrames = 8;
+    int framesInState = 0;
+    // What the script does.
+    int team = 12;
+    bool confirm = true;
+    bool rematch = false;
+    uint32_t keys = 0;
+    // What was seen.
+    int received = 0;
+    bool haveSequence = false;
+    uint32_t lastSequence = 0;
+    int indexSeen = -1;
+    int ownAid = 0;
+    int state = 3;
+    std::vector<int> states;
+    std::map<int, int> enterCount;
+    std::map<int, int> types;
+    std::vector<int> enterArgs;
+    Record records[2];
+    std::string names[2];
+    std::vector<int> exitInfo;
+    std::vector<int> loadingFlags, votesA, votesB, goals;
+    Bytes lastSettings;
+    int restarts = 0;
+    int snapshots = 0;
+    Snapshot lastSnapshot;
+    // Each snapshot with the number of the open-play stretch it belongs to.
+    std::vector<std::pair<int, Snapshot>> snapshotLog;
+    int playerOf[2] = {255, 255};
+};
+
+class Relay : public ::testing::Test {
+protected:
+    gvtest::NetPair net;
+    RelayProcess relay;
+
+    void SetUp() override
+    {
+        GV_BUILD_NET_PAIR(net);
+        net.EnterA(); // everything below runs on this namespace's loopback
+    }
+    void TearDown() override
+    {
+        relay.Stop();
+        net.EnterStart();
+    }
+    // Steps both clients every 40 ms until the condition holds; false on time-out.
+    template <typename F>
+    bool Run(Client& a, Client& b, int timeoutMs, F done)
+    {
+        const uint32_t start = NowMs();
+        while (int(NowMs() - start) < timeoutMs) {
+            a.Frame();
+            b.Frame();
+            if (::testing::Test::HasFatalFailure())
+                return false;
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+        return false;
+    }
+};
+
+TEST_F(Relay, AssignsAidsByArrivalAndAnswersNobodyElse)
+{
+    ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort)})) << relay.Log();
+    Client a("Ana"), b("Bo"), third("Cy"), junk("Junk");
+    // Datagrams the relay must drop: shorter than the header, a length that disagrees, oversized.
+    junk.SendRaw(Bytes(12, 0));
+    Bytes wrong(30, 0);
+    Put32(wrong.data(), 4);
+    junk.SendRaw(wrong);
+    Bytes big(1100, 0);
+    Put32(big.data(), 1080);
+    junk.SendRaw(big);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    a.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    b.Frame();
+    ASSERT_TRUE(Run(a, b, 5000, [&] { return a.ownAid > 0 && b.ownAid > 0 && b.names[0] == "Ana" && a.names[1] == "Bo"; })) << relay.Log();
+    EXPECT_EQ(a.ownAid, 1);
+    EXPECT_EQ(b.ownAid, 2);
+    for (Client* c : {&a, &b}) {
+        EXPECT_EQ(c->records[0].valid, 1);
+        EXPECT_EQ(c->records[0].team, 0);
+        EXPECT_EQ(c->records[0].player, 9);
+        EXPECT_EQ(c->records[1].team, 1);
+        EXPECT_EQ(c->names[1], "Bo");
+    }
+    // A third game and the sender of broken datagrams hear nothing.
+    for (int i = 0; i < 10; ++i) {
+        third.Send(Bytes(4, 0));
+        Run(a, b, 40, [] { return false; });
+    }
+    third.Frame();
+    junk.Frame();
+    EXPECT_EQ(third.received, 0);
+    EXPECT_EQ(junk.received, 0);
+}
+
+TEST_F(Relay, PlaysAWholeMatchWithPausesAndARematchThenReportsALostPlayer)
+{
+    ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort), "--matches", "1", "--seed", "7", "--short-periods", "6"}))
+        << relay.Log();
+    Client a("Ana"), b("Bo");
+    a.team = 3;
+    b.team = 5;
+    // The set-up, state by state, to the walk-on.
+    ASSERT_TRUE(Run(a, b, 20000, [&] { return a.state == 8 && b.state == 8; })) << relay.Log();
+    for (Client* c : {&a, &b}) {
+        EXPECT_EQ(c->states, (std::vector<int>{4, 5, 6, 7, 8})) << c->m_name;
+        for (int s : {4, 5, 6, 7})
+            EXPECT_EQ(c->enterCount[s], 6) << c->m_name << " state " << s;
+        EXPECT_EQ(c->loadingFlags, (std::vector<int>{1, 1}));
+    }
+    // The settings of each device reach the other.
+    ASSERT_EQ(b.lastSettings.size(), 58u);
+    EXPECT_EQ(Get16(b.lastSettings.data() + 48), 1u) << "the authority's confirmation";
+    EXPECT_NE(relay.Log().find("match built: team 3 v team 5, length 0"), std::string::npos) << relay.Log();
+
+    // Open play: snapshots with a rising clock. A relay that catches up after a late wake-up sends
+    // two updates within one millisecond, so neighbours may share their time; it never goes back.
+    ASSERT_TRUE(Run(a, b, 60000, [&] { return a.state == 16 && a.snapshots > 50; })) << relay.Log();
+    for (std::size_t i = 1; i < a.snapshotLog.size(); ++i) {
+        const auto& [stretch, now] = a.snapshotLog[i];
+        const auto& [previousStretch, before] = a.snapshotLog[i - 1];
+        if (stretch != previousStretch)
+            continue;
+        EXPECT_GE(now.elapsed, before.elapsed);
+        EXPECT_GE(now.clock, before.clock);
+    }
+    ASSERT_GE(a.snapshotLog.size(), 2u);
+    EXPECT_GT(a.snapshotLog.back().second.elapsed, a.snapshotLog.front().second.elapsed);
+
+    // A pause from either player stops both, with that player as the pauser; his resume goes on.
+    for (Client* c : {&a, &b}) {
+        ASSERT_TRUE(Run(a, b, 30000, [&] { return a.state == 16 && b.state == 16; })) << relay.Log();
+        c->SendPause(1);
+        ASSERT_TRUE(Run(a, b, 3000, [&] { return a.state == 6 && b.state == 6; })) << c->m_name;
+        EXPECT_EQ(a.enterArgs, (std::vector<int>{1, c->ownAid, 0}));
+        EXPECT_EQ(b.enterArgs, (std::vector<int>{1, c->ownAid, 0}));
+        const int frozen = a.snapshots;
+        Run(a, b, 400, [] { return false; });
+        EXPECT_EQ(a.snapshots, frozen) << "no snapshots while paused";
+        c->SendPause(0);
+        ASSERT_TRUE(Run(a, b, 3000, [&] { return a.state == 16 && b.state == 16; })) << c->m_name;
+    }
+
+    // Through half time and full time to the result; then both ask for a rematch.
+    ASSERT_TRUE(Run(a, b, 120000, [&] {
+        return a.state == 14 && a.votesA.size() == 2 && relay.Log().find("full time") != std::string::npos;
+    })) << relay.Log();
+    EXPECT_GE(a.enterCount[13], 12) << "two period ends";
+    EXPECT_EQ(a.goals, b.goals);
+    a.rematch = b.rematch = true;
+    ASSERT_TRUE(Run(a, b, 5000, [&] { return a.state == 3 && b.state == 3; })) << relay.Log();
+    EXPECT_EQ(a.restarts, 1);
+    EXPECT_EQ(b.restarts, 1);
+
+    // Bo's game goes silent: Ana hears that he left; the session ends and the relay stops.
+    const uint32_t silent = NowMs();
+    const auto aliveA = [&] {
+        a.Frame();
+        return !a.exitInfo.empty();
+    };
+    while (!aliveA() && NowMs() - silent < 9000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    ASSERT_EQ(a.exitInfo, (std::vector<int>{1, 0})) << relay.Log();
+    EXPECT_GE(NowMs() - silent, 4500u);
+    EXPECT_EQ(relay.Wait(15000), 0) << relay.Log();
+}
+
+} // namespace

@@ -1,0 +1,401 @@
+// The online hub against the test web service and the test lobby, in a network namespace of the
+// test's own: the requests that follow a login, in order, up to the lobby's match list; a failure
+// at each step of that chain shows the service's notice and back leaves for the multiplayer page;
+// and an invitation's answer whose partner is not ready yet is asked again no more often than
+// every two seconds, given up after a minute, with back in reach all along. The online clock is
+// moved by the test; the network waits run in real time.
+#include "link/service/OnlineUtility.h"
+#include "link/service/TestService.h"
+#include "link/service/VLiveState.h"
+#include "link/service/VXPlayerLogin.h"
+#include "link/service/Win32Socket.h"
+#include "link/service/XPApi.h"
+#include "link/service/LobbyPeer.h"
+#include "link/net/MultiPlayerManager3.h"
+#include "link/service/OnlineState.h"
+#include "link/service/TestLobby.h"
+#include "platform/AppPath.h"
+#include "platform/PlatformEvent.h"
+#include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuWorld.h"
+#include "screens/menu/multiplayer/MPOnlineMenus.h"
+#include "screens/menu/multiplayer/StayingLogin.h"
+#include "screens/online/CVLive.h"
+#include "shell/Game.h"
+#include "support/PrivateNetwork.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <unistd.h>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using S = COnlineState;
+using Hub = CMPOnlineMainMenu;
+
+using gvtest::kLobbyPort;
+constexpr char kHubUser[] = "keeper9";
+constexpr char kHubPassword[] = "gloves";
+
+using gvtest::StayingLogin;
+
+std::string ProfileRecord(const char* name)
+{
+    std::string r = "42^" + std::string(name) + "^GB^GB^avatar1^Safe hands";
+    for (int v : {240, 12, 20, 5, 7, 32, 30})
+        r += "^" + std::to_string(v);
+    for (int k = 0; k < 28; ++k)
+        r += "^" + std::to_string(k);
+    return r + "^5^6";
+}
+
+class OnlineHubTest : public ::testing::Test {
+protected:
+    std::unique_ptr<gvtest::TestService> service;
+    std::unique_ptr<gvtest::TestLobby> lobby;
+    std::unique_ptr<gvtest::MenuWorld> world;
+    CCVLive::ScreenMaker shipped = nullptr;
+    int clock = 0;
+    // The other player, when a test has one.
+    gvtest::LobbyPeer* peer = nullptr;
+
+    void SetUp() override
+    {
+        GV_ENTER_PRIVATE_NETWORK();
+        CWin32Socket::Clearup();
+        XP_API_SetClockOffset(0);
+        ResetStatus();
+        service = std::make_unique<gvtest::TestService>();
+        ASSERT_TRUE(service->Running());
+        service->accounts[kHubUser] = {kHubPassword, "7001", "k@example.test", "GB"};
+        service->accounts["striker7"] = {"boots", "7002", "s@example.test", "ES"};
+        GoodReplies();
+        lobby = std::make_unique<gvtest::TestLobby>(service.get(), kLobbyPort);
+        ASSERT_TRUE(lobby->Running());
+        shipped = CCVLive::GetLoginMaker();
+        CCVLive::SetLoginMaker([](CCVLive* host) -> CVLiveState* { return new StayingLogin(host); });
+        world = std::make_unique<gvtest::MenuWorld>();
+        ASSERT_TRUE(world->Ready()) << world->Error();
+        std::string app = world->Game()->GetApplicationPath();
+        if (!app.empty() && app.back() != '/')
+            app += '/';
+        setApplicationPath((app + "goalvex").c_str());
+        ASSERT_TRUE(gvtest::WriteFileBytes(app + "oconf.bar", gvtest::Bytes("CVGI: 20107\n"
+                                                                            "XPlayerURL: http://127.0.0.1/xplayer/gateway.php\n"
+                                                                            "XPPHPVerNo: 1.2.7\n")));
+    }
+    void TearDown() override
+    {
+        peer = nullptr;
+        if (world)
+            world->Game()->UnInitializeCorvaneLive(0);
+        world.reset();
+        CCVLive::SetLoginMaker(shipped);
+        lobby.reset();
+        service.reset();
+        ResetStatus();
+        COnlineState::SetLoggedIn(false);
+        CWin32Socket::Clearup();
+        XP_API_SetClockOffset(0);
+        setApplicationPath(nullptr);
+    }
+    // The service answers the hub's requests after a login.
+    void GoodReplies()
+    {
+        service->SetReply(97, "f|97|r|s|");
+        service->SetReply(107, "f|107|r|s|127.0.0.1:" + std::to_string(kLobbyPort) + "|");
+        service->SetReply(558, "g|58|r|s|" + ProfileRecord(kHubUser) + "|");
+    }
+    static void ResetStatus()
+    {
+        S::m_nState = S::m_nProcessState = S::m_nErrorCode = S::m_nMatchState = S::m_nCurrentPlayerType = 0;
+        S::m_iJoinLobby = -1;
+        S::m_szPartnerName[0] = '\0';
+    }
+    CGame* G() { return world->Game(); }
+    Hub* H() { return world->Screen<Hub>(MENU_MP_ONLINE_MAIN); }
+    void Advance(int ms)
+    {
+        clock += ms;
+        XP_API_SetClockOffset(clock);
+    }
+    bool Until(const std::function<bool()>& done, int ms = 8000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            world->Frames(1);
+            if (peer)
+                peer->Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    std::string Status() const
+    {
+        return "state " + std::to_string(S::m_nState) + " process " + std::to_string(S::m_nProcessState) + " error " +
+               std::to_string(S::m_nErrorCode) + " match " + std::to_string(S::m_nMatchState);
+    }
+    // The functions the service was asked for, in order, the login's own left out.
+    std::vector<int> Asked()
+    {
+        std::vector<int> out;
+        for (const auto& r : service->Requests()) {
+            const int f = r.Function();
+            if (f == 97 || f == 107 || f == 108 || f == 58)
+                out.push_back(f);
+        }
+        return out;
+    }
+    int Count(int function)
+    {
+        int n = 0;
+        for (int f : Asked())
+            n += f == function;
+        return n;
+    }
+    // From the multiplayer page to the hub, whose login the test passes for the player: the
+    // login page then hands the screen back to the hub as it does.
+    void EnterAndLogIn(bool byKeys = false)
+    {
+        world->Enter(MENU_MP);
+        if (byKeys) {
+            world->Key(GvKey::Down);
+            world->Key(GvKey::Return);
+        } else {
+            ASSERT_TRUE(world->TapArea("onlinematch"));
+        }
+        world->Frames(2);
+        ASSERT_EQ(world->CurrentId(), MENU_MP_ONLINE_MAIN);
+        ASSERT_NE(G()->GetCVLive(), nullptr);
+        ASSERT_TRUE(G()->IsCVLiveShown());
+        CVXPlayerLogin* login = CVLiveState::m_cv_login;
+        ASSERT_NE(login, nullptr);
+        ASSERT_TRUE(login->SendLogin(kHubUser, kHubPassword, 0, 0, false, nullptr, "en"));
+        ASSERT_TRUE(Until([&] { return !login->IsBusy(); }));
+        ASSERT_TRUE(login->IsLoggedIn());
+        COnlineState::SetLoggedIn(true);
+        G()->GetOnlinePlayerProfile()->SetUID(login->GetUID());
+        G()->SwitchToOnlineMainMenu();
+    }
+    // Out of the online service, for the next round of a test.
+    void Restart()
+    {
+        G()->UnInitializeCorvaneLive(0);
+        ResetStatus();
+        COnlineState::SetLoggedIn(false);
+        world->Enter(MENU_MAIN);
+    }
+    bool Settled()
+    {
+        return Until([] { return S::m_nProcessState != S::PROCESS_BUSY && S::m_nState != 1 && S::m_nState != 2; });
+    }
+};
+
+} // namespace
+
+TEST_F(OnlineHubTest, TheLoginIsFollowedByTheUserStateTheLobbyAddressAndTheProfileThenTheMatchList)
+{
+    for (bool byKeys : {false, true}) {
+        SCOPED_TRACE(byKeys ? "keys" : "mouse");
+        const size_t before = Asked().size();
+        EnterAndLogIn(byKeys);
+        ASSERT_TRUE(Until([] { return S::m_nState == 0 && S::m_nProcessState == 0; })) << Status();
+        const std::vector<int> asked = Asked();
+        EXPECT_EQ(std::vector<int>(asked.begin() + long(before), asked.end()), (std::vector<int>{97, 107, 58}))
+            << "user state, lobby address, own profile";
+        EXPECT_FALSE(G()->IsCVLiveShown());
+        EXPECT_EQ(H()->GetOLState(), Hub::OL_MAIN);
+        EXPECT_EQ(H()->GetBoxText(), -1);
+        // A friendly match: the lobby connection and login come first, then the match list.
+        if (byKeys) {
+            world->Key(GvKey::Return);
+        } else {
+            ASSERT_TRUE(world->TapArea("friend"));
+        }
+        EXPECT_EQ(S::m_nMatchState, 1);
+        ASSERT_TRUE(Until([&] { return H()->GetOLState() == Hub::OL_FRIEND; })) << Status();
+        EXPECT_TRUE(lobby->IsLoggedIn(kHubUser));
+        EXPECT_EQ(S::m_nState, 0);
+        // Back logs out of the lobby into the main list.
+        world->Key(GvKey::Escape);
+        ASSERT_TRUE(Until([&] { return H()->GetOLState() == Hub::OL_MAIN && S::m_nState == 0; })) << Status();
+        EXPECT_EQ(S::m_nMatchState, 0);
+        // Back on the main list asks whether to log out.
+        world->Frames(2);
+        world->Key(GvKey::Escape);
+        EXPECT_EQ(world->CurrentId(), MENU_CONFIRM);
+        Restart();
+    }
+}
+
+TEST_F(OnlineHubTest, AFailedStepShowsTheNoticeAndBackLeavesForTheMultiplayerPage)
+{
+    struct Case {
+        const char* step;
+        int function; // the reply that fails
+        const char* reply;
+        int menuAfterBack;
+    };
+    const Case cases[] = {
+        {"user state", 97, "f|97|r|e|5|", MENU_MP},
+        {"lobby address", 107, "f|107|r|e|3|", MENU_MP},
+        {"own profile", 558, "g|58|r|e|3|", MENU_MP},
+        // The lobby refuses the connection: the hub stays, its main list back.
+        {"lobby", 107, "f|107|r|s|127.0.0.1:7401|", MENU_MP_ONLINE_MAIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        GoodReplies();
+        service->SetReply(c.function, c.reply);
+        EnterAndLogIn();
+        ASSERT_TRUE(Until([] { return S::m_nProcessState == S::PROCESS_FAILED || S::m_nState == 0; })) << Status();
+        if (c.menuAfterBack == MENU_MP_ONLINE_MAIN) {
+            ASSERT_EQ(S::m_nProcessState, 0) << Status();
+            ASSERT_TRUE(world->TapArea("friend"));
+            ASSERT_TRUE(Until([] { return S::m_nProcessState == S::PROCESS_FAILED; }, 15000)) << Status();
+        }
+        world->Frames(2);
+        EXPECT_EQ(H()->GetBoxText(), 1259) << Status();
+        EXPECT_TRUE(H()->IsBackShown());
+        world->Key(GvKey::Escape);
+        world->Frames(2);
+        EXPECT_EQ(world->CurrentId(), c.menuAfterBack) << Status();
+        EXPECT_EQ(S::m_nProcessState, 0);
+        if (c.menuAfterBack == MENU_MP) {
+            EXPECT_EQ(G()->GetCVLive(), nullptr) << "the online service was left";
+        } else {
+            EXPECT_EQ(H()->GetOLState(), Hub::OL_MAIN);
+            EXPECT_EQ(H()->GetBoxText(), -1);
+            EXPECT_EQ(S::m_pLobby, nullptr);
+        }
+        Restart();
+    }
+}
+
+TEST_F(OnlineHubTest, APartnerNotReadyIsAskedAgainEveryTwoSecondsForAMinuteAtMost)
+{
+    service->SetReply(108, "f|108|r|e|27|");
+    // The friends page hands over an invitation's answer.
+    autoStartGame(2, "striker7");
+    ASSERT_EQ(S::m_nMatchState, 5);
+    EnterAndLogIn();
+    ASSERT_TRUE(Until([&] { return H()->IsRetrying(); })) << Status();
+    EXPECT_EQ(Count(108), 1);
+    EXPECT_EQ(Count(107), 0) << "the partner's lobby is asked for, not one's own";
+    // Retries: never sooner than two seconds after the last, each answered before the next.
+    std::vector<int> sentAt;
+    int seen = H()->GetRetryCount();
+    const int start = XP_API_GET_TIME();
+    while (!H()->HasGivenUp() && XP_API_ELAPSED(XP_API_GET_TIME(), start) < 70000) {
+        Advance(250);
+        world->Frames(1);
+        if (H()->GetRetryCount() != seen) {
+            seen = H()->GetRetryCount();
+            sentAt.push_back(XP_API_GET_TIME());
+        }
+        ASSERT_TRUE(Settled()) << Status();
+        world->Frames(1);
+        EXPECT_EQ(H()->GetBoxText(), H()->HasGivenUp() ? 1259 : 2060);
+        EXPECT_TRUE(H()->IsBackShown() || H()->HasGivenUp()) << "back stays in reach while the partner is awaited";
+    }
+    ASSERT_TRUE(H()->HasGivenUp());
+    EXPECT_LE(XP_API_ELAPSED(XP_API_GET_TIME(), start), 62000) << "given up after about a minute";
+    ASSERT_GE(sentAt.size(), 20u);
+    EXPECT_LE(sentAt.size(), 30u);
+    ASSERT_TRUE(service->WaitForRequests(service->RequestCount()));
+    EXPECT_EQ(size_t(Count(108)), 1 + sentAt.size()) << "the service heard each retry once";
+    for (size_t i = 1; i < sentAt.size(); ++i)
+        EXPECT_GE(XP_API_ELAPSED(sentAt[i], sentAt[i - 1]), 2000) << "retry " << i;
+    // Given up: the notice, and back leaves the online service.
+    world->Frames(2);
+    EXPECT_EQ(H()->GetBoxText(), 1259);
+    const int asked = Count(108);
+    Advance(5000);
+    world->Frames(5);
+    EXPECT_EQ(Count(108), asked) << "nothing more is asked once given up";
+    world->Key(GvKey::Escape);
+    EXPECT_EQ(world->CurrentId(), MENU_MP);
+    EXPECT_EQ(G()->GetCVLive(), nullptr);
+}
+
+TEST_F(OnlineHubTest, BackLeavesWhileThePartnerIsAwaited)
+{
+    service->SetReply(108, "f|108|r|e|27|");
+    autoStartGame(2, "striker7");
+    EnterAndLogIn();
+    ASSERT_TRUE(Until([&] { return H()->IsRetrying(); })) << Status();
+    Advance(2100);
+    world->Frames(2);
+    ASSERT_TRUE(world->TapArea("back"));
+    EXPECT_EQ(world->CurrentId(), MENU_MP);
+    EXPECT_EQ(S::m_nMatchState, 0);
+    EXPECT_EQ(G()->GetCVLive(), nullptr);
+}
+
+TEST_F(OnlineHubTest, AHostOpensARoomSeesWhoJoinedStartsAndIsLaunchedOntoTheRelay)
+{
+    constexpr int kRelayPort = 7600;
+    lobby->SetRelay("127.0.0.1", kRelayPort);
+    const int relay = gvtest::UdpSocket(kRelayPort);
+    ASSERT_GE(relay, 0);
+    EnterAndLogIn();
+    ASSERT_TRUE(Until([] { return S::m_nState == 0 && S::m_nProcessState == 0; })) << Status();
+    ASSERT_TRUE(world->TapArea("friend"));
+    ASSERT_TRUE(Until([&] { return H()->GetOLState() == Hub::OL_FRIEND; })) << Status();
+    ASSERT_TRUE(world->TapArea("create"));
+    ASSERT_EQ(world->CurrentId(), 59);
+    auto* room = world->Screen<CMPNewCreateMatchMenu>(59);
+    world->Key(GvKey::Right);
+    ASSERT_TRUE(world->TapArea("next"));
+    ASSERT_TRUE(Until([] { return S::m_nState == S::STATE_STARTING && S::m_nProcessState == S::PROCESS_BUSY; }))
+        << Status();
+    EXPECT_EQ(room->GetBoxText(), 2062) << "the room is open and waits";
+    ASSERT_EQ(lobby->Rooms().size(), 1u);
+
+    // The other player logs in and joins the room.
+    gvtest::LobbyPeer other;
+    peer = &other;
+    other.web = std::make_unique<CVXPlayerLogin>();
+    ASSERT_EQ(other.web->SendLogin("striker7", "boots", 0, 1, false, nullptr, "EN"), 1);
+    ASSERT_TRUE(Until([&] { return other.web->IsLoggedIn(); }));
+    other.client = std::make_unique<CVXPlayerMPLobby>(&other, "socket://127.0.0.1:7400");
+    other.client->mpSendEstablishConnection();
+    ASSERT_TRUE(Until([&] { return other.Heard("establish"); }));
+    const std::string stamp = std::to_string(other.web->GetTimeStamp());
+    other.client->mpSendLobbyLogin(20107, other.web->GetUID(), int(std::strlen(other.web->GetUID())), 0, stamp.c_str());
+    ASSERT_TRUE(Until([&] { return other.Heard("login"); }));
+    other.client->mpSendJoinLobby(S::m_iJoinLobby, 2, "PLAYER2");
+
+    // The host sees who came, and starts.
+    ASSERT_TRUE(Until([&] { return world->CurrentId() == 63 && S::m_nProcessState == 0; })) << Status();
+    EXPECT_STREQ(S::m_szPartnerName, "striker7");
+    world->Frames(2);
+    ASSERT_TRUE(world->TapArea("start"));
+    ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_MP_TEAM_SELECTION; }, 15000)) << Status();
+    EXPECT_EQ(G()->GetCVLive(), nullptr) << "the online screens go with the launch";
+    ASSERT_NE(COnlineState::GetInstance(), nullptr) << "the session stays for the match";
+    CMultiPlayerManager3* manager = G()->GetMultiPlayerManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetNetworkMode(), 3);
+    EXPECT_TRUE(other.Heard("push:50"));
+    // The game speaks to the relay the lobby named.
+    char buffer[2048];
+    int heard = 0;
+    for (int i = 0; i < 100 && heard < 20; ++i) {
+        world->Frames(1);
+        heard = gvtest::ReceiveFrom(relay, buffer, sizeof buffer, 5);
+    }
+    EXPECT_GE(heard, 20) << "a datagram with the 20-byte header";
+    ::close(relay);
+    G()->ReleaseMultiPlayerManager();
+}
