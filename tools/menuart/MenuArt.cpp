@@ -5,7 +5,7 @@
 //
 //     build/tools/gvmenuart --source content
 //
-// The art follows the look of the menus (the palette and sizes of src/screens/menu/MenuStyle.h): deep
+// The art follows the look of the menus (the palette and sizes of src/engine/MenuStyle.h): deep
 // navy, translucent panels, teal accents, gold for what is chosen. The title screen's logo is
 // painted where the title screen's source (content/menus/000_title.txt) puts its "art" box.
 #include "content/gfx/Canvas.h"

@@ -21,7 +21,7 @@
 #include "match/team/Team.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
-#include "screens/menu/MenuStyle.h"
+#include "engine/MenuStyle.h"
 #include "app/GameApp.h"
 #include "platform/Log.h"
 

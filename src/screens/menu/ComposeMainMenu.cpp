@@ -17,7 +17,7 @@
 #include "screens/menu/MainMenu.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuShared.h"
-#include "screens/menu/MenuStyle.h"
+#include "engine/MenuStyle.h"
 
 #include <cstdio>
 #include <cstring>

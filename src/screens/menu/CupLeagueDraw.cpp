@@ -5,7 +5,7 @@
 #include "engine/Font.h"
 #include "engine/Graphics.h"
 #include "screens/menu/MenuFactory.h"
-#include "screens/menu/MenuStyle.h"
+#include "engine/MenuStyle.h"
 
 #include <cstdio>
 

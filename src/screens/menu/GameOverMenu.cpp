@@ -12,7 +12,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
-#include "screens/menu/MenuStyle.h"
+#include "engine/MenuStyle.h"
 #include "screens/menu/PlayerPreviewPanel.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "screens/menu/MainMenu.h"
 
 #include "app/GameApp.h"
-#include "screens/menu/MenuStyle.h"
+#include "engine/MenuStyle.h"
 
 CMainMenu::CMainMenu(CMenuFactory* factory)
     : CMenu(factory)

@@ -5,7 +5,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
-#include "screens/menu/MenuStyle.h"
+#include "engine/MenuStyle.h"
 
 GV_MENU_SCREEN(MENU_ML_RULES, CMasterLeagueRulesMenu);
 

@@ -12,7 +12,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
 #include "screens/menu/MenuShared.h"
-#include "screens/menu/MenuStyle.h"
+#include "engine/MenuStyle.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -22,7 +22,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuShared.h"
-#include "screens/menu/MenuStyle.h"
+#include "engine/MenuStyle.h"
 
 #include <cstdio>
 #include <cstdlib>

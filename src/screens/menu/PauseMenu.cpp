@@ -19,7 +19,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
 #include "screens/menu/MenuShared.h"
-#include "screens/menu/MenuStyle.h"
+#include "engine/MenuStyle.h"
 
 GV_MENU_SCREEN(MENU_PAUSE, CPauseMenu);
 

@@ -6,7 +6,7 @@
 #include "match/AIManager.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
-#include "screens/menu/MenuStyle.h"
+#include "engine/MenuStyle.h"
 
 namespace {
 

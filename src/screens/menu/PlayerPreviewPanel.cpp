@@ -20,7 +20,7 @@
 #include "match/TeamManager.h"
 #include "view/AnimationManager.h"
 #include "screens/menu/MenuFactory.h"
-#include "screens/menu/MenuStyle.h"
+#include "engine/MenuStyle.h"
 #include "platform/Log.h"
 
 #include <algorithm>

@@ -17,7 +17,7 @@
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "screens/menu/MenuRegistry.h"
 #include "screens/menu/MenuShared.h"
-#include "screens/menu/MenuStyle.h"
+#include "engine/MenuStyle.h"
 #include "screens/menu/TrophyDisplayMenu.h"
 
 #include <cstdio>

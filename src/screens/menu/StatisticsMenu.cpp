@@ -27,7 +27,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
 #include "screens/menu/MenuShared.h"
-#include "screens/menu/MenuStyle.h"
+#include "engine/MenuStyle.h"
 #include "screens/menu/TrophyDisplayMenu.h"
 #include "platform/Log.h"
 

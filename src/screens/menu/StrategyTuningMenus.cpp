@@ -15,7 +15,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
 #include "screens/menu/MenuShapes.h"
-#include "screens/menu/MenuStyle.h"
+#include "engine/MenuStyle.h"
 
 #include <algorithm>
 #include <cstdio>

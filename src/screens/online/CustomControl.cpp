@@ -7,7 +7,7 @@
 #include "engine/Graphics.h"
 #include "engine/StringInGame.h"
 #include "platform/PlatformEvent.h"
-#include "screens/menu/MenuStyle.h"
+#include "engine/MenuStyle.h"
 
 unsigned char CCustomControl::s_bIsEditMode;
 CCustomControl* CCustomControl::m_pControl;

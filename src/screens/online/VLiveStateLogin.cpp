@@ -18,7 +18,7 @@
 #include "platform/Log.h"
 #include "platform/PlatformEvent.h"
 #include "screens/menu/MenuFactory.h"
-#include "screens/menu/MenuStyle.h"
+#include "engine/MenuStyle.h"
 #include "screens/online/CVLive.h"
 #include "screens/online/CVLiveFont.h"
 #include "screens/online/StringManager.h"

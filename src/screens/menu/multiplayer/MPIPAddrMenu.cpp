@@ -13,7 +13,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
-#include "screens/menu/MenuStyle.h"
+#include "engine/MenuStyle.h"
 #include "screens/online/CustomControl.h"
 #include "platform/Log.h"
 

@@ -1,6 +1,5 @@
-#include "screens/menu/MenuStyle.h"
+#include "engine/MenuStyle.h"
 
-#include "competition/DataBaseRecords.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
@@ -236,11 +235,12 @@ void ShortenName(CFont* font, char* name, int width)
     };
     if (fits(name))
         return;
-    char buf[kDBNameLength + 4] = {};
+    char buf[64] = {};
     const char* space = std::strrchr(name, ' ');
     if (space && space != name) {
-        std::snprintf(buf, sizeof buf, "%c. %s", name[0], space + 1);
-        if (fits(buf)) {
+        // "A. Surname" takes the name's place only where it is no longer than the name.
+        const int n = std::snprintf(buf, sizeof buf, "%c. %s", name[0], space + 1);
+        if (n >= 0 && std::size_t(n) < sizeof buf && std::size_t(n) <= std::strlen(name) && fits(buf)) {
             std::strcpy(name, buf);
             return;
         }
