@@ -13,6 +13,7 @@
 #include "app/GameState.h"
 #include "engine/m3d/GlRenderer.h"
 #include "match/Device.h"
+#include "screens/menu/MatchUnderMenu.h"
 #include "view/HudLogic.h"
 #include "view/PlayGround.h"
 
@@ -35,7 +36,7 @@ extern bool g_bShowInterface;
 // card, the end of a period, the highlights reel, the walk-on, a celebration or a shown replay.
 bool IsMatchPauseWindowOpen(int matchState, int placementState, int cameraMode, bool replayInterface);
 
-class CGSMatchPlaying : public CGameState {
+class CGSMatchPlaying : public CGameState, public IMatchUnderMenu {
 public:
     // Touch ids of the training overlay's areas.
     enum {
@@ -73,7 +74,7 @@ public:
     // Opens the in-match pause menu and pauses the match.
     void DoPause();
     // What the pause menu does to resume: the match runs again (the peer is told in multiplayer).
-    void ResumeFromPause();
+    void ResumeFromPause() override;
     void UpdateOnPause();
     void UpdateCheat();
     void UpdateTips();
@@ -175,9 +176,9 @@ public:
     void SetTipsState(int state) { m_nTipsState = state; }
     // The first-match tutorial ends and the match goes on as a normal one (the confirm screen's
     // answer from the pause screen, and the tutorial's own skip).
-    void LeaveFirstMatchTutorial();
+    void LeaveFirstMatchTutorial() override;
     // Marks every training state done (the cheat panel).
-    void CompleteAllTrainings()
+    void CompleteAllTrainings() override
     {
         for (uint8_t& done : m_TrainingCompleted)
             done = 1;

@@ -13,7 +13,7 @@
 #include "engine/StringInGame.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
-#include "screens/match/GSMatchPlaying.h"
+#include "screens/menu/MatchUnderMenu.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
@@ -186,7 +186,8 @@ void CConfirmMenu::LeaveMatch()
     const bool inMatch = m_pGame->GetCurrenGameState() == CGameState::GS_MATCH;
     if (device && device->m_NewMatchInfo.tutorial && !m_pFactory->IsQuitRequested() && inMatch && state) {
         // The tutorial ends here and its match goes on as a normal one.
-        static_cast<CGSMatchPlaying*>(state)->LeaveFirstMatchTutorial();
+        if (IMatchUnderMenu* match = IMatchUnderMenu::Of(m_pGame))
+            match->LeaveFirstMatchTutorial();
         if (state->GetState() == CGameState::STATE_UNDER_MENU) {
             if (CSoundManager* sound = m_pGame->GetSoundManager()) {
                 sound->Stop();

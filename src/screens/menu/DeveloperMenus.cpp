@@ -11,7 +11,7 @@
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
 #include "match/team/Team.h"
-#include "screens/match/GSMatchPlaying.h"
+#include "screens/menu/MatchUnderMenu.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
@@ -182,8 +182,8 @@ void CCheatMenu::OnItemPressed()
             m_pGame->ShowFps();
         break;
     case CELL_ALL_TRAININGS:
-        if (m_pGame && m_pGame->GetCurrenGameState() == CGameState::GS_MATCH && m_pGame->GetCurrenState())
-            static_cast<CGSMatchPlaying*>(m_pGame->GetCurrenState())->CompleteAllTrainings();
+        if (IMatchUnderMenu* match = IMatchUnderMenu::Of(m_pGame))
+            match->CompleteAllTrainings();
         break;
     default:
         break;

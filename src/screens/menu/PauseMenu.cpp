@@ -14,7 +14,7 @@
 #include "match/MatchStates.h"
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
-#include "screens/match/GSMatchPlaying.h"
+#include "screens/menu/MatchUnderMenu.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
@@ -235,7 +235,8 @@ void CPauseMenu::Resume()
         sound->ResumeBankBGM();
     }
     // The match state lifts its pause (and tells the other device in multiplayer).
-    static_cast<CGSMatchPlaying*>(state)->ResumeFromPause();
+    if (IMatchUnderMenu* match = IMatchUnderMenu::Of(m_pGame))
+        match->ResumeFromPause();
 }
 
 void CPauseMenu::StartInstantReplay()

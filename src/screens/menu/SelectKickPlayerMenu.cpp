@@ -13,7 +13,8 @@
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
 #include "match/team/Team.h"
-#include "screens/match/GSMatchPlaying.h"
+#include "match/Device.h"
+#include "screens/menu/MatchUnderMenu.h"
 #include "view/GVCamera.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
@@ -201,7 +202,7 @@ void CSelectKickPlayerMenu::GoNext()
         return;
     }
     // The match goes on at once: no other menu is shown.
-    if (CGSMatchPlaying* match = dynamic_cast<CGSMatchPlaying*>(m_pGame->GetCurrenState())) {
+    if (IMatchUnderMenu* match = IMatchUnderMenu::Of(m_pGame)) {
         if (CSoundManager* sound = m_pGame->GetSoundManager())
             sound->Stop();
         match->ResumeFromPause();
