@@ -70,13 +70,28 @@ static_assert(offsetof(_TeamDataBase, formation) == 16);
 static_assert(offsetof(_TeamDataBase, ratings) == 17);
 static_assert(offsetof(_TeamDataBase, rosterCount) == 30);
 
+// The nine abilities of _PlayerDataBase, in the record's order; the match's working abilities
+// hold them in an order of their own (PLAYER_ABILITY).
+enum PLAYER_RECORD_ABILITY {
+    RECORD_ABILITY_ATTACK = 0,
+    RECORD_ABILITY_DEFENCE = 1,
+    RECORD_ABILITY_STAMINA = 2,
+    RECORD_ABILITY_STRENGTH = 3,
+    RECORD_ABILITY_SPEED = 4,
+    RECORD_ABILITY_BALL_CONTROL = 5,
+    RECORD_ABILITY_AGILITY = 6,
+    RECORD_ABILITY_COMPOSURE = 7,  // also how wide a ball carrier looks for a pass
+    RECORD_ABILITY_VISION = 8,
+    RECORD_ABILITY_COUNT = 9
+};
+
 // The match's player record, filled by CDataBase::LoadPlayerDataBase.
 struct _PlayerDataBase {
     uint8_t teamId = 0;
     uint16_t playerId = 0;
     char name[kDBNameLength] = {};  // zero-padded, not terminated when 16 long
     char shortCode[4] = {};         // the player's nationality mark, at most 3 characters
-    uint8_t ability[9] = {};        // record bytes 13, 14, 16, 17, 15, 18, 19, 20, 21 in this order
+    uint8_t ability[RECORD_ABILITY_COUNT] = {};  // record bytes 13, 14, 16, 17, 15, 18, 19, 20, 21 in this order
     uint8_t skinTone = 0;           // 0..2
     uint8_t hairColour = 0;         // 0..3
     uint8_t hairStyle = 0;          // 2 draws no hair

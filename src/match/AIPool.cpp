@@ -104,7 +104,7 @@ void CAIPool::InitializePositionGrid()
     AI_POOL_TYPE type = GetType();
     for (int i = 1; i <= 10; ++i) {
         CPlayer* player = m_pTeam->GetPlayer(i);
-        if (player->m_iControlMode == 0 || !player->m_Status.pool || player->m_Status.pool->GetType() == type)
+        if (player->m_iControlMode == CONTROL_MODE_OFF || !player->m_Status.pool || player->m_Status.pool->GetType() == type)
             continue;
         m_pTeam->SetGridValue(player->m_Status.gridColumn, player->m_Status.gridRow, radius, sideMark, -1, false);
     }

@@ -112,7 +112,7 @@ bool CActionPowerGuage::IsOpponentNearBall() const
     int nearest = kFarAway;
     for (int i = 0; i < 11; ++i) {
         CPlayer* op = p->m_pOpTeam->GetPlayer(i);
-        if (op->m_iControlMode == 0)
+        if (op->m_iControlMode == CONTROL_MODE_OFF)
             continue;
         int d = CVectorHelper::Distance(op->m_Status.position.x - ball->m_Position.x,
                                         op->m_Status.position.z - ball->m_Position.z);

@@ -102,7 +102,7 @@ int TargetAngle(const TPSetup& setup, const TPPlace& place, bool isA)
 void TakePart(CPlayer* p)
 {
     // Someone already playing keeps his input.
-    if (p->m_iControlMode == 0)
+    if (p->m_iControlMode == CONTROL_MODE_OFF)
         p->SetAvailable(1);
 }
 
@@ -304,7 +304,7 @@ void CDevice::UpdateTPTraining()
         CPlayer* p = c.p;
         // A wait without a count is complete at once and still holds him: its type is what counts.
         const bool waits = p->m_pCurrentCommand && p->m_pCurrentCommand->GetType() == PLAYER_COMMAND_WAIT;
-        if (angle == kNoFacing || p->m_iControlMode == 0 || !waits)
+        if (angle == kNoFacing || p->m_iControlMode == CONTROL_MODE_OFF || !waits)
             continue;
         const int st = p->m_Status.state;
         if (st == PLAYER_STATE_TURNON || st == PLAYER_STATE_RUNTO || st == PLAYER_STATE_RUNTOWITHBALL)

@@ -206,7 +206,7 @@ void CFootBall::SetBallOutTo_Pass(int x, int z)
                        kicker->GetBehavior() == PLAYER_BEHAVIOR_GK_THROW_BALL_SHORT);
     if (shortThrow)
         n = n * 6 / 5;
-    int passing = kicker && kicker->m_pAbility ? kicker->m_pAbility[9] : 0;
+    int passing = kicker && kicker->m_pAbility ? kicker->m_pAbility[ABILITY_PASSING] : 0;
     n += (passing > 60 ? passing : 60) * 8 - 584;
 
     int w = WeatherPassFriction(weather);
@@ -355,7 +355,7 @@ void CFootBall::SetBallOutTo_Shoot(int end, int aimZ, int power, int loft, int e
     }
     int a = 80;
     if (shooter && shooter->m_pAbility)
-        a = shooter->m_pAbility[1] > 60 ? shooter->m_pAbility[1] : 60;
+        a = shooter->m_pAbility[ABILITY_STRENGTH] > 60 ? shooter->m_pAbility[ABILITY_STRENGTH] : 60;
     const int m = Sqrt64(static_cast<int64_t>(power + 70) * (a * 50 + 1000));
 
     const int angle = DegreesToAngle(e);

@@ -36,7 +36,7 @@ int CTeamManager::IsPlayerOffside(CPlayer* player, int storeLine)
     int line = 0; // never behind the halfway line; the keeper does not count
     for (int i = 1; i <= 10; ++i) {
         CPlayer* defender = opponents->GetPlayer(i);
-        if (defender->m_iControlMode == 0)
+        if (defender->m_iControlMode == CONTROL_MODE_OFF)
             continue;
         const int dx = team->ConvertPos(defender->m_Status.position.x);
         if (dx > line)
@@ -59,7 +59,7 @@ void CTeamManager::FindAllOffsidePlayer(CTeam* passingTeam)
     if (s.prevTickMatchState != MATCH_STATE_CORNERKICK && s.prevTickMatchState != MATCH_STATE_THROWIN) {
         for (int i = 1; i <= 10; ++i) {
             CPlayer* p = passingTeam->GetPlayer(i);
-            if (p->m_iControlMode == 0 || p == s.pPrevBallOwner)
+            if (p->m_iControlMode == CONTROL_MODE_OFF || p == s.pPrevBallOwner)
                 continue;
             if (IsPlayerOffside(p, 0)) {
                 s.pPotentialOffside[i] = p;
@@ -84,7 +84,7 @@ void CTeamManager::InitializeReferee()
 {
     m_Referee.Initialize(&m_ShareStatus, m_pAnimationManager);
     m_Referee.m_iIndex = -1;
-    m_Referee.m_iControlMode = 2;
+    m_Referee.m_iControlMode = CONTROL_MODE_COMPUTER;
     m_Referee.m_pInput = nullptr;
     M3DXVector3 centre;
     m_Referee.SetPosition(&centre);

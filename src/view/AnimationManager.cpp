@@ -48,7 +48,7 @@ constexpr int kFloodlitStadium = 12;
 const M3DXVector3 kGoalCorner[4] = {M3DXVector3(8000, 640, -640), M3DXVector3(8000, 0, 640),
                                     M3DXVector3(-8000, 640, -640), M3DXVector3(-8000, 0, 640)};
 
-bool OnPitch(const CPlayer* p) { return p && p->m_iControlMode != 0; }
+bool OnPitch(const CPlayer* p) { return p && p->m_iControlMode != CONTROL_MODE_OFF; }
 
 // A flat quad on the ground from (x0, z0) to (x1, z1) with full texture coordinates, as the
 // device builds display lists (16-bit x, y, z, u, v; 4096 = 1.0 for u and v).

@@ -258,7 +258,7 @@ TEST_F(BallTest, KeeperCatchMakesTheOpposingHumansWait)
         CPlayer* holder = Player(1, c.keeper ? 0 : 6);
         ball->SetCapture(holder);
         EXPECT_EQ(c.released, human->m_pInput == nullptr);
-        EXPECT_EQ(c.released ? 2 : 1, human->m_iControlMode);
+        EXPECT_EQ(c.released ? CONTROL_MODE_COMPUTER : CONTROL_MODE_HUMAN, human->m_iControlMode);
         EXPECT_EQ(input, teammate->m_pInput) << "his own side keeps its humans";
         EXPECT_EQ(holder, Status().pBallOwner);
         ball->ReleaseCapture();

@@ -245,9 +245,9 @@ TEST_F(Substitution, PositionSwapWithASentOffTeamMateKeepsHimOut)
     EXPECT_EQ(Current(4), 6);
     EXPECT_EQ(Current(6), 4);
     // The sent-off member is off the pitch wherever he was moved; his team-mate plays.
-    EXPECT_EQ(team->GetPlayer(4)->m_iControlMode, 0);
+    EXPECT_EQ(team->GetPlayer(4)->m_iControlMode, CONTROL_MODE_OFF);
     EXPECT_EQ(team->GetPlayer(4)->m_Status.position.z, 124416);
-    EXPECT_EQ(team->GetPlayer(6)->m_iControlMode, 2);
+    EXPECT_EQ(team->GetPlayer(6)->m_iControlMode, CONTROL_MODE_COMPUTER);
     EXPECT_EQ(world.Status().benchPlayerCameOn, 0);
 }
 

@@ -199,7 +199,7 @@ TEST_F(TouchPadCourseTest, EachStateSetsUpItsPlayersAndBall)
             Spot spot;
         } cast[] = {{"A", A(), c.a}, {"B", B(), c.b}, {"O", O(), c.o}};
         for (const auto& who : cast) {
-            EXPECT_EQ(who.p->m_iControlMode != 0, who.spot.on) << who.name;
+            EXPECT_EQ(who.p->m_iControlMode != CONTROL_MODE_OFF, who.spot.on) << who.name;
             if (!who.spot.on)
                 continue;
             EXPECT_EQ(who.p->m_Status.position.x, who.spot.x) << who.name;
@@ -211,7 +211,7 @@ TEST_F(TouchPadCourseTest, EachStateSetsUpItsPlayersAndBall)
         }
         for (int side = 0; side < 2; ++side) {
             CPlayer* keeper = world.Team(side)->GetPlayer(0);
-            EXPECT_NE(keeper->m_iControlMode, 0) << "keeper " << side;
+            EXPECT_NE(keeper->m_iControlMode, CONTROL_MODE_OFF) << "keeper " << side;
             EXPECT_EQ(keeper->m_Status.position.x, side == 0 ? -135168 : 135168) << "keeper " << side;
             EXPECT_EQ(keeper->m_Status.position.z, 0) << "keeper " << side;
         }

@@ -266,11 +266,11 @@ TEST_F(ClientFlowTest, AFreeKickAfterARedCardSendsTheOffenderOff)
     offenders->SetRedCard(5);
     Host(MPM3_STATE_PLACEMENT, MATCH_STATE_FREEKICK, 1);
     Frames();
-    EXPECT_NE(offenders->GetPlayer(5)->m_iControlMode, 0);
+    EXPECT_NE(offenders->GetPlayer(5)->m_iControlMode, CONTROL_MODE_OFF);
     Status().placementState = PLACEMENT_STATE_POSITIONING;
     Frames();
-    EXPECT_EQ(offenders->GetPlayer(5)->m_iControlMode, 0);
-    EXPECT_NE(offenders->GetPlayer(4)->m_iControlMode, 0);
+    EXPECT_EQ(offenders->GetPlayer(5)->m_iControlMode, CONTROL_MODE_OFF);
+    EXPECT_NE(offenders->GetPlayer(4)->m_iControlMode, CONTROL_MODE_OFF);
 }
 
 TEST_F(ClientFlowTest, TheCardSceneCallsTheRefereeAndThenTheReplay)
@@ -323,7 +323,7 @@ TEST_F(ClientFlowTest, TheHandOverTakesEveryPlayerOffThePitch)
     Frames();
     for (int side = 0; side < 2; ++side)
         for (int i = 0; i < 11; ++i)
-            EXPECT_EQ(Team(side)->GetPlayer(i)->m_iControlMode, 0) << side << " " << i;
+            EXPECT_EQ(Team(side)->GetPlayer(i)->m_iControlMode, CONTROL_MODE_OFF) << side << " " << i;
 }
 
 TEST_F(ClientFlowTest, AnOnlineLobbyMatchSendsThisSidesResult)

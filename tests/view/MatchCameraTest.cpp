@@ -64,7 +64,7 @@ TEST(AIManager, SetupTakesTenStepsAndWiresEveryManager)
     EXPECT_EQ(status.pFootBall, ai->GetFootBall());
     EXPECT_EQ(ai->GetTeamManager()->GetTeam(1)->m_pShareStatus, &status);
     EXPECT_EQ(ai->GetTeamManager()->m_Referee.m_iIndex, -1);
-    EXPECT_EQ(ai->GetTeamManager()->m_Referee.m_iControlMode, 2);
+    EXPECT_EQ(ai->GetTeamManager()->m_Referee.m_iControlMode, CONTROL_MODE_COMPUTER);
     // A call after set-up changes nothing.
     EXPECT_EQ(ai->InitializeAIManagerByStep(nullptr), 0);
 

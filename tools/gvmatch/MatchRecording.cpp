@@ -247,7 +247,7 @@ void CMatchRecording::CaptureTick(CAIManager* ai)
             f.player[side][i][0] = p->m_Status.position.x;
             f.player[side][i][1] = p->m_Status.position.z;
             f.facing[side][i] = p->m_Status.facing;
-            if (p->m_iControlMode != 0)
+            if (p->m_iControlMode != CONTROL_MODE_OFF)
                 f.onPitch |= 1u << (side * 11 + i);
             if (s.pBallOwner == p)
                 f.ballOwner = uint8_t(side * 11 + i);

@@ -32,7 +32,7 @@ CPlayer::CPlayer() : m_iGKReplayCounter(-1), m_iGKRushCountdown(-1), m_iCommandL
     m_pCurrentCommand = nullptr;
     m_pCurrentState = nullptr;
     m_pInput = nullptr;
-    m_iControlMode = 0;
+    m_iControlMode = CONTROL_MODE_OFF;
     m_iBookkeeping[0] = m_iBookkeeping[1] = -1;
 }
 
@@ -74,11 +74,11 @@ void CPlayer::SetupPlayerDataBaseAndStatistic(int slot)
             m_pTeam->ResetPlyScoreInOneMatch(slot, k);
 }
 
-void CPlayer::SetAvailable(int on) { m_iControlMode = on ? 2 : 0; }
+void CPlayer::SetAvailable(int on) { m_iControlMode = on ? CONTROL_MODE_COMPUTER : CONTROL_MODE_OFF; }
 
 void CPlayer::SetInputHandle(CInput* input)
 {
-    if (m_iControlMode == 0) {
+    if (m_iControlMode == CONTROL_MODE_OFF) {
         m_pInput = nullptr;
         return;
     }
@@ -92,11 +92,11 @@ void CPlayer::SetInputHandle(CInput* input)
         if (CActionPowerGuage* gauge = input->GetPowerGuage())
             gauge->SetHoldDirectionWhenPenalty(-1);
         m_pInput = input;
-        m_iControlMode = input->GetInputType() == 0 ? 1 : 3;
+        m_iControlMode = input->GetInputType() == 0 ? CONTROL_MODE_HUMAN : CONTROL_MODE_PEER;
         return;
     }
     m_pInput = nullptr;
-    m_iControlMode = 2;
+    m_iControlMode = CONTROL_MODE_COMPUTER;
 }
 
 void CPlayer::UpdatePlayerAI()
@@ -118,29 +118,29 @@ void CPlayer::UpdatePlayerAI()
             ballCheck = true;
         } else {
             ++m_iTouchIdleCounter;
-            if (m_iControlMode == 1 && m_iTouchIdleCounter >= 11) {
-                m_iControlMode = 2;
+            if (m_iControlMode == CONTROL_MODE_HUMAN && m_iTouchIdleCounter >= 11) {
+                m_iControlMode = CONTROL_MODE_COMPUTER;
                 CancelCurrentCommand();
             }
         }
         if (ballCheck) {
             const CPlayer* holder = s->pBallOwner;
             if (!holder || !holder->IsGK()) {
-                if (m_iControlMode != 1) {
-                    m_iControlMode = 1;
+                if (m_iControlMode != CONTROL_MODE_HUMAN) {
+                    m_iControlMode = CONTROL_MODE_HUMAN;
                     CancelCurrentCommand();
                     m_iTouchIdleCounter = 0;
                 }
-            } else if (m_iControlMode == 1) {
-                m_iControlMode = 2;
+            } else if (m_iControlMode == CONTROL_MODE_HUMAN) {
+                m_iControlMode = CONTROL_MODE_COMPUTER;
                 CancelCurrentCommand();
             }
         }
     }
 
-    if (m_iControlMode == 0)
+    if (m_iControlMode == CONTROL_MODE_OFF)
         return;
-    if (m_iControlMode != 2 && m_pInput) {
+    if (m_iControlMode != CONTROL_MODE_COMPUTER && m_pInput) {
         // While his side has the ball only the owner reads his keys.
         const bool teamHasBall = m_pTeam && m_pTeam->m_iInPossession == 1;
         if (!teamHasBall || IsBallOwner())
@@ -148,7 +148,7 @@ void CPlayer::UpdatePlayerAI()
     }
     UpdateState();
     UpdateCommand();
-    if (m_iControlMode != 2 && m_pInput && (!device || device->GetTrainingState() != 2))
+    if (m_iControlMode != CONTROL_MODE_COMPUTER && m_pInput && (!device || device->GetTrainingState() != 2))
         if (CActionPowerGuage* gauge = m_pInput->GetPowerGuage())
             gauge->Update();
 }
@@ -190,7 +190,7 @@ int CPlayer::GetTickTimeOffset() const
     // A ball carrier turns more slowly the less ball skill he has.
     const CFootBall* ball = m_pShareStatus ? m_pShareStatus->pFootBall : nullptr;
     if (st.state == PLAYER_STATE_TURNONWITHBALL && IsBallOwner() && ball && ball->m_eState != FOOTBALLSTATE_PASS) {
-        const int skill = GetAbility(3);
+        const int skill = GetAbility(ABILITY_BALL_CONTROL);
         const int r = skill < 71 ? 70 : skill < 85 ? 85 : 100;
         if (st.behavior == PLAYER_BEHAVIOR_TURN135_RIGHT_M || st.behavior == PLAYER_BEHAVIOR_TURN135_RIGHT)
             t = t + t * (100 - r) / -250;

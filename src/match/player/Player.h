@@ -12,6 +12,7 @@
 
 #include "engine/m3d/M3DXVector.h"
 #include "match/TeamFormation.h"
+#include "match/player/PlayerAbility.h"
 #include "match/player/PlayerBehavior.h"
 #include "match/player/PlayerCeremony.h"
 #include "match/player/PlayerCmdMove.h"
@@ -49,7 +50,7 @@ struct _TeamShareStatus;
 // bearing to the ball (ballDirection, ballAngle, ballDistance) for every player each tick before
 // the players run; the shove grid writes the contact fields.
 struct _PlayerStatus {
-    // Speed levels from ability byte 2 (ApplyPlayerStatistics).
+    // Speed levels from ABILITY_SPEED (ApplyPlayerStatistics).
     uint16_t walkSpeed = 0;
     uint16_t jogSpeed = 0;
     uint16_t runSpeed = 0;
@@ -145,6 +146,20 @@ struct _PlayerCoachPresetAction {
     CPlayer* pTarget = nullptr;
 };
 
+// Who plays him.
+enum PLAYER_CONTROL_MODE : int32_t {
+    CONTROL_MODE_OFF = 0,       // not taking part: on the bench, sent off or out of a drill
+    CONTROL_MODE_HUMAN = 1,     // this device's input
+    CONTROL_MODE_COMPUTER = 2,  // the team AI
+    CONTROL_MODE_PEER = 3       // a person through a peer's input (multiplayer)
+};
+
+// A person plays him, on this device or on a peer.
+inline bool IsHumanControlMode(PLAYER_CONTROL_MODE mode)
+{
+    return mode == CONTROL_MODE_HUMAN || mode == CONTROL_MODE_PEER;
+}
+
 class CPlayer {
 public:
     CPlayer();
@@ -156,7 +171,7 @@ public:
     void Initialize(_TeamShareStatus* share, CAnimationStore* animation);
     // Points the database, ability and fatigue records at squad slot `slot` of his team.
     void SetupPlayerDataBaseAndStatistic(int slot);
-    // Control mode 2 (computer) when on, 0 (not taking part) when off.
+    // The computer plays him when on; he takes no part when off.
     void SetAvailable(int on);
     // Binds a human input (null: the computer plays him).
     void SetInputHandle(CInput* input);
@@ -204,8 +219,8 @@ public:
     void ApplyPlayerStatistics();
     int GetCurrentFatigue() const;
     static int MakeValuePercent(int a, int b) { return a / 2 + b * (a / 2) / 100; }
-    // Working ability byte k (0..22); 0 while he is bound to no squad slot.
-    int GetAbility(int k) const { return m_pAbility ? m_pAbility[k] : 0; }
+    // A working ability; 0 while he is bound to no squad slot.
+    int GetAbility(PLAYER_ABILITY k) const { return m_pAbility ? m_pAbility[k] : 0; }
     // Byte k of his database record; 0 while he is bound to none.
     int GetDataBaseByte(int k) const;
 
@@ -412,8 +427,7 @@ public:
     CTeam* m_pOpTeam = nullptr;
     // 0 keeper, 1..10 outfield in line-up order, -1 referee.
     int16_t m_iIndex = 0;
-    // 0 not taking part, 1 human, 2 computer, 3 human through a peer's input.
-    int32_t m_iControlMode = 0;
+    PLAYER_CONTROL_MODE m_iControlMode = CONTROL_MODE_OFF;
     // The formation spot of his place (grid cells) and the team AI's override of the slot he
     // covers (-1: his own place).
     _TeamFormation_PlayerInfo m_BaseSpot{};

@@ -365,7 +365,7 @@ void CPlayer::AdvanceFrame()
 void CPlayer::UpdatePosition()
 {
     TickTrace::NotePlayer(GetTeamID(), m_iIndex, 'p');
-    if (m_iControlMode == 0)
+    if (m_iControlMode == CONTROL_MODE_OFF)
         return;
     _PlayerStatus& st = m_Status;
     const _TeamShareStatus* s = m_pShareStatus;
@@ -400,7 +400,7 @@ void CPlayer::UpdatePosition()
     if (!running && !keeperMove) {
         st.speed = st.targetSpeed;
     } else {
-        const int s12 = GetAbility(12);
+        const int acceleration = GetAbility(ABILITY_ACCELERATION);
         const bool chasing = (st.command == PLAYER_COMMAND_GETBALL || st.command == PLAYER_COMMAND_PRESS) &&
                              st.state == PLAYER_STATE_RUNTO;
         const bool humanRun = st.command == PLAYER_COMMAND_INPUTHANDLE && st.state == PLAYER_STATE_RUNON;
@@ -408,7 +408,7 @@ void CPlayer::UpdatePosition()
                             st.targetSpeed <= st.speed || (s && s->pPrevBallOwner == this && m_pInput && !IsGK());
         if (gentle) {
             // A very low acceleration still gains speed, if slowly.
-            int step = s12 - 30;
+            int step = acceleration - 30;
             if (step < 1)
                 step = 1;
             int diff = st.speed - st.targetSpeed;
@@ -419,7 +419,7 @@ void CPlayer::UpdatePosition()
             else
                 st.speed = st.targetSpeed;
         } else {
-            const int a = s12 > 60 ? s12 : 60;
+            const int a = acceleration > 60 ? acceleration : 60;
             const bool owned = s && s->pBallOwner;
             const bool quick = (m_pInput && st.command == PLAYER_COMMAND_PRESS) || (st.command == PLAYER_COMMAND_INPUTHANDLE && owned);
             const int k = quick ? 20 : 60, m = quick ? 5 : 15;

@@ -69,7 +69,7 @@ void CPlayerCmd_Dribble::Step()
     const int64_t along = static_cast<int64_t>(v.x) * m_Direction.x + static_cast<int64_t>(v.z) * m_Direction.z;
     const bool captured = m_pFootBall && m_pFootBall->GetCapture();
     // On towards the destination until it is reached or passed.
-    if (m_pPlayer->m_iControlMode == 2 && GroundLength(v) > 1199 && along >= 0 && !captured) {
+    if (m_pPlayer->m_iControlMode == CONTROL_MODE_COMPUTER && GroundLength(v) > 1199 && along >= 0 && !captured) {
         _State_Param_RunToWithBall run = {};
         run.runType = m_Param.runType;
         run.destination = m_Param.destination;
@@ -134,18 +134,18 @@ void CPlayerCmd_TurnOn::UpdateCommand()
 
 int CPlayerState_RunToWithBall::RunSpeedFormula() const
 {
-    return m_pStatus->runSpeed * (m_pPlayer->GetAbility(11) + 300) / 440;
+    return m_pStatus->runSpeed * (m_pPlayer->GetAbility(ABILITY_DRIBBLING) + 300) / 440;
 }
 
 int CPlayerState_RunToWithBall::SprintSpeedFormula() const
 {
-    return m_pStatus->sprintSpeed * (m_pPlayer->GetAbility(11) + 600) / 760;
+    return m_pStatus->sprintSpeed * (m_pPlayer->GetAbility(ABILITY_DRIBBLING) + 600) / 760;
 }
 
 int CPlayerState_RunToWithBall::DribbleTouchSpeed(int runType) const
 {
     const _PlayerStatus& st = *m_pStatus;
-    const int dribbling = m_pPlayer->GetAbility(11);
+    const int dribbling = m_pPlayer->GetAbility(ABILITY_DRIBBLING);
     const int a = Max(dribbling, 60);
     const bool pushing = st.inContact == 1 || st.inContact == 2;
     int speed;
@@ -155,7 +155,7 @@ int CPlayerState_RunToWithBall::DribbleTouchSpeed(int runType) const
         if (pushing)
             speed = speed * 4 / 3;
     } else {
-        const int c = Max(m_pPlayer->GetAbility(2), 60);
+        const int c = Max(m_pPlayer->GetAbility(ABILITY_SPEED), 60);
         speed = SprintSpeedFormula() + (300 - 3 * c) / 4 - 2 * a + 180;
     }
     // Softer while he is still getting up to speed.
@@ -498,7 +498,7 @@ int CPlayer::CheckAvailDribbleDir(int* table, int)
         const bool sprinting = st.targetSpeed > st.runSpeed;
         for (int i = 1; i <= 10; ++i) {
             const CPlayer* q = m_pOpTeam->GetPlayer(i);
-            if (q->m_iControlMode == 0)
+            if (q->m_iControlMode == CONTROL_MODE_OFF)
                 continue;
             const M3DXVector3 v = Ground(q->m_Status.position - st.position);
             const int d = GroundLength(v);

@@ -80,14 +80,14 @@ void CPlayer::UpdateFatigue()
         if (f.sprintReserve < cap)
             f.sprintReserve += 200;
     } else {
-        const int v = st.runSpeed * (GetAbility(11) + 300) / 440;
+        const int v = st.runSpeed * (GetAbility(ABILITY_DRIBBLING) + 300) / 440;
         bool sprintKey = false;
         if (device && device->GetMatchLink() && device->m_pInputManager)
             if (CInput* input = device->m_pInputManager->GetInput(0))
                 sprintKey = input->IsKeyHold(kSprintKey);
         if (sprintKey || st.behavior == PLAYER_BEHAVIOR_RUN_FAST || v < st.targetSpeed) {
             if (f.sprintReserve > 0)
-                f.sprintReserve -= 120 + (100 - GetAbility(6)) * 3 / 2;
+                f.sprintReserve -= 120 + (100 - GetAbility(ABILITY_STAMINA)) * 3 / 2;
         } else if (f.sprintReserve < cap) {
             f.sprintReserve += 200;
         }
@@ -104,7 +104,7 @@ void CPlayer::UpdateFatigue()
         f.sprintReserve = 0;
 
     if (st.targetSpeed >= st.runSpeed - 100 && device && device->GetAIType() == AI_TYPE_NORMAL) {
-        int s = GetAbility(6);
+        int s = GetAbility(ABILITY_STAMINA);
         s = s < 60 ? 60 : s > 99 ? 99 : s;
         const int i = (s - 60) / 10;
         const int maxDistance =
@@ -204,7 +204,7 @@ void CPlayer::ApplyPlayerStatistics()
     if (m_iInjuryRisk > 100)
         m_iInjuryRisk = 100;
 
-    int a = GetAbility(2);
+    int a = GetAbility(ABILITY_SPEED);
     if (a < 60)
         a = 60;
     _PlayerStatus& st = m_Status;

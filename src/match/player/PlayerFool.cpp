@@ -228,7 +228,7 @@ void CPlayerState_Fool::Start(void* param)
     }
     case FOOLACTION_HIT_STANDING:
         st.targetSpeed = 0;
-        m_iEndFrame = (100 - p->GetAbility(4)) / 2 + 10;
+        m_iEndFrame = (100 - p->GetAbility(ABILITY_AGILITY)) / 2 + 10;
         break;
     case FOOLACTION_HIT_RUNNING: st.targetSpeed = st.jogSpeed; break;
     case FOOLACTION_WALL_READY:

@@ -102,7 +102,7 @@ void CPlayer::UpdateState()
     }
     // A computer player asked twice in a row to turn in open play gives the turn up.
     if (m_Status.command == PLAYER_COMMAND_TURNON && m_Status.prevCommand == PLAYER_COMMAND_TURNON &&
-        m_iControlMode == 2 && GetMatchState() == MATCH_STATE_OPENPLAY)
+        m_iControlMode == CONTROL_MODE_COMPUTER && GetMatchState() == MATCH_STATE_OPENPLAY)
         SwitchToDefaultCommand();
 }
 
@@ -152,13 +152,13 @@ void CPlayer::SwitchToDefaultCommand()
                     m_CmdGKWait.UpdateCommand();
             }
         }
-        if (holder == this || m_iControlMode == 2)
+        if (holder == this || m_iControlMode == CONTROL_MODE_COMPUTER)
             SetCommand(PLAYER_COMMAND_GK_WAIT, nullptr);
         else
             SetCommand(PLAYER_COMMAND_INPUTHANDLE, nullptr);
         return;
     }
-    if (m_iControlMode == 2) {
+    if (m_iControlMode == CONTROL_MODE_COMPUTER) {
         SetCommand(PLAYER_COMMAND_WAIT, nullptr);
         return;
     }

@@ -451,7 +451,7 @@ void CPlayer::SetBallReceiver()
     const int previous = m_Status.command;
     SetCommand(PLAYER_COMMAND_GETBALL, nullptr);
     // A human called to a pass starts from an empty gauge.
-    if ((m_iControlMode == 1 || m_iControlMode == 3) && previous != PLAYER_COMMAND_INPUTHANDLE && previous != PLAYER_COMMAND_GETBALL)
+    if (IsHumanControlMode(m_iControlMode) && previous != PLAYER_COMMAND_INPUTHANDLE && previous != PLAYER_COMMAND_GETBALL)
         if (m_pInput && m_pInput->GetPowerGuage())
             m_pInput->GetPowerGuage()->ClearPowerGuage();
 }
@@ -505,7 +505,7 @@ CPlayer* CPlayer::GetCareAboutPlayer()
     int bestDistance = range;
     for (int i = 1; i <= 10; ++i) {
         CPlayer* p = m_pTeam->GetPlayer(i);
-        if (p->m_iControlMode == 0)
+        if (p->m_iControlMode == CONTROL_MODE_OFF)
             continue;
         if (m_pTeam->IsPlayerInSector(centre, 0x238E, range, p, &angle, &distance, 1, nullptr) && distance < bestDistance) {
             bestDistance = distance;
@@ -600,7 +600,7 @@ bool CPlayer::GetPlayerGetBallAction(int type, int wanted, void* variant, _Playe
     const bool sprinting = human && m_pInput->IsKeyHold(kSprintKey);
     int v = t > 0 ? GroundLength(st.position - st.prevPosition) * 50 / t : 0;
     if (human && owner && sprinting)
-        v = v * 760 / (GetAbility(11) + 600);
+        v = v * 760 / (GetAbility(ABILITY_DRIBBLING) + 600);
     if (st.speed > st.jogSpeed && v < st.jogSpeed)
         v = st.runSpeed;
     const bool fast = v > st.runSpeed;
@@ -919,7 +919,7 @@ bool CPlayer::GetPlayerGetBallAction(int type, int wanted, void* variant, _Playe
                             rivals[2] = m_pOpTeam->GetPlayer(id);
                     }
                     for (CPlayer* r : rivals)
-                        if (r && r->m_iControlMode != 0)
+                        if (r && r->m_iControlMode != CONTROL_MODE_OFF)
                             nearest = Min(nearest, r->m_Status.ballDistance);
                     const int slide = Abs(turn) <= 1 ? PLAYER_BEHAVIOR_SLIDETACKLE
                                       : turn < -1    ? PLAYER_BEHAVIOR_SLIDETACKLE_LEFT

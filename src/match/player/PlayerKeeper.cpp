@@ -127,7 +127,7 @@ bool CPlayer::checkRush()
 {
     if (m_Status.command == PLAYER_COMMAND_GK_RUSHOUT && m_pCurrentCommand == &m_CmdGKRushOut)
         return true;
-    const int ability = GetAbility(21);
+    const int ability = GetAbility(ABILITY_RUSH_OUT);
     const int a = ability > 60 ? ability : 60;
     const int r = Random(100);
     const CFootBall* ball = BallOf(this);
@@ -209,7 +209,7 @@ int CPlayer::IsGKNeedRushOut()
         bool closest = d < 26000;
         for (int i = 0; closest && i <= 10 && m_pOpTeam; ++i) {
             const CPlayer* o = m_pOpTeam->GetPlayer(i);
-            if (o->m_iControlMode != 0 && GroundDistance(o->m_Status.position, P) < d - m &&
+            if (o->m_iControlMode != CONTROL_MODE_OFF && GroundDistance(o->m_Status.position, P) < d - m &&
                 o->m_Status.ballDistance < m_Status.ballDistance - m)
                 closest = false;
         }
@@ -329,7 +329,7 @@ bool CPlayer::IsGKDef1On1()
     bool between = false;
     for (int i = 1; i <= 10 && m_pTeam; ++i) {
         CPlayer* q = m_pTeam->GetPlayer(i);
-        if (q->m_iControlMode != 0 &&
+        if (q->m_iControlMode != CONTROL_MODE_OFF &&
             m_pTeam->IsPlayerInSector(m_Status.ballAngle & 0xFFFF, 5461, m_Status.ballDistance, q, nullptr, nullptr, 0,
                                       &m_Status.position))
             between = true;
@@ -524,7 +524,7 @@ M3DXVector3 CPlayer::GetGKNeedPosition()
             bool nearest = true;
             for (int i = 0; i <= 10 && m_pOpTeam; ++i) {
                 const CPlayer* o = m_pOpTeam->GetPlayer(i);
-                if (o->m_iControlMode != 0 && o->m_Status.ballDistance < m_Status.ballDistance)
+                if (o->m_iControlMode != CONTROL_MODE_OFF && o->m_Status.ballDistance < m_Status.ballDistance)
                     nearest = false;
             }
             if (nearest && inArea && m_iGKOneOnOne)

@@ -218,7 +218,7 @@ _CPUDecision CPlayerState_GK_RunWithBall::DoDecision()
         return records[0];
     for (int i = 1; i <= 10; ++i) {
         CPlayer* mate = team->GetPlayer(i);
-        if (mate->m_iControlMode == 0)
+        if (mate->m_iControlMode == CONTROL_MODE_OFF)
             continue;
         const int o = pool->GetOpPlayerAroundMe(mate, 0);
         const int d = mate->m_Status.ballDistance;

@@ -53,7 +53,7 @@ void CPlayerCmd_GK_Wait::UpdateCommand()
                     // No rush at a shot: the guard point moves.
                     st.destination = guard;
                 } else if (st.state == PLAYER_STATE_GK_GUARDMOVE) {
-                    const int ability = p->GetAbility(5);
+                    const int ability = p->GetAbility(ABILITY_DEFENCE);
                     const int a = ability > 60 ? ability : 60;
                     const int q = (a * 80 - 4800) / -39 + 80;
                     const int d = Random(100);

@@ -435,7 +435,7 @@ void CPlayerState_GK_GuardMove::GetSaveBallAction_InForbidden()
         } else if (ball->m_Position.y < 2000 && p->m_pOpTeam) {
             for (int i = 0; i <= 10; ++i) {
                 const CPlayer* o = p->m_pOpTeam->GetPlayer(i);
-                if (o->m_iControlMode != 0 && o->m_Status.ballDistance < st.ballDistance &&
+                if (o->m_iControlMode != CONTROL_MODE_OFF && o->m_Status.ballDistance < st.ballDistance &&
                     ShadowSide(B, Ground(o->m_Status.position), K) == 1)
                     return;
             }
@@ -472,7 +472,7 @@ void CPlayerState_GK_GuardMove::GetSaveBallAction_InForbidden()
             return;
     }
     if (kind != FOOTBALLSTATE_CROSS) {
-        const int ability = p->GetAbility(4);
+        const int ability = p->GetAbility(ABILITY_AGILITY);
         const int a = ability > 60 ? ability : 60;
         if (Random(100) > (a * 20 - 1200) / -39 + 20 || st.ballDistance < 7000)
             DoFakeSave();
@@ -739,7 +739,7 @@ void CPlayerState_GK_GuardMove::Do1On1Save()
         off = CVectorHelper::Vec3FromCoordinateAndLen(record.nNear < 0 ? -record.nNear : record.nNear, R.x, R.z);
     off.y = P.y;
     if (!OwnerOf(p)) {
-        const int ability = p->GetAbility(20);
+        const int ability = p->GetAbility(ABILITY_DIVING);
         const int a = ability > 60 ? ability : 60;
         if (Random(100) <= (a * 60 - 3600) / -39 + 60)
             return;

@@ -205,7 +205,7 @@ void CPlayerState_GK_Save::Start(void* param)
     if (!m_pOwner && p->m_pOpTeam) {
         for (int i = 0; i <= 10; ++i) {
             CPlayer* o = p->m_pOpTeam->GetPlayer(i);
-            if (o->m_iControlMode != 0 && o->m_Status.ballDistance < 1200) {
+            if (o->m_iControlMode != CONTROL_MODE_OFF && o->m_Status.ballDistance < 1200) {
                 m_pOwner = o;
                 break;
             }
@@ -257,7 +257,7 @@ int CPlayerState_GK_Save::IsOutOfHandNeeded(int speed)
     if (b >= PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH_M && b <= PLAYER_BEHAVIOR_GK_SAVE_RIGHT_JUMP_LOSE)
         return 2;
     if (speed > 799 && !IsCatchType(b)) {
-        int a = m_pPlayer->GetAbility(22);
+        int a = m_pPlayer->GetAbility(ABILITY_HANDLING);
         a = a < 60 ? 60 : a > 99 ? 99 : a;
         const int q = (a * 300 - 18000) / 39;
         if (speed >= q + 2200)

@@ -322,7 +322,7 @@ void CPlayerState_ShortPass::CheckOneTwoPass()
     CPlayer* p = m_pPlayer;
     CPlayer* receiver = m_Param.pReceiver;
     CActionPowerGuage* gauge = p->m_pInput ? p->m_pInput->GetPowerGuage() : nullptr;
-    if (!receiver || receiver->m_iControlMode != 2 || !gauge || !gauge->IsOneTwoPass())
+    if (!receiver || receiver->m_iControlMode != CONTROL_MODE_COMPUTER || !gauge || !gauge->IsOneTwoPass())
         return;
     m_bOneTwoChecked = true;
     p->SetOneTwoPass(receiver);
@@ -349,7 +349,7 @@ M3DXVector3 CPlayerState_ShortPass::SteerAroundOpponents(const M3DXVector3& from
     CVectorHelper helper;
     for (int i = 0; i < 11 && !decided; ++i) {
         CPlayer* q = op->GetPlayer(i);
-        if (q->m_iControlMode == 0)
+        if (q->m_iControlMode == CONTROL_MODE_OFF)
             continue;
         M3DXVector3 qp = Ground(q->m_Status.position);
         if (CVectorHelper::CalculateShadowPointSideInfo(&a, &b, &qp) != 0)
@@ -463,7 +463,7 @@ void CPlayerState_ShortPass::UpdateCollideWithBall()
             if (blocker <= 0)
                 aim += CVectorHelper::Vec3FromDirAndLen(rs.ballDistance / 4, rd);
         }
-        const int a = Max(p->GetAbility(9), 60);
+        const int a = Max(p->GetAbility(ABILITY_PASSING), 60);
         aim += KickError(m_pPlayer, (99 - a) * 2000 / 39);
     }
     RecordKicker(p);
@@ -637,12 +637,12 @@ void CPlayerState_LongPass::UpdateCollideWithBall()
     // A cross goes astray by the kicker's crossing.
     M3DXVector3 error;
     if (kind == FOOTBALLSTATE_CROSS) {
-        const int a = Max(p->GetAbility(17), 60);
+        const int a = Max(p->GetAbility(ABILITY_CROSSING), 60);
         error = KickError(m_pPlayer, (99 - a) * 4000 / 39);
     }
-    // A better long passer strikes it flatter; the extra height is never negative, which is
-    // all the flight accepts as extra.
-    const int a = Max(p->GetAbility(1), 60);
+    // A stronger kicker strikes it flatter; the extra height is never negative, which is all
+    // the flight accepts as extra.
+    const int a = Max(p->GetAbility(ABILITY_STRENGTH), 60);
     const int k = ((60 - a) * 3000 / 39 + 1500) / 100;
     const int apex = Random(k > 0 ? k : 0) * 100;
     const M3DXVector3 to = m_Param.target + error;
@@ -660,7 +660,7 @@ void CPlayerState_LongPass::UpdateCollideWithBall()
         if (p->m_pOpTeam)
             for (int i = 1; i <= 10; ++i) {
                 const CPlayer* q = p->m_pOpTeam->GetPlayer(i);
-                if (q->m_iControlMode != 0 && q->m_Status.ballDistance <= 16000)
+                if (q->m_iControlMode != CONTROL_MODE_OFF && q->m_Status.ballDistance <= 16000)
                     marked = true;
             }
         if (intoArea && s->matchState == MATCH_STATE_OPENPLAY && marked)
@@ -747,8 +747,9 @@ int CPlayerState_Shoot::GetShootAngleAdd() const
     if (st.pContactPartner && st.inContact) {
         // Out-muscling the challenger gets under the ball.
         const CPlayer* q = st.pContactPartner;
-        const int mine = (p->GetAbility(0) + p->GetAbility(1) + p->GetAbility(3)) / 3;
-        const int theirs = (q->GetAbility(1) + q->GetAbility(5)) / 2;
+        const int mine =
+            (p->GetAbility(ABILITY_ATTACK) + p->GetAbility(ABILITY_STRENGTH) + p->GetAbility(ABILITY_BALL_CONTROL)) / 3;
+        const int theirs = (q->GetAbility(ABILITY_STRENGTH) + q->GetAbility(ABILITY_DEFENCE)) / 2;
         const int diff = mine - theirs;
         add += diff < 10 ? 1 : diff < 20 ? 2 : 3;
     }
@@ -764,7 +765,7 @@ int CPlayerState_Shoot::GetShootSpeedAdd() const
         s -= 75;
     else if (off >= 4)
         s -= 50;
-    return (6 * m_pPlayer->GetAbility(1) + s - 480) / 25;
+    return (6 * m_pPlayer->GetAbility(ABILITY_STRENGTH) + s - 480) / 25;
 }
 
 void CPlayerState_Shoot::UpdateShoot()
@@ -820,7 +821,7 @@ void CPlayerState_Shoot::UpdateShoot()
     }
     // The poorer the accuracy, the wider across the goal.
     M3DXVector3 target = m_Param.target;
-    const int a = Max(p->GetAbility(14), 60);
+    const int a = Max(p->GetAbility(ABILITY_SHOT_ACCURACY), 60);
     const int spread = (4000 * a - 240000) / -39 + 4000;
     if (spread > 0)
         target.z += Random(-spread / 100, spread / 100) * 100;

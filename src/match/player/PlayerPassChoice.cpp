@@ -103,7 +103,7 @@ CPlayer* FindShortPassMate(CPlayer* me, int dir)
     int bestScore = 0, bestA = 0;
     for (int i = 0; i < 11; ++i) {
         CPlayer* mate = team->GetPlayer(i);
-        if (mate == me || mate->m_iControlMode == 0)
+        if (mate == me || mate->m_iControlMode == CONTROL_MODE_OFF)
             continue;
         const M3DXVector3 to = Ground(mate->m_Status.position - me->m_Status.position);
         const int a = Abs(CVectorHelper::DegreeDiff(AngleOf(to), dirAngle));
@@ -167,7 +167,7 @@ int CPlayer::SelectPassPoint_LongPass(int dir, int, int power, M3DXVector3* dest
     if (m_pTeam)
         for (int i = 0; i < 11; ++i) {
             CPlayer* mate = m_pTeam->GetPlayer(i);
-            if (mate == this || mate->m_iControlMode == 0)
+            if (mate == this || mate->m_iControlMode == CONTROL_MODE_OFF)
                 continue;
             const M3DXVector3 to = Ground(mate->m_Status.position) - me;
             const int a = Abs(CVectorHelper::DegreeDiff(AngleOf(to), dirAngle));
@@ -186,7 +186,7 @@ int CPlayer::SelectPassPoint_LongPass(int dir, int, int power, M3DXVector3* dest
         int nearest = 0;
         for (int i = 0; i < 11; ++i) {
             CPlayer* mate = m_pTeam->GetPlayer(i);
-            if (mate == this || mate->m_iControlMode == 0)
+            if (mate == this || mate->m_iControlMode == CONTROL_MODE_OFF)
                 continue;
             const int d = GroundLength(Ground(mate->m_Status.position) - target);
             if (!chosen || d < nearest) {
@@ -299,7 +299,7 @@ int CPlayer::SelectPassPoint_Cross(M3DXVector3* dest, CPlayer** receiver)
         int nearest = 0xFFFFFF;
         for (int i = 0; i < 11; ++i) {
             CPlayer* p = m_pTeam->GetPlayer(i);
-            if (p == this || p->m_iControlMode == 0 || p->m_Status.ballDistance < 60000)
+            if (p == this || p->m_iControlMode == CONTROL_MODE_OFF || p->m_Status.ballDistance < 60000)
                 continue;
             const int d = GroundLength(Ground(p->m_Status.position) - point);
             if (d < nearest) {
@@ -399,7 +399,7 @@ void CPlayer::GetThroughPassDestination(CPlayer* r, CPlayer* k, int power, M3DXV
         if (m_pOpTeam)
             for (int i = 1; i <= 10; ++i) {
                 CPlayer* q = m_pOpTeam->GetPlayer(i);
-                if (q->m_iControlMode == 0)
+                if (q->m_iControlMode == CONTROL_MODE_OFF)
                     continue;
                 const M3DXVector3& qp = q->m_Status.position;
                 if (qp.x < xLo || qp.x > xHi || qp.z < zLo || qp.z > zHi)
@@ -564,7 +564,7 @@ int CPlayer::SelectShootPoint(int dir, int power, M3DXVector3* dest)
     const int sideSign = side < 0 ? -1 : side > 0 ? 1 : 0;
 
     // The spread grows with distance and the poorer the accuracy.
-    const int s0 = (100 - GetAbility(14)) * 30 + 300;
+    const int s0 = (100 - GetAbility(ABILITY_SHOT_ACCURACY)) * 30 + 300;
     int k = m_Status.targetSpeed > m_Status.runSpeed ? -20 : 0;
     if (Abs(CVectorHelper::DirDiff(m_Status.direction, DirOf(centre - me))) > 5)
         k += 20;
@@ -626,7 +626,8 @@ int CPlayer::TestActionAvailable(int action, int power, CPlayer* receiver, M3DXV
         break;
     case PLAYER_STATE_TURNONWITHBALL:
         // The computer may kick out of a turn before the turn has touched the ball.
-        if (m_iControlMode == 2 && (action == POWERGUAGE_SHOOT || action == POWERGUAGE_SHORTPASS) && IsCurrentFrameBeforeKeyFrame())
+        if (m_iControlMode == CONTROL_MODE_COMPUTER && (action == POWERGUAGE_SHOOT || action == POWERGUAGE_SHORTPASS) &&
+            IsCurrentFrameBeforeKeyFrame())
             break;
         return 0;
     default:
@@ -667,7 +668,7 @@ int CPlayer::TestActionAvailable(int action, int power, CPlayer* receiver, M3DXV
         const _TeamShareStatus* s = m_pShareStatus;
         CFootBall* ball = s->pFootBall;
         CPlayer* keeper = m_pOpTeam ? m_pOpTeam->GetPlayer(0) : nullptr;
-        if (ball && keeper && keeper->m_iControlMode != 0 && (s->pBallOwner || s->pPrevBallOwner)) {
+        if (ball && keeper && keeper->m_iControlMode != CONTROL_MODE_OFF && (s->pBallOwner || s->pPrevBallOwner)) {
             // Over a keeper who has come out: a chip.
             const M3DXVector3 kp = Ground(keeper->m_Status.position), bp = Ground(ball->m_Position);
             const int goalX = m_pTeam && !m_pTeam->m_iAttackFlag ? -kGoalLine : kGoalLine;

@@ -133,7 +133,7 @@ void CPlayerCmd_Press::UpdateGoDest(bool, bool start)
     // Reaction.
     const int r = !human && difficulty < 4 ? (4 - difficulty) * 10 : 0;
     if (!start && !human) {
-        const bool skip = Random(100) < 100 - p->GetAbility(5) + r;
+        const bool skip = Random(100) < 100 - p->GetAbility(ABILITY_DEFENCE) + r;
         if (skip && p->IsStateFinished())
             return;
     }
@@ -152,7 +152,7 @@ void CPlayerCmd_Press::UpdateGoDest(bool, bool start)
     if (prm.delay == 0 && !prm.fooled && st.ballDistance <= 8000 &&
         (ball->m_eState == FOOTBALLSTATE_DRIBBLE || ball->m_eState == FOOTBALLSTATE_REFLECT) && tricking) {
         prm.fooled = 1;
-        prm.delay = (human ? 15 : (6 - difficulty) * 5) + 4 + (50 - p->GetAbility(4)) / 10;
+        prm.delay = (human ? 15 : (6 - difficulty) * 5) + 4 + (50 - p->GetAbility(ABILITY_AGILITY)) / 10;
         if (oState == PLAYER_STATE_TURNONWITHBALL) {
             const int turnTo = o->m_StateTurnOnWithBall.GetTargetDirection() & 15;
             const M3DXVector3 point = oPos + CVectorHelper::Vec3FromDirAndLen(2000, turnTo);

@@ -138,7 +138,7 @@ void CPlayerCmd_Placement::StartKick()
         if (m_Param.kind == PLACEMENT_KIND_PENALTY) {
             p->SelectShootPoint(st.direction & 15, result.power, &shoot.target);
         } else {
-            int deviation = Random((power / 20 + (100 - p->GetAbility(3)) / 5) * 200);
+            int deviation = Random((power / 20 + (100 - p->GetAbility(ABILITY_BALL_CONTROL)) / 5) * 200);
             if (Random(10000) < 5000)
                 deviation = -deviation;
             M3DXVector3 dir = CVectorHelper::Vec3FromDegreeAndLen(4096, (state.GetAimAngle() + deviation) & 0xFFFF);
@@ -289,7 +289,8 @@ void CPlayerState_Placement::LocateReceiver()
         camera->BeginNewSort_ForClientPlacement(m_Param.spot, m_iAimAngle);
     for (int i = 0; i <= 10; ++i) {
         CPlayer* mate = p->m_pTeam->GetPlayer(i);
-        if (mate == p || mate->m_iControlMode == 0 || GroundDistance(mate->m_Status.position, m_pStatus->position) > kReceiverRange)
+        if (mate == p || mate->m_iControlMode == CONTROL_MODE_OFF ||
+            GroundDistance(mate->m_Status.position, m_pStatus->position) > kReceiverRange)
             continue;
         const M3DXVector3& q = mate->m_Status.position;
         camera->AddPlayerPositionToSort(M3DXVector3(q.x >> 4, 0, q.z >> 4), i);
@@ -380,7 +381,7 @@ void CPlayerState_Placement::Update()
         StartAction();
         started = true;
         if (IsMultiPlayer(m_pPlayer) && m_pInput && s->pBallOwner) {
-            s->pBallOwner->m_iControlMode = 2;
+            s->pBallOwner->m_iControlMode = CONTROL_MODE_COMPUTER;
             s->pBallOwner->m_Status.command = PLAYER_COMMAND_WAIT;
         }
     }
@@ -543,7 +544,7 @@ void CPlayerState_ThrowIn::Update()
                         associated->m_pTeam->m_iInPossession = 1;
                 if (LinkOf(p)->GetNetworkMode() == 3) {
                     m_pInput->SetAssociatePlayer(p);
-                    p->m_iControlMode = 3;
+                    p->m_iControlMode = CONTROL_MODE_PEER;
                 }
             }
             CActionPowerGuage* gauge = m_pInput->GetPowerGuage();

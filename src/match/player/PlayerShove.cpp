@@ -82,7 +82,7 @@ void CPlayerShove::ShoveAll()
         const int flip = team.m_iAttackFlag ? 1 : -1;
         for (int i = 0; i < 11; ++i) {
             CPlayer* p = team.GetPlayer(i);
-            if (p->m_iControlMode == 0 || p->m_Status.state == PLAYER_STATE_GK_SAVE)
+            if (p->m_iControlMode == CONTROL_MODE_OFF || p->m_Status.state == PLAYER_STATE_GK_SAVE)
                 continue;
             const int column = flip * p->m_Status.gridColumn + 16;
             const int row = flip * p->m_Status.gridRow + 10;
@@ -128,7 +128,7 @@ void CPlayerShove::ShoveAll()
 
 void CPlayerShove::DoShove(CPlayer* a, CPlayer* b, _SHOVE_TYPE kind, int)
 {
-    if (!a || !b || a == b || a->m_iControlMode == 0 || b->m_iControlMode == 0)
+    if (!a || !b || a == b || a->m_iControlMode == CONTROL_MODE_OFF || b->m_iControlMode == CONTROL_MODE_OFF)
         return;
     // A wall jumps together.
     if (IsInWall(a) && IsInWall(b))
@@ -163,11 +163,11 @@ void CPlayerShove::DoShove(CPlayer* a, CPlayer* b, _SHOVE_TYPE kind, int)
             const bool aerial = ball && (ball->m_eState == FOOTBALLSTATE_LONGPASS || ball->m_eState == FOOTBALLSTATE_CROSS);
             int sN, sF;
             if (aerial) {
-                sN = nearer->GetAbility(13) + 2 * nearer->GetAbility(15);
-                sF = farther->GetAbility(13) + 2 * farther->GetAbility(15);
+                sN = nearer->GetAbility(ABILITY_POWER) + 2 * nearer->GetAbility(ABILITY_JUMPING);
+                sF = farther->GetAbility(ABILITY_POWER) + 2 * farther->GetAbility(ABILITY_JUMPING);
             } else {
-                sN = nearer->GetAbility(11) + 2 * nearer->GetAbility(13);
-                sF = farther->GetAbility(5) + 2 * farther->GetAbility(13);
+                sN = nearer->GetAbility(ABILITY_DRIBBLING) + 2 * nearer->GetAbility(ABILITY_POWER);
+                sF = farther->GetAbility(ABILITY_DEFENCE) + 2 * farther->GetAbility(ABILITY_POWER);
             }
             const bool sideBySide = sb.ballDistance < sa.ballDistance && Abs(CVectorHelper::DirDiff(sa.direction, sb.direction)) <= 2;
             const bool shielding =
@@ -201,7 +201,7 @@ void CPlayerShove::DoShove(CPlayer* a, CPlayer* b, _SHOVE_TYPE kind, int)
             h = o;
         } else {
             // Each yields as much as the other is stronger; two without strength share alike.
-            const int strengthA = a->GetAbility(1), strengthB = b->GetAbility(1);
+            const int strengthA = a->GetAbility(ABILITY_STRENGTH), strengthB = b->GetAbility(ABILITY_STRENGTH);
             h = strengthA + strengthB > 0 ? o * strengthB / (strengthA + strengthB) : o / 2;
         }
         if (d == 0) {

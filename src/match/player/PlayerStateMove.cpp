@@ -59,7 +59,7 @@ void KeepOutOfPenaltyArea(CPlayer* p)
         x = -kPenaltyAreaX;
 }
 
-bool IsHumanControlled(const CPlayer* p) { return p->m_pInput && (p->m_iControlMode == 1 || p->m_iControlMode == 3); }
+bool IsHumanControlled(const CPlayer* p) { return p->m_pInput && IsHumanControlMode(p->m_iControlMode); }
 
 } // namespace
 
@@ -96,7 +96,7 @@ void CPlayerState_Wait::Update()
     // The direction he wants: the human's stick, or the team's best way to the ball.
     if (IsHumanControlled(p))
         m_iWantedDirection = p->m_pInput->GetHoldDirection();
-    else if (p->m_iControlMode == 2 && st.command == PLAYER_COMMAND_GETBALL && p->m_pTeam)
+    else if (p->m_iControlMode == CONTROL_MODE_COMPUTER && st.command == PLAYER_COMMAND_GETBALL && p->m_pTeam)
         m_iWantedDirection = p->m_pTeam->GetPlayerBestDirection(p);
     else
         m_iWantedDirection = -1;
@@ -449,7 +449,7 @@ void CPlayerState_Inertia::Start(void* param)
         st.targetSpeed = (st.jogSpeed + st.runSpeed) / 2;
     } else {
         p->SetBehavior(PLAYER_BEHAVIOR_RUN_FAST_2);
-        st.targetSpeed = st.sprintSpeed * (p->GetAbility(11) + 600) / 760;
+        st.targetSpeed = st.sprintSpeed * (p->GetAbility(ABILITY_DRIBBLING) + 600) / 760;
     }
     st.velocity = CVectorHelper::Vec3FromDirAndLen(st.targetSpeed, st.direction & 15);
 }

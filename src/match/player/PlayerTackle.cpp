@@ -155,7 +155,7 @@ bool CPlayer::CheckCanTackleBallInFuture(_PlayerGetBallParam* param)
 
 int CPlayer::GetTackleReaction()
 {
-    const int a3 = GetAbility(3), a4 = GetAbility(4);
+    const int a3 = GetAbility(ABILITY_BALL_CONTROL), a4 = GetAbility(ABILITY_AGILITY);
     if (m_Status.targetSpeed > m_Status.runSpeed) {
         if (Random(100) > (a3 + a4 - 100) / 2)
             return FOOLACTION_STUMBLE;
@@ -166,7 +166,7 @@ int CPlayer::GetTackleReaction()
 
 int CPlayer::GetSlideTackleReaction(int sector)
 {
-    const int a1 = GetAbility(1), a3 = GetAbility(3), a4 = GetAbility(4);
+    const int a1 = GetAbility(ABILITY_STRENGTH), a3 = GetAbility(ABILITY_BALL_CONTROL), a4 = GetAbility(ABILITY_AGILITY);
     const int A = m_Status.targetSpeed > m_Status.runSpeed ? a3 + a4 - 100 : a3 + a4 - 80;
     if (Random(100) > A / 2)
         return Random(100) > (a1 + a4 - 100) / 2 ? FOOLACTION_STUMBLE : FOOLACTION_STAGGER;
@@ -500,7 +500,7 @@ bool CPlayerState_SlideTackle::CheckCanCollideBall(int reach, int sector, int lo
     if (P.y < lowest - 512 || P.y > highest + 512)
         return false;
     const M3DXVector3 C = m_pStatus->position + CVectorHelper::Vec3FromDirAndLen(reach, sector & 15);
-    return GroundDistance(C, P) <= m_pPlayer->GetAbility(5) * 4 + 2100;
+    return GroundDistance(C, P) <= m_pPlayer->GetAbility(ABILITY_DEFENCE) * 4 + 2100;
 }
 
 void CPlayerState_SlideTackle::SendBallReflect(int length, int sector)

@@ -134,7 +134,7 @@ void CPlayerState_Trap::SendBallReflect(int length, int power, int sector)
         return;
     const _PlayerStatus& st = *m_pStatus;
     // Poorer control pushes the ball further than meant, up to three times.
-    const int control = p->GetAbility(3);
+    const int control = p->GetAbility(ABILITY_BALL_CONTROL);
     const int e1 = Random(0, 100 - control);
     const int e2 = Random(0, 100 - control);
     int len = length + length * e1 / 50;

@@ -174,8 +174,8 @@ void CPlayerState_TurnOnWithBall::TouchBall()
     _PlayerStatus& st = *m_pStatus;
     const int b = m_iBehavior;
     const bool sprint = SprintHeld();
-    const int d = Max(p->GetAbility(11), 60);
-    const int c = Max(p->GetAbility(2), 60);
+    const int d = Max(p->GetAbility(ABILITY_DRIBBLING), 60);
+    const int c = Max(p->GetAbility(ABILITY_SPEED), 60);
     const bool sixApart = Abs(CVectorHelper::DirDiff(st.direction, m_Param.direction)) == 6;
     int length = 10000;
     switch (b) {
@@ -341,9 +341,9 @@ void CPlayerState_TurnOnWithBall::MoveAfterKey()
     case PLAYER_BEHAVIOR_CONTROL_HIGH180:
     case PLAYER_BEHAVIOR_CONTROL_HIGH180_M: speed = 0; break;
     case PLAYER_BEHAVIOR_DRIBBLE_RUN:
-    case PLAYER_BEHAVIOR_DRIBBLE_RUN_K: speed = st.runSpeed * (p->GetAbility(11) + 300) / 440; break;
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN_K: speed = st.runSpeed * (p->GetAbility(ABILITY_DRIBBLING) + 300) / 440; break;
     case PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST:
-    case PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST_K: speed = st.sprintSpeed * (p->GetAbility(11) + 600) / 760; break;
+    case PLAYER_BEHAVIOR_DRIBBLE_RUN_FAST_K: speed = st.sprintSpeed * (p->GetAbility(ABILITY_DRIBBLING) + 600) / 760; break;
     case PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE:
     case PLAYER_BEHAVIOR_DRIBBLE_FROM_SIDE_M: speed = st.jogSpeed / 2; break;
     default: break;

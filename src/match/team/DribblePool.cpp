@@ -96,7 +96,7 @@ CPlayer* CDribblePool::Owner() const { return m_pTeam->m_pShareStatus ? m_pTeam-
 int CDribblePool::PassAbility() const
 {
     const CPlayer* p = Member() ? Member() : Owner();
-    return p && p->m_pDataBase ? p->m_pDataBase->ability[7] : 0;
+    return p && p->m_pDataBase ? p->m_pDataBase->ability[RECORD_ABILITY_COMPOSURE] : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -238,7 +238,7 @@ int CDribblePool::GetShortPassScore(CPlayer* p, int crowding)
         // The career hero calls for the ball by resting a finger on the blank part of the screen.
         IMatchHost* host = device->GetHost();
         CTouchScreen* touch = host ? host->GetTouchScreen() : nullptr;
-        if (touch && touch->IsZonePressed(TOUCH_BLANK) && p->m_iControlMode == 1)
+        if (touch && touch->IsZonePressed(TOUCH_BLANK) && p->m_iControlMode == CONTROL_MODE_HUMAN)
             return 80000;
         hero = true;
         n = 50;

@@ -52,7 +52,7 @@ int CFormationPool::Add(int place)
     m_iRefreshCountdown[place] = 0;
     // A defender reacts late now and then, by his ability.
     if (m_pTeam->m_iInPossession == -1)
-        m_iRefreshCountdown[place] = Random(m_pTeam->GetPlayer(place)->GetAbility(5)) < 20 ? 15 : 0;
+        m_iRefreshCountdown[place] = Random(m_pTeam->GetPlayer(place)->GetAbility(ABILITY_DEFENCE)) < 20 ? 15 : 0;
     return 1;
 }
 
@@ -62,7 +62,7 @@ void CFormationPool::ForceRefresh()
     const bool held = ball && ball->GetCapture();
     for (int i = 0; i < m_iCount; ++i) {
         CPlayer* p = m_pMembers[i];
-        const int a = p->GetAbility(m_pTeam->m_iInPossession == 1 ? 0 : 5);
+        const int a = p->GetAbility(m_pTeam->m_iInPossession == 1 ? ABILITY_ATTACK : ABILITY_DEFENCE);
         m_iRefreshCountdown[p->m_iIndex] = held ? 0 : (100 - a) / 2 + 10;
     }
 }

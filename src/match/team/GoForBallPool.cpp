@@ -48,7 +48,7 @@ void CGoForBallPool::InitializePool(CTeam* team)
 int CGoForBallPool::Add(int place)
 {
     CPlayer* player = m_pTeam->GetPlayer(place);
-    if (player->m_iControlMode == 0 || (m_iCount > 0 && m_pMembers[0] == player))
+    if (player->m_iControlMode == CONTROL_MODE_OFF || (m_iCount > 0 && m_pMembers[0] == player))
         return 0;
     if (m_iCount > 0)
         Remove(m_pMembers[0]->m_iIndex);
@@ -58,7 +58,7 @@ int CGoForBallPool::Add(int place)
     CFootBall* ball = m_pTeam->Ball();
     m_iHumanFlag = player->m_pInput ? 1 : 0;
     m_iDirectFlag = 0;
-    int a4 = player->GetAbility(4);
+    int a4 = player->GetAbility(ABILITY_AGILITY);
     if (a4 < 60)
         a4 = 60;
     m_iReactionDelay = (100 - a4) / 4 + 5;

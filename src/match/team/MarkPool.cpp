@@ -7,7 +7,7 @@
 
 int CMarkPool::ReactionDelay(CPlayer* member)
 {
-    int a = member->GetAbility(18);
+    int a = member->GetAbility(ABILITY_MARKING);
     a = a < 60 ? 60 : a > 99 ? 99 : a;
     const int d = (99 - a) / 8;
     if (m_pTeam->GetMyTeamInputCount() > 0)
@@ -71,7 +71,7 @@ void CMarkPool::Update()
     CPlayer* lastMan = nullptr;
     for (int i = 1; i <= 10; ++i) {
         CPlayer* p = team->GetPlayer(i);
-        if (p->m_iControlMode == 0)
+        if (p->m_iControlMode == CONTROL_MODE_OFF)
             continue;
         if (!lastMan || team->ConvertPos(p->m_Status.position.x) < team->ConvertPos(lastMan->m_Status.position.x))
             lastMan = p;

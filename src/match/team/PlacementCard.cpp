@@ -70,7 +70,7 @@ void CPlacementCard::Update()
         const M3DXVector3 referee = manager->m_Referee.m_Status.position;
         for (int i = 0; i <= 10; ++i) {
             CPlayer* p = team->GetPlayer(i);
-            if (p->m_iControlMode == 2 && p != carded)
+            if (p->m_iControlMode == CONTROL_MODE_COMPUTER && p != carded)
                 FacePoint(p, referee);
         }
     }

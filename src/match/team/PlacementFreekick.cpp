@@ -227,7 +227,7 @@ void CPlacementFreekick::Shoot(const _CPUDecision& d)
     const int goalX = team->ConvertPos(kGoalLine);
     // A better kicker aims further out on his side of the goal.
     const int post = at.z > 0 ? 10240 : -10240;
-    int aimZ = (4 * kicker->GetAbility(17) + 590) * post / 1000;
+    int aimZ = (4 * kicker->GetAbility(ABILITY_CROSSING) + 590) * post / 1000;
     if (GetDifficult() < 3 && team->GetMyTeamInputCount() == 0)
         aimZ = Random(10240, -10240);
     M3DXVector3 dir(goalX - at.x, 0, aimZ - at.z);

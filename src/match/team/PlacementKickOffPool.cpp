@@ -131,7 +131,7 @@ void CPlacementKickOffPool::Update()
     CPlayer* kicker = m_pKicker;
     if (!kicker || !m_pReceiver)
         return;
-    const bool computer = m_iActionCounter > kComputerWait && kicker->m_iControlMode == 2;
+    const bool computer = m_iActionCounter > kComputerWait && kicker->m_iControlMode == CONTROL_MODE_COMPUTER;
     const bool forced = m_iActionCounter > kMultiPlayerWait && IsMultiPlayerMatch(m_pTeam);
     // A human kicker outside multiplayer kicks off by his own input. The pass goes to the
     // receiver's feet: a kick needs a point to aim at.

@@ -185,7 +185,7 @@ void CPlacementPenaltyPool::Update()
         return;
     for (int i = 1; i <= 10; ++i) {
         CPlayer* p = team->GetPlayer(i);
-        if (OnPitch(p) && p->m_iControlMode == 2 && p != m_pTaker && !FacesBall(p))
+        if (OnPitch(p) && p->m_iControlMode == CONTROL_MODE_COMPUTER && p != m_pTaker && !FacesBall(p))
             FaceBall(p);
     }
 }

@@ -11,7 +11,7 @@
 
 namespace PlacementSteps {
 
-bool OnPitch(const CPlayer* p) { return p && p->m_iControlMode != 0; }
+bool OnPitch(const CPlayer* p) { return p && p->m_iControlMode != CONTROL_MODE_OFF; }
 
 bool IsMultiPlayerMatch(const CTeam* team)
 {
@@ -27,7 +27,7 @@ int ParticipationMode(const CTeam* team)
 
 bool ComputerKicks(const CPlayer* taker)
 {
-    return taker && (taker->m_iControlMode == 2 || IsMultiPlayerMatch(taker->m_pTeam));
+    return taker && (taker->m_iControlMode == CONTROL_MODE_COMPUTER || IsMultiPlayerMatch(taker->m_pTeam));
 }
 
 M3DXVector3 OwnGoalCentre(const CTeam* team) { return M3DXVector3(team->ConvertPos(-kGoalLine), 0, 0); }

@@ -30,7 +30,7 @@ inline void Wait(CPlayer* p, int ticks = -1)
 }
 
 // Whether the player is there and takes part in the match (any control mode but 0).
-inline bool Available(const CPlayer* p) { return p && p->m_iControlMode != 0; }
+inline bool Available(const CPlayer* p) { return p && p->m_iControlMode != CONTROL_MODE_OFF; }
 
 // Kick requests of the action test (CPlayer::TestActionAvailable).
 constexpr int kActionLongPass = 1;

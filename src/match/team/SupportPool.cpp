@@ -112,7 +112,7 @@ int CSupportPool::Add(int place, _SupportType type)
         return 0;
     r.type = type;
     r.timer = 5 * GetDifficult() - 20;
-    if (type == SUPPORT_FORWARD_RUN && Random(100 - p->GetAbility(0)) <= 19)
+    if (type == SUPPORT_FORWARD_RUN && Random(100 - p->GetAbility(ABILITY_ATTACK)) <= 19)
         r.timer += 15;
     r.phase = 0;
     return 1;
@@ -172,7 +172,7 @@ void CSupportPool::GetBestSeekPosition(int place, M3DXVector3* point, bool showF
     auto close = [&](int sector, int ringIndex) { open[3 * sector + ringIndex] = false; };
     for (int i = 1; i <= 10 && team->m_pOpTeam; ++i) {
         const CPlayer* q = team->m_pOpTeam->GetPlayer(i);
-        if (q->m_iControlMode == 0)
+        if (q->m_iControlMode == CONTROL_MODE_OFF)
             continue;
         const int angle = (q->m_Status.ballAngle + 32768) & 0xFFFF;
         const int D = q->m_Status.ballDistance;

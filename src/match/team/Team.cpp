@@ -411,16 +411,21 @@ namespace {
 // The match abilities from the squad record's, which stores them in another order.
 void CopyRecordAbility(const uint8_t* b, uint8_t* a)
 {
-    a[0] = b[0];
-    a[1] = b[3];
-    a[2] = b[4];
-    a[3] = b[5];
-    a[4] = b[6];
-    a[5] = b[1];
-    a[6] = b[2];
-    a[7] = b[7];
-    a[8] = b[8];
+    a[ABILITY_ATTACK] = b[RECORD_ABILITY_ATTACK];
+    a[ABILITY_STRENGTH] = b[RECORD_ABILITY_STRENGTH];
+    a[ABILITY_SPEED] = b[RECORD_ABILITY_SPEED];
+    a[ABILITY_BALL_CONTROL] = b[RECORD_ABILITY_BALL_CONTROL];
+    a[ABILITY_AGILITY] = b[RECORD_ABILITY_AGILITY];
+    a[ABILITY_DEFENCE] = b[RECORD_ABILITY_DEFENCE];
+    a[ABILITY_STAMINA] = b[RECORD_ABILITY_STAMINA];
+    a[ABILITY_COMPOSURE] = b[RECORD_ABILITY_COMPOSURE];
+    a[ABILITY_VISION] = b[RECORD_ABILITY_VISION];
 }
+
+// The base abilities that condition and injury change: all but stamina.
+constexpr PLAYER_ABILITY kConditionAbilities[] = {ABILITY_ATTACK,       ABILITY_STRENGTH, ABILITY_SPEED,
+                                                  ABILITY_BALL_CONTROL, ABILITY_AGILITY,  ABILITY_DEFENCE,
+                                                  ABILITY_COMPOSURE,    ABILITY_VISION};
 
 } // namespace
 
@@ -436,7 +441,7 @@ void CTeam::PositionReducePlayerAbility(int place)
 {
     const int slot = MemberAt(place);
     uint8_t* a = m_Ability[slot];
-    for (int i : {0, 3, 5, 7})
+    for (int i : {ABILITY_ATTACK, ABILITY_BALL_CONTROL, ABILITY_DEFENCE, ABILITY_COMPOSURE})
         a[i] = AbilityByte(a[i] - 6);
     CalculatePlayerExtraAbility(slot);
 }
@@ -445,7 +450,7 @@ void CTeam::IncPlayerAbility(int place, int delta)
 {
     const int slot = MemberAt(place);
     uint8_t* a = m_Ability[slot];
-    for (int i : {0, 1, 2, 3, 4, 5, 7, 8})
+    for (int i : kConditionAbilities)
         a[i] = AbilityByte(a[i] + delta);
     CalculatePlayerExtraAbility(slot);
 }
@@ -454,7 +459,7 @@ void CTeam::SetInjuryPlayerAbility(int place)
 {
     const int slot = MemberAt(place);
     uint8_t* a = m_Ability[slot];
-    for (int i : {0, 1, 2, 3, 4, 5, 7, 8})
+    for (int i : kConditionAbilities)
         a[i] = static_cast<uint8_t>(a[i] >> 1);
     CalculatePlayerExtraAbility(slot);
 }
@@ -473,39 +478,42 @@ void CTeam::CalculatePlayerExtraAbility(int slot)
         return;
     uint8_t* ab = m_Ability[slot];
     const _PlayerDataBase& rec = m_PlayerDataBase[slot];
-    const double a0 = ab[0], a1 = ab[1], a2 = ab[2], a3 = ab[3], a4 = ab[4], a5 = ab[5], a7 = ab[7];
+    const double a0 = ab[ABILITY_ATTACK], a1 = ab[ABILITY_STRENGTH], a2 = ab[ABILITY_SPEED],
+                 a3 = ab[ABILITY_BALL_CONTROL], a4 = ab[ABILITY_AGILITY], a5 = ab[ABILITY_DEFENCE],
+                 a7 = ab[ABILITY_COMPOSURE];
     const double H = rec.height, W = rec.weight, AGE = rec.age;
     const double M = a0 > a5 ? a0 : a5;
     const bool keeper = (rec.positionBits & 1) != 0;
-    auto store = [&](int i, double v) { ab[i] = static_cast<uint8_t>(static_cast<int>(v + 0.5)); };
-    store(9, M / 4 + 3 * a3 / 4);
-    store(10, ((H - 150) * 220 / 100 + M + a1) / 3);
-    store(11, a0 / 4 + a3 / 2 + a4 / 4);
-    store(12, (a2 + (150 - W) + a4) / 3);
-    store(13, (H - W - 20 + 3 * a1) / 4);
-    store(14, (2 * a3 + 3 * a0 + a1) / 6);
-    store(15, 2 * a1 / 3 + a2 / 3);
-    store(16, 4 * a7 / 5 + AGE / 2);
-    store(17, 6 * a3 / 7 + 10);
-    // Field players keep half of the keeper abilities (20..22), keepers half of 18 and 19.
+    auto store = [&](PLAYER_ABILITY i, double v) { ab[i] = static_cast<uint8_t>(static_cast<int>(v + 0.5)); };
+    store(ABILITY_PASSING, M / 4 + 3 * a3 / 4);
+    store(ABILITY_HEADING, ((H - 150) * 220 / 100 + M + a1) / 3);
+    store(ABILITY_DRIBBLING, a0 / 4 + a3 / 2 + a4 / 4);
+    store(ABILITY_ACCELERATION, (a2 + (150 - W) + a4) / 3);
+    store(ABILITY_POWER, (H - W - 20 + 3 * a1) / 4);
+    store(ABILITY_SHOT_ACCURACY, (2 * a3 + 3 * a0 + a1) / 6);
+    store(ABILITY_JUMPING, 2 * a1 / 3 + a2 / 3);
+    store(ABILITY_EXPERIENCE, 4 * a7 / 5 + AGE / 2);
+    store(ABILITY_CROSSING, 6 * a3 / 7 + 10);
+    // Field players keep half of the keeper abilities, keepers half of marking and tackling.
     const double X = a5 / 2 + a2 / 3 + a4 / 6;
     const double Y = 2 * a5 / 3 + a2 / 3;
     const double Z = a5 / 2 + a4 / 3 + (H - 150) / 6;
     const double U = 3 * a5 / 5 + a2 / 5 + a4 / 5;
     const double V = 3 * a5 / 5 + 2 * a4 / 5;
-    store(18, keeper ? X / 2 : X);
-    store(19, keeper ? Y / 2 : Y);
-    store(20, keeper ? Z : Z / 2);
-    store(21, keeper ? U : U / 2);
-    store(22, keeper ? V : V / 2);
+    store(ABILITY_MARKING, keeper ? X / 2 : X);
+    store(ABILITY_TACKLING, keeper ? Y / 2 : Y);
+    store(ABILITY_DIVING, keeper ? Z : Z / 2);
+    store(ABILITY_RUSH_OUT, keeper ? U : U / 2);
+    store(ABILITY_HANDLING, keeper ? V : V / 2);
 }
 
 int CTeam::GetPlayerAbilityValue(int slot) const
 {
     if (slot < 0 || slot >= kSquadSize)
         return 0;
+    // Every base ability but vision.
     int sum = 0;
-    for (int i = 0; i < 8; ++i)
+    for (int i = ABILITY_ATTACK; i < ABILITY_VISION; ++i)
         sum += m_Ability[slot][i];
     return sum;
 }
@@ -582,7 +590,7 @@ void CTeam::PunishPlayer(int place)
 
     int available = 0;
     for (const CPlayer& p : m_Players)
-        available += p.m_iControlMode != 0;
+        available += p.m_iControlMode != CONTROL_MODE_OFF;
     if (available < 7 && m_pOpTeam) {
         // Too few left: the match is lost 0-3.
         m_iGoals = 0;

@@ -89,7 +89,7 @@ public:
     static const int kSquadSize = 26;
     static const int kMaxGoalRecords = 50;
     static const int kScoreKinds = 7;
-    static const int kAbilityBytes = 23;
+    static const int kAbilityBytes = ABILITY_COUNT;
 
     CTeam();
     virtual ~CTeam();
@@ -173,7 +173,7 @@ public:
     // Where a player who leaves play stands: off the pitch beyond the touchline.
     static constexpr int kOffPitchZ = 124416;
     // Whether the player takes part in the match (any control mode but 0).
-    static bool Available(const CPlayer* p) { return p->m_iControlMode != 0; }
+    static bool Available(const CPlayer* p) { return p->m_iControlMode != CONTROL_MODE_OFF; }
 
     // ---- frame and grid (TeamGeometry.cpp) ---------------------------------------------------
     // A length coordinate seen from the side's attacking frame.

@@ -115,7 +115,7 @@ void CTeam::AssignPlayerToPool()
                                kicker->m_pTeam != this;
     for (int i = 1; i <= 10; ++i) {
         CPlayer* p = &m_Players[i];
-        const bool human = p->m_pInput && p->m_iControlMode != 2;
+        const bool human = p->m_pInput && p->m_iControlMode != CONTROL_MODE_COMPUTER;
         if (human && !opponentsKick) {
             if (p->m_Status.pool && !InPool(p, AI_POOL_GOFORBALL))
                 LeavePool(p);
@@ -125,9 +125,10 @@ void CTeam::AssignPlayerToPool()
             LeavePool(p);
             continue;
         }
-        if (p == s->pBallOwner && p->m_iControlMode == 2)
+        if (p == s->pBallOwner && p->m_iControlMode == CONTROL_MODE_COMPUTER)
             m_pAIPool[AI_POOL_DRIBBLE]->Add(i);
-        if (!p->m_Status.pool && Available(p) && p->m_Status.command != PLAYER_COMMAND_GETBALL && p->m_iControlMode == 2)
+        if (!p->m_Status.pool && Available(p) && p->m_Status.command != PLAYER_COMMAND_GETBALL &&
+            p->m_iControlMode == CONTROL_MODE_COMPUTER)
             m_pAIPool[AI_POOL_FORMATION]->Add(i);
     }
 }
@@ -161,7 +162,7 @@ CPlayer* CTeam::FindNearestUnfocusPlayerToPosition(const M3DXVector3* point, CPl
         CPlayer* p = &m_Players[i];
         if (p == exclude || !Available(p))
             continue;
-        if (!loose && (p->m_iControlMode != 2 || p->m_Status.command == PLAYER_COMMAND_LOSEBALLINERTIA))
+        if (!loose && (p->m_iControlMode != CONTROL_MODE_COMPUTER || p->m_Status.command == PLAYER_COMMAND_LOSEBALLINERTIA))
             continue;
         const int d = CVectorHelper::Distance(p->m_Status.position.x - point->x, p->m_Status.position.z - point->z);
         if (!best || d < bestDistance) {
@@ -310,7 +311,8 @@ void CTeam::AssignDefencPlayer()
         int best = 0;
         for (int m = k; m < 10; ++m) {
             CPlayer* q = &m_Players[entries[m].place];
-            if (q == covered || q->m_iControlMode != 2 || q->m_iFormationRole < covered->m_iFormationRole || Busy(q))
+            if (q == covered || q->m_iControlMode != CONTROL_MODE_COMPUTER || q->m_iFormationRole < covered->m_iFormationRole ||
+                Busy(q))
                 continue;
             if (q->m_iFormationSlotOverride == e.place) {
                 chosen = q;
@@ -642,8 +644,8 @@ void CTeam::AssignCornerPlayer()
                     continue;
                 const int foot = p->m_pDataBase->kickingSide & 3;
                 const bool suits = z > 0 ? foot == 1 || foot == 2 : foot == 2 || foot == 0;
-                if (suits && p->GetAbility(17) > best) {
-                    best = p->GetAbility(17);
+                if (suits && p->GetAbility(ABILITY_CROSSING) > best) {
+                    best = p->GetAbility(ABILITY_CROSSING);
                     place = i;
                 }
             }
@@ -731,7 +733,8 @@ void CTeam::AssignFreeKickPlayer()
                     if (!Available(p) || !p->m_pDataBase)
                         continue;
                     const _PlayerDataBase& r = *p->m_pDataBase;
-                    const int score = r.ability[5] + (r.specialSkill[1] ? 200 : 0) + (r.specialSkill[2] ? 50 : 0);
+                    const int score = r.ability[RECORD_ABILITY_BALL_CONTROL] + (r.specialSkill[1] ? 200 : 0) +
+                                      (r.specialSkill[2] ? 50 : 0);
                     if (score > best) {
                         best = score;
                         taker = p;

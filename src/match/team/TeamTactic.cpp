@@ -41,7 +41,9 @@ int CTeam::GetBestSubRolePlayer(int kind)
         const bool keeper = (r.positionBits & 1) != 0;
         if (keeper != (kind == 0))
             continue;
-        const int value = kind <= 1 ? r.ability[1] : kind == 2 ? r.ability[5] : r.ability[0];
+        const int value = kind <= 1   ? r.ability[RECORD_ABILITY_DEFENCE]
+                          : kind == 2 ? r.ability[RECORD_ABILITY_BALL_CONTROL]
+                                      : r.ability[RECORD_ABILITY_ATTACK];
         if (value > bestValue) {
             best = k;
             bestValue = value;

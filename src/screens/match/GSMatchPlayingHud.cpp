@@ -188,7 +188,7 @@ int TextWidth(CFont* font, const char* text)
     return font->GetStringWidth();
 }
 
-bool OnPitch(const CPlayer* p) { return p && p->m_iControlMode != 0; }
+bool OnPitch(const CPlayer* p) { return p && p->m_iControlMode != CONTROL_MODE_OFF; }
 
 int Side(const CPlayer* p) { return p && p->m_pTeam ? p->m_pTeam->m_iSide : -1; }
 

@@ -19,7 +19,7 @@ const CPlayer* PassArrowTarget(const _TeamShareStatus& s, int localSide)
     const CPlayer* target = s.pPotentialReceiver;
     auto side = [](const CPlayer* p) { return p && p->m_pTeam ? p->m_pTeam->m_iSide : -1; };
     if (!owner || !target || target == owner || side(owner) != localSide || side(target) != localSide ||
-        localSide < 0 || localSide > 1 || s.pBallReceiver[localSide] || target->m_iControlMode == 0)
+        localSide < 0 || localSide > 1 || s.pBallReceiver[localSide] || target->m_iControlMode == CONTROL_MODE_OFF)
         return nullptr;
     return target;
 }

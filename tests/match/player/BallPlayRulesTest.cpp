@@ -224,7 +224,7 @@ TEST_F(BallPlayRules, TheLongPassExtraHeightIsNeverNegative)
         for (int attempt = 0; attempt < 12; ++attempt) {
             Stand(me, -40000, 0, 4);
             Stand(mate, 40000, 0, 12);
-            me->m_pAbility[1] = uint8_t(c.ability);
+            me->m_pAbility[ABILITY_STRENGTH] = uint8_t(c.ability);
             world.GiveBallAtFeet(me, 1000);
             Bearings();
             M3DXVector3 target = mate->m_Status.position;
@@ -254,7 +254,7 @@ TEST_F(BallPlayRules, TheFirstTouchPushDependsOnControl)
         for (int attempt = 0; attempt < 10; ++attempt) {
             Stand(me, 0, 0, 4);
             BallAt(M3DXVector3(900, 0, 0));
-            me->m_pAbility[3] = uint8_t(control);
+            me->m_pAbility[ABILITY_BALL_CONTROL] = uint8_t(control);
             _State_Param_Trap trap = {};
             trap.behavior = PLAYER_BEHAVIOR_CONTROL;
             trap.finalSector = 4;

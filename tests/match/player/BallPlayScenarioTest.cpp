@@ -163,7 +163,7 @@ TEST_F(BallPlay, AShotFromTheEdgeOfTheBoxGoesWhereItWasAimed)
 {
     CPlayer* shooter = world.Player(0, 9);
     world.ClearPitchBut({shooter});
-    shooter->m_pAbility[14] = 99; // no error across the goal
+    shooter->m_pAbility[ABILITY_SHOT_ACCURACY] = 99; // no error across the goal
     world.Place(shooter, 90000, 8000, 4);
     world.GiveBallAtFeet(shooter, 1000);
     _Cmd_Param_Shoot shot = {nullptr, M3DXVector3(135168, 0, -6000), 60};

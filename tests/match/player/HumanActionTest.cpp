@@ -40,7 +40,7 @@ protected:
         input->m_iTeamID = 0;
         me->SetInputHandle(input);
         world.ai->GetInputManager()->CalculateInputCountOfTeam();
-        ASSERT_EQ(me->m_iControlMode, 1);
+        ASSERT_EQ(me->m_iControlMode, CONTROL_MODE_HUMAN);
     }
     // Puts him standing, as the match leaves a player between actions.
     void Stand(CPlayer* p, int x, int z, int direction)

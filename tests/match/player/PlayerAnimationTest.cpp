@@ -169,7 +169,7 @@ TEST_F(PlayerAnimation, SpeedFollowsTheTargetByTheState)
     world.SetAbility(p, 2, 60);
     ASSERT_EQ(st.sprintSpeed, 930);
     world.SetAbility(p, 4, 45);
-    ASSERT_EQ(p->GetAbility(12), 60);
+    ASSERT_EQ(p->GetAbility(ABILITY_ACCELERATION), 60);
     st.state = PLAYER_STATE_RUNTO;
     st.command = PLAYER_COMMAND_GETBALL;
     st.targetSpeed = 930;
@@ -179,7 +179,7 @@ TEST_F(PlayerAnimation, SpeedFollowsTheTargetByTheState)
 
     // Any other run steps by the acceleration less 30, and never stalls.
     world.SetAbility(p, 4, 70);
-    const int acceleration = p->GetAbility(12);
+    const int acceleration = p->GetAbility(ABILITY_ACCELERATION);
     st.command = PLAYER_COMMAND_RUNTO;
     st.speed = 100;
     p->UpdatePosition();

@@ -91,20 +91,20 @@ TEST_F(PlayerFatigue, TiringCrossesEachThresholdOnce)
     runTo(1);
     p->UpdateFatigue();
     EXPECT_EQ(p->GetCurrentFatigue(), 75);
-    EXPECT_EQ(p->GetAbility(0), PlayerWorld::kAbility - 12);
+    EXPECT_EQ(p->GetAbility(ABILITY_ATTACK), PlayerWorld::kAbility - 12);
     EXPECT_EQ(p->m_iInjuryRisk, 50);
 
     // 75 -> 76 crosses nothing: the abilities stay as they are.
     runTo(2);
     p->UpdateFatigue();
     EXPECT_EQ(p->GetCurrentFatigue(), 76);
-    EXPECT_EQ(p->GetAbility(0), PlayerWorld::kAbility - 12);
+    EXPECT_EQ(p->GetAbility(ABILITY_ATTACK), PlayerWorld::kAbility - 12);
 
     // 76 -> 77 crosses the next threshold: recomputed, and only 75 itself carries the penalty.
     runTo(3);
     p->UpdateFatigue();
     EXPECT_EQ(p->GetCurrentFatigue(), 77);
-    EXPECT_EQ(p->GetAbility(0), PlayerWorld::kAbility);
+    EXPECT_EQ(p->GetAbility(ABILITY_ATTACK), PlayerWorld::kAbility);
 
     // A player with the no-fatigue mark is never recomputed by tiring.
     reinterpret_cast<uint8_t*>(p->m_pDataBase)[56] = 1;
@@ -114,7 +114,7 @@ TEST_F(PlayerFatigue, TiringCrossesEachThresholdOnce)
     world.Team(0)->IncPlayerAbility(7, -20);
     runTo(1);
     p->UpdateFatigue();
-    EXPECT_EQ(p->GetAbility(0), PlayerWorld::kAbility - 20);
+    EXPECT_EQ(p->GetAbility(ABILITY_ATTACK), PlayerWorld::kAbility - 20);
 }
 
 TEST_F(PlayerFatigue, EventFatigueAndTheBreaks)
@@ -162,7 +162,7 @@ TEST_F(PlayerFatigue, TheSprintReserveFillsOffTheBallAndDrainsWhileSprintingWith
     Fatigue().sprintReserve = 0;
     st.velocity = M3DXVector3(0, 0, st.sprintSpeed);
     p->UpdateFatigue();
-    const int pace = st.runSpeed * (p->GetAbility(11) + 300) / 440;
+    const int pace = st.runSpeed * (p->GetAbility(ABILITY_DRIBBLING) + 300) / 440;
     EXPECT_EQ(st.targetSpeed, pace);
     EXPECT_NEAR(st.velocity.z, pace, 2);
     EXPECT_EQ(st.velocity.x, 0);
@@ -176,7 +176,7 @@ TEST_F(PlayerFatigue, InjuriesByChanceAndKindOfMatch)
         EXPECT_EQ(p->CheckInjury(150), 1);
     }
     // An injured player of ordinary form plays at half his abilities.
-    EXPECT_EQ(p->GetAbility(0), PlayerWorld::kAbility / 2);
+    EXPECT_EQ(p->GetAbility(ABILITY_ATTACK), PlayerWorld::kAbility / 2);
     for (int ai : {1, int(AI_TYPE_TRAINING), int(AI_TYPE_COURSE_1), int(AI_TYPE_COURSE_2)}) {
         world.Device()->m_NewMatchInfo.aiType = ai;
         EXPECT_EQ(p->CheckInjury(150), 0) << ai;
@@ -189,9 +189,9 @@ TEST_F(PlayerFatigue, FormRaisesOrLowersTheAbilities)
     for (int condition = 0; condition < 5; ++condition) {
         Fatigue().condition = condition;
         p->ApplyPlayerStatistics();
-        EXPECT_EQ(p->GetAbility(3), PlayerWorld::kAbility + change[condition]) << condition;
+        EXPECT_EQ(p->GetAbility(ABILITY_BALL_CONTROL), PlayerWorld::kAbility + change[condition]) << condition;
         // Byte 6 is left alone.
-        EXPECT_EQ(p->GetAbility(6), PlayerWorld::kAbility);
+        EXPECT_EQ(p->GetAbility(ABILITY_STAMINA), PlayerWorld::kAbility);
     }
 }
 

@@ -168,7 +168,7 @@ TEST_F(PlayerFramework, DefaultCommandByKindOfPlayer)
         q->SetAvailable(1);
         world.Status().pBallOwner = c.holder;
         q->m_pInput = c.human ? input : nullptr;
-        q->m_iControlMode = c.human ? 1 : 2;
+        q->m_iControlMode = c.human ? CONTROL_MODE_HUMAN : CONTROL_MODE_COMPUTER;
         q->SetCommand(PLAYER_COMMAND_PRESS, nullptr);
         q->SwitchToDefaultCommand();
         EXPECT_EQ(q->m_Status.command, c.command) << q->m_iIndex << " human " << c.human;
@@ -249,20 +249,20 @@ TEST_F(PlayerFramework, ACareerHeroLeavesHisPlayerToTheComputerWhileAKeeperHolds
     // No finger on the screen: the hero plays himself unless a keeper has the ball.
     world.Device()->m_NewMatchInfo.participationMode = 1;
     p->m_pInput = world.ai->GetInputManager()->GetInput(0);
-    p->m_iControlMode = 1;
+    p->m_iControlMode = CONTROL_MODE_HUMAN;
     p->SetCommand(PLAYER_COMMAND_INPUTHANDLE, nullptr);
     world.Status().pBallOwner = world.Player(1, 0);
     p->UpdatePlayerAI();
-    EXPECT_EQ(p->m_iControlMode, 2);
+    EXPECT_EQ(p->m_iControlMode, CONTROL_MODE_COMPUTER);
     world.Status().pBallOwner = world.Player(1, 9);
     p->UpdatePlayerAI();
-    EXPECT_EQ(p->m_iControlMode, 1);
+    EXPECT_EQ(p->m_iControlMode, CONTROL_MODE_HUMAN);
     EXPECT_EQ(p->m_iTouchIdleCounter, 0);
     // Outside the career the mode is left alone.
     world.Device()->m_NewMatchInfo.participationMode = 0;
     world.Status().pBallOwner = world.Player(1, 0);
     p->UpdatePlayerAI();
-    EXPECT_EQ(p->m_iControlMode, 1);
+    EXPECT_EQ(p->m_iControlMode, CONTROL_MODE_HUMAN);
     p->m_pInput = nullptr;
 }
 

@@ -228,7 +228,7 @@ TEST_F(PlayerKeeper, CatchOrParryByBallSpeedAndHands)
         _State_Param_GK_Save save = {};
         GetPlayerKeyFrameInfo(c.behavior, &save.keyFrame);
         keeper->SetState(PLAYER_STATE_GK_SAVE, &save);
-        keeper->m_pAbility[22] = static_cast<uint8_t>(c.ability);
+        keeper->m_pAbility[ABILITY_HANDLING] = static_cast<uint8_t>(c.ability);
         EXPECT_EQ(keeper->m_StateGKSave.IsOutOfHandNeeded(c.speed), c.result) << c.behavior << " " << c.ability << " " << c.speed;
     }
     // Between 1900 and 2200 a keeper of 60 parries a growing share.
@@ -392,7 +392,7 @@ TEST_F(PlayerKeeper, TheRushRollByAbility)
     world.PlaceBall(100000, 0);
     world.Device()->SeedRandom(5);
     for (const Case& c : cases) {
-        keeper->m_pAbility[21] = static_cast<uint8_t>(c.ability);
+        keeper->m_pAbility[ABILITY_RUSH_OUT] = static_cast<uint8_t>(c.ability);
         int rushed = 0;
         const int n = 10000;
         for (int i = 0; i < n; ++i) {
@@ -407,7 +407,7 @@ TEST_F(PlayerKeeper, HeRushesOutAtAOneOnOne)
 {
     // An attacker alone running at goal with the ball in the area; a keeper who follows every
     // advised rush.
-    keeper->m_pAbility[5] = keeper->m_pAbility[21] = 99;
+    keeper->m_pAbility[ABILITY_DEFENCE] = keeper->m_pAbility[ABILITY_RUSH_OUT] = 99;
     world.Place(attacker, 96000, 6000, 4);
     world.PlaceBall(96800, 6000);
     attacker->GetBall();

@@ -328,7 +328,7 @@ TEST_F(CardPlacement, ARedCardHasItsCommentaryLineAndTheFreeKickSendsHimOff)
     // The free kick that follows applies the card.
     ASSERT_NE(w.TickUntilPlacement(PLACEMENT_STATE_POSITIONING, 200), -1);
     EXPECT_EQ(w.S().matchState, MATCH_STATE_FREEKICK);
-    EXPECT_EQ(P(1, 4)->m_iControlMode, 0);
+    EXPECT_EQ(P(1, 4)->m_iControlMode, CONTROL_MODE_OFF);
     EXPECT_EQ(w.Team(1)->m_iCardPlayerIndex, -1);
 }
 
@@ -336,7 +336,7 @@ TEST_F(CardPlacement, HumanPlayersAreNotTurnedToTheReferee)
 {
     Book(false);
     CPlayer* human = P(0, 7);
-    human->m_iControlMode = 1;
+    human->m_iControlMode = CONTROL_MODE_HUMAN;
     w.Put(human, -30000, 0, 0);
     w.Tick(5);
     EXPECT_EQ(human->m_Status.direction, 0);

@@ -113,8 +113,8 @@ TEST_F(OpenPlayPool, FormationPoolKeepsNoKeeperAndRefreshesByAbility)
     EXPECT_EQ(TeamWorld::Members(pool), std::vector<int>{4});
 
     // A refresh waits by the player's ability: 0 while the side has the ball, 5 otherwise.
-    P(4)->m_pAbility[0] = 80;
-    P(4)->m_pAbility[5] = 40;
+    P(4)->m_pAbility[ABILITY_ATTACK] = 80;
+    P(4)->m_pAbility[ABILITY_DEFENCE] = 40;
     pool->ForceRefresh();
     EXPECT_EQ(pool->GetRefreshCountdown(4), (100 - 80) / 2 + 10);
     team->m_iInPossession = -1;
@@ -155,12 +155,12 @@ TEST_F(OpenPlayPool, MarkingReactsByDifficultyAndKeepsGoalSide)
     struct Case {
         int difficulty, delay;
     } delays[] = {{0, 27}, {1, 20}, {2, 13}, {3, 6}, {4, 4}};
-    P(3)->m_pAbility[18] = 60;
+    P(3)->m_pAbility[ABILITY_MARKING] = 60;
     for (const Case& c : delays) {
         w.Record().difficulty = c.difficulty;
         EXPECT_EQ(mark->ReactionDelay(P(3)), c.delay) << "difficulty " << c.difficulty;
     }
-    P(3)->m_pAbility[18] = 99;
+    P(3)->m_pAbility[ABILITY_MARKING] = 99;
     w.Record().difficulty = 4;
     EXPECT_EQ(mark->ReactionDelay(P(3)), 0);
 
@@ -340,7 +340,7 @@ TEST_F(OpenPlayPool, ChaseReactionDelays)
     } cases[] = {{50, 2, 15}, {60, 2, 15}, {80, 3, 10}, {99, 4, 5}, {80, 0, 30}};
     for (const Case& c : cases) {
         w.Record().difficulty = c.difficulty;
-        P(6)->m_pAbility[4] = uint8_t(c.ability);
+        P(6)->m_pAbility[ABILITY_AGILITY] = uint8_t(c.ability);
         chase->Clean();
         ASSERT_TRUE(chase->Add(6));
         EXPECT_EQ(chase->GetReactionDelay(), c.delay) << "ability " << c.ability << " difficulty " << c.difficulty;
@@ -392,7 +392,7 @@ TEST_F(OpenPlayPool, AComputerChaserBecomesTheReceiver)
 {
     CGoForBallPool* chase = PoolOf<CGoForBallPool>(0, AI_POOL_GOFORBALL);
     w.Record().difficulty = 4;
-    P(6)->m_pAbility[4] = 99;
+    P(6)->m_pAbility[ABILITY_AGILITY] = 99;
     chase->Add(6);
     // Five ticks to react, then the chase.
     for (int t = 0; t < 5; ++t)

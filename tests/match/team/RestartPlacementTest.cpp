@@ -215,7 +215,7 @@ TEST_F(Restart, AComputerKeeperWithNobodyToPassToPlaysItShortToHisSecondPlace)
 TEST_F(Restart, AHumanKeeperTakesTheGoalKickHimself)
 {
     w.SetUpRestart(MATCH_STATE_GOALKICK, 0, -120064, 10000);
-    P(0, 0)->m_iControlMode = 1;
+    P(0, 0)->m_iControlMode = CONTROL_MODE_HUMAN;
     w.TakerStarts();
     w.PoolOf<CPlacementGoalKick>(0, AI_POOL_GOALKICK)->Update();
     EXPECT_EQ(P(0, 0)->m_Status.command, PLAYER_COMMAND_PLACEMENT);

@@ -142,7 +142,7 @@ TEST_F(TeamAI, HumansLeaveEveryPoolButTheChase)
     w.Inputs()->GetInput(0)->m_iTeamID = 0;
     P(7)->SetInputHandle(w.Inputs()->GetInput(0));
     w.Inputs()->CalculateInputCountOfTeam();
-    ASSERT_EQ(P(7)->m_iControlMode, 1);
+    ASSERT_EQ(P(7)->m_iControlMode, CONTROL_MODE_HUMAN);
     for (int type : {AI_POOL_FORMATION, AI_POOL_MARK, AI_POOL_PRESS, AI_POOL_GOFORBALL}) {
         T(0)->m_pAIPool[type]->Add(7);
         ASSERT_EQ(PoolOf(P(7)), type);
@@ -301,7 +301,7 @@ TEST_F(TeamAI, TheEndOfAPeriodTakesEveryoneOff)
     w.world.Flow()->SetMatchState(MATCH_STATE_HANDOVER, nullptr, 0, 0);
     for (int side = 0; side < 2; ++side)
         for (int i = 0; i <= 10; ++i)
-            EXPECT_EQ(w.P(side, i)->m_iControlMode, 0);
+            EXPECT_EQ(w.P(side, i)->m_iControlMode, CONTROL_MODE_OFF);
 }
 
 } // namespace

@@ -46,10 +46,10 @@ TEST_F(TeamControl, OneInputFollowsTheBall)
     w.Settle();
     team->SetupPlayerInputHandle_Auto();
     EXPECT_EQ(first->GetAssociatePlayer(), P(5));
-    EXPECT_EQ(P(5)->m_iControlMode, 1);
+    EXPECT_EQ(P(5)->m_iControlMode, CONTROL_MODE_HUMAN);
     EXPECT_EQ(P(5)->m_Status.command, PLAYER_COMMAND_INPUTHANDLE);
     EXPECT_EQ(P(10)->m_pInput, nullptr);
-    EXPECT_EQ(P(10)->m_iControlMode, 2);
+    EXPECT_EQ(P(10)->m_iControlMode, CONTROL_MODE_COMPUTER);
 
     // The side wins the ball far away: the input goes to the new owner.
     w.GiveBall(P(8));
@@ -83,11 +83,11 @@ TEST_F(TeamControl, TwoInputsShareTheTwoBestPlaced)
     w.Settle();
     team->SetupPlayerInputHandle_Auto();
     EXPECT_EQ(second->GetAssociatePlayer(), P(3));
-    EXPECT_EQ(P(3)->m_iControlMode, 3);
+    EXPECT_EQ(P(3)->m_iControlMode, CONTROL_MODE_PEER);
     EXPECT_EQ(first->GetAssociatePlayer(), P(4));
-    EXPECT_EQ(P(4)->m_iControlMode, 1);
-    EXPECT_EQ(P(9)->m_iControlMode, 2);
-    EXPECT_EQ(P(10)->m_iControlMode, 2);
+    EXPECT_EQ(P(4)->m_iControlMode, CONTROL_MODE_HUMAN);
+    EXPECT_EQ(P(9)->m_iControlMode, CONTROL_MODE_COMPUTER);
+    EXPECT_EQ(P(10)->m_iControlMode, CONTROL_MODE_COMPUTER);
 
     // The second input asks for a switch: only it moves, to a player by the ball.
     w.PlaceBall(1000, -79000);
@@ -98,7 +98,7 @@ TEST_F(TeamControl, TwoInputsShareTheTwoBestPlaced)
     ASSERT_NE(second->GetAssociatePlayer(), nullptr);
     EXPECT_NE(second->GetAssociatePlayer(), P(3));
     EXPECT_NE(second->GetAssociatePlayer(), P(4));
-    EXPECT_EQ(second->GetAssociatePlayer()->m_iControlMode, 3);
+    EXPECT_EQ(second->GetAssociatePlayer()->m_iControlMode, CONTROL_MODE_PEER);
 }
 
 TEST_F(TeamControl, RankingByDistanceHalvesAHumansWay)
@@ -168,14 +168,14 @@ TEST_F(TeamControl, TheDrillsPlaceTheirPlayers)
     EXPECT_EQ(w.P(1, 10)->m_Status.position.x, 10000);
     EXPECT_EQ(P(10)->m_pInput, first);
     for (int i = 1; i <= 9; ++i) {
-        EXPECT_EQ(P(i)->m_iControlMode, 0) << i;
-        EXPECT_EQ(w.P(1, i)->m_iControlMode, 0) << i;
+        EXPECT_EQ(P(i)->m_iControlMode, CONTROL_MODE_OFF) << i;
+        EXPECT_EQ(w.P(1, i)->m_iControlMode, CONTROL_MODE_OFF) << i;
     }
     // A normal match: everyone takes part, the side's input drives place 10.
     for (int side = 0; side < 2; ++side)
         w.Team(side)->SetupPlayersAvailableStatus(0, 0);
     for (int i = 0; i <= 10; ++i)
-        EXPECT_NE(P(i)->m_iControlMode, 0) << i;
+        EXPECT_NE(P(i)->m_iControlMode, CONTROL_MODE_OFF) << i;
     EXPECT_EQ(P(10)->m_pInput, first);
     EXPECT_EQ(w.P(1, 10)->m_pInput, nullptr);
 }

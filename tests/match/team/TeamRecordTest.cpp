@@ -360,7 +360,7 @@ TEST(TeamRecord, SendingOffAndTooFewPlayers)
         team->m_iCardPlayerIndex = place;
         team->SetRedCard(place);
         team->PunishPlayer(place);
-        EXPECT_EQ(team->GetPlayer(place)->m_iControlMode, 0);
+        EXPECT_EQ(team->GetPlayer(place)->m_iControlMode, CONTROL_MODE_OFF);
         EXPECT_EQ(team->GetPlayer(place)->m_Status.position.z, 124416);
         EXPECT_EQ(team->GetPlayer(place)->m_Animation.renderPosition[2], 7776);
         EXPECT_EQ(team->m_iCardPlayerIndex, -1);
@@ -372,7 +372,7 @@ TEST(TeamRecord, SendingOffAndTooFewPlayers)
     team->m_iCardPlayerIndex = 3;
     team->SetYellowCard(3);
     team->PunishPlayer(3);
-    EXPECT_EQ(team->GetPlayer(3)->m_iControlMode, 2);
+    EXPECT_EQ(team->GetPlayer(3)->m_iControlMode, CONTROL_MODE_COMPUTER);
 
     // The fifth: six left, the match is lost 0-3.
     team->m_iCardPlayerIndex = 6;
@@ -397,7 +397,7 @@ TEST(TeamRecord, TrainingNeverEndsBySendingOff)
         team->SetRedCard(place);
         team->PunishPlayer(place);
     }
-    EXPECT_NE(team->GetPlayer(10)->m_iControlMode, 0);
+    EXPECT_NE(team->GetPlayer(10)->m_iControlMode, CONTROL_MODE_OFF);
     EXPECT_NE(w.world.Status().matchState, MATCH_STATE_PERIODEND);
 }
 
@@ -414,7 +414,7 @@ TEST(TeamRecord, HumanSentOffHandsHisInputOn)
     team->SetRedCard(9);
     team->PunishPlayer(9);
     EXPECT_EQ(team->m_iSwitchMask, 0) << "the request is served and cleared";
-    EXPECT_EQ(team->GetPlayer(9)->m_iControlMode, 0);
+    EXPECT_EQ(team->GetPlayer(9)->m_iControlMode, CONTROL_MODE_OFF);
 }
 
 TEST(TeamRecord, MatchRating)

@@ -44,7 +44,7 @@ TEST(PassArrow, MarksTheTeamMatesOfThePlayersOwnSide)
         CTeam* team = world.Team(c.ballSide);
         CPlayer* owner = team->GetPlayer(4);
         CPlayer* mate = team->GetPlayer(7);
-        ASSERT_NE(mate->m_iControlMode, 0) << "the team-mate is on the pitch";
+        ASSERT_NE(mate->m_iControlMode, CONTROL_MODE_OFF) << "the team-mate is on the pitch";
         s.pBallOwner = owner;
         s.pPotentialReceiver = mate;
         if (c.receiverChosen)
