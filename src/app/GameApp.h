@@ -24,10 +24,8 @@ class CReplaySave;
 class CResourceManager;
 class CSoundManager;
 class CMatchHistorySave;
-class COnlineUtility;
 class CMultiPlayerManager3;
 class CTournament;
-class CYoutubeManager;
 struct _TouchList;
 
 class IGameApp : public IMatchHost {
@@ -110,9 +108,6 @@ public:
     // Starts a multiplayer session: a fresh manager that looks for rooms (release an earlier one
     // first).
     virtual void InitializeMultiPlayerManager() = 0;
-    // The online utility (league ranking and score, user state), null while the online service
-    // is not set up.
-    virtual COnlineUtility* GetOnlinePlayerProfile() const = 0;
     // The multiplayer manager of the session, null when there is none.
     virtual CMultiPlayerManager3* GetMultiPlayerManager() const { return nullptr; }
     // Leaves the online service (keep 1: stays logged in for an online match).
@@ -139,8 +134,6 @@ public:
     virtual void SwitchToGVLeagueRankingMenu() = 0;
     // Keeps the online user id of the login (a copy; null forgets it).
     virtual void SetCVLiveUID(const char* uid) = 0;
-    // The game's own online features (league scores, user state); null outside the service.
-    virtual COnlineUtility* GetOnlineUtility() const = 0;
     // The pointer of this frame as the screens see it (a tap shorter than a frame included).
     virtual void GetFramePointer(int& x, int& y, bool& pressed) = 0;
     // The developer panels' other switches: the player-speed option and the frame-rate display.
@@ -148,8 +141,6 @@ public:
     virtual void SetAdjustPlayerSpeed(bool on) = 0;
     virtual void ShowFps() = 0;
     virtual bool IsFpsShown() const = 0;
-    // The one replay uploader; the application pumps it every frame.
-    virtual CYoutubeManager* GetYoutubeManager() const = 0;
     // The online matches' history file (gvb_matchhistory.rec); null before it is opened.
     virtual CMatchHistorySave* GetMatchHistorySave() const = 0;
 

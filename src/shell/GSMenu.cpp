@@ -22,7 +22,7 @@ CGSMenu::CGSMenu(CGame* game)
         if (!rematch)
             factory->ChangeMenu(MENU_MAIN, 0, 0);
     }
-    if (COnlineState::m_nMatchState == kOnlineLoginPending)
+    if (game->GetOnlineSession().OnlineState().m_nMatchState == kOnlineLoginPending)
         game->EnterCorvaneLiveLogin();
 }
 

@@ -5,6 +5,7 @@
 #include "link/service/RSSUtility.h"
 #include "link/service/Win32Socket.h"
 #include "link/service/YoutubeManager.h"
+#include "screens/online/VLiveStateLogin.h"
 #include "screens/online/CVLive.h"
 #include "screens/online/CustomControl.h"
 #include "link/net/MultiPlayerManager3.h"
@@ -109,6 +110,8 @@ CGame::CGame()
     // Finger-downs before the game was made are not taps of its screens.
     m_nSeenMouseDowns = g_nMouseDowns;
     SetGameApp(this);
+    m_OnlineSession.SetOwner(this);
+    m_pfnCVLiveFirstScreen = CVLiveStateLogin::Make;
 }
 
 CGame::~CGame()
@@ -135,8 +138,8 @@ CGame::~CGame()
     delete m_pResFile;
     delete m_pDBResFile;
     delete m_pCVLive;
-    delete m_pOnlineState;
-    delete m_pOnlineUtility;
+    m_pCVLive = nullptr;
+    m_OnlineSession.CloseService();
     if (GetResourceManager() == m_pResourceManager)
         SetResourceManager(nullptr);
     delete m_pResourceManager;
@@ -166,7 +169,6 @@ CGame::~CGame()
     delete m_pTouchScreen;
     CFont::FreeFontJP();
     CFont::FreeFontAR();
-    delete m_pYoutubeManager;
     CWin32Socket::Clearup();
 }
 
@@ -336,8 +338,8 @@ int CGame::Initialize()
         SetGameState(CGameState::GS_CORVANE);
     }
 
-    if (!m_pYoutubeManager)
-        m_pYoutubeManager = new CYoutubeManager();
+    if (!m_OnlineSession.GetYoutubeManager())
+        m_OnlineSession.SetYoutubeManager(new CYoutubeManager());
     CWin32Socket::Startup();
     m_bInitialized = true;
     return 1;
@@ -353,7 +355,7 @@ void CGame::StartQuickMatch(const ComputerFriendlySettings& settings)
     StringInGame::Load(m_nLanguage);
     if (!m_pMenuFactory) {
         InitFont();
-        m_pMenuFactory = new CMenuFactory(this, m_pM3DDevice);
+        SetMenuFactory(new CMenuFactory(this, m_pM3DDevice));
         m_pMenuFactory->LoadResource();
         while (m_pMenuFactory->LoadMenus(-1) != 0) {
         }
@@ -464,6 +466,9 @@ void CGame::Update()
     if (!m_pCurrentState)
         return;
 
+    // The online session's clients, chat and lobby run once a frame, the service's screens shown
+    // or not.
+    m_OnlineSession.Update();
     // The online service runs while it is open, shown or not; when it asks to leave, the game is
     // back on the screen it was entered from.
     if (m_pCVLive && m_eCVLiveStatus != CVL_NONE && m_pCVLive->Update())
@@ -474,11 +479,6 @@ void CGame::Update()
         return;
     // Shown without a host to draw it would freeze the game on nothing.
     m_bCVLiveShown = false;
-
-    if (m_pOnlineUtility)
-        m_pOnlineUtility->Update();
-    if (m_pOnlineState)
-        m_pOnlineState->UpdateAnimation();
 
     if (m_pKeypad[0])
         m_pKeypad[0]->Update();
@@ -494,8 +494,6 @@ void CGame::Update()
     }
     if (m_pSoundManager)
         m_pSoundManager->Update(int(GetCurMTime()));
-    if (m_pYoutubeManager)
-        m_pYoutubeManager->Update();
 
     CGameState* state = m_pCurrentState;
     switch (state->GetState()) {
@@ -821,12 +819,11 @@ unsigned CGame::GetCurMTime()
     return CPlatform::GetTicks();
 }
 
-void CGame::SetYoutubeManager(CYoutubeManager* manager)
+void CGame::SetMenuFactory(CMenuFactory* factory)
 {
-    if (manager == m_pYoutubeManager)
-        return;
-    delete m_pYoutubeManager;
-    m_pYoutubeManager = manager;
+    m_pMenuFactory = factory;
+    if (factory)
+        factory->SetOnlineSession(&m_OnlineSession);
 }
 
 void CGame::KeyEvent(int key, bool down)

@@ -13,6 +13,8 @@
 // here (KeyEvent) and go on to the touch screen and the main keypad.
 
 #include "link/net/MultiPlayerManager3.h"
+#include "link/service/OnlineSession.h"
+#include "screens/online/CVLive.h"
 #include "app/GameApp.h"
 #include "app/GameState.h"
 #include "engine/Font.h"
@@ -59,15 +61,13 @@ extern bool g_bEnableOrientation;
 class CGame;
 CGame* TheGame();
 
-// The online screens' way to CGame::AutoStartGame (a friend's card, an accepted match invitation).
-void autoStartGame(int mode, const char* partner);
-
 class CGame final : public IGameApp,
                     public ITextLanguage,
                     public IMatchStadium,
                     public ISoundGame,
                     public IKeypadContext,
-                    public ITouchContext {
+                    public ITouchContext,
+                    public IOnlineSessionOwner {
 public:
     enum CorvaneLiveStatus {
         CVL_NONE = 0,
@@ -193,11 +193,16 @@ public:
     void SwitchToGVLeagueRankingMenu() override;
     int GetCorvaneLiveStatus() const override { return m_eCVLiveStatus; }
     void SetCVLiveShown(bool shown) override { m_bCVLiveShown = shown; }
-    COnlineUtility* GetOnlineUtility() const override { return m_pOnlineUtility; }
     void GetFramePointer(int& x, int& y, bool& pressed) override;
     // An online screen hands the game a match with a partner (mode 1 and 3: the user invites, 2:
     // the user answers the partner's invitation); the online multiplayer hub takes it on.
     void AutoStartGame(int mode, const char* partner);
+    // IOnlineSessionOwner
+    void OnAutoStartGame(int mode, const char* partner) override { AutoStartGame(mode, partner); }
+    void OnOnlineSessionLost() override {}
+    // The online session of the run (the menus get it through the menu factory, the online
+    // screens through their host).
+    COnlineSession& GetOnlineSession() { return m_OnlineSession; }
     int GetCorvaneLiveEntryKind() const { return m_nCVLiveEntryKind; }
 
     CResourceManager* GetResourceManager() const override { return m_pResourceManager; }
@@ -205,7 +210,8 @@ public:
     CGraphics* GetGraphics() const override { return m_pGraphics; }
     CFont* GetFont(int i) const override { return i >= 0 && i < kFontCount ? m_pFont[i] : nullptr; }
     CMenuFactory* GetMenuFactory() const override { return m_pMenuFactory; }
-    void SetMenuFactory(CMenuFactory* factory) override { m_pMenuFactory = factory; }
+    // Takes the factory and hands it the online session and the keyboard.
+    void SetMenuFactory(CMenuFactory* factory) override;
     GlRenderer* GetGLRender() { return &m_GLRender; }
     GL3DCamera* GetGLCamera() override { return &m_GLCamera; }
     CM3DDevice2* GetM3DDevice2() const override { return m_pM3DDevice; }
@@ -224,19 +230,18 @@ public:
     void SetTouchpad(CTouchpad* touchpad) { m_pTouchpad = touchpad; }
     CTouchScreen* GetTouchScreen() const override { return m_pTouchScreen; }
     CAIManager* GetAIManager() const override { return m_pAIManager; }
-    CYoutubeManager* GetYoutubeManager() const override { return m_pYoutubeManager; }
-    // Takes ownership; the one it had goes.
-    void SetYoutubeManager(CYoutubeManager* manager);
     CTournament* GetTournament() const override { return m_pTournament; }
     CReplaySave* GetReplaySave() const override { return m_pReplaySave; }
     CMatchHistorySave* GetMatchHistorySave() const override { return m_pMatchHistorySave; }
     CSoundManager* GetSoundManager() const override { return m_pSoundManager; }
     void SetSoundManager(CSoundManager* sound) { m_pSoundManager = sound; }
     CMyAchievement* GetAchievement() const override { return m_pAchievement; }
-    COnlineUtility* GetOnlinePlayerProfile() const override { return m_pOnlineUtility; }
     CMultiPlayerManager3* GetMultiPlayerManager() const override { return m_pMPManager; }
     CCVLive* GetCVLive() const { return m_pCVLive; }
-    COnlineState* GetOnlineState() const { return m_pOnlineState; }
+    // The first screen of the online service the next time it is entered.
+    void SetCVLiveFirstScreen(CCVLive::ScreenMaker maker) { m_pfnCVLiveFirstScreen = maker; }
+    CCVLive::ScreenMaker GetCVLiveFirstScreen() const { return m_pfnCVLiveFirstScreen; }
+    COnlineState* GetOnlineState() { return &m_OnlineSession.OnlineState(); }
 
     int GetLanguageIndex() const override { return m_nLanguage; }
     CProfile* GetProfile() const override;
@@ -345,7 +350,6 @@ private:
     CGameState::GameState m_eCurrentStateId = CGameState::GS_NONE;
     CGameState::GameState m_eRequestedStateId = CGameState::GS_NONE;
     CGraphics* m_pGraphics = nullptr;
-    CYoutubeManager* m_pYoutubeManager = nullptr;
 
     CFont* m_pFont[kFontCount] = {};
     CKeypad* m_pKeypad[kKeypadCount] = {};
@@ -394,11 +398,12 @@ private:
     bool m_bStatePainting = false;
     bool m_bMeasureFps;
 
+    COnlineSession m_OnlineSession;
     CCVLive* m_pCVLive = nullptr;
+    // The online service's first screen (the login screen; a test may put another).
+    CCVLive::ScreenMaker m_pfnCVLiveFirstScreen = nullptr;
     CorvaneLiveStatus m_eCVLiveStatus = CVL_NONE;
     bool m_bCVLiveShown = false;
-    COnlineState* m_pOnlineState = nullptr;
-    COnlineUtility* m_pOnlineUtility = nullptr;
     int m_nCVLiveEntryKind = 0;
     char* m_pCVLiveUID = nullptr;
     // The pointer was down in the last frame the online screens read it.

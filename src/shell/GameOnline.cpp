@@ -6,7 +6,6 @@
 #include "link/service/OnlineLanguage.h"
 #include "link/service/OnlineUtility.h"
 #include "screens/online/CVLive.h"
-#include "screens/online/OnlineHandOver.h"
 #include "screens/online/VLiveStateChat.h"
 #include "screens/online/VLiveStateLogin.h"
 #include "link/net/GameNetwork.h"
@@ -23,13 +22,6 @@
 
 namespace {
 
-// The login page is the first screen of the service (set once, so a test may put another).
-const bool s_loginMade = (CCVLive::SetLoginMaker(CVLiveStateLogin::Make), true);
-// The online screens hand play requests to the game through autoStartGame.
-const bool s_handOverSet = (SetAutoStartGameHook(autoStartGame), true);
-// Room invitations queue in the chat's invitation screen.
-const bool s_invitationsMade = (CVLiveStateChatInvitation::Register(), true);
-
 // The user looks for an online match.
 constexpr int kUserStateMatching = 3;
 constexpr int kLobbyMatch = 3;
@@ -40,29 +32,19 @@ constexpr int kChildDisconnectFrames = 300;
 
 } // namespace
 
-void autoStartGame(int mode, const char* partner)
-{
-    if (CGame* game = TheGame())
-        game->AutoStartGame(mode, partner);
-}
-
 // ---- the online service -----------------------------------------------------------------------
 
 void CGame::InitializeCorvaneLive()
 {
+    m_OnlineSession.OpenService();
     if (!m_pCVLive) {
         const int language = OnlineLanguageSlot(m_nLanguage);
-        m_pCVLive = new CCVLive(nullptr, nullptr, nullptr, language, nullptr, false);
+        m_pCVLive = new CCVLive(m_OnlineSession, nullptr, nullptr, nullptr, language, nullptr, false);
+        m_pCVLive->SetLoginMaker(m_pfnCVLiveFirstScreen);
         // The online screens' textures are drawn unfiltered.
         TEXTURE_LINEAR_FILTER = 0;
         m_pCVLive->Initialize();
         TEXTURE_LINEAR_FILTER = 1;
-    }
-    if (!m_pOnlineState)
-        m_pOnlineState = new COnlineState(nullptr);
-    if (!m_pOnlineUtility) {
-        m_pOnlineUtility = new COnlineUtility();
-        m_pOnlineUtility->RegisterObserver(m_pOnlineState);
     }
 }
 
@@ -76,16 +58,9 @@ void CGame::UnInitializeCorvaneLive(int keep)
         delete m_pCVLive;
         m_pCVLive = nullptr;
     }
-    if (!keep) {
-        if (m_pOnlineUtility) {
-            m_pOnlineUtility->RegisterObserver(nullptr);
-            delete m_pOnlineUtility;
-            m_pOnlineUtility = nullptr;
-        }
-        delete m_pOnlineState;
-        m_pOnlineState = nullptr;
-    }
-    COnlineState::m_nProcessState = 0;
+    if (!keep)
+        m_OnlineSession.CloseService();
+    m_OnlineSession.OnlineState().m_nProcessState = 0;
 }
 
 void CGame::EnterCorvaneLiveActive()
@@ -118,11 +93,11 @@ void CGame::ExitCorvaneLive()
     m_bCVLiveShown = false;
     // An accepted match invitation leaves the service to the online multiplayer hub, whose entry
     // chain looks for the inviter's room.
-    const bool toHub = m_eCVLiveStatus == CVL_ACTIVE && COnlineState::m_nMatchState == kMatchAnsweringInvitation;
+    const bool toHub = m_eCVLiveStatus == CVL_ACTIVE && m_OnlineSession.OnlineState().m_nMatchState == kMatchAnsweringInvitation;
     switch (m_eCVLiveStatus) {
     case CVL_LOGIN:
         // A login for multiplayer keeps the service while the user stays logged in.
-        if (!COnlineState::IsLoggedIn())
+        if (!m_OnlineSession.OnlineState().IsLoggedIn())
             UnInitializeCorvaneLive(0);
         break;
     case CVL_ACTIVE:
@@ -141,8 +116,8 @@ void CGame::SwitchToOnlineMainMenu()
     m_bCVLiveShown = false;
     if (m_eCurrentStateId != CGameState::GS_MENU)
         return;
-    if (m_pOnlineUtility)
-        m_pOnlineUtility->sendSetUserState(kUserStateMatching);
+    if (COnlineUtility* utility = m_OnlineSession.GetOnlineUtility())
+        utility->sendSetUserState(kUserStateMatching);
     if (m_pMenuFactory)
         m_pMenuFactory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0);
 }
@@ -156,21 +131,22 @@ void CGame::SwitchToGVLeagueRankingMenu()
 
 void CGame::AutoStartGame(int mode, const char* partner)
 {
+    COnlineState& lobby = m_OnlineSession.OnlineState();
     if (mode == 1 || mode == 3) {
         m_eCVLiveStatus = CVL_LOGIN;
         m_bCVLiveShown = false;
-        COnlineState::m_nState = 16;
-        COnlineState::m_nProcessState = 0;
-        COnlineState::m_nMatchState = mode == 1 ? 3 : 4;
+        lobby.m_nState = 16;
+        lobby.m_nProcessState = 0;
+        lobby.m_nMatchState = mode == 1 ? 3 : 4;
         if (m_pMenuFactory)
             m_pMenuFactory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0);
-        if (m_pOnlineUtility)
-            m_pOnlineUtility->sendSetUserState(kUserStateMatching);
+        if (COnlineUtility* utility = m_OnlineSession.GetOnlineUtility())
+            utility->sendSetUserState(kUserStateMatching);
     } else if (mode == 2) {
-        COnlineState::m_nMatchState = kMatchAnsweringInvitation;
+        lobby.m_nMatchState = kMatchAnsweringInvitation;
     }
     // The friends list may hand over a longer name: only what the buffer holds is kept.
-    char* name = COnlineState::m_szPartnerName;
+    char* name = lobby.m_szPartnerName;
     const std::size_t room = COnlineState::kPartnerNameSize - 1;
     const std::size_t length = partner ? strnlen(partner, room) : 0;
     if (length)

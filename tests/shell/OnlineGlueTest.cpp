@@ -6,7 +6,6 @@
 #include "link/service/SSEncDec.h"
 #include "link/service/VXPlayerHttp.h"
 #include "screens/online/CVLive.h"
-#include "screens/online/OnlineHandOver.h"
 #include "screens/online/VLiveStateChat.h"
 #include "link/net/GameNetwork.h"
 #include "link/net/MultiPlayerManager3.h"
@@ -45,7 +44,6 @@ class OnlineGlueTest : public ::testing::Test {
 protected:
     gvtest::TestGame app;
     CGame* game = nullptr;
-    CCVLive::ScreenMaker shipped = nullptr;
     CMenuFactory* factory = nullptr;
 
     void SetUp() override
@@ -57,27 +55,23 @@ protected:
         game = app.Game();
         factory = new CMenuFactory(game, nullptr);
         game->SetMenuFactory(factory);
-        COnlineState::SetLoggedIn(false);
-        COnlineState::m_nState = COnlineState::m_nProcessState = COnlineState::m_nMatchState = 0;
         // The service stays open until a test leaves it, whatever frames the test runs.
-        shipped = CCVLive::GetLoginMaker();
-        CCVLive::SetLoginMaker([](CCVLive* host) -> CVLiveState* { return new gvtest::StayingLogin(host); });
+        game->SetCVLiveFirstScreen([](CCVLive* host) -> CVLiveState* { return new gvtest::StayingLogin(host); });
     }
     void TearDown() override
     {
-        CCVLive::SetLoginMaker(shipped);
         setApplicationPath(nullptr);
-        COnlineState::SetLoggedIn(false);
-        COnlineState::m_nState = COnlineState::m_nProcessState = COnlineState::m_nMatchState = 0;
         CGameNetwork::m_iNetworkMode = 0;
     }
 
-    bool OnlineObjectsExist() const { return game->GetOnlineState() && game->GetOnlinePlayerProfile(); }
+    COnlineSession& O() const { return game->GetOnlineSession(); }
+    COnlineState& L() const { return O().OnlineState(); }
+    bool OnlineObjectsExist() const { return O().IsServiceOpen() && O().GetOnlineUtility(); }
     // The user state the online utility is reporting to the service (function 97), 0 for none.
     // The game folder's configuration names no reachable service, so the request only starts.
     int UserStateSent() const
     {
-        COnlineUtility* utility = game->GetOnlinePlayerProfile();
+        COnlineUtility* utility = O().GetOnlineUtility();
         if (!utility || !utility->IsBusy() || utility->GetFunction() != 97)
             return 0;
         const std::string line = utility->GetHttp()->GetRequestData();
@@ -106,14 +100,14 @@ TEST_F(OnlineGlueTest, EnteringTheServiceMakesItsObjectsAndLeavingDeletesThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        COnlineState::m_nProcessState = 4;
+        L().m_nProcessState = 4;
         c.enter(game);
         EXPECT_EQ(game->GetCorvaneLiveStatus(), c.status);
         EXPECT_EQ(game->GetCorvaneLiveEntryKind(), c.kind);
         EXPECT_TRUE(game->IsCVLiveShown());
         ASSERT_NE(game->GetCVLive(), nullptr);
         ASSERT_TRUE(OnlineObjectsExist());
-        EXPECT_EQ(game->GetOnlinePlayerProfile()->GetObserver(), game->GetOnlineState());
+        EXPECT_EQ(O().GetOnlineUtility()->GetObserver(), game->GetOnlineState());
         EXPECT_EQ(TEXTURE_LINEAR_FILTER, 1) << "filtering is back on after the screens loaded";
 
         game->ExitCorvaneLive();
@@ -122,7 +116,7 @@ TEST_F(OnlineGlueTest, EnteringTheServiceMakesItsObjectsAndLeavingDeletesThem)
         EXPECT_FALSE(OnlineObjectsExist());
         EXPECT_EQ(game->GetCorvaneLiveStatus(), CGame::CVL_NONE);
         EXPECT_EQ(game->GetCorvaneLiveEntryKind(), 0);
-        EXPECT_EQ(COnlineState::m_nProcessState, 0);
+        EXPECT_EQ(L().m_nProcessState, 0);
     }
 }
 
@@ -147,9 +141,9 @@ TEST_F(OnlineGlueTest, TheScreensSpeakTheGamesLanguage)
 TEST_F(OnlineGlueTest, AMultiplayerLoginKeepsTheServiceWhileLoggedIn)
 {
     game->EnterCorvaneLiveLogin();
-    COnlineState::SetLoggedIn(true);
+    L().SetLoggedIn(true);
     COnlineState* state = game->GetOnlineState();
-    COnlineUtility* utility = game->GetOnlinePlayerProfile();
+    COnlineUtility* utility = O().GetOnlineUtility();
     CCVLive* screens = game->GetCVLive();
     game->ExitCorvaneLive();
     EXPECT_FALSE(game->IsCVLiveShown());
@@ -158,14 +152,14 @@ TEST_F(OnlineGlueTest, AMultiplayerLoginKeepsTheServiceWhileLoggedIn)
 
     game->EnterCorvaneLiveActive();
     EXPECT_EQ(game->GetOnlineState(), state) << "found existing";
-    EXPECT_EQ(game->GetOnlinePlayerProfile(), utility);
+    EXPECT_EQ(O().GetOnlineUtility(), utility);
     EXPECT_EQ(game->GetCVLive(), screens);
 
     // Launching a match keeps the lobby objects but not the screens.
     game->UnInitializeCorvaneLive(1);
     EXPECT_EQ(game->GetCVLive(), nullptr);
     EXPECT_EQ(game->GetOnlineState(), state);
-    EXPECT_EQ(game->GetOnlinePlayerProfile(), utility);
+    EXPECT_EQ(O().GetOnlineUtility(), utility);
     EXPECT_EQ(game->GetCorvaneLiveStatus(), CGame::CVL_NONE);
     game->UnInitializeCorvaneLive(0);
     EXPECT_FALSE(OnlineObjectsExist());
@@ -218,7 +212,7 @@ TEST_F(OnlineGlueTest, TheOnlineHubIsOpenedOnlyFromTheMenus)
     game->SwitchToOnlineMainMenu();
     EXPECT_FALSE(game->IsCVLiveShown());
     EXPECT_EQ(factory->GetCurMenuID(), MENU_PAUSE);
-    EXPECT_FALSE(game->GetOnlinePlayerProfile()->IsBusy()) << "no user state reported";
+    EXPECT_FALSE(O().GetOnlineUtility()->IsBusy()) << "no user state reported";
 
     app.EnterState(CGameState::GS_MENU);
     game->SwitchToOnlineMainMenu();
@@ -243,18 +237,18 @@ TEST_F(OnlineGlueTest, PlayingAFriendHandsOverToTheOnlineHub)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         game->EnterCorvaneLiveActive();
-        game->GetOnlinePlayerProfile()->sendSetUserState(0);
+        O().GetOnlineUtility()->sendSetUserState(0);
         factory->ChangeMenu(MENU_GAME_MODE, 0, 0);
-        COnlineState::m_nState = 7;
-        COnlineState::m_nProcessState = 1;
-        autoStartGame(c.mode, "Ana");
-        EXPECT_EQ(COnlineState::m_nMatchState, c.matchState);
-        EXPECT_EQ(COnlineState::m_nState, c.state);
+        L().m_nState = 7;
+        L().m_nProcessState = 1;
+        game->AutoStartGame(c.mode, "Ana");
+        EXPECT_EQ(L().m_nMatchState, c.matchState);
+        EXPECT_EQ(L().m_nState, c.state);
         EXPECT_EQ(factory->GetCurMenuID(), c.menu);
         EXPECT_EQ(UserStateSent(), c.userState);
         EXPECT_EQ(game->GetCorvaneLiveStatus(), c.status);
         EXPECT_EQ(game->IsCVLiveShown(), c.mode == 2);
-        EXPECT_STREQ(COnlineState::m_szPartnerName, "Ana");
+        EXPECT_STREQ(L().m_szPartnerName, "Ana");
         game->UnInitializeCorvaneLive(0);
     }
 }
@@ -271,10 +265,10 @@ TEST_F(OnlineGlueTest, AnAcceptedMatchInvitationHandsTheGameOverAsTheInvitedPart
     ASSERT_NE(invitation, nullptr) << "the game routes invitations to its invitation screen";
     invitation->OnMenuItemClicked(CVLiveStateChatInvitation::ITEM_ACCEPT);
     ASSERT_TRUE(invitation->IsLoggingOut());
-    EXPECT_EQ(COnlineState::m_nMatchState, 0) << "nothing is handed over before the logout is answered";
+    EXPECT_EQ(L().m_nMatchState, 0) << "nothing is handed over before the logout is answered";
     invitation->OnRequestSuccess(17, nullptr, 0);
-    EXPECT_EQ(COnlineState::m_nMatchState, 5);
-    EXPECT_STREQ(COnlineState::m_szPartnerName, "Ana");
+    EXPECT_EQ(L().m_nMatchState, 5);
+    EXPECT_STREQ(L().m_szPartnerName, "Ana");
     EXPECT_TRUE(host->IsExitRequested()) << "the online screens are left to the multiplayer hub";
     game->ExitCorvaneLive();
     EXPECT_EQ(game->GetCVLive(), nullptr);
@@ -286,10 +280,10 @@ TEST_F(OnlineGlueTest, TheOnlineScreensPlayRequestReachesTheGame)
     // The friends screen asks through the screens' hook, which the game sets at its start.
     game->EnterCorvaneLiveActive();
     factory->ChangeMenu(MENU_GAME_MODE, 0, 0);
-    EXPECT_TRUE(OnlineAutoStartGame(3, "Marta_7"));
-    EXPECT_EQ(COnlineState::m_nMatchState, 4);
+    EXPECT_TRUE(O().AutoStartGame(3, "Marta_7"));
+    EXPECT_EQ(L().m_nMatchState, 4);
     EXPECT_EQ(factory->GetCurMenuID(), 57);
-    EXPECT_STREQ(COnlineState::m_szPartnerName, "Marta_7");
+    EXPECT_STREQ(L().m_szPartnerName, "Marta_7");
     game->UnInitializeCorvaneLive(0);
 }
 
@@ -307,9 +301,9 @@ TEST_F(OnlineGlueTest, APartnersNameIsCutToTheFifteenCharactersItsBufferHolds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kept);
-        std::memset(COnlineState::m_szPartnerName, 'x', COnlineState::kPartnerNameSize);
+        std::memset(L().m_szPartnerName, 'x', COnlineState::kPartnerNameSize);
         game->AutoStartGame(2, c.given);
-        EXPECT_STREQ(COnlineState::m_szPartnerName, c.kept);
+        EXPECT_STREQ(L().m_szPartnerName, c.kept);
     }
 }
 

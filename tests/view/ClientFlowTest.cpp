@@ -4,6 +4,7 @@
 #include "link/service/ProfileManager.h"
 #include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
+#include "link/service/OnlineSession.h"
 #include "link/service/OnlineState.h"
 #include "match/Device.h"
 #include "match/FootBall.h"
@@ -328,9 +329,11 @@ TEST_F(ClientFlowTest, TheHandOverTakesEveryPlayerOffThePitch)
 
 TEST_F(ClientFlowTest, AnOnlineLobbyMatchSendsThisSidesResult)
 {
-    COnlineState::m_nMatchState = 2;
-    COnlineState* online = new COnlineState(nullptr);
-    CProfileManager* profile = CProfileManager::GetProfileManager();
+    COnlineSession session;
+    session.OpenService();
+    COnlineState* online = &session.OnlineState();
+    online->m_nMatchState = 2;
+    CProfileManager* profile = online->GetProfileManager();
     ASSERT_NE(profile, nullptr);
     mp->SetLobbyMatch(online);
     Team(0)->m_iGoals = 1;
@@ -338,8 +341,7 @@ TEST_F(ClientFlowTest, AnOnlineLobbyMatchSendsThisSidesResult)
     Host(MPM3_STATE_RESULT, MATCH_STATE_HANDOVER);
     // The rating change of a 3-1 win between equal ratings; a 1-3 loss would give -12.
     EXPECT_EQ(flow->m_iOnlineResult, 12) << "this device plays side 1";
-    delete online;
-    COnlineState::m_nMatchState = 0;
+    mp->SetLobbyMatch(nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/GameApp.h"
 #include "engine/StringInGame.h"
 #include "link/service/Base64.h"
+#include "link/service/OnlineSession.h"
 #include "link/service/ProfileManager.h"
 #include "link/service/VXPlayerChat.h"
 #include "link/service/VXPlayerLogin.h"
@@ -42,66 +43,57 @@ std::string Number(int value) { return std::to_string(value); }
 
 } // namespace
 
-int COnlineState::m_nState;
-int COnlineState::m_nProcessState;
-int COnlineState::m_nErrorCode;
-CVXPlayerMPLobby* COnlineState::m_pLobby;
-int COnlineState::m_nMatchState;
-int COnlineState::m_nCurrentPlayerType;
-bool COnlineState::m_bSameAccountLogin;
-int COnlineState::m_nLobbyCount;
-int COnlineState::m_arLobbyID[COnlineState::kMaxLobbies];
-char* COnlineState::m_arszLobbyName[COnlineState::kMaxLobbies];
-unsigned char COnlineState::m_arszLobbyStatus[COnlineState::kMaxLobbies];
-int COnlineState::m_searchCondition[8];
-char COnlineState::m_szLobbyServiceIP[COnlineState::kLobbyAddressSize];
-char COnlineState::m_szPartnerName[COnlineState::kPartnerNameSize];
-int COnlineState::m_iJoinLobby = -1;
-unsigned char COnlineState::m_sGameParam[COnlineState::kGameParamSize];
-int COnlineState::m_iUserInfoInLobby[9];
-int COnlineState::m_nLobbyIndex;
-int COnlineState::m_lTime;
-bool COnlineState::s_bLoggedIn;
-COnlineState* COnlineState::s_pInstance;
-
-COnlineState::COnlineState(CVLiveStateHandler* handler)
-    : CVLiveState(handler, true), m_pProfileManager(new CProfileManager(this, m_cv_login))
+COnlineState::COnlineState(COnlineSession& session)
+    : CVLiveState(session, true)
 {
-    s_pInstance = this;
 }
 
 COnlineState::~COnlineState()
 {
+    OnServiceClosing();
+}
+
+void COnlineState::OnServiceOpened()
+{
+    if (!m_pProfileManager)
+        m_pProfileManager = new CProfileManager(m_session, this, m_session.m_cv_login);
+}
+
+void COnlineState::OnServiceClosing()
+{
     // A match it launched plays on without the lobby's ratings.
-    if (IGameApp* app = GameApp())
-        if (CMultiPlayerManager3* manager = app->GetMultiPlayerManager())
-            if (manager->GetLobbyMatch() == this)
-                manager->SetLobbyMatch(nullptr);
+    if (m_bLobbyMatchHanded) {
+        m_bLobbyMatchHanded = false;
+        if (IGameApp* app = GameApp())
+            if (CMultiPlayerManager3* manager = app->GetMultiPlayerManager())
+                if (manager->GetLobbyMatch() == this)
+                    manager->SetLobbyMatch(nullptr);
+    }
     delete m_pProfileManager;
+    m_pProfileManager = nullptr;
     delete m_pServerLookup;
+    m_pServerLookup = nullptr;
     FreeLobbyNames();
     delete m_pLobby;
     m_pLobby = nullptr;
-    if (s_pInstance == this)
-        s_pInstance = nullptr;
 }
 
 // ---- queries ---------------------------------------------------------------------------------
 
-bool COnlineState::IsLoggedIn()
+bool COnlineState::IsLoggedIn() const
 {
-    return s_bLoggedIn || (m_cv_login && m_cv_login->IsLoggedIn());
+    return m_bLoggedIn || (m_session.m_cv_login && m_session.m_cv_login->IsLoggedIn());
 }
 
-bool COnlineState::IsFunctionError()
+bool COnlineState::IsFunctionError() const
 {
     return m_nErrorCode > kFirstServerCode && m_nErrorCode != CVXPlayerMPLobby::ERR_TIMEOUT_LOGGED_IN &&
            m_nErrorCode != kSameAccountError;
 }
 
-bool COnlineState::IsLobbyConnected() { return m_pLobby && m_pLobby->mpIsConnected(); }
+bool COnlineState::IsLobbyConnected() const { return m_pLobby && m_pLobby->mpIsConnected(); }
 
-bool COnlineState::GetSecondConnecting() { return m_pLobby && m_pLobby->GetSecondConnecting(); }
+bool COnlineState::GetSecondConnecting() const { return m_pLobby && m_pLobby->GetSecondConnecting(); }
 
 void COnlineState::SetSecondConnecting(bool on)
 {
@@ -109,13 +101,13 @@ void COnlineState::SetSecondConnecting(bool on)
         m_pLobby->SetSecondConnecting(on);
 }
 
-const char* COnlineState::GetUserName()
+const char* COnlineState::GetUserName() const
 {
-    if (m_cv_user && *m_cv_user->getUserName())
-        return m_cv_user->getUserName();
+    if (m_session.m_cv_user && *m_session.m_cv_user->getUserName())
+        return m_session.m_cv_user->getUserName();
     // Before the account was read, the name the user logged in with.
-    if (m_cv_login && *m_cv_login->GetUserName())
-        return m_cv_login->GetUserName();
+    if (m_session.m_cv_login && *m_session.m_cv_login->GetUserName())
+        return m_session.m_cv_login->GetUserName();
     return nullptr;
 }
 
@@ -168,14 +160,13 @@ void COnlineState::ConnectLobby()
     m_nState = STATE_CONNECTING;
     m_nProcessState = PROCESS_BUSY;
     delete m_pLobby;
-    m_pLobby = new CVXPlayerMPLobby(s_pInstance, m_szLobbyServiceIP[0] ? m_szLobbyServiceIP : nullptr);
-    if (!s_pInstance) {
-        // Without the controller nobody would hear the lobby.
-        delete m_pLobby;
-        m_pLobby = nullptr;
+    m_pLobby = nullptr;
+    if (!m_session.IsServiceOpen()) {
+        // Without the online service there is no one to log in as.
         Fail(kNetworkError);
         return;
     }
+    m_pLobby = new CVXPlayerMPLobby(this, m_szLobbyServiceIP[0] ? m_szLobbyServiceIP : nullptr);
     m_pLobby->mpSendEstablishConnection();
 }
 
@@ -185,14 +176,14 @@ void COnlineState::LoginLobby(unsigned char flag)
         m_nState = STATE_LOGGING_IN;
         m_nProcessState = PROCESS_BUSY;
     }
-    if (!m_pLobby || !m_cv_login || !m_cv_login->GetUID()) {
+    if (!m_pLobby || !m_session.m_cv_login || !m_session.m_cv_login->GetUID()) {
         Fail(CVXPlayerMPLobby::ERR_REFUSED);
         return;
     }
-    const char* uid = m_cv_login->GetUID();
+    const char* uid = m_session.m_cv_login->GetUID();
     // The login stamp of the web session proves the user id is the caller's.
-    const std::string proof = Number(m_cv_login->GetTimeStamp());
-    m_pLobby->mpSendLobbyLogin(long(m_cv_login->GetCVGI()), uid, int(std::strlen(uid)), flag, proof.c_str());
+    const std::string proof = Number(m_session.m_cv_login->GetTimeStamp());
+    m_pLobby->mpSendLobbyLogin(long(m_session.m_cv_login->GetCVGI()), uid, int(std::strlen(uid)), flag, proof.c_str());
 }
 
 void COnlineState::CreateMatch(int s0, int s1, int s2, int s3, int e, const char* text, int kind)
@@ -244,7 +235,7 @@ void COnlineState::SearchMatch(int start, int count, int c0, int c1, int c2, int
         Fail(CVXPlayerMPLobby::ERR_REFUSED);
         return;
     }
-    const int user = m_cv_user ? m_cv_user->getUserNumber() : 0;
+    const int user = m_session.m_cv_user ? m_session.m_cv_user->getUserNumber() : 0;
     m_pLobby->mpSendGetLobbyList(user, start, static_cast<unsigned char>(count), &conditions, 0);
 }
 
@@ -360,7 +351,7 @@ void COnlineState::SendInviteMessage()
 {
     m_nState = STATE_INVITING;
     m_nProcessState = PROCESS_BUSY;
-    if (!m_cv_message) {
+    if (!m_session.m_cv_message) {
         Fail(CVXPlayerMPLobby::ERR_REFUSED);
         return;
     }
@@ -372,34 +363,33 @@ void COnlineState::SendInviteMessage()
     char body[128];
     const char* user = GetUserName();
     std::snprintf(body, sizeof body, "%s invite you to play %s", user ? user : "", gameName);
-    m_cv_message->SendOnlineMessage(m_szPartnerName, kInviteMessageType, title, body, int(std::strlen(body)));
+    m_session.m_cv_message->SendOnlineMessage(m_szPartnerName, kInviteMessageType, title, body, int(std::strlen(body)));
 }
 
 void COnlineState::Logout()
 {
-    if (m_cv_login)
-        m_cv_login->SendLogout();
-    if (m_cv_chat)
-        m_cv_chat->Logout();
+    if (m_session.m_cv_login)
+        m_session.m_cv_login->SendLogout();
+    if (m_session.m_cv_chat)
+        m_session.m_cv_chat->Logout();
 }
 
 void COnlineState::CancelGetMessageCount()
 {
-    if (m_cv_message)
-        m_cv_message->Cancel();
+    if (m_session.m_cv_message)
+        m_session.m_cv_message->Cancel();
 }
 
 void COnlineState::CancelGetFriendCount()
 {
-    if (m_cv_userFriend)
-        m_cv_userFriend->Cancel();
+    if (m_session.m_cv_userFriend)
+        m_session.m_cv_userFriend->Cancel();
 }
 
 // ---- the pump --------------------------------------------------------------------------------
 
 void COnlineState::UpdateAnimation()
 {
-    CVLiveState::UpdateAnimation();
     if (m_pProfileManager)
         m_pProfileManager->Update();
     if (m_pServerLookup)
@@ -814,6 +804,7 @@ void COnlineState::LaunchOn(const char* address, int port)
     const char* user = GetUserName();
     manager->SetChildName(user ? user : "");
     manager->SetLobbyMatch(this);
+    m_bLobbyMatchHanded = true;
     if (manager->StartClient(address, port)) {
         m_nState = STATE_LAUNCHED;
         m_nProcessState = PROCESS_DONE;

@@ -8,12 +8,14 @@
 //
 // It is an online state that is never on the online screens' stack (no host, State() 0), so it
 // gets the replies of the web components it is registered with (the online utility's lobby
-// address, its own profile manager, the service clients). The application creates the one
-// instance with the online service; the session data are class statics shared with the menus.
+// address, its own profile manager, the service clients). The online session owns the one
+// controller for the whole run, and with it the session's status words, which the menus, the
+// online screens and the online features read and set through their session.
 #include "link/service/VLiveState.h"
 #include "link/service/VXPlayerMPLobby.h"
 #include "link/net/LobbyMatch.h"
 
+class COnlineSession;
 class CProfileManager;
 class CVXPlayerSocket;
 
@@ -58,8 +60,16 @@ public:
     static constexpr int kNetworkError = -2;
     static constexpr int kSameAccountError = 16464;
 
-    explicit COnlineState(CVLiveStateHandler* handler);
+    explicit COnlineState(COnlineSession& session);
     ~COnlineState() override;
+
+    // The session opened its service clients (the profile manager is made) / is about to delete
+    // them (the profile manager, the lobby client, the lobbies found and the game server's
+    // lookup are let go; the status words stay).
+    void OnServiceOpened();
+    void OnServiceClosing();
+    // The profiles; null while the online service is closed.
+    CProfileManager* GetProfileManager() const { return m_pProfileManager; }
 
     // The online screen's part.
     void OnRequestSuccess(int function, char* data, int length) override;
@@ -108,36 +118,36 @@ public:
     int UserInfoInLobby(int index) const override;
 
     // The menus' operations.
-    static void ConnectLobby();
-    static void LoginLobby(unsigned char flag);
-    static void CreateMatch(int s0, int s1, int s2, int s3, int e, const char* text, int kind);
-    static void SearchMatch(int start, int count, int c0, int c1, int c2, int c3, int c4, int kind);
-    static void UpdateSearchMatch();
-    static void SearchMatchByName(const char* name);
-    static void GetLobbyInfo(int lobbyId);
-    static void JoinMatch(int index);
-    static void StartMatch();
-    static void ExitMatch();
-    static void KickOutPlayer(const char* name);
-    static void BeginAutoMatch();
-    static void EndAutoMatch();
-    static void LogoutLobby();
-    static void SendInviteMessage();
-    static void Logout();
-    static void CancelGetMessageCount();
-    static void CancelGetFriendCount();
+    void ConnectLobby();
+    void LoginLobby(unsigned char flag);
+    void CreateMatch(int s0, int s1, int s2, int s3, int e, const char* text, int kind);
+    void SearchMatch(int start, int count, int c0, int c1, int c2, int c3, int c4, int kind);
+    void UpdateSearchMatch();
+    void SearchMatchByName(const char* name);
+    void GetLobbyInfo(int lobbyId);
+    void JoinMatch(int index);
+    void StartMatch();
+    void ExitMatch();
+    void KickOutPlayer(const char* name);
+    void BeginAutoMatch();
+    void EndAutoMatch();
+    void LogoutLobby();
+    void SendInviteMessage();
+    void Logout();
+    void CancelGetMessageCount();
+    void CancelGetFriendCount();
 
     // The user is logged in to the online service (the login client says so, or the
     // application set it).
-    static bool IsLoggedIn();
-    static void SetLoggedIn(bool on) { s_bLoggedIn = on; }
+    bool IsLoggedIn() const;
+    void SetLoggedIn(bool on) { m_bLoggedIn = on; }
     // A result code of the lobby server rather than a network or time-out error.
-    static bool IsFunctionError();
-    static bool IsLobbyConnected();
-    static bool GetSecondConnecting();
-    static void SetSecondConnecting(bool on);
+    bool IsFunctionError() const;
+    bool IsLobbyConnected() const;
+    bool GetSecondConnecting() const;
+    void SetSecondConnecting(bool on);
     // The account's user name, null when there is none.
-    static const char* GetUserName();
+    const char* GetUserName() const;
 
     // "GAME-" and the Base64 of the four settings, the match kind (3 and 4 sent as 1), 'M', 'M'
     // and 0; out holds at least 18 bytes.
@@ -147,45 +157,42 @@ public:
     static bool DecodeGameString(const char* text, unsigned char* param);
 
     // The session's status (read and set by the menus and the online features).
-    static int m_nState;
-    static int m_nProcessState;
-    static int m_nErrorCode;
-    static CVXPlayerMPLobby* m_pLobby;
-    // 0 none, 1 friend match, 2 ranked match, 3 and 4 a match with an invited partner, 5 an
-    // answer to a partner's invitation.
-    static int m_nMatchState;
-    static int m_nCurrentPlayerType;
-    static bool m_bSameAccountLogin;
-    static int m_nLobbyCount;
-    static int m_arLobbyID[kMaxLobbies];
-    static char* m_arszLobbyName[kMaxLobbies];
-    static unsigned char m_arszLobbyStatus[kMaxLobbies];
-    static int m_searchCondition[8];
-    static char m_szLobbyServiceIP[kLobbyAddressSize];
-    static char m_szPartnerName[kPartnerNameSize];
-    static int m_iJoinLobby;
-    static unsigned char m_sGameParam[kGameParamSize];
-    static int m_iUserInfoInLobby[9];
-    static int m_nLobbyIndex;
-    static int m_lTime;
-
-    // The one controller (null when none exists).
-    static COnlineState* GetInstance() { return s_pInstance; }
+    int m_nState = 0;
+    int m_nProcessState = 0;
+    int m_nErrorCode = 0;
+    CVXPlayerMPLobby* m_pLobby = nullptr;
+    // ONLINE_MATCH_* (match/LinkIds.h).
+    int m_nMatchState = 0;
+    int m_nCurrentPlayerType = 0;
+    bool m_bSameAccountLogin = false;
+    int m_nLobbyCount = 0;
+    int m_arLobbyID[kMaxLobbies] = {};
+    char* m_arszLobbyName[kMaxLobbies] = {};
+    unsigned char m_arszLobbyStatus[kMaxLobbies] = {};
+    int m_searchCondition[8] = {};
+    char m_szLobbyServiceIP[kLobbyAddressSize] = {};
+    char m_szPartnerName[kPartnerNameSize] = {};
+    int m_iJoinLobby = -1;
+    unsigned char m_sGameParam[kGameParamSize] = {};
+    int m_iUserInfoInLobby[9] = {};
+    int m_nLobbyIndex = 0;
+    int m_lTime = 0;
 
 private:
-    static void FreeLobbyNames();
-    static void Fail(int code);
+    void FreeLobbyNames();
+    void Fail(int code);
     // The lobbies of a list reply (list) or of a search by name, at most kMaxLobbies.
-    static void ReadLobbies(DataPacket* packet, bool list);
+    void ReadLobbies(DataPacket* packet, bool list);
     // Push 50: the game server's address, port and lobby.
     void OnGameServer(DataPacket* packet);
     // The game server's lookup, polled every frame.
     void PollServerLookup();
     void LaunchOn(const char* address, int port);
 
-    static bool s_bLoggedIn;
-    static COnlineState* s_pInstance;
-    CProfileManager* m_pProfileManager;
+    bool m_bLoggedIn = false;
+    // The multiplayer manager was handed this controller as its lobby match.
+    bool m_bLobbyMatchHanded = false;
+    CProfileManager* m_pProfileManager = nullptr;
     // The game server being looked up.
     CVXPlayerSocket* m_pServerLookup = nullptr;
     char m_szServerHost[CVXPlayerMPLobby::kMaxHost + 1] = {};

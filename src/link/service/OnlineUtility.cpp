@@ -1,12 +1,16 @@
 #include "link/service/OnlineUtility.h"
 
 #include "competition/Tournament.h"
+#include "link/service/OnlineSession.h"
 #include "link/service/OnlineState.h"
 
 #include <cstdlib>
 #include <cstring>
 
-COnlineUtility::COnlineUtility() {}
+COnlineUtility::COnlineUtility(COnlineSession& session)
+    : m_session(session)
+{
+}
 
 stGVRankingItem* COnlineUtility::GetRankingRows()
 {
@@ -17,8 +21,8 @@ stGVRankingItem* COnlineUtility::GetRankingRows()
 
 int COnlineUtility::SendGetLobbyServer()
 {
-    COnlineState::m_nState = 17;
-    COnlineState::m_nProcessState = 1;
+    m_session.OnlineState().m_nState = 17;
+    m_session.OnlineState().m_nProcessState = 1;
     std::string r;
     const bool fits = Append(r, "f|%d|i|%u|u|%s", 107, m_nGameId, UIDText());
     return SendChecked(107, fits, r);
@@ -26,8 +30,8 @@ int COnlineUtility::SendGetLobbyServer()
 
 int COnlineUtility::SendGameInvitationGetLobbyServer(const char* name)
 {
-    COnlineState::m_nState = 17;
-    COnlineState::m_nProcessState = 1;
+    m_session.OnlineState().m_nState = 17;
+    m_session.OnlineState().m_nProcessState = 1;
     std::string r;
     const bool fits = Append(r, "f|%d|i|%u|u|%s|cn|%s", 108, m_nGameId, UIDText(), name ? name : "");
     return SendChecked(108, fits, r);
@@ -35,8 +39,8 @@ int COnlineUtility::SendGameInvitationGetLobbyServer(const char* name)
 
 int COnlineUtility::sendSetUserState(int state)
 {
-    COnlineState::m_nState = 16;
-    COnlineState::m_nProcessState = 1;
+    m_session.OnlineState().m_nState = 16;
+    m_session.OnlineState().m_nProcessState = 1;
     if (state != 2 && state != 3) {
         Refuse(97);
         return 0;
@@ -48,8 +52,8 @@ int COnlineUtility::sendSetUserState(int state)
 
 int COnlineUtility::SubmitGVLeageuScore(unsigned short teamId, const char* teamName, int score)
 {
-    COnlineState::m_nState = 23;
-    COnlineState::m_nProcessState = 1;
+    m_session.OnlineState().m_nState = 23;
+    m_session.OnlineState().m_nProcessState = 1;
     m_nLeagueFunction = 101;
     std::string r;
     const bool fits = Append(r, "g|%d|i|%u|u|%s|l|-5|t|1|s|%d|tid|%d|tname|%s|", 101, m_nGameId, UIDText(), score,
@@ -57,14 +61,14 @@ int COnlineUtility::SubmitGVLeageuScore(unsigned short teamId, const char* teamN
     const int sent = SendChecked(101, fits, r);
     if (!sent) {
         m_nLeagueFunction = -1;
-        COnlineState::m_nProcessState = 2;
+        m_session.OnlineState().m_nProcessState = 2;
     }
     return sent;
 }
 
 int COnlineUtility::GetGVLeageuRanking(int first, int teamId, const char* country)
 {
-    COnlineState::m_nProcessState = 1;
+    m_session.OnlineState().m_nProcessState = 1;
     m_nLeagueFunction = 112;
     stGVRankingItem* rows = GetRankingRows();
     for (int i = 0; i < kPageRows; ++i)
@@ -78,7 +82,7 @@ int COnlineUtility::GetGVLeageuRanking(int first, int teamId, const char* countr
     const int sent = SendChecked(112, fits, r);
     if (!sent) {
         m_nLeagueFunction = -1;
-        COnlineState::m_nProcessState = 2;
+        m_session.OnlineState().m_nProcessState = 2;
     }
     return sent;
 }
@@ -86,7 +90,7 @@ int COnlineUtility::GetGVLeageuRanking(int first, int teamId, const char* countr
 void COnlineUtility::Cancel()
 {
     CVXPlayerWebComponent::Cancel();
-    COnlineState::m_nState = 0;
+    m_session.OnlineState().m_nState = 0;
 }
 
 void COnlineUtility::ParseRecord(stGVRankingItem& row)
@@ -119,7 +123,7 @@ void COnlineUtility::OnUpdateSuccess(int id)
                 GetRankingRows()[kOwnRow].rank = std::atoi(token);
             }
         }
-        COnlineState::m_nProcessState = 0;
+        m_session.OnlineState().m_nProcessState = 0;
     } else if (id == 612) {
         stGVRankingItem* rows = GetRankingRows();
         GetNextResponseToken(token, sizeof token);
@@ -139,7 +143,7 @@ void COnlineUtility::OnUpdateSuccess(int id)
             StartResponseParser(mark, left);
             ParseRecord(rows[i]);
         }
-        COnlineState::m_nProcessState = 0;
+        m_session.OnlineState().m_nProcessState = 0;
     } else {
         CVXPlayerWebComponent::OnUpdateSuccess(id);
     }
@@ -149,7 +153,7 @@ void COnlineUtility::OnUpdateSuccess(int id)
 void COnlineUtility::OnUpdateFailure(int id)
 {
     if (id == 601 || id == 612)
-        COnlineState::m_nProcessState = 2;
+        m_session.OnlineState().m_nProcessState = 2;
     else
         CVXPlayerWebComponent::OnUpdateFailure(id);
     m_nLeagueFunction = -1;

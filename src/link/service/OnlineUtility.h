@@ -2,12 +2,13 @@
 // The game's own web component for four small service operations: the lobby server's address
 // (plain, or for a game invitation), the user's online state, the user's score in the online
 // league (the GV league) and a page of that league's ranking. Progress is published through the
-// lobby controller's status words (COnlineState::m_nState, m_nProcessState: 0 done, 1 busy,
-// 2 failed), which the online menus poll. The application object creates the one instance when
-// the player enters the online service, registers the lobby controller as its observer and pumps
-// it every frame.
+// session's status words (m_nState, m_nProcessState: 0 done, 1 busy, 2 failed), which the online
+// menus poll. The online session makes the one instance with the service, registers the lobby
+// controller as its observer and pumps it every frame.
 #include "competition/GVLeagueRuler.h"
 #include "link/service/VXPlayerWebComponent.h"
+
+class COnlineSession;
 
 class COnlineUtility : public CVXPlayerWebComponent {
 public:
@@ -15,7 +16,7 @@ public:
     // The ten rows of the current page, then the user's own row.
     static constexpr int kOwnRow = kPageRows;
 
-    COnlineUtility();
+    explicit COnlineUtility(COnlineSession& session);
     ~COnlineUtility() override {}
 
     // 107: the lobby server's address; 108: the same for an invitation to name's game.
@@ -39,6 +40,7 @@ public:
 private:
     void ParseRecord(stGVRankingItem& row);
 
+    COnlineSession& m_session;
     int m_nLeagueFunction = -1;
     stGVRankingItem m_Rows[kPageRows + 1] = {};
 };

@@ -1,13 +1,13 @@
 #include "link/service/ProfileManager.h"
 
 #include "link/service/VXPlayerUser.h"
+#include "link/service/OnlineSession.h"
 #include "link/service/OnlineState.h"
 #include "platform/Log.h"
 
 #include <cstdlib>
 #include <cstring>
 
-CProfileManager* CProfileManager::s_pInstance;
 
 namespace {
 
@@ -40,20 +40,18 @@ int CPlayerProfile::GetTotalDisconnect() const
     return (total.started - total.completed) * 100 / total.started;
 }
 
-CProfileManager::CProfileManager(CVXPlayerObserver* observer, CVXPlayerComponent* login)
+CProfileManager::CProfileManager(COnlineSession& session, CVXPlayerObserver* observer, CVXPlayerComponent* login)
+    : m_session(session)
 {
     Initialize();
     if (observer)
         RegisterObserver(observer);
     m_pLogin = login;
-    s_pInstance = this;
 }
 
 CProfileManager::~CProfileManager()
 {
     Release();
-    if (s_pInstance == this)
-        s_pInstance = nullptr;
 }
 
 void CProfileManager::Initialize()
@@ -98,7 +96,7 @@ bool CProfileManager::RefuseIfBusy(int function)
         return false;
     // Refused before the reply bookkeeping changes: the running request's reply still lands
     // where it belongs.
-    COnlineState::m_nProcessState = 2;
+    m_session.OnlineState().m_nProcessState = 2;
     Refuse(function, CVL_ERR_BUSY);
     return true;
 }
@@ -108,8 +106,8 @@ int CProfileManager::SendGetMyProfile()
     if (RefuseIfBusy(558))
         return 0;
     TakeUID();
-    COnlineState::m_nState = 19;
-    COnlineState::m_nProcessState = 1;
+    m_session.OnlineState().m_nState = 19;
+    m_session.OnlineState().m_nProcessState = 1;
     m_bOwnProfile = true;
     m_nSlotIndex = -1;
     m_nRecordsExpected = 4;
@@ -117,7 +115,7 @@ int CProfileManager::SendGetMyProfile()
     const bool fits = Append(r, "g|%d|i|%u|u|%s|", 58, m_nGameId, UIDText());
     const int sent = SendChecked(558, fits, r);
     if (!sent)
-        COnlineState::m_nProcessState = 2;
+        m_session.OnlineState().m_nProcessState = 2;
     return sent;
 }
 
@@ -127,15 +125,15 @@ int CProfileManager::SendGetProfileByName(const char* name)
         return 0;
     TakeUID();
     m_bOwnProfile = false;
-    COnlineState::m_nState = 27;
+    m_session.OnlineState().m_nState = 27;
     m_nSlotIndex = -1;
     m_nRecordsExpected = 4;
-    COnlineState::m_nProcessState = 1;
+    m_session.OnlineState().m_nProcessState = 1;
     std::string r;
     const bool fits = Append(r, "g|%d|i|%u|u|%s|n|%s|", 58, m_nGameId, UIDText(), name ? name : "");
     const int sent = SendChecked(558, fits, r);
     if (!sent)
-        COnlineState::m_nProcessState = 2;
+        m_session.OnlineState().m_nProcessState = 2;
     return sent;
 }
 
@@ -161,13 +159,13 @@ int CProfileManager::SendGetRankingProfiles(int start, int count, int period)
 int CProfileManager::SetSignature(const char* text)
 {
     TakeUID();
-    COnlineState::m_nState = 22;
-    COnlineState::m_nProcessState = 1;
+    m_session.OnlineState().m_nState = 22;
+    m_session.OnlineState().m_nProcessState = 1;
     std::string r;
     const bool fits = Append(r, "g|%d|i|%u|u|%s|s|%s|", 59, m_nGameId, UIDText(), text ? text : "");
     const int sent = SendChecked(559, fits, r);
     if (!sent)
-        COnlineState::m_nProcessState = 2;
+        m_session.OnlineState().m_nProcessState = 2;
     return sent;
 }
 
@@ -301,11 +299,11 @@ void CProfileManager::OnUpdateSuccess(int id)
         CVXPlayerWebComponent::OnUpdateSuccess(id);
     }
     if (id == 558 || id == 559)
-        COnlineState::m_nProcessState = 0;
+        m_session.OnlineState().m_nProcessState = 0;
 }
 
 void CProfileManager::OnUpdateFailure(int id)
 {
-    COnlineState::m_nProcessState = 2;
+    m_session.OnlineState().m_nProcessState = 2;
     CVXPlayerWebComponent::OnUpdateFailure(id);
 }

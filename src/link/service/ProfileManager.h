@@ -3,12 +3,13 @@
 // opponent looked up by name) and a page of up to ten profiles of the player ranking. It sends
 // the profile, ranking and signature requests, the per-match counters (match started, match
 // completed) and the match result with the rating change it computes itself. The lobby session
-// controller creates and owns the one instance; the match reaches it through
-// GetProfileManager() during an online lobby match.
+// controller owns the one instance while the online service is open.
 #include "link/service/VXPlayerWebComponent.h"
 
 #include <deque>
 #include <string>
+
+class COnlineSession;
 
 // One online profile. Ratings are kept as offsets from 1000.
 class CPlayerProfile {
@@ -52,12 +53,14 @@ public:
     // their replies, so none of them may be lost to another request.
     static constexpr std::size_t kMaxQueued = 8;
 
-    // observer: the lobby controller; login: the component whose user id every request sends.
-    explicit CProfileManager(CVXPlayerObserver* observer = nullptr, CVXPlayerComponent* login = nullptr);
+    // session: whose status words the requests set; observer: the lobby controller; login: the
+    // component whose user id every request sends.
+    explicit CProfileManager(COnlineSession& session, CVXPlayerObserver* observer = nullptr,
+                             CVXPlayerComponent* login = nullptr);
     ~CProfileManager() override;
 
-    // The component of the logged-in user; null when there is none.
-    static CProfileManager* GetProfileManager() { return s_pInstance; }
+    // The component whose user id every request sends (null: none).
+    void SetLogin(CVXPlayerComponent* login) { m_pLogin = login; }
 
     void Initialize();
     void Release();
@@ -92,13 +95,13 @@ private:
     int SendOrQueue(int function, const std::string& request, bool fits);
     static void ParseProfile(const char* record, CPlayerProfile& profile);
 
-    static CProfileManager* s_pInstance;
 
     int m_nSlotIndex = -1;
     int m_nRecordsExpected = 1;
     CPlayerProfile* m_pOwn = nullptr;
     CPlayerProfile* m_pOther = nullptr;
     CPlayerProfile* m_pRanking[kRankingSlots] = {};
+    COnlineSession& m_session;
     CVXPlayerComponent* m_pLogin = nullptr;
     bool m_bOwnProfile = true;
     std::deque<std::string> m_Queue;

@@ -112,6 +112,7 @@ int CRSSUtility::SendByGet(const char* url)
         OnNetworkError();
         return 0;
     }
+    RememberSender();
     m_bEnabled = true;
     m_nFunction = -1;
     m_nStartTime = XP_API_GET_TIME();

@@ -2,6 +2,7 @@
 
 #include "engine/GLImage.h"
 #include "link/service/OnlineFiles.h"
+#include "link/service/OnlineSession.h"
 #include "link/service/VXPlayerChat.h"
 #include "link/service/VXPlayerLogin.h"
 #include "link/service/VXPlayerMessage.h"
@@ -14,11 +15,6 @@
 #include <vector>
 
 namespace {
-
-// The keep-alive request of the login client.
-constexpr int kFunctionKeepAlive = 16;
-// The failure that ends the session: the third in a row.
-constexpr int kKeepFailuresToDisconnect = 3;
 
 constexpr char kCountry[CVLiveState::kCountryCount][3] = {
     "US", "AR", "AU", "AT", "BE", "BW", "BR", "BG", "CF", "CM", "CA", "CL", "CO", "HR", "CZ", "DK", "DO",
@@ -58,95 +54,40 @@ constexpr ErrorText kErrorTexts[] = {
 
 } // namespace
 
-CVXPlayerLogin* CVLiveState::m_cv_login = nullptr;
-CVXPlayerMessage* CVLiveState::m_cv_message = nullptr;
-CVXPlayerUser* CVLiveState::m_cv_user = nullptr;
-CVXPlayerUserFriend* CVLiveState::m_cv_userFriend = nullptr;
-CVXPlayerChat* CVLiveState::m_cv_chat = nullptr;
-int CVLiveState::m_instanceCount = 0;
-int CVLiveState::m_iKeepFailedCount = 0;
-int CVLiveState::m_frameCount = 0;
-bool CVLiveState::m_bAutoLogin = false;
-char CVLiveState::g_country[3] = {};
-CVLiveStateHandler* CVLiveState::s_pServiceHost = nullptr;
-void (*CVLiveState::s_pfnSessionLost)() = nullptr;
-
 CVLiveState::CVLiveState(CVLiveStateHandler* host, bool cancel)
-    : m_pHandler(host)
+    : CVLiveState(host->GetSession(), cancel)
 {
-    if (m_instanceCount == 0) {
-        m_cv_login = new CVXPlayerLogin();
-        m_cv_message = new CVXPlayerMessage();
-        m_cv_user = new CVXPlayerUser();
-        m_cv_userFriend = new CVXPlayerUserFriend();
-        m_cv_chat = new CVXPlayerChat();
-    }
-    ++m_instanceCount;
+    m_pHandler = host;
+    RegisterOnlineObject();
+}
+
+CVLiveState::CVLiveState(COnlineSession& session, bool cancel)
+    : m_session(session)
+{
     if (cancel)
         CancelRequest();
-    if (host)
-        RegisterOnlineObject();
-    m_frameCount = 0;
+    m_session.m_frameCount = 0;
 }
 
 CVLiveState::~CVLiveState()
 {
     // No client may call back into a state that is gone.
-    CVXPlayerObserver* self = this;
-    for (CVXPlayerComponent* c : {static_cast<CVXPlayerComponent*>(m_cv_login),
-                                  static_cast<CVXPlayerComponent*>(m_cv_message),
-                                  static_cast<CVXPlayerComponent*>(m_cv_user),
-                                  static_cast<CVXPlayerComponent*>(m_cv_userFriend)}) {
-        if (c && c->GetObserver() == self)
-            c->RegisterObserver(nullptr);
-    }
-    if (m_cv_chat) {
-        if (m_cv_chat->GetChatObserver() == self)
-            m_cv_chat->RegisterChatObserver(nullptr);
-        if (m_cv_chat->GetChatRoomObserver() == self)
-            m_cv_chat->RegisterChatRoomObserver(nullptr);
-    }
-    if (--m_instanceCount == 0) {
-        delete m_cv_message;
-        m_cv_message = nullptr;
-        delete m_cv_login;
-        m_cv_login = nullptr;
-        delete m_cv_user;
-        m_cv_user = nullptr;
-        delete m_cv_userFriend;
-        m_cv_userFriend = nullptr;
-        if (m_cv_chat)
-            m_cv_chat->Logout();
-        delete m_cv_chat;
-        m_cv_chat = nullptr;
-    }
+    m_session.Forget(this);
+}
+
+CVLiveStateHandler* CVLiveState::WatchHost() const
+{
+    return m_pHandler ? m_pHandler : m_session.GetServiceHost();
 }
 
 void CVLiveState::RegisterOnlineObject()
 {
-    m_cv_login->RegisterObserver(this);
-    m_cv_message->RegisterObserver(this);
-    m_cv_userFriend->RegisterObserver(this);
-    m_cv_user->RegisterObserver(this);
-    m_cv_chat->RegisterChatObserver(this);
-    m_cv_chat->RegisterChatRoomObserver(this);
+    m_session.RegisterOnlineObject(this);
 }
 
 void CVLiveState::CancelRequest()
 {
-    m_cv_message->Cancel();
-    m_cv_user->Cancel();
-    m_cv_userFriend->Cancel();
-}
-
-void CVLiveState::UpdateAnimation()
-{
-    m_cv_login->Update();
-    m_cv_message->Update();
-    m_cv_userFriend->Update();
-    m_cv_user->Update();
-    m_cv_chat->Update();
-    ++m_frameCount;
+    m_session.CancelRequest();
 }
 
 void CVLiveState::OnMenuItemClicked(int id)
@@ -167,34 +108,17 @@ void CVLiveState::OnRequestTimeout(int function)
 
 void CVLiveState::OnRequestSuccess(int function, char*, int)
 {
-    if (function == kFunctionKeepAlive)
-        m_iKeepFailedCount = 0;
+    m_session.WatchSuccess(function);
 }
 
 void CVLiveState::OnChatDisconnect(int)
 {
-    m_iKeepFailedCount = kKeepFailuresToDisconnect - 1;
-    OnRequestFailure(kFunctionKeepAlive, 0);
+    m_session.WatchChatDisconnect(this);
 }
 
 void CVLiveState::OnRequestFailure(int function, int code)
 {
-    if (m_iKeepFailedCount >= kKeepFailuresToDisconnect || State() == CVLIVE_STATE_LOGIN)
-        return;
-    if (code != CVL_ERR_NETWORK && function != kFunctionKeepAlive)
-        return;
-    if (++m_iKeepFailedCount < kKeepFailuresToDisconnect)
-        return;
-    if (CVLiveStateHandler* host = WatchHost()) {
-        CVLiveState* top = host->GetCurState();
-        if (top && top->State() == CVLIVE_STATE_EDIT) {
-            host->PopCVLiveState(false);
-            top = host->GetCurState();
-        }
-        host->QueueDisconnect(top);
-    }
-    if (s_pfnSessionLost)
-        s_pfnSessionLost();
+    m_session.WatchFailure(this, function, code);
 }
 
 void CVLiveState::OnChatRoomInvitation(const char* room, const char* inviter, const char* reason, const char*)

@@ -1,20 +1,20 @@
 #pragma once
 // CVLiveState: the base of every online service screen and of the lobby session controller. It
-// is the observer of the shared service clients (login, messages, account, friends) and of the
-// chat client, which the first live state creates and the last one deletes; whichever state is
-// on top of the online screens re-registers itself, so replies reach the state the player sees.
-// The base watches the keep-alives (three failures in a row, or a lost chat link, end the
-// session in the disconnection screen), routes chat-room callbacks to the chat screen and room
-// invitations to the invitation screen, and gives every state the error texts, the input
+// reaches the online session (its host's, or the one it was made with), whose service clients it
+// sends through; the state on top of the online screens registers itself, so the requests it sends
+// report back to it and the chat's events reach the state the player sees. The base passes the
+// outcomes to the session's keep-alive watch, routes chat-room callbacks to the chat screen and
+// room invitations to the invitation screen, and gives every state the error texts, the input
 // checks, the country table and the cache files of the online data folder.
 //
 // This half draws nothing and knows no screen: the screens' half (screens/online/VLiveScreen.h)
 // adds the button bar, the message box, the waiting overlay and the avatars. A state without a
-// host (the lobby controller) still takes part in the watch through the service host that the
-// online screens' host registers while it exists.
+// host (the lobby controller) still takes part in the watch through the session's service host.
+#include "link/service/OnlineSession.h"
 #include "link/service/VXPlayerObserver.h"
 
 class CGLImage;
+class COnlineSession;
 class CVLiveState;
 class CVXPlayerChat;
 class CVXPlayerLogin;
@@ -65,6 +65,8 @@ public:
     virtual CVLiveState* GetCurState() = 0;
     // The online service asks the game to leave it.
     virtual void TerminateGame() = 0;
+    // The online session the host's states work in.
+    virtual COnlineSession& GetSession() = 0;
 
     // The lowest chat-room state on the stack, null when there is none.
     virtual CVLiveState* GetChatState() = 0;
@@ -84,9 +86,11 @@ public:
     // Text ids of the online text table.
     static constexpr int kTextGenericError = 136;
 
-    // host: the screen host, null for a state that is never on the stack. cancel: cancel the
-    // pending requests of the shared clients.
+    // host: the screen host (the state works in its session). cancel: cancel the pending
+    // requests of the shared clients.
     CVLiveState(CVLiveStateHandler* host, bool cancel);
+    // A state that is never on the stack, working in the session given.
+    CVLiveState(COnlineSession& session, bool cancel);
     ~CVLiveState() override;
     CVLiveState(const CVLiveState&) = delete;
     CVLiveState& operator=(const CVLiveState&) = delete;
@@ -104,8 +108,8 @@ public:
 
     // The state is on top again after a pop.
     virtual void SwitchState() = 0;
-    // Per-frame pump: the shared clients and the chat client, and the animation frame count.
-    virtual void UpdateAnimation();
+    // The state's own per-frame work (the session pumps the clients).
+    virtual void UpdateAnimation() {}
     virtual int State() = 0;
     // True while the state waits for a request.
     virtual bool IsProcess() = 0;
@@ -115,6 +119,7 @@ public:
     // Makes this state the observer of every shared client and of the chat client.
     void RegisterOnlineObject();
     CVLiveStateHandler* GetHandler() const { return m_pHandler; }
+    COnlineSession& GetSession() const { return m_session; }
 
     // The text id for an error code.
     static int GetErrorTextId(int code);
@@ -138,32 +143,10 @@ public:
     static CGLImage* LoadPicFromLocal(const char* name);
     static bool SavePicToLocal(const char* name, const char* data, int length);
 
-    // The host the watches reach when a state has none (the online screens' host while it
-    // exists; null otherwise).
-    static void SetServiceHost(CVLiveStateHandler* host) { s_pServiceHost = host; }
-    static CVLiveStateHandler* GetServiceHost() { return s_pServiceHost; }
-    // Called once when the session is found lost (third keep-alive failure): the owner of the
-    // lobby controller stops the multiplayer menus' wait there. null: none.
-    static void SetSessionLostHook(void (*hook)()) { s_pfnSessionLost = hook; }
-
-    static CVXPlayerLogin* m_cv_login;
-    static CVXPlayerMessage* m_cv_message;
-    static CVXPlayerUser* m_cv_user;
-    static CVXPlayerUserFriend* m_cv_userFriend;
-    static CVXPlayerChat* m_cv_chat;
-    static int m_instanceCount;
-    static int m_iKeepFailedCount;
-    static int m_frameCount;
-    static bool m_bAutoLogin;
-    static char g_country[3];
+    // The host this state's watches use: its own, else the session's service host.
+    CVLiveStateHandler* WatchHost() const;
 
 protected:
-    // The host this state's watches use: its own, else the service host.
-    CVLiveStateHandler* WatchHost() const { return m_pHandler ? m_pHandler : s_pServiceHost; }
-
     CVLiveStateHandler* m_pHandler = nullptr;
-
-private:
-    static CVLiveStateHandler* s_pServiceHost;
-    static void (*s_pfnSessionLost)();
+    COnlineSession& m_session;
 };

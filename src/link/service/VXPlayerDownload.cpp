@@ -68,14 +68,14 @@ void CVXPlayerDownload::OnUpdateParse()
     char* reply = m_pHttp->GetResponse();
     const int length = m_pHttp->GetResponseLen();
     if (!reply || length <= 0) {
-        if (m_pObserver)
-            m_pObserver->OnNetworkError();
+        if (CVXPlayerObserver* sender = GetSender())
+            sender->OnNetworkError();
         return;
     }
     StartResponseParser(reply, length);
     if (length >= 2 && reply[0] == 's' && reply[1] == '|') {
-        if (m_pObserver)
-            m_pObserver->OnRequestSuccess(5, reply + 2, length - 2);
+        if (CVXPlayerObserver* sender = GetSender())
+            sender->OnRequestSuccess(5, reply + 2, length - 2);
         return;
     }
     if (length >= 2 && reply[0] == 'e' && reply[1] == '|') {

@@ -92,8 +92,8 @@ void CVXPlayerLogin::OnUpdateSuccess(int id)
         const bool haveStamp = std::strcmp(GetNextResponseToken(field, sizeof field), "t") == 0;
         GetNextResponseToken(stamp, sizeof stamp);
         if (!haveUid || !haveStamp || !uid[0]) {
-            if (m_pObserver)
-                m_pObserver->OnRequestFailure(15, CVL_ERR_LOGIN_REPLY);
+            if (CVXPlayerObserver* sender = GetSender())
+                sender->OnRequestFailure(15, CVL_ERR_LOGIN_REPLY);
             return;
         }
         SetUID(uid);

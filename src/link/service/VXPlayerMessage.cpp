@@ -217,13 +217,14 @@ int CVXPlayerMessage::getMsgReadState(int i) const
 
 const char* CVXPlayerMessage::getMsgCreatedTime(int i) const
 {
-    static char text[128];
+    char* text = m_szCreatedTime;
+    const std::size_t size = sizeof m_szCreatedTime;
     const Header* h = At(i);
     if (!h)
         return nullptr;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     if (std::sscanf(h->created.c_str(), "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second) != 6) {
-        std::snprintf(text, sizeof text, "%s", h->created.c_str());
+        std::snprintf(text, size, "%s", h->created.c_str());
         return text;
     }
     std::tm utc {};
@@ -236,7 +237,7 @@ const char* CVXPlayerMessage::getMsgCreatedTime(int i) const
     const std::time_t when = timegm(&utc);
     std::tm local {};
     localtime_r(&when, &local);
-    std::strftime(text, sizeof text, "%F %T", &local);
+    std::strftime(text, size, "%F %T", &local);
     return text;
 }
 

@@ -34,6 +34,7 @@ public:
     const char* getMsgSenderNumber(int i) const;
     int getMsgReadState(int i) const;
     // The creation time in local time ("%F %T"), in one static text the next call overwrites.
+    // Valid until the next call.
     const char* getMsgCreatedTime(int i) const;
     const char* getMsgBody() const { return m_bHaveBody ? m_strBody.c_str() : nullptr; }
     int getCurrentMsgID() const { return m_nCurrentMessage; }
@@ -58,4 +59,6 @@ private:
     std::string m_strBody;
     bool m_bHaveBody = false;
     int m_Counts[6][3] = {};
+    // The text getMsgCreatedTime gives.
+    mutable char m_szCreatedTime[128] = {};
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The callback interface of the whole online client. A web component reports each request to
-// the one observer registered with it: exactly one of OnRequestSuccess, OnRequestFailure,
+// the observer that sent it (the one registered with the component when the request went out),
+// while that observer lives: exactly one of OnRequestSuccess, OnRequestFailure,
 // OnRequestTimeout (GET only) or OnNetworkError; replies of the game's own "g" functions arrive
 // as function + 500. Implemented by the online screens, the news feed, the lobby session
 // controller and the database-update screens; every operation does nothing unless the observer
@@ -8,11 +9,19 @@
 //
 // The chat operations are raised by the chat client (VXPlayerChat.h) from inside its per-frame
 // Update; every text passed is valid only during the call.
+#include <memory>
 
 class CVXPlayerObserver {
 public:
-    CVXPlayerObserver() {}
+    CVXPlayerObserver() : m_pAlive(std::make_shared<char>(0)) {}
+    // A copy is another observer: it has its own liveness.
+    CVXPlayerObserver(const CVXPlayerObserver&) : m_pAlive(std::make_shared<char>(0)) {}
+    CVXPlayerObserver& operator=(const CVXPlayerObserver&) { return *this; }
     virtual ~CVXPlayerObserver() {}
+
+    // Expires when the observer is destroyed: a component holding a request of this observer
+    // checks it before it reports.
+    std::weak_ptr<const char> Liveness() const { return m_pAlive; }
 
     virtual void OnMenuItemClicked(int) {}
     virtual void OnNetworkError() {}
@@ -53,6 +62,9 @@ public:
     virtual void OnChatRoomInvitationDecline(const char*, const char*, const char*) {}
     // A room configuration request completed: the room address and whether it succeeded.
     virtual void OnChatRoomConfigResult(const char*, bool) {}
+
+private:
+    std::shared_ptr<const char> m_pAlive;
 };
 
 // The error codes the online screens and menus share.

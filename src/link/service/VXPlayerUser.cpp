@@ -589,6 +589,6 @@ void CVXPlayerUser::OnUpdateFailure(int id)
             m_strSuggestedName = CutReplyText(name, 16);
         }
     }
-    if (m_pObserver)
-        m_pObserver->OnRequestFailure(id, code);
+    if (CVXPlayerObserver* sender = GetSender())
+        sender->OnRequestFailure(id, code);
 }

@@ -69,6 +69,7 @@ bool CVXPlayerWebComponent::Append(std::string& request, const char* format, ...
 
 void CVXPlayerWebComponent::Refuse(int function, int code)
 {
+    // Told at once to the observer asking; a request still running keeps its own sender.
     if (m_pObserver)
         m_pObserver->OnRequestFailure(function, code);
 }
@@ -98,6 +99,7 @@ int CVXPlayerWebComponent::Begin(const char* request, bool post, const char* url
         Refuse(function, CVL_ERR_BUSY);
         return 0;
     }
+    RememberSender();
     if (!url || !*url) {
         // No endpoint in the configuration: the request fails as a network error at the next
         // update, like one whose host cannot be reached.
@@ -149,8 +151,8 @@ void CVXPlayerWebComponent::Update()
         m_bEnabled = false;
         m_bNoEndpoint = false;
         GV_LOG_INFO("[CVXPlayerWebComponent] request %d: no service address in oconf.bar", m_nFunction);
-        if (m_pObserver)
-            m_pObserver->OnNetworkError();
+        if (CVXPlayerObserver* sender = GetSender())
+            sender->OnNetworkError();
         return;
     }
     m_pHttp->UpdateRequest();
@@ -160,15 +162,15 @@ void CVXPlayerWebComponent::Update()
         const int function = m_nFunction;
         // Cancelled first, so an observer may send its next request from the callback.
         Cancel();
-        if (m_pObserver)
-            m_pObserver->OnRequestTimeout(function);
+        if (CVXPlayerObserver* sender = GetSender())
+            sender->OnRequestTimeout(function);
         return;
     }
     m_bEnabled = false;
     m_pHttp->WipeRequest();
     if (m_pHttp->IsErrorOccurred()) {
-        if (m_pObserver)
-            m_pObserver->OnNetworkError();
+        if (CVXPlayerObserver* sender = GetSender())
+            sender->OnNetworkError();
         return;
     }
     OnUpdateParse();
@@ -243,8 +245,8 @@ void CVXPlayerWebComponent::OnUpdateParse()
     char* reply = m_pHttp->GetResponse();
     const int length = m_pHttp->GetResponseLen();
     if (!reply || length <= 0) {
-        if (m_pObserver)
-            m_pObserver->OnNetworkError();
+        if (CVXPlayerObserver* sender = GetSender())
+            sender->OnNetworkError();
         return;
     }
     StartResponseParser(reply, length);
@@ -255,8 +257,8 @@ void CVXPlayerWebComponent::OnUpdateParse()
     const bool numeric = number[0] && std::strspn(number, "0123456789") == std::strlen(number);
     const int id = numeric ? GetFunctionID(kind, std::atoi(number)) : -1;
     if (id < 0 || std::strcmp(status, "r") != 0) {
-        if (m_pObserver)
-            m_pObserver->OnNetworkError();
+        if (CVXPlayerObserver* sender = GetSender())
+            sender->OnNetworkError();
         return;
     }
     char outcome[8];
@@ -269,16 +271,16 @@ void CVXPlayerWebComponent::OnUpdateParse()
 
 void CVXPlayerWebComponent::OnUpdateSuccess(int id)
 {
-    if (m_pObserver) {
+    if (CVXPlayerObserver* sender = GetSender()) {
         char* data = m_pParse ? m_pParse : m_pParseEnd;
         const int length = data ? static_cast<int>(std::strlen(data)) : 0;
-        m_pObserver->OnRequestSuccess(id, data, length);
+        sender->OnRequestSuccess(id, data, length);
     }
 }
 
 void CVXPlayerWebComponent::OnUpdateFailure(int id)
 {
     const int code = GetNextResponseIntToken();
-    if (m_pObserver)
-        m_pObserver->OnRequestFailure(id, code);
+    if (CVXPlayerObserver* sender = GetSender())
+        sender->OnRequestFailure(id, code);
 }

@@ -3,12 +3,14 @@
 // separated by "|", encoded (SSEncDec) and sent as the single form field b with the service
 // version as v, by GET or POST. The owner calls Update once per frame; the component polls its
 // HTTP client, applies the time-out, reads the reply's header ("f" or "g", function, "r", "s" or
-// "e") and reports the outcome to its one observer: OnRequestSuccess, OnRequestFailure,
+// "e") and reports the outcome to the observer that sent the request (the one registered when it
+// went out; nobody once that observer is gone): OnRequestSuccess, OnRequestFailure,
 // OnRequestTimeout or OnNetworkError. One request at a time: a request sent while another still
 // runs is refused with CVL_ERR_BUSY and the running one goes on.
 #include "link/service/VXPlayerObserver.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 class CVXPlayerHttp;
@@ -19,9 +21,18 @@ public:
     virtual ~CVXPlayerComponent() {}
     virtual void Update() = 0;
 
-    // null detaches.
+    // The observer whose requests go out from now on (null: none). A request already sent still
+    // reports to its own sender.
     void RegisterObserver(CVXPlayerObserver* observer) { m_pObserver = observer; }
     CVXPlayerObserver* GetObserver() const { return m_pObserver; }
+    // The observer the last request reports to: its sender while it lives, else null.
+    CVXPlayerObserver* GetSender() const { return m_sender.expired() ? nullptr : m_pSender; }
+    // The request in flight is no one's any more: its outcome is reported to nobody.
+    void ForgetSender()
+    {
+        m_pSender = nullptr;
+        m_sender.reset();
+    }
     void SetCVGI(unsigned int id) { m_nGameId = id; }
     unsigned int GetCVGI() const { return m_nGameId; }
     // Keeps a copy; null forgets the id.
@@ -32,8 +43,16 @@ public:
 protected:
     // The user id as requests send it ("" when there is none).
     const char* UIDText() const { return m_strUID.c_str(); }
+    // A request goes out: the registered observer is its sender.
+    void RememberSender()
+    {
+        m_pSender = m_pObserver;
+        m_sender = m_pObserver ? m_pObserver->Liveness() : std::weak_ptr<const char>();
+    }
 
     CVXPlayerObserver* m_pObserver = nullptr;
+    CVXPlayerObserver* m_pSender = nullptr;
+    std::weak_ptr<const char> m_sender;
     unsigned int m_nGameId = 0;
     std::string m_strUID;
     bool m_bHasUID = false;

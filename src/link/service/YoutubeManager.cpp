@@ -120,6 +120,7 @@ int CYoutubeManager::SendVideoByPost()
                                   m_pVideoId))
         return 0;
     // The upload's time limit still counts from the information request.
+    RememberSender();
     m_bEnabled = true;
     m_bPosting = true;
     m_nFunction = 106;

@@ -1,6 +1,7 @@
 #include "screens/menu/ConfirmMenu.h"
 
 #include "link/net/MultiPlayerManager3.h"
+#include "link/service/OnlineSession.h"
 #include "link/service/OnlineState.h"
 #include "app/GameApp.h"
 #include "competition/CLType.h"
@@ -154,7 +155,7 @@ void CConfirmMenu::OnExit()
 
 void CConfirmMenu::UpdateTouchpad()
 {
-    if (m_nKind == 7 && COnlineState::m_nProcessState == kOnlineLoggingOut)
+    if (m_nKind == 7 && Lobby().m_nProcessState == kOnlineLoggingOut)
         return;
     CMenu::UpdateTouchpad();
 }
@@ -163,11 +164,11 @@ void CConfirmMenu::Update()
 {
     CMenu::Update();
     if (m_nKind == 7 && m_pFactory->GetCurMenuID() == MENU_CONFIRM
-        && (COnlineState::m_nProcessState == 0 || COnlineState::m_nProcessState == 2)
-        && COnlineState::m_nState == kOnlineLoggedOut) {
+        && (Lobby().m_nProcessState == 0 || Lobby().m_nProcessState == 2)
+        && Lobby().m_nState == kOnlineLoggedOut) {
         // The online service goes with the login: the next online match logs in afresh.
         m_pGame->UnInitializeCorvaneLive(0);
-        COnlineState::m_nState = 0;
+        Lobby().m_nState = 0;
         m_pFactory->ChangeMenu(MENU_MP, 0, 0);
     }
 }
@@ -276,9 +277,9 @@ void CConfirmMenu::GoNext()
             m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
             m_pFactory->ChangeMenu(MENU_MP, 0, 0);
         } else if (m_pMPManager && m_pMPManager->GetNetworkMode() == MenuLink::kNetworkOnline) {
-            COnlineState::m_nState = 0;
-            COnlineState::m_nMatchState = 0;
-            COnlineState::m_nProcessState = 0;
+            Lobby().m_nState = 0;
+            Lobby().m_nMatchState = 0;
+            Lobby().m_nProcessState = 0;
             RequestMenuState();
             m_pFactory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0);
             if (CAIManager* ai = m_pGame->GetAIManager())
@@ -302,13 +303,13 @@ void CConfirmMenu::GoNext()
     case 7:
         // Interim: the lobby session has no logout of its own yet; the screen ends the login
         // and the session's state says it is over.
-        COnlineState::Logout();
-        COnlineState::SetLoggedIn(false);
+        Lobby().Logout();
+        Lobby().SetLoggedIn(false);
         m_bNextShown = false;
         m_bBackShown = false;
         m_bLoggingOut = true;
-        COnlineState::m_nState = kOnlineLoggedOut;
-        COnlineState::m_nProcessState = 2;
+        Lobby().m_nState = kOnlineLoggedOut;
+        Lobby().m_nProcessState = 2;
         break;
     case 8:
         if (tournament) {

@@ -13,6 +13,7 @@
 #include "link/service/OnlineUtility.h"
 #include "link/service/VLiveState.h"
 #include "link/service/VXPlayerLogin.h"
+#include "link/service/OnlineSession.h"
 #include "link/service/OnlineState.h"
 #include "screens/menu/CupLeagueDraw.h"
 #include "screens/menu/MenuFactory.h"
@@ -52,9 +53,10 @@ constexpr int kPlateW = 30, kPlateH = 20;
 // sprite that the code's place in the service's list names. The sprite is the service's own: the
 // ranking is reached through its login, which keeps it loaded until the ranking logs out. False
 // (nothing drawn) without the service or for a code the list does not know.
-bool DrawCountryPlate(CGraphics* g, const char* code, int x, int y)
+bool DrawCountryPlate(CGraphics* g, CVLiveStateHandler* service, const char* code, int x, int y)
 {
-    ASprite* plates = g_pCVLiveInstance ? g_pCVLiveInstance->GetASprite(CVLiveScreenHandler::SPRITE_FLAG) : nullptr;
+    auto* host = dynamic_cast<CVLiveScreenHandler*>(service);
+    ASprite* plates = host ? host->GetASprite(CVLiveScreenHandler::SPRITE_FLAG) : nullptr;
     const int frame = code && code[0] ? CVLiveState::CountryToIndex(code) : 0;
     if (!plates || frame <= 0 || frame >= plates->GetFrameCount())
         return false;
@@ -82,9 +84,9 @@ stGVRankingItem* CGVLeagueRankingMenu::Rows()
     return league ? league->GetRankingItems() : nullptr;
 }
 
-bool CGVLeagueRankingMenu::Idle() const { return COnlineState::m_nProcessState == PROCESS_DONE; }
+bool CGVLeagueRankingMenu::Idle() const { return Lobby().m_nProcessState == PROCESS_DONE; }
 
-bool CGVLeagueRankingMenu::Failed() const { return COnlineState::m_nProcessState == PROCESS_FAILED; }
+bool CGVLeagueRankingMenu::Failed() const { return Lobby().m_nProcessState == PROCESS_FAILED; }
 
 int CGVLeagueRankingMenu::FilterClub() const
 {
@@ -111,16 +113,16 @@ void CGVLeagueRankingMenu::OnEnter()
     std::memset(m_aNameScroll, 0, sizeof m_aNameScroll);
     m_bWatchingLogout = false;
     // A logout or a submission reported before this entry belongs to an earlier session.
-    if (COnlineState::m_nState == kStateLogout || COnlineState::m_nState == kStateSubmitted)
-        COnlineState::m_nState = 0;
+    if (Lobby().m_nState == kStateLogout || Lobby().m_nState == kStateSubmitted)
+        Lobby().m_nState = 0;
     ResetFocus();
 }
 
 void CGVLeagueRankingMenu::RequestPage()
 {
-    COnlineUtility* utility = m_pGame ? m_pGame->GetOnlinePlayerProfile() : nullptr;
+    COnlineUtility* utility = OnlineSession().GetOnlineUtility();
     if (!utility) {
-        COnlineState::m_nProcessState = PROCESS_FAILED;
+        Lobby().m_nProcessState = PROCESS_FAILED;
         return;
     }
     utility->GetGVLeageuRanking(m_nFirstRank, FilterClub(), FilterCountry());
@@ -129,20 +131,20 @@ void CGVLeagueRankingMenu::RequestPage()
 void CGVLeagueRankingMenu::Update()
 {
     CMenu::Update();
-    if (m_bRankingPending && COnlineState::IsLoggedIn()) {
+    if (m_bRankingPending && Lobby().IsLoggedIn()) {
         m_bRankingPending = 0;
         RequestPage();
     }
     // Until the lobby controller reports its own logout, the screen watches the login client's.
-    if (m_bWatchingLogout && COnlineState::m_nState == kStateLogout &&
-        COnlineState::m_nProcessState == PROCESS_BUSY) {
-        CVXPlayerLogin* login = CVLiveState::m_cv_login;
+    if (m_bWatchingLogout && Lobby().m_nState == kStateLogout &&
+        Lobby().m_nProcessState == PROCESS_BUSY) {
+        CVXPlayerLogin* login = OnlineSession().m_cv_login;
         if (!login || !login->IsBusy()) {
             m_bWatchingLogout = false;
-            COnlineState::m_nProcessState = PROCESS_DONE;
+            Lobby().m_nProcessState = PROCESS_DONE;
         }
     }
-    const int state = COnlineState::m_nState, process = COnlineState::m_nProcessState;
+    const int state = Lobby().m_nState, process = Lobby().m_nProcessState;
     if (state == kStateLogout && process != PROCESS_BUSY) {
         // Whether or not the service took the logout, the player goes back to the hub.
         DoGoBack();
@@ -162,31 +164,31 @@ void CGVLeagueRankingMenu::Update()
                 t->SaveTournament();
         }
         m_nCurrentItem = -1;
-        COnlineState::m_nState = 0;
+        Lobby().m_nState = 0;
         // The first page again, under the filters the screen shows.
         m_nFirstRank = 0;
         RequestPage();
     }
-    m_bBackShown = m_nOpenList == LIST_NONE && COnlineState::m_nProcessState != PROCESS_BUSY;
+    m_bBackShown = m_nOpenList == LIST_NONE && Lobby().m_nProcessState != PROCESS_BUSY;
 }
 
 void CGVLeagueRankingMenu::UpdateKeypad()
 {
-    if (COnlineState::m_nProcessState == PROCESS_BUSY)
+    if (Lobby().m_nProcessState == PROCESS_BUSY)
         return;
     CMenu::UpdateKeypad();
 }
 
 void CGVLeagueRankingMenu::UpdateTouchpad()
 {
-    if (COnlineState::m_nProcessState == PROCESS_BUSY)
+    if (Lobby().m_nProcessState == PROCESS_BUSY)
         return;
     CMenu::UpdateTouchpad();
 }
 
 bool CGVLeagueRankingMenu::IsAreaFocusable(int area) const
 {
-    if (COnlineState::m_nProcessState == PROCESS_BUSY)
+    if (Lobby().m_nProcessState == PROCESS_BUSY)
         return false;
     if (Failed()) {
         // Only the way back is left after a failure.
@@ -223,7 +225,7 @@ void CGVLeagueRankingMenu::CloseList()
     m_nTouchVariant = VARIANT_MAIN;
     m_nItemCount = MAIN_ITEMS;
     m_nCurrentItem = -1;
-    m_bBackShown = COnlineState::m_nProcessState != PROCESS_BUSY;
+    m_bBackShown = Lobby().m_nProcessState != PROCESS_BUSY;
     // The keys come back to the filter that was open.
     ResetFocus();
     const int area = FindArea(list == LIST_CLUB ? "club" : "country");
@@ -301,7 +303,7 @@ void CGVLeagueRankingMenu::OnItemPressed()
     switch (m_nCurrentItem) {
     case ITEM_SUBMIT: {
         CGVLeagueRuler* league = CTournament::GetGVLeague();
-        COnlineUtility* utility = m_pGame ? m_pGame->GetOnlinePlayerProfile() : nullptr;
+        COnlineUtility* utility = OnlineSession().GetOnlineUtility();
         if (!league || !utility)
             return;
         // The score is the game's own count: the service takes it as sent.
@@ -326,33 +328,33 @@ void CGVLeagueRankingMenu::GoNext() { OnItemPressed(); }
 void CGVLeagueRankingMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (COnlineState::m_nProcessState == PROCESS_BUSY)
+    if (Lobby().m_nProcessState == PROCESS_BUSY)
         return;
     Logout();
 }
 
 void CGVLeagueRankingMenu::Logout()
 {
-    COnlineState::m_nState = kStateLogout;
-    COnlineState::m_nProcessState = PROCESS_BUSY;
-    COnlineState::SetLoggedIn(false);
+    Lobby().m_nState = kStateLogout;
+    Lobby().m_nProcessState = PROCESS_BUSY;
+    Lobby().SetLoggedIn(false);
     // The logout goes out through the service's login client; the lobby controller's own logout
     // (reporting through the same status words) takes its place once it exists.
-    CVXPlayerLogin* login = CVLiveState::m_cv_login;
+    CVXPlayerLogin* login = OnlineSession().m_cv_login;
     if (!login) {
-        COnlineState::m_nProcessState = PROCESS_DONE;
+        Lobby().m_nProcessState = PROCESS_DONE;
         return;
     }
     if (login->SendLogout())
         m_bWatchingLogout = true;
     else
-        COnlineState::m_nProcessState = PROCESS_FAILED;
+        Lobby().m_nProcessState = PROCESS_FAILED;
 }
 
 void CGVLeagueRankingMenu::DoGoBack()
 {
     m_bWatchingLogout = false;
-    COnlineState::m_nState = 0;
+    Lobby().m_nState = 0;
     m_pFactory->ChangeMenu(MENU_GV_LEAGUE_MAIN, 0, 0);
     if (m_pGame)
         m_pGame->UnInitializeCorvaneLive(0);
@@ -381,10 +383,10 @@ void CGVLeagueRankingMenu::DrawCommandBar(CGraphics* g)
 
 void CGVLeagueRankingMenu::DrawItems(CGraphics* g)
 {
-    const int process = COnlineState::m_nProcessState;
+    const int process = Lobby().m_nProcessState;
     if (process == PROCESS_BUSY) {
-        m_nWaitingText = COnlineState::m_nState == kStateLogout      ? kLogoutText
-                         : COnlineState::m_nState == kStateSubmitted ? kSendingText
+        m_nWaitingText = Lobby().m_nState == kStateLogout      ? kLogoutText
+                         : Lobby().m_nState == kStateSubmitted ? kSendingText
                                                                      : kRankingLoadingText;
         DrawWaiting(g, true);
         return;
@@ -458,7 +460,7 @@ void CGVLeagueRankingMenu::DrawRow(CGraphics* g, const stGVRankingItem& row, int
     char country[sizeof row.country + 1] = {};
     std::memcpy(country, row.country, strnlen(row.country, sizeof row.country));
     // The country's plate carries its code; without the service the code alone.
-    if (!DrawCountryPlate(g, country, x + kCountryX - 2, cy - kPlateH / 2))
+    if (!DrawCountryPlate(g, OnlineSession().GetServiceHost(), country, x + kCountryX - 2, cy - kPlateH / 2))
         Text(g, font, country, x + kCountryX, cy, CGraphics::LEFT | CGraphics::VCENTER, colour);
     char name[sizeof row.name + 1] = {};
     std::memcpy(name, row.name, strnlen(row.name, sizeof row.name));
@@ -557,7 +559,7 @@ void CGVLeagueRankingMenu::DrawList(CGraphics* g)
         } else {
             // The plate where a club's row has its flag, the code in the middle.
             const char* code = CVLiveState::IndexToCountry(position + 1);
-            DrawCountryPlate(g, code, e->x + 8, e->y + (e->h - kPlateH) / 2);
+            DrawCountryPlate(g, OnlineSession().GetServiceHost(), code, e->x + 8, e->y + (e->h - kPlateH) / 2);
             Text(g, Font(FONT_BODY), code, e->x + e->w / 2, e->y + e->h / 2, CGraphics::HCENTER | CGraphics::VCENTER,
                  kText);
         }

@@ -4,7 +4,7 @@
 // filtered by country and by club (each filter a list that opens over the table), the user's own
 // place under the page, and sends the league score: the score is cleared only once the service
 // has taken it. The online utility sends the requests and writes the rows into the league ruler;
-// the screen follows the lobby controller's status words (COnlineState::m_nState and
+// the screen follows the lobby controller's status words (Lobby().m_nState and
 // m_nProcessState). Leaving always logs out first and returns to the hub whether or not the
 // logout succeeded.
 //

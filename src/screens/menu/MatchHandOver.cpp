@@ -2,6 +2,7 @@
 // career's own records, and an online match's history record.
 #include "screens/menu/StatisticsMenu.h"
 
+#include "link/service/OnlineState.h"
 #include "link/service/ProfileManager.h"
 #include "link/net/GameNetwork.h"
 #include "app/GameApp.h"
@@ -156,7 +157,7 @@ void CStatisticsMenu::WriteMatchHistory()
 {
     if (CGameNetwork::m_iNetworkMode != MenuLink::kNetworkOnline || !MatchOver())
         return;
-    CProfileManager* profiles = CProfileManager::GetProfileManager();
+    CProfileManager* profiles = Lobby().GetProfileManager();
     CMatchHistorySave* history = m_pGame->GetMatchHistorySave();
     CAIManager* ai = m_pGame->GetAIManager();
     if (!profiles || !history || !ai)

@@ -1,5 +1,6 @@
 #include "screens/menu/Menu.h"
 
+#include "link/service/OnlineSession.h"
 #include "link/service/RSSUtility.h"
 #include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
@@ -1153,4 +1154,14 @@ int CMenu::FindArea(const char* name) const
 {
     const MenuLayoutEntry* e = GetLayout(name);
     return e && e->kind == MenuLayoutEntry::KIND_AREA ? e->area : -1;
+}
+
+COnlineSession& CMenu::OnlineSession() const
+{
+    return *m_pFactory->GetOnlineSession();
+}
+
+COnlineState& CMenu::Lobby() const
+{
+    return OnlineSession().OnlineState();
 }

@@ -19,6 +19,8 @@ class CM3DDevice2;
 class CDragFling;
 class CMenuFactory;
 class CMultiPlayerManager3;
+class COnlineSession;
+class COnlineState;
 class IGameApp;
 struct MenuLayoutEntry;
 
@@ -160,6 +162,11 @@ public:
     bool IsCountDownReached() const { return m_bCountDownReached; }
     int GetCountDownLimit() const { return m_nCountDownLimit; }
     int GetSound(int action) const { return action >= 0 && action < ACTION_COUNT ? m_nSounds[action] : 0; }
+
+    // The online session (the factory's; the shell gives it one) and its lobby controller, whose
+    // status words the online menus poll.
+    COnlineSession& OnlineSession() const;
+    COnlineState& Lobby() const;
 
     // Shared by all screens.
     static int m_iCountDownCount;

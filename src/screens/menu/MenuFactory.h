@@ -81,6 +81,8 @@ struct TeamValue {
     COctagon ratings;
 };
 
+class COnlineSession;
+
 class CMenuFactory {
 public:
     static constexpr int kMenuCount = 128;
@@ -135,6 +137,10 @@ public:
     CMenuLayout& GetLayout() { return m_Layout; }
 
     void DrawBall(CGraphics*) {}
+
+    // The online session the screens reach (the shell's; null until it is given).
+    void SetOnlineSession(COnlineSession* session) { m_pOnlineSession = session; }
+    COnlineSession* GetOnlineSession() const { return m_pOnlineSession; }
 
     // The screens.
     int GetCurMenuID() const { return m_nCurMenu; }
@@ -231,6 +237,7 @@ public:
 
 private:
     CFormationPreview* m_pFormationPreview = nullptr;
+    COnlineSession* m_pOnlineSession = nullptr;
 
 public:
 

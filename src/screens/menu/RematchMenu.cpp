@@ -3,6 +3,7 @@
 #include "link/net/GameNetwork.h"
 #include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
+#include "link/service/OnlineSession.h"
 #include "link/service/OnlineState.h"
 #include "app/GameApp.h"
 #include "competition/DataBase.h"
@@ -85,9 +86,9 @@ void CRematchMenu::GoBack()
         return;
     }
     if (m_pMPManager && m_pMPManager->GetNetworkMode() == MenuLink::kNetworkOnline) {
-        COnlineState::m_nState = 0;
-        COnlineState::m_nProcessState = 0;
-        COnlineState::m_nMatchState = 0;
+        Lobby().m_nState = 0;
+        Lobby().m_nProcessState = 0;
+        Lobby().m_nMatchState = 0;
         LeaveToMenus(MENU_MP_ONLINE_MAIN);
         if (CAIManager* ai = m_pGame->GetAIManager())
             ClearCardAndInjuryInfo(ai->GetDevice());

@@ -3,6 +3,7 @@
 #include "link/net/GameNetwork.h"
 #include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
+#include "link/service/OnlineSession.h"
 #include "link/service/OnlineState.h"
 #include "app/GameApp.h"
 #include "engine/Font.h"
@@ -124,7 +125,7 @@ void CSettingMenu::OnEnter()
         if (CGameNetwork::m_iNetworkMode == MenuLink::kNetworkOnline) {
             m_nValue[ITEM_DIFFICULTY] = 4;
             if (IsLobbyTimeFixed()) {
-                const int time = COnlineState::m_iUserInfoInLobby[1];
+                const int time = Lobby().m_iUserInfoInLobby[1];
                 m_nValue[ITEM_TIME] = time >= 0 && time < kSettingMenuItems[ITEM_TIME].count ? time : 0;
             }
         }
@@ -161,11 +162,11 @@ bool CSettingMenu::OpponentHasPlayer() const
     return m_pSettingState && m_pSettingState->HadPlayerInOpTeam();
 }
 
-bool CSettingMenu::IsLobbyTimeFixed()
+bool CSettingMenu::IsLobbyTimeFixed() const
 {
     // Friend and ranked matches of the lobby play the room's match time.
     return CGameNetwork::m_iNetworkMode == MenuLink::kNetworkOnline &&
-           (COnlineState::m_nMatchState == 1 || COnlineState::m_nMatchState == 2);
+           (Lobby().m_nMatchState == 1 || Lobby().m_nMatchState == 2);
 }
 
 bool CSettingMenu::IsItemLocked(int item) const

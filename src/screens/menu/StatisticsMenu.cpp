@@ -2,6 +2,7 @@
 
 #include "link/service/ProfileManager.h"
 #include "link/net/MPM3State.h"
+#include "link/service/OnlineSession.h"
 #include "link/service/OnlineState.h"
 #include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
@@ -530,13 +531,13 @@ void CStatisticsMenu::DrawItems(CGraphics* g)
 bool CStatisticsMenu::ShowsOnlineRating() const
 {
     // Only a ranked lobby match changes the rating.
-    return COnlineState::GetInstance() && COnlineState::m_nMatchState == 2 && MatchOver();
+    return OnlineSession().IsServiceOpen() && Lobby().m_nMatchState == 2 && MatchOver();
 }
 
 void CStatisticsMenu::DrawOnlineRating(CGraphics* g)
 {
     using namespace MenuStyle;
-    CProfileManager* profiles = CProfileManager::GetProfileManager();
+    CProfileManager* profiles = Lobby().GetProfileManager();
     const CPlayerProfile* own = profiles ? profiles->GetProfile(-1) : nullptr;
     CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
     const CTeamManager* tm = ai ? ai->GetTeamManager() : nullptr;

@@ -1,5 +1,6 @@
 #include "screens/menu/UploadReplayMenu.h"
 
+#include "link/service/OnlineSession.h"
 #include "link/service/YoutubeManager.h"
 #include "screens/online/CustomControl.h"
 #include "app/GameApp.h"
@@ -36,12 +37,6 @@ constexpr int kBoxW = 296, kBoxH = 36;
 int RowX() { return (MenuStyle::kScreenW - kFrameW) / 2; }
 int FrameY(int row) { return kRowTop + row * kUploadRowStep + kLabelH; }
 
-CYoutubeManager* Uploader()
-{
-    IGameApp* app = GameApp();
-    return app ? app->GetYoutubeManager() : nullptr;
-}
-
 }  // namespace
 
 const void* CUploadReplayMenu::s_pReplay;
@@ -57,7 +52,7 @@ CUploadReplayMenu::~CUploadReplayMenu() { DeleteBoxes(); }
 
 bool CUploadReplayMenu::IsUploading() const
 {
-    const CYoutubeManager* up = Uploader();
+    const CYoutubeManager* up = OnlineSession().GetYoutubeManager();
     return up && up->IsBusy();
 }
 
@@ -103,7 +98,7 @@ void CUploadReplayMenu::OnItemMoveDown()
 
 void CUploadReplayMenu::Update()
 {
-    const CYoutubeManager* up = Uploader();
+    const CYoutubeManager* up = OnlineSession().GetYoutubeManager();
     // Once started, the upload's end (or a refusal) shows the result.
     if (m_nState == STATE_FORM && ((m_bStarted && !IsUploading()) || (up && up->IsFailed())))
         m_nState = STATE_RESULT;
@@ -124,7 +119,7 @@ void CUploadReplayMenu::Update()
 
 void CUploadReplayMenu::ToList()
 {
-    if (CYoutubeManager* up = Uploader())
+    if (CYoutubeManager* up = OnlineSession().GetYoutubeManager())
         up->ResetError();
     m_pFactory->ChangeMenu(MENU_SELECT_REPLAY, 0, 0);
 }
@@ -135,7 +130,7 @@ void CUploadReplayMenu::GoNext()
         ToList();
         return;
     }
-    CYoutubeManager* up = Uploader();
+    CYoutubeManager* up = OnlineSession().GetYoutubeManager();
     if (!up || up->IsBusy())
         return;
     if (!s_pReplay)
@@ -158,7 +153,7 @@ void CUploadReplayMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kUploadTit
 void CUploadReplayMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
-    const CYoutubeManager* up = Uploader();
+    const CYoutubeManager* up = OnlineSession().GetYoutubeManager();
     if (m_nState == STATE_FORM && IsUploading() && !(up && up->IsFailed())) {
         DrawWaiting(g, true);
         char progress[16];

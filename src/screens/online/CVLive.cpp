@@ -12,6 +12,7 @@
 #include "platform/AppPath.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "link/service/OnlineSession.h"
 #include "screens/online/CVLiveFont.h"
 #include "screens/online/StringManager.h"
 #include "screens/online/VLiveStateChat.h"
@@ -21,13 +22,6 @@
 #include <cstring>
 #include <string>
 
-CCVLive* g_pCVLiveInstance = nullptr;
-CGLImage* g_pAvatarImage = nullptr;
-
-CCVLive::ScreenMaker CCVLive::s_pfnLogin = nullptr;
-CCVLive::InvitationMaker CCVLive::s_pfnInvitation = nullptr;
-CCVLive::InvitationAdder CCVLive::s_pfnInvitationAdd = nullptr;
-
 namespace {
 
 const char* const k_sprites_name[CVLiveScreenHandler::SPRITE_COUNT] = {"BG1", "menu", "flag", "textbox", "evaluate"};
@@ -35,33 +29,28 @@ const int szFontCharSpace[CVLiveScreenHandler::FONT_COUNT] = {-6, 0, -5, 1, 0, 0
 // The flag plate of each language slot, for pictures that carry the language.
 const int kLanguageFlagIndex[6] = {0, 0, 1, 2, 4, 3};
 
-// The touch reader of the online screens: one per process is enough, as there is one host.
-CTouchpad& HostTouchpad()
-{
-    static CTouchpad touchpad;
-    return touchpad;
-}
-
 } // namespace
 
-CCVLive::CCVLive(void*, void*, void*, int language, const char* device, bool showLogout)
+CCVLive::CCVLive(COnlineSession& session, void*, void*, void*, int language, const char* device, bool showLogout)
     : m_nLanguage(language >= 0 && language < 6 ? language : 0)
     , m_bShowLogout(showLogout)
+    , m_session(session)
+    , m_pfnInvitation(CVLiveStateChatInvitation::Make)
+    , m_pfnInvitationAdd(CVLiveStateChatInvitation::Add)
+    , m_pTouchpad(new CTouchpad())
 {
     if (device) {
         const size_t n = std::strlen(device);
         m_pDevice = new char[n + 1];
         std::memcpy(m_pDevice, device, n + 1);
     }
-    g_pCVLiveInstance = this;
-    CVLiveState::SetServiceHost(this);
+    m_session.SetServiceHost(this);
     CWin32Socket::Startup();
 }
 
 CCVLive::~CCVLive()
 {
-    delete g_pAvatarImage;
-    g_pAvatarImage = nullptr;
+    SetAvatarImage(nullptr);
     delete m_pAdvertImage;
     m_pAdvertImage = nullptr;
     if (GetOnlineResourceManager() == m_pResourceManager)
@@ -97,10 +86,9 @@ CCVLive::~CCVLive()
     delete m_pPendingInvitation;
     delete m_pPendingDisconnect;
     delete[] m_pDevice;
-    if (CVLiveState::GetServiceHost() == this)
-        CVLiveState::SetServiceHost(nullptr);
-    if (g_pCVLiveInstance == this)
-        g_pCVLiveInstance = nullptr;
+    if (m_session.GetServiceHost() == this)
+        m_session.SetServiceHost(nullptr);
+    delete m_pTouchpad;
     CWin32Socket::Clearup();
 }
 
@@ -184,11 +172,11 @@ int CCVLive::Initialize()
         m_pStringManager = new StringManager();
     MountPack("CVL_str.pak", false);
     StringManager::SetCurrent(m_pStringManager, m_nLanguage);
-    if (!s_pfnLogin) {
+    if (!m_pfnLogin) {
         GV_LOG_WARN("[CCVLive] no login screen: the online service closes");
         return 0;
     }
-    CVLiveState* login = s_pfnLogin(this);
+    CVLiveState* login = m_pfnLogin(this);
     const int pushed = login ? PushCVLiveState(login) : 0;
     if (login && !pushed)
         delete login;
@@ -224,8 +212,8 @@ bool CCVLive::Update()
         int x = 0, y = 0;
         bool pressed = false;
         app->GetFramePointer(x, y, pressed);
-        HostTouchpad().Update(float(x), float(y), pressed);
-        HostTouchpad().SetTouchEvent(e);
+        m_pTouchpad->Update(float(x), float(y), pressed);
+        m_pTouchpad->SetTouchEvent(e);
     }
     std::vector<int> keys;
     std::vector<std::string> texts;
@@ -419,14 +407,14 @@ void CCVLive::QueueDisconnect(CVLiveState* returnTo)
 
 void CCVLive::QueueInvitation(CVLiveState* returnTo, const char* room, const char* inviter, const char* reason)
 {
-    if (!s_pfnInvitation || !s_pfnInvitationAdd) {
+    if (!m_pfnInvitation || !m_pfnInvitationAdd) {
         GV_LOG_INFO("[CCVLive] a room invitation came in; this game has no invitation screen");
         return;
     }
     if (!m_pPendingInvitation)
-        m_pPendingInvitation = s_pfnInvitation(this, returnTo);
+        m_pPendingInvitation = m_pfnInvitation(this, returnTo);
     if (m_pPendingInvitation)
-        s_pfnInvitationAdd(m_pPendingInvitation, room, inviter, reason);
+        m_pfnInvitationAdd(m_pPendingInvitation, room, inviter, reason);
 }
 
 // ---- drawing ---------------------------------------------------------------------------------

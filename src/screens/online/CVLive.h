@@ -19,6 +19,8 @@ class CGraphics;
 class CImage;
 class CResFile;
 class CResourceManager;
+class CTouchpad;
+class COnlineSession;
 class CVLiveScreen;
 class StringManager;
 
@@ -43,10 +45,11 @@ public:
     static constexpr int kProfileHeaderSize = 31;
     static constexpr int kProfileFieldSize = 16;
 
-    // The three pointers are embedding options the game does not use (null). language: the
-    // online language slot 0..5; device: the text sent with every login (null: none);
+    // session: the online session the screens work in (the host is its service host while it
+    // lives). The three pointers are embedding options the game does not use (null). language:
+    // the online language slot 0..5; device: the text sent with every login (null: none);
     // showLogout: the main menu shows its log-out-and-leave button.
-    CCVLive(void*, void*, void*, int language, const char* device, bool showLogout);
+    CCVLive(COnlineSession& session, void*, void*, void*, int language, const char* device, bool showLogout);
     virtual ~CCVLive();
     CCVLive(const CCVLive&) = delete;
     CCVLive& operator=(const CCVLive&) = delete;
@@ -71,6 +74,7 @@ public:
     int PopCVLiveState(bool switchState) override;
     CVLiveState* GetCurState() override;
     void TerminateGame() override { m_bTerminate = true; }
+    COnlineSession& GetSession() override { return m_session; }
     CVLiveState* GetChatState() override;
     void QueueDisconnect(CVLiveState* returnTo) override;
     void QueueInvitation(CVLiveState* returnTo, const char* room, const char* inviter, const char* reason) override;
@@ -112,18 +116,18 @@ public:
     void SetPendingInvitation(CVLiveState* invitation) { m_pPendingInvitation = invitation; }
     int GetFramesPerSecond() const { return m_nFps; }
 
-    // The first screen (the login screen) and the invitation screen, which live in their own
-    // units; the start pushes nothing without the first, and an invitation is dropped without
-    // the second.
+    // The first screen, which the owner gives before Initialize (the game's is the login
+    // screen; the start pushes nothing without one), and the invitation screen (the chat's
+    // invitation screen unless set otherwise; an invitation is dropped without one).
     using ScreenMaker = CVLiveState* (*)(CCVLive* host);
     using InvitationMaker = CVLiveState* (*)(CCVLive* host, CVLiveState* returnTo);
     using InvitationAdder = void (*)(CVLiveState* invitation, const char* room, const char* inviter, const char* reason);
-    static void SetLoginMaker(ScreenMaker maker) { s_pfnLogin = maker; }
-    static ScreenMaker GetLoginMaker() { return s_pfnLogin; }
-    static void SetInvitationMaker(InvitationMaker maker, InvitationAdder adder)
+    void SetLoginMaker(ScreenMaker maker) { m_pfnLogin = maker; }
+    ScreenMaker GetLoginMaker() const { return m_pfnLogin; }
+    void SetInvitationMaker(InvitationMaker maker, InvitationAdder adder)
     {
-        s_pfnInvitation = maker;
-        s_pfnInvitationAdd = adder;
+        m_pfnInvitation = maker;
+        m_pfnInvitationAdd = adder;
     }
 
     // ---- the online data folder's two files (no instance needed) -----------------------------
@@ -194,12 +198,10 @@ private:
     std::vector<int> m_keys;
     std::vector<std::string> m_texts;
 
-    static ScreenMaker s_pfnLogin;
-    static InvitationMaker s_pfnInvitation;
-    static InvitationAdder s_pfnInvitationAdd;
+    COnlineSession& m_session;
+    ScreenMaker m_pfnLogin = nullptr;
+    InvitationMaker m_pfnInvitation = nullptr;
+    InvitationAdder m_pfnInvitationAdd = nullptr;
+    // The touch reader of the online screens.
+    CTouchpad* m_pTouchpad = nullptr;
 };
-
-// The one host while it exists (null otherwise).
-extern CCVLive* g_pCVLiveInstance;
-// The logged-in user's avatar (owned by the host; freed with it).
-extern CGLImage* g_pAvatarImage;

@@ -92,7 +92,7 @@ void CVLiveScreen::PaintLoading()
     g->EnableTextureBlend(true);
     for (int i = 0; i < 3; ++i) {
         g->SetARGBColor(kSpinnerTints[i]);
-        menu->PaintFrame(g, kSpinnerFirst + (m_frameCount + i) % kSpinnerSteps, 0, 0, 0, 0, 0);
+        menu->PaintFrame(g, kSpinnerFirst + (m_session.m_frameCount + i) % kSpinnerSteps, 0, 0, 0, 0, 0);
     }
     g->EnableTextureBlend(false);
     g->SetARGBColor(0xffffffffu);
@@ -109,7 +109,7 @@ void CVLiveScreen::PaintAvatar(CGLImage* picture, int x, int y, int width, int h
     g->SetARGBColor(0xffffffffu);
     if (!picture) {
         if (ASprite* box = m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_TEXTBOX))
-            box->PaintFrame(g, kAvatarWaitFirst + m_frameCount % kAvatarWaitSteps, x, y, 0, 0, 0);
+            box->PaintFrame(g, kAvatarWaitFirst + m_session.m_frameCount % kAvatarWaitSteps, x, y, 0, 0, 0);
     } else if (picture->IsNull() || picture->GetWidth() <= 0) {
         if (ASprite* menu = m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_MENU))
             menu->PaintFrame(g, kDefaultAvatar, x, y, 0, 0, 0);
@@ -136,4 +136,18 @@ CCVLiveMessageBox* CVLiveScreen::MessageBox()
     if (!m_pMessageBox)
         m_pMessageBox = new CCVLiveMessageBox(nullptr, "");
     return m_pMessageBox;
+}
+
+// ---- the host's avatar ------------------------------------------------------------------------
+
+CVLiveScreenHandler::~CVLiveScreenHandler()
+{
+    delete m_pAvatarImage;
+}
+
+void CVLiveScreenHandler::SetAvatarImage(CGLImage* image)
+{
+    if (image != m_pAvatarImage)
+        delete m_pAvatarImage;
+    m_pAvatarImage = image;
 }

@@ -13,6 +13,8 @@ class CCVLiveFont;
 class CGraphics;
 class CImage;
 
+class CGLImage;
+
 class CVLiveScreenHandler : public CVLiveStateHandler {
 public:
     // The host's fonts and sprites.
@@ -33,8 +35,16 @@ public:
     // The image at x, y with the anchor bits of CGraphics.
     virtual void DrawImage(CImage* image, int x, int y, int anchor) = 0;
 
+    // The logged-in user's avatar, which the host keeps for its screens (owned; the old one is
+    // freed when another is set).
+    CGLImage* GetAvatarImage() const { return m_pAvatarImage; }
+    void SetAvatarImage(CGLImage* image);
+
 protected:
-    ~CVLiveScreenHandler() = default;
+    ~CVLiveScreenHandler();
+
+private:
+    CGLImage* m_pAvatarImage = nullptr;
 };
 
 class CGLImage;

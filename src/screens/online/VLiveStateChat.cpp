@@ -219,11 +219,11 @@ CVLiveStateChat::~CVLiveStateChat()
         delete entry.second;
 }
 
-const char* CVLiveStateChat::OwnName()
+const char* CVLiveStateChat::OwnName(const COnlineSession& session)
 {
-    if (m_cv_user && m_cv_user->getUserName()[0])
-        return m_cv_user->getUserName();
-    return m_cv_login ? m_cv_login->GetUserName() : "";
+    if (session.m_cv_user && session.m_cv_user->getUserName()[0])
+        return session.m_cv_user->getUserName();
+    return session.m_cv_login ? session.m_cv_login->GetUserName() : "";
 }
 
 const char* CVLiveStateChat::ReadBody(const char* body, int* colour)
@@ -350,10 +350,10 @@ void CVLiveStateChat::UpdateMobileHeight()
 
 bool CVLiveStateChat::IsFriend(const char* name) const
 {
-    if (!name || !m_cv_userFriend)
+    if (!name || !m_session.m_cv_userFriend)
         return false;
-    for (int i = 0; i < m_cv_userFriend->GetFriendsCount(); ++i) {
-        if (SameName(m_cv_userFriend->GetName(i), name))
+    for (int i = 0; i < m_session.m_cv_userFriend->GetFriendsCount(); ++i) {
+        if (SameName(m_session.m_cv_userFriend->GetName(i), name))
             return true;
     }
     return false;
@@ -402,7 +402,7 @@ void CVLiveStateChat::OnMenuItemClicked(int id)
         break;
     case ITEM_INVITE:
         if (m_pCurrentRoom && m_pCurrentRoom->GetParticipantCount() < kMaxParticipants) {
-            m_cv_userFriend->sendGetUserFriends(0, 0);
+            m_session.m_cv_userFriend->sendGetUserFriends(0, 0);
             m_nMode = MODE_WAITING;
             m_bPickerPending = true;
         } else {
@@ -418,7 +418,7 @@ void CVLiveStateChat::OnMenuItemClicked(int id)
         } else if (m_nMode == MODE_ASK_LEAVE) {
             LeaveCurrentRoom();
         } else if (m_nMode == MODE_ASK_FRIEND && m_szNameToAdd[0]) {
-            m_cv_userFriend->sendAddUserFriend(m_szNameToAdd, GetString(TEXT_FRIEND_REQUEST));
+            m_session.m_cv_userFriend->sendAddUserFriend(m_szNameToAdd, GetString(TEXT_FRIEND_REQUEST));
             m_nMode = MODE_WAITING;
             m_szNameToAdd[0] = '\0';
         } else {
@@ -473,9 +473,9 @@ void CVLiveStateChat::LeaveCurrentRoom()
 
 void CVLiveStateChat::OpenNewRoom()
 {
-    if (RoomCount() >= kMaxRooms || !m_cv_chat)
+    if (RoomCount() >= kMaxRooms || !m_session.m_cv_chat)
         return;
-    const char* user = OwnName();
+    const char* user = OwnName(m_session);
     char candidate[64];
     for (int n = 2;; ++n) {
         FormatBounded(candidate, sizeof candidate, "%d-%s", n, user);
@@ -487,7 +487,7 @@ void CVLiveStateChat::OpenNewRoom()
         if (!taken)
             break;
     }
-    AddChatRoom(m_cv_chat->CreateChatRoom(candidate, user));
+    AddChatRoom(m_session.m_cv_chat->CreateChatRoom(candidate, user));
 }
 
 void CVLiveStateChat::SwitchToRoom(int index)
@@ -536,16 +536,16 @@ void CVLiveStateChat::InviteChosenFriend()
             return;
     }
     int position = -1;
-    for (int i = 0; i < m_cv_userFriend->GetFriendsCount() && position < 0; ++i) {
-        const char* friendName = m_cv_userFriend->GetName(i);
+    for (int i = 0; i < m_session.m_cv_userFriend->GetFriendsCount() && position < 0; ++i) {
+        const char* friendName = m_session.m_cv_userFriend->GetName(i);
         if (friendName && !std::strcmp(friendName, name))
             position = i;
     }
     if (position < 0)
         return;
-    const int language = StringManager::getLangIndexFromServer(m_cv_userFriend->GetCurrentLanguage(position));
+    const int language = StringManager::getLangIndexFromServer(m_session.m_cv_userFriend->GetCurrentLanguage(position));
     const char* reason = GetString(TEXT_INVITE_REASON, language);
-    if (m_cv_userFriend->GetState(position) == 2) {
+    if (m_session.m_cv_userFriend->GetState(position) == 2) {
         char lowered[kPickSize];
         CVXPlayerChat::ToLower(name, lowered, sizeof lowered);
         m_pCurrentRoom->Invite(lowered, reason);
@@ -553,7 +553,7 @@ void CVLiveStateChat::InviteChosenFriend()
         const char* title = GetString(TEXT_CHAT_INVITATION, language);
         const std::string title64 = Base64Encode(title, static_cast<int>(std::strlen(title)));
         const std::string body64 = Base64Encode(reason, static_cast<int>(std::strlen(reason)));
-        m_cv_message->SendOnlineMessage(name, 2, title64.c_str(), body64.c_str(), static_cast<int>(body64.size()));
+        m_session.m_cv_message->SendOnlineMessage(name, 2, title64.c_str(), body64.c_str(), static_cast<int>(body64.size()));
     }
 }
 
@@ -575,7 +575,7 @@ void CVLiveStateChat::OnRequestSuccess(int function, char* data, int length)
                     continue;
                 for (int p = 0; p < 2; ++p) {
                     const char* nick = room->GetParticipant(p)->nick;
-                    if (!SameName(nick, OwnName()))
+                    if (!SameName(nick, OwnName(m_session)))
                         info->otherIsFriend = IsFriend(nick);
                 }
             }
@@ -598,14 +598,14 @@ void CVLiveStateChat::OnRequestSuccess(int function, char* data, int length)
         break;
     case FN_PHOTO_ID:
         if (m_bAvatarInFlight && m_pAvatarTarget) {
-            const char* id = m_cv_user->getOtherUserAvatar();
+            const char* id = m_session.m_cv_user->getOtherUserAvatar();
             if (CGLImage* picture = LoadPicFromLocal(id)) {
                 delete m_pAvatarTarget->otherAvatar;
                 m_pAvatarTarget->otherAvatar = picture;
                 m_bAvatarInFlight = false;
                 m_pAvatarTarget = nullptr;
             } else {
-                m_cv_user->sendDownloadAvatar(id);
+                m_session.m_cv_user->sendDownloadAvatar(id);
             }
         }
         break;
@@ -616,7 +616,7 @@ void CVLiveStateChat::OnRequestSuccess(int function, char* data, int length)
             if (data && length > 1 && Base64Decode(std::string(data + 1, static_cast<size_t>(length - 1)).c_str(), bytes) &&
                 !bytes.empty()) {
                 picture = new CGLImage(bytes.data(), static_cast<int>(bytes.size()));
-                SavePicToLocal(m_cv_user->getOtherUserAvatar(), bytes.data(), static_cast<int>(bytes.size()));
+                SavePicToLocal(m_session.m_cv_user->getOtherUserAvatar(), bytes.data(), static_cast<int>(bytes.size()));
             } else {
                 picture = new CGLImage();
             }
@@ -696,7 +696,7 @@ void CVLiveStateChat::OnChatRoomPresence(const char* address, const char* nick, 
         info->joining = false;
         if (room == m_pCurrentRoom)
             m_nMode = MODE_CHAT;
-        if (m_bFriendsLoaded && room->GetParticipantCount() <= 2 && !SameName(nick, OwnName()))
+        if (m_bFriendsLoaded && room->GetParticipantCount() <= 2 && !SameName(nick, OwnName(m_session)))
             info->otherIsFriend = IsFriend(nick);
     } else if (state == 5) {
         FormatBounded(notice, sizeof notice, GetString(TEXT_LEFT), nick);
@@ -726,7 +726,7 @@ void CVLiveStateChat::OnChatRoomMessage(const char* address, const char* nick, c
         if (!participant)
             info->isPrivate = false;
     }
-    const bool isFriend = !m_bFriendsLoaded || SameName(nick, OwnName()) || IsFriend(nick);
+    const bool isFriend = !m_bFriendsLoaded || SameName(nick, OwnName(m_session)) || IsFriend(nick);
     Append(info, nick, text, colour, isFriend);
     GV_LOG_DEBUG("[CVLiveStateChat] a message in %s", room->GetName());
     UpdateMobileHeight();
@@ -792,10 +792,10 @@ void CVLiveStateChat::FetchAvatars()
             continue;
         for (int p = 0; p < 2; ++p) {
             const char* nick = room->GetParticipant(p)->nick;
-            if (!SameName(nick, OwnName())) {
+            if (!SameName(nick, OwnName(m_session))) {
                 m_pAvatarTarget = info;
                 m_bAvatarInFlight = true;
-                m_cv_user->sendGetUserPhoto(nick);
+                m_session.m_cv_user->sendGetUserPhoto(nick);
                 return;
             }
         }
@@ -849,7 +849,7 @@ void CVLiveStateChat::UpdateAnimation()
     CVLiveScreen::UpdateAnimation();
     if (!m_bFriendsRequested) {
         m_bFriendsRequested = true;
-        m_cv_userFriend->sendGetUserFriends(0, 0);
+        m_session.m_cv_userFriend->sendGetUserFriends(0, 0);
     }
     CheckJoinTimeouts();
 }
@@ -960,7 +960,7 @@ const char* CVLiveStateChat::GetPosTalker(int y)
 {
     if (!m_pCurrentRoom || !m_pCurrentInfo)
         return nullptr;
-    const std::string own = OwnName();
+    const std::string own = OwnName(m_session);
     if (m_pCurrentInfo->isPrivate && m_pCurrentRoom->GetParticipantCount() == 2) {
         if (y < 22 || y > 74)
             return nullptr;
@@ -1127,8 +1127,8 @@ void CVLiveStateChat::PaintChat()
         bg->PaintFrame(g, BG_CHAT, 0, 0, 0);
     g->SetClip(0, -50, 480, 370);
 
-    const std::string own = OwnName();
-    PaintAvatar(g_pAvatarImage, 2, 27, -1, -1);
+    const std::string own = OwnName(m_session);
+    PaintAvatar(m_pHost->GetAvatarImage(), 2, 27, -1, -1);
     if (font)
         font->DrawString(g, own.c_str(), 41, 119, CGraphics::HCENTER | CGraphics::VCENTER, kNameWidth);
 
@@ -1230,7 +1230,7 @@ void CVLiveStateChat::PaintChat()
     g->ResetClip();
     if (bg)
         bg->PaintFrame(g, BG_INPUT_BAR, 0, kViewBottom, 0);
-    if (font && (m_frameCount / 15) % 2 == 0)
+    if (font && (m_session.m_frameCount / 15) % 2 == 0)
         font->DrawString(g, "|", 50, 285, CGraphics::LEFT | CGraphics::TOP);
     m_pChatMenu->Repaint(m_pHost);
 }

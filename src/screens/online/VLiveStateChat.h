@@ -159,7 +159,7 @@ public:
     int GetKeyFocus() const { return m_nKeyFocus; }
 
     // The user's own name in the service (and his nick in every room).
-    static const char* OwnName();
+    static const char* OwnName(const COnlineSession& session);
     // A room message as the screen records it: "\<colour>\<text>" read into colour and text.
     static const char* ReadBody(const char* body, int* colour);
 
@@ -277,8 +277,6 @@ public:
     // The host's makers for its pending invitation screen.
     static CVLiveState* Make(CCVLive* host, CVLiveState* returnTo);
     static void Add(CVLiveState* invitation, const char* room, const char* inviter, const char* reason);
-    // Makes the host queue invitations into this screen.
-    static void Register();
 
 private:
     enum {

@@ -7,7 +7,6 @@
 #include "platform/Log.h"
 #include "platform/PlatformEvent.h"
 #include "screens/online/CVLive.h"
-#include "screens/online/OnlineHandOver.h"
 #include "screens/online/StringManager.h"
 #include "screens/online/VLiveWidgets.h"
 
@@ -104,11 +103,6 @@ void CVLiveStateChatInvitation::Add(CVLiveState* invitation, const char* room, c
     }
 }
 
-void CVLiveStateChatInvitation::Register()
-{
-    CCVLive::SetInvitationMaker(Make, Add);
-}
-
 bool CVLiveStateChatInvitation::PushInvitation(const char* room, const char* inviter, const char* reason)
 {
     if (m_nTop + 1 >= kQueueSize)
@@ -167,13 +161,13 @@ void CVLiveStateChatInvitation::Accept()
         RegisterOnlineObject();
         m_strPartner = inviter;
         m_bLoggingOut = true;
-        m_cv_login->SendLogout();
+        m_session.m_cv_login->SendLogout();
         return;
     }
-    const char* own = CVLiveStateChat::OwnName();
+    const char* own = CVLiveStateChat::OwnName(m_session);
     auto* chat = dynamic_cast<CVLiveStateChat*>(m_pHandler->GetChatState());
     if (!chat) {
-        CVXPlayerChatRoom* joined = m_cv_chat->AcceptRoomInvitation(room.c_str(), own);
+        CVXPlayerChatRoom* joined = m_session.m_cv_chat->AcceptRoomInvitation(room.c_str(), own);
         PopInvitation();
         CVLiveStateChat* screen = new CVLiveStateChat(m_pHost, joined);
         if (m_nTop < 0) {
@@ -212,14 +206,14 @@ void CVLiveStateChatInvitation::Accept()
         return;
     }
     if (chat->RoomCount() >= CVLiveStateChat::kMaxRooms) {
-        m_cv_chat->RejectRoomInvitation(room.c_str(), inviter.c_str(), own);
+        m_session.m_cv_chat->RejectRoomInvitation(room.c_str(), inviter.c_str(), own);
         MessageBox()->SetTitle(GetString(TEXT_QUESTION));
         MessageBox()->SetText(GetString(TEXT_TOO_MANY_ROOMS));
         m_bNotice = true;
         return;
     }
     if (!chat->IsInRoom(room.c_str()))
-        chat->AddChatRoom(m_cv_chat->AcceptRoomInvitation(room.c_str(), own));
+        chat->AddChatRoom(m_session.m_cv_chat->AcceptRoomInvitation(room.c_str(), own));
     PopInvitation();
     CloseWhenEmpty();
 }
@@ -229,7 +223,7 @@ void CVLiveStateChatInvitation::Refuse()
     const InvitorInfo* top = Top();
     if (!top)
         return;
-    m_cv_chat->RejectRoomInvitation(top->room.c_str(), top->inviter.c_str(), CVLiveStateChat::OwnName());
+    m_session.m_cv_chat->RejectRoomInvitation(top->room.c_str(), top->inviter.c_str(), CVLiveStateChat::OwnName(m_session));
     PopInvitation();
     CloseWhenEmpty();
 }
@@ -243,7 +237,7 @@ void CVLiveStateChatInvitation::LoggedOut()
     // The game answers the invitation as the invited partner: the online multiplayer hub looks
     // for the partner's room. The online screens are left for it.
     GV_LOG_INFO("[CVLiveStateChatInvitation] the match invitation is answered: the game takes over");
-    OnlineAutoStartGame(kAnswerInvitation, partner.c_str());
+    m_session.AutoStartGame(kAnswerInvitation, partner.c_str());
     CloseWhenEmpty();
     if (m_pHandler)
         m_pHandler->TerminateGame();

@@ -80,7 +80,7 @@ void CVLiveStateEdit::TakeKeyboardText()
     const char* typed = m_pKeyboard->getInputBoxString();
     if (std::strlen(typed) <= m_nMaxLength) {
         std::memcpy(m_pText, typed, std::strlen(typed) + 1);
-        m_frameCount = 0;
+        m_session.m_frameCount = 0;
         m_bTyped = true;
     } else {
         // The key has no effect: the text stays as it was.
@@ -172,7 +172,7 @@ void CVLiveStateEdit::Paint()
             std::snprintf(line, sizeof line, "--%s--", m_pTitle);
             font->DrawString(g, line, 240, kTitleY, CGraphics::TOP | CGraphics::HCENTER);
         }
-        const std::string shown = ShownText(m_pText, m_bMasked, m_bTyped, m_frameCount);
+        const std::string shown = ShownText(m_pText, m_bMasked, m_bTyped, m_session.m_frameCount);
         font->DrawString(g, shown.c_str(), kTextX, kTextY, CGraphics::TOP | CGraphics::LEFT);
     }
     m_pKeyboard->showTextBox(m_pHost);

@@ -18,7 +18,6 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/online/CVLive.h"
 #include "screens/online/CVLiveFont.h"
-#include "screens/online/OnlineHandOver.h"
 #include "screens/online/StringManager.h"
 #include "screens/online/VLiveCommon.h"
 #include "screens/online/VLiveStateChat.h"
@@ -155,7 +154,7 @@ CVLiveStateFriends::CVLiveStateFriends(CVLiveScreenHandler* host, char* pickTarg
         m_scroll[i].barX = barX[i];
     }
     MessageBox();
-    ChangeFriendCount(m_cv_userFriend ? m_cv_userFriend->GetFriendsCount() : 0);
+    ChangeFriendCount(m_session.m_cv_userFriend ? m_session.m_cv_userFriend->GetFriendsCount() : 0);
 }
 
 CVLiveStateFriends::~CVLiveStateFriends()
@@ -234,7 +233,7 @@ void CVLiveStateFriends::LoadAllFriendAvatar()
 {
     for (std::size_t i = 0; i < m_pictures.size(); ++i) {
         if (!m_pictures[i])
-            m_pictures[i] = LoadPicFromLocal(m_cv_userFriend->GetAvatarId(static_cast<int>(i)));
+            m_pictures[i] = LoadPicFromLocal(m_session.m_cv_userFriend->GetAvatarId(static_cast<int>(i)));
     }
 }
 
@@ -245,7 +244,7 @@ void CVLiveStateFriends::UpdateFriendAvatar()
     for (std::size_t i = 0; i < m_pictures.size(); ++i) {
         if (m_pictures[i])
             continue;
-        const char* id = m_cv_userFriend->GetAvatarId(static_cast<int>(i));
+        const char* id = m_session.m_cv_userFriend->GetAvatarId(static_cast<int>(i));
         m_pictures[i] = LoadPicFromLocal(id);
         if (m_pictures[i])
             continue;
@@ -253,7 +252,7 @@ void CVLiveStateFriends::UpdateFriendAvatar()
             m_nAvatarRetries = 0;
         m_bDownloading = true;
         m_nDownloadPos = static_cast<int>(i);
-        m_cv_user->sendDownloadAvatar(id);
+        m_session.m_cv_user->sendDownloadAvatar(id);
         return;
     }
     m_nDownloadPos = -1;
@@ -269,7 +268,7 @@ void CVLiveStateFriends::AvatarFailed(bool retry)
     if (retry && m_nAvatarRetries < kAvatarRetries) {
         // Asked again after a pause, so a slow service is not hammered.
         ++m_nAvatarRetries;
-        m_nRetryAtFrame = m_frameCount + kAvatarRetryFrames;
+        m_nRetryAtFrame = m_session.m_frameCount + kAvatarRetryFrames;
         return;
     }
     // Given up: this friend shows the default avatar and the next one is fetched.
@@ -333,10 +332,10 @@ void CVLiveStateFriends::TapRow(FriendScroll list, int row)
     m_nTouched = row;
     if (list == LIST_FRIENDS) {
         // A friendship still waiting for an answer cannot be opened or picked.
-        if (m_cv_userFriend->GetState(row) == 4)
+        if (m_session.m_cv_userFriend->GetState(row) == 4)
             return;
         if (m_pPickTarget) {
-            CopyName(m_pPickTarget, 16, m_cv_userFriend->GetName(row));
+            CopyName(m_pPickTarget, 16, m_session.m_cv_userFriend->GetName(row));
             m_pHandler->PopCVLiveState(true);
             return;
         }
@@ -409,7 +408,7 @@ bool CVLiveStateFriends::HandleEvent(const _event& e)
         } else if (e.phase == 2 && m_bVoting) {
             m_bVoting = false;
             Wait(PAGE_CARD);
-            m_cv_user->sendPointUserReputation(m_cv_userFriend->GetName(m_nFriend), m_nVote);
+            m_session.m_cv_user->sendPointUserReputation(m_session.m_cv_userFriend->GetName(m_nFriend), m_nVote);
         }
         return true;
     case PAGE_PLAY:
@@ -423,7 +422,7 @@ bool CVLiveStateFriends::HandleEvent(const _event& e)
             if (m_bVoteSent) {
                 m_bVoteSent = false;
                 Wait(PAGE_CARD);
-                m_cv_userFriend->sendGetUserFriends(0, 0);
+                m_session.m_cv_userFriend->sendGetUserFriends(0, 0);
             } else {
                 m_nPage = m_nReturnPage;
             }
@@ -496,7 +495,7 @@ bool CVLiveStateFriends::HandleKey(int key)
         } else if (IsConfirmKey(key) && m_bVoting) {
             m_bVoting = false;
             Wait(PAGE_CARD);
-            m_cv_user->sendPointUserReputation(m_cv_userFriend->GetName(m_nFriend), m_nVote);
+            m_session.m_cv_user->sendPointUserReputation(m_session.m_cv_userFriend->GetName(m_nFriend), m_nVote);
         } else if (key == GvKey::Escape) {
             m_bVoting = false;
             m_nPage = PAGE_CARD;
@@ -523,8 +522,8 @@ void CVLiveStateFriends::OnMenuItemClicked(int id)
         if (app && app->GetCorvaneLiveStatus() == 1 && m_nPage == PAGE_LIST) {
             m_pHandler->PopCVLiveState(true);
             if (ServesMultiplayerHub()) {
-                if (COnlineState::m_nState == kLobbyRefreshMessages)
-                    COnlineState::m_nProcessState = 0;
+                if (m_session.OnlineState().m_nState == kLobbyRefreshMessages)
+                    m_session.OnlineState().m_nProcessState = 0;
                 app->SetCVLiveShown(false);
             }
             return;
@@ -562,18 +561,18 @@ void CVLiveStateFriends::OnMenuItemClicked(int id)
         m_nPage = PAGE_DELETE;
         return;
     case ITEM_PLAY:
-        CopyName(m_szTargetFriend, sizeof m_szTargetFriend, m_cv_userFriend->GetName(m_nFriend));
+        CopyName(m_szTargetFriend, sizeof m_szTargetFriend, m_session.m_cv_userFriend->GetName(m_nFriend));
         m_nPage = PAGE_PLAY;
         return;
     case ITEM_INVITE:
         Wait(m_nPage);
         m_bInvitePending = true;
-        CopyName(m_szTargetFriend, sizeof m_szTargetFriend, m_cv_userFriend->GetName(m_nFriend));
-        m_cv_userFriend->sendGetUserFriends(0, 0);
+        CopyName(m_szTargetFriend, sizeof m_szTargetFriend, m_session.m_cv_userFriend->GetName(m_nFriend));
+        m_session.m_cv_userFriend->sendGetUserFriends(0, 0);
         return;
     case ITEM_MESSAGE: {
         // The messages screen keeps a pointer to its recipient: it lives in this screen, below it.
-        CopyName(m_szTargetFriend, sizeof m_szTargetFriend, m_cv_userFriend->GetName(m_nFriend));
+        CopyName(m_szTargetFriend, sizeof m_szTargetFriend, m_session.m_cv_userFriend->GetName(m_nFriend));
         CVLiveState* messages = new CVLiveStateMessage(m_pHost, m_szTargetFriend);
         if (!m_pHandler->PushCVLiveState(messages))
             delete messages;
@@ -585,7 +584,7 @@ void CVLiveStateFriends::OnMenuItemClicked(int id)
     case ITEM_REPUTATION:
         if (m_nFriend < 0)
             return;
-        m_cv_user->sendGetReputation(m_cv_userFriend->GetName(m_nFriend));
+        m_session.m_cv_user->sendGetReputation(m_session.m_cv_userFriend->GetName(m_nFriend));
         m_nVote = 0;
         Wait(PAGE_CARD);
         return;
@@ -594,14 +593,14 @@ void CVLiveStateFriends::OnMenuItemClicked(int id)
         return;
     case ITEM_DELETE_YES:
         Wait(PAGE_LIST);
-        m_cv_userFriend->sendDelUserFriend(m_cv_userFriend->GetName(m_nFriend));
+        m_session.m_cv_userFriend->sendDelUserFriend(m_session.m_cv_userFriend->GetName(m_nFriend));
         return;
     case ITEM_MODE_1:
     case ITEM_MODE_3:
         m_nPlayMode = id == ITEM_MODE_1 ? 1 : 3;
         m_bPlayPending = true;
         Wait(PAGE_CARD);
-        m_cv_userFriend->sendGetUserFriends(0, 0);
+        m_session.m_cv_userFriend->sendGetUserFriends(0, 0);
         return;
     default:
         CVLiveScreen::OnMenuItemClicked(id);
@@ -613,13 +612,13 @@ void CVLiveStateFriends::CheckNewFriend()
 {
     if (!m_szNewFriend[0])
         return;
-    const char* own = m_cv_user->getUserName();
+    const char* own = m_session.m_cv_user->getUserName();
     if (own && strcasecmp(m_szNewFriend, own) == 0) {
         ShowMessage(GetString(kTextError), GetString(kTextSelf), PAGE_LIST);
     } else if (!CheckInput(m_szNewFriend)) {
         ShowMessage(GetString(kTextError), GetErrorString(kErrBadCharacters), PAGE_LIST);
     } else {
-        m_cv_userFriend->sendAddUserFriend(m_szNewFriend, GetString(kTextFriendRequest));
+        m_session.m_cv_userFriend->sendAddUserFriend(m_szNewFriend, GetString(kTextFriendRequest));
         Wait(m_nPage);
     }
     m_szNewFriend[0] = '\0';
@@ -685,12 +684,12 @@ void CVLiveStateFriends::UpdateAnimation()
     default:
         break;
     }
-    if (m_nRetryAtFrame >= 0 && m_frameCount >= m_nRetryAtFrame && !m_bDownloading) {
+    if (m_nRetryAtFrame >= 0 && m_session.m_frameCount >= m_nRetryAtFrame && !m_bDownloading) {
         m_nRetryAtFrame = -1;
         const int at = m_nDownloadPos;
         if (at >= 0 && at < static_cast<int>(m_pictures.size()) && !m_pictures[std::size_t(at)]) {
             m_bDownloading = true;
-            m_cv_user->sendDownloadAvatar(m_cv_userFriend->GetAvatarId(at));
+            m_session.m_cv_user->sendDownloadAvatar(m_session.m_cv_userFriend->GetAvatarId(at));
         }
     }
 }
@@ -699,13 +698,13 @@ void CVLiveStateFriends::UpdateAnimation()
 
 void CVLiveStateFriends::StartInvitation(int index)
 {
-    const int slot = StringManager::getLangIndexFromServer(m_cv_userFriend->GetCurrentLanguage(index));
+    const int slot = StringManager::getLangIndexFromServer(m_session.m_cv_userFriend->GetCurrentLanguage(index));
     const char* invitation = GetString(kTextInvitation, slot);
-    const char* name = m_cv_userFriend->GetName(index);
-    if (m_cv_userFriend->GetState(index) == 2) {
+    const char* name = m_session.m_cv_userFriend->GetName(index);
+    if (m_session.m_cv_userFriend->GetState(index) == 2) {
         m_nPage = PAGE_CARD;
-        const char* own = m_cv_user->getUserName();
-        CVXPlayerChatRoom* room = m_cv_chat ? m_cv_chat->CreateChatRoom(own, own) : nullptr;
+        const char* own = m_session.m_cv_user->getUserName();
+        CVXPlayerChatRoom* room = m_session.m_cv_chat ? m_session.m_cv_chat->CreateChatRoom(own, own) : nullptr;
         if (room) {
             char lower[64];
             CVXPlayerChat::ToLower(name ? name : "", lower, sizeof lower);
@@ -724,21 +723,21 @@ void CVLiveStateFriends::StartInvitation(int index)
     const std::string title64 = Base64Encode(title.data(), static_cast<int>(title.size()));
     const std::string body64 = Base64Encode(body.data(), static_cast<int>(body.size()));
     Wait(m_nReturnPage);
-    m_cv_message->SendOnlineMessage(name, 2, title64.c_str(), body64.c_str(), static_cast<int>(body64.size()));
+    m_session.m_cv_message->SendOnlineMessage(name, 2, title64.c_str(), body64.c_str(), static_cast<int>(body64.size()));
 }
 
 void CVLiveStateFriends::FriendListArrived()
 {
-    ChangeFriendCount(m_cv_userFriend->GetFriendsCount());
+    ChangeFriendCount(m_session.m_cv_userFriend->GetFriendsCount());
     if (!m_bPlayPending && !m_bInvitePending) {
         m_nPage = m_nReturnPage;
-        if (m_nPage == PAGE_CARD && (m_nFriend < 0 || m_nFriend >= m_cv_userFriend->GetFriendsCount()))
+        if (m_nPage == PAGE_CARD && (m_nFriend < 0 || m_nFriend >= m_session.m_cv_userFriend->GetFriendsCount()))
             m_nPage = PAGE_LIST;
         return;
     }
     int found = -1;
-    for (int i = 0; i < m_cv_userFriend->GetFriendsCount(); ++i) {
-        const char* name = m_cv_userFriend->GetName(i);
+    for (int i = 0; i < m_session.m_cv_userFriend->GetFriendsCount(); ++i) {
+        const char* name = m_session.m_cv_userFriend->GetName(i);
         if (name && strcasecmp(name, m_szTargetFriend) == 0) {
             found = i;
             break;
@@ -757,7 +756,7 @@ void CVLiveStateFriends::FriendListArrived()
     if (m_bPlayPending) {
         m_bPlayPending = false;
         m_nPage = PAGE_CARD;
-        OnlineAutoStartGame(m_nPlayMode, m_cv_userFriend->GetName(found));
+        m_session.AutoStartGame(m_nPlayMode, m_session.m_cv_userFriend->GetName(found));
         return;
     }
     m_bInvitePending = false;
@@ -773,7 +772,7 @@ void CVLiveStateFriends::OnRequestSuccess(int function, char* data, int length)
     case FN_ADD:
     case FN_DELETE:
         Wait(PAGE_LIST);
-        m_cv_userFriend->sendGetUserFriends(0, 0);
+        m_session.m_cv_userFriend->sendGetUserFriends(0, 0);
         return;
     case FN_REPUTATION:
         m_bVoting = false;
@@ -785,9 +784,9 @@ void CVLiveStateFriends::OnRequestSuccess(int function, char* data, int length)
         return;
     case FN_SEND_MESSAGE:
         if (!m_pPickTarget && m_nFriend >= 0) {
-            if ((COnlineState::m_nMatchState == 3 || COnlineState::m_nMatchState == 4) &&
-                COnlineState::m_nState == kLobbyInviteSent)
-                COnlineState::m_nProcessState = 0;
+            if ((m_session.OnlineState().m_nMatchState == 3 || m_session.OnlineState().m_nMatchState == 4) &&
+                m_session.OnlineState().m_nState == kLobbyInviteSent)
+                m_session.OnlineState().m_nProcessState = 0;
             m_nPage = PAGE_CARD;
         } else {
             m_nPage = m_nReturnPage;
@@ -802,7 +801,7 @@ void CVLiveStateFriends::OnRequestSuccess(int function, char* data, int length)
             if (data && length > 1 && Base64Decode(std::string(data + 1, std::size_t(length - 1)).c_str(), bytes) &&
                 !bytes.empty()) {
                 picture = new CGLImage(bytes.data(), static_cast<int>(bytes.size()));
-                SavePicToLocal(m_cv_userFriend->GetAvatarId(at), bytes.data(), static_cast<int>(bytes.size()));
+                SavePicToLocal(m_session.m_cv_userFriend->GetAvatarId(at), bytes.data(), static_cast<int>(bytes.size()));
             } else {
                 picture = new CGLImage();
             }
@@ -814,7 +813,7 @@ void CVLiveStateFriends::OnRequestSuccess(int function, char* data, int length)
         return;
     }
     case FN_LOGOUT:
-        OnlineAutoStartGame(m_nPlayMode, m_cv_userFriend->GetName(m_nFriend));
+        m_session.AutoStartGame(m_nPlayMode, m_session.m_cv_userFriend->GetName(m_nFriend));
         m_pHandler->TerminateGame();
         return;
     case FN_GAMES:
@@ -927,12 +926,11 @@ CVLiveGameInfo* FindGame(const std::vector<CVLiveGameInfo*>& list, int gameId)
     return nullptr;
 }
 
-void BuildGameList(std::vector<CVLiveGameInfo*>& out)
+void BuildGameList(CVXPlayerUser* user, std::vector<CVLiveGameInfo*>& out)
 {
     for (CVLiveGameInfo* g : out)
         delete g;
     out.clear();
-    CVXPlayerUser* user = CVLiveState::m_cv_user;
     for (int i = 0; i < user->getNumberUserGameList(); ++i) {
         auto* g = new CVLiveGameInfo;
         CopyName(g->name, sizeof g->name, user->getUserGameName(i));
@@ -948,24 +946,24 @@ void BuildGameList(std::vector<CVLiveGameInfo*>& out)
 void CVLiveStateFriends::StartCompare()
 {
     m_nCommonCount = 0;
-    CopyName(m_szCompareFriend, sizeof m_szCompareFriend, m_cv_userFriend->GetName(m_nFriend));
+    CopyName(m_szCompareFriend, sizeof m_szCompareFriend, m_session.m_cv_userFriend->GetName(m_nFriend));
     Wait(m_nPage);
     if (!m_bOwnGamesFetched)
-        m_cv_user->sendGetUserGameList(nullptr, 0, 0);
+        m_session.m_cv_user->sendGetUserGameList(nullptr, 0, 0);
     else
-        m_cv_user->sendGetUserGameList(m_szCompareFriend, 0, 0);
+        m_session.m_cv_user->sendGetUserGameList(m_szCompareFriend, 0, 0);
 }
 
 void CVLiveStateFriends::GameListArrived()
 {
     if (!m_bOwnGamesFetched) {
-        BuildGameList(m_ownGames);
+        BuildGameList(m_session.m_cv_user, m_ownGames);
         m_bOwnGamesFetched = true;
-        m_cv_user->sendGetUserGameList(m_szCompareFriend, 0, 0);
+        m_session.m_cv_user->sendGetUserGameList(m_szCompareFriend, 0, 0);
         return;
     }
     ClearFriendGames();
-    BuildGameList(m_friendGames);
+    BuildGameList(m_session.m_cv_user, m_friendGames);
     for (CVLiveGameInfo* own : m_ownGames) {
         if (FindGame(m_friendGames, own->gameId))
             m_commonIds.push_back(own->gameId);
@@ -978,7 +976,7 @@ void CVLiveStateFriends::GameListArrived()
         return;
     }
     m_bTrophySideUser = true;
-    m_cv_user->sendGetUserGameTrophyList(m_commonIds[0], m_cv_user->getUserName());
+    m_session.m_cv_user->sendGetUserGameTrophyList(m_commonIds[0], m_session.m_cv_user->getUserName());
 }
 
 void CVLiveStateFriends::UserTrophiesArrived(char* data, int length)
@@ -996,7 +994,7 @@ void CVLiveStateFriends::UserTrophiesArrived(char* data, int length)
         else
             delete[] list;
         m_bTrophySideUser = false;
-        m_cv_user->sendGetUserGameTrophyList(id, m_szCompareFriend);
+        m_session.m_cv_user->sendGetUserGameTrophyList(id, m_szCompareFriend);
         return;
     }
     if (CVLiveGameInfo* g = FindGame(m_friendGames, id))
@@ -1006,7 +1004,7 @@ void CVLiveStateFriends::UserTrophiesArrived(char* data, int length)
     m_bTrophySideUser = true;
     ++m_nLoadingPos;
     if (m_nLoadingPos < m_nCommonCount) {
-        m_cv_user->sendGetUserGameTrophyList(m_commonIds[std::size_t(m_nLoadingPos)], m_cv_user->getUserName());
+        m_session.m_cv_user->sendGetUserGameTrophyList(m_commonIds[std::size_t(m_nLoadingPos)], m_session.m_cv_user->getUserName());
         return;
     }
     m_nLoadingPos = 0;
@@ -1020,7 +1018,7 @@ void CVLiveStateFriends::UserTrophiesArrived(char* data, int length)
     }
     m_totals.assign(std::size_t(m_nCommonCount), 0);
     m_eitherCounts.assign(std::size_t(m_nCommonCount), 0);
-    m_cv_user->sendGetGameTrophyList(m_commonIds[0]);
+    m_session.m_cv_user->sendGetGameTrophyList(m_commonIds[0]);
 }
 
 void CVLiveStateFriends::GameTrophiesArrived(char* data, int length)
@@ -1035,7 +1033,7 @@ void CVLiveStateFriends::GameTrophiesArrived(char* data, int length)
     m_totals[std::size_t(m_nLoadingPos)] = list ? count : 0;
     ++m_nLoadingPos;
     if (m_nLoadingPos < m_nCommonCount) {
-        m_cv_user->sendGetGameTrophyList(m_commonIds[std::size_t(m_nLoadingPos)]);
+        m_session.m_cv_user->sendGetGameTrophyList(m_commonIds[std::size_t(m_nLoadingPos)]);
         return;
     }
     SortCommonGameList();
@@ -1102,7 +1100,7 @@ void CVLiveStateFriends::LoadGameIcon()
             ++m_nLoadingPos;
             continue;
         }
-        m_cv_user->sendGetGameIcon(g->gameId);
+        m_session.m_cv_user->sendGetGameIcon(g->gameId);
         return;
     }
     m_bLoadingGameIcons = false;
@@ -1142,7 +1140,7 @@ void CVLiveStateFriends::LoadTrophyIcon()
             ++m_nIconPos;
             continue;
         }
-        m_cv_user->sendGetTrophyIcon(t.id);
+        m_session.m_cv_user->sendGetTrophyIcon(t.id);
         return;
     }
     m_bLoadingTrophyIcons = false;
@@ -1301,25 +1299,25 @@ void CVLiveStateFriends::PaintList()
         PaintAvatar(GetPicture(i), 56, y + 5, 37, 37);
         if (flags) {
             g->BeginScale(0.6f, 0.6f, 105, y + 5);
-            flags->PaintFrame(g, CountryToIndex(m_cv_userFriend->GetCountry(i)), 105, y + 5);
+            flags->PaintFrame(g, CountryToIndex(m_session.m_cv_userFriend->GetCountry(i)), 105, y + 5);
             g->EndScale();
         }
-        const double reputation = m_cv_userFriend->GetReputation(i);
+        const double reputation = m_session.m_cv_userFriend->GetReputation(i);
         if (menu) {
             menu->PaintFrame(g, 98, 155, y + 30);
             for (int j = 0; j < reputation && j < 5; ++j)
                 menu->PaintFrame(g, 99, 155 + 11 * j, y + 30);
         }
         if (CCVLiveFont* font = m_pHost->GetFont(4))
-            font->DrawString(g, m_cv_userFriend->GetName(i), 155, y + 29, CGraphics::LEFT | CGraphics::BOTTOM, 85);
+            font->DrawString(g, m_session.m_cv_userFriend->GetName(i), 155, y + 29, CGraphics::LEFT | CGraphics::BOTTOM, 85);
         if (CCVLiveFont* font = m_pHost->GetFont(10)) {
             char score[16];
-            std::snprintf(score, sizeof score, "%d", m_cv_userFriend->GetTotalTrophyScore(i));
+            std::snprintf(score, sizeof score, "%d", m_session.m_cv_userFriend->GetTotalTrophyScore(i));
             font->DrawString(g, score, 286, y + 17, CGraphics::RIGHT | CGraphics::TOP);
         }
         if (menu)
             menu->PaintFrame(g, 133, 291, y + 15);
-        PaintStateLine(m_cv_userFriend->GetState(i), m_cv_userFriend->GetCurrentGame(i), 400, y + 12, 320, y + 25, 80);
+        PaintStateLine(m_session.m_cv_userFriend->GetState(i), m_session.m_cv_userFriend->GetCurrentGame(i), 400, y + 12, 320, y + 25, 80);
     }
     FinishList(LIST_FRIENDS, s.count, 4, 217);
 }
@@ -1331,7 +1329,7 @@ void CVLiveStateFriends::PaintCard()
     ASprite* menu = m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_MENU);
     ASprite* flags = m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_FLAG);
     const int f = m_nFriend;
-    if (f < 0 || f >= m_cv_userFriend->GetFriendsCount()) {
+    if (f < 0 || f >= m_session.m_cv_userFriend->GetFriendsCount()) {
         // The friend left the list under the card: the list stands in until a page changes.
         PaintList();
         return;
@@ -1346,13 +1344,13 @@ void CVLiveStateFriends::PaintCard()
     }
     PaintAvatar(GetPicture(f), 67, 40, 0, 0);
     if (CCVLiveFont* font = m_pHost->GetFont(4))
-        font->DrawString(g, m_cv_userFriend->GetName(f), 154, 45, CGraphics::LEFT | CGraphics::TOP, 130);
-    const int stars = static_cast<int>(std::floor(std::max(0.0, m_cv_userFriend->GetReputation(f))));
+        font->DrawString(g, m_session.m_cv_userFriend->GetName(f), 154, 45, CGraphics::LEFT | CGraphics::TOP, 130);
+    const int stars = static_cast<int>(std::floor(std::max(0.0, m_session.m_cv_userFriend->GetReputation(f))));
     for (int i = 0; i < 5 && menu; ++i)
         menu->PaintFrame(g, i < stars ? 74 : 76, 154 + 20 * i, 70);
     if (CCVLiveFont* font = m_pHost->GetFont(10)) {
         char score[16];
-        std::snprintf(score, sizeof score, "%d", m_cv_userFriend->GetTotalTrophyScore(f));
+        std::snprintf(score, sizeof score, "%d", m_session.m_cv_userFriend->GetTotalTrophyScore(f));
         font->DrawString(g, score, 154, 122, CGraphics::LEFT | CGraphics::BOTTOM);
         font->UpdateStringSizeEN(score);
         if (menu)
@@ -1360,11 +1358,11 @@ void CVLiveStateFriends::PaintCard()
     }
     if (flags) {
         g->BeginScale(0.6f, 0.6f, 290, 40);
-        flags->PaintFrame(g, CountryToIndex(m_cv_userFriend->GetCountry(f)), 290, 40);
+        flags->PaintFrame(g, CountryToIndex(m_session.m_cv_userFriend->GetCountry(f)), 290, 40);
         g->EndScale();
     }
-    const int state = m_cv_userFriend->GetState(f);
-    PaintStateLine(state, m_cv_userFriend->GetCurrentGame(f), 297, 90, 330, 102, state == 4 ? 90 : 85);
+    const int state = m_session.m_cv_userFriend->GetState(f);
+    PaintStateLine(state, m_session.m_cv_userFriend->GetCurrentGame(f), 297, 90, 330, 102, state == 4 ? 90 : 85);
     m_pCardMenu->Repaint(m_pHost);
     CVLiveScreen::Paint();
 }
@@ -1383,13 +1381,13 @@ void CVLiveStateFriends::PaintVote()
         if (m_bVoting) {
             if (m_nVote == kVoteGood) {
                 leftAnim = 2;
-                leftStep = m_frameCount % 4;
+                leftStep = m_session.m_frameCount % 4;
             } else {
                 rightAnim = 3;
-                rightStep = m_frameCount % 4;
+                rightStep = m_session.m_frameCount % 4;
             }
         } else {
-            const int f = m_frameCount % 50;
+            const int f = m_session.m_frameCount % 50;
             if (f <= 14)
                 leftStep = f % 5;
             else if (f >= 26 && f <= 39)
@@ -1400,9 +1398,9 @@ void CVLiveStateFriends::PaintVote()
     }
     if (CCVLiveFont* font = m_pHost->GetFont(3)) {
         char line[64];
-        VoteLine(line, sizeof line, m_cv_user->getUserGoodReputationCount());
+        VoteLine(line, sizeof line, m_session.m_cv_user->getUserGoodReputationCount());
         font->DrawString(g, line, 140, 220, CGraphics::HCENTER | CGraphics::VCENTER);
-        VoteLine(line, sizeof line, m_cv_user->getUserBadReputationCount());
+        VoteLine(line, sizeof line, m_session.m_cv_user->getUserBadReputationCount());
         font->DrawString(g, line, 335, 220, CGraphics::HCENTER | CGraphics::VCENTER);
     }
 }
@@ -1437,11 +1435,11 @@ void CVLiveStateFriends::PaintCompare()
     CCVLiveFont* small = m_pHost->GetFont(3);
     char text[32];
     // The user on the left, the friend on the right.
-    PaintAvatar(g_pAvatarImage, 50, 35, 0, 0);
+    PaintAvatar(m_pHost->GetAvatarImage(), 50, 35, 0, 0);
     if (name)
-        name->DrawString(g, m_cv_user->getUserName(), 135, 45, CGraphics::LEFT | CGraphics::TOP, 90);
+        name->DrawString(g, m_session.m_cv_user->getUserName(), 135, 45, CGraphics::LEFT | CGraphics::TOP, 90);
     if (score) {
-        std::snprintf(text, sizeof text, "%d", m_cv_user->getTotalTrophy());
+        std::snprintf(text, sizeof text, "%d", m_session.m_cv_user->getTotalTrophy());
         score->DrawString(g, text, 135, 100, CGraphics::LEFT | CGraphics::BOTTOM);
         score->UpdateStringSizeEN(text);
         if (menu)
@@ -1449,9 +1447,9 @@ void CVLiveStateFriends::PaintCompare()
     }
     PaintAvatar(GetPicture(m_nFriend), 353, 35, 0, 0);
     if (name)
-        name->DrawString(g, m_cv_userFriend->GetName(m_nFriend), 344, 45, CGraphics::RIGHT | CGraphics::TOP, 90);
+        name->DrawString(g, m_session.m_cv_userFriend->GetName(m_nFriend), 344, 45, CGraphics::RIGHT | CGraphics::TOP, 90);
     if (score) {
-        std::snprintf(text, sizeof text, "%d", m_cv_userFriend->GetTotalTrophyScore(m_nFriend));
+        std::snprintf(text, sizeof text, "%d", m_session.m_cv_userFriend->GetTotalTrophyScore(m_nFriend));
         score->DrawString(g, text, 282, 100, CGraphics::LEFT | CGraphics::BOTTOM);
         score->UpdateStringSizeEN(text);
         if (menu)
@@ -1479,7 +1477,7 @@ void CVLiveStateFriends::PaintCompare()
             g->DrawImage(common->icon, 220, y + 1, CGraphics::LEFT | CGraphics::TOP);
             g->EndScale();
         } else if (box) {
-            box->PaintFrame(g, 15 + m_frameCount % 8, 227, y + 10);
+            box->PaintFrame(g, 15 + m_session.m_frameCount % 8, 227, y + 10);
         }
         if (!small)
             continue;
@@ -1518,15 +1516,15 @@ void CVLiveStateFriends::PaintCompareDetail()
         g->DrawImage(common->icon, 50, 45, CGraphics::LEFT | CGraphics::TOP);
         g->EndScale();
     } else if (box) {
-        box->PaintFrame(g, 15 + m_frameCount % 8, 57, 50);
+        box->PaintFrame(g, 15 + m_session.m_frameCount % 8, 57, 50);
     }
     const CVLiveGameInfo* own = FindGame(m_ownGames, common->gameId);
     const CVLiveGameInfo* other = FindGame(m_friendGames, common->gameId);
     char text[32];
     if (CCVLiveFont* name = m_pHost->GetFont(4)) {
         name->DrawString(g, common->name, 130, 50, CGraphics::LEFT | CGraphics::TOP, 120);
-        name->DrawString(g, m_cv_user->getUserName(), 290, 50, CGraphics::HCENTER | CGraphics::TOP, 80);
-        name->DrawString(g, m_cv_userFriend->GetName(m_nFriend), 390, 50, CGraphics::HCENTER | CGraphics::TOP, 80);
+        name->DrawString(g, m_session.m_cv_user->getUserName(), 290, 50, CGraphics::HCENTER | CGraphics::TOP, 80);
+        name->DrawString(g, m_session.m_cv_userFriend->GetName(m_nFriend), 390, 50, CGraphics::HCENTER | CGraphics::TOP, 80);
     }
     if (CCVLiveFont* small = m_pHost->GetFont(3)) {
         small->DrawString(g, GetString(kTextPoints), 130, 95, CGraphics::LEFT | CGraphics::BOTTOM);
@@ -1556,7 +1554,7 @@ void CVLiveStateFriends::PaintCompareDetail()
             g->DrawImage(t->icon, 70, y + 1, CGraphics::LEFT | CGraphics::TOP);
             g->EndScale();
         } else if (box) {
-            box->PaintFrame(g, 15 + m_frameCount % 8, 77, y + 10);
+            box->PaintFrame(g, 15 + m_session.m_frameCount % 8, 77, y + 10);
         }
         // The trophy's name beside its icon, so a row says which trophy it is.
         if (label && t->name)
@@ -1576,7 +1574,7 @@ void CVLiveStateFriends::PaintPageUnder()
     case PAGE_DELETE:
     case PAGE_VOTE:
     case PAGE_PLAY:
-        if (m_nFriend >= 0 && m_nFriend < m_cv_userFriend->GetFriendsCount())
+        if (m_nFriend >= 0 && m_nFriend < m_session.m_cv_userFriend->GetFriendsCount())
             PaintCard();
         else
             PaintList();

@@ -142,7 +142,7 @@ CVLiveStateLogin::CVLiveStateLogin(CVLiveScreenHandler* host)
     SetSubState(SUB_LOGIN);
     m_nStamp = 0;
     // The remember-me box starts as the player left it.
-    m_bAutoLogin = CCVLive::ReadRememberFlag();
+    m_session.m_bAutoLogin = CCVLive::ReadRememberFlag();
     LoadProfile();
     if (m_szUserName[0] && m_szPassword[0]) {
         SendLogin();
@@ -224,7 +224,7 @@ Menu* CVLiveStateLogin::GetPageMenu() const
 
 void CVLiveStateLogin::SaveProfile()
 {
-    CCVLive::SaveUserInfo(m_bAutoLogin, m_szUserName, m_szPassword, m_nStamp);
+    CCVLive::SaveUserInfo(m_session.m_bAutoLogin, m_szUserName, m_szPassword, m_nStamp);
 }
 
 void CVLiveStateLogin::LoadProfile()
@@ -457,22 +457,22 @@ void CVLiveStateLogin::ContinueChain(int function)
 {
     switch (function) {
     case FN_ATTENTION:
-        m_cv_user->sendGetAttention();
+        m_session.m_cv_user->sendGetAttention();
         break;
     case FN_FRIEND_COUNT:
-        m_cv_userFriend->sendGetUserFriendsCount();
+        m_session.m_cv_userFriend->sendGetUserFriendsCount();
         break;
     case FN_MESSAGE_COUNT:
-        m_cv_message->SendGetMessageCount(-1, 1);
+        m_session.m_cv_message->SendGetMessageCount(-1, 1);
         break;
     case FN_TROPHY_LIST:
-        m_cv_user->sendGetGameTrophyList(-1);
+        m_session.m_cv_user->sendGetGameTrophyList(-1);
         break;
     case FN_USER_INFO:
-        m_cv_user->sendGetUserInfo(nullptr);
+        m_session.m_cv_user->sendGetUserInfo(nullptr);
         break;
     case FN_ADVERT:
-        m_cv_user->sendGetAdvRSS(-1);
+        m_session.m_cv_user->sendGetAdvRSS(-1);
         break;
     default:
         break;
@@ -481,28 +481,28 @@ void CVLiveStateLogin::ContinueChain(int function)
 
 void CVLiveStateLogin::SendLogin()
 {
-    m_iKeepFailedCount = 0;
+    m_session.m_iKeepFailedCount = 0;
     m_bSessionOpen = false;
     m_bFromRegistration = m_nSubState == SUB_REGISTER || (m_nSubState == SUB_MESSAGE && m_nPrevSubState == SUB_REGISTER);
-    CCVLive* cvlive = g_pCVLiveInstance;
+    CCVLive* cvlive = dynamic_cast<CCVLive*>(m_pHost);
     BeginRequest();
-    m_cv_login->SendLogin(m_szUserName, m_szPassword, m_nStamp, 1, false, cvlive ? cvlive->GetDeviceText() : nullptr,
+    m_session.m_cv_login->SendLogin(m_szUserName, m_szPassword, m_nStamp, 1, false, cvlive ? cvlive->GetDeviceText() : nullptr,
                           LanguageCode());
 }
 
 void CVLiveStateLogin::SendRegister()
 {
-    if (!g_country[0])
-        std::memcpy(g_country, "US", 3);
-    CCVLive* cvlive = g_pCVLiveInstance;
+    if (!m_session.g_country[0])
+        std::memcpy(m_session.g_country, "US", 3);
+    CCVLive* cvlive = dynamic_cast<CCVLive*>(m_pHost);
     BeginRequest();
-    m_cv_user->sendRegister(m_szUserName, m_szPassword, m_szEmail, g_country, m_bNews ? 1 : 0,
+    m_session.m_cv_user->sendRegister(m_szUserName, m_szPassword, m_szEmail, m_session.g_country, m_bNews ? 1 : 0,
                             cvlive ? cvlive->GetDeviceText() : nullptr, LanguageCode());
 }
 
 void CVLiveStateLogin::StartChatLogin()
 {
-    m_cv_chat->Login(m_cv_user->getUserName()[0] ? m_cv_user->getUserName() : m_szUserName, m_cv_user->getPassword());
+    m_session.m_cv_chat->Login(m_session.m_cv_user->getUserName()[0] ? m_session.m_cv_user->getUserName() : m_szUserName, m_session.m_cv_user->getPassword());
 }
 
 int CVLiveStateLogin::CheckRegistration(const char* user, const char* password, const char* confirm, const char* email)
@@ -573,7 +573,7 @@ void CVLiveStateLogin::OnMenuItemClicked(int id)
             ShowError(CVL_ERR_USER_EMPTY);
         } else {
             BeginRequest();
-            m_cv_user->sendRetrievalPassword(m_szUserName);
+            m_session.m_cv_user->sendRetrievalPassword(m_szUserName);
         }
         break;
     case ITEM_LOGIN:
@@ -590,7 +590,7 @@ void CVLiveStateLogin::OnMenuItemClicked(int id)
     case ITEM_REGISTER:
         m_bTermsChanged = false;
         BeginRequest();
-        m_cv_user->sendGetGeneralCondition(LanguageCode());
+        m_session.m_cv_user->sendGetGeneralCondition(LanguageCode());
         break;
     case ITEM_USER:
     case ITEM_FORGOT_USER:
@@ -600,7 +600,7 @@ void CVLiveStateLogin::OnMenuItemClicked(int id)
         OpenEditor(TXT_PASSWORD, m_szPassword, true, kFieldSize - 1);
         break;
     case ITEM_REMEMBER:
-        m_bAutoLogin = !m_bAutoLogin;
+        m_session.m_bAutoLogin = !m_session.m_bAutoLogin;
         break;
     case ITEM_REG_GO: {
         const int error = CheckRegistration(m_szUserName, m_szPassword, m_szConfirm, m_szEmail);
@@ -713,12 +713,12 @@ void CVLiveStateLogin::getXMLContent(char* dest, int size, const char* source, c
     dest[n] = '\0';
 }
 
-int CVLiveStateLogin::UploadTrophyData(TrophyInfo* list, int count, std::vector<int>* indexes)
+int CVLiveStateLogin::UploadTrophyData(COnlineSession& session, TrophyInfo* list, int count, std::vector<int>* indexes)
 {
     if (indexes)
         indexes->clear();
     int result = -1;
-    unsigned char* won = m_cv_user ? CCVLive::LoadTrophyData(m_cv_user->getUserNumber()) : nullptr;
+    unsigned char* won = session.m_cv_user ? CCVLive::LoadTrophyData(session.m_cv_user->getUserNumber()) : nullptr;
     if (won) {
         std::vector<int> ids;
         std::vector<int> sent;
@@ -730,7 +730,7 @@ int CVLiveStateLogin::UploadTrophyData(TrophyInfo* list, int count, std::vector<
                 points += list[k].points;
             }
         }
-        if (!ids.empty() && m_cv_user->sendAwardTrophy(ids.data(), static_cast<int>(ids.size()))) {
+        if (!ids.empty() && session.m_cv_user->sendAwardTrophy(ids.data(), static_cast<int>(ids.size()))) {
             result = points;
             if (indexes)
                 *indexes = sent;
@@ -743,21 +743,20 @@ int CVLiveStateLogin::UploadTrophyData(TrophyInfo* list, int count, std::vector<
 
 void CVLiveStateLogin::ReadAvatar(const char* data, int length)
 {
-    delete g_pAvatarImage;
-    g_pAvatarImage = nullptr;
+    m_pHost->SetAvatarImage(nullptr);
     std::string bytes;
     if (data && length > 1 && Base64Decode(std::string(data + 1, static_cast<std::size_t>(length - 1)).c_str(), bytes) &&
         !bytes.empty()) {
-        g_pAvatarImage = new CGLImage(bytes.data(), static_cast<int>(bytes.size()));
-        SavePicToLocal(m_cv_user->getAvatarId(), bytes.data(), static_cast<int>(bytes.size()));
+        m_pHost->SetAvatarImage(new CGLImage(bytes.data(), static_cast<int>(bytes.size())));
+        SavePicToLocal(m_session.m_cv_user->getAvatarId(), bytes.data(), static_cast<int>(bytes.size()));
     } else {
-        g_pAvatarImage = LoadPicFromLocal(nullptr);
+        m_pHost->SetAvatarImage(LoadPicFromLocal(nullptr));
     }
 }
 
 void CVLiveStateLogin::ReadAdvert(const char* data, int length)
 {
-    CCVLive* cvlive = g_pCVLiveInstance;
+    CCVLive* cvlive = dynamic_cast<CCVLive*>(m_pHost);
     if (!cvlive || !data || length <= 0)
         return;
     const std::string text(data, strnlen(data, static_cast<std::size_t>(length)));
@@ -793,11 +792,11 @@ void CVLiveStateLogin::FailChain(int code)
     if (m_bSessionOpen) {
         m_bSessionOpen = false;
         m_bSilentLogout = true;
-        m_cv_login->SendLogout();
-        m_cv_chat->Logout();
+        m_session.m_cv_login->SendLogout();
+        m_session.m_cv_chat->Logout();
     }
-    m_cv_login->SetLoggedIn(false);
-    m_cv_user->ClearPassword();
+    m_session.m_cv_login->SetLoggedIn(false);
+    m_session.m_cv_user->ClearPassword();
     m_nError = code;
     m_bRequestPending = false;
     m_nRequestTime = -1;
@@ -825,23 +824,21 @@ void CVLiveStateLogin::OnRequestSuccess(int function, char* data, int length)
     }
     case FN_LOGIN: {
         m_bSessionOpen = true;
-        m_iKeepFailedCount = 0;
-        m_cv_user->setPassword(m_szPassword);
-        const char* uid = m_cv_login->GetUID();
-        m_cv_user->SetUID(uid);
-        m_cv_message->SetUID(uid);
-        m_cv_userFriend->SetUID(uid);
-        if (IGameApp* app = GameApp()) {
-            if (COnlineUtility* utility = app->GetOnlineUtility())
-                utility->SetUID(uid);
-        }
-        m_nStamp = m_cv_login->GetTimeStamp();
+        m_session.m_iKeepFailedCount = 0;
+        m_session.m_cv_user->setPassword(m_szPassword);
+        const char* uid = m_session.m_cv_login->GetUID();
+        m_session.m_cv_user->SetUID(uid);
+        m_session.m_cv_message->SetUID(uid);
+        m_session.m_cv_userFriend->SetUID(uid);
+        if (COnlineUtility* utility = m_session.GetOnlineUtility())
+            utility->SetUID(uid);
+        m_nStamp = m_session.m_cv_login->GetTimeStamp();
         SaveProfile();
         std::string version, number;
         const bool hasData = data && length > 0 && data[0];
         const bool hasTerms = hasData && ParseLoginReply(data, version, number);
         if (!number.empty())
-            m_cv_user->setUserNumber(number.c_str());
+            m_session.m_cv_user->setUserNumber(number.c_str());
         if (hasTerms) {
             CopyField(m_pTermsVersion, kTermsVersionSize, version.c_str());
             const std::string name = std::string("gcTime_") + m_szUserName;
@@ -853,7 +850,7 @@ void CVLiveStateLogin::OnRequestSuccess(int function, char* data, int length)
             delete[] accepted;
             if (stored != version) {
                 m_bTermsChanged = true;
-                m_cv_user->sendGetGeneralCondition(LanguageCode());
+                m_session.m_cv_user->sendGetGeneralCondition(LanguageCode());
                 break;
             }
         }
@@ -904,27 +901,25 @@ void CVLiveStateLogin::OnRequestSuccess(int function, char* data, int length)
     case FN_TROPHY_LIST: {
         int count = 0;
         TrophyInfo* list = CVLiveStateTrophy::processTrophyList(data, length, count);
-        if (UploadTrophyData(list, count, &m_awarded) < 0)
+        if (UploadTrophyData(m_session, list, count, &m_awarded) < 0)
             ContinueChain(FN_USER_INFO);
         break;
     }
     case FN_AWARD_TROPHY:
         // Awarded once: the file no longer holds them.
-        CCVLive::ClearTrophies(m_cv_user->getUserNumber(), m_awarded);
+        CCVLive::ClearTrophies(m_session.m_cv_user->getUserNumber(), m_awarded);
         m_awarded.clear();
         ContinueChain(FN_USER_INFO);
         break;
     case FN_USER_INFO: {
-        delete g_pAvatarImage;
-        g_pAvatarImage = nullptr;
-        const char* avatar = m_cv_user->getAvatarId();
-        g_pAvatarImage = avatar[0] ? LoadPicFromLocal(avatar) : nullptr;
-        if (g_pAvatarImage)
+        const char* avatar = m_session.m_cv_user->getAvatarId();
+        m_pHost->SetAvatarImage(avatar[0] ? LoadPicFromLocal(avatar) : nullptr);
+        if (m_pHost->GetAvatarImage())
             ContinueChain(FN_ADVERT);
         else if (avatar[0])
-            m_cv_user->sendDownloadAvatar(avatar);
+            m_session.m_cv_user->sendDownloadAvatar(avatar);
         else {
-            g_pAvatarImage = LoadPicFromLocal(nullptr);
+            m_pHost->SetAvatarImage(LoadPicFromLocal(nullptr));
             ContinueChain(FN_ADVERT);
         }
         break;
@@ -977,8 +972,8 @@ void CVLiveStateLogin::OnChatConnected()
         else if (status == 1)
             app->SwitchToOnlineMainMenu();
     }
-    if (app && m_cv_login->GetUID())
-        app->SetCVLiveUID(m_cv_login->GetUID());
+    if (app && m_session.m_cv_login->GetUID())
+        app->SetCVLiveUID(m_session.m_cv_login->GetUID());
     const bool profile = m_bFromRegistration;
     if (m_pHost) {
         CVLiveState* menu = new CVLiveStateMenu(m_pHost);
@@ -1252,7 +1247,7 @@ void CVLiveStateLogin::PaintLoginOnline()
             menu->PaintFrame(g, 194, 100, 175);
         else
             menu->PaintFrame(g, 131, 107, 182);
-        if (m_bAutoLogin)
+        if (m_session.m_bAutoLogin)
             menu->PaintFrame(g, 132, 107, 182);
     }
     if (label)
@@ -1303,7 +1298,7 @@ void CVLiveStateLogin::PaintLoginGame()
     }
     // The remember-me box.
     MenuStyle::StrokeRounded(g, 105, 212, 20, 20, 3, 2, MenuStyle::kTeal);
-    if (m_bAutoLogin)
+    if (m_session.m_bAutoLogin)
         MenuStyle::FillRounded(g, 109, 216, 12, 12, 2, MenuStyle::kTeal);
     MenuStyle::Page(g, body, GetString(TXT_REMEMBER), 132, 222, 110, CGraphics::LEFT | CGraphics::VCENTER, 0,
                     MenuStyle::kText);
@@ -1414,7 +1409,7 @@ void CVLiveStateLogin::PaintTerms()
         if (m_bAgreed)
             menu->PaintFrame(g, 132, 48, 228);
         // The continue button says its word in the player's language.
-        CCVLive* cvlive = g_pCVLiveInstance;
+        CCVLive* cvlive = dynamic_cast<CCVLive*>(m_pHost);
         const int flag = cvlive ? cvlive->GetLanguageFlagIndex() : 0;
         menu->PaintFrame(g, (m_bAgreed ? 240 : 241) + 2 * flag, 0, 0);
     }

@@ -96,7 +96,7 @@ public:
     // Awards the offline trophies of the local file bound to the logged-in account: the ids of
     // the list records whose trophy byte is set go out in one request. The points sent, or -1
     // when nothing was sent. The list is freed; the indexes sent are kept in indexes.
-    static int UploadTrophyData(TrophyInfo* list, int count, std::vector<int>* indexes = nullptr);
+    static int UploadTrophyData(COnlineSession& session, TrophyInfo* list, int count, std::vector<int>* indexes = nullptr);
 
     // What the page holds (tests and the pages' drawing).
     int GetSubState() const { return m_nSubState; }

@@ -116,7 +116,7 @@ CVLiveStateMenu::CVLiveStateMenu(CVLiveScreenHandler* host)
     m_pDialogMenu->AddMenuItem(this, ITEM_NO, GetString(kTextNo), _TouchRect{136, 190, 79, 32});
     MessageBox();
     EnableGo(false);
-    const int unread = GetNewMsgCount();
+    const int unread = GetNewMsgCount(m_session);
     if (unread > 0) {
         char text[256];
         std::snprintf(text, sizeof text, GetString(kTextNewMessagesFormat), unread);
@@ -132,13 +132,13 @@ CVLiveStateMenu::~CVLiveStateMenu()
     delete m_pDialogMenu;
 }
 
-int CVLiveStateMenu::GetNewMsgCount()
+int CVLiveStateMenu::GetNewMsgCount(const COnlineSession& session)
 {
-    if (!m_cv_message)
+    if (!session.m_cv_message)
         return 0;
     int total = 0;
     for (int type : kMessageTypes)
-        total += std::max(0, m_cv_message->getMsgCount(type, 1));
+        total += std::max(0, session.m_cv_message->getMsgCount(type, 1));
     return total;
 }
 
@@ -153,7 +153,7 @@ void CVLiveStateMenu::SwitchState()
 {
     Wait();
     m_bRefreshPending = true;
-    m_cv_user->sendGetReputation(nullptr);
+    m_session.m_cv_user->sendGetReputation(nullptr);
 }
 
 Menu* CVLiveStateMenu::PageMenu() const
@@ -168,12 +168,12 @@ bool CVLiveStateMenu::HandleEvent(const _event& e)
     case PAGE_MAIN:
         if (press && RectContains(m_avatarArea, e.x, e.y)) {
             Wait();
-            m_cv_user->sendGetUserInfo(nullptr);
+            m_session.m_cv_user->sendGetUserInfo(nullptr);
             return true;
         }
         if (press && RectContains(m_reputationArea, e.x, e.y)) {
             Wait();
-            m_cv_user->sendGetReputation(nullptr);
+            m_session.m_cv_user->sendGetReputation(nullptr);
             return true;
         }
         if (m_pMainMenu->HandleEvent(e))
@@ -190,7 +190,7 @@ bool CVLiveStateMenu::HandleEvent(const _event& e)
         if (press) {
             if (m_pMessageBox && m_pMessageBox->IsOn(_TouchPoint{e.x, e.y})) {
                 Wait();
-                m_cv_message->SendGetMessageHeader(-1, 1, 0, 0);
+                m_session.m_cv_message->SendGetMessageHeader(-1, 1, 0, 0);
             } else {
                 m_nPage = PAGE_MAIN;
             }
@@ -222,7 +222,7 @@ bool CVLiveStateMenu::HandleKey(int key)
         // Return opens the messages, as a press on the box; Escape only closes the notice.
         if (key == GvKey::Return || key == GvKey::KeypadEnter) {
             Wait();
-            m_cv_message->SendGetMessageHeader(-1, 1, 0, 0);
+            m_session.m_cv_message->SendGetMessageHeader(-1, 1, 0, 0);
         } else if (key == GvKey::Escape) {
             m_nPage = PAGE_MAIN;
         }
@@ -240,8 +240,8 @@ bool CVLiveStateMenu::HandleKey(int key)
 
 void CVLiveStateMenu::Logout()
 {
-    m_cv_login->SendLogout();
-    m_cv_chat->Logout();
+    m_session.m_cv_login->SendLogout();
+    m_session.m_cv_chat->Logout();
     m_bLoggingOut = true;
 }
 
@@ -254,8 +254,8 @@ void CVLiveStateMenu::OnMenuItemClicked(int id)
             // The hub takes the screen back; the player stays logged in.
             if (app)
                 app->SetCVLiveShown(false);
-            COnlineState::m_nProcessState = 0;
-            COnlineState::m_nState = 0;
+            m_session.OnlineState().m_nProcessState = 0;
+            m_session.OnlineState().m_nState = 0;
             return;
         }
         Wait();
@@ -269,37 +269,37 @@ void CVLiveStateMenu::OnMenuItemClicked(int id)
     case ITEM_LOGOUT:
         Wait();
         m_bLeaveAfterLogout = true;
-        m_cv_login->SendLogout();
+        m_session.m_cv_login->SendLogout();
         return;
     case ITEM_TROPHIES:
         Wait();
-        m_cv_user->sendGetUserGameList(nullptr, 0, 0);
+        m_session.m_cv_user->sendGetUserGameList(nullptr, 0, 0);
         return;
     case ITEM_PROFILE:
         Wait();
-        m_cv_user->sendGetUserInfo(nullptr);
+        m_session.m_cv_user->sendGetUserInfo(nullptr);
         return;
     case ITEM_MESSAGES:
         Wait();
-        m_cv_message->SendGetMessageHeader(-1, 1, 0, 0);
+        m_session.m_cv_message->SendGetMessageHeader(-1, 1, 0, 0);
         return;
     case ITEM_FRIENDS:
         Wait();
         m_bFriendsWanted = true;
-        m_cv_user->sendGetUserGameList(nullptr, 0, 0);
+        m_session.m_cv_user->sendGetUserGameList(nullptr, 0, 0);
         return;
     case ITEM_CHAT: {
         // A room named after the user, which the chat screen owns from now on.
-        const char* user = CVLiveStateChat::OwnName();
-        CVLiveState* chat = new CVLiveStateChat(m_pHost, m_cv_chat->CreateChatRoom(user, user));
+        const char* user = CVLiveStateChat::OwnName(m_session);
+        CVLiveState* chat = new CVLiveStateChat(m_pHost, m_session.m_cv_chat->CreateChatRoom(user, user));
         if (!m_pHandler->PushCVLiveState(chat))
             delete chat;
         return;
     }
     case ITEM_YES:
-        CCVLive::BindTrophyAccount(m_cv_user->getUserNumber());
+        CCVLive::BindTrophyAccount(m_session.m_cv_user->getUserNumber());
         Wait();
-        m_cv_user->sendGetGameTrophyList(-1);
+        m_session.m_cv_user->sendGetGameTrophyList(-1);
         return;
     case ITEM_NO:
         m_nPage = PAGE_MAIN;
@@ -314,16 +314,16 @@ void CVLiveStateMenu::LoggedOut(bool failed)
 {
     m_bLoggingOut = false;
     // Nothing of the password outlives the session.
-    m_cv_user->ClearPassword();
+    m_session.m_cv_user->ClearPassword();
     if (m_bLeaveAfterLogout) {
         m_bLeaveAfterLogout = false;
         m_pHandler->TerminateGame();
     } else if (m_bSwitchAccount) {
         m_bSwitchAccount = false;
-        m_bAutoLogin = false;
+        m_session.m_bAutoLogin = false;
         m_pHandler->PopCVLiveState(true);
     } else {
-        COnlineState::m_nProcessState = failed ? 2 : 0;
+        m_session.OnlineState().m_nProcessState = failed ? 2 : 0;
         m_pHandler->TerminateGame();
     }
 }
@@ -344,16 +344,16 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
     case kFnGameList:
         if (m_bFriendsWanted) {
             m_bFriendsWanted = false;
-            m_cv_userFriend->sendGetUserFriends(0, 0);
+            m_session.m_cv_userFriend->sendGetUserFriends(0, 0);
             return;
         }
-        if (CCVLive::ReadTrophyAccount() == m_cv_user->getUserNumber()) {
+        if (CCVLive::ReadTrophyAccount() == m_session.m_cv_user->getUserNumber()) {
             m_nPage = PAGE_MAIN;
             CVLiveState* trophies = new CVLiveStateTrophy(m_pHost);
             if (!m_pHandler->PushCVLiveState(trophies))
                 delete trophies;
         } else {
-            const char* game = m_cv_user->getNumberUserGameList() > 0 ? m_cv_user->getUserGameName(0) : "";
+            const char* game = m_session.m_cv_user->getNumberUserGameList() > 0 ? m_session.m_cv_user->getUserGameName(0) : "";
             const int format = CCVLive::ReadTrophyAccount() == -1 ? kTextNoTrophyFile : kTextOtherAccount;
             char text[512];
             std::snprintf(text, sizeof text, GetString(format), game ? game : "", game ? game : "");
@@ -364,24 +364,24 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
         return;
     case kFnReputation:
         if (m_bRefreshPending) {
-            if (COnlineState::m_nState == kLobbyRefreshReputation) {
+            if (m_session.OnlineState().m_nState == kLobbyRefreshReputation) {
                 m_bRefreshPending = false;
                 m_nPage = PAGE_MAIN;
                 m_nLastRefresh = Now();
             } else {
-                m_cv_message->SendGetMessageCount(-1, 1);
+                m_session.m_cv_message->SendGetMessageCount(-1, 1);
             }
         } else {
             m_nPage = PAGE_REPUTATION;
         }
         return;
     case kFnMessageCount:
-        if (COnlineState::m_nState == kLobbyRefreshMessages) {
+        if (m_session.OnlineState().m_nState == kLobbyRefreshMessages) {
             m_bRefreshPending = false;
             m_nPage = PAGE_MAIN;
             m_nLastRefresh = Now();
         } else {
-            m_cv_userFriend->sendGetUserFriendsCount();
+            m_session.m_cv_userFriend->sendGetUserFriendsCount();
         }
         return;
     case kFnFriendCount:
@@ -399,14 +399,14 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
         return;
     }
     case kFnMessageSent:
-        if ((COnlineState::m_nMatchState == 3 || COnlineState::m_nMatchState == 4) && COnlineState::m_nState == 18)
-            COnlineState::m_nProcessState = 0;
+        if ((m_session.OnlineState().m_nMatchState == 3 || m_session.OnlineState().m_nMatchState == 4) && m_session.OnlineState().m_nState == 18)
+            m_session.OnlineState().m_nProcessState = 0;
         CVLiveScreen::OnRequestSuccess(function, data, length);
         return;
     case kFnUserInfo:
         if (m_bInfoThenGames) {
             m_bInfoThenGames = false;
-            m_cv_user->sendGetUserGameList(nullptr, 0, 0);
+            m_session.m_cv_user->sendGetUserGameList(nullptr, 0, 0);
         } else {
             m_nPage = PAGE_MAIN;
             CVLiveState* profile = new CVLiveStateProfile(m_pHost);
@@ -416,17 +416,17 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
         return;
     case kFnTrophiesAwarded:
         // Awarded once: the file no longer holds them.
-        CCVLive::ClearTrophies(m_cv_user->getUserNumber(), m_awarded);
+        CCVLive::ClearTrophies(m_session.m_cv_user->getUserNumber(), m_awarded);
         m_awarded.clear();
         m_bInfoThenGames = true;
-        m_cv_user->sendGetUserInfo(nullptr);
+        m_session.m_cv_user->sendGetUserInfo(nullptr);
         return;
     case kFnTrophyList: {
         // The trophies won offline go up as the login's chain sends them.
         int count = 0;
         TrophyInfo* list = CVLiveStateTrophy::processTrophyList(data, length, count);
-        if (CVLiveStateLogin::UploadTrophyData(list, count, &m_awarded) < 0)
-            m_cv_user->sendGetUserGameList(nullptr, 0, 0);
+        if (CVLiveStateLogin::UploadTrophyData(m_session, list, count, &m_awarded) < 0)
+            m_session.m_cv_user->sendGetUserGameList(nullptr, 0, 0);
         return;
     }
     default:
@@ -438,10 +438,10 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
 void CVLiveStateMenu::OnRequestFailure(int function, int code)
 {
     const bool hub = ServesMultiplayerHub();
-    if ((COnlineState::m_nState == kLobbyRefreshReputation || COnlineState::m_nState == kLobbyRefreshMessages) && hub)
-        COnlineState::m_nProcessState = 2;
-    else if (COnlineState::m_nState == kLobbyLogin)
-        COnlineState::m_nProcessState = 2;
+    if ((m_session.OnlineState().m_nState == kLobbyRefreshReputation || m_session.OnlineState().m_nState == kLobbyRefreshMessages) && hub)
+        m_session.OnlineState().m_nProcessState = 2;
+    else if (m_session.OnlineState().m_nState == kLobbyLogin)
+        m_session.OnlineState().m_nProcessState = 2;
     if (function == kFnKeepAlive) {
         CVLiveScreen::OnRequestFailure(function, code);
         return;
@@ -451,7 +451,7 @@ void CVLiveStateMenu::OnRequestFailure(int function, int code)
     m_pMessageBox->SetText(GetErrorString(code));
     m_nPage = PAGE_ERROR;
     if (function == 0 && m_bLoggingOut) {
-        m_bAutoLogin = false;
+        m_session.m_bAutoLogin = false;
         LoggedOut(true);
         return;
     }
@@ -463,7 +463,7 @@ void CVLiveStateMenu::OnRequestFailure(int function, int code)
     case kFnMessageCount:
     case kFnMessageHeaders:
         if (hub)
-            COnlineState::m_nProcessState = 2;
+            m_session.OnlineState().m_nProcessState = 2;
         return;
     case kFnFriendCount:
     case kFnTrophiesAwarded:
@@ -488,7 +488,7 @@ void CVLiveStateMenu::UpdateAnimation()
     CVLiveScreen::UpdateAnimation();
     if (!fired && !m_bRefreshPending && m_nPage == PAGE_MAIN && Now() - m_nLastRefresh >= unsigned(kRefreshMs)) {
         m_bRefreshPending = true;
-        m_cv_user->sendGetReputation(nullptr);
+        m_session.m_cv_user->sendGetReputation(nullptr);
     }
 }
 
@@ -524,12 +524,12 @@ void CVLiveStateMenu::PaintMain()
         bg->PaintFrame(g, 0, 0, 0);
     if (menu)
         menu->PaintFrame(g, 0, 0, 0);
-    PaintAvatar(g_pAvatarImage, 55, 44, 74, 74);
+    PaintAvatar(m_pHost->GetAvatarImage(), 55, 44, 74, 74);
 
     if (CCVLiveFont* font = m_pHost->GetFont(4)) {
-        font->DrawString(g, m_cv_user->getUserName(), 142, 49, CGraphics::LEFT | CGraphics::TOP, 140);
+        font->DrawString(g, m_session.m_cv_user->getUserName(), 142, 49, CGraphics::LEFT | CGraphics::TOP, 140);
     }
-    const double reputation = m_cv_user->getUserReputation();
+    const double reputation = m_session.m_cv_user->getUserReputation();
     for (int i = 0; i < 5 && menu; ++i) {
         menu->PaintFrame(g, 76, 142 + 20 * i, 73);
         if (i < reputation)
@@ -537,7 +537,7 @@ void CVLiveStateMenu::PaintMain()
     }
     if (CCVLiveFont* font = m_pHost->GetFont(10)) {
         char total[16];
-        std::snprintf(total, sizeof total, "%d", m_cv_user->getTotalTrophy());
+        std::snprintf(total, sizeof total, "%d", m_session.m_cv_user->getTotalTrophy());
         font->DrawString(g, total, 142, 125, CGraphics::LEFT | CGraphics::BOTTOM);
         font->UpdateStringSizeEN(total);
         if (menu)
@@ -551,16 +551,16 @@ void CVLiveStateMenu::PaintMain()
         menu->PaintFrame(g, heldId == ITEM_FRIENDS ? 204 + step : 204, 0, 0);
         if (heldId == ITEM_MESSAGES)
             menu->PaintFrame(g, 199 + step, 0, 0);
-        else if (GetNewMsgCount() > 0 && m_frameCount % 20 >= 10)
+        else if (GetNewMsgCount(m_session) > 0 && m_session.m_frameCount % 20 >= 10)
             menu->PaintFrame(g, 218, 0, -7);
         else
             menu->PaintFrame(g, 199, 0, -10);
     }
     if (CCVLiveFont* font = m_pHost->GetFont(5)) {
         char line[64];
-        std::snprintf(line, sizeof line, "%s %d", GetString(kTextMessages), GetNewMsgCount());
+        std::snprintf(line, sizeof line, "%s %d", GetString(kTextMessages), GetNewMsgCount(m_session));
         font->DrawString(g, line, 345, 103, CGraphics::LEFT | CGraphics::VCENTER);
-        std::snprintf(line, sizeof line, "%s %d", GetString(kTextFriends), m_cv_userFriend->GetFriendsCount());
+        std::snprintf(line, sizeof line, "%s %d", GetString(kTextFriends), m_session.m_cv_userFriend->GetFriendsCount());
         font->DrawString(g, line, 345, 64, CGraphics::LEFT | CGraphics::VCENTER);
     }
 
@@ -605,7 +605,7 @@ void CVLiveStateMenu::PaintReputationDetail()
         evaluate->PaintAFrame(g, 1, 0, 290, 115, 0, 0, 0);
     }
     if (CCVLiveFont* font = m_pHost->GetFont(3)) {
-        const int counts[2] = {m_cv_user->getUserGoodReputationCount(), m_cv_user->getUserBadReputationCount()};
+        const int counts[2] = {m_session.m_cv_user->getUserGoodReputationCount(), m_session.m_cv_user->getUserBadReputationCount()};
         const int xs[2] = {140, 335};
         for (int i = 0; i < 2; ++i) {
             char line[64];
@@ -669,9 +669,9 @@ void CVLiveStateDisconnect::Unwind()
         if (!host->PopCVLiveState(false))
             break;
     }
-    m_cv_login->SetLoggedIn(false);
-    m_cv_user->ClearPassword();
-    m_cv_chat->Logout();
+    m_session.m_cv_login->SetLoggedIn(false);
+    m_session.m_cv_user->ClearPassword();
+    m_session.m_cv_chat->Logout();
 }
 
 bool CVLiveStateDisconnect::HandleEvent(const _event& e)

@@ -47,7 +47,7 @@ public:
     void OnRequestFailure(int function, int code) override;
 
     // New messages of every kind in the last count reply.
-    static int GetNewMsgCount();
+    static int GetNewMsgCount(const COnlineSession& session);
 
     int GetPage() const { return m_nPage; }
     Menu* GetMainMenu() const { return m_pMainMenu; }

@@ -137,7 +137,7 @@ CVLiveStateMessage::CVLiveStateMessage(CVLiveScreenHandler* host, char* recipien
     } else {
         EnableGo(false);
     }
-    m_nSelected = m_cv_message && m_cv_message->getMsgListCount() > 0 ? 0 : -1;
+    m_nSelected = m_session.m_cv_message && m_session.m_cv_message->getMsgListCount() > 0 ? 0 : -1;
     if (MenuItem* go = m_pMenu ? m_pMenu->GetItemById(ITEM_GO) : nullptr)
         go->SetTitle(GetString(kTextSend));
     m_pInboxMenu = MakeMessageMenu(this, host, kInboxItems, 4);
@@ -165,11 +165,11 @@ CVLiveStateMessage::~CVLiveStateMessage()
     delete m_pSentMenu;
 }
 
-int CVLiveStateMessage::GetNewMsgCount()
+int CVLiveStateMessage::GetNewMsgCount() const
 {
     int unread = 0;
-    for (int i = 0; m_cv_message && i < m_cv_message->getMsgListCount(); ++i) {
-        if (m_cv_message->getMsgReadState(i) == 0)
+    for (int i = 0; m_session.m_cv_message && i < m_session.m_cv_message->getMsgListCount(); ++i) {
+        if (m_session.m_cv_message->getMsgReadState(i) == 0)
             ++unread;
     }
     return unread;
@@ -214,16 +214,16 @@ const char* CVLiveStateMessage::RowTitle(int i) const
 
 int CVLiveStateMessage::ListCount() const
 {
-    return m_cv_message ? m_cv_message->getMsgListCount() : 0;
+    return m_session.m_cv_message ? m_session.m_cv_message->getMsgListCount() : 0;
 }
 
 void CVLiveStateMessage::DecodeTitles()
 {
     m_titles.clear();
     for (int i = 0; i < ListCount(); ++i) {
-        const char* title = m_cv_message->getMsgTitle(i);
+        const char* title = m_session.m_cv_message->getMsgTitle(i);
         // The sent box holds user messages only; the inbox decodes the user messages' titles.
-        const bool encoded = m_nPage == PAGE_SENT || m_bReadingSent || m_cv_message->getMsgType(i) == kTypeUser;
+        const bool encoded = m_nPage == PAGE_SENT || m_bReadingSent || m_session.m_cv_message->getMsgType(i) == kTypeUser;
         m_titles.push_back(encoded ? Decoded(title) : std::string(title ? title : ""));
     }
 }
@@ -246,13 +246,13 @@ void CVLiveStateMessage::ShowMessage(const char* title, const char* text, int re
 void CVLiveStateMessage::RefreshInbox(int returnPage)
 {
     Wait(returnPage);
-    m_cv_message->SendGetMessageHeader(63, 0, 0, 0);
+    m_session.m_cv_message->SendGetMessageHeader(63, 0, 0, 0);
 }
 
 void CVLiveStateMessage::RefreshSent(int returnPage)
 {
     Wait(returnPage);
-    m_cv_message->SendGetMySentMessageHeader(2, 0, 0);
+    m_session.m_cv_message->SendGetMySentMessageHeader(2, 0, 0);
 }
 
 void CVLiveStateMessage::StartWriting(const char* recipient)
@@ -300,7 +300,7 @@ void CVLiveStateMessage::Send()
     const std::string title = Base64Encode(m_szTitle, static_cast<int>(std::strlen(m_szTitle)));
     const std::string body = Base64Encode(m_szBody, static_cast<int>(std::strlen(m_szBody)));
     Wait(PAGE_WRITE);
-    m_cv_message->SendOnlineMessage(m_szRecipient, kTypeUser, title.c_str(), body.c_str(), static_cast<int>(body.size()));
+    m_session.m_cv_message->SendOnlineMessage(m_szRecipient, kTypeUser, title.c_str(), body.c_str(), static_cast<int>(body.size()));
 }
 
 void CVLiveStateMessage::OpenSelected()
@@ -311,18 +311,18 @@ void CVLiveStateMessage::OpenSelected()
     if (m_nPage == PAGE_SENT) {
         m_bReadingSent = true;
         Wait(PAGE_SENT);
-        m_cv_message->SendReadMySentMessage(m_cv_message->getMsgID(row));
+        m_session.m_cv_message->SendReadMySentMessage(m_session.m_cv_message->getMsgID(row));
         return;
     }
     m_bReadingSent = false;
-    const int type = m_cv_message->getMsgType(row);
+    const int type = m_session.m_cv_message->getMsgType(row);
     Wait(PAGE_INBOX);
     if (type == 1 || type == kTypeUser || type == 32) {
-        m_cv_message->SendReadMessage(m_cv_message->getMsgID(row));
+        m_session.m_cv_message->SendReadMessage(m_session.m_cv_message->getMsgID(row));
     } else {
         // Notices are read from a fresh list, so the read mark is the service's.
         m_bReadAfterRefresh = true;
-        m_cv_message->SendGetMessageHeader(63, 0, 0, 0);
+        m_session.m_cv_message->SendGetMessageHeader(63, 0, 0, 0);
     }
 }
 
@@ -508,23 +508,23 @@ void CVLiveStateMessage::Back()
         const bool hubWaits = factory && factory->GetCurMenuID() == MENU_MP_ONLINE_MAIN;
         m_pHandler->PopCVLiveState(true);
         if (!hubWaits) {
-            if (COnlineState::m_nState == kLobbyRefreshReputation)
-                COnlineState::m_nProcessState = 0;
+            if (m_session.OnlineState().m_nState == kLobbyRefreshReputation)
+                m_session.OnlineState().m_nProcessState = 0;
         } else if (app && app->GetCorvaneLiveStatus() == 1) {
-            if (COnlineState::m_nState == kLobbyRefreshReputation)
-                COnlineState::m_nProcessState = 0;
+            if (m_session.OnlineState().m_nState == kLobbyRefreshReputation)
+                m_session.OnlineState().m_nProcessState = 0;
             app->SetCVLiveShown(false);
         }
         return;
     }
     const int page = m_nPage;
     if (page == PAGE_READ && m_bReadingSent) {
-        m_cv_message->SendGetMySentMessageHeader(2, 0, 0);
+        m_session.m_cv_message->SendGetMySentMessageHeader(2, 0, 0);
     } else if (m_pPreset) {
         m_pHandler->PopCVLiveState(true);
         return;
     } else {
-        m_cv_message->SendGetMessageHeader(63, 0, 0, 0);
+        m_session.m_cv_message->SendGetMessageHeader(63, 0, 0, 0);
         EnableGo(false);
     }
     Wait(page);
@@ -561,11 +561,11 @@ void CVLiveStateMessage::OnMenuItemClicked(int id)
         return;
     case ITEM_ADD_SENDER:
         Wait(PAGE_READ);
-        m_cv_userFriend->sendAddUserFriend(m_strSender.c_str(), GetString(kTextFriendRequest));
+        m_session.m_cv_userFriend->sendAddUserFriend(m_strSender.c_str(), GetString(kTextFriendRequest));
         return;
     case ITEM_PICK:
         Wait(PAGE_WRITE);
-        m_cv_userFriend->sendGetUserFriends(0, 0);
+        m_session.m_cv_userFriend->sendGetUserFriends(0, 0);
         return;
     case ITEM_DIALOG_LEFT:
         m_bDialog = false;
@@ -575,7 +575,7 @@ void CVLiveStateMessage::OnMenuItemClicked(int id)
         } else if (m_bFriendRequest) {
             m_bFriendRequest = false;
             Wait(PAGE_INBOX);
-            m_cv_userFriend->sendConfirmUserFriend(m_strSender.c_str(), 0);
+            m_session.m_cv_userFriend->sendConfirmUserFriend(m_strSender.c_str(), 0);
         } else {
             m_nPage = m_nReturnPage;
         }
@@ -584,17 +584,17 @@ void CVLiveStateMessage::OnMenuItemClicked(int id)
         m_bDialog = false;
         if (m_bDeletePending) {
             m_bDeletePending = false;
-            const int id = m_cv_message->getMsgID(m_nSelected);
+            const int id = m_session.m_cv_message->getMsgID(m_nSelected);
             const bool sent = m_nReturnPage == PAGE_SENT || (m_nReturnPage == PAGE_READ && m_bReadingSent);
             Wait(m_nReturnPage);
             if (sent)
-                m_cv_message->SendDeleteMySentMessage(id);
+                m_session.m_cv_message->SendDeleteMySentMessage(id);
             else
-                m_cv_message->SendDeleteMessage(id);
+                m_session.m_cv_message->SendDeleteMessage(id);
         } else if (m_bFriendRequest) {
             m_bFriendRequest = false;
             Wait(PAGE_INBOX);
-            m_cv_userFriend->sendConfirmUserFriend(m_strSender.c_str(), 1);
+            m_session.m_cv_userFriend->sendConfirmUserFriend(m_strSender.c_str(), 1);
         } else {
             m_nPage = m_nReturnPage;
         }
@@ -633,7 +633,7 @@ void CVLiveStateMessage::OnRequestSuccess(int function, char* data, int length)
                 SetSelectionAfterRefresh();
             if (m_nSelected >= 0) {
                 Wait(PAGE_INBOX);
-                m_cv_message->SendReadMessage(m_cv_message->getMsgID(m_nSelected));
+                m_session.m_cv_message->SendReadMessage(m_session.m_cv_message->getMsgID(m_nSelected));
             }
             return;
         }
@@ -645,19 +645,19 @@ void CVLiveStateMessage::OnRequestSuccess(int function, char* data, int length)
         return;
     case FN_READ: {
         // The message read is the one its reply names, whatever was selected meanwhile.
-        const int position = m_cv_message->getCurrentMsgPosition();
+        const int position = m_session.m_cv_message->getCurrentMsgPosition();
         if (position >= 0 && position < ListCount())
             m_nSelected = position;
         const int row = m_nSelected;
-        const int type = m_cv_message->getMsgType(row);
-        const char* body = m_cv_message->getMsgBody();
+        const int type = m_session.m_cv_message->getMsgType(row);
+        const char* body = m_session.m_cv_message->getMsgBody();
         m_strBody = type == kTypeUser ? Decoded(body) : std::string(body ? body : "");
-        const char* sender = m_cv_message->getMsgSender(row);
+        const char* sender = m_session.m_cv_message->getMsgSender(row);
         m_strSender = sender ? sender : "";
         checkHttpLink(m_strBody.c_str(), m_nLinkStart, m_nLinkEnd);
         if (type == 1 || type == kTypeUser || type == 32) {
             Wait(PAGE_INBOX);
-            m_cv_userFriend->sendGetUserFriends(0, 0);
+            m_session.m_cv_userFriend->sendGetUserFriends(0, 0);
             return;
         }
         m_pMessageBox->SetTitle(" ");
@@ -681,10 +681,10 @@ void CVLiveStateMessage::OnRequestSuccess(int function, char* data, int length)
             if (!m_pHandler->PushCVLiveState(picker))
                 delete picker;
         } else if (m_nReturnPage == PAGE_INBOX) {
-            const int type = m_cv_message->getMsgType(m_nSelected);
-            bool canAdd = m_strSender != m_cv_user->getUserName();
-            for (int i = 0; canAdd && i < m_cv_userFriend->GetFriendsCount(); ++i) {
-                const char* name = m_cv_userFriend->GetName(i);
+            const int type = m_session.m_cv_message->getMsgType(m_nSelected);
+            bool canAdd = m_strSender != m_session.m_cv_user->getUserName();
+            for (int i = 0; canAdd && i < m_session.m_cv_userFriend->GetFriendsCount(); ++i) {
+                const char* name = m_session.m_cv_userFriend->GetName(i);
                 if (name && m_strSender == name)
                     canAdd = false;
             }
@@ -739,8 +739,8 @@ void CVLiveStateMessage::OnRequestSuccess(int function, char* data, int length)
             add->SetVisible(false);
         m_nOffset = 0;
         m_nBarPos = 0;
-        m_strBody = Decoded(m_cv_message->getMsgBody());
-        const char* sender = m_cv_message->getMsgSender(m_nSelected);
+        m_strBody = Decoded(m_session.m_cv_message->getMsgBody());
+        const char* sender = m_session.m_cv_message->getMsgSender(m_nSelected);
         m_strSender = sender ? sender : "";
         // A link in a sent body is underlined as well; one found in another body never is.
         checkHttpLink(m_strBody.c_str(), m_nLinkStart, m_nLinkEnd);
@@ -895,7 +895,7 @@ void CVLiveStateMessage::PaintList(bool inbox)
         } else if (menu) {
             menu->PaintFrame(g, 4 + i % 2, 34, y);
         }
-        const bool unread = m_cv_message->getMsgReadState(i) == 0;
+        const bool unread = m_session.m_cv_message->getMsgReadState(i) == 0;
         CCVLiveFont* senderFont = m_pHost->GetFont(unread ? 3 : 12);
         CCVLiveFont* lineFont = m_pHost->GetFont(unread ? 13 : 5);
         if (inbox && menu) {
@@ -905,12 +905,12 @@ void CVLiveStateMessage::PaintList(bool inbox)
                 menu->PaintFrame(g, 222, 44, y + 7);
         }
         if (senderFont)
-            senderFont->DrawString(g, m_cv_message->getMsgSender(i), 90, y + 24, CGraphics::LEFT | CGraphics::VCENTER, 90);
+            senderFont->DrawString(g, m_session.m_cv_message->getMsgSender(i), 90, y + 24, CGraphics::LEFT | CGraphics::VCENTER, 90);
         if (lineFont) {
             const char* title = RowTitle(i);
             lineFont->InitPage(title, 178);
             lineFont->DrawPage(g, title, 185, y + 24, CGraphics::LEFT | CGraphics::VCENTER, inbox ? 2 : 0);
-            const std::string created = m_cv_message->getMsgCreatedTime(i) ? m_cv_message->getMsgCreatedTime(i) : "";
+            const std::string created = m_session.m_cv_message->getMsgCreatedTime(i) ? m_session.m_cv_message->getMsgCreatedTime(i) : "";
             lineFont->InitPage(created.c_str(), 65);
             lineFont->DrawPage(g, created.c_str(), 396, y + 24, CGraphics::HCENTER | CGraphics::VCENTER, 0);
         }
@@ -966,9 +966,9 @@ void CVLiveStateMessage::PaintRead()
     font->DrawString(g, m_strSender.c_str(), 140, 80, CGraphics::LEFT | CGraphics::VCENTER, 205);
     const int bodyLines = font->InitPage(m_strBody.c_str(), 292);
     m_nLines = bodyLines;
-    const char* attention = m_cv_user->getAttention();
+    const char* attention = m_session.m_cv_user->getAttention();
     CCVLiveFont* note = m_pHost->GetFont(12);
-    const int type = m_cv_message->getMsgType(m_nSelected);
+    const int type = m_session.m_cv_message->getMsgType(m_nSelected);
     const bool withNote = !m_bReadingSent && type == kTypeUser && attention && *attention && note;
     int noteLines = 0;
     if (withNote) {
@@ -1017,7 +1017,7 @@ void CVLiveStateMessage::PaintWrite()
     if (CCVLiveFont* font = m_pHost->GetFont(3)) {
         font->DrawString(g, m_szRecipient, 140, 80, CGraphics::LEFT | CGraphics::VCENTER, 205);
         char shown[kMaxBody + 2];
-        std::snprintf(shown, sizeof shown, "%s%s", m_szBody, (m_frameCount / 15) % 2 == 0 ? "|" : "");
+        std::snprintf(shown, sizeof shown, "%s%s", m_szBody, (m_session.m_frameCount / 15) % 2 == 0 ? "|" : "");
         m_nLines = font->InitPage(shown, 292);
         g->SetClip(90, 108, 315, 157);
         font->DrawPage(g, shown, 90, m_nLines > 7 ? 108 - m_nOffset : 108, CGraphics::LEFT | CGraphics::TOP, 0);

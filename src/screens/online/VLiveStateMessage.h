@@ -65,7 +65,7 @@ public:
     void OnRequestFailure(int function, int code) override;
 
     // Unread rows of the client's list.
-    static int GetNewMsgCount();
+    int GetNewMsgCount() const;
     // The first "http://" (any case) followed by at least one more character: its start, and
     // the end at the first carriage return, line feed, tab or space after it (or the text's
     // end); both -1 when there is none.

@@ -108,12 +108,12 @@ const CVLiveStateProfile::Grid CVLiveStateProfile::kCountryGrid = {
 CVLiveStateProfile::CVLiveStateProfile(CVLiveScreenHandler* host)
     : CVLiveScreen(host, true)
 {
-    CopyProfileField(m_szEmail, sizeof m_szEmail, m_cv_user->getEmail());
-    CopyProfileField(m_szUserName, sizeof m_szUserName, m_cv_user->getUserName());
-    CopyProfileField(m_szChosenAvatarId, sizeof m_szChosenAvatarId, m_cv_user->getAvatarId());
-    CopyProfileField(m_szRememberedPick, sizeof m_szRememberedPick, m_cv_user->getAvatarId());
-    m_bEmailShown = m_cv_user->getEmailFlag();
-    m_nCountry = CountryToIndex(m_cv_user->getCountry());
+    CopyProfileField(m_szEmail, sizeof m_szEmail, m_session.m_cv_user->getEmail());
+    CopyProfileField(m_szUserName, sizeof m_szUserName, m_session.m_cv_user->getUserName());
+    CopyProfileField(m_szChosenAvatarId, sizeof m_szChosenAvatarId, m_session.m_cv_user->getAvatarId());
+    CopyProfileField(m_szRememberedPick, sizeof m_szRememberedPick, m_session.m_cv_user->getAvatarId());
+    m_bEmailShown = m_session.m_cv_user->getEmailFlag();
+    m_nCountry = CountryToIndex(m_session.m_cv_user->getCountry());
 
     m_pMainMenu = new Menu(0, 0);
     for (const ItemDef& def : kChangeButtons) {
@@ -226,28 +226,28 @@ int CVLiveStateProfile::CheckProfile() const
 
 bool CVLiveStateProfile::SendChangeUsername()
 {
-    if (std::strcmp(m_szUserName, m_cv_user->getUserName()) == 0)
+    if (std::strcmp(m_szUserName, m_session.m_cv_user->getUserName()) == 0)
         return false;
-    const char* password = m_cv_user->getPassword();
-    m_cv_user->sendChangeUserName(m_cv_user->getUserName(), password ? password : "", m_szUserName);
+    const char* password = m_session.m_cv_user->getPassword();
+    m_session.m_cv_user->sendChangeUserName(m_session.m_cv_user->getUserName(), password ? password : "", m_szUserName);
     return true;
 }
 
 bool CVLiveStateProfile::SendChangeUserInfo()
 {
-    if (std::strcmp(m_szEmail, m_cv_user->getEmail()) == 0 && m_bEmailShown == m_cv_user->getEmailFlag() &&
-        m_nCountry == CountryToIndex(m_cv_user->getCountry()))
+    if (std::strcmp(m_szEmail, m_session.m_cv_user->getEmail()) == 0 && m_bEmailShown == m_session.m_cv_user->getEmailFlag() &&
+        m_nCountry == CountryToIndex(m_session.m_cv_user->getCountry()))
         return false;
-    m_cv_user->sendUpdateUserInfo(m_szEmail, m_bEmailShown ? 1 : 0, IndexToCountry(m_nCountry), nullptr, nullptr, -1,
+    m_session.m_cv_user->sendUpdateUserInfo(m_szEmail, m_bEmailShown ? 1 : 0, IndexToCountry(m_nCountry), nullptr, nullptr, -1,
                                   nullptr);
     return true;
 }
 
 bool CVLiveStateProfile::SendChangeAvatar()
 {
-    if (m_nChosenAvatar < 0 || strcasecmp(m_szChosenAvatarId, m_cv_user->getAvatarId()) == 0)
+    if (m_nChosenAvatar < 0 || strcasecmp(m_szChosenAvatarId, m_session.m_cv_user->getAvatarId()) == 0)
         return false;
-    m_cv_user->sendUploadUserPhoto(m_szChosenAvatarId);
+    m_session.m_cv_user->sendUploadUserPhoto(m_szChosenAvatarId);
     return true;
 }
 
@@ -257,14 +257,14 @@ void CVLiveStateProfile::ContinueChain(int after)
         return;
     if ((after == FN_CHANGE_NAME || after == FN_UPDATE_INFO) && SendChangeAvatar())
         return;
-    m_cv_user->sendGetUserInfo(nullptr);
+    m_session.m_cv_user->sendGetUserInfo(nullptr);
 }
 
 void CVLiveStateProfile::FollowNewName(const char* oldName, const char* newName)
 {
-    m_cv_user->setUserName(newName);
-    const char* password = m_cv_user->getPassword();
-    if (!CCVLive::SaveUserInfo(m_bAutoLogin, newName, password ? password : "", 0))
+    m_session.m_cv_user->setUserName(newName);
+    const char* password = m_session.m_cv_user->getPassword();
+    if (!CCVLive::SaveUserInfo(m_session.m_bAutoLogin, newName, password ? password : "", 0))
         GV_LOG_WARN("[CVLiveStateProfile] the profile file could not be written for the new name");
     // The password sealed under the old name has no account left to open.
     ProtectedStore::Default().Remove(oldName);
@@ -283,15 +283,15 @@ void CVLiveStateProfile::FollowNewName(const char* oldName, const char* newName)
 
 void CVLiveStateProfile::RestartChat()
 {
-    m_cv_chat->Logout();
-    m_cv_chat->Login(m_cv_user->getUserName(), m_cv_user->getPassword());
+    m_session.m_cv_chat->Logout();
+    m_session.m_cv_chat->Login(m_session.m_cv_user->getUserName(), m_session.m_cv_user->getPassword());
 }
 
 int CVLiveStateProfile::CheckPassword() const
 {
     if (!m_szOldPassword[0])
         return CVL_ERR_PROFILE_1;
-    const char* current = m_cv_user->getPassword();
+    const char* current = m_session.m_cv_user->getPassword();
     if (!current || std::strcmp(m_szOldPassword, current) != 0)
         return -1;
     if (!m_szNewPassword[0])
@@ -320,7 +320,7 @@ void CVLiveStateProfile::SubmitPassword()
         return;
     }
     Wait(PAGE_PASSWORD);
-    m_cv_user->sendChangePassword(m_cv_user->getUserName(), m_szOldPassword, m_szNewPassword, m_szConfirm);
+    m_session.m_cv_user->sendChangePassword(m_session.m_cv_user->getUserName(), m_szOldPassword, m_szNewPassword, m_szConfirm);
 }
 
 void CVLiveStateProfile::OpenEditor(int title, char* field, bool masked, unsigned maxLength)
@@ -363,7 +363,7 @@ void CVLiveStateProfile::OnMenuItemClicked(int id)
             }
             Wait(PAGE_MAIN);
             if (!SendChangeUsername() && !SendChangeUserInfo() && !SendChangeAvatar())
-                m_cv_user->sendGetUserInfo(nullptr);
+                m_session.m_cv_user->sendGetUserInfo(nullptr);
             return;
         }
         case PAGE_AVATAR:
@@ -381,7 +381,7 @@ void CVLiveStateProfile::OnMenuItemClicked(int id)
         }
     case ITEM_AVATAR:
         Wait(PAGE_MAIN);
-        m_cv_user->sendGetAvatarList();
+        m_session.m_cv_user->sendGetAvatarList();
         return;
     case ITEM_COUNTRY:
         OpenCountryPicker();
@@ -415,14 +415,14 @@ void CVLiveStateProfile::OnMenuItemClicked(int id)
         m_nPage = PAGE_AVATAR;
         return;
     case ITEM_DELETE_YES: {
-        const char* avatar = m_cv_user->getUserAvatarId(m_nTouchedCell - 1);
+        const char* avatar = m_session.m_cv_user->getUserAvatarId(m_nTouchedCell - 1);
         m_nTouchedCell = -1;
         if (!avatar) {
             m_nPage = PAGE_AVATAR;
             return;
         }
         Wait(PAGE_AVATAR);
-        m_cv_user->sendDelCustomAvatar(avatar);
+        m_session.m_cv_user->sendDelCustomAvatar(avatar);
         return;
     }
     default:
@@ -434,7 +434,7 @@ void CVLiveStateProfile::OnRequestSuccess(int function, char* data, int length)
 {
     switch (function) {
     case FN_CHANGE_NAME: {
-        const std::string oldName = m_cv_user->getUserName();
+        const std::string oldName = m_session.m_cv_user->getUserName();
         FollowNewName(oldName.c_str(), m_szUserName);
         ContinueChain(FN_CHANGE_NAME);
         return;
@@ -446,15 +446,14 @@ void CVLiveStateProfile::OnRequestSuccess(int function, char* data, int length)
         if (m_bUploadPending) {
             m_bUploadPending = false;
             s_photo.clear();
-            m_cv_user->sendGetAvatarList();
+            m_session.m_cv_user->sendGetAvatarList();
             return;
         }
-        delete g_pAvatarImage;
-        g_pAvatarImage = LoadPicFromLocal(m_szChosenAvatarId);
-        if (!g_pAvatarImage)
-            g_pAvatarImage = LoadPicFromLocal(nullptr);
-        m_cv_user->setAvatarId(m_szChosenAvatarId);
-        m_cv_user->sendGetUserInfo(nullptr);
+        m_pHost->SetAvatarImage(LoadPicFromLocal(m_szChosenAvatarId));
+        if (!m_pHost->GetAvatarImage())
+            m_pHost->SetAvatarImage(LoadPicFromLocal(nullptr));
+        m_session.m_cv_user->setAvatarId(m_szChosenAvatarId);
+        m_session.m_cv_user->sendGetUserInfo(nullptr);
         return;
     case FN_USER_INFO:
         if (m_bNameChanged) {
@@ -467,8 +466,8 @@ void CVLiveStateProfile::OnRequestSuccess(int function, char* data, int length)
         m_pHandler->PopCVLiveState(true);
         return;
     case FN_CHANGE_PASSWORD:
-        m_cv_user->setPassword(m_szNewPassword);
-        if (!CCVLive::SaveUserInfo(m_bAutoLogin, m_cv_user->getUserName(), m_szNewPassword, 0))
+        m_session.m_cv_user->setPassword(m_szNewPassword);
+        if (!CCVLive::SaveUserInfo(m_session.m_bAutoLogin, m_session.m_cv_user->getUserName(), m_szNewPassword, 0))
             GV_LOG_WARN("[CVLiveStateProfile] the profile file could not be written for the new password");
         ShowMessage(kTextInformation, 0, kTextPasswordChanged);
         m_bPasswordChanged = true;
@@ -485,7 +484,7 @@ void CVLiveStateProfile::OnRequestSuccess(int function, char* data, int length)
             StartUpload();
             return;
         }
-        m_cv_user->sendGetAvatarList();
+        m_session.m_cv_user->sendGetAvatarList();
         return;
     default:
         CVLiveScreen::OnRequestSuccess(function, data, length);
@@ -515,7 +514,7 @@ void CVLiveStateProfile::OnRequestFailure(int function, int code)
                 text += std::string(" ") + StringInGame::GetText(kGameTextNameSaved);
             text += std::string(" ") + StringInGame::GetText(notSaved);
             if (function == FN_UPDATE_INFO && m_nChosenAvatar >= 0 &&
-                strcasecmp(m_szChosenAvatarId, m_cv_user->getAvatarId()) != 0)
+                strcasecmp(m_szChosenAvatarId, m_session.m_cv_user->getAvatarId()) != 0)
                 text += std::string(" ") + StringInGame::GetText(kGameTextAvatarNotSaved);
         }
         ShowMessageText(kTextError, text.c_str());
@@ -551,10 +550,10 @@ void CVLiveStateProfile::OnChatConnected()
 
 void CVLiveStateProfile::ReadAvatarList()
 {
-    const int entries = m_cv_user->getNumberAvatarList();
+    const int entries = m_session.m_cv_user->getNumberAvatarList();
     bool found = false;
     for (int i = 0; i < entries; ++i) {
-        const char* id = m_cv_user->getUserAvatarId(i);
+        const char* id = m_session.m_cv_user->getUserAvatarId(i);
         if (id && strcasecmp(id, m_szRememberedPick) == 0) {
             m_nSelection = i + 1;
             found = true;
@@ -563,14 +562,14 @@ void CVLiveStateProfile::ReadAvatarList()
     }
     int chosen = -1;
     for (int i = 0; i < entries && chosen < 0; ++i) {
-        const char* id = m_cv_user->getUserAvatarId(i);
+        const char* id = m_session.m_cv_user->getUserAvatarId(i);
         if (id && strcasecmp(id, m_szChosenAvatarId) == 0)
             chosen = i;
     }
     if (chosen < 0) {
-        CopyProfileField(m_szChosenAvatarId, sizeof m_szChosenAvatarId, m_cv_user->getAvatarId());
+        CopyProfileField(m_szChosenAvatarId, sizeof m_szChosenAvatarId, m_session.m_cv_user->getAvatarId());
         for (int i = 0; i < entries && chosen < 0; ++i) {
-            const char* id = m_cv_user->getUserAvatarId(i);
+            const char* id = m_session.m_cv_user->getUserAvatarId(i);
             if (id && strcasecmp(id, m_szChosenAvatarId) == 0)
                 chosen = i;
         }
@@ -592,13 +591,13 @@ void CVLiveStateProfile::LoadAvatarListFromLocal()
     for (int i = 0; i < m_nAvatarCount; ++i)
         delete m_pAvatarPics[i];
     delete[] m_pAvatarPics;
-    m_nAvatarCount = m_cv_user->getNumberAvatarList();
+    m_nAvatarCount = m_session.m_cv_user->getNumberAvatarList();
     m_pAvatarPics = new CGLImage*[std::max(1, m_nAvatarCount)]();
     m_avatarFailures.assign(std::size_t(m_nAvatarCount), 0);
     m_nDownloadPos = -1;
     m_bRetryWaiting = false;
     for (int i = 0; i < m_nAvatarCount; ++i) {
-        const char* id = m_cv_user->getUserAvatarId(i);
+        const char* id = m_session.m_cv_user->getUserAvatarId(i);
         // An empty id has nothing to fetch: the default avatar.
         m_pAvatarPics[i] = LoadPicFromLocal(id && *id ? id : nullptr);
     }
@@ -607,13 +606,13 @@ void CVLiveStateProfile::LoadAvatarListFromLocal()
 bool CVLiveStateProfile::CheckAvatarList()
 {
     // One download at a time: a retry waits its pause, a download on its way its reply.
-    if (m_bRetryWaiting || (m_nDownloadPos >= 0 && m_cv_user->IsBusy()))
+    if (m_bRetryWaiting || (m_nDownloadPos >= 0 && m_session.m_cv_user->IsBusy()))
         return false;
     for (int i = 0; i < m_nAvatarCount; ++i) {
         if (m_pAvatarPics[i])
             continue;
         m_nDownloadPos = i;
-        m_cv_user->sendDownloadAvatar(m_cv_user->getUserAvatarId(i));
+        m_session.m_cv_user->sendDownloadAvatar(m_session.m_cv_user->getUserAvatarId(i));
         return false;
     }
     m_nDownloadPos = -1;
@@ -631,7 +630,7 @@ void CVLiveStateProfile::StoreAvatarPicture(const char* data, int length)
         m_pAvatarPics[pos] = PictureFromBytes(bytes);
         // Only what decodes is kept in the cache.
         if (m_pAvatarPics[pos]->GetWidth() > 0)
-            SavePicToLocal(m_cv_user->getUserAvatarId(pos), bytes.data(), static_cast<int>(bytes.size()));
+            SavePicToLocal(m_session.m_cv_user->getUserAvatarId(pos), bytes.data(), static_cast<int>(bytes.size()));
     } else {
         m_pAvatarPics[pos] = new CGLImage();
     }
@@ -675,8 +674,8 @@ bool CVLiveStateProfile::HasPhotoLibraryPicture()
 int CVLiveStateProfile::CustomAvatarCount() const
 {
     int custom = 0;
-    for (int i = 0; i < m_cv_user->getNumberAvatarList(); ++i) {
-        const char* id = m_cv_user->getUserAvatarId(i);
+    for (int i = 0; i < m_session.m_cv_user->getNumberAvatarList(); ++i) {
+        const char* id = m_session.m_cv_user->getUserAvatarId(i);
         custom += id && id[0] != 's';
     }
     return custom;
@@ -692,7 +691,7 @@ void CVLiveStateProfile::StartUpload()
     m_bUploadPending = true;
     Wait(PAGE_AVATAR);
     const std::string text = "\"" + Base64Encode(s_photo.data(), static_cast<int>(s_photo.size()));
-    m_cv_user->sendUploadUserPhoto(text.c_str());
+    m_session.m_cv_user->sendUploadUserPhoto(text.c_str());
 }
 
 // ---- the pickers -----------------------------------------------------------------------------------
@@ -714,7 +713,7 @@ void CVLiveStateProfile::SetGrid(const Grid& grid, int cells)
 
 void CVLiveStateProfile::InitSelAvatarData()
 {
-    SetGrid(kAvatarGrid, m_cv_user->getNumberAvatarList() + 1);
+    SetGrid(kAvatarGrid, m_session.m_cv_user->getNumberAvatarList() + 1);
     if (m_nPage != PAGE_AVATAR && m_nReturnPage != PAGE_AVATAR) {
         m_nSelection = m_nChosenAvatar + 1;
         CopyProfileField(m_szRememberedPick, sizeof m_szRememberedPick, m_szChosenAvatarId);
@@ -758,8 +757,8 @@ bool CVLiveStateProfile::IsDeletable(int cell) const
 {
     if (cell < 1 || cell >= m_nCells || cell - 1 >= m_nAvatarCount)
         return false;
-    const char* id = m_cv_user->getUserAvatarId(cell - 1);
-    return id && id[0] && id[0] != 's' && strcasecmp(id, m_cv_user->getAvatarId()) != 0 && m_pAvatarPics[cell - 1];
+    const char* id = m_session.m_cv_user->getUserAvatarId(cell - 1);
+    return id && id[0] && id[0] != 's' && strcasecmp(id, m_session.m_cv_user->getAvatarId()) != 0 && m_pAvatarPics[cell - 1];
 }
 
 void CVLiveStateProfile::StartFlyIn(int cell)
@@ -795,7 +794,7 @@ void CVLiveStateProfile::PickCell(int cell, bool avatars)
     // The photo cell takes pictures from the device's library, which this platform has none of.
     if (cell == 0 || cell - 1 >= m_nAvatarCount || !m_pAvatarPics[cell - 1])
         return;
-    const int state = m_cv_user->getUserAvatarState(cell - 1);
+    const int state = m_session.m_cv_user->getUserAvatarState(cell - 1);
     if (state == 1 || state == 2) {
         m_nReturnPage = PAGE_AVATAR;
         ShowMessage(kTextError, 0, state == 1 ? kTextChecking : kTextRefused);
@@ -953,7 +952,7 @@ void CVLiveStateProfile::UpdateGrid(bool avatars)
             m_bFlying = false;
             if (avatars) {
                 m_nSelection = m_nTouchedCell;
-                CopyProfileField(m_szRememberedPick, sizeof m_szRememberedPick, m_cv_user->getUserAvatarId(m_nTouchedCell - 1));
+                CopyProfileField(m_szRememberedPick, sizeof m_szRememberedPick, m_session.m_cv_user->getUserAvatarId(m_nTouchedCell - 1));
             } else {
                 m_nSelection = m_nTouchedCell + 1;
             }
@@ -982,13 +981,13 @@ bool CVLiveStateProfile::HandleEventReplace(const _event& e)
     const int cell = CellAt(e.x, e.y);
     if (cell < 1)
         return false;
-    const char* id = m_cv_user->getUserAvatarId(cell - 1);
+    const char* id = m_session.m_cv_user->getUserAvatarId(cell - 1);
     if (!id || !id[0] || id[0] == 's')
         return true;
     // The custom avatar makes room for the new picture: deleted first, then the upload.
     m_bUploadPending = true;
     Wait(PAGE_AVATAR);
-    m_cv_user->sendDelCustomAvatar(id);
+    m_session.m_cv_user->sendDelCustomAvatar(id);
     return true;
 }
 
@@ -1196,13 +1195,13 @@ void CVLiveStateProfile::PaintMain()
     if (CCVLiveFont* font = m_pHost->GetFont(1))
         font->DrawString(g, GetString(kTextProfileTitle), 240, 33, kAnchorCentre);
 
-    CGLImage* picture = m_nChosenAvatar >= 0 && m_nChosenAvatar < m_nAvatarCount ? m_pAvatarPics[m_nChosenAvatar] : g_pAvatarImage;
+    CGLImage* picture = m_nChosenAvatar >= 0 && m_nChosenAvatar < m_nAvatarCount ? m_pAvatarPics[m_nChosenAvatar] : m_pHost->GetAvatarImage();
     if (picture || !menu)
         PaintAvatar(picture, 60, 65, 74, 74);
     else
         menu->PaintFrame(g, 113, 60, 65);
     if (CCVLiveFont* font = m_pHost->GetFont(4))
-        font->DrawString(g, m_cv_user->getUserName(), 155, 83, kAnchorLeftMiddle, 160);
+        font->DrawString(g, m_session.m_cv_user->getUserName(), 155, 83, kAnchorLeftMiddle, 160);
     if (flags) {
         g->BeginScale(0.8f, 0.8f, 338, 65);
         flags->PaintFrame(g, m_nCountry, 338, 65);
@@ -1210,7 +1209,7 @@ void CVLiveStateProfile::PaintMain()
     }
 
     if (CCVLiveFont* font = m_pHost->GetFont(3)) {
-        const std::string password = ShownPassword(m_cv_user->getPassword());
+        const std::string password = ShownPassword(m_session.m_cv_user->getPassword());
         const struct {
             int label;
             const char* value;
@@ -1298,13 +1297,13 @@ void CVLiveStateProfile::PaintArrows(const Grid& grid)
         if (m_bLeftArrow)
             menu->PaintFrame(g, 253, -grid.arrowShift, 0);
         else
-            menu->PaintAFrame(g, 0, m_frameCount % 6, -grid.arrowShift, 0, 0, 0, 0);
+            menu->PaintAFrame(g, 0, m_session.m_frameCount % 6, -grid.arrowShift, 0, 0, 0, 0);
     }
     if (m_nGridPage < m_nPages - 1) {
         if (m_bRightArrow)
             menu->PaintFrame(g, 254, grid.arrowShift, 0);
         else
-            menu->PaintAFrame(g, 1, m_frameCount % 6, grid.arrowShift, 0, 0, 0, 0);
+            menu->PaintAFrame(g, 1, m_session.m_frameCount % 6, grid.arrowShift, 0, 0, 0, 0);
     }
 }
 
@@ -1325,7 +1324,7 @@ void CVLiveStateProfile::PaintListAvatar(int cell, int x, int y, int width, int 
     if (cell - 1 >= m_nAvatarCount)
         return;
     PaintAvatar(m_pAvatarPics[cell - 1], x, y, width, height);
-    const int state = m_cv_user->getUserAvatarState(cell - 1);
+    const int state = m_session.m_cv_user->getUserAvatarState(cell - 1);
     if (menu && (state == 1 || state == 2)) {
         if (scaled)
             g->BeginScale(width / 64.0f, height / 64.0f, x, y);
@@ -1348,13 +1347,13 @@ void CVLiveStateProfile::PaintSelAvatar()
     g->SetARGBColor(0xffffffffu);
     if (menu)
         menu->PaintFrame(g, 120, 0, 0);
-    CGLImage* selected = m_nSelection > 0 && m_nSelection - 1 < m_nAvatarCount ? m_pAvatarPics[m_nSelection - 1] : g_pAvatarImage;
+    CGLImage* selected = m_nSelection > 0 && m_nSelection - 1 < m_nAvatarCount ? m_pAvatarPics[m_nSelection - 1] : m_pHost->GetAvatarImage();
     if (selected || !menu)
         PaintAvatar(selected, kSpotX, kSpotY, 74, 74);
     else
         menu->PaintFrame(g, 113, kSpotX, kSpotY);
     if (CCVLiveFont* font = m_pHost->GetFont(2))
-        font->DrawString(g, m_cv_user->getUserName(), 149, 70, kAnchorLeftMiddle, 230);
+        font->DrawString(g, m_session.m_cv_user->getUserName(), 149, 70, kAnchorLeftMiddle, 230);
 
     g->SetClip(grid.clip.x, grid.clip.y, grid.clip.w, grid.clip.h);
     for (int c = 0; c < m_nCells; ++c) {
@@ -1363,8 +1362,8 @@ void CVLiveStateProfile::PaintSelAvatar()
         if (x + grid.cellSize < grid.clip.x || x > grid.clip.x + grid.clip.w)
             continue;
         if (m_bDeleteMode) {
-            const int shake = (c + m_frameCount) % 4;
-            const int dx = shake / 2, dy = (c + m_frameCount) % 2;
+            const int shake = (c + m_session.m_frameCount) % 4;
+            const int dx = shake / 2, dy = (c + m_session.m_frameCount) % 2;
             PaintListAvatar(c, x + dx, y + dy, 51, 51);
             if (menu && IsDeletable(c))
                 menu->PaintFrame(g, 255, x - 8 + dx, y - 8 + dy);

@@ -95,14 +95,14 @@ CVLiveStateTrophy::CVLiveStateTrophy(CVLiveScreenHandler* host)
 {
     EnableGo(false);
     MessageBox();
-    const int count = std::max(0, m_cv_user->getNumberUserGameList());
+    const int count = std::max(0, m_session.m_cv_user->getNumberUserGameList());
     for (int i = 0; i < count; ++i) {
         auto* game = new CVLiveGameInfo;
-        const char* name = m_cv_user->getUserGameName(i);
+        const char* name = m_session.m_cv_user->getUserGameName(i);
         std::snprintf(game->name, sizeof game->name, "%s", name ? name : "");
-        const char* id = m_cv_user->getUserGamePID(i);
+        const char* id = m_session.m_cv_user->getUserGamePID(i);
         game->gameId = id ? std::atoi(id) : 0;
-        game->score = std::max(0, m_cv_user->getUserGameTrophy(i));
+        game->score = std::max(0, m_session.m_cv_user->getUserGameTrophy(i));
         m_games.push_back(game);
         auto* full = new CVLiveGameInfo;
         full->gameId = game->gameId;
@@ -183,17 +183,17 @@ void CVLiveStateTrophy::Advance()
                 Next();
             } else {
                 m_bWaiting = true;
-                m_cv_user->sendGetGameIcon(game.gameId);
+                m_session.m_cv_user->sendGetGameIcon(game.gameId);
             }
             break;
         }
         case STAGE_OWN_LISTS:
             m_bWaiting = true;
-            m_cv_user->sendGetUserGameTrophyList(game.gameId, m_cv_user->getUserName());
+            m_session.m_cv_user->sendGetUserGameTrophyList(game.gameId, m_session.m_cv_user->getUserName());
             break;
         case STAGE_FULL_LISTS:
             m_bWaiting = true;
-            m_cv_user->sendGetGameTrophyList(game.gameId);
+            m_session.m_cv_user->sendGetGameTrophyList(game.gameId);
             break;
         case STAGE_TROPHY_ICONS: {
             if (m_nTrophyCursor >= game.trophyCount) {
@@ -209,7 +209,7 @@ void CVLiveStateTrophy::Advance()
                 ++m_nTrophyCursor;
             } else {
                 m_bWaiting = true;
-                m_cv_user->sendGetTrophyIcon(trophy.id);
+                m_session.m_cv_user->sendGetTrophyIcon(trophy.id);
             }
             break;
         }
@@ -233,7 +233,7 @@ void CVLiveStateTrophy::OnRequestSuccess(int function, char* data, int length)
             break;
         // The picture is the icon field of the reply, in Base64.
         std::string bytes;
-        if (Base64Decode(m_cv_user->getGameIcon(), bytes) && (game.icon = Picture(bytes)) != nullptr) {
+        if (Base64Decode(m_session.m_cv_user->getGameIcon(), bytes) && (game.icon = Picture(bytes)) != nullptr) {
             char name[32];
             std::snprintf(name, sizeof name, "Game-%d", game.gameId);
             SavePicToLocal(name, bytes.data(), static_cast<int>(bytes.size()));
@@ -482,7 +482,7 @@ bool CVLiveStateTrophy::HandleKey(int key)
 void CVLiveStateTrophy::PaintWaiting(int x, int y)
 {
     if (ASprite* box = m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_TEXTBOX))
-        box->PaintFrame(m_pHost->GetGraphics(), 15 + m_frameCount % 8, x, y);
+        box->PaintFrame(m_pHost->GetGraphics(), 15 + m_session.m_frameCount % 8, x, y);
 }
 
 void CVLiveStateTrophy::PaintCover(int gameIndex, int e, bool middle)

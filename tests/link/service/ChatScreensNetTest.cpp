@@ -49,7 +49,6 @@ protected:
     std::unique_ptr<chattest::ProsodyServer> chat;
     std::unique_ptr<CCVLive> host;
     gvtest::TempDir store;
-    CCVLive::ScreenMaker shipped = nullptr;
     CVXPlayerChat* ann = nullptr;
     chattest::RecordingObserver annSaw;
     chattest::XmlTap annTap;
@@ -61,7 +60,6 @@ protected:
         if (HasFatalFailure())
             return;
         ProtectedStore::OverrideDefault(store.Path() + "/keys", "machine-of-the-test");
-        CVLiveState::m_iKeepFailedCount = 0;
         service = std::make_unique<TestService>();
         ASSERT_TRUE(service->Running());
         service->accounts[kUser] = {kPassword, "1001", "kai@example.org", "FR"};
@@ -81,22 +79,21 @@ protected:
                                 "\nChatPort: " + std::to_string(chattest::ProsodyServer::kPort) +
                                 "\nChatCAFile: " + chat->CACertFile() + "\n");
         ASSERT_TRUE(MakeOnlineDataFolder());
-        shipped = CCVLive::GetLoginMaker();
-        CCVLive::SetLoginMaker([](CCVLive* h) -> CVLiveState* { return new HubScreen(h); });
-        CVLiveStateChatInvitation::Register();
-        host = std::make_unique<CCVLive>(nullptr, nullptr, nullptr, 0, nullptr, false);
+        session->OpenService();
+        host = std::make_unique<CCVLive>(*session, nullptr, nullptr, nullptr, 0, nullptr, false);
+        host->SetLoginMaker([](CCVLive* h) -> CVLiveState* { return new HubScreen(h); });
         ASSERT_EQ(host->Initialize(), 1);
 
         // Kai logs in to the service and its chat as the login chain would.
-        ASSERT_EQ(CVLiveState::m_cv_login->SendLogin(kUser, kPassword, 0, 0, false, nullptr, "EN"), 1);
-        ASSERT_TRUE(Frames([] { return !CVLiveState::m_cv_login->IsBusy(); }));
-        ASSERT_TRUE(CVLiveState::m_cv_login->IsLoggedIn());
-        CVLiveState::m_cv_chat->LoadConfig();
-        ASSERT_EQ(CVLiveState::m_cv_chat->Login(kUser, kPassword), 1);
-        if (CVLiveState::m_cv_chat->GetClient())
-            CVLiveState::m_cv_chat->GetClient()->logInstance().registerLogHandler(
+        ASSERT_EQ(session->m_cv_login->SendLogin(kUser, kPassword, 0, 0, false, nullptr, "EN"), 1);
+        ASSERT_TRUE(Frames([&] { return !session->m_cv_login->IsBusy(); }));
+        ASSERT_TRUE(session->m_cv_login->IsLoggedIn());
+        session->m_cv_chat->LoadConfig();
+        ASSERT_EQ(session->m_cv_chat->Login(kUser, kPassword), 1);
+        if (session->m_cv_chat->GetClient())
+            session->m_cv_chat->GetClient()->logInstance().registerLogHandler(
                 gloox::LogLevelDebug, gloox::LogAreaXmlIncoming | gloox::LogAreaXmlOutgoing, &kaiTap);
-        ASSERT_TRUE(Frames([] { return CVLiveState::m_cv_chat->IsConnected(); }));
+        ASSERT_TRUE(Frames([&] { return session->m_cv_chat->IsConnected(); }));
 
         ann = new CVXPlayerChat();
         ann->RegisterChatObserver(&annSaw);
@@ -120,7 +117,6 @@ protected:
             delete ann;
         }
         host.reset();
-        CCVLive::SetLoginMaker(shipped);
         chat.reset();
         service.reset();
         XP_API_SetClockOffset(0);
@@ -133,6 +129,7 @@ protected:
     {
         return Pump(
             [&] {
+                session->Update();
                 if (host)
                     host->Update();
                 if (ann)
@@ -142,14 +139,14 @@ protected:
     }
     void FramesFor(int ms)
     {
-        Frames([] { return false; }, ms);
+        Frames([&] { return false; }, ms);
     }
 
     // The chat screen opened from the hub as its chat button opens it, with its room joined.
     CVLiveStateChat* OpenChat()
     {
-        const char* user = CVLiveStateChat::OwnName();
-        auto* screen = new CVLiveStateChat(host.get(), CVLiveState::m_cv_chat->CreateChatRoom(user, user));
+        const char* user = CVLiveStateChat::OwnName(*session);
+        auto* screen = new CVLiveStateChat(host.get(), session->m_cv_chat->CreateChatRoom(user, user));
         EXPECT_EQ(host->PushCVLiveState(screen), 1);
         // In the room: its own presence came back (the screen may show the chat before, once the
         // friend list is in). Someone joining earlier would make the room first, and the room
@@ -328,9 +325,9 @@ TEST_F(ChatScreensNetTest, ARoomThatDoesNotAnswerInThirtySecondsIsGivenUp)
 {
     CVLiveStateChat* screen = OpenChat();
     // A room on a room service that does not exist: nothing ever answers for it.
-    CVLiveState::m_cv_chat->SetConferenceDomain("nowhere.chat.test");
+    session->m_cv_chat->SetConferenceDomain("nowhere.chat.test");
     screen->OpenNewRoom();
-    CVLiveState::m_cv_chat->SetConferenceDomain(chattest::ProsodyServer::kRoomDomain);
+    session->m_cv_chat->SetConferenceDomain(chattest::ProsodyServer::kRoomDomain);
     ASSERT_EQ(screen->GetMode(), CVLiveStateChat::MODE_WAITING);
     FramesFor(500);
     EXPECT_EQ(screen->GetMode(), CVLiveStateChat::MODE_WAITING);

@@ -58,7 +58,7 @@ protected:
         service->SetReply(67, "f|67|r|s|4.5,1,9|");
         host = std::make_unique<ScreenHostFake>();
         host->PushCVLiveState(new CVLiveStateInterim(host.get(), CVLIVE_STATE_MENU, -1));
-        CVLiveState::m_cv_user->setUserNumber("4711");
+        host->Session().m_cv_user->setUserNumber("4711");
     }
     void TearDown() override
     {
@@ -73,6 +73,7 @@ protected:
         return Pump(
             [&] {
                 host->Flush();
+                host->Session().Update();
                 if (CVLiveState* top = host->GetCurState())
                     top->UpdateAnimation();
             },
@@ -89,8 +90,8 @@ protected:
     }
     CVLiveStateFriends* OpenFriends()
     {
-        CVLiveState::m_cv_userFriend->sendGetUserFriends(0, 0);
-        EXPECT_TRUE(Run([] { return !CVLiveState::m_cv_userFriend->IsBusy(); }));
+        host->Session().m_cv_userFriend->sendGetUserFriends(0, 0);
+        EXPECT_TRUE(Run([&] { return !host->Session().m_cv_userFriend->IsBusy(); }));
         auto* screen = new CVLiveStateFriends(host.get());
         host->PushCVLiveState(screen);
         return screen;
@@ -100,7 +101,7 @@ protected:
 TEST_F(FriendsServiceTest, AFriendAddedAVoteAndTheAvatarsCached)
 {
     CVLiveStateFriends* screen = OpenFriends();
-    ASSERT_EQ(CVLiveState::m_cv_userFriend->GetFriendsCount(), 2);
+    ASSERT_EQ(host->Session().m_cv_userFriend->GetFriendsCount(), 2);
     ASSERT_TRUE(Run([&] { return screen->AvatarsComplete(); }));
     std::vector<char> bytes;
     EXPECT_TRUE(ReadOnlineFile("c401.png", bytes));
@@ -112,7 +113,7 @@ TEST_F(FriendsServiceTest, AFriendAddedAVoteAndTheAvatarsCached)
     const TestService::Request* add = Last(59, all);
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->Field("n"), "Lior");
-    EXPECT_STREQ(CVLiveState::m_cv_userFriend->GetName(2), "Lior");
+    EXPECT_STREQ(host->Session().m_cv_userFriend->GetName(2), "Lior");
     // The new friend's avatar is fetched before the card asks the same client for the reputation.
     ASSERT_TRUE(Run([&] { return screen->AvatarsComplete(); }));
 
@@ -135,16 +136,16 @@ TEST_F(FriendsServiceTest, AFriendAddedAVoteAndTheAvatarsCached)
     screen->OnMenuItemClicked(CVLiveStateFriends::ITEM_DELETE);
     screen->OnMenuItemClicked(CVLiveStateFriends::ITEM_DELETE_YES);
     ASSERT_TRUE(Run([&] { return screen->GetPage() == CVLiveStateFriends::PAGE_LIST; }));
-    EXPECT_EQ(CVLiveState::m_cv_userFriend->GetFriendsCount(), 2);
-    EXPECT_STRNE(CVLiveState::m_cv_userFriend->GetName(0), "Marta_7");
+    EXPECT_EQ(host->Session().m_cv_userFriend->GetFriendsCount(), 2);
+    EXPECT_STRNE(host->Session().m_cv_userFriend->GetName(0), "Marta_7");
 }
 
 TEST_F(FriendsServiceTest, AFriendRequestAcceptedAndAMessageSentReadAndDeleted)
 {
     service->messages = {"21^4^Friend request^Noor^3104^2010-06-02 20:10:00^0"};
     service->SetReplyFor(76, "m", "21", "f|76|r|s|Noor would like to be your friend.");
-    CVLiveState::m_cv_message->SendGetMessageHeader(63, 0, 0, 0);
-    ASSERT_TRUE(Run([] { return !CVLiveState::m_cv_message->IsBusy(); }));
+    host->Session().m_cv_message->SendGetMessageHeader(63, 0, 0, 0);
+    ASSERT_TRUE(Run([&] { return !host->Session().m_cv_message->IsBusy(); }));
     auto* mail = new CVLiveStateMessage(host.get());
     host->PushCVLiveState(mail);
 
@@ -176,12 +177,12 @@ TEST_F(FriendsServiceTest, AFriendRequestAcceptedAndAMessageSentReadAndDeleted)
     EXPECT_EQ(sent->Field("o"), B64("Rematch on Sunday?\nSame pitch, same time."));
     mail->HandleEvent(Touch(1, 10, 10));
     ASSERT_EQ(mail->GetPage(), CVLiveStateMessage::PAGE_INBOX);
-    const int row = CVLiveState::m_cv_message->getMsgListCount() - 1;
+    const int row = host->Session().m_cv_message->getMsgListCount() - 1;
     ASSERT_GE(row, 0);
     EXPECT_STREQ(mail->RowTitle(row), "Rematch on Sunday?");
 
     // Read it, then delete it.
-    const std::string id = std::to_string(CVLiveState::m_cv_message->getMsgID(row));
+    const std::string id = std::to_string(host->Session().m_cv_message->getMsgID(row));
     service->SetReplyFor(76, "m", id, "f|76|r|s|" + B64("Rematch on Sunday?\nSame pitch, same time."));
     for (int i = 0; i < 2; ++i) {
         mail->HandleEvent(Touch(1, 200, 58 + 47 * row + 20));
@@ -195,7 +196,7 @@ TEST_F(FriendsServiceTest, AFriendRequestAcceptedAndAMessageSentReadAndDeleted)
     const TestService::Request* removed = Last(78, all);
     ASSERT_NE(removed, nullptr);
     EXPECT_EQ(removed->Field("m"), id);
-    EXPECT_EQ(CVLiveState::m_cv_message->getMsgListCount(), row);
+    EXPECT_EQ(host->Session().m_cv_message->getMsgListCount(), row);
 }
 
 } // namespace

@@ -76,8 +76,6 @@ protected:
         ASSERT_TRUE(service->Running());
         service->accounts["ana"] = {"pitch42", "1001", "ana@example.invalid", "ES"};
         XP_API_SetClockOffset(0);
-        COnlineState::SetLoggedIn(false);
-        COnlineState::m_nState = COnlineState::m_nProcessState = 0;
     }
     void TearDown() override
     {
@@ -91,12 +89,12 @@ protected:
         world.reset();
         setApplicationPath(nullptr);
         service.reset();
-        COnlineState::SetLoggedIn(false);
-        COnlineState::m_nState = COnlineState::m_nProcessState = 0;
         XP_API_SetClockOffset(0);
     }
 
     CGame* G() { return world->Game(); }
+    COnlineSession& O() { return G()->GetOnlineSession(); }
+    COnlineState& Lobby() { return O().OnlineState(); }
     CGVLeagueRuler* L() { return CTournament::GetGVLeague(); }
     Ranking* Screen() { return world->Screen<Ranking>(MENU_GV_LEAGUE_RANKING); }
 
@@ -126,23 +124,23 @@ protected:
     // done() holds.
     bool Until(const std::function<bool()>& done, int ms = 8000)
     {
-        return gvtest::RunGameUntil(*world, session.get(), done, ms);
+        return gvtest::RunGameUntil(*world, done, ms);
     }
-    bool Settled() { return Until([] { return COnlineState::m_nProcessState != Ranking::PROCESS_BUSY; }); }
+    bool Settled() { return Until([&] { return Lobby().m_nProcessState != Ranking::PROCESS_BUSY; }); }
 
     // The online service set up and the user logged in through the login client; the login's
     // end opens the ranking as it does for the league.
     void LogIn()
     {
         G()->InitializeCorvaneLive();
-        session = std::make_unique<Session>();
-        CVXPlayerLogin* login = CVLiveState::m_cv_login;
+        session = std::make_unique<Session>(*world);
+        CVXPlayerLogin* login = O().m_cv_login;
         ASSERT_NE(login, nullptr);
         ASSERT_TRUE(login->SendLogin("ana", "pitch42", 0, 0, false, nullptr, "en"));
         ASSERT_TRUE(Until([&] { return !login->IsBusy(); }));
         ASSERT_TRUE(login->IsLoggedIn());
-        COnlineState::SetLoggedIn(true);
-        G()->GetOnlinePlayerProfile()->SetUID(login->GetUID());
+        Lobby().SetLoggedIn(true);
+        O().GetOnlineUtility()->SetUID(login->GetUID());
         G()->SwitchToGVLeagueRankingMenu();
         world->Frames(1);
         ASSERT_EQ(world->CurrentId(), MENU_GV_LEAGUE_RANKING);
@@ -327,7 +325,7 @@ TEST_F(GVLeagueRankingScreen, ASubmissionNotesTheAchievementClearsTheScoreAndRel
     world->Key(GvKey::Down);
     const size_t sent = Count();
     world->Key(GvKey::Return);
-    ASSERT_TRUE(Until([&] { return Count() >= sent + 2 && COnlineState::m_nProcessState == 0; }));
+    ASSERT_TRUE(Until([&] { return Count() >= sent + 2 && Lobby().m_nProcessState == 0; }));
     const std::vector<TestService::Request> requests = League();
     const TestService::Request& submit = requests[sent];
     ASSERT_EQ(submit.Function(), 101);
@@ -338,7 +336,7 @@ TEST_F(GVLeagueRankingScreen, ASubmissionNotesTheAchievementClearsTheScoreAndRel
     EXPECT_EQ(L()->GetGVLeagueScore(), 0);
     ASSERT_EQ(requests[sent + 1].Function(), 112) << "the ranking reloads";
     EXPECT_EQ(requests[sent + 1].Field("country"), CVLiveState::IndexToCountry(1)) << "under the filter shown";
-    EXPECT_EQ(COnlineState::m_nState, 0);
+    EXPECT_EQ(Lobby().m_nState, 0);
 
     // The league as saved has no points left to send again.
     CTournament* t = G()->GetTournament();
@@ -351,7 +349,7 @@ TEST_F(GVLeagueRankingScreen, ASubmissionNotesTheAchievementClearsTheScoreAndRel
     // A score of nought may be sent; it stays nought.
     world->Enter(MENU_GV_LEAGUE_RANKING);
     world->Frames(1);
-    ASSERT_EQ(COnlineState::m_nProcessState, Ranking::PROCESS_BUSY) << "the first page is asked for at once";
+    ASSERT_EQ(Lobby().m_nProcessState, Ranking::PROCESS_BUSY) << "the first page is asked for at once";
     ASSERT_TRUE(Settled());
     ASSERT_TRUE(Tap("submit"));
     ASSERT_TRUE(Settled());
@@ -366,7 +364,7 @@ TEST_F(GVLeagueRankingScreen, AFailedSubmissionKeepsTheScoreAndOnlyLetsThePlayer
     LogIn();
     service->SetReply(601, "g|101|r|e|3|");
     ASSERT_TRUE(Tap("submit"));
-    EXPECT_EQ(COnlineState::m_nProcessState, Ranking::PROCESS_FAILED);
+    EXPECT_EQ(Lobby().m_nProcessState, Ranking::PROCESS_FAILED);
     EXPECT_EQ(L()->GetGVLeagueScore(), 12);
     EXPECT_TRUE(Screen()->IsBackShown());
     // Only the way back answers now.
@@ -406,8 +404,8 @@ TEST_F(GVLeagueRankingScreen, BackLogsOutAndReturnsToTheHubWhateverTheLogoutsAns
         ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_GV_LEAGUE_MAIN; })) << c.what;
         ASSERT_EQ(Count(), before + 1) << c.what;
         EXPECT_EQ(Last().Function(), 17) << c.what << ": the logout went out";
-        EXPECT_EQ(G()->GetOnlinePlayerProfile(), nullptr) << c.what << ": the service is left";
-        EXPECT_FALSE(COnlineState::IsLoggedIn()) << c.what;
+        EXPECT_EQ(O().GetOnlineUtility(), nullptr) << c.what << ": the service is left";
+        EXPECT_FALSE(Lobby().IsLoggedIn()) << c.what;
         service->SetShape(TestService::Shape());
         TearDown();
         SetUp();

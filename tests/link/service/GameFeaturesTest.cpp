@@ -36,12 +36,10 @@ protected:
             return;
         service = new TestService();
         ASSERT_TRUE(service->Running());
-        COnlineState::m_nState = COnlineState::m_nProcessState = 0;
     }
     void TearDown() override
     {
         delete service;
-        COnlineState::m_nState = COnlineState::m_nProcessState = 0;
         OnlineNetTest::TearDown();
     }
     void Run(CVXPlayerWebComponent& c) { EXPECT_TRUE(Pump([&] { c.Update(); }, [&] { return !c.IsBusy(); })); }
@@ -52,11 +50,11 @@ protected:
 
 TEST_F(GameFeaturesTest, TheUserStateTakesOnlyTwoAndThree)
 {
-    COnlineUtility utility;
+    COnlineUtility utility(*session);
     utility.RegisterObserver(&observer);
     EXPECT_EQ(utility.sendSetUserState(1), 0);
-    EXPECT_EQ(COnlineState::m_nState, 16);
-    EXPECT_EQ(COnlineState::m_nProcessState, 1);
+    EXPECT_EQ(session->OnlineState().m_nState, 16);
+    EXPECT_EQ(session->OnlineState().m_nProcessState, 1);
     ASSERT_NE(observer.Last(), nullptr);
     EXPECT_EQ(observer.Last()->function, 97);
     EXPECT_EQ(observer.Last()->code, CVL_ERR_ARGUMENTS);
@@ -71,12 +69,12 @@ TEST_F(GameFeaturesTest, TheUserStateTakesOnlyTwoAndThree)
     utility.SendGameInvitationGetLobbyServer("bea");
     Run(utility);
     EXPECT_EQ(LastRequest().plain, "f|108|i|20107|u|1001|cn|bea");
-    EXPECT_EQ(COnlineState::m_nState, 17);
+    EXPECT_EQ(session->OnlineState().m_nState, 17);
 }
 
 TEST_F(GameFeaturesTest, TheLeagueRankingFillsItsRowsFromThePage)
 {
-    COnlineUtility utility;
+    COnlineUtility utility(*session);
     utility.RegisterObserver(&observer);
     utility.SetUID("1001");
     stGVRankingItem* rows = utility.GetRankingRows();
@@ -96,7 +94,7 @@ TEST_F(GameFeaturesTest, TheLeagueRankingFillsItsRowsFromThePage)
                            "3|cid|970|6|x|IT|4|dan|960|7|x|PT|");
     utility.GetGVLeageuRanking(0, -1, "");
     Run(utility);
-    EXPECT_EQ(COnlineState::m_nProcessState, 0);
+    EXPECT_EQ(session->OnlineState().m_nProcessState, 0);
     EXPECT_EQ(rows[COnlineUtility::kOwnRow].rank, 57);
     EXPECT_STREQ(rows[COnlineUtility::kOwnRow].name, "AVeryLongPlayer") << "cut to the row's 16 bytes";
     EXPECT_STREQ(rows[COnlineUtility::kOwnRow].country, "ESP");
@@ -118,7 +116,7 @@ TEST_F(GameFeaturesTest, TheLeagueRankingFillsItsRowsFromThePage)
 
     service->SetReply(601, "g|101|r|s|a|1|r|58|");
     utility.SubmitGVLeageuScore(12, "Porto Azul", 340);
-    EXPECT_EQ(COnlineState::m_nState, 23);
+    EXPECT_EQ(session->OnlineState().m_nState, 23);
     Run(utility);
     EXPECT_EQ(LastRequest().plain, "g|101|i|20107|u|1001|l|-5|t|1|s|340|tid|12|tname|Porto Azul|");
     EXPECT_EQ(rows[COnlineUtility::kOwnRow].rank, 58);
@@ -127,7 +125,7 @@ TEST_F(GameFeaturesTest, TheLeagueRankingFillsItsRowsFromThePage)
     service->SetReply(601, "g|101|r|e|3|");
     utility.SubmitGVLeageuScore(12, "Porto Azul", 340);
     Run(utility);
-    EXPECT_EQ(COnlineState::m_nProcessState, 2);
+    EXPECT_EQ(session->OnlineState().m_nProcessState, 2);
     EXPECT_TRUE(observer.reports.empty());
 }
 
@@ -135,7 +133,7 @@ TEST_F(GameFeaturesTest, TheLeagueRankingFillsItsRowsFromThePage)
 
 TEST_F(GameFeaturesTest, TheRatingChangeFollowsTheWorkedExamples)
 {
-    CProfileManager profiles;
+    CProfileManager profiles(*session);
     struct Case {
         int own, other, goals, against, change;
     } cases[] = {
@@ -172,15 +170,15 @@ TEST_F(GameFeaturesTest, ProfilesAreReadIntoTheirSlots)
 {
     CVXPlayerComponent* login = new CVXPlayerWebComponent();
     login->SetUID("1001");
-    CProfileManager profiles(&observer, login);
+    CProfileManager profiles(*session, &observer, login);
     profiles.GetProfile(0)->number = 9;
     strcpy(profiles.GetProfile(0)->name, "old");
     service->SetReply(558, "g|58|r|s|" + ProfileRecord("ana", 250, 12, 4, 3) + "|");
     profiles.SendGetMyProfile();
-    EXPECT_EQ(COnlineState::m_nState, 19);
+    EXPECT_EQ(session->OnlineState().m_nState, 19);
     Run(profiles);
     EXPECT_EQ(LastRequest().plain, "g|58|i|20107|u|1001|");
-    EXPECT_EQ(COnlineState::m_nProcessState, 0);
+    EXPECT_EQ(session->OnlineState().m_nProcessState, 0);
     const CPlayerProfile* own = profiles.GetProfile(-1);
     EXPECT_STREQ(own->name, "ana");
     EXPECT_EQ(own->number, 42);
@@ -207,9 +205,8 @@ TEST_F(GameFeaturesTest, ProfilesAreReadIntoTheirSlots)
 
 TEST_F(GameFeaturesTest, MatchReportsWaitTheirTurnInsteadOfBeingLost)
 {
-    CProfileManager profiles(&observer, nullptr);
+    CProfileManager profiles(*session, &observer, nullptr);
     profiles.SetUID("1001");
-    EXPECT_EQ(CProfileManager::GetProfileManager(), &profiles);
     profiles.AddStart();
     profiles.AddEnd();
     EXPECT_EQ(profiles.SendSetMatchResult(2, 1), 11);

@@ -61,18 +61,20 @@ protected:
     }
     void Reset()
     {
-        std::memset(S::m_iUserInfoInLobby, 0, sizeof S::m_iUserInfoInLobby);
         std::memset(room.info, 0, sizeof room.info);
-        S::m_nMatchState = 0;
     }
     // The room as the lobby controller keeps it: role, match time, two zeros, team kind.
     void Room(int role, int time, int kind)
     {
         const int info[5] = {role, time, 0, 0, kind};
-        std::memcpy(S::m_iUserInfoInLobby, info, sizeof info);
+        std::memcpy(lobby->m_iUserInfoInLobby, info, sizeof info);
         std::memcpy(room.info, info, sizeof info);
     }
+    // The lobby session the room lives in: the fixture's own, or a world's game's (Use).
+    void Use(gvtest::MenuWorld& world) { lobby = &world.Game()->GetOnlineSession().OnlineState(); }
     RoomOfTheLobby room;
+    COnlineSession session;
+    COnlineState* lobby = &session.OnlineState();
 };
 
 TEST_F(LobbyMatchBranches, BothPanelsStartOnTheFirstClubOnlyForALobbyRoomOfClubs)
@@ -139,16 +141,17 @@ TEST_F(LobbyMatchBranches, ALobbyMatchLocksTheDifficultyAndForFriendAndRankedMat
     } const cases[] = {
         {3, 1, true, true}, {3, 2, true, true}, {3, 0, false, true}, {3, 5, false, true}, {1, 1, false, false},
     };
-    for (const Case& c : cases) {
-        CGameNetwork::m_iNetworkMode = c.mode;
-        S::m_nMatchState = c.matchKind;
-        EXPECT_EQ(CSettingMenu::IsLobbyTimeFixed(), c.timeLocked) << c.mode << " " << c.matchKind;
-    }
     // On the screen: the relay's first client chooses, and still cannot change those rows.
     gvtest::MenuWorld world;
     ASSERT_TRUE(world.Ready()) << world.Error();
+    Use(world);
     for (const Case& c : cases) {
-        S::m_nMatchState = c.matchKind;
+        CGameNetwork::m_iNetworkMode = c.mode;
+        lobby->m_nMatchState = c.matchKind;
+        EXPECT_EQ(world.Screen<CSettingMenu>(MENU_SETTING)->IsLobbyTimeFixed(), c.timeLocked) << c.mode << " " << c.matchKind;
+    }
+    for (const Case& c : cases) {
+        lobby->m_nMatchState = c.matchKind;
         Room(1, 2, 1);
         world.Game()->ReleaseMultiPlayerManager();
         auto* d = new LobbyDevice;
@@ -184,6 +187,7 @@ TEST_F(LobbyMatchBranches, TheTeamScreenOfALobbyRoomKeepsItsPageKind)
 {
     gvtest::MenuWorld world;
     ASSERT_TRUE(world.Ready()) << world.Error();
+    Use(world);
     struct Case {
         int role, kind;
         bool clubs;      // the page shown on entry
@@ -222,8 +226,9 @@ TEST_F(LobbyMatchBranches, ARankedMatchShowsItsRatingLineAndTheHistoryKeepsTheUs
     gvtest::MenuWorld world(0, gvtest::MenuWorld::WITH_PICTURES);
     ASSERT_TRUE(world.Ready()) << world.Error();
     CGame* game = world.Game();
+    Use(world);
     game->InitializeCorvaneLive();
-    CProfileManager* profiles = CProfileManager::GetProfileManager();
+    CProfileManager* profiles = lobby->GetProfileManager();
     ASSERT_NE(profiles, nullptr);
     std::snprintf(profiles->GetProfile(-1)->name, sizeof profiles->GetProfile(-1)->name, "ana");
     profiles->GetProfile(-1)->other2 = 7;
@@ -254,10 +259,10 @@ TEST_F(LobbyMatchBranches, ARankedMatchShowsItsRatingLineAndTheHistoryKeepsTheUs
         bool shown;
     } const cases[] = {{0, false}, {1, false}, {2, true}, {5, false}};
     for (const Case& c : cases) {
-        S::m_nMatchState = c.matchKind;
+        lobby->m_nMatchState = c.matchKind;
         EXPECT_EQ(screen->ShowsOnlineRating(), c.shown) << c.matchKind;
     }
-    S::m_nMatchState = 2;
+    lobby->m_nMatchState = 2;
     world.Frames(3);
     EXPECT_TRUE(world.Shot(std::string(GV_BINARY_DIR) + "/shots/online_menus/en/statistics_rating.png"));
     tm->m_ShareStatus.period = PERIOD_FIRST_HALF;

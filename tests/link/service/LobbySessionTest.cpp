@@ -54,6 +54,7 @@ protected:
     std::unique_ptr<gvtest::TestGame> app;
     std::unique_ptr<gvtest::TestService> service;
     std::unique_ptr<gvtest::TestLobby> lobby;
+    std::unique_ptr<COnlineSession> session;
     COnlineState* state = nullptr;
     Peer peer;
     int relay = -1;
@@ -92,16 +93,16 @@ protected:
         lobby->SetRelay("127.0.0.1", kRelayStandInPort);
         relay = gvtest::UdpSocket(kRelayStandInPort);
         ASSERT_GE(relay, 0);
-        ResetStatics();
-        state = new COnlineState(nullptr);
+        session = std::make_unique<COnlineSession>();
+        session->OpenService();
+        state = &session->OnlineState();
     }
     void TearDown() override
     {
         peer.client.reset();
         peer.web.reset();
-        delete state;
         state = nullptr;
-        ResetStatics();
+        session.reset();
         if (IGameApp* a = GameApp())
             a->ReleaseMultiPlayerManager();
         lobby.reset();
@@ -113,16 +114,6 @@ protected:
         XP_API_SetClockOffset(0);
         setApplicationPath(nullptr);
     }
-    static void ResetStatics()
-    {
-        S::m_nState = S::m_nProcessState = S::m_nErrorCode = S::m_nMatchState = S::m_nCurrentPlayerType = 0;
-        S::m_bSameAccountLogin = false;
-        S::m_iJoinLobby = -1;
-        S::m_szLobbyServiceIP[0] = '\0';
-        S::m_szPartnerName[0] = '\0';
-        std::memset(S::m_iUserInfoInLobby, 0, sizeof S::m_iUserInfoInLobby);
-    }
-
     std::string Dump()
     {
         std::string all;
@@ -133,7 +124,7 @@ protected:
     // One frame of both players.
     void Frame()
     {
-        state->UpdateAnimation();
+        session->Update();
         peer.Update();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -147,35 +138,35 @@ protected:
         }
         return true;
     }
-    bool Done() { return Until([] { return S::m_nProcessState != S::PROCESS_BUSY; }) && S::m_nProcessState == 0; }
+    bool Done() { return Until([&] { return state->m_nProcessState != S::PROCESS_BUSY; }) && state->m_nProcessState == 0; }
     std::string Status() const
     {
-        return "state " + std::to_string(S::m_nState) + " process " + std::to_string(S::m_nProcessState) + " error " +
-               std::to_string(S::m_nErrorCode);
+        return "state " + std::to_string(state->m_nState) + " process " + std::to_string(state->m_nProcessState) + " error " +
+               std::to_string(state->m_nErrorCode);
     }
 
     // The player at the controller: logged in to the web service, the lobby's address fetched,
     // connected and logged in to the lobby.
     void EnterLobby(const char* user, const char* password)
     {
-        ASSERT_EQ(CVLiveState::m_cv_login->SendLogin(user, password, 0, 1, false, nullptr, "EN"), 1);
-        ASSERT_TRUE(Until([] { return CVLiveState::m_cv_login->IsLoggedIn(); })) << "web login";
-        COnlineUtility utility;
+        ASSERT_EQ(session->m_cv_login->SendLogin(user, password, 0, 1, false, nullptr, "EN"), 1);
+        ASSERT_TRUE(Until([&] { return session->m_cv_login->IsLoggedIn(); })) << "web login";
+        COnlineUtility utility(*session);
         utility.RegisterObserver(state);
         utility.SendGetLobbyServer();
         ASSERT_TRUE(Until([&] {
             utility.Update();
-            return S::m_nProcessState != S::PROCESS_BUSY;
+            return state->m_nProcessState != S::PROCESS_BUSY;
         }));
         utility.RegisterObserver(nullptr);
-        ASSERT_STREQ(S::m_szLobbyServiceIP, "socket://127.0.0.1:7400");
-        S::ConnectLobby();
-        ASSERT_EQ(S::m_nState, S::STATE_CONNECTING);
+        ASSERT_STREQ(state->m_szLobbyServiceIP, "socket://127.0.0.1:7400");
+        state->ConnectLobby();
+        ASSERT_EQ(state->m_nState, S::STATE_CONNECTING);
         ASSERT_TRUE(Done()) << Status();
-        S::LoginLobby(0);
-        ASSERT_EQ(S::m_nState, S::STATE_LOGGING_IN);
+        state->LoginLobby(0);
+        ASSERT_EQ(state->m_nState, S::STATE_LOGGING_IN);
         ASSERT_TRUE(Done()) << Status();
-        ASSERT_TRUE(S::m_pLobby->mpIsLoggedIn());
+        ASSERT_TRUE(state->m_pLobby->mpIsLoggedIn());
     }
     // The other player, logged in to the lobby.
     void PeerEnters(const char* user, const char* password)
@@ -194,15 +185,15 @@ protected:
     // The controller's player hosts a room (2, 0, 0, 1 and match kind 1) and waits for a partner.
     void HostRoom()
     {
-        S::m_nMatchState = 1;
-        S::m_nCurrentPlayerType = S::PLAYER_HOST;
-        S::CreateMatch(2, 0, 0, 1, 0, "", 1);
-        ASSERT_EQ(S::m_nState, S::STATE_CREATING);
+        state->m_nMatchState = 1;
+        state->m_nCurrentPlayerType = S::PLAYER_HOST;
+        state->CreateMatch(2, 0, 0, 1, 0, "", 1);
+        ASSERT_EQ(state->m_nState, S::STATE_CREATING);
         ASSERT_TRUE(Done()) << Status();
-        ASSERT_GT(S::m_iJoinLobby, 100);
+        ASSERT_GT(state->m_iJoinLobby, 100);
         // The menu waits for the partner.
-        S::m_nState = S::STATE_STARTING;
-        S::m_nProcessState = S::PROCESS_BUSY;
+        state->m_nState = S::STATE_STARTING;
+        state->m_nProcessState = S::PROCESS_BUSY;
     }
     // The relay got a game datagram from the launched manager.
     bool RelayHearsTheGame()
@@ -228,24 +219,24 @@ TEST_F(LobbySessionTest, AHostAndAGuestMeetInARoomAndAreBothLaunchedOntoTheRelay
     ASSERT_NO_FATAL_FAILURE(HostRoom());
 
     // The guest looks the room up and joins it.
-    peer.client->mpSendJoinLobby(S::m_iJoinLobby, 2, "PLAYER2");
+    peer.client->mpSendJoinLobby(state->m_iJoinLobby, 2, "PLAYER2");
     ASSERT_TRUE(Until([&] { return peer.Heard("join"); }));
     ASSERT_TRUE(Done()) << "push 17: the partner has come; " << Status();
-    EXPECT_STREQ(S::m_szPartnerName, "striker7");
+    EXPECT_STREQ(state->m_szPartnerName, "striker7");
 
     // The host starts: its status, then the launch.
-    S::m_nState = S::STATE_STARTING;
-    S::StartMatch();
+    state->m_nState = S::STATE_STARTING;
+    state->StartMatch();
     ASSERT_TRUE(Done()) << Status();
-    EXPECT_EQ(S::m_pLobby->GetStatus(), CVXPlayerMPLobby::STATUS_IN_GAME);
+    EXPECT_EQ(state->m_pLobby->GetStatus(), CVXPlayerMPLobby::STATUS_IN_GAME);
     EXPECT_EQ(lobby->Count(39), 1);
     EXPECT_EQ(lobby->Count(42), 1);
 
-    S::m_nState = S::STATE_WAITING_FOR_SERVER;
-    S::m_nProcessState = S::PROCESS_BUSY;
-    ASSERT_TRUE(Until([] { return S::m_nState == S::STATE_LAUNCHED; })) << Status();
-    EXPECT_EQ(S::m_nProcessState, 0);
-    EXPECT_FALSE(S::m_pLobby->mpIsConnected()) << "the lobby's part has ended";
+    state->m_nState = S::STATE_WAITING_FOR_SERVER;
+    state->m_nProcessState = S::PROCESS_BUSY;
+    ASSERT_TRUE(Until([&] { return state->m_nState == S::STATE_LAUNCHED; })) << Status();
+    EXPECT_EQ(state->m_nProcessState, 0);
+    EXPECT_FALSE(state->m_pLobby->mpIsConnected()) << "the lobby's part has ended";
     ASSERT_TRUE(Until([&] { return peer.Heard("push:50"); }));
     EXPECT_TRUE(peer.Heard("push:44"));
     EXPECT_EQ(peer.relayHost, "127.0.0.1");
@@ -271,34 +262,34 @@ TEST_F(LobbySessionTest, AGuestFindsARoomReadsItsSettingsJoinsAndIsLaunched)
     lobby->AddRoom("winger3", "GAME-AQEBAQJNTQA=", 1);
 
     ASSERT_NO_FATAL_FAILURE(EnterLobby("keeper9", "gloves"));
-    S::m_nCurrentPlayerType = S::PLAYER_GUEST;
+    state->m_nCurrentPlayerType = S::PLAYER_GUEST;
     // Only rooms of match kind 1 with setting 0 of 2.
-    S::SearchMatch(0, 6, 2, -1, -1, -1, -1, 1);
+    state->SearchMatch(0, 6, 2, -1, -1, -1, -1, 1);
     ASSERT_TRUE(Done()) << Status();
-    ASSERT_EQ(S::m_nLobbyCount, 1);
-    EXPECT_EQ(S::m_arLobbyID[0], peer.lobbyId);
-    EXPECT_STREQ(S::m_arszLobbyName[0], "striker7");
-    EXPECT_EQ(S::m_arszLobbyStatus[0], 0);
+    ASSERT_EQ(state->m_nLobbyCount, 1);
+    EXPECT_EQ(state->m_arLobbyID[0], peer.lobbyId);
+    EXPECT_STREQ(state->m_arszLobbyName[0], "striker7");
+    EXPECT_EQ(state->m_arszLobbyStatus[0], 0);
 
-    S::GetLobbyInfo(S::m_arLobbyID[0]);
+    state->GetLobbyInfo(state->m_arLobbyID[0]);
     ASSERT_TRUE(Done()) << Status();
-    EXPECT_EQ(std::vector<int>(S::m_iUserInfoInLobby, S::m_iUserInfoInLobby + 5), (std::vector<int> {2, 2, 0, 0, 1}));
+    EXPECT_EQ(std::vector<int>(state->m_iUserInfoInLobby, state->m_iUserInfoInLobby + 5), (std::vector<int> {2, 2, 0, 0, 1}));
 
-    S::JoinMatch(0);
+    state->JoinMatch(0);
     ASSERT_TRUE(Done()) << "join, then the guest's status; " << Status();
-    EXPECT_EQ(S::m_iJoinLobby, peer.lobbyId);
+    EXPECT_EQ(state->m_iJoinLobby, peer.lobbyId);
     ASSERT_TRUE(Until([&] { return peer.Heard("push:17") && peer.Heard("push:41"); }));
 
     // The menu waits for the host; the host starts.
-    S::m_nState = S::STATE_GUEST_WAITING;
+    state->m_nState = S::STATE_GUEST_WAITING;
     peer.client->mpSendSetPlayerStatus(3);
-    ASSERT_TRUE(Until([] { return S::m_nState == S::STATE_STARTING; })) << "push 41";
+    ASSERT_TRUE(Until([&] { return state->m_nState == S::STATE_STARTING; })) << "push 41";
     peer.client->mpSendLunchLobbyGame();
     ASSERT_TRUE(Done()) << "push 44; " << Status();
-    EXPECT_EQ(S::m_pLobby->GetStatus(), CVXPlayerMPLobby::STATUS_IN_GAME);
-    S::m_nState = S::STATE_WAITING_FOR_SERVER;
-    S::m_nProcessState = S::PROCESS_BUSY;
-    ASSERT_TRUE(Until([] { return S::m_nState == S::STATE_LAUNCHED; })) << Status();
+    EXPECT_EQ(state->m_pLobby->GetStatus(), CVXPlayerMPLobby::STATUS_IN_GAME);
+    state->m_nState = S::STATE_WAITING_FOR_SERVER;
+    state->m_nProcessState = S::PROCESS_BUSY;
+    ASSERT_TRUE(Until([&] { return state->m_nState == S::STATE_LAUNCHED; })) << Status();
     ASSERT_TRUE(Until([&] { return peer.Heard("push:50"); }));
     EXPECT_EQ(peer.relayPort, kRelayStandInPort);
     EXPECT_TRUE(RelayHearsTheGame());
@@ -308,28 +299,28 @@ TEST_F(LobbySessionTest, TwoQuickMatchPlayersArePairedAndLaunchedWhileACancelled
 {
     ASSERT_NO_FATAL_FAILURE(EnterLobby("keeper9", "gloves"));
     // Alone in the queue, then cancelled.
-    S::m_nCurrentPlayerType = S::PLAYER_QUICK;
-    S::m_nMatchState = 1;
-    S::BeginAutoMatch();
-    EXPECT_EQ(S::m_nState, S::STATE_AUTO_MATCH);
+    state->m_nCurrentPlayerType = S::PLAYER_QUICK;
+    state->m_nMatchState = 1;
+    state->BeginAutoMatch();
+    EXPECT_EQ(state->m_nState, S::STATE_AUTO_MATCH);
     ASSERT_TRUE(lobby->WaitFor(56));
-    S::EndAutoMatch();
+    state->EndAutoMatch();
     ASSERT_TRUE(Done()) << Status();
-    EXPECT_EQ(S::m_nState, S::STATE_CANCELLING_AUTO_MATCH);
+    EXPECT_EQ(state->m_nState, S::STATE_CANCELLING_AUTO_MATCH);
 
     // A match kind that asks for no auto-match sends nothing and stays busy.
-    S::m_nMatchState = 0;
-    S::BeginAutoMatch();
-    EXPECT_EQ(S::m_nProcessState, S::PROCESS_BUSY);
+    state->m_nMatchState = 0;
+    state->BeginAutoMatch();
+    EXPECT_EQ(state->m_nProcessState, S::PROCESS_BUSY);
     EXPECT_EQ(lobby->Count(56), 1);
 
-    S::m_nMatchState = 1;
-    S::BeginAutoMatch();
+    state->m_nMatchState = 1;
+    state->BeginAutoMatch();
     ASSERT_NO_FATAL_FAILURE(PeerEnters("striker7", "boots"));
     peer.client->mpSendAutoMatchRequest("GAME", "PLAYER", 10, 3);
-    ASSERT_TRUE(Until([] { return S::m_nState == S::STATE_STARTING; })) << "push 76; " << Status();
-    S::m_nState = S::STATE_WAITING_FOR_SERVER;
-    ASSERT_TRUE(Until([] { return S::m_nState == S::STATE_LAUNCHED; })) << Status();
+    ASSERT_TRUE(Until([&] { return state->m_nState == S::STATE_STARTING; })) << "push 76; " << Status();
+    state->m_nState = S::STATE_WAITING_FOR_SERVER;
+    ASSERT_TRUE(Until([&] { return state->m_nState == S::STATE_LAUNCHED; })) << Status();
     ASSERT_TRUE(Until([&] { return peer.Heard("push:50"); }));
     EXPECT_TRUE(peer.Heard("auto:0"));
     EXPECT_EQ(peer.relayHost, "127.0.0.1");
@@ -339,29 +330,29 @@ TEST_F(LobbySessionTest, TwoQuickMatchPlayersArePairedAndLaunchedWhileACancelled
 TEST_F(LobbySessionTest, RepliesThatNeverComeTimeOutOnTheOnlineClockBeforeAndAfterLogin)
 {
     // Before login: no establish reply.
-    ASSERT_EQ(CVLiveState::m_cv_login->SendLogin("keeper9", "gloves", 0, 1, false, nullptr, "EN"), 1);
-    ASSERT_TRUE(Until([] { return CVLiveState::m_cv_login->IsLoggedIn(); }));
-    std::snprintf(S::m_szLobbyServiceIP, sizeof S::m_szLobbyServiceIP, "socket://127.0.0.1:%d", kLobbyPort);
+    ASSERT_EQ(session->m_cv_login->SendLogin("keeper9", "gloves", 0, 1, false, nullptr, "EN"), 1);
+    ASSERT_TRUE(Until([&] { return session->m_cv_login->IsLoggedIn(); }));
+    std::snprintf(state->m_szLobbyServiceIP, sizeof state->m_szLobbyServiceIP, "socket://127.0.0.1:%d", kLobbyPort);
     lobby->Withhold(2);
-    S::ConnectLobby();
+    state->ConnectLobby();
     ASSERT_TRUE(Until([&] { return lobby->Count(1) == 1; }));
     for (int i = 0; i < 20; ++i)
         Frame();
-    EXPECT_EQ(S::m_nProcessState, S::PROCESS_BUSY) << "still waiting";
+    EXPECT_EQ(state->m_nProcessState, S::PROCESS_BUSY) << "still waiting";
     Advance(18001);
-    ASSERT_TRUE(Until([] { return S::m_nProcessState != S::PROCESS_BUSY; }, 2000));
-    EXPECT_EQ(S::m_nProcessState, S::PROCESS_FAILED);
-    EXPECT_EQ(S::m_nErrorCode, 41);
-    EXPECT_FALSE(S::IsFunctionError());
+    ASSERT_TRUE(Until([&] { return state->m_nProcessState != S::PROCESS_BUSY; }, 2000));
+    EXPECT_EQ(state->m_nProcessState, S::PROCESS_FAILED);
+    EXPECT_EQ(state->m_nErrorCode, 41);
+    EXPECT_FALSE(state->IsFunctionError());
 
     // After login: a search whose reply never comes.
     lobby->Withhold(-1);
-    S::ConnectLobby();
+    state->ConnectLobby();
     ASSERT_TRUE(Done()) << Status();
-    S::LoginLobby(0);
+    state->LoginLobby(0);
     ASSERT_TRUE(Done()) << Status();
     lobby->Withhold(14);
-    S::SearchMatch(0, 6, -1, -1, -1, -1, -1, -1);
+    state->SearchMatch(0, 6, -1, -1, -1, -1, -1, -1);
     ASSERT_TRUE(lobby->WaitFor(13));
     // The wait runs from the request. The offset adds to the real clock, which goes on while the
     // test pumps (slowly on a busy machine): a second and a half short of the wait stays clearly
@@ -370,27 +361,27 @@ TEST_F(LobbySessionTest, RepliesThatNeverComeTimeOutOnTheOnlineClockBeforeAndAft
     Advance(18000 - 1500);
     for (int i = 0; i < 20; ++i)
         Frame();
-    EXPECT_EQ(S::m_nProcessState, S::PROCESS_BUSY) << "not yet 18000 ms after " << sent;
+    EXPECT_EQ(state->m_nProcessState, S::PROCESS_BUSY) << "not yet 18000 ms after " << sent;
     Advance(1650);
-    ASSERT_TRUE(Until([] { return S::m_nProcessState != S::PROCESS_BUSY; }, 2000));
-    EXPECT_EQ(S::m_nErrorCode, 16434);
-    EXPECT_FALSE(S::GetSecondConnecting()) << "a time-out is no loss to reconnect from";
-    EXPECT_FALSE(S::m_pLobby->mpIsConnected());
+    ASSERT_TRUE(Until([&] { return state->m_nProcessState != S::PROCESS_BUSY; }, 2000));
+    EXPECT_EQ(state->m_nErrorCode, 16434);
+    EXPECT_FALSE(state->GetSecondConnecting()) << "a time-out is no loss to reconnect from";
+    EXPECT_FALSE(state->m_pLobby->mpIsConnected());
 }
 
 TEST_F(LobbySessionTest, ALinkDroppedInALobbyOrAGameIsReopenedAndTheRoomRejoined)
 {
     ASSERT_NO_FATAL_FAILURE(EnterLobby("keeper9", "gloves"));
     ASSERT_NO_FATAL_FAILURE(HostRoom());
-    S::m_nProcessState = S::PROCESS_DONE;
+    state->m_nProcessState = S::PROCESS_DONE;
     lobby->SplitFrames(3);
     ASSERT_TRUE(lobby->Drop("keeper9")) << Dump();
-    ASSERT_TRUE(Until([] { return S::GetSecondConnecting(); })) << Status();
+    ASSERT_TRUE(Until([&] { return state->GetSecondConnecting(); })) << Status();
     ASSERT_TRUE(Until([&] { return lobby->Count(45) == 1; })) << "rejoined; " << Status();
-    ASSERT_TRUE(Until([] { return !S::GetSecondConnecting(); })) << "the window closes on the rejoin";
-    EXPECT_EQ(S::m_pLobby->GetStatus(), CVXPlayerMPLobby::STATUS_IN_LOBBY) << "the status is restored";
-    EXPECT_EQ(S::m_nState, S::STATE_STARTING);
-    EXPECT_NE(S::m_nProcessState, S::PROCESS_FAILED);
+    ASSERT_TRUE(Until([&] { return !state->GetSecondConnecting(); })) << "the window closes on the rejoin";
+    EXPECT_EQ(state->m_pLobby->GetStatus(), CVXPlayerMPLobby::STATUS_IN_LOBBY) << "the status is restored";
+    EXPECT_EQ(state->m_nState, S::STATE_STARTING);
+    EXPECT_NE(state->m_nProcessState, S::PROCESS_FAILED);
     // The second login said it was the automatic one.
     int logins = 0, flag = -1;
     for (const auto& m : lobby->Messages()) {
@@ -413,19 +404,19 @@ TEST_F(LobbySessionTest, ALinkDroppedInALobbyOrAGameIsReopenedAndTheRoomRejoined
     ASSERT_NO_FATAL_FAILURE(PeerEnters("striker7", "boots"));
     // The menu waits for the partner: the push that names him ends the wait. Heard while the
     // start below was on its way, it would end that wait instead.
-    S::m_nProcessState = S::PROCESS_BUSY;
-    peer.client->mpSendJoinLobby(S::m_iJoinLobby, 2, "PLAYER2");
+    state->m_nProcessState = S::PROCESS_BUSY;
+    peer.client->mpSendJoinLobby(state->m_iJoinLobby, 2, "PLAYER2");
     ASSERT_TRUE(Until([&] { return peer.Heard("join"); }));
     ASSERT_TRUE(Done()) << "push 17: the partner has come; " << Status();
-    EXPECT_STREQ(S::m_szPartnerName, "striker7");
-    S::m_nState = S::STATE_STARTING;
-    S::StartMatch();
+    EXPECT_STREQ(state->m_szPartnerName, "striker7");
+    state->m_nState = S::STATE_STARTING;
+    state->StartMatch();
     ASSERT_TRUE(Done()) << Status();
-    ASSERT_EQ(S::m_pLobby->GetStatus(), CVXPlayerMPLobby::STATUS_IN_GAME);
+    ASSERT_EQ(state->m_pLobby->GetStatus(), CVXPlayerMPLobby::STATUS_IN_GAME);
     ASSERT_TRUE(lobby->Drop("keeper9"));
     ASSERT_TRUE(Until([&] { return lobby->Count(45) == 2; })) << Status();
-    ASSERT_TRUE(Until([] { return !S::GetSecondConnecting(); }));
-    EXPECT_EQ(S::m_pLobby->GetStatus(), CVXPlayerMPLobby::STATUS_IN_GAME);
+    ASSERT_TRUE(Until([&] { return !state->GetSecondConnecting(); }));
+    EXPECT_EQ(state->m_pLobby->GetStatus(), CVXPlayerMPLobby::STATUS_IN_GAME);
 }
 
 TEST_F(LobbySessionTest, WhenTheWindowRunsOutTheLossIsReported)
@@ -440,37 +431,40 @@ TEST_F(LobbySessionTest, WhenTheWindowRunsOutTheLossIsReported)
             lobby = std::make_unique<gvtest::TestLobby>(service.get(), kLobbyPort);
             ASSERT_TRUE(lobby->Running());
         }
-        ResetStatics();
-        std::snprintf(S::m_szLobbyServiceIP, sizeof S::m_szLobbyServiceIP, "socket://127.0.0.1:%d", kLobbyPort);
-        if (!CVLiveState::m_cv_login->IsLoggedIn()) {
-            CVLiveState::m_cv_login->SendLogin("keeper9", "gloves", 0, 1, false, nullptr, "EN");
-            ASSERT_TRUE(Until([] { return CVLiveState::m_cv_login->IsLoggedIn(); }));
+        // Each case in a session of its own.
+        session = std::make_unique<COnlineSession>();
+        session->OpenService();
+        state = &session->OnlineState();
+        std::snprintf(state->m_szLobbyServiceIP, sizeof state->m_szLobbyServiceIP, "socket://127.0.0.1:%d", kLobbyPort);
+        if (!session->m_cv_login->IsLoggedIn()) {
+            session->m_cv_login->SendLogin("keeper9", "gloves", 0, 1, false, nullptr, "EN");
+            ASSERT_TRUE(Until([&] { return session->m_cv_login->IsLoggedIn(); }));
         }
-        S::ConnectLobby();
+        state->ConnectLobby();
         ASSERT_TRUE(Done());
-        S::LoginLobby(0);
+        state->LoginLobby(0);
         ASSERT_TRUE(Done());
         ASSERT_NO_FATAL_FAILURE(HostRoom());
         if (k.inGame) {
             // Told of the launch (as the guest is): in a game.
             lobby->SendRaw("keeper9", LobbyWriter(44).Frame());
-            ASSERT_TRUE(Until([] { return S::m_pLobby->GetStatus() == CVXPlayerMPLobby::STATUS_IN_GAME; }));
+            ASSERT_TRUE(Until([&] { return state->m_pLobby->GetStatus() == CVXPlayerMPLobby::STATUS_IN_GAME; }));
         }
-        S::m_nProcessState = S::PROCESS_DONE;
+        state->m_nProcessState = S::PROCESS_DONE;
         // The lobby goes away: every reconnection fails.
         lobby.reset();
-        ASSERT_TRUE(Until([] { return S::GetSecondConnecting(); })) << Status();
+        ASSERT_TRUE(Until([&] { return state->GetSecondConnecting(); })) << Status();
         for (int i = 0; i < 30; ++i)
             Frame();
-        EXPECT_NE(S::m_nProcessState, S::PROCESS_FAILED) << "retrying inside the window";
+        EXPECT_NE(state->m_nProcessState, S::PROCESS_FAILED) << "retrying inside the window";
         Advance(k.window - 2000);
         for (int i = 0; i < 30; ++i)
             Frame();
-        EXPECT_NE(S::m_nProcessState, S::PROCESS_FAILED) << "still inside the window";
+        EXPECT_NE(state->m_nProcessState, S::PROCESS_FAILED) << "still inside the window";
         Advance(3000);
-        ASSERT_TRUE(Until([] { return S::m_nProcessState == S::PROCESS_FAILED; }, 3000)) << Status();
-        EXPECT_EQ(S::m_nErrorCode, -2);
-        EXPECT_FALSE(S::GetSecondConnecting());
+        ASSERT_TRUE(Until([&] { return state->m_nProcessState == S::PROCESS_FAILED; }, 3000)) << Status();
+        EXPECT_EQ(state->m_nErrorCode, -2);
+        EXPECT_FALSE(state->GetSecondConnecting());
     }
 }
 
@@ -478,15 +472,15 @@ TEST_F(LobbySessionTest, ASecondLoginOfTheAccountEndsTheSessionWithoutReconnecti
 {
     ASSERT_NO_FATAL_FAILURE(EnterLobby("keeper9", "gloves"));
     ASSERT_NO_FATAL_FAILURE(HostRoom());
-    S::m_nProcessState = S::PROCESS_DONE;
+    state->m_nProcessState = S::PROCESS_DONE;
     ASSERT_NO_FATAL_FAILURE(PeerEnters("keeper9", "gloves"));
-    ASSERT_TRUE(Until([] { return S::m_nProcessState == S::PROCESS_FAILED; })) << Status();
-    EXPECT_EQ(S::m_nErrorCode, S::kSameAccountError);
-    EXPECT_FALSE(S::m_bSameAccountLogin);
+    ASSERT_TRUE(Until([&] { return state->m_nProcessState == S::PROCESS_FAILED; })) << Status();
+    EXPECT_EQ(state->m_nErrorCode, S::kSameAccountError);
+    EXPECT_FALSE(state->m_bSameAccountLogin);
     for (int i = 0; i < 30; ++i)
         Frame();
     EXPECT_EQ(lobby->Count(1), 2) << "no reconnection was tried";
-    EXPECT_FALSE(S::GetSecondConnecting());
+    EXPECT_FALSE(state->GetSecondConnecting());
 }
 
 TEST_F(LobbySessionTest, KickLeaveAndARefusedLaunchEndWithTheStatusTheMenusExpect)
@@ -494,60 +488,60 @@ TEST_F(LobbySessionTest, KickLeaveAndARefusedLaunchEndWithTheStatusTheMenusExpec
     ASSERT_NO_FATAL_FAILURE(EnterLobby("keeper9", "gloves"));
     ASSERT_NO_FATAL_FAILURE(PeerEnters("striker7", "boots"));
     ASSERT_NO_FATAL_FAILURE(HostRoom());
-    peer.client->mpSendJoinLobby(S::m_iJoinLobby, 2, "PLAYER2");
+    peer.client->mpSendJoinLobby(state->m_iJoinLobby, 2, "PLAYER2");
     ASSERT_TRUE(Done()) << Status();
 
     // The host removes the partner.
-    S::KickOutPlayer(S::m_szPartnerName);
+    state->KickOutPlayer(state->m_szPartnerName);
     ASSERT_TRUE(Done()) << Status();
-    EXPECT_EQ(S::m_nState, S::STATE_KICKING);
+    EXPECT_EQ(state->m_nState, S::STATE_KICKING);
     ASSERT_TRUE(Until([&] { return peer.Heard("push:21"); }));
 
     // The partner comes back; the lobby refuses the launch.
-    peer.client->mpSendJoinLobby(S::m_iJoinLobby, 2, "PLAYER2");
-    S::m_nProcessState = S::PROCESS_BUSY;
+    peer.client->mpSendJoinLobby(state->m_iJoinLobby, 2, "PLAYER2");
+    state->m_nProcessState = S::PROCESS_BUSY;
     ASSERT_TRUE(Done()) << Status();
     lobby->RefuseLaunch(true);
-    S::m_nState = S::STATE_STARTING;
-    S::StartMatch();
-    ASSERT_TRUE(Until([] { return S::m_nProcessState != S::PROCESS_BUSY; }));
-    EXPECT_EQ(S::m_nProcessState, S::PROCESS_FAILED);
-    EXPECT_EQ(S::m_nErrorCode, 16416);
-    EXPECT_TRUE(S::IsFunctionError()) << "a refusal of the lobby keeps the session";
+    state->m_nState = S::STATE_STARTING;
+    state->StartMatch();
+    ASSERT_TRUE(Until([&] { return state->m_nProcessState != S::PROCESS_BUSY; }));
+    EXPECT_EQ(state->m_nProcessState, S::PROCESS_FAILED);
+    EXPECT_EQ(state->m_nErrorCode, 16416);
+    EXPECT_TRUE(state->IsFunctionError()) << "a refusal of the lobby keeps the session";
 
     // The host leaves: the partner is told.
-    S::ExitMatch();
-    EXPECT_EQ(S::m_iJoinLobby, -1);
+    state->ExitMatch();
+    EXPECT_EQ(state->m_iJoinLobby, -1);
     ASSERT_TRUE(Done()) << Status();
-    EXPECT_EQ(S::m_nState, S::STATE_LEAVING);
-    EXPECT_EQ(S::m_pLobby->GetStatus(), CVXPlayerMPLobby::STATUS_LOGGED_IN);
+    EXPECT_EQ(state->m_nState, S::STATE_LEAVING);
+    EXPECT_EQ(state->m_pLobby->GetStatus(), CVXPlayerMPLobby::STATUS_LOGGED_IN);
 
     // The logout of the lobby deletes the client.
-    S::m_nMatchState = 1;
-    S::LogoutLobby();
+    state->m_nMatchState = 1;
+    state->LogoutLobby();
     ASSERT_TRUE(Done()) << Status();
-    EXPECT_EQ(S::m_pLobby, nullptr);
-    EXPECT_EQ(S::m_nMatchState, 0);
+    EXPECT_EQ(state->m_pLobby, nullptr);
+    EXPECT_EQ(state->m_nMatchState, 0);
 }
 
 TEST_F(LobbySessionTest, ALoginWithAStaleSessionProofIsRefused)
 {
-    ASSERT_EQ(CVLiveState::m_cv_login->SendLogin("keeper9", "gloves", 0, 1, false, nullptr, "EN"), 1);
-    ASSERT_TRUE(Until([] { return CVLiveState::m_cv_login->IsLoggedIn(); }));
+    ASSERT_EQ(session->m_cv_login->SendLogin("keeper9", "gloves", 0, 1, false, nullptr, "EN"), 1);
+    ASSERT_TRUE(Until([&] { return session->m_cv_login->IsLoggedIn(); }));
     // The account's web session is ended elsewhere: this client's stamp proves nothing now.
     peer.web = std::make_unique<CVXPlayerLogin>();
     ASSERT_EQ(peer.web->SendLogin("keeper9", "gloves", 0, 1, false, nullptr, "EN"), 1);
     ASSERT_TRUE(Until([&] { return peer.web->IsLoggedIn() && !peer.web->IsBusy(); }));
     peer.web->SendLogout();
     ASSERT_TRUE(Until([&] { return !peer.web->IsBusy(); }));
-    std::snprintf(S::m_szLobbyServiceIP, sizeof S::m_szLobbyServiceIP, "socket://127.0.0.1:%d", kLobbyPort);
-    S::ConnectLobby();
+    std::snprintf(state->m_szLobbyServiceIP, sizeof state->m_szLobbyServiceIP, "socket://127.0.0.1:%d", kLobbyPort);
+    state->ConnectLobby();
     ASSERT_TRUE(Done());
-    S::LoginLobby(0);
-    ASSERT_TRUE(Until([] { return S::m_nProcessState != S::PROCESS_BUSY; }));
-    EXPECT_EQ(S::m_nProcessState, S::PROCESS_FAILED);
-    EXPECT_EQ(S::m_nErrorCode, gvtest::TestLobby::kRefusedCode);
-    EXPECT_FALSE(S::m_pLobby->mpIsLoggedIn());
+    state->LoginLobby(0);
+    ASSERT_TRUE(Until([&] { return state->m_nProcessState != S::PROCESS_BUSY; }));
+    EXPECT_EQ(state->m_nProcessState, S::PROCESS_FAILED);
+    EXPECT_EQ(state->m_nErrorCode, gvtest::TestLobby::kRefusedCode);
+    EXPECT_FALSE(state->m_pLobby->mpIsLoggedIn());
     EXPECT_FALSE(lobby->IsLoggedIn("keeper9"));
 }
 
@@ -559,14 +553,14 @@ TEST_F(LobbySessionTest, HostileFramesNeitherOverrunNorStallTheClient)
     lobby->SendRaw("keeper9", LobbyWriter(17).Short(40).Raw("ab").Frame());
     for (int i = 0; i < 50; ++i)
         Frame();
-    EXPECT_TRUE(S::m_pLobby->mpIsConnected());
-    EXPECT_EQ(S::m_nProcessState, 0);
+    EXPECT_TRUE(state->m_pLobby->mpIsConnected());
+    EXPECT_EQ(state->m_nProcessState, 0);
 
     // A length above 2048 closes the link and the log names it; the session then reconnects.
     testing::internal::CaptureStderr();
     std::string big = LobbyWriter(17).Str16(std::string(2100, 'x')).Frame();
     lobby->SendRaw("keeper9", big);
-    ASSERT_TRUE(Until([] { return S::GetSecondConnecting() || !S::m_pLobby->mpIsConnected(); }));
+    ASSERT_TRUE(Until([&] { return state->GetSecondConnecting() || !state->m_pLobby->mpIsConnected(); }));
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("longer than the 2048"), std::string::npos) << log;
     ASSERT_TRUE(Until([&] { return lobby->Count(5) == 2; })) << "logged in again";
@@ -584,18 +578,18 @@ TEST_F(LobbySessionTest, TheLobbyAddressOfTheServiceIsRefusedWhenItWouldNotFit)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.reply);
-        S::m_szLobbyServiceIP[0] = '\0';
+        state->m_szLobbyServiceIP[0] = '\0';
         service->SetReply(107, k.reply);
-        COnlineUtility utility;
+        COnlineUtility utility(*session);
         utility.RegisterObserver(state);
         utility.SendGetLobbyServer();
         ASSERT_TRUE(Until([&] {
             utility.Update();
-            return S::m_nProcessState != S::PROCESS_BUSY;
+            return state->m_nProcessState != S::PROCESS_BUSY;
         }));
         utility.RegisterObserver(nullptr);
-        EXPECT_EQ(S::m_nProcessState, k.ok ? 0 : 2);
-        EXPECT_STREQ(S::m_szLobbyServiceIP, k.ok ? "socket://127.0.0.1:7400" : "") << "nothing cut is kept";
+        EXPECT_EQ(state->m_nProcessState, k.ok ? 0 : 2);
+        EXPECT_STREQ(state->m_szLobbyServiceIP, k.ok ? "socket://127.0.0.1:7400" : "") << "nothing cut is kept";
     }
 }
 
@@ -608,19 +602,19 @@ TEST_F(LobbySessionTest, AGameServerThatIsNoSingleHostIsRefused)
     ASSERT_NO_FATAL_FAILURE(EnterLobby("keeper9", "gloves"));
     for (const Case& k : cases) {
         SCOPED_TRACE(k.host);
-        if (!S::m_pLobby->mpIsConnected()) {
-            S::ConnectLobby();
+        if (!state->m_pLobby->mpIsConnected()) {
+            state->ConnectLobby();
             ASSERT_TRUE(Done());
-            S::LoginLobby(0);
+            state->LoginLobby(0);
             ASSERT_TRUE(Done());
         }
         ASSERT_NO_FATAL_FAILURE(HostRoom());
-        S::m_nState = S::STATE_WAITING_FOR_SERVER;
-        S::m_nErrorCode = 12345;
-        lobby->SendRaw("keeper9", LobbyWriter(50).Str16(k.host).Short(0).Short(k.port).Int(S::m_iJoinLobby).Frame());
-        ASSERT_TRUE(Until([] { return S::m_nProcessState == S::PROCESS_FAILED; })) << Status();
-        EXPECT_EQ(S::m_nErrorCode, -2) << "no stale code";
-        EXPECT_NE(S::m_nState, S::STATE_LAUNCHED);
+        state->m_nState = S::STATE_WAITING_FOR_SERVER;
+        state->m_nErrorCode = 12345;
+        lobby->SendRaw("keeper9", LobbyWriter(50).Str16(k.host).Short(0).Short(k.port).Int(state->m_iJoinLobby).Frame());
+        ASSERT_TRUE(Until([&] { return state->m_nProcessState == S::PROCESS_FAILED; })) << Status();
+        EXPECT_EQ(state->m_nErrorCode, -2) << "no stale code";
+        EXPECT_NE(state->m_nState, S::STATE_LAUNCHED);
         EXPECT_EQ(GameApp()->GetMultiPlayerManager(), nullptr);
     }
 }
@@ -629,7 +623,7 @@ TEST_F(LobbySessionTest, ALongListKeepsThirtyTwoLobbiesMarksFullOnesBusyAndASear
 {
     ASSERT_NO_FATAL_FAILURE(EnterLobby("keeper9", "gloves"));
     lobby->Withhold(14);
-    S::SearchMatch(0, 6, 2, -1, -1, 1, -1, 1);
+    state->SearchMatch(0, 6, 2, -1, -1, 1, -1, 1);
     ASSERT_TRUE(Until([&] { return lobby->Count(13) == 1; }));
     LobbyWriter reply(14);
     reply.Int(0).Int(40);
@@ -637,13 +631,13 @@ TEST_F(LobbySessionTest, ALongListKeepsThirtyTwoLobbiesMarksFullOnesBusyAndASear
         reply.Int(500 + i).Str16("host" + std::to_string(i)).Str16("GAME").Byte(2).Byte(0).Byte(0).Byte(0).Int(i % 2 ? 2 : 1).Int(0);
     ASSERT_TRUE(lobby->SendRaw("keeper9", reply.Frame()));
     ASSERT_TRUE(Done()) << Status();
-    EXPECT_EQ(S::m_nLobbyCount, 32);
-    EXPECT_EQ(S::m_arLobbyID[31], 531);
-    EXPECT_STREQ(S::m_arszLobbyName[31], "host31");
-    EXPECT_EQ(S::m_arszLobbyStatus[0], 0);
-    EXPECT_EQ(S::m_arszLobbyStatus[1], 1) << "both places taken: busy";
+    EXPECT_EQ(state->m_nLobbyCount, 32);
+    EXPECT_EQ(state->m_arLobbyID[31], 531);
+    EXPECT_STREQ(state->m_arszLobbyName[31], "host31");
+    EXPECT_EQ(state->m_arszLobbyStatus[0], 0);
+    EXPECT_EQ(state->m_arszLobbyStatus[1], 1) << "both places taken: busy";
 
-    S::UpdateSearchMatch();
+    state->UpdateSearchMatch();
     ASSERT_TRUE(Until([&] { return lobby->Count(13) == 2; }));
     std::vector<std::string> searches;
     for (const auto& m : lobby->Messages())
@@ -672,29 +666,29 @@ TEST_F(LobbySessionTest, AGameServerForAnotherLobbyEndsTheLobbyLinkAndStartsNoth
 {
     ASSERT_NO_FATAL_FAILURE(EnterLobby("keeper9", "gloves"));
     ASSERT_NO_FATAL_FAILURE(HostRoom());
-    S::m_nCurrentPlayerType = S::PLAYER_GUEST;
-    S::m_nState = S::STATE_WAITING_FOR_SERVER;
-    lobby->SendRaw("keeper9", LobbyWriter(50).Str16("127.0.0.1").Short(0).Short(kRelayStandInPort).Int(S::m_iJoinLobby + 1).Frame());
-    ASSERT_TRUE(Until([] { return !S::m_pLobby->mpIsConnected(); }));
+    state->m_nCurrentPlayerType = S::PLAYER_GUEST;
+    state->m_nState = S::STATE_WAITING_FOR_SERVER;
+    lobby->SendRaw("keeper9", LobbyWriter(50).Str16("127.0.0.1").Short(0).Short(kRelayStandInPort).Int(state->m_iJoinLobby + 1).Frame());
+    ASSERT_TRUE(Until([&] { return !state->m_pLobby->mpIsConnected(); }));
     for (int i = 0; i < 20; ++i)
         Frame();
-    EXPECT_EQ(S::m_nState, S::STATE_WAITING_FOR_SERVER);
-    EXPECT_EQ(S::m_nProcessState, S::PROCESS_BUSY) << "the menu's own wait reports it";
+    EXPECT_EQ(state->m_nState, S::STATE_WAITING_FOR_SERVER);
+    EXPECT_EQ(state->m_nProcessState, S::PROCESS_BUSY) << "the menu's own wait reports it";
     EXPECT_EQ(GameApp()->GetMultiPlayerManager(), nullptr);
 }
 
 TEST_F(LobbySessionTest, ALogoutWhoseReplyNeverComesCountsAsDone)
 {
     ASSERT_NO_FATAL_FAILURE(EnterLobby("keeper9", "gloves"));
-    S::m_nMatchState = 2;
+    state->m_nMatchState = 2;
     lobby->Withhold(4);
-    S::LogoutLobby();
+    state->LogoutLobby();
     ASSERT_TRUE(Until([&] { return lobby->Count(3) == 1; }));
     Advance(18100);
-    ASSERT_TRUE(Until([] { return S::m_nProcessState != S::PROCESS_BUSY; }, 2000));
-    EXPECT_EQ(S::m_nState, 0);
-    EXPECT_EQ(S::m_nProcessState, 0);
-    EXPECT_EQ(S::m_nMatchState, 0);
+    ASSERT_TRUE(Until([&] { return state->m_nProcessState != S::PROCESS_BUSY; }, 2000));
+    EXPECT_EQ(state->m_nState, 0);
+    EXPECT_EQ(state->m_nProcessState, 0);
+    EXPECT_EQ(state->m_nMatchState, 0);
 }
 
 TEST_F(LobbySessionTest, ALobbyAddressThatAsksForTlsIsSpokenToWithItsCertificateChecked)
@@ -704,8 +698,8 @@ TEST_F(LobbySessionTest, ALobbyAddressThatAsksForTlsIsSpokenToWithItsCertificate
     ASSERT_TRUE(ca.Ok() && other.Ok());
     gvtest::TestLobby secure(service.get(), kLobbyPort + 1, ca.ServerContext());
     ASSERT_TRUE(secure.Running());
-    ASSERT_EQ(CVLiveState::m_cv_login->SendLogin("keeper9", "gloves", 0, 1, false, nullptr, "EN"), 1);
-    ASSERT_TRUE(Until([] { return CVLiveState::m_cv_login->IsLoggedIn(); }));
+    ASSERT_EQ(session->m_cv_login->SendLogin("keeper9", "gloves", 0, 1, false, nullptr, "EN"), 1);
+    ASSERT_TRUE(Until([&] { return session->m_cv_login->IsLoggedIn(); }));
     struct Case {
         std::string caFile;
         bool ok;
@@ -713,18 +707,17 @@ TEST_F(LobbySessionTest, ALobbyAddressThatAsksForTlsIsSpokenToWithItsCertificate
     for (const Case& k : cases) {
         SCOPED_TRACE(k.ok ? "the lobby's own authority" : "another authority");
         WriteConfig("TLSCAFile: " + k.caFile + "\n");
-        ResetStatics();
-        std::snprintf(S::m_szLobbyServiceIP, sizeof S::m_szLobbyServiceIP, "sockets://127.0.0.1:%d", kLobbyPort + 1);
-        S::ConnectLobby();
-        ASSERT_TRUE(Until([] { return S::m_nProcessState != S::PROCESS_BUSY; })) << Status();
+        std::snprintf(state->m_szLobbyServiceIP, sizeof state->m_szLobbyServiceIP, "sockets://127.0.0.1:%d", kLobbyPort + 1);
+        state->ConnectLobby();
+        ASSERT_TRUE(Until([&] { return state->m_nProcessState != S::PROCESS_BUSY; })) << Status();
         if (!k.ok) {
-            EXPECT_EQ(S::m_nProcessState, S::PROCESS_FAILED);
-            EXPECT_EQ(S::m_nErrorCode, -2);
+            EXPECT_EQ(state->m_nProcessState, S::PROCESS_FAILED);
+            EXPECT_EQ(state->m_nErrorCode, -2);
             EXPECT_EQ(secure.Count(1), 0) << "nothing was sent to an unverified lobby";
             continue;
         }
-        ASSERT_EQ(S::m_nProcessState, 0) << Status();
-        S::LoginLobby(0);
+        ASSERT_EQ(state->m_nProcessState, 0) << Status();
+        state->LoginLobby(0);
         ASSERT_TRUE(Done()) << Status();
         EXPECT_TRUE(secure.IsLoggedIn("keeper9"));
     }

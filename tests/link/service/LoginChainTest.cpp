@@ -50,8 +50,6 @@ protected:
         if (HasFatalFailure())
             return;
         ProtectedStore::OverrideDefault(store.Path() + "/keys", "machine-of-the-test");
-        CVLiveState::m_bAutoLogin = false;
-        CVLiveState::m_iKeepFailedCount = 0;
         service = std::make_unique<TestService>();
         ASSERT_TRUE(service->Running());
         service->accounts[kUser] = {kPassword, "1001", "kai@example.org", "FR"};
@@ -123,6 +121,7 @@ protected:
         return Pump(
             [&] {
                 host.Flush();
+                host.Session().Update();
                 if (CVLiveState* top = host.GetCurState())
                     top->UpdateAnimation();
             },
@@ -211,7 +210,7 @@ TEST_F(LoginChainTest, ChainReachesTheMainMenuThroughTheTermsWhenTheyChanged)
         }
         EXPECT_EQ(login->GetSubState(), CVLiveStateLogin::SUB_LOGIN);
         EXPECT_STREQ(login->GetPassword(), "") << "no password stays on the page";
-        EXPECT_TRUE(CVLiveState::m_cv_chat->IsConnected());
+        EXPECT_TRUE(host.Session().m_cv_chat->IsConnected());
     }
 }
 
@@ -311,11 +310,11 @@ TEST_F(LoginChainTest, FailuresStopTheChainAndEndTheSessionTheServiceOpened)
         ASSERT_TRUE(Run(host, [&] { return MenuOnTop(host) || OnMessagePage(login); }));
         EXPECT_TRUE(OnMessagePage(login));
         EXPECT_EQ(login->GetError(), c.error);
-        EXPECT_FALSE(CVLiveState::m_cv_login->IsLoggedIn());
+        EXPECT_FALSE(host.Session().m_cv_login->IsLoggedIn());
         // The logout's reply leaves the message on the page; a press brings the login page back.
         Run(host, [&] { return Asked(17, before); }, c.logout ? 5000 : 500);
         EXPECT_EQ(Asked(17, before), c.logout);
-        Run(host, [] { return false; }, 300);
+        Run(host, [&] { return false; }, 300);
         EXPECT_TRUE(OnMessagePage(login));
         _event press;
         press.justPressed = true;
@@ -401,11 +400,11 @@ TEST_F(LoginChainTest, ThreeFailedKeepAlivesAfterLoginQueueTheDisconnection)
     // The clock jumps below must find no request on its way: one caught in its connection would
     // time out and count as a lost network, a failure of its own. The first keep-alive follows the
     // login at once, and the menu's refresh follows each jump.
-    auto idle = [] {
-        for (const CVXPlayerWebComponent* c : {static_cast<const CVXPlayerWebComponent*>(CVLiveState::m_cv_login),
-                                               static_cast<const CVXPlayerWebComponent*>(CVLiveState::m_cv_message),
-                                               static_cast<const CVXPlayerWebComponent*>(CVLiveState::m_cv_user),
-                                               static_cast<const CVXPlayerWebComponent*>(CVLiveState::m_cv_userFriend)})
+    auto idle = [&] {
+        for (const CVXPlayerWebComponent* c : {static_cast<const CVXPlayerWebComponent*>(host.Session().m_cv_login),
+                                               static_cast<const CVXPlayerWebComponent*>(host.Session().m_cv_message),
+                                               static_cast<const CVXPlayerWebComponent*>(host.Session().m_cv_user),
+                                               static_cast<const CVXPlayerWebComponent*>(host.Session().m_cv_userFriend)})
             if (c && c->IsBusy())
                 return false;
         return true;

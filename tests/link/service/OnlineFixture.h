@@ -5,6 +5,7 @@
 // a pump that runs a component's per-frame update until a condition holds.
 #include "link/service/TestService.h"
 #include "support/PrivateNetwork.h"
+#include "link/service/OnlineSession.h"
 #include "link/service/VXPlayerObserver.h"
 #include "link/service/Win32Socket.h"
 #include "link/service/XPApi.h"
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +57,8 @@ private:
 class OnlineNetTest : public ::testing::Test {
 protected:
     TempDir dir;
+    // The test's online session (made once the application folder is laid; its service closed).
+    std::unique_ptr<COnlineSession> session;
 
     void SetUp() override
     {
@@ -63,9 +67,11 @@ protected:
         WriteConfig("http");
         CWin32Socket::Clearup();
         XP_API_SetClockOffset(0);
+        session = std::make_unique<COnlineSession>();
     }
     void TearDown() override
     {
+        session.reset();
         CWin32Socket::Clearup();
         CWin32Socket::SetCAFile(nullptr);
         XP_API_SetClockOffset(0);

@@ -62,7 +62,6 @@ protected:
     std::unique_ptr<gvtest::TestService> service;
     std::unique_ptr<gvtest::TestLobby> lobby;
     std::unique_ptr<gvtest::MenuWorld> world;
-    CCVLive::ScreenMaker shipped = nullptr;
     int clock = 0;
     // The other player, when a test has one.
     gvtest::LobbyPeer* peer = nullptr;
@@ -72,7 +71,6 @@ protected:
         GV_ENTER_PRIVATE_NETWORK();
         CWin32Socket::Clearup();
         XP_API_SetClockOffset(0);
-        ResetStatus();
         service = std::make_unique<gvtest::TestService>();
         ASSERT_TRUE(service->Running());
         service->accounts[kHubUser] = {kHubPassword, "7001", "k@example.test", "GB"};
@@ -80,10 +78,9 @@ protected:
         GoodReplies();
         lobby = std::make_unique<gvtest::TestLobby>(service.get(), kLobbyPort);
         ASSERT_TRUE(lobby->Running());
-        shipped = CCVLive::GetLoginMaker();
-        CCVLive::SetLoginMaker([](CCVLive* host) -> CVLiveState* { return new StayingLogin(host); });
         world = std::make_unique<gvtest::MenuWorld>();
         ASSERT_TRUE(world->Ready()) << world->Error();
+        world->Game()->SetCVLiveFirstScreen([](CCVLive* host) -> CVLiveState* { return new StayingLogin(host); });
         std::string app = world->Game()->GetApplicationPath();
         if (!app.empty() && app.back() != '/')
             app += '/';
@@ -98,11 +95,8 @@ protected:
         if (world)
             world->Game()->UnInitializeCorvaneLive(0);
         world.reset();
-        CCVLive::SetLoginMaker(shipped);
         lobby.reset();
         service.reset();
-        ResetStatus();
-        COnlineState::SetLoggedIn(false);
         CWin32Socket::Clearup();
         XP_API_SetClockOffset(0);
         setApplicationPath(nullptr);
@@ -114,13 +108,9 @@ protected:
         service->SetReply(107, "f|107|r|s|127.0.0.1:" + std::to_string(kLobbyPort) + "|");
         service->SetReply(558, "g|58|r|s|" + ProfileRecord(kHubUser) + "|");
     }
-    static void ResetStatus()
-    {
-        S::m_nState = S::m_nProcessState = S::m_nErrorCode = S::m_nMatchState = S::m_nCurrentPlayerType = 0;
-        S::m_iJoinLobby = -1;
-        S::m_szPartnerName[0] = '\0';
-    }
     CGame* G() { return world->Game(); }
+    COnlineSession& O() { return G()->GetOnlineSession(); }
+    COnlineState& L() { return O().OnlineState(); }
     Hub* H() { return world->Screen<Hub>(MENU_MP_ONLINE_MAIN); }
     void Advance(int ms)
     {
@@ -140,10 +130,10 @@ protected:
         }
         return true;
     }
-    std::string Status() const
+    std::string Status()
     {
-        return "state " + std::to_string(S::m_nState) + " process " + std::to_string(S::m_nProcessState) + " error " +
-               std::to_string(S::m_nErrorCode) + " match " + std::to_string(S::m_nMatchState);
+        return "state " + std::to_string(L().m_nState) + " process " + std::to_string(L().m_nProcessState) + " error " +
+               std::to_string(L().m_nErrorCode) + " match " + std::to_string(L().m_nMatchState);
     }
     // The functions the service was asked for, in order, the login's own left out.
     std::vector<int> Asked()
@@ -178,26 +168,25 @@ protected:
         ASSERT_EQ(world->CurrentId(), MENU_MP_ONLINE_MAIN);
         ASSERT_NE(G()->GetCVLive(), nullptr);
         ASSERT_TRUE(G()->IsCVLiveShown());
-        CVXPlayerLogin* login = CVLiveState::m_cv_login;
+        CVXPlayerLogin* login = O().m_cv_login;
         ASSERT_NE(login, nullptr);
         ASSERT_TRUE(login->SendLogin(kHubUser, kHubPassword, 0, 0, false, nullptr, "en"));
         ASSERT_TRUE(Until([&] { return !login->IsBusy(); }));
         ASSERT_TRUE(login->IsLoggedIn());
-        COnlineState::SetLoggedIn(true);
-        G()->GetOnlinePlayerProfile()->SetUID(login->GetUID());
+        L().SetLoggedIn(true);
+        O().GetOnlineUtility()->SetUID(login->GetUID());
         G()->SwitchToOnlineMainMenu();
     }
     // Out of the online service, for the next round of a test.
     void Restart()
     {
         G()->UnInitializeCorvaneLive(0);
-        ResetStatus();
-        COnlineState::SetLoggedIn(false);
+        L().SetLoggedIn(false);
         world->Enter(MENU_MAIN);
     }
     bool Settled()
     {
-        return Until([] { return S::m_nProcessState != S::PROCESS_BUSY && S::m_nState != 1 && S::m_nState != 2; });
+        return Until([&] { return L().m_nProcessState != S::PROCESS_BUSY && L().m_nState != 1 && L().m_nState != 2; });
     }
 };
 
@@ -209,7 +198,7 @@ TEST_F(OnlineHubTest, TheLoginIsFollowedByTheUserStateTheLobbyAddressAndTheProfi
         SCOPED_TRACE(byKeys ? "keys" : "mouse");
         const size_t before = Asked().size();
         EnterAndLogIn(byKeys);
-        ASSERT_TRUE(Until([] { return S::m_nState == 0 && S::m_nProcessState == 0; })) << Status();
+        ASSERT_TRUE(Until([&] { return L().m_nState == 0 && L().m_nProcessState == 0; })) << Status();
         const std::vector<int> asked = Asked();
         EXPECT_EQ(std::vector<int>(asked.begin() + long(before), asked.end()), (std::vector<int>{97, 107, 58}))
             << "user state, lobby address, own profile";
@@ -222,14 +211,14 @@ TEST_F(OnlineHubTest, TheLoginIsFollowedByTheUserStateTheLobbyAddressAndTheProfi
         } else {
             ASSERT_TRUE(world->TapArea("friend"));
         }
-        EXPECT_EQ(S::m_nMatchState, 1);
+        EXPECT_EQ(L().m_nMatchState, 1);
         ASSERT_TRUE(Until([&] { return H()->GetOLState() == Hub::OL_FRIEND; })) << Status();
         EXPECT_TRUE(lobby->IsLoggedIn(kHubUser));
-        EXPECT_EQ(S::m_nState, 0);
+        EXPECT_EQ(L().m_nState, 0);
         // Back logs out of the lobby into the main list.
         world->Key(GvKey::Escape);
-        ASSERT_TRUE(Until([&] { return H()->GetOLState() == Hub::OL_MAIN && S::m_nState == 0; })) << Status();
-        EXPECT_EQ(S::m_nMatchState, 0);
+        ASSERT_TRUE(Until([&] { return H()->GetOLState() == Hub::OL_MAIN && L().m_nState == 0; })) << Status();
+        EXPECT_EQ(L().m_nMatchState, 0);
         // Back on the main list asks whether to log out.
         world->Frames(2);
         world->Key(GvKey::Escape);
@@ -258,11 +247,11 @@ TEST_F(OnlineHubTest, AFailedStepShowsTheNoticeAndBackLeavesForTheMultiplayerPag
         GoodReplies();
         service->SetReply(c.function, c.reply);
         EnterAndLogIn();
-        ASSERT_TRUE(Until([] { return S::m_nProcessState == S::PROCESS_FAILED || S::m_nState == 0; })) << Status();
+        ASSERT_TRUE(Until([&] { return L().m_nProcessState == S::PROCESS_FAILED || L().m_nState == 0; })) << Status();
         if (c.menuAfterBack == MENU_MP_ONLINE_MAIN) {
-            ASSERT_EQ(S::m_nProcessState, 0) << Status();
+            ASSERT_EQ(L().m_nProcessState, 0) << Status();
             ASSERT_TRUE(world->TapArea("friend"));
-            ASSERT_TRUE(Until([] { return S::m_nProcessState == S::PROCESS_FAILED; }, 15000)) << Status();
+            ASSERT_TRUE(Until([&] { return L().m_nProcessState == S::PROCESS_FAILED; }, 15000)) << Status();
         }
         world->Frames(2);
         EXPECT_EQ(H()->GetBoxText(), 1259) << Status();
@@ -270,13 +259,13 @@ TEST_F(OnlineHubTest, AFailedStepShowsTheNoticeAndBackLeavesForTheMultiplayerPag
         world->Key(GvKey::Escape);
         world->Frames(2);
         EXPECT_EQ(world->CurrentId(), c.menuAfterBack) << Status();
-        EXPECT_EQ(S::m_nProcessState, 0);
+        EXPECT_EQ(L().m_nProcessState, 0);
         if (c.menuAfterBack == MENU_MP) {
             EXPECT_EQ(G()->GetCVLive(), nullptr) << "the online service was left";
         } else {
             EXPECT_EQ(H()->GetOLState(), Hub::OL_MAIN);
             EXPECT_EQ(H()->GetBoxText(), -1);
-            EXPECT_EQ(S::m_pLobby, nullptr);
+            EXPECT_EQ(L().m_pLobby, nullptr);
         }
         Restart();
     }
@@ -286,8 +275,8 @@ TEST_F(OnlineHubTest, APartnerNotReadyIsAskedAgainEveryTwoSecondsForAMinuteAtMos
 {
     service->SetReply(108, "f|108|r|e|27|");
     // The friends page hands over an invitation's answer.
-    autoStartGame(2, "striker7");
-    ASSERT_EQ(S::m_nMatchState, 5);
+    G()->AutoStartGame(2, "striker7");
+    ASSERT_EQ(L().m_nMatchState, 5);
     EnterAndLogIn();
     ASSERT_TRUE(Until([&] { return H()->IsRetrying(); })) << Status();
     EXPECT_EQ(Count(108), 1);
@@ -331,14 +320,14 @@ TEST_F(OnlineHubTest, APartnerNotReadyIsAskedAgainEveryTwoSecondsForAMinuteAtMos
 TEST_F(OnlineHubTest, BackLeavesWhileThePartnerIsAwaited)
 {
     service->SetReply(108, "f|108|r|e|27|");
-    autoStartGame(2, "striker7");
+    G()->AutoStartGame(2, "striker7");
     EnterAndLogIn();
     ASSERT_TRUE(Until([&] { return H()->IsRetrying(); })) << Status();
     Advance(2100);
     world->Frames(2);
     ASSERT_TRUE(world->TapArea("back"));
     EXPECT_EQ(world->CurrentId(), MENU_MP);
-    EXPECT_EQ(S::m_nMatchState, 0);
+    EXPECT_EQ(L().m_nMatchState, 0);
     EXPECT_EQ(G()->GetCVLive(), nullptr);
 }
 
@@ -349,7 +338,7 @@ TEST_F(OnlineHubTest, AHostOpensARoomSeesWhoJoinedStartsAndIsLaunchedOntoTheRela
     const int relay = gvtest::UdpSocket(kRelayPort);
     ASSERT_GE(relay, 0);
     EnterAndLogIn();
-    ASSERT_TRUE(Until([] { return S::m_nState == 0 && S::m_nProcessState == 0; })) << Status();
+    ASSERT_TRUE(Until([&] { return L().m_nState == 0 && L().m_nProcessState == 0; })) << Status();
     ASSERT_TRUE(world->TapArea("friend"));
     ASSERT_TRUE(Until([&] { return H()->GetOLState() == Hub::OL_FRIEND; })) << Status();
     ASSERT_TRUE(world->TapArea("create"));
@@ -357,7 +346,7 @@ TEST_F(OnlineHubTest, AHostOpensARoomSeesWhoJoinedStartsAndIsLaunchedOntoTheRela
     auto* room = world->Screen<CMPNewCreateMatchMenu>(59);
     world->Key(GvKey::Right);
     ASSERT_TRUE(world->TapArea("next"));
-    ASSERT_TRUE(Until([] { return S::m_nState == S::STATE_STARTING && S::m_nProcessState == S::PROCESS_BUSY; }))
+    ASSERT_TRUE(Until([&] { return L().m_nState == S::STATE_STARTING && L().m_nProcessState == S::PROCESS_BUSY; }))
         << Status();
     EXPECT_EQ(room->GetBoxText(), 2062) << "the room is open and waits";
     ASSERT_EQ(lobby->Rooms().size(), 1u);
@@ -374,16 +363,16 @@ TEST_F(OnlineHubTest, AHostOpensARoomSeesWhoJoinedStartsAndIsLaunchedOntoTheRela
     const std::string stamp = std::to_string(other.web->GetTimeStamp());
     other.client->mpSendLobbyLogin(20107, other.web->GetUID(), int(std::strlen(other.web->GetUID())), 0, stamp.c_str());
     ASSERT_TRUE(Until([&] { return other.Heard("login"); }));
-    other.client->mpSendJoinLobby(S::m_iJoinLobby, 2, "PLAYER2");
+    other.client->mpSendJoinLobby(L().m_iJoinLobby, 2, "PLAYER2");
 
     // The host sees who came, and starts.
-    ASSERT_TRUE(Until([&] { return world->CurrentId() == 63 && S::m_nProcessState == 0; })) << Status();
-    EXPECT_STREQ(S::m_szPartnerName, "striker7");
+    ASSERT_TRUE(Until([&] { return world->CurrentId() == 63 && L().m_nProcessState == 0; })) << Status();
+    EXPECT_STREQ(L().m_szPartnerName, "striker7");
     world->Frames(2);
     ASSERT_TRUE(world->TapArea("start"));
     ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_MP_TEAM_SELECTION; }, 15000)) << Status();
     EXPECT_EQ(G()->GetCVLive(), nullptr) << "the online screens go with the launch";
-    ASSERT_NE(COnlineState::GetInstance(), nullptr) << "the session stays for the match";
+    ASSERT_TRUE(O().IsServiceOpen()) << "the session stays for the match";
     CMultiPlayerManager3* manager = G()->GetMultiPlayerManager();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->GetNetworkMode(), 3);

@@ -114,7 +114,6 @@ protected:
         service->SetReply(558, "g|58|r|s|" + Profile("ana", 41, 1130, 12, 4, 3) + "|");
         lobby = std::make_unique<gvtest::TestLobby>(service.get(), kLobbyPort);
         ASSERT_TRUE(lobby->Running());
-        ResetStatics();
         hubLists.clear();
         hubReset = MPOnline::SetHubReset([](CMenu*, int list) { hubLists.push_back(list); });
     }
@@ -129,22 +128,14 @@ protected:
         lobby.reset();
         service.reset();
         setApplicationPath(nullptr);
-        ResetStatics();
         CGameNetwork::m_iNetworkMode = 0;
         XP_API_SetClockOffset(0);
     }
-    static void ResetStatics()
-    {
-        S::m_nState = S::m_nProcessState = S::m_nErrorCode = S::m_nMatchState = S::m_nCurrentPlayerType = 0;
-        S::m_nLobbyCount = 0;
-        S::m_iJoinLobby = -1;
-        S::m_szPartnerName[0] = '\0';
-        std::memset(S::m_iUserInfoInLobby, 0, sizeof S::m_iUserInfoInLobby);
-        S::SetLoggedIn(false);
-    }
 
     CGame* G() { return world->Game(); }
-    CProfileManager* P() { return CProfileManager::GetProfileManager(); }
+    COnlineSession& O() { return G()->GetOnlineSession(); }
+    COnlineState& L() { return O().OnlineState(); }
+    CProfileManager* P() { return L().GetProfileManager(); }
     void Advance(int ms)
     {
         clock += ms;
@@ -168,27 +159,27 @@ protected:
     // until done() holds.
     bool Until(const std::function<bool()>& done, int ms = 8000)
     {
-        return gvtest::RunGameUntil(*world, session.get(), done, ms);
+        return gvtest::RunGameUntil(*world, done, ms);
     }
     // The status words and the profile manager both done (a ranking request leaves the status
     // words alone).
     bool Settled()
     {
-        return Until([&] { return S::m_nProcessState != S::PROCESS_BUSY && (!P() || !P()->IsBusy()); });
+        return Until([&] { return L().m_nProcessState != S::PROCESS_BUSY && (!P() || !P()->IsBusy()); });
     }
 
     // Logged in to the service, the own profile read, the game's menus in front again.
     void LogIn()
     {
         G()->InitializeCorvaneLive();
-        session = std::make_unique<Session>();
-        CVXPlayerLogin* login = CVLiveState::m_cv_login;
+        session = std::make_unique<Session>(*world);
+        CVXPlayerLogin* login = O().m_cv_login;
         ASSERT_NE(login, nullptr);
         ASSERT_TRUE(login->SendLogin("ana", "pitch42", 0, 0, false, nullptr, "en"));
         ASSERT_TRUE(Until([&] { return !login->IsBusy(); }));
         ASSERT_TRUE(login->IsLoggedIn());
-        S::SetLoggedIn(true);
-        G()->GetOnlinePlayerProfile()->SetUID(login->GetUID());
+        L().SetLoggedIn(true);
+        O().GetOnlineUtility()->SetUID(login->GetUID());
         G()->SwitchToOnlineMainMenu();
         ASSERT_TRUE(Settled());
         ASSERT_NE(P(), nullptr);
@@ -196,7 +187,7 @@ protected:
         ASSERT_TRUE(Settled());
         ASSERT_STREQ(P()->GetProfile(-1)->name, "ana");
         ASSERT_TRUE(Until([&] { return !P()->IsBusy(); }));
-        S::m_nState = 0;
+        L().m_nState = 0;
     }
     // Connected and logged in to the lobby, as the hub does before match making.
     // (A reply of the service still on its way may end a wait on the status words early: the
@@ -204,15 +195,15 @@ protected:
     void EnterLobby()
     {
         ASSERT_TRUE(Settled());
-        G()->GetOnlinePlayerProfile()->SendGetLobbyServer();
-        ASSERT_TRUE(Until([] { return S::m_szLobbyServiceIP[0] != 0 && S::m_nProcessState != S::PROCESS_BUSY; }));
-        S::ConnectLobby();
-        ASSERT_TRUE(Until([] { return S::IsLobbyConnected() && S::m_nProcessState != S::PROCESS_BUSY; }));
-        S::LoginLobby(0);
-        ASSERT_TRUE(Until([] { return S::m_pLobby && S::m_pLobby->mpIsLoggedIn(); })) << S::m_nErrorCode;
+        O().GetOnlineUtility()->SendGetLobbyServer();
+        ASSERT_TRUE(Until([&] { return L().m_szLobbyServiceIP[0] != 0 && L().m_nProcessState != S::PROCESS_BUSY; }));
+        L().ConnectLobby();
+        ASSERT_TRUE(Until([&] { return L().IsLobbyConnected() && L().m_nProcessState != S::PROCESS_BUSY; }));
+        L().LoginLobby(0);
+        ASSERT_TRUE(Until([&] { return L().m_pLobby && L().m_pLobby->mpIsLoggedIn(); })) << L().m_nErrorCode;
         ASSERT_TRUE(Settled());
-        ASSERT_EQ(S::m_nProcessState, 0);
-        S::m_nState = 0;
+        ASSERT_EQ(L().m_nProcessState, 0);
+        L().m_nState = 0;
     }
 
     // The service's requests of one function.
@@ -410,7 +401,7 @@ TEST_F(OnlineMenus, TheSignaturesNextButtonShowsOnlyForANewText)
     service->SetReply(558, "g|58|r|s|" + Profile("ana", 41, 1130, 12, 4, 3, "Forty characters of support for") + "|");
     const size_t profiles = Requests(58).size();
     ASSERT_TRUE(world->TapArea("next"));
-    ASSERT_TRUE(Until([&] { return Requests(58).size() > profiles && S::m_nProcessState == 0; }));
+    ASSERT_TRUE(Until([&] { return Requests(58).size() > profiles && L().m_nProcessState == 0; }));
     world->Frames(3);
     EXPECT_EQ(Last(59).Field("s"), "Forty characters of support for");
     EXPECT_FALSE(screen->IsWaitingForProfile());
@@ -503,8 +494,8 @@ TEST_F(OnlineMenus, TheSearchForAFriendsRoomRepeatsEveryTwoSecondsAndGivesUpAfte
     LogIn();
     EnterLobby();
     // An answer to an invitation whose partner has no room (yet).
-    S::m_nMatchState = 5;
-    std::snprintf(S::m_szPartnerName, sizeof S::m_szPartnerName, "%s", "nobody");
+    L().m_nMatchState = 5;
+    std::snprintf(L().m_szPartnerName, sizeof L().m_szPartnerName, "%s", "nobody");
     s_nNow = 500;
     CMPSearchConditionMenu::SetClock([] { return s_nNow; });
     world->Enter(MENU_MP_SEARCH_CONDITION);
@@ -533,7 +524,7 @@ TEST_F(OnlineMenus, TheSearchForAFriendsRoomRepeatsEveryTwoSecondsAndGivesUpAfte
     world->Frames(3);
     Settled();
     world->Frames(3);
-    EXPECT_EQ(S::m_nProcessState, S::PROCESS_FAILED);
+    EXPECT_EQ(L().m_nProcessState, S::PROCESS_FAILED);
     const int sent = screen->GetNameSearches();
     s_nNow += 5000;
     world->Frames(5);
@@ -541,8 +532,8 @@ TEST_F(OnlineMenus, TheSearchForAFriendsRoomRepeatsEveryTwoSecondsAndGivesUpAfte
     // Back ends the invitation and the lobby session and returns to the hub's main list.
     world->TapArea("back");
     EXPECT_EQ(world->CurrentId(), MENU_MP_ONLINE_MAIN);
-    EXPECT_EQ(S::m_nMatchState, 0);
-    EXPECT_EQ(S::m_pLobby, nullptr);
+    EXPECT_EQ(L().m_nMatchState, 0);
+    EXPECT_EQ(L().m_pLobby, nullptr);
     ASSERT_FALSE(hubLists.empty());
     EXPECT_EQ(hubLists.back(), MPOnline::HUB_MAIN);
 }
@@ -552,17 +543,17 @@ TEST_F(OnlineMenus, BackLeavesASearchThatIsStillRunning)
     Start();
     LogIn();
     EnterLobby();
-    S::m_nMatchState = 1;
+    L().m_nMatchState = 1;
     world->Enter(MENU_MP_SEARCH_CONDITION);
     lobby->Withhold(14);
     // The first search is sent and never answered.
     world->TapArea("next");
     world->Frames(3);
-    EXPECT_EQ(S::m_nProcessState, S::PROCESS_BUSY);
+    EXPECT_EQ(L().m_nProcessState, S::PROCESS_BUSY);
     EXPECT_TRUE(world->Current()->IsBackShown());
     world->Key(GvKey::Escape);
     EXPECT_EQ(world->CurrentId(), MENU_MP_ONLINE_MAIN);
-    EXPECT_EQ(S::m_nProcessState, S::PROCESS_DONE);
+    EXPECT_EQ(L().m_nProcessState, S::PROCESS_DONE);
     ASSERT_FALSE(hubLists.empty());
     EXPECT_EQ(hubLists.back(), MPOnline::HUB_FRIEND);
 }
@@ -578,7 +569,7 @@ TEST_F(OnlineMenus, TheRoomListShowsTheRoomsFoundAndABusyRoomOnlyANotice)
         S::MakeGameString(t, 0, 0, 1, 1, game, sizeof game);
         lobby->AddRoom("host" + std::to_string(t), game, t == 2 ? 2 : 1, RoomParams(t, 1));
     }
-    S::m_nMatchState = 1;
+    L().m_nMatchState = 1;
     world->Enter(MENU_MP_SEARCH_CONDITION);
     // Any match time, clubs.
     world->Key(GvKey::Down);
@@ -589,31 +580,31 @@ TEST_F(OnlineMenus, TheRoomListShowsTheRoomsFoundAndABusyRoomOnlyANotice)
     EXPECT_EQ(search->GetOption(CMPSearchConditionMenu::OPTION_TIME), 0);
     world->TapArea("next");
     ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_MP_ROOM_LIST; }));
-    EXPECT_EQ(S::m_searchCondition[5], 1) << "team kind 1 (clubs)";
-    EXPECT_EQ(S::m_searchCondition[2], -1) << "any match time";
+    EXPECT_EQ(L().m_searchCondition[5], 1) << "team kind 1 (clubs)";
+    EXPECT_EQ(L().m_searchCondition[2], -1) << "any match time";
     ASSERT_TRUE(Settled());
-    ASSERT_TRUE(Until([] { return S::m_nState == 0 && S::m_nProcessState == 0; }));
+    ASSERT_TRUE(Until([&] { return L().m_nState == 0 && L().m_nProcessState == 0; }));
     auto* rooms = world->Screen<CMPRoomListMenu>(MENU_MP_ROOM_LIST);
-    ASSERT_EQ(CMPRoomListMenu::RoomCount(), 4);
+    ASSERT_EQ(rooms->RoomCount(), 4);
     // Each room's own settings show beside the list once its owner was read.
     for (int r = 0; r < 4; ++r) {
         ASSERT_TRUE(world->TapArea(("r" + std::to_string(r)).c_str()));
-        ASSERT_TRUE(Until([] { return S::m_nState == 0 && S::m_nProcessState == 0; })) << r;
+        ASSERT_TRUE(Until([&] { return L().m_nState == 0 && L().m_nProcessState == 0; })) << r;
         EXPECT_EQ(Last(58).Field("n"), "host" + std::to_string(r));
-        EXPECT_EQ(S::m_sGameParam[0], r) << "the room's match time";
-        EXPECT_GE(CMPRoomListMenu::TimeText(S::m_sGameParam[0]), 0) << "every match time has its text";
+        EXPECT_EQ(L().m_sGameParam[0], r) << "the room's match time";
+        EXPECT_GE(CMPRoomListMenu::TimeText(L().m_sGameParam[0]), 0) << "every match time has its text";
     }
     // The room that has begun: a notice without joining; back clears it and keeps the list.
-    ASSERT_NE(S::m_arszLobbyStatus[2], 0);
+    ASSERT_NE(L().m_arszLobbyStatus[2], 0);
     world->TapArea("r2");
-    ASSERT_TRUE(Until([] { return S::m_nState == 0 && S::m_nProcessState == 0; }));
+    ASSERT_TRUE(Until([&] { return L().m_nState == 0 && L().m_nProcessState == 0; }));
     world->TapArea("join");
     EXPECT_TRUE(rooms->IsRoomBusyNotice());
     EXPECT_EQ(lobby->Count(15), 0) << "no join was sent";
     world->Key(GvKey::Escape);
     EXPECT_FALSE(rooms->IsRoomBusyNotice());
     EXPECT_EQ(world->CurrentId(), MENU_MP_ROOM_LIST);
-    EXPECT_EQ(CMPRoomListMenu::RoomCount(), 4);
+    EXPECT_EQ(rooms->RoomCount(), 4);
     // Fewer than five rooms: no next page; nothing before the first.
     const int before = lobby->Count(13);
     world->TapArea("next");
@@ -719,7 +710,7 @@ TEST_F(OnlineMenus, EveryScreenAnswersToTheKeysAlone)
         S::MakeGameString(t, 0, 0, 0, 1, game, sizeof game);
         lobby->AddRoom("keys" + std::to_string(t), game, 1 + t, RoomParams(t, 0, 2));
     }
-    S::m_nMatchState = 2;
+    L().m_nMatchState = 2;
     world->Enter(MENU_MP_SEARCH_CONDITION);
     auto* search = world->Screen<CMPSearchConditionMenu>(MENU_MP_SEARCH_CONDITION);
     ASSERT_TRUE(KeyTo("team"));
@@ -737,14 +728,14 @@ TEST_F(OnlineMenus, EveryScreenAnswersToTheKeysAlone)
     ASSERT_EQ(search->GetOption(CMPSearchConditionMenu::OPTION_TEAM), 1);
     world->Key(GvKey::Return);
     ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_MP_ROOM_LIST; }))
-        << S::m_nState << " " << S::m_nProcessState << " " << S::m_nErrorCode << " next " << search->IsNextShown()
-        << " lobby " << (S::m_pLobby != nullptr) << " connected " << S::IsLobbyConnected() << " in " << lobby->IsLoggedIn("ana");
-    ASSERT_TRUE(Until([] { return S::m_nState == 0 && S::m_nProcessState == 0; }));
-    ASSERT_EQ(CMPRoomListMenu::RoomCount(), 2);
+        << L().m_nState << " " << L().m_nProcessState << " " << L().m_nErrorCode << " next " << search->IsNextShown()
+        << " lobby " << (L().m_pLobby != nullptr) << " connected " << L().IsLobbyConnected() << " in " << lobby->IsLoggedIn("ana");
+    ASSERT_TRUE(Until([&] { return L().m_nState == 0 && L().m_nProcessState == 0; }));
     auto* rooms = world->Screen<CMPRoomListMenu>(MENU_MP_ROOM_LIST);
+    ASSERT_EQ(rooms->RoomCount(), 2);
     ASSERT_TRUE(KeyTo("r1"));
     world->Key(GvKey::Return);
-    ASSERT_TRUE(Until([] { return S::m_nState == 0 && S::m_nProcessState == 0; }));
+    ASSERT_TRUE(Until([&] { return L().m_nState == 0 && L().m_nProcessState == 0; }));
     EXPECT_EQ(rooms->GetCurrentItem(), 1);
     ASSERT_TRUE(KeyTo("join"));
     world->Key(GvKey::Return);
@@ -810,17 +801,17 @@ TEST_F(OnlineMenus, PicturesOfTheScreensInEachLanguage)
                 lobby->AddRoom(t == 1 ? "a_very_long_room_owner" : "host" + std::to_string(t), game, t == 2 ? 2 : 1,
                                RoomParams(t, t % 2));
             }
-        S::m_nMatchState = 1;
+        L().m_nMatchState = 1;
         world->Enter(MENU_MP_SEARCH_CONDITION);
         world->Frames(4);
         EXPECT_TRUE(world->Shot(ShotPath(language, "search.png")));
         world->TapArea("next");
         ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_MP_ROOM_LIST; }));
-        ASSERT_TRUE(Until([] { return S::m_nState == 0 && S::m_nProcessState == 0; }));
+        ASSERT_TRUE(Until([&] { return L().m_nState == 0 && L().m_nProcessState == 0; }));
         world->Frames(4);
         EXPECT_TRUE(world->Shot(ShotPath(language, "rooms.png")));
         world->TapArea("r2");
-        ASSERT_TRUE(Until([] { return S::m_nState == 0 && S::m_nProcessState == 0; }));
+        ASSERT_TRUE(Until([&] { return L().m_nState == 0 && L().m_nProcessState == 0; }));
         world->TapArea("join");
         world->Frames(4);
         EXPECT_TRUE(world->Shot(ShotPath(language, "room_busy.png")));
@@ -829,7 +820,6 @@ TEST_F(OnlineMenus, PicturesOfTheScreensInEachLanguage)
         world->Game()->UnInitializeCorvaneLive(0);
         session.reset();
         world.reset();
-        ResetStatics();
     }
 }
 

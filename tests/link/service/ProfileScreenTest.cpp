@@ -72,8 +72,6 @@ protected:
         if (HasFatalFailure())
             return;
         ProtectedStore::OverrideDefault(store.Path() + "/keys", "machine-of-the-test");
-        CVLiveState::m_bAutoLogin = true;
-        CVLiveState::m_iKeepFailedCount = 0;
         service = std::make_unique<TestService>();
         ASSERT_TRUE(service->Running());
         service->profileStore = true;
@@ -82,11 +80,12 @@ protected:
         service->avatarOf[kUser] = "s1";
         MakeOnlineDataFolder();
         host = std::make_unique<ScreenHostFake>();
+        host->Session().m_bAutoLogin = true;
         floor = new Floor(host.get());
         host->PushCVLiveState(floor);
-        CVLiveState::m_cv_user->SetUID("1901");
-        CVLiveState::m_cv_user->setPassword(kPassword);
-        CVLiveState::m_cv_user->sendGetUserInfo(nullptr);
+        host->Session().m_cv_user->SetUID("1901");
+        host->Session().m_cv_user->setPassword(kPassword);
+        host->Session().m_cv_user->sendGetUserInfo(nullptr);
         ASSERT_TRUE(Run([&] { return !floor->replies.empty() || !floor->failures.empty(); }));
         ASSERT_EQ(floor->replies, std::vector<int>{81});
     }
@@ -116,6 +115,7 @@ protected:
         return Pump(
             [&] {
                 host->Flush();
+                host->Session().Update();
                 if (CVLiveState* top = host->GetCurState())
                     top->UpdateAnimation();
             },
@@ -263,7 +263,7 @@ TEST_F(ProfileTest, TheSaveChainSendsWhatChangedInOrderAndCloses)
             EXPECT_EQ(service->accounts.count(c.name), 1u);
             current = c.name;
         }
-        EXPECT_STREQ(CVLiveState::m_cv_user->getUserName(), current.c_str());
+        EXPECT_STREQ(host->Session().m_cv_user->getUserName(), current.c_str());
         if (c.country)
             EXPECT_EQ(service->accounts[current].country, CVLiveState::IndexToCountry(c.country));
         host->Flush();
@@ -277,7 +277,7 @@ TEST_F(ProfileTest, ANewNameTakesTheProfileFileAndTheTermsRecordWithIt)
     CVLiveStateProfile* profile = Open();
     std::strcpy(profile->UserNameField(), "kai_new");
     profile->OnMenuItemClicked(CVLiveScreen::ITEM_GO);
-    ASSERT_TRUE(Run([&] { return service->RequestCount() > 0 && CVLiveState::m_cv_user->getUserName() == std::string("kai_new") &&
+    ASSERT_TRUE(Run([&] { return service->RequestCount() > 0 && host->Session().m_cv_user->getUserName() == std::string("kai_new") &&
                                  !profile->IsNameChanged(); }));
     std::vector<char> bytes;
     EXPECT_FALSE(ReadOnlineFile("gcTime_kai", bytes)) << "no remnant under the old name";
@@ -324,7 +324,7 @@ TEST_F(ProfileTest, AChainBrokenAfterTheNewNameKeepsTheNameSaysWhatWasNotSavedAn
         EXPECT_EQ(host->GetCurState(), profile) << "the screen stays open";
         // The service has the new name; the account, the profile file and the chat follow it.
         EXPECT_EQ(service->accounts.count(name), 1u);
-        EXPECT_STREQ(CVLiveState::m_cv_user->getUserName(), name.c_str());
+        EXPECT_STREQ(host->Session().m_cv_user->getUserName(), name.c_str());
         char user[16] = {}, password[16] = {};
         ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, nullptr), 1);
         EXPECT_STREQ(user, name.c_str());
@@ -359,7 +359,7 @@ TEST_F(ProfileTest, ThePasswordPageChecksSendsAndStoresTheNewPassword)
     profile->OnMenuItemClicked(CVLiveStateProfile::ITEM_PASSWORD_SUBMIT);
     ASSERT_TRUE(Run([&] { return profile->GetPage() == CVLiveStateProfile::PAGE_MESSAGE; }));
     EXPECT_EQ(service->accounts[kUser].password, "Goal_2010");
-    EXPECT_STREQ(CVLiveState::m_cv_user->getPassword(), "Goal_2010");
+    EXPECT_STREQ(host->Session().m_cv_user->getPassword(), "Goal_2010");
     char user[16] = {}, password[16] = {};
     ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, nullptr), 1);
     EXPECT_STREQ(password, "Goal_2010");
@@ -459,7 +459,7 @@ TEST_F(ProfileTest, TapsOnThePhotoCellALoadingOrUnusableAvatarNeverSelect)
     }
     // An avatar whose picture has not arrived yet.
     for (int i = 0; i < 5; ++i)
-        RemoveOnlineFile((std::string(CVLiveState::m_cv_user->getUserAvatarId(i)) + ".png").c_str());
+        RemoveOnlineFile((std::string(host->Session().m_cv_user->getUserAvatarId(i)) + ".png").c_str());
     profile->OnMenuItemClicked(CVLiveScreen::ITEM_BACK);
     profile->OnMenuItemClicked(CVLiveStateProfile::ITEM_AVATAR);
     ASSERT_TRUE(Run([&] { return profile->GetPage() == CVLiveStateProfile::PAGE_AVATAR; }));
@@ -477,8 +477,8 @@ TEST_F(ProfileTest, HoldingACellStartsDeletingAndOnlyOwnOtherPicturesMayGo)
 {
     SetAvatars(5);
     service->avatarOf[kUser] = "c3";
-    CVLiveState::m_cv_user->sendGetUserInfo(nullptr);
-    ASSERT_TRUE(Run([&] { return CVLiveState::m_cv_user->getAvatarId() == std::string("c3"); }));
+    host->Session().m_cv_user->sendGetUserInfo(nullptr);
+    ASSERT_TRUE(Run([&] { return host->Session().m_cv_user->getAvatarId() == std::string("c3"); }));
     CVLiveStateProfile* profile = OpenAvatars();
     ASSERT_TRUE(Settled(profile));
     // Twenty frames held are not enough, the twenty-first is.
@@ -527,7 +527,7 @@ TEST_F(ProfileTest, AvatarsComeFromTheCacheOrAreFetchedAndAFailingOneGivesUpOnTh
     profile->OnMenuItemClicked(CVLiveScreen::ITEM_BACK);
 
     // Cached now: nothing is fetched again, except the picture whose file went.
-    RemoveOnlineFile((std::string(CVLiveState::m_cv_user->getUserAvatarId(2)) + ".png").c_str());
+    RemoveOnlineFile((std::string(host->Session().m_cv_user->getUserAvatarId(2)) + ".png").c_str());
     before = service->RequestCount();
     profile->OnMenuItemClicked(CVLiveStateProfile::ITEM_AVATAR);
     ASSERT_TRUE(Run([&] { return profile->GetPage() == CVLiveStateProfile::PAGE_AVATAR && profile->AvatarsLoaded(); }));
@@ -536,7 +536,7 @@ TEST_F(ProfileTest, AvatarsComeFromTheCacheOrAreFetchedAndAFailingOneGivesUpOnTh
     profile->OnMenuItemClicked(CVLiveScreen::ITEM_BACK);
 
     // A download that keeps failing is asked a few times, then the default avatar stands in.
-    RemoveOnlineFile((std::string(CVLiveState::m_cv_user->getUserAvatarId(3)) + ".png").c_str());
+    RemoveOnlineFile((std::string(host->Session().m_cv_user->getUserAvatarId(3)) + ".png").c_str());
     service->avatarDownloadFailures = 1000;
     before = service->RequestCount();
     profile->OnMenuItemClicked(CVLiveStateProfile::ITEM_AVATAR);
@@ -608,8 +608,8 @@ TEST_F(ProfileTest, TrophiesAndIconsAreFetchedOnceAndThenTakenFromTheCache)
         }
         service->games.push_back(game);
     }
-    CVLiveState::m_cv_user->sendGetUserGameList(nullptr, 0, 0);
-    ASSERT_TRUE(Run([&] { return CVLiveState::m_cv_user->getNumberUserGameList() == 2; }));
+    host->Session().m_cv_user->sendGetUserGameList(nullptr, 0, 0);
+    ASSERT_TRUE(Run([&] { return host->Session().m_cv_user->getNumberUserGameList() == 2; }));
 
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass ? "from the cache" : "fetched");

@@ -52,12 +52,12 @@ protected:
         ASSERT_TRUE(world->Ready()) << world->Error();
         // The uploader reads the service's address from the test's settings.
         setApplicationPath((dir.Path() + "/goalvex").c_str());
-        world->Game()->SetYoutubeManager(new CYoutubeManager());
+        world->Game()->GetOnlineSession().SetYoutubeManager(new CYoutubeManager());
         world->Enter(MENU_UPLOAD_REPLAY);
         ASSERT_EQ(world->CurrentId(), MENU_UPLOAD_REPLAY);
     }
     CUploadReplayMenu* Screen() { return world->Screen<CUploadReplayMenu>(MENU_UPLOAD_REPLAY); }
-    CYoutubeManager* Uploader() { return world->Game()->GetYoutubeManager(); }
+    CYoutubeManager* Uploader() { return world->Game()->GetOnlineSession().GetYoutubeManager(); }
     // Frames until the screen shows the result; the figures the progress showed meanwhile.
     std::vector<int> UntilResult()
     {

@@ -1,7 +1,8 @@
-// The online states' non-drawing base: the shared clients' life, the keep-alive watch, the
-// routing of chat callbacks and invitations, error texts, input checks, the country table and
+// The online states' non-drawing base and its session: the shared clients' life, the keep-alive
+// watch, the routing of chat callbacks and invitations, error texts, input checks, the country table and
 // the cache files of the online data folder.
 #include "link/service/OnlineFiles.h"
+#include "link/service/OnlineState.h"
 #include "link/service/VLiveState.h"
 #include "link/service/VXPlayerChat.h"
 #include "link/service/VXPlayerLogin.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@ using gvtest::TempDir;
 class FakeState : public CVLiveState {
 public:
     FakeState(CVLiveStateHandler* host, int id) : CVLiveState(host, false), m_nId(id) {}
+    FakeState(COnlineSession& session, int id) : CVLiveState(session, false), m_nId(id) {}
     void SwitchState() override { ++switched; }
     int State() override { return m_nId; }
     bool IsProcess() override { return busy; }
@@ -46,11 +49,12 @@ private:
 // The one test host, with a helper that pushes a plain state of an id.
 class FakeHost : public gvtest::ScreenHostFake {
 public:
-    FakeHost()
+    explicit FakeHost(COnlineSession* session = nullptr) : gvtest::ScreenHostFake(false, session)
     {
         // The invitation screen takes the observer role while it is made.
-        onInvitation = [] { CVLiveState::m_cv_login->RegisterObserver(nullptr); };
+        onInvitation = [this] { Session().m_cv_login->RegisterObserver(nullptr); };
     }
+    explicit FakeHost(COnlineSession& session) : FakeHost(&session) {}
     FakeState* Push(int id)
     {
         auto* s = new FakeState(this, id);
@@ -65,30 +69,26 @@ protected:
     void SetUp() override
     {
         setApplicationPath((dir.Path() + "/goalvex").c_str());
-        CVLiveState::m_iKeepFailedCount = 0;
     }
-    void TearDown() override
-    {
-        CVLiveState::SetServiceHost(nullptr);
-        CVLiveState::SetSessionLostHook(nullptr);
-        setApplicationPath(nullptr);
-    }
+    void TearDown() override { setApplicationPath(nullptr); }
 };
 
-TEST_F(VLiveStateTest, SharedClientsLiveFromTheFirstStateToTheLast)
+TEST_F(VLiveStateTest, SharedClientsLiveWhileTheServiceIsOpen)
 {
-    ASSERT_EQ(CVLiveState::m_instanceCount, 0);
+    COnlineSession session;
+    EXPECT_FALSE(session.IsServiceOpen());
+    EXPECT_EQ(session.m_cv_login, nullptr);
+    session.OpenService();
+    ASSERT_NE(session.m_cv_login, nullptr);
+    ASSERT_NE(session.m_cv_chat, nullptr);
+    CVXPlayerLogin* client = session.m_cv_login;
     {
-        FakeHost host;
+        FakeHost host(session);
         FakeState* login = host.Push(CVLIVE_STATE_LOGIN);
-        ASSERT_NE(CVLiveState::m_cv_login, nullptr);
-        ASSERT_NE(CVLiveState::m_cv_chat, nullptr);
-        CVXPlayerLogin* client = CVLiveState::m_cv_login;
         FakeState* menu = host.Push(CVLIVE_STATE_MENU);
-        EXPECT_EQ(CVLiveState::m_cv_login, client) << "a second state shares the clients";
-        EXPECT_EQ(CVLiveState::m_instanceCount, 2);
+        EXPECT_EQ(session.m_cv_login, client) << "a second state shares the clients";
         EXPECT_EQ(client->GetObserver(), menu) << "the newest state observes";
-        EXPECT_EQ(CVLiveState::m_cv_chat->GetChatObserver(), menu);
+        EXPECT_EQ(session.m_cv_chat->GetChatObserver(), menu);
 
         host.PopCVLiveState(true);
         EXPECT_EQ(client->GetObserver(), login) << "the state on top again observes";
@@ -99,14 +99,42 @@ TEST_F(VLiveStateTest, SharedClientsLiveFromTheFirstStateToTheLast)
         EXPECT_EQ(client->GetObserver(), login);
         delete host.stack.back();
         host.stack.pop_back();
-        EXPECT_EQ(CVLiveState::m_instanceCount, 0);
-        EXPECT_EQ(CVLiveState::m_cv_login, nullptr);
-        EXPECT_EQ(CVLiveState::m_cv_chat, nullptr);
+        EXPECT_EQ(client->GetObserver(), nullptr);
+        EXPECT_EQ(session.m_cv_login, client) << "the clients outlive the states";
     }
-    // A state without a host makes the clients too but observes nothing.
-    FakeState hostless(nullptr, CVLIVE_STATE_LOBBY);
-    EXPECT_NE(CVLiveState::m_cv_user, nullptr);
-    EXPECT_EQ(CVLiveState::m_cv_user->GetObserver(), nullptr);
+    // A state without a host observes nothing.
+    {
+        FakeState hostless(session, CVLIVE_STATE_LOBBY);
+        EXPECT_EQ(session.m_cv_user->GetObserver(), nullptr);
+    }
+    session.CloseService();
+    EXPECT_EQ(session.m_cv_login, nullptr);
+    EXPECT_EQ(session.m_cv_chat, nullptr);
+}
+
+TEST_F(VLiveStateTest, TwoSessionsKeepTheirOwnState)
+{
+    COnlineSession a, b;
+    a.OpenService();
+    a.OnlineState().m_nState = COnlineState::STATE_SEARCHING;
+    a.OnlineState().m_nMatchState = 2;
+    a.m_iKeepFailedCount = 2;
+    std::snprintf(a.OnlineState().m_szPartnerName, sizeof a.OnlineState().m_szPartnerName, "%s", "ann");
+    EXPECT_FALSE(b.IsServiceOpen()) << "opening one session's service opens no other";
+    EXPECT_EQ(b.OnlineState().m_nState, 0);
+    EXPECT_EQ(b.OnlineState().m_nMatchState, 0);
+    EXPECT_EQ(b.m_iKeepFailedCount, 0);
+    EXPECT_STREQ(b.OnlineState().m_szPartnerName, "");
+    EXPECT_EQ(b.OnlineState().m_iJoinLobby, -1);
+    // A watch that gives up in one session tells only its own host.
+    FakeHost hostA(a);
+    b.OpenService();
+    FakeHost hostB(b);
+    hostA.Push(CVLIVE_STATE_MENU)->OnRequestFailure(16, 41);
+    EXPECT_EQ(hostA.disconnects, 1);
+    EXPECT_EQ(hostB.disconnects, 0);
+    EXPECT_EQ(b.m_iKeepFailedCount, 0);
+    EXPECT_NE(a.m_cv_login, b.m_cv_login);
 }
 
 TEST_F(VLiveStateTest, KeepAliveWatchQueuesOneDisconnectionOnTheThirdFailure)
@@ -128,7 +156,6 @@ TEST_F(VLiveStateTest, KeepAliveWatchQueuesOneDisconnectionOnTheThirdFailure)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CVLiveState::m_iKeepFailedCount = 0;
         FakeHost host;
         FakeState* top = host.Push(c.top);
         for (std::size_t i = 0; i < c.failures.size(); ++i) {
@@ -147,19 +174,21 @@ TEST_F(VLiveStateTest, TimeoutsAndLostChatGoThroughTheWatch)
     FakeHost host;
     host.Push(CVLIVE_STATE_MENU);
     FakeState* top = host.Push(CVLIVE_STATE_PROFILE);
-    int lost = 0;
-    static int* counter = nullptr;
-    counter = &lost;
-    CVLiveState::SetSessionLostHook([] { ++*counter; });
+    struct Owner : IOnlineSessionOwner {
+        int lost = 0;
+        void OnOnlineSessionLost() override { ++lost; }
+        void OnAutoStartGame(int, const char*) override {}
+    } owner;
+    host.Session().SetOwner(&owner);
     top->OnRequestTimeout(16);
     top->OnNetworkError();
     EXPECT_EQ(host.disconnects, 0);
-    EXPECT_EQ(CVLiveState::m_iKeepFailedCount, 2);
-    CVLiveState::m_iKeepFailedCount = 0;
+    EXPECT_EQ(host.Session().m_iKeepFailedCount, 2);
+    host.Session().m_iKeepFailedCount = 0;
     // A lost chat link ends the session at once.
     top->OnChatDisconnect(9);
     EXPECT_EQ(host.disconnects, 1);
-    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(owner.lost, 1);
 }
 
 TEST_F(VLiveStateTest, TheEditScreenClosesBeforeTheDisconnectionAndInvitations)
@@ -167,7 +196,7 @@ TEST_F(VLiveStateTest, TheEditScreenClosesBeforeTheDisconnectionAndInvitations)
     FakeHost host;
     FakeState* profile = host.Push(CVLIVE_STATE_PROFILE);
     FakeState* edit = host.Push(CVLIVE_STATE_EDIT);
-    CVLiveState::m_iKeepFailedCount = 2;
+    host.Session().m_iKeepFailedCount = 2;
     edit->OnRequestFailure(16, 41);
     EXPECT_EQ(host.GetCurState(), profile);
     EXPECT_EQ(host.disconnectReturn, profile);
@@ -178,7 +207,7 @@ TEST_F(VLiveStateTest, TheEditScreenClosesBeforeTheDisconnectionAndInvitations)
     ASSERT_EQ(host.invitations.size(), 1u);
     EXPECT_EQ(host.invitations[0], "room@conf from ann");
     // The state re-registers after the invitation screen was made.
-    EXPECT_EQ(CVLiveState::m_cv_login->GetObserver(), edit2);
+    EXPECT_EQ(host.Session().m_cv_login->GetObserver(), edit2);
 }
 
 TEST_F(VLiveStateTest, InvitationsOnTheLoginPageAreDropped)
@@ -208,10 +237,10 @@ TEST_F(VLiveStateTest, HostlessStatesUseTheServiceHost)
     FakeHost host;
     host.Push(CVLIVE_STATE_LOGIN);
     FakeState* menu = host.Push(CVLIVE_STATE_MENU);
-    CVLiveState::SetServiceHost(&host);
-    FakeState lobby(nullptr, CVLIVE_STATE_LOBBY);
-    EXPECT_EQ(CVLiveState::m_cv_login->GetObserver(), menu) << "a hostless state takes no observer role";
-    CVLiveState::m_iKeepFailedCount = 2;
+    host.Session().SetServiceHost(&host);
+    FakeState lobby(host.Session(), CVLIVE_STATE_LOBBY);
+    EXPECT_EQ(host.Session().m_cv_login->GetObserver(), menu) << "a hostless state takes no observer role";
+    host.Session().m_iKeepFailedCount = 2;
     lobby.OnRequestFailure(16, 41);
     EXPECT_EQ(host.disconnects, 1);
     EXPECT_EQ(host.disconnectReturn, menu);

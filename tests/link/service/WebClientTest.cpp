@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <initializer_list>
 
 namespace {
@@ -158,6 +159,81 @@ TEST_F(WebClientTest, ASecondRequestWhileOneRunsIsRefusedAndTheFirstGoesOn)
     EXPECT_EQ(r->function, 73);
     EXPECT_EQ(friends.GetFriendsCount(), 5);
     EXPECT_EQ(service->RequestCount(), 1u);
+}
+
+TEST_F(WebClientTest, AReplyReturnsToItsSenderAndNeverToAnObserverThatIsGone)
+{
+    // Each request of a list: sent by one observer, another registered before the reply (as a
+    // screen pushed over the sender), and the sender deleted before it or not.
+    struct Case {
+        const char* why;
+        const char* reply;
+        bool senderDeleted;
+        Report::Kind kind;
+    } const cases[] = {
+        {"a success to the sender", "f|73|r|s|5|", false, Report::SUCCESS},
+        {"a failure to the sender", "f|73|r|e|48|", false, Report::FAILURE},
+        {"a success to nobody", "f|73|r|s|5|", true, Report::SUCCESS},
+        {"a failure to nobody", "f|73|r|e|48|", true, Report::FAILURE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        service->SetReply(73, c.reply);
+        CVXPlayerUserFriend friends;
+        auto sender = std::make_unique<gvtest::RecordingObserver>();
+        gvtest::RecordingObserver later;
+        friends.RegisterObserver(sender.get());
+        ASSERT_EQ(friends.sendGetUserFriendsCount(), 1);
+        friends.RegisterObserver(&later);
+        EXPECT_EQ(friends.GetSender(), sender.get());
+        if (c.senderDeleted) {
+            sender.reset();
+            EXPECT_EQ(friends.GetSender(), nullptr) << "a deleted sender is no one's to call";
+        }
+        ASSERT_TRUE(Pump([&] { friends.Update(); }, [&] { return !friends.IsBusy(); }));
+        EXPECT_TRUE(later.reports.empty()) << "the observer registered after the request hears nothing of it";
+        if (sender) {
+            ASSERT_EQ(sender->reports.size(), 1u);
+            EXPECT_EQ(sender->reports[0].kind, c.kind);
+            EXPECT_EQ(sender->reports[0].function, 73);
+        }
+        // The next request is the later observer's.
+        ASSERT_EQ(friends.sendGetUserFriendsCount(), 1);
+        ASSERT_TRUE(Pump([&] { friends.Update(); }, [&] { return !friends.IsBusy(); }));
+        ASSERT_EQ(later.reports.size(), 1u);
+        EXPECT_EQ(later.reports[0].kind, c.kind);
+    }
+}
+
+TEST_F(WebClientTest, ATimeOutAndALostLinkReachTheSenderOnly)
+{
+    TestService::Shape silent;
+    silent.noReply = true;
+    service->SetShape(silent);
+    CVXPlayerUserFriend friends;
+    gvtest::RecordingObserver later;
+    {
+        gvtest::RecordingObserver gone;
+        friends.RegisterObserver(&gone);
+        ASSERT_EQ(friends.sendGetUserFriendsCount(), 1);
+        friends.RegisterObserver(&later);
+    }
+    ASSERT_TRUE(Pump([&] { friends.Update(); }, [&] { return service->RequestCount() == 1; }));
+    XP_API_SetClockOffset(CVXPlayerWebComponent::kTimeoutMs + 1);
+    friends.Update();
+    EXPECT_FALSE(friends.IsBusy()) << "timed out";
+    EXPECT_TRUE(later.reports.empty()) << "the time-out of a gone sender is told to nobody";
+    // No service to reach: the network error is the sender's too.
+    std::remove(dir.File("oconf.bar").c_str());
+    CVXPlayerUserFriend nowhere;
+    nowhere.RegisterObserver(&later);
+    ASSERT_EQ(nowhere.sendGetUserFriendsCount(), 1);
+    gvtest::RecordingObserver other;
+    nowhere.RegisterObserver(&other);
+    nowhere.Update();
+    ASSERT_EQ(later.reports.size(), 1u);
+    EXPECT_EQ(later.reports[0].kind, Report::NETWORK);
+    EXPECT_TRUE(other.reports.empty());
 }
 
 TEST_F(WebClientTest, WithoutAConfigurationEveryRequestIsANetworkError)

@@ -284,24 +284,24 @@ int FakeScreen::s_nAlive = 0;
 
 class HostTest : public OnlineFolder {
 protected:
+    std::unique_ptr<COnlineSession> session;
     std::unique_ptr<CCVLive> host;
-    CCVLive::ScreenMaker shipped = nullptr;
 
     void SetUp() override
     {
         OnlineFolder::SetUp();
-        shipped = CCVLive::GetLoginMaker();
-        CCVLive::SetLoginMaker([](CCVLive* h) -> CVLiveState* { return new FakeScreen(h, CVLIVE_STATE_LOGIN); });
-        host = std::make_unique<CCVLive>(nullptr, nullptr, nullptr, 0, nullptr, false);
+        session = std::make_unique<COnlineSession>();
+        session->OpenService();
+        host = std::make_unique<CCVLive>(*session, nullptr, nullptr, nullptr, 0, nullptr, false);
+        host->SetLoginMaker([](CCVLive* h) -> CVLiveState* { return new FakeScreen(h, CVLIVE_STATE_LOGIN); });
         ASSERT_EQ(host->Initialize(), 1);
-        CVLiveState::m_iKeepFailedCount = 0;
     }
     void TearDown() override
     {
         host.reset();
         EXPECT_EQ(FakeScreen::s_nAlive, 0) << "every screen the host took is gone with it";
-        EXPECT_EQ(CVLiveState::m_instanceCount, 0);
-        CCVLive::SetLoginMaker(shipped);
+        EXPECT_EQ(session->GetServiceHost(), nullptr) << "the host is the session's no longer";
+        session.reset();
         OnlineFolder::TearDown();
     }
     FakeScreen* Push(int id, bool busy = false)
@@ -370,7 +370,7 @@ TEST_F(HostTest, ThreeFailedKeepAlivesShowOneDisconnectionNoticeThatUnwindsToThe
     profile->OnRequestFailure(16, 0);
     profile->OnRequestFailure(16, 0);
     profile->OnRequestSuccess(16, nullptr, 0);
-    EXPECT_EQ(CVLiveState::m_iKeepFailedCount, 0) << "a keep-alive that gets through starts the count again";
+    EXPECT_EQ(session->m_iKeepFailedCount, 0) << "a keep-alive that gets through starts the count again";
     for (int i = 0; i < 5; ++i)
         profile->OnRequestFailure(16, 0);
     ASSERT_NE(host->GetPendingDisconnect(), nullptr);
@@ -430,7 +430,7 @@ protected:
         XP_API_SetClockOffset(0);
         hub = new CVLiveStateMenu(host.get());
         ASSERT_EQ(host->PushCVLiveState(hub), 1);
-        CVLiveState::m_cv_user->setUserNumber("42");
+        session->m_cv_user->setUserNumber("42");
     }
     void TearDown() override
     {
@@ -566,7 +566,7 @@ TEST_F(HubTest, PagesCloseOnAPressAndErrorsShowTheirText)
 
 TEST_F(HubTest, BackLogsOutAndLeavesTheServiceAndSwitchingAccountReturnsToTheLogin)
 {
-    CVLiveState::m_cv_user->setPassword("Session_pw1");
+    session->m_cv_user->setPassword("Session_pw1");
     hub->HandleKey(GvKey::Escape);
     // Escape presses back, which shows its pressed look before it acts.
     for (int i = 0; i < 8 && !hub->IsProcess(); ++i)
@@ -575,20 +575,21 @@ TEST_F(HubTest, BackLogsOutAndLeavesTheServiceAndSwitchingAccountReturnsToTheLog
     EXPECT_FALSE(host->IsExitRequested());
     Reply(17);
     EXPECT_TRUE(host->IsExitRequested()) << "logged out: the game leaves the service";
-    EXPECT_EQ(CVLiveState::m_cv_user->getPassword(), nullptr) << "the password is wiped at logout";
+    EXPECT_EQ(session->m_cv_user->getPassword(), nullptr) << "the password is wiped at logout";
 
     // Switching account: logged out and back on the login screen, not remembered.
-    auto fresh = std::make_unique<CCVLive>(nullptr, nullptr, nullptr, 0, nullptr, false);
+    auto fresh = std::make_unique<CCVLive>(*session, nullptr, nullptr, nullptr, 0, nullptr, false);
     host.swap(fresh);
     fresh.reset();
+    host->SetLoginMaker([](CCVLive* h) -> CVLiveState* { return new FakeScreen(h, CVLIVE_STATE_LOGIN); });
     ASSERT_EQ(host->Initialize(), 1);
     hub = new CVLiveStateMenu(host.get());
     ASSERT_EQ(host->PushCVLiveState(hub), 1);
-    CVLiveState::m_bAutoLogin = true;
+    session->m_bAutoLogin = true;
     hub->OnMenuItemClicked(CVLiveStateMenu::ITEM_SWITCH_ACCOUNT);
     EXPECT_TRUE(hub->IsProcess());
     Fail(17, -2);
-    EXPECT_FALSE(CVLiveState::m_bAutoLogin);
+    EXPECT_FALSE(session->m_bAutoLogin);
     EXPECT_EQ(host->GetCurState()->State(), CVLIVE_STATE_LOGIN) << "a failed logout still ends the session here";
     EXPECT_FALSE(host->IsExitRequested());
 }
@@ -597,19 +598,18 @@ TEST_F(HubTest, BackLogsOutAndLeavesTheServiceAndSwitchingAccountReturnsToTheLog
 
 TEST(OnlineHubPictures, TheHubAndTheLostConnectionNoticeInEachLanguage)
 {
-    const CCVLive::ScreenMaker shipped = CCVLive::GetLoginMaker();
-    // The hub first, as a completed login leaves it.
-    CCVLive::SetLoginMaker([](CCVLive* host) -> CVLiveState* { return new CVLiveStateMenu(host); });
     for (int language = 0; language < 3; ++language) {
         SCOPED_TRACE(gvtest::kLanguageDir[language]);
         gvtest::MenuWorld world(language, gvtest::MenuWorld::WITH_PICTURES);
         ASSERT_TRUE(world.Ready()) << world.Error();
         world.Enter(MENU_MP);
         CGame* game = world.Game();
+        // The hub first, as a completed login leaves it.
+        game->SetCVLiveFirstScreen([](CCVLive* host) -> CVLiveState* { return new CVLiveStateMenu(host); });
         game->EnterCorvaneLiveActive();
         world.Frames(4);
         ASSERT_NE(game->GetCVLive(), nullptr);
-        CVLiveState::m_cv_user->setUserNumber("42");
+        game->GetOnlineSession().m_cv_user->setUserNumber("42");
         EXPECT_TRUE(world.Shot(gvtest::ShotPath("online", language, "hub.png")));
         game->GetCVLive()->QueueDisconnect(game->GetCVLive()->GetCurState());
         world.Frames(4);
@@ -622,5 +622,4 @@ TEST(OnlineHubPictures, TheHubAndTheLostConnectionNoticeInEachLanguage)
         EXPECT_EQ(game->GetCVLive(), nullptr);
         EXPECT_EQ(world.CurrentId(), MENU_MP);
     }
-    CCVLive::SetLoginMaker(shipped);
 }

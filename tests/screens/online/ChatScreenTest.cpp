@@ -52,7 +52,7 @@ public:
 // The real host with a measured font: glyphs 6 wide (spacing 1), lines 14 high.
 class ChatHost : public CCVLive {
 public:
-    ChatHost() : CCVLive(nullptr, nullptr, nullptr, 0, nullptr, false)
+    explicit ChatHost(COnlineSession& session) : CCVLive(session, nullptr, nullptr, nullptr, 0, nullptr, false)
     {
         font.SetSprite(onlinetest::MakeGlyphSprite([](int m) { return m == 0 ? 4 : 6; }, &picture), true);
     }
@@ -65,8 +65,8 @@ public:
 class ChatScreenTest : public ::testing::Test {
 protected:
     gvtest::TempDir dir;
+    std::unique_ptr<COnlineSession> session;
     std::unique_ptr<ChatHost> host;
-    CCVLive::ScreenMaker shipped = nullptr;
 
     void SetUp() override
     {
@@ -80,29 +80,27 @@ protected:
         std::ifstream in(GV_GAME_DIR "/oconf.bar", std::ios::binary);
         std::ofstream(dir.File("oconf.bar"), std::ios::binary) << in.rdbuf();
         XP_API_SetClockOffset(0);
-        shipped = CCVLive::GetLoginMaker();
-        CCVLive::SetLoginMaker([](CCVLive* h) -> CVLiveState* { return new BottomScreen(h); });
-        CVLiveStateChatInvitation::Register();
         StartHost();
     }
     void StartHost()
     {
         host.reset();
-        host = std::make_unique<ChatHost>();
+        session = std::make_unique<COnlineSession>();
+        session->OpenService();
+        host = std::make_unique<ChatHost>(*session);
+        host->SetLoginMaker([](CCVLive* h) -> CVLiveState* { return new BottomScreen(h); });
         ASSERT_EQ(host->Initialize(), 1);
-        CVLiveState::m_iKeepFailedCount = 0;
-        CVLiveState::m_cv_chat->SetConferenceDomain(kRooms);
-        CVLiveState::m_cv_chat->SetDomain("chat.test");
+        session->m_cv_chat->SetConferenceDomain(kRooms);
+        session->m_cv_chat->SetDomain("chat.test");
         // The user's name as the login keeps it (the request goes nowhere and is dropped).
-        CVLiveState::m_cv_login->SendLogin(kUser, "pitch2010", 0, 0, false, nullptr, nullptr);
-        CVLiveState::m_cv_login->Cancel();
-        ASSERT_STREQ(CVLiveStateChat::OwnName(), kUser);
+        session->m_cv_login->SendLogin(kUser, "pitch2010", 0, 0, false, nullptr, nullptr);
+        session->m_cv_login->Cancel();
+        ASSERT_STREQ(CVLiveStateChat::OwnName(*session), kUser);
     }
     void TearDown() override
     {
         host.reset();
-        EXPECT_EQ(CVLiveState::m_instanceCount, 0);
-        CCVLive::SetLoginMaker(shipped);
+        session.reset();
         XP_API_SetClockOffset(0);
         ProtectedStore::OverrideDefault("", "");
         setApplicationPath(nullptr);
@@ -111,7 +109,7 @@ protected:
     // A chat screen pushed for the user's own room, which is joined (the user's presence).
     CVLiveStateChat* OpenChat(const std::string& name = kUser)
     {
-        auto* chat = new CVLiveStateChat(host.get(), CVLiveState::m_cv_chat->CreateChatRoom(name.c_str(), kUser));
+        auto* chat = new CVLiveStateChat(host.get(), session->m_cv_chat->CreateChatRoom(name.c_str(), kUser));
         EXPECT_EQ(host->PushCVLiveState(chat), 1);
         FirstFrame(chat);
         chat->OnChatRoomPresence(Room(name).c_str(), kUser, 1);
@@ -124,9 +122,9 @@ protected:
         chat->UpdateAnimation();
         chat->CancelRequest();
     }
-    static CVXPlayerChatRoom* MakeRoom(const std::string& name)
+    CVXPlayerChatRoom* MakeRoom(const std::string& name)
     {
-        return CVLiveState::m_cv_chat->CreateChatRoom(name.c_str(), kUser);
+        return session->m_cv_chat->CreateChatRoom(name.c_str(), kUser);
     }
     static const CVLiveStateChat::MsgRecord& Last(CVLiveStateChat* chat)
     {
@@ -506,9 +504,9 @@ TEST_F(ChatScreenTest, YesToTheOfferAsksTheServiceAndAFullRoomTakesNoMoreInvitat
     ASSERT_EQ(chat->GetMode(), CVLiveStateChat::MODE_ASK_FRIEND);
     chat->HandleKey(GvKey::Return);
     EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_WAITING);
-    EXPECT_EQ(CVLiveState::m_cv_userFriend->GetFunction(), 59);
+    EXPECT_EQ(session->m_cv_userFriend->GetFunction(), 59);
     EXPECT_STREQ(chat->GetNameToAdd(), "");
-    CVLiveState::m_cv_userFriend->Cancel();
+    session->m_cv_userFriend->Cancel();
     chat->OnRequestSuccess(59, nullptr, 0);
     EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_CHAT);
 
@@ -525,7 +523,7 @@ TEST_F(ChatScreenTest, YesToTheOfferAsksTheServiceAndAFullRoomTakesNoMoreInvitat
     chat->OnChatRoomPresence(Room(kUser).c_str(), "guest0", 5);
     chat->OnMenuItemClicked(CVLiveStateChat::ITEM_INVITE);
     EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_WAITING);
-    CVLiveState::m_cv_userFriend->Cancel();
+    session->m_cv_userFriend->Cancel();
     chat->OnRequestFailure(61, 41);
     EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_NOTICE);
     EXPECT_STREQ(chat->GetMessageBox()->GetText(), GetString(137));
@@ -722,7 +720,7 @@ TEST_F(ChatScreenTest, AMatchInvitationLogsOutAndClosesWhateverTheLogoutAnswers)
         ASSERT_NE(invitation, nullptr);
         invitation->HandleKey(GvKey::Return);
         EXPECT_TRUE(invitation->IsLoggingOut());
-        EXPECT_EQ(CVLiveState::m_cv_login->GetFunction(), 17);
+        EXPECT_EQ(session->m_cv_login->GetFunction(), 17);
         // Waiting: touches and keys do nothing.
         invitation->HandleEvent(Touch(1, 300, 200));
         invitation->HandleKey(GvKey::Escape);

@@ -10,7 +10,6 @@
 #include "link/service/VXPlayerMessage.h"
 #include "link/service/VXPlayerUser.h"
 #include "link/service/VXPlayerUserFriend.h"
-#include "screens/online/OnlineHandOver.h"
 #include "screens/online/VLiveStateEdit.h"
 #include "screens/online/VLiveStateFriends.h"
 #include "screens/online/VLiveStateMessage.h"
@@ -34,23 +33,25 @@ using onlinekit::Sent;
 
 std::vector<std::pair<int, std::string>> g_handOvers;
 
-void RecordHandOver(int mode, const char* partner)
-{
-    g_handOvers.push_back({mode, partner ? partner : ""});
-}
+// The game's side of a play request: recorded.
+struct HandOverRecorder : IOnlineSessionOwner {
+    void OnOnlineSessionLost() override {}
+    void OnAutoStartGame(int mode, const char* partner) override { g_handOvers.push_back({mode, partner ? partner : ""}); }
+};
 
 class FriendsScreenTest : public OnlineScreenTest {
 protected:
+    HandOverRecorder handOver;
     void SetUp() override
     {
         OnlineScreenTest::SetUp();
         g_handOvers.clear();
-        SetAutoStartGameHook(RecordHandOver);
-        Reply(CVLiveState::m_cv_user, 81, "un|4711|u|kai|e|kai@example.org|ef|0|c|FR|a|s3|at|2010-06-01 10:00:00|");
+        host.Session().SetOwner(&handOver);
+        Reply(host.Session().m_cv_user, 81, "un|4711|u|kai|e|kai@example.org|ef|0|c|FR|a|s3|at|2010-06-01 10:00:00|");
     }
     void TearDown() override
     {
-        SetAutoStartGameHook(nullptr);
+        host.Session().SetOwner(nullptr);
         OnlineScreenTest::TearDown();
     }
 
@@ -62,12 +63,12 @@ protected:
         host.PushCVLiveState(screen);
         return screen;
     }
-    static void SetFriends(const std::vector<std::string>& friends)
+    void SetFriends(const std::vector<std::string>& friends)
     {
         std::string data = "c|" + std::to_string(friends.size()) + "|x|";
         for (const std::string& f : friends)
             data += f + "|";
-        CVXPlayerUserFriend* client = CVLiveState::m_cv_userFriend;
+        CVXPlayerUserFriend* client = host.Session().m_cv_userFriend;
         CVXPlayerObserver* observer = client->GetObserver();
         client->RegisterObserver(nullptr);
         Reply(client, 61, data);
@@ -185,7 +186,7 @@ TEST_F(FriendsScreenTest, AddingAFriendRefusesOwnAndBadNames)
         CVLiveStateFriends* screen = Open(Plain(2));
         std::snprintf(screen->NewFriendName(), 16, "%s", c.name);
         screen->UpdateAnimation();
-        EXPECT_EQ(Sent(CVLiveState::m_cv_userFriend), c.sent ? CVLiveStateFriends::FN_ADD : -1);
+        EXPECT_EQ(Sent(host.Session().m_cv_userFriend), c.sent ? CVLiveStateFriends::FN_ADD : -1);
         EXPECT_EQ(screen->GetPage(), c.page);
         EXPECT_STREQ(screen->NewFriendName(), "");
         host.PopCVLiveState(false);
@@ -206,32 +207,32 @@ TEST_F(FriendsScreenTest, TheVoteFollowsTheFingerAndIsSentOnRelease)
     Tap(screen, 200, 63);
     ASSERT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_CARD);
     screen->HandleEvent(onlinekit::Touch(1, 200, 60));
-    EXPECT_EQ(Sent(CVLiveState::m_cv_user), CVLiveStateFriends::FN_REPUTATION);
+    EXPECT_EQ(Sent(host.Session().m_cv_user), CVLiveStateFriends::FN_REPUTATION);
     EXPECT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_WAITING);
-    Reply(CVLiveState::m_cv_user, 67, "4.0,1,5|");
+    Reply(host.Session().m_cv_user, 67, "4.0,1,5|");
     ASSERT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_VOTE);
     screen->HandleEvent(onlinekit::Touch(1, 120, 120));
     EXPECT_EQ(screen->GetVote(), 5);
     screen->HandleEvent(onlinekit::Touch(3, 300, 130));
     EXPECT_EQ(screen->GetVote(), 1);
     screen->HandleEvent(onlinekit::Touch(2, 300, 130));
-    EXPECT_EQ(Sent(CVLiveState::m_cv_user), CVLiveStateFriends::FN_VOTE);
-    Reply(CVLiveState::m_cv_user, 68, "");
+    EXPECT_EQ(Sent(host.Session().m_cv_user), CVLiveStateFriends::FN_VOTE);
+    Reply(host.Session().m_cv_user, 68, "");
     EXPECT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_MESSAGE);
     // Closing the thanks fetches the list again, so the card shows the new reputation.
     screen->HandleEvent(onlinekit::Touch(1, 10, 10));
-    EXPECT_EQ(Sent(CVLiveState::m_cv_userFriend), CVLiveStateFriends::FN_LIST);
-    Reply(CVLiveState::m_cv_userFriend, 61, "c|2|x|" + FriendRecord("pal0", 1, 4.5) + "|" + FriendRecord("pal1", 1) + "|");
+    EXPECT_EQ(Sent(host.Session().m_cv_userFriend), CVLiveStateFriends::FN_LIST);
+    Reply(host.Session().m_cv_userFriend, 61, "c|2|x|" + FriendRecord("pal0", 1, 4.5) + "|" + FriendRecord("pal1", 1) + "|");
     EXPECT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_CARD);
-    EXPECT_DOUBLE_EQ(CVLiveState::m_cv_userFriend->GetReputation(0), 4.5);
+    EXPECT_DOUBLE_EQ(host.Session().m_cv_userFriend->GetReputation(0), 4.5);
 
     // A press outside the panel leaves the vote without sending anything.
     screen->HandleEvent(onlinekit::Touch(1, 200, 60));
-    Sent(CVLiveState::m_cv_user);
-    Reply(CVLiveState::m_cv_user, 67, "4.0,1,5|");
+    Sent(host.Session().m_cv_user);
+    Reply(host.Session().m_cv_user, 67, "4.0,1,5|");
     screen->HandleEvent(onlinekit::Touch(1, 20, 20));
     EXPECT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_CARD);
-    EXPECT_EQ(Sent(CVLiveState::m_cv_user), -1);
+    EXPECT_EQ(Sent(host.Session().m_cv_user), -1);
 }
 
 TEST_F(FriendsScreenTest, PlayHandsTheFriendOverOnlyWhenStillAFriend)
@@ -256,11 +257,11 @@ TEST_F(FriendsScreenTest, PlayHandsTheFriendOverOnlyWhenStillAFriend)
         screen->OnMenuItemClicked(CVLiveStateFriends::ITEM_PLAY);
         EXPECT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_PLAY);
         screen->OnMenuItemClicked(c.item);
-        EXPECT_EQ(Sent(CVLiveState::m_cv_userFriend), CVLiveStateFriends::FN_LIST);
+        EXPECT_EQ(Sent(host.Session().m_cv_userFriend), CVLiveStateFriends::FN_LIST);
         std::string data = "c|" + std::to_string(c.refreshed.size()) + "|x|";
         for (const std::string& f : c.refreshed)
             data += f + "|";
-        Reply(CVLiveState::m_cv_userFriend, 61, data);
+        Reply(host.Session().m_cv_userFriend, 61, data);
         EXPECT_EQ(screen->GetPage(), c.page);
         if (c.mode) {
             ASSERT_EQ(g_handOvers.size(), 1u);
@@ -285,16 +286,16 @@ TEST_F(FriendsScreenTest, AnInvitationOpensARoomForAFriendOnlineElseSendsAMessag
         CVLiveStateFriends* screen = Open({FriendRecord("pal0", c.state)});
         Tap(screen, 200, 63);
         screen->OnMenuItemClicked(CVLiveStateFriends::ITEM_INVITE);
-        EXPECT_EQ(Sent(CVLiveState::m_cv_userFriend), CVLiveStateFriends::FN_LIST);
-        Reply(CVLiveState::m_cv_userFriend, 61, "c|1|x|" + FriendRecord("pal0", c.state) + "|");
+        EXPECT_EQ(Sent(host.Session().m_cv_userFriend), CVLiveStateFriends::FN_LIST);
+        Reply(host.Session().m_cv_userFriend, 61, "c|1|x|" + FriendRecord("pal0", c.state) + "|");
         if (c.chat) {
             ASSERT_NE(host.GetCurState(), nullptr);
             EXPECT_EQ(host.GetCurState()->State(), CVLIVE_STATE_CHAT);
-            EXPECT_EQ(Sent(CVLiveState::m_cv_message), -1);
+            EXPECT_EQ(Sent(host.Session().m_cv_message), -1);
             host.PopCVLiveState(false);
         } else {
-            EXPECT_EQ(Sent(CVLiveState::m_cv_message), CVLiveStateFriends::FN_SEND_MESSAGE);
-            Reply(CVLiveState::m_cv_message, 77, "");
+            EXPECT_EQ(Sent(host.Session().m_cv_message), CVLiveStateFriends::FN_SEND_MESSAGE);
+            Reply(host.Session().m_cv_message, 77, "");
             EXPECT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_CARD);
         }
         host.PopCVLiveState(false);
@@ -318,15 +319,15 @@ TEST_F(FriendsScreenTest, AFailedAvatarIsRetriedAFewTimesThenShowsTheDefault)
         int requests = 0;
         // Far more frames than the retries need: the downloads must stop by themselves.
         for (int frame = 0; frame < 40 * CVLiveStateFriends::kAvatarRetryFrames; ++frame) {
-            if (Sent(CVLiveState::m_cv_user) == CVLiveStateFriends::FN_AVATAR) {
+            if (Sent(host.Session().m_cv_user) == CVLiveStateFriends::FN_AVATAR) {
                 if (screen->GetDownloadPosition() == 0) {
                     ++requests;
                     screen->OnRequestFailure(CVLiveStateFriends::FN_AVATAR, c.code);
                 } else {
-                    Reply(CVLiveState::m_cv_user, 101, "x" + onlinekit::kTinyPngBase64);
+                    Reply(host.Session().m_cv_user, 101, "x" + onlinekit::kTinyPngBase64);
                 }
             }
-            ++CVLiveState::m_frameCount;
+            ++host.Session().m_frameCount;
             screen->UpdateAnimation();
         }
         EXPECT_EQ(requests, 1 + c.retries);
@@ -349,8 +350,8 @@ TEST_F(FriendsScreenTest, ADownloadedAvatarIsCachedUnderACheckedName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         CVLiveStateFriends* screen = Open({FriendRecord("pal0", 1, 1.0, c.id)});
-        ASSERT_EQ(Sent(CVLiveState::m_cv_user), CVLiveStateFriends::FN_AVATAR);
-        Reply(CVLiveState::m_cv_user, 101, "x" + onlinekit::kTinyPngBase64);
+        ASSERT_EQ(Sent(host.Session().m_cv_user), CVLiveStateFriends::FN_AVATAR);
+        Reply(host.Session().m_cv_user, 101, "x" + onlinekit::kTinyPngBase64);
         EXPECT_TRUE(screen->AvatarsComplete());
         std::vector<char> bytes;
         EXPECT_EQ(ReadOnlineFile((std::string(c.id) + ".png").c_str(), bytes), c.cached);
@@ -380,18 +381,18 @@ protected:
         int trophyLists = 0, gameLists = 0;
         screen->OnMenuItemClicked(CVLiveStateFriends::ITEM_COMPARE);
         for (int guard = 0; screen->GetPage() == CVLiveStateFriends::PAGE_WAITING && guard < 100; ++guard) {
-            const int fn = Sent(CVLiveState::m_cv_user);
+            const int fn = Sent(host.Session().m_cv_user);
             if (fn == CVLiveStateFriends::FN_GAMES) {
                 // The own list is asked first, once per screen.
                 ++*gameListRequests;
-                Reply(CVLiveState::m_cv_user, 63, *gameListRequests == 1 ? own : other);
+                Reply(host.Session().m_cv_user, 63, *gameListRequests == 1 ? own : other);
             } else if (fn == CVLiveStateFriends::FN_USER_TROPHIES) {
                 // The user's list of a game, then the friend's.
                 const int id = ids.at(std::size_t(trophyLists / 2));
-                Reply(CVLiveState::m_cv_user, 87, (trophyLists % 2 == 0 ? userTrophies : friendTrophies).at(id));
+                Reply(host.Session().m_cv_user, 87, (trophyLists % 2 == 0 ? userTrophies : friendTrophies).at(id));
                 ++trophyLists;
             } else if (fn == CVLiveStateFriends::FN_GAME_TROPHIES) {
-                Reply(CVLiveState::m_cv_user, 86, gameTrophies.at(ids.at(std::size_t(gameLists++))));
+                Reply(host.Session().m_cv_user, 86, gameTrophies.at(ids.at(std::size_t(gameLists++))));
             } else {
                 break;
             }
@@ -448,7 +449,7 @@ TEST_F(CompareTest, CommonGamesAreMatchedByIdAndCountTrophiesEitherPlayerHas)
         EXPECT_EQ(screen->GetEitherCount(i), rows[i].either);
     }
     // The first game's trophies: 104 neither has is not listed, nor its icon fetched.
-    Sent(CVLiveState::m_cv_user);
+    Sent(host.Session().m_cv_user);
     Tap(screen, 200, 130 + 10);
     ASSERT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_TROPHIES);
     std::vector<int> shown;
@@ -457,7 +458,7 @@ TEST_F(CompareTest, CommonGamesAreMatchedByIdAndCountTrophiesEitherPlayerHas)
     EXPECT_EQ(shown, (std::vector<int>{101, 102, 103}));
     EXPECT_EQ(screen->GetScroll(CVLiveStateFriends::LIST_TROPHIES).count, 3);
     std::vector<int> fetched;
-    for (int guard = 0; guard < 10 && Sent(CVLiveState::m_cv_user) == CVLiveStateFriends::FN_TROPHY_ICON; ++guard) {
+    for (int guard = 0; guard < 10 && Sent(host.Session().m_cv_user) == CVLiveStateFriends::FN_TROPHY_ICON; ++guard) {
         fetched.push_back(guard);
         screen->OnRequestFailure(CVLiveStateFriends::FN_TROPHY_ICON, 500);
     }
@@ -469,11 +470,11 @@ TEST_F(CompareTest, CommonGamesAreMatchedByIdAndCountTrophiesEitherPlayerHas)
     screen->OnMenuItemClicked(CVLiveScreen::ITEM_BACK);
     ASSERT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_CARD);
     screen->OnMenuItemClicked(CVLiveStateFriends::ITEM_COMPARE);
-    EXPECT_EQ(Sent(CVLiveState::m_cv_user), CVLiveStateFriends::FN_GAMES);
-    Reply(CVLiveState::m_cv_user, 63, "5^Nothing Shared^1|");
+    EXPECT_EQ(Sent(host.Session().m_cv_user), CVLiveStateFriends::FN_GAMES);
+    Reply(host.Session().m_cv_user, 63, "5^Nothing Shared^1|");
     EXPECT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_COMPARE);
     EXPECT_EQ(screen->GetCommonCount(), 0);
-    EXPECT_EQ(Sent(CVLiveState::m_cv_user), -1);
+    EXPECT_EQ(Sent(host.Session().m_cv_user), -1);
 }
 
 TEST_F(CompareTest, AGameIconInTheCacheIsNotFetched)
@@ -487,9 +488,9 @@ TEST_F(CompareTest, AGameIconInTheCacheIsNotFetched)
             {{1, Trophies({1})}, {2, Trophies({2})}}, &lists);
     ASSERT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_COMPARE);
     // Game 1's icon is asked for; game 2's comes from the cache.
-    EXPECT_EQ(Sent(CVLiveState::m_cv_user), CVLiveStateFriends::FN_GAME_ICON);
-    Reply(CVLiveState::m_cv_user, 90, "i|" + onlinekit::kTinyPngBase64 + "|t|png");
-    EXPECT_EQ(Sent(CVLiveState::m_cv_user), -1);
+    EXPECT_EQ(Sent(host.Session().m_cv_user), CVLiveStateFriends::FN_GAME_ICON);
+    Reply(host.Session().m_cv_user, 90, "i|" + onlinekit::kTinyPngBase64 + "|t|png");
+    EXPECT_EQ(Sent(host.Session().m_cv_user), -1);
     ASSERT_NE(screen->GetCommonGame(0)->icon, nullptr);
     EXPECT_FALSE(screen->GetCommonGame(0)->icon->IsNull());
     ASSERT_NE(screen->GetCommonGame(1)->icon, nullptr);

@@ -35,8 +35,6 @@ protected:
     {
         setApplicationPath((dir.Path() + "/goalvex").c_str());
         ProtectedStore::OverrideDefault(store.Path() + "/keys", "machine-of-the-test");
-        CVLiveState::m_iKeepFailedCount = 0;
-        CVLiveState::m_bAutoLogin = false;
         XP_API_SetClockOffset(0);
     }
     void TearDown() override
@@ -197,9 +195,9 @@ TEST_F(LoginScreenTest, RememberMeStartsAsTheProfileSaysAndAFullProfileLogsInAtO
         ScreenHostFake host;
         auto* login = new CVLiveStateLogin(&host);
         host.PushCVLiveState(login);
-        EXPECT_EQ(CVLiveState::m_bAutoLogin, c.remember);
+        EXPECT_EQ(host.Session().m_bAutoLogin, c.remember);
         EXPECT_EQ(login->GetSubState(), c.loginSent ? CVLiveStateLogin::SUB_WAITING : CVLiveStateLogin::SUB_LOGIN);
-        EXPECT_EQ(CVLiveState::m_cv_login->IsBusy() && CVLiveState::m_cv_login->GetFunction() == 15, c.loginSent);
+        EXPECT_EQ(host.Session().m_cv_login->IsBusy() && host.Session().m_cv_login->GetFunction() == 15, c.loginSent);
         EXPECT_STREQ(login->GetUserName(), "kai") << "the name is always remembered";
         if (!c.loginSent) {
             EXPECT_STREQ(login->GetPassword(), "");
@@ -255,10 +253,10 @@ TEST_F(LoginScreenTest, AServiceThatCannotBeReachedIsSaidAtOnceAndBackLeaves)
     login->HandleKey(GvKey::Return);
     ASSERT_EQ(login->GetSubState(), CVLiveStateLogin::SUB_WAITING);
     for (int i = 0; i < 3 && login->GetSubState() == CVLiveStateLogin::SUB_WAITING; ++i)
-        login->UpdateAnimation();
+        host.Session().Update(), login->UpdateAnimation();
     EXPECT_EQ(login->GetSubState(), CVLiveStateLogin::SUB_MESSAGE);
     EXPECT_EQ(CVLiveState::GetErrorTextId(login->GetError()), CVLiveState::kTextGenericError);
-    EXPECT_FALSE(CVLiveState::m_cv_login->IsLoggedIn());
+    EXPECT_FALSE(host.Session().m_cv_login->IsLoggedIn());
     login->HandleKey(GvKey::Escape);
     EXPECT_EQ(login->GetSubState(), CVLiveStateLogin::SUB_LOGIN);
     login->HandleKey(GvKey::Escape);

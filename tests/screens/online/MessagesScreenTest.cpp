@@ -41,15 +41,15 @@ protected:
     void SetUp() override
     {
         OnlineScreenTest::SetUp();
-        Reply(CVLiveState::m_cv_user, 81, "un|4711|u|kai|e|kai@example.org|ef|0|c|FR|a|s3|at|2010-06-01 10:00:00|");
+        Reply(host.Session().m_cv_user, 81, "un|4711|u|kai|e|kai@example.org|ef|0|c|FR|a|s3|at|2010-06-01 10:00:00|");
     }
 
-    static void SetInbox(const std::vector<std::string>& headers)
+    void SetInbox(const std::vector<std::string>& headers)
     {
         std::string data = "h|" + std::to_string(headers.size()) + "|x|";
         for (const std::string& h : headers)
             data += h + "|";
-        CVXPlayerMessage* client = CVLiveState::m_cv_message;
+        CVXPlayerMessage* client = host.Session().m_cv_message;
         CVXPlayerObserver* observer = client->GetObserver();
         client->RegisterObserver(nullptr);
         Reply(client, 75, data);
@@ -147,9 +147,9 @@ TEST_F(MessagesScreenTest, TheFirstTapSelectsTheSecondOpensAndADragNeither)
         EXPECT_EQ(screen->GetSelected(), 0);
         Tap(screen, 200, RowY(1));
         EXPECT_EQ(screen->GetSelected(), 1);
-        EXPECT_EQ(Sent(CVLiveState::m_cv_message), -1);
+        EXPECT_EQ(Sent(host.Session().m_cv_message), -1);
         Tap(screen, 200, RowY(1));
-        EXPECT_EQ(Sent(CVLiveState::m_cv_message), c.request);
+        EXPECT_EQ(Sent(host.Session().m_cv_message), c.request);
         EXPECT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_WAITING);
         Close();
     }
@@ -161,12 +161,12 @@ TEST_F(MessagesScreenTest, ANoticeReadAfterTheRefreshIsTheRowChosenAndStaysSelec
                                        Header(3, 8, "Trophies saved", "Goalvex")});
     Tap(screen, 200, RowY(2));
     Tap(screen, 200, RowY(2));
-    ASSERT_EQ(Sent(CVLiveState::m_cv_message), CVLiveStateMessage::FN_INBOX);
-    Reply(CVLiveState::m_cv_message, 75, "h|3|x|" + Header(1, 2, B64("a"), "ana") + "|" + Header(2, 2, B64("b"), "bo") +
+    ASSERT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_INBOX);
+    Reply(host.Session().m_cv_message, 75, "h|3|x|" + Header(1, 2, B64("a"), "ana") + "|" + Header(2, 2, B64("b"), "bo") +
                                              "|" + Header(3, 8, "Trophies saved", "Goalvex", true) + "|");
-    ASSERT_EQ(Sent(CVLiveState::m_cv_message), CVLiveStateMessage::FN_READ);
-    EXPECT_EQ(CVLiveState::m_cv_message->getCurrentMsgID(), 3);
-    Reply(CVLiveState::m_cv_message, 76, "Your trophies were saved.");
+    ASSERT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_READ);
+    EXPECT_EQ(host.Session().m_cv_message->getCurrentMsgID(), 3);
+    Reply(host.Session().m_cv_message, 76, "Your trophies were saved.");
     EXPECT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_MESSAGE);
     EXPECT_EQ(screen->GetSelected(), 2);
 }
@@ -190,11 +190,11 @@ TEST_F(MessagesScreenTest, TheReadingPageOffersAnswerAndAddByTypeAndSender)
         SCOPED_TRACE(c.what);
         CVLiveStateMessage* screen = Open({Header(5, c.type, c.type == 2 ? B64("Hi") : "Hi", c.sender)});
         Tap(screen, 200, RowY(0));
-        ASSERT_EQ(Sent(CVLiveState::m_cv_message), CVLiveStateMessage::FN_READ);
+        ASSERT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_READ);
         const std::string body = "Good game yesterday!";
-        Reply(CVLiveState::m_cv_message, 76, c.type == 2 ? B64(body) : body);
-        ASSERT_EQ(Sent(CVLiveState::m_cv_userFriend), CVLiveStateMessage::FN_LIST);
-        Reply(CVLiveState::m_cv_userFriend, 61, "c|1|x|" + FriendRecord("pal0", 1) + "|");
+        Reply(host.Session().m_cv_message, 76, c.type == 2 ? B64(body) : body);
+        ASSERT_EQ(Sent(host.Session().m_cv_userFriend), CVLiveStateMessage::FN_LIST);
+        Reply(host.Session().m_cv_userFriend, 61, "c|1|x|" + FriendRecord("pal0", 1) + "|");
         ASSERT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_READ);
         EXPECT_EQ(std::string(screen->GetReadBody()), body);
         EXPECT_EQ(Shown(screen->GetReadMenu(), CVLiveStateMessage::ITEM_ANSWER), c.answer);
@@ -208,16 +208,16 @@ TEST_F(MessagesScreenTest, ALinkIsFoundInTheBodyReadAndNeverOpened)
     CVLiveStateMessage* screen = Open({Header(5, 2, B64("Cup"), "ana")});
     EXPECT_EQ(screen->GetLinkStart(), -1);
     Tap(screen, 200, RowY(0));
-    Sent(CVLiveState::m_cv_message);
-    Reply(CVLiveState::m_cv_message, 76, B64("Rules: HTTP://cup.example/rules and more"));
-    Reply(CVLiveState::m_cv_userFriend, 61, "c|0|x|");
+    Sent(host.Session().m_cv_message);
+    Reply(host.Session().m_cv_message, 76, B64("Rules: HTTP://cup.example/rules and more"));
+    Reply(host.Session().m_cv_userFriend, 61, "c|0|x|");
     EXPECT_EQ(screen->GetLinkStart(), 7);
     EXPECT_EQ(screen->GetLinkEnd(), 31);
     // A tap on the link is only a tap on the text.
     Tap(screen, 120, 115);
     EXPECT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_READ);
     EXPECT_EQ(host.GetCurState(), screen);
-    EXPECT_EQ(Sent(CVLiveState::m_cv_message), -1);
+    EXPECT_EQ(Sent(host.Session().m_cv_message), -1);
 }
 
 TEST_F(MessagesScreenTest, AFriendRequestIsAcceptedOrDeclinedAndTheInboxRefreshed)
@@ -230,16 +230,16 @@ TEST_F(MessagesScreenTest, AFriendRequestIsAcceptedOrDeclinedAndTheInboxRefreshe
         SCOPED_TRACE(c.accept);
         CVLiveStateMessage* screen = Open({Header(9, 4, "Friend request", "ana")});
         Tap(screen, 200, RowY(0));
-        ASSERT_EQ(Sent(CVLiveState::m_cv_message), CVLiveStateMessage::FN_INBOX);
-        Reply(CVLiveState::m_cv_message, 75, "h|1|x|" + Header(9, 4, "Friend request", "ana", true) + "|");
-        ASSERT_EQ(Sent(CVLiveState::m_cv_message), CVLiveStateMessage::FN_READ);
-        Reply(CVLiveState::m_cv_message, 76, "ana would like to be your friend.");
+        ASSERT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_INBOX);
+        Reply(host.Session().m_cv_message, 75, "h|1|x|" + Header(9, 4, "Friend request", "ana", true) + "|");
+        ASSERT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_READ);
+        Reply(host.Session().m_cv_message, 76, "ana would like to be your friend.");
         ASSERT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_MESSAGE);
         EXPECT_TRUE(screen->IsDialog());
         screen->OnMenuItemClicked(c.item);
-        EXPECT_EQ(Sent(CVLiveState::m_cv_userFriend), CVLiveStateMessage::FN_CONFIRM);
-        Reply(CVLiveState::m_cv_userFriend, 62, "");
-        EXPECT_EQ(Sent(CVLiveState::m_cv_message), CVLiveStateMessage::FN_INBOX);
+        EXPECT_EQ(Sent(host.Session().m_cv_userFriend), CVLiveStateMessage::FN_CONFIRM);
+        Reply(host.Session().m_cv_userFriend, 62, "");
+        EXPECT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_INBOX);
         Close();
     }
 }
@@ -264,16 +264,16 @@ TEST_F(MessagesScreenTest, SendingChecksTheFormThenSendsTheTitleFromTheBody)
         std::snprintf(screen->Recipient(), 16, "%s", c.recipient);
         std::snprintf(screen->Body(), CVLiveStateMessage::kMaxBody + 1, "%s", c.body);
         screen->OnMenuItemClicked(CVLiveScreen::ITEM_GO);
-        EXPECT_EQ(Sent(CVLiveState::m_cv_message), c.sent ? CVLiveStateMessage::FN_SEND : -1);
+        EXPECT_EQ(Sent(host.Session().m_cv_message), c.sent ? CVLiveStateMessage::FN_SEND : -1);
         if (!c.sent) {
             EXPECT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_MESSAGE);
             EXPECT_EQ(screen->GetReturnPage(), CVLiveStateMessage::PAGE_WRITE);
         } else {
             EXPECT_STREQ(screen->GetTitle(), "Match tonight?");
             // Sent from the inbox: the inbox comes back, then the confirmation.
-            Reply(CVLiveState::m_cv_message, 77, "");
-            EXPECT_EQ(Sent(CVLiveState::m_cv_message), CVLiveStateMessage::FN_INBOX);
-            Reply(CVLiveState::m_cv_message, 75, "h|0|x|");
+            Reply(host.Session().m_cv_message, 77, "");
+            EXPECT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_INBOX);
+            Reply(host.Session().m_cv_message, 75, "h|0|x|");
             EXPECT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_MESSAGE);
             screen->HandleEvent(onlinekit::Touch(1, 10, 10));
             EXPECT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_INBOX);
@@ -291,8 +291,8 @@ TEST_F(MessagesScreenTest, WithARecipientTheScreenClosesOnceTheMessageWent)
     EXPECT_STREQ(screen->GetRecipient(), "pal0");
     std::snprintf(screen->Body(), CVLiveStateMessage::kMaxBody + 1, "%s", "See you on the pitch");
     screen->OnMenuItemClicked(CVLiveScreen::ITEM_GO);
-    ASSERT_EQ(Sent(CVLiveState::m_cv_message), CVLiveStateMessage::FN_SEND);
-    Reply(CVLiveState::m_cv_message, 77, "");
+    ASSERT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_SEND);
+    Reply(host.Session().m_cv_message, 77, "");
     EXPECT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_MESSAGE);
     screen->HandleEvent(onlinekit::Touch(1, 10, 10));
     EXPECT_NE(host.GetCurState(), screen);
@@ -310,13 +310,13 @@ TEST_F(MessagesScreenTest, DeletingAsksFirstAndAnEmptyListHasNothingToDelete)
     // No keeps it.
     screen->OnMenuItemClicked(CVLiveStateMessage::ITEM_DIALOG_LEFT);
     EXPECT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_INBOX);
-    EXPECT_EQ(Sent(CVLiveState::m_cv_message), -1);
+    EXPECT_EQ(Sent(host.Session().m_cv_message), -1);
     screen->OnMenuItemClicked(CVLiveStateMessage::ITEM_DELETE);
     screen->OnMenuItemClicked(CVLiveStateMessage::ITEM_DIALOG_RIGHT);
-    EXPECT_EQ(Sent(CVLiveState::m_cv_message), CVLiveStateMessage::FN_DELETE);
-    Reply(CVLiveState::m_cv_message, 78, "");
-    EXPECT_EQ(Sent(CVLiveState::m_cv_message), CVLiveStateMessage::FN_INBOX);
-    Reply(CVLiveState::m_cv_message, 75, "h|0|x|");
+    EXPECT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_DELETE);
+    Reply(host.Session().m_cv_message, 78, "");
+    EXPECT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_INBOX);
+    Reply(host.Session().m_cv_message, 75, "h|0|x|");
     EXPECT_EQ(screen->GetSelected(), -1);
     screen->OnMenuItemClicked(CVLiveStateMessage::ITEM_DELETE);
     EXPECT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_INBOX);
@@ -326,23 +326,23 @@ TEST_F(MessagesScreenTest, TheSentBoxShowsDecodedTitlesAndDeletesSentMessages)
 {
     CVLiveStateMessage* screen = Open({Header(1, 2, B64("a"), "ana")});
     screen->OnMenuItemClicked(CVLiveStateMessage::ITEM_SENT_BOX);
-    ASSERT_EQ(Sent(CVLiveState::m_cv_message), CVLiveStateMessage::FN_SENT_BOX);
-    Reply(CVLiveState::m_cv_message, 92, "h|2|x|40^" + B64("Kick-off at eight") + "^88^bo^2010-06-03 09:00:00^1|41^" +
+    ASSERT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_SENT_BOX);
+    Reply(host.Session().m_cv_message, 92, "h|2|x|40^" + B64("Kick-off at eight") + "^88^bo^2010-06-03 09:00:00^1|41^" +
                                              B64("Thanks!") + "^89^cy^2010-06-03 10:00:00^0|");
     ASSERT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_SENT);
     EXPECT_STREQ(screen->RowTitle(0), "Kick-off at eight");
     EXPECT_STREQ(screen->RowTitle(1), "Thanks!");
     Tap(screen, 200, RowY(0));
-    ASSERT_EQ(Sent(CVLiveState::m_cv_message), CVLiveStateMessage::FN_READ_SENT);
-    Reply(CVLiveState::m_cv_message, 93, B64("Kick-off at eight, be early."));
+    ASSERT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_READ_SENT);
+    Reply(host.Session().m_cv_message, 93, B64("Kick-off at eight, be early."));
     ASSERT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_READ);
     EXPECT_STREQ(screen->GetReadBody(), "Kick-off at eight, be early.");
     EXPECT_FALSE(Shown(screen->GetReadMenu(), CVLiveStateMessage::ITEM_ANSWER));
     screen->OnMenuItemClicked(CVLiveStateMessage::ITEM_DELETE_READ);
     screen->OnMenuItemClicked(CVLiveStateMessage::ITEM_DIALOG_RIGHT);
-    EXPECT_EQ(Sent(CVLiveState::m_cv_message), CVLiveStateMessage::FN_DELETE_SENT);
-    Reply(CVLiveState::m_cv_message, 94, "");
-    EXPECT_EQ(Sent(CVLiveState::m_cv_message), CVLiveStateMessage::FN_SENT_BOX);
+    EXPECT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_DELETE_SENT);
+    Reply(host.Session().m_cv_message, 94, "");
+    EXPECT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_SENT_BOX);
 }
 
 TEST_F(MessagesScreenTest, PickingARecipientFillsTheFormFromTheFriendList)
@@ -350,8 +350,8 @@ TEST_F(MessagesScreenTest, PickingARecipientFillsTheFormFromTheFriendList)
     CVLiveStateMessage* screen = Open({});
     screen->OnMenuItemClicked(CVLiveStateMessage::ITEM_WRITE);
     screen->OnMenuItemClicked(CVLiveStateMessage::ITEM_PICK);
-    ASSERT_EQ(Sent(CVLiveState::m_cv_userFriend), CVLiveStateMessage::FN_LIST);
-    Reply(CVLiveState::m_cv_userFriend, 61, "c|1|x|" + FriendRecord("Marta_7", 1) + "|");
+    ASSERT_EQ(Sent(host.Session().m_cv_userFriend), CVLiveStateMessage::FN_LIST);
+    Reply(host.Session().m_cv_userFriend, 61, "c|1|x|" + FriendRecord("Marta_7", 1) + "|");
     auto* picker = host.Top<CVLiveStateFriends>();
     ASSERT_NE(picker, nullptr);
     Tap(picker, 200, 63);

@@ -82,7 +82,7 @@ protected:
     void SetUp() override
     {
         setApplicationPath((dir.Path() + "/goalvex").c_str());
-        CVLiveState::m_frameCount = 0;
+        host.Session().m_frameCount = 0;
         // The screen under the ones tested, standing for the main menu.
         host.PushCVLiveState(new CVLiveStateInterim(&host, CVLIVE_STATE_MENU, -1));
     }

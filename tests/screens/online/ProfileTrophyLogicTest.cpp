@@ -32,8 +32,8 @@ protected:
     {
         auto* profile = new CVLiveStateProfile(&host);
         host.PushCVLiveState(profile);
-        CVLiveState::m_cv_user->setUserName("kai");
-        CVLiveState::m_cv_user->setPassword(password);
+        host.Session().m_cv_user->setUserName("kai");
+        host.Session().m_cv_user->setPassword(password);
         std::strcpy(profile->UserNameField(), "kai");
         std::strcpy(profile->EmailField(), "kai@example.org");
         return profile;

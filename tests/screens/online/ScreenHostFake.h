@@ -8,6 +8,7 @@
 #include "screens/online/CVLiveFont.h"
 #include "screens/online/OnlineTestKit.h"
 #include "screens/online/VLiveScreen.h"
+#include "link/service/OnlineSession.h"
 
 #include "engine/Image.h"
 #include "engine/Touchpad.h"
@@ -24,9 +25,16 @@ public:
     // Frames of the drawing host's sprites (frame f is module f of row kFrameRow).
     static constexpr int kFrames = 300;
 
-    // drawing: fonts, sprites 1 and 3 and graphics that record what is drawn.
-    explicit ScreenHostFake(bool drawing = false)
+    // drawing: fonts, sprites 1 and 3 and graphics that record what is drawn. session: the one
+    // the states work in (null: the host's own, with the service open).
+    explicit ScreenHostFake(bool drawing = false, COnlineSession* session = nullptr)
+        : m_pSession(session)
     {
+        if (!m_pSession) {
+            m_ownSession = std::make_unique<COnlineSession>();
+            m_ownSession->OpenService();
+            m_pSession = m_ownSession.get();
+        }
         if (!drawing)
             return;
         m_pGraphics = std::make_unique<onlinetest::RecordingGraphics>();
@@ -68,6 +76,8 @@ public:
     }
     CVLiveState* GetCurState() override { return stack.empty() ? nullptr : stack.back(); }
     void TerminateGame() override { terminated = true; }
+    COnlineSession& GetSession() override { return *m_pSession; }
+    COnlineSession& Session() { return *m_pSession; }
     CVLiveState* GetChatState() override
     {
         for (CVLiveState* s : stack) {
@@ -138,6 +148,8 @@ public:
     std::function<void()> onInvitation;
 
 private:
+    std::unique_ptr<COnlineSession> m_ownSession;
+    COnlineSession* m_pSession;
     CMutableImage m_picture{1, 1, 16};
     std::unique_ptr<onlinetest::RecordingGraphics> m_pGraphics;
     std::unique_ptr<ASprite> m_pSprite;

@@ -4,6 +4,7 @@
 #include "link/service/ProfileManager.h"
 #include "link/net/GameNetwork.h"
 #include "link/net/MultiPlayerManager3.h"
+#include "link/service/OnlineSession.h"
 #include "link/service/OnlineState.h"
 #include "app/GameApp.h"
 #include "engine/Graphics.h"
@@ -42,8 +43,8 @@ void CMPErrorMenu::OnEnter()
 {
     m_nModeAtEntry = m_pFactory->GetFactoryMode();
     // A ranked online match ends here as far as the player's record goes.
-    if (COnlineState::m_nMatchState == kRankedMatch && m_pMPManager)
-        if (CProfileManager* profiles = CProfileManager::GetProfileManager())
+    if (Lobby().m_nMatchState == kRankedMatch && m_pMPManager)
+        if (CProfileManager* profiles = Lobby().GetProfileManager())
             profiles->AddEnd();
     m_nCurrentItem = 0;
     m_bBackShown = false;
@@ -56,7 +57,7 @@ void CMPErrorMenu::OnEnter()
         sound->Stop();
         sound->StopBankSound(kBankMatch);
     }
-    if (COnlineState::m_nProcessState == kProcessFailed)
+    if (Lobby().m_nProcessState == kProcessFailed)
         m_nKind = KIND_ONLINE;
     else if (CGameNetwork::m_iNetworkMode == MenuLink::kNetworkBluetooth)
         m_nKind = KIND_BLUETOOTH;

@@ -10,6 +10,7 @@
 #include "engine/StringInGame.h"
 #include "link/service/ProfileManager.h"
 #include "link/service/XPApi.h"
+#include "link/service/OnlineSession.h"
 #include "link/service/OnlineState.h"
 #include "link/service/VXPlayerMPLobby.h"
 #include "screens/menu/FactoryModes.h"
@@ -94,36 +95,38 @@ void DrawRecord(CGraphics* g, CFont* label, CFont* value, const CPlayerProfile& 
 
 namespace OnlineMatchMaking {
 
-void DestroyLobby()
+void DestroyLobby(COnlineState& lobby)
 {
-    delete COnlineState::m_pLobby;
-    COnlineState::m_pLobby = nullptr;
+    delete lobby.m_pLobby;
+    lobby.m_pLobby = nullptr;
 }
 
 bool StartLaunchWait(CMenu* menu)
 {
-    if (COnlineState::m_nState != ST_READY || !Idle())
+    COnlineState& lobby = menu->Lobby();
+    if (lobby.m_nState != ST_READY || !Idle(lobby))
         return false;
     menu->ShowBack(false);
-    COnlineState::m_nState = ST_WAITING_FOR_SERVER;
-    COnlineState::m_nProcessState = COnlineState::PROCESS_BUSY;
-    COnlineState::m_lTime = XP_API_GET_TIME();
+    lobby.m_nState = ST_WAITING_FOR_SERVER;
+    lobby.m_nProcessState = COnlineState::PROCESS_BUSY;
+    lobby.m_lTime = XP_API_GET_TIME();
     return true;
 }
 
 bool CheckLaunchWait(CMenu* menu)
 {
-    if (COnlineState::m_nState != ST_WAITING_FOR_SERVER || !Busy())
+    COnlineState& lobby = menu->Lobby();
+    if (lobby.m_nState != ST_WAITING_FOR_SERVER || !Busy(lobby))
         return false;
-    if (XP_API_ELAPSED(XP_API_GET_TIME(), COnlineState::m_lTime) <= kLaunchWaitMs)
+    if (XP_API_ELAPSED(XP_API_GET_TIME(), lobby.m_lTime) <= kLaunchWaitMs)
         return false;
     GV_LOG_WARN("[OnlineMatchMaking] the lobby did not launch the match within %d s", kLaunchWaitMs / 1000);
-    COnlineState::m_nProcessState = COnlineState::PROCESS_FAILED;
-    COnlineState::m_nErrorCode = COnlineState::kNetworkError;
-    COnlineState::m_nState = 0;
-    COnlineState::m_iJoinLobby = -1;
+    lobby.m_nProcessState = COnlineState::PROCESS_FAILED;
+    lobby.m_nErrorCode = COnlineState::kNetworkError;
+    lobby.m_nState = 0;
+    lobby.m_iJoinLobby = -1;
     menu->ShowBack(true);
-    DestroyLobby();
+    DestroyLobby(lobby);
     return true;
 }
 
@@ -132,13 +135,12 @@ void Launch(CMenuFactory* factory)
     factory->ChangeMenu(MENU_MP_TEAM_SELECTION, 0, 0);
     if (IGameApp* app = GameApp())
         app->UnInitializeCorvaneLive(1);
-    if (COnlineState* controller = COnlineState::GetInstance())
-        controller->RegisterOnlineObject();
+    factory->GetOnlineSession()->OnlineState().RegisterOnlineObject();
 }
 
 void BackToSubList(CMenuFactory* factory)
 {
-    MPOnline::ReturnToHub(factory, COnlineState::m_nMatchState == 2 ? MPOnline::HUB_RANKED : MPOnline::HUB_FRIEND);
+    MPOnline::ReturnToHub(factory, factory->GetOnlineSession()->OnlineState().m_nMatchState == 2 ? MPOnline::HUB_RANKED : MPOnline::HUB_FRIEND);
 }
 
 void BackToHub(CMenuFactory* factory) { factory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0); }
@@ -167,18 +169,18 @@ void CMPQuickModeMenu::OnEnter()
 void CMPQuickModeMenu::Update()
 {
     CMenu::Update();
-    if (Idle()) {
-        if (COnlineState::m_nState == ST_AUTO_MATCH_ENDED) {
-            COnlineState::m_nCurrentPlayerType = 0;
-            COnlineState::m_nState = 0;
-            COnlineState::m_nProcessState = 0;
+    if (Idle(Lobby())) {
+        if (Lobby().m_nState == ST_AUTO_MATCH_ENDED) {
+            Lobby().m_nCurrentPlayerType = 0;
+            Lobby().m_nState = 0;
+            Lobby().m_nProcessState = 0;
             BackToSubList(m_pFactory);
-        } else if (COnlineState::m_nState == ST_LAUNCHED) {
+        } else if (Lobby().m_nState == ST_LAUNCHED) {
             Launch(m_pFactory);
         } else {
             StartLaunchWait(this);
         }
-    } else if (Busy()) {
+    } else if (Busy(Lobby())) {
         CheckLaunchWait(this);
     }
 }
@@ -188,33 +190,33 @@ void CMPQuickModeMenu::GoBack()
     m_nPressedButton = BUTTON_NONE;
     if (!m_bBackShown)
         return;
-    if (!Failed()) {
-        COnlineState::EndAutoMatch();
+    if (!Failed(Lobby())) {
+        Lobby().EndAutoMatch();
         return;
     }
-    if (COnlineState::IsFunctionError()) {
+    if (Lobby().IsFunctionError()) {
         BackToSubList(m_pFactory);
     } else {
         BackToHub(m_pFactory);
-        DestroyLobby();
+        DestroyLobby(Lobby());
     }
-    COnlineState::m_nState = 0;
-    COnlineState::m_nProcessState = 0;
+    Lobby().m_nState = 0;
+    Lobby().m_nProcessState = 0;
 }
 
 void CMPQuickModeMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextMatchMakingTitle); }
 
 void CMPQuickModeMenu::DrawItems(CGraphics* g)
 {
-    if (Failed()) {
+    if (Failed(Lobby())) {
         m_bBackShown = true;
         m_nWaitingText = kTextFailed;
         DrawWaiting(g, false);
         return;
     }
-    if (Busy() && (COnlineState::m_nState == ST_AUTO_MATCH_ENDED || COnlineState::m_nState == ST_WAITING_FOR_SERVER))
+    if (Busy(Lobby()) && (Lobby().m_nState == ST_AUTO_MATCH_ENDED || Lobby().m_nState == ST_WAITING_FOR_SERVER))
         m_bBackShown = false;
-    m_nWaitingText = COnlineState::m_nState == ST_AUTO_MATCH_ENDED || COnlineState::m_nState == ST_WAITING_FOR_SERVER
+    m_nWaitingText = Lobby().m_nState == ST_AUTO_MATCH_ENDED || Lobby().m_nState == ST_WAITING_FOR_SERVER
                          ? kTextBusy
                          : kTextLooking;
     DrawWaiting(g, true);
@@ -232,7 +234,7 @@ CMPNewCreateMatchMenu::CMPNewCreateMatchMenu(CMenuFactory* factory)
 
 void CMPNewCreateMatchMenu::OnEnter()
 {
-    if (COnlineState::m_nState == ST_CREATING) {
+    if (Lobby().m_nState == ST_CREATING) {
         // Back from the host's view: the room stays open for the next opponent.
         m_bCreating = true;
         m_bNextShown = false;
@@ -246,7 +248,7 @@ void CMPNewCreateMatchMenu::OnEnter()
     m_nCurrentItem = 0;
     m_bBackShown = true;
     // A partner the user invited: the room opens at once.
-    if (Idle() && COnlineState::m_nState == 2 && (COnlineState::m_nMatchState == 3 || COnlineState::m_nMatchState == 4))
+    if (Idle(Lobby()) && Lobby().m_nState == 2 && (Lobby().m_nMatchState == 3 || Lobby().m_nMatchState == 4))
         GoNext();
 }
 
@@ -277,14 +279,14 @@ bool CMPNewCreateMatchMenu::OnKeyHorizontal(int dx)
 void CMPNewCreateMatchMenu::Update()
 {
     CMenu::Update();
-    int& state = COnlineState::m_nState;
-    if (Idle()) {
+    int& state = Lobby().m_nState;
+    if (Idle(Lobby())) {
         switch (state) {
         case ST_CREATING:
             // The room is open: wait for an opponent.
             GV_LOG_INFO("[CMPNewCreateMatchMenu] the room is open");
             m_bBackShown = true;
-            COnlineState::m_nProcessState = COnlineState::PROCESS_BUSY;
+            Lobby().m_nProcessState = COnlineState::PROCESS_BUSY;
             state = ST_READY;
             break;
         case ST_LEAVING:
@@ -293,8 +295,8 @@ void CMPNewCreateMatchMenu::Update()
             BackToSubList(m_pFactory);
             break;
         case ST_READY:
-            if (CProfileManager* profiles = CProfileManager::GetProfileManager())
-                profiles->SendGetProfileByName(COnlineState::m_szPartnerName);
+            if (CProfileManager* profiles = Lobby().GetProfileManager())
+                profiles->SendGetProfileByName(Lobby().m_szPartnerName);
             break;
         case ST_PARTNER_PROFILE:
             m_pFactory->ChangeMenu(MENU_MP_FRIENDLY_MATCH, 0, 0);
@@ -302,19 +304,19 @@ void CMPNewCreateMatchMenu::Update()
         default:
             break;
         }
-    } else if (Failed() && state == ST_CREATING) {
+    } else if (Failed(Lobby()) && state == ST_CREATING) {
         m_bCreating = false;
     }
-    m_nTouchVariant = (m_bCreating || !Idle()) ? 1 : 0;
-    m_bNextShown = !m_bCreating && Idle();
+    m_nTouchVariant = (m_bCreating || !Idle(Lobby())) ? 1 : 0;
+    m_bNextShown = !m_bCreating && Idle(Lobby());
 }
 
 int CMPNewCreateMatchMenu::GetBoxText() const
 {
-    if (Failed())
+    if (Failed(Lobby()))
         return kTextFailed;
-    if (m_bCreating || Busy())
-        return COnlineState::m_nState == ST_READY ? kTextWaitingOpponent : kTextBusy;
+    if (m_bCreating || Busy(Lobby()))
+        return Lobby().m_nState == ST_READY ? kTextWaitingOpponent : kTextBusy;
     return -1;
 }
 
@@ -324,8 +326,8 @@ void CMPNewCreateMatchMenu::GoNext()
     if (m_bCreating)
         return;
     m_bCreating = true;
-    COnlineState::CreateMatch(m_nOption[OPTION_TIME], 0, 0, m_nOption[OPTION_TEAMS], 0, "",
-                              COnlineState::m_nMatchState);
+    Lobby().CreateMatch(m_nOption[OPTION_TIME], 0, 0, m_nOption[OPTION_TEAMS], 0, "",
+                              Lobby().m_nMatchState);
     m_bBackShown = false;
     m_bNextShown = false;
 }
@@ -335,35 +337,35 @@ void CMPNewCreateMatchMenu::GoBack()
     m_nPressedButton = BUTTON_NONE;
     if (!m_bBackShown)
         return;
-    if (Busy() && COnlineState::m_nState == ST_READY) {
-        if (COnlineState::GetSecondConnecting()) {
-            COnlineState::m_nProcessState = COnlineState::PROCESS_FAILED;
-            COnlineState::m_nErrorCode = COnlineState::kNetworkError;
-            COnlineState::SetSecondConnecting(false);
-            DestroyLobby();
+    if (Busy(Lobby()) && Lobby().m_nState == ST_READY) {
+        if (Lobby().GetSecondConnecting()) {
+            Lobby().m_nProcessState = COnlineState::PROCESS_FAILED;
+            Lobby().m_nErrorCode = COnlineState::kNetworkError;
+            Lobby().SetSecondConnecting(false);
+            DestroyLobby(Lobby());
             m_bCreating = false;
         } else {
             // The room closes; its answer (state 4) leads back to the list.
-            COnlineState::ExitMatch();
+            Lobby().ExitMatch();
             m_bBackShown = false;
         }
         return;
     }
-    if (Failed()) {
-        if (!COnlineState::IsFunctionError()) {
+    if (Failed(Lobby())) {
+        if (!Lobby().IsFunctionError()) {
             BackToHub(m_pFactory);
-            DestroyLobby();
+            DestroyLobby(Lobby());
         }
-        COnlineState::m_nProcessState = 0;
-        COnlineState::m_nState = 0;
+        Lobby().m_nProcessState = 0;
+        Lobby().m_nState = 0;
         m_bCreating = false;
         m_bNextShown = true;
         return;
     }
-    if (Busy())
+    if (Busy(Lobby()))
         return;
-    if (COnlineState::m_nMatchState == 3 || COnlineState::m_nMatchState == 4)
-        COnlineState::m_nMatchState = 0;
+    if (Lobby().m_nMatchState == 3 || Lobby().m_nMatchState == 4)
+        Lobby().m_nMatchState = 0;
     BackToSubList(m_pFactory);
 }
 
@@ -433,26 +435,26 @@ void CMPFriendlyMatchMenu::OnEnter()
 void CMPFriendlyMatchMenu::Update()
 {
     CMenu::Update();
-    if (Idle()) {
-        if (COnlineState::m_nState == ST_READY) {
+    if (Idle(Lobby())) {
+        if (Lobby().m_nState == ST_READY) {
             StartLaunchWait(this);
-        } else if (COnlineState::m_nState == ST_KICKING) {
+        } else if (Lobby().m_nState == ST_KICKING) {
             // The room waits for the next opponent.
-            COnlineState::m_nState = ST_CREATING;
+            Lobby().m_nState = ST_CREATING;
             m_pFactory->ChangeMenu(MENU_MP_NEW_CREATE_MATCH, 0, 0);
-            COnlineState::m_nProcessState = COnlineState::PROCESS_DONE;
+            Lobby().m_nProcessState = COnlineState::PROCESS_DONE;
             return;
-        } else if (COnlineState::m_nState == ST_LAUNCHED) {
+        } else if (Lobby().m_nState == ST_LAUNCHED) {
             Launch(m_pFactory);
             return;
         }
-    } else if (Busy()) {
+    } else if (Busy(Lobby())) {
         if (CheckLaunchWait(this))
             m_nTouchVariant = 1;
     }
-    if (Failed())
+    if (Failed(Lobby()))
         m_nTouchVariant = 1;
-    else if (Idle() && COnlineState::m_nState == ST_PARTNER_PROFILE)
+    else if (Idle(Lobby()) && Lobby().m_nState == ST_PARTNER_PROFILE)
         m_nTouchVariant = 0;
     else
         m_nTouchVariant = 1;
@@ -460,18 +462,18 @@ void CMPFriendlyMatchMenu::Update()
 
 void CMPFriendlyMatchMenu::UpdateTouchpad()
 {
-    if ((Idle() && COnlineState::m_nState == ST_PARTNER_PROFILE) || Failed())
+    if ((Idle(Lobby()) && Lobby().m_nState == ST_PARTNER_PROFILE) || Failed(Lobby()))
         CMenu::UpdateTouchpad();
 }
 
 void CMPFriendlyMatchMenu::GoNext()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (!(Idle() && COnlineState::m_nState == ST_PARTNER_PROFILE))
+    if (!(Idle(Lobby()) && Lobby().m_nState == ST_PARTNER_PROFILE))
         return;
     if (m_nCurrentItem == ITEM_START) {
-        COnlineState::m_nState = ST_READY;
-        COnlineState::StartMatch();
+        Lobby().m_nState = ST_READY;
+        Lobby().StartMatch();
     } else if (m_nCurrentItem == ITEM_DECLINE) {
         GoBack();
     }
@@ -480,26 +482,26 @@ void CMPFriendlyMatchMenu::GoNext()
 void CMPFriendlyMatchMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (Idle() && COnlineState::m_nState == ST_PARTNER_PROFILE) {
-        COnlineState::KickOutPlayer(COnlineState::m_szPartnerName);
+    if (Idle(Lobby()) && Lobby().m_nState == ST_PARTNER_PROFILE) {
+        Lobby().KickOutPlayer(Lobby().m_szPartnerName);
         return;
     }
-    if (!Failed())
+    if (!Failed(Lobby()))
         return;
-    COnlineState::m_nProcessState = 0;
-    COnlineState::m_iJoinLobby = -1;
+    Lobby().m_nProcessState = 0;
+    Lobby().m_iJoinLobby = -1;
     m_nTouchVariant = 0;
-    COnlineState::m_nState = 0;
-    const int match = COnlineState::m_nMatchState;
+    Lobby().m_nState = 0;
+    const int match = Lobby().m_nMatchState;
     if (match >= 3 && match <= 5) {
         BackToHub(m_pFactory);
-        COnlineState::m_nMatchState = 0;
-        DestroyLobby();
-    } else if (COnlineState::IsFunctionError()) {
+        Lobby().m_nMatchState = 0;
+        DestroyLobby(Lobby());
+    } else if (Lobby().IsFunctionError()) {
         BackToSubList(m_pFactory);
     } else {
         BackToHub(m_pFactory);
-        DestroyLobby();
+        DestroyLobby(Lobby());
     }
 }
 
@@ -508,13 +510,13 @@ void CMPFriendlyMatchMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextMa
 void CMPFriendlyMatchMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
-    if (Failed()) {
+    if (Failed(Lobby())) {
         m_bBackShown = true;
         m_nWaitingText = kTextFailed;
         DrawWaiting(g, false);
         return;
     }
-    if (!(Idle() && COnlineState::m_nState == ST_PARTNER_PROFILE)) {
+    if (!(Idle(Lobby()) && Lobby().m_nState == ST_PARTNER_PROFILE)) {
         m_bBackShown = false;
         m_nWaitingText = kTextBusy;
         DrawWaiting(g, true);
@@ -526,9 +528,9 @@ void CMPFriendlyMatchMenu::DrawItems(CGraphics* g)
         Text(g, Font(FONT_BODY), kTextOpponent, panel->x + 12, panel->y + 14, CGraphics::LEFT | CGraphics::VCENTER,
              kTextSecondary);
         char name[COnlineState::kPartnerNameSize] = {};
-        std::memcpy(name, COnlineState::m_szPartnerName, sizeof name - 1);
+        std::memcpy(name, Lobby().m_szPartnerName, sizeof name - 1);
         Text(g, Font(FONT_TITLE), name, panel->x + 12, panel->y + 40, CGraphics::LEFT | CGraphics::VCENTER, kGold);
-        CProfileManager* profiles = CProfileManager::GetProfileManager();
+        CProfileManager* profiles = Lobby().GetProfileManager();
         if (const CPlayerProfile* other = profiles ? profiles->GetOtherProfile() : nullptr)
             DrawRecord(g, Font(FONT_BODY), Font(FONT_BUTTON), *other, panel->x + 12, panel->y + 72,
                        panel->w - 24);

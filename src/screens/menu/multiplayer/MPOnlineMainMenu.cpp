@@ -9,6 +9,7 @@
 #include "link/service/ProfileManager.h"
 #include "link/service/VLiveState.h"
 #include "link/service/XPApi.h"
+#include "link/service/OnlineSession.h"
 #include "link/service/OnlineState.h"
 #include "screens/menu/FactoryModes.h"
 #include "screens/menu/MenuFactory.h"
@@ -64,8 +65,6 @@ const int kRankingPeriod[] = {4, 3, 2, 1, 0};
 // Touch variants: the main list, the match lists, the ranking list.
 enum { VARIANT_MAIN = 0, VARIANT_MATCH = 1, VARIANT_RANKING = 2 };
 
-CVLiveStateHandler* Shell() { return CVLiveState::GetServiceHost(); }
-
 // The screens the hub opens put it back into one of its lists through this.
 static_assert(int(MPOnline::HUB_RANKING) == int(CMPOnlineMainMenu::OL_RANKING) &&
               int(MPOnline::HUB_RANKED) == int(CMPOnlineMainMenu::OL_RANKED) &&
@@ -115,8 +114,8 @@ void CMPOnlineMainMenu::OnEnter()
 
 bool CMPOnlineMainMenu::InRetryCase() const
 {
-    return COnlineState::m_nState == ST_LOBBY_SERVER && COnlineState::m_nMatchState == MATCH_INVITED &&
-           COnlineState::m_nErrorCode == kErrorPartnerNotReady;
+    return Lobby().m_nState == ST_LOBBY_SERVER && Lobby().m_nMatchState == MATCH_INVITED &&
+           Lobby().m_nErrorCode == kErrorPartnerNotReady;
 }
 
 void CMPOnlineMainMenu::Retry()
@@ -133,35 +132,35 @@ void CMPOnlineMainMenu::Retry()
         GV_LOG_WARN("[CMPOnlineMainMenu] the partner's match was not ready within %d s", kRetryGiveUpMs / 1000);
         m_bRetrying = false;
         m_bGaveUp = true;
-        COnlineState::m_nErrorCode = COnlineState::kNetworkError;
+        Lobby().m_nErrorCode = COnlineState::kNetworkError;
         return;
     }
     if (XP_API_ELAPSED(now, m_nLastRetry) < kRetryMs)
         return;
     m_nLastRetry = now;
     ++m_nRetries;
-    COnlineState::m_nProcessState = COnlineState::PROCESS_DONE;
-    if (COnlineUtility* utility = m_pGame ? m_pGame->GetOnlineUtility() : nullptr)
-        utility->SendGameInvitationGetLobbyServer(COnlineState::m_szPartnerName);
+    Lobby().m_nProcessState = COnlineState::PROCESS_DONE;
+    if (COnlineUtility* utility = OnlineSession().GetOnlineUtility())
+        utility->SendGameInvitationGetLobbyServer(Lobby().m_szPartnerName);
     else
-        COnlineState::m_nProcessState = COnlineState::PROCESS_FAILED;
+        Lobby().m_nProcessState = COnlineState::PROCESS_FAILED;
 }
 
 void CMPOnlineMainMenu::Update()
 {
     CMenu::Update();
-    if (!Shell() && s_bSetupRequest) {
+    if (!OnlineSession().GetServiceHost() && s_bSetupRequest) {
         s_bSetupRequest = false;
         if (m_pGame)
             m_pGame->EnterCorvaneLiveLogin();
-        if (!Shell())
+        if (!OnlineSession().GetServiceHost())
             s_bSetupRequest = true;
         else
             m_bServiceSeen = true;
         return;
     }
     s_bSetupRequest = false;
-    if (!Shell()) {
+    if (!OnlineSession().GetServiceHost()) {
         // The online service closed under the hub (its login was left): back to the page it
         // was chosen on.
         if (m_bServiceSeen) {
@@ -172,16 +171,16 @@ void CMPOnlineMainMenu::Update()
         return;
     }
     m_bServiceSeen = true;
-    int& state = COnlineState::m_nState;
-    int& process = COnlineState::m_nProcessState;
-    const int match = COnlineState::m_nMatchState;
+    int& state = Lobby().m_nState;
+    int& process = Lobby().m_nProcessState;
+    const int match = Lobby().m_nMatchState;
     if (process == COnlineState::PROCESS_DONE) {
         // A retry that got its answer is over.
         if (state != ST_LOBBY_SERVER || match != MATCH_INVITED)
             m_bRetrying = false;
         switch (state) {
         case ST_LOBBY_CONNECTED:
-            COnlineState::LoginLobby(0);
+            Lobby().LoginLobby(0);
             break;
         case ST_LOBBY_LOGGED_IN:
             if (match == MATCH_INVITER || match == MATCH_INVITER_RANKED) {
@@ -199,34 +198,34 @@ void CMPOnlineMainMenu::Update()
             ResetMenu(OL_MAIN);
             m_nPressedButton = BUTTON_NONE;
             state = 0;
-            COnlineState::m_nMatchState = 0;
+            Lobby().m_nMatchState = 0;
             break;
         case ST_USER_STATE:
-            if ((match == MATCH_INVITER || match == MATCH_INVITER_RANKED) && Shell())
-                Shell()->PopCVLiveState(false);
-            if (COnlineUtility* utility = m_pGame ? m_pGame->GetOnlineUtility() : nullptr) {
+            if ((match == MATCH_INVITER || match == MATCH_INVITER_RANKED) && OnlineSession().GetServiceHost())
+                OnlineSession().GetServiceHost()->PopCVLiveState(false);
+            if (COnlineUtility* utility = OnlineSession().GetOnlineUtility()) {
                 if (match == MATCH_INVITED)
-                    utility->SendGameInvitationGetLobbyServer(COnlineState::m_szPartnerName);
+                    utility->SendGameInvitationGetLobbyServer(Lobby().m_szPartnerName);
                 else
                     utility->SendGetLobbyServer();
             }
             break;
         case ST_LOBBY_SERVER:
-            if (CProfileManager* profiles = CProfileManager::GetProfileManager())
+            if (CProfileManager* profiles = Lobby().GetProfileManager())
                 profiles->SendGetMyProfile();
             break;
         case ST_OWN_PROFILE:
             if (match == MATCH_INVITER || match == MATCH_INVITER_RANKED)
-                COnlineState::SendInviteMessage();
+                Lobby().SendInviteMessage();
             else if (match == MATCH_INVITED)
-                COnlineState::ConnectLobby();
+                Lobby().ConnectLobby();
             else {
                 state = 0;
                 GV_LOG_INFO("[CMPOnlineMainMenu] ready");
             }
             break;
         case ST_INVITATION_SENT:
-            COnlineState::ConnectLobby();
+            Lobby().ConnectLobby();
             break;
         case ST_MESSAGE_COUNT:
         case ST_FRIEND_COUNT:
@@ -260,7 +259,7 @@ void CMPOnlineMainMenu::Update()
 void CMPOnlineMainMenu::UpdateTouchpad()
 {
     // Input is blocked while the service works, except for back in the partner's retries.
-    if (!((COnlineState::m_nProcessState != COnlineState::PROCESS_BUSY && !m_bWaiting) || m_bRetrying || InRetryCase()))
+    if (!((Lobby().m_nProcessState != COnlineState::PROCESS_BUSY && !m_bWaiting) || m_bRetrying || InRetryCase()))
         return;
     // Under a notice or a wait a tap on a row does nothing (GoNext waits for the service).
     CMenu::UpdateTouchpad();
@@ -278,9 +277,9 @@ int CMPOnlineMainMenu::GetBoxText() const
 {
     if ((m_bRetrying || InRetryCase()) && !m_bGaveUp)
         return kTextRetry;
-    if (COnlineState::m_nProcessState == COnlineState::PROCESS_BUSY || m_bWaiting)
+    if (Lobby().m_nProcessState == COnlineState::PROCESS_BUSY || m_bWaiting)
         return kTextRetry;
-    if (COnlineState::m_nProcessState == COnlineState::PROCESS_FAILED || m_bGaveUp)
+    if (Lobby().m_nProcessState == COnlineState::PROCESS_FAILED || m_bGaveUp)
         return OnlineMatchMaking::kTextFailed;
     return -1;
 }
@@ -288,18 +287,18 @@ int CMPOnlineMainMenu::GetBoxText() const
 void CMPOnlineMainMenu::GoNext()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (COnlineState::m_nProcessState != COnlineState::PROCESS_DONE || m_bWaiting)
+    if (Lobby().m_nProcessState != COnlineState::PROCESS_DONE || m_bWaiting)
         return;
     const int item = m_nCurrentItem;
-    CVLiveStateHandler* shell = Shell();
+    CVLiveStateHandler* shell = OnlineSession().GetServiceHost();
     CVLiveState* page = shell ? shell->GetCurState() : nullptr;
     switch (m_nOLState) {
     case OL_MAIN:
         switch (item) {
         case 0:
         case 1:
-            COnlineState::m_nMatchState = item == 0 ? MATCH_FRIEND : MATCH_RANKED;
-            COnlineState::ConnectLobby();
+            Lobby().m_nMatchState = item == 0 ? MATCH_FRIEND : MATCH_RANKED;
+            Lobby().ConnectLobby();
             break;
         case 2:
             // The profile screen shows the own profile (its player index -1) on entry.
@@ -315,16 +314,16 @@ void CMPOnlineMainMenu::GoNext()
                 break;
             m_bWaiting = true;
             if (item == 4) {
-                COnlineState::CancelGetFriendCount();
+                Lobby().CancelGetFriendCount();
                 page->OnMenuItemClicked(CVLiveStateMenu::ITEM_FRIENDS);
             } else {
-                COnlineState::CancelGetMessageCount();
+                Lobby().CancelGetMessageCount();
                 page->OnMenuItemClicked(CVLiveStateMenu::ITEM_MESSAGES);
             }
             if (m_pGame)
                 m_pGame->SetCVLiveShown(true);
-            COnlineState::m_nProcessState = COnlineState::PROCESS_BUSY;
-            COnlineState::m_nState = item == 4 ? ST_FRIEND_COUNT : ST_MESSAGE_COUNT;
+            Lobby().m_nProcessState = COnlineState::PROCESS_BUSY;
+            Lobby().m_nState = item == 4 ? ST_FRIEND_COUNT : ST_MESSAGE_COUNT;
             ResetMenu(OL_MAIN);
             break;
         case 5:
@@ -333,8 +332,8 @@ void CMPOnlineMainMenu::GoNext()
             if (m_pGame)
                 m_pGame->SetCVLiveShown(true);
             m_bWaiting = true;
-            COnlineState::m_nProcessState = COnlineState::PROCESS_BUSY;
-            COnlineState::m_nState = ST_SERVICE_PAGES;
+            Lobby().m_nProcessState = COnlineState::PROCESS_BUSY;
+            Lobby().m_nState = ST_SERVICE_PAGES;
             ResetMenu(OL_MAIN);
             break;
         case ITEM_LOGOUT:
@@ -351,18 +350,18 @@ void CMPOnlineMainMenu::GoNext()
         case 0:
             if (m_nOLState == OL_FRIEND) {
                 const int any[5] = {3, 0, 0, 0, 0};
-                std::memcpy(COnlineState::m_iUserInfoInLobby, any, sizeof any);
+                std::memcpy(Lobby().m_iUserInfoInLobby, any, sizeof any);
             }
-            COnlineState::m_nCurrentPlayerType = COnlineState::PLAYER_QUICK;
-            COnlineState::BeginAutoMatch();
+            Lobby().m_nCurrentPlayerType = COnlineState::PLAYER_QUICK;
+            Lobby().BeginAutoMatch();
             m_pFactory->ChangeMenu(MENU_MP_QUICK_MODE, 0, 0);
             break;
         case 1:
-            COnlineState::m_nCurrentPlayerType = COnlineState::PLAYER_GUEST;
+            Lobby().m_nCurrentPlayerType = COnlineState::PLAYER_GUEST;
             m_pFactory->ChangeMenu(MENU_MP_SEARCH_CONDITION, 0, 0);
             break;
         case 2:
-            COnlineState::m_nCurrentPlayerType = COnlineState::PLAYER_HOST;
+            Lobby().m_nCurrentPlayerType = COnlineState::PLAYER_HOST;
             m_pFactory->ChangeMenu(MENU_MP_NEW_CREATE_MATCH, 0, 0);
             break;
         case ITEM_MESSAGES:
@@ -380,7 +379,7 @@ void CMPOnlineMainMenu::GoNext()
         break;
     case OL_RANKING:
         if (item >= 0 && item <= 4) {
-            if (CProfileManager* profiles = CProfileManager::GetProfileManager())
+            if (CProfileManager* profiles = Lobby().GetProfileManager())
                 profiles->SendGetRankingProfiles(0, 8, kRankingPeriod[item]);
             m_pFactory->ChangeMenu(MENU_MP_RANK_LIST, kRankingPeriod[item], 0);
             if (CMenu* ranking = m_pFactory->GetMenu(MENU_MP_RANK_LIST))
@@ -404,9 +403,9 @@ void CMPOnlineMainMenu::ClearStatus()
 {
     ResetMenu(OL_MAIN);
     m_nPressedButton = BUTTON_NONE;
-    COnlineState::m_nMatchState = 0;
-    COnlineState::m_nProcessState = 0;
-    COnlineState::m_nState = 0;
+    Lobby().m_nMatchState = 0;
+    Lobby().m_nProcessState = 0;
+    Lobby().m_nState = 0;
     m_bWaiting = false;
     m_bRetrying = false;
     m_bGaveUp = false;
@@ -414,9 +413,9 @@ void CMPOnlineMainMenu::ClearStatus()
 
 void CMPOnlineMainMenu::LeaveService()
 {
-    if (COnlineUtility* utility = m_pGame ? m_pGame->GetOnlineUtility() : nullptr)
+    if (COnlineUtility* utility = OnlineSession().GetOnlineUtility())
         utility->Cancel();
-    if (CVLiveStateHandler* shell = Shell())
+    if (CVLiveStateHandler* shell = OnlineSession().GetServiceHost())
         shell->TerminateGame();
     ClearStatus();
     if (m_pGame)
@@ -428,8 +427,8 @@ void CMPOnlineMainMenu::LeaveService()
 void CMPOnlineMainMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
-    const int state = COnlineState::m_nState;
-    const int process = COnlineState::m_nProcessState;
+    const int state = Lobby().m_nState;
+    const int process = Lobby().m_nProcessState;
     // While the partner's lobby address is asked for again, back leaves at once.
     if ((m_bRetrying || InRetryCase()) && !m_bGaveUp) {
         LeaveService();
@@ -450,7 +449,7 @@ void CMPOnlineMainMenu::GoBack()
         }
         // Anything else failed on the way into a match: the lobby is left with it.
         if (state != ST_MESSAGE_COUNT && state != ST_FRIEND_COUNT)
-            OnlineMatchMaking::DestroyLobby();
+            OnlineMatchMaking::DestroyLobby(Lobby());
         ClearStatus();
         return;
     }
@@ -462,7 +461,7 @@ void CMPOnlineMainMenu::GoBack()
             return;
         }
         if (state == ST_LOBBY_CONNECTED || state == ST_LOBBY_LOGGED_IN) {
-            OnlineMatchMaking::DestroyLobby();
+            OnlineMatchMaking::DestroyLobby(Lobby());
             ClearStatus();
         }
         return;
@@ -475,8 +474,8 @@ void CMPOnlineMainMenu::GoBack()
         break;
     case OL_FRIEND:
     case OL_RANKED:
-        COnlineState::LogoutLobby();
-        COnlineState::m_nMatchState = 0;
+        Lobby().LogoutLobby();
+        Lobby().m_nMatchState = 0;
         break;
     case OL_RANKING:
         ResetMenu(OL_MAIN);
@@ -497,9 +496,9 @@ void CMPOnlineMainMenu::DrawItems(CGraphics* g)
         // Back stays in reach while the partner's room is looked for, and after a failure.
         const bool failed = box == OnlineMatchMaking::kTextFailed;
         m_bBackShown = failed || m_bRetrying || InRetryCase() ||
-                       COnlineState::m_nState == ST_USER_STATE || COnlineState::m_nState == ST_LOBBY_SERVER ||
-                       COnlineState::m_nState == ST_OWN_PROFILE || COnlineState::m_nState == ST_INVITATION_SENT ||
-                       COnlineState::m_nState == ST_LOBBY_CONNECTED || COnlineState::m_nState == ST_LOBBY_LOGGED_IN;
+                       Lobby().m_nState == ST_USER_STATE || Lobby().m_nState == ST_LOBBY_SERVER ||
+                       Lobby().m_nState == ST_OWN_PROFILE || Lobby().m_nState == ST_INVITATION_SENT ||
+                       Lobby().m_nState == ST_LOBBY_CONNECTED || Lobby().m_nState == ST_LOBBY_LOGGED_IN;
         m_nWaitingText = box;
         DrawWaiting(g, !failed);
         return;
@@ -535,7 +534,7 @@ void CMPOnlineMainMenu::DrawItems(CGraphics* g)
     const int area = FindArea("messages");
     if (const MenuLayoutEntry* e = GetAreaLayout(area)) {
         AccentButton(g, e->x, e->y, e->w, e->h, kTeal, IsAreaHeld(area) || m_nCurrentItem == ITEM_MESSAGES);
-        const int unread = Shell() ? CVLiveStateMenu::GetNewMsgCount() : 0;
+        const int unread = OnlineSession().GetServiceHost() ? CVLiveStateMenu::GetNewMsgCount(OnlineSession()) : 0;
         char label[64];
         if (unread > 0)
             std::snprintf(label, sizeof label, "%s (%d)", StringInGame::GetText(kTextMessages), unread);
@@ -553,8 +552,8 @@ void CMPOnlineMainMenu::DrawProfile(CGraphics* g)
     const MenuLayoutEntry* panel = GetLayout("panel");
     if (!panel)
         return;
-    CProfileManager* profiles = CProfileManager::GetProfileManager();
-    CPlayerProfile* own = profiles && COnlineState::GetInstance() ? profiles->GetProfile(-1) : nullptr;
+    CProfileManager* profiles = Lobby().GetProfileManager();
+    CPlayerProfile* own = profiles && OnlineSession().IsServiceOpen() ? profiles->GetProfile(-1) : nullptr;
     if (!own || !own->name[0])
         return;
     Panel(g, *panel);

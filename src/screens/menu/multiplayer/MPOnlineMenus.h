@@ -40,6 +40,8 @@ class CPlayerProfile;
 
 // What the match-making screens share: the wait for the launch after the lobby paired two
 // players, the launch itself and the way back into the hub's sub-list.
+class COnlineState;
+
 namespace OnlineMatchMaking {
 
 // The lobby has this long to launch the match once both players are in.
@@ -60,7 +62,7 @@ void BackToSubList(CMenuFactory* factory);
 // Menu 57 in its main list.
 void BackToHub(CMenuFactory* factory);
 // Deletes the lobby client.
-void DestroyLobby();
+void DestroyLobby(COnlineState& lobby);
 
 } // namespace OnlineMatchMaking
 
@@ -456,7 +458,7 @@ public:
     void DrawItems(CGraphics* g) override;
 
     // The rooms listed on this page.
-    static int RoomCount();
+    int RoomCount() const;
     bool IsRoomBusyNotice() const;
     // Texts of a room's settings (byte value of the lobby's game string); -1 when unknown.
     static int TimeText(int value);

@@ -14,6 +14,7 @@
 #include "engine/StringInGame.h"
 #include "link/service/ProfileManager.h"
 #include "link/service/XPApi.h"
+#include "link/service/OnlineSession.h"
 #include "link/service/OnlineState.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
@@ -42,7 +43,6 @@ constexpr int kHistoryTitle = 2068, kNoHistoryText = 2069;
 
 MPOnline::HubResetFn s_pHubReset = nullptr;
 
-using MPOnlineStatus::Profiles;
 
 // A text passing through a clipped column from its right edge when wider than the column,
 // else drawn at the anchor; scroll keeps its place from frame to frame.
@@ -170,14 +170,14 @@ void CMPRankListMenu::OnEnter()
 
 bool CMPRankListMenu::IsLoading() const
 {
-    CProfileManager* pm = Profiles();
+    CProfileManager* pm = Lobby().GetProfileManager();
     const CPlayerProfile* first = pm ? pm->GetProfile(0) : nullptr;
     return !first || PeriodRank(*first, GetPeriod()) == 0;
 }
 
 bool CMPRankListMenu::HasNextPage() const
 {
-    CProfileManager* pm = Profiles();
+    CProfileManager* pm = Lobby().GetProfileManager();
     const CPlayerProfile* last = pm ? pm->GetProfile(kPageRows) : nullptr;
     return last && last->name[0] != 0;
 }
@@ -185,7 +185,7 @@ bool CMPRankListMenu::HasNextPage() const
 void CMPRankListMenu::Request()
 {
     std::memset(m_aScroll, 0, sizeof m_aScroll);
-    if (CProfileManager* pm = Profiles())
+    if (CProfileManager* pm = Lobby().GetProfileManager())
         pm->SendGetRankingProfiles(m_nOffset, kRequestCount, GetPeriod());
 }
 
@@ -210,7 +210,7 @@ void CMPRankListMenu::OnItemPageDown()
 void CMPRankListMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (CProfileManager* pm = Profiles())
+    if (CProfileManager* pm = Lobby().GetProfileManager())
         pm->SendGetMyProfile();
     MPOnline::ReturnToHub(m_pFactory, MPOnline::HUB_RANKING);
 }
@@ -237,7 +237,7 @@ void CMPRankListMenu::DrawItems(CGraphics* g)
     for (int c = 0; c < 5; ++c)
         ColumnTitle(g, font, heads[c], e->x + kRecordColumnX[c], hy, c == 0 ? 60 : 48, kTextOnLight);
 
-    CProfileManager* pm = Profiles();
+    CProfileManager* pm = Lobby().GetProfileManager();
     m_bLoading = IsLoading() ? 1 : 0;
     DrawArrowBox(g, "pageprev", ARROW_UP, m_nOffset > 0 && !m_bLoading);
     DrawArrowBox(g, "pagenext", ARROW_DOWN, HasNextPage() && !m_bLoading);
@@ -302,11 +302,11 @@ CMPPlayerProfileMenu::CMPPlayerProfileMenu(CMenuFactory* factory)
 
 CMPPlayerProfileMenu::~CMPPlayerProfileMenu() { delete m_pEditBox; }
 
-bool CMPPlayerProfileMenu::Busy() const { return COnlineState::m_nProcessState == COnlineState::PROCESS_BUSY; }
+bool CMPPlayerProfileMenu::Busy() const { return Lobby().m_nProcessState == COnlineState::PROCESS_BUSY; }
 
 const CPlayerProfile* CMPPlayerProfileMenu::Shown() const
 {
-    CProfileManager* pm = Profiles();
+    CProfileManager* pm = Lobby().GetProfileManager();
     return pm ? pm->GetProfile(m_nPlayerIndex) : nullptr;
 }
 
@@ -322,7 +322,7 @@ void CMPPlayerProfileMenu::OnEnter()
     if (area >= 0)
         e = GetAreaLayout(area);
     m_pEditBox = e ? new CCustomEditBox(e->x, e->y, e->w, e->h) : new CCustomEditBox(8, 208, 464, 44);
-    if (CProfileManager* pm = Profiles()) {
+    if (CProfileManager* pm = Lobby().GetProfileManager()) {
         pm->SendGetMyProfile();
         if (const CPlayerProfile* p = Shown()) {
             char signature[sizeof p->signature + 1] = {};
@@ -360,10 +360,10 @@ bool CMPPlayerProfileMenu::CanStore() const
 
 void CMPPlayerProfileMenu::Update()
 {
-    if (COnlineState::m_nProcessState == COnlineState::PROCESS_DONE) {
-        if (COnlineState::m_nState == kSignatureState)
+    if (Lobby().m_nProcessState == COnlineState::PROCESS_DONE) {
+        if (Lobby().m_nState == kSignatureState)
             m_bWaitingForProfile = 1;
-        else if (COnlineState::m_nState == kProfileState)
+        else if (Lobby().m_nState == kProfileState)
             m_bWaitingForProfile = 0;
     }
     if (m_pEditBox) {
@@ -422,7 +422,7 @@ void CMPPlayerProfileMenu::GoNext()
     m_pEditBox->SetActive(false);
     if (m_nPlayerIndex != -1)
         return;
-    if (CProfileManager* pm = Profiles()) {
+    if (CProfileManager* pm = Lobby().GetProfileManager()) {
         pm->SetSignature(m_pEditBox->GetValue());
         m_bRefresh = 1;
     }
@@ -434,7 +434,7 @@ void CMPPlayerProfileMenu::GoBack()
     m_nPressedButton = BUTTON_NONE;
     if (m_pEditBox)
         m_pEditBox->SetActive(false);
-    if (CProfileManager* pm = Profiles())
+    if (CProfileManager* pm = Lobby().GetProfileManager())
         pm->SendGetMyProfile();
     MPOnline::ReturnToHub(m_pFactory, MPOnline::HUB_MAIN);
 }
@@ -443,7 +443,7 @@ void CMPPlayerProfileMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kProfil
 
 void CMPPlayerProfileMenu::DrawItems(CGraphics* g)
 {
-    CProfileManager* pm = Profiles();
+    CProfileManager* pm = Lobby().GetProfileManager();
     if (!Busy() && m_bRefresh && pm && !pm->IsBusy()) {
         // The stored signature is read back with the whole profile once the service is free.
         m_bRefresh = 0;

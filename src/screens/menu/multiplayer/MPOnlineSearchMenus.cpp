@@ -9,6 +9,7 @@
 #include "engine/StringInGame.h"
 #include "link/service/ProfileManager.h"
 #include "link/service/XPApi.h"
+#include "link/service/OnlineSession.h"
 #include "link/service/OnlineState.h"
 #include "platform/Log.h"
 #include "screens/menu/MenuFactory.h"
@@ -43,13 +44,12 @@ using MPOnlineStatus::Idle;
 using MPOnlineStatus::Busy;
 using MPOnlineStatus::Failed;
 
-void ClearStatus()
+void ClearStatus(COnlineState& lobby)
 {
-    COnlineState::m_nState = COnlineState::STATE_IDLE;
-    COnlineState::m_nProcessState = COnlineState::PROCESS_DONE;
+    lobby.m_nState = COnlineState::STATE_IDLE;
+    lobby.m_nProcessState = COnlineState::PROCESS_DONE;
 }
 
-using MPOnlineStatus::Profiles;
 
 } // namespace
 
@@ -69,13 +69,13 @@ CMPSearchConditionMenu::CMPSearchConditionMenu(CMenuFactory* factory)
     m_bBackShown = true;
 }
 
-bool CMPSearchConditionMenu::IsInvitation() const { return COnlineState::m_nMatchState == 5; }
+bool CMPSearchConditionMenu::IsInvitation() const { return Lobby().m_nMatchState == 5; }
 
 void CMPSearchConditionMenu::SearchByName()
 {
     m_nLastNameSearch = s_pClock();
     ++m_nNameSearches;
-    COnlineState::SearchMatchByName(COnlineState::m_szPartnerName);
+    Lobby().SearchMatchByName(Lobby().m_szPartnerName);
 }
 
 void CMPSearchConditionMenu::OnEnter()
@@ -97,15 +97,15 @@ void CMPSearchConditionMenu::Update()
 {
     CMenu::Update();
     const bool invitation = IsInvitation();
-    if (Idle() && COnlineState::m_nState == COnlineState::STATE_SEARCHING) {
-        if (invitation && COnlineState::m_nLobbyCount <= 0) {
+    if (Idle(Lobby()) && Lobby().m_nState == COnlineState::STATE_SEARCHING) {
+        if (invitation && Lobby().m_nLobbyCount <= 0) {
             // The partner's room is not there yet: ask again, no more often than every two seconds,
             // and give up after a minute.
             const int now = s_pClock();
             if (int(unsigned(now) - unsigned(m_nNameSearchStart)) >= kGiveUpMs) {
                 GV_LOG_INFO("[CMPSearchConditionMenu] the partner's room did not appear; the search ends");
-                COnlineState::m_nErrorCode = COnlineState::kNetworkError;
-                COnlineState::m_nProcessState = COnlineState::PROCESS_FAILED;
+                Lobby().m_nErrorCode = COnlineState::kNetworkError;
+                Lobby().m_nProcessState = COnlineState::PROCESS_FAILED;
             } else if (int(unsigned(now) - unsigned(m_nLastNameSearch)) >= kRetryMs) {
                 SearchByName();
             }
@@ -116,7 +116,7 @@ void CMPSearchConditionMenu::Update()
     }
     // Back works throughout; next only while the conditions are on show.
     m_bBackShown = true;
-    m_bNextShown = Idle() && !invitation && COnlineState::m_nState != COnlineState::STATE_SEARCHING;
+    m_bNextShown = Idle(Lobby()) && !invitation && Lobby().m_nState != COnlineState::STATE_SEARCHING;
 }
 
 void CMPSearchConditionMenu::UpdateTouchpad()
@@ -148,29 +148,29 @@ bool CMPSearchConditionMenu::OnKeyHorizontal(int dx) { return StepFocusedRow(dx)
 void CMPSearchConditionMenu::GoNext()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (!m_bNextShown || !Idle())
+    if (!m_bNextShown || !Idle(Lobby()))
         return;
-    COnlineState::SearchMatch(0, kSearchCount, m_nOption[OPTION_TIME] - 1, -1, -1, m_nOption[OPTION_TEAM] - 1, -1,
-                              COnlineState::m_nMatchState);
+    Lobby().SearchMatch(0, kSearchCount, m_nOption[OPTION_TIME] - 1, -1, -1, m_nOption[OPTION_TEAM] - 1, -1,
+                              Lobby().m_nMatchState);
     m_bNextShown = false;
 }
 
 void CMPSearchConditionMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (Failed() || IsInvitation()) {
+    if (Failed(Lobby()) || IsInvitation()) {
         // A failure, or the invitation given up: the session with the lobby ends with it.
         if (IsInvitation()) {
-            COnlineState::m_nMatchState = 0;
-            COnlineState::m_nLobbyCount = 0;
+            Lobby().m_nMatchState = 0;
+            Lobby().m_nLobbyCount = 0;
         }
-        ClearStatus();
+        ClearStatus(Lobby());
         MPOnline::ReturnToHub(m_pFactory, MPOnline::HUB_MAIN);
-        OnlineMatchMaking::DestroyLobby();
+        OnlineMatchMaking::DestroyLobby(Lobby());
         return;
     }
     // A search still under way is forgotten: its reply finds the controller in another state.
-    ClearStatus();
+    ClearStatus(Lobby());
     OnlineMatchMaking::BackToSubList(m_pFactory);
 }
 
@@ -178,12 +178,12 @@ void CMPSearchConditionMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kSear
 
 void CMPSearchConditionMenu::DrawItems(CGraphics* g)
 {
-    if (Busy() || (IsInvitation() && !Failed())) {
+    if (Busy(Lobby()) || (IsInvitation() && !Failed(Lobby()))) {
         m_nWaitingText = IsInvitation() ? kFriendRoomText : kSearchingText;
         DrawWaiting(g, true);
         return;
     }
-    if (Failed()) {
+    if (Failed(Lobby())) {
         m_nWaitingText = kSearchFailedText;
         DrawWaiting(g, false);
         return;
@@ -222,18 +222,18 @@ CMPRoomListMenu::CMPRoomListMenu(CMenuFactory* factory)
     m_bBackShown = true;
 }
 
-bool CMPRoomListMenu::IsInvitation() const { return COnlineState::m_nMatchState == 5; }
+bool CMPRoomListMenu::IsInvitation() const { return Lobby().m_nMatchState == 5; }
 
-int CMPRoomListMenu::RoomCount()
+int CMPRoomListMenu::RoomCount() const
 {
-    const int n = COnlineState::m_nLobbyCount;
+    const int n = Lobby().m_nLobbyCount;
     return n < 0 ? 0 : n > kPageRooms ? kPageRooms : n;
 }
 
 bool CMPRoomListMenu::IsRoomBusyNotice() const
 {
-    return Failed() && COnlineState::m_nState == COnlineState::STATE_JOINING &&
-           COnlineState::m_nErrorCode == kRoomBusyError;
+    return Failed(Lobby()) && Lobby().m_nState == COnlineState::STATE_JOINING &&
+           Lobby().m_nErrorCode == kRoomBusyError;
 }
 
 int CMPRoomListMenu::TimeText(int v)
@@ -259,11 +259,11 @@ int CMPRoomListMenu::TeamKindText(int v)
 
 void CMPRoomListMenu::AskProfile(int room)
 {
-    if (room < 0 || room >= RoomCount() || !COnlineState::m_arszLobbyName[room])
+    if (room < 0 || room >= RoomCount() || !Lobby().m_arszLobbyName[room])
         return;
-    if (CProfileManager* pm = Profiles()) {
+    if (CProfileManager* pm = Lobby().GetProfileManager()) {
         m_bBackShown = m_bNextShown = false;
-        pm->SendGetProfileByName(COnlineState::m_arszLobbyName[room]);
+        pm->SendGetProfileByName(Lobby().m_arszLobbyName[room]);
     }
 }
 
@@ -276,9 +276,9 @@ void CMPRoomListMenu::OnEnter()
     m_bNextShown = RoomCount() > 0;
     m_nCurrentItem = RoomCount() > 0 ? 0 : -1;
     std::memset(m_aScroll, 0, sizeof m_aScroll);
-    if (Idle() && IsInvitation()) {
-        if (CProfileManager* pm = Profiles())
-            pm->SendGetProfileByName(COnlineState::m_szPartnerName);
+    if (Idle(Lobby()) && IsInvitation()) {
+        if (CProfileManager* pm = Lobby().GetProfileManager())
+            pm->SendGetProfileByName(Lobby().m_szPartnerName);
     } else if (RoomCount() > 0) {
         AskProfile(0);
     }
@@ -292,12 +292,12 @@ void CMPRoomListMenu::AfterList()
     if (m_pFactory)
         m_pFactory->SetFactoryMode(-1);
     if (IsInvitation())
-        COnlineState::m_nMatchState = 1;
+        Lobby().m_nMatchState = 1;
     m_nTouchVariant = 0;
     m_bBackShown = true;
     m_nPressedButton = BUTTON_NONE;
     std::memset(m_aScroll, 0, sizeof m_aScroll);
-    ClearStatus();
+    ClearStatus(Lobby());
     if (RoomCount() > 0) {
         m_bNextShown = true;
         m_nCurrentItem = 0;
@@ -312,31 +312,31 @@ void CMPRoomListMenu::AfterList()
 void CMPRoomListMenu::OnItemMoveDown()
 {
     CMenu::OnItemMoveDown();
-    if (Idle() && m_nCurrentItem >= 0 && m_nCurrentItem < RoomCount())
+    if (Idle(Lobby()) && m_nCurrentItem >= 0 && m_nCurrentItem < RoomCount())
         AskProfile(m_nCurrentItem);
 }
 
 void CMPRoomListMenu::Update()
 {
     CMenu::Update();
-    const int state = COnlineState::m_nState;
-    if (Idle()) {
+    const int state = Lobby().m_nState;
+    if (Idle(Lobby())) {
         switch (state) {
         case COnlineState::STATE_JOINING:
             // In the room: its owner starts the match.
             m_nTouchVariant = 1;
-            COnlineState::m_nProcessState = COnlineState::PROCESS_BUSY;
-            COnlineState::m_nState = COnlineState::STATE_GUEST_WAITING;
+            Lobby().m_nProcessState = COnlineState::PROCESS_BUSY;
+            Lobby().m_nState = COnlineState::STATE_GUEST_WAITING;
             m_bBackShown = true;
             m_bNextShown = false;
             ResetFocus();
             break;
         case COnlineState::STATE_LOBBY_INFO:
             if (IsInvitation()) {
-                COnlineState::JoinMatch(0);
+                Lobby().JoinMatch(0);
             } else {
                 m_bBackShown = true;
-                COnlineState::m_nState = COnlineState::STATE_IDLE;
+                Lobby().m_nState = COnlineState::STATE_IDLE;
                 m_bNextShown = RoomCount() > 0;
             }
             break;
@@ -346,9 +346,9 @@ void CMPRoomListMenu::Update()
         case COnlineState::STATE_PARTNER_PROFILE: {
             const int room = IsInvitation() ? 0 : m_nCurrentItem;
             if (room >= 0 && room < RoomCount())
-                COnlineState::GetLobbyInfo(COnlineState::m_arLobbyID[room]);
+                Lobby().GetLobbyInfo(Lobby().m_arLobbyID[room]);
             else
-                COnlineState::m_nState = COnlineState::STATE_IDLE;
+                Lobby().m_nState = COnlineState::STATE_IDLE;
             break;
         }
         case COnlineState::STATE_LEAVING:
@@ -359,10 +359,10 @@ void CMPRoomListMenu::Update()
             OnlineMatchMaking::StartLaunchWait(this);
             break;
         case COnlineState::STATE_SEARCHING:
-            if (RoomCount() == 0 && COnlineState::m_searchCondition[0] > 0) {
+            if (RoomCount() == 0 && Lobby().m_searchCondition[0] > 0) {
                 // A page past the last room: the first page again.
-                COnlineState::m_searchCondition[0] = 0;
-                COnlineState::UpdateSearchMatch();
+                Lobby().m_searchCondition[0] = 0;
+                Lobby().UpdateSearchMatch();
             } else {
                 AfterList();
             }
@@ -372,7 +372,7 @@ void CMPRoomListMenu::Update()
                 m_bBackShown = true;
             break;
         }
-    } else if (Busy()) {
+    } else if (Busy(Lobby())) {
         if (state == COnlineState::STATE_WAITING_FOR_SERVER) {
             if (OnlineMatchMaking::CheckLaunchWait(this))
                 m_nTouchVariant = 0;
@@ -395,46 +395,46 @@ void CMPRoomListMenu::UpdateKeypad() { CMenu::UpdateKeypad(); }
 void CMPRoomListMenu::GoNext()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (!Idle())
+    if (!Idle(Lobby()))
         return;
     const int item = m_nCurrentItem;
     if (item >= 0 && item < RoomCount()) {
         if (!m_bNextShown)
             return;
-        if (COnlineState::m_arszLobbyStatus[item] != 0) {
+        if (Lobby().m_arszLobbyStatus[item] != 0) {
             // The room's match has begun: a notice, which back clears.
-            COnlineState::m_nErrorCode = kRoomBusyError;
-            COnlineState::m_nState = COnlineState::STATE_JOINING;
-            COnlineState::m_nProcessState = COnlineState::PROCESS_FAILED;
+            Lobby().m_nErrorCode = kRoomBusyError;
+            Lobby().m_nState = COnlineState::STATE_JOINING;
+            Lobby().m_nProcessState = COnlineState::PROCESS_FAILED;
             m_nTouchVariant = 1;
             m_bNextShown = false;
             ResetFocus();
             return;
         }
         m_bRoomChosen = true;
-        COnlineState::JoinMatch(item);
+        Lobby().JoinMatch(item);
         return;
     }
-    int& offset = COnlineState::m_searchCondition[0];
+    int& offset = Lobby().m_searchCondition[0];
     switch (item) {
     case ITEM_NEXT_PAGE:
-        if (COnlineState::m_nLobbyCount >= kPageRooms) {
+        if (Lobby().m_nLobbyCount >= kPageRooms) {
             PlaySound(SFX_BROWSE);
             offset += kPageRooms;
-            COnlineState::UpdateSearchMatch();
+            Lobby().UpdateSearchMatch();
         }
         break;
     case ITEM_REFRESH:
         // The same page again.
         PlaySound(SFX_BROWSE);
-        COnlineState::UpdateSearchMatch();
+        Lobby().UpdateSearchMatch();
         m_nCurrentItem = m_nPreviousItem >= 0 && m_nPreviousItem < RoomCount() ? m_nPreviousItem : -1;
         break;
     case ITEM_PREV_PAGE:
         if (offset > 0) {
             PlaySound(SFX_BROWSE);
             offset = offset > kPageRooms ? offset - kPageRooms : 0;
-            COnlineState::UpdateSearchMatch();
+            Lobby().UpdateSearchMatch();
         }
         break;
     default:
@@ -446,33 +446,33 @@ void CMPRoomListMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
     if (IsRoomBusyNotice()) {
-        ClearStatus();
+        ClearStatus(Lobby());
         m_bNextShown = m_bBackShown = true;
-        COnlineState::m_iJoinLobby = -1;
+        Lobby().m_iJoinLobby = -1;
         m_nTouchVariant = 0;
         ResetFocus();
         return;
     }
-    if (Failed()) {
-        ClearStatus();
+    if (Failed(Lobby())) {
+        ClearStatus(Lobby());
         MPOnline::ReturnToHub(m_pFactory, MPOnline::HUB_MAIN);
-        OnlineMatchMaking::DestroyLobby();
+        OnlineMatchMaking::DestroyLobby(Lobby());
         return;
     }
     if (IsInvitation()) {
-        COnlineState::m_nMatchState = 0;
-        ClearStatus();
+        Lobby().m_nMatchState = 0;
+        ClearStatus(Lobby());
         MPOnline::ReturnToHub(m_pFactory, MPOnline::HUB_MAIN);
-        OnlineMatchMaking::DestroyLobby();
+        OnlineMatchMaking::DestroyLobby(Lobby());
         return;
     }
-    if (COnlineState::m_nState == COnlineState::STATE_GUEST_WAITING) {
+    if (Lobby().m_nState == COnlineState::STATE_GUEST_WAITING) {
         // Out of the room first; the list comes back once the lobby has let the user go.
         m_bBackShown = false;
-        COnlineState::ExitMatch();
+        Lobby().ExitMatch();
         return;
     }
-    ClearStatus();
+    ClearStatus(Lobby());
     OnlineMatchMaking::BackToSubList(m_pFactory);
 }
 
@@ -488,8 +488,8 @@ void CMPRoomListMenu::DrawList(CGraphics* g)
         if (!e)
             continue;
         Row(g, e->x, e->y, e->w, e->h, i == m_nCurrentItem || IsAreaHeld(area));
-        const bool busy = COnlineState::m_arszLobbyStatus[i] != 0;
-        const char* name = COnlineState::m_arszLobbyName[i] ? COnlineState::m_arszLobbyName[i] : "";
+        const bool busy = Lobby().m_arszLobbyStatus[i] != 0;
+        const char* name = Lobby().m_arszLobbyName[i] ? Lobby().m_arszLobbyName[i] : "";
         CFont* font = body;
         if (font) {
             font->UpdateStringSizeEN(const_cast<char*>(name));
@@ -511,7 +511,7 @@ void CMPRoomListMenu::DrawList(CGraphics* g)
             FillRounded(g, e->x + e->w - 28, e->y + e->h / 2 - 7, 14, 14, 7, kRed);
         }
     }
-    const int offset = COnlineState::m_searchCondition[0];
+    const int offset = Lobby().m_searchCondition[0];
     DrawItemButton(g, "prev", ITEM_PREV_PAGE, -1, 0);
     DrawItemButton(g, "next", ITEM_NEXT_PAGE, -1, 0);
     DrawItemButton(g, "refresh", ITEM_REFRESH, kRefreshText, 0);
@@ -520,7 +520,7 @@ void CMPRoomListMenu::DrawList(CGraphics* g)
         const char* area;
         bool enabled;
         bool left;
-    } const arrows[2] = {{"prev", offset > 0, true}, {"next", COnlineState::m_nLobbyCount >= kPageRooms, false}};
+    } const arrows[2] = {{"prev", offset > 0, true}, {"next", Lobby().m_nLobbyCount >= kPageRooms, false}};
     for (const Arrow& a : arrows) {
         const int area = FindArea(a.area);
         const MenuLayoutEntry* e = area >= 0 ? GetAreaLayout(area) : nullptr;
@@ -541,7 +541,7 @@ void CMPRoomListMenu::DrawInfo(CGraphics* g)
     Panel(g, *e);
     CFont* small = Font(FONT_SMALL);
     Text(g, Font(FONT_BODY), kSearchInfoText, e->x + 10, e->y + 12, CGraphics::LEFT | CGraphics::VCENTER, kGold);
-    CProfileManager* pm = Profiles();
+    CProfileManager* pm = Lobby().GetProfileManager();
     const CPlayerProfile* p = pm ? pm->GetOtherProfile() : nullptr;
     const bool known = p && p->name[0] && m_nCurrentItem >= 0 && m_nCurrentItem < RoomCount();
     char buf[24];
@@ -549,10 +549,10 @@ void CMPRoomListMenu::DrawInfo(CGraphics* g)
                           kMatchTimeText, kExtraTimeText, kSameTeamText, kSearchTeamText};
     int texts[4] = {-1, -1, -1, -1};
     if (known) {
-        texts[0] = TimeText(COnlineState::m_sGameParam[0]);
-        texts[1] = ExtraTimeText(COnlineState::m_sGameParam[1]);
-        texts[2] = SameTeamText(COnlineState::m_sGameParam[2]);
-        texts[3] = TeamKindText(COnlineState::m_sGameParam[3]);
+        texts[0] = TimeText(Lobby().m_sGameParam[0]);
+        texts[1] = ExtraTimeText(Lobby().m_sGameParam[1]);
+        texts[2] = SameTeamText(Lobby().m_sGameParam[2]);
+        texts[3] = TeamKindText(Lobby().m_sGameParam[3]);
     }
     for (int i = 0; i < 10; ++i) {
         const int y = e->y + 32 + 18 * i;
@@ -574,17 +574,17 @@ void CMPRoomListMenu::DrawInfo(CGraphics* g)
 
 void CMPRoomListMenu::DrawItems(CGraphics* g)
 {
-    if (Busy() && COnlineState::m_nState != COnlineState::STATE_SEARCHING) {
-        m_nWaitingText = COnlineState::m_nState == COnlineState::STATE_GUEST_WAITING ? 1258 : kWaitText;
+    if (Busy(Lobby()) && Lobby().m_nState != COnlineState::STATE_SEARCHING) {
+        m_nWaitingText = Lobby().m_nState == COnlineState::STATE_GUEST_WAITING ? 1258 : kWaitText;
         DrawWaiting(g, true);
         return;
     }
-    if (Busy()) {
+    if (Busy(Lobby())) {
         m_nWaitingText = kSearchingText;
         DrawWaiting(g, true);
         return;
     }
-    if (Failed()) {
+    if (Failed(Lobby())) {
         m_nWaitingText = IsRoomBusyNotice() ? kRoomBusyText : kSearchFailedText;
         DrawWaiting(g, false);
         return;

@@ -6,10 +6,8 @@
 
 namespace MPOnlineStatus {
 
-inline bool Idle() { return COnlineState::m_nProcessState == COnlineState::PROCESS_DONE; }
-inline bool Busy() { return COnlineState::m_nProcessState == COnlineState::PROCESS_BUSY; }
-inline bool Failed() { return COnlineState::m_nProcessState == COnlineState::PROCESS_FAILED; }
-
-inline CProfileManager* Profiles() { return CProfileManager::GetProfileManager(); }
+inline bool Idle(const COnlineState& lobby) { return lobby.m_nProcessState == COnlineState::PROCESS_DONE; }
+inline bool Busy(const COnlineState& lobby) { return lobby.m_nProcessState == COnlineState::PROCESS_BUSY; }
+inline bool Failed(const COnlineState& lobby) { return lobby.m_nProcessState == COnlineState::PROCESS_FAILED; }
 
 } // namespace MPOnlineStatus

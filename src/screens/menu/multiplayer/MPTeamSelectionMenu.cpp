@@ -1,5 +1,6 @@
 #include "screens/menu/multiplayer/MPTeamSelectionMenu.h"
 
+#include "link/service/OnlineSession.h"
 #include "link/service/OnlineState.h"
 
 #include "link/net/GameNetwork.h"
@@ -206,10 +207,10 @@ void CMPTeamSelectionMenu::OnItemMoveRight()
     m_nTeam[FocusSlot()] = GetCurTeamValue().teamId;
 }
 
-int CMPTeamSelectionMenu::LobbyTeamKind()
+int CMPTeamSelectionMenu::LobbyTeamKind() const
 {
-    const int role = COnlineState::m_iUserInfoInLobby[0];
-    const int kind = COnlineState::m_iUserInfoInLobby[4];
+    const int role = Lobby().m_iUserInfoInLobby[0];
+    const int kind = Lobby().m_iUserInfoInLobby[4];
     return (role == 1 || role == 2) && (kind == 0 || kind == 1) ? kind : -1;
 }
 

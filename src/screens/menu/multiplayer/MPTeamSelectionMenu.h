@@ -52,7 +52,7 @@ private:
     bool Received() const;
     bool MovesBlocked();
     // The team kind of a lobby room (0 national teams, 1 clubs), -1 when any kind may be chosen.
-    static int LobbyTeamKind();
+    int LobbyTeamKind() const;
     bool PageKindLocked() const;
     void SetSlotTeam(int slot, int id);
     // Puts a team into the browsed panel (area, page kind and record).

@@ -55,9 +55,6 @@ protected:
     void SetUp() override
     {
         CGameNetwork::SetRootNamespaceGuard(true);
-        shipped = CCVLive::GetLoginMaker();
-        CCVLive::SetLoginMaker([](CCVLive* host) -> CVLiveState* { return new gvtest::StayingLogin(host); });
-        ResetStatus();
         XP_API_SetClockOffset(0);
         ::unsetenv(CMPIPAddrMenu::kServerSetting);
     }
@@ -69,26 +66,28 @@ protected:
         }
         delete world;
         world = nullptr;
-        CCVLive::SetLoginMaker(shipped);
-        ResetStatus();
         XP_API_SetClockOffset(0);
         CGameNetwork::m_iNetworkMode = 0;
         CMPIPAddrMenu::SetMatchByAddress(false);
         ::unsetenv(CMPIPAddrMenu::kServerSetting);
     }
-    static void ResetStatus()
+    // Nothing running in the world's lobby session.
+    void ResetStatus()
     {
-        S::m_nState = S::m_nProcessState = S::m_nErrorCode = S::m_nMatchState = S::m_nCurrentPlayerType = 0;
-        S::m_iJoinLobby = -1;
-        S::m_szPartnerName[0] = '\0';
-        delete S::m_pLobby;
-        S::m_pLobby = nullptr;
+        L().m_nState = L().m_nProcessState = L().m_nErrorCode = L().m_nMatchState = L().m_nCurrentPlayerType = 0;
+        L().m_iJoinLobby = -1;
+        L().m_szPartnerName[0] = '\0';
+        delete L().m_pLobby;
+        L().m_pLobby = nullptr;
     }
     void Open(int language = 0, gvtest::MenuWorld::Pictures pictures = gvtest::MenuWorld::NO_PICTURES)
     {
         world = new gvtest::MenuWorld(language, pictures);
         ASSERT_TRUE(world->Ready()) << world->Error();
+        world->Game()->SetCVLiveFirstScreen([](CCVLive* host) -> CVLiveState* { return new gvtest::StayingLogin(host); });
     }
+    COnlineSession& O() { return world->Game()->GetOnlineSession(); }
+    COnlineState& L() { return O().OnlineState(); }
     // The hub with the online service set up (its login page left aside) and nothing running.
     CMPOnlineMainMenu* Hub()
     {
@@ -108,7 +107,6 @@ protected:
     }
 
     gvtest::MenuWorld* world = nullptr;
-    CCVLive::ScreenMaker shipped = nullptr;
     NoLobbyObserver observer;
     int clock = 0;
 };
@@ -281,27 +279,27 @@ TEST_F(MPOnlineScreens, ALaunchThatDoesNotComeWithinFifteenSecondsFailsAndTheLob
     for (int menu : {62, 63}) {
         SCOPED_TRACE(menu);
         world->Enter(menu);
-        S::m_pLobby = new CVXPlayerMPLobby(&observer, "socket://127.0.0.1:7400");
-        S::m_nState = S::STATE_STARTING;
-        S::m_nProcessState = S::PROCESS_DONE;
+        L().m_pLobby = new CVXPlayerMPLobby(&observer, "socket://127.0.0.1:7400");
+        L().m_nState = S::STATE_STARTING;
+        L().m_nProcessState = S::PROCESS_DONE;
         world->Frames(1);
-        EXPECT_EQ(S::m_nState, S::STATE_WAITING_FOR_SERVER);
-        EXPECT_EQ(S::m_nProcessState, S::PROCESS_BUSY);
+        EXPECT_EQ(L().m_nState, S::STATE_WAITING_FOR_SERVER);
+        EXPECT_EQ(L().m_nProcessState, S::PROCESS_BUSY);
         EXPECT_FALSE(world->Current()->IsBackShown()) << "nothing stops the launch once it is under way";
         // The online clock runs on in real time too: a margin for a slow machine.
         Advance(14000);
         world->Frames(1);
-        EXPECT_EQ(S::m_nProcessState, S::PROCESS_BUSY) << "15 s are allowed";
+        EXPECT_EQ(L().m_nProcessState, S::PROCESS_BUSY) << "15 s are allowed";
         Advance(1500);
         world->Frames(1);
-        EXPECT_EQ(S::m_nProcessState, S::PROCESS_FAILED);
-        EXPECT_EQ(S::m_nErrorCode, -2);
-        EXPECT_EQ(S::m_pLobby, nullptr);
+        EXPECT_EQ(L().m_nProcessState, S::PROCESS_FAILED);
+        EXPECT_EQ(L().m_nErrorCode, -2);
+        EXPECT_EQ(L().m_pLobby, nullptr);
         EXPECT_TRUE(world->Current()->IsBackShown());
         world->Frames(2);
         world->Key(GvKey::Escape);
         EXPECT_EQ(world->CurrentId(), MENU_MP_ONLINE_MAIN);
-        EXPECT_EQ(S::m_nProcessState, 0);
+        EXPECT_EQ(L().m_nProcessState, 0);
         world->Game()->UnInitializeCorvaneLive(0);
         ResetStatus();
     }
@@ -370,7 +368,7 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         world->Game()->UnInitializeCorvaneLive(0);
 
         CMPOnlineMainMenu* hub = Hub();
-        CProfileManager* profiles = CProfileManager::GetProfileManager();
+        CProfileManager* profiles = L().GetProfileManager();
         ASSERT_NE(profiles, nullptr);
         CPlayerProfile* own = profiles->GetProfile(-1);
         std::strcpy(own->name, "keeper9");
@@ -393,8 +391,8 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         hub->ResetMenu(CMPOnlineMainMenu::OL_RANKING);
         world->Frames(4);
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub_ranking_list.png")));
-        S::m_nState = 17;
-        S::m_nProcessState = S::PROCESS_FAILED;
+        L().m_nState = 17;
+        L().m_nProcessState = S::PROCESS_FAILED;
         world->Frames(4);
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub_failed.png")));
         ResetStatus();
@@ -402,21 +400,21 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         world->Enter(59);
         world->Frames(4);
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "create_room.png")));
-        S::m_nState = S::STATE_STARTING;
-        S::m_nProcessState = S::PROCESS_BUSY;
+        L().m_nState = S::STATE_STARTING;
+        L().m_nProcessState = S::PROCESS_BUSY;
         world->Frames(4);
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "room_waiting.png")));
         ResetStatus();
 
         world->Enter(62);
-        S::m_nState = S::STATE_AUTO_MATCH;
-        S::m_nProcessState = S::PROCESS_BUSY;
+        L().m_nState = S::STATE_AUTO_MATCH;
+        L().m_nProcessState = S::PROCESS_BUSY;
         world->Frames(4);
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "quick_match.png")));
         ResetStatus();
 
         world->Enter(63);
-        std::strcpy(S::m_szPartnerName, "striker7");
+        std::strcpy(L().m_szPartnerName, "striker7");
         CPlayerProfile* other = profiles->GetOtherProfile();
         std::strcpy(other->name, "striker7");
         other->total.rank = 1;
@@ -424,7 +422,7 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         other->total.wins = 31;
         other->total.draws = 6;
         other->total.losses = 9;
-        S::m_nState = S::STATE_PARTNER_PROFILE;
+        L().m_nState = S::STATE_PARTNER_PROFILE;
         world->Frames(4);
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "opponent.png")));
         ResetStatus();

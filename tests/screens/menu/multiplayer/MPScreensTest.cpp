@@ -84,7 +84,6 @@ protected:
     {
         CGameNetwork::SetRootNamespaceGuard(true);
         CGameNetwork::m_iNetworkMode = 1;
-        COnlineState::m_nProcessState = 0;
         g_iPrvReceiveIndex = 0;
     }
     void TearDown() override
@@ -161,8 +160,7 @@ TEST_F(MPScreens, TheOnlineServiceIsEnteredFromTheEntryAndLeavesBackToIt)
 {
     Open();
     CGame* game = world->Game();
-    const CCVLive::ScreenMaker shipped = CCVLive::GetLoginMaker();
-    CCVLive::SetLoginMaker([](CCVLive* host) -> CVLiveState* { return new gvtest::StayingLogin(host); });
+    game->SetCVLiveFirstScreen([](CCVLive* host) -> CVLiveState* { return new gvtest::StayingLogin(host); });
     for (bool byKeys : {false, true}) {
         SCOPED_TRACE(byKeys ? "keys" : "mouse");
         world->Enter(MENU_MP);
@@ -190,22 +188,19 @@ TEST_F(MPScreens, TheOnlineServiceIsEnteredFromTheEntryAndLeavesBackToIt)
         world->Key(GvKey::Escape);
         EXPECT_EQ(world->CurrentId(), MENU_MAIN);
     }
-    CCVLive::SetLoginMaker(shipped);
 }
 
 TEST_F(MPScreens, WithoutALoginScreenTheServiceClosesAtOnce)
 {
     Open();
     CGame* game = world->Game();
-    const CCVLive::ScreenMaker shipped = CCVLive::GetLoginMaker();
-    CCVLive::SetLoginMaker(nullptr);
+    game->SetCVLiveFirstScreen(nullptr);
     world->Enter(MENU_MP);
     ASSERT_TRUE(world->TapArea("online"));
     world->Frames(2);
     EXPECT_FALSE(game->IsCVLiveShown());
     EXPECT_EQ(game->GetCVLive(), nullptr);
     EXPECT_EQ(world->CurrentId(), MENU_MP);
-    CCVLive::SetLoginMaker(shipped);
 }
 
 TEST_F(MPScreens, TheRoomListShowsOpenRoomsFourToAPage)
@@ -483,14 +478,14 @@ TEST_F(MPScreens, TheErrorNoticeEndsTheSessionAndNamesTheCause)
     for (const Case& c : cases) {
         game->InitializeMultiPlayerManager();
         CGameNetwork::m_iNetworkMode = c.network;
-        COnlineState::m_nProcessState = c.process;
+        game->GetOnlineSession().OnlineState().m_nProcessState = c.process;
         world->Enter(MENU_MP_ERROR);
         auto* screen = world->Screen<CMPErrorMenu>(MENU_MP_ERROR);
         EXPECT_EQ(screen->GetKind(), c.kind) << c.network << " " << c.process;
         EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
         EXPECT_EQ(CMultiPlayerManager3::GetMultiPlayerManager3(), nullptr);
     }
-    COnlineState::m_nProcessState = 0;
+    game->GetOnlineSession().OnlineState().m_nProcessState = 0;
     // A second entry finds nothing to end; next leads to the title, back does nothing.
     world->Enter(MENU_MP_ERROR);
     world->Key(GvKey::Escape);
