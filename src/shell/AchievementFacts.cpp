@@ -70,8 +70,8 @@ int CAchievementFacts::UserSide()
     if (tournament && tournament->IsInTournament() && CTournament::GetCurTournament() &&
         !CTournament::GetCurTournament()->IsHomeTeam())
         side = 1;
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
-    if (mp && mp->GetNetworkMode() != 0 && mp->GetLocalSide() == 1)
+    CMultiPlayerManager3* mp = m_pGame ? m_pGame->GetMultiPlayerManager() : nullptr;
+    if (mp && mp->GetNetworkMode() != NETWORK_NONE && mp->GetLocalSide() == 1)
         side = 1;
     return side;
 }
@@ -102,14 +102,14 @@ bool CAchievementFacts::IsShootOutWinCounted()
 
 int CAchievementFacts::GetNetworkMode()
 {
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
-    return mp ? mp->GetNetworkMode() : 0;
+    CMultiPlayerManager3* mp = m_pGame ? m_pGame->GetMultiPlayerManager() : nullptr;
+    return mp ? mp->GetNetworkMode() : NETWORK_NONE;
 }
 
 int CAchievementFacts::GetOnlineMatchState()
 {
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
-    return mp ? mp->GetState() : 0;
+    CMultiPlayerManager3* mp = m_pGame ? m_pGame->GetMultiPlayerManager() : nullptr;
+    return mp ? mp->GetState() : MPM3_STATE_NONE;
 }
 
 int CAchievementFacts::GetOnlineProfileValue()

@@ -13,6 +13,7 @@
 #include "link/service/OnlineState.h"
 #include "engine/GLImage.h"
 #include "match/AIManager.h"
+#include "match/Device.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/multiplayer/StayingLogin.h"
@@ -69,7 +70,6 @@ protected:
         setApplicationPath(nullptr);
         COnlineState::SetLoggedIn(false);
         COnlineState::m_nState = COnlineState::m_nProcessState = COnlineState::m_nMatchState = 0;
-        CGameNetwork::m_iNetworkMode = 0;
     }
 
     bool OnlineObjectsExist() const { return game->GetOnlineState() && game->GetOnlinePlayerProfile(); }
@@ -337,7 +337,8 @@ TEST_F(MultiplayerGlueTest, TheManagerIsMadeForThisGameWithItsMatch)
 {
     game->OnMPM3Msg_RestartMatch();
     StartManager(2);
-    EXPECT_EQ(CMultiPlayerManager3::GetMultiPlayerManager3(), mp);
+    EXPECT_TRUE(game->IsMultiplayer());
+    EXPECT_EQ(game->GetAIManager()->GetDevice()->GetMatchLink(), mp) << "the match plays through it";
     EXPECT_EQ(mp->GetAIManager(), game->GetAIManager());
     app.EnterState(CGameState::GS_MATCH);
     EXPECT_EQ(GameState(), CGameState::GS_MATCH) << "a notice from before the manager was made is forgotten";
@@ -354,7 +355,7 @@ TEST_F(MultiplayerGlueTest, ARematchGoesBackToThePlayerOrTeamChoice)
         SCOPED_TRACE(c.networkMode);
         StartManager(14);
         // The manager starts on the local network; a relay start sets its mode.
-        CGameNetwork::m_iNetworkMode = c.networkMode;
+        mp->SetNetworkMode(c.networkMode);
         app.EnterState(CGameState::GS_MATCH);
         mp->OnMsg_RestartMatch();
         EXPECT_EQ(GameState(), CGameState::GS_MATCH) << "acted on at the next frame";

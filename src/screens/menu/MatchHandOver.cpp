@@ -154,7 +154,7 @@ void CStatisticsMenu::HandOverPlayerCareer(CBecomeLegend* career)
 
 void CStatisticsMenu::WriteMatchHistory()
 {
-    if (CGameNetwork::m_iNetworkMode != MenuLink::kNetworkOnline || !MatchOver())
+    if (NetworkMode() != NETWORK_RELAY || !MatchOver())
         return;
     CProfileManager* profiles = CProfileManager::GetProfileManager();
     CMatchHistorySave* history = m_pGame->GetMatchHistorySave();

@@ -74,7 +74,7 @@ public:
     // Whether this device may change an item now.
     bool IsItemLocked(int item) const;
     // In a friend or ranked lobby match the match time is the room's.
-    static bool IsLobbyTimeFixed();
+    bool IsLobbyTimeFixed() const;
     // The ball preview: whether it shows now (the ball's row is the current one), the ball it
     // shows, and the screen point it turns on.
     bool IsBallShown() const;

@@ -37,6 +37,8 @@ public:
     int validWhenTold = -1; // the players still there when the last departure was announced
     std::vector<int> states;
 
+    // Discovery stays out of the machine's own network.
+    ScriptedDevice() { SetRootNamespaceGuard(true); }
     uint32_t SendData(const char* data, int length, int) override
     {
         sent.emplace_back(data, data + length);
@@ -53,7 +55,7 @@ public:
     // A peer's message as the link hands it over.
     void Deliver(const Bytes& m)
     {
-        g_iPrvReceiveIndex = int(m_nextSequence++);
+        m_iPrvReceiveIndex = int(m_nextSequence++);
         OnDataReceived(IsHost() ? 1 : 0, const_cast<uint8_t*>(m.data()), int(m.size()));
     }
     void Frame()
@@ -81,10 +83,8 @@ protected:
 
     void SetUp() override
     {
-        CGameNetwork::SetRootNamespaceGuard(true);
         host = new ScriptedDevice;
         child = new ScriptedDevice;
-        CGameNetwork::m_iNetworkMode = 1;
         host->SetHost(true);
         host->SetOwnAID(0);
         child->SetHost(false);
@@ -247,12 +247,11 @@ TEST_F(ManagerTest, ARelaysIndexIsExpectedOnlyWhileTheTeamsAreAgreed)
         int mode, state, trailer;
     } cases[] = {{3, MPM3_STATE_SELECTTEAM, 4}, {3, MPM3_STATE_MATCHSETTING, 0}, {1, MPM3_STATE_SELECTTEAM, 0}};
     for (const Case& c : cases) {
-        CGameNetwork::m_iNetworkMode = c.mode;
+        child->SetNetworkMode(c.mode);
         child->EnterMPState(c.state);
         EXPECT_EQ(child->RelayTrailerBytes(), c.trailer) << c.mode << " " << c.state;
         child->EnterMPState(MPM3_STATE_LOADING);
     }
-    CGameNetwork::m_iNetworkMode = 1;
 }
 
 // A relay client learns its AID from the index after the side or team agreement's message: only
@@ -273,7 +272,7 @@ TEST_F(ManagerTest, ARelayClientTakesItsAidOnlyFromAnIndexTheMessageHolds)
         {MPM3_STATE_SELECTSIDE, 88, 84, 7, 1},
         {MPM3_STATE_SELECTSIDE, 84, 84, 1, 1},
     };
-    CGameNetwork::m_iNetworkMode = 3;
+    child->SetNetworkMode(NETWORK_RELAY);
     for (const Case& c : cases) {
         child->SetOwnAID(1);
         child->EnterMPState(c.state);
@@ -297,7 +296,6 @@ TEST_F(ManagerTest, ARelayClientTakesItsAidOnlyFromAnIndexTheMessageHolds)
         EXPECT_EQ(child->GetOwnAID(), c.aid) << "state " << c.state << ", " << c.length << " bytes, index " << c.index;
         child->EnterMPState(MPM3_STATE_LOADING);
     }
-    CGameNetwork::m_iNetworkMode = 1;
 }
 
 TEST_F(ManagerTest, PlayerSlotsAndLeaders)
@@ -829,10 +827,10 @@ TEST_F(PauseTest, TheDeviceThatPausedKnowsThePauseAsItsOwn)
     Exchange(5);
 
     // The match server's pause of AID 2, as both of its devices hear it.
-    CGameNetwork::m_iNetworkMode = 3;
     for (int own : {1, 2}) {
         ScriptedDevice device;
         CAIManager match;
+        device.SetNetworkMode(NETWORK_RELAY);
         device.SetHost(false);
         device.SetOwnAID(own);
         device.SetupAIManager(&match);
@@ -843,7 +841,6 @@ TEST_F(PauseTest, TheDeviceThatPausedKnowsThePauseAsItsOwn)
         EXPECT_EQ(device.IsPausedHere(), own == 2) << own;
         device.SetupAIManager(nullptr);
     }
-    CGameNetwork::m_iNetworkMode = 1;
 }
 
 TEST_F(PauseTest, APauseAtTheHalfEndStopsTheMatchWithoutAStateChange)

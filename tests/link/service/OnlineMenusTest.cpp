@@ -130,7 +130,6 @@ protected:
         service.reset();
         setApplicationPath(nullptr);
         ResetStatics();
-        CGameNetwork::m_iNetworkMode = 0;
         XP_API_SetClockOffset(0);
     }
     static void ResetStatics()

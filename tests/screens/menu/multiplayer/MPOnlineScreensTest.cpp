@@ -54,7 +54,6 @@ class MPOnlineScreens : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CGameNetwork::SetRootNamespaceGuard(true);
         shipped = CCVLive::GetLoginMaker();
         CCVLive::SetLoginMaker([](CCVLive* host) -> CVLiveState* { return new gvtest::StayingLogin(host); });
         ResetStatus();
@@ -72,7 +71,6 @@ protected:
         CCVLive::SetLoginMaker(shipped);
         ResetStatus();
         XP_API_SetClockOffset(0);
-        CGameNetwork::m_iNetworkMode = 0;
         CMPIPAddrMenu::SetMatchByAddress(false);
         ::unsetenv(CMPIPAddrMenu::kServerSetting);
     }
