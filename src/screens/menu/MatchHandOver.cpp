@@ -3,7 +3,7 @@
 #include "screens/menu/StatisticsMenu.h"
 
 #include "link/service/ProfileManager.h"
-#include "link/net/GameNetwork.h"
+#include "match/LinkIds.h"
 #include "app/GameApp.h"
 #include "competition/BecomeLegend.h"
 #include "competition/BecomeLegendPlayer.h"

@@ -1,6 +1,5 @@
 #include "screens/menu/PauseMenu.h"
 
-#include "link/net/GameNetwork.h"
 #include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "engine/ASprite.h"

@@ -2,7 +2,6 @@
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 
 #include "link/service/ProfileManager.h"
-#include "link/net/GameNetwork.h"
 #include "link/net/MultiPlayerManager3.h"
 #include "link/service/OnlineState.h"
 #include "app/GameApp.h"

@@ -1,6 +1,5 @@
 #include "screens/menu/multiplayer/MPMenus.h"
 
-#include "link/net/GameNetwork.h"
 #include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"

@@ -2,7 +2,6 @@
 
 #include "link/service/OnlineState.h"
 
-#include "link/net/GameNetwork.h"
 #include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
