@@ -4,12 +4,16 @@
 #include "engine/Keypad.h"
 #include "link/net/GameNetwork.h"
 #include "link/net/LinkMessages.h"
+#include "link/net/MPFrameRecord.h"
 #include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -346,6 +350,48 @@ TEST_F(ManagerTest, APlayerWhoLeftIsNoLongerCountedWhenTheOwnerIsTold)
         EXPECT_EQ(d.childLeft, 1) << c.how;
         EXPECT_EQ(d.validWhenTold, 1) << c.how;
     }
+}
+
+// Two devices in one process, as the tests and the match server have them: what one link and
+// manager keep never shows in the other.
+TEST_F(ManagerTest, EachDeviceKeepsItsOwnLinkTypeAndSequenceNumbers)
+{
+    EXPECT_EQ(host->GetPrvReceiveIndex(), -1) << "nothing received yet";
+    child->SetNetworkMode(NETWORK_RELAY);
+    child->Deliver(Message(MPM3_MSG_RESTART, 2));
+    child->Deliver(Message(MPM3_MSG_RESTART, 2));
+    EXPECT_EQ(child->GetPrvReceiveIndex(), 1);
+    EXPECT_EQ(host->GetPrvReceiveIndex(), -1);
+    EXPECT_EQ(host->GetNetworkMode(), NETWORK_LAN);
+    EXPECT_FALSE(host->IsRelayHost());
+    child->SetOwnDBVersion(7);
+    EXPECT_EQ(host->GetOwnDBVersion(), 0);
+}
+
+// The program keeps one frame record for its whole run: a session made after another writes on
+// where the first stopped (a record of each manager's own would begin the file anew).
+TEST_F(ManagerTest, TheFrameRecordOfTheRunTakesTheFramesOfEverySession)
+{
+    const std::string path = ::testing::TempDir() + "gv_frames_" + std::to_string(::getpid()) + ".txt";
+    ::setenv("GV_MP_FRAMES", path.c_str(), 1);
+    MPFrameRecord record;
+    ::unsetenv("GV_MP_FRAMES");
+    MPFrameRecord none;
+    EXPECT_FALSE(none.IsOn()) << "no file without the variable";
+    _MPM3Message_P_Playing frame{};
+    for (uint32_t session = 0; session < 2; ++session) {
+        ScriptedDevice device;
+        device.SetFrameRecord(&record);
+        frame.SetClock(100 + session);
+        device.RecordSentFrame(frame);
+    }
+    host->RecordSentFrame(frame); // a manager handed no record writes nowhere
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.substr(0, 7));
+    EXPECT_EQ(lines, (std::vector<std::string>{"H 0 100", "H 0 101"}));
+    std::remove(path.c_str());
 }
 
 // ---- the state base ------------------------------------------------------------------------------
@@ -779,10 +825,15 @@ TEST_F(PauseTest, APauseOnTheHostPausesBothAndItsResumeReturnsToPlay)
 {
     host->SetPauseByParent(1);
     EXPECT_EQ(host->GetState(), MPM3_STATE_SUBMAIN);
+    // Each device counts the pause down from when the pause reaches it.
+    const int countdown = host->GetOtherPauseTick();
+    EXPECT_GT(countdown, 0);
+    EXPECT_EQ(child->GetOtherPauseTick(), 0);
     Exchange(2);
     EXPECT_EQ(child->GetState(), MPM3_STATE_SUBMAIN);
     EXPECT_TRUE(childMatch->IsPaused());
     EXPECT_EQ(childMatch->GetPausingDevice(), 0);
+    EXPECT_EQ(child->GetOtherPauseTick(), countdown);
     host->SetPauseByParent(0);
     EXPECT_FALSE(hostMatch->IsPaused());
     EXPECT_EQ(host->GetState(), MPM3_STATE_PLAYING) << "the interrupted state, not the pause";
