@@ -100,11 +100,19 @@ bool CAchievementFacts::IsShootOutWinCounted()
     return tm->GetShootOutKickCount() / 2 == team->m_iGoals - team->m_iShootOutGoalIndex - 1;
 }
 
-int CAchievementFacts::GetNetworkMode()
+int CAchievementFacts::NetworkMode() const
 {
     CMultiPlayerManager3* mp = m_pGame ? m_pGame->GetMultiPlayerManager() : nullptr;
-    return mp ? mp->GetNetworkMode() : NETWORK_NONE;
+    return mp ? mp->GetNetworkMode() : int(NETWORK_NONE);
 }
+
+bool CAchievementFacts::IsLocalLinkMatch()
+{
+    const int mode = NetworkMode();
+    return mode == NETWORK_LAN || mode == NETWORK_BLUETOOTH;
+}
+
+bool CAchievementFacts::IsOnlineMatch() { return NetworkMode() == NETWORK_RELAY; }
 
 int CAchievementFacts::GetOnlineMatchState()
 {
