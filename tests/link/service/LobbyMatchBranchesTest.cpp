@@ -277,6 +277,17 @@ TEST_F(LobbyMatchBranches, ARankedMatchShowsItsRatingLineAndTheHistoryKeepsTheUs
     EXPECT_EQ(r.goals[1], 1);
     EXPECT_EQ(r.value[0], 7);
     EXPECT_EQ(r.rating[0], 1130);
+
+    // Once the session is over, a match of this device alone is no online match of the history.
+    game->ReleaseMultiPlayerManager();
+    world.Enter(MENU_STATISTICS);
+    screen = world.Screen<CStatisticsMenu>(MENU_STATISTICS);
+    for (int i = 0; i < 3 && world.CurrentId() == MENU_STATISTICS; ++i) {
+        screen->GoNext();
+        world.Frames(1);
+    }
+    EXPECT_NE(world.CurrentId(), MENU_STATISTICS);
+    EXPECT_EQ(save->GetMatchHistoryCount(), before + 1);
     game->UnInitializeCorvaneLive(0);
 }
 
