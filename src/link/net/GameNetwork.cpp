@@ -273,7 +273,8 @@ void CGameNetwork::SearcherStep()
                 GV_LOG_WARN("[Network] recvfrom: %s", std::strerror(errno));
             return;
         }
-        if (got != ssize_t(sizeof(_Network_Discover_ParentInfo)) || std::memcmp(m_ReceiveBuffer, m_Magic, kMagicBytes) != 0)
+        if (got != ssize_t(sizeof(_Network_Discover_ParentInfo)) ||
+            std::memcmp(m_ReceiveBuffer, m_Magic, kMagicBytes) != 0)
             continue; // other searchers' 4-byte calls, or noise
         _Network_Discover_ParentInfo info;
         std::memcpy(&info, m_ReceiveBuffer, sizeof info);
@@ -562,7 +563,8 @@ void CGameNetwork::ReceiveGameData(int senderAid)
         }
         const int sequence = int(GetLE32(m_ReceiveBuffer + kHeaderSequence));
         // The peer's own clock: the child's on the parent, the parent's on a child.
-        m_iOtherPlayerTime = int(GetLE32(m_ReceiveBuffer + (m_iRole == ROLE_PARENT ? kHeaderChildTime : kHeaderParentTime)));
+        const int peerTime = m_iRole == ROLE_PARENT ? kHeaderChildTime : kHeaderParentTime;
+        m_iOtherPlayerTime = int(GetLE32(m_ReceiveBuffer + peerTime));
         m_iPrvReceiveIndex = sequence;
         m_nLastReceive = Now();
         OnDataReceived(senderAid, m_ReceiveBuffer + kHeaderSize, int(got - kHeaderSize));

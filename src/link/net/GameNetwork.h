@@ -44,8 +44,8 @@ public:
     // A searcher calls for rooms this often.
     static constexpr uint32_t kBroadcastIntervalMs = 500;
     // The discovery call and every announcement begin with these bytes (0x00800260 little-endian).
-    static constexpr uint8_t kMagic[4] = {0x60, 0x02, 0x80, 0x00};
     static constexpr int kMagicBytes = 4;
+    static constexpr uint8_t kMagic[kMagicBytes] = {0x60, 0x02, 0x80, 0x00};
     // The handshake: the child's name field, then the AID the parent hands out.
     static constexpr int kNameBytes = 32;
     static constexpr int kAidBytes = 4;

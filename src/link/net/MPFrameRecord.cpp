@@ -31,7 +31,10 @@ std::FILE* MPFrameRecord::File()
 
 bool MPFrameRecord::IsOn() { return File() != nullptr; }
 
-void MPFrameRecord::Write(bool host, uint32_t sequence, const _MPM3Message_P_Playing& r) { Write(host ? 'H' : 'C', sequence, r); }
+void MPFrameRecord::Write(bool host, uint32_t sequence, const _MPM3Message_P_Playing& r)
+{
+    Write(host ? 'H' : 'C', sequence, r);
+}
 
 void MPFrameRecord::Write(char who, uint32_t sequence, const _MPM3Message_P_Playing& r)
 {

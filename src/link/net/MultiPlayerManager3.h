@@ -1,11 +1,12 @@
 #pragma once
 // The multiplayer match manager (made when multiplayer is entered and owned by the application
-// object, which hands it to the screens and the match). On top of the link it keeps the two players' records, runs the
-// match-synchronisation state machine (one CMPM3State object at a time), queues the messages
-// that arrive in sequence order in a fixed pool and hands each to its own handlers or to the
-// state. The parent (AID 0) decides every state change and tells the child, which follows. It
-// tells its owner about rematch requests and lost peers through the OnMsg_ notices, which the
-// application's own subclass overrides. The match reaches it through IMatchLink.
+// object, which hands it to the screens and the match). On top of the link it keeps the two
+// players' records, runs the match-synchronisation state machine (one CMPM3State object at a
+// time), queues the messages that arrive in sequence order in a fixed pool and hands each to its
+// own handlers or to the state. The parent (AID 0) decides every state change and tells the
+// child, which follows. It tells its owner about rematch requests and lost peers through the
+// OnMsg_ notices, which the application's own subclass overrides. The match reaches it through
+// IMatchLink.
 //
 // Every message that has arrived is handled in the frame it arrives in, in sequence order, so no
 // backlog builds; a message too large for a pool buffer is refused and counted.
@@ -40,7 +41,6 @@ enum MPM3_PAUSE_CODE {
     MPM3_PAUSE_OUTSIDE_MATCH = 3,
     MPM3_PAUSE_RESUME_OUTSIDE_MATCH = 5,
 };
-
 
 // One pooled receive buffer.
 struct MPData {

@@ -113,7 +113,10 @@ CGSMatchPlaying::~CGSMatchPlaying()
 
 CAIManager* CGSMatchPlaying::AI() const { return m_pAIManager; }
 
-CMultiPlayerManager3* CGSMatchPlaying::MPManager() const { return m_pGame ? m_pGame->GetMultiPlayerManager() : nullptr; }
+CMultiPlayerManager3* CGSMatchPlaying::MPManager() const
+{
+    return m_pGame ? m_pGame->GetMultiPlayerManager() : nullptr;
+}
 
 CAnimationManager* CGSMatchPlaying::Renderer() const
 {

@@ -268,8 +268,8 @@ void CGSMatchPlaying::RenderOnPause()
     CMenuFactory* factory = m_pGame->GetMenuFactory();
     CMultiPlayerManager3* mp = MPManager();
     CAIManager* ai = AI();
-    if (mp && m_bMPPauseRequest && ai && ai->GetPausingDevice() != mp->GetPauserId() && !mp->IsCurrentMPState(MPM3_STATE_RESULT) &&
-        (mp->GetNetworkMode() != NETWORK_NONE || !mp->IsHost()))
+    if (mp && m_bMPPauseRequest && ai && ai->GetPausingDevice() != mp->GetPauserId() &&
+        !mp->IsCurrentMPState(MPM3_STATE_RESULT) && (mp->GetNetworkMode() != NETWORK_NONE || !mp->IsHost()))
         return;
     if (!g)
         return;
@@ -302,7 +302,8 @@ void CGSMatchPlaying::RenderMultiplayerPause()
             m_pReplaySprite->PaintAndUpdateCurrentAnimation(g, 10, 217, 255, 0, 0, 0);
         if (CFont* font = m_pGame->GetFont(2)) {
             char seconds[12];
-            const int fps = m_pGame->GetFpsModify() > 0 ? m_pGame->GetFpsModify() : CMultiPlayerManager3::kDefaultFpsModify;
+            const int fps =
+                m_pGame->GetFpsModify() > 0 ? m_pGame->GetFpsModify() : CMultiPlayerManager3::kDefaultFpsModify;
             std::snprintf(seconds, sizeof seconds, "%d", tick / fps);
             font->DrawString(g, seconds, 239, 271, CGraphics::HCENTER | CGraphics::VCENTER);
         }

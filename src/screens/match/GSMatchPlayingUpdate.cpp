@@ -128,8 +128,8 @@ void CGSMatchPlaying::Update()
     }
 
     const bool penaltyOnly = m_pGame->IsPenaltyMode();
-    const bool pauseKey = IsKeyPressed(int(KEY_PAUSE)) && !m_bMPPauseRequest && !(mp && mp->IsCurrentMPState(MPM3_STATE_SUBMAIN)) &&
-                          !ai->IsPaused();
+    const bool pauseKey = IsKeyPressed(int(KEY_PAUSE)) && !m_bMPPauseRequest &&
+                          !(mp && mp->IsCurrentMPState(MPM3_STATE_SUBMAIN)) && !ai->IsPaused();
     const bool window = IsPauseWindowOpen();
     if (m_bMPPauseRequest && mp && m_nMPPauseCountdown > 0 && !mp->IsCurrentMPState(MPM3_STATE_SUBMAIN) && window) {
         if (--m_nMPPauseCountdown == 0) {
@@ -240,7 +240,8 @@ void CGSMatchPlaying::UpdateOnPause()
     CAIManager* ai = AI();
     CMultiPlayerManager3* mp = MPManager();
     // The paused peer's menu is not driven here.
-    if (mp && m_bMPPauseRequest && !mp->IsCurrentMPState(MPM3_STATE_RESULT) && ai && ai->GetPausingDevice() != mp->GetPauserId())
+    if (mp && m_bMPPauseRequest && !mp->IsCurrentMPState(MPM3_STATE_RESULT) && ai &&
+        ai->GetPausingDevice() != mp->GetPauserId())
         return;
     // The screen over the match (the pause menu and the screens it opens, the statistics, the
     // result) runs the match from here on: it resumes it or leaves it.

@@ -260,7 +260,8 @@ void CStartMatchMenu::DoGoNext()
     if (m_pMPManager) {
         m_bGoNextPending = 0;
         CMPM3State* s = m_pMPManager->GetCurMPState();
-        if (!m_pMPManager->IsCurrentMPState(MPM3_STATE_SUBMAIN) || m_nMPFrames < 20 || m_bWaiting || !s || !s->IsTeamLeader())
+        if (!m_pMPManager->IsCurrentMPState(MPM3_STATE_SUBMAIN) || m_nMPFrames < 20 || m_bWaiting || !s ||
+            !s->IsTeamLeader())
             return;
         if (m_nCurrentItem == ITEM_START)
             DisableMe(1);
