@@ -164,10 +164,9 @@ int CMyAchievement::Difficulty() const
     return m_pFacts ? m_pFacts->GetDifficulty() : 0;
 }
 
-int CMyAchievement::NetworkMode() const
-{
-    return m_pFacts ? m_pFacts->GetNetworkMode() : 0;
-}
+bool CMyAchievement::IsLocalLinkMatch() const { return m_pFacts && m_pFacts->IsLocalLinkMatch(); }
+
+bool CMyAchievement::IsLinkedMatch() const { return IsLocalLinkMatch() || (m_pFacts && m_pFacts->IsOnlineMatch()); }
 
 void CMyAchievement::CountSlotGoal(int slot, bool counts)
 {
@@ -177,8 +176,7 @@ void CMyAchievement::CountSlotGoal(int slot, bool counts)
 
 void CMyAchievement::Goal(int slot)
 {
-    const int mode = NetworkMode();
-    if (mode < 1 || mode > 3) return;
+    if (!IsLinkedMatch()) return;
     Increment(m_Record.goals);
     if (m_Record.goals == 1) SetAchievement(ACHIEVEMENT_FIRST_GOAL);
     CountSlotGoal(slot, Difficulty() > 1);
@@ -186,9 +184,8 @@ void CMyAchievement::Goal(int slot)
 
 void CMyAchievement::Goal(CPlayer* player)
 {
-    const int mode = NetworkMode();
     const int aiType = m_pFacts ? m_pFacts->GetAIType() : 0;
-    if (aiType != 0 && (mode < 1 || mode > 3)) return;
+    if (aiType != 0 && !IsLinkedMatch()) return;
     Increment(m_Record.goals);
     const int id = player && m_pFacts ? m_pFacts->GetPlayerId(player) : -1;
     CTournament* tournament = CTournament::GetTournament();
@@ -225,8 +222,7 @@ void CMyAchievement::UpdateMatchScore(int userGoals, int opponentGoals)
     CTournament* tournament = CTournament::GetTournament();
     if (tournament && (tournament->IsCup() || tournament->IsLeague()))
         Push(r.lastFiveCup, AchievementRecord::kLastFive, r.lastFiveCupCount, userGoals, opponentGoals);
-    const int mode = NetworkMode();
-    if (mode == 1 || mode == 2) {
+    if (IsLocalLinkMatch()) {
         Increment(r.onlineMatches);
         Push(r.online, AchievementRecord::kOnlineResults, r.onlineCount, userGoals, opponentGoals);
     }
@@ -254,8 +250,7 @@ void CMyAchievement::EndMatch(int userGoals, int opponentGoals)
         SetStadiumPlayed(m_pFacts->GetStadium());
         CheckStadiumPlayed();
         if (r.onlineMatches > 39) SetAchievement(ACHIEVEMENT_ONLINE_40);
-        const int mode = NetworkMode();
-        if (mode == 1 || mode == 2) {
+        if (IsLocalLinkMatch()) {
             // The streaks that end with this match, oldest to newest.
             int winStreak = 0, unbeatenStreak = 0;
             const int listed = Listed(r.onlineCount, AchievementRecord::kOnlineResults);
@@ -268,7 +263,7 @@ void CMyAchievement::EndMatch(int userGoals, int opponentGoals)
             if (unbeatenStreak == AchievementRecord::kOnlineResults && r.onlineMatches > 19)
                 SetAchievement(ACHIEVEMENT_ONLINE_UNBEATEN);
         }
-        if (mode == 3 && m_pFacts->GetOnlineMatchState() == 2 && m_pFacts->GetOnlineProfileValue() == 1)
+        if (m_pFacts->IsOnlineMatch() && m_pFacts->GetOnlineMatchState() == 2 && m_pFacts->GetOnlineProfileValue() == 1)
             SetAchievement(ACHIEVEMENT_ONLINE_SPECIAL);
         if (won) {
             const int period = m_pFacts->GetPeriod();

@@ -32,8 +32,11 @@ public:
     // Whether the shoot-out the user's side won counts (the team manager's shoot-out counter
     // against the side's goal counters).
     virtual bool IsShootOutWinCounted() = 0;
-    // The multiplayer network mode (0 none) and the online match state.
-    virtual int GetNetworkMode() = 0;
+    // A match against another device: over a local link (the local network or Bluetooth), or
+    // online on the match server; neither outside multiplayer.
+    virtual bool IsLocalLinkMatch() = 0;
+    virtual bool IsOnlineMatch() = 0;
+    // The online match state.
     virtual int GetOnlineMatchState() = 0;
     // Field 7 of the user's online profile.
     virtual int GetOnlineProfileValue() = 0;
@@ -138,7 +141,9 @@ public:
 private:
     static void Push(AchievementResult* list, int capacity, int32_t& count, int userGoals, int opponentGoals);
     int Difficulty() const;
-    int NetworkMode() const;
+    // Whether the match is one against another device, of either kind.
+    bool IsLinkedMatch() const;
+    bool IsLocalLinkMatch() const;
     void CountSlotGoal(int slot, bool counts);
 
     CGame* m_pGame;

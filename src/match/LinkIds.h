@@ -25,6 +25,9 @@ enum MPMANAGER3_STATE {
     MPM3_STATE_PLAYING = 16,
 };
 
+// The message type of a state's own messages.
+constexpr int MPM3MessageTypeOf(int state) { return state + 7; }
+
 // The link type (CGameNetwork's network mode): none outside multiplayer.
 enum NetworkMode {
     NETWORK_NONE = 0,

@@ -70,8 +70,8 @@ int CAchievementFacts::UserSide()
     if (tournament && tournament->IsInTournament() && CTournament::GetCurTournament() &&
         !CTournament::GetCurTournament()->IsHomeTeam())
         side = 1;
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
-    if (mp && mp->GetNetworkMode() != 0 && mp->GetLocalSide() == 1)
+    CMultiPlayerManager3* mp = m_pGame ? m_pGame->GetMultiPlayerManager() : nullptr;
+    if (mp && mp->GetNetworkMode() != NETWORK_NONE && mp->GetLocalSide() == 1)
         side = 1;
     return side;
 }
@@ -100,16 +100,24 @@ bool CAchievementFacts::IsShootOutWinCounted()
     return tm->GetShootOutKickCount() / 2 == team->m_iGoals - team->m_iShootOutGoalIndex - 1;
 }
 
-int CAchievementFacts::GetNetworkMode()
+int CAchievementFacts::NetworkMode() const
 {
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
-    return mp ? mp->GetNetworkMode() : 0;
+    CMultiPlayerManager3* mp = m_pGame ? m_pGame->GetMultiPlayerManager() : nullptr;
+    return mp ? mp->GetNetworkMode() : int(NETWORK_NONE);
 }
+
+bool CAchievementFacts::IsLocalLinkMatch()
+{
+    const int mode = NetworkMode();
+    return mode == NETWORK_LAN || mode == NETWORK_BLUETOOTH;
+}
+
+bool CAchievementFacts::IsOnlineMatch() { return NetworkMode() == NETWORK_RELAY; }
 
 int CAchievementFacts::GetOnlineMatchState()
 {
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
-    return mp ? mp->GetState() : 0;
+    CMultiPlayerManager3* mp = m_pGame ? m_pGame->GetMultiPlayerManager() : nullptr;
+    return mp ? mp->GetState() : MPM3_STATE_NONE;
 }
 
 int CAchievementFacts::GetOnlineProfileValue()

@@ -18,13 +18,16 @@ public:
     int GetPeriod() override;
     int GetPossessionPercent() override;
     bool IsShootOutWinCounted() override;
-    int GetNetworkMode() override;
+    bool IsLocalLinkMatch() override;
+    bool IsOnlineMatch() override;
     int GetOnlineMatchState() override;
     int GetOnlineProfileValue() override;
     int GetPlayerId(const CPlayer* player) override;
     int GetSquadSlot(int playerId) override;
 
 private:
+    // The link type of the game's multiplayer session (NETWORK_NONE outside one).
+    int NetworkMode() const;
     // The side the user plays (0 home, 1 away).
     int UserSide();
     CTeam* UserTeam();

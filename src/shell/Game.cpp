@@ -81,17 +81,18 @@ constexpr int kGameModeTraining2 = 8;
 // Multiplayer states in which the peers are between periods or at the result.
 bool IsBreakState(int state)
 {
-    return state == 13 || state == 14;
+    return state == MPM3_STATE_HALFEND || state == MPM3_STATE_RESULT;
 }
 
-// Pause and resume notices to a peer: a child sends {6, code}, the host {5, code, 0}.
-void SendPauseCode(CMultiPlayerManager3* mp, int code)
+// Pause and resume notices to a peer: a child sends a pause request {code}, the host a pause
+// message {code, 0}.
+void SendPauseCode(CMultiPlayerManager3* mp, MPM3_PAUSE_CODE code)
 {
     if (mp->IsHost()) {
-        const std::uint16_t words[3] = {5, static_cast<std::uint16_t>(code), 0};
+        const std::uint16_t words[3] = {MPM3_MSG_PAUSE, static_cast<std::uint16_t>(code), 0};
         mp->SetMPData(words, sizeof words);
     } else {
-        const std::uint16_t words[2] = {6, static_cast<std::uint16_t>(code)};
+        const std::uint16_t words[2] = {MPM3_MSG_PAUSE_REQUEST, static_cast<std::uint16_t>(code)};
         mp->SetMPData(words, sizeof words);
     }
 }
@@ -704,21 +705,21 @@ void CGame::Pause()
         if (!mp->IsHost()) {
             if (!aiPaused && !IsBreakState(state)) {
                 mp->SetPauseByChild(1);
-                g_iMPOtherPauseTick = m_nFpsModify * 60;
+                mp->SetOtherPauseTick(m_nFpsModify * CMultiPlayerManager3::kOtherPauseSeconds);
             }
             mp->SetPauseSent(true);
-            SendPauseCode(mp, 1);
-        } else if (state == 7 || IsBreakState(state)) {
-            SendPauseCode(mp, 1);
+            SendPauseCode(mp, MPM3_PAUSE_PAUSE);
+        } else if (state == MPM3_STATE_LOADING || IsBreakState(state)) {
+            SendPauseCode(mp, MPM3_PAUSE_PAUSE);
         } else {
             if (!aiPaused)
                 mp->SetPauseByParent(1);
-            mp->SetMPData(mp->GetPauseRecord(), 10);
+            mp->SetMPData(mp->GetPauseRecord(), CMultiPlayerManager3::kEnterMessageBytes);
         }
-    } else if (state >= 2) {
+    } else if (state >= MPM3_STATE_SELECTSIDE) {
         if (!mp->IsHost())
             mp->SetPauseByChild(1);
-        SendPauseCode(mp, 3);
+        SendPauseCode(mp, MPM3_PAUSE_OUTSIDE_MATCH);
     }
     mp->SetPauseSent(true);
 }
@@ -729,14 +730,14 @@ void CGame::Resume()
     if (m_pSoundManager)
         m_pSoundManager->Resume(int(GetCurMTime()));
     CMultiPlayerManager3* mp = m_pMPManager;
-    int mpState = mp ? mp->GetState() : 0;
+    int mpState = mp ? mp->GetState() : MPM3_STATE_NONE;
     CGameState* state = m_pCurrentState;
 
     if (m_eCurrentStateId != CGameState::GS_MATCH) {
-        if (mp && mpState >= 2) {
+        if (mp && mpState >= MPM3_STATE_SELECTSIDE) {
             if (!mp->IsHost())
                 mp->SetPauseByChild(0);
-            SendPauseCode(mp, 5);
+            SendPauseCode(mp, MPM3_PAUSE_RESUME_OUTSIDE_MATCH);
         }
         if (m_pSoundManager)
             m_pSoundManager->PlayMusic(unsigned(m_pSoundManager->GetCurrentMusic()), true);
@@ -754,7 +755,7 @@ void CGame::Resume()
             } else {
                 if (!mp->IsHost())
                     mp->SetPauseByChild(0);
-                SendPauseCode(mp, 0);
+                SendPauseCode(mp, MPM3_PAUSE_RESUME);
             }
             if (m_pMenuFactory && m_pAIManager) {
                 if (!mp)
@@ -771,15 +772,15 @@ void CGame::Resume()
                 if (m_pSoundManager)
                     m_pSoundManager->ResumeBankBGM();
                 if (mp && IsBreakState(mpState))
-                    SendPauseCode(mp, 0);
+                    SendPauseCode(mp, MPM3_PAUSE_RESUME);
             } else {
                 GV_LOG_DEBUG("[CGame] resumed under a menu of the match: it stays paused");
             }
         } else if (mp) {
             if (!mp->IsHost())
                 mp->SetPauseByChild(0);
-            else if (mpState == 7)
-                SendPauseCode(mp, 0);
+            else if (mpState == MPM3_STATE_LOADING)
+                SendPauseCode(mp, MPM3_PAUSE_RESUME);
             else
                 mp->SetPauseByParent(0);
         }

@@ -12,6 +12,7 @@
 // touch screen, the sound manager, the fonts and the mesh drawer. Keys of the keyboard arrive
 // here (KeyEvent) and go on to the touch screen and the main keypad.
 
+#include "link/net/MPFrameRecord.h"
 #include "link/net/MultiPlayerManager3.h"
 #include "link/service/OnlineSession.h"
 #include "screens/online/CVLive.h"
@@ -168,6 +169,9 @@ public:
 
     // Multiplayer glue (GameOnline.cpp). Callers release an earlier manager first.
     void InitializeMultiPlayerManager() override;
+    // Takes a manager made elsewhere (a test's device) as the session's, handed to the match as
+    // the game's own is; the game owns it from now on. Callers release an earlier manager first.
+    void AdoptMultiPlayerManager(CMultiPlayerManager3* mp);
     // Deletes the manager (its link with it) and forgets it.
     void ReleaseMultiPlayerManager() override;
     void OnMPM3Msg_RestartMatch();
@@ -321,6 +325,8 @@ private:
     void ShowMultiplayerError();
 
     CMultiPlayerManager3* m_pMPManager = nullptr;
+    // The open-play frame record of the whole run, handed to every manager.
+    MPFrameRecord m_FrameRecord;
     bool m_bRestartMatch = false;
     bool m_bChildDisconnectMarker = false;
     bool m_bLostParent = false;

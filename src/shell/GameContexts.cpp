@@ -45,13 +45,19 @@ bool CGame::IsCallerDrivenReplay() const
     return m_pAIManager && m_pAIManager->IsReplaying() && m_pAIManager->GetReplayKind() == 0;
 }
 
-bool CGame::IsMultiplayer() const { return CMultiPlayerManager3::GetMultiPlayerManager3() != nullptr; }
-
-bool CGame::IsMultiplayerHost() const
+void CGame::AdoptMultiPlayerManager(CMultiPlayerManager3* mp)
 {
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
-    return mp && mp->IsHost();
+    m_pMPManager = mp;
+    if (!mp)
+        return;
+    mp->SetFrameRecord(&m_FrameRecord);
+    if (m_pAIManager && m_pAIManager->GetDevice())
+        m_pAIManager->GetDevice()->SetMatchLink(mp);
 }
+
+bool CGame::IsMultiplayer() const { return m_pMPManager != nullptr; }
+
+bool CGame::IsMultiplayerHost() const { return m_pMPManager && m_pMPManager->IsHost(); }
 
 bool CGame::IsMatchUnderMenu() const
 {
@@ -81,7 +87,7 @@ bool CGame::IsBallWithOpponent() const
         return false;
     const _TeamShareStatus& s = tm->m_ShareStatus;
     CPlayer* owner = s.pBallOwner ? s.pBallOwner : s.pPrevBallOwner;
-    return owner && owner->GetTeamID() != CMenu::GetTeamIDInCurrentState();
+    return owner && owner->GetTeamID() != CMultiPlayerManager3::LocalUserSide(m_pMPManager);
 }
 
 bool CGame::IsComputerMatchWatched() const

@@ -24,7 +24,6 @@ namespace {
 
 // The user looks for an online match.
 constexpr int kUserStateMatching = 3;
-constexpr int kLobbyMatch = 3;
 // The match kind of a player answering a partner's match invitation.
 constexpr int kMatchAnsweringInvitation = 5;
 // A device that left while others play on: frames before the others are told.
@@ -184,6 +183,7 @@ void CGame::CMyMultiPlayerManager3::OnMsg_ParentDisconnect()
 void CGame::InitializeMultiPlayerManager()
 {
     m_pMPManager = new CMyMultiPlayerManager3(this);
+    m_pMPManager->SetFrameRecord(&m_FrameRecord);
     m_pMPManager->SetupAIManager(m_pAIManager);
     // The match plays against the other device through the manager from now on.
     if (m_pAIManager && m_pAIManager->GetDevice())
@@ -243,7 +243,7 @@ void CGame::CheckRestartMatch()
 {
     if (m_bRestartMatch && m_pMPManager) {
         int menu = MENU_MP_PLAYER_LIST;
-        if (CGameNetwork::m_iNetworkMode == kLobbyMatch) {
+        if (m_pMPManager->GetNetworkMode() == NETWORK_RELAY) {
             m_pMPManager->EnterMPState(MPM3_STATE_SELECTTEAM, 0, 0, 0, false);
             menu = MENU_MP_TEAM_SELECTION;
         } else {

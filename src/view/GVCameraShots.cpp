@@ -4,10 +4,10 @@
 
 #include "view/GVCamera.h"
 
-#include "link/net/MultiPlayerManager3.h"
 #include "engine/KeyBits.h"
 #include "match/Device.h"
 #include "match/FootBall.h"
+#include "match/MatchLink.h"
 #include "match/TeamManager.h"
 #include "match/player/Player.h"
 #include "match/team/Team.h"
@@ -135,8 +135,9 @@ void CGVCamera::SetReplayCameraMode(int view)
 
 bool CGVCamera::IsMultiPlayerClient() const
 {
-    const CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
-    return mp && !mp->IsHost();
+    // The match's link to the other device, when it has one.
+    const IMatchLink* link = m_pDevice ? m_pDevice->GetMatchLink() : nullptr;
+    return link && !link->IsHost();
 }
 
 CPlayer* CGVCamera::GetCardedPlayer() const

@@ -16,7 +16,8 @@ namespace {
 struct Facts : IAchievementFacts {
     int difficulty = 2, aiType = 0, matchType = 0, ball = 0, stadium = 0, period = 2, possession = 50;
     bool shootOut = false;
-    int network = 0, onlineState = 0, profile = 0;
+    bool localLink = false, online = false;
+    int onlineState = 0, profile = 0;
     int GetDifficulty() override { return difficulty; }
     int GetAIType() override { return aiType; }
     int GetMatchType() override { return matchType; }
@@ -25,7 +26,8 @@ struct Facts : IAchievementFacts {
     int GetPeriod() override { return period; }
     int GetPossessionPercent() override { return possession; }
     bool IsShootOutWinCounted() override { return shootOut; }
-    int GetNetworkMode() override { return network; }
+    bool IsLocalLinkMatch() override { return localLink; }
+    bool IsOnlineMatch() override { return online; }
     int GetOnlineMatchState() override { return onlineState; }
     int GetOnlineProfileValue() override { return profile; }
     int GetPlayerId(const CPlayer* p) override { return p ? 100 : -1; }
@@ -113,7 +115,7 @@ TEST(Achievements, WhatEachMatchConditionAwards)
         {"extra time", [](Facts& f) { f.matchType = 1, f.period = 4; }, 2, 1, CMyAchievement::ACHIEVEMENT_EXTRA_TIME_WIN},
         {"extra time where a draw stands", [](Facts& f) { f.period = 3; }, 2, 1, -1},
         {"shoot-out", [](Facts& f) { f.period = 5, f.shootOut = true; }, 1, 0, CMyAchievement::ACHIEVEMENT_SHOOT_OUT_WIN},
-        {"online guest", [](Facts& f) { f.network = 3, f.onlineState = 2, f.profile = 1; }, 0, 0,
+        {"online guest", [](Facts& f) { f.online = true, f.onlineState = 2, f.profile = 1; }, 0, 0,
          CMyAchievement::ACHIEVEMENT_ONLINE_SPECIAL},
     };
     for (const Case& c : cases) {
@@ -140,9 +142,16 @@ TEST(Achievements, CountersOfGoalsLeagueBallsAndStadiums)
     a.Goal(scorer);
     EXPECT_TRUE(a.IsAchieved(CMyAchievement::ACHIEVEMENT_HAT_TRICK));
     EXPECT_EQ(a.GetRecord().goals, 3);
-    // A multiplayer slot goal outside multiplayer does not count.
+    // A multiplayer slot goal outside multiplayer does not count; over either kind of link it does.
     a.Goal(4);
     EXPECT_EQ(a.GetRecord().goals, 3);
+    w.facts.online = true;
+    a.Goal(4);
+    w.facts.online = false;
+    w.facts.localLink = true;
+    a.Goal(4);
+    w.facts.localLink = false;
+    EXPECT_EQ(a.GetRecord().goals, 5);
 
     // 250 GV league points at once.
     a.SubmitGVLeagueScore(250);
@@ -172,7 +181,7 @@ TEST(Achievements, OnlineStreaks)
 {
     AchievementWorld w;
     CMyAchievement& a = *w.achievement;
-    w.facts.network = 1;
+    w.facts.localLink = true;
     a.EndMatch(0, 1);
     for (int n = 0; n < 9; ++n) a.EndMatch(1, 1);
     for (int n = 0; n < 9; ++n) a.EndMatch(2, 0);
@@ -237,7 +246,7 @@ TEST(Achievements, HostileCountsInTheRecordStayInTheirLists)
     CMyAchievement& a = *w.achievement;
     a.Load();
     EXPECT_EQ(a.GetNewAchievements(), (1u << 30) - 1);
-    w.facts.network = 1;
+    w.facts.localLink = true;
     a.EndMatch(3, 0);
     EXPECT_EQ(a.GetRecord().lastFiveCount, 1);
     EXPECT_EQ(a.GetRecord().lastFive[0].user, 3);

@@ -12,6 +12,7 @@
 #include "link/service/OnlineState.h"
 #include "engine/GLImage.h"
 #include "match/AIManager.h"
+#include "match/Device.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/multiplayer/StayingLogin.h"
@@ -61,7 +62,6 @@ protected:
     void TearDown() override
     {
         setApplicationPath(nullptr);
-        CGameNetwork::m_iNetworkMode = 0;
     }
 
     COnlineSession& O() const { return game->GetOnlineSession(); }
@@ -331,7 +331,8 @@ TEST_F(MultiplayerGlueTest, TheManagerIsMadeForThisGameWithItsMatch)
 {
     game->OnMPM3Msg_RestartMatch();
     StartManager(2);
-    EXPECT_EQ(CMultiPlayerManager3::GetMultiPlayerManager3(), mp);
+    EXPECT_TRUE(game->IsMultiplayer());
+    EXPECT_EQ(game->GetAIManager()->GetDevice()->GetMatchLink(), mp) << "the match plays through it";
     EXPECT_EQ(mp->GetAIManager(), game->GetAIManager());
     app.EnterState(CGameState::GS_MATCH);
     EXPECT_EQ(GameState(), CGameState::GS_MATCH) << "a notice from before the manager was made is forgotten";
@@ -348,7 +349,7 @@ TEST_F(MultiplayerGlueTest, ARematchGoesBackToThePlayerOrTeamChoice)
         SCOPED_TRACE(c.networkMode);
         StartManager(14);
         // The manager starts on the local network; a relay start sets its mode.
-        CGameNetwork::m_iNetworkMode = c.networkMode;
+        mp->SetNetworkMode(c.networkMode);
         app.EnterState(CGameState::GS_MATCH);
         mp->OnMsg_RestartMatch();
         EXPECT_EQ(GameState(), CGameState::GS_MATCH) << "acted on at the next frame";

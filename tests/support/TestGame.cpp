@@ -5,6 +5,7 @@
 #include "shell/Global.h"
 #include "support/TestPacks.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -18,6 +19,8 @@ TestGame::TestGame(const std::string& folder) : m_folder(folder.empty() ? m_dir.
     std::error_code ec;
     for (const char* pack : {"res.pak", "res_db.pak", "touch_320_480.db", "CVL_font.pak", "CVL_res.pak", "CVL_str.pak"})
         fs::create_symlink(fs::path(GV_GAME_DIR) / pack, fs::path(m_folder) / pack, ec);
+    // Every link a test's game makes keeps its discovery out of the machine's own network.
+    ::setenv("GV_LAN_TEST_ONLY", "1", 1);
     g_pGameApp = m_pGame = new CGame();
     m_pGlobal = new CGlobal(m_pGame);
     SetGlobal(m_pGlobal);

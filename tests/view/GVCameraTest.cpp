@@ -504,6 +504,8 @@ TEST_F(CameraTest, ClientOfAMultiplayerMatchShowsTheHostsIntervalPictures)
 {
     std::unique_ptr<CMultiPlayerManager3> mp(new CMultiPlayerManager3);
     ASSERT_FALSE(mp->IsHost());
+    // The camera hears of the other device through the match's link.
+    world.Device()->SetMatchLink(mp.get());
     for (unsigned seed = 1; seed < 30; ++seed) {
         cam->ResetCameraModeStack(1);
         world.Device()->SeedRandom(seed);
@@ -512,6 +514,7 @@ TEST_F(CameraTest, ClientOfAMultiplayerMatchShowsTheHostsIntervalPictures)
         cam->SetEndMatchMode();
         EXPECT_EQ(cam->GetVariant(), 0);
     }
+    world.Device()->SetMatchLink(nullptr);
 }
 
 // ---- the scripted shots ----

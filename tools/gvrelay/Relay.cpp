@@ -66,9 +66,9 @@ class CRelayHost : public CMultiPlayerManager3 {
 public:
     CRelayHost(CRelay* relay, CRelayFront* front) : m_pRelay(relay), m_pFront(front)
     {
-        m_iNetworkMode = 3;
+        m_iNetworkMode = NETWORK_RELAY;
         SetHost(true);
-        SetOwnAID(0);
+        SetOwnAID(kParentAID);
     }
     // While the teams are agreed each device's datagram carries its index after the message.
     uint32_t SendData(const char* data, int length, int aid) override
@@ -86,9 +86,10 @@ public:
     // by the number its snapshot is about to take.
     void RecordSentFrame(const _MPM3Message_P_Playing& frame) override
     {
-        for (int aid = 1; aid <= 2; ++aid)
+        MPFrameRecord* frames = GetFrameRecord();
+        for (int aid = kRelayFirstAID; frames && aid <= kRelaySecondAID; ++aid)
             if (m_pFront->IsJoined(aid) && !m_pFront->IsLost(aid))
-                MPFrameRecord::Write(char('0' + aid), m_pFront->NextSequence(aid), frame);
+                frames->Write(char('0' + aid), m_pFront->NextSequence(aid), frame);
     }
 
 private:
@@ -204,6 +205,7 @@ void CRelay::NewSession()
     device->SetMatchLink(nullptr);
     delete m_pHost;
     m_pHost = new CRelayHost(this, &m_Front);
+    m_pHost->SetFrameRecord(&m_FrameRecord);
     m_pHost->AttachAIManager(m_pAI);
     m_pHost->SetRemoteKeypads(m_pKeypad[1], m_pKeypad[2]);
     device->SetMatchLink(m_pHost);

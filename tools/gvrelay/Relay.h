@@ -12,6 +12,8 @@
 
 #include "RelayFront.h"
 
+#include "link/net/MPFrameRecord.h"
+
 #include <cstdint>
 #include <string>
 
@@ -86,6 +88,8 @@ private:
     RelaySoundGame* m_pSoundGame = nullptr;
     CAIManager* m_pAI = nullptr;
     CRelayHost* m_pHost = nullptr;
+    // One record for the whole run, whichever session writes it.
+    MPFrameRecord m_FrameRecord;
 
     bool m_bSessionEnding = false;
     uint32_t m_nSessionEndAt = 0;

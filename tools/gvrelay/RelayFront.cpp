@@ -76,7 +76,7 @@ int CRelayFront::Validate(int got) const
 {
     if (got < kHeaderBytes || got > kDatagramBytes)
         return -1;
-    const uint32_t announced = GetLE32(m_Buffer);
+    const uint32_t announced = GetLE32(m_Buffer + CGameNetwork::kHeaderLength);
     if (announced != uint32_t(got - kHeaderBytes))
         return -1;
     return int(announced);
@@ -122,17 +122,17 @@ bool CRelayFront::SendTo(int aid, const void* message, int length, bool withInde
     Client& c = m_Client[aid - 1];
     if (!c.joined || c.lost)
         return false;
-    uint8_t out[kHeaderBytes + kMaxMessageBytes + 4];
-    PutLE32(out, uint32_t(length));
-    PutLE32(out + 4, c.sequence);
-    PutLE32(out + 8, Clock(m_nNow));
-    PutLE32(out + 12, c.childTime);
-    PutLE32(out + 16, 0);
+    uint8_t out[kHeaderBytes + kMaxMessageBytes + kIndexBytes];
+    PutLE32(out + CGameNetwork::kHeaderLength, uint32_t(length));
+    PutLE32(out + CGameNetwork::kHeaderSequence, c.sequence);
+    PutLE32(out + CGameNetwork::kHeaderParentTime, Clock(m_nNow));
+    PutLE32(out + CGameNetwork::kHeaderChildTime, c.childTime);
+    PutLE32(out + CGameNetwork::kRelayHeaderFlags, 0);
     std::memcpy(out + kHeaderBytes, message, std::size_t(length));
     int total = kHeaderBytes + length;
     if (withIndex) {
         PutLE32(out + total, uint32_t(aid - 1));
-        total += 4;
+        total += kIndexBytes;
     }
     const ssize_t sent = ::sendto(m_fd, out, std::size_t(total), 0, reinterpret_cast<const sockaddr*>(&c.endpoint),
                                   sizeof c.endpoint);

@@ -7,6 +7,9 @@
 // echo of its own clock as child time. A device silent for longer than the loss time is lost:
 // nothing more is sent to it or taken from it until the session is over (Forget).
 
+#include "link/net/GameNetwork.h"
+#include "link/net/MultiPlayerManager3.h"
+
 #include <cstdint>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -14,10 +17,13 @@
 
 class CRelayFront {
 public:
-    static constexpr int kHeaderBytes = 20;
-    static constexpr int kDatagramBytes = 1024;
+    // The devices' relay header and datagram as their link reads them.
+    static constexpr int kHeaderBytes = CGameNetwork::kRelayHeaderSize;
+    static constexpr int kDatagramBytes = CGameNetwork::kBufferSize;
     // A message must fit a receive buffer of the devices.
-    static constexpr int kMaxMessageBytes = 499;
+    static constexpr int kMaxMessageBytes = MPData::kCapacity - 1;
+    // The device's index after a message of the team agreement.
+    static constexpr int kIndexBytes = CMultiPlayerManager3::kRelayIndexBytes;
     static constexpr uint32_t kLostMs = 5000;
 
     CRelayFront() = default;
@@ -120,8 +126,9 @@ void CRelayFront::Poll(uint32_t now, Joined onJoined, Message onMessage)
         }
         Client& c = m_Client[aid - 1];
         c.lastHeard = now;
-        c.childTime = uint32_t(m_Buffer[12]) | uint32_t(m_Buffer[13]) << 8 | uint32_t(m_Buffer[14]) << 16 |
-                      uint32_t(m_Buffer[15]) << 24;
+        const uint8_t* childTime = m_Buffer + CGameNetwork::kHeaderChildTime;
+        c.childTime = uint32_t(childTime[0]) | uint32_t(childTime[1]) << 8 | uint32_t(childTime[2]) << 16 |
+                      uint32_t(childTime[3]) << 24;
         if (joined)
             onJoined(aid);
         onMessage(aid, m_Buffer + kHeaderBytes, length);

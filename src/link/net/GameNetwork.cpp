@@ -14,22 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-int g_iSendPackageIndex;
-int g_iPrvReceiveIndex = -1;
-int g_iOtherPlayerTime;
-int g_iRcvBeforeKeyPackageCount;
-int g_iLostPackageSum;
-int g_iPingTime;
-
-int CGameNetwork::m_iNetworkMode = 0;
-int CGameNetwork::m_iTheOtherID = 0;
-uint32_t CGameNetwork::s_Broadcast = INADDR_BROADCAST;
-bool CGameNetwork::s_bGuard = false;
-uint32_t (*CGameNetwork::s_pClock)() = nullptr;
-
 namespace {
-
-const uint8_t kNetworkMagic[4] = {0x60, 0x02, 0x80, 0x00};
 
 void PutLE32(char* p, uint32_t v)
 {
@@ -72,12 +57,12 @@ void PDL_SetFirewallPortStatus(int, int) {}
 
 // The monotonic clock needs no window system, so a headless host (the relay) stamps its datagrams
 // the same way.
-uint32_t CGameNetwork::Now() { return s_pClock ? s_pClock() : GetMonotonicMs(); }
+uint32_t CGameNetwork::Now() const { return m_pClock ? m_pClock() : GetMonotonicMs(); }
 
 void CGameNetwork::SetBroadcastAddress(const char* dotted)
 {
     in_addr a{};
-    s_Broadcast = dotted && ::inet_pton(AF_INET, dotted, &a) == 1 ? a.s_addr : htonl(INADDR_BROADCAST);
+    m_nBroadcast = dotted && ::inet_pton(AF_INET, dotted, &a) == 1 ? a.s_addr : htonl(INADDR_BROADCAST);
 }
 
 namespace {
@@ -91,26 +76,19 @@ uint64_t CurrentNetworkNamespace()
     return uint64_t(own.st_dev) << 32 ^ uint64_t(own.st_ino);
 }
 
-// The namespace the process started in (read before main, before any test moves a thread).
-const uint64_t s_StartNetworkNamespace = CurrentNetworkNamespace();
-
 } // namespace
 
-bool CGameNetwork::IsRootNetworkNamespace()
+bool CGameNetwork::IsRootNetworkNamespace() const
 {
-    // A test that starts the game inside a private namespace names the machine's own one.
-    uint64_t root = s_StartNetworkNamespace;
-    if (const char* given = std::getenv("GV_LAN_ROOT_NETNS"); given && *given)
-        root = std::strtoull(given, nullptr, 10);
     const uint64_t own = CurrentNetworkNamespace();
-    return own == 0 || own == root;
+    return own == 0 || own == m_nRootNamespace;
 }
 
 uint64_t CGameNetwork::GetNetworkNamespaceId() { return CurrentNetworkNamespace(); }
 
 CGameNetwork::CGameNetwork()
 {
-    std::memcpy(m_Magic, kNetworkMagic, 4);
+    std::memcpy(m_Magic, kMagic, kMagicBytes);
     m_iListenPort = -1;
     m_iRole = ROLE_NONE;
     m_iRoomPlayerCount = 0;
@@ -127,13 +105,23 @@ CGameNetwork::CGameNetwork()
     m_nHandshakeStart = 0;
     m_nHandshakeBytes = 0;
     m_nRefused = 0;
-    m_iNetworkMode = 1;
+    m_iNetworkMode = NETWORK_LAN;
+    m_iTheOtherID = 0;
     GetLocalDeviceName(m_szDeviceName, sizeof m_szDeviceName);
-    g_iPrvReceiveIndex = -1;
-    g_iSendPackageIndex = 0;
-    g_iOtherPlayerTime = 0;
-    if (const char* only = std::getenv("GV_LAN_TEST_ONLY"); only && *only == '1')
-        s_bGuard = true;
+    m_iPrvReceiveIndex = -1;
+    m_iSendPackageIndex = 0;
+    m_iOtherPlayerTime = 0;
+    m_iRcvBeforeKeyPackageCount = 0;
+    m_iLostPackageSum = 0;
+    m_iPingTime = 0;
+    m_nBroadcast = htonl(INADDR_BROADCAST);
+    m_pClock = nullptr;
+    const char* only = std::getenv("GV_LAN_TEST_ONLY");
+    m_bRootNamespaceGuard = only && *only == '1';
+    // A test that starts the game inside a private namespace names the machine's own one; else
+    // it is the one the link is made in (a test that moves on after that names it too).
+    const char* root = std::getenv("GV_LAN_ROOT_NETNS");
+    m_nRootNamespace = root && *root ? std::strtoull(root, nullptr, 10) : CurrentNetworkNamespace();
 }
 
 CGameNetwork::~CGameNetwork() { Stop(); }
@@ -169,7 +157,7 @@ int CGameNetwork::StartDiscover()
 {
     m_iDiscovering = 1;
     CloseSocket(m_DiscoverySocket);
-    if (s_bGuard && IsRootNetworkNamespace()) {
+    if (m_bRootNamespaceGuard && IsRootNetworkNamespace()) {
         GV_LOG_WARN("[Network] discovery refused: this is the machine's own network namespace");
         Stop();
         m_iDiscovering = 0;
@@ -255,7 +243,7 @@ void CGameNetwork::SearcherStep()
         if (e.age > 0)
             --e.age;
     const uint32_t now = Now();
-    if (m_DiscoverySocket >= 0 && (m_nLastBroadcast == 0 || now - m_nLastBroadcast > 500)) {
+    if (m_DiscoverySocket >= 0 && (m_nLastBroadcast == 0 || now - m_nLastBroadcast > kBroadcastIntervalMs)) {
         m_nLastBroadcast = now ? now : 1;
         OnHostsInfoEnumBegin(GetHostCount());
         for (int i = 0; i < kHostTableSize; ++i)
@@ -265,9 +253,10 @@ void CGameNetwork::SearcherStep()
         PDL_SetFirewallPortStatus(kDiscoveryPort, 1);
         sockaddr_in to{};
         to.sin_family = AF_INET;
-        to.sin_addr.s_addr = s_Broadcast;
+        to.sin_addr.s_addr = m_nBroadcast;
         to.sin_port = htons(kDiscoveryPort);
-        if (::sendto(m_DiscoverySocket, m_Magic, 4, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 4) {
+        if (::sendto(m_DiscoverySocket, m_Magic, kMagicBytes, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) !=
+            kMagicBytes) {
             GV_LOG_DEBUG("[Network] discovery broadcast: %s", std::strerror(errno));
             if (!StartDiscover())
                 return;
@@ -284,7 +273,8 @@ void CGameNetwork::SearcherStep()
                 GV_LOG_WARN("[Network] recvfrom: %s", std::strerror(errno));
             return;
         }
-        if (got != ssize_t(sizeof(_Network_Discover_ParentInfo)) || std::memcmp(m_ReceiveBuffer, m_Magic, 4) != 0)
+        if (got != ssize_t(sizeof(_Network_Discover_ParentInfo)) ||
+            std::memcmp(m_ReceiveBuffer, m_Magic, kMagicBytes) != 0)
             continue; // other searchers' 4-byte calls, or noise
         _Network_Discover_ParentInfo info;
         std::memcpy(&info, m_ReceiveBuffer, sizeof info);
@@ -305,10 +295,10 @@ void CGameNetwork::AnswerStep()
                                        reinterpret_cast<sockaddr*>(&from), &fromLength);
         if (got < 0)
             return;
-        if (got < 4 || std::memcmp(m_ReceiveBuffer, m_Magic, 4) != 0)
+        if (got < kMagicBytes || std::memcmp(m_ReceiveBuffer, m_Magic, kMagicBytes) != 0)
             continue;
         _Network_Discover_ParentInfo info{};
-        std::memcpy(info.magic, m_Magic, 4);
+        std::memcpy(info.magic, m_Magic, kMagicBytes);
         info.port = m_iListenPort;
         std::memcpy(info.name, m_szDeviceName, sizeof info.name);
         info.name[sizeof info.name - 1] = '\0';
@@ -365,7 +355,7 @@ uint32_t CGameNetwork::StartParent()
         if (::bind(m_ListenSocket, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0)
             continue;
         m_iListenPort = port;
-        if (::listen(m_ListenSocket, 128) != 0) {
+        if (::listen(m_ListenSocket, kListenBacklog) != 0) {
             Stop();
             return kFail;
         }
@@ -413,29 +403,29 @@ void CGameNetwork::ParentStep()
     if (m_eHandshake == HS_PARENT_NAME && m_ChildSocket >= 0) {
         // The child's name arrives in pieces or late; nothing waits for it.
         const ssize_t got = ::recv(m_ChildSocket, m_HandshakeBuffer + m_nHandshakeBytes,
-                                   std::size_t(32 - m_nHandshakeBytes), 0);
+                                   std::size_t(kNameBytes - m_nHandshakeBytes), 0);
         if (got > 0)
             m_nHandshakeBytes += int(got);
         const bool failed = got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
-        if (failed || (m_nHandshakeBytes < 32 && Now() - m_nHandshakeStart > uint32_t(kHandshakeMs))) {
+        if (failed || (m_nHandshakeBytes < kNameBytes && Now() - m_nHandshakeStart > uint32_t(kHandshakeMs))) {
             GV_LOG_INFO("[Network] a joining device gave no name; its connection is closed");
             CloseChild();
-        } else if (m_nHandshakeBytes == 32) {
-            std::memcpy(m_szChildName, m_HandshakeBuffer, 31);
-            m_szChildName[31] = '\0';
-            char aid[4];
-            PutLE32(aid, 1);
-            if (::send(m_ChildSocket, aid, 4, MSG_NOSIGNAL) != 4) {
+        } else if (m_nHandshakeBytes == kNameBytes) {
+            std::memcpy(m_szChildName, m_HandshakeBuffer, kNameBytes - 1);
+            m_szChildName[kNameBytes - 1] = '\0';
+            char aid[kAidBytes];
+            PutLE32(aid, kChildAID);
+            if (::send(m_ChildSocket, aid, kAidBytes, MSG_NOSIGNAL) != kAidBytes) {
                 CloseChild();
             } else {
                 m_eHandshake = HS_NONE;
                 m_nLastReceive = Now();
-                OnChildConnected(1, m_szChildName);
+                OnChildConnected(kChildAID, m_szChildName);
             }
         }
     }
     if (IsChildConnected())
-        ReceiveGameData(1);
+        ReceiveGameData(kChildAID);
     m_iRoomPlayerCount = m_ChildSocket >= 0 ? 2 : 1;
 }
 
@@ -509,35 +499,35 @@ void CGameNetwork::ChildStep()
             if (::getpeername(m_ChildSocket, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
                 return; // still connecting
             (void)probe;
-            char name[32] = {};
-            std::memcpy(name, m_szDeviceName, 31);
-            if (::send(m_ChildSocket, name, 32, MSG_NOSIGNAL) != 32) {
+            char name[kNameBytes] = {};
+            std::memcpy(name, m_szDeviceName, kNameBytes - 1);
+            if (::send(m_ChildSocket, name, kNameBytes, MSG_NOSIGNAL) != kNameBytes) {
                 FinishChildHandshake(false);
                 return;
             }
             m_eHandshake = HS_CHILD_AID;
         }
         const ssize_t got = ::recv(m_ChildSocket, m_HandshakeBuffer + m_nHandshakeBytes,
-                                   std::size_t(4 - m_nHandshakeBytes), 0);
+                                   std::size_t(kAidBytes - m_nHandshakeBytes), 0);
         if (got > 0)
             m_nHandshakeBytes += int(got);
         if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
             FinishChildHandshake(false);
             return;
         }
-        if (m_nHandshakeBytes < 4)
+        if (m_nHandshakeBytes < kAidBytes)
             return;
         const uint32_t aid = GetLE32(m_HandshakeBuffer);
-        if (aid != 1) {
-            GV_LOG_WARN("[Network] the room handed out AID %u; only 1 is valid", aid);
+        if (aid != uint32_t(kChildAID)) {
+            GV_LOG_WARN("[Network] the room handed out AID %u; only %d is valid", aid, kChildAID);
             FinishChildHandshake(false);
             return;
         }
-        m_iOwnAID = 1;
+        m_iOwnAID = kChildAID;
         FinishChildHandshake(true);
         return;
     }
-    ReceiveGameData(0);
+    ReceiveGameData(kParentAID);
 }
 
 void CGameNetwork::Update()
@@ -545,7 +535,7 @@ void CGameNetwork::Update()
     if (m_iRole == ROLE_PARENT)
         ParentStep();
     else if (m_iRole == ROLE_CHILD) {
-        if (m_iNetworkMode == 3)
+        if (m_iNetworkMode == NETWORK_RELAY)
             ReceiveRelayData();
         else
             ChildStep();
@@ -567,13 +557,15 @@ void CGameNetwork::ReceiveGameData(int senderAid)
             ++m_nRefused;
             continue;
         }
-        if (got < kHeaderSize || GetLE32(m_ReceiveBuffer) != uint32_t(got - kHeaderSize)) {
+        if (got < kHeaderSize || GetLE32(m_ReceiveBuffer + kHeaderLength) != uint32_t(got - kHeaderSize)) {
             ++m_nRefused;
             continue;
         }
-        const int sequence = int(GetLE32(m_ReceiveBuffer + 4));
-        g_iOtherPlayerTime = int(GetLE32(m_ReceiveBuffer + (m_iRole == ROLE_PARENT ? 12 : 8)));
-        g_iPrvReceiveIndex = sequence;
+        const int sequence = int(GetLE32(m_ReceiveBuffer + kHeaderSequence));
+        // The peer's own clock: the child's on the parent, the parent's on a child.
+        const int peerTime = m_iRole == ROLE_PARENT ? kHeaderChildTime : kHeaderParentTime;
+        m_iOtherPlayerTime = int(GetLE32(m_ReceiveBuffer + peerTime));
+        m_iPrvReceiveIndex = sequence;
         m_nLastReceive = Now();
         OnDataReceived(senderAid, m_ReceiveBuffer + kHeaderSize, int(got - kHeaderSize));
         if (m_GameSocket < 0)
@@ -585,10 +577,10 @@ void CGameNetwork::ReceiveGameData(int senderAid)
         if (m_iRole == ROLE_PARENT) {
             CloseSocket(m_GameSocket);
             CloseChild();
-            OnDisconnected(1);
+            OnDisconnected(kChildAID);
         } else {
             CloseSocket(m_GameSocket);
-            OnDisconnected(0);
+            OnDisconnected(kParentAID);
         }
     }
 }
@@ -606,7 +598,7 @@ void CGameNetwork::ReceiveRelayData()
             return;
         // The datagram holds the message its header announces, or that and the trailer the
         // relay may append; only bytes that arrived are ever handed on.
-        const uint32_t announced = got >= kRelayHeaderSize ? GetLE32(m_ReceiveBuffer) : 0;
+        const uint32_t announced = got >= kRelayHeaderSize ? GetLE32(m_ReceiveBuffer + kHeaderLength) : 0;
         const uint32_t carried = got >= kRelayHeaderSize ? uint32_t(got - kRelayHeaderSize) : 0;
         const int trailer = RelayTrailerBytes();
         if (!SameEndpoint(from, m_RelayAddress) || got < kRelayHeaderSize ||
@@ -614,19 +606,19 @@ void CGameNetwork::ReceiveRelayData()
             ++m_nRefused;
             continue;
         }
-        const uint32_t sequence = GetLE32(m_ReceiveBuffer + 4);
-        if (g_iPrvReceiveIndex < 0 || sequence > uint32_t(g_iPrvReceiveIndex))
-            g_iPrvReceiveIndex = int(sequence);
-        g_iOtherPlayerTime = int(GetLE32(m_ReceiveBuffer + 8));
-        const uint32_t flags = GetLE32(m_ReceiveBuffer + 16);
-        g_iRcvBeforeKeyPackageCount = (flags & 1) ? g_iRcvBeforeKeyPackageCount + 1 : 0;
-        if (flags & 2) {
-            m_RelayEcho[(flags & 4) ? 1 : 0] = int32_t(sequence);
+        const uint32_t sequence = GetLE32(m_ReceiveBuffer + kHeaderSequence);
+        if (m_iPrvReceiveIndex < 0 || sequence > uint32_t(m_iPrvReceiveIndex))
+            m_iPrvReceiveIndex = int(sequence);
+        m_iOtherPlayerTime = int(GetLE32(m_ReceiveBuffer + kHeaderParentTime));
+        const uint32_t flags = GetLE32(m_ReceiveBuffer + kRelayHeaderFlags);
+        m_iRcvBeforeKeyPackageCount = (flags & kRelayFlagKey) ? m_iRcvBeforeKeyPackageCount + 1 : 0;
+        if (flags & kRelayFlagKeep) {
+            m_RelayEcho[(flags & kRelayFlagEchoSlot) ? 1 : 0] = int32_t(sequence);
             m_bKeep = 1;
         } else {
             m_bKeep = 0;
         }
-        OnDataReceived(0, m_ReceiveBuffer + kRelayHeaderSize, int(got - kRelayHeaderSize));
+        OnDataReceived(kParentAID, m_ReceiveBuffer + kRelayHeaderSize, int(got - kRelayHeaderSize));
     }
 }
 
@@ -635,15 +627,15 @@ uint32_t CGameNetwork::SendData(const char* data, int length, int aid)
     if (length < 0 || !data)
         return kFail;
     char buffer[kBufferSize];
-    if (m_iNetworkMode == 3) {
+    if (m_iNetworkMode == NETWORK_RELAY) {
         if (m_RelaySocket < 0 || length > kBufferSize - kRelayHeaderSize)
             return kFail;
-        const int sequence = g_iSendPackageIndex++;
-        PutLE32(buffer, uint32_t(length));
-        PutLE32(buffer + 4, uint32_t(sequence));
-        PutLE32(buffer + 8, uint32_t(g_iOtherPlayerTime));
-        PutLE32(buffer + 12, Now());
-        PutLE32(buffer + 16, uint32_t(m_RelayEcho[sequence & 1]));
+        const int sequence = m_iSendPackageIndex++;
+        PutLE32(buffer + kHeaderLength, uint32_t(length));
+        PutLE32(buffer + kHeaderSequence, uint32_t(sequence));
+        PutLE32(buffer + kHeaderParentTime, uint32_t(m_iOtherPlayerTime));
+        PutLE32(buffer + kHeaderChildTime, Now());
+        PutLE32(buffer + kRelayHeaderFlags, uint32_t(m_RelayEcho[sequence & 1]));
         std::memcpy(buffer + kRelayHeaderSize, data, std::size_t(length));
         const ssize_t sent = ::sendto(m_RelaySocket, buffer, std::size_t(length + kRelayHeaderSize), 0,
                                       reinterpret_cast<const sockaddr*>(&m_RelayAddress), sizeof m_RelayAddress);
@@ -653,17 +645,17 @@ uint32_t CGameNetwork::SendData(const char* data, int length, int aid)
         }
         return 0;
     }
-    if (m_iNetworkMode == 2)
+    if (m_iNetworkMode == NETWORK_BLUETOOTH)
         return 0; // no Bluetooth service on this platform
     if (length > kBufferSize - kHeaderSize || m_GameSocket < 0)
         return kFail;
     if (m_iRole == ROLE_PARENT && !IsChildConnected())
         return kFail;
     const uint32_t now = Now();
-    PutLE32(buffer, uint32_t(length));
-    PutLE32(buffer + 4, uint32_t(g_iSendPackageIndex++));
-    PutLE32(buffer + 8, m_iRole == ROLE_PARENT ? now : uint32_t(g_iOtherPlayerTime));
-    PutLE32(buffer + 12, m_iRole == ROLE_PARENT ? uint32_t(g_iOtherPlayerTime) : now);
+    PutLE32(buffer + kHeaderLength, uint32_t(length));
+    PutLE32(buffer + kHeaderSequence, uint32_t(m_iSendPackageIndex++));
+    PutLE32(buffer + kHeaderParentTime, m_iRole == ROLE_PARENT ? now : uint32_t(m_iOtherPlayerTime));
+    PutLE32(buffer + kHeaderChildTime, m_iRole == ROLE_PARENT ? uint32_t(m_iOtherPlayerTime) : now);
     std::memcpy(buffer + kHeaderSize, data, std::size_t(length));
     const ssize_t sent = ::sendto(m_GameSocket, buffer, std::size_t(length + kHeaderSize), 0,
                                   reinterpret_cast<const sockaddr*>(&m_PeerAddress), sizeof m_PeerAddress);
@@ -672,7 +664,7 @@ uint32_t CGameNetwork::SendData(const char* data, int length, int aid)
             return kFail; // a full send queue loses this datagram only
         GV_LOG_INFO("[Network] send: %s", std::strerror(errno));
         CloseSocket(m_GameSocket);
-        OnDisconnected(m_iRole == ROLE_PARENT ? (aid < 0 ? 1 : aid) : 0);
+        OnDisconnected(m_iRole == ROLE_PARENT ? (aid < 0 ? kChildAID : aid) : kParentAID);
         return kFail;
     }
     return 0;
@@ -700,8 +692,8 @@ int CGameNetwork::StartClientSocket(const char* address, int port)
         CloseSocket(m_RelaySocket);
         return 0;
     }
-    g_iPrvReceiveIndex = -1;
-    m_iNetworkMode = 3;
+    m_iPrvReceiveIndex = -1;
+    m_iNetworkMode = NETWORK_RELAY;
     return 1;
 }
 
@@ -710,16 +702,16 @@ void CGameNetwork::StartParent_OL(int socket, const sockaddr_in& peer)
     m_GameSocket = socket;
     m_PeerAddress = peer;
     m_iRole = ROLE_PARENT;
-    m_iOwnAID = 0;
+    m_iOwnAID = kParentAID;
     m_iRoomPlayerCount = 1;
     m_iGameStarted = 0;
-    g_iSendPackageIndex = 0;
+    m_iSendPackageIndex = 0;
     m_nLastReceive = Now();
 }
 
 void CGameNetwork::StartChild_OL(int socket, const sockaddr_in& peer)
 {
-    if (m_iNetworkMode == 3) {
+    if (m_iNetworkMode == NETWORK_RELAY) {
         m_RelaySocket = socket;
         m_RelayAddress = peer;
     } else {
@@ -727,17 +719,17 @@ void CGameNetwork::StartChild_OL(int socket, const sockaddr_in& peer)
         m_PeerAddress = peer;
     }
     m_iRole = ROLE_CHILD;
-    m_iOwnAID = 1;
-    g_iSendPackageIndex = 0;
+    m_iOwnAID = kChildAID;
+    m_iSendPackageIndex = 0;
     m_nLastReceive = Now();
 }
 
 void CGameNetwork::StartBluetooth(bool host)
 {
     // No Bluetooth service backs this link on the desktop; the roles are kept for the callers.
-    m_iNetworkMode = 2;
+    m_iNetworkMode = NETWORK_BLUETOOTH;
     m_iRole = host ? ROLE_PARENT : ROLE_CHILD;
-    m_iOwnAID = host ? 0 : 1;
+    m_iOwnAID = host ? kParentAID : kChildAID;
     if (host) {
         m_iGameStarted = 0;
         m_iRoomPlayerCount = 1;

@@ -12,6 +12,8 @@
 // datagrams (the idle threshold is given in frames of the multiplayer rate and kept as a
 // duration), so one slow frame never drops a healthy peer.
 
+#include "match/LinkIds.h"
+
 #include <cstdint>
 #include <netinet/in.h>
 
@@ -28,27 +30,41 @@ struct _Network_Discover_ParentInfo {
 #pragma pack(pop)
 static_assert(sizeof(_Network_Discover_ParentInfo) == 112, "a room announcement is 112 bytes");
 
-// Process-wide values of the link.
-extern int g_iSendPackageIndex;
-extern int g_iPrvReceiveIndex;
-extern int g_iOtherPlayerTime;
-extern int g_iRcvBeforeKeyPackageCount;
-extern int g_iLostPackageSum;
-extern int g_iPingTime;
-
 class CGameNetwork {
 public:
     static constexpr int kDiscoveryPort = 7891;
     static constexpr int kFirstRoomPort = 7890;
     static constexpr int kRoomPortTries = 256;
+    static constexpr int kListenBacklog = 128;
     // The game ports as they appear on the wire.
     static constexpr int kParentGamePort = 34665;
     static constexpr int kChildGamePort = 34921;
     static constexpr int kHostTableSize = 100;
     static constexpr int kHostAge = 60;
+    // A searcher calls for rooms this often.
+    static constexpr uint32_t kBroadcastIntervalMs = 500;
+    // The discovery call and every announcement begin with these bytes (0x00800260 little-endian).
+    static constexpr int kMagicBytes = 4;
+    static constexpr uint8_t kMagic[kMagicBytes] = {0x60, 0x02, 0x80, 0x00};
+    // The handshake: the child's name field, then the AID the parent hands out.
+    static constexpr int kNameBytes = 32;
+    static constexpr int kAidBytes = 4;
+    static constexpr int kParentAID = 0;
+    static constexpr int kChildAID = 1;
     static constexpr int kBufferSize = 1024;
+    // The game datagram's header (32-bit little-endian fields): the message length, the sequence
+    // number, the parent's and the child's clocks; the relay's adds the flags.
+    static constexpr int kHeaderLength = 0;
+    static constexpr int kHeaderSequence = 4;
+    static constexpr int kHeaderParentTime = 8;
+    static constexpr int kHeaderChildTime = 12;
+    static constexpr int kRelayHeaderFlags = 16;
     static constexpr int kHeaderSize = 16;
     static constexpr int kRelayHeaderSize = 20;
+    // The relay's flags: a key datagram, keep (queue even when old), and the echo slot.
+    static constexpr uint32_t kRelayFlagKey = 1;
+    static constexpr uint32_t kRelayFlagKeep = 2;
+    static constexpr uint32_t kRelayFlagEchoSlot = 4;
     static constexpr int kDefaultDisconnectTick = 180;
     // Milliseconds of one frame at the multiplayer rate (25 frames a second): the idle
     // thresholds, given in frames, become durations with it.
@@ -124,25 +140,50 @@ public:
     // Datagrams refused (foreign sender, malformed header); for diagnostics and tests.
     int GetRefusedDatagrams() const { return m_nRefused; }
 
-    static int m_iNetworkMode;
-    static int m_iTheOtherID;
+    // The link type (NetworkMode): NETWORK_LAN from the construction on, NETWORK_BLUETOOTH or
+    // NETWORK_RELAY once such a link starts.
+    int GetNetworkMode() const { return m_iNetworkMode; }
+    void SetNetworkMode(int mode) { m_iNetworkMode = mode; }
+    // The Bluetooth peer's id (link type 2).
+    int GetTheOtherID() const { return m_iTheOtherID; }
+    // The header's counters: the sequence number of the next datagram sent; the one received
+    // last (the highest so far from a relay), -1 before the first; the peer's clock from the last
+    // datagram, echoed back; a relay's run of key datagrams. The lost-datagram count and the
+    // round-trip time of the diagnostics are not measured and stay 0.
+    int GetSendPackageIndex() const { return m_iSendPackageIndex; }
+    int GetPrvReceiveIndex() const { return m_iPrvReceiveIndex; }
+    int GetOtherPlayerTime() const { return m_iOtherPlayerTime; }
+    int GetRcvBeforeKeyPackageCount() const { return m_iRcvBeforeKeyPackageCount; }
+    int GetLostPackageSum() const { return m_iLostPackageSum; }
+    int GetPingTime() const { return m_iPingTime; }
 
     // Settings of the discovery: where the searcher broadcasts (the limited broadcast address by
     // default). Tests give the address of their own private network.
-    static void SetBroadcastAddress(const char* dotted);
-    // With the guard on (tests; GV_LAN_TEST_ONLY=1 in the environment), discovery refuses to
-    // start in the machine's own network namespace, so nothing is ever broadcast there. The
-    // machine's own namespace is the one the process started in, or the one GV_LAN_ROOT_NETNS
-    // names (a test that launches the game inside a private namespace passes its own).
-    static void SetRootNamespaceGuard(bool on) { s_bGuard = on; }
-    static bool IsRootNetworkNamespace();
+    void SetBroadcastAddress(const char* dotted);
+    // With the guard on (tests; GV_LAN_TEST_ONLY=1 in the environment when the link is made),
+    // discovery refuses to start in the machine's own network namespace, so nothing is ever
+    // broadcast there. The machine's own namespace is the one GV_LAN_ROOT_NETNS names (a test
+    // that launches the game inside a private namespace passes its own) or the one given here;
+    // else the one the link was made in.
+    void SetRootNamespaceGuard(bool on) { m_bRootNamespaceGuard = on; }
+    void SetRootNetworkNamespace(uint64_t id) { m_nRootNamespace = id; }
+    bool IsRootNetworkNamespace() const;
     // An id of the calling thread's network namespace (what GV_LAN_ROOT_NETNS takes).
     static uint64_t GetNetworkNamespaceId();
     // The clock (platform milliseconds); tests may drive it.
-    static void SetClock(uint32_t (*clock)()) { s_pClock = clock; }
-    static uint32_t Now();
+    void SetClock(uint32_t (*clock)()) { m_pClock = clock; }
+    uint32_t Now() const;
 
 protected:
+    int m_iNetworkMode;
+    int m_iTheOtherID;
+    int m_iSendPackageIndex;
+    int m_iPrvReceiveIndex;
+    int m_iOtherPlayerTime;
+    int m_iRcvBeforeKeyPackageCount;
+    int m_iLostPackageSum;
+    int m_iPingTime;
+
     // The frame time-out of idle polls as a duration.
     uint32_t DisconnectMs() const { return uint32_t(m_iDisconnectTick > 0 ? m_iDisconnectTick : 1) * kFrameMs; }
     // Takes a room announcement into the host table (discovery; a test device fills it by hand).
@@ -167,18 +208,18 @@ private:
         int32_t age = 0;
     };
     HostEntry m_HostTable[kHostTableSize] = {};
-    uint8_t m_Magic[4] = {};
+    uint8_t m_Magic[kMagicBytes] = {};
     int m_iListenPort;
     int m_iRole;
     int m_iRoomPlayerCount;
     int m_iOwnAID;
-    char m_szDeviceName[32] = {};
+    char m_szDeviceName[kNameBytes] = {};
     int m_iDiscovering;
     uint32_t m_nLastBroadcast;
     int m_iGameStarted;
     char m_ReceiveBuffer[kBufferSize] = {};
     int m_ChildSocket;
-    char m_szChildName[32] = {};
+    char m_szChildName[kNameBytes] = {};
     char m_szChildAddress[64] = {};
     int m_ListenSocket;
     int m_DiscoverySocket;
@@ -195,10 +236,11 @@ private:
     Handshake m_eHandshake;
     uint32_t m_nHandshakeStart;
     int m_nHandshakeBytes;
-    char m_HandshakeBuffer[32] = {};
+    char m_HandshakeBuffer[kNameBytes] = {};
     int m_nRefused;
 
-    static uint32_t s_Broadcast;
-    static bool s_bGuard;
-    static uint32_t (*s_pClock)();
+    uint32_t m_nBroadcast;
+    bool m_bRootNamespaceGuard;
+    uint64_t m_nRootNamespace;
+    uint32_t (*m_pClock)();
 };

@@ -2,36 +2,41 @@
 
 #include "platform/Log.h"
 
-#include <cstdio>
 #include <cstdlib>
 
-namespace MPFrameRecord {
-
-namespace {
-
-std::FILE* File()
+MPFrameRecord::MPFrameRecord()
 {
-    static bool s_tried = false;
-    static std::FILE* s_file = nullptr;
-    if (!s_tried) {
-        s_tried = true;
-        const char* path = std::getenv("GV_MP_FRAMES");
-        if (path && *path) {
-            s_file = std::fopen(path, "w");
-            if (!s_file)
-                GV_LOG_WARN("[MP] cannot write the frame record \"%s\"", path);
-        }
-    }
-    return s_file;
+    if (const char* path = std::getenv("GV_MP_FRAMES"))
+        m_Path = path;
 }
 
-} // namespace
+MPFrameRecord::~MPFrameRecord()
+{
+    if (m_pFile)
+        std::fclose(m_pFile);
+}
 
-bool IsOn() { return File() != nullptr; }
+std::FILE* MPFrameRecord::File()
+{
+    if (!m_bTried) {
+        m_bTried = true;
+        if (!m_Path.empty()) {
+            m_pFile = std::fopen(m_Path.c_str(), "w");
+            if (!m_pFile)
+                GV_LOG_WARN("[MP] cannot write the frame record \"%s\"", m_Path.c_str());
+        }
+    }
+    return m_pFile;
+}
 
-void Write(bool host, uint32_t sequence, const _MPM3Message_P_Playing& r) { Write(host ? 'H' : 'C', sequence, r); }
+bool MPFrameRecord::IsOn() { return File() != nullptr; }
 
-void Write(char who, uint32_t sequence, const _MPM3Message_P_Playing& r)
+void MPFrameRecord::Write(bool host, uint32_t sequence, const _MPM3Message_P_Playing& r)
+{
+    Write(host ? 'H' : 'C', sequence, r);
+}
+
+void MPFrameRecord::Write(char who, uint32_t sequence, const _MPM3Message_P_Playing& r)
 {
     std::FILE* f = File();
     if (!f)
@@ -44,5 +49,3 @@ void Write(char who, uint32_t sequence, const _MPM3Message_P_Playing& r)
     // Whole lines only: the other side of the test reads the file while the game runs.
     std::fflush(f);
 }
-
-} // namespace MPFrameRecord

@@ -11,17 +11,33 @@
 // A relay, which numbers each device's datagrams apart, writes a host line per device with the
 // device's AID (1 or 2) in place of the H.
 //
-// Nothing is written (and no file is opened) unless the variable is set.
+// The program owns one record for its whole run (the file is written from the start once) and
+// hands it to each multiplayer manager it makes. Nothing is written (and no file is opened)
+// unless the variable is set.
 
 #include "link/net/MPM3Snapshot.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
-namespace MPFrameRecord {
+class MPFrameRecord {
+public:
+    // The file GV_MP_FRAMES names, opened at the first question or line.
+    MPFrameRecord();
+    ~MPFrameRecord();
+    MPFrameRecord(const MPFrameRecord&) = delete;
+    MPFrameRecord& operator=(const MPFrameRecord&) = delete;
 
-bool IsOn();
-void Write(bool host, uint32_t sequence, const _MPM3Message_P_Playing& frame);
-// The same with the line's own first character.
-void Write(char who, uint32_t sequence, const _MPM3Message_P_Playing& frame);
+    bool IsOn();
+    void Write(bool host, uint32_t sequence, const _MPM3Message_P_Playing& frame);
+    // The same with the line's own first character.
+    void Write(char who, uint32_t sequence, const _MPM3Message_P_Playing& frame);
 
-} // namespace MPFrameRecord
+private:
+    std::FILE* File();
+
+    std::string m_Path;
+    bool m_bTried = false;
+    std::FILE* m_pFile = nullptr;
+};

@@ -10,11 +10,12 @@
 // the message stays 214 bytes (1712 bits).
 
 #include "link/net/BitPack.h"
+#include "match/LinkIds.h"
 
 #include <cstddef>
 #include <cstdint>
 
-constexpr uint16_t kMPM3MsgPlaying = 23;
+constexpr uint16_t kMPM3MsgPlaying = MPM3MessageTypeOf(MPM3_STATE_PLAYING);
 
 #pragma pack(push, 1)
 struct _MPM3PlayerBlock {
@@ -53,7 +54,7 @@ static_assert(offsetof(_MPM3Message_P_Playing, ballX) == 360 && offsetof(_MPM3Me
                   offsetof(_MPM3Message_P_Playing, receiver) == 384,
               "the snapshot record's fields sit where both devices read them");
 
-// The key message of the child: type 23, then the 32-bit key word, low half first.
+// The key message of the child: the Playing state's type, then the 32-bit key word, low half first.
 constexpr int kMPM3KeyMessageBytes = 6;
 
 struct _MPM3Message_P_Playing_X {
@@ -98,5 +99,5 @@ constexpr int kMPM3PackedPlayingBytes = 214;
 // Packs a record into out (at least kMPM3PackedPlayingBytes). Returns the bytes written.
 int PackPlayingSnapshot(const _MPM3Message_P_Playing& record, char* out);
 // Reads a packed snapshot into record; false (record untouched) when the data is too short or
-// its first field is not 23.
+// its first field is not the Playing state's type.
 bool UnpackPlayingSnapshot(const void* data, int length, _MPM3Message_P_Playing& record);

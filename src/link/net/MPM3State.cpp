@@ -2,7 +2,6 @@
 
 #include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
-#include "engine/XorShift.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
 #include "match/MatchCamera.h"
@@ -12,9 +11,6 @@
 #include "match/player/Player.h"
 #include "match/team/Team.h"
 #include "platform/Log.h"
-#include "platform/Clock.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -31,10 +27,12 @@ int CMPM3State::SendData(const void* data, unsigned short length) { return m_pMa
 void CMPM3State::OnReceivedData_Static(CMPM3State* state, int aid, void* data, int length)
 {
     if (state)
-        state->OnReceivedData(CGameNetwork::m_iNetworkMode == 3 ? aid - 1 : aid, data, length);
+        state->OnReceivedData(state->IsRelay() ? aid - 1 : aid, data, length);
 }
 
-int CMPM3State::GetAIDForAI() const { return CGameNetwork::m_iNetworkMode == 3 ? m_iAID - 1 : m_iAID; }
+int CMPM3State::NetworkMode() const { return m_pManager ? m_pManager->GetNetworkMode() : int(NETWORK_NONE); }
+
+int CMPM3State::GetAIDForAI() const { return IsRelay() ? m_iAID - 1 : m_iAID; }
 
 MPPlayerInfo* CMPM3State::GetPlayerInfoByAID(int aid) { return m_pManager->GetSlot(aid); }
 
@@ -58,7 +56,7 @@ int CMPM3State::IsTeamLeader()
     if (team == -1)
         return 0;
     int leader = m_pManager->GetTeamLeader(team);
-    if (CGameNetwork::m_iNetworkMode == 3 && leader >= 0)
+    if (IsRelay() && leader >= 0)
         ++leader;
     return leader == m_iAID ? 1 : 0;
 }
@@ -120,29 +118,18 @@ void GetSlot(const uint8_t* p, MPPlayerInfo& info)
     info.playerNumber = p[34];
 }
 
-// Settings draws: not the match's sequence.
-uint32_t& SettingsRandomState()
-{
-    static uint32_t state = (GetMonotonicMs() ^ uint32_t(::getpid()) << 12) | 1u;
-    return state;
-}
-
-int SettingsRandom(int lo, int hi) { return lo + XorShift32UpTo(SettingsRandomState(), hi - lo); }
-
 } // namespace
 
 // ---- sides ------------------------------------------------------------------------------------
 
-int CMPM3State_SelectSide::s_iOwnDBVersion = 0;
-
 CMPM3State_SelectSide::CMPM3State_SelectSide(CMultiPlayerManager3* manager, int aid)
-    : CMPM3State(manager, aid), m_iOwnConfirmed(0), m_iOwnSide(-1), m_iOwnDBVersion(s_iOwnDBVersion), m_DBVersion{},
-      m_Confirmed{}
+    : CMPM3State(manager, aid), m_iOwnConfirmed(0), m_iOwnSide(-1), m_iOwnDBVersion(manager->GetOwnDBVersion()),
+      m_DBVersion{}, m_Confirmed{}
 {
-    manager->SetDisconnectTick(20);
+    manager->SetDisconnectTick(kChoosingDisconnectTick);
 }
 
-CMPM3State_SelectSide::~CMPM3State_SelectSide() { m_pManager->SetDisconnectTick(150); }
+CMPM3State_SelectSide::~CMPM3State_SelectSide() { m_pManager->SetDisconnectTick(kAgreedDisconnectTick); }
 
 int CMPM3State_SelectSide::SendData(const void* data, unsigned short length)
 {
@@ -153,10 +140,10 @@ int CMPM3State_SelectSide::SendData(const void* data, unsigned short length)
 void CMPM3State_SelectSide::UpdateMPMState()
 {
     if (IsParent()) {
-        if (CGameNetwork::m_iNetworkMode != 3)
+        if (!IsRelay())
             m_DBVersion[0] = m_iOwnDBVersion;
         uint8_t m[kHostBytes] = {};
-        MPPut16(m, 9);
+        MPPut16(m, kMessageType);
         PutSlot(m + 2, *m_pManager->GetSlot(0));
         PutSlot(m + 2 + kSlotBytes, *m_pManager->GetSlot(1));
         m[72] = m_Confirmed[0];
@@ -166,7 +153,7 @@ void CMPM3State_SelectSide::UpdateMPMState()
         SendData(m, sizeof m);
     } else {
         uint8_t m[kChildBytes] = {};
-        MPPut16(m, 9);
+        MPPut16(m, kMessageType);
         MPPut16(m + 2, unsigned(m_iOwnSide) & 0xFFFF);
         MPPut16(m + 4, unsigned(m_iOwnConfirmed));
         MPPut32(m + 8, uint32_t(m_iOwnDBVersion));
@@ -177,7 +164,7 @@ void CMPM3State_SelectSide::UpdateMPMState()
 void CMPM3State_SelectSide::OnReceivedData(int aid, void* data, int length)
 {
     const uint8_t* m = static_cast<const uint8_t*>(data);
-    if (length < 2 || MPGet16(m) != 9)
+    if (length < 2 || MPGet16(m) != kMessageType)
         return;
     if (IsParent()) {
         if (length < kChildBytes || aid < 0 || aid > 1)
@@ -193,7 +180,7 @@ void CMPM3State_SelectSide::OnReceivedData(int aid, void* data, int length)
     if (length < kHostBytes || !IsSlotValid(m + 2) || !IsSlotValid(m + 2 + kSlotBytes) || m[72] > 1 || m[73] > 1)
         return;
     int relayAid = -1;
-    if (CGameNetwork::m_iNetworkMode == 3) {
+    if (IsRelay()) {
         if (length < kRelayBytes)
             return;
         relayAid = int(MPGet32(m + 84)) + 1;
@@ -217,7 +204,7 @@ void CMPM3State_SelectSide::SetTeamID(int side)
     if (side < 0 || side > 1 || m_iOwnConfirmed)
         return;
     if (IsParent()) {
-        if (CGameNetwork::m_iNetworkMode == 3)
+        if (IsRelay())
             return;
         m_pManager->GetSlot(0)->team = int8_t(side);
     }
@@ -230,7 +217,7 @@ void CMPM3State_SelectSide::SetConfirmed(int value)
         return;
     if (IsParent()) {
         if (HadAllPlayerConfirmed() && GetValidPlayerCount() > 1) {
-            m_pManager->EnterMPState(3, 0, 0, 0, false); // deletes this state
+            m_pManager->EnterMPState(MPM3_STATE_SELECTTEAM); // deletes this state
             return;
         }
         m_iOwnConfirmed = value;
@@ -292,12 +279,12 @@ void CMPM3State_SelectTeam::UpdateMPMState()
     }
     if (IsParent()) {
         const bool relay = m_pManager->IsRelayHost();
-        if (CGameNetwork::m_iNetworkMode != 3)
+        if (!IsRelay())
             m_Fps[0] = GetMP_FPS();
         else if (relay)
             m_Fps[0] = m_Fps[1] = GetMP_FPS(); // the relay runs the match at the shared rate
         uint8_t m[kHostBytes] = {};
-        MPPut16(m, 10);
+        MPPut16(m, kMessageType);
         MPPut16(m + 2, unsigned(m_TeamID[0]));
         MPPut16(m + 4, unsigned(m_TeamID[1]));
         MPPut16(m + 6, unsigned(m_Fps[0]));
@@ -311,12 +298,12 @@ void CMPM3State_SelectTeam::UpdateMPMState()
         }
         SendData(m, sizeof m);
         if (HadAllLeaderConfirmed())
-            m_pManager->EnterMPState(4, 0, 0, 0, false); // deletes this state
+            m_pManager->EnterMPState(MPM3_STATE_MATCHSETTING); // deletes this state
         return;
     }
     if (IsTeamLeader()) {
         uint8_t m[kLeaderBytes] = {};
-        MPPut16(m, 10);
+        MPPut16(m, kMessageType);
         MPPut16(m + 2, unsigned(m_iOwnTeamID));
         MPPut16(m + 4, unsigned(m_iOwnConfirmed));
         MPPut16(m + 6, unsigned(GetMP_FPS()));
@@ -334,7 +321,7 @@ void CMPM3State_SelectTeam::UpdateMPMState()
 void CMPM3State_SelectTeam::OnReceivedData(int aid, void* data, int length)
 {
     const uint8_t* m = static_cast<const uint8_t*>(data);
-    if (length < 2 || MPGet16(m) != 10)
+    if (length < 2 || MPGet16(m) != kMessageType)
         return;
     if (IsParent()) {
         if (length < 8 || aid < 0 || aid > 1)
@@ -363,7 +350,7 @@ void CMPM3State_SelectTeam::OnReceivedData(int aid, void* data, int length)
         if (!IsTeamId(id0) || !IsTeamId(id1) || m[10] > 1 || m[11] > 1)
             return;
         int relayAid = -1;
-        if (CGameNetwork::m_iNetworkMode == 3 && length > 85) {
+        if (IsRelay() && length > 85) {
             if (!IsSlotValid(m + 12) || !IsSlotValid(m + 12 + kSlotBytes))
                 return;
             relayAid = int(MPGet32(m + 82)) + 1;
@@ -448,7 +435,7 @@ void CMPM3State_SelectStrip::UpdateMPMState()
     }
     if (IsParent()) {
         uint8_t m[kHostBytes] = {};
-        MPPut16(m, 12);
+        MPPut16(m, kMessageType);
         MPPut16(m + 2, unsigned(m_Kit[0]));
         MPPut16(m + 4, unsigned(m_Kit[1]));
         m[6] = m_Confirmed[0];
@@ -456,7 +443,7 @@ void CMPM3State_SelectStrip::UpdateMPMState()
         SendData(m, sizeof m);
     } else if (IsTeamLeader()) {
         uint8_t m[kLeaderBytes] = {};
-        MPPut16(m, 12);
+        MPPut16(m, kMessageType);
         MPPut16(m + 2, unsigned(m_iOwnKit));
         MPPut16(m + 4, unsigned(m_iOwnConfirmed));
         SendData(m, sizeof m);
@@ -467,7 +454,7 @@ void CMPM3State_SelectStrip::OnReceivedData(int aid, void* data, int length)
 {
     const uint8_t* m = static_cast<const uint8_t*>(data);
     if (IsParent()) {
-        if (length < kLeaderBytes || MPGet16(m) != 12 || aid < 0 || aid > 1)
+        if (length < kLeaderBytes || MPGet16(m) != kMessageType || aid < 0 || aid > 1)
             return;
         const int team = m_pManager->GetSlot(aid)->team;
         const int kit = MPGet16(m + 2);
@@ -476,10 +463,10 @@ void CMPM3State_SelectStrip::OnReceivedData(int aid, void* data, int length)
         m_Confirmed[team] = m[4];
         m_Kit[team] = int16_t(kit);
         if (HadAllLeaderConfirmed())
-            m_pManager->EnterMPState(6, 0, 0, 0, false); // deletes this state
+            m_pManager->EnterMPState(MPM3_STATE_SUBMAIN); // deletes this state
         return;
     }
-    if (length >= kHostBytes && MPGet16(m) == 12 && MPGet16(m + 2) <= 1 && MPGet16(m + 4) <= 1 && m[6] <= 1 &&
+    if (length >= kHostBytes && MPGet16(m) == kMessageType && MPGet16(m + 2) <= 1 && MPGet16(m + 4) <= 1 && m[6] <= 1 &&
         m[7] <= 1) {
         m_Kit[0] = int16_t(MPGet16(m + 2));
         m_Kit[1] = int16_t(MPGet16(m + 4));
@@ -511,7 +498,7 @@ void CMPM3State_SelectStrip::SetConfirmed()
     if (IsHostAlone()) {
         m_iOwnConfirmed = 1;
         m_Confirmed[0] = m_Confirmed[1] = 1;
-        m_pManager->EnterMPState(6, 0, 0, 0, false); // deletes this state
+        m_pManager->EnterMPState(MPM3_STATE_SUBMAIN); // deletes this state
         return;
     }
     if (IsParent()) {
@@ -520,7 +507,7 @@ void CMPM3State_SelectStrip::SetConfirmed()
             m_Confirmed[team] = 1;
         m_iOwnConfirmed = 1;
         if (HadAllLeaderConfirmed())
-            m_pManager->EnterMPState(6, 0, 0, 0, false); // deletes this state
+            m_pManager->EnterMPState(MPM3_STATE_SUBMAIN); // deletes this state
     } else if (IsTeamLeader()) {
         m_iOwnConfirmed = 1;
     }
@@ -531,12 +518,12 @@ void CMPM3State_SelectStrip::SetConfirmed()
 CMPM3State_MatchSetting::CMPM3State_MatchSetting(CMultiPlayerManager3* manager, int aid) : CMPM3State(manager, aid)
 {
     std::memset(m_Block, 0, sizeof m_Block);
-    MPPut16(m_Block, 11);
+    MPPut16(m_Block, kMessageType);
     SetField(6, 13);
     SetField(8, 1);
-    m_Block[46] = uint8_t(SettingsRandom(2, 50));
-    m_Block[47] = uint8_t(SettingsRandom(2, 50));
-    if (CGameNetwork::m_iNetworkMode == 3) {
+    m_Block[46] = uint8_t(m_pManager->SettingsRandom(2, 50));
+    m_Block[47] = uint8_t(m_pManager->SettingsRandom(2, 50));
+    if (IsRelay()) {
         // A lobby match starts on the room's match time and the online difficulty.
         const ILobbyMatch* lobby = m_pManager->GetLobbyMatch();
         const int role = lobby ? lobby->UserInfoInLobby(0) : 0;
@@ -546,11 +533,12 @@ CMPM3State_MatchSetting::CMPM3State_MatchSetting(CMultiPlayerManager3* manager, 
     }
     CDevice* device = DeviceOf(m_pAIManager);
     if (IsAuthority()) {
-        const int ball = device && device->m_NewMatchInfo.weather == 2 ? SettingsRandom(0, 2) + 3 : SettingsRandom(0, 4);
+        const int ball = device && device->m_NewMatchInfo.weather == 2 ? m_pManager->SettingsRandom(0, 2) + 3
+                                                                       : m_pManager->SettingsRandom(0, 4);
         SetField(52, ball);
         if (device)
             device->m_NewMatchInfo.ballType = int16_t(ball);
-        const int a = SettingsRandom(0, 100) <= 49 ? 0 : 1;
+        const int a = m_pManager->SettingsRandom(0, 100) <= 49 ? 0 : 1;
         SetField(54, a);
         SetField(56, 1 - a);
     }
@@ -562,7 +550,7 @@ CMPM3State_MatchSetting::CMPM3State_MatchSetting(CMultiPlayerManager3* manager, 
 
 bool CMPM3State_MatchSetting::IsAuthority() const
 {
-    return CGameNetwork::m_iNetworkMode == 3 ? m_iAID == 1 : m_iAID == 0;
+    return IsRelay() ? m_iAID == 1 : m_iAID == 0;
 }
 
 void CMPM3State_MatchSetting::UpdateMPMState()
@@ -574,10 +562,10 @@ void CMPM3State_MatchSetting::UpdateMPMState()
             if (m_bHaveRelayBlock[1 - slot])
                 m_pManager->SendData(reinterpret_cast<const char*>(m_RelayBlock[1 - slot]), kBytes, slot + 1);
         if (IsRelayAuthorityConfirmed())
-            m_pManager->EnterMPState(5, 0, 0, 0, false); // deletes this state
+            m_pManager->EnterMPState(MPM3_STATE_SELECTSTRIP); // deletes this state
         return;
     }
-    MPPut16(m_Block, 11);
+    MPPut16(m_Block, kMessageType);
     SendData(m_Block, sizeof m_Block);
 }
 
@@ -589,7 +577,7 @@ bool CMPM3State_MatchSetting::IsRelayAuthorityConfirmed() const
 void CMPM3State_MatchSetting::OnReceivedData(int aid, void* data, int length)
 {
     const uint8_t* m = static_cast<const uint8_t*>(data);
-    if (length < kBytes || MPGet16(m) != 11)
+    if (length < kBytes || MPGet16(m) != kMessageType)
         return;
     if (m_pManager->IsRelayHost()) {
         if (aid == 0 || aid == 1) {
@@ -620,8 +608,8 @@ void CMPM3State_MatchSetting::OnReceivedData(int aid, void* data, int length)
 
 void CMPM3State_MatchSetting::SetConfirmed()
 {
-    if (CGameNetwork::m_iNetworkMode != 3) {
-        m_pManager->EnterMPState(5, 0, 0, 0, false); // deletes this state
+    if (!IsRelay()) {
+        m_pManager->EnterMPState(MPM3_STATE_SELECTSTRIP); // deletes this state
         return;
     }
     SetField(48, 1);
@@ -757,7 +745,7 @@ void CMPM3State_SubMain::UpdateMPMState()
 {
     if (IsParent()) {
         uint8_t m[kHostBytes] = {};
-        MPPut16(m, 13);
+        MPPut16(m, kMessageType);
         WriteRecord(m + 2, m_Host[0]);
         WriteRecord(m + 82, m_Host[1]);
         MPPut16(m + 162, m_HostTaker);
@@ -767,12 +755,12 @@ void CMPM3State_SubMain::UpdateMPMState()
         // A relay host serves this state during a match too (the pause): loading follows only
         // before the match.
         if (ready && !(m_pManager->IsRelayHost() && m_pManager->IsMatchRunning()))
-            m_pManager->EnterMPState(7, 0, 0, 0, false); // deletes this state
+            m_pManager->EnterMPState(MPM3_STATE_LOADING); // deletes this state
         return;
     }
     if (IsTeamLeader()) {
         uint8_t m[kChildBytes] = {};
-        MPPut16(m, 13);
+        MPPut16(m, kMessageType);
         WriteRecord(m + 2, m_Child);
         MPPut16(m + 82, m_ChildTaker);
         SendData(m, sizeof m);
@@ -784,7 +772,7 @@ void CMPM3State_SubMain::UpdateMPMState()
 void CMPM3State_SubMain::OnReceivedData(int aid, void* data, int length)
 {
     const uint8_t* m = static_cast<const uint8_t*>(data);
-    if (length < 2 || MPGet16(m) != 13)
+    if (length < 2 || MPGet16(m) != kMessageType)
         return;
     if (IsParent()) {
         if (length < kChildBytes || aid < 0 || aid > 1)
@@ -826,7 +814,7 @@ CMPM3State_Loading::CMPM3State_Loading(CMultiPlayerManager3* manager, int aid)
 {
 }
 
-int CMPM3State_Loading::FlagIndex(int aid) const { return CGameNetwork::m_iNetworkMode == 3 ? aid - 1 : aid; }
+int CMPM3State_Loading::FlagIndex(int aid) const { return IsRelay() ? aid - 1 : aid; }
 
 int CMPM3State_Loading::IsConfirmed(int aid) const
 {
@@ -853,7 +841,7 @@ bool CMPM3State_Loading::HadAllPlayerConfirmed()
 void CMPM3State_Loading::UpdateMPMState()
 {
     uint8_t m[4] = {};
-    MPPut16(m, 14);
+    MPPut16(m, kMessageType);
     if (IsParent()) {
         m[2] = m_Confirmed[0];
         m[3] = m_Confirmed[1];
@@ -862,13 +850,13 @@ void CMPM3State_Loading::UpdateMPMState()
     }
     SendData(m, sizeof m);
     if (HadAllPlayerConfirmed())
-        m_pManager->EnterMPState(8, 0, 0, 0, false); // deletes this state
+        m_pManager->EnterMPState(MPM3_STATE_ENTRANCE); // deletes this state
 }
 
 void CMPM3State_Loading::OnReceivedData(int aid, void* data, int length)
 {
     const uint8_t* m = static_cast<const uint8_t*>(data);
-    if (length < 4 || MPGet16(m) != 14 || m[2] > 1 || (!IsParent() && m[3] > 1))
+    if (length < 4 || MPGet16(m) != kMessageType || m[2] > 1 || (!IsParent() && m[3] > 1))
         return;
     if (IsParent()) {
         if (aid >= 0 && aid < 2)

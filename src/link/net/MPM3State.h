@@ -11,6 +11,7 @@
 
 #include "link/net/LobbyMatch.h"
 #include "link/net/MPM3Snapshot.h"
+#include "match/LinkIds.h"
 
 #include <cstdint>
 
@@ -34,8 +35,6 @@ inline void MPPut32(uint8_t* p, uint32_t v)
         p[i] = uint8_t(v >> (8 * i));
 }
 
-// The message type of each state's own messages is the state + 7.
-constexpr int MPM3MessageTypeOf(int state) { return state + 7; }
 constexpr int kMPM3KeepAliveBytes = 4;
 // A player code: side x 11 + on-field index, 255 none.
 constexpr int kMPM3NoPlayer = 255;
@@ -97,6 +96,9 @@ public:
     int HadPlayerInTeam(int team);
     int HadPlayerInOpTeam();
     int IsReceived() const { return m_iReceived; }
+    // The link type of the manager (NETWORK_NONE without one).
+    int NetworkMode() const;
+    bool IsRelay() const { return NetworkMode() == NETWORK_RELAY; }
 
 protected:
     // Host alone: this device is the host and nobody plays the other side.
@@ -117,9 +119,14 @@ public:
     static constexpr int kHostBytes = 84;
     static constexpr int kRelayBytes = 88;
     static constexpr int kChildBytes = 12;
+    // The link's idle threshold (frames) while the sides are chosen, and from then on.
+    static constexpr int kChoosingDisconnectTick = 20;
+    static constexpr int kAgreedDisconnectTick = 150;
     CMPM3State_SelectSide(CMultiPlayerManager3* manager, int aid);
     ~CMPM3State_SelectSide() override;
-    int GetState() override { return 2; }
+    static constexpr int kState = MPM3_STATE_SELECTSIDE;
+    static constexpr int kMessageType = MPM3MessageTypeOf(kState);
+    int GetState() override { return kState; }
     void UpdateMPMState() override;
     void OnReceivedData(int aid, void* data, int length) override;
     int SendData(const void* data, unsigned short length) override;
@@ -133,8 +140,6 @@ public:
     int GetDBVersion(int aid) const { return aid >= 0 && aid < 2 ? m_DBVersion[aid] : 0; }
     // The extra teams may be unlocked (the database versions agree).
     bool AreVersionsEqual() const { return m_DBVersion[0] == m_DBVersion[1]; }
-    // The device's own database version (tests and the shell set it).
-    static void SetOwnDBVersion(int version) { s_iOwnDBVersion = version; }
 
 private:
     int m_iOwnConfirmed;
@@ -142,7 +147,6 @@ private:
     int m_iOwnDBVersion;
     int m_DBVersion[2];
     uint8_t m_Confirmed[2];
-    static int s_iOwnDBVersion;
 };
 
 class CMPM3State_SelectTeam : public CMPM3State {
@@ -156,7 +160,9 @@ public:
     // The team both panels start on: a lobby room of the clubs' kind starts on the clubs.
     static int DefaultTeam(const ILobbyMatch* lobby);
     int DefaultTeam() const;
-    int GetState() override { return 3; }
+    static constexpr int kState = MPM3_STATE_SELECTTEAM;
+    static constexpr int kMessageType = MPM3MessageTypeOf(kState);
+    int GetState() override { return kState; }
     void UpdateMPMState() override;
     void OnReceivedData(int aid, void* data, int length) override;
     void SetTeamIDInDB(int id);
@@ -188,7 +194,9 @@ public:
     static constexpr int kHostBytes = 8;
     static constexpr int kLeaderBytes = 6;
     CMPM3State_SelectStrip(CMultiPlayerManager3* manager, int aid);
-    int GetState() override { return 5; }
+    static constexpr int kState = MPM3_STATE_SELECTSTRIP;
+    static constexpr int kMessageType = MPM3MessageTypeOf(kState);
+    int GetState() override { return kState; }
     void UpdateMPMState() override;
     void OnReceivedData(int aid, void* data, int length) override;
     void SwitchStripType(int backwards);
@@ -214,7 +222,9 @@ public:
     // The difficulty row's value in every relay match.
     static constexpr int kOnlineDifficulty = 4;
     CMPM3State_MatchSetting(CMultiPlayerManager3* manager, int aid);
-    int GetState() override { return 4; }
+    static constexpr int kState = MPM3_STATE_MATCHSETTING;
+    static constexpr int kMessageType = MPM3MessageTypeOf(kState);
+    int GetState() override { return kState; }
     void UpdateMPMState() override;
     void OnReceivedData(int aid, void* data, int length) override;
     void SetConfirmed();
@@ -258,7 +268,9 @@ public:
     static constexpr int kChildBytes = 84;
     static constexpr int kRecordBytes = 80;
     CMPM3State_SubMain(CMultiPlayerManager3* manager, int aid);
-    int GetState() override { return 6; }
+    static constexpr int kState = MPM3_STATE_SUBMAIN;
+    static constexpr int kMessageType = MPM3MessageTypeOf(kState);
+    int GetState() override { return kState; }
     void UpdateMPMState() override;
     void OnReceivedData(int aid, void* data, int length) override;
     void Init();
@@ -285,7 +297,9 @@ private:
 class CMPM3State_Loading : public CMPM3State {
 public:
     CMPM3State_Loading(CMultiPlayerManager3* manager, int aid);
-    int GetState() override { return 7; }
+    static constexpr int kState = MPM3_STATE_LOADING;
+    static constexpr int kMessageType = MPM3MessageTypeOf(kState);
+    int GetState() override { return kState; }
     void UpdateMPMState() override;
     void OnReceivedData(int aid, void* data, int length) override;
     void SetConfirmed();
@@ -343,7 +357,9 @@ protected:
 class CMPM3State_Entrance : public CMPM3State_Restart {
 public:
     CMPM3State_Entrance(CMultiPlayerManager3* manager, int aid);
-    int GetState() override { return 8; }
+    static constexpr int kState = MPM3_STATE_ENTRANCE;
+    static constexpr int kMessageType = MPM3MessageTypeOf(kState);
+    int GetState() override { return kState; }
     int HostBytes() const override { return 372; }
     bool IsValidHostMessage(const uint8_t*) const override { return true; }
 
@@ -358,7 +374,9 @@ protected:
 class CMPM3State_MatchKickOff : public CMPM3State_Restart {
 public:
     CMPM3State_MatchKickOff(CMultiPlayerManager3* manager, int aid, int a, int b);
-    int GetState() override { return 10; }
+    static constexpr int kState = MPM3_STATE_KICKOFF;
+    static constexpr int kMessageType = MPM3MessageTypeOf(kState);
+    int GetState() override { return kState; }
     bool IsValidHostMessage(const uint8_t* m) const override;
 
 protected:
@@ -369,7 +387,9 @@ protected:
 class CMPM3State_Placement : public CMPM3State_Restart {
 public:
     CMPM3State_Placement(CMultiPlayerManager3* manager, int aid, int a, int b, int c);
-    int GetState() override { return 11; }
+    static constexpr int kState = MPM3_STATE_PLACEMENT;
+    static constexpr int kMessageType = MPM3MessageTypeOf(kState);
+    int GetState() override { return kState; }
     bool IsValidHostMessage(const uint8_t* m) const override;
 
 protected:
@@ -383,7 +403,9 @@ protected:
 class CMPM3State_Penalty : public CMPM3State_Restart {
 public:
     CMPM3State_Penalty(CMultiPlayerManager3* manager, int aid, int a, int b, int c);
-    int GetState() override { return 12; }
+    static constexpr int kState = MPM3_STATE_PENALTY;
+    static constexpr int kMessageType = MPM3MessageTypeOf(kState);
+    int GetState() override { return kState; }
     int ChildBytes() const override { return 10; }
     bool IsValidHostMessage(const uint8_t* m) const override;
     // A shoot-out result arrived from the host and was not used yet.
@@ -434,7 +456,9 @@ private:
 class CMPM3State_HalfEnd : public CMPM3State_Restart {
 public:
     CMPM3State_HalfEnd(CMultiPlayerManager3* manager, int aid, int a, int b);
-    int GetState() override { return 13; }
+    static constexpr int kState = MPM3_STATE_HALFEND;
+    static constexpr int kMessageType = MPM3MessageTypeOf(kState);
+    int GetState() override { return kState; }
     bool IsValidHostMessage(const uint8_t* m) const override;
     // The possession percentage of side 0 (50 when nobody had the ball).
     static int PossessionPercent(uint32_t p0, uint32_t p1);
@@ -450,7 +474,9 @@ private:
 class CMPM3State_Card : public CMPM3State_Restart {
 public:
     CMPM3State_Card(CMultiPlayerManager3* manager, int aid, int a, int b, int c);
-    int GetState() override { return 15; }
+    static constexpr int kState = MPM3_STATE_CARD;
+    static constexpr int kMessageType = MPM3MessageTypeOf(kState);
+    int GetState() override { return kState; }
     int HostBytes() const override { return 376; }
     bool IsValidHostMessage(const uint8_t* m) const override;
 
@@ -466,7 +492,9 @@ public:
     static constexpr int kHostBytes = 116;
     static constexpr int kChildBytes = 4;
     CMPM3State_Result(CMultiPlayerManager3* manager, int aid);
-    int GetState() override { return 14; }
+    static constexpr int kState = MPM3_STATE_RESULT;
+    static constexpr int kMessageType = MPM3MessageTypeOf(kState);
+    int GetState() override { return kState; }
     void UpdateMPMState() override;
     void OnReceivedData(int aid, void* data, int length) override;
     void SetOwnVoteA(int v) { m_OwnVoteA = uint8_t(v ? 1 : 0); }
@@ -500,7 +528,9 @@ public:
     static constexpr uint32_t kCatchUpMs = 55;
     CMPM3State_Playing(CMultiPlayerManager3* manager, int aid);
     ~CMPM3State_Playing() override;
-    int GetState() override { return 16; }
+    static constexpr int kState = MPM3_STATE_PLAYING;
+    static constexpr int kMessageType = MPM3MessageTypeOf(kState);
+    int GetState() override { return kState; }
     void UpdateMPMState() override;
     void OnReceivedData(int aid, void* data, int length) override;
     // Child: one frame towards the newest snapshot (below the 55 ms gap the newest itself).

@@ -283,7 +283,7 @@ void CMPM3State_Entrance::ApplyFields(const uint8_t* m)
 
 int CMPM3State_Entrance::BuildChildMessage(uint8_t* out)
 {
-    MPPut16(out, 15);
+    MPPut16(out, kMessageType);
     return 6;
 }
 
@@ -851,12 +851,12 @@ int CMPM3State_Result::GetVoteB(int aid) const
 void CMPM3State_Result::UpdateMPMState()
 {
     if (IsParent()) {
-        if (CGameNetwork::m_iNetworkMode != 3) {
+        if (!IsRelay()) {
             m_VoteA[0] = m_OwnVoteA;
             m_VoteB[0] = m_OwnVoteB;
         }
         uint8_t m[kHostBytes] = {};
-        MPPut16(m, 21);
+        MPPut16(m, kMessageType);
         if (CTeamManager* tm = TeamManager()) {
             PutTeamStats(m + 4, *tm->GetTeam(0));
             PutTeamStats(m + 28, *tm->GetTeam(1));
@@ -874,7 +874,7 @@ void CMPM3State_Result::UpdateMPMState()
         RestartWhenBothVoted();
         return;
     }
-    const uint8_t votes[kChildBytes] = {21, 0, m_OwnVoteA, m_OwnVoteB};
+    const uint8_t votes[kChildBytes] = {uint8_t(kMessageType), 0, m_OwnVoteA, m_OwnVoteB};
     SendData(votes, sizeof votes);
     if (m_iReceived) {
         m_iReceived = 0;
@@ -903,7 +903,7 @@ bool CMPM3State_Result::RestartWhenBothVoted()
 void CMPM3State_Result::OnReceivedData(int aid, void* data, int length)
 {
     const uint8_t* m = static_cast<const uint8_t*>(data);
-    if (length < 2 || MPGet16(m) != 21)
+    if (length < 2 || MPGet16(m) != kMessageType)
         return;
     if (IsParent()) {
         if (length >= kChildBytes && aid >= 0 && aid < 2 && m[2] <= 1 && m[3] <= 1) {
@@ -942,7 +942,7 @@ CMPM3State_Playing::~CMPM3State_Playing()
 
 void CMPM3State_Playing::BuildSnapshot(_MPM3Message_P_Playing& r)
 {
-    const uint32_t now = CGameNetwork::Now();
+    const uint32_t now = m_pManager->Now();
     r.type = kMPM3MsgPlaying;
     r.elapsed = now - m_nStartTime;
     if (m_pAIManager && m_pAIManager->GetAnimationManager()) {
@@ -986,7 +986,7 @@ void CMPM3State_Playing::BuildSnapshot(_MPM3Message_P_Playing& r)
 
 void CMPM3State_Playing::UpdateMPMState()
 {
-    const uint32_t now = CGameNetwork::Now();
+    const uint32_t now = m_pManager->Now();
     if (m_nStartTime == 0)
         m_nStartTime = now ? now : 1;
     if (IsParent()) {
@@ -994,7 +994,7 @@ void CMPM3State_Playing::UpdateMPMState()
         BuildSnapshot(*record);
         char* packed = new char[kMPM3PackedPlayingBytes];
         const int bytes = PackPlayingSnapshot(*record, packed);
-        if (MPFrameRecord::IsOn())
+        if (MPFrameRecord* frames = m_pManager->GetFrameRecord(); frames && frames->IsOn())
             m_pManager->RecordSentFrame(*record);
         SendData(packed, uint16_t(bytes));
         delete[] packed;
@@ -1005,7 +1005,7 @@ void CMPM3State_Playing::UpdateMPMState()
         return;
     }
     ++m_nKeyCounter;
-    if (!(CGameNetwork::m_iNetworkMode == 2 && m_nKeyCounter < 2)) {
+    if (!(NetworkMode() == NETWORK_BLUETOOTH && m_nKeyCounter < 2)) {
         m_nKeyCounter = 0;
         uint8_t m[kMPM3KeyMessageBytes];
         MPPut16(m, kMPM3MsgPlaying);
@@ -1118,7 +1118,8 @@ void CMPM3State_Playing::UpdateClientOneFrame()
     }
     if (m_pTeamManager)
         m_pTeamManager->GetShareStatus().clock = int32_t(m_pApplied->GetClock());
-    if (exact && m_nLatestSequence != m_nRecordedSequence && MPFrameRecord::IsOn()) {
+    MPFrameRecord* frames = m_pManager->GetFrameRecord();
+    if (exact && m_nLatestSequence != m_nRecordedSequence && frames && frames->IsOn()) {
         // What this device now shows, read back from its own match.
         m_nRecordedSequence = m_nLatestSequence;
         _MPM3Message_P_Playing* shown = new _MPM3Message_P_Playing{};
@@ -1132,7 +1133,7 @@ void CMPM3State_Playing::UpdateClientOneFrame()
             delete now;
         }
         shown->SetClock(m_pTeamManager ? uint32_t(m_pTeamManager->GetShareStatus().clock) : 0);
-        MPFrameRecord::Write(false, m_nLatestSequence, *shown);
+        frames->Write(false, m_nLatestSequence, *shown);
         delete shown;
     }
 }

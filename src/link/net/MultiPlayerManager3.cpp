@@ -6,22 +6,19 @@
 #include "competition/IMatchRuler.h"
 #include "competition/Tournament.h"
 #include "engine/Keypad.h"
+#include "engine/XorShift.h"
 #include "match/AIManager.h"
 #include "match/InputManager.h"
 #include "match/team/Team.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 
 #include <cstring>
-
-int g_iMPOtherPauseTick;
+#include <unistd.h>
 
 namespace {
 constexpr int CTeamGoalLimit = CTeam::kMaxGoalRecords;
 }
-CMultiPlayerManager3* CMultiPlayerManager3::s_pInstance;
-
-// ---- the queue --------------------------------------------------------------------------------
-
 
 // ---- construction -------------------------------------------------------------------------------
 
@@ -33,8 +30,11 @@ CMultiPlayerManager3::CMultiPlayerManager3()
         d = new MPData{};
         d->data = new uint8_t[MPData::kCapacity];
     }
-    s_pInstance = this;
+    // The settings draws differ from run to run and from device to device.
+    m_nSettingsRandom = (GetMonotonicMs() ^ uint32_t(::getpid()) << 12) | 1u;
 }
+
+int CMultiPlayerManager3::SettingsRandom(int lo, int hi) { return lo + XorShift32UpTo(m_nSettingsRandom, hi - lo); }
 
 CMultiPlayerManager3::~CMultiPlayerManager3() { Release(); }
 
@@ -44,9 +44,7 @@ void CMultiPlayerManager3::Release()
         return;
     m_bReleased = true;
     if (IGameApp* app = GameApp())
-        app->SetFpsModify(20);
-    if (s_pInstance == this)
-        s_pInstance = nullptr;
+        app->SetFpsModify(kDefaultFpsModify);
     delete m_pCurState;
     m_pCurState = nullptr;
     m_nState = MPM3_STATE_NONE;
@@ -67,7 +65,7 @@ void CMultiPlayerManager3::SetupAIManager(CAIManager* manager)
         m_pLocalKeypad = app->GetKeypad(0);
         // On the local network the child's keys go to the second keypad; a relay's two
         // clients use the second and third.
-        const bool relay = m_iNetworkMode == 3;
+        const bool relay = m_iNetworkMode == NETWORK_RELAY;
         m_pRemoteKeypad[0] = relay ? app->GetKeypad(1) : nullptr;
         m_pRemoteKeypad[1] = app->GetKeypad(relay ? 2 : 1);
     }
@@ -88,9 +86,9 @@ uint32_t CMultiPlayerManager3::StartHost()
     m_nIsParent = 1;
     ResetPlayerInfo(-1);
     const uint32_t result = StartParent();
-    m_nOwnAID = 0;
-    if (m_iNetworkMode != 3)
-        SetPlayerInfo(GetDeviceName(), 0);
+    m_nOwnAID = kParentAID;
+    if (m_iNetworkMode != NETWORK_RELAY)
+        SetPlayerInfo(GetDeviceName(), kParentAID);
     std::memset(m_CurEnter, 0, sizeof m_CurEnter);
     EnterMPState(MPM3_STATE_SELECTSIDE);
     return result;
@@ -152,7 +150,7 @@ int CMultiPlayerManager3::StartClient(const char* address, int port)
     if (!m_szLocalName[0])
         SetLocalName(GetDeviceName());
     m_nIsParent = 0;
-    m_nOwnAID = 1;
+    m_nOwnAID = kChildAID;
     StartChild_OL(GetRelaySocket(), GetRelayAddress());
     EnterMPState(MPM3_STATE_SELECTTEAM);
     return 1;
@@ -161,7 +159,7 @@ int CMultiPlayerManager3::StartClient(const char* address, int port)
 int CMultiPlayerManager3::StartBluetoothHost()
 {
     StartBluetooth(true);
-    m_nOwnAID = 0;
+    m_nOwnAID = kParentAID;
     m_nIsParent = 1;
     EnterMPState(MPM3_STATE_SELECTSIDE);
     return 1;
@@ -171,7 +169,7 @@ int CMultiPlayerManager3::StartBluetoothConnect()
 {
     StartBluetooth(false);
     m_nIsParent = 0;
-    m_nOwnAID = 1;
+    m_nOwnAID = kChildAID;
     EnterMPState(MPM3_STATE_SELECTSIDE);
     return 1;
 }
@@ -189,31 +187,31 @@ void CMultiPlayerManager3::EnterMPState(int state, int a1, int a2, int a3, bool)
     m_nState = state;
     const int aid = m_nOwnAID;
     switch (state) {
-    case 2:
+    case MPM3_STATE_SELECTSIDE:
         StartGame(0);
         m_pCurState = new CMPM3State_SelectSide(this, aid);
         break;
-    case 3:
+    case MPM3_STATE_SELECTTEAM:
         StartGame(1);
         m_pCurState = new CMPM3State_SelectTeam(this, aid);
         break;
-    case 4: m_pCurState = new CMPM3State_MatchSetting(this, aid); break;
-    case 5: m_pCurState = new CMPM3State_SelectStrip(this, aid); break;
-    case 6: m_pCurState = new CMPM3State_SubMain(this, aid); break;
-    case 7: m_pCurState = new CMPM3State_Loading(this, aid); break;
-    case 8: m_pCurState = new CMPM3State_Entrance(this, aid); break;
-    case 10: m_pCurState = new CMPM3State_MatchKickOff(this, aid, a1, a2); break;
-    case 11: m_pCurState = new CMPM3State_Placement(this, aid, a1, a2, a3); break;
-    case 12: m_pCurState = new CMPM3State_Penalty(this, aid, a1, a2, a3); break;
-    case 13: m_pCurState = new CMPM3State_HalfEnd(this, aid, a1, a2); break;
-    case 14: m_pCurState = new CMPM3State_Result(this, aid); break;
-    case 15: m_pCurState = new CMPM3State_Card(this, aid, a1, a2, a3); break;
-    case 16: m_pCurState = new CMPM3State_Playing(this, aid); break;
+    case MPM3_STATE_MATCHSETTING: m_pCurState = new CMPM3State_MatchSetting(this, aid); break;
+    case MPM3_STATE_SELECTSTRIP: m_pCurState = new CMPM3State_SelectStrip(this, aid); break;
+    case MPM3_STATE_SUBMAIN: m_pCurState = new CMPM3State_SubMain(this, aid); break;
+    case MPM3_STATE_LOADING: m_pCurState = new CMPM3State_Loading(this, aid); break;
+    case MPM3_STATE_ENTRANCE: m_pCurState = new CMPM3State_Entrance(this, aid); break;
+    case MPM3_STATE_KICKOFF: m_pCurState = new CMPM3State_MatchKickOff(this, aid, a1, a2); break;
+    case MPM3_STATE_PLACEMENT: m_pCurState = new CMPM3State_Placement(this, aid, a1, a2, a3); break;
+    case MPM3_STATE_PENALTY: m_pCurState = new CMPM3State_Penalty(this, aid, a1, a2, a3); break;
+    case MPM3_STATE_HALFEND: m_pCurState = new CMPM3State_HalfEnd(this, aid, a1, a2); break;
+    case MPM3_STATE_RESULT: m_pCurState = new CMPM3State_Result(this, aid); break;
+    case MPM3_STATE_CARD: m_pCurState = new CMPM3State_Card(this, aid, a1, a2, a3); break;
+    case MPM3_STATE_PLAYING: m_pCurState = new CMPM3State_Playing(this, aid); break;
     default: break;
     }
     GV_LOG_INFO("[MP] state %d", state);
     OnMsg_StateEntered(state);
-    if (m_nIsParent && state > 1) {
+    if (m_nIsParent && state > MPM3_STATE_IDLE) {
         MPPut16(m_CurEnter, MPM3_MSG_ENTER_STATE);
         MPPut16(m_CurEnter + 2, unsigned(state));
         MPPut16(m_CurEnter + 4, unsigned(a1));
@@ -245,7 +243,14 @@ bool CMultiPlayerManager3::IsValidEnterMessage(const uint8_t* m)
     auto isAid = [](int v) { return v >= -1 && v <= 2; };
     auto isPeriod = [](int v) { return v >= 0 && v <= 5; };
     switch (state) {
-    case 2: case 3: case 4: case 5: case 7: case 8: case 14: case 16: return true;
+    case MPM3_STATE_SELECTSIDE:
+    case MPM3_STATE_SELECTTEAM:
+    case MPM3_STATE_MATCHSETTING:
+    case MPM3_STATE_SELECTSTRIP:
+    case MPM3_STATE_LOADING:
+    case MPM3_STATE_ENTRANCE:
+    case MPM3_STATE_RESULT:
+    case MPM3_STATE_PLAYING: return true;
     case MPM3_STATE_SUBMAIN: return (a == 0 || a == 1) && isAid(b);
     case MPM3_STATE_KICKOFF: return (a & 0xFF) <= 1 && ((a >> 8) & 0xFF) <= 1;
     case MPM3_STATE_PLACEMENT: return a >= 4 && a <= 8 && (b == 0 || b == 1);
@@ -263,7 +268,7 @@ void CMultiPlayerManager3::OnDataReceived(int aid, void* data, int length)
     // A relay host hears two devices, each with its own sequence: their messages are handled as
     // they arrive, with the sender's AID (the link reads them inside this frame's step).
     if (IsRelayHost()) {
-        if (!data || length <= 0 || (aid != 1 && aid != 2))
+        if (!data || length <= 0 || (aid != kRelayFirstAID && aid != kRelaySecondAID))
             return;
         if (length >= MPData::kCapacity) {
             ++m_nOversize;
@@ -312,7 +317,7 @@ void CMultiPlayerManager3::QueueMessage(const void* data, int length)
     buffer->tag = 0;
     std::memcpy(buffer->data, data, std::size_t(length));
     MPData* replaced = nullptr;
-    if (!m_Queue.Insert(uint32_t(g_iPrvReceiveIndex), buffer, keep, &replaced)) {
+    if (!m_Queue.Insert(uint32_t(m_iPrvReceiveIndex), buffer, keep, &replaced)) {
         ReleaseData(buffer);
         ++m_nDropped;
     }
@@ -327,7 +332,7 @@ void CMultiPlayerManager3::ResetQueue()
 
 void CMultiPlayerManager3::HandleQueued()
 {
-    const int sender = m_nIsParent ? 1 : 0;
+    const int sender = m_nIsParent ? kChildAID : kParentAID;
     // Everything that has arrived is handled now, in sequence order.
     while (m_Queue.Count() > 0 && !m_bReleased) {
         MPData* d = m_Queue.PopHead();
@@ -400,7 +405,7 @@ void CMultiPlayerManager3::HandleReceivedData(int sender, const uint8_t* data, i
             return;
         case MPM3_MSG_PAUSE:
             if (IsCurrentMPState(MPM3_STATE_LOADING)) {
-                const uint16_t answer[3] = {MPM3_MSG_PAUSE, 0, 0};
+                const uint16_t answer[3] = {MPM3_MSG_PAUSE, MPM3_PAUSE_RESUME, 0};
                 SetMPData(answer, sizeof answer);
             }
             break;
@@ -424,7 +429,7 @@ void CMultiPlayerManager3::UpdateMPManager()
         return;
     Update();
     HandleQueued();
-    if (m_nState > 1) {
+    if (m_nState > MPM3_STATE_IDLE) {
         if (!m_nIsParent) {
             const bool entered = m_nEnterCounter != 0;
             ApplyPendingEnter();
@@ -446,7 +451,7 @@ void CMultiPlayerManager3::UpdateMPManager()
     }
     if (m_pCurState)
         m_pCurState->UpdateMPMState();
-    if (m_nState < 3)
+    if (m_nState < MPM3_STATE_SELECTTEAM)
         UpdateDiscover();
 }
 
@@ -485,7 +490,7 @@ void CMultiPlayerManager3::OnChildConnected(int aid, const char* name)
 
 void CMultiPlayerManager3::SetOwnAID(int aid)
 {
-    if ((aid != m_nOwnAID || !m_bOwnAIDLogged) && m_iNetworkMode == 3 && !m_nIsParent) {
+    if ((aid != m_nOwnAID || !m_bOwnAIDLogged) && m_iNetworkMode == NETWORK_RELAY && !m_nIsParent) {
         m_bOwnAIDLogged = true;
         GV_LOG_INFO("[MP] this device is player %d of the match server", aid);
     }
@@ -495,12 +500,13 @@ void CMultiPlayerManager3::SetOwnAID(int aid)
 void CMultiPlayerManager3::RecordSentFrame(const _MPM3Message_P_Playing& frame)
 {
     // The datagram takes the link's next sequence number.
-    MPFrameRecord::Write(true, uint32_t(g_iSendPackageIndex), frame);
+    if (m_pFrameRecord)
+        m_pFrameRecord->Write(true, uint32_t(m_iSendPackageIndex), frame);
 }
 
 void CMultiPlayerManager3::OnDisconnected(int aid)
 {
-    if (aid == 0) {
+    if (aid == kParentAID) {
         OnMsg_ParentDisconnect();
         Stop();
         return;
@@ -574,33 +580,33 @@ int CMultiPlayerManager3::GetTeamLeader(int team) const
 
 int CMultiPlayerManager3::GetValidPlayerCount() const { return m_PlayerInfo[0].valid + m_PlayerInfo[1].valid; }
 
-int CMultiPlayerManager3::GetAIDForAI() const { return m_iNetworkMode == 3 ? m_nOwnAID - 1 : m_nOwnAID; }
+int CMultiPlayerManager3::GetAIDForAI() const { return SlotOfAID(m_nOwnAID); }
 
 int CMultiPlayerManager3::GetAIDFromValidChildByIndex(int i) const
 {
-    if (m_iNetworkMode == 2)
+    if (m_iNetworkMode == NETWORK_BLUETOOTH)
         return i + 1;
     if (IsRelayHost()) {
         // Both players are remote: the i-th valid slot's AID.
         for (int slot = 0; slot < 2; ++slot)
             if (m_PlayerInfo[slot].valid && i-- == 0)
-                return slot + 1;
+                return slot + kRelayFirstAID;
         return 0;
     }
     // The joined child is slot 1; a room that still takes players counts the next one.
     const int children = m_PlayerInfo[1].valid ? 1 : 0;
     if (children && i == 0)
-        return 1;
+        return kChildAID;
     if (GetRole() == ROLE_PARENT && GetListenPort() >= 0 && !IsGameStarted() && i == children)
-        return 2;
+        return kChildAID + 1;
     return 0;
 }
 
-int CMultiPlayerManager3::GetLocalSide() const { return LocalUserSide(); }
+int CMultiPlayerManager3::GetLocalSide() const { return LocalUserSide(this); }
 
-int CMultiPlayerManager3::LocalUserSide()
+int CMultiPlayerManager3::LocalUserSide(const CMultiPlayerManager3* mp)
 {
-    if (CMultiPlayerManager3* mp = s_pInstance) {
+    if (mp) {
         // The side this device's player chose (before a side is chosen, the host's is home).
         if (mp->GetCurMPState()) {
             const int team = mp->GetCurMPState()->GetTeamID();
@@ -667,7 +673,7 @@ void CMultiPlayerManager3::SetLocalName(const char* name)
 int CMultiPlayerManager3::FpsModify() const
 {
     const IGameApp* app = GameApp();
-    return app ? app->GetFpsModify() : 20;
+    return app ? app->GetFpsModify() : kDefaultFpsModify;
 }
 
 bool CMultiPlayerManager3::IsAIPaused() const { return m_pAIManager && m_pAIManager->IsPaused(); }
@@ -692,11 +698,11 @@ void CMultiPlayerManager3::SetPauseByParent(int pause)
     if (!m_nIsParent)
         return;
     if (pause && !IsAIPaused()) {
-        g_iMPOtherPauseTick = 60 * FpsModify();
-        SetAIPaused(true, 0);
-        EnterMPState(MPM3_STATE_SUBMAIN, 1, m_nOwnAID, 0);
+        StartOtherPauseCountdown();
+        SetAIPaused(true, kParentAID);
+        EnterMPState(MPM3_STATE_SUBMAIN, MPM3_PAUSE_PAUSE, m_nOwnAID, 0);
     } else if (IsAIPaused()) {
-        SetAIPaused(false, 0);
+        SetAIPaused(false, kParentAID);
         EnterMPState(MPGet16(m_PrevEnter + 2), int16_t(MPGet16(m_PrevEnter + 4)), int16_t(MPGet16(m_PrevEnter + 6)),
                      int16_t(MPGet16(m_PrevEnter + 8)));
     }
@@ -716,23 +722,23 @@ bool IsBreak(int state) { return state == MPM3_STATE_LOADING || state == MPM3_ST
 void CMultiPlayerManager3::ParentPauseStep()
 {
     if (IsAIPaused() && IsCurrentMPState(MPM3_STATE_LOADING)) {
-        const uint16_t message[2] = {MPM3_MSG_PAUSE_REQUEST, 0};
+        const uint16_t message[2] = {MPM3_MSG_PAUSE_REQUEST, MPM3_PAUSE_RESUME};
         SetMPData(message, sizeof message);
     }
     if (!m_nPauseRequest || !m_nPauseRequester)
         return;
-    if (m_nPauseRequest == 2 || m_nPauseRequest == 4) {
+    if (m_nPauseRequest == MPM3_PAUSE_PAUSE + 1 || m_nPauseRequest == MPM3_PAUSE_OUTSIDE_MATCH + 1) {
         if (!IsAIPaused()) {
-            g_iMPOtherPauseTick = 60 * FpsModify();
+            StartOtherPauseCountdown();
             SetAIPaused(true, m_nPauseRequester);
-            if (m_nPauseRequest == 2 && !IsBreak(m_nState))
-                EnterMPState(MPM3_STATE_SUBMAIN, 1, m_nPauseRequester, 0);
+            if (m_nPauseRequest == MPM3_PAUSE_PAUSE + 1 && !IsBreak(m_nState))
+                EnterMPState(MPM3_STATE_SUBMAIN, MPM3_PAUSE_PAUSE, m_nPauseRequester, 0);
         }
         return;
     }
     if (IsAIPaused()) {
         SetAIPaused(false, m_nPauseRequester);
-        if (m_nPauseRequest == 1 && !IsBreak(m_nState))
+        if (m_nPauseRequest == MPM3_PAUSE_RESUME + 1 && !IsBreak(m_nState))
             EnterMPState(MPGet16(m_PrevEnter + 2), int16_t(MPGet16(m_PrevEnter + 4)),
                          int16_t(MPGet16(m_PrevEnter + 6)), int16_t(MPGet16(m_PrevEnter + 8)));
     }
@@ -741,12 +747,14 @@ void CMultiPlayerManager3::ParentPauseStep()
 
 void CMultiPlayerManager3::OnParentPauseMessage(int sender, const uint8_t* data, int length)
 {
-    if (length < 4 || sender < 1 || sender > 2)
+    if (length < 4 || sender < kChildAID || sender > kRelaySecondAID)
         return;
     const int code = MPGet16(data + 2);
-    if (code != 0 && code != 1 && code != 3 && code != 5)
+    if (code != MPM3_PAUSE_RESUME && code != MPM3_PAUSE_PAUSE && code != MPM3_PAUSE_OUTSIDE_MATCH &&
+        code != MPM3_PAUSE_RESUME_OUTSIDE_MATCH)
         return;
-    if (IsAIPaused() && m_pAIManager->GetPausingDevice() != sender && code != 0 && code != 1)
+    if (IsAIPaused() && m_pAIManager->GetPausingDevice() != sender && code != MPM3_PAUSE_RESUME &&
+        code != MPM3_PAUSE_PAUSE)
         return;
     m_nPauseRequester = sender;
     m_nPauseRequest = code + 1;
@@ -755,22 +763,22 @@ void CMultiPlayerManager3::OnParentPauseMessage(int sender, const uint8_t* data,
 void CMultiPlayerManager3::ChildPauseStep(bool entered)
 {
     if (IsAIPaused() && IsCurrentMPState(MPM3_STATE_LOADING)) {
-        const uint16_t message[3] = {MPM3_MSG_PAUSE, 0, 0};
+        const uint16_t message[3] = {MPM3_MSG_PAUSE, MPM3_PAUSE_RESUME, 0};
         SetMPData(message, sizeof message);
     }
     if (entered) {
         if (m_nState == MPM3_STATE_SUBMAIN && !IsAIPaused()) {
-            if (int16_t(MPGet16(m_CurEnter + 4)) == 1) {
+            if (int16_t(MPGet16(m_CurEnter + 4)) == MPM3_PAUSE_PAUSE) {
                 const int pauser = int16_t(MPGet16(m_CurEnter + 6));
-                g_iMPOtherPauseTick = 60 * FpsModify();
+                StartOtherPauseCountdown();
                 SetAIPaused(true, pauser);
                 m_nPauseOwner = pauser;
-                if (pauser == m_nOwnAID && m_nPauseRequest == 2)
+                if (pauser == m_nOwnAID && m_nPauseRequest == MPM3_PAUSE_PAUSE + 1)
                     m_nPauseRequest = 0;
             }
         } else if (m_nPrevState == MPM3_STATE_SUBMAIN && IsAIPaused()) {
             SetAIPaused(false, m_nPauseOwner);
-            if (m_nPauseOwner == m_nOwnAID && m_nPauseRequest == 1) {
+            if (m_nPauseOwner == m_nOwnAID && m_nPauseRequest == MPM3_PAUSE_RESUME + 1) {
                 m_nPauseRequest = 0;
                 m_nPauseOwner = -1;
             }
@@ -781,7 +789,7 @@ void CMultiPlayerManager3::ChildPauseStep(bool entered)
     if (!m_nPauseRequest)
         return;
     if (m_nState >= MPM3_STATE_LOADING || m_nState == MPM3_STATE_SUBMAIN) {
-        if (m_nPauseRequest == 1 || m_nPauseRequest == 2) {
+        if (m_nPauseRequest == MPM3_PAUSE_RESUME + 1 || m_nPauseRequest == MPM3_PAUSE_PAUSE + 1) {
             const uint16_t message[2] = {MPM3_MSG_PAUSE_REQUEST, uint16_t(m_nPauseRequest - 1)};
             SetMPData(message, sizeof message);
         }
@@ -794,20 +802,20 @@ void CMultiPlayerManager3::OnChildPauseMessage(const uint8_t* data, int length)
     if (length < 4)
         return;
     const int code = MPGet16(data + 2);
-    m_nPauseOwner = code == 0 ? 1 : 2;
+    m_nPauseOwner = code == MPM3_PAUSE_RESUME ? 1 : 2;
     m_nPauseRequester = 0;
-    if (code == 3) {
-        SetAIPaused(true, 0);
-    } else if (code == 5) {
-        SetAIPaused(false, 0);
-    } else if ((code == 0 || code == 1) && IsBreak(m_nState)) {
-        if (code == 1) {
+    if (code == MPM3_PAUSE_OUTSIDE_MATCH) {
+        SetAIPaused(true, kParentAID);
+    } else if (code == MPM3_PAUSE_RESUME_OUTSIDE_MATCH) {
+        SetAIPaused(false, kParentAID);
+    } else if ((code == MPM3_PAUSE_RESUME || code == MPM3_PAUSE_PAUSE) && IsBreak(m_nState)) {
+        if (code == MPM3_PAUSE_PAUSE) {
             if (!IsAIPaused()) {
-                g_iMPOtherPauseTick = 60 * FpsModify();
-                SetAIPaused(true, 0);
+                StartOtherPauseCountdown();
+                SetAIPaused(true, kParentAID);
             }
         } else {
-            SetAIPaused(false, 0);
+            SetAIPaused(false, kParentAID);
         }
         m_nPauseRequest = 0;
     }

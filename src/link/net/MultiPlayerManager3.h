@@ -1,11 +1,12 @@
 #pragma once
-// The multiplayer match manager (a single instance, made when multiplayer is entered and owned by
-// the application object). On top of the link it keeps the two players' records, runs the
-// match-synchronisation state machine (one CMPM3State object at a time), queues the messages
-// that arrive in sequence order in a fixed pool and hands each to its own handlers or to the
-// state. The parent (AID 0) decides every state change and tells the child, which follows. It
-// tells its owner about rematch requests and lost peers through the OnMsg_ notices, which the
-// application's own subclass overrides. The match reaches it through IMatchLink.
+// The multiplayer match manager (made when multiplayer is entered and owned by the application
+// object, which hands it to the screens and the match). On top of the link it keeps the two
+// players' records, runs the match-synchronisation state machine (one CMPM3State object at a
+// time), queues the messages that arrive in sequence order in a fixed pool and hands each to its
+// own handlers or to the state. The parent (AID 0) decides every state change and tells the
+// child, which follows. It tells its owner about rematch requests and lost peers through the
+// OnMsg_ notices, which the application's own subclass overrides. The match reaches it through
+// IMatchLink.
 //
 // Every message that has arrived is handled in the frame it arrives in, in sequence order, so no
 // backlog builds; a message too large for a pool buffer is refused and counted.
@@ -19,10 +20,8 @@
 class CAIManager;
 class CKeypad;
 class CMPM3State;
+class MPFrameRecord;
 struct _MPM3Message_P_Playing;
-
-// The other side's pause countdown.
-extern int g_iMPOtherPauseTick;
 
 // The manager's own message types.
 enum MPM3_MESSAGE {
@@ -34,6 +33,14 @@ enum MPM3_MESSAGE {
     MPM3_MSG_PAUSE_REQUEST = 6,
 };
 
+// The codes of the pause messages (MPM3_MSG_PAUSE from the parent, MPM3_MSG_PAUSE_REQUEST from a
+// child); a pause request is kept as its code + 1.
+enum MPM3_PAUSE_CODE {
+    MPM3_PAUSE_RESUME = 0,
+    MPM3_PAUSE_PAUSE = 1,
+    MPM3_PAUSE_OUTSIDE_MATCH = 3,
+    MPM3_PAUSE_RESUME_OUTSIDE_MATCH = 5,
+};
 
 // One pooled receive buffer.
 struct MPData {
@@ -165,11 +172,16 @@ public:
     static constexpr int kPoolSize = 100;
     static constexpr int kEnterRepeats = 6;
     static constexpr int kEnterMessageBytes = 10;
+    // On a relay the two players are its children with these AIDs (slots 0 and 1).
+    static constexpr int kRelayFirstAID = 1;
+    static constexpr int kRelaySecondAID = 2;
+    // The other device's pause is shown counting down from this many seconds.
+    static constexpr int kOtherPauseSeconds = 60;
+    // The frame-rate factor outside a multiplayer session.
+    static constexpr int kDefaultFpsModify = 20;
 
     CMultiPlayerManager3();
     ~CMultiPlayerManager3() override;
-
-    static CMultiPlayerManager3* GetMultiPlayerManager3() { return s_pInstance; }
 
     // Notices to the owner: a rematch was asked for, the parent was reached or lost, a child
     // device joined or left (its slot).
@@ -191,7 +203,21 @@ public:
     void OnDisconnected(int aid) override;
     void OnConnectFinished(bool ok) override;
     // While the teams are agreed, a relay appends the device's index to its messages.
-    int RelayTrailerBytes() const override { return m_iNetworkMode == 3 && m_nState == 3 ? 4 : 0; }
+    static constexpr int kRelayIndexBytes = 4;
+    int RelayTrailerBytes() const override
+    {
+        return m_iNetworkMode == NETWORK_RELAY && m_nState == MPM3_STATE_SELECTTEAM ? kRelayIndexBytes : 0;
+    }
+    // The frame record the program keeps (null: none).
+    void SetFrameRecord(MPFrameRecord* record) { m_pFrameRecord = record; }
+    MPFrameRecord* GetFrameRecord() const { return m_pFrameRecord; }
+    // This device's database version, which the side agreement compares (the extra teams are
+    // open only when both devices have the same).
+    void SetOwnDBVersion(int version) { m_iOwnDBVersion = version; }
+    int GetOwnDBVersion() const { return m_iOwnDBVersion; }
+    // A draw of lo..hi for the match settings (stadium seeds, ball, kick-off side): not the
+    // match's own sequence.
+    int SettingsRandom(int lo, int hi);
 
     // Keeps the match core, takes the remote keypads from the application, starts searching and
     // allocates the pool and the queue.
@@ -235,7 +261,7 @@ public:
     bool IsHost() const override { return m_nIsParent != 0; }
     // A relay host: the parent of link type 3, which plays no side itself and serves two remote
     // players (AIDs 1 and 2, slots 0 and 1). The states' host code then addresses both.
-    bool IsRelayHost() const { return m_nIsParent != 0 && m_iNetworkMode == 3; }
+    bool IsRelayHost() const { return m_nIsParent != 0 && m_iNetworkMode == NETWORK_RELAY; }
     // The keys the host received from each slot's device go to that slot's remote keypad: both
     // on a relay host, the child's (slot 1) otherwise.
     void FeedRemoteKeys(const uint32_t keys[2]);
@@ -279,6 +305,10 @@ public:
     const unsigned char* GetCurrentEnterMessage() const { return m_CurEnter; }
     int GetPauseRequest() const { return m_nPauseRequest; }
     int GetPauseOwner() const { return m_nPauseOwner; }
+    // The countdown of a pause the other device started, in frames: set when that pause takes
+    // effect (or this device asks for one), shown and lowered by the match screen.
+    int GetOtherPauseTick() const { return m_iMPOtherPauseTick; }
+    void SetOtherPauseTick(int frames) { m_iMPOtherPauseTick = frames; }
 
     // Diagnostics: messages refused for their size, dropped for want of a buffer or as old.
     int GetOversizeCount() const { return m_nOversize; }
@@ -292,10 +322,9 @@ public:
     void SetMatchRunning(bool on) { m_nMatchRunning = on ? 1 : 0; }
     int GetNetworkMode() const override { return m_iNetworkMode; }
     int GetLocalSide() const override;
-    // The local user's side, 0 or 1: in a multiplayer session the side this device's player
+    // The local user's side, 0 or 1: in a multiplayer session (mp) the side this device's player
     // chose, otherwise the user's side in the current competition (home when there is none).
-    // Works without a manager.
-    static int LocalUserSide();
+    static int LocalUserSide(const CMultiPlayerManager3* mp);
     bool TakeShootScore() override;
     bool IsOnlineLobbyMatch() const override;
     void OnLobbyMatchStart() override;
@@ -312,8 +341,6 @@ public:
     MPPlayerInfo m_PlayerInfo[2]{};
 
 private:
-    static CMultiPlayerManager3* s_pInstance;
-
     uint32_t FinishConnect(uint32_t result);
     void QueueMessage(const void* data, int length);
     void HandleQueued();
@@ -329,7 +356,9 @@ private:
     void SetAIPaused(bool paused, int pauser);
     bool IsAIPaused() const;
     int FpsModify() const;
-    int SlotOfAID(int aid) const { return m_iNetworkMode == 3 ? aid - 1 : aid; }
+    int SlotOfAID(int aid) const { return m_iNetworkMode == NETWORK_RELAY ? aid - 1 : aid; }
+    // The countdown of a pause this device did not start.
+    void StartOtherPauseCountdown() { m_iMPOtherPauseTick = kOtherPauseSeconds * FpsModify(); }
 
     int m_nPauseRequester{};
     int m_nPauseOwner{-1};
@@ -358,4 +387,8 @@ private:
     int m_nOversize{};
     int m_nDropped{};
     bool m_bHandling{};
+    int m_iMPOtherPauseTick{};
+    int m_iOwnDBVersion{};
+    uint32_t m_nSettingsRandom{};
+    MPFrameRecord* m_pFrameRecord{};
 };

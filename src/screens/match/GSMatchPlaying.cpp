@@ -87,7 +87,7 @@ CGSMatchPlaying::CGSMatchPlaying(IGameApp* game)
 
 CGSMatchPlaying::~CGSMatchPlaying()
 {
-    if (CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3(); mp && mp->IsHost())
+    if (CMultiPlayerManager3* mp = MPManager(); mp && mp->IsHost())
         mp->SetMatchRunning(false);
     if (CAIManager* ai = AI()) {
         if (CAnimationManager* renderer = Renderer())
@@ -112,6 +112,11 @@ CGSMatchPlaying::~CGSMatchPlaying()
 }
 
 CAIManager* CGSMatchPlaying::AI() const { return m_pAIManager; }
+
+CMultiPlayerManager3* CGSMatchPlaying::MPManager() const
+{
+    return m_pGame ? m_pGame->GetMultiPlayerManager() : nullptr;
+}
 
 CAnimationManager* CGSMatchPlaying::Renderer() const
 {
@@ -141,7 +146,7 @@ int CGSMatchPlaying::InitiaState()
         return FailLoading("the match managers are missing");
     CDevice* device = ai->GetDevice();
     CTeamManager* tm = ai->GetTeamManager();
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    CMultiPlayerManager3* mp = MPManager();
     ++m_nStateStep;
     if (m_nStateStep == 0) {
         tm->m_ShareStatus.matchState = MATCH_STATE_OPENPLAY;
@@ -152,7 +157,7 @@ int CGSMatchPlaying::InitiaState()
         FlushCompetitionSave();
         // The host of a two-device match plays it for both: from now on the other player's keys
         // drive a footballer of his side.
-        if (mp && mp->IsHost() && mp->GetNetworkMode() != 0)
+        if (mp && mp->IsHost() && mp->GetNetworkMode() != NETWORK_NONE)
             mp->SetMatchRunning(true);
         if (CInputManager* inputs = ai->GetInputManager())
             inputs->AllocInputManagerByUserCount();
@@ -186,7 +191,7 @@ int CGSMatchPlaying::InitiaState()
 
 void CGSMatchPlaying::FlushCompetitionSave()
 {
-    if (CMultiPlayerManager3::GetMultiPlayerManager3())
+    if (MPManager())
         return;
     if (CTournament* tournament = m_pGame->GetTournament())
         tournament->FlushSave();
@@ -373,8 +378,8 @@ int CGSMatchPlaying::InitiaSound()
         ++s_nSoundStep;
         return 0;
     }
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
-    if (mp && mp->IsCurrentMPState(kMpLoading)) {
+    CMultiPlayerManager3* mp = MPManager();
+    if (mp && mp->IsCurrentMPState(MPM3_STATE_LOADING)) {
         // This device has loaded: the session moves on to the walk-on once both have.
         static_cast<CMPM3State_Loading*>(mp->GetCurMPState())->SetConfirmed();
         m_bConfirmed = true;

@@ -27,6 +27,7 @@ class CGVCamera;
 class CM3DDevice2;
 class CM3DXMesh;
 class CMenu;
+class CMultiPlayerManager3;
 class CPlayer;
 
 // The head-up display is shown (the developer panel switches it off).
@@ -185,10 +186,8 @@ public:
     }
 
 private:
-    // States of the multiplayer link the match waits on.
-    static constexpr int kMpLoading = 7;
-    static constexpr int kMpResult = 14;
-
+    // The game's multiplayer session, null outside one.
+    CMultiPlayerManager3* MPManager() const;
     CAIManager* AI() const;
     CAnimationManager* Renderer() const;
     // Fails the loading: the file is named in the log and the application goes back to the menus.

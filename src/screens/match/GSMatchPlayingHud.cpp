@@ -292,7 +292,7 @@ void CGSMatchPlaying::RenderMatchInfo()
     // The arrow over the player the local human controls (in a multiplayer match over each
     // device's player, the host's and the other device's in their own colours), and the name line.
     CPlayer* focus = GetFocusPlayer();
-    if (CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3()) {
+    if (CMultiPlayerManager3* mp = MPManager()) {
         const int camera = m_pGVCamera ? m_pGVCamera->GetCameraMode() : CAMERAMODE_GAME;
         if (camera != CAMERAMODE_REPLAY && !replaying && state != MATCH_STATE_WALKON)
             for (int slot = 0; slot < 2; ++slot) {
@@ -809,7 +809,7 @@ void CGSMatchPlaying::RenderPowerGauge()
     const int camera = m_pGVCamera ? m_pGVCamera->GetCameraMode() : CAMERAMODE_GAME;
     CPlayer* focus = GetFocusPlayer();
     // A multiplayer client runs no gauges of its own: its footballer's gauge comes from the host.
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    CMultiPlayerManager3* mp = MPManager();
     const bool client = mp && !mp->IsHost();
     if (client)
         focus = SlotPlayer(tm, mp->GetPlayerInfoByAID(-1));
@@ -1146,7 +1146,7 @@ void CGSMatchPlaying::RenderReplayInterface()
             if (CFont* font = m_pGame->GetFont(4))
                 font->DrawString(g, StringInGame::GetText(kTextReplayHint), kWidth / 2, 238,
                                  CGraphics::HCENTER | CGraphics::VCENTER);
-        if (!CMultiPlayerManager3::GetMultiPlayerManager3() && !m_bSavedReplay)
+        if (!MPManager() && !m_bSavedReplay)
             Paint(m_pReplaySprite, g, kReplaySave, 5, 10);
     }
     if (m_bReel && m_nReplayInterface == 0 && !m_bSavedReplay) {

@@ -82,8 +82,8 @@ void CGSMatchPlaying::Render()
 {
     m_bSceneDrawn = false;
     CAIManager* ai = AI();
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
-    if (mp && mp->IsCurrentMPState(kMpLoading) && m_eState == STATE_RUNNING)
+    CMultiPlayerManager3* mp = MPManager();
+    if (mp && mp->IsCurrentMPState(MPM3_STATE_LOADING) && m_eState == STATE_RUNNING)
         return;
     CGraphics* g = m_pGame->GetGraphics();
     if (m_nPauseCapture == PAUSE_CAPTURE_DONE) {
@@ -215,7 +215,7 @@ void CGSMatchPlaying::RenderPauseButton()
                 m_pReplaySprite->PaintAndUpdateCurrentAnimation(g, 10, -1, -1, 0, 0, 0);
         }
         if (CFont* font = m_pGame->GetFont(2)) {
-            char seconds[8];
+            char seconds[12];
             const int fps = m_pGame->GetFpsModify() > 0 ? m_pGame->GetFpsModify() : 20;
             std::snprintf(seconds, sizeof seconds, "%d", m_nMPPauseCountdown / fps);
             font->DrawString(g, seconds, 21, 15, CGraphics::HCENTER | CGraphics::VCENTER);
@@ -266,10 +266,10 @@ void CGSMatchPlaying::RenderOnPause()
 {
     CGraphics* g = m_pGame->GetGraphics();
     CMenuFactory* factory = m_pGame->GetMenuFactory();
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    CMultiPlayerManager3* mp = MPManager();
     CAIManager* ai = AI();
-    if (mp && m_bMPPauseRequest && ai && ai->GetPausingDevice() != mp->GetPauserId() && !mp->IsCurrentMPState(kMpResult) &&
-        (mp->GetNetworkMode() != 0 || !mp->IsHost()))
+    if (mp && m_bMPPauseRequest && ai && ai->GetPausingDevice() != mp->GetPauserId() &&
+        !mp->IsCurrentMPState(MPM3_STATE_RESULT) && (mp->GetNetworkMode() != NETWORK_NONE || !mp->IsHost()))
         return;
     if (!g)
         return;
@@ -280,7 +280,7 @@ void CGSMatchPlaying::RenderOnPause()
 
 void CGSMatchPlaying::RenderMultiplayerPause()
 {
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    CMultiPlayerManager3* mp = MPManager();
     CAIManager* ai = AI();
     CGraphics* g = m_pGame->GetGraphics();
     if (!mp || !ai || !g || !ai->IsPaused())
@@ -297,16 +297,17 @@ void CGSMatchPlaying::RenderMultiplayerPause()
     const bool on = (GetFrameCounter() / 2) % 10 <= 4;
     if (on && m_eState == STATE_RUNNING && m_pCaptionSprite)
         m_pCaptionSprite->PaintFrame(g, 14, 240, 140);
-    if (g_iMPOtherPauseTick > 0) {
+    if (const int tick = mp->GetOtherPauseTick(); tick > 0) {
         if (m_pReplaySprite)
             m_pReplaySprite->PaintAndUpdateCurrentAnimation(g, 10, 217, 255, 0, 0, 0);
         if (CFont* font = m_pGame->GetFont(2)) {
-            char seconds[8];
-            const int fps = m_pGame->GetFpsModify() > 0 ? m_pGame->GetFpsModify() : 20;
-            std::snprintf(seconds, sizeof seconds, "%d", g_iMPOtherPauseTick / fps);
+            char seconds[12];
+            const int fps =
+                m_pGame->GetFpsModify() > 0 ? m_pGame->GetFpsModify() : CMultiPlayerManager3::kDefaultFpsModify;
+            std::snprintf(seconds, sizeof seconds, "%d", tick / fps);
             font->DrawString(g, seconds, 239, 271, CGraphics::HCENTER | CGraphics::VCENTER);
         }
-        --g_iMPOtherPauseTick;
+        mp->SetOtherPauseTick(tick - 1);
     }
     g->EndDraw2D(true);
 }

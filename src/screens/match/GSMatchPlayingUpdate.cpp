@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int kMpPause = 6;
 constexpr int kSfxPause = 785;
 constexpr int kSfxReelButton = 784;
 constexpr int kTouchListMatch = 132;
@@ -83,8 +82,8 @@ CPlayer* CGSMatchPlaying::GetFocusPlayer() const
 void CGSMatchPlaying::Update()
 {
     CAIManager* ai = AI();
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
-    if (mp && mp->IsCurrentMPState(kMpLoading)) {
+    CMultiPlayerManager3* mp = MPManager();
+    if (mp && mp->IsCurrentMPState(MPM3_STATE_LOADING)) {
         mp->UpdateMPManager();
         return;
     }
@@ -129,10 +128,10 @@ void CGSMatchPlaying::Update()
     }
 
     const bool penaltyOnly = m_pGame->IsPenaltyMode();
-    const bool pauseKey = IsKeyPressed(int(KEY_PAUSE)) && !m_bMPPauseRequest && !(mp && mp->IsCurrentMPState(kMpPause)) &&
-                          !ai->IsPaused();
+    const bool pauseKey = IsKeyPressed(int(KEY_PAUSE)) && !m_bMPPauseRequest &&
+                          !(mp && mp->IsCurrentMPState(MPM3_STATE_SUBMAIN)) && !ai->IsPaused();
     const bool window = IsPauseWindowOpen();
-    if (m_bMPPauseRequest && mp && m_nMPPauseCountdown > 0 && !mp->IsCurrentMPState(kMpPause) && window) {
+    if (m_bMPPauseRequest && mp && m_nMPPauseCountdown > 0 && !mp->IsCurrentMPState(MPM3_STATE_SUBMAIN) && window) {
         if (--m_nMPPauseCountdown == 0) {
             if (mp->IsHost())
                 mp->SetPauseByParent(1);
@@ -211,7 +210,7 @@ void CGSMatchPlaying::DoPause()
         factory->ChangeMenu(MENU_PAUSE, 0, 0);
     m_nOpenMenu = MENU_PAUSE;
     // In multiplayer the multiplayer manager pauses the match.
-    if (!CMultiPlayerManager3::GetMultiPlayerManager3())
+    if (!MPManager())
         if (CAIManager* ai = AI())
             ai->SetPaused(1, 0);
 }
@@ -226,7 +225,7 @@ void CGSMatchPlaying::ResumeFromPause()
     m_nOpenMenu = -1;
     // In multiplayer the session resumes both devices (the host at once, the other device when
     // the host answers); resuming this match first would leave the session paused.
-    if (CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3()) {
+    if (CMultiPlayerManager3* mp = MPManager()) {
         if (mp->IsHost())
             mp->SetPauseByParent(0);
         else
@@ -239,9 +238,10 @@ void CGSMatchPlaying::ResumeFromPause()
 void CGSMatchPlaying::UpdateOnPause()
 {
     CAIManager* ai = AI();
-    CMultiPlayerManager3* mp = CMultiPlayerManager3::GetMultiPlayerManager3();
+    CMultiPlayerManager3* mp = MPManager();
     // The paused peer's menu is not driven here.
-    if (mp && m_bMPPauseRequest && !mp->IsCurrentMPState(kMpResult) && ai && ai->GetPausingDevice() != mp->GetPauserId())
+    if (mp && m_bMPPauseRequest && !mp->IsCurrentMPState(MPM3_STATE_RESULT) && ai &&
+        ai->GetPausingDevice() != mp->GetPauserId())
         return;
     // The screen over the match (the pause menu and the screens it opens, the statistics, the
     // result) runs the match from here on: it resumes it or leaves it.
@@ -445,7 +445,7 @@ void CGSMatchPlaying::UpdateReplay()
     const _TouchPoint p = touchpad ? touchpad->GetPosition() : _TouchPoint{0, 0};
 
     // Save: the highlight goes into the replay store from the replay list.
-    if (!CMultiPlayerManager3::GetMultiPlayerManager3() && !m_bSavedReplay && touchpad && touchpad->IsUp() && p.x <= 54 &&
+    if (!MPManager() && !m_bSavedReplay && touchpad && touchpad->IsUp() && p.x <= 54 &&
         p.y <= 34) {
         if (sound)
             sound->PlaySFX(kSfxReelButton, 0, 0);

@@ -215,7 +215,7 @@ void CConfirmMenu::LeaveMatch()
         next = MENU_CUP_LEAGUE_MAIN;
     } else if (m_pFactory->IsTrainingRequested()) {
         next = MENU_TRAINING;
-    } else if (m_pMPManager && m_pMPManager->GetNetworkMode() == MenuLink::kNetworkOnline) {
+    } else if (m_pMPManager && m_pMPManager->GetNetworkMode() == NETWORK_RELAY) {
         next = CMPIPAddrMenu::ExitMenu(MENU_MP_ONLINE_MAIN);
     }
     m_pFactory->SetTrainingRequested(false);
@@ -268,15 +268,14 @@ void CConfirmMenu::GoNext()
         m_pFactory->ChangeMenu(MENU_TRAINING, 0, 0);
         break;
     case 3:
-        if (m_pMPManager && m_pMPManager->GetNetworkMode() == MenuLink::kNetworkOnline && CMPIPAddrMenu::IsMatchByAddress()) {
+        if (m_pMPManager && m_pMPManager->GetNetworkMode() == NETWORK_RELAY && CMPIPAddrMenu::IsMatchByAddress()) {
             // A match joined by address has no lobby behind it: its session ends with it.
             RequestMenuState();
             m_pGame->ReleaseMultiPlayerManager();
             m_pMPManager = nullptr;
-            CGameNetwork::m_iNetworkMode = 0;
             m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
             m_pFactory->ChangeMenu(MENU_MP, 0, 0);
-        } else if (m_pMPManager && m_pMPManager->GetNetworkMode() == MenuLink::kNetworkOnline) {
+        } else if (m_pMPManager && m_pMPManager->GetNetworkMode() == NETWORK_RELAY) {
             Lobby().m_nState = 0;
             Lobby().m_nMatchState = 0;
             Lobby().m_nProcessState = 0;
@@ -288,7 +287,9 @@ void CConfirmMenu::GoNext()
         } else {
             RequestMenuState();
             m_pFactory->ChangeMenu(MENU_MAIN, 0, 0);
-            CGameNetwork::m_iNetworkMode = 0;
+            // The session is no network match any more; the title ends it.
+            if (CMultiPlayerManager3* mp = m_pGame->GetMultiPlayerManager())
+                mp->SetNetworkMode(NETWORK_NONE);
             m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
         }
         break;

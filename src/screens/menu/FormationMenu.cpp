@@ -137,7 +137,7 @@ void CFormationMenu::SetupSide(bool saveOrder, bool planned)
     m_nTeamId = device ? device->m_NewMatchInfo.teamId[m_nSide] : 0;
     m_nKit = device ? (device->m_NewMatchInfo.kit[m_nSide] & 1) : 0;
     m_pTeam = tm ? tm->GetTeam(m_nSide) : nullptr;
-    if (m_pMPManager && m_pMPManager->GetNetworkMode() != 0) {
+    if (m_pMPManager && m_pMPManager->GetNetworkMode() != NETWORK_NONE) {
         m_bCountDownRunning = true;
         m_nCountDownX = 217;
         m_nCountDownY = 255;
@@ -295,7 +295,7 @@ int CFormationMenu::IsBanPlayerInSeq() const
 int CFormationMenu::IsTeamLeader() const
 {
     // A side's choices are its leader's; an online match has a device per side.
-    if (!m_pMPManager || CGameNetwork::m_iNetworkMode == 3)
+    if (!m_pMPManager || m_pMPManager->GetNetworkMode() == NETWORK_RELAY)
         return 1;
     CMPM3State* state = m_pMPManager->GetCurMPState();
     return !state || state->IsTeamLeader() ? 1 : 0;

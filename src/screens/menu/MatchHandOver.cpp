@@ -4,7 +4,7 @@
 
 #include "link/service/OnlineState.h"
 #include "link/service/ProfileManager.h"
-#include "link/net/GameNetwork.h"
+#include "match/LinkIds.h"
 #include "app/GameApp.h"
 #include "competition/BecomeLegend.h"
 #include "competition/BecomeLegendPlayer.h"
@@ -155,7 +155,7 @@ void CStatisticsMenu::HandOverPlayerCareer(CBecomeLegend* career)
 
 void CStatisticsMenu::WriteMatchHistory()
 {
-    if (CGameNetwork::m_iNetworkMode != MenuLink::kNetworkOnline || !MatchOver())
+    if (NetworkMode() != NETWORK_RELAY || !MatchOver())
         return;
     CProfileManager* profiles = Lobby().GetProfileManager();
     CMatchHistorySave* history = m_pGame->GetMatchHistorySave();

@@ -22,11 +22,11 @@
 
 CMPM3State_MatchSetting* CMatchSetupMenu::EnterSettingSession()
 {
-    m_bCountDownRunning = m_pMPManager->GetNetworkMode() != 0;
+    m_bCountDownRunning = m_pMPManager->GetNetworkMode() != NETWORK_NONE;
     m_nCountDownX = 217;
     m_nCountDownY = 255;
     m_bBackShown = false;
-    if (!m_pMPManager->IsCurrentMPState(MenuLink::kMpMatchSetting))
+    if (!m_pMPManager->IsCurrentMPState(MPM3_STATE_MATCHSETTING))
         return nullptr;
     return static_cast<CMPM3State_MatchSetting*>(m_pMPManager->GetCurMPState());
 }

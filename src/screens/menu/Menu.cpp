@@ -649,7 +649,7 @@ void CMenu::StepWindow(int step, int rows, int count, int& row, int& top)
 
 void CMenu::StartSessionCountDown(int y, int x)
 {
-    m_bCountDownRunning = m_pMPManager && m_pMPManager->GetNetworkMode() != 0;
+    m_bCountDownRunning = m_pMPManager && m_pMPManager->GetNetworkMode() != NETWORK_NONE;
     if (m_bCountDownRunning) {
         m_nCountDownX = x;
         m_nCountDownY = y;
@@ -1095,7 +1095,16 @@ int CMenu::GetOrientation() const
     return 0;
 }
 
-int CMenu::GetTeamIDInCurrentState() { return CMultiPlayerManager3::LocalUserSide(); }
+int CMenu::GetTeamIDInCurrentState() const
+{
+    return CMultiPlayerManager3::LocalUserSide(m_pGame ? m_pGame->GetMultiPlayerManager() : nullptr);
+}
+
+int CMenu::NetworkMode() const
+{
+    const CMultiPlayerManager3* mp = m_pGame ? m_pGame->GetMultiPlayerManager() : nullptr;
+    return mp ? mp->GetNetworkMode() : int(NETWORK_NONE);
+}
 
 int CMenu::GetChampionStrId(int stage)
 {

@@ -102,8 +102,10 @@ public:
     void DrawRSSFeed(CGraphics* g);
     int GetOrientation() const;
     static int OrientationToIndex(int orientation);
-    // The local user's side, 0 or 1.
-    static int GetTeamIDInCurrentState();
+    // The local user's side, 0 or 1 (CMultiPlayerManager3::LocalUserSide of the game's session).
+    int GetTeamIDInCurrentState() const;
+    // The link type of the game's multiplayer session, NETWORK_NONE outside one.
+    int NetworkMode() const;
     static int GetChampionStrId(int stage);
     static int GetPlayingRegion(uint16_t team);
     static int GetPassStyle(uint16_t team);

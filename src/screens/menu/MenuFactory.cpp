@@ -251,7 +251,7 @@ void CMenuFactory::DoChangeMenu(int id, int item)
     menu->SetPressedButton(CMenu::BUTTON_NONE);
     if (m_nPreMenu != MENU_RSS_FEED)
         menu->SetCurrentItem(item);
-    menu->SetMultiPlayerManager(CMultiPlayerManager3::GetMultiPlayerManager3());
+    menu->SetMultiPlayerManager(m_pGame ? m_pGame->GetMultiPlayerManager() : nullptr);
     // The start-of-match screen is entered fresh unless one of its own sub-screens hands back.
     // (Its fresh-entry flag belongs to that screen, which reads the previous id itself.)
     menu->ResetCountDown();

@@ -32,20 +32,6 @@ constexpr int kWon = 1995, kDrawn = 1996, kLost = 1997;
 
 } // namespace MenuText
 
-// The link's modes (CGameNetwork::m_iNetworkMode) and the states of a multiplayer session.
-namespace MenuLink {
-
-constexpr int kNetworkBluetooth = 2;
-// The online link, through the relay.
-constexpr int kNetworkOnline = 3;
-
-constexpr int kMpSelectTeam = 3;
-constexpr int kMpMatchSetting = 4;
-constexpr int kMpSelectStrip = 5;
-constexpr int kMpResult = 14;
-
-} // namespace MenuLink
-
 namespace MenuCommon {
 
 // The game's tournament, none without a game.

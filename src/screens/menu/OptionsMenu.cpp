@@ -122,7 +122,7 @@ void COptionsMenu::OnEnter()
         m_nTouchVariant = 1;
     }
     m_nItemCount = m_nListCount;
-    m_bCountDownRunning = match && m_pMPManager && m_pMPManager->GetNetworkMode() != 0;
+    m_bCountDownRunning = match && m_pMPManager && m_pMPManager->GetNetworkMode() != NETWORK_NONE;
     if (m_bCountDownRunning) {
         m_nCountDownX = 217;
         m_nCountDownY = 255;

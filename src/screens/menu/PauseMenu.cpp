@@ -1,6 +1,5 @@
 #include "screens/menu/PauseMenu.h"
 
-#include "link/net/GameNetwork.h"
 #include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "engine/ASprite.h"
@@ -70,7 +69,7 @@ bool CPauseMenu::InPenaltyMode() const { return m_pGame && m_pGame->IsPenaltyMod
 
 bool CPauseMenu::IsTeamLeader() const
 {
-    if (!m_pMPManager || m_pMPManager->GetNetworkMode() == MenuLink::kNetworkOnline)
+    if (!m_pMPManager || m_pMPManager->GetNetworkMode() == NETWORK_RELAY)
         return true;
     // Two devices share one side only over a local network: the lower player number leads it.
     return m_pMPManager->GetPlayerNumberByAID(m_pMPManager->GetAIDForAI()) == 0;

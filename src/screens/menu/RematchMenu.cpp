@@ -1,6 +1,5 @@
 #include "screens/menu/RematchMenu.h"
 
-#include "link/net/GameNetwork.h"
 #include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
 #include "link/service/OnlineSession.h"
@@ -31,7 +30,6 @@ constexpr int kTextRematchTitle = 1447;
 constexpr int kTextPlayAgain = 186;
 constexpr int kTextRematch = 1211;
 constexpr int kTextMainMenu = 185;
-constexpr int kMpTeamAgreement = 3;
 const char* const kRematchItemArea[2] = {"again", "menu"};
 
 } // namespace
@@ -75,7 +73,7 @@ void CRematchMenu::GoNext()
 void CRematchMenu::GoBack()
 {
     m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
-    if (m_pMPManager && m_pMPManager->GetNetworkMode() == MenuLink::kNetworkOnline && CMPIPAddrMenu::IsMatchByAddress()) {
+    if (m_pMPManager && m_pMPManager->GetNetworkMode() == NETWORK_RELAY && CMPIPAddrMenu::IsMatchByAddress()) {
         // A match joined by address has no lobby behind it: back to the multiplayer page, and
         // the session ends with the match.
         if (CAIManager* ai = m_pGame->GetAIManager())
@@ -85,7 +83,7 @@ void CRematchMenu::GoBack()
         LeaveToMenus(MENU_MP);
         return;
     }
-    if (m_pMPManager && m_pMPManager->GetNetworkMode() == MenuLink::kNetworkOnline) {
+    if (m_pMPManager && m_pMPManager->GetNetworkMode() == NETWORK_RELAY) {
         Lobby().m_nState = 0;
         Lobby().m_nProcessState = 0;
         Lobby().m_nMatchState = 0;
@@ -111,7 +109,7 @@ void CRematchMenu::UpdateDataFromMPManager()
 {
     if (!m_pMPManager)
         return;
-    if (m_pMPManager->IsCurrentMPState(MenuLink::kMpResult)) {
+    if (m_pMPManager->IsCurrentMPState(MPM3_STATE_RESULT)) {
         auto* result = static_cast<CMPM3State_Result*>(m_pMPManager->GetCurMPState());
         if (m_bWaiting)
             result->SetOwnVoteB(1);
@@ -119,8 +117,8 @@ void CRematchMenu::UpdateDataFromMPManager()
         // until the game leaves it.
         if (m_pMPManager->IsHost())
             result->RestartWhenBothVoted();
-    } else if (m_bWaiting && !m_bRestartAsked && m_pMPManager->GetNetworkMode() == MenuLink::kNetworkOnline &&
-               m_pMPManager->IsCurrentMPState(kMpTeamAgreement)) {
+    } else if (m_bWaiting && !m_bRestartAsked && m_pMPManager->GetNetworkMode() == NETWORK_RELAY &&
+               m_pMPManager->IsCurrentMPState(MPM3_STATE_SELECTTEAM)) {
         // The relay has moved on to the team screen: the game is asked once to follow.
         m_bRestartAsked = true;
         m_pMPManager->OnMsg_RestartMatch();

@@ -127,7 +127,7 @@ void CSelectStadiumMenu::UpdateDataFromMPManager()
 {
     if (!m_pMPManager)
         return;
-    if (!m_pMPManager->IsCurrentMPState(MenuLink::kMpMatchSetting)) {
+    if (!m_pMPManager->IsCurrentMPState(MPM3_STATE_MATCHSETTING)) {
         m_pSettingState = nullptr;
         return;
     }
@@ -258,10 +258,10 @@ void CSelectStadiumMenu::GoNext()
     m_nPressedButton = BUTTON_NONE;
     if (m_pMPManager) {
         // The decider confirms; both devices move on together (UpdateDataFromMPManager).
-        if (m_bCanChoose && m_pMPManager->IsCurrentMPState(MenuLink::kMpMatchSetting)) {
+        if (m_bCanChoose && m_pMPManager->IsCurrentMPState(MPM3_STATE_MATCHSETTING)) {
             auto* state = static_cast<CMPM3State_MatchSetting*>(m_pMPManager->GetCurMPState());
             UpdateDataFromMPManager();
-            if (m_pMPManager && m_pMPManager->IsCurrentMPState(MenuLink::kMpMatchSetting))
+            if (m_pMPManager && m_pMPManager->IsCurrentMPState(MPM3_STATE_MATCHSETTING))
                 state->SetField(kFieldStadiumDone, 1);
         }
         return;

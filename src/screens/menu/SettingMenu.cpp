@@ -1,6 +1,5 @@
 #include "screens/menu/SettingMenu.h"
 
-#include "link/net/GameNetwork.h"
 #include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
 #include "link/service/OnlineSession.h"
@@ -122,8 +121,8 @@ void CSettingMenu::OnEnter()
         m_nValue[ITEM_PLAYER_SWITCH] = 0;
         if (m_pGame)
             m_pGame->SetMatchPlayerSwitch(0);
-        if (CGameNetwork::m_iNetworkMode == MenuLink::kNetworkOnline) {
-            m_nValue[ITEM_DIFFICULTY] = 4;
+        if (m_pMPManager->GetNetworkMode() == NETWORK_RELAY) {
+            m_nValue[ITEM_DIFFICULTY] = CMPM3State_MatchSetting::kOnlineDifficulty;
             if (IsLobbyTimeFixed()) {
                 const int time = Lobby().m_iUserInfoInLobby[1];
                 m_nValue[ITEM_TIME] = time >= 0 && time < kSettingMenuItems[ITEM_TIME].count ? time : 0;
@@ -165,7 +164,7 @@ bool CSettingMenu::OpponentHasPlayer() const
 bool CSettingMenu::IsLobbyTimeFixed() const
 {
     // Friend and ranked matches of the lobby play the room's match time.
-    return CGameNetwork::m_iNetworkMode == MenuLink::kNetworkOnline &&
+    return m_pMPManager && m_pMPManager->GetNetworkMode() == NETWORK_RELAY &&
            (Lobby().m_nMatchState == 1 || Lobby().m_nMatchState == 2);
 }
 
@@ -176,7 +175,7 @@ bool CSettingMenu::IsItemLocked(int item) const
     if (item == ITEM_PLAYER_SWITCH)
         return true;
     // Online matches are played at one difficulty, and a lobby match for the room's time.
-    if (CGameNetwork::m_iNetworkMode == MenuLink::kNetworkOnline && item == ITEM_DIFFICULTY)
+    if (m_pMPManager->GetNetworkMode() == NETWORK_RELAY && item == ITEM_DIFFICULTY)
         return true;
     if (item == ITEM_TIME && IsLobbyTimeFixed())
         return true;
@@ -258,10 +257,10 @@ void CSettingMenu::GoNext()
     m_nPressedButton = BUTTON_NONE;
     if (m_pMPManager) {
         // The decider confirms; the kits follow on both devices when the session moves on.
-        if (!m_bCanChoose || !m_pMPManager->IsCurrentMPState(MenuLink::kMpMatchSetting))
+        if (!m_bCanChoose || !m_pMPManager->IsCurrentMPState(MPM3_STATE_MATCHSETTING))
             return;
         UpdateDataFromMPManager();
-        if (m_pMPManager->IsCurrentMPState(MenuLink::kMpMatchSetting)) {
+        if (m_pMPManager->IsCurrentMPState(MPM3_STATE_MATCHSETTING)) {
             static_cast<CMPM3State_MatchSetting*>(m_pMPManager->GetCurMPState())->SetConfirmed();
             ApplyOptions();
         }
@@ -275,7 +274,7 @@ void CSettingMenu::UpdateDataFromMPManager()
 {
     if (!m_pMPManager)
         return;
-    if (m_pMPManager->IsCurrentMPState(MenuLink::kMpMatchSetting)) {
+    if (m_pMPManager->IsCurrentMPState(MPM3_STATE_MATCHSETTING)) {
         m_pSettingState = static_cast<CMPM3State_MatchSetting*>(m_pMPManager->GetCurMPState());
         CMPM3State_MatchSetting* s = m_pSettingState;
         // Both devices play with the host's wind and temperature.
@@ -301,8 +300,8 @@ void CSettingMenu::UpdateDataFromMPManager()
         return;
     }
     m_pSettingState = nullptr;
-    if (m_pMPManager->IsCurrentMPState(MenuLink::kMpSelectStrip)) {
-        if (!m_bCanChoose || CGameNetwork::m_iNetworkMode == MenuLink::kNetworkOnline)
+    if (m_pMPManager->IsCurrentMPState(MPM3_STATE_SELECTSTRIP)) {
+        if (!m_bCanChoose || m_pMPManager->GetNetworkMode() == NETWORK_RELAY)
             ApplyOptions();
         m_pFactory->ChangeMenu(MENU_STRIP_SELECTION, 0, 0);
     }

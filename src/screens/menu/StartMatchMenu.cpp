@@ -192,7 +192,7 @@ void CStartMatchMenu::OnEnter()
     m_bWaiting = 0;
     m_nMPFrames = 0;
     if (m_pMPManager) {
-        m_bCountDownRunning = m_pMPManager->GetNetworkMode() != 0;
+        m_bCountDownRunning = m_pMPManager->GetNetworkMode() != NETWORK_NONE;
         m_nCountDownX = 217;
         m_nCountDownY = 255;
         CMPM3State* s = m_pMPManager->GetCurMPState();
@@ -216,7 +216,7 @@ void CStartMatchMenu::UpdateDataFromMPManager()
         }
         return;
     }
-    if (!m_pMPManager->IsCurrentMPState(6))
+    if (!m_pMPManager->IsCurrentMPState(MPM3_STATE_SUBMAIN))
         return;
     auto* s = static_cast<CMPM3State_SubMain*>(m_pMPManager->GetCurMPState());
     if (!s->IsTeamLeader())
@@ -260,7 +260,8 @@ void CStartMatchMenu::DoGoNext()
     if (m_pMPManager) {
         m_bGoNextPending = 0;
         CMPM3State* s = m_pMPManager->GetCurMPState();
-        if (!m_pMPManager->IsCurrentMPState(6) || m_nMPFrames < 20 || m_bWaiting || !s || !s->IsTeamLeader())
+        if (!m_pMPManager->IsCurrentMPState(MPM3_STATE_SUBMAIN) || m_nMPFrames < 20 || m_bWaiting || !s ||
+            !s->IsTeamLeader())
             return;
         if (m_nCurrentItem == ITEM_START)
             DisableMe(1);

@@ -39,7 +39,6 @@ GV_MENU_SCREEN(MENU_STATISTICS, CStatisticsMenu);
 
 namespace {
 
-constexpr int kMpKickOff = 10;
 
 constexpr int kTextRatings = 1479;
 constexpr int kTextDecimal = 1624;
@@ -365,7 +364,7 @@ void CStatisticsMenu::UpdateDataFromMPManager()
     if (!m_pMPManager)
         return;
     CMPM3State* cur = m_pMPManager->GetCurMPState();
-    if (m_pMPManager->IsCurrentMPState(MenuLink::kMpResult)) {
+    if (m_pMPManager->IsCurrentMPState(MPM3_STATE_RESULT)) {
         auto* result = static_cast<CMPM3State_Result*>(cur);
         if (m_bWaitingForPeer)
             result->SetOwnVoteA(1);
@@ -373,7 +372,7 @@ void CStatisticsMenu::UpdateDataFromMPManager()
             m_bPeerConfirmed = true;
             GoNext();
         }
-    } else if (m_pMPManager->IsCurrentMPState(kMpKickOff)) {
+    } else if (m_pMPManager->IsCurrentMPState(MPM3_STATE_KICKOFF)) {
         if (!m_pMPManager->IsHost() && m_bWaitingForPeer && !m_bPeerConfirmed) {
             m_bPeerConfirmed = true;
             GoNext();
@@ -405,7 +404,7 @@ void CStatisticsMenu::GoNext()
         return;
     }
     if (m_pMPManager) {
-        if (m_pMPManager->IsCurrentMPState(MenuLink::kMpResult)) {
+        if (m_pMPManager->IsCurrentMPState(MPM3_STATE_RESULT)) {
             if (!m_pMPManager->IsHost()) {
                 auto* result = static_cast<CMPM3State_Result*>(m_pMPManager->GetCurMPState());
                 if (!result->GetVoteA(0) && !m_bPeerConfirmed) {
@@ -413,7 +412,7 @@ void CStatisticsMenu::GoNext()
                     return;
                 }
             }
-        } else if (!m_pMPManager->IsCurrentMPState(kMpKickOff)) {
+        } else if (!m_pMPManager->IsCurrentMPState(MPM3_STATE_KICKOFF)) {
             return;
         }
     }
@@ -629,7 +628,7 @@ void CStatisticsMenu::drawPlayerScore(CGraphics* g)
     using namespace MenuStyle;
     const int dy = m_bViewOnly ? 10 : 0;
     Text(g, Font(FONT_BUTTON), kTextRatings, 240, kStatsHeaderY + dy + 16, CGraphics::HCENTER | CGraphics::VCENTER, kText);
-    auto* result = m_pMPManager && m_pMPManager->IsCurrentMPState(MenuLink::kMpResult) && !m_pMPManager->IsHost()
+    auto* result = m_pMPManager && m_pMPManager->IsCurrentMPState(MPM3_STATE_RESULT) && !m_pMPManager->IsHost()
                        ? static_cast<CMPM3State_Result*>(m_pMPManager->GetCurMPState())
                        : nullptr;
     const char* decimal = StringInGame::GetText(kTextDecimal);

@@ -1,6 +1,5 @@
 #include "screens/menu/StrategyMenus.h"
 
-#include "link/net/GameNetwork.h"
 #include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
@@ -66,8 +65,10 @@ CTeam* SideTeam(IGameApp* game, int side)
 
 int LocalSide(CMenuFactory* factory)
 {
-    if (CMultiPlayerManager3::GetMultiPlayerManager3() && CMultiPlayerManager3::GetMultiPlayerManager3()->GetCurMPState())
-        return CMenu::GetTeamIDInCurrentState();
+    IGameApp* game = factory ? factory->GetGame() : nullptr;
+    CMultiPlayerManager3* mp = game ? game->GetMultiPlayerManager() : nullptr;
+    if (mp && mp->GetCurMPState())
+        return CMultiPlayerManager3::LocalUserSide(mp);
     const int mode = factory ? factory->GetFactoryMode() : FACTORY_MODE_NONE;
     if (mode >= FACTORY_MODE_BAL_OFFER_1 && mode <= FACTORY_MODE_BAL_OFFER_3)
         return 0;
@@ -95,7 +96,7 @@ bool InPlayerCareer()
 
 bool IsTeamLeader(CMultiPlayerManager3* mp)
 {
-    if (!mp || CGameNetwork::m_iNetworkMode == 3)
+    if (!mp || mp->GetNetworkMode() == NETWORK_RELAY)
         return true;
     CMPM3State* state = mp->GetCurMPState();
     return !state || state->IsTeamLeader() != 0;
@@ -421,7 +422,7 @@ void CStrategyMenu::OnEnter()
         return;
     m_nItemCount = 2;
     m_nCurrentItem = -1;
-    m_bCountDownRunning = m_pMPManager && CGameNetwork::m_iNetworkMode != 0;
+    m_bCountDownRunning = m_pMPManager && m_pMPManager->GetNetworkMode() != NETWORK_NONE;
     if (m_bCountDownRunning) {
         m_nCountDownX = 217;
         m_nCountDownY = 255;

@@ -1,6 +1,6 @@
 #include "screens/menu/StrategyTuningMenus.h"
 
-#include "link/net/GameNetwork.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
@@ -79,7 +79,7 @@ void CStrategyTuningMenu::OnEnter()
 {
     m_nItemCount = 2;
     m_nCurrentItem = -1;
-    m_bCountDownRunning = m_pMPManager && CGameNetwork::m_iNetworkMode != 0;
+    m_bCountDownRunning = m_pMPManager && m_pMPManager->GetNetworkMode() != NETWORK_NONE;
     if (m_bCountDownRunning) {
         m_nCountDownX = 217;
         m_nCountDownY = 255;

@@ -23,7 +23,6 @@ GV_MENU_SCREEN(MENU_STRIP_SELECTION, CStripSelectionMenu);
 namespace {
 
 constexpr int kStripTitleText = 1623;
-constexpr int kMpSubMain = 6;
 constexpr int kFirstKitText = 182;
 // The kits turn 40 units a frame, 20 after each of the two.
 constexpr int kStripStep = 20;
@@ -91,7 +90,7 @@ void CStripSelectionMenu::OnEnter()
     }
     m_bBackShown = m_bNextShown = true;
     if (m_pMPManager) {
-        m_bCountDownRunning = m_pMPManager->GetNetworkMode() != 0;
+        m_bCountDownRunning = m_pMPManager->GetNetworkMode() != NETWORK_NONE;
         m_nCountDownX = 217;
         m_nCountDownY = 255;
         m_bBackShown = false;
@@ -103,7 +102,7 @@ void CStripSelectionMenu::OnEnter()
 
 CMPM3State_SelectStrip* CStripSelectionMenu::StripState() const
 {
-    if (!m_pMPManager || !m_pMPManager->IsCurrentMPState(MenuLink::kMpSelectStrip))
+    if (!m_pMPManager || !m_pMPManager->IsCurrentMPState(MPM3_STATE_SELECTSTRIP))
         return nullptr;
     return static_cast<CMPM3State_SelectStrip*>(m_pMPManager->GetCurMPState());
 }
@@ -121,7 +120,7 @@ void CStripSelectionMenu::UpdateDataFromMPManager()
         }
         return;
     }
-    if (m_pMPManager->IsCurrentMPState(kMpSubMain))
+    if (m_pMPManager->IsCurrentMPState(MPM3_STATE_SUBMAIN))
         m_pFactory->ChangeMenu(MENU_START_MATCH, 0, 0);
 }
 

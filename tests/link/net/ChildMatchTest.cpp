@@ -42,7 +42,7 @@ public:
     Bytes sent[256];
     void Deliver(const Bytes& m)
     {
-        g_iPrvReceiveIndex = int(++m_sequence);
+        m_iPrvReceiveIndex = int(++m_sequence);
         OnDataReceived(IsHost() ? 1 : 0, const_cast<uint8_t*>(m.data()), int(m.size()));
     }
     uint32_t m_sequence = 0;
@@ -59,9 +59,8 @@ protected:
 
     void SetUp() override
     {
-        CGameNetwork::SetRootNamespaceGuard(true);
-        CGameNetwork::m_iNetworkMode = 1;
         child = new Device;
+        child->SetRootNamespaceGuard(true);
         child->SetupAIManager(world.ai);
         child->SetHost(false);
         child->SetOwnAID(1);
@@ -76,7 +75,6 @@ protected:
     {
         world.Device()->SetMatchLink(nullptr);
         delete child;
-        CGameNetwork::m_iNetworkMode = 0;
     }
     _TeamShareStatus& S() { return world.Status(); }
     CTeam* Team(int side) { return world.Team(side); }

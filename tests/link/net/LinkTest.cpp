@@ -86,21 +86,32 @@ protected:
     WatchedLink* link = nullptr;
     std::vector<int> fds;
 
+    uint64_t rootNamespace = 0;
+
     void SetUp() override
     {
         GV_BUILD_NET_PAIR(net);
-        CGameNetwork::SetRootNamespaceGuard(true);
-        CGameNetwork::SetBroadcastAddress(nullptr);
+        net.EnterStart();
+        rootNamespace = CGameNetwork::GetNetworkNamespaceId();
+        net.EnterA();
         g_now = 1000;
-        CGameNetwork::SetClock(TestClock);
-        link = new WatchedLink;
+        link = Made(new WatchedLink);
     }
     void TearDown() override
     {
         delete link;
         for (int fd : fds)
             ::close(fd);
-        CGameNetwork::SetClock(nullptr);
+    }
+    // A link as the tests run it: the test's clock, and discovery kept out of the machine's own
+    // network (which is where the test process started).
+    template <typename L>
+    L* Made(L* made)
+    {
+        made->SetRootNamespaceGuard(true);
+        made->SetRootNetworkNamespace(rootNamespace);
+        made->SetClock(TestClock);
+        return made;
     }
     int Keep(int fd)
     {
@@ -262,17 +273,23 @@ TEST_F(LinkTest, WhenTheFirstRoomPortIsTakenTheNextOneDownIsUsed)
 
 TEST_F(LinkTest, DiscoveryRunsOnlyOutsideTheMachinesOwnNetwork)
 {
-    EXPECT_FALSE(CGameNetwork::IsRootNetworkNamespace());
+    EXPECT_FALSE(link->IsRootNetworkNamespace());
     EXPECT_EQ(link->StartDiscover(), 1);
     // Back in the namespace the test started in, the guard refuses before any socket is made.
     net.EnterStart();
-    WatchedLink* own = new WatchedLink;
-    EXPECT_TRUE(CGameNetwork::IsRootNetworkNamespace());
+    WatchedLink* own = Made(new WatchedLink);
+    EXPECT_TRUE(own->IsRootNetworkNamespace());
     EXPECT_EQ(own->StartDiscover(), 0);
     EXPECT_FALSE(own->IsDiscovering());
     EXPECT_NE(own->StartParent(), 0u) << "a room needs discovery";
     delete own;
     net.EnterA();
+    // Told nothing, a link takes the namespace it was made in for the machine's own.
+    WatchedLink* untold = new WatchedLink;
+    untold->SetRootNamespaceGuard(true);
+    EXPECT_TRUE(untold->IsRootNetworkNamespace());
+    EXPECT_EQ(untold->StartDiscover(), 0);
+    delete untold;
 }
 
 // ---- the handshake -----------------------------------------------------------------------------
@@ -330,7 +347,7 @@ TEST_F(LinkTest, AChildJoinsWithItsNameAndAcceptsOnlyAidOne)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.aid);
         delete link;
-        link = new WatchedLink;
+        link = Made(new WatchedLink);
         net.EnterB();
         const int room = gvtest::TcpListen(7890);
         net.EnterA();
@@ -461,7 +478,7 @@ public:
 TEST_F(LinkTest, ARelaysAppendedIndexArrivesOnlyWhenTheOwnerExpectsIt)
 {
     delete link;
-    RelayClient* client = new RelayClient;
+    RelayClient* client = Made(new RelayClient);
     link = client;
     net.EnterB();
     const int relay = Keep(gvtest::UdpSocket(40100));
@@ -499,7 +516,6 @@ TEST_F(LinkTest, ARelaysAppendedIndexArrivesOnlyWhenTheOwnerExpectsIt)
     EXPECT_EQ(link->received[2].data, "team");
     EXPECT_EQ(link->received.size(), 3u);
     EXPECT_EQ(link->GetRefusedDatagrams(), 2);
-    CGameNetwork::m_iNetworkMode = 1;
 }
 
 TEST_F(LinkTest, APeerIsLostAfterTheIdleSpanNotAfterOneSlowFrame)

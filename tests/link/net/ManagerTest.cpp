@@ -4,12 +4,16 @@
 #include "engine/Keypad.h"
 #include "link/net/GameNetwork.h"
 #include "link/net/LinkMessages.h"
+#include "link/net/MPFrameRecord.h"
 #include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,6 +41,8 @@ public:
     int validWhenTold = -1; // the players still there when the last departure was announced
     std::vector<int> states;
 
+    // Discovery stays out of the machine's own network.
+    ScriptedDevice() { SetRootNamespaceGuard(true); }
     uint32_t SendData(const char* data, int length, int) override
     {
         sent.emplace_back(data, data + length);
@@ -53,7 +59,7 @@ public:
     // A peer's message as the link hands it over.
     void Deliver(const Bytes& m)
     {
-        g_iPrvReceiveIndex = int(m_nextSequence++);
+        m_iPrvReceiveIndex = int(m_nextSequence++);
         OnDataReceived(IsHost() ? 1 : 0, const_cast<uint8_t*>(m.data()), int(m.size()));
     }
     void Frame()
@@ -81,10 +87,8 @@ protected:
 
     void SetUp() override
     {
-        CGameNetwork::SetRootNamespaceGuard(true);
         host = new ScriptedDevice;
         child = new ScriptedDevice;
-        CGameNetwork::m_iNetworkMode = 1;
         host->SetHost(true);
         host->SetOwnAID(0);
         child->SetHost(false);
@@ -247,12 +251,11 @@ TEST_F(ManagerTest, ARelaysIndexIsExpectedOnlyWhileTheTeamsAreAgreed)
         int mode, state, trailer;
     } cases[] = {{3, MPM3_STATE_SELECTTEAM, 4}, {3, MPM3_STATE_MATCHSETTING, 0}, {1, MPM3_STATE_SELECTTEAM, 0}};
     for (const Case& c : cases) {
-        CGameNetwork::m_iNetworkMode = c.mode;
+        child->SetNetworkMode(c.mode);
         child->EnterMPState(c.state);
         EXPECT_EQ(child->RelayTrailerBytes(), c.trailer) << c.mode << " " << c.state;
         child->EnterMPState(MPM3_STATE_LOADING);
     }
-    CGameNetwork::m_iNetworkMode = 1;
 }
 
 // A relay client learns its AID from the index after the side or team agreement's message: only
@@ -273,7 +276,7 @@ TEST_F(ManagerTest, ARelayClientTakesItsAidOnlyFromAnIndexTheMessageHolds)
         {MPM3_STATE_SELECTSIDE, 88, 84, 7, 1},
         {MPM3_STATE_SELECTSIDE, 84, 84, 1, 1},
     };
-    CGameNetwork::m_iNetworkMode = 3;
+    child->SetNetworkMode(NETWORK_RELAY);
     for (const Case& c : cases) {
         child->SetOwnAID(1);
         child->EnterMPState(c.state);
@@ -297,7 +300,6 @@ TEST_F(ManagerTest, ARelayClientTakesItsAidOnlyFromAnIndexTheMessageHolds)
         EXPECT_EQ(child->GetOwnAID(), c.aid) << "state " << c.state << ", " << c.length << " bytes, index " << c.index;
         child->EnterMPState(MPM3_STATE_LOADING);
     }
-    CGameNetwork::m_iNetworkMode = 1;
 }
 
 TEST_F(ManagerTest, PlayerSlotsAndLeaders)
@@ -348,6 +350,48 @@ TEST_F(ManagerTest, APlayerWhoLeftIsNoLongerCountedWhenTheOwnerIsTold)
         EXPECT_EQ(d.childLeft, 1) << c.how;
         EXPECT_EQ(d.validWhenTold, 1) << c.how;
     }
+}
+
+// Two devices in one process, as the tests and the match server have them: what one link and
+// manager keep never shows in the other.
+TEST_F(ManagerTest, EachDeviceKeepsItsOwnLinkTypeAndSequenceNumbers)
+{
+    EXPECT_EQ(host->GetPrvReceiveIndex(), -1) << "nothing received yet";
+    child->SetNetworkMode(NETWORK_RELAY);
+    child->Deliver(Message(MPM3_MSG_RESTART, 2));
+    child->Deliver(Message(MPM3_MSG_RESTART, 2));
+    EXPECT_EQ(child->GetPrvReceiveIndex(), 1);
+    EXPECT_EQ(host->GetPrvReceiveIndex(), -1);
+    EXPECT_EQ(host->GetNetworkMode(), NETWORK_LAN);
+    EXPECT_FALSE(host->IsRelayHost());
+    child->SetOwnDBVersion(7);
+    EXPECT_EQ(host->GetOwnDBVersion(), 0);
+}
+
+// The program keeps one frame record for its whole run: a session made after another writes on
+// where the first stopped (a record of each manager's own would begin the file anew).
+TEST_F(ManagerTest, TheFrameRecordOfTheRunTakesTheFramesOfEverySession)
+{
+    const std::string path = ::testing::TempDir() + "gv_frames_" + std::to_string(::getpid()) + ".txt";
+    ::setenv("GV_MP_FRAMES", path.c_str(), 1);
+    MPFrameRecord record;
+    ::unsetenv("GV_MP_FRAMES");
+    MPFrameRecord none;
+    EXPECT_FALSE(none.IsOn()) << "no file without the variable";
+    _MPM3Message_P_Playing frame{};
+    for (uint32_t session = 0; session < 2; ++session) {
+        ScriptedDevice device;
+        device.SetFrameRecord(&record);
+        frame.SetClock(100 + session);
+        device.RecordSentFrame(frame);
+    }
+    host->RecordSentFrame(frame); // a manager handed no record writes nowhere
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.substr(0, 7));
+    EXPECT_EQ(lines, (std::vector<std::string>{"H 0 100", "H 0 101"}));
+    std::remove(path.c_str());
 }
 
 // ---- the state base ------------------------------------------------------------------------------
@@ -781,10 +825,15 @@ TEST_F(PauseTest, APauseOnTheHostPausesBothAndItsResumeReturnsToPlay)
 {
     host->SetPauseByParent(1);
     EXPECT_EQ(host->GetState(), MPM3_STATE_SUBMAIN);
+    // Each device counts the pause down from when the pause reaches it.
+    const int countdown = host->GetOtherPauseTick();
+    EXPECT_GT(countdown, 0);
+    EXPECT_EQ(child->GetOtherPauseTick(), 0);
     Exchange(2);
     EXPECT_EQ(child->GetState(), MPM3_STATE_SUBMAIN);
     EXPECT_TRUE(childMatch->IsPaused());
     EXPECT_EQ(childMatch->GetPausingDevice(), 0);
+    EXPECT_EQ(child->GetOtherPauseTick(), countdown);
     host->SetPauseByParent(0);
     EXPECT_FALSE(hostMatch->IsPaused());
     EXPECT_EQ(host->GetState(), MPM3_STATE_PLAYING) << "the interrupted state, not the pause";
@@ -829,10 +878,10 @@ TEST_F(PauseTest, TheDeviceThatPausedKnowsThePauseAsItsOwn)
     Exchange(5);
 
     // The match server's pause of AID 2, as both of its devices hear it.
-    CGameNetwork::m_iNetworkMode = 3;
     for (int own : {1, 2}) {
         ScriptedDevice device;
         CAIManager match;
+        device.SetNetworkMode(NETWORK_RELAY);
         device.SetHost(false);
         device.SetOwnAID(own);
         device.SetupAIManager(&match);
@@ -843,7 +892,6 @@ TEST_F(PauseTest, TheDeviceThatPausedKnowsThePauseAsItsOwn)
         EXPECT_EQ(device.IsPausedHere(), own == 2) << own;
         device.SetupAIManager(nullptr);
     }
-    CGameNetwork::m_iNetworkMode = 1;
 }
 
 TEST_F(PauseTest, APauseAtTheHalfEndStopsTheMatchWithoutAStateChange)

@@ -89,7 +89,7 @@ protected:
     {
         InputFixture::SetUp();
         mp.reset(new CMultiPlayerManager3());
-        CGameNetwork::m_iNetworkMode = 3; // after the link's construction, which sets its own
+        mp->SetNetworkMode(NETWORK_RELAY);
         mp->SetHost(true);
         mp->SetOwnAID(0);
         mp->m_nMatchRunning = 1;
@@ -103,7 +103,6 @@ protected:
     {
         device->SetMatchLink(nullptr);
         mp.reset();
-        CGameNetwork::m_iNetworkMode = 1;
         InputFixture::TearDown();
     }
     void Keys(int aid, uint32_t keys)

@@ -33,7 +33,11 @@ using S = COnlineState;
 
 class LobbyDevice : public CMultiPlayerManager3 {
 public:
+    // Discovery stays out of the machine's own network.
+    LobbyDevice() { SetRootNamespaceGuard(true); }
     uint32_t SendData(const char*, int, int) override { return 0; }
+    // The datagrams of a peer so far (the team screen waits for the first).
+    void SetReceived(int sequence) { m_iPrvReceiveIndex = sequence; }
 };
 
 // The room a lobby match was launched from, as the multiplayer manager asks of it.
@@ -49,16 +53,8 @@ public:
 
 class LobbyMatchBranches : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        CGameNetwork::SetRootNamespaceGuard(true);
-        Reset();
-    }
-    void TearDown() override
-    {
-        Reset();
-        CGameNetwork::m_iNetworkMode = 0;
-    }
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
     void Reset()
     {
         std::memset(room.info, 0, sizeof room.info);
@@ -122,7 +118,7 @@ TEST_F(LobbyMatchBranches, TheRelayLinksSettingsStartOnTheRoomsTimeAndTheOnlineD
         LobbyDevice d;
         d.SetLobbyMatch(&room);
         // The link's construction puts the local network; the relay link is set up after it.
-        CGameNetwork::m_iNetworkMode = c.mode;
+        d.SetNetworkMode(c.mode);
         d.SetHost(c.mode != 3);
         d.SetOwnAID(c.mode == 3 ? 1 : 0);
         d.EnterMPState(MPM3_STATE_MATCHSETTING);
@@ -146,17 +142,13 @@ TEST_F(LobbyMatchBranches, ALobbyMatchLocksTheDifficultyAndForFriendAndRankedMat
     ASSERT_TRUE(world.Ready()) << world.Error();
     Use(world);
     for (const Case& c : cases) {
-        CGameNetwork::m_iNetworkMode = c.mode;
-        lobby->m_nMatchState = c.matchKind;
-        EXPECT_EQ(world.Screen<CSettingMenu>(MENU_SETTING)->IsLobbyTimeFixed(), c.timeLocked) << c.mode << " " << c.matchKind;
-    }
-    for (const Case& c : cases) {
         lobby->m_nMatchState = c.matchKind;
         Room(1, 2, 1);
         world.Game()->ReleaseMultiPlayerManager();
         auto* d = new LobbyDevice;
+        world.Game()->AdoptMultiPlayerManager(d);
         d->SetLobbyMatch(&room);
-        CGameNetwork::m_iNetworkMode = c.mode;
+        d->SetNetworkMode(c.mode);
         d->SetupAIManager(world.Game()->GetAIManager());
         d->SetHost(c.mode != 3);
         d->SetOwnAID(c.mode == 3 ? 1 : 0);
@@ -165,6 +157,7 @@ TEST_F(LobbyMatchBranches, ALobbyMatchLocksTheDifficultyAndForFriendAndRankedMat
         world.Enter(MENU_SETTING);
         auto* screen = world.Screen<CSettingMenu>(MENU_SETTING);
         ASSERT_TRUE(screen->CanChoose());
+        EXPECT_EQ(screen->IsLobbyTimeFixed(), c.timeLocked) << c.mode << " " << c.matchKind;
         EXPECT_EQ(screen->IsItemLocked(0), c.timeLocked) << c.mode << " " << c.matchKind;
         EXPECT_EQ(screen->IsItemLocked(1), c.difficultyLocked) << c.mode << " " << c.matchKind;
         if (c.timeLocked) {
@@ -178,8 +171,8 @@ TEST_F(LobbyMatchBranches, ALobbyMatchLocksTheDifficultyAndForFriendAndRankedMat
             EXPECT_EQ(screen->GetValue(0), 2) << "the time cannot be changed";
         }
         world.Screen<CSettingMenu>(MENU_SETTING)->SetMultiPlayerManager(nullptr);
+        world.Game()->ReleaseMultiPlayerManager();
         world.Enter(MENU_MAIN);
-        delete d;
     }
 }
 
@@ -197,13 +190,14 @@ TEST_F(LobbyMatchBranches, TheTeamScreenOfALobbyRoomKeepsItsPageKind)
         Room(c.role, 0, c.kind);
         world.Game()->ReleaseMultiPlayerManager();
         auto* d = new LobbyDevice;
+        world.Game()->AdoptMultiPlayerManager(d);
         d->SetLobbyMatch(&room);
-        CGameNetwork::m_iNetworkMode = 3;
+        d->SetNetworkMode(NETWORK_RELAY);
         d->SetupAIManager(world.Game()->GetAIManager());
         d->SetHost(false);
         d->SetOwnAID(1);
         d->EnterMPState(MPM3_STATE_SELECTTEAM);
-        g_iPrvReceiveIndex = 1;
+        d->SetReceived(1);
         CMultiPlayerManager3* keep = d;
         world.Enter(MENU_MP_TEAM_SELECTION);
         auto* screen = world.Screen<CMPTeamSelectionMenu>(MENU_MP_TEAM_SELECTION);
@@ -215,10 +209,9 @@ TEST_F(LobbyMatchBranches, TheTeamScreenOfALobbyRoomKeepsItsPageKind)
         screen->OnItemPageDown();
         EXPECT_EQ(screen->IsClubs() != c.clubs, c.canSwitch) << c.role << "/" << c.kind;
         screen->SetMultiPlayerManager(nullptr);
+        world.Game()->ReleaseMultiPlayerManager();
         world.Enter(MENU_MAIN);
-        delete d;
     }
-    g_iPrvReceiveIndex = 0;
 }
 
 TEST_F(LobbyMatchBranches, ARankedMatchShowsItsRatingLineAndTheHistoryKeepsTheUsersSideFirst)
@@ -244,13 +237,14 @@ TEST_F(LobbyMatchBranches, ARankedMatchShowsItsRatingLineAndTheHistoryKeepsTheUs
     tm->m_iOnlineResult = 11;
     // The user played the away side on the relay link.
     game->ReleaseMultiPlayerManager();
-    LobbyDevice d;
-    CGameNetwork::m_iNetworkMode = 3;
-    d.SetHost(false);
-    d.SetOwnAID(2);
-    d.SetPlayerInfo("ana", 1);
-    d.m_PlayerInfo[1].team = 1;
-    d.EnterMPState(MPM3_STATE_SELECTTEAM);
+    auto* d = new LobbyDevice;
+    game->AdoptMultiPlayerManager(d);
+    d->SetNetworkMode(NETWORK_RELAY);
+    d->SetHost(false);
+    d->SetOwnAID(2);
+    d->SetPlayerInfo("ana", 1);
+    d->m_PlayerInfo[1].team = 1;
+    d->EnterMPState(MPM3_STATE_SELECTTEAM);
     world.Enter(MENU_STATISTICS);
     auto* screen = world.Screen<CStatisticsMenu>(MENU_STATISTICS);
     screen->SetMultiPlayerManager(nullptr);
@@ -288,6 +282,17 @@ TEST_F(LobbyMatchBranches, ARankedMatchShowsItsRatingLineAndTheHistoryKeepsTheUs
     EXPECT_EQ(r.goals[1], 1);
     EXPECT_EQ(r.value[0], 7);
     EXPECT_EQ(r.rating[0], 1130);
+
+    // Once the session is over, a match of this device alone is no online match of the history.
+    game->ReleaseMultiPlayerManager();
+    world.Enter(MENU_STATISTICS);
+    screen = world.Screen<CStatisticsMenu>(MENU_STATISTICS);
+    for (int i = 0; i < 3 && world.CurrentId() == MENU_STATISTICS; ++i) {
+        screen->GoNext();
+        world.Frames(1);
+    }
+    EXPECT_NE(world.CurrentId(), MENU_STATISTICS);
+    EXPECT_EQ(save->GetMatchHistoryCount(), before + 1);
     game->UnInitializeCorvaneLive(0);
 }
 

@@ -128,7 +128,6 @@ protected:
         lobby.reset();
         service.reset();
         setApplicationPath(nullptr);
-        CGameNetwork::m_iNetworkMode = 0;
         XP_API_SetClockOffset(0);
     }
 

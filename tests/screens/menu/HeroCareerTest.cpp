@@ -3,6 +3,7 @@
 // hub (the computer on both sides, fastest) whose hand-over earns growth points, the growth spent
 // on abilities with a call-up, the season's end with a transfer, the statistics and the record,
 // the career saved and resumed after a restart; pictures of the screens in the three languages.
+#include "link/net/MultiPlayerManager3.h"
 #include "competition/BecomeLegend.h"
 #include "competition/Calendar.h"
 #include "competition/DataBase.h"
@@ -176,7 +177,7 @@ TEST_F(HeroHub, TheSideIsHomeWhileTheCompetitionHasNoRulerYet)
     t->ExitTournament();
     t->EnterTournament(CL_WORLD_CUP);
     ASSERT_EQ(CTournament::GetCurTournament(), nullptr);
-    EXPECT_EQ(CMenu::GetTeamIDInCurrentState(), 0);
+    EXPECT_EQ(CMultiPlayerManager3::LocalUserSide(nullptr), 0);
     t->ExitTournament();
 }
 

@@ -1,6 +1,7 @@
 // The strategy pages and the editor's hubs as a player drives them: what each writes into the match
 // context and the user's match team (the away side when a competition puts the user away), what
 // Back gives back, and where each choice leads.
+#include "link/net/MultiPlayerManager3.h"
 #include "competition/CLType.h"
 #include "competition/TeamGroup.h"
 #include "competition/Tournament.h"
@@ -44,7 +45,7 @@ protected:
         for (int guard = 0; guard < 40 && !(r->HasMatch() && !r->IsHomeTeam()); ++guard)
             gvtest::PlayRound(*r, 1, 1);
         ASSERT_FALSE(r->IsHomeTeam());
-        ASSERT_EQ(CMenu::GetTeamIDInCurrentState(), 1);
+        ASSERT_EQ(CMultiPlayerManager3::LocalUserSide(nullptr), 1);
     }
 
     // Enters the strategy page from the start of match, the sides' formations and mentalities set.

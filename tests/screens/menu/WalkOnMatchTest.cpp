@@ -31,6 +31,8 @@ constexpr int kBound = kWalkOnFrames + 60;
 // The host of a test session without sockets: it keeps what it sends.
 class HostDevice : public CMultiPlayerManager3 {
 public:
+    // Discovery stays out of the machine's own network.
+    HostDevice() { SetRootNamespaceGuard(true); }
     uint32_t SendData(const char* data, int length, int) override
     {
         if (length >= 370 && MPGet16(reinterpret_cast<const uint8_t*>(data)) == entranceType)
@@ -43,17 +45,10 @@ public:
 
 class WalkOnMatch : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override
-    {
-        CGameNetwork::SetRootNamespaceGuard(true);
-        world = new gvtest::MenuWorld(0);
-    }
+    void SetUp() override { world = new gvtest::MenuWorld(0); }
     void TearDown() override
     {
-        if (host) {
-            world->Game()->GetAIManager()->GetDevice()->SetMatchLink(nullptr);
-            delete host;
-        }
+        // The game owns the test's session and ends it with itself.
         delete world;
     }
     CGSMatchPlaying* Match()
@@ -89,24 +84,22 @@ TEST_P(WalkOnMatch, LeftAloneTheWalkOnEndsInTheKickOff)
 
     if (asHost) {
         // The match goes on as the host of a session whose guest plays side 1.
+        // The game runs the test's session as its own, each frame.
         game->ReleaseMultiPlayerManager();
         host = new HostDevice;
+        game->AdoptMultiPlayerManager(host);
         host->SetupAIManager(game->GetAIManager());
         host->SetHost(true);
         host->SetOwnAID(0);
         host->m_PlayerInfo[0] = MPPlayerInfo{1, "Host", 0, 3};
         host->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", 1, 7};
-        game->GetAIManager()->GetDevice()->SetMatchLink(host);
-        host->EnterMPState(8);
-        host->entranceType = unsigned(MPM3MessageTypeOf(8));
+        host->EnterMPState(MPM3_STATE_ENTRANCE);
+        host->entranceType = unsigned(CMPM3State_Entrance::kMessageType);
     }
 
     int frames = 0;
     while (s.matchState == MATCH_STATE_WALKON && frames < kBound) {
         world->Frames(1);
-        // The game runs its own session's manager each frame; the test's stands in for it.
-        if (host)
-            host->UpdateMPManager();
         ++frames;
     }
     EXPECT_EQ(s.matchState, MATCH_STATE_KICKOFF) << "no key was pressed";

@@ -2,7 +2,6 @@
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 
 #include "link/service/ProfileManager.h"
-#include "link/net/GameNetwork.h"
 #include "link/net/MultiPlayerManager3.h"
 #include "link/service/OnlineSession.h"
 #include "link/service/OnlineState.h"
@@ -49,8 +48,10 @@ void CMPErrorMenu::OnEnter()
     m_nCurrentItem = 0;
     m_bBackShown = false;
     m_bNextShown = true;
-    // The session is over: its sockets close now, whatever the player does next.
-    if (m_pMPManager || CMultiPlayerManager3::GetMultiPlayerManager3())
+    // The session is over: its sockets close now, whatever the player does next (its link type
+    // tells the error first).
+    const int mode = NetworkMode();
+    if (m_pMPManager || m_pGame->GetMultiPlayerManager())
         m_pGame->ReleaseMultiPlayerManager();
     m_pMPManager = nullptr;
     if (CSoundManager* sound = m_pGame ? m_pGame->GetSoundManager() : nullptr) {
@@ -59,7 +60,7 @@ void CMPErrorMenu::OnEnter()
     }
     if (Lobby().m_nProcessState == kProcessFailed)
         m_nKind = KIND_ONLINE;
-    else if (CGameNetwork::m_iNetworkMode == MenuLink::kNetworkBluetooth)
+    else if (mode == NETWORK_BLUETOOTH)
         m_nKind = KIND_BLUETOOTH;
     else
         m_nKind = KIND_LAN;
@@ -70,7 +71,7 @@ void CMPErrorMenu::GoNext()
 {
     m_nPressedButton = BUTTON_NONE;
     m_pGame->UnInitializeCorvaneLive(0);
-    if (CMultiPlayerManager3::GetMultiPlayerManager3())
+    if (m_pGame->GetMultiPlayerManager())
         m_pGame->ReleaseMultiPlayerManager();
     m_pMPManager = nullptr;
     // A match joined by address leads back to the multiplayer page it was chosen on.

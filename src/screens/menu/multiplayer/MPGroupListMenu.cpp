@@ -148,7 +148,7 @@ void CMPGroupListMenu::SetDirectAddress(const char* address)
 
 void CMPGroupListMenu::OnEnter()
 {
-    m_bBluetooth = CGameNetwork::m_iNetworkMode == MenuLink::kNetworkBluetooth;
+    m_bBluetooth = NetworkMode() == NETWORK_BLUETOOTH;
     if (m_pMPManager)
         if (CAIManager* ai = m_pMPManager->GetAIManager())
             ai->SetPaused(0, 0);

@@ -1,6 +1,5 @@
 #include "screens/menu/multiplayer/MPMenus.h"
 
-#include "link/net/GameNetwork.h"
 #include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
@@ -31,7 +30,6 @@ constexpr int kTextHelp = 1263;
 constexpr int kTextPopupTitle = 1362;
 constexpr int kTextPopupBody = 1785;
 constexpr int kTextCancel = 1071;
-constexpr int kMpSelectSide = 2;
 // How far a name moves from the middle towards its side.
 constexpr int kSideShift = 116;
 const char* const kRowBox[2] = {"row0", "row1"};
@@ -66,7 +64,7 @@ void CMPPlayerListMenu::OnEnter()
 
 CMPM3State_SelectSide* CMPPlayerListMenu::SideState() const
 {
-    if (!m_pMPManager || !m_pMPManager->IsCurrentMPState(kMpSelectSide))
+    if (!m_pMPManager || !m_pMPManager->IsCurrentMPState(MPM3_STATE_SELECTSIDE))
         return nullptr;
     return static_cast<CMPM3State_SelectSide*>(m_pMPManager->GetCurMPState());
 }
@@ -164,7 +162,7 @@ void CMPPlayerListMenu::UpdatePlayerSideInfo()
         return;
     }
     m_pCurState = nullptr;
-    if (m_pMPManager->IsCurrentMPState(MenuLink::kMpSelectTeam)) {
+    if (m_pMPManager->IsCurrentMPState(MPM3_STATE_SELECTTEAM)) {
         m_pFactory->ChangeMenu(MENU_MP_TEAM_SELECTION, 0, 0);
         return;
     }
@@ -273,8 +271,8 @@ void CMPPlayerListMenu::GoBack()
     CMultiPlayerManager3* mp = m_pMPManager;
     m_pMPManager = nullptr;
     m_pCurState = nullptr;
-    switch (CGameNetwork::m_iNetworkMode) {
-    case MenuLink::kNetworkBluetooth:
+    switch (mp ? mp->GetNetworkMode() : int(NETWORK_NONE)) {
+    case NETWORK_BLUETOOTH:
         if (mp && mp->IsHost()) {
             m_pGame->ReleaseMultiPlayerManager();
             m_pFactory->SetFactoryMode(FACTORY_MODE_MP_HOST_LEFT);
@@ -282,12 +280,12 @@ void CMPPlayerListMenu::GoBack()
         } else {
             m_pGame->ReleaseMultiPlayerManager();
             m_pGame->InitializeMultiPlayerManager();
-            if (CMultiPlayerManager3* fresh = CMultiPlayerManager3::GetMultiPlayerManager3())
+            if (CMultiPlayerManager3* fresh = m_pGame->GetMultiPlayerManager())
                 fresh->StartBluetooth(false);
             m_pFactory->ChangeMenu(MENU_MP_GROUP_LIST, 0, 0);
         }
         break;
-    case MenuLink::kNetworkOnline:
+    case NETWORK_RELAY:
         m_pGame->ReleaseMultiPlayerManager();
         m_pFactory->ChangeMenu(MENU_MP, 0, 0);
         break;

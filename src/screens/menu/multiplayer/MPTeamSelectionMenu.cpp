@@ -3,7 +3,6 @@
 #include "link/service/OnlineSession.h"
 #include "link/service/OnlineState.h"
 
-#include "link/net/GameNetwork.h"
 #include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
 #include "app/GameApp.h"
@@ -26,7 +25,6 @@ GV_MENU_SCREEN(MENU_MP_TEAM_SELECTION, CMPTeamSelectionMenu);
 
 namespace {
 
-constexpr int kNetworkLan = 1;
 constexpr int kTextOwnTeam = 1060;
 constexpr int kTextOtherTeam = 1061;
 constexpr int kTextHostChooses = 1062;
@@ -40,12 +38,12 @@ CMPTeamSelectionMenu::CMPTeamSelectionMenu(CMenuFactory* factory)
 
 CMPM3State_SelectTeam* CMPTeamSelectionMenu::TeamState() const
 {
-    if (!m_pMPManager || !m_pMPManager->IsCurrentMPState(MenuLink::kMpSelectTeam))
+    if (!m_pMPManager || !m_pMPManager->IsCurrentMPState(MPM3_STATE_SELECTTEAM))
         return nullptr;
     return static_cast<CMPM3State_SelectTeam*>(m_pMPManager->GetCurMPState());
 }
 
-bool CMPTeamSelectionMenu::Received() const { return g_iPrvReceiveIndex >= 1; }
+bool CMPTeamSelectionMenu::Received() const { return m_pMPManager && m_pMPManager->GetPrvReceiveIndex() >= 1; }
 
 int CMPTeamSelectionMenu::OwnSlot()
 {
@@ -87,7 +85,7 @@ void CMPTeamSelectionMenu::OnEnter()
     m_bCountDownRunning = m_pMPManager != nullptr && Received();
     CMPM3State_SelectTeam* s = TeamState();
     if (s) {
-        if (CGameNetwork::m_iNetworkMode == MenuLink::kNetworkOnline) {
+        if (m_pMPManager->GetNetworkMode() == NETWORK_RELAY) {
             // The relay starts both devices here: the records are set up as the relay numbers them.
             for (int slot = 0; slot < 2; ++slot) {
                 MPPlayerInfo* info = m_pMPManager->GetSlot(slot);
@@ -243,7 +241,7 @@ void CMPTeamSelectionMenu::Update()
         CTeamSelectionMenu::Update();
         return;
     }
-    if (m_pMPManager->IsCurrentMPState(MenuLink::kMpMatchSetting)) {
+    if (m_pMPManager->IsCurrentMPState(MPM3_STATE_MATCHSETTING)) {
         FixTeamsAndGoOn();
         return;
     }
@@ -266,11 +264,11 @@ void CMPTeamSelectionMenu::UpdateDataFromMPManager()
     CAIManager* ai = m_pMPManager->GetAIManager();
     if (ai && ai->IsPaused())
         return;
-    if (CGameNetwork::m_iNetworkMode == MenuLink::kNetworkOnline && Received() && m_nPressedButton == BUTTON_NONE) {
+    if (m_pMPManager->GetNetworkMode() == NETWORK_RELAY && Received() && m_nPressedButton == BUTTON_NONE) {
         m_bNextShown = !m_bLocked;
         m_bCountDownRunning = true;
     }
-    if (m_pMPManager->IsCurrentMPState(MenuLink::kMpMatchSetting)) {
+    if (m_pMPManager->IsCurrentMPState(MPM3_STATE_MATCHSETTING)) {
         FixTeamsAndGoOn();
         return;
     }
@@ -409,7 +407,7 @@ void CMPTeamSelectionMenu::GoBack()
     if (!m_pMPManager)
         return;
     m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
-    if (CGameNetwork::m_iNetworkMode != kNetworkLan)
+    if (m_pMPManager->GetNetworkMode() != NETWORK_LAN)
         return;
     if (CAIManager* ai = m_pMPManager->GetAIManager())
         if (ai->IsPaused())
@@ -437,7 +435,7 @@ void CMPTeamSelectionMenu::DrawItems(CGraphics* g)
 {
     CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
     if (m_pMPManager && (!Received() || (ai && ai->IsPaused()))) {
-        m_bBackShown = CGameNetwork::m_iNetworkMode == kNetworkLan;
+        m_bBackShown = m_pMPManager->GetNetworkMode() == NETWORK_LAN;
         m_bNextShown = false;
         DrawWaiting(g, true);
         return;

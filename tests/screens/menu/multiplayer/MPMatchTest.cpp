@@ -41,6 +41,8 @@ using Bytes = std::vector<uint8_t>;
 // A session without sockets; the host's messages are handed over as the link would.
 class CountingDevice : public CMultiPlayerManager3 {
 public:
+    // Discovery stays out of the machine's own network.
+    CountingDevice() { SetRootNamespaceGuard(true); }
     // Counts the restart messages sent and the restarts the game was asked for.
     uint32_t SendData(const char* data, int length, int) override
     {
@@ -53,7 +55,7 @@ public:
     int restarts = 0;
     void Deliver(const Bytes& m)
     {
-        g_iPrvReceiveIndex = int(++m_sequence);
+        m_iPrvReceiveIndex = int(++m_sequence);
         OnDataReceived(IsHost() ? 1 : 0, const_cast<uint8_t*>(m.data()), int(m.size()));
     }
     void EnterFromHost(int state, int a = 0, int b = 0)
@@ -84,29 +86,27 @@ Bytes KickOffAfterGoal(int n, int scorerCode, int teamBit, int minute)
 
 class MPMatch : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        CGameNetwork::SetRootNamespaceGuard(true);
-        CGameNetwork::m_iNetworkMode = 1;
-    }
     void TearDown() override
     {
-        if (world) {
-            world->Game()->GetAIManager()->GetDevice()->SetMatchLink(nullptr);
+        if (world)
             world->Game()->ReleaseMultiPlayerManager();
-        }
-        delete device;
         device = nullptr;
         delete world;
         world = nullptr;
-        CGameNetwork::m_iNetworkMode = 0;
     }
-    // The game's own session is ended and a test device takes its place, the guest of side 1
-    // controlling its player 7 against the host's player 3.
-    CountingDevice* Guest()
+    // The game's own session is ended and a test device takes its place (the game owns it, hands
+    // it to the match and runs its frames).
+    CountingDevice* Adopted()
     {
         world->Game()->ReleaseMultiPlayerManager();
         device = new CountingDevice;
+        world->Game()->AdoptMultiPlayerManager(device);
+        return device;
+    }
+    // The guest of side 1 controlling its player 7 against the host's player 3.
+    CountingDevice* Guest()
+    {
+        Adopted();
         device->SetupAIManager(world->Game()->GetAIManager());
         device->SetHost(false);
         device->SetOwnAID(1);
@@ -215,7 +215,7 @@ TEST_F(MPMatch, EachDevicesFootballerWearsItsOwnArrow)
     // side 1 near him, and then one far away (the arrow at the screen's edge).
     CPlayer* focus = state()->GetFocusPlayer();
     ASSERT_NE(focus, nullptr);
-    device = new CountingDevice;
+    Adopted();
     device->SetHost(true);
     device->SetOwnAID(0);
     device->m_PlayerInfo[0] = MPPlayerInfo{1, "Host", int8_t(focus->GetTeamID()), uint8_t(focus->m_iIndex)};
@@ -255,7 +255,7 @@ TEST_F(MPMatch, EachDevicesFootballerWearsItsOwnArrow)
             EXPECT_GT(orange(two), orange(alone) + 20) << "the guest's player has his orange marker";
         }
     }
-    delete device;
+    game->ReleaseMultiPlayerManager();
     device = nullptr;
     game->SetLanguageIndex(0);
     StringInGame::Load(0);
@@ -325,19 +325,13 @@ TEST_F(MPMatch, TheRematchScreenRestartsOnceWhenBothWantToPlayAgain)
     ASSERT_TRUE(world->TapArea("again"));
     ASSERT_TRUE(world->Screen<CRematchMenu>(MENU_REMATCH)->IsWaiting());
     EXPECT_EQ(result->GetOwnVoteB(), 1);
-    for (int i = 0; i < 5; ++i) {
-        d->UpdateMPManager();
-        world->Frames(1);
-    }
+    world->Frames(5);
     EXPECT_EQ(d->restarts, 0) << "only this player wants a rematch";
     // The other player's vote comes with his next message; the game goes on restarting at its
     // next update, so the screen stays a few frames with both votes given.
     const Bytes vote = {21, 0, 0, 1};
     d->Deliver(vote);
-    for (int i = 0; i < 10; ++i) {
-        world->Frames(1);
-        d->UpdateMPManager();
-    }
+    world->Frames(10);
     EXPECT_EQ(d->restarts, 1);
     EXPECT_EQ(d->restartMessages, 1) << "asked once, not in every frame";
 }
@@ -401,7 +395,7 @@ TEST_F(MPMatch, TheGuestsPenaltyKickerShowsTheShotHeCharges)
         kicker = kicker->m_pTeam->GetPlayer(9);
     // This game becomes the guest whose footballer takes a penalty.
     const int side = kicker->GetTeamID();
-    device = new CountingDevice;
+    Adopted();
     device->SetupAIManager(game->GetAIManager());
     device->SetHost(false);
     device->SetOwnAID(1);
@@ -443,14 +437,12 @@ TEST_F(MPMatch, TheHostsMatchGivesTheGuestsKeysAFootballerOfTheGuestsSide)
     world->Enter(MENU_MAIN);
     for (int i = 0; i < 7; ++i)
         world->Key(GvKey::Return, i == 6 ? 0 : 8);
-    game->ReleaseMultiPlayerManager();
-    device = new CountingDevice;
+    Adopted();
     device->SetupAIManager(game->GetAIManager());
     device->SetHost(true);
     device->SetOwnAID(0);
     device->m_PlayerInfo[0] = MPPlayerInfo{1, "Host", 0, 255};
     device->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", 1, 255};
-    game->GetAIManager()->GetDevice()->SetMatchLink(device);
     ASSERT_FALSE(device->IsMatchRunning());
     auto running = [&] {
         return game->GetCurrenGameState() == CGameState::GS_MATCH &&

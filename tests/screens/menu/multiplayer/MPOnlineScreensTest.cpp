@@ -54,7 +54,6 @@ class MPOnlineScreens : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CGameNetwork::SetRootNamespaceGuard(true);
         XP_API_SetClockOffset(0);
         ::unsetenv(CMPIPAddrMenu::kServerSetting);
     }
@@ -67,7 +66,6 @@ protected:
         delete world;
         world = nullptr;
         XP_API_SetClockOffset(0);
-        CGameNetwork::m_iNetworkMode = 0;
         CMPIPAddrMenu::SetMatchByAddress(false);
         ::unsetenv(CMPIPAddrMenu::kServerSetting);
     }

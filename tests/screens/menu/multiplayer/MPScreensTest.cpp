@@ -38,6 +38,15 @@ using Bytes = std::vector<uint8_t>;
 class RecordingDevice : public CMultiPlayerManager3 {
 public:
     std::vector<Bytes> sent;
+    // The test's pointer to this device, cleared when the game ends the session (a screen that
+    // leaves the room does).
+    RecordingDevice** watcher = nullptr;
+
+    ~RecordingDevice() override
+    {
+        if (watcher)
+            *watcher = nullptr;
+    }
 
     uint32_t SendData(const char* data, int length, int) override
     {
@@ -57,14 +66,11 @@ public:
     void AddRoom(const _Network_Discover_ParentInfo& info) { AddHost(info); }
     void Deliver(const Bytes& m)
     {
-        g_iPrvReceiveIndex = int(++m_sequence);
+        m_iPrvReceiveIndex = int(++m_sequence);
         OnDataReceived(IsHost() ? 1 : 0, const_cast<uint8_t*>(m.data()), int(m.size()));
     }
-    void Frame()
-    {
-        sent.clear();
-        UpdateMPManager();
-    }
+    // The datagrams of a peer so far (the team screen waits for the first).
+    void SetReceived(int sequence) { m_iPrvReceiveIndex = sequence; }
     uint32_t m_sequence = 0;
 };
 
@@ -80,32 +86,33 @@ Bytes ChildSide(int side, int confirmed)
 
 class MPScreens : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        CGameNetwork::SetRootNamespaceGuard(true);
-        CGameNetwork::m_iNetworkMode = 1;
-        g_iPrvReceiveIndex = 0;
-    }
     void TearDown() override
     {
         if (world)
             world->Game()->ReleaseMultiPlayerManager();
-        delete device;
         device = nullptr;
         delete world;
         world = nullptr;
-        CGameNetwork::m_iNetworkMode = 0;
     }
     void Open(int language = 0, gvtest::MenuWorld::Pictures pictures = gvtest::MenuWorld::NO_PICTURES)
     {
         world = new gvtest::MenuWorld(language, pictures);
         ASSERT_TRUE(world->Ready()) << world->Error();
     }
-    // The game's own session is ended and a test device takes its place.
-    RecordingDevice* Host(const char* name = "Pitchside")
+    // The game's own session is ended and a test device takes its place (the game owns it and
+    // runs its frames).
+    RecordingDevice* Adopted()
     {
         world->Game()->ReleaseMultiPlayerManager();
         device = new RecordingDevice;
+        device->watcher = &device;
+        device->SetRootNamespaceGuard(true);
+        world->Game()->AdoptMultiPlayerManager(device);
+        return device;
+    }
+    RecordingDevice* Host(const char* name = "Pitchside")
+    {
+        Adopted();
         device->SetupAIManager(world->Game()->GetAIManager());
         device->SetHost(true);
         device->SetOwnAID(0);
@@ -117,7 +124,7 @@ protected:
     {
         for (int i = 0; i < n; ++i) {
             if (device)
-                device->Frame();
+                device->sent.clear();
             world->Frames(1);
         }
     }
@@ -232,7 +239,7 @@ TEST_F(MPScreens, TheRoomListShowsOpenRoomsFourToAPage)
         for (int i = 0; i < 5; ++i)
             list->OnItemPageDown();
         EXPECT_EQ(list->GetFirstRow(), 0);
-        delete device;
+        world->Game()->ReleaseMultiPlayerManager();
         device = nullptr;
     }
 }
@@ -420,7 +427,7 @@ TEST_F(MPScreens, TheHostAloneChoosesBothTeamsAndEveryoneGoesToTheStadium)
     RecordingDevice* d = Host();
     d->m_PlayerInfo[0].team = 0;
     d->EnterMPState(3);
-    g_iPrvReceiveIndex = 1;
+    d->SetReceived(1);
     world->Enter(MENU_MP_TEAM_SELECTION);
     auto* screen = world->Screen<CMPTeamSelectionMenu>(MENU_MP_TEAM_SELECTION);
     Frames(1);
@@ -477,13 +484,12 @@ TEST_F(MPScreens, TheErrorNoticeEndsTheSessionAndNamesTheCause)
     CGame* game = world->Game();
     for (const Case& c : cases) {
         game->InitializeMultiPlayerManager();
-        CGameNetwork::m_iNetworkMode = c.network;
+        game->GetMultiPlayerManager()->SetNetworkMode(c.network);
         game->GetOnlineSession().OnlineState().m_nProcessState = c.process;
         world->Enter(MENU_MP_ERROR);
         auto* screen = world->Screen<CMPErrorMenu>(MENU_MP_ERROR);
         EXPECT_EQ(screen->GetKind(), c.kind) << c.network << " " << c.process;
         EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
-        EXPECT_EQ(CMultiPlayerManager3::GetMultiPlayerManager3(), nullptr);
     }
     game->GetOnlineSession().OnlineState().m_nProcessState = 0;
     // A second entry finds nothing to end; next leads to the title, back does nothing.
@@ -523,7 +529,7 @@ TEST_F(MPScreens, PicturesOfTheScreensInEachLanguage)
         d->m_PlayerInfo[0].team = 0;
         d->m_PlayerInfo[1].team = 1;
         d->EnterMPState(3);
-        g_iPrvReceiveIndex = 1;
+        d->SetReceived(1);
         world->Enter(MENU_MP_TEAM_SELECTION);
         Frames(4);
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "team_selection.png")));
@@ -531,7 +537,6 @@ TEST_F(MPScreens, PicturesOfTheScreensInEachLanguage)
         world->Enter(MENU_MP_ERROR);
         world->Frames(4);
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "error.png")));
-        delete device;
         device = nullptr;
         delete world;
         world = nullptr;
@@ -545,7 +550,7 @@ TEST_F(MPScreens, TheHostAloneWalksTheSetUpToTheMatch)
     Open();
     RecordingDevice* d = Host();
     d->m_PlayerInfo[0].team = 0;
-    g_iPrvReceiveIndex = 1;
+    d->SetReceived(1);
     d->EnterMPState(4);
     world->Enter(MENU_SELECT_STADIUM);
     Frames(2);
@@ -597,8 +602,7 @@ TEST_F(MPScreens, TheHostAloneWalksTheSetUpToTheMatch)
 TEST_F(MPScreens, TheOtherDeviceFollowsTheDecidersGroundAndMovesOnWithIt)
 {
     Open();
-    world->Game()->ReleaseMultiPlayerManager();
-    device = new RecordingDevice;
+    Adopted();
     device->SetupAIManager(world->Game()->GetAIManager());
     device->SetHost(false);
     device->SetOwnAID(1);

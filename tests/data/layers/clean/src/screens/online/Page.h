@@ -1,0 +1,3 @@
+#pragma once
+// An online screen of the fixture, in the lowest room of the screens.
+struct CPage {};
