@@ -249,10 +249,19 @@ void CStartMatchMenu::Update()
 {
     if (!m_bGoNextPending) {
         CMenu::Update();
-        return;
+    } else {
+        UpdateCountDown();
+        DoGoNext();
     }
-    UpdateCountDown();
-    DoGoNext();
+    // The multiplayer session moves on here, once a frame after the screen's own update, never
+    // from the drawing.
+    if (m_pMPManager) {
+        if (MultiplayerPaused()) {
+            m_bBackShown = true;
+            m_bNextShown = false;
+        }
+        UpdateDataFromMPManager();
+    }
 }
 
 void CStartMatchMenu::DoGoNext()
@@ -352,17 +361,9 @@ void CStartMatchMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kStartMatchT
 void CStartMatchMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
-    if (m_pMPManager) {
-        const bool paused = MultiplayerPaused();
-        if (paused) {
-            m_bBackShown = true;
-            m_bNextShown = false;
-        }
-        UpdateDataFromMPManager();
-        if (paused || m_bWaiting) {
-            DrawWaiting(g, true);
-            return;
-        }
+    if (m_pMPManager && (MultiplayerPaused() || m_bWaiting)) {
+        DrawWaiting(g, true);
+        return;
     }
     if (m_bRedWarning) {
         const MenuLayoutEntry* box = GetLayout("warning");
