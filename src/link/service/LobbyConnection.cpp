@@ -1,5 +1,6 @@
 #include "link/service/LobbyConnection.h"
 
+#include "link/service/LobbyMessages.h"
 #include "link/service/VXPlayerSocket.h"
 #include "link/service/VXPlayerUserFriend.h"
 #include "link/service/XPApi.h"
@@ -411,7 +412,7 @@ void ConnectionLobby::receiveDataLen()
 
 void ConnectionLobby::sendEstablishConnectionPackage()
 {
-    DataPacketLobby* packet = Begin(1);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_ESTABLISH_CONNECTION);
     packet->addInt(RandomValue());
     Finish(packet, false);
     m_nLastRequestTime = m_nRequestTime = XP_API_GET_TIME();
@@ -419,7 +420,7 @@ void ConnectionLobby::sendEstablishConnectionPackage()
 
 void ConnectionLobby::sendFinishConnectionPackage()
 {
-    DataPacketLobby* packet = Begin(3);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_FINISH_CONNECTION);
     packet->addInt(RandomValue());
     Finish(packet, false);
     m_nLastRequestTime = XP_API_GET_TIME();
@@ -429,14 +430,14 @@ bool ConnectionLobby::keepConnectionAlive()
 {
     if (!m_bConnected || XP_API_ELAPSED(XP_API_GET_TIME(), m_nLastSendTime) <= kKeepAliveMs)
         return false;
-    Finish(Begin(9), false);
+    Finish(Begin(LOBBY_REQ_KEEP_ALIVE), false);
     return true;
 }
 
 void ConnectionLobby::sendLobbyLoginPackage(int gameId, const char* userId, int length, unsigned char flag,
                                             const char* proof)
 {
-    DataPacketLobby* packet = Begin(5);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_LOGIN);
     packet->addInt(gameId);
     packet->addShortLenString(userId, short(length < 0 ? 0 : length > 0x7fff ? 0x7fff : length));
     packet->addByte(flag);
@@ -448,7 +449,7 @@ void ConnectionLobby::sendLobbyLoginPackage(int gameId, const char* userId, int 
 void ConnectionLobby::sendCreateLobbyPackage(const char* name, unsigned char a, unsigned char b, short c,
                                              const char* game, const char* player, CLobbyParameterAndQuery* parameters)
 {
-    DataPacketLobby* packet = Begin(11);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_CREATE_LOBBY);
     packet->addShortLenString(name, TextLength(name));
     packet->addByte(a);
     packet->addByte(b);
@@ -462,7 +463,7 @@ void ConnectionLobby::sendCreateLobbyPackage(const char* name, unsigned char a, 
 void ConnectionLobby::sendGetLobbyListPackage(int user, unsigned char count, int start,
                                               CLobbyParameterAndQuery* conditions, unsigned char d)
 {
-    DataPacketLobby* packet = Begin(13);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_LOBBY_LIST);
     packet->addInt(user);
     packet->addByte(count);
     packet->addInt(start);
@@ -476,32 +477,32 @@ void ConnectionLobby::sendGetLobbyListPackage(int user, unsigned char count, int
 
 void ConnectionLobby::sendJoinLobbyPackage(int lobbyId, unsigned char b, const char* player)
 {
-    DataPacketLobby* packet = Begin(15);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_JOIN_LOBBY);
     packet->addInt(lobbyId);
     packet->addByte(b);
     packet->addBlob(const_cast<char*>(player), TextLength(player));
     Finish(packet);
 }
 
-void ConnectionLobby::sendLeaveLobbyPackage() { Finish(Begin(19)); }
+void ConnectionLobby::sendLeaveLobbyPackage() { Finish(Begin(LOBBY_REQ_LEAVE_LOBBY)); }
 
 void ConnectionLobby::sendGetLobbyInfo(int lobbyId)
 {
-    DataPacketLobby* packet = Begin(22);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_LOBBY_INFO);
     packet->addInt(lobbyId);
     Finish(packet);
 }
 
 void ConnectionLobby::sendKickOutPackage(const char* name)
 {
-    DataPacketLobby* packet = Begin(24);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_KICK_OUT);
     packet->addShortLenString(name, TextLength(name));
     Finish(packet);
 }
 
 void ConnectionLobby::sendSetGameParameter(const char* data, int length, CLobbyParameterAndQuery* parameters)
 {
-    DataPacketLobby* packet = Begin(33);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_SET_GAME_PARAMETER);
     packet->addBlob(const_cast<char*>(data), short(length < 0 || length > 0x7fff ? 0 : length));
     AppendBlock(packet, parameters);
     Finish(packet);
@@ -509,30 +510,30 @@ void ConnectionLobby::sendSetGameParameter(const char* data, int length, CLobbyP
 
 void ConnectionLobby::sendSetUserParameter(const char* data, int length)
 {
-    DataPacketLobby* packet = Begin(36);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_SET_USER_PARAMETER);
     packet->addBlob(const_cast<char*>(data), short(length < 0 || length > 0x7fff ? 0 : length));
     Finish(packet);
 }
 
 void ConnectionLobby::sendSetPlayerStatusPackage(unsigned char status)
 {
-    DataPacketLobby* packet = Begin(39);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_SET_PLAYER_STATUS);
     packet->addByte(status);
     Finish(packet);
 }
 
-void ConnectionLobby::sendLunchLobbyGamePackage() { Finish(Begin(42)); }
+void ConnectionLobby::sendLunchLobbyGamePackage() { Finish(Begin(LOBBY_REQ_LAUNCH_GAME)); }
 
 void ConnectionLobby::sendRejoinLobbyPackage(int value)
 {
-    DataPacketLobby* packet = Begin(45);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_REJOIN_LOBBY);
     packet->addInt(value);
     Finish(packet);
 }
 
 void ConnectionLobby::sendGetLobbyForName(const char* name)
 {
-    DataPacketLobby* packet = Begin(52);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_FIND_BY_NAME);
     packet->addInt(0);
     packet->addByte(0);
     packet->addInt(0);
@@ -547,7 +548,7 @@ void ConnectionLobby::sendGetLobbyForFriend(int a, unsigned char b, CVXPlayerUse
         n = 30;
     if (n < 0)
         n = 0;
-    DataPacketLobby* packet = Begin(54);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_FIND_FOR_FRIENDS);
     packet->addInt(a);
     packet->addByte(static_cast<unsigned char>(n));
     packet->addInt(0);
@@ -566,7 +567,7 @@ void ConnectionLobby::sendGetLobbyForFriend(int a, unsigned char b, CVXPlayerUse
 
 void ConnectionLobby::sendAutoMatchPackage(const char* game, short a, short b, const char* player)
 {
-    DataPacketLobby* packet = Begin(56);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_AUTO_MATCH);
     packet->addBlob(const_cast<char*>(game), TextLength(game));
     packet->addShort(a);
     packet->addShort(b);
@@ -574,4 +575,4 @@ void ConnectionLobby::sendAutoMatchPackage(const char* game, short a, short b, c
     Finish(packet);
 }
 
-void ConnectionLobby::sendCancelAutoMatchPackage() { Finish(Begin(74)); }
+void ConnectionLobby::sendCancelAutoMatchPackage() { Finish(Begin(LOBBY_REQ_CANCEL_AUTO_MATCH)); }

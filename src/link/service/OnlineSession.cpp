@@ -13,8 +13,6 @@
 
 namespace {
 
-// The keep-alive request of the login client.
-constexpr int kFunctionKeepAlive = 16;
 // The failure that ends the session: the third in a row.
 constexpr int kKeepFailuresToDisconnect = 3;
 
@@ -143,7 +141,7 @@ void COnlineSession::Forget(CVXPlayerObserver* observer)
 
 void COnlineSession::WatchSuccess(int function)
 {
-    if (function == kFunctionKeepAlive)
+    if (function == FN_KEEP_ALIVE)
         m_iKeepFailedCount = 0;
 }
 
@@ -151,14 +149,14 @@ void COnlineSession::WatchChatDisconnect(CVLiveState* from)
 {
     // A lost chat link ends the session with the next failure the state hears.
     m_iKeepFailedCount = kKeepFailuresToDisconnect - 1;
-    from->OnRequestFailure(kFunctionKeepAlive, 0);
+    from->OnRequestFailure(FN_KEEP_ALIVE, 0);
 }
 
 void COnlineSession::WatchFailure(CVLiveState* from, int function, int code)
 {
     if (m_iKeepFailedCount >= kKeepFailuresToDisconnect || from->State() == CVLIVE_STATE_LOGIN)
         return;
-    if (code != CVL_ERR_NETWORK && function != kFunctionKeepAlive)
+    if (code != CVL_ERR_NETWORK && function != FN_KEEP_ALIVE)
         return;
     if (++m_iKeepFailedCount < kKeepFailuresToDisconnect)
         return;

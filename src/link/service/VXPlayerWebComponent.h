@@ -7,6 +7,7 @@
 // went out; nobody once that observer is gone): OnRequestSuccess, OnRequestFailure,
 // OnRequestTimeout or OnNetworkError. One request at a time: a request sent while another still
 // runs is refused with CVL_ERR_BUSY and the running one goes on.
+#include "link/service/ServiceFunctions.h"
 #include "link/service/VXPlayerObserver.h"
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 // never hold a secret: each request's b field is decoded, its secret values masked and the field
 // encoded again before anything reaches the file.
 #include "link/service/SSEncDec.h"
+#include "link/service/ServiceFunctions.h"
 #include "link/service/XPApi.h"
 #include "platform/AppPath.h"
 #include "platform/Log.h"
@@ -80,7 +81,7 @@ std::string MaskSecrets(const std::string& plain)
     std::size_t at = 0;
     std::string key;
     bool isKey = true;
-    bool download = plain.rfind("f|5|", 0) == 0;
+    const bool download = plain.rfind("f|" + std::to_string(FN_DOWNLOAD_FILE) + "|", 0) == 0;
     while (at <= plain.size()) {
         const std::size_t bar = plain.find('|', at);
         const std::size_t end = bar == std::string::npos ? plain.size() : bar;

@@ -166,7 +166,7 @@ bool CSettingMenu::IsLobbyTimeFixed() const
 {
     // Friend and ranked matches of the lobby play the room's match time.
     return CGameNetwork::m_iNetworkMode == MenuLink::kNetworkOnline &&
-           (Lobby().m_nMatchState == 1 || Lobby().m_nMatchState == 2);
+           (Lobby().m_nMatchState == ONLINE_MATCH_FRIEND || Lobby().m_nMatchState == ONLINE_MATCH_RANKED);
 }
 
 bool CSettingMenu::IsItemLocked(int item) const

@@ -596,7 +596,7 @@ void CVLiveStateChat::OnRequestSuccess(int function, char* data, int length)
         break;
     case FN_SEND_MESSAGE:
         break;
-    case FN_PHOTO_ID:
+    case FN_USER_PHOTO:
         if (m_bAvatarInFlight && m_pAvatarTarget) {
             const char* id = m_session.m_cv_user->getOtherUserAvatar();
             if (CGLImage* picture = LoadPicFromLocal(id)) {
@@ -609,7 +609,7 @@ void CVLiveStateChat::OnRequestSuccess(int function, char* data, int length)
             }
         }
         break;
-    case FN_AVATAR:
+    case FN_DOWNLOAD_AVATAR:
         if (m_bAvatarInFlight && m_pAvatarTarget) {
             std::string bytes;
             CGLImage* picture = nullptr;
@@ -635,15 +635,15 @@ void CVLiveStateChat::OnRequestSuccess(int function, char* data, int length)
 void CVLiveStateChat::OnRequestFailure(int function, int code)
 {
     switch (function) {
-    case FN_PHOTO_ID:
-    case FN_AVATAR:
+    case FN_USER_PHOTO:
+    case FN_DOWNLOAD_AVATAR:
         // The default avatar then; the room is not asked again.
         if (m_pAvatarTarget && !m_pAvatarTarget->otherAvatar)
             m_pAvatarTarget->otherAvatar = new CGLImage();
         m_bAvatarInFlight = false;
         m_pAvatarTarget = nullptr;
         break;
-    case 0:
+    case FN_NO_FUNCTION:
     case FN_ADD_FRIEND:
     case FN_FRIENDS:
         Notice(TEXT_ERROR, GetErrorString(code));
@@ -736,7 +736,7 @@ void CVLiveStateChat::OnChatRoomMessage(const char* address, const char* nick, c
 void CVLiveStateChat::OnChatRoomConfigResult(const char* address, bool success)
 {
     if (!success) {
-        OnRequestTimeout(0);
+        OnRequestTimeout(FN_NO_FUNCTION);
         return;
     }
     ChatRoomInfo* info = GetInfo(address);

@@ -62,7 +62,6 @@ constexpr int kTextGone = 210;
 
 
 // The lobby controller's states these pages serve.
-constexpr int kLobbyInviteSent = 18;
 
 
 bool IsPress(const _event& e)
@@ -522,8 +521,8 @@ void CVLiveStateFriends::OnMenuItemClicked(int id)
         if (app && app->GetCorvaneLiveStatus() == 1 && m_nPage == PAGE_LIST) {
             m_pHandler->PopCVLiveState(true);
             if (ServesMultiplayerHub()) {
-                if (m_session.OnlineState().m_nState == kLobbyRefreshMessages)
-                    m_session.OnlineState().m_nProcessState = 0;
+                if (m_session.OnlineState().m_nState == COnlineState::STATE_FRIENDS_PAGE)
+                    m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_DONE;
                 app->SetCVLiveShown(false);
             }
             return;
@@ -766,11 +765,11 @@ void CVLiveStateFriends::FriendListArrived()
 void CVLiveStateFriends::OnRequestSuccess(int function, char* data, int length)
 {
     switch (function) {
-    case FN_LIST:
+    case FN_FRIENDS:
         FriendListArrived();
         return;
-    case FN_ADD:
-    case FN_DELETE:
+    case FN_ADD_FRIEND:
+    case FN_DEL_FRIEND:
         Wait(PAGE_LIST);
         m_session.m_cv_userFriend->sendGetUserFriends(0, 0);
         return;
@@ -778,21 +777,21 @@ void CVLiveStateFriends::OnRequestSuccess(int function, char* data, int length)
         m_bVoting = false;
         m_nPage = PAGE_VOTE;
         return;
-    case FN_VOTE:
+    case FN_POINT_REPUTATION:
         m_bVoteSent = true;
         ShowMessage("", GetString(kTextThanks), PAGE_CARD);
         return;
     case FN_SEND_MESSAGE:
         if (!m_pPickTarget && m_nFriend >= 0) {
-            if ((m_session.OnlineState().m_nMatchState == 3 || m_session.OnlineState().m_nMatchState == 4) &&
-                m_session.OnlineState().m_nState == kLobbyInviteSent)
-                m_session.OnlineState().m_nProcessState = 0;
+            if ((m_session.OnlineState().m_nMatchState == ONLINE_MATCH_INVITER || m_session.OnlineState().m_nMatchState == ONLINE_MATCH_INVITER_RANKED) &&
+                m_session.OnlineState().m_nState == COnlineState::STATE_INVITING)
+                m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_DONE;
             m_nPage = PAGE_CARD;
         } else {
             m_nPage = m_nReturnPage;
         }
         return;
-    case FN_AVATAR: {
+    case FN_DOWNLOAD_AVATAR: {
         m_bDownloading = false;
         const int at = m_nDownloadPos;
         if (at >= 0 && at < static_cast<int>(m_pictures.size())) {
@@ -816,13 +815,13 @@ void CVLiveStateFriends::OnRequestSuccess(int function, char* data, int length)
         m_session.AutoStartGame(m_nPlayMode, m_session.m_cv_userFriend->GetName(m_nFriend));
         m_pHandler->TerminateGame();
         return;
-    case FN_GAMES:
+    case FN_USER_GAME_LIST:
         GameListArrived();
         return;
-    case FN_USER_TROPHIES:
+    case FN_USER_GAME_TROPHY_LIST:
         UserTrophiesArrived(data, length);
         return;
-    case FN_GAME_TROPHIES:
+    case FN_GAME_TROPHY_LIST:
         GameTrophiesArrived(data, length);
         return;
     case FN_GAME_ICON:
@@ -856,23 +855,23 @@ void CVLiveStateFriends::OnRequestFailure(int function, int code)
         m_nReturnPage = m_nPage;
     m_nPage = PAGE_MESSAGE;
     switch (function) {
-    case FN_ADD:
-    case FN_DELETE:
-    case FN_LIST:
+    case FN_ADD_FRIEND:
+    case FN_DEL_FRIEND:
+    case FN_FRIENDS:
         m_bPlayPending = false;
         m_bInvitePending = false;
         return;
-    case FN_VOTE:
+    case FN_POINT_REPUTATION:
         m_nReturnPage = PAGE_CARD;
         return;
-    case FN_GAMES:
-    case FN_USER_TROPHIES:
-    case FN_GAME_TROPHIES:
+    case FN_USER_GAME_LIST:
+    case FN_USER_GAME_TROPHY_LIST:
+    case FN_GAME_TROPHY_LIST:
         return;
-    case FN_AVATAR:
+    case FN_DOWNLOAD_AVATAR:
         AvatarFailed(code == kErrTimeout);
         return;
-    case 0:
+    case FN_NO_FUNCTION:
         // A lost link stops the avatar being fetched: start the loading again.
         m_bDownloading = false;
         UpdateFriendAvatar();
@@ -886,7 +885,7 @@ void CVLiveStateFriends::OnRequestFailure(int function, int code)
 
 void CVLiveStateFriends::OnRequestTimeout(int function)
 {
-    if (function == FN_AVATAR) {
+    if (function == FN_DOWNLOAD_AVATAR) {
         OnRequestFailure(function, kErrTimeout);
         return;
     }

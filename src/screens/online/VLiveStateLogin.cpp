@@ -36,25 +36,6 @@
 
 namespace {
 
-// Function ids of the service (requests the login screen sends).
-enum {
-    FN_REGISTER = 11,
-    FN_LOGIN = 15,
-    FN_KEEPALIVE = 16,
-    FN_LOGOUT = 17,
-    FN_RETRIEVE_PASSWORD = 52,
-    FN_USER_GAMES = 63,
-    FN_FRIEND_COUNT = 73,
-    FN_MESSAGE_COUNT = 74,
-    FN_USER_INFO = 81,
-    FN_AWARD_TROPHY = 85,
-    FN_TROPHY_LIST = 86,
-    FN_ADVERT = 88,
-    FN_TERMS = 98,
-    FN_ATTENTION = 99,
-    FN_AVATAR = 101,
-};
-
 // Online texts.
 enum {
     TXT_BACK = 0,
@@ -465,13 +446,13 @@ void CVLiveStateLogin::ContinueChain(int function)
     case FN_MESSAGE_COUNT:
         m_session.m_cv_message->SendGetMessageCount(-1, 1);
         break;
-    case FN_TROPHY_LIST:
+    case FN_GAME_TROPHY_LIST:
         m_session.m_cv_user->sendGetGameTrophyList(-1);
         break;
     case FN_USER_INFO:
         m_session.m_cv_user->sendGetUserInfo(nullptr);
         break;
-    case FN_ADVERT:
+    case FN_ADV_RSS:
         m_session.m_cv_user->sendGetAdvRSS(-1);
         break;
     default:
@@ -858,7 +839,7 @@ void CVLiveStateLogin::OnRequestSuccess(int function, char* data, int length)
         ContinueChain(FN_ATTENTION);
         break;
     }
-    case FN_KEEPALIVE:
+    case FN_KEEP_ALIVE:
         CVLiveScreen::OnRequestSuccess(function, data, length);
         break;
     case FN_LOGOUT:
@@ -870,7 +851,7 @@ void CVLiveStateLogin::OnRequestSuccess(int function, char* data, int length)
         m_bBackToLogin = true;
         ShowMessage(TXT_DONE_TITLE, TXT_PASSWORD_SENT);
         break;
-    case FN_TERMS: {
+    case FN_GENERAL_CONDITION: {
         // The player reads at his own pace: no time-out on the terms page.
         m_bRequestPending = false;
         m_nRequestTime = -1;
@@ -895,10 +876,10 @@ void CVLiveStateLogin::OnRequestSuccess(int function, char* data, int length)
         ContinueChain(FN_MESSAGE_COUNT);
         break;
     case FN_MESSAGE_COUNT:
-    case FN_USER_GAMES:
-        ContinueChain(FN_TROPHY_LIST);
+    case FN_USER_GAME_LIST:
+        ContinueChain(FN_GAME_TROPHY_LIST);
         break;
-    case FN_TROPHY_LIST: {
+    case FN_GAME_TROPHY_LIST: {
         int count = 0;
         TrophyInfo* list = CVLiveStateTrophy::processTrophyList(data, length, count);
         if (UploadTrophyData(m_session, list, count, &m_awarded) < 0)
@@ -915,20 +896,20 @@ void CVLiveStateLogin::OnRequestSuccess(int function, char* data, int length)
         const char* avatar = m_session.m_cv_user->getAvatarId();
         m_pHost->SetAvatarImage(avatar[0] ? LoadPicFromLocal(avatar) : nullptr);
         if (m_pHost->GetAvatarImage())
-            ContinueChain(FN_ADVERT);
+            ContinueChain(FN_ADV_RSS);
         else if (avatar[0])
             m_session.m_cv_user->sendDownloadAvatar(avatar);
         else {
             m_pHost->SetAvatarImage(LoadPicFromLocal(nullptr));
-            ContinueChain(FN_ADVERT);
+            ContinueChain(FN_ADV_RSS);
         }
         break;
     }
-    case FN_AVATAR:
+    case FN_DOWNLOAD_AVATAR:
         ReadAvatar(data, length);
-        ContinueChain(FN_ADVERT);
+        ContinueChain(FN_ADV_RSS);
         break;
-    case FN_ADVERT:
+    case FN_ADV_RSS:
         ReadAdvert(data, length);
         StartChatLogin();
         break;
@@ -948,7 +929,7 @@ void CVLiveStateLogin::OnRequestFailure(int function, int code)
         SetSubState(SUB_LOGIN);
         return;
     }
-    if (function == FN_KEEPALIVE) {
+    if (function == FN_KEEP_ALIVE) {
         CVLiveScreen::OnRequestFailure(function, code);
         return;
     }

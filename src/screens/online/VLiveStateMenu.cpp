@@ -37,23 +37,7 @@
 
 namespace {
 
-// Requests of the hub.
-constexpr int kFnLogout = 17;
-constexpr int kFnKeepAlive = 16;
-constexpr int kFnFriendList = 61;
-constexpr int kFnGameList = 63;
-constexpr int kFnReputation = 67;
-constexpr int kFnFriendCount = 73;
-constexpr int kFnMessageCount = 74;
-constexpr int kFnMessageHeaders = 75;
-constexpr int kFnMessageSent = 77;
-constexpr int kFnUserInfo = 81;
-constexpr int kFnTrophiesAwarded = 85;
-constexpr int kFnTrophyList = 86;
-
 // The lobby controller's states the hub's requests serve.
-constexpr int kLobbyLogin = 20;
-constexpr int kLobbyFailed = 21;
 
 // Texts.
 constexpr int kTextSwitchAccount = 2;
@@ -254,8 +238,8 @@ void CVLiveStateMenu::OnMenuItemClicked(int id)
             // The hub takes the screen back; the player stays logged in.
             if (app)
                 app->SetCVLiveShown(false);
-            m_session.OnlineState().m_nProcessState = 0;
-            m_session.OnlineState().m_nState = 0;
+            m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_DONE;
+            m_session.OnlineState().m_nState = COnlineState::STATE_IDLE;
             return;
         }
         Wait();
@@ -323,7 +307,7 @@ void CVLiveStateMenu::LoggedOut(bool failed)
         m_session.m_bAutoLogin = false;
         m_pHandler->PopCVLiveState(true);
     } else {
-        m_session.OnlineState().m_nProcessState = failed ? 2 : 0;
+        m_session.OnlineState().m_nProcessState = failed ? COnlineState::PROCESS_FAILED : COnlineState::PROCESS_DONE;
         m_pHandler->TerminateGame();
     }
 }
@@ -331,17 +315,17 @@ void CVLiveStateMenu::LoggedOut(bool failed)
 void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
 {
     switch (function) {
-    case kFnLogout:
+    case FN_LOGOUT:
         LoggedOut(false);
         return;
-    case kFnFriendList: {
+    case FN_FRIENDS: {
         m_nPage = PAGE_MAIN;
         CVLiveState* friends = new CVLiveStateFriends(m_pHost);
         if (!m_pHandler->PushCVLiveState(friends))
             delete friends;
         return;
     }
-    case kFnGameList:
+    case FN_USER_GAME_LIST:
         if (m_bFriendsWanted) {
             m_bFriendsWanted = false;
             m_session.m_cv_userFriend->sendGetUserFriends(0, 0);
@@ -362,9 +346,9 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
             m_nPage = PAGE_TROPHY_QUESTION;
         }
         return;
-    case kFnReputation:
+    case FN_REPUTATION:
         if (m_bRefreshPending) {
-            if (m_session.OnlineState().m_nState == kLobbyRefreshReputation) {
+            if (m_session.OnlineState().m_nState == COnlineState::STATE_MESSAGES_PAGE) {
                 m_bRefreshPending = false;
                 m_nPage = PAGE_MAIN;
                 m_nLastRefresh = Now();
@@ -375,8 +359,8 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
             m_nPage = PAGE_REPUTATION;
         }
         return;
-    case kFnMessageCount:
-        if (m_session.OnlineState().m_nState == kLobbyRefreshMessages) {
+    case FN_MESSAGE_COUNT:
+        if (m_session.OnlineState().m_nState == COnlineState::STATE_FRIENDS_PAGE) {
             m_bRefreshPending = false;
             m_nPage = PAGE_MAIN;
             m_nLastRefresh = Now();
@@ -384,26 +368,26 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
             m_session.m_cv_userFriend->sendGetUserFriendsCount();
         }
         return;
-    case kFnFriendCount:
+    case FN_FRIEND_COUNT:
         m_nPage = PAGE_MAIN;
         if (m_bRefreshPending) {
             m_bRefreshPending = false;
             m_nLastRefresh = Now();
         }
         return;
-    case kFnMessageHeaders: {
+    case FN_MESSAGE_HEADER: {
         m_nPage = PAGE_MAIN;
         CVLiveState* messages = new CVLiveStateMessage(m_pHost);
         if (!m_pHandler->PushCVLiveState(messages))
             delete messages;
         return;
     }
-    case kFnMessageSent:
-        if ((m_session.OnlineState().m_nMatchState == 3 || m_session.OnlineState().m_nMatchState == 4) && m_session.OnlineState().m_nState == 18)
-            m_session.OnlineState().m_nProcessState = 0;
+    case FN_SEND_MESSAGE:
+        if ((m_session.OnlineState().m_nMatchState == ONLINE_MATCH_INVITER || m_session.OnlineState().m_nMatchState == ONLINE_MATCH_INVITER_RANKED) && m_session.OnlineState().m_nState == COnlineState::STATE_INVITING)
+            m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_DONE;
         CVLiveScreen::OnRequestSuccess(function, data, length);
         return;
-    case kFnUserInfo:
+    case FN_USER_INFO:
         if (m_bInfoThenGames) {
             m_bInfoThenGames = false;
             m_session.m_cv_user->sendGetUserGameList(nullptr, 0, 0);
@@ -414,14 +398,14 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
                 delete profile;
         }
         return;
-    case kFnTrophiesAwarded:
+    case FN_AWARD_TROPHY:
         // Awarded once: the file no longer holds them.
         CCVLive::ClearTrophies(m_session.m_cv_user->getUserNumber(), m_awarded);
         m_awarded.clear();
         m_bInfoThenGames = true;
         m_session.m_cv_user->sendGetUserInfo(nullptr);
         return;
-    case kFnTrophyList: {
+    case FN_GAME_TROPHY_LIST: {
         // The trophies won offline go up as the login's chain sends them.
         int count = 0;
         TrophyInfo* list = CVLiveStateTrophy::processTrophyList(data, length, count);
@@ -438,11 +422,11 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
 void CVLiveStateMenu::OnRequestFailure(int function, int code)
 {
     const bool hub = ServesMultiplayerHub();
-    if ((m_session.OnlineState().m_nState == kLobbyRefreshReputation || m_session.OnlineState().m_nState == kLobbyRefreshMessages) && hub)
-        m_session.OnlineState().m_nProcessState = 2;
-    else if (m_session.OnlineState().m_nState == kLobbyLogin)
-        m_session.OnlineState().m_nProcessState = 2;
-    if (function == kFnKeepAlive) {
+    if ((m_session.OnlineState().m_nState == COnlineState::STATE_MESSAGES_PAGE || m_session.OnlineState().m_nState == COnlineState::STATE_FRIENDS_PAGE) && hub)
+        m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_FAILED;
+    else if (m_session.OnlineState().m_nState == COnlineState::STATE_LOGGING_OUT_SERVICE)
+        m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_FAILED;
+    if (function == FN_KEEP_ALIVE) {
         CVLiveScreen::OnRequestFailure(function, code);
         return;
     }
@@ -450,23 +434,23 @@ void CVLiveStateMenu::OnRequestFailure(int function, int code)
     m_pMessageBox->SetTitle(GetString(kTextError));
     m_pMessageBox->SetText(GetErrorString(code));
     m_nPage = PAGE_ERROR;
-    if (function == 0 && m_bLoggingOut) {
+    if (function == FN_NO_FUNCTION && m_bLoggingOut) {
         m_session.m_bAutoLogin = false;
         LoggedOut(true);
         return;
     }
     switch (function) {
-    case kFnLogout:
+    case FN_LOGOUT:
         LoggedOut(true);
         return;
-    case kFnFriendList:
-    case kFnMessageCount:
-    case kFnMessageHeaders:
+    case FN_FRIENDS:
+    case FN_MESSAGE_COUNT:
+    case FN_MESSAGE_HEADER:
         if (hub)
-            m_session.OnlineState().m_nProcessState = 2;
+            m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_FAILED;
         return;
-    case kFnFriendCount:
-    case kFnTrophiesAwarded:
+    case FN_FRIEND_COUNT:
+    case FN_AWARD_TROPHY:
         return;
     default:
         CVLiveScreen::OnRequestFailure(function, code);

@@ -253,9 +253,9 @@ bool CVLiveStateProfile::SendChangeAvatar()
 
 void CVLiveStateProfile::ContinueChain(int after)
 {
-    if (after == FN_CHANGE_NAME && SendChangeUserInfo())
+    if (after == FN_CHANGE_USER_NAME && SendChangeUserInfo())
         return;
-    if ((after == FN_CHANGE_NAME || after == FN_UPDATE_INFO) && SendChangeAvatar())
+    if ((after == FN_CHANGE_USER_NAME || after == FN_UPDATE_USER_INFO) && SendChangeAvatar())
         return;
     m_session.m_cv_user->sendGetUserInfo(nullptr);
 }
@@ -433,14 +433,14 @@ void CVLiveStateProfile::OnMenuItemClicked(int id)
 void CVLiveStateProfile::OnRequestSuccess(int function, char* data, int length)
 {
     switch (function) {
-    case FN_CHANGE_NAME: {
+    case FN_CHANGE_USER_NAME: {
         const std::string oldName = m_session.m_cv_user->getUserName();
         FollowNewName(oldName.c_str(), m_szUserName);
-        ContinueChain(FN_CHANGE_NAME);
+        ContinueChain(FN_CHANGE_USER_NAME);
         return;
     }
-    case FN_UPDATE_INFO:
-        ContinueChain(FN_UPDATE_INFO);
+    case FN_UPDATE_USER_INFO:
+        ContinueChain(FN_UPDATE_USER_INFO);
         return;
     case FN_UPLOAD_PHOTO:
         if (m_bUploadPending) {
@@ -479,7 +479,7 @@ void CVLiveStateProfile::OnRequestSuccess(int function, char* data, int length)
         StoreAvatarPicture(data, length);
         CheckAvatarList();
         return;
-    case FN_DELETE_AVATAR:
+    case FN_DEL_CUSTOM_AVATAR:
         if (m_bUploadPending) {
             StartUpload();
             return;
@@ -503,9 +503,9 @@ void CVLiveStateProfile::OnRequestFailure(int function, int code)
         // A broken chain says what it did not store; a new name already stored stays, and the
         // profile file, the terms record and the chat have followed it.
         int notSaved = -1;
-        if (function == FN_CHANGE_NAME)
+        if (function == FN_CHANGE_USER_NAME)
             notSaved = kGameTextNothingSaved;
-        else if (function == FN_UPDATE_INFO)
+        else if (function == FN_UPDATE_USER_INFO)
             notSaved = kGameTextDetailsNotSaved;
         else if (function == FN_UPLOAD_PHOTO && !m_bUploadPending)
             notSaved = kGameTextAvatarNotSaved;
@@ -513,7 +513,7 @@ void CVLiveStateProfile::OnRequestFailure(int function, int code)
             if (m_bNameChanged)
                 text += std::string(" ") + StringInGame::GetText(kGameTextNameSaved);
             text += std::string(" ") + StringInGame::GetText(notSaved);
-            if (function == FN_UPDATE_INFO && m_nChosenAvatar >= 0 &&
+            if (function == FN_UPDATE_USER_INFO && m_nChosenAvatar >= 0 &&
                 strcasecmp(m_szChosenAvatarId, m_session.m_cv_user->getAvatarId()) != 0)
                 text += std::string(" ") + StringInGame::GetText(kGameTextAvatarNotSaved);
         }
@@ -522,10 +522,10 @@ void CVLiveStateProfile::OnRequestFailure(int function, int code)
     m_bUploadPending = false;
     CheckAvatarList();
     switch (function) {
-    case FN_CHANGE_NAME:
+    case FN_CHANGE_USER_NAME:
     case FN_CHANGE_PASSWORD:
         return;
-    case FN_UPDATE_INFO:
+    case FN_UPDATE_USER_INFO:
     case FN_UPLOAD_PHOTO:
         if (m_bNameChanged) {
             m_bNameChanged = false;

@@ -42,18 +42,6 @@ public:
         ITEM_DELETE_YES = 1792,
         ITEM_DELETE_NO = 1793,
     };
-    // Requests of the screen.
-    enum {
-        FN_KEEP_ALIVE = 16,
-        FN_CHANGE_NAME = 14,
-        FN_CHANGE_PASSWORD = 50,
-        FN_UPLOAD_PHOTO = 71,
-        FN_USER_INFO = 81,
-        FN_UPDATE_INFO = 82,
-        FN_DOWNLOAD_AVATAR = 101,
-        FN_DELETE_AVATAR = 102,
-        FN_AVATAR_LIST = 103,
-    };
     // The account's password is never shown by its length: always this many '*'.
     static constexpr int kShownPasswordLength = 8;
     // A failed avatar download is asked again this many times, this long apart, and then the

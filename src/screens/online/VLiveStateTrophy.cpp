@@ -243,9 +243,9 @@ void CVLiveStateTrophy::OnRequestSuccess(int function, char* data, int length)
         Advance();
         return;
     }
-    case FN_USER_TROPHIES:
-    case FN_GAME_TROPHIES: {
-        const bool own = function == FN_USER_TROPHIES;
+    case FN_USER_GAME_TROPHY_LIST:
+    case FN_GAME_TROPHY_LIST: {
+        const bool own = function == FN_USER_GAME_TROPHY_LIST;
         if (m_nStage != (own ? STAGE_OWN_LISTS : STAGE_FULL_LISTS))
             break;
         CVLiveGameInfo& target = own ? game : *m_full[std::size_t(m_nGameCursor)];
@@ -292,12 +292,12 @@ void CVLiveStateTrophy::OnRequestFailure(int function, int code)
             ++m_nTrophyCursor;
             Advance();
             return;
-        case FN_USER_TROPHIES:
+        case FN_USER_GAME_TROPHY_LIST:
             // Without the user's own lists nothing more is worth asking: the screen shows what it has.
             m_bWaiting = false;
             m_nStage = STAGE_DONE;
             return;
-        case FN_GAME_TROPHIES:
+        case FN_GAME_TROPHY_LIST:
             m_bWaiting = false;
             Next();
             Advance();

@@ -63,7 +63,6 @@ public:
     enum View { VIEW_CAROUSEL = 1, VIEW_DETAIL = 2 };
     // The loading chain's stages.
     enum Stage { STAGE_GAME_ICONS, STAGE_OWN_LISTS, STAGE_FULL_LISTS, STAGE_TROPHY_ICONS, STAGE_DONE };
-    enum { FN_TROPHY_ICON = 84, FN_GAME_TROPHIES = 86, FN_USER_TROPHIES = 87, FN_GAME_ICON = 90 };
 
     explicit CVLiveStateTrophy(CVLiveScreenHandler* host);
     ~CVLiveStateTrophy() override;

@@ -126,7 +126,7 @@ protected:
     {
         return gvtest::RunGameUntil(*world, done, ms);
     }
-    bool Settled() { return Until([&] { return Lobby().m_nProcessState != Ranking::PROCESS_BUSY; }); }
+    bool Settled() { return Until([&] { return Lobby().m_nProcessState != COnlineState::PROCESS_BUSY; }); }
 
     // The online service set up and the user logged in through the login client; the login's
     // end opens the ranking as it does for the league.
@@ -349,7 +349,7 @@ TEST_F(GVLeagueRankingScreen, ASubmissionNotesTheAchievementClearsTheScoreAndRel
     // A score of nought may be sent; it stays nought.
     world->Enter(MENU_GV_LEAGUE_RANKING);
     world->Frames(1);
-    ASSERT_EQ(Lobby().m_nProcessState, Ranking::PROCESS_BUSY) << "the first page is asked for at once";
+    ASSERT_EQ(Lobby().m_nProcessState, COnlineState::PROCESS_BUSY) << "the first page is asked for at once";
     ASSERT_TRUE(Settled());
     ASSERT_TRUE(Tap("submit"));
     ASSERT_TRUE(Settled());
@@ -364,7 +364,7 @@ TEST_F(GVLeagueRankingScreen, AFailedSubmissionKeepsTheScoreAndOnlyLetsThePlayer
     LogIn();
     service->SetReply(601, "g|101|r|e|3|");
     ASSERT_TRUE(Tap("submit"));
-    EXPECT_EQ(Lobby().m_nProcessState, Ranking::PROCESS_FAILED);
+    EXPECT_EQ(Lobby().m_nProcessState, COnlineState::PROCESS_FAILED);
     EXPECT_EQ(L()->GetGVLeagueScore(), 12);
     EXPECT_TRUE(Screen()->IsBackShown());
     // Only the way back answers now.

@@ -138,7 +138,7 @@ protected:
         }
         return true;
     }
-    bool Done() { return Until([&] { return state->m_nProcessState != S::PROCESS_BUSY; }) && state->m_nProcessState == 0; }
+    bool Done() { return Until([&] { return state->m_nProcessState != S::PROCESS_BUSY; }) && state->m_nProcessState == COnlineState::PROCESS_DONE; }
     std::string Status() const
     {
         return "state " + std::to_string(state->m_nState) + " process " + std::to_string(state->m_nProcessState) + " error " +
@@ -185,7 +185,7 @@ protected:
     // The controller's player hosts a room (2, 0, 0, 1 and match kind 1) and waits for a partner.
     void HostRoom()
     {
-        state->m_nMatchState = 1;
+        state->m_nMatchState = ONLINE_MATCH_FRIEND;
         state->m_nCurrentPlayerType = S::PLAYER_HOST;
         state->CreateMatch(2, 0, 0, 1, 0, "", 1);
         ASSERT_EQ(state->m_nState, S::STATE_CREATING);
@@ -300,7 +300,7 @@ TEST_F(LobbySessionTest, TwoQuickMatchPlayersArePairedAndLaunchedWhileACancelled
     ASSERT_NO_FATAL_FAILURE(EnterLobby("keeper9", "gloves"));
     // Alone in the queue, then cancelled.
     state->m_nCurrentPlayerType = S::PLAYER_QUICK;
-    state->m_nMatchState = 1;
+    state->m_nMatchState = ONLINE_MATCH_FRIEND;
     state->BeginAutoMatch();
     EXPECT_EQ(state->m_nState, S::STATE_AUTO_MATCH);
     ASSERT_TRUE(lobby->WaitFor(56));
@@ -309,12 +309,12 @@ TEST_F(LobbySessionTest, TwoQuickMatchPlayersArePairedAndLaunchedWhileACancelled
     EXPECT_EQ(state->m_nState, S::STATE_CANCELLING_AUTO_MATCH);
 
     // A match kind that asks for no auto-match sends nothing and stays busy.
-    state->m_nMatchState = 0;
+    state->m_nMatchState = ONLINE_MATCH_NONE;
     state->BeginAutoMatch();
     EXPECT_EQ(state->m_nProcessState, S::PROCESS_BUSY);
     EXPECT_EQ(lobby->Count(56), 1);
 
-    state->m_nMatchState = 1;
+    state->m_nMatchState = ONLINE_MATCH_FRIEND;
     state->BeginAutoMatch();
     ASSERT_NO_FATAL_FAILURE(PeerEnters("striker7", "boots"));
     peer.client->mpSendAutoMatchRequest("GAME", "PLAYER", 10, 3);
@@ -517,7 +517,7 @@ TEST_F(LobbySessionTest, KickLeaveAndARefusedLaunchEndWithTheStatusTheMenusExpec
     EXPECT_EQ(state->m_pLobby->GetStatus(), CVXPlayerMPLobby::STATUS_LOGGED_IN);
 
     // The logout of the lobby deletes the client.
-    state->m_nMatchState = 1;
+    state->m_nMatchState = ONLINE_MATCH_FRIEND;
     state->LogoutLobby();
     ASSERT_TRUE(Done()) << Status();
     EXPECT_EQ(state->m_pLobby, nullptr);
@@ -680,7 +680,7 @@ TEST_F(LobbySessionTest, AGameServerForAnotherLobbyEndsTheLobbyLinkAndStartsNoth
 TEST_F(LobbySessionTest, ALogoutWhoseReplyNeverComesCountsAsDone)
 {
     ASSERT_NO_FATAL_FAILURE(EnterLobby("keeper9", "gloves"));
-    state->m_nMatchState = 2;
+    state->m_nMatchState = ONLINE_MATCH_RANKED;
     lobby->Withhold(4);
     state->LogoutLobby();
     ASSERT_TRUE(Until([&] { return lobby->Count(3) == 1; }));

@@ -117,7 +117,7 @@ TEST_F(VLiveStateTest, TwoSessionsKeepTheirOwnState)
     COnlineSession a, b;
     a.OpenService();
     a.OnlineState().m_nState = COnlineState::STATE_SEARCHING;
-    a.OnlineState().m_nMatchState = 2;
+    a.OnlineState().m_nMatchState = ONLINE_MATCH_RANKED;
     a.m_iKeepFailedCount = 2;
     std::snprintf(a.OnlineState().m_szPartnerName, sizeof a.OnlineState().m_szPartnerName, "%s", "ann");
     EXPECT_FALSE(b.IsServiceOpen()) << "opening one session's service opens no other";
@@ -130,7 +130,7 @@ TEST_F(VLiveStateTest, TwoSessionsKeepTheirOwnState)
     FakeHost hostA(a);
     b.OpenService();
     FakeHost hostB(b);
-    hostA.Push(CVLIVE_STATE_MENU)->OnRequestFailure(16, 41);
+    hostA.Push(CVLIVE_STATE_MENU)->OnRequestFailure(FN_KEEP_ALIVE, 41);
     EXPECT_EQ(hostA.disconnects, 1);
     EXPECT_EQ(hostB.disconnects, 0);
     EXPECT_EQ(b.m_iKeepFailedCount, 0);
@@ -161,7 +161,7 @@ TEST_F(VLiveStateTest, KeepAliveWatchQueuesOneDisconnectionOnTheThirdFailure)
         for (std::size_t i = 0; i < c.failures.size(); ++i) {
             top->OnRequestFailure(c.failures[i].first, c.failures[i].second);
             if (c.successBetween && i == 1)
-                top->OnRequestSuccess(16, nullptr, 0);
+                top->OnRequestSuccess(FN_KEEP_ALIVE, nullptr, 0);
         }
         EXPECT_EQ(host.disconnects, c.disconnects);
         if (c.disconnects)
@@ -180,7 +180,7 @@ TEST_F(VLiveStateTest, TimeoutsAndLostChatGoThroughTheWatch)
         void OnAutoStartGame(int, const char*) override {}
     } owner;
     host.Session().SetOwner(&owner);
-    top->OnRequestTimeout(16);
+    top->OnRequestTimeout(FN_KEEP_ALIVE);
     top->OnNetworkError();
     EXPECT_EQ(host.disconnects, 0);
     EXPECT_EQ(host.Session().m_iKeepFailedCount, 2);
@@ -197,7 +197,7 @@ TEST_F(VLiveStateTest, TheEditScreenClosesBeforeTheDisconnectionAndInvitations)
     FakeState* profile = host.Push(CVLIVE_STATE_PROFILE);
     FakeState* edit = host.Push(CVLIVE_STATE_EDIT);
     host.Session().m_iKeepFailedCount = 2;
-    edit->OnRequestFailure(16, 41);
+    edit->OnRequestFailure(FN_KEEP_ALIVE, 41);
     EXPECT_EQ(host.GetCurState(), profile);
     EXPECT_EQ(host.disconnectReturn, profile);
 
@@ -241,7 +241,7 @@ TEST_F(VLiveStateTest, HostlessStatesUseTheServiceHost)
     FakeState lobby(host.Session(), CVLIVE_STATE_LOBBY);
     EXPECT_EQ(host.Session().m_cv_login->GetObserver(), menu) << "a hostless state takes no observer role";
     host.Session().m_iKeepFailedCount = 2;
-    lobby.OnRequestFailure(16, 41);
+    lobby.OnRequestFailure(FN_KEEP_ALIVE, 41);
     EXPECT_EQ(host.disconnects, 1);
     EXPECT_EQ(host.disconnectReturn, menu);
 }

@@ -367,12 +367,12 @@ TEST_F(HostTest, ThreeFailedKeepAlivesShowOneDisconnectionNoticeThatUnwindsToThe
 {
     FakeScreen* menu = Push(CVLIVE_STATE_MENU);
     FakeScreen* profile = Push(CVLIVE_STATE_PROFILE);
-    profile->OnRequestFailure(16, 0);
-    profile->OnRequestFailure(16, 0);
-    profile->OnRequestSuccess(16, nullptr, 0);
+    profile->OnRequestFailure(FN_KEEP_ALIVE, 0);
+    profile->OnRequestFailure(FN_KEEP_ALIVE, 0);
+    profile->OnRequestSuccess(FN_KEEP_ALIVE, nullptr, 0);
     EXPECT_EQ(session->m_iKeepFailedCount, 0) << "a keep-alive that gets through starts the count again";
     for (int i = 0; i < 5; ++i)
-        profile->OnRequestFailure(16, 0);
+        profile->OnRequestFailure(FN_KEEP_ALIVE, 0);
     ASSERT_NE(host->GetPendingDisconnect(), nullptr);
     EXPECT_FALSE(host->Update());
     ASSERT_EQ(host->GetCurState()->State(), CVLIVE_STATE_DISCONNECT);

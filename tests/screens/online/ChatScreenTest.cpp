@@ -507,7 +507,7 @@ TEST_F(ChatScreenTest, YesToTheOfferAsksTheServiceAndAFullRoomTakesNoMoreInvitat
     EXPECT_EQ(session->m_cv_userFriend->GetFunction(), 59);
     EXPECT_STREQ(chat->GetNameToAdd(), "");
     session->m_cv_userFriend->Cancel();
-    chat->OnRequestSuccess(59, nullptr, 0);
+    chat->OnRequestSuccess(FN_ADD_FRIEND, nullptr, 0);
     EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_CHAT);
 
     // Twenty in the room: the invite button explains instead of asking for the friend list.
@@ -524,7 +524,7 @@ TEST_F(ChatScreenTest, YesToTheOfferAsksTheServiceAndAFullRoomTakesNoMoreInvitat
     chat->OnMenuItemClicked(CVLiveStateChat::ITEM_INVITE);
     EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_WAITING);
     session->m_cv_userFriend->Cancel();
-    chat->OnRequestFailure(61, 41);
+    chat->OnRequestFailure(FN_FRIENDS, 41);
     EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_NOTICE);
     EXPECT_STREQ(chat->GetMessageBox()->GetText(), GetString(137));
     EXPECT_EQ(host->GetCurState(), chat) << "no friends screen without the list";
@@ -726,9 +726,9 @@ TEST_F(ChatScreenTest, AMatchInvitationLogsOutAndClosesWhateverTheLogoutAnswers)
         invitation->HandleKey(GvKey::Escape);
         EXPECT_EQ(invitation->Count(), 1);
         if (succeeds)
-            invitation->OnRequestSuccess(17, nullptr, 0);
+            invitation->OnRequestSuccess(FN_LOGOUT, nullptr, 0);
         else
-            invitation->OnRequestFailure(17, 41);
+            invitation->OnRequestFailure(FN_LOGOUT, 41);
         EXPECT_FALSE(invitation->IsLoggingOut());
         EXPECT_EQ(invitation->Count(), 0);
         EXPECT_EQ(host->GetCurState(), hub);

@@ -224,10 +224,10 @@ TEST_F(LoginScreenTest, TheChainIsCappedAtNinetySecondsAndALateReplyIsIgnored)
 
     // The service took the login; the chain runs on its own clock from there.
     char reply[] = "lang|EN|";
-    login->OnRequestSuccess(15, reply, static_cast<int>(std::strlen(reply)));
+    login->OnRequestSuccess(FN_LOGIN, reply, static_cast<int>(std::strlen(reply)));
     ASSERT_EQ(login->GetSubState(), CVLiveStateLogin::SUB_WAITING);
     XP_API_SetClockOffset(89000);
-    login->OnRequestSuccess(99, nullptr, 0);
+    login->OnRequestSuccess(FN_ATTENTION, nullptr, 0);
     EXPECT_EQ(login->GetSubState(), CVLiveStateLogin::SUB_WAITING) << "89 s: still in time";
     XP_API_SetClockOffset(90500);
     login->UpdateAnimation();
@@ -235,7 +235,7 @@ TEST_F(LoginScreenTest, TheChainIsCappedAtNinetySecondsAndALateReplyIsIgnored)
     EXPECT_EQ(login->GetError(), 41);
 
     // The reply that comes after the cap changes nothing.
-    login->OnRequestSuccess(73, nullptr, 0);
+    login->OnRequestSuccess(FN_FRIEND_COUNT, nullptr, 0);
     EXPECT_EQ(login->GetSubState(), CVLiveStateLogin::SUB_MESSAGE);
     EXPECT_EQ(host.stack.size(), 1u);
 }
@@ -273,7 +273,7 @@ TEST_F(LoginScreenTest, TermsPageScrollsOnlyATextTallerThanItsWindow)
     login->OnMenuItemClicked(CVLiveStateLogin::ITEM_REGISTER);
     // Without fonts the text measures nothing: it fits, so there is no bar and no division.
     char terms[] = "t|Short terms.|v|4|";
-    login->OnRequestSuccess(98, terms, static_cast<int>(std::strlen(terms)));
+    login->OnRequestSuccess(FN_GENERAL_CONDITION, terms, static_cast<int>(std::strlen(terms)));
     ASSERT_EQ(login->GetSubState(), CVLiveStateLogin::SUB_TERMS);
     EXPECT_STREQ(login->GetTermsVersion(), "4");
     int length = -1, top = -1;

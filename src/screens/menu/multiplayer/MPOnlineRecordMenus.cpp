@@ -287,10 +287,6 @@ void CMPRankListMenu::DrawItems(CGraphics* g)
 
 // ---- profile ------------------------------------------------------------------------------------
 
-namespace {
-constexpr int kSignatureState = 22, kProfileState = 19;
-} // namespace
-
 CMPPlayerProfileMenu::CMPPlayerProfileMenu(CMenuFactory* factory)
     : CMenu(factory)
 {
@@ -361,9 +357,9 @@ bool CMPPlayerProfileMenu::CanStore() const
 void CMPPlayerProfileMenu::Update()
 {
     if (Lobby().m_nProcessState == COnlineState::PROCESS_DONE) {
-        if (Lobby().m_nState == kSignatureState)
+        if (Lobby().m_nState == COnlineState::STATE_SIGNATURE)
             m_bWaitingForProfile = 1;
-        else if (Lobby().m_nState == kProfileState)
+        else if (Lobby().m_nState == COnlineState::STATE_OWN_PROFILE)
             m_bWaitingForProfile = 0;
     }
     if (m_pEditBox) {

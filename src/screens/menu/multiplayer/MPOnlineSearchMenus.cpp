@@ -69,7 +69,7 @@ CMPSearchConditionMenu::CMPSearchConditionMenu(CMenuFactory* factory)
     m_bBackShown = true;
 }
 
-bool CMPSearchConditionMenu::IsInvitation() const { return Lobby().m_nMatchState == 5; }
+bool CMPSearchConditionMenu::IsInvitation() const { return Lobby().m_nMatchState == ONLINE_MATCH_INVITED; }
 
 void CMPSearchConditionMenu::SearchByName()
 {
@@ -161,7 +161,7 @@ void CMPSearchConditionMenu::GoBack()
     if (Failed(Lobby()) || IsInvitation()) {
         // A failure, or the invitation given up: the session with the lobby ends with it.
         if (IsInvitation()) {
-            Lobby().m_nMatchState = 0;
+            Lobby().m_nMatchState = ONLINE_MATCH_NONE;
             Lobby().m_nLobbyCount = 0;
         }
         ClearStatus(Lobby());
@@ -222,7 +222,7 @@ CMPRoomListMenu::CMPRoomListMenu(CMenuFactory* factory)
     m_bBackShown = true;
 }
 
-bool CMPRoomListMenu::IsInvitation() const { return Lobby().m_nMatchState == 5; }
+bool CMPRoomListMenu::IsInvitation() const { return Lobby().m_nMatchState == ONLINE_MATCH_INVITED; }
 
 int CMPRoomListMenu::RoomCount() const
 {
@@ -292,7 +292,7 @@ void CMPRoomListMenu::AfterList()
     if (m_pFactory)
         m_pFactory->SetFactoryMode(-1);
     if (IsInvitation())
-        Lobby().m_nMatchState = 1;
+        Lobby().m_nMatchState = ONLINE_MATCH_FRIEND;
     m_nTouchVariant = 0;
     m_bBackShown = true;
     m_nPressedButton = BUTTON_NONE;
@@ -460,7 +460,7 @@ void CMPRoomListMenu::GoBack()
         return;
     }
     if (IsInvitation()) {
-        Lobby().m_nMatchState = 0;
+        Lobby().m_nMatchState = ONLINE_MATCH_NONE;
         ClearStatus(Lobby());
         MPOnline::ReturnToHub(m_pFactory, MPOnline::HUB_MAIN);
         OnlineMatchMaking::DestroyLobby(Lobby());

@@ -74,7 +74,7 @@ protected:
     // Nothing running in the world's lobby session.
     void ResetStatus()
     {
-        L().m_nState = L().m_nProcessState = L().m_nErrorCode = L().m_nMatchState = L().m_nCurrentPlayerType = 0;
+        L().m_nState = L().m_nProcessState = L().m_nErrorCode = L().m_nMatchState = L().m_nCurrentPlayerType = COnlineState::PLAYER_NONE;
         L().m_iJoinLobby = -1;
         L().m_szPartnerName[0] = '\0';
         delete L().m_pLobby;
@@ -391,7 +391,7 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         hub->ResetMenu(CMPOnlineMainMenu::OL_RANKING);
         world->Frames(4);
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub_ranking_list.png")));
-        L().m_nState = 17;
+        L().m_nState = COnlineState::STATE_LOBBY_SERVER;
         L().m_nProcessState = S::PROCESS_FAILED;
         world->Frames(4);
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub_failed.png")));
