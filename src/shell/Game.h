@@ -200,6 +200,7 @@ public:
     // IOnlineSessionOwner
     void OnAutoStartGame(int mode, const char* partner) override { AutoStartGame(mode, partner); }
     void OnOnlineSessionLost() override {}
+    bool IsOnlineHubCurrent() const override;
     // The online session of the run (the menus get it through the menu factory, the online
     // screens through their host).
     COnlineSession& GetOnlineSession() { return m_OnlineSession; }

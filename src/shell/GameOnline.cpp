@@ -39,6 +39,8 @@ void CGame::InitializeCorvaneLive()
         const int language = OnlineLanguageSlot(m_nLanguage);
         m_pCVLive = new CCVLive(m_OnlineSession, nullptr, nullptr, nullptr, language, nullptr, false);
         m_pCVLive->SetLoginMaker(m_pfnCVLiveFirstScreen);
+        m_pCVLive->SetGameMenuSprites(
+            [this](int slot) { return m_pMenuFactory ? m_pMenuFactory->GetMenuSprite(slot, -1) : nullptr; });
         // The online screens' textures are drawn unfiltered.
         TEXTURE_LINEAR_FILTER = 0;
         m_pCVLive->Initialize();
@@ -125,6 +127,11 @@ void CGame::SwitchToGVLeagueRankingMenu()
     m_bCVLiveShown = false;
     if (m_pMenuFactory)
         m_pMenuFactory->ChangeMenu(MENU_GV_LEAGUE_RANKING, 0, 0);
+}
+
+bool CGame::IsOnlineHubCurrent() const
+{
+    return m_pMenuFactory && m_pMenuFactory->GetCurMenuID() == MENU_MP_ONLINE_MAIN;
 }
 
 void CGame::AutoStartGame(int mode, const char* partner)

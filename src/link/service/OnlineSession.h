@@ -37,6 +37,8 @@ public:
     // An online screen asks the game to play: mode 1 or 3 a match with the partner invited
     // (leaving the service for the online multiplayer hub), 2 an answer to the partner's invitation.
     virtual void OnAutoStartGame(int mode, const char* partner) = 0;
+    // The game's current menu is the online multiplayer hub (the online screens then serve it).
+    virtual bool IsOnlineHubCurrent() const = 0;
 
 protected:
     ~IOnlineSessionOwner() = default;
@@ -95,6 +97,9 @@ public:
     // An online screen's request to play (see IOnlineSessionOwner); false without an owner (the
     // request is only logged).
     bool AutoStartGame(int mode, const char* partner);
+    // The online screens serve the game's online multiplayer hub (its current menu); false
+    // without an owner.
+    bool ServesMultiplayerHub() const { return m_pOwner && m_pOwner->IsOnlineHubCurrent(); }
 
     // The service clients (null while the service is closed).
     CVXPlayerLogin* m_cv_login = nullptr;

@@ -8,6 +8,8 @@
 
 #include "engine/TouchRect.h"
 
+#include <functional>
+
 class ASprite;
 class CCVLiveFont;
 class CGraphics;
@@ -40,11 +42,18 @@ public:
     CGLImage* GetAvatarImage() const { return m_pAvatarImage; }
     void SetAvatarImage(CGLImage* image);
 
+    // The game's own menu sprites (slot of its menus), for the pages drawn in the game's look;
+    // the owner of the host gives where they come from. Null when it gave none.
+    using GameSpriteSource = std::function<ASprite*(int slot)>;
+    void SetGameMenuSprites(GameSpriteSource source) { m_gameSprites = std::move(source); }
+    ASprite* GetGameMenuSprite(int slot) const { return m_gameSprites ? m_gameSprites(slot) : nullptr; }
+
 protected:
     ~CVLiveScreenHandler();
 
 private:
     CGLImage* m_pAvatarImage = nullptr;
+    GameSpriteSource m_gameSprites;
 };
 
 class CGLImage;

@@ -14,8 +14,6 @@
 #include "link/service/OnlineState.h"
 #include "platform/Log.h"
 #include "platform/PlatformEvent.h"
-#include "screens/menu/MenuFactory.h"
-#include "screens/menu/MenuIds.h"
 #include "screens/online/CVLive.h"
 #include "screens/online/CVLiveFont.h"
 #include "screens/online/StringManager.h"
@@ -307,13 +305,6 @@ void CVLiveStateFriends::SwitchState()
     UpdateFriendAvatar();
 }
 
-bool CVLiveStateFriends::ServesMultiplayerHub() const
-{
-    IGameApp* app = GameApp();
-    CMenuFactory* factory = app ? app->GetMenuFactory() : nullptr;
-    return factory && factory->GetCurMenuID() == MENU_MP_ONLINE_MAIN;
-}
-
 // ---- touches and keys ------------------------------------------------------------------------
 
 void CVLiveStateFriends::OpenCard(int row)
@@ -520,7 +511,7 @@ void CVLiveStateFriends::OnMenuItemClicked(int id)
         IGameApp* app = GameApp();
         if (app && app->GetCorvaneLiveStatus() == 1 && m_nPage == PAGE_LIST) {
             m_pHandler->PopCVLiveState(true);
-            if (ServesMultiplayerHub()) {
+            if (m_session.ServesMultiplayerHub()) {
                 if (m_session.OnlineState().m_nState == COnlineState::STATE_FRIENDS_PAGE)
                     m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_DONE;
                 app->SetCVLiveShown(false);

@@ -131,7 +131,6 @@ private:
     void SetBar(FriendScroll list, int count);
     void FriendListArrived();
     void StartInvitation(int index);
-    bool ServesMultiplayerHub() const;
 
     // The comparison.
     void StartCompare();

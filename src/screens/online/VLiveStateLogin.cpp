@@ -17,7 +17,6 @@
 #include "link/service/XPApi.h"
 #include "platform/Log.h"
 #include "platform/PlatformEvent.h"
-#include "screens/menu/MenuFactory.h"
 #include "engine/MenuStyle.h"
 #include "screens/online/CVLive.h"
 #include "screens/online/CVLiveFont.h"
@@ -98,13 +97,6 @@ void CopyField(char* dest, int size, const char* text)
 void Wipe(char* buffer, std::size_t size)
 {
     explicit_bzero(buffer, size);
-}
-
-ASprite* GameMenuSprite(int slot)
-{
-    IGameApp* app = GameApp();
-    CMenuFactory* factory = app ? app->GetMenuFactory() : nullptr;
-    return factory ? factory->GetMenuSprite(slot, -1) : nullptr;
 }
 
 CFont* GameFont(int index)
@@ -1247,7 +1239,7 @@ void CVLiveStateLogin::PaintLoginGame()
     CFont* button = GameFont(MenuStyle::FONT_BUTTON);
     // The game's menu background and title bar.
     g->SetARGBColor(0xffffffff);
-    if (ASprite* bg = GameMenuSprite(GAME_SPRITE_BG)) {
+    if (ASprite* bg = m_pHost->GetGameMenuSprite(GAME_SPRITE_BG)) {
         bg->PaintFrame(g, 0, 0, 0);
         bg->PaintFrame(g, 1, 0, 0);
     } else {

@@ -16,8 +16,6 @@
 #include "link/service/OnlineState.h"
 #include "platform/Log.h"
 #include "platform/PlatformEvent.h"
-#include "screens/menu/MenuFactory.h"
-#include "screens/menu/MenuIds.h"
 #include "screens/online/CVLive.h"
 #include "screens/online/CVLiveFont.h"
 #include "screens/online/StringManager.h"
@@ -126,13 +124,6 @@ int CVLiveStateMenu::GetNewMsgCount(const COnlineSession& session)
     return total;
 }
 
-bool CVLiveStateMenu::ServesMultiplayerHub()
-{
-    IGameApp* app = GameApp();
-    CMenuFactory* factory = app ? app->GetMenuFactory() : nullptr;
-    return factory && factory->GetCurMenuID() == MENU_MP_ONLINE_MAIN;
-}
-
 void CVLiveStateMenu::SwitchState()
 {
     Wait();
@@ -234,7 +225,7 @@ void CVLiveStateMenu::OnMenuItemClicked(int id)
     IGameApp* app = GameApp();
     switch (id) {
     case ITEM_BACK:
-        if (ServesMultiplayerHub()) {
+        if (m_session.ServesMultiplayerHub()) {
             // The hub takes the screen back; the player stays logged in.
             if (app)
                 app->SetCVLiveShown(false);
@@ -421,7 +412,7 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
 
 void CVLiveStateMenu::OnRequestFailure(int function, int code)
 {
-    const bool hub = ServesMultiplayerHub();
+    const bool hub = m_session.ServesMultiplayerHub();
     if ((m_session.OnlineState().m_nState == COnlineState::STATE_MESSAGES_PAGE || m_session.OnlineState().m_nState == COnlineState::STATE_FRIENDS_PAGE) && hub)
         m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_FAILED;
     else if (m_session.OnlineState().m_nState == COnlineState::STATE_LOGGING_OUT_SERVICE)

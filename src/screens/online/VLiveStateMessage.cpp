@@ -11,8 +11,6 @@
 #include "link/service/OnlineState.h"
 #include "platform/Log.h"
 #include "platform/PlatformEvent.h"
-#include "screens/menu/MenuFactory.h"
-#include "screens/menu/MenuIds.h"
 #include "screens/online/CVLive.h"
 #include "screens/online/CVLiveFont.h"
 #include "screens/online/StringManager.h"
@@ -504,8 +502,7 @@ void CVLiveStateMessage::Back()
 {
     if (m_nPage == PAGE_INBOX) {
         IGameApp* app = GameApp();
-        CMenuFactory* factory = app ? app->GetMenuFactory() : nullptr;
-        const bool hubWaits = factory && factory->GetCurMenuID() == MENU_MP_ONLINE_MAIN;
+        const bool hubWaits = m_session.ServesMultiplayerHub();
         m_pHandler->PopCVLiveState(true);
         if (!hubWaits) {
             if (m_session.OnlineState().m_nState == COnlineState::STATE_MESSAGES_PAGE)

@@ -177,6 +177,7 @@ TEST_F(VLiveStateTest, TimeoutsAndLostChatGoThroughTheWatch)
     struct Owner : IOnlineSessionOwner {
         int lost = 0;
         void OnOnlineSessionLost() override { ++lost; }
+        bool IsOnlineHubCurrent() const override { return false; }
         void OnAutoStartGame(int, const char*) override {}
     } owner;
     host.Session().SetOwner(&owner);

@@ -36,6 +36,7 @@ std::vector<std::pair<int, std::string>> g_handOvers;
 // The game's side of a play request: recorded.
 struct HandOverRecorder : IOnlineSessionOwner {
     void OnOnlineSessionLost() override {}
+    bool IsOnlineHubCurrent() const override { return false; }
     void OnAutoStartGame(int mode, const char* partner) override { g_handOvers.push_back({mode, partner ? partner : ""}); }
 };
 
