@@ -1,5 +1,6 @@
 #include "link/service/OnlineSession.h"
 
+#include "link/service/OnlineLoginChain.h"
 #include "link/service/OnlineState.h"
 #include "link/service/OnlineUtility.h"
 #include "link/service/VLiveState.h"
@@ -21,6 +22,7 @@ constexpr int kKeepFailuresToDisconnect = 3;
 COnlineSession::COnlineSession()
 {
     m_pOnlineState = new COnlineState(*this);
+    m_pLoginChain = new COnlineLoginChain(*this);
 }
 
 COnlineSession::~COnlineSession()
@@ -29,6 +31,8 @@ COnlineSession::~COnlineSession()
     delete m_pYoutubeManager;
     delete m_pOnlineState;
     m_pOnlineState = nullptr;
+    delete m_pLoginChain;
+    m_pLoginChain = nullptr;
 }
 
 void COnlineSession::OpenService()
@@ -47,6 +51,8 @@ void COnlineSession::OpenService()
 
 void COnlineSession::CloseService()
 {
+    if (m_pLoginChain)
+        m_pLoginChain->OnServiceClosing();
     if (m_pOnlineState)
         m_pOnlineState->OnServiceClosing();
     delete m_pOnlineUtility;
@@ -78,6 +84,7 @@ void COnlineSession::Update()
     if (m_pOnlineUtility)
         m_pOnlineUtility->Update();
     m_pOnlineState->UpdateAnimation();
+    m_pLoginChain->Update();
     if (m_pYoutubeManager)
         m_pYoutubeManager->Update();
 }

@@ -9,15 +9,18 @@
 //   online service is (OpenService / CloseService);
 // - the lobby controller (COnlineState) with the lobby session's status words, which live for
 //   the whole run, its profile manager, and the online utility (open with the service);
+// - the login chain (COnlineLoginChain), which the login screen starts;
 // - the replay uploader;
 // - the keep-alive watch: three failed keep-alives in a row, or a lost chat link, end the session
 //   (the screens' host shows the disconnection screen and the owner is told);
 // - the frame count of the online screens' animations, the remember-me choice and the
 //   registration country.
 //
-// Update() pumps every client, the chat, the profile manager and the lobby once per frame.
+// Update() pumps every client, the chat, the profile manager, the lobby and the login chain's
+// time once per frame.
 #include "link/service/VXPlayerObserver.h"
 
+class COnlineLoginChain;
 class COnlineState;
 class COnlineUtility;
 class CVLiveState;
@@ -75,6 +78,8 @@ public:
     // The lobby controller (always there) and its status words.
     COnlineState& OnlineState() { return *m_pOnlineState; }
     const COnlineState& OnlineState() const { return *m_pOnlineState; }
+    // The login and the chain of requests after it (always there).
+    COnlineLoginChain& LoginChain() { return *m_pLoginChain; }
     // The online utility; null while the service is closed.
     COnlineUtility* GetOnlineUtility() const { return m_pOnlineUtility; }
     // The replay uploader (the game makes it at its start; null before). Takes ownership; the one
@@ -118,6 +123,7 @@ public:
 
 private:
     COnlineState* m_pOnlineState = nullptr;
+    COnlineLoginChain* m_pLoginChain = nullptr;
     COnlineUtility* m_pOnlineUtility = nullptr;
     CYoutubeManager* m_pYoutubeManager = nullptr;
     CVLiveStateHandler* m_pServiceHost = nullptr;

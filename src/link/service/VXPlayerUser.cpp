@@ -1,5 +1,6 @@
 #include "link/service/VXPlayerUser.h"
 
+#include "link/service/Base64.h"
 #include "link/service/XPApi.h"
 #include "platform/Log.h"
 
@@ -591,4 +592,11 @@ void CVXPlayerUser::OnUpdateFailure(int id)
     }
     if (CVXPlayerObserver* sender = GetSender())
         sender->OnRequestFailure(id, code);
+}
+
+bool CVXPlayerUser::ReadAvatarPicture(const char* data, int length, std::string& bytes)
+{
+    bytes.clear();
+    return data && length > 1 && Base64Decode(std::string(data + 1, std::size_t(length - 1)).c_str(), bytes) &&
+           !bytes.empty();
 }

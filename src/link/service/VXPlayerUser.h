@@ -115,6 +115,9 @@ public:
 
     // A stock avatar id as it is stored from a reply, and as it is sent.
     static std::string DecorateAvatarId(const std::string& id, const std::string& time);
+    // The picture of an avatar reply (function 101): the Base64 text after the data's first
+    // character, decoded into bytes. false when there is no picture.
+    static bool ReadAvatarPicture(const char* data, int length, std::string& bytes);
     static std::string StockAvatarForRequest(const char* id);
 
 private:

@@ -59,6 +59,25 @@ protected:
     bool m_bHasUID = false;
 };
 
+// Sends through a component on behalf of another observer than the one registered with it: the
+// requests sent while it lives report to that sender, and the registered observer is back when it
+// goes.
+class CVXPlayerSendAs {
+public:
+    CVXPlayerSendAs(CVXPlayerComponent& component, CVXPlayerObserver* sender)
+        : m_component(component), m_pRegistered(component.GetObserver())
+    {
+        component.RegisterObserver(sender);
+    }
+    ~CVXPlayerSendAs() { m_component.RegisterObserver(m_pRegistered); }
+    CVXPlayerSendAs(const CVXPlayerSendAs&) = delete;
+    CVXPlayerSendAs& operator=(const CVXPlayerSendAs&) = delete;
+
+private:
+    CVXPlayerComponent& m_component;
+    CVXPlayerObserver* m_pRegistered;
+};
+
 class CVXPlayerWebComponent : public CVXPlayerComponent {
 public:
     // Requests are built in 2048-byte buffers: at most this many characters.

@@ -613,8 +613,7 @@ void CVLiveStateChat::OnRequestSuccess(int function, char* data, int length)
         if (m_bAvatarInFlight && m_pAvatarTarget) {
             std::string bytes;
             CGLImage* picture = nullptr;
-            if (data && length > 1 && Base64Decode(std::string(data + 1, static_cast<size_t>(length - 1)).c_str(), bytes) &&
-                !bytes.empty()) {
+            if (CVXPlayerUser::ReadAvatarPicture(data, length, bytes)) {
                 picture = new CGLImage(bytes.data(), static_cast<int>(bytes.size()));
                 SavePicToLocal(m_session.m_cv_user->getOtherUserAvatar(), bytes.data(), static_cast<int>(bytes.size()));
             } else {

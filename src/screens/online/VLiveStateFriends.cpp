@@ -788,8 +788,7 @@ void CVLiveStateFriends::OnRequestSuccess(int function, char* data, int length)
         if (at >= 0 && at < static_cast<int>(m_pictures.size())) {
             std::string bytes;
             CGLImage* picture = nullptr;
-            if (data && length > 1 && Base64Decode(std::string(data + 1, std::size_t(length - 1)).c_str(), bytes) &&
-                !bytes.empty()) {
+            if (CVXPlayerUser::ReadAvatarPicture(data, length, bytes)) {
                 picture = new CGLImage(bytes.data(), static_cast<int>(bytes.size()));
                 SavePicToLocal(m_session.m_cv_userFriend->GetAvatarId(at), bytes.data(), static_cast<int>(bytes.size()));
             } else {
@@ -972,7 +971,7 @@ void CVLiveStateFriends::GameListArrived()
 void CVLiveStateFriends::UserTrophiesArrived(char* data, int length)
 {
     int count = 0;
-    TrophyInfo* list = CVLiveStateTrophy::processTrophyList(data, length, count);
+    TrophyInfo* list = processTrophyList(data, length, count);
     if (m_nLoadingPos < 0 || m_nLoadingPos >= m_nCommonCount) {
         delete[] list;
         return;
@@ -1014,7 +1013,7 @@ void CVLiveStateFriends::UserTrophiesArrived(char* data, int length)
 void CVLiveStateFriends::GameTrophiesArrived(char* data, int length)
 {
     int count = 0;
-    TrophyInfo* list = CVLiveStateTrophy::processTrophyList(data, length, count);
+    TrophyInfo* list = processTrophyList(data, length, count);
     if (m_nLoadingPos < 0 || m_nLoadingPos >= static_cast<int>(m_commonGames.size())) {
         delete[] list;
         return;

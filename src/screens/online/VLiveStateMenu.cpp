@@ -14,6 +14,7 @@
 #include "link/service/XPApi.h"
 #include "link/service/ProfileManager.h"
 #include "link/service/OnlineState.h"
+#include "link/service/TrophyFile.h"
 #include "platform/Log.h"
 #include "platform/PlatformEvent.h"
 #include "screens/online/CVLive.h"
@@ -272,7 +273,7 @@ void CVLiveStateMenu::OnMenuItemClicked(int id)
         return;
     }
     case ITEM_YES:
-        CCVLive::BindTrophyAccount(m_session.m_cv_user->getUserNumber());
+        CTrophyFile::BindTrophyAccount(m_session.m_cv_user->getUserNumber());
         Wait();
         m_session.m_cv_user->sendGetGameTrophyList(-1);
         return;
@@ -322,14 +323,14 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
             m_session.m_cv_userFriend->sendGetUserFriends(0, 0);
             return;
         }
-        if (CCVLive::ReadTrophyAccount() == m_session.m_cv_user->getUserNumber()) {
+        if (CTrophyFile::ReadTrophyAccount() == m_session.m_cv_user->getUserNumber()) {
             m_nPage = PAGE_MAIN;
             CVLiveState* trophies = new CVLiveStateTrophy(m_pHost);
             if (!m_pHandler->PushCVLiveState(trophies))
                 delete trophies;
         } else {
             const char* game = m_session.m_cv_user->getNumberUserGameList() > 0 ? m_session.m_cv_user->getUserGameName(0) : "";
-            const int format = CCVLive::ReadTrophyAccount() == -1 ? kTextNoTrophyFile : kTextOtherAccount;
+            const int format = CTrophyFile::ReadTrophyAccount() == -1 ? kTextNoTrophyFile : kTextOtherAccount;
             char text[512];
             std::snprintf(text, sizeof text, GetString(format), game ? game : "", game ? game : "");
             m_pMessageBox->SetTitle(GetString(kTextTrophyQuestionTitle));
@@ -391,7 +392,7 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
         return;
     case FN_AWARD_TROPHY:
         // Awarded once: the file no longer holds them.
-        CCVLive::ClearTrophies(m_session.m_cv_user->getUserNumber(), m_awarded);
+        CTrophyFile::ClearTrophies(m_session.m_cv_user->getUserNumber(), m_awarded);
         m_awarded.clear();
         m_bInfoThenGames = true;
         m_session.m_cv_user->sendGetUserInfo(nullptr);
@@ -399,8 +400,8 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
     case FN_GAME_TROPHY_LIST: {
         // The trophies won offline go up as the login's chain sends them.
         int count = 0;
-        TrophyInfo* list = CVLiveStateTrophy::processTrophyList(data, length, count);
-        if (CVLiveStateLogin::UploadTrophyData(m_session, list, count, &m_awarded) < 0)
+        TrophyInfo* list = processTrophyList(data, length, count);
+        if (CTrophyFile::UploadTrophyData(*m_session.m_cv_user, list, count, &m_awarded) < 0)
             m_session.m_cv_user->sendGetUserGameList(nullptr, 0, 0);
         return;
     }

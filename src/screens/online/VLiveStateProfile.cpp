@@ -626,7 +626,7 @@ void CVLiveStateProfile::StoreAvatarPicture(const char* data, int length)
     if (pos < 0 || pos >= m_nAvatarCount || m_pAvatarPics[pos])
         return;
     std::string bytes;
-    if (data && length > 1 && Base64Decode(std::string(data + 1, std::size_t(length - 1)).c_str(), bytes) && !bytes.empty()) {
+    if (CVXPlayerUser::ReadAvatarPicture(data, length, bytes)) {
         m_pAvatarPics[pos] = PictureFromBytes(bytes);
         // Only what decodes is kept in the cache.
         if (m_pAvatarPics[pos]->GetWidth() > 0)

@@ -1,5 +1,6 @@
 // The online screens' host: its stack, its pending screens, and the two files of the online data
 // folder (the remembered account, the trophies won offline).
+#include "link/service/TrophyFile.h"
 #include "link/service/OnlineFiles.h"
 #include "link/service/ProtectedStore.h"
 #include "link/service/VXPlayerUser.h"
@@ -191,42 +192,42 @@ TEST_F(OnlineFolder, APasswordInTheClearIsMovedAndWiped)
 
 TEST_F(OnlineFolder, TrophiesGoToTheAccountTheyWereBoundToAndAreClearedOnceAwarded)
 {
-    EXPECT_EQ(CCVLive::ReadTrophyAccount(), -1) << "no file";
-    EXPECT_EQ(CCVLive::LoadTrophyData(7), nullptr);
-    ASSERT_EQ(CCVLive::NotifyTrophy(3), 1);
-    ASSERT_EQ(CCVLive::NotifyTrophy(5), 1);
+    EXPECT_EQ(CTrophyFile::ReadTrophyAccount(), -1) << "no file";
+    EXPECT_EQ(CTrophyFile::LoadTrophyData(7), nullptr);
+    ASSERT_EQ(CTrophyFile::NotifyTrophy(3), 1);
+    ASSERT_EQ(CTrophyFile::NotifyTrophy(5), 1);
     EXPECT_EQ(ReadAll(Trophies()).size(), 1024u);
-    EXPECT_EQ(CCVLive::ReadTrophyAccount(), -1) << "won before any account: unbound";
-    EXPECT_EQ(CCVLive::LoadTrophyData(7), nullptr);
+    EXPECT_EQ(CTrophyFile::ReadTrophyAccount(), -1) << "won before any account: unbound";
+    EXPECT_EQ(CTrophyFile::LoadTrophyData(7), nullptr);
 
     // The first account takes what was won unbound.
-    ASSERT_EQ(CCVLive::BindTrophyAccount(7), 1);
-    EXPECT_EQ(CCVLive::ReadTrophyAccount(), 7);
-    std::unique_ptr<unsigned char[]> mine(CCVLive::LoadTrophyData(7));
+    ASSERT_EQ(CTrophyFile::BindTrophyAccount(7), 1);
+    EXPECT_EQ(CTrophyFile::ReadTrophyAccount(), 7);
+    std::unique_ptr<unsigned char[]> mine(CTrophyFile::LoadTrophyData(7));
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine[3], 1);
     EXPECT_EQ(mine[5], 1);
     EXPECT_EQ(mine[4], 0);
-    EXPECT_EQ(CCVLive::LoadTrophyData(8), nullptr) << "another account reads nothing";
+    EXPECT_EQ(CTrophyFile::LoadTrophyData(8), nullptr) << "another account reads nothing";
 
     // The service awarded trophy 3: it is never sent again; 5 still waits.
-    EXPECT_EQ(CCVLive::ClearTrophies(8, {3}), 0) << "not that account's file";
-    ASSERT_EQ(CCVLive::ClearTrophies(7, {3, -1, 1005}), 1);
-    mine.reset(CCVLive::LoadTrophyData(7));
+    EXPECT_EQ(CTrophyFile::ClearTrophies(8, {3}), 0) << "not that account's file";
+    ASSERT_EQ(CTrophyFile::ClearTrophies(7, {3, -1, 1005}), 1);
+    mine.reset(CTrophyFile::LoadTrophyData(7));
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine[3], 0);
     EXPECT_EQ(mine[5], 1);
 
     // Another account binding the file does not inherit what waits for the first.
-    ASSERT_EQ(CCVLive::BindTrophyAccount(8), 1);
-    std::unique_ptr<unsigned char[]> theirs(CCVLive::LoadTrophyData(8));
+    ASSERT_EQ(CTrophyFile::BindTrophyAccount(8), 1);
+    std::unique_ptr<unsigned char[]> theirs(CTrophyFile::LoadTrophyData(8));
     ASSERT_NE(theirs, nullptr);
-    for (int i = 0; i < CCVLive::kTrophyBytes; ++i)
+    for (int i = 0; i < CTrophyFile::kTrophyBytes; ++i)
         ASSERT_EQ(theirs[size_t(i)], 0) << i;
     // Binding the same account again keeps its trophies.
-    ASSERT_EQ(CCVLive::NotifyTrophy(9), 1);
-    ASSERT_EQ(CCVLive::BindTrophyAccount(8), 1);
-    theirs.reset(CCVLive::LoadTrophyData(8));
+    ASSERT_EQ(CTrophyFile::NotifyTrophy(9), 1);
+    ASSERT_EQ(CTrophyFile::BindTrophyAccount(8), 1);
+    theirs.reset(CTrophyFile::LoadTrophyData(8));
     ASSERT_NE(theirs, nullptr);
     EXPECT_EQ(theirs[9], 1);
 }
@@ -244,10 +245,10 @@ TEST_F(OnlineFolder, ADamagedTrophyFileIsSetAsideAndStartedAfresh)
         SCOPED_TRACE(c.why);
         std::remove((Trophies() + ".bad").c_str());
         WriteAll(Trophies(), c.bytes);
-        EXPECT_EQ(CCVLive::ReadTrophyAccount(), -1);
+        EXPECT_EQ(CTrophyFile::ReadTrophyAccount(), -1);
         EXPECT_TRUE(Exists(Trophies() + ".bad"));
         EXPECT_FALSE(Exists(Trophies()));
-        ASSERT_EQ(CCVLive::NotifyTrophy(2), 1);
+        ASSERT_EQ(CTrophyFile::NotifyTrophy(2), 1);
         const std::string fresh = ReadAll(Trophies());
         ASSERT_EQ(fresh.size(), 1024u);
         EXPECT_EQ(fresh[19 + 2], 1);
@@ -497,17 +498,17 @@ TEST_F(HubTest, TheTrophiesAskBeforeBindingTheFileToThisAccount)
     EXPECT_EQ(hub->GetPage(), CVLiveStateMenu::PAGE_TROPHY_QUESTION);
     hub->OnMenuItemClicked(CVLiveStateMenu::ITEM_NO);
     EXPECT_EQ(hub->GetPage(), CVLiveStateMenu::PAGE_MAIN);
-    EXPECT_EQ(CCVLive::ReadTrophyAccount(), -1);
+    EXPECT_EQ(CTrophyFile::ReadTrophyAccount(), -1);
 
     // Another account's file: yes binds it to this one, which does not get the other's trophies.
-    ASSERT_EQ(CCVLive::BindTrophyAccount(7), 1);
-    ASSERT_EQ(CCVLive::NotifyTrophy(4), 1);
+    ASSERT_EQ(CTrophyFile::BindTrophyAccount(7), 1);
+    ASSERT_EQ(CTrophyFile::NotifyTrophy(4), 1);
     hub->OnMenuItemClicked(CVLiveStateMenu::ITEM_TROPHIES);
     Reply(63);
     ASSERT_EQ(hub->GetPage(), CVLiveStateMenu::PAGE_TROPHY_QUESTION);
     hub->OnMenuItemClicked(CVLiveStateMenu::ITEM_YES);
-    EXPECT_EQ(CCVLive::ReadTrophyAccount(), 42);
-    std::unique_ptr<unsigned char[]> bytes(CCVLive::LoadTrophyData(42));
+    EXPECT_EQ(CTrophyFile::ReadTrophyAccount(), 42);
+    std::unique_ptr<unsigned char[]> bytes(CTrophyFile::LoadTrophyData(42));
     ASSERT_NE(bytes, nullptr);
     EXPECT_EQ(bytes[4], 0);
     EXPECT_TRUE(hub->IsProcess());

@@ -248,7 +248,7 @@ TEST(TrophyLogic, TheCarouselAlternatesGamesAroundTheMiddle)
 TEST(TrophyLogic, ATrailingBarMakesOneMoreEmptyRecordAndOwnedIdsAreFound)
 {
     int count = 0;
-    TrophyInfo* list = CVLiveStateTrophy::processTrophyList("5^A^a^10^x|9^B^b^20^y|", 22, count);
+    TrophyInfo* list = processTrophyList("5^A^a^10^x|9^B^b^20^y|", 22, count);
     ASSERT_EQ(count, 3);
     EXPECT_EQ(list[1].id, 9);
     EXPECT_EQ(list[1].points, 20);
