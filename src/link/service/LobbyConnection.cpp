@@ -54,8 +54,7 @@ Connection::~Connection()
 
 int Connection::RandomValue()
 {
-    static std::mt19937 s_generator {std::random_device {}()};
-    return int(s_generator() & 0x7fffffff);
+    return int(m_random() & 0x7fffffff);
 }
 
 void Connection::setName(const char* name)

@@ -14,6 +14,8 @@
 // deleted and the client makes a new one.
 #include "link/service/LobbyPacket.h"
 
+#include <random>
+
 class CLobbyParameterAndQuery;
 class CVXPlayerSocket;
 class CVXPlayerUserFriend;
@@ -71,8 +73,8 @@ public:
     void sendOldFinish();
     void sendOldCommand(const char* letters, const char* text = nullptr, const char* text2 = nullptr);
 
-    // The establish and finish values: a generator of the lobby's own, never the game's.
-    static int RandomValue();
+    // The establish and finish values: the connection's own generator, never the game's.
+    int RandomValue();
 
 protected:
     // Sends as much of the head frame as the socket takes now; false when the link was closed.
@@ -97,6 +99,8 @@ protected:
     int m_nLastRequestTime = 0;
     DataPacket* m_pRetry = nullptr;
     char* m_szName = nullptr;
+    // Seeded afresh for every connection.
+    std::mt19937 m_random {std::random_device {}()};
 
     // Progress of the frame being read: the length bytes and the body bytes so far, and the
     // length once known (-1 before).

@@ -20,6 +20,7 @@ constexpr int kKeepFailuresToDisconnect = 3;
 } // namespace
 
 COnlineSession::COnlineSession()
+    : m_store(ProtectedStore::Default())
 {
     m_pOnlineState = new COnlineState(*this);
     m_pLoginChain = new COnlineLoginChain(*this);

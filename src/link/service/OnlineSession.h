@@ -13,11 +13,13 @@
 // - the replay uploader;
 // - the keep-alive watch: three failed keep-alives in a row, or a lost chat link, end the session
 //   (the screens' host shows the disconnection screen and the owner is told);
-// - the frame count of the online screens' animations, the remember-me choice and the
+// - the frame count of the online screens' animations, the remember-me choice, the protected
+//   store the remembered password is sealed in (the user's own unless set otherwise) and the
 //   registration country.
 //
 // Update() pumps every client, the chat, the profile manager, the lobby and the login chain's
 // time once per frame.
+#include "link/service/ProtectedStore.h"
 #include "link/service/VXPlayerObserver.h"
 
 class COnlineLoginChain;
@@ -99,6 +101,9 @@ public:
     void WatchFailure(CVLiveState* from, int function, int code);
     // The chat link was lost: the session is lost at once.
     void WatchChatDisconnect(CVLiveState* from);
+    // Where the remembered password is sealed.
+    const ProtectedStore& GetProtectedStore() const { return m_store; }
+    void SetProtectedStore(const ProtectedStore& store) { m_store = store; }
     // An online screen's request to play (see IOnlineSessionOwner); false without an owner (the
     // request is only logged).
     bool AutoStartGame(int mode, const char* partner);
@@ -128,4 +133,5 @@ private:
     CYoutubeManager* m_pYoutubeManager = nullptr;
     CVLiveStateHandler* m_pServiceHost = nullptr;
     IOnlineSessionOwner* m_pOwner = nullptr;
+    ProtectedStore m_store;
 };

@@ -19,15 +19,7 @@
 
 namespace {
 
-struct TrafficLog {
-    const char* name;
-    FILE* file = nullptr;
-    // Sent bytes held back while a b field may still be cut.
-    std::string pending;
-};
-
-TrafficLog l_recvLog {"log_recv.txt", nullptr, {}};
-TrafficLog l_sendLog {"log_send.txt", nullptr, {}};
+using TrafficLog = CXPTrafficLogs::Log;
 
 bool Wanted()
 {
@@ -151,38 +143,45 @@ void FlushSend(TrafficLog& log, bool final)
 
 } // namespace
 
-void XP_DEBUG_OPEN_RECVDATA_LOG()
+CXPTrafficLogs::~CXPTrafficLogs()
 {
-    Open(l_recvLog);
+    XP_DEBUG_CLOSE_SENDDATA_LOG(*this);
+    XP_DEBUG_CLOSE_RECVDATA_LOG(*this);
 }
 
-void XP_DEBUG_SAVE_RECVDATA_LOG(const void* data, int length)
+void XP_DEBUG_OPEN_RECVDATA_LOG(CXPTrafficLogs& logs)
 {
-    if (l_recvLog.file && data && length > 0)
-        Write(l_recvLog, std::string(static_cast<const char*>(data), std::size_t(length)));
+    Open(logs.l_recvLog);
 }
 
-void XP_DEBUG_CLOSE_RECVDATA_LOG()
+void XP_DEBUG_SAVE_RECVDATA_LOG(CXPTrafficLogs& logs, const void* data, int length)
 {
-    Close(l_recvLog);
+    if (logs.l_recvLog.file && data && length > 0)
+        Write(logs.l_recvLog, std::string(static_cast<const char*>(data), std::size_t(length)));
 }
 
-void XP_DEBUG_OPEN_SENDDATA_LOG()
+void XP_DEBUG_CLOSE_RECVDATA_LOG(CXPTrafficLogs& logs)
 {
-    Open(l_sendLog);
+    Close(logs.l_recvLog);
 }
 
-void XP_DEBUG_SAVE_SENDDATA_LOG(const void* data, int length)
+void XP_DEBUG_OPEN_SENDDATA_LOG(CXPTrafficLogs& logs)
 {
-    if (!l_sendLog.file || !data || length <= 0)
+    Open(logs.l_sendLog);
+}
+
+void XP_DEBUG_SAVE_SENDDATA_LOG(CXPTrafficLogs& logs, const void* data, int length)
+{
+    TrafficLog& log = logs.l_sendLog;
+    if (!log.file || !data || length <= 0)
         return;
-    l_sendLog.pending.append(static_cast<const char*>(data), std::size_t(length));
-    FlushSend(l_sendLog, false);
+    log.pending.append(static_cast<const char*>(data), std::size_t(length));
+    FlushSend(log, false);
 }
 
-void XP_DEBUG_CLOSE_SENDDATA_LOG()
+void XP_DEBUG_CLOSE_SENDDATA_LOG(CXPTrafficLogs& logs)
 {
-    if (l_sendLog.file)
-        FlushSend(l_sendLog, true);
-    Close(l_sendLog);
+    if (logs.l_sendLog.file)
+        FlushSend(logs.l_sendLog, true);
+    Close(logs.l_sendLog);
 }

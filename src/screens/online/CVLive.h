@@ -22,6 +22,7 @@ class CResFile;
 class CResourceManager;
 class CTouchpad;
 class COnlineSession;
+class ProtectedStore;
 class CVLiveScreen;
 class StringManager;
 
@@ -122,12 +123,14 @@ public:
     // stamp (written when above 0). The password goes to protected storage when remember is set
     // and is removed from it otherwise; the file's password field is always zeros. 1 done, 0
     // when the file cannot be written.
-    static int SaveUserInfo(bool remember, const char* user, const char* password, int stamp);
+    static int SaveUserInfo(const ProtectedStore& store, bool remember, const char* user, const char* password,
+                            int stamp);
     // Reads it back into the buffers (user and password cut to their size - 1); the stamp is 0
     // for a file without one. A password in the clear from an older file is moved into protected
     // storage and the file is written again without it. 0 for null buffers, a missing file, a file
     // of 31 bytes or less or with another header (such a damaged file is set aside).
-    static int ReadUserInfo(char* user, int userSize, char* password, int passwordSize, int* stamp);
+    static int ReadUserInfo(const ProtectedStore& store, char* user, int userSize, char* password, int passwordSize,
+                            int* stamp);
     // The remember flag of the file (false when there is none).
     static bool ReadRememberFlag();
 

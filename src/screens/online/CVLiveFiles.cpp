@@ -54,10 +54,10 @@ bool WriteProfile(bool remember, const std::string& user, int stamp)
 
 // ---- the remembered account ------------------------------------------------------------------
 
-int CCVLive::SaveUserInfo(bool remember, const char* user, const char* password, int stamp)
+int CCVLive::SaveUserInfo(const ProtectedStore& store, bool remember, const char* user, const char* password,
+                          int stamp)
 {
     const std::string name = user ? Field(user, kProfileFieldSize) : std::string();
-    const ProtectedStore store = ProtectedStore::Default();
     if (!name.empty()) {
         if (!remember)
             store.Remove(name);
@@ -67,7 +67,8 @@ int CCVLive::SaveUserInfo(bool remember, const char* user, const char* password,
     return WriteProfile(remember, name, stamp) ? 1 : 0;
 }
 
-int CCVLive::ReadUserInfo(char* user, int userSize, char* password, int passwordSize, int* stamp)
+int CCVLive::ReadUserInfo(const ProtectedStore& store, char* user, int userSize, char* password, int passwordSize,
+                          int* stamp)
 {
     if (!user || !password || userSize <= 0 || passwordSize <= 0)
         return 0;
@@ -91,7 +92,6 @@ int CCVLive::ReadUserInfo(char* user, int userSize, char* password, int password
             std::memcpy(stamp, file.data() + kStampOffset, sizeof *stamp);
     }
     CopyCut(user, userSize, name);
-    const ProtectedStore store = ProtectedStore::Default();
     if (!clear.empty()) {
         // An older file kept the password in the clear: it moves into protected storage (when
         // it was remembered at all) and leaves the file.

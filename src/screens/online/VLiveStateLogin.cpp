@@ -182,12 +182,12 @@ Menu* CVLiveStateLogin::GetPageMenu() const
 
 void CVLiveStateLogin::SaveProfile()
 {
-    CCVLive::SaveUserInfo(m_session.m_bAutoLogin, m_szUserName, m_szPassword, m_nStamp);
+    CCVLive::SaveUserInfo(m_session.GetProtectedStore(), m_session.m_bAutoLogin, m_szUserName, m_szPassword, m_nStamp);
 }
 
 void CVLiveStateLogin::LoadProfile()
 {
-    CCVLive::ReadUserInfo(m_szUserName, kFieldSize, m_szPassword, kFieldSize, &m_nStamp);
+    CCVLive::ReadUserInfo(m_session.GetProtectedStore(), m_szUserName, kFieldSize, m_szPassword, kFieldSize, &m_nStamp);
 }
 
 void CVLiveStateLogin::SwitchState()

@@ -75,10 +75,6 @@ constexpr ItemDef kChangeButtons[] = {
     {CVLiveStateProfile::ITEM_EMAIL, {320, 224, 79, 26}},
 };
 
-// The photo library's picture waiting to be uploaded, and whether it is new.
-std::string s_photo;
-bool s_bPhotoChanged = false;
-
 void CopyProfileField(char* to, std::size_t size, const char* from)
 {
     // A longer text is cut to the field.
@@ -264,10 +260,10 @@ void CVLiveStateProfile::FollowNewName(const char* oldName, const char* newName)
 {
     m_session.m_cv_user->setUserName(newName);
     const char* password = m_session.m_cv_user->getPassword();
-    if (!CCVLive::SaveUserInfo(m_session.m_bAutoLogin, newName, password ? password : "", 0))
+    if (!CCVLive::SaveUserInfo(m_session.GetProtectedStore(), m_session.m_bAutoLogin, newName, password ? password : "", 0))
         GV_LOG_WARN("[CVLiveStateProfile] the profile file could not be written for the new name");
     // The password sealed under the old name has no account left to open.
-    ProtectedStore::Default().Remove(oldName);
+    m_session.GetProtectedStore().Remove(oldName);
     // The accepted terms belong to the account, whatever it is called: the record moves whole.
     const std::string from = std::string("gcTime_") + oldName;
     const std::string to = std::string("gcTime_") + newName;
@@ -347,7 +343,7 @@ void CVLiveStateProfile::OnMenuItemClicked(int id)
             m_nPage = PAGE_MAIN;
             return;
         case PAGE_REPLACE:
-            s_photo.clear();
+            m_strPhoto.clear();
             m_nPage = PAGE_AVATAR;
             return;
         default:
@@ -445,7 +441,7 @@ void CVLiveStateProfile::OnRequestSuccess(int function, char* data, int length)
     case FN_UPLOAD_PHOTO:
         if (m_bUploadPending) {
             m_bUploadPending = false;
-            s_photo.clear();
+            m_strPhoto.clear();
             m_session.m_cv_user->sendGetAvatarList();
             return;
         }
@@ -467,7 +463,7 @@ void CVLiveStateProfile::OnRequestSuccess(int function, char* data, int length)
         return;
     case FN_CHANGE_PASSWORD:
         m_session.m_cv_user->setPassword(m_szNewPassword);
-        if (!CCVLive::SaveUserInfo(m_session.m_bAutoLogin, m_session.m_cv_user->getUserName(), m_szNewPassword, 0))
+        if (!CCVLive::SaveUserInfo(m_session.GetProtectedStore(), m_session.m_bAutoLogin, m_session.m_cv_user->getUserName(), m_szNewPassword, 0))
             GV_LOG_WARN("[CVLiveStateProfile] the profile file could not be written for the new password");
         ShowMessage(kTextInformation, 0, kTextPasswordChanged);
         m_bPasswordChanged = true;
@@ -658,17 +654,17 @@ void CVLiveStateProfile::AvatarDownloadFailed()
 void CVLiveStateProfile::CallBackEndPhotoLibrary(const char* data, int length)
 {
     if (!data || length <= 0) {
-        s_photo.clear();
-        s_bPhotoChanged = false;
+        m_strPhoto.clear();
+        m_bPhotoChanged = false;
         return;
     }
-    s_photo.assign(data, std::size_t(length));
-    s_bPhotoChanged = true;
+    m_strPhoto.assign(data, std::size_t(length));
+    m_bPhotoChanged = true;
 }
 
-bool CVLiveStateProfile::HasPhotoLibraryPicture()
+bool CVLiveStateProfile::HasPhotoLibraryPicture() const
 {
-    return !s_photo.empty();
+    return !m_strPhoto.empty();
 }
 
 int CVLiveStateProfile::CustomAvatarCount() const
@@ -683,14 +679,14 @@ int CVLiveStateProfile::CustomAvatarCount() const
 
 void CVLiveStateProfile::StartUpload()
 {
-    if (s_photo.empty()) {
+    if (m_strPhoto.empty()) {
         m_bUploadPending = false;
         m_nPage = PAGE_AVATAR;
         return;
     }
     m_bUploadPending = true;
     Wait(PAGE_AVATAR);
-    const std::string text = "\"" + Base64Encode(s_photo.data(), static_cast<int>(s_photo.size()));
+    const std::string text = "\"" + Base64Encode(m_strPhoto.data(), static_cast<int>(m_strPhoto.size()));
     m_session.m_cv_user->sendUploadUserPhoto(text.c_str());
 }
 
@@ -1164,8 +1160,8 @@ void CVLiveStateProfile::UpdateAnimation()
         m_bRetryWaiting = false;
         CheckAvatarList();
     }
-    if (s_bPhotoChanged && m_nPage == PAGE_AVATAR && m_nDownloadPos < 0 && !m_bRetryWaiting) {
-        s_bPhotoChanged = false;
+    if (m_bPhotoChanged && m_nPage == PAGE_AVATAR && m_nDownloadPos < 0 && !m_bRetryWaiting) {
+        m_bPhotoChanged = false;
         if (CustomAvatarCount() >= kMaxCustomAvatars) {
             MessageBox()->SetTitle(GetString(kTextInformation));
             m_pMessageBox->SetText(GetString(kTextReplaceAvatar));

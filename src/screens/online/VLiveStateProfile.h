@@ -98,10 +98,10 @@ public:
     void PageUp();
     void PageDown();
 
-    // The photo library handed a picture over (the platform's callback): the bytes are kept for
-    // the upload, which starts at the next frame.
-    static void CallBackEndPhotoLibrary(const char* data, int length);
-    static bool HasPhotoLibraryPicture();
+    // The photo library handed this screen a picture over (the platform's callback): the bytes
+    // are kept for the upload, which starts at the next frame.
+    void CallBackEndPhotoLibrary(const char* data, int length);
+    bool HasPhotoLibraryPicture() const;
 
     // ---- what the tests and the walk read ----
     int GetPage() const { return m_nPage; }
@@ -249,4 +249,7 @@ private:
     char m_szRememberedPick[43] = {};
     // The page last named in the log.
     int m_nLoggedPage = 0;
+    // The photo library's picture waiting to be uploaded, and whether it is new.
+    std::string m_strPhoto;
+    bool m_bPhotoChanged = false;
 };

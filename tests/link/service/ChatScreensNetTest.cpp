@@ -48,7 +48,6 @@ protected:
     std::unique_ptr<TestService> service;
     std::unique_ptr<chattest::ProsodyServer> chat;
     std::unique_ptr<CCVLive> host;
-    gvtest::TempDir store;
     CVXPlayerChat* ann = nullptr;
     chattest::RecordingObserver annSaw;
     chattest::XmlTap annTap;
@@ -59,7 +58,6 @@ protected:
         OnlineNetTest::SetUp();
         if (HasFatalFailure())
             return;
-        ProtectedStore::OverrideDefault(store.Path() + "/keys", "machine-of-the-test");
         service = std::make_unique<TestService>();
         ASSERT_TRUE(service->Running());
         service->accounts[kUser] = {kPassword, "1001", "kai@example.org", "FR"};
@@ -117,10 +115,12 @@ protected:
             delete ann;
         }
         host.reset();
+        // Kai's chat logs out while its server still runs: a stream the server ends under a
+        // logged-in client takes the TLS library down with it.
+        session->CloseService();
         chat.reset();
         service.reset();
         XP_API_SetClockOffset(0);
-        ProtectedStore::OverrideDefault("", "");
         OnlineNetTest::TearDown();
     }
 

@@ -135,22 +135,27 @@ TEST(XPApiTest, TheFileTableHoldsEightFilesAndReusesAFreedSlot)
     gvtest::TempDir dir;
     setApplicationPath((dir.Path() + "/goalvex").c_str());
     gvtest::WriteFileBytes(dir.File("f.txt"), gvtest::Bytes("12345"));
+    CXPFileTable files;
     int handles[8];
     for (int& h : handles) {
-        h = XP_API_FILE_OPEN("f.txt", "r");
+        h = XP_API_FILE_OPEN(files, "f.txt", "r");
         EXPECT_GT(h, 0);
     }
-    EXPECT_EQ(XP_API_FILE_OPEN("f.txt", "r"), 0) << "a ninth file";
-    XP_API_FILE_CLOSE(handles[3]);
-    EXPECT_EQ(XP_API_FILE_OPEN("f.txt", "r"), handles[3]);
-    EXPECT_EQ(XP_API_FILE_GET_LENGTH(handles[0]), 5);
+    EXPECT_EQ(XP_API_FILE_OPEN(files, "f.txt", "r"), 0) << "a ninth file";
+    {
+        CXPFileTable other;
+        EXPECT_EQ(XP_API_FILE_OPEN(other, "f.txt", "r"), 1) << "another table has slots of its own";
+    }
+    XP_API_FILE_CLOSE(files, handles[3]);
+    EXPECT_EQ(XP_API_FILE_OPEN(files, "f.txt", "r"), handles[3]);
+    EXPECT_EQ(XP_API_FILE_GET_LENGTH(files, handles[0]), 5);
     char buffer[8] = {};
-    EXPECT_EQ(XP_API_FILE_READ(buffer, 1, 5, handles[0]), 5);
+    EXPECT_EQ(XP_API_FILE_READ(files, buffer, 1, 5, handles[0]), 5);
     EXPECT_STREQ(buffer, "12345");
     for (int h : handles)
-        XP_API_FILE_CLOSE(h);
-    EXPECT_EQ(XP_API_FILE_OPEN("missing.txt", "r"), 0);
-    EXPECT_EQ(XP_API_FILE_OPEN(std::string(300, 'n').c_str(), "r"), 0) << "a path over 259 characters";
+        XP_API_FILE_CLOSE(files, h);
+    EXPECT_EQ(XP_API_FILE_OPEN(files, "missing.txt", "r"), 0);
+    EXPECT_EQ(XP_API_FILE_OPEN(files, std::string(300, 'n').c_str(), "r"), 0) << "a path over 259 characters";
     setApplicationPath(nullptr);
 }
 

@@ -45,14 +45,12 @@ class LoginChainTest : public gvtest::OnlineNetTest {
 protected:
     std::unique_ptr<TestService> service;
     std::unique_ptr<chattest::ProsodyServer> chat;
-    gvtest::TempDir store;
 
     void SetUp() override
     {
         OnlineNetTest::SetUp();
         if (HasFatalFailure())
             return;
-        ProtectedStore::OverrideDefault(store.Path() + "/keys", "machine-of-the-test");
         service = std::make_unique<TestService>();
         ASSERT_TRUE(service->Running());
         service->accounts[kUser] = {kPassword, "1001", "kai@example.org", "FR"};
@@ -72,7 +70,6 @@ protected:
     {
         chat.reset();
         service.reset();
-        ProtectedStore::OverrideDefault("", "");
         OnlineNetTest::TearDown();
     }
 

@@ -6,6 +6,7 @@
 #include "link/service/TestService.h"
 #include "support/PrivateNetwork.h"
 #include "link/service/OnlineSession.h"
+#include "link/service/ProtectedStore.h"
 #include "link/service/VXPlayerObserver.h"
 #include "link/service/Win32Socket.h"
 #include "link/service/XPApi.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace gvtest {
@@ -68,6 +70,8 @@ protected:
         CWin32Socket::Clearup();
         XP_API_SetClockOffset(0);
         session = std::make_unique<COnlineSession>();
+        // A remembered password never reaches the user's own storage.
+        session->SetProtectedStore(ProtectedStore(dir.Path() + "/keys", "machine-of-the-test", ::getuid()));
     }
     void TearDown() override
     {

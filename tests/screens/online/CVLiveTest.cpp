@@ -54,17 +54,18 @@ protected:
     void SetUp() override
     {
         setApplicationPath((dir.Path() + "/goalvex").c_str());
-        ProtectedStore::OverrideDefault(dir.File("config"), "test-machine");
         ASSERT_TRUE(MakeOnlineDataFolder());
         data = OnlineDataFolder();
         // The shipped configuration: its hosts are never looked up, so every request starts and
         // none leaves the machine.
         WriteAll(dir.File("oconf.bar"), ReadAll(GV_GAME_DIR "/oconf.bar"));
     }
-    void TearDown() override
+    void TearDown() override { setApplicationPath(nullptr); }
+
+    // The test's protected storage, as seen from this machine or another.
+    ProtectedStore Store(const char* machine = "test-machine") const
     {
-        ProtectedStore::OverrideDefault("", "");
-        setApplicationPath(nullptr);
+        return ProtectedStore(dir.File("config"), machine, ::getuid());
     }
 
     std::string Profile() const { return data + "gvb_profile.sav"; }
@@ -112,7 +113,7 @@ TEST_F(OnlineFolder, TheProfileReadsItsStampByLengthAndRefusesDamage)
         WriteAll(Profile(), c.bytes);
         char user[16] = "x", password[16] = "y";
         int stamp = -1;
-        EXPECT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, &stamp), c.result);
+        EXPECT_EQ(CCVLive::ReadUserInfo(Store(), user, sizeof user, password, sizeof password, &stamp), c.result);
         EXPECT_EQ(stamp, c.stamp);
         if (c.result) {
             EXPECT_STREQ(user, "midfield");
@@ -122,14 +123,14 @@ TEST_F(OnlineFolder, TheProfileReadsItsStampByLengthAndRefusesDamage)
     }
     char user[16], password[16];
     std::remove(Profile().c_str());
-    EXPECT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, nullptr), 0) << "no file";
-    EXPECT_EQ(CCVLive::ReadUserInfo(nullptr, 16, password, 16, nullptr), 0);
-    EXPECT_EQ(CCVLive::ReadUserInfo(user, 0, password, 16, nullptr), 0);
+    EXPECT_EQ(CCVLive::ReadUserInfo(Store(), user, sizeof user, password, sizeof password, nullptr), 0) << "no file";
+    EXPECT_EQ(CCVLive::ReadUserInfo(Store(), nullptr, 16, password, 16, nullptr), 0);
+    EXPECT_EQ(CCVLive::ReadUserInfo(Store(), user, 0, password, 16, nullptr), 0);
 }
 
 TEST_F(OnlineFolder, ARememberedPasswordLivesOnlyInProtectedStorage)
 {
-    ASSERT_EQ(CCVLive::SaveUserInfo(true, "goalie_01", "Kept_pw9", 4242), 1);
+    ASSERT_EQ(CCVLive::SaveUserInfo(Store(), true, "goalie_01", "Kept_pw9", 4242), 1);
     const std::string file = ReadAll(Profile());
     ASSERT_EQ(file.size(), 68u);
     EXPECT_EQ(file.find("Kept_pw9"), std::string::npos);
@@ -138,28 +139,27 @@ TEST_F(OnlineFolder, ARememberedPasswordLivesOnlyInProtectedStorage)
 
     char user[16], password[16];
     int stamp = 0;
-    ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, &stamp), 1);
+    ASSERT_EQ(CCVLive::ReadUserInfo(Store(), user, sizeof user, password, sizeof password, &stamp), 1);
     EXPECT_STREQ(user, "goalie_01");
     EXPECT_STREQ(password, "Kept_pw9");
     EXPECT_EQ(stamp, 4242);
     // The buffers cut what does not fit.
     char shortPassword[5];
-    ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, shortPassword, sizeof shortPassword, nullptr), 1);
+    ASSERT_EQ(CCVLive::ReadUserInfo(Store(), user, sizeof user, shortPassword, sizeof shortPassword, nullptr), 1);
     EXPECT_STREQ(shortPassword, "Kept");
 
     // Not remembered any more: the password leaves the storage too.
-    ASSERT_EQ(CCVLive::SaveUserInfo(false, "goalie_01", "Kept_pw9", 0), 1);
+    ASSERT_EQ(CCVLive::SaveUserInfo(Store(), false, "goalie_01", "Kept_pw9", 0), 1);
     EXPECT_EQ(ReadAll(Profile()).size(), 64u);
     EXPECT_FALSE(CCVLive::ReadRememberFlag());
-    ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, &stamp), 1);
+    ASSERT_EQ(CCVLive::ReadUserInfo(Store(), user, sizeof user, password, sizeof password, &stamp), 1);
     EXPECT_STREQ(password, "");
     std::string sealed;
-    EXPECT_FALSE(ProtectedStore::Default().Get("goalie_01", sealed));
+    EXPECT_FALSE(Store().Get("goalie_01", sealed));
 
     // Seen from another machine the remembered password is simply not there.
-    ASSERT_EQ(CCVLive::SaveUserInfo(true, "goalie_01", "Kept_pw9", 0), 1);
-    ProtectedStore::OverrideDefault(dir.File("config"), "another-machine");
-    ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, nullptr), 1);
+    ASSERT_EQ(CCVLive::SaveUserInfo(Store(), true, "goalie_01", "Kept_pw9", 0), 1);
+    ASSERT_EQ(CCVLive::ReadUserInfo(Store("another-machine"), user, sizeof user, password, sizeof password, nullptr), 1);
     EXPECT_STREQ(user, "goalie_01");
     EXPECT_STREQ(password, "");
 }
@@ -175,7 +175,7 @@ TEST_F(OnlineFolder, APasswordInTheClearIsMovedAndWiped)
         WriteAll(Profile(), ProfileBytes(c.flag, "veteran", "Old_clear_pw", 68, 99));
         char user[16], password[16];
         int stamp = 0;
-        ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, &stamp), 1);
+        ASSERT_EQ(CCVLive::ReadUserInfo(Store(), user, sizeof user, password, sizeof password, &stamp), 1);
         EXPECT_STREQ(password, c.expect);
         EXPECT_EQ(stamp, 99);
         const std::string after = ReadAll(Profile());
@@ -183,7 +183,7 @@ TEST_F(OnlineFolder, APasswordInTheClearIsMovedAndWiped)
         EXPECT_EQ(after.size(), 68u);
         EXPECT_EQ(after[31], char(c.flag)) << "the remember choice stays as it was";
         // Read again, the password now comes from the storage alone.
-        ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, &stamp), 1);
+        ASSERT_EQ(CCVLive::ReadUserInfo(Store(), user, sizeof user, password, sizeof password, &stamp), 1);
         EXPECT_STREQ(password, c.expect);
     }
 }
@@ -292,6 +292,7 @@ protected:
     {
         OnlineFolder::SetUp();
         session = std::make_unique<COnlineSession>();
+        session->SetProtectedStore(Store());
         session->OpenService();
         host = std::make_unique<CCVLive>(*session, nullptr, nullptr, nullptr, 0, nullptr, false);
         host->SetLoginMaker([](CCVLive* h) -> CVLiveState* { return new FakeScreen(h, CVLIVE_STATE_LOGIN); });

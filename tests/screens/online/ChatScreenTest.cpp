@@ -71,7 +71,6 @@ protected:
     void SetUp() override
     {
         setApplicationPath((dir.Path() + "/goalvex").c_str());
-        ProtectedStore::OverrideDefault(dir.File("config"), "test-machine");
         ASSERT_TRUE(MakeOnlineDataFolder());
         // The shipped texts; the shipped configuration, whose hosts are never looked up, so
         // every request starts and none leaves the machine.
@@ -86,6 +85,7 @@ protected:
     {
         host.reset();
         session = std::make_unique<COnlineSession>();
+        session->SetProtectedStore(ProtectedStore(dir.File("config"), "test-machine", ::getuid()));
         session->OpenService();
         host = std::make_unique<ChatHost>(*session);
         host->SetLoginMaker([](CCVLive* h) -> CVLiveState* { return new BottomScreen(h); });
@@ -102,7 +102,6 @@ protected:
         host.reset();
         session.reset();
         XP_API_SetClockOffset(0);
-        ProtectedStore::OverrideDefault("", "");
         setApplicationPath(nullptr);
     }
 

@@ -30,17 +30,14 @@ using gvtest::TempDir;
 class LoginScreenTest : public ::testing::Test {
 protected:
     TempDir dir;
-    TempDir store;
     void SetUp() override
     {
         setApplicationPath((dir.Path() + "/goalvex").c_str());
-        ProtectedStore::OverrideDefault(store.Path() + "/keys", "machine-of-the-test");
         XP_API_SetClockOffset(0);
     }
     void TearDown() override
     {
         XP_API_SetClockOffset(0);
-        ProtectedStore::OverrideDefault("", "");
         setApplicationPath(nullptr);
     }
 
@@ -191,8 +188,8 @@ TEST_F(LoginScreenTest, RememberMeStartsAsTheProfileSaysAndAFullProfileLogsInAtO
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.password);
-        ASSERT_EQ(CCVLive::SaveUserInfo(c.remember, "kai", c.password, 7), 1);
         ScreenHostFake host;
+        ASSERT_EQ(CCVLive::SaveUserInfo(host.Session().GetProtectedStore(), c.remember, "kai", c.password, 7), 1);
         auto* login = new CVLiveStateLogin(&host);
         host.PushCVLiveState(login);
         EXPECT_EQ(host.Session().m_bAutoLogin, c.remember);
