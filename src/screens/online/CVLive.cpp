@@ -66,8 +66,7 @@ CCVLive::~CCVLive()
         delete font;
         font = nullptr;
     }
-    if (StringManager::GetCurrent() == m_pStringManager)
-        StringManager::SetCurrent(nullptr, 0);
+    SetStrings(nullptr);
     delete m_pStringManager;
     for (ASprite*& sprite : m_pSprites) {
         delete sprite;
@@ -132,6 +131,7 @@ void CCVLive::LoadFonts()
         if (!m_pFonts[i]->Load(name))
             GV_LOG_WARN("[CCVLive] the online font %s could not be read", name);
         m_pFonts[i]->SetCharSpacing(szFontCharSpace[i]);
+        m_pFonts[i]->SetLanguage(m_nLanguage);
     }
 }
 
@@ -171,7 +171,8 @@ int CCVLive::Initialize()
     if (!m_pStringManager)
         m_pStringManager = new StringManager();
     MountPack("CVL_str.pak", false);
-    StringManager::SetCurrent(m_pStringManager, m_nLanguage);
+    m_pStringManager->SetLanguage(m_nLanguage);
+    SetStrings(m_pStringManager);
     if (!m_pfnLogin) {
         GV_LOG_WARN("[CCVLive] no login screen: the online service closes");
         return 0;

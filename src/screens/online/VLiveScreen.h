@@ -14,6 +14,7 @@ class ASprite;
 class CCVLiveFont;
 class CGraphics;
 class CImage;
+class StringManager;
 
 class CGLImage;
 
@@ -37,6 +38,13 @@ public:
     // The image at x, y with the anchor bits of CGraphics.
     virtual void DrawImage(CImage* image, int x, int y, int anchor) = 0;
 
+    // The online texts its screens show (the host's table, not owned; null: none) and the
+    // language slot they are in: text id 0..240 in that slot (-1) or the slot given, "?" for a
+    // missing one.
+    void SetStrings(const StringManager* table) { m_pStrings = table; }
+    const char* GetString(int id, int slot = -1) const;
+    int GetLanguageSlot() const;
+
     // The logged-in user's avatar, which the host keeps for its screens (owned; the old one is
     // freed when another is set).
     CGLImage* GetAvatarImage() const { return m_pAvatarImage; }
@@ -54,6 +62,7 @@ protected:
 private:
     CGLImage* m_pAvatarImage = nullptr;
     GameSpriteSource m_gameSprites;
+    const StringManager* m_pStrings = nullptr;
 };
 
 class CGLImage;
@@ -98,7 +107,9 @@ public:
     // Shows or hides the go button.
     void EnableGo(bool enable);
     // The display text of an error code.
-    static const char* GetErrorString(int code);
+    const char* GetErrorString(int code) const;
+    // The online text with that id, in the host's language (-1) or the slot given.
+    const char* GetString(int id, int slot = -1) const;
 
     CVLiveScreenHandler* GetHost() const { return m_pHost; }
     Menu* GetMenu() const { return m_pMenu; }

@@ -133,9 +133,9 @@ bool SameName(const char* a, const char* b)
     return a && b && !strcasecmp(a, b);
 }
 
-bool IsSystemSender(const std::string& sender)
+bool IsSystemSender(const CVLiveScreen& screen, const std::string& sender)
 {
-    return sender == CVLiveStateChat::kSystemSender || sender == GetString(TEXT_SYSTEM);
+    return sender == CVLiveStateChat::kSystemSender || sender == screen.GetString(TEXT_SYSTEM);
 }
 
 CGraphics* GraphicsOf(CVLiveScreenHandler* host)
@@ -667,7 +667,7 @@ void CVLiveStateChat::UpdatePrivate(CVXPlayerChatRoom* room, ChatRoomInfo* info)
         const char* b = room->GetParticipant(1)->nick;
         info->isPrivate = true;
         for (const MsgRecord& m : info->messages) {
-            if (!IsSystemSender(m.sender) && !SameName(m.sender.c_str(), a) && !SameName(m.sender.c_str(), b)) {
+            if (!IsSystemSender(*this, m.sender) && !SameName(m.sender.c_str(), a) && !SameName(m.sender.c_str(), b)) {
                 info->isPrivate = false;
                 break;
             }
@@ -977,7 +977,7 @@ const char* CVLiveStateChat::GetPosTalker(int y)
         if (d >= at)
             break;
         if (d + kNameLine >= at) {
-            if (IsSystemSender(m.sender) || SameName(m.sender.c_str(), own.c_str()))
+            if (IsSystemSender(*this, m.sender) || SameName(m.sender.c_str(), own.c_str()))
                 return nullptr;
             return m.sender.c_str();
         }

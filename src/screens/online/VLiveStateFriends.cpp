@@ -102,12 +102,12 @@ constexpr FriendsItemSpec kModeItems[] = {
     {CVLiveStateFriends::ITEM_MODE_3, {158, 192, 165, 35}, kTextMode3, 233, 234, 158, 192},
 };
 
-Menu* MakeFriendsMenu(CVXPlayerObserver* observer, const FriendsItemSpec* items, int count, int font)
+Menu* MakeFriendsMenu(CVLiveScreen* screen, const FriendsItemSpec* items, int count, int font)
 {
     Menu* menu = new Menu(0, 0);
     for (int i = 0; i < count; ++i) {
         const FriendsItemSpec& s = items[i];
-        MenuItem* item = menu->AddMenuItem(observer, s.id, s.text >= 0 ? GetString(s.text) : nullptr, s.rect);
+        MenuItem* item = menu->AddMenuItem(screen, s.id, s.text >= 0 ? screen->GetString(s.text) : nullptr, s.rect);
         if (!item)
             continue;
         item->SetPic(CVLiveScreenHandler::SPRITE_MENU, s.pic, s.picX, s.picY);
@@ -119,9 +119,9 @@ Menu* MakeFriendsMenu(CVXPlayerObserver* observer, const FriendsItemSpec* items,
 }
 
 // "%d %s" with the singular or plural word.
-void VoteLine(char* out, std::size_t size, int count)
+void VoteLine(const CVLiveScreen& screen, char* out, std::size_t size, int count)
 {
-    std::snprintf(out, size, "%d %s", count, GetString(count > 1 ? kTextVotes : kTextVote));
+    std::snprintf(out, size, "%d %s", count, screen.GetString(count > 1 ? kTextVotes : kTextVote));
 }
 
 } // namespace
@@ -1387,9 +1387,9 @@ void CVLiveStateFriends::PaintVote()
     }
     if (CCVLiveFont* font = m_pHost->GetFont(3)) {
         char line[64];
-        VoteLine(line, sizeof line, m_session.m_cv_user->getUserGoodReputationCount());
+        VoteLine(*this, line, sizeof line, m_session.m_cv_user->getUserGoodReputationCount());
         font->DrawString(g, line, 140, 220, CGraphics::HCENTER | CGraphics::VCENTER);
-        VoteLine(line, sizeof line, m_session.m_cv_user->getUserBadReputationCount());
+        VoteLine(*this, line, sizeof line, m_session.m_cv_user->getUserBadReputationCount());
         font->DrawString(g, line, 335, 220, CGraphics::HCENTER | CGraphics::VCENTER);
     }
 }

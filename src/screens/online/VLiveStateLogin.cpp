@@ -152,7 +152,7 @@ bool CVLiveStateLogin::IsGameLook() const
 
 int CVLiveStateLogin::LanguageSlot() const
 {
-    return StringManager::GetCurrentLanguage();
+    return m_pHost ? m_pHost->GetLanguageSlot() : 0;
 }
 
 const char* CVLiveStateLogin::LanguageCode() const

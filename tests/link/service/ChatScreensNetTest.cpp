@@ -251,7 +251,7 @@ TEST_F(ChatScreensNetTest, AFriendPickedForTheRoomIsInvitedOrSentAMessageByHisSt
         host->PopCVLiveState(true);
         if (c.invited) {
             ASSERT_TRUE(Frames([&] { return annSaw.CountPrefix("invitation " + Room(kUser) + "|kai|") > 0; }));
-            EXPECT_TRUE(annSaw.Has("invitation " + Room(kUser) + "|kai|" + GetString(159, StringManager::getLangIndexFromServer("FR")) + "|"))
+            EXPECT_TRUE(annSaw.Has("invitation " + Room(kUser) + "|kai|" + host->GetString(159, StringManager::getLangIndexFromServer("FR")) + "|"))
                 << "the reason in Ann's language";
         } else {
             ASSERT_TRUE(Frames([&] { return Asked(77) > messagesBefore; }));
@@ -261,7 +261,7 @@ TEST_F(ChatScreensNetTest, AFriendPickedForTheRoomIsInvitedOrSentAMessageByHisSt
             std::string title;
             ASSERT_TRUE(Base64Decode(sent->Field("l").c_str(), title));
             const int language = StringManager::getLangIndexFromServer(std::string(c.name) == "bo" ? "ES" : "EN");
-            EXPECT_EQ(title, GetString(166, language));
+            EXPECT_EQ(title, host->GetString(166, language));
         }
     }
     EXPECT_EQ(screen->GetMode(), CVLiveStateChat::MODE_CHAT);
@@ -333,7 +333,7 @@ TEST_F(ChatScreensNetTest, ARoomThatDoesNotAnswerInThirtySecondsIsGivenUp)
     EXPECT_EQ(screen->GetMode(), CVLiveStateChat::MODE_WAITING);
     XP_API_SetClockOffset(CVLiveStateChat::kJoinTimeoutMs + 1000);
     ASSERT_TRUE(Frames([&] { return screen->GetMode() == CVLiveStateChat::MODE_CHAT; }));
-    EXPECT_EQ(screen->GetCurrentInfo()->messages.back().text, GetString(208));
+    EXPECT_EQ(screen->GetCurrentInfo()->messages.back().text, host->GetString(208));
     // It can be left like any other.
     screen->OnMenuItemClicked(CVLiveStateChat::ITEM_LEAVE);
     screen->OnMenuItemClicked(CVLiveStateChat::ITEM_YES);
@@ -347,7 +347,7 @@ TEST_F(ChatScreensNetTest, AMatchInvitationLogsOutOfTheServiceBeforeTheGameTakes
     room->Invite(kUser, "");
     ASSERT_TRUE(Frames([&] { return host->GetCurState()->State() == CVLIVE_STATE_INVITATION; }));
     auto* invitation = dynamic_cast<CVLiveStateChatInvitation*>(host->GetCurState());
-    EXPECT_EQ(std::string(invitation->GetMessageBox()->GetTitle()), std::string(GetString(189)) + "(1)");
+    EXPECT_EQ(std::string(invitation->GetMessageBox()->GetTitle()), std::string(host->GetString(189)) + "(1)");
     invitation->OnMenuItemClicked(CVLiveStateChatInvitation::ITEM_ACCEPT);
     ASSERT_TRUE(Frames([&] { return host->IsExitRequested(); }));
     EXPECT_EQ(Asked(17), 1);
@@ -364,6 +364,6 @@ TEST_F(ChatScreensNetTest, ALostChatConnectionIsNotedInEveryRoomAndEndsTheSessio
     ASSERT_TRUE(Frames([&] { return host->GetCurState()->State() == CVLIVE_STATE_DISCONNECT; }));
     for (int i = 0; i < screen->RoomCount(); ++i) {
         const std::string& last = screen->GetInfo(screen->RoomAt(i)->GetAddress())->messages.back().text;
-        EXPECT_EQ(last.rfind(std::string(GetString(162)).substr(0, 10), 0), 0u) << last;
+        EXPECT_EQ(last.rfind(std::string(host->GetString(162)).substr(0, 10), 0), 0u) << last;
     }
 }

@@ -446,7 +446,7 @@ TEST_F(ProfileTest, TapsOnThePhotoCellALoadingOrUnusableAvatarNeverSelect)
         EXPECT_FALSE(profile->IsFlying());
         EXPECT_EQ(profile->GetPage(), c.page);
         if (c.text >= 0)
-            EXPECT_STREQ(profile->GetMessageBox()->GetText(), GetString(c.text));
+            EXPECT_STREQ(profile->GetMessageBox()->GetText(), host->GetString(c.text));
         // Escape closes a message (on the grid itself it would leave the picker).
         if (c.page == CVLiveStateProfile::PAGE_MESSAGE)
             profile->HandleKey(GvKey::Escape);

@@ -557,7 +557,7 @@ TEST_F(HubTest, PagesCloseOnAPressAndErrorsShowTheirText)
     Fail(81, 41);
     EXPECT_EQ(hub->GetPage(), CVLiveStateMenu::PAGE_ERROR);
     ASSERT_NE(hub->GetMessageBox(), nullptr);
-    EXPECT_STREQ(hub->GetMessageBox()->GetText(), GetString(137));
+    EXPECT_STREQ(hub->GetMessageBox()->GetText(), host->GetString(137));
     hub->HandleKey(GvKey::Return);
     EXPECT_EQ(hub->GetPage(), CVLiveStateMenu::PAGE_MAIN);
     // The waiting page swallows presses.

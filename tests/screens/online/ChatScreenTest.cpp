@@ -515,7 +515,7 @@ TEST_F(ChatScreenTest, YesToTheOfferAsksTheServiceAndAFullRoomTakesNoMoreInvitat
     ASSERT_EQ(chat->GetCurrentRoom()->GetParticipantCount(), 20);
     chat->OnMenuItemClicked(CVLiveStateChat::ITEM_INVITE);
     EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_NOTICE);
-    EXPECT_STREQ(chat->GetMessageBox()->GetText(), GetString(192));
+    EXPECT_STREQ(chat->GetMessageBox()->GetText(), host->GetString(192));
     chat->HandleEvent(Touch(1, 240, 160));
     EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_CHAT);
     // With room to spare it waits for the friend list, and a failed one says why.
@@ -525,7 +525,7 @@ TEST_F(ChatScreenTest, YesToTheOfferAsksTheServiceAndAFullRoomTakesNoMoreInvitat
     session->m_cv_userFriend->Cancel();
     chat->OnRequestFailure(FN_FRIENDS, 41);
     EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_NOTICE);
-    EXPECT_STREQ(chat->GetMessageBox()->GetText(), GetString(137));
+    EXPECT_STREQ(chat->GetMessageBox()->GetText(), host->GetString(137));
     EXPECT_EQ(host->GetCurState(), chat) << "no friends screen without the list";
 }
 
@@ -539,7 +539,7 @@ TEST_F(ChatScreenTest, RoomsThatNeverAnswerAreGivenUpOnceEachAfterThirtySeconds)
     auto notices = [&](const std::string& room) {
         int n = 0;
         for (const auto& m : chat->GetInfo(Room(room).c_str())->messages)
-            n += m.text == GetString(208);
+            n += m.text == host->GetString(208);
         return n;
     };
     XP_API_SetClockOffset(CVLiveStateChat::kJoinTimeoutMs - 1000);
@@ -575,7 +575,7 @@ TEST_F(ChatScreenTest, ALostConnectionLeavesANoticeInEveryRoom)
     chat->AddChatRoom(MakeRoom("2-kai"));
     chat->OnChatDisconnect(3);
     char expected[64];
-    std::snprintf(expected, sizeof expected, GetString(162), 3);
+    std::snprintf(expected, sizeof expected, host->GetString(162), 3);
     for (const char* room : {kUser, "2-kai"})
         EXPECT_EQ(chat->GetInfo(Room(room).c_str())->messages.back().text, expected) << room;
     host->Update();
@@ -640,10 +640,10 @@ TEST_F(ChatScreenTest, TheTitleCountsTheQueueAndLongTextsAreCut)
     invitation.PushInvitation(Room("ann").c_str(), "ann", "hi");
     invitation.PushInvitation(Room("bo").c_str(), "bo", "hello");
     invitation.PushInvitation("-gameinv-cy@rooms.chat.test", "cy", "a match?");
-    EXPECT_EQ(std::string(invitation.GetMessageBox()->GetTitle()), std::string(GetString(189)) + "(3)");
-    EXPECT_EQ(std::string(invitation.GetMessageBox()->GetText()), std::string(GetString(165)) + "cy\na match?");
+    EXPECT_EQ(std::string(invitation.GetMessageBox()->GetTitle()), std::string(host->GetString(189)) + "(3)");
+    EXPECT_EQ(std::string(invitation.GetMessageBox()->GetText()), std::string(host->GetString(165)) + "cy\na match?");
     invitation.PopInvitation();
-    EXPECT_EQ(std::string(invitation.GetMessageBox()->GetTitle()), std::string(GetString(166)) + "(2)");
+    EXPECT_EQ(std::string(invitation.GetMessageBox()->GetTitle()), std::string(host->GetString(166)) + "(2)");
     // An inviter and a reason of any length: the copies and the box's text stay bounded.
     const std::string huge(5000, 'q');
     invitation.PushInvitation(huge.c_str(), huge.c_str(), (std::string(120, 'r') + "\xC3\xA9\xC3\xA9\xC3\xA9").c_str());
@@ -700,7 +700,7 @@ TEST_F(ChatScreenTest, WithEightRoomsAnInvitationIsDeclinedWithANotice)
     EXPECT_EQ(invitation->GetLastState(), chat);
     invitation->OnMenuItemClicked(CVLiveStateChatInvitation::ITEM_ACCEPT);
     EXPECT_TRUE(invitation->IsNoticeShown());
-    EXPECT_STREQ(invitation->GetMessageBox()->GetText(), GetString(206));
+    EXPECT_STREQ(invitation->GetMessageBox()->GetText(), host->GetString(206));
     EXPECT_EQ(chat->RoomCount(), 8);
     invitation->HandleEvent(Touch(1, 10, 10));
     EXPECT_EQ(host->GetCurState(), chat);
