@@ -3,7 +3,6 @@
 #include "link/service/DBUpdate.h"
 #include "link/service/OnlineUtility.h"
 #include "link/service/RSSUtility.h"
-#include "link/service/Win32Socket.h"
 #include "link/service/YoutubeManager.h"
 #include "screens/online/VLiveStateLogin.h"
 #include "screens/online/CVLive.h"
@@ -127,7 +126,7 @@ CGame::~CGame()
     m_pCurrentState = nullptr;
     delete[] m_pCVLiveUID;
     m_pCVLiveUID = nullptr;
-    CRSSUtility::Destory();
+    m_OnlineSession.NewsFeed().Destory();
     CImageFileManager::Destory();
     delete m_pMenuFactory;
     m_pMenuFactory = nullptr;
@@ -169,7 +168,7 @@ CGame::~CGame()
     delete m_pTouchScreen;
     CFont::FreeFontJP();
     CFont::FreeFontAR();
-    CWin32Socket::Clearup();
+    m_OnlineSession.Sockets().Clearup();
 }
 
 void CGame::SetApplicationPath(const char* path)
@@ -339,8 +338,7 @@ int CGame::Initialize()
     }
 
     if (!m_OnlineSession.GetYoutubeManager())
-        m_OnlineSession.SetYoutubeManager(new CYoutubeManager());
-    CWin32Socket::Startup();
+        m_OnlineSession.SetYoutubeManager(new CYoutubeManager(m_OnlineSession.Sockets()));
     m_bInitialized = true;
     return 1;
 }

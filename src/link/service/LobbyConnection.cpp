@@ -39,10 +39,10 @@ bool AppendBlock(DataPacket* packet, CLobbyParameterAndQuery* parameters)
 
 // ---- Connection -----------------------------------------------------------------------------
 
-Connection::Connection(const char* host, int port, bool secure)
-    : m_szHost(XP_API_STRNEW(host)), m_nPort(port), m_bSecure(secure)
+Connection::Connection(CVXPlayerSocketFactory& layer, const char* host, int port, bool secure)
+    : m_layer(layer), m_szHost(XP_API_STRNEW(host)), m_nPort(port), m_bSecure(secure)
 {
-    m_pSocket = CVXPlayerSocketFactory::GetSocket(host, port, nullptr, secure);
+    m_pSocket = m_layer.GetSocket(host, port, nullptr, secure);
 }
 
 Connection::~Connection()
@@ -73,7 +73,7 @@ bool Connection::connect()
             return false;
         }
         m_nConnectState = CONNECT_CONNECTING;
-        m_nConnectStart = XP_API_GET_TIME();
+        m_nConnectStart = m_layer.GetTime();
         m_bLookupDone = false;
         return false;
     case CONNECT_CONNECTING:
@@ -81,7 +81,7 @@ bool Connection::connect()
     default:
         return false;
     }
-    const int now = XP_API_GET_TIME();
+    const int now = m_layer.GetTime();
     if (!m_bLookupDone) {
         // The lookup runs on the socket layer's worker; a failed one shows as its step's limit
         // passed.
@@ -116,7 +116,7 @@ bool Connection::connect()
         return false;
     }
     m_bConnected = true;
-    m_nLastSendTime = XP_API_GET_TIME();
+    m_nLastSendTime = m_layer.GetTime();
     sendEstablishConnectionPackage();
     receiveDataLen();
     m_nConnectState = CONNECT_CONNECTED;
@@ -171,7 +171,7 @@ void Connection::saveRetryData(DataPacket* packet)
     cleanRetryData();
     if (packet)
         m_pRetry = new DataPacketLobby(packet);
-    m_nLastRequestTime = XP_API_GET_TIME();
+    m_nLastRequestTime = m_layer.GetTime();
 }
 
 void Connection::sendRetryData()
@@ -182,7 +182,7 @@ void Connection::sendRetryData()
     // The copy holds a whole frame: send all of it.
     copy->setMessageBody(m_pRetry->getMessageBody(), m_pRetry->getMessageLen());
     addOutgoingPacket(copy);
-    m_nLastRequestTime = XP_API_GET_TIME();
+    m_nLastRequestTime = m_layer.GetTime();
 }
 
 void Connection::cleanRetryData()
@@ -240,7 +240,7 @@ bool Connection::SendHead(int lengthBytes)
             return false;
         }
         if (sent > 0)
-            m_nLastSendTime = XP_API_GET_TIME();
+            m_nLastSendTime = m_layer.GetTime();
         m_nHeadSent += sent;
     }
     if (m_nHeadSent >= total) {
@@ -366,15 +366,15 @@ void Connection::sendOldEstablish()
         packet->addInt(RandomValue());
         addOutgoingPacket(packet);
     }
-    m_nEstablishTime = XP_API_GET_TIME();
+    m_nEstablishTime = m_layer.GetTime();
 }
 
 void Connection::sendOldFinish() { sendOldCommand("sx"); }
 
 // ---- ConnectionLobby ------------------------------------------------------------------------
 
-ConnectionLobby::ConnectionLobby(const char* host, int port, bool secure)
-    : Connection(host, port, secure)
+ConnectionLobby::ConnectionLobby(CVXPlayerSocketFactory& layer, const char* host, int port, bool secure)
+    : Connection(layer, host, port, secure)
 {
 }
 
@@ -414,7 +414,7 @@ void ConnectionLobby::sendEstablishConnectionPackage()
     DataPacketLobby* packet = Begin(LOBBY_REQ_ESTABLISH_CONNECTION);
     packet->addInt(RandomValue());
     Finish(packet, false);
-    m_nLastRequestTime = m_nRequestTime = XP_API_GET_TIME();
+    m_nLastRequestTime = m_nRequestTime = m_layer.GetTime();
 }
 
 void ConnectionLobby::sendFinishConnectionPackage()
@@ -422,12 +422,12 @@ void ConnectionLobby::sendFinishConnectionPackage()
     DataPacketLobby* packet = Begin(LOBBY_REQ_FINISH_CONNECTION);
     packet->addInt(RandomValue());
     Finish(packet, false);
-    m_nLastRequestTime = XP_API_GET_TIME();
+    m_nLastRequestTime = m_layer.GetTime();
 }
 
 bool ConnectionLobby::keepConnectionAlive()
 {
-    if (!m_bConnected || XP_API_ELAPSED(XP_API_GET_TIME(), m_nLastSendTime) <= kKeepAliveMs)
+    if (!m_bConnected || XP_API_ELAPSED(m_layer.GetTime(), m_nLastSendTime) <= kKeepAliveMs)
         return false;
     Finish(Begin(LOBBY_REQ_KEEP_ALIVE), false);
     return true;

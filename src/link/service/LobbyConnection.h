@@ -18,6 +18,7 @@
 
 class CLobbyParameterAndQuery;
 class CVXPlayerSocket;
+class CVXPlayerSocketFactory;
 class CVXPlayerUserFriend;
 
 class Connection {
@@ -29,8 +30,9 @@ public:
     // Host lookup and connect give up after this.
     static constexpr int kConnectTimeoutMs = 10000;
 
-    // secure: TLS with certificate verification on top of the TCP connection.
-    Connection(const char* host, int port, bool secure = false);
+    // layer: the socket layer its socket comes from, whose clock it keeps its times by. secure:
+    // TLS with certificate verification on top of the TCP connection.
+    Connection(CVXPlayerSocketFactory& layer, const char* host, int port, bool secure = false);
     virtual ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -82,6 +84,7 @@ protected:
     // Reads what has arrived of a frame whose length takes lengthBytes bytes.
     void ReceiveFrame(int lengthBytes);
 
+    CVXPlayerSocketFactory& m_layer;
     int m_nConnectState = CONNECT_NONE;
     int m_nEstablishTime = 0;
     bool m_bConnected = false;
@@ -120,7 +123,7 @@ public:
     // The keep-alive goes when more than this has passed since the last send.
     static constexpr int kKeepAliveMs = 10000;
 
-    ConnectionLobby(const char* host, int port, bool secure = false);
+    ConnectionLobby(CVXPlayerSocketFactory& layer, const char* host, int port, bool secure = false);
     ~ConnectionLobby() override;
 
     void sendData() override;

@@ -54,7 +54,7 @@ std::string COnlineLoginChain::AcceptedTermsFile(const char* user)
 
 void COnlineLoginChain::Begin()
 {
-    m_nRequestTime = XP_API_GET_TIME();
+    m_nRequestTime = m_session.Sockets().GetTime();
     m_bRequestPending = true;
 }
 
@@ -217,7 +217,7 @@ void COnlineLoginChain::Fail()
 
 void COnlineLoginChain::Update()
 {
-    if (!m_bRequestPending || XP_API_ELAPSED(XP_API_GET_TIME(), m_nRequestTime) <= kRequestTimeoutMs)
+    if (!m_bRequestPending || XP_API_ELAPSED(m_session.Sockets().GetTime(), m_nRequestTime) <= kRequestTimeoutMs)
         return;
     m_nRequestTime = -1;
     OnRequestTimeout(FN_LOGIN);

@@ -40,10 +40,10 @@ void COnlineSession::OpenService()
 {
     if (IsServiceOpen())
         return;
-    m_cv_login = new CVXPlayerLogin();
-    m_cv_message = new CVXPlayerMessage();
-    m_cv_user = new CVXPlayerUser();
-    m_cv_userFriend = new CVXPlayerUserFriend();
+    m_cv_login = new CVXPlayerLogin(m_sockets);
+    m_cv_message = new CVXPlayerMessage(m_sockets);
+    m_cv_user = new CVXPlayerUser(m_sockets);
+    m_cv_userFriend = new CVXPlayerUserFriend(m_sockets);
     m_cv_chat = new CVXPlayerChat();
     m_pOnlineUtility = new COnlineUtility(*this);
     m_pOnlineUtility->RegisterObserver(m_pOnlineState);

@@ -10,7 +10,7 @@
 // - the lobby controller (COnlineState) with the lobby session's status words, which live for
 //   the whole run, its profile manager, and the online utility (open with the service);
 // - the login chain (COnlineLoginChain), which the login screen starts;
-// - the replay uploader;
+// - the replay uploader and the news feed;
 // - the keep-alive watch: three failed keep-alives in a row, or a lost chat link, end the session
 //   (the screens' host shows the disconnection screen and the owner is told);
 // - the frame count of the online screens' animations, the remember-me choice, the protected
@@ -20,6 +20,8 @@
 // Update() pumps every client, the chat, the profile manager, the lobby and the login chain's
 // time once per frame.
 #include "link/service/ProtectedStore.h"
+#include "link/service/RSSUtility.h"
+#include "link/service/VXPlayerSocket.h"
 #include "link/service/VXPlayerObserver.h"
 
 class COnlineLoginChain;
@@ -77,6 +79,14 @@ public:
     // Detaches the observer from every client it is registered with.
     void Forget(CVXPlayerObserver* observer);
 
+    // The socket layer every socket of the session comes from, with the online clock.
+    CVXPlayerSocketFactory& Sockets() { return m_sockets; }
+    // Milliseconds of the online clock every online time-out and wait is measured against.
+    int GetTime() const { return m_sockets.GetTime(); }
+
+    // The news feed of the menus (always there).
+    CRSSUtility& NewsFeed() { return m_news; }
+
     // The lobby controller (always there) and its status words.
     COnlineState& OnlineState() { return *m_pOnlineState; }
     const COnlineState& OnlineState() const { return *m_pOnlineState; }
@@ -127,6 +137,9 @@ public:
     char g_country[3] = {};
 
 private:
+    // First made, last gone: every client, the lobby and their sockets use it.
+    CVXPlayerSocketFactory m_sockets;
+    CRSSUtility m_news {m_sockets};
     COnlineState* m_pOnlineState = nullptr;
     COnlineLoginChain* m_pLoginChain = nullptr;
     COnlineUtility* m_pOnlineUtility = nullptr;

@@ -164,7 +164,7 @@ void COnlineState::ConnectLobby()
         Fail(kNetworkError);
         return;
     }
-    m_pLobby = new CVXPlayerMPLobby(this, m_szLobbyServiceIP[0] ? m_szLobbyServiceIP : nullptr);
+    m_pLobby = new CVXPlayerMPLobby(m_session.Sockets(), this, m_szLobbyServiceIP[0] ? m_szLobbyServiceIP : nullptr);
     m_pLobby->mpSendEstablishConnection();
 }
 
@@ -747,17 +747,17 @@ void COnlineState::OnGameServer(DataPacket* packet)
     }
     // The lookup runs on the socket layer's worker: the frame loop never waits for it.
     delete m_pServerLookup;
-    m_pServerLookup = CVXPlayerSocketFactory::GetSocket(name.c_str(), udpPort, nullptr);
+    m_pServerLookup = m_session.Sockets().GetSocket(name.c_str(), udpPort, nullptr);
     std::snprintf(m_szServerHost, sizeof m_szServerHost, "%s", name.c_str());
     m_nServerPort = udpPort;
-    m_nServerLookupStart = XP_API_GET_TIME();
+    m_nServerLookupStart = m_session.Sockets().GetTime();
     PollServerLookup();
 }
 
 void COnlineState::PollServerLookup()
 {
     const VXHostEntry* entry = m_pServerLookup->GetHostByName(m_szServerHost);
-    const int now = XP_API_GET_TIME();
+    const int now = m_session.Sockets().GetTime();
     if (!entry) {
         if (XP_API_ELAPSED(now, m_pServerLookup->GetStepStartTime()) > CVXPlayerSocket::kStepTimeoutMs ||
             XP_API_ELAPSED(now, m_nServerLookupStart) > kServerLookupMs) {

@@ -8,7 +8,8 @@
 #include <cstring>
 
 COnlineUtility::COnlineUtility(COnlineSession& session)
-    : m_session(session)
+    : CVXPlayerWebComponent(session.Sockets())
+    , m_session(session)
 {
 }
 

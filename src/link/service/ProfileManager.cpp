@@ -41,7 +41,8 @@ int CPlayerProfile::GetTotalDisconnect() const
 }
 
 CProfileManager::CProfileManager(COnlineSession& session, CVXPlayerObserver* observer, CVXPlayerComponent* login)
-    : m_session(session)
+    : CVXPlayerWebComponent(session.Sockets())
+    , m_session(session)
 {
     Initialize();
     if (observer)

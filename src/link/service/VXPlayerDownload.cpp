@@ -6,7 +6,8 @@
 
 #include <cstring>
 
-CVXPlayerDownload::CVXPlayerDownload()
+CVXPlayerDownload::CVXPlayerDownload(CVXPlayerSocketFactory& layer)
+    : CVXPlayerWebComponent(layer)
 {
     CVXPlayerDownload::LoadConfig();
     bool secure = false;

@@ -38,7 +38,7 @@ int CVXPlayerLogin::SendKeepAlive()
     const int sent = SendChecked(FN_KEEP_ALIVE, fits, request);
     if (sent) {
         m_bKeepAliveSent = true;
-        m_nLastKeepAlive = XP_API_GET_TIME();
+        m_nLastKeepAlive = m_layer.GetTime();
     }
     return sent;
 }
@@ -65,7 +65,7 @@ bool CVXPlayerLogin::ShouldSendKeepAlive() const
 {
     if (!m_bLoggedIn)
         return false;
-    return !m_bKeepAliveSent || XP_API_ELAPSED(XP_API_GET_TIME(), m_nLastKeepAlive) > kKeepAliveMs;
+    return !m_bKeepAliveSent || XP_API_ELAPSED(m_layer.GetTime(), m_nLastKeepAlive) > kKeepAliveMs;
 }
 
 void CVXPlayerLogin::KeepAlive()

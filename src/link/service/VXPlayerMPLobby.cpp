@@ -2,7 +2,7 @@
 
 #include "link/service/LobbyMessages.h"
 #include "link/service/OnlineConfig.h"
-#include "link/service/Win32Socket.h"
+#include "link/service/VXPlayerSocket.h"
 #include "link/service/XPApi.h"
 #include "platform/Log.h"
 
@@ -106,8 +106,8 @@ void CVXPlayerMPBase::ReleaseCurrentPacket()
 
 // ---- CVXPlayerMPLobby: set-up ------------------------------------------------------------------
 
-CVXPlayerMPLobby::CVXPlayerMPLobby(CVXPlayerMPBaseObserver* observer, const char* address)
-    : CVXPlayerMPBase(observer), m_szServerAddress(address && *address ? XP_API_STRNEW(address) : nullptr)
+CVXPlayerMPLobby::CVXPlayerMPLobby(CVXPlayerSocketFactory& layer, CVXPlayerMPBaseObserver* observer, const char* address)
+    : CVXPlayerMPBase(observer), m_layer(layer), m_szServerAddress(address && *address ? XP_API_STRNEW(address) : nullptr)
 {
     LoadConfig();
 }
@@ -163,7 +163,7 @@ void CVXPlayerMPLobby::LoadConfig()
     if (GetOnlineConfigValue("CVGI", value))
         m_nGameId = int(std::strtoul(value.c_str(), nullptr, 10));
     if (GetOnlineConfigValue("TLSCAFile", value))
-        CWin32Socket::SetCAFile(value.c_str());
+        m_layer.SetCAFile(value.c_str());
     std::string address;
     if (m_szServerAddress)
         address = m_szServerAddress;
@@ -202,7 +202,7 @@ void CVXPlayerMPLobby::mpSendEstablishConnection()
         m_pConnection = nullptr;
     }
     m_nLastError = ERR_PENDING;
-    m_pConnection = new ConnectionLobby(m_szHost, m_nPort, m_bSecure);
+    m_pConnection = new ConnectionLobby(m_layer, m_szHost, m_nPort, m_bSecure);
     m_pConnection->setName(m_szName);
     m_nConnectPhase = 1;
     m_bAwaitEstablish = false;
@@ -244,7 +244,7 @@ void CVXPlayerMPLobby::SetLobbyStatus(LOBBY_STATUS status)
 {
     m_Awaited.clear();
     if (status != LOBBY_NONE)
-        m_Awaited.push_back({status, XP_API_GET_TIME()});
+        m_Awaited.push_back({status, m_layer.GetTime()});
     m_bWaiting = m_bAwaitEstablish || !m_Awaited.empty();
 }
 
@@ -257,7 +257,7 @@ void CVXPlayerMPLobby::SyncRequestTime()
 
 void CVXPlayerMPLobby::Await(LOBBY_STATUS status)
 {
-    m_Awaited.push_back({status, XP_API_GET_TIME()});
+    m_Awaited.push_back({status, m_layer.GetTime()});
     SyncRequestTime();
 }
 
@@ -306,7 +306,7 @@ void CVXPlayerMPLobby::Update()
 {
     if (!m_pConnection)
         return;
-    const int now = XP_API_GET_TIME();
+    const int now = m_layer.GetTime();
     if (m_pConnection->isConnected()) {
         m_pConnection->receiveDataLen();
         if (!m_pConnection->isConnected())
@@ -355,7 +355,7 @@ void CVXPlayerMPLobby::Update()
 
 void CVXPlayerMPLobby::LossHandling()
 {
-    const int now = XP_API_GET_TIME();
+    const int now = m_layer.GetTime();
     const bool windowAllowed = m_nSecConStartTime == 0 || m_bSecondConnecting;
     if (windowAllowed) {
         if (!m_bSecondConnecting) {

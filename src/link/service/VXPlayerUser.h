@@ -17,7 +17,7 @@ public:
     // Lists never hold more entries than this, whatever a reply announces.
     static constexpr int kMaxList = 256;
 
-    CVXPlayerUser() {}
+    explicit CVXPlayerUser(CVXPlayerSocketFactory& layer) : CVXPlayerWebComponent(layer) {}
     ~CVXPlayerUser() override {}
 
     int sendRegister(const char* u, const char* p, const char* e, const char* c, int ef, const char* d, const char* l);

@@ -8,6 +8,7 @@
 // OnRequestTimeout or OnNetworkError. One request at a time: a request sent while another still
 // runs is refused with CVL_ERR_BUSY and the running one goes on.
 #include "link/service/ServiceFunctions.h"
+#include "link/service/VXPlayerSocket.h"
 #include "link/service/VXPlayerObserver.h"
 
 #include <cstddef>
@@ -86,7 +87,8 @@ public:
     // The longest reply field the parser copies in one piece.
     static constexpr std::size_t kMaxToken = 2047;
 
-    CVXPlayerWebComponent();
+    // layer: the socket layer its requests go through and whose clock times them out.
+    explicit CVXPlayerWebComponent(CVXPlayerSocketFactory& layer);
     ~CVXPlayerWebComponent() override;
 
     void Update() override;
@@ -117,6 +119,7 @@ public:
     const char* GetURL() const { return m_strURL.c_str(); }
     const char* GetVersion() const { return m_strVersion.c_str(); }
     CVXPlayerHttp* GetHttp() const { return m_pHttp; }
+    CVXPlayerSocketFactory& GetSocketLayer() const { return m_layer; }
     int GetFunction() const { return m_nFunction; }
 
 protected:
@@ -133,6 +136,7 @@ protected:
     // Starts a request through the HTTP client: common to GET and POST.
     int Begin(const char* request, bool post, const char* url);
 
+    CVXPlayerSocketFactory& m_layer;
     std::string m_strHost;
     std::string m_strPath;
     std::string m_strVersion;

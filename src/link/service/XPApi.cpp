@@ -5,7 +5,6 @@
 #include "platform/Log.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +19,6 @@ constexpr int kFileSlots = CXPFileTable::kFileSlots;
 // The joined path lives in a 260-byte buffer on the phone; a longer one is refused here.
 constexpr std::size_t kMaxPath = 259;
 
-std::atomic<int> l_clockOffset {0};
 
 FILE* FileOf(const CXPFileTable& files, int h)
 {
@@ -255,12 +253,7 @@ int GetMSTime()
     timespec ts {};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     const uint64_t ms = uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u;
-    return static_cast<int>(static_cast<uint32_t>(ms) + static_cast<uint32_t>(l_clockOffset.load()));
-}
-
-void XP_API_SetClockOffset(int ms)
-{
-    l_clockOffset.store(ms);
+    return static_cast<int>(static_cast<uint32_t>(ms));
 }
 
 int XP_API_GET_TIME()

@@ -64,11 +64,11 @@ int XP_API_FILE_WRITE(CXPFileTable& files, const void* buf, int size, int count,
 int XP_API_FILE_GET_LENGTH(CXPFileTable& files, int h);
 void XP_API_FILE_CLOSE(CXPFileTable& files, int h);
 
-// Milliseconds of a clock that only runs forward, as a wrapping signed 32-bit count.
+// Milliseconds of a clock that only runs forward, as a wrapping signed 32-bit count. The online
+// code reads it through its socket layer's clock (CVXPlayerSocketFactory::GetTime), which tests
+// move forward.
 int XP_API_GET_TIME();
 int GetMSTime();
-// Moves the online clock forward by ms on top of the real one (tests step through time-outs).
-void XP_API_SetClockOffset(int ms);
 // now - then in wrap-around arithmetic: a wrap of the count never stops a time-out.
 inline int XP_API_ELAPSED(int now, int then)
 {

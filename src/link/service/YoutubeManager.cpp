@@ -29,8 +29,9 @@ bool IsPlainId(const char* id)
 
 } // namespace
 
-CYoutubeManager::CYoutubeManager()
-    : m_pData(new unsigned char[kDataSize]())
+CYoutubeManager::CYoutubeManager(CVXPlayerSocketFactory& layer)
+    : CVXPlayerWebComponent(layer)
+    , m_pData(new unsigned char[kDataSize]())
 {
 }
 
@@ -135,7 +136,7 @@ void CYoutubeManager::Update()
     m_nProgress = m_pHttp->GetSendProgress();
     if (m_pHttp->IsInProgress()) {
         const int limit = m_bPosting ? kUploadTimeoutMs : kTimeoutMs;
-        if (XP_API_ELAPSED(XP_API_GET_TIME(), m_nStartTime) > limit) {
+        if (XP_API_ELAPSED(m_layer.GetTime(), m_nStartTime) > limit) {
             Cancel();
             Fail("no answer in time");
         }

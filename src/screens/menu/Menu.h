@@ -20,6 +20,7 @@ class CDragFling;
 class CMenuFactory;
 class CMultiPlayerManager3;
 class COnlineSession;
+class CRSSUtility;
 class COnlineState;
 class IGameApp;
 struct MenuLayoutEntry;
@@ -167,6 +168,8 @@ public:
     // status words the online menus poll.
     COnlineSession& OnlineSession() const;
     COnlineState& Lobby() const;
+    // The session's news feed; null without a factory or session.
+    CRSSUtility* NewsFeed() const;
 
     // Shared by all screens.
     static int m_iCountDownCount;

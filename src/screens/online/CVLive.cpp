@@ -8,7 +8,6 @@
 #include "engine/ResourceManager.h"
 #include "engine/Touchpad.h"
 #include "link/service/OnlineFiles.h"
-#include "link/service/Win32Socket.h"
 #include "platform/AppPath.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -45,7 +44,6 @@ CCVLive::CCVLive(COnlineSession& session, void*, void*, void*, int language, con
         std::memcpy(m_pDevice, device, n + 1);
     }
     m_session.SetServiceHost(this);
-    CWin32Socket::Startup();
 }
 
 CCVLive::~CCVLive()
@@ -88,7 +86,7 @@ CCVLive::~CCVLive()
     if (m_session.GetServiceHost() == this)
         m_session.SetServiceHost(nullptr);
     delete m_pTouchpad;
-    CWin32Socket::Clearup();
+    m_session.Sockets().Clearup();
 }
 
 // ---- start-up ---------------------------------------------------------------------------------

@@ -243,7 +243,7 @@ CVLiveStateChat::ChatRoomInfo* CVLiveStateChat::NewInfo(const char* address)
     Append(slot, kSystemSender, GetString(TEXT_WELCOME), 0, true);
     slot->state = 2;
     slot->joining = true;
-    slot->joinTime = XP_API_GET_TIME();
+    slot->joinTime = m_session.GetTime();
     return slot;
 }
 
@@ -763,7 +763,7 @@ void CVLiveStateChat::OnChatDisconnect(int code)
 
 void CVLiveStateChat::CheckJoinTimeouts()
 {
-    const int now = XP_API_GET_TIME();
+    const int now = m_session.GetTime();
     for (auto& entry : m_infos) {
         ChatRoomInfo* info = entry.second;
         if (!info->joining || now - info->joinTime <= kJoinTimeoutMs)

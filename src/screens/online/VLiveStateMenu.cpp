@@ -65,11 +65,6 @@ constexpr HubItem kHubItems[] = {
     {CVLiveStateMenu::ITEM_LOGOUT, {285, 281, 244, 28}, 260, 265},
 };
 
-unsigned Now()
-{
-    return unsigned(XP_API_GET_TIME());
-}
-
 } // namespace
 
 // ---- the hub ---------------------------------------------------------------------------------
@@ -77,7 +72,7 @@ unsigned Now()
 CVLiveStateMenu::CVLiveStateMenu(CVLiveScreenHandler* host)
     : CVLiveScreen(host, true)
 {
-    m_nLastRefresh = Now();
+    m_nLastRefresh = unsigned(m_session.GetTime());
     m_pMainMenu = new Menu(0, 0);
     for (const HubItem& item : kHubItems) {
         if (MenuItem* added = m_pMainMenu->AddMenuItem(this, item.id, nullptr, item.rect)) {
@@ -343,7 +338,7 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
             if (m_session.OnlineState().m_nState == COnlineState::STATE_MESSAGES_PAGE) {
                 m_bRefreshPending = false;
                 m_nPage = PAGE_MAIN;
-                m_nLastRefresh = Now();
+                m_nLastRefresh = unsigned(m_session.GetTime());
             } else {
                 m_session.m_cv_message->SendGetMessageCount(-1, 1);
             }
@@ -355,7 +350,7 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
         if (m_session.OnlineState().m_nState == COnlineState::STATE_FRIENDS_PAGE) {
             m_bRefreshPending = false;
             m_nPage = PAGE_MAIN;
-            m_nLastRefresh = Now();
+            m_nLastRefresh = unsigned(m_session.GetTime());
         } else {
             m_session.m_cv_userFriend->sendGetUserFriendsCount();
         }
@@ -364,7 +359,7 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
         m_nPage = PAGE_MAIN;
         if (m_bRefreshPending) {
             m_bRefreshPending = false;
-            m_nLastRefresh = Now();
+            m_nLastRefresh = unsigned(m_session.GetTime());
         }
         return;
     case FN_MESSAGE_HEADER: {
@@ -462,7 +457,7 @@ void CVLiveStateMenu::UpdateAnimation()
     m_nPressFrames = held && (held->GetId() == ITEM_MESSAGES || held->GetId() == ITEM_FRIENDS) ? m_nPressFrames + 1 : 0;
     const bool fired = m_pMainMenu->Update();
     CVLiveScreen::UpdateAnimation();
-    if (!fired && !m_bRefreshPending && m_nPage == PAGE_MAIN && Now() - m_nLastRefresh >= unsigned(kRefreshMs)) {
+    if (!fired && !m_bRefreshPending && m_nPage == PAGE_MAIN && unsigned(m_session.GetTime()) - m_nLastRefresh >= unsigned(kRefreshMs)) {
         m_bRefreshPending = true;
         m_session.m_cv_user->sendGetReputation(nullptr);
     }

@@ -646,7 +646,7 @@ void CVLiveStateProfile::AvatarDownloadFailed()
         return;
     }
     m_bRetryWaiting = true;
-    m_nRetryAt = unsigned(XP_API_GET_TIME()) + unsigned(kAvatarRetryPauseMs);
+    m_nRetryAt = unsigned(m_session.GetTime()) + unsigned(kAvatarRetryPauseMs);
 }
 
 // ---- the photo library -----------------------------------------------------------------------------
@@ -1156,7 +1156,7 @@ void CVLiveStateProfile::UpdateAnimation()
         UpdateGrid(true);
     else if (m_nPage == PAGE_COUNTRY)
         UpdateGrid(false);
-    if (m_bRetryWaiting && int(unsigned(XP_API_GET_TIME()) - m_nRetryAt) >= 0) {
+    if (m_bRetryWaiting && int(unsigned(m_session.GetTime()) - m_nRetryAt) >= 0) {
         m_bRetryWaiting = false;
         CheckAvatarList();
     }

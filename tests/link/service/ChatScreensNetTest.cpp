@@ -120,7 +120,6 @@ protected:
         session->CloseService();
         chat.reset();
         service.reset();
-        XP_API_SetClockOffset(0);
         OnlineNetTest::TearDown();
     }
 
@@ -331,7 +330,7 @@ TEST_F(ChatScreensNetTest, ARoomThatDoesNotAnswerInThirtySecondsIsGivenUp)
     ASSERT_EQ(screen->GetMode(), CVLiveStateChat::MODE_WAITING);
     FramesFor(500);
     EXPECT_EQ(screen->GetMode(), CVLiveStateChat::MODE_WAITING);
-    XP_API_SetClockOffset(CVLiveStateChat::kJoinTimeoutMs + 1000);
+    Sockets().SetClockOffset(CVLiveStateChat::kJoinTimeoutMs + 1000);
     ASSERT_TRUE(Frames([&] { return screen->GetMode() == CVLiveStateChat::MODE_CHAT; }));
     EXPECT_EQ(screen->GetCurrentInfo()->messages.back().text, host->GetString(208));
     // It can be left like any other.

@@ -3,6 +3,7 @@
 #include "link/service/Base64.h"
 #include "link/service/SSEncDec.h"
 #include "link/service/TestService.h"
+#include "link/service/VXPlayerSocket.h"
 #include "link/service/XPApi.h"
 #include "platform/AppPath.h"
 #include "support/TestFiles.h"
@@ -124,10 +125,12 @@ TEST(XPApiTest, ElapsedTimeIsRightAcrossTheWrapOfTheCount)
 {
     EXPECT_EQ(XP_API_ELAPSED(int(0x80000010), int(0x7ffffff0)), 0x20);
     EXPECT_EQ(XP_API_ELAPSED(5, -10), 15);
-    const int before = XP_API_GET_TIME();
-    XP_API_SetClockOffset(18001);
-    EXPECT_GE(XP_API_ELAPSED(XP_API_GET_TIME(), before), 18001);
-    XP_API_SetClockOffset(0);
+    // A socket layer's clock moves forward by its offset; another layer's does not.
+    CVXPlayerSocketFactory moved, other;
+    const int before = moved.GetTime();
+    moved.SetClockOffset(18001);
+    EXPECT_GE(XP_API_ELAPSED(moved.GetTime(), before), 18001);
+    EXPECT_LT(XP_API_ELAPSED(other.GetTime(), before), 18001);
 }
 
 TEST(XPApiTest, TheFileTableHoldsEightFilesAndReusesAFreedSlot)

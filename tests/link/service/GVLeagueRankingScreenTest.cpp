@@ -75,7 +75,6 @@ protected:
         service = std::make_unique<TestService>();
         ASSERT_TRUE(service->Running());
         service->accounts["ana"] = {"pitch42", "1001", "ana@example.invalid", "ES"};
-        XP_API_SetClockOffset(0);
     }
     void TearDown() override
     {
@@ -89,7 +88,6 @@ protected:
         world.reset();
         setApplicationPath(nullptr);
         service.reset();
-        XP_API_SetClockOffset(0);
     }
 
     CGame* G() { return world->Game(); }

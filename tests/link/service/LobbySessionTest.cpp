@@ -71,7 +71,7 @@ protected:
     void Advance(int ms)
     {
         clock += ms;
-        XP_API_SetClockOffset(clock);
+        session->Sockets().SetClockOffset(clock);
     }
 
     void SetUp() override
@@ -81,8 +81,6 @@ protected:
         ASSERT_TRUE(app->Started());
         setApplicationPath((dir.Path() + "/goalvex").c_str());
         WriteConfig("");
-        CWin32Socket::Clearup();
-        XP_API_SetClockOffset(0);
         service = std::make_unique<gvtest::TestService>();
         ASSERT_TRUE(service->Running());
         service->accounts["keeper9"] = {"gloves", "7001", "k@example.test", "GB"};
@@ -109,9 +107,6 @@ protected:
         service.reset();
         if (relay >= 0)
             ::close(relay);
-        CWin32Socket::Clearup();
-        CWin32Socket::SetCAFile(nullptr);
-        XP_API_SetClockOffset(0);
         setApplicationPath(nullptr);
     }
     std::string Dump()
@@ -172,10 +167,10 @@ protected:
     void PeerEnters(const char* user, const char* password)
     {
         if (!peer.web)
-            peer.web = std::make_unique<CVXPlayerLogin>();
+            peer.web = std::make_unique<CVXPlayerLogin>(session->Sockets());
         ASSERT_EQ(peer.web->SendLogin(user, password, 0, 1, false, nullptr, "EN"), 1);
         ASSERT_TRUE(Until([&] { return peer.web->IsLoggedIn(); }));
-        peer.client = std::make_unique<CVXPlayerMPLobby>(&peer, "socket://127.0.0.1:7400");
+        peer.client = std::make_unique<CVXPlayerMPLobby>(session->Sockets(), &peer, "socket://127.0.0.1:7400");
         peer.client->mpSendEstablishConnection();
         ASSERT_TRUE(Until([&] { return peer.Heard("establish"); }));
         const std::string stamp = std::to_string(peer.web->GetTimeStamp());
@@ -357,7 +352,7 @@ TEST_F(LobbySessionTest, RepliesThatNeverComeTimeOutOnTheOnlineClockBeforeAndAft
     // The wait runs from the request. The offset adds to the real clock, which goes on while the
     // test pumps (slowly on a busy machine): a second and a half short of the wait stays clearly
     // before it.
-    const int sent = XP_API_GET_TIME();
+    const int sent = session->GetTime();
     Advance(18000 - 1500);
     for (int i = 0; i < 20; ++i)
         Frame();
@@ -431,8 +426,9 @@ TEST_F(LobbySessionTest, WhenTheWindowRunsOutTheLossIsReported)
             lobby = std::make_unique<gvtest::TestLobby>(service.get(), kLobbyPort);
             ASSERT_TRUE(lobby->Running());
         }
-        // Each case in a session of its own.
+        // Each case in a session of its own, with a clock of its own.
         session = std::make_unique<COnlineSession>();
+        clock = 0;
         session->OpenService();
         state = &session->OnlineState();
         std::snprintf(state->m_szLobbyServiceIP, sizeof state->m_szLobbyServiceIP, "socket://127.0.0.1:%d", kLobbyPort);
@@ -529,7 +525,7 @@ TEST_F(LobbySessionTest, ALoginWithAStaleSessionProofIsRefused)
     ASSERT_EQ(session->m_cv_login->SendLogin("keeper9", "gloves", 0, 1, false, nullptr, "EN"), 1);
     ASSERT_TRUE(Until([&] { return session->m_cv_login->IsLoggedIn(); }));
     // The account's web session is ended elsewhere: this client's stamp proves nothing now.
-    peer.web = std::make_unique<CVXPlayerLogin>();
+    peer.web = std::make_unique<CVXPlayerLogin>(session->Sockets());
     ASSERT_EQ(peer.web->SendLogin("keeper9", "gloves", 0, 1, false, nullptr, "EN"), 1);
     ASSERT_TRUE(Until([&] { return peer.web->IsLoggedIn() && !peer.web->IsBusy(); }));
     peer.web->SendLogout();

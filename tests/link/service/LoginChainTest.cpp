@@ -500,7 +500,7 @@ TEST_F(LoginChainTest, ThreeFailedKeepAlivesAfterLoginQueueTheDisconnection)
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
         const int before = keepAlives();
-        XP_API_SetClockOffset(i * (CVXPlayerLogin::kKeepAliveMs + 1000));
+        host.Session().Sockets().SetClockOffset(i * (CVXPlayerLogin::kKeepAliveMs + 1000));
         ASSERT_TRUE(Run(host, [&] { return keepAlives() > before && idle(); }));
         int frames = 0;
         Run(host, [&] { return ++frames > 10; });

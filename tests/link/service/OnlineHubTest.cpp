@@ -69,8 +69,6 @@ protected:
     void SetUp() override
     {
         GV_ENTER_PRIVATE_NETWORK();
-        CWin32Socket::Clearup();
-        XP_API_SetClockOffset(0);
         service = std::make_unique<gvtest::TestService>();
         ASSERT_TRUE(service->Running());
         service->accounts[kHubUser] = {kHubPassword, "7001", "k@example.test", "GB"};
@@ -97,8 +95,6 @@ protected:
         world.reset();
         lobby.reset();
         service.reset();
-        CWin32Socket::Clearup();
-        XP_API_SetClockOffset(0);
         setApplicationPath(nullptr);
     }
     // The service answers the hub's requests after a login.
@@ -115,7 +111,7 @@ protected:
     void Advance(int ms)
     {
         clock += ms;
-        XP_API_SetClockOffset(clock);
+        O().Sockets().SetClockOffset(clock);
     }
     bool Until(const std::function<bool()>& done, int ms = 8000)
     {
@@ -284,13 +280,13 @@ TEST_F(OnlineHubTest, APartnerNotReadyIsAskedAgainEveryTwoSecondsForAMinuteAtMos
     // Retries: never sooner than two seconds after the last, each answered before the next.
     std::vector<int> sentAt;
     int seen = H()->GetRetryCount();
-    const int start = XP_API_GET_TIME();
-    while (!H()->HasGivenUp() && XP_API_ELAPSED(XP_API_GET_TIME(), start) < 70000) {
+    const int start = O().GetTime();
+    while (!H()->HasGivenUp() && XP_API_ELAPSED(O().GetTime(), start) < 70000) {
         Advance(250);
         world->Frames(1);
         if (H()->GetRetryCount() != seen) {
             seen = H()->GetRetryCount();
-            sentAt.push_back(XP_API_GET_TIME());
+            sentAt.push_back(O().GetTime());
         }
         ASSERT_TRUE(Settled()) << Status();
         world->Frames(1);
@@ -298,7 +294,7 @@ TEST_F(OnlineHubTest, APartnerNotReadyIsAskedAgainEveryTwoSecondsForAMinuteAtMos
         EXPECT_TRUE(H()->IsBackShown() || H()->HasGivenUp()) << "back stays in reach while the partner is awaited";
     }
     ASSERT_TRUE(H()->HasGivenUp());
-    EXPECT_LE(XP_API_ELAPSED(XP_API_GET_TIME(), start), 62000) << "given up after about a minute";
+    EXPECT_LE(XP_API_ELAPSED(O().GetTime(), start), 62000) << "given up after about a minute";
     ASSERT_GE(sentAt.size(), 20u);
     EXPECT_LE(sentAt.size(), 30u);
     ASSERT_TRUE(service->WaitForRequests(service->RequestCount()));
@@ -354,10 +350,10 @@ TEST_F(OnlineHubTest, AHostOpensARoomSeesWhoJoinedStartsAndIsLaunchedOntoTheRela
     // The other player logs in and joins the room.
     gvtest::LobbyPeer other;
     peer = &other;
-    other.web = std::make_unique<CVXPlayerLogin>();
+    other.web = std::make_unique<CVXPlayerLogin>(O().Sockets());
     ASSERT_EQ(other.web->SendLogin("striker7", "boots", 0, 1, false, nullptr, "EN"), 1);
     ASSERT_TRUE(Until([&] { return other.web->IsLoggedIn(); }));
-    other.client = std::make_unique<CVXPlayerMPLobby>(&other, "socket://127.0.0.1:7400");
+    other.client = std::make_unique<CVXPlayerMPLobby>(O().Sockets(), &other, "socket://127.0.0.1:7400");
     other.client->mpSendEstablishConnection();
     ASSERT_TRUE(Until([&] { return other.Heard("establish"); }));
     const std::string stamp = std::to_string(other.web->GetTimeStamp());

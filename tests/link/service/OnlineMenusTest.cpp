@@ -106,7 +106,6 @@ protected:
     void SetUp() override
     {
         GV_ENTER_PRIVATE_NETWORK();
-        XP_API_SetClockOffset(0);
         service = std::make_unique<gvtest::TestService>();
         ASSERT_TRUE(service->Running());
         service->accounts["ana"] = {"pitch42", "1001", "ana@example.invalid", "ES"};
@@ -120,7 +119,6 @@ protected:
     void TearDown() override
     {
         MPOnline::SetHubReset(hubReset);
-        CMPSearchConditionMenu::SetClock(nullptr);
         if (world)
             world->Game()->UnInitializeCorvaneLive(0);
         session.reset();
@@ -129,7 +127,6 @@ protected:
         service.reset();
         setApplicationPath(nullptr);
         CGameNetwork::m_iNetworkMode = 0;
-        XP_API_SetClockOffset(0);
     }
 
     CGame* G() { return world->Game(); }
@@ -139,7 +136,7 @@ protected:
     void Advance(int ms)
     {
         clock += ms;
-        XP_API_SetClockOffset(clock);
+        O().Sockets().SetClockOffset(clock);
     }
 
     void Start(int language = 0, gvtest::MenuWorld::Pictures pictures = gvtest::MenuWorld::NO_PICTURES)
@@ -497,7 +494,8 @@ TEST_F(OnlineMenus, TheSearchForAFriendsRoomRepeatsEveryTwoSecondsAndGivesUpAfte
     L().m_nMatchState = ONLINE_MATCH_INVITED;
     std::snprintf(L().m_szPartnerName, sizeof L().m_szPartnerName, "%s", "nobody");
     s_nNow = 500;
-    CMPSearchConditionMenu::SetClock([] { return s_nNow; });
+    // The online clock stands where the test puts it.
+    O().Sockets().SetClockSource([] { return s_nNow; });
     world->Enter(MENU_MP_SEARCH_CONDITION);
     auto* screen = world->Screen<CMPSearchConditionMenu>(MENU_MP_SEARCH_CONDITION);
     ASSERT_TRUE(lobby->WaitFor(kFindByName, 1));

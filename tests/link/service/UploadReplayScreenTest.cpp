@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(world->Ready()) << world->Error();
         // The uploader reads the service's address from the test's settings.
         setApplicationPath((dir.Path() + "/goalvex").c_str());
-        world->Game()->GetOnlineSession().SetYoutubeManager(new CYoutubeManager());
+        world->Game()->GetOnlineSession().SetYoutubeManager(new CYoutubeManager(Sockets()));
         world->Enter(MENU_UPLOAD_REPLAY);
         ASSERT_EQ(world->CurrentId(), MENU_UPLOAD_REPLAY);
     }

@@ -429,15 +429,9 @@ protected:
     void SetUp() override
     {
         HostTest::SetUp();
-        XP_API_SetClockOffset(0);
         hub = new CVLiveStateMenu(host.get());
         ASSERT_EQ(host->PushCVLiveState(hub), 1);
         session->m_cv_user->setUserNumber("42");
-    }
-    void TearDown() override
-    {
-        XP_API_SetClockOffset(0);
-        HostTest::TearDown();
     }
     // The request the hub waits for ends (the client is free again) with this reply.
     void Reply(int function)
@@ -526,10 +520,10 @@ TEST_F(HubTest, TheReputationAndCountsAreAskedAgainEveryMinute)
     EXPECT_FALSE(hub->IsRefreshPending());
     // The offset adds to the real clock, which goes on from the hub's start (slowly on a busy
     // machine): a second short of the minute stays clearly before it.
-    XP_API_SetClockOffset(59000);
+    session->Sockets().SetClockOffset(59000);
     hub->UpdateAnimation();
     EXPECT_FALSE(hub->IsRefreshPending()) << "not before the minute is over";
-    XP_API_SetClockOffset(60002);
+    session->Sockets().SetClockOffset(60002);
     hub->UpdateAnimation();
     EXPECT_TRUE(hub->IsRefreshPending());
     EXPECT_FALSE(hub->IsProcess()) << "the refresh runs behind the hub, which stays usable";

@@ -78,7 +78,6 @@ protected:
             std::filesystem::create_symlink(std::filesystem::path(GV_GAME_DIR) / pack, dir.File(pack));
         std::ifstream in(GV_GAME_DIR "/oconf.bar", std::ios::binary);
         std::ofstream(dir.File("oconf.bar"), std::ios::binary) << in.rdbuf();
-        XP_API_SetClockOffset(0);
         StartHost();
     }
     void StartHost()
@@ -101,7 +100,6 @@ protected:
     {
         host.reset();
         session.reset();
-        XP_API_SetClockOffset(0);
         setApplicationPath(nullptr);
     }
 
@@ -542,10 +540,10 @@ TEST_F(ChatScreenTest, RoomsThatNeverAnswerAreGivenUpOnceEachAfterThirtySeconds)
             n += m.text == host->GetString(208);
         return n;
     };
-    XP_API_SetClockOffset(CVLiveStateChat::kJoinTimeoutMs - 1000);
+    session->Sockets().SetClockOffset(CVLiveStateChat::kJoinTimeoutMs - 1000);
     chat->UpdateAnimation();
     EXPECT_EQ(notices(kUser) + notices("2-kai"), 0);
-    XP_API_SetClockOffset(CVLiveStateChat::kJoinTimeoutMs + 1000);
+    session->Sockets().SetClockOffset(CVLiveStateChat::kJoinTimeoutMs + 1000);
     chat->UpdateAnimation();
     chat->UpdateAnimation();
     EXPECT_EQ(notices(kUser), 1);

@@ -30,16 +30,8 @@ using gvtest::TempDir;
 class LoginScreenTest : public ::testing::Test {
 protected:
     TempDir dir;
-    void SetUp() override
-    {
-        setApplicationPath((dir.Path() + "/goalvex").c_str());
-        XP_API_SetClockOffset(0);
-    }
-    void TearDown() override
-    {
-        XP_API_SetClockOffset(0);
-        setApplicationPath(nullptr);
-    }
+    void SetUp() override { setApplicationPath((dir.Path() + "/goalvex").c_str()); }
+    void TearDown() override { setApplicationPath(nullptr); }
 
     static _event Touch(int phase, int x, int y)
     {
@@ -223,10 +215,10 @@ TEST_F(LoginScreenTest, TheChainIsCappedAtNinetySecondsAndALateReplyIsIgnored)
     char reply[] = "lang|EN|";
     host.Session().LoginChain().OnRequestSuccess(FN_LOGIN, reply, static_cast<int>(std::strlen(reply)));
     ASSERT_EQ(login->GetSubState(), CVLiveStateLogin::SUB_WAITING);
-    XP_API_SetClockOffset(89000);
+    host.Session().Sockets().SetClockOffset(89000);
     host.Session().LoginChain().OnRequestSuccess(FN_ATTENTION, nullptr, 0);
     EXPECT_EQ(login->GetSubState(), CVLiveStateLogin::SUB_WAITING) << "89 s: still in time";
-    XP_API_SetClockOffset(90500);
+    host.Session().Sockets().SetClockOffset(90500);
     host.Session().LoginChain().Update();
     EXPECT_EQ(login->GetSubState(), CVLiveStateLogin::SUB_MESSAGE);
     EXPECT_EQ(login->GetError(), 41);

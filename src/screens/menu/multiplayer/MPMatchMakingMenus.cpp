@@ -98,7 +98,7 @@ bool StartLaunchWait(CMenu* menu)
     menu->ShowBack(false);
     lobby.m_nState = COnlineState::STATE_WAITING_FOR_SERVER;
     lobby.m_nProcessState = COnlineState::PROCESS_BUSY;
-    lobby.m_lTime = XP_API_GET_TIME();
+    lobby.m_lTime = lobby.GetSession().GetTime();
     return true;
 }
 
@@ -107,7 +107,7 @@ bool CheckLaunchWait(CMenu* menu)
     COnlineState& lobby = menu->Lobby();
     if (lobby.m_nState != COnlineState::STATE_WAITING_FOR_SERVER || !Busy(lobby))
         return false;
-    if (XP_API_ELAPSED(XP_API_GET_TIME(), lobby.m_lTime) <= kLaunchWaitMs)
+    if (XP_API_ELAPSED(lobby.GetSession().GetTime(), lobby.m_lTime) <= kLaunchWaitMs)
         return false;
     GV_LOG_WARN("[OnlineMatchMaking] the lobby did not launch the match within %d s", kLaunchWaitMs / 1000);
     lobby.m_nProcessState = COnlineState::PROCESS_FAILED;

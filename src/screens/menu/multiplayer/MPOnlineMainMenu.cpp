@@ -101,7 +101,7 @@ bool CMPOnlineMainMenu::InRetryCase() const
 
 void CMPOnlineMainMenu::Retry()
 {
-    const int now = XP_API_GET_TIME();
+    const int now = OnlineSession().GetTime();
     if (!m_bRetrying) {
         m_bRetrying = true;
         m_nRetryStart = now;

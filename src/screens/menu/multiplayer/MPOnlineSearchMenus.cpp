@@ -54,9 +54,6 @@ void ClearStatus(COnlineState& lobby)
 } // namespace
 
 constexpr int CMPSearchConditionMenu::kValueCounts[CMPSearchConditionMenu::OPTION_COUNT];
-CMPSearchConditionMenu::Clock CMPSearchConditionMenu::s_pClock = XP_API_GET_TIME;
-
-void CMPSearchConditionMenu::SetClock(Clock now) { s_pClock = now ? now : XP_API_GET_TIME; }
 
 // ---- search conditions --------------------------------------------------------------------------
 
@@ -73,7 +70,7 @@ bool CMPSearchConditionMenu::IsInvitation() const { return Lobby().m_nMatchState
 
 void CMPSearchConditionMenu::SearchByName()
 {
-    m_nLastNameSearch = s_pClock();
+    m_nLastNameSearch = OnlineSession().GetTime();
     ++m_nNameSearches;
     Lobby().SearchMatchByName(Lobby().m_szPartnerName);
 }
@@ -87,7 +84,7 @@ void CMPSearchConditionMenu::OnEnter()
     m_bNextShown = true;
     m_nNameSearches = 0;
     if (IsInvitation()) {
-        m_nNameSearchStart = s_pClock();
+        m_nNameSearchStart = OnlineSession().GetTime();
         SearchByName();
     }
     ResetFocus();
@@ -101,7 +98,7 @@ void CMPSearchConditionMenu::Update()
         if (invitation && Lobby().m_nLobbyCount <= 0) {
             // The partner's room is not there yet: ask again, no more often than every two seconds,
             // and give up after a minute.
-            const int now = s_pClock();
+            const int now = OnlineSession().GetTime();
             if (int(unsigned(now) - unsigned(m_nNameSearchStart)) >= kGiveUpMs) {
                 GV_LOG_INFO("[CMPSearchConditionMenu] the partner's room did not appear; the search ends");
                 Lobby().m_nErrorCode = COnlineState::kNetworkError;

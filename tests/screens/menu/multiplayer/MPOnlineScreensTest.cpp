@@ -55,7 +55,6 @@ protected:
     void SetUp() override
     {
         CGameNetwork::SetRootNamespaceGuard(true);
-        XP_API_SetClockOffset(0);
         ::unsetenv(CMPIPAddrMenu::kServerSetting);
     }
     void TearDown() override
@@ -66,7 +65,6 @@ protected:
         }
         delete world;
         world = nullptr;
-        XP_API_SetClockOffset(0);
         CGameNetwork::m_iNetworkMode = 0;
         CMPIPAddrMenu::SetMatchByAddress(false);
         ::unsetenv(CMPIPAddrMenu::kServerSetting);
@@ -74,7 +72,11 @@ protected:
     // Nothing running in the world's lobby session.
     void ResetStatus()
     {
-        L().m_nState = L().m_nProcessState = L().m_nErrorCode = L().m_nMatchState = L().m_nCurrentPlayerType = COnlineState::PLAYER_NONE;
+        L().m_nState = S::STATE_IDLE;
+        L().m_nProcessState = S::PROCESS_DONE;
+        L().m_nErrorCode = 0;
+        L().m_nMatchState = ONLINE_MATCH_NONE;
+        L().m_nCurrentPlayerType = S::PLAYER_NONE;
         L().m_iJoinLobby = -1;
         L().m_szPartnerName[0] = '\0';
         delete L().m_pLobby;
@@ -103,7 +105,7 @@ protected:
     void Advance(int ms)
     {
         clock += ms;
-        XP_API_SetClockOffset(clock);
+        O().Sockets().SetClockOffset(clock);
     }
 
     gvtest::MenuWorld* world = nullptr;
@@ -279,7 +281,7 @@ TEST_F(MPOnlineScreens, ALaunchThatDoesNotComeWithinFifteenSecondsFailsAndTheLob
     for (int menu : {62, 63}) {
         SCOPED_TRACE(menu);
         world->Enter(menu);
-        L().m_pLobby = new CVXPlayerMPLobby(&observer, "socket://127.0.0.1:7400");
+        L().m_pLobby = new CVXPlayerMPLobby(O().Sockets(), &observer, "socket://127.0.0.1:7400");
         L().m_nState = S::STATE_STARTING;
         L().m_nProcessState = S::PROCESS_DONE;
         world->Frames(1);
