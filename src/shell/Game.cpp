@@ -551,8 +551,8 @@ void CGame::Update()
             }
             break;
         }
-        if (CCustomControl::s_bIsEditMode)
-            CCustomControl::HandlerEvent(g_mouseX, g_mouseY, g_bMousePressed);
+        if (m_keyboard.IsEditMode())
+            m_keyboard.HandlerEvent(g_mouseX, g_mouseY, g_bMousePressed);
         else
             state->Update();
         state->AdvanceFrameCounter();
@@ -589,8 +589,8 @@ void CGame::Paint()
         }
     }
 
-    if (CCustomControl::s_bIsEditMode)
-        CCustomControl::Render(m_pGraphics);
+    if (m_keyboard.IsEditMode())
+        m_keyboard.Render(m_pGraphics);
 }
 
 void CGame::UpdateLastFrameTime()
@@ -820,15 +820,17 @@ unsigned CGame::GetCurMTime()
 void CGame::SetMenuFactory(CMenuFactory* factory)
 {
     m_pMenuFactory = factory;
-    if (factory)
+    if (factory) {
         factory->SetOnlineSession(&m_OnlineSession);
+        factory->SetKeyboard(&m_keyboard);
+    }
 }
 
 void CGame::KeyEvent(int key, bool down)
 {
     // While the on-screen keyboard is open the desktop keyboard types into it (its text through
     // TextEvent), and the screen under it never sees those keys.
-    if (down && CCustomControl::s_bIsEditMode && CCustomControl::TypeKey(key))
+    if (down && m_keyboard.IsEditMode() && m_keyboard.TypeKey(key))
         return;
     // The online screens take the keys while they are shown.
     if (m_bCVLiveShown && m_pCVLive) {
@@ -848,8 +850,8 @@ void CGame::KeyEvent(int key, bool down)
 
 void CGame::TextEvent(const char* text)
 {
-    if (CCustomControl::s_bIsEditMode)
-        CCustomControl::TypeText(text);
+    if (m_keyboard.IsEditMode())
+        m_keyboard.TypeText(text);
     else if (m_bCVLiveShown && m_pCVLive)
         m_pCVLive->TextEvent(text);
 }

@@ -204,6 +204,9 @@ public:
     // The online session of the run (the menus get it through the menu factory, the online
     // screens through their host).
     COnlineSession& GetOnlineSession() { return m_OnlineSession; }
+    // The on-screen keyboard the menus and the online screens share; drawn over every frame
+    // while it is open.
+    CCustomKeyboard& GetKeyboard() { return m_keyboard; }
     int GetCorvaneLiveEntryKind() const { return m_nCVLiveEntryKind; }
 
     CResourceManager* GetResourceManager() const override { return m_pResourceManager; }
@@ -400,6 +403,7 @@ private:
     bool m_bMeasureFps;
 
     COnlineSession m_OnlineSession;
+    CCustomKeyboard m_keyboard;
     CCVLive* m_pCVLive = nullptr;
     // The online service's first screen (the login screen; a test may put another).
     CCVLive::ScreenMaker m_pfnCVLiveFirstScreen = nullptr;

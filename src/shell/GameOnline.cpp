@@ -39,6 +39,7 @@ void CGame::InitializeCorvaneLive()
         const int language = OnlineLanguageSlot(m_nLanguage);
         m_pCVLive = new CCVLive(m_OnlineSession, nullptr, nullptr, nullptr, language, nullptr, false);
         m_pCVLive->SetLoginMaker(m_pfnCVLiveFirstScreen);
+        m_pCVLive->SetKeyboard(&m_keyboard);
         m_pCVLive->SetGameMenuSprites(
             [this](int slot) { return m_pMenuFactory ? m_pMenuFactory->GetMenuSprite(slot, -1) : nullptr; });
         // The online screens' textures are drawn unfiltered.

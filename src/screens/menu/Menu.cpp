@@ -1169,6 +1169,11 @@ COnlineState& CMenu::Lobby() const
     return OnlineSession().OnlineState();
 }
 
+CCustomKeyboard& CMenu::Keyboard() const
+{
+    return m_pFactory->GetKeyboard();
+}
+
 CRSSUtility* CMenu::NewsFeed() const
 {
     COnlineSession* session = m_pFactory ? m_pFactory->GetOnlineSession() : nullptr;

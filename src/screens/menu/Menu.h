@@ -21,6 +21,7 @@ class CMenuFactory;
 class CMultiPlayerManager3;
 class COnlineSession;
 class CRSSUtility;
+class CCustomKeyboard;
 class COnlineState;
 class IGameApp;
 struct MenuLayoutEntry;
@@ -170,6 +171,8 @@ public:
     COnlineState& Lobby() const;
     // The session's news feed; null without a factory or session.
     CRSSUtility* NewsFeed() const;
+    // The on-screen keyboard of the menus (the factory's).
+    CCustomKeyboard& Keyboard() const;
 
     // Shared by all screens.
     static int m_iCountDownCount;

@@ -7,6 +7,7 @@
 #include "link/service/VLiveState.h"
 
 #include "engine/TouchRect.h"
+#include "screens/online/CustomControl.h"
 
 #include <functional>
 
@@ -38,6 +39,11 @@ public:
     // The image at x, y with the anchor bits of CGraphics.
     virtual void DrawImage(CImage* image, int x, int y, int anchor) = 0;
 
+    // The on-screen keyboard its screens type on: the one the owner gives (the game's, which it
+    // draws), else one of the host's own.
+    void SetKeyboard(CCustomKeyboard* keyboard) { m_pKeyboard = keyboard; }
+    CCustomKeyboard& GetKeyboard() { return m_pKeyboard ? *m_pKeyboard : m_ownKeyboard; }
+
     // The online texts its screens show (the host's table, not owned; null: none) and the
     // language slot they are in: text id 0..240 in that slot (-1) or the slot given, "?" for a
     // missing one.
@@ -63,6 +69,8 @@ private:
     CGLImage* m_pAvatarImage = nullptr;
     GameSpriteSource m_gameSprites;
     const StringManager* m_pStrings = nullptr;
+    CCustomKeyboard* m_pKeyboard = nullptr;
+    CCustomKeyboard m_ownKeyboard;
 };
 
 class CGLImage;

@@ -385,11 +385,11 @@ TEST_F(OnlineMenus, TheSignaturesNextButtonShowsOnlyForANewText)
     // Typed on the keyboard: a tap on the row opens it, the text is cut at 31 characters.
     screen->GetBox()->SetValue("");
     ASSERT_TRUE(world->TapArea("signature"));
-    ASSERT_TRUE(CCustomControl::s_bIsEditMode);
+    ASSERT_TRUE(G()->GetKeyboard().s_bIsEditMode);
     world->TypeText("Forty characters of support for the Azul");
     world->Key(GvKey::Return);
     world->Frames(2);
-    EXPECT_FALSE(CCustomControl::s_bIsEditMode);
+    EXPECT_FALSE(G()->GetKeyboard().s_bIsEditMode);
     EXPECT_EQ(std::string(screen->GetBox()->GetValue()), "Forty characters of support for");
     ASSERT_TRUE(screen->IsNextShown());
 
@@ -665,10 +665,10 @@ TEST_F(OnlineMenus, EveryScreenAnswersToTheKeysAlone)
     auto* profile = world->Screen<CMPPlayerProfileMenu>(MENU_MP_PLAYER_PROFILE);
     ASSERT_TRUE(KeyTo("signature"));
     world->Key(GvKey::Return);
-    ASSERT_TRUE(CCustomControl::s_bIsEditMode);
+    ASSERT_TRUE(G()->GetKeyboard().s_bIsEditMode);
     world->TypeText("!");
     world->Key(GvKey::Return);
-    EXPECT_FALSE(CCustomControl::s_bIsEditMode);
+    EXPECT_FALSE(G()->GetKeyboard().s_bIsEditMode);
     EXPECT_STREQ(profile->GetBox()->GetValue(), "Up the Azules!");
     service->SetReply(559, "g|59|r|s|");
     ASSERT_TRUE(KeyTo("next"));

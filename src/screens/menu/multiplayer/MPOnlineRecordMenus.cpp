@@ -317,7 +317,7 @@ void CMPPlayerProfileMenu::OnEnter()
     const int area = FindArea("signature");
     if (area >= 0)
         e = GetAreaLayout(area);
-    m_pEditBox = e ? new CCustomEditBox(e->x, e->y, e->w, e->h) : new CCustomEditBox(8, 208, 464, 44);
+    m_pEditBox = e ? new CCustomEditBox(Keyboard(), e->x, e->y, e->w, e->h) : new CCustomEditBox(Keyboard(), 8, 208, 464, 44);
     if (CProfileManager* pm = Lobby().GetProfileManager()) {
         pm->SendGetMyProfile();
         if (const CPlayerProfile* p = Shown()) {
@@ -381,7 +381,7 @@ void CMPPlayerProfileMenu::Update()
             m_pEditBox->SetValue(clean);
     }
     m_bNextShown = !Busy() && !m_bWaitingForProfile && CanStore();
-    if (CCustomControl::s_bIsEditMode) {
+    if (Keyboard().IsEditMode()) {
         m_nCurrentItem = -1;
         return;
     }

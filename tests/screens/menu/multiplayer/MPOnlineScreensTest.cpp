@@ -173,10 +173,10 @@ TEST_F(MPOnlineScreens, TheMatchServerRowOpensTheAddressScreenPrefilledFromTheSe
         EXPECT_STREQ(screen->GetBox(CMPIPAddrMenu::BOX_PORT)->GetValue(), "7800");
         // A tap on a box opens the keyboard on it.
         ASSERT_TRUE(world->TapArea("port"));
-        EXPECT_TRUE(CCustomControl::s_bIsEditMode);
+        EXPECT_TRUE(world->Game()->GetKeyboard().s_bIsEditMode);
         // Return accepts what the box holds and closes the keyboard.
         world->Key(GvKey::Return);
-        EXPECT_FALSE(CCustomControl::s_bIsEditMode);
+        EXPECT_FALSE(world->Game()->GetKeyboard().s_bIsEditMode);
         EXPECT_STREQ(screen->GetBox(CMPIPAddrMenu::BOX_PORT)->GetValue(), "7800");
         world->Key(GvKey::Escape);
         EXPECT_EQ(world->CurrentId(), MENU_MP);
