@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -66,13 +67,9 @@ void COnlineLoginChain::SendLogin(const char* user, const char* password, int st
     CopyField(m_szUserName, kFieldSize, user);
     CopyField(m_szPassword, kFieldSize, password);
     m_strLanguage = language ? language : "";
-    Begin();
-    if (!m_session.m_cv_login) {
-        OnRequestFailure(FN_LOGIN, CVL_ERR_NETWORK);
-        return;
-    }
-    CVXPlayerSendAs as(*m_session.m_cv_login, this);
-    m_session.m_cv_login->SendLogin(m_szUserName, m_szPassword, stamp, 1, false, device, m_strLanguage.c_str());
+    Ask(m_session.m_cv_login, FN_LOGIN, [&] {
+        m_session.m_cv_login->SendLogin(m_szUserName, m_szPassword, stamp, 1, false, device, m_strLanguage.c_str());
+    });
 }
 
 void COnlineLoginChain::SendRegister(const char* user, const char* password, const char* email, bool news,
@@ -81,36 +78,31 @@ void COnlineLoginChain::SendRegister(const char* user, const char* password, con
     if (!m_session.g_country[0])
         std::memcpy(m_session.g_country, "US", 3);
     CopyField(m_szUserName, kFieldSize, user);
-    Begin();
-    if (!m_session.m_cv_user) {
-        OnRequestFailure(FN_REGISTER, CVL_ERR_NETWORK);
-        return;
-    }
-    CVXPlayerSendAs as(*m_session.m_cv_user, this);
-    m_session.m_cv_user->sendRegister(user, password, email, m_session.g_country, news ? 1 : 0, device, language);
+    Ask(m_session.m_cv_user, FN_REGISTER, [&] {
+        m_session.m_cv_user->sendRegister(user, password, email, m_session.g_country, news ? 1 : 0, device, language);
+    });
 }
 
 void COnlineLoginChain::SendRetrievePassword(const char* user)
 {
-    Begin();
-    if (!m_session.m_cv_user) {
-        OnRequestFailure(FN_RETRIEVE_PASSWORD, CVL_ERR_NETWORK);
-        return;
-    }
-    CVXPlayerSendAs as(*m_session.m_cv_user, this);
-    m_session.m_cv_user->sendRetrievalPassword(user);
+    Ask(m_session.m_cv_user, FN_RETRIEVE_PASSWORD, [&] { m_session.m_cv_user->sendRetrievalPassword(user); });
 }
 
 void COnlineLoginChain::SendGetTerms(const char* language)
 {
     m_bTermsChanged = false;
+    Ask(m_session.m_cv_user, FN_GENERAL_CONDITION, [&] { m_session.m_cv_user->sendGetGeneralCondition(language); });
+}
+
+void COnlineLoginChain::Ask(CVXPlayerComponent* client, int function, const std::function<void()>& send)
+{
     Begin();
-    if (!m_session.m_cv_user) {
-        OnRequestFailure(FN_GENERAL_CONDITION, CVL_ERR_NETWORK);
+    if (!client) {
+        OnRequestFailure(function, CVL_ERR_NETWORK);
         return;
     }
-    CVXPlayerSendAs as(*m_session.m_cv_user, this);
-    m_session.m_cv_user->sendGetGeneralCondition(language);
+    CVXPlayerSendAs as(*client, this);
+    send();
 }
 
 void COnlineLoginChain::AcceptTerms()

@@ -15,10 +15,12 @@
 // passes it on (OnChatConnected, OnChatDisconnect).
 #include "link/service/VXPlayerObserver.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class CGLImage;
+class CVXPlayerComponent;
 class COnlineSession;
 
 // The service advert read after login: the main menu shows its title and picture.
@@ -128,6 +130,9 @@ public:
 private:
     // The 90 seconds start now.
     void Begin();
+    // A request the player asked for, sent through a client as the chain (it fails at once
+    // without the client: the service is closed).
+    void Ask(CVXPlayerComponent* client, int function, const std::function<void()>& send);
     // A step of the chain: its 90 seconds run on.
     void Continue(int function);
     void StartChatLogin();

@@ -462,7 +462,7 @@ void COnlineState::OnMPLoginSuccess(DataPacket*)
             m_pLobby->mpSendRejoinLobby(1);
         else
             m_pLobby->SetSecondConnecting(false);
-    } else if (m_nMatchState == ONLINE_MATCH_INVITER || m_nMatchState == ONLINE_MATCH_INVITER_RANKED) {
+    } else if (IsInviterMatch()) {
         m_nProcessState = PROCESS_DONE;
         m_nCurrentPlayerType = PLAYER_HOST;
     } else if (m_nMatchState == ONLINE_MATCH_INVITED) {

@@ -158,6 +158,11 @@ public:
     // application set it).
     bool IsLoggedIn() const;
     void SetLoggedIn(bool on) { m_bLoggedIn = on; }
+    // The user starts a match with a partner he invited (a friendly or a ranked one).
+    bool IsInviterMatch() const
+    {
+        return m_nMatchState == ONLINE_MATCH_INVITER || m_nMatchState == ONLINE_MATCH_INVITER_RANKED;
+    }
     // A result code of the lobby server rather than a network or time-out error.
     bool IsFunctionError() const;
     bool IsLobbyConnected() const;

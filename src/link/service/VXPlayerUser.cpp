@@ -294,7 +294,8 @@ int CVXPlayerUser::sendUploadUserPhoto(const char* d)
         return 0;
     }
     const std::string picture = StockAvatarForRequest(d);
-    std::string r = "f|" + std::to_string(FN_UPLOAD_PHOTO) + "|i|" + std::to_string(m_nGameId) + "|u|" + UIDText() + "|d|" + picture + "|";
+    std::string r = "f|" + std::to_string(FN_UPLOAD_PHOTO) + "|i|" + std::to_string(m_nGameId) + "|u|" + UIDText() +
+                    "|d|" + picture + "|";
     if (r.size() > kMaxPictureRequest) {
         GV_LOG_WARN("[CVXPlayerUser] a picture of %zu bytes is too large to upload", picture.size());
         Refuse(FN_UPLOAD_PHOTO);
@@ -472,7 +473,14 @@ void CVXPlayerUser::OnUpdateSuccess(int id)
     const int length = GetResponseRestLength();
     const std::vector<std::string> f = SplitReply(data ? data : "", '|', 2047);
     switch (id) {
-    case FN_USER_GAME_LIST: case FN_USER_STATE: case FN_GET_STORE_DATA: case FN_REPUTATION: case FN_BEST_SCORE: case FN_USER_PHOTO: case FN_USER_TROPHY: case FN_USER_INFO:
+    case FN_USER_GAME_LIST:
+    case FN_USER_STATE:
+    case FN_GET_STORE_DATA:
+    case FN_REPUTATION:
+    case FN_BEST_SCORE:
+    case FN_USER_PHOTO:
+    case FN_USER_TROPHY:
+    case FN_USER_INFO:
         m_strOtherUserName.clear();
         break;
     default:

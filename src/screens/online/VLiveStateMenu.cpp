@@ -370,7 +370,7 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
         return;
     }
     case FN_SEND_MESSAGE:
-        if ((m_session.OnlineState().m_nMatchState == ONLINE_MATCH_INVITER || m_session.OnlineState().m_nMatchState == ONLINE_MATCH_INVITER_RANKED) && m_session.OnlineState().m_nState == COnlineState::STATE_INVITING)
+        if (m_session.OnlineState().IsInviterMatch() && m_session.OnlineState().m_nState == COnlineState::STATE_INVITING)
             m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_DONE;
         CVLiveScreen::OnRequestSuccess(function, data, length);
         return;
@@ -409,10 +409,10 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
 void CVLiveStateMenu::OnRequestFailure(int function, int code)
 {
     const bool hub = m_session.ServesMultiplayerHub();
-    if ((m_session.OnlineState().m_nState == COnlineState::STATE_MESSAGES_PAGE || m_session.OnlineState().m_nState == COnlineState::STATE_FRIENDS_PAGE) && hub)
-        m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_FAILED;
-    else if (m_session.OnlineState().m_nState == COnlineState::STATE_LOGGING_OUT_SERVICE)
-        m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_FAILED;
+    COnlineState& lobby = m_session.OnlineState();
+    const bool page = lobby.m_nState == COnlineState::STATE_MESSAGES_PAGE || lobby.m_nState == COnlineState::STATE_FRIENDS_PAGE;
+    if ((page && hub) || lobby.m_nState == COnlineState::STATE_LOGGING_OUT_SERVICE)
+        lobby.m_nProcessState = COnlineState::PROCESS_FAILED;
     if (function == FN_KEEP_ALIVE) {
         CVLiveScreen::OnRequestFailure(function, code);
         return;
@@ -457,7 +457,8 @@ void CVLiveStateMenu::UpdateAnimation()
     m_nPressFrames = held && (held->GetId() == ITEM_MESSAGES || held->GetId() == ITEM_FRIENDS) ? m_nPressFrames + 1 : 0;
     const bool fired = m_pMainMenu->Update();
     CVLiveScreen::UpdateAnimation();
-    if (!fired && !m_bRefreshPending && m_nPage == PAGE_MAIN && unsigned(m_session.GetTime()) - m_nLastRefresh >= unsigned(kRefreshMs)) {
+    const unsigned sinceRefresh = unsigned(m_session.GetTime()) - m_nLastRefresh;
+    if (!fired && !m_bRefreshPending && m_nPage == PAGE_MAIN && sinceRefresh >= unsigned(kRefreshMs)) {
         m_bRefreshPending = true;
         m_session.m_cv_user->sendGetReputation(nullptr);
     }

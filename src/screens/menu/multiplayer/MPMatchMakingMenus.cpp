@@ -238,9 +238,7 @@ void CMPNewCreateMatchMenu::OnEnter()
     m_nCurrentItem = 0;
     m_bBackShown = true;
     // A partner the user invited: the room opens at once.
-    const int match = Lobby().m_nMatchState;
-    if (Idle(Lobby()) && Lobby().m_nState == COnlineState::STATE_LOGGING_IN &&
-        (match == ONLINE_MATCH_INVITER || match == ONLINE_MATCH_INVITER_RANKED))
+    if (Idle(Lobby()) && Lobby().m_nState == COnlineState::STATE_LOGGING_IN && Lobby().IsInviterMatch())
         GoNext();
 }
 
@@ -356,7 +354,7 @@ void CMPNewCreateMatchMenu::GoBack()
     }
     if (Busy(Lobby()))
         return;
-    if (Lobby().m_nMatchState == ONLINE_MATCH_INVITER || Lobby().m_nMatchState == ONLINE_MATCH_INVITER_RANKED)
+    if (Lobby().IsInviterMatch())
         Lobby().m_nMatchState = ONLINE_MATCH_NONE;
     BackToSubList(m_pFactory);
 }
@@ -484,8 +482,7 @@ void CMPFriendlyMatchMenu::GoBack()
     Lobby().m_iJoinLobby = -1;
     m_nTouchVariant = 0;
     Lobby().m_nState = COnlineState::STATE_IDLE;
-    const int match = Lobby().m_nMatchState;
-    if (match == ONLINE_MATCH_INVITER || match == ONLINE_MATCH_INVITER_RANKED || match == ONLINE_MATCH_INVITED) {
+    if (Lobby().IsInviterMatch() || Lobby().m_nMatchState == ONLINE_MATCH_INVITED) {
         BackToHub(m_pFactory);
         Lobby().m_nMatchState = ONLINE_MATCH_NONE;
         DestroyLobby(Lobby());

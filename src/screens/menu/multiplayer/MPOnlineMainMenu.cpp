@@ -43,6 +43,14 @@ const char* const kRankingArea[] = {"total", "year", "month", "week", "day", "hi
 // The ranking rows' periods: total, year, month, week, day.
 const int kRankingPeriod[] = {4, 3, 2, 1, 0};
 
+// The hub's way into the lobby before it connects: the user's state, the lobby's address, the own
+// profile (and, for an invitation, the message to the partner).
+bool InEntryChain(int state)
+{
+    return state == COnlineState::STATE_USER_STATE || state == COnlineState::STATE_LOBBY_SERVER ||
+           state == COnlineState::STATE_OWN_PROFILE;
+}
+
 // Touch variants: the main list, the match lists, the ranking list.
 enum { VARIANT_MAIN = 0, VARIANT_MATCH = 1, VARIANT_RANKING = 2 };
 
@@ -164,7 +172,7 @@ void CMPOnlineMainMenu::Update()
             Lobby().LoginLobby(0);
             break;
         case COnlineState::STATE_LOGGING_IN:
-            if (match == ONLINE_MATCH_INVITER || match == ONLINE_MATCH_INVITER_RANKED) {
+            if (Lobby().IsInviterMatch()) {
                 m_pFactory->ChangeMenu(MENU_MP_NEW_CREATE_MATCH, 0, 0);
             } else if (match == ONLINE_MATCH_INVITED) {
                 m_pFactory->ChangeMenu(MENU_MP_SEARCH_CONDITION, 0, 0);
@@ -182,7 +190,7 @@ void CMPOnlineMainMenu::Update()
             Lobby().m_nMatchState = ONLINE_MATCH_NONE;
             break;
         case COnlineState::STATE_USER_STATE:
-            if ((match == ONLINE_MATCH_INVITER || match == ONLINE_MATCH_INVITER_RANKED) && OnlineSession().GetServiceHost())
+            if (Lobby().IsInviterMatch() && OnlineSession().GetServiceHost())
                 OnlineSession().GetServiceHost()->PopCVLiveState(false);
             if (COnlineUtility* utility = OnlineSession().GetOnlineUtility()) {
                 if (match == ONLINE_MATCH_INVITED)
@@ -196,7 +204,7 @@ void CMPOnlineMainMenu::Update()
                 profiles->SendGetMyProfile();
             break;
         case COnlineState::STATE_OWN_PROFILE:
-            if (match == ONLINE_MATCH_INVITER || match == ONLINE_MATCH_INVITER_RANKED)
+            if (Lobby().IsInviterMatch())
                 Lobby().SendInviteMessage();
             else if (match == ONLINE_MATCH_INVITED)
                 Lobby().ConnectLobby();
@@ -222,10 +230,12 @@ void CMPOnlineMainMenu::Update()
     } else if (process == COnlineState::PROCESS_FAILED) {
         if (InRetryCase() && !m_bGaveUp)
             Retry();
-        else if (state == COnlineState::STATE_MESSAGES_PAGE || state == COnlineState::STATE_FRIENDS_PAGE || state == COnlineState::STATE_SERVICE_PAGES)
+        else if (state == COnlineState::STATE_MESSAGES_PAGE || state == COnlineState::STATE_FRIENDS_PAGE ||
+                 state == COnlineState::STATE_SERVICE_PAGES)
             process = COnlineState::PROCESS_DONE;
     }
-    if (m_bWaiting && process != COnlineState::PROCESS_BUSY && !(m_pGame && m_pGame->IsCVLiveShown()) && state == COnlineState::STATE_IDLE)
+    if (m_bWaiting && process != COnlineState::PROCESS_BUSY && !(m_pGame && m_pGame->IsCVLiveShown()) &&
+        state == COnlineState::STATE_IDLE)
         m_bWaiting = false;
     m_nTouchVariant = m_nOLState == OL_FRIEND || m_nOLState == OL_RANKED ? VARIANT_MATCH
                       : m_nOLState == OL_RANKING                          ? VARIANT_RANKING
@@ -418,7 +428,7 @@ void CMPOnlineMainMenu::GoBack()
     if (!m_bBackShown)
         return;
     if (process == COnlineState::PROCESS_FAILED || m_bGaveUp) {
-        if (state == COnlineState::STATE_USER_STATE || state == COnlineState::STATE_LOBBY_SERVER || state == COnlineState::STATE_OWN_PROFILE) {
+        if (InEntryChain(state)) {
             LeaveService();
             return;
         }
@@ -436,8 +446,7 @@ void CMPOnlineMainMenu::GoBack()
     }
     if (process == COnlineState::PROCESS_BUSY) {
         // The entry chain is still running: back leaves the service.
-        if (state == COnlineState::STATE_USER_STATE || state == COnlineState::STATE_LOBBY_SERVER || state == COnlineState::STATE_OWN_PROFILE ||
-            state == COnlineState::STATE_INVITING) {
+        if (InEntryChain(state) || state == COnlineState::STATE_INVITING) {
             LeaveService();
             return;
         }
@@ -476,10 +485,10 @@ void CMPOnlineMainMenu::DrawItems(CGraphics* g)
     if (box >= 0) {
         // Back stays in reach while the partner's room is looked for, and after a failure.
         const bool failed = box == OnlineMatchMaking::kTextFailed;
-        m_bBackShown = failed || m_bRetrying || InRetryCase() ||
-                       Lobby().m_nState == COnlineState::STATE_USER_STATE || Lobby().m_nState == COnlineState::STATE_LOBBY_SERVER ||
-                       Lobby().m_nState == COnlineState::STATE_OWN_PROFILE || Lobby().m_nState == COnlineState::STATE_INVITING ||
-                       Lobby().m_nState == COnlineState::STATE_CONNECTING || Lobby().m_nState == COnlineState::STATE_LOGGING_IN;
+        const int state = Lobby().m_nState;
+        m_bBackShown = failed || m_bRetrying || InRetryCase() || InEntryChain(state) ||
+                       state == COnlineState::STATE_INVITING || state == COnlineState::STATE_CONNECTING ||
+                       state == COnlineState::STATE_LOGGING_IN;
         m_nWaitingText = box;
         DrawWaiting(g, !failed);
         return;
