@@ -2,11 +2,13 @@
 // watch, the routing of chat callbacks and invitations, error texts, input checks, the country table and
 // the cache files of the online data folder.
 #include "link/service/OnlineFiles.h"
+#include "link/service/OnlineLoginChain.h"
 #include "link/service/OnlineState.h"
 #include "link/service/VLiveState.h"
 #include "link/service/VXPlayerChat.h"
 #include "link/service/VXPlayerLogin.h"
 #include "link/service/VXPlayerUser.h"
+#include "link/service/XPApi.h"
 #include "platform/AppPath.h"
 #include "screens/online/ScreenHostFake.h"
 #include "support/TestFiles.h"
@@ -135,6 +137,18 @@ TEST_F(VLiveStateTest, TwoSessionsKeepTheirOwnState)
     EXPECT_EQ(hostB.disconnects, 0);
     EXPECT_EQ(b.m_iKeepFailedCount, 0);
     EXPECT_NE(a.m_cv_login, b.m_cv_login);
+    // Each has its own socket layer and clock, news feed and login chain.
+    const int bNow = b.GetTime();
+    a.Sockets().SetClockOffset(600000);
+    EXPECT_GE(XP_API_ELAPSED(a.GetTime(), bNow), 600000);
+    EXPECT_LT(XP_API_ELAPSED(b.GetTime(), bNow), 600000);
+    EXPECT_NE(&a.Sockets(), &b.Sockets());
+    a.NewsFeed().ParseFeed("<rss><channel><item><title>a</title></item></channel></rss>", 59);
+    EXPECT_EQ(a.NewsFeed().GetCount(), 1);
+    EXPECT_EQ(b.NewsFeed().GetCount(), 0);
+    a.LoginChain().SendLogin("ann", "secret", 0, nullptr, "EN");
+    EXPECT_TRUE(a.LoginChain().IsPending());
+    EXPECT_FALSE(b.LoginChain().IsPending());
 }
 
 TEST_F(VLiveStateTest, KeepAliveWatchQueuesOneDisconnectionOnTheThirdFailure)
