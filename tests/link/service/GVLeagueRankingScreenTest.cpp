@@ -323,7 +323,7 @@ TEST_F(GVLeagueRankingScreen, ASubmissionNotesTheAchievementClearsTheScoreAndRel
     world->Key(GvKey::Down);
     const size_t sent = Count();
     world->Key(GvKey::Return);
-    ASSERT_TRUE(Until([&] { return Count() >= sent + 2 && Lobby().m_nProcessState == 0; }));
+    ASSERT_TRUE(Until([&] { return Count() >= sent + 2 && Lobby().m_nProcessState == COnlineState::PROCESS_DONE; }));
     const std::vector<TestService::Request> requests = League();
     const TestService::Request& submit = requests[sent];
     ASSERT_EQ(submit.Function(), 101);
@@ -334,7 +334,7 @@ TEST_F(GVLeagueRankingScreen, ASubmissionNotesTheAchievementClearsTheScoreAndRel
     EXPECT_EQ(L()->GetGVLeagueScore(), 0);
     ASSERT_EQ(requests[sent + 1].Function(), 112) << "the ranking reloads";
     EXPECT_EQ(requests[sent + 1].Field("country"), CVLiveState::IndexToCountry(1)) << "under the filter shown";
-    EXPECT_EQ(Lobby().m_nState, 0);
+    EXPECT_EQ(Lobby().m_nState, COnlineState::STATE_IDLE);
 
     // The league as saved has no points left to send again.
     CTournament* t = G()->GetTournament();

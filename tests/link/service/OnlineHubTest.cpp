@@ -182,7 +182,7 @@ protected:
     }
     bool Settled()
     {
-        return Until([&] { return L().m_nProcessState != S::PROCESS_BUSY && L().m_nState != 1 && L().m_nState != 2; });
+        return Until([&] { return L().m_nProcessState != S::PROCESS_BUSY && L().m_nState != S::STATE_CONNECTING && L().m_nState != S::STATE_LOGGING_IN; });
     }
 };
 
@@ -194,7 +194,7 @@ TEST_F(OnlineHubTest, TheLoginIsFollowedByTheUserStateTheLobbyAddressAndTheProfi
         SCOPED_TRACE(byKeys ? "keys" : "mouse");
         const size_t before = Asked().size();
         EnterAndLogIn(byKeys);
-        ASSERT_TRUE(Until([&] { return L().m_nState == 0 && L().m_nProcessState == 0; })) << Status();
+        ASSERT_TRUE(Until([&] { return L().m_nState == S::STATE_IDLE && L().m_nProcessState == S::PROCESS_DONE; })) << Status();
         const std::vector<int> asked = Asked();
         EXPECT_EQ(std::vector<int>(asked.begin() + long(before), asked.end()), (std::vector<int>{97, 107, 58}))
             << "user state, lobby address, own profile";
@@ -207,14 +207,14 @@ TEST_F(OnlineHubTest, TheLoginIsFollowedByTheUserStateTheLobbyAddressAndTheProfi
         } else {
             ASSERT_TRUE(world->TapArea("friend"));
         }
-        EXPECT_EQ(L().m_nMatchState, 1);
+        EXPECT_EQ(L().m_nMatchState, ONLINE_MATCH_FRIEND);
         ASSERT_TRUE(Until([&] { return H()->GetOLState() == Hub::OL_FRIEND; })) << Status();
         EXPECT_TRUE(lobby->IsLoggedIn(kHubUser));
-        EXPECT_EQ(L().m_nState, 0);
+        EXPECT_EQ(L().m_nState, S::STATE_IDLE);
         // Back logs out of the lobby into the main list.
         world->Key(GvKey::Escape);
-        ASSERT_TRUE(Until([&] { return H()->GetOLState() == Hub::OL_MAIN && L().m_nState == 0; })) << Status();
-        EXPECT_EQ(L().m_nMatchState, 0);
+        ASSERT_TRUE(Until([&] { return H()->GetOLState() == Hub::OL_MAIN && L().m_nState == S::STATE_IDLE; })) << Status();
+        EXPECT_EQ(L().m_nMatchState, ONLINE_MATCH_NONE);
         // Back on the main list asks whether to log out.
         world->Frames(2);
         world->Key(GvKey::Escape);
@@ -243,9 +243,9 @@ TEST_F(OnlineHubTest, AFailedStepShowsTheNoticeAndBackLeavesForTheMultiplayerPag
         GoodReplies();
         service->SetReply(c.function, c.reply);
         EnterAndLogIn();
-        ASSERT_TRUE(Until([&] { return L().m_nProcessState == S::PROCESS_FAILED || L().m_nState == 0; })) << Status();
+        ASSERT_TRUE(Until([&] { return L().m_nProcessState == S::PROCESS_FAILED || L().m_nState == S::STATE_IDLE; })) << Status();
         if (c.menuAfterBack == MENU_MP_ONLINE_MAIN) {
-            ASSERT_EQ(L().m_nProcessState, 0) << Status();
+            ASSERT_EQ(L().m_nProcessState, S::PROCESS_DONE) << Status();
             ASSERT_TRUE(world->TapArea("friend"));
             ASSERT_TRUE(Until([&] { return L().m_nProcessState == S::PROCESS_FAILED; }, 15000)) << Status();
         }
@@ -255,7 +255,7 @@ TEST_F(OnlineHubTest, AFailedStepShowsTheNoticeAndBackLeavesForTheMultiplayerPag
         world->Key(GvKey::Escape);
         world->Frames(2);
         EXPECT_EQ(world->CurrentId(), c.menuAfterBack) << Status();
-        EXPECT_EQ(L().m_nProcessState, 0);
+        EXPECT_EQ(L().m_nProcessState, S::PROCESS_DONE);
         if (c.menuAfterBack == MENU_MP) {
             EXPECT_EQ(G()->GetCVLive(), nullptr) << "the online service was left";
         } else {
@@ -272,7 +272,7 @@ TEST_F(OnlineHubTest, APartnerNotReadyIsAskedAgainEveryTwoSecondsForAMinuteAtMos
     service->SetReply(108, "f|108|r|e|27|");
     // The friends page hands over an invitation's answer.
     G()->AutoStartGame(2, "striker7");
-    ASSERT_EQ(L().m_nMatchState, 5);
+    ASSERT_EQ(L().m_nMatchState, ONLINE_MATCH_INVITED);
     EnterAndLogIn();
     ASSERT_TRUE(Until([&] { return H()->IsRetrying(); })) << Status();
     EXPECT_EQ(Count(108), 1);
@@ -323,7 +323,7 @@ TEST_F(OnlineHubTest, BackLeavesWhileThePartnerIsAwaited)
     world->Frames(2);
     ASSERT_TRUE(world->TapArea("back"));
     EXPECT_EQ(world->CurrentId(), MENU_MP);
-    EXPECT_EQ(L().m_nMatchState, 0);
+    EXPECT_EQ(L().m_nMatchState, ONLINE_MATCH_NONE);
     EXPECT_EQ(G()->GetCVLive(), nullptr);
 }
 
@@ -334,7 +334,7 @@ TEST_F(OnlineHubTest, AHostOpensARoomSeesWhoJoinedStartsAndIsLaunchedOntoTheRela
     const int relay = gvtest::UdpSocket(kRelayPort);
     ASSERT_GE(relay, 0);
     EnterAndLogIn();
-    ASSERT_TRUE(Until([&] { return L().m_nState == 0 && L().m_nProcessState == 0; })) << Status();
+    ASSERT_TRUE(Until([&] { return L().m_nState == S::STATE_IDLE && L().m_nProcessState == S::PROCESS_DONE; })) << Status();
     ASSERT_TRUE(world->TapArea("friend"));
     ASSERT_TRUE(Until([&] { return H()->GetOLState() == Hub::OL_FRIEND; })) << Status();
     ASSERT_TRUE(world->TapArea("create"));
@@ -362,7 +362,7 @@ TEST_F(OnlineHubTest, AHostOpensARoomSeesWhoJoinedStartsAndIsLaunchedOntoTheRela
     other.client->mpSendJoinLobby(L().m_iJoinLobby, 2, "PLAYER2");
 
     // The host sees who came, and starts.
-    ASSERT_TRUE(Until([&] { return world->CurrentId() == 63 && L().m_nProcessState == 0; })) << Status();
+    ASSERT_TRUE(Until([&] { return world->CurrentId() == 63 && L().m_nProcessState == S::PROCESS_DONE; })) << Status();
     EXPECT_STREQ(L().m_szPartnerName, "striker7");
     world->Frames(2);
     ASSERT_TRUE(world->TapArea("start"));
