@@ -5,12 +5,6 @@
 #include "screens/menu/MenuIds.h"
 #include "shell/Game.h"
 
-namespace {
-
-constexpr int kOnlineLoginPending = 5;
-
-} // namespace
-
 CGSMenu::CGSMenu(CGame* game)
     : CGameState(game)
 {
@@ -22,7 +16,7 @@ CGSMenu::CGSMenu(CGame* game)
         if (!rematch)
             factory->ChangeMenu(MENU_MAIN, 0, 0);
     }
-    if (game->GetOnlineSession().OnlineState().m_nMatchState == kOnlineLoginPending)
+    if (game->GetOnlineSession().OnlineState().m_nMatchState == ONLINE_MATCH_INVITED)
         game->EnterCorvaneLiveLogin();
 }
 

@@ -33,16 +33,17 @@ int CGSSplash::InitiaOthers()
 
 void CGSSplash::Update()
 {
+    // The splash is the shell's own state, made by the application object with itself.
+    CGame* game = static_cast<CGame*>(m_pGame);
+    CRSSUtility& news = game->GetOnlineSession().NewsFeed();
     if (!m_bUpdated) {
         m_bUpdated = true;
         if (m_pGame->IsNewsFeedOn()) {
-            CRSSUtility::GetRSS(m_pGame->GetLanguageIndex(), 0);
+            news.GetRSS(m_pGame->GetLanguageIndex(), 0);
             m_bNewsFeedStarted = true;
         }
     }
-    CRSSUtility::UpdateNet();
-    // The splash is the shell's own state, made by the application object with itself.
-    CGame* game = static_cast<CGame*>(m_pGame);
+    news.UpdateNet();
     if ((m_nCount > kMinFrames || game->IsQuickStart()) && game->SoundInitializeByStep())
         m_pGame->SetGameState(GS_MENU);
 }

@@ -3,7 +3,6 @@
 #include "link/service/DBUpdate.h"
 #include "link/service/OnlineUtility.h"
 #include "link/service/RSSUtility.h"
-#include "link/service/Win32Socket.h"
 #include "link/service/YoutubeManager.h"
 #include "screens/online/VLiveStateLogin.h"
 #include "screens/online/CVLive.h"
@@ -128,7 +127,7 @@ CGame::~CGame()
     m_pCurrentState = nullptr;
     delete[] m_pCVLiveUID;
     m_pCVLiveUID = nullptr;
-    CRSSUtility::Destory();
+    m_OnlineSession.NewsFeed().Destory();
     CImageFileManager::Destory();
     delete m_pMenuFactory;
     m_pMenuFactory = nullptr;
@@ -170,7 +169,7 @@ CGame::~CGame()
     delete m_pTouchScreen;
     CFont::FreeFontJP();
     CFont::FreeFontAR();
-    CWin32Socket::Clearup();
+    m_OnlineSession.Sockets().Clearup();
 }
 
 void CGame::SetApplicationPath(const char* path)
@@ -340,8 +339,7 @@ int CGame::Initialize()
     }
 
     if (!m_OnlineSession.GetYoutubeManager())
-        m_OnlineSession.SetYoutubeManager(new CYoutubeManager());
-    CWin32Socket::Startup();
+        m_OnlineSession.SetYoutubeManager(new CYoutubeManager(m_OnlineSession.Sockets()));
     m_bInitialized = true;
     return 1;
 }
@@ -554,8 +552,8 @@ void CGame::Update()
             }
             break;
         }
-        if (CCustomControl::s_bIsEditMode)
-            CCustomControl::HandlerEvent(g_mouseX, g_mouseY, g_bMousePressed);
+        if (m_keyboard.IsEditMode())
+            m_keyboard.HandlerEvent(g_mouseX, g_mouseY, g_bMousePressed);
         else
             state->Update();
         state->AdvanceFrameCounter();
@@ -592,8 +590,8 @@ void CGame::Paint()
         }
     }
 
-    if (CCustomControl::s_bIsEditMode)
-        CCustomControl::Render(m_pGraphics);
+    if (m_keyboard.IsEditMode())
+        m_keyboard.Render(m_pGraphics);
 }
 
 void CGame::UpdateLastFrameTime()
@@ -823,15 +821,17 @@ unsigned CGame::GetCurMTime()
 void CGame::SetMenuFactory(CMenuFactory* factory)
 {
     m_pMenuFactory = factory;
-    if (factory)
+    if (factory) {
         factory->SetOnlineSession(&m_OnlineSession);
+        factory->SetKeyboard(&m_keyboard);
+    }
 }
 
 void CGame::KeyEvent(int key, bool down)
 {
     // While the on-screen keyboard is open the desktop keyboard types into it (its text through
     // TextEvent), and the screen under it never sees those keys.
-    if (down && CCustomControl::s_bIsEditMode && CCustomControl::TypeKey(key))
+    if (down && m_keyboard.IsEditMode() && m_keyboard.TypeKey(key))
         return;
     // The online screens take the keys while they are shown.
     if (m_bCVLiveShown && m_pCVLive) {
@@ -851,8 +851,8 @@ void CGame::KeyEvent(int key, bool down)
 
 void CGame::TextEvent(const char* text)
 {
-    if (CCustomControl::s_bIsEditMode)
-        CCustomControl::TypeText(text);
+    if (m_keyboard.IsEditMode())
+        m_keyboard.TypeText(text);
     else if (m_bCVLiveShown && m_pCVLive)
         m_pCVLive->TextEvent(text);
 }

@@ -204,9 +204,13 @@ public:
     // IOnlineSessionOwner
     void OnAutoStartGame(int mode, const char* partner) override { AutoStartGame(mode, partner); }
     void OnOnlineSessionLost() override {}
+    bool IsOnlineHubCurrent() const override;
     // The online session of the run (the menus get it through the menu factory, the online
     // screens through their host).
     COnlineSession& GetOnlineSession() { return m_OnlineSession; }
+    // The on-screen keyboard the menus and the online screens share; drawn over every frame
+    // while it is open.
+    CCustomKeyboard& GetKeyboard() { return m_keyboard; }
     int GetCorvaneLiveEntryKind() const { return m_nCVLiveEntryKind; }
 
     CResourceManager* GetResourceManager() const override { return m_pResourceManager; }
@@ -405,6 +409,7 @@ private:
     bool m_bMeasureFps;
 
     COnlineSession m_OnlineSession;
+    CCustomKeyboard m_keyboard;
     CCVLive* m_pCVLive = nullptr;
     // The online service's first screen (the login screen; a test may put another).
     CCVLive::ScreenMaker m_pfnCVLiveFirstScreen = nullptr;

@@ -24,8 +24,6 @@ namespace {
 
 // The user looks for an online match.
 constexpr int kUserStateMatching = 3;
-// The match kind of a player answering a partner's match invitation.
-constexpr int kMatchAnsweringInvitation = 5;
 // A device that left while others play on: frames before the others are told.
 constexpr int kChildDisconnectFrames = 300;
 
@@ -40,6 +38,9 @@ void CGame::InitializeCorvaneLive()
         const int language = OnlineLanguageSlot(m_nLanguage);
         m_pCVLive = new CCVLive(m_OnlineSession, nullptr, nullptr, nullptr, language, nullptr, false);
         m_pCVLive->SetLoginMaker(m_pfnCVLiveFirstScreen);
+        m_pCVLive->SetKeyboard(&m_keyboard);
+        m_pCVLive->SetGameMenuSprites(
+            [this](int slot) { return m_pMenuFactory ? m_pMenuFactory->GetMenuSprite(slot, -1) : nullptr; });
         // The online screens' textures are drawn unfiltered.
         TEXTURE_LINEAR_FILTER = 0;
         m_pCVLive->Initialize();
@@ -59,7 +60,7 @@ void CGame::UnInitializeCorvaneLive(int keep)
     }
     if (!keep)
         m_OnlineSession.CloseService();
-    m_OnlineSession.OnlineState().m_nProcessState = 0;
+    m_OnlineSession.OnlineState().m_nProcessState = COnlineState::PROCESS_DONE;
 }
 
 void CGame::EnterCorvaneLiveActive()
@@ -92,7 +93,7 @@ void CGame::ExitCorvaneLive()
     m_bCVLiveShown = false;
     // An accepted match invitation leaves the service to the online multiplayer hub, whose entry
     // chain looks for the inviter's room.
-    const bool toHub = m_eCVLiveStatus == CVL_ACTIVE && m_OnlineSession.OnlineState().m_nMatchState == kMatchAnsweringInvitation;
+    const bool toHub = m_eCVLiveStatus == CVL_ACTIVE && m_OnlineSession.OnlineState().m_nMatchState == ONLINE_MATCH_INVITED;
     switch (m_eCVLiveStatus) {
     case CVL_LOGIN:
         // A login for multiplayer keeps the service while the user stays logged in.
@@ -128,21 +129,26 @@ void CGame::SwitchToGVLeagueRankingMenu()
         m_pMenuFactory->ChangeMenu(MENU_GV_LEAGUE_RANKING, 0, 0);
 }
 
+bool CGame::IsOnlineHubCurrent() const
+{
+    return m_pMenuFactory && m_pMenuFactory->GetCurMenuID() == MENU_MP_ONLINE_MAIN;
+}
+
 void CGame::AutoStartGame(int mode, const char* partner)
 {
     COnlineState& lobby = m_OnlineSession.OnlineState();
     if (mode == 1 || mode == 3) {
         m_eCVLiveStatus = CVL_LOGIN;
         m_bCVLiveShown = false;
-        lobby.m_nState = 16;
-        lobby.m_nProcessState = 0;
-        lobby.m_nMatchState = mode == 1 ? 3 : 4;
+        lobby.m_nState = COnlineState::STATE_USER_STATE;
+        lobby.m_nProcessState = COnlineState::PROCESS_DONE;
+        lobby.m_nMatchState = mode == 1 ? ONLINE_MATCH_INVITER : ONLINE_MATCH_INVITER_RANKED;
         if (m_pMenuFactory)
             m_pMenuFactory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0);
         if (COnlineUtility* utility = m_OnlineSession.GetOnlineUtility())
             utility->sendSetUserState(kUserStateMatching);
     } else if (mode == 2) {
-        lobby.m_nMatchState = kMatchAnsweringInvitation;
+        lobby.m_nMatchState = ONLINE_MATCH_INVITED;
     }
     // The friends list may hand over a longer name: only what the buffer holds is kept.
     char* name = lobby.m_szPartnerName;

@@ -239,8 +239,8 @@ TEST_F(OnlineGlueTest, PlayingAFriendHandsOverToTheOnlineHub)
         game->EnterCorvaneLiveActive();
         O().GetOnlineUtility()->sendSetUserState(0);
         factory->ChangeMenu(MENU_GAME_MODE, 0, 0);
-        L().m_nState = 7;
-        L().m_nProcessState = 1;
+        L().m_nState = COnlineState::STATE_JOINING;
+        L().m_nProcessState = COnlineState::PROCESS_BUSY;
         game->AutoStartGame(c.mode, "Ana");
         EXPECT_EQ(L().m_nMatchState, c.matchState);
         EXPECT_EQ(L().m_nState, c.state);
@@ -266,7 +266,7 @@ TEST_F(OnlineGlueTest, AnAcceptedMatchInvitationHandsTheGameOverAsTheInvitedPart
     invitation->OnMenuItemClicked(CVLiveStateChatInvitation::ITEM_ACCEPT);
     ASSERT_TRUE(invitation->IsLoggingOut());
     EXPECT_EQ(L().m_nMatchState, 0) << "nothing is handed over before the logout is answered";
-    invitation->OnRequestSuccess(17, nullptr, 0);
+    invitation->OnRequestSuccess(FN_LOGOUT, nullptr, 0);
     EXPECT_EQ(L().m_nMatchState, 5);
     EXPECT_STREQ(L().m_szPartnerName, "Ana");
     EXPECT_TRUE(host->IsExitRequested()) << "the online screens are left to the multiplayer hub";

@@ -1,5 +1,6 @@
 #include "link/service/LobbyConnection.h"
 
+#include "link/service/LobbyMessages.h"
 #include "link/service/VXPlayerSocket.h"
 #include "link/service/VXPlayerUserFriend.h"
 #include "link/service/XPApi.h"
@@ -38,10 +39,10 @@ bool AppendBlock(DataPacket* packet, CLobbyParameterAndQuery* parameters)
 
 // ---- Connection -----------------------------------------------------------------------------
 
-Connection::Connection(const char* host, int port, bool secure)
-    : m_szHost(XP_API_STRNEW(host)), m_nPort(port), m_bSecure(secure)
+Connection::Connection(CVXPlayerSocketFactory& layer, const char* host, int port, bool secure)
+    : m_layer(layer), m_szHost(XP_API_STRNEW(host)), m_nPort(port), m_bSecure(secure)
 {
-    m_pSocket = CVXPlayerSocketFactory::GetSocket(host, port, nullptr, secure);
+    m_pSocket = m_layer.GetSocket(host, port, nullptr, secure);
 }
 
 Connection::~Connection()
@@ -53,8 +54,7 @@ Connection::~Connection()
 
 int Connection::RandomValue()
 {
-    static std::mt19937 s_generator {std::random_device {}()};
-    return int(s_generator() & 0x7fffffff);
+    return int(m_random() & 0x7fffffff);
 }
 
 void Connection::setName(const char* name)
@@ -73,7 +73,7 @@ bool Connection::connect()
             return false;
         }
         m_nConnectState = CONNECT_CONNECTING;
-        m_nConnectStart = XP_API_GET_TIME();
+        m_nConnectStart = m_layer.GetTime();
         m_bLookupDone = false;
         return false;
     case CONNECT_CONNECTING:
@@ -81,7 +81,7 @@ bool Connection::connect()
     default:
         return false;
     }
-    const int now = XP_API_GET_TIME();
+    const int now = m_layer.GetTime();
     if (!m_bLookupDone) {
         // The lookup runs on the socket layer's worker; a failed one shows as its step's limit
         // passed.
@@ -116,7 +116,7 @@ bool Connection::connect()
         return false;
     }
     m_bConnected = true;
-    m_nLastSendTime = XP_API_GET_TIME();
+    m_nLastSendTime = m_layer.GetTime();
     sendEstablishConnectionPackage();
     receiveDataLen();
     m_nConnectState = CONNECT_CONNECTED;
@@ -171,7 +171,7 @@ void Connection::saveRetryData(DataPacket* packet)
     cleanRetryData();
     if (packet)
         m_pRetry = new DataPacketLobby(packet);
-    m_nLastRequestTime = XP_API_GET_TIME();
+    m_nLastRequestTime = m_layer.GetTime();
 }
 
 void Connection::sendRetryData()
@@ -182,7 +182,7 @@ void Connection::sendRetryData()
     // The copy holds a whole frame: send all of it.
     copy->setMessageBody(m_pRetry->getMessageBody(), m_pRetry->getMessageLen());
     addOutgoingPacket(copy);
-    m_nLastRequestTime = XP_API_GET_TIME();
+    m_nLastRequestTime = m_layer.GetTime();
 }
 
 void Connection::cleanRetryData()
@@ -240,7 +240,7 @@ bool Connection::SendHead(int lengthBytes)
             return false;
         }
         if (sent > 0)
-            m_nLastSendTime = XP_API_GET_TIME();
+            m_nLastSendTime = m_layer.GetTime();
         m_nHeadSent += sent;
     }
     if (m_nHeadSent >= total) {
@@ -366,15 +366,15 @@ void Connection::sendOldEstablish()
         packet->addInt(RandomValue());
         addOutgoingPacket(packet);
     }
-    m_nEstablishTime = XP_API_GET_TIME();
+    m_nEstablishTime = m_layer.GetTime();
 }
 
 void Connection::sendOldFinish() { sendOldCommand("sx"); }
 
 // ---- ConnectionLobby ------------------------------------------------------------------------
 
-ConnectionLobby::ConnectionLobby(const char* host, int port, bool secure)
-    : Connection(host, port, secure)
+ConnectionLobby::ConnectionLobby(CVXPlayerSocketFactory& layer, const char* host, int port, bool secure)
+    : Connection(layer, host, port, secure)
 {
 }
 
@@ -411,32 +411,32 @@ void ConnectionLobby::receiveDataLen()
 
 void ConnectionLobby::sendEstablishConnectionPackage()
 {
-    DataPacketLobby* packet = Begin(1);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_ESTABLISH_CONNECTION);
     packet->addInt(RandomValue());
     Finish(packet, false);
-    m_nLastRequestTime = m_nRequestTime = XP_API_GET_TIME();
+    m_nLastRequestTime = m_nRequestTime = m_layer.GetTime();
 }
 
 void ConnectionLobby::sendFinishConnectionPackage()
 {
-    DataPacketLobby* packet = Begin(3);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_FINISH_CONNECTION);
     packet->addInt(RandomValue());
     Finish(packet, false);
-    m_nLastRequestTime = XP_API_GET_TIME();
+    m_nLastRequestTime = m_layer.GetTime();
 }
 
 bool ConnectionLobby::keepConnectionAlive()
 {
-    if (!m_bConnected || XP_API_ELAPSED(XP_API_GET_TIME(), m_nLastSendTime) <= kKeepAliveMs)
+    if (!m_bConnected || XP_API_ELAPSED(m_layer.GetTime(), m_nLastSendTime) <= kKeepAliveMs)
         return false;
-    Finish(Begin(9), false);
+    Finish(Begin(LOBBY_REQ_KEEP_ALIVE), false);
     return true;
 }
 
 void ConnectionLobby::sendLobbyLoginPackage(int gameId, const char* userId, int length, unsigned char flag,
                                             const char* proof)
 {
-    DataPacketLobby* packet = Begin(5);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_LOGIN);
     packet->addInt(gameId);
     packet->addShortLenString(userId, short(length < 0 ? 0 : length > 0x7fff ? 0x7fff : length));
     packet->addByte(flag);
@@ -448,7 +448,7 @@ void ConnectionLobby::sendLobbyLoginPackage(int gameId, const char* userId, int 
 void ConnectionLobby::sendCreateLobbyPackage(const char* name, unsigned char a, unsigned char b, short c,
                                              const char* game, const char* player, CLobbyParameterAndQuery* parameters)
 {
-    DataPacketLobby* packet = Begin(11);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_CREATE_LOBBY);
     packet->addShortLenString(name, TextLength(name));
     packet->addByte(a);
     packet->addByte(b);
@@ -462,7 +462,7 @@ void ConnectionLobby::sendCreateLobbyPackage(const char* name, unsigned char a, 
 void ConnectionLobby::sendGetLobbyListPackage(int user, unsigned char count, int start,
                                               CLobbyParameterAndQuery* conditions, unsigned char d)
 {
-    DataPacketLobby* packet = Begin(13);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_LOBBY_LIST);
     packet->addInt(user);
     packet->addByte(count);
     packet->addInt(start);
@@ -476,32 +476,32 @@ void ConnectionLobby::sendGetLobbyListPackage(int user, unsigned char count, int
 
 void ConnectionLobby::sendJoinLobbyPackage(int lobbyId, unsigned char b, const char* player)
 {
-    DataPacketLobby* packet = Begin(15);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_JOIN_LOBBY);
     packet->addInt(lobbyId);
     packet->addByte(b);
     packet->addBlob(const_cast<char*>(player), TextLength(player));
     Finish(packet);
 }
 
-void ConnectionLobby::sendLeaveLobbyPackage() { Finish(Begin(19)); }
+void ConnectionLobby::sendLeaveLobbyPackage() { Finish(Begin(LOBBY_REQ_LEAVE_LOBBY)); }
 
 void ConnectionLobby::sendGetLobbyInfo(int lobbyId)
 {
-    DataPacketLobby* packet = Begin(22);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_LOBBY_INFO);
     packet->addInt(lobbyId);
     Finish(packet);
 }
 
 void ConnectionLobby::sendKickOutPackage(const char* name)
 {
-    DataPacketLobby* packet = Begin(24);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_KICK_OUT);
     packet->addShortLenString(name, TextLength(name));
     Finish(packet);
 }
 
 void ConnectionLobby::sendSetGameParameter(const char* data, int length, CLobbyParameterAndQuery* parameters)
 {
-    DataPacketLobby* packet = Begin(33);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_SET_GAME_PARAMETER);
     packet->addBlob(const_cast<char*>(data), short(length < 0 || length > 0x7fff ? 0 : length));
     AppendBlock(packet, parameters);
     Finish(packet);
@@ -509,30 +509,30 @@ void ConnectionLobby::sendSetGameParameter(const char* data, int length, CLobbyP
 
 void ConnectionLobby::sendSetUserParameter(const char* data, int length)
 {
-    DataPacketLobby* packet = Begin(36);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_SET_USER_PARAMETER);
     packet->addBlob(const_cast<char*>(data), short(length < 0 || length > 0x7fff ? 0 : length));
     Finish(packet);
 }
 
 void ConnectionLobby::sendSetPlayerStatusPackage(unsigned char status)
 {
-    DataPacketLobby* packet = Begin(39);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_SET_PLAYER_STATUS);
     packet->addByte(status);
     Finish(packet);
 }
 
-void ConnectionLobby::sendLunchLobbyGamePackage() { Finish(Begin(42)); }
+void ConnectionLobby::sendLunchLobbyGamePackage() { Finish(Begin(LOBBY_REQ_LAUNCH_GAME)); }
 
 void ConnectionLobby::sendRejoinLobbyPackage(int value)
 {
-    DataPacketLobby* packet = Begin(45);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_REJOIN_LOBBY);
     packet->addInt(value);
     Finish(packet);
 }
 
 void ConnectionLobby::sendGetLobbyForName(const char* name)
 {
-    DataPacketLobby* packet = Begin(52);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_FIND_BY_NAME);
     packet->addInt(0);
     packet->addByte(0);
     packet->addInt(0);
@@ -547,7 +547,7 @@ void ConnectionLobby::sendGetLobbyForFriend(int a, unsigned char b, CVXPlayerUse
         n = 30;
     if (n < 0)
         n = 0;
-    DataPacketLobby* packet = Begin(54);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_FIND_FOR_FRIENDS);
     packet->addInt(a);
     packet->addByte(static_cast<unsigned char>(n));
     packet->addInt(0);
@@ -566,7 +566,7 @@ void ConnectionLobby::sendGetLobbyForFriend(int a, unsigned char b, CVXPlayerUse
 
 void ConnectionLobby::sendAutoMatchPackage(const char* game, short a, short b, const char* player)
 {
-    DataPacketLobby* packet = Begin(56);
+    DataPacketLobby* packet = Begin(LOBBY_REQ_AUTO_MATCH);
     packet->addBlob(const_cast<char*>(game), TextLength(game));
     packet->addShort(a);
     packet->addShort(b);
@@ -574,4 +574,4 @@ void ConnectionLobby::sendAutoMatchPackage(const char* game, short a, short b, c
     Finish(packet);
 }
 
-void ConnectionLobby::sendCancelAutoMatchPackage() { Finish(Begin(74)); }
+void ConnectionLobby::sendCancelAutoMatchPackage() { Finish(Begin(LOBBY_REQ_CANCEL_AUTO_MATCH)); }

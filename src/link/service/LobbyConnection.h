@@ -14,8 +14,11 @@
 // deleted and the client makes a new one.
 #include "link/service/LobbyPacket.h"
 
+#include <random>
+
 class CLobbyParameterAndQuery;
 class CVXPlayerSocket;
+class CVXPlayerSocketFactory;
 class CVXPlayerUserFriend;
 
 class Connection {
@@ -27,8 +30,9 @@ public:
     // Host lookup and connect give up after this.
     static constexpr int kConnectTimeoutMs = 10000;
 
-    // secure: TLS with certificate verification on top of the TCP connection.
-    Connection(const char* host, int port, bool secure = false);
+    // layer: the socket layer its socket comes from, whose clock it keeps its times by. secure:
+    // TLS with certificate verification on top of the TCP connection.
+    Connection(CVXPlayerSocketFactory& layer, const char* host, int port, bool secure = false);
     virtual ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -71,8 +75,8 @@ public:
     void sendOldFinish();
     void sendOldCommand(const char* letters, const char* text = nullptr, const char* text2 = nullptr);
 
-    // The establish and finish values: a generator of the lobby's own, never the game's.
-    static int RandomValue();
+    // The establish and finish values: the connection's own generator, never the game's.
+    int RandomValue();
 
 protected:
     // Sends as much of the head frame as the socket takes now; false when the link was closed.
@@ -80,6 +84,7 @@ protected:
     // Reads what has arrived of a frame whose length takes lengthBytes bytes.
     void ReceiveFrame(int lengthBytes);
 
+    CVXPlayerSocketFactory& m_layer;
     int m_nConnectState = CONNECT_NONE;
     int m_nEstablishTime = 0;
     bool m_bConnected = false;
@@ -97,6 +102,8 @@ protected:
     int m_nLastRequestTime = 0;
     DataPacket* m_pRetry = nullptr;
     char* m_szName = nullptr;
+    // Seeded afresh for every connection.
+    std::mt19937 m_random {std::random_device {}()};
 
     // Progress of the frame being read: the length bytes and the body bytes so far, and the
     // length once known (-1 before).
@@ -116,7 +123,7 @@ public:
     // The keep-alive goes when more than this has passed since the last send.
     static constexpr int kKeepAliveMs = 10000;
 
-    ConnectionLobby(const char* host, int port, bool secure = false);
+    ConnectionLobby(CVXPlayerSocketFactory& layer, const char* host, int port, bool secure = false);
     ~ConnectionLobby() override;
 
     void sendData() override;

@@ -28,19 +28,20 @@ bool GetOnlineConfigValue(const char* key, std::string& value)
     value.clear();
     if (!key)
         return false;
-    const int h = XP_API_FILE_OPEN("oconf.bar", "r");
+    CXPFileTable files;
+    const int h = XP_API_FILE_OPEN(files, "oconf.bar", "r");
     if (!h)
         return false;
-    const int length = XP_API_FILE_GET_LENGTH(h);
+    const int length = XP_API_FILE_GET_LENGTH(files, h);
     if (length <= 0 || length > kMaxFile) {
         if (length > kMaxFile)
             GV_LOG_WARN("[oconf.bar] the online configuration is larger than %d bytes", kMaxFile);
-        XP_API_FILE_CLOSE(h);
+        XP_API_FILE_CLOSE(files, h);
         return false;
     }
     std::vector<char> text(std::size_t(length) + 1, '\0');
-    const int read = XP_API_FILE_READ(text.data(), 1, length, h);
-    XP_API_FILE_CLOSE(h);
+    const int read = XP_API_FILE_READ(files, text.data(), 1, length, h);
+    XP_API_FILE_CLOSE(files, h);
     text[std::size_t(read > 0 ? read : 0)] = '\0';
 
     const char* p = text.data();

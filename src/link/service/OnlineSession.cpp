@@ -1,5 +1,6 @@
 #include "link/service/OnlineSession.h"
 
+#include "link/service/OnlineLoginChain.h"
 #include "link/service/OnlineState.h"
 #include "link/service/OnlineUtility.h"
 #include "link/service/VLiveState.h"
@@ -13,16 +14,16 @@
 
 namespace {
 
-// The keep-alive request of the login client.
-constexpr int kFunctionKeepAlive = 16;
 // The failure that ends the session: the third in a row.
 constexpr int kKeepFailuresToDisconnect = 3;
 
 } // namespace
 
 COnlineSession::COnlineSession()
+    : m_store(ProtectedStore::Default())
 {
     m_pOnlineState = new COnlineState(*this);
+    m_pLoginChain = new COnlineLoginChain(*this);
 }
 
 COnlineSession::~COnlineSession()
@@ -31,16 +32,18 @@ COnlineSession::~COnlineSession()
     delete m_pYoutubeManager;
     delete m_pOnlineState;
     m_pOnlineState = nullptr;
+    delete m_pLoginChain;
+    m_pLoginChain = nullptr;
 }
 
 void COnlineSession::OpenService()
 {
     if (IsServiceOpen())
         return;
-    m_cv_login = new CVXPlayerLogin();
-    m_cv_message = new CVXPlayerMessage();
-    m_cv_user = new CVXPlayerUser();
-    m_cv_userFriend = new CVXPlayerUserFriend();
+    m_cv_login = new CVXPlayerLogin(m_sockets);
+    m_cv_message = new CVXPlayerMessage(m_sockets);
+    m_cv_user = new CVXPlayerUser(m_sockets);
+    m_cv_userFriend = new CVXPlayerUserFriend(m_sockets);
     m_cv_chat = new CVXPlayerChat();
     m_pOnlineUtility = new COnlineUtility(*this);
     m_pOnlineUtility->RegisterObserver(m_pOnlineState);
@@ -49,6 +52,8 @@ void COnlineSession::OpenService()
 
 void COnlineSession::CloseService()
 {
+    if (m_pLoginChain)
+        m_pLoginChain->OnServiceClosing();
     if (m_pOnlineState)
         m_pOnlineState->OnServiceClosing();
     delete m_pOnlineUtility;
@@ -80,6 +85,7 @@ void COnlineSession::Update()
     if (m_pOnlineUtility)
         m_pOnlineUtility->Update();
     m_pOnlineState->UpdateAnimation();
+    m_pLoginChain->Update();
     if (m_pYoutubeManager)
         m_pYoutubeManager->Update();
 }
@@ -143,7 +149,7 @@ void COnlineSession::Forget(CVXPlayerObserver* observer)
 
 void COnlineSession::WatchSuccess(int function)
 {
-    if (function == kFunctionKeepAlive)
+    if (function == FN_KEEP_ALIVE)
         m_iKeepFailedCount = 0;
 }
 
@@ -151,14 +157,14 @@ void COnlineSession::WatchChatDisconnect(CVLiveState* from)
 {
     // A lost chat link ends the session with the next failure the state hears.
     m_iKeepFailedCount = kKeepFailuresToDisconnect - 1;
-    from->OnRequestFailure(kFunctionKeepAlive, 0);
+    from->OnRequestFailure(FN_KEEP_ALIVE, 0);
 }
 
 void COnlineSession::WatchFailure(CVLiveState* from, int function, int code)
 {
     if (m_iKeepFailedCount >= kKeepFailuresToDisconnect || from->State() == CVLIVE_STATE_LOGIN)
         return;
-    if (code != CVL_ERR_NETWORK && function != kFunctionKeepAlive)
+    if (code != CVL_ERR_NETWORK && function != FN_KEEP_ALIVE)
         return;
     if (++m_iKeepFailedCount < kKeepFailuresToDisconnect)
         return;

@@ -9,15 +9,22 @@
 //   online service is (OpenService / CloseService);
 // - the lobby controller (COnlineState) with the lobby session's status words, which live for
 //   the whole run, its profile manager, and the online utility (open with the service);
-// - the replay uploader;
+// - the login chain (COnlineLoginChain), which the login screen starts;
+// - the replay uploader and the news feed;
 // - the keep-alive watch: three failed keep-alives in a row, or a lost chat link, end the session
 //   (the screens' host shows the disconnection screen and the owner is told);
-// - the frame count of the online screens' animations, the remember-me choice and the
+// - the frame count of the online screens' animations, the remember-me choice, the protected
+//   store the remembered password is sealed in (the user's own unless set otherwise) and the
 //   registration country.
 //
-// Update() pumps every client, the chat, the profile manager and the lobby once per frame.
+// Update() pumps every client, the chat, the profile manager, the lobby and the login chain's
+// time once per frame.
+#include "link/service/ProtectedStore.h"
+#include "link/service/RSSUtility.h"
+#include "link/service/VXPlayerSocket.h"
 #include "link/service/VXPlayerObserver.h"
 
+class COnlineLoginChain;
 class COnlineState;
 class COnlineUtility;
 class CVLiveState;
@@ -37,6 +44,8 @@ public:
     // An online screen asks the game to play: mode 1 or 3 a match with the partner invited
     // (leaving the service for the online multiplayer hub), 2 an answer to the partner's invitation.
     virtual void OnAutoStartGame(int mode, const char* partner) = 0;
+    // The game's current menu is the online multiplayer hub (the online screens then serve it).
+    virtual bool IsOnlineHubCurrent() const = 0;
 
 protected:
     ~IOnlineSessionOwner() = default;
@@ -70,9 +79,19 @@ public:
     // Detaches the observer from every client it is registered with.
     void Forget(CVXPlayerObserver* observer);
 
+    // The socket layer every socket of the session comes from, with the online clock.
+    CVXPlayerSocketFactory& Sockets() { return m_sockets; }
+    // Milliseconds of the online clock every online time-out and wait is measured against.
+    int GetTime() const { return m_sockets.GetTime(); }
+
+    // The news feed of the menus (always there).
+    CRSSUtility& NewsFeed() { return m_news; }
+
     // The lobby controller (always there) and its status words.
     COnlineState& OnlineState() { return *m_pOnlineState; }
     const COnlineState& OnlineState() const { return *m_pOnlineState; }
+    // The login and the chain of requests after it (always there).
+    COnlineLoginChain& LoginChain() { return *m_pLoginChain; }
     // The online utility; null while the service is closed.
     COnlineUtility* GetOnlineUtility() const { return m_pOnlineUtility; }
     // The replay uploader (the game makes it at its start; null before). Takes ownership; the one
@@ -92,9 +111,15 @@ public:
     void WatchFailure(CVLiveState* from, int function, int code);
     // The chat link was lost: the session is lost at once.
     void WatchChatDisconnect(CVLiveState* from);
+    // Where the remembered password is sealed.
+    const ProtectedStore& GetProtectedStore() const { return m_store; }
+    void SetProtectedStore(const ProtectedStore& store) { m_store = store; }
     // An online screen's request to play (see IOnlineSessionOwner); false without an owner (the
     // request is only logged).
     bool AutoStartGame(int mode, const char* partner);
+    // The online screens serve the game's online multiplayer hub (its current menu); false
+    // without an owner.
+    bool ServesMultiplayerHub() const { return m_pOwner && m_pOwner->IsOnlineHubCurrent(); }
 
     // The service clients (null while the service is closed).
     CVXPlayerLogin* m_cv_login = nullptr;
@@ -112,9 +137,14 @@ public:
     char g_country[3] = {};
 
 private:
+    // First made, last gone: every client, the lobby and their sockets use it.
+    CVXPlayerSocketFactory m_sockets;
+    CRSSUtility m_news {m_sockets};
     COnlineState* m_pOnlineState = nullptr;
+    COnlineLoginChain* m_pLoginChain = nullptr;
     COnlineUtility* m_pOnlineUtility = nullptr;
     CYoutubeManager* m_pYoutubeManager = nullptr;
     CVLiveStateHandler* m_pServiceHost = nullptr;
     IOnlineSessionOwner* m_pOwner = nullptr;
+    ProtectedStore m_store;
 };

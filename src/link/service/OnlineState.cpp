@@ -3,6 +3,7 @@
 #include "app/GameApp.h"
 #include "engine/StringInGame.h"
 #include "link/service/Base64.h"
+#include "link/service/LobbyMessages.h"
 #include "link/service/OnlineSession.h"
 #include "link/service/ProfileManager.h"
 #include "link/service/VXPlayerChat.h"
@@ -22,13 +23,6 @@
 
 namespace {
 
-// Web functions whose replies the controller takes.
-constexpr int kFunctionLogout = 17;
-constexpr int kFunctionProfile = 58;
-constexpr int kFunctionUserState = 97;
-constexpr int kFunctionLobbyServer = 107;
-constexpr int kFunctionInvitationLobbyServer = 108;
-
 // The game's text that names it in an invitation.
 constexpr int kTextGameName = 1603;
 constexpr int kInviteMessageType = 8;
@@ -36,7 +30,11 @@ constexpr int kInviteMessageType = 8;
 // Lobby result codes from which on a code is the server's own.
 constexpr int kFirstServerCode = 16385;
 
-int MatchKindSent(int kind) { return kind == 3 || kind == 4 ? 1 : kind; }
+// An invitation's match is sent as a friend match.
+int MatchKindSent(int kind)
+{
+    return kind == ONLINE_MATCH_INVITER || kind == ONLINE_MATCH_INVITER_RANKED ? ONLINE_MATCH_FRIEND : kind;
+}
 
 // "%d" of a value.
 std::string Number(int value) { return std::to_string(value); }
@@ -166,7 +164,7 @@ void COnlineState::ConnectLobby()
         Fail(kNetworkError);
         return;
     }
-    m_pLobby = new CVXPlayerMPLobby(this, m_szLobbyServiceIP[0] ? m_szLobbyServiceIP : nullptr);
+    m_pLobby = new CVXPlayerMPLobby(m_session.Sockets(), this, m_szLobbyServiceIP[0] ? m_szLobbyServiceIP : nullptr);
     m_pLobby->mpSendEstablishConnection();
 }
 
@@ -321,9 +319,9 @@ void COnlineState::BeginAutoMatch()
     m_nProcessState = PROCESS_BUSY;
     if (!m_pLobby)
         return;
-    if (m_nMatchState == 1)
+    if (m_nMatchState == ONLINE_MATCH_FRIEND)
         m_pLobby->mpSendAutoMatchRequest("GAME", "PLAYER", 10, 3);
-    else if (m_nMatchState == 2)
+    else if (m_nMatchState == ONLINE_MATCH_RANKED)
         m_pLobby->mpSendAutoMatchRequest("GAME", "PLAYER", 20, 3);
 }
 
@@ -340,7 +338,7 @@ void COnlineState::LogoutLobby()
     m_nProcessState = PROCESS_BUSY;
     if (!m_pLobby) {
         // Nothing to log out of: done.
-        m_nMatchState = 0;
+        m_nMatchState = ONLINE_MATCH_NONE;
         m_nProcessState = PROCESS_DONE;
         return;
     }
@@ -406,13 +404,13 @@ void COnlineState::OnRequestSuccess(int function, char* data, int length)
 {
     CVLiveState::OnRequestSuccess(function, data, length);
     switch (function) {
-    case kFunctionLogout:
-    case kFunctionProfile:
-    case kFunctionUserState:
+    case FN_LOGOUT:
+    case FN_USER_UID:
+    case FN_SET_USER_STATE:
         m_nProcessState = PROCESS_DONE;
         break;
-    case kFunctionLobbyServer:
-    case kFunctionInvitationLobbyServer: {
+    case FN_LOBBY_SERVER:
+    case FN_INVITATION_LOBBY_SERVER: {
         // The reply names host and port; a reply that already names its scheme keeps it.
         std::string address(data ? data : "", data && length > 0 ? std::size_t(length) : 0);
         const std::size_t end = address.find_first_of("\r\n|");
@@ -464,10 +462,10 @@ void COnlineState::OnMPLoginSuccess(DataPacket*)
             m_pLobby->mpSendRejoinLobby(1);
         else
             m_pLobby->SetSecondConnecting(false);
-    } else if (m_nMatchState == 3 || m_nMatchState == 4) {
+    } else if (IsInviterMatch()) {
         m_nProcessState = PROCESS_DONE;
         m_nCurrentPlayerType = PLAYER_HOST;
-    } else if (m_nMatchState == 5) {
+    } else if (m_nMatchState == ONLINE_MATCH_INVITED) {
         m_nCurrentPlayerType = PLAYER_GUEST;
         m_nProcessState = PROCESS_DONE;
     } else if (m_nState == STATE_LOGGING_IN) {
@@ -613,7 +611,7 @@ void COnlineState::OnMPAutoMatchRequesetCancel()
 
 void COnlineState::OnMPDisconnectSuccess()
 {
-    m_nMatchState = 0;
+    m_nMatchState = ONLINE_MATCH_NONE;
     m_nProcessState = PROCESS_DONE;
     // Deleting the client ends its update: this is the last thing it does.
     CVXPlayerMPLobby* lobby = m_pLobby;
@@ -624,7 +622,7 @@ void COnlineState::OnMPDisconnectSuccess()
 void COnlineState::OnMPProcessPushMessages(DataPacket* packet, int type)
 {
     switch (type) {
-    case 17: {
+    case LOBBY_PUSH_PLAYER_JOINED: {
         char* name = nullptr;
         short length = 0;
         packet->getShortLenString(name, length);
@@ -638,7 +636,7 @@ void COnlineState::OnMPProcessPushMessages(DataPacket* packet, int type)
             m_nProcessState = PROCESS_DONE;
         break;
     }
-    case 21:
+    case LOBBY_PUSH_PLAYER_LEFT:
         if (m_nCurrentPlayerType == PLAYER_HOST && m_nState == STATE_PARTNER_PROFILE) {
             m_nState = STATE_KICKING;
             m_nProcessState = PROCESS_DONE;
@@ -646,28 +644,28 @@ void COnlineState::OnMPProcessPushMessages(DataPacket* packet, int type)
             Fail(kNetworkError);
         }
         break;
-    case 32:
+    case LOBBY_PUSH_GUEST_WAIT_OVER:
         if (m_nCurrentPlayerType == PLAYER_GUEST && m_nState == STATE_GUEST_WAITING)
             m_nProcessState = PROCESS_DONE;
         break;
-    case 41:
+    case LOBBY_PUSH_PLAYER_STATUS_SET:
         if (m_nCurrentPlayerType == PLAYER_GUEST) {
             m_nState = STATE_STARTING;
             m_nProcessState = PROCESS_BUSY;
         }
         break;
-    case 44:
+    case LOBBY_PUSH_GAME_LAUNCHED:
         if (m_nState == STATE_STARTING)
             m_nProcessState = PROCESS_DONE;
         break;
-    case 50:
+    case LOBBY_PUSH_GAME_SERVER:
         OnGameServer(packet);
         break;
-    case 76:
+    case LOBBY_PUSH_AUTO_MATCH_FOUND:
         m_nProcessState = PROCESS_BUSY;
         m_nState = STATE_STARTING;
         break;
-    case 80:
+    case LOBBY_PUSH_LOGGED_IN_ELSEWHERE:
         if (m_nState != STATE_WAITING_FOR_SERVER) {
             if (m_pLobby)
                 m_pLobby->mpDisconnect();
@@ -705,7 +703,9 @@ void COnlineState::OnMPNetworkError(int code)
     if (m_pLobby && m_pLobby->GetLobbyStatus() == CVXPlayerMPLobby::LOBBY_DISCONNECT &&
         code == CVXPlayerMPLobby::ERR_TIMEOUT_LOGGED_IN) {
         // The logout's reply never came: the logout counts as done.
-        m_nState = m_nProcessState = m_nMatchState = 0;
+        m_nState = STATE_IDLE;
+        m_nProcessState = PROCESS_DONE;
+        m_nMatchState = ONLINE_MATCH_NONE;
         return;
     }
     m_nProcessState = PROCESS_FAILED;
@@ -747,17 +747,17 @@ void COnlineState::OnGameServer(DataPacket* packet)
     }
     // The lookup runs on the socket layer's worker: the frame loop never waits for it.
     delete m_pServerLookup;
-    m_pServerLookup = CVXPlayerSocketFactory::GetSocket(name.c_str(), udpPort, nullptr);
+    m_pServerLookup = m_session.Sockets().GetSocket(name.c_str(), udpPort, nullptr);
     std::snprintf(m_szServerHost, sizeof m_szServerHost, "%s", name.c_str());
     m_nServerPort = udpPort;
-    m_nServerLookupStart = XP_API_GET_TIME();
+    m_nServerLookupStart = m_session.Sockets().GetTime();
     PollServerLookup();
 }
 
 void COnlineState::PollServerLookup()
 {
     const VXHostEntry* entry = m_pServerLookup->GetHostByName(m_szServerHost);
-    const int now = XP_API_GET_TIME();
+    const int now = m_session.Sockets().GetTime();
     if (!entry) {
         if (XP_API_ELAPSED(now, m_pServerLookup->GetStepStartTime()) > CVXPlayerSocket::kStepTimeoutMs ||
             XP_API_ELAPSED(now, m_nServerLookupStart) > kServerLookupMs) {

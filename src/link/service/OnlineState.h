@@ -14,6 +14,7 @@
 #include "link/service/VLiveState.h"
 #include "link/service/VXPlayerMPLobby.h"
 #include "link/net/LobbyMatch.h"
+#include "match/LinkIds.h"
 
 class COnlineSession;
 class CProfileManager;
@@ -21,7 +22,8 @@ class CVXPlayerSocket;
 
 class COnlineState : public CVLiveState, public CVXPlayerMPBaseObserver, public ILobbyMatch {
 public:
-    // m_nState values.
+    // m_nState: the session's current or last operation. 0 to 15 and 18 are the controller's
+    // own; the others are steps of the online menus, the online screens and the online features.
     enum {
         STATE_IDLE = 0,
         STATE_CONNECTING = 1,
@@ -29,6 +31,7 @@ public:
         STATE_CREATING = 3,
         STATE_LEAVING = 4,
         STATE_SEARCHING = 5,
+        // The match is starting: a host waits for a guest, a guest or a quick match for the launch.
         STATE_STARTING = 6,
         STATE_JOINING = 7,
         STATE_GUEST_WAITING = 8,
@@ -39,8 +42,22 @@ public:
         STATE_AUTO_MATCH = 13,
         STATE_CANCELLING_AUTO_MATCH = 14,
         STATE_LOGGING_OUT_LOBBY = 15,
+        // The user's online state is being reported (the hub's entry; a play request from the service).
+        STATE_USER_STATE = 16,
+        // The lobby's address is being asked for (plain or for an invitation).
+        STATE_LOBBY_SERVER = 17,
         STATE_INVITING = 18,
+        STATE_OWN_PROFILE = 19,
+        // The online service is being logged out of.
         STATE_LOGGING_OUT_SERVICE = 20,
+        // The online service was lost while the hub waited on one of its pages.
+        STATE_SERVICE_LOST = 21,
+        STATE_SIGNATURE = 22,
+        STATE_LEAGUE_SCORE = 23,
+        // The hub handed over to the service's messages, friends or other pages until they come back.
+        STATE_MESSAGES_PAGE = 24,
+        STATE_FRIENDS_PAGE = 25,
+        STATE_SERVICE_PAGES = 26,
         STATE_PARTNER_PROFILE = 27,
     };
     // m_nProcessState values.
@@ -77,7 +94,7 @@ public:
     void SwitchState() override {}
     void UpdateAnimation() override;
     int State() override { return CVLIVE_STATE_LOBBY; }
-    bool IsProcess() override { return m_nState != 0; }
+    bool IsProcess() override { return m_nState != STATE_IDLE; }
 
     // The lobby client's observer.
     void OnMPNetworkError(int code) override;
@@ -141,6 +158,11 @@ public:
     // application set it).
     bool IsLoggedIn() const;
     void SetLoggedIn(bool on) { m_bLoggedIn = on; }
+    // The user starts a match with a partner he invited (a friendly or a ranked one).
+    bool IsInviterMatch() const
+    {
+        return m_nMatchState == ONLINE_MATCH_INVITER || m_nMatchState == ONLINE_MATCH_INVITER_RANKED;
+    }
     // A result code of the lobby server rather than a network or time-out error.
     bool IsFunctionError() const;
     bool IsLobbyConnected() const;
@@ -157,13 +179,13 @@ public:
     static bool DecodeGameString(const char* text, unsigned char* param);
 
     // The session's status (read and set by the menus and the online features).
-    int m_nState = 0;
-    int m_nProcessState = 0;
+    int m_nState = STATE_IDLE;
+    int m_nProcessState = PROCESS_DONE;
     int m_nErrorCode = 0;
     CVXPlayerMPLobby* m_pLobby = nullptr;
     // ONLINE_MATCH_* (match/LinkIds.h).
-    int m_nMatchState = 0;
-    int m_nCurrentPlayerType = 0;
+    int m_nMatchState = ONLINE_MATCH_NONE;
+    int m_nCurrentPlayerType = PLAYER_NONE;
     bool m_bSameAccountLogin = false;
     int m_nLobbyCount = 0;
     int m_arLobbyID[kMaxLobbies] = {};

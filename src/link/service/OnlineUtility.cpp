@@ -8,7 +8,8 @@
 #include <cstring>
 
 COnlineUtility::COnlineUtility(COnlineSession& session)
-    : m_session(session)
+    : CVXPlayerWebComponent(session.Sockets())
+    , m_session(session)
 {
 }
 
@@ -21,68 +22,68 @@ stGVRankingItem* COnlineUtility::GetRankingRows()
 
 int COnlineUtility::SendGetLobbyServer()
 {
-    m_session.OnlineState().m_nState = 17;
-    m_session.OnlineState().m_nProcessState = 1;
+    m_session.OnlineState().m_nState = COnlineState::STATE_LOBBY_SERVER;
+    m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_BUSY;
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s", 107, m_nGameId, UIDText());
-    return SendChecked(107, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s", FN_LOBBY_SERVER, m_nGameId, UIDText());
+    return SendChecked(FN_LOBBY_SERVER, fits, r);
 }
 
 int COnlineUtility::SendGameInvitationGetLobbyServer(const char* name)
 {
-    m_session.OnlineState().m_nState = 17;
-    m_session.OnlineState().m_nProcessState = 1;
+    m_session.OnlineState().m_nState = COnlineState::STATE_LOBBY_SERVER;
+    m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_BUSY;
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|cn|%s", 108, m_nGameId, UIDText(), name ? name : "");
-    return SendChecked(108, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|cn|%s", FN_INVITATION_LOBBY_SERVER, m_nGameId, UIDText(), name ? name : "");
+    return SendChecked(FN_INVITATION_LOBBY_SERVER, fits, r);
 }
 
 int COnlineUtility::sendSetUserState(int state)
 {
-    m_session.OnlineState().m_nState = 16;
-    m_session.OnlineState().m_nProcessState = 1;
+    m_session.OnlineState().m_nState = COnlineState::STATE_USER_STATE;
+    m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_BUSY;
     if (state != 2 && state != 3) {
-        Refuse(97);
+        Refuse(FN_SET_USER_STATE);
         return 0;
     }
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|a|%d|", 97, m_nGameId, UIDText(), state);
-    return SendChecked(97, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|a|%d|", FN_SET_USER_STATE, m_nGameId, UIDText(), state);
+    return SendChecked(FN_SET_USER_STATE, fits, r);
 }
 
 int COnlineUtility::SubmitGVLeageuScore(unsigned short teamId, const char* teamName, int score)
 {
-    m_session.OnlineState().m_nState = 23;
-    m_session.OnlineState().m_nProcessState = 1;
-    m_nLeagueFunction = 101;
+    m_session.OnlineState().m_nState = COnlineState::STATE_LEAGUE_SCORE;
+    m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_BUSY;
+    m_nLeagueFunction = GFN_LEAGUE_SCORE;
     std::string r;
-    const bool fits = Append(r, "g|%d|i|%u|u|%s|l|-5|t|1|s|%d|tid|%d|tname|%s|", 101, m_nGameId, UIDText(), score,
+    const bool fits = Append(r, "g|%d|i|%u|u|%s|l|-5|t|1|s|%d|tid|%d|tname|%s|", GFN_LEAGUE_SCORE, m_nGameId, UIDText(), score,
                              int(teamId), teamName ? teamName : "");
-    const int sent = SendChecked(101, fits, r);
+    const int sent = SendChecked(GFN_LEAGUE_SCORE, fits, r);
     if (!sent) {
         m_nLeagueFunction = -1;
-        m_session.OnlineState().m_nProcessState = 2;
+        m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_FAILED;
     }
     return sent;
 }
 
 int COnlineUtility::GetGVLeageuRanking(int first, int teamId, const char* country)
 {
-    m_session.OnlineState().m_nProcessState = 1;
-    m_nLeagueFunction = 112;
+    m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_BUSY;
+    m_nLeagueFunction = GFN_LEAGUE_RANKING;
     stGVRankingItem* rows = GetRankingRows();
     for (int i = 0; i < kPageRows; ++i)
         rows[i].rank = 0;
     std::string r;
-    bool fits = Append(r, "g|%d|i|%u|u|%s|p|10|t|1|l|-5|x|%d|", 112, m_nGameId, UIDText(), first);
+    bool fits = Append(r, "g|%d|i|%u|u|%s|p|10|t|1|l|-5|x|%d|", GFN_LEAGUE_RANKING, m_nGameId, UIDText(), first);
     if (teamId >= 0)
         fits = fits && Append(r, "tid|%d|", teamId);
     if (country && *country)
         fits = fits && Append(r, "country|%s|", country);
-    const int sent = SendChecked(112, fits, r);
+    const int sent = SendChecked(GFN_LEAGUE_RANKING, fits, r);
     if (!sent) {
         m_nLeagueFunction = -1;
-        m_session.OnlineState().m_nProcessState = 2;
+        m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_FAILED;
     }
     return sent;
 }
@@ -90,7 +91,7 @@ int COnlineUtility::GetGVLeageuRanking(int first, int teamId, const char* countr
 void COnlineUtility::Cancel()
 {
     CVXPlayerWebComponent::Cancel();
-    m_session.OnlineState().m_nState = 0;
+    m_session.OnlineState().m_nState = COnlineState::STATE_IDLE;
 }
 
 void COnlineUtility::ParseRecord(stGVRankingItem& row)
@@ -111,7 +112,7 @@ void COnlineUtility::ParseRecord(stGVRankingItem& row)
 void COnlineUtility::OnUpdateSuccess(int id)
 {
     char token[256];
-    if (id == 601) {
+    if (id == FN_G_LEAGUE_SCORE) {
         for (;;) {
             GetNextResponseToken(token, sizeof token);
             if (!token[0])
@@ -123,8 +124,8 @@ void COnlineUtility::OnUpdateSuccess(int id)
                 GetRankingRows()[kOwnRow].rank = std::atoi(token);
             }
         }
-        m_session.OnlineState().m_nProcessState = 0;
-    } else if (id == 612) {
+        m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_DONE;
+    } else if (id == FN_G_LEAGUE_RANKING) {
         stGVRankingItem* rows = GetRankingRows();
         GetNextResponseToken(token, sizeof token);
         // A page without the user's row empties it: an earlier page's row may belong to another
@@ -143,7 +144,7 @@ void COnlineUtility::OnUpdateSuccess(int id)
             StartResponseParser(mark, left);
             ParseRecord(rows[i]);
         }
-        m_session.OnlineState().m_nProcessState = 0;
+        m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_DONE;
     } else {
         CVXPlayerWebComponent::OnUpdateSuccess(id);
     }
@@ -152,8 +153,8 @@ void COnlineUtility::OnUpdateSuccess(int id)
 
 void COnlineUtility::OnUpdateFailure(int id)
 {
-    if (id == 601 || id == 612)
-        m_session.OnlineState().m_nProcessState = 2;
+    if (id == FN_G_LEAGUE_SCORE || id == FN_G_LEAGUE_RANKING)
+        m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_FAILED;
     else
         CVXPlayerWebComponent::OnUpdateFailure(id);
     m_nLeagueFunction = -1;

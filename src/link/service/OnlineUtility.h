@@ -31,7 +31,7 @@ public:
     void OnUpdateSuccess(int id) override;
     void OnUpdateFailure(int id) override;
 
-    // The league function in flight: 101, 112 or -1.
+    // The league function in flight: GFN_LEAGUE_SCORE, GFN_LEAGUE_RANKING or -1.
     int GetLeagueFunction() const { return m_nLeagueFunction; }
     // The rows the league ranking screen draws (the page, then the own row): the league ruler's
     // while a GV league is the current competition, else the utility's own.

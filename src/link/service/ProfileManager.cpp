@@ -41,7 +41,8 @@ int CPlayerProfile::GetTotalDisconnect() const
 }
 
 CProfileManager::CProfileManager(COnlineSession& session, CVXPlayerObserver* observer, CVXPlayerComponent* login)
-    : m_session(session)
+    : CVXPlayerWebComponent(session.Sockets())
+    , m_session(session)
 {
     Initialize();
     if (observer)
@@ -96,50 +97,50 @@ bool CProfileManager::RefuseIfBusy(int function)
         return false;
     // Refused before the reply bookkeeping changes: the running request's reply still lands
     // where it belongs.
-    m_session.OnlineState().m_nProcessState = 2;
+    m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_FAILED;
     Refuse(function, CVL_ERR_BUSY);
     return true;
 }
 
 int CProfileManager::SendGetMyProfile()
 {
-    if (RefuseIfBusy(558))
+    if (RefuseIfBusy(FN_G_PROFILE))
         return 0;
     TakeUID();
-    m_session.OnlineState().m_nState = 19;
-    m_session.OnlineState().m_nProcessState = 1;
+    m_session.OnlineState().m_nState = COnlineState::STATE_OWN_PROFILE;
+    m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_BUSY;
     m_bOwnProfile = true;
     m_nSlotIndex = -1;
     m_nRecordsExpected = 4;
     std::string r;
-    const bool fits = Append(r, "g|%d|i|%u|u|%s|", 58, m_nGameId, UIDText());
-    const int sent = SendChecked(558, fits, r);
+    const bool fits = Append(r, "g|%d|i|%u|u|%s|", GFN_PROFILE, m_nGameId, UIDText());
+    const int sent = SendChecked(FN_G_PROFILE, fits, r);
     if (!sent)
-        m_session.OnlineState().m_nProcessState = 2;
+        m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_FAILED;
     return sent;
 }
 
 int CProfileManager::SendGetProfileByName(const char* name)
 {
-    if (RefuseIfBusy(558))
+    if (RefuseIfBusy(FN_G_PROFILE))
         return 0;
     TakeUID();
     m_bOwnProfile = false;
-    m_session.OnlineState().m_nState = 27;
+    m_session.OnlineState().m_nState = COnlineState::STATE_PARTNER_PROFILE;
     m_nSlotIndex = -1;
     m_nRecordsExpected = 4;
-    m_session.OnlineState().m_nProcessState = 1;
+    m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_BUSY;
     std::string r;
-    const bool fits = Append(r, "g|%d|i|%u|u|%s|n|%s|", 58, m_nGameId, UIDText(), name ? name : "");
-    const int sent = SendChecked(558, fits, r);
+    const bool fits = Append(r, "g|%d|i|%u|u|%s|n|%s|", GFN_PROFILE, m_nGameId, UIDText(), name ? name : "");
+    const int sent = SendChecked(FN_G_PROFILE, fits, r);
     if (!sent)
-        m_session.OnlineState().m_nProcessState = 2;
+        m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_FAILED;
     return sent;
 }
 
 int CProfileManager::SendGetRankingProfiles(int start, int count, int period)
 {
-    if (RefuseIfBusy(560))
+    if (RefuseIfBusy(FN_G_RANKING))
         return 0;
     TakeUID();
     if (count > kRankingSlots)
@@ -152,20 +153,20 @@ int CProfileManager::SendGetRankingProfiles(int start, int count, int period)
         m_pRanking[i]->ResetProfile();
     const char* name = period >= 0 && period < 5 ? kPeriodNames[period] : kPeriodNames[4];
     std::string r;
-    const bool fits = Append(r, "g|%d|i|%u|u|%s|y|%s|s|%d|c|%d|", 60, m_nGameId, UIDText(), name, start, count);
-    return SendChecked(560, fits, r);
+    const bool fits = Append(r, "g|%d|i|%u|u|%s|y|%s|s|%d|c|%d|", GFN_RANKING, m_nGameId, UIDText(), name, start, count);
+    return SendChecked(FN_G_RANKING, fits, r);
 }
 
 int CProfileManager::SetSignature(const char* text)
 {
     TakeUID();
-    m_session.OnlineState().m_nState = 22;
-    m_session.OnlineState().m_nProcessState = 1;
+    m_session.OnlineState().m_nState = COnlineState::STATE_SIGNATURE;
+    m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_BUSY;
     std::string r;
-    const bool fits = Append(r, "g|%d|i|%u|u|%s|s|%s|", 59, m_nGameId, UIDText(), text ? text : "");
-    const int sent = SendChecked(559, fits, r);
+    const bool fits = Append(r, "g|%d|i|%u|u|%s|s|%s|", GFN_SIGNATURE, m_nGameId, UIDText(), text ? text : "");
+    const int sent = SendChecked(FN_G_SIGNATURE, fits, r);
     if (!sent)
-        m_session.OnlineState().m_nProcessState = 2;
+        m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_FAILED;
     return sent;
 }
 
@@ -191,16 +192,16 @@ int CProfileManager::AddStart()
 {
     TakeUID();
     std::string r;
-    const bool fits = Append(r, "g|%d|i|%u|u|%s|c|%d|", 62, m_nGameId, UIDText(), 1);
-    return SendOrQueue(562, r, fits);
+    const bool fits = Append(r, "g|%d|i|%u|u|%s|c|%d|", GFN_ADD_START, m_nGameId, UIDText(), 1);
+    return SendOrQueue(FN_G_ADD_START, r, fits);
 }
 
 int CProfileManager::AddEnd()
 {
     TakeUID();
     std::string r;
-    const bool fits = Append(r, "g|%d|i|%u|u|%s|c|%d|", 63, m_nGameId, UIDText(), 1);
-    return SendOrQueue(563, r, fits);
+    const bool fits = Append(r, "g|%d|i|%u|u|%s|c|%d|", GFN_ADD_END, m_nGameId, UIDText(), 1);
+    return SendOrQueue(FN_G_ADD_END, r, fits);
 }
 
 int CProfileManager::UploadMatchResult(int rating, int own, int opponent)
@@ -208,8 +209,8 @@ int CProfileManager::UploadMatchResult(int rating, int own, int opponent)
     TakeUID();
     std::string r;
     const bool fits =
-        Append(r, "g|%d|i|%u|u|%s|r|%d|o|%d|oc|%d|d|%d", 61, m_nGameId, UIDText(), rating, own, opponent, 0);
-    return SendOrQueue(561, r, fits);
+        Append(r, "g|%d|i|%u|u|%s|r|%d|o|%d|oc|%d|d|%d", GFN_MATCH_RESULT, m_nGameId, UIDText(), rating, own, opponent, 0);
+    return SendOrQueue(FN_G_MATCH_RESULT, r, fits);
 }
 
 int CProfileManager::CalcRatingOffsetByMatchResult(int own, int opponent) const
@@ -275,7 +276,7 @@ void CProfileManager::ParseProfile(const char* record, CPlayerProfile& p)
 
 void CProfileManager::OnUpdateSuccess(int id)
 {
-    if (id == 558 || id == 560) {
+    if (id == FN_G_PROFILE || id == FN_G_RANKING) {
         const int repeats = m_nRecordsExpected > 0 ? m_nRecordsExpected : 1;
         char record[2048];
         for (int k = 0; k < repeats; ++k) {
@@ -298,12 +299,12 @@ void CProfileManager::OnUpdateSuccess(int id)
     } else {
         CVXPlayerWebComponent::OnUpdateSuccess(id);
     }
-    if (id == 558 || id == 559)
-        m_session.OnlineState().m_nProcessState = 0;
+    if (id == FN_G_PROFILE || id == FN_G_SIGNATURE)
+        m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_DONE;
 }
 
 void CProfileManager::OnUpdateFailure(int id)
 {
-    m_session.OnlineState().m_nProcessState = 2;
+    m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_FAILED;
     CVXPlayerWebComponent::OnUpdateFailure(id);
 }

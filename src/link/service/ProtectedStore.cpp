@@ -28,9 +28,6 @@ constexpr char kSecretName[] = "device.key";
 // A sealed password is short; anything larger is not ours.
 constexpr long kMaxEntry = 4096;
 
-std::string s_overrideFolder;
-std::string s_overrideMachine;
-
 bool ReadWhole(const std::string& path, std::vector<unsigned char>& out, long limit)
 {
     std::vector<char> bytes;
@@ -107,15 +104,7 @@ ProtectedStore::ProtectedStore(std::string folder, std::string machineId, unsign
 
 ProtectedStore ProtectedStore::Default()
 {
-    if (!s_overrideFolder.empty())
-        return ProtectedStore(s_overrideFolder, s_overrideMachine, ::getuid());
     return ProtectedStore(UserConfigFolder(), ReadMachineId(), ::getuid());
-}
-
-void ProtectedStore::OverrideDefault(const std::string& folder, const std::string& machineId)
-{
-    s_overrideFolder = folder;
-    s_overrideMachine = machineId;
 }
 
 bool ProtectedStore::MakeFolder() const

@@ -6,8 +6,9 @@
 // the user id, and is never stored: a sealed file copied to another machine, or read by another
 // user, does not open.
 //
-// The store in use is the user's own ($XDG_CONFIG_HOME/goalvex, else ~/.config/goalvex, with
-// /etc/machine-id); tests point it at a folder and machine id of their own.
+// The store the game uses is the user's own ($XDG_CONFIG_HOME/goalvex, else ~/.config/goalvex,
+// with /etc/machine-id), which the online session holds; tests give their sessions a folder and
+// machine id of their own.
 #include <string>
 
 class ProtectedStore {
@@ -19,9 +20,6 @@ public:
     // The store of the running user; unusable (every operation fails) when neither a home
     // folder nor a machine id can be found.
     static ProtectedStore Default();
-    // Tests: the folder and machine id the default store takes from now on (empty: the user's
-    // own again).
-    static void OverrideDefault(const std::string& folder, const std::string& machineId);
 
     bool IsUsable() const { return !m_folder.empty() && !m_machineId.empty(); }
     // Seals the secret under the account name, replacing an earlier one; false when the store is

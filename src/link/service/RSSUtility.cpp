@@ -7,10 +7,6 @@
 
 #include <pugixml.hpp>
 
-CRSSUtility* CRSSUtility::m_pRSS;
-rss CRSSUtility::m_rss;
-int CRSSUtility::m_nRSSType;
-
 namespace {
 
 // The feed address of each language, from oconf.bar.
@@ -41,23 +37,21 @@ std::string ReplaceAll(const std::string& text, const std::string& from, char to
 
 } // namespace
 
-CRSSUtility::CRSSUtility()
+CRSSUtility::CRSSUtility(CVXPlayerSocketFactory& layer)
+    : m_layer(layer)
 {
-    RegisterObserver(this);
-    if (m_pHttp)
-        m_pHttp->SetMaxResponseLength(kMaxFeed);
 }
 
 CRSSUtility::~CRSSUtility()
 {
-    RegisterObserver(nullptr);
+    Destory();
 }
 
 void CRSSUtility::GetRSS(int language, int type)
 {
     m_nRSSType = type;
     if (!m_pRSS)
-        m_pRSS = new CRSSUtility();
+        m_pRSS = new Fetcher(m_layer, *this);
     m_rss = rss {};
     if (m_pRSS->m_nBusy)
         m_pRSS->Cancel();
@@ -74,7 +68,7 @@ void CRSSUtility::GetRSS(int language, int type)
     m_pRSS->SendByGet(url.c_str());
 }
 
-bool CRSSUtility::IsBusy()
+bool CRSSUtility::IsBusy() const
 {
     return m_pRSS && m_pRSS->m_nBusy == 1;
 }
@@ -91,7 +85,7 @@ void CRSSUtility::UpdateNet()
     }
 }
 
-int CRSSUtility::GetCount()
+int CRSSUtility::GetCount() const
 {
     return m_rss.channels.empty() ? 0 : static_cast<int>(m_rss.channels.front().items.size());
 }
@@ -106,7 +100,23 @@ void CRSSUtility::Destory()
     m_rss = rss {};
 }
 
-int CRSSUtility::SendByGet(const char* url)
+// ---- the fetcher ---------------------------------------------------------------------------------
+
+CRSSUtility::Fetcher::Fetcher(CVXPlayerSocketFactory& layer, CRSSUtility& feed)
+    : CVXPlayerWebComponent(layer)
+    , m_feed(feed)
+{
+    RegisterObserver(this);
+    if (m_pHttp)
+        m_pHttp->SetMaxResponseLength(kMaxFeed);
+}
+
+CRSSUtility::Fetcher::~Fetcher()
+{
+    RegisterObserver(nullptr);
+}
+
+int CRSSUtility::Fetcher::SendByGet(const char* url)
 {
     if (!url || !m_pHttp->sendByGet(url)) {
         OnNetworkError();
@@ -115,16 +125,16 @@ int CRSSUtility::SendByGet(const char* url)
     RememberSender();
     m_bEnabled = true;
     m_nFunction = -1;
-    m_nStartTime = XP_API_GET_TIME();
+    m_nStartTime = m_layer.GetTime();
     return 1;
 }
 
-void CRSSUtility::Update()
+void CRSSUtility::Fetcher::Update()
 {
     CVXPlayerWebComponent::Update();
 }
 
-void CRSSUtility::OnUpdateParse()
+void CRSSUtility::Fetcher::OnUpdateParse()
 {
     const char* body = m_pHttp->GetResponse();
     const int length = m_pHttp->GetResponseLen();
@@ -132,7 +142,7 @@ void CRSSUtility::OnUpdateParse()
         OnNetworkError();
         return;
     }
-    if (!ParseFeed(body, std::size_t(length)))
+    if (!m_feed.ParseFeed(body, std::size_t(length)))
         GV_LOG_INFO("[CRSSUtility] the news feed is not an RSS document");
     m_nBusy = 0;
     Cancel();
@@ -200,17 +210,17 @@ std::string CRSSUtility::trimHTMLstr(const std::string& source)
     return plain;
 }
 
-void CRSSUtility::OnNetworkError()
+void CRSSUtility::Fetcher::OnNetworkError()
 {
     Cancel();
-    m_rss = rss {};
+    m_feed.m_rss = rss {};
     m_nBusy = 0;
     m_bFinished = true;
 }
 
-void CRSSUtility::OnRequestTimeout(int)
+void CRSSUtility::Fetcher::OnRequestTimeout(int)
 {
-    m_rss = rss {};
+    m_feed.m_rss = rss {};
     m_nBusy = 0;
     m_bFinished = true;
 }

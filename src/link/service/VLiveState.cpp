@@ -98,7 +98,7 @@ void CVLiveState::OnMenuItemClicked(int id)
 
 void CVLiveState::OnNetworkError()
 {
-    OnRequestFailure(0, CVL_ERR_NETWORK);
+    OnRequestFailure(FN_NO_FUNCTION, CVL_ERR_NETWORK);
 }
 
 void CVLiveState::OnRequestTimeout(int function)

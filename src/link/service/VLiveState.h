@@ -11,6 +11,7 @@
 // adds the button bar, the message box, the waiting overlay and the avatars. A state without a
 // host (the lobby controller) still takes part in the watch through the session's service host.
 #include "link/service/OnlineSession.h"
+#include "link/service/ServiceFunctions.h"
 #include "link/service/VXPlayerObserver.h"
 
 class CGLImage;

@@ -75,10 +75,11 @@ CVXPlayerChat::CVXPlayerChat()
 
 int CVXPlayerChat::LoadConfig()
 {
-    const int file = XP_API_FILE_OPEN("oconf.bar", "r");
+    CXPFileTable files;
+    const int file = XP_API_FILE_OPEN(files, "oconf.bar", "r");
     if (!file)
         return 0;
-    XP_API_FILE_CLOSE(file);
+    XP_API_FILE_CLOSE(files, file);
     std::string value;
     if (GetOnlineConfigValue("ChatServer", value))
         SetServer(value.c_str());

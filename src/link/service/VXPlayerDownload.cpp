@@ -6,7 +6,8 @@
 
 #include <cstring>
 
-CVXPlayerDownload::CVXPlayerDownload()
+CVXPlayerDownload::CVXPlayerDownload(CVXPlayerSocketFactory& layer)
+    : CVXPlayerWebComponent(layer)
 {
     CVXPlayerDownload::LoadConfig();
     bool secure = false;
@@ -32,14 +33,13 @@ void CVXPlayerDownload::LoadConfig()
 
 int CVXPlayerDownload::SendDownloadFile(int id, const char* u, const char* p)
 {
-    enum { kFunction = 5 };
     if (id <= 0 || !u || !p) {
-        Refuse(kFunction);
+        Refuse(FN_DOWNLOAD_FILE);
         return 0;
     }
     std::string request;
-    const bool fits = Append(request, "f|%d|i|%d|u|%s|p|%s|", kFunction, id, u, p);
-    return SendChecked(kFunction, fits, request);
+    const bool fits = Append(request, "f|%d|i|%d|u|%s|p|%s|", FN_DOWNLOAD_FILE, id, u, p);
+    return SendChecked(FN_DOWNLOAD_FILE, fits, request);
 }
 
 int CVXPlayerDownload::SendByGet(const char* request)
@@ -75,11 +75,11 @@ void CVXPlayerDownload::OnUpdateParse()
     StartResponseParser(reply, length);
     if (length >= 2 && reply[0] == 's' && reply[1] == '|') {
         if (CVXPlayerObserver* sender = GetSender())
-            sender->OnRequestSuccess(5, reply + 2, length - 2);
+            sender->OnRequestSuccess(FN_DOWNLOAD_FILE, reply + 2, length - 2);
         return;
     }
     if (length >= 2 && reply[0] == 'e' && reply[1] == '|') {
         StartResponseParser(reply + 2, length - 2);
-        CVXPlayerWebComponent::OnUpdateFailure(5);
+        CVXPlayerWebComponent::OnUpdateFailure(FN_DOWNLOAD_FILE);
     }
 }

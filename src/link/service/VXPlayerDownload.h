@@ -12,7 +12,7 @@ public:
     // The largest file the client accepts.
     static constexpr int kMaxFile = 8 * 1024 * 1024;
 
-    CVXPlayerDownload();
+    explicit CVXPlayerDownload(CVXPlayerSocketFactory& layer);
     ~CVXPlayerDownload() override;
 
     // Function 5. Refused (-100, result 0) when id is not positive or u or p is missing.

@@ -18,12 +18,13 @@ const char kClosingLine[] = "\r\n------CV_HTTP_POST_AVI--\r\n";
 
 } // namespace
 
-CVXPlayerHttp::CVXPlayerHttp(const char* host, const char* version, const char* path, bool secure)
+CVXPlayerHttp::CVXPlayerHttp(CVXPlayerSocketFactory& layer, const char* host, const char* version, const char* path,
+                             bool secure)
     : m_strHost(host ? host : "")
     , m_strVersion(version ? version : "")
     , m_strPath(path ? path : "")
 {
-    m_pSocket = CVXPlayerSocketFactory::GetSocket(m_strHost.c_str(), secure ? kHttpsPort : kHttpPort, this, secure);
+    m_pSocket = layer.GetSocket(m_strHost.c_str(), secure ? kHttpsPort : kHttpPort, this, secure);
 }
 
 CVXPlayerHttp::~CVXPlayerHttp()

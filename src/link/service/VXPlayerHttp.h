@@ -14,8 +14,10 @@ public:
     // The GET request line and headers must fit in this many bytes (with the terminator).
     static constexpr int kGetRequestSize = 1024;
 
-    // host, version and path are copied; secure makes it speak TLS on port 443.
-    CVXPlayerHttp(const char* host, const char* version, const char* path, bool secure = false);
+    // layer: the socket layer its socket comes from; host, version and path are copied; secure
+    // makes it speak TLS on port 443.
+    CVXPlayerHttp(CVXPlayerSocketFactory& layer, const char* host, const char* version, const char* path,
+                  bool secure = false);
     virtual ~CVXPlayerHttp();
 
     // GET url?query&v=version. false (and nothing sent) when an argument is missing or the

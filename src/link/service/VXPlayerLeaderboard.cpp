@@ -5,17 +5,17 @@
 int CVXPlayerLeaderboard::sendHighScore(int s, int l, int t)
 {
     std::string request;
-    const bool fits = l < 0 ? Append(request, "f|%d|i|%u|u|%s|t|%d|s|%d|", 0, m_nGameId, UIDText(), t, s)
-                            : Append(request, "f|%d|i|%u|u|%s|l|%d|t|%d|s|%d|", 0, m_nGameId, UIDText(), l, t, s);
-    return SendChecked(0, fits, request);
+    const bool fits = l < 0 ? Append(request, "f|%d|i|%u|u|%s|t|%d|s|%d|", FN_HIGH_SCORE, m_nGameId, UIDText(), t, s)
+                            : Append(request, "f|%d|i|%u|u|%s|l|%d|t|%d|s|%d|", FN_HIGH_SCORE, m_nGameId, UIDText(), l, t, s);
+    return SendChecked(FN_HIGH_SCORE, fits, request);
 }
 
 int CVXPlayerLeaderboard::sendHighScore(const char* fields)
 {
     std::string request;
-    const bool fits = Append(request, "f|%d|i|%u|u|%s|", 0, m_nGameId, UIDText()) && fields &&
+    const bool fits = Append(request, "f|%d|i|%u|u|%s|", FN_HIGH_SCORE, m_nGameId, UIDText()) && fields &&
                       Append(request, "%s", fields);
-    return SendChecked(0, fits, request);
+    return SendChecked(FN_HIGH_SCORE, fits, request);
 }
 
 int CVXPlayerLeaderboard::SendRank(int function, int l, int p, int t)
@@ -29,12 +29,12 @@ int CVXPlayerLeaderboard::SendRank(int function, int l, int p, int t)
 
 int CVXPlayerLeaderboard::sendRankGet(int l, int p, int t)
 {
-    return SendRank(12, l, p, t);
+    return SendRank(FN_RANK_GET, l, p, t);
 }
 
 int CVXPlayerLeaderboard::sendRankGetAroundPlayer(int l, int p, int t)
 {
-    return SendRank(13, l, p, t);
+    return SendRank(FN_RANK_AROUND_PLAYER, l, p, t);
 }
 
 void CVXPlayerLeaderboard::addScoreEntry(std::string& buf, int score, int l, int t, const int* values, int n)
@@ -141,14 +141,14 @@ void CVXPlayerLeaderboard::OnUpdateSuccess(int id)
 {
     char* data = GetResponseRest();
     const int length = GetResponseRestLength();
-    if (id == 0) {
+    if (id == FN_HIGH_SCORE) {
         char token[32];
         for (int i = 0; i < 3; ++i)
             GetNextResponseToken(token, sizeof token);
         m_nPosition = GetNextResponseIntToken();
-    } else if (id == 12) {
+    } else if (id == FN_RANK_GET) {
         ParseRanking(true);
-    } else if (id == 13) {
+    } else if (id == FN_RANK_AROUND_PLAYER) {
         ParseRanking(false);
     }
     StartResponseParser(data, length);

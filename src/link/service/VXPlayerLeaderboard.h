@@ -9,6 +9,7 @@
 
 class CVXPlayerLeaderboard : public CVXPlayerWebComponent {
 public:
+    using CVXPlayerWebComponent::CVXPlayerWebComponent;
     static constexpr int kNoValue = -666666;
     // A table never holds more entries than this.
     static constexpr int kMaxEntries = 1000;

@@ -9,7 +9,7 @@ class CVXPlayerLogin : public CVXPlayerWebComponent {
 public:
     static constexpr int kKeepAliveMs = 90000;
 
-    CVXPlayerLogin() {}
+    explicit CVXPlayerLogin(CVXPlayerSocketFactory& layer) : CVXPlayerWebComponent(layer) {}
     ~CVXPlayerLogin() override;
 
     // Function 15. Refused (-100) when user or password is null.

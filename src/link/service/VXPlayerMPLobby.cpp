@@ -1,7 +1,8 @@
 #include "link/service/VXPlayerMPLobby.h"
 
+#include "link/service/LobbyMessages.h"
 #include "link/service/OnlineConfig.h"
-#include "link/service/Win32Socket.h"
+#include "link/service/VXPlayerSocket.h"
 #include "link/service/XPApi.h"
 #include "platform/Log.h"
 
@@ -11,33 +12,6 @@
 #include <string>
 
 namespace {
-
-// Message types.
-enum {
-    kEstablish = 2,
-    kDisconnect = 4,
-    kLogin = 6,
-    kKeepAlive = 10,
-    kCreate = 12,
-    kList = 14,
-    kJoin = 16,
-    kLeave = 20,
-    kInfo = 23,
-    kKick = 25,
-    kGameParameter = 34,
-    kUserParameter = 37,
-    kPlayerStatus = 40,
-    kPlayerStatusPush = 41,
-    kLaunch = 43,
-    kLaunchPush = 44,
-    kRejoin = 46,
-    kGameServer = 50,
-    kFindByName = 53,
-    kFindForFriends = 55,
-    kAutoMatch = 57,
-    kCancelAutoMatch = 75,
-    kAutoMatchFound = 76,
-};
 
 bool ParseNumber(const char* text, int& value)
 {
@@ -132,8 +106,8 @@ void CVXPlayerMPBase::ReleaseCurrentPacket()
 
 // ---- CVXPlayerMPLobby: set-up ------------------------------------------------------------------
 
-CVXPlayerMPLobby::CVXPlayerMPLobby(CVXPlayerMPBaseObserver* observer, const char* address)
-    : CVXPlayerMPBase(observer), m_szServerAddress(address && *address ? XP_API_STRNEW(address) : nullptr)
+CVXPlayerMPLobby::CVXPlayerMPLobby(CVXPlayerSocketFactory& layer, CVXPlayerMPBaseObserver* observer, const char* address)
+    : CVXPlayerMPBase(observer), m_layer(layer), m_szServerAddress(address && *address ? XP_API_STRNEW(address) : nullptr)
 {
     LoadConfig();
 }
@@ -189,7 +163,7 @@ void CVXPlayerMPLobby::LoadConfig()
     if (GetOnlineConfigValue("CVGI", value))
         m_nGameId = int(std::strtoul(value.c_str(), nullptr, 10));
     if (GetOnlineConfigValue("TLSCAFile", value))
-        CWin32Socket::SetCAFile(value.c_str());
+        m_layer.SetCAFile(value.c_str());
     std::string address;
     if (m_szServerAddress)
         address = m_szServerAddress;
@@ -228,7 +202,7 @@ void CVXPlayerMPLobby::mpSendEstablishConnection()
         m_pConnection = nullptr;
     }
     m_nLastError = ERR_PENDING;
-    m_pConnection = new ConnectionLobby(m_szHost, m_nPort, m_bSecure);
+    m_pConnection = new ConnectionLobby(m_layer, m_szHost, m_nPort, m_bSecure);
     m_pConnection->setName(m_szName);
     m_nConnectPhase = 1;
     m_bAwaitEstablish = false;
@@ -270,7 +244,7 @@ void CVXPlayerMPLobby::SetLobbyStatus(LOBBY_STATUS status)
 {
     m_Awaited.clear();
     if (status != LOBBY_NONE)
-        m_Awaited.push_back({status, XP_API_GET_TIME()});
+        m_Awaited.push_back({status, m_layer.GetTime()});
     m_bWaiting = m_bAwaitEstablish || !m_Awaited.empty();
 }
 
@@ -283,7 +257,7 @@ void CVXPlayerMPLobby::SyncRequestTime()
 
 void CVXPlayerMPLobby::Await(LOBBY_STATUS status)
 {
-    m_Awaited.push_back({status, XP_API_GET_TIME()});
+    m_Awaited.push_back({status, m_layer.GetTime()});
     SyncRequestTime();
 }
 
@@ -332,7 +306,7 @@ void CVXPlayerMPLobby::Update()
 {
     if (!m_pConnection)
         return;
-    const int now = XP_API_GET_TIME();
+    const int now = m_layer.GetTime();
     if (m_pConnection->isConnected()) {
         m_pConnection->receiveDataLen();
         if (!m_pConnection->isConnected())
@@ -381,7 +355,7 @@ void CVXPlayerMPLobby::Update()
 
 void CVXPlayerMPLobby::LossHandling()
 {
-    const int now = XP_API_GET_TIME();
+    const int now = m_layer.GetTime();
     const bool windowAllowed = m_nSecConStartTime == 0 || m_bSecondConnecting;
     if (windowAllowed) {
         if (!m_bSecondConnecting) {
@@ -451,14 +425,14 @@ bool CVXPlayerMPLobby::mpProcessIncomingMessages()
     // Every observer call is the last thing done with this message: the observer may replace
     // the connection or release the packet.
     switch (type) {
-    case kEstablish:
+    case LOBBY_REPLY_ESTABLISH_CONNECTION:
         m_bAwaitEstablish = false;
         SyncRequestTime();
         m_nStatus = STATUS_CONNECTED;
         m_nLastError = 0;
         o->OnMPEstablishConnectionSuccess();
         return true;
-    case kDisconnect:
+    case LOBBY_REPLY_FINISH_CONNECTION:
         if (!Accept(LOBBY_DISCONNECT))
             return true;
         mpDisconnect();
@@ -466,7 +440,7 @@ bool CVXPlayerMPLobby::mpProcessIncomingMessages()
         // The observer may delete the client here.
         o->OnMPDisconnectSuccess();
         return false;
-    case kLogin:
+    case LOBBY_REPLY_LOGIN:
         // A refused login leaves the client where it was.
         if (!Succeeded(LOBBY_LOGIN))
             return true;
@@ -478,10 +452,10 @@ bool CVXPlayerMPLobby::mpProcessIncomingMessages()
         }
         o->OnMPLoginSuccess(p);
         return true;
-    case kKeepAlive:
+    case LOBBY_REPLY_KEEP_ALIVE:
         ReadCode(code);
         return true;
-    case kCreate:
+    case LOBBY_REPLY_CREATE_LOBBY:
         // A refused create changes neither the status nor the master flag.
         if (!Succeeded(LOBBY_CREATE))
             return true;
@@ -489,78 +463,78 @@ bool CVXPlayerMPLobby::mpProcessIncomingMessages()
         m_bMaster = true;
         o->OnMPCreateSessionSuccess(p);
         return true;
-    case kList:
+    case LOBBY_REPLY_LOBBY_LIST:
         if (Succeeded(LOBBY_LIST))
             o->OnMPListSessionSuccess(p);
         return true;
-    case kJoin:
+    case LOBBY_REPLY_JOIN_LOBBY:
         if (!Succeeded(LOBBY_JOIN))
             return true;
         m_bMaster = false;
         m_nStatus = STATUS_IN_LOBBY;
         o->OnMPJoinSessionSuccess(p);
         return true;
-    case 17:
-    case 18:
-    case 21:
-    case kPlayerStatusPush:
-    case 47:
+    case LOBBY_PUSH_PLAYER_JOINED:
+    case LOBBY_PUSH_PLAYER_NOTICE:
+    case LOBBY_PUSH_PLAYER_LEFT:
+    case LOBBY_PUSH_PLAYER_STATUS_SET:
+    case LOBBY_PUSH_PLAYER_REJOINED:
         o->OnMPProcessPushMessages(p, type);
         return true;
-    case kLeave:
+    case LOBBY_REPLY_LEAVE_LOBBY:
         if (!Succeeded(LOBBY_LEAVE))
             return true;
         m_nStatus = STATUS_LOGGED_IN;
         o->OnMPLeaveSessionSuccess();
         return true;
-    case kInfo:
-    case kKick:
-    case kFindByName:
-    case kFindForFriends:
-    case kCancelAutoMatch: {
-        const LOBBY_STATUS awaited = type == kInfo           ? LOBBY_INFO
-                                     : type == kKick         ? LOBBY_KICK
-                                     : type == kFindByName   ? LOBBY_FIND_BY_NAME
-                                     : type == kFindForFriends ? LOBBY_FIND_FOR_FRIENDS
-                                                             : LOBBY_CANCEL_AUTO_MATCH;
+    case LOBBY_REPLY_LOBBY_INFO:
+    case LOBBY_REPLY_KICK_OUT:
+    case LOBBY_REPLY_FIND_BY_NAME:
+    case LOBBY_REPLY_FIND_FOR_FRIENDS:
+    case LOBBY_REPLY_CANCEL_AUTO_MATCH: {
+        const LOBBY_STATUS awaited = type == LOBBY_REPLY_LOBBY_INFO         ? LOBBY_INFO
+                                     : type == LOBBY_REPLY_KICK_OUT         ? LOBBY_KICK
+                                     : type == LOBBY_REPLY_FIND_BY_NAME     ? LOBBY_FIND_BY_NAME
+                                     : type == LOBBY_REPLY_FIND_FOR_FRIENDS ? LOBBY_FIND_FOR_FRIENDS
+                                                                            : LOBBY_CANCEL_AUTO_MATCH;
         if (!Succeeded(awaited))
             return true;
-        if (type == kInfo)
+        if (type == LOBBY_REPLY_LOBBY_INFO)
             o->OnMPGetLobbyInfo(p);
-        else if (type == kKick)
+        else if (type == LOBBY_REPLY_KICK_OUT)
             o->OnMPKickOutPlayerSuccess();
-        else if (type == kFindByName)
+        else if (type == LOBBY_REPLY_FIND_BY_NAME)
             o->OnMPGetLobbyForName(p);
-        else if (type == kFindForFriends)
+        else if (type == LOBBY_REPLY_FIND_FOR_FRIENDS)
             o->OnMPGetLobbyForFriend(p);
         else
             o->OnMPAutoMatchRequesetCancel();
         return true;
     }
-    case 32:
-    case 35:
-    case 38:
-    case 80:
+    case LOBBY_PUSH_GUEST_WAIT_OVER:
+    case LOBBY_PUSH_GAME_PARAMETER_SET:
+    case LOBBY_PUSH_USER_PARAMETER_SET:
+    case LOBBY_PUSH_LOGGED_IN_ELSEWHERE:
         m_nLastError = 0;
         o->OnMPProcessPushMessages(p, type);
         return true;
-    case kGameParameter:
-    case kUserParameter:
-    case kPlayerStatus: {
-        const LOBBY_STATUS awaited = type == kGameParameter ? LOBBY_GAME_PARAMETER
-                                     : type == kUserParameter ? LOBBY_USER_PARAMETER
-                                                              : LOBBY_PLAYER_STATUS;
+    case LOBBY_REPLY_SET_GAME_PARAMETER:
+    case LOBBY_REPLY_SET_USER_PARAMETER:
+    case LOBBY_REPLY_SET_PLAYER_STATUS: {
+        const LOBBY_STATUS awaited = type == LOBBY_REPLY_SET_GAME_PARAMETER   ? LOBBY_GAME_PARAMETER
+                                     : type == LOBBY_REPLY_SET_USER_PARAMETER ? LOBBY_USER_PARAMETER
+                                                                              : LOBBY_PLAYER_STATUS;
         if (!IsAwaited(awaited)) {
             // A status change nobody awaits is the partner's: push 41.
-            if (type == kPlayerStatus)
-                o->OnMPProcessPushMessages(p, kPlayerStatusPush);
+            if (type == LOBBY_REPLY_SET_PLAYER_STATUS)
+                o->OnMPProcessPushMessages(p, LOBBY_PUSH_PLAYER_STATUS_SET);
             return true;
         }
         if (Succeeded(awaited))
             o->OnMPSetParamSuccess(type);
         return true;
     }
-    case kLaunch:
+    case LOBBY_REPLY_LAUNCH_GAME:
         if (Accept(LOBBY_LAUNCH)) {
             // Outside a lobby the reply is dropped, and the wait ends with it.
             if (!mpIsInRoom() || !ReadCode(code))
@@ -578,13 +552,13 @@ bool CVXPlayerMPLobby::mpProcessIncomingMessages()
             return true;
         }
         [[fallthrough]];
-    case kLaunchPush:
+    case LOBBY_PUSH_GAME_LAUNCHED:
         if (!mpIsInRoom())
             return true;
         m_nStatus = STATUS_IN_GAME;
-        o->OnMPProcessPushMessages(p, kLaunchPush);
+        o->OnMPProcessPushMessages(p, LOBBY_PUSH_GAME_LAUNCHED);
         return true;
-    case kRejoin:
+    case LOBBY_REPLY_REJOIN_LOBBY:
         if (!Accept(LOBBY_REJOIN) || !ReadCode(code))
             return true;
         if (code == 0) {
@@ -597,13 +571,13 @@ bool CVXPlayerMPLobby::mpProcessIncomingMessages()
             ErrorPath(code);
         }
         return true;
-    case kGameServer:
+    case LOBBY_PUSH_GAME_SERVER:
         if (!mpIsInRoom())
             return true;
         m_nLastError = 0;
-        o->OnMPProcessPushMessages(p, kGameServer);
+        o->OnMPProcessPushMessages(p, LOBBY_PUSH_GAME_SERVER);
         return true;
-    case kAutoMatch:
+    case LOBBY_REPLY_AUTO_MATCH:
         if (!m_bAutoMatch)
             return true;
         p->getInt(code);
@@ -614,11 +588,11 @@ bool CVXPlayerMPLobby::mpProcessIncomingMessages()
             ErrorPath(code);
         }
         return true;
-    case kAutoMatchFound:
+    case LOBBY_PUSH_AUTO_MATCH_FOUND:
         if (!m_bAutoMatch)
             return true;
         m_nLastError = 0;
-        o->OnMPProcessPushMessages(p, kAutoMatchFound);
+        o->OnMPProcessPushMessages(p, LOBBY_PUSH_AUTO_MATCH_FOUND);
         return true;
     default:
         return true;

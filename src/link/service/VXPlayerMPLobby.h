@@ -165,7 +165,8 @@ public:
 
     // address: "socket://host:port" (plain TCP) or "sockets://host:port" (TLS); null takes the
     // configured one.
-    CVXPlayerMPLobby(CVXPlayerMPBaseObserver* observer, const char* address);
+    // layer: the socket layer its connections come from, whose clock times its replies out.
+    CVXPlayerMPLobby(CVXPlayerSocketFactory& layer, CVXPlayerMPBaseObserver* observer, const char* address);
     ~CVXPlayerMPLobby() override;
 
     void Update() override;
@@ -244,6 +245,7 @@ private:
     void SyncRequestTime();
 
     bool m_bMaster = false;
+    CVXPlayerSocketFactory& m_layer;
     ConnectionLobby* m_pConnection = nullptr;
     bool m_bSecondConnecting = false;
     int m_nSecConStartTime = -1;

@@ -28,76 +28,76 @@ std::string CVXPlayerMessage::TypeList(int types, int maxBit)
 int CVXPlayerMessage::SendGetMessageCount(int types, int r)
 {
     std::string q;
-    const bool fits = types == -1 ? Append(q, "f|%d|i|%u|u|%s|", 74, m_nGameId, UIDText())
-                                  : Append(q, "f|%d|i|%u|u|%s|t|%s|r|%d|", 74, m_nGameId, UIDText(),
+    const bool fits = types == -1 ? Append(q, "f|%d|i|%u|u|%s|", FN_MESSAGE_COUNT, m_nGameId, UIDText())
+                                  : Append(q, "f|%d|i|%u|u|%s|t|%s|r|%d|", FN_MESSAGE_COUNT, m_nGameId, UIDText(),
                                            TypeList(types, 16).c_str(), r);
-    return SendChecked(74, fits, q);
+    return SendChecked(FN_MESSAGE_COUNT, fits, q);
 }
 
 int CVXPlayerMessage::SendGetMessageHeader(int types, int r, int a, int c)
 {
     std::string q;
-    const bool fits = types == -1 ? Append(q, "f|%d|i|%u|u|%s|r|%d|a|%d|c|%d|", 75, m_nGameId, UIDText(), r, a, c)
-                                  : Append(q, "f|%d|i|%u|u|%s|t|%s|r|%d|a|%d|c|%d|", 75, m_nGameId, UIDText(),
+    const bool fits = types == -1 ? Append(q, "f|%d|i|%u|u|%s|r|%d|a|%d|c|%d|", FN_MESSAGE_HEADER, m_nGameId, UIDText(), r, a, c)
+                                  : Append(q, "f|%d|i|%u|u|%s|t|%s|r|%d|a|%d|c|%d|", FN_MESSAGE_HEADER, m_nGameId, UIDText(),
                                            TypeList(types, 32).c_str(), r, a, c);
-    return SendChecked(75, fits, q);
+    return SendChecked(FN_MESSAGE_HEADER, fits, q);
 }
 
 int CVXPlayerMessage::SendReadMessage(int m)
 {
     m_nCurrentMessage = m;
     std::string q;
-    const bool fits = Append(q, "f|%d|i|%u|u|%s|m|%d|", 76, m_nGameId, UIDText(), m);
-    return SendChecked(76, fits, q);
+    const bool fits = Append(q, "f|%d|i|%u|u|%s|m|%d|", FN_READ_MESSAGE, m_nGameId, UIDText(), m);
+    return SendChecked(FN_READ_MESSAGE, fits, q);
 }
 
 int CVXPlayerMessage::SendOnlineMessage(const char* n, int t, const char* l, const char* o, int length)
 {
     if (!l || !o || !n || length == 0 || t == 1) {
-        Refuse(77);
+        Refuse(FN_SEND_MESSAGE);
         return 0;
     }
     std::string q;
-    const bool fits = Append(q, "f|%d|i|%u|u|%s|t|%d|l|%s|o|%s|n|%s|", 77, m_nGameId, UIDText(), t, l, o, n);
-    return SendChecked(77, fits, q);
+    const bool fits = Append(q, "f|%d|i|%u|u|%s|t|%d|l|%s|o|%s|n|%s|", FN_SEND_MESSAGE, m_nGameId, UIDText(), t, l, o, n);
+    return SendChecked(FN_SEND_MESSAGE, fits, q);
 }
 
 int CVXPlayerMessage::SendDeleteMessage(int m)
 {
     std::string q;
-    const bool fits = Append(q, "f|%d|i|%u|u|%s|m|%d|", 78, m_nGameId, UIDText(), m);
-    return SendChecked(78, fits, q);
+    const bool fits = Append(q, "f|%d|i|%u|u|%s|m|%d|", FN_DELETE_MESSAGE, m_nGameId, UIDText(), m);
+    return SendChecked(FN_DELETE_MESSAGE, fits, q);
 }
 
 int CVXPlayerMessage::SendGetMySentMessageCount()
 {
     std::string q;
-    const bool fits = Append(q, "f|%d|i|%u|u|%s|", 91, m_nGameId, UIDText());
-    return SendChecked(91, fits, q);
+    const bool fits = Append(q, "f|%d|i|%u|u|%s|", FN_SENT_MESSAGE_COUNT, m_nGameId, UIDText());
+    return SendChecked(FN_SENT_MESSAGE_COUNT, fits, q);
 }
 
 int CVXPlayerMessage::SendGetMySentMessageHeader(int types, int a, int c)
 {
     std::string q;
-    const bool fits = types == -1 ? Append(q, "f|%d|i|%u|u|%s|a|%d|c|%d|", 92, m_nGameId, UIDText(), a, c)
-                                  : Append(q, "f|%d|i|%u|u|%s|t|%s|a|%d|c|%d|", 92, m_nGameId, UIDText(),
+    const bool fits = types == -1 ? Append(q, "f|%d|i|%u|u|%s|a|%d|c|%d|", FN_SENT_MESSAGE_HEADER, m_nGameId, UIDText(), a, c)
+                                  : Append(q, "f|%d|i|%u|u|%s|t|%s|a|%d|c|%d|", FN_SENT_MESSAGE_HEADER, m_nGameId, UIDText(),
                                            TypeList(types, 16).c_str(), a, c);
-    return SendChecked(92, fits, q);
+    return SendChecked(FN_SENT_MESSAGE_HEADER, fits, q);
 }
 
 int CVXPlayerMessage::SendReadMySentMessage(int m)
 {
     m_nCurrentMessage = m;
     std::string q;
-    const bool fits = Append(q, "f|%d|i|%u|u|%s|m|%d|", 93, m_nGameId, UIDText(), m);
-    return SendChecked(93, fits, q);
+    const bool fits = Append(q, "f|%d|i|%u|u|%s|m|%d|", FN_READ_SENT_MESSAGE, m_nGameId, UIDText(), m);
+    return SendChecked(FN_READ_SENT_MESSAGE, fits, q);
 }
 
 int CVXPlayerMessage::SendDeleteMySentMessage(int m)
 {
     std::string q;
-    const bool fits = Append(q, "f|%d|i|%u|u|%s|m|%d|", 94, m_nGameId, UIDText(), m);
-    return SendChecked(94, fits, q);
+    const bool fits = Append(q, "f|%d|i|%u|u|%s|m|%d|", FN_DELETE_SENT_MESSAGE, m_nGameId, UIDText(), m);
+    return SendChecked(FN_DELETE_SENT_MESSAGE, fits, q);
 }
 
 void CVXPlayerMessage::ParseHeaders(const char* data, bool sent)
@@ -143,8 +143,8 @@ void CVXPlayerMessage::OnUpdateSuccess(int id)
     char* data = GetResponseRest();
     const int length = GetResponseRestLength();
     switch (id) {
-    case 74:
-    case 91: {
+    case FN_MESSAGE_COUNT:
+    case FN_SENT_MESSAGE_COUNT: {
         for (auto& row : m_Counts)
             for (int& v : row)
                 v = 0;
@@ -156,14 +156,14 @@ void CVXPlayerMessage::OnUpdateSuccess(int id)
         }
         break;
     }
-    case 75:
+    case FN_MESSAGE_HEADER:
         ParseHeaders(data ? data : "", false);
         break;
-    case 92:
+    case FN_SENT_MESSAGE_HEADER:
         ParseHeaders(data ? data : "", true);
         break;
-    case 76:
-    case 93:
+    case FN_READ_MESSAGE:
+    case FN_READ_SENT_MESSAGE:
         m_strBody = data ? data : "";
         m_bHaveBody = true;
         break;

@@ -10,6 +10,7 @@
 
 class CVXPlayerMessage : public CVXPlayerWebComponent {
 public:
+    using CVXPlayerWebComponent::CVXPlayerWebComponent;
     static constexpr int kMaxHeaders = 200;
 
     int SendGetMessageCount(int types, int r);

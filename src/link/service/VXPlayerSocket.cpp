@@ -49,8 +49,10 @@ constexpr std::size_t kMaxLine = 1024;
 
 } // namespace
 
-CVXPlayerSocket::CVXPlayerSocket(const char* host, int port, CVXPlayerSocketObserver* observer)
-    : m_pObserver(observer)
+CVXPlayerSocket::CVXPlayerSocket(CVXPlayerSocketFactory& layer, const char* host, int port,
+                                 CVXPlayerSocketObserver* observer)
+    : m_layer(layer)
+    , m_pObserver(observer)
 {
     SetHost(host, port, false);
 }
@@ -153,7 +155,7 @@ void CVXPlayerSocket::Run()
     case STATE_RESOLVE:
         if (!m_bHaveHost) {
             if (!GetHostByName(m_strHost.c_str())) {
-                if (XP_API_ELAPSED(XP_API_GET_TIME(), m_nStartTime) <= kStepTimeoutMs)
+                if (XP_API_ELAPSED(m_layer.GetTime(), m_nStartTime) <= kStepTimeoutMs)
                     return;
                 GV_LOG_INFO("[CVXPlayerSocket] the host \"%s\" could not be resolved", m_strHost.c_str());
                 Fail();
@@ -170,7 +172,7 @@ void CVXPlayerSocket::Run()
         if (Connect()) {
             m_nConnectState = CONNECT_IDLE;
             m_nBytesSent = 0;
-            m_nConnectedTime = XP_API_GET_TIME();
+            m_nConnectedTime = m_layer.GetTime();
             m_nState = STATE_SEND;
             return;
         }
@@ -179,7 +181,7 @@ void CVXPlayerSocket::Run()
             return;
         }
         if (m_nConnectState == CONNECT_CONNECTING &&
-            XP_API_ELAPSED(XP_API_GET_TIME(), m_nStartTime) <= kStepTimeoutMs)
+            XP_API_ELAPSED(m_layer.GetTime(), m_nStartTime) <= kStepTimeoutMs)
             return;
         GV_LOG_INFO("[CVXPlayerSocket] no connection to %s:%d", m_strHost.c_str(), m_nPort);
         Fail();
@@ -456,7 +458,7 @@ bool CVXPlayerSocket::TakeChunked(const char* data, std::size_t length)
 CVXPlayerSocket* CVXPlayerSocketFactory::GetSocket(const char* host, int port, CVXPlayerSocketObserver* observer,
                                                    bool secure)
 {
-    CWin32Socket* socket = new CWin32Socket(host, port, observer);
+    CWin32Socket* socket = new CWin32Socket(*this, host, port, observer);
     socket->SetHost(host, port, secure);
     return socket;
 }

@@ -1,15 +1,21 @@
 #pragma once
 // The polled TCP socket of the online client. The HTTP client and the lobby connection create
-// one through CVXPlayerSocketFactory::GetSocket and drive it from the main thread once per frame:
-// nothing here waits on the network. The two slow steps, host lookup and TCP connect, run on
+// one through their socket layer (CVXPlayerSocketFactory::GetSocket) and drive it from the main
+// thread once per frame: nothing here waits on the network. The two slow steps, host lookup and TCP connect, run on
 // short-lived worker threads whose results the main thread polls (CWin32Socket).
 //
 // Run() is the request state machine of the HTTP client: resolve, connect (and the TLS handshake
 // for an https endpoint), send the request in 2048-byte pieces, receive and take the reply apart
 // (status line, headers, a Content-Length or chunked body), then hand the body to the observer.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+class CVXPlayerSocketFactory;
+class CWin32HostCache;
+struct ssl_ctx_st;
 
 // The side of the HTTP client the socket pulls the request from and pushes the reply to.
 class CVXPlayerSocketObserver {
@@ -49,7 +55,8 @@ public:
     // Replies whose body is larger are refused; the download client raises its own cap.
     static constexpr int kDefaultMaxResponse = 1 << 20;
 
-    CVXPlayerSocket(const char* host, int port, CVXPlayerSocketObserver* observer);
+    // layer: the socket layer that made the socket (its clock, its host cache).
+    CVXPlayerSocket(CVXPlayerSocketFactory& layer, const char* host, int port, CVXPlayerSocketObserver* observer);
     virtual ~CVXPlayerSocket();
 
     // The dotted text of the first address of this machine's own host name, into out (at most
@@ -153,6 +160,7 @@ public:
     int GetStatusCode() const { return m_nStatusCode; }
 
 protected:
+    CVXPlayerSocketFactory& m_layer;
     int m_nState = STATE_IDLE;
     int m_nSocket = -1;
     bool m_bHaveHost = false;
@@ -201,9 +209,46 @@ private:
     long long m_nChunkLeft = 0;
 };
 
+// The socket layer of one online session: it makes the sockets and keeps what they share, the
+// hosts they looked up (a cache the lookup workers write into, shared with them so that a worker
+// ending after the layer touches nothing else), the TLS context of the secure endpoints with the
+// CA file that verifies them, and the clock every online time-out is measured against (which
+// tests move forward to step through time-outs). The session owns one for the run; whatever makes
+// sockets or measures online time (the web components, the lobby, the sockets) holds it. Main
+// thread only, but for the cache's own lock.
 class CVXPlayerSocketFactory {
 public:
+    CVXPlayerSocketFactory();
+    ~CVXPlayerSocketFactory();
+    CVXPlayerSocketFactory(const CVXPlayerSocketFactory&) = delete;
+    CVXPlayerSocketFactory& operator=(const CVXPlayerSocketFactory&) = delete;
+
     // A new socket for the host and port (plain TCP; secure asks for TLS with certificate
-    // verification), reporting to the observer (which may be null). The caller owns it.
-    static CVXPlayerSocket* GetSocket(const char* host, int port, CVXPlayerSocketObserver* observer, bool secure = false);
+    // verification), reporting to the observer (which may be null). The caller owns it, and lets
+    // it go before the layer.
+    CVXPlayerSocket* GetSocket(const char* host, int port, CVXPlayerSocketObserver* observer, bool secure = false);
+
+    // Empties the host cache (when the online screens end and when the game ends).
+    void Clearup();
+    // Names in the host cache.
+    int GetHostCacheCount() const;
+    const std::shared_ptr<CWin32HostCache>& GetHostCache() const { return m_pHostCache; }
+    // The CA file (PEM) that verifies secure endpoints; empty: the system's trusted authorities.
+    void SetCAFile(const char* path);
+    // The TLS context of the secure sockets (made on first use; null when it cannot be made).
+    ssl_ctx_st* SecureContext();
+
+    // Milliseconds of the online clock (XP_API_GET_TIME, or the source a test drives), moved
+    // forward by the offset.
+    int GetTime() const;
+    void SetClockOffset(int ms) { l_clockOffset = ms; }
+    // Tests: the clock the layer reads (empty: XP_API_GET_TIME again).
+    void SetClockSource(std::function<int()> now) { m_clock = std::move(now); }
+
+private:
+    std::shared_ptr<CWin32HostCache> m_pHostCache;
+    ssl_ctx_st* l_sslContext = nullptr;
+    std::string l_caFile;
+    int l_clockOffset = 0;
+    std::function<int()> m_clock;
 };

@@ -1,5 +1,6 @@
 #include "link/service/VXPlayerUser.h"
 
+#include "link/service/Base64.h"
 #include "link/service/XPApi.h"
 #include "platform/Log.h"
 
@@ -113,113 +114,113 @@ int CVXPlayerUser::sendRegister(const char* u, const char* p, const char* e, con
                                 const char* l)
 {
     if (!u || !p || !e || !c) {
-        Refuse(11);
+        Refuse(FN_REGISTER);
         return 0;
     }
     std::string r;
-    bool fits = Append(r, "f|%d|i|%u|u|%s|p|%s|e|%s|c|%s|ef|%d|o|1|l|%s|", 11, m_nGameId, u, p, e, c, ef ? 1 : 0,
+    bool fits = Append(r, "f|%d|i|%u|u|%s|p|%s|e|%s|c|%s|ef|%d|o|1|l|%s|", FN_REGISTER, m_nGameId, u, p, e, c, ef ? 1 : 0,
                        l ? l : "");
     if (d)
         fits = fits && Append(r, "d|%s|", d);
-    return SendChecked(11, fits, r, true);
+    return SendChecked(FN_REGISTER, fits, r, true);
 }
 
 int CVXPlayerUser::sendChangeUserName(const char* u, const char* p, const char* nu)
 {
     if (!u || !p || !nu) {
-        Refuse(14);
+        Refuse(FN_CHANGE_USER_NAME);
         return 0;
     }
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|p|%s|nu|%s|o|1", 14, m_nGameId, u, p, nu);
-    return SendChecked(14, fits, r, true);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|p|%s|nu|%s|o|1", FN_CHANGE_USER_NAME, m_nGameId, u, p, nu);
+    return SendChecked(FN_CHANGE_USER_NAME, fits, r, true);
 }
 
 int CVXPlayerUser::sendChangePassword(const char* u, const char* p, const char* np, const char* vp)
 {
     if (!u || !p || !np || !vp || std::strcmp(np, vp) != 0) {
-        Refuse(50);
+        Refuse(FN_CHANGE_PASSWORD);
         return 0;
     }
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|p|%s|np|%s|vp|%s|", 50, m_nGameId, u, p, np, vp);
-    return SendChecked(50, fits, r, true);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|p|%s|np|%s|vp|%s|", FN_CHANGE_PASSWORD, m_nGameId, u, p, np, vp);
+    return SendChecked(FN_CHANGE_PASSWORD, fits, r, true);
 }
 
 int CVXPlayerUser::sendChangeEmail(const char* u, const char* p, const char* ne)
 {
     if (!u || !p || !ne) {
-        Refuse(51);
+        Refuse(FN_CHANGE_EMAIL);
         return 0;
     }
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|p|%s|ne|%s|", 51, m_nGameId, u, p, ne);
-    return SendChecked(51, fits, r, true);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|p|%s|ne|%s|", FN_CHANGE_EMAIL, m_nGameId, u, p, ne);
+    return SendChecked(FN_CHANGE_EMAIL, fits, r, true);
 }
 
 int CVXPlayerUser::sendRetrievalPassword(const char* u)
 {
     if (!u) {
-        Refuse(52);
+        Refuse(FN_RETRIEVE_PASSWORD);
         return 0;
     }
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|", 52, m_nGameId, u);
-    return SendChecked(52, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|", FN_RETRIEVE_PASSWORD, m_nGameId, u);
+    return SendChecked(FN_RETRIEVE_PASSWORD, fits, r);
 }
 
 int CVXPlayerUser::sendGetCountry(const char* u, const char* n, int nf)
 {
     if (!u) {
-        Refuse(53);
+        Refuse(FN_GET_COUNTRY);
         return 0;
     }
     std::string r;
-    const bool fits = n ? Append(r, "f|%d|i|%u|u|%s|n|%s|nf|%d|", 53, m_nGameId, u, n, nf)
-                        : Append(r, "f|%d|i|%u|u|%s|nf|%d|", 53, m_nGameId, u, nf);
-    return SendChecked(53, fits, r);
+    const bool fits = n ? Append(r, "f|%d|i|%u|u|%s|n|%s|nf|%d|", FN_GET_COUNTRY, m_nGameId, u, n, nf)
+                        : Append(r, "f|%d|i|%u|u|%s|nf|%d|", FN_GET_COUNTRY, m_nGameId, u, nf);
+    return SendChecked(FN_GET_COUNTRY, fits, r);
 }
 
 int CVXPlayerUser::sendChangeCountry(const char* u, const char* p, const char* nc)
 {
     if (!u || !p || !nc) {
-        Refuse(54);
+        Refuse(FN_CHANGE_COUNTRY);
         return 0;
     }
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|p|%s|nc|%s|", 54, m_nGameId, u, p, nc);
-    return SendChecked(54, fits, r, true);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|p|%s|nc|%s|", FN_CHANGE_COUNTRY, m_nGameId, u, p, nc);
+    return SendChecked(FN_CHANGE_COUNTRY, fits, r, true);
 }
 
 int CVXPlayerUser::sendGetUsedApp(const char* u)
 {
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|", 57, m_nGameId, u ? u : UIDText());
-    return SendChecked(57, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|", FN_USED_APP, m_nGameId, u ? u : UIDText());
+    return SendChecked(FN_USED_APP, fits, r);
 }
 
 int CVXPlayerUser::sendGetUserUID(const char* n)
 {
     if (!n) {
-        Refuse(58);
+        Refuse(FN_USER_UID);
         return 0;
     }
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|n|%s|", 58, m_nGameId, UIDText(), n);
-    return SendChecked(58, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|n|%s|", FN_USER_UID, m_nGameId, UIDText(), n);
+    return SendChecked(FN_USER_UID, fits, r);
 }
 
 int CVXPlayerUser::sendGetUserGameList(const char* n, int d, int l)
 {
     if (d < 0 || l < 0) {
-        Refuse(63);
+        Refuse(FN_USER_GAME_LIST);
         return 0;
     }
     std::string r;
-    bool fits = Append(r, "f|%d|i|%u|u|%s|d|%d|l|%d", 63, m_nGameId, UIDText(), d, l);
+    bool fits = Append(r, "f|%d|i|%u|u|%s|d|%d|l|%d", FN_USER_GAME_LIST, m_nGameId, UIDText(), d, l);
     if (n)
         fits = fits && Append(r, "|n|%s|", n);
-    return SendChecked(63, fits, r);
+    return SendChecked(FN_USER_GAME_LIST, fits, r);
 }
 
 int CVXPlayerUser::SendOptionalName(int function, const char* n, bool)
@@ -233,70 +234,71 @@ int CVXPlayerUser::SendOptionalName(int function, const char* n, bool)
 
 int CVXPlayerUser::sendGetUserState(const char* n)
 {
-    return SendOptionalName(64, n, true);
+    return SendOptionalName(FN_USER_STATE, n, true);
 }
 
 int CVXPlayerUser::sendGetUserStoreData(const char* k, const char* n)
 {
     if (!k) {
-        Refuse(65);
+        Refuse(FN_GET_STORE_DATA);
         return 0;
     }
     std::string r;
-    bool fits = Append(r, "f|%d|i|%u|u|%s|k|%s", 65, m_nGameId, UIDText(), k);
+    bool fits = Append(r, "f|%d|i|%u|u|%s|k|%s", FN_GET_STORE_DATA, m_nGameId, UIDText(), k);
     if (n)
         fits = fits && Append(r, "|n|%s|", n);
-    return SendChecked(65, fits, r);
+    return SendChecked(FN_GET_STORE_DATA, fits, r);
 }
 
 int CVXPlayerUser::sendSetUserStoreData(const char* k, const char* d)
 {
     if (!k) {
-        Refuse(66);
+        Refuse(FN_SET_STORE_DATA);
         return 0;
     }
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|k|%s|d|%s|", 66, m_nGameId, UIDText(), k, d ? d : "");
-    return SendChecked(66, fits, r, true);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|k|%s|d|%s|", FN_SET_STORE_DATA, m_nGameId, UIDText(), k, d ? d : "");
+    return SendChecked(FN_SET_STORE_DATA, fits, r, true);
 }
 
 int CVXPlayerUser::sendGetReputation(const char* n)
 {
-    return SendOptionalName(67, n, true);
+    return SendOptionalName(FN_REPUTATION, n, true);
 }
 
 int CVXPlayerUser::sendPointUserReputation(const char* n, int rating)
 {
     if (!n || (rating != 1 && rating != 5)) {
-        Refuse(68);
+        Refuse(FN_POINT_REPUTATION);
         return 0;
     }
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|n|%s|r|%d|", 68, m_nGameId, UIDText(), n, rating);
-    return SendChecked(68, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|n|%s|r|%d|", FN_POINT_REPUTATION, m_nGameId, UIDText(), n, rating);
+    return SendChecked(FN_POINT_REPUTATION, fits, r);
 }
 
 int CVXPlayerUser::sendGetUserBestScore(const char* n)
 {
-    return SendOptionalName(69, n, true);
+    return SendOptionalName(FN_BEST_SCORE, n, true);
 }
 
 int CVXPlayerUser::sendGetUserPhoto(const char* n)
 {
-    return SendOptionalName(70, n, true);
+    return SendOptionalName(FN_USER_PHOTO, n, true);
 }
 
 int CVXPlayerUser::sendUploadUserPhoto(const char* d)
 {
     if (!d) {
-        Refuse(71);
+        Refuse(FN_UPLOAD_PHOTO);
         return 0;
     }
     const std::string picture = StockAvatarForRequest(d);
-    std::string r = "f|71|i|" + std::to_string(m_nGameId) + "|u|" + UIDText() + "|d|" + picture + "|";
+    std::string r = "f|" + std::to_string(FN_UPLOAD_PHOTO) + "|i|" + std::to_string(m_nGameId) + "|u|" + UIDText() +
+                    "|d|" + picture + "|";
     if (r.size() > kMaxPictureRequest) {
         GV_LOG_WARN("[CVXPlayerUser] a picture of %zu bytes is too large to upload", picture.size());
-        Refuse(71);
+        Refuse(FN_UPLOAD_PHOTO);
         return 0;
     }
     return SendByPost(r.c_str());
@@ -305,40 +307,40 @@ int CVXPlayerUser::sendUploadUserPhoto(const char* d)
 int CVXPlayerUser::sendDelUserStoreData(const char* k)
 {
     if (!k) {
-        Refuse(72);
+        Refuse(FN_DEL_STORE_DATA);
         return 0;
     }
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|k|%s|", 72, m_nGameId, UIDText(), k);
-    return SendChecked(72, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|k|%s|", FN_DEL_STORE_DATA, m_nGameId, UIDText(), k);
+    return SendChecked(FN_DEL_STORE_DATA, fits, r);
 }
 
 int CVXPlayerUser::sendGetUserTrophy(const char* n)
 {
-    return SendOptionalName(79, n, true);
+    return SendOptionalName(FN_USER_TROPHY, n, true);
 }
 
 int CVXPlayerUser::sendSetUserTrophy(int d)
 {
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|d|%d|", 80, m_nGameId, UIDText(), d);
-    return SendChecked(80, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|d|%d|", FN_SET_USER_TROPHY, m_nGameId, UIDText(), d);
+    return SendChecked(FN_SET_USER_TROPHY, fits, r);
 }
 
 int CVXPlayerUser::sendGetUserInfo(const char* n)
 {
-    return SendOptionalName(81, n, true);
+    return SendOptionalName(FN_USER_INFO, n, true);
 }
 
 int CVXPlayerUser::sendUpdateUserInfo(const char* email, int emailFlag, const char* country, const char* firstname,
                                       const char* lastname, int sex, const char* birthday)
 {
     if (!email && emailFlag == -1 && !country && !firstname && !lastname && sex == -1 && !birthday) {
-        Refuse(82);
+        Refuse(FN_UPDATE_USER_INFO);
         return 0;
     }
     std::string r;
-    bool fits = Append(r, "f|%d|i|%u|u|%s", 82, m_nGameId, UIDText());
+    bool fits = Append(r, "f|%d|i|%u|u|%s", FN_UPDATE_USER_INFO, m_nGameId, UIDText());
     if (email)
         fits = fits && Append(r, "|email|%s", email);
     if (emailFlag != -1)
@@ -353,28 +355,28 @@ int CVXPlayerUser::sendUpdateUserInfo(const char* email, int emailFlag, const ch
         fits = fits && Append(r, "|sex|%d", sex);
     if (birthday)
         fits = fits && Append(r, "|birthday|%s|", birthday);
-    return SendChecked(82, fits, r);
+    return SendChecked(FN_UPDATE_USER_INFO, fits, r);
 }
 
 int CVXPlayerUser::sendGetTrophyIcon(int t)
 {
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|t|%d|", 84, m_nGameId, UIDText(), t);
-    return SendChecked(84, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|t|%d|", FN_TROPHY_ICON, m_nGameId, UIDText(), t);
+    return SendChecked(FN_TROPHY_ICON, fits, r);
 }
 
 int CVXPlayerUser::sendAwardTrophy(const int* ids, int n)
 {
     if (!ids || n < 1) {
-        Refuse(85);
+        Refuse(FN_AWARD_TROPHY);
         return 0;
     }
     std::string list;
     for (int i = 0; i < n; ++i)
         list += std::to_string(ids[i]) + (i + 1 < n ? "," : "");
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|t|%s|", 85, m_nGameId, UIDText(), list.c_str());
-    return SendChecked(85, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|t|%s|", FN_AWARD_TROPHY, m_nGameId, UIDText(), list.c_str());
+    return SendChecked(FN_AWARD_TROPHY, fits, r);
 }
 
 int CVXPlayerUser::SendPageOrNone(int function, int p, const char* method)
@@ -387,71 +389,71 @@ int CVXPlayerUser::SendPageOrNone(int function, int p, const char* method)
 
 int CVXPlayerUser::sendGetGameTrophyList(int p)
 {
-    return SendPageOrNone(86, p, "GET");
+    return SendPageOrNone(FN_GAME_TROPHY_LIST, p, "GET");
 }
 
 int CVXPlayerUser::sendGetUserGameTrophyList(int p, const char* n)
 {
     std::string r;
-    bool fits = Append(r, "f|%d|i|%u|u|%s", 87, m_nGameId, UIDText());
+    bool fits = Append(r, "f|%d|i|%u|u|%s", FN_USER_GAME_TROPHY_LIST, m_nGameId, UIDText());
     if (p != -1)
         fits = fits && Append(r, "|p|%d", p);
     if (n)
         fits = fits && Append(r, "|n|%s|", n);
-    return SendChecked(87, fits, r);
+    return SendChecked(FN_USER_GAME_TROPHY_LIST, fits, r);
 }
 
 int CVXPlayerUser::sendGetAdvRSS(int p)
 {
-    return SendPageOrNone(88, p, "POST");
+    return SendPageOrNone(FN_ADV_RSS, p, "POST");
 }
 
 int CVXPlayerUser::sendGetAdvAttachment(int a)
 {
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|a|%d|", 89, m_nGameId, UIDText(), a);
-    return SendChecked(89, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|a|%d|", FN_ADV_ATTACHMENT, m_nGameId, UIDText(), a);
+    return SendChecked(FN_ADV_ATTACHMENT, fits, r);
 }
 
 int CVXPlayerUser::sendGetGameIcon(int p)
 {
-    return SendPageOrNone(90, p, "GET");
+    return SendPageOrNone(FN_GAME_ICON, p, "GET");
 }
 
 int CVXPlayerUser::sendGetGeneralCondition(const char* l)
 {
     std::string r;
     // The terms are read before any login: u carries the service's fixed value.
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|l|%s|", 98, m_nGameId, "38233", l ? l : "");
-    return SendChecked(98, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|l|%s|", FN_GENERAL_CONDITION, m_nGameId, "38233", l ? l : "");
+    return SendChecked(FN_GENERAL_CONDITION, fits, r);
 }
 
 int CVXPlayerUser::sendGetAttention()
 {
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|", 99, m_nGameId, UIDText());
-    return SendChecked(99, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|", FN_ATTENTION, m_nGameId, UIDText());
+    return SendChecked(FN_ATTENTION, fits, r);
 }
 
 int CVXPlayerUser::sendDownloadAvatar(const char* d)
 {
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|d|%s", 101, m_nGameId, UIDText(), StockAvatarForRequest(d).c_str());
-    return SendChecked(101, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|d|%s", FN_DOWNLOAD_AVATAR, m_nGameId, UIDText(), StockAvatarForRequest(d).c_str());
+    return SendChecked(FN_DOWNLOAD_AVATAR, fits, r);
 }
 
 int CVXPlayerUser::sendDelCustomAvatar(const char* d)
 {
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|d|%s", 102, m_nGameId, UIDText(), d ? d : "");
-    return SendChecked(102, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|d|%s", FN_DEL_CUSTOM_AVATAR, m_nGameId, UIDText(), d ? d : "");
+    return SendChecked(FN_DEL_CUSTOM_AVATAR, fits, r);
 }
 
 int CVXPlayerUser::sendGetAvatarList()
 {
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s", 103, m_nGameId, UIDText());
-    return SendChecked(103, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s", FN_AVATAR_LIST, m_nGameId, UIDText());
+    return SendChecked(FN_AVATAR_LIST, fits, r);
 }
 
 // ---- replies ------------------------------------------------------------------------------------
@@ -471,17 +473,24 @@ void CVXPlayerUser::OnUpdateSuccess(int id)
     const int length = GetResponseRestLength();
     const std::vector<std::string> f = SplitReply(data ? data : "", '|', 2047);
     switch (id) {
-    case 63: case 64: case 65: case 67: case 69: case 70: case 79: case 81:
+    case FN_USER_GAME_LIST:
+    case FN_USER_STATE:
+    case FN_GET_STORE_DATA:
+    case FN_REPUTATION:
+    case FN_BEST_SCORE:
+    case FN_USER_PHOTO:
+    case FN_USER_TROPHY:
+    case FN_USER_INFO:
         m_strOtherUserName.clear();
         break;
     default:
         break;
     }
     switch (id) {
-    case 53:
+    case FN_GET_COUNTRY:
         m_strCountry = CutReplyText(ReplyField(f, 1), kMaxText);
         break;
-    case 63: {
+    case FN_USER_GAME_LIST: {
         const std::size_t a = std::size_t(ReadPrefix(f));
         m_Games.clear();
         for (std::size_t i = a; i < f.size() && m_Games.size() < std::size_t(kMaxList); ++i) {
@@ -492,7 +501,7 @@ void CVXPlayerUser::OnUpdateSuccess(int id)
         }
         break;
     }
-    case 64: {
+    case FN_USER_STATE: {
         const std::size_t a = std::size_t(ReadPrefix(f));
         m_strCurGameId.clear();
         m_strCurGameName.clear();
@@ -508,10 +517,10 @@ void CVXPlayerUser::OnUpdateSuccess(int id)
         }
         break;
     }
-    case 65:
+    case FN_GET_STORE_DATA:
         m_strUserData = ReplyField(f, std::size_t(ReadPrefix(f)));
         break;
-    case 67: {
+    case FN_REPUTATION: {
         const std::size_t a = std::size_t(ReadPrefix(f));
         const std::vector<std::string> v = SplitReply(ReplyField(f, a).c_str(), ',', 31, 3);
         m_dReputation = std::atof(ReplyField(v, 0).c_str());
@@ -519,13 +528,13 @@ void CVXPlayerUser::OnUpdateSuccess(int id)
         m_nGood = std::atoi(ReplyField(v, 2).c_str());
         break;
     }
-    case 69:
+    case FN_BEST_SCORE:
         m_nBestScore = std::atoi(ReplyField(f, std::size_t(ReadPrefix(f))).c_str());
         break;
-    case 79:
+    case FN_USER_TROPHY:
         m_nUserTrophy = std::atoi(ReplyField(f, std::size_t(ReadPrefix(f))).c_str());
         break;
-    case 70:
+    case FN_USER_PHOTO:
         if (ReadPrefix(f) == 2) {
             m_strOtherAvatarTime = CutReplyText(ReplyField(f, 5), kMaxAvatarId);
             m_strOtherAvatarId = DecorateAvatarId(ReplyField(f, 3), ReplyField(f, 5));
@@ -534,7 +543,7 @@ void CVXPlayerUser::OnUpdateSuccess(int id)
             m_strAvatarId = DecorateAvatarId(ReplyField(f, 1), ReplyField(f, 3));
         }
         break;
-    case 81: {
+    case FN_USER_INFO: {
         const std::size_t a = std::size_t(ReadPrefix(f));
         auto value = [&](int k) -> const std::string& { return ReplyField(f, a + 1 + 2 * std::size_t(k)); };
         m_strUserNumber = CutReplyText(value(0), kMaxName);
@@ -553,15 +562,15 @@ void CVXPlayerUser::OnUpdateSuccess(int id)
         m_nTotalTrophy = std::atoi(value(13).c_str());
         break;
     }
-    case 90:
+    case FN_GAME_ICON:
         m_strGameIcon = ReplyField(f, 1);
         m_strGameIconKind = CutReplyText(ReplyField(f, 3), 7);
         m_nGameIconNumber = std::atoi(ReplyField(f, 5).c_str());
         break;
-    case 99:
+    case FN_ATTENTION:
         m_strAttention = data ? data : "";
         break;
-    case 103:
+    case FN_AVATAR_LIST:
         m_Avatars.clear();
         for (std::size_t i = 0; i < f.size() && m_Avatars.size() < std::size_t(kMaxList); ++i) {
             if (f[i].empty())
@@ -581,7 +590,7 @@ void CVXPlayerUser::OnUpdateSuccess(int id)
 void CVXPlayerUser::OnUpdateFailure(int id)
 {
     const int code = GetNextResponseIntToken();
-    if (id == 11 && code == 48) {
+    if (id == FN_REGISTER && code == 48) {
         char field[32];
         if (std::strcmp(GetNextResponseToken(field, sizeof field), "u") == 0) {
             char name[64];
@@ -591,4 +600,11 @@ void CVXPlayerUser::OnUpdateFailure(int id)
     }
     if (CVXPlayerObserver* sender = GetSender())
         sender->OnRequestFailure(id, code);
+}
+
+bool CVXPlayerUser::ReadAvatarPicture(const char* data, int length, std::string& bytes)
+{
+    bytes.clear();
+    return data && length > 1 && Base64Decode(std::string(data + 1, std::size_t(length - 1)).c_str(), bytes) &&
+           !bytes.empty();
 }

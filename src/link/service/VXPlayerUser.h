@@ -17,7 +17,7 @@ public:
     // Lists never hold more entries than this, whatever a reply announces.
     static constexpr int kMaxList = 256;
 
-    CVXPlayerUser() {}
+    explicit CVXPlayerUser(CVXPlayerSocketFactory& layer) : CVXPlayerWebComponent(layer) {}
     ~CVXPlayerUser() override {}
 
     int sendRegister(const char* u, const char* p, const char* e, const char* c, int ef, const char* d, const char* l);
@@ -115,6 +115,9 @@ public:
 
     // A stock avatar id as it is stored from a reply, and as it is sent.
     static std::string DecorateAvatarId(const std::string& id, const std::string& time);
+    // The picture of an avatar reply (function 101): the Base64 text after the data's first
+    // character, decoded into bytes. false when there is no picture.
+    static bool ReadAvatarPicture(const char* data, int length, std::string& bytes);
     static std::string StockAvatarForRequest(const char* id);
 
 private:

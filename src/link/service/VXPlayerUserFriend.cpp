@@ -7,47 +7,47 @@
 int CVXPlayerUserFriend::sendAddUserFriend(const char* n, const char* m)
 {
     std::string r;
-    bool fits = Append(r, "f|%d|i|%u|u|%s|n|%s|", 59, m_nGameId, UIDText(), n ? n : "");
+    bool fits = Append(r, "f|%d|i|%u|u|%s|n|%s|", FN_ADD_FRIEND, m_nGameId, UIDText(), n ? n : "");
     if (m) {
         const std::string message = CutReplyText(m, 255);
         fits = fits && Append(r, "m|%s|", message.c_str());
     }
-    return SendChecked(59, fits, r);
+    return SendChecked(FN_ADD_FRIEND, fits, r);
 }
 
 int CVXPlayerUserFriend::sendDelUserFriend(const char* n)
 {
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|n|%s|", 60, m_nGameId, UIDText(), n ? n : "");
-    return SendChecked(60, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|n|%s|", FN_DEL_FRIEND, m_nGameId, UIDText(), n ? n : "");
+    return SendChecked(FN_DEL_FRIEND, fits, r);
 }
 
 int CVXPlayerUserFriend::sendGetUserFriends(int a, int c)
 {
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|a|%d|c|%d|", 61, m_nGameId, UIDText(), a, c);
-    return SendChecked(61, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|a|%d|c|%d|", FN_FRIENDS, m_nGameId, UIDText(), a, c);
+    return SendChecked(FN_FRIENDS, fits, r);
 }
 
 int CVXPlayerUserFriend::sendConfirmUserFriend(const char* n, int accept)
 {
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|n|%s|c|%d|", 62, m_nGameId, UIDText(), n ? n : "", accept ? 1 : 0);
-    return SendChecked(62, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|n|%s|c|%d|", FN_CONFIRM_FRIEND, m_nGameId, UIDText(), n ? n : "", accept ? 1 : 0);
+    return SendChecked(FN_CONFIRM_FRIEND, fits, r);
 }
 
 int CVXPlayerUserFriend::sendGetUserFriendsCount()
 {
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|", 73, m_nGameId, UIDText());
-    return SendChecked(73, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|", FN_FRIEND_COUNT, m_nGameId, UIDText());
+    return SendChecked(FN_FRIEND_COUNT, fits, r);
 }
 
 void CVXPlayerUserFriend::OnUpdateSuccess(int id)
 {
     char* data = GetResponseRest();
     const int length = GetResponseRestLength();
-    if (id == 61) {
+    if (id == FN_FRIENDS) {
         const std::vector<std::string> f = SplitReply(data ? data : "", '|', 511);
         m_Friends.clear();
         int n = std::atoi(ReplyField(f, 1).c_str());
@@ -82,7 +82,7 @@ void CVXPlayerUserFriend::OnUpdateSuccess(int id)
             m_Friends.push_back(fr);
         }
         m_nCount = static_cast<int>(m_Friends.size());
-    } else if (id == 73) {
+    } else if (id == FN_FRIEND_COUNT) {
         m_Friends.clear();
         const std::vector<std::string> f = SplitReply(data ? data : "", '|', 31, 1);
         const int n = std::atoi(ReplyField(f, 0).c_str());

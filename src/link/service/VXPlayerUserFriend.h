@@ -10,6 +10,7 @@
 
 class CVXPlayerUserFriend : public CVXPlayerWebComponent {
 public:
+    using CVXPlayerWebComponent::CVXPlayerWebComponent;
     // A page never holds more friends than this, whatever the reply announces.
     static constexpr int kMaxFriends = 200;
 

@@ -3,7 +3,7 @@
 #include "link/service/OnlineConfig.h"
 #include "link/service/SSEncDec.h"
 #include "link/service/VXPlayerHttp.h"
-#include "link/service/Win32Socket.h"
+#include "link/service/VXPlayerSocket.h"
 #include "link/service/XPApi.h"
 #include "platform/Log.h"
 
@@ -19,10 +19,11 @@ void CVXPlayerComponent::SetUID(const char* uid)
     m_bHasUID = uid != nullptr;
 }
 
-CVXPlayerWebComponent::CVXPlayerWebComponent()
+CVXPlayerWebComponent::CVXPlayerWebComponent(CVXPlayerSocketFactory& layer)
+    : m_layer(layer)
 {
     CVXPlayerWebComponent::LoadConfig();
-    m_pHttp = new CVXPlayerHttp(m_strHost.c_str(), m_strVersion.c_str(), m_strPath.c_str(), m_bSecure);
+    m_pHttp = new CVXPlayerHttp(m_layer, m_strHost.c_str(), m_strVersion.c_str(), m_strPath.c_str(), m_bSecure);
 }
 
 CVXPlayerWebComponent::~CVXPlayerWebComponent()
@@ -45,13 +46,13 @@ void CVXPlayerWebComponent::LoadConfig()
         m_strVersion = value;
     // The authorities that verify an https endpoint; without the key, the system's.
     if (GetOnlineConfigValue("TLSCAFile", value))
-        CWin32Socket::SetCAFile(value.c_str());
+        m_layer.SetCAFile(value.c_str());
 }
 
 void CVXPlayerWebComponent::ResetHttp(const char* host, const char* path, bool secure)
 {
     delete m_pHttp;
-    m_pHttp = new CVXPlayerHttp(host, m_strVersion.c_str(), path, secure);
+    m_pHttp = new CVXPlayerHttp(m_layer, host, m_strVersion.c_str(), path, secure);
 }
 
 bool CVXPlayerWebComponent::Append(std::string& request, const char* format, ...)
@@ -106,7 +107,7 @@ int CVXPlayerWebComponent::Begin(const char* request, bool post, const char* url
         m_bEnabled = true;
         m_bNoEndpoint = true;
         m_nFunction = function;
-        m_nStartTime = XP_API_GET_TIME();
+        m_nStartTime = m_layer.GetTime();
         return 1;
     }
     std::unique_ptr<char[]> blob(SSEncDec_String2Blob(request));
@@ -118,7 +119,7 @@ int CVXPlayerWebComponent::Begin(const char* request, bool post, const char* url
     }
     m_bEnabled = true;
     m_nFunction = function;
-    m_nStartTime = XP_API_GET_TIME();
+    m_nStartTime = m_layer.GetTime();
     return 1;
 }
 
@@ -157,7 +158,7 @@ void CVXPlayerWebComponent::Update()
     }
     m_pHttp->UpdateRequest();
     if (m_pHttp->IsInProgress()) {
-        if (XP_API_ELAPSED(XP_API_GET_TIME(), m_nStartTime) <= GetTimeoutMs())
+        if (XP_API_ELAPSED(m_layer.GetTime(), m_nStartTime) <= GetTimeoutMs())
             return;
         const int function = m_nFunction;
         // Cancelled first, so an observer may send its next request from the callback.

@@ -7,6 +7,8 @@
 // went out; nobody once that observer is gone): OnRequestSuccess, OnRequestFailure,
 // OnRequestTimeout or OnNetworkError. One request at a time: a request sent while another still
 // runs is refused with CVL_ERR_BUSY and the running one goes on.
+#include "link/service/ServiceFunctions.h"
+#include "link/service/VXPlayerSocket.h"
 #include "link/service/VXPlayerObserver.h"
 
 #include <cstddef>
@@ -58,6 +60,25 @@ protected:
     bool m_bHasUID = false;
 };
 
+// Sends through a component on behalf of another observer than the one registered with it: the
+// requests sent while it lives report to that sender, and the registered observer is back when it
+// goes.
+class CVXPlayerSendAs {
+public:
+    CVXPlayerSendAs(CVXPlayerComponent& component, CVXPlayerObserver* sender)
+        : m_component(component), m_pRegistered(component.GetObserver())
+    {
+        component.RegisterObserver(sender);
+    }
+    ~CVXPlayerSendAs() { m_component.RegisterObserver(m_pRegistered); }
+    CVXPlayerSendAs(const CVXPlayerSendAs&) = delete;
+    CVXPlayerSendAs& operator=(const CVXPlayerSendAs&) = delete;
+
+private:
+    CVXPlayerComponent& m_component;
+    CVXPlayerObserver* m_pRegistered;
+};
+
 class CVXPlayerWebComponent : public CVXPlayerComponent {
 public:
     // Requests are built in 2048-byte buffers: at most this many characters.
@@ -66,7 +87,8 @@ public:
     // The longest reply field the parser copies in one piece.
     static constexpr std::size_t kMaxToken = 2047;
 
-    CVXPlayerWebComponent();
+    // layer: the socket layer its requests go through and whose clock times them out.
+    explicit CVXPlayerWebComponent(CVXPlayerSocketFactory& layer);
     ~CVXPlayerWebComponent() override;
 
     void Update() override;
@@ -97,6 +119,7 @@ public:
     const char* GetURL() const { return m_strURL.c_str(); }
     const char* GetVersion() const { return m_strVersion.c_str(); }
     CVXPlayerHttp* GetHttp() const { return m_pHttp; }
+    CVXPlayerSocketFactory& GetSocketLayer() const { return m_layer; }
     int GetFunction() const { return m_nFunction; }
 
 protected:
@@ -113,6 +136,7 @@ protected:
     // Starts a request through the HTTP client: common to GET and POST.
     int Begin(const char* request, bool post, const char* url);
 
+    CVXPlayerSocketFactory& m_layer;
     std::string m_strHost;
     std::string m_strPath;
     std::string m_strVersion;

@@ -38,22 +38,9 @@ struct CWin32Socket::ConnectBlock {
     sockaddr_in address {};
 };
 
-namespace {
+// ---- the host cache -----------------------------------------------------------------------------
 
-struct HostCacheEntry {
-    std::string name;
-    int length = 0;
-    unsigned char address[16] = {};
-    unsigned long long lastUse = 0;
-};
-
-std::mutex l_hostLock;
-HostCacheEntry l_host[CWin32Socket::kHostCacheSize];
-int l_count;
-unsigned long long l_useClock;
-
-// Looks the name up in the cache under the lock; copies the address on a hit.
-bool FindCached(const std::string& name, VXHostEntry& out)
+bool CWin32HostCache::Find(const std::string& name, VXHostEntry& out)
 {
     std::lock_guard<std::mutex> lock(l_hostLock);
     for (int i = 0; i < l_count; ++i) {
@@ -67,14 +54,14 @@ bool FindCached(const std::string& name, VXHostEntry& out)
     return false;
 }
 
-void StoreCached(const std::string& name, const unsigned char* address, int length)
+void CWin32HostCache::Store(const std::string& name, const unsigned char* address, int length)
 {
     std::lock_guard<std::mutex> lock(l_hostLock);
     int slot = -1;
     for (int i = 0; i < l_count && slot < 0; ++i)
         if (l_host[i].name == name)
             slot = i;
-    if (slot < 0 && l_count < CWin32Socket::kHostCacheSize)
+    if (slot < 0 && l_count < kHostCacheSize)
         slot = l_count++;
     if (slot < 0) {
         // Full: the entry used longest ago makes room, so a new host never fails for good.
@@ -83,13 +70,29 @@ void StoreCached(const std::string& name, const unsigned char* address, int leng
             if (l_host[i].lastUse < l_host[slot].lastUse)
                 slot = i;
     }
-    HostCacheEntry& entry = l_host[slot];
+    Entry& entry = l_host[slot];
     entry.name = name;
     entry.length = length;
     std::memset(entry.address, 0, sizeof entry.address);
     std::memcpy(entry.address, address, std::size_t(length));
     entry.lastUse = ++l_useClock;
 }
+
+void CWin32HostCache::Clear()
+{
+    std::lock_guard<std::mutex> lock(l_hostLock);
+    for (Entry& entry : l_host)
+        entry = Entry {};
+    l_count = 0;
+}
+
+int CWin32HostCache::Count() const
+{
+    std::lock_guard<std::mutex> lock(l_hostLock);
+    return l_count;
+}
+
+namespace {
 
 bool IsReservedInvalid(const char* name)
 {
@@ -103,7 +106,7 @@ bool IsReservedInvalid(const char* name)
            (end == k - 1 && strncasecmp(name, suffix + 1, k - 1) == 0);
 }
 
-void LookupWorker(std::shared_ptr<CWin32Socket::LookupBlock> block)
+void LookupWorker(std::shared_ptr<CWin32Socket::LookupBlock> block, std::shared_ptr<CWin32HostCache> cache)
 {
     addrinfo hints {};
     hints.ai_family = AF_INET;
@@ -111,7 +114,7 @@ void LookupWorker(std::shared_ptr<CWin32Socket::LookupBlock> block)
     addrinfo* result = nullptr;
     if (getaddrinfo(block->name.c_str(), nullptr, &hints, &result) == 0 && result) {
         const auto* in = reinterpret_cast<const sockaddr_in*>(result->ai_addr);
-        StoreCached(block->name, reinterpret_cast<const unsigned char*>(&in->sin_addr), 4);
+        cache->Store(block->name, reinterpret_cast<const unsigned char*>(&in->sin_addr), 4);
         freeaddrinfo(result);
         block->inProgress.store(0);
         return;
@@ -128,33 +131,6 @@ void ConnectWorker(std::shared_ptr<CWin32Socket::ConnectBlock> block)
         ::connect(block->descriptor, reinterpret_cast<const sockaddr*>(&block->address), sizeof block->address) == 0;
     ::close(block->descriptor);
     block->result.store(ok ? 1 : 0);
-}
-
-// The TLS context of every secure socket; remade when the CA file changes.
-SSL_CTX* l_sslContext;
-std::string l_caFile;
-
-SSL_CTX* SecureContext()
-{
-    if (l_sslContext)
-        return l_sslContext;
-    // A peer that closes while we write must not end the program.
-    struct sigaction current {};
-    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
-        std::signal(SIGPIPE, SIG_IGN);
-    SSL_CTX* context = SSL_CTX_new(TLS_client_method());
-    if (!context)
-        return nullptr;
-    SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
-    SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
-    SSL_CTX_set_mode(context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
-    const bool loaded = l_caFile.empty() ? SSL_CTX_set_default_verify_paths(context) == 1
-                                         : SSL_CTX_load_verify_locations(context, l_caFile.c_str(), nullptr) == 1;
-    if (!loaded)
-        GV_LOG_WARN("[CWin32Socket] the trusted certificates %s could not be read",
-                    l_caFile.empty() ? "of the system" : l_caFile.c_str());
-    l_sslContext = context;
-    return context;
 }
 
 // A dotted IPv4 address (four numbers of 0..255, nothing else) and a port of 0..65535.
@@ -207,25 +183,37 @@ bool IsAddressLiteral(const char* host)
 
 } // namespace
 
-CWin32Socket::CWin32Socket(const char* host, int port, CVXPlayerSocketObserver* observer)
-    : CVXPlayerSocket(host, port, observer)
+// ---- the socket layer ----------------------------------------------------------------------------
+
+CVXPlayerSocketFactory::CVXPlayerSocketFactory()
+    : m_pHostCache(std::make_shared<CWin32HostCache>())
 {
 }
 
-CWin32Socket::~CWin32Socket()
+CVXPlayerSocketFactory::~CVXPlayerSocketFactory()
 {
-    Close();
+    // Sockets still holding a session keep their own reference to the context.
+    if (l_sslContext)
+        SSL_CTX_free(l_sslContext);
 }
 
-void CWin32Socket::Clearup()
+void CVXPlayerSocketFactory::Clearup()
 {
-    std::lock_guard<std::mutex> lock(l_hostLock);
-    for (HostCacheEntry& entry : l_host)
-        entry = HostCacheEntry {};
-    l_count = 0;
+    m_pHostCache->Clear();
 }
 
-void CWin32Socket::SetCAFile(const char* path)
+int CVXPlayerSocketFactory::GetHostCacheCount() const
+{
+    return m_pHostCache->Count();
+}
+
+int CVXPlayerSocketFactory::GetTime() const
+{
+    const int now = m_clock ? m_clock() : XP_API_GET_TIME();
+    return static_cast<int>(static_cast<uint32_t>(now) + static_cast<uint32_t>(l_clockOffset));
+}
+
+void CVXPlayerSocketFactory::SetCAFile(const char* path)
 {
     const std::string wanted = path ? path : "";
     if (wanted == l_caFile && l_sslContext)
@@ -238,10 +226,39 @@ void CWin32Socket::SetCAFile(const char* path)
     }
 }
 
-int CWin32Socket::GetHostCacheCount()
+ssl_ctx_st* CVXPlayerSocketFactory::SecureContext()
 {
-    std::lock_guard<std::mutex> lock(l_hostLock);
-    return l_count;
+    if (l_sslContext)
+        return l_sslContext;
+    // A peer that closes while we write must not end the program.
+    struct sigaction current {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        std::signal(SIGPIPE, SIG_IGN);
+    SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+    if (!context)
+        return nullptr;
+    SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
+    SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
+    SSL_CTX_set_mode(context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    const bool loaded = l_caFile.empty() ? SSL_CTX_set_default_verify_paths(context) == 1
+                                         : SSL_CTX_load_verify_locations(context, l_caFile.c_str(), nullptr) == 1;
+    if (!loaded)
+        GV_LOG_WARN("[CWin32Socket] the trusted certificates %s could not be read",
+                    l_caFile.empty() ? "of the system" : l_caFile.c_str());
+    l_sslContext = context;
+    return context;
+}
+
+// ---- the socket ---------------------------------------------------------------------------------
+
+CWin32Socket::CWin32Socket(CVXPlayerSocketFactory& layer, const char* host, int port, CVXPlayerSocketObserver* observer)
+    : CVXPlayerSocket(layer, host, port, observer)
+{
+}
+
+CWin32Socket::~CWin32Socket()
+{
+    Close();
 }
 
 void CWin32Socket::Start(const char* host, int port, bool secure)
@@ -250,14 +267,14 @@ void CWin32Socket::Start(const char* host, int port, bool secure)
     // Each attempt gets fresh hand-over blocks; a worker of an earlier one writes only into its own.
     m_pLookup.reset();
     m_pConnect.reset();
-    m_nStartTime = XP_API_GET_TIME();
+    m_nStartTime = m_layer.GetTime();
 }
 
 const VXHostEntry* CWin32Socket::GetHostByName(const char* name)
 {
     if (!name || std::strlen(name) > std::size_t(kMaxHostName) || !*name)
         return nullptr;
-    if (FindCached(name, m_HostEntry)) {
+    if (m_layer.GetHostCache()->Find(name, m_HostEntry)) {
         m_bHaveHost = true;
         return &m_HostEntry;
     }
@@ -266,20 +283,20 @@ const VXHostEntry* CWin32Socket::GetHostByName(const char* name)
             return nullptr;
         if (m_pLookup->failed.load()) {
             // Not retried: the request fails now rather than idling out its window.
-            m_nStartTime = XP_API_GET_TIME() - kStepTimeoutMs - 1;
+            m_nStartTime = m_layer.GetTime() - kStepTimeoutMs - 1;
             return nullptr;
         }
     }
     if (IsReservedInvalid(name)) {
-        m_nStartTime = XP_API_GET_TIME() - kStepTimeoutMs - 1;
+        m_nStartTime = m_layer.GetTime() - kStepTimeoutMs - 1;
         return nullptr;
     }
-    m_nStartTime = XP_API_GET_TIME();
+    m_nStartTime = m_layer.GetTime();
     m_pLookup = std::make_shared<LookupBlock>();
     m_pLookup->name = name;
     m_pLookup->inProgress.store(1);
     try {
-        std::thread(LookupWorker, m_pLookup).detach();
+        std::thread(LookupWorker, m_pLookup, m_layer.GetHostCache()).detach();
     } catch (...) {
         m_pLookup->inProgress.store(0);
         m_pLookup->failed.store(1);
@@ -382,7 +399,7 @@ CVXPlayerSocket* CWin32Socket::Accept()
         Failed();
         return nullptr;
     }
-    auto* accepted = new CWin32Socket(nullptr, 0, nullptr);
+    auto* accepted = new CWin32Socket(m_layer, nullptr, 0, nullptr);
     accepted->SetSocket(descriptor);
     accepted->SetAcceptIP(DottedOf(peer).c_str());
     accepted->SetAcceptPort(ntohs(peer.sin_port));
@@ -519,7 +536,7 @@ int CWin32Socket::Connect()
 {
     switch (m_nConnectState) {
     case CONNECT_IDLE: {
-        m_nStartTime = XP_API_GET_TIME();
+        m_nStartTime = m_layer.GetTime();
         m_bHandshakeDone = false;
         auto block = std::make_shared<ConnectBlock>();
         block->address.sin_family = AF_INET;
@@ -578,7 +595,7 @@ int CWin32Socket::Connect()
 int CWin32Socket::StepHandshake()
 {
     if (!m_pSSL) {
-        SSL_CTX* context = SecureContext();
+        SSL_CTX* context = m_layer.SecureContext();
         if (!context)
             return -1;
         const int flags = ::fcntl(m_nSocket, F_GETFL, 0);
@@ -626,7 +643,7 @@ int CWin32Socket::ConnectByName(const char* name)
         break;
     }
     if (!GetHostByName(name)) {
-        if (XP_API_ELAPSED(XP_API_GET_TIME(), m_nStartTime) < 10000)
+        if (XP_API_ELAPSED(m_layer.GetTime(), m_nStartTime) < 10000)
             return 0;
         Close();
         m_pLookup.reset();

@@ -2,10 +2,9 @@
 // The online client's socket on BSD sockets (the name is the one the whole client knows it by).
 // Host lookup and TCP connect run on short-lived detached worker threads; each hands its one
 // result back through a small block it shares with the socket, read and written atomically, so a
-// worker that ends after its socket is gone touches nothing else. Resolved hosts are kept in a
-// process-wide cache of four entries (guarded by one mutex); when it is full the entry used
-// longest ago makes room. Names under the reserved ".invalid" domain are never sent to a
-// resolver: they fail at once.
+// worker that ends after its socket is gone touches nothing else. Resolved hosts are kept in the
+// host cache of the socket's layer (CWin32HostCache). Names under the reserved ".invalid" domain
+// are never sent to a resolver: they fail at once.
 //
 // An endpoint marked secure speaks TLS after the TCP connect, with the peer's certificate and
 // host name verified against the system's trusted authorities, or the CA file the online
@@ -13,26 +12,44 @@
 #include "link/service/VXPlayerSocket.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 struct ssl_st;
 
-class CWin32Socket : public CVXPlayerSocket {
+// The hosts the sockets of one socket layer looked up: four entries under one lock; when full the
+// entry used longest ago makes room. The layer owns it together with the lookup workers it
+// started, so a worker that ends after the layer still has its cache to write into.
+class CWin32HostCache {
 public:
     static constexpr int kHostCacheSize = 4;
+
+    // Copies the address of a cached name; false when it is not there.
+    bool Find(const std::string& name, VXHostEntry& out);
+    void Store(const std::string& name, const unsigned char* address, int length);
+    void Clear();
+    int Count() const;
+
+private:
+    struct Entry {
+        std::string name;
+        int length = 0;
+        unsigned char address[16] = {};
+        unsigned long long lastUse = 0;
+    };
+    mutable std::mutex l_hostLock;
+    Entry l_host[kHostCacheSize];
+    int l_count = 0;
+    unsigned long long l_useClock = 0;
+};
+
+class CWin32Socket : public CVXPlayerSocket {
+public:
+    static constexpr int kHostCacheSize = CWin32HostCache::kHostCacheSize;
     static constexpr int kMaxHostName = 1024;
 
-    CWin32Socket(const char* host, int port, CVXPlayerSocketObserver* observer);
+    CWin32Socket(CVXPlayerSocketFactory& layer, const char* host, int port, CVXPlayerSocketObserver* observer);
     ~CWin32Socket() override;
-
-    // Start and end hooks of the socket layer: Startup does nothing; Clearup empties the host
-    // cache (called when the online screens end and when the game ends).
-    static void Startup() {}
-    static void Clearup();
-    // The CA file (PEM) that verifies secure endpoints; empty: the system's trusted authorities.
-    static void SetCAFile(const char* path);
-    // Names in the host cache, for the tests.
-    static int GetHostCacheCount();
 
     void Start(const char* host, int port, bool secure) override;
     using CVXPlayerSocket::Start;

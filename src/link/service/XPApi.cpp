@@ -5,7 +5,6 @@
 #include "platform/Log.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -16,16 +15,14 @@
 
 namespace {
 
-constexpr int kFileSlots = 8;
+constexpr int kFileSlots = CXPFileTable::kFileSlots;
 // The joined path lives in a 260-byte buffer on the phone; a longer one is refused here.
 constexpr std::size_t kMaxPath = 259;
 
-FILE* l_file_list[kFileSlots];
-std::atomic<int> l_clockOffset {0};
 
-FILE* FileOf(int h)
+FILE* FileOf(const CXPFileTable& files, int h)
 {
-    return h >= 1 && h <= kFileSlots ? l_file_list[h - 1] : nullptr;
+    return h >= 1 && h <= kFileSlots ? files.l_file_list[h - 1] : nullptr;
 }
 
 } // namespace
@@ -188,12 +185,18 @@ int XP_API_PARSE_DATA_NEW(const char* src, char** out, int n, char sep)
     return length ? static_cast<int>(p - src) : -1;
 }
 
-int XP_API_FILE_OPEN(const char* name, const char* mode)
+CXPFileTable::~CXPFileTable()
+{
+    for (int h = 1; h <= kFileSlots; ++h)
+        XP_API_FILE_CLOSE(*this, h);
+}
+
+int XP_API_FILE_OPEN(CXPFileTable& files, const char* name, const char* mode)
 {
     if (!name || !mode)
         return 0;
     int slot = 0;
-    while (slot < kFileSlots && l_file_list[slot])
+    while (slot < kFileSlots && files.l_file_list[slot])
         ++slot;
     if (slot == kFileSlots)
         return 0;
@@ -207,29 +210,29 @@ int XP_API_FILE_OPEN(const char* name, const char* mode)
     FILE* file = std::fopen(path.c_str(), mode);
     if (!file)
         return 0;
-    l_file_list[slot] = file;
+    files.l_file_list[slot] = file;
     return slot + 1;
 }
 
-int XP_API_FILE_READ(void* buf, int size, int count, int h)
+int XP_API_FILE_READ(CXPFileTable& files, void* buf, int size, int count, int h)
 {
-    FILE* file = FileOf(h);
+    FILE* file = FileOf(files, h);
     if (!file || !buf || size <= 0 || count <= 0)
         return 0;
     return static_cast<int>(std::fread(buf, std::size_t(size), std::size_t(count), file));
 }
 
-int XP_API_FILE_WRITE(const void* buf, int size, int count, int h)
+int XP_API_FILE_WRITE(CXPFileTable& files, const void* buf, int size, int count, int h)
 {
-    FILE* file = FileOf(h);
+    FILE* file = FileOf(files, h);
     if (!file || !buf || size <= 0 || count <= 0)
         return 0;
     return static_cast<int>(std::fwrite(buf, std::size_t(size), std::size_t(count), file));
 }
 
-int XP_API_FILE_GET_LENGTH(int h)
+int XP_API_FILE_GET_LENGTH(CXPFileTable& files, int h)
 {
-    FILE* file = FileOf(h);
+    FILE* file = FileOf(files, h);
     if (!file || std::fseek(file, 0, SEEK_END) != 0)
         return 0;
     const long length = std::ftell(file);
@@ -237,11 +240,11 @@ int XP_API_FILE_GET_LENGTH(int h)
     return length > 0 && length < 0x7fffffff ? static_cast<int>(length) : 0;
 }
 
-void XP_API_FILE_CLOSE(int h)
+void XP_API_FILE_CLOSE(CXPFileTable& files, int h)
 {
-    if (FILE* file = FileOf(h)) {
+    if (FILE* file = FileOf(files, h)) {
         std::fclose(file);
-        l_file_list[h - 1] = nullptr;
+        files.l_file_list[h - 1] = nullptr;
     }
 }
 
@@ -250,12 +253,7 @@ int GetMSTime()
     timespec ts {};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     const uint64_t ms = uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u;
-    return static_cast<int>(static_cast<uint32_t>(ms) + static_cast<uint32_t>(l_clockOffset.load()));
-}
-
-void XP_API_SetClockOffset(int ms)
-{
-    l_clockOffset.store(ms);
+    return static_cast<int>(static_cast<uint32_t>(ms));
 }
 
 int XP_API_GET_TIME()

@@ -1,12 +1,14 @@
 #pragma once
 // The thin portable layer the online client and the online screens reach the C library through:
-// byte-string helpers, the field splitter every reply parser uses, an eight-slot file table
+// byte-string helpers, the field splitter every reply parser uses, eight-slot file tables
 // rooted in the application folder, the millisecond clock every online time-out is measured
-// against, and a random helper. Main thread only; the socket workers never touch the file table.
+// against, and a random helper. Main thread only; the socket workers never touch a file table.
 //
 // Texts are 8-bit byte strings ending in NUL throughout.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 int XP_API_STRLEN_UNICODE(const char* s);
 char* XP_API_STRCPY(char* d, const char* s);
@@ -41,19 +43,32 @@ int getValue(const char* src, char* dst, std::size_t dstSize, int n, char sep);
 // field); returns the field's start index or -1.
 int XP_API_PARSE_DATA_NEW(const char* src, char** out, int n, char sep);
 
-// Files of the application folder. Handles are slot + 1; 0 means no file.
-int XP_API_FILE_OPEN(const char* name, const char* mode);
-int XP_API_FILE_READ(void* buf, int size, int count, int h);
-int XP_API_FILE_WRITE(const void* buf, int size, int count, int h);
-// The file's length; the position is left at the start.
-int XP_API_FILE_GET_LENGTH(int h);
-void XP_API_FILE_CLOSE(int h);
+// Files of the application folder, in an eight-slot table its user owns: handles are slot + 1;
+// 0 means no file. The files still open close with the table.
+class CXPFileTable {
+public:
+    static constexpr int kFileSlots = 8;
 
-// Milliseconds of a clock that only runs forward, as a wrapping signed 32-bit count.
+    CXPFileTable() = default;
+    ~CXPFileTable();
+    CXPFileTable(const CXPFileTable&) = delete;
+    CXPFileTable& operator=(const CXPFileTable&) = delete;
+
+    std::FILE* l_file_list[kFileSlots] = {};
+};
+
+int XP_API_FILE_OPEN(CXPFileTable& files, const char* name, const char* mode);
+int XP_API_FILE_READ(CXPFileTable& files, void* buf, int size, int count, int h);
+int XP_API_FILE_WRITE(CXPFileTable& files, const void* buf, int size, int count, int h);
+// The file's length; the position is left at the start.
+int XP_API_FILE_GET_LENGTH(CXPFileTable& files, int h);
+void XP_API_FILE_CLOSE(CXPFileTable& files, int h);
+
+// Milliseconds of a clock that only runs forward, as a wrapping signed 32-bit count. The online
+// code reads it through its socket layer's clock (CVXPlayerSocketFactory::GetTime), which tests
+// move forward.
 int XP_API_GET_TIME();
 int GetMSTime();
-// Moves the online clock forward by ms on top of the real one (tests step through time-outs).
-void XP_API_SetClockOffset(int ms);
 // now - then in wrap-around arithmetic: a wrap of the count never stops a time-out.
 inline int XP_API_ELAPSED(int now, int then)
 {
@@ -108,12 +123,32 @@ char* SendToServerForName(const char* name);
 // setting GV_TRAFFIC_LOG is 1, in the application folder, readable by the user alone; closed,
 // they cost nothing. What is sent is logged with every secret of a request (passwords, the
 // download key) masked; a request cut over several saves is held back until its field is whole.
-void XP_DEBUG_OPEN_RECVDATA_LOG();
-void XP_DEBUG_SAVE_RECVDATA_LOG(const void* data, int length);
-void XP_DEBUG_CLOSE_RECVDATA_LOG();
-void XP_DEBUG_OPEN_SENDDATA_LOG();
-void XP_DEBUG_SAVE_SENDDATA_LOG(const void* data, int length);
-void XP_DEBUG_CLOSE_SENDDATA_LOG();
+// Whoever logs the traffic owns the logs and hands them to the functions below; the files close
+// when it lets them go.
+class CXPTrafficLogs {
+public:
+    struct Log {
+        const char* name;
+        std::FILE* file = nullptr;
+        // Sent bytes held back while a b field may still be cut.
+        std::string pending;
+    };
+
+    CXPTrafficLogs() = default;
+    ~CXPTrafficLogs();
+    CXPTrafficLogs(const CXPTrafficLogs&) = delete;
+    CXPTrafficLogs& operator=(const CXPTrafficLogs&) = delete;
+
+    Log l_recvLog {"log_recv.txt", nullptr, {}};
+    Log l_sendLog {"log_send.txt", nullptr, {}};
+};
+
+void XP_DEBUG_OPEN_RECVDATA_LOG(CXPTrafficLogs& logs);
+void XP_DEBUG_SAVE_RECVDATA_LOG(CXPTrafficLogs& logs, const void* data, int length);
+void XP_DEBUG_CLOSE_RECVDATA_LOG(CXPTrafficLogs& logs);
+void XP_DEBUG_OPEN_SENDDATA_LOG(CXPTrafficLogs& logs);
+void XP_DEBUG_SAVE_SENDDATA_LOG(CXPTrafficLogs& logs, const void* data, int length);
+void XP_DEBUG_CLOSE_SENDDATA_LOG(CXPTrafficLogs& logs);
 
 // Debug output of the online client: prints nothing.
 inline void XP_DEBUG_INIT() {}

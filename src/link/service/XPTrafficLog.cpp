@@ -3,6 +3,7 @@
 // never hold a secret: each request's b field is decoded, its secret values masked and the field
 // encoded again before anything reaches the file.
 #include "link/service/SSEncDec.h"
+#include "link/service/ServiceFunctions.h"
 #include "link/service/XPApi.h"
 #include "platform/AppPath.h"
 #include "platform/Log.h"
@@ -18,15 +19,7 @@
 
 namespace {
 
-struct TrafficLog {
-    const char* name;
-    FILE* file = nullptr;
-    // Sent bytes held back while a b field may still be cut.
-    std::string pending;
-};
-
-TrafficLog l_recvLog {"log_recv.txt", nullptr, {}};
-TrafficLog l_sendLog {"log_send.txt", nullptr, {}};
+using TrafficLog = CXPTrafficLogs::Log;
 
 bool Wanted()
 {
@@ -80,7 +73,7 @@ std::string MaskSecrets(const std::string& plain)
     std::size_t at = 0;
     std::string key;
     bool isKey = true;
-    bool download = plain.rfind("f|5|", 0) == 0;
+    const bool download = plain.rfind("f|" + std::to_string(FN_DOWNLOAD_FILE) + "|", 0) == 0;
     while (at <= plain.size()) {
         const std::size_t bar = plain.find('|', at);
         const std::size_t end = bar == std::string::npos ? plain.size() : bar;
@@ -150,38 +143,45 @@ void FlushSend(TrafficLog& log, bool final)
 
 } // namespace
 
-void XP_DEBUG_OPEN_RECVDATA_LOG()
+CXPTrafficLogs::~CXPTrafficLogs()
 {
-    Open(l_recvLog);
+    XP_DEBUG_CLOSE_SENDDATA_LOG(*this);
+    XP_DEBUG_CLOSE_RECVDATA_LOG(*this);
 }
 
-void XP_DEBUG_SAVE_RECVDATA_LOG(const void* data, int length)
+void XP_DEBUG_OPEN_RECVDATA_LOG(CXPTrafficLogs& logs)
 {
-    if (l_recvLog.file && data && length > 0)
-        Write(l_recvLog, std::string(static_cast<const char*>(data), std::size_t(length)));
+    Open(logs.l_recvLog);
 }
 
-void XP_DEBUG_CLOSE_RECVDATA_LOG()
+void XP_DEBUG_SAVE_RECVDATA_LOG(CXPTrafficLogs& logs, const void* data, int length)
 {
-    Close(l_recvLog);
+    if (logs.l_recvLog.file && data && length > 0)
+        Write(logs.l_recvLog, std::string(static_cast<const char*>(data), std::size_t(length)));
 }
 
-void XP_DEBUG_OPEN_SENDDATA_LOG()
+void XP_DEBUG_CLOSE_RECVDATA_LOG(CXPTrafficLogs& logs)
 {
-    Open(l_sendLog);
+    Close(logs.l_recvLog);
 }
 
-void XP_DEBUG_SAVE_SENDDATA_LOG(const void* data, int length)
+void XP_DEBUG_OPEN_SENDDATA_LOG(CXPTrafficLogs& logs)
 {
-    if (!l_sendLog.file || !data || length <= 0)
+    Open(logs.l_sendLog);
+}
+
+void XP_DEBUG_SAVE_SENDDATA_LOG(CXPTrafficLogs& logs, const void* data, int length)
+{
+    TrafficLog& log = logs.l_sendLog;
+    if (!log.file || !data || length <= 0)
         return;
-    l_sendLog.pending.append(static_cast<const char*>(data), std::size_t(length));
-    FlushSend(l_sendLog, false);
+    log.pending.append(static_cast<const char*>(data), std::size_t(length));
+    FlushSend(log, false);
 }
 
-void XP_DEBUG_CLOSE_SENDDATA_LOG()
+void XP_DEBUG_CLOSE_SENDDATA_LOG(CXPTrafficLogs& logs)
 {
-    if (l_sendLog.file)
-        FlushSend(l_sendLog, true);
-    Close(l_sendLog);
+    if (logs.l_sendLog.file)
+        FlushSend(logs.l_sendLog, true);
+    Close(logs.l_sendLog);
 }

@@ -29,8 +29,9 @@ bool IsPlainId(const char* id)
 
 } // namespace
 
-CYoutubeManager::CYoutubeManager()
-    : m_pData(new unsigned char[kDataSize]())
+CYoutubeManager::CYoutubeManager(CVXPlayerSocketFactory& layer)
+    : CVXPlayerWebComponent(layer)
+    , m_pData(new unsigned char[kDataSize]())
 {
 }
 
@@ -91,10 +92,10 @@ int CYoutubeManager::sendAddVideoInfo(const char* user, const char* password, co
     const char* uid = app ? app->GetCVLiveUID() : nullptr;
     SetUID(uid ? uid : "0");
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|gu|%s|gp|%s|l|%s|vc|%s|", 105, m_nGameId, UIDText(), user, password,
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|gu|%s|gp|%s|l|%s|vc|%s|", FN_ADD_VIDEO_INFO, m_nGameId, UIDText(), user, password,
                              text1, text2);
     // The password travels only in a POST body.
-    const int sent = SendChecked(105, fits, r, true);
+    const int sent = SendChecked(FN_ADD_VIDEO_INFO, fits, r, true);
     std::fill(r.begin(), r.end(), '\0');
     return sent;
 }
@@ -102,8 +103,8 @@ int CYoutubeManager::sendAddVideoInfo(const char* user, const char* password, co
 int CYoutubeManager::sendCheckReplayVideoAvailable()
 {
     std::string r;
-    const bool fits = Append(r, "f|%d|i|%u|u|%s|", 104, m_nGameId, UIDText());
-    return SendChecked(104, fits, r);
+    const bool fits = Append(r, "f|%d|i|%u|u|%s|", FN_CHECK_VIDEO, m_nGameId, UIDText());
+    return SendChecked(FN_CHECK_VIDEO, fits, r);
 }
 
 int CYoutubeManager::SendVideoByPost()
@@ -111,7 +112,7 @@ int CYoutubeManager::SendVideoByPost()
     if (!IsPlainId(m_pVideoId))
         return 0;
     std::string r;
-    if (!Append(r, "f|%d|i|%u|u|%s|vid|%s|", 106, m_nGameId, UIDText(), m_pVideoId))
+    if (!Append(r, "f|%d|i|%u|u|%s|vid|%s|", FN_ADD_VIDEO_DATA, m_nGameId, UIDText(), m_pVideoId))
         return 0;
     std::unique_ptr<char[]> blob(SSEncDec_String2Blob(r.c_str()));
     const std::string query = std::string("b=") + blob.get();
@@ -123,7 +124,7 @@ int CYoutubeManager::SendVideoByPost()
     RememberSender();
     m_bEnabled = true;
     m_bPosting = true;
-    m_nFunction = 106;
+    m_nFunction = FN_ADD_VIDEO_DATA;
     return 1;
 }
 
@@ -135,7 +136,7 @@ void CYoutubeManager::Update()
     m_nProgress = m_pHttp->GetSendProgress();
     if (m_pHttp->IsInProgress()) {
         const int limit = m_bPosting ? kUploadTimeoutMs : kTimeoutMs;
-        if (XP_API_ELAPSED(XP_API_GET_TIME(), m_nStartTime) > limit) {
+        if (XP_API_ELAPSED(m_layer.GetTime(), m_nStartTime) > limit) {
             Cancel();
             Fail("no answer in time");
         }
@@ -168,7 +169,7 @@ void CYoutubeManager::Update()
 
 void CYoutubeManager::OnUpdateSuccess(int id)
 {
-    if (id == 105) {
+    if (id == FN_ADD_VIDEO_INFO) {
         char field[32];
         GetNextResponseToken(field, sizeof field);
         bool haveId = false;
@@ -193,7 +194,7 @@ void CYoutubeManager::OnUpdateSuccess(int id)
         }
         if (!SendVideoByPost())
             Fail("the upload request could not be built");
-    } else if (id == 106) {
+    } else if (id == FN_ADD_VIDEO_DATA) {
         m_bBusy = false;
         m_bPosting = false;
         if (m_pDone)

@@ -14,7 +14,7 @@ public:
     static constexpr int kDataSize = 100000;
     static constexpr int kUploadTimeoutMs = 180000;
 
-    CYoutubeManager();
+    explicit CYoutubeManager(CVXPlayerSocketFactory& layer);
     ~CYoutubeManager() override;
 
     // Ignored while busy. The four texts of the upload screen and the replay record; done is

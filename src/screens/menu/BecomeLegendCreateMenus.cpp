@@ -200,7 +200,7 @@ void CBecomeLegendRegisterMenu::OnEnter()
         std::snprintf(m_Name, sizeof m_Name, "%s", StringInGame::GetText(kNameCaption));
     delete m_pEditBox;
     const MenuLayoutEntry* box = GetLayout("name");
-    m_pEditBox = box ? new CCustomEditBox(box->x, box->y, box->w, box->h) : new CCustomEditBox(94, 90, 230, 40);
+    m_pEditBox = box ? new CCustomEditBox(Keyboard(), box->x, box->y, box->w, box->h) : new CCustomEditBox(Keyboard(), 94, 90, 230, 40);
     m_pEditBox->SetValue(m_Name);
 }
 
@@ -215,7 +215,7 @@ void CBecomeLegendRegisterMenu::Update()
 {
     CMainMenu::Update();
     // No screen change may happen while the keyboard is up.
-    m_pFactory->SetBusy(CCustomControl::s_bIsEditMode != 0);
+    m_pFactory->SetBusy(Keyboard().IsEditMode());
 }
 
 void CBecomeLegendRegisterMenu::OnItemMoveDown()
@@ -237,7 +237,7 @@ void CBecomeLegendRegisterMenu::RefreshName()
 
 void CBecomeLegendRegisterMenu::GoNext()
 {
-    if (CCustomControl::s_bIsEditMode)
+    if (Keyboard().IsEditMode())
         return;
     if (m_pEditBox)
         m_pEditBox->SetActive(false);
@@ -254,7 +254,7 @@ void CBecomeLegendRegisterMenu::GoNext()
 
 void CBecomeLegendRegisterMenu::GoBack()
 {
-    if (CCustomControl::s_bIsEditMode)
+    if (Keyboard().IsEditMode())
         return;
     if (m_pEditBox)
         m_pEditBox->SetActive(false);

@@ -48,8 +48,6 @@ const KindText kKindTexts[CConfirmMenu::kKinds] = {
 const KindText kNoKind = {-1, 1025, 238, 239, true};
 
 constexpr int kLogoutWaitText = 1758;
-constexpr int kOnlineLoggedOut = 20;
-constexpr int kOnlineLoggingOut = 1;
 // Frames of the match's pause backdrop (menu-sprite slot 9), and the notice backdrop of MenuBG_01.
 constexpr int kNoticeBackdrop = 23;
 
@@ -155,7 +153,7 @@ void CConfirmMenu::OnExit()
 
 void CConfirmMenu::UpdateTouchpad()
 {
-    if (m_nKind == 7 && Lobby().m_nProcessState == kOnlineLoggingOut)
+    if (m_nKind == 7 && Lobby().m_nProcessState == COnlineState::PROCESS_BUSY)
         return;
     CMenu::UpdateTouchpad();
 }
@@ -164,11 +162,11 @@ void CConfirmMenu::Update()
 {
     CMenu::Update();
     if (m_nKind == 7 && m_pFactory->GetCurMenuID() == MENU_CONFIRM
-        && (Lobby().m_nProcessState == 0 || Lobby().m_nProcessState == 2)
-        && Lobby().m_nState == kOnlineLoggedOut) {
+        && (Lobby().m_nProcessState == COnlineState::PROCESS_DONE || Lobby().m_nProcessState == COnlineState::PROCESS_FAILED)
+        && Lobby().m_nState == COnlineState::STATE_LOGGING_OUT_SERVICE) {
         // The online service goes with the login: the next online match logs in afresh.
         m_pGame->UnInitializeCorvaneLive(0);
-        Lobby().m_nState = 0;
+        Lobby().m_nState = COnlineState::STATE_IDLE;
         m_pFactory->ChangeMenu(MENU_MP, 0, 0);
     }
 }
@@ -276,9 +274,9 @@ void CConfirmMenu::GoNext()
             m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
             m_pFactory->ChangeMenu(MENU_MP, 0, 0);
         } else if (m_pMPManager && m_pMPManager->GetNetworkMode() == NETWORK_RELAY) {
-            Lobby().m_nState = 0;
-            Lobby().m_nMatchState = 0;
-            Lobby().m_nProcessState = 0;
+            Lobby().m_nState = COnlineState::STATE_IDLE;
+            Lobby().m_nMatchState = ONLINE_MATCH_NONE;
+            Lobby().m_nProcessState = COnlineState::PROCESS_DONE;
             RequestMenuState();
             m_pFactory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0);
             if (CAIManager* ai = m_pGame->GetAIManager())
@@ -309,8 +307,8 @@ void CConfirmMenu::GoNext()
         m_bNextShown = false;
         m_bBackShown = false;
         m_bLoggingOut = true;
-        Lobby().m_nState = kOnlineLoggedOut;
-        Lobby().m_nProcessState = 2;
+        Lobby().m_nState = COnlineState::STATE_LOGGING_OUT_SERVICE;
+        Lobby().m_nProcessState = COnlineState::PROCESS_FAILED;
         break;
     case 8:
         if (tournament) {

@@ -1,6 +1,7 @@
 #include "screens/menu/EditorDBMenus.h"
 
 #include "link/service/DBUpdate.h"
+#include "link/service/OnlineSession.h"
 #include "link/service/VXPlayerDownload.h"
 #include "app/GameApp.h"
 #include "competition/Tournament.h"
@@ -107,7 +108,7 @@ void CEditorDBCheckingMenu::OnEnter()
     m_nItemCount = 2;
     m_nCurrentItem = -1;
     if (!m_pDownload) {
-        m_pDownload = new CVXPlayerDownload();
+        m_pDownload = new CVXPlayerDownload(OnlineSession().Sockets());
         m_pDownload->RegisterObserver(this);
     }
     SetOnlineSubState(DBCHECK_REQUESTING);
@@ -225,7 +226,7 @@ void CEditorDBUpdatingMenu::OnEnter()
     m_nItemCount = 1;
     m_nCurrentItem = 0;
     if (!m_pDownload) {
-        m_pDownload = new CVXPlayerDownload();
+        m_pDownload = new CVXPlayerDownload(OnlineSession().Sockets());
         m_pDownload->RegisterObserver(this);
     }
     m_pDownload->SetReceived(0);

@@ -84,9 +84,9 @@ stGVRankingItem* CGVLeagueRankingMenu::Rows()
     return league ? league->GetRankingItems() : nullptr;
 }
 
-bool CGVLeagueRankingMenu::Idle() const { return Lobby().m_nProcessState == PROCESS_DONE; }
+bool CGVLeagueRankingMenu::Idle() const { return Lobby().m_nProcessState == COnlineState::PROCESS_DONE; }
 
-bool CGVLeagueRankingMenu::Failed() const { return Lobby().m_nProcessState == PROCESS_FAILED; }
+bool CGVLeagueRankingMenu::Failed() const { return Lobby().m_nProcessState == COnlineState::PROCESS_FAILED; }
 
 int CGVLeagueRankingMenu::FilterClub() const
 {
@@ -113,8 +113,8 @@ void CGVLeagueRankingMenu::OnEnter()
     std::memset(m_aNameScroll, 0, sizeof m_aNameScroll);
     m_bWatchingLogout = false;
     // A logout or a submission reported before this entry belongs to an earlier session.
-    if (Lobby().m_nState == kStateLogout || Lobby().m_nState == kStateSubmitted)
-        Lobby().m_nState = 0;
+    if (Lobby().m_nState == COnlineState::STATE_LOGGING_OUT_SERVICE || Lobby().m_nState == COnlineState::STATE_LEAGUE_SCORE)
+        Lobby().m_nState = COnlineState::STATE_IDLE;
     ResetFocus();
 }
 
@@ -122,7 +122,7 @@ void CGVLeagueRankingMenu::RequestPage()
 {
     COnlineUtility* utility = OnlineSession().GetOnlineUtility();
     if (!utility) {
-        Lobby().m_nProcessState = PROCESS_FAILED;
+        Lobby().m_nProcessState = COnlineState::PROCESS_FAILED;
         return;
     }
     utility->GetGVLeageuRanking(m_nFirstRank, FilterClub(), FilterCountry());
@@ -136,21 +136,21 @@ void CGVLeagueRankingMenu::Update()
         RequestPage();
     }
     // Until the lobby controller reports its own logout, the screen watches the login client's.
-    if (m_bWatchingLogout && Lobby().m_nState == kStateLogout &&
-        Lobby().m_nProcessState == PROCESS_BUSY) {
+    if (m_bWatchingLogout && Lobby().m_nState == COnlineState::STATE_LOGGING_OUT_SERVICE &&
+        Lobby().m_nProcessState == COnlineState::PROCESS_BUSY) {
         CVXPlayerLogin* login = OnlineSession().m_cv_login;
         if (!login || !login->IsBusy()) {
             m_bWatchingLogout = false;
-            Lobby().m_nProcessState = PROCESS_DONE;
+            Lobby().m_nProcessState = COnlineState::PROCESS_DONE;
         }
     }
     const int state = Lobby().m_nState, process = Lobby().m_nProcessState;
-    if (state == kStateLogout && process != PROCESS_BUSY) {
+    if (state == COnlineState::STATE_LOGGING_OUT_SERVICE && process != COnlineState::PROCESS_BUSY) {
         // Whether or not the service took the logout, the player goes back to the hub.
         DoGoBack();
         return;
     }
-    if (state == kStateSubmitted && process == PROCESS_DONE) {
+    if (state == COnlineState::STATE_LEAGUE_SCORE && process == COnlineState::PROCESS_DONE) {
         // The service has the points: they count once towards the achievements and leave the
         // league, which is saved so that a restart cannot bring them back.
         CGVLeagueRuler* league = CTournament::GetGVLeague();
@@ -164,31 +164,31 @@ void CGVLeagueRankingMenu::Update()
                 t->SaveTournament();
         }
         m_nCurrentItem = -1;
-        Lobby().m_nState = 0;
+        Lobby().m_nState = COnlineState::STATE_IDLE;
         // The first page again, under the filters the screen shows.
         m_nFirstRank = 0;
         RequestPage();
     }
-    m_bBackShown = m_nOpenList == LIST_NONE && Lobby().m_nProcessState != PROCESS_BUSY;
+    m_bBackShown = m_nOpenList == LIST_NONE && Lobby().m_nProcessState != COnlineState::PROCESS_BUSY;
 }
 
 void CGVLeagueRankingMenu::UpdateKeypad()
 {
-    if (Lobby().m_nProcessState == PROCESS_BUSY)
+    if (Lobby().m_nProcessState == COnlineState::PROCESS_BUSY)
         return;
     CMenu::UpdateKeypad();
 }
 
 void CGVLeagueRankingMenu::UpdateTouchpad()
 {
-    if (Lobby().m_nProcessState == PROCESS_BUSY)
+    if (Lobby().m_nProcessState == COnlineState::PROCESS_BUSY)
         return;
     CMenu::UpdateTouchpad();
 }
 
 bool CGVLeagueRankingMenu::IsAreaFocusable(int area) const
 {
-    if (Lobby().m_nProcessState == PROCESS_BUSY)
+    if (Lobby().m_nProcessState == COnlineState::PROCESS_BUSY)
         return false;
     if (Failed()) {
         // Only the way back is left after a failure.
@@ -225,7 +225,7 @@ void CGVLeagueRankingMenu::CloseList()
     m_nTouchVariant = VARIANT_MAIN;
     m_nItemCount = MAIN_ITEMS;
     m_nCurrentItem = -1;
-    m_bBackShown = Lobby().m_nProcessState != PROCESS_BUSY;
+    m_bBackShown = Lobby().m_nProcessState != COnlineState::PROCESS_BUSY;
     // The keys come back to the filter that was open.
     ResetFocus();
     const int area = FindArea(list == LIST_CLUB ? "club" : "country");
@@ -328,33 +328,33 @@ void CGVLeagueRankingMenu::GoNext() { OnItemPressed(); }
 void CGVLeagueRankingMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (Lobby().m_nProcessState == PROCESS_BUSY)
+    if (Lobby().m_nProcessState == COnlineState::PROCESS_BUSY)
         return;
     Logout();
 }
 
 void CGVLeagueRankingMenu::Logout()
 {
-    Lobby().m_nState = kStateLogout;
-    Lobby().m_nProcessState = PROCESS_BUSY;
+    Lobby().m_nState = COnlineState::STATE_LOGGING_OUT_SERVICE;
+    Lobby().m_nProcessState = COnlineState::PROCESS_BUSY;
     Lobby().SetLoggedIn(false);
     // The logout goes out through the service's login client; the lobby controller's own logout
     // (reporting through the same status words) takes its place once it exists.
     CVXPlayerLogin* login = OnlineSession().m_cv_login;
     if (!login) {
-        Lobby().m_nProcessState = PROCESS_DONE;
+        Lobby().m_nProcessState = COnlineState::PROCESS_DONE;
         return;
     }
     if (login->SendLogout())
         m_bWatchingLogout = true;
     else
-        Lobby().m_nProcessState = PROCESS_FAILED;
+        Lobby().m_nProcessState = COnlineState::PROCESS_FAILED;
 }
 
 void CGVLeagueRankingMenu::DoGoBack()
 {
     m_bWatchingLogout = false;
-    Lobby().m_nState = 0;
+    Lobby().m_nState = COnlineState::STATE_IDLE;
     m_pFactory->ChangeMenu(MENU_GV_LEAGUE_MAIN, 0, 0);
     if (m_pGame)
         m_pGame->UnInitializeCorvaneLive(0);
@@ -384,14 +384,14 @@ void CGVLeagueRankingMenu::DrawCommandBar(CGraphics* g)
 void CGVLeagueRankingMenu::DrawItems(CGraphics* g)
 {
     const int process = Lobby().m_nProcessState;
-    if (process == PROCESS_BUSY) {
-        m_nWaitingText = Lobby().m_nState == kStateLogout      ? kLogoutText
-                         : Lobby().m_nState == kStateSubmitted ? kSendingText
+    if (process == COnlineState::PROCESS_BUSY) {
+        m_nWaitingText = Lobby().m_nState == COnlineState::STATE_LOGGING_OUT_SERVICE      ? kLogoutText
+                         : Lobby().m_nState == COnlineState::STATE_LEAGUE_SCORE ? kSendingText
                                                                      : kRankingLoadingText;
         DrawWaiting(g, true);
         return;
     }
-    if (process == PROCESS_FAILED) {
+    if (process == COnlineState::PROCESS_FAILED) {
         m_nWaitingText = kRankingFailedText;
         DrawWaiting(g, false);
         return;

@@ -24,10 +24,6 @@ public:
     static constexpr int kListRows = 7, kCloseItem = 7, kListItems = 8;
     static constexpr int kPageRows = 6;
     static constexpr int kRowCount = 11, kOwnRow = 10;
-    // The lobby controller's operations the screen waits for.
-    static constexpr int kStateLogout = 20, kStateSubmitted = 23;
-    // The service's status words: done, busy, failed.
-    enum { PROCESS_DONE = 0, PROCESS_BUSY = 1, PROCESS_FAILED = 2 };
     // Clubs of the ranking: ids 69..245, named by text 466 + id; the list's top row runs -1 (the
     // row for all clubs) to 176. Countries 1..83 of the online service, tops -1..82.
     static constexpr int kFirstClub = 69, kLastClub = 245, kClubNameText = 466;

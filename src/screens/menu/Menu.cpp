@@ -297,11 +297,13 @@ void CMenu::UpdateTouchpad()
         }
     }
 
-    CRSSUtility::UpdateNet();
+    CRSSUtility* news = NewsFeed();
+    if (news)
+        news->UpdateNet();
 
     // A tap on the ticker opens the news screen (or leaves it).
     if (touchpad && !m_pMPManager && touchpad->IsClicked() && m_bTickerShown && m_pGame && m_pGame->IsNewsFeedOn()
-        && !CRSSUtility::IsBusy() && CRSSUtility::GetCount() > 0 && m_pFactory && !m_pFactory->IsBusy()) {
+        && news && !news->IsBusy() && news->GetCount() > 0 && m_pFactory && !m_pFactory->IsBusy()) {
         const _TouchPoint p = touchpad->GetPosition();
         if (p.x >= 80 && p.x < 400 && p.y >= 300 && p.y < 320) {
             if (m_pFactory->GetCurMenuID() == MENU_RSS_FEED)
@@ -954,18 +956,19 @@ void CMenu::DrawRSSFeed(CGraphics* g)
     CFont* font = Font(FONT_SMALL);
     if (!font)
         return;
-    const int count = CRSSUtility::GetCount();
+    const CRSSUtility* news = NewsFeed();
+    const int count = news ? news->GetCount() : 0;
     const int baseline = kTickerY + kTickerH / 2;
     if (count <= 0) {
         int text = kTickerEmpty;
         if (!m_pGame || !m_pGame->IsNewsFeedOn())
             text = kTickerOff;
-        else if (CRSSUtility::IsBusy())
+        else if (news && news->IsBusy())
             text = kTickerLoading;
         Text(g, font, text, kScreenW / 2, baseline, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
     } else {
         // The ticker shows the first channel's items that have both a date and a title.
-        auto item_of = [](int i) -> const item& { return CRSSUtility::m_rss.channels[0].items[std::size_t(i)]; };
+        auto item_of = [news](int i) -> const item& { return news->m_rss.channels[0].items[std::size_t(i)]; };
         auto shown = [&](int i) { return !item_of(i).pubDate.empty() && !item_of(i).title.empty(); };
         if (m_nCurRssFeed < 0 || m_nCurRssFeed >= count)
             m_nCurRssFeed = 0;
@@ -1173,4 +1176,15 @@ COnlineSession& CMenu::OnlineSession() const
 COnlineState& CMenu::Lobby() const
 {
     return OnlineSession().OnlineState();
+}
+
+CCustomKeyboard& CMenu::Keyboard() const
+{
+    return m_pFactory->GetKeyboard();
+}
+
+CRSSUtility* CMenu::NewsFeed() const
+{
+    COnlineSession* session = m_pFactory ? m_pFactory->GetOnlineSession() : nullptr;
+    return session ? &session->NewsFeed() : nullptr;
 }

@@ -20,6 +20,8 @@ class CDragFling;
 class CMenuFactory;
 class CMultiPlayerManager3;
 class COnlineSession;
+class CRSSUtility;
+class CCustomKeyboard;
 class COnlineState;
 class IGameApp;
 struct MenuLayoutEntry;
@@ -169,6 +171,10 @@ public:
     // status words the online menus poll.
     COnlineSession& OnlineSession() const;
     COnlineState& Lobby() const;
+    // The session's news feed; null without a factory or session.
+    CRSSUtility* NewsFeed() const;
+    // The on-screen keyboard of the menus (the factory's).
+    CCustomKeyboard& Keyboard() const;
 
     // Shared by all screens.
     static int m_iCountDownCount;

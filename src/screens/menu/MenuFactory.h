@@ -45,6 +45,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "screens/online/CustomControl.h"
 
 class ASprite;
 class CGLImage;
@@ -141,6 +142,10 @@ public:
     // The online session the screens reach (the shell's; null until it is given).
     void SetOnlineSession(COnlineSession* session) { m_pOnlineSession = session; }
     COnlineSession* GetOnlineSession() const { return m_pOnlineSession; }
+    // The on-screen keyboard the menus type on: the one the game gives (which it draws), else one
+    // of the factory's own.
+    void SetKeyboard(CCustomKeyboard* keyboard) { m_pKeyboard = keyboard; }
+    CCustomKeyboard& GetKeyboard() { return m_pKeyboard ? *m_pKeyboard : m_ownKeyboard; }
 
     // The screens.
     int GetCurMenuID() const { return m_nCurMenu; }
@@ -238,6 +243,8 @@ public:
 private:
     CFormationPreview* m_pFormationPreview = nullptr;
     COnlineSession* m_pOnlineSession = nullptr;
+    CCustomKeyboard* m_pKeyboard = nullptr;
+    CCustomKeyboard m_ownKeyboard;
 
 public:
 

@@ -396,7 +396,8 @@ void COptionsMenu::GoNext()
         return;
     }
     if (m_pGame->IsNewsFeedOn()) {
-        CRSSUtility::GetRSS(m_pGame->GetLanguageIndex(), 0);
+        if (CRSSUtility* news = NewsFeed())
+            news->GetRSS(m_pGame->GetLanguageIndex(), 0);
         m_nCurRssFeed = 0;
         m_nMessagePos = 300;
     }

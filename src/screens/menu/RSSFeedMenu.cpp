@@ -22,15 +22,21 @@ constexpr int kFeedTitleText = 1456;
 constexpr int kPad = 10, kFeedGap = 3, kAfterTitle = 8, kAfterDate = 8;
 constexpr int kFeedBox[4] = {40, 44, 400, 200};
 
-const item* ItemAt(int i)
+const item* ItemAt(const CRSSUtility* news, int i)
 {
-    if (CRSSUtility::m_rss.channels.empty())
+    if (!news || news->m_rss.channels.empty())
         return nullptr;
-    const auto& items = CRSSUtility::m_rss.channels[0].items;
+    const auto& items = news->m_rss.channels[0].items;
     return i >= 0 && i < int(items.size()) ? &items[std::size_t(i)] : nullptr;
 }
 
 } // namespace
+
+int CRSSFeedMenu::Count() const
+{
+    const CRSSUtility* news = NewsFeed();
+    return news ? news->GetCount() : 0;
+}
 
 CRSSFeedMenu::CRSSFeedMenu(CMenuFactory* factory)
     : CMenu(factory)
@@ -42,7 +48,7 @@ CRSSFeedMenu::CRSSFeedMenu(CMenuFactory* factory)
 
 void CRSSFeedMenu::OnEnter()
 {
-    m_nCount = CRSSUtility::GetCount();
+    m_nCount = Count();
     m_nReturnId = m_pFactory->GetPreMenuID();
     m_nCurrentFeed = m_nCurRssFeed >= 0 && m_nCurRssFeed < m_nCount ? m_nCurRssFeed : 0;
     m_nScroll = 0;
@@ -51,7 +57,7 @@ void CRSSFeedMenu::OnEnter()
 void CRSSFeedMenu::Step(int delta)
 {
     // The feed may have been fetched again meanwhile.
-    m_nCount = CRSSUtility::GetCount();
+    m_nCount = Count();
     if (m_nCount <= 0) {
         m_nCurrentFeed = 0;
         return;
@@ -68,7 +74,7 @@ void CRSSFeedMenu::GoBack() { m_pFactory->ChangeMenu(m_nReturnId, 0, 0); }
 int CRSSFeedMenu::TextHeight() const
 {
     using namespace MenuStyle;
-    const item* it = ItemAt(m_nCurrentFeed);
+    const item* it = ItemAt(NewsFeed(), m_nCurrentFeed);
     const MenuLayoutEntry* box = GetLayout("feed");
     const int w = (box ? box->w : kFeedBox[2]) - 2 * kPad;
     if (!it)
@@ -120,9 +126,9 @@ void CRSSFeedMenu::DrawItems(CGraphics* g)
     const int bx = box ? box->x : kFeedBox[0], by = box ? box->y : kFeedBox[1];
     const int bw = box ? box->w : kFeedBox[2], bh = box ? box->h : kFeedBox[3];
     Panel(g, bx, by, bw, bh);
-    if (m_nCurrentFeed >= CRSSUtility::GetCount())
+    if (m_nCurrentFeed >= Count())
         m_nCurrentFeed = 0;
-    if (const item* it = ItemAt(m_nCurrentFeed)) {
+    if (const item* it = ItemAt(NewsFeed(), m_nCurrentFeed)) {
         const int w = bw - 2 * kPad;
         g->SetClip(bx + 2, by + 2, bw - 4, bh - 4);
         int y = by + kPad + m_nScroll;

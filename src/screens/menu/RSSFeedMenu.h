@@ -31,6 +31,8 @@ public:
     void Scroll(int pixels);
 
 private:
+    // Items of the feed's first channel (0 without a feed).
+    int Count() const;
     // The height of the current item's three blocks as drawn.
     int TextHeight() const;
     void Step(int delta);

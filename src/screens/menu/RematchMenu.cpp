@@ -84,9 +84,9 @@ void CRematchMenu::GoBack()
         return;
     }
     if (m_pMPManager && m_pMPManager->GetNetworkMode() == NETWORK_RELAY) {
-        Lobby().m_nState = 0;
-        Lobby().m_nProcessState = 0;
-        Lobby().m_nMatchState = 0;
+        Lobby().m_nState = COnlineState::STATE_IDLE;
+        Lobby().m_nProcessState = COnlineState::PROCESS_DONE;
+        Lobby().m_nMatchState = ONLINE_MATCH_NONE;
         LeaveToMenus(MENU_MP_ONLINE_MAIN);
         if (CAIManager* ai = m_pGame->GetAIManager())
             ClearCardAndInjuryInfo(ai->GetDevice());

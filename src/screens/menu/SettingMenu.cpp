@@ -165,7 +165,7 @@ bool CSettingMenu::IsLobbyTimeFixed() const
 {
     // Friend and ranked matches of the lobby play the room's match time.
     return m_pMPManager && m_pMPManager->GetNetworkMode() == NETWORK_RELAY &&
-           (Lobby().m_nMatchState == 1 || Lobby().m_nMatchState == 2);
+           (Lobby().m_nMatchState == ONLINE_MATCH_FRIEND || Lobby().m_nMatchState == ONLINE_MATCH_RANKED);
 }
 
 bool CSettingMenu::IsItemLocked(int item) const

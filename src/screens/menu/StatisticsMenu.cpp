@@ -530,7 +530,7 @@ void CStatisticsMenu::DrawItems(CGraphics* g)
 bool CStatisticsMenu::ShowsOnlineRating() const
 {
     // Only a ranked lobby match changes the rating.
-    return OnlineSession().IsServiceOpen() && Lobby().m_nMatchState == 2 && MatchOver();
+    return OnlineSession().IsServiceOpen() && Lobby().m_nMatchState == ONLINE_MATCH_RANKED && MatchOver();
 }
 
 void CStatisticsMenu::DrawOnlineRating(CGraphics* g)

@@ -490,7 +490,7 @@ void CTransferRenPlayerMenu::OnEnter()
                                                            : -1;
     delete m_pEditBox;
     const MenuLayoutEntry* box = GetLayout("name");
-    m_pEditBox = box ? new CCustomEditBox(box->x, box->y, box->w, box->h) : new CCustomEditBox(125, 80, 230, 40);
+    m_pEditBox = box ? new CCustomEditBox(Keyboard(), box->x, box->y, box->w, box->h) : new CCustomEditBox(Keyboard(), 125, 80, 230, 40);
     std::memset(m_szName, 0, sizeof m_szName);
     const char* stored = "";
     CTournament* t = Tournament(m_pGame);
@@ -534,7 +534,7 @@ void CTransferRenPlayerMenu::Update()
 {
     CMenu::Update();
     // No change of screen while the keyboard is open.
-    m_pFactory->SetBusy(CCustomControl::s_bIsEditMode != 0);
+    m_pFactory->SetBusy(Keyboard().IsEditMode());
 }
 
 void CTransferRenPlayerMenu::OnItemMoveDown()
@@ -565,7 +565,7 @@ void CTransferRenPlayerMenu::CopyName()
 void CTransferRenPlayerMenu::GoNext()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (CCustomControl::s_bIsEditMode)
+    if (Keyboard().IsEditMode())
         return;
     CloseEditBox();
     CopyName();
@@ -619,7 +619,7 @@ void CTransferRenPlayerMenu::GoNext()
 void CTransferRenPlayerMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (CCustomControl::s_bIsEditMode)
+    if (Keyboard().IsEditMode())
         return;
     CloseEditBox();
     // Back keeps the stored name: nothing is written.

@@ -13,6 +13,7 @@
 #include "screens/menu/MenuRegistry.h"
 #include "engine/MenuStyle.h"
 #include "platform/Log.h"
+#include "link/service/TrophyFile.h"
 
 #include <cstdio>
 
@@ -63,7 +64,7 @@ void CTrophyDisplayMenu::OnEnter()
             break;
         }
     if (m_nShown >= 0 && !tracker->IsViewAll())
-        CCVLive::NotifyTrophy(m_nShown);
+        CTrophyFile::NotifyTrophy(m_nShown);
 }
 
 void CTrophyDisplayMenu::GoNext()

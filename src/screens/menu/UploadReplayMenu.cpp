@@ -75,7 +75,7 @@ void CUploadReplayMenu::OnEnter()
     m_bStarted = false;
     DeleteBoxes();
     for (int i = 0; i < BOX_COUNT; ++i) {
-        m_pBoxes[i] = new CCustomEditBox(RowX(), FrameY(i), kBoxW, kBoxH);
+        m_pBoxes[i] = new CCustomEditBox(Keyboard(), RowX(), FrameY(i), kBoxW, kBoxH);
         m_pBoxes[i]->SetValue(kInfoValue[i] ? StringInGame::GetText(kInfoValue[i]) : "");
         m_nScroll[i] = 0;
     }
@@ -109,7 +109,7 @@ void CUploadReplayMenu::Update()
         m_bBackShown = !IsUploading();
         m_bNextShown = !IsUploading();
     }
-    if (IsUploading() || CCustomControl::s_bIsEditMode) {
+    if (IsUploading() || Keyboard().IsEditMode()) {
         m_nCurrentItem = -1;
         if (m_nState != STATE_RESULT)
             return;

@@ -8,7 +8,6 @@
 #include "engine/ResourceManager.h"
 #include "engine/Touchpad.h"
 #include "link/service/OnlineFiles.h"
-#include "link/service/Win32Socket.h"
 #include "platform/AppPath.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -45,7 +44,6 @@ CCVLive::CCVLive(COnlineSession& session, void*, void*, void*, int language, con
         std::memcpy(m_pDevice, device, n + 1);
     }
     m_session.SetServiceHost(this);
-    CWin32Socket::Startup();
 }
 
 CCVLive::~CCVLive()
@@ -66,8 +64,7 @@ CCVLive::~CCVLive()
         delete font;
         font = nullptr;
     }
-    if (StringManager::GetCurrent() == m_pStringManager)
-        StringManager::SetCurrent(nullptr, 0);
+    SetStrings(nullptr);
     delete m_pStringManager;
     for (ASprite*& sprite : m_pSprites) {
         delete sprite;
@@ -89,7 +86,7 @@ CCVLive::~CCVLive()
     if (m_session.GetServiceHost() == this)
         m_session.SetServiceHost(nullptr);
     delete m_pTouchpad;
-    CWin32Socket::Clearup();
+    m_session.Sockets().Clearup();
 }
 
 // ---- start-up ---------------------------------------------------------------------------------
@@ -132,6 +129,7 @@ void CCVLive::LoadFonts()
         if (!m_pFonts[i]->Load(name))
             GV_LOG_WARN("[CCVLive] the online font %s could not be read", name);
         m_pFonts[i]->SetCharSpacing(szFontCharSpace[i]);
+        m_pFonts[i]->SetLanguage(m_nLanguage);
     }
 }
 
@@ -171,7 +169,8 @@ int CCVLive::Initialize()
     if (!m_pStringManager)
         m_pStringManager = new StringManager();
     MountPack("CVL_str.pak", false);
-    StringManager::SetCurrent(m_pStringManager, m_nLanguage);
+    m_pStringManager->SetLanguage(m_nLanguage);
+    SetStrings(m_pStringManager);
     if (!m_pfnLogin) {
         GV_LOG_WARN("[CCVLive] no login screen: the online service closes");
         return 0;

@@ -6,6 +6,7 @@
 // and the painting. It also keeps the two small files of the online data folder: the remembered
 // account (the password itself sealed in protected storage, never in the file) and the trophies
 // won offline that wait to be awarded online.
+#include "link/service/OnlineLoginChain.h"
 #include "screens/online/VLiveScreen.h"
 
 #include <cstdint>
@@ -21,27 +22,13 @@ class CResFile;
 class CResourceManager;
 class CTouchpad;
 class COnlineSession;
+class ProtectedStore;
 class CVLiveScreen;
 class StringManager;
-
-// The service advert read after login: the main menu shows its title and picture.
-struct CVLiveAdvert {
-    char title[128] = {};
-    char description[128] = {};
-    char link[128] = {};
-    char fileType[10] = {};
-    int attachmentId = 0;
-    int fileSize = 0;
-    int width = 0;
-    int height = 0;
-    int times = 0;
-};
 
 class CCVLive : public CVLiveScreenHandler {
 public:
     enum { STACK_SLOTS = 20, MAX_DEPTH = 19 };
-    static constexpr int kTrophyFileSize = 1024;
-    static constexpr int kTrophyBytes = 1005;
     static constexpr int kProfileHeaderSize = 31;
     static constexpr int kProfileFieldSize = 16;
 
@@ -130,37 +117,22 @@ public:
         m_pfnInvitationAdd = adder;
     }
 
-    // ---- the online data folder's two files (no instance needed) -----------------------------
+    // ---- the remembered account of the online data folder (no instance needed) ----------------
 
     // The remembered account in "gvb_profile.sav": the remember flag, the user name and the login
     // stamp (written when above 0). The password goes to protected storage when remember is set
     // and is removed from it otherwise; the file's password field is always zeros. 1 done, 0
     // when the file cannot be written.
-    static int SaveUserInfo(bool remember, const char* user, const char* password, int stamp);
+    static int SaveUserInfo(const ProtectedStore& store, bool remember, const char* user, const char* password,
+                            int stamp);
     // Reads it back into the buffers (user and password cut to their size - 1); the stamp is 0
     // for a file without one. A password in the clear from an older file is moved into protected
     // storage and the file is written again without it. 0 for null buffers, a missing file, a file
     // of 31 bytes or less or with another header (such a damaged file is set aside).
-    static int ReadUserInfo(char* user, int userSize, char* password, int passwordSize, int* stamp);
+    static int ReadUserInfo(const ProtectedStore& store, char* user, int userSize, char* password, int passwordSize,
+                            int* stamp);
     // The remember flag of the file (false when there is none).
     static bool ReadRememberFlag();
-
-    // The trophy file "gvb_trophy.sav" (1024 bytes: a header, the bound account, one byte per
-    // trophy index 0..1004). The bound account; -1 when the file is missing or unbound.
-    static int ReadTrophyAccount();
-    // Binds the file to the account. Trophies waiting for another account are cleared (they
-    // are that account's, not this one's); unbound ones stay to be awarded to this account. 1
-    // done, 0 when the file cannot be written.
-    static int BindTrophyAccount(int account);
-    // The 1005 trophy bytes (a new array the caller frees with delete[]) when the file is bound
-    // to the account; null otherwise or for a damaged file (which is set aside).
-    static unsigned char* LoadTrophyData(int account);
-    // Marks trophy index 0..1004 won; folder: the application folder ending in "/", null for
-    // the running game's. 1, or 0 for an index out of range or a failed write.
-    static int NotifyTrophy(int index, const char* folder = nullptr);
-    // The service awarded these trophy indexes to the account: they are cleared so they are
-    // never sent again. 1 done, 0 when the file belongs to another account or cannot be written.
-    static int ClearTrophies(int account, const std::vector<int>& indexes);
 
 private:
     void MountPack(const char* name, bool keep);

@@ -1,7 +1,6 @@
-// The online service's two local files, kept by CCVLive without an instance: the remembered
-// account ("gvb_profile.sav") and the trophies won offline ("gvb_trophy.sav"). Both are written
-// whole through the online folder's atomic writes; a damaged one is set aside and named in the
-// log, and the game goes on as if it were missing.
+// The remembered account ("gvb_profile.sav"), kept by CCVLive without an instance: written whole
+// through the online folder's atomic writes; a damaged one is set aside and named in the log, and
+// the game goes on as if it were missing.
 #include "screens/online/CVLive.h"
 
 #include "app/GameApp.h"
@@ -23,12 +22,6 @@ constexpr int kUserOffset = 32;
 constexpr int kPasswordOffset = 48;
 constexpr int kStampOffset = 64;
 constexpr int kProfileSize = 64;
-
-constexpr char kTrophyName[] = "gvb_trophy.sav";
-constexpr char kTrophyHeader[] = "_Trophy_Header_";
-constexpr int kTrophyHeaderSize = 15;
-constexpr int kAccountOffset = 15;
-constexpr int kTrophyOffset = 19;
 
 std::string Field(const char* bytes, int size)
 {
@@ -57,41 +50,14 @@ bool WriteProfile(bool remember, const std::string& user, int stamp)
     return WriteOnlineFile(kProfileName, file, length);
 }
 
-// The trophy file when it is sound; a damaged one is set aside. false: none usable.
-bool ReadTrophyFile(std::vector<char>& file, const char* root)
-{
-    if (!ReadOnlineFile(kTrophyName, file, root))
-        return false;
-    if (file.size() == size_t(CCVLive::kTrophyFileSize) && !std::memcmp(file.data(), kTrophyHeader, kTrophyHeaderSize))
-        return true;
-    SetAsideOnlineFile(kTrophyName, file.size() == size_t(CCVLive::kTrophyFileSize) ? "bad header" : "wrong size", root);
-    file.clear();
-    return false;
-}
-
-void NewTrophyFile(std::vector<char>& file)
-{
-    file.assign(size_t(CCVLive::kTrophyFileSize), 0);
-    std::memcpy(file.data(), kTrophyHeader, kTrophyHeaderSize);
-    const int32_t unbound = -1;
-    std::memcpy(file.data() + kAccountOffset, &unbound, sizeof unbound);
-}
-
-int32_t Account(const std::vector<char>& file)
-{
-    int32_t account = -1;
-    std::memcpy(&account, file.data() + kAccountOffset, sizeof account);
-    return account;
-}
-
 } // namespace
 
 // ---- the remembered account ------------------------------------------------------------------
 
-int CCVLive::SaveUserInfo(bool remember, const char* user, const char* password, int stamp)
+int CCVLive::SaveUserInfo(const ProtectedStore& store, bool remember, const char* user, const char* password,
+                          int stamp)
 {
     const std::string name = user ? Field(user, kProfileFieldSize) : std::string();
-    const ProtectedStore store = ProtectedStore::Default();
     if (!name.empty()) {
         if (!remember)
             store.Remove(name);
@@ -101,7 +67,8 @@ int CCVLive::SaveUserInfo(bool remember, const char* user, const char* password,
     return WriteProfile(remember, name, stamp) ? 1 : 0;
 }
 
-int CCVLive::ReadUserInfo(char* user, int userSize, char* password, int passwordSize, int* stamp)
+int CCVLive::ReadUserInfo(const ProtectedStore& store, char* user, int userSize, char* password, int passwordSize,
+                          int* stamp)
 {
     if (!user || !password || userSize <= 0 || passwordSize <= 0)
         return 0;
@@ -125,7 +92,6 @@ int CCVLive::ReadUserInfo(char* user, int userSize, char* password, int password
             std::memcpy(stamp, file.data() + kStampOffset, sizeof *stamp);
     }
     CopyCut(user, userSize, name);
-    const ProtectedStore store = ProtectedStore::Default();
     if (!clear.empty()) {
         // An older file kept the password in the clear: it moves into protected storage (when
         // it was remembered at all) and leaves the file.
@@ -152,68 +118,4 @@ bool CCVLive::ReadRememberFlag()
         std::memcmp(file.data(), kProfileHeader, sizeof kProfileHeader))
         return false;
     return file[kFlagOffset] == 1;
-}
-
-// ---- the trophies won offline ----------------------------------------------------------------
-
-int CCVLive::ReadTrophyAccount()
-{
-    std::vector<char> file;
-    return ReadTrophyFile(file, nullptr) ? Account(file) : -1;
-}
-
-int CCVLive::BindTrophyAccount(int account)
-{
-    std::vector<char> file;
-    if (!ReadTrophyFile(file, nullptr))
-        NewTrophyFile(file);
-    const int32_t old = Account(file);
-    if (old != -1 && old != account) {
-        // What waits there was won for the other account: never this one's to claim.
-        std::fill(file.begin() + kTrophyOffset, file.end(), 0);
-    }
-    const int32_t bound = account;
-    std::memcpy(file.data() + kAccountOffset, &bound, sizeof bound);
-    return WriteOnlineFile(kTrophyName, file.data(), int(file.size())) ? 1 : 0;
-}
-
-unsigned char* CCVLive::LoadTrophyData(int account)
-{
-    std::vector<char> file;
-    if (!ReadTrophyFile(file, nullptr) || Account(file) != account)
-        return nullptr;
-    unsigned char* data = new unsigned char[kTrophyBytes];
-    std::memcpy(data, file.data() + kTrophyOffset, kTrophyBytes);
-    return data;
-}
-
-int CCVLive::NotifyTrophy(int index, const char* folder)
-{
-    if (index < 0 || index >= kTrophyBytes)
-        return 0;
-    if (!folder) {
-        IGameApp* app = GameApp();
-        folder = app ? app->GetApplicationPath() : nullptr;
-    }
-    std::vector<char> file;
-    if (!ReadTrophyFile(file, folder))
-        NewTrophyFile(file);
-    file[size_t(kTrophyOffset + index)] = 1;
-    if (!WriteOnlineFile(kTrophyName, file.data(), int(file.size()), folder)) {
-        GV_LOG_WARN("[CCVLive] trophy %d not kept for the online service", index);
-        return 0;
-    }
-    return 1;
-}
-
-int CCVLive::ClearTrophies(int account, const std::vector<int>& indexes)
-{
-    std::vector<char> file;
-    if (!ReadTrophyFile(file, nullptr) || Account(file) != account)
-        return 0;
-    for (int index : indexes) {
-        if (index >= 0 && index < kTrophyBytes)
-            file[size_t(kTrophyOffset + index)] = 0;
-    }
-    return WriteOnlineFile(kTrophyName, file.data(), int(file.size())) ? 1 : 0;
 }

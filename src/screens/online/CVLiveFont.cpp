@@ -332,7 +332,7 @@ unsigned long long Magnitude(int value)
 
 int CCVLiveFont::MeasureDigits(unsigned long long a) const
 {
-    const char sep = NumberSeparator(StringManager::GetCurrentLanguage());
+    const char sep = NumberSeparator(m_nLanguage);
     const int sepWidth = sep == ' ' ? SpaceWidth() : GlyphWidth(sep - 32);
     int digits = 0, w = 0;
     do {
@@ -367,7 +367,7 @@ void CCVLiveFont::DrawNumber(CGraphics* g, int value, int x, int y, int anchor)
         y -= m_nTextHeight;
     else if (anchor & CGraphics::VCENTER)
         y -= m_nTextHeight / 2;
-    const char sep = NumberSeparator(StringManager::GetCurrentLanguage());
+    const char sep = NumberSeparator(m_nLanguage);
     const int sepGlyph = sep == ' ' ? 0 : sep - 32;
     g->SetARGBColor(m_nDrawColor);
     g->EnableTextureBlend(true);

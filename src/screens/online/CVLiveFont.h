@@ -73,8 +73,10 @@ public:
     int GetTextWidth() const { return m_nTextWidth; }
     int GetTextHeight() const { return m_nTextHeight; }
     // The integer with group separators: ',' in the English slots, '.' in German, a space in
-    // French, Italian and Spanish.
+    // French, Italian and Spanish (the font's language slot).
     void DrawNumber(CGraphics* g, int value, int x, int y, int anchor);
+    // The online language slot the numbers are grouped for (0 until set).
+    void SetLanguage(int slot) { m_nLanguage = slot; }
     // Wraps like InitPage from x, y and gives the screen position of the character at first
     // (out[0], out[1]) and at last (out[2], out[3]); last equal to the text length gives the
     // position after the text. The line count.
@@ -107,4 +109,5 @@ private:
     int m_nRangeStart = -1, m_nRangeEnd = -1;
     int m_nTextWidth = 0, m_nTextHeight = 0;
     uint32_t m_nDrawColor = 0xffffffff;
+    int m_nLanguage = 0;
 };

@@ -9,18 +9,6 @@
 #include "platform/PlatformEvent.h"
 #include "engine/MenuStyle.h"
 
-unsigned char CCustomControl::s_bIsEditMode;
-CCustomControl* CCustomControl::m_pControl;
-int CCustomControl::posX = 15;
-int CCustomControl::posY;
-int CCustomControl::width = 450;
-int CCustomControl::height;
-int CCustomControl::n_pos_x = 6;
-int CCustomControl::n_pos_y = 107;
-bool CCustomControl::b_pointer_pressed;
-int CCustomControl::n_selected_char_index = -1;
-bool CCustomControl::b_caps_lock;
-
 // Five rows of ten positions; equal neighbours make one wide key.
 const char CCustomControl::m_keyNumChars[KEY_ROWS * KEY_COLUMNS] = {
     '1', '2', '3', '4', '5', '6', '7', '8', '9', '0',
@@ -38,14 +26,6 @@ constexpr int kGridHeight = 207;
 constexpr int kFieldBottom = 102;
 // The glyph frame of the characters the fonts lack.
 constexpr int kNoGlyphFrame = 68;
-
-// Letters follow caps lock; digits, '@', '.' and the space stay as they are.
-char Shown(char c)
-{
-    if (!CCustomControl::b_caps_lock && c >= 'A' && c <= 'Z')
-        return char(c - 'A' + 'a');
-    return c;
-}
 
 // The special keys' labels, in the player's language.
 constexpr int kShiftText = 1801, kSpaceText = 1802, kDeleteText = 1803, kAcceptText = 1804;
@@ -103,22 +83,39 @@ bool Drawable(int code)
 
 // --- Controls ------------------------------------------------------------------------------------
 
-CCustomControl::CCustomControl(Type type, int x, int y, int w, int h)
-    : m_eType(type), m_nX(x), m_nY(y), m_nWidth(w), m_nHeight(h), m_bActive(false)
+CCustomControl::CCustomControl(CCustomKeyboard& keyboard, Type type, int x, int y, int w, int h)
+    : m_keyboard(keyboard), m_eType(type), m_nX(x), m_nY(y), m_nWidth(w), m_nHeight(h), m_bActive(false)
 {
     // The newest control receives the keys.
-    m_pControl = this;
+    m_keyboard.SetControl(this);
 }
 
 CCustomControl::~CCustomControl()
 {
+    m_keyboard.Forget(this);
+}
+
+void CCustomControl::RegisterControl()
+{
+    m_keyboard.SetControl(this);
+}
+
+void CCustomKeyboard::Forget(CCustomControl* control)
+{
     // The keyboard would otherwise write into a control that is gone.
-    if (m_pControl == this) {
+    if (m_pControl == control) {
         m_pControl = nullptr;
         SetEditMode(false);
         b_pointer_pressed = false;
         n_selected_char_index = -1;
     }
+}
+
+char CCustomKeyboard::Shown(char c) const
+{
+    if (!b_caps_lock && c >= 'A' && c <= 'Z')
+        return char(c - 'A' + 'a');
+    return c;
 }
 
 void CCustomControl::SetValue(const char*) {}
@@ -135,19 +132,19 @@ void CCustomControl::SetActive(bool active)
 void CCustomControl::BecomeFirstResponder()
 {
     if (m_eType == TYPE_EDIT_BOX) {
-        posX = 15;
-        width = 450;
-        height = m_nHeight;
-        posY = m_nY + m_nHeight > kFieldBottom ? kFieldBottom - m_nHeight : m_nY;
-        n_pos_x = 6;
-        n_pos_y = 107;
+        m_keyboard.posX = 15;
+        m_keyboard.width = 450;
+        m_keyboard.height = m_nHeight;
+        m_keyboard.posY = m_nY + m_nHeight > kFieldBottom ? kFieldBottom - m_nHeight : m_nY;
+        m_keyboard.n_pos_x = 6;
+        m_keyboard.n_pos_y = 107;
     }
-    m_pControl = this;
-    SetEditMode(true);
+    m_keyboard.SetControl(this);
+    m_keyboard.SetEditMode(true);
 }
 
-CCustomEditBox::CCustomEditBox(int x, int y, int w, int h)
-    : CCustomControl(TYPE_EDIT_BOX, x, y, w, h), m_Text{}, m_Display{}, m_bMask(false), m_Domain{}
+CCustomEditBox::CCustomEditBox(CCustomKeyboard& keyboard, int x, int y, int w, int h)
+    : CCustomControl(keyboard, TYPE_EDIT_BOX, x, y, w, h), m_Text{}, m_Display{}, m_bMask(false), m_Domain{}
 {
 }
 
@@ -187,44 +184,44 @@ const char* CCustomEditBox::GetText()
 
 // --- Input ---------------------------------------------------------------------------------------
 
-int CCustomControl::KeyIndexAt(int x, int y)
+int CCustomKeyboard::KeyIndexAt(int x, int y) const
 {
     if (x <= n_pos_x || x > n_pos_x + kGridWidth || y <= n_pos_y || y > n_pos_y + kGridHeight)
         return -1;
-    const int row = (y - n_pos_y) / KEY_HEIGHT;
-    const int column = (x - n_pos_x) / KEY_WIDTH;
-    if (row >= KEY_ROWS || column >= KEY_COLUMNS)
+    const int row = (y - n_pos_y) / CCustomControl::KEY_HEIGHT;
+    const int column = (x - n_pos_x) / CCustomControl::KEY_WIDTH;
+    if (row >= CCustomControl::KEY_ROWS || column >= CCustomControl::KEY_COLUMNS)
         return -1;
-    return row * KEY_COLUMNS + column;
+    return row * CCustomControl::KEY_COLUMNS + column;
 }
 
-const char* CCustomControl::ActiveDomain()
+const char* CCustomKeyboard::ActiveDomain() const
 {
-    if (!m_pControl || m_pControl->m_eType != TYPE_EDIT_BOX)
+    if (!m_pControl || m_pControl->GetType() != CCustomControl::TYPE_EDIT_BOX)
         return nullptr;
     const char* domain = static_cast<CCustomEditBox*>(m_pControl)->GetDomainKey();
     return domain[0] ? domain : nullptr;
 }
 
-char CCustomControl::KeyCode(int index)
+char CCustomKeyboard::KeyCode(int index) const
 {
-    if (index >= DOMAIN_KEY_FIRST && index <= DOMAIN_KEY_LAST && ActiveDomain())
-        return KEY_DOMAIN;
-    return index >= 0 && index < KEY_ROWS * KEY_COLUMNS ? m_keyNumChars[index] : 0;
+    if (index >= CCustomControl::DOMAIN_KEY_FIRST && index <= CCustomControl::DOMAIN_KEY_LAST && ActiveDomain())
+        return CCustomControl::KEY_DOMAIN;
+    return index >= 0 && index < CCustomControl::KEY_ROWS * CCustomControl::KEY_COLUMNS ? CCustomControl::m_keyNumChars[index] : 0;
 }
 
-void CCustomControl::ApplyKey(char code)
+void CCustomKeyboard::ApplyKey(char code)
 {
-    if (code == KEY_ACCEPT) {
+    if (code == CCustomControl::KEY_ACCEPT) {
         SetEditMode(false);
         return;
     }
-    if (code == KEY_SHIFT) {
+    if (code == CCustomControl::KEY_SHIFT) {
         b_caps_lock = !b_caps_lock;
         return;
     }
-    if (code == KEY_DELETE) {
-        if (!m_pControl || m_pControl->m_eType != TYPE_EDIT_BOX)
+    if (code == CCustomControl::KEY_DELETE) {
+        if (!m_pControl || m_pControl->GetType() != CCustomControl::TYPE_EDIT_BOX)
             return;
         char text[CCustomEditBox::TEXT_SIZE];
         const char* old = m_pControl->GetValue();
@@ -234,14 +231,14 @@ void CCustomControl::ApplyKey(char code)
         m_pControl->SetValue(text);
         return;
     }
-    if (code == KEY_DOMAIN && ActiveDomain()) {
+    if (code == CCustomControl::KEY_DOMAIN && ActiveDomain()) {
         AppendDomain();
         return;
     }
     AppendChar(static_cast<unsigned char>(Shown(code)));
 }
 
-bool CCustomControl::AppendDomain()
+bool CCustomKeyboard::AppendDomain()
 {
     const char* domain = ActiveDomain();
     if (!domain)
@@ -249,7 +246,7 @@ bool CCustomControl::AppendDomain()
     const char* old = m_pControl->GetValue();
     const size_t n = strnlen(old, CCustomEditBox::TEXT_SIZE - 1), add = strlen(domain);
     // A domain cut short would be a wrong address: it goes in whole or not at all.
-    if (n + add > size_t(MAX_TYPED))
+    if (n + add > size_t(CCustomControl::MAX_TYPED))
         return false;
     for (size_t i = 0; i < add; ++i)
         if (!Drawable(static_cast<unsigned char>(domain[i])))
@@ -261,9 +258,9 @@ bool CCustomControl::AppendDomain()
     return true;
 }
 
-bool CCustomControl::AppendChar(unsigned char c)
+bool CCustomKeyboard::AppendChar(unsigned char c)
 {
-    if (!m_pControl || m_pControl->m_eType != TYPE_EDIT_BOX)
+    if (!m_pControl || m_pControl->GetType() != CCustomControl::TYPE_EDIT_BOX)
         return false;
     char text[CCustomEditBox::TEXT_SIZE];
     const char* old = m_pControl->GetValue();
@@ -272,7 +269,7 @@ bool CCustomControl::AppendChar(unsigned char c)
     text[n] = 0;
     if (c == ' ' && n == 0)
         return false;
-    if (n >= size_t(MAX_TYPED)) {
+    if (n >= size_t(CCustomControl::MAX_TYPED)) {
         // A full text keeps its length: the newest character replaces the last one.
         --n;
     }
@@ -286,7 +283,7 @@ bool CCustomControl::AppendChar(unsigned char c)
     return true;
 }
 
-void CCustomControl::HandlerEvent(int x, int y, bool pressed)
+void CCustomKeyboard::HandlerEvent(int x, int y, bool pressed)
 {
     if (!s_bIsEditMode)
         return;
@@ -305,16 +302,16 @@ void CCustomControl::HandlerEvent(int x, int y, bool pressed)
     b_pointer_pressed = false;
 }
 
-bool CCustomControl::TypeKey(int key)
+bool CCustomKeyboard::TypeKey(int key)
 {
     if (!s_bIsEditMode)
         return false;
     if (key == GvKey::Backspace || key == 127) {
-        ApplyKey(KEY_DELETE);
+        ApplyKey(CCustomControl::KEY_DELETE);
         return true;
     }
     if (key == GvKey::Return || key == GvKey::KeypadEnter) {
-        ApplyKey(KEY_ACCEPT);
+        ApplyKey(CCustomControl::KEY_ACCEPT);
         return true;
     }
     // A key that makes text: what it types comes as text, shifted or accented as the layout
@@ -322,7 +319,7 @@ bool CCustomControl::TypeKey(int key)
     return key >= ' ' && key < 127;
 }
 
-int CCustomControl::TypeText(const char* utf8)
+int CCustomKeyboard::TypeText(const char* utf8)
 {
     if (!s_bIsEditMode || !utf8)
         return 0;
@@ -331,7 +328,7 @@ int CCustomControl::TypeText(const char* utf8)
     for (size_t i = 0; s[i];) {
         const int code = NextCodePoint(s, i);
         // The layout's domain key, as the on-screen one types it.
-        if (code == KEY_DOMAIN && ActiveDomain()) {
+        if (code == CCustomControl::KEY_DOMAIN && ActiveDomain()) {
             written += AppendDomain() ? 1 : 0;
             continue;
         }
@@ -343,9 +340,9 @@ int CCustomControl::TypeText(const char* utf8)
 
 // --- Drawing -------------------------------------------------------------------------------------
 
-void CCustomControl::Render(CGraphics* g)
+void CCustomKeyboard::Render(CGraphics* g)
 {
-    if (!g || !m_pControl || m_pControl->m_eType != TYPE_EDIT_BOX)
+    if (!g || !m_pControl || m_pControl->GetType() != CCustomControl::TYPE_EDIT_BOX)
         return;
     CCustomEditBox* box = static_cast<CCustomEditBox*>(m_pControl);
     IGameApp* app = GameApp();
@@ -391,23 +388,23 @@ void CCustomControl::Render(CGraphics* g)
         g->FillRect(textWidth + posX - scroll + 6, posY + 5, 2, height - 10);
     }
 
-    for (int row = 0; row < KEY_ROWS; ++row) {
-        const int y = n_pos_y + KEY_HEIGHT * row;
+    for (int row = 0; row < CCustomControl::KEY_ROWS; ++row) {
+        const int y = n_pos_y + CCustomControl::KEY_HEIGHT * row;
         int column = 0;
-        while (column < KEY_COLUMNS) {
-            const int first = row * KEY_COLUMNS + column;
+        while (column < CCustomControl::KEY_COLUMNS) {
+            const int first = row * CCustomControl::KEY_COLUMNS + column;
             const char code = KeyCode(first);
             int run = 1;
-            while (column + run < KEY_COLUMNS && KeyCode(first + run) == code)
+            while (column + run < CCustomControl::KEY_COLUMNS && KeyCode(first + run) == code)
                 ++run;
-            const int x = n_pos_x + KEY_WIDTH * column;
-            const int w = 45 + KEY_WIDTH * (run - 1);
+            const int x = n_pos_x + CCustomControl::KEY_WIDTH * column;
+            const int w = 45 + CCustomControl::KEY_WIDTH * (run - 1);
             const bool lit = n_selected_char_index >= first && n_selected_char_index < first + run;
             MenuStyle::FillRounded(g, x, y, w, 40, 6, lit ? 0xffccccdd : 0x96ccccdd);
             g->SetARGBColor(lit ? 0xff333366 : 0x96333366);
             g->FillRect(x, y + 20, w, 20);
             const uint32_t labelColour = lit ? 0xffffcc33 : 0xffffffff;
-            if (code == KEY_DOMAIN) {
+            if (code == CCustomControl::KEY_DOMAIN) {
                 MenuStyle::FitLabel(g, textFont, smallFont, ActiveDomain(), x + w / 2, y + 16, w - 6, true, labelColour);
             } else if (const char* label = SpecialLabel(code)) {
                 MenuStyle::Text(g, textFont, label, x + w / 2, y + 16, CGraphics::HCENTER | CGraphics::VCENTER, labelColour);

@@ -8,8 +8,6 @@
 #include <new>
 #include <string>
 
-StringManager* StringManager::s_pCurrent = nullptr;
-int StringManager::s_nLanguage = 0;
 
 namespace {
 
@@ -38,10 +36,9 @@ int StringManager::getLangIndexFromServer(const char* code)
     return 0;
 }
 
-void StringManager::SetCurrent(StringManager* table, int languageSlot)
+void StringManager::SetLanguage(int slot)
 {
-    s_pCurrent = table;
-    s_nLanguage = languageSlot >= 0 && languageSlot < LANGUAGE_COUNT ? languageSlot : 0;
+    m_nLanguage = slot >= 0 && slot < LANGUAGE_COUNT ? slot : 0;
 }
 
 StringManager::StringManager() {}
@@ -50,8 +47,6 @@ StringManager::~StringManager()
 {
     for (int i = 0; i < LANGUAGE_COUNT; ++i)
         Clear(i);
-    if (s_pCurrent == this)
-        s_pCurrent = nullptr;
 }
 
 void StringManager::Clear(int slot)
@@ -149,15 +144,14 @@ const char* StringManager::getString(int id, int slot) const
     if (id < 0 || id >= TEXT_COUNT)
         return kUnknown;
     if (slot == -1)
-        slot = s_nLanguage;
+        slot = m_nLanguage;
     if (slot < 0 || slot >= LANGUAGE_COUNT || !m_pTexts[slot] || id > m_nOffsets[slot])
         return kUnknown;
     const int start = id == 0 ? 0 : m_pOffsets[slot][id - 1];
     return m_pTexts[slot] + start;
 }
 
-const char* GetString(int id, int slot)
+const char* StringManager::Unknown()
 {
-    const StringManager* table = StringManager::GetCurrent();
-    return table ? table->getString(id, slot) : kUnknown;
+    return kUnknown;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // StringManager: the texts of the online screens, six language slots loaded at once from the
-// online text pack (an offsets file and a texts file per language). Screens ask for a text by id
-// through GetString. The online screens' host makes one at its start-up, owns it and makes it the
-// current table; the language slot in use is the host's, fixed while it lives.
+// online text pack (an offsets file and a texts file per language), and the language slot in use.
+// The online screens' host makes one at its start-up and owns it; its screens ask for a text by
+// id through the host (CVLiveScreenHandler::GetString). The slot is the host's, fixed while it
+// lives.
 #include <cstdint>
 
 class StringManager {
@@ -24,15 +25,16 @@ public:
     // Takes the two files from memory (the same checks as load(slot)).
     int load(int slot, const char* offsets, int offsetsLength, const char* texts, int textsLength);
 
-    // Text id 0..240 of a slot (-1: the current language); "?" for any other id or an empty slot.
+    // Text id 0..240 of a slot (-1: the language in use); "?" for any other id or an empty slot.
     // The text stays valid while the table lives.
     const char* getString(int id, int slot = -1) const;
     int GetTextCount(int slot) const;
 
-    // The table GetString reads and its language slot (the host sets both).
-    static void SetCurrent(StringManager* table, int languageSlot);
-    static StringManager* GetCurrent() { return s_pCurrent; }
-    static int GetCurrentLanguage() { return s_nLanguage; }
+    // The language slot in use (0 for one out of range).
+    void SetLanguage(int slot);
+    int GetLanguage() const { return m_nLanguage; }
+    // The text shown for one that is missing.
+    static const char* Unknown();
 
     // The file code of a slot ("EN", "EN", "DE", "FR", "IT", "SP").
     static const char* FileCode(int slot);
@@ -50,10 +52,5 @@ private:
     int m_nOffsets[LANGUAGE_COUNT] = {};
     char* m_pTexts[LANGUAGE_COUNT] = {};
     int m_nTextsLength[LANGUAGE_COUNT] = {};
-
-    static StringManager* s_pCurrent;
-    static int s_nLanguage;
+    int m_nLanguage = 0;
 };
-
-// The online text with that id in the current language (slot -1) or the given slot.
-const char* GetString(int id, int slot = -1);

@@ -19,8 +19,6 @@ constexpr int kTextInformation = 240;
 constexpr int kErrBadCharacters = 67;
 
 // The lobby controller's states while the hub refreshes its reputation and its messages.
-constexpr int kLobbyRefreshReputation = 24;
-constexpr int kLobbyRefreshMessages = 25;
 
 constexpr unsigned kWhite = 0xffffffffu;
 constexpr int kAnchorTopLeft = CGraphics::LEFT | CGraphics::TOP;

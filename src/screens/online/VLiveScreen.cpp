@@ -126,9 +126,14 @@ void CVLiveScreen::EnableGo(bool enable)
         go->SetVisible(enable);
 }
 
-const char* CVLiveScreen::GetErrorString(int code)
+const char* CVLiveScreen::GetErrorString(int code) const
 {
     return GetString(GetErrorTextId(code));
+}
+
+const char* CVLiveScreen::GetString(int id, int slot) const
+{
+    return m_pHost ? m_pHost->GetString(id, slot) : StringManager::Unknown();
 }
 
 CCVLiveMessageBox* CVLiveScreen::MessageBox()
@@ -143,6 +148,16 @@ CCVLiveMessageBox* CVLiveScreen::MessageBox()
 CVLiveScreenHandler::~CVLiveScreenHandler()
 {
     delete m_pAvatarImage;
+}
+
+const char* CVLiveScreenHandler::GetString(int id, int slot) const
+{
+    return m_pStrings ? m_pStrings->getString(id, slot) : StringManager::Unknown();
+}
+
+int CVLiveScreenHandler::GetLanguageSlot() const
+{
+    return m_pStrings ? m_pStrings->GetLanguage() : 0;
 }
 
 void CVLiveScreenHandler::SetAvatarImage(CGLImage* image)

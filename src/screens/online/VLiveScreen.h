@@ -7,11 +7,15 @@
 #include "link/service/VLiveState.h"
 
 #include "engine/TouchRect.h"
+#include "screens/online/CustomControl.h"
+
+#include <functional>
 
 class ASprite;
 class CCVLiveFont;
 class CGraphics;
 class CImage;
+class StringManager;
 
 class CGLImage;
 
@@ -35,16 +39,38 @@ public:
     // The image at x, y with the anchor bits of CGraphics.
     virtual void DrawImage(CImage* image, int x, int y, int anchor) = 0;
 
+    // The on-screen keyboard its screens type on: the one the owner gives (the game's, which it
+    // draws), else one of the host's own.
+    void SetKeyboard(CCustomKeyboard* keyboard) { m_pKeyboard = keyboard; }
+    CCustomKeyboard& GetKeyboard() { return m_pKeyboard ? *m_pKeyboard : m_ownKeyboard; }
+
+    // The online texts its screens show (the host's table, not owned; null: none) and the
+    // language slot they are in: text id 0..240 in that slot (-1) or the slot given, "?" for a
+    // missing one.
+    void SetStrings(const StringManager* table) { m_pStrings = table; }
+    const char* GetString(int id, int slot = -1) const;
+    int GetLanguageSlot() const;
+
     // The logged-in user's avatar, which the host keeps for its screens (owned; the old one is
     // freed when another is set).
     CGLImage* GetAvatarImage() const { return m_pAvatarImage; }
     void SetAvatarImage(CGLImage* image);
+
+    // The game's own menu sprites (slot of its menus), for the pages drawn in the game's look;
+    // the owner of the host gives where they come from. Null when it gave none.
+    using GameSpriteSource = std::function<ASprite*(int slot)>;
+    void SetGameMenuSprites(GameSpriteSource source) { m_gameSprites = std::move(source); }
+    ASprite* GetGameMenuSprite(int slot) const { return m_gameSprites ? m_gameSprites(slot) : nullptr; }
 
 protected:
     ~CVLiveScreenHandler();
 
 private:
     CGLImage* m_pAvatarImage = nullptr;
+    GameSpriteSource m_gameSprites;
+    const StringManager* m_pStrings = nullptr;
+    CCustomKeyboard* m_pKeyboard = nullptr;
+    CCustomKeyboard m_ownKeyboard;
 };
 
 class CGLImage;
@@ -89,7 +115,9 @@ public:
     // Shows or hides the go button.
     void EnableGo(bool enable);
     // The display text of an error code.
-    static const char* GetErrorString(int code);
+    const char* GetErrorString(int code) const;
+    // The online text with that id, in the host's language (-1) or the slot given.
+    const char* GetString(int id, int slot = -1) const;
 
     CVLiveScreenHandler* GetHost() const { return m_pHost; }
     Menu* GetMenu() const { return m_pMenu; }

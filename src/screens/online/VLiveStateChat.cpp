@@ -133,9 +133,9 @@ bool SameName(const char* a, const char* b)
     return a && b && !strcasecmp(a, b);
 }
 
-bool IsSystemSender(const std::string& sender)
+bool IsSystemSender(const CVLiveScreen& screen, const std::string& sender)
 {
-    return sender == CVLiveStateChat::kSystemSender || sender == GetString(TEXT_SYSTEM);
+    return sender == CVLiveStateChat::kSystemSender || sender == screen.GetString(TEXT_SYSTEM);
 }
 
 CGraphics* GraphicsOf(CVLiveScreenHandler* host)
@@ -243,7 +243,7 @@ CVLiveStateChat::ChatRoomInfo* CVLiveStateChat::NewInfo(const char* address)
     Append(slot, kSystemSender, GetString(TEXT_WELCOME), 0, true);
     slot->state = 2;
     slot->joining = true;
-    slot->joinTime = XP_API_GET_TIME();
+    slot->joinTime = m_session.GetTime();
     return slot;
 }
 
@@ -596,7 +596,7 @@ void CVLiveStateChat::OnRequestSuccess(int function, char* data, int length)
         break;
     case FN_SEND_MESSAGE:
         break;
-    case FN_PHOTO_ID:
+    case FN_USER_PHOTO:
         if (m_bAvatarInFlight && m_pAvatarTarget) {
             const char* id = m_session.m_cv_user->getOtherUserAvatar();
             if (CGLImage* picture = LoadPicFromLocal(id)) {
@@ -609,12 +609,11 @@ void CVLiveStateChat::OnRequestSuccess(int function, char* data, int length)
             }
         }
         break;
-    case FN_AVATAR:
+    case FN_DOWNLOAD_AVATAR:
         if (m_bAvatarInFlight && m_pAvatarTarget) {
             std::string bytes;
             CGLImage* picture = nullptr;
-            if (data && length > 1 && Base64Decode(std::string(data + 1, static_cast<size_t>(length - 1)).c_str(), bytes) &&
-                !bytes.empty()) {
+            if (CVXPlayerUser::ReadAvatarPicture(data, length, bytes)) {
                 picture = new CGLImage(bytes.data(), static_cast<int>(bytes.size()));
                 SavePicToLocal(m_session.m_cv_user->getOtherUserAvatar(), bytes.data(), static_cast<int>(bytes.size()));
             } else {
@@ -635,15 +634,15 @@ void CVLiveStateChat::OnRequestSuccess(int function, char* data, int length)
 void CVLiveStateChat::OnRequestFailure(int function, int code)
 {
     switch (function) {
-    case FN_PHOTO_ID:
-    case FN_AVATAR:
+    case FN_USER_PHOTO:
+    case FN_DOWNLOAD_AVATAR:
         // The default avatar then; the room is not asked again.
         if (m_pAvatarTarget && !m_pAvatarTarget->otherAvatar)
             m_pAvatarTarget->otherAvatar = new CGLImage();
         m_bAvatarInFlight = false;
         m_pAvatarTarget = nullptr;
         break;
-    case 0:
+    case FN_NO_FUNCTION:
     case FN_ADD_FRIEND:
     case FN_FRIENDS:
         Notice(TEXT_ERROR, GetErrorString(code));
@@ -668,7 +667,7 @@ void CVLiveStateChat::UpdatePrivate(CVXPlayerChatRoom* room, ChatRoomInfo* info)
         const char* b = room->GetParticipant(1)->nick;
         info->isPrivate = true;
         for (const MsgRecord& m : info->messages) {
-            if (!IsSystemSender(m.sender) && !SameName(m.sender.c_str(), a) && !SameName(m.sender.c_str(), b)) {
+            if (!IsSystemSender(*this, m.sender) && !SameName(m.sender.c_str(), a) && !SameName(m.sender.c_str(), b)) {
                 info->isPrivate = false;
                 break;
             }
@@ -736,7 +735,7 @@ void CVLiveStateChat::OnChatRoomMessage(const char* address, const char* nick, c
 void CVLiveStateChat::OnChatRoomConfigResult(const char* address, bool success)
 {
     if (!success) {
-        OnRequestTimeout(0);
+        OnRequestTimeout(FN_NO_FUNCTION);
         return;
     }
     ChatRoomInfo* info = GetInfo(address);
@@ -764,7 +763,7 @@ void CVLiveStateChat::OnChatDisconnect(int code)
 
 void CVLiveStateChat::CheckJoinTimeouts()
 {
-    const int now = XP_API_GET_TIME();
+    const int now = m_session.GetTime();
     for (auto& entry : m_infos) {
         ChatRoomInfo* info = entry.second;
         if (!info->joining || now - info->joinTime <= kJoinTimeoutMs)
@@ -978,7 +977,7 @@ const char* CVLiveStateChat::GetPosTalker(int y)
         if (d >= at)
             break;
         if (d + kNameLine >= at) {
-            if (IsSystemSender(m.sender) || SameName(m.sender.c_str(), own.c_str()))
+            if (IsSystemSender(*this, m.sender) || SameName(m.sender.c_str(), own.c_str()))
                 return nullptr;
             return m.sender.c_str();
         }

@@ -164,15 +164,6 @@ public:
     static const char* ReadBody(const char* body, int* colour);
 
 private:
-    // Requests of the shared clients the chat uses.
-    enum {
-        FN_ADD_FRIEND = 59,
-        FN_FRIENDS = 61,
-        FN_PHOTO_ID = 70,
-        FN_SEND_MESSAGE = 77,
-        FN_AVATAR = 101,
-    };
-
     ChatRoomInfo* NewInfo(const char* address);
     CVXPlayerChatRoom* FindRoom(const char* address) const;
     void Append(ChatRoomInfo* info, const char* sender, const char* text, int colour, bool isFriend);
@@ -280,7 +271,6 @@ public:
 
 private:
     enum {
-        FN_LOGOUT = 17,
         TEXT_QUESTION = 38,
         TEXT_NO = 164,
         TEXT_YES = 163,

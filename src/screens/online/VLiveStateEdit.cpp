@@ -29,7 +29,7 @@ CVLiveStateEdit::CVLiveStateEdit(CVLiveScreenHandler* host, const char* title, c
                                  unsigned maxLength, bool)
     : CVLiveScreen(host, true), m_pTarget(target), m_nMaxLength(maxLength), m_bMasked(masked)
 {
-    m_pKeyboard = new InputBox(kKeyboardX, kKeyboardY);
+    m_pKeyboard = new InputBox(m_pHost->GetKeyboard(), kKeyboardX, kKeyboardY);
     m_pKeyboard->SetMask(masked);
     m_pText = new char[maxLength + 1]();
     if (target) {
@@ -113,7 +113,7 @@ bool CVLiveStateEdit::HandleKey(int key)
         OnMenuItemClicked(ITEM_BACK);
         return true;
     }
-    if (CCustomControl::TypeKey(key)) {
+    if (m_pHost->GetKeyboard().TypeKey(key)) {
         if (m_pKeyboard->updateInputBox(_event{}))
             TakeKeyboardText();
         return true;
@@ -138,7 +138,7 @@ bool CVLiveStateEdit::HandleText(const char* utf8)
         for (int i = 0; i < n && p[i]; ++i)
             one[i] = p[i];
         p += std::strlen(one);
-        if (CCustomControl::TypeText(one) > 0 && m_pKeyboard->updateInputBox(_event{}))
+        if (m_pHost->GetKeyboard().TypeText(one) > 0 && m_pKeyboard->updateInputBox(_event{}))
             TakeKeyboardText();
         used = true;
     }

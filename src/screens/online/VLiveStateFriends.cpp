@@ -14,8 +14,6 @@
 #include "link/service/OnlineState.h"
 #include "platform/Log.h"
 #include "platform/PlatformEvent.h"
-#include "screens/menu/MenuFactory.h"
-#include "screens/menu/MenuIds.h"
 #include "screens/online/CVLive.h"
 #include "screens/online/CVLiveFont.h"
 #include "screens/online/StringManager.h"
@@ -62,7 +60,6 @@ constexpr int kTextGone = 210;
 
 
 // The lobby controller's states these pages serve.
-constexpr int kLobbyInviteSent = 18;
 
 
 bool IsPress(const _event& e)
@@ -105,12 +102,12 @@ constexpr FriendsItemSpec kModeItems[] = {
     {CVLiveStateFriends::ITEM_MODE_3, {158, 192, 165, 35}, kTextMode3, 233, 234, 158, 192},
 };
 
-Menu* MakeFriendsMenu(CVXPlayerObserver* observer, const FriendsItemSpec* items, int count, int font)
+Menu* MakeFriendsMenu(CVLiveScreen* screen, const FriendsItemSpec* items, int count, int font)
 {
     Menu* menu = new Menu(0, 0);
     for (int i = 0; i < count; ++i) {
         const FriendsItemSpec& s = items[i];
-        MenuItem* item = menu->AddMenuItem(observer, s.id, s.text >= 0 ? GetString(s.text) : nullptr, s.rect);
+        MenuItem* item = menu->AddMenuItem(screen, s.id, s.text >= 0 ? screen->GetString(s.text) : nullptr, s.rect);
         if (!item)
             continue;
         item->SetPic(CVLiveScreenHandler::SPRITE_MENU, s.pic, s.picX, s.picY);
@@ -122,9 +119,9 @@ Menu* MakeFriendsMenu(CVXPlayerObserver* observer, const FriendsItemSpec* items,
 }
 
 // "%d %s" with the singular or plural word.
-void VoteLine(char* out, std::size_t size, int count)
+void VoteLine(const CVLiveScreen& screen, char* out, std::size_t size, int count)
 {
-    std::snprintf(out, size, "%d %s", count, GetString(count > 1 ? kTextVotes : kTextVote));
+    std::snprintf(out, size, "%d %s", count, screen.GetString(count > 1 ? kTextVotes : kTextVote));
 }
 
 } // namespace
@@ -306,13 +303,6 @@ void CVLiveStateFriends::Wait(int returnPage)
 void CVLiveStateFriends::SwitchState()
 {
     UpdateFriendAvatar();
-}
-
-bool CVLiveStateFriends::ServesMultiplayerHub() const
-{
-    IGameApp* app = GameApp();
-    CMenuFactory* factory = app ? app->GetMenuFactory() : nullptr;
-    return factory && factory->GetCurMenuID() == MENU_MP_ONLINE_MAIN;
 }
 
 // ---- touches and keys ------------------------------------------------------------------------
@@ -521,9 +511,9 @@ void CVLiveStateFriends::OnMenuItemClicked(int id)
         IGameApp* app = GameApp();
         if (app && app->GetCorvaneLiveStatus() == 1 && m_nPage == PAGE_LIST) {
             m_pHandler->PopCVLiveState(true);
-            if (ServesMultiplayerHub()) {
-                if (m_session.OnlineState().m_nState == kLobbyRefreshMessages)
-                    m_session.OnlineState().m_nProcessState = 0;
+            if (m_session.ServesMultiplayerHub()) {
+                if (m_session.OnlineState().m_nState == COnlineState::STATE_FRIENDS_PAGE)
+                    m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_DONE;
                 app->SetCVLiveShown(false);
             }
             return;
@@ -766,11 +756,11 @@ void CVLiveStateFriends::FriendListArrived()
 void CVLiveStateFriends::OnRequestSuccess(int function, char* data, int length)
 {
     switch (function) {
-    case FN_LIST:
+    case FN_FRIENDS:
         FriendListArrived();
         return;
-    case FN_ADD:
-    case FN_DELETE:
+    case FN_ADD_FRIEND:
+    case FN_DEL_FRIEND:
         Wait(PAGE_LIST);
         m_session.m_cv_userFriend->sendGetUserFriends(0, 0);
         return;
@@ -778,28 +768,26 @@ void CVLiveStateFriends::OnRequestSuccess(int function, char* data, int length)
         m_bVoting = false;
         m_nPage = PAGE_VOTE;
         return;
-    case FN_VOTE:
+    case FN_POINT_REPUTATION:
         m_bVoteSent = true;
         ShowMessage("", GetString(kTextThanks), PAGE_CARD);
         return;
     case FN_SEND_MESSAGE:
         if (!m_pPickTarget && m_nFriend >= 0) {
-            if ((m_session.OnlineState().m_nMatchState == 3 || m_session.OnlineState().m_nMatchState == 4) &&
-                m_session.OnlineState().m_nState == kLobbyInviteSent)
-                m_session.OnlineState().m_nProcessState = 0;
+            if (m_session.OnlineState().IsInviterMatch() && m_session.OnlineState().m_nState == COnlineState::STATE_INVITING)
+                m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_DONE;
             m_nPage = PAGE_CARD;
         } else {
             m_nPage = m_nReturnPage;
         }
         return;
-    case FN_AVATAR: {
+    case FN_DOWNLOAD_AVATAR: {
         m_bDownloading = false;
         const int at = m_nDownloadPos;
         if (at >= 0 && at < static_cast<int>(m_pictures.size())) {
             std::string bytes;
             CGLImage* picture = nullptr;
-            if (data && length > 1 && Base64Decode(std::string(data + 1, std::size_t(length - 1)).c_str(), bytes) &&
-                !bytes.empty()) {
+            if (CVXPlayerUser::ReadAvatarPicture(data, length, bytes)) {
                 picture = new CGLImage(bytes.data(), static_cast<int>(bytes.size()));
                 SavePicToLocal(m_session.m_cv_userFriend->GetAvatarId(at), bytes.data(), static_cast<int>(bytes.size()));
             } else {
@@ -816,13 +804,13 @@ void CVLiveStateFriends::OnRequestSuccess(int function, char* data, int length)
         m_session.AutoStartGame(m_nPlayMode, m_session.m_cv_userFriend->GetName(m_nFriend));
         m_pHandler->TerminateGame();
         return;
-    case FN_GAMES:
+    case FN_USER_GAME_LIST:
         GameListArrived();
         return;
-    case FN_USER_TROPHIES:
+    case FN_USER_GAME_TROPHY_LIST:
         UserTrophiesArrived(data, length);
         return;
-    case FN_GAME_TROPHIES:
+    case FN_GAME_TROPHY_LIST:
         GameTrophiesArrived(data, length);
         return;
     case FN_GAME_ICON:
@@ -856,23 +844,23 @@ void CVLiveStateFriends::OnRequestFailure(int function, int code)
         m_nReturnPage = m_nPage;
     m_nPage = PAGE_MESSAGE;
     switch (function) {
-    case FN_ADD:
-    case FN_DELETE:
-    case FN_LIST:
+    case FN_ADD_FRIEND:
+    case FN_DEL_FRIEND:
+    case FN_FRIENDS:
         m_bPlayPending = false;
         m_bInvitePending = false;
         return;
-    case FN_VOTE:
+    case FN_POINT_REPUTATION:
         m_nReturnPage = PAGE_CARD;
         return;
-    case FN_GAMES:
-    case FN_USER_TROPHIES:
-    case FN_GAME_TROPHIES:
+    case FN_USER_GAME_LIST:
+    case FN_USER_GAME_TROPHY_LIST:
+    case FN_GAME_TROPHY_LIST:
         return;
-    case FN_AVATAR:
+    case FN_DOWNLOAD_AVATAR:
         AvatarFailed(code == kErrTimeout);
         return;
-    case 0:
+    case FN_NO_FUNCTION:
         // A lost link stops the avatar being fetched: start the loading again.
         m_bDownloading = false;
         UpdateFriendAvatar();
@@ -886,7 +874,7 @@ void CVLiveStateFriends::OnRequestFailure(int function, int code)
 
 void CVLiveStateFriends::OnRequestTimeout(int function)
 {
-    if (function == FN_AVATAR) {
+    if (function == FN_DOWNLOAD_AVATAR) {
         OnRequestFailure(function, kErrTimeout);
         return;
     }
@@ -982,7 +970,7 @@ void CVLiveStateFriends::GameListArrived()
 void CVLiveStateFriends::UserTrophiesArrived(char* data, int length)
 {
     int count = 0;
-    TrophyInfo* list = CVLiveStateTrophy::processTrophyList(data, length, count);
+    TrophyInfo* list = processTrophyList(data, length, count);
     if (m_nLoadingPos < 0 || m_nLoadingPos >= m_nCommonCount) {
         delete[] list;
         return;
@@ -1024,7 +1012,7 @@ void CVLiveStateFriends::UserTrophiesArrived(char* data, int length)
 void CVLiveStateFriends::GameTrophiesArrived(char* data, int length)
 {
     int count = 0;
-    TrophyInfo* list = CVLiveStateTrophy::processTrophyList(data, length, count);
+    TrophyInfo* list = processTrophyList(data, length, count);
     if (m_nLoadingPos < 0 || m_nLoadingPos >= static_cast<int>(m_commonGames.size())) {
         delete[] list;
         return;
@@ -1398,9 +1386,9 @@ void CVLiveStateFriends::PaintVote()
     }
     if (CCVLiveFont* font = m_pHost->GetFont(3)) {
         char line[64];
-        VoteLine(line, sizeof line, m_session.m_cv_user->getUserGoodReputationCount());
+        VoteLine(*this, line, sizeof line, m_session.m_cv_user->getUserGoodReputationCount());
         font->DrawString(g, line, 140, 220, CGraphics::HCENTER | CGraphics::VCENTER);
-        VoteLine(line, sizeof line, m_session.m_cv_user->getUserBadReputationCount());
+        VoteLine(*this, line, sizeof line, m_session.m_cv_user->getUserBadReputationCount());
         font->DrawString(g, line, 335, 220, CGraphics::HCENTER | CGraphics::VCENTER);
     }
 }

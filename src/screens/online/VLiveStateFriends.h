@@ -46,22 +46,6 @@ public:
         ITEM_DELETE_YES = 1792,
         ITEM_DELETE_NO = 1793,
     };
-    // Requests the screen sends.
-    enum {
-        FN_LOGOUT = 17,
-        FN_ADD = 59,
-        FN_DELETE = 60,
-        FN_LIST = 61,
-        FN_GAMES = 63,
-        FN_REPUTATION = 67,
-        FN_VOTE = 68,
-        FN_SEND_MESSAGE = 77,
-        FN_TROPHY_ICON = 84,
-        FN_GAME_TROPHIES = 86,
-        FN_USER_TROPHIES = 87,
-        FN_GAME_ICON = 90,
-        FN_AVATAR = 101,
-    };
     static constexpr int kVoteGood = 5;
     static constexpr int kVoteBad = 1;
     // A timed-out avatar download is asked again this many times, this many frames apart, before
@@ -147,7 +131,6 @@ private:
     void SetBar(FriendScroll list, int count);
     void FriendListArrived();
     void StartInvitation(int index);
-    bool ServesMultiplayerHub() const;
 
     // The comparison.
     void StartCompare();

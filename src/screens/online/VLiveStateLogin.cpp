@@ -6,18 +6,10 @@
 #include "engine/GLImage.h"
 #include "engine/Graphics.h"
 #include "engine/StringInGame.h"
-#include "link/service/Base64.h"
 #include "link/service/OnlineLanguage.h"
-#include "link/service/OnlineUtility.h"
-#include "link/service/VXPlayerChat.h"
 #include "link/service/VXPlayerLogin.h"
-#include "link/service/VXPlayerMessage.h"
-#include "link/service/VXPlayerUser.h"
-#include "link/service/VXPlayerUserFriend.h"
-#include "link/service/XPApi.h"
 #include "platform/Log.h"
 #include "platform/PlatformEvent.h"
-#include "screens/menu/MenuFactory.h"
 #include "engine/MenuStyle.h"
 #include "screens/online/CVLive.h"
 #include "screens/online/CVLiveFont.h"
@@ -25,7 +17,6 @@
 #include "screens/online/VLiveStateEdit.h"
 #include "screens/online/VLiveStateMenu.h"
 #include "screens/online/VLiveStateProfile.h"
-#include "screens/online/VLiveStateTrophy.h"
 #include "screens/online/VLiveWidgets.h"
 
 #include <algorithm>
@@ -35,25 +26,6 @@
 #include <string>
 
 namespace {
-
-// Function ids of the service (requests the login screen sends).
-enum {
-    FN_REGISTER = 11,
-    FN_LOGIN = 15,
-    FN_KEEPALIVE = 16,
-    FN_LOGOUT = 17,
-    FN_RETRIEVE_PASSWORD = 52,
-    FN_USER_GAMES = 63,
-    FN_FRIEND_COUNT = 73,
-    FN_MESSAGE_COUNT = 74,
-    FN_USER_INFO = 81,
-    FN_AWARD_TROPHY = 85,
-    FN_TROPHY_LIST = 86,
-    FN_ADVERT = 88,
-    FN_TERMS = 98,
-    FN_ATTENTION = 99,
-    FN_AVATAR = 101,
-};
 
 // Online texts.
 enum {
@@ -106,24 +78,9 @@ _TouchRect Rect(int x, int y, int w, int h)
     return _TouchRect{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(w), static_cast<int16_t>(h)};
 }
 
-void CopyField(char* dest, int size, const char* text)
-{
-    const std::size_t n = text ? strnlen(text, static_cast<std::size_t>(size - 1)) : 0;
-    if (n)
-        std::memcpy(dest, text, n);
-    dest[n] = '\0';
-}
-
 void Wipe(char* buffer, std::size_t size)
 {
     explicit_bzero(buffer, size);
-}
-
-ASprite* GameMenuSprite(int slot)
-{
-    IGameApp* app = GameApp();
-    CMenuFactory* factory = app ? app->GetMenuFactory() : nullptr;
-    return factory ? factory->GetMenuSprite(slot, -1) : nullptr;
 }
 
 CFont* GameFont(int index)
@@ -139,6 +96,7 @@ CVLiveStateLogin::CVLiveStateLogin(CVLiveScreenHandler* host)
 {
     EnableGo(false);
     MessageBox();
+    m_session.LoginChain().SetListener(this);
     SetSubState(SUB_LOGIN);
     m_nStamp = 0;
     // The remember-me box starts as the player left it.
@@ -175,8 +133,8 @@ CVLiveStateLogin::~CVLiveStateLogin()
     delete m_pForgotMenu;
     delete m_pDialogMenu;
     delete m_pTermsMenu;
-    delete[] m_pTrophyList;
-    delete[] m_pTermsText;
+    if (m_session.LoginChain().GetListener() == this)
+        m_session.LoginChain().SetListener(nullptr);
 }
 
 void CVLiveStateLogin::ClearSecrets()
@@ -194,7 +152,7 @@ bool CVLiveStateLogin::IsGameLook() const
 
 int CVLiveStateLogin::LanguageSlot() const
 {
-    return StringManager::GetCurrentLanguage();
+    return m_pHost ? m_pHost->GetLanguageSlot() : 0;
 }
 
 const char* CVLiveStateLogin::LanguageCode() const
@@ -224,12 +182,12 @@ Menu* CVLiveStateLogin::GetPageMenu() const
 
 void CVLiveStateLogin::SaveProfile()
 {
-    CCVLive::SaveUserInfo(m_session.m_bAutoLogin, m_szUserName, m_szPassword, m_nStamp);
+    CCVLive::SaveUserInfo(m_session.GetProtectedStore(), m_session.m_bAutoLogin, m_szUserName, m_szPassword, m_nStamp);
 }
 
 void CVLiveStateLogin::LoadProfile()
 {
-    CCVLive::ReadUserInfo(m_szUserName, kFieldSize, m_szPassword, kFieldSize, &m_nStamp);
+    CCVLive::ReadUserInfo(m_session.GetProtectedStore(), m_szUserName, kFieldSize, m_szPassword, kFieldSize, &m_nStamp);
 }
 
 void CVLiveStateLogin::SwitchState()
@@ -243,8 +201,7 @@ void CVLiveStateLogin::SwitchState()
     GV_LOG_INFO("[CVLiveStateLogin] back on top");
     if (m_nSubState == SUB_LOGIN)
         SaveProfile();
-    m_bRequestPending = false;
-    m_nRequestTime = -1;
+    m_session.LoginChain().ClearPending();
 }
 
 // ---- pages -------------------------------------------------------------------------------------
@@ -448,61 +405,26 @@ void CVLiveStateLogin::GetScrollBar(int& length, int& top) const
 
 void CVLiveStateLogin::BeginRequest()
 {
-    m_nRequestTime = XP_API_GET_TIME();
-    m_bRequestPending = true;
     SetSubState(SUB_WAITING);
 }
 
-void CVLiveStateLogin::ContinueChain(int function)
+const char* CVLiveStateLogin::DeviceText() const
 {
-    switch (function) {
-    case FN_ATTENTION:
-        m_session.m_cv_user->sendGetAttention();
-        break;
-    case FN_FRIEND_COUNT:
-        m_session.m_cv_userFriend->sendGetUserFriendsCount();
-        break;
-    case FN_MESSAGE_COUNT:
-        m_session.m_cv_message->SendGetMessageCount(-1, 1);
-        break;
-    case FN_TROPHY_LIST:
-        m_session.m_cv_user->sendGetGameTrophyList(-1);
-        break;
-    case FN_USER_INFO:
-        m_session.m_cv_user->sendGetUserInfo(nullptr);
-        break;
-    case FN_ADVERT:
-        m_session.m_cv_user->sendGetAdvRSS(-1);
-        break;
-    default:
-        break;
-    }
+    const CCVLive* cvlive = dynamic_cast<const CCVLive*>(m_pHost);
+    return cvlive ? cvlive->GetDeviceText() : nullptr;
 }
 
 void CVLiveStateLogin::SendLogin()
 {
-    m_session.m_iKeepFailedCount = 0;
-    m_bSessionOpen = false;
     m_bFromRegistration = m_nSubState == SUB_REGISTER || (m_nSubState == SUB_MESSAGE && m_nPrevSubState == SUB_REGISTER);
-    CCVLive* cvlive = dynamic_cast<CCVLive*>(m_pHost);
     BeginRequest();
-    m_session.m_cv_login->SendLogin(m_szUserName, m_szPassword, m_nStamp, 1, false, cvlive ? cvlive->GetDeviceText() : nullptr,
-                          LanguageCode());
+    m_session.LoginChain().SendLogin(m_szUserName, m_szPassword, m_nStamp, DeviceText(), LanguageCode());
 }
 
 void CVLiveStateLogin::SendRegister()
 {
-    if (!m_session.g_country[0])
-        std::memcpy(m_session.g_country, "US", 3);
-    CCVLive* cvlive = dynamic_cast<CCVLive*>(m_pHost);
     BeginRequest();
-    m_session.m_cv_user->sendRegister(m_szUserName, m_szPassword, m_szEmail, m_session.g_country, m_bNews ? 1 : 0,
-                            cvlive ? cvlive->GetDeviceText() : nullptr, LanguageCode());
-}
-
-void CVLiveStateLogin::StartChatLogin()
-{
-    m_session.m_cv_chat->Login(m_session.m_cv_user->getUserName()[0] ? m_session.m_cv_user->getUserName() : m_szUserName, m_session.m_cv_user->getPassword());
+    m_session.LoginChain().SendRegister(m_szUserName, m_szPassword, m_szEmail, m_bNews, DeviceText(), LanguageCode());
 }
 
 int CVLiveStateLogin::CheckRegistration(const char* user, const char* password, const char* confirm, const char* email)
@@ -554,11 +476,9 @@ void CVLiveStateLogin::OnMenuItemClicked(int id)
             if (m_pHost)
                 m_pHost->TerminateGame();
         } else if (m_nSubState == SUB_TERMS) {
-            if (m_bTermsChanged) {
-                // The login waited on the terms: the service is told the session ends.
-                m_bTermsChanged = false;
-                FailChain(0);
-            }
+            // The login waited on the terms: the service is told the session ends.
+            if (m_session.LoginChain().IsTermsChanged())
+                m_session.LoginChain().DeclineTerms();
             // Back to the login page with the fields as they were.
             m_nSubState = SUB_MESSAGE;
             SetSubState(SUB_LOGIN);
@@ -573,7 +493,7 @@ void CVLiveStateLogin::OnMenuItemClicked(int id)
             ShowError(CVL_ERR_USER_EMPTY);
         } else {
             BeginRequest();
-            m_session.m_cv_user->sendRetrievalPassword(m_szUserName);
+            m_session.LoginChain().SendRetrievePassword(m_szUserName);
         }
         break;
     case ITEM_LOGIN:
@@ -588,9 +508,8 @@ void CVLiveStateLogin::OnMenuItemClicked(int id)
         SetSubState(SUB_FORGOT);
         break;
     case ITEM_REGISTER:
-        m_bTermsChanged = false;
         BeginRequest();
-        m_session.m_cv_user->sendGetGeneralCondition(LanguageCode());
+        m_session.LoginChain().SendGetTerms(LanguageCode());
         break;
     case ITEM_USER:
     case ITEM_FORGOT_USER:
@@ -636,15 +555,11 @@ void CVLiveStateLogin::OnMenuItemClicked(int id)
     case ITEM_TERMS_GO:
         if (!m_bAgreed)
             break;
-        if (m_bTermsChanged) {
-            m_bTermsChanged = false;
-            const std::string name = std::string("gcTime_") + m_szUserName;
-            SaveFileToLocal(name.c_str(), m_pTermsVersion, static_cast<int>(strnlen(m_pTermsVersion, kTermsVersionSize)));
-            // The rest of the chain gets its own time from here; the login page is under the
-            // waiting panel.
+        if (m_session.LoginChain().IsTermsChanged()) {
+            // The login page is under the waiting panel while the chain goes on.
             m_nSubState = SUB_LOGIN;
             BeginRequest();
-            ContinueChain(FN_ATTENTION);
+            m_session.LoginChain().AcceptTerms();
         } else {
             SetSubState(SUB_REGISTER);
         }
@@ -665,304 +580,55 @@ void CVLiveStateLogin::OnMenuItemClicked(int id)
 
 // ---- replies -----------------------------------------------------------------------------------
 
-bool CVLiveStateLogin::ParseLoginReply(const char* data, std::string& termsVersion, std::string& userNumber)
+// ---- the chain's word -------------------------------------------------------------------------
+
+void CVLiveStateLogin::OnLoginAccepted(int stamp)
 {
-    bool haveTerms = false;
-    if (!data)
-        return false;
-    const std::vector<std::string> fields = SplitReply(data, '|', CVXPlayerWebComponent::kMaxToken);
-    for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
-        if (fields[i] == "gct") {
-            termsVersion = fields[i + 1].substr(0, kTermsVersionSize - 1);
-            haveTerms = true;
-            ++i;
-        } else if (fields[i] == "un") {
-            userNumber = fields[i + 1];
-            ++i;
-        }
-    }
-    return haveTerms;
+    m_nStamp = stamp;
+    SaveProfile();
 }
 
-void CVLiveStateLogin::getXMLContent(char* dest, int size, const char* source, const char* name)
+void CVLiveStateLogin::OnLoginRegistered()
 {
-    if (!dest || size <= 0 || !source || !name || !*name)
-        return;
-    const std::string open = std::string("<") + name;
-    const std::string close = std::string("</") + name;
-    const std::string text(source);
-    std::size_t at = 0;
-    for (;;) {
-        at = text.find(open, at);
-        if (at == std::string::npos)
-            return;
-        // "<title" must not match "<titles".
-        const char next = at + open.size() < text.size() ? text[at + open.size()] : '\0';
-        if (next == '>' || next == ' ' || next == '/' || next == '\t' || next == '\n' || next == '\r')
-            break;
-        at += open.size();
-    }
-    const std::size_t tagEnd = text.find('>', at);
-    if (tagEnd == std::string::npos)
-        return;
-    const std::size_t end = text.find(close, tagEnd + 1);
-    if (end == std::string::npos)
-        return;
-    const std::size_t n = std::min<std::size_t>(end - tagEnd - 1, static_cast<std::size_t>(size - 1));
-    std::memcpy(dest, text.data() + tagEnd + 1, n);
-    dest[n] = '\0';
+    m_bLoginPending = true;
+    ShowMessage(TXT_DONE_TITLE, TXT_REGISTERED);
 }
 
-int CVLiveStateLogin::UploadTrophyData(COnlineSession& session, TrophyInfo* list, int count, std::vector<int>* indexes)
+void CVLiveStateLogin::OnLoginPasswordSent()
 {
-    if (indexes)
-        indexes->clear();
-    int result = -1;
-    unsigned char* won = session.m_cv_user ? CCVLive::LoadTrophyData(session.m_cv_user->getUserNumber()) : nullptr;
-    if (won) {
-        std::vector<int> ids;
-        std::vector<int> sent;
-        int points = 0;
-        for (int k = 0; k < count && k < CCVLive::kTrophyBytes; ++k) {
-            if (won[k]) {
-                ids.push_back(list[k].id);
-                sent.push_back(k);
-                points += list[k].points;
-            }
-        }
-        if (!ids.empty() && session.m_cv_user->sendAwardTrophy(ids.data(), static_cast<int>(ids.size()))) {
-            result = points;
-            if (indexes)
-                *indexes = sent;
-        }
-        delete[] won;
-    }
-    delete[] list;
-    return result;
+    m_bBackToLogin = true;
+    ShowMessage(TXT_DONE_TITLE, TXT_PASSWORD_SENT);
 }
 
-void CVLiveStateLogin::ReadAvatar(const char* data, int length)
+void CVLiveStateLogin::OnLoginTerms()
 {
-    m_pHost->SetAvatarImage(nullptr);
-    std::string bytes;
-    if (data && length > 1 && Base64Decode(std::string(data + 1, static_cast<std::size_t>(length - 1)).c_str(), bytes) &&
-        !bytes.empty()) {
-        m_pHost->SetAvatarImage(new CGLImage(bytes.data(), static_cast<int>(bytes.size())));
-        SavePicToLocal(m_session.m_cv_user->getAvatarId(), bytes.data(), static_cast<int>(bytes.size()));
-    } else {
-        m_pHost->SetAvatarImage(LoadPicFromLocal(nullptr));
-    }
+    SetSubState(SUB_TERMS);
 }
 
-void CVLiveStateLogin::ReadAdvert(const char* data, int length)
+void CVLiveStateLogin::OnLoginAvatar(CGLImage* picture)
+{
+    if (m_pHost)
+        m_pHost->SetAvatarImage(picture);
+    else
+        delete picture;
+}
+
+CVLiveAdvert* CVLiveStateLogin::LoginAdvert()
 {
     CCVLive* cvlive = dynamic_cast<CCVLive*>(m_pHost);
-    if (!cvlive || !data || length <= 0)
-        return;
-    const std::string text(data, strnlen(data, static_cast<std::size_t>(length)));
-    char item[1024] = {};
-    item[0] = '\0';
-    getXMLContent(item, sizeof item, text.c_str(), "item");
-    if (!item[0])
-        return;
-    CVLiveAdvert& ad = cvlive->GetAdvert();
-    getXMLContent(ad.title, sizeof ad.title, item, "title");
-    getXMLContent(ad.description, sizeof ad.description, item, "description");
-    getXMLContent(ad.link, sizeof ad.link, item, "link");
-    getXMLContent(ad.fileType, sizeof ad.fileType, item, "fileType");
-    struct Number {
-        const char* name;
-        int* value;
-    };
-    const Number numbers[] = {
-        {"attachment_id", &ad.attachmentId}, {"fileSize", &ad.fileSize}, {"width", &ad.width},
-        {"height", &ad.height},              {"times", &ad.times},
-    };
-    for (const Number& n : numbers) {
-        char digits[32] = {};
-        getXMLContent(digits, sizeof digits, item, n.name);
-        if (digits[0])
-            *n.value = std::atoi(digits);
-    }
+    return cvlive ? &cvlive->GetAdvert() : nullptr;
 }
 
-void CVLiveStateLogin::FailChain(int code)
+void CVLiveStateLogin::OnLoginFailed(int code, bool chat)
 {
-    // The service took the login: it is told the session ends before the player starts again.
-    if (m_bSessionOpen) {
-        m_bSessionOpen = false;
-        m_bSilentLogout = true;
-        m_session.m_cv_login->SendLogout();
-        m_session.m_cv_chat->Logout();
-    }
-    m_session.m_cv_login->SetLoggedIn(false);
-    m_session.m_cv_user->ClearPassword();
     m_nError = code;
-    m_bRequestPending = false;
-    m_nRequestTime = -1;
-}
-
-void CVLiveStateLogin::OnRequestSuccess(int function, char* data, int length)
-{
-    if (function == FN_LOGOUT && m_bSilentLogout) {
-        m_bSilentLogout = false;
-        return;
-    }
-    if (!m_bRequestPending) {
-        CVLiveScreen::OnRequestSuccess(function, data, length);
-        return;
-    }
-    switch (function) {
-    case FN_REGISTER: {
-        m_bRequestPending = false;
-        m_nRequestTime = -1;
-        const std::string name = std::string("gcTime_") + m_szUserName;
-        SaveFileToLocal(name.c_str(), m_pTermsVersion, static_cast<int>(strnlen(m_pTermsVersion, kTermsVersionSize)));
-        m_bLoginPending = true;
-        ShowMessage(TXT_DONE_TITLE, TXT_REGISTERED);
-        break;
-    }
-    case FN_LOGIN: {
-        m_bSessionOpen = true;
-        m_session.m_iKeepFailedCount = 0;
-        m_session.m_cv_user->setPassword(m_szPassword);
-        const char* uid = m_session.m_cv_login->GetUID();
-        m_session.m_cv_user->SetUID(uid);
-        m_session.m_cv_message->SetUID(uid);
-        m_session.m_cv_userFriend->SetUID(uid);
-        if (COnlineUtility* utility = m_session.GetOnlineUtility())
-            utility->SetUID(uid);
-        m_nStamp = m_session.m_cv_login->GetTimeStamp();
-        SaveProfile();
-        std::string version, number;
-        const bool hasData = data && length > 0 && data[0];
-        const bool hasTerms = hasData && ParseLoginReply(data, version, number);
-        if (!number.empty())
-            m_session.m_cv_user->setUserNumber(number.c_str());
-        if (hasTerms) {
-            CopyField(m_pTermsVersion, kTermsVersionSize, version.c_str());
-            const std::string name = std::string("gcTime_") + m_szUserName;
-            char* accepted = nullptr;
-            int acceptedLength = 0;
-            std::string stored;
-            if (LoadFileFromLocal(name.c_str(), accepted, acceptedLength))
-                stored.assign(accepted, static_cast<std::size_t>(acceptedLength));
-            delete[] accepted;
-            if (stored != version) {
-                m_bTermsChanged = true;
-                m_session.m_cv_user->sendGetGeneralCondition(LanguageCode());
-                break;
-            }
-        }
-        // No terms version named: nothing to compare, so the chain goes on.
-        ContinueChain(FN_ATTENTION);
-        break;
-    }
-    case FN_KEEPALIVE:
-        CVLiveScreen::OnRequestSuccess(function, data, length);
-        break;
-    case FN_LOGOUT:
-        SetSubState(SUB_LOGIN);
-        break;
-    case FN_RETRIEVE_PASSWORD:
-        m_bRequestPending = false;
-        m_nRequestTime = -1;
-        m_bBackToLogin = true;
-        ShowMessage(TXT_DONE_TITLE, TXT_PASSWORD_SENT);
-        break;
-    case FN_TERMS: {
-        // The player reads at his own pace: no time-out on the terms page.
-        m_bRequestPending = false;
-        m_nRequestTime = -1;
-        const std::vector<std::string> fields = SplitReply(data ? data : "", '|', 1u << 20, 8);
-        delete[] m_pTermsText;
-        m_pTermsText = nullptr;
-        if (fields.size() > 1) {
-            m_pTermsText = new char[fields[1].size() + 1];
-            std::memcpy(m_pTermsText, fields[1].c_str(), fields[1].size() + 1);
-        }
-        if (fields.size() > 3)
-            CopyField(m_pTermsVersion, kTermsVersionSize, fields[3].c_str());
-        else if (!m_bTermsChanged)
-            m_pTermsVersion[0] = '\0';
-        SetSubState(SUB_TERMS);
-        break;
-    }
-    case FN_ATTENTION:
-        ContinueChain(FN_FRIEND_COUNT);
-        break;
-    case FN_FRIEND_COUNT:
-        ContinueChain(FN_MESSAGE_COUNT);
-        break;
-    case FN_MESSAGE_COUNT:
-    case FN_USER_GAMES:
-        ContinueChain(FN_TROPHY_LIST);
-        break;
-    case FN_TROPHY_LIST: {
-        int count = 0;
-        TrophyInfo* list = CVLiveStateTrophy::processTrophyList(data, length, count);
-        if (UploadTrophyData(m_session, list, count, &m_awarded) < 0)
-            ContinueChain(FN_USER_INFO);
-        break;
-    }
-    case FN_AWARD_TROPHY:
-        // Awarded once: the file no longer holds them.
-        CCVLive::ClearTrophies(m_session.m_cv_user->getUserNumber(), m_awarded);
-        m_awarded.clear();
-        ContinueChain(FN_USER_INFO);
-        break;
-    case FN_USER_INFO: {
-        const char* avatar = m_session.m_cv_user->getAvatarId();
-        m_pHost->SetAvatarImage(avatar[0] ? LoadPicFromLocal(avatar) : nullptr);
-        if (m_pHost->GetAvatarImage())
-            ContinueChain(FN_ADVERT);
-        else if (avatar[0])
-            m_session.m_cv_user->sendDownloadAvatar(avatar);
-        else {
-            m_pHost->SetAvatarImage(LoadPicFromLocal(nullptr));
-            ContinueChain(FN_ADVERT);
-        }
-        break;
-    }
-    case FN_AVATAR:
-        ReadAvatar(data, length);
-        ContinueChain(FN_ADVERT);
-        break;
-    case FN_ADVERT:
-        ReadAdvert(data, length);
-        StartChatLogin();
-        break;
-    default:
-        CVLiveScreen::OnRequestSuccess(function, data, length);
-        break;
-    }
-}
-
-void CVLiveStateLogin::OnRequestFailure(int function, int code)
-{
-    if (function == FN_LOGOUT) {
-        if (m_bSilentLogout) {
-            m_bSilentLogout = false;
-            return;
-        }
-        SetSubState(SUB_LOGIN);
-        return;
-    }
-    if (function == FN_KEEPALIVE) {
-        CVLiveScreen::OnRequestFailure(function, code);
-        return;
-    }
-    // A failure that comes after a time-out changes nothing.
-    if (!m_bRequestPending)
-        return;
-    FailChain(code);
     SetSubState(SUB_MESSAGE);
+    if (chat)
+        m_nPrevSubState = SUB_LOGIN;
 }
 
-void CVLiveStateLogin::OnChatConnected()
+void CVLiveStateLogin::OnLoginDone()
 {
-    if (!m_bRequestPending)
-        return;
     GV_LOG_INFO("[CVLiveStateLogin] logged in");
     IGameApp* app = GameApp();
     if (app && app->IsCVLiveShown()) {
@@ -985,22 +651,21 @@ void CVLiveStateLogin::OnChatConnected()
                 delete page;
         }
     }
-    m_bSessionOpen = false;
     m_bFromRegistration = false;
     SetSubState(SUB_LOGIN);
-    m_bRequestPending = false;
-    m_nRequestTime = -1;
     Wipe(m_szUserName, sizeof m_szUserName);
     ClearSecrets();
 }
 
+// The chat's observer passes the chat login's outcome to the chain.
+void CVLiveStateLogin::OnChatConnected()
+{
+    m_session.LoginChain().OnChatConnected();
+}
+
 void CVLiveStateLogin::OnChatDisconnect(int code)
 {
-    if (m_nSubState != SUB_WAITING)
-        return;
-    FailChain(code);
-    SetSubState(SUB_MESSAGE);
-    m_nPrevSubState = SUB_LOGIN;
+    m_session.LoginChain().OnChatDisconnect(code);
 }
 
 // ---- input -------------------------------------------------------------------------------------
@@ -1143,11 +808,6 @@ void CVLiveStateLogin::UpdateAnimation()
             m_nPrevOffset = m_nOffset;
             m_pTermsMenu->Update();
         }
-        if (m_bRequestPending && static_cast<int>(XP_API_GET_TIME() - m_nRequestTime) > kRequestTimeoutMs) {
-            m_nRequestTime = -1;
-            OnRequestTimeout(FN_LOGIN);
-            CancelRequest();
-        }
     }
     CVLiveScreen::UpdateAnimation();
 }
@@ -1266,7 +926,7 @@ void CVLiveStateLogin::PaintLoginGame()
     CFont* button = GameFont(MenuStyle::FONT_BUTTON);
     // The game's menu background and title bar.
     g->SetARGBColor(0xffffffff);
-    if (ASprite* bg = GameMenuSprite(GAME_SPRITE_BG)) {
+    if (ASprite* bg = m_pHost->GetGameMenuSprite(GAME_SPRITE_BG)) {
         bg->PaintFrame(g, 0, 0, 0);
         bg->PaintFrame(g, 1, 0, 0);
     } else {

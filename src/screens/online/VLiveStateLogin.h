@@ -2,26 +2,24 @@
 // CVLiveStateLogin: the first screen of the online service and always the bottom one of the
 // host's stack. It logs the player in (with a remember-me choice that logs in by itself next
 // time), registers a new account once the service's terms are accepted, and asks for a
-// forgotten password. A successful login runs a fixed chain of requests that prepares what the
-// main menu shows (terms, attention notice, friend and message counts, trophies won offline, the
-// user's profile, avatar and the service advert) and ends with the chat login; only then does
-// the player reach the main menu (or, for a login the game asked for, the game's own menu).
+// forgotten password. The requests, and the chain of requests a successful login runs until the
+// chat login, are the session's login chain (COnlineLoginChain), which tells this screen its
+// progress; the screen keeps the fields, the pages and what they show. Only once the chain is
+// through does the player reach the main menu (or, for a login the game asked for, the game's
+// own menu).
 //
 // The page is drawn in the online service's look when the player entered the service from the
 // front end (status 2), and in the game's own menu look for the logins the multiplayer menus
 // (status 1) and the GV league (status 3) ask for.
+#include "link/service/OnlineLoginChain.h"
 #include "screens/online/VLiveScreen.h"
-
-#include <string>
-#include <vector>
 
 class ASprite;
 class CCVLive;
 class CCVLiveMessageBox;
 class Menu;
-struct TrophyInfo;
 
-class CVLiveStateLogin : public CVLiveScreen {
+class CVLiveStateLogin : public CVLiveScreen, public IOnlineLoginListener {
 public:
     enum OnlineSubState {
         SUB_LOGIN = 1,
@@ -52,14 +50,11 @@ public:
         ITEM_DIALOG_YES = 1792,
         ITEM_DIALOG_NO = 1793,
     };
-    // The whole login chain has this long to finish.
-    static constexpr int kRequestTimeoutMs = 90000;
     // The terms page's text window and scroll track.
     static constexpr int kTermsWindowHeight = 188;
     static constexpr int kTermsTrackHeight = 198;
     static constexpr int kFieldSize = 16;
     static constexpr int kEmailSize = 128;
-    static constexpr int kTermsVersionSize = 128;
 
     explicit CVLiveStateLogin(CVLiveScreenHandler* host);
     ~CVLiveStateLogin() override;
@@ -76,10 +71,19 @@ public:
     void Paint() override;
 
     void OnMenuItemClicked(int id) override;
-    void OnRequestSuccess(int function, char* data, int length) override;
-    void OnRequestFailure(int function, int code) override;
+    // The chat's observer: the chat login's outcome goes to the login chain.
     void OnChatConnected() override;
     void OnChatDisconnect(int code) override;
+
+    // IOnlineLoginListener
+    void OnLoginAccepted(int stamp) override;
+    void OnLoginRegistered() override;
+    void OnLoginPasswordSent() override;
+    void OnLoginTerms() override;
+    void OnLoginAvatar(CGLImage* picture) override;
+    CVLiveAdvert* LoginAdvert() override;
+    void OnLoginDone() override;
+    void OnLoginFailed(int code, bool chat) override;
 
     void SetSubState(OnlineSubState s);
     void SaveProfile();
@@ -87,16 +91,6 @@ public:
 
     // The registration checks in their order: 0 when every one passes, else the first error.
     static int CheckRegistration(const char* user, const char* password, const char* confirm, const char* email);
-    // The text of the first element of that name: between "<name" ... ">" and "</name". The
-    // destination (size bytes) stays as it was when either tag is missing.
-    static void getXMLContent(char* dest, int size, const char* source, const char* name);
-    // Reads a login reply's '|' fields pairwise: "gct" gives the terms version (127 characters
-    // at most), "un" the user number. false when the reply names no terms version.
-    static bool ParseLoginReply(const char* data, std::string& termsVersion, std::string& userNumber);
-    // Awards the offline trophies of the local file bound to the logged-in account: the ids of
-    // the list records whose trophy byte is set go out in one request. The points sent, or -1
-    // when nothing was sent. The list is freed; the indexes sent are kept in indexes.
-    static int UploadTrophyData(COnlineSession& session, TrophyInfo* list, int count, std::vector<int>* indexes = nullptr);
 
     // What the page holds (tests and the pages' drawing).
     int GetSubState() const { return m_nSubState; }
@@ -108,14 +102,14 @@ public:
     bool IsNewsOn() const { return m_bNews; }
     bool IsAgreed() const { return m_bAgreed; }
     bool IsDialogOpen() const { return m_bLoginPending; }
-    bool IsTermsChanged() const { return m_bTermsChanged; }
-    const char* GetTermsText() const { return m_pTermsText ? m_pTermsText : ""; }
-    const char* GetTermsVersion() const { return m_pTermsVersion; }
+    bool IsTermsChanged() const { return m_session.LoginChain().IsTermsChanged(); }
+    const char* GetTermsText() const { return m_session.LoginChain().GetTermsText(); }
+    const char* GetTermsVersion() const { return m_session.LoginChain().GetTermsVersion(); }
     int GetTermsOffset() const { return m_nOffset; }
     int GetTermsTextHeight() const { return m_nTextHeight; }
     // The scroll bar's length and top for the current offset; length 0 when the text fits.
     void GetScrollBar(int& length, int& top) const;
-    int GetRequestTime() const { return m_nRequestTime; }
+    int GetRequestTime() const { return m_session.LoginChain().GetRequestTime(); }
     Menu* GetPageMenu() const;
     Menu* GetDialogMenu() const { return m_pDialogMenu; }
     Menu* GetTermsMenu() const { return m_pTermsMenu; }
@@ -123,20 +117,14 @@ public:
     bool IsGameLook() const;
 
 private:
-    // Starts a request: the time-out runs from now and the page waits.
+    // A request goes out: the page waits.
     void BeginRequest();
-    // A chain step: the time-out of the login keeps running.
-    void ContinueChain(int function);
     void ShowError(int code);
     // The message page with a text of the online table.
     void ShowMessage(int titleId, int textId);
     void SendLogin();
     void SendRegister();
-    void StartChatLogin();
-    // A failure after the service took the login: the service is told the session ends.
-    void FailChain(int code);
-    void ReadAdvert(const char* data, int length);
-    void ReadAvatar(const char* data, int length);
+    const char* DeviceText() const;
     void OpenEditor(int titleId, char* field, bool masked, unsigned maxLength);
     void ClearSecrets();
     void WrapTerms();
@@ -177,18 +165,7 @@ private:
     int m_nError = 0;
     int m_nSubState = 0;
     int m_nPrevSubState = 0;
-    int m_nTrophyCount = 0;
-    TrophyInfo* m_pTrophyList = nullptr;
-    // The trophy indexes the award request carries, cleared from the file once it succeeds.
-    std::vector<int> m_awarded;
-    int m_nRequestTime = -1;
-    bool m_bRequestPending = false;
     bool m_bAgreed = false;
-    char* m_pTermsText = nullptr;
-    char m_pTermsVersion[kTermsVersionSize] = {};
-    bool m_bTermsChanged = false;
-    // The service took the login: a failure later in the chain logs out first.
-    bool m_bSessionOpen = false;
     // The login came from the registration page (the profile screen follows the main menu).
     bool m_bFromRegistration = false;
     int m_nTextHeight = 0;
@@ -202,8 +179,6 @@ private:
     bool m_bRememberPressed = false;
     // A field editor is open over the page.
     bool m_bEditing = false;
-    // The logout that ends a failed chain: its reply changes nothing on the page.
-    bool m_bSilentLogout = false;
     // The page under the waiting overlay.
     int m_nPrevWaiting = SUB_LOGIN;
 };

@@ -14,10 +14,9 @@
 #include "link/service/XPApi.h"
 #include "link/service/ProfileManager.h"
 #include "link/service/OnlineState.h"
+#include "link/service/TrophyFile.h"
 #include "platform/Log.h"
 #include "platform/PlatformEvent.h"
-#include "screens/menu/MenuFactory.h"
-#include "screens/menu/MenuIds.h"
 #include "screens/online/CVLive.h"
 #include "screens/online/CVLiveFont.h"
 #include "screens/online/StringManager.h"
@@ -37,23 +36,7 @@
 
 namespace {
 
-// Requests of the hub.
-constexpr int kFnLogout = 17;
-constexpr int kFnKeepAlive = 16;
-constexpr int kFnFriendList = 61;
-constexpr int kFnGameList = 63;
-constexpr int kFnReputation = 67;
-constexpr int kFnFriendCount = 73;
-constexpr int kFnMessageCount = 74;
-constexpr int kFnMessageHeaders = 75;
-constexpr int kFnMessageSent = 77;
-constexpr int kFnUserInfo = 81;
-constexpr int kFnTrophiesAwarded = 85;
-constexpr int kFnTrophyList = 86;
-
 // The lobby controller's states the hub's requests serve.
-constexpr int kLobbyLogin = 20;
-constexpr int kLobbyFailed = 21;
 
 // Texts.
 constexpr int kTextSwitchAccount = 2;
@@ -82,11 +65,6 @@ constexpr HubItem kHubItems[] = {
     {CVLiveStateMenu::ITEM_LOGOUT, {285, 281, 244, 28}, 260, 265},
 };
 
-unsigned Now()
-{
-    return unsigned(XP_API_GET_TIME());
-}
-
 } // namespace
 
 // ---- the hub ---------------------------------------------------------------------------------
@@ -94,7 +72,7 @@ unsigned Now()
 CVLiveStateMenu::CVLiveStateMenu(CVLiveScreenHandler* host)
     : CVLiveScreen(host, true)
 {
-    m_nLastRefresh = Now();
+    m_nLastRefresh = unsigned(m_session.GetTime());
     m_pMainMenu = new Menu(0, 0);
     for (const HubItem& item : kHubItems) {
         if (MenuItem* added = m_pMainMenu->AddMenuItem(this, item.id, nullptr, item.rect)) {
@@ -140,13 +118,6 @@ int CVLiveStateMenu::GetNewMsgCount(const COnlineSession& session)
     for (int type : kMessageTypes)
         total += std::max(0, session.m_cv_message->getMsgCount(type, 1));
     return total;
-}
-
-bool CVLiveStateMenu::ServesMultiplayerHub()
-{
-    IGameApp* app = GameApp();
-    CMenuFactory* factory = app ? app->GetMenuFactory() : nullptr;
-    return factory && factory->GetCurMenuID() == MENU_MP_ONLINE_MAIN;
 }
 
 void CVLiveStateMenu::SwitchState()
@@ -250,12 +221,12 @@ void CVLiveStateMenu::OnMenuItemClicked(int id)
     IGameApp* app = GameApp();
     switch (id) {
     case ITEM_BACK:
-        if (ServesMultiplayerHub()) {
+        if (m_session.ServesMultiplayerHub()) {
             // The hub takes the screen back; the player stays logged in.
             if (app)
                 app->SetCVLiveShown(false);
-            m_session.OnlineState().m_nProcessState = 0;
-            m_session.OnlineState().m_nState = 0;
+            m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_DONE;
+            m_session.OnlineState().m_nState = COnlineState::STATE_IDLE;
             return;
         }
         Wait();
@@ -297,7 +268,7 @@ void CVLiveStateMenu::OnMenuItemClicked(int id)
         return;
     }
     case ITEM_YES:
-        CCVLive::BindTrophyAccount(m_session.m_cv_user->getUserNumber());
+        CTrophyFile::BindTrophyAccount(m_session.m_cv_user->getUserNumber());
         Wait();
         m_session.m_cv_user->sendGetGameTrophyList(-1);
         return;
@@ -323,7 +294,7 @@ void CVLiveStateMenu::LoggedOut(bool failed)
         m_session.m_bAutoLogin = false;
         m_pHandler->PopCVLiveState(true);
     } else {
-        m_session.OnlineState().m_nProcessState = failed ? 2 : 0;
+        m_session.OnlineState().m_nProcessState = failed ? COnlineState::PROCESS_FAILED : COnlineState::PROCESS_DONE;
         m_pHandler->TerminateGame();
     }
 }
@@ -331,30 +302,30 @@ void CVLiveStateMenu::LoggedOut(bool failed)
 void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
 {
     switch (function) {
-    case kFnLogout:
+    case FN_LOGOUT:
         LoggedOut(false);
         return;
-    case kFnFriendList: {
+    case FN_FRIENDS: {
         m_nPage = PAGE_MAIN;
         CVLiveState* friends = new CVLiveStateFriends(m_pHost);
         if (!m_pHandler->PushCVLiveState(friends))
             delete friends;
         return;
     }
-    case kFnGameList:
+    case FN_USER_GAME_LIST:
         if (m_bFriendsWanted) {
             m_bFriendsWanted = false;
             m_session.m_cv_userFriend->sendGetUserFriends(0, 0);
             return;
         }
-        if (CCVLive::ReadTrophyAccount() == m_session.m_cv_user->getUserNumber()) {
+        if (CTrophyFile::ReadTrophyAccount() == m_session.m_cv_user->getUserNumber()) {
             m_nPage = PAGE_MAIN;
             CVLiveState* trophies = new CVLiveStateTrophy(m_pHost);
             if (!m_pHandler->PushCVLiveState(trophies))
                 delete trophies;
         } else {
             const char* game = m_session.m_cv_user->getNumberUserGameList() > 0 ? m_session.m_cv_user->getUserGameName(0) : "";
-            const int format = CCVLive::ReadTrophyAccount() == -1 ? kTextNoTrophyFile : kTextOtherAccount;
+            const int format = CTrophyFile::ReadTrophyAccount() == -1 ? kTextNoTrophyFile : kTextOtherAccount;
             char text[512];
             std::snprintf(text, sizeof text, GetString(format), game ? game : "", game ? game : "");
             m_pMessageBox->SetTitle(GetString(kTextTrophyQuestionTitle));
@@ -362,12 +333,12 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
             m_nPage = PAGE_TROPHY_QUESTION;
         }
         return;
-    case kFnReputation:
+    case FN_REPUTATION:
         if (m_bRefreshPending) {
-            if (m_session.OnlineState().m_nState == kLobbyRefreshReputation) {
+            if (m_session.OnlineState().m_nState == COnlineState::STATE_MESSAGES_PAGE) {
                 m_bRefreshPending = false;
                 m_nPage = PAGE_MAIN;
-                m_nLastRefresh = Now();
+                m_nLastRefresh = unsigned(m_session.GetTime());
             } else {
                 m_session.m_cv_message->SendGetMessageCount(-1, 1);
             }
@@ -375,35 +346,35 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
             m_nPage = PAGE_REPUTATION;
         }
         return;
-    case kFnMessageCount:
-        if (m_session.OnlineState().m_nState == kLobbyRefreshMessages) {
+    case FN_MESSAGE_COUNT:
+        if (m_session.OnlineState().m_nState == COnlineState::STATE_FRIENDS_PAGE) {
             m_bRefreshPending = false;
             m_nPage = PAGE_MAIN;
-            m_nLastRefresh = Now();
+            m_nLastRefresh = unsigned(m_session.GetTime());
         } else {
             m_session.m_cv_userFriend->sendGetUserFriendsCount();
         }
         return;
-    case kFnFriendCount:
+    case FN_FRIEND_COUNT:
         m_nPage = PAGE_MAIN;
         if (m_bRefreshPending) {
             m_bRefreshPending = false;
-            m_nLastRefresh = Now();
+            m_nLastRefresh = unsigned(m_session.GetTime());
         }
         return;
-    case kFnMessageHeaders: {
+    case FN_MESSAGE_HEADER: {
         m_nPage = PAGE_MAIN;
         CVLiveState* messages = new CVLiveStateMessage(m_pHost);
         if (!m_pHandler->PushCVLiveState(messages))
             delete messages;
         return;
     }
-    case kFnMessageSent:
-        if ((m_session.OnlineState().m_nMatchState == 3 || m_session.OnlineState().m_nMatchState == 4) && m_session.OnlineState().m_nState == 18)
-            m_session.OnlineState().m_nProcessState = 0;
+    case FN_SEND_MESSAGE:
+        if (m_session.OnlineState().IsInviterMatch() && m_session.OnlineState().m_nState == COnlineState::STATE_INVITING)
+            m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_DONE;
         CVLiveScreen::OnRequestSuccess(function, data, length);
         return;
-    case kFnUserInfo:
+    case FN_USER_INFO:
         if (m_bInfoThenGames) {
             m_bInfoThenGames = false;
             m_session.m_cv_user->sendGetUserGameList(nullptr, 0, 0);
@@ -414,18 +385,18 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
                 delete profile;
         }
         return;
-    case kFnTrophiesAwarded:
+    case FN_AWARD_TROPHY:
         // Awarded once: the file no longer holds them.
-        CCVLive::ClearTrophies(m_session.m_cv_user->getUserNumber(), m_awarded);
+        CTrophyFile::ClearTrophies(m_session.m_cv_user->getUserNumber(), m_awarded);
         m_awarded.clear();
         m_bInfoThenGames = true;
         m_session.m_cv_user->sendGetUserInfo(nullptr);
         return;
-    case kFnTrophyList: {
+    case FN_GAME_TROPHY_LIST: {
         // The trophies won offline go up as the login's chain sends them.
         int count = 0;
-        TrophyInfo* list = CVLiveStateTrophy::processTrophyList(data, length, count);
-        if (CVLiveStateLogin::UploadTrophyData(m_session, list, count, &m_awarded) < 0)
+        TrophyInfo* list = processTrophyList(data, length, count);
+        if (CTrophyFile::UploadTrophyData(*m_session.m_cv_user, list, count, &m_awarded) < 0)
             m_session.m_cv_user->sendGetUserGameList(nullptr, 0, 0);
         return;
     }
@@ -437,12 +408,12 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
 
 void CVLiveStateMenu::OnRequestFailure(int function, int code)
 {
-    const bool hub = ServesMultiplayerHub();
-    if ((m_session.OnlineState().m_nState == kLobbyRefreshReputation || m_session.OnlineState().m_nState == kLobbyRefreshMessages) && hub)
-        m_session.OnlineState().m_nProcessState = 2;
-    else if (m_session.OnlineState().m_nState == kLobbyLogin)
-        m_session.OnlineState().m_nProcessState = 2;
-    if (function == kFnKeepAlive) {
+    const bool hub = m_session.ServesMultiplayerHub();
+    COnlineState& lobby = m_session.OnlineState();
+    const bool page = lobby.m_nState == COnlineState::STATE_MESSAGES_PAGE || lobby.m_nState == COnlineState::STATE_FRIENDS_PAGE;
+    if ((page && hub) || lobby.m_nState == COnlineState::STATE_LOGGING_OUT_SERVICE)
+        lobby.m_nProcessState = COnlineState::PROCESS_FAILED;
+    if (function == FN_KEEP_ALIVE) {
         CVLiveScreen::OnRequestFailure(function, code);
         return;
     }
@@ -450,23 +421,23 @@ void CVLiveStateMenu::OnRequestFailure(int function, int code)
     m_pMessageBox->SetTitle(GetString(kTextError));
     m_pMessageBox->SetText(GetErrorString(code));
     m_nPage = PAGE_ERROR;
-    if (function == 0 && m_bLoggingOut) {
+    if (function == FN_NO_FUNCTION && m_bLoggingOut) {
         m_session.m_bAutoLogin = false;
         LoggedOut(true);
         return;
     }
     switch (function) {
-    case kFnLogout:
+    case FN_LOGOUT:
         LoggedOut(true);
         return;
-    case kFnFriendList:
-    case kFnMessageCount:
-    case kFnMessageHeaders:
+    case FN_FRIENDS:
+    case FN_MESSAGE_COUNT:
+    case FN_MESSAGE_HEADER:
         if (hub)
-            m_session.OnlineState().m_nProcessState = 2;
+            m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_FAILED;
         return;
-    case kFnFriendCount:
-    case kFnTrophiesAwarded:
+    case FN_FRIEND_COUNT:
+    case FN_AWARD_TROPHY:
         return;
     default:
         CVLiveScreen::OnRequestFailure(function, code);
@@ -486,7 +457,8 @@ void CVLiveStateMenu::UpdateAnimation()
     m_nPressFrames = held && (held->GetId() == ITEM_MESSAGES || held->GetId() == ITEM_FRIENDS) ? m_nPressFrames + 1 : 0;
     const bool fired = m_pMainMenu->Update();
     CVLiveScreen::UpdateAnimation();
-    if (!fired && !m_bRefreshPending && m_nPage == PAGE_MAIN && Now() - m_nLastRefresh >= unsigned(kRefreshMs)) {
+    const unsigned sinceRefresh = unsigned(m_session.GetTime()) - m_nLastRefresh;
+    if (!fired && !m_bRefreshPending && m_nPage == PAGE_MAIN && sinceRefresh >= unsigned(kRefreshMs)) {
         m_bRefreshPending = true;
         m_session.m_cv_user->sendGetReputation(nullptr);
     }

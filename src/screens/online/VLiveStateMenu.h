@@ -64,7 +64,6 @@ private:
     // The menu of the page (the dialog's on the trophy question, else the hub's).
     Menu* PageMenu() const;
     // The online multiplayer hub of the game opened the service and waits on this screen.
-    static bool ServesMultiplayerHub();
 
     Menu* m_pMainMenu = nullptr;
     Menu* m_pDialogMenu = nullptr;

@@ -11,8 +11,6 @@
 #include "link/service/OnlineState.h"
 #include "platform/Log.h"
 #include "platform/PlatformEvent.h"
-#include "screens/menu/MenuFactory.h"
-#include "screens/menu/MenuIds.h"
 #include "screens/online/CVLive.h"
 #include "screens/online/CVLiveFont.h"
 #include "screens/online/StringManager.h"
@@ -504,15 +502,14 @@ void CVLiveStateMessage::Back()
 {
     if (m_nPage == PAGE_INBOX) {
         IGameApp* app = GameApp();
-        CMenuFactory* factory = app ? app->GetMenuFactory() : nullptr;
-        const bool hubWaits = factory && factory->GetCurMenuID() == MENU_MP_ONLINE_MAIN;
+        const bool hubWaits = m_session.ServesMultiplayerHub();
         m_pHandler->PopCVLiveState(true);
         if (!hubWaits) {
-            if (m_session.OnlineState().m_nState == kLobbyRefreshReputation)
-                m_session.OnlineState().m_nProcessState = 0;
+            if (m_session.OnlineState().m_nState == COnlineState::STATE_MESSAGES_PAGE)
+                m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_DONE;
         } else if (app && app->GetCorvaneLiveStatus() == 1) {
-            if (m_session.OnlineState().m_nState == kLobbyRefreshReputation)
-                m_session.OnlineState().m_nProcessState = 0;
+            if (m_session.OnlineState().m_nState == COnlineState::STATE_MESSAGES_PAGE)
+                m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_DONE;
             app->SetCVLiveShown(false);
         }
         return;
@@ -622,7 +619,7 @@ void CVLiveStateMessage::LayoutLink()
 void CVLiveStateMessage::OnRequestSuccess(int function, char* data, int length)
 {
     switch (function) {
-    case FN_INBOX:
+    case FN_MESSAGE_HEADER:
         m_nPage = PAGE_INBOX;
         DecodeTitles();
         EnableGo(false);
@@ -643,7 +640,7 @@ void CVLiveStateMessage::OnRequestSuccess(int function, char* data, int length)
         }
         SetSelectionAfterRefresh();
         return;
-    case FN_READ: {
+    case FN_READ_MESSAGE: {
         // The message read is the one its reply names, whatever was selected meanwhile.
         const int position = m_session.m_cv_message->getCurrentMsgPosition();
         if (position >= 0 && position < ListCount())
@@ -673,7 +670,7 @@ void CVLiveStateMessage::OnRequestSuccess(int function, char* data, int length)
         m_nPage = PAGE_MESSAGE;
         return;
     }
-    case FN_LIST:
+    case FN_FRIENDS:
         if (m_nReturnPage == PAGE_WRITE) {
             m_nPage = PAGE_WRITE;
             m_nOffset = 0;
@@ -701,37 +698,37 @@ void CVLiveStateMessage::OnRequestSuccess(int function, char* data, int length)
             m_nPage = m_nReturnPage;
         }
         return;
-    case FN_ADD:
+    case FN_ADD_FRIEND:
         m_nPage = PAGE_READ;
         m_nOffset = 0;
         // The sender is a friend (or asked to be) now.
         if (MenuItem* add = m_pReadMenu->GetItemById(ITEM_ADD_SENDER))
             add->SetVisible(false);
         return;
-    case FN_CONFIRM:
+    case FN_CONFIRM_FRIEND:
         RefreshInbox(PAGE_INBOX);
         return;
-    case FN_SEND:
+    case FN_SEND_MESSAGE:
         m_bSentNotice = true;
         if (m_pPreset)
             ShowMessage(GetString(kTextInformation), GetString(kTextSent), PAGE_WRITE);
         else
             RefreshInbox(PAGE_WRITE);
         return;
-    case FN_DELETE:
+    case FN_DELETE_MESSAGE:
         if (m_nReturnPage == PAGE_INBOX || m_nReturnPage == PAGE_READ)
             RefreshInbox(PAGE_INBOX);
         else
             m_nPage = m_nReturnPage;
         return;
-    case FN_SENT_BOX:
+    case FN_SENT_MESSAGE_HEADER:
         m_nOffset = 0;
         m_bReadingSent = false;
         m_nPage = PAGE_SENT;
         DecodeTitles();
         SetSelectionAfterRefresh();
         return;
-    case FN_READ_SENT: {
+    case FN_READ_SENT_MESSAGE: {
         m_nPage = PAGE_READ;
         if (MenuItem* answer = m_pReadMenu->GetItemById(ITEM_ANSWER))
             answer->SetVisible(false);
@@ -747,7 +744,7 @@ void CVLiveStateMessage::OnRequestSuccess(int function, char* data, int length)
         LayoutLink();
         return;
     }
-    case FN_DELETE_SENT:
+    case FN_DELETE_SENT_MESSAGE:
         RefreshSent(PAGE_SENT);
         return;
     default:
@@ -758,9 +755,9 @@ void CVLiveStateMessage::OnRequestSuccess(int function, char* data, int length)
 
 void CVLiveStateMessage::OnRequestFailure(int function, int code)
 {
-    if (function != 16) {
+    if (function != FN_KEEP_ALIVE) {
         m_pMessageBox->SetTitle(GetString(kTextError));
-        m_pMessageBox->SetText(function == FN_SEND && code == kErrRecipientRefused ? GetErrorString(kErrBadCharacters)
+        m_pMessageBox->SetText(function == FN_SEND_MESSAGE && code == kErrRecipientRefused ? GetErrorString(kErrBadCharacters)
                                                                                : GetErrorString(code));
         m_bDialog = false;
         m_bDeletePending = false;
@@ -774,12 +771,12 @@ void CVLiveStateMessage::OnRequestFailure(int function, int code)
         m_nPage = PAGE_MESSAGE;
     }
     switch (function) {
-    case FN_ADD:
-    case FN_CONFIRM:
-    case FN_INBOX:
-    case FN_READ:
-    case FN_SEND:
-    case FN_DELETE:
+    case FN_ADD_FRIEND:
+    case FN_CONFIRM_FRIEND:
+    case FN_MESSAGE_HEADER:
+    case FN_READ_MESSAGE:
+    case FN_SEND_MESSAGE:
+    case FN_DELETE_MESSAGE:
         return;
     default:
         CVLiveScreen::OnRequestFailure(function, code);

@@ -29,18 +29,6 @@ public:
         ITEM_DIALOG_LEFT = 1793,
         ITEM_DIALOG_RIGHT = 1792,
     };
-    enum {
-        FN_ADD = 59,
-        FN_LIST = 61,
-        FN_CONFIRM = 62,
-        FN_INBOX = 75,
-        FN_READ = 76,
-        FN_SEND = 77,
-        FN_DELETE = 78,
-        FN_SENT_BOX = 92,
-        FN_READ_SENT = 93,
-        FN_DELETE_SENT = 94,
-    };
     static constexpr int kMaxBody = 179;
     static constexpr int kMaxTitle = 31;
     static constexpr int kRowHeight = 47;

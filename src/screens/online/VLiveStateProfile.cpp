@@ -75,10 +75,6 @@ constexpr ItemDef kChangeButtons[] = {
     {CVLiveStateProfile::ITEM_EMAIL, {320, 224, 79, 26}},
 };
 
-// The photo library's picture waiting to be uploaded, and whether it is new.
-std::string s_photo;
-bool s_bPhotoChanged = false;
-
 void CopyProfileField(char* to, std::size_t size, const char* from)
 {
     // A longer text is cut to the field.
@@ -253,9 +249,9 @@ bool CVLiveStateProfile::SendChangeAvatar()
 
 void CVLiveStateProfile::ContinueChain(int after)
 {
-    if (after == FN_CHANGE_NAME && SendChangeUserInfo())
+    if (after == FN_CHANGE_USER_NAME && SendChangeUserInfo())
         return;
-    if ((after == FN_CHANGE_NAME || after == FN_UPDATE_INFO) && SendChangeAvatar())
+    if ((after == FN_CHANGE_USER_NAME || after == FN_UPDATE_USER_INFO) && SendChangeAvatar())
         return;
     m_session.m_cv_user->sendGetUserInfo(nullptr);
 }
@@ -264,10 +260,10 @@ void CVLiveStateProfile::FollowNewName(const char* oldName, const char* newName)
 {
     m_session.m_cv_user->setUserName(newName);
     const char* password = m_session.m_cv_user->getPassword();
-    if (!CCVLive::SaveUserInfo(m_session.m_bAutoLogin, newName, password ? password : "", 0))
+    if (!CCVLive::SaveUserInfo(m_session.GetProtectedStore(), m_session.m_bAutoLogin, newName, password ? password : "", 0))
         GV_LOG_WARN("[CVLiveStateProfile] the profile file could not be written for the new name");
     // The password sealed under the old name has no account left to open.
-    ProtectedStore::Default().Remove(oldName);
+    m_session.GetProtectedStore().Remove(oldName);
     // The accepted terms belong to the account, whatever it is called: the record moves whole.
     const std::string from = std::string("gcTime_") + oldName;
     const std::string to = std::string("gcTime_") + newName;
@@ -347,7 +343,7 @@ void CVLiveStateProfile::OnMenuItemClicked(int id)
             m_nPage = PAGE_MAIN;
             return;
         case PAGE_REPLACE:
-            s_photo.clear();
+            m_strPhoto.clear();
             m_nPage = PAGE_AVATAR;
             return;
         default:
@@ -433,19 +429,19 @@ void CVLiveStateProfile::OnMenuItemClicked(int id)
 void CVLiveStateProfile::OnRequestSuccess(int function, char* data, int length)
 {
     switch (function) {
-    case FN_CHANGE_NAME: {
+    case FN_CHANGE_USER_NAME: {
         const std::string oldName = m_session.m_cv_user->getUserName();
         FollowNewName(oldName.c_str(), m_szUserName);
-        ContinueChain(FN_CHANGE_NAME);
+        ContinueChain(FN_CHANGE_USER_NAME);
         return;
     }
-    case FN_UPDATE_INFO:
-        ContinueChain(FN_UPDATE_INFO);
+    case FN_UPDATE_USER_INFO:
+        ContinueChain(FN_UPDATE_USER_INFO);
         return;
     case FN_UPLOAD_PHOTO:
         if (m_bUploadPending) {
             m_bUploadPending = false;
-            s_photo.clear();
+            m_strPhoto.clear();
             m_session.m_cv_user->sendGetAvatarList();
             return;
         }
@@ -467,7 +463,7 @@ void CVLiveStateProfile::OnRequestSuccess(int function, char* data, int length)
         return;
     case FN_CHANGE_PASSWORD:
         m_session.m_cv_user->setPassword(m_szNewPassword);
-        if (!CCVLive::SaveUserInfo(m_session.m_bAutoLogin, m_session.m_cv_user->getUserName(), m_szNewPassword, 0))
+        if (!CCVLive::SaveUserInfo(m_session.GetProtectedStore(), m_session.m_bAutoLogin, m_session.m_cv_user->getUserName(), m_szNewPassword, 0))
             GV_LOG_WARN("[CVLiveStateProfile] the profile file could not be written for the new password");
         ShowMessage(kTextInformation, 0, kTextPasswordChanged);
         m_bPasswordChanged = true;
@@ -479,7 +475,7 @@ void CVLiveStateProfile::OnRequestSuccess(int function, char* data, int length)
         StoreAvatarPicture(data, length);
         CheckAvatarList();
         return;
-    case FN_DELETE_AVATAR:
+    case FN_DEL_CUSTOM_AVATAR:
         if (m_bUploadPending) {
             StartUpload();
             return;
@@ -503,9 +499,9 @@ void CVLiveStateProfile::OnRequestFailure(int function, int code)
         // A broken chain says what it did not store; a new name already stored stays, and the
         // profile file, the terms record and the chat have followed it.
         int notSaved = -1;
-        if (function == FN_CHANGE_NAME)
+        if (function == FN_CHANGE_USER_NAME)
             notSaved = kGameTextNothingSaved;
-        else if (function == FN_UPDATE_INFO)
+        else if (function == FN_UPDATE_USER_INFO)
             notSaved = kGameTextDetailsNotSaved;
         else if (function == FN_UPLOAD_PHOTO && !m_bUploadPending)
             notSaved = kGameTextAvatarNotSaved;
@@ -513,7 +509,7 @@ void CVLiveStateProfile::OnRequestFailure(int function, int code)
             if (m_bNameChanged)
                 text += std::string(" ") + StringInGame::GetText(kGameTextNameSaved);
             text += std::string(" ") + StringInGame::GetText(notSaved);
-            if (function == FN_UPDATE_INFO && m_nChosenAvatar >= 0 &&
+            if (function == FN_UPDATE_USER_INFO && m_nChosenAvatar >= 0 &&
                 strcasecmp(m_szChosenAvatarId, m_session.m_cv_user->getAvatarId()) != 0)
                 text += std::string(" ") + StringInGame::GetText(kGameTextAvatarNotSaved);
         }
@@ -522,10 +518,10 @@ void CVLiveStateProfile::OnRequestFailure(int function, int code)
     m_bUploadPending = false;
     CheckAvatarList();
     switch (function) {
-    case FN_CHANGE_NAME:
+    case FN_CHANGE_USER_NAME:
     case FN_CHANGE_PASSWORD:
         return;
-    case FN_UPDATE_INFO:
+    case FN_UPDATE_USER_INFO:
     case FN_UPLOAD_PHOTO:
         if (m_bNameChanged) {
             m_bNameChanged = false;
@@ -626,7 +622,7 @@ void CVLiveStateProfile::StoreAvatarPicture(const char* data, int length)
     if (pos < 0 || pos >= m_nAvatarCount || m_pAvatarPics[pos])
         return;
     std::string bytes;
-    if (data && length > 1 && Base64Decode(std::string(data + 1, std::size_t(length - 1)).c_str(), bytes) && !bytes.empty()) {
+    if (CVXPlayerUser::ReadAvatarPicture(data, length, bytes)) {
         m_pAvatarPics[pos] = PictureFromBytes(bytes);
         // Only what decodes is kept in the cache.
         if (m_pAvatarPics[pos]->GetWidth() > 0)
@@ -650,7 +646,7 @@ void CVLiveStateProfile::AvatarDownloadFailed()
         return;
     }
     m_bRetryWaiting = true;
-    m_nRetryAt = unsigned(XP_API_GET_TIME()) + unsigned(kAvatarRetryPauseMs);
+    m_nRetryAt = unsigned(m_session.GetTime()) + unsigned(kAvatarRetryPauseMs);
 }
 
 // ---- the photo library -----------------------------------------------------------------------------
@@ -658,17 +654,17 @@ void CVLiveStateProfile::AvatarDownloadFailed()
 void CVLiveStateProfile::CallBackEndPhotoLibrary(const char* data, int length)
 {
     if (!data || length <= 0) {
-        s_photo.clear();
-        s_bPhotoChanged = false;
+        m_strPhoto.clear();
+        m_bPhotoChanged = false;
         return;
     }
-    s_photo.assign(data, std::size_t(length));
-    s_bPhotoChanged = true;
+    m_strPhoto.assign(data, std::size_t(length));
+    m_bPhotoChanged = true;
 }
 
-bool CVLiveStateProfile::HasPhotoLibraryPicture()
+bool CVLiveStateProfile::HasPhotoLibraryPicture() const
 {
-    return !s_photo.empty();
+    return !m_strPhoto.empty();
 }
 
 int CVLiveStateProfile::CustomAvatarCount() const
@@ -683,14 +679,14 @@ int CVLiveStateProfile::CustomAvatarCount() const
 
 void CVLiveStateProfile::StartUpload()
 {
-    if (s_photo.empty()) {
+    if (m_strPhoto.empty()) {
         m_bUploadPending = false;
         m_nPage = PAGE_AVATAR;
         return;
     }
     m_bUploadPending = true;
     Wait(PAGE_AVATAR);
-    const std::string text = "\"" + Base64Encode(s_photo.data(), static_cast<int>(s_photo.size()));
+    const std::string text = "\"" + Base64Encode(m_strPhoto.data(), static_cast<int>(m_strPhoto.size()));
     m_session.m_cv_user->sendUploadUserPhoto(text.c_str());
 }
 
@@ -1160,12 +1156,12 @@ void CVLiveStateProfile::UpdateAnimation()
         UpdateGrid(true);
     else if (m_nPage == PAGE_COUNTRY)
         UpdateGrid(false);
-    if (m_bRetryWaiting && int(unsigned(XP_API_GET_TIME()) - m_nRetryAt) >= 0) {
+    if (m_bRetryWaiting && int(unsigned(m_session.GetTime()) - m_nRetryAt) >= 0) {
         m_bRetryWaiting = false;
         CheckAvatarList();
     }
-    if (s_bPhotoChanged && m_nPage == PAGE_AVATAR && m_nDownloadPos < 0 && !m_bRetryWaiting) {
-        s_bPhotoChanged = false;
+    if (m_bPhotoChanged && m_nPage == PAGE_AVATAR && m_nDownloadPos < 0 && !m_bRetryWaiting) {
+        m_bPhotoChanged = false;
         if (CustomAvatarCount() >= kMaxCustomAvatars) {
             MessageBox()->SetTitle(GetString(kTextInformation));
             m_pMessageBox->SetText(GetString(kTextReplaceAvatar));

@@ -42,18 +42,6 @@ public:
         ITEM_DELETE_YES = 1792,
         ITEM_DELETE_NO = 1793,
     };
-    // Requests of the screen.
-    enum {
-        FN_KEEP_ALIVE = 16,
-        FN_CHANGE_NAME = 14,
-        FN_CHANGE_PASSWORD = 50,
-        FN_UPLOAD_PHOTO = 71,
-        FN_USER_INFO = 81,
-        FN_UPDATE_INFO = 82,
-        FN_DOWNLOAD_AVATAR = 101,
-        FN_DELETE_AVATAR = 102,
-        FN_AVATAR_LIST = 103,
-    };
     // The account's password is never shown by its length: always this many '*'.
     static constexpr int kShownPasswordLength = 8;
     // A failed avatar download is asked again this many times, this long apart, and then the
@@ -110,10 +98,10 @@ public:
     void PageUp();
     void PageDown();
 
-    // The photo library handed a picture over (the platform's callback): the bytes are kept for
-    // the upload, which starts at the next frame.
-    static void CallBackEndPhotoLibrary(const char* data, int length);
-    static bool HasPhotoLibraryPicture();
+    // The photo library handed this screen a picture over (the platform's callback): the bytes
+    // are kept for the upload, which starts at the next frame.
+    void CallBackEndPhotoLibrary(const char* data, int length);
+    bool HasPhotoLibraryPicture() const;
 
     // ---- what the tests and the walk read ----
     int GetPage() const { return m_nPage; }
@@ -261,4 +249,7 @@ private:
     char m_szRememberedPick[43] = {};
     // The page last named in the log.
     int m_nLoggedPage = 0;
+    // The photo library's picture waiting to be uploaded, and whether it is new.
+    std::string m_strPhoto;
+    bool m_bPhotoChanged = false;
 };

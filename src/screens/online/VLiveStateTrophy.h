@@ -4,29 +4,14 @@
 // trophy grid (trophies won with their icons, the others locked), and a card for one trophy. The
 // main menu pushes it once the user's game list has arrived; it then fetches, one request at a
 // time, the game icons, the user's trophies per game, each game's full list and the icons of the
-// trophies won, keeping the pictures in the online data folder. The parser of the service's
-// trophy lists is shared with the login and the main menu, whose record k describes trophy index
-// k of the local trophy file.
+// trophies won, keeping the pictures in the online data folder. The trophy lists are read by the
+// service's parser (link/service/TrophyList.h).
+#include "link/service/TrophyList.h"
 #include "screens/online/VLiveScreen.h"
 
 #include <vector>
 
 class CGLImage;
-
-// One trophy of a list. Cleared by its constructor; owns its texts and icon.
-struct TrophyInfo {
-    int id = 0;
-    int points = 0;
-    CGLImage* icon = nullptr;
-    char* name = nullptr;
-    char* description = nullptr;
-    char* extra = nullptr;
-
-    TrophyInfo() = default;
-    ~TrophyInfo();
-    TrophyInfo(const TrophyInfo&) = delete;
-    TrophyInfo& operator=(const TrophyInfo&) = delete;
-};
 
 // One game of a player, or one common game: its name, id, the player's trophy score from the
 // game list, its icon and a trophy list (the player's won trophies, or a game's complete list).
@@ -53,17 +38,11 @@ public:
 
 class CVLiveStateTrophy : public CVLiveScreen {
 public:
-    // A record is cut to this many characters, each of its fields to kMaxField.
-    static constexpr int kMaxRecord = 255;
-    static constexpr int kMaxField = 127;
-    // More records than this are not kept, whatever the reply holds.
-    static constexpr int kMaxRecords = 1005;
     // Covers lie this far apart in the carousel.
     static constexpr int kCoverStep = 120;
     enum View { VIEW_CAROUSEL = 1, VIEW_DETAIL = 2 };
     // The loading chain's stages.
     enum Stage { STAGE_GAME_ICONS, STAGE_OWN_LISTS, STAGE_FULL_LISTS, STAGE_TROPHY_ICONS, STAGE_DONE };
-    enum { FN_TROPHY_ICON = 84, FN_GAME_TROPHIES = 86, FN_USER_TROPHIES = 87, FN_GAME_ICON = 90 };
 
     explicit CVLiveStateTrophy(CVLiveScreenHandler* host);
     ~CVLiveStateTrophy() override;
@@ -78,10 +57,6 @@ public:
     void OnRequestSuccess(int function, char* data, int length) override;
     void OnRequestFailure(int function, int code) override;
 
-    // The records of a trophy-list reply: '|' between records (a trailing one makes one more,
-    // empty record), '^' between a record's fields: id, name, description, points, a fifth text.
-    // A new array (delete[]) and its length in count; null and 0 for empty or missing data.
-    static TrophyInfo* processTrophyList(const char* data, int length, int& count);
     // Whether id is among the first count entries of a list.
     static bool HasTheTrophy(const TrophyInfo* list, int count, int id);
     // The trophy rows of a game: its full list's count / 3, rounded up.

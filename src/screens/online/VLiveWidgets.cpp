@@ -363,9 +363,10 @@ void CCVLiveMessageBox::Repaint(CVLiveScreenHandler* host)
 
 // --- InputBox ------------------------------------------------------------------------------------
 
-InputBox::InputBox(int x, int y)
+InputBox::InputBox(CCustomKeyboard& keyboard, int x, int y)
+    : m_keyboard(keyboard)
 {
-    m_pBox = new CCustomEditBox(x, y, 450, 30);
+    m_pBox = new CCustomEditBox(m_keyboard, x, y, 450, 30);
     // The key that appends the e-mail domain, when the settings name one.
     std::string domain;
     if (GetOnlineConfigValue(kMailDomainSetting, domain))
@@ -381,10 +382,10 @@ InputBox::~InputBox()
 
 bool InputBox::updateInputBox(const _event& e)
 {
-    if (CCustomControl::GetControl() == m_pBox && CCustomControl::s_bIsEditMode) {
+    if (m_keyboard.GetControl() == m_pBox && m_keyboard.IsEditMode()) {
         const bool down = e.phase == CTouchpad::PHASE_PRESSED || e.phase == CTouchpad::PHASE_HELD;
         if (e.phase != CTouchpad::PHASE_NONE)
-            CCustomControl::HandlerEvent(e.x, e.y, down);
+            m_keyboard.HandlerEvent(e.x, e.y, down);
     }
     const char* now = m_pBox->GetValue();
     if (std::strcmp(now, m_szLast) == 0)
@@ -420,7 +421,7 @@ void InputBox::SetMask(bool mask)
 
 bool InputBox::IsAccepted() const
 {
-    return CCustomControl::GetControl() == m_pBox && !CCustomControl::s_bIsEditMode;
+    return m_keyboard.GetControl() == m_pBox && !m_keyboard.IsEditMode();
 }
 
 void InputBox::Reopen()

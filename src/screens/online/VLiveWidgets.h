@@ -11,6 +11,7 @@
 #include <cstring>
 
 class CCustomEditBox;
+class CCustomKeyboard;
 class CGraphics;
 class CVLiveScreenHandler;
 class CVXPlayerObserver;
@@ -172,9 +173,9 @@ public:
     // default: the key is then not shown).
     static constexpr const char* kMailDomainSetting = "MailDomain";
 
-    // x, y: where the keyboard's text field would like to be (the keyboard keeps it above its
-    // keys).
-    InputBox(int x, int y);
+    // The box types on the keyboard given (which must outlive it); x, y: where the keyboard's
+    // text field would like to be (the keyboard keeps it above its keys).
+    InputBox(CCustomKeyboard& keyboard, int x, int y);
     virtual ~InputBox();
     InputBox(const InputBox&) = delete;
     InputBox& operator=(const InputBox&) = delete;
@@ -202,6 +203,7 @@ private:
     // The value last seen, cut to the box's length.
     void RememberValue(const char* value);
 
+    CCustomKeyboard& m_keyboard;
     CCustomEditBox* m_pBox = nullptr;
     char m_szLast[257] = {};
 };

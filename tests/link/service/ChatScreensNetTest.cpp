@@ -48,7 +48,6 @@ protected:
     std::unique_ptr<TestService> service;
     std::unique_ptr<chattest::ProsodyServer> chat;
     std::unique_ptr<CCVLive> host;
-    gvtest::TempDir store;
     CVXPlayerChat* ann = nullptr;
     chattest::RecordingObserver annSaw;
     chattest::XmlTap annTap;
@@ -59,7 +58,6 @@ protected:
         OnlineNetTest::SetUp();
         if (HasFatalFailure())
             return;
-        ProtectedStore::OverrideDefault(store.Path() + "/keys", "machine-of-the-test");
         service = std::make_unique<TestService>();
         ASSERT_TRUE(service->Running());
         service->accounts[kUser] = {kPassword, "1001", "kai@example.org", "FR"};
@@ -117,10 +115,11 @@ protected:
             delete ann;
         }
         host.reset();
+        // Kai's chat logs out while its server still runs: a stream the server ends under a
+        // logged-in client takes the TLS library down with it.
+        session->CloseService();
         chat.reset();
         service.reset();
-        XP_API_SetClockOffset(0);
-        ProtectedStore::OverrideDefault("", "");
         OnlineNetTest::TearDown();
     }
 
@@ -251,7 +250,7 @@ TEST_F(ChatScreensNetTest, AFriendPickedForTheRoomIsInvitedOrSentAMessageByHisSt
         host->PopCVLiveState(true);
         if (c.invited) {
             ASSERT_TRUE(Frames([&] { return annSaw.CountPrefix("invitation " + Room(kUser) + "|kai|") > 0; }));
-            EXPECT_TRUE(annSaw.Has("invitation " + Room(kUser) + "|kai|" + GetString(159, StringManager::getLangIndexFromServer("FR")) + "|"))
+            EXPECT_TRUE(annSaw.Has("invitation " + Room(kUser) + "|kai|" + host->GetString(159, StringManager::getLangIndexFromServer("FR")) + "|"))
                 << "the reason in Ann's language";
         } else {
             ASSERT_TRUE(Frames([&] { return Asked(77) > messagesBefore; }));
@@ -261,7 +260,7 @@ TEST_F(ChatScreensNetTest, AFriendPickedForTheRoomIsInvitedOrSentAMessageByHisSt
             std::string title;
             ASSERT_TRUE(Base64Decode(sent->Field("l").c_str(), title));
             const int language = StringManager::getLangIndexFromServer(std::string(c.name) == "bo" ? "ES" : "EN");
-            EXPECT_EQ(title, GetString(166, language));
+            EXPECT_EQ(title, host->GetString(166, language));
         }
     }
     EXPECT_EQ(screen->GetMode(), CVLiveStateChat::MODE_CHAT);
@@ -331,9 +330,9 @@ TEST_F(ChatScreensNetTest, ARoomThatDoesNotAnswerInThirtySecondsIsGivenUp)
     ASSERT_EQ(screen->GetMode(), CVLiveStateChat::MODE_WAITING);
     FramesFor(500);
     EXPECT_EQ(screen->GetMode(), CVLiveStateChat::MODE_WAITING);
-    XP_API_SetClockOffset(CVLiveStateChat::kJoinTimeoutMs + 1000);
+    Sockets().SetClockOffset(CVLiveStateChat::kJoinTimeoutMs + 1000);
     ASSERT_TRUE(Frames([&] { return screen->GetMode() == CVLiveStateChat::MODE_CHAT; }));
-    EXPECT_EQ(screen->GetCurrentInfo()->messages.back().text, GetString(208));
+    EXPECT_EQ(screen->GetCurrentInfo()->messages.back().text, host->GetString(208));
     // It can be left like any other.
     screen->OnMenuItemClicked(CVLiveStateChat::ITEM_LEAVE);
     screen->OnMenuItemClicked(CVLiveStateChat::ITEM_YES);
@@ -347,7 +346,7 @@ TEST_F(ChatScreensNetTest, AMatchInvitationLogsOutOfTheServiceBeforeTheGameTakes
     room->Invite(kUser, "");
     ASSERT_TRUE(Frames([&] { return host->GetCurState()->State() == CVLIVE_STATE_INVITATION; }));
     auto* invitation = dynamic_cast<CVLiveStateChatInvitation*>(host->GetCurState());
-    EXPECT_EQ(std::string(invitation->GetMessageBox()->GetTitle()), std::string(GetString(189)) + "(1)");
+    EXPECT_EQ(std::string(invitation->GetMessageBox()->GetTitle()), std::string(host->GetString(189)) + "(1)");
     invitation->OnMenuItemClicked(CVLiveStateChatInvitation::ITEM_ACCEPT);
     ASSERT_TRUE(Frames([&] { return host->IsExitRequested(); }));
     EXPECT_EQ(Asked(17), 1);
@@ -364,6 +363,6 @@ TEST_F(ChatScreensNetTest, ALostChatConnectionIsNotedInEveryRoomAndEndsTheSessio
     ASSERT_TRUE(Frames([&] { return host->GetCurState()->State() == CVLIVE_STATE_DISCONNECT; }));
     for (int i = 0; i < screen->RoomCount(); ++i) {
         const std::string& last = screen->GetInfo(screen->RoomAt(i)->GetAddress())->messages.back().text;
-        EXPECT_EQ(last.rfind(std::string(GetString(162)).substr(0, 10), 0), 0u) << last;
+        EXPECT_EQ(last.rfind(std::string(host->GetString(162)).substr(0, 10), 0), 0u) << last;
     }
 }

@@ -40,7 +40,6 @@ protected:
         GV_ENTER_PRIVATE_NETWORK();
         service = std::make_unique<TestService>();
         ASSERT_TRUE(service->Running());
-        XP_API_SetClockOffset(0);
         BuildPack();
     }
     void TearDown() override
@@ -48,7 +47,6 @@ protected:
         world.reset();
         setApplicationPath(nullptr);
         service.reset();
-        XP_API_SetClockOffset(0);
     }
 
     void BuildPack()
@@ -207,7 +205,7 @@ TEST_F(DBUpdateScreensTest, FailuresTimeOutsAndBadRecordsShowTheErrorState)
     world->Enter(MENU_EDITOR_DB_CHECKING);
     world->Frames(20);
     EXPECT_EQ(Check()->GetSubState(), CEditorDBCheckingMenu::DBCHECK_REQUESTING);
-    XP_API_SetClockOffset(CVXPlayerDownload::kDownloadTimeoutMs + 1000);
+    world->Game()->GetOnlineSession().Sockets().SetClockOffset(CVXPlayerDownload::kDownloadTimeoutMs + 1000);
     ASSERT_TRUE(Settle<CEditorDBCheckingMenu>(MENU_EDITOR_DB_CHECKING));
     EXPECT_EQ(Check()->GetSubState(), CEditorDBCheckingMenu::DBCHECK_ERROR);
 }

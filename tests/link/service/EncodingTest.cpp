@@ -3,6 +3,7 @@
 #include "link/service/Base64.h"
 #include "link/service/SSEncDec.h"
 #include "link/service/TestService.h"
+#include "link/service/VXPlayerSocket.h"
 #include "link/service/XPApi.h"
 #include "platform/AppPath.h"
 #include "support/TestFiles.h"
@@ -124,10 +125,12 @@ TEST(XPApiTest, ElapsedTimeIsRightAcrossTheWrapOfTheCount)
 {
     EXPECT_EQ(XP_API_ELAPSED(int(0x80000010), int(0x7ffffff0)), 0x20);
     EXPECT_EQ(XP_API_ELAPSED(5, -10), 15);
-    const int before = XP_API_GET_TIME();
-    XP_API_SetClockOffset(18001);
-    EXPECT_GE(XP_API_ELAPSED(XP_API_GET_TIME(), before), 18001);
-    XP_API_SetClockOffset(0);
+    // A socket layer's clock moves forward by its offset; another layer's does not.
+    CVXPlayerSocketFactory moved, other;
+    const int before = moved.GetTime();
+    moved.SetClockOffset(18001);
+    EXPECT_GE(XP_API_ELAPSED(moved.GetTime(), before), 18001);
+    EXPECT_LT(XP_API_ELAPSED(other.GetTime(), before), 18001);
 }
 
 TEST(XPApiTest, TheFileTableHoldsEightFilesAndReusesAFreedSlot)
@@ -135,22 +138,27 @@ TEST(XPApiTest, TheFileTableHoldsEightFilesAndReusesAFreedSlot)
     gvtest::TempDir dir;
     setApplicationPath((dir.Path() + "/goalvex").c_str());
     gvtest::WriteFileBytes(dir.File("f.txt"), gvtest::Bytes("12345"));
+    CXPFileTable files;
     int handles[8];
     for (int& h : handles) {
-        h = XP_API_FILE_OPEN("f.txt", "r");
+        h = XP_API_FILE_OPEN(files, "f.txt", "r");
         EXPECT_GT(h, 0);
     }
-    EXPECT_EQ(XP_API_FILE_OPEN("f.txt", "r"), 0) << "a ninth file";
-    XP_API_FILE_CLOSE(handles[3]);
-    EXPECT_EQ(XP_API_FILE_OPEN("f.txt", "r"), handles[3]);
-    EXPECT_EQ(XP_API_FILE_GET_LENGTH(handles[0]), 5);
+    EXPECT_EQ(XP_API_FILE_OPEN(files, "f.txt", "r"), 0) << "a ninth file";
+    {
+        CXPFileTable other;
+        EXPECT_EQ(XP_API_FILE_OPEN(other, "f.txt", "r"), 1) << "another table has slots of its own";
+    }
+    XP_API_FILE_CLOSE(files, handles[3]);
+    EXPECT_EQ(XP_API_FILE_OPEN(files, "f.txt", "r"), handles[3]);
+    EXPECT_EQ(XP_API_FILE_GET_LENGTH(files, handles[0]), 5);
     char buffer[8] = {};
-    EXPECT_EQ(XP_API_FILE_READ(buffer, 1, 5, handles[0]), 5);
+    EXPECT_EQ(XP_API_FILE_READ(files, buffer, 1, 5, handles[0]), 5);
     EXPECT_STREQ(buffer, "12345");
     for (int h : handles)
-        XP_API_FILE_CLOSE(h);
-    EXPECT_EQ(XP_API_FILE_OPEN("missing.txt", "r"), 0);
-    EXPECT_EQ(XP_API_FILE_OPEN(std::string(300, 'n').c_str(), "r"), 0) << "a path over 259 characters";
+        XP_API_FILE_CLOSE(files, h);
+    EXPECT_EQ(XP_API_FILE_OPEN(files, "missing.txt", "r"), 0);
+    EXPECT_EQ(XP_API_FILE_OPEN(files, std::string(300, 'n').c_str(), "r"), 0) << "a path over 259 characters";
     setApplicationPath(nullptr);
 }
 

@@ -75,7 +75,6 @@ protected:
         service = std::make_unique<TestService>();
         ASSERT_TRUE(service->Running());
         service->accounts["ana"] = {"pitch42", "1001", "ana@example.invalid", "ES"};
-        XP_API_SetClockOffset(0);
     }
     void TearDown() override
     {
@@ -89,7 +88,6 @@ protected:
         world.reset();
         setApplicationPath(nullptr);
         service.reset();
-        XP_API_SetClockOffset(0);
     }
 
     CGame* G() { return world->Game(); }
@@ -126,7 +124,7 @@ protected:
     {
         return gvtest::RunGameUntil(*world, done, ms);
     }
-    bool Settled() { return Until([&] { return Lobby().m_nProcessState != Ranking::PROCESS_BUSY; }); }
+    bool Settled() { return Until([&] { return Lobby().m_nProcessState != COnlineState::PROCESS_BUSY; }); }
 
     // The online service set up and the user logged in through the login client; the login's
     // end opens the ranking as it does for the league.
@@ -325,7 +323,7 @@ TEST_F(GVLeagueRankingScreen, ASubmissionNotesTheAchievementClearsTheScoreAndRel
     world->Key(GvKey::Down);
     const size_t sent = Count();
     world->Key(GvKey::Return);
-    ASSERT_TRUE(Until([&] { return Count() >= sent + 2 && Lobby().m_nProcessState == 0; }));
+    ASSERT_TRUE(Until([&] { return Count() >= sent + 2 && Lobby().m_nProcessState == COnlineState::PROCESS_DONE; }));
     const std::vector<TestService::Request> requests = League();
     const TestService::Request& submit = requests[sent];
     ASSERT_EQ(submit.Function(), 101);
@@ -336,7 +334,7 @@ TEST_F(GVLeagueRankingScreen, ASubmissionNotesTheAchievementClearsTheScoreAndRel
     EXPECT_EQ(L()->GetGVLeagueScore(), 0);
     ASSERT_EQ(requests[sent + 1].Function(), 112) << "the ranking reloads";
     EXPECT_EQ(requests[sent + 1].Field("country"), CVLiveState::IndexToCountry(1)) << "under the filter shown";
-    EXPECT_EQ(Lobby().m_nState, 0);
+    EXPECT_EQ(Lobby().m_nState, COnlineState::STATE_IDLE);
 
     // The league as saved has no points left to send again.
     CTournament* t = G()->GetTournament();
@@ -349,7 +347,7 @@ TEST_F(GVLeagueRankingScreen, ASubmissionNotesTheAchievementClearsTheScoreAndRel
     // A score of nought may be sent; it stays nought.
     world->Enter(MENU_GV_LEAGUE_RANKING);
     world->Frames(1);
-    ASSERT_EQ(Lobby().m_nProcessState, Ranking::PROCESS_BUSY) << "the first page is asked for at once";
+    ASSERT_EQ(Lobby().m_nProcessState, COnlineState::PROCESS_BUSY) << "the first page is asked for at once";
     ASSERT_TRUE(Settled());
     ASSERT_TRUE(Tap("submit"));
     ASSERT_TRUE(Settled());
@@ -364,7 +362,7 @@ TEST_F(GVLeagueRankingScreen, AFailedSubmissionKeepsTheScoreAndOnlyLetsThePlayer
     LogIn();
     service->SetReply(601, "g|101|r|e|3|");
     ASSERT_TRUE(Tap("submit"));
-    EXPECT_EQ(Lobby().m_nProcessState, Ranking::PROCESS_FAILED);
+    EXPECT_EQ(Lobby().m_nProcessState, COnlineState::PROCESS_FAILED);
     EXPECT_EQ(L()->GetGVLeagueScore(), 12);
     EXPECT_TRUE(Screen()->IsBackShown());
     // Only the way back answers now.

@@ -168,7 +168,7 @@ std::string ProfileRecord(const char* name, int totalRating, int wins, int draws
 
 TEST_F(GameFeaturesTest, ProfilesAreReadIntoTheirSlots)
 {
-    CVXPlayerComponent* login = new CVXPlayerWebComponent();
+    CVXPlayerComponent* login = new CVXPlayerWebComponent(Sockets());
     login->SetUID("1001");
     CProfileManager profiles(*session, &observer, login);
     profiles.GetProfile(0)->number = 9;
@@ -230,7 +230,7 @@ TEST_F(GameFeaturesTest, TheDownloadClientDeliversBinaryFilesWhole)
     for (std::size_t i = 0; i < blob.size(); ++i)
         blob[i] = char(i % 7 == 0 ? '|' : i * 31);
     service->SetDownload("blob", blob);
-    CVXPlayerDownload download;
+    CVXPlayerDownload download(Sockets());
     download.RegisterObserver(&observer);
     EXPECT_EQ(download.SendDownloadFile(0, "key", "blob"), 0);
     EXPECT_EQ(observer.Last()->code, CVL_ERR_ARGUMENTS);
@@ -258,14 +258,14 @@ TEST_F(GameFeaturesTest, ADownloadTimesOutOnlyAfterThreeMinutes)
     TestService::Shape silent;
     silent.noReply = true;
     service->SetShape(silent);
-    CVXPlayerDownload download;
+    CVXPlayerDownload download(Sockets());
     download.RegisterObserver(&observer);
     download.SendDownloadFile(19275, "k", "res_db");
     ASSERT_TRUE(Pump([&] { download.Update(); }, [&] { return service->RequestCount() == 1; }));
-    XP_API_SetClockOffset(18001);
+    Sockets().SetClockOffset(18001);
     download.Update();
     EXPECT_TRUE(download.IsBusy());
-    XP_API_SetClockOffset(180001);
+    Sockets().SetClockOffset(180001);
     download.Update();
     ASSERT_NE(observer.Last(), nullptr);
     EXPECT_EQ(observer.Last()->kind, Report::TIMEOUT);
@@ -356,7 +356,7 @@ protected:
     // Fetches a file through the download client; the bytes, or nothing after a failure.
     bool Download(const char* name, std::string& bytes, std::vector<int>* progress = nullptr, float expected = 1)
     {
-        CVXPlayerDownload download;
+        CVXPlayerDownload download(Sockets());
         download.RegisterObserver(&observer);
         int id = 0;
         std::string key;
@@ -466,7 +466,7 @@ std::vector<uint8_t> Replay(int randomBytes)
 
 TEST_F(GameFeaturesTest, AReplayIsUploadedWithProgressAndThePasswordOnlyInAPostBody)
 {
-    CYoutubeManager upload;
+    CYoutubeManager upload(Sockets());
     const std::vector<uint8_t> replay = Replay(40000);
     bool done = false;
     upload.UploadReplay("ana.video", "s3cret", "Derby goal", "Ana's volley", replay.data(), &done);
@@ -515,7 +515,7 @@ TEST_F(GameFeaturesTest, AnUploadStopsWhenTheServiceGivesNoIdOrTheReplayDoesNotF
         SCOPED_TRACE(c.name);
         service->SetReply(105, c.reply105);
         const size_t before = service->RequestCount();
-        CYoutubeManager upload;
+        CYoutubeManager upload(Sockets());
         bool done = false;
         const std::vector<uint8_t> replay = Replay(c.randomBytes);
         upload.UploadReplay("ana.video", "s3cret", "t", "d", replay.data(), &done);
@@ -530,7 +530,7 @@ TEST_F(GameFeaturesTest, AnUploadStopsWhenTheServiceGivesNoIdOrTheReplayDoesNotF
 
 TEST_F(GameFeaturesTest, AnUploadNobodyAnswersFailsOnlyAfterThreeMinutesFromItsStart)
 {
-    CYoutubeManager upload;
+    CYoutubeManager upload(Sockets());
     const std::vector<uint8_t> replay = Replay(1000);
     bool done = false;
     upload.UploadReplay("ana.video", "s3cret", "t", "d", replay.data(), &done);
@@ -549,7 +549,7 @@ TEST_F(GameFeaturesTest, AnUploadNobodyAnswersFailsOnlyAfterThreeMinutesFromItsS
         {CYoutubeManager::kUploadTimeoutMs + 1000, false},
     };
     for (const Step& step : steps) {
-        XP_API_SetClockOffset(step.clock);
+        Sockets().SetClockOffset(step.clock);
         upload.Update();
         EXPECT_EQ(upload.IsBusy(), step.busy) << step.clock;
     }
@@ -570,53 +570,54 @@ const char kFeed[] =
 
 TEST_F(GameFeaturesTest, TheNewsFeedIsFetchedParsedAndStripped)
 {
+    CRSSUtility& news = session->NewsFeed();
     service->SetFile("/feed/news_sp.xml", kFeed);
-    CRSSUtility::GetRSS(2, 0);
-    EXPECT_TRUE(CRSSUtility::IsBusy());
-    EXPECT_EQ(CRSSUtility::GetCount(), 0) << "nothing until the feed is parsed";
-    EXPECT_TRUE(Pump([] { CRSSUtility::UpdateNet(); }, [] { return CRSSUtility::m_pRSS == nullptr; }));
+    news.GetRSS(2, 0);
+    EXPECT_TRUE(news.IsBusy());
+    EXPECT_EQ(news.GetCount(), 0) << "nothing until the feed is parsed";
+    EXPECT_TRUE(Pump([&] { news.UpdateNet(); }, [&] { return news.m_pRSS == nullptr; }));
     EXPECT_EQ(LastRequest().target, "http://127.0.0.1/feed/news_sp.xml") << "the Spanish feed";
     EXPECT_EQ(LastRequest().method, "GET");
-    ASSERT_EQ(CRSSUtility::m_rss.channels.size(), 2u);
-    EXPECT_EQ(CRSSUtility::GetCount(), 2) << "the first channel's items";
-    const item& first = CRSSUtility::m_rss.channels[0].items[0];
+    ASSERT_EQ(news.m_rss.channels.size(), 2u);
+    EXPECT_EQ(news.GetCount(), 2) << "the first channel's items";
+    const item& first = news.m_rss.channels[0].items[0];
     EXPECT_EQ(first.title, "Cup draw");
     EXPECT_EQ(first.pubDate, "Mon, 14 Jun 2010");
     EXPECT_EQ(first.link, "http://news.goalvex.invalid/1");
     EXPECT_EQ(first.description, "Derby & more &lt;b&gt; bold end ");
-    EXPECT_EQ(CRSSUtility::m_rss.channels[0].items[1].pubDate, "");
-    CRSSUtility::Destory();
-    EXPECT_EQ(CRSSUtility::GetCount(), 0);
+    EXPECT_EQ(news.m_rss.channels[0].items[1].pubDate, "");
+    news.Destory();
+    EXPECT_EQ(news.GetCount(), 0);
 }
 
 TEST_F(GameFeaturesTest, AFeedIsReadWithoutItsDocumentTypeAndFailuresLeaveNoFeed)
 {
+    CRSSUtility& news = session->NewsFeed();
     const std::string withEntity =
         "<!DOCTYPE rss [<!ENTITY big \"xxxxxxxxxxxxxxxx\">]><rss><channel><item><title>&big;</title></item></channel></rss>";
-    EXPECT_TRUE(CRSSUtility::ParseFeed(withEntity.c_str(), withEntity.size()));
-    ASSERT_EQ(CRSSUtility::GetCount(), 1);
-    EXPECT_EQ(CRSSUtility::m_rss.channels[0].items[0].title.find("xxxx"), std::string::npos) << "never expanded";
-    EXPECT_FALSE(CRSSUtility::ParseFeed("not xml at all", 14));
-    EXPECT_EQ(CRSSUtility::GetCount(), 0);
+    EXPECT_TRUE(news.ParseFeed(withEntity.c_str(), withEntity.size()));
+    ASSERT_EQ(news.GetCount(), 1);
+    EXPECT_EQ(news.m_rss.channels[0].items[0].title.find("xxxx"), std::string::npos) << "never expanded";
+    EXPECT_FALSE(news.ParseFeed("not xml at all", 14));
+    EXPECT_EQ(news.GetCount(), 0);
     const std::string huge = "<rss>" + std::string(CRSSUtility::kMaxFeed, ' ') + "</rss>";
-    EXPECT_FALSE(CRSSUtility::ParseFeed(huge.c_str(), huge.size()));
+    EXPECT_FALSE(news.ParseFeed(huge.c_str(), huge.size()));
 
     // A feed the service does not have (a 200 with garbage), and one that never comes.
     service->SetFile("/feed/news_en.xml", "<html>maintenance</html>");
-    CRSSUtility::GetRSS(0, 0);
-    Pump([] { CRSSUtility::UpdateNet(); }, [] { return CRSSUtility::m_pRSS == nullptr; });
-    EXPECT_EQ(CRSSUtility::GetCount(), 0);
+    news.GetRSS(0, 0);
+    Pump([&] { news.UpdateNet(); }, [&] { return news.m_pRSS == nullptr; });
+    EXPECT_EQ(news.GetCount(), 0);
     TestService::Shape silent;
     silent.noReply = true;
     service->SetShape(silent);
-    CRSSUtility::GetRSS(0, 0);
-    Pump([] { CRSSUtility::UpdateNet(); }, [&] { return service->RequestCount() == 2; });
-    XP_API_SetClockOffset(18001);
-    CRSSUtility::UpdateNet();
-    EXPECT_EQ(CRSSUtility::m_pRSS, nullptr) << "the fetcher is let go after a time-out";
-    EXPECT_FALSE(CRSSUtility::IsBusy());
-    EXPECT_EQ(CRSSUtility::GetCount(), 0);
-    CRSSUtility::Destory();
+    news.GetRSS(0, 0);
+    Pump([&] { news.UpdateNet(); }, [&] { return service->RequestCount() == 2; });
+    Sockets().SetClockOffset(18001);
+    news.UpdateNet();
+    EXPECT_EQ(news.m_pRSS, nullptr) << "the fetcher is let go after a time-out";
+    EXPECT_FALSE(news.IsBusy());
+    EXPECT_EQ(news.GetCount(), 0);
 }
 
 TEST(RSSTextTest, DescriptionsLoseTheirHtml)

@@ -55,7 +55,7 @@ TEST_F(HttpTest, RepliesAreTakenApartHoweverTheyAreFramedAndSplit)
         shape.chunkSize = c.chunk;
         shape.pieceSize = c.piece;
         service.SetShape(shape);
-        CVXPlayerHttp http("127.0.0.1", "1.2.7", "/xplayer/gateway.php");
+        CVXPlayerHttp http(Sockets(), "127.0.0.1", "1.2.7", "/xplayer/gateway.php");
         EXPECT_EQ(Fetch(http), body);
     }
     const TestService::Request first = service.Requests().front();
@@ -100,14 +100,14 @@ TEST_F(HttpTest, RepliesThatAreCutShortDamagedOrRefusedEndInAnError)
     for (int i = 0; i < n; ++i) {
         SCOPED_TRACE(cases[i].name);
         service.SetShape(cases[i].shape);
-        CVXPlayerHttp http("127.0.0.1", "1.2.7", "/");
+        CVXPlayerHttp http(Sockets(), "127.0.0.1", "1.2.7", "/");
         EXPECT_EQ(Fetch(http), "<error>");
     }
 }
 
 TEST_F(HttpTest, RequestsThatWouldNotFitAreRefusedNotCut)
 {
-    CVXPlayerHttp http("127.0.0.1", "1.2.7", "/");
+    CVXPlayerHttp http(Sockets(), "127.0.0.1", "1.2.7", "/");
     EXPECT_FALSE(http.sendByGet("http://127.0.0.1/x", std::string(1000, 'B').c_str()));
     EXPECT_FALSE(http.IsInProgress());
     EXPECT_FALSE(http.sendByGet(("http://127.0.0.1/" + std::string(1020, 'p')).c_str()));
@@ -123,7 +123,7 @@ TEST_F(HttpTest, AWholeUrlFetchGoesToItsHostForThatRequestOnly)
     ASSERT_TRUE(service.Running());
     service.SetFile("/feed/news_en.xml", "<rss/>");
     service.SetReply(61, "f|61|r|s|");
-    CVXPlayerHttp http("127.0.0.2", "1.2.7", "/");
+    CVXPlayerHttp http(Sockets(), "127.0.0.2", "1.2.7", "/");
     ASSERT_TRUE(http.sendByGet("http://127.0.0.3/feed/news_en.xml"));
     Pump([&] { http.UpdateRequest(); }, [&] { return !http.IsInProgress(); });
     EXPECT_EQ(std::string(http.GetResponse()), "<rss/>");
@@ -144,18 +144,18 @@ TEST_F(HttpTest, TheHostCacheMakesRoomForAFifthHost)
     service.SetReply(61, "f|61|r|s|ok");
     for (const char* host : {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "localhost", "127.0.0.1"}) {
         SCOPED_TRACE(host);
-        CVXPlayerHttp http(host, "1.2.7", "/");
+        CVXPlayerHttp http(Sockets(), host, "1.2.7", "/");
         EXPECT_EQ(Fetch(http, (std::string("http://") + host + "/g").c_str()), "f|61|r|s|ok");
-        EXPECT_LE(CWin32Socket::GetHostCacheCount(), CWin32Socket::kHostCacheSize);
+        EXPECT_LE(Sockets().GetHostCacheCount(), CWin32Socket::kHostCacheSize);
     }
-    EXPECT_EQ(CWin32Socket::GetHostCacheCount(), CWin32Socket::kHostCacheSize);
+    EXPECT_EQ(Sockets().GetHostCacheCount(), CWin32Socket::kHostCacheSize);
 }
 
 TEST_F(HttpTest, TheLobbysConnectByNameReportsTheConnectionOnTheNextCall)
 {
     TestService service;
     ASSERT_TRUE(service.Running());
-    CVXPlayerSocket* socket = CVXPlayerSocketFactory::GetSocket("127.0.0.1", 80, nullptr);
+    CVXPlayerSocket* socket = Sockets().GetSocket("127.0.0.1", 80, nullptr);
     int result = 0, calls = 0;
     Pump([&] {
         result = socket->ConnectByName("127.0.0.1");
@@ -174,10 +174,10 @@ TEST_F(HttpTest, TheLobbysConnectByNameReportsTheConnectionOnTheNextCall)
 TEST_F(HttpTest, UnreachableAndReservedHostsFail)
 {
     // Nothing listens: the connect fails.
-    CVXPlayerHttp closed("127.0.0.1", "1.2.7", "/");
+    CVXPlayerHttp closed(Sockets(), "127.0.0.1", "1.2.7", "/");
     EXPECT_EQ(Fetch(closed), "<error>");
     // The reserved domain is never sent to a resolver and fails at once.
-    CVXPlayerHttp reserved("service.goalvex.invalid", "1.2.7", "/");
+    CVXPlayerHttp reserved(Sockets(), "service.goalvex.invalid", "1.2.7", "/");
     EXPECT_EQ(Fetch(reserved, "http://service.goalvex.invalid/x"), "<error>");
 }
 
@@ -186,7 +186,7 @@ TEST_F(HttpTest, AnUploadReportsItsProgressUpTo99UntilItIsSent)
     TestService service;
     ASSERT_TRUE(service.Running());
     service.SetReply(106, "f|106|r|s|");
-    CVXPlayerHttp http("127.0.0.1", "1.2.7", "/");
+    CVXPlayerHttp http(Sockets(), "127.0.0.1", "1.2.7", "/");
     const std::string data(60000, 'z');
     int length = int(data.size());
     ASSERT_TRUE(http.sendVideoByPost("http://127.0.0.1/x", "b=BWV", data.data(), length, "vid4711"));
@@ -218,18 +218,18 @@ TEST_F(HttpTest, HttpsVerifiesTheServiceCertificate)
     TestService service(ca.ServerContext());
     ASSERT_TRUE(service.Running());
     service.SetReply(61, "f|61|r|s|secure");
-    CWin32Socket::SetCAFile(ca.CAFile().c_str());
+    Sockets().SetCAFile(ca.CAFile().c_str());
     for (const char* host : {"127.0.0.1", "localhost"}) {
-        CVXPlayerHttp http(host, "1.2.7", "/", true);
+        CVXPlayerHttp http(Sockets(), host, "1.2.7", "/", true);
         EXPECT_EQ(Fetch(http, (std::string("https://") + host + "/g").c_str()), "f|61|r|s|secure") << host;
     }
     // A name the certificate does not hold is refused.
-    CVXPlayerHttp other("127.0.0.2", "1.2.7", "/", true);
+    CVXPlayerHttp other(Sockets(), "127.0.0.2", "1.2.7", "/", true);
     EXPECT_EQ(Fetch(other, "https://127.0.0.2/g"), "<error>");
     // So is a certificate from an authority the client does not trust.
     gvtest::TestCA stranger({"127.0.0.1"});
-    CWin32Socket::SetCAFile(stranger.CAFile().c_str());
-    CVXPlayerHttp untrusted("127.0.0.1", "1.2.7", "/", true);
+    Sockets().SetCAFile(stranger.CAFile().c_str());
+    CVXPlayerHttp untrusted(Sockets(), "127.0.0.1", "1.2.7", "/", true);
     EXPECT_EQ(Fetch(untrusted, "https://127.0.0.1/g"), "<error>");
     EXPECT_EQ(service.RequestCount(), 2u) << "nothing was sent over the refused connections";
 }

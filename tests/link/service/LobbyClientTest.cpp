@@ -2,6 +2,7 @@
 // the order of awaited replies. Bodies are handed to the client's connection as received ones,
 // so no network is needed here (the session tests run the whole way over loopback).
 #include "link/service/LobbyConnection.h"
+#include "link/service/VXPlayerSocket.h"
 #include "link/service/TestLobby.h"
 #include "link/service/VXPlayerMPLobby.h"
 
@@ -51,8 +52,9 @@ public:
 
 class LobbyClientTest : public ::testing::Test {
 protected:
+    CVXPlayerSocketFactory layer;
     Recorder observer;
-    L client {&observer, "socket://127.0.0.1:9"};
+    L client {layer, &observer, "socket://127.0.0.1:9"};
 
     void SetUp() override { client.mpSendEstablishConnection(); }
 

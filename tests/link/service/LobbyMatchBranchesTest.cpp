@@ -256,7 +256,7 @@ TEST_F(LobbyMatchBranches, ARankedMatchShowsItsRatingLineAndTheHistoryKeepsTheUs
         lobby->m_nMatchState = c.matchKind;
         EXPECT_EQ(screen->ShowsOnlineRating(), c.shown) << c.matchKind;
     }
-    lobby->m_nMatchState = 2;
+    lobby->m_nMatchState = ONLINE_MATCH_RANKED;
     world.Frames(3);
     EXPECT_TRUE(world.Shot(std::string(GV_BINARY_DIR) + "/shots/online_menus/en/statistics_rating.png"));
     tm->m_ShareStatus.period = PERIOD_FIRST_HALF;

@@ -2,6 +2,7 @@
 // builders of the connection, the parameter block and the older packet and address forms.
 #include "link/service/XPApi.h"
 #include "link/service/LobbyConnection.h"
+#include "link/service/VXPlayerSocket.h"
 #include "link/service/LobbyPacket.h"
 #include "link/service/LobbyParameter.h"
 #include "link/service/VXPlayerMPLobby.h"
@@ -21,10 +22,16 @@ Bytes Frame(DataPacket& p)
     return Bytes(p.getMessageBody(), p.getMessageBody() + p.getMessageLen());
 }
 
+// The socket layer of a connection made in a test, made before it.
+struct OwnSocketLayer {
+    CVXPlayerSocketFactory layer;
+};
+
 // A connection that keeps the frames it would send.
-class CapturingConnection : public ConnectionLobby {
+class CapturingConnection : private OwnSocketLayer, public ConnectionLobby {
 public:
-    CapturingConnection() : ConnectionLobby("127.0.0.1", 1) { set_connected(true); }
+    CapturingConnection() : ConnectionLobby(layer, "127.0.0.1", 1) { set_connected(true); }
+    CVXPlayerSocketFactory& Layer() { return layer; }
     void sendData() override
     {
         while (m_pOutHead) {
@@ -34,7 +41,7 @@ public:
             delete p;
         }
         m_pOutTail = nullptr;
-        m_nLastSendTime = XP_API_GET_TIME();
+        m_nLastSendTime = m_layer.GetTime();
     }
     std::vector<Bytes> frames;
 };
@@ -52,11 +59,10 @@ TEST(LobbyFrameTest, TheJoinRequestForLobbySevenAndTheKeepAliveAreTheirBytes)
     EXPECT_FALSE(c.keepConnectionAlive()) << "a frame has just gone";
     // The offset adds to the real clock, which goes on while the test runs (slowly on a busy
     // machine): a second short of the ten stays clearly before it.
-    XP_API_SetClockOffset(9000);
+    c.Layer().SetClockOffset(9000);
     EXPECT_FALSE(c.keepConnectionAlive()) << "nine seconds are not yet more than ten";
-    XP_API_SetClockOffset(10002);
+    c.Layer().SetClockOffset(10002);
     EXPECT_TRUE(c.keepConnectionAlive());
-    XP_API_SetClockOffset(0);
     ASSERT_EQ(c.frames.size(), 1u);
     EXPECT_EQ(c.frames[0], (Bytes {0x00, 0x06, 0x01, 0x02, 0x00, 0x00, 0x00, 0x09}));
 }

@@ -71,7 +71,7 @@ protected:
     void Advance(int ms)
     {
         clock += ms;
-        XP_API_SetClockOffset(clock);
+        session->Sockets().SetClockOffset(clock);
     }
 
     void SetUp() override
@@ -81,8 +81,6 @@ protected:
         ASSERT_TRUE(app->Started());
         setApplicationPath((dir.Path() + "/goalvex").c_str());
         WriteConfig("");
-        CWin32Socket::Clearup();
-        XP_API_SetClockOffset(0);
         service = std::make_unique<gvtest::TestService>();
         ASSERT_TRUE(service->Running());
         service->accounts["keeper9"] = {"gloves", "7001", "k@example.test", "GB"};
@@ -109,9 +107,6 @@ protected:
         service.reset();
         if (relay >= 0)
             ::close(relay);
-        CWin32Socket::Clearup();
-        CWin32Socket::SetCAFile(nullptr);
-        XP_API_SetClockOffset(0);
         setApplicationPath(nullptr);
     }
     std::string Dump()
@@ -138,7 +133,7 @@ protected:
         }
         return true;
     }
-    bool Done() { return Until([&] { return state->m_nProcessState != S::PROCESS_BUSY; }) && state->m_nProcessState == 0; }
+    bool Done() { return Until([&] { return state->m_nProcessState != S::PROCESS_BUSY; }) && state->m_nProcessState == COnlineState::PROCESS_DONE; }
     std::string Status() const
     {
         return "state " + std::to_string(state->m_nState) + " process " + std::to_string(state->m_nProcessState) + " error " +
@@ -172,10 +167,10 @@ protected:
     void PeerEnters(const char* user, const char* password)
     {
         if (!peer.web)
-            peer.web = std::make_unique<CVXPlayerLogin>();
+            peer.web = std::make_unique<CVXPlayerLogin>(session->Sockets());
         ASSERT_EQ(peer.web->SendLogin(user, password, 0, 1, false, nullptr, "EN"), 1);
         ASSERT_TRUE(Until([&] { return peer.web->IsLoggedIn(); }));
-        peer.client = std::make_unique<CVXPlayerMPLobby>(&peer, "socket://127.0.0.1:7400");
+        peer.client = std::make_unique<CVXPlayerMPLobby>(session->Sockets(), &peer, "socket://127.0.0.1:7400");
         peer.client->mpSendEstablishConnection();
         ASSERT_TRUE(Until([&] { return peer.Heard("establish"); }));
         const std::string stamp = std::to_string(peer.web->GetTimeStamp());
@@ -185,7 +180,7 @@ protected:
     // The controller's player hosts a room (2, 0, 0, 1 and match kind 1) and waits for a partner.
     void HostRoom()
     {
-        state->m_nMatchState = 1;
+        state->m_nMatchState = ONLINE_MATCH_FRIEND;
         state->m_nCurrentPlayerType = S::PLAYER_HOST;
         state->CreateMatch(2, 0, 0, 1, 0, "", 1);
         ASSERT_EQ(state->m_nState, S::STATE_CREATING);
@@ -300,7 +295,7 @@ TEST_F(LobbySessionTest, TwoQuickMatchPlayersArePairedAndLaunchedWhileACancelled
     ASSERT_NO_FATAL_FAILURE(EnterLobby("keeper9", "gloves"));
     // Alone in the queue, then cancelled.
     state->m_nCurrentPlayerType = S::PLAYER_QUICK;
-    state->m_nMatchState = 1;
+    state->m_nMatchState = ONLINE_MATCH_FRIEND;
     state->BeginAutoMatch();
     EXPECT_EQ(state->m_nState, S::STATE_AUTO_MATCH);
     ASSERT_TRUE(lobby->WaitFor(56));
@@ -309,12 +304,12 @@ TEST_F(LobbySessionTest, TwoQuickMatchPlayersArePairedAndLaunchedWhileACancelled
     EXPECT_EQ(state->m_nState, S::STATE_CANCELLING_AUTO_MATCH);
 
     // A match kind that asks for no auto-match sends nothing and stays busy.
-    state->m_nMatchState = 0;
+    state->m_nMatchState = ONLINE_MATCH_NONE;
     state->BeginAutoMatch();
     EXPECT_EQ(state->m_nProcessState, S::PROCESS_BUSY);
     EXPECT_EQ(lobby->Count(56), 1);
 
-    state->m_nMatchState = 1;
+    state->m_nMatchState = ONLINE_MATCH_FRIEND;
     state->BeginAutoMatch();
     ASSERT_NO_FATAL_FAILURE(PeerEnters("striker7", "boots"));
     peer.client->mpSendAutoMatchRequest("GAME", "PLAYER", 10, 3);
@@ -357,7 +352,7 @@ TEST_F(LobbySessionTest, RepliesThatNeverComeTimeOutOnTheOnlineClockBeforeAndAft
     // The wait runs from the request. The offset adds to the real clock, which goes on while the
     // test pumps (slowly on a busy machine): a second and a half short of the wait stays clearly
     // before it.
-    const int sent = XP_API_GET_TIME();
+    const int sent = session->GetTime();
     Advance(18000 - 1500);
     for (int i = 0; i < 20; ++i)
         Frame();
@@ -431,8 +426,9 @@ TEST_F(LobbySessionTest, WhenTheWindowRunsOutTheLossIsReported)
             lobby = std::make_unique<gvtest::TestLobby>(service.get(), kLobbyPort);
             ASSERT_TRUE(lobby->Running());
         }
-        // Each case in a session of its own.
+        // Each case in a session of its own, with a clock of its own.
         session = std::make_unique<COnlineSession>();
+        clock = 0;
         session->OpenService();
         state = &session->OnlineState();
         std::snprintf(state->m_szLobbyServiceIP, sizeof state->m_szLobbyServiceIP, "socket://127.0.0.1:%d", kLobbyPort);
@@ -517,7 +513,7 @@ TEST_F(LobbySessionTest, KickLeaveAndARefusedLaunchEndWithTheStatusTheMenusExpec
     EXPECT_EQ(state->m_pLobby->GetStatus(), CVXPlayerMPLobby::STATUS_LOGGED_IN);
 
     // The logout of the lobby deletes the client.
-    state->m_nMatchState = 1;
+    state->m_nMatchState = ONLINE_MATCH_FRIEND;
     state->LogoutLobby();
     ASSERT_TRUE(Done()) << Status();
     EXPECT_EQ(state->m_pLobby, nullptr);
@@ -529,7 +525,7 @@ TEST_F(LobbySessionTest, ALoginWithAStaleSessionProofIsRefused)
     ASSERT_EQ(session->m_cv_login->SendLogin("keeper9", "gloves", 0, 1, false, nullptr, "EN"), 1);
     ASSERT_TRUE(Until([&] { return session->m_cv_login->IsLoggedIn(); }));
     // The account's web session is ended elsewhere: this client's stamp proves nothing now.
-    peer.web = std::make_unique<CVXPlayerLogin>();
+    peer.web = std::make_unique<CVXPlayerLogin>(session->Sockets());
     ASSERT_EQ(peer.web->SendLogin("keeper9", "gloves", 0, 1, false, nullptr, "EN"), 1);
     ASSERT_TRUE(Until([&] { return peer.web->IsLoggedIn() && !peer.web->IsBusy(); }));
     peer.web->SendLogout();
@@ -680,7 +676,7 @@ TEST_F(LobbySessionTest, AGameServerForAnotherLobbyEndsTheLobbyLinkAndStartsNoth
 TEST_F(LobbySessionTest, ALogoutWhoseReplyNeverComesCountsAsDone)
 {
     ASSERT_NO_FATAL_FAILURE(EnterLobby("keeper9", "gloves"));
-    state->m_nMatchState = 2;
+    state->m_nMatchState = ONLINE_MATCH_RANKED;
     lobby->Withhold(4);
     state->LogoutLobby();
     ASSERT_TRUE(Until([&] { return lobby->Count(3) == 1; }));

@@ -1,7 +1,10 @@
 // The online login screen against the test web service and a real chat server, both on loopback
 // inside a network namespace of the test's own: every branch of the login chain, the terms, the
 // offline trophies, the avatar cache, the registration and the failures that end the chain.
+#include "link/service/TrophyFile.h"
+#include "engine/GLImage.h"
 #include "link/service/OnlineFiles.h"
+#include "link/service/OnlineLoginChain.h"
 #include "link/service/OnlineFixture.h"
 #include "link/service/ProsodyServer.h"
 #include "link/service/ProtectedStore.h"
@@ -42,14 +45,12 @@ class LoginChainTest : public gvtest::OnlineNetTest {
 protected:
     std::unique_ptr<TestService> service;
     std::unique_ptr<chattest::ProsodyServer> chat;
-    gvtest::TempDir store;
 
     void SetUp() override
     {
         OnlineNetTest::SetUp();
         if (HasFatalFailure())
             return;
-        ProtectedStore::OverrideDefault(store.Path() + "/keys", "machine-of-the-test");
         service = std::make_unique<TestService>();
         ASSERT_TRUE(service->Running());
         service->accounts[kUser] = {kPassword, "1001", "kai@example.org", "FR"};
@@ -69,7 +70,6 @@ protected:
     {
         chat.reset();
         service.reset();
-        ProtectedStore::OverrideDefault("", "");
         OnlineNetTest::TearDown();
     }
 
@@ -214,6 +214,91 @@ TEST_F(LoginChainTest, ChainReachesTheMainMenuThroughTheTermsWhenTheyChanged)
     }
 }
 
+// What the chain tells a listener, and the chain as the chat's observer: no screen at all.
+struct ChainListener : IOnlineLoginListener {
+    std::vector<std::string> told;
+    int stamp = 0;
+    int error = 0;
+    CVLiveAdvert advert;
+
+    void OnLoginAccepted(int s) override
+    {
+        stamp = s;
+        told.push_back("accepted");
+    }
+    void OnLoginRegistered() override { told.push_back("registered"); }
+    void OnLoginPasswordSent() override { told.push_back("password sent"); }
+    void OnLoginTerms() override { told.push_back("terms"); }
+    void OnLoginAvatar(CGLImage* picture) override
+    {
+        told.push_back(picture ? "avatar" : "no avatar");
+        delete picture;
+    }
+    CVLiveAdvert* LoginAdvert() override { return &advert; }
+    void OnLoginDone() override { told.push_back("done"); }
+    void OnLoginFailed(int code, bool chat) override
+    {
+        error = code;
+        told.push_back(chat ? "chat failed" : "failed");
+    }
+};
+
+TEST_F(LoginChainTest, TheChainRunsWithoutAScreenAndItsRepliesComeBackToIt)
+{
+    struct Case {
+        const char* name;
+        int function; // a step refused by the service (0: none)
+        std::vector<std::string> told;
+        std::vector<int> asked;
+    };
+    const Case cases[] = {
+        {"through", 0, {"accepted", "no avatar", "avatar", "done"}, {15, 99, 73, 74, 86, 81, 101, 88}},
+        // A step refused after the service took the login: the service hears the session end.
+        {"message count refused", 74, {"accepted", "failed"}, {15, 99, 73, 74, 17}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.function)
+            service->SetReply(c.function, "f|" + std::to_string(c.function) + "|r|e|93|");
+        session->OpenService();
+        ChainListener listener;
+        COnlineLoginChain& chain = session->LoginChain();
+        chain.SetListener(&listener);
+        // Another observer is registered with every client: the chain's replies still reach the
+        // chain, which hears the chat login's outcome as the chat's observer.
+        gvtest::RecordingObserver other;
+        session->RegisterOnlineObject(&other);
+        session->RegisterChatObserver(&chain);
+        const std::size_t before = Functions().size();
+        const std::size_t first = service->RequestCount();
+
+        chain.SendLogin(kUser, kPassword, 0, nullptr, "EN");
+        ASSERT_TRUE(chain.IsPending());
+        ASSERT_TRUE(Pump([&] { session->Update(); }, [&] { return !chain.IsPending(); }, 15000)) << Trace();
+        Pump([&] { session->Update(); }, [&] { return Asked(17, first); }, c.function ? 5000 : 300);
+
+        EXPECT_EQ(listener.told, c.told);
+        const std::vector<int> all = Functions();
+        EXPECT_EQ(std::vector<int>(all.begin() + static_cast<long>(before), all.end()), c.asked);
+        for (const gvtest::Report& r : other.reports)
+            EXPECT_EQ(r.function, 16) << "only the login client's own keep-alive reaches the other observer";
+        EXPECT_EQ(listener.stamp, 500);
+        if (c.function) {
+            EXPECT_EQ(listener.error, 93);
+            EXPECT_FALSE(session->m_cv_login->IsLoggedIn());
+        } else {
+            EXPECT_EQ(session->m_cv_user->getUserNumber(), kUserNumber);
+            EXPECT_STREQ(listener.advert.title, "Cup night");
+            EXPECT_EQ(listener.advert.width, 64);
+            EXPECT_TRUE(session->m_cv_chat->IsConnected());
+        }
+        chain.SetListener(nullptr);
+        session->CloseService();
+        if (c.function)
+            service->SetReply(c.function, "f|" + std::to_string(c.function) + "|r|s|0|");
+    }
+}
+
 TEST_F(LoginChainTest, OfflineTrophiesOfTheSameAccountAreAwardedOnceAndCleared)
 {
     struct Case {
@@ -228,8 +313,8 @@ TEST_F(LoginChainTest, OfflineTrophiesOfTheSameAccountAreAwardedOnceAndCleared)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RemoveOnlineFile("gvb_trophy.sav");
-        ASSERT_EQ(CCVLive::NotifyTrophy(2), 1);
-        ASSERT_EQ(CCVLive::NotifyTrophy(5), 1);
+        ASSERT_EQ(CTrophyFile::NotifyTrophy(2), 1);
+        ASSERT_EQ(CTrophyFile::NotifyTrophy(5), 1);
         std::vector<char> file;
         ASSERT_TRUE(ReadOnlineFile("gvb_trophy.sav", file));
         std::memcpy(file.data() + 15, &c.account, 4);
@@ -248,7 +333,7 @@ TEST_F(LoginChainTest, OfflineTrophiesOfTheSameAccountAreAwardedOnceAndCleared)
                 award = &requests[i];
         }
         ASSERT_EQ(award != nullptr, c.awarded);
-        unsigned char* left = CCVLive::LoadTrophyData(c.account);
+        unsigned char* left = CTrophyFile::LoadTrophyData(c.account);
         ASSERT_NE(left, nullptr);
         if (c.awarded) {
             EXPECT_NE(award->plain.find("302"), std::string::npos) << award->plain;
@@ -415,7 +500,7 @@ TEST_F(LoginChainTest, ThreeFailedKeepAlivesAfterLoginQueueTheDisconnection)
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
         const int before = keepAlives();
-        XP_API_SetClockOffset(i * (CVXPlayerLogin::kKeepAliveMs + 1000));
+        host.Session().Sockets().SetClockOffset(i * (CVXPlayerLogin::kKeepAliveMs + 1000));
         ASSERT_TRUE(Run(host, [&] { return keepAlives() > before && idle(); }));
         int frames = 0;
         Run(host, [&] { return ++frames > 10; });

@@ -6,8 +6,9 @@
 #include "link/service/TestService.h"
 #include "support/PrivateNetwork.h"
 #include "link/service/OnlineSession.h"
+#include "link/service/ProtectedStore.h"
 #include "link/service/VXPlayerObserver.h"
-#include "link/service/Win32Socket.h"
+#include "link/service/VXPlayerSocket.h"
 #include "link/service/XPApi.h"
 #include "platform/AppPath.h"
 #include "support/TestFiles.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace gvtest {
@@ -65,18 +67,18 @@ protected:
         GV_ENTER_PRIVATE_NETWORK();
         setApplicationPath((dir.Path() + "/goalvex").c_str());
         WriteConfig("http");
-        CWin32Socket::Clearup();
-        XP_API_SetClockOffset(0);
         session = std::make_unique<COnlineSession>();
+        // A remembered password never reaches the user's own storage.
+        session->SetProtectedStore(ProtectedStore(dir.Path() + "/keys", "machine-of-the-test", ::getuid()));
     }
     void TearDown() override
     {
         session.reset();
-        CWin32Socket::Clearup();
-        CWin32Socket::SetCAFile(nullptr);
-        XP_API_SetClockOffset(0);
         setApplicationPath(nullptr);
     }
+
+    // The test session's socket layer, whose clock the tests move forward.
+    CVXPlayerSocketFactory& Sockets() { return session->Sockets(); }
 
     // The service on loopback under the scheme given; extra lines are appended.
     void WriteConfig(const std::string& scheme, const std::string& extra = "", const std::string& host = "127.0.0.1")

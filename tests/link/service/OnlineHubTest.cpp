@@ -69,8 +69,6 @@ protected:
     void SetUp() override
     {
         GV_ENTER_PRIVATE_NETWORK();
-        CWin32Socket::Clearup();
-        XP_API_SetClockOffset(0);
         service = std::make_unique<gvtest::TestService>();
         ASSERT_TRUE(service->Running());
         service->accounts[kHubUser] = {kHubPassword, "7001", "k@example.test", "GB"};
@@ -97,8 +95,6 @@ protected:
         world.reset();
         lobby.reset();
         service.reset();
-        CWin32Socket::Clearup();
-        XP_API_SetClockOffset(0);
         setApplicationPath(nullptr);
     }
     // The service answers the hub's requests after a login.
@@ -115,7 +111,7 @@ protected:
     void Advance(int ms)
     {
         clock += ms;
-        XP_API_SetClockOffset(clock);
+        O().Sockets().SetClockOffset(clock);
     }
     bool Until(const std::function<bool()>& done, int ms = 8000)
     {
@@ -186,7 +182,7 @@ protected:
     }
     bool Settled()
     {
-        return Until([&] { return L().m_nProcessState != S::PROCESS_BUSY && L().m_nState != 1 && L().m_nState != 2; });
+        return Until([&] { return L().m_nProcessState != S::PROCESS_BUSY && L().m_nState != S::STATE_CONNECTING && L().m_nState != S::STATE_LOGGING_IN; });
     }
 };
 
@@ -198,7 +194,7 @@ TEST_F(OnlineHubTest, TheLoginIsFollowedByTheUserStateTheLobbyAddressAndTheProfi
         SCOPED_TRACE(byKeys ? "keys" : "mouse");
         const size_t before = Asked().size();
         EnterAndLogIn(byKeys);
-        ASSERT_TRUE(Until([&] { return L().m_nState == 0 && L().m_nProcessState == 0; })) << Status();
+        ASSERT_TRUE(Until([&] { return L().m_nState == S::STATE_IDLE && L().m_nProcessState == S::PROCESS_DONE; })) << Status();
         const std::vector<int> asked = Asked();
         EXPECT_EQ(std::vector<int>(asked.begin() + long(before), asked.end()), (std::vector<int>{97, 107, 58}))
             << "user state, lobby address, own profile";
@@ -211,14 +207,14 @@ TEST_F(OnlineHubTest, TheLoginIsFollowedByTheUserStateTheLobbyAddressAndTheProfi
         } else {
             ASSERT_TRUE(world->TapArea("friend"));
         }
-        EXPECT_EQ(L().m_nMatchState, 1);
+        EXPECT_EQ(L().m_nMatchState, ONLINE_MATCH_FRIEND);
         ASSERT_TRUE(Until([&] { return H()->GetOLState() == Hub::OL_FRIEND; })) << Status();
         EXPECT_TRUE(lobby->IsLoggedIn(kHubUser));
-        EXPECT_EQ(L().m_nState, 0);
+        EXPECT_EQ(L().m_nState, S::STATE_IDLE);
         // Back logs out of the lobby into the main list.
         world->Key(GvKey::Escape);
-        ASSERT_TRUE(Until([&] { return H()->GetOLState() == Hub::OL_MAIN && L().m_nState == 0; })) << Status();
-        EXPECT_EQ(L().m_nMatchState, 0);
+        ASSERT_TRUE(Until([&] { return H()->GetOLState() == Hub::OL_MAIN && L().m_nState == S::STATE_IDLE; })) << Status();
+        EXPECT_EQ(L().m_nMatchState, ONLINE_MATCH_NONE);
         // Back on the main list asks whether to log out.
         world->Frames(2);
         world->Key(GvKey::Escape);
@@ -247,9 +243,9 @@ TEST_F(OnlineHubTest, AFailedStepShowsTheNoticeAndBackLeavesForTheMultiplayerPag
         GoodReplies();
         service->SetReply(c.function, c.reply);
         EnterAndLogIn();
-        ASSERT_TRUE(Until([&] { return L().m_nProcessState == S::PROCESS_FAILED || L().m_nState == 0; })) << Status();
+        ASSERT_TRUE(Until([&] { return L().m_nProcessState == S::PROCESS_FAILED || L().m_nState == S::STATE_IDLE; })) << Status();
         if (c.menuAfterBack == MENU_MP_ONLINE_MAIN) {
-            ASSERT_EQ(L().m_nProcessState, 0) << Status();
+            ASSERT_EQ(L().m_nProcessState, S::PROCESS_DONE) << Status();
             ASSERT_TRUE(world->TapArea("friend"));
             ASSERT_TRUE(Until([&] { return L().m_nProcessState == S::PROCESS_FAILED; }, 15000)) << Status();
         }
@@ -259,7 +255,7 @@ TEST_F(OnlineHubTest, AFailedStepShowsTheNoticeAndBackLeavesForTheMultiplayerPag
         world->Key(GvKey::Escape);
         world->Frames(2);
         EXPECT_EQ(world->CurrentId(), c.menuAfterBack) << Status();
-        EXPECT_EQ(L().m_nProcessState, 0);
+        EXPECT_EQ(L().m_nProcessState, S::PROCESS_DONE);
         if (c.menuAfterBack == MENU_MP) {
             EXPECT_EQ(G()->GetCVLive(), nullptr) << "the online service was left";
         } else {
@@ -276,7 +272,7 @@ TEST_F(OnlineHubTest, APartnerNotReadyIsAskedAgainEveryTwoSecondsForAMinuteAtMos
     service->SetReply(108, "f|108|r|e|27|");
     // The friends page hands over an invitation's answer.
     G()->AutoStartGame(2, "striker7");
-    ASSERT_EQ(L().m_nMatchState, 5);
+    ASSERT_EQ(L().m_nMatchState, ONLINE_MATCH_INVITED);
     EnterAndLogIn();
     ASSERT_TRUE(Until([&] { return H()->IsRetrying(); })) << Status();
     EXPECT_EQ(Count(108), 1);
@@ -284,13 +280,13 @@ TEST_F(OnlineHubTest, APartnerNotReadyIsAskedAgainEveryTwoSecondsForAMinuteAtMos
     // Retries: never sooner than two seconds after the last, each answered before the next.
     std::vector<int> sentAt;
     int seen = H()->GetRetryCount();
-    const int start = XP_API_GET_TIME();
-    while (!H()->HasGivenUp() && XP_API_ELAPSED(XP_API_GET_TIME(), start) < 70000) {
+    const int start = O().GetTime();
+    while (!H()->HasGivenUp() && XP_API_ELAPSED(O().GetTime(), start) < 70000) {
         Advance(250);
         world->Frames(1);
         if (H()->GetRetryCount() != seen) {
             seen = H()->GetRetryCount();
-            sentAt.push_back(XP_API_GET_TIME());
+            sentAt.push_back(O().GetTime());
         }
         ASSERT_TRUE(Settled()) << Status();
         world->Frames(1);
@@ -298,7 +294,7 @@ TEST_F(OnlineHubTest, APartnerNotReadyIsAskedAgainEveryTwoSecondsForAMinuteAtMos
         EXPECT_TRUE(H()->IsBackShown() || H()->HasGivenUp()) << "back stays in reach while the partner is awaited";
     }
     ASSERT_TRUE(H()->HasGivenUp());
-    EXPECT_LE(XP_API_ELAPSED(XP_API_GET_TIME(), start), 62000) << "given up after about a minute";
+    EXPECT_LE(XP_API_ELAPSED(O().GetTime(), start), 62000) << "given up after about a minute";
     ASSERT_GE(sentAt.size(), 20u);
     EXPECT_LE(sentAt.size(), 30u);
     ASSERT_TRUE(service->WaitForRequests(service->RequestCount()));
@@ -327,7 +323,7 @@ TEST_F(OnlineHubTest, BackLeavesWhileThePartnerIsAwaited)
     world->Frames(2);
     ASSERT_TRUE(world->TapArea("back"));
     EXPECT_EQ(world->CurrentId(), MENU_MP);
-    EXPECT_EQ(L().m_nMatchState, 0);
+    EXPECT_EQ(L().m_nMatchState, ONLINE_MATCH_NONE);
     EXPECT_EQ(G()->GetCVLive(), nullptr);
 }
 
@@ -338,7 +334,7 @@ TEST_F(OnlineHubTest, AHostOpensARoomSeesWhoJoinedStartsAndIsLaunchedOntoTheRela
     const int relay = gvtest::UdpSocket(kRelayPort);
     ASSERT_GE(relay, 0);
     EnterAndLogIn();
-    ASSERT_TRUE(Until([&] { return L().m_nState == 0 && L().m_nProcessState == 0; })) << Status();
+    ASSERT_TRUE(Until([&] { return L().m_nState == S::STATE_IDLE && L().m_nProcessState == S::PROCESS_DONE; })) << Status();
     ASSERT_TRUE(world->TapArea("friend"));
     ASSERT_TRUE(Until([&] { return H()->GetOLState() == Hub::OL_FRIEND; })) << Status();
     ASSERT_TRUE(world->TapArea("create"));
@@ -354,10 +350,10 @@ TEST_F(OnlineHubTest, AHostOpensARoomSeesWhoJoinedStartsAndIsLaunchedOntoTheRela
     // The other player logs in and joins the room.
     gvtest::LobbyPeer other;
     peer = &other;
-    other.web = std::make_unique<CVXPlayerLogin>();
+    other.web = std::make_unique<CVXPlayerLogin>(O().Sockets());
     ASSERT_EQ(other.web->SendLogin("striker7", "boots", 0, 1, false, nullptr, "EN"), 1);
     ASSERT_TRUE(Until([&] { return other.web->IsLoggedIn(); }));
-    other.client = std::make_unique<CVXPlayerMPLobby>(&other, "socket://127.0.0.1:7400");
+    other.client = std::make_unique<CVXPlayerMPLobby>(O().Sockets(), &other, "socket://127.0.0.1:7400");
     other.client->mpSendEstablishConnection();
     ASSERT_TRUE(Until([&] { return other.Heard("establish"); }));
     const std::string stamp = std::to_string(other.web->GetTimeStamp());
@@ -366,7 +362,7 @@ TEST_F(OnlineHubTest, AHostOpensARoomSeesWhoJoinedStartsAndIsLaunchedOntoTheRela
     other.client->mpSendJoinLobby(L().m_iJoinLobby, 2, "PLAYER2");
 
     // The host sees who came, and starts.
-    ASSERT_TRUE(Until([&] { return world->CurrentId() == 63 && L().m_nProcessState == 0; })) << Status();
+    ASSERT_TRUE(Until([&] { return world->CurrentId() == 63 && L().m_nProcessState == S::PROCESS_DONE; })) << Status();
     EXPECT_STREQ(L().m_szPartnerName, "striker7");
     world->Frames(2);
     ASSERT_TRUE(world->TapArea("start"));

@@ -106,7 +106,6 @@ protected:
     void SetUp() override
     {
         GV_ENTER_PRIVATE_NETWORK();
-        XP_API_SetClockOffset(0);
         service = std::make_unique<gvtest::TestService>();
         ASSERT_TRUE(service->Running());
         service->accounts["ana"] = {"pitch42", "1001", "ana@example.invalid", "ES"};
@@ -120,7 +119,6 @@ protected:
     void TearDown() override
     {
         MPOnline::SetHubReset(hubReset);
-        CMPSearchConditionMenu::SetClock(nullptr);
         if (world)
             world->Game()->UnInitializeCorvaneLive(0);
         session.reset();
@@ -128,7 +126,6 @@ protected:
         lobby.reset();
         service.reset();
         setApplicationPath(nullptr);
-        XP_API_SetClockOffset(0);
     }
 
     CGame* G() { return world->Game(); }
@@ -138,7 +135,7 @@ protected:
     void Advance(int ms)
     {
         clock += ms;
-        XP_API_SetClockOffset(clock);
+        O().Sockets().SetClockOffset(clock);
     }
 
     void Start(int language = 0, gvtest::MenuWorld::Pictures pictures = gvtest::MenuWorld::NO_PICTURES)
@@ -186,7 +183,7 @@ protected:
         ASSERT_TRUE(Settled());
         ASSERT_STREQ(P()->GetProfile(-1)->name, "ana");
         ASSERT_TRUE(Until([&] { return !P()->IsBusy(); }));
-        L().m_nState = 0;
+        L().m_nState = COnlineState::STATE_IDLE;
     }
     // Connected and logged in to the lobby, as the hub does before match making.
     // (A reply of the service still on its way may end a wait on the status words early: the
@@ -202,7 +199,7 @@ protected:
         ASSERT_TRUE(Until([&] { return L().m_pLobby && L().m_pLobby->mpIsLoggedIn(); })) << L().m_nErrorCode;
         ASSERT_TRUE(Settled());
         ASSERT_EQ(L().m_nProcessState, 0);
-        L().m_nState = 0;
+        L().m_nState = COnlineState::STATE_IDLE;
     }
 
     // The service's requests of one function.
@@ -387,11 +384,11 @@ TEST_F(OnlineMenus, TheSignaturesNextButtonShowsOnlyForANewText)
     // Typed on the keyboard: a tap on the row opens it, the text is cut at 31 characters.
     screen->GetBox()->SetValue("");
     ASSERT_TRUE(world->TapArea("signature"));
-    ASSERT_TRUE(CCustomControl::s_bIsEditMode);
+    ASSERT_TRUE(G()->GetKeyboard().s_bIsEditMode);
     world->TypeText("Forty characters of support for the Azul");
     world->Key(GvKey::Return);
     world->Frames(2);
-    EXPECT_FALSE(CCustomControl::s_bIsEditMode);
+    EXPECT_FALSE(G()->GetKeyboard().s_bIsEditMode);
     EXPECT_EQ(std::string(screen->GetBox()->GetValue()), "Forty characters of support for");
     ASSERT_TRUE(screen->IsNextShown());
 
@@ -400,7 +397,7 @@ TEST_F(OnlineMenus, TheSignaturesNextButtonShowsOnlyForANewText)
     service->SetReply(558, "g|58|r|s|" + Profile("ana", 41, 1130, 12, 4, 3, "Forty characters of support for") + "|");
     const size_t profiles = Requests(58).size();
     ASSERT_TRUE(world->TapArea("next"));
-    ASSERT_TRUE(Until([&] { return Requests(58).size() > profiles && L().m_nProcessState == 0; }));
+    ASSERT_TRUE(Until([&] { return Requests(58).size() > profiles && L().m_nProcessState == COnlineState::PROCESS_DONE; }));
     world->Frames(3);
     EXPECT_EQ(Last(59).Field("s"), "Forty characters of support for");
     EXPECT_FALSE(screen->IsWaitingForProfile());
@@ -493,10 +490,11 @@ TEST_F(OnlineMenus, TheSearchForAFriendsRoomRepeatsEveryTwoSecondsAndGivesUpAfte
     LogIn();
     EnterLobby();
     // An answer to an invitation whose partner has no room (yet).
-    L().m_nMatchState = 5;
+    L().m_nMatchState = ONLINE_MATCH_INVITED;
     std::snprintf(L().m_szPartnerName, sizeof L().m_szPartnerName, "%s", "nobody");
     s_nNow = 500;
-    CMPSearchConditionMenu::SetClock([] { return s_nNow; });
+    // The online clock stands where the test puts it.
+    O().Sockets().SetClockSource([] { return s_nNow; });
     world->Enter(MENU_MP_SEARCH_CONDITION);
     auto* screen = world->Screen<CMPSearchConditionMenu>(MENU_MP_SEARCH_CONDITION);
     ASSERT_TRUE(lobby->WaitFor(kFindByName, 1));
@@ -542,7 +540,7 @@ TEST_F(OnlineMenus, BackLeavesASearchThatIsStillRunning)
     Start();
     LogIn();
     EnterLobby();
-    L().m_nMatchState = 1;
+    L().m_nMatchState = ONLINE_MATCH_FRIEND;
     world->Enter(MENU_MP_SEARCH_CONDITION);
     lobby->Withhold(14);
     // The first search is sent and never answered.
@@ -568,7 +566,7 @@ TEST_F(OnlineMenus, TheRoomListShowsTheRoomsFoundAndABusyRoomOnlyANotice)
         S::MakeGameString(t, 0, 0, 1, 1, game, sizeof game);
         lobby->AddRoom("host" + std::to_string(t), game, t == 2 ? 2 : 1, RoomParams(t, 1));
     }
-    L().m_nMatchState = 1;
+    L().m_nMatchState = ONLINE_MATCH_FRIEND;
     world->Enter(MENU_MP_SEARCH_CONDITION);
     // Any match time, clubs.
     world->Key(GvKey::Down);
@@ -582,13 +580,13 @@ TEST_F(OnlineMenus, TheRoomListShowsTheRoomsFoundAndABusyRoomOnlyANotice)
     EXPECT_EQ(L().m_searchCondition[5], 1) << "team kind 1 (clubs)";
     EXPECT_EQ(L().m_searchCondition[2], -1) << "any match time";
     ASSERT_TRUE(Settled());
-    ASSERT_TRUE(Until([&] { return L().m_nState == 0 && L().m_nProcessState == 0; }));
+    ASSERT_TRUE(Until([&] { return L().m_nState == COnlineState::STATE_IDLE && L().m_nProcessState == COnlineState::PROCESS_DONE; }));
     auto* rooms = world->Screen<CMPRoomListMenu>(MENU_MP_ROOM_LIST);
     ASSERT_EQ(rooms->RoomCount(), 4);
     // Each room's own settings show beside the list once its owner was read.
     for (int r = 0; r < 4; ++r) {
         ASSERT_TRUE(world->TapArea(("r" + std::to_string(r)).c_str()));
-        ASSERT_TRUE(Until([&] { return L().m_nState == 0 && L().m_nProcessState == 0; })) << r;
+        ASSERT_TRUE(Until([&] { return L().m_nState == COnlineState::STATE_IDLE && L().m_nProcessState == COnlineState::PROCESS_DONE; })) << r;
         EXPECT_EQ(Last(58).Field("n"), "host" + std::to_string(r));
         EXPECT_EQ(L().m_sGameParam[0], r) << "the room's match time";
         EXPECT_GE(CMPRoomListMenu::TimeText(L().m_sGameParam[0]), 0) << "every match time has its text";
@@ -596,7 +594,7 @@ TEST_F(OnlineMenus, TheRoomListShowsTheRoomsFoundAndABusyRoomOnlyANotice)
     // The room that has begun: a notice without joining; back clears it and keeps the list.
     ASSERT_NE(L().m_arszLobbyStatus[2], 0);
     world->TapArea("r2");
-    ASSERT_TRUE(Until([&] { return L().m_nState == 0 && L().m_nProcessState == 0; }));
+    ASSERT_TRUE(Until([&] { return L().m_nState == COnlineState::STATE_IDLE && L().m_nProcessState == COnlineState::PROCESS_DONE; }));
     world->TapArea("join");
     EXPECT_TRUE(rooms->IsRoomBusyNotice());
     EXPECT_EQ(lobby->Count(15), 0) << "no join was sent";
@@ -666,10 +664,10 @@ TEST_F(OnlineMenus, EveryScreenAnswersToTheKeysAlone)
     auto* profile = world->Screen<CMPPlayerProfileMenu>(MENU_MP_PLAYER_PROFILE);
     ASSERT_TRUE(KeyTo("signature"));
     world->Key(GvKey::Return);
-    ASSERT_TRUE(CCustomControl::s_bIsEditMode);
+    ASSERT_TRUE(G()->GetKeyboard().s_bIsEditMode);
     world->TypeText("!");
     world->Key(GvKey::Return);
-    EXPECT_FALSE(CCustomControl::s_bIsEditMode);
+    EXPECT_FALSE(G()->GetKeyboard().s_bIsEditMode);
     EXPECT_STREQ(profile->GetBox()->GetValue(), "Up the Azules!");
     service->SetReply(559, "g|59|r|s|");
     ASSERT_TRUE(KeyTo("next"));
@@ -709,7 +707,7 @@ TEST_F(OnlineMenus, EveryScreenAnswersToTheKeysAlone)
         S::MakeGameString(t, 0, 0, 0, 1, game, sizeof game);
         lobby->AddRoom("keys" + std::to_string(t), game, 1 + t, RoomParams(t, 0, 2));
     }
-    L().m_nMatchState = 2;
+    L().m_nMatchState = ONLINE_MATCH_RANKED;
     world->Enter(MENU_MP_SEARCH_CONDITION);
     auto* search = world->Screen<CMPSearchConditionMenu>(MENU_MP_SEARCH_CONDITION);
     ASSERT_TRUE(KeyTo("team"));
@@ -729,12 +727,12 @@ TEST_F(OnlineMenus, EveryScreenAnswersToTheKeysAlone)
     ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_MP_ROOM_LIST; }))
         << L().m_nState << " " << L().m_nProcessState << " " << L().m_nErrorCode << " next " << search->IsNextShown()
         << " lobby " << (L().m_pLobby != nullptr) << " connected " << L().IsLobbyConnected() << " in " << lobby->IsLoggedIn("ana");
-    ASSERT_TRUE(Until([&] { return L().m_nState == 0 && L().m_nProcessState == 0; }));
+    ASSERT_TRUE(Until([&] { return L().m_nState == COnlineState::STATE_IDLE && L().m_nProcessState == COnlineState::PROCESS_DONE; }));
     auto* rooms = world->Screen<CMPRoomListMenu>(MENU_MP_ROOM_LIST);
     ASSERT_EQ(rooms->RoomCount(), 2);
     ASSERT_TRUE(KeyTo("r1"));
     world->Key(GvKey::Return);
-    ASSERT_TRUE(Until([&] { return L().m_nState == 0 && L().m_nProcessState == 0; }));
+    ASSERT_TRUE(Until([&] { return L().m_nState == COnlineState::STATE_IDLE && L().m_nProcessState == COnlineState::PROCESS_DONE; }));
     EXPECT_EQ(rooms->GetCurrentItem(), 1);
     ASSERT_TRUE(KeyTo("join"));
     world->Key(GvKey::Return);
@@ -800,17 +798,17 @@ TEST_F(OnlineMenus, PicturesOfTheScreensInEachLanguage)
                 lobby->AddRoom(t == 1 ? "a_very_long_room_owner" : "host" + std::to_string(t), game, t == 2 ? 2 : 1,
                                RoomParams(t, t % 2));
             }
-        L().m_nMatchState = 1;
+        L().m_nMatchState = ONLINE_MATCH_FRIEND;
         world->Enter(MENU_MP_SEARCH_CONDITION);
         world->Frames(4);
         EXPECT_TRUE(world->Shot(ShotPath(language, "search.png")));
         world->TapArea("next");
         ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_MP_ROOM_LIST; }));
-        ASSERT_TRUE(Until([&] { return L().m_nState == 0 && L().m_nProcessState == 0; }));
+        ASSERT_TRUE(Until([&] { return L().m_nState == COnlineState::STATE_IDLE && L().m_nProcessState == COnlineState::PROCESS_DONE; }));
         world->Frames(4);
         EXPECT_TRUE(world->Shot(ShotPath(language, "rooms.png")));
         world->TapArea("r2");
-        ASSERT_TRUE(Until([&] { return L().m_nState == 0 && L().m_nProcessState == 0; }));
+        ASSERT_TRUE(Until([&] { return L().m_nState == COnlineState::STATE_IDLE && L().m_nProcessState == COnlineState::PROCESS_DONE; }));
         world->TapArea("join");
         world->Frames(4);
         EXPECT_TRUE(world->Shot(ShotPath(language, "room_busy.png")));

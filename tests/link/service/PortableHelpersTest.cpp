@@ -226,6 +226,7 @@ TEST(XPApiUnicodeTest, ConversionsStayInsideTheirDestination)
 class TrafficLogTest : public ::testing::Test {
 protected:
     gvtest::TempDir dir;
+    CXPTrafficLogs logs;
 
     void SetUp() override
     {
@@ -234,8 +235,6 @@ protected:
     }
     void TearDown() override
     {
-        XP_DEBUG_CLOSE_SENDDATA_LOG();
-        XP_DEBUG_CLOSE_RECVDATA_LOG();
         ::unsetenv("GV_TRAFFIC_LOG");
         setApplicationPath(nullptr);
     }
@@ -263,10 +262,10 @@ protected:
         std::unique_ptr<char[]> plain(SSEncDec_Blob2String(logged.substr(at + 2, end - at - 2).c_str()));
         return plain ? plain.get() : "<bad blob>";
     }
-    static void Save(const std::string& bytes, std::size_t piece)
+    void Save(const std::string& bytes, std::size_t piece)
     {
         for (std::size_t at = 0; at < bytes.size(); at += piece)
-            XP_DEBUG_SAVE_SENDDATA_LOG(bytes.data() + at, int(std::min(piece, bytes.size() - at)));
+            XP_DEBUG_SAVE_SENDDATA_LOG(logs, bytes.data() + at, int(std::min(piece, bytes.size() - at)));
     }
 };
 
@@ -275,12 +274,12 @@ TEST_F(TrafficLogTest, TheLogsStayClosedUnlessTheDebugSettingAsks)
     for (const char* setting : {static_cast<const char*>(nullptr), "0", "yes", ""}) {
         if (setting)
             ::setenv("GV_TRAFFIC_LOG", setting, 1);
-        XP_DEBUG_OPEN_SENDDATA_LOG();
-        XP_DEBUG_OPEN_RECVDATA_LOG();
-        XP_DEBUG_SAVE_SENDDATA_LOG("GET /x?b=abc", 12);
-        XP_DEBUG_SAVE_RECVDATA_LOG("f|15|r|s|", 9);
-        XP_DEBUG_CLOSE_SENDDATA_LOG();
-        XP_DEBUG_CLOSE_RECVDATA_LOG();
+        XP_DEBUG_OPEN_SENDDATA_LOG(logs);
+        XP_DEBUG_OPEN_RECVDATA_LOG(logs);
+        XP_DEBUG_SAVE_SENDDATA_LOG(logs, "GET /x?b=abc", 12);
+        XP_DEBUG_SAVE_RECVDATA_LOG(logs, "f|15|r|s|", 9);
+        XP_DEBUG_CLOSE_SENDDATA_LOG(logs);
+        XP_DEBUG_CLOSE_RECVDATA_LOG(logs);
         EXPECT_FALSE(gvtest::FileExists(dir.File("log_send.txt"))) << (setting ? setting : "unset");
         EXPECT_FALSE(gvtest::FileExists(dir.File("log_recv.txt"))) << (setting ? setting : "unset");
     }
@@ -312,9 +311,9 @@ TEST_F(TrafficLogTest, OnTheyHoldTheTrafficWithEverySecretMasked)
                    : "GET /xplayer/gateway.php?b=" + blob + "&v=1.2.7 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
         // Whole, and cut into pieces small enough to split the field many times.
         for (std::size_t piece : {request.size(), std::size_t(7), std::size_t(1)}) {
-            XP_DEBUG_OPEN_SENDDATA_LOG();
+            XP_DEBUG_OPEN_SENDDATA_LOG(logs);
             Save(request, piece);
-            XP_DEBUG_CLOSE_SENDDATA_LOG();
+            XP_DEBUG_CLOSE_SENDDATA_LOG(logs);
             const std::string logged = Read("log_send.txt");
             EXPECT_EQ(LoggedPlain(logged), c.logged) << "pieces of " << piece;
             EXPECT_EQ(logged.find(blob), c.plain == c.logged ? logged.find("b=") + 2 : std::string::npos);
@@ -325,10 +324,10 @@ TEST_F(TrafficLogTest, OnTheyHoldTheTrafficWithEverySecretMasked)
         }
     }
 
-    XP_DEBUG_OPEN_RECVDATA_LOG();
-    XP_DEBUG_SAVE_RECVDATA_LOG("f|15|r|s|", 9);
-    XP_DEBUG_SAVE_RECVDATA_LOG("u|1001|", 7);
-    XP_DEBUG_CLOSE_RECVDATA_LOG();
+    XP_DEBUG_OPEN_RECVDATA_LOG(logs);
+    XP_DEBUG_SAVE_RECVDATA_LOG(logs, "f|15|r|s|", 9);
+    XP_DEBUG_SAVE_RECVDATA_LOG(logs, "u|1001|", 7);
+    XP_DEBUG_CLOSE_RECVDATA_LOG(logs);
     EXPECT_EQ(Read("log_recv.txt"), "f|15|r|s|u|1001|");
 }
 
@@ -337,9 +336,9 @@ TEST_F(TrafficLogTest, TheLogFilesAreTheUsersAloneAndNeverFollowALink)
     ::setenv("GV_TRAFFIC_LOG", "1", 1);
     gvtest::WriteFileBytes(dir.File("log_recv.txt"), gvtest::Bytes("old"));
     ::chmod(dir.File("log_recv.txt").c_str(), 0644);
-    XP_DEBUG_OPEN_RECVDATA_LOG();
-    XP_DEBUG_SAVE_RECVDATA_LOG("new", 3);
-    XP_DEBUG_CLOSE_RECVDATA_LOG();
+    XP_DEBUG_OPEN_RECVDATA_LOG(logs);
+    XP_DEBUG_SAVE_RECVDATA_LOG(logs, "new", 3);
+    XP_DEBUG_CLOSE_RECVDATA_LOG(logs);
     EXPECT_EQ(Read("log_recv.txt"), "new");
     struct stat info {};
     ASSERT_EQ(::stat(dir.File("log_recv.txt").c_str(), &info), 0);
@@ -348,9 +347,9 @@ TEST_F(TrafficLogTest, TheLogFilesAreTheUsersAloneAndNeverFollowALink)
     const std::string elsewhere = dir.File("elsewhere.txt");
     gvtest::WriteFileBytes(elsewhere, gvtest::Bytes("keep"));
     ASSERT_EQ(::symlink(elsewhere.c_str(), dir.File("log_send.txt").c_str()), 0);
-    XP_DEBUG_OPEN_SENDDATA_LOG();
-    XP_DEBUG_SAVE_SENDDATA_LOG("GET / HTTP/1.1\r\n", 16);
-    XP_DEBUG_CLOSE_SENDDATA_LOG();
+    XP_DEBUG_OPEN_SENDDATA_LOG(logs);
+    XP_DEBUG_SAVE_SENDDATA_LOG(logs, "GET / HTTP/1.1\r\n", 16);
+    XP_DEBUG_CLOSE_SENDDATA_LOG(logs);
     EXPECT_EQ(Read("elsewhere.txt"), "keep");
 }
 

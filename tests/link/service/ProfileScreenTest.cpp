@@ -62,7 +62,6 @@ _event PressedTouch(int phase, int x, int y)
 class ProfileTest : public gvtest::OnlineNetTest {
 protected:
     std::unique_ptr<TestService> service;
-    gvtest::TempDir store;
     std::unique_ptr<ScreenHostFake> host;
     Floor* floor = nullptr;
 
@@ -71,7 +70,6 @@ protected:
         OnlineNetTest::SetUp();
         if (HasFatalFailure())
             return;
-        ProtectedStore::OverrideDefault(store.Path() + "/keys", "machine-of-the-test");
         service = std::make_unique<TestService>();
         ASSERT_TRUE(service->Running());
         service->profileStore = true;
@@ -93,8 +91,6 @@ protected:
     {
         host.reset();
         service.reset();
-        ProtectedStore::OverrideDefault("", "");
-        CVLiveStateProfile::CallBackEndPhotoLibrary(nullptr, 0);
         OnlineNetTest::TearDown();
     }
 
@@ -273,7 +269,7 @@ TEST_F(ProfileTest, TheSaveChainSendsWhatChangedInOrderAndCloses)
 TEST_F(ProfileTest, ANewNameTakesTheProfileFileAndTheTermsRecordWithIt)
 {
     ASSERT_TRUE(WriteOnlineFile("gcTime_kai", "7", 1));
-    ASSERT_EQ(CCVLive::SaveUserInfo(true, kUser, kPassword, 0), 1);
+    ASSERT_EQ(CCVLive::SaveUserInfo(host->Session().GetProtectedStore(), true, kUser, kPassword, 0), 1);
     CVLiveStateProfile* profile = Open();
     std::strcpy(profile->UserNameField(), "kai_new");
     profile->OnMenuItemClicked(CVLiveScreen::ITEM_GO);
@@ -284,11 +280,11 @@ TEST_F(ProfileTest, ANewNameTakesTheProfileFileAndTheTermsRecordWithIt)
     ASSERT_TRUE(ReadOnlineFile("gcTime_kai_new", bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "7");
     char user[16] = {}, password[16] = {};
-    ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, nullptr), 1);
+    ASSERT_EQ(CCVLive::ReadUserInfo(host->Session().GetProtectedStore(), user, sizeof user, password, sizeof password, nullptr), 1);
     EXPECT_STREQ(user, "kai_new");
     EXPECT_STREQ(password, kPassword);
     std::string sealed;
-    EXPECT_FALSE(ProtectedStore::Default().Get(kUser, sealed)) << "nothing is left sealed under the old name";
+    EXPECT_FALSE(host->Session().GetProtectedStore().Get(kUser, sealed)) << "nothing is left sealed under the old name";
 }
 
 TEST_F(ProfileTest, AChainBrokenAfterTheNewNameKeepsTheNameSaysWhatWasNotSavedAndKeepsTheEdits)
@@ -326,7 +322,7 @@ TEST_F(ProfileTest, AChainBrokenAfterTheNewNameKeepsTheNameSaysWhatWasNotSavedAn
         EXPECT_EQ(service->accounts.count(name), 1u);
         EXPECT_STREQ(host->Session().m_cv_user->getUserName(), name.c_str());
         char user[16] = {}, password[16] = {};
-        ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, nullptr), 1);
+        ASSERT_EQ(CCVLive::ReadUserInfo(host->Session().GetProtectedStore(), user, sizeof user, password, sizeof password, nullptr), 1);
         EXPECT_STREQ(user, name.c_str());
         const std::string text = profile->GetMessageBox()->GetText();
         EXPECT_NE(text.find(StringInGame::GetText(2030)), std::string::npos) << text;
@@ -361,7 +357,7 @@ TEST_F(ProfileTest, ThePasswordPageChecksSendsAndStoresTheNewPassword)
     EXPECT_EQ(service->accounts[kUser].password, "Goal_2010");
     EXPECT_STREQ(host->Session().m_cv_user->getPassword(), "Goal_2010");
     char user[16] = {}, password[16] = {};
-    ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, nullptr), 1);
+    ASSERT_EQ(CCVLive::ReadUserInfo(host->Session().GetProtectedStore(), user, sizeof user, password, sizeof password, nullptr), 1);
     EXPECT_STREQ(password, "Goal_2010");
     profile->HandleKey(GvKey::Return);
     EXPECT_EQ(profile->GetPage(), CVLiveStateProfile::PAGE_MAIN);
@@ -450,7 +446,7 @@ TEST_F(ProfileTest, TapsOnThePhotoCellALoadingOrUnusableAvatarNeverSelect)
         EXPECT_FALSE(profile->IsFlying());
         EXPECT_EQ(profile->GetPage(), c.page);
         if (c.text >= 0)
-            EXPECT_STREQ(profile->GetMessageBox()->GetText(), GetString(c.text));
+            EXPECT_STREQ(profile->GetMessageBox()->GetText(), host->GetString(c.text));
         // Escape closes a message (on the grid itself it would leave the picker).
         if (c.page == CVLiveStateProfile::PAGE_MESSAGE)
             profile->HandleKey(GvKey::Escape);
@@ -564,7 +560,7 @@ TEST_F(ProfileTest, APictureFromThePhotoLibraryIsUploadedOrReplacesOneOfTenOwn)
         SetAvatars(c.avatars);
         CVLiveStateProfile* profile = OpenAvatars();
         const std::size_t before = service->RequestCount();
-        CVLiveStateProfile::CallBackEndPhotoLibrary(png.data(), static_cast<int>(png.size()));
+        profile->CallBackEndPhotoLibrary(png.data(), static_cast<int>(png.size()));
         profile->UpdateAnimation();
         if (c.avatars - 2 >= CVLiveStateProfile::kMaxCustomAvatars) {
             ASSERT_EQ(profile->GetPage(), CVLiveStateProfile::PAGE_REPLACE);
@@ -582,7 +578,7 @@ TEST_F(ProfileTest, APictureFromThePhotoLibraryIsUploadedOrReplacesOneOfTenOwn)
         for (std::size_t i = before; i < all.size(); ++i)
             if (all[i].Function() == 71)
                 EXPECT_EQ(all[i].Field("d"), "\"" + gvtest::ServiceBase64(png));
-        EXPECT_FALSE(CVLiveStateProfile::HasPhotoLibraryPicture());
+        EXPECT_FALSE(profile->HasPhotoLibraryPicture());
         profile->OnMenuItemClicked(CVLiveScreen::ITEM_BACK);
         profile->OnMenuItemClicked(CVLiveScreen::ITEM_BACK);
         host->Flush();

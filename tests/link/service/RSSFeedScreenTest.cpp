@@ -57,7 +57,6 @@ protected:
     {
         world.reset();
         setApplicationPath(nullptr);
-        CRSSUtility::Destory();
         service.reset();
     }
 
@@ -75,13 +74,14 @@ protected:
                                                          "RSSFeedFR: http://127.0.0.1/feed/news_fr.xml\n"
                                                          "RSSFeedSP: http://127.0.0.1/feed/news_sp.xml\n")));
         world->Game()->SetNewsFeed(true);
-        CRSSUtility::Destory();
-        CRSSUtility::GetRSS(language, RSS_TYPE_NEWS);
-        for (int i = 0; i < 4000 && (CRSSUtility::IsBusy() || CRSSUtility::GetCount() == 0); ++i) {
+        CRSSUtility& news = world->Game()->GetOnlineSession().NewsFeed();
+        news.Destory();
+        news.GetRSS(language, RSS_TYPE_NEWS);
+        for (int i = 0; i < 4000 && (news.IsBusy() || news.GetCount() == 0); ++i) {
             world->Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ASSERT_EQ(CRSSUtility::GetCount(), 3);
+        ASSERT_EQ(news.GetCount(), 3);
     }
     CRSSFeedMenu* Screen() { return world->Screen<CRSSFeedMenu>(MENU_RSS_FEED); }
     void Shot(int language, const std::string& name)

@@ -20,9 +20,9 @@ namespace {
 
 using Socket = std::unique_ptr<CVXPlayerSocket>;
 
-Socket NewSocket()
+Socket NewSocket(CVXPlayerSocketFactory& layer)
 {
-    return Socket(CVXPlayerSocketFactory::GetSocket(nullptr, 0, nullptr));
+    return Socket(layer.GetSocket(nullptr, 0, nullptr));
 }
 
 // Polls Select(0) until the socket is readable (real time, at most about two seconds).
@@ -38,6 +38,10 @@ bool Readable(CVXPlayerSocket& s)
 
 class SocketSidesTest : public ::testing::Test {
 protected:
+    CVXPlayerSocketFactory layer;
+
+    Socket NewSocket() { return ::NewSocket(layer); }
+
     void SetUp() override
     {
         std::string why;
@@ -228,7 +232,8 @@ TEST(SocketBroadcastTest, ABroadcastReachesTheOtherSideOfThePair)
     net.EnterA();
     ASSERT_GE(listener, 0);
 
-    Socket s = NewSocket();
+    CVXPlayerSocketFactory layer;
+    Socket s = NewSocket(layer);
     ASSERT_EQ(s->CreateUdpSocket(), 1);
     EXPECT_EQ(s->SendBroadcast("hello", 5, 48100), -1) << "not before broadcasting is on";
     EXPECT_EQ(s->SetBroadcast(), 1);

@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(world->Ready()) << world->Error();
         // The uploader reads the service's address from the test's settings.
         setApplicationPath((dir.Path() + "/goalvex").c_str());
-        world->Game()->GetOnlineSession().SetYoutubeManager(new CYoutubeManager());
+        world->Game()->GetOnlineSession().SetYoutubeManager(new CYoutubeManager(Sockets()));
         world->Enter(MENU_UPLOAD_REPLAY);
         ASSERT_EQ(world->CurrentId(), MENU_UPLOAD_REPLAY);
     }
@@ -88,18 +88,18 @@ TEST_F(UploadReplayScreenTest, TheFormStartsWithItsValuesAndARowTapOpensTheKeybo
     EXPECT_STREQ(s->GetBox(2)->GetValue(), "My best goal");
     EXPECT_STREQ(s->GetBox(3)->GetValue(), "A goal scored in Goalvex 2010.");
     EXPECT_TRUE(s->GetBox(1)->IsMasked());
-    EXPECT_FALSE(CCustomControl::s_bIsEditMode);
+    EXPECT_FALSE(world->Game()->GetKeyboard().s_bIsEditMode);
 
     ASSERT_TRUE(world->TapArea("password"));
-    EXPECT_TRUE(CCustomControl::s_bIsEditMode);
+    EXPECT_TRUE(world->Game()->GetKeyboard().s_bIsEditMode);
     EXPECT_TRUE(s->GetBox(1)->IsActive());
-    EXPECT_EQ(CCustomControl::GetControl(), s->GetBox(1));
+    EXPECT_EQ(world->Game()->GetKeyboard().GetControl(), s->GetBox(1));
     for (int key : {'s', '3', 'c', 'r', 'e', 't'})
         world->Key(key, 1);
     EXPECT_STREQ(s->GetBox(1)->GetValue(), "s3cret");
     EXPECT_STREQ(s->GetBox(1)->GetText(), "******");
     world->Key(GvKey::Return, 2);
-    EXPECT_FALSE(CCustomControl::s_bIsEditMode);
+    EXPECT_FALSE(world->Game()->GetKeyboard().s_bIsEditMode);
     EXPECT_EQ(world->CurrentId(), MENU_UPLOAD_REPLAY) << "the Return that closes the keyboard starts nothing";
     EXPECT_FALSE(s->IsStarted());
 
@@ -126,7 +126,7 @@ TEST_F(UploadReplayScreenTest, TheUploadShowsItsProgressThenItsResultAndReturnsT
     EXPECT_FALSE(s->IsBackShown());
     world->Key(GvKey::Escape, 1);
     ASSERT_TRUE(world->TapArea("title", 1));
-    EXPECT_FALSE(CCustomControl::s_bIsEditMode);
+    EXPECT_FALSE(world->Game()->GetKeyboard().s_bIsEditMode);
     EXPECT_EQ(world->CurrentId(), MENU_UPLOAD_REPLAY);
 
     const std::vector<int> progress = UntilResult();

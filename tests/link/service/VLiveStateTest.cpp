@@ -2,11 +2,13 @@
 // watch, the routing of chat callbacks and invitations, error texts, input checks, the country table and
 // the cache files of the online data folder.
 #include "link/service/OnlineFiles.h"
+#include "link/service/OnlineLoginChain.h"
 #include "link/service/OnlineState.h"
 #include "link/service/VLiveState.h"
 #include "link/service/VXPlayerChat.h"
 #include "link/service/VXPlayerLogin.h"
 #include "link/service/VXPlayerUser.h"
+#include "link/service/XPApi.h"
 #include "platform/AppPath.h"
 #include "screens/online/ScreenHostFake.h"
 #include "support/TestFiles.h"
@@ -117,7 +119,7 @@ TEST_F(VLiveStateTest, TwoSessionsKeepTheirOwnState)
     COnlineSession a, b;
     a.OpenService();
     a.OnlineState().m_nState = COnlineState::STATE_SEARCHING;
-    a.OnlineState().m_nMatchState = 2;
+    a.OnlineState().m_nMatchState = ONLINE_MATCH_RANKED;
     a.m_iKeepFailedCount = 2;
     std::snprintf(a.OnlineState().m_szPartnerName, sizeof a.OnlineState().m_szPartnerName, "%s", "ann");
     EXPECT_FALSE(b.IsServiceOpen()) << "opening one session's service opens no other";
@@ -130,11 +132,23 @@ TEST_F(VLiveStateTest, TwoSessionsKeepTheirOwnState)
     FakeHost hostA(a);
     b.OpenService();
     FakeHost hostB(b);
-    hostA.Push(CVLIVE_STATE_MENU)->OnRequestFailure(16, 41);
+    hostA.Push(CVLIVE_STATE_MENU)->OnRequestFailure(FN_KEEP_ALIVE, 41);
     EXPECT_EQ(hostA.disconnects, 1);
     EXPECT_EQ(hostB.disconnects, 0);
     EXPECT_EQ(b.m_iKeepFailedCount, 0);
     EXPECT_NE(a.m_cv_login, b.m_cv_login);
+    // Each has its own socket layer and clock, news feed and login chain.
+    const int bNow = b.GetTime();
+    a.Sockets().SetClockOffset(600000);
+    EXPECT_GE(XP_API_ELAPSED(a.GetTime(), bNow), 600000);
+    EXPECT_LT(XP_API_ELAPSED(b.GetTime(), bNow), 600000);
+    EXPECT_NE(&a.Sockets(), &b.Sockets());
+    a.NewsFeed().ParseFeed("<rss><channel><item><title>a</title></item></channel></rss>", 59);
+    EXPECT_EQ(a.NewsFeed().GetCount(), 1);
+    EXPECT_EQ(b.NewsFeed().GetCount(), 0);
+    a.LoginChain().SendLogin("ann", "secret", 0, nullptr, "EN");
+    EXPECT_TRUE(a.LoginChain().IsPending());
+    EXPECT_FALSE(b.LoginChain().IsPending());
 }
 
 TEST_F(VLiveStateTest, KeepAliveWatchQueuesOneDisconnectionOnTheThirdFailure)
@@ -161,7 +175,7 @@ TEST_F(VLiveStateTest, KeepAliveWatchQueuesOneDisconnectionOnTheThirdFailure)
         for (std::size_t i = 0; i < c.failures.size(); ++i) {
             top->OnRequestFailure(c.failures[i].first, c.failures[i].second);
             if (c.successBetween && i == 1)
-                top->OnRequestSuccess(16, nullptr, 0);
+                top->OnRequestSuccess(FN_KEEP_ALIVE, nullptr, 0);
         }
         EXPECT_EQ(host.disconnects, c.disconnects);
         if (c.disconnects)
@@ -177,10 +191,11 @@ TEST_F(VLiveStateTest, TimeoutsAndLostChatGoThroughTheWatch)
     struct Owner : IOnlineSessionOwner {
         int lost = 0;
         void OnOnlineSessionLost() override { ++lost; }
+        bool IsOnlineHubCurrent() const override { return false; }
         void OnAutoStartGame(int, const char*) override {}
     } owner;
     host.Session().SetOwner(&owner);
-    top->OnRequestTimeout(16);
+    top->OnRequestTimeout(FN_KEEP_ALIVE);
     top->OnNetworkError();
     EXPECT_EQ(host.disconnects, 0);
     EXPECT_EQ(host.Session().m_iKeepFailedCount, 2);
@@ -197,7 +212,7 @@ TEST_F(VLiveStateTest, TheEditScreenClosesBeforeTheDisconnectionAndInvitations)
     FakeState* profile = host.Push(CVLIVE_STATE_PROFILE);
     FakeState* edit = host.Push(CVLIVE_STATE_EDIT);
     host.Session().m_iKeepFailedCount = 2;
-    edit->OnRequestFailure(16, 41);
+    edit->OnRequestFailure(FN_KEEP_ALIVE, 41);
     EXPECT_EQ(host.GetCurState(), profile);
     EXPECT_EQ(host.disconnectReturn, profile);
 
@@ -241,7 +256,7 @@ TEST_F(VLiveStateTest, HostlessStatesUseTheServiceHost)
     FakeState lobby(host.Session(), CVLIVE_STATE_LOBBY);
     EXPECT_EQ(host.Session().m_cv_login->GetObserver(), menu) << "a hostless state takes no observer role";
     host.Session().m_iKeepFailedCount = 2;
-    lobby.OnRequestFailure(16, 41);
+    lobby.OnRequestFailure(FN_KEEP_ALIVE, 41);
     EXPECT_EQ(host.disconnects, 1);
     EXPECT_EQ(host.disconnectReturn, menu);
 }

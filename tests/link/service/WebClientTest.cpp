@@ -53,7 +53,7 @@ TEST_F(WebClientTest, TheConfigurationIsReadAsWritten)
     gvtest::WriteFileBytes(dir.File("oconf.bar"),
                            gvtest::Bytes("CVGI: 77\nXPlayerURL:  http://127.0.0.1/svc/gw.php\r\nXPPHPVerNo: 9.9\r\n\r\n"
                                          "CVGI: 88\n"));
-    CVXPlayerWebComponent c;
+    CVXPlayerWebComponent c(Sockets());
     EXPECT_EQ(c.GetCVGI(), 77u) << "keys after the empty line are not read";
     EXPECT_STREQ(c.GetURL(), "http://127.0.0.1/svc/gw.php");
     EXPECT_STREQ(c.GetVersion(), "9.9");
@@ -79,7 +79,7 @@ TEST_F(WebClientTest, EveryReplyEndsInTheReportItsHeaderCallsFor)
         SCOPED_TRACE(c.reply);
         service->SetReply(61, c.reply);
         service->SetReply(601, c.reply);
-        CVXPlayerWebComponent component;
+        CVXPlayerWebComponent component(Sockets());
         component.RegisterObserver(&observer);
         observer.reports.clear();
         ASSERT_EQ(component.SendByGet(c.function == 601 ? "g|101|i|1|u|2|" : "f|61|i|1|u|2|"), 1);
@@ -95,7 +95,7 @@ TEST_F(WebClientTest, EveryReplyEndsInTheReportItsHeaderCallsFor)
     }
     // A status that is neither s nor e reports nothing and leaves the component idle.
     service->SetReply(61, "f|61|r|x|");
-    CVXPlayerWebComponent component;
+    CVXPlayerWebComponent component(Sockets());
     component.RegisterObserver(&observer);
     observer.reports.clear();
     component.SendByGet("f|61|i|1|u|2|");
@@ -116,7 +116,7 @@ TEST_F(WebClientTest, GetsAndPostsBothTimeOutAndTheObserverMaySendAgainAtOnce)
     service->SetShape(silent);
     for (bool post : {false, true}) {
         SCOPED_TRACE(post ? "POST" : "GET");
-        CVXPlayerWebComponent c;
+        CVXPlayerWebComponent c(Sockets());
         c.RegisterObserver(&observer);
         observer.reports.clear();
         const size_t before = service->RequestCount();
@@ -130,7 +130,7 @@ TEST_F(WebClientTest, GetsAndPostsBothTimeOutAndTheObserverMaySendAgainAtOnce)
             if (r.kind == Report::TIMEOUT)
                 c.SendByGet("f|99|i|1|u|2|");
         };
-        XP_API_SetClockOffset(18001);
+        Sockets().SetClockOffset(18001);
         c.Update();
         observer.then = nullptr;
         ASSERT_EQ(observer.reports.size(), 1u);
@@ -139,14 +139,14 @@ TEST_F(WebClientTest, GetsAndPostsBothTimeOutAndTheObserverMaySendAgainAtOnce)
         EXPECT_TRUE(c.IsBusy()) << "the request sent from the report runs";
         EXPECT_EQ(c.GetFunction(), 99);
         c.Cancel();
-        XP_API_SetClockOffset(0);
+        Sockets().SetClockOffset(0);
     }
 }
 
 TEST_F(WebClientTest, ASecondRequestWhileOneRunsIsRefusedAndTheFirstGoesOn)
 {
     service->SetReply(73, "f|73|r|s|5|");
-    CVXPlayerUserFriend friends;
+    CVXPlayerUserFriend friends(Sockets());
     friends.RegisterObserver(&observer);
     ASSERT_EQ(friends.sendGetUserFriendsCount(), 1);
     EXPECT_EQ(friends.sendGetUserFriends(0, 10), 0);
@@ -179,7 +179,7 @@ TEST_F(WebClientTest, AReplyReturnsToItsSenderAndNeverToAnObserverThatIsGone)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         service->SetReply(73, c.reply);
-        CVXPlayerUserFriend friends;
+        CVXPlayerUserFriend friends(Sockets());
         auto sender = std::make_unique<gvtest::RecordingObserver>();
         gvtest::RecordingObserver later;
         friends.RegisterObserver(sender.get());
@@ -210,7 +210,7 @@ TEST_F(WebClientTest, ATimeOutAndALostLinkReachTheSenderOnly)
     TestService::Shape silent;
     silent.noReply = true;
     service->SetShape(silent);
-    CVXPlayerUserFriend friends;
+    CVXPlayerUserFriend friends(Sockets());
     gvtest::RecordingObserver later;
     {
         gvtest::RecordingObserver gone;
@@ -219,13 +219,13 @@ TEST_F(WebClientTest, ATimeOutAndALostLinkReachTheSenderOnly)
         friends.RegisterObserver(&later);
     }
     ASSERT_TRUE(Pump([&] { friends.Update(); }, [&] { return service->RequestCount() == 1; }));
-    XP_API_SetClockOffset(CVXPlayerWebComponent::kTimeoutMs + 1);
+    Sockets().SetClockOffset(CVXPlayerWebComponent::kTimeoutMs + 1);
     friends.Update();
     EXPECT_FALSE(friends.IsBusy()) << "timed out";
     EXPECT_TRUE(later.reports.empty()) << "the time-out of a gone sender is told to nobody";
     // No service to reach: the network error is the sender's too.
     std::remove(dir.File("oconf.bar").c_str());
-    CVXPlayerUserFriend nowhere;
+    CVXPlayerUserFriend nowhere(Sockets());
     nowhere.RegisterObserver(&later);
     ASSERT_EQ(nowhere.sendGetUserFriendsCount(), 1);
     gvtest::RecordingObserver other;
@@ -239,7 +239,7 @@ TEST_F(WebClientTest, ATimeOutAndALostLinkReachTheSenderOnly)
 TEST_F(WebClientTest, WithoutAConfigurationEveryRequestIsANetworkError)
 {
     std::remove(dir.File("oconf.bar").c_str());
-    CVXPlayerWebComponent c;
+    CVXPlayerWebComponent c(Sockets());
     c.RegisterObserver(&observer);
     EXPECT_EQ(c.SendByGet("f|61|i|1|u|2|"), 1);
     c.Update();
@@ -250,7 +250,7 @@ TEST_F(WebClientTest, WithoutAConfigurationEveryRequestIsANetworkError)
 
 TEST_F(WebClientTest, TheLoginPostsThePasswordAndKeepsTheSessionAlive)
 {
-    CVXPlayerLogin login;
+    CVXPlayerLogin login(Sockets());
     login.RegisterObserver(&observer);
     ASSERT_EQ(login.SendLogin("ana", "kickoff", 7, 1, false, nullptr, "ES"), 1);
     const Report* r = Run(login);
@@ -275,7 +275,7 @@ TEST_F(WebClientTest, TheLoginPostsThePasswordAndKeepsTheSessionAlive)
     for (int i = 0; i < 10; ++i)
         login.Update();
     EXPECT_FALSE(login.IsBusy());
-    XP_API_SetClockOffset(90001);
+    Sockets().SetClockOffset(90001);
     login.Update();
     EXPECT_EQ(login.GetFunction(), 16);
     Run(login);
@@ -285,7 +285,7 @@ TEST_F(WebClientTest, TheLoginPostsThePasswordAndKeepsTheSessionAlive)
     EXPECT_FALSE(login.IsLoggedIn());
     Run(login);
     EXPECT_EQ(LastRequest().plain, "f|17|i|20107|u|1001|t|502|");
-    XP_API_SetClockOffset(400000);
+    Sockets().SetClockOffset(400000);
     login.Update();
     EXPECT_FALSE(login.IsBusy()) << "no keep-alive after the logout";
 }
@@ -297,7 +297,7 @@ TEST_F(WebClientTest, AnHttpsServiceIsSpokenToOverVerifiedTls)
     TestService secure(ca.ServerContext());
     ASSERT_TRUE(secure.Running());
     WriteConfig("https", "TLSCAFile: " + ca.CAFile() + "\n");
-    CVXPlayerLogin login;
+    CVXPlayerLogin login(Sockets());
     login.RegisterObserver(&observer);
     login.SendLogin("ana", "kickoff", 0, 1, false, nullptr, "EN");
     EXPECT_EQ(Run(login)->kind, Report::SUCCESS);
@@ -307,10 +307,10 @@ TEST_F(WebClientTest, AnHttpsServiceIsSpokenToOverVerifiedTls)
 
     // Without the test's authority the service's certificate is not trusted.
     WriteConfig("https");
-    CWin32Socket::SetCAFile(nullptr);
+    Sockets().SetCAFile(nullptr);
     gvtest::TestCA other({"127.0.0.1"});
     WriteConfig("https", "TLSCAFile: " + other.CAFile() + "\n");
-    CVXPlayerLogin refused;
+    CVXPlayerLogin refused(Sockets());
     refused.RegisterObserver(&observer);
     refused.SendLogin("ana", "kickoff", 0, 1, false, nullptr, "EN");
     EXPECT_EQ(Run(refused)->kind, Report::NETWORK);
@@ -319,7 +319,7 @@ TEST_F(WebClientTest, AnHttpsServiceIsSpokenToOverVerifiedTls)
 
 TEST_F(WebClientTest, LoginRefusalsAndIncompleteReplies)
 {
-    CVXPlayerLogin login;
+    CVXPlayerLogin login(Sockets());
     login.RegisterObserver(&observer);
     EXPECT_EQ(login.SendLogin("ana", nullptr, 0, 0, false, nullptr, "EN"), 0);
     EXPECT_EQ(observer.Last()->code, CVL_ERR_ARGUMENTS);
@@ -335,7 +335,7 @@ TEST_F(WebClientTest, LoginRefusalsAndIncompleteReplies)
 
 TEST_F(WebClientTest, TheAccountClientsRequestsAndWhatItKeeps)
 {
-    CVXPlayerUser user;
+    CVXPlayerUser user(Sockets());
     user.RegisterObserver(&observer);
     user.SetUID("1001");
     EXPECT_EQ(user.getUserAvatarId(0), nullptr);
@@ -393,9 +393,9 @@ TEST_F(WebClientTest, TheAccountClientsRequestsAndWhatItKeeps)
 
 TEST_F(WebClientTest, EveryRequestTheScreensSendReachesTheServiceAsWritten)
 {
-    CVXPlayerUser user;
-    CVXPlayerUserFriend friends;
-    CVXPlayerMessage mail;
+    CVXPlayerUser user(Sockets());
+    CVXPlayerUserFriend friends(Sockets());
+    CVXPlayerMessage mail(Sockets());
     for (CVXPlayerWebComponent* c : std::initializer_list<CVXPlayerWebComponent*> {&user, &friends, &mail}) {
         c->RegisterObserver(&observer);
         c->SetUID("1001");
@@ -439,7 +439,7 @@ TEST_F(WebClientTest, EveryRequestTheScreensSendReachesTheServiceAsWritten)
 
 TEST_F(WebClientTest, AvatarsAndAccountInformationAreReadFromTheirLayouts)
 {
-    CVXPlayerUser user;
+    CVXPlayerUser user(Sockets());
     user.RegisterObserver(&observer);
     user.SetUID("1001");
     service->SetReply(70, "f|70|r|s|a|s12|t|2010-05-01 10:20:30|");
@@ -486,7 +486,7 @@ TEST_F(WebClientTest, AvatarsAndAccountInformationAreReadFromTheirLayouts)
 
 TEST_F(WebClientTest, TheFriendListIsKeptPageByPage)
 {
-    CVXPlayerUserFriend friends;
+    CVXPlayerUserFriend friends(Sockets());
     friends.RegisterObserver(&observer);
     friends.SetUID("1001");
     for (int i = 0; i < 5; ++i)
@@ -526,7 +526,7 @@ TEST_F(WebClientTest, TheFriendListIsKeptPageByPage)
 
 TEST_F(WebClientTest, TheMailboxSendsTypeListsAndReadsPages)
 {
-    CVXPlayerMessage mail;
+    CVXPlayerMessage mail(Sockets());
     mail.RegisterObserver(&observer);
     mail.SetUID("1001");
     mail.SendGetMessageHeader(5, 0, 0, 10);
@@ -588,7 +588,7 @@ TEST_F(WebClientTest, TheMailboxSendsTypeListsAndReadsPages)
 
 TEST_F(WebClientTest, LeaderboardPagesWithAndWithoutThePlayer)
 {
-    CVXPlayerLeaderboard board;
+    CVXPlayerLeaderboard board(Sockets());
     board.RegisterObserver(&observer);
     service->SetReply(12, "f|12|r|s|n|1|ana|900|2|bea|850|");
     board.sendRankGet(-1, 0, 1);

@@ -65,7 +65,6 @@ protected:
         ASSERT_TRUE(world->Ready()) << world->Error();
         t = world->Game()->GetTournament();
     }
-    void TearDown() override { CCustomControl::SetEditMode(false); }
     CMenuFactory* F() { return world->Factory(); }
     // The editor step of a factory mode, from its hub, on a team picked in the team picker.
     void PickTeam(int mode, int team)
@@ -85,14 +84,14 @@ protected:
     void Type(const std::string& text)
     {
         ASSERT_TRUE(world->TapArea("name"));
-        ASSERT_TRUE(CCustomControl::s_bIsEditMode);
+        ASSERT_TRUE(world->Game()->GetKeyboard().s_bIsEditMode);
         for (int i = 0; i < 20; ++i)
             world->Key(GvKey::Backspace, 1);
         // Each character as the keyboard's layout makes it, capitals with the shift.
         for (char c : text)
             world->TypeText(std::string(1, c));
         world->Key(GvKey::Return, 2);
-        ASSERT_FALSE(CCustomControl::s_bIsEditMode);
+        ASSERT_FALSE(world->Game()->GetKeyboard().s_bIsEditMode);
     }
     Rename* RenameScreen() { return dynamic_cast<Rename*>(world->Current()); }
     // The save as a new start of the game reads it: the world goes, a tournament object is made
@@ -188,7 +187,7 @@ TEST_F(EditorScreens, UpOnTheRenameScreenStaysThereAndBackKeepsTheStoredName)
     RenameScreen()->OnItemMoveUp();
     world->Frames(3);
     EXPECT_EQ(world->CurrentId(), MENU_TRANSFER_REN_PLAYER) << "up never opens the reset of all edits";
-    EXPECT_FALSE(CCustomControl::s_bIsEditMode);
+    EXPECT_FALSE(world->Game()->GetKeyboard().s_bIsEditMode);
     Type("Elsewhere");
     world->Key(GvKey::Escape);
     EXPECT_EQ(world->CurrentId(), MENU_CUP_TEAM_SELECTION);

@@ -77,13 +77,13 @@ protected:
     void TypeName(const char* text)
     {
         ASSERT_TRUE(world.TapArea("name"));
-        ASSERT_TRUE(CCustomControl::s_bIsEditMode);
+        ASSERT_TRUE(world.Game()->GetKeyboard().s_bIsEditMode);
         for (int i = 0; i < 20; ++i)
             world.Key(GvKey::Backspace, 1);
         for (const char* c = text; *c; ++c)
             world.Key(*c, 1);
         world.Key(GvKey::Return);
-        ASSERT_FALSE(CCustomControl::s_bIsEditMode);
+        ASSERT_FALSE(world.Game()->GetKeyboard().s_bIsEditMode);
     }
 
     // Rules -> name -> nation with a valid name typed.
@@ -133,7 +133,7 @@ TEST_F(HeroCreate, TheChainFromTheTitleLeavesTheHeroOnceInHisClubWithHisLooks)
 
     // With the keyboard up, Next does nothing.
     ASSERT_TRUE(world.TapArea("name"));
-    ASSERT_TRUE(CCustomControl::s_bIsEditMode);
+    ASSERT_TRUE(world.Game()->GetKeyboard().s_bIsEditMode);
     world.Screen<CBecomeLegendRegisterMenu>(MENU_BAL_REGISTER)->GoNext();
     world.Frames(3);
     EXPECT_EQ(world.CurrentId(), MENU_BAL_REGISTER);

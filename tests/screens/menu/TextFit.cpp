@@ -75,11 +75,11 @@ const TextFit::Line* TextFit::Find(const std::string& part) const
 
 std::string FrameTextFaults(MenuWorld& world)
 {
-    if (CCustomControl::s_bIsEditMode) {
+    if (world.Game()->GetKeyboard().s_bIsEditMode) {
         // The open keyboard covers the screen: its own texts are what the player reads.
         world.Frames(1);
         TextFit fit;
-        CCustomControl::Render(world.Game()->GetGraphics());
+        world.Game()->GetKeyboard().Render(world.Game()->GetGraphics());
         return fit.Faults(nullptr, -1, 0);
     }
     TextFit fit;

@@ -128,7 +128,7 @@ TEST_P(TransferShots, EveryScreenInEveryLanguage)
     ASSERT_TRUE(world.TapArea("name"));
     Shoot(world, "73_rename_abbr_keyboard");
     world.Key(GvKey::Return, 2);
-    CCustomControl::SetEditMode(false);
+    world.Game()->GetKeyboard().SetEditMode(false);
     world.Enter(MENU_TRANSFER_REN_ILLEGAL);
     Shoot(world, "77_refused_abbr");
     world.Enter(MENU_EDITOR);

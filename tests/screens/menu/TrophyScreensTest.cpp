@@ -2,6 +2,7 @@
 // them: the cabinet's categories and carousel order, its drags and flicks, the models it loads;
 // each new achievement announced once and recorded for the online service; the rankings' pages,
 // rows and scrolling.
+#include "link/service/TrophyFile.h"
 #include "screens/online/CVLive.h"
 #include "competition/CLType.h"
 #include "competition/MyAchievement.h"
@@ -247,7 +248,7 @@ TEST_F(TrophyScreens, EachNewAchievementIsAnnouncedOnceLowestFirst)
     EXPECT_TRUE(tracker->IsAchieved(7));
     // Both waiting for the online service in its trophy file.
     const std::vector<uint8_t> file = ReadFile(trophyFile);
-    ASSERT_EQ(file.size(), size_t(CCVLive::kTrophyFileSize));
+    ASSERT_EQ(file.size(), size_t(CTrophyFile::kTrophyFileSize));
     EXPECT_EQ(std::string(file.begin(), file.begin() + 15), "_Trophy_Header_");
     for (int i = 0; i < 30; ++i)
         EXPECT_EQ(file[size_t(19 + i)], i == 3 || i == 7 ? 1 : 0) << i;
@@ -281,10 +282,10 @@ TEST(TrophyFile, MarksAnIndexKeepsTheOthersAndRefusesOutOfRange)
 {
     gvtest::TempDir dir;
     const std::string folder = dir.Path() + "/";
-    EXPECT_EQ(CCVLive::NotifyTrophy(3, folder.c_str()), 1);
-    EXPECT_EQ(CCVLive::NotifyTrophy(1004, folder.c_str()), 1);
-    EXPECT_EQ(CCVLive::NotifyTrophy(1005, folder.c_str()), 0);
-    EXPECT_EQ(CCVLive::NotifyTrophy(-1, folder.c_str()), 0);
+    EXPECT_EQ(CTrophyFile::NotifyTrophy(3, folder.c_str()), 1);
+    EXPECT_EQ(CTrophyFile::NotifyTrophy(1004, folder.c_str()), 1);
+    EXPECT_EQ(CTrophyFile::NotifyTrophy(1005, folder.c_str()), 0);
+    EXPECT_EQ(CTrophyFile::NotifyTrophy(-1, folder.c_str()), 0);
     const std::vector<uint8_t> file = ReadFile(folder + "CVLive_Data/gvb_trophy.sav");
     ASSERT_EQ(file.size(), 1024u);
     EXPECT_EQ(file[15], 0xFF) << "not bound to an account";

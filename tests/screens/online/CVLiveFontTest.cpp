@@ -9,6 +9,7 @@
 #include "engine/Image.h"
 #include "engine/SpriteWriter.h"
 #include "screens/online/OnlineTestKit.h"
+#include "screens/online/ScreenHostFake.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,7 @@ TEST(CVLiveFont, NumbersGroupTheirDigitsAsTheLanguageSlotDoes)
         {0, -2147483647 - 1, "-2,147,483,648"},
     };
     for (const Case& c : cases) {
-        StringManager::SetCurrent(nullptr, c.slot);
+        t.font.SetLanguage(c.slot);
         RecordingGraphics g;
         t.font.DrawNumber(&g, c.value, 200, 10, CGraphics::RIGHT | CGraphics::TOP);
         std::vector<RecordingGraphics::Region> r = g.regions;
@@ -145,7 +146,7 @@ TEST(CVLiveFont, NumbersGroupTheirDigitsAsTheLanguageSlotDoes)
         EXPECT_EQ(s, c.drawn) << "slot " << c.slot;
     }
     // In slot 3 the groups stand apart by a space's width: 1 234 567.
-    StringManager::SetCurrent(nullptr, 3);
+    t.font.SetLanguage(3);
     RecordingGraphics g;
     t.font.DrawNumber(&g, 1234567, 0, 0, CGraphics::LEFT | CGraphics::TOP);
     std::vector<int> xs;
@@ -153,7 +154,6 @@ TEST(CVLiveFont, NumbersGroupTheirDigitsAsTheLanguageSlotDoes)
         xs.push_back(region.x);
     std::sort(xs.begin(), xs.end());
     EXPECT_EQ(xs, (std::vector<int>{0, 10, 16, 22, 32, 38, 44}));
-    StringManager::SetCurrent(nullptr, 0);
 }
 
 TEST(CVLiveFont, ALineTooWideIsCutWithDotsAndTheCutAlwaysEnds)
@@ -261,7 +261,7 @@ TEST(StringManager, TextsComeByIdAndLanguageSlot)
     StringManager table;
     ASSERT_EQ(table.load(0, off.data(), static_cast<int>(off.size()), bin.data(), static_cast<int>(bin.size())), 0);
     ASSERT_EQ(table.load(3, offFr.data(), static_cast<int>(offFr.size()), binFr.data(), static_cast<int>(binFr.size())), 0);
-    StringManager::SetCurrent(&table, 3);
+    table.SetLanguage(3);
     struct Case {
         int id, slot;
         std::string text;
@@ -270,9 +270,13 @@ TEST(StringManager, TextsComeByIdAndLanguageSlot)
         {0, 0, "en0"},   {7, 0, "two\nlines"}, {12, 5, "?"},       // slot 5 was never loaded
     };
     for (const Case& c : cases)
-        EXPECT_EQ(std::string(GetString(c.id, c.slot)), c.text) << c.id << " in " << c.slot;
-    StringManager::SetCurrent(nullptr, 0);
-    EXPECT_STREQ(GetString(3), "?");
+        EXPECT_EQ(std::string(table.getString(c.id, c.slot)), c.text) << c.id << " in " << c.slot;
+    // A host without a table shows "?" for every text.
+    gvtest::ScreenHostFake host;
+    EXPECT_STREQ(host.GetString(3), "?");
+    host.SetStrings(&table);
+    EXPECT_STREQ(host.GetString(3), "fr3");
+    EXPECT_EQ(host.GetLanguageSlot(), 3);
 }
 
 TEST(StringManager, ADamagedTableLeavesItsSlotEmpty)

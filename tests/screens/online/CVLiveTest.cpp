@@ -1,5 +1,6 @@
 // The online screens' host: its stack, its pending screens, and the two files of the online data
 // folder (the remembered account, the trophies won offline).
+#include "link/service/TrophyFile.h"
 #include "link/service/OnlineFiles.h"
 #include "link/service/ProtectedStore.h"
 #include "link/service/VXPlayerUser.h"
@@ -53,17 +54,18 @@ protected:
     void SetUp() override
     {
         setApplicationPath((dir.Path() + "/goalvex").c_str());
-        ProtectedStore::OverrideDefault(dir.File("config"), "test-machine");
         ASSERT_TRUE(MakeOnlineDataFolder());
         data = OnlineDataFolder();
         // The shipped configuration: its hosts are never looked up, so every request starts and
         // none leaves the machine.
         WriteAll(dir.File("oconf.bar"), ReadAll(GV_GAME_DIR "/oconf.bar"));
     }
-    void TearDown() override
+    void TearDown() override { setApplicationPath(nullptr); }
+
+    // The test's protected storage, as seen from this machine or another.
+    ProtectedStore Store(const char* machine = "test-machine") const
     {
-        ProtectedStore::OverrideDefault("", "");
-        setApplicationPath(nullptr);
+        return ProtectedStore(dir.File("config"), machine, ::getuid());
     }
 
     std::string Profile() const { return data + "gvb_profile.sav"; }
@@ -111,7 +113,7 @@ TEST_F(OnlineFolder, TheProfileReadsItsStampByLengthAndRefusesDamage)
         WriteAll(Profile(), c.bytes);
         char user[16] = "x", password[16] = "y";
         int stamp = -1;
-        EXPECT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, &stamp), c.result);
+        EXPECT_EQ(CCVLive::ReadUserInfo(Store(), user, sizeof user, password, sizeof password, &stamp), c.result);
         EXPECT_EQ(stamp, c.stamp);
         if (c.result) {
             EXPECT_STREQ(user, "midfield");
@@ -121,14 +123,14 @@ TEST_F(OnlineFolder, TheProfileReadsItsStampByLengthAndRefusesDamage)
     }
     char user[16], password[16];
     std::remove(Profile().c_str());
-    EXPECT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, nullptr), 0) << "no file";
-    EXPECT_EQ(CCVLive::ReadUserInfo(nullptr, 16, password, 16, nullptr), 0);
-    EXPECT_EQ(CCVLive::ReadUserInfo(user, 0, password, 16, nullptr), 0);
+    EXPECT_EQ(CCVLive::ReadUserInfo(Store(), user, sizeof user, password, sizeof password, nullptr), 0) << "no file";
+    EXPECT_EQ(CCVLive::ReadUserInfo(Store(), nullptr, 16, password, 16, nullptr), 0);
+    EXPECT_EQ(CCVLive::ReadUserInfo(Store(), user, 0, password, 16, nullptr), 0);
 }
 
 TEST_F(OnlineFolder, ARememberedPasswordLivesOnlyInProtectedStorage)
 {
-    ASSERT_EQ(CCVLive::SaveUserInfo(true, "goalie_01", "Kept_pw9", 4242), 1);
+    ASSERT_EQ(CCVLive::SaveUserInfo(Store(), true, "goalie_01", "Kept_pw9", 4242), 1);
     const std::string file = ReadAll(Profile());
     ASSERT_EQ(file.size(), 68u);
     EXPECT_EQ(file.find("Kept_pw9"), std::string::npos);
@@ -137,28 +139,27 @@ TEST_F(OnlineFolder, ARememberedPasswordLivesOnlyInProtectedStorage)
 
     char user[16], password[16];
     int stamp = 0;
-    ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, &stamp), 1);
+    ASSERT_EQ(CCVLive::ReadUserInfo(Store(), user, sizeof user, password, sizeof password, &stamp), 1);
     EXPECT_STREQ(user, "goalie_01");
     EXPECT_STREQ(password, "Kept_pw9");
     EXPECT_EQ(stamp, 4242);
     // The buffers cut what does not fit.
     char shortPassword[5];
-    ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, shortPassword, sizeof shortPassword, nullptr), 1);
+    ASSERT_EQ(CCVLive::ReadUserInfo(Store(), user, sizeof user, shortPassword, sizeof shortPassword, nullptr), 1);
     EXPECT_STREQ(shortPassword, "Kept");
 
     // Not remembered any more: the password leaves the storage too.
-    ASSERT_EQ(CCVLive::SaveUserInfo(false, "goalie_01", "Kept_pw9", 0), 1);
+    ASSERT_EQ(CCVLive::SaveUserInfo(Store(), false, "goalie_01", "Kept_pw9", 0), 1);
     EXPECT_EQ(ReadAll(Profile()).size(), 64u);
     EXPECT_FALSE(CCVLive::ReadRememberFlag());
-    ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, &stamp), 1);
+    ASSERT_EQ(CCVLive::ReadUserInfo(Store(), user, sizeof user, password, sizeof password, &stamp), 1);
     EXPECT_STREQ(password, "");
     std::string sealed;
-    EXPECT_FALSE(ProtectedStore::Default().Get("goalie_01", sealed));
+    EXPECT_FALSE(Store().Get("goalie_01", sealed));
 
     // Seen from another machine the remembered password is simply not there.
-    ASSERT_EQ(CCVLive::SaveUserInfo(true, "goalie_01", "Kept_pw9", 0), 1);
-    ProtectedStore::OverrideDefault(dir.File("config"), "another-machine");
-    ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, nullptr), 1);
+    ASSERT_EQ(CCVLive::SaveUserInfo(Store(), true, "goalie_01", "Kept_pw9", 0), 1);
+    ASSERT_EQ(CCVLive::ReadUserInfo(Store("another-machine"), user, sizeof user, password, sizeof password, nullptr), 1);
     EXPECT_STREQ(user, "goalie_01");
     EXPECT_STREQ(password, "");
 }
@@ -174,7 +175,7 @@ TEST_F(OnlineFolder, APasswordInTheClearIsMovedAndWiped)
         WriteAll(Profile(), ProfileBytes(c.flag, "veteran", "Old_clear_pw", 68, 99));
         char user[16], password[16];
         int stamp = 0;
-        ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, &stamp), 1);
+        ASSERT_EQ(CCVLive::ReadUserInfo(Store(), user, sizeof user, password, sizeof password, &stamp), 1);
         EXPECT_STREQ(password, c.expect);
         EXPECT_EQ(stamp, 99);
         const std::string after = ReadAll(Profile());
@@ -182,7 +183,7 @@ TEST_F(OnlineFolder, APasswordInTheClearIsMovedAndWiped)
         EXPECT_EQ(after.size(), 68u);
         EXPECT_EQ(after[31], char(c.flag)) << "the remember choice stays as it was";
         // Read again, the password now comes from the storage alone.
-        ASSERT_EQ(CCVLive::ReadUserInfo(user, sizeof user, password, sizeof password, &stamp), 1);
+        ASSERT_EQ(CCVLive::ReadUserInfo(Store(), user, sizeof user, password, sizeof password, &stamp), 1);
         EXPECT_STREQ(password, c.expect);
     }
 }
@@ -191,42 +192,42 @@ TEST_F(OnlineFolder, APasswordInTheClearIsMovedAndWiped)
 
 TEST_F(OnlineFolder, TrophiesGoToTheAccountTheyWereBoundToAndAreClearedOnceAwarded)
 {
-    EXPECT_EQ(CCVLive::ReadTrophyAccount(), -1) << "no file";
-    EXPECT_EQ(CCVLive::LoadTrophyData(7), nullptr);
-    ASSERT_EQ(CCVLive::NotifyTrophy(3), 1);
-    ASSERT_EQ(CCVLive::NotifyTrophy(5), 1);
+    EXPECT_EQ(CTrophyFile::ReadTrophyAccount(), -1) << "no file";
+    EXPECT_EQ(CTrophyFile::LoadTrophyData(7), nullptr);
+    ASSERT_EQ(CTrophyFile::NotifyTrophy(3), 1);
+    ASSERT_EQ(CTrophyFile::NotifyTrophy(5), 1);
     EXPECT_EQ(ReadAll(Trophies()).size(), 1024u);
-    EXPECT_EQ(CCVLive::ReadTrophyAccount(), -1) << "won before any account: unbound";
-    EXPECT_EQ(CCVLive::LoadTrophyData(7), nullptr);
+    EXPECT_EQ(CTrophyFile::ReadTrophyAccount(), -1) << "won before any account: unbound";
+    EXPECT_EQ(CTrophyFile::LoadTrophyData(7), nullptr);
 
     // The first account takes what was won unbound.
-    ASSERT_EQ(CCVLive::BindTrophyAccount(7), 1);
-    EXPECT_EQ(CCVLive::ReadTrophyAccount(), 7);
-    std::unique_ptr<unsigned char[]> mine(CCVLive::LoadTrophyData(7));
+    ASSERT_EQ(CTrophyFile::BindTrophyAccount(7), 1);
+    EXPECT_EQ(CTrophyFile::ReadTrophyAccount(), 7);
+    std::unique_ptr<unsigned char[]> mine(CTrophyFile::LoadTrophyData(7));
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine[3], 1);
     EXPECT_EQ(mine[5], 1);
     EXPECT_EQ(mine[4], 0);
-    EXPECT_EQ(CCVLive::LoadTrophyData(8), nullptr) << "another account reads nothing";
+    EXPECT_EQ(CTrophyFile::LoadTrophyData(8), nullptr) << "another account reads nothing";
 
     // The service awarded trophy 3: it is never sent again; 5 still waits.
-    EXPECT_EQ(CCVLive::ClearTrophies(8, {3}), 0) << "not that account's file";
-    ASSERT_EQ(CCVLive::ClearTrophies(7, {3, -1, 1005}), 1);
-    mine.reset(CCVLive::LoadTrophyData(7));
+    EXPECT_EQ(CTrophyFile::ClearTrophies(8, {3}), 0) << "not that account's file";
+    ASSERT_EQ(CTrophyFile::ClearTrophies(7, {3, -1, 1005}), 1);
+    mine.reset(CTrophyFile::LoadTrophyData(7));
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine[3], 0);
     EXPECT_EQ(mine[5], 1);
 
     // Another account binding the file does not inherit what waits for the first.
-    ASSERT_EQ(CCVLive::BindTrophyAccount(8), 1);
-    std::unique_ptr<unsigned char[]> theirs(CCVLive::LoadTrophyData(8));
+    ASSERT_EQ(CTrophyFile::BindTrophyAccount(8), 1);
+    std::unique_ptr<unsigned char[]> theirs(CTrophyFile::LoadTrophyData(8));
     ASSERT_NE(theirs, nullptr);
-    for (int i = 0; i < CCVLive::kTrophyBytes; ++i)
+    for (int i = 0; i < CTrophyFile::kTrophyBytes; ++i)
         ASSERT_EQ(theirs[size_t(i)], 0) << i;
     // Binding the same account again keeps its trophies.
-    ASSERT_EQ(CCVLive::NotifyTrophy(9), 1);
-    ASSERT_EQ(CCVLive::BindTrophyAccount(8), 1);
-    theirs.reset(CCVLive::LoadTrophyData(8));
+    ASSERT_EQ(CTrophyFile::NotifyTrophy(9), 1);
+    ASSERT_EQ(CTrophyFile::BindTrophyAccount(8), 1);
+    theirs.reset(CTrophyFile::LoadTrophyData(8));
     ASSERT_NE(theirs, nullptr);
     EXPECT_EQ(theirs[9], 1);
 }
@@ -244,10 +245,10 @@ TEST_F(OnlineFolder, ADamagedTrophyFileIsSetAsideAndStartedAfresh)
         SCOPED_TRACE(c.why);
         std::remove((Trophies() + ".bad").c_str());
         WriteAll(Trophies(), c.bytes);
-        EXPECT_EQ(CCVLive::ReadTrophyAccount(), -1);
+        EXPECT_EQ(CTrophyFile::ReadTrophyAccount(), -1);
         EXPECT_TRUE(Exists(Trophies() + ".bad"));
         EXPECT_FALSE(Exists(Trophies()));
-        ASSERT_EQ(CCVLive::NotifyTrophy(2), 1);
+        ASSERT_EQ(CTrophyFile::NotifyTrophy(2), 1);
         const std::string fresh = ReadAll(Trophies());
         ASSERT_EQ(fresh.size(), 1024u);
         EXPECT_EQ(fresh[19 + 2], 1);
@@ -291,6 +292,7 @@ protected:
     {
         OnlineFolder::SetUp();
         session = std::make_unique<COnlineSession>();
+        session->SetProtectedStore(Store());
         session->OpenService();
         host = std::make_unique<CCVLive>(*session, nullptr, nullptr, nullptr, 0, nullptr, false);
         host->SetLoginMaker([](CCVLive* h) -> CVLiveState* { return new FakeScreen(h, CVLIVE_STATE_LOGIN); });
@@ -367,12 +369,12 @@ TEST_F(HostTest, ThreeFailedKeepAlivesShowOneDisconnectionNoticeThatUnwindsToThe
 {
     FakeScreen* menu = Push(CVLIVE_STATE_MENU);
     FakeScreen* profile = Push(CVLIVE_STATE_PROFILE);
-    profile->OnRequestFailure(16, 0);
-    profile->OnRequestFailure(16, 0);
-    profile->OnRequestSuccess(16, nullptr, 0);
+    profile->OnRequestFailure(FN_KEEP_ALIVE, 0);
+    profile->OnRequestFailure(FN_KEEP_ALIVE, 0);
+    profile->OnRequestSuccess(FN_KEEP_ALIVE, nullptr, 0);
     EXPECT_EQ(session->m_iKeepFailedCount, 0) << "a keep-alive that gets through starts the count again";
     for (int i = 0; i < 5; ++i)
-        profile->OnRequestFailure(16, 0);
+        profile->OnRequestFailure(FN_KEEP_ALIVE, 0);
     ASSERT_NE(host->GetPendingDisconnect(), nullptr);
     EXPECT_FALSE(host->Update());
     ASSERT_EQ(host->GetCurState()->State(), CVLIVE_STATE_DISCONNECT);
@@ -427,15 +429,9 @@ protected:
     void SetUp() override
     {
         HostTest::SetUp();
-        XP_API_SetClockOffset(0);
         hub = new CVLiveStateMenu(host.get());
         ASSERT_EQ(host->PushCVLiveState(hub), 1);
         session->m_cv_user->setUserNumber("42");
-    }
-    void TearDown() override
-    {
-        XP_API_SetClockOffset(0);
-        HostTest::TearDown();
     }
     // The request the hub waits for ends (the client is free again) with this reply.
     void Reply(int function)
@@ -497,17 +493,17 @@ TEST_F(HubTest, TheTrophiesAskBeforeBindingTheFileToThisAccount)
     EXPECT_EQ(hub->GetPage(), CVLiveStateMenu::PAGE_TROPHY_QUESTION);
     hub->OnMenuItemClicked(CVLiveStateMenu::ITEM_NO);
     EXPECT_EQ(hub->GetPage(), CVLiveStateMenu::PAGE_MAIN);
-    EXPECT_EQ(CCVLive::ReadTrophyAccount(), -1);
+    EXPECT_EQ(CTrophyFile::ReadTrophyAccount(), -1);
 
     // Another account's file: yes binds it to this one, which does not get the other's trophies.
-    ASSERT_EQ(CCVLive::BindTrophyAccount(7), 1);
-    ASSERT_EQ(CCVLive::NotifyTrophy(4), 1);
+    ASSERT_EQ(CTrophyFile::BindTrophyAccount(7), 1);
+    ASSERT_EQ(CTrophyFile::NotifyTrophy(4), 1);
     hub->OnMenuItemClicked(CVLiveStateMenu::ITEM_TROPHIES);
     Reply(63);
     ASSERT_EQ(hub->GetPage(), CVLiveStateMenu::PAGE_TROPHY_QUESTION);
     hub->OnMenuItemClicked(CVLiveStateMenu::ITEM_YES);
-    EXPECT_EQ(CCVLive::ReadTrophyAccount(), 42);
-    std::unique_ptr<unsigned char[]> bytes(CCVLive::LoadTrophyData(42));
+    EXPECT_EQ(CTrophyFile::ReadTrophyAccount(), 42);
+    std::unique_ptr<unsigned char[]> bytes(CTrophyFile::LoadTrophyData(42));
     ASSERT_NE(bytes, nullptr);
     EXPECT_EQ(bytes[4], 0);
     EXPECT_TRUE(hub->IsProcess());
@@ -524,10 +520,10 @@ TEST_F(HubTest, TheReputationAndCountsAreAskedAgainEveryMinute)
     EXPECT_FALSE(hub->IsRefreshPending());
     // The offset adds to the real clock, which goes on from the hub's start (slowly on a busy
     // machine): a second short of the minute stays clearly before it.
-    XP_API_SetClockOffset(59000);
+    session->Sockets().SetClockOffset(59000);
     hub->UpdateAnimation();
     EXPECT_FALSE(hub->IsRefreshPending()) << "not before the minute is over";
-    XP_API_SetClockOffset(60002);
+    session->Sockets().SetClockOffset(60002);
     hub->UpdateAnimation();
     EXPECT_TRUE(hub->IsRefreshPending());
     EXPECT_FALSE(hub->IsProcess()) << "the refresh runs behind the hub, which stays usable";
@@ -555,7 +551,7 @@ TEST_F(HubTest, PagesCloseOnAPressAndErrorsShowTheirText)
     Fail(81, 41);
     EXPECT_EQ(hub->GetPage(), CVLiveStateMenu::PAGE_ERROR);
     ASSERT_NE(hub->GetMessageBox(), nullptr);
-    EXPECT_STREQ(hub->GetMessageBox()->GetText(), GetString(137));
+    EXPECT_STREQ(hub->GetMessageBox()->GetText(), host->GetString(137));
     hub->HandleKey(GvKey::Return);
     EXPECT_EQ(hub->GetPage(), CVLiveStateMenu::PAGE_MAIN);
     // The waiting page swallows presses.

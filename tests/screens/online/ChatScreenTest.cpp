@@ -71,7 +71,6 @@ protected:
     void SetUp() override
     {
         setApplicationPath((dir.Path() + "/goalvex").c_str());
-        ProtectedStore::OverrideDefault(dir.File("config"), "test-machine");
         ASSERT_TRUE(MakeOnlineDataFolder());
         // The shipped texts; the shipped configuration, whose hosts are never looked up, so
         // every request starts and none leaves the machine.
@@ -79,13 +78,13 @@ protected:
             std::filesystem::create_symlink(std::filesystem::path(GV_GAME_DIR) / pack, dir.File(pack));
         std::ifstream in(GV_GAME_DIR "/oconf.bar", std::ios::binary);
         std::ofstream(dir.File("oconf.bar"), std::ios::binary) << in.rdbuf();
-        XP_API_SetClockOffset(0);
         StartHost();
     }
     void StartHost()
     {
         host.reset();
         session = std::make_unique<COnlineSession>();
+        session->SetProtectedStore(ProtectedStore(dir.File("config"), "test-machine", ::getuid()));
         session->OpenService();
         host = std::make_unique<ChatHost>(*session);
         host->SetLoginMaker([](CCVLive* h) -> CVLiveState* { return new BottomScreen(h); });
@@ -101,8 +100,6 @@ protected:
     {
         host.reset();
         session.reset();
-        XP_API_SetClockOffset(0);
-        ProtectedStore::OverrideDefault("", "");
         setApplicationPath(nullptr);
     }
 
@@ -507,7 +504,7 @@ TEST_F(ChatScreenTest, YesToTheOfferAsksTheServiceAndAFullRoomTakesNoMoreInvitat
     EXPECT_EQ(session->m_cv_userFriend->GetFunction(), 59);
     EXPECT_STREQ(chat->GetNameToAdd(), "");
     session->m_cv_userFriend->Cancel();
-    chat->OnRequestSuccess(59, nullptr, 0);
+    chat->OnRequestSuccess(FN_ADD_FRIEND, nullptr, 0);
     EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_CHAT);
 
     // Twenty in the room: the invite button explains instead of asking for the friend list.
@@ -516,7 +513,7 @@ TEST_F(ChatScreenTest, YesToTheOfferAsksTheServiceAndAFullRoomTakesNoMoreInvitat
     ASSERT_EQ(chat->GetCurrentRoom()->GetParticipantCount(), 20);
     chat->OnMenuItemClicked(CVLiveStateChat::ITEM_INVITE);
     EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_NOTICE);
-    EXPECT_STREQ(chat->GetMessageBox()->GetText(), GetString(192));
+    EXPECT_STREQ(chat->GetMessageBox()->GetText(), host->GetString(192));
     chat->HandleEvent(Touch(1, 240, 160));
     EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_CHAT);
     // With room to spare it waits for the friend list, and a failed one says why.
@@ -524,9 +521,9 @@ TEST_F(ChatScreenTest, YesToTheOfferAsksTheServiceAndAFullRoomTakesNoMoreInvitat
     chat->OnMenuItemClicked(CVLiveStateChat::ITEM_INVITE);
     EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_WAITING);
     session->m_cv_userFriend->Cancel();
-    chat->OnRequestFailure(61, 41);
+    chat->OnRequestFailure(FN_FRIENDS, 41);
     EXPECT_EQ(chat->GetMode(), CVLiveStateChat::MODE_NOTICE);
-    EXPECT_STREQ(chat->GetMessageBox()->GetText(), GetString(137));
+    EXPECT_STREQ(chat->GetMessageBox()->GetText(), host->GetString(137));
     EXPECT_EQ(host->GetCurState(), chat) << "no friends screen without the list";
 }
 
@@ -540,13 +537,13 @@ TEST_F(ChatScreenTest, RoomsThatNeverAnswerAreGivenUpOnceEachAfterThirtySeconds)
     auto notices = [&](const std::string& room) {
         int n = 0;
         for (const auto& m : chat->GetInfo(Room(room).c_str())->messages)
-            n += m.text == GetString(208);
+            n += m.text == host->GetString(208);
         return n;
     };
-    XP_API_SetClockOffset(CVLiveStateChat::kJoinTimeoutMs - 1000);
+    session->Sockets().SetClockOffset(CVLiveStateChat::kJoinTimeoutMs - 1000);
     chat->UpdateAnimation();
     EXPECT_EQ(notices(kUser) + notices("2-kai"), 0);
-    XP_API_SetClockOffset(CVLiveStateChat::kJoinTimeoutMs + 1000);
+    session->Sockets().SetClockOffset(CVLiveStateChat::kJoinTimeoutMs + 1000);
     chat->UpdateAnimation();
     chat->UpdateAnimation();
     EXPECT_EQ(notices(kUser), 1);
@@ -576,7 +573,7 @@ TEST_F(ChatScreenTest, ALostConnectionLeavesANoticeInEveryRoom)
     chat->AddChatRoom(MakeRoom("2-kai"));
     chat->OnChatDisconnect(3);
     char expected[64];
-    std::snprintf(expected, sizeof expected, GetString(162), 3);
+    std::snprintf(expected, sizeof expected, host->GetString(162), 3);
     for (const char* room : {kUser, "2-kai"})
         EXPECT_EQ(chat->GetInfo(Room(room).c_str())->messages.back().text, expected) << room;
     host->Update();
@@ -641,10 +638,10 @@ TEST_F(ChatScreenTest, TheTitleCountsTheQueueAndLongTextsAreCut)
     invitation.PushInvitation(Room("ann").c_str(), "ann", "hi");
     invitation.PushInvitation(Room("bo").c_str(), "bo", "hello");
     invitation.PushInvitation("-gameinv-cy@rooms.chat.test", "cy", "a match?");
-    EXPECT_EQ(std::string(invitation.GetMessageBox()->GetTitle()), std::string(GetString(189)) + "(3)");
-    EXPECT_EQ(std::string(invitation.GetMessageBox()->GetText()), std::string(GetString(165)) + "cy\na match?");
+    EXPECT_EQ(std::string(invitation.GetMessageBox()->GetTitle()), std::string(host->GetString(189)) + "(3)");
+    EXPECT_EQ(std::string(invitation.GetMessageBox()->GetText()), std::string(host->GetString(165)) + "cy\na match?");
     invitation.PopInvitation();
-    EXPECT_EQ(std::string(invitation.GetMessageBox()->GetTitle()), std::string(GetString(166)) + "(2)");
+    EXPECT_EQ(std::string(invitation.GetMessageBox()->GetTitle()), std::string(host->GetString(166)) + "(2)");
     // An inviter and a reason of any length: the copies and the box's text stay bounded.
     const std::string huge(5000, 'q');
     invitation.PushInvitation(huge.c_str(), huge.c_str(), (std::string(120, 'r') + "\xC3\xA9\xC3\xA9\xC3\xA9").c_str());
@@ -701,7 +698,7 @@ TEST_F(ChatScreenTest, WithEightRoomsAnInvitationIsDeclinedWithANotice)
     EXPECT_EQ(invitation->GetLastState(), chat);
     invitation->OnMenuItemClicked(CVLiveStateChatInvitation::ITEM_ACCEPT);
     EXPECT_TRUE(invitation->IsNoticeShown());
-    EXPECT_STREQ(invitation->GetMessageBox()->GetText(), GetString(206));
+    EXPECT_STREQ(invitation->GetMessageBox()->GetText(), host->GetString(206));
     EXPECT_EQ(chat->RoomCount(), 8);
     invitation->HandleEvent(Touch(1, 10, 10));
     EXPECT_EQ(host->GetCurState(), chat);
@@ -726,9 +723,9 @@ TEST_F(ChatScreenTest, AMatchInvitationLogsOutAndClosesWhateverTheLogoutAnswers)
         invitation->HandleKey(GvKey::Escape);
         EXPECT_EQ(invitation->Count(), 1);
         if (succeeds)
-            invitation->OnRequestSuccess(17, nullptr, 0);
+            invitation->OnRequestSuccess(FN_LOGOUT, nullptr, 0);
         else
-            invitation->OnRequestFailure(17, 41);
+            invitation->OnRequestFailure(FN_LOGOUT, 41);
         EXPECT_FALSE(invitation->IsLoggingOut());
         EXPECT_EQ(invitation->Count(), 0);
         EXPECT_EQ(host->GetCurState(), hub);

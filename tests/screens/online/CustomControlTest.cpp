@@ -18,12 +18,12 @@
 namespace {
 
 // A press and a release over one key position.
-void PressKey(int index)
+void PressKey(CCustomKeyboard& keyboard, int index)
 {
     int x, y;
-    onlinekit::KeyCentre(index, x, y);
-    CCustomControl::HandlerEvent(x, y, true);
-    CCustomControl::HandlerEvent(x, y, false);
+    onlinekit::KeyCentre(keyboard, index, x, y);
+    keyboard.HandlerEvent(x, y, true);
+    keyboard.HandlerEvent(x, y, false);
 }
 
 constexpr int kShift = 40, kSpace = 44, kAt = 30, kDot = 29;
@@ -32,10 +32,11 @@ class OnScreenKeyboard : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CCustomControl::b_caps_lock = false;
-        box = std::make_unique<CCustomEditBox>(95, 80, 290, 40);
+        box = std::make_unique<CCustomEditBox>(keyboard, 95, 80, 290, 40);
         box->SetActive(true);
     }
+    void PressKey(int index) { ::PressKey(keyboard, index); }
+    CCustomKeyboard keyboard;
     std::unique_ptr<CCustomEditBox> box;
 };
 
@@ -53,27 +54,27 @@ TEST_F(OnScreenKeyboard, PointsMapToKeysAndTheEdgesAreOutside)
         {100, 315, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CCustomControl::KeyIndexAt(c.x, c.y), c.index) << c.x << "," << c.y;
-    EXPECT_EQ(CCustomControl::KeyCode(9), '0');
-    EXPECT_EQ(CCustomControl::KeyCode(39), CCustomControl::KEY_DELETE);
-    EXPECT_EQ(CCustomControl::KeyCode(45), CCustomControl::KEY_SPACE);
-    EXPECT_EQ(CCustomControl::KeyCode(49), CCustomControl::KEY_ACCEPT);
+        EXPECT_EQ(keyboard.KeyIndexAt(c.x, c.y), c.index) << c.x << "," << c.y;
+    EXPECT_EQ(keyboard.KeyCode(9), '0');
+    EXPECT_EQ(keyboard.KeyCode(39), CCustomControl::KEY_DELETE);
+    EXPECT_EQ(keyboard.KeyCode(45), CCustomControl::KEY_SPACE);
+    EXPECT_EQ(keyboard.KeyCode(49), CCustomControl::KEY_ACCEPT);
 }
 
 TEST_F(OnScreenKeyboard, TheFieldSitsAboveTheKeys)
 {
     // The box at y 80, 40 high would reach below 102: the field moves up.
-    EXPECT_EQ(CCustomControl::posY, 62);
-    EXPECT_EQ(CCustomControl::height, 40);
-    CCustomEditBox high(95, 20, 290, 40);
+    EXPECT_EQ(keyboard.posY, 62);
+    EXPECT_EQ(keyboard.height, 40);
+    CCustomEditBox high(keyboard, 95, 20, 290, 40);
     high.SetActive(true);
-    EXPECT_EQ(CCustomControl::posY, 20);
-    EXPECT_EQ(CCustomControl::GetControl(), &high);
+    EXPECT_EQ(keyboard.posY, 20);
+    EXPECT_EQ(keyboard.GetControl(), &high);
 }
 
 TEST_F(OnScreenKeyboard, KeysTypeOnReleaseWithCapsLockAndTheSpecialKeys)
 {
-    ASSERT_TRUE(CCustomControl::s_bIsEditMode);
+    ASSERT_TRUE(keyboard.s_bIsEditMode);
     PressKey(kSpace);
     EXPECT_STREQ(box->GetValue(), "") << "a leading space is refused";
     PressKey(kAt);
@@ -90,21 +91,21 @@ TEST_F(OnScreenKeyboard, KeysTypeOnReleaseWithCapsLockAndTheSpecialKeys)
 
     // A key is only lit while the finger is down; a release on another key applies that one.
     int x, y, x2, y2;
-    onlinekit::KeyCentre(12, x, y);
-    onlinekit::KeyCentre(13, x2, y2);
-    CCustomControl::HandlerEvent(x, y, true);
-    EXPECT_EQ(CCustomControl::n_selected_char_index, 12);
+    onlinekit::KeyCentre(keyboard, 12, x, y);
+    onlinekit::KeyCentre(keyboard, 13, x2, y2);
+    keyboard.HandlerEvent(x, y, true);
+    EXPECT_EQ(keyboard.n_selected_char_index, 12);
     EXPECT_STREQ(box->GetValue(), "@qW.1");
-    CCustomControl::HandlerEvent(x2, y2, false);
+    keyboard.HandlerEvent(x2, y2, false);
     EXPECT_STREQ(box->GetValue(), "@qW.1r");
-    EXPECT_EQ(CCustomControl::n_selected_char_index, -1);
+    EXPECT_EQ(keyboard.n_selected_char_index, -1);
 
     // A pointer that is up and was never pressed does nothing.
-    CCustomControl::HandlerEvent(x, y, false);
+    keyboard.HandlerEvent(x, y, false);
     EXPECT_STREQ(box->GetValue(), "@qW.1r");
 
     PressKey(onlinekit::kAccept);
-    EXPECT_FALSE(CCustomControl::s_bIsEditMode);
+    EXPECT_FALSE(keyboard.s_bIsEditMode);
     EXPECT_STREQ(box->GetValue(), "@qW.1r");
     PressKey(10);
     EXPECT_STREQ(box->GetValue(), "@qW.1r") << "a closed keyboard takes nothing";
@@ -143,14 +144,14 @@ TEST_F(OnScreenKeyboard, TheDesktopKeysThatMakeTextAreTakenAndTypeNothingThemsel
     };
     box->SetValue("ab");
     for (const Case& k : keys)
-        EXPECT_EQ(CCustomControl::TypeKey(k.key), k.taken) << k.key;
+        EXPECT_EQ(keyboard.TypeKey(k.key), k.taken) << k.key;
     EXPECT_STREQ(box->GetValue(), "ab") << "the text comes through TypeText, once";
-    EXPECT_TRUE(CCustomControl::TypeKey(GvKey::Backspace));
+    EXPECT_TRUE(keyboard.TypeKey(GvKey::Backspace));
     EXPECT_STREQ(box->GetValue(), "a");
-    EXPECT_TRUE(CCustomControl::TypeKey(GvKey::Return));
-    EXPECT_FALSE(CCustomControl::s_bIsEditMode);
-    EXPECT_FALSE(CCustomControl::TypeKey('x')) << "a closed keyboard leaves the keys to the screen";
-    EXPECT_EQ(CCustomControl::TypeText("x"), 0);
+    EXPECT_TRUE(keyboard.TypeKey(GvKey::Return));
+    EXPECT_FALSE(keyboard.s_bIsEditMode);
+    EXPECT_FALSE(keyboard.TypeKey('x')) << "a closed keyboard leaves the keys to the screen";
+    EXPECT_EQ(keyboard.TypeText("x"), 0);
 }
 
 // The desktop keyboard types what its layout shows: accents and shifted symbols as they are, in
@@ -172,22 +173,22 @@ TEST_F(OnScreenKeyboard, TheDesktopKeyboardTypesWhatItsLayoutShows)
     };
     for (const Case& c : cases) {
         box->SetValue("");
-        EXPECT_EQ(CCustomControl::TypeText(c.typed), c.written) << c.typed;
+        EXPECT_EQ(keyboard.TypeText(c.typed), c.written) << c.typed;
         EXPECT_STREQ(box->GetValue(), c.text) << c.typed;
     }
     // Caps lock belongs to the screen's keys: typed text keeps its own case.
-    CCustomControl::b_caps_lock = true;
+    keyboard.b_caps_lock = true;
     box->SetValue("");
-    CCustomControl::TypeText("aB");
+    keyboard.TypeText("aB");
     EXPECT_STREQ(box->GetValue(), "aB");
 }
 
 TEST_F(OnScreenKeyboard, ABoxThatGoesWhileTypedIntoClosesTheKeyboard)
 {
-    ASSERT_TRUE(CCustomControl::s_bIsEditMode);
+    ASSERT_TRUE(keyboard.s_bIsEditMode);
     box.reset();
-    EXPECT_FALSE(CCustomControl::s_bIsEditMode);
-    EXPECT_EQ(CCustomControl::GetControl(), nullptr);
+    EXPECT_FALSE(keyboard.s_bIsEditMode);
+    EXPECT_EQ(keyboard.GetControl(), nullptr);
     PressKey(10);  // nothing to write into, and nothing breaks
 }
 
@@ -215,27 +216,44 @@ TEST_F(OnScreenKeyboard, TheDomainKeyAppendsTheWholeDomainOnlyWhenTheBoxHasOne)
         box->SetDomainKey(c.domain);
         box->SetValue(c.before.c_str());
         const bool domain = c.domain && c.domain[0];
-        EXPECT_EQ(CCustomControl::KeyCode(kDomainKey), domain ? CCustomControl::KEY_DOMAIN : CCustomControl::KEY_SPACE)
+        EXPECT_EQ(keyboard.KeyCode(kDomainKey), domain ? CCustomControl::KEY_DOMAIN : CCustomControl::KEY_SPACE)
             << c.what;
-        EXPECT_EQ(CCustomControl::KeyCode(CCustomControl::DOMAIN_KEY_FIRST - 1), CCustomControl::KEY_SPACE) << c.what;
+        EXPECT_EQ(keyboard.KeyCode(CCustomControl::DOMAIN_KEY_FIRST - 1), CCustomControl::KEY_SPACE) << c.what;
         PressKey(kDomainKey);
         EXPECT_EQ(std::string(box->GetValue()), c.after) << c.what;
         if (!domain)
             continue;
         box->SetValue(c.before.c_str());
-        CCustomControl::TypeText("^");
+        keyboard.TypeText("^");
         EXPECT_EQ(std::string(box->GetValue()), c.after) << c.what << " (typed)";
     }
     // A domain longer than the box keeps is refused whole; the key goes back to space.
     box->SetDomainKey(std::string(CCustomEditBox::DOMAIN_SIZE, 'd').c_str());
     EXPECT_STREQ(box->GetDomainKey(), "");
-    EXPECT_EQ(CCustomControl::KeyCode(kDomainKey), CCustomControl::KEY_SPACE);
+    EXPECT_EQ(keyboard.KeyCode(kDomainKey), CCustomControl::KEY_SPACE);
     // The domain belongs to its box: another box's keyboard has none.
     box->SetDomainKey("@example.org");
-    CCustomEditBox other(95, 80, 290, 40);
+    CCustomEditBox other(keyboard, 95, 80, 290, 40);
     other.SetActive(true);
-    EXPECT_EQ(CCustomControl::ActiveDomain(), nullptr);
-    EXPECT_EQ(CCustomControl::KeyCode(kDomainKey), CCustomControl::KEY_SPACE);
+    EXPECT_EQ(keyboard.ActiveDomain(), nullptr);
+    EXPECT_EQ(keyboard.KeyCode(kDomainKey), CCustomControl::KEY_SPACE);
+}
+
+TEST_F(OnScreenKeyboard, AnotherKeyboardKeepsItsOwnBoxAndItsOwnState)
+{
+    CCustomKeyboard other;
+    CCustomEditBox elsewhere(other, 95, 20, 290, 40);
+    elsewhere.SetActive(true);
+    EXPECT_EQ(keyboard.GetControl(), box.get()) << "a box on another keyboard takes none of this one's keys";
+    EXPECT_EQ(keyboard.posY, 62);
+    PressKey(kShift);
+    PressKey(10);
+    EXPECT_STREQ(box->GetValue(), "Q");
+    EXPECT_STREQ(elsewhere.GetValue(), "");
+    EXPECT_FALSE(other.b_caps_lock);
+    PressKey(onlinekit::kAccept);
+    EXPECT_FALSE(keyboard.IsEditMode());
+    EXPECT_TRUE(other.IsEditMode());
 }
 
 TEST(OnScreenKeyboardPicture, TheOpenKeyboardDrawsOverTheScreen)
@@ -244,19 +262,20 @@ TEST(OnScreenKeyboardPicture, TheOpenKeyboardDrawsOverTheScreen)
     ASSERT_TRUE(world.Ready()) << world.Error();
     world.Enter(MENU_OPTIONS);
     world.Frames(2);
-    auto box = std::make_unique<CCustomEditBox>(95, 130, 290, 40);
+    CCustomKeyboard& keyboard = world.Game()->GetKeyboard();
+    auto box = std::make_unique<CCustomEditBox>(keyboard, 95, 130, 290, 40);
     box->SetValue("Sunday League");
     box->SetActive(true);
-    CCustomControl::b_caps_lock = false;
+    keyboard.b_caps_lock = false;
     // A tap on a key types it through the game's own frame.
     int x, y;
-    onlinekit::KeyCentre(15, x, y);
+    onlinekit::KeyCentre(keyboard, 15, x, y);
     world.Tap(x, y, 2);
     EXPECT_STREQ(box->GetValue(), "Sunday Leaguey");
     ASSERT_TRUE(world.Shot(std::string(GV_BINARY_DIR) + "/shots/keyboard/open.png"));
     box.reset();
     world.Frames(1);
-    EXPECT_FALSE(CCustomControl::s_bIsEditMode);
+    EXPECT_FALSE(keyboard.s_bIsEditMode);
 }
 
 // The special keys speak the player's language, and every label fits its key.
@@ -271,34 +290,35 @@ TEST(OnScreenKeyboardPicture, TheSpecialKeysAreInThePlayersLanguageAndFit)
         gvtest::MenuWorld world(c.language, gvtest::MenuWorld::WITH_PICTURES);
         ASSERT_TRUE(world.Ready()) << world.Error();
         world.Enter(MENU_OPTIONS);
-        auto box = std::make_unique<CCustomEditBox>(95, 130, 290, 40);
+        CCustomKeyboard& keyboard = world.Game()->GetKeyboard();
+        auto box = std::make_unique<CCustomEditBox>(keyboard, 95, 130, 290, 40);
         box->SetValue("Jos\xE9");
         box->SetDomainKey("@example.org");
         box->SetActive(true);
         world.Frames(1);
         // The keyboard alone, as the frame draws it over the screen.
         gvtest::TextFit fit;
-        CCustomControl::Render(world.Game()->GetGraphics());
+        keyboard.Render(world.Game()->GetGraphics());
         EXPECT_NE(fit.Find(c.accept), nullptr) << c.language;
         EXPECT_NE(fit.Find(c.shift), nullptr) << c.language;
         EXPECT_EQ(fit.Find("ACCEPT") != nullptr, c.language == 0) << c.language;
         EXPECT_NE(fit.Find("@example.org"), nullptr) << "the domain key shows its domain";
         // Each label within its key (the keys are the boxes here).
         for (const gvtest::TextFit::Line& l : fit.Lines()) {
-            if (l.y < CCustomControl::n_pos_y)
+            if (l.y < keyboard.n_pos_y)
                 continue;
-            const int column = (l.x + l.w / 2 - CCustomControl::n_pos_x) / CCustomControl::KEY_WIDTH;
-            const int row = (l.y + l.h / 2 - CCustomControl::n_pos_y) / CCustomControl::KEY_HEIGHT;
+            const int column = (l.x + l.w / 2 - keyboard.n_pos_x) / CCustomControl::KEY_WIDTH;
+            const int row = (l.y + l.h / 2 - keyboard.n_pos_y) / CCustomControl::KEY_HEIGHT;
             const int index = row * CCustomControl::KEY_COLUMNS + column;
             int first = index, last = index;
-            while (first % CCustomControl::KEY_COLUMNS > 0 && CCustomControl::KeyCode(first - 1) == CCustomControl::KeyCode(index))
+            while (first % CCustomControl::KEY_COLUMNS > 0 && keyboard.KeyCode(first - 1) == keyboard.KeyCode(index))
                 --first;
             while (last % CCustomControl::KEY_COLUMNS < CCustomControl::KEY_COLUMNS - 1 &&
-                   CCustomControl::KeyCode(last + 1) == CCustomControl::KeyCode(index))
+                   keyboard.KeyCode(last + 1) == keyboard.KeyCode(index))
                 ++last;
-            const int x = CCustomControl::n_pos_x + (first % CCustomControl::KEY_COLUMNS) * CCustomControl::KEY_WIDTH;
+            const int x = keyboard.n_pos_x + (first % CCustomControl::KEY_COLUMNS) * CCustomControl::KEY_WIDTH;
             const int w = 45 + CCustomControl::KEY_WIDTH * (last - first);
-            EXPECT_TRUE(gvtest::Inside(l, x, CCustomControl::n_pos_y + row * CCustomControl::KEY_HEIGHT, w, 40))
+            EXPECT_TRUE(gvtest::Inside(l, x, keyboard.n_pos_y + row * CCustomControl::KEY_HEIGHT, w, 40))
                 << c.language << " \"" << l.text << "\"";
         }
         EXPECT_EQ(fit.Faults(nullptr, -1, 0), "") << c.language;

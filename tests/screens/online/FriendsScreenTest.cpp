@@ -36,6 +36,7 @@ std::vector<std::pair<int, std::string>> g_handOvers;
 // The game's side of a play request: recorded.
 struct HandOverRecorder : IOnlineSessionOwner {
     void OnOnlineSessionLost() override {}
+    bool IsOnlineHubCurrent() const override { return false; }
     void OnAutoStartGame(int mode, const char* partner) override { g_handOvers.push_back({mode, partner ? partner : ""}); }
 };
 
@@ -186,7 +187,7 @@ TEST_F(FriendsScreenTest, AddingAFriendRefusesOwnAndBadNames)
         CVLiveStateFriends* screen = Open(Plain(2));
         std::snprintf(screen->NewFriendName(), 16, "%s", c.name);
         screen->UpdateAnimation();
-        EXPECT_EQ(Sent(host.Session().m_cv_userFriend), c.sent ? CVLiveStateFriends::FN_ADD : -1);
+        EXPECT_EQ(Sent(host.Session().m_cv_userFriend), c.sent ? FN_ADD_FRIEND : -1);
         EXPECT_EQ(screen->GetPage(), c.page);
         EXPECT_STREQ(screen->NewFriendName(), "");
         host.PopCVLiveState(false);
@@ -207,7 +208,7 @@ TEST_F(FriendsScreenTest, TheVoteFollowsTheFingerAndIsSentOnRelease)
     Tap(screen, 200, 63);
     ASSERT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_CARD);
     screen->HandleEvent(onlinekit::Touch(1, 200, 60));
-    EXPECT_EQ(Sent(host.Session().m_cv_user), CVLiveStateFriends::FN_REPUTATION);
+    EXPECT_EQ(Sent(host.Session().m_cv_user), FN_REPUTATION);
     EXPECT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_WAITING);
     Reply(host.Session().m_cv_user, 67, "4.0,1,5|");
     ASSERT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_VOTE);
@@ -216,12 +217,12 @@ TEST_F(FriendsScreenTest, TheVoteFollowsTheFingerAndIsSentOnRelease)
     screen->HandleEvent(onlinekit::Touch(3, 300, 130));
     EXPECT_EQ(screen->GetVote(), 1);
     screen->HandleEvent(onlinekit::Touch(2, 300, 130));
-    EXPECT_EQ(Sent(host.Session().m_cv_user), CVLiveStateFriends::FN_VOTE);
+    EXPECT_EQ(Sent(host.Session().m_cv_user), FN_POINT_REPUTATION);
     Reply(host.Session().m_cv_user, 68, "");
     EXPECT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_MESSAGE);
     // Closing the thanks fetches the list again, so the card shows the new reputation.
     screen->HandleEvent(onlinekit::Touch(1, 10, 10));
-    EXPECT_EQ(Sent(host.Session().m_cv_userFriend), CVLiveStateFriends::FN_LIST);
+    EXPECT_EQ(Sent(host.Session().m_cv_userFriend), FN_FRIENDS);
     Reply(host.Session().m_cv_userFriend, 61, "c|2|x|" + FriendRecord("pal0", 1, 4.5) + "|" + FriendRecord("pal1", 1) + "|");
     EXPECT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_CARD);
     EXPECT_DOUBLE_EQ(host.Session().m_cv_userFriend->GetReputation(0), 4.5);
@@ -257,7 +258,7 @@ TEST_F(FriendsScreenTest, PlayHandsTheFriendOverOnlyWhenStillAFriend)
         screen->OnMenuItemClicked(CVLiveStateFriends::ITEM_PLAY);
         EXPECT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_PLAY);
         screen->OnMenuItemClicked(c.item);
-        EXPECT_EQ(Sent(host.Session().m_cv_userFriend), CVLiveStateFriends::FN_LIST);
+        EXPECT_EQ(Sent(host.Session().m_cv_userFriend), FN_FRIENDS);
         std::string data = "c|" + std::to_string(c.refreshed.size()) + "|x|";
         for (const std::string& f : c.refreshed)
             data += f + "|";
@@ -286,7 +287,7 @@ TEST_F(FriendsScreenTest, AnInvitationOpensARoomForAFriendOnlineElseSendsAMessag
         CVLiveStateFriends* screen = Open({FriendRecord("pal0", c.state)});
         Tap(screen, 200, 63);
         screen->OnMenuItemClicked(CVLiveStateFriends::ITEM_INVITE);
-        EXPECT_EQ(Sent(host.Session().m_cv_userFriend), CVLiveStateFriends::FN_LIST);
+        EXPECT_EQ(Sent(host.Session().m_cv_userFriend), FN_FRIENDS);
         Reply(host.Session().m_cv_userFriend, 61, "c|1|x|" + FriendRecord("pal0", c.state) + "|");
         if (c.chat) {
             ASSERT_NE(host.GetCurState(), nullptr);
@@ -294,7 +295,7 @@ TEST_F(FriendsScreenTest, AnInvitationOpensARoomForAFriendOnlineElseSendsAMessag
             EXPECT_EQ(Sent(host.Session().m_cv_message), -1);
             host.PopCVLiveState(false);
         } else {
-            EXPECT_EQ(Sent(host.Session().m_cv_message), CVLiveStateFriends::FN_SEND_MESSAGE);
+            EXPECT_EQ(Sent(host.Session().m_cv_message), FN_SEND_MESSAGE);
             Reply(host.Session().m_cv_message, 77, "");
             EXPECT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_CARD);
         }
@@ -319,10 +320,10 @@ TEST_F(FriendsScreenTest, AFailedAvatarIsRetriedAFewTimesThenShowsTheDefault)
         int requests = 0;
         // Far more frames than the retries need: the downloads must stop by themselves.
         for (int frame = 0; frame < 40 * CVLiveStateFriends::kAvatarRetryFrames; ++frame) {
-            if (Sent(host.Session().m_cv_user) == CVLiveStateFriends::FN_AVATAR) {
+            if (Sent(host.Session().m_cv_user) == FN_DOWNLOAD_AVATAR) {
                 if (screen->GetDownloadPosition() == 0) {
                     ++requests;
-                    screen->OnRequestFailure(CVLiveStateFriends::FN_AVATAR, c.code);
+                    screen->OnRequestFailure(FN_DOWNLOAD_AVATAR, c.code);
                 } else {
                     Reply(host.Session().m_cv_user, 101, "x" + onlinekit::kTinyPngBase64);
                 }
@@ -350,7 +351,7 @@ TEST_F(FriendsScreenTest, ADownloadedAvatarIsCachedUnderACheckedName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         CVLiveStateFriends* screen = Open({FriendRecord("pal0", 1, 1.0, c.id)});
-        ASSERT_EQ(Sent(host.Session().m_cv_user), CVLiveStateFriends::FN_AVATAR);
+        ASSERT_EQ(Sent(host.Session().m_cv_user), FN_DOWNLOAD_AVATAR);
         Reply(host.Session().m_cv_user, 101, "x" + onlinekit::kTinyPngBase64);
         EXPECT_TRUE(screen->AvatarsComplete());
         std::vector<char> bytes;
@@ -382,16 +383,16 @@ protected:
         screen->OnMenuItemClicked(CVLiveStateFriends::ITEM_COMPARE);
         for (int guard = 0; screen->GetPage() == CVLiveStateFriends::PAGE_WAITING && guard < 100; ++guard) {
             const int fn = Sent(host.Session().m_cv_user);
-            if (fn == CVLiveStateFriends::FN_GAMES) {
+            if (fn == FN_USER_GAME_LIST) {
                 // The own list is asked first, once per screen.
                 ++*gameListRequests;
                 Reply(host.Session().m_cv_user, 63, *gameListRequests == 1 ? own : other);
-            } else if (fn == CVLiveStateFriends::FN_USER_TROPHIES) {
+            } else if (fn == FN_USER_GAME_TROPHY_LIST) {
                 // The user's list of a game, then the friend's.
                 const int id = ids.at(std::size_t(trophyLists / 2));
                 Reply(host.Session().m_cv_user, 87, (trophyLists % 2 == 0 ? userTrophies : friendTrophies).at(id));
                 ++trophyLists;
-            } else if (fn == CVLiveStateFriends::FN_GAME_TROPHIES) {
+            } else if (fn == FN_GAME_TROPHY_LIST) {
                 Reply(host.Session().m_cv_user, 86, gameTrophies.at(ids.at(std::size_t(gameLists++))));
             } else {
                 break;
@@ -458,9 +459,9 @@ TEST_F(CompareTest, CommonGamesAreMatchedByIdAndCountTrophiesEitherPlayerHas)
     EXPECT_EQ(shown, (std::vector<int>{101, 102, 103}));
     EXPECT_EQ(screen->GetScroll(CVLiveStateFriends::LIST_TROPHIES).count, 3);
     std::vector<int> fetched;
-    for (int guard = 0; guard < 10 && Sent(host.Session().m_cv_user) == CVLiveStateFriends::FN_TROPHY_ICON; ++guard) {
+    for (int guard = 0; guard < 10 && Sent(host.Session().m_cv_user) == FN_TROPHY_ICON; ++guard) {
         fetched.push_back(guard);
-        screen->OnRequestFailure(CVLiveStateFriends::FN_TROPHY_ICON, 500);
+        screen->OnRequestFailure(FN_TROPHY_ICON, 500);
     }
     EXPECT_EQ(fetched.size(), 3u);
     EXPECT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_TROPHIES);
@@ -470,7 +471,7 @@ TEST_F(CompareTest, CommonGamesAreMatchedByIdAndCountTrophiesEitherPlayerHas)
     screen->OnMenuItemClicked(CVLiveScreen::ITEM_BACK);
     ASSERT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_CARD);
     screen->OnMenuItemClicked(CVLiveStateFriends::ITEM_COMPARE);
-    EXPECT_EQ(Sent(host.Session().m_cv_user), CVLiveStateFriends::FN_GAMES);
+    EXPECT_EQ(Sent(host.Session().m_cv_user), FN_USER_GAME_LIST);
     Reply(host.Session().m_cv_user, 63, "5^Nothing Shared^1|");
     EXPECT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_COMPARE);
     EXPECT_EQ(screen->GetCommonCount(), 0);
@@ -488,7 +489,7 @@ TEST_F(CompareTest, AGameIconInTheCacheIsNotFetched)
             {{1, Trophies({1})}, {2, Trophies({2})}}, &lists);
     ASSERT_EQ(screen->GetPage(), CVLiveStateFriends::PAGE_COMPARE);
     // Game 1's icon is asked for; game 2's comes from the cache.
-    EXPECT_EQ(Sent(host.Session().m_cv_user), CVLiveStateFriends::FN_GAME_ICON);
+    EXPECT_EQ(Sent(host.Session().m_cv_user), FN_GAME_ICON);
     Reply(host.Session().m_cv_user, 90, "i|" + onlinekit::kTinyPngBase64 + "|t|png");
     EXPECT_EQ(Sent(host.Session().m_cv_user), -1);
     ASSERT_NE(screen->GetCommonGame(0)->icon, nullptr);

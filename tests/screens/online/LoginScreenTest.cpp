@@ -30,19 +30,8 @@ using gvtest::TempDir;
 class LoginScreenTest : public ::testing::Test {
 protected:
     TempDir dir;
-    TempDir store;
-    void SetUp() override
-    {
-        setApplicationPath((dir.Path() + "/goalvex").c_str());
-        ProtectedStore::OverrideDefault(store.Path() + "/keys", "machine-of-the-test");
-        XP_API_SetClockOffset(0);
-    }
-    void TearDown() override
-    {
-        XP_API_SetClockOffset(0);
-        ProtectedStore::OverrideDefault("", "");
-        setApplicationPath(nullptr);
-    }
+    void SetUp() override { setApplicationPath((dir.Path() + "/goalvex").c_str()); }
+    void TearDown() override { setApplicationPath(nullptr); }
 
     static _event Touch(int phase, int x, int y)
     {
@@ -191,8 +180,8 @@ TEST_F(LoginScreenTest, RememberMeStartsAsTheProfileSaysAndAFullProfileLogsInAtO
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.password);
-        ASSERT_EQ(CCVLive::SaveUserInfo(c.remember, "kai", c.password, 7), 1);
         ScreenHostFake host;
+        ASSERT_EQ(CCVLive::SaveUserInfo(host.Session().GetProtectedStore(), c.remember, "kai", c.password, 7), 1);
         auto* login = new CVLiveStateLogin(&host);
         host.PushCVLiveState(login);
         EXPECT_EQ(host.Session().m_bAutoLogin, c.remember);
@@ -224,18 +213,18 @@ TEST_F(LoginScreenTest, TheChainIsCappedAtNinetySecondsAndALateReplyIsIgnored)
 
     // The service took the login; the chain runs on its own clock from there.
     char reply[] = "lang|EN|";
-    login->OnRequestSuccess(15, reply, static_cast<int>(std::strlen(reply)));
+    host.Session().LoginChain().OnRequestSuccess(FN_LOGIN, reply, static_cast<int>(std::strlen(reply)));
     ASSERT_EQ(login->GetSubState(), CVLiveStateLogin::SUB_WAITING);
-    XP_API_SetClockOffset(89000);
-    login->OnRequestSuccess(99, nullptr, 0);
+    host.Session().Sockets().SetClockOffset(89000);
+    host.Session().LoginChain().OnRequestSuccess(FN_ATTENTION, nullptr, 0);
     EXPECT_EQ(login->GetSubState(), CVLiveStateLogin::SUB_WAITING) << "89 s: still in time";
-    XP_API_SetClockOffset(90500);
-    login->UpdateAnimation();
+    host.Session().Sockets().SetClockOffset(90500);
+    host.Session().LoginChain().Update();
     EXPECT_EQ(login->GetSubState(), CVLiveStateLogin::SUB_MESSAGE);
     EXPECT_EQ(login->GetError(), 41);
 
     // The reply that comes after the cap changes nothing.
-    login->OnRequestSuccess(73, nullptr, 0);
+    host.Session().LoginChain().OnRequestSuccess(FN_FRIEND_COUNT, nullptr, 0);
     EXPECT_EQ(login->GetSubState(), CVLiveStateLogin::SUB_MESSAGE);
     EXPECT_EQ(host.stack.size(), 1u);
 }
@@ -273,7 +262,7 @@ TEST_F(LoginScreenTest, TermsPageScrollsOnlyATextTallerThanItsWindow)
     login->OnMenuItemClicked(CVLiveStateLogin::ITEM_REGISTER);
     // Without fonts the text measures nothing: it fits, so there is no bar and no division.
     char terms[] = "t|Short terms.|v|4|";
-    login->OnRequestSuccess(98, terms, static_cast<int>(std::strlen(terms)));
+    host.Session().LoginChain().OnRequestSuccess(FN_GENERAL_CONDITION, terms, static_cast<int>(std::strlen(terms)));
     ASSERT_EQ(login->GetSubState(), CVLiveStateLogin::SUB_TERMS);
     EXPECT_STREQ(login->GetTermsVersion(), "4");
     int length = -1, top = -1;
@@ -369,7 +358,7 @@ TEST_F(LoginScreenTest, TrophyListsSplitIntoRecordsAndFields)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
         int count = -1;
-        TrophyInfo* list = CVLiveStateTrophy::processTrophyList(c.data, static_cast<int>(std::strlen(c.data)), count);
+        TrophyInfo* list = processTrophyList(c.data, static_cast<int>(std::strlen(c.data)), count);
         EXPECT_EQ(count, c.count);
         if (c.count == 0) {
             EXPECT_EQ(list, nullptr);
@@ -381,12 +370,12 @@ TEST_F(LoginScreenTest, TrophyListsSplitIntoRecordsAndFields)
         if (c.firstName)
             EXPECT_STREQ(list[0].name, c.firstName);
         else
-            EXPECT_EQ(std::strlen(list[0].name), static_cast<std::size_t>(CVLiveStateTrophy::kMaxField));
+            EXPECT_EQ(std::strlen(list[0].name), static_cast<std::size_t>(kTrophyMaxField));
         EXPECT_EQ(list[c.count - 1].id, c.lastId);
         delete[] list;
     }
     int count = -1;
-    EXPECT_EQ(CVLiveStateTrophy::processTrophyList(nullptr, 10, count), nullptr);
+    EXPECT_EQ(processTrophyList(nullptr, 10, count), nullptr);
     EXPECT_EQ(count, 0);
 }
 
@@ -411,7 +400,7 @@ TEST_F(LoginScreenTest, RepliesAreReadByTheirElementsAndFields)
     for (const Xml& x : xml) {
         SCOPED_TRACE(x.source);
         char dest[64] = "before";
-        CVLiveStateLogin::getXMLContent(dest, x.size, x.source, x.name);
+        COnlineLoginChain::getXMLContent(dest, x.size, x.source, x.name);
         EXPECT_STREQ(dest, x.expected);
     }
 
@@ -429,7 +418,7 @@ TEST_F(LoginScreenTest, RepliesAreReadByTheirElementsAndFields)
     for (const Login& l : logins) {
         SCOPED_TRACE(l.data);
         std::string version, number;
-        EXPECT_EQ(CVLiveStateLogin::ParseLoginReply(l.data, version, number), l.terms);
+        EXPECT_EQ(COnlineLoginChain::ParseLoginReply(l.data, version, number), l.terms);
         EXPECT_EQ(version, l.version);
         EXPECT_EQ(number, l.number);
     }

@@ -130,11 +130,11 @@ TEST_F(MessagesScreenTest, TheFirstTapSelectsTheSecondOpensAndADragNeither)
         int type;
         int request;     // what the second tap sends on the message client
     } cases[] = {
-        {"user message", 2, CVLiveStateMessage::FN_READ},
-        {"read-only", 1, CVLiveStateMessage::FN_READ},
-        {"service message", 32, CVLiveStateMessage::FN_READ},
-        {"friend request", 4, CVLiveStateMessage::FN_INBOX},
-        {"notice", 8, CVLiveStateMessage::FN_INBOX},
+        {"user message", 2, FN_READ_MESSAGE},
+        {"read-only", 1, FN_READ_MESSAGE},
+        {"service message", 32, FN_READ_MESSAGE},
+        {"friend request", 4, FN_MESSAGE_HEADER},
+        {"notice", 8, FN_MESSAGE_HEADER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,10 +161,10 @@ TEST_F(MessagesScreenTest, ANoticeReadAfterTheRefreshIsTheRowChosenAndStaysSelec
                                        Header(3, 8, "Trophies saved", "Goalvex")});
     Tap(screen, 200, RowY(2));
     Tap(screen, 200, RowY(2));
-    ASSERT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_INBOX);
+    ASSERT_EQ(Sent(host.Session().m_cv_message), FN_MESSAGE_HEADER);
     Reply(host.Session().m_cv_message, 75, "h|3|x|" + Header(1, 2, B64("a"), "ana") + "|" + Header(2, 2, B64("b"), "bo") +
                                              "|" + Header(3, 8, "Trophies saved", "Goalvex", true) + "|");
-    ASSERT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_READ);
+    ASSERT_EQ(Sent(host.Session().m_cv_message), FN_READ_MESSAGE);
     EXPECT_EQ(host.Session().m_cv_message->getCurrentMsgID(), 3);
     Reply(host.Session().m_cv_message, 76, "Your trophies were saved.");
     EXPECT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_MESSAGE);
@@ -190,10 +190,10 @@ TEST_F(MessagesScreenTest, TheReadingPageOffersAnswerAndAddByTypeAndSender)
         SCOPED_TRACE(c.what);
         CVLiveStateMessage* screen = Open({Header(5, c.type, c.type == 2 ? B64("Hi") : "Hi", c.sender)});
         Tap(screen, 200, RowY(0));
-        ASSERT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_READ);
+        ASSERT_EQ(Sent(host.Session().m_cv_message), FN_READ_MESSAGE);
         const std::string body = "Good game yesterday!";
         Reply(host.Session().m_cv_message, 76, c.type == 2 ? B64(body) : body);
-        ASSERT_EQ(Sent(host.Session().m_cv_userFriend), CVLiveStateMessage::FN_LIST);
+        ASSERT_EQ(Sent(host.Session().m_cv_userFriend), FN_FRIENDS);
         Reply(host.Session().m_cv_userFriend, 61, "c|1|x|" + FriendRecord("pal0", 1) + "|");
         ASSERT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_READ);
         EXPECT_EQ(std::string(screen->GetReadBody()), body);
@@ -230,16 +230,16 @@ TEST_F(MessagesScreenTest, AFriendRequestIsAcceptedOrDeclinedAndTheInboxRefreshe
         SCOPED_TRACE(c.accept);
         CVLiveStateMessage* screen = Open({Header(9, 4, "Friend request", "ana")});
         Tap(screen, 200, RowY(0));
-        ASSERT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_INBOX);
+        ASSERT_EQ(Sent(host.Session().m_cv_message), FN_MESSAGE_HEADER);
         Reply(host.Session().m_cv_message, 75, "h|1|x|" + Header(9, 4, "Friend request", "ana", true) + "|");
-        ASSERT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_READ);
+        ASSERT_EQ(Sent(host.Session().m_cv_message), FN_READ_MESSAGE);
         Reply(host.Session().m_cv_message, 76, "ana would like to be your friend.");
         ASSERT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_MESSAGE);
         EXPECT_TRUE(screen->IsDialog());
         screen->OnMenuItemClicked(c.item);
-        EXPECT_EQ(Sent(host.Session().m_cv_userFriend), CVLiveStateMessage::FN_CONFIRM);
+        EXPECT_EQ(Sent(host.Session().m_cv_userFriend), FN_CONFIRM_FRIEND);
         Reply(host.Session().m_cv_userFriend, 62, "");
-        EXPECT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_INBOX);
+        EXPECT_EQ(Sent(host.Session().m_cv_message), FN_MESSAGE_HEADER);
         Close();
     }
 }
@@ -264,7 +264,7 @@ TEST_F(MessagesScreenTest, SendingChecksTheFormThenSendsTheTitleFromTheBody)
         std::snprintf(screen->Recipient(), 16, "%s", c.recipient);
         std::snprintf(screen->Body(), CVLiveStateMessage::kMaxBody + 1, "%s", c.body);
         screen->OnMenuItemClicked(CVLiveScreen::ITEM_GO);
-        EXPECT_EQ(Sent(host.Session().m_cv_message), c.sent ? CVLiveStateMessage::FN_SEND : -1);
+        EXPECT_EQ(Sent(host.Session().m_cv_message), c.sent ? FN_SEND_MESSAGE : -1);
         if (!c.sent) {
             EXPECT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_MESSAGE);
             EXPECT_EQ(screen->GetReturnPage(), CVLiveStateMessage::PAGE_WRITE);
@@ -272,7 +272,7 @@ TEST_F(MessagesScreenTest, SendingChecksTheFormThenSendsTheTitleFromTheBody)
             EXPECT_STREQ(screen->GetTitle(), "Match tonight?");
             // Sent from the inbox: the inbox comes back, then the confirmation.
             Reply(host.Session().m_cv_message, 77, "");
-            EXPECT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_INBOX);
+            EXPECT_EQ(Sent(host.Session().m_cv_message), FN_MESSAGE_HEADER);
             Reply(host.Session().m_cv_message, 75, "h|0|x|");
             EXPECT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_MESSAGE);
             screen->HandleEvent(onlinekit::Touch(1, 10, 10));
@@ -291,7 +291,7 @@ TEST_F(MessagesScreenTest, WithARecipientTheScreenClosesOnceTheMessageWent)
     EXPECT_STREQ(screen->GetRecipient(), "pal0");
     std::snprintf(screen->Body(), CVLiveStateMessage::kMaxBody + 1, "%s", "See you on the pitch");
     screen->OnMenuItemClicked(CVLiveScreen::ITEM_GO);
-    ASSERT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_SEND);
+    ASSERT_EQ(Sent(host.Session().m_cv_message), FN_SEND_MESSAGE);
     Reply(host.Session().m_cv_message, 77, "");
     EXPECT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_MESSAGE);
     screen->HandleEvent(onlinekit::Touch(1, 10, 10));
@@ -313,9 +313,9 @@ TEST_F(MessagesScreenTest, DeletingAsksFirstAndAnEmptyListHasNothingToDelete)
     EXPECT_EQ(Sent(host.Session().m_cv_message), -1);
     screen->OnMenuItemClicked(CVLiveStateMessage::ITEM_DELETE);
     screen->OnMenuItemClicked(CVLiveStateMessage::ITEM_DIALOG_RIGHT);
-    EXPECT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_DELETE);
+    EXPECT_EQ(Sent(host.Session().m_cv_message), FN_DELETE_MESSAGE);
     Reply(host.Session().m_cv_message, 78, "");
-    EXPECT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_INBOX);
+    EXPECT_EQ(Sent(host.Session().m_cv_message), FN_MESSAGE_HEADER);
     Reply(host.Session().m_cv_message, 75, "h|0|x|");
     EXPECT_EQ(screen->GetSelected(), -1);
     screen->OnMenuItemClicked(CVLiveStateMessage::ITEM_DELETE);
@@ -326,23 +326,23 @@ TEST_F(MessagesScreenTest, TheSentBoxShowsDecodedTitlesAndDeletesSentMessages)
 {
     CVLiveStateMessage* screen = Open({Header(1, 2, B64("a"), "ana")});
     screen->OnMenuItemClicked(CVLiveStateMessage::ITEM_SENT_BOX);
-    ASSERT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_SENT_BOX);
+    ASSERT_EQ(Sent(host.Session().m_cv_message), FN_SENT_MESSAGE_HEADER);
     Reply(host.Session().m_cv_message, 92, "h|2|x|40^" + B64("Kick-off at eight") + "^88^bo^2010-06-03 09:00:00^1|41^" +
                                              B64("Thanks!") + "^89^cy^2010-06-03 10:00:00^0|");
     ASSERT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_SENT);
     EXPECT_STREQ(screen->RowTitle(0), "Kick-off at eight");
     EXPECT_STREQ(screen->RowTitle(1), "Thanks!");
     Tap(screen, 200, RowY(0));
-    ASSERT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_READ_SENT);
+    ASSERT_EQ(Sent(host.Session().m_cv_message), FN_READ_SENT_MESSAGE);
     Reply(host.Session().m_cv_message, 93, B64("Kick-off at eight, be early."));
     ASSERT_EQ(screen->GetPage(), CVLiveStateMessage::PAGE_READ);
     EXPECT_STREQ(screen->GetReadBody(), "Kick-off at eight, be early.");
     EXPECT_FALSE(Shown(screen->GetReadMenu(), CVLiveStateMessage::ITEM_ANSWER));
     screen->OnMenuItemClicked(CVLiveStateMessage::ITEM_DELETE_READ);
     screen->OnMenuItemClicked(CVLiveStateMessage::ITEM_DIALOG_RIGHT);
-    EXPECT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_DELETE_SENT);
+    EXPECT_EQ(Sent(host.Session().m_cv_message), FN_DELETE_SENT_MESSAGE);
     Reply(host.Session().m_cv_message, 94, "");
-    EXPECT_EQ(Sent(host.Session().m_cv_message), CVLiveStateMessage::FN_SENT_BOX);
+    EXPECT_EQ(Sent(host.Session().m_cv_message), FN_SENT_MESSAGE_HEADER);
 }
 
 TEST_F(MessagesScreenTest, PickingARecipientFillsTheFormFromTheFriendList)
@@ -350,7 +350,7 @@ TEST_F(MessagesScreenTest, PickingARecipientFillsTheFormFromTheFriendList)
     CVLiveStateMessage* screen = Open({});
     screen->OnMenuItemClicked(CVLiveStateMessage::ITEM_WRITE);
     screen->OnMenuItemClicked(CVLiveStateMessage::ITEM_PICK);
-    ASSERT_EQ(Sent(host.Session().m_cv_userFriend), CVLiveStateMessage::FN_LIST);
+    ASSERT_EQ(Sent(host.Session().m_cv_userFriend), FN_FRIENDS);
     Reply(host.Session().m_cv_userFriend, 61, "c|1|x|" + FriendRecord("Marta_7", 1) + "|");
     auto* picker = host.Top<CVLiveStateFriends>();
     ASSERT_NE(picker, nullptr);

@@ -6,10 +6,10 @@
 namespace onlinekit {
 
 // The centre of a key position of the keyboard's grid.
-inline void KeyCentre(int index, int& x, int& y)
+inline void KeyCentre(const CCustomKeyboard& keyboard, int index, int& x, int& y)
 {
-    x = CCustomControl::n_pos_x + (index % 10) * CCustomControl::KEY_WIDTH + CCustomControl::KEY_WIDTH / 2;
-    y = CCustomControl::n_pos_y + (index / 10) * CCustomControl::KEY_HEIGHT + CCustomControl::KEY_HEIGHT / 2;
+    x = keyboard.n_pos_x + (index % 10) * CCustomControl::KEY_WIDTH + CCustomControl::KEY_WIDTH / 2;
+    y = keyboard.n_pos_y + (index / 10) * CCustomControl::KEY_HEIGHT + CCustomControl::KEY_HEIGHT / 2;
 }
 
 inline constexpr int kDelete = 38, kAccept = 48;

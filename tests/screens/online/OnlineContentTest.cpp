@@ -217,7 +217,7 @@ TEST(OnlineContent, TheFramesAndFontsDrawAPage)
         font2.SetCharSpacing(-5);
         font9.SetCharSpacing(-5);
         for (int slot : {0, 3, 5}) {
-            StringManager::SetCurrent(&table, slot);
+            table.SetLanguage(slot);
             // The login page as the online look lays it out.
             g.BeginDraw2D(320, 480);
             g.ResetClip();
@@ -227,22 +227,22 @@ TEST(OnlineContent, TheFramesAndFontsDrawAPage)
             menu.PaintFrame(&g, 8, 0, -15);
             menu.PaintFrame(&g, 63, 0, -8);
             menu.PaintFrame(&g, 184, 0, 0);
-            font3.DrawString(&g, GetString(4), 112, 84, CGraphics::LEFT | CGraphics::TOP);
+            font3.DrawString(&g, table.getString(4), 112, 84, CGraphics::LEFT | CGraphics::TOP);
             font3.DrawString(&g, "Kestrel_09", 112, 79 + 25 + 4, CGraphics::LEFT | CGraphics::TOP);
-            font3.DrawString(&g, GetString(5), 112, 133, CGraphics::LEFT | CGraphics::TOP);
+            font3.DrawString(&g, table.getString(5), 112, 133, CGraphics::LEFT | CGraphics::TOP);
             font3.DrawString(&g, "******", 112, 128 + 25 + 4, CGraphics::LEFT | CGraphics::TOP);
             menu.PaintFrame(&g, 132, 107, 182);
-            font3.DrawString(&g, GetString(46), 135, 193, CGraphics::LEFT | CGraphics::VCENTER);
+            font3.DrawString(&g, table.getString(46), 135, 193, CGraphics::LEFT | CGraphics::VCENTER);
             menu.PaintFrame(&g, 14, 0, 0);
-            font7.DrawString(&g, GetString(6), 240, 231, CGraphics::HCENTER | CGraphics::VCENTER);
+            font7.DrawString(&g, table.getString(6), 240, 231, CGraphics::HCENTER | CGraphics::VCENTER);
             menu.PaintFrame(&g, 12, 0, 0);
-            font9.InitPage(GetString(15), 127);
-            font9.DrawPage(&g, GetString(15), 170, 274, CGraphics::HCENTER | CGraphics::VCENTER, 0);
+            font9.InitPage(table.getString(15), 127);
+            font9.DrawPage(&g, table.getString(15), 170, 274, CGraphics::HCENTER | CGraphics::VCENTER, 0);
             menu.PaintFrame(&g, 13, 0, 0);
-            font9.InitPage(GetString(7), 127);
-            font9.DrawPage(&g, GetString(7), 309, 274, CGraphics::HCENTER | CGraphics::VCENTER, 0);
+            font9.InitPage(table.getString(7), 127);
+            font9.DrawPage(&g, table.getString(7), 309, 274, CGraphics::HCENTER | CGraphics::VCENTER, 0);
             menu.PaintFrame(&g, 15, 0, 0);
-            font2.DrawString(&g, GetString(0), 36, 299, CGraphics::HCENTER | CGraphics::VCENTER);
+            font2.DrawString(&g, table.getString(0), 36, 299, CGraphics::HCENTER | CGraphics::VCENTER);
             flag.PaintFrame(&g, 80, 440, 10);
             g.EndDraw2D(true);
             gvtest::Picture login = gvtest::ReadLandscape();
@@ -271,11 +271,11 @@ TEST(OnlineContent, TheFramesAndFontsDrawAPage)
                 menu.PaintFrame(&g, f, 0, 0);
             menu.PaintFrame(&g, 78, 0, -30);
             font3.DrawString(&g, "Kestrel_09", 142, 49, CGraphics::LEFT | CGraphics::VCENTER);
-            font2.DrawString(&g, GetString(2), 398, 23, CGraphics::HCENTER | CGraphics::TOP);
-            font3.DrawString(&g, GetString(27), 345, 64, CGraphics::LEFT | CGraphics::VCENTER);
-            font3.DrawString(&g, GetString(25), 345, 103, CGraphics::LEFT | CGraphics::VCENTER);
-            font3.DrawString(&g, GetString(28), 199, 157, CGraphics::LEFT | CGraphics::VCENTER);
-            font2.DrawString(&g, GetString(3), 444, 299, CGraphics::HCENTER | CGraphics::VCENTER);
+            font2.DrawString(&g, table.getString(2), 398, 23, CGraphics::HCENTER | CGraphics::TOP);
+            font3.DrawString(&g, table.getString(27), 345, 64, CGraphics::LEFT | CGraphics::VCENTER);
+            font3.DrawString(&g, table.getString(25), 345, 103, CGraphics::LEFT | CGraphics::VCENTER);
+            font3.DrawString(&g, table.getString(28), 199, 157, CGraphics::LEFT | CGraphics::VCENTER);
+            font2.DrawString(&g, table.getString(3), 444, 299, CGraphics::HCENTER | CGraphics::VCENTER);
             g.EndDraw2D(true);
             gvtest::SavePng(gvtest::ReadLandscape(), std::string(GV_BINARY_DIR) + "/online-look-main-" + std::to_string(slot) + ".png");
             g.BeginDraw2D(320, 480);
@@ -283,10 +283,10 @@ TEST(OnlineContent, TheFramesAndFontsDrawAPage)
             g.FillRect(0, 0, 480, 320);
             g.SetARGBColor(0xffffffff);
             box.PaintFrame(&g, 13, 0, 0);
-            font2.DrawString(&g, GetString(22), 105, 79, CGraphics::LEFT | CGraphics::TOP);
+            font2.DrawString(&g, table.getString(22), 105, 79, CGraphics::LEFT | CGraphics::TOP);
             CCVLiveFont& text = font3;
-            text.InitPage(GetString(174), 256);
-            text.DrawPage(&g, GetString(174), 240, 151, CGraphics::HCENTER | CGraphics::VCENTER, 0);
+            text.InitPage(table.getString(174), 256);
+            text.DrawPage(&g, table.getString(174), 240, 151, CGraphics::HCENTER | CGraphics::VCENTER, 0);
             g.EndDraw2D(true);
             gvtest::SavePng(gvtest::ReadLandscape(), std::string(GV_BINARY_DIR) + "/online-look-box-" + std::to_string(slot) + ".png");
         }
@@ -307,7 +307,6 @@ TEST(OnlineContent, TheFramesAndFontsDrawAPage)
         }
         g.EndDraw2D(true);
         gvtest::SavePng(gvtest::ReadLandscape(), std::string(GV_BINARY_DIR) + "/online-look-fonts.png");
-        StringManager::SetCurrent(nullptr, 0);
     }
     CImageFileManager::Destory();
 }

@@ -76,7 +76,7 @@ TEST_F(ProfileLogicTest, TheAccountPageIsCheckedInOrderBeforeAnythingIsSent)
         if (c.error) {
             profile->OnMenuItemClicked(CVLiveScreen::ITEM_GO);
             EXPECT_EQ(profile->GetPage(), CVLiveStateProfile::PAGE_MESSAGE);
-            EXPECT_STREQ(profile->GetMessageBox()->GetText(), CVLiveScreen::GetErrorString(c.error));
+            EXPECT_STREQ(profile->GetMessageBox()->GetText(), profile->GetErrorString(c.error));
             profile->HandleEvent(Press(5, 5));
             EXPECT_EQ(profile->GetPage(), CVLiveStateProfile::PAGE_MAIN);
         }
@@ -111,7 +111,7 @@ TEST_F(ProfileLogicTest, ThePasswordPageChecksInOrderAndASamePasswordSendsNothin
             profile->OnMenuItemClicked(CVLiveStateProfile::ITEM_PASSWORD_SUBMIT);
             ASSERT_EQ(profile->GetPage(), CVLiveStateProfile::PAGE_MESSAGE);
             EXPECT_STREQ(profile->GetMessageBox()->GetText(),
-                         c.result < 0 ? GetString(142) : CVLiveScreen::GetErrorString(c.result));
+                         c.result < 0 ? host.GetString(142) : profile->GetErrorString(c.result));
             EXPECT_EQ(profile->GetReturnPage(), CVLiveStateProfile::PAGE_PASSWORD);
             profile->HandleKey(GvKey::Escape);
             EXPECT_EQ(profile->GetPage(), CVLiveStateProfile::PAGE_PASSWORD);
@@ -128,8 +128,8 @@ TEST_F(ProfileLogicTest, ThePasswordPageChecksInOrderAndASamePasswordSendsNothin
     profile->OnMenuItemClicked(CVLiveStateProfile::ITEM_PASSWORD_SUBMIT);
     ASSERT_EQ(profile->GetPage(), CVLiveStateProfile::PAGE_MESSAGE);
     EXPECT_FALSE(profile->IsProcess());
-    EXPECT_STREQ(profile->GetMessageBox()->GetTitle(), GetString(240));
-    EXPECT_STREQ(profile->GetMessageBox()->GetText(), GetString(191));
+    EXPECT_STREQ(profile->GetMessageBox()->GetTitle(), host.GetString(240));
+    EXPECT_STREQ(profile->GetMessageBox()->GetText(), host.GetString(191));
     profile->HandleEvent(Press(5, 5));
     EXPECT_EQ(profile->GetPage(), CVLiveStateProfile::PAGE_MAIN);
     EXPECT_TRUE(profile->GetMenu()->GetItemById(CVLiveScreen::ITEM_GO)->IsVisible());
@@ -248,7 +248,7 @@ TEST(TrophyLogic, TheCarouselAlternatesGamesAroundTheMiddle)
 TEST(TrophyLogic, ATrailingBarMakesOneMoreEmptyRecordAndOwnedIdsAreFound)
 {
     int count = 0;
-    TrophyInfo* list = CVLiveStateTrophy::processTrophyList("5^A^a^10^x|9^B^b^20^y|", 22, count);
+    TrophyInfo* list = processTrophyList("5^A^a^10^x|9^B^b^20^y|", 22, count);
     ASSERT_EQ(count, 3);
     EXPECT_EQ(list[1].id, 9);
     EXPECT_EQ(list[1].points, 20);

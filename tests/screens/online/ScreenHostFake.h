@@ -9,11 +9,14 @@
 #include "screens/online/OnlineTestKit.h"
 #include "screens/online/VLiveScreen.h"
 #include "link/service/OnlineSession.h"
+#include "link/service/ProtectedStore.h"
+#include "support/TestFiles.h"
 
 #include "engine/Image.h"
 #include "engine/Touchpad.h"
 
 #include <functional>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +35,8 @@ public:
     {
         if (!m_pSession) {
             m_ownSession = std::make_unique<COnlineSession>();
+            // A remembered password never reaches the user's own storage.
+            m_ownSession->SetProtectedStore(ProtectedStore(m_keys.Path() + "/keys", "machine-of-the-test", ::getuid()));
             m_ownSession->OpenService();
             m_pSession = m_ownSession.get();
         }
@@ -148,6 +153,7 @@ public:
     std::function<void()> onInvitation;
 
 private:
+    TempDir m_keys;
     std::unique_ptr<COnlineSession> m_ownSession;
     COnlineSession* m_pSession;
     CMutableImage m_picture{1, 1, 16};

@@ -186,10 +186,10 @@ TEST(VLiveWidgets, TitlesOfItemsAndMessageBoxes)
 // --- The text entry over the on-screen keyboard ---
 
 // A tap on a key as the online screens pass it: press, held, release. Whether the text changed.
-bool Tap(InputBox& box, int index)
+bool Tap(const CCustomKeyboard& keyboard, InputBox& box, int index)
 {
     int x, y;
-    onlinekit::KeyCentre(index, x, y);
+    onlinekit::KeyCentre(keyboard, index, x, y);
     bool changed = box.updateInputBox(Touch(CTouchpad::PHASE_PRESSED, x, y));
     changed |= box.updateInputBox(Touch(CTouchpad::PHASE_HELD, x, y));
     changed |= box.updateInputBox(Touch(CTouchpad::PHASE_RELEASED, x, y));
@@ -200,40 +200,40 @@ constexpr int kQ = 10, kW = 11;
 
 TEST(InputBox, TypesThroughTheOneKeyboard)
 {
-    CCustomControl::b_caps_lock = false;
-    auto box = std::make_unique<InputBox>(60, 180);
-    EXPECT_TRUE(CCustomControl::s_bIsEditMode);
+    CCustomKeyboard keyboard;
+    auto box = std::make_unique<InputBox>(keyboard, 60, 180);
+    EXPECT_TRUE(keyboard.s_bIsEditMode);
     EXPECT_STREQ(box->getInputBoxString(), "");
-    EXPECT_TRUE(Tap(*box, kQ));
-    EXPECT_TRUE(Tap(*box, kW));
+    EXPECT_TRUE(Tap(keyboard, *box, kQ));
+    EXPECT_TRUE(Tap(keyboard, *box, kW));
     EXPECT_STREQ(box->getInputBoxString(), "qw");
     // Nothing new: no change reported.
     EXPECT_FALSE(box->updateInputBox(_event{}));
     // The desktop keyboard types into it too; the next call reports it.
-    CCustomControl::TypeText("e");
+    keyboard.TypeText("e");
     EXPECT_TRUE(box->updateInputBox(_event{}));
     EXPECT_STREQ(box->getInputBoxString(), "qwe");
-    EXPECT_TRUE(Tap(*box, onlinekit::kDelete));
+    EXPECT_TRUE(Tap(keyboard, *box, onlinekit::kDelete));
     EXPECT_STREQ(box->getInputBoxString(), "qw");
     // Setting the text back (a limit the screen keeps) is not a change.
     box->setInputBoxString("q");
     EXPECT_FALSE(box->updateInputBox(_event{}));
     box->setInputBoxString(nullptr);
     EXPECT_STREQ(box->getInputBoxString(), "");
-    EXPECT_FALSE(Tap(*box, onlinekit::kDelete));  // deleting from nothing leaves nothing
+    EXPECT_FALSE(Tap(keyboard, *box, onlinekit::kDelete));  // deleting from nothing leaves nothing
     EXPECT_FALSE(box->IsAccepted());
-    Tap(*box, onlinekit::kAccept);
+    Tap(keyboard, *box, onlinekit::kAccept);
     EXPECT_TRUE(box->IsAccepted());
-    EXPECT_FALSE(CCustomControl::s_bIsEditMode);
+    EXPECT_FALSE(keyboard.s_bIsEditMode);
     // A closed keyboard takes no keys.
-    EXPECT_FALSE(Tap(*box, kQ));
+    EXPECT_FALSE(Tap(keyboard, *box, kQ));
     box->Reopen();
     EXPECT_FALSE(box->IsAccepted());
-    EXPECT_TRUE(Tap(*box, kQ));
+    EXPECT_TRUE(Tap(keyboard, *box, kQ));
     // The keyboard closes with the box.
     box.reset();
-    EXPECT_FALSE(CCustomControl::s_bIsEditMode);
-    EXPECT_EQ(CCustomControl::GetControl(), nullptr);
+    EXPECT_FALSE(keyboard.s_bIsEditMode);
+    EXPECT_EQ(keyboard.GetControl(), nullptr);
 }
 
 } // namespace

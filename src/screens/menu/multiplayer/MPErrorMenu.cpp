@@ -24,8 +24,6 @@ constexpr int kTextErrorTitle = 1780;
 constexpr int kTextLan = 1265;
 constexpr int kTextBluetooth = 1783;
 constexpr int kTextOnline = 1259;
-constexpr int kRankedMatch = 2;
-constexpr int kProcessFailed = 2;
 constexpr int kBankMatch = 9;
 
 } // namespace
@@ -42,7 +40,7 @@ void CMPErrorMenu::OnEnter()
 {
     m_nModeAtEntry = m_pFactory->GetFactoryMode();
     // A ranked online match ends here as far as the player's record goes.
-    if (Lobby().m_nMatchState == kRankedMatch && m_pMPManager)
+    if (Lobby().m_nMatchState == ONLINE_MATCH_RANKED && m_pMPManager)
         if (CProfileManager* profiles = Lobby().GetProfileManager())
             profiles->AddEnd();
     m_nCurrentItem = 0;
@@ -58,7 +56,7 @@ void CMPErrorMenu::OnEnter()
         sound->Stop();
         sound->StopBankSound(kBankMatch);
     }
-    if (Lobby().m_nProcessState == kProcessFailed)
+    if (Lobby().m_nProcessState == COnlineState::PROCESS_FAILED)
         m_nKind = KIND_ONLINE;
     else if (mode == NETWORK_BLUETOOTH)
         m_nKind = KIND_BLUETOOTH;

@@ -99,7 +99,7 @@ void CMPIPAddrMenu::OnEnter()
     std::snprintf(port, sizeof port, "%d", kDefaultPort);
     for (int i = 0; i < BOX_COUNT; ++i) {
         const MenuLayoutEntry* e = GetLayout(kBoxArea[i]);
-        m_pBoxes[i] = e ? new CCustomEditBox(e->x, e->y, e->w, e->h) : new CCustomEditBox(95, 80 + 50 * i, 290, 40);
+        m_pBoxes[i] = e ? new CCustomEditBox(Keyboard(), e->x, e->y, e->w, e->h) : new CCustomEditBox(Keyboard(), 95, 80 + 50 * i, 290, 40);
     }
     m_pBoxes[BOX_ADDRESS]->SetValue(server && *server ? server : kDefaultServer);
     m_pBoxes[BOX_PORT]->SetValue(port);
@@ -122,7 +122,7 @@ void CMPIPAddrMenu::OnItemMoveDown()
 void CMPIPAddrMenu::Update()
 {
     // While the keyboard is up it has the input.
-    if (CCustomControl::s_bIsEditMode) {
+    if (Keyboard().IsEditMode()) {
         m_nCurrentItem = -1;
         return;
     }

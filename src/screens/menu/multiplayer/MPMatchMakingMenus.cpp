@@ -29,17 +29,6 @@ GV_MENU_SCREEN(MENU_MP_FRIENDLY_MATCH, CMPFriendlyMatchMenu);
 
 namespace {
 
-enum {
-    ST_CREATING = 3,
-    ST_LEAVING = 4,
-    ST_READY = 6,
-    ST_KICKING = 9,
-    ST_WAITING_FOR_SERVER = 11,
-    ST_LAUNCHED = 12,
-    ST_AUTO_MATCH_ENDED = 14,
-    ST_PARTNER_PROFILE = 27,
-};
-
 constexpr int kTextMatchMakingTitle = 1980;
 constexpr int kTextCreateTitle = 2053;
 constexpr int kTextLooking = 2061;
@@ -104,26 +93,26 @@ void DestroyLobby(COnlineState& lobby)
 bool StartLaunchWait(CMenu* menu)
 {
     COnlineState& lobby = menu->Lobby();
-    if (lobby.m_nState != ST_READY || !Idle(lobby))
+    if (lobby.m_nState != COnlineState::STATE_STARTING || !Idle(lobby))
         return false;
     menu->ShowBack(false);
-    lobby.m_nState = ST_WAITING_FOR_SERVER;
+    lobby.m_nState = COnlineState::STATE_WAITING_FOR_SERVER;
     lobby.m_nProcessState = COnlineState::PROCESS_BUSY;
-    lobby.m_lTime = XP_API_GET_TIME();
+    lobby.m_lTime = lobby.GetSession().GetTime();
     return true;
 }
 
 bool CheckLaunchWait(CMenu* menu)
 {
     COnlineState& lobby = menu->Lobby();
-    if (lobby.m_nState != ST_WAITING_FOR_SERVER || !Busy(lobby))
+    if (lobby.m_nState != COnlineState::STATE_WAITING_FOR_SERVER || !Busy(lobby))
         return false;
-    if (XP_API_ELAPSED(XP_API_GET_TIME(), lobby.m_lTime) <= kLaunchWaitMs)
+    if (XP_API_ELAPSED(lobby.GetSession().GetTime(), lobby.m_lTime) <= kLaunchWaitMs)
         return false;
     GV_LOG_WARN("[OnlineMatchMaking] the lobby did not launch the match within %d s", kLaunchWaitMs / 1000);
     lobby.m_nProcessState = COnlineState::PROCESS_FAILED;
     lobby.m_nErrorCode = COnlineState::kNetworkError;
-    lobby.m_nState = 0;
+    lobby.m_nState = COnlineState::STATE_IDLE;
     lobby.m_iJoinLobby = -1;
     menu->ShowBack(true);
     DestroyLobby(lobby);
@@ -140,7 +129,8 @@ void Launch(CMenuFactory* factory)
 
 void BackToSubList(CMenuFactory* factory)
 {
-    MPOnline::ReturnToHub(factory, factory->GetOnlineSession()->OnlineState().m_nMatchState == 2 ? MPOnline::HUB_RANKED : MPOnline::HUB_FRIEND);
+    const bool ranked = factory->GetOnlineSession()->OnlineState().m_nMatchState == ONLINE_MATCH_RANKED;
+    MPOnline::ReturnToHub(factory, ranked ? MPOnline::HUB_RANKED : MPOnline::HUB_FRIEND);
 }
 
 void BackToHub(CMenuFactory* factory) { factory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0); }
@@ -170,12 +160,12 @@ void CMPQuickModeMenu::Update()
 {
     CMenu::Update();
     if (Idle(Lobby())) {
-        if (Lobby().m_nState == ST_AUTO_MATCH_ENDED) {
-            Lobby().m_nCurrentPlayerType = 0;
-            Lobby().m_nState = 0;
-            Lobby().m_nProcessState = 0;
+        if (Lobby().m_nState == COnlineState::STATE_CANCELLING_AUTO_MATCH) {
+            Lobby().m_nCurrentPlayerType = COnlineState::PLAYER_NONE;
+            Lobby().m_nState = COnlineState::STATE_IDLE;
+            Lobby().m_nProcessState = COnlineState::PROCESS_DONE;
             BackToSubList(m_pFactory);
-        } else if (Lobby().m_nState == ST_LAUNCHED) {
+        } else if (Lobby().m_nState == COnlineState::STATE_LAUNCHED) {
             Launch(m_pFactory);
         } else {
             StartLaunchWait(this);
@@ -200,8 +190,8 @@ void CMPQuickModeMenu::GoBack()
         BackToHub(m_pFactory);
         DestroyLobby(Lobby());
     }
-    Lobby().m_nState = 0;
-    Lobby().m_nProcessState = 0;
+    Lobby().m_nState = COnlineState::STATE_IDLE;
+    Lobby().m_nProcessState = COnlineState::PROCESS_DONE;
 }
 
 void CMPQuickModeMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextMatchMakingTitle); }
@@ -214,11 +204,11 @@ void CMPQuickModeMenu::DrawItems(CGraphics* g)
         DrawWaiting(g, false);
         return;
     }
-    if (Busy(Lobby()) && (Lobby().m_nState == ST_AUTO_MATCH_ENDED || Lobby().m_nState == ST_WAITING_FOR_SERVER))
+    const int state = Lobby().m_nState;
+    const bool ending = state == COnlineState::STATE_CANCELLING_AUTO_MATCH || state == COnlineState::STATE_WAITING_FOR_SERVER;
+    if (Busy(Lobby()) && ending)
         m_bBackShown = false;
-    m_nWaitingText = Lobby().m_nState == ST_AUTO_MATCH_ENDED || Lobby().m_nState == ST_WAITING_FOR_SERVER
-                         ? kTextBusy
-                         : kTextLooking;
+    m_nWaitingText = ending ? kTextBusy : kTextLooking;
     DrawWaiting(g, true);
 }
 
@@ -234,7 +224,7 @@ CMPNewCreateMatchMenu::CMPNewCreateMatchMenu(CMenuFactory* factory)
 
 void CMPNewCreateMatchMenu::OnEnter()
 {
-    if (Lobby().m_nState == ST_CREATING) {
+    if (Lobby().m_nState == COnlineState::STATE_CREATING) {
         // Back from the host's view: the room stays open for the next opponent.
         m_bCreating = true;
         m_bNextShown = false;
@@ -248,7 +238,7 @@ void CMPNewCreateMatchMenu::OnEnter()
     m_nCurrentItem = 0;
     m_bBackShown = true;
     // A partner the user invited: the room opens at once.
-    if (Idle(Lobby()) && Lobby().m_nState == 2 && (Lobby().m_nMatchState == 3 || Lobby().m_nMatchState == 4))
+    if (Idle(Lobby()) && Lobby().m_nState == COnlineState::STATE_LOGGING_IN && Lobby().IsInviterMatch())
         GoNext();
 }
 
@@ -282,29 +272,29 @@ void CMPNewCreateMatchMenu::Update()
     int& state = Lobby().m_nState;
     if (Idle(Lobby())) {
         switch (state) {
-        case ST_CREATING:
+        case COnlineState::STATE_CREATING:
             // The room is open: wait for an opponent.
             GV_LOG_INFO("[CMPNewCreateMatchMenu] the room is open");
             m_bBackShown = true;
             Lobby().m_nProcessState = COnlineState::PROCESS_BUSY;
-            state = ST_READY;
+            state = COnlineState::STATE_STARTING;
             break;
-        case ST_LEAVING:
-            state = 0;
+        case COnlineState::STATE_LEAVING:
+            state = COnlineState::STATE_IDLE;
             m_bCreating = false;
             BackToSubList(m_pFactory);
             break;
-        case ST_READY:
+        case COnlineState::STATE_STARTING:
             if (CProfileManager* profiles = Lobby().GetProfileManager())
                 profiles->SendGetProfileByName(Lobby().m_szPartnerName);
             break;
-        case ST_PARTNER_PROFILE:
+        case COnlineState::STATE_PARTNER_PROFILE:
             m_pFactory->ChangeMenu(MENU_MP_FRIENDLY_MATCH, 0, 0);
             break;
         default:
             break;
         }
-    } else if (Failed(Lobby()) && state == ST_CREATING) {
+    } else if (Failed(Lobby()) && state == COnlineState::STATE_CREATING) {
         m_bCreating = false;
     }
     m_nTouchVariant = (m_bCreating || !Idle(Lobby())) ? 1 : 0;
@@ -316,7 +306,7 @@ int CMPNewCreateMatchMenu::GetBoxText() const
     if (Failed(Lobby()))
         return kTextFailed;
     if (m_bCreating || Busy(Lobby()))
-        return Lobby().m_nState == ST_READY ? kTextWaitingOpponent : kTextBusy;
+        return Lobby().m_nState == COnlineState::STATE_STARTING ? kTextWaitingOpponent : kTextBusy;
     return -1;
 }
 
@@ -337,7 +327,7 @@ void CMPNewCreateMatchMenu::GoBack()
     m_nPressedButton = BUTTON_NONE;
     if (!m_bBackShown)
         return;
-    if (Busy(Lobby()) && Lobby().m_nState == ST_READY) {
+    if (Busy(Lobby()) && Lobby().m_nState == COnlineState::STATE_STARTING) {
         if (Lobby().GetSecondConnecting()) {
             Lobby().m_nProcessState = COnlineState::PROCESS_FAILED;
             Lobby().m_nErrorCode = COnlineState::kNetworkError;
@@ -356,16 +346,16 @@ void CMPNewCreateMatchMenu::GoBack()
             BackToHub(m_pFactory);
             DestroyLobby(Lobby());
         }
-        Lobby().m_nProcessState = 0;
-        Lobby().m_nState = 0;
+        Lobby().m_nProcessState = COnlineState::PROCESS_DONE;
+        Lobby().m_nState = COnlineState::STATE_IDLE;
         m_bCreating = false;
         m_bNextShown = true;
         return;
     }
     if (Busy(Lobby()))
         return;
-    if (Lobby().m_nMatchState == 3 || Lobby().m_nMatchState == 4)
-        Lobby().m_nMatchState = 0;
+    if (Lobby().IsInviterMatch())
+        Lobby().m_nMatchState = ONLINE_MATCH_NONE;
     BackToSubList(m_pFactory);
 }
 
@@ -436,15 +426,15 @@ void CMPFriendlyMatchMenu::Update()
 {
     CMenu::Update();
     if (Idle(Lobby())) {
-        if (Lobby().m_nState == ST_READY) {
+        if (Lobby().m_nState == COnlineState::STATE_STARTING) {
             StartLaunchWait(this);
-        } else if (Lobby().m_nState == ST_KICKING) {
+        } else if (Lobby().m_nState == COnlineState::STATE_KICKING) {
             // The room waits for the next opponent.
-            Lobby().m_nState = ST_CREATING;
+            Lobby().m_nState = COnlineState::STATE_CREATING;
             m_pFactory->ChangeMenu(MENU_MP_NEW_CREATE_MATCH, 0, 0);
             Lobby().m_nProcessState = COnlineState::PROCESS_DONE;
             return;
-        } else if (Lobby().m_nState == ST_LAUNCHED) {
+        } else if (Lobby().m_nState == COnlineState::STATE_LAUNCHED) {
             Launch(m_pFactory);
             return;
         }
@@ -454,7 +444,7 @@ void CMPFriendlyMatchMenu::Update()
     }
     if (Failed(Lobby()))
         m_nTouchVariant = 1;
-    else if (Idle(Lobby()) && Lobby().m_nState == ST_PARTNER_PROFILE)
+    else if (Idle(Lobby()) && Lobby().m_nState == COnlineState::STATE_PARTNER_PROFILE)
         m_nTouchVariant = 0;
     else
         m_nTouchVariant = 1;
@@ -462,17 +452,17 @@ void CMPFriendlyMatchMenu::Update()
 
 void CMPFriendlyMatchMenu::UpdateTouchpad()
 {
-    if ((Idle(Lobby()) && Lobby().m_nState == ST_PARTNER_PROFILE) || Failed(Lobby()))
+    if ((Idle(Lobby()) && Lobby().m_nState == COnlineState::STATE_PARTNER_PROFILE) || Failed(Lobby()))
         CMenu::UpdateTouchpad();
 }
 
 void CMPFriendlyMatchMenu::GoNext()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (!(Idle(Lobby()) && Lobby().m_nState == ST_PARTNER_PROFILE))
+    if (!(Idle(Lobby()) && Lobby().m_nState == COnlineState::STATE_PARTNER_PROFILE))
         return;
     if (m_nCurrentItem == ITEM_START) {
-        Lobby().m_nState = ST_READY;
+        Lobby().m_nState = COnlineState::STATE_STARTING;
         Lobby().StartMatch();
     } else if (m_nCurrentItem == ITEM_DECLINE) {
         GoBack();
@@ -482,20 +472,19 @@ void CMPFriendlyMatchMenu::GoNext()
 void CMPFriendlyMatchMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (Idle(Lobby()) && Lobby().m_nState == ST_PARTNER_PROFILE) {
+    if (Idle(Lobby()) && Lobby().m_nState == COnlineState::STATE_PARTNER_PROFILE) {
         Lobby().KickOutPlayer(Lobby().m_szPartnerName);
         return;
     }
     if (!Failed(Lobby()))
         return;
-    Lobby().m_nProcessState = 0;
+    Lobby().m_nProcessState = COnlineState::PROCESS_DONE;
     Lobby().m_iJoinLobby = -1;
     m_nTouchVariant = 0;
-    Lobby().m_nState = 0;
-    const int match = Lobby().m_nMatchState;
-    if (match >= 3 && match <= 5) {
+    Lobby().m_nState = COnlineState::STATE_IDLE;
+    if (Lobby().IsInviterMatch() || Lobby().m_nMatchState == ONLINE_MATCH_INVITED) {
         BackToHub(m_pFactory);
-        Lobby().m_nMatchState = 0;
+        Lobby().m_nMatchState = ONLINE_MATCH_NONE;
         DestroyLobby(Lobby());
     } else if (Lobby().IsFunctionError()) {
         BackToSubList(m_pFactory);
@@ -516,7 +505,7 @@ void CMPFriendlyMatchMenu::DrawItems(CGraphics* g)
         DrawWaiting(g, false);
         return;
     }
-    if (!(Idle(Lobby()) && Lobby().m_nState == ST_PARTNER_PROFILE)) {
+    if (!(Idle(Lobby()) && Lobby().m_nState == COnlineState::STATE_PARTNER_PROFILE)) {
         m_bBackShown = false;
         m_nWaitingText = kTextBusy;
         DrawWaiting(g, true);

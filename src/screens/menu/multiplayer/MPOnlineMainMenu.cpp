@@ -26,25 +26,6 @@ GV_MENU_SCREEN(MENU_MP_ONLINE_MAIN, CMPOnlineMainMenu);
 
 namespace {
 
-// Status words of COnlineState this screen acts on.
-enum {
-    ST_LOBBY_CONNECTED = 1,
-    ST_LOBBY_LOGGED_IN = 2,
-    ST_LOBBY_LOGGED_OUT = 15,
-    ST_USER_STATE = 16,
-    ST_LOBBY_SERVER = 17,
-    ST_INVITATION_SENT = 18,
-    ST_OWN_PROFILE = 19,
-    ST_SERVICE_LOST = 21,
-    ST_MESSAGE_COUNT = 24,
-    ST_FRIEND_COUNT = 25,
-    ST_SERVICE_PAGES = 26,
-};
-// m_nMatchState: a friend match, a ranked one, the user invited a partner (3, 4), the user
-// answers a partner's invitation (5).
-enum { MATCH_FRIEND = 1, MATCH_RANKED = 2, MATCH_INVITER = 3, MATCH_INVITER_RANKED = 4, MATCH_INVITED = 5 };
-
-
 constexpr int kTextHubTitle = 1980;
 constexpr int kTextHubOnlineService = 1957;
 constexpr int kTextHubRank = 1741;
@@ -61,6 +42,14 @@ const char* const kMatchArea[] = {"quick", "search", "create"};
 const char* const kRankingArea[] = {"total", "year", "month", "week", "day", "history"};
 // The ranking rows' periods: total, year, month, week, day.
 const int kRankingPeriod[] = {4, 3, 2, 1, 0};
+
+// The hub's way into the lobby before it connects: the user's state, the lobby's address, the own
+// profile (and, for an invitation, the message to the partner).
+bool InEntryChain(int state)
+{
+    return state == COnlineState::STATE_USER_STATE || state == COnlineState::STATE_LOBBY_SERVER ||
+           state == COnlineState::STATE_OWN_PROFILE;
+}
 
 // Touch variants: the main list, the match lists, the ranking list.
 enum { VARIANT_MAIN = 0, VARIANT_MATCH = 1, VARIANT_RANKING = 2 };
@@ -114,13 +103,13 @@ void CMPOnlineMainMenu::OnEnter()
 
 bool CMPOnlineMainMenu::InRetryCase() const
 {
-    return Lobby().m_nState == ST_LOBBY_SERVER && Lobby().m_nMatchState == MATCH_INVITED &&
+    return Lobby().m_nState == COnlineState::STATE_LOBBY_SERVER && Lobby().m_nMatchState == ONLINE_MATCH_INVITED &&
            Lobby().m_nErrorCode == kErrorPartnerNotReady;
 }
 
 void CMPOnlineMainMenu::Retry()
 {
-    const int now = XP_API_GET_TIME();
+    const int now = OnlineSession().GetTime();
     if (!m_bRetrying) {
         m_bRetrying = true;
         m_nRetryStart = now;
@@ -176,75 +165,77 @@ void CMPOnlineMainMenu::Update()
     const int match = Lobby().m_nMatchState;
     if (process == COnlineState::PROCESS_DONE) {
         // A retry that got its answer is over.
-        if (state != ST_LOBBY_SERVER || match != MATCH_INVITED)
+        if (state != COnlineState::STATE_LOBBY_SERVER || match != ONLINE_MATCH_INVITED)
             m_bRetrying = false;
         switch (state) {
-        case ST_LOBBY_CONNECTED:
+        case COnlineState::STATE_CONNECTING:
             Lobby().LoginLobby(0);
             break;
-        case ST_LOBBY_LOGGED_IN:
-            if (match == MATCH_INVITER || match == MATCH_INVITER_RANKED) {
+        case COnlineState::STATE_LOGGING_IN:
+            if (Lobby().IsInviterMatch()) {
                 m_pFactory->ChangeMenu(MENU_MP_NEW_CREATE_MATCH, 0, 0);
-            } else if (match == MATCH_INVITED) {
+            } else if (match == ONLINE_MATCH_INVITED) {
                 m_pFactory->ChangeMenu(MENU_MP_SEARCH_CONDITION, 0, 0);
-            } else if (match == MATCH_FRIEND || match == MATCH_RANKED) {
-                ResetMenu(match == MATCH_FRIEND ? OL_FRIEND : OL_RANKED);
-                state = 0;
+            } else if (match == ONLINE_MATCH_FRIEND || match == ONLINE_MATCH_RANKED) {
+                ResetMenu(match == ONLINE_MATCH_FRIEND ? OL_FRIEND : OL_RANKED);
+                state = COnlineState::STATE_IDLE;
             } else {
-                state = 0;
+                state = COnlineState::STATE_IDLE;
             }
             break;
-        case ST_LOBBY_LOGGED_OUT:
+        case COnlineState::STATE_LOGGING_OUT_LOBBY:
             ResetMenu(OL_MAIN);
             m_nPressedButton = BUTTON_NONE;
-            state = 0;
-            Lobby().m_nMatchState = 0;
+            state = COnlineState::STATE_IDLE;
+            Lobby().m_nMatchState = ONLINE_MATCH_NONE;
             break;
-        case ST_USER_STATE:
-            if ((match == MATCH_INVITER || match == MATCH_INVITER_RANKED) && OnlineSession().GetServiceHost())
+        case COnlineState::STATE_USER_STATE:
+            if (Lobby().IsInviterMatch() && OnlineSession().GetServiceHost())
                 OnlineSession().GetServiceHost()->PopCVLiveState(false);
             if (COnlineUtility* utility = OnlineSession().GetOnlineUtility()) {
-                if (match == MATCH_INVITED)
+                if (match == ONLINE_MATCH_INVITED)
                     utility->SendGameInvitationGetLobbyServer(Lobby().m_szPartnerName);
                 else
                     utility->SendGetLobbyServer();
             }
             break;
-        case ST_LOBBY_SERVER:
+        case COnlineState::STATE_LOBBY_SERVER:
             if (CProfileManager* profiles = Lobby().GetProfileManager())
                 profiles->SendGetMyProfile();
             break;
-        case ST_OWN_PROFILE:
-            if (match == MATCH_INVITER || match == MATCH_INVITER_RANKED)
+        case COnlineState::STATE_OWN_PROFILE:
+            if (Lobby().IsInviterMatch())
                 Lobby().SendInviteMessage();
-            else if (match == MATCH_INVITED)
+            else if (match == ONLINE_MATCH_INVITED)
                 Lobby().ConnectLobby();
             else {
-                state = 0;
+                state = COnlineState::STATE_IDLE;
                 GV_LOG_INFO("[CMPOnlineMainMenu] ready");
             }
             break;
-        case ST_INVITATION_SENT:
+        case COnlineState::STATE_INVITING:
             Lobby().ConnectLobby();
             break;
-        case ST_MESSAGE_COUNT:
-        case ST_FRIEND_COUNT:
-        case ST_SERVICE_PAGES:
-            state = 0;
+        case COnlineState::STATE_MESSAGES_PAGE:
+        case COnlineState::STATE_FRIENDS_PAGE:
+        case COnlineState::STATE_SERVICE_PAGES:
+            state = COnlineState::STATE_IDLE;
             break;
         default:
             break;
         }
         // The service's pages handed the screen back.
-        if (m_bWaiting && state == 0 && !(m_pGame && m_pGame->IsCVLiveShown()))
+        if (m_bWaiting && state == COnlineState::STATE_IDLE && !(m_pGame && m_pGame->IsCVLiveShown()))
             m_bWaiting = false;
     } else if (process == COnlineState::PROCESS_FAILED) {
         if (InRetryCase() && !m_bGaveUp)
             Retry();
-        else if (state == ST_MESSAGE_COUNT || state == ST_FRIEND_COUNT || state == ST_SERVICE_PAGES)
+        else if (state == COnlineState::STATE_MESSAGES_PAGE || state == COnlineState::STATE_FRIENDS_PAGE ||
+                 state == COnlineState::STATE_SERVICE_PAGES)
             process = COnlineState::PROCESS_DONE;
     }
-    if (m_bWaiting && process != COnlineState::PROCESS_BUSY && !(m_pGame && m_pGame->IsCVLiveShown()) && state == 0)
+    if (m_bWaiting && process != COnlineState::PROCESS_BUSY && !(m_pGame && m_pGame->IsCVLiveShown()) &&
+        state == COnlineState::STATE_IDLE)
         m_bWaiting = false;
     m_nTouchVariant = m_nOLState == OL_FRIEND || m_nOLState == OL_RANKED ? VARIANT_MATCH
                       : m_nOLState == OL_RANKING                          ? VARIANT_RANKING
@@ -297,7 +288,7 @@ void CMPOnlineMainMenu::GoNext()
         switch (item) {
         case 0:
         case 1:
-            Lobby().m_nMatchState = item == 0 ? MATCH_FRIEND : MATCH_RANKED;
+            Lobby().m_nMatchState = item == 0 ? ONLINE_MATCH_FRIEND : ONLINE_MATCH_RANKED;
             Lobby().ConnectLobby();
             break;
         case 2:
@@ -323,7 +314,7 @@ void CMPOnlineMainMenu::GoNext()
             if (m_pGame)
                 m_pGame->SetCVLiveShown(true);
             Lobby().m_nProcessState = COnlineState::PROCESS_BUSY;
-            Lobby().m_nState = item == 4 ? ST_FRIEND_COUNT : ST_MESSAGE_COUNT;
+            Lobby().m_nState = item == 4 ? COnlineState::STATE_FRIENDS_PAGE : COnlineState::STATE_MESSAGES_PAGE;
             ResetMenu(OL_MAIN);
             break;
         case 5:
@@ -333,7 +324,7 @@ void CMPOnlineMainMenu::GoNext()
                 m_pGame->SetCVLiveShown(true);
             m_bWaiting = true;
             Lobby().m_nProcessState = COnlineState::PROCESS_BUSY;
-            Lobby().m_nState = ST_SERVICE_PAGES;
+            Lobby().m_nState = COnlineState::STATE_SERVICE_PAGES;
             ResetMenu(OL_MAIN);
             break;
         case ITEM_LOGOUT:
@@ -403,9 +394,9 @@ void CMPOnlineMainMenu::ClearStatus()
 {
     ResetMenu(OL_MAIN);
     m_nPressedButton = BUTTON_NONE;
-    Lobby().m_nMatchState = 0;
-    Lobby().m_nProcessState = 0;
-    Lobby().m_nState = 0;
+    Lobby().m_nMatchState = ONLINE_MATCH_NONE;
+    Lobby().m_nProcessState = COnlineState::PROCESS_DONE;
+    Lobby().m_nState = COnlineState::STATE_IDLE;
     m_bWaiting = false;
     m_bRetrying = false;
     m_bGaveUp = false;
@@ -437,30 +428,29 @@ void CMPOnlineMainMenu::GoBack()
     if (!m_bBackShown)
         return;
     if (process == COnlineState::PROCESS_FAILED || m_bGaveUp) {
-        if (state == ST_USER_STATE || state == ST_LOBBY_SERVER || state == ST_OWN_PROFILE) {
+        if (InEntryChain(state)) {
             LeaveService();
             return;
         }
-        if (state == ST_SERVICE_LOST) {
+        if (state == COnlineState::STATE_SERVICE_LOST) {
             if (m_pGame)
                 m_pGame->ExitCorvaneLive();
             LeaveService();
             return;
         }
         // Anything else failed on the way into a match: the lobby is left with it.
-        if (state != ST_MESSAGE_COUNT && state != ST_FRIEND_COUNT)
+        if (state != COnlineState::STATE_MESSAGES_PAGE && state != COnlineState::STATE_FRIENDS_PAGE)
             OnlineMatchMaking::DestroyLobby(Lobby());
         ClearStatus();
         return;
     }
     if (process == COnlineState::PROCESS_BUSY) {
         // The entry chain is still running: back leaves the service.
-        if (state == ST_USER_STATE || state == ST_LOBBY_SERVER || state == ST_OWN_PROFILE ||
-            state == ST_INVITATION_SENT) {
+        if (InEntryChain(state) || state == COnlineState::STATE_INVITING) {
             LeaveService();
             return;
         }
-        if (state == ST_LOBBY_CONNECTED || state == ST_LOBBY_LOGGED_IN) {
+        if (state == COnlineState::STATE_CONNECTING || state == COnlineState::STATE_LOGGING_IN) {
             OnlineMatchMaking::DestroyLobby(Lobby());
             ClearStatus();
         }
@@ -475,7 +465,7 @@ void CMPOnlineMainMenu::GoBack()
     case OL_FRIEND:
     case OL_RANKED:
         Lobby().LogoutLobby();
-        Lobby().m_nMatchState = 0;
+        Lobby().m_nMatchState = ONLINE_MATCH_NONE;
         break;
     case OL_RANKING:
         ResetMenu(OL_MAIN);
@@ -495,10 +485,10 @@ void CMPOnlineMainMenu::DrawItems(CGraphics* g)
     if (box >= 0) {
         // Back stays in reach while the partner's room is looked for, and after a failure.
         const bool failed = box == OnlineMatchMaking::kTextFailed;
-        m_bBackShown = failed || m_bRetrying || InRetryCase() ||
-                       Lobby().m_nState == ST_USER_STATE || Lobby().m_nState == ST_LOBBY_SERVER ||
-                       Lobby().m_nState == ST_OWN_PROFILE || Lobby().m_nState == ST_INVITATION_SENT ||
-                       Lobby().m_nState == ST_LOBBY_CONNECTED || Lobby().m_nState == ST_LOBBY_LOGGED_IN;
+        const int state = Lobby().m_nState;
+        m_bBackShown = failed || m_bRetrying || InRetryCase() || InEntryChain(state) ||
+                       state == COnlineState::STATE_INVITING || state == COnlineState::STATE_CONNECTING ||
+                       state == COnlineState::STATE_LOGGING_IN;
         m_nWaitingText = box;
         DrawWaiting(g, !failed);
         return;

@@ -418,10 +418,6 @@ public:
     void SetOption(int i, int v) { m_nOption[i & 1] = v; }
     // How many searches by name this entry has sent.
     int GetNameSearches() const { return m_nNameSearches; }
-    // The millisecond clock that paces the search by name (the online clock unless a test
-    // drives its own; null puts the online clock back).
-    using Clock = int (*)();
-    static void SetClock(Clock now);
 
 private:
     bool IsInvitation() const;
@@ -431,7 +427,6 @@ private:
     int m_nNameSearchStart = 0;
     int m_nLastNameSearch = 0;
     int m_nNameSearches = 0;
-    static Clock s_pClock;
 };
 
 class CMPRoomListMenu : public CMenu {

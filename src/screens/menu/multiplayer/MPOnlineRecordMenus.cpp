@@ -287,10 +287,6 @@ void CMPRankListMenu::DrawItems(CGraphics* g)
 
 // ---- profile ------------------------------------------------------------------------------------
 
-namespace {
-constexpr int kSignatureState = 22, kProfileState = 19;
-} // namespace
-
 CMPPlayerProfileMenu::CMPPlayerProfileMenu(CMenuFactory* factory)
     : CMenu(factory)
 {
@@ -321,7 +317,7 @@ void CMPPlayerProfileMenu::OnEnter()
     const int area = FindArea("signature");
     if (area >= 0)
         e = GetAreaLayout(area);
-    m_pEditBox = e ? new CCustomEditBox(e->x, e->y, e->w, e->h) : new CCustomEditBox(8, 208, 464, 44);
+    m_pEditBox = e ? new CCustomEditBox(Keyboard(), e->x, e->y, e->w, e->h) : new CCustomEditBox(Keyboard(), 8, 208, 464, 44);
     if (CProfileManager* pm = Lobby().GetProfileManager()) {
         pm->SendGetMyProfile();
         if (const CPlayerProfile* p = Shown()) {
@@ -361,9 +357,9 @@ bool CMPPlayerProfileMenu::CanStore() const
 void CMPPlayerProfileMenu::Update()
 {
     if (Lobby().m_nProcessState == COnlineState::PROCESS_DONE) {
-        if (Lobby().m_nState == kSignatureState)
+        if (Lobby().m_nState == COnlineState::STATE_SIGNATURE)
             m_bWaitingForProfile = 1;
-        else if (Lobby().m_nState == kProfileState)
+        else if (Lobby().m_nState == COnlineState::STATE_OWN_PROFILE)
             m_bWaitingForProfile = 0;
     }
     if (m_pEditBox) {
@@ -385,7 +381,7 @@ void CMPPlayerProfileMenu::Update()
             m_pEditBox->SetValue(clean);
     }
     m_bNextShown = !Busy() && !m_bWaitingForProfile && CanStore();
-    if (CCustomControl::s_bIsEditMode) {
+    if (Keyboard().IsEditMode()) {
         m_nCurrentItem = -1;
         return;
     }

@@ -54,9 +54,6 @@ void ClearStatus(COnlineState& lobby)
 } // namespace
 
 constexpr int CMPSearchConditionMenu::kValueCounts[CMPSearchConditionMenu::OPTION_COUNT];
-CMPSearchConditionMenu::Clock CMPSearchConditionMenu::s_pClock = XP_API_GET_TIME;
-
-void CMPSearchConditionMenu::SetClock(Clock now) { s_pClock = now ? now : XP_API_GET_TIME; }
 
 // ---- search conditions --------------------------------------------------------------------------
 
@@ -69,11 +66,11 @@ CMPSearchConditionMenu::CMPSearchConditionMenu(CMenuFactory* factory)
     m_bBackShown = true;
 }
 
-bool CMPSearchConditionMenu::IsInvitation() const { return Lobby().m_nMatchState == 5; }
+bool CMPSearchConditionMenu::IsInvitation() const { return Lobby().m_nMatchState == ONLINE_MATCH_INVITED; }
 
 void CMPSearchConditionMenu::SearchByName()
 {
-    m_nLastNameSearch = s_pClock();
+    m_nLastNameSearch = OnlineSession().GetTime();
     ++m_nNameSearches;
     Lobby().SearchMatchByName(Lobby().m_szPartnerName);
 }
@@ -87,7 +84,7 @@ void CMPSearchConditionMenu::OnEnter()
     m_bNextShown = true;
     m_nNameSearches = 0;
     if (IsInvitation()) {
-        m_nNameSearchStart = s_pClock();
+        m_nNameSearchStart = OnlineSession().GetTime();
         SearchByName();
     }
     ResetFocus();
@@ -101,7 +98,7 @@ void CMPSearchConditionMenu::Update()
         if (invitation && Lobby().m_nLobbyCount <= 0) {
             // The partner's room is not there yet: ask again, no more often than every two seconds,
             // and give up after a minute.
-            const int now = s_pClock();
+            const int now = OnlineSession().GetTime();
             if (int(unsigned(now) - unsigned(m_nNameSearchStart)) >= kGiveUpMs) {
                 GV_LOG_INFO("[CMPSearchConditionMenu] the partner's room did not appear; the search ends");
                 Lobby().m_nErrorCode = COnlineState::kNetworkError;
@@ -161,7 +158,7 @@ void CMPSearchConditionMenu::GoBack()
     if (Failed(Lobby()) || IsInvitation()) {
         // A failure, or the invitation given up: the session with the lobby ends with it.
         if (IsInvitation()) {
-            Lobby().m_nMatchState = 0;
+            Lobby().m_nMatchState = ONLINE_MATCH_NONE;
             Lobby().m_nLobbyCount = 0;
         }
         ClearStatus(Lobby());
@@ -222,7 +219,7 @@ CMPRoomListMenu::CMPRoomListMenu(CMenuFactory* factory)
     m_bBackShown = true;
 }
 
-bool CMPRoomListMenu::IsInvitation() const { return Lobby().m_nMatchState == 5; }
+bool CMPRoomListMenu::IsInvitation() const { return Lobby().m_nMatchState == ONLINE_MATCH_INVITED; }
 
 int CMPRoomListMenu::RoomCount() const
 {
@@ -292,7 +289,7 @@ void CMPRoomListMenu::AfterList()
     if (m_pFactory)
         m_pFactory->SetFactoryMode(-1);
     if (IsInvitation())
-        Lobby().m_nMatchState = 1;
+        Lobby().m_nMatchState = ONLINE_MATCH_FRIEND;
     m_nTouchVariant = 0;
     m_bBackShown = true;
     m_nPressedButton = BUTTON_NONE;
@@ -460,7 +457,7 @@ void CMPRoomListMenu::GoBack()
         return;
     }
     if (IsInvitation()) {
-        Lobby().m_nMatchState = 0;
+        Lobby().m_nMatchState = ONLINE_MATCH_NONE;
         ClearStatus(Lobby());
         MPOnline::ReturnToHub(m_pFactory, MPOnline::HUB_MAIN);
         OnlineMatchMaking::DestroyLobby(Lobby());

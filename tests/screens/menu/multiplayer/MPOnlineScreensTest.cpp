@@ -54,7 +54,6 @@ class MPOnlineScreens : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        XP_API_SetClockOffset(0);
         ::unsetenv(CMPIPAddrMenu::kServerSetting);
     }
     void TearDown() override
@@ -65,14 +64,17 @@ protected:
         }
         delete world;
         world = nullptr;
-        XP_API_SetClockOffset(0);
         CMPIPAddrMenu::SetMatchByAddress(false);
         ::unsetenv(CMPIPAddrMenu::kServerSetting);
     }
     // Nothing running in the world's lobby session.
     void ResetStatus()
     {
-        L().m_nState = L().m_nProcessState = L().m_nErrorCode = L().m_nMatchState = L().m_nCurrentPlayerType = 0;
+        L().m_nState = S::STATE_IDLE;
+        L().m_nProcessState = S::PROCESS_DONE;
+        L().m_nErrorCode = 0;
+        L().m_nMatchState = ONLINE_MATCH_NONE;
+        L().m_nCurrentPlayerType = S::PLAYER_NONE;
         L().m_iJoinLobby = -1;
         L().m_szPartnerName[0] = '\0';
         delete L().m_pLobby;
@@ -101,7 +103,7 @@ protected:
     void Advance(int ms)
     {
         clock += ms;
-        XP_API_SetClockOffset(clock);
+        O().Sockets().SetClockOffset(clock);
     }
 
     gvtest::MenuWorld* world = nullptr;
@@ -169,10 +171,10 @@ TEST_F(MPOnlineScreens, TheMatchServerRowOpensTheAddressScreenPrefilledFromTheSe
         EXPECT_STREQ(screen->GetBox(CMPIPAddrMenu::BOX_PORT)->GetValue(), "7800");
         // A tap on a box opens the keyboard on it.
         ASSERT_TRUE(world->TapArea("port"));
-        EXPECT_TRUE(CCustomControl::s_bIsEditMode);
+        EXPECT_TRUE(world->Game()->GetKeyboard().s_bIsEditMode);
         // Return accepts what the box holds and closes the keyboard.
         world->Key(GvKey::Return);
-        EXPECT_FALSE(CCustomControl::s_bIsEditMode);
+        EXPECT_FALSE(world->Game()->GetKeyboard().s_bIsEditMode);
         EXPECT_STREQ(screen->GetBox(CMPIPAddrMenu::BOX_PORT)->GetValue(), "7800");
         world->Key(GvKey::Escape);
         EXPECT_EQ(world->CurrentId(), MENU_MP);
@@ -277,7 +279,7 @@ TEST_F(MPOnlineScreens, ALaunchThatDoesNotComeWithinFifteenSecondsFailsAndTheLob
     for (int menu : {62, 63}) {
         SCOPED_TRACE(menu);
         world->Enter(menu);
-        L().m_pLobby = new CVXPlayerMPLobby(&observer, "socket://127.0.0.1:7400");
+        L().m_pLobby = new CVXPlayerMPLobby(O().Sockets(), &observer, "socket://127.0.0.1:7400");
         L().m_nState = S::STATE_STARTING;
         L().m_nProcessState = S::PROCESS_DONE;
         world->Frames(1);
@@ -389,7 +391,7 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         hub->ResetMenu(CMPOnlineMainMenu::OL_RANKING);
         world->Frames(4);
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub_ranking_list.png")));
-        L().m_nState = 17;
+        L().m_nState = COnlineState::STATE_LOBBY_SERVER;
         L().m_nProcessState = S::PROCESS_FAILED;
         world->Frames(4);
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub_failed.png")));

@@ -491,7 +491,7 @@ TEST_F(MPScreens, TheErrorNoticeEndsTheSessionAndNamesTheCause)
         EXPECT_EQ(screen->GetKind(), c.kind) << c.network << " " << c.process;
         EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
     }
-    game->GetOnlineSession().OnlineState().m_nProcessState = 0;
+    game->GetOnlineSession().OnlineState().m_nProcessState = COnlineState::PROCESS_DONE;
     // A second entry finds nothing to end; next leads to the title, back does nothing.
     world->Enter(MENU_MP_ERROR);
     world->Key(GvKey::Escape);
