@@ -15,16 +15,13 @@
 class CAIManager;
 class GL3DCamera;
 class CFont;
-class CGVCamera;
 class CGraphics;
 class CM3DDevice2;
-class CMenuFactory;
 class CProfile;
 class CReplaySave;
 class CResourceManager;
 class CSoundManager;
 class CMatchHistorySave;
-class CMultiPlayerManager3;
 class CTournament;
 struct _TouchList;
 
@@ -43,11 +40,9 @@ public:
     virtual CGraphics* GetGraphics() const = 0;
     virtual CFont* GetFont(int i) const = 0;
     virtual CM3DDevice2* GetM3DDevice2() const = 0;
-    virtual CGVCamera* GetGVCamera() const = 0;
     virtual CAIManager* GetAIManager() const = 0;
     virtual CSoundManager* GetSoundManager() const = 0;
     virtual CTournament* GetTournament() const = 0;
-    virtual CMenuFactory* GetMenuFactory() const = 0;
     virtual CProfile* GetProfile() const = 0;
     // The current screen's touch list of a layout (the touch table's, or the replay controls').
     virtual _TouchList* GetTouchList(int layout) const = 0;
@@ -57,8 +52,6 @@ public:
     virtual void SetLanguageIndex(int language) = 0;
     // The fonts of the current language, made again.
     virtual void InitFont() = 0;
-    // The screens' factory, built by the first game state; the application owns it from then on.
-    virtual void SetMenuFactory(CMenuFactory* factory) = 0;
     // Plays a film full screen until a touch, key or focus change.
     virtual void PlayCinema(const char* name) = 0;
     // Whether the next match's sides are drawn at random (the menus' flag).
@@ -103,13 +96,6 @@ public:
     // Installs a downloaded database pack as "res_new_db.pak" and reloads the database from it;
     // the pack is checked before it replaces the old one. false leaves the old pack in use.
     virtual bool InstallDatabasePack(const char* data, int length) = 0;
-    // Ends a multiplayer session: deletes the manager and forgets it.
-    virtual void ReleaseMultiPlayerManager() = 0;
-    // Starts a multiplayer session: a fresh manager that looks for rooms (release an earlier one
-    // first).
-    virtual void InitializeMultiPlayerManager() = 0;
-    // The multiplayer manager of the session, null when there is none.
-    virtual CMultiPlayerManager3* GetMultiPlayerManager() const { return nullptr; }
     // Leaves the online service (keep 1: stays logged in for an online match).
     virtual void UnInitializeCorvaneLive(int keep) = 0;
     // Opens the online login in the game's look for the GV league; once logged in the league's

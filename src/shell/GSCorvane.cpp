@@ -20,7 +20,7 @@ const char* const kLegalNotice[2] = {
 } // namespace
 
 CGSCorvane::CGSCorvane(CGame* game)
-    : CGameState(game)
+    : CShellState(game)
 {
 }
 
@@ -37,8 +37,8 @@ int CGSCorvane::InitiaMatrix()
 
 void CGSCorvane::BuildMenuSystem()
 {
-    CMenuFactory* factory = new CMenuFactory(m_pGame, m_pGame->GetM3DDevice2());
-    m_pGame->SetMenuFactory(factory);
+    CMenuFactory* factory = new CMenuFactory(m_pShell, m_pShell->GetM3DDevice2());
+    m_pShell->SetMenuFactory(factory);
     factory->LoadResource();
     m_pGame->InitFont();
     if (m_pGame->GetLanguageIndex() == LANGUAGE_JAPANESE) {

@@ -3,13 +3,13 @@
 // system and the fonts in its second frame, shows the legal notice, plays the intro film, then
 // leaves for the language choice (no language known yet) or the splash.
 
-#include "app/GameState.h"
+#include "shell/ShellState.h"
 
 class CGame;
 
 class CGLImage;
 
-class CGSCorvane : public CGameState {
+class CGSCorvane : public CShellState {
 public:
     static constexpr int kLogoFrames = 5;
     static constexpr int kFilmFrame = 120;

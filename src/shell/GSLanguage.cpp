@@ -30,7 +30,7 @@ const int kLanguageName[3] = {305, 306, 309};
 } // namespace
 
 CGSLanguage::CGSLanguage(CGame* game)
-    : CGameState(game)
+    : CShellState(game)
     , m_nSelected(game->GetLanguageIndex())
 {
 }
@@ -101,7 +101,7 @@ void CGSLanguage::Render()
     CGraphics* g = m_pGame->GetGraphics();
     if (!g)
         return;
-    CMenuFactory* factory = m_pGame->GetMenuFactory();
+    CMenuFactory* factory = m_pShell->GetMenuFactory();
     g->EnableBatch(false);
     int angle = g_screenAngle;
     g_screenAngle = 90;

@@ -4,11 +4,11 @@
 // key, the confirm button or a tap on the selected cell confirm and move on to the splash.
 // Its touch areas are screen 128 of the touch table.
 
-#include "app/GameState.h"
+#include "shell/ShellState.h"
 
 class CGame;
 
-class CGSLanguage : public CGameState {
+class CGSLanguage : public CShellState {
 public:
     static constexpr int kTouchScreen = 128;
 

@@ -6,7 +6,7 @@
 #include "shell/Game.h"
 
 CGSMenu::CGSMenu(CGame* game)
-    : CGameState(game)
+    : CShellState(game)
 {
     // The new state is made before its id becomes current, so this is the state being left.
     GameState leaving = game->GetCurrenGameState();
@@ -28,18 +28,18 @@ int CGSMenu::InitiaOthers()
 
 void CGSMenu::Update()
 {
-    if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+    if (CMenuFactory* factory = m_pShell->GetMenuFactory())
         factory->UpdateMenu();
 }
 
 void CGSMenu::Render()
 {
-    if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+    if (CMenuFactory* factory = m_pShell->GetMenuFactory())
         factory->PaintMenu();
 }
 
 CGSTrophy::CGSTrophy(CGame* game)
-    : CGameState(game)
+    : CShellState(game)
 {
     if (CMenuFactory* factory = game->GetMenuFactory())
         factory->ChangeMenu(MENU_TROPHY_DISPLAY, 0, 0);
@@ -47,13 +47,13 @@ CGSTrophy::CGSTrophy(CGame* game)
 
 CGSTrophy::~CGSTrophy()
 {
-    if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+    if (CMenuFactory* factory = m_pShell->GetMenuFactory())
         factory->FreeResource();
 }
 
 int CGSTrophy::InitiaState()
 {
-    if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+    if (CMenuFactory* factory = m_pShell->GetMenuFactory())
         factory->LoadResource();
     return 1;
 }
@@ -66,12 +66,12 @@ int CGSTrophy::InitiaOthers()
 
 void CGSTrophy::Update()
 {
-    if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+    if (CMenuFactory* factory = m_pShell->GetMenuFactory())
         factory->UpdateMenu();
 }
 
 void CGSTrophy::Render()
 {
-    if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+    if (CMenuFactory* factory = m_pShell->GetMenuFactory())
         factory->PaintMenu();
 }

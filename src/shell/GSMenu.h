@@ -2,11 +2,11 @@
 // The two states that hand every frame to the menu factory: the menus (id 1) and the trophy
 // room (id 12).
 
-#include "app/GameState.h"
+#include "shell/ShellState.h"
 
 class CGame;
 
-class CGSMenu : public CGameState {
+class CGSMenu : public CShellState {
 public:
     explicit CGSMenu(CGame* game);
 
@@ -15,7 +15,7 @@ public:
     void Render() override;
 };
 
-class CGSTrophy : public CGameState {
+class CGSTrophy : public CShellState {
 public:
     explicit CGSTrophy(CGame* game);
     ~CGSTrophy() override;

@@ -17,6 +17,7 @@
 #include "link/service/OnlineSession.h"
 #include "screens/online/CVLive.h"
 #include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "app/GameState.h"
 #include "engine/Font.h"
 #include "engine/Keyboard.h"
@@ -62,7 +63,7 @@ extern bool g_bEnableOrientation;
 class CGame;
 CGame* TheGame();
 
-class CGame final : public IGameApp,
+class CGame final : public IScreensApp,
                     public ITextLanguage,
                     public IMatchStadium,
                     public ISoundGame,
@@ -205,6 +206,7 @@ public:
     void OnAutoStartGame(int mode, const char* partner) override { AutoStartGame(mode, partner); }
     void OnOnlineSessionLost() override {}
     bool IsOnlineHubCurrent() const override;
+    IMultiPlayerApp* GetMultiPlayerApp() override { return this; }
     // The online session of the run (the menus get it through the menu factory, the online
     // screens through their host).
     COnlineSession& GetOnlineSession() { return m_OnlineSession; }

@@ -25,6 +25,7 @@
 #include "link/service/VXPlayerObserver.h"
 
 class COnlineLoginChain;
+class IMultiPlayerApp;
 class COnlineState;
 class COnlineUtility;
 class CVLiveState;
@@ -46,6 +47,8 @@ public:
     virtual void OnAutoStartGame(int mode, const char* partner) = 0;
     // The game's current menu is the online multiplayer hub (the online screens then serve it).
     virtual bool IsOnlineHubCurrent() const = 0;
+    // The multiplayer session a lobby match is launched on; null where there is none.
+    virtual IMultiPlayerApp* GetMultiPlayerApp() { return nullptr; }
 
 protected:
     ~IOnlineSessionOwner() = default;
@@ -120,6 +123,8 @@ public:
     // The online screens serve the game's online multiplayer hub (its current menu); false
     // without an owner.
     bool ServesMultiplayerHub() const { return m_pOwner && m_pOwner->IsOnlineHubCurrent(); }
+    // The owner's multiplayer session (see IOnlineSessionOwner); null without an owner.
+    IMultiPlayerApp* MultiPlayerApp() const { return m_pOwner ? m_pOwner->GetMultiPlayerApp() : nullptr; }
 
     // The service clients (null while the service is closed).
     CVXPlayerLogin* m_cv_login = nullptr;

@@ -14,6 +14,7 @@
 #include "link/service/VXPlayerUserFriend.h"
 #include "link/service/XPApi.h"
 #include "link/service/LobbyParameter.h"
+#include "link/net/MultiPlayerApp.h"
 #include "link/net/MultiPlayerManager3.h"
 #include "platform/Log.h"
 
@@ -62,7 +63,7 @@ void COnlineState::OnServiceClosing()
     // A match it launched plays on without the lobby's ratings.
     if (m_bLobbyMatchHanded) {
         m_bLobbyMatchHanded = false;
-        if (IGameApp* app = GameApp())
+        if (IMultiPlayerApp* app = m_session.MultiPlayerApp())
             if (CMultiPlayerManager3* manager = app->GetMultiPlayerManager())
                 if (manager->GetLobbyMatch() == this)
                     manager->SetLobbyMatch(nullptr);
@@ -789,7 +790,7 @@ void COnlineState::PollServerLookup()
 
 void COnlineState::LaunchOn(const char* address, int port)
 {
-    IGameApp* app = GameApp();
+    IMultiPlayerApp* app = m_session.MultiPlayerApp();
     if (!app) {
         Fail(kNetworkError);
         return;

@@ -3,7 +3,7 @@
 
 #include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/ReplaySave.h"
 #include "competition/Tournament.h"
 #include "engine/ASprite.h"
@@ -64,8 +64,9 @@ void StadiumTextureName(char* out, size_t size, int stadium, bool night, int wea
 
 } // namespace
 
-CGSMatchPlaying::CGSMatchPlaying(IGameApp* game)
+CGSMatchPlaying::CGSMatchPlaying(IScreensApp* game)
     : CGameState(game)
+    , m_pApp(game)
     , m_pDevice3D(game ? game->GetM3DDevice2() : nullptr)
     , m_pGVCamera(game ? game->GetGVCamera() : nullptr)
     , m_pAIManager(game ? game->GetAIManager() : nullptr)
@@ -79,7 +80,7 @@ CGSMatchPlaying::CGSMatchPlaying(IGameApp* game)
     if (m_pAIManager)
         m_pAIManager->SetPaused(0, 0);
     m_Renderer.SetCamera(&m_Camera);
-    if (CMenuFactory* factory = m_pGame ? m_pGame->GetMenuFactory() : nullptr) {
+    if (CMenuFactory* factory = m_pApp ? m_pApp->GetMenuFactory() : nullptr) {
         factory->ChangeMenu(MENU_LOADING, 0, 0);
         m_pLoadingMenu = factory->GetCurMenu();
     }
@@ -98,7 +99,7 @@ CGSMatchPlaying::~CGSMatchPlaying()
     delete m_pArrowSprite;
     delete m_pCaptionSprite;
     // The versus sprite is lent to the factory's slot while the match lasts.
-    if (CMenuFactory* factory = m_pGame ? m_pGame->GetMenuFactory() : nullptr)
+    if (CMenuFactory* factory = m_pApp ? m_pApp->GetMenuFactory() : nullptr)
         if (factory->GetMenuSprite(kSpriteSlotVs, 0) == m_pVsSprite)
             factory->SetMenuSprite(nullptr, kSpriteSlotVs, 0);
     delete m_pVsSprite;
@@ -115,7 +116,7 @@ CAIManager* CGSMatchPlaying::AI() const { return m_pAIManager; }
 
 CMultiPlayerManager3* CGSMatchPlaying::MPManager() const
 {
-    return m_pGame ? m_pGame->GetMultiPlayerManager() : nullptr;
+    return m_pApp ? m_pApp->GetMultiPlayerManager() : nullptr;
 }
 
 CAnimationManager* CGSMatchPlaying::Renderer() const
@@ -261,7 +262,7 @@ int CGSMatchPlaying::InitiaOthers()
 {
     if (m_bLoadingFailed)
         return 0;
-    CMenuFactory* factory = m_pGame->GetMenuFactory();
+    CMenuFactory* factory = m_pApp->GetMenuFactory();
     // The pause and replay sprites are the factory's (the pause and replay screens draw them too):
     // made here when it has none yet, and left to it.
     m_pPauseSprite = factory ? factory->GetMenuSprite(kSpriteSlotPause, 0) : nullptr;
@@ -347,7 +348,7 @@ void CGSMatchPlaying::LoadStoredReplay()
     GV_LOG_ERROR("[CGSMatchPlaying] stored replay %d of \"gvb_replay.rec\" cannot be played: %s", slot, why.c_str());
     m_pGame->SetSaveReplayMode(false, 0);
     m_pGame->SetGameState(GS_MENU);
-    if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+    if (CMenuFactory* factory = m_pApp->GetMenuFactory())
         factory->ChangeMenu(MENU_SELECT_REPLAY, 0, 0);
 }
 

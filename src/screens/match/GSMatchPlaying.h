@@ -24,6 +24,7 @@ class CAIManager;
 class CAnimationManager;
 class CGLImage;
 class CGVCamera;
+class IScreensApp;
 class CM3DDevice2;
 class CM3DXMesh;
 class CMenu;
@@ -55,7 +56,7 @@ public:
     // Capture states of the pause backdrop.
     enum { PAUSE_CAPTURE_NONE = 0, PAUSE_CAPTURE_NEXT_DRAW = 1, PAUSE_CAPTURE_DONE = 2 };
 
-    explicit CGSMatchPlaying(IGameApp* game);
+    explicit CGSMatchPlaying(IScreensApp* game);
     ~CGSMatchPlaying() override;
 
     // ---- loading (GSMatchPlaying.cpp) ----
@@ -186,6 +187,8 @@ public:
     }
 
 private:
+    // The application as the screens reach it (the same object as m_pGame).
+    IScreensApp* m_pApp;
     // The game's multiplayer session, null outside one.
     CMultiPlayerManager3* MPManager() const;
     CAIManager* AI() const;

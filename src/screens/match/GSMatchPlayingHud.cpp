@@ -13,7 +13,7 @@
 
 #include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/DataBase.h"
 #include "competition/DataBaseRecords.h"
 #include "engine/ASprite.h"
@@ -418,7 +418,7 @@ void CGSMatchPlaying::RenderIntro()
         if (m_pVsSprite)
             m_pVsSprite->PaintAndUpdateCurrentAnimation(g, 1, 184, 113, 0, 0, 0);
         if (steps > 176)
-            if (CMenuFactory* factory = m_pGame->GetMenuFactory()) {
+            if (CMenuFactory* factory = m_pApp->GetMenuFactory()) {
                 factory->DrawFlag(g, tm->m_Team[0].m_iTeamID, 20, 67);
                 factory->DrawFlag(g, tm->m_Team[1].m_iTeamID, 413, 222);
             }
@@ -460,7 +460,7 @@ void CGSMatchPlaying::DrawMatchIntroKeyFrame(int side, int key)
     if (!font || !small)
         return;
     if (key == 0) {
-        if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+        if (CMenuFactory* factory = m_pApp->GetMenuFactory())
             factory->DrawFlag(g, team.m_iTeamID, 90, y + 2 + 7);
         font->DrawString(g, CDataBase::GetTeamName(team.m_iTeamID), 250, y + 25, CGraphics::HCENTER | CGraphics::VCENTER);
         return;
@@ -1049,7 +1049,7 @@ void CGSMatchPlaying::RenderSubstitutionPanel()
     Paint(m_pPauseSprite, g, kFrameSubRow, 135, 253);
     Paint(m_pPauseSprite, g, kFrameSubRow, 135, 277);
     Paint(m_pPauseSprite, g, kFrameSubSign, 296, 253);
-    if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+    if (CMenuFactory* factory = m_pApp->GetMenuFactory())
         factory->DrawFlag(g, team.m_iTeamID, 9, 254);
     CFont* font = m_pGame->GetFont(0);
     if (!font)

@@ -4,7 +4,7 @@
 #include "screens/match/GSMatchPlaying.h"
 
 #include "link/net/MultiPlayerManager3.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "engine/ASprite.h"
 #include "engine/Font.h"
 #include "engine/GLImage.h"
@@ -54,7 +54,7 @@ bool CGSMatchPlaying::IsSceneHidden() const
         return true;
     if (m_eState != STATE_UNDER_MENU)
         return false;
-    CMenuFactory* factory = m_pGame->GetMenuFactory();
+    CMenuFactory* factory = m_pApp->GetMenuFactory();
     const int menu = factory ? factory->GetCurMenuID() : m_nOpenMenu;
     bool full = false;
     for (int m : kFullScreenMenus)
@@ -98,7 +98,7 @@ void CGSMatchPlaying::Render()
         Section(m_pGame, "Render Total:", false);
     }
     if (m_pGame->IsDebugMode())
-        if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+        if (CMenuFactory* factory = m_pApp->GetMenuFactory())
             factory->PaintMenu();
     if (m_eState == STATE_LOADING || m_bLoadingFailed)
         RenderOnLoading();
@@ -265,7 +265,7 @@ void CGSMatchPlaying::RenderOnLoading()
 void CGSMatchPlaying::RenderOnPause()
 {
     CGraphics* g = m_pGame->GetGraphics();
-    CMenuFactory* factory = m_pGame->GetMenuFactory();
+    CMenuFactory* factory = m_pApp->GetMenuFactory();
     CMultiPlayerManager3* mp = MPManager();
     CAIManager* ai = AI();
     if (mp && m_bMPPauseRequest && ai && ai->GetPausingDevice() != mp->GetPauserId() &&

@@ -22,7 +22,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "engine/MenuStyle.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "platform/Log.h"
 
 #include <cstdio>
@@ -288,7 +288,7 @@ void CGSMatchPlaying::UpdateTraining()
         // places its focus frame.
         ai->SetPaused(1, 0);
         m_eState = STATE_UNDER_MENU;
-        if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+        if (CMenuFactory* factory = m_pApp->GetMenuFactory())
             factory->ChangeMenu(MENU_PAUSE, 0, 0);
     } else if (id == TRAINING_ID_CONTINUE && device->IsTrainingStateDone()) {
         const int now = device->GetTrainingState();
@@ -306,7 +306,7 @@ void CGSMatchPlaying::FinishTrainingCourse(int state)
         achievement->UpdateTraining();
         achievement->CheckStadiumPlayed();
     }
-    if (CMenuFactory* factory = m_pGame->GetMenuFactory()) {
+    if (CMenuFactory* factory = m_pApp->GetMenuFactory()) {
         factory->SetFactoryMode(FACTORY_MODE_NONE);
         factory->ChangeMenu(MENU_TRAINING, 0, 0);
     }
@@ -345,7 +345,7 @@ void CGSMatchPlaying::RenderTrainingInterface()
     CGraphics* g = m_pGame->GetGraphics();
     if (!device || !g || m_eState != STATE_RUNNING || ai->IsReplaying())
         return;
-    CMenuFactory* factory = m_pGame->GetMenuFactory();
+    CMenuFactory* factory = m_pApp->GetMenuFactory();
     ASprite* sprite = factory ? factory->GetMenuSprite(kMenuSpriteSlot, 0) : nullptr;
     CFont* titleFont = m_pGame->GetFont(1);
     CFont* textFont = m_pGame->GetFont(0);

@@ -5,7 +5,7 @@
 #include "screens/match/PassArrow.h"
 
 #include "link/net/MultiPlayerManager3.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/IMatchRuler.h"
 #include "engine/KeyBits.h"
 #include "engine/Keypad.h"
@@ -109,7 +109,7 @@ void CGSMatchPlaying::Update()
     const int state = tm->m_ShareStatus.matchState;
 
     // The developer panel, once a scene has run a while.
-    CMenuFactory* factory = m_pGame->GetMenuFactory();
+    CMenuFactory* factory = m_pApp->GetMenuFactory();
     if (m_pGame->IsCheatOn(2) && !m_pGame->IsDebugMode() && state != MATCH_STATE_WALKON && state != 16 &&
         (tm->m_ShareStatus.ticksInState > kCheatPanelSteps || m_pGame->GetGameMode() == 1)) {
         m_pGame->SetDebugMode(true);
@@ -206,7 +206,7 @@ void CGSMatchPlaying::DoPause()
         sound->Stop();
         sound->PlaySFX(kSfxPause, 0, 0);
     }
-    if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+    if (CMenuFactory* factory = m_pApp->GetMenuFactory())
         factory->ChangeMenu(MENU_PAUSE, 0, 0);
     m_nOpenMenu = MENU_PAUSE;
     // In multiplayer the multiplayer manager pauses the match.
@@ -245,7 +245,7 @@ void CGSMatchPlaying::UpdateOnPause()
         return;
     // The screen over the match (the pause menu and the screens it opens, the statistics, the
     // result) runs the match from here on: it resumes it or leaves it.
-    CMenuFactory* factory = m_pGame->GetMenuFactory();
+    CMenuFactory* factory = m_pApp->GetMenuFactory();
     if (factory && factory->GetCurMenu()) {
         factory->UpdateMenu();
         return;
@@ -275,7 +275,7 @@ void CGSMatchPlaying::UpdateCheat()
     } else {
         m_bCheatMenu = 1;
         m_eState = STATE_UNDER_MENU;
-        if (CMenuFactory* factory = m_pGame->GetMenuFactory())
+        if (CMenuFactory* factory = m_pApp->GetMenuFactory())
             factory->ChangeMenu(MENU_CHEAT, 0, 0);
         m_nOpenMenu = MENU_CHEAT;
         if (ai)
@@ -293,7 +293,7 @@ void CGSMatchPlaying::UpdateTips()
         if (m_nTipsState == 0)
             m_nTipsState = 1;
         CTouchpad* touchpad = m_pGame->GetTouchpad();
-        CMenuFactory* factory = m_pGame->GetMenuFactory();
+        CMenuFactory* factory = m_pApp->GetMenuFactory();
         const _TouchList* list = factory ? factory->GetTouchList(kTouchListMatch, 0) : nullptr;
         if (m_nTipsState == 1 && touchpad && touchpad->IsClicked() && list) {
             const _TouchPoint p = touchpad->GetPosition();
@@ -322,7 +322,7 @@ void CGSMatchPlaying::EndOfPeriod()
         else
             m_pGVCamera->SetEndMatchMode();
     }
-    CMenuFactory* factory = m_pGame->GetMenuFactory();
+    CMenuFactory* factory = m_pApp->GetMenuFactory();
     if (!m_pGame->IsPenaltyMode()) {
         if (factory)
             factory->ChangeMenu(MENU_STATISTICS, 0, 0);
@@ -441,7 +441,7 @@ void CGSMatchPlaying::UpdateReplay()
     CAnimationStore* store = ai->GetAnimationManager();
     CTouchpad* touchpad = m_pGame->GetTouchpad();
     CSoundManager* sound = m_pGame->GetSoundManager();
-    CMenuFactory* factory = m_pGame->GetMenuFactory();
+    CMenuFactory* factory = m_pApp->GetMenuFactory();
     const _TouchPoint p = touchpad ? touchpad->GetPosition() : _TouchPoint{0, 0};
 
     // Save: the highlight goes into the replay store from the replay list.
@@ -552,7 +552,7 @@ void CGSMatchPlaying::LeaveReplay()
         m_bSavedReplay = 0;
         m_pGame->SetSaveReplayMode(false, 0);
         m_pGame->SetGameState(GS_MENU);
-        if (CMenuFactory* factory = m_pGame->GetMenuFactory()) {
+        if (CMenuFactory* factory = m_pApp->GetMenuFactory()) {
             factory->SetFactoryMode(FACTORY_MODE_REPLAY_PLAYING);
             factory->ChangeMenu(MENU_SELECT_REPLAY, 0, 0);
         }

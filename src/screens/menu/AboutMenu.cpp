@@ -1,6 +1,6 @@
 #include "screens/menu/AboutMenu.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"

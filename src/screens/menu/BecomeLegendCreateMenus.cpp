@@ -1,7 +1,7 @@
 #include "screens/menu/BecomeLegendCreateMenus.h"
 
 #include "screens/online/CustomControl.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/BecomeLegend.h"
 #include "competition/DataBase.h"
 #include "competition/EditedDataBase.h"

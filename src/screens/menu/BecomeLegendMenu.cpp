@@ -1,6 +1,6 @@
 #include "screens/menu/BecomeLegendMenu.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/BecomeLegend.h"
 #include "competition/Calendar.h"
 #include "competition/DataBase.h"

@@ -1,4 +1,4 @@
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/Calendar.h"
 #include "competition/ComposeMatchRuler.h"
 #include "competition/DataBase.h"

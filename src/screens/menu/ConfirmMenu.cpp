@@ -3,7 +3,7 @@
 #include "link/net/MultiPlayerManager3.h"
 #include "link/service/OnlineSession.h"
 #include "link/service/OnlineState.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/CLType.h"
 #include "competition/ReplaySave.h"
 #include "competition/Tournament.h"

@@ -1,6 +1,6 @@
 #include "screens/menu/CupLeagueSettingsMenu.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/CLType.h"
 #include "competition/IMatchRuler.h"
 #include "competition/Tournament.h"

@@ -1,6 +1,6 @@
 #include "screens/menu/CupTeamSelectionMenu.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/BecomeLegend.h"
 #include "competition/CLType.h"
 #include "competition/DataBase.h"

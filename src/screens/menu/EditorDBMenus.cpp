@@ -3,7 +3,7 @@
 #include "link/service/DBUpdate.h"
 #include "link/service/OnlineSession.h"
 #include "link/service/VXPlayerDownload.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/Tournament.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"

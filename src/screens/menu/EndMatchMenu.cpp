@@ -1,6 +1,6 @@
 #include "screens/menu/EndMatchMenu.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/Tournament.h"
 #include "engine/Graphics.h"
 #include "engine/StringInGame.h"

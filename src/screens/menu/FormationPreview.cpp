@@ -1,6 +1,6 @@
 #include "screens/menu/FormationPreview.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/IMatchRuler.h"
 #include "competition/Tournament.h"
 #include "engine/Graphics.h"

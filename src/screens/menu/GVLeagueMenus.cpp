@@ -1,6 +1,6 @@
 #include "screens/menu/GVLeagueMenus.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/DataBase.h"
 #include "competition/GVLeagueRuler.h"
 #include "competition/Tournament.h"

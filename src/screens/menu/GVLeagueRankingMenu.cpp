@@ -1,6 +1,6 @@
 #include "screens/menu/GVLeagueRankingMenu.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "engine/ASprite.h"
 #include "competition/DataBase.h"
 #include "competition/GVLeagueRuler.h"

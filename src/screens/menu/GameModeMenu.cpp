@@ -1,6 +1,6 @@
 #include "screens/menu/GameModeMenu.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/CLType.h"
 #include "competition/Tournament.h"
 #include "engine/ASprite.h"

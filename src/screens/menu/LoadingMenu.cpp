@@ -1,6 +1,6 @@
 #include "screens/menu/LoadingMenu.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "engine/ASprite.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"

@@ -1,6 +1,6 @@
 #include "screens/menu/MLCheatMenu.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/BecomeLegend.h"
 #include "competition/BecomeLegendPlayer.h"
 #include "competition/CLType.h"

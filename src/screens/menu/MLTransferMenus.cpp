@@ -1,6 +1,6 @@
 #include "screens/menu/MLTransferMenus.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/DataBase.h"
 #include "competition/MasterLeague.h"
 #include "competition/Tournament.h"

@@ -1,6 +1,6 @@
 #include "screens/menu/MainMenu.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "engine/MenuStyle.h"
 
 CMainMenu::CMainMenu(CMenuFactory* factory)

@@ -1,6 +1,6 @@
 #include "screens/menu/ManualGroupMenu.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/CLType.h"
 #include "competition/DataBase.h"
 #include "competition/SaveVector.h"

@@ -1,6 +1,6 @@
 #include "screens/menu/MasterLeagueCalendarMenu.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/BecomeLegend.h"
 #include "competition/DataBase.h"
 #include "competition/MasterLeague.h"

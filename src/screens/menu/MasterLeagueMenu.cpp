@@ -1,6 +1,6 @@
 #include "screens/menu/MasterLeagueMenu.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/Calendar.h"
 #include "competition/DataBase.h"
 #include "competition/MasterLeague.h"

@@ -5,7 +5,7 @@
 #include "link/service/OnlineState.h"
 #include "link/service/ProfileManager.h"
 #include "match/LinkIds.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/BecomeLegend.h"
 #include "competition/BecomeLegendPlayer.h"
 #include "competition/IMatchRuler.h"

@@ -1,6 +1,6 @@
 #include "screens/menu/MatchSetup.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/Tournament.h"
 #include "engine/GLImage.h"
 #include "engine/Graphics.h"

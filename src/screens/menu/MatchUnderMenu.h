@@ -2,7 +2,7 @@
 // IMatchUnderMenu: the match game state as the in-match menus drawn over it reach it. The match
 // state lies above the menus (it opens them); it answers this, and the pause, confirmation and
 // developer screens find it as the current game state.
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "app/GameState.h"
 
 class IMatchUnderMenu {

@@ -4,7 +4,7 @@
 #include "link/service/RSSUtility.h"
 #include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/DataBase.h"
 #include "competition/IMatchRuler.h"
 #include "competition/Tournament.h"

@@ -24,6 +24,7 @@ class CRSSUtility;
 class CCustomKeyboard;
 class COnlineState;
 class IGameApp;
+class IScreensApp;
 struct MenuLayoutEntry;
 
 class CMenu {
@@ -257,7 +258,7 @@ protected:
 
     CMultiPlayerManager3* m_pMPManager = nullptr;
     int m_nWaitingText;
-    IGameApp* m_pGame;
+    IScreensApp* m_pGame;
     CM3DDevice2* m_p3DDevice;
     CMenuFactory* m_pFactory;
     ASprite* m_pCountDownSprite = nullptr;

@@ -1,7 +1,7 @@
 #include "screens/menu/MenuFactory.h"
 
 #include "link/net/MultiPlayerManager3.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/BecomeLegend.h"
 #include "competition/MatchHistorySave.h"
 #include "competition/ReplaySave.h"
@@ -88,7 +88,7 @@ CGLImage* LoadSheet(const char* name)
 
 } // namespace
 
-CMenuFactory::CMenuFactory(IGameApp* game, CM3DDevice2* device)
+CMenuFactory::CMenuFactory(IScreensApp* game, CM3DDevice2* device)
     : m_nFactoryMode(FACTORY_MODE_NONE)
     , m_pGame(game)
     , m_pDevice(device)

@@ -6,7 +6,7 @@
 // of the screen in force, carries the values one screen leaves for the next (the factory mode, a
 // sub-state, the busy flag, the team panels, the line-up order) and offers the drawing many
 // screens share (flags, rounded boxes, scrolling names). The application holds the one factory
-// and hands it out through IGameApp::GetMenuFactory.
+// and hands it out through IScreensApp::GetMenuFactory.
 //
 // Menu-sprite slots (MENU_ASPRITE). One table for every screen; a slot that is empty draws
 // nothing.
@@ -54,7 +54,7 @@ class CImage;
 class CM3DDevice2;
 class CMenu;
 class CFormationPreview;
-class IGameApp;
+class IScreensApp;
 
 enum MENU_ASPRITE {
     MENU_ASPRITE_FRAME = 0,
@@ -96,7 +96,7 @@ public:
     // The club-sheet cell of the empty-slot flag (team id 250, and any id below 0).
     static constexpr int kEmptyFlagCell = 178;
 
-    CMenuFactory(IGameApp* game, CM3DDevice2* device);
+    CMenuFactory(IScreensApp* game, CM3DDevice2* device);
     virtual ~CMenuFactory();
     CMenuFactory(const CMenuFactory&) = delete;
     CMenuFactory& operator=(const CMenuFactory&) = delete;
@@ -236,7 +236,7 @@ public:
     // The one formation mini pitch of the strategy pages, made on first use.
     CFormationPreview* GetFormationPreview();
 
-    IGameApp* GetGame() const { return m_pGame; }
+    IScreensApp* GetGame() const { return m_pGame; }
     CM3DDevice2* GetDevice() const { return m_pDevice; }
     bool HasFlagSheets() const { return m_pFlagImage && m_pClubFlagImage; }
 
@@ -256,7 +256,7 @@ private:
     // The two scroll offsets come first, as the names that scroll read them.
     int m_nScrollOffset[2] = {};
     int m_nFactoryMode;
-    IGameApp* m_pGame;
+    IScreensApp* m_pGame;
     CM3DDevice2* m_pDevice;
     CMenu* m_pMenus[kMenuCount] = {};
     int m_nCurMenu;

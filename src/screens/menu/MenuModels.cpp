@@ -1,6 +1,6 @@
 #include "screens/menu/MenuModels.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "engine/Graphics.h"
 #include "engine/GraphicsT.h"
 #include "engine/Image.h"

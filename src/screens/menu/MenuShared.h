@@ -2,7 +2,7 @@
 // What several screens of the menus share: the text ids that more than one of them shows, the
 // link's modes and the multiplayer session's states they test, and a few small helpers.
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 
 class CTournament;
 

@@ -1,6 +1,6 @@
 #include "screens/menu/NewMainMenu.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/Tournament.h"
 #include "engine/ASprite.h"
 #include "engine/Font.h"

@@ -2,7 +2,7 @@
 
 #include "link/service/RSSUtility.h"
 #include "link/net/MultiPlayerManager3.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/Tournament.h"
 #include "engine/ASprite.h"
 #include "engine/Font.h"

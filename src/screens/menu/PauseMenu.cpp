@@ -1,7 +1,7 @@
 #include "screens/menu/PauseMenu.h"
 
 #include "link/net/MultiPlayerManager3.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "engine/ASprite.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"

@@ -1,6 +1,6 @@
 #include "screens/menu/PlaceholderMenu.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "engine/Graphics.h"
 #include "engine/StringInGame.h"
 #include "match/AIManager.h"

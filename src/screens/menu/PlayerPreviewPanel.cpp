@@ -1,6 +1,6 @@
 #include "screens/menu/PlayerPreviewPanel.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/DataBase.h"
 #include "competition/DataBaseRecords.h"
 #include "engine/Font.h"
@@ -59,7 +59,7 @@ void DrawPreviewLayer(CGraphics& g, CImage* image, int x, int y, int w, int h)
 
 } // namespace
 
-CPlayerPreviewPanel::CPlayerPreviewPanel(IGameApp* game)
+CPlayerPreviewPanel::CPlayerPreviewPanel(IScreensApp* game)
     : m_pGame(game)
     , m_pPlayer(nullptr)
     , m_Chart()

@@ -25,7 +25,7 @@ class CM3DXAnimationController;
 class CM3DXAnimationSet;
 class CM3DXMesh;
 class CM3DXSkinMesh;
-class IGameApp;
+class IScreensApp;
 struct _PlayerDataBase;
 
 class CPlayerPreviewPanel {
@@ -42,7 +42,7 @@ public:
     static constexpr int kPlayStyleText = 1277;
     static constexpr int kPlayStyles = 5;
 
-    explicit CPlayerPreviewPanel(IGameApp* game);
+    explicit CPlayerPreviewPanel(IScreensApp* game);
     ~CPlayerPreviewPanel();
     CPlayerPreviewPanel(const CPlayerPreviewPanel&) = delete;
     CPlayerPreviewPanel& operator=(const CPlayerPreviewPanel&) = delete;
@@ -125,7 +125,7 @@ private:
     CFont* Font(int i) const;
     void DrawRatingLine(CGraphics* g, int n, int value, int compare, int x, int y, int w);
 
-    IGameApp* m_pGame;
+    IScreensApp* m_pGame;
     const _PlayerDataBase* m_pPlayer;
     COctagon m_Chart;
     int m_nFrame;

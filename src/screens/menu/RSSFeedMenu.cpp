@@ -1,7 +1,7 @@
 #include "screens/menu/RSSFeedMenu.h"
 
 #include "link/service/RSSUtility.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"

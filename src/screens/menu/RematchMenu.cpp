@@ -4,7 +4,7 @@
 #include "link/net/MultiPlayerManager3.h"
 #include "link/service/OnlineSession.h"
 #include "link/service/OnlineState.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/DataBase.h"
 #include "engine/Graphics.h"
 #include "engine/StringInGame.h"

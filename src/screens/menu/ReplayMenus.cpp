@@ -1,6 +1,6 @@
 #include "screens/menu/ReplayMenus.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/ReplaySave.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"

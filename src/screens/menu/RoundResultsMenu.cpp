@@ -1,6 +1,6 @@
 #include "screens/menu/RoundResultsMenu.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/DataBase.h"
 #include "competition/IMatchRuler.h"
 #include "competition/MyAchievement.h"

@@ -2,7 +2,7 @@
 
 #include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "app/GameState.h"
 #include "competition/BecomeLegend.h"
 #include "competition/IMatchRuler.h"

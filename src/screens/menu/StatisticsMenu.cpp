@@ -5,7 +5,7 @@
 #include "link/service/OnlineSession.h"
 #include "link/service/OnlineState.h"
 #include "link/net/MultiPlayerManager3.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/CLType.h"
 #include "competition/DataBase.h"
 #include "competition/GVLeagueRuler.h"

@@ -2,7 +2,7 @@
 
 #include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/DataBase.h"
 #include "competition/DataBaseRecords.h"
 #include "competition/IMatchRuler.h"
@@ -65,7 +65,7 @@ CTeam* SideTeam(IGameApp* game, int side)
 
 int LocalSide(CMenuFactory* factory)
 {
-    IGameApp* game = factory ? factory->GetGame() : nullptr;
+    IScreensApp* game = factory ? factory->GetGame() : nullptr;
     CMultiPlayerManager3* mp = game ? game->GetMultiPlayerManager() : nullptr;
     if (mp && mp->GetCurMPState())
         return CMultiPlayerManager3::LocalUserSide(mp);
@@ -129,7 +129,7 @@ void UpdateDataFromMPManager(CMultiPlayerManager3* mp, IGameApp* game, int side)
         }
 }
 
-bool LeaveMultiPlayerOnBack(CMenu* menu, CMultiPlayerManager3* mp, IGameApp* game, CMenuFactory* factory)
+bool LeaveMultiPlayerOnBack(CMenu* menu, CMultiPlayerManager3* mp, IScreensApp* game, CMenuFactory* factory)
 {
     CAIManager* ai = game ? game->GetAIManager() : nullptr;
     if (!mp || !ai || !ai->IsPaused() || game->GetCurrenGameState() == CGameState::GS_MATCH)

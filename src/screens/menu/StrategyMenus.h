@@ -58,7 +58,7 @@ bool IsTeamLeader(CMultiPlayerManager3* mp);
 void UpdateDataFromMPManager(CMultiPlayerManager3* mp, IGameApp* game, int side);
 // Whether Back leaves a multiplayer session (its match manager paused outside the match); when
 // it does, the session is left and the multiplayer group list opens.
-bool LeaveMultiPlayerOnBack(CMenu* menu, CMultiPlayerManager3* mp, IGameApp* game, CMenuFactory* factory);
+bool LeaveMultiPlayerOnBack(CMenu* menu, CMultiPlayerManager3* mp, IScreensApp* game, CMenuFactory* factory);
 void SaveOffsets(CTeam* team, Offsets& out);
 void RestoreOffsets(CTeam* team, const Offsets& in);
 // "4 - 4 - 2" from a formation's label.

@@ -1,6 +1,6 @@
 #include "screens/menu/TeamSelectionMenu.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "app/GameState.h"
 #include "competition/DataBase.h"
 #include "competition/Tournament.h"

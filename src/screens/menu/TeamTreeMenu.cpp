@@ -1,6 +1,6 @@
 #include "screens/menu/TeamTreeMenu.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/ComposeMatchRuler.h"
 #include "competition/IMatchRuler.h"
 #include "competition/Tournament.h"

@@ -1,6 +1,6 @@
 #include "screens/menu/TrainingMenu.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "app/GameState.h"
 #include "competition/IMatchRuler.h"
 #include "competition/MyAchievement.h"

@@ -1,7 +1,7 @@
 #include "screens/menu/TransferEditorMenus.h"
 
 #include "screens/online/CustomControl.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/DataBase.h"
 #include "competition/Tournament.h"
 #include "engine/Font.h"

@@ -1,7 +1,7 @@
 #include "screens/menu/TrophyDisplayMenu.h"
 
 #include "screens/online/CVLive.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/MyAchievement.h"
 #include "engine/ASprite.h"
 #include "engine/Graphics.h"

@@ -3,7 +3,7 @@
 #include "link/service/OnlineSession.h"
 #include "link/service/YoutubeManager.h"
 #include "screens/online/CustomControl.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"

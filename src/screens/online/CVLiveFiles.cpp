@@ -3,7 +3,7 @@
 // the game goes on as if it were missing.
 #include "screens/online/CVLive.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "link/service/OnlineFiles.h"
 #include "link/service/ProtectedStore.h"
 #include "platform/Log.h"

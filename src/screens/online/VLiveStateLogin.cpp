@@ -1,6 +1,6 @@
 #include "screens/online/VLiveStateLogin.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "engine/ASprite.h"
 #include "engine/Font.h"
 #include "engine/GLImage.h"

@@ -1,6 +1,6 @@
 #include "screens/online/VLiveStateMenu.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "engine/ASprite.h"
 #include "engine/GLImage.h"
 #include "engine/Graphics.h"

@@ -1,6 +1,6 @@
 #include "screens/online/VLiveStateMessage.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "engine/ASprite.h"
 #include "engine/Graphics.h"
 #include "engine/Touchpad.h"

@@ -48,8 +48,18 @@ std::string Joined(const std::vector<std::string>& v)
     return all;
 }
 
+// The game the lobby launches its matches on, as the shell hands it to the session.
+struct MatchLauncher : IOnlineSessionOwner {
+    IMultiPlayerApp* app = nullptr;
+    void OnOnlineSessionLost() override {}
+    void OnAutoStartGame(int, const char*) override {}
+    bool IsOnlineHubCurrent() const override { return false; }
+    IMultiPlayerApp* GetMultiPlayerApp() override { return app; }
+};
+
 class LobbySessionTest : public ::testing::Test {
 protected:
+    MatchLauncher launcher;
     gvtest::TempDir dir;
     std::unique_ptr<gvtest::TestGame> app;
     std::unique_ptr<gvtest::TestService> service;
@@ -79,6 +89,7 @@ protected:
         GV_ENTER_PRIVATE_NETWORK();
         app = std::make_unique<gvtest::TestGame>();
         ASSERT_TRUE(app->Started());
+        launcher.app = app->Game();
         setApplicationPath((dir.Path() + "/goalvex").c_str());
         WriteConfig("");
         service = std::make_unique<gvtest::TestService>();
@@ -92,6 +103,7 @@ protected:
         relay = gvtest::UdpSocket(kRelayStandInPort);
         ASSERT_GE(relay, 0);
         session = std::make_unique<COnlineSession>();
+        session->SetOwner(&launcher);
         session->OpenService();
         state = &session->OnlineState();
     }
@@ -101,8 +113,8 @@ protected:
         peer.web.reset();
         state = nullptr;
         session.reset();
-        if (IGameApp* a = GameApp())
-            a->ReleaseMultiPlayerManager();
+        if (app)
+            app->Game()->ReleaseMultiPlayerManager();
         lobby.reset();
         service.reset();
         if (relay >= 0)
@@ -193,7 +205,7 @@ protected:
     // The relay got a game datagram from the launched manager.
     bool RelayHearsTheGame()
     {
-        CMultiPlayerManager3* manager = GameApp()->GetMultiPlayerManager();
+        CMultiPlayerManager3* manager = app->Game()->GetMultiPlayerManager();
         if (!manager)
             return false;
         char buffer[2048];
@@ -236,7 +248,7 @@ TEST_F(LobbySessionTest, AHostAndAGuestMeetInARoomAndAreBothLaunchedOntoTheRelay
     EXPECT_TRUE(peer.Heard("push:44"));
     EXPECT_EQ(peer.relayHost, "127.0.0.1");
     EXPECT_EQ(peer.relayPort, kRelayStandInPort);
-    CMultiPlayerManager3* manager = GameApp()->GetMultiPlayerManager();
+    CMultiPlayerManager3* manager = app->Game()->GetMultiPlayerManager();
     ASSERT_NE(manager, nullptr);
     EXPECT_STREQ(manager->GetChildName(), "keeper9");
     EXPECT_TRUE(RelayHearsTheGame()) << "datagrams with the 20-byte header reach the named relay";
@@ -428,6 +440,7 @@ TEST_F(LobbySessionTest, WhenTheWindowRunsOutTheLossIsReported)
         }
         // Each case in a session of its own, with a clock of its own.
         session = std::make_unique<COnlineSession>();
+        session->SetOwner(&launcher);
         clock = 0;
         session->OpenService();
         state = &session->OnlineState();
@@ -611,7 +624,7 @@ TEST_F(LobbySessionTest, AGameServerThatIsNoSingleHostIsRefused)
         ASSERT_TRUE(Until([&] { return state->m_nProcessState == S::PROCESS_FAILED; })) << Status();
         EXPECT_EQ(state->m_nErrorCode, -2) << "no stale code";
         EXPECT_NE(state->m_nState, S::STATE_LAUNCHED);
-        EXPECT_EQ(GameApp()->GetMultiPlayerManager(), nullptr);
+        EXPECT_EQ(app->Game()->GetMultiPlayerManager(), nullptr);
     }
 }
 
@@ -670,7 +683,7 @@ TEST_F(LobbySessionTest, AGameServerForAnotherLobbyEndsTheLobbyLinkAndStartsNoth
         Frame();
     EXPECT_EQ(state->m_nState, S::STATE_WAITING_FOR_SERVER);
     EXPECT_EQ(state->m_nProcessState, S::PROCESS_BUSY) << "the menu's own wait reports it";
-    EXPECT_EQ(GameApp()->GetMultiPlayerManager(), nullptr);
+    EXPECT_EQ(app->Game()->GetMultiPlayerManager(), nullptr);
 }
 
 TEST_F(LobbySessionTest, ALogoutWhoseReplyNeverComesCountsAsDone)

@@ -2,7 +2,7 @@
 
 #include "link/net/GameNetwork.h"
 #include "link/net/MultiPlayerManager3.h"
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
 #include "engine/StringInGame.h"

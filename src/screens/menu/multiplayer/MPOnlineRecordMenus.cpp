@@ -3,7 +3,7 @@
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "screens/menu/multiplayer/MPOnlineStatus.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "competition/DataBase.h"
 #include "competition/MatchHistorySave.h"
 #include "competition/MatchHistoryRecord.h"

@@ -2,7 +2,7 @@
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "screens/menu/multiplayer/MPOnlineStatus.h"
 
-#include "app/GameApp.h"
+#include "screens/ScreensApp.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"

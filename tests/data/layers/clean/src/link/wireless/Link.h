@@ -1,4 +1,0 @@
-#pragma once
-// A link of the fixture, below the screens.
-#include "engine/Base.h"
-struct CLink {};
