@@ -12,6 +12,7 @@
 #include "link/service/VXPlayerSocket.h"
 #include "link/service/VXPlayerUser.h"
 #include "link/service/VXPlayerUserFriend.h"
+#include "link/service/VXPlayerWebComponent.h"
 #include "link/service/XPApi.h"
 #include "link/service/LobbyParameter.h"
 #include "link/net/MultiPlayerApp.h"
@@ -362,13 +363,18 @@ void COnlineState::SendInviteMessage()
     char body[128];
     const char* user = GetUserName();
     std::snprintf(body, sizeof body, "%s invite you to play %s", user ? user : "", gameName);
+    // The reply is the lobby controller's, whichever screen is on top.
+    CVXPlayerSendAs as(*m_session.m_cv_message, this);
     m_session.m_cv_message->SendOnlineMessage(m_szPartnerName, kInviteMessageType, title, body, int(std::strlen(body)));
 }
 
 void COnlineState::Logout()
 {
-    if (m_session.m_cv_login)
+    if (m_session.m_cv_login) {
+        // The reply (or its failure) comes back here, to the controller that waits for it.
+        CVXPlayerSendAs as(*m_session.m_cv_login, this);
         m_session.m_cv_login->SendLogout();
+    }
     if (m_session.m_cv_chat)
         m_session.m_cv_chat->Logout();
 }
@@ -433,6 +439,11 @@ void COnlineState::OnRequestSuccess(int function, char* data, int length)
         m_nProcessState = PROCESS_DONE;
         break;
     }
+    case FN_SEND_MESSAGE:
+        // The partner has the invitation.
+        if (m_nState == STATE_INVITING)
+            m_nProcessState = PROCESS_DONE;
+        break;
     default:
         break;
     }

@@ -239,10 +239,13 @@ void CGSMatchPlaying::UpdateOnPause()
 {
     CAIManager* ai = AI();
     CMultiPlayerManager3* mp = MPManager();
-    // The paused peer's menu is not driven here.
+    // The paused peer's menu is not driven here; it only follows the session.
     if (mp && m_bMPPauseRequest && !mp->IsCurrentMPState(MPM3_STATE_RESULT) && ai &&
-        ai->GetPausingDevice() != mp->GetPauserId())
+        ai->GetPausingDevice() != mp->GetPauserId()) {
+        if (CMenuFactory* factory = m_pApp->GetMenuFactory())
+            factory->FollowSession();
         return;
+    }
     // The screen over the match (the pause menu and the screens it opens, the statistics, the
     // result) runs the match from here on: it resumes it or leaves it.
     CMenuFactory* factory = m_pApp->GetMenuFactory();

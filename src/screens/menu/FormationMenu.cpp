@@ -950,6 +950,17 @@ void CFormationMenu::DrawRefusal(CGraphics* g)
          box->y + 8, box->w - 16, 1, 2, kText);
 }
 
+void CFormationMenu::FollowSession()
+{
+    if (m_nDialog == kQuestionState || m_bBanMessage)
+        return;
+    // Not while the other device holds the session paused before the match.
+    CAIManager* paused = m_pGame ? m_pGame->GetAIManager() : nullptr;
+    if (m_pMPManager && paused && paused->IsPaused() && m_pGame->GetCurrenGameState() != CGameState::GS_MATCH)
+        return;
+    UpdateDataFromMPManager();
+}
+
 void CFormationMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
@@ -977,7 +988,6 @@ void CFormationMenu::DrawItems(CGraphics* g)
     if (!IsTeamLeader())
         m_bNextShown = false;
     DrawPlayerList(g, 20, 40, true);
-    UpdateDataFromMPManager();
     if (const MenuLayoutEntry* chart = GetLayout("chart"))
         m_pPanel->DrawChart(g, chart->x, chart->y, chart->w, chart->h);
     if (const MenuLayoutEntry* pitch = GetLayout("pitch"))

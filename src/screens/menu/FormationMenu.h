@@ -71,6 +71,7 @@ public:
     void DrawBG(CGraphics* g) override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
+    void FollowSession() override;
     void DrawCommandBar(CGraphics* g) override;
     void Draw3D() override;
     void OnKeyBack() override;

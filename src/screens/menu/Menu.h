@@ -55,6 +55,10 @@ public:
     virtual ~CMenu();
 
     virtual void Update();
+    // Follows the multiplayer session (the other device's choices, the session moving on): once
+    // a frame after the update, and on the device that waits while its peer holds the pause.
+    // Drawing never moves the session.
+    virtual void FollowSession() {}
     virtual void UpdateKeypad();
     virtual void UpdateTouchpad();
     virtual void Paint(CGraphics* g);

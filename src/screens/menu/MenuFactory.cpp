@@ -162,7 +162,14 @@ void CMenuFactory::UpdateMenu()
 {
     if (CMenu* menu = GetCurMenu())
         menu->Update();
+    FollowSession();
     m_bInterrupt = false;
+}
+
+void CMenuFactory::FollowSession()
+{
+    if (CMenu* menu = GetCurMenu())
+        menu->FollowSession();
 }
 
 void CMenuFactory::PaintMenu()

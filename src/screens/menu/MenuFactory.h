@@ -113,6 +113,9 @@ public:
     void UpdateSelectFrameAnimation();
     void FreeResource();
     void UpdateMenu();
+    // The current screen follows the multiplayer session without its update (the device waiting
+    // while its peer holds the pause).
+    void FollowSession();
     void PaintMenu();
     // Switches screens; an id above 127 (or below 0) is refused, as is any change while busy.
     void ChangeMenu(int id, int item, int);

@@ -139,10 +139,11 @@ void CRematchMenu::DrawBG(CGraphics* g)
 
 void CRematchMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextRematchTitle); }
 
+void CRematchMenu::FollowSession() { UpdateDataFromMPManager(); }
+
 void CRematchMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
-    UpdateDataFromMPManager();
     if (m_bWaiting) {
         DrawWaiting(g, true);
         return;

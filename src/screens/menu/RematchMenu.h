@@ -21,6 +21,7 @@ public:
     void DrawBG(CGraphics* g) override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
+    void FollowSession() override;
 
     void UpdateDataFromMPManager();
     bool IsWaiting() const { return m_bWaiting; }

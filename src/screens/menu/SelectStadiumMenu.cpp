@@ -486,13 +486,18 @@ void CSelectStadiumMenu::DrawOption(CGraphics* g, const char* row, const char* l
     g->SetARGBColor(0xFFFFFFFF);
 }
 
+void CSelectStadiumMenu::FollowSession()
+{
+    // Not while the other device holds the session paused.
+    if (m_pMPManager && MultiplayerPaused())
+        return;
+    UpdateDataFromMPManager();
+}
+
 void CSelectStadiumMenu::DrawItems(CGraphics* g)
 {
     CMenu::DrawTitle(g, kStadiumTitleText);
     if (DrawPausedSession(g))
-        return;
-    UpdateDataFromMPManager();
-    if (m_pFactory->GetCurMenuID() != MENU_SELECT_STADIUM)
         return;
     DrawWheel(g);
     DrawOption(g, "time", "timelabel", kTimeLabel, kTimeIcon[m_nTimeOption % 3], false);

@@ -42,6 +42,7 @@ public:
     void GoNext() override;
     void DrawTitle(CGraphics*) override {}
     void DrawItems(CGraphics* g) override;
+    void FollowSession() override;
     bool OnKeyHorizontal(int dx) override;
 
     int GetStadium() const { return m_nStadium; }

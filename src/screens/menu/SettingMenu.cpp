@@ -351,13 +351,18 @@ void CSettingMenu::GoBack()
 
 void CSettingMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kSettingTitleText); }
 
+void CSettingMenu::FollowSession()
+{
+    // Not while the other device holds the session paused.
+    if (m_pMPManager && MultiplayerPaused())
+        return;
+    UpdateDataFromMPManager();
+}
+
 void CSettingMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
     if (DrawPausedSession(g))
-        return;
-    UpdateDataFromMPManager();
-    if (m_pFactory->GetCurMenuID() != MENU_SETTING)
         return;
     char name[16];
     for (int r = 0; r < ItemCountOnPage(m_nPage); ++r) {

@@ -55,6 +55,7 @@ public:
     bool OnKeyHorizontal(int dx) override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
+    void FollowSession() override;
     void Draw3D() override;
 
     int GetValue(int item) const { return item >= 0 && item < ITEM_COUNT ? m_nValue[item] : -1; }

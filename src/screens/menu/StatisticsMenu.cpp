@@ -508,10 +508,11 @@ void CStatisticsMenu::DrawTitle(CGraphics* g)
         CMenu::DrawTitle(g, kTextViewTitle);
 }
 
+void CStatisticsMenu::FollowSession() { UpdateDataFromMPManager(); }
+
 void CStatisticsMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
-    UpdateDataFromMPManager();
     if (m_bWaitingForPeer) {
         DrawWaiting(g, true);
         return;

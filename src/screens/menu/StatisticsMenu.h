@@ -48,6 +48,7 @@ public:
     void DrawBG(CGraphics* g) override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
+    void FollowSession() override;
 
     void initializeScoreIndex();
     // Scroll one team's rating list one participant up (Down...) or down (Up...).

@@ -609,6 +609,15 @@ void CStrategyMenu::DrawBG(CGraphics* g) { CMenu::DrawBG(g); }
 
 void CStrategyMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, InPlayerCareer() ? kCareerTitle : kStrategyTitle); }
 
+void CStrategyMenu::FollowSession()
+{
+    // Not while the other device holds the session paused before the match.
+    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
+    if (m_pMPManager && ai && ai->IsPaused() && m_pGame->GetCurrenGameState() != CGameState::GS_MATCH)
+        return;
+    UpdateDataFromMPManager(m_pMPManager, m_pGame, m_nSide);
+}
+
 void CStrategyMenu::DrawItems(CGraphics* g)
 {
     CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
@@ -627,7 +636,6 @@ void CStrategyMenu::DrawItems(CGraphics* g)
     DrawMentality(this, g, GetLayout("mentality"), m_nMentality, leader, true);
     DrawPreviewBox(g, m_pGame, GetLayout("preview"), GetFormation(), m_pFactory->GetFormationPreview(),
                    AttackDegree[ValidMentality(m_nMentality)], true);
-    UpdateDataFromMPManager(m_pMPManager, m_pGame, m_nSide);
 }
 
 // ---------------------------------------------------------------------------------------------

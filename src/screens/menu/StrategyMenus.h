@@ -95,6 +95,7 @@ public:
     void GoNext() override;
     void DrawBG(CGraphics* g) override;
     void DrawTitle(CGraphics* g) override;
+    void FollowSession() override;
     void DrawItems(CGraphics* g) override;
 
     int GetRow() const { return m_nRow; }

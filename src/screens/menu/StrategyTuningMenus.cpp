@@ -196,6 +196,16 @@ void DrawToken(CGraphics* g, int x, int y, int role, int number, bool held)
 
 } // namespace
 
+void CStrategyTuningMenu::FollowSession()
+{
+    // Not while the other device holds the session paused before the match.
+    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
+    if (m_pMPManager && ai && ai->IsPaused() && m_pGame->GetCurrenGameState() != CGameState::GS_MATCH)
+        return;
+    if (m_pTeam)
+        UpdateDataFromMPManager(m_pMPManager, m_pGame, m_nSide);
+}
+
 void CStrategyTuningMenu::DrawItems(CGraphics* g)
 {
     CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
@@ -225,7 +235,6 @@ void CStrategyTuningMenu::DrawItems(CGraphics* g)
         const int y = std::clamp(m_nFingerY - 5 - 4 - kHitBox / 2 + 5, py - 6, py + ph);
         DrawToken(g, x, y, m_pTeam->GetPlayer(m_nHeldPlayer)->m_iFormationRole, m_nHeldPlayer + 1, true);
     }
-    UpdateDataFromMPManager(m_pMPManager, m_pGame, m_nSide);
 }
 
 // ---------------------------------------------------------------------------------------------

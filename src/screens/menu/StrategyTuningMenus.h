@@ -28,6 +28,7 @@ public:
     void GoNext() override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
+    void FollowSession() override;
 
     // The grid cell under a point released on the pitch, each clamped to the grid.
     void CellAt(int x, int y, int& column, int& row) const;

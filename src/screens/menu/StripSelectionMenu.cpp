@@ -250,12 +250,17 @@ void CStripSelectionMenu::DrawSide(CGraphics* g, const char* name, int side)
     g->SetARGBColor(0xFFFFFFFF);
 }
 
+void CStripSelectionMenu::FollowSession()
+{
+    // Not while the other device holds the session paused.
+    if (m_pMPManager && MultiplayerPaused())
+        return;
+    UpdateDataFromMPManager();
+}
+
 void CStripSelectionMenu::DrawItems(CGraphics* g)
 {
     if (DrawPausedSession(g))
-        return;
-    UpdateDataFromMPManager();
-    if (m_pFactory->GetCurMenuID() != MENU_STRIP_SELECTION)
         return;
     DrawSide(g, "home", 0);
     DrawSide(g, "away", 1);

@@ -30,6 +30,7 @@ public:
     void GoNext() override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
+    void FollowSession() override;
     void Draw3D() override;
 
     int GetHomeKit() const { return m_nHomeKit; }

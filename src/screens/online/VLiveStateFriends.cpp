@@ -774,8 +774,6 @@ void CVLiveStateFriends::OnRequestSuccess(int function, char* data, int length)
         return;
     case FN_SEND_MESSAGE:
         if (!m_pPickTarget && m_nFriend >= 0) {
-            if (m_session.OnlineState().IsInviterMatch() && m_session.OnlineState().m_nState == COnlineState::STATE_INVITING)
-                m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_DONE;
             m_nPage = PAGE_CARD;
         } else {
             m_nPage = m_nReturnPage;

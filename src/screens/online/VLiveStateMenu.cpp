@@ -370,8 +370,6 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
         return;
     }
     case FN_SEND_MESSAGE:
-        if (m_session.OnlineState().IsInviterMatch() && m_session.OnlineState().m_nState == COnlineState::STATE_INVITING)
-            m_session.OnlineState().m_nProcessState = COnlineState::PROCESS_DONE;
         CVLiveScreen::OnRequestSuccess(function, data, length);
         return;
     case FN_USER_INFO:

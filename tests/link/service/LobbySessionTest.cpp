@@ -700,6 +700,28 @@ TEST_F(LobbySessionTest, ALogoutWhoseReplyNeverComesCountsAsDone)
     EXPECT_EQ(state->m_nMatchState, 0);
 }
 
+// A screen on top of the service hears its own requests only: the controller's logout and its
+// invitation are answered to the controller that sent them.
+TEST_F(LobbySessionTest, TheControllersRequestsAreAnsweredToItWhateverScreenIsOnTop)
+{
+    struct Screen : CVXPlayerObserver {
+        std::vector<int> heard;
+        void OnRequestSuccess(int function, char*, int) override { heard.push_back(function); }
+        void OnRequestFailure(int function, int) override { heard.push_back(-function); }
+    } screen;
+    ASSERT_NO_FATAL_FAILURE(EnterLobby("keeper9", "gloves"));
+    session->RegisterOnlineObject(&screen);
+    std::snprintf(state->m_szPartnerName, sizeof state->m_szPartnerName, "%s", "striker7");
+    state->SendInviteMessage();
+    ASSERT_TRUE(Until([&] { return state->m_nProcessState != S::PROCESS_BUSY; })) << Status();
+    state->m_nProcessState = S::PROCESS_BUSY;
+    state->Logout();
+    ASSERT_TRUE(Until([&] { return state->m_nProcessState != S::PROCESS_BUSY; })) << Status();
+    EXPECT_EQ(state->m_nProcessState, S::PROCESS_DONE);
+    EXPECT_TRUE(screen.heard.empty()) << screen.heard.front();
+    session->Forget(&screen);
+}
+
 TEST_F(LobbySessionTest, ALobbyAddressThatAsksForTlsIsSpokenToWithItsCertificateChecked)
 {
     gvtest::TestCA ca({"127.0.0.1"});

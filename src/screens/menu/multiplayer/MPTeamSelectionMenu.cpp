@@ -431,6 +431,15 @@ int CMPTeamSelectionMenu::SideLabelText() const
     return FocusSlot() == 0 ? kTextOwnTeam : kTextOtherTeam;
 }
 
+void CMPTeamSelectionMenu::FollowSession()
+{
+    // Not before the other device's teams arrived, nor while the session is paused.
+    CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
+    if (m_pMPManager && (!Received() || (ai && ai->IsPaused())))
+        return;
+    UpdateDataFromMPManager();
+}
+
 void CMPTeamSelectionMenu::DrawItems(CGraphics* g)
 {
     CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
@@ -440,7 +449,6 @@ void CMPTeamSelectionMenu::DrawItems(CGraphics* g)
         DrawWaiting(g, true);
         return;
     }
-    UpdateDataFromMPManager();
     if (!m_pMPManager || TeamState())
         CTeamSelectionMenu::DrawItems(g);
 }

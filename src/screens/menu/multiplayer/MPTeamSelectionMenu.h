@@ -29,6 +29,7 @@ public:
     void GoNext() override;
     void GoBack() override;
     void DrawItems(CGraphics* g) override;
+    void FollowSession() override;
 
     // The focused slot takes a team (its panel too); a slot takes a team.
     void SetCurTeamID(int id);
