@@ -409,7 +409,7 @@ void CFootBall::Goal()
                 !tournament->GetCurTournament()->IsHomeTeam())
                 userSide = 1;
             const IMatchLink* link = MatchLink();
-            if (link && link->GetNetworkMode() != 0 && link->GetLocalSide() == 1)
+            if (link && link->GetNetworkMode() != NETWORK_NONE && link->GetLocalSide() == 1)
                 userSide = 1;
             IMatchHost* host = m_pDevice ? m_pDevice->GetHost() : nullptr;
             if (scorer->GetTeamID() == userSide && host && host->GetAchievement())

@@ -542,7 +542,7 @@ void CPlayerState_ThrowIn::Update()
                 if (CPlayer* associated = m_pInput->GetAssociatePlayer())
                     if (associated->m_pTeam)
                         associated->m_pTeam->m_iInPossession = 1;
-                if (LinkOf(p)->GetNetworkMode() == 3) {
+                if (LinkOf(p)->GetNetworkMode() == NETWORK_RELAY) {
                     m_pInput->SetAssociatePlayer(p);
                     p->m_iControlMode = CONTROL_MODE_PEER;
                 }
