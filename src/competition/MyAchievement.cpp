@@ -263,7 +263,7 @@ void CMyAchievement::EndMatch(int userGoals, int opponentGoals)
             if (unbeatenStreak == AchievementRecord::kOnlineResults && r.onlineMatches > 19)
                 SetAchievement(ACHIEVEMENT_ONLINE_UNBEATEN);
         }
-        if (m_pFacts->IsOnlineMatch() && m_pFacts->GetOnlineMatchState() == 2 && m_pFacts->GetOnlineProfileValue() == 1)
+        if (m_pFacts->IsOnlineMatch() && m_pFacts->GetOnlineMatchState() == IAchievementFacts::kRankedOnlineMatch && m_pFacts->GetOnlineProfileValue() == 1)
             SetAchievement(ACHIEVEMENT_ONLINE_SPECIAL);
         if (won) {
             const int period = m_pFacts->GetPeriod();

@@ -18,6 +18,10 @@ class CPlayer;
 // hands it down, since the match and the online layers sit above the competitions.
 class IAchievementFacts {
 public:
+    // The lobby's ranked match kind (the link floor's ONLINE_MATCH_RANKED; the shell, which sees
+    // both, holds the two equal).
+    static constexpr int kRankedOnlineMatch = 2;
+
     virtual ~IAchievementFacts() {}
     // The match context's difficulty, AI type (0 a normal match), match type, ball and stadium.
     virtual int GetDifficulty() = 0;
@@ -36,7 +40,8 @@ public:
     // online on the match server; neither outside multiplayer.
     virtual bool IsLocalLinkMatch() = 0;
     virtual bool IsOnlineMatch() = 0;
-    // The online match state.
+    // The kind of the online lobby match (the lobby session's match state; kRankedOnlineMatch
+    // for a ranked one).
     virtual int GetOnlineMatchState() = 0;
     // Field 7 of the user's online profile.
     virtual int GetOnlineProfileValue() = 0;

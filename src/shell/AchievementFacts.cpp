@@ -1,6 +1,8 @@
 #include "shell/AchievementFacts.h"
 
 #include "link/net/MultiPlayerManager3.h"
+#include "link/service/OnlineState.h"
+#include "link/service/ProfileManager.h"
 #include "competition/DataBaseRecords.h"
 #include "competition/IMatchRuler.h"
 #include "competition/Tournament.h"
@@ -114,16 +116,20 @@ bool CAchievementFacts::IsLocalLinkMatch()
 
 bool CAchievementFacts::IsOnlineMatch() { return NetworkMode() == NETWORK_RELAY; }
 
+static_assert(IAchievementFacts::kRankedOnlineMatch == ONLINE_MATCH_RANKED, "the tracker's ranked match kind is the lobby's");
+
 int CAchievementFacts::GetOnlineMatchState()
 {
-    CMultiPlayerManager3* mp = m_pGame ? m_pGame->GetMultiPlayerManager() : nullptr;
-    return mp ? mp->GetState() : MPM3_STATE_NONE;
+    // The kind of the lobby match (ranked, friend, ...), which the lobby session keeps.
+    return m_pGame ? m_pGame->GetOnlineSession().OnlineState().m_nMatchState : ONLINE_MATCH_NONE;
 }
 
 int CAchievementFacts::GetOnlineProfileValue()
 {
-    // The online profile does not keep its field 7 yet.
-    return 0;
+    // Field 7 of the user's own profile reply: his place in the all-time ranking.
+    CProfileManager* profiles = m_pGame ? m_pGame->GetOnlineSession().OnlineState().GetProfileManager() : nullptr;
+    const CPlayerProfile* own = profiles ? profiles->GetProfile(-1) : nullptr;
+    return own ? own->total.rank : 0;
 }
 
 int CAchievementFacts::GetPlayerId(const CPlayer* player)

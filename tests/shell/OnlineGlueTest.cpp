@@ -18,6 +18,8 @@
 #include "screens/menu/multiplayer/StayingLogin.h"
 #include "platform/AppPath.h"
 #include "platform/PlatformEvent.h"
+#include "link/service/ProfileManager.h"
+#include "shell/AchievementFacts.h"
 #include "shell/Game.h"
 #include "support/TestGame.h"
 
@@ -424,3 +426,20 @@ TEST_F(MultiplayerGlueTest, ALostChildEndsTheMatchOnlyWhenItCannotGoOn)
 }
 
 } // namespace
+
+// The ranked online achievement asks the lobby session for the match's kind and the user's own
+// profile for his place in the all-time ranking.
+TEST_F(OnlineGlueTest, TheAchievementsAskTheLobbyForTheMatchKindAndTheProfileForTheUsersPlace)
+{
+    CAchievementFacts facts(game);
+    EXPECT_EQ(facts.GetOnlineMatchState(), ONLINE_MATCH_NONE);
+    EXPECT_EQ(facts.GetOnlineProfileValue(), 0) << "no profile before the service opens";
+    O().OpenService();
+    ASSERT_NE(L().GetProfileManager(), nullptr);
+    L().m_nMatchState = ONLINE_MATCH_RANKED;
+    L().GetProfileManager()->GetProfile(-1)->total.rank = 1;
+    EXPECT_EQ(facts.GetOnlineMatchState(), IAchievementFacts::kRankedOnlineMatch);
+    EXPECT_EQ(facts.GetOnlineProfileValue(), 1);
+    L().m_nMatchState = ONLINE_MATCH_NONE;
+    O().CloseService();
+}
