@@ -104,7 +104,8 @@ int CRelayFront::Claim(const sockaddr_in& from, uint32_t now)
             seat = i;
     bool earlier = false;
     for (const Waiting& w : m_Waiting)
-        if (w.used && &w != own && now - w.lastHeard <= kStillThereMs && int32_t(since - w.firstHeard) > 0)
+        if (w.used && &w != own && w.heard >= 2 && now - w.lastHeard <= kStillThereMs &&
+            int32_t(since - w.firstHeard) > 0)
             earlier = true;
     if (m_bClaiming && seat >= 0 && !earlier) {
         if (own)
@@ -117,19 +118,22 @@ int CRelayFront::Claim(const sockaddr_in& from, uint32_t now)
         return seat + 1;
     }
     if (!own) {
-        // A full line gives up the place of the endpoint heard least recently.
+        // A full list gives up the place of an endpoint heard once before one heard again, and
+        // of the one heard least recently among those.
         own = &m_Waiting[0];
         for (Waiting& w : m_Waiting) {
             if (!w.used) {
                 own = &w;
                 break;
             }
-            if (int32_t(own->lastHeard - w.lastHeard) > 0)
+            const bool once = w.heard < 2, ownOnce = own->heard < 2;
+            if (once != ownOnce ? once : int32_t(own->lastHeard - w.lastHeard) > 0)
                 own = &w;
         }
-        *own = Waiting{true, from, now, now};
+        *own = Waiting{true, from, now, now, 0};
     }
     own->lastHeard = now;
+    ++own->heard;
     return 0;
 }
 

@@ -9,9 +9,9 @@
 // doing, so a seat is provisional until its game has sent something the current state can use
 // (the owner says what) and is freed when that has not come within the speaking time; a seat
 // whose game has sent nothing usable for the idle time is freed too. Endpoints that find no seat
-// free wait in a short list, and a seat that comes free goes to the one that has waited longest
-// and still sends, so a flood of new endpoints that each send once never keeps a game that keeps
-// sending out. A seated device silent for longer than the loss time is lost: nothing more is sent
+// free wait in a list, and a seat that comes free goes to the one that has waited longest and
+// still sends as a game does; a full list gives up an endpoint heard once before one heard again.
+// So a flood of new endpoints that each send once never keeps a game that keeps sending out. A seated device silent for longer than the loss time is lost: nothing more is sent
 // to it or taken from it until the session is over (Forget).
 
 #include "link/net/GameNetwork.h"
@@ -36,8 +36,8 @@ public:
     static constexpr uint32_t kSpeakMs = 5000;
     static constexpr uint32_t kIdleMs = 30000;
     // The endpoints kept waiting for a seat, and how recently one must have sent to count as
-    // still there (a game sends 25 times a second).
-    static constexpr int kWaitingEndpoints = 64;
+    // still there (a game sends 25 times a second, so it has sent again within this).
+    static constexpr int kWaitingEndpoints = 256;
     static constexpr uint32_t kStillThereMs = 1000;
 
     CRelayFront() = default;
@@ -114,6 +114,7 @@ private:
         sockaddr_in endpoint{};
         uint32_t firstHeard = 0;
         uint32_t lastHeard = 0;
+        uint32_t heard = 0; // datagrams
     };
     // One waiting datagram into the buffer (up to one byte more than a datagram may hold, so an
     // oversized one shows); -1 when none waits.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -516,18 +517,23 @@ TEST_F(Relay, SeatsHeldWithoutPlayingGoToRealPlayersAndASlowPlayerKeepsHis)
 TEST_F(Relay, AFloodOfNewEndpointsCannotKeepPlayersOut)
 {
     ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort), "--seat-speak-ms", "1500"})) << relay.Log();
-    // Every datagram of the flood comes from an endpoint of its own, which sends nothing more.
-    const auto flood = [](int endpoints) {
-        for (int i = 0; i < endpoints; ++i)
-            Client("flood").Send(Bytes(4, 0));
-    };
-    flood(50);
-    ASSERT_TRUE(relay.WaitForLog("player 2 joined", 5000)) << relay.Log();
+    // Every datagram of the flood comes from an endpoint of its own, which sends nothing more:
+    // some two thousand a second, far more than the players send, from before they come.
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+        while (flooding) {
+            for (int i = 0; i < 4; ++i)
+                Client("flood").Send(Bytes(4, 0));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    const bool seized = relay.WaitForLog("player 2 joined", 5000);
     Client a("Ana"), b("Bo");
-    ASSERT_TRUE(Run(a, b, 10000, [&] {
-        flood(20);
-        return Met(a, b);
-    })) << relay.Log();
+    const bool met = seized && Run(a, b, 10000, [&] { return Met(a, b); });
+    flooding = false;
+    flood.join();
+    ASSERT_TRUE(seized) << relay.Log();
+    EXPECT_TRUE(met) << relay.Log().substr(0, 4000);
 }
 
 TEST_F(Relay, PlaysAWholeMatchWithPausesAndARematchThenReportsALostPlayer)
