@@ -145,6 +145,18 @@ protected:
         ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
         return fd;
     }
+    // The room has taken the scripted child on this connection by its name and handed it AID 1.
+    void ExpectJoined(int tcp, const std::string& name)
+    {
+        ASSERT_TRUE(Frames([&] { return !link->children.empty(); }));
+        EXPECT_EQ(link->children, std::vector<std::string>{"1:" + name});
+        uint8_t aid[4];
+        pollfd p{tcp, POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, 1000), 1);
+        ASSERT_EQ(::recv(tcp, aid, 4, 0), 4);
+        EXPECT_EQ(Le32(aid), 1u);
+        EXPECT_EQ(link->GetRoomPlayerCount(), 2);
+    }
     // A room on A with a scripted child in B that has finished the handshake; the child's UDP
     // socket for game data.
     int JoinScriptedChild(const std::string& name = "pitchside")
@@ -308,14 +320,7 @@ TEST_F(LinkTest, TheRoomTakesAChildsNameInPiecesWithoutWaitingAndHandsOutAidOne)
     EXPECT_TRUE(link->children.empty());
     EXPECT_TRUE(link->IsHandshaking());
     ::send(tcp, field + 10, 22, 0);
-    ASSERT_TRUE(Frames([&] { return !link->children.empty(); }));
-    EXPECT_EQ(link->children[0], "1:midfield");
-    uint8_t aid[4];
-    pollfd p{tcp, POLLIN, 0};
-    ASSERT_EQ(::poll(&p, 1, 1000), 1);
-    ASSERT_EQ(::recv(tcp, aid, 4, 0), 4);
-    EXPECT_EQ(Le32(aid), 1u);
-    EXPECT_EQ(link->GetRoomPlayerCount(), 2);
+    ASSERT_NO_FATAL_FAILURE(ExpectJoined(tcp, "midfield"));
 
     // A second child is closed at once.
     const int second = ChildConnect(link->GetListenPort());
@@ -358,14 +363,7 @@ TEST_F(LinkTest, SilentConnectionsHoldNothingAndTheFirstJoinerToNameItselfIsTake
     const int tcp = ChildConnect(link->GetListenPort());
     char field[32] = "striker";
     ::send(tcp, field, 32, 0);
-    ASSERT_TRUE(Frames([&] { return !link->children.empty(); }));
-    EXPECT_EQ(link->children, std::vector<std::string>{"1:striker"});
-    uint8_t aid[4];
-    pollfd p{tcp, POLLIN, 0};
-    ASSERT_EQ(::poll(&p, 1, 1000), 1);
-    ASSERT_EQ(::recv(tcp, aid, 4, 0), 4);
-    EXPECT_EQ(Le32(aid), 1u);
-    EXPECT_EQ(link->GetRoomPlayerCount(), 2);
+    ASSERT_NO_FATAL_FAILURE(ExpectJoined(tcp, "striker"));
     EXPECT_FALSE(link->IsHandshaking());
     // Every silent connection is closed; one that speaks now is too late.
     for (int fd : silent) {
