@@ -47,6 +47,15 @@ protected:
         return observer.Last();
     }
     TestService::Request LastRequest() { return service->Requests().back(); }
+    // Logs ana in through the client: the request ends in success.
+    void LogIn(CVXPlayerLogin& login)
+    {
+        login.RegisterObserver(&observer);
+        ASSERT_EQ(login.SendLogin("ana", "kickoff", 7, 1, false, nullptr, "ES"), 1);
+        const Report* r = Run(login);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->kind, Report::SUCCESS);
+    }
 };
 
 TEST_F(WebClientTest, TheConfigurationIsReadAsWritten)
@@ -124,11 +133,7 @@ TEST_F(WebClientTest, AServiceAddressWithAPortIsReachedOnThatPort)
     ASSERT_TRUE(service->Running());
     WriteConfig("http", "", "127.0.0.1:8080");
     CVXPlayerLogin login(Sockets());
-    login.RegisterObserver(&observer);
-    ASSERT_EQ(login.SendLogin("ana", "kickoff", 7, 1, false, nullptr, "ES"), 1);
-    const Report* r = Run(login);
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->kind, Report::SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(LogIn(login));
     ASSERT_EQ(service->RequestCount(), 1u);
     EXPECT_EQ(LastRequest().headers["host"], "127.0.0.1:8080");
 }
@@ -325,12 +330,8 @@ TEST_F(WebClientTest, WithoutAConfigurationEveryRequestIsANetworkError)
 TEST_F(WebClientTest, TheLoginPostsThePasswordAndKeepsTheSessionAlive)
 {
     CVXPlayerLogin login(Sockets());
-    login.RegisterObserver(&observer);
-    ASSERT_EQ(login.SendLogin("ana", "kickoff", 7, 1, false, nullptr, "ES"), 1);
-    const Report* r = Run(login);
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->kind, Report::SUCCESS);
-    EXPECT_EQ(r->data, "lang|ES|") << "the rest after the stamp";
+    ASSERT_NO_FATAL_FAILURE(LogIn(login));
+    EXPECT_EQ(observer.Last()->data, "lang|ES|") << "the rest after the stamp";
     TestService::Request sent = LastRequest();
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.target.find('?'), std::string::npos) << "nothing of the login is in the URL";
