@@ -159,6 +159,7 @@ bool CRelay::Start(const RelayOptions& options, std::string& why)
         return false;
     if (!m_Front.Open(options.bind.c_str(), options.port, why))
         return false;
+    m_Front.SetSeatTimes(options.seatSpeakMs, options.seatIdleMs);
     NewSession();
     return true;
 }
@@ -257,20 +258,23 @@ void CRelay::Step(uint32_t now)
         EndSession();
         return;
     }
+    // A provisional seat's game is heard only once it speaks as its state asks.
     m_Front.Poll(
         now, [this](int aid) { OnJoined(aid); },
-        [this](int aid, uint8_t* message, int length) { m_pHost->OnDataReceived(aid, message, length); });
+        [this](int aid, uint8_t* message, int length, bool firm) {
+            const bool usable = m_pHost->IsStateMessage(message, length);
+            if (firm || usable)
+                m_pHost->OnDataReceived(aid, message, length);
+            return usable;
+        });
+    FreeSquattedSeats(now);
     const int lost = m_Front.CheckLost(now);
     for (int aid = 1; aid <= 2; ++aid)
         if (lost & (1 << (aid - 1))) {
             std::printf("[relay] player %d is silent: lost\n", aid);
             std::fflush(stdout);
             m_pHost->OnDisconnected(aid);
-            if (!m_bSessionEnding) {
-                m_bSessionEnding = true;
-                m_nSessionEndAt = now;
-                m_Front.SetClaiming(false);
-            }
+            BeginSessionEnd(now);
         }
     if (m_bRematch) {
         m_bRematch = false;
@@ -286,6 +290,40 @@ void CRelay::Step(uint32_t now)
     if (m_bMatchBuilt)
         StepMatch();
     WatchForStall(now);
+}
+
+void CRelay::FreeSquattedSeats(uint32_t now)
+{
+    const int squatted = m_Front.CheckSquatted(now);
+    for (int aid = 1; aid <= 2; ++aid) {
+        if (!(squatted & (1 << (aid - 1))))
+            continue;
+        const bool firm = m_Front.IsFirm(aid);
+        std::printf("[relay] player %d %s: its seat is freed\n", aid,
+                    firm ? "sent nothing the match could use" : "never spoke as a game");
+        std::fflush(stdout);
+        if (m_pHost->GetState() != MPM3_STATE_SELECTTEAM) {
+            // The match has begun: the other player hears that this one left.
+            m_Front.Drop(aid);
+            m_pHost->OnDisconnected(aid);
+            BeginSessionEnd(now);
+            continue;
+        }
+        // While the teams are agreed the seat simply takes the next player; the agreement starts
+        // over, so nothing the squatter confirmed carries on.
+        m_Front.Free(aid);
+        m_pHost->ResetPlayerInfo(aid - 1);
+        m_pHost->EnterMPState(MPM3_STATE_SELECTTEAM);
+    }
+}
+
+void CRelay::BeginSessionEnd(uint32_t now)
+{
+    if (m_bSessionEnding)
+        return;
+    m_bSessionEnding = true;
+    m_nSessionEndAt = now;
+    m_Front.SetClaiming(false);
 }
 
 void CRelay::WatchForStall(uint32_t now)

@@ -8,7 +8,9 @@
 // made of, and the sound manager (without a mixer) the record of the sounds started.
 //
 // A session lasts while its players stay: when one falls silent the other hears that it left
-// (exit info), the session ends 10 s later and the relay waits for two new players.
+// (exit info), the session ends 10 s later and the relay waits for two new players. A seat held
+// by an endpoint that does not play is freed: while the teams are agreed it simply takes the next
+// player, later it ends the session as a player who left.
 
 #include "RelayFront.h"
 
@@ -36,6 +38,10 @@ struct RelayOptions {
     uint32_t seed = 0;         // the first match's seed; 0 takes one from the clock
     int shortPeriods = 0;      // test setting: each period starts this many seconds of play before
                                // its end, and the walk-on is skipped
+    // A new seat's game must speak within seatSpeakMs, and every seat's game must send what its
+    // state can use within seatIdleMs (tests shorten them).
+    uint32_t seatSpeakMs = CRelayFront::kSpeakMs;
+    uint32_t seatIdleMs = CRelayFront::kIdleMs;
 };
 
 class CRelay {
@@ -66,6 +72,10 @@ private:
     void NewSession();
     void EndSession();
     void OnJoined(int aid);
+    // Frees the seats of endpoints that hold them without playing (see CRelayFront).
+    void FreeSquattedSeats(uint32_t now);
+    // A player has left: the session ends after kSessionEndMs.
+    void BeginSessionEnd(uint32_t now);
     void BuildMatch();
     void ResetMatch();
     void StepMatch();

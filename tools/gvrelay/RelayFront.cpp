@@ -90,12 +90,84 @@ int CRelayFront::AidOf(const sockaddr_in& from) const
     return 0;
 }
 
+int CRelayFront::Claim(const sockaddr_in& from, uint32_t now)
+{
+    // Its place in the line: when it first sent while no seat was free for it.
+    Waiting* own = nullptr;
+    for (Waiting& w : m_Waiting)
+        if (w.used && SameEndpoint(w.endpoint, from))
+            own = &w;
+    const uint32_t since = own ? own->firstHeard : now;
+    int seat = -1;
+    for (int i = 1; i >= 0; --i)
+        if (!m_Client[i].joined)
+            seat = i;
+    bool earlier = false;
+    for (const Waiting& w : m_Waiting)
+        if (w.used && &w != own && w.heard >= 2 && now - w.lastHeard <= kStillThereMs &&
+            int32_t(since - w.firstHeard) > 0)
+            earlier = true;
+    if (m_bClaiming && seat >= 0 && !earlier) {
+        if (own)
+            *own = Waiting{};
+        m_Client[seat] = Client{};
+        m_Client[seat].joined = true;
+        m_Client[seat].endpoint = from;
+        m_Client[seat].claimed = now;
+        m_Client[seat].lastUsable = now;
+        return seat + 1;
+    }
+    if (!own) {
+        // A full list gives up the place of an endpoint heard once before one heard again, and
+        // of the one heard least recently among those.
+        own = &m_Waiting[0];
+        for (Waiting& w : m_Waiting) {
+            if (!w.used) {
+                own = &w;
+                break;
+            }
+            const bool once = w.heard < 2, ownOnce = own->heard < 2;
+            if (once != ownOnce ? once : int32_t(own->lastHeard - w.lastHeard) > 0)
+                own = &w;
+        }
+        *own = Waiting{true, from, now, now, 0};
+    }
+    own->lastHeard = now;
+    ++own->heard;
+    return 0;
+}
+
+int CRelayFront::CheckSquatted(uint32_t now) const
+{
+    int squatted = 0;
+    for (int i = 0; i < 2; ++i) {
+        const Client& c = m_Client[i];
+        if (!c.joined || c.lost)
+            continue;
+        if (c.firm ? now - c.lastUsable > m_nIdleMs : now - c.claimed > m_nSpeakMs)
+            squatted |= 1 << i;
+    }
+    return squatted;
+}
+
+void CRelayFront::Free(int aid)
+{
+    if (aid >= 1 && aid <= 2)
+        m_Client[aid - 1] = Client{};
+}
+
+void CRelayFront::Drop(int aid)
+{
+    if (IsJoined(aid))
+        m_Client[aid - 1].lost = true;
+}
+
 int CRelayFront::CheckLost(uint32_t now)
 {
     int lost = 0;
     for (int i = 0; i < 2; ++i) {
         Client& c = m_Client[i];
-        if (c.joined && !c.lost && now - c.lastHeard > kLostMs) {
+        if (c.joined && c.firm && !c.lost && now - c.lastHeard > kLostMs) {
             c.lost = true;
             lost |= 1 << i;
         }

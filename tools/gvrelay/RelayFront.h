@@ -1,11 +1,18 @@
 #pragma once
-// CRelayFront: the relay's one UDP socket and the two devices it serves. A datagram counts only
+// CRelayFront: the relay's one UDP socket and the two seats it serves. A datagram counts only
 // when its 20-byte header is whole, the length it announces is what arrived and the whole fits
-// 1024 bytes. The first endpoint that sends one claims AID 1, the second AID 2; any other
-// endpoint is never answered, and nothing is ever sent to an endpoint that has not sent a valid
-// header. Each device gets its own sequence (from 0), the relay's clock as parent time and an
-// echo of its own clock as child time. A device silent for longer than the loss time is lost:
-// nothing more is sent to it or taken from it until the session is over (Forget).
+// 1024 bytes. Nothing is ever sent to an endpoint that has not sent a valid header, and an
+// endpoint without a seat is never answered. Each seated device gets its own sequence (from 0),
+// the relay's clock as parent time and an echo of its own clock as child time.
+//
+// Seats cannot be squatted. A game sends its state's message every frame whatever its player is
+// doing, so a seat is provisional until its game has sent something the current state can use
+// (the owner says what) and is freed when that has not come within the speaking time; a seat
+// whose game has sent nothing usable for the idle time is freed too. Endpoints that find no seat
+// free wait in a list, and a seat that comes free goes to the one that has waited longest and
+// still sends as a game does; a full list gives up an endpoint heard once before one heard again.
+// So a flood of new endpoints that each send once never keeps a game that keeps sending out. A seated device silent for longer than the loss time is lost: nothing more is sent
+// to it or taken from it until the session is over (Forget).
 
 #include "link/net/GameNetwork.h"
 #include "link/net/MultiPlayerManager3.h"
@@ -25,6 +32,13 @@ public:
     // The device's index after a message of the team agreement.
     static constexpr int kIndexBytes = CMultiPlayerManager3::kRelayIndexBytes;
     static constexpr uint32_t kLostMs = 5000;
+    // A new seat's game must speak within this; a seat must hear something usable within this.
+    static constexpr uint32_t kSpeakMs = 5000;
+    static constexpr uint32_t kIdleMs = 30000;
+    // The endpoints kept waiting for a seat, and how recently one must have sent to count as
+    // still there (a game sends 25 times a second, so it has sent again within this).
+    static constexpr int kWaitingEndpoints = 256;
+    static constexpr uint32_t kStillThereMs = 1000;
 
     CRelayFront() = default;
     ~CRelayFront();
@@ -36,14 +50,32 @@ public:
     void Close();
     int Port() const { return m_iPort; }
 
-    // Reads every waiting datagram. For each valid one from a device (claiming an AID when one
-    // is free and claiming is allowed) calls onMessage(aid, message, length); onJoined(aid) runs
-    // first for a device that has just claimed its AID.
+    // The speaking and idle times (tests shorten them).
+    void SetSeatTimes(uint32_t speakMs, uint32_t idleMs)
+    {
+        m_nSpeakMs = speakMs;
+        m_nIdleMs = idleMs;
+    }
+
+    // Reads every waiting datagram. For each valid one from a seated device (claiming a free seat
+    // when claiming is allowed and no endpoint has waited longer) calls
+    // onMessage(aid, message, length, firm), which returns whether the current state can use the
+    // message; onJoined(aid) runs first for a device that has just claimed its seat.
     template <typename Joined, typename Message>
     void Poll(uint32_t now, Joined onJoined, Message onMessage);
-    // Devices silent for longer than the loss time become lost; returns a bit per AID newly lost
-    // (bit 0 AID 1, bit 1 AID 2).
+    // Firm seats silent for longer than the loss time become lost; returns a bit per AID newly
+    // lost (bit 0 AID 1, bit 1 AID 2).
     int CheckLost(uint32_t now);
+    // Seats whose game has not spoken within the speaking time (provisional seats, also when
+    // silent) or has sent nothing usable for the idle time; a bit per AID. The owner frees them
+    // (Free) or counts them lost (Drop).
+    int CheckSquatted(uint32_t now) const;
+    // Whether a seat's game has spoken as its state asks.
+    bool IsFirm(int aid) const { return IsJoined(aid) && m_Client[aid - 1].firm; }
+    // The seat is empty again for the next endpoint.
+    void Free(int aid);
+    // The device is lost, as after its silence.
+    void Drop(int aid);
 
     // Sends one message to a device (aid 1 or 2; -1 both), with trailer bytes after it that the
     // header does not count (each device's own AID - 1 when withIndex). False when nothing went
@@ -73,6 +105,16 @@ private:
         uint32_t sequence = 0;
         uint32_t childTime = 0;
         uint32_t lastHeard = 0;
+        bool firm = false;
+        uint32_t claimed = 0;
+        uint32_t lastUsable = 0;
+    };
+    struct Waiting {
+        bool used = false;
+        sockaddr_in endpoint{};
+        uint32_t firstHeard = 0;
+        uint32_t lastHeard = 0;
+        uint32_t heard = 0; // datagrams
     };
     // One waiting datagram into the buffer (up to one byte more than a datagram may hold, so an
     // oversized one shows); -1 when none waits.
@@ -82,11 +124,17 @@ private:
     // The datagram read last is valid; its message length, else -1.
     int Validate(int got) const;
     bool SendTo(int aid, const void* message, int length, bool withIndex);
+    // An endpoint without a seat: the seat it claims (AID), or 0 while it waits (also while
+    // claiming is off, so that it keeps its place for the next session).
+    int Claim(const sockaddr_in& from, uint32_t now);
 
     int m_fd = -1;
     int m_iPort = 0;
     bool m_bClaiming = true;
     Client m_Client[2];
+    Waiting m_Waiting[kWaitingEndpoints];
+    uint32_t m_nSpeakMs = kSpeakMs;
+    uint32_t m_nIdleMs = kIdleMs;
     uint8_t m_Buffer[kDatagramBytes + 1] = {};
     int m_nDropped = 0;
     uint32_t m_nOpened = 0;
@@ -110,15 +158,9 @@ void CRelayFront::Poll(uint32_t now, Joined onJoined, Message onMessage)
         }
         int aid = AidOf(from);
         bool joined = false;
-        if (aid == 0 && m_bClaiming) {
-            for (int i = 0; i < 2 && aid == 0; ++i)
-                if (!m_Client[i].joined) {
-                    m_Client[i] = Client{};
-                    m_Client[i].joined = true;
-                    m_Client[i].endpoint = from;
-                    aid = i + 1;
-                    joined = true;
-                }
+        if (aid == 0) {
+            aid = Claim(from, now);
+            joined = aid != 0;
         }
         if (aid == 0 || m_Client[aid - 1].lost) {
             ++m_nDropped;
@@ -131,6 +173,9 @@ void CRelayFront::Poll(uint32_t now, Joined onJoined, Message onMessage)
                       uint32_t(childTime[3]) << 24;
         if (joined)
             onJoined(aid);
-        onMessage(aid, m_Buffer + kHeaderBytes, length);
+        if (onMessage(aid, m_Buffer + kHeaderBytes, length, c.firm)) {
+            c.firm = true;
+            c.lastUsable = now;
+        }
     }
 }

@@ -265,9 +265,7 @@ void CGameNetwork::SearcherStep()
     // Every announcement that has arrived is read now.
     while (m_DiscoverySocket >= 0) {
         sockaddr_in from{};
-        socklen_t fromLength = sizeof from;
-        const ssize_t got = ::recvfrom(m_DiscoverySocket, m_ReceiveBuffer, sizeof m_ReceiveBuffer, 0,
-                                       reinterpret_cast<sockaddr*>(&from), &fromLength);
+        const ssize_t got = ReceiveDatagram(m_DiscoverySocket, from);
         if (got < 0) {
             if (errno != EAGAIN && errno != EWOULDBLOCK)
                 GV_LOG_WARN("[Network] recvfrom: %s", std::strerror(errno));
@@ -286,13 +284,25 @@ void CGameNetwork::SearcherStep()
     }
 }
 
+ssize_t CGameNetwork::ReceiveDatagram(int fd, sockaddr_in& from)
+{
+    for (;;) {
+        socklen_t fromLength = sizeof from;
+        // MSG_TRUNC gives a datagram's whole length: one larger than the buffer arrives cut and
+        // must never be read as if it were whole.
+        const ssize_t got = ::recvfrom(fd, m_ReceiveBuffer, sizeof m_ReceiveBuffer, MSG_TRUNC,
+                                       reinterpret_cast<sockaddr*>(&from), &fromLength);
+        if (got <= ssize_t(sizeof m_ReceiveBuffer))
+            return got;
+        ++m_nRefused;
+    }
+}
+
 void CGameNetwork::AnswerStep()
 {
     while (m_DiscoverySocket >= 0) {
         sockaddr_in from{};
-        socklen_t fromLength = sizeof from;
-        const ssize_t got = ::recvfrom(m_DiscoverySocket, m_ReceiveBuffer, sizeof m_ReceiveBuffer, 0,
-                                       reinterpret_cast<sockaddr*>(&from), &fromLength);
+        const ssize_t got = ReceiveDatagram(m_DiscoverySocket, from);
         if (got < 0)
             return;
         if (got < kMagicBytes || std::memcmp(m_ReceiveBuffer, m_Magic, kMagicBytes) != 0)
@@ -370,60 +380,113 @@ uint32_t CGameNetwork::StartParent()
 void CGameNetwork::CloseChild()
 {
     CloseSocket(m_ChildSocket);
-    if (m_eHandshake == HS_PARENT_NAME)
-        m_eHandshake = HS_NONE;
+}
+
+void CGameNetwork::CloseJoiners()
+{
+    for (Joiner& j : m_Joiners) {
+        CloseSocket(j.fd);
+        j = Joiner{};
+    }
+}
+
+bool CGameNetwork::HasJoiners() const
+{
+    for (const Joiner& j : m_Joiners)
+        if (j.fd >= 0)
+            return true;
+    return false;
+}
+
+void CGameNetwork::TakeJoiner(int fd, const sockaddr_in& from)
+{
+    // With every place taken the joiner waiting longest gives its place up: it has had more time
+    // to speak than a game needs.
+    Joiner* place = &m_Joiners[0];
+    for (Joiner& j : m_Joiners) {
+        if (j.fd < 0) {
+            place = &j;
+            break;
+        }
+        if (int32_t(place->since - j.since) > 0)
+            place = &j;
+    }
+    if (place->fd >= 0)
+        GV_LOG_INFO("[Network] a joining device that has not given its name makes way for a new one");
+    CloseSocket(place->fd);
+    *place = Joiner{};
+    place->fd = fd;
+    place->from = from;
+    place->since = Now();
+}
+
+void CGameNetwork::HearJoiners()
+{
+    for (Joiner& j : m_Joiners) {
+        if (j.fd < 0)
+            continue;
+        // A name arrives in pieces or late; nothing waits for it.
+        const ssize_t got = ::recv(j.fd, j.name + j.bytes, std::size_t(kNameBytes - j.bytes), 0);
+        if (got > 0)
+            j.bytes += int(got);
+        const bool failed = got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+        if (failed || (j.bytes < kNameBytes && Now() - j.since > uint32_t(kNameMs))) {
+            GV_LOG_INFO("[Network] a joining device gave no name in time; its connection is closed");
+            CloseSocket(j.fd);
+            j = Joiner{};
+        } else if (j.bytes == kNameBytes) {
+            // The first joiner that names itself is the room's child; the others are closed.
+            const Joiner named = j;
+            j = Joiner{};
+            CloseJoiners();
+            AcceptChild(named);
+            return;
+        }
+    }
+}
+
+void CGameNetwork::AcceptChild(const Joiner& joiner)
+{
+    m_ChildSocket = joiner.fd;
+    m_PeerAddress = joiner.from;
+    m_PeerAddress.sin_port = htons(kChildGamePort);
+    const uint8_t* ip = reinterpret_cast<const uint8_t*>(&joiner.from.sin_addr.s_addr);
+    std::snprintf(m_szChildAddress, sizeof m_szChildAddress, "%d.%d.%d.%d", ip[0], ip[1], ip[2], ip[3]);
+    if (!OpenGameSocket(kParentGamePort)) {
+        Stop();
+        return;
+    }
+    std::memcpy(m_szChildName, joiner.name, kNameBytes - 1);
+    m_szChildName[kNameBytes - 1] = '\0';
+    char aid[kAidBytes];
+    PutLE32(aid, kChildAID);
+    if (::send(m_ChildSocket, aid, kAidBytes, MSG_NOSIGNAL) != kAidBytes) {
+        CloseChild();
+        return;
+    }
+    m_nLastReceive = Now();
+    OnChildConnected(kChildAID, m_szChildName);
 }
 
 void CGameNetwork::ParentStep()
 {
-    // Once the game has started a new connection is closed at once, as is a second child.
-    if (m_ListenSocket >= 0) {
+    // Once the game has started a new connection is closed at once, as is one that comes while a
+    // child is in the room. Until then each joins the joiners, and the first to give its name
+    // is the child.
+    while (m_ListenSocket >= 0) {
         sockaddr_in from{};
         socklen_t fromLength = sizeof from;
         const int fd = ::accept(m_ListenSocket, reinterpret_cast<sockaddr*>(&from), &fromLength);
-        if (fd >= 0) {
-            if (m_ChildSocket >= 0 || m_iGameStarted || !SetNonBlocking(fd)) {
-                ::close(fd);
-            } else {
-                m_ChildSocket = fd;
-                m_PeerAddress = from;
-                m_PeerAddress.sin_port = htons(kChildGamePort);
-                const uint8_t* ip = reinterpret_cast<const uint8_t*>(&from.sin_addr.s_addr);
-                std::snprintf(m_szChildAddress, sizeof m_szChildAddress, "%d.%d.%d.%d", ip[0], ip[1], ip[2], ip[3]);
-                if (!OpenGameSocket(kParentGamePort)) {
-                    Stop();
-                    return;
-                }
-                m_eHandshake = HS_PARENT_NAME;
-                m_nHandshakeStart = Now();
-                m_nHandshakeBytes = 0;
-            }
-        }
+        if (fd < 0)
+            break;
+        if (m_ChildSocket >= 0 || m_iGameStarted || !SetNonBlocking(fd))
+            ::close(fd);
+        else
+            TakeJoiner(fd, from);
     }
-    if (m_eHandshake == HS_PARENT_NAME && m_ChildSocket >= 0) {
-        // The child's name arrives in pieces or late; nothing waits for it.
-        const ssize_t got = ::recv(m_ChildSocket, m_HandshakeBuffer + m_nHandshakeBytes,
-                                   std::size_t(kNameBytes - m_nHandshakeBytes), 0);
-        if (got > 0)
-            m_nHandshakeBytes += int(got);
-        const bool failed = got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
-        if (failed || (m_nHandshakeBytes < kNameBytes && Now() - m_nHandshakeStart > uint32_t(kHandshakeMs))) {
-            GV_LOG_INFO("[Network] a joining device gave no name; its connection is closed");
-            CloseChild();
-        } else if (m_nHandshakeBytes == kNameBytes) {
-            std::memcpy(m_szChildName, m_HandshakeBuffer, kNameBytes - 1);
-            m_szChildName[kNameBytes - 1] = '\0';
-            char aid[kAidBytes];
-            PutLE32(aid, kChildAID);
-            if (::send(m_ChildSocket, aid, kAidBytes, MSG_NOSIGNAL) != kAidBytes) {
-                CloseChild();
-            } else {
-                m_eHandshake = HS_NONE;
-                m_nLastReceive = Now();
-                OnChildConnected(kChildAID, m_szChildName);
-            }
-        }
-    }
+    if (m_iGameStarted)
+        CloseJoiners();
+    HearJoiners();
     if (IsChildConnected())
         ReceiveGameData(kChildAID);
     m_iRoomPlayerCount = m_ChildSocket >= 0 ? 2 : 1;
@@ -548,9 +611,7 @@ void CGameNetwork::ReceiveGameData(int senderAid)
         return;
     for (;;) {
         sockaddr_in from{};
-        socklen_t fromLength = sizeof from;
-        const ssize_t got = ::recvfrom(m_GameSocket, m_ReceiveBuffer, sizeof m_ReceiveBuffer, 0,
-                                       reinterpret_cast<sockaddr*>(&from), &fromLength);
+        const ssize_t got = ReceiveDatagram(m_GameSocket, from);
         if (got < 0)
             break;
         if (!SameEndpoint(from, m_PeerAddress)) {
@@ -591,9 +652,7 @@ void CGameNetwork::ReceiveRelayData()
         return;
     for (;;) {
         sockaddr_in from{};
-        socklen_t fromLength = sizeof from;
-        const ssize_t got = ::recvfrom(m_RelaySocket, m_ReceiveBuffer, sizeof m_ReceiveBuffer, 0,
-                                       reinterpret_cast<sockaddr*>(&from), &fromLength);
+        const ssize_t got = ReceiveDatagram(m_RelaySocket, from);
         if (got < 0)
             return;
         // The datagram holds the message its header announces, or that and the trailer the
@@ -739,6 +798,7 @@ void CGameNetwork::StartBluetooth(bool host)
 void CGameNetwork::Stop()
 {
     m_eHandshake = HS_NONE;
+    CloseJoiners();
     CloseSocket(m_ChildSocket);
     CloseSocket(m_ListenSocket);
     StopDiscover();

@@ -7,7 +7,8 @@
 // frames with a time-out of its own.
 //
 // Safety: game datagrams are taken only from the peer's address and port, a header whose length
-// disagrees with the datagram is dropped, names from the network are always terminated, and the
+// disagrees with the datagram is dropped, as is a datagram larger than the receive buffer (never
+// read cut), names from the network are always terminated, and the
 // AID the parent hands out must be 1. A peer counts as lost after a span of time without
 // datagrams (the idle threshold is given in frames of the multiplayer rate and kept as a
 // duration), so one slow frame never drops a healthy peer.
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <netinet/in.h>
+#include <sys/types.h>
 
 #pragma pack(push, 1)
 // A room announcement; also its wire form (112 bytes, little-endian).
@@ -71,6 +73,10 @@ public:
     static constexpr int kFrameMs = 40;
     // The TCP handshake (connect, name, AID) must finish within this.
     static constexpr int kHandshakeMs = 5000;
+    // A room gives a joining device this long to give its name, and keeps this many joiners at a
+    // time: a silent connection holds nothing, and the first joiner that names itself is taken.
+    static constexpr int kNameMs = 2000;
+    static constexpr int kJoiners = 4;
     static constexpr uint32_t kFail = 0x80004005u;
 
     enum Role { ROLE_NONE = 0, ROLE_PARENT = 1, ROLE_CHILD = 2 };
@@ -132,12 +138,13 @@ public:
     const char* GetChildName() const { return m_szChildName; }
     bool IsDiscovering() const { return m_iDiscovering != 0; }
     bool IsGameSocketOpen() const { return m_GameSocket >= 0; }
-    bool IsHandshaking() const { return m_eHandshake != HS_NONE; }
+    bool IsHandshaking() const { return m_eHandshake != HS_NONE || HasJoiners(); }
     bool IsChildConnected() const { return m_ChildSocket >= 0 && m_eHandshake == HS_NONE; }
     int GetRelaySocket() const { return m_RelaySocket; }
     const sockaddr_in& GetRelayAddress() const { return m_RelayAddress; }
     bool GetKeepFlag() const { return m_bKeep != 0; }
-    // Datagrams refused (foreign sender, malformed header); for diagnostics and tests.
+    // Datagrams refused (foreign sender, malformed header, larger than the buffer); for
+    // diagnostics and tests.
     int GetRefusedDatagrams() const { return m_nRefused; }
 
     // The link type (NetworkMode): NETWORK_LAN from the construction on, NETWORK_BLUETOOTH or
@@ -190,7 +197,15 @@ protected:
     void AddHost(const _Network_Discover_ParentInfo& info);
 
 private:
-    enum Handshake { HS_NONE, HS_PARENT_NAME, HS_CHILD_CONNECT, HS_CHILD_AID };
+    enum Handshake { HS_NONE, HS_CHILD_CONNECT, HS_CHILD_AID };
+    // A device that has connected to the room and not yet given its whole name.
+    struct Joiner {
+        int fd = -1;
+        sockaddr_in from{};
+        uint32_t since = 0;
+        int bytes = 0;
+        char name[kNameBytes] = {};
+    };
 
     void SearcherStep();
     void AnswerStep();
@@ -198,7 +213,15 @@ private:
     void ChildStep();
     void ReceiveGameData(int senderAid);
     void ReceiveRelayData();
+    // The next datagram waiting on the socket, into the receive buffer; its length, -1 when none
+    // waits. A datagram larger than the buffer is refused and the next one read.
+    ssize_t ReceiveDatagram(int fd, sockaddr_in& from);
     void CloseChild();
+    void CloseJoiners();
+    bool HasJoiners() const;
+    void TakeJoiner(int fd, const sockaddr_in& from);
+    void HearJoiners();
+    void AcceptChild(const Joiner& joiner);
     void CloseSocket(int& fd);
     bool OpenGameSocket(int port);
     void FinishChildHandshake(bool ok);
@@ -238,6 +261,7 @@ private:
     int m_nHandshakeBytes;
     char m_HandshakeBuffer[kNameBytes] = {};
     int m_nRefused;
+    Joiner m_Joiners[kJoiners];
 
     uint32_t m_nBroadcast;
     bool m_bRootNamespaceGuard;

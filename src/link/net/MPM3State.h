@@ -79,6 +79,8 @@ public:
     virtual void OnReceivedData(int, void*, int) {}
     virtual int SendData(const void* data, unsigned short length);
     virtual int GetState() = 0;
+    // The least a device's message of this state holds for its host to read it.
+    virtual int DeviceMessageBytes() const { return 4; }
     virtual void UpdateMPMState() {}
 
     static void OnReceivedData_Static(CMPM3State* state, int aid, void* data, int length);
@@ -163,6 +165,7 @@ public:
     static constexpr int kState = MPM3_STATE_SELECTTEAM;
     static constexpr int kMessageType = MPM3MessageTypeOf(kState);
     int GetState() override { return kState; }
+    int DeviceMessageBytes() const override { return kLeaderBytes; }
     void UpdateMPMState() override;
     void OnReceivedData(int aid, void* data, int length) override;
     void SetTeamIDInDB(int id);
@@ -197,6 +200,7 @@ public:
     static constexpr int kState = MPM3_STATE_SELECTSTRIP;
     static constexpr int kMessageType = MPM3MessageTypeOf(kState);
     int GetState() override { return kState; }
+    int DeviceMessageBytes() const override { return kLeaderBytes; }
     void UpdateMPMState() override;
     void OnReceivedData(int aid, void* data, int length) override;
     void SwitchStripType(int backwards);
@@ -225,6 +229,7 @@ public:
     static constexpr int kState = MPM3_STATE_MATCHSETTING;
     static constexpr int kMessageType = MPM3MessageTypeOf(kState);
     int GetState() override { return kState; }
+    int DeviceMessageBytes() const override { return kBytes; }
     void UpdateMPMState() override;
     void OnReceivedData(int aid, void* data, int length) override;
     void SetConfirmed();
@@ -271,6 +276,7 @@ public:
     static constexpr int kState = MPM3_STATE_SUBMAIN;
     static constexpr int kMessageType = MPM3MessageTypeOf(kState);
     int GetState() override { return kState; }
+    int DeviceMessageBytes() const override { return kChildBytes; }
     void UpdateMPMState() override;
     void OnReceivedData(int aid, void* data, int length) override;
     void Init();
@@ -327,6 +333,7 @@ public:
     virtual int HostBytes() const { return 380; }
     // The child message's size.
     virtual int ChildBytes() const { return 6; }
+    int DeviceMessageBytes() const override { return ChildBytes(); }
     uint32_t GetKeyWord(int aid) const { return m_Keys.Latest(aid); }
     const uint8_t* LastHostMessage() const { return m_Last; }
     int GetA() const { return m_a; }
@@ -531,6 +538,7 @@ public:
     static constexpr int kState = MPM3_STATE_PLAYING;
     static constexpr int kMessageType = MPM3MessageTypeOf(kState);
     int GetState() override { return kState; }
+    int DeviceMessageBytes() const override { return kMPM3KeyMessageBytes; }
     void UpdateMPMState() override;
     void OnReceivedData(int aid, void* data, int length) override;
     // Child: one frame towards the newest snapshot (below the 55 ms gap the newest itself).

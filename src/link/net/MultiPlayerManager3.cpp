@@ -282,6 +282,13 @@ void CMultiPlayerManager3::OnDataReceived(int aid, void* data, int length)
     QueueMessage(data, length);
 }
 
+bool CMultiPlayerManager3::IsStateMessage(const void* data, int length) const
+{
+    const uint8_t* m = static_cast<const uint8_t*>(data);
+    return m && m_pCurState && length >= 2 && MPGet16(m) == unsigned(MPM3MessageTypeOf(m_nState)) &&
+           length >= m_pCurState->DeviceMessageBytes();
+}
+
 void CMultiPlayerManager3::ReleaseData(MPData* data)
 {
     if (data)

@@ -201,6 +201,10 @@ public:
     void OnChildConnected(int aid, const char* name) override;
     void OnDataReceived(int aid, void* data, int length) override;
     void OnDisconnected(int aid) override;
+    // Whether a device's message is one the current state reads: the state's own type, whole. A
+    // keep-alive or a message of another state is not (a relay host tells a live game from an
+    // endpoint that only holds its seat by it).
+    bool IsStateMessage(const void* data, int length) const;
     void OnConnectFinished(bool ok) override;
     // While the teams are agreed, a relay appends the device's index to its messages.
     static constexpr int kRelayIndexBytes = 4;

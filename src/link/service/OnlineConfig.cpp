@@ -3,6 +3,7 @@
 #include "link/service/XPApi.h"
 #include "platform/Log.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -22,6 +23,28 @@ std::string TrimLeading(const std::string& text)
 }
 
 } // namespace
+
+bool SplitHostPort(const std::string& address, std::string& host, int& port)
+{
+    host.clear();
+    port = 0;
+    const std::size_t colon = address.find(':');
+    const std::string name = address.substr(0, colon);
+    if (name.empty() || name.find_first_of(" \t/@[]:") != std::string::npos)
+        return false;
+    int value = 0;
+    if (colon != std::string::npos) {
+        const std::string digits = address.substr(colon + 1);
+        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        value = std::atoi(digits.c_str());
+        if (value < 1 || value > 65535)
+            return false;
+    }
+    host = name;
+    port = value;
+    return true;
+}
 
 bool GetOnlineConfigValue(const char* key, std::string& value)
 {

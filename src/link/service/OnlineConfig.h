@@ -9,3 +9,9 @@
 // leading blanks of key and value are dropped. A line whose key holds more than 31 characters
 // or whose value holds more than 255 is skipped.
 bool GetOnlineConfigValue(const char* key, std::string& value);
+
+// An address of the configuration as the sockets take it: "host", or "host:port" with the port a
+// decimal 1..65535; port is 0 when none is given. False for an empty host, a bad port or a host
+// holding a blank, '/', '@' or another ':' (the service connects over IPv4 only, so a bracketed
+// IPv6 address is refused too).
+bool SplitHostPort(const std::string& address, std::string& host, int& port);

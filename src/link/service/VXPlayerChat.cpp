@@ -81,8 +81,18 @@ int CVXPlayerChat::LoadConfig()
         return 0;
     XP_API_FILE_CLOSE(files, file);
     std::string value;
-    if (GetOnlineConfigValue("ChatServer", value))
-        SetServer(value.c_str());
+    if (GetOnlineConfigValue("ChatServer", value)) {
+        // "host" or "host:port"; ChatPort, when given, names the port.
+        std::string host;
+        int port = 0;
+        if (SplitHostPort(value, host, port)) {
+            SetServer(host.c_str());
+            if (port > 0)
+                SetPort(port);
+        } else {
+            GV_LOG_WARN("[oconf.bar] ChatServer is not a host or host:port");
+        }
+    }
     if (GetOnlineConfigValue("ChatDomian", value))
         SetDomain(value.c_str());
     if (GetOnlineConfigValue("ChatRoomDomian", value))

@@ -74,14 +74,15 @@ public:
     int SetCACertFile(const char* path);
     // Applies a whole deployment at once.
     void Configure(const CVXPlayerChatSettings& settings);
-    // Reads the chat deployment from the online configuration file: ChatServer, ChatDomian and
-    // ChatRoomDomian (the keys' spelling is the file's), and ChatPort and ChatCAFile where the
-    // installation sets them. 1 when the file was read, 0 when it is missing (nothing changes).
+    // Reads the chat deployment from the online configuration file: ChatServer ("host" or
+    // "host:port"), ChatDomian and ChatRoomDomian (the keys' spelling is the file's), and ChatPort
+    // (which names the port over ChatServer's) and ChatCAFile where the installation sets them. 1 when the file was read, 0 when it is missing (nothing changes).
     int LoadConfig();
     // The client's own silence after which a whitespace keep-alive goes out (180000 ms).
     void SetKeepAliveInterval(int ms) { m_nKeepAliveInterval = ms; }
 
     const char* GetServer() const { return m_pServer; }
+    int GetPort() const { return m_nPort; }
     const char* GetDomain() const { return m_pDomain; }
     const char* GetConferenceDomain() const { return m_pConferenceDomain; }
 

@@ -1,5 +1,6 @@
 #include "link/service/VXPlayerHttp.h"
 
+#include "link/service/OnlineConfig.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -13,6 +14,16 @@ constexpr int kHttpPort = 80;
 constexpr int kHttpsPort = 443;
 constexpr std::size_t kMaxHost = 255;
 
+// The name and port a socket connects to for a URL's host ("name" or "name:port"); a host that
+// is no address is kept whole, so that it fails to resolve and says so.
+int SocketAddress(const std::string& host, bool secure, std::string& name)
+{
+    int port = 0;
+    if (!SplitHostPort(host, name, port))
+        name = host;
+    return port > 0 ? port : secure ? kHttpsPort : kHttpPort;
+}
+
 const char kBoundaryLine[] = "------CV_HTTP_POST_AVI";
 const char kClosingLine[] = "\r\n------CV_HTTP_POST_AVI--\r\n";
 
@@ -24,7 +35,11 @@ CVXPlayerHttp::CVXPlayerHttp(CVXPlayerSocketFactory& layer, const char* host, co
     , m_strVersion(version ? version : "")
     , m_strPath(path ? path : "")
 {
-    m_pSocket = layer.GetSocket(m_strHost.c_str(), secure ? kHttpsPort : kHttpPort, this, secure);
+    // The host may carry a port ("127.0.0.1:8080"): the socket takes the name and the port, the
+    // Host line the whole.
+    std::string name;
+    const int port = SocketAddress(m_strHost, secure, name);
+    m_pSocket = layer.GetSocket(name.c_str(), port, this, secure);
 }
 
 CVXPlayerHttp::~CVXPlayerHttp()
@@ -54,6 +69,10 @@ bool CVXPlayerHttp::SplitURL(const char* url, std::string& host, std::string& pa
     const char* end = std::strchr(start, '/');
     const std::size_t length = end ? std::size_t(end - start) : std::strlen(start);
     if (length == 0 || length > kMaxHost)
+        return false;
+    std::string name;
+    int port = 0;
+    if (!SplitHostPort(std::string(start, length), name, port))
         return false;
     host.assign(start, length);
     path = end ? end : "/";
@@ -108,7 +127,9 @@ bool CVXPlayerHttp::sendByGet(const char* url)
     }
     m_bPost = false;
     // This request only: the client's own host stays what later requests use.
-    m_pSocket->Start(host.c_str(), secure ? kHttpsPort : kHttpPort, secure);
+    std::string name;
+    const int port = SocketAddress(host, secure, name);
+    m_pSocket->Start(name.c_str(), port, secure);
     return true;
 }
 

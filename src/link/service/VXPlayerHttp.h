@@ -44,8 +44,9 @@ public:
     // Overwrites the request buffers: a request may have carried a password.
     void WipeRequest();
 
-    // The host, the path and whether a URL is https, split as the service URLs are written
-    // (scheme://host/path). false when the URL has no host or the host is too long.
+    // The host (with its port when the URL gives one), the path and whether a URL is https, split
+    // as the service URLs are written (scheme://host[:port]/path). false when the URL has no host,
+    // the host is too long or not a host and port SplitHostPort takes.
     static bool SplitURL(const char* url, std::string& host, std::string& path, bool& secure);
 
     // CVXPlayerSocketObserver

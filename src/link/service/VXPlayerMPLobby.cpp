@@ -11,26 +11,6 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-bool ParseNumber(const char* text, int& value)
-{
-    if (!text || !*text)
-        return false;
-    long n = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p < '0' || *p > '9')
-            return false;
-        n = n * 10 + (*p - '0');
-        if (n > 65535)
-            return false;
-    }
-    value = int(n);
-    return true;
-}
-
-} // namespace
-
 // ---- XIPAddress ------------------------------------------------------------------------------
 
 XIPAddress::XIPAddress(const char* text)
@@ -137,18 +117,11 @@ bool CVXPlayerMPLobby::ParseAddress(const char* address, char* host, int hostSiz
     } else {
         return false;
     }
-    const char* colon = std::strchr(rest, ':');
-    if (!colon || colon == rest)
+    std::string name;
+    if (!SplitHostPort(rest, name, port) || port == 0 || name.size() > std::size_t(kMaxHost) ||
+        name.size() + 1 > std::size_t(hostSize))
         return false;
-    const std::size_t n = std::size_t(colon - rest);
-    if (n > std::size_t(kMaxHost) || n + 1 > std::size_t(hostSize) || std::memchr(rest, '/', n))
-        return false;
-    int value = 0;
-    if (!ParseNumber(colon + 1, value) || value <= 0)
-        return false;
-    std::memcpy(host, rest, n);
-    host[n] = '\0';
-    port = value;
+    std::memcpy(host, name.c_str(), name.size() + 1);
     return true;
 }
 

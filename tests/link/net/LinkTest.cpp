@@ -145,6 +145,18 @@ protected:
         ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
         return fd;
     }
+    // The room has taken the scripted child on this connection by its name and handed it AID 1.
+    void ExpectJoined(int tcp, const std::string& name)
+    {
+        ASSERT_TRUE(Frames([&] { return !link->children.empty(); }));
+        EXPECT_EQ(link->children, std::vector<std::string>{"1:" + name});
+        uint8_t aid[4];
+        pollfd p{tcp, POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, 1000), 1);
+        ASSERT_EQ(::recv(tcp, aid, 4, 0), 4);
+        EXPECT_EQ(Le32(aid), 1u);
+        EXPECT_EQ(link->GetRoomPlayerCount(), 2);
+    }
     // A room on A with a scripted child in B that has finished the handshake; the child's UDP
     // socket for game data.
     int JoinScriptedChild(const std::string& name = "pitchside")
@@ -308,14 +320,7 @@ TEST_F(LinkTest, TheRoomTakesAChildsNameInPiecesWithoutWaitingAndHandsOutAidOne)
     EXPECT_TRUE(link->children.empty());
     EXPECT_TRUE(link->IsHandshaking());
     ::send(tcp, field + 10, 22, 0);
-    ASSERT_TRUE(Frames([&] { return !link->children.empty(); }));
-    EXPECT_EQ(link->children[0], "1:midfield");
-    uint8_t aid[4];
-    pollfd p{tcp, POLLIN, 0};
-    ASSERT_EQ(::poll(&p, 1, 1000), 1);
-    ASSERT_EQ(::recv(tcp, aid, 4, 0), 4);
-    EXPECT_EQ(Le32(aid), 1u);
-    EXPECT_EQ(link->GetRoomPlayerCount(), 2);
+    ASSERT_NO_FATAL_FAILURE(ExpectJoined(tcp, "midfield"));
 
     // A second child is closed at once.
     const int second = ChildConnect(link->GetListenPort());
@@ -331,11 +336,46 @@ TEST_F(LinkTest, AChildThatNeverNamesItselfIsDroppedAfterTheTimeOut)
     ASSERT_EQ(link->StartParent(), 0u);
     ChildConnect(link->GetListenPort());
     ASSERT_TRUE(Frames([&] { return link->IsHandshaking(); }));
-    g_now += CGameNetwork::kHandshakeMs + 1;
+    g_now += CGameNetwork::kNameMs;
+    link->Update();
+    EXPECT_TRUE(link->IsHandshaking()) << "exactly the time to speak is not yet beyond it";
+    g_now += 1;
     link->Update();
     EXPECT_FALSE(link->IsHandshaking());
     EXPECT_EQ(link->GetEmptyChildInfo(), 0) << "the slot is free for the next child";
     EXPECT_TRUE(link->children.empty());
+}
+
+TEST_F(LinkTest, SilentConnectionsHoldNothingAndTheFirstJoinerToNameItselfIsTaken)
+{
+    ASSERT_EQ(link->StartParent(), 0u);
+    // More silent connections than the room keeps joiners, each still within its time to speak.
+    std::vector<int> silent;
+    for (int i = 0; i < CGameNetwork::kJoiners + 2; ++i)
+        silent.push_back(ChildConnect(link->GetListenPort()));
+    ASSERT_TRUE(Frames([&] { return link->IsHandshaking(); }));
+    for (int i = 0; i < 5; ++i)
+        link->Update();
+    EXPECT_EQ(link->GetRoomPlayerCount(), 1) << "a silent connection does not fill the room";
+    EXPECT_EQ(link->GetEmptyChildInfo(), 0);
+
+    // A real player connects after them and names itself: it is the room's child at once.
+    const int tcp = ChildConnect(link->GetListenPort());
+    char field[32] = "striker";
+    ::send(tcp, field, 32, 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectJoined(tcp, "striker"));
+    EXPECT_FALSE(link->IsHandshaking());
+    // Every silent connection is closed; one that speaks now is too late.
+    for (int fd : silent) {
+        ::send(fd, field, 32, MSG_NOSIGNAL);
+        char byte;
+        pollfd q{fd, POLLIN, 0};
+        ASSERT_EQ(::poll(&q, 1, 1000), 1);
+        EXPECT_LE(::recv(fd, &byte, 1, 0), 0) << "closed";
+    }
+    for (int i = 0; i < 10; ++i)
+        link->Update();
+    EXPECT_EQ(link->children.size(), 1u);
 }
 
 TEST_F(LinkTest, AChildJoinsWithItsNameAndAcceptsOnlyAidOne)
@@ -441,16 +481,22 @@ TEST_F(LinkTest, DatagramsFromAStrangerOrWithABadLengthAreRefused)
     const auto longer = Datagram("bad", 2, 0, 0, +40);
     const auto shorter = Datagram("bad", 3, 0, 0, -1);
     const uint8_t tiny[5] = {1, 0, 0, 0, 0};
+    // Larger than the receive buffer, with a header that counts what the buffer would hold of it:
+    // read cut, it would pass for whole.
+    auto oversized = Datagram(std::string(CGameNetwork::kBufferSize + 60, 'o'), 4, 0, 0);
+    oversized[0] = uint8_t(CGameNetwork::kBufferSize - CGameNetwork::kHeaderSize);
+    oversized[1] = uint8_t((CGameNetwork::kBufferSize - CGameNetwork::kHeaderSize) >> 8);
     gvtest::SendTo(stranger, good.data(), int(good.size()), gvtest::NetPair::kAddressA, CGameNetwork::kParentGamePort);
     gvtest::SendTo(child, longer.data(), int(longer.size()), gvtest::NetPair::kAddressA, CGameNetwork::kParentGamePort);
     gvtest::SendTo(child, shorter.data(), int(shorter.size()), gvtest::NetPair::kAddressA, CGameNetwork::kParentGamePort);
     gvtest::SendTo(child, tiny, 5, gvtest::NetPair::kAddressA, CGameNetwork::kParentGamePort);
+    gvtest::SendTo(child, oversized.data(), int(oversized.size()), gvtest::NetPair::kAddressA, CGameNetwork::kParentGamePort);
     gvtest::SendTo(child, good.data(), int(good.size()), gvtest::NetPair::kAddressA, CGameNetwork::kParentGamePort);
     ASSERT_TRUE(Frames([&] { return !link->received.empty(); }));
-    Frames([&] { return link->GetRefusedDatagrams() >= 4; });
+    Frames([&] { return link->GetRefusedDatagrams() >= 5; });
     ASSERT_EQ(link->received.size(), 1u);
     EXPECT_EQ(link->received[0].data, "ok");
-    EXPECT_EQ(link->GetRefusedDatagrams(), 4);
+    EXPECT_EQ(link->GetRefusedDatagrams(), 5);
 }
 
 // A relay's datagram: a 20-byte header (length, sequence, parent time, child time, flags), the
@@ -516,6 +562,19 @@ TEST_F(LinkTest, ARelaysAppendedIndexArrivesOnlyWhenTheOwnerExpectsIt)
     EXPECT_EQ(link->received[2].data, "team");
     EXPECT_EQ(link->received.size(), 3u);
     EXPECT_EQ(link->GetRefusedDatagrams(), 2);
+
+    // A datagram larger than the receive buffer is refused whatever its header says; the buffer
+    // would hold exactly the header and the message it announces.
+    auto oversized = RelayDatagram(std::string(CGameNetwork::kBufferSize + 60, 'o'), 6, "");
+    const uint32_t cut = CGameNetwork::kBufferSize - CGameNetwork::kRelayHeaderSize;
+    oversized[0] = uint8_t(cut);
+    oversized[1] = uint8_t(cut >> 8);
+    send(oversized);
+    send(RelayDatagram("last", 7, ""));
+    ASSERT_TRUE(Frames([&] { return link->received.size() >= 4; }));
+    EXPECT_EQ(link->received.back().data, "last");
+    EXPECT_EQ(link->received.size(), 4u);
+    EXPECT_EQ(link->GetRefusedDatagrams(), 3);
 }
 
 TEST_F(LinkTest, APeerIsLostAfterTheIdleSpanNotAfterOneSlowFrame)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -254,6 +255,10 @@ public:
     // The message of the current state, as the game's own child states send them.
     void Answer()
     {
+        if (mute) {
+            Send(Bytes(4, 0)); // a game's first message, and nothing a state can use
+            return;
+        }
         // A player takes a moment on each set-up screen before he confirms.
         const bool confirm = this->confirm && ++framesInState > kConfirmFrames;
         switch (state) {
@@ -360,6 +365,7 @@ public:
     // What the script does.
     int team = 12;
     bool confirm = true;
+    bool mute = false;
     bool rematch = false;
     uint32_t keys = 0;
     // What was seen.
@@ -454,6 +460,80 @@ TEST_F(Relay, AssignsAidsByArrivalAndAnswersNobodyElse)
     junk.Frame();
     EXPECT_EQ(third.received, 0);
     EXPECT_EQ(junk.received, 0);
+}
+
+// Both players seated and each knows the other's name.
+bool Met(const Client& a, const Client& b)
+{
+    return a.ownAid > 0 && b.ownAid > 0 && a.ownAid != b.ownAid && a.names[b.ownAid - 1] == b.m_name &&
+           b.names[a.ownAid - 1] == a.m_name;
+}
+
+TEST_F(Relay, SeatsHeldWithoutPlayingGoToRealPlayersAndASlowPlayerKeepsHis)
+{
+    ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort), "--seat-speak-ms", "1500", "--seat-idle-ms", "3000"}))
+        << relay.Log();
+    // Two endpoints repeat a game's first message and nothing more: they take both seats.
+    Client s1("S1"), s2("S2");
+    s1.mute = s2.mute = true;
+    s1.Frame();
+    s2.Frame();
+    ASSERT_TRUE(relay.WaitForLog("player 2 joined", 5000)) << relay.Log();
+    // Two players come while they go on; both take their time over the teams (never confirm).
+    Client a("Ana"), b("Bo");
+    a.confirm = b.confirm = false;
+    ASSERT_TRUE(Run(a, b, 10000, [&] {
+        s1.Frame();
+        s2.Frame();
+        return Met(a, b);
+    })) << relay.Log();
+    EXPECT_EQ(relay.CountInLog("never spoke as a game: its seat is freed"), 2) << relay.Log();
+    const int heardBy1 = s1.received, heardBy2 = s2.received;
+    Run(a, b, 200, [&] {
+        s1.Frame();
+        s2.Frame();
+        return false;
+    });
+    EXPECT_EQ(s1.received, heardBy1) << "a freed squatter is not answered";
+    EXPECT_EQ(s2.received, heardBy2);
+
+    // Bo's game stays but sends nothing the team agreement can use: his seat goes to the next
+    // player, while Ana, as slow as ever, keeps hers and hears of nobody leaving.
+    const int anaAid = a.ownAid, boAid = b.ownAid;
+    b.mute = true;
+    Client c("Cy");
+    c.confirm = false;
+    ASSERT_TRUE(Run(a, c, 10000, [&] {
+        b.Frame();
+        return c.ownAid == boAid && a.names[boAid - 1] == "Cy";
+    })) << relay.Log();
+    EXPECT_EQ(relay.CountInLog("sent nothing the match could use: its seat is freed"), 1) << relay.Log();
+    EXPECT_EQ(a.ownAid, anaAid);
+    EXPECT_EQ(a.state, 3);
+    EXPECT_TRUE(a.exitInfo.empty());
+    EXPECT_EQ(relay.CountInLog("lost"), 0) << relay.Log();
+}
+
+TEST_F(Relay, AFloodOfNewEndpointsCannotKeepPlayersOut)
+{
+    ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort), "--seat-speak-ms", "1500"})) << relay.Log();
+    // Every datagram of the flood comes from an endpoint of its own, which sends nothing more:
+    // some two thousand a second, far more than the players send, from before they come.
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+        while (flooding) {
+            for (int i = 0; i < 4; ++i)
+                Client("flood").Send(Bytes(4, 0));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    const bool seized = relay.WaitForLog("player 2 joined", 5000);
+    Client a("Ana"), b("Bo");
+    const bool met = seized && Run(a, b, 10000, [&] { return Met(a, b); });
+    flooding = false;
+    flood.join();
+    ASSERT_TRUE(seized) << relay.Log();
+    EXPECT_TRUE(met) << relay.Log().substr(0, 4000);
 }
 
 TEST_F(Relay, PlaysAWholeMatchWithPausesAndARematchThenReportsALostPlayer)

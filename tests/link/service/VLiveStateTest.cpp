@@ -370,6 +370,23 @@ TEST_F(VLiveStateTest, ChatConfigurationComesFromTheOnlineConfiguration)
     EXPECT_STREQ(chat.GetServer(), "chat.test");
     EXPECT_STREQ(chat.GetDomain(), "d.test");
     EXPECT_STREQ(chat.GetConferenceDomain(), "rooms.d.test");
+
+    // The server's address may carry its port; ChatPort names it over that; a bad one is not taken.
+    struct Case {
+        const char* lines;
+        const char* server;
+        int port;
+    } cases[] = {
+        {"ChatServer: 127.0.0.1:5333\n", "127.0.0.1", 5333},
+        {"ChatServer: 127.0.0.1:5333\nChatPort: 5444\n", "127.0.0.1", 5444},
+        {"ChatServer: 127.0.0.1:99999\n", nullptr, 0},
+    };
+    for (const Case& k : cases) {
+        ASSERT_TRUE(gvtest::WriteFileBytes(dir.File("oconf.bar"), gvtest::Bytes(std::string("CVGI: 1\n") + k.lines)));
+        CVXPlayerChat configured;
+        EXPECT_STREQ(configured.GetServer(), k.server) << k.lines;
+        EXPECT_EQ(configured.GetPort(), k.port) << k.lines;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The web component base and the service's clients (login, account, friends, messages,
 // leaderboard) against the test service: the requests they send, how they read the replies, and
 // what reaches the observer on refusals, errors and time-outs.
+#include "link/service/OnlineConfig.h"
 #include "link/service/OnlineFixture.h"
 #include "link/service/VXPlayerHttp.h"
 #include "link/service/VXPlayerLeaderboard.h"
@@ -46,6 +47,15 @@ protected:
         return observer.Last();
     }
     TestService::Request LastRequest() { return service->Requests().back(); }
+    // Logs ana in through the client: the request ends in success.
+    void LogIn(CVXPlayerLogin& login)
+    {
+        login.RegisterObserver(&observer);
+        ASSERT_EQ(login.SendLogin("ana", "kickoff", 7, 1, false, nullptr, "ES"), 1);
+        const Report* r = Run(login);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->kind, Report::SUCCESS);
+    }
 };
 
 TEST_F(WebClientTest, TheConfigurationIsReadAsWritten)
@@ -57,6 +67,75 @@ TEST_F(WebClientTest, TheConfigurationIsReadAsWritten)
     EXPECT_EQ(c.GetCVGI(), 77u) << "keys after the empty line are not read";
     EXPECT_STREQ(c.GetURL(), "http://127.0.0.1/svc/gw.php");
     EXPECT_STREQ(c.GetVersion(), "9.9");
+}
+
+TEST(OnlineAddressTest, EveryAddressOfTheConfigurationIsReadAsHostAndPort)
+{
+    struct Case {
+        const char* address;
+        bool ok;
+        const char* host;
+        int port; // 0: none given
+    } cases[] = {
+        {"service.test", true, "service.test", 0},
+        {"127.0.0.1", true, "127.0.0.1", 0},
+        {"127.0.0.1:8080", true, "127.0.0.1", 8080},
+        {"service.test:1", true, "service.test", 1},
+        {"service.test:65535", true, "service.test", 65535},
+        {"", false, "", 0},
+        {":8080", false, "", 0},
+        {"127.0.0.1:", false, "", 0},
+        {"127.0.0.1:0", false, "", 0},
+        {"127.0.0.1:65536", false, "", 0},
+        {"127.0.0.1:080x", false, "", 0},
+        {"127.0.0.1:-80", false, "", 0},
+        {"127.0.0.1:123456", false, "", 0},
+        {"127.0.0.1:80:81", false, "", 0},
+        {"user@127.0.0.1:80", false, "", 0},
+        {"a host:80", false, "", 0},
+        // The sockets speak IPv4 only: an IPv6 literal is refused, bracketed or not.
+        {"[::1]:8080", false, "", 0},
+        {"[::1]", false, "", 0},
+        {"::1", false, "", 0},
+    };
+    for (const Case& k : cases) {
+        std::string host = "old";
+        int port = -1;
+        EXPECT_EQ(SplitHostPort(k.address, host, port), k.ok) << k.address;
+        EXPECT_EQ(host, k.host) << k.address;
+        EXPECT_EQ(port, k.port) << k.address;
+    }
+    // The URLs keep the port in their host (the Host line) and refuse a bad one.
+    struct Url {
+        const char* url;
+        bool ok;
+        const char* host;
+    } urls[] = {
+        {"http://127.0.0.1:8080/xplayer/gateway.php", true, "127.0.0.1:8080"},
+        {"https://service.test/x", true, "service.test"},
+        {"http://127.0.0.1:99999/x", false, ""},
+        {"http://:80/x", false, ""},
+        {"http://[::1]:80/x", false, ""},
+    };
+    for (const Url& u : urls) {
+        std::string host, path;
+        bool secure = false;
+        EXPECT_EQ(CVXPlayerHttp::SplitURL(u.url, host, path, secure), u.ok) << u.url;
+        if (u.ok)
+            EXPECT_EQ(host, u.host) << u.url;
+    }
+}
+
+TEST_F(WebClientTest, AServiceAddressWithAPortIsReachedOnThatPort)
+{
+    delete service;
+    service = new TestService(nullptr, 8080);
+    ASSERT_TRUE(service->Running());
+    WriteConfig("http", "", "127.0.0.1:8080");
+    CVXPlayerLogin login(Sockets());
+    ASSERT_NO_FATAL_FAILURE(LogIn(login));
+    ASSERT_EQ(service->RequestCount(), 1u);
+    EXPECT_EQ(LastRequest().headers["host"], "127.0.0.1:8080");
 }
 
 TEST_F(WebClientTest, EveryReplyEndsInTheReportItsHeaderCallsFor)
@@ -251,12 +330,8 @@ TEST_F(WebClientTest, WithoutAConfigurationEveryRequestIsANetworkError)
 TEST_F(WebClientTest, TheLoginPostsThePasswordAndKeepsTheSessionAlive)
 {
     CVXPlayerLogin login(Sockets());
-    login.RegisterObserver(&observer);
-    ASSERT_EQ(login.SendLogin("ana", "kickoff", 7, 1, false, nullptr, "ES"), 1);
-    const Report* r = Run(login);
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->kind, Report::SUCCESS);
-    EXPECT_EQ(r->data, "lang|ES|") << "the rest after the stamp";
+    ASSERT_NO_FATAL_FAILURE(LogIn(login));
+    EXPECT_EQ(observer.Last()->data, "lang|ES|") << "the rest after the stamp";
     TestService::Request sent = LastRequest();
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.target.find('?'), std::string::npos) << "nothing of the login is in the URL";
