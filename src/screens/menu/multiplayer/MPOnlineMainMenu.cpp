@@ -5,6 +5,7 @@
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
+#include "engine/Touchpad.h"
 #include "link/service/OnlineUtility.h"
 #include "link/service/ProfileManager.h"
 #include "link/service/VLiveState.h"
@@ -16,6 +17,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
 #include "engine/MenuStyle.h"
+#include "screens/online/VLiveScreen.h"
 #include "screens/online/VLiveStateMenu.h"
 #include "platform/Log.h"
 
@@ -42,6 +44,10 @@ const char* const kMatchArea[] = {"quick", "search", "create"};
 const char* const kRankingArea[] = {"total", "year", "month", "week", "day", "history"};
 // The ranking rows' periods: total, year, month, week, day.
 const int kRankingPeriod[] = {4, 3, 2, 1, 0};
+
+// The presses handed to the service's page before the hub asks it for friends or messages.
+const _event kFriendsPress {true, 1, 10, 10};
+const _event kMessagesPress {true, 2, 10, 10};
 
 // The hub's way into the lobby before it connects: the user's state, the lobby's address, the own
 // profile (and, for an invitation, the message to the partner).
@@ -94,6 +100,7 @@ void CMPOnlineMainMenu::OnEnter()
     m_pMPManager = nullptr;
     CMPIPAddrMenu::SetMatchByAddress(false);
     m_bWaiting = false;
+    m_bPageAsked = false;
     m_bRetrying = false;
     m_bGaveUp = false;
     m_nRetries = 0;
@@ -163,6 +170,9 @@ void CMPOnlineMainMenu::Update()
     int& state = Lobby().m_nState;
     int& process = Lobby().m_nProcessState;
     const int match = Lobby().m_nMatchState;
+    // A page asked for has come (the service shows it) or will not come.
+    if (m_bPageAsked && ((m_pGame && m_pGame->IsCVLiveShown()) || process == COnlineState::PROCESS_FAILED))
+        m_bPageAsked = false;
     if (process == COnlineState::PROCESS_DONE) {
         // A retry that got its answer is over.
         if (state != COnlineState::STATE_LOBBY_SERVER || match != ONLINE_MATCH_INVITED)
@@ -225,7 +235,7 @@ void CMPOnlineMainMenu::Update()
             break;
         }
         // The service's pages handed the screen back.
-        if (m_bWaiting && state == COnlineState::STATE_IDLE && !(m_pGame && m_pGame->IsCVLiveShown()))
+        if (m_bWaiting && !m_bPageAsked && state == COnlineState::STATE_IDLE && !(m_pGame && m_pGame->IsCVLiveShown()))
             m_bWaiting = false;
     } else if (process == COnlineState::PROCESS_FAILED) {
         if (InRetryCase() && !m_bGaveUp)
@@ -234,7 +244,7 @@ void CMPOnlineMainMenu::Update()
                  state == COnlineState::STATE_SERVICE_PAGES)
             process = COnlineState::PROCESS_DONE;
     }
-    if (m_bWaiting && process != COnlineState::PROCESS_BUSY && !(m_pGame && m_pGame->IsCVLiveShown()) &&
+    if (m_bWaiting && !m_bPageAsked && process != COnlineState::PROCESS_BUSY && !(m_pGame && m_pGame->IsCVLiveShown()) &&
         state == COnlineState::STATE_IDLE)
         m_bWaiting = false;
     m_nTouchVariant = m_nOLState == OL_FRIEND || m_nOLState == OL_RANKED ? VARIANT_MATCH
@@ -303,7 +313,12 @@ void CMPOnlineMainMenu::GoNext()
             // The service's friends or messages page, over the hub until its back.
             if (!page)
                 break;
+            // A press closes whatever page the service shows, then the page is asked for; the
+            // service's screens stay hidden until it has come (the service shows them then).
+            if (auto* screen = dynamic_cast<CVLiveScreen*>(page))
+                screen->HandleEvent(item == 4 ? kFriendsPress : kMessagesPress);
             m_bWaiting = true;
+            m_bPageAsked = true;
             if (item == 4) {
                 Lobby().CancelGetFriendCount();
                 page->OnMenuItemClicked(CVLiveStateMenu::ITEM_FRIENDS);
@@ -312,7 +327,7 @@ void CMPOnlineMainMenu::GoNext()
                 page->OnMenuItemClicked(CVLiveStateMenu::ITEM_MESSAGES);
             }
             if (m_pGame)
-                m_pGame->SetCVLiveShown(true);
+                m_pGame->SetCVLiveShown(false);
             Lobby().m_nProcessState = COnlineState::PROCESS_BUSY;
             Lobby().m_nState = item == 4 ? COnlineState::STATE_FRIENDS_PAGE : COnlineState::STATE_MESSAGES_PAGE;
             ResetMenu(OL_MAIN);
@@ -359,9 +374,10 @@ void CMPOnlineMainMenu::GoNext()
             if (!page)
                 break;
             m_bWaiting = true;
+            m_bPageAsked = true;
             page->OnMenuItemClicked(CVLiveStateMenu::ITEM_MESSAGES);
             if (m_pGame)
-                m_pGame->SetCVLiveShown(true);
+                m_pGame->SetCVLiveShown(false);
             ResetMenu(m_nOLState);
             break;
         default:
@@ -379,9 +395,10 @@ void CMPOnlineMainMenu::GoNext()
             m_pFactory->ChangeMenu(MENU_MP_MATCH_HISTORY, 0, 0);
         } else if (item == ITEM_MESSAGES && page) {
             m_bWaiting = true;
+            m_bPageAsked = true;
             page->OnMenuItemClicked(CVLiveStateMenu::ITEM_MESSAGES);
             if (m_pGame)
-                m_pGame->SetCVLiveShown(true);
+                m_pGame->SetCVLiveShown(false);
             ResetMenu(m_nOLState);
         }
         break;
@@ -398,6 +415,7 @@ void CMPOnlineMainMenu::ClearStatus()
     Lobby().m_nProcessState = COnlineState::PROCESS_DONE;
     Lobby().m_nState = COnlineState::STATE_IDLE;
     m_bWaiting = false;
+    m_bPageAsked = false;
     m_bRetrying = false;
     m_bGaveUp = false;
 }

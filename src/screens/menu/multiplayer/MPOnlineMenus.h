@@ -95,6 +95,12 @@ public:
     void ResetMenu(int state);
     int GetOLState() const { return m_nOLState; }
     bool IsWaiting() const { return m_bWaiting; }
+    // The hub stops waiting on the service's pages (the service was lost under them).
+    void ClearWaiting()
+    {
+        m_bWaiting = false;
+        m_bPageAsked = false;
+    }
     // The partner's lobby address is being asked for again after a refusal.
     bool IsRetrying() const { return m_bRetrying; }
     // The retries ran out.
@@ -113,6 +119,8 @@ private:
 
     int m_nOLState = OL_MAIN;
     bool m_bWaiting = false;
+    // A page of the service was asked for and has not been shown yet.
+    bool m_bPageAsked = false;
     bool m_bRetrying = false;
     bool m_bGaveUp = false;
     // The online service existed since the hub was entered.
