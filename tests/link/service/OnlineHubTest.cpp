@@ -22,6 +22,7 @@
 #include "screens/menu/multiplayer/StayingLogin.h"
 #include "screens/online/CVLive.h"
 #include "screens/online/StandInScreen.h"
+#include "screens/online/VLiveStateMenu.h"
 #include "screens/menu/ConfirmMenu.h"
 #include "shell/Game.h"
 #include "support/PrivateNetwork.h"
@@ -554,6 +555,61 @@ TEST_F(OnlineHubTest, TheLogOutQuestionWaitsForTheServiceToHearTheLogoutItsFailu
         EXPECT_EQ(L().m_nState, S::STATE_IDLE);
         EXPECT_EQ(L().m_nProcessState, S::PROCESS_DONE);
         EXPECT_FALSE(confirm->IsLoggingOut());
+        Restart();
+    }
+}
+
+TEST_F(OnlineHubTest, TheServicesMessagesPageStaysHiddenUntilItHasComeFromTheMainListOrASubList)
+{
+    struct Case {
+        const char* name;
+        bool answered;
+        bool fromSubList; // the friendly match's list, its lobby joined
+    };
+    const Case cases[] = {{"answered", true, false}, {"refused", false, false}, {"answered, from a sub-list", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool answered = c.answered;
+        NewServer();
+        if (!answered)
+            service->SetReply(75, "f|75|r|e|3|");
+        EnterAndLogIn();
+        ASSERT_TRUE(Until([&] { return L().m_nState == S::STATE_IDLE && L().m_nProcessState == S::PROCESS_DONE; })) << Status();
+        CCVLive* host = G()->GetCVLive();
+        auto* menu = new CVLiveStateMenu(host);
+        host->PushCVLiveState(menu);
+        world->Frames(2);
+        if (c.fromSubList) {
+            ASSERT_TRUE(world->TapArea("friend"));
+            ASSERT_TRUE(Until([&] { return H()->GetOLState() == Hub::OL_FRIEND; })) << Status();
+        }
+        ASSERT_TRUE(world->TapArea("messages"));
+        EXPECT_EQ(L().m_nState, S::STATE_MESSAGES_PAGE);
+        EXPECT_FALSE(G()->IsCVLiveShown()) << "hidden until the page has come";
+        EXPECT_TRUE(H()->IsWaiting());
+        if (answered) {
+            ASSERT_TRUE(Until([&] { return G()->IsCVLiveShown(); })) << Status();
+            ASSERT_NE(host->GetCurState(), nullptr);
+            EXPECT_EQ(host->GetCurState()->State(), CVLIVE_STATE_MESSAGE) << "the page came and shows";
+            // Back from the page and from the service's main page hands the screen to the hub.
+            host->PopCVLiveState(true);
+            world->Frames(2);
+            menu->OnMenuItemClicked(CVLiveScreen::ITEM_BACK);
+            world->Frames(3);
+            EXPECT_FALSE(G()->IsCVLiveShown());
+            EXPECT_EQ(L().m_nState, S::STATE_IDLE);
+            EXPECT_EQ(H()->GetBoxText(), -1);
+            EXPECT_EQ(H()->GetOLState(), c.fromSubList ? Hub::OL_FRIEND : Hub::OL_MAIN);
+        } else {
+            // A page that failed only clears the failure: the hub takes its list back.
+            ASSERT_TRUE(Until([&] { return !H()->IsWaiting(); })) << Status();
+            world->Frames(2);
+            EXPECT_FALSE(G()->IsCVLiveShown());
+            EXPECT_EQ(L().m_nState, S::STATE_IDLE);
+            EXPECT_EQ(L().m_nProcessState, S::PROCESS_DONE);
+            EXPECT_EQ(H()->GetBoxText(), -1);
+        }
+        EXPECT_FALSE(H()->IsWaiting());
         Restart();
     }
 }

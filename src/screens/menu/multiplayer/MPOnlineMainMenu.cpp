@@ -100,7 +100,6 @@ void CMPOnlineMainMenu::OnEnter()
     m_pMPManager = nullptr;
     CMPIPAddrMenu::SetMatchByAddress(false);
     m_bWaiting = false;
-    m_bPageAsked = false;
     m_bRetrying = false;
     m_bGaveUp = false;
     m_nRetries = 0;
@@ -170,9 +169,6 @@ void CMPOnlineMainMenu::Update()
     int& state = Lobby().m_nState;
     int& process = Lobby().m_nProcessState;
     const int match = Lobby().m_nMatchState;
-    // A page asked for has come (the service shows it) or will not come.
-    if (m_bPageAsked && ((m_pGame && m_pGame->IsCVLiveShown()) || process == COnlineState::PROCESS_FAILED))
-        m_bPageAsked = false;
     if (process == COnlineState::PROCESS_DONE) {
         // A retry that got its answer is over.
         if (state != COnlineState::STATE_LOBBY_SERVER || match != ONLINE_MATCH_INVITED)
@@ -235,7 +231,7 @@ void CMPOnlineMainMenu::Update()
             break;
         }
         // The service's pages handed the screen back.
-        if (m_bWaiting && !m_bPageAsked && state == COnlineState::STATE_IDLE && !(m_pGame && m_pGame->IsCVLiveShown()))
+        if (m_bWaiting && state == COnlineState::STATE_IDLE && !(m_pGame && m_pGame->IsCVLiveShown()))
             m_bWaiting = false;
     } else if (process == COnlineState::PROCESS_FAILED) {
         if (InRetryCase() && !m_bGaveUp)
@@ -244,7 +240,7 @@ void CMPOnlineMainMenu::Update()
                  state == COnlineState::STATE_SERVICE_PAGES)
             process = COnlineState::PROCESS_DONE;
     }
-    if (m_bWaiting && !m_bPageAsked && process != COnlineState::PROCESS_BUSY && !(m_pGame && m_pGame->IsCVLiveShown()) &&
+    if (m_bWaiting && process != COnlineState::PROCESS_BUSY && !(m_pGame && m_pGame->IsCVLiveShown()) &&
         state == COnlineState::STATE_IDLE)
         m_bWaiting = false;
     m_nTouchVariant = m_nOLState == OL_FRIEND || m_nOLState == OL_RANKED ? VARIANT_MATCH
@@ -318,7 +314,6 @@ void CMPOnlineMainMenu::GoNext()
             if (auto* screen = dynamic_cast<CVLiveScreen*>(page))
                 screen->HandleEvent(item == 4 ? kFriendsPress : kMessagesPress);
             m_bWaiting = true;
-            m_bPageAsked = true;
             if (item == 4) {
                 Lobby().CancelGetFriendCount();
                 page->OnMenuItemClicked(CVLiveStateMenu::ITEM_FRIENDS);
@@ -373,11 +368,7 @@ void CMPOnlineMainMenu::GoNext()
         case ITEM_MESSAGES:
             if (!page)
                 break;
-            m_bWaiting = true;
-            m_bPageAsked = true;
-            page->OnMenuItemClicked(CVLiveStateMenu::ITEM_MESSAGES);
-            if (m_pGame)
-                m_pGame->SetCVLiveShown(false);
+            OpenMessages(page);
             ResetMenu(m_nOLState);
             break;
         default:
@@ -394,17 +385,25 @@ void CMPOnlineMainMenu::GoNext()
         } else if (item == 5) {
             m_pFactory->ChangeMenu(MENU_MP_MATCH_HISTORY, 0, 0);
         } else if (item == ITEM_MESSAGES && page) {
-            m_bWaiting = true;
-            m_bPageAsked = true;
-            page->OnMenuItemClicked(CVLiveStateMenu::ITEM_MESSAGES);
-            if (m_pGame)
-                m_pGame->SetCVLiveShown(false);
+            OpenMessages(page);
             ResetMenu(m_nOLState);
         }
         break;
     default:
         break;
     }
+}
+
+void CMPOnlineMainMenu::OpenMessages(CVLiveState* page)
+{
+    // As from the main list: the hub waits, hidden, until the service's page has come and has
+    // handed the screen back (the controller's state says when).
+    m_bWaiting = true;
+    page->OnMenuItemClicked(CVLiveStateMenu::ITEM_MESSAGES);
+    if (m_pGame)
+        m_pGame->SetCVLiveShown(false);
+    Lobby().m_nProcessState = COnlineState::PROCESS_BUSY;
+    Lobby().m_nState = COnlineState::STATE_MESSAGES_PAGE;
 }
 
 void CMPOnlineMainMenu::ClearStatus()
@@ -415,7 +414,6 @@ void CMPOnlineMainMenu::ClearStatus()
     Lobby().m_nProcessState = COnlineState::PROCESS_DONE;
     Lobby().m_nState = COnlineState::STATE_IDLE;
     m_bWaiting = false;
-    m_bPageAsked = false;
     m_bRetrying = false;
     m_bGaveUp = false;
 }
