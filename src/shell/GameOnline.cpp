@@ -169,10 +169,20 @@ void CGame::OnOnlineSessionLost()
             hub->ClearWaiting();
         return;
     }
-    // With the service's screens shown the disconnection screen is seen there, and leads to the
-    // login page.
-    if (m_bCVLiveShown || m_eCurrentStateId != CGameState::GS_MENU || !m_pMenuFactory ||
-        !IsOnlineLobbyMenu(m_pMenuFactory->GetCurMenuID()))
+    if (m_bCVLiveShown) {
+        // The disconnection screen is seen over the service's screens and leads to the login
+        // page; leaving the service from there closes it, the login being gone. The hub they
+        // were opened from no longer waits on them: it shows the loss when it is back.
+        lobby.SetLoggedIn(false);
+        if (lobby.m_nState == COnlineState::STATE_SERVICE_PAGES) {
+            lobby.m_nState = COnlineState::STATE_SERVICE_LOST;
+            lobby.m_nProcessState = COnlineState::PROCESS_FAILED;
+            if (hub)
+                hub->ClearWaiting();
+        }
+        return;
+    }
+    if (m_eCurrentStateId != CGameState::GS_MENU || !m_pMenuFactory || !IsOnlineLobbyMenu(m_pMenuFactory->GetCurMenuID()))
         return;
     // A match the lobby launched plays on the relay, without the service.
     if (lobby.m_nState == COnlineState::STATE_WAITING_FOR_SERVER || lobby.m_nState == COnlineState::STATE_LAUNCHED)

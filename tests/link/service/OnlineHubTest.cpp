@@ -491,6 +491,38 @@ TEST_F(OnlineHubTest, TheServiceLostUnderTheHubAListOrARoomEndsOnItsNoticeAndBac
         EXPECT_EQ(L().m_nState, S::STATE_IDLE);
         Restart();
     }
+
+    // Over the service's own pages, shown from the hub, the service's disconnection screen is
+    // seen; a tap leads to its login page, whose back leaves the service for the multiplayer page.
+    NewServer();
+    EnterAndLogIn();
+    ASSERT_TRUE(Until([&] { return L().m_nState == S::STATE_IDLE && L().m_nProcessState == S::PROCESS_DONE; })) << Status();
+    CCVLive* host = G()->GetCVLive();
+    host->PushCVLiveState(new gvtest::StandInScreen(host, CVLIVE_STATE_MENU));
+    world->Frames(2);
+    ASSERT_TRUE(world->TapArea("service"));
+    ASSERT_TRUE(G()->IsCVLiveShown());
+    service->Stop();
+    for (int i = 0; i < 6 && O().m_iKeepFailedCount < 3; ++i) {
+        const int before = O().m_iKeepFailedCount;
+        Advance(90001);
+        Until([&] { return O().m_iKeepFailedCount != before; }, 5000);
+    }
+    ASSERT_GE(O().m_iKeepFailedCount, 3);
+    world->Frames(3);
+    ASSERT_NE(host->GetCurState(), nullptr);
+    EXPECT_EQ(host->GetCurState()->State(), CVLIVE_STATE_DISCONNECT);
+    EXPECT_TRUE(G()->IsCVLiveShown());
+    world->Tap(240, 160);
+    world->Frames(2);
+    ASSERT_NE(host->GetCurState(), nullptr);
+    EXPECT_EQ(host->GetCurState()->State(), CVLIVE_STATE_LOGIN);
+    // The login page's back: it pops itself, and the empty service ends.
+    host->PopCVLiveState(false);
+    ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_MP; })) << Status();
+    EXPECT_EQ(G()->GetCVLive(), nullptr);
+    EXPECT_FALSE(G()->IsCVLiveShown());
+    Restart();
 }
 
 TEST_F(OnlineHubTest, TheLogOutQuestionWaitsForTheServiceToHearTheLogoutItsFailureOrItsTimeLimit)
