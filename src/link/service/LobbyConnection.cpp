@@ -383,11 +383,11 @@ bool Connection::SendOlder(const char* letters, const char* text, const char* te
     return true;
 }
 
-bool Connection::sendOldKeepAlive() { return SendOlder("ga"); }
+bool Connection::sendOldKeepAlive() { return SendOlder(LobbyOlder::KEEP_ALIVE); }
 
 bool Connection::sendOldEstablish()
 {
-    for (const char* letters : {"sw", "sr"}) {
+    for (const char* letters : {LobbyOlder::ESTABLISH_WRITE, LobbyOlder::ESTABLISH_READ}) {
         DataPacket* packet = BeginOlder(letters);
         packet->addInt(RandomValue());
         QueueOlder(packet);
@@ -396,22 +396,22 @@ bool Connection::sendOldEstablish()
     return true;
 }
 
-bool Connection::sendOldFinish() { return SendOlder("sx"); }
-bool Connection::sendOldLogin(const char* text) { return text && SendOlder("gri", text); }
+bool Connection::sendOldFinish() { return SendOlder(LobbyOlder::FINISH); }
+bool Connection::sendOldLogin(const char* text) { return text && SendOlder(LobbyOlder::LOGIN, text); }
 bool Connection::sendOldCreateSession(const char* name, const char* data)
 {
-    return name && data && SendOlder("grc", name, data);
+    return name && data && SendOlder(LobbyOlder::CREATE_SESSION, name, data);
 }
-bool Connection::sendOldQuickGame() { return SendOlder("gru"); }
-bool Connection::sendOldJoinSession(const char* name) { return name && SendOlder("grj", name); }
-bool Connection::sendOldLeaveSession() { return SendOlder("grq"); }
-bool Connection::sendOldStartGame() { return SendOlder("grs"); }
-bool Connection::sendOldFinishGame() { return SendOlder("grf"); }
-bool Connection::sendOldKickPlayer(const char* name) { return name && SendOlder("grk", name); }
+bool Connection::sendOldQuickGame() { return SendOlder(LobbyOlder::QUICK_GAME); }
+bool Connection::sendOldJoinSession(const char* name) { return name && SendOlder(LobbyOlder::JOIN_SESSION, name); }
+bool Connection::sendOldLeaveSession() { return SendOlder(LobbyOlder::LEAVE_SESSION); }
+bool Connection::sendOldStartGame() { return SendOlder(LobbyOlder::START_GAME); }
+bool Connection::sendOldFinishGame() { return SendOlder(LobbyOlder::FINISH_GAME); }
+bool Connection::sendOldKickPlayer(const char* name) { return name && SendOlder(LobbyOlder::KICK_PLAYER, name); }
 
 bool Connection::sendOldUpdateSession(unsigned char value)
 {
-    DataPacket* packet = BeginOlder("gre");
+    DataPacket* packet = BeginOlder(LobbyOlder::UPDATE_SESSION);
     packet->addByte(value);
     QueueOlder(packet);
     return true;
@@ -424,7 +424,7 @@ bool Connection::sendOldListSessions(unsigned char count, int start, OldListFilt
         return false;
     if (length < 0)
         length = text ? int(std::strlen(text)) : 0;
-    DataPacket* packet = BeginOlder("grl");
+    DataPacket* packet = BeginOlder(LobbyOlder::LIST_SESSIONS);
     packet->addByte(count);
     packet->addInt(start);
     if (filter != OLD_LIST_NONE)
