@@ -151,7 +151,6 @@ void CConfirmMenu::OnExit()
     m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
 }
 
-
 void CConfirmMenu::Update()
 {
     CMenu::Update();

@@ -536,7 +536,8 @@ TEST_F(OnlineHubTest, TheLogOutQuestionWaitsForTheServiceToHearTheLogoutItsFailu
     const Case cases[] = {
         {"answered", true, false, true},
         {"never answered: the time limit", false, false, false},
-        {"back while it is awaited", false, true, true},
+        {"back by the keys while it is awaited", false, true, true},
+        {"back by the mouse while it is awaited", false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -572,8 +573,10 @@ TEST_F(OnlineHubTest, TheLogOutQuestionWaitsForTheServiceToHearTheLogoutItsFailu
             EXPECT_EQ(L().m_nState, S::STATE_LOGGING_OUT_SERVICE);
             EXPECT_EQ(L().m_nProcessState, S::PROCESS_BUSY);
             EXPECT_TRUE(confirm->IsBackShown()) << "back stays in reach";
-            if (c.back) {
+            if (c.back && c.byKeys) {
                 world->Key(GvKey::Escape);
+            } else if (c.back) {
+                ASSERT_TRUE(world->TapArea("back"));
             } else {
                 Advance(18001);
                 ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_MP; })) << Status();
