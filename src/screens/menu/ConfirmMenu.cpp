@@ -12,6 +12,7 @@
 #include "engine/MenuLayout.h"
 #include "engine/SoundManager.h"
 #include "engine/StringInGame.h"
+#include "engine/Touchpad.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
 #include "screens/menu/MatchUnderMenu.h"
@@ -149,6 +150,23 @@ void CConfirmMenu::OnEnter()
 void CConfirmMenu::OnExit()
 {
     m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
+}
+
+void CConfirmMenu::UpdateTouchpad()
+{
+    CMenu::UpdateTouchpad();
+    // While the logout is awaited the command bar's back leaves: the question's own layout has
+    // no back (its "no" answers for it), so a tap on the back drawn there is taken here.
+    CTouchpad* touchpad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
+    if (!m_bLoggingOut || !m_bBackShown || !touchpad || !touchpad->IsUp())
+        return;
+    using namespace MenuGeometry;
+    const _TouchPoint p = touchpad->GetPosition();
+    if (p.x >= kBackX && p.x < kBackX + kButtonW && p.y >= kButtonY && p.y < kButtonY + kButtonH) {
+        StartClickEffect();
+        m_nPressedButton = BUTTON_BACK;
+        PlaySound(SFX_BACK);
+    }
 }
 
 void CConfirmMenu::Update()

@@ -26,6 +26,7 @@ public:
     void OnEnter() override;
     void OnExit() override;
     void Update() override;
+    void UpdateTouchpad() override;
     void OnItemPressed() override { GoNext(); }
     void GoBack() override;
     void GoNext() override;

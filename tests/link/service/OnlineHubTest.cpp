@@ -576,7 +576,8 @@ TEST_F(OnlineHubTest, TheLogOutQuestionWaitsForTheServiceToHearTheLogoutItsFailu
             if (c.back && c.byKeys) {
                 world->Key(GvKey::Escape);
             } else if (c.back) {
-                ASSERT_TRUE(world->TapArea("back"));
+                // The command bar's back.
+                world->Tap(68, 276);
             } else {
                 Advance(18001);
                 ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_MP; })) << Status();
