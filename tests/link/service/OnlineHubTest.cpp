@@ -112,6 +112,18 @@ protected:
         lobby = std::make_unique<gvtest::TestLobby>(service.get(), kLobbyPort);
         ASSERT_TRUE(lobby->Running());
     }
+    // The service stops and the keep-alives fail until the third ends the session; false when
+    // it did not end.
+    bool LoseTheService()
+    {
+        service->Stop();
+        for (int i = 0; i < 6 && O().m_iKeepFailedCount < 3; ++i) {
+            const int before = O().m_iKeepFailedCount;
+            Advance(90001);
+            Until([&] { return O().m_iKeepFailedCount != before; }, 5000);
+        }
+        return O().m_iKeepFailedCount >= 3;
+    }
     // The function ids the service heard, each once.
     int Heard(int function)
     {
@@ -461,13 +473,7 @@ TEST_F(OnlineHubTest, TheServiceLostUnderTheHubAListOrARoomEndsOnItsNoticeAndBac
         const int menu = world->CurrentId();
 
         // The service stops; the keep-alives fail, the third ends the session.
-        service->Stop();
-        for (int i = 0; i < 6 && O().m_iKeepFailedCount < 3; ++i) {
-            const int before = O().m_iKeepFailedCount;
-            Advance(90001);
-            Until([&] { return O().m_iKeepFailedCount != before; }, 5000);
-        }
-        ASSERT_GE(O().m_iKeepFailedCount, 3);
+        ASSERT_TRUE(LoseTheService());
         world->Frames(3);
         EXPECT_EQ(world->CurrentId(), MENU_MP_ONLINE_MAIN) << "from menu " << menu;
         EXPECT_EQ(L().m_nState, S::STATE_SERVICE_LOST) << Status();
@@ -502,13 +508,7 @@ TEST_F(OnlineHubTest, TheServiceLostUnderTheHubAListOrARoomEndsOnItsNoticeAndBac
     world->Frames(2);
     ASSERT_TRUE(world->TapArea("service"));
     ASSERT_TRUE(G()->IsCVLiveShown());
-    service->Stop();
-    for (int i = 0; i < 6 && O().m_iKeepFailedCount < 3; ++i) {
-        const int before = O().m_iKeepFailedCount;
-        Advance(90001);
-        Until([&] { return O().m_iKeepFailedCount != before; }, 5000);
-    }
-    ASSERT_GE(O().m_iKeepFailedCount, 3);
+    ASSERT_TRUE(LoseTheService());
     world->Frames(3);
     ASSERT_NE(host->GetCurState(), nullptr);
     EXPECT_EQ(host->GetCurState()->State(), CVLIVE_STATE_DISCONNECT);
