@@ -109,6 +109,8 @@ public:
     // The online service as its screens reach the application. The status: 0 not in it, 1 a
     // login for the multiplayer menus, 2 entered from the front end, 3 a login for the GV league.
     virtual int GetCorvaneLiveStatus() const = 0;
+    // The status back to 0: the service's screens stop running (the session's requests go on).
+    virtual void ClearCorvaneLiveStatus() = 0;
     // While the online screens are shown they have the frame (input and painting).
     virtual bool IsCVLiveShown() const = 0;
     virtual void SetCVLiveShown(bool shown) = 0;

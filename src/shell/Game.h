@@ -197,6 +197,7 @@ public:
     void SwitchToOnlineMainMenu() override;
     void SwitchToGVLeagueRankingMenu() override;
     int GetCorvaneLiveStatus() const override { return m_eCVLiveStatus; }
+    void ClearCorvaneLiveStatus() override { m_eCVLiveStatus = CVL_NONE; }
     void SetCVLiveShown(bool shown) override { m_bCVLiveShown = shown; }
     void GetFramePointer(int& x, int& y, bool& pressed) override;
     // An online screen hands the game a match with a partner (mode 1 and 3: the user invites, 2:
@@ -204,7 +205,7 @@ public:
     void AutoStartGame(int mode, const char* partner);
     // IOnlineSessionOwner
     void OnAutoStartGame(int mode, const char* partner) override { AutoStartGame(mode, partner); }
-    void OnOnlineSessionLost() override {}
+    void OnOnlineSessionLost() override;
     bool IsOnlineHubCurrent() const override;
     IMultiPlayerApp* GetMultiPlayerApp() override { return this; }
     // The online session of the run (the menus get it through the menu factory, the online

@@ -15,6 +15,7 @@
 #include "match/Device.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
+#include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "shell/Global.h"
 #include "platform/Log.h"
 
@@ -132,6 +133,74 @@ void CGame::SwitchToGVLeagueRankingMenu()
 bool CGame::IsOnlineHubCurrent() const
 {
     return m_pMenuFactory && m_pMenuFactory->GetCurMenuID() == MENU_MP_ONLINE_MAIN;
+}
+
+namespace {
+
+// The online multiplayer menus that rest on the service's login: the hub and the lobby's lists,
+// searches and rooms.
+bool IsOnlineLobbyMenu(int id)
+{
+    switch (id) {
+    case MENU_MP_ONLINE_MAIN:
+    case MENU_MP_ROOM_LIST:
+    case MENU_MP_NEW_CREATE_MATCH:
+    case MENU_MP_SEARCH_CONDITION:
+    case MENU_MP_QUICK_MODE:
+    case MENU_MP_FRIENDLY_MATCH:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void CGame::OnOnlineSessionLost()
+{
+    COnlineState& lobby = m_OnlineSession.OnlineState();
+    CMenu* menu = m_pMenuFactory ? m_pMenuFactory->GetCurMenu() : nullptr;
+    CMPOnlineMainMenu* hub = IsOnlineHubCurrent() ? static_cast<CMPOnlineMainMenu*>(menu) : nullptr;
+    if (lobby.m_nState == COnlineState::STATE_MESSAGES_PAGE || lobby.m_nState == COnlineState::STATE_FRIENDS_PAGE) {
+        // The hub waited on one of the service's pages: it stops waiting and shows the loss.
+        lobby.m_nState = COnlineState::STATE_SERVICE_LOST;
+        lobby.m_nProcessState = COnlineState::PROCESS_FAILED;
+        if (hub)
+            hub->ClearWaiting();
+        return;
+    }
+    if (m_bCVLiveShown) {
+        // The disconnection screen is seen over the service's screens and leads to the login
+        // page; leaving the service from there closes it, the login being gone. The hub they
+        // were opened from no longer waits on them: it shows the loss when it is back.
+        lobby.SetLoggedIn(false);
+        if (lobby.m_nState == COnlineState::STATE_SERVICE_PAGES) {
+            lobby.m_nState = COnlineState::STATE_SERVICE_LOST;
+            lobby.m_nProcessState = COnlineState::PROCESS_FAILED;
+            if (hub)
+                hub->ClearWaiting();
+        }
+        return;
+    }
+    if (m_eCurrentStateId != CGameState::GS_MENU || !m_pMenuFactory || !IsOnlineLobbyMenu(m_pMenuFactory->GetCurMenuID()))
+        return;
+    // A match the lobby launched plays on the relay, without the service.
+    if (lobby.m_nState == COnlineState::STATE_WAITING_FOR_SERVER || lobby.m_nState == COnlineState::STATE_LAUNCHED)
+        return;
+    // Under the hub or a lobby page the service's screens are hidden, so the player would never
+    // see its notice, and the lobby session rests on the login that is gone: the lobby is left
+    // and the hub shows the loss; its back leaves the online service.
+    GV_LOG_WARN("[CGame] the online service was lost under menu %d", m_pMenuFactory->GetCurMenuID());
+    OnlineMatchMaking::DestroyLobby(lobby);
+    lobby.SetLoggedIn(false);
+    lobby.m_nMatchState = ONLINE_MATCH_NONE;
+    lobby.m_nCurrentPlayerType = COnlineState::PLAYER_NONE;
+    if (!hub)
+        m_pMenuFactory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0);
+    else
+        hub->ClearWaiting();
+    lobby.m_nState = COnlineState::STATE_SERVICE_LOST;
+    lobby.m_nProcessState = COnlineState::PROCESS_FAILED;
 }
 
 void CGame::AutoStartGame(int mode, const char* partner)

@@ -345,31 +345,97 @@ void Connection::receiveDataLen()
 void Connection::sendEstablishConnectionPackage() { sendOldEstablish(); }
 void Connection::sendFinishConnectionPackage() { sendOldFinish(); }
 
-void Connection::sendOldCommand(const char* letters, const char* text, const char* text2)
+// ---- the older command set --------------------------------------------------------------------
+
+DataPacket* Connection::BeginOlder(const char* letters)
 {
-    DefaultDataPacket* packet = new DefaultDataPacket;
+    DataPacket* packet = new DefaultDataPacket;
     packet->addQueryString(letters, TextLength(letters));
-    for (const char* t : {text, text2}) {
-        if (t)
-            packet->addByteLenString(t, static_cast<unsigned char>(std::strlen(t) > 255 ? 255 : std::strlen(t)));
-    }
+    return packet;
+}
+
+bool Connection::AddOlderText(DataPacket& packet, const char* text, int length)
+{
+    // A 1-byte length: a longer text is refused, never cut.
+    if (length < 0 || length > 255)
+        return false;
+    if (length == 0)
+        return packet.addByte(0);
+    return packet.addByteLenString(text, static_cast<unsigned char>(length));
+}
+
+void Connection::QueueOlder(DataPacket* packet)
+{
+    packet->packMessage();
     addOutgoingPacket(packet);
 }
 
-void Connection::sendOldKeepAlive() { sendOldCommand("ga"); }
-
-void Connection::sendOldEstablish()
+bool Connection::SendOlder(const char* letters, const char* text, const char* text2)
 {
-    for (const char* letters : {"sw", "sr"}) {
-        DefaultDataPacket* packet = new DefaultDataPacket;
-        packet->addQueryString(letters, 2);
-        packet->addInt(RandomValue());
-        addOutgoingPacket(packet);
+    DataPacket* packet = BeginOlder(letters);
+    for (const char* t : {text, text2}) {
+        if (t && !AddOlderText(*packet, t, int(std::strlen(t)))) {
+            delete packet;
+            return false;
+        }
     }
-    m_nEstablishTime = m_layer.GetTime();
+    QueueOlder(packet);
+    return true;
 }
 
-void Connection::sendOldFinish() { sendOldCommand("sx"); }
+bool Connection::sendOldKeepAlive() { return SendOlder(LobbyOlder::KEEP_ALIVE); }
+
+bool Connection::sendOldEstablish()
+{
+    for (const char* letters : {LobbyOlder::ESTABLISH_WRITE, LobbyOlder::ESTABLISH_READ}) {
+        DataPacket* packet = BeginOlder(letters);
+        packet->addInt(RandomValue());
+        QueueOlder(packet);
+    }
+    m_nEstablishTime = m_layer.GetTime();
+    return true;
+}
+
+bool Connection::sendOldFinish() { return SendOlder(LobbyOlder::FINISH); }
+bool Connection::sendOldLogin(const char* text) { return text && SendOlder(LobbyOlder::LOGIN, text); }
+bool Connection::sendOldCreateSession(const char* name, const char* data)
+{
+    return name && data && SendOlder(LobbyOlder::CREATE_SESSION, name, data);
+}
+bool Connection::sendOldQuickGame() { return SendOlder(LobbyOlder::QUICK_GAME); }
+bool Connection::sendOldJoinSession(const char* name) { return name && SendOlder(LobbyOlder::JOIN_SESSION, name); }
+bool Connection::sendOldLeaveSession() { return SendOlder(LobbyOlder::LEAVE_SESSION); }
+bool Connection::sendOldStartGame() { return SendOlder(LobbyOlder::START_GAME); }
+bool Connection::sendOldFinishGame() { return SendOlder(LobbyOlder::FINISH_GAME); }
+bool Connection::sendOldKickPlayer(const char* name) { return name && SendOlder(LobbyOlder::KICK_PLAYER, name); }
+
+bool Connection::sendOldUpdateSession(unsigned char value)
+{
+    DataPacket* packet = BeginOlder(LobbyOlder::UPDATE_SESSION);
+    packet->addByte(value);
+    QueueOlder(packet);
+    return true;
+}
+
+bool Connection::sendOldListSessions(unsigned char count, int start, OldListFilter filter, const char* text, int length)
+{
+    const bool carries = filter == OLD_LIST_NAME || filter == OLD_LIST_DATA;
+    if (carries && !text)
+        return false;
+    if (length < 0)
+        length = text ? int(std::strlen(text)) : 0;
+    DataPacket* packet = BeginOlder(LobbyOlder::LIST_SESSIONS);
+    packet->addByte(count);
+    packet->addInt(start);
+    if (filter != OLD_LIST_NONE)
+        packet->addByte(static_cast<unsigned char>(filter));
+    if (carries && !AddOlderText(*packet, text, length)) {
+        delete packet;
+        return false;
+    }
+    QueueOlder(packet);
+    return true;
+}
 
 // ---- ConnectionLobby ------------------------------------------------------------------------
 
@@ -396,6 +462,24 @@ void ConnectionLobby::Finish(DataPacketLobby* packet, bool retry)
 }
 
 void ConnectionLobby::sendData() { Connection::sendData(); }
+
+DataPacket* ConnectionLobby::BeginOlder(const char* letters)
+{
+    // No InitMessage: the letters follow the frame length at once.
+    DataPacket* packet = new DataPacketLobby;
+    packet->addQueryString(letters, TextLength(letters));
+    return packet;
+}
+
+bool ConnectionLobby::AddOlderText(DataPacket& packet, const char* text, int length)
+{
+    if (length < 0 || length > Connection::kMaxBody)
+        return false;
+    // An empty text keeps its zero length, so the fields after it stay where a reader looks.
+    if (length == 0)
+        return packet.addShort(0);
+    return packet.addShortLenString(text, short(length));
+}
 
 void ConnectionLobby::receiveData(int) {}
 

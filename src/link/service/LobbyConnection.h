@@ -68,17 +68,41 @@ public:
     // Closes the link at once and drops every queued frame.
     void disconnect();
 
-    // The older command set: frames of a 1-byte length and a body starting with two or three
-    // ASCII letters. Nothing in the game sends them.
-    void sendOldKeepAlive();
-    void sendOldEstablish();   // "sw" and "sr", each with a random int, as two frames
-    void sendOldFinish();
-    void sendOldCommand(const char* letters, const char* text = nullptr, const char* text2 = nullptr);
+    // The older command set: a body starting with two or three ASCII letters and its fields. On
+    // the base connection the frames have a 1-byte length and texts a 1-byte length; the lobby
+    // connection sends the same commands as its own packets without the type header (a 2-byte
+    // frame length, texts as str16). Nothing in the game sends them. A builder given a text its
+    // frame cannot carry whole sends nothing and returns false.
+    enum OldListFilter { OLD_LIST_NONE = 0, OLD_LIST_ALL = 'a', OLD_LIST_NAME = 'n', OLD_LIST_DATA = 'd' };
+    bool sendOldKeepAlive();                                         // "ga"
+    bool sendOldEstablish();                                         // "sw" and "sr", each a random int, as two frames
+    bool sendOldFinish();                                            // "sx"
+    bool sendOldLogin(const char* text);                             // "gri" text
+    bool sendOldCreateSession(const char* name, const char* data);   // "grc" two texts
+    bool sendOldQuickGame();                                         // "gru"
+    bool sendOldJoinSession(const char* name);                       // "grj" text
+    bool sendOldLeaveSession();                                      // "grq"
+    // "grl": count, start, then nothing, 'a' (all), 'n' and a name, or 'd' and data.
+    bool sendOldListSessions(unsigned char count, int start, OldListFilter filter = OLD_LIST_NONE,
+                             const char* text = nullptr, int length = -1);
+    bool sendOldStartGame();                                         // "grs"
+    bool sendOldFinishGame();                                        // "grf"
+    bool sendOldUpdateSession(unsigned char value);                  // "gre" byte
+    bool sendOldKickPlayer(const char* name);                        // "grk" text
 
     // The establish and finish values: the connection's own generator, never the game's.
     int RandomValue();
 
 protected:
+    // The older command set's packets: a new packet holding the letters, and a text appended in
+    // the packet's own form (false when it cannot carry it whole).
+    virtual DataPacket* BeginOlder(const char* letters);
+    virtual bool AddOlderText(DataPacket& packet, const char* text, int length);
+    // A command of letters and up to two texts, built and queued; false (nothing sent) when a
+    // text does not fit.
+    bool SendOlder(const char* letters, const char* text = nullptr, const char* text2 = nullptr);
+    // Closes an older packet and queues it.
+    void QueueOlder(DataPacket* packet);
     // Sends as much of the head frame as the socket takes now; false when the link was closed.
     bool SendHead(int lengthBytes);
     // Reads what has arrived of a frame whose length takes lengthBytes bytes.
@@ -159,6 +183,11 @@ public:
 
     // A new request frame of a type (InitMessage done).
     static DataPacketLobby* Begin(int type);
+
+protected:
+    // The older commands as lobby packets without the type header.
+    DataPacket* BeginOlder(const char* letters) override;
+    bool AddOlderText(DataPacket& packet, const char* text, int length) override;
 
 private:
     // packMessage, keep a retry copy, queue.

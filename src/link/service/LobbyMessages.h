@@ -74,3 +74,21 @@ enum LobbyPush {
     // The account logged in to the lobby elsewhere.
     LOBBY_PUSH_LOGGED_IN_ELSEWHERE = 80,
 };
+
+// The older command set's commands: the letters a frame begins with.
+namespace LobbyOlder {
+inline constexpr char KEEP_ALIVE[] = "ga";
+inline constexpr char ESTABLISH_WRITE[] = "sw";
+inline constexpr char ESTABLISH_READ[] = "sr";
+inline constexpr char FINISH[] = "sx";
+inline constexpr char LOGIN[] = "gri";
+inline constexpr char CREATE_SESSION[] = "grc";
+inline constexpr char QUICK_GAME[] = "gru";
+inline constexpr char JOIN_SESSION[] = "grj";
+inline constexpr char LEAVE_SESSION[] = "grq";
+inline constexpr char LIST_SESSIONS[] = "grl";
+inline constexpr char START_GAME[] = "grs";
+inline constexpr char FINISH_GAME[] = "grf";
+inline constexpr char UPDATE_SESSION[] = "gre";
+inline constexpr char KICK_PLAYER[] = "grk";
+} // namespace LobbyOlder

@@ -368,15 +368,17 @@ void COnlineState::SendInviteMessage()
     m_session.m_cv_message->SendOnlineMessage(m_szPartnerName, kInviteMessageType, title, body, int(std::strlen(body)));
 }
 
-void COnlineState::Logout()
+bool COnlineState::Logout()
 {
+    bool sent = false;
     if (m_session.m_cv_login) {
         // The reply (or its failure) comes back here, to the controller that waits for it.
         CVXPlayerSendAs as(*m_session.m_cv_login, this);
-        m_session.m_cv_login->SendLogout();
+        sent = m_session.m_cv_login->SendLogout() != 0;
     }
     if (m_session.m_cv_chat)
         m_session.m_cv_chat->Logout();
+    return sent;
 }
 
 void COnlineState::CancelGetMessageCount()

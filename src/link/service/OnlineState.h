@@ -150,7 +150,10 @@ public:
     void EndAutoMatch();
     void LogoutLobby();
     void SendInviteMessage();
-    void Logout();
+    // Logs out of the service (function 17) as the controller, which hears its reply, its
+    // failure or its time-out (PROCESS_DONE or PROCESS_FAILED); false when nothing could be sent
+    // (no service open), so no answer will come.
+    bool Logout();
     void CancelGetMessageCount();
     void CancelGetFriendCount();
 

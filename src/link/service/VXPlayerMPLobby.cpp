@@ -6,6 +6,7 @@
 #include "link/service/XPApi.h"
 #include "platform/Log.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <cstring>
@@ -62,9 +63,63 @@ bool XIPAddress::IsPrivateAddress() const
 
 CVXPlayerMPBase::~CVXPlayerMPBase()
 {
+    DeleteBaseConnection();
     delete[] m_szErrorMessage;
     delete[] m_szHost;
     ReleaseCurrentPacket();
+}
+
+void CVXPlayerMPBase::DeleteBaseConnection()
+{
+    if (!m_pBaseConnection)
+        return;
+    m_pBaseConnection->disconnect();
+    delete m_pBaseConnection;
+    m_pBaseConnection = nullptr;
+}
+
+void CVXPlayerMPBase::mpSendEstablishConnection()
+{
+    DeleteBaseConnection();
+    if (!m_pBaseLayer)
+        return;
+    m_pBaseConnection = new Connection(*m_pBaseLayer, m_szHost, m_nPort);
+    m_pBaseConnection->setName(m_szName);
+}
+
+void CVXPlayerMPBase::UpdateBaseConnection()
+{
+    if (!m_pBaseConnection)
+        return;
+    // The establish frames go as the connect completes.
+    if (!m_pBaseConnection->isConnected()) {
+        if (m_pBaseConnection->GetConnectState() <= Connection::CONNECT_CONNECTING)
+            m_pBaseConnection->connect();
+        return;
+    }
+    m_pBaseConnection->receiveDataLen();
+}
+
+void CVXPlayerMPBase::mpSendDisconnect()
+{
+    if (m_pBaseConnection && m_pBaseConnection->isConnected()) {
+        m_pBaseConnection->sendFinishConnectionPackage();
+        m_pBaseConnection->sendData();
+    }
+    DeleteBaseConnection();
+    m_nStatus = STATUS_NONE;
+}
+
+void CVXPlayerMPBase::mpSendLogin(const char* name)
+{
+    char text[256];
+    const int length = name ? std::snprintf(text, sizeof text, "%d-%s", m_nGameId, name) : -1;
+    if (!m_pBaseConnection || !m_pBaseConnection->isConnected() || length < 0 || length >= int(sizeof text) ||
+        !m_pBaseConnection->sendOldLogin(text)) {
+        m_nLastError = ERR_REFUSED;
+        return;
+    }
+    m_nLastError = ERR_PENDING;
 }
 
 void CVXPlayerMPBase::SetErrorMessage(const unsigned char* body, int length)
@@ -87,7 +142,7 @@ void CVXPlayerMPBase::ReleaseCurrentPacket()
 // ---- CVXPlayerMPLobby: set-up ------------------------------------------------------------------
 
 CVXPlayerMPLobby::CVXPlayerMPLobby(CVXPlayerSocketFactory& layer, CVXPlayerMPBaseObserver* observer, const char* address)
-    : CVXPlayerMPBase(observer), m_layer(layer), m_szServerAddress(address && *address ? XP_API_STRNEW(address) : nullptr)
+    : CVXPlayerMPBase(observer, &layer), m_layer(layer), m_szServerAddress(address && *address ? XP_API_STRNEW(address) : nullptr)
 {
     LoadConfig();
 }

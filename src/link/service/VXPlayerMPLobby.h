@@ -78,16 +78,36 @@ class CVXPlayerMPBase {
 public:
     enum Status { STATUS_NONE = 0, STATUS_CONNECTED = 1, STATUS_LOGGED_IN = 2, STATUS_IN_LOBBY = 3, STATUS_IN_GAME = 5 };
     static constexpr unsigned char kNoSavedStatus = 10;
+    enum Error {
+        ERR_NETWORK = -2,
+        ERR_PENDING = -1,
+        ERR_UNREADABLE = 40,
+        ERR_TIMEOUT = 41,
+        ERR_REFUSED = 50,
+        ERR_LAUNCH_REFUSED = 16416,
+        ERR_AUTO_MATCH_ACCEPTED = 16433,
+        ERR_TIMEOUT_LOGGED_IN = 16434,
+    };
 
-    explicit CVXPlayerMPBase(CVXPlayerMPBaseObserver* observer) : m_pObserver(observer) {}
+    // layer: the socket layer of the base's own connection (null: the base connects nowhere).
+    explicit CVXPlayerMPBase(CVXPlayerMPBaseObserver* observer, CVXPlayerSocketFactory* layer = nullptr)
+        : m_pObserver(observer), m_pBaseLayer(layer)
+    {
+    }
     virtual ~CVXPlayerMPBase();
     CVXPlayerMPBase(const CVXPlayerMPBase&) = delete;
     CVXPlayerMPBase& operator=(const CVXPlayerMPBase&) = delete;
 
     virtual void Update() = 0;
-    virtual void mpSendEstablishConnection() {}
+    // The base's own operations work on the base connection with the older command set: a new
+    // connection to the host and port (UpdateBaseConnection steps its connect), its finish and
+    // close, and the login "%d-%s" of the game id and a name. Nothing in the game uses them.
+    virtual void mpSendEstablishConnection();
     virtual int mpPrepareGameData() { return 0; }
-    virtual void mpSendDisconnect() {}
+    virtual void mpSendDisconnect();
+    // Refused (last error 50, nothing sent) without a connected base connection, a name, or
+    // when the text would not fit the older frame.
+    virtual void mpSendLogin(const char* name);
     virtual void mpDisconnect() = 0;
     virtual void mpSendKickOutPlayer(char*) {}
     virtual void mpSendKickOutPlayer(unsigned short*) {}
@@ -112,6 +132,9 @@ public:
 protected:
     void SetErrorMessage(const unsigned char* body, int length);
     void ReleaseCurrentPacket();
+    // One frame of the base connection: its connect, then its sends and receipts.
+    void UpdateBaseConnection();
+    void DeleteBaseConnection();
 
     CVXPlayerMPBaseObserver* m_pObserver;
     char m_szName[64] = {};
@@ -124,6 +147,8 @@ protected:
     unsigned char m_nSavedStatus = kNoSavedStatus;
     DataPacket* m_pCurrentPacket = nullptr;
     int m_nConnectPhase = 0;
+    CVXPlayerSocketFactory* m_pBaseLayer;
+    Connection* m_pBaseConnection = nullptr;
 };
 
 class CVXPlayerMPLobby : public CVXPlayerMPBase {
@@ -146,16 +171,6 @@ public:
         LOBBY_DISCONNECT = 15,
         LOBBY_CANCEL_AUTO_MATCH = 16,
         LOBBY_NONE = 17,
-    };
-    enum Error {
-        ERR_NETWORK = -2,
-        ERR_PENDING = -1,
-        ERR_UNREADABLE = 40,
-        ERR_TIMEOUT = 41,
-        ERR_REFUSED = 50,
-        ERR_LAUNCH_REFUSED = 16416,
-        ERR_AUTO_MATCH_ACCEPTED = 16433,
-        ERR_TIMEOUT_LOGGED_IN = 16434,
     };
     static constexpr int kReplyTimeoutMs = 18000;
     static constexpr int kWindowMs = 60000;

@@ -12,6 +12,7 @@
 #include "engine/MenuLayout.h"
 #include "engine/SoundManager.h"
 #include "engine/StringInGame.h"
+#include "engine/Touchpad.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
 #include "screens/menu/MatchUnderMenu.h"
@@ -153,9 +154,19 @@ void CConfirmMenu::OnExit()
 
 void CConfirmMenu::UpdateTouchpad()
 {
-    if (m_nKind == 7 && Lobby().m_nProcessState == COnlineState::PROCESS_BUSY)
-        return;
     CMenu::UpdateTouchpad();
+    // While the logout is awaited the command bar's back leaves: the question's own layout has
+    // no back (its "no" answers for it), so a tap on the back drawn there is taken here.
+    CTouchpad* touchpad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
+    if (!m_bLoggingOut || !m_bBackShown || !touchpad || !touchpad->IsUp())
+        return;
+    using namespace MenuGeometry;
+    const _TouchPoint p = touchpad->GetPosition();
+    if (p.x >= kBackX && p.x < kBackX + kButtonW && p.y >= kButtonY && p.y < kButtonY + kButtonH) {
+        StartClickEffect();
+        m_nPressedButton = BUTTON_BACK;
+        PlaySound(SFX_BACK);
+    }
 }
 
 void CConfirmMenu::Update()
@@ -163,12 +174,26 @@ void CConfirmMenu::Update()
     CMenu::Update();
     if (m_nKind == 7 && m_pFactory->GetCurMenuID() == MENU_CONFIRM
         && (Lobby().m_nProcessState == COnlineState::PROCESS_DONE || Lobby().m_nProcessState == COnlineState::PROCESS_FAILED)
-        && Lobby().m_nState == COnlineState::STATE_LOGGING_OUT_SERVICE) {
-        // The online service goes with the login: the next online match logs in afresh.
-        m_pGame->UnInitializeCorvaneLive(0);
-        Lobby().m_nState = COnlineState::STATE_IDLE;
-        m_pFactory->ChangeMenu(MENU_MP, 0, 0);
-    }
+        && Lobby().m_nState == COnlineState::STATE_LOGGING_OUT_SERVICE)
+        LeaveOnlineService();
+}
+
+bool CConfirmMenu::IsAreaFocusable(int area) const
+{
+    // While the logout is awaited the focus rests on back alone.
+    if (m_bLoggingOut)
+        return area == FindArea("back");
+    return CMenu::IsAreaFocusable(area);
+}
+
+void CConfirmMenu::LeaveOnlineService()
+{
+    // The online service goes with the login: the next online match logs in afresh.
+    m_bLoggingOut = false;
+    m_pGame->UnInitializeCorvaneLive(0);
+    Lobby().m_nState = COnlineState::STATE_IDLE;
+    Lobby().m_nProcessState = COnlineState::PROCESS_DONE;
+    m_pFactory->ChangeMenu(MENU_MP, 0, 0);
 }
 
 void CConfirmMenu::RequestMenuState()
@@ -223,7 +248,8 @@ void CConfirmMenu::LeaveMatch()
 void CConfirmMenu::GoNext()
 {
     const int item = m_nCurrentItem;
-    if (item != 0 && item != 1) {
+    // While the logout is awaited the question is answered already.
+    if ((item != 0 && item != 1) || m_bLoggingOut) {
         m_nPressedButton = BUTTON_NONE;
         return;
     }
@@ -300,15 +326,18 @@ void CConfirmMenu::GoNext()
         m_pFactory->ChangeMenu(MENU_GAME_MODE, 0, 0);
         break;
     case 7:
-        // Interim: the lobby session has no logout of its own yet; the screen ends the login
-        // and the session's state says it is over.
-        Lobby().Logout();
-        Lobby().SetLoggedIn(false);
+        // The screen waits for the logout's reply, its failure or its time-out (Update) before
+        // the service goes; the service's screens stop running meanwhile.
+        m_pGame->ClearCorvaneLiveStatus();
+        // Back stays in reach: it leaves without waiting for the answer.
         m_bNextShown = false;
-        m_bBackShown = false;
+        m_bBackShown = true;
         m_bLoggingOut = true;
         Lobby().m_nState = COnlineState::STATE_LOGGING_OUT_SERVICE;
-        Lobby().m_nProcessState = COnlineState::PROCESS_FAILED;
+        Lobby().m_nProcessState = COnlineState::PROCESS_BUSY;
+        if (!Lobby().Logout() && Lobby().m_nProcessState == COnlineState::PROCESS_BUSY)
+            Lobby().m_nProcessState = COnlineState::PROCESS_DONE;
+        Lobby().SetLoggedIn(false);
         break;
     case 8:
         if (tournament) {
@@ -387,7 +416,11 @@ void CConfirmMenu::GoBack()
         m_pFactory->ChangeMenu(MENU_BECOME_LEGEND, 0, 0);
         break;
     case 7:
-        m_pFactory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0);
+        // Back while the logout is awaited leaves without its answer.
+        if (m_bLoggingOut)
+            LeaveOnlineService();
+        else
+            m_pFactory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0);
         break;
     case 8:
         m_pFactory->ChangeMenu(MENU_GV_LEAGUE_MAIN, 0, 0);

@@ -33,6 +33,7 @@ public:
     void DrawBG(CGraphics* g) override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
+    bool IsAreaFocusable(int area) const override;
 
     int GetKind() const { return m_nKind; }
     // The text id of the question or notice shown.
@@ -47,6 +48,8 @@ public:
 private:
     void LeaveMatch();
     void RequestMenuState();
+    // The logout is over (or given up): the service goes, the multiplayer page comes.
+    void LeaveOnlineService();
     void TellSetAsideNotice();
 
     bool m_bDialog = false;

@@ -80,8 +80,6 @@ public:
     int GetDepth() const { return m_nDepth; }
     CVLiveState* GetStateAt(int slot) const { return slot >= 0 && slot < STACK_SLOTS ? m_pStack[slot] : nullptr; }
     bool IsExitRequested() const { return m_bTerminate; }
-    // Interim alias kept for the application's older callers.
-    void RequestExit() { TerminateGame(); }
     bool IsInitialized() const { return m_bInitialized; }
 
     int GetLanguage() const { return m_nLanguage; }

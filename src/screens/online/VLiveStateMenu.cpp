@@ -216,6 +216,13 @@ void CVLiveStateMenu::Logout()
     m_bLoggingOut = true;
 }
 
+void CVLiveStateMenu::ShowScreens()
+{
+    // The hub keeps the service's screens hidden until the page it asked for is there.
+    if (IGameApp* app = GameApp())
+        app->SetCVLiveShown(true);
+}
+
 void CVLiveStateMenu::OnMenuItemClicked(int id)
 {
     IGameApp* app = GameApp();
@@ -310,6 +317,7 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
         CVLiveState* friends = new CVLiveStateFriends(m_pHost);
         if (!m_pHandler->PushCVLiveState(friends))
             delete friends;
+        ShowScreens();
         return;
     }
     case FN_USER_GAME_LIST:
@@ -367,6 +375,7 @@ void CVLiveStateMenu::OnRequestSuccess(int function, char* data, int length)
         CVLiveState* messages = new CVLiveStateMessage(m_pHost);
         if (!m_pHandler->PushCVLiveState(messages))
             delete messages;
+        ShowScreens();
         return;
     }
     case FN_SEND_MESSAGE:

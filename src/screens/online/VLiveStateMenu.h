@@ -63,7 +63,8 @@ private:
     void PaintReputationDetail();
     // The menu of the page (the dialog's on the trophy question, else the hub's).
     Menu* PageMenu() const;
-    // The online multiplayer hub of the game opened the service and waits on this screen.
+    // The page asked for is there: the service's screens are shown.
+    void ShowScreens();
 
     Menu* m_pMainMenu = nullptr;
     Menu* m_pDialogMenu = nullptr;

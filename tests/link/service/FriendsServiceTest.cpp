@@ -10,7 +10,7 @@
 #include "link/service/VXPlayerUserFriend.h"
 #include "screens/online/ScreenHostFake.h"
 #include "screens/online/VLiveStateFriends.h"
-#include "screens/online/VLiveStateInterim.h"
+#include "screens/online/StandInScreen.h"
 #include "screens/online/VLiveStateMessage.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ protected:
                                                            "z8DwHwAFAAH/iZk9HQAAAABJRU5ErkJggg=="));
         service->SetReply(67, "f|67|r|s|4.5,1,9|");
         host = std::make_unique<ScreenHostFake>();
-        host->PushCVLiveState(new CVLiveStateInterim(host.get(), CVLIVE_STATE_MENU, -1));
+        host->PushCVLiveState(new gvtest::StandInScreen(host.get(), CVLIVE_STATE_MENU));
         host->Session().m_cv_user->setUserNumber("4711");
     }
     void TearDown() override

@@ -6,10 +6,12 @@
 #include "link/service/LobbyPacket.h"
 #include "link/service/LobbyParameter.h"
 #include "link/service/VXPlayerMPLobby.h"
+#include "link/service/TestLobby.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,24 +29,31 @@ struct OwnSocketLayer {
     CVXPlayerSocketFactory layer;
 };
 
-// A connection that keeps the frames it would send.
-class CapturingConnection : private OwnSocketLayer, public ConnectionLobby {
+// A connection that keeps the frames it would send, as they would go on the wire (an older
+// packet behind its 1-byte length).
+template <class Base>
+class Capturing : private OwnSocketLayer, public Base {
 public:
-    CapturingConnection() : ConnectionLobby(layer, "127.0.0.1", 1) { set_connected(true); }
+    Capturing() : Base(layer, "127.0.0.1", 1) { this->set_connected(true); }
     CVXPlayerSocketFactory& Layer() { return layer; }
     void sendData() override
     {
-        while (m_pOutHead) {
-            DataPacket* p = m_pOutHead;
-            m_pOutHead = p->getNextPacket();
-            frames.emplace_back(p->getMessageBody(), p->getMessageBody() + p->getMessageLen());
+        while (this->m_pOutHead) {
+            DataPacket* p = this->m_pOutHead;
+            this->m_pOutHead = p->getNextPacket();
+            Bytes frame;
+            if (dynamic_cast<DefaultDataPacket*>(p))
+                frame.push_back(static_cast<unsigned char>(p->getMessageLen()));
+            frame.insert(frame.end(), p->getMessageBody(), p->getMessageBody() + p->getMessageLen());
+            frames.push_back(frame);
             delete p;
         }
-        m_pOutTail = nullptr;
-        m_nLastSendTime = m_layer.GetTime();
+        this->m_pOutTail = nullptr;
+        this->m_nLastSendTime = this->m_layer.GetTime();
     }
     std::vector<Bytes> frames;
 };
+using CapturingConnection = Capturing<ConnectionLobby>;
 
 TEST(LobbyFrameTest, TheJoinRequestForLobbySevenAndTheKeepAliveAreTheirBytes)
 {
@@ -315,6 +324,242 @@ TEST(LobbyFrameTest, TheLobbyAddressIsReadOnlyInItsOwnForms)
     bool secure = false;
     const std::string longHost = "socket://" + std::string(300, 'a') + ":1";
     EXPECT_FALSE(CVXPlayerMPLobby::ParseAddress(longHost.c_str(), host, sizeof host, port, secure));
+}
+
+// The fields of an older frame as the test lobby's reader takes them: 'b' a byte, 'i' an int, 'c'
+// a letter, 't' a text (1-byte length in the base's frames, 2 in the lobby's); "" when the frame
+// does not read whole.
+std::string ReadOlder(const Bytes& frame, int lengthBytes, std::size_t letters, const char* kinds)
+{
+    gvtest::LobbyReader r;
+    if (!gvtest::LobbyReader::Older(std::string(frame.begin(), frame.end()), lengthBytes, r))
+        return "";
+    std::string out;
+    if (!r.Letters(letters, out))
+        return "";
+    for (const char* k = kinds; *k; ++k) {
+        int v = 0;
+        std::string t;
+        bool ok = false;
+        switch (*k) {
+        case 'b': ok = r.Byte(v); out += " b" + std::to_string(v); break;
+        case 'i': ok = r.Int(v); out += " i" + std::to_string(v); break;
+        case 'c': ok = r.Byte(v); out += std::string(" c") + char(v); break;
+        case 't': ok = lengthBytes == 1 ? r.Str8(t) : r.Str16(t); out += " t" + t; break;
+        default: break;
+        }
+        if (!ok)
+            return "";
+    }
+    return r.AtEnd() ? out : "";
+}
+
+Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+TEST(LobbyFrameTest, TheOlderCommandsAreTheirBytesOnTheBaseAndTheLobbyConnections)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(Connection&)> send;
+        std::string base;  // the base connection's frame: 1-byte length, 1-byte text lengths
+        std::string lobby; // the lobby connection's: 2-byte length, str16 texts, no type header
+        std::size_t letters;
+        const char* kinds;
+        const char* read; // as the reader takes it
+    };
+    const std::string login = "20107-keeper9";
+    const Case cases[] = {
+        {"keep-alive", [](Connection& c) { return c.sendOldKeepAlive(); }, "\x02ga", std::string("\x00\x02ga", 4), 2, "", "ga"},
+        {"finish", [](Connection& c) { return c.sendOldFinish(); }, "\x02sx", std::string("\x00\x02sx", 4), 2, "", "sx"},
+        {"login", [&](Connection& c) { return c.sendOldLogin(login.c_str()); }, "\x11gri\x0d" + login,
+         std::string("\x00\x12gri\x00\x0d", 7) + login, 3, "t", "gri t20107-keeper9"},
+        {"create", [](Connection& c) { return c.sendOldCreateSession("room", "PLAYER1"); }, "\x10grc\x04room\x07PLAYER1",
+         std::string("\x00\x12grc\x00\x04room\x00\x07PLAYER1", 20), 3, "tt", "grc troom tPLAYER1"},
+        {"quick game", [](Connection& c) { return c.sendOldQuickGame(); }, "\x03gru", std::string("\x00\x03gru", 5), 3, "", "gru"},
+        {"join", [](Connection& c) { return c.sendOldJoinSession("room"); }, "\x08grj\x04room",
+         std::string("\x00\x09grj\x00\x04room", 11), 3, "t", "grj troom"},
+        {"leave", [](Connection& c) { return c.sendOldLeaveSession(); }, "\x03grq", std::string("\x00\x03grq", 5), 3, "", "grq"},
+        {"list", [](Connection& c) { return c.sendOldListSessions(6, 0); }, std::string("\x08grl\x06\x00\x00\x00\x00", 9),
+         std::string("\x00\x08grl\x06\x00\x00\x00\x00", 10), 3, "bi", "grl b6 i0"},
+        {"list all", [](Connection& c) { return c.sendOldListSessions(6, 12, Connection::OLD_LIST_ALL); },
+         std::string("\x09grl\x06\x00\x00\x00\x0c" "a", 10), std::string("\x00\x09grl\x06\x00\x00\x00\x0c" "a", 11), 3, "bic",
+         "grl b6 i12 ca"},
+        {"list by name", [](Connection& c) { return c.sendOldListSessions(1, 0, Connection::OLD_LIST_NAME, "ann"); },
+         std::string("\x0dgrl\x01\x00\x00\x00\x00n\x03" "ann", 14), std::string("\x00\x0egrl\x01\x00\x00\x00\x00n\x00\x03" "ann", 16),
+         3, "bict", "grl b1 i0 cn tann"},
+        {"list by data", [](Connection& c) { return c.sendOldListSessions(2, 256, Connection::OLD_LIST_DATA, "\x01\x00\x02", 3); },
+         std::string("\x0dgrl\x02\x00\x00\x01\x00" "d\x03\x01\x00\x02", 14),
+         std::string("\x00\x0egrl\x02\x00\x00\x01\x00" "d\x00\x03\x01\x00\x02", 16), 3, "bic", ""},
+        {"start", [](Connection& c) { return c.sendOldStartGame(); }, "\x03grs", std::string("\x00\x03grs", 5), 3, "", "grs"},
+        {"finish game", [](Connection& c) { return c.sendOldFinishGame(); }, "\x03grf", std::string("\x00\x03grf", 5), 3, "", "grf"},
+        {"update", [](Connection& c) { return c.sendOldUpdateSession(3); }, "\x04gre\x03", std::string("\x00\x04gre\x03", 6), 3, "b",
+         "gre b3"},
+        {"kick, empty name", [](Connection& c) { return c.sendOldKickPlayer(""); }, std::string("\x04grk\x00", 5),
+         std::string("\x00\x05grk\x00\x00", 7), 3, "t", "grk t"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Capturing<Connection> base;
+        CapturingConnection lobby;
+        ASSERT_TRUE(k.send(base));
+        ASSERT_TRUE(k.send(lobby));
+        ASSERT_EQ(base.frames.size(), 1u);
+        ASSERT_EQ(lobby.frames.size(), 1u);
+        EXPECT_EQ(base.frames[0], B(k.base));
+        EXPECT_EQ(lobby.frames[0], B(k.lobby));
+        if (*k.read) {
+            EXPECT_EQ(ReadOlder(base.frames[0], 1, k.letters, k.kinds), k.read);
+            EXPECT_EQ(ReadOlder(lobby.frames[0], 2, k.letters, k.kinds), k.read);
+        }
+    }
+
+    // The establish goes as two frames, each a random int.
+    Capturing<Connection> base;
+    ASSERT_TRUE(base.sendOldEstablish());
+    ASSERT_EQ(base.frames.size(), 2u);
+    EXPECT_EQ(ReadOlder(base.frames[0], 1, 2, "i").substr(0, 4), "sw i");
+    EXPECT_EQ(ReadOlder(base.frames[1], 1, 2, "i").substr(0, 4), "sr i");
+
+    // What a frame cannot carry whole is not sent at all: a text past a 1-byte length, a filter
+    // without its text.
+    const std::string longName(256, 'n');
+    Capturing<Connection> refused;
+    EXPECT_FALSE(refused.sendOldLogin(longName.c_str()));
+    EXPECT_FALSE(refused.sendOldListSessions(1, 0, Connection::OLD_LIST_NAME, nullptr));
+    EXPECT_FALSE(refused.sendOldJoinSession(nullptr));
+    EXPECT_TRUE(refused.frames.empty());
+    CapturingConnection wide;
+    EXPECT_TRUE(wide.sendOldLogin(longName.c_str())) << "a str16 carries it";
+    ASSERT_EQ(wide.frames.size(), 1u);
+    EXPECT_EQ(ReadOlder(wide.frames[0], 2, 3, "t"), "gri t" + longName);
+}
+
+// A lobby client base with the older operations only, its base connection a capturing one.
+class OlderClient : public CVXPlayerMPBase {
+public:
+    OlderClient() : CVXPlayerMPBase(nullptr) { m_nGameId = 20107; }
+    void Plug(Connection* connection) { m_pBaseConnection = connection; }
+    void Update() override { UpdateBaseConnection(); }
+    void mpDisconnect() override {}
+    bool mpIsInSession() override { return false; }
+    bool mpIsInRoom() override { return false; }
+    bool mpIsInGame() override { return false; }
+    bool mpIsMaster() override { return false; }
+    bool mpProcessIncomingMessages() override { return false; }
+};
+
+TEST(LobbyFrameTest, TheBaseLoginSendsTheGameIdAndTheNameOnTheOlderFrame)
+{
+    struct Case {
+        const char* name;
+        bool connected;
+        const char* text;
+        int error;
+        std::string frame;
+    };
+    const std::string tooLong(250, 'k');
+    const Case cases[] = {
+        {"a name", true, "keeper9", CVXPlayerMPBase::ERR_PENDING, "\x11gri\x0d" "20107-keeper9"},
+        {"an empty name", true, "", CVXPlayerMPBase::ERR_PENDING, "\x0agri\x06" "20107-"},
+        {"no name", true, nullptr, CVXPlayerMPBase::ERR_REFUSED, ""},
+        {"not connected", false, "keeper9", CVXPlayerMPBase::ERR_REFUSED, ""},
+        {"too long for the frame", true, tooLong.c_str(), CVXPlayerMPBase::ERR_REFUSED, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        OlderClient client;
+        auto* connection = new Capturing<Connection>;
+        connection->set_connected(k.connected);
+        client.Plug(connection);
+        client.mpSendLogin(k.text);
+        EXPECT_EQ(client.GetLastError(), k.error);
+        if (k.frame.empty()) {
+            EXPECT_TRUE(connection->frames.empty());
+        } else {
+            ASSERT_EQ(connection->frames.size(), 1u);
+            EXPECT_EQ(connection->frames[0], B(k.frame));
+            EXPECT_EQ(ReadOlder(connection->frames[0], 1, 3, "t"), "gri t20107-" + std::string(k.text));
+        }
+    }
+    // The base's disconnect says finish on its connection and lets it go.
+    OlderClient client;
+    auto* connection = new Capturing<Connection>;
+    client.Plug(connection);
+    client.mpSendDisconnect();
+    EXPECT_FALSE(client.mpIsConnected());
+}
+
+TEST(LobbyFrameTest, TheQueryConditionJoinsItsFieldsRangesAndTextsWithBars)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(CQueryCondition&)> add;
+        std::string condition;
+    };
+    const Case cases[] = {
+        {"byte range, both ends in", [](CQueryCondition& q) { return q.AddByteRange("level", 1, 5); }, "b[\x01,\x05]"},
+        {"short range, both ends out", [](CQueryCondition& q) { return q.AddShortRange("time", 10, 256, false, false); },
+         std::string("s(\x00\x0a,\x01\x00)", 8)},
+        {"int range, lower in, upper out", [](CQueryCondition& q) { return q.AddIntRange("rating", -1, 100, true, false); },
+         std::string("i[\xff\xff\xff\xff,\x00\x00\x00\x64)", 12)},
+        {"float range, least significant byte first", [](CQueryCondition& q) { return q.AddFloatRange("speed", 0.5f, 2.0f); },
+         std::string("f[\x00\x00\x00\x3f,\x00\x00\x00\x40]", 12)},
+        {"text equal", [](CQueryCondition& q) { return q.AddText("name", "ann", true); }, "t=\x03" "ann"},
+        {"text, the other test", [](CQueryCondition& q) { return q.AddText("name", "ann", false); }, "t?\x03" "ann"},
+        {"empty text", [](CQueryCondition& q) { return q.AddText("name", "", true); }, std::string("t=\x00", 3)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CQueryCondition q;
+        ASSERT_TRUE(k.add(q));
+        ASSERT_EQ(q.GetCount(), 1);
+        EXPECT_EQ(q.GetField(0)->condition, k.condition);
+        DataPacketLobby* p = q.ToPacket();
+        ASSERT_NE(p, nullptr);
+        gvtest::LobbyReader r;
+        ASSERT_TRUE(gvtest::LobbyReader::Older(std::string(p->getMessageBody(), p->getMessageBody() + p->getMessageLen()), 2, r));
+        EXPECT_EQ(r.Rest(), k.condition);
+        delete p;
+    }
+
+    // Several fields: joined in the order they came, a field set again keeps its place with its
+    // new condition, and the reader takes each one apart.
+    CQueryCondition q;
+    EXPECT_EQ(q.ToPacket(), nullptr) << "no condition, no packet";
+    ASSERT_TRUE(q.AddByteRange("level", 1, 5));
+    ASSERT_TRUE(q.AddText("name", "ann", true));
+    ASSERT_TRUE(q.AddByteRange("level", 2, 3, false, true));
+    EXPECT_FALSE(q.AddText("", "x", true)) << "a field has a name";
+    EXPECT_FALSE(q.AddText(nullptr, "x", true));
+    EXPECT_FALSE(q.AddText("name", nullptr, true));
+    EXPECT_FALSE(q.AddText("long", std::string(256, 'x').c_str(), true)) << "a text past its 1-byte length is refused, not cut";
+    ASSERT_EQ(q.GetCount(), 2);
+    EXPECT_EQ(q.GetField(0)->name, "level");
+    EXPECT_EQ(q.GetField(1)->name, "name");
+    EXPECT_EQ(q.GetField(2), nullptr);
+    DataPacketLobby* p = q.ToPacket();
+    ASSERT_NE(p, nullptr);
+    const Bytes frame(p->getMessageBody(), p->getMessageBody() + p->getMessageLen());
+    delete p;
+    EXPECT_EQ(frame, B(std::string("\x00\x0d", 2) + "b(\x02,\x03]|t=\x03" "ann"));
+    gvtest::LobbyReader r;
+    ASSERT_TRUE(gvtest::LobbyReader::Older(std::string(frame.begin(), frame.end()), 2, r));
+    std::string head, low, high, bar, text;
+    int lowByte = 0, highByte = 0;
+    ASSERT_TRUE(r.Letters(2, head));
+    EXPECT_EQ(head, "b(");
+    ASSERT_TRUE(r.Byte(lowByte));
+    ASSERT_TRUE(r.Letters(1, low));
+    ASSERT_TRUE(r.Byte(highByte));
+    ASSERT_TRUE(r.Letters(2, high));
+    EXPECT_EQ(lowByte, 2);
+    EXPECT_EQ(highByte, 3);
+    EXPECT_EQ(high, "]|");
+    ASSERT_TRUE(r.Letters(2, bar));
+    EXPECT_EQ(bar, "t=");
+    ASSERT_TRUE(r.Str8(text));
+    EXPECT_EQ(text, "ann");
+    EXPECT_TRUE(r.AtEnd());
 }
 
 } // namespace

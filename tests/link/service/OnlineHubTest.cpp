@@ -21,6 +21,9 @@
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "screens/menu/multiplayer/StayingLogin.h"
 #include "screens/online/CVLive.h"
+#include "screens/online/StandInScreen.h"
+#include "screens/online/VLiveStateMenu.h"
+#include "screens/menu/ConfirmMenu.h"
 #include "shell/Game.h"
 #include "support/PrivateNetwork.h"
 #include "support/TestFiles.h"
@@ -96,6 +99,38 @@ protected:
         lobby.reset();
         service.reset();
         setApplicationPath(nullptr);
+    }
+    // A fresh service and lobby (after a test stopped the service).
+    void NewServer()
+    {
+        lobby.reset();
+        service.reset();
+        service = std::make_unique<gvtest::TestService>();
+        ASSERT_TRUE(service->Running());
+        service->accounts[kHubUser] = {kHubPassword, "7001", "k@example.test", "GB"};
+        GoodReplies();
+        lobby = std::make_unique<gvtest::TestLobby>(service.get(), kLobbyPort);
+        ASSERT_TRUE(lobby->Running());
+    }
+    // The service stops and the keep-alives fail until the third ends the session; false when
+    // it did not end.
+    bool LoseTheService()
+    {
+        service->Stop();
+        for (int i = 0; i < 6 && O().m_iKeepFailedCount < 3; ++i) {
+            const int before = O().m_iKeepFailedCount;
+            Advance(90001);
+            Until([&] { return O().m_iKeepFailedCount != before; }, 5000);
+        }
+        return O().m_iKeepFailedCount >= 3;
+    }
+    // The function ids the service heard, each once.
+    int Heard(int function)
+    {
+        int n = 0;
+        for (const auto& r : service->Requests())
+            n += r.Function() == function;
+        return n;
     }
     // The service answers the hub's requests after a login.
     void GoodReplies()
@@ -383,4 +418,234 @@ TEST_F(OnlineHubTest, AHostOpensARoomSeesWhoJoinedStartsAndIsLaunchedOntoTheRela
     EXPECT_GE(heard, 20) << "a datagram with the 20-byte header";
     ::close(relay);
     G()->ReleaseMultiPlayerManager();
+}
+
+TEST_F(OnlineHubTest, TheServiceLostUnderTheHubAListOrARoomEndsOnItsNoticeAndBackOnTheMultiplayerPage)
+{
+    enum Where { HUB, FRIENDS_PAGE, ROOM_LIST, ROOM };
+    struct Case {
+        const char* name;
+        Where where;
+        bool byKeys;
+    };
+    const Case cases[] = {
+        {"the hub's main list", HUB, true},
+        {"the hub waiting on the service's friends page", FRIENDS_PAGE, false},
+        {"a lobby's room list", ROOM_LIST, true},
+        {"a room waiting for its guest", ROOM, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewServer();
+        EnterAndLogIn();
+        ASSERT_TRUE(Until([&] { return L().m_nState == S::STATE_IDLE && L().m_nProcessState == S::PROCESS_DONE; })) << Status();
+        // The service's main page under the hub, as after a real login: it hears the keep-alives.
+        G()->GetCVLive()->PushCVLiveState(new gvtest::StandInScreen(G()->GetCVLive(), CVLIVE_STATE_MENU));
+        world->Frames(2);
+        switch (c.where) {
+        case HUB:
+            break;
+        case FRIENDS_PAGE:
+            ASSERT_TRUE(world->TapArea("friends"));
+            EXPECT_EQ(L().m_nState, S::STATE_FRIENDS_PAGE);
+            EXPECT_FALSE(G()->IsCVLiveShown()) << "the service's screens stay hidden until the page has come";
+            EXPECT_TRUE(H()->IsWaiting());
+            break;
+        case ROOM_LIST:
+            ASSERT_TRUE(world->TapArea("friend"));
+            ASSERT_TRUE(Until([&] { return H()->GetOLState() == Hub::OL_FRIEND; })) << Status();
+            ASSERT_TRUE(world->TapArea("search"));
+            ASSERT_EQ(world->CurrentId(), MENU_MP_SEARCH_CONDITION);
+            world->TapArea("next");
+            ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_MP_ROOM_LIST; })) << Status();
+            ASSERT_TRUE(Settled()) << Status();
+            break;
+        case ROOM:
+            ASSERT_TRUE(world->TapArea("friend"));
+            ASSERT_TRUE(Until([&] { return H()->GetOLState() == Hub::OL_FRIEND; })) << Status();
+            ASSERT_TRUE(world->TapArea("create"));
+            ASSERT_TRUE(world->TapArea("next"));
+            ASSERT_TRUE(Until([&] { return L().m_nState == S::STATE_STARTING && L().m_nProcessState == S::PROCESS_BUSY; }))
+                << Status();
+            ASSERT_EQ(lobby->Rooms().size(), 1u);
+            break;
+        }
+        const int menu = world->CurrentId();
+
+        // The service stops; the keep-alives fail, the third ends the session.
+        ASSERT_TRUE(LoseTheService());
+        world->Frames(3);
+        EXPECT_EQ(world->CurrentId(), MENU_MP_ONLINE_MAIN) << "from menu " << menu;
+        EXPECT_EQ(L().m_nState, S::STATE_SERVICE_LOST) << Status();
+        EXPECT_EQ(L().m_nProcessState, S::PROCESS_FAILED);
+        EXPECT_FALSE(H()->IsWaiting());
+        EXPECT_FALSE(G()->IsCVLiveShown());
+        EXPECT_EQ(H()->GetBoxText(), 1259) << "the service could not be reached";
+        EXPECT_TRUE(H()->IsBackShown());
+        EXPECT_EQ(L().m_pLobby, nullptr) << "the lobby session went with the login";
+        if (c.where == ROOM || c.where == ROOM_LIST)
+            EXPECT_TRUE(Until([&] { return !lobby->IsLoggedIn(kHubUser); })) << "the lobby heard the player go";
+
+        // Back leaves the online service for the multiplayer page.
+        if (c.byKeys)
+            world->Key(GvKey::Escape);
+        else
+            ASSERT_TRUE(world->TapArea("back"));
+        world->Frames(2);
+        EXPECT_EQ(world->CurrentId(), MENU_MP);
+        EXPECT_EQ(G()->GetCVLive(), nullptr);
+        EXPECT_EQ(L().m_nState, S::STATE_IDLE);
+        Restart();
+    }
+
+    // Over the service's own pages, shown from the hub, the service's disconnection screen is
+    // seen; a tap leads to its login page, whose back leaves the service for the multiplayer page.
+    NewServer();
+    EnterAndLogIn();
+    ASSERT_TRUE(Until([&] { return L().m_nState == S::STATE_IDLE && L().m_nProcessState == S::PROCESS_DONE; })) << Status();
+    CCVLive* host = G()->GetCVLive();
+    host->PushCVLiveState(new gvtest::StandInScreen(host, CVLIVE_STATE_MENU));
+    world->Frames(2);
+    ASSERT_TRUE(world->TapArea("service"));
+    ASSERT_TRUE(G()->IsCVLiveShown());
+    ASSERT_TRUE(LoseTheService());
+    world->Frames(3);
+    ASSERT_NE(host->GetCurState(), nullptr);
+    EXPECT_EQ(host->GetCurState()->State(), CVLIVE_STATE_DISCONNECT);
+    EXPECT_TRUE(G()->IsCVLiveShown());
+    world->Tap(240, 160);
+    world->Frames(2);
+    ASSERT_NE(host->GetCurState(), nullptr);
+    EXPECT_EQ(host->GetCurState()->State(), CVLIVE_STATE_LOGIN);
+    // The login page's back: it pops itself, and the empty service ends.
+    host->PopCVLiveState(false);
+    ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_MP; })) << Status();
+    EXPECT_EQ(G()->GetCVLive(), nullptr);
+    EXPECT_FALSE(G()->IsCVLiveShown());
+    Restart();
+}
+
+TEST_F(OnlineHubTest, TheLogOutQuestionWaitsForTheServiceToHearTheLogoutItsFailureOrItsTimeLimit)
+{
+    struct Case {
+        const char* name;
+        bool answered; // the service answers the logout
+        bool back;     // the player goes back while it is awaited
+        bool byKeys;
+    };
+    const Case cases[] = {
+        {"answered", true, false, true},
+        {"never answered: the time limit", false, false, false},
+        {"back by the keys while it is awaited", false, true, true},
+        {"back by the mouse while it is awaited", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewServer();
+        EnterAndLogIn();
+        ASSERT_TRUE(Until([&] { return L().m_nState == S::STATE_IDLE && L().m_nProcessState == S::PROCESS_DONE; })) << Status();
+        world->Frames(2);
+        if (c.byKeys)
+            world->Key(GvKey::Escape);
+        else
+            ASSERT_TRUE(world->TapArea("back"));
+        ASSERT_EQ(world->CurrentId(), MENU_CONFIRM);
+        auto* confirm = world->Screen<CConfirmMenu>(MENU_CONFIRM);
+        if (!c.answered) {
+            gvtest::TestService::Shape silent;
+            silent.noReply = true;
+            service->SetShape(silent);
+        }
+        const int before = Heard(17);
+        if (c.byKeys) {
+            world->Key(GvKey::Right);
+            world->Key(GvKey::Return);
+        } else {
+            ASSERT_TRUE(world->TapArea("yes"));
+        }
+        if (c.answered) {
+            ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_MP; })) << Status();
+        } else {
+            ASSERT_TRUE(Until([&] { return Heard(17) > before; })) << "the logout reached the service";
+            world->Frames(5);
+            EXPECT_EQ(world->CurrentId(), MENU_CONFIRM) << "the answer is awaited";
+            EXPECT_TRUE(confirm->IsLoggingOut());
+            EXPECT_EQ(L().m_nState, S::STATE_LOGGING_OUT_SERVICE);
+            EXPECT_EQ(L().m_nProcessState, S::PROCESS_BUSY);
+            EXPECT_TRUE(confirm->IsBackShown()) << "back stays in reach";
+            if (c.back && c.byKeys) {
+                world->Key(GvKey::Escape);
+            } else if (c.back) {
+                // The command bar's back.
+                world->Tap(68, 276);
+            } else {
+                Advance(18001);
+                ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_MP; })) << Status();
+            }
+            EXPECT_EQ(world->CurrentId(), MENU_MP);
+            service->SetShape(gvtest::TestService::Shape());
+        }
+        EXPECT_EQ(Heard(17), before + 1) << "the service heard the logout once";
+        EXPECT_EQ(G()->GetCVLive(), nullptr) << "the online service went with the login";
+        EXPECT_FALSE(O().IsServiceOpen());
+        EXPECT_EQ(L().m_nState, S::STATE_IDLE);
+        EXPECT_EQ(L().m_nProcessState, S::PROCESS_DONE);
+        EXPECT_FALSE(confirm->IsLoggingOut());
+        Restart();
+    }
+}
+
+TEST_F(OnlineHubTest, TheServicesMessagesPageStaysHiddenUntilItHasComeFromTheMainListOrASubList)
+{
+    struct Case {
+        const char* name;
+        bool answered;
+        bool fromSubList; // the friendly match's list, its lobby joined
+    };
+    const Case cases[] = {{"answered", true, false}, {"refused", false, false}, {"answered, from a sub-list", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool answered = c.answered;
+        NewServer();
+        if (!answered)
+            service->SetReply(75, "f|75|r|e|3|");
+        EnterAndLogIn();
+        ASSERT_TRUE(Until([&] { return L().m_nState == S::STATE_IDLE && L().m_nProcessState == S::PROCESS_DONE; })) << Status();
+        CCVLive* host = G()->GetCVLive();
+        auto* menu = new CVLiveStateMenu(host);
+        host->PushCVLiveState(menu);
+        world->Frames(2);
+        if (c.fromSubList) {
+            ASSERT_TRUE(world->TapArea("friend"));
+            ASSERT_TRUE(Until([&] { return H()->GetOLState() == Hub::OL_FRIEND; })) << Status();
+        }
+        ASSERT_TRUE(world->TapArea("messages"));
+        EXPECT_EQ(L().m_nState, S::STATE_MESSAGES_PAGE);
+        EXPECT_FALSE(G()->IsCVLiveShown()) << "hidden until the page has come";
+        EXPECT_TRUE(H()->IsWaiting());
+        if (answered) {
+            ASSERT_TRUE(Until([&] { return G()->IsCVLiveShown(); })) << Status();
+            ASSERT_NE(host->GetCurState(), nullptr);
+            EXPECT_EQ(host->GetCurState()->State(), CVLIVE_STATE_MESSAGE) << "the page came and shows";
+            // Back from the page and from the service's main page hands the screen to the hub.
+            host->PopCVLiveState(true);
+            world->Frames(2);
+            menu->OnMenuItemClicked(CVLiveScreen::ITEM_BACK);
+            world->Frames(3);
+            EXPECT_FALSE(G()->IsCVLiveShown());
+            EXPECT_EQ(L().m_nState, S::STATE_IDLE);
+            EXPECT_EQ(H()->GetBoxText(), -1);
+            EXPECT_EQ(H()->GetOLState(), c.fromSubList ? Hub::OL_FRIEND : Hub::OL_MAIN);
+        } else {
+            // A page that failed only clears the failure: the hub takes its list back.
+            ASSERT_TRUE(Until([&] { return !H()->IsWaiting(); })) << Status();
+            world->Frames(2);
+            EXPECT_FALSE(G()->IsCVLiveShown());
+            EXPECT_EQ(L().m_nState, S::STATE_IDLE);
+            EXPECT_EQ(L().m_nProcessState, S::PROCESS_DONE);
+            EXPECT_EQ(H()->GetBoxText(), -1);
+        }
+        EXPECT_FALSE(H()->IsWaiting());
+        Restart();
+    }
 }

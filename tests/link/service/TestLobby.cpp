@@ -85,6 +85,29 @@ LobbyReader::LobbyReader(const std::string& body)
     Int(m_nType);
 }
 
+bool LobbyReader::Older(const std::string& frame, int lengthBytes, LobbyReader& out)
+{
+    if (frame.size() < std::size_t(lengthBytes))
+        return false;
+    std::size_t n = uint8_t(frame[0]);
+    if (lengthBytes == 2)
+        n = n << 8 | uint8_t(frame[1]);
+    if (frame.size() != std::size_t(lengthBytes) + n)
+        return false;
+    out.m_Body = frame.substr(std::size_t(lengthBytes));
+    out.m_nAt = 0;
+    out.m_nType = -1;
+    return true;
+}
+
+bool LobbyReader::Str8(std::string& s)
+{
+    int n = 0;
+    if (!Byte(n))
+        return false;
+    return Take(std::size_t(n), s);
+}
+
 bool LobbyReader::Take(std::size_t n, std::string& out)
 {
     if (m_Body.size() - m_nAt < n || m_nAt > m_Body.size())

@@ -52,7 +52,16 @@ class LobbyReader {
 public:
     // A body (what follows the length).
     explicit LobbyReader(const std::string& body);
+    // The body of a whole frame whose length takes lengthBytes (1 for the older frames, 2 for
+    // the lobby's), read from its first byte (no marks, no type: the older commands' letters
+    // come first); false when the length does not match the bytes.
+    static bool Older(const std::string& frame, int lengthBytes, LobbyReader& out);
+    LobbyReader() = default;
     int Type() const { return m_nType; }
+    // n letters of an older command.
+    bool Letters(std::size_t n, std::string& s) { return Take(n, s); }
+    // A text with a 1-byte length (the older frames').
+    bool Str8(std::string& s);
     bool Byte(int& v);
     bool Short(int& v);
     bool Int(int& v);

@@ -199,13 +199,16 @@ TestService::TestService(SSL_CTX* tls, int port)
     m_Thread = std::thread(&TestService::Serve, this);
 }
 
-TestService::~TestService()
+TestService::~TestService() { Stop(); }
+
+void TestService::Stop()
 {
     m_bStop = true;
     if (m_Thread.joinable())
         m_Thread.join();
     if (m_nListen >= 0)
         ::close(m_nListen);
+    m_nListen = -1;
 }
 
 void TestService::SetShape(const Shape& shape)

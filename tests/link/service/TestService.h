@@ -80,6 +80,9 @@ public:
     explicit TestService(SSL_CTX* tls = nullptr, int port = 0);
     ~TestService();
     bool Running() const { return m_nListen >= 0; }
+    // The service goes away as a server that stops does: nothing listens on its port any more,
+    // so every request after it fails to connect. What it heard stays readable.
+    void Stop();
 
     void SetShape(const Shape& shape);
     // The reply body of a function, replacing the store's own answer.

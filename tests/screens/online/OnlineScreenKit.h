@@ -7,7 +7,7 @@
 #include "link/service/VXPlayerWebComponent.h"
 #include "platform/AppPath.h"
 #include "screens/online/ScreenHostFake.h"
-#include "screens/online/VLiveStateInterim.h"
+#include "screens/online/StandInScreen.h"
 #include "support/TestFiles.h"
 
 #include "engine/Touchpad.h"
@@ -84,7 +84,7 @@ protected:
         setApplicationPath((dir.Path() + "/goalvex").c_str());
         host.Session().m_frameCount = 0;
         // The screen under the ones tested, standing for the main menu.
-        host.PushCVLiveState(new CVLiveStateInterim(&host, CVLIVE_STATE_MENU, -1));
+        host.PushCVLiveState(new gvtest::StandInScreen(&host, CVLIVE_STATE_MENU));
     }
     void TearDown() override
     {

@@ -5,6 +5,7 @@
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
+#include "engine/Touchpad.h"
 #include "link/service/OnlineUtility.h"
 #include "link/service/ProfileManager.h"
 #include "link/service/VLiveState.h"
@@ -16,6 +17,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
 #include "engine/MenuStyle.h"
+#include "screens/online/VLiveScreen.h"
 #include "screens/online/VLiveStateMenu.h"
 #include "platform/Log.h"
 
@@ -42,6 +44,10 @@ const char* const kMatchArea[] = {"quick", "search", "create"};
 const char* const kRankingArea[] = {"total", "year", "month", "week", "day", "history"};
 // The ranking rows' periods: total, year, month, week, day.
 const int kRankingPeriod[] = {4, 3, 2, 1, 0};
+
+// The presses handed to the service's page before the hub asks it for friends or messages.
+const _event kFriendsPress {true, 1, 10, 10};
+const _event kMessagesPress {true, 2, 10, 10};
 
 // The hub's way into the lobby before it connects: the user's state, the lobby's address, the own
 // profile (and, for an invitation, the message to the partner).
@@ -303,6 +309,10 @@ void CMPOnlineMainMenu::GoNext()
             // The service's friends or messages page, over the hub until its back.
             if (!page)
                 break;
+            // A press closes whatever page the service shows, then the page is asked for; the
+            // service's screens stay hidden until it has come (the service shows them then).
+            if (auto* screen = dynamic_cast<CVLiveScreen*>(page))
+                screen->HandleEvent(item == 4 ? kFriendsPress : kMessagesPress);
             m_bWaiting = true;
             if (item == 4) {
                 Lobby().CancelGetFriendCount();
@@ -312,7 +322,7 @@ void CMPOnlineMainMenu::GoNext()
                 page->OnMenuItemClicked(CVLiveStateMenu::ITEM_MESSAGES);
             }
             if (m_pGame)
-                m_pGame->SetCVLiveShown(true);
+                m_pGame->SetCVLiveShown(false);
             Lobby().m_nProcessState = COnlineState::PROCESS_BUSY;
             Lobby().m_nState = item == 4 ? COnlineState::STATE_FRIENDS_PAGE : COnlineState::STATE_MESSAGES_PAGE;
             ResetMenu(OL_MAIN);
@@ -358,10 +368,7 @@ void CMPOnlineMainMenu::GoNext()
         case ITEM_MESSAGES:
             if (!page)
                 break;
-            m_bWaiting = true;
-            page->OnMenuItemClicked(CVLiveStateMenu::ITEM_MESSAGES);
-            if (m_pGame)
-                m_pGame->SetCVLiveShown(true);
+            OpenMessages(page);
             ResetMenu(m_nOLState);
             break;
         default:
@@ -378,16 +385,25 @@ void CMPOnlineMainMenu::GoNext()
         } else if (item == 5) {
             m_pFactory->ChangeMenu(MENU_MP_MATCH_HISTORY, 0, 0);
         } else if (item == ITEM_MESSAGES && page) {
-            m_bWaiting = true;
-            page->OnMenuItemClicked(CVLiveStateMenu::ITEM_MESSAGES);
-            if (m_pGame)
-                m_pGame->SetCVLiveShown(true);
+            OpenMessages(page);
             ResetMenu(m_nOLState);
         }
         break;
     default:
         break;
     }
+}
+
+void CMPOnlineMainMenu::OpenMessages(CVLiveState* page)
+{
+    // As from the main list: the hub waits, hidden, until the service's page has come and has
+    // handed the screen back (the controller's state says when).
+    m_bWaiting = true;
+    page->OnMenuItemClicked(CVLiveStateMenu::ITEM_MESSAGES);
+    if (m_pGame)
+        m_pGame->SetCVLiveShown(false);
+    Lobby().m_nProcessState = COnlineState::PROCESS_BUSY;
+    Lobby().m_nState = COnlineState::STATE_MESSAGES_PAGE;
 }
 
 void CMPOnlineMainMenu::ClearStatus()

@@ -41,6 +41,7 @@ class CPlayerProfile;
 // What the match-making screens share: the wait for the launch after the lobby paired two
 // players, the launch itself and the way back into the hub's sub-list.
 class COnlineState;
+class CVLiveState;
 
 namespace OnlineMatchMaking {
 
@@ -95,6 +96,8 @@ public:
     void ResetMenu(int state);
     int GetOLState() const { return m_nOLState; }
     bool IsWaiting() const { return m_bWaiting; }
+    // The hub stops waiting on the service's pages (the service was lost under them).
+    void ClearWaiting() { m_bWaiting = false; }
     // The partner's lobby address is being asked for again after a refusal.
     bool IsRetrying() const { return m_bRetrying; }
     // The retries ran out.
@@ -109,6 +112,8 @@ private:
     void Retry();
     void LeaveService();
     void ClearStatus();
+    // The service's messages page, asked for from a sub-list.
+    void OpenMessages(CVLiveState* page);
     void DrawProfile(CGraphics* g);
 
     int m_nOLState = OL_MAIN;
