@@ -387,6 +387,7 @@ int CGSMatchPlaying::InitiaSound()
         if (!m_bConfirmed) {
             loading->SetConfirmed();
             m_bConfirmed = true;
+            GV_LOG_INFO("[CGSMatchPlaying] this device has loaded the match");
         }
         if (!loading->HadAllPlayerConfirmed())
             return 0;
