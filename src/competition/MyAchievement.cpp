@@ -279,6 +279,16 @@ void CMyAchievement::EndMatch(int userGoals, int opponentGoals)
 void CMyAchievement::UpdateAchievementInCupMode()
 {
     GV_LOG_DEBUG("CMyAchievement::UpdateAchievementInCupMode()");
+    const uint32_t before = m_Record.achieved;
+    CheckCompetition();
+    // Stored as soon as earned, as those of a match's end are: the game closed while the trophy
+    // display announces them keeps them.
+    if (m_Record.achieved != before)
+        Save();
+}
+
+void CMyAchievement::CheckCompetition()
+{
     CTournament* tournament = CTournament::GetTournament();
     IMatchRuler* ruler = CTournament::GetCurTournament();
     if (!tournament || !ruler || ruler->GetDifficult() <= 1) return;

@@ -150,6 +150,8 @@ private:
     bool IsLinkedMatch() const;
     bool IsLocalLinkMatch() const;
     void CountSlotGoal(int slot, bool counts);
+    // The competition's awards of UpdateAchievementInCupMode, without saving them.
+    void CheckCompetition();
 
     CGame* m_pGame;
     IAchievementFacts* m_pFacts;

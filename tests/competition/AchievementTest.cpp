@@ -64,6 +64,7 @@ public:
 // Runs the career as the current competition and owns it.
 class CareerTournament : public CTournament {
 public:
+    using CTournament::CTournament;
     void Run(CBecomeLegend* career)
     {
         EnterTournament(CL_PLAYER_CAREER);
@@ -297,4 +298,34 @@ TEST(Achievements, PlayerCareerHonoursAndManOfTheMatch)
             if (c.notEarned & Bit(n)) EXPECT_FALSE(achievement.IsAchieved(n)) << n;
         }
     }
+}
+
+// The competition's awards reach the save when earned: the game closed while the trophy display
+// announces them (nothing saved after the check) finds them achieved and still to be shown.
+TEST(Achievements, ACompetitionsAwardsAreSavedWhenEarned)
+{
+    using A = CMyAchievement;
+    gvtest::TempDir dir;
+    const std::string path = dir.Path() + "/";
+    const uint32_t earned = Bit(A::ACHIEVEMENT_CHAMPIONS_CUP) | Bit(A::ACHIEVEMENT_WORLD_PLAYER) |
+                            Bit(A::ACHIEVEMENT_TOP_SCORER) | Bit(A::ACHIEVEMENT_MAN_OF_THE_MATCH);
+    {
+        CareerTournament t(path.c_str());
+        ASSERT_EQ(t.SaveStartUpCheck(), 0);
+        JudgedCareer* career = new JudgedCareer;
+        career->honours = {SeasonResultInfo(CL_CHAMPIONS_CUP, CL_CHAMPIONS_CUP, 80, kNoPlayer),
+                           SeasonResultInfo(SeasonResultInfo::TOP_SCORER, CL_LEAGUE_ENGLAND, 80, kDBHeroPlayerId)};
+        career->SetManOfMatch(true);
+        t.Run(career);
+        CMyAchievement a(nullptr);
+        a.Load();
+        a.UpdateAchievementInCupMode();
+        ASSERT_EQ(a.GetNewAchievements(), earned);
+    }
+    CTournament t(path.c_str());
+    ASSERT_EQ(t.SaveStartUpCheck(), 0);
+    CMyAchievement a(nullptr);
+    a.Load();
+    EXPECT_EQ(a.GetRecord().achieved, earned);
+    EXPECT_EQ(a.GetNewAchievements(), earned);
 }

@@ -311,6 +311,7 @@ public:
     void SetConfirmed();
     bool HadAllPlayerConfirmed();
     int IsConfirmed(int aid) const;
+    int IsOwnConfirmed() const { return m_iOwnConfirmed; }
 
 private:
     int FlagIndex(int aid) const;

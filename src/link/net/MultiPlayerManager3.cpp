@@ -192,6 +192,8 @@ void CMultiPlayerManager3::EnterMPState(int state, int a1, int a2, int a3, bool)
         m_pCurState = new CMPM3State_SelectSide(this, aid);
         break;
     case MPM3_STATE_SELECTTEAM:
+        // The sides agreed (0 home, 1 away): each device's log says which it plays.
+        GV_LOG_INFO("[MP] sides: %d and %d", int(m_PlayerInfo[0].team), int(m_PlayerInfo[1].team));
         StartGame(1);
         m_pCurState = new CMPM3State_SelectTeam(this, aid);
         break;

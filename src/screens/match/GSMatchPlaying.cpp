@@ -381,9 +381,16 @@ int CGSMatchPlaying::InitiaSound()
     }
     CMultiPlayerManager3* mp = MPManager();
     if (mp && mp->IsCurrentMPState(MPM3_STATE_LOADING)) {
-        // This device has loaded: the session moves on to the walk-on once both have.
-        static_cast<CMPM3State_Loading*>(mp->GetCurMPState())->SetConfirmed();
-        m_bConfirmed = true;
+        // This device has loaded; the loading screen stays, with its waiting box, until the
+        // other has too and the session moves on to the walk-on.
+        auto* loading = static_cast<CMPM3State_Loading*>(mp->GetCurMPState());
+        if (!m_bConfirmed) {
+            loading->SetConfirmed();
+            m_bConfirmed = true;
+            GV_LOG_INFO("[CGSMatchPlaying] this device has loaded the match");
+        }
+        if (!loading->HadAllPlayerConfirmed())
+            return 0;
     }
     s_nSoundStep = 0;
     // The loading screen closes with the state's first running frame.

@@ -30,6 +30,8 @@ class CM3DXMesh;
 class CMenu;
 class CMultiPlayerManager3;
 class CPlayer;
+class CTeamManager;
+struct MPPlayerInfo;
 
 // The head-up display is shown (the developer panel switches it off).
 extern bool g_bShowInterface;
@@ -83,6 +85,8 @@ public:
     void UpdateReplay();
     // The player the local human controls; null when none.
     CPlayer* GetFocusPlayer() const;
+    // The footballer a multiplayer device's record names (its side and index), null when none.
+    static CPlayer* SlotPlayer(CTeamManager* tm, const MPPlayerInfo* info);
     void UpdateMenu(CPlayer* player) { UpdateRadar(player); }
     bool IsPauseWindowOpen() const;
     // Starts the instant replay (its controls shown when the scene is not being set up), or ends

@@ -192,14 +192,6 @@ bool OnPitch(const CPlayer* p) { return p && p->m_iControlMode != CONTROL_MODE_O
 
 int Side(const CPlayer* p) { return p && p->m_pTeam ? p->m_pTeam->m_iSide : -1; }
 
-// The footballer a multiplayer device controls (its slot's side and index), null when none.
-CPlayer* SlotPlayer(CTeamManager* tm, const MPPlayerInfo* info)
-{
-    if (!tm || !info || !info->valid || info->team < 0 || info->team > 1 || info->playerNumber > 10)
-        return nullptr;
-    return tm->GetTeam(info->team)->GetPlayer(info->playerNumber);
-}
-
 // Arrow kinds of the two devices' players in a multiplayer match.
 constexpr int kArrowDevice0 = 100;
 constexpr int kArrowDevice1 = 101;
@@ -811,8 +803,6 @@ void CGSMatchPlaying::RenderPowerGauge()
     // A multiplayer client runs no gauges of its own: its footballer's gauge comes from the host.
     CMultiPlayerManager3* mp = MPManager();
     const bool client = mp && !mp->IsHost();
-    if (client)
-        focus = SlotPlayer(tm, mp->GetPlayerInfoByAID(-1));
     if (state == MATCH_STATE_GOAL || state == MATCH_STATE_THROWIN || state == MATCH_STATE_PERIODEND ||
         state == MATCH_STATE_HANDOVER || state == MATCH_STATE_WALKON || state == 16 ||
         (state == MATCH_STATE_OPENPLAY && s.period == PERIOD_SHOOTOUT) || camera == CAMERAMODE_REPLAY || !focus ||

@@ -71,9 +71,20 @@ bool CGSMatchPlaying::IsPauseWindowOpen() const
     return IsMatchPauseWindowOpen(s.matchState, s.placementState, mode, m_nReplayInterface != 0 || ai->IsReplaying());
 }
 
+CPlayer* CGSMatchPlaying::SlotPlayer(CTeamManager* tm, const MPPlayerInfo* info)
+{
+    if (!tm || !info || !info->valid || info->team < 0 || info->team > 1 || info->playerNumber > 10)
+        return nullptr;
+    return tm->GetTeam(info->team)->GetPlayer(info->playerNumber);
+}
+
 CPlayer* CGSMatchPlaying::GetFocusPlayer() const
 {
     CAIManager* ai = AI();
+    // The joining device plays the footballer its own record names; the host and a single
+    // device, the one their first input controls.
+    if (CMultiPlayerManager3* mp = MPManager(); ai && mp && !mp->IsHost())
+        return SlotPlayer(ai->GetTeamManager(), mp->GetPlayerInfoByAID(-1));
     CInputManager* inputs = ai ? ai->GetInputManager() : nullptr;
     CInput* input = inputs ? inputs->GetInput(0) : nullptr;
     return input ? input->GetAssociatePlayer() : nullptr;

@@ -46,13 +46,15 @@ constexpr int kRankingNameX = 74, kRankingNameW = 112;
 constexpr int kCountryX = 44, kClubFlagX = 196, kClubNameX = 226, kClubNameW = 132;
 // Half-size flags in the rows.
 constexpr float kFlagScale = 0.5f;
-// The online service's country plates: one frame per country of its list, 30 x 20.
-constexpr int kPlateW = 30, kPlateH = 20;
+// The online service's country plates: one frame per country of its list, drawn at a quarter of
+// its size (half its width and height) in a 30 x 20 cell.
+constexpr int kPlateH = 20;
+constexpr float kPlateScale = 0.5f;
 
-// The plate of a country code, its top-left at x, y: the frame of the online service's flag
-// sprite that the code's place in the service's list names. The sprite is the service's own: the
-// ranking is reached through its login, which keeps it loaded until the ranking logs out. False
-// (nothing drawn) without the service or for a code the list does not know.
+// The plate of a country code in its cell, the cell's top-left at x, y: the frame of the online
+// service's flag sprite that the code's place in the service's list names. The sprite is the
+// service's own: the ranking is reached through its login, which keeps it loaded until the ranking
+// logs out. False (nothing drawn) without the service or for a code the list does not know.
 bool DrawCountryPlate(CGraphics* g, CVLiveStateHandler* service, const char* code, int x, int y)
 {
     auto* host = dynamic_cast<CVLiveScreenHandler*>(service);
@@ -61,7 +63,9 @@ bool DrawCountryPlate(CGraphics* g, CVLiveStateHandler* service, const char* cod
     if (!plates || frame <= 0 || frame >= plates->GetFrameCount())
         return false;
     g->SetARGBColor(0xFFFFFFFF);
+    g->BeginScale(kPlateScale, kPlateScale, x, y);
     plates->PaintFrame(g, frame, x, y);
+    g->EndScale();
     return true;
 }
 

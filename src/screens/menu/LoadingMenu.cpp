@@ -1,6 +1,8 @@
 #include "screens/menu/LoadingMenu.h"
 
 #include "screens/ScreensApp.h"
+#include "link/net/MPM3State.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "engine/ASprite.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
@@ -23,6 +25,7 @@ namespace {
 
 constexpr int kBrowserTitle = 1707;
 constexpr int kLoadingScreenText = 1160;
+constexpr int kWaitingForPeerText = 1258;
 // The text tip's caption: the tips item of the title screen.
 constexpr int kTipCaption = 1708;
 constexpr int kFloatingStickText = 1677, kFixedStickText = 1699;
@@ -230,9 +233,23 @@ void CLoadingMenu::DrawTipMap(CGraphics* g)
     }
 }
 
+bool CLoadingMenu::IsWaitingForPeer() const
+{
+    if (!m_pMPManager || !m_pMPManager->IsCurrentMPState(MPM3_STATE_LOADING))
+        return false;
+    auto* loading = static_cast<CMPM3State_Loading*>(m_pMPManager->GetCurMPState());
+    return loading->IsOwnConfirmed() && !loading->HadAllPlayerConfirmed();
+}
+
 void CLoadingMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
+    if (IsWaitingForPeer()) {
+        // Loaded here: only the box that says the other device is still loading.
+        m_nWaitingText = kWaitingForPeerText;
+        DrawWaiting(g, true);
+        return;
+    }
     if (!IsBrowser()) {
         // The progress bar: a dark track, then one piece more every 30 steps.
         const MenuLayoutEntry* bar = m_pFactory->GetLayout().Find(MENU_LOADING, 0, "progress");

@@ -47,6 +47,8 @@ public:
     int GetTipMap() const { return m_nTipMap; }
     // The picture drawn now: the tip map on the loading screen, the current item in the browser.
     int GetShownPicture() const { return IsBrowser() ? m_nCurrentItem : m_nTipMap; }
+    // In a two-device match: this device has loaded and the other has not said so yet.
+    bool IsWaitingForPeer() const;
     // What the loading screen shows at its step: the number of bar pieces, the dots after the
     // loading line, and whether the text tip has replaced the picture.
     static int PiecesAt(int step);

@@ -227,6 +227,9 @@ TEST_F(TwoGames, FindEachOtherPlayAMatchPauseAgreeARematchAndNoticeALostHost)
     Click(child, 45, 0, "next");
     ASSERT_TRUE(host.game.WaitForLog("[MP] state 3\n", kScreenMs)) << Logs();
     ASSERT_TRUE(child.game.WaitForLog("[MP] state 3\n", kScreenMs)) << Logs();
+    // Both agreed on what each chose: the host home, the guest away.
+    EXPECT_EQ(host.Count("[MP] sides: 0 and 1\n"), 1) << Logs();
+    EXPECT_EQ(child.Count("[MP] sides: 0 and 1\n"), 1) << Logs();
     ASSERT_TRUE(host.WaitMenu(47)) << Logs();
     ASSERT_TRUE(child.WaitMenu(47)) << Logs();
 

@@ -3,7 +3,7 @@
 // its filters and pages send, the ends of its lists, the submission that notes the achievement,
 // clears the score and reloads the page, the failed one that keeps the score, and leaving, which
 // logs out and returns to the hub whatever the logout's answer; pictures of the three variants in
-// the three languages under build/shots/gvleague/.
+// the three languages under build/shots/gvleague/, whose texts and country plates must fit.
 #include "link/service/OnlineFixture.h"
 #include "link/service/OnlineUtility.h"
 #include "link/service/TestService.h"
@@ -16,6 +16,7 @@
 #include "competition/GVLeagueRuler.h"
 #include "competition/MyAchievement.h"
 #include "competition/Tournament.h"
+#include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
 #include "platform/AppPath.h"
 #include "platform/PlatformEvent.h"
@@ -23,16 +24,20 @@
 #include "screens/menu/GVLeagueRankingMenu.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/Shots.h"
+#include "screens/menu/TextFit.h"
 #include "screens/menu/MenuWorld.h"
 #include "shell/Game.h"
+#include "support/RenderShot.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -412,7 +417,85 @@ TEST_F(GVLeagueRankingScreen, BackLogsOutAndReturnsToTheHubWhateverTheLogoutsAns
 
 // ---- pictures -----------------------------------------------------------------------------------
 
-class GVLeagueRankingShots : public GVLeagueRankingScreen, public ::testing::WithParamInterface<int> {};
+// What changed between two pictures inside a box, as the bounding rectangles of its connected
+// parts.
+std::vector<gvtest::TextFit::Picture> Changes(const gvtest::Picture& a, const gvtest::Picture& b, const MenuLayoutEntry& box)
+{
+    std::vector<gvtest::TextFit::Picture> parts;
+    const int x0 = std::max(0, int(box.x)), y0 = std::max(0, int(box.y));
+    const int x1 = std::min(a.width, box.x + box.w), y1 = std::min(a.height, box.y + box.h);
+    std::vector<uint8_t> seen(size_t(a.width) * size_t(a.height), 0);
+    auto changed = [&](int x, int y) { return x >= x0 && x < x1 && y >= y0 && y < y1 && a.At(x, y) != b.At(x, y); };
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            if (seen[size_t(y) * size_t(a.width) + size_t(x)] || !changed(x, y))
+                continue;
+            int left = x, right = x, top = y, bottom = y;
+            std::vector<std::pair<int, int>> stack{{x, y}};
+            seen[size_t(y) * size_t(a.width) + size_t(x)] = 1;
+            while (!stack.empty()) {
+                const auto [px, py] = stack.back();
+                stack.pop_back();
+                left = std::min(left, px), right = std::max(right, px);
+                top = std::min(top, py), bottom = std::max(bottom, py);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = px + dx, ny = py + dy;
+                        if (!changed(nx, ny) || seen[size_t(ny) * size_t(a.width) + size_t(nx)])
+                            continue;
+                        seen[size_t(ny) * size_t(a.width) + size_t(nx)] = 1;
+                        stack.emplace_back(nx, ny);
+                    }
+            }
+            parts.push_back({"plate", left, top, right - left + 1, bottom - top + 1});
+        }
+    return parts;
+}
+
+class GVLeagueRankingShots : public GVLeagueRankingScreen, public ::testing::WithParamInterface<int> {
+protected:
+    // The frame's texts fit, and its country plates stay in their 30 x 20 cells clear of every
+    // text: the plates are what changes inside the box when the online service lends its plate
+    // pictures (without them the rows show the bare codes). Names that scroll are clipped to their
+    // column, which the check does not model: the rows' names are made short first. The rows'
+    // plates touch one another, so every other row keeps its code at a time.
+    void ExpectTextsAndPlatesFit(const char* what, int variant, const char* box)
+    {
+        SCOPED_TRACE(what);
+        stGVRankingItem* rows = L()->GetRankingItems();
+        char codes[Ranking::kRowCount][sizeof rows[0].country];
+        for (int k = 0; k < Ranking::kRowCount; ++k) {
+            if (rows[k].rank != 0)
+                std::snprintf(rows[k].name, sizeof rows[k].name, "p%d", k);
+            std::memcpy(codes[k], rows[k].country, sizeof codes[k]);
+        }
+        const MenuLayoutEntry* e = world->Factory()->GetLayout().Find(MENU_GV_LEAGUE_RANKING, variant, box);
+        ASSERT_NE(e, nullptr) << box;
+        CVLiveStateHandler* host = O().GetServiceHost();
+        ASSERT_NE(host, nullptr);
+        for (int parity = 0; parity < 2; ++parity) {
+            for (int k = 0; k < Ranking::kRowCount; ++k)
+                std::memcpy(rows[k].country, k % 2 == parity ? codes[k] : "\0\0\0", sizeof codes[k]);
+            O().SetServiceHost(nullptr);
+            world->Frames(2);
+            const gvtest::Picture bare = gvtest::ReadLandscape();
+            O().SetServiceHost(host);
+            world->Frames(1);
+            gvtest::TextFit fit;
+            world->Frames(1);
+            const std::vector<gvtest::TextFit::Picture> plates = Changes(bare, gvtest::ReadLandscape(), *e);
+            EXPECT_FALSE(plates.empty()) << "no plate drawn";
+            for (const gvtest::TextFit::Picture& p : plates) {
+                EXPECT_LE(p.w, 30) << p.x << ", " << p.y;
+                EXPECT_LE(p.h, 20) << p.x << ", " << p.y;
+                fit.AddPicture(p);
+            }
+            EXPECT_EQ(fit.Faults(&world->Factory()->GetLayout(), MENU_GV_LEAGUE_RANKING, variant), "");
+        }
+        for (int k = 0; k < Ranking::kRowCount; ++k)
+            std::memcpy(rows[k].country, codes[k], sizeof codes[k]);
+    }
+};
 
 TEST_P(GVLeagueRankingShots, TheThreeVariants)
 {
@@ -430,7 +513,9 @@ TEST_P(GVLeagueRankingShots, TheThreeVariants)
     ASSERT_TRUE(world->TapArea("close"));
     ASSERT_TRUE(world->TapArea("country"));
     shot("037-ranking-countries");
+    ExpectTextsAndPlatesFit("the country list", 2, "list");
     ASSERT_TRUE(world->TapArea("close"));
+    ExpectTextsAndPlatesFit("the table", 0, "table");
     service->SetReply(601, "g|101|r|e|3|");
     ASSERT_TRUE(Tap("submit"));
     shot("037-ranking-failed");

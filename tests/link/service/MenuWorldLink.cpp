@@ -1,3 +1,4 @@
-// The online screens' tests drive the menus as the menu tests do: the menu tests' world is built
-// into this binary too, beside the test service.
+// The online screens' tests drive the menus as the menu tests do: the menu tests' world and their
+// check that texts fit are built into this binary too, beside the test service.
 #include "screens/menu/MenuWorld.cpp"
+#include "screens/menu/TextFit.cpp"

@@ -28,6 +28,7 @@
 #include "screens/menu/Shots.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/SettingMenu.h"
+#include "screens/menu/TextFit.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "screens/online/CustomControl.h"
 #include "shell/Game.h"
@@ -767,27 +768,38 @@ TEST_F(OnlineMenus, PicturesOfTheScreensInEachLanguage)
         world->Frames(4);
         EXPECT_TRUE(world->Shot(ShotPath(language, "profile_new_signature.png")));
 
-        if (language == 0) {
-            for (int k = 0; k < 3; ++k) {
-                MatchHistoryRecord r;
-                r.time = 1270000000u + uint32_t(k) * 86400u;
-                std::snprintf(r.name[0], sizeof r.name[0], "ana");
-                std::snprintf(r.name[1], sizeof r.name[1], "%s", k ? "the_long_named_1" : "rio");
-                r.team[0] = 70 + k;
-                r.team[1] = 90 + k;
-                r.value[0] = 7;
-                r.value[1] = 2;
-                r.rating[0] = 1130;
-                r.rating[1] = 1012;
-                r.goals[0] = 2;
-                r.goals[1] = k;
-                uint8_t bytes[MatchHistoryRecord::kSize];
-                r.Write(bytes);
-                G()->GetMatchHistorySave()->SaveMatchHistory(bytes, sizeof bytes);
-            }
+        world->Enter(MENU_MP_MATCH_HISTORY);
+        world->Frames(4);
+        EXPECT_TRUE(world->Shot(ShotPath(language, "history_empty.png")));
+        // Each language's game starts in a folder of its own: the same three matches in each.
+        for (int k = 0; k < 3; ++k) {
+            MatchHistoryRecord r;
+            r.time = 1270000000u + uint32_t(k) * 86400u;
+            std::snprintf(r.name[0], sizeof r.name[0], "ana");
+            std::snprintf(r.name[1], sizeof r.name[1], "%s", k ? "the_long_named_1" : "rio");
+            r.team[0] = 70 + k;
+            r.team[1] = 90 + k;
+            r.value[0] = 7;
+            r.value[1] = 2;
+            r.rating[0] = 1130;
+            r.rating[1] = 1012;
+            r.goals[0] = 2;
+            r.goals[1] = k;
+            uint8_t bytes[MatchHistoryRecord::kSize];
+            r.Write(bytes);
+            G()->GetMatchHistorySave()->SaveMatchHistory(bytes, sizeof bytes);
         }
         world->Enter(MENU_MP_MATCH_HISTORY);
         world->Frames(4);
+        {
+            // Each side's two values under their own texts: the best run, then the rating.
+            gvtest::TextFit fit;
+            world->Frames(1);
+            for (const char* value : {" 7", " 2"})
+                EXPECT_NE(fit.Find(StringInGame::GetText(1775) + std::string(value)), nullptr) << value;
+            for (const char* value : {" 1130", " 1012"})
+                EXPECT_NE(fit.Find(StringInGame::GetText(1776) + std::string(value)), nullptr) << value;
+        }
         EXPECT_TRUE(world->Shot(ShotPath(language, "history.png")));
 
         EnterLobby();

@@ -187,6 +187,61 @@ TEST_F(ManagerCareer, StartedFromTheTitleADayIsWalkedToAMatchWhoseResultComesBac
     EXPECT_GT(ML()->GetCurMatchDay().Index(), day.Index());
 }
 
+// The club's record (its profile, menu 114) reached from the title in a new career and left again,
+// once by the keys alone and once by the mouse alone.
+TEST_F(ManagerCareer, TheClubRecordIsReachedFromTheTitleByTheKeysAloneAndByTheMouseAlone)
+{
+    // The keys: each screen's framed button, Return, and the arrows to the next one.
+    world.Enter(MENU_MAIN);
+    auto returnTo = [&](int from, int to) {
+        ASSERT_EQ(world.CurrentId(), from);
+        world.Key(GvKey::Return);
+        ASSERT_EQ(world.CurrentId(), to) << "Return on " << from;
+    };
+    world.Key(GvKey::Down);
+    ASSERT_NO_FATAL_FAILURE(returnTo(MENU_MAIN, MENU_GAME_MODE));
+    ASSERT_NO_FATAL_FAILURE(returnTo(MENU_GAME_MODE, MENU_LOAD_ARCHIVE));
+    ASSERT_NO_FATAL_FAILURE(returnTo(MENU_LOAD_ARCHIVE, MENU_CUP_LEAGUE_SETTINGS));
+    // Down past the rows to the command bar, across to next.
+    CMenu* settings = world.Current();
+    const int back = settings->FindArea("back"), next = settings->FindArea("next");
+    for (int i = 0; i < 8 && settings->GetFocusArea() != back && settings->GetFocusArea() != next; ++i)
+        world.Key(GvKey::Down);
+    if (settings->GetFocusArea() == back)
+        world.Key(GvKey::Right);
+    ASSERT_EQ(settings->GetFocusArea(), next);
+    ASSERT_NO_FATAL_FAILURE(returnTo(MENU_CUP_LEAGUE_SETTINGS, MENU_ML_RULES));
+    ASSERT_NO_FATAL_FAILURE(returnTo(MENU_ML_RULES, MENU_CUP_TEAM_SELECTION));
+    ASSERT_NO_FATAL_FAILURE(returnTo(MENU_CUP_TEAM_SELECTION, MENU_MASTER_LEAGUE));
+    for (int i = 0; i < 3; ++i)
+        world.Key(GvKey::Down);
+    ASSERT_EQ(Hub()->GetFocusArea(), Hub()->FindArea("competition"));
+    world.Key(GvKey::Return);
+    world.Key(GvKey::Return);
+    world.Key(GvKey::Down);
+    world.Key(GvKey::Down);
+    ASSERT_NO_FATAL_FAILURE(returnTo(MENU_MASTER_LEAGUE, MENU_ML_TEAM_INFO));
+    auto* record = world.Screen<CMasterLeagueTeamInfoMenu>(MENU_ML_TEAM_INFO);
+    EXPECT_EQ(record->GetTeamId(), ML()->GetMyTeamId()) << "the record opens on the user's club";
+    world.Key(GvKey::Right);
+    EXPECT_NE(record->GetTeamId(), ML()->GetMyTeamId()) << "the arrows step through the clubs";
+    world.Key(GvKey::Escape);
+    EXPECT_EQ(world.CurrentId(), MENU_MASTER_LEAGUE);
+
+    // The mouse: a new career over the first, then the competitions' popup, the league's, its
+    // club-record row, and the back button.
+    StartFromTitle(world);
+    ASSERT_TRUE(world.TapArea("competition"));
+    ASSERT_TRUE(world.TapArea("day"));
+    ASSERT_TRUE(world.TapArea("myclub"));
+    ASSERT_EQ(world.CurrentId(), MENU_ML_TEAM_INFO);
+    EXPECT_EQ(record->GetTeamId(), ML()->GetMyTeamId());
+    ASSERT_TRUE(world.TapArea("next-club"));
+    EXPECT_NE(record->GetTeamId(), ML()->GetMyTeamId());
+    ASSERT_TRUE(world.TapArea("back"));
+    EXPECT_EQ(world.CurrentId(), MENU_MASTER_LEAGUE);
+}
+
 TEST_F(ManagerCareer, APromotedSeasonIsAutoSavedAndResumedFromTheTitleAfterARestart)
 {
     StartFromTitle(world);

@@ -136,6 +136,26 @@ std::string TextFit::Faults(const CMenuLayout* layout, int screen, int variant) 
             if (Overlap(l, m_Lines[j]))
                 o << Where(l) << " overlaps " << Where(m_Lines[j]) << "\n";
     }
+    for (size_t i = 0; i < m_Pictures.size(); ++i) {
+        const Picture& p = m_Pictures[i];
+        // The picture's edges against the glyphs' own: the line's rims are left out, not its.
+        Line shape;
+        shape.x = p.x - kRimX;
+        shape.y = p.y - kRimY;
+        shape.w = p.w + 2 * kRimX;
+        shape.h = p.h + 2 * kRimY;
+        std::ostringstream at;
+        at << "the picture " << p.name << " at (" << p.x << ", " << p.y << ", " << p.w << " x " << p.h << ")";
+        const std::string where = at.str();
+        for (const Line& l : m_Lines)
+            if (Overlap(l, shape))
+                o << Where(l) << " overlaps " << where << "\n";
+        for (size_t j = i + 1; j < m_Pictures.size(); ++j) {
+            const Picture& q = m_Pictures[j];
+            if (p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h)
+                o << where << " overlaps the picture " << q.name << "\n";
+        }
+    }
     return o.str();
 }
 

@@ -34,8 +34,19 @@ public:
     TextFit(const TextFit&) = delete;
     TextFit& operator=(const TextFit&) = delete;
 
-    // Forgets the lines drawn so far (call before the frame to check).
-    void Clear() { m_Lines.clear(); }
+    // A picture the frame drew (measured by the test): no line may overlap it, nor another picture.
+    struct Picture {
+        std::string name;
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+
+    // Forgets the lines drawn so far and the pictures (call before the frame to check).
+    void Clear()
+    {
+        m_Lines.clear();
+        m_Pictures.clear();
+    }
+    void AddPicture(const Picture& p) { m_Pictures.push_back(p); }
     const std::vector<Line>& Lines() const { return m_Lines; }
     // The first line drawn whose text holds `part`; null when none.
     const Line* Find(const std::string& part) const;
@@ -48,6 +59,7 @@ public:
 
 private:
     std::vector<Line> m_Lines;
+    std::vector<Picture> m_Pictures;
 };
 
 class MenuWorld;

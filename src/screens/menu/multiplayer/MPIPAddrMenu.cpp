@@ -231,8 +231,11 @@ void CMPUnreachedMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, m_nTitle); 
 
 namespace {
 
-// Each with its title and the screen its back leads to; the two without a way back of their own
-// lead to the multiplayer page.
+// Each with its title and the screen its back leads to; the room and the chat settings, which have
+// no way back of their own, lead to the multiplayer page.
+constexpr int kTitleLogin = 1266, kTitleZone = 1267, kTitleRoom = 1270;
+constexpr int kTitleCreateMatch = 2090, kTitleRegister = 2091, kTitleChatConfig = 2092, kTitleFriendList = 2093;
+
 template <int Title, int BackTo> class Unreached : public CMPUnreachedMenu {
 public:
     explicit Unreached(CMenuFactory* f)
@@ -241,25 +244,25 @@ public:
     }
 };
 
-class CMPLoginMenu : public Unreached<1769, MENU_MP> {
+class CMPLoginMenu : public Unreached<kTitleLogin, MENU_MP> {
     using Unreached::Unreached;
 };
-class CMPZoneModeMenu : public Unreached<1980, MENU_MP> {
+class CMPZoneModeMenu : public Unreached<kTitleZone, MENU_MP> {
     using Unreached::Unreached;
 };
-class CMPRoomMenu : public Unreached<1980, MENU_MP> {
+class CMPRoomMenu : public Unreached<kTitleRoom, MENU_MP> {
     using Unreached::Unreached;
 };
-class CMPCreateMatchMenu : public Unreached<2053, 52> {
+class CMPCreateMatchMenu : public Unreached<kTitleCreateMatch, MENU_MP_ZONE_MODE> {
     using Unreached::Unreached;
 };
-class CMPRegisterMenu : public Unreached<1769, MENU_MAIN> {
+class CMPRegisterMenu : public Unreached<kTitleRegister, MENU_MAIN> {
     using Unreached::Unreached;
 };
-class CMPChatConfigMenu : public Unreached<1980, MENU_MP> {
+class CMPChatConfigMenu : public Unreached<kTitleChatConfig, MENU_MP> {
     using Unreached::Unreached;
 };
-class CMPFriendListMenu : public Unreached<2050, MENU_MP_ONLINE_MAIN> {
+class CMPFriendListMenu : public Unreached<kTitleFriendList, MENU_MP_ONLINE_MAIN> {
     using Unreached::Unreached;
 };
 

@@ -40,6 +40,8 @@ constexpr int kPeriodTitles[5] = {1990, 1991, 1992, 1993, 1994};
 constexpr int kProfileTitle = 1998, kOther1Text = 1999, kOther2Text = 2065, kDroppedText = 2066;
 constexpr int kSignatureInvite = 2067;
 constexpr int kHistoryTitle = 2068, kNoHistoryText = 2069;
+// The two values of each side of a history record: the profile's best run and the total rating.
+constexpr int kHistoryValueText = 1775, kHistoryRatingText = 1776;
 
 MPOnline::HubResetFn s_pHubReset = nullptr;
 
@@ -609,9 +611,9 @@ void CMPMatchHistoryMenu::DrawRecord(CGraphics* g, int k, int y)
         ScrollText(g, body, r.name[side], x, y + 16, kSideW, 20, false, m_aScroll[2 * k + side], kText);
         FitLabel(g, small, small, CDataBase::GetTeamName(r.team[side]), x + kSideW / 2, y + 44, kSideW, true,
                  kTextSecondary);
-        std::snprintf(buf, sizeof buf, "%s %d", StringInGame::GetText(kOther2Text), r.value[side]);
+        std::snprintf(buf, sizeof buf, "%s %d", StringInGame::GetText(kHistoryValueText), r.value[side]);
         Text(g, small, buf, ax, y + 64, anchor | CGraphics::VCENTER, kTextSecondary);
-        std::snprintf(buf, sizeof buf, "%s %d", StringInGame::GetText(kRecordRatingText), r.rating[side]);
+        std::snprintf(buf, sizeof buf, "%s %d", StringInGame::GetText(kHistoryRatingText), r.rating[side]);
         Text(g, small, buf, ax, y + 80, anchor | CGraphics::VCENTER, kTextSecondary);
     }
 }

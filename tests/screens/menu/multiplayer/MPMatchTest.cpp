@@ -473,6 +473,32 @@ TEST_F(MPMatch, TheHostsMatchGivesTheGuestsKeysAFootballerOfTheGuestsSide)
     EXPECT_EQ(guest->GetAssociatePlayer()->GetTeamID(), 1);
     ASSERT_NE(own->GetAssociatePlayer(), nullptr);
     EXPECT_EQ(own->GetAssociatePlayer()->GetTeamID(), 0);
+
+    // The footballer each device calls its own: the host the one of its first input, the joining
+    // device the one its own record names.
+    auto* match = static_cast<CGSMatchPlaying*>(game->GetCurrenState());
+    EXPECT_EQ(match->GetFocusPlayer(), own->GetAssociatePlayer());
+    CTeamManager* tm = game->GetAIManager()->GetTeamManager();
+    device->SetHost(false);
+    device->SetOwnAID(1);
+    struct Case {
+        int8_t side;
+        uint8_t number;
+        CPlayer* expected;
+    } const cases[] = {
+        {1, 7, tm->GetTeam(1)->GetPlayer(7)},
+        {0, 4, tm->GetTeam(0)->GetPlayer(4)}, // both on the host's side
+        {1, 255, nullptr},                    // no footballer yet
+        {-1, 3, nullptr},                     // no side
+    };
+    for (const Case& c : cases) {
+        device->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", c.side, c.number};
+        EXPECT_EQ(match->GetFocusPlayer(), c.expected) << int(c.side) << " " << int(c.number);
+    }
+    device->SetHost(true);
+    device->SetOwnAID(0);
+    device->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", 1, 255};
+
     // Leaving the match ends it as a two-device match.
     game->SetGameState(CGameState::GS_MENU);
     world->Frames(3);

@@ -11,10 +11,12 @@
 #include "link/net/MultiPlayerManager3.h"
 #include "link/service/OnlineState.h"
 #include "link/service/VXPlayerMPLobby.h"
+#include "engine/StringInGame.h"
 #include "platform/PlatformEvent.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
+#include "screens/menu/TextFit.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "screens/menu/multiplayer/StayingLogin.h"
 #include "screens/online/CVLive.h"
@@ -338,13 +340,22 @@ TEST_F(MPOnlineScreens, TheUnreachedScreensLeadBackWhereTheyBelong)
     struct Case {
         int id;
         int backTo;
+        int title;
     };
-    const Case cases[] = {{51, MENU_MP}, {52, MENU_MP}, {55, MENU_MP}, {64, 52}, {65, MENU_MAIN}, {66, MENU_MP}, {67, MENU_MP_ONLINE_MAIN}};
+    const Case cases[] = {{51, MENU_MP, 1266},   {52, MENU_MP, 1267},      {55, MENU_MP, 1270},
+                          {64, 52, 2090},        {65, MENU_MAIN, 2091},    {66, MENU_MP, 2092},
+                          {67, MENU_MP_ONLINE_MAIN, 2093}};
     for (const Case& c : cases) {
         for (bool byKeys : {false, true}) {
             world->Enter(MENU_GAME_MODE);
             world->Enter(c.id);
             ASSERT_NE(world->Screen<CMPUnreachedMenu>(c.id), nullptr) << c.id;
+            if (!byKeys) {
+                gvtest::TextFit fit;
+                world->Frames(1);
+                ASSERT_STRNE(StringInGame::GetText(c.title), "") << c.id;
+                EXPECT_NE(fit.Find(StringInGame::GetText(c.title)), nullptr) << c.id << ": its own title";
+            }
             if (byKeys)
                 world->Key(GvKey::Escape);
             else
@@ -366,6 +377,11 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         world->Frames(4);
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_address.png")));
         world->Game()->UnInitializeCorvaneLive(0);
+        for (int id : {51, 52, 55, 64, 65, 66, 67}) {
+            world->Enter(id);
+            world->Frames(2);
+            EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "unreached_" + std::to_string(id) + ".png")));
+        }
 
         CMPOnlineMainMenu* hub = Hub();
         CProfileManager* profiles = L().GetProfileManager();

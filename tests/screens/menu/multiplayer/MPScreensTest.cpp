@@ -9,6 +9,7 @@
 #include "link/service/OnlineState.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
+#include "screens/menu/LoadingMenu.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/SelectStadiumMenu.h"
 #include "screens/menu/SettingMenu.h"
@@ -16,10 +17,12 @@
 #include "screens/menu/StripSelectionMenu.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
+#include "screens/menu/TextFit.h"
 #include "screens/menu/multiplayer/MPMenus.h"
 #include "screens/menu/multiplayer/MPTeamSelectionMenu.h"
 #include "screens/menu/multiplayer/StayingLogin.h"
 #include "screens/online/CVLive.h"
+#include "engine/StringInGame.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 
@@ -597,6 +600,51 @@ TEST_F(MPScreens, TheHostAloneWalksTheSetUpToTheMatch)
     for (int i = 0; i < 600 && d->GetState() == 7; ++i)
         Frames(1);
     EXPECT_EQ(d->GetState(), 8);
+}
+
+TEST_F(MPScreens, ADeviceThatHasLoadedSaysItWaitsUntilTheOtherHasToo)
+{
+    Open(0, gvtest::MenuWorld::WITH_PICTURES);
+    RecordingDevice* d = Host();
+    d->SetPlayerInfo("Corner Flag", 1);
+    d->m_PlayerInfo[0].team = 0;
+    d->m_PlayerInfo[1].team = 1;
+    d->SetReceived(1);
+    // The match is started from the start screen, as both players' start does.
+    world->Enter(MENU_START_MATCH);
+    d->EnterMPState(MPM3_STATE_LOADING);
+    CGame* game = world->Game();
+    game->SetGameState(CGameState::GS_MATCH);
+    auto loading = [&] { return dynamic_cast<CLoadingMenu*>(world->Current()); };
+    ASSERT_TRUE(world->FramesUntil([&] { return loading() && loading()->IsWaitingForPeer(); }, 1500));
+    // Loaded here, the other not yet: the loading screen stays, with the waiting box alone.
+    EXPECT_EQ(game->GetCurrenState()->GetState(), CGameState::STATE_LOADING);
+    for (int language = 0; language < 3; ++language) {
+        game->SetLanguageIndex(language);
+        StringInGame::Load(language);
+        gvtest::TextFit fit;
+        Frames(1);
+        std::string drawn;
+        for (const gvtest::TextFit::Line& l : fit.Lines())
+            drawn += l.text + " ";
+        EXPECT_NE(drawn.find(StringInGame::GetText(1258)), std::string::npos) << "the waiting box: " << drawn;
+        EXPECT_EQ(drawn.find(StringInGame::GetText(1160)), std::string::npos) << "no loading line under it";
+        EXPECT_EQ(fit.Faults(nullptr, -1, 0), "");
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "loading_waiting.png")));
+    }
+    game->SetLanguageIndex(0);
+    StringInGame::Load(0);
+    Frames(10);
+    EXPECT_EQ(d->GetState(), MPM3_STATE_LOADING);
+    EXPECT_EQ(game->GetCurrenState()->GetState(), CGameState::STATE_LOADING) << "the step is retried each frame";
+
+    // The other device has loaded: both go on to the walk-on.
+    Bytes done(4, 0);
+    MPPut16(done.data(), CMPM3State_Loading::kMessageType);
+    MPPut16(done.data() + 2, 1);
+    d->Deliver(done);
+    ASSERT_TRUE(world->FramesUntil([&] { return game->GetCurrenState()->GetState() == CGameState::STATE_RUNNING; }, 10));
+    EXPECT_EQ(d->GetState(), MPM3_STATE_ENTRANCE);
 }
 
 TEST_F(MPScreens, TheOtherDeviceFollowsTheDecidersGroundAndMovesOnWithIt)
