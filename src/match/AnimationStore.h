@@ -181,7 +181,7 @@ public:
     int GetFreeKickCircleCounter() const { return m_iFreeKickCircleCounter; }
     // One drawn frame of the circle.
     void StepFreeKickCircle() { m_iFreeKickCircleCounter -= 2; }
-    // Interim: the spot of the set piece being placed (render units), kept for drawing.
+    // The spot of the set piece being placed (render units), kept for drawing.
     void SetPlacementSpot(int x, int y, int z)
     {
         m_PlacementSpot[0] = x;

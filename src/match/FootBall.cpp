@@ -202,8 +202,7 @@ int CFootBall::CalculateReachOutToParamFrameIndex(int x, int z) const
 
 void CFootBall::UpdateBallInfo()
 {
-    // Interim: the match flow's tests read the order of a tick here while players and teams
-    // are stand-ins.
+    // The tick's trace (the match flow's tests read the order of a tick from it).
     TickTrace::Note("ball");
     _TeamShareStatus* status = m_pTeamManager ? &m_pTeamManager->m_ShareStatus : nullptr;
 

@@ -220,105 +220,10 @@ bool CheckRecord(const uint8_t* record, size_t size, std::string* why)
     return true;
 }
 
-// ---- Interim: filling and applying whole records -----------------------------------------
-
 static_assert(std::endian::native == std::endian::little,
               "the ring's frames are copied as they lie in memory, which is the little-endian record");
 static_assert(sizeof(_NewMatchInfo) == kSetUpBytes, "the set-up is stored whole");
 static_assert(sizeof(_ReplayInfoRing) == kTeamBlock0 - kRingFrames, "the ring and its values are stored whole");
-
-int LastScoringSide(CTeamManager& teams)
-{
-    int side = -1;
-    int32_t latest = -1;
-    for (int s = 0; s < 2; ++s) {
-        const CTeam& t = *teams.GetTeam(s);
-        const int n = t.m_iGoals < kGoalRecords ? t.m_iGoals : kGoalRecords;
-        if (n > 0 && t.m_GoalInfo[n - 1].clock >= latest) {
-            latest = t.m_GoalInfo[n - 1].clock;
-            side = s;
-        }
-    }
-    return side;
-}
-
-namespace {
-
-void PutPlayerName(uint8_t* out, int playerId, CTeamManager& teams)
-{
-    std::memset(out, 0, kNameBytes);
-    if (playerId < 0 || playerId == 0xFFFF)
-        return;
-    // The match's own squads first (the names it plays with), else the database.
-    const _PlayerDataBase* found = nullptr;
-    for (int side = 0; side < 2 && !found; ++side)
-        for (const _PlayerDataBase& p : teams.GetTeam(side)->m_PlayerDataBase)
-            if (p.playerId == playerId && p.name[0]) {
-                found = &p;
-                break;
-            }
-    _PlayerDataBase* record = new _PlayerDataBase;
-    if (!found && CDataBase::LoadPlayerDataBase(playerId, record))
-        found = record;
-    // At most 15 characters and the terminating zero.
-    for (size_t i = 0; found && i + 1 < kNameBytes && i < sizeof found->name && found->name[i]; ++i)
-        out[i] = static_cast<uint8_t>(found->name[i]);
-    delete record;
-}
-
-} // namespace
-
-void WriteRecord(const _NewMatchInfo& setup, CTeamManager& teams, const _ReplayInfoRing& ring, bool goal, uint8_t* out)
-{
-    std::memset(out, 0, kRecordBytes);
-    std::memcpy(out, &setup, kSetUpBytes);
-    int32_t stamp = teams.GetClock();
-    if (goal) {
-        const int side = LastScoringSide(teams);
-        if (side >= 0) {
-            const CTeam& t = *teams.GetTeam(side);
-            const _TeamGoalInfo& g = t.m_GoalInfo[(t.m_iGoals < kGoalRecords ? t.m_iGoals : kGoalRecords) - 1];
-            stamp = g.clock;
-            PutPlayerName(out + kScorerName, static_cast<uint16_t>(g.scorerId), teams);
-            PutPlayerName(out + kAssistName, static_cast<uint16_t>(g.assistId), teams);
-        }
-    }
-    Writer{out + kTimeStamp}.I32(stamp);
-    for (int side = 0; side < 2; ++side) {
-        CTeam& t = *teams.GetTeam(side);
-        uint8_t* looks = out + (side ? kLooks1 : kLooks0);
-        for (int place = 0; place < 11; ++place) {
-            const _PlayerDataBase* p = t.GetPlayerDataBase(place);
-            looks[3 * place] = p->hairColour;
-            looks[3 * place + 1] = p->hairStyle;
-            looks[3 * place + 2] = p->skinTone;
-        }
-        WriteTeamBlock(t, out + (side ? kTeamBlock1 : kTeamBlock0));
-        Writer{out + (side ? kGoals1 : kGoals0)}.I16(t.m_iGoals);
-    }
-    std::memcpy(out + kRingFrames, &ring, sizeof ring);
-}
-
-bool ApplyRecord(const uint8_t* record, size_t size, _NewMatchInfo& setup, CTeamManager& teams, _ReplayInfoRing& ring,
-                 std::string* why)
-{
-    if (!CheckRecord(record, size, why))
-        return false;
-    teams.m_ShareStatus.clock = ReadI32At(record + kTimeStamp);
-    for (int side = 0; side < 2; ++side)
-        teams.GetTeam(side)->m_iGoals = Goals(record, side);
-    std::memcpy(&ring, record + kRingFrames, sizeof ring);
-    int start = ring.writeIndex - ring.frameCount;
-    if (start < 0)
-        start += kFrames;
-    ring.replayPos = start;
-    ring.cursor = 0;
-    _NewMatchInfo stored;
-    std::memcpy(&stored, record, kSetUpBytes);
-    setup.keeperKit[0] = stored.keeperKit[0];
-    setup.keeperKit[1] = stored.keeperKit[1];
-    return true;
-}
 
 int32_t TimeStamp(const uint8_t* record) { return ReadI32At(record + kTimeStamp); }
 

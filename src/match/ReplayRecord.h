@@ -60,22 +60,6 @@ bool CheckTeamBlock(const uint8_t* in, std::string* why);
 // team blocks and both goal counts.
 bool CheckRecord(const uint8_t* record, size_t size, std::string* why);
 
-// Interim: the highlight store's own SaveReplayInfo(record, goal) and ApplaySavedReplay come
-// with the replay controls; until then the replay list fills and plays its slots through these.
-//
-// Fills a whole record (kRecordBytes, zeroed first) from a match: the set-up, the clock (for a
-// goal the time of the scoring side's last goal, with the scorer's and assistant's names), the
-// looks of the eleven on the pitch, the ring with its four values, both team blocks and both goal
-// counts.
-void WriteRecord(const _NewMatchInfo& setup, CTeamManager& teams, const _ReplayInfoRing& ring, bool goal,
-                 uint8_t* out);
-// The side whose goal is the latest on the clock; -1 when nobody has scored.
-int LastScoringSide(CTeamManager& teams);
-// Puts a checked record into a match for replaying: the clock takes the time stamp and each team
-// its goal count; the ring with its four values, played from its oldest frame; the keeper kits of
-// the record's set-up. false (with the reason) for a damaged record, leaving the match as it was.
-bool ApplyRecord(const uint8_t* record, size_t size, _NewMatchInfo& setup, CTeamManager& teams, _ReplayInfoRing& ring,
-                 std::string* why);
 // The record's fields the replay list shows.
 int32_t TimeStamp(const uint8_t* record);
 // The scorer's (0) or assistant's (1) name, at most 15 characters.

@@ -340,6 +340,20 @@ void PutName(uint8_t* at, const char* name)
 
 uint8_t* NewRecord() { return new uint8_t[R::kRecordBytes](); }
 
+// A player's name as the match plays with it: its own squads first (an edited name), else the
+// database's; null for nobody.
+const char* MatchPlayerName(const CTeamManager* tm, uint16_t id)
+{
+    if (id == 0xFFFF)
+        return nullptr;
+    if (tm)
+        for (const CTeam& team : tm->m_Team)
+            for (const _PlayerDataBase& p : team.m_PlayerDataBase)
+                if (p.playerId == id && p.name[0])
+                    return p.name;
+    return CDataBase::GetPlayerName(id);
+}
+
 } // namespace
 
 void CAnimationStore::SaveReplayInfo(uint8_t* record, bool goal) const
@@ -370,8 +384,8 @@ void CAnimationStore::SaveReplayInfo(uint8_t* record, bool goal) const
         if (last) {
             PutI32(record + R::kTimeStamp, last->clock);
             const uint16_t scorer = static_cast<uint16_t>(last->scorerId), assist = static_cast<uint16_t>(last->assistId);
-            PutName(record + R::kScorerName, scorer == 0xFFFF ? nullptr : CDataBase::GetPlayerName(scorer));
-            PutName(record + R::kAssistName, assist == 0xFFFF ? nullptr : CDataBase::GetPlayerName(assist));
+            PutName(record + R::kScorerName, MatchPlayerName(tm, scorer));
+            PutName(record + R::kAssistName, MatchPlayerName(tm, assist));
         }
     }
     // Saving the highlight being shown keeps its time and names.

@@ -75,9 +75,9 @@ void Push(CM3DDevice2* device, int x, int y, int z, int scale)
     device->PushAndScale(&s);
 }
 
-// Interim: the kit colours of the team records (the content's kit colour list), until the kit
-// textures are composed from the kit art.
-const uint8_t kInterimKitColour[16][3] = {
+// The kit colours of the team records (the content's kit colour list), for the plain kits of a
+// pack without kit art.
+const uint8_t kPlainKitColour[16][3] = {
     {240, 240, 240}, {22, 22, 26},   {200, 24, 32},   {112, 22, 42}, {238, 120, 24}, {248, 210, 36},
     {34, 150, 62},   {12, 82, 44},   {112, 180, 230}, {32, 72, 192}, {16, 30, 82},   {102, 42, 142},
     {140, 140, 146}, {0, 128, 128},  {232, 122, 170}, {202, 162, 52}};
@@ -136,12 +136,15 @@ int CAnimationManager::LoadMeshAndTexture(CM3DTextureManager* textures)
     case 2:
         break;
     case 3:
-        // Interim: without the kit art the players wear a plain kit per side.
+        // A pack without the kit art (a reduced one) dresses the players in a plain kit per side;
+        // damaged kit art stops the loading with its name.
         if (!BuildKitTextures()) {
-            if (IsResourcePresent("Texture\\Texture_gk_A.gtx"))
+            if (IsResourcePresent("Texture\\Texture_gk_A.gtx")) {
                 ok = Fail("Texture\\Texture_gk_A.gtx");
-            else
-                BuildInterimKits();
+            } else {
+                GV_LOG_WARN("[CAnimationManager] \"Texture\\Texture_gk_A.gtx\" is not in the pack: plain kits stand in");
+                BuildPlainKits();
+            }
         }
         break;
     case 4:
@@ -271,11 +274,11 @@ void CAnimationManager::CacheKeyFrames(int firstAction, int count)
     }
 }
 
-void CAnimationManager::BuildInterimKits()
+void CAnimationManager::BuildPlainKits()
 {
-    // Interim: shirt and socks in the side's first kit colour, shorts in its second, the keeper
+    // Shirt and socks in the side's first kit colour, shorts in its second, the keeper
     // in the other side's second colour, laid out where the player model takes them from.
-    for (CM3DTexture2*& kit : m_pInterimKit) {
+    for (CM3DTexture2*& kit : m_pPlainKit) {
         delete kit;
         kit = nullptr;
     }
@@ -294,8 +297,8 @@ void CAnimationManager::BuildInterimKits()
             shirt = (other.kitASecond + 5) & 15;
             shorts = 1;
         }
-        const uint16_t cShirt = Rgb565(kInterimKitColour[shirt]);
-        const uint16_t cShorts = Rgb565(kInterimKitColour[shorts]);
+        const uint16_t cShirt = Rgb565(kPlainKitColour[shirt]);
+        const uint16_t cShorts = Rgb565(kPlainKitColour[shorts]);
         const uint8_t skinRgb[3] = {216, 160, 120}, hairRgb[3] = {58, 40, 26}, bootRgb[3] = {24, 24, 24};
         const uint16_t cSkin = Rgb565(skinRgb), cHair = Rgb565(hairRgb), cBoot = Rgb565(bootRgb);
         // Rows as OpenGL takes them: the sheet's row 0 is the texture's first row.
@@ -310,7 +313,7 @@ void CAnimationManager::BuildInterimKits()
                     c = (y >= 50 && y < 62) ? cHair : cSkin;
                 sheet[y * 256 + x] = c;
             }
-        m_pInterimKit[k] = new CM3DTexture2(sheet.data(), 256, 256, "Player.gtx");
+        m_pPlainKit[k] = new CM3DTexture2(sheet.data(), 256, 256, "Player.gtx");
     }
 }
 
@@ -319,7 +322,7 @@ CM3DTexture2* CAnimationManager::KitOf(int i) const
     if (CM3DTexture2* kit = GetKitTexture(i))
         return kit;
     const int side = i / 11;
-    return m_pInterimKit[(i % 11 == 0 ? 2 : 0) + side];
+    return m_pPlainKit[(i % 11 == 0 ? 2 : 0) + side];
 }
 
 void CAnimationManager::ReleaseMeshAndTex()
@@ -360,7 +363,7 @@ void CAnimationManager::ReleaseMeshAndTex()
     delete m_pTraceController;
     m_pTraceController = nullptr;
     m_pTraceAnimation = nullptr;
-    for (CM3DTexture2*& kit : m_pInterimKit) {
+    for (CM3DTexture2*& kit : m_pPlainKit) {
         delete kit;
         kit = nullptr;
     }

@@ -205,8 +205,8 @@ private:
     bool LoadMarkersAndProps(CM3DTextureManager* textures);
     void CacheKeyFrames(int firstAction, int count);
     void BuildCardQuad();
-    // Interim: a plain kit per side from the team's record while no kit textures exist.
-    void BuildInterimKits();
+    // A plain kit per side from the team's record, for a pack that carries no kit art.
+    void BuildPlainKits();
     CM3DTexture2* KitOf(int i) const;
 
     // ---- drawing ----
@@ -260,8 +260,8 @@ private:
     CM3DXSkinMesh* m_pTraceMesh = nullptr;
     CM3DTexture2* m_pTraceTexture = nullptr;
     CM3DXDisplayList* m_pTraceQuad = nullptr;
-    // Interim kits, one per side and one per keeper.
-    CM3DTexture2* m_pInterimKit[4] = {};
+    // Plain kits, one per side and one per keeper.
+    CM3DTexture2* m_pPlainKit[4] = {};
 
     int m_nLoadStep = 0;
     bool m_bLoaded = false;

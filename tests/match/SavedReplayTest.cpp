@@ -71,8 +71,7 @@ TEST_F(SavedReplay, AStoredRecordPlaysBackTheFramesThatWereRecorded)
     world.Team(0)->m_iGoals = 2;
     world.Team(1)->m_iGoals = 1;
     std::vector<uint8_t> record(ReplayRecord::kRecordBytes);
-    ReplayRecord::WriteRecord(world.Device()->m_NewMatchInfo, *world.ai->GetTeamManager(), *anim->GetReplayRing(), false,
-                              record.data());
+    anim->SaveReplayInfo(record.data(), false);
     ASSERT_TRUE(ReplayRecord::CheckRecord(record.data(), record.size(), nullptr));
     EXPECT_EQ(ReplayRecord::TimeStamp(record.data()), 31 * 12000 + 400);
     EXPECT_EQ(ReplayRecord::Goals(record.data(), 0), 2);
@@ -123,8 +122,7 @@ TEST_F(SavedReplay, AGoalsRecordNamesItsScorerAndTakesTheGoalsTime)
     home->m_iGoals = 1;
     world.Status().clock = 13 * 12000;
     std::vector<uint8_t> record(ReplayRecord::kRecordBytes);
-    ReplayRecord::WriteRecord(world.Device()->m_NewMatchInfo, *world.ai->GetTeamManager(), *anim->GetReplayRing(), true,
-                              record.data());
+    anim->SaveReplayInfo(record.data(), true);
     EXPECT_EQ(ReplayRecord::TimeStamp(record.data()), 12 * 12000);
     EXPECT_EQ(ReplayRecord::Name(record.data(), 0), "Bartholomewsson");
     EXPECT_TRUE(ReplayRecord::Name(record.data(), 1).empty()) << "no assistant";
@@ -134,8 +132,7 @@ TEST_F(SavedReplay, ADamagedRecordIsRefusedAndTheMatchKeepsItsRing)
 {
     Record(20);
     std::vector<uint8_t> record(ReplayRecord::kRecordBytes);
-    ReplayRecord::WriteRecord(world.Device()->m_NewMatchInfo, *world.ai->GetTeamManager(), *anim->GetReplayRing(), false,
-                              record.data());
+    anim->SaveReplayInfo(record.data(), false);
     // A cursor beyond the frames kept.
     const int32_t cursor = 400;
     std::memcpy(record.data() + ReplayRecord::kCursor, &cursor, sizeof cursor);

@@ -204,8 +204,7 @@ void CTeam::LoadTeamAndPlayerStatisticInfo(int teamId)
     m_iTeamID = static_cast<int16_t>(teamId);
     m_iTeamNumber = static_cast<uint8_t>(teamId + 1);
 
-    // Interim: a watched highlight keeps the records; the looks in its header come with the
-    // replay store.
+    // A watched highlight keeps the records of the match it was stored from.
     const CDevice* device = Device();
     const bool watchingReplay = device && device->IsSaveReplayMode();
     if (!watchingReplay) {

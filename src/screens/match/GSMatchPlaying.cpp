@@ -109,7 +109,7 @@ CGSMatchPlaying::~CGSMatchPlaying()
         delete m_pReplaySprite;
     }
     delete m_pPauseImage;
-    delete m_pInterimPitch;
+    delete m_pPlainPitch;
 }
 
 CAIManager* CGSMatchPlaying::AI() const { return m_pAIManager; }
@@ -168,8 +168,8 @@ int CGSMatchPlaying::InitiaState()
         return 0;
     }
 
-    // Interim: the team ids come from the set-up screens' records once the menus keep them; a
-    // match set up in code has them in the new-match record already.
+    // The team ids come from the set-up screens' records; a match set up in code has them in the
+    // new-match record already.
     const int mode = m_pGame->GetGameMode();
     device->NewMatch(mode, mp && !mp->IsHost() ? 1 : 0);
     PickUnchosenHomeLineUp(ai);
@@ -235,13 +235,13 @@ int CGSMatchPlaying::InitiaMeshData()
                                          WEATHERPARTIAL_TYPE(r.weather), DAYNIGHT_TYPE(r.night)))
                 return FailLoading("the stadium (see above)");
         } else {
-            // Interim: until the stadiums exist the match is played on the plain test pitch.
-            GV_LOG_INFO("[CGSMatchPlaying] no art for stadium %d yet: the plain pitch stands in", r.stadium);
+            // A pack without the stadium's art (a reduced one) plays on the plain pitch.
+            GV_LOG_WARN("[CGSMatchPlaying] \"%s\" is not in the pack: the plain pitch stands in", stadium);
             m_TextureManager.AddTextureToManager("TestPitch.gtx");
             m_TextureManager.AddTextureToManager("TestLines.gtx");
             m_TextureManager.LoadTextureManager();
-            m_pInterimPitch = new CM3DXMesh();
-            if (m_pInterimPitch->Load("TestPitch.mesh", m_pDevice3D, &m_TextureManager) != 0)
+            m_pPlainPitch = new CM3DXMesh();
+            if (m_pPlainPitch->Load("TestPitch.mesh", m_pDevice3D, &m_TextureManager) != 0)
                 return FailLoading("\"TestPitch.mesh\" is missing or damaged");
         }
         return 0;

@@ -226,8 +226,8 @@ private:
     void CapturePauseBackdrop();
     void RenderMultiplayerPause();
     bool IsSceneHidden() const;
-    // Interim: a plain pitch while the stadium scene has no art.
-    void DrawInterimPitch();
+    // A plain pitch for a pack without the stadium's art.
+    void DrawPlainPitch();
 
     CM3DDevice2* m_pDevice3D;
     CGVCamera* m_pGVCamera;
@@ -242,8 +242,8 @@ private:
     static int s_nSoundStep;
     bool m_bLoadingFailed = false;
     bool m_bConfirmed = false;
-    // Interim: the stadium scene has no art yet, so the pitch is drawn plain.
-    CM3DXMesh* m_pInterimPitch = nullptr;
+    // The plain pitch of a pack without the stadium's art.
+    CM3DXMesh* m_pPlainPitch = nullptr;
 
     int m_nWind = 0;
     int m_nTemperature = 0;

@@ -122,7 +122,7 @@ void CGSMatchPlaying::RenderScene()
     if (m_PlayGround.IsLoaded())
         m_PlayGround.DrawPlayGround(all);
     else
-        DrawInterimPitch();
+        DrawPlainPitch();
     ai->Render();
     Section(m_pGame, "Render Other2", false);
     Section(m_pGame, "Render Weather:", true);
@@ -135,15 +135,15 @@ void CGSMatchPlaying::RenderScene()
     m_bSceneDrawn = true;
 }
 
-void CGSMatchPlaying::DrawInterimPitch()
+void CGSMatchPlaying::DrawPlainPitch()
 {
-    if (!m_pInterimPitch || !m_pDevice3D)
+    if (!m_pPlainPitch || !m_pDevice3D)
         return;
     // The ground first without depth, so that everything on it covers it.
     M3DDraw_Colour(65536, 65536, 65536, 65536);
     m_pDevice3D->SetRenderState(M3DRS_ZENABLE, 0);
     m_pDevice3D->SetRenderState(M3DRS_CULLMODE, 2);
-    m_pInterimPitch->DrawDisplayList();
+    m_pPlainPitch->DrawDisplayList();
     m_pDevice3D->SetRenderState(M3DRS_ZENABLE, 1);
 }
 

@@ -332,7 +332,7 @@ void CSelectReplayMenu::SaveReplay()
         m_pRecord = new uint8_t[ReplayRecord::kRecordBytes];
     // A goal's highlight keeps its scorer and assistant for the list.
     const bool goal = match->GetLastHighlightState() == MATCH_STATE_GOAL;
-    ReplayRecord::WriteRecord(device->m_NewMatchInfo, *teams, *match->GetReplayRing(), goal, m_pRecord);
+    match->SaveReplayInfo(m_pRecord, goal);
     const int slot = m_nFirstSlot + m_nSaveRow;
     if (store->SaveReplay(slot, m_pRecord, ReplayRecord::kRecordBytes) < 0) {
         GV_LOG_ERROR("[CSelectReplayMenu] slot %d is out of range; the highlight is not saved", slot);

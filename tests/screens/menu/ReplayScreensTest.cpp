@@ -38,8 +38,7 @@ protected:
         setup.teamId[0] = int16_t(home);
         setup.teamId[1] = int16_t(away);
         std::vector<uint8_t> r(ReplayRecord::kRecordBytes);
-        ReplayRecord::WriteRecord(setup, *ai->GetTeamManager(), *ai->GetAnimationManager()->GetReplayRing(), false,
-                                  r.data());
+        ai->GetAnimationManager()->SaveReplayInfo(r.data(), false);
         return r;
     }
     void Put(int slot, const std::vector<uint8_t>& r) { ASSERT_EQ(Store()->SaveReplay(slot, r.data(), int(r.size())), slot); }

@@ -128,8 +128,7 @@ TEST_P(TrophyShots, TheTrophyAndReplayScreensDrawWhatTheyShow)
     home->AddGoalInfo(23 * 12000 + 3000, 3 * 21 + 9, 0, 3 * 21 + 7);
     home->m_iGoals = 1;
     std::vector<uint8_t> record(ReplayRecord::kRecordBytes);
-    ReplayRecord::WriteRecord(setup, *ai->GetTeamManager(), *ai->GetAnimationManager()->GetReplayRing(), true,
-                              record.data());
+    ai->GetAnimationManager()->SaveReplayInfo(record.data(), true);
     game->GetReplaySave()->SaveReplay(0, record.data(), int(record.size()));
     game->GetReplaySave()->SetReplayLevel(0, 4);
     world.Enter(MENU_GAME_MODE);
