@@ -5,10 +5,13 @@
 
 #include <SDL2/SDL.h>
 #include <GLES/gl.h>
+#include <X11/Xlib.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 static_assert(GvKey::Return == SDLK_RETURN && GvKey::Escape == SDLK_ESCAPE && GvKey::Backspace == SDLK_BACKSPACE
                   && GvKey::Space == SDLK_SPACE && GvKey::Right == SDLK_RIGHT && GvKey::Left == SDLK_LEFT
@@ -46,6 +49,27 @@ PlatformState& State()
 {
     static PlatformState s;
     return s;
+}
+
+// What the owner does when the display is gone (writes the saves); set before the window opens.
+void (*s_displayLost)() = nullptr;
+
+// Xlib calls this when the connection to the X server breaks, and ends the program itself if it
+// returns; the exit handlers would then talk to the dead display (and spin there). Nothing here
+// returns: the saves are written, and the program ends at once with its own code. Should writing
+// the saves hang or meet the dead display again, the alarm or the second call still ends it.
+int DisplayLost(Display*)
+{
+    static volatile sig_atomic_t entered = 0;
+    if (!entered) {
+        entered = 1;
+        ::signal(SIGALRM, SIG_DFL);
+        ::alarm(4);
+        GV_LOG_ERROR("[CPlatform] the connection to the X server is lost: the game ends");
+        if (s_displayLost)
+            s_displayLost();
+    }
+    ::_exit(CPlatform::kDisplayLostExitCode);
 }
 
 bool Fail(const std::string& message)
@@ -257,7 +281,15 @@ bool CPlatform::Init()
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0)
         return Fail(SDL_GetError());
     s.sdlUp = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && !std::strcmp(driver, "x11"))
+        XSetIOErrorHandler(DisplayLost);
     return true;
+}
+
+void CPlatform::SetDisplayLostHandler(void (*handler)())
+{
+    s_displayLost = handler;
 }
 
 void CPlatform::Quit()
