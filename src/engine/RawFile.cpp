@@ -212,12 +212,7 @@ bool CRawFile::EnsureFile(const char* path)
 
 int64_t CRawFile::FileSize(const char* path)
 {
-    if (!path)
-        return -1;
-    struct stat st;
-    if (::stat(FullPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return -1;
-    return int64_t(st.st_size);
+    return path ? RegularFileSize(FullPath(path).c_str()) : -1;
 }
 
 bool CRawFile::RenameFile(const char* from, const char* to)

@@ -56,6 +56,18 @@ int OpenRegularFileAt(int dir, const char* name, int flags, mode_t mode, const c
     return fd;
 }
 
+int64_t RegularFileSize(const char* path)
+{
+    struct stat st {};
+    if (!path || ::stat(path, &st) != 0)
+        return -1;
+    if (!S_ISREG(st.st_mode)) {
+        GV_LOG_WARN("[File] %s is %s: refused", path, KindOf(st.st_mode));
+        return -1;
+    }
+    return int64_t(st.st_size);
+}
+
 int OpenRegularFile(const char* path, int flags, mode_t mode)
 {
     return OpenRegularFileAt(AT_FDCWD, path, flags, mode, path);

@@ -3,6 +3,7 @@
 // nothing put in a file's place can hold the game up: the open never waits (a FIFO without a
 // writer, a device), and what is opened must be a regular file; anything else is refused and
 // named in the log. The descriptor comes back in blocking mode, closed on exec.
+#include <cstdint>
 #include <cstdio>
 #include <sys/types.h>
 
@@ -13,6 +14,9 @@
 int OpenRegularFile(const char* path, int flags, mode_t mode = 0600);
 // The same, relative to an open directory (openat(2)); path is named in the log as shown.
 int OpenRegularFileAt(int dir, const char* name, int flags, mode_t mode, const char* shownAs);
+// The size of the regular file at path; -1 when there is none, and when something else stands
+// there (named in the log, as the opens above do).
+int64_t RegularFileSize(const char* path);
 // A C file in an fopen mode ("r", "rb+", "w", "ab", ...) over a regular file only; files made get
 // 0666 less the umask, as fopen gives them. Null for an unknown mode.
 FILE* OpenRegularStdio(const char* path, const char* mode);

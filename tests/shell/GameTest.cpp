@@ -588,9 +588,9 @@ TEST_F(GameTest, EveryDamagedFileOfTheFolderIsRefusedOrKeptAsideNeverUsed)
 }
 
 // Something else than a file at a file's place in the folder (a FIFO nobody writes, a link to a
-// device, a folder): the start never waits on it, refuses it and names it. The packs and the
-// touch table stop the start; the saves and the edited database start afresh, and the next quit
-// writes sound ones where the thing stood.
+// device, a folder): the start never waits on it, refuses it and names it. The game pack and the
+// touch table stop the start; the rest count as missing (the edited database serves without the
+// shipped one, the saves start afresh).
 TEST_F(GameTest, NoFIFODeviceOrFolderInPlaceOfAFileHoldsTheStartUp)
 {
     const std::string shippedDB = ReadFile(fs::path(GV_GAME_DIR) / "res_db.pak");
@@ -605,7 +605,7 @@ TEST_F(GameTest, NoFIFODeviceOrFolderInPlaceOfAFileHoldsTheStartUp)
     std::map<std::string, std::string> sound;
     for (const char* file : files)
         sound[file] = ReadFile(dir / file);
-    const std::set<std::string> needed = {"res.pak", "res_db.pak", "touch_320_480.db"};
+    const std::set<std::string> needed = {"res.pak", "touch_320_480.db"};
     const struct {
         const char* what;
         std::function<void(const fs::path&)> make;
