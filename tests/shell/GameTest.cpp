@@ -103,6 +103,27 @@ protected:
         const std::vector<uint8_t> table(form.GetBuffer(), form.GetBuffer() + form.GetLength());
         ASSERT_TRUE(gvtest::WritePack((dir / "res.pak").string(), CResFile::METHOD_LZMA, {{"form.bin", table}}));
     }
+    // Every file the game reads or writes in its folder at the start.
+    static constexpr const char* kFolderFiles[] = {"res.pak", "res_db.pak", "touch_320_480.db", "res_new_db.pak",
+                                                   "gvb_gvbsav.sav", "gvb_replay.rec", "gvb_matchhistory.rec"};
+    // The folder with the shipped database, the game pack packed as the shipped one is (a
+    // flipped byte derails its decoder) and the touch table, started and quit once so that every
+    // file is as the game writes it; their bytes in sound.
+    void WriteWholeFolder(std::map<std::string, std::string>& sound)
+    {
+        const std::string shippedDB = ReadFile(fs::path(GV_GAME_DIR) / "res_db.pak");
+        ASSERT_FALSE(shippedDB.empty());
+        WriteFile(dir / "res_db.pak", shippedDB);
+        ASSERT_NO_FATAL_FAILURE(WritePackedFormationPack());
+        ASSERT_TRUE(gvtest::CopyTouchTable(dir.string()));
+        Start();
+        Quit();
+        for (const char* file : kFolderFiles) {
+            sound[file] = ReadFile(dir / file);
+            ASSERT_FALSE(sound[file].empty()) << file;
+        }
+    }
+
     // Starts the game on the fixture's folder as it stands: Initialize's result, with what the
     // start logged in *log when asked.
     int Initialized(std::string* log = nullptr)
@@ -514,21 +535,9 @@ TEST_F(GameTest, ADamagedEditedDatabaseIsKeptAsideAndMadeAgainFromTheShippedOne)
 TEST_F(GameTest, EveryDamagedFileOfTheFolderIsRefusedOrKeptAsideNeverUsed)
 {
     const std::string shippedDB = ReadFile(fs::path(GV_GAME_DIR) / "res_db.pak");
-    ASSERT_FALSE(shippedDB.empty());
-    WriteFile(dir / "res_db.pak", shippedDB);
-    // The game pack packed as the shipped one is: a flipped byte derails its decoder.
-    ASSERT_NO_FATAL_FAILURE(WritePackedFormationPack());
-    ASSERT_TRUE(gvtest::CopyTouchTable(dir.string()));
-    // A first start and quit leave every file as the game writes it.
-    Start();
-    Quit();
-    const char* const files[] = {"res.pak", "res_db.pak", "touch_320_480.db", "res_new_db.pak",
-                                 "gvb_gvbsav.sav", "gvb_replay.rec", "gvb_matchhistory.rec"};
     std::map<std::string, std::string> sound;
-    for (const char* file : files) {
-        sound[file] = ReadFile(dir / file);
-        ASSERT_FALSE(sound[file].empty()) << file;
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteWholeFolder(sound));
+    const auto& files = kFolderFiles;
 
     const struct {
         const char* what;
@@ -593,18 +602,9 @@ TEST_F(GameTest, EveryDamagedFileOfTheFolderIsRefusedOrKeptAsideNeverUsed)
 // shipped one, the saves start afresh).
 TEST_F(GameTest, NoFIFODeviceOrFolderInPlaceOfAFileHoldsTheStartUp)
 {
-    const std::string shippedDB = ReadFile(fs::path(GV_GAME_DIR) / "res_db.pak");
-    ASSERT_FALSE(shippedDB.empty());
-    WriteFile(dir / "res_db.pak", shippedDB);
-    ASSERT_NO_FATAL_FAILURE(WritePackedFormationPack());
-    ASSERT_TRUE(gvtest::CopyTouchTable(dir.string()));
-    Start();
-    Quit();
-    const char* const files[] = {"res.pak", "res_db.pak", "touch_320_480.db", "res_new_db.pak",
-                                 "gvb_gvbsav.sav", "gvb_replay.rec", "gvb_matchhistory.rec"};
     std::map<std::string, std::string> sound;
-    for (const char* file : files)
-        sound[file] = ReadFile(dir / file);
+    ASSERT_NO_FATAL_FAILURE(WriteWholeFolder(sound));
+    const auto& files = kFolderFiles;
     const std::set<std::string> needed = {"res.pak", "touch_320_480.db"};
     const struct {
         const char* what;
