@@ -350,11 +350,13 @@ TEST_F(LoginChainTest, OfflineTrophiesOfTheSameAccountAreAwardedOnceAndCleared)
 TEST_F(LoginChainTest, CachedAvatarIsNotFetchedAgain)
 {
     const std::string stock = "s3-2010-06-01 10@00@00";
+    // A cached picture that decodes (one that does not goes, to be fetched again).
+    const std::string png = gvtest::MakePng(2, 2, 0x336699ffu);
     for (bool cached : {false, true}) {
         SCOPED_TRACE(cached ? "cached" : "not cached");
         RemoveOnlineFile((stock + ".png").c_str());
         if (cached) {
-            ASSERT_TRUE(WriteOnlineFile((stock + ".png").c_str(), "png", 3));
+            ASSERT_TRUE(WriteOnlineFile((stock + ".png").c_str(), png.data(), int(png.size())));
         }
         service->SetReply(101, cached ? "f|101|r|e|93|" : "f|101|r|s|xaGVsbG8=");
         const std::size_t before = Functions().size();
@@ -367,7 +369,7 @@ TEST_F(LoginChainTest, CachedAvatarIsNotFetchedAgain)
         EXPECT_EQ(fetched, !cached);
         std::vector<char> picture;
         ASSERT_TRUE(ReadOnlineFile((stock + ".png").c_str(), picture, -1));
-        EXPECT_EQ(std::string(picture.begin(), picture.end()), cached ? "png" : "hello");
+        EXPECT_EQ(std::string(picture.begin(), picture.end()), cached ? png : "hello");
     }
 }
 
