@@ -1,6 +1,7 @@
 # Third-party libraries, all from Debian 12 packages (see scripts/install-deps.sh).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(GLES1 REQUIRED IMPORTED_TARGET glesv1_cm)
 pkg_check_modules(GLOOX REQUIRED IMPORTED_TARGET gloox)

@@ -138,7 +138,7 @@ void ASprite::LoadImage(const char* name, int n, bool flip)
         const std::string file = std::string(name) + s_paletteSuffix[i] + ".gtx";
         CMemoryStream s(file.c_str());
         delete m_pImages[i];
-        m_pImages[i] = new CGLImage(s, flip);
+        m_pImages[i] = new CGLImage(s, flip, file.c_str());
         s.Close();
     }
     m_bOwnsImages = true;

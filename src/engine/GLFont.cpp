@@ -49,8 +49,9 @@ bool CGLFont::LoadFont(const char* name, FontStyle style, bool flip)
     Style& s = m_styles[style & 3];
     FreeStyle(s);
     {
-        CMemoryStream image((std::string(name) + ".gtx").c_str());
-        s.texture = new CGLImage(image, flip);
+        const std::string file = std::string(name) + ".gtx";
+        CMemoryStream image(file.c_str());
+        s.texture = new CGLImage(image, flip, file.c_str());
     }
     CMemoryStream table((std::string(name) + ".bin").c_str());
     const int length = table.GetLength();

@@ -45,9 +45,9 @@ CGLImage::CGLImage()
     m_bNull = true;
 }
 
-CGLImage::CGLImage(CStream& s, bool flip)
+CGLImage::CGLImage(CStream& s, bool flip, const char* name)
 {
-    if (!Load(s, flip)) {
+    if (!Load(s, flip, name)) {
         m_bNull = true;
         SetSize(0, 0, 0);
     }
@@ -112,17 +112,17 @@ CGLImage* CGLImage::CreateImage(CStream& s)
 CGLImage* CGLImage::CreateImage(const char* name)
 {
     CMemoryStream s(name);
-    return new CGLImage(s, false);
+    return new CGLImage(s, false, name);
 }
 
-bool CGLImage::Load(CStream& s, bool flip)
+bool CGLImage::Load(CStream& s, bool flip, const char* file)
 {
     s.SetPosition(s.GetPosition());
     GtxHeader h;
     std::vector<uint8_t> data;
     if (!CGtxFile::ReadHeader(s, h) || !CGtxFile::ReadData(s, h, 1, data)) {
         if (s.GetLength() > 0)
-            GV_LOG_ERROR("[CGLImage] the texture is not a .gtx file of a known format");
+            GV_LOG_ERROR("[CGLImage] %s: the texture is not a .gtx file of a known format", file ? file : "a picture");
         return false;
     }
     m_nKind = h.format;

@@ -15,7 +15,9 @@ class CGLImage : public CImage {
 public:
     // The null placeholder.
     CGLImage();
-    CGLImage(CStream& s, bool flip);
+    // The .gtx picture of the stream; name: the file it came from, named in the log when the
+    // picture is damaged (null: none known).
+    CGLImage(CStream& s, bool flip, const char* name = nullptr);
     // An empty square texture of size x size (format RGB or RGBA; 32 bits for byte types).
     CGLImage(int size, unsigned short format, unsigned short type);
     // A picture from the bytes of a PNG file (the online service's avatars and adverts); bytes
@@ -30,7 +32,7 @@ public:
     uint32_t GetTexture() const { return m_nTexture; }
 
 private:
-    bool Load(CStream& s, bool flip);
+    bool Load(CStream& s, bool flip, const char* file);
 
     uint32_t m_nTexture = 0;
     bool m_bNull = false;

@@ -31,8 +31,9 @@ CGLImage* CImageFileManager::GetImage(eImageFileID id)
     if (id < 0 || id >= IMAGE_FILE_COUNT)
         return nullptr;
     if (!m_pImages[id]) {
-        CMemoryStream* s = new CMemoryStream((std::string(szImageFileName[id]) + ".gtx").c_str());
-        m_pImages[id] = new CGLImage(*s, false);
+        const std::string name = std::string(szImageFileName[id]) + ".gtx";
+        CMemoryStream* s = new CMemoryStream(name.c_str());
+        m_pImages[id] = new CGLImage(*s, false, name.c_str());
         delete s;
     }
     return m_pImages[id];

@@ -1,5 +1,7 @@
 #include "engine/RawFile.h"
 
+#include "platform/FileOpen.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -98,7 +100,7 @@ bool CRawFile::Open(const char* path, int flags)
     const char* mode = ModeForFlags(flags);
     if (!path || !mode)
         return false;
-    m_pFile = std::fopen(FullPath(path).c_str(), mode);
+    m_pFile = OpenRegularStdio(FullPath(path).c_str(), mode);
     return m_pFile != nullptr;
 }
 
@@ -176,7 +178,7 @@ bool CRawFile::ReplaceFile(const char* path, const void* data, int32_t size)
     std::string target = FullPath(path);
     std::string temp = target + ".tmp";
 
-    FILE* f = std::fopen(temp.c_str(), "wb");
+    FILE* f = OpenRegularStdio(temp.c_str(), "wb");
     if (!f)
         return false;
     bool ok = WriteSparse(fileno(f), static_cast<const unsigned char*>(data), size);
@@ -201,7 +203,7 @@ bool CRawFile::EnsureFile(const char* path)
 {
     if (!path)
         return false;
-    FILE* f = std::fopen(FullPath(path).c_str(), "ab");
+    FILE* f = OpenRegularStdio(FullPath(path).c_str(), "ab");
     if (!f)
         return false;
     std::fclose(f);
@@ -210,12 +212,7 @@ bool CRawFile::EnsureFile(const char* path)
 
 int64_t CRawFile::FileSize(const char* path)
 {
-    if (!path)
-        return -1;
-    struct stat st;
-    if (::stat(FullPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return -1;
-    return int64_t(st.st_size);
+    return path ? RegularFileSize(FullPath(path).c_str()) : -1;
 }
 
 bool CRawFile::RenameFile(const char* from, const char* to)

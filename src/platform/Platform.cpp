@@ -5,10 +5,17 @@
 
 #include <SDL2/SDL.h>
 #include <GLES/gl.h>
+#include <X11/Xlib.h>
 
+#include <SDL2/SDL_syswm.h>
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
 
 static_assert(GvKey::Return == SDLK_RETURN && GvKey::Escape == SDLK_ESCAPE && GvKey::Backspace == SDLK_BACKSPACE
                   && GvKey::Space == SDLK_SPACE && GvKey::Right == SDLK_RIGHT && GvKey::Left == SDLK_LEFT
@@ -38,6 +45,8 @@ struct PlatformState {
     SDL_Rect windowed{};
     CFocusTracker focus;
     bool quitPending = false;
+    // The X connection's descriptor (-1: not on X).
+    int xDisplayFd = -1;
     std::string error;
     std::string exeDir;
 };
@@ -46,6 +55,69 @@ PlatformState& State()
 {
     static PlatformState s;
     return s;
+}
+
+// What the owner does when the display is gone (writes the saves); set before the window opens.
+void (*s_displayLost)() = nullptr;
+std::atomic<bool> s_ending{false};
+// The main thread is inside the driver's swap: a swap on a dead connection may never return.
+std::atomic<bool> s_inSwap{false};
+std::thread::id s_mainThread;
+// The watch stops when the platform closes the connection itself.
+std::atomic<bool> s_watching{false};
+
+// The display is gone: the saves are written and the program ends at once with its own code,
+// never touching the display again (the exit handlers would, and spin there). Whoever comes
+// second waits for the first to end the program; a second call on the thread writing the saves
+// (they met the dead display again) ends it there. Should writing the saves hang, the alarm does.
+[[noreturn]] void EndWithoutDisplay()
+{
+    if (s_ending.exchange(true)) {
+        if (std::this_thread::get_id() == s_mainThread)
+            ::_exit(CPlatform::kDisplayLostExitCode);
+        for (;;)
+            ::pause();
+    }
+    ::signal(SIGALRM, SIG_DFL);
+    ::alarm(4);
+    GV_LOG_ERROR("[CPlatform] the connection to the X server is lost: the game ends");
+    if (s_displayLost)
+        s_displayLost();
+    ::_exit(CPlatform::kDisplayLostExitCode);
+}
+
+// Xlib calls this when the connection to the X server breaks, and ends the program itself if it
+// returns.
+int DisplayLost(Display*)
+{
+    EndWithoutDisplay();
+}
+
+bool HungUp(int fd, int waitMs)
+{
+    pollfd p{fd, POLLRDHUP, 0};
+    return ::poll(&p, 1, waitMs) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// Watches the X connection from a thread of its own: the driver's swap on a dead connection can
+// spin for ever where nothing of Xlib is reached, so a swap still running after the server went
+// away ends the game from here; the main thread is then in the driver, away from the game's state.
+// Should the main thread not come back to its frame at all, the game ends without its saves.
+void WatchDisplay(int fd)
+{
+    while (!HungUp(fd, 500)) {
+        if (!s_watching.load())
+            return;
+    }
+    if (!s_watching.load())
+        return;
+    for (int waited = 0; waited < 4000; waited += 100) {
+        if (s_inSwap.load() && waited >= 200)
+            EndWithoutDisplay();
+        ::usleep(100 * 1000);
+    }
+    GV_LOG_ERROR("[CPlatform] the connection to the X server is lost and the game is not answering: it ends");
+    ::_exit(CPlatform::kDisplayLostExitCode);
 }
 
 bool Fail(const std::string& message)
@@ -257,7 +329,15 @@ bool CPlatform::Init()
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) != 0)
         return Fail(SDL_GetError());
     s.sdlUp = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && !std::strcmp(driver, "x11"))
+        XSetIOErrorHandler(DisplayLost);
     return true;
+}
+
+void CPlatform::SetDisplayLostHandler(void (*handler)())
+{
+    s_displayLost = handler;
 }
 
 void CPlatform::Quit()
@@ -265,6 +345,8 @@ void CPlatform::Quit()
     PlatformState& s = State();
     if (!s.sdlUp)
         return;
+    s_watching = false;
+    s.xDisplayFd = -1;
     if (s.gameContext) {
         SDL_GL_MakeCurrent(s.window, s.gameContext);
         s.frame.Destroy();
@@ -321,6 +403,14 @@ bool CPlatform::OpenWindow(const char* caption)
         return Fail(SDL_GetError());
     if (!s.frame.Create())
         return Fail(s.frame.GetError());
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(s.window, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display) {
+        s.xDisplayFd = ConnectionNumber(info.info.x11.display);
+        s_mainThread = std::this_thread::get_id();
+        s_watching = true;
+        std::thread(WatchDisplay, s.xDisplayFd).detach();
+    }
     return true;
 }
 
@@ -411,7 +501,12 @@ void CPlatform::SwapFrame()
     int h = 0;
     SDL_GL_GetDrawableSize(s.window, &w, &h);
     CPortraitFrame::DrawUpright(s.frame.GetTexture(), w, h);
+    // Never into the driver's swap on a connection known to be dead.
+    if (s.xDisplayFd >= 0 && HungUp(s.xDisplayFd, 0))
+        EndWithoutDisplay();
+    s_inSwap = true;
     SDL_GL_SwapWindow(s.window);
+    s_inSwap = false;
     SDL_GL_MakeCurrent(s.window, s.gameContext);
 }
 

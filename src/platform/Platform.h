@@ -17,6 +17,10 @@ public:
     static bool Init();
     // Closes the window and shuts SDL down; safe to call more than once.
     static void Quit();
+    // Called when the X server goes away under the game (null: nothing): it writes what must be
+    // kept, then the program ends with kDisplayLostExitCode, the window left alone.
+    static constexpr int kDisplayLostExitCode = 3;
+    static void SetDisplayLostHandler(void (*handler)());
     static const char* GetError();
 
     // Opens the window and its context and makes the portrait frame the drawing target.

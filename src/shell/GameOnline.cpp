@@ -20,6 +20,7 @@
 #include "platform/Log.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -46,6 +47,19 @@ void CGame::InitializeCorvaneLive()
         TEXTURE_LINEAR_FILTER = 0;
         m_pCVLive->Initialize();
         TEXTURE_LINEAR_FILTER = 1;
+        // Screens without their fonts, pictures or texts would show the player nothing: the
+        // service stays closed, and the multiplayer page says why.
+        if (const char* pack = m_pCVLive->GetUnusablePack()) {
+            GV_LOG_WARN("[CGame] the online service stays closed: %s is missing or damaged", pack);
+            const std::string unusable = pack;
+            UnInitializeCorvaneLive(0);
+            m_bCVLiveShown = false;
+            m_OnlineSession.SetUnusablePack(unusable);
+            if (m_pMenuFactory && m_eCurrentStateId == CGameState::GS_MENU)
+                m_pMenuFactory->ChangeMenu(MENU_MP, 0, 0);
+        } else {
+            m_OnlineSession.SetUnusablePack("");
+        }
     }
 }
 

@@ -20,6 +20,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::atexit(CPlatform::Quit);
+    // Without its display the game still writes its saves, as the quit event would.
+    CPlatform::SetDisplayLostHandler([] { CGameFrameTarget().Quit(); });
     if (!CPlatform::OpenWindow("Goalvex 2010")) {
         GV_LOG_ERROR("SDL error: %s\n", CPlatform::GetError());
         return 1;

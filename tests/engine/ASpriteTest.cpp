@@ -2,9 +2,11 @@
 #include "engine/GraphicsT.h"
 #include "engine/Image.h"
 #include "engine/SpriteWriter.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -167,6 +169,22 @@ TEST(ASprite, ZeroSizedModulesAndMissingFilesDrawNothing)
     ASprite missing("no_such_sprite_anywhere", 1, false);
     EXPECT_EQ(missing.GetFrameCount(), 0);
     missing.PaintFrame(&fx.g, 0, 0, 0);
+}
+
+// A picture of a sprite that is cut or not a picture at all is named in the log by its file, so a
+// player's report says which file is damaged.
+TEST(ASprite, ADamagedPictureIsNamedInTheLog)
+{
+    gvtest::TempDir dir;
+    const std::string name = dir.File("MenuBG");
+    for (const std::string& bytes : {std::string("GTX\x01\x02", 5), std::string(64, '\x7f')}) {
+        ASSERT_TRUE(gvtest::WriteFileBytes(name + ".gtx", gvtest::Bytes(bytes)));
+        ASprite s;
+        ::testing::internal::CaptureStderr();
+        s.LoadImage(name.c_str(), 1, false);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(name + ".gtx: the texture is not a .gtx file"), std::string::npos) << log;
+    }
 }
 
 } // namespace

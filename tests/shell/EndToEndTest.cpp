@@ -1,3 +1,4 @@
+#include "platform/Platform.h"
 #include "support/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,13 @@ std::string StateSequence(const std::string& log)
     return seq;
 }
 
+// The three save files the game writes when it ends are in its folder.
+void ExpectSavesWritten(const GameProcess& game)
+{
+    for (const char* save : {"gvb_gvbsav.sav", "gvb_replay.rec", "gvb_matchhistory.rec"})
+        EXPECT_TRUE(fs::exists(fs::path(game.Folder()) / save)) << save;
+}
+
 TEST(EndToEnd, TheGameWalksToTheMenusAndWritesItsSavesOnQuit)
 {
     XvfbServer x;
@@ -44,8 +52,7 @@ TEST(EndToEnd, TheGameWalksToTheMenusAndWritesItsSavesOnQuit)
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(30000), 0) << game.Log();
     EXPECT_EQ(StateSequence(game.Log()), "10,8,4,1");
-    for (const char* save : {"gvb_gvbsav.sav", "gvb_replay.rec", "gvb_matchhistory.rec"})
-        EXPECT_TRUE(fs::exists(fs::path(game.Folder()) / save)) << save;
+    ExpectSavesWritten(game);
     // The competition save is the whole 8 MB image: size marker, database version 127, and the
     // language chosen (English) among the settings; nothing is left half written beside it.
     {
@@ -139,3 +146,19 @@ TEST(EndToEnd, WithoutADisplayTheGameReportsTheFailure)
 }
 
 } // namespace
+
+// The X server going away under the game: the game says so in its log, writes its saves and
+// ends by itself with its own code, never touching the dead display again.
+TEST(EndToEnd, WhenItsXServerDiesTheGameEndsWithItsSavesWritten)
+{
+    XvfbServer x;
+    if (!x.Start())
+        GTEST_SKIP() << x.Error();
+    GameProcess game;
+    ASSERT_TRUE(game.Start(x.Display(), {"LC_ALL=C"}));
+    ASSERT_TRUE(game.WaitForLog("[CGame] game state 8\n", 60000)) << game.Log();
+    x.Stop();
+    EXPECT_EQ(game.Wait(5000), CPlatform::kDisplayLostExitCode) << game.Log();
+    EXPECT_NE(game.Log().find("the connection to the X server is lost: the game ends"), std::string::npos) << game.Log();
+    ExpectSavesWritten(game);
+}

@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -101,6 +103,27 @@ protected:
         const std::vector<uint8_t> table(form.GetBuffer(), form.GetBuffer() + form.GetLength());
         ASSERT_TRUE(gvtest::WritePack((dir / "res.pak").string(), CResFile::METHOD_LZMA, {{"form.bin", table}}));
     }
+    // Every file the game reads or writes in its folder at the start.
+    static constexpr const char* kFolderFiles[] = {"res.pak", "res_db.pak", "touch_320_480.db", "res_new_db.pak",
+                                                   "gvb_gvbsav.sav", "gvb_replay.rec", "gvb_matchhistory.rec"};
+    // The folder with the shipped database, the game pack packed as the shipped one is (a
+    // flipped byte derails its decoder) and the touch table, started and quit once so that every
+    // file is as the game writes it; their bytes in sound.
+    void WriteWholeFolder(std::map<std::string, std::string>& sound)
+    {
+        const std::string shippedDB = ReadFile(fs::path(GV_GAME_DIR) / "res_db.pak");
+        ASSERT_FALSE(shippedDB.empty());
+        WriteFile(dir / "res_db.pak", shippedDB);
+        ASSERT_NO_FATAL_FAILURE(WritePackedFormationPack());
+        ASSERT_TRUE(gvtest::CopyTouchTable(dir.string()));
+        Start();
+        Quit();
+        for (const char* file : kFolderFiles) {
+            sound[file] = ReadFile(dir / file);
+            ASSERT_FALSE(sound[file].empty()) << file;
+        }
+    }
+
     // Starts the game on the fixture's folder as it stands: Initialize's result, with what the
     // start logged in *log when asked.
     int Initialized(std::string* log = nullptr)
@@ -512,21 +535,9 @@ TEST_F(GameTest, ADamagedEditedDatabaseIsKeptAsideAndMadeAgainFromTheShippedOne)
 TEST_F(GameTest, EveryDamagedFileOfTheFolderIsRefusedOrKeptAsideNeverUsed)
 {
     const std::string shippedDB = ReadFile(fs::path(GV_GAME_DIR) / "res_db.pak");
-    ASSERT_FALSE(shippedDB.empty());
-    WriteFile(dir / "res_db.pak", shippedDB);
-    // The game pack packed as the shipped one is: a flipped byte derails its decoder.
-    ASSERT_NO_FATAL_FAILURE(WritePackedFormationPack());
-    ASSERT_TRUE(gvtest::CopyTouchTable(dir.string()));
-    // A first start and quit leave every file as the game writes it.
-    Start();
-    Quit();
-    const char* const files[] = {"res.pak", "res_db.pak", "touch_320_480.db", "res_new_db.pak",
-                                 "gvb_gvbsav.sav", "gvb_replay.rec", "gvb_matchhistory.rec"};
     std::map<std::string, std::string> sound;
-    for (const char* file : files) {
-        sound[file] = ReadFile(dir / file);
-        ASSERT_FALSE(sound[file].empty()) << file;
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteWholeFolder(sound));
+    const auto& files = kFolderFiles;
 
     const struct {
         const char* what;
@@ -582,6 +593,49 @@ TEST_F(GameTest, EveryDamagedFileOfTheFolderIsRefusedOrKeptAsideNeverUsed)
                 EXPECT_EQ(ReadFile(dir / file), shippedDB) << "made again from the shipped database";
             }
         }
+    }
+}
+
+// Something else than a file at a file's place in the folder (a FIFO nobody writes, a link to a
+// device, a folder): the start never waits on it, refuses it and names it. The game pack and the
+// touch table stop the start; the rest count as missing (the edited database serves without the
+// shipped one, the saves start afresh).
+TEST_F(GameTest, NoFIFODeviceOrFolderInPlaceOfAFileHoldsTheStartUp)
+{
+    std::map<std::string, std::string> sound;
+    ASSERT_NO_FATAL_FAILURE(WriteWholeFolder(sound));
+    const auto& files = kFolderFiles;
+    const std::set<std::string> needed = {"res.pak", "touch_320_480.db"};
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } kinds[] = {
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+    };
+    for (const char* file : files) {
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(file) + " is " + kind.what);
+            for (const char* other : files) {
+                fs::remove_all(dir / other);
+                WriteFile(dir / other, sound[other]);
+            }
+            for (const auto& entry : fs::directory_iterator(dir))
+                if (entry.path().filename().string().find(".damaged") != std::string::npos)
+                    fs::remove_all(entry.path());
+            fs::remove(dir / file);
+            ASSERT_NO_FATAL_FAILURE(kind.make(dir / file));
+            std::string log;
+            const int started = Initialized(&log);
+            Quit();
+            EXPECT_NE(log.find(std::string(file) + " is "), std::string::npos) << "the log names the file:\n" << log;
+            EXPECT_EQ(started, needed.count(file) ? 0 : 1) << log;
+        }
+    }
+    for (const char* other : files) {
+        fs::remove_all(dir / other);
+        WriteFile(dir / other, sound[other]);
     }
 }
 

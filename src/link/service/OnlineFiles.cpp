@@ -1,10 +1,12 @@
 #include "link/service/OnlineFiles.h"
 
 #include "platform/AppPath.h"
+#include "platform/FileOpen.h"
 #include "platform/Log.h"
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,10 +15,31 @@ namespace {
 
 constexpr char kFolderName[] = "CVLive_Data";
 
-// The folder opened as a directory, refusing a link in its place; -1 when it cannot be opened.
+std::string FolderPath(const char* root)
+{
+    return std::string(root ? root : GetApplicationPath()) + kFolderName;
+}
+
+// The folder itself opened as a directory, never through a link in its place (its path carries
+// no trailing "/", which would make the kernel follow one), and only when it is the user's own;
+// -1 otherwise, a refusal named in the log. Every file of the folder is opened relative to it.
 int OpenFolder(const char* root)
 {
-    return ::open(OnlineDataFolder(root).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const std::string folder = FolderPath(root);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (dir < 0) {
+        struct stat st {};
+        if (::lstat(folder.c_str(), &st) == 0)
+            GV_LOG_WARN("[Online] %s is %s: refused", folder.c_str(), S_ISLNK(st.st_mode) ? "a link" : "not a folder");
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(dir, &st) != 0 || st.st_uid != ::geteuid()) {
+        GV_LOG_WARN("[Online] %s belongs to another user: refused", folder.c_str());
+        ::close(dir);
+        return -1;
+    }
+    return dir;
 }
 
 bool WriteAll(int fd, const char* data, int length)
@@ -42,11 +65,33 @@ std::string OnlineDataFolder(const char* root)
 
 bool MakeOnlineDataFolder(const char* root)
 {
-    const std::string folder = std::string(root ? root : GetApplicationPath()) + kFolderName;
-    if (::mkdir(folder.c_str(), 0700) == 0)
-        return true;
-    struct stat st {};
-    return errno == EEXIST && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::mkdir(FolderPath(root).c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    const int dir = OpenFolder(root);
+    if (dir < 0)
+        return false;
+    // The folder and its files are the user's alone, however an earlier run or another program
+    // left them.
+    ::fchmod(dir, 0700);
+    if (DIR* list = ::fdopendir(::dup(dir))) {
+        while (const dirent* entry = ::readdir(list)) {
+            struct stat st {};
+            if (entry->d_name[0] == '.' && (!entry->d_name[1] || !std::strcmp(entry->d_name, "..")))
+                continue;
+            if (::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+                (st.st_mode & 0777) == 0600)
+                continue;
+            const int fd = ::openat(dir, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+                    ::fchmod(fd, 0600);
+                ::close(fd);
+            }
+        }
+        ::closedir(list);
+    }
+    ::close(dir);
+    return true;
 }
 
 bool IsSafeOnlineFileName(const char* name)
@@ -66,7 +111,7 @@ bool IsSafeOnlineFileName(const char* name)
     return true;
 }
 
-bool ReadOnlineFile(const char* name, std::vector<char>& data, const char* root)
+bool ReadOnlineFile(const char* name, std::vector<char>& data, long limit, const char* root)
 {
     data.clear();
     if (!IsSafeOnlineFileName(name))
@@ -74,9 +119,16 @@ bool ReadOnlineFile(const char* name, std::vector<char>& data, const char* root)
     const int dir = OpenFolder(root);
     if (dir < 0)
         return false;
-    const int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const std::string shown = FolderPath(root) + "/" + name;
+    const int fd = OpenRegularFileAt(dir, name, O_RDONLY | O_NOFOLLOW, 0, shown.c_str());
     ::close(dir);
-    return ReadOpenedFile(fd, data, -1);
+    struct stat st {};
+    if (fd >= 0 && limit >= 0 && ::fstat(fd, &st) == 0 && st.st_size > limit) {
+        ::close(fd);
+        SetAsideOnlineFile(name, ("larger than " + std::to_string(limit) + " bytes").c_str(), root);
+        return false;
+    }
+    return ReadOpenedFile(fd, data, limit);
 }
 
 bool ReadOpenedFile(int fd, std::vector<char>& data, long limit)
@@ -108,7 +160,8 @@ bool WriteOnlineFile(const char* name, const void* data, int length, const char*
 {
     if (!IsSafeOnlineFileName(name) || length < 0 || (length > 0 && !data))
         return false;
-    if (!MakeOnlineDataFolder(root))
+    // Made when missing; the modes are set at the start, not at every write.
+    if (::mkdir(FolderPath(root).c_str(), 0700) != 0 && errno != EEXIST)
         return false;
     const int dir = OpenFolder(root);
     if (dir < 0)

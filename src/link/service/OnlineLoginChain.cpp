@@ -366,7 +366,8 @@ void COnlineLoginChain::OnRequestSuccess(int function, char* data, int length)
             char* accepted = nullptr;
             int acceptedLength = 0;
             std::string stored;
-            if (CVLiveState::LoadFileFromLocal(AcceptedTermsFile(m_szUserName).c_str(), accepted, acceptedLength))
+            if (CVLiveState::LoadFileFromLocal(AcceptedTermsFile(m_szUserName).c_str(), accepted, acceptedLength,
+                                              kTermsVersionSize))
                 stored.assign(accepted, static_cast<std::size_t>(acceptedLength));
             delete[] accepted;
             if (stored != version) {

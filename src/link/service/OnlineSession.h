@@ -24,6 +24,8 @@
 #include "link/service/VXPlayerSocket.h"
 #include "link/service/VXPlayerObserver.h"
 
+#include <string>
+
 class COnlineLoginChain;
 class IMultiPlayerApp;
 class COnlineState;
@@ -104,6 +106,11 @@ public:
 
     // ---- the watches ---------------------------------------------------------------------------
 
+    // The online pack that kept the service from opening at the last try ("" when none, or once
+    // the player was told): the multiplayer page tells the player about it.
+    const std::string& GetUnusablePack() const { return m_strUnusablePack; }
+    void SetUnusablePack(const std::string& pack) { m_strUnusablePack = pack; }
+
     // The online screens' host while it exists (null otherwise): the watches show their screens there.
     void SetServiceHost(CVLiveStateHandler* host) { m_pServiceHost = host; }
     CVLiveStateHandler* GetServiceHost() const { return m_pServiceHost; }
@@ -152,4 +159,5 @@ private:
     CVLiveStateHandler* m_pServiceHost = nullptr;
     IOnlineSessionOwner* m_pOwner = nullptr;
     ProtectedStore m_store;
+    std::string m_strUnusablePack;
 };

@@ -1,6 +1,7 @@
 #include "link/service/ProtectedStore.h"
 
 #include "link/service/OnlineFiles.h"
+#include "platform/FileOpen.h"
 #include "platform/Log.h"
 
 #include <openssl/evp.h>
@@ -28,21 +29,22 @@ constexpr char kSecretName[] = "device.key";
 // A sealed password is short; anything larger is not ours.
 constexpr long kMaxEntry = 4096;
 
-bool ReadWhole(const std::string& path, std::vector<unsigned char>& out, long limit)
+// name relative to the folder dir, never through a link.
+bool ReadWhole(int dir, const std::string& name, std::vector<unsigned char>& out, long limit)
 {
     std::vector<char> bytes;
-    const bool ok = ReadOpenedFile(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC), bytes, limit);
+    const bool ok = ReadOpenedFile(OpenRegularFileAt(dir, name.c_str(), O_RDONLY | O_NOFOLLOW, 0, nullptr), bytes, limit);
     out.assign(bytes.begin(), bytes.end());
     OPENSSL_cleanse(bytes.data(), bytes.size());
     return ok;
 }
 
 // Written whole through a temporary file and a rename, readable by the user alone.
-bool WriteWhole(const std::string& path, const unsigned char* data, size_t length)
+bool WriteWhole(int dir, const std::string& name, const unsigned char* data, size_t length)
 {
-    const std::string temp = path + ".tmp";
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const std::string temp = name + ".tmp";
+    ::unlinkat(dir, temp.c_str(), 0);
+    const int fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     bool ok = true;
@@ -58,17 +60,28 @@ bool WriteWhole(const std::string& path, const unsigned char* data, size_t lengt
     }
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    ok = ok && ::renameat(dir, temp.c_str(), dir, name.c_str()) == 0;
     if (!ok)
-        ::unlink(temp.c_str());
+        ::unlinkat(dir, temp.c_str(), 0);
     return ok;
+}
+
+// Why a folder or key found open is not to be trusted with a password; null when it is sound:
+// the user's own, and nobody else's to read or change.
+const char* Untrusted(const struct stat& st)
+{
+    if (st.st_uid != ::geteuid())
+        return "belongs to another user";
+    if ((st.st_mode & 077) != 0)
+        return "is open to other users";
+    return nullptr;
 }
 
 std::string ReadMachineId()
 {
     for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        std::vector<unsigned char> bytes;
-        if (!ReadWhole(path, bytes, 256))
+        std::vector<char> bytes;
+        if (!ReadOpenedFile(OpenRegularFile(path, O_RDONLY), bytes, 256))
             continue;
         std::string id(bytes.begin(), bytes.end());
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' '))
@@ -109,8 +122,8 @@ ProtectedStore ProtectedStore::Default()
 
 bool ProtectedStore::MakeFolder() const
 {
-    // Each missing level is made private; an existing one is left as it is, but the last must be
-    // a real folder of this user that nobody else may enter.
+    // Each missing level is made private; an existing one is left as it is (OpenFolder judges
+    // the last).
     for (size_t at = 1; at <= m_folder.size(); ++at) {
         if (at != m_folder.size() && m_folder[at] != '/')
             continue;
@@ -118,36 +131,73 @@ bool ProtectedStore::MakeFolder() const
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
             return false;
     }
-    struct stat st {};
-    if (::lstat(m_folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        return false;
-    if ((st.st_mode & 077) != 0)
-        ::chmod(m_folder.c_str(), 0700);
     return true;
 }
 
-bool ProtectedStore::ReadSecret(unsigned char (&secret)[32], bool create) const
+int ProtectedStore::OpenFolder(bool quietWhenMissing) const
 {
-    const std::string path = m_folder + "/" + kSecretName;
-    std::vector<unsigned char> bytes;
-    if (ReadWhole(path, bytes, kSecretSize) && bytes.size() == size_t(kSecretSize)) {
-        std::memcpy(secret, bytes.data(), kSecretSize);
-        return true;
+    if (m_folder.empty())
+        return -1;
+    const int dir = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const char* why = nullptr;
+    struct stat st {};
+    if (dir < 0) {
+        if (errno == ENOENT && quietWhenMissing)
+            return -1;
+        why = ::lstat(m_folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode) ? "is a link" : "cannot be opened";
+    } else if (::fstat(dir, &st) != 0) {
+        why = "cannot be opened";
+    } else {
+        why = Untrusted(st);
     }
-    if (!create || !MakeFolder())
-        return false;
-    if (RAND_bytes(secret, kSecretSize) != 1)
-        return false;
-    // A secret that could not be kept would seal what nothing can open again.
-    return WriteWhole(path, secret, kSecretSize);
+    if (!why)
+        return dir;
+    GV_LOG_WARN("[ProtectedStore] %s %s: the remembered password is not used", m_folder.c_str(), why);
+    if (dir >= 0)
+        ::close(dir);
+    return -1;
 }
 
-bool ProtectedStore::DeriveKey(unsigned char (&key)[32], bool create) const
+bool ProtectedStore::ReadSecret(int dir, unsigned char (&secret)[32], bool create) const
+{
+    const int fd = OpenRegularFileAt(dir, kSecretName, O_RDONLY | O_NOFOLLOW, 0, (m_folder + "/" + kSecretName).c_str());
+    if (fd < 0 && errno != ENOENT) {
+        GV_LOG_WARN("[ProtectedStore] %s/%s cannot be read: the remembered password is not used", m_folder.c_str(),
+                    kSecretName);
+        return false;
+    }
+    if (fd >= 0) {
+        struct stat st {};
+        const char* why = ::fstat(fd, &st) == 0 ? Untrusted(st) : "cannot be read";
+        if (!why && st.st_size != kSecretSize)
+            why = "is damaged";
+        std::vector<char> bytes;
+        if (!why && !ReadOpenedFile(fd, bytes, kSecretSize))
+            why = "cannot be read";
+        else if (why)
+            ::close(fd);
+        if (!why && bytes.size() != size_t(kSecretSize))
+            why = "is damaged";
+        if (!why)
+            std::memcpy(secret, bytes.data(), kSecretSize);
+        OPENSSL_cleanse(bytes.data(), bytes.size());
+        if (why)
+            GV_LOG_WARN("[ProtectedStore] %s/%s %s: the remembered password is not used", m_folder.c_str(), kSecretName,
+                        why);
+        return !why;
+    }
+    if (!create || RAND_bytes(secret, kSecretSize) != 1)
+        return false;
+    // A secret that could not be kept would seal what nothing can open again.
+    return WriteWhole(dir, kSecretName, secret, kSecretSize);
+}
+
+bool ProtectedStore::DeriveKey(int dir, unsigned char (&key)[32], bool create) const
 {
     if (!IsUsable())
         return false;
     unsigned char secret[kSecretSize];
-    if (!ReadSecret(secret, create))
+    if (!ReadSecret(dir, secret, create))
         return false;
     std::string info = "goalvex remembered password v1";
     info.push_back('\0');
@@ -162,23 +212,33 @@ bool ProtectedStore::DeriveKey(unsigned char (&key)[32], bool create) const
     return ok;
 }
 
-std::string ProtectedStore::EntryPath(const std::string& account) const
+std::string ProtectedStore::EntryName(const std::string& account)
 {
     unsigned char digest[SHA256_DIGEST_LENGTH];
     SHA256(reinterpret_cast<const unsigned char*>(account.data()), account.size(), digest);
     char name[64] = {};
     for (int i = 0; i < 16; ++i)
         std::snprintf(name + 2 * i, 3, "%02x", digest[i]);
-    return m_folder + "/pw-" + name + ".seal";
+    return std::string("pw-") + name + ".seal";
+}
+
+std::string ProtectedStore::EntryPath(const std::string& account) const
+{
+    return m_folder + "/" + EntryName(account);
 }
 
 bool ProtectedStore::Put(const std::string& account, const std::string& secret) const
 {
-    if (account.empty())
+    if (account.empty() || !IsUsable() || !MakeFolder())
+        return false;
+    const int dir = OpenFolder(false);
+    if (dir < 0)
         return false;
     unsigned char key[32];
-    if (!DeriveKey(key, true))
+    if (!DeriveKey(dir, key, true)) {
+        ::close(dir);
         return false;
+    }
     std::vector<unsigned char> out(sizeof kMagic + kNonceSize + kTagSize + secret.size());
     std::memcpy(out.data(), kMagic, sizeof kMagic);
     unsigned char* nonce = out.data() + sizeof kMagic;
@@ -196,7 +256,8 @@ bool ProtectedStore::Put(const std::string& account, const std::string& secret) 
     ok = ok && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, tag) == 1;
     EVP_CIPHER_CTX_free(ctx);
     OPENSSL_cleanse(key, sizeof key);
-    ok = ok && WriteWhole(EntryPath(account), out.data(), out.size());
+    ok = ok && WriteWhole(dir, EntryName(account), out.data(), out.size());
+    ::close(dir);
     if (!ok)
         GV_LOG_WARN("[ProtectedStore] the remembered password could not be kept in %s", m_folder.c_str());
     return ok;
@@ -207,13 +268,17 @@ bool ProtectedStore::Get(const std::string& account, std::string& secret) const
     secret.clear();
     if (account.empty() || !IsUsable())
         return false;
+    // Nothing kept yet is no fault; anything there is judged on every use.
+    const int dir = OpenFolder(true);
+    if (dir < 0)
+        return false;
     std::vector<unsigned char> in;
-    if (!ReadWhole(EntryPath(account), in, kMaxEntry))
-        return false;
-    if (in.size() < sizeof kMagic + kNonceSize + kTagSize || std::memcmp(in.data(), kMagic, sizeof kMagic) != 0)
-        return false;
     unsigned char key[32];
-    if (!DeriveKey(key, false))
+    const bool found = ReadWhole(dir, EntryName(account), in, kMaxEntry) &&
+                       in.size() >= sizeof kMagic + kNonceSize + kTagSize &&
+                       std::memcmp(in.data(), kMagic, sizeof kMagic) == 0 && DeriveKey(dir, key, false);
+    ::close(dir);
+    if (!found)
         return false;
     unsigned char* nonce = in.data() + sizeof kMagic;
     unsigned char* tag = nonce + kNonceSize;
@@ -239,6 +304,11 @@ bool ProtectedStore::Get(const std::string& account, std::string& secret) const
 
 void ProtectedStore::Remove(const std::string& account) const
 {
-    if (!account.empty() && !m_folder.empty())
-        ::unlink(EntryPath(account).c_str());
+    if (account.empty() || m_folder.empty())
+        return;
+    const int dir = OpenFolder(true);
+    if (dir >= 0) {
+        ::unlinkat(dir, EntryName(account).c_str(), 0);
+        ::close(dir);
+    }
 }

@@ -6,6 +6,10 @@
 // the user id, and is never stored: a sealed file copied to another machine, or read by another
 // user, does not open.
 //
+// The folder and the key are judged on every use: both must be the user's own, neither a link,
+// and closed to others (0700, 0600); otherwise the remembered password is not used and the log
+// says why, so the player types it again.
+//
 // The store the game uses is the user's own ($XDG_CONFIG_HOME/goalvex, else ~/.config/goalvex,
 // with /etc/machine-id), which the online session holds; tests give their sessions a folder and
 // machine id of their own.
@@ -36,10 +40,17 @@ public:
     const std::string& Folder() const { return m_folder; }
 
 private:
+    static std::string EntryName(const std::string& account);
+    // Makes the missing levels of the folder.
     bool MakeFolder() const;
-    // The per-user secret; made when missing and create is true.
-    bool ReadSecret(unsigned char (&secret)[32], bool create) const;
-    bool DeriveKey(unsigned char (&key)[32], bool create) const;
+    // The folder, opened without following a link, when it is the user's own and closed to
+    // others (mode 0700); -1 otherwise, the log saying why (a missing folder silently when
+    // quietWhenMissing).
+    int OpenFolder(bool quietWhenMissing) const;
+    // The per-user secret in the open folder, judged as the folder is (0600, the user's own, not
+    // a link); made when missing and create is true.
+    bool ReadSecret(int dir, unsigned char (&secret)[32], bool create) const;
+    bool DeriveKey(int dir, unsigned char (&key)[32], bool create) const;
 
     std::string m_folder;
     std::string m_machineId;

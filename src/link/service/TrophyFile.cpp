@@ -22,7 +22,7 @@ constexpr int kTrophyOffset = 19;
 // The trophy file when it is sound; a damaged one is set aside. false: none usable.
 bool ReadTrophyFile(std::vector<char>& file, const char* root)
 {
-    if (!ReadOnlineFile(kTrophyName, file, root))
+    if (!ReadOnlineFile(kTrophyName, file, CTrophyFile::kTrophyFileSize, root))
         return false;
     if (file.size() == size_t(CTrophyFile::kTrophyFileSize) && !std::memcmp(file.data(), kTrophyHeader, kTrophyHeaderSize))
         return true;

@@ -196,12 +196,12 @@ int CVLiveState::CountryToIndex(const char* code)
     return 1;
 }
 
-bool CVLiveState::LoadFileFromLocal(const char* name, char*& data, int& length)
+bool CVLiveState::LoadFileFromLocal(const char* name, char*& data, int& length, long limit)
 {
     data = nullptr;
     length = 0;
     std::vector<char> bytes;
-    if (!ReadOnlineFile(name, bytes))
+    if (!ReadOnlineFile(name, bytes, limit))
         return false;
     data = new char[bytes.size() + 1];
     std::memcpy(data, bytes.data(), bytes.size());

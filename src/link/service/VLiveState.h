@@ -135,12 +135,14 @@ public:
 
     // Cache files of the online data folder. A name that is empty, too long, holds a path
     // separator or a control character, or names "." or "..", is refused.
-    // The whole file in a new array (freed with delete[]); false when it cannot be read.
-    static bool LoadFileFromLocal(const char* name, char*& data, int& length);
+    // The whole file in a new array (freed with delete[]); false when it cannot be read or is
+    // larger than limit bytes (it is set aside then).
+    static bool LoadFileFromLocal(const char* name, char*& data, int& length, long limit);
     // False for no data, a refused name or a failed write.
     static bool SaveFileToLocal(const char* name, const char* data, int length);
     // name + ".png" as a new picture: the placeholder for a null or empty name, null when the
-    // file is missing or the name is refused. A picture that does not decode is the placeholder.
+    // file is missing or the name is refused. A picture that does not decode is the placeholder,
+    // and its file is named in the log and removed, to be fetched again.
     static CGLImage* LoadPicFromLocal(const char* name);
     static bool SavePicToLocal(const char* name, const char* data, int length);
 

@@ -5,11 +5,16 @@
 
 #include "engine/GLImage.h"
 #include "link/service/OnlineFiles.h"
+#include "link/service/VXPlayerSocket.h"
+#include "platform/Log.h"
 
 #include <string>
 #include <vector>
 
 namespace {
+
+// A cached picture is a reply of the web service, which is never larger than this.
+constexpr long kMaxPicture = CVXPlayerSocket::kDefaultMaxResponse;
 
 std::string PictureName(const char* name)
 {
@@ -24,9 +29,16 @@ CGLImage* CVLiveState::LoadPicFromLocal(const char* name)
         return new CGLImage();
     const std::string file = PictureName(name);
     std::vector<char> bytes;
-    if (!IsSafeOnlineFileName(name) || !ReadOnlineFile(file.c_str(), bytes))
+    if (!IsSafeOnlineFileName(name) || !ReadOnlineFile(file.c_str(), bytes, kMaxPicture))
         return nullptr;
-    return new CGLImage(bytes.data(), static_cast<int>(bytes.size()));
+    CGLImage* picture = new CGLImage(bytes.data(), static_cast<int>(bytes.size()));
+    if (picture->IsNull()) {
+        // A damaged copy would stand in for the picture for ever: it goes, and the next look
+        // fetches it again.
+        GV_LOG_WARN("[CVLiveState] %s%s is not a picture the game reads: removed", OnlineDataFolder().c_str(), file.c_str());
+        RemoveOnlineFile(file.c_str());
+    }
+    return picture;
 }
 
 bool CVLiveState::SavePicToLocal(const char* name, const char* data, int length)

@@ -353,8 +353,13 @@ bool CVXPlayerSocket::ParseHeader(std::size_t headerEnd)
 
 bool CVXPlayerSocket::TakeBody(const char* data, std::size_t length)
 {
-    if (m_bChunked)
-        return TakeChunked(data, length);
+    if (m_bChunked) {
+        if (TakeChunked(data, length))
+            return true;
+        GV_LOG_WARN("[CVXPlayerSocket] the chunked reply from %s is not one the game reads: the request ends",
+                    m_strHost.c_str());
+        return false;
+    }
     if (m_bBodyComplete)
         return true;
     if (m_Response.size() + length > std::size_t(m_nMaxResponse)) {

@@ -2,6 +2,7 @@
 
 #include "engine/XorShift.h"
 #include "platform/AppPath.h"
+#include "platform/FileOpen.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -207,7 +208,7 @@ int XP_API_FILE_OPEN(CXPFileTable& files, const char* name, const char* mode)
         return 0;
     }
     const std::string path = std::string(root) + name;
-    FILE* file = std::fopen(path.c_str(), mode);
+    FILE* file = OpenRegularStdio(path.c_str(), mode);
     if (!file)
         return 0;
     files.l_file_list[slot] = file;

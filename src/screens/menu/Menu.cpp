@@ -766,7 +766,13 @@ void CMenu::DrawQuestionPanel(CGraphics* g, const char* question, int caption, b
          CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
     if (box && question) {
         CFont* font = Font(small ? FONT_SMALL : FONT_BUTTON);
-        const int h = PageHeight(font, question, box->w, 4);
+        int h = PageHeight(font, question, box->w, 4);
+        // A long text (a notice that names a file) takes the small font rather than spill over
+        // the caption and the buttons.
+        if (h > box->h && !small) {
+            font = Font(FONT_SMALL);
+            h = PageHeight(font, question, box->w, 4);
+        }
         Page(g, font, question, box->x + box->w / 2, box->y + (box->h - h) / 2, box->w, CGraphics::HCENTER, 4, kText);
     }
 }

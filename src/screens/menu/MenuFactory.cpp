@@ -73,7 +73,7 @@ CGLImage* LoadSheet(const char* name)
     CMemoryStream stream(name);
     CGLImage* image = nullptr;
     if (stream.GetLength() > 0) {
-        image = new CGLImage(stream, false);
+        image = new CGLImage(stream, false, name);
         if (image->IsNull()) {
             GV_LOG_ERROR("[CMenuFactory] %s: not a flag sheet the game reads", name);
             delete image;

@@ -68,7 +68,7 @@ int CSelectStadiumMenu::Load()
         return 1;
     CMemoryStream stream("Stadium.gtx");
     if (stream.GetLength() > 0) {
-        m_pStadiumImage = new CGLImage(stream, false);
+        m_pStadiumImage = new CGLImage(stream, false, "Stadium.gtx");
         if (m_pStadiumImage->IsNull() || m_pStadiumImage->GetWidth() < StadiumIconSheet::kSheetSize
             || m_pStadiumImage->GetHeight() < StadiumIconSheet::kSheetSize) {
             GV_LOG_ERROR("[CSelectStadiumMenu] Stadium.gtx is not the %d x %d icon sheet the screen reads: no icons are drawn",

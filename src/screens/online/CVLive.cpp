@@ -91,7 +91,7 @@ CCVLive::~CCVLive()
 
 // ---- start-up ---------------------------------------------------------------------------------
 
-void CCVLive::MountPack(const char* name, bool keep)
+bool CCVLive::MountPack(const char* name, bool keep)
 {
     // The packs lie beside the game's own.
     IGameApp* app = GameApp();
@@ -101,43 +101,52 @@ void CCVLive::MountPack(const char* name, bool keep)
         GV_LOG_WARN("[CCVLive] %s is missing or damaged: the online screens go without it", path.c_str());
         pack->Close();
         delete pack;
-        return;
+        return false;
     }
     m_pResourceManager->AddResFile(pack, 3);
     if (keep) {
         m_pResFile = pack;
-        return;
+        return true;
     }
     // Read what is needed now, then let go of it.
+    bool read;
     if (!std::strcmp(name, "CVL_font.pak"))
-        LoadFonts();
+        read = LoadFonts();
     else
-        LoadTexts();
+        read = LoadTexts();
     m_pResourceManager->RemoveResFile(pack);
     pack->Close();
     delete pack;
+    if (!read)
+        GV_LOG_WARN("[CCVLive] %s is damaged: what it holds cannot be read", path.c_str());
+    return read;
 }
 
-void CCVLive::LoadFonts()
+bool CCVLive::LoadFonts()
 {
+    bool all = true;
     for (int i = 0; i < FONT_COUNT; ++i) {
         if (m_pFonts[i])
             continue;
         char name[16];
         std::snprintf(name, sizeof name, "font%d", i + 1);
         m_pFonts[i] = new CCVLiveFont();
-        if (!m_pFonts[i]->Load(name))
+        if (!m_pFonts[i]->Load(name)) {
             GV_LOG_WARN("[CCVLive] the online font %s could not be read", name);
+            all = false;
+        }
         m_pFonts[i]->SetCharSpacing(szFontCharSpace[i]);
         m_pFonts[i]->SetLanguage(m_nLanguage);
     }
+    return all;
 }
 
-void CCVLive::LoadTexts()
+bool CCVLive::LoadTexts()
 {
     const int result = m_pStringManager->load();
     if (result != StringManager::LOAD_OK)
         GV_LOG_WARN("[CCVLive] the online texts are incomplete (%d): missing ones show as \"?\"", result);
+    return result == StringManager::LOAD_OK;
 }
 
 void CCVLive::LoadSprites()
@@ -160,15 +169,18 @@ int CCVLive::Initialize()
         m_pResourceManager = new CResourceManager();
     SetOnlineResourceManager(m_pResourceManager);
     // The fonts come from their own pack, which is let go once they are made.
-    MountPack("CVL_font.pak", false);
+    if (!MountPack("CVL_font.pak", false) && !m_pUnusablePack)
+        m_pUnusablePack = "CVL_font.pak";
     if (!m_pFonts[0])
         LoadFonts();
-    MountPack("CVL_res.pak", true);
+    if (!MountPack("CVL_res.pak", true) && !m_pUnusablePack)
+        m_pUnusablePack = "CVL_res.pak";
     if (GameApp() && GameApp()->GetGraphics())
         LoadSprites();
     if (!m_pStringManager)
         m_pStringManager = new StringManager();
-    MountPack("CVL_str.pak", false);
+    if (!MountPack("CVL_str.pak", false) && !m_pUnusablePack)
+        m_pUnusablePack = "CVL_str.pak";
     m_pStringManager->SetLanguage(m_nLanguage);
     SetStrings(m_pStringManager);
     if (!m_pfnLogin) {

@@ -132,11 +132,18 @@ public:
     // The remember flag of the file (false when there is none).
     static bool ReadRememberFlag();
 
+    // The first online pack found missing or damaged by Initialize (null: all usable). Without
+    // one of them the screens would show no word or picture: the game keeps the service closed.
+    const char* GetUnusablePack() const { return m_pUnusablePack; }
+
 private:
-    void MountPack(const char* name, bool keep);
-    void LoadFonts();
+    // false when the pack is missing or damaged (and named in the log).
+    bool MountPack(const char* name, bool keep);
+    // false when a font could not be read.
+    bool LoadFonts();
     void LoadSprites();
-    void LoadTexts();
+    // false when the texts are incomplete.
+    bool LoadTexts();
     CVLiveScreen* TopScreen();
     bool IsOnStack(const CVLiveState* state) const;
     // The pending invitation screen draws over and returns to this screen.
@@ -149,6 +156,7 @@ private:
     bool m_bPopPending = false;
     bool m_bTerminate = false;
     bool m_bInitialized = false;
+    const char* m_pUnusablePack = nullptr;
     CResFile* m_pResFile = nullptr;
     CResourceManager* m_pResourceManager = nullptr;
     CCVLiveFont* m_pFonts[FONT_COUNT] = {};

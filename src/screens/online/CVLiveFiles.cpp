@@ -22,6 +22,8 @@ constexpr int kUserOffset = 32;
 constexpr int kPasswordOffset = 48;
 constexpr int kStampOffset = 64;
 constexpr int kProfileSize = 64;
+// The profile with its optional stamp is the largest the file gets.
+constexpr long kProfileMax = kProfileSize + 4;
 
 std::string Field(const char* bytes, int size)
 {
@@ -73,7 +75,7 @@ int CCVLive::ReadUserInfo(const ProtectedStore& store, char* user, int userSize,
     if (!user || !password || userSize <= 0 || passwordSize <= 0)
         return 0;
     std::vector<char> file;
-    if (!ReadOnlineFile(kProfileName, file))
+    if (!ReadOnlineFile(kProfileName, file, kProfileMax))
         return 0;
     if (file.size() <= size_t(kProfileHeaderSize) || std::memcmp(file.data(), kProfileHeader, sizeof kProfileHeader)) {
         SetAsideOnlineFile(kProfileName, file.size() <= size_t(kProfileHeaderSize) ? "too short" : "bad header");
@@ -114,7 +116,7 @@ int CCVLive::ReadUserInfo(const ProtectedStore& store, char* user, int userSize,
 bool CCVLive::ReadRememberFlag()
 {
     std::vector<char> file;
-    if (!ReadOnlineFile(kProfileName, file) || file.size() <= size_t(kFlagOffset) ||
+    if (!ReadOnlineFile(kProfileName, file, kProfileMax) || file.size() <= size_t(kFlagOffset) ||
         std::memcmp(file.data(), kProfileHeader, sizeof kProfileHeader))
         return false;
     return file[kFlagOffset] == 1;

@@ -269,7 +269,7 @@ void CVLiveStateProfile::FollowNewName(const char* oldName, const char* newName)
     const std::string to = std::string("gcTime_") + newName;
     char* accepted = nullptr;
     int length = 0;
-    if (LoadFileFromLocal(from.c_str(), accepted, length)) {
+    if (LoadFileFromLocal(from.c_str(), accepted, length, COnlineLoginChain::kTermsVersionSize)) {
         if (SaveFileToLocal(to.c_str(), accepted, length))
             RemoveOnlineFile(from.c_str());
         delete[] accepted;

@@ -104,8 +104,8 @@ TEST_F(FriendsServiceTest, AFriendAddedAVoteAndTheAvatarsCached)
     ASSERT_EQ(host->Session().m_cv_userFriend->GetFriendsCount(), 2);
     ASSERT_TRUE(Run([&] { return screen->AvatarsComplete(); }));
     std::vector<char> bytes;
-    EXPECT_TRUE(ReadOnlineFile("c401.png", bytes));
-    EXPECT_TRUE(ReadOnlineFile("c402.png", bytes));
+    EXPECT_TRUE(ReadOnlineFile("c401.png", bytes, -1));
+    EXPECT_TRUE(ReadOnlineFile("c402.png", bytes, -1));
 
     std::snprintf(screen->NewFriendName(), 16, "%s", "Lior");
     ASSERT_TRUE(Run([&] { return screen->GetPage() == CVLiveStateFriends::PAGE_LIST && screen->GetScroll(CVLiveStateFriends::LIST_FRIENDS).count == 3; }));

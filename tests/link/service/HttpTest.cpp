@@ -101,7 +101,13 @@ TEST_F(HttpTest, RepliesThatAreCutShortDamagedOrRefusedEndInAnError)
         SCOPED_TRACE(cases[i].name);
         service.SetShape(cases[i].shape);
         CVXPlayerHttp http(Sockets(), "127.0.0.1", "1.2.7", "/");
+        ::testing::internal::CaptureStderr();
         EXPECT_EQ(Fetch(http), "<error>");
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        // A chunked body the client cannot take apart ends the request with a line that says so.
+        const std::string name = cases[i].name;
+        if (name.rfind("a chunk", 0) == 0 || name.rfind("chunk data", 0) == 0)
+            EXPECT_NE(log.find("the chunked reply from 127.0.0.1 is not one the game reads"), std::string::npos) << log;
     }
 }
 

@@ -205,7 +205,7 @@ TEST_F(LoginChainTest, ChainReachesTheMainMenuThroughTheTermsWhenTheyChanged)
 
         std::vector<char> accepted;
         if (c.terms) {
-            ASSERT_TRUE(ReadOnlineFile("gcTime_kai", accepted));
+            ASSERT_TRUE(ReadOnlineFile("gcTime_kai", accepted, -1));
             EXPECT_EQ(std::string(accepted.begin(), accepted.end()), "7") << "the accepted version is kept";
         }
         EXPECT_EQ(login->GetSubState(), CVLiveStateLogin::SUB_LOGIN);
@@ -316,7 +316,7 @@ TEST_F(LoginChainTest, OfflineTrophiesOfTheSameAccountAreAwardedOnceAndCleared)
         ASSERT_EQ(CTrophyFile::NotifyTrophy(2), 1);
         ASSERT_EQ(CTrophyFile::NotifyTrophy(5), 1);
         std::vector<char> file;
-        ASSERT_TRUE(ReadOnlineFile("gvb_trophy.sav", file));
+        ASSERT_TRUE(ReadOnlineFile("gvb_trophy.sav", file, -1));
         std::memcpy(file.data() + 15, &c.account, 4);
         ASSERT_TRUE(WriteOnlineFile("gvb_trophy.sav", file.data(), static_cast<int>(file.size())));
         const std::size_t before = service->RequestCount();
@@ -350,11 +350,13 @@ TEST_F(LoginChainTest, OfflineTrophiesOfTheSameAccountAreAwardedOnceAndCleared)
 TEST_F(LoginChainTest, CachedAvatarIsNotFetchedAgain)
 {
     const std::string stock = "s3-2010-06-01 10@00@00";
+    // A cached picture that decodes (one that does not goes, to be fetched again).
+    const std::string png = gvtest::MakePng(2, 2, 0x336699ffu);
     for (bool cached : {false, true}) {
         SCOPED_TRACE(cached ? "cached" : "not cached");
         RemoveOnlineFile((stock + ".png").c_str());
         if (cached) {
-            ASSERT_TRUE(WriteOnlineFile((stock + ".png").c_str(), "png", 3));
+            ASSERT_TRUE(WriteOnlineFile((stock + ".png").c_str(), png.data(), int(png.size())));
         }
         service->SetReply(101, cached ? "f|101|r|e|93|" : "f|101|r|s|xaGVsbG8=");
         const std::size_t before = Functions().size();
@@ -366,8 +368,8 @@ TEST_F(LoginChainTest, CachedAvatarIsNotFetchedAgain)
         const bool fetched = std::find(all.begin() + static_cast<long>(before), all.end(), 101) != all.end();
         EXPECT_EQ(fetched, !cached);
         std::vector<char> picture;
-        ASSERT_TRUE(ReadOnlineFile((stock + ".png").c_str(), picture));
-        EXPECT_EQ(std::string(picture.begin(), picture.end()), cached ? "png" : "hello");
+        ASSERT_TRUE(ReadOnlineFile((stock + ".png").c_str(), picture, -1));
+        EXPECT_EQ(std::string(picture.begin(), picture.end()), cached ? png : "hello");
     }
 }
 
@@ -447,7 +449,7 @@ TEST_F(LoginChainTest, RegistrationThroughTheTermsLogsInAndOpensTheProfile)
     ASSERT_TRUE(service->accounts.count(kUser));
     EXPECT_EQ(service->accounts[kUser].country, "US") << "no country chosen: the first of the table";
     std::vector<char> accepted;
-    ASSERT_TRUE(ReadOnlineFile("gcTime_kai", accepted));
+    ASSERT_TRUE(ReadOnlineFile("gcTime_kai", accepted, -1));
     EXPECT_EQ(std::string(accepted.begin(), accepted.end()), "7");
 
     // The service names the accepted version at login: no terms page again.

@@ -276,8 +276,8 @@ TEST_F(ProfileTest, ANewNameTakesTheProfileFileAndTheTermsRecordWithIt)
     ASSERT_TRUE(Run([&] { return service->RequestCount() > 0 && host->Session().m_cv_user->getUserName() == std::string("kai_new") &&
                                  !profile->IsNameChanged(); }));
     std::vector<char> bytes;
-    EXPECT_FALSE(ReadOnlineFile("gcTime_kai", bytes)) << "no remnant under the old name";
-    ASSERT_TRUE(ReadOnlineFile("gcTime_kai_new", bytes));
+    EXPECT_FALSE(ReadOnlineFile("gcTime_kai", bytes, -1)) << "no remnant under the old name";
+    ASSERT_TRUE(ReadOnlineFile("gcTime_kai_new", bytes, -1));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "7");
     char user[16] = {}, password[16] = {};
     ASSERT_EQ(CCVLive::ReadUserInfo(host->Session().GetProtectedStore(), user, sizeof user, password, sizeof password, nullptr), 1);

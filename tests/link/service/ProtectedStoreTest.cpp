@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
@@ -94,4 +96,71 @@ TEST(ProtectedStore, ReplacesForgetsAndRefusesDamagedEntries)
     EXPECT_FALSE(store.Put("", "x")) << "an entry needs an account";
     EXPECT_FALSE(ProtectedStore("", "machine-a", 1000).Put("a", "b")) << "no folder, no store";
     EXPECT_FALSE(ProtectedStore(dir.File("g2"), "", 1000).Put("a", "b")) << "no machine id, no store";
+}
+
+// The folder and the key are judged on every use, not only when the key is made: a store whose
+// folder or key is a link, open to others or another user's keeps the remembered password unused,
+// and the log says why.
+TEST(ProtectedStore, AStoreThatIsNotTheUsersAloneIsNotUsed)
+{
+    gvtest::TempDir dir;
+    const std::string folder = dir.File("goalvex");
+    const std::string key = folder + "/device.key";
+    const ProtectedStore store(folder, "machine-a", 1000);
+    ASSERT_TRUE(store.Put("keeper_7", "s3cret_pw"));
+    const std::string keyBytes = ReadAll(key);
+    // Another store, sound, that a link could lead to.
+    const std::string other = dir.File("other");
+    ASSERT_TRUE(ProtectedStore(other, "machine-a", 1000).Put("keeper_7", "their_pw"));
+
+    const auto chmodOf = [](const std::string& path, mode_t mode) {
+        return [path, mode] { ASSERT_EQ(::chmod(path.c_str(), mode), 0); };
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* logged;
+        bool rootOnly;
+    } cases[] = {
+        {"the folder a link", [&] {
+             ASSERT_EQ(::rename(folder.c_str(), dir.File("moved").c_str()), 0);
+             ASSERT_EQ(::symlink(other.c_str(), folder.c_str()), 0);
+         }, "goalvex is a link: the remembered password is not used", false},
+        {"the folder open to others", chmodOf(folder, 0755), "goalvex is open to other users", false},
+        {"the key open to others", chmodOf(key, 0644), "device.key is open to other users", false},
+        {"the key a link", [&] {
+             ASSERT_EQ(::unlink(key.c_str()), 0);
+             ASSERT_EQ(::symlink((other + "/device.key").c_str(), key.c_str()), 0);
+         }, "device.key is a link: refused", false},
+        {"the key a FIFO", [&] {
+             ASSERT_EQ(::unlink(key.c_str()), 0);
+             ASSERT_EQ(::mkfifo(key.c_str(), 0600), 0);
+         }, "device.key is a FIFO: refused", false},
+        {"the folder another user's", [&] { ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0); },
+         "goalvex belongs to another user", true},
+        {"the key another user's", [&] { ASSERT_EQ(::chown(key.c_str(), 65534, 65534), 0); },
+         "device.key belongs to another user", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.rootOnly && ::geteuid() != 0)
+            GTEST_SKIP() << "files of another user need root to be made; the rows before ran";
+        ASSERT_NO_FATAL_FAILURE(c.make());
+        std::string secret = "left over";
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(store.Get("keeper_7", secret));
+        EXPECT_FALSE(store.Put("keeper_8", "new_pw")) << "nothing is sealed with a key others may know";
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(secret, "");
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_EQ(ReadAll(other + "/device.key").size(), 32u);
+        // Back to sound for the next case.
+        std::filesystem::remove_all(folder);
+        if (std::filesystem::exists(dir.File("moved")))
+            std::filesystem::rename(dir.File("moved"), folder);
+        else
+            ASSERT_TRUE(store.Put("keeper_7", "s3cret_pw"));
+        ASSERT_TRUE(store.Get("keeper_7", secret)) << c.what;
+        EXPECT_EQ(secret, "s3cret_pw");
+    }
 }

@@ -1,6 +1,7 @@
 // The online states' non-drawing base and its session: the shared clients' life, the keep-alive
 // watch, the routing of chat callbacks and invitations, error texts, input checks, the country table and
 // the cache files of the online data folder.
+#include "engine/GLImage.h"
 #include "link/service/OnlineFiles.h"
 #include "link/service/OnlineLoginChain.h"
 #include "link/service/OnlineState.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +25,10 @@
 
 namespace {
 
+using gvtest::Bytes;
+using gvtest::FileExists;
 using gvtest::TempDir;
+using gvtest::WriteFileBytes;
 
 class FakeState : public CVLiveState {
 public:
@@ -74,6 +79,31 @@ protected:
     }
     void TearDown() override { setApplicationPath(nullptr); }
 };
+
+// A cached picture that does not decode goes from the folder, named, so the next look fetches it
+// again; one larger than any reply of the service is set aside unread.
+TEST_F(VLiveStateTest, ACachedPictureThatIsDamagedOrTooLargeLeavesTheFolderNamed)
+{
+    ASSERT_TRUE(MakeOnlineDataFolder());
+    const std::string folder = OnlineDataFolder();
+    ASSERT_TRUE(WriteFileBytes(folder + "av_cut.png", Bytes("\x89PNG\r\n\x1a\n cut short")));
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<CGLImage> picture(CVLiveState::LoadPicFromLocal("av_cut"));
+    std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->IsNull()) << "the placeholder stands in";
+    EXPECT_NE(log.find(folder + "av_cut.png is not a picture the game reads: removed"), std::string::npos) << log;
+    EXPECT_FALSE(FileExists(folder + "av_cut.png"));
+
+    ASSERT_TRUE(WriteFileBytes(folder + "av_big.png", Bytes("")));
+    ASSERT_EQ(::truncate((folder + "av_big.png").c_str(), 64l << 20), 0);
+    ::testing::internal::CaptureStderr();
+    picture.reset(CVLiveState::LoadPicFromLocal("av_big"));
+    log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(picture, nullptr);
+    EXPECT_NE(log.find("av_big.png is damaged (larger than"), std::string::npos) << log;
+    EXPECT_TRUE(FileExists(folder + "av_big.png.bad"));
+}
 
 TEST_F(VLiveStateTest, SharedClientsLiveWhileTheServiceIsOpen)
 {
@@ -328,7 +358,7 @@ TEST_F(VLiveStateTest, CacheFilesStayInsideTheDataFolder)
 
     char* data = nullptr;
     int length = 0;
-    ASSERT_TRUE(CVLiveState::LoadFileFromLocal("gcTime_ann", data, length));
+    ASSERT_TRUE(CVLiveState::LoadFileFromLocal("gcTime_ann", data, length, 64));
     EXPECT_EQ(std::string(data, length), "12");
     delete[] data;
 
@@ -338,18 +368,18 @@ TEST_F(VLiveStateTest, CacheFilesStayInsideTheDataFolder)
         SCOPED_TRACE(name);
         EXPECT_FALSE(CVLiveState::SaveFileToLocal(name, "1", 1));
         EXPECT_FALSE(CVLiveState::SavePicToLocal(name, "1", 1));
-        EXPECT_FALSE(CVLiveState::LoadFileFromLocal(name, data, length));
+        EXPECT_FALSE(CVLiveState::LoadFileFromLocal(name, data, length, 64));
         EXPECT_EQ(data, nullptr);
     }
     EXPECT_FALSE(CVLiveState::SaveFileToLocal("x", nullptr, 1));
     EXPECT_FALSE(CVLiveState::SaveFileToLocal("x", "1", 0));
-    EXPECT_FALSE(CVLiveState::LoadFileFromLocal("missing", data, length));
+    EXPECT_FALSE(CVLiveState::LoadFileFromLocal("missing", data, length, 64));
     EXPECT_FALSE(gvtest::FileExists(dir.Path() + "/x"));
 
     // A link planted in the folder is not followed.
     ASSERT_TRUE(gvtest::WriteFileBytes(dir.File("outside"), gvtest::Bytes("secret")));
     ASSERT_EQ(::symlink(dir.File("outside").c_str(), (OnlineDataFolder() + "link").c_str()), 0);
-    EXPECT_FALSE(CVLiveState::LoadFileFromLocal("link", data, length));
+    EXPECT_FALSE(CVLiveState::LoadFileFromLocal("link", data, length, 64));
     EXPECT_TRUE(CVLiveState::SaveFileToLocal("link", "new", 3)) << "the link itself is replaced";
     std::vector<uint8_t> outside;
     ASSERT_TRUE(gvtest::ReadFileBytes(dir.File("outside"), outside));

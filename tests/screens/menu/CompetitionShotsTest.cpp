@@ -8,6 +8,7 @@
 #include "screens/menu/CompetitionWorld.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/FocusLook.h"
+#include "screens/menu/LoadArchiveMenu.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
 #include "screens/menu/TextFit.h"
@@ -102,6 +103,23 @@ TEST_P(CompetitionShots, EveryScreenInEveryLanguage)
     world.Factory()->m_nEditTeamId = club;
     world.Factory()->SetFactoryMode(FACTORY_MODE_EDITOR_FORMATION);
     Shoot(world, MENU_TRANSFER_STRATEGY, "editor_formation");
+
+    // A saved competition that cannot be resumed (another competition's state in its place): the
+    // notice naming the copy kept aside stays inside its box, clear of its title and its button.
+    t->EnterTournament(CL_WORLD_CUP);
+    t->NewTournament();
+    t->InitTournament(3);
+    t->EnterTournament(CL_CHAMPIONS_CUP);
+    ASSERT_TRUE(t->SaveTournament());
+    t->ExitTournament();
+    t->EnterTournament(CL_CHAMPIONS_CUP);
+    world.Enter(MENU_LOAD_ARCHIVE);
+    ASSERT_TRUE(world.TapArea("load"));
+    ASSERT_TRUE(world.Screen<CLoadArchiveMenu>(MENU_LOAD_ARCHIVE)->IsDamagedShown());
+    world.Frames(2);
+    EXPECT_EQ(gvtest::FrameTextFaults(world), "") << "damaged_save";
+    ASSERT_TRUE(gvtest::SavePng(gvtest::ReadLandscape(), gvtest::ShotPath("competition", GetParam(), "damaged_save.png")));
+    t->ExitTournament();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CompetitionShots, ::testing::Values(0, 1, 2), gvtest::LanguageName);

@@ -21,11 +21,16 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -255,6 +260,132 @@ TEST_F(OnlineFolder, ADamagedTrophyFileIsSetAsideAndStartedAfresh)
         EXPECT_EQ(fresh[19 + 3], 0) << "nothing of the damaged file is taken";
         std::remove(Trophies().c_str());
     }
+}
+
+// ---- hostile files in the folder -------------------------------------------------------------
+
+namespace {
+
+// The service's start as the game makes it (the host's Initialize, which makes the folder and
+// sets its modes), then what the login page and the trophies read.
+struct ServiceStart {
+    std::string log;
+    int read = 0;
+    char user[16] = {};
+    char password[16] = {};
+    int trophyAccount = 0;
+};
+
+ServiceStart StartService(const ProtectedStore& store)
+{
+    ServiceStart out;
+    ::testing::internal::CaptureStderr();
+    {
+        COnlineSession session;
+        session.SetProtectedStore(store);
+        session.OpenService();
+        CCVLive host(session, nullptr, nullptr, nullptr, 0, nullptr, false);
+        host.Initialize();
+        out.read = CCVLive::ReadUserInfo(store, out.user, sizeof out.user, out.password, sizeof out.password, nullptr);
+        out.trophyAccount = CTrophyFile::ReadTrophyAccount();
+    }
+    out.log = ::testing::internal::GetCapturedStderr();
+    return out;
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+} // namespace
+
+// Whatever stands in the folder's place or its files' places, the start goes on as without the
+// files and names what it refused: a link never makes the game read or write another's folder,
+// a FIFO never holds it, a file larger than its format allows is set aside unread; modes left
+// open by an earlier run are closed again.
+TEST_F(OnlineFolder, HostileFilesAreRefusedAndNamedAtTheStart)
+{
+    const std::string folder = data.substr(0, data.size() - 1);
+    const std::string other = dir.File("other");
+    ASSERT_EQ(CCVLive::SaveUserInfo(Store(), true, "mine_01", "My_pw_1", 0), 1);
+    ASSERT_EQ(CTrophyFile::BindTrophyAccount(7), 1);
+    const std::string profile = ReadAll(Profile()), trophies = ReadAll(Trophies());
+
+    // Another's folder, with an account remembered in it, open as its owner left it.
+    ASSERT_EQ(::mkdir(other.c_str(), 0755), 0);
+    WriteAll(other + "/gvb_profile.sav", ProfileBytes(1, "theirs_02", "", 64));
+    const std::string othersProfile = ReadAll(other + "/gvb_profile.sav");
+    // Each case puts one thing in place of the folder or of one of its files.
+    using Make = std::function<void(const std::string&)>;
+    const Make fifo = [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
+    const Make big = [](const std::string& p) {
+        WriteAll(p, "");
+        ASSERT_EQ(::truncate(p.c_str(), 64l << 20), 0);
+    };
+    const Make folderThere = [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0700), 0); };
+    const Make linkToOthers = [&](const std::string& p) {
+        ASSERT_EQ(::symlink((other + "/gvb_profile.sav").c_str(), p.c_str()), 0);
+    };
+    const Make linkToOtherFolder = [&](const std::string& p) { ASSERT_EQ(::symlink(other.c_str(), p.c_str()), 0); };
+    struct Case {
+        const char* what;
+        const char* name; // in the folder; null: the folder itself
+        Make make;
+        const char* logged;
+        bool profileRead, trophiesRead;
+        bool setAside;
+    } cases[] = {
+        {"the folder a link to another's", nullptr, linkToOtherFolder, "CVLive_Data is a link: refused", false, false, false},
+        {"the profile a FIFO", "gvb_profile.sav", fifo, "gvb_profile.sav is a FIFO: refused", false, true, false},
+        {"the trophies a FIFO", "gvb_trophy.sav", fifo, "gvb_trophy.sav is a FIFO: refused", true, false, false},
+        {"the profile a link to another's", "gvb_profile.sav", linkToOthers, "gvb_profile.sav is a link: refused", false, true, false},
+        {"the profile a folder", "gvb_profile.sav", folderThere, "gvb_profile.sav is a folder: refused", false, true, false},
+        {"the profile 64 MB", "gvb_profile.sav", big, "gvb_profile.sav is damaged (larger than 68 bytes)", false, true, true},
+        {"the trophies 64 MB", "gvb_trophy.sav", big, "gvb_trophy.sav is damaged (larger than 1024 bytes)", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(MakeOnlineDataFolder());
+        WriteAll(Profile(), profile);
+        WriteAll(Trophies(), trophies);
+        const std::string place = c.name ? data + c.name : folder;
+        std::filesystem::remove_all(place);
+        ASSERT_NO_FATAL_FAILURE(c.make(place));
+
+        const ServiceStart start = StartService(Store());
+        EXPECT_NE(start.log.find(c.logged), std::string::npos) << start.log;
+        EXPECT_EQ(std::string(start.user), c.profileRead ? "mine_01" : "") << start.log;
+        EXPECT_EQ(std::string(start.password), c.profileRead ? "My_pw_1" : "");
+        EXPECT_EQ(start.trophyAccount, c.trophiesRead ? 7 : -1) << start.log;
+        if (c.setAside)
+            EXPECT_TRUE(Exists(place + ".bad")) << start.log;
+        EXPECT_EQ(ReadAll(other + "/gvb_profile.sav"), othersProfile) << "another's folder is never written";
+        EXPECT_FALSE(Exists(other + "/gvb_trophy.sav"));
+        EXPECT_EQ(ModeOf(other), 0755u) << "nor its modes changed";
+        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(MakeOnlineDataFolder());
+    }
+
+    // The modes closed at the start.
+    WriteAll(Profile(), profile);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(Profile().c_str(), 0644), 0);
+    StartService(Store());
+    EXPECT_EQ(ModeOf(folder), 0700u);
+    EXPECT_EQ(ModeOf(Profile()), 0600u);
+
+    // The folder owned by another user (only root can make one).
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of another user need root to be made";
+    WriteAll(Profile(), profile);
+    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    const ServiceStart start = StartService(Store());
+    EXPECT_STREQ(start.user, "");
+    EXPECT_NE(start.log.find("CVLive_Data belongs to another user: refused"), std::string::npos) << start.log;
+    ASSERT_EQ(::chown(folder.c_str(), 0, 0), 0);
 }
 
 // ---- the stack -------------------------------------------------------------------------------

@@ -355,7 +355,7 @@ TEST_F(FriendsScreenTest, ADownloadedAvatarIsCachedUnderACheckedName)
         Reply(host.Session().m_cv_user, 101, "x" + onlinekit::kTinyPngBase64);
         EXPECT_TRUE(screen->AvatarsComplete());
         std::vector<char> bytes;
-        EXPECT_EQ(ReadOnlineFile((std::string(c.id) + ".png").c_str(), bytes), c.cached);
+        EXPECT_EQ(ReadOnlineFile((std::string(c.id) + ".png").c_str(), bytes, -1), c.cached);
         host.PopCVLiveState(false);
         host.Flush();
     }
@@ -496,7 +496,7 @@ TEST_F(CompareTest, AGameIconInTheCacheIsNotFetched)
     EXPECT_FALSE(screen->GetCommonGame(0)->icon->IsNull());
     ASSERT_NE(screen->GetCommonGame(1)->icon, nullptr);
     std::vector<char> bytes;
-    EXPECT_TRUE(ReadOnlineFile("Game-1.png", bytes));
+    EXPECT_TRUE(ReadOnlineFile("Game-1.png", bytes, -1));
 }
 
 TEST(FriendsCompare, GameIconTextKeepsItsLengthInsideTheData)

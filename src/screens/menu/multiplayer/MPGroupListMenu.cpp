@@ -2,6 +2,7 @@
 
 #include "link/net/GameNetwork.h"
 #include "link/net/MultiPlayerManager3.h"
+#include "link/service/OnlineSession.h"
 #include "screens/ScreensApp.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 GV_MENU_SCREEN(MENU_MP, CMPMenu);
 GV_MENU_SCREEN(MENU_MP_GROUP_LIST, CMPGroupListMenu);
@@ -32,6 +34,7 @@ constexpr int kTextOnlineMatch = 1980;
 constexpr int kTextOnlineMatchHint = 1981;
 constexpr int kTextMatchServer = 1982;
 constexpr int kTextMatchServerHint = 1983;
+constexpr int kTextServiceClosed = 2080;
 const char* const kEntryArea[CMPMenu::ITEM_COUNT] = {"local", "online", "onlinematch", "server"};
 // The typed-address screen as a client of a match server.
 constexpr int kFactoryModeServerClient = 46;
@@ -64,10 +67,42 @@ void CMPMenu::OnEnter()
     m_nFirstVisibleRow = 0;
     // Whatever match was joined by address is over once the player is back here.
     CMPIPAddrMenu::SetMatchByAddress(false);
+    // The online service could not open: the page says so first, with its one button.
+    m_bNotice = !OnlineSession().GetUnusablePack().empty();
+    m_nItemCount = m_bNotice ? 1 : ITEM_COUNT;
+    m_nTouchVariant = m_bNotice ? VARIANT_NOTICE : VARIANT_ENTRY;
+    m_bBackShown = !m_bNotice;
+    if (m_bNotice)
+        ResetFocus();
+}
+
+void CMPMenu::CloseNotice()
+{
+    OnlineSession().SetUnusablePack("");
+    m_bNotice = false;
+    m_nItemCount = ITEM_COUNT;
+    m_bBackShown = true;
+    m_nTouchVariant = VARIANT_ENTRY;
+    m_nCurrentItem = -1;
+    ResetFocus();
+}
+
+void CMPMenu::OnKeyBack()
+{
+    if (m_bNotice) {
+        PlaySound(SFX_BACK);
+        CloseNotice();
+        return;
+    }
+    CMenu::OnKeyBack();
 }
 
 void CMPMenu::GoNext()
 {
+    if (m_bNotice) {
+        CloseNotice();
+        return;
+    }
     switch (m_nCurrentItem) {
     case ITEM_LOCAL:
         // A session left from an earlier visit is closed (its sockets, its shared frame rate)
@@ -107,6 +142,16 @@ void CMPMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextEntryTitle); }
 void CMPMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
+    if (m_bNotice) {
+        // The pack's name where the text says %s.
+        std::string notice = StringInGame::GetText(kTextServiceClosed);
+        const size_t at = notice.find("%s");
+        if (at != std::string::npos)
+            notice.replace(at, 2, OnlineSession().GetUnusablePack());
+        DrawQuestionPanel(g, notice.c_str());
+        DrawItemButton(g, "ok", 0, MenuText::kOk, kTeal);
+        return;
+    }
     const int texts[ITEM_COUNT] = {kTextLocalNetwork, kTextGroupListOnlineService, kTextOnlineMatch, kTextMatchServer};
     const int hints[ITEM_COUNT] = {kTextLocalHint, kTextOnlineHint, kTextOnlineMatchHint, kTextMatchServerHint};
     for (int i = 0; i < ITEM_COUNT; ++i) {

@@ -23,14 +23,26 @@ public:
 
     explicit CMPMenu(CMenuFactory* factory);
 
+    // The touch variants: the four cards; the notice that the online service cannot open.
+    enum { VARIANT_ENTRY = 0, VARIANT_NOTICE = 1 };
+
     int Load() override { return 1; }
     void OnEnter() override;
     void OnExit() override {}
     void OnItemPressed() override { GoNext(); }
+    void OnKeyBack() override;
     void GoBack() override;
     void GoNext() override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
+
+    // The notice is up (an online pack is missing or damaged; OK or back closes it).
+    bool IsNoticeShown() const { return m_bNotice; }
+
+private:
+    void CloseNotice();
+
+    bool m_bNotice = false;
 };
 
 class CMPGroupListMenu : public CMenu {

@@ -17,17 +17,21 @@
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
 #include "screens/menu/TextFit.h"
+#include "screens/menu/multiplayer/MPMenus.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "screens/menu/multiplayer/StayingLogin.h"
 #include "screens/online/CVLive.h"
 #include "screens/online/CustomControl.h"
 #include "shell/Game.h"
 #include "support/PrivateNetwork.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -362,6 +366,67 @@ TEST_F(MPOnlineScreens, TheUnreachedScreensLeadBackWhereTheyBelong)
                 ASSERT_TRUE(world->TapArea("back")) << c.id;
             EXPECT_EQ(world->CurrentId(), c.backTo) << c.id << (byKeys ? " keys" : " mouse");
             world->Game()->UnInitializeCorvaneLive(0);
+        }
+    }
+}
+
+// An online pack missing or damaged keeps the service closed: whichever row opens it, the page
+// stays, and says why in the game's own font, whole inside its box; OK (a tap or Return) or back
+// (Escape) closes the notice and the rows are there again. Pictures in each language.
+TEST_F(MPOnlineScreens, AMissingOrDamagedOnlinePackKeepsTheServiceClosedAndThePageSaysSo)
+{
+    const std::string sound = [] {
+        std::ifstream in(GV_GAME_DIR "/CVL_font.pak", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    ASSERT_GT(sound.size(), 64u);
+    struct Case {
+        const char* what;
+        std::string bytes; // of CVL_font.pak; empty: none there
+        const char* row;
+        int closeKey; // 0: tap OK
+    } cases[] = {
+        {"cut", sound.substr(0, sound.size() / 3), "online", 0},
+        {"missing", "", "onlinematch", GvKey::Return},
+        {"not a pack", std::string(4096, '\x5a'), "online", GvKey::Escape},
+    };
+    for (int language = 0; language < 3; ++language) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " in language " + std::to_string(language));
+            gvtest::TempDir folder;
+            if (c.bytes.empty())
+                std::ofstream(folder.File("CVL_font.pak")) << ""; // an empty file stands for none
+            else
+                std::ofstream(folder.File("CVL_font.pak"), std::ios::binary) << c.bytes;
+            world = new gvtest::MenuWorld(language, gvtest::MenuWorld::WITH_PICTURES, folder.Path());
+            ASSERT_TRUE(world->Ready()) << world->Error();
+            world->Enter(MENU_MP);
+            ::testing::internal::CaptureStderr();
+            ASSERT_TRUE(world->TapArea(c.row));
+            world->Frames(3);
+            const std::string log = ::testing::internal::GetCapturedStderr();
+            EXPECT_NE(log.find("the online service stays closed: CVL_font.pak is missing or damaged"), std::string::npos)
+                << log;
+            EXPECT_EQ(world->Game()->GetCVLive(), nullptr);
+            EXPECT_FALSE(world->Game()->IsCVLiveShown());
+            EXPECT_EQ(world->CurrentId(), MENU_MP);
+            auto* page = world->Screen<CMPMenu>(MENU_MP);
+            ASSERT_NE(page, nullptr);
+            EXPECT_TRUE(page->IsNoticeShown());
+            EXPECT_EQ(gvtest::FrameTextFaults(*world), "");
+            if (c.bytes.size() == sound.size() / 3)
+                EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "service_closed.png")));
+            if (c.closeKey)
+                world->Key(c.closeKey);
+            else
+                ASSERT_TRUE(world->TapArea("ok"));
+            EXPECT_FALSE(page->IsNoticeShown());
+            EXPECT_EQ(world->CurrentId(), MENU_MP) << "the notice closes; the page stays";
+            EXPECT_EQ(page->GetTouchVariant(), int(CMPMenu::VARIANT_ENTRY));
+            delete world;
+            world = nullptr;
+            if (language > 0)
+                break; // one case a language beyond the first: its picture and fit
         }
     }
 }
