@@ -305,6 +305,11 @@ void Menu::SetAllVisible(bool visible)
 
 // --- CCVLiveMessageBox ---------------------------------------------------------------------------
 
+namespace {
+// The close hint's font: the service's smaller body font.
+constexpr int kCloseHintFont = 3;
+} // namespace
+
 CCVLiveMessageBox::CCVLiveMessageBox(const char* title, const char* text)
 {
     m_rect.x = 100;
@@ -337,7 +342,7 @@ bool CCVLiveMessageBox::IsOn(const _TouchPoint& p) const
     return RectContains(m_rect, p.x, p.y);
 }
 
-void CCVLiveMessageBox::Repaint(CVLiveScreenHandler* host)
+void CCVLiveMessageBox::Repaint(CVLiveScreenHandler* host, bool closeHint)
 {
     CGraphics* g = host ? host->GetGraphics() : nullptr;
     if (!g)
@@ -357,6 +362,13 @@ void CCVLiveMessageBox::Repaint(CVLiveScreenHandler* host)
         if (CCVLiveFont* font = host->GetFont(6)) {
             font->InitPage(m_pText, m_rect.w - 32);
             font->DrawPage(g, m_pText, 240, m_rect.y + m_rect.h / 2 - 5, CGraphics::HCENTER | CGraphics::VCENTER, 0);
+        }
+    }
+    if (closeHint) {
+        if (CCVLiveFont* font = host->GetFont(kCloseHintFont)) {
+            const char* hint = host->GetString(kCloseHintText);
+            font->InitPage(hint, m_rect.w - 32);
+            font->DrawPage(g, hint, 240, m_rect.y + m_rect.h - 16, CGraphics::HCENTER | CGraphics::VCENTER, 0);
         }
     }
 }

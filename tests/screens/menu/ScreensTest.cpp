@@ -441,6 +441,31 @@ TEST_F(Screens, TheLoadingScreenTakesNoTapsAndShowsTheStickInUse)
     EXPECT_EQ(world.CurrentId(), MENU_LOADING);
 }
 
+TEST_F(Screens, ACareersMatchTipsNeverExplainTheOtherCareer)
+{
+    auto* loading = world.Screen<CLoadingMenu>(MENU_LOADING);
+    struct Case {
+        int kind, foreign;
+    };
+    // Each career leaves the other's tips out; a cup's match may show both.
+    for (Case c : {Case{CL_MANAGER_CAREER, CL_PLAYER_CAREER}, Case{CL_PLAYER_CAREER, CL_MANAGER_CAREER},
+                   Case{CL_WORLD_CUP, -1}}) {
+        T()->EnterTournament(CL_TYPE(c.kind));
+        int own = 0, foreign = 0;
+        for (uint32_t seed = 1; seed <= 300; ++seed) {
+            loading->SetSeed(seed);
+            world.Enter(MENU_GAME_MODE);
+            world.Enter(MENU_LOADING);
+            const int career = CLoadingMenu::TipCareer(loading->GetTipText());
+            foreign += career >= 0 && career == c.foreign ? 1 : 0;
+            own += career >= 0 && career != c.foreign ? 1 : 0;
+        }
+        EXPECT_EQ(foreign, 0) << "kind " << c.kind;
+        EXPECT_GT(own, 0) << "kind " << c.kind << ": its own career's tips still come";
+        T()->ExitTournament();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // About
 
