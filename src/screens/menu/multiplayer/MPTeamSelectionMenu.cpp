@@ -36,6 +36,7 @@ constexpr int kTextOtherTeam = 1061;
 constexpr int kTextHostChooses = 1062;
 // The waits on a match server: for its first answer, for a second player.
 constexpr int kTextWaitServer = 2090, kTextWaitPlayer = 2091;
+constexpr int kTextMatchServerTitle = 1982;
 
 } // namespace
 
@@ -539,6 +540,13 @@ void CMPTeamSelectionMenu::FollowSession()
     UpdateDataFromMPManager();
 }
 
+bool CMPTeamSelectionMenu::IsAreaFocusable(int area) const
+{
+    if (m_nRelayWait == WAIT_NONE)
+        return CTeamSelectionMenu::IsAreaFocusable(area);
+    return area >= 0 && area == FindArea("back") && CTeamSelectionMenu::IsAreaFocusable(area);
+}
+
 void CMPTeamSelectionMenu::Draw3D()
 {
     // The waiting box has the screen to itself.
@@ -549,6 +557,7 @@ void CMPTeamSelectionMenu::Draw3D()
 void CMPTeamSelectionMenu::DrawItems(CGraphics* g)
 {
     if (m_nRelayWait != WAIT_NONE) {
+        CMenu::DrawTitle(g, kTextMatchServerTitle);
         DrawWaiting(g, true);
         // The time left of the wait, beside the spinner.
         char left[16];

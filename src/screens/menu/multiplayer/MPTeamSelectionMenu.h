@@ -39,6 +39,8 @@ public:
     void GoBack() override;
     void DrawItems(CGraphics* g) override;
     void Draw3D() override;
+    // While it waits on a match server only the way back takes the focus.
+    bool IsAreaFocusable(int area) const override;
     void FollowSession() override;
 
     // The focused slot takes a team (its panel too); a slot takes a team.
