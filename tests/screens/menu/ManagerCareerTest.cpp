@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -278,6 +279,28 @@ protected:
         world.Enter(MENU_MASTER_LEAGUE);
     }
 };
+
+TEST_F(ManagerHub, APlayerRowHalfOutOfTheScrollerKeepsItsName)
+{
+    PlayUntil(ML(), 2, 0, 4);
+    world.Enter(MENU_MASTER_LEAGUE);
+    const std::vector<_OnePlayerScore>& best = Hub()->GetBestPlayers();
+    ASSERT_FALSE(best.empty());
+    ASSERT_NE(best.front().value, 0);
+    _PlayerDataBase record{};
+    ASSERT_NE(CDataBase::LoadPlayerDataBase(best.front().playerId, &record), 0);
+    const std::string name(record.name, strnlen(record.name, sizeof record.name));
+    // The best players' page, its top row sliding out across the zone's top edge: the row's
+    // number and figure still show, and so does its name.
+    Hub()->SetPage(5);
+    for (int scroll : {118, 114, 111}) {
+        Hub()->SetScroll(scroll);
+        gvtest::TextFit fit;
+        world.Frames(1);
+        EXPECT_NE(fit.Find("1"), nullptr) << scroll;
+        EXPECT_NE(fit.Find(name), nullptr) << "scroll " << scroll << ": the top row lost its name";
+    }
+}
 
 TEST_F(ManagerHub, TheTransferButtonOpensOnlyInTheTransferWeeks)
 {
