@@ -302,6 +302,35 @@ TEST_F(ManagerHub, APlayerRowHalfOutOfTheScrollerKeepsItsName)
     }
 }
 
+TEST_F(ManagerHub, TheFocusStaysWhereItWasAfterSaveAndBack)
+{
+    auto focusOn = [&](const char* area) { return Hub()->GetFocusArea() == Hub()->FindArea(area); };
+    // By the keys: down to save, the question answered yes, and the hub's focus is on save still.
+    ASSERT_TRUE(focusOn("day"));
+    for (int i = 0; i < 6; ++i)
+        world.Key(GvKey::Down);
+    ASSERT_TRUE(focusOn("save"));
+    world.Key(GvKey::Return);
+    ASSERT_EQ(world.CurrentId(), MENU_CONFIRM);
+    ASSERT_TRUE(world.TapArea("yes"));
+    ASSERT_EQ(world.CurrentId(), MENU_MASTER_LEAGUE);
+    EXPECT_TRUE(focusOn("save")) << "after Save";
+    // Up to the calendar, into it and back: on the calendar.
+    for (int i = 0; i < 5; ++i)
+        world.Key(GvKey::Up);
+    ASSERT_TRUE(focusOn("calendar"));
+    world.Key(GvKey::Return);
+    ASSERT_EQ(world.CurrentId(), MENU_ML_CALENDAR);
+    world.Key(GvKey::Escape);
+    ASSERT_EQ(world.CurrentId(), MENU_MASTER_LEAGUE);
+    EXPECT_TRUE(focusOn("calendar")) << "after Back";
+    // Entered afresh (the title, the game modes, the hub), it starts on its first item.
+    world.Enter(MENU_MAIN);
+    world.Enter(MENU_GAME_MODE);
+    world.Enter(MENU_MASTER_LEAGUE);
+    EXPECT_TRUE(focusOn("day"));
+}
+
 TEST_F(ManagerHub, TheTransferButtonOpensOnlyInTheTransferWeeks)
 {
     struct Case {

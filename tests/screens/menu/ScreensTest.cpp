@@ -441,6 +441,33 @@ TEST_F(Screens, TheLoadingScreenTakesNoTapsAndShowsTheStickInUse)
     EXPECT_EQ(world.CurrentId(), MENU_LOADING);
 }
 
+TEST_F(Screens, KeysPressedWhileAButtonClicksReachTheScreenThatFollows)
+{
+    // Where Down takes the title's focus from its start.
+    world.Enter(MENU_GAME_MODE);
+    world.Enter(MENU_MAIN);
+    const int start = world.Current()->GetFocusArea();
+    world.Key(GvKey::Down);
+    const int below = world.Current()->GetFocusArea();
+    ASSERT_NE(below, start);
+    // Back pressed on the game modes by Return, and Down pressed at once, while the button's click
+    // runs and the title comes in: the title takes the Down.
+    world.Enter(MENU_GAME_MODE);
+    CMenu* modes = world.Current();
+    modes->SetFocusArea(modes->FindArea("back"));
+    CGame* game = world.Game();
+    game->KeyEvent(GvKey::Return, true);
+    world.Frames(1);
+    game->KeyEvent(GvKey::Return, false);
+    world.Frames(1);
+    game->KeyEvent(GvKey::Down, true);
+    world.Frames(1);
+    game->KeyEvent(GvKey::Down, false);
+    world.Frames(CMenu::kClickEffect + 4);
+    ASSERT_EQ(world.CurrentId(), MENU_MAIN);
+    EXPECT_EQ(world.Current()->GetFocusArea(), below) << "the Down was lost";
+}
+
 TEST_F(Screens, ACareersMatchTipsNeverExplainTheOtherCareer)
 {
     auto* loading = world.Screen<CLoadingMenu>(MENU_LOADING);
