@@ -90,8 +90,7 @@ void CMPTeamSelectionMenu::OnEnter()
     m_bSlot1Seen = 0;
     m_bBackShown = false;
     m_nWaitingText = kDefaultWaitingText;
-    // On a match server the wait for its answer starts now.
-    m_nRelayWait = OnRelay() ? WAIT_SERVER : WAIT_NONE;
+    m_nRelayWait = WAIT_NONE;
     m_nHeardIndex = m_pMPManager ? m_pMPManager->GetPrvReceiveIndex() : -1;
     m_nHeardAt = m_nAloneSince = m_pMPManager ? m_pMPManager->Now() : 0;
     // The base screen shows the other slot's team in its small panel from now on.
@@ -125,6 +124,9 @@ void CMPTeamSelectionMenu::OnEnter()
         m_bNextShown = false;
     if (CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr)
         t->UnlockNewTeam(0);
+    // On a match server the wait for its answer (or for a second player) starts now.
+    if (OnRelay())
+        m_nRelayWait = !Received() ? WAIT_SERVER : !HasOpponent() ? WAIT_PLAYER : WAIT_NONE;
 }
 
 bool CMPTeamSelectionMenu::OnRelay() const { return m_pMPManager && m_pMPManager->GetNetworkMode() == NETWORK_RELAY; }
@@ -192,6 +194,11 @@ bool CMPTeamSelectionMenu::FollowRelay()
 void CMPTeamSelectionMenu::LeaveRelay(int notice)
 {
     m_nRelayWait = WAIT_NONE;
+    // A match the lobby launched ends as a lost connection does (its notice leads back).
+    if (!CMPIPAddrMenu::IsMatchByAddress()) {
+        m_pFactory->ChangeMenu(MENU_MP_ERROR, 0, 0);
+        return;
+    }
     m_pMPManager = nullptr;
     if (m_pGame)
         m_pGame->ReleaseMultiPlayerManager();
