@@ -47,7 +47,8 @@ void CKeypad::UpdateCurrentKey()
 void CKeypad::UpdateForRemote()
 {
     m_nReleased = m_nPrevious & ~m_nCurrent;
-    m_nPressed = m_nCurrent & ~m_nPrevious;
+    m_nPressed = (m_nCurrent & ~m_nPrevious) | m_nKept;
+    m_nKept = 0;
 
     if (m_nDoubleHold > 0)
         --m_nDoubleHold;

@@ -53,6 +53,9 @@ public:
     bool IsAnyKeyHold() const { return (m_nCurrent & KEYS_ANY) != 0; }
     bool IsAnyKeyPressed() const { return (m_nPressed & KEYS_ANY) != 0; }
     void ClearKeyPress();
+    // Keys pressed now that whoever reads them cannot take yet (a screen finishing its button's
+    // click): they count as pressed again at the next Update.
+    void KeepPressed(unsigned keys) { m_nKept |= keys; }
     void ClearCache(bool action, bool direction);
 
     unsigned GetCurrentKeys() const { return m_nCurrent; }
@@ -93,6 +96,7 @@ private:
     unsigned m_nPrevious = 0;
     unsigned m_nCurrent = 0;
     unsigned m_nPressed = 0;
+    unsigned m_nKept = 0;
     unsigned m_nReleased = 0;
     unsigned m_nLastPressed = 0;
     unsigned m_nDoublePressed = 0;

@@ -351,9 +351,9 @@ TEST_P(MenuEndToEnd, TheKeysAloneOpenALeagueScrollItsTableAndTurnTheRankings)
     EXPECT_LT(Changed(top, back, places), 10) << "up brings the first rows back";
     ASSERT_TRUE(Reach(19, [&] { Key("Escape"); })) << game.Log();
 
-    // The rankings, empty before the first match: right and left turn the pages (their heading
-    // and columns), and the keys leave them.
-    Key("Down");
+    // The rankings, empty before the first match (the hub's focus stays on the table's item, the
+    // rankings' is below it): right and left turn the pages (their heading and columns), and the
+    // keys leave them.
     Key("Down");
     ASSERT_TRUE(Reach(29, [&] { Key("Return"); })) << game.Log();
     const MenuLayoutEntry page = RankingsPage();

@@ -135,21 +135,32 @@ int HeroBodyLines(CGraphics* g, CFont* font, CFont* small, const CBecomeLegendPl
     return y;
 }
 
-// A name too wide for its box runs through it; a short one stays right-aligned.
-void ScrollingName(CGraphics* g, CFont* font, const char* name, int x, int y, int w, int& scroll)
+// A name right-aligned in its box, in the smaller font when the body font is too wide. One too
+// wide for both shows its start first, then slides to its end, rests and starts again: every part
+// of it is read whole at some time, and it is never shown cut at its start.
+void ScrollingName(CGraphics* g, CFont* font, CFont* small, const char* name, int x, int y, int w, int& scroll)
 {
     if (!font)
         return;
+    font->UpdateStringSize(name, false);
+    if (font->GetStringWidth() > w && small) {
+        small->UpdateStringSize(name, false);
+        if (small->GetStringWidth() <= w)
+            font = small;
+    }
     font->UpdateStringSize(name, false);
     const int width = font->GetStringWidth();
     if (width <= w) {
         Text(g, font, name, x + w, y, CGraphics::RIGHT | CGraphics::TOP, kText);
         return;
     }
+    constexpr int kRest = 40;
+    const int travel = width - w;
+    const int shift = std::clamp(scroll - kRest, 0, travel);
     g->SetClip(x, y - 2, w, 16);
-    Text(g, font, name, x + w - scroll, y, CGraphics::LEFT | CGraphics::TOP, kText);
+    Text(g, font, name, x - shift, y, CGraphics::LEFT | CGraphics::TOP, kText);
     g->ResetClip();
-    if (++scroll > w + width)
+    if (++scroll > kRest + travel + kRest)
         scroll = 0;
 }
 
@@ -598,7 +609,7 @@ void CBALShowPlayerMenu::DrawHeroName(CGraphics* g, int x, int y, int w)
     char name[CBecomeLegendPlayer::kNameLength + 1] = {};
     if (career)
         std::memcpy(name, career->GetHero().m_Name, CBecomeLegendPlayer::kNameLength);
-    ScrollingName(g, Font(FONT_BODY), name, x, y, w, m_nNameScroll);
+    ScrollingName(g, Font(FONT_BODY), Font(FONT_SMALL), name, x, y, w, m_nNameScroll);
 }
 
 void CBALShowPlayerMenu::DrawListLine(CGraphics* g, int n, int value, int x, int y, int w)
@@ -1037,7 +1048,7 @@ void CBALOfferSelectionMenu::DrawHeroName(CGraphics* g, int x, int y, int w)
     char name[CBecomeLegendPlayer::kNameLength + 1] = {};
     if (career)
         std::memcpy(name, career->GetHero().m_Name, CBecomeLegendPlayer::kNameLength);
-    ScrollingName(g, Font(FONT_BODY), name, x, y, w, m_nNameScroll);
+    ScrollingName(g, Font(FONT_BODY), Font(FONT_SMALL), name, x, y, w, m_nNameScroll);
 }
 
 void CBALOfferSelectionMenu::DrawItems(CGraphics* g)

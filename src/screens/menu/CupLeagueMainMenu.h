@@ -37,6 +37,7 @@ public:
     bool OnKeyHorizontal(int dx) override;
     void OnKeyBack() override {}
     bool IsAreaFocusable(int area) const override;
+    bool KeepsFocusOnReturn() const override { return true; }
 
     int GetInfoPage() const { return m_nInfoPage; }
     void SetInfoPage(int page) { m_nInfoPage = page; }

@@ -15,6 +15,7 @@ class IMatchRuler;
 
 class CGVLeagueMainMenu : public CMenu {
 public:
+    bool KeepsFocusOnReturn() const override { return true; }
     // The items, in the order of their rows.
     enum Item {
         ITEM_NEXT_MATCH = 0,

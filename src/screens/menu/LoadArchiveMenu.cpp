@@ -3,7 +3,9 @@
 #include "screens/ScreensApp.h"
 #include "competition/CLType.h"
 #include "competition/DataBase.h"
+#include "competition/BecomeLegend.h"
 #include "competition/IMatchRuler.h"
+#include "competition/MasterLeague.h"
 #include "competition/Tournament.h"
 #include "engine/FileStream.h"
 #include "engine/Graphics.h"
@@ -29,6 +31,7 @@ constexpr int kNoDataText = 1256;
 // The save of the kind is there but damaged: kept aside, named by the copy's file name.
 constexpr int kDamagedText = 1834;
 constexpr int kOverwriteText = 337;
+constexpr int kArchiveDay0Text = 1363, kArchiveDay1Text = 1364;
 constexpr int kArchiveRoundText = 96, kArchiveLengthText = 101, kArchiveDifficultyText = 102;
 constexpr int kFirstLengthText = 22, kFirstDifficultyText = 26, kFirstKindText = 47;
 constexpr int kManagerCareerText = 1454, kPlayerCareerText = 1453;
@@ -214,6 +217,37 @@ void CLoadArchiveMenu::DrawNoData(CGraphics* g)
     DrawItemButton(g, "ok", 0, MenuText::kOk, MenuStyle::kTeal);
 }
 
+std::string CLoadArchiveMenu::ProgressLine() const
+{
+    if (!m_pRuler)
+        return std::string();
+    char line[96];
+    // A career counts weeks, not rounds: its rulers have no round count of their own.
+    const CComposeMatchRuler* career = nullptr;
+    int season = 0;
+    if (m_nKind == CL_MANAGER_CAREER) {
+        if (CMasterLeague* ml = CTournament::GetMasterLeague()) {
+            career = ml;
+            season = ml->GetSeasonIndex();
+        }
+    } else if (m_nKind == CL_PLAYER_CAREER) {
+        if (CBecomeLegend* bl = CTournament::GetBecomeLegend()) {
+            career = bl;
+            season = bl->GetSeasonIndex();
+        }
+    }
+    if (career) {
+        const MatchDate& date = career->GetCurMatchDay();
+        std::snprintf(line, sizeof line, "%d-%d %s %d %s", 2009 + season, 2010 + season, StringInGame::GetText(MenuText::kWeek),
+                      date.week + 1, StringInGame::GetText(date.day == MATCH_DAY_0 ? kArchiveDay0Text : kArchiveDay1Text));
+        return line;
+    }
+    const int total = m_pRuler->GetTotalRound();
+    const int round = m_pRuler->GetCurRound() + 1 < total ? m_pRuler->GetCurRound() + 1 : total;
+    std::snprintf(line, sizeof line, "%s: %d/%d", StringInGame::GetText(kArchiveRoundText), round, total);
+    return line;
+}
+
 void CLoadArchiveMenu::DrawTournamentInfo(CGraphics* g)
 {
     using namespace MenuStyle;
@@ -229,13 +263,9 @@ void CLoadArchiveMenu::DrawTournamentInfo(CGraphics* g)
     Text(g, heading, KindTitle(m_nKind), fx + 60, fy + 2, CGraphics::LEFT | CGraphics::TOP, kGold);
     Text(g, body, CDataBase::GetTeamName(m_nMyTeam), fx + 60, fy + 22, CGraphics::LEFT | CGraphics::TOP, kText);
 
-    char line[96];
-    const int total = m_pRuler->GetTotalRound();
-    const int round = m_pRuler->GetCurRound() + 1 < total ? m_pRuler->GetCurRound() + 1 : total;
-    std::snprintf(line, sizeof line, "%s: %d/%d", StringInGame::GetText(kArchiveRoundText), round, total);
     const int x = panel->x + 16, right = panel->x + panel->w - 16;
     int y = fy + 48;
-    Text(g, body, line, x, y, CGraphics::LEFT | CGraphics::TOP, kText);
+    Text(g, body, ProgressLine().c_str(), x, y, CGraphics::LEFT | CGraphics::TOP, kText);
     y += 26;
     Text(g, body, kArchiveLengthText, x, y, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
     Text(g, body, kFirstLengthText + m_pRuler->GetTimeType(), right, y, CGraphics::RIGHT | CGraphics::TOP, kText);

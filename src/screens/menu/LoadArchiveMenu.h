@@ -34,6 +34,9 @@ public:
     bool IsDamagedShown() const { return m_bNoData && !m_strDamagedCopy.empty(); }
     const std::string& GetDamagedCopyName() const { return m_strDamagedCopy; }
     bool HasSave() const { return m_bHasSave; }
+    // The summary's progress line: a career's season, week and match day; the round of the
+    // rounds for any other kind.
+    std::string ProgressLine() const;
 
 private:
     void CloseBox();

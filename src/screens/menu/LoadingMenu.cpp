@@ -1,6 +1,8 @@
 #include "screens/menu/LoadingMenu.h"
 
 #include "screens/ScreensApp.h"
+#include "competition/CLType.h"
+#include "competition/Tournament.h"
 #include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
 #include "engine/ASprite.h"
@@ -93,6 +95,22 @@ int CLoadingMenu::PiecesAt(int step)
     return pieces < kPieces ? pieces : kPieces;
 }
 
+int CLoadingMenu::TipCareer(int text)
+{
+    if (text == kManagerCareerTip)
+        return CL_MANAGER_CAREER;
+    if (text == kPlayerCareerTip || text == kHeroGrowthTip)
+        return CL_PLAYER_CAREER;
+    return -1;
+}
+
+bool CLoadingMenu::TipFits(int text, int kind)
+{
+    const int career = TipCareer(text);
+    const bool inCareer = kind == CL_MANAGER_CAREER || kind == CL_PLAYER_CAREER;
+    return career < 0 || !inCareer || career == kind;
+}
+
 int CLoadingMenu::DotsAt(int step) { return (step / 7) % 4; }
 
 void CLoadingMenu::OnEnter()
@@ -114,7 +132,12 @@ void CLoadingMenu::OnEnter()
     }
     m_nCurrentItem = 0;
     m_nCurrentStep = 0;
-    m_nTipText = kFirstTip + XorShift32UpTo(m_nSeed, kLastTip - kFirstTip);
+    // A career's match does not advertise how the other career is played.
+    CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr;
+    const int kind = t && t->IsInTournament() ? t->GetCurTourType() : -1;
+    do
+        m_nTipText = kFirstTip + XorShift32UpTo(m_nSeed, kLastTip - kFirstTip);
+    while (!TipFits(m_nTipText, kind));
     CTouchScreen* touch = m_pGame ? m_pGame->GetTouchScreen() : nullptr;
     const bool floating = touch && touch->IsFloatPad();
     m_nTipMap = (floating ? 0 : 5) + XorShift32UpTo(m_nSeed, 4);

@@ -20,6 +20,8 @@ class CLoadingMenu : public CMenu {
 public:
     static constexpr int kPictures = 10;
     static constexpr int kFirstTip = 1485, kLastTip = 1543;
+    // The tips that explain one career: the manager's, the player's and his growth.
+    static constexpr int kManagerCareerTip = 1516, kPlayerCareerTip = 1517, kHeroGrowthTip = 1518;
     // The step from which the text tip replaces the picture, and the step of a full bar.
     static constexpr int kTipStep = 120;
     static constexpr int kPieceSteps = 30;
@@ -54,6 +56,10 @@ public:
     static int PiecesAt(int step);
     static int DotsAt(int step);
     static bool ShowsTextTip(int step) { return step > kTipStep; }
+    // The career a tip explains (its CL type), -1 for a tip of every mode; whether a tip suits a
+    // match of a competition kind (-1 none): a career's match leaves out the other career's tips.
+    static int TipCareer(int text);
+    static bool TipFits(int text, int kind);
     // Seeds the screen's own generator (the tips; never the match's sequence).
     void SetSeed(uint32_t seed) { m_nSeed = seed ? seed : 1; }
 

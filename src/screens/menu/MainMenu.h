@@ -72,6 +72,7 @@ public:
     void DrawItems(CGraphics* g) override;
     // The focus rests only on the buttons shown: with a popup its rows and its back row.
     bool IsAreaFocusable(int area) const override;
+    bool KeepsFocusOnReturn() const override { return true; }
 
     // What a hub button does, and the subclass's drawing.
     virtual void DoGoNext() = 0;

@@ -326,10 +326,13 @@ void CMasterLeagueMenu::DrawPlayerPage(CGraphics* g, int title, const std::vecto
         if (known) {
             char name[sizeof record->name + 1] = {};
             std::memcpy(name, record->name, sizeof record->name);
-            // The name scrolls inside its 100 px; the routine clips on its own, so the zone's
-            // band is kept by hand.
-            if (row >= kMLZoneTop - 2 && row + 20 <= kZoneBottom)
-                m_pFactory->DrawScrollingName(g, name, 230, cy - 8, 110, 16, FONT_SMALL, kText, CGraphics::LEFT, false, 0);
+            // The name scrolls inside its 110 px; the routine clips on its own, so its clip is cut
+            // to the zone's band by hand: a row half out of the band keeps its visible half, as
+            // its number, club and figure do.
+            const int top = std::max(cy - 8, kMLZoneTop - 1), bottom = std::min(cy + 8, kZoneBottom - 1);
+            if (bottom > top)
+                m_pFactory->DrawScrollingName(g, name, 230, cy - 8, 110, bottom - top, FONT_SMALL, kText, CGraphics::LEFT,
+                                              false, top - (cy - 8));
         }
         g->SetClip(201, 147, 254, 126);
         const char* abbr = team != 0xFFFF ? CDataBase::GetTeamAbbrName(team) : nullptr;

@@ -113,7 +113,27 @@ void CMasterLeagueTeamRankMenu::OnEnter()
         m_nTouchVariant = 1;
         m_nLeagueType = m_nMyTeam >= 0 ? GetLeagueTypeFromeId(m_nMyTeam) : 0;
     }
+    // The table opens where the user's club stands: its group, or its rows of the long table;
+    // its row starts in the shown phase of its blink.
+    int mine = -1;
+    for (size_t i = 0; i < m_aRows.size() && mine < 0; ++i)
+        if (m_aRows[i].teamId == m_nMyTeam)
+            mine = int(i);
+    if (mine >= 0 && m_bGrouped) {
+        m_nGroup = std::min(mine / kRowsShown, m_nGroupCount - 1);
+        m_nCurrentItem = kRowsShown * m_nGroup;
+    } else if (mine >= 0) {
+        m_nCurrentItem = std::clamp(mine, 0, std::max(0, m_nItemCount - kRowsShown));
+    }
+    m_nBlink = kBlinkShownFrom;
     ResetFocus();
+}
+
+void CMasterLeagueTeamRankMenu::Update()
+{
+    CMenu::Update();
+    // The blink keeps time with the frames, however often the table is drawn.
+    m_nBlink = (m_nBlink + 1) % kBlinkFrames;
 }
 
 void CMasterLeagueTeamRankMenu::OnItemMoveUp()
@@ -206,7 +226,7 @@ bool CMasterLeagueTeamRankMenu::IsRowShown(int index) const
 {
     if (index < 0 || index >= int(m_aRows.size()))
         return false;
-    return m_aRows[size_t(index)].teamId != m_nMyTeam || m_nBlink > 2;
+    return m_aRows[size_t(index)].teamId != m_nMyTeam || m_nBlink >= kBlinkShownFrom;
 }
 
 void CMasterLeagueTeamRankMenu::DrawTeamDetail(CGraphics* g, int index, int x, int y, int number)
@@ -263,5 +283,4 @@ void CMasterLeagueTeamRankMenu::DrawItems(CGraphics* g)
         TeamRankArrow(g, 416, 124, 0, m_nCurrentItem > 0);
         TeamRankArrow(g, 416, 196, 1, m_nCurrentItem + kRowsShown < int(m_aRows.size()));
     }
-    m_nBlink = (m_nBlink + 1) % 8;
 }

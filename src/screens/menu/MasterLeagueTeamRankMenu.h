@@ -12,6 +12,8 @@
 class CMasterLeagueTeamRankMenu : public CMenu {
 public:
     static constexpr int kRowsShown = 4;
+    // The user's row blinks: hidden for the first frames of each cycle, shown for the rest.
+    static constexpr int kBlinkFrames = 8, kBlinkShownFrom = 3;
     static const int kTableTitle[8];
     static const int kTableCoord[9];
 
@@ -20,6 +22,7 @@ public:
     int Load() override { return 1; }
     void OnEnter() override;
     void OnExit() override {}
+    void Update() override;
     void OnItemMoveUp() override;
     void OnItemMoveDown() override;
     void OnItemPageUp() override;

@@ -118,13 +118,20 @@ void CMenu::Update()
         // A key may have started the click effect: the tap waits for it like any other.
         if (m_nClickEffect < 0)
             UpdateTouchpad();
-    } else if (UpdateClickEffect()) {
-        const int button = m_nPressedButton;
-        EndClickEffect();
-        if (button == BUTTON_NEXT)
-            GoNext();
-        else if (button == BUTTON_BACK)
-            GoBack();
+    } else {
+        // The menu keys pressed while a button's click runs are for what comes next (this screen
+        // or the one the button opens): kept, not lost. Not over a match, which reads its own.
+        CKeypad* keypad = m_pGame ? m_pGame->GetKeypad(0) : nullptr;
+        if (keypad && (!m_pFactory || m_pFactory->GetFactoryMode() != FACTORY_MODE_IN_MATCH))
+            keypad->KeepPressed(keypad->GetPressedKeys() & kMenuKeys);
+        if (UpdateClickEffect()) {
+            const int button = m_nPressedButton;
+            EndClickEffect();
+            if (button == BUTTON_NEXT)
+                GoNext();
+            else if (button == BUTTON_BACK)
+                GoBack();
+        }
     }
     UpdateCommandBar();
 }

@@ -8,6 +8,7 @@
 // the bottom edge; and the keyboard focus, a gold frame that the arrow keys move between the
 // touch areas, that Return, Space or J taps and that Escape takes back.
 
+#include "engine/KeyBits.h"
 #include "engine/TouchTable.h"
 
 #include <cstdint>
@@ -49,6 +50,8 @@ public:
     enum { SFX_BACK = 782, SFX_BROWSE = 783, SFX_CONFIRM = 784, SFX_PAUSE = 785, SFX_UNPAUSE = 786 };
     // Updates between a press of a command button and its action.
     static constexpr int kClickEffect = 5;
+    // The keys every screen answers to: the arrows, confirm and back.
+    static constexpr unsigned kMenuKeys = KEY_UP | KEY_DOWN | KEY_LEFT | KEY_RIGHT | KEY_CONFIRM | KEY_PAUSE;
     static constexpr int kDefaultWaitingText = 1258;
 
     explicit CMenu(CMenuFactory* factory);
@@ -96,6 +99,8 @@ public:
     // button shows, else GoBack with the back sound). Screens override them where their areas or
     // their way back differ.
     virtual bool IsAreaFocusable(int area) const;
+    // A screen that keeps its place: back from a screen it opened, its focus is where it was.
+    virtual bool KeepsFocusOnReturn() const { return false; }
     virtual void OnKeyBack();
     // Left and right on the focused area; true when the screen used them (else the focus moves).
     virtual bool OnKeyHorizontal(int /*dx*/) { return false; }

@@ -99,6 +99,8 @@ CMenuFactory::CMenuFactory(IScreensApp* game, CM3DDevice2* device)
     m_pTouchTable = new _TouchList[TouchTable::kLists];
     for (int i = 0; i < kSequence; ++i)
         m_nPlayerSeq[i] = i;
+    for (int id = 0; id < kMenuCount; ++id)
+        m_nLeftFocus[id] = m_nLeftFor[id] = -1;
 }
 
 CMenuFactory::~CMenuFactory()
@@ -237,8 +239,11 @@ void CMenuFactory::DoChangeMenu(int id, int item)
 {
     if (m_bBusy)
         return;
-    if (CMenu* old = GetCurMenu())
+    if (CMenu* old = GetCurMenu()) {
         old->OnExit();
+        m_nLeftFocus[m_nCurMenu] = old->GetFocusArea();
+        m_nLeftFor[m_nCurMenu] = id;
+    }
     m_nPreMenu = m_nCurMenu;
     m_nCurMenu = id;
     GV_LOG_INFO("[CMenuFactory] menu %d", id);
@@ -263,9 +268,16 @@ void CMenuFactory::DoChangeMenu(int id, int item)
     // (Its fresh-entry flag belongs to that screen, which reads the previous id itself.)
     menu->ResetCountDown();
     menu->OnEnter();
-    // Back from the news feed a screen is as it was left, its focus too.
-    if (m_nPreMenu != MENU_RSS_FEED)
+    // Back from the news feed a screen is as it was left, its focus too; a screen that keeps its
+    // place has its focus back from a screen it opened.
+    if (m_nPreMenu != MENU_RSS_FEED) {
         menu->ResetFocus();
+        const bool returning = m_nPreMenu >= 0 && m_nPreMenu < kMenuCount && m_nLeftFor[id] == m_nPreMenu;
+        const int kept = m_nLeftFocus[id];
+        if (returning && menu->KeepsFocusOnReturn() && kept >= 0 && menu->IsAreaFocusable(kept))
+            menu->SetFocusArea(kept);
+    }
+    m_nLeftFor[id] = -1;
     if (m_pGame)
         if (CTouchScreen* touch = m_pGame->GetTouchScreen())
             touch->ClearAll();

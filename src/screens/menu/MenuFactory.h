@@ -264,6 +264,10 @@ private:
     CMenu* m_pMenus[kMenuCount] = {};
     int m_nCurMenu;
     int m_nPreMenu;
+    // Each screen's focus as it was left, and the screen it was left for: a screen that keeps its
+    // place gets its focus back when the screen it opened returns to it.
+    int m_nLeftFocus[kMenuCount];
+    int m_nLeftFor[kMenuCount];
     int m_nLoadCursor = 0;
     ASprite* m_pSprites[MENU_ASPRITE_COUNT][kVariants] = {};
     CGLImage* m_pFlagImage = nullptr;

@@ -467,6 +467,16 @@ void CTeamSelectionMenu::UpdateTouchTeamPage()
         return;
     }
     if (touch->IsUp() && m_bFingerDown) {
+        // A tap without a drag on a flag beside the middle one brings that team to the middle.
+        if (m_nDragAxis == 1 && std::abs(p.x - m_nDownX) <= kCommit && std::abs(p.y - m_nDownY) <= kCommit) {
+            const int flag = CarouselFlagAt(m_nDownX, m_nDownY);
+            for (int k = 0; k < std::abs(flag); ++k) {
+                if (flag < 0)
+                    OnItemMoveDown();
+                else
+                    OnItemMoveUp();
+            }
+        }
         const int delta = m_nDragAxis == 1 ? p.x - m_nDownX : p.y - m_nDownY;
         m_bFling = m_nMovedFrames < kTeamFlingFrames && std::abs(delta) > (m_nDragAxis == 1 ? kTeamFlingCarousel : kFlingWheel);
         m_bFlingNegative = delta < 0;
@@ -475,6 +485,24 @@ void CTeamSelectionMenu::UpdateTouchTeamPage()
         g_bIsChangeFlag = 0;
         m_nFlagOffset = m_nAreaOffset = 0;
     }
+}
+
+int CTeamSelectionMenu::CarouselFlagAt(int x, int y) const
+{
+    const MenuLayoutEntry* carousel = GetLayout("carousel");
+    if (!carousel || y < carousel->y || y >= carousel->y + carousel->h)
+        return 0;
+    // The arrows over the carousel's ends answer for themselves.
+    for (const char* arrow : {"teamprev", "teamnext"})
+        if (const MenuLayoutEntry* e = GetAreaLayout(FindArea(arrow)))
+            if (x >= e->x && x < e->x + e->w)
+                return 0;
+    for (int i = -kCarouselSide; i <= kCarouselSide; ++i) {
+        const int left = kCarouselMiddleX + kFlagPitch * i - kFlagW / 2;
+        if (x >= left && x < left + kFlagW)
+            return i;
+    }
+    return 0;
 }
 
 void CTeamSelectionMenu::UpdateTouchFlying()
@@ -584,7 +612,7 @@ void CTeamSelectionMenu::DrawItems(CGraphics* g)
     for (int i = -3; i <= 3; ++i) {
         int idx = v.index + i;
         const int team = TeamOfAreaIndex(v.area, idx, unlock);
-        const int x = 276 + kFlagPitch * i - 24 + m_nFlagOffset;
+        const int x = kCarouselMiddleX + kFlagPitch * i - kFlagW / 2 + m_nFlagOffset;
         m_pFactory->DrawFlag(g, team, x, 52);
         // The browsed team's mark is teal: gold is the keys' focus alone.
         if (i == 0 && m_nFlagOffset == 0) {

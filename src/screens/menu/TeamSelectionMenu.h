@@ -23,6 +23,8 @@ public:
 
     // The carousel's flag pitch and the drag's steps.
     static constexpr int kFlagPitch = 64;
+    // The carousel's middle flag is centred here; a flag's width; the flags each side a tap reaches.
+    static constexpr int kCarouselMiddleX = 276, kFlagW = 48, kCarouselSide = 2;
     static constexpr int kAreaStep = 22;
 
     explicit CTeamSelectionMenu(CMenuFactory* factory);
@@ -34,6 +36,9 @@ public:
     void Update() override;
     void UpdateKeypad() override;
     void UpdateTouchpad() override;
+    // The carousel's flag at a point: its place from the middle one (0 for the middle one, for a
+    // point between flags, on an arrow or outside).
+    int CarouselFlagAt(int x, int y) const;
     void OnItemMoveUp() override;
     void OnItemMoveDown() override;
     void OnItemMoveLeft() override;

@@ -478,7 +478,8 @@ void CTrophiesMenu::DrawItems(CGraphics* g)
              kTextSecondary);
     }
 
-    // The stepping buttons, and the category button: the name of the next category.
+    // The stepping buttons, and the category button: the name of the category shown (a press
+    // steps to the next).
     DrawStepButton(g, "previous", true);
     DrawStepButton(g, "following", false);
     const int category = FindArea("category");
@@ -486,7 +487,7 @@ void CTrophiesMenu::DrawItems(CGraphics* g)
         Row(g, e->x, e->y, e->w, e->h, IsAreaHeld(category));
         g->SetARGBColor(kTeal);
         FitLabel(g, Font(FONT_SMALL), Font(FONT_SMALL),
-                 StringInGame::GetText(kTrophiesName[(m_nCategory + 1) % kCategories]), e->x + e->w / 2,
+                 StringInGame::GetText(CategoryButtonText()), e->x + e->w / 2,
                  e->y + e->h / 2, e->w - 8, true, kText);
     }
     g->SetARGBColor(0xFFFFFFFF);

@@ -72,6 +72,8 @@ public:
     static int NameText(int kind);
 
     int GetCategory() const { return m_nCategory; }
+    // The category button's label: the name of the category shown.
+    int CategoryButtonText() const { return kTrophiesName[m_nCategory]; }
     int GetIndex() const { return m_nIndex; }
     int GetKind() const { return m_nKind; }
     bool IsKindOwned() const { return m_bKindOwned; }

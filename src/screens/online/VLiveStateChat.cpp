@@ -1104,7 +1104,7 @@ void CVLiveStateChat::Paint()
         break;
     case MODE_NOTICE:
         PaintChat();
-        MessageBox()->Repaint(m_pHost);
+        MessageBox()->Repaint(m_pHost, true);
         break;
     default:
         PaintChat();

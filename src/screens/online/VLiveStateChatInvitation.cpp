@@ -342,7 +342,7 @@ void CVLiveStateChatInvitation::Paint()
         PaintLoading();
         return;
     }
-    MessageBox()->Repaint(m_pHost);
+    MessageBox()->Repaint(m_pHost, m_bNotice);
     if (!m_bNotice)
         m_pButtons->Repaint(m_pHost);
 }

@@ -1611,7 +1611,7 @@ void CVLiveStateFriends::Paint()
         break;
     case PAGE_MESSAGE:
         PaintPageUnder();
-        m_pMessageBox->Repaint(m_pHost);
+        m_pMessageBox->Repaint(m_pHost, true);
         break;
     default:
         break;

@@ -824,7 +824,7 @@ void CVLiveStateLogin::Paint()
     case SUB_MESSAGE:
         PaintPage(m_nPrevSubState);
         if (CCVLiveMessageBox* box = GetMessageBox())
-            box->Repaint(m_pHost);
+            box->Repaint(m_pHost, !m_bLoginPending);
         if (m_bLoginPending)
             m_pDialogMenu->Repaint(m_pHost);
         break;

@@ -609,7 +609,8 @@ void CVLiveStateMenu::Paint()
     case PAGE_ERROR:
     case PAGE_NEW_MESSAGES:
         PaintMain();
-        m_pMessageBox->Repaint(m_pHost);
+        // The new-messages notice opens the messages on a tap: only the error says how it closes.
+        m_pMessageBox->Repaint(m_pHost, m_nPage == PAGE_ERROR);
         break;
     case PAGE_REPUTATION:
         PaintReputationDetail();
@@ -676,5 +677,5 @@ void CVLiveStateDisconnect::Paint()
         below->Paint();
     // The box dims what is under it itself.
     g->SetARGBColor(0xffffffffu);
-    m_pMessageBox->Repaint(m_pHost);
+    m_pMessageBox->Repaint(m_pHost, true);
 }

@@ -1055,7 +1055,7 @@ void CVLiveStateMessage::Paint()
         break;
     case PAGE_MESSAGE:
         PaintUnder(m_nReturnPage);
-        m_pMessageBox->Repaint(m_pHost);
+        m_pMessageBox->Repaint(m_pHost, !m_bDialog);
         if (m_bDialog)
             m_pDialogMenu->Repaint(m_pHost);
         break;

@@ -305,6 +305,11 @@ void Menu::SetAllVisible(bool visible)
 
 // --- CCVLiveMessageBox ---------------------------------------------------------------------------
 
+namespace {
+// The close hint's font: the service's smaller body font.
+constexpr int kCloseHintFont = 3;
+} // namespace
+
 CCVLiveMessageBox::CCVLiveMessageBox(const char* title, const char* text)
 {
     m_rect.x = 100;
@@ -337,7 +342,7 @@ bool CCVLiveMessageBox::IsOn(const _TouchPoint& p) const
     return RectContains(m_rect, p.x, p.y);
 }
 
-void CCVLiveMessageBox::Repaint(CVLiveScreenHandler* host)
+void CCVLiveMessageBox::Repaint(CVLiveScreenHandler* host, bool closeHint)
 {
     CGraphics* g = host ? host->GetGraphics() : nullptr;
     if (!g)
@@ -353,11 +358,24 @@ void CCVLiveMessageBox::Repaint(CVLiveScreenHandler* host)
         if (CCVLiveFont* font = host->GetFont(2))
             font->DrawString(g, m_pTitle, m_rect.x + 5, m_rect.y + 3, CGraphics::LEFT | CGraphics::TOP);
     }
+    // The close hint takes the box's foot; the text is centred in what is left above it.
+    CCVLiveFont* hintFont = closeHint ? host->GetFont(kCloseHintFont) : nullptr;
+    const char* hint = hintFont ? host->GetString(kCloseHintText) : nullptr;
+    int hintHeight = 0;
+    if (hint) {
+        hintFont->InitPage(hint, m_rect.w - 32);
+        hintHeight = hintFont->GetLineCount() * hintFont->GetLineHeight() + 8;
+    }
     if (m_pText) {
         if (CCVLiveFont* font = host->GetFont(6)) {
             font->InitPage(m_pText, m_rect.w - 32);
-            font->DrawPage(g, m_pText, 240, m_rect.y + m_rect.h / 2 - 5, CGraphics::HCENTER | CGraphics::VCENTER, 0);
+            const int middle = hint ? m_rect.y + 12 + (m_rect.h - 12 - hintHeight) / 2 : m_rect.y + m_rect.h / 2 - 5;
+            font->DrawPage(g, m_pText, 240, middle, CGraphics::HCENTER | CGraphics::VCENTER, 0);
         }
+    }
+    if (hint) {
+        hintFont->InitPage(hint, m_rect.w - 32);
+        hintFont->DrawPage(g, hint, 240, m_rect.y + m_rect.h - 8, CGraphics::HCENTER | CGraphics::BOTTOM, 0);
     }
 }
 

@@ -153,8 +153,11 @@ public:
     const char* GetText() const { return m_pText; }
     bool IsOn(const _TouchPoint& p) const;
     const _TouchRect& GetRect() const { return m_rect; }
-    // The dimmed screen, the box, the title and the wrapped text.
-    void Repaint(CVLiveScreenHandler* host);
+    // The online text at a notice's foot that says how it closes.
+    static constexpr int kCloseHintText = 236;
+    // The dimmed screen, the box, the title and the wrapped text; for a notice that closes by
+    // Return or a tap (closeHint), a line at its foot that says so.
+    void Repaint(CVLiveScreenHandler* host, bool closeHint = false);
 
 private:
     char* m_pText = nullptr;

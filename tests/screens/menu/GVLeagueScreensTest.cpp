@@ -125,7 +125,9 @@ TEST_F(GVLeague, EveryRowOnScreenOpensItsItemByFingerAndByKeys)
             world.Frames(2);
             ASSERT_TRUE(world.TapArea(("row" + std::to_string(row)).c_str())) << where;
             EXPECT_EQ(world.CurrentId(), target) << where << " by finger";
-            // The keys: the focus starts on the first row; down to the row, then Return.
+            // The keys: the focus starts on the first row of a hub entered afresh (back from the
+            // item it would stay on that item's row); down to the row, then Return.
+            world.Enter(MENU_GAME_MODE);
             world.Enter(MENU_GV_LEAGUE_MAIN);
             world.Frames(2);
             for (size_t i = 0; i < row; ++i)

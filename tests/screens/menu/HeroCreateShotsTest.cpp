@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -106,6 +107,12 @@ TEST_P(HeroCreateShots, EveryCreationStepIsDrawn)
     EXPECT_GT(Bright(card, 196, 48, 100, 112), 80) << "the card draws no model";
     world.Key(GvKey::Right);
     shoot("090-card-page2");
+    // A name with capitals and a number, as long as the card's box.
+    char kept[CBecomeLegendPlayer::kNameLength + 1] = {};
+    std::memcpy(kept, CTournament::GetBecomeLegend()->GetHero().m_Name, CBecomeLegendPlayer::kNameLength);
+    CTournament::GetBecomeLegend()->RegistPlayerName("Tomas Vid 9");
+    shoot("090-card-long-name");
+    CTournament::GetBecomeLegend()->RegistPlayerName(kept);
     world.Key(GvKey::Return);
     ASSERT_EQ(world.CurrentId(), MENU_BAL_LEAGUE_SELECTION);
     shoot("091-league");

@@ -14,6 +14,7 @@
 #include "screens/menu/BecomeLegendHeroMenus.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/TextFit.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/RenderShot.h"
@@ -208,6 +209,27 @@ TEST_F(HeroCreate, TheChainFromTheTitleLeavesTheHeroOnceInHisClubWithHisLooks)
         EXPECT_GE(hero.m_Abilities[i], CBecomeLegend::BaLHeroRanAbility[row][i]) << i;
         EXPECT_LE(hero.m_Abilities[i], CBecomeLegend::BaLHeroRanAbility[row][i] + 10) << i;
     }
+    // The hero's name on the card: whole when it fits the box in either font; a longer one shows
+    // its start first, never a part cut at its start.
+    struct NameCase {
+        const char* name;
+        bool whole;
+    };
+    char kept[CBecomeLegendPlayer::kNameLength + 1] = {};
+    std::memcpy(kept, Career()->GetHero().m_Name, CBecomeLegendPlayer::kNameLength);
+    for (NameCase c : {NameCase{"Tomas Vid 9", true}, NameCase{"WWWWWWWWWWWWWWWW", false}}) {
+        Career()->RegistPlayerName(c.name);
+        world.Enter(MENU_BAL_SHOW_PLAYER);
+        gvtest::TextFit fit;
+        world.Frames(1);
+        const gvtest::TextFit::Line* line = fit.Find(c.name);
+        ASSERT_NE(line, nullptr) << c.name;
+        EXPECT_GE(line->x, line->clipX) << c.name << ": its start is shown";
+        if (c.whole)
+            EXPECT_LE(line->x + line->w, line->clipX + line->clipW) << c.name << ": shown whole";
+    }
+    Career()->RegistPlayerName(kept);
+    world.Enter(MENU_BAL_SHOW_PLAYER);
     world.Key(GvKey::Right);
     EXPECT_EQ(world.Screen<CBALShowPlayerMenu>(MENU_BAL_SHOW_PLAYER)->GetPage(), 1);
     world.Key(GvKey::Return);

@@ -3,6 +3,7 @@
 // end with promotion or the sacking, the auto-save resumed by a game started again on the save;
 // and the hub's popups, the calendar, the squad, the club records and the league table.
 #include "competition/Calendar.h"
+#include "competition/DataBase.h"
 #include "competition/TeamGroup.h"
 #include "competition/MasterLeague.h"
 #include "competition/MatchRuler.h"
@@ -18,6 +19,8 @@
 #include "screens/menu/MasterLeagueRulesMenu.h"
 #include "screens/menu/MasterLeagueTeamInfoMenus.h"
 #include "screens/menu/MasterLeagueTeamRankMenu.h"
+#include "engine/StringInGame.h"
+#include "screens/menu/TextFit.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
@@ -30,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -270,6 +274,16 @@ TEST_F(ManagerCareer, APromotedSeasonIsAutoSavedAndResumedFromTheTitleAfterARest
     ASSERT_TRUE(again.TapArea("modes"));
     ASSERT_TRUE(again.TapArea("manager"));
     ASSERT_TRUE(again.TapArea("load"));
+    {
+        // The summary says the season, the week and the match day (a career has no rounds).
+        const MatchDate date = CTournament::GetMasterLeague()->GetCurMatchDay();
+        const std::string progress = std::string("2010-2011 ") + StringInGame::GetText(1209) + " " +
+                                     std::to_string(date.week + 1) + " " + StringInGame::GetText(date.day == MATCH_DAY_0 ? 1363 : 1364);
+        gvtest::TextFit fit;
+        again.Frames(1);
+        EXPECT_NE(fit.Find(progress), nullptr) << progress;
+        EXPECT_EQ(fit.Find(std::string(StringInGame::GetText(96)) + ":"), nullptr) << "no round count";
+    }
     ASSERT_TRUE(again.TapArea("continue"));
     ASSERT_EQ(again.CurrentId(), MENU_MASTER_LEAGUE);
     CMasterLeague* resumed = CTournament::GetMasterLeague();
@@ -320,6 +334,57 @@ protected:
         world.Enter(MENU_MASTER_LEAGUE);
     }
 };
+
+TEST_F(ManagerHub, APlayerRowHalfOutOfTheScrollerKeepsItsName)
+{
+    PlayUntil(ML(), 2, 0, 4);
+    world.Enter(MENU_MASTER_LEAGUE);
+    const std::vector<_OnePlayerScore>& best = Hub()->GetBestPlayers();
+    ASSERT_FALSE(best.empty());
+    ASSERT_NE(best.front().value, 0);
+    _PlayerDataBase record{};
+    ASSERT_NE(CDataBase::LoadPlayerDataBase(best.front().playerId, &record), 0);
+    const std::string name(record.name, strnlen(record.name, sizeof record.name));
+    // The best players' page, its top row sliding out across the zone's top edge: the row's
+    // number and figure still show, and so does its name.
+    Hub()->SetPage(5);
+    for (int scroll : {118, 114, 111}) {
+        Hub()->SetScroll(scroll);
+        gvtest::TextFit fit;
+        world.Frames(1);
+        EXPECT_NE(fit.Find("1"), nullptr) << scroll;
+        EXPECT_NE(fit.Find(name), nullptr) << "scroll " << scroll << ": the top row lost its name";
+    }
+}
+
+TEST_F(ManagerHub, TheFocusStaysWhereItWasAfterSaveAndBack)
+{
+    auto focusOn = [&](const char* area) { return Hub()->GetFocusArea() == Hub()->FindArea(area); };
+    // By the keys: down to save, the question answered yes, and the hub's focus is on save still.
+    ASSERT_TRUE(focusOn("day"));
+    for (int i = 0; i < 6; ++i)
+        world.Key(GvKey::Down);
+    ASSERT_TRUE(focusOn("save"));
+    world.Key(GvKey::Return);
+    ASSERT_EQ(world.CurrentId(), MENU_CONFIRM);
+    ASSERT_TRUE(world.TapArea("yes"));
+    ASSERT_EQ(world.CurrentId(), MENU_MASTER_LEAGUE);
+    EXPECT_TRUE(focusOn("save")) << "after Save";
+    // Up to the calendar, into it and back: on the calendar.
+    for (int i = 0; i < 5; ++i)
+        world.Key(GvKey::Up);
+    ASSERT_TRUE(focusOn("calendar"));
+    world.Key(GvKey::Return);
+    ASSERT_EQ(world.CurrentId(), MENU_ML_CALENDAR);
+    world.Key(GvKey::Escape);
+    ASSERT_EQ(world.CurrentId(), MENU_MASTER_LEAGUE);
+    EXPECT_TRUE(focusOn("calendar")) << "after Back";
+    // Entered afresh (the title, the game modes, the hub), it starts on its first item.
+    world.Enter(MENU_MAIN);
+    world.Enter(MENU_GAME_MODE);
+    world.Enter(MENU_MASTER_LEAGUE);
+    EXPECT_TRUE(focusOn("day"));
+}
 
 TEST_F(ManagerHub, TheTransferButtonOpensOnlyInTheTransferWeeks)
 {
@@ -630,6 +695,17 @@ TEST_F(ManagerHub, TheLeagueTableScrollsItsTwelveClubsAndTheUsersRowBlinks)
     EXPECT_EQ(table->GetTouchVariant(), 1);
     EXPECT_EQ(table->GetClubCount(), 12);
     EXPECT_EQ(table->GetTitleText(), 1843);
+    // It opens on the user's rows, the user's row shown on the first frame.
+    {
+        int row = -1;
+        for (size_t i = 0; i < table->GetRows().size(); ++i)
+            if (table->GetRows()[i].teamId == ML()->GetMyTeamId())
+                row = int(i);
+        ASSERT_GE(row, 0);
+        EXPECT_LE(table->GetFirstRow(), row);
+        EXPECT_LT(row, table->GetFirstRow() + CMasterLeagueTeamRankMenu::kRowsShown);
+        EXPECT_TRUE(table->IsRowShown(row));
+    }
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(world.TapArea("later"));
     EXPECT_EQ(table->GetFirstRow(), 8);
@@ -681,10 +757,26 @@ TEST_F(ManagerCareer, AGroupStageIsPagedGroupByGroupAndACupWithoutGroupsYetDoesN
     ASSERT_EQ(groups, int(table->GetRows().size()) / 4);
     ASSERT_GT(groups, 1);
     EXPECT_EQ(table->GetClubCount(), int(table->GetRows().size())) << "the count is this table's";
+    // It opens on the user's group, whichever it is, with the user's row shown at once.
+    int mine = -1;
+    for (size_t i = 0; i < table->GetRows().size(); ++i)
+        if (table->GetRows()[i].teamId == nation)
+            mine = int(i);
+    ASSERT_GE(mine, 0);
+    EXPECT_EQ(table->GetGroup(), mine / 4);
+    EXPECT_EQ(table->GetFirstRow(), 4 * (mine / 4));
+    {
+        gvtest::TextFit fit;
+        world.Frames(1);
+        EXPECT_NE(fit.Find(CDataBase::GetTeamAbbrName(uint16_t(nation))), nullptr) << "the user's row on the first frame";
+    }
+    // The groups step round from there, by the arrows.
+    const int opened = table->GetGroup();
     ASSERT_TRUE(world.TapArea("prev-group"));
-    EXPECT_EQ(table->GetGroup(), groups - 1);
-    EXPECT_EQ(table->GetFirstRow(), 4 * (groups - 1));
-    ASSERT_TRUE(world.TapArea("next-group"));
+    EXPECT_EQ(table->GetGroup(), (opened + groups - 1) % groups);
+    EXPECT_EQ(table->GetFirstRow(), 4 * table->GetGroup());
+    for (int g = table->GetGroup(); g != 0; g = table->GetGroup())
+        ASSERT_TRUE(world.TapArea("next-group"));
     EXPECT_EQ(table->GetGroup(), 0);
     EXPECT_EQ(table->RowNumber(3), 4) << "places within the group";
     ASSERT_TRUE(world.TapArea("back"));

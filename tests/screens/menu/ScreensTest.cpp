@@ -441,6 +441,58 @@ TEST_F(Screens, TheLoadingScreenTakesNoTapsAndShowsTheStickInUse)
     EXPECT_EQ(world.CurrentId(), MENU_LOADING);
 }
 
+TEST_F(Screens, KeysPressedWhileAButtonClicksReachTheScreenThatFollows)
+{
+    // Where Down takes the title's focus from its start.
+    world.Enter(MENU_GAME_MODE);
+    world.Enter(MENU_MAIN);
+    const int start = world.Current()->GetFocusArea();
+    world.Key(GvKey::Down);
+    const int below = world.Current()->GetFocusArea();
+    ASSERT_NE(below, start);
+    // Back pressed on the game modes by Return, and Down pressed at once, while the button's click
+    // runs and the title comes in: the title takes the Down.
+    world.Enter(MENU_GAME_MODE);
+    CMenu* modes = world.Current();
+    modes->SetFocusArea(modes->FindArea("back"));
+    CGame* game = world.Game();
+    game->KeyEvent(GvKey::Return, true);
+    world.Frames(1);
+    game->KeyEvent(GvKey::Return, false);
+    world.Frames(1);
+    game->KeyEvent(GvKey::Down, true);
+    world.Frames(1);
+    game->KeyEvent(GvKey::Down, false);
+    world.Frames(CMenu::kClickEffect + 4);
+    ASSERT_EQ(world.CurrentId(), MENU_MAIN);
+    EXPECT_EQ(world.Current()->GetFocusArea(), below) << "the Down was lost";
+}
+
+TEST_F(Screens, ACareersMatchTipsNeverExplainTheOtherCareer)
+{
+    auto* loading = world.Screen<CLoadingMenu>(MENU_LOADING);
+    struct Case {
+        int kind, foreign;
+    };
+    // Each career leaves the other's tips out; a cup's match may show both.
+    for (Case c : {Case{CL_MANAGER_CAREER, CL_PLAYER_CAREER}, Case{CL_PLAYER_CAREER, CL_MANAGER_CAREER},
+                   Case{CL_WORLD_CUP, -1}}) {
+        T()->EnterTournament(CL_TYPE(c.kind));
+        int own = 0, foreign = 0;
+        for (uint32_t seed = 1; seed <= 300; ++seed) {
+            loading->SetSeed(seed);
+            world.Enter(MENU_GAME_MODE);
+            world.Enter(MENU_LOADING);
+            const int career = CLoadingMenu::TipCareer(loading->GetTipText());
+            foreign += career >= 0 && career == c.foreign ? 1 : 0;
+            own += career >= 0 && career != c.foreign ? 1 : 0;
+        }
+        EXPECT_EQ(foreign, 0) << "kind " << c.kind;
+        EXPECT_GT(own, 0) << "kind " << c.kind << ": its own career's tips still come";
+        T()->ExitTournament();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // About
 

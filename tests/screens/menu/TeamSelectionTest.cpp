@@ -131,6 +131,17 @@ TEST_F(TeamSelection, TapsBrowseAndChoose)
     ASSERT_TRUE(world.TapArea("teamprev"));
     ASSERT_TRUE(world.TapArea("teamprev"));
     EXPECT_EQ(screen->GetCurTeamIndex(), 11);
+    // A tap on a flag beside the middle one brings it to the middle; the middle flag and the gaps
+    // between flags change nothing.
+    struct FlagTap {
+        int x, index;
+    };
+    const int mid = CTeamSelectionMenu::kCarouselMiddleX, pitch = CTeamSelectionMenu::kFlagPitch;
+    for (FlagTap t : {FlagTap{mid + pitch, 12}, FlagTap{mid - pitch, 11}, FlagTap{mid + 2 * pitch, 13}, FlagTap{mid, 13},
+                      FlagTap{mid + pitch / 2, 13}, FlagTap{mid - pitch, 12}, FlagTap{mid - pitch, 11}}) {
+        world.Tap(t.x, 68);
+        EXPECT_EQ(screen->GetCurTeamIndex(), t.index) << "a tap at x " << t.x;
+    }
     ASSERT_TRUE(world.TapArea("areanext"));
     EXPECT_EQ(screen->GetCurTeamValue().area, 1);
     ASSERT_TRUE(world.TapArea("areaprev"));

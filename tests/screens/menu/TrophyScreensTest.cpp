@@ -7,10 +7,13 @@
 #include "competition/CLType.h"
 #include "competition/MyAchievement.h"
 #include "competition/Tournament.h"
+#include "engine/StringInGame.h"
+#include "engine/MenuLayout.h"
 #include "engine/m3d/M3DXMesh.h"
 #include "engine/m3d/M3DTexture2.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/TextFit.h"
 #include "screens/menu/TopTenMenu.h"
 #include "screens/menu/TrophiesMenu.h"
 #include "screens/menu/TrophyDisplayMenu.h"
@@ -197,8 +200,23 @@ TEST_F(TrophyScreens, TheButtonsAndKeysStepTheCabinetAndBackLeavesIt)
     EXPECT_EQ(c->GetKind(), 6);
     ASSERT_TRUE(world.TapArea("previous"));
     EXPECT_EQ(c->GetKind(), CL_CHAMPIONS_CUP);
+    // The category button names the category shown, before and after a press steps it.
+    const MenuLayoutEntry* button = c->GetAreaLayout(c->FindArea("category"));
+    ASSERT_NE(button, nullptr);
+    auto buttonLabel = [&]() {
+        gvtest::TextFit fit;
+        world.Frames(1);
+        // A long name takes two lines.
+        std::string label;
+        for (const gvtest::TextFit::Line& line : fit.Lines())
+            if (gvtest::Inside(line, button->x, button->y, button->w, button->h))
+                label += (label.empty() ? "" : " ") + line.text;
+        return label;
+    };
+    EXPECT_EQ(buttonLabel(), StringInGame::GetText(CTrophiesMenu::kTrophiesName[0]));
     ASSERT_TRUE(world.TapArea("category"));
     EXPECT_EQ(c->GetCategory(), 1);
+    EXPECT_EQ(buttonLabel(), StringInGame::GetText(CTrophiesMenu::kTrophiesName[1]));
     c->OnItemPageUp();
     EXPECT_EQ(c->GetKind(), 1) << "page keys walk the kinds in order";
     c->OnItemPageDown();

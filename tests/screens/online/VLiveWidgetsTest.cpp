@@ -313,6 +313,16 @@ TEST(VLiveWidgets, TheMessageBoxDimsThePageAndDrawsItsBoxTitleAndText)
     CCVLiveMessageBox untitled(nullptr, "x");
     untitled.Repaint(&bare);
     EXPECT_EQ(bare.Text(), "x");
+    // A notice that Return or a tap closes says so at its foot, in the service's own text.
+    FakeHost hinted;
+    CCVLiveMessageBox notice("T", "x");
+    notice.Repaint(&hinted, true);
+    std::string hint;
+    for (const char* c = hinted.GetString(CCVLiveMessageBox::kCloseHintText); *c; ++c)
+        if (*c != ' ')
+            hint += *c;
+    ASSERT_FALSE(hint.empty());
+    EXPECT_EQ(hinted.Text(), "Tx" + hint);
 }
 
 } // namespace

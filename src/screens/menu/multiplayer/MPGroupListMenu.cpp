@@ -36,8 +36,6 @@ constexpr int kTextMatchServer = 1982;
 constexpr int kTextMatchServerHint = 1983;
 constexpr int kTextServiceClosed = 2080;
 const char* const kEntryArea[CMPMenu::ITEM_COUNT] = {"local", "online", "onlinematch", "server"};
-// The typed-address screen as a client of a match server.
-constexpr int kFactoryModeServerClient = 46;
 constexpr int kTextGroupListHeading = 1778;
 constexpr int kTextJoin = 1264;
 constexpr int kTextOpen = 242;
@@ -127,7 +125,7 @@ void CMPMenu::GoNext()
         m_pFactory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0);
         break;
     case ITEM_MATCH_SERVER:
-        m_pFactory->SetFactoryMode(kFactoryModeServerClient);
+        m_pFactory->SetFactoryMode(CMPIPAddrMenu::kClientMode);
         m_pFactory->ChangeMenu(MENU_MP_IP_ADDRESS, 0, 0);
         break;
     default:
@@ -301,9 +299,11 @@ void CMPGroupListMenu::GoNext()
 
 void CMPGroupListMenu::GoBack()
 {
-    // The session stays with the game; the title screen ends it.
+    // Back to the multiplayer page the list was opened from; the search for rooms ends here.
     m_pMPManager = nullptr;
-    m_pFactory->ChangeMenu(MENU_MAIN, 0, 0);
+    if (m_pGame)
+        m_pGame->ReleaseMultiPlayerManager();
+    m_pFactory->ChangeMenu(MENU_MP, CMPMenu::ITEM_LOCAL, 0);
 }
 
 void CMPGroupListMenu::DrawBG(CGraphics* g)

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 GV_MENU_SCREEN(MENU_MP_IP_ADDRESS, CMPIPAddrMenu);
 
@@ -31,8 +32,10 @@ constexpr int kTextIPAddrHeading = 1984;
 constexpr int kTextLabel[CMPIPAddrMenu::BOX_COUNT] = {1985, 1986};
 const char* const kBoxArea[CMPIPAddrMenu::BOX_COUNT] = {"address", "port"};
 constexpr int kTextRefused = 1259;
+// Why a wait on a match server came back here.
+constexpr int kTextNoAnswer = 2096, kTextNoPlayer = 2097;
 // The factory modes of the screen: a server of one's own (not offered), a client of one.
-constexpr int kModeServer = 45, kModeClient = 46;
+constexpr int kModeServer = 45, kModeClient = CMPIPAddrMenu::kClientMode;
 
 } // namespace
 
@@ -93,6 +96,9 @@ void CMPIPAddrMenu::OnEnter()
     m_bBusy = false;
     m_bRefused = false;
     s_bByAddress = false;
+    // A notice is said once, on the entry that Return asked for.
+    if (!m_bReturning)
+        m_nNotice = NOTICE_NONE;
     DeleteBoxes();
     const char* server = std::getenv(kServerSetting);
     char port[8];
@@ -101,8 +107,22 @@ void CMPIPAddrMenu::OnEnter()
         const MenuLayoutEntry* e = GetLayout(kBoxArea[i]);
         m_pBoxes[i] = e ? new CCustomEditBox(Keyboard(), e->x, e->y, e->w, e->h) : new CCustomEditBox(Keyboard(), 95, 80 + 50 * i, 290, 40);
     }
-    m_pBoxes[BOX_ADDRESS]->SetValue(server && *server ? server : kDefaultServer);
-    m_pBoxes[BOX_PORT]->SetValue(port);
+    m_pBoxes[BOX_ADDRESS]->SetValue(m_bReturning ? m_strJoined[BOX_ADDRESS].c_str() : server && *server ? server : kDefaultServer);
+    m_pBoxes[BOX_PORT]->SetValue(m_bReturning ? m_strJoined[BOX_PORT].c_str() : port);
+    m_bReturning = false;
+}
+
+void CMPIPAddrMenu::Return(CMenuFactory* factory, int notice)
+{
+    if (!factory)
+        return;
+    if (auto* screen = dynamic_cast<CMPIPAddrMenu*>(factory->GetMenu(MENU_MP_IP_ADDRESS))) {
+        screen->m_bReturning = !screen->m_strJoined[BOX_ADDRESS].empty();
+        screen->m_nNotice = notice;
+    }
+    s_bByAddress = false;
+    factory->SetFactoryMode(kModeClient);
+    factory->ChangeMenu(MENU_MP_IP_ADDRESS, 0, 0);
 }
 
 void CMPIPAddrMenu::OnExit() { DeleteBoxes(); }
@@ -115,6 +135,7 @@ void CMPIPAddrMenu::OnItemMoveDown()
             box->SetActive(false);
     if (m_nCurrentItem >= 0 && m_nCurrentItem < BOX_COUNT && m_pBoxes[m_nCurrentItem]) {
         m_bRefused = false;
+        m_nNotice = NOTICE_NONE;
         m_pBoxes[m_nCurrentItem]->SetActive(true);
     }
 }
@@ -164,6 +185,9 @@ void CMPIPAddrMenu::GoNext()
         return;
     }
     GV_LOG_INFO("[CMPIPAddrMenu] joining the match server %s:%d", address, port);
+    m_strJoined[BOX_ADDRESS] = address;
+    m_strJoined[BOX_PORT] = std::to_string(port);
+    m_nNotice = NOTICE_NONE;
     s_bByAddress = true;
     m_pMPManager = manager;
     m_pFactory->ChangeMenu(MENU_MP_TEAM_SELECTION, 0, 0);
@@ -183,9 +207,17 @@ void CMPIPAddrMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextIPAddrTit
 void CMPIPAddrMenu::DrawItems(CGraphics* g)
 {
     using namespace MenuStyle;
-    if (const MenuLayoutEntry* h = GetLayout("heading"))
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(m_bRefused ? kTextRefused : kTextIPAddrHeading),
-                 h->x + h->w / 2, h->y + h->h / 2, h->w, true, m_bRefused ? kRed : kText);
+    if (const MenuLayoutEntry* h = GetLayout("heading")) {
+        int text = kTextIPAddrHeading;
+        if (m_bRefused)
+            text = kTextRefused;
+        else if (m_nNotice == NOTICE_NO_ANSWER)
+            text = kTextNoAnswer;
+        else if (m_nNotice == NOTICE_NO_PLAYER)
+            text = kTextNoPlayer;
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(text), h->x + h->w / 2, h->y + h->h / 2, h->w,
+                 true, text == kTextIPAddrHeading ? kText : kRed);
+    }
     for (int i = 0; i < BOX_COUNT; ++i) {
         const int area = FindArea(kBoxArea[i]);
         const MenuLayoutEntry* e = GetAreaLayout(area);

@@ -34,6 +34,7 @@
 #include "screens/menu/Menu.h"
 
 #include <cstdint>
+#include <string>
 
 class CCustomEditBox;
 class CPlayerProfile;
@@ -202,6 +203,10 @@ public:
     // The environment setting that names the match server the screen offers first.
     static constexpr const char* kServerSetting = "GV_MATCH_SERVER";
     static constexpr const char* kDefaultServer = "127.0.0.1";
+    // The factory mode of the screen as a client of a match server.
+    static constexpr int kClientMode = 46;
+    // What the screen says on coming back from a match server that gave no game.
+    enum Notice { NOTICE_NONE = 0, NOTICE_NO_ANSWER, NOTICE_NO_PLAYER };
 
     explicit CMPIPAddrMenu(CMenuFactory* factory);
     ~CMPIPAddrMenu() override;
@@ -227,6 +232,10 @@ public:
     // by address, else the given one.
     static int ExitMenu(int otherwise) { return s_bByAddress ? 50 : otherwise; }
     bool IsRefused() const { return m_bRefused; }
+    int GetNotice() const { return m_nNotice; }
+    // Back from the wait on a match server (its session already ended): this screen again, with
+    // the address and port last joined and what the wait came to.
+    static void Return(CMenuFactory* factory, int notice);
 
 private:
     void DeleteBoxes();
@@ -234,6 +243,10 @@ private:
     CCustomEditBox* m_pBoxes[BOX_COUNT] = {};
     bool m_bBusy = false;
     bool m_bRefused = false;
+    int m_nNotice = NOTICE_NONE;
+    // Set by Return: the next entry keeps the last joined address instead of the setting's.
+    bool m_bReturning = false;
+    std::string m_strJoined[BOX_COUNT];
     static bool s_bByAddress;
 };
 

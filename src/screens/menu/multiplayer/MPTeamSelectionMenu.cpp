@@ -17,7 +17,13 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
 #include "screens/menu/MenuShared.h"
+#include "screens/menu/multiplayer/MPOnlineMenus.h"
+#include "engine/Graphics.h"
+#include "engine/MenuStyle.h"
+#include "engine/StringInGame.h"
 #include "platform/Log.h"
+
+#include <cstdio>
 
 #include <cstring>
 
@@ -28,6 +34,9 @@ namespace {
 constexpr int kTextOwnTeam = 1060;
 constexpr int kTextOtherTeam = 1061;
 constexpr int kTextHostChooses = 1062;
+// The waits on a match server: for its first answer, for a second player.
+constexpr int kTextWaitServer = 2094, kTextWaitPlayer = 2095;
+constexpr int kTextMatchServerTitle = 1982;
 
 } // namespace
 
@@ -80,6 +89,10 @@ void CMPTeamSelectionMenu::OnEnter()
     m_bSecondPhase = 0;
     m_bSlot1Seen = 0;
     m_bBackShown = false;
+    m_nWaitingText = kDefaultWaitingText;
+    m_nRelayWait = WAIT_NONE;
+    m_nHeardIndex = m_pMPManager ? m_pMPManager->GetPrvReceiveIndex() : -1;
+    m_nHeardAt = m_nAloneSince = m_pMPManager ? m_pMPManager->Now() : 0;
     // The base screen shows the other slot's team in its small panel from now on.
     m_nSelectStep = 1;
     m_bCountDownRunning = m_pMPManager != nullptr && Received();
@@ -111,12 +124,91 @@ void CMPTeamSelectionMenu::OnEnter()
         m_bNextShown = false;
     if (CTournament* t = m_pGame ? m_pGame->GetTournament() : nullptr)
         t->UnlockNewTeam(0);
+    // On a match server the wait for its answer (or for a second player) starts now.
+    if (OnRelay())
+        m_nRelayWait = !Received() ? WAIT_SERVER : !HasOpponent() ? WAIT_PLAYER : WAIT_NONE;
+}
+
+bool CMPTeamSelectionMenu::OnRelay() const { return m_pMPManager && m_pMPManager->GetNetworkMode() == NETWORK_RELAY; }
+
+uint32_t CMPTeamSelectionMenu::RelayWaitLeft() const
+{
+    if (!OnRelay() || m_nRelayWait == WAIT_NONE)
+        return 0;
+    const bool server = m_nRelayWait == WAIT_SERVER;
+    const uint32_t spent = m_pMPManager->Now() - (server ? m_nHeardAt : m_nAloneSince);
+    const uint32_t limit = server ? kServerSilentMs : kSecondPlayerMs;
+    return spent >= limit ? 0 : limit - spent;
+}
+
+bool CMPTeamSelectionMenu::FollowRelay()
+{
+    if (!OnRelay()) {
+        m_nRelayWait = WAIT_NONE;
+        return false;
+    }
+    const uint32_t now = m_pMPManager->Now();
+    const int heard = m_pMPManager->GetPrvReceiveIndex();
+    if (heard != m_nHeardIndex) {
+        m_nHeardIndex = heard;
+        m_nHeardAt = now;
+    }
+    // UDP reports nothing of a server that is not there: its silence is the only sign.
+    if (now - m_nHeardAt >= kServerSilentMs) {
+        GV_LOG_WARN("[CMPTeamSelectionMenu] the match server has sent nothing for %u ms: back to its address",
+                    unsigned(now - m_nHeardAt));
+        LeaveRelay(CMPIPAddrMenu::NOTICE_NO_ANSWER);
+        return true;
+    }
+    const int was = m_nRelayWait;
+    if (!Received())
+        m_nRelayWait = WAIT_SERVER;
+    else if (!HasOpponent())
+        m_nRelayWait = WAIT_PLAYER;
+    else
+        m_nRelayWait = WAIT_NONE;
+    if (m_nRelayWait == WAIT_PLAYER && was != WAIT_PLAYER)
+        m_nAloneSince = now;
+    if (m_nRelayWait == WAIT_PLAYER && now - m_nAloneSince >= kSecondPlayerMs) {
+        GV_LOG_INFO("[CMPTeamSelectionMenu] no second player came to the match server: back to its address");
+        LeaveRelay(CMPIPAddrMenu::NOTICE_NO_PLAYER);
+        return true;
+    }
+    if (m_nRelayWait != WAIT_NONE) {
+        // Nothing to choose yet: the teams are chosen, against the clock, once both are there.
+        m_nWaitingText = m_nRelayWait == WAIT_SERVER ? kTextWaitServer : kTextWaitPlayer;
+        m_bBackShown = true;
+        m_bNextShown = false;
+        m_bCountDownRunning = false;
+        m_iCountDownCount = 0;
+    } else if (was != WAIT_NONE) {
+        GV_LOG_INFO("[CMPTeamSelectionMenu] both players are on the match server: the teams are chosen");
+        m_nWaitingText = kDefaultWaitingText;
+        m_bBackShown = false;
+        m_iCountDownCount = 0;
+        m_bCountDownRunning = true;
+    }
+    return false;
+}
+
+void CMPTeamSelectionMenu::LeaveRelay(int notice)
+{
+    m_nRelayWait = WAIT_NONE;
+    // A match the lobby launched ends as a lost connection does (its notice leads back).
+    if (!CMPIPAddrMenu::IsMatchByAddress()) {
+        m_pFactory->ChangeMenu(MENU_MP_ERROR, 0, 0);
+        return;
+    }
+    m_pMPManager = nullptr;
+    if (m_pGame)
+        m_pGame->ReleaseMultiPlayerManager();
+    CMPIPAddrMenu::Return(m_pFactory, notice);
 }
 
 bool CMPTeamSelectionMenu::MovesBlocked()
 {
     CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
-    return m_bLocked || !m_pMPManager || !Received() || (ai && ai->IsPaused()) || !TeamState() || !CanChoose();
+    return m_nRelayWait != WAIT_NONE || m_bLocked || !m_pMPManager || !Received() || (ai && ai->IsPaused()) || !TeamState() || !CanChoose();
 }
 
 void CMPTeamSelectionMenu::SetCurTeamID(int id) { SetSlotTeam(FocusSlot(), id); }
@@ -239,6 +331,13 @@ void CMPTeamSelectionMenu::Update()
 {
     if (!m_pMPManager) {
         CTeamSelectionMenu::Update();
+        return;
+    }
+    if (FollowRelay())
+        return;
+    if (m_nRelayWait != WAIT_NONE) {
+        // Waiting on the match server: only the way back answers.
+        CMenu::Update();
         return;
     }
     if (m_pMPManager->IsCurrentMPState(MPM3_STATE_MATCHSETTING)) {
@@ -364,7 +463,7 @@ void CMPTeamSelectionMenu::FixTeamsAndGoOn()
 void CMPTeamSelectionMenu::GoNext()
 {
     m_nPressedButton = BUTTON_NONE;
-    if (!m_pMPManager)
+    if (!m_pMPManager || m_nRelayWait != WAIT_NONE)
         return;
     if (!Received())
         return;
@@ -406,6 +505,12 @@ void CMPTeamSelectionMenu::GoBack()
     m_nPressedButton = BUTTON_NONE;
     if (!m_pMPManager)
         return;
+    // On a match server the way back is there while the screen waits, and leads to its address.
+    if (OnRelay()) {
+        if (m_nRelayWait != WAIT_NONE)
+            LeaveRelay(CMPIPAddrMenu::NOTICE_NONE);
+        return;
+    }
     m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
     if (m_pMPManager->GetNetworkMode() != NETWORK_LAN)
         return;
@@ -437,11 +542,39 @@ void CMPTeamSelectionMenu::FollowSession()
     CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
     if (m_pMPManager && (!Received() || (ai && ai->IsPaused())))
         return;
+    if (m_nRelayWait != WAIT_NONE)
+        return;
     UpdateDataFromMPManager();
+}
+
+bool CMPTeamSelectionMenu::IsAreaFocusable(int area) const
+{
+    if (m_nRelayWait == WAIT_NONE)
+        return CTeamSelectionMenu::IsAreaFocusable(area);
+    return area >= 0 && area == FindArea("back") && CTeamSelectionMenu::IsAreaFocusable(area);
+}
+
+void CMPTeamSelectionMenu::Draw3D()
+{
+    // The waiting box has the screen to itself.
+    if (m_nRelayWait == WAIT_NONE)
+        CTeamSelectionMenu::Draw3D();
 }
 
 void CMPTeamSelectionMenu::DrawItems(CGraphics* g)
 {
+    if (m_nRelayWait != WAIT_NONE) {
+        CMenu::DrawTitle(g, kTextMatchServerTitle);
+        DrawWaiting(g, true);
+        // The time left of the wait, beside the spinner.
+        char left[16];
+        const unsigned seconds = unsigned((RelayWaitLeft() + 999) / 1000);
+        std::snprintf(left, sizeof left, "%u:%02u", seconds / 60, seconds % 60);
+        using namespace MenuStyle;
+        Text(g, Font(FONT_BODY), left, kScreenW / 2 + 24, kScreenH / 2 + 27, CGraphics::LEFT | CGraphics::VCENTER,
+             kTextSecondary);
+        return;
+    }
     CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
     if (m_pMPManager && (!Received() || (ai && ai->IsPaused()))) {
         m_bBackShown = m_pMPManager->GetNetworkMode() == NETWORK_LAN;

@@ -5,8 +5,12 @@
 // browsed panel shows the slot this device drives or watches, the small panel the other slot's
 // team as the peer last chose it. Once the host moves on to the match settings, every device fixes
 // the two teams in the match context and goes on to the stadium screen.
+// On a match server the screen first waits for the server's answer, then for a second player:
+// each wait says what it waits for, has a time limit and a way back to the address screen.
 
 #include "screens/menu/TeamSelectionMenu.h"
+
+#include <cstdint>
 
 class CMPM3State_SelectTeam;
 
@@ -14,6 +18,11 @@ class CMPTeamSelectionMenu : public CTeamSelectionMenu {
 public:
     static constexpr int kDefaultTeam = 12;
     static constexpr int kFirstClub = 69;
+    // What the screen waits for on a match server.
+    enum RelayWait { WAIT_NONE = 0, WAIT_SERVER, WAIT_PLAYER };
+    // A match server silent this long does not answer; a second player has this long to come.
+    static constexpr uint32_t kServerSilentMs = 5000;
+    static constexpr uint32_t kSecondPlayerMs = 120000;
 
     explicit CMPTeamSelectionMenu(CMenuFactory* factory);
 
@@ -29,6 +38,9 @@ public:
     void GoNext() override;
     void GoBack() override;
     void DrawItems(CGraphics* g) override;
+    void Draw3D() override;
+    // While it waits on a match server only the way back takes the focus.
+    bool IsAreaFocusable(int area) const override;
     void FollowSession() override;
 
     // The focused slot takes a team (its panel too); a slot takes a team.
@@ -44,6 +56,9 @@ public:
     bool IsLocked() const { return m_bLocked != 0; }
     // This device chooses now (leads the focused slot and has not confirmed it).
     bool CanChoose();
+    int GetRelayWait() const { return m_nRelayWait; }
+    // Milliseconds left of the current wait on the match server (0 when none).
+    uint32_t RelayWaitLeft() const;
 
 protected:
     int SideLabelText() const override;
@@ -65,10 +80,18 @@ private:
     void LoadValue(TeamValue& v, int id);
     int OwnSlot();
     bool HasOpponent();
+    bool OnRelay() const;
+    // Follows the wait on a match server; true when the screen gave up and left.
+    bool FollowRelay();
+    void LeaveRelay(int notice);
 
     int m_nTeam[2] = {};
     int m_bFollowLeft = 0;
     int m_bLocked = 0;
     int m_bSecondPhase = 0;
     int m_bSlot1Seen = 0;
+    int m_nRelayWait = WAIT_NONE;
+    int m_nHeardIndex = -1;
+    uint32_t m_nHeardAt = 0;
+    uint32_t m_nAloneSince = 0;
 };

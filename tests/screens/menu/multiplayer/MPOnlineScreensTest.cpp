@@ -8,6 +8,7 @@
 #include "link/service/VLiveState.h"
 #include "link/service/XPApi.h"
 #include "link/net/GameNetwork.h"
+#include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
 #include "link/service/OnlineState.h"
 #include "link/service/VXPlayerMPLobby.h"
@@ -19,6 +20,9 @@
 #include "screens/menu/TextFit.h"
 #include "screens/menu/multiplayer/MPMenus.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
+#include "screens/menu/multiplayer/MPTeamSelectionMenu.h"
+#include "screens/menu/TextFit.h"
+#include "engine/StringInGame.h"
 #include "screens/menu/multiplayer/StayingLogin.h"
 #include "screens/online/CVLive.h"
 #include "screens/online/CustomControl.h"
@@ -28,11 +32,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +60,75 @@ public:
     void OnMPStartGameSuccess() override {}
     void OnMPKickOutPlayerSuccess() override {}
     void OnMPFinishGameSuccess() override {}
+};
+
+// The clock the joined match server's link reads: the test moves it (no wait of real seconds).
+uint32_t g_linkNow = 0;
+uint32_t LinkNow() { return g_linkNow; }
+
+// A match server with one player, as the relay is while the second has not come: every datagram
+// of the game is answered with the team agreement of the relay's host, whose second slot is empty
+// (or filled, once a second player "joins").
+class OnePlayerRelay {
+public:
+    static constexpr int kPort = 7815;
+    bool Open()
+    {
+        m_fd = gvtest::UdpSocket(kPort);
+        return m_fd >= 0;
+    }
+    ~OnePlayerRelay()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    // Answers what the game sent since the last call; the number of answers.
+    int Pump()
+    {
+        uint8_t in[CGameNetwork::kBufferSize];
+        std::string from;
+        int port = 0, answered = 0;
+        while (gvtest::ReceiveFrom(m_fd, in, sizeof in, 0, &from, &port) > 0) {
+            const std::vector<uint8_t> out = Message();
+            gvtest::SendTo(m_fd, out.data(), int(out.size()), from.c_str(), port);
+            ++answered;
+        }
+        return answered;
+    }
+    void SetSecondPlayer(bool on) { m_bSecond = on; }
+
+private:
+    std::vector<uint8_t> Message()
+    {
+        constexpr int kHeader = CGameNetwork::kRelayHeaderSize, kBody = CMPM3State_SelectTeam::kHostBytes;
+        std::vector<uint8_t> m(kHeader + kBody + CMultiPlayerManager3::kRelayIndexBytes, 0);
+        auto put32 = [&m](int at, uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                m[size_t(at + i)] = uint8_t(v >> (8 * i));
+        };
+        put32(CGameNetwork::kHeaderLength, kBody);
+        put32(CGameNetwork::kHeaderSequence, m_nSequence++);
+        uint8_t* b = m.data() + kHeader;
+        MPPut16(b, CMPM3State_SelectTeam::kMessageType);
+        MPPut16(b + 2, CMPM3State_SelectTeam::kDefaultTeam);
+        MPPut16(b + 4, CMPM3State_SelectTeam::kDefaultTeam);
+        MPPut16(b + 6, 25);
+        MPPut16(b + 8, 25);
+        // The two players' records: AID 1 on side 0, AID 2 (when there) on side 1.
+        for (int slot = 0; slot < 2; ++slot) {
+            uint8_t* p = b + 12 + 35 * slot;
+            p[0] = slot == 0 || m_bSecond ? 1 : 0;
+            p[33] = uint8_t(slot);
+            p[34] = 9;
+        }
+        // The recipient's index: this game is the first player.
+        put32(kHeader + kBody, 0);
+        return m;
+    }
+
+    int m_fd = -1;
+    uint32_t m_nSequence = 0;
+    bool m_bSecond = false;
 };
 
 class MPOnlineScreens : public ::testing::Test {
@@ -237,6 +312,171 @@ TEST_F(MPOnlineScreens, AJoinByAddressLeadsToTheTeamScreenAndItsWayOutToTheMulti
     EXPECT_EQ(world->CurrentId(), MENU_MP);
     EXPECT_FALSE(CMPIPAddrMenu::IsMatchByAddress());
     EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
+}
+
+// The address screen's way into a match server, by the keys or by the mouse: the port typed and
+// the join pressed.
+void JoinByAddress(gvtest::MenuWorld* world, bool keys, int port)
+{
+    world->Enter(MENU_MP);
+    ASSERT_TRUE(world->TapArea("server"));
+    auto* screen = world->Screen<CMPIPAddrMenu>(MENU_MP_IP_ADDRESS);
+    screen->GetBox(CMPIPAddrMenu::BOX_ADDRESS)->SetValue("127.0.0.1");
+    screen->GetBox(CMPIPAddrMenu::BOX_PORT)->SetValue(std::to_string(port).c_str());
+    if (keys) {
+        // The focus walks down to the join button.
+        for (int step = 0; step < 6 && world->CurrentId() == MENU_MP_IP_ADDRESS; ++step) {
+            world->Key(GvKey::Down);
+            if (world->Current()->GetFocusArea() == world->Current()->FindArea("next"))
+                world->Key(GvKey::Return);
+        }
+    } else {
+        ASSERT_TRUE(world->TapArea("next"));
+    }
+    ASSERT_EQ(world->CurrentId(), MENU_MP_TEAM_SELECTION);
+    // From now on the link's clock is the test's.
+    CMultiPlayerManager3* link = world->Game()->GetMultiPlayerManager();
+    ASSERT_NE(link, nullptr);
+    g_linkNow = link->Now();
+    link->SetClock(LinkNow);
+}
+
+// Whether a text was drawn whole (over as many lines as it wrapped to).
+bool Drawn(const gvtest::TextFit& fit, int text)
+{
+    std::string all;
+    for (const gvtest::TextFit::Line& line : fit.Lines())
+        all += line.text + " ";
+    return all.find(StringInGame::GetText(text)) != std::string::npos;
+}
+
+// Back while the team screen waits: Escape, or the back button.
+void LeaveByBack(gvtest::MenuWorld* world, bool keys)
+{
+    if (keys)
+        world->Key(GvKey::Escape);
+    else
+        ASSERT_TRUE(world->TapArea("back"));
+}
+
+TEST_F(MPOnlineScreens, AMatchServerThatNeverAnswersIsSaidAndLeftByKeysAndByMouse)
+{
+    GV_ENTER_PRIVATE_NETWORK();
+    Open();
+    CGame* game = world->Game();
+    auto* team = world->Screen<CMPTeamSelectionMenu>(MENU_MP_TEAM_SELECTION);
+    auto* address = world->Screen<CMPIPAddrMenu>(MENU_MP_IP_ADDRESS);
+    constexpr int kNobody = 7816;
+    for (bool keys : {true, false}) {
+        SCOPED_TRACE(keys ? "keys" : "mouse");
+        // The wait says what it waits for, and back is there throughout.
+        JoinByAddress(world, keys, kNobody);
+        {
+            gvtest::TextFit fit;
+            world->Frames(1);
+            EXPECT_EQ(team->GetRelayWait(), CMPTeamSelectionMenu::WAIT_SERVER);
+            EXPECT_TRUE(Drawn(fit, 2094));
+        }
+        EXPECT_TRUE(team->IsBackShown());
+        EXPECT_FALSE(team->IsNextShown());
+        g_linkNow += CMPTeamSelectionMenu::kServerSilentMs - 1000;
+        world->Frames(1);
+        EXPECT_EQ(world->CurrentId(), MENU_MP_TEAM_SELECTION) << "a few seconds are given";
+        EXPECT_GT(team->RelayWaitLeft(), 0u);
+        EXPECT_LE(team->RelayWaitLeft(), 1000u);
+        // Silence for the whole limit: back on the address screen, which says why and keeps what
+        // was typed; the session is over.
+        g_linkNow += 1000;
+        world->Frames(1);
+        ASSERT_EQ(world->CurrentId(), MENU_MP_IP_ADDRESS);
+        EXPECT_EQ(address->GetNotice(), CMPIPAddrMenu::NOTICE_NO_ANSWER);
+        EXPECT_STREQ(address->GetBox(CMPIPAddrMenu::BOX_PORT)->GetValue(), std::to_string(kNobody).c_str());
+        EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
+        {
+            gvtest::TextFit fit;
+            world->Frames(1);
+            EXPECT_TRUE(Drawn(fit, 2096));
+        }
+        // Back during the wait leads there too, without a notice; and the page is left as ever.
+        // (The focus rests on the back button: Return presses it.)
+        JoinByAddress(world, keys, kNobody);
+        if (keys)
+            world->Key(GvKey::Return);
+        else
+            LeaveByBack(world, keys);
+        ASSERT_EQ(world->CurrentId(), MENU_MP_IP_ADDRESS);
+        EXPECT_EQ(address->GetNotice(), CMPIPAddrMenu::NOTICE_NONE);
+        EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
+        LeaveByBack(world, keys);
+        EXPECT_EQ(world->CurrentId(), MENU_MP);
+    }
+}
+
+TEST_F(MPOnlineScreens, AMatchServerWithOnePlayerSaysItWaitsForASecondAndIsLeftByKeysAndByMouse)
+{
+    GV_ENTER_PRIVATE_NETWORK();
+    OnePlayerRelay relay;
+    ASSERT_TRUE(relay.Open());
+    Open();
+    CGame* game = world->Game();
+    auto* team = world->Screen<CMPTeamSelectionMenu>(MENU_MP_TEAM_SELECTION);
+    auto* address = world->Screen<CMPIPAddrMenu>(MENU_MP_IP_ADDRESS);
+    auto answered = [&]() {
+        return world->FramesUntil([&]() { return team->GetRelayWait() == CMPTeamSelectionMenu::WAIT_PLAYER; }, 200,
+                                  [&]() {
+                                      relay.Pump();
+                                      return true;
+                                  });
+    };
+    for (bool keys : {true, false}) {
+        SCOPED_TRACE(keys ? "keys" : "mouse");
+        JoinByAddress(world, keys, OnePlayerRelay::kPort);
+        ASSERT_TRUE(answered()) << "the server's answers arrive";
+        {
+            gvtest::TextFit fit;
+            relay.Pump();
+            world->Frames(1);
+            EXPECT_TRUE(Drawn(fit, 2095)) << "it says what it waits for";
+        }
+        EXPECT_TRUE(team->IsBackShown());
+        EXPECT_FALSE(team->IsNextShown());
+        EXPECT_FALSE(team->IsCountDownRunning()) << "no countdown runs out on a player alone";
+        // A server that answers keeps the wait going, up to its limit; then the address screen
+        // says no one came.
+        for (int step = 0; step < 4; ++step) {
+            g_linkNow += CMPTeamSelectionMenu::kServerSilentMs - 1;
+            relay.Pump();
+            world->Frames(1);
+            ASSERT_EQ(world->CurrentId(), MENU_MP_TEAM_SELECTION);
+        }
+        g_linkNow += CMPTeamSelectionMenu::kSecondPlayerMs;
+        relay.Pump();
+        world->Frames(1);
+        ASSERT_EQ(world->CurrentId(), MENU_MP_IP_ADDRESS);
+        EXPECT_EQ(address->GetNotice(), CMPIPAddrMenu::NOTICE_NO_PLAYER);
+        EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
+        // Joined again, back leaves the wait at once.
+        JoinByAddress(world, keys, OnePlayerRelay::kPort);
+        ASSERT_TRUE(answered());
+        LeaveByBack(world, keys);
+        ASSERT_EQ(world->CurrentId(), MENU_MP_IP_ADDRESS);
+        EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
+        LeaveByBack(world, keys);
+        EXPECT_EQ(world->CurrentId(), MENU_MP);
+        relay.Pump();
+    }
+    // A second player comes: the teams are chosen, against a fresh countdown.
+    JoinByAddress(world, false, OnePlayerRelay::kPort);
+    ASSERT_TRUE(answered());
+    relay.SetSecondPlayer(true);
+    ASSERT_TRUE(world->FramesUntil([&]() { return team->GetRelayWait() == CMPTeamSelectionMenu::WAIT_NONE; }, 200,
+                                   [&]() {
+                                       relay.Pump();
+                                       return true;
+                                   }));
+    EXPECT_EQ(world->CurrentId(), MENU_MP_TEAM_SELECTION);
+    EXPECT_TRUE(team->IsCountDownRunning());
+    EXPECT_LT(CMenu::m_iCountDownCount, 10);
 }
 
 TEST_F(MPOnlineScreens, TheRoomsSettingsStepRoundByKeysAndByTheArrows)
@@ -433,6 +673,9 @@ TEST_F(MPOnlineScreens, AMissingOrDamagedOnlinePackKeepsTheServiceClosedAndThePa
 
 TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
 {
+    GV_ENTER_PRIVATE_NETWORK();
+    OnePlayerRelay relay;
+    ASSERT_TRUE(relay.Open());
     for (int language = 0; language < 3; ++language) {
         Open(language, gvtest::MenuWorld::WITH_PICTURES);
         world->Enter(MENU_MP);
@@ -441,6 +684,28 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         ASSERT_TRUE(world->TapArea("server"));
         world->Frames(4);
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_address.png")));
+        // The waits on a match server and how they end.
+        auto* team = world->Screen<CMPTeamSelectionMenu>(MENU_MP_TEAM_SELECTION);
+        JoinByAddress(world, false, 7816);
+        world->Frames(4);
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_wait_answer.png")));
+        g_linkNow += CMPTeamSelectionMenu::kServerSilentMs;
+        world->Frames(4);
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_no_answer.png")));
+        JoinByAddress(world, false, OnePlayerRelay::kPort);
+        ASSERT_TRUE(world->FramesUntil([&]() { return team->GetRelayWait() == CMPTeamSelectionMenu::WAIT_PLAYER; }, 200,
+                                       [&]() {
+                                           relay.Pump();
+                                           return true;
+                                       }));
+        g_linkNow += 30000;
+        relay.Pump();
+        world->Frames(2);
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_wait_player.png")));
+        g_linkNow += CMPTeamSelectionMenu::kSecondPlayerMs;
+        relay.Pump();
+        world->Frames(4);
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_no_player.png")));
         world->Game()->UnInitializeCorvaneLive(0);
         for (int id : {51, 52, 55, 64, 65, 66, 67}) {
             world->Enter(id);

@@ -143,7 +143,7 @@ protected:
 
 } // namespace
 
-TEST_F(MPScreens, TheLocalNetworkStartsAFreshSessionAndTheTitleEndsIt)
+TEST_F(MPScreens, TheLocalNetworkStartsAFreshSessionAndBackEndsItOnTheMultiplayerPage)
 {
     Open();
     CGame* game = world->Game();
@@ -155,15 +155,18 @@ TEST_F(MPScreens, TheLocalNetworkStartsAFreshSessionAndTheTitleEndsIt)
     CMultiPlayerManager3* first = game->GetMultiPlayerManager();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(world->Current()->GetMultiPlayerManager(), first);
-    // Back on the list leaves the session with the game; the title ends it.
+    // Back on the list ends the search and returns to the page it came from, on its row.
     world->Key(GvKey::Escape);
-    EXPECT_EQ(world->CurrentId(), MENU_MAIN);
+    EXPECT_EQ(world->CurrentId(), MENU_MP);
     EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
     // Entering again, by the keys this time, starts another one.
-    world->Enter(MENU_MP);
     world->Key(GvKey::Return);
     EXPECT_NE(game->GetMultiPlayerManager(), nullptr);
     EXPECT_EQ(world->CurrentId(), MENU_MP_GROUP_LIST);
+    // And by the mouse: the list's back button.
+    ASSERT_TRUE(world->TapArea("back"));
+    EXPECT_EQ(world->CurrentId(), MENU_MP);
+    EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
 }
 
 TEST_F(MPScreens, TheOnlineServiceIsEnteredFromTheEntryAndLeavesBackToIt)
