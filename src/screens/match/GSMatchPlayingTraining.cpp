@@ -59,7 +59,8 @@ constexpr int kFrameBox = 39;
 constexpr int kFrameBoxEnd = 40;
 constexpr int kBoxX = 100;
 constexpr int kBoxY = 10;
-constexpr int kBoxWidth = 280;
+// The box ends left of the player panel (x 367), so its counter and mark never sit on the name.
+constexpr int kBoxWidth = 260;
 constexpr int kCaptionMaxLines = 6;
 
 struct TrainingRect {

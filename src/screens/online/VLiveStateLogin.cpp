@@ -238,9 +238,9 @@ void CVLiveStateLogin::PlaceLoginPage()
         _TouchRect online, inGame;
     };
     const Place places[] = {
-        {ITEM_LOGIN, Rect(107, 213, 267, 36), Rect(250, 208, 158, 39)},
-        {ITEM_REGISTER, Rect(107, 256, 127, 36), Rect(83, 255, 158, 39)},
-        {ITEM_FORGOT, Rect(246, 256, 127, 36), Rect(250, 255, 158, 39)},
+        {ITEM_LOGIN, Rect(107, 213, 267, 36), Rect(246, 208, 150, 39)},
+        {ITEM_REGISTER, Rect(107, 256, 127, 36), Rect(84, 255, 150, 39)},
+        {ITEM_FORGOT, Rect(246, 256, 127, 36), Rect(246, 255, 150, 39)},
         {ITEM_REMEMBER, Rect(107, 182, 160, 26), Rect(105, 212, 158, 25)},
         {ITEM_USER, m_fields[0], m_fields[0]},
         {ITEM_PASSWORD, m_fields[1], m_fields[1]},
@@ -942,7 +942,8 @@ void CVLiveStateLogin::PaintLoginGame()
                         CGraphics::HCENTER | CGraphics::TOP, MenuStyle::kText);
     }
 
-    MenuStyle::Panel(g, 74, 108, 332, 145);
+    // One panel holds the fields and every button of the page.
+    MenuStyle::Panel(g, 74, 108, 332, 194);
     const int labels[2] = {TXT_USER, TXT_PASSWORD};
     for (int i = 0; i < 2; ++i) {
         const _TouchRect& r = m_fields[i];

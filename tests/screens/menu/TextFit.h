@@ -37,6 +37,9 @@ public:
     // Forgets the lines drawn so far (call before the frame to check).
     void Clear() { m_Lines.clear(); }
     const std::vector<Line>& Lines() const { return m_Lines; }
+    // Forgets the lines also found in `beneath` (same text, same place): the screen under a box
+    // that covers it, drawn first.
+    void Forget(const std::vector<Line>& beneath);
     // The first line drawn whose text holds `part`; null when none.
     const Line* Find(const std::string& part) const;
 

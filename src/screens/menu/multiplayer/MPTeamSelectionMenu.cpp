@@ -440,10 +440,22 @@ void CMPTeamSelectionMenu::FollowSession()
     UpdateDataFromMPManager();
 }
 
-void CMPTeamSelectionMenu::DrawItems(CGraphics* g)
+bool CMPTeamSelectionMenu::Waiting() const
 {
     CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
-    if (m_pMPManager && (!Received() || (ai && ai->IsPaused()))) {
+    return m_pMPManager && (!Received() || (ai && ai->IsPaused()));
+}
+
+void CMPTeamSelectionMenu::Draw3D()
+{
+    // The waiting box stands alone: no kit turns over it.
+    if (!Waiting())
+        CTeamSelectionMenu::Draw3D();
+}
+
+void CMPTeamSelectionMenu::DrawItems(CGraphics* g)
+{
+    if (Waiting()) {
         m_bBackShown = m_pMPManager->GetNetworkMode() == NETWORK_LAN;
         m_bNextShown = false;
         DrawWaiting(g, true);

@@ -29,6 +29,7 @@ public:
     void GoNext() override;
     void GoBack() override;
     void DrawItems(CGraphics* g) override;
+    void Draw3D() override;
     void FollowSession() override;
 
     // The focused slot takes a team (its panel too); a slot takes a team.
@@ -51,6 +52,9 @@ protected:
 private:
     CMPM3State_SelectTeam* TeamState() const;
     bool Received() const;
+    // Whether the screen shows only its waiting box: the other device's teams have not come, or
+    // the session is paused.
+    bool Waiting() const;
     bool MovesBlocked();
     // The team kind of a lobby room (0 national teams, 1 clubs), -1 when any kind may be chosen.
     int LobbyTeamKind() const;
