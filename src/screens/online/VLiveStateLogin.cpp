@@ -943,7 +943,7 @@ void CVLiveStateLogin::PaintLoginGame()
     }
 
     // One panel holds the fields and every button of the page.
-    MenuStyle::Panel(g, 74, 108, 332, 194);
+    MenuStyle::Panel(g, 74, 108, 332, 190);
     const int labels[2] = {TXT_USER, TXT_PASSWORD};
     for (int i = 0; i < 2; ++i) {
         const _TouchRect& r = m_fields[i];
@@ -961,8 +961,9 @@ void CVLiveStateLogin::PaintLoginGame()
     MenuStyle::StrokeRounded(g, 105, 212, 20, 20, 3, 2, MenuStyle::kTeal);
     if (m_session.m_bAutoLogin)
         MenuStyle::FillRounded(g, 109, 216, 12, 12, 2, MenuStyle::kTeal);
-    MenuStyle::Page(g, body, GetString(TXT_REMEMBER), 132, 222, 110, CGraphics::LEFT | CGraphics::VCENTER, 0,
-                    MenuStyle::kText);
+    // Beside the box, centred on it over one line or two.
+    const int rememberH = MenuStyle::PageHeight(body, GetString(TXT_REMEMBER), 110, 0);
+    MenuStyle::Page(g, body, GetString(TXT_REMEMBER), 132, 222 - rememberH / 2, 110, CGraphics::LEFT, 0, MenuStyle::kText);
 
     struct Button {
         int id, text;

@@ -446,6 +446,17 @@ bool CMPTeamSelectionMenu::Waiting() const
     return m_pMPManager && (!Received() || (ai && ai->IsPaused()));
 }
 
+bool CMPTeamSelectionMenu::IsAreaFocusable(int area) const
+{
+    // While the box waits, only its way back takes the focus.
+    if (Waiting()) {
+        const _TouchList* list = GetCurrentTouchList();
+        if (!list || area < 0 || area >= list->count || area >= _TouchList::kMaxAreas || list->areas[area].action != ACTION_BACK)
+            return false;
+    }
+    return CTeamSelectionMenu::IsAreaFocusable(area);
+}
+
 void CMPTeamSelectionMenu::Draw3D()
 {
     // The waiting box stands alone: no kit turns over it.

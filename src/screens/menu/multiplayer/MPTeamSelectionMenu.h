@@ -30,6 +30,7 @@ public:
     void GoBack() override;
     void DrawItems(CGraphics* g) override;
     void Draw3D() override;
+    bool IsAreaFocusable(int area) const override;
     void FollowSession() override;
 
     // The focused slot takes a team (its panel too); a slot takes a team.

@@ -559,9 +559,15 @@ TEST_F(MPScreens, PicturesOfTheScreensInEachLanguage)
         d->m_PlayerInfo[1].team = 1;
         d->EnterMPState(3);
         // Before the other device's teams come, the waiting box alone.
+        d->SetReceived(0);
         world->Enter(MENU_MP_TEAM_SELECTION);
-        Frames(4);
-        EXPECT_EQ(gvtest::FrameTextFaults(*world), "") << "team waiting";
+        Frames(3);
+        {
+            // The box stands over the screen's areas, which wait with it: no label of theirs.
+            gvtest::TextFit fit;
+            Frames(1);
+            EXPECT_EQ(fit.Faults(nullptr, -1, 0), "") << "team waiting";
+        }
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "team_waiting.png")));
         d->SetReceived(1);
         world->Enter(MENU_MP_TEAM_SELECTION);
