@@ -245,6 +245,10 @@ bool AbbreviateName(CFont* font, char* name, int width)
         std::strcpy(name, buf);
         return true;
     }
+    if (fits(space + 1)) {
+        std::memmove(name, space + 1, std::strlen(space + 1) + 1);
+        return true;
+    }
     return false;
 }
 
@@ -257,11 +261,8 @@ void ShortenName(CFont* font, char* name, int width)
         return font->GetStringWidth() <= width;
     };
     const char* space = std::strrchr(name, ' ');
-    if (space && space != name) {
+    if (space && space != name)
         std::memmove(name, space + 1, std::strlen(space + 1) + 1);
-        if (fits(name))
-            return;
-    }
     for (size_t n = std::strlen(name); n > 1 && !fits(name); --n)
         name[n - 1] = 0;
 }

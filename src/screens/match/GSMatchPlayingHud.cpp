@@ -923,7 +923,7 @@ void CGSMatchPlaying::RenderPlayerPanel()
     Paint(m_pPauseSprite, g, kFrameStamina, 367, 14);
     g->ResetClip();
     if (CFont* font = m_pGame->GetFont(0)) {
-        // A long name first gives its first name as an initial; only a name still too wide scrolls.
+        // A long name first shortens in whole words; only a name still too wide scrolls.
         char name[kDBNameLength + 1];
         std::snprintf(name, sizeof name, "%s", PlayerName(player));
         MenuStyle::AbbreviateName(font, name, 89);
