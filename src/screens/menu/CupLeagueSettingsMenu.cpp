@@ -110,10 +110,9 @@ void CCupLeagueSettingsMenu::OnEnter()
             m_nItemCount = 5;
         m_bEditable = 1;
     } else {
-        // Length and difficulty are fixed once the competition is under way: the frame starts
-        // on the first row that can still change.
+        // Length and difficulty are fixed once the competition is under way: the focus frame
+        // starts on the first row that can still change (IsAreaFocusable).
         m_bEditable = 0;
-        m_nCurrentItem = ROW_BALL;
     }
     // Values read from a save are kept within the options the rows offer.
     for (int r = 0; r < kRows; ++r)
