@@ -21,6 +21,17 @@ inline bool IsContinuation(char c)
     return b >= 0x80 && b <= 0xBF;
 }
 
+// A character the fonts cannot draw shows as the missing-glyph box.
+constexpr int kNoGlyph = 127;
+// The no-break space: a blank that keeps the words on its two sides on one line (French puts one
+// before its colons, question and exclamation marks).
+constexpr int kNoBreakSpace = 160;
+
+inline bool IsBlank(int c)
+{
+    return c == ' ' || c == kNoBreakSpace;
+}
+
 inline bool IsPaletteCode(const char* s, int i, int end)
 {
     return s[i] == '^' && i + 1 < end && s[i + 1] >= '0' && s[i + 1] <= '9';
@@ -41,11 +52,11 @@ const uint8_t caMap_Char[352] = {
     152,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  // 128
      68,  68,  68,  68,  68, 154,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  // 144
      68, 131,  68, 151,  68, 153,  68,  68,  68,  78, 166, 149,  68,  68,  68,  68,  // 160
-    148,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68, 132,  // 176
+    148,  68,  68,  68,  68,  68,  68,  68,  68,  68, 134, 146,  68,  68,  68, 132,  // 176
      80,  81,  82,  83,  84,  85,  86,  87,  88,  89,  90,  91,  92,  93,  94,  95,  // 192
      68,  96,  97,  98,  99, 100, 101,  68,  68, 102, 103, 104, 105,  68,  68, 133,  // 208
     106, 107, 108, 109, 110,  68, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120,  // 224
-     68, 121, 122, 123, 124, 125, 126,  68,  68, 127, 128, 129, 130,  68,  68,  68,  // 240
+     68, 121, 122, 123, 124, 125, 126,  68,  68, 127, 128, 129, 130,  68,  68, 160,  // 240
      68,  68,  68,  68,  68,  68,  68, 147,  68,  68,  68,  68,  68,  68,  68,  68,  // 256
      68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68, 135, 138,  // 272
      68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  68,  // 288
@@ -59,13 +70,20 @@ ITextWatcher* CFont::s_pWatcher = nullptr;
 
 void CFont::Report(CGraphics* g, const char* s, int start, int end, int x, int y, int w) const
 {
+    ReportLine(g, s + start, end - start, x, y, w, ModuleHeight());
+}
+
+void CFont::ReportLine(CGraphics* g, const char* text, int length, int x, int y, int w, int h)
+{
+    if (!s_pWatcher || !g)
+        return;
     DrawnText line;
-    line.text = s + start;
-    line.length = end - start;
+    line.text = text;
+    line.length = length;
     line.x = g->ToRawX(x);
     line.y = g->ToRawY(y);
     line.w = w;
-    line.h = ModuleHeight();
+    line.h = h;
     line.clipX = g->ToRawX(g->GetClipX());
     line.clipY = g->ToRawY(g->GetClipY());
     line.clipW = g->GetClipWidth();
@@ -165,7 +183,7 @@ int CFont::GetChar(const char* s, int& i)
     case 0x20AC: return 213;
     case 0x2122: return 216;
     case 0x2032: return 171;
-    default: return 160;
+    default: return kNoGlyph;
     }
 }
 
@@ -218,7 +236,7 @@ void CFont::UpdateStringSizeEN(const char* s)
             continue;
         }
         const int c = GetChar(s, i);
-        if (c == ' ') {
+        if (IsBlank(c)) {
             w += GetBlankWidth() + m_nCharSpacing;
         } else if (c == '|' || c == '\n') {
             if (w > widest)
@@ -283,7 +301,7 @@ void CFont::DrawStringEN(CGraphics* g, const char* s, int x, int y, int anchor, 
     for (int i = start; i < end; ++i) {
         const int at = i;
         const int c = GetChar(s, i);
-        if (c == ' ') {
+        if (IsBlank(c)) {
             x += GetBlankWidth() + m_nCharSpacing;
         } else if (c == '\n' || c == '|') {
             if (s_pWatcher)
@@ -391,6 +409,8 @@ void CFont::InitPageEN(const char* s, int width)
                 m_nLineEnds[m_nLineCount++] = at;
             w = 0;
             space = -1;
+        } else if (c == kNoBreakSpace) {
+            w += GetBlankWidth() + m_nCharSpacing;
         } else {
             w += Advance(c);
             if (w > width && space >= 0 && m_nLineCount < MAX_LINES - 1) {

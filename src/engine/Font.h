@@ -102,6 +102,10 @@ public:
     // Japanese: the shared four-style font.
     // The one watcher of every font's drawn lines (null: none).
     static void SetTextWatcher(ITextWatcher* watcher) { s_pWatcher = watcher; }
+    static ITextWatcher* GetTextWatcher() { return s_pWatcher; }
+    // Tells the watcher of a line drawn at (x, y), w wide and h high, in the drawing's coordinates
+    // under the clip in force (nothing without a watcher); the other fonts of the game report here too.
+    static void ReportLine(CGraphics* g, const char* text, int length, int x, int y, int w, int h);
 
     static void LoadFontJP();
     static void FreeFontJP();

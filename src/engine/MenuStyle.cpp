@@ -225,29 +225,44 @@ void Card(CGraphics* g, int cx, int cy, int w, int h, uint32_t colour)
     g->SetARGBColor(0xFFFFFFFF);
 }
 
-void ShortenName(CFont* font, char* name, int width)
+bool AbbreviateName(CFont* font, char* name, int width)
 {
     if (!font)
-        return;
+        return false;
     auto fits = [&](const char* s) {
         font->UpdateStringSize(s, false);
         return font->GetStringWidth() <= width;
     };
     if (fits(name))
-        return;
+        return true;
     char buf[64] = {};
     const char* space = std::strrchr(name, ' ');
-    if (space && space != name) {
-        // "A. Surname" takes the name's place only where it is no longer than the name.
-        const int n = std::snprintf(buf, sizeof buf, "%c. %s", name[0], space + 1);
-        if (n >= 0 && std::size_t(n) < sizeof buf && std::size_t(n) <= std::strlen(name) && fits(buf)) {
-            std::strcpy(name, buf);
-            return;
-        }
-        std::memmove(name, space + 1, std::strlen(space + 1) + 1);
-        if (fits(name))
-            return;
+    if (!space || space == name)
+        return false;
+    // "A. Surname" takes the name's place only where it is no longer than the name.
+    const int n = std::snprintf(buf, sizeof buf, "%c. %s", name[0], space + 1);
+    if (n >= 0 && std::size_t(n) < sizeof buf && std::size_t(n) <= std::strlen(name) && fits(buf)) {
+        std::strcpy(name, buf);
+        return true;
     }
+    if (fits(space + 1)) {
+        std::memmove(name, space + 1, std::strlen(space + 1) + 1);
+        return true;
+    }
+    return false;
+}
+
+void ShortenName(CFont* font, char* name, int width)
+{
+    if (!font || AbbreviateName(font, name, width))
+        return;
+    auto fits = [&](const char* s) {
+        font->UpdateStringSize(s, false);
+        return font->GetStringWidth() <= width;
+    };
+    const char* space = std::strrchr(name, ' ');
+    if (space && space != name)
+        std::memmove(name, space + 1, std::strlen(space + 1) + 1);
     for (size_t n = std::strlen(name); n > 1 && !fits(name); --n)
         name[n - 1] = 0;
 }

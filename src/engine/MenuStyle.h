@@ -85,5 +85,9 @@ void FitLabel(CGraphics* g, CFont* big, CFont* small, const char* text, int cx, 
 // the first name as an initial ("C. Langstone"), else the last name alone, else as many whole
 // letters as fit.
 void ShortenName(CFont* font, char* name, int width);
+// The whole-word steps of ShortenName alone: true when the name fits whole, with its first name as
+// an initial, or as its last name (and is left so); false leaves it whole, for a window that
+// scrolls it.
+bool AbbreviateName(CFont* font, char* name, int width);
 
 } // namespace MenuStyle

@@ -2,12 +2,12 @@
 // The character map of the online screens' fonts, shared by the font that draws with it
 // (CCVLiveFont) and the content tool that rasterises the glyphs and checks the online texts:
 // ASCII 32..127 are glyphs 0..95, the Latin-1 letters and signs the languages need are glyphs
-// 161..218, and glyph 160 stands for any character without a glyph of its own.
+// 161..222, and glyph 160 stands for any character without a glyph of its own.
 #include <cstdint>
 
 namespace OnlineGlyphs {
 
-enum { GLYPH_COUNT = 219, GLYPH_UNKNOWN = 160 };
+enum { GLYPH_COUNT = 223, GLYPH_UNKNOWN = 160 };
 
 // The glyph of the character at index of a text (8-bit or UTF-8), moving index to the last byte
 // the character used; -1 for a control character (no glyph).

@@ -76,7 +76,10 @@ TEST(Font, CharactersDecodeToTheirGlyphFrames)
         {"\xE2\x84\xA2", 216, 68},     // trade mark: no glyph
         {"\xE2\x80\xB2", 171, 149},    // prime
         {"\xC4\x87", 263, 147},        // c acute
-        {"\xE3\x81\x82", 160, 68},     // anything else
+        {"\xE3\x81\x82", 127, 68},     // anything else: the missing-glyph box
+        {"\xC2\xBA", 186, 134},        // masculine ordinal
+        {"\xBB", 187, 146},            // closing angle quote, one byte of the code page
+        {"\xC3\xBF", 255, 160},        // y diaeresis
         {"\xC3" "A", 0xC3, 83},        // a lead byte without its continuation stands alone
         {"<", '<', 68},
     };
@@ -119,6 +122,16 @@ TEST(Font, DrawingBreaksLinesAndMeasuresWhatItDraws)
     big.font.DrawStringEN(&g, "A A", 0, 0, 0);
     ASSERT_EQ(g.regions.size(), 2u);
     EXPECT_EQ(g.regions[1].x, TestFont::Width(0) + 1 + 11 + 1);
+
+    // The no-break space draws nothing and is as wide as a space, in UTF-8 and in the code page.
+    for (const char* text : {"A\xA0" "A", "A\xC2\xA0" "A"}) {
+        g.regions.clear();
+        big.font.DrawStringEN(&g, text, 0, 0, 0);
+        ASSERT_EQ(g.regions.size(), 2u) << text;
+        EXPECT_EQ(g.regions[1].x, TestFont::Width(0) + 1 + 11 + 1) << text;
+        big.font.UpdateStringSizeEN(text);
+        EXPECT_EQ(big.font.GetStringWidth(), 2 * (TestFont::Width(0) + 1) + 11 + 1) << text;
+    }
 }
 
 TEST(Font, NumbersAlignWithoutTheirSign)
@@ -150,6 +163,9 @@ TEST(Font, PagesWrapAtSpaces)
         {"AA AA AA", 22, {5, 8}},
         {"AA|AA AA", 100, {2, 8}},
         {"\xC3\xA9\xC3\xA9 AA", 14, {4, 7}}, // accents measure one glyph each
+        {"AA AA\xA0!", 22, {2, 7}},         // a no-break space keeps "AA !" together
+        {"AA AA\xA0\xA0!", 40, {8}},
+        {"AA\xA0" "AA\xA0" "AA", 15, {8}},   // and never breaks, even past the width
     };
     for (const Case& c : cases) {
         t.font.InitPageEN(c.text, c.width);

@@ -1,6 +1,7 @@
 // The 2D content the tool makes: font sheets, the start-up pictures and sprite sheets from
 // readable sources, each read back by the game's own readers.
 #include "content/gfx/FontSheets.h"
+#include "content/gfx/GlyphRasteriser.h"
 #include "content/gfx/SpriteSource.h"
 #include "content/gfx/StartupPictures.h"
 #include "engine/ASprite.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,36 @@ TEST(FontSheets, EveryGlyphFrameIsOneModuleOfTheLineHeight)
     ASSERT_TRUE(BuildFontSheet(DejaVuFont("DejaVuSans.ttf"), 12, again, againTexture, &error));
     EXPECT_EQ(again, sprite);
     EXPECT_EQ(againTexture, texture);
+}
+
+// Hinted at a small size, an accent on a capital can rise above the face's ascender: the line
+// grows to hold it, and every character the texts may use has a glyph of its own.
+TEST(FontSheets, EveryGlyphStandsWholeInItsLine)
+{
+    const struct {
+        const char* face;
+        int size;
+    } fonts[] = {{"DejaVuSans-Bold.ttf", 14}, {"DejaVuSans.ttf", 12}};
+    for (const auto& f : fonts) {
+        std::vector<uint8_t> sprite, texture;
+        std::string error;
+        ASSERT_TRUE(BuildFontSheet(DejaVuFont(f.face), f.size, sprite, texture, &error)) << error;
+        ASprite s;
+        ASSERT_TRUE(s.Load(reinterpret_cast<const char*>(sprite.data()), static_cast<int>(sprite.size())));
+        GlyphRasteriser r;
+        ASSERT_TRUE(r.Open(DejaVuFont(f.face), f.size));
+        int above = 0, below = 0;
+        for (uint32_t cp : {0xC9u, 0xC2u, 0xD3u, 0xDAu, 0xCEu, uint32_t{'g'}, uint32_t{'j'}, 0xE7u, 0xFFu}) {
+            GlyphRasteriser::Glyph g;
+            ASSERT_TRUE(r.Render(cp, g));
+            above = std::max(above, g.top);
+            below = std::max(below, g.height - g.top);
+        }
+        EXPECT_GE(s.GetModuleHeight(0), above + below) << f.face << " " << f.size;
+        for (int code : {186, 187, 255})
+            EXPECT_NE(caMap_Char[code], 68) << code;
+        EXPECT_EQ(s.GetFrameWidth(caMap_Char[255]), s.GetFrameWidth(caMap_Char[int{'y'}])) << "y diaeresis";
+    }
 }
 
 TEST(StartupPictures, StoredInTheFormatsAndOrientationTheStatesDrawThem)

@@ -13,7 +13,8 @@ bool HasGlyph(uint32_t c)
     if (c >= 33 && c <= 126)
         return c != '<' && c != '`';
     switch (c) {
-    case 161: case 163: case 165: case 169: case 170: case 171: case 176: case 191: case 223:
+    case 160: case 161: case 163: case 165: case 169: case 170: case 171: case 176: case 186: case 187: case 191:
+    case 223: case 255:
         return true;
     default:
         break;

@@ -19,6 +19,7 @@
 #include "engine/ASprite.h"
 #include "engine/Font.h"
 #include "engine/Graphics.h"
+#include "engine/MenuStyle.h"
 #include "engine/SoundManager.h"
 #include "engine/SoundTable.h"
 #include "engine/StringInGame.h"
@@ -912,7 +913,10 @@ void CGSMatchPlaying::RenderPlayerPanel()
     Paint(m_pPauseSprite, g, kFrameStamina, 367, 14);
     g->ResetClip();
     if (CFont* font = m_pGame->GetFont(0)) {
-        const char* name = PlayerName(player);
+        // A long name first shortens in whole words; only a name still too wide scrolls.
+        char name[kDBNameLength + 1];
+        std::snprintf(name, sizeof name, "%s", PlayerName(player));
+        MenuStyle::AbbreviateName(font, name, 89);
         const int width = TextWidth(font, name);
         g->SetClip(372, 20, 90, 16);
         const int x = m_PanelScroll.Step(width, 372, 90);
@@ -931,7 +935,9 @@ void CGSMatchPlaying::RenderPenaltyTaker(const CPlayer* player)
     Paint(m_pReplaySprite, g, kReplayTakerPlate, 54, 40);
     if (!font)
         return;
-    const char* name = PlayerName(player);
+    char name[kDBNameLength + 1];
+    std::snprintf(name, sizeof name, "%s", PlayerName(player));
+    MenuStyle::AbbreviateName(font, name, 72);
     const int width = TextWidth(font, name);
     g->SetClip(60, 40, 80, 20);
     const int x = m_PenaltyScroll.Step(width, 60, 80);

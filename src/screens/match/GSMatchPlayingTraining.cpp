@@ -59,7 +59,9 @@ constexpr int kFrameBox = 39;
 constexpr int kFrameBoxEnd = 40;
 constexpr int kBoxX = 100;
 constexpr int kBoxY = 10;
-constexpr int kBoxWidth = 280;
+// The box and the timer piece at its end (26 pixels) stop left of the player panel (x 367): its
+// counter and icon never sit on the name.
+constexpr int kBoxWidth = 240;
 constexpr int kCaptionMaxLines = 6;
 
 struct TrainingRect {

@@ -32,6 +32,7 @@ namespace {
 
 // The one-button notices of a day without the club's match, in each career.
 constexpr int kManagerNoMatchText = 1214, kHeroNoMatchText = 1215;
+constexpr int kSavedText = 1831, kNotSavedText = 1955;
 
 // Per kind: title (-1 none), message, yes label, no label (-1 none), dialog layout.
 struct KindText {
@@ -44,7 +45,7 @@ const KindText kKindTexts[CConfirmMenu::kKinds] = {
     {1447, 1025, 238, 239, true},  {1720, 1025, 238, 239, true}, {1447, 1025, 238, 239, true},
     {1600, 1025, 238, 239, true},  {1338, 1025, 238, 239, true}, {1662, kManagerNoMatchText, 303, -1, true},
     {1370, kHeroNoMatchText, 303, -1, true},   {1338, 1025, 238, 239, true}, {1338, 1025, 238, 239, true},
-    {-1, 1025, 303, -1, true},
+    {-1, 1025, 303, -1, true},     {1338, kSavedText, 303, -1, true}, {1338, kNotSavedText, 303, -1, true},
 };
 const KindText kNoKind = {-1, 1025, 238, 239, true};
 
@@ -83,6 +84,19 @@ std::string CConfirmMenu::GetMessage() const
     if (notice && at != std::string::npos)
         text.replace(at, 2, notice->copy);
     return text;
+}
+
+void CConfirmMenu::SaveAndTell(CTournament* tournament, int hub)
+{
+    const bool saved = tournament && tournament->SaveTournament();
+    if (!saved)
+        GV_LOG_WARN("[CConfirmMenu] the save could not be written");
+    // The question becomes its answer's notice, with one OK back to the hub.
+    m_nKind = saved ? kKindSaved : kKindNotSaved;
+    m_nReturnId = hub;
+    m_bDialog = TextsOf(m_nKind).dialog;
+    m_nTouchVariant = VARIANT_NOTICE;
+    m_nCurrentItem = -1;
 }
 
 void CConfirmMenu::TellSetAsideNotice()
@@ -355,9 +369,7 @@ void CConfirmMenu::GoNext()
         m_pFactory->ChangeMenu(MENU_SELECT_REPLAY, 0, 0);
         break;
     case 10:
-        if (tournament)
-            tournament->SaveTournament();
-        m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_MAIN, 0, 0);
+        SaveAndTell(tournament, MENU_CUP_LEAGUE_MAIN);
         break;
     case 11:
         m_pFactory->ChangeMenu(MENU_MASTER_LEAGUE, 0, 0);
@@ -366,14 +378,10 @@ void CConfirmMenu::GoNext()
         m_pFactory->ChangeMenu(MENU_BECOME_LEGEND, 0, 0);
         break;
     case 13:
-        if (tournament)
-            tournament->SaveTournament();
-        m_pFactory->ChangeMenu(MENU_MASTER_LEAGUE, 0, 0);
+        SaveAndTell(tournament, MENU_MASTER_LEAGUE);
         break;
     case 14:
-        if (tournament)
-            tournament->SaveTournament();
-        m_pFactory->ChangeMenu(MENU_BECOME_LEGEND, 0, 0);
+        SaveAndTell(tournament, MENU_BECOME_LEGEND);
         break;
     case kKindFileSetAside:
         TellSetAsideNotice();

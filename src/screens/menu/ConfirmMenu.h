@@ -3,21 +3,26 @@
 // factory mode, or is itself the previous screen; on entry the confirm screen derives from these
 // the kind of question (0..14), which fixes the title, the message, the two labels, the layout and
 // what each answer does: leave a match, a career, a competition or the online service, end a
-// first-match tutorial, delete or rate a saved replay, save a competition; or tell, on the title,
-// of a damaged file the start kept aside. Touch variants: 0 the
+// first-match tutorial, delete or rate a saved replay, save a competition (then say it is saved);
+// or tell, on the title, of a damaged file the start kept aside. Touch variants: 0 the
 // answers in the command bar's places, 1 a dialog, 2 a notice with one button.
 
 #include "screens/menu/Menu.h"
 
 #include <string>
 
+class CTournament;
+
 class CConfirmMenu : public CMenu {
 public:
     // No rule applied: the question's answers only lead back where it came from.
     static constexpr int kKindNone = -1;
-    static constexpr int kKinds = 16;
+    static constexpr int kKinds = 18;
     // The notice of a damaged file the start kept aside and replaced.
     static constexpr int kKindFileSetAside = 15;
+    // The notices after a save: it is on disk, or it could not be written.
+    static constexpr int kKindSaved = 16;
+    static constexpr int kKindNotSaved = 17;
     enum { VARIANT_FULL = 0, VARIANT_DIALOG = 1, VARIANT_NOTICE = 2 };
 
     explicit CConfirmMenu(CMenuFactory* factory);
@@ -51,6 +56,8 @@ private:
     // The logout is over (or given up): the service goes, the multiplayer page comes.
     void LeaveOnlineService();
     void TellSetAsideNotice();
+    // Saves the competition or career and says how it went; OK returns to `hub`.
+    void SaveAndTell(CTournament* tournament, int hub);
 
     bool m_bDialog = false;
     int m_nKind;

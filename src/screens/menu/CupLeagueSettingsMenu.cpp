@@ -110,6 +110,8 @@ void CCupLeagueSettingsMenu::OnEnter()
             m_nItemCount = 5;
         m_bEditable = 1;
     } else {
+        // Length and difficulty are fixed once the competition is under way: the focus frame
+        // starts on the first row that can still change (IsAreaFocusable).
         m_bEditable = 0;
     }
     // Values read from a save are kept within the options the rows offer.
@@ -164,9 +166,18 @@ void CCupLeagueSettingsMenu::Change(int step)
 
 bool CCupLeagueSettingsMenu::IsAreaFocusable(int area) const
 {
-    if (m_nItemCount < kRows && area >= 0
-        && (area == FindArea("row4") || area == FindArea("less4") || area == FindArea("more4")))
+    if (area < 0)
         return false;
+    static const char* const kRowAreas[kRows][3] = {
+        {"row0", "less0", "more0"}, {"row1", "less1", "more1"}, {"row2", "less2", "more2"},
+        {"row3", "less3", "more3"}, {"row4", "less4", "more4"}};
+    for (int r = 0; r < kRows; ++r) {
+        const bool locked = r >= m_nItemCount || (!m_bEditable && (r == ROW_LENGTH || r == ROW_DIFFICULTY));
+        if (locked)
+            for (const char* name : kRowAreas[r])
+                if (area == FindArea(name))
+                    return false;
+    }
     return CMenu::IsAreaFocusable(area);
 }
 

@@ -813,7 +813,9 @@ void CFormationMenu::DrawPlayerList(CGraphics* g, int x, int y, bool scrolls)
         std::memcpy(name, m_aPlayers[slot].name, kDBNameLength);
         const int nameX = bx + 60, nameW = 76;
         int shift = 0;
-        if (cursor && scrolls && font) {
+        // A name that fits in whole words (the full name beside the list has them all) stands
+        // still; only a longer one scrolls on the cursor's row.
+        if (cursor && scrolls && font && !AbbreviateName(font, name, nameW)) {
             font->UpdateStringSize(name, false);
             const int w = font->GetStringWidth();
             if (w > nameW) {

@@ -18,6 +18,7 @@
 #include "screens/menu/MenuRegistry.h"
 #include "engine/MenuStyle.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -69,6 +70,8 @@ const PictureLabels kPictureLabels[5] = {
 
 // The pages of the first picture's right-hand column.
 const int kRightPages[3] = {1683, 1684, 1685};
+// The keys that stand for each picture's touches, for a player at a keyboard.
+const int kKeysText[5] = {1950, 1951, 1952, 1953, 1954};
 
 constexpr int kLabelWidth = 120;
 // The headings stand this far above the picture, clear of the title bar.
@@ -122,9 +125,12 @@ void CLoadingMenu::OnEnter()
         m_bBackShown = true;
         m_bNextShown = false;
         m_nNextButtonKind = 2;
+        // The browser's bottom strip tells the keys instead of the news.
+        m_bTickerShown = false;
     } else {
         m_bNextShown = false;
         m_bBackShown = false;
+        m_bTickerShown = true;
         if (CSoundManager* sound = m_pGame ? m_pGame->GetSoundManager() : nullptr) {
             sound->StopBGM();
             sound->StopBankSound(0);
@@ -311,7 +317,9 @@ void CLoadingMenu::DrawItems(CGraphics* g)
             CFont* font = Font(FONT_BUTTON);
             const char* text = StringInGame::GetText(m_nTipText);
             const int h = PageHeight(font, text, tip->w - 40, 3);
-            Page(g, font, text, tip->x + tip->w / 2, tip->y + (tip->h - h) / 2, tip->w - 40, CGraphics::HCENTER, 3, kText);
+            // Centred in the box, but never up into its caption.
+            const int top = std::max(tip->y + 26, tip->y + (tip->h - h) / 2);
+            Page(g, font, text, tip->x + tip->w / 2, top, tip->w - 40, CGraphics::HCENTER, 3, kText);
         }
     } else {
         DrawTipMap(g);
@@ -333,6 +341,14 @@ void CLoadingMenu::DrawItems(CGraphics* g)
                 ui->PaintFrame(g, 58, p->x + (p->w - 20) / 2, p->y + (p->h - 20) / 2);
                 ui->PaintFrame(g, 59, n->x + (n->w - 20) / 2, n->y + (n->h - 20) / 2);
             }
+        }
+        // Along the bottom strip, in the news' place: the keys of the picture shown.
+        const int picture = GetShownPicture();
+        if (picture >= 0 && picture < kPictures) {
+            g->SetARGBColor(kTitleBar);
+            g->FillRect(0, kTickerY, kScreenW, kTickerH);
+            Text(g, Font(FONT_SMALL), kKeysText[picture % 5], kScreenW / 2, kTickerY + kTickerH / 2,
+                 CGraphics::HCENTER | CGraphics::VCENTER, kText);
         }
         if (const MenuLayoutEntry* c = GetLayout("counter")) {
             char counter[12];

@@ -47,6 +47,12 @@ public:
     bool IsBrowser() const { return m_bBackShown; }
     int GetTipText() const { return m_nTipText; }
     int GetTipMap() const { return m_nTipMap; }
+    // Puts a chosen tip and picture on the loading screen (each is otherwise drawn by chance).
+    void ShowTip(int text, int map)
+    {
+        m_nTipText = text;
+        m_nTipMap = map;
+    }
     // The picture drawn now: the tip map on the loading screen, the current item in the browser.
     int GetShownPicture() const { return IsBrowser() ? m_nCurrentItem : m_nTipMap; }
     // In a two-device match: this device has loaded and the other has not said so yet.

@@ -25,6 +25,7 @@
 #include "screens/menu/MenuShared.h"
 #include "engine/MenuStyle.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -950,11 +951,14 @@ void CMenu::DrawNextButton(CGraphics* g, int label)
 void CMenu::DrawWaiting(CGraphics* g, bool spinner)
 {
     using namespace MenuStyle;
-    const int w = 280, h = 130;
-    const int x = (kScreenW - w) / 2, y = (kScreenH - h) / 2 - 10;
+    // The box grows with its text, so that a long one in French or Spanish stays inside it and
+    // clear of the spinner under it.
+    const char* text = StringInGame::GetText(m_nWaitingText);
+    const int textH = PageHeight(Font(FONT_BUTTON), text, 240, 3);
+    const int w = 280, h = std::max(130, 20 + textH + (spinner ? 50 : 20));
+    const int x = (kScreenW - w) / 2, y = std::max(kTitleBarH + 4, (kScreenH - h) / 2 - 10);
     Panel(g, x, y, w, h);
-    Page(g, Font(FONT_BUTTON), StringInGame::GetText(m_nWaitingText), kScreenW / 2, y + 20, 240, CGraphics::HCENTER, 3,
-         kText);
+    Page(g, Font(FONT_BUTTON), text, kScreenW / 2, y + 20, 240, CGraphics::HCENTER, 3, kText);
     if (spinner && m_pFactory)
         if (ASprite* sprite = m_pFactory->GetMenuSprite(MENU_ASPRITE_INTERFACE, 0))
             sprite->PaintAndUpdateCurrentAnimation(g, 4, kScreenW / 2 - 12, y + h - 40, 0, 0, 0);

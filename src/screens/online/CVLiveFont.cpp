@@ -2,6 +2,7 @@
 
 #include "engine/ASprite.h"
 #include "engine/GLImage.h"
+#include "engine/Font.h"
 #include "engine/Graphics.h"
 #include "engine/ImageFileManager.h"
 #include "engine/OnlineGlyphs.h"
@@ -65,9 +66,15 @@ CImage* CCVLiveFont::GetImage() const
     return m_pSprite ? m_pSprite->GetImage() : nullptr;
 }
 
+int CCVLiveFont::Shown(int glyph) const
+{
+    // A sheet older than the character map shows the unknown glyph for the characters it lacks.
+    return m_pSprite && glyph >= m_pSprite->GetFModules(0) ? GLYPH_UNKNOWN : glyph;
+}
+
 int CCVLiveFont::GlyphWidth(int glyph) const
 {
-    return m_pSprite && glyph >= 0 ? m_pSprite->GetFrameModuleWidth(0, glyph) : 0;
+    return m_pSprite && glyph >= 0 ? m_pSprite->GetFrameModuleWidth(0, Shown(glyph)) : 0;
 }
 
 int CCVLiveFont::SpaceWidth() const
@@ -222,9 +229,12 @@ void CCVLiveFont::UpdateStringSizeEN(const char* text)
 void CCVLiveFont::DrawRange(CGraphics* g, const char* text, int start, int end, int x, int y)
 {
     const int x0 = x;
+    int lineStart = start;
     for (int i = start; i < end; ++i) {
         const char c = text[i];
         if (c == '\n') {
+            CFont::ReportLine(g, text + lineStart, i - lineStart, x0, y, x - x0, ModuleHeight());
+            lineStart = i + 1;
             x = x0;
             y += GetLineHeight();
         } else if (c == ' ') {
@@ -234,10 +244,12 @@ void CCVLiveFont::DrawRange(CGraphics* g, const char* text, int start, int end, 
             if (glyph < 0)
                 continue;
             if (m_pSprite)
-                m_pSprite->PaintFModule(g, 0, glyph, x, y, 0);
+                m_pSprite->PaintFModule(g, 0, Shown(glyph), x, y, 0);
             x += GlyphWidth(glyph) + m_nCharSpacing;
         }
     }
+    if (end > lineStart)
+        CFont::ReportLine(g, text + lineStart, end - lineStart, x0, y, x - x0, ModuleHeight());
 }
 
 void CCVLiveFont::DrawString(CGraphics* g, const char* text, int x, int y, int anchor)

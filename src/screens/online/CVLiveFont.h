@@ -93,6 +93,7 @@ public:
     static char NumberSeparator(int slot);
 
 private:
+    int Shown(int glyph) const;
     int GlyphWidth(int glyph) const;
     int MeasureDigits(unsigned long long magnitude) const;
     int SpaceWidth() const;

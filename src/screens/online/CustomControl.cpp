@@ -352,7 +352,8 @@ void CCustomKeyboard::Render(CGraphics* g)
 
     g->EnableBatch(false);
     g->BeginDraw2D(320, 480);
-    g->SetARGBColor(0xdc666666);
+    // Opaque, keys included: nothing of the screen below shows through.
+    g->SetARGBColor(MenuStyle::kBackgroundTop);
     g->FillRect(0, posY - 5, 480, 325 - posY);
 
     // The text field with its sunken border.
@@ -400,8 +401,8 @@ void CCustomKeyboard::Render(CGraphics* g)
             const int x = n_pos_x + CCustomControl::KEY_WIDTH * column;
             const int w = 45 + CCustomControl::KEY_WIDTH * (run - 1);
             const bool lit = n_selected_char_index >= first && n_selected_char_index < first + run;
-            MenuStyle::FillRounded(g, x, y, w, 40, 6, lit ? 0xffccccdd : 0x96ccccdd);
-            g->SetARGBColor(lit ? 0xff333366 : 0x96333366);
+            MenuStyle::FillRounded(g, x, y, w, 40, 6, lit ? 0xff4A78B8 : MenuStyle::kPanelBorder);
+            g->SetARGBColor(lit ? MenuStyle::kRowSelected : 0xff16305A);
             g->FillRect(x, y + 20, w, 20);
             const uint32_t labelColour = lit ? 0xffffcc33 : 0xffffffff;
             if (code == CCustomControl::KEY_DOMAIN) {

@@ -238,9 +238,9 @@ void CVLiveStateLogin::PlaceLoginPage()
         _TouchRect online, inGame;
     };
     const Place places[] = {
-        {ITEM_LOGIN, Rect(107, 213, 267, 36), Rect(250, 208, 158, 39)},
-        {ITEM_REGISTER, Rect(107, 256, 127, 36), Rect(83, 255, 158, 39)},
-        {ITEM_FORGOT, Rect(246, 256, 127, 36), Rect(250, 255, 158, 39)},
+        {ITEM_LOGIN, Rect(107, 213, 267, 36), Rect(246, 208, 150, 39)},
+        {ITEM_REGISTER, Rect(107, 256, 127, 36), Rect(84, 255, 150, 39)},
+        {ITEM_FORGOT, Rect(246, 256, 127, 36), Rect(246, 255, 150, 39)},
         {ITEM_REMEMBER, Rect(107, 182, 160, 26), Rect(105, 212, 158, 25)},
         {ITEM_USER, m_fields[0], m_fields[0]},
         {ITEM_PASSWORD, m_fields[1], m_fields[1]},
@@ -942,7 +942,8 @@ void CVLiveStateLogin::PaintLoginGame()
                         CGraphics::HCENTER | CGraphics::TOP, MenuStyle::kText);
     }
 
-    MenuStyle::Panel(g, 74, 108, 332, 145);
+    // One panel holds the fields and every button of the page.
+    MenuStyle::Panel(g, 74, 108, 332, 190);
     const int labels[2] = {TXT_USER, TXT_PASSWORD};
     for (int i = 0; i < 2; ++i) {
         const _TouchRect& r = m_fields[i];
@@ -960,8 +961,9 @@ void CVLiveStateLogin::PaintLoginGame()
     MenuStyle::StrokeRounded(g, 105, 212, 20, 20, 3, 2, MenuStyle::kTeal);
     if (m_session.m_bAutoLogin)
         MenuStyle::FillRounded(g, 109, 216, 12, 12, 2, MenuStyle::kTeal);
-    MenuStyle::Page(g, body, GetString(TXT_REMEMBER), 132, 222, 110, CGraphics::LEFT | CGraphics::VCENTER, 0,
-                    MenuStyle::kText);
+    // Beside the box, centred on it over one line or two.
+    const int rememberH = MenuStyle::PageHeight(body, GetString(TXT_REMEMBER), 110, 0);
+    MenuStyle::Page(g, body, GetString(TXT_REMEMBER), 132, 222 - rememberH / 2, 110, CGraphics::LEFT, 0, MenuStyle::kText);
 
     struct Button {
         int id, text;

@@ -112,8 +112,10 @@ void MenuItem::Repaint(CVLiveScreenHandler* host)
     if (!font)
         return;
     const int spacing = font->GetLineSpacing();
+    // The two-line titles sit close, but each line keeps its own height: the outline's rim above
+    // and below (two pixels each) is all they share.
     if (m_nFont == 9)
-        font->SetLineSpacing(-7);
+        font->SetLineSpacing(-4);
     font->InitPage(m_pTitle, m_rect.w);
     font->DrawPage(g, m_pTitle, m_rect.x + m_rect.w / 2, m_rect.y + m_rect.h / 2, CGraphics::HCENTER | CGraphics::VCENTER, 0);
     font->SetLineSpacing(spacing);

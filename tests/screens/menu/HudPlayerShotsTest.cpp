@@ -21,6 +21,8 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
+#include "screens/menu/TextFit.h"
+#include "competition/DataBaseRecords.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
 #include "support/RenderShot.h"
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -195,9 +198,22 @@ TEST_F(HudPlayerShots, ThePiecesOfAPlayedMatchInEachLanguage)
 
     for (int language = 0; language < 3; ++language) {
         SetLanguage(language);
-        // The player panel shows while the match runs.
+        // The player panel shows while the match runs; a long name gives its first name as an
+        // initial and stands whole in the panel.
         G()->GetAIManager()->SetPaused(0, 0);
-        Shot(language, "player-panel");
+        char kept[kDBNameLength];
+        std::memcpy(kept, focus->m_pDataBase->name, sizeof kept);
+        std::memcpy(focus->m_pDataBase->name, "Alvin Blackworth", kDBNameLength);
+        {
+            gvtest::TextFit fit;
+            Shot(language, "player-panel");
+            EXPECT_EQ(fit.Faults(nullptr, -1, 0), "") << "the match's overlays";
+            const gvtest::TextFit::Line* name = fit.Find("Blackworth");
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->text, "A. Blackworth");
+            EXPECT_TRUE(gvtest::Inside(*name, name->clipX, name->clipY, name->clipW, name->clipH)) << "not scrolled";
+        }
+        std::memcpy(focus->m_pDataBase->name, kept, sizeof kept);
 
         G()->GetAIManager()->SetPaused(1, 0);
         focus = state->GetFocusPlayer();

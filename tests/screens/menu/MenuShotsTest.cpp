@@ -131,6 +131,13 @@ TEST_P(MenuShots, EveryScreenDrawsItsTitleAndItsButtons)
     shoot("126-tips-4");
     world.Key(GvKey::Return);
     shoot("126-tips-5");
+    // The other five pictures (the fixed stick's), with their keys.
+    for (int page = 6; page <= CLoadingMenu::kPictures; ++page) {
+        world.Key(GvKey::Return);
+        fit.Clear();
+        world.Frames(1);
+        EXPECT_EQ(fit.Faults(&f->GetLayout(), MENU_LOADING, 0), "") << "tips page " << page;
+    }
 
     // The loading screen as the match state shows it, at the start and with the text tip.
     world.Enter(MENU_GAME_MODE);
@@ -142,6 +149,20 @@ TEST_P(MenuShots, EveryScreenDrawsItsTitleAndItsButtons)
     loading->SetCurrentStep(150);
     world.Frames(2);
     shoot("126-loading-tip", false);
+    // Every text tip and every picture the loading screen may draw.
+    for (int tip = CLoadingMenu::kFirstTip; tip <= CLoadingMenu::kLastTip; ++tip) {
+        loading->ShowTip(tip, 0);
+        fit.Clear();
+        world.Frames(1);
+        EXPECT_EQ(fit.Faults(&f->GetLayout(), MENU_LOADING, 0), "") << "tip " << tip;
+    }
+    loading->SetCurrentStep(40);
+    for (int map = 0; map < CLoadingMenu::kPictures; ++map) {
+        loading->ShowTip(CLoadingMenu::kFirstTip, map);
+        fit.Clear();
+        world.Frames(1);
+        EXPECT_EQ(fit.Faults(&f->GetLayout(), MENU_LOADING, 0), "") << "picture " << map;
+    }
 
     // The three layouts of the confirm screen: a dialog, the full layout, a notice.
     f->SetFactoryMode(FACTORY_MODE_COMPETITION_SAVE);

@@ -1,12 +1,14 @@
 // The front-end screens as a player drives them, with taps on their areas and with the keys: where
 // each choice leads, what each screen sets up for the next, and what it leaves as it was.
 #include "competition/CLType.h"
+#include "competition/TeamGroup.h"
 #include "competition/Tournament.h"
 #include "engine/SoundManager.h"
 #include "engine/StringInGame.h"
 #include "engine/TouchScreen.h"
 #include "match/AIManager.h"
 #include "screens/menu/AboutMenu.h"
+#include "screens/menu/CompetitionWorld.h"
 #include "screens/menu/ConfirmMenu.h"
 #include "screens/menu/DeveloperMenus.h"
 #include "screens/menu/GameModeMenu.h"
@@ -273,11 +275,12 @@ TEST_F(Screens, EveryQuestionsAnswersLeadWhereTheySay)
         {MENU_BECOME_LEGEND, FACTORY_MODE_BAL_CAREER, 6, MENU_GAME_MODE, MENU_BECOME_LEGEND},
         {MENU_GV_LEAGUE_MAIN, FACTORY_MODE_GV_LEAGUE, 8, MENU_GAME_MODE, MENU_GV_LEAGUE_MAIN},
         {MENU_SELECT_REPLAY, FACTORY_MODE_REPLAY_DELETE, 9, MENU_SELECT_REPLAY, MENU_SELECT_REPLAY},
-        {MENU_CUP_LEAGUE_MAIN, FACTORY_MODE_COMPETITION_SAVE, 10, MENU_CUP_LEAGUE_MAIN, MENU_CUP_LEAGUE_MAIN},
+        // A save answers with its notice (below).
+        {MENU_CUP_LEAGUE_MAIN, FACTORY_MODE_COMPETITION_SAVE, 10, -1, MENU_CUP_LEAGUE_MAIN},
         {MENU_MASTER_LEAGUE, FACTORY_MODE_ML_NO_MATCH, 11, MENU_MASTER_LEAGUE, -1},
         {MENU_BECOME_LEGEND, FACTORY_MODE_BAL_NO_MATCH, 12, MENU_BECOME_LEGEND, -1},
-        {MENU_MASTER_LEAGUE, FACTORY_MODE_ML_SAVE, 13, MENU_MASTER_LEAGUE, MENU_MASTER_LEAGUE},
-        {MENU_BECOME_LEGEND, FACTORY_MODE_BAL_SAVE, 14, MENU_BECOME_LEGEND, MENU_BECOME_LEGEND},
+        {MENU_MASTER_LEAGUE, FACTORY_MODE_ML_SAVE, 13, -1, MENU_MASTER_LEAGUE},
+        {MENU_BECOME_LEGEND, FACTORY_MODE_BAL_SAVE, 14, -1, MENU_BECOME_LEGEND},
         {MENU_ABOUT, FACTORY_MODE_NONE, CConfirmMenu::kKindNone, MENU_ABOUT, MENU_ABOUT},
     };
     for (const Case& c : cases) {
@@ -299,6 +302,38 @@ TEST_F(Screens, EveryQuestionsAnswersLeadWhereTheySay)
             EXPECT_EQ(world.CurrentId(), expected == -1 ? MENU_CONFIRM : expected) << "kind " << c.kind << " answer " << answer;
             if (world.Game()->GetRequestedGameState() != CGameState::GS_NONE)
                 world.Frames(2);
+        }
+    }
+}
+
+// Saving ends on a notice that says whether the save was written (nothing to save is not a
+// save); its OK, tapped or by Return, leads back to the hub.
+TEST_F(Screens, ASaveEndsOnANoticeThatSaysWhetherItWasWritten)
+{
+    struct Case {
+        bool started;
+        int kind, text;
+    };
+    for (Case c : {Case{false, CConfirmMenu::kKindNotSaved, 1955}, Case{true, CConfirmMenu::kKindSaved, 1831}}) {
+        if (c.started) {
+            const int club = gvtest::FirstTeam([](int t) { return CTeamGroup::IsSpanish(t); });
+            ASSERT_NE(gvtest::StartCompetition(T(), CL_LEAGUE_SPAIN, club), nullptr);
+        }
+        for (const bool byKey : {false, true}) {
+            world.Enter(MENU_CUP_LEAGUE_MAIN);
+            F()->SetFactoryMode(FACTORY_MODE_COMPETITION_SAVE);
+            world.Enter(MENU_CONFIRM);
+            ASSERT_TRUE(world.TapArea("yes"));
+            auto* confirm = world.Screen<CConfirmMenu>(MENU_CONFIRM);
+            ASSERT_EQ(world.CurrentId(), MENU_CONFIRM);
+            EXPECT_EQ(confirm->GetKind(), c.kind);
+            EXPECT_EQ(confirm->GetMessageText(), c.text);
+            EXPECT_EQ(confirm->GetTouchVariant(), CConfirmMenu::VARIANT_NOTICE);
+            if (byKey)
+                world.Key(GvKey::Return);
+            else
+                ASSERT_TRUE(world.TapArea("ok"));
+            EXPECT_EQ(world.CurrentId(), MENU_CUP_LEAGUE_MAIN) << (byKey ? "Return" : "a tap");
         }
     }
 }

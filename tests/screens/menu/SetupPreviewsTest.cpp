@@ -332,6 +332,29 @@ TEST_F(SetupPreviews, TheCompetitionSettingsTurnTheChosenBall)
     EXPECT_EQ(s->GetBallPreview().GetBallType(), s->GetValue(CCupLeagueSettingsMenu::ROW_BALL)) << "the new ball is shown";
 }
 
+// Under way, length and difficulty are locked: the focus starts on the ball and never reaches
+// them; before the first match it starts on the first row.
+TEST_F(SetupPreviews, TheCompetitionSettingsFocusOnlyRowsThatCanChange)
+{
+    world.Game()->GetTournament()->EnterTournament(CL_WORLD_CUP);
+    struct Case {
+        int from;
+        const char* first;
+    };
+    for (Case c : {Case{MENU_CUP_LEAGUE_MAIN, "row2"}, Case{MENU_LOAD_ARCHIVE, "row0"}}) {
+        world.Enter(c.from);
+        world.Enter(MENU_CUP_LEAGUE_SETTINGS);
+        auto* s = world.Screen<CCupLeagueSettingsMenu>(MENU_CUP_LEAGUE_SETTINGS);
+        EXPECT_EQ(s->GetFocusArea(), s->FindArea(c.first)) << c.from;
+        for (int i = 0; i < 3; ++i)
+            world.Key(GvKey::Up);
+        const bool locked = c.from == MENU_CUP_LEAGUE_MAIN;
+        for (const char* area : {"row0", "less0", "more0", "row1", "less1", "more1"})
+            EXPECT_EQ(s->IsAreaFocusable(s->FindArea(area)), !locked) << c.from << " " << area;
+        EXPECT_EQ(s->GetFocusArea(), s->FindArea(locked ? "row2" : "row0")) << c.from;
+    }
+}
+
 // ---- the stadium icons ---------------------------------------------------------------------------
 
 TEST_F(SetupPreviews, EveryStadiumEntryHasAnIconOfItsOwn)

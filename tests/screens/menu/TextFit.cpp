@@ -65,6 +65,17 @@ void TextFit::OnText(const DrawnText& d)
         m_Lines.push_back(l);
 }
 
+void TextFit::Forget(const std::vector<Line>& beneath)
+{
+    auto under = [&](const Line& l) {
+        for (const Line& b : beneath)
+            if (b.text == l.text && b.x == l.x && b.y == l.y)
+                return true;
+        return false;
+    };
+    m_Lines.erase(std::remove_if(m_Lines.begin(), m_Lines.end(), under), m_Lines.end());
+}
+
 const TextFit::Line* TextFit::Find(const std::string& part) const
 {
     for (const Line& l : m_Lines)
@@ -108,7 +119,12 @@ std::string TextFit::Faults(const CMenuLayout* layout, int screen, int variant) 
     std::ostringstream o;
     for (size_t i = 0; i < m_Lines.size(); ++i) {
         const Line& l = m_Lines[i];
-        if (!Inside(l, 0, l.y, kScreenW, l.h) || l.y + l.h - kRimY <= 0 || l.y + kRimY >= kScreenH) {
+        // A line wider than its clip scrolls through it (a ticker, a long name): what shows is the
+        // clip, which must lie on the screen.
+        const bool scrolls = l.w > l.clipW;
+        const bool onScreen = scrolls ? l.clipX >= 0 && l.clipX + l.clipW <= kScreenW
+                                      : Inside(l, 0, l.y, kScreenW, l.h);
+        if (!onScreen || l.y + l.h - kRimY <= 0 || l.y + kRimY >= kScreenH) {
             o << Where(l) << " runs off the screen\n";
             continue;
         }

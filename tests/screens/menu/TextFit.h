@@ -48,6 +48,9 @@ public:
     }
     void AddPicture(const Picture& p) { m_Pictures.push_back(p); }
     const std::vector<Line>& Lines() const { return m_Lines; }
+    // Forgets the lines also found in `beneath` (same text, same place): the screen under a box
+    // that covers it, drawn first.
+    void Forget(const std::vector<Line>& beneath);
     // The first line drawn whose text holds `part`; null when none.
     const Line* Find(const std::string& part) const;
 

@@ -10,8 +10,10 @@
 #include "screens/online/VLiveWidgets.h"
 #include "platform/AppPath.h"
 #include "screens/online/CVLive.h"
+#include "screens/online/VLiveStateLogin.h"
 #include "screens/online/VLiveStateMenu.h"
 #include "screens/menu/MenuIds.h"
+#include "screens/menu/TextFit.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
 #include "shell/Game.h"
@@ -723,6 +725,16 @@ TEST_F(HubTest, BackLogsOutAndLeavesTheServiceAndSwitchingAccountReturnsToTheLog
 
 // ---- pictures --------------------------------------------------------------------------------
 
+// Every text of the service's pages drawn whole in its place: a frame's lines, none cut by its
+// clip or the screen's edge and none over another ("" when all fit).
+std::string OnlineTextFaults(gvtest::MenuWorld& world, const std::vector<gvtest::TextFit::Line>& beneath = {})
+{
+    gvtest::TextFit fit;
+    world.Frames(1);
+    fit.Forget(beneath);
+    return fit.Faults(nullptr, -1, 0);
+}
+
 TEST(OnlineHubPictures, TheHubAndTheLostConnectionNoticeInEachLanguage)
 {
     for (int language = 0; language < 3; ++language) {
@@ -731,16 +743,56 @@ TEST(OnlineHubPictures, TheHubAndTheLostConnectionNoticeInEachLanguage)
         ASSERT_TRUE(world.Ready()) << world.Error();
         world.Enter(MENU_MP);
         CGame* game = world.Game();
-        // The hub first, as a completed login leaves it.
+        // The login pages first, in the service's look and in the game's (the online match's way
+        // in): the login, the forgotten password and the registration.
+        static CVLiveStateLogin* login;
+        login = nullptr;
+        game->SetCVLiveFirstScreen([](CCVLive* host) -> CVLiveState* { return login = new CVLiveStateLogin(host); });
+        for (const bool gameLook : {false, true}) {
+            const std::string look = gameLook ? "game_" : "service_";
+            if (gameLook)
+                game->EnterCorvaneLiveLogin();
+            else
+                game->EnterCorvaneLiveActive();
+            world.Frames(4);
+            ASSERT_NE(login, nullptr);
+            EXPECT_EQ(OnlineTextFaults(world), "") << look << "login";
+            EXPECT_TRUE(world.Shot(gvtest::ShotPath("online", language, look + "login.png")));
+            if (!gameLook) {
+                for (auto page : {CVLiveStateLogin::SUB_FORGOT, CVLiveStateLogin::SUB_REGISTER}) {
+                    login->SetSubState(page);
+                    world.Frames(2);
+                    const std::string name = page == CVLiveStateLogin::SUB_FORGOT ? "forgot" : "register";
+                    EXPECT_EQ(OnlineTextFaults(world), "") << name;
+                    EXPECT_TRUE(world.Shot(gvtest::ShotPath("online", language, look + name + ".png")));
+                }
+                login->SetSubState(CVLiveStateLogin::SUB_LOGIN);
+            }
+            world.Key(GvKey::Escape);
+            world.Frames(3);
+            ASSERT_EQ(game->GetCVLive(), nullptr) << look << ": back leaves the service";
+            login = nullptr;
+        }
+        world.Enter(MENU_MP);
+        // The hub, as a completed login leaves it.
         game->SetCVLiveFirstScreen([](CCVLive* host) -> CVLiveState* { return new CVLiveStateMenu(host); });
         game->EnterCorvaneLiveActive();
         world.Frames(4);
         ASSERT_NE(game->GetCVLive(), nullptr);
         game->GetOnlineSession().m_cv_user->setUserNumber("42");
+        std::vector<gvtest::TextFit::Line> hubLines;
+        {
+            gvtest::TextFit fit;
+            world.Frames(1);
+            EXPECT_EQ(fit.Faults(nullptr, -1, 0), "") << "hub";
+            hubLines = fit.Lines();
+        }
         EXPECT_TRUE(world.Shot(gvtest::ShotPath("online", language, "hub.png")));
         game->GetCVLive()->QueueDisconnect(game->GetCVLive()->GetCurState());
         world.Frames(4);
         ASSERT_EQ(game->GetCVLive()->GetCurState()->State(), CVLIVE_STATE_DISCONNECT);
+        // The notice's own lines, over the hub's.
+        EXPECT_EQ(OnlineTextFaults(world, hubLines), "") << "lost connection";
         EXPECT_TRUE(world.Shot(gvtest::ShotPath("online", language, "lost_connection.png")));
         // Return on the notice unwinds the stack: with no login screen below, the service closes
         // and the game is back where it was entered.

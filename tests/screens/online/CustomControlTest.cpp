@@ -10,6 +10,7 @@
 
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/Shots.h"
 #include "screens/menu/TextFit.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
@@ -273,6 +274,13 @@ TEST(OnScreenKeyboardPicture, TheOpenKeyboardDrawsOverTheScreen)
     world.Tap(x, y, 2);
     EXPECT_STREQ(box->GetValue(), "Sunday Leaguey");
     ASSERT_TRUE(world.Shot(std::string(GV_BINARY_DIR) + "/shots/keyboard/open.png"));
+    // Opaque: over another screen its keys look the same, nothing of the screen shows through.
+    const gvtest::Picture overOptions = gvtest::ReadLandscape();
+    world.Enter(MENU_GAME_MODE);
+    world.Frames(2);
+    ASSERT_TRUE(keyboard.s_bIsEditMode);
+    ASSERT_TRUE(world.Shot(std::string(GV_BINARY_DIR) + "/shots/keyboard/open-over-modes.png"));
+    EXPECT_EQ(gvtest::Changed(overOptions, gvtest::ReadLandscape(), 0, keyboard.n_pos_y, 480, 320 - keyboard.n_pos_y), 0);
     box.reset();
     world.Frames(1);
     EXPECT_FALSE(keyboard.s_bIsEditMode);

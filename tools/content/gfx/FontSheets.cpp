@@ -68,6 +68,7 @@ uint32_t FrameCodePoint(int frame)
     case 131: return 0xA1;  // inverted exclamation
     case 132: return 0xBF;  // inverted question
     case 133: return 0xDF;  // sharp s
+    case 134: return 0xBA;  // masculine ordinal
     case 135: return 0x11E; // G breve
     case 136: return 0x130; // I with dot
     case 137: return 0x15E; // S cedilla
@@ -79,6 +80,7 @@ uint32_t FrameCodePoint(int frame)
     case 143: return ':';
     case 144: return '+';
     case 145: return '&';
+    case 146: return 0xBB;  // right-pointing double angle quotation mark
     case 147: return 0x107; // c acute
     case 148: return 0xB0;  // degree
     case 149: return 0x2032; // prime (the texts' code 171)
@@ -92,6 +94,7 @@ uint32_t FrameCodePoint(int frame)
     case 157: return '{';
     case 158: return '}';
     case 159: return '^';
+    case 160: return 0xFF;  // y diaeresis
     case 162: return '_';
     case 163: return '\\';
     case 164: return '|';
@@ -112,20 +115,27 @@ bool BuildFontSheet(const std::string& faceFile, int pixelSize, std::vector<uint
             *error = "cannot open " + faceFile;
         return false;
     }
-    const int ascent = r.Ascender();
-    const int lineHeight = ascent + r.Descender();
     const int boxWidth = std::max(3, pixelSize * 6 / 10);
 
     // Glyphs first, to know each cell's width: the cell is the advance, the whole line high.
     std::vector<GlyphRasteriser::Glyph> glyphs(kFontFrames);
     std::vector<int> widths(kFontFrames);
+    // The line holds the face's ascender and descender, and more where a glyph reaches further (a
+    // hinted accent on a capital can rise a pixel above the ascender): no glyph loses its top.
+    int ascent = r.Ascender(), descent = r.Descender();
     for (int f = 0; f < kFontFrames; ++f) {
         const uint32_t cp = FrameCodePoint(f);
-        if (cp && r.Render(cp, glyphs[f]) && glyphs[f].advance > 0)
+        if (cp && r.Render(cp, glyphs[f]) && glyphs[f].advance > 0) {
             widths[f] = glyphs[f].advance;
-        else
+            if (!glyphs[f].coverage.empty()) {
+                ascent = std::max(ascent, glyphs[f].top);
+                descent = std::max(descent, glyphs[f].height - glyphs[f].top);
+            }
+        } else {
             widths[f] = boxWidth + 2;
+        }
     }
+    const int lineHeight = ascent + descent;
 
     // Cells in rows, one pixel apart so that filtering never reaches a neighbour.
     const int sheetWidth = pixelSize > 20 ? 512 : 256;

@@ -258,6 +258,22 @@ void CMPGroupListMenu::OnItemPageDown()
     UpdatePages();
 }
 
+CMPGroupListMenu::RowKind CMPGroupListMenu::GetRowKind(int i) const
+{
+    const int row = m_nFirstRow + i;
+    if (row < m_nRoomCount || m_bBluetooth)
+        return ROW_ROOM;
+    return row == m_nRoomCount ? ROW_OPEN : ROW_EMPTY;
+}
+
+bool CMPGroupListMenu::IsAreaFocusable(int area) const
+{
+    for (int i = 0; i < kRowsPerPage; ++i)
+        if (area == FindArea(kRowArea[i]) && GetRowKind(i) == ROW_EMPTY)
+            return false;
+    return CMenu::IsAreaFocusable(area);
+}
+
 void CMPGroupListMenu::GoNext()
 {
     const int b = m_nCurrentItem;
@@ -277,7 +293,7 @@ void CMPGroupListMenu::GoNext()
             return;
         }
     } else if (b >= 0 && b < kRowsPerPage) {
-        if (m_bBluetooth) {
+        if (m_bBluetooth || GetRowKind(b) != ROW_OPEN) {
             m_nCurrentItem = -1;
             return;
         }
@@ -334,6 +350,8 @@ void CMPGroupListMenu::DrawItems(CGraphics* g)
             continue;
         const int row = m_nFirstRow + i;
         const bool room = row < m_nRoomCount;
+        if (GetRowKind(i) == ROW_EMPTY)
+            continue;
         const bool pressed = (area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area)))
                              || (m_nClickEffect >= 0 && m_nCurrentItem == i);
         Row(g, e->x, e->y, e->w, e->h, pressed || m_nCurrentItem == i);

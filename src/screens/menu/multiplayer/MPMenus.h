@@ -75,9 +75,15 @@ public:
     void DrawBG(CGraphics* g) override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
+    bool IsAreaFocusable(int area) const override;
 
     // The rows from the link's host table: rooms in use, not full and not started.
     void DrawDiscoverParentsList();
+
+    // What visible row i (0..3) holds: a room, the one row that opens a room (on the local
+    // network it follows the list), or nothing.
+    enum RowKind { ROW_ROOM, ROW_OPEN, ROW_EMPTY };
+    RowKind GetRowKind(int i) const;
 
     int GetRoomCount() const { return m_nRoomCount; }
     int GetFirstRow() const { return m_nFirstRow; }

@@ -547,17 +547,30 @@ void CMPTeamSelectionMenu::FollowSession()
     UpdateDataFromMPManager();
 }
 
+bool CMPTeamSelectionMenu::Waiting() const
+{
+    if (m_nRelayWait != WAIT_NONE)
+        return true;
+    CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
+    return m_pMPManager && (!Received() || (ai && ai->IsPaused()));
+}
+
 bool CMPTeamSelectionMenu::IsAreaFocusable(int area) const
 {
-    if (m_nRelayWait == WAIT_NONE)
-        return CTeamSelectionMenu::IsAreaFocusable(area);
-    return area >= 0 && area == FindArea("back") && CTeamSelectionMenu::IsAreaFocusable(area);
+    // While the box waits (on the other device or on a match server), only its way back takes
+    // the focus.
+    if (Waiting()) {
+        const _TouchList* list = GetCurrentTouchList();
+        if (!list || area < 0 || area >= list->count || area >= _TouchList::kMaxAreas || list->areas[area].action != ACTION_BACK)
+            return false;
+    }
+    return CTeamSelectionMenu::IsAreaFocusable(area);
 }
 
 void CMPTeamSelectionMenu::Draw3D()
 {
-    // The waiting box has the screen to itself.
-    if (m_nRelayWait == WAIT_NONE)
+    // The waiting box stands alone: no kit turns over it.
+    if (!Waiting())
         CTeamSelectionMenu::Draw3D();
 }
 
@@ -575,8 +588,7 @@ void CMPTeamSelectionMenu::DrawItems(CGraphics* g)
              kTextSecondary);
         return;
     }
-    CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
-    if (m_pMPManager && (!Received() || (ai && ai->IsPaused()))) {
+    if (Waiting()) {
         m_bBackShown = m_pMPManager->GetNetworkMode() == NETWORK_LAN;
         m_bNextShown = false;
         DrawWaiting(g, true);

@@ -39,7 +39,7 @@ public:
     void GoBack() override;
     void DrawItems(CGraphics* g) override;
     void Draw3D() override;
-    // While it waits on a match server only the way back takes the focus.
+    // While it waits only the way back takes the focus.
     bool IsAreaFocusable(int area) const override;
     void FollowSession() override;
 
@@ -66,6 +66,9 @@ protected:
 private:
     CMPM3State_SelectTeam* TeamState() const;
     bool Received() const;
+    // Whether the screen shows only its waiting box: on the match server, for the other device's
+    // teams, or while the session is paused.
+    bool Waiting() const;
     bool MovesBlocked();
     // The team kind of a lobby room (0 national teams, 1 clubs), -1 when any kind may be chosen.
     int LobbyTeamKind() const;

@@ -238,6 +238,17 @@ TEST_F(MPScreens, TheRoomListShowsOpenRoomsFourToAPage)
         EXPECT_EQ(list->GetRoomCount(), c.rooms) << c.rooms;
         EXPECT_EQ(list->GetPage(), 1) << c.rooms;
         EXPECT_EQ(list->GetPageCount(), c.pageCount) << c.rooms;
+        // One row opens a room, the first past the list; the rows after it are empty and the
+        // focus passes them by.
+        for (int i = 0; i < CMPGroupListMenu::kRowsPerPage; ++i) {
+            const auto kind = i < c.rooms ? CMPGroupListMenu::ROW_ROOM
+                              : i == c.rooms ? CMPGroupListMenu::ROW_OPEN
+                                             : CMPGroupListMenu::ROW_EMPTY;
+            EXPECT_EQ(list->GetRowKind(i), kind) << c.rooms << " rooms, row " << i;
+            EXPECT_EQ(list->IsAreaFocusable(list->FindArea(("row" + std::to_string(i)).c_str())),
+                      kind != CMPGroupListMenu::ROW_EMPTY)
+                << c.rooms << " rooms, row " << i;
+        }
         // Paging forward stops where no row follows; back never passes the first row.
         for (int i = 0; i < 5; ++i)
             list->OnItemPageUp();
@@ -512,13 +523,28 @@ TEST_F(MPScreens, PicturesOfTheScreensInEachLanguage)
         Open(language, gvtest::MenuWorld::WITH_PICTURES);
         world->Enter(MENU_MP);
         world->Key(GvKey::Down, 1);
-        world->Frames(10);
+        world->Frames(9);
+        EXPECT_EQ(gvtest::FrameTextFaults(*world), "") << "entry";
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "entry.png")));
         RecordingDevice* d = Host("Pitchside");
         d->AddRoom("Touchline", 1, 0);
         d->AddRoom("Corner Flag", 1, 0);
         world->Enter(MENU_MP_GROUP_LIST);
-        world->Frames(20);
+        world->Frames(19);
+        {
+            gvtest::TextFit fit;
+            world->Frames(1);
+            CMenu* menu = world->Current();
+            EXPECT_EQ(fit.Faults(&world->Factory()->GetLayout(), world->CurrentId(), menu->GetTouchVariant()), "")
+                << "room list";
+            // Two rooms, then the one row that opens a room (its label's first line, as it may
+            // take two).
+            const std::string open = StringInGame::GetText(242);
+            int opens = 0;
+            for (const gvtest::TextFit::Line& l : fit.Lines())
+                opens += open.rfind(l.text, 0) == 0;
+            EXPECT_EQ(opens, 1) << "one open-a-room row";
+        }
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "room_list.png")));
 
         d->SetPlayerInfo("Corner Flag", 1);
@@ -527,21 +553,36 @@ TEST_F(MPScreens, PicturesOfTheScreensInEachLanguage)
         world->Key(GvKey::Left);
         d->Deliver(ChildSide(1, 0));
         Frames(6);
+        EXPECT_EQ(gvtest::FrameTextFaults(*world), "") << "side selection";
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "side_selection.png")));
         world->Screen<CMPPlayerListMenu>(MENU_MP_PLAYER_LIST)->GoNext();
         Frames(2);
+        EXPECT_EQ(gvtest::FrameTextFaults(*world), "") << "side waiting";
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "side_waiting.png")));
 
         d->m_PlayerInfo[0].team = 0;
         d->m_PlayerInfo[1].team = 1;
         d->EnterMPState(3);
+        // Before the other device's teams come, the waiting box alone.
+        d->SetReceived(0);
+        world->Enter(MENU_MP_TEAM_SELECTION);
+        Frames(3);
+        {
+            // The box stands over the screen's areas, which wait with it: no label of theirs.
+            gvtest::TextFit fit;
+            Frames(1);
+            EXPECT_EQ(fit.Faults(nullptr, -1, 0), "") << "team waiting";
+        }
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "team_waiting.png")));
         d->SetReceived(1);
         world->Enter(MENU_MP_TEAM_SELECTION);
         Frames(4);
+        EXPECT_EQ(gvtest::FrameTextFaults(*world), "") << "team selection";
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "team_selection.png")));
 
         world->Enter(MENU_MP_ERROR);
-        world->Frames(4);
+        world->Frames(3);
+        EXPECT_EQ(gvtest::FrameTextFaults(*world), "") << "error";
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "error.png")));
         device = nullptr;
         delete world;
