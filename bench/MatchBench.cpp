@@ -10,9 +10,9 @@
 
 namespace {
 
-// Length-0 matches on one runner, seed after seed. Each match is built afresh before it is
+// Matches of one length on one runner, seed after seed. Each match is built afresh before it is
 // played; timeBuild says whether that build is timed with the match.
-void PlayMatchesLength0(benchmark::State& state, int home, int away, uint32_t seed, bool timeBuild)
+void PlayMatches(benchmark::State& state, int home, int away, uint32_t seed, int length, bool timeBuild)
 {
     CMatchRunner runner;
     if (!runner.Start(GV_GAME_DIR)) {
@@ -24,6 +24,7 @@ void PlayMatchesLength0(benchmark::State& state, int home, int away, uint32_t se
     settings.home = home;
     settings.away = away;
     settings.seed = seed;
+    settings.length = length;
     int64_t ticks = 0;
     for (auto _ : state) {
         if (!timeBuild)
@@ -43,14 +44,20 @@ void PlayMatchesLength0(benchmark::State& state, int home, int away, uint32_t se
 }
 
 // The match alone: the application's fresh start before each match is not the match.
-void BM_WholeMatchLength0(benchmark::State& state) { PlayMatchesLength0(state, 10, 90, 0, false); }
+void BM_WholeMatchLength0(benchmark::State& state) { PlayMatches(state, 10, 90, 0, 0, false); }
 BENCHMARK(BM_WholeMatchLength0)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) { gvbench::ForIterations(b, 5); })
     ->UseRealTime();
 
 // Matches one after another as gvmatch --matches plays them: the fresh build is part of every
 // match of such a run.
-void BM_MatchRunLength0(benchmark::State& state) { PlayMatchesLength0(state, 3, 80, 1, true); }
+void BM_MatchRunLength0(benchmark::State& state) { PlayMatches(state, 3, 80, 1, 0, true); }
 BENCHMARK(BM_MatchRunLength0)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) { gvbench::ForIterations(b, 8); })
+    ->UseRealTime();
+
+// A match of `gvmatch --home 3 --away 80 --seed 11 --length 1 --matches 40`, the run the headless
+// runner's speed is told by (its goal: 150 ms a match on one core).
+void BM_MatchRunLength1(benchmark::State& state) { PlayMatches(state, 3, 80, 11, 1, true); }
+BENCHMARK(BM_MatchRunLength1)->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) { gvbench::ForIterations(b, 10); })
     ->UseRealTime();
 
 void BM_GvmatchPeakMemory(benchmark::State& state)

@@ -69,7 +69,9 @@ std::string CEditedDataBase::CheckDataBasePack(const std::string& path)
     CResFile pack;
     if (!pack.OpenNewDB(path.c_str()))
         return CRawFile::FileSize(path.c_str()) == 0 ? "it is empty" : "its table of files is not sound";
-    const std::string fault = pack.CheckRecords();
+    // Each record is unpacked once: checked, and kept for the trial load below.
+    std::vector<std::vector<uint8_t>> records;
+    const std::string fault = pack.CheckRecords(&records);
     if (!fault.empty())
         return fault;
     const char* const names[3] = {"db_team.bin", "db_player.bin", "db_name.bin"};
@@ -78,9 +80,9 @@ std::string CEditedDataBase::CheckDataBasePack(const std::string& path)
         const CResFile::TableEntry* entry = pack.FindRecord(names[i]);
         if (!entry)
             return std::string("it holds no ") + names[i];
-        bytes[i].resize(std::max<uint32_t>(pack.GetRecordSize(entry), 1));
-        if (pack.ReadRecord(entry, bytes[i].data(), uint32_t(bytes[i].size())) != RES_OK)
-            return std::string("its ") + names[i] + " cannot be read";
+        bytes[i] = std::move(records[size_t(entry - pack.GetEntry(0))]);
+        if (bytes[i].empty())
+            bytes[i].resize(1);
     }
     // Loaded aside, as the game would load it.
     std::unique_ptr<CEditedDataBase> trial(new CEditedDataBase);

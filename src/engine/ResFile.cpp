@@ -220,8 +220,10 @@ std::string CResFile::Fingerprint(const char* path)
     return text;
 }
 
-std::string CResFile::CheckRecords()
+std::string CResFile::CheckRecords(std::vector<std::vector<uint8_t>>* unpacked)
 {
+    if (unpacked)
+        unpacked->clear();
     if (!m_pTable)
         return "it is not open";
     if (m_nMethod < METHOD_STORED || m_nMethod > METHOD_LZMA)
@@ -246,6 +248,8 @@ std::string CResFile::CheckRecords()
         if (result == RES_OK) {
             bytes.resize(size ? size : 1);
             result = ReadRecord(&m_pTable[i], bytes.data(), uint32_t(bytes.size()));
+            if (result == RES_OK && unpacked)
+                unpacked->emplace_back(bytes.begin(), bytes.begin() + size);
         }
         if (result != RES_OK) {
             char hash[16];
@@ -255,6 +259,8 @@ std::string CResFile::CheckRecords()
         }
     }
     m_bKeepUnpacked = keep;
+    if (!fault.empty() && unpacked)
+        unpacked->clear();
     return fault;
 }
 

@@ -51,8 +51,10 @@ public:
     // does: an empty string when the whole pack is sound, else what is wrong with it (a table out
     // of name order, bytes past the last record, or the first record that cannot be unpacked, by
     // index and name hash).
-    // For the packs the game cannot do without, checked once before they are used.
-    std::string CheckRecords();
+    // For the packs the game cannot do without, checked once before they are used. With
+    // unpacked given, a sound pack's records are left there by table index, for a caller that
+    // reads a small pack whole and need not unpack it twice.
+    std::string CheckRecords(std::vector<std::vector<uint8_t>>* unpacked = nullptr);
     // The file's length and the CRC-32 of its bytes, as text ("" when it cannot be read): the same
     // pack gives the same fingerprint, a pack changed in any byte another. Reading it takes a few
     // milliseconds where CheckRecords takes a third of a second.

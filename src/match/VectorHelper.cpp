@@ -295,8 +295,6 @@ M3DXVector3* CVectorHelper::Vec3FromDirAndRectangle(int dir, int left, int right
     return &m_RectanglePoint;
 }
 
-int CVectorHelper::Distance(int x, int z) { return M3DXVector3(x, 0, z).Length(); }
-
 int CVectorHelper::Sqrt(int v) { return DoubleToInt(std::sqrt(static_cast<double>(v))); }
 
 int CVectorHelper::CalculateIntersectXByLine(int x1, int z1, int x2, int z2, int z)

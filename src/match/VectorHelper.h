@@ -46,7 +46,7 @@ public:
     // -back..front (z). A sector outside 0..15 leaves the previous result.
     M3DXVector3* Vec3FromDirAndRectangle(int dir, int left, int right, int back, int front);
 
-    static int Distance(int x, int z);
+    static int Distance(int x, int z) { return M3DXVector3(x, 0, z).Length(); }
     static int Sqrt(int v);
     // x at which the line through (x1, z1), (x2, z2) reaches z; 0x7FFFFFFF when it runs along x.
     static int CalculateIntersectXByLine(int x1, int z1, int x2, int z2, int z);

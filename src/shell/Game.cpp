@@ -184,21 +184,60 @@ std::string CGame::MakeAppFilePath(const char* name) const
     return m_strAppPath + (name ? name : "");
 }
 
+namespace {
+
+// Beside a pack the start checks whole (path + ".checked"): its fingerprint as it was when last
+// found sound.
+std::string CheckedNotePath(const std::string& pack) { return pack + ".checked"; }
+
+// The note's fingerprint; "" when there is none or it is not one (a fingerprint is short).
+std::string ReadCheckedNote(const std::string& pack)
+{
+    CRawFile file;
+    if (!file.Open(CheckedNotePath(pack).c_str(), FILE_OPEN_READ))
+        return std::string();
+    char text[64];
+    const int32_t n = file.Read(text, int32_t(sizeof text));
+    if (n <= 0 || n == int32_t(sizeof text))
+        return std::string();
+    return std::string(text, size_t(n));
+}
+
+// A folder the game cannot write to only costs the whole check at every start.
+void NoteChecked(const std::string& pack, const std::string& fingerprint)
+{
+    if (!fingerprint.empty() && fingerprint != ReadCheckedNote(pack))
+        CRawFile::ReplaceFile(CheckedNotePath(pack).c_str(), fingerprint.data(), int32_t(fingerprint.size()));
+}
+
+} // namespace
+
 int CGame::Initialize()
 {
     GetCurMTime();
     // The game's pack and the shipped database are checked whole before anything is read from
     // them: a damaged one stops the start with the file and its fault named, rather than leaving
-    // holes in screens or an empty database behind.
+    // holes in screens or an empty database behind. The start itself reads a handful of the
+    // pack's records, and unpacking all of them takes most of a start: a pack found sound has
+    // its fingerprint (length and CRC-32, a few milliseconds to read) noted beside it, and the
+    // next start unpacks it whole again only when its bytes are no longer those.
     const std::string gamePack = MakeAppFilePath("res.pak");
     m_pResFile = new CResFile();
     std::string fault;
-    if (!m_pResFile->Open(gamePack.c_str()))
+    if (!m_pResFile->Open(gamePack.c_str())) {
         fault = CRawFile::FileSize(gamePack.c_str()) < 0 ? "it is missing"
                 : CRawFile::FileSize(gamePack.c_str()) == 0 ? "it is empty"
                                                             : "its table of files is not sound";
-    else if (m_strCheckedGamePack.empty() || CResFile::Fingerprint(gamePack.c_str()) != m_strCheckedGamePack)
-        fault = m_pResFile->CheckRecords();
+    } else {
+        const std::string fingerprint = CResFile::Fingerprint(gamePack.c_str());
+        const bool checkedBefore = !fingerprint.empty() && (fingerprint == m_strCheckedGamePack ||
+                                                            fingerprint == ReadCheckedNote(gamePack));
+        if (!checkedBefore) {
+            fault = m_pResFile->CheckRecords();
+            if (fault.empty())
+                NoteChecked(gamePack, fingerprint);
+        }
+    }
     if (!fault.empty()) {
         GV_LOG_ERROR("[CGame] the game pack %s cannot be used: %s; the game cannot start", gamePack.c_str(),
                      fault.c_str());
@@ -206,13 +245,18 @@ int CGame::Initialize()
         m_pResFile = nullptr;
         return 0;
     }
+    // The shipped database never changes either: noted the same way.
     const std::string shippedDB = MakeAppFilePath("res_db.pak");
     if (CRawFile::FileSize(shippedDB.c_str()) >= 0) {
-        fault = CEditedDataBase::CheckDataBasePack(shippedDB);
-        if (!fault.empty()) {
-            GV_LOG_ERROR("[CGame] the shipped database %s is damaged (%s); the game cannot start", shippedDB.c_str(),
-                         fault.c_str());
-            return 0;
+        const std::string fingerprint = CResFile::Fingerprint(shippedDB.c_str());
+        if (fingerprint.empty() || fingerprint != ReadCheckedNote(shippedDB)) {
+            fault = CEditedDataBase::CheckDataBasePack(shippedDB);
+            if (!fault.empty()) {
+                GV_LOG_ERROR("[CGame] the shipped database %s is damaged (%s); the game cannot start",
+                             shippedDB.c_str(), fault.c_str());
+                return 0;
+            }
+            NoteChecked(shippedDB, fingerprint);
         }
     }
     SaveStartUpCheckNewDB();

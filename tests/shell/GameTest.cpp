@@ -665,16 +665,26 @@ TEST_F(GameTest, AGamePackCheckedBeforeIsTrustedOnlyWhileItsBytesStayTheSame)
         {"cut short since", sound.substr(0, sound.size() - 16), 0},
         {"grown since", sound + std::string(64, '\xA5'), 0},
     };
-    for (const Case& c : cases) {
-        WriteFile(pack, c.bytes);
-        EXPECT_EQ(CResFile::Fingerprint(pack.c_str()) == fingerprint, c.started == 1) << c.what;
-        g_pGameApp = game = new CGame();
-        global = new CGlobal(game);
-        SetGlobal(global);
-        game->SetApplicationPath(dir.string().c_str());
-        game->SetCheckedGamePack(fingerprint);
-        EXPECT_EQ(game->Initialize(), c.started) << c.what;
-        Quit();
+    // Told by the caller, then remembered by the game itself: a start that found the pack sound
+    // notes its fingerprint beside it, and a pack changed since is checked whole again.
+    const fs::path note = dir / "res.pak.checked";
+    for (const bool told : {true, false}) {
+        fs::remove(note);
+        for (const Case& c : cases) {
+            WriteFile(pack, c.bytes);
+            EXPECT_EQ(CResFile::Fingerprint(pack.c_str()) == fingerprint, c.started == 1) << c.what;
+            g_pGameApp = game = new CGame();
+            global = new CGlobal(game);
+            SetGlobal(global);
+            game->SetApplicationPath(dir.string().c_str());
+            if (told)
+                game->SetCheckedGamePack(fingerprint);
+            EXPECT_EQ(game->Initialize(), c.started) << c.what << (told ? ", told" : ", remembered");
+            Quit();
+            if (!told && c.started == 1)
+                EXPECT_EQ(ReadFile(note), fingerprint);
+        }
+        EXPECT_EQ(fs::exists(note), !told) << "a pack the caller vouched for is not noted again";
     }
 }
 

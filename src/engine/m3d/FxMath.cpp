@@ -25,19 +25,23 @@ namespace {
 constexpr double kAtan2Divisor = 6.2831854820251465;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kHalfPi = 1.57079632679489661923;
-// Arctangents of k / 32, k = 0..32, the anchors of the fast arctangent below.
+// Arctangents of k / 32, k = 0..32, the anchors of the fast arctangent below. Written out, so
+// that the hot path reads a plain table (no guarded local); their last bit does not matter,
+// see FX_Atan2Idx.
 constexpr int kAtanAnchors = 32;
-
-struct AtanAnchors {
-    double value[kAtanAnchors + 1] = {};
-    AtanAnchors()
-    {
-        for (int k = 0; k <= kAtanAnchors; ++k) {
-            volatile double t = static_cast<double>(k) / kAtanAnchors;
-            value[k] = std::atan(static_cast<double>(t));
-        }
-    }
+constexpr double kAtanAnchor[kAtanAnchors + 1] = {
+    0.0, 0.031239833430268277, 0.06241880999595735, 0.09347678115858947,
+    0.12435499454676144, 0.15499674192394097, 0.18534794999569476, 0.21535769969773805,
+    0.24497866312686414, 0.2741674511196588, 0.3028848683749714, 0.3310960767041321,
+    0.35877067027057225, 0.38588266939807375, 0.4124104415973873, 0.43833655985795783,
+    0.4636476090008061, 0.48833395105640554, 0.5123894603107377, 0.5358112379604637,
+    0.5585993153435624, 0.5807563535676704, 0.6022873461349642, 0.6231993299340659,
+    0.6435011087932844, 0.6632029927060933, 0.6823165548747481, 0.7008544078844502,
+    0.7188299996216245, 0.7362574289814281, 0.7531512809621944, 0.7695264804056583,
+    0.7853981633974483,
 };
+// Steps per radian: a product here, where the library path divides.
+constexpr double kStepsPerRadian = 65536.0 / kAtan2Divisor;
 
 uint16_t LibraryAtan2Idx(int32_t y, int32_t x)
 {
@@ -64,15 +68,14 @@ uint16_t FX_Atan2Idx(int32_t y, int32_t x)
     const double c = static_cast<double>(k) / kAtanAnchors;
     const double u = (t - c) / (1.0 + t * c);
     const double u2 = u * u;
-    static const AtanAnchors anchors;
-    double a = anchors.value[k] + u * (1.0 - u2 * (1.0 / 3.0 - u2 * (1.0 / 5.0 - u2 * (1.0 / 7.0))));
+    double a = kAtanAnchor[k] + u * (1.0 - u2 * (1.0 / 3.0 - u2 * (1.0 / 5.0 - u2 * (1.0 / 7.0))));
     if (steep)
         a = kHalfPi - a;
     if (x < 0)
         a = kPi - a;
     if (y < 0)
         a = -a;
-    const double steps = a * 65536.0 / kAtan2Divisor;
+    const double steps = a * kStepsPerRadian;
     if (std::fabs(steps - std::floor(steps + 0.5)) < 1e-6)
         return LibraryAtan2Idx(y, x);
     return static_cast<uint16_t>(static_cast<int32_t>(steps));

@@ -6,13 +6,6 @@
 
 // ---- float-based helpers ----
 
-int32_t VEC_DotProduct(const VecFx32* a, const VecFx32* b)
-{
-    float s = static_cast<float>(a->x) * static_cast<float>(b->x) + static_cast<float>(a->y) * static_cast<float>(b->y) +
-              static_cast<float>(a->z) * static_cast<float>(b->z);
-    return FloatToInt(s / 4096.0f);
-}
-
 void VEC_CrossProduct(const VecFx32* a, const VecFx32* b, VecFx32* out)
 {
     float ax = static_cast<float>(a->x), ay = static_cast<float>(a->y), az = static_cast<float>(a->z);
@@ -25,35 +18,15 @@ void VEC_CrossProduct(const VecFx32* a, const VecFx32* b, VecFx32* out)
     out->z = z;
 }
 
-static float MagF(float x, float y, float z) { return std::sqrt(x * x + y * y + z * z); }
-
-int32_t VEC_Mag(const VecFx32* v)
-{
-    return FloatToInt(MagF(static_cast<float>(v->x), static_cast<float>(v->y), static_cast<float>(v->z)));
-}
-
-void VEC_Normalize(const VecFx32* in, VecFx32* out)
-{
-    float x = static_cast<float>(in->x), y = static_cast<float>(in->y), z = static_cast<float>(in->z);
-    float len = MagF(x, y, z);
-    if (len == 0.0f) {
-        *out = *in;
-        return;
-    }
-    out->x = FloatToInt(x * 4096.0f / len);
-    out->y = FloatToInt(y * 4096.0f / len);
-    out->z = FloatToInt(z * 4096.0f / len);
-}
-
 int32_t VEC_Fx16Mag(const VecFx16* v)
 {
-    return FloatToInt(MagF(static_cast<float>(v->x), static_cast<float>(v->y), static_cast<float>(v->z)));
+    return FloatToInt(VEC_MagF(static_cast<float>(v->x), static_cast<float>(v->y), static_cast<float>(v->z)));
 }
 
 void VEC_Fx16Normalize(const VecFx16* in, VecFx16* out)
 {
     float x = static_cast<float>(in->x), y = static_cast<float>(in->y), z = static_cast<float>(in->z);
-    float len = MagF(x, y, z);
+    float len = VEC_MagF(x, y, z);
     if (len == 0.0f) {
         *out = *in;
         return;
@@ -75,25 +48,7 @@ M3DXVector3& M3DXVector3::operator=(const M3DXVector3_16& v)
     return *this;
 }
 
-M3DXVector3 M3DXVector3::operator+(const M3DXVector3& o) const { return M3DXVector3(AddWrap(x, o.x), AddWrap(y, o.y), AddWrap(z, o.z)); }
-M3DXVector3 M3DXVector3::operator-(const M3DXVector3& o) const { return M3DXVector3(SubWrap(x, o.x), SubWrap(y, o.y), SubWrap(z, o.z)); }
-M3DXVector3 M3DXVector3::operator-() const { return M3DXVector3(NegWrap(x), NegWrap(y), NegWrap(z)); }
-M3DXVector3& M3DXVector3::operator+=(const M3DXVector3& o) { return *this = *this + o; }
-M3DXVector3& M3DXVector3::operator-=(const M3DXVector3& o) { return *this = *this - o; }
-M3DXVector3 M3DXVector3::operator*(int32_t k) const { return M3DXVector3(MulWrap(x, k), MulWrap(y, k), MulWrap(z, k)); }
-M3DXVector3& M3DXVector3::operator*=(int32_t k) { return *this = *this * k; }
-M3DXVector3 M3DXVector3::operator/(int32_t k) const { return M3DXVector3(x / k, y / k, z / k); }
-M3DXVector3& M3DXVector3::operator/=(int32_t k) { return *this = *this / k; }
-M3DXVector3 M3DXVector3::operator>>(int s) const { return M3DXVector3(x >> s, y >> s, z >> s); }
-M3DXVector3& M3DXVector3::operator>>=(int s) { return *this = *this >> s; }
-
-int32_t M3DXVector3::Dot(const M3DXVector3& a, const M3DXVector3& b) { return VEC_DotProduct(&a, &b); }
-
 void M3DXVector3::Cross(const M3DXVector3& a, const M3DXVector3& b) { VEC_CrossProduct(&a, &b, this); }
-
-int32_t M3DXVector3::Length() const { return VEC_Mag(this); }
-
-void M3DXVector3::Normalize() { VEC_Normalize(this, this); }
 
 static int32_t ClampFX10(int32_t v) { return v < -4096 ? -4096 : (v > 4095 ? 4095 : v); }
 

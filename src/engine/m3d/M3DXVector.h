@@ -5,6 +5,9 @@
 // truncated back (the VEC_ helpers at the bottom); everything else is integer arithmetic with
 // 32-bit wrap.
 
+#include "engine/m3d/FxMath.h"
+
+#include <cmath>
 #include <cstdint>
 
 struct VecFx32 {
@@ -24,6 +27,7 @@ public:
     M3DXVector3(const M3DXVector3_16& v);
     M3DXVector3& operator=(const M3DXVector3_16& v);
 
+    // Defined below: the match calls these many times a tick, so they must inline.
     M3DXVector3 operator+(const M3DXVector3& o) const;
     M3DXVector3 operator-(const M3DXVector3& o) const;
     M3DXVector3 operator-() const;
@@ -102,9 +106,51 @@ public:
 int32_t M3DXSinIdx(int32_t a);
 int32_t M3DXCosIdx(int32_t a);
 
-int32_t VEC_DotProduct(const VecFx32* a, const VecFx32* b);
+// The float helpers are built without contraction (see FxMath.h), so inlined they give the
+// same bits as anywhere else.
+inline float VEC_MagF(float x, float y, float z) { return std::sqrt(x * x + y * y + z * z); }
+
+inline int32_t VEC_DotProduct(const VecFx32* a, const VecFx32* b)
+{
+    float s = static_cast<float>(a->x) * static_cast<float>(b->x) + static_cast<float>(a->y) * static_cast<float>(b->y) +
+              static_cast<float>(a->z) * static_cast<float>(b->z);
+    return FloatToInt(s / 4096.0f);
+}
+
 void VEC_CrossProduct(const VecFx32* a, const VecFx32* b, VecFx32* out);
-int32_t VEC_Mag(const VecFx32* v);
-void VEC_Normalize(const VecFx32* in, VecFx32* out);
+
+inline int32_t VEC_Mag(const VecFx32* v)
+{
+    return FloatToInt(VEC_MagF(static_cast<float>(v->x), static_cast<float>(v->y), static_cast<float>(v->z)));
+}
+
+inline void VEC_Normalize(const VecFx32* in, VecFx32* out)
+{
+    float x = static_cast<float>(in->x), y = static_cast<float>(in->y), z = static_cast<float>(in->z);
+    float len = VEC_MagF(x, y, z);
+    if (len == 0.0f) {
+        *out = *in;
+        return;
+    }
+    out->x = FloatToInt(x * 4096.0f / len);
+    out->y = FloatToInt(y * 4096.0f / len);
+    out->z = FloatToInt(z * 4096.0f / len);
+}
+
 int32_t VEC_Fx16Mag(const VecFx16* v);
 void VEC_Fx16Normalize(const VecFx16* in, VecFx16* out);
+
+inline M3DXVector3 M3DXVector3::operator+(const M3DXVector3& o) const { return M3DXVector3(AddWrap(x, o.x), AddWrap(y, o.y), AddWrap(z, o.z)); }
+inline M3DXVector3 M3DXVector3::operator-(const M3DXVector3& o) const { return M3DXVector3(SubWrap(x, o.x), SubWrap(y, o.y), SubWrap(z, o.z)); }
+inline M3DXVector3 M3DXVector3::operator-() const { return M3DXVector3(NegWrap(x), NegWrap(y), NegWrap(z)); }
+inline M3DXVector3& M3DXVector3::operator+=(const M3DXVector3& o) { return *this = *this + o; }
+inline M3DXVector3& M3DXVector3::operator-=(const M3DXVector3& o) { return *this = *this - o; }
+inline M3DXVector3 M3DXVector3::operator*(int32_t k) const { return M3DXVector3(MulWrap(x, k), MulWrap(y, k), MulWrap(z, k)); }
+inline M3DXVector3& M3DXVector3::operator*=(int32_t k) { return *this = *this * k; }
+inline M3DXVector3 M3DXVector3::operator/(int32_t k) const { return M3DXVector3(x / k, y / k, z / k); }
+inline M3DXVector3& M3DXVector3::operator/=(int32_t k) { return *this = *this / k; }
+inline M3DXVector3 M3DXVector3::operator>>(int s) const { return M3DXVector3(x >> s, y >> s, z >> s); }
+inline M3DXVector3& M3DXVector3::operator>>=(int s) { return *this = *this >> s; }
+inline int32_t M3DXVector3::Dot(const M3DXVector3& a, const M3DXVector3& b) { return VEC_DotProduct(&a, &b); }
+inline int32_t M3DXVector3::Length() const { return VEC_Mag(this); }
+inline void M3DXVector3::Normalize() { VEC_Normalize(this, this); }

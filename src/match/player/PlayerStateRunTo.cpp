@@ -230,6 +230,16 @@ void CPlayerState_RunTo::DoRunTo()
     m_RunDirection = Along(d, 4096);
 }
 
+int CPlayerState_RunTo::AngleOf(const M3DXVector3& v)
+{
+    // The zero vector's angle is 0, which is what the kept pair starts as.
+    if (v.x != m_AngleVector.x || v.z != m_AngleVector.z) {
+        m_AngleVector = v;
+        m_iAngle = CVectorHelper::DegreeFromCoordinate(v.x, v.z);
+    }
+    return m_iAngle;
+}
+
 void CPlayerState_RunTo::UpdateDirection()
 {
     _PlayerStatus& st = *m_pStatus;
@@ -237,8 +247,8 @@ void CPlayerState_RunTo::UpdateDirection()
     if (!m_bTurning || !m_Param.autoTurn) {
         m_RunDirection = u;
     } else {
-        const int from = CVectorHelper::DegreeFromCoordinate(m_RunDirection.x, m_RunDirection.z);
-        const int to = CVectorHelper::DegreeFromCoordinate(u.x, u.z);
+        const int from = AngleOf(m_RunDirection);
+        const int to = AngleOf(u);
         const int diff = CVectorHelper::DegreeDiff(from, to);
         if (Abs(diff) <= kMaxTurnPerTick || (m_RunDirection.x == 0 && m_RunDirection.z == 0)) {
             m_RunDirection = u;
@@ -249,7 +259,7 @@ void CPlayerState_RunTo::UpdateDirection()
     }
     st.velocity = Along(m_RunDirection, st.targetSpeed);
     if (m_Param.autoTurn) {
-        const int angle = CVectorHelper::DegreeFromCoordinate(m_RunDirection.x, m_RunDirection.z);
+        const int angle = AngleOf(m_RunDirection);
         st.facing = static_cast<int16_t>(angle);
         st.direction = static_cast<uint16_t>(CVectorHelper::DirFromDegree(angle));
     }

@@ -57,6 +57,9 @@ private:
     void CheckSpeedToFollowBall2();
     void CheckSpeedToRunToDestAtLimitFrame();
     bool CheckArrival();
+    // Angle of v, kept with the vector it was taken of: a run asks the angle of the same
+    // direction several times a tick and again next tick while the direction holds.
+    int AngleOf(const M3DXVector3& v);
 
     _State_Param_RunTo m_Param = {};
     M3DXVector3 m_StartPosition;
@@ -64,4 +67,6 @@ private:
     M3DXVector3 m_RunDirection;
     int32_t m_bTurning = 0;
     int32_t m_iWantedDirection = -1;
+    M3DXVector3 m_AngleVector;
+    int32_t m_iAngle = 0;
 };
