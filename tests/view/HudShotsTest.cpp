@@ -7,6 +7,7 @@
 #include "match/MatchStates.h"
 #include "match/TeamManager.h"
 #include "screens/match/GSMatchPlaying.h"
+#include "screens/menu/TextFit.h"
 #include "shell/Game.h"
 #include "support/MatchWindow.h"
 
@@ -83,7 +84,10 @@ TEST(HudShots, OpenPlayGoalCaptionReplayAndShootOutInEachLanguage)
         for (int f = 0; f < 45; ++f)
             ASSERT_TRUE(w.Frame());
         EXPECT_EQ(state->GetCommentId(), 3);
+        gvtest::TextFit fit;
+        ASSERT_TRUE(w.Frame());
         const gvtest::Picture goal = w.Shot();
+        EXPECT_EQ(fit.Faults(nullptr, -1, 0), "") << "the goal caption, " << tag;
         gvtest::SavePng(goal, HudShotPath("goal-caption-" + tag + ".png"));
         EXPECT_GT(Changed(open, goal, 115, 75, 250, 50), 2000) << "the banner over the pitch";
         // The banner leaves after 80 frames and the request is cleared after 100.
@@ -95,8 +99,10 @@ TEST(HudShots, OpenPlayGoalCaptionReplayAndShootOutInEachLanguage)
         s.placementState = PLACEMENT_STATE_POSITIONING;
         state->StartReplay();
         EXPECT_EQ(state->GetReplayInterfaceMode(), 1);
+        fit.Clear();
         ASSERT_TRUE(w.Frame());
         const gvtest::Picture replay = w.Shot();
+        EXPECT_EQ(fit.Faults(nullptr, -1, 0), "") << "the replay controls, " << tag;
         gvtest::SavePng(replay, HudShotPath("replay-" + tag + ".png"));
         EXPECT_GT(Changed(open, replay, 8, 272, 464, 44), 3000) << "the ten buttons";
         state->StartReplay();
@@ -112,8 +118,11 @@ TEST(HudShots, OpenPlayGoalCaptionReplayAndShootOutInEachLanguage)
             tm->SetShootOutResult(k, k % 3 ? 1 : -1);
         tm->SetShootOutResult(14, 0);
         s.shootOutKickIndex = 14;
+        fit.Clear();
         ASSERT_TRUE(w.Frame());
         const gvtest::Picture board = w.Shot();
+        EXPECT_FALSE(fit.Lines().empty()) << "the board's names and counts are texts";
+        EXPECT_EQ(fit.Faults(nullptr, -1, 0), "") << "the shoot-out board, " << tag;
         gvtest::SavePng(board, HudShotPath("shoot-out-" + tag + ".png"));
         EXPECT_GT(Bright(board, 300, 8, 160, 44), 20);
         s.period = period;

@@ -368,6 +368,9 @@ TEST_F(ManagerHub, TheFocusStaysWhereItWasAfterSaveAndBack)
     world.Key(GvKey::Return);
     ASSERT_EQ(world.CurrentId(), MENU_CONFIRM);
     ASSERT_TRUE(world.TapArea("yes"));
+    // The notice that the progress is saved, closed by its OK.
+    ASSERT_EQ(world.CurrentId(), MENU_CONFIRM);
+    world.Key(GvKey::Return);
     ASSERT_EQ(world.CurrentId(), MENU_MASTER_LEAGUE);
     EXPECT_TRUE(focusOn("save")) << "after Save";
     // Up to the calendar, into it and back: on the calendar.
