@@ -174,9 +174,9 @@ void CConfirmMenu::UpdateTouchpad()
     CTouchpad* touchpad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
     if (!m_bLoggingOut || !m_bBackShown || !touchpad || !touchpad->IsUp())
         return;
-    using namespace MenuGeometry;
+    namespace G = MenuGeometry;
     const _TouchPoint p = touchpad->GetPosition();
-    if (p.x >= kBackX && p.x < kBackX + kButtonW && p.y >= kButtonY && p.y < kButtonY + kButtonH) {
+    if (p.x >= G::kBackX && p.x < G::kBackX + G::kButtonW && p.y >= G::kButtonY && p.y < G::kButtonY + G::kButtonH) {
         StartClickEffect();
         m_nPressedButton = BUTTON_BACK;
         PlaySound(SFX_BACK);

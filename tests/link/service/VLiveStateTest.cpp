@@ -25,7 +25,7 @@
 
 namespace {
 
-using gvtest::Bytes;
+
 using gvtest::FileExists;
 using gvtest::TempDir;
 using gvtest::WriteFileBytes;
@@ -86,7 +86,7 @@ TEST_F(VLiveStateTest, ACachedPictureThatIsDamagedOrTooLargeLeavesTheFolderNamed
 {
     ASSERT_TRUE(MakeOnlineDataFolder());
     const std::string folder = OnlineDataFolder();
-    ASSERT_TRUE(WriteFileBytes(folder + "av_cut.png", Bytes("\x89PNG\r\n\x1a\n cut short")));
+    ASSERT_TRUE(WriteFileBytes(folder + "av_cut.png", gvtest::Bytes("\x89PNG\r\n\x1a\n cut short")));
     ::testing::internal::CaptureStderr();
     std::unique_ptr<CGLImage> picture(CVLiveState::LoadPicFromLocal("av_cut"));
     std::string log = ::testing::internal::GetCapturedStderr();
@@ -95,7 +95,7 @@ TEST_F(VLiveStateTest, ACachedPictureThatIsDamagedOrTooLargeLeavesTheFolderNamed
     EXPECT_NE(log.find(folder + "av_cut.png is not a picture the game reads: removed"), std::string::npos) << log;
     EXPECT_FALSE(FileExists(folder + "av_cut.png"));
 
-    ASSERT_TRUE(WriteFileBytes(folder + "av_big.png", Bytes("")));
+    ASSERT_TRUE(WriteFileBytes(folder + "av_big.png", gvtest::Bytes("")));
     ASSERT_EQ(::truncate((folder + "av_big.png").c_str(), 64l << 20), 0);
     ::testing::internal::CaptureStderr();
     picture.reset(CVLiveState::LoadPicFromLocal("av_big"));

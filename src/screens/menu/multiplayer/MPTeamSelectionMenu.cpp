@@ -91,6 +91,7 @@ void CMPTeamSelectionMenu::OnEnter()
     m_bBackShown = false;
     m_nWaitingText = kDefaultWaitingText;
     m_nRelayWait = WAIT_NONE;
+    m_bRelayMet = false;
     m_nHeardIndex = m_pMPManager ? m_pMPManager->GetPrvReceiveIndex() : -1;
     m_nHeardAt = m_nAloneSince = m_pMPManager ? m_pMPManager->Now() : 0;
     // The base screen shows the other slot's team in its small panel from now on.
@@ -160,6 +161,10 @@ bool CMPTeamSelectionMenu::FollowRelay()
         LeaveRelay(CMPIPAddrMenu::NOTICE_NO_ANSWER);
         return true;
     }
+    // Once both players were there, the teams are chosen: a message late or a state moving on no
+    // longer brings the waits back (only the server's silence ends the screen).
+    if (m_bRelayMet)
+        return false;
     const int was = m_nRelayWait;
     if (!Received())
         m_nRelayWait = WAIT_SERVER;
@@ -181,7 +186,10 @@ bool CMPTeamSelectionMenu::FollowRelay()
         m_bNextShown = false;
         m_bCountDownRunning = false;
         m_iCountDownCount = 0;
-    } else if (was != WAIT_NONE) {
+    } else {
+        m_bRelayMet = true;
+        if (was == WAIT_NONE)
+            return false;
         GV_LOG_INFO("[CMPTeamSelectionMenu] both players are on the match server: the teams are chosen");
         m_nWaitingText = kDefaultWaitingText;
         m_bBackShown = false;

@@ -94,6 +94,8 @@ private:
     int m_bSecondPhase = 0;
     int m_bSlot1Seen = 0;
     int m_nRelayWait = WAIT_NONE;
+    // Both players have been on the match server: the waits are over for this screen.
+    bool m_bRelayMet = false;
     int m_nHeardIndex = -1;
     uint32_t m_nHeardAt = 0;
     uint32_t m_nAloneSince = 0;
