@@ -1,8 +1,8 @@
 #include "match/TickTrace.h"
 
-namespace {
+bool TickTrace::g_bEnabled = false;
 
-bool g_bEnabled;
+namespace {
 
 std::string& Record()
 {
@@ -29,18 +29,10 @@ void TickTrace::SetEnabled(bool on)
     Record().clear();
 }
 
-bool TickTrace::IsEnabled() { return g_bEnabled; }
+void TickTrace::NoteWhenEnabled(const char* what) { Append(what); }
 
-void TickTrace::Note(const char* what)
+void TickTrace::NotePlayerWhenEnabled(int side, int place, char step)
 {
-    if (g_bEnabled)
-        Append(what);
-}
-
-void TickTrace::NotePlayer(int side, int place, char step)
-{
-    if (!g_bEnabled)
-        return;
     if (place < 0)
         Append(std::string("ref") + step);
     else

@@ -8,12 +8,25 @@
 
 namespace TickTrace {
 
+// The observer's switch, read where the steps are noted: off, a note is one test, not a call.
+extern bool g_bEnabled;
+
 void SetEnabled(bool on);
-bool IsEnabled();
+inline bool IsEnabled() { return g_bEnabled; }
+void NoteWhenEnabled(const char* what);
+void NotePlayerWhenEnabled(int side, int place, char step);
 // Notes a step when the observer is on.
-void Note(const char* what);
+inline void Note(const char* what)
+{
+    if (g_bEnabled)
+        NoteWhenEnabled(what);
+}
 // A player's step: "p<side>.<place><step>", or "ref<step>" for the referee (place < 0).
-void NotePlayer(int side, int place, char step);
+inline void NotePlayer(int side, int place, char step)
+{
+    if (g_bEnabled)
+        NotePlayerWhenEnabled(side, place, step);
+}
 // Everything noted since the last call, space-separated; clears the record.
 std::string Take();
 

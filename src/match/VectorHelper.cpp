@@ -20,24 +20,6 @@ int WrapAbs(int v) { return v < 0 ? NegWrap(v) : v; }
 
 } // namespace
 
-int CVectorHelper::DegreeFromDir(int dir) { return MulWrap(dir, 4096); }
-
-int CVectorHelper::DirFromDegree(int angle)
-{
-    // Floor by shift: a negative angle still gives its nearest sector.
-    return (AddWrap(angle, 2048) >> 12) & 15;
-}
-
-int CVectorHelper::DegreeFromCoordinate(int x, int z)
-{
-    // The axes are exact; through the arctangent they would land a step off.
-    if (x == 0)
-        return z > 0 ? 0x8000 : 0;
-    if (z == 0)
-        return x > 0 ? 0x4000 : 0xC000;
-    return (0x8000 - FX_Atan2Idx(x, z)) & 0xFFFF;
-}
-
 int CVectorHelper::DirFromCoordinate(int x, int z)
 {
     if (x == 0)
@@ -59,30 +41,6 @@ int CVectorHelper::DirFromCoordinate(int x, int z)
         return x > 0 ? (z <= 0 ? 1 : 7) : (z <= 0 ? 15 : 9);
     return z <= 0 ? 0 : 8;
 }
-
-int CVectorHelper::DirDiff(int a, int b)
-{
-    int d = SubWrap(b, a);
-    if (d > 8)
-        d -= 16;
-    else if (d < -7)
-        d += 16;
-    return d;
-}
-
-bool CVectorHelper::DirDiffAbsIn(int limit, int a, int b) { return WrapAbs(DirDiff(a, b)) <= limit; }
-
-int CVectorHelper::DegreeDiff(int a, int b)
-{
-    int d = SubWrap(b, a);
-    if (d > 0x8000)
-        d -= 0x10000;
-    else if (d < -0x8000)
-        d += 0x10000;
-    return d;
-}
-
-bool CVectorHelper::DegreeDiffAbsIn(int limit, int a, int b) { return WrapAbs(DegreeDiff(a, b)) <= limit; }
 
 namespace {
 

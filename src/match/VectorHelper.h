@@ -6,6 +6,7 @@
 // the one helper; almost everything is static, and the two member operations leave their
 // result in the helper.
 
+#include "engine/m3d/FxMath.h"
 #include "engine/m3d/M3DXVector.h"
 #include "match/AIBase.h"
 
@@ -64,3 +65,55 @@ public:
     M3DXVector3 m_ShadowPoint;
     M3DXVector3 m_RectanglePoint;
 };
+
+// The small heading helpers are asked for many times a tick: they are defined here so that they
+// inline.
+inline int CVectorHelper::DegreeFromDir(int dir) { return MulWrap(dir, 4096); }
+
+inline int CVectorHelper::DirFromDegree(int angle)
+{
+    // Floor by shift: a negative angle still gives its nearest sector.
+    return (AddWrap(angle, 2048) >> 12) & 15;
+}
+
+inline int CVectorHelper::DegreeFromCoordinate(int x, int z)
+{
+    // The axes are exact; through the arctangent they would land a step off.
+    if (x == 0)
+        return z > 0 ? 0x8000 : 0;
+    if (z == 0)
+        return x > 0 ? 0x4000 : 0xC000;
+    return (0x8000 - FX_Atan2Idx(x, z)) & 0xFFFF;
+}
+
+inline int CVectorHelper::DirDiff(int a, int b)
+{
+    int d = SubWrap(b, a);
+    if (d > 8)
+        d -= 16;
+    else if (d < -7)
+        d += 16;
+    return d;
+}
+
+inline bool CVectorHelper::DirDiffAbsIn(int limit, int a, int b)
+{
+    const int d = DirDiff(a, b);
+    return (d < 0 ? NegWrap(d) : d) <= limit;
+}
+
+inline int CVectorHelper::DegreeDiff(int a, int b)
+{
+    int d = SubWrap(b, a);
+    if (d > 0x8000)
+        d -= 0x10000;
+    else if (d < -0x8000)
+        d += 0x10000;
+    return d;
+}
+
+inline bool CVectorHelper::DegreeDiffAbsIn(int limit, int a, int b)
+{
+    const int d = DegreeDiff(a, b);
+    return (d < 0 ? NegWrap(d) : d) <= limit;
+}

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -217,6 +218,11 @@ TEST_F(ReplayRing, ReplaysPlayersBallAndNetThenRestoresTheLiveScene)
     Bound(5)->m_Animation.facingOverrideFlag = 1;
     Bound(5)->m_Animation.facingOverrideAction = Bound(5)->m_Animation.action + 1;
     Bound(5)->m_Animation.facingOverride = 999;
+    // Heights the quick conversion cannot take, between ordinary ones: the record keeps what the
+    // saturating conversion gives (NaN 0, out of range the nearest end), cut to 16 bits.
+    const float odd[] = {std::numeric_limits<float>::quiet_NaN(), 3e9f, -3e9f, 70000.5f, -2.5f};
+    for (int k = 0; k < 5; ++k)
+        net->m_pBack->m_Grid[5][1 + 2 * k].h = odd[k];
     anim->StorageReplayInfo();
 
     const _ReplayInfo_OneFrame& f = anim->GetCurrentFrame();
@@ -240,7 +246,12 @@ TEST_F(ReplayRing, ReplaysPlayersBallAndNetThenRestoresTheLiveScene)
     EXPECT_EQ(f.net.columns, 14);
     for (int r = 0; r < 42; ++r)
         for (int c = 0; c < 14; ++c)
-            ASSERT_EQ(f.net.height[r][c], int16_t(net->m_pBack->m_Grid[r][c].h)) << r << "," << c;
+            ASSERT_EQ(f.net.height[r][c], int16_t(FloatToInt(net->m_pBack->m_Grid[r][c].h))) << r << "," << c;
+    EXPECT_EQ(f.net.height[5][1], 0);
+    EXPECT_EQ(f.net.height[5][3], -1);
+    EXPECT_EQ(f.net.height[5][5], 0);
+    EXPECT_EQ(f.net.height[5][7], int16_t(70000 - 65536));
+    EXPECT_EQ(f.net.height[5][9], -2);
     // The same bytes as the ring keeps them.
     const _ReplayInfo_OneFrame stored = anim->GetReplayRing()->frame[0];
     EXPECT_EQ(std::memcmp(&stored, &f, sizeof f), 0);

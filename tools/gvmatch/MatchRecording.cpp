@@ -8,6 +8,7 @@
 #include "match/player/PlayerBehavior.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -68,7 +69,26 @@ const char* MatchEventName(int kind)
     return kind >= 0 && kind < EVENT_KIND_COUNT ? kEventNames[kind] : "unknown";
 }
 
-void CMatchRecording::Reset() { *this = CMatchRecording(); }
+void CMatchRecording::Reset()
+{
+    // The lists keep their room: a run of matches records each into the same memory.
+    std::vector<MatchFrame> frames = std::move(m_Frames);
+    std::vector<MatchEvent> events = std::move(m_Events);
+    std::vector<MatchLineUpChange> lineUp = std::move(m_LineUp);
+    std::vector<MatchKick> kicks = std::move(m_Kicks);
+    std::vector<MatchRestart> restarts = std::move(m_Restarts);
+    *this = CMatchRecording();
+    frames.clear();
+    events.clear();
+    lineUp.clear();
+    kicks.clear();
+    restarts.clear();
+    m_Frames = std::move(frames);
+    m_Events = std::move(events);
+    m_LineUp = std::move(lineUp);
+    m_Kicks = std::move(kicks);
+    m_Restarts = std::move(restarts);
+}
 
 int CMatchRecording::PlayerId(const CPlayer* player)
 {

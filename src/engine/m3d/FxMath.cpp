@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 // The library calls below read their argument through a volatile so that the compiler never
 // folds them at build time with its own (differently rounded) arithmetic: every build then
@@ -43,6 +46,16 @@ constexpr double kAtanAnchor[kAtanAnchors + 1] = {
 // Steps per radian: a product here, where the library path divides.
 constexpr double kStepsPerRadian = 65536.0 / kAtan2Divisor;
 
+// 1 / v to about 12 bits (v >= 1): only the anchor of the arctangent is chosen with it.
+inline float RoughInverse(float v)
+{
+#if defined(__SSE__)
+    return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(v)));
+#else
+    return 1.0f / v;
+#endif
+}
+
 uint16_t LibraryAtan2Idx(int32_t y, int32_t x)
 {
     volatile double vy = static_cast<double>(y);
@@ -57,16 +70,22 @@ uint16_t FX_Atan2Idx(int32_t y, int32_t x)
     if (y == 0 && x == 0)
         return 0;
     // The step is the C library's arctangent scaled and truncated. Most of the time it is found
-    // without the library: the angle is taken to within about 1e-15 of a radian (the anchor
-    // nearest tan, then four terms of the series for what is left, under 1e-17), and unless
-    // that lands within a millionth of a step of a step's edge, where the library's own last
-    // bit could tip it, both truncate to the same step. Near an edge the library decides.
+    // without the library: the angle is taken to within about 1e-13 of a radian (an anchor near
+    // tan, then four terms of the series for what is left), and unless that lands within a
+    // millionth of a step of a step's edge, where the library's own last bit could tip it, both
+    // truncate to the same step. Near an edge the library decides.
     const double ax = std::fabs(static_cast<double>(x)), ay = std::fabs(static_cast<double>(y));
     const bool steep = ay > ax;
-    const double t = steep ? ax / ay : ay / ax;
-    const int k = static_cast<int>(t * kAtanAnchors + 0.5);
+    // tan = n / d, within 0..1.
+    const double n = steep ? ax : ay, d = steep ? ay : ax;
+    // The anchor nearest tan, or one next to it: a rough quotient is enough to pick it, the
+    // series covers the rest exactly.
+    int k = static_cast<int>(static_cast<float>(n) * RoughInverse(static_cast<float>(d)) * kAtanAnchors + 0.5f);
+    k = k < 0 ? 0 : k > kAtanAnchors ? kAtanAnchors : k;
     const double c = static_cast<double>(k) / kAtanAnchors;
-    const double u = (t - c) / (1.0 + t * c);
+    // tan of what is left past the anchor, (t - c) / (1 + t c), with the quotient t unrolled:
+    // c has five fractional bits, so the products and sums are exact and one division remains.
+    const double u = (n - c * d) / (d + c * n);
     const double u2 = u * u;
     double a = kAtanAnchor[k] + u * (1.0 - u2 * (1.0 / 3.0 - u2 * (1.0 / 5.0 - u2 * (1.0 / 7.0))));
     if (steep)
@@ -76,9 +95,12 @@ uint16_t FX_Atan2Idx(int32_t y, int32_t x)
     if (y < 0)
         a = -a;
     const double steps = a * kStepsPerRadian;
-    if (std::fabs(steps - std::floor(steps + 0.5)) < 1e-6)
+    // |steps| < 32769: its whole part fits, and the fraction left shows how near an edge it lies.
+    const int32_t whole = static_cast<int32_t>(steps);
+    const double fraction = std::fabs(steps - static_cast<double>(whole));
+    if (fraction < 1e-6 || fraction > 1.0 - 1e-6)
         return LibraryAtan2Idx(y, x);
-    return static_cast<uint16_t>(static_cast<int32_t>(steps));
+    return static_cast<uint16_t>(whole);
 }
 
 void MI_CpuClearFast(void* dst, std::size_t n) { std::memset(dst, 0, n); }

@@ -10,6 +10,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#elif defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 inline int32_t MulWrap(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
 inline int32_t AddWrap(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
@@ -21,8 +26,18 @@ inline int32_t LowWord(int64_t v) { return static_cast<int32_t>(static_cast<uint
 // The 16.16 product: the 64-bit product shifted down 16, its low 32 bits kept.
 inline int32_t Mul16(int32_t a, int32_t b) { return LowWord((static_cast<int64_t>(a) * b) >> 16); }
 
+// The processor's truncating conversion answers INT32_MIN for NaN and for every value out of
+// range; only that answer is looked at again, so the common case is one instruction.
 inline int32_t FloatToInt(float f)
 {
+#if defined(__SSE__)
+    const int32_t v = _mm_cvtt_ss2si(_mm_set_ss(f));
+    if (v != INT32_MIN) [[likely]]
+        return v;
+    if (f != f)
+        return 0;
+    return f > 0.0f ? INT32_MAX : INT32_MIN;
+#else
     if (f != f)
         return 0;
     if (f >= 2147483648.0f)
@@ -30,10 +45,19 @@ inline int32_t FloatToInt(float f)
     if (f < -2147483648.0f)
         return INT32_MIN;
     return static_cast<int32_t>(f);
+#endif
 }
 
 inline int32_t DoubleToInt(double d)
 {
+#if defined(__SSE2__)
+    const int32_t v = _mm_cvttsd_si32(_mm_set_sd(d));
+    if (v != INT32_MIN) [[likely]]
+        return v;
+    if (d != d)
+        return 0;
+    return d > 0.0 ? INT32_MAX : INT32_MIN;
+#else
     if (d != d)
         return 0;
     if (d >= 2147483648.0)
@@ -41,6 +65,7 @@ inline int32_t DoubleToInt(double d)
     if (d <= -2147483649.0)
         return INT32_MIN;
     return static_cast<int32_t>(d);
+#endif
 }
 
 // 20.12 product and quotient through float, as the engine has always computed them.

@@ -101,7 +101,8 @@ void CPlayer::SetInputHandle(CInput* input)
 
 void CPlayer::UpdatePlayerAI()
 {
-    TickTrace::NotePlayer(GetTeamID(), m_iIndex, 'a');
+    if (TickTrace::IsEnabled())
+        TickTrace::NotePlayer(GetTeamID(), m_iIndex, 'a');
     _TeamShareStatus* s = m_pShareStatus;
     CDevice* device = DeviceOfShare(s);
 

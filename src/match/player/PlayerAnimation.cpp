@@ -336,7 +336,8 @@ void CPlayer::GKGetUpHandOver(int b)
 
 void CPlayer::AdvanceFrame()
 {
-    TickTrace::NotePlayer(GetTeamID(), m_iIndex, 'f');
+    if (TickTrace::IsEnabled())
+        TickTrace::NotePlayer(GetTeamID(), m_iIndex, 'f');
     _PlayerAnimation& an = m_Animation;
     an.time = static_cast<uint16_t>(an.time + GetTickTimeOffset() * 512 / 33);
     if (an.time >= an.endTime) {
@@ -364,7 +365,8 @@ void CPlayer::AdvanceFrame()
 
 void CPlayer::UpdatePosition()
 {
-    TickTrace::NotePlayer(GetTeamID(), m_iIndex, 'p');
+    if (TickTrace::IsEnabled())
+        TickTrace::NotePlayer(GetTeamID(), m_iIndex, 'p');
     if (m_iControlMode == CONTROL_MODE_OFF)
         return;
     _PlayerStatus& st = m_Status;

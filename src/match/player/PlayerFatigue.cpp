@@ -62,7 +62,8 @@ int CPlayer::GetCurrentFatigue() const
 
 void CPlayer::UpdateFatigue()
 {
-    TickTrace::NotePlayer(GetTeamID(), m_iIndex, 't');
+    if (TickTrace::IsEnabled())
+        TickTrace::NotePlayer(GetTeamID(), m_iIndex, 't');
     if (!m_pTeam || !m_pFatigue || m_iIndex < 0 || m_iIndex > 10)
         return;
     if (m_pTeam->GetRedCard(m_iIndex))

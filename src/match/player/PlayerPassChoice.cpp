@@ -106,11 +106,12 @@ CPlayer* FindShortPassMate(CPlayer* me, int dir)
         if (mate == me || mate->m_iControlMode == CONTROL_MODE_OFF)
             continue;
         const M3DXVector3 to = Ground(mate->m_Status.position - me->m_Status.position);
-        const int a = Abs(CVectorHelper::DegreeDiff(AngleOf(to), dirAngle));
-        if (a > limit)
-            continue;
+        // The range first: it is cheaper to measure than the angle.
         const int d = GroundLength(to);
         if (d < 10752 || d > 92160)
+            continue;
+        const int a = Abs(CVectorHelper::DegreeDiff(AngleOf(to), dirAngle));
+        if (a > limit)
             continue;
         const int score = static_cast<int>(static_cast<unsigned>(d - 10752) * 4u / 10752u) + ((a * 10) >> 12);
         bool take = !best || score < bestScore;

@@ -137,7 +137,14 @@ void CPlayerShove::DoShove(CPlayer* a, CPlayer* b, _SHOVE_TYPE kind, int)
     _PlayerStatus& sb = b->m_Status;
     const M3DXVector3 ab = sb.position - sa.position;
     const int d = CVectorHelper::Distance(ab.x, ab.z);
-    const int angle = CVectorHelper::DegreeFromCoordinate(ab.x, ab.z);
+    // The angle from a to b, measured only when a contact asks for it: most pairs the grid
+    // brings together are not touching.
+    int angleMemo = -1;
+    auto angleAB = [&] {
+        if (angleMemo < 0)
+            angleMemo = CVectorHelper::DegreeFromCoordinate(ab.x, ab.z);
+        return angleMemo;
+    };
     sa.pContactPartner = b;
     sb.pContactPartner = a;
 
@@ -148,6 +155,7 @@ void CPlayerShove::DoShove(CPlayer* a, CPlayer* b, _SHOVE_TYPE kind, int)
     const bool touching = d < 2000 || CVectorHelper::Distance(ahead.x, ahead.z) < 2500;
     if (touching && sb.command != PLAYER_COMMAND_LOSEBALLINERTIA) {
         if (a->m_pTeam != b->m_pTeam) {
+            const int angle = angleAB();
             const int toB = CVectorHelper::DirFromDegree(angle);
             const int toA = CVectorHelper::DirFromDegree((angle + 0x8000) & 0xFFFF);
             sa.contactSide = CVectorHelper::DirDiff(sa.direction, toB) < 0 ? 1 : 0;
@@ -173,7 +181,7 @@ void CPlayerShove::DoShove(CPlayer* a, CPlayer* b, _SHOVE_TYPE kind, int)
             const bool shielding =
                 sideBySide || (sa.state == PLAYER_STATE_TURNONWITHBALL &&
                                Abs(CVectorHelper::DegreeDiff(CVectorHelper::DegreeFromDir(a->m_StateTurnOnWithBall.GetTargetDirection() & 15),
-                                                             angle)) <= 0x3FFF);
+                                                             angleAB())) <= 0x3FFF);
             const int percentNear = (sN - sF) * 10 / 294 + 90;
             const int percentFar = (sF - sN) * 10 / 294 + (shielding ? 80 : 90);
             for (CPlayer* p : {nearer, farther}) {
@@ -187,6 +195,7 @@ void CPlayerShove::DoShove(CPlayer* a, CPlayer* b, _SHOVE_TYPE kind, int)
 
     if (d >= kBodyDistance)
         return;
+    const int angle = angleAB();
     const int o = kBodyDistance - d;
     const int away = (angle + 0x8000) & 0xFFFF;
     switch (kind) {

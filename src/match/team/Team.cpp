@@ -544,19 +544,6 @@ bool CTeam::IsPlayerNeedLeave()
     return card.yellow >= 2 || card.red != 0;
 }
 
-bool CTeam::IsMemberSentOff(int member) const
-{
-    if (member < 0 || member >= kSquadSize)
-        return false;
-    return m_CardInfo[member].red != 0 || m_CardInfo[member].yellow >= 2;
-}
-
-int CTeam::MemberAt(int index) const
-{
-    int member = index >= 0 && index < kSquadSize ? m_SquadSlot[index].current : 0;
-    return member < kSquadSize ? member : 0;
-}
-
 void CTeam::PunishPlayer(int place)
 {
     CDevice* device = Device();

@@ -149,9 +149,18 @@ public:
     bool IsPlayerNeedLeave();
     void PunishPlayer(int place);
     // Sent off: a red mark or two yellow cards.
-    bool IsMemberSentOff(int member) const;
+    bool IsMemberSentOff(int member) const
+    {
+        if (member < 0 || member >= kSquadSize)
+            return false;
+        return m_CardInfo[member].red != 0 || m_CardInfo[member].yellow >= 2;
+    }
     // The squad slot playing at line-up entry `index`, kept inside the squad.
-    int MemberAt(int index) const;
+    int MemberAt(int index) const
+    {
+        const int member = index >= 0 && index < kSquadSize ? m_SquadSlot[index].current : 0;
+        return member < kSquadSize ? member : 0;
+    }
 
     // ---- per-match score counters and rating -----------------------------------------------
     int IncOnFieldPlyScoreInfo(int place, int kind);
@@ -180,7 +189,7 @@ public:
     int ConvertPos(int v) const { return m_iAttackFlag ? v : -v; }
     int ConvertDir(int dir) const { return m_iAttackFlag ? dir : (dir + 8) & 15; }
     int PosToGrid(int v) const { return ((ConvertPos(v) >> 8) + 16) >> 5; }
-    int GridToPos(int cell) const;
+    int GridToPos(int cell) const { return ConvertPos(cell * 8192); }
     // A random point within the cell (draws from the match sequence).
     int GridToPosRandom(int cell) const;
     static bool IsInPlayfield(int column, int row);
@@ -213,7 +222,11 @@ public:
 
     // Area tests.
     bool IsPointInMyFBZ(int x, int z) const;
-    bool IsPlayerInDefenceSide(const CPlayer* p) const;
+    bool IsPlayerInDefenceSide(const CPlayer* p) const
+    {
+        const int x = p->m_Status.position.x;
+        return m_iAttackFlag ? x < 0 : x >= 0;
+    }
     bool IsPlayerInAttackArea(const CPlayer* p) const;
     bool IsInOpForbidden(const CPlayer* p) const;
     bool IsInOpCorner(const CPlayer* p) const;
@@ -227,6 +240,9 @@ public:
     // player `index` when nobody takes part.
     CPlayer* GetPlayerNear(int index);
     CPlayer* GetNearestPlayerToBall();
+    // Whether p lies strictly inside the sector round `centre` and within `range` of the point (the
+    // ball with useStored). *angle is his angle from the point whenever he is within range,
+    // *distance his distance when he is inside the sector's angle.
     bool IsPlayerInSector(int centre, int halfWidth, int range, CPlayer* p, int* angle, int* distance, int useStored,
                           const M3DXVector3* point);
     int GetPlayerByDis(const M3DXVector3* point, int poolType, int exclude, int range, int centre, int halfWidth);

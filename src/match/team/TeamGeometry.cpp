@@ -24,8 +24,6 @@ bool InRange(int v, int a, int b) { return a <= b ? v >= a && v <= b : v >= b &&
 // ---------------------------------------------------------------------------------------------
 // Frame and grid
 
-int CTeam::GridToPos(int cell) const { return ConvertPos(cell * 8192); }
-
 int CTeam::GridToPosRandom(int cell) const { return ConvertPos((cell * 32 + Random(-16, 16)) * 256); }
 
 bool CTeam::IsInPlayfield(int column, int row) { return column >= -16 && column <= 16 && row >= -10 && row <= 10; }
@@ -209,12 +207,6 @@ int CTeam::isPlayerInNextActiveZone(int place, const _TeamFormation_PlayerInfo* 
 
 bool CTeam::IsPointInMyFBZ(int x, int z) const { return ConvertPos(x) < -92160 && z > -50432 && z < 50432; }
 
-bool CTeam::IsPlayerInDefenceSide(const CPlayer* p) const
-{
-    const int x = p->m_Status.position.x;
-    return m_iAttackFlag ? x < 0 : x >= 0;
-}
-
 bool CTeam::IsPlayerInAttackArea(const CPlayer* p) const { return PosToGrid(p->m_Status.position.x) > 5; }
 
 bool CTeam::IsInOpForbidden(const CPlayer* p) const
@@ -289,8 +281,11 @@ bool CTeam::IsPlayerInSector(int centre, int halfWidth, int range, CPlayer* p, i
         d = p->m_Status.ballDistance;
     } else {
         const int dx = p->m_Status.position.x - point->x, dz = p->m_Status.position.z - point->z;
-        a = CVectorHelper::DegreeFromCoordinate(dx, dz);
         d = CVectorHelper::Distance(dx, dz);
+        // Out of range he is outside whatever his angle: it is not measured.
+        if (d > range)
+            return false;
+        a = CVectorHelper::DegreeFromCoordinate(dx, dz);
     }
     if (angle)
         *angle = a;

@@ -21,9 +21,18 @@ TEST(FxMath, FloatToIntTruncatesAndSaturates)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FloatToInt(c.f), c.expected) << c.f;
-    EXPECT_EQ(DoubleToInt(1e300), INT32_MAX);
-    EXPECT_EQ(DoubleToInt(-1e300), INT32_MIN);
-    EXPECT_EQ(DoubleToInt(-7.99), -7);
+    struct DoubleCase {
+        double d;
+        int32_t expected;
+    } doubles[] = {
+        {1e300, INT32_MAX}, {-1e300, INT32_MIN}, {-7.99, -7}, {2147483647.9, INT32_MAX}, {2147483648.0, INT32_MAX},
+        {-2147483648.5, INT32_MIN}, {-2147483649.0, INT32_MIN}, {std::numeric_limits<double>::infinity(), INT32_MAX},
+        {-std::numeric_limits<double>::infinity(), INT32_MIN}, {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const DoubleCase& c : doubles)
+        EXPECT_EQ(DoubleToInt(c.d), c.expected) << c.d;
+    EXPECT_EQ(FloatToInt(std::numeric_limits<float>::infinity()), INT32_MAX);
+    EXPECT_EQ(FloatToInt(-std::numeric_limits<float>::infinity()), INT32_MIN);
 }
 
 TEST(FxMath, WrappingPrimitives)
