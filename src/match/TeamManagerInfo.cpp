@@ -85,12 +85,13 @@ void CTeamManager::UpdateInfo()
     SetDefaultPosition();
     SetPotentialPlayer();
     const M3DXVector3 ball = m_pFootBall ? m_pFootBall->m_Position : M3DXVector3();
-    for (CTeam& team : m_Team)
+    for (int side = 0; side < 2; ++side)
         for (int i = 0; i < 11; ++i) {
-            _PlayerStatus& p = team.GetPlayer(i)->m_Status;
+            _PlayerStatus& p = m_Team[side].GetPlayer(i)->m_Status;
             const int dx = ball.x - p.position.x;
             const int dz = ball.z - p.position.z;
-            p.ballAngle = CVectorHelper::DegreeFromCoordinate(dx, dz);
+            // While neither he nor the ball moves, the angle is the one of the last tick.
+            p.ballAngle = m_BallAngle[side][i].Of(dx, dz);
             p.ballDirection = static_cast<int16_t>(CVectorHelper::DirFromDegree(p.ballAngle));
             p.ballDistance = CVectorHelper::Distance(dx, dz);
         }

@@ -171,7 +171,8 @@ void CVectorHelper::VecFromCoordinateAndLen(int len, int x, int z, int* outX, in
 
 M3DXVector3 CVectorHelper::Vec3FromCoordinateAndLen(int len, int x, int z)
 {
-    if (Distance(x, z) == 0)
+    // Whole coordinates have a length of at least 1 unless both are 0: that is the zero test.
+    if (x == 0 && z == 0)
         return M3DXVector3();
     M3DXVector3 n(x, 0, z);
     n.Normalize();

@@ -117,3 +117,44 @@ inline bool CVectorHelper::DegreeDiffAbsIn(int limit, int a, int b)
     const int d = DegreeDiff(a, b);
     return (d < 0 ? NegWrap(d) : d) <= limit;
 }
+
+// The angle of the direction last asked, kept with it: where one caller asks the angle of a
+// direction that often has not changed since it last asked (a player's way to the ball, a run's
+// heading), it is measured again only when it changed.
+class CAngleMemo {
+public:
+    int Of(int x, int z)
+    {
+        // The zero vector's angle is 0, which is what the memo starts as.
+        if (x != m_iX || z != m_iZ) {
+            m_iX = x;
+            m_iZ = z;
+            m_iAngle = CVectorHelper::DegreeFromCoordinate(x, z);
+        }
+        return m_iAngle;
+    }
+
+private:
+    int32_t m_iX = 0, m_iZ = 0, m_iAngle = 0;
+};
+
+// The direction last asked scaled to the length last asked, kept with both: a run asks its
+// velocity along the same heading at the same pace tick after tick.
+class CScaleMemo {
+public:
+    M3DXVector3 Of(int len, int x, int z)
+    {
+        // A zero length along the zero vector is the zero vector, which is what the memo starts as.
+        if (len != m_iLen || x != m_iX || z != m_iZ) {
+            m_iLen = len;
+            m_iX = x;
+            m_iZ = z;
+            m_Out = CVectorHelper::Vec3FromCoordinateAndLen(len, x, z);
+        }
+        return m_Out;
+    }
+
+private:
+    int32_t m_iLen = 0, m_iX = 0, m_iZ = 0;
+    M3DXVector3 m_Out;
+};

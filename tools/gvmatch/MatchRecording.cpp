@@ -7,6 +7,7 @@
 #include "match/TeamManager.h"
 #include "match/player/PlayerBehavior.h"
 
+#include <bit>
 #include <cstdlib>
 #include <utility>
 
@@ -105,21 +106,21 @@ void CMatchRecording::AddEventById(int kind, int side, int playerId)
 
 void CMatchRecording::HashFrame(const MatchFrame& f)
 {
-    // FNV-1a over the ball's and the players' positions, value by value.
-    auto mix = [this](int32_t v) {
-        uint32_t u = uint32_t(v);
-        for (int i = 0; i < 4; ++i) {
-            m_uTrace ^= (u >> (8 * i)) & 0xFF;
-            m_uTrace *= 0x100000001B3ULL;
+    // FNV-1a over the ball's and the players' positions, value by value, each value's bytes from
+    // the lowest: on a little-endian machine that is the order they lie in memory, so the bytes
+    // are read as they lie.
+    static_assert(std::endian::native == std::endian::little, "the trace hash reads values as they lie in memory");
+    auto mix = [this](const void* data, size_t size) {
+        const unsigned char* b = static_cast<const unsigned char*>(data);
+        uint64_t h = m_uTrace;
+        for (size_t i = 0; i < size; ++i) {
+            h ^= b[i];
+            h *= 0x100000001B3ULL;
         }
+        m_uTrace = h;
     };
-    for (int32_t v : f.ball)
-        mix(v);
-    for (int s = 0; s < 2; ++s)
-        for (int i = 0; i < 11; ++i) {
-            mix(f.player[s][i][0]);
-            mix(f.player[s][i][1]);
-        }
+    mix(f.ball, sizeof f.ball);
+    mix(f.player, sizeof f.player);
 }
 
 void CMatchRecording::OnStateChange(CAIManager* ai, int from, int to)

@@ -12,6 +12,7 @@
 
 #include "engine/m3d/M3DXVector.h"
 #include "match/TeamFormation.h"
+#include "match/VectorHelper.h"
 #include "match/player/PlayerAbility.h"
 #include "match/player/PlayerBehavior.h"
 #include "match/player/PlayerCeremony.h"
@@ -465,5 +466,8 @@ public:
     int32_t m_iFormationRole = 0;
     int32_t m_iFormationSubRole = 0;
     _TeamFormation_PlayerInfo m_CurrentSpot{};
+    // The angles from the ball to the goal posts IsBlockDoor last measured: asked many times a
+    // tick, they change only when the ball moves.
+    mutable CAngleMemo m_DoorAngle[2];
     int32_t m_iTuneOffset[2] = {};
 };

@@ -103,8 +103,8 @@ bool CPlayer::IsBlockDoor(int* low, int* high) const
     if (Abs(b.x) > Abs(m_Status.position.x))
         return false;
     const int g = GKFrameX(kGoalLine);
-    int a1 = CVectorHelper::DegreeFromCoordinate(g - b.x, -kPost - b.z);
-    int a2 = CVectorHelper::DegreeFromCoordinate(g - b.x, kPost - b.z);
+    int a1 = m_DoorAngle[0].Of(g - b.x, -kPost - b.z);
+    int a2 = m_DoorAngle[1].Of(g - b.x, kPost - b.z);
     if (a1 > a2) {
         const int t = a1;
         a1 = a2;

@@ -74,7 +74,9 @@ void CPlayerShove::ShoveAll()
     CPlayer* owner = m_pTeamManager->m_ShareStatus.pBallOwner;
     // The owner as a grid entry: his index within his side.
     const int ownerKey = owner && owner->m_iIndex >= 0 ? owner->m_iIndex + 256 * owner->GetTeamID() : -1;
-    std::memset(m_Grid, 0, sizeof(m_Grid));
+    // The cells entered this call, emptied again at its end: the grid is empty between calls.
+    int entered[22];
+    int enteredCount = 0;
 
     for (int side = 0; side < 2; ++side) {
         CTeam& team = teams[side];
@@ -88,13 +90,11 @@ void CPlayerShove::ShoveAll()
             const int row = flip * p->m_Status.gridRow + 10;
             if (column < 0 || column >= kColumns || row < 0 || row >= kRows)
                 continue;
-            for (int c = column - 1; c <= column + 1; ++c) {
-                if (c < 0 || c >= kColumns)
-                    continue;
-                for (int r = row - 1; r <= row + 1; ++r) {
-                    if (r < 0 || r >= kRows)
-                        continue;
-                    const uint8_t* cell = m_Grid[c * kRows + r];
+            // His cell in the bordered grid; the neighbours column by column, row by row.
+            const int at = (column + 1) * kGridRows + row + 1;
+            for (int c = -1; c <= 1; ++c)
+                for (int r = -1; r <= 1; ++r) {
+                    const uint8_t* cell = m_Grid[at + c * kGridRows + r];
                     // Most cells around a player are empty: all four slots are tested at once.
                     uint32_t slots = 0;
                     std::memcpy(&slots, cell, sizeof slots);
@@ -113,10 +113,10 @@ void CPlayerShove::ShoveAll()
                         }
                     }
                 }
-            }
             // Enter him in his own cell: the first free slot of his side, else the second,
             // unless the ball owner holds it. The owner is compared as an entry of the same side.
-            uint8_t* own = m_Grid[column * kRows + row];
+            uint8_t* own = m_Grid[at];
+            entered[enteredCount++] = at;
             const int base = side * 2;
             if (own[base] == 0)
                 own[base] = static_cast<uint8_t>(i);
@@ -124,6 +124,8 @@ void CPlayerShove::ShoveAll()
                 own[base + 1] = static_cast<uint8_t>(i);
         }
     }
+    for (int k = 0; k < enteredCount; ++k)
+        std::memset(m_Grid[entered[k]], 0, sizeof m_Grid[0]);
 }
 
 void CPlayerShove::DoShove(CPlayer* a, CPlayer* b, _SHOVE_TYPE kind, int)

@@ -34,6 +34,8 @@ public:
 
 private:
     // Slots 0 and 1 of a cell hold side 0's players, 2 and 3 side 1's, by on-field index; 0 is
-    // empty, so a keeper is never found (though he still looks for his neighbours).
-    uint8_t m_Grid[kColumns * kRows][4] = {};
+    // empty, so a keeper is never found (though he still looks for his neighbours). The grid has a
+    // border of cells that stay empty, so a cell's eight neighbours are always there to look at.
+    static const int kGridRows = kRows + 2;
+    uint8_t m_Grid[(kColumns + 2) * kGridRows][4] = {};
 };

@@ -230,15 +230,7 @@ void CPlayerState_RunTo::DoRunTo()
     m_RunDirection = Along(d, 4096);
 }
 
-int CPlayerState_RunTo::AngleOf(const M3DXVector3& v)
-{
-    // The zero vector's angle is 0, which is what the kept pair starts as.
-    if (v.x != m_AngleVector.x || v.z != m_AngleVector.z) {
-        m_AngleVector = v;
-        m_iAngle = CVectorHelper::DegreeFromCoordinate(v.x, v.z);
-    }
-    return m_iAngle;
-}
+int CPlayerState_RunTo::AngleOf(const M3DXVector3& v) { return m_Angle.Of(v.x, v.z); }
 
 void CPlayerState_RunTo::UpdateDirection()
 {
@@ -257,7 +249,8 @@ void CPlayerState_RunTo::UpdateDirection()
             m_RunDirection = CVectorHelper::Vec3FromDegreeAndLen(4096, (from + (diff > 0 ? kMaxTurnPerTick : -kMaxTurnPerTick)) & 0xFFFF);
         }
     }
-    st.velocity = Along(m_RunDirection, st.targetSpeed);
+    st.velocity = m_Velocity.Of(st.targetSpeed, m_RunDirection.x, m_RunDirection.z);
+    st.velocity.y = 0;
     if (m_Param.autoTurn) {
         const int angle = AngleOf(m_RunDirection);
         st.facing = static_cast<int16_t>(angle);

@@ -5,6 +5,7 @@
 // stops on the destination. The RunTo command, the ball-winning, pass and keeper logic start it.
 
 #include "engine/m3d/M3DXVector.h"
+#include "match/VectorHelper.h"
 #include "match/player/PlayerState.h"
 
 #include <cstdint>
@@ -67,6 +68,7 @@ private:
     M3DXVector3 m_RunDirection;
     int32_t m_bTurning = 0;
     int32_t m_iWantedDirection = -1;
-    M3DXVector3 m_AngleVector;
-    int32_t m_iAngle = 0;
+    CAngleMemo m_Angle;
+    // The velocity along the run's heading at its pace, kept while neither changes.
+    CScaleMemo m_Velocity;
 };
