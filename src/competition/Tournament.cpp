@@ -464,7 +464,8 @@ void CTournament::KeepDamagedCopy()
     // read keeps the damaged competition before a new one can be saved over it.
     if (!ValidKind(m_nCurTourType) || !m_DamagedCopies[size_t(m_nCurTourType)].empty()) return;
     const std::string aside = CRawFile::AsideName(m_strPath);
-    if (!CRawFile::ReplaceFile(aside.c_str(), m_Stream.GetImage(), m_Stream.GetLength())) {
+    if (!CRawFile::ReplaceFile(aside.c_str(), m_Stream.GetImage(), m_Stream.GetLength(),
+                               &m_Stream.GetWrittenBlocks())) {
         GV_LOG_ERROR("[CTournament] a copy of the damaged save could not be kept as %s", aside.c_str());
         return;
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 const char* const saveFileNames[5] = {
     "gvb_replay.rec", "gvb_matchhistory.rec", "gvb_gvbsav.sav", "gvb_profile.sav", "gvb_trophy.sav",
@@ -78,9 +79,23 @@ int CFileStream::Open(const char* path, int flags)
     if (length > m_pBuffer->GetLength() && !m_pBuffer->SetLength(length))
         length = 0;
     m_RawFile.Seek(0, 0);
-    int32_t got = length > 0 ? m_RawFile.Read(m_pBuffer->GetBuffer(), length) : 0;
-    if (got < length)
-        std::memset(m_pBuffer->GetBuffer() + got, 0, static_cast<size_t>(length - got));
+    // Read in pieces and stored through the image's writes, which skip zeros bound for blocks
+    // never written: a save is mostly zeros, and its image then takes memory only for the blocks
+    // that hold something. What the file does not give reads as zeros.
+    constexpr int32_t kPiece = 65536;
+    std::vector<char> piece(length > 0 ? size_t(kPiece) : 0);
+    m_pBuffer->SetPosition(0);
+    bool reading = true;
+    for (int32_t at = 0; at < length;) {
+        const int32_t want = length - at < kPiece ? length - at : kPiece;
+        const int32_t got = reading ? m_RawFile.Read(piece.data(), want) : 0;
+        if (got < want) {
+            std::memset(piece.data() + got, 0, static_cast<size_t>(want - got));
+            reading = false;
+        }
+        m_pBuffer->Write(piece.data(), want);
+        at += want;
+    }
     m_pBuffer->SetPosition(0);
     m_RawFile.Close();
     return 1;
@@ -104,7 +119,7 @@ int CFileStream::WriteImage()
         return 1;
     // An image of one byte is the initial buffer: nothing was buffered.
     const void* data = length > 1 ? m_pBuffer->GetBuffer() : nullptr;
-    if (!CRawFile::ReplaceFile(m_Path.c_str(), data, length > 1 ? length : 0)) {
+    if (!CRawFile::ReplaceFile(m_Path.c_str(), data, length > 1 ? length : 0, &m_pBuffer->GetWrittenBlocks())) {
         GV_LOG_ERROR("[CFileStream] cannot write %s: the save file was not replaced", m_Path.c_str());
         return 0;
     }
@@ -128,6 +143,11 @@ int CFileStream::Close()
 const char* CFileStream::GetImage() const
 {
     return m_pBuffer->GetBuffer();
+}
+
+const std::vector<uint8_t>& CFileStream::GetWrittenBlocks() const
+{
+    return m_pBuffer->GetWrittenBlocks();
 }
 
 int CFileStream::FlushBuffer()

@@ -2,7 +2,9 @@
 #include "engine/RawFile.h"
 #include "engine/Stream.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class CMemoryStream;
 
@@ -40,8 +42,10 @@ public:
     int32_t Write(const void* src, int32_t count) override;
 
     bool IsOpen() const { return m_bOpened; }
-    // The memory image of a save file (GetLength bytes).
+    // The memory image of a save file (GetLength bytes), and which of its blocks were written
+    // (see CMemoryStream::GetWrittenBlocks; for CRawFile::ReplaceFile).
     const char* GetImage() const;
+    const std::vector<uint8_t>& GetWrittenBlocks() const;
 
 private:
     int WriteImage();

@@ -4,16 +4,35 @@
 #include "engine/ResFile.h"
 #include "engine/ResourceManager.h"
 #include "platform/Log.h"
+#include "platform/alloc/Alloc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
+
+namespace {
+
+constexpr int32_t kBlock = CRawFile::kSparseBlock;
+
+int32_t BlockCount(int32_t length)
+{
+    return length > 0 ? (length - 1) / kBlock + 1 : 0;
+}
+
+bool AllZero(const char* p, size_t n)
+{
+    return n == 0 || (p[0] == 0 && std::memcmp(p, p + 1, n - 1) == 0);
+}
+
+} // namespace
 
 CMemoryStream::CMemoryStream(void* buffer, int32_t length)
 {
     if (buffer && length > 0) {
         m_pBuffer = static_cast<char*>(buffer);
         m_nLength = length;
+        MarkAllWritten();
     }
 }
 
@@ -44,6 +63,7 @@ CMemoryStream::CMemoryStream(const char* name)
             m_pBuffer = data;
             m_nLength = size;
             m_bOwnsBuffer = true;
+            MarkAllWritten();
         } else {
             delete[] data;
             GV_LOG_ERROR("[CMemoryStream] cannot unpack %s: its packed record is damaged or too large", name);
@@ -66,6 +86,7 @@ CMemoryStream::CMemoryStream(const char* name)
     m_pBuffer = data;
     m_nLength = got;
     m_bOwnsBuffer = true;
+    MarkAllWritten();
 }
 
 CMemoryStream::~CMemoryStream()
@@ -93,10 +114,23 @@ int32_t CMemoryStream::Read(void* dst, int32_t count)
     if (m_nPosition >= 0 && m_nPosition < m_nLength)
         available = m_nLength - m_nPosition;
     int32_t n = count < available ? count : available;
-    if (n > 0) {
+    if (n > 0 && m_nUnwritten == 0) {
         std::memcpy(dst, m_pBuffer + m_nPosition, static_cast<size_t>(n));
-        m_nPosition += n;
+    } else {
+        char* out = static_cast<char*>(dst);
+        for (int32_t at = m_nPosition, end = m_nPosition + n; at < end;) {
+            const int32_t block = at / kBlock;
+            const int32_t piece = int32_t(std::min<int64_t>(end, (int64_t(block) + 1) * kBlock) - at);
+            if (m_Written[size_t(block)])
+                std::memcpy(out, m_pBuffer + at, static_cast<size_t>(piece));
+            else
+                std::memset(out, 0, static_cast<size_t>(piece));
+            out += piece;
+            at += piece;
+        }
     }
+    if (n > 0)
+        m_nPosition += n;
     if (n < count)
         std::memset(static_cast<char*>(dst) + n, 0, static_cast<size_t>(count - n));
     return n;
@@ -106,7 +140,26 @@ int32_t CMemoryStream::Write(const void* src, int32_t count)
 {
     if (!src || count <= 0 || !CheckSpace(count))
         return 0;
-    std::memcpy(m_pBuffer + m_nPosition, src, static_cast<size_t>(count));
+    if (m_nUnwritten == 0) {
+        std::memcpy(m_pBuffer + m_nPosition, src, static_cast<size_t>(count));
+    } else {
+        const char* in = static_cast<const char*>(src);
+        for (int32_t at = m_nPosition, end = m_nPosition + count; at < end;) {
+            const int32_t block = at / kBlock;
+            const int32_t piece = int32_t(std::min<int64_t>(end, (int64_t(block) + 1) * kBlock) - at);
+            uint8_t& written = m_Written[size_t(block)];
+            // Zeros written to a block never written leave it as it is: zeros, untouched.
+            if (written || !AllZero(in, size_t(piece))) {
+                if (!written) {
+                    written = 1;
+                    --m_nUnwritten;
+                }
+                std::memcpy(m_pBuffer + at, in, static_cast<size_t>(piece));
+            }
+            in += piece;
+            at += piece;
+        }
+    }
     m_nPosition += count;
     return count;
 }
@@ -119,6 +172,8 @@ int CMemoryStream::Close()
     m_nLength = 0;
     m_nPosition = 0;
     m_bOwnsBuffer = false;
+    m_Written.clear();
+    m_nUnwritten = 0;
     return 1;
 }
 
@@ -153,24 +208,44 @@ char* CMemoryStream::ReleaseBuffer()
     m_nLength = 0;
     m_nPosition = 0;
     m_bOwnsBuffer = false;
+    m_Written.clear();
+    m_nUnwritten = 0;
     return buffer;
 }
 
+void CMemoryStream::MarkAllWritten()
+{
+    m_Written.assign(size_t(BlockCount(m_nLength)), 1);
+    m_nUnwritten = 0;
+}
+
 // Exact growth: a stream that will be written far is given its size in advance instead. The new
-// part reads as zeros (a save image reserved ahead of its file, a write past the end).
+// part reads as zeros (a save image reserved ahead of its file, a write past the end); it comes
+// zero from the system and only the written blocks are copied over, so nothing touches the rest.
 bool CMemoryStream::Grow(int32_t size)
 {
-    char* grown = new (std::nothrow) char[size];
+    char* grown = static_cast<char*>(gvalloc::AllocateZeroed(static_cast<size_t>(size)));
     if (!grown)
         return false;
     int32_t kept = m_pBuffer && m_nLength > 0 ? m_nLength : 0;
-    if (kept > 0)
+    if (kept > 0 && m_nUnwritten == 0) {
         std::memcpy(grown, m_pBuffer, static_cast<size_t>(kept));
-    std::memset(grown + kept, 0, static_cast<size_t>(size - kept));
+    } else if (kept > 0) {
+        for (int32_t block = 0; block < BlockCount(kept); ++block) {
+            if (m_Written[size_t(block)]) {
+                const int32_t at = block * kBlock;
+                std::memcpy(grown + at, m_pBuffer + at, static_cast<size_t>(std::min(kept - at, kBlock)));
+            }
+        }
+    }
     if (m_bOwnsBuffer)
         delete[] m_pBuffer;
     m_pBuffer = grown;
     m_nLength = size;
     m_bOwnsBuffer = true;
+    // The last block kept may grow into the new part, which is zeros: its flag holds for it.
+    const int32_t blocks = BlockCount(size);
+    m_nUnwritten += blocks - int32_t(m_Written.size());
+    m_Written.resize(size_t(blocks), 0);
     return true;
 }

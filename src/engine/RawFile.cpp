@@ -27,12 +27,18 @@ std::string& ModulePath()
 // image is 8 MB of which a few hundred KB are used, and it is written whole at each save point.
 // The file reads back byte for byte the same; where the file system keeps no holes, the length
 // set at the end fills them with zeros.
-bool WriteSparse(int fd, const unsigned char* data, int32_t size)
+bool WriteSparse(int fd, const unsigned char* data, int32_t size, const std::vector<uint8_t>* written)
 {
-    constexpr int32_t kBlock = 4096;
+    constexpr int32_t kBlock = CRawFile::kSparseBlock;
     static const unsigned char kZeros[kBlock] = {};
     auto blockAt = [&](int32_t at) { return size - at < kBlock ? size - at : kBlock; };
-    auto zerosAt = [&](int32_t at) { return std::memcmp(data + at, kZeros, size_t(blockAt(at))) == 0; };
+    // A block known to be zeros is not read: it may be memory that was never touched.
+    auto zerosAt = [&](int32_t at) {
+        const size_t block = size_t(at / kBlock);
+        if (written && block < written->size() && !(*written)[block])
+            return true;
+        return std::memcmp(data + at, kZeros, size_t(blockAt(at))) == 0;
+    };
     for (int32_t at = 0; at < size;) {
         if (zerosAt(at)) {
             at += blockAt(at);
@@ -171,7 +177,7 @@ void CRawFile::Close()
     m_pFile = nullptr;
 }
 
-bool CRawFile::ReplaceFile(const char* path, const void* data, int32_t size)
+bool CRawFile::ReplaceFile(const char* path, const void* data, int32_t size, const std::vector<uint8_t>* written)
 {
     if (!path || size < 0 || (size > 0 && !data))
         return false;
@@ -181,7 +187,7 @@ bool CRawFile::ReplaceFile(const char* path, const void* data, int32_t size)
     FILE* f = OpenRegularStdio(temp.c_str(), "wb");
     if (!f)
         return false;
-    bool ok = WriteSparse(fileno(f), static_cast<const unsigned char*>(data), size);
+    bool ok = WriteSparse(fileno(f), static_cast<const unsigned char*>(data), size, written);
     ok = ok && fsync(fileno(f)) == 0;
     ok = std::fclose(f) == 0 && ok;
     if (ok && s_ReplaceHook && !s_ReplaceHook(temp.c_str()))

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <cstdio>
 
 // Open flags shared by CRawFile and CFileStream. When several are set, create wins over
@@ -33,8 +34,12 @@ public:
 
     // Replaces the file at path with the given bytes: they are written to a temporary file in
     // the same folder, flushed to the disk and renamed over the old file, so an interrupted
-    // write leaves the previous file whole. true when the new file is in place.
-    static bool ReplaceFile(const char* path, const void* data, int32_t size);
+    // write leaves the previous file whole. true when the new file is in place. Blocks of
+    // kSparseBlock bytes that are all zeros are left as holes; with `written` (one flag a block)
+    // a block flagged 0 is known to be zeros and is not even read.
+    static constexpr int32_t kSparseBlock = 4096;
+    static bool ReplaceFile(const char* path, const void* data, int32_t size,
+                            const std::vector<uint8_t>* written = nullptr);
     // Creates the file when it is missing, without touching an existing one.
     static bool EnsureFile(const char* path);
     // The size of the file at path; -1 when there is none (or it cannot be measured).

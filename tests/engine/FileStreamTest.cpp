@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -163,6 +165,52 @@ TEST_F(SaveFile, AnImageOfDataAndZerosReadsBackByteForByte)
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_size, off_t(image.size()));
+}
+
+// A save image reserved whole and filled with zeros past its data, as a new save is made, holds
+// only the blocks with data (the rest takes no memory), on writing and on reading it back.
+TEST_F(SaveFile, AReservedImageHoldsOnlyTheBlocksWithData)
+{
+    const int32_t kImage = 0x800000;
+    const int32_t kBlock = CRawFile::kSparseBlock;
+    auto writtenCount = [](const CFileStream& s) {
+        int n = 0;
+        for (uint8_t w : s.GetWrittenBlocks())
+            n += w != 0;
+        return n;
+    };
+    std::vector<uint8_t> image(size_t(kImage), 0);
+    for (int32_t i = 0; i < kBlock + 10; ++i)
+        image[size_t(i)] = uint8_t(i % 251 + 1);
+    {
+        CFileStream stream;
+        ASSERT_EQ(stream.RequestMemory(kImage), 1);
+        ASSERT_EQ(stream.Open(path.c_str(), FILE_OPEN_CREATE), 1);
+        stream.Write(image.data(), kBlock + 10);
+        static const char zeros[65536] = {};
+        for (int32_t at = kBlock + 10; at < kImage; at += int32_t(sizeof zeros))
+            stream.Write(zeros, std::min(int32_t(sizeof zeros), kImage - at));
+        EXPECT_EQ(writtenCount(stream), 2);
+        ASSERT_EQ(stream.Close(), 1);
+    }
+    EXPECT_EQ(DiskBytes(path), image);
+
+    CFileStream reread;
+    ASSERT_EQ(reread.RequestMemory(kImage), 1);
+    ASSERT_EQ(reread.Open(path.c_str(), FILE_OPEN_READ), 1);
+    EXPECT_EQ(writtenCount(reread), 2);
+    EXPECT_EQ(std::memcmp(reread.GetImage(), image.data(), image.size()), 0);
+    std::vector<uint8_t> back(image.size(), 0xEE);
+    EXPECT_EQ(reread.Read(back.data(), kImage), kImage);
+    EXPECT_EQ(back, image);
+
+    // A block known to hold zeros is taken as zeros, whatever the memory there holds: it is not
+    // read at all.
+    std::vector<uint8_t> stale(size_t(3 * kBlock), 0x5A);
+    const std::vector<uint8_t> written = {1, 0, 1};
+    ASSERT_TRUE(CRawFile::ReplaceFile(path.c_str(), stale.data(), int32_t(stale.size()), &written));
+    std::fill(stale.begin() + kBlock, stale.begin() + 2 * kBlock, uint8_t(0));
+    EXPECT_EQ(DiskBytes(path), stale);
 }
 
 TEST_F(SaveFile, AFailedWriteIsReportedAndThePreviousSaveKept)

@@ -1,5 +1,6 @@
 #include "engine/FileStream.h"
 #include "engine/MemoryStream.h"
+#include "engine/RawFile.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -191,6 +193,84 @@ TEST(MemoryStream, PositionsOutsideTheBufferAreSafe)
     stream.SetPosition(2);
     EXPECT_EQ(stream.Skip(-5), 1);
     EXPECT_EQ(stream.GetPosition(), -3);
+}
+
+// A grown buffer is zeros that take no memory until something else is written: the stream keeps
+// which blocks were written, and the bytes it gives back are always those written. Writes and
+// growths in turn against a plain copy of what the bytes must be.
+TEST(MemoryStream, OnlyBlocksHoldingDataAreWritten)
+{
+    const int32_t kBlock = CRawFile::kSparseBlock;
+    struct Step {
+        const char* what;
+        int32_t at;    // where the write starts; -1: grow to `size` instead
+        int32_t size;  // bytes written, or the size grown to
+        uint8_t value; // the byte written (0: zeros)
+    };
+    const Step steps[] = {
+        {"the reserve", -1, 3 * kBlock + 100, 0},
+        {"zeros over every block", 0, 3 * kBlock + 100, 0},
+        {"one byte in the second block", kBlock + 5, 1, 7},
+        {"data across the second and third blocks", 2 * kBlock - 10, 20, 9},
+        {"zeros from the last byte of a block into the next", kBlock - 1, 2, 0},
+        {"zeros over written data", kBlock, 8, 0},
+        {"data in the last, partial block", 3 * kBlock + 99, 1, 3},
+        {"growth past the end by a write", 5 * kBlock + 1, 2, 4},
+        {"zeros past the end", 7 * kBlock, kBlock, 0},
+        {"growth by SetLength", -1, 9 * kBlock, 0},
+        {"data in the first block", 0, 1, 1},
+    };
+    CMemoryStream stream(1);
+    std::vector<uint8_t> mirror(1, 0);
+    std::vector<bool> touched(1, false); // blocks that were given anything but zeros
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.at < 0) {
+            ASSERT_EQ(stream.SetLength(step.size), 1);
+            mirror.resize(size_t(step.size), 0);
+        } else {
+            const std::vector<uint8_t> bytes(size_t(step.size), step.value);
+            stream.SetPosition(step.at);
+            ASSERT_EQ(stream.Write(bytes.data(), step.size), step.size);
+            if (mirror.size() < size_t(step.at + step.size))
+                mirror.resize(size_t(step.at + step.size), 0);
+            std::memcpy(mirror.data() + step.at, bytes.data(), bytes.size());
+            if (step.value)
+                for (int32_t b = step.at / kBlock; b <= (step.at + step.size - 1) / kBlock; ++b) {
+                    if (touched.size() <= size_t(b))
+                        touched.resize(size_t(b) + 1, false);
+                    touched[size_t(b)] = true;
+                }
+        }
+        ASSERT_EQ(stream.GetLength(), int32_t(mirror.size()));
+        std::vector<uint8_t> read(mirror.size(), 0xEE);
+        stream.SetPosition(0);
+        EXPECT_EQ(stream.Read(read.data(), int32_t(read.size())), int32_t(read.size()));
+        EXPECT_EQ(read, mirror);
+        EXPECT_EQ(std::memcmp(stream.GetBuffer(), mirror.data(), mirror.size()), 0);
+        // A read across a block edge, beginning inside a block.
+        stream.SetPosition(kBlock - 3);
+        uint8_t edge[6] = {};
+        stream.Read(edge, 6);
+        for (int i = 0; i < 6 && size_t(kBlock - 3 + i) < mirror.size(); ++i)
+            EXPECT_EQ(edge[i], mirror[size_t(kBlock - 3 + i)]);
+        const std::vector<uint8_t>& written = stream.GetWrittenBlocks();
+        ASSERT_EQ(written.size(), (mirror.size() + size_t(kBlock) - 1) / size_t(kBlock));
+        for (size_t b = 0; b < written.size(); ++b)
+            EXPECT_EQ(written[b] != 0, b < touched.size() && touched[b]) << "block " << b;
+    }
+}
+
+// Bytes that came whole (a caller's buffer, a resource, a file) count as written everywhere.
+TEST(MemoryStream, BytesGivenWholeAreAllWritten)
+{
+    std::vector<char> caller(size_t(CRawFile::kSparseBlock) * 2 + 1, 0);
+    CMemoryStream stream(caller.data(), int32_t(caller.size()));
+    EXPECT_EQ(stream.GetWrittenBlocks(), std::vector<uint8_t>(3, 1));
+    // Growth keeps them so and adds blocks of zeros not written.
+    stream.SetPosition(int32_t(caller.size()) + CRawFile::kSparseBlock * 2);
+    stream.WriteByte(0);
+    EXPECT_EQ(stream.GetWrittenBlocks(), (std::vector<uint8_t>{1, 1, 1, 0, 0}));
 }
 
 TEST(MemoryStream, CloseReleasesTheOwnedBuffer)

@@ -85,6 +85,22 @@ TEST(Alloc, AFillingRoutineFillsEveryFormOfNew)
     ExpectNewMemoryFilled(gvalloc::kAllocPattern);
 }
 
+// A zeroed block is zeros under every routine (the filling one included), whether it reuses a
+// freed block with other bytes in it or is fresh from the system; delete[] takes it back.
+TEST(Alloc, AZeroedBlockIsZerosWhateverTheRoutine)
+{
+    for (std::size_t size : {std::size_t(0), std::size_t(100), std::size_t(4096), std::size_t(8) << 20}) {
+        char* dirty = new char[size ? size : 1];
+        std::memset(dirty, 0x5A, size ? size : 1);
+        delete[] dirty;
+        char* zeroed = static_cast<char*>(gvalloc::AllocateZeroed(size));
+        ASSERT_NE(zeroed, nullptr) << size;
+        for (std::size_t i = 0; i < size; ++i)
+            ASSERT_EQ(zeroed[i], 0) << "byte " << i << " of " << size;
+        delete[] zeroed;
+    }
+}
+
 // Run by the test below in a child started with GV_ALLOC_PATTERN=1.
 TEST(Alloc, ChildUnderThePatternVariable)
 {

@@ -95,6 +95,8 @@ void* AllocateAligned(std::size_t size, std::align_val_t align)
 
 bool gvalloc::FillsNewMemory() { return CurrentFill() == kPattern; }
 bool gvalloc::ClearsNewMemory() { return CurrentFill() == kZero; }
+// calloc clears only memory it reuses; operator delete[] below is free, which takes it back.
+void* gvalloc::AllocateZeroed(std::size_t size) noexcept { return std::calloc(1, size ? size : 1); }
 
 void* operator new(std::size_t size) { return AllocateOrThrow(size); }
 void* operator new[](std::size_t size) { return AllocateOrThrow(size); }

@@ -9,6 +9,8 @@
 // While the CMake option GV_ALLOC_PATTERN is off, every program still clears each new block, as
 // the program did before every folder set its own fields; the option turns all of the above on.
 
+#include <cstddef>
+
 namespace gvalloc {
 
 // The byte every new block is filled with when filling is on.
@@ -18,5 +20,10 @@ constexpr unsigned char kAllocPattern = 0xA5;
 bool FillsNewMemory();
 // Whether it clears them (the routine of a build without GV_ALLOC_PATTERN).
 bool ClearsNewMemory();
+
+// A block of size zero bytes (never the pattern), freed with delete[] like any other; null when
+// there is no memory. Memory fresh from the system is handed out as it comes, untouched: the
+// pages of a large buffer that are never used then take no memory.
+void* AllocateZeroed(std::size_t size) noexcept;
 
 } // namespace gvalloc
