@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -415,6 +416,74 @@ TEST_F(HudPlayerShots, TheNameOverHisHeadGivesWayToTheGauge)
     if (state->GetNameLine().last == focus) {
         EXPECT_EQ(state->GetNameLine().captionCount, Hud::NameLine::kCaptionFrames) << "nor once the gauge has gone";
     }
+}
+
+// The training drills' overlay, every state of both courses, in each language and with the drill
+// still to do and done: the title, the caption and the counter (or the call to kick off) fit and
+// stand apart, inside the caption box that keeps them off the pitch, clear of the timer piece at
+// its end, of the buttons and the done mark under it and of the player panel beside it.
+TEST_F(HudPlayerShots, EveryDrillsCaptionFitsItsBoxInEachLanguage)
+{
+    world.Enter(MENU_GAME_MODE);
+    world.Enter(MENU_TRAINING);
+    ASSERT_TRUE(world.TapArea("course1"));
+    ASSERT_TRUE(world.FramesUntil([&] { return State() && State()->GetState() == CGameState::STATE_RUNNING; }, 1500))
+        << "the course did not start";
+    CDevice* device = G()->GetAIManager()->GetDevice();
+    // Paused, the drill stays where it is put and nothing moves under the overlay (the player
+    // panel then gives way: its place is checked as a picture).
+    G()->GetAIManager()->SetPaused(1, 0);
+    using Picture = gvtest::TextFit::Picture;
+    const Picture box{"caption box", 100, 10, 240, 82};
+    const Picture timer{"timer piece", 340, 10, 26, 26};
+    const Picture panel{"player panel", 367, 6, 100, 30};
+    const Picture previous{"previous button", 100, 94, 42, 36};
+    const Picture next{"next button", 295, 94, 42, 36};
+    const Picture mark{"done mark", 206, 94, 42, 36};
+    struct Course {
+        int mode, intro, end;
+    };
+    // The second course as the first match's tutorial goes on to it, in the same match.
+    for (const Course& course : {Course{7, 3, 10}, Course{8, 11, 18}}) {
+        device->m_NewMatchInfo.aiType = device->InitTrainingState(course.mode);
+        G()->SetGameMode(course.mode);
+        for (int language = 0; language < 3; ++language) {
+            SetLanguage(language);
+            for (int s = course.intro; s <= course.end; ++s)
+                for (bool done : {false, true}) {
+                    const std::string name = "drill-" + std::to_string(s) + (done ? "-done" : "");
+                    SCOPED_TRACE(name + " in language " + std::to_string(language));
+                    device->SetTrainingState(s);
+                    if (done)
+                        device->SetNextTrainingState(s + 1);
+                    const bool intro = s == course.intro;
+                    gvtest::TextFit fit;
+                    Shot(language, name);
+                    ASSERT_EQ(device->GetTrainingState(), s);
+                    for (const Picture& p : {timer, panel})
+                        fit.AddPicture(p);
+                    if (!intro && s != course.intro + 1)
+                        fit.AddPicture(previous);
+                    if (!intro)
+                        fit.AddPicture(next);
+                    if (!intro && State()->IsTrainingStateCompleted(s))
+                        fit.AddPicture(mark);
+                    EXPECT_EQ(fit.Faults(nullptr, -1, 0), "");
+                    const std::string kick = StringInGame::GetText(1205);
+                    int lines = 0;
+                    for (const gvtest::TextFit::Line& line : fit.Lines()) {
+                        ++lines;
+                        if (intro && line.text == kick)
+                            EXPECT_GE(line.y, box.y + box.h) << "the call to kick off under the box";
+                        else
+                            EXPECT_TRUE(gvtest::Inside(line, box.x, box.y, box.w, box.h)) << line.text;
+                    }
+                    EXPECT_GE(lines, 3) << "a title, a caption and the counter";
+                }
+        }
+    }
+    SetLanguage(0);
+    G()->GetAIManager()->SetPaused(0, 0);
 }
 
 } // namespace
