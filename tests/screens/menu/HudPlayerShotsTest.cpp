@@ -22,6 +22,7 @@
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
 #include "screens/menu/TextFit.h"
+#include "competition/DataBase.h"
 #include "competition/DataBaseRecords.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
@@ -220,6 +221,70 @@ TEST_F(HudPlayerShots, ThePiecesOfAPlayedMatchInEachLanguage)
         focus = state->GetFocusPlayer();
         ASSERT_NE(focus, nullptr);
         const gvtest::Picture still = Shot(language, "paused");
+
+        // The substitution panel with long names: the widest team name of the language under
+        // the flag, a long name going off in the upper row and one coming on in the lower, each
+        // inside its row and clear of the sign at the rows' end.
+        {
+            CTeamManager* tm = TM();
+            CTeam& team = tm->m_Team[0];
+            const int16_t teamId = team.m_iTeamID;
+            CFont* font = G()->GetFont(0);
+            ASSERT_NE(font, nullptr);
+            // The widest of a table of names in the panel's font.
+            const auto widestOf = [&](int count, const char* (*nameOf)(int)) {
+                int widest = 0, widestW = 0;
+                for (int i = 0; i < count; ++i) {
+                    font->UpdateStringSize(nameOf(i), false);
+                    if (font->GetStringWidth() > widestW) {
+                        widestW = font->GetStringWidth();
+                        widest = i;
+                    }
+                }
+                return widest;
+            };
+            const int widest = widestOf(kDBAllTeamCount, &CDataBase::GetTeamName);
+            const std::string player = CDataBase::GetPlayerName(widestOf(kDBAllPlayerCount, &CDataBase::GetPlayerName));
+            team.m_iTeamID = int16_t(widest);
+            const int off = 9, on = 20;
+            _PlayerDataBase& goingOff = team.m_PlayerDataBase[off];
+            _PlayerDataBase& comingOn = team.m_PlayerDataBase[on];
+            char keptOff[kDBNameLength], keptOn[kDBNameLength];
+            std::memcpy(keptOff, goingOff.name, kDBNameLength);
+            std::memcpy(keptOn, comingOn.name, kDBNameLength);
+            std::strncpy(goingOff.name, player.c_str(), kDBNameLength);
+            std::strncpy(comingOn.name, player.c_str(), kDBNameLength);
+            int32_t keptLog[2];
+            std::memcpy(keptLog, tm->m_SubstitutionLog[0][5], sizeof keptLog);
+            tm->m_SubstitutionLog[0][5][0] = off;
+            tm->m_SubstitutionLog[0][5][1] = on;
+            const int done = s.substitutionDone, ticks = s.ticksInState;
+            s.substitutionDone = 1;
+            s.ticksInState = 150;  // the first substitution's second
+            gvtest::TextFit fit;
+            Shot(language, "substitution");
+            fit.AddPicture({"flag", 7, 252, 55, 42});
+            fit.AddPicture({"sign", 296, 253, 16, 40});
+            EXPECT_EQ(fit.Faults(nullptr, -1, 0), "") << "the substitution panel";
+            const gvtest::TextFit::Line* name = fit.Find(CDataBase::GetTeamName(widest));
+            // The two rows' lines, the upper first.
+            const gvtest::TextFit::Line *offLine = nullptr, *onLine = nullptr;
+            for (const gvtest::TextFit::Line& line : fit.Lines())
+                if (line.x > 100 && line.y > 250 && line.y < 300)
+                    (line.y < 275 ? offLine : onLine) = &line;
+            ASSERT_TRUE(name && offLine && onLine) << player;
+            EXPECT_TRUE(gvtest::Inside(*name, 0, 296, 320, 24)) << "the team name in the panel";
+            EXPECT_TRUE(gvtest::Inside(*offLine, 135, 253, 161, 20)) << offLine->text << " for " << player;
+            EXPECT_TRUE(gvtest::Inside(*onLine, 135, 277, 161, 20)) << onLine->text << " for " << player;
+            for (const gvtest::TextFit::Line* line : {name, offLine, onLine})
+                EXPECT_TRUE(gvtest::Inside(*line, line->clipX, line->clipY, line->clipW, line->clipH)) << "not cut";
+            s.substitutionDone = done;
+            s.ticksInState = ticks;
+            std::memcpy(tm->m_SubstitutionLog[0][5], keptLog, sizeof keptLog);
+            std::memcpy(goingOff.name, keptOff, kDBNameLength);
+            std::memcpy(comingOn.name, keptOn, kDBNameLength);
+            team.m_iTeamID = teamId;
+        }
 
         // A goal's event card: minute, the scorer's position in the formation and his name.
         const int matchState = s.matchState, placement = s.placementState, comment = s.commentId;
