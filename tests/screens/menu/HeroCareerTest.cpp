@@ -26,6 +26,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
+#include "screens/menu/TextFit.h"
 #include "screens/menu/StatisticsMenu.h"
 #include "platform/PlatformEvent.h"
 #include "shell/CheatCode.h"
@@ -858,12 +859,20 @@ TEST_P(HeroShots, TheCareerScreens)
 
     world.Enter(MENU_BECOME_LEGEND);
     CBecomeLegendMenu* hub = world.Screen<CBecomeLegendMenu>(MENU_BECOME_LEGEND);
+    // Every page of the information zone, scrolled into view, and the hub around it.
+    for (int page = 0; page < 6; ++page) {
+        hub->SetPage(page);
+        hub->SetScroll(150);
+        EXPECT_EQ(gvtest::FrameTextFaults(world), "") << "page " << page;
+        EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, "hub_page" + std::to_string(page) + ".png")));
+    }
     hub->SetPage(0);
     hub->SetScroll(150);
     EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, "hub.png")));
     hub->SetPage(3);
     hub->SetScroll(150);
     ASSERT_TRUE(world.TapArea("item2"));
+    EXPECT_EQ(gvtest::FrameTextFaults(world), "") << "the player's popup";
     EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, "hub_player_popup.png")));
     hub->SetPopup(nullptr);
 

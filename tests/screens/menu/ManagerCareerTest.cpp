@@ -825,6 +825,14 @@ TEST_P(ManagerShots, TheCareerScreensInEveryLanguage)
     };
     shoot(MENU_MASTER_LEAGUE, "hub", FACTORY_MODE_ML_CAREER, 90);
     auto* hub = world.Screen<CMasterLeagueMenu>(MENU_MASTER_LEAGUE);
+    // Every page of the information zone, scrolled into view, and the hub around it.
+    for (int page = 0; page < 6; ++page) {
+        hub->SetPage(page);
+        hub->SetScroll(150);
+        EXPECT_EQ(gvtest::FrameTextFaults(world), "") << "page " << page;
+        ASSERT_TRUE(gvtest::SavePng(gvtest::ReadLandscape(),
+                                    gvtest::ShotPath("manager", GetParam(), "hub_page" + std::to_string(page) + ".png")));
+    }
     hub->SetPage(3);
     hub->SetScroll(150);
     world.Frames(1);
@@ -834,6 +842,7 @@ TEST_P(ManagerShots, TheCareerScreensInEveryLanguage)
     }
     ASSERT_TRUE(world.TapArea("competition"));
     world.Frames(2);
+    EXPECT_EQ(gvtest::FrameTextFaults(world), "") << "the competitions' popup";
     ASSERT_TRUE(gvtest::SavePng(gvtest::ReadLandscape(),
                                 gvtest::ShotPath("manager", GetParam(), "hub_popup.png")));
     hub->SetPopup(nullptr);
