@@ -871,9 +871,17 @@ TEST_P(HeroShots, TheCareerScreens)
     EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, "hub.png")));
     hub->SetPage(3);
     hub->SetScroll(150);
-    ASSERT_TRUE(world.TapArea("item2"));
-    EXPECT_EQ(gvtest::FrameTextFaults(world), "") << "the player's popup";
+    // Each popup of the buttons, and the player's own statistics' second level.
+    for (const char* popup : {"item3", "item4", "item2"}) {
+        ASSERT_TRUE(world.TapArea(popup));
+        ASSERT_NE(hub->GetPopup(), nullptr) << popup;
+        EXPECT_EQ(gvtest::FrameTextFaults(world), "") << popup;
+        if (std::string(popup) != "item2")
+            hub->SetPopup(nullptr);
+    }
     EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, "hub_player_popup.png")));
+    ASSERT_TRUE(world.TapArea("item2"));
+    EXPECT_EQ(gvtest::FrameTextFaults(world), "") << "the player's statistics' popup";
     hub->SetPopup(nullptr);
 
     world.Enter(MENU_BAL_GROWTH);

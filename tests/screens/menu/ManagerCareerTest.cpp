@@ -840,11 +840,19 @@ TEST_P(ManagerShots, TheCareerScreensInEveryLanguage)
         const gvtest::Picture p = gvtest::ReadLandscape();
         ASSERT_TRUE(gvtest::SavePng(p, gvtest::ShotPath("manager", GetParam(), "hub_scorers.png")));
     }
-    ASSERT_TRUE(world.TapArea("competition"));
-    world.Frames(2);
-    EXPECT_EQ(gvtest::FrameTextFaults(world), "") << "the competitions' popup";
+    // Each popup of the column (the transfer market's too: week 8 is a transfer week), and the
+    // competitions' second level.
+    for (const char* popup : {"myclub", "transfer", "competition"}) {
+        ASSERT_TRUE(world.TapArea(popup));
+        ASSERT_NE(hub->GetPopup(), nullptr) << popup;
+        EXPECT_EQ(gvtest::FrameTextFaults(world), "") << popup;
+        if (std::string(popup) != "competition")
+            hub->SetPopup(nullptr);
+    }
     ASSERT_TRUE(gvtest::SavePng(gvtest::ReadLandscape(),
                                 gvtest::ShotPath("manager", GetParam(), "hub_popup.png")));
+    ASSERT_TRUE(world.TapArea("day"));
+    EXPECT_EQ(gvtest::FrameTextFaults(world), "") << "a competition's popup";
     hub->SetPopup(nullptr);
     shoot(MENU_ML_CALENDAR, "calendar", FACTORY_MODE_ML_CAREER, 3);
     shoot(MENU_ML_MY_TEAM_INFO, "squad", FACTORY_MODE_ML_CAREER, 3);
