@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -77,6 +78,22 @@ int TipBox(const gvtest::Picture& p, int x0, int y0, int w, int h)
             const uint32_t c = p.At(x, y);
             const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
             n += b > 150 && r > 90 && b > g - 40;
+        }
+    return n;
+}
+
+// Pixels of a rectangle that differ strongly between two pictures (a picture or a text drawn
+// over the one and not the other, not the scene moving a little under a panel).
+int StronglyChanged(const gvtest::Picture& a, const gvtest::Picture& b, int x0, int y0, int w, int h)
+{
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const uint32_t p = a.At(x, y), q = b.At(x, y);
+            int d = 0;
+            for (int shift : {0, 8, 16})
+                d += std::abs(int(p >> shift & 0xFF) - int(q >> shift & 0xFF));
+            n += d > 150;
         }
     return n;
 }
@@ -498,6 +515,7 @@ TEST_F(HudPlayerShots, EveryDrillsCaptionFitsItsBoxInEachLanguage)
     // Paused, the drill stays where it is put and nothing moves under the overlay (the player
     // panel then gives way: its place is checked as a picture).
     G()->GetAIManager()->SetPaused(1, 0);
+    world.Frames(60);  // the camera settles on the still scene
     using Picture = gvtest::TextFit::Picture;
     const Picture box{"caption box", 100, 10, 240, 82};
     const Picture timer{"timer piece", 340, 10, 26, 26};
@@ -514,7 +532,8 @@ TEST_F(HudPlayerShots, EveryDrillsCaptionFitsItsBoxInEachLanguage)
         G()->SetGameMode(course.mode);
         for (int language = 0; language < 3; ++language) {
             SetLanguage(language);
-            for (int s = course.intro; s <= course.end; ++s)
+            for (int s = course.intro; s <= course.end; ++s) {
+                gvtest::Picture toDo;
                 for (bool done : {false, true}) {
                     const std::string name = "drill-" + std::to_string(s) + (done ? "-done" : "");
                     SCOPED_TRACE(name + " in language " + std::to_string(language));
@@ -523,8 +542,15 @@ TEST_F(HudPlayerShots, EveryDrillsCaptionFitsItsBoxInEachLanguage)
                         device->SetNextTrainingState(s + 1);
                     const bool intro = s == course.intro;
                     gvtest::TextFit fit;
-                    Shot(language, name);
+                    const gvtest::Picture picture = Shot(language, name);
                     ASSERT_EQ(device->GetTrainingState(), s);
+                    // The done mark stands apart: the title line with its counter and timer
+                    // piece looks the same either way.
+                    if (!done)
+                        toDo = picture;
+                    else
+                        EXPECT_LT(StronglyChanged(toDo, picture, box.x, box.y, box.w + timer.w, 24), 20)
+                            << "the title line changes with the done mark";
                     for (const Picture& p : {timer, panel})
                         fit.AddPicture(p);
                     if (!intro && s != course.intro + 1)
@@ -545,6 +571,7 @@ TEST_F(HudPlayerShots, EveryDrillsCaptionFitsItsBoxInEachLanguage)
                     }
                     EXPECT_GE(lines, 3) << "a title, a caption and the counter";
                 }
+            }
         }
     }
     SetLanguage(0);
