@@ -859,26 +859,13 @@ TEST_P(HeroShots, TheCareerScreens)
 
     world.Enter(MENU_BECOME_LEGEND);
     CBecomeLegendMenu* hub = world.Screen<CBecomeLegendMenu>(MENU_BECOME_LEGEND);
-    // Every page of the information zone, scrolled into view, and the hub around it.
-    for (int page = 0; page < 6; ++page) {
-        hub->SetPage(page);
-        hub->SetScroll(150);
-        EXPECT_EQ(gvtest::FrameTextFaults(world), "") << "page " << page;
-        EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, "hub_page" + std::to_string(page) + ".png")));
-    }
     hub->SetPage(0);
     hub->SetScroll(150);
     EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, "hub.png")));
+    // Every page and each popup of the buttons, then the player's own statistics' second level.
+    EXPECT_EQ(gvtest::HubTextFaults(world, *hub, "hero", language, {"item3", "item4", "item2"}), "");
     hub->SetPage(3);
     hub->SetScroll(150);
-    // Each popup of the buttons, and the player's own statistics' second level.
-    for (const char* popup : {"item3", "item4", "item2"}) {
-        ASSERT_TRUE(world.TapArea(popup));
-        ASSERT_NE(hub->GetPopup(), nullptr) << popup;
-        EXPECT_EQ(gvtest::FrameTextFaults(world), "") << popup;
-        if (std::string(popup) != "item2")
-            hub->SetPopup(nullptr);
-    }
     EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, "hub_player_popup.png")));
     ASSERT_TRUE(world.TapArea("item2"));
     EXPECT_EQ(gvtest::FrameTextFaults(world), "") << "the player's statistics' popup";

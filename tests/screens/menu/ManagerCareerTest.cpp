@@ -825,14 +825,6 @@ TEST_P(ManagerShots, TheCareerScreensInEveryLanguage)
     };
     shoot(MENU_MASTER_LEAGUE, "hub", FACTORY_MODE_ML_CAREER, 90);
     auto* hub = world.Screen<CMasterLeagueMenu>(MENU_MASTER_LEAGUE);
-    // Every page of the information zone, scrolled into view, and the hub around it.
-    for (int page = 0; page < 6; ++page) {
-        hub->SetPage(page);
-        hub->SetScroll(150);
-        EXPECT_EQ(gvtest::FrameTextFaults(world), "") << "page " << page;
-        ASSERT_TRUE(gvtest::SavePng(gvtest::ReadLandscape(),
-                                    gvtest::ShotPath("manager", GetParam(), "hub_page" + std::to_string(page) + ".png")));
-    }
     hub->SetPage(3);
     hub->SetScroll(150);
     world.Frames(1);
@@ -840,15 +832,9 @@ TEST_P(ManagerShots, TheCareerScreensInEveryLanguage)
         const gvtest::Picture p = gvtest::ReadLandscape();
         ASSERT_TRUE(gvtest::SavePng(p, gvtest::ShotPath("manager", GetParam(), "hub_scorers.png")));
     }
-    // Each popup of the column (the transfer market's too: week 8 is a transfer week), and the
-    // competitions' second level.
-    for (const char* popup : {"myclub", "transfer", "competition"}) {
-        ASSERT_TRUE(world.TapArea(popup));
-        ASSERT_NE(hub->GetPopup(), nullptr) << popup;
-        EXPECT_EQ(gvtest::FrameTextFaults(world), "") << popup;
-        if (std::string(popup) != "competition")
-            hub->SetPopup(nullptr);
-    }
+    // Every page and each popup of the column (the transfer market's too: week 8 is a transfer
+    // week), then the competitions' second level.
+    EXPECT_EQ(gvtest::HubTextFaults(world, *hub, "manager", GetParam(), {"myclub", "transfer", "competition"}), "");
     ASSERT_TRUE(gvtest::SavePng(gvtest::ReadLandscape(),
                                 gvtest::ShotPath("manager", GetParam(), "hub_popup.png")));
     ASSERT_TRUE(world.TapArea("day"));
