@@ -1050,21 +1050,19 @@ void CGSMatchPlaying::RenderSubstitutionPanel()
     CFont* font = m_pGame->GetFont(0);
     if (!font)
         return;
-    auto name = [](const _PlayerDataBase& r) {
-        static char text[kDBNameLength + 1];
-        std::memcpy(text, r.name, kDBNameLength);
-        text[kDBNameLength] = '\0';
-        return text;
-    };
     font->DrawString(g, CDataBase::GetTeamName(team.m_iTeamID), 12, 306, CGraphics::LEFT | CGraphics::VCENTER);
     // Going off: the position he played in the formation; coming on: his own position.
-    char line[64];
-    std::snprintf(line, sizeof line, "%s %s", FormationPositionText(team, team.GetPlayer(place)),
-                  name(team.m_PlayerDataBase[log[0]]));
-    font->DrawString(g, line, 140, 263, CGraphics::LEFT | CGraphics::VCENTER);
-    std::snprintf(line, sizeof line, "%s %s", DatabasePositionText(team.m_PlayerDataBase[log[1]]),
-                  name(team.m_PlayerDataBase[log[1]]));
-    font->DrawString(g, line, 290, 287, CGraphics::RIGHT | CGraphics::VCENTER);
+    const auto row = [&](const char* position, const _PlayerDataBase& r, int x, int y, int anchor) {
+        char name[kDBNameLength + 1];
+        std::memcpy(name, r.name, kDBNameLength);
+        name[kDBNameLength] = '\0';
+        char line[64];
+        std::snprintf(line, sizeof line, "%s %s", position, name);
+        font->DrawString(g, line, x, y, anchor | CGraphics::VCENTER);
+    };
+    row(FormationPositionText(team, team.GetPlayer(place)), team.m_PlayerDataBase[log[0]], 140, 263, CGraphics::LEFT);
+    row(DatabasePositionText(team.m_PlayerDataBase[log[1]]), team.m_PlayerDataBase[log[1]], 290, 287,
+        CGraphics::RIGHT);
 }
 
 void CGSMatchPlaying::RenderTips()

@@ -60,8 +60,10 @@ constexpr int kFrameBoxEnd = 40;
 constexpr int kBoxX = 100;
 constexpr int kBoxY = 10;
 // The box and the timer piece at its end (26 pixels) stop left of the player panel (x 367): its
-// counter and icon never sit on the name.
+// counter and icon never sit on the name. The box holds the title and four lines of caption and
+// ends above the buttons' pictures.
 constexpr int kBoxWidth = 240;
+constexpr int kBoxHeight = 82;
 constexpr int kCaptionMaxLines = 6;
 
 struct TrainingRect {
@@ -77,6 +79,12 @@ constexpr TrainingRect kQuestionPanel = {kPreviousButton.x - 12, 6, kNextButton.
                                  kPreviousButton.y + kPreviousButton.h + 10 - 6};
 // A touch counts only on the training buttons: previous, next, help and pause.
 constexpr TrainingRect kTrainingRects[4] = {kPreviousButton, kNextButton, {45, 2, 40, 41}, {321, 6, 36, 34}};
+
+// A button's picture stands at the bottom of its touch area, under the caption box.
+int ButtonTop(const ASprite* sprite, int frame, const TrainingRect& area)
+{
+    return area.y + area.h - sprite->GetFrameHeight(frame);
+}
 
 bool InExercises(int s, int first, int last)
 {
@@ -363,6 +371,8 @@ void CGSMatchPlaying::RenderTrainingInterface()
         DrawTutorialQuestion(g);
         return;
     }
+    // The caption reads on a panel of its own, not on the pitch.
+    MenuStyle::Panel(g, kBoxX, kBoxY, kBoxWidth, kBoxHeight);
     if (sprite)
         sprite->PaintFrame(g, kFrameBox, kBoxX, kBoxY);
     const int title = s == TRAINING_STATE_TUTORIAL_INTRO ? kTitleTutorial
@@ -379,21 +389,34 @@ void CGSMatchPlaying::RenderTrainingInterface()
 
     const bool intro = s == TRAINING_STATE_COURSE1_INTRO || s == TRAINING_STATE_COURSE2_INTRO;
     const int boxRight = kBoxX + kBoxWidth;
+    // Below the box: the previous and next buttons and, between them, the mark of a done drill
+    // (on the title line it would cover the counter; an introduction has nothing done to mark).
+    const int previous = sprite ? sprite->GetAnimFrame(2, 0) : 0, next = sprite ? sprite->GetAnimFrame(2, 1) : 0;
+    const int buttonsTop = sprite ? ButtonTop(sprite, next, kNextButton) : kNextButton.y;
     if (sprite) {
-        if (IsTrainingStateCompleted(s))
-            sprite->PaintAndUpdateCurrentAnimation(g, 1, boxRight - 40, kBoxY + 4, 0, 0, 0);
+        if (!intro && IsTrainingStateCompleted(s)) {
+            const int between = (kPreviousButton.x + kPreviousButton.w + kNextButton.x) / 2;
+            const int mark = sprite->GetAnimFrame(1, 0);
+            sprite->PaintAndUpdateCurrentAnimation(g, 1, between - sprite->GetFrameWidth(mark) / 2, buttonsTop, 0, 0, 0);
+        }
         if (!intro) {
             if (s != TRAINING_STATE_COURSE1_FIRST && s != TRAINING_STATE_COURSE2_FIRST)
-                sprite->PaintFrame(g, sprite->GetAnimFrame(2, 0), kPreviousButton.x, kPreviousButton.y);
-            sprite->PaintFrame(g, sprite->GetAnimFrame(2, 1), kNextButton.x, kNextButton.y);
+                sprite->PaintFrame(g, previous, kPreviousButton.x, ButtonTop(sprite, previous, kPreviousButton));
+            sprite->PaintFrame(g, next, kNextButton.x, buttonsTop);
         }
         sprite->PaintFrame(g, kFrameBoxEnd, boxRight, kBoxY);
     }
     if (!titleFont)
         return;
     if (intro) {
-        titleFont->DrawString(g, StringInGame::GetText(kTextKickToStart), boxRight - 8, kBoxY + 6,
-                              CGraphics::RIGHT | CGraphics::TOP);
+        // Under the box, where the buttons stand in a drill: the title line has no room beside a
+        // long title.
+        const char* kick = StringInGame::GetText(kTextKickToStart);
+        titleFont->UpdateStringSize(kick, false);
+        const int w = titleFont->GetStringWidth() + 16, h = titleFont->GetStringHeight() + 8;
+        const int x = kBoxX + (kBoxWidth - w) / 2, y = kBoxY + kBoxHeight + 4;
+        MenuStyle::Panel(g, x, y, w, h);
+        titleFont->DrawString(g, kick, x + w / 2, y + h / 2, CGraphics::HCENTER | CGraphics::VCENTER);
         return;
     }
     if (s == TRAINING_STATE_COURSE1_END || s == TRAINING_STATE_COURSE2_END)

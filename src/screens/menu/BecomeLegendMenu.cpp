@@ -193,11 +193,7 @@ void CBecomeLegendMenu::DoGoNext()
 void CBecomeLegendMenu::DrawTitle(CGraphics* g)
 {
     CMenu::DrawTitle(g, kLegendTitleText);
-    // The season and the week on the right of the title bar.
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%s   %s %d", m_szSeason, StringInGame::GetText(MenuText::kWeek), m_nWeek + 1);
-    Text(g, Font(FONT_BODY), buf, kScreenW - kMargin - 4, kTitleBarH / 2, CGraphics::RIGHT | CGraphics::VCENTER,
-         kTextSecondary);
+    DrawSeasonAndWeek(g, m_szSeason, m_nWeek + 1);
 }
 
 void CBecomeLegendMenu::DrawItems(CGraphics* g)

@@ -339,6 +339,15 @@ void CComposeMainMenu::DrawLastResultInfo(CGraphics* g)
         m_nScroll = kScrollRestart;
 }
 
+void CComposeMainMenu::DrawSeasonAndWeek(CGraphics* g, const char* season, int week)
+{
+    using namespace MenuStyle;
+    char line[48];
+    std::snprintf(line, sizeof line, "%s %d", StringInGame::GetText(MenuText::kWeek), week);
+    Text(g, Font(FONT_SMALL), season, 472, 11, CGraphics::RIGHT | CGraphics::VCENTER, kTextSecondary);
+    Text(g, Font(FONT_SMALL), line, 472, 26, CGraphics::RIGHT | CGraphics::VCENTER, kGold);
+}
+
 void CComposeMainMenu::DrawNextMatch(CGraphics* g)
 {
     using namespace MenuStyle;

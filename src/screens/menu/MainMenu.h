@@ -83,6 +83,9 @@ public:
     virtual void DrawAssistsInfo(CGraphics* g) = 0;
     virtual void DrawBestplayersInfo(CGraphics* g) = 0;
     virtual void DrawNextMatch(CGraphics* g);
+    // The season and the week at the right of the title bar, one over the other in the small
+    // font: beside a long title a single line would run into it.
+    void DrawSeasonAndWeek(CGraphics* g, const char* season, int week);
 
     // The player's next match in the season calendar and its kind (5 none).
     void GetNextMatch();

@@ -200,10 +200,7 @@ void CMasterLeagueMenu::DrawBG(CGraphics* g)
 void CMasterLeagueMenu::DrawTitle(CGraphics* g)
 {
     CMenu::DrawTitle(g, kMLTitleText);
-    char week[48];
-    std::snprintf(week, sizeof week, "%s %d", StringInGame::GetText(MenuText::kWeek), m_nWeekIndex + 1);
-    Text(g, Font(FONT_SMALL), m_szSeasonText, 472, 11, CGraphics::RIGHT | CGraphics::VCENTER, kTextSecondary);
-    Text(g, Font(FONT_SMALL), week, 472, 26, CGraphics::RIGHT | CGraphics::VCENTER, kGold);
+    DrawSeasonAndWeek(g, m_szSeasonText, m_nWeekIndex + 1);
 }
 
 void CMasterLeagueMenu::DoDrawItems(CGraphics* g)
@@ -326,6 +323,8 @@ void CMasterLeagueMenu::DrawPlayerPage(CGraphics* g, int title, const std::vecto
         if (known) {
             char name[sizeof record->name + 1] = {};
             std::memcpy(name, record->name, sizeof record->name);
+            // Whole words first: only a name still too wide scrolls.
+            AbbreviateName(Font(FONT_SMALL), name, 110 - 4);
             // The name scrolls inside its 110 px; the routine clips on its own, so its clip is cut
             // to the zone's band by hand: a row half out of the band keeps its visible half, as
             // its number, club and figure do.

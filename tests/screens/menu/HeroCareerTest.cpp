@@ -26,6 +26,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
+#include "screens/menu/TextFit.h"
 #include "screens/menu/StatisticsMenu.h"
 #include "platform/PlatformEvent.h"
 #include "shell/CheatCode.h"
@@ -861,10 +862,13 @@ TEST_P(HeroShots, TheCareerScreens)
     hub->SetPage(0);
     hub->SetScroll(150);
     EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, "hub.png")));
+    // Every page and each popup of the buttons, then the player's own statistics' second level.
+    EXPECT_EQ(gvtest::HubTextFaults(world, *hub, "hero", language, {"item3", "item4", "item2"}), "");
     hub->SetPage(3);
     hub->SetScroll(150);
-    ASSERT_TRUE(world.TapArea("item2"));
     EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, "hub_player_popup.png")));
+    ASSERT_TRUE(world.TapArea("item2"));
+    EXPECT_EQ(gvtest::FrameTextFaults(world), "") << "the player's statistics' popup";
     hub->SetPopup(nullptr);
 
     world.Enter(MENU_BAL_GROWTH);

@@ -22,6 +22,7 @@
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
 #include "screens/menu/TextFit.h"
+#include "competition/DataBase.h"
 #include "competition/DataBaseRecords.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
@@ -31,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -75,6 +78,22 @@ int TipBox(const gvtest::Picture& p, int x0, int y0, int w, int h)
             const uint32_t c = p.At(x, y);
             const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
             n += b > 150 && r > 90 && b > g - 40;
+        }
+    return n;
+}
+
+// Pixels of a rectangle that differ strongly between two pictures (a picture or a text drawn
+// over the one and not the other, not the scene moving a little under a panel).
+int StronglyChanged(const gvtest::Picture& a, const gvtest::Picture& b, int x0, int y0, int w, int h)
+{
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const uint32_t p = a.At(x, y), q = b.At(x, y);
+            int d = 0;
+            for (int shift : {0, 8, 16})
+                d += std::abs(int(p >> shift & 0xFF) - int(q >> shift & 0xFF));
+            n += d > 150;
         }
     return n;
 }
@@ -219,6 +238,70 @@ TEST_F(HudPlayerShots, ThePiecesOfAPlayedMatchInEachLanguage)
         focus = state->GetFocusPlayer();
         ASSERT_NE(focus, nullptr);
         const gvtest::Picture still = Shot(language, "paused");
+
+        // The substitution panel with long names: the widest team name of the language under
+        // the flag, a long name going off in the upper row and one coming on in the lower, each
+        // inside its row and clear of the sign at the rows' end.
+        {
+            CTeamManager* tm = TM();
+            CTeam& team = tm->m_Team[0];
+            const int16_t teamId = team.m_iTeamID;
+            CFont* font = G()->GetFont(0);
+            ASSERT_NE(font, nullptr);
+            // The widest of a table of names in the panel's font.
+            const auto widestOf = [&](int count, const char* (*nameOf)(int)) {
+                int widest = 0, widestW = 0;
+                for (int i = 0; i < count; ++i) {
+                    font->UpdateStringSize(nameOf(i), false);
+                    if (font->GetStringWidth() > widestW) {
+                        widestW = font->GetStringWidth();
+                        widest = i;
+                    }
+                }
+                return widest;
+            };
+            const int widest = widestOf(kDBAllTeamCount, &CDataBase::GetTeamName);
+            const std::string player = CDataBase::GetPlayerName(widestOf(kDBAllPlayerCount, &CDataBase::GetPlayerName));
+            team.m_iTeamID = int16_t(widest);
+            const int off = 9, on = 20;
+            _PlayerDataBase& goingOff = team.m_PlayerDataBase[off];
+            _PlayerDataBase& comingOn = team.m_PlayerDataBase[on];
+            char keptOff[kDBNameLength], keptOn[kDBNameLength];
+            std::memcpy(keptOff, goingOff.name, kDBNameLength);
+            std::memcpy(keptOn, comingOn.name, kDBNameLength);
+            std::strncpy(goingOff.name, player.c_str(), kDBNameLength);
+            std::strncpy(comingOn.name, player.c_str(), kDBNameLength);
+            int32_t keptLog[2];
+            std::memcpy(keptLog, tm->m_SubstitutionLog[0][5], sizeof keptLog);
+            tm->m_SubstitutionLog[0][5][0] = off;
+            tm->m_SubstitutionLog[0][5][1] = on;
+            const int done = s.substitutionDone, ticks = s.ticksInState;
+            s.substitutionDone = 1;
+            s.ticksInState = 150;  // the first substitution's second
+            gvtest::TextFit fit;
+            Shot(language, "substitution");
+            fit.AddPicture({"flag", 7, 252, 55, 42});
+            fit.AddPicture({"sign", 296, 253, 16, 40});
+            EXPECT_EQ(fit.Faults(nullptr, -1, 0), "") << "the substitution panel";
+            const gvtest::TextFit::Line* name = fit.Find(CDataBase::GetTeamName(widest));
+            // The two rows' lines, the upper first.
+            const gvtest::TextFit::Line *offLine = nullptr, *onLine = nullptr;
+            for (const gvtest::TextFit::Line& line : fit.Lines())
+                if (line.x > 100 && line.y > 250 && line.y < 300)
+                    (line.y < 275 ? offLine : onLine) = &line;
+            ASSERT_TRUE(name && offLine && onLine) << player;
+            EXPECT_TRUE(gvtest::Inside(*name, 0, 296, 320, 24)) << "the team name in the panel";
+            EXPECT_TRUE(gvtest::Inside(*offLine, 135, 253, 161, 20)) << offLine->text << " for " << player;
+            EXPECT_TRUE(gvtest::Inside(*onLine, 135, 277, 161, 20)) << onLine->text << " for " << player;
+            for (const gvtest::TextFit::Line* line : {name, offLine, onLine})
+                EXPECT_TRUE(gvtest::Inside(*line, line->clipX, line->clipY, line->clipW, line->clipH)) << "not cut";
+            s.substitutionDone = done;
+            s.ticksInState = ticks;
+            std::memcpy(tm->m_SubstitutionLog[0][5], keptLog, sizeof keptLog);
+            std::memcpy(goingOff.name, keptOff, kDBNameLength);
+            std::memcpy(comingOn.name, keptOn, kDBNameLength);
+            team.m_iTeamID = teamId;
+        }
 
         // A goal's event card: minute, the scorer's position in the formation and his name.
         const int matchState = s.matchState, placement = s.placementState, comment = s.commentId;
@@ -415,6 +498,84 @@ TEST_F(HudPlayerShots, TheNameOverHisHeadGivesWayToTheGauge)
     if (state->GetNameLine().last == focus) {
         EXPECT_EQ(state->GetNameLine().captionCount, Hud::NameLine::kCaptionFrames) << "nor once the gauge has gone";
     }
+}
+
+// The training drills' overlay, every state of both courses, in each language and with the drill
+// still to do and done: the title, the caption and the counter (or the call to kick off) fit and
+// stand apart, inside the caption box that keeps them off the pitch, clear of the timer piece at
+// its end, of the buttons and the done mark under it and of the player panel beside it.
+TEST_F(HudPlayerShots, EveryDrillsCaptionFitsItsBoxInEachLanguage)
+{
+    world.Enter(MENU_GAME_MODE);
+    world.Enter(MENU_TRAINING);
+    ASSERT_TRUE(world.TapArea("course1"));
+    ASSERT_TRUE(world.FramesUntil([&] { return State() && State()->GetState() == CGameState::STATE_RUNNING; }, 1500))
+        << "the course did not start";
+    CDevice* device = G()->GetAIManager()->GetDevice();
+    // Paused, the drill stays where it is put and nothing moves under the overlay (the player
+    // panel then gives way: its place is checked as a picture).
+    G()->GetAIManager()->SetPaused(1, 0);
+    world.Frames(60);  // the camera settles on the still scene
+    using Picture = gvtest::TextFit::Picture;
+    const Picture box{"caption box", 100, 10, 240, 82};
+    const Picture timer{"timer piece", 340, 10, 26, 26};
+    const Picture panel{"player panel", 367, 6, 100, 30};
+    const Picture previous{"previous button", 100, 94, 42, 36};
+    const Picture next{"next button", 295, 94, 42, 36};
+    const Picture mark{"done mark", 206, 94, 42, 36};
+    struct Course {
+        int mode, intro, end;
+    };
+    // The second course as the first match's tutorial goes on to it, in the same match.
+    for (const Course& course : {Course{7, 3, 10}, Course{8, 11, 18}}) {
+        device->m_NewMatchInfo.aiType = device->InitTrainingState(course.mode);
+        G()->SetGameMode(course.mode);
+        for (int language = 0; language < 3; ++language) {
+            SetLanguage(language);
+            for (int s = course.intro; s <= course.end; ++s) {
+                gvtest::Picture toDo;
+                for (bool done : {false, true}) {
+                    const std::string name = "drill-" + std::to_string(s) + (done ? "-done" : "");
+                    SCOPED_TRACE(name + " in language " + std::to_string(language));
+                    device->SetTrainingState(s);
+                    if (done)
+                        device->SetNextTrainingState(s + 1);
+                    const bool intro = s == course.intro;
+                    gvtest::TextFit fit;
+                    const gvtest::Picture picture = Shot(language, name);
+                    ASSERT_EQ(device->GetTrainingState(), s);
+                    // The done mark stands apart: the title line with its counter and timer
+                    // piece looks the same either way.
+                    if (!done)
+                        toDo = picture;
+                    else
+                        EXPECT_LT(StronglyChanged(toDo, picture, box.x, box.y, box.w + timer.w, 24), 20)
+                            << "the title line changes with the done mark";
+                    for (const Picture& p : {timer, panel})
+                        fit.AddPicture(p);
+                    if (!intro && s != course.intro + 1)
+                        fit.AddPicture(previous);
+                    if (!intro)
+                        fit.AddPicture(next);
+                    if (!intro && State()->IsTrainingStateCompleted(s))
+                        fit.AddPicture(mark);
+                    EXPECT_EQ(fit.Faults(nullptr, -1, 0), "");
+                    const std::string kick = StringInGame::GetText(1205);
+                    int lines = 0;
+                    for (const gvtest::TextFit::Line& line : fit.Lines()) {
+                        ++lines;
+                        if (intro && line.text == kick)
+                            EXPECT_GE(line.y, box.y + box.h) << "the call to kick off under the box";
+                        else
+                            EXPECT_TRUE(gvtest::Inside(line, box.x, box.y, box.w, box.h)) << line.text;
+                    }
+                    EXPECT_GE(lines, 3) << "a title, a caption and the counter";
+                }
+            }
+        }
+    }
+    SetLanguage(0);
+    G()->GetAIManager()->SetPaused(0, 0);
 }
 
 } // namespace

@@ -832,10 +832,13 @@ TEST_P(ManagerShots, TheCareerScreensInEveryLanguage)
         const gvtest::Picture p = gvtest::ReadLandscape();
         ASSERT_TRUE(gvtest::SavePng(p, gvtest::ShotPath("manager", GetParam(), "hub_scorers.png")));
     }
-    ASSERT_TRUE(world.TapArea("competition"));
-    world.Frames(2);
+    // Every page and each popup of the column (the transfer market's too: week 8 is a transfer
+    // week), then the competitions' second level.
+    EXPECT_EQ(gvtest::HubTextFaults(world, *hub, "manager", GetParam(), {"myclub", "transfer", "competition"}), "");
     ASSERT_TRUE(gvtest::SavePng(gvtest::ReadLandscape(),
                                 gvtest::ShotPath("manager", GetParam(), "hub_popup.png")));
+    ASSERT_TRUE(world.TapArea("day"));
+    EXPECT_EQ(gvtest::FrameTextFaults(world), "") << "a competition's popup";
     hub->SetPopup(nullptr);
     shoot(MENU_ML_CALENDAR, "calendar", FACTORY_MODE_ML_CAREER, 3);
     shoot(MENU_ML_MY_TEAM_INFO, "squad", FACTORY_MODE_ML_CAREER, 3);

@@ -1,7 +1,9 @@
 #include "screens/menu/TextFit.h"
 
 #include "engine/MenuLayout.h"
+#include "screens/menu/MainMenu.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/Shots.h"
 #include "screens/online/CustomControl.h"
 #include "shell/Game.h"
 
@@ -97,6 +99,33 @@ std::string FrameTextFaults(MenuWorld& world)
     world.Frames(1);
     CMenu* menu = world.Current();
     return fit.Faults(&world.Factory()->GetLayout(), world.CurrentId(), menu ? menu->GetTouchVariant() : 0);
+}
+
+std::string HubTextFaults(MenuWorld& world, CComposeMainMenu& hub, const std::string& topic, int language,
+                          std::initializer_list<const char*> popups)
+{
+    std::string faults;
+    const auto add = [&](const std::string& what, const std::string& found) {
+        if (!found.empty())
+            faults += what + ": " + found;
+    };
+    for (int page = 0; page < 6; ++page) {
+        hub.SetPage(page);
+        hub.SetScroll(150);
+        add("page " + std::to_string(page), FrameTextFaults(world));
+        world.Shot(ShotPath(topic, language, "hub_page" + std::to_string(page) + ".png"));
+    }
+    const char* last = popups.size() ? *(popups.end() - 1) : nullptr;
+    for (const char* popup : popups) {
+        if (!world.TapArea(popup) || !hub.GetPopup()) {
+            add(popup, "no popup opened\n");
+            continue;
+        }
+        add(popup, FrameTextFaults(world));
+        if (popup != last)
+            hub.SetPopup(nullptr);
+    }
+    return faults;
 }
 
 bool Inside(const TextFit::Line& a, int x, int y, int w, int h)

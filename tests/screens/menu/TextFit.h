@@ -14,9 +14,11 @@
 
 #include "engine/Font.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+class CComposeMainMenu;
 class CMenuLayout;
 
 namespace gvtest {
@@ -69,6 +71,12 @@ class MenuWorld;
 // Runs one frame of the world and answers the faults of the texts it drew, against the layout of
 // the screen in force ("" when all fit); with the on-screen keyboard open, those of the keyboard.
 std::string FrameTextFaults(MenuWorld& world);
+
+// A career hub's texts: every page of its information zone scrolled into view (each kept as
+// <topic>/<language>/hub_page<n>.png), then each popup opened by a tap on its button, the last
+// left open for a second level. The faults found, each line after what was drawn ("" when all fit).
+std::string HubTextFaults(MenuWorld& world, CComposeMainMenu& hub, const std::string& topic, int language,
+                          std::initializer_list<const char*> popups);
 
 // Whether two lines' rectangles overlap (by more than the glyphs' empty rims).
 bool Overlap(const TextFit::Line& a, const TextFit::Line& b);
