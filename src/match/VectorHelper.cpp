@@ -169,6 +169,57 @@ void CVectorHelper::VecFromCoordinateAndLen(int len, int x, int z, int* outX, in
     *outZ = MulWrap(len, z) / d;
 }
 
+namespace {
+
+// Sine of k / 1024 of a turn, k = 0..1023, built when the program is compiled (a series taken far
+// enough for the float it is kept in).
+struct SineTable {
+    float value[1024] = {};
+    constexpr SineTable()
+    {
+        constexpr double kTwoPi = 6.283185307179586476925;
+        for (int k = 0; k < 1024; ++k) {
+            double x = kTwoPi * (k < 512 ? k : k - 1024) / 1024.0;  // -pi..pi
+            double term = x, sum = x;
+            for (int n = 1; n < 30; ++n) {
+                term *= -x * x / ((2.0 * n) * (2.0 * n + 1.0));
+                sum += term;
+            }
+            value[k] = static_cast<float>(sum);
+        }
+    }
+};
+constexpr SineTable kSine;
+
+// Cosine of entry k of the table (k x 64 steps).
+double TableCos(int k) { return kSine.value[(k + 256) & 1023]; }
+
+} // namespace
+
+bool CVectorHelper::TurnExceeds(int heading, int x, int z, int limit)
+{
+    // The heading is taken from the table to within 32 steps and the measured angle lies within a
+    // step of the true one: an estimate further than this from the limit decides alone.
+    constexpr int kMargin = 48;
+    if ((x == 0 && z == 0) || limit - kMargin <= 0 || limit + kMargin >= 0x4000)
+        return std::abs(DegreeDiff(heading, DegreeFromCoordinate(x, z))) > limit;
+    // The heading's direction: angle a points along (sin a, -cos a), a = 0 towards -z.
+    const int k = ((heading & 0xFFFF) + 32) >> 6 & 1023;
+    const double hx = kSine.value[k], hz = -static_cast<double>(kSine.value[(k + 256) & 1023]);
+    const double dx = x, dz = z;
+    const double dot = hx * dx + hz * dz;
+    const double length2 = dx * dx + dz * dz;
+    // Nearer the heading than an entry at or below limit - margin: cos of the angle above its cos.
+    const double near = TableCos((limit - kMargin) >> 6);
+    if (dot > 0.0 && dot * dot > near * near * length2)
+        return false;
+    // Further than an entry at or above limit + margin: cos below its cos.
+    const double far = TableCos((limit + kMargin + 63) >> 6);
+    if (dot <= 0.0 || dot * dot < far * far * length2)
+        return true;
+    return std::abs(DegreeDiff(heading, DegreeFromCoordinate(x, z))) > limit;
+}
+
 M3DXVector3 CVectorHelper::Vec3FromCoordinateAndLen(int len, int x, int z)
 {
     // Whole coordinates have a length of at least 1 unless both are 0: that is the zero test.

@@ -26,6 +26,10 @@ public:
     // b - a brought into -0x8000..0x8000.
     static int DegreeDiff(int a, int b);
     static bool DegreeDiffAbsIn(int limit, int a, int b);
+    // Abs(DegreeDiff(heading, DegreeFromCoordinate(x, z))) > limit, the same answer, mostly found
+    // without the arctangent: the angle between the heading and (x, z) is compared through their
+    // dot product, and only an answer within a few steps of the limit measures the angle.
+    static bool TurnExceeds(int heading, int x, int z, int limit);
     // Whether a lies between b and c: going up from b to c when clockwise, else on the shorter arc.
     static bool DirBetween(int a, int b, int c, bool clockwise);
     static bool DegreeBetween(int a, int b, int c, bool clockwise);

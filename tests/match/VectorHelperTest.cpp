@@ -71,6 +71,33 @@ TEST(VectorHelper, Differences)
     EXPECT_FALSE(VH::DegreeDiffAbsIn(0x1FF, 0x100, 0xFF00));
 }
 
+// The quick answer to "does the heading turn further than the limit to face (x, z)" is the
+// measured one, above all for directions a step either side of the limit, whatever the length.
+TEST(VectorHelper, TurnExceedsAnswersAsTheMeasuredAngle)
+{
+    const double kStep = 6.283185307179586 / 65536.0;
+    std::mt19937 rng(5);
+    for (int limit : {12288, 8192, 4000, 49, 16335, 16384, 20000, 0}) {
+        for (int heading = 0; heading < 65536; heading += 97) {
+            for (int side : {-1, 1})
+                for (int off = -70; off <= 70; off += 3) {
+                    // A direction off + side x limit steps from the heading (angle a points along
+                    // (sin a, -cos a)).
+                    const double a = (heading + side * (limit + off)) * kStep;
+                    for (double radius : {3.0, 1000.0, 150000.0, 2.0e8}) {
+                        const int x = int(std::lround(radius * std::sin(a))), z = int(std::lround(-radius * std::cos(a)));
+                        const bool measured = std::abs(VH::DegreeDiff(heading, VH::DegreeFromCoordinate(x, z))) > limit;
+                        ASSERT_EQ(VH::TurnExceeds(heading, x, z, limit), measured)
+                            << "heading " << heading << " limit " << limit << " to " << x << ", " << z;
+                    }
+                }
+            const int x = int(rng() % 400001) - 200000, z = int(rng() % 400001) - 200000;
+            ASSERT_EQ(VH::TurnExceeds(heading, x, z, limit), std::abs(VH::DegreeDiff(heading, VH::DegreeFromCoordinate(x, z))) > limit);
+        }
+        EXPECT_EQ(VH::TurnExceeds(1234, 0, 0, limit), std::abs(VH::DegreeDiff(1234, 0)) > limit) << "the zero vector";
+    }
+}
+
 TEST(VectorHelper, Betweenness)
 {
     struct Case {

@@ -121,8 +121,7 @@ bool CPlayerState_RunTo::CheckNeedTurnTo() const
     if (!m_Param.autoTurn || m_bPaused)
         return false;
     const M3DXVector3 d = ToDestination();
-    const int angle = CVectorHelper::DegreeFromCoordinate(d.x, d.z);
-    return Abs(CVectorHelper::DegreeDiff(static_cast<uint16_t>(m_pStatus->facing), angle)) > 12288;
+    return CVectorHelper::TurnExceeds(static_cast<uint16_t>(m_pStatus->facing), d.x, d.z, 12288);
 }
 
 bool CPlayerState_RunTo::CheckNeedSlowDown()
