@@ -252,7 +252,8 @@ void CMatchRecording::CaptureTick(CAIManager* ai)
     const _TeamShareStatus& s = tm->m_ShareStatus;
     const CFootBall* ball = ai->GetFootBall();
 
-    MatchFrame f{};
+    // Filled where it is kept.
+    MatchFrame& f = m_Frames.emplace_back();
     f.clock = s.clock;
     f.matchState = uint8_t(s.matchState);
     f.period = uint8_t(s.period);
@@ -284,7 +285,6 @@ void CMatchRecording::CaptureTick(CAIManager* ai)
     }
     f.referee[0] = tm->m_Referee.m_Status.position.x;
     f.referee[1] = tm->m_Referee.m_Status.position.z;
-    m_Frames.push_back(f);
     HashFrame(f);
     CaptureLineUp(ai);
 
