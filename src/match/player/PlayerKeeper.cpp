@@ -15,6 +15,9 @@ using namespace playerlocal;
 namespace {
 
 constexpr int kPivot = 147456;
+// The angle from the pivot to the edge of the window in which the keeper follows the ball's ray:
+// a fixed direction, measured once.
+const int kRayWindowEdge = CVectorHelper::DegreeFromCoordinate(120064 - kPivot, 22784);
 constexpr int kPost = 10240;
 constexpr int kGuardZ = 7240;
 constexpr int kGuardZEarly = 9040;
@@ -371,7 +374,7 @@ M3DXVector3 CPlayer::GetGKNeedPosition()
 
     // The ray from the pivot behind his line towards the ball.
     const M3DXVector3 E(inArea ? kPivot - 3000 : kPivot, 0, 0);
-    const int a0 = CVectorHelper::DegreeFromCoordinate(120064 - kPivot, 22784);
+    const int a0 = kRayWindowEdge;
     const M3DXVector3 R(B.x - E.x, 0, B.z - E.z);
     const int L = R.Length();
     const int alpha = CVectorHelper::DegreeFromCoordinate(R.x, R.z);

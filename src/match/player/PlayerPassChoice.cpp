@@ -110,9 +110,10 @@ CPlayer* FindShortPassMate(CPlayer* me, int dir)
         const int d = GroundLength(to);
         if (d < 10752 || d > 92160)
             continue;
-        const int a = Abs(CVectorHelper::DegreeDiff(AngleOf(to), dirAngle));
-        if (a > limit)
+        // Outside the cone, which most are, without measuring the angle.
+        if (CVectorHelper::TurnExceeds(dirAngle, to.x, to.z, limit))
             continue;
+        const int a = Abs(CVectorHelper::DegreeDiff(AngleOf(to), dirAngle));
         const int score = static_cast<int>(static_cast<unsigned>(d - 10752) * 4u / 10752u) + ((a * 10) >> 12);
         bool take = !best || score < bestScore;
         if (!take && score == bestScore)

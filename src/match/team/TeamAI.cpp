@@ -230,8 +230,15 @@ void CTeam::AssignDefencPlayer()
 
     // Covering the spots the defence has left open.
     const int goalX = ConvertPos(-kGoalLine);
-    const int a1 = CVectorHelper::DegreeFromCoordinate(goalX - ball->m_Position.x, -kTouchLine - ball->m_Position.z);
-    const int a2 = CVectorHelper::DegreeFromCoordinate(goalX - ball->m_Position.x, kTouchLine - ball->m_Position.z);
+    // The angles from the ball to the corners of the own goal line, measured when a spot first
+    // needs them.
+    int a1 = -1, a2 = -1;
+    auto corners = [&] {
+        if (a1 < 0) {
+            a1 = CVectorHelper::DegreeFromCoordinate(goalX - ball->m_Position.x, -kTouchLine - ball->m_Position.z);
+            a2 = CVectorHelper::DegreeFromCoordinate(goalX - ball->m_Position.x, kTouchLine - ball->m_Position.z);
+        }
+    };
     const M3DXVector3 H(goalX, 0, ball->m_Position.z / 2);
     M3DXVector3 F;
     if (owner)
@@ -272,6 +279,7 @@ void CTeam::AssignDefencPlayer()
         bool needed = false;
         if (ConvertPos(sx) < ConvertPos(ball->m_Position.x) && !inZone) {
             const int toSpot = CVectorHelper::DegreeFromCoordinate(sx - ball->m_Position.x, sz - ball->m_Position.z);
+            corners();
             needed = CVectorHelper::DegreeBetween(toSpot, a1, a2, false) || IsInActiveZoom(i, F.x, F.z);
         }
         const int current = coverer(i);
