@@ -10,17 +10,47 @@
 // folds them at build time with its own (differently rounded) arithmetic: every build then
 // takes the same C library result.
 
-int16_t FX_SinIdx(int32_t a)
+namespace {
+
+int16_t LibrarySinIdx(int32_t a)
 {
     volatile float x = static_cast<float>(a) * 3.1415927f * 2.0f * (1.0f / 65536.0f);
     return static_cast<int16_t>(FloatToInt(std::sin(static_cast<float>(x)) * 4096.0f));
 }
 
-int16_t FX_CosIdx(int32_t a)
+int16_t LibraryCosIdx(int32_t a)
 {
     volatile float x = static_cast<float>(a) * 3.1415927f * 2.0f * (1.0f / 65536.0f);
     return static_cast<int16_t>(FloatToInt(std::cos(static_cast<float>(x)) * 4096.0f));
 }
+
+// The sine and cosine of every angle of one turn, taken from the library once (the first time
+// one is asked) by the very code above: the match asks them hundreds of thousands of times.
+struct SineCosineTable {
+    int16_t sine[65536];
+    int16_t cosine[65536];
+    SineCosineTable()
+    {
+        for (int32_t a = 0; a < 65536; ++a) {
+            sine[a] = LibrarySinIdx(a);
+            cosine[a] = LibraryCosIdx(a);
+        }
+    }
+};
+
+const SineCosineTable& Table()
+{
+    static const SineCosineTable table;
+    return table;
+}
+
+} // namespace
+
+// Angles outside one turn are rare; they go to the library as they always did (their float is
+// not that of the angle within the turn, so the table does not answer for them).
+int16_t FX_SinIdx(int32_t a) { return static_cast<uint32_t>(a) < 65536u ? Table().sine[a] : LibrarySinIdx(a); }
+
+int16_t FX_CosIdx(int32_t a) { return static_cast<uint32_t>(a) < 65536u ? Table().cosine[a] : LibraryCosIdx(a); }
 
 namespace {
 
