@@ -82,7 +82,7 @@ protected:
 };
 CMatchRunner* MatchRunnerTest::s_runner = nullptr;
 
-TEST_F(MatchRunnerTest, AMatchDoesNotDependOnTheMatchesBeforeIt)
+TEST_F(MatchRunnerTest, AMatchDoesNotDependOnTheMatchesBeforeItNorOnKeepingItsFrames)
 {
     MatchSettings settings;
     settings.home = 12;
@@ -95,9 +95,13 @@ TEST_F(MatchRunnerTest, AMatchDoesNotDependOnTheMatchesBeforeIt)
     settings.seed = 6;
     ASSERT_TRUE(s_runner->Play(settings, rec)) << s_runner->Error();
     EXPECT_NE(MatchJsonLine(settings, rec, false), first);
+    // Nor on whether the recording keeps every frame: the line reads the last one only.
     settings.seed = 5;
+    rec.KeepFrames(false);
     ASSERT_TRUE(s_runner->Play(settings, rec)) << s_runner->Error();
     EXPECT_EQ(MatchJsonLine(settings, rec, false), first);
+    EXPECT_TRUE(rec.Frames().empty());
+    EXPECT_GT(rec.Ticks(), 0);
 }
 
 TEST_F(MatchRunnerTest, AMatchAndItsHomeAwaySwapAreBothSane)

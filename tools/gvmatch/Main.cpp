@@ -112,6 +112,8 @@ int main(int argc, char** argv)
         return 1;
     }
     CMatchRecording recording;
+    // Only the figures and the pictures read every tick's frame.
+    recording.KeepFrames(figures || !replayPath.empty() || !shapePath.empty());
     int status = 0;
     const uint32_t firstSeed = settings.seed;
     for (long long m = 0; m < matches; ++m) {

@@ -78,7 +78,9 @@ void CMatchRecording::Reset()
     std::vector<MatchLineUpChange> lineUp = std::move(m_LineUp);
     std::vector<MatchKick> kicks = std::move(m_Kicks);
     std::vector<MatchRestart> restarts = std::move(m_Restarts);
+    const bool keep = m_bKeepFrames;
     *this = CMatchRecording();
+    m_bKeepFrames = keep;
     frames.clear();
     events.clear();
     lineUp.clear();
@@ -100,8 +102,8 @@ void CMatchRecording::AddEvent(int kind, int side, const CPlayer* player) { AddE
 
 void CMatchRecording::AddEventById(int kind, int side, int playerId)
 {
-    const int clock = m_Frames.empty() ? 0 : m_Frames.back().clock;
-    m_Events.push_back(MatchEvent{int32_t(m_Frames.size()), clock, kind, side, playerId});
+    const int clock = m_iTicks == 0 ? 0 : m_LastFrame.clock;
+    m_Events.push_back(MatchEvent{int32_t(m_iTicks), clock, kind, side, playerId});
 }
 
 void CMatchRecording::HashFrame(const MatchFrame& f)
@@ -230,7 +232,7 @@ void CMatchRecording::OnKick(CAIManager* ai)
     // A ball put down for a restart is no kick.
     if (kind != FOOTBALLSTATE_NONE) {
         MatchKick k{};
-        k.tick = int32_t(m_Frames.size()) - 1;
+        k.tick = int32_t(m_iTicks) - 1;
         k.side = int8_t(side);
         k.place = int8_t(kicker->m_iIndex);
         k.kind = uint8_t(kind);
@@ -252,8 +254,9 @@ void CMatchRecording::CaptureTick(CAIManager* ai)
     const _TeamShareStatus& s = tm->m_ShareStatus;
     const CFootBall* ball = ai->GetFootBall();
 
-    // Filled where it is kept.
-    MatchFrame& f = m_Frames.emplace_back();
+    MatchFrame& f = m_LastFrame;
+    f = MatchFrame{};
+    ++m_iTicks;
     f.clock = s.clock;
     f.matchState = uint8_t(s.matchState);
     f.period = uint8_t(s.period);
@@ -285,6 +288,8 @@ void CMatchRecording::CaptureTick(CAIManager* ai)
     }
     f.referee[0] = tm->m_Referee.m_Status.position.x;
     f.referee[1] = tm->m_Referee.m_Status.position.z;
+    if (m_bKeepFrames)
+        m_Frames.push_back(f);
     HashFrame(f);
     CaptureLineUp(ai);
 
@@ -320,7 +325,7 @@ void CMatchRecording::CaptureTick(CAIManager* ai)
         MatchEvent& e = m_Events[size_t(m_iTakerPending)];
         e.player = PlayerId(s.pRestartTaker);
         const CPlayer* taker = s.pRestartTaker;
-        m_Restarts.push_back(MatchRestart{int32_t(m_Frames.size()) - 1, uint8_t(e.kind),
+        m_Restarts.push_back(MatchRestart{int32_t(m_iTicks) - 1, uint8_t(e.kind),
                                           int8_t(taker->m_pTeam ? taker->m_pTeam->m_iSide : -1),
                                           int8_t(taker->m_iIndex), {ball->m_Position.x, ball->m_Position.z}});
         m_iTakerPending = -1;
@@ -422,7 +427,7 @@ void CMatchRecording::CaptureTick(CAIManager* ai)
 void CMatchRecording::CaptureLineUp(CAIManager* ai)
 {
     CTeamManager* tm = ai->GetTeamManager();
-    const int tick = int(m_Frames.size()) - 1;
+    const int tick = m_iTicks - 1;
     const int period = tm->m_ShareStatus.period;
     if (m_PeriodStarts.empty() || m_PeriodStarts.back().period != period) {
         MatchPeriodStart p{};

@@ -136,8 +136,11 @@ struct MatchSideStats {
 
 class CMatchRecording {
 public:
-    // Forgets the last match.
+    // Forgets the last match (whether frames are kept stays as it was set).
     void Reset();
+    // Whether every tick's frame is kept for Frames() (the default), or only the last one: the
+    // figures, the replay page and the shape picture read the frames; the match's line does not.
+    void KeepFrames(bool keep) { m_bKeepFrames = keep; }
     // Reads the match after one tick of the match logic.
     void CaptureTick(CAIManager* ai);
     // A period is over and the next one starts (the runner's statistics-screen continue).
@@ -145,6 +148,7 @@ public:
     // Goals at the end of play before a shoot-out, and the final score.
     void Finish(CAIManager* ai);
 
+    // Every tick's frame, when frames are kept; empty otherwise.
     const std::vector<MatchFrame>& Frames() const { return m_Frames; }
     const std::vector<MatchEvent>& Events() const { return m_Events; }
     const std::vector<MatchLineUpChange>& LineUpChanges() const { return m_LineUp; }
@@ -156,7 +160,7 @@ public:
     // Possession of the home side in percent; the away side has the rest.
     int HomePossessionPercent() const;
     uint64_t TraceHash() const { return m_uTrace; }
-    int Ticks() const { return int(m_Frames.size()); }
+    int Ticks() const { return m_iTicks; }
     int Periods() const { return m_iPeriods; }
     int Goals(int side) const { return m_iGoals[side & 1]; }
     bool HadShootOut() const { return m_bShootOut; }
@@ -181,6 +185,10 @@ private:
     static int PlayerId(const CPlayer* player);
 
     std::vector<MatchFrame> m_Frames;
+    bool m_bKeepFrames = true;
+    int m_iTicks = 0;
+    // The frame of the last tick, filled here and copied to the list when frames are kept.
+    MatchFrame m_LastFrame;
     std::vector<MatchEvent> m_Events;
     std::vector<MatchLineUpChange> m_LineUp;
     std::vector<MatchPeriodStart> m_PeriodStarts;
