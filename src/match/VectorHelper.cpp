@@ -225,12 +225,21 @@ M3DXVector3 CVectorHelper::Vec3FromCoordinateAndLen(int len, int x, int z)
     // Whole coordinates have a length of at least 1 unless both are 0: that is the zero test.
     if (x == 0 && z == 0)
         return M3DXVector3();
-    M3DXVector3 n(x, 0, z);
-    n.Normalize();
-    int dn = Distance(n.x, n.z);
+    // The vector normalised as M3DXVector3::Normalize does it, on the plane (its y stays 0).
+    const float fx = static_cast<float>(x), fz = static_cast<float>(z);
+    const float length = VEC_MagF(fx, 0.0f, fz);
+    const int nx = FloatToInt(fx * 4096.0f / length), nz = FloatToInt(fz * 4096.0f / length);
+    const int dn = Distance(nx, nz);
     if (dn == 0)
         return M3DXVector3();
-    return M3DXVector3(MulWrap(n.x, len) / dn, 0, MulWrap(n.z, len) / dn);
+    // dn is about 4096: a quotient of whole numbers below 2^31 by it, taken in double, lies more
+    // than its rounding away from the next whole number, so it truncates as the integer division.
+    if (dn < 65536) {
+        const double d = dn;
+        return M3DXVector3(static_cast<int32_t>(static_cast<double>(MulWrap(nx, len)) / d), 0,
+                           static_cast<int32_t>(static_cast<double>(MulWrap(nz, len)) / d));
+    }
+    return M3DXVector3(MulWrap(nx, len) / dn, 0, MulWrap(nz, len) / dn);
 }
 
 M3DXVector3* CVectorHelper::Vec3FromDirAndRectangle(int dir, int left, int right, int back, int front)

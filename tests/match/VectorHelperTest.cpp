@@ -203,6 +203,19 @@ TEST(VectorHelper, VectorsTowardsCoordinates)
         M3DXVector3 r = VH::Vec3FromCoordinateAndLen(len, px, pz);
         ASSERT_NEAR(VH::Distance(r.x, r.z), len, 3 + len / 1000) << px << ", " << pz;
     }
+    // Bit for bit the vector normalised in 1.3.12 and scaled with integer division, whatever the
+    // coordinates and however long (products past 2^31 wrap).
+    auto byDivision = [](int len, int px, int pz) {
+        M3DXVector3 n(px, 0, pz);
+        n.Normalize();
+        const int dn = VH::Distance(n.x, n.z);
+        return dn == 0 ? M3DXVector3() : M3DXVector3(MulWrap(n.x, len) / dn, 0, MulWrap(n.z, len) / dn);
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const int px = static_cast<int>(gen()), pz = i % 3 == 0 ? 0 : static_cast<int>(gen()) >> (i % 31);
+        const int len = i % 2 ? static_cast<int>(gen() % 70000) : static_cast<int>(gen());
+        ASSERT_EQ(VH::Vec3FromCoordinateAndLen(len, px, pz), byDivision(len, px, pz)) << len << ": " << px << ", " << pz;
+    }
 }
 
 TEST(VectorHelper, RayLeavesTheRectangle)
