@@ -232,14 +232,12 @@ M3DXVector3 CVectorHelper::Vec3FromCoordinateAndLen(int len, int x, int z)
     const int dn = Distance(nx, nz);
     if (dn == 0)
         return M3DXVector3();
-    // dn is about 4096: a quotient of whole numbers below 2^31 by it, taken in double, lies more
-    // than its rounding away from the next whole number, so it truncates as the integer division.
-    if (dn < 65536) {
-        const double d = dn;
-        return M3DXVector3(static_cast<int32_t>(static_cast<double>(MulWrap(nx, len)) / d), 0,
-                           static_cast<int32_t>(static_cast<double>(MulWrap(nz, len)) / d));
-    }
-    return M3DXVector3(MulWrap(nx, len) / dn, 0, MulWrap(nz, len) / dn);
+    // |nx| and |nz| are at most 4096, so dn is at most 5793: a quotient of whole numbers below
+    // 2^31 by it, taken in double, lies more than its rounding away from the next whole number,
+    // so it truncates as the integer division.
+    const double d = dn;
+    return M3DXVector3(static_cast<int32_t>(static_cast<double>(MulWrap(nx, len)) / d), 0,
+                       static_cast<int32_t>(static_cast<double>(MulWrap(nz, len)) / d));
 }
 
 M3DXVector3* CVectorHelper::Vec3FromDirAndRectangle(int dir, int left, int right, int back, int front)
