@@ -268,8 +268,6 @@ public:
     int32_t m_iOffsideLineShown = 0;
     // Every kick of the shoot-out, in order.
     std::vector<_ShootOutKick> m_ShootOutKicks;
-    // Each player's way to the ball, with its angle, as UpdateInfo last measured it.
-    CAngleMemo m_BallAngle[2][11];
 
     // The database file i ("db_team.bin", "db_player.bin", "db_name.bin") as shipped, which both
     // devices of a multiplayer match read so they agree: opened on first use, kept, rewound.

@@ -167,8 +167,7 @@ void CTeamManager::UpdatePlacementForClient()
             _PlayerStatus& p = team.GetPlayer(i)->m_Status;
             const int dx = ball.x - p.position.x;
             const int dz = ball.z - p.position.z;
-            p.ballDirection = static_cast<int16_t>(CVectorHelper::DirFromCoordinate(dx, dz));
-            p.ballDistance = CVectorHelper::Distance(dx, dz);
+            p.ballBearing.GiveDirectionAndDistance(CVectorHelper::DirFromCoordinate(dx, dz), CVectorHelper::Distance(dx, dz));
         }
 
     const bool placementChanged = s.placementState != s.prevPlacementState;

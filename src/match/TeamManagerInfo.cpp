@@ -88,12 +88,7 @@ void CTeamManager::UpdateInfo()
     for (int side = 0; side < 2; ++side)
         for (int i = 0; i < 11; ++i) {
             _PlayerStatus& p = m_Team[side].GetPlayer(i)->m_Status;
-            const int dx = ball.x - p.position.x;
-            const int dz = ball.z - p.position.z;
-            // While neither he nor the ball moves, the angle is the one of the last tick.
-            p.ballAngle = m_BallAngle[side][i].Of(dx, dz);
-            p.ballDirection = static_cast<int16_t>(CVectorHelper::DirFromDegree(p.ballAngle));
-            p.ballDistance = CVectorHelper::Distance(dx, dz);
+            p.ballBearing.SetOffset(ball.x - p.position.x, ball.z - p.position.z);
         }
     if (s.pBallOwner)
         ++s.ballOwnerFrames;

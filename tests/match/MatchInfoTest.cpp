@@ -44,13 +44,52 @@ TEST_F(MatchInfo, EveryPlayerKnowsHisBearingAndDistanceToTheBall)
     world.Flow()->UpdateInfo();
     EXPECT_EQ(S().tickCounter, ticks + 1);
     const _PlayerStatus& a = world.Team(0)->GetPlayer(2)->m_Status;
-    EXPECT_EQ(a.ballDistance, 5000);
-    EXPECT_EQ(a.ballDirection, 2);
+    EXPECT_EQ(a.BallDistance(), 5000);
+    EXPECT_EQ(a.BallDirection(), 2);
     // Straight towards -z: angle and direction 0.
     const _PlayerStatus& b = world.Team(1)->GetPlayer(7)->m_Status;
-    EXPECT_EQ(b.ballAngle, 0);
-    EXPECT_EQ(b.ballDirection, 0);
-    EXPECT_EQ(b.ballDistance, 5000);
+    EXPECT_EQ(b.BallAngle(), 0);
+    EXPECT_EQ(b.BallDirection(), 0);
+    EXPECT_EQ(b.BallDistance(), 5000);
+}
+
+// The bearing is measured when first read and kept while the offset stays: whatever order the
+// reads come in, and whatever was read or given before, it reads as measuring at once would.
+TEST(BallBearing, ReadsAsMeasuredAtOnceInAnyOrderAndAfterGivenValues)
+{
+    struct Offset {
+        int dx, dz;
+    };
+    const Offset offsets[] = {{0, 0},       {3000, -4000}, {3000, -4000}, {0, 7},    {-5, 0},     {0, -9},
+                              {12345, 678}, {-2048, 2048}, {0, 0},        {1, -1},   {-99999, 31}, {3000, -4000}};
+    CBallBearing angleFirst, distanceFirst, directionOnly, afterGiven;
+    for (const Offset& o : offsets) {
+        const int angle = CVectorHelper::DegreeFromCoordinate(o.dx, o.dz);
+        const int direction = CVectorHelper::DirFromDegree(angle);
+        const int distance = CVectorHelper::Distance(o.dx, o.dz);
+        // A client's given values hold until the next offset, which takes over again.
+        afterGiven.GiveDirectionAndDistance(15, 777);
+        EXPECT_EQ(afterGiven.Direction(), 15);
+        EXPECT_EQ(afterGiven.Distance(), 777);
+        for (CBallBearing* b : {&angleFirst, &distanceFirst, &directionOnly, &afterGiven})
+            b->SetOffset(o.dx, o.dz);
+        EXPECT_EQ(angleFirst.Angle(), angle) << o.dx << "," << o.dz;
+        EXPECT_EQ(angleFirst.Direction(), direction);
+        EXPECT_EQ(angleFirst.Distance(), distance);
+        EXPECT_EQ(distanceFirst.Distance(), distance);
+        EXPECT_EQ(distanceFirst.Angle(), angle);
+        EXPECT_EQ(directionOnly.Direction(), direction);
+        EXPECT_EQ(afterGiven.Distance(), distance);
+        EXPECT_EQ(afterGiven.Angle(), angle);
+        EXPECT_EQ(afterGiven.Direction(), direction);
+    }
+    // A given distance alone leaves the angle and sector measured.
+    CBallBearing b;
+    b.SetOffset(0, 5);
+    b.GiveDistance(42);
+    EXPECT_EQ(b.Distance(), 42);
+    EXPECT_EQ(b.Angle(), 0x8000);
+    EXPECT_EQ(b.Direction(), 8);
 }
 
 TEST_F(MatchInfo, PossessionTimeCountsOnlyOpenPlayOfTheSideInPossession)

@@ -101,10 +101,7 @@ public:
         for (int side = 0; side < 2; ++side)
             for (int i = 0; i <= 10; ++i) {
                 _PlayerStatus& st = P(side, i)->m_Status;
-                const int dx = ball.x - st.position.x, dz = ball.z - st.position.z;
-                st.ballAngle = CVectorHelper::DegreeFromCoordinate(dx, dz);
-                st.ballDirection = int16_t(CVectorHelper::DirFromDegree(st.ballAngle));
-                st.ballDistance = CVectorHelper::Distance(dx, dz);
+                st.ballBearing.SetOffset(ball.x - st.position.x, ball.z - st.position.z);
             }
         for (int side = 0; side < 2; ++side) {
             Team(side)->SetDefaultPosition(ball.x / 256, ball.z / 256);

@@ -47,8 +47,62 @@ struct _PlayerFatigueInfo;
 struct _PowerGuage;
 struct _TeamShareStatus;
 
-// Everything about a player's body on the pitch, in match units. The team manager writes the
-// bearing to the ball (ballDirection, ballAngle, ballDistance) for every player each tick before
+// The player's bearing to the ball. The team manager gives the ball's offset from him every tick
+// before the players run; its angle, sector and length are measured the first time something asks
+// (most players' bearings go unread in most ticks) and the angle is kept while the offset stays the
+// same. What is read is what measuring at once would have given.
+class CBallBearing {
+public:
+    void SetOffset(int dx, int dz)
+    {
+        m_iX = dx;
+        m_iZ = dz;
+        m_iGiven = 0;
+    }
+    // A client of a two-device match takes the sector and length straight from the offset; the
+    // angle stays the one of the last offset set.
+    void GiveDirectionAndDistance(int direction, int distance)
+    {
+        m_iGivenDirection = static_cast<int16_t>(direction);
+        m_iGivenDistance = distance;
+        m_iGiven = kDirectionGiven | kDistanceGiven;
+    }
+    void GiveDistance(int distance)
+    {
+        m_iGivenDistance = distance;
+        m_iGiven |= kDistanceGiven;
+    }
+
+    int32_t Angle() const { return m_Angle.Of(m_iX, m_iZ); }
+    int16_t Direction() const
+    {
+        return (m_iGiven & kDirectionGiven) ? m_iGivenDirection : static_cast<int16_t>(CVectorHelper::DirFromDegree(Angle()));
+    }
+    int32_t Distance() const
+    {
+        if (m_iGiven & kDistanceGiven)
+            return m_iGivenDistance;
+        if (m_iX != m_iDistanceX || m_iZ != m_iDistanceZ) {
+            m_iDistanceX = m_iX;
+            m_iDistanceZ = m_iZ;
+            m_iDistance = CVectorHelper::Distance(m_iX, m_iZ);
+        }
+        return m_iDistance;
+    }
+
+private:
+    enum { kDirectionGiven = 1, kDistanceGiven = 2 };
+    int32_t m_iX = 0, m_iZ = 0;
+    mutable CAngleMemo m_Angle;
+    // The zero offset's length is 0, which is what the memo starts as.
+    mutable int32_t m_iDistanceX = 0, m_iDistanceZ = 0, m_iDistance = 0;
+    int32_t m_iGivenDistance = 0;
+    int16_t m_iGivenDirection = 0;
+    uint8_t m_iGiven = 0;
+};
+
+// Everything about a player's body on the pitch, in match units. The team manager gives the
+// bearing to the ball (BallDirection, BallAngle, BallDistance) for every player each tick before
 // the players run; the shove grid writes the contact fields.
 struct _PlayerStatus {
     // Speed levels from ABILITY_SPEED (ApplyPlayerStatistics).
@@ -73,9 +127,10 @@ struct _PlayerStatus {
     // Facing as one of 16 sectors and as a 16-bit angle.
     uint16_t direction = 0;
     int16_t facing = 0;
-    int16_t ballDirection = 0;
-    int32_t ballAngle = 0;
-    int32_t ballDistance = 0;
+    CBallBearing ballBearing;
+    int16_t BallDirection() const { return ballBearing.Direction(); }
+    int32_t BallAngle() const { return ballBearing.Angle(); }
+    int32_t BallDistance() const { return ballBearing.Distance(); }
     // Grid cell of the player in his team's attacking frame (the team's grid update).
     int8_t gridColumn = 0;
     int8_t gridRow = 0;

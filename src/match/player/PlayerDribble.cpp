@@ -345,7 +345,7 @@ void CPlayerState_RunToWithBall::Start(void* param)
     const int facing = st.direction & 15;
     const bool reach = (st.behavior == PLAYER_BEHAVIOR_TAKE_THE_BALL_IN_FRONT &&
                         p->CheckCanCollideBall(2500, facing, 0, 2000, 0, -1, -1)) ||
-                       p->CheckCanCollideBall(1000, facing, 0, 2000, 0, -1, -1) || st.ballDistance < 1200;
+                       p->CheckCanCollideBall(1000, facing, 0, 2000, 0, -1, -1) || st.BallDistance() < 1200;
     // Only a player who means to go that way pushes the ball on ahead: a computer dribbler whose
     // target lies well off his facing and who found no turn with the ball would otherwise chase
     // his own touches straight on, however far behind him the target is (even into his own net).
@@ -429,7 +429,7 @@ void CPlayerState_RunToWithBall::Update()
     // Up with the ball: the run (and with it this touch) is over.
     if (m_pFootBall->m_Position.y < 2001) {
         if (!p->CheckCanCollideBall(800, st.direction, 0, 2000, 0, -1, -1)) {
-            if (!CVectorHelper::DirDiffAbsIn(4, st.direction, st.ballDirection)) {
+            if (!CVectorHelper::DirDiffAbsIn(4, st.direction, st.BallDirection())) {
                 SetComplete(true);
                 p->ClearInputCache(0, 1);
                 st.trickCount = 0;
@@ -452,7 +452,7 @@ void CPlayerState_RunToWithBall::Update()
         return;
     }
     // A ball run away from him is chased at a sprint.
-    if ((!m_pInput || m_pInput->IsAnyKeyHold()) && m_Param.runType == 0 && st.ballDistance > 4000) {
+    if ((!m_pInput || m_pInput->IsAnyKeyHold()) && m_Param.runType == 0 && st.BallDistance() > 4000) {
         m_Param.runType = 1;
         p->SetBehavior(PLAYER_BEHAVIOR_RUN_FAST);
     }
@@ -461,7 +461,7 @@ void CPlayerState_RunToWithBall::Update()
     if (m_Param.runType == 0)
         speed = RunSpeedFormula();
     else
-        speed = st.ballDistance > 3600 ? st.sprintSpeed : SprintSpeedFormula();
+        speed = st.BallDistance() > 3600 ? st.sprintSpeed : SprintSpeedFormula();
     AimAtBall(speed);
 }
 
@@ -503,7 +503,7 @@ int CPlayer::CheckAvailDribbleDir(int* table, int)
             const M3DXVector3 v = Ground(q->m_Status.position - st.position);
             const int d = GroundLength(v);
             const int f = DirOf(v);
-            const bool towardBall = CVectorHelper::DirDiffAbsIn(4, f, st.ballDirection);
+            const bool towardBall = CVectorHelper::DirDiffAbsIn(4, f, st.BallDirection());
             const bool close = d < nearLimit;
             int w = -1;
             if (nearArea) {

@@ -111,7 +111,7 @@ bool CPlayer::CheckCanCollidePoint(M3DXVector3 point, int radius, int reach, int
 bool CPlayer::CheckCanCollideBall(int reach, int sector, int lowest, int highest, int side, int frame, int ticks)
 {
     const CFootBall* ball = BallOf(this);
-    if (!ball || m_Status.ballDistance > 19200)
+    if (!ball || m_Status.BallDistance() > 19200)
         return false;
     if (ball->GetCapture() && ball->GetCapture() != this)
         return false;
@@ -228,7 +228,7 @@ bool CPlayer::CheckCanCollideBallInFuture(_PlayerGetBallParam* prm)
         if (prm->nNear < 0) {
             if (a >= 0x2001 && a <= 0x5FFF)
                 return false;
-        } else if (a > 0x2000 && Abs(CVectorHelper::DegreeDiff(AngleOf(d), st.ballAngle & 0xFFFF)) < 0x4000) {
+        } else if (a > 0x2000 && Abs(CVectorHelper::DegreeDiff(AngleOf(d), st.BallAngle() & 0xFFFF)) < 0x4000) {
             if (prm->nReach == 0 || dLen == 0 || prm->nReach / dLen < 6)
                 return false;
         }
@@ -276,7 +276,7 @@ bool CPlayer::CheckCanCollideBallInFuture(_PlayerGetBallParam* prm)
         if (s0 < -3999 || s0 >= nearLimit)
             return false;
         // Too close in front: he may still meet it by cutting his run short.
-        if (st.command != PLAYER_COMMAND_GETBALL || a >= 10000 || !CVectorHelper::DirDiffAbsIn(3, st.direction, st.ballDirection))
+        if (st.command != PLAYER_COMMAND_GETBALL || a >= 10000 || !CVectorHelper::DirDiffAbsIn(3, st.direction, st.BallDirection()))
             return false;
         const M3DXVector3 offset = Ground(b0 - c);
         int miss = LateralMiss(offset, facing);
@@ -317,7 +317,7 @@ bool CPlayer::CheckCanCollideBallInFuture(_PlayerGetBallParam* prm)
                               st.prevCommand == PLAYER_COMMAND_PRESS ||
                               (command == PLAYER_COMMAND_INPUTHANDLE && st.state != PLAYER_STATE_DRIBBLESIDE);
     if (lateralCheck) {
-        const bool touchNext = CheckCanCollideBallInNextFrames(0, st.ballDirection, 0, 2560, 1);
+        const bool touchNext = CheckCanCollideBallInNextFrames(0, st.BallDirection(), 0, 2560, 1);
         int limit = 300;
         if ((command == PLAYER_COMMAND_GETBALL && st.inContact && kind != FOOTBALLSTATE_CROSS &&
              kind != FOOTBALLSTATE_LONGPASS) ||
@@ -378,7 +378,7 @@ bool CPlayer::CheckPlayerTackleTheShortPass(int, _PlayerGetBallParam* out)
     const _PlayerStatus& st = m_Status;
     if (s->matchState != MATCH_STATE_OPENPLAY && s->placementState < PLACEMENT_STATE_POSITIONING)
         return false;
-    if (st.ballDistance > (IsBallReceiver() ? 38400 : 9600))
+    if (st.BallDistance() > (IsBallReceiver() ? 38400 : 9600))
         return false;
     const int kind = ball->m_eState;
     if (IsBallOwner() && kind == FOOTBALLSTATE_DRIBBLE)
@@ -467,14 +467,14 @@ int CPlayer::GetBestDirTurnToBall() const
     const _PlayerStatus& st = m_Status;
     const CFootBall* ball = BallOf(this);
     if (!ball || !ball->IsBallMoving())
-        return st.ballDirection & 15;
-    const int frames = 2 * Abs(CVectorHelper::DirDiff(st.direction, st.ballDirection));
+        return st.BallDirection() & 15;
+    const int frames = 2 * Abs(CVectorHelper::DirDiff(st.direction, st.BallDirection()));
     M3DXVector3 future;
     ball->GetFutureFramePos(frames, &future);
     const int angle = AngleOf(Ground(future - st.position));
-    if (CVectorHelper::DegreeBetween(angle, static_cast<uint16_t>(st.facing), st.ballAngle & 0xFFFF, false))
+    if (CVectorHelper::DegreeBetween(angle, static_cast<uint16_t>(st.facing), st.BallAngle() & 0xFFFF, false))
         return CVectorHelper::DirFromDegree(angle);
-    return st.ballDirection & 15;
+    return st.BallDirection() & 15;
 }
 
 CPlayer* CPlayer::GetCareAboutPlayer()
@@ -486,8 +486,8 @@ CPlayer* CPlayer::GetCareAboutPlayer()
         CAIPool* pool = m_pTeam->m_pAIPool[AI_POOL_GOFORBALL];
         return pool && pool->m_iCount > 0 ? pool->m_pMembers[0] : nullptr;
     }
-    const int centre = (m_Status.ballAngle + 0x8000) & 0xFFFF;
-    const int range = m_Status.ballDistance;
+    const int centre = (m_Status.BallAngle() + 0x8000) & 0xFFFF;
+    const int range = m_Status.BallDistance();
     int angle = 0, distance = 0;
     if (m_pTeam->GetMyTeamInputCount() == 0) {
         CPressPool* press = PressPoolOf(m_pTeam);
@@ -563,7 +563,7 @@ bool CPlayer::GetPlayerGetBallAction(int type, int wanted, void* variant, _Playe
     // Only in open play or a placement being positioned, and only a ball within his reach.
     if (s->matchState != MATCH_STATE_OPENPLAY && s->placementState < PLACEMENT_STATE_POSITIONING)
         return false;
-    if (st.ballDistance > (IsBallReceiver() ? 38400 : 9600))
+    if (st.BallDistance() > (IsBallReceiver() ? 38400 : 9600))
         return false;
 
     // A fresh kick is read only after its first frames, except by a presser or a tackler.
@@ -591,7 +591,7 @@ bool CPlayer::GetPlayerGetBallAction(int type, int wanted, void* variant, _Playe
         c = -2, out->remainingTurn = turn + 8;
 
     // The ball's side of his direction.
-    const int bb = CVectorHelper::DirDiff(st.direction, st.ballDirection);
+    const int bb = CVectorHelper::DirDiff(st.direction, st.BallDirection());
     const int absB = Abs(bb);
 
     // His own pace.
@@ -920,7 +920,7 @@ bool CPlayer::GetPlayerGetBallAction(int type, int wanted, void* variant, _Playe
                     }
                     for (CPlayer* r : rivals)
                         if (r && r->m_iControlMode != CONTROL_MODE_OFF)
-                            nearest = Min(nearest, r->m_Status.ballDistance);
+                            nearest = Min(nearest, r->m_Status.BallDistance());
                     const int slide = Abs(turn) <= 1 ? PLAYER_BEHAVIOR_SLIDETACKLE
                                       : turn < -1    ? PLAYER_BEHAVIOR_SLIDETACKLE_LEFT
                                                      : PLAYER_BEHAVIOR_SLIDETACKLE_LEFT_M;
@@ -1121,14 +1121,14 @@ bool CPlayer::CheckAndReflectBall(int reach, int sector)
     if (s->countdown != 0)
         return false;
     const bool pressing = st.command == PLAYER_COMMAND_PRESS;
-    if (pressing && owner && owner->m_Status.ballDistance < st.ballDistance)
+    if (pressing && owner && owner->m_Status.BallDistance() < st.BallDistance())
         return false;
     if (st.command == PLAYER_COMMAND_LOSEBALLINERTIA)
         return false;
 
     // A touch, not a control: he has the ball only for this moment.
     const bool receiver = IsBallReceiver();
-    const bool ballOffFacing = !CVectorHelper::DirDiffAbsIn(2, st.direction, st.ballDirection);
+    const bool ballOffFacing = !CVectorHelper::DirDiffAbsIn(2, st.direction, st.BallDirection());
     if (!IsBallOwner()) {
         GetBall();
         if (!receiver && (!pressing || ballOffFacing))
@@ -1278,7 +1278,7 @@ void CPlayerCmd_GetBall::OnCommand(void* param)
     const _TeamShareStatus* s = m_pPlayer->m_pShareStatus;
     _PlayerStatus& st = *m_pStatus;
     const CPlayer* owner = s ? s->pBallOwner : nullptr;
-    if (!m_pFootBall || (owner && (owner->m_pTeam == m_pPlayer->m_pTeam || owner->m_Status.ballDistance < st.ballDistance))) {
+    if (!m_pFootBall || (owner && (owner->m_pTeam == m_pPlayer->m_pTeam || owner->m_Status.BallDistance() < st.BallDistance()))) {
         Finish();
         return;
     }
@@ -1342,7 +1342,7 @@ int CPlayerCmd_GetBall::CheckPossiblityOfShortPassDestination(M3DXVector3 point,
 {
     const _PlayerStatus& st = *m_pStatus;
     const int len = GroundLength(point - st.position);
-    const int turn = Abs(CVectorHelper::DirDiff(st.direction, st.ballDirection));
+    const int turn = Abs(CVectorHelper::DirDiff(st.direction, st.BallDirection()));
     const int jog = Max(1, st.jogSpeed), run = Max(1, st.runSpeed), sprint = Max(1, st.sprintSpeed);
     if ((len <= 6400 && turn + len / jog < frames) || len / jog == 0)
         return 1;
@@ -1672,7 +1672,7 @@ void CPlayerCmd_GetBall::TurnToBall_BeforeRun()
 {
     m_iStep = 4;
     const _PlayerStatus& st = *m_pStatus;
-    if ((st.direction & 15) == (st.ballDirection & 15)) {
+    if ((st.direction & 15) == (st.BallDirection() & 15)) {
         DoRunByTrack(1);
         return;
     }
@@ -1694,7 +1694,7 @@ void CPlayerCmd_GetBall::TurnToBall_AfterRun()
 {
     m_iStep = 5;
     const _PlayerStatus& st = *m_pStatus;
-    const int from = st.direction & 15, to = st.ballDirection & 15;
+    const int from = st.direction & 15, to = st.BallDirection() & 15;
     if (from == to) {
         RunOnBallLine();
         return;
@@ -1746,7 +1746,7 @@ void CPlayerCmd_GetBall::UpdateOnBallLine()
         const int side = SideInfo(first, ball, me);
         const CPlayer* rival = m_pPlayer->GetOpTeamReceiver();
         const bool raced = rival && rival->m_Status.targetSpeed > st.jogSpeed &&
-                           rival->m_Status.ballDistance < st.ballDistance + 2400;
+                           rival->m_Status.BallDistance() < st.BallDistance() + 2400;
         if (GroundLength(m_Track.start - me) > 9600 && (GroundLength(m_Track.end - m_Track.start) >> 8) > 128 &&
             (GroundLength(foot - me) >= 1400 || side != 0) && raced) {
             StartRunTo(RUNTO_MODE_LEVEL, 1, 1, m_Track.start);
@@ -1757,7 +1757,7 @@ void CPlayerCmd_GetBall::UpdateOnBallLine()
     }
     // A human steers along the ball's line.
     const int hold = input->GetHoldDirection();
-    if (hold < 0 || !CVectorHelper::DirDiffAbsIn(1, hold, st.ballDirection)) {
+    if (hold < 0 || !CVectorHelper::DirDiffAbsIn(1, hold, st.BallDirection())) {
         m_pPlayer->SetState(PLAYER_STATE_WAIT, nullptr);
         return;
     }
@@ -1940,7 +1940,7 @@ void CPlayerCmd_GetBall::UpdateCommand()
     case 3: {
         const int need = GroundLength(m_GoDestination - st.position) / Max(1, st.sprintSpeed);
         const M3DXVector3 toGo = Ground(m_GoDestination - st.position);
-        const int wide = Abs(CVectorHelper::DegreeDiff(AngleOf(toGo), st.ballAngle & 0xFFFF)) > 0x2000;
+        const int wide = Abs(CVectorHelper::DegreeDiff(AngleOf(toGo), st.BallAngle() & 0xFFFF)) > 0x2000;
         const int left = m_pFootBall->GetBallFrameByPositionShadow(m_GoDestination.x, m_GoDestination.z) - current - (wide ? 10 : 7);
         if (need < left && s->pLastKicker != m_pPlayer && kind == FOOTBALLSTATE_CROSS) {
             // Early for a cross: wait for it.

@@ -74,7 +74,7 @@ int CPlayerCmd_InputHandle::GetDirection()
 void CPlayerCmd_InputHandle::TurnToBall()
 {
     const _PlayerStatus& st = *m_pStatus;
-    if ((st.direction & 15) == (st.ballDirection & 15)) {
+    if ((st.direction & 15) == (st.BallDirection() & 15)) {
         if (st.state != PLAYER_STATE_WAIT)
             m_pPlayer->SetState(PLAYER_STATE_WAIT, nullptr);
         return;
@@ -128,7 +128,7 @@ bool CPlayerCmd_InputHandle::IsTurnAngleNeedInertia() const
         return true;
     const int b = st.behavior;
     if (b >= PLAYER_BEHAVIOR_TURN180_WITHBALL && b <= PLAYER_BEHAVIOR_TURN180_WITHBALL_FAST_LONG_M)
-        return st.ballDistance > 2070;
+        return st.BallDistance() > 2070;
     if ((b >= PLAYER_BEHAVIOR_CONTROL90_LEFT && b <= PLAYER_BEHAVIOR_CONTROL90_LEFT_LOW_M) ||
         b == PLAYER_BEHAVIOR_TURN135_RIGHT_M || b == PLAYER_BEHAVIOR_TURN135_RIGHT)
         return false;
@@ -147,7 +147,7 @@ void CPlayerCmd_InputHandle::Update_NoBall_EveryFrame()
         if (p == s->pPrevBallOwner || p == s->pLastKicker)
             return;
         const CPlayer* receiver = s->pBallReceiver[p->GetTeamID() & 1];
-        if (receiver && receiver->m_Status.ballDirection < st.ballDirection)
+        if (receiver && receiver->m_Status.BallDirection() < st.BallDirection())
             return;
     }
     // In the lane between a carrier and the ball he has let run.
@@ -200,12 +200,12 @@ void CPlayerCmd_InputHandle::Update_NoBall()
     const CPlayer* owner = s ? s->pBallOwner : nullptr;
     const bool mateHasBall = owner && owner->m_pTeam == p->m_pTeam;
     // The ball in front of him.
-    if (CVectorHelper::DirDiffAbsIn(2, facing, st.ballDirection) && cur != -1 && !mateHasBall) {
+    if (CVectorHelper::DirDiffAbsIn(2, facing, st.BallDirection()) && cur != -1 && !mateHasBall) {
         // Goal-side of the ball: between the ball and his own goal.
         const int ownGoalX = -AttackedGoalX(p);
         const M3DXVector3 ball = m_pFootBall ? Ground(m_pFootBall->m_Position) : Ground(st.position);
         const int toGoal = CVectorHelper::DegreeFromCoordinate(ownGoalX - ball.x, -ball.z);
-        const bool goalSide = Abs(CVectorHelper::DegreeDiff(toGoal, (st.ballAngle + 0x8000) & 0xFFFF)) < 0x2000;
+        const bool goalSide = Abs(CVectorHelper::DegreeDiff(toGoal, (st.BallAngle() + 0x8000) & 0xFFFF)) < 0x2000;
         if (goalSide && !CVectorHelper::DirDiffAbsIn(2, facing, cur) && !SprintHeld()) {
             const int d = CVectorHelper::DirDiff(facing, cur);
             if (!p->IsStateFinished() && d != 1 && d != 2)
@@ -279,7 +279,7 @@ void CPlayerCmd_InputHandle::UpdateCommand()
         return;
     const bool owner = p->IsBallOwner();
     // The ball has got away from him.
-    if (owner && st.ballDistance > 8000)
+    if (owner && st.BallDistance() > 8000)
         p->LoseBall();
     m_iCurrentDirection = GetDirection();
     // The human takes over a run the computer started.
@@ -429,7 +429,7 @@ int DoFallbacks(CPlayer* p, const Fallback& f, int (*possessionRule)(CPlayer*), 
         return code;
     // (c) Sprint after a ball straight ahead.
     const int state = st.state;
-    if ((st.direction & 15) == (st.ballDirection & 15) &&
+    if ((st.direction & 15) == (st.BallDirection() & 15) &&
         (state == PLAYER_STATE_RUNON || state == PLAYER_STATE_RUNTO || state == PLAYER_STATE_INERTIA || state == PLAYER_STATE_RUNTOWITHBALL)) {
         st.targetSpeed = st.sprintSpeed;
         st.velocity = CVectorHelper::Vec3FromCoordinateAndLen(st.sprintSpeed, st.velocity.x, st.velocity.z);
@@ -656,7 +656,7 @@ int CPlayer::CheckSpecialDribbleInput()
     const int code = human ? m_pInput->m_nTrickCode : static_cast<uint16_t>(m_iCoachSpecialDribble);
     const bool confirmed = human ? m_pInput->m_nTrickConfirmed != 0 : true;
     const int presetDir = m_iCoachSpecialDribbleParam;
-    const bool close = st.ballDistance <= 2399;
+    const bool close = st.BallDistance() <= 2399;
     _State_Param_SpecialDribble trick = {};
     switch (code) {
     case INPUT_TRICK_CROSSOVER:

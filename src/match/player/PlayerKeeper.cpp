@@ -117,7 +117,7 @@ bool CPlayer::IsBlockDoor(int* low, int* high) const
         *low = a1;
     if (high)
         *high = a2;
-    return CVectorHelper::DegreeBetween((m_Status.ballAngle + 0x8000) & 0xFFFF, a1, a2, true);
+    return CVectorHelper::DegreeBetween((m_Status.BallAngle() + 0x8000) & 0xFFFF, a1, a2, true);
 }
 
 bool CPlayer::IsBallOwnerBelongToMyTeam() const
@@ -213,7 +213,7 @@ int CPlayer::IsGKNeedRushOut()
         for (int i = 0; closest && i <= 10 && m_pOpTeam; ++i) {
             const CPlayer* o = m_pOpTeam->GetPlayer(i);
             if (o->m_iControlMode != CONTROL_MODE_OFF && GroundDistance(o->m_Status.position, P) < d - m &&
-                o->m_Status.ballDistance < m_Status.ballDistance - m)
+                o->m_Status.BallDistance() < m_Status.BallDistance() - m)
                 closest = false;
         }
         if (m_Status.command == PLAYER_COMMAND_GK_RUSHOUT)
@@ -233,7 +233,7 @@ int CPlayer::IsGKNeedRushOut()
         const bool justStruck = (Abs(b.x) >> 8) > 354 && ball->m_Buffer.pos[0].x == b.x;
         if (b.y > 5000 || speed > 1400 || justStruck)
             return stay();
-        if (ball->GetTargetPointFrame() - current > 4 || m_Status.ballDistance <= 8000) {
+        if (ball->GetTargetPointFrame() - current > 4 || m_Status.BallDistance() <= 8000) {
             if (m_Status.command == PLAYER_COMMAND_GK_RUSHOUT)
                 return rush();
             if (speed > fastBall)
@@ -254,7 +254,7 @@ int CPlayer::IsGKNeedRushOut()
     if (kind == FOOTBALLSTATE_CROSS) {
         if (ball->GetTargetPointFrame() - current > 5 || b.y > 4999)
             return stay();
-        return m_Status.ballDistance <= 29999 ? rush() : stay();
+        return m_Status.BallDistance() <= 29999 ? rush() : stay();
     }
 
     // Every other ball.
@@ -263,24 +263,24 @@ int CPlayer::IsGKNeedRushOut()
     if (Abs(m_Status.position.x) < Abs(b.x)) {
         if (owner)
             return stay();
-        if (kind != FOOTBALLSTATE_SHOOT && (m_Status.ballDistance < 16000 || Abs(b.z) < 22784))
+        if (kind != FOOTBALLSTATE_SHOOT && (m_Status.BallDistance() < 16000 || Abs(b.z) < 22784))
             return rush();
     }
     if (!blocks && (owner || speed > fastBall))
         return stay();
-    if (v.Length() < fastBall && m_Status.ballDistance < 30000 && b.y < 3000) {
+    if (v.Length() < fastBall && m_Status.BallDistance() < 30000 && b.y < 3000) {
         if (!owner)
             return rush();
-        const int towardKeeper = (m_Status.ballDirection + 8) & 15;
+        const int towardKeeper = (m_Status.BallDirection() + 8) & 15;
         const int ballDir = CVectorHelper::DirFromCoordinate(v.x, v.z);
-        const int bd = m_Status.ballDirection & 15;
+        const int bd = m_Status.BallDirection() & 15;
         const bool inFront = m_pTeam->m_iAttackFlag ? (bd >= 2 && bd <= 6) : (bd >= 10 && bd <= 14);
         if (CVectorHelper::DirDiffAbsIn(2, ballDir, towardKeeper) &&
             CVectorHelper::DirDiffAbsIn(1, owner->m_Status.direction, towardKeeper) && inFront)
             return rush();
     }
     if (AITypeOf(this) != AI_TYPE_NORMAL) {
-        if (owner && Abs(m_Status.position.x) < Abs(b.x) && m_Status.ballDistance < 30000 &&
+        if (owner && Abs(m_Status.position.x) < Abs(b.x) && m_Status.BallDistance() < 30000 &&
             ShadowSide(Ground(b), Ground(owner->m_Status.position), Ground(m_Status.position)) <= 0)
             return rush();
         return stay();
@@ -290,9 +290,9 @@ int CPlayer::IsGKNeedRushOut()
             return stay();
         int low = 0, high = 0;
         IsBlockDoor(&low, &high);
-        const int toKeeper = (m_Status.ballAngle + 0x8000) & 0xFFFF;
+        const int toKeeper = (m_Status.BallAngle() + 0x8000) & 0xFFFF;
         if (CVectorHelper::DegreeDiffAbsIn(1999, low, toKeeper) && CVectorHelper::DegreeDiffAbsIn(1999, high, toKeeper) &&
-            m_Status.ballDistance <= 29999)
+            m_Status.BallDistance() <= 29999)
             return rush();
         return stay();
     }
@@ -333,7 +333,7 @@ bool CPlayer::IsGKDef1On1()
     for (int i = 1; i <= 10 && m_pTeam; ++i) {
         CPlayer* q = m_pTeam->GetPlayer(i);
         if (q->m_iControlMode != CONTROL_MODE_OFF &&
-            m_pTeam->IsPlayerInSector(m_Status.ballAngle & 0xFFFF, 5461, m_Status.ballDistance, q, nullptr, nullptr, 0,
+            m_pTeam->IsPlayerInSector(m_Status.BallAngle() & 0xFFFF, 5461, m_Status.BallDistance(), q, nullptr, nullptr, 0,
                                       &m_Status.position))
             between = true;
     }
@@ -527,7 +527,7 @@ M3DXVector3 CPlayer::GetGKNeedPosition()
             bool nearest = true;
             for (int i = 0; i <= 10 && m_pOpTeam; ++i) {
                 const CPlayer* o = m_pOpTeam->GetPlayer(i);
-                if (o->m_iControlMode != CONTROL_MODE_OFF && o->m_Status.ballDistance < m_Status.ballDistance)
+                if (o->m_iControlMode != CONTROL_MODE_OFF && o->m_Status.BallDistance() < m_Status.BallDistance())
                     nearest = false;
             }
             if (nearest && inArea && m_iGKOneOnOne)
@@ -586,7 +586,7 @@ bool CPlayer::CheckGKHandCanCollideBallInFuture(_PlayerGetBallParam* p, int sect
 bool CPlayer::GetGKSaveBallAction(int, _PlayerGetBallParam* out)
 {
     const CFootBall* ball = BallOf(this);
-    if (!ball || !out || m_Status.ballDistance > 38400)
+    if (!ball || !out || m_Status.BallDistance() > 38400)
         return false;
     const bool flight = ball->m_eState != FOOTBALLSTATE_NONE && ball->m_Buffer.frameCount > 0;
     const int last = flight ? ball->m_Buffer.frameCount - 1 : 0;
@@ -624,7 +624,7 @@ bool CPlayer::GetGKSaveBallAction(int, _PlayerGetBallParam* out)
         const bool dribble = kind == FOOTBALLSTATE_DRIBBLE || ((kind == FOOTBALLSTATE_NONE || kind == FOOTBALLSTATE_REFLECT) && owner);
         if (m_Status.state != PLAYER_STATE_GK_SAVE && !dribble && tryBehavior(PLAYER_BEHAVIOR_GK_SAVE_MID_GROUND, 0))
             return true;
-        const int toBall = CVectorHelper::DegreeDiff(facing, m_Status.ballAngle);
+        const int toBall = CVectorHelper::DegreeDiff(facing, m_Status.BallAngle());
         const int catches[] = {tau < 0 ? PLAYER_BEHAVIOR_GK_RUSH_OUT_M : PLAYER_BEHAVIOR_GK_RUSH_OUT,
                                PLAYER_BEHAVIOR_GK_CATCHBALL, PLAYER_BEHAVIOR_GK_CATCHBALL_MID, PLAYER_BEHAVIOR_GK_SAVE_UP,
                                toBall < 0 ? PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH_M : PLAYER_BEHAVIOR_GK_SAVE_BACK_HIGH};

@@ -221,7 +221,7 @@ _CPUDecision CPlayerState_GK_RunWithBall::DoDecision()
         if (mate->m_iControlMode == CONTROL_MODE_OFF)
             continue;
         const int o = pool->GetOpPlayerAroundMe(mate, 0);
-        const int d = mate->m_Status.ballDistance;
+        const int d = mate->m_Status.BallDistance();
         const int throwScore = d > 10752 && d < 92160 ? pool->GetShortPassScore(mate, o) : 0;
         const int kickScore = d > 46080 && d < 140800 ? pool->GetLongPassScore(mate, o) : 0;
         const int sum = throwScore + kickScore;
@@ -390,7 +390,7 @@ void CPlayerState_GK_KickOut::Update()
                 p->m_pShareStatus->pPrevBallOwner = p;
             if (CPlayer* receiver = m_Param.pReceiver) {
                 receiver->SetBallReceiver();
-                st.direction = static_cast<uint16_t>((receiver->m_Status.ballDirection + 8) & 15);
+                st.direction = static_cast<uint16_t>((receiver->m_Status.BallDirection() + 8) & 15);
             }
         }
         Stop(st);

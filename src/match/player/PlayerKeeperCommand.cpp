@@ -104,7 +104,7 @@ void CPlayerCmd_GK_RushOut::CheckTowardType()
     m_pOwner = owner;
     m_iKickCounter = ball->m_iKickCounter;
     if (owner) {
-        m_iToward = st.ballDistance <= 4000 ? TOWARD_BALL : TOWARD_OWNER;
+        m_iToward = st.BallDistance() <= 4000 ? TOWARD_BALL : TOWARD_OWNER;
         return;
     }
     const int kind = ball->m_eState;
@@ -148,7 +148,7 @@ void CPlayerCmd_GK_RushOut::UpdateGuardDest_TowardBallOwner()
     const CFootBall* ball = m_pFootBall;
     st.destination = Ground(ball->m_Position);
     if (owner && ShadowSide(Ground(owner->m_Status.position), Ground(st.position), Ground(ball->m_Position)) != 0) {
-        int n = st.ballDistance / 1200;
+        int n = st.BallDistance() / 1200;
         n = n < 5 ? n : 5;
         st.destination = Ground(st.destination + owner->m_Status.velocity * n);
     }
@@ -186,7 +186,7 @@ void CPlayerCmd_GK_RushOut::UpdateGuardDest_TowardBall()
     if (st.state == PLAYER_STATE_GK_SAVE || st.position.y != 0)
         return;
     M3DXVector3 point = Ground(ball->m_Position);
-    if (st.ballDistance > 3999 && ball->IsBallMoving() && ball->m_Buffer.frameCount > 0) {
+    if (st.BallDistance() > 3999 && ball->IsBallMoving() && ball->m_Buffer.frameCount > 0) {
         const int last = ball->m_Buffer.frameCount - 1;
         const M3DXVector3 S = ShadowPoint(Ground(ball->m_Buffer.pos[0]), Ground(ball->m_Buffer.pos[last]), Ground(st.position));
         if (GroundDistance(st.position, S) > 3999 && GroundSpeedOf(ball) > 199) {

@@ -192,7 +192,7 @@ void CPlayerState_GK_GuardMove::GetDirection(int flag)
     const bool shot = ball && ball->m_eState == FOOTBALLSTATE_SHOOT;
     if (flag && shot && (m_iSaveDirection < -7 || m_iSaveDirection > 7) && !m_bGuessMade)
         return;
-    int target = st.ballAngle;
+    int target = st.BallAngle();
     if (st.behavior == PLAYER_BEHAVIOR_RUN || st.behavior == PLAYER_BEHAVIOR_RUN_FAST)
         target = AngleTo(st.position, st.destination);
     const int facing = FacingOf(p);
@@ -315,7 +315,7 @@ void CPlayerState_GK_GuardMove::CheckSaveBallAction()
     const _PlayerStatus& st = *m_pStatus;
     const CFootBall* ball = m_pFootBall;
     const M3DXVector3& b = ball->m_Position;
-    if (Abs(b.x) > 135168 || Abs(b.z) > 86016 || Abs(CVectorHelper::DirDiff(st.direction, st.ballDirection)) > 6)
+    if (Abs(b.x) > 135168 || Abs(b.z) > 86016 || Abs(CVectorHelper::DirDiff(st.direction, st.BallDirection())) > 6)
         return;
     const bool guessed = m_bGuessMade && (IsShootOut() || IsPenalty());
     const bool inArea = p->m_pTeam && ball->IsBallInForbiddenZone(p->m_pTeam->m_iAttackFlag);
@@ -374,7 +374,7 @@ void CPlayerState_GK_GuardMove::GetSaveBallAction_OutForbidden()
 bool CPlayerState_GK_GuardMove::CheckKickSameTeamBallAction()
 {
     CPlayer* p = m_pPlayer;
-    if (p->GetMatchState() != MATCH_STATE_OPENPLAY || IsShootOut() || m_pStatus->ballDistance > 38400 || !p->m_pTeam)
+    if (p->GetMatchState() != MATCH_STATE_OPENPLAY || IsShootOut() || m_pStatus->BallDistance() > 38400 || !p->m_pTeam)
         return false;
     const int forward = p->m_pTeam->m_iAttackFlag ? 4 : 12;
     M3DXVector3 target = Ground(m_pStatus->position + CVectorHelper::Vec3FromDirAndLen(140800, forward));
@@ -407,7 +407,7 @@ void CPlayerState_GK_GuardMove::GetSaveBallAction_InForbidden()
     const _PlayerStatus& st = *m_pStatus;
     const CFootBall* ball = m_pFootBall;
     if (m_bSaving || st.state == PLAYER_STATE_GK_SAVE || p->GKFrameX(ball->m_Position.x) > 135068 ||
-        p->GetMatchState() != MATCH_STATE_OPENPLAY || Abs(CVectorHelper::DirDiff(st.direction, st.ballDirection)) > 4)
+        p->GetMatchState() != MATCH_STATE_OPENPLAY || Abs(CVectorHelper::DirDiff(st.direction, st.BallDirection())) > 4)
         return;
     const _TeamShareStatus* s = p->m_pShareStatus;
     const CPlayer* owner = s->pBallOwner;
@@ -435,7 +435,7 @@ void CPlayerState_GK_GuardMove::GetSaveBallAction_InForbidden()
         } else if (ball->m_Position.y < 2000 && p->m_pOpTeam) {
             for (int i = 0; i <= 10; ++i) {
                 const CPlayer* o = p->m_pOpTeam->GetPlayer(i);
-                if (o->m_iControlMode != CONTROL_MODE_OFF && o->m_Status.ballDistance < st.ballDistance &&
+                if (o->m_iControlMode != CONTROL_MODE_OFF && o->m_Status.BallDistance() < st.BallDistance() &&
                     ShadowSide(B, Ground(o->m_Status.position), K) == 1)
                     return;
             }
@@ -474,16 +474,16 @@ void CPlayerState_GK_GuardMove::GetSaveBallAction_InForbidden()
     if (kind != FOOTBALLSTATE_CROSS) {
         const int ability = p->GetAbility(ABILITY_AGILITY);
         const int a = ability > 60 ? ability : 60;
-        if (Random(100) > (a * 20 - 1200) / -39 + 20 || st.ballDistance < 7000)
+        if (Random(100) > (a * 20 - 1200) / -39 + 20 || st.BallDistance() < 7000)
             DoFakeSave();
     }
-    if (!m_bSaving && kind != FOOTBALLSTATE_NONE && kind != FOOTBALLSTATE_REFLECT && owner && st.ballDistance <= 5999 &&
+    if (!m_bSaving && kind != FOOTBALLSTATE_NONE && kind != FOOTBALLSTATE_REFLECT && owner && st.BallDistance() <= 5999 &&
         (owner->m_Status.state == PLAYER_STATE_SHORTPASS || owner->m_Status.state == PLAYER_STATE_LONGPASS ||
          owner->m_Status.state == PLAYER_STATE_SHOOT) &&
         p->IsGKDef1On1())
         Do1On1Save();
     if (!m_bSaving && !owner && ball->m_Position.y < 7400 &&
-        (st.ballDistance < 3000 || (st.ballDistance < 7000 && ball->m_Buffer.currentFrame < 5)))
+        (st.BallDistance() < 3000 || (st.BallDistance() < 7000 && ball->m_Buffer.currentFrame < 5)))
         DoWard();
 }
 
@@ -491,7 +491,7 @@ void CPlayerState_GK_GuardMove::GetSaveBallAction_InForbidden_AfterChangeDir()
 {
     CPlayer* p = m_pPlayer;
     _PlayerStatus& st = *m_pStatus;
-    if (m_bSaving || st.state == PLAYER_STATE_GK_SAVE || Abs(CVectorHelper::DirDiff(st.direction, st.ballDirection)) <= 4)
+    if (m_bSaving || st.state == PLAYER_STATE_GK_SAVE || Abs(CVectorHelper::DirDiff(st.direction, st.BallDirection())) <= 4)
         return;
     const int facing = FacingOf(p);
     const M3DXVector3 left = st.position + CVectorHelper::Vec3FromDegreeAndLen(6000, (facing - 0x4000) & 0xFFFF);
@@ -513,7 +513,7 @@ int CPlayerState_GK_GuardMove::FramesToCrossLine(int limit) const
 {
     const _PlayerStatus& st = *m_pStatus;
     const CFootBall* ball = m_pFootBall;
-    const M3DXVector3 u = CVectorHelper::Vec3FromDegreeAndLen(4096, st.ballAngle & 0xFFFF);
+    const M3DXVector3 u = CVectorHelper::Vec3FromDegreeAndLen(4096, st.BallAngle() & 0xFFFF);
     for (int k = 0; k <= limit; ++k) {
         M3DXVector3 at;
         ball->GetFutureFramePos(k, &at);
@@ -547,13 +547,13 @@ void CPlayerState_GK_GuardMove::DoFakeSave()
         return;
     const int facing = FacingOf(p);
     const M3DXVector3 R(P.x - st.position.x, 0, P.z - st.position.z);
-    const int lambda = LateralTo(R, st.ballAngle & 0xFFFF);
+    const int lambda = LateralTo(R, st.BallAngle() & 0xFFFF);
     const bool left = CVectorHelper::DegreeDiff(facing, CVectorHelper::DegreeFromCoordinate(R.x, R.z)) < 0;
     const int h = P.y;
     auto pick = [left](int l, int r) { return left ? l : r; };
     int b = -1;
     if (lambda < 3000 && h >= 7000)
-        b = CVectorHelper::DegreeDiff(facing, st.ballAngle) < 0 ? 176 : 177;
+        b = CVectorHelper::DegreeDiff(facing, st.BallAngle()) < 0 ? 176 : 177;
     else if (lambda < 3000 && h >= 4000)
         b = IsShootOut() ? PLAYER_BEHAVIOR_GK_CATCHBALL_MID : PLAYER_BEHAVIOR_GK_SAVE_UP;
     else if (lambda < k * 400 && h >= 1400 && h <= 3199)
@@ -674,7 +674,7 @@ void CPlayerState_GK_GuardMove::DoWard()
     const CFootBall* ball = m_pFootBall;
     if (m_bSaving || (GroundSpeedOf(ball) <= 99 && !IsPenalty()))
         return;
-    if (Abs(CVectorHelper::DegreeDiff(FacingOf(p), st.ballAngle)) >= 0x4000)
+    if (Abs(CVectorHelper::DegreeDiff(FacingOf(p), st.BallAngle())) >= 0x4000)
         return;
     const int k = FramesToCrossLine(4);
     if (k < 0)
@@ -682,7 +682,7 @@ void CPlayerState_GK_GuardMove::DoWard()
     M3DXVector3 P;
     ball->GetFutureFramePos(k, &P);
     const M3DXVector3 R(P.x - st.position.x, 0, P.z - st.position.z);
-    const int lambda = LateralTo(R, st.ballAngle & 0xFFFF);
+    const int lambda = LateralTo(R, st.BallAngle() & 0xFFFF);
     const bool left = CVectorHelper::DegreeDiff(FacingOf(p), CVectorHelper::DegreeFromCoordinate(R.x, R.z)) < 0;
     int b;
     if (lambda < 2000 && P.y <= 1199)
@@ -713,7 +713,7 @@ void CPlayerState_GK_GuardMove::Do1On1Save()
     M3DXVector3 P;
     ball->GetFutureFramePos(3, &P);
     const M3DXVector3 R(P.x - st.position.x, 0, P.z - st.position.z);
-    const int ballAngle = st.ballAngle & 0xFFFF;
+    const int ballAngle = st.BallAngle() & 0xFFFF;
     const int lambda = LateralTo(R, ballAngle);
     const bool left = CVectorHelper::DegreeDiff(ballAngle, CVectorHelper::DegreeFromCoordinate(R.x, R.z)) < 0;
     const int b =

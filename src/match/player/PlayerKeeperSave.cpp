@@ -205,7 +205,7 @@ void CPlayerState_GK_Save::Start(void* param)
     if (!m_pOwner && p->m_pOpTeam) {
         for (int i = 0; i <= 10; ++i) {
             CPlayer* o = p->m_pOpTeam->GetPlayer(i);
-            if (o->m_iControlMode != CONTROL_MODE_OFF && o->m_Status.ballDistance < 1200) {
+            if (o->m_iControlMode != CONTROL_MODE_OFF && o->m_Status.BallDistance() < 1200) {
                 m_pOwner = o;
                 break;
             }
@@ -414,7 +414,7 @@ bool CPlayerState_GK_Save::CheckCanBodyCollideBall(M3DXVector3* a, M3DXVector3* 
     if (IsSideDive(be) && ball->IsBallMoving()) {
         const M3DXVector3 toKeeper = Ground(m_pStatus->position - ball->m_Position);
         const bool coming = M3DXVector3::Dot(toKeeper, Ground(ball->m_Velocity)) >= 0;
-        if (m_pStatus->ballDistance <= 5999 && coming) {
+        if (m_pStatus->BallDistance() <= 5999 && coming) {
             M3DXVector3 next;
             ball->GetFutureFramePos(1, &next);
             return touches(next);
@@ -508,7 +508,7 @@ void CPlayerState_GK_Save::StartGetUp()
     m_iGetUpTurn = 0;
     if (!holding && m_iEndFrame > 0) {
         // He turns to the ball evenly over the get-up.
-        m_iGetUpTurn = CVectorHelper::DegreeDiff(FacingOf(p), st.ballAngle & 0xFFFF) / m_iEndFrame;
+        m_iGetUpTurn = CVectorHelper::DegreeDiff(FacingOf(p), st.BallAngle() & 0xFFFF) / m_iEndFrame;
     }
 }
 
@@ -603,7 +603,7 @@ void CPlayerState_GK_Save::UpdateSave()
                 st.targetSpeed = m_Move.Length();
                 st.velocity = m_Move;
             } else if (catchType &&
-                       (f >= m_iLimitFrame || Abs(CVectorHelper::DegreeDiff(FacingOf(p), st.ballAngle & 0xFFFF)) > 0x4000)) {
+                       (f >= m_iLimitFrame || Abs(CVectorHelper::DegreeDiff(FacingOf(p), st.BallAngle() & 0xFFFF)) > 0x4000)) {
                 Stop(st);
             }
         } else if (f == c && (m_iPrevFrame < c || m_iTicks == 0)) {

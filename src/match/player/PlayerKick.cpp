@@ -427,7 +427,7 @@ void CPlayerState_ShortPass::UpdateCollideWithBall()
             CPlayer* newReceiver = nullptr;
             p->SelectPassPoint(stick, SELECTPASSPOINT_SHORT, m_Param.power, &newTarget, &newReceiver);
             if (newReceiver != m_Param.pReceiver) {
-                const int r = newReceiver ? newReceiver->m_Status.ballDirection : stick;
+                const int r = newReceiver ? newReceiver->m_Status.BallDirection() : stick;
                 if (CVectorHelper::DirDiffAbsIn(3, m_Param.kickDirection, r)) {
                     m_Param.kickDirection = r & 15;
                     m_Kick.kickDirection = r & 15;
@@ -456,12 +456,12 @@ void CPlayerState_ShortPass::UpdateCollideWithBall()
         const int rd = rs.direction & 15;
         const bool forward = p->m_pTeam && p->m_pTeam->m_iAttackFlag ? rd >= 3 && rd <= 5 : rd >= 11 && rd <= 13;
         if ((rs.behavior == PLAYER_BEHAVIOR_RUN || rs.behavior == PLAYER_BEHAVIOR_RUN_FAST) && forward &&
-            rs.ballDistance < 32768) {
+            rs.BallDistance() < 32768) {
             M3DXVector3 from = rs.position;
             const int blocker = p->m_pTeam ? p->m_pTeam->GetBlockPlayerInSectorByDis(static_cast<uint16_t>(rs.facing), 0x1555, 0x2000, nullptr, 0, &from)
                                            : -1;
             if (blocker <= 0)
-                aim += CVectorHelper::Vec3FromDirAndLen(rs.ballDistance / 4, rd);
+                aim += CVectorHelper::Vec3FromDirAndLen(rs.BallDistance() / 4, rd);
         }
         const int a = Max(p->GetAbility(ABILITY_PASSING), 60);
         aim += KickError(m_pPlayer, (99 - a) * 2000 / 39);
@@ -660,7 +660,7 @@ void CPlayerState_LongPass::UpdateCollideWithBall()
         if (p->m_pOpTeam)
             for (int i = 1; i <= 10; ++i) {
                 const CPlayer* q = p->m_pOpTeam->GetPlayer(i);
-                if (q->m_iControlMode != CONTROL_MODE_OFF && q->m_Status.ballDistance <= 16000)
+                if (q->m_iControlMode != CONTROL_MODE_OFF && q->m_Status.BallDistance() <= 16000)
                     marked = true;
             }
         if (intoArea && s->matchState == MATCH_STATE_OPENPLAY && marked)

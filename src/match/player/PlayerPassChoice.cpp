@@ -301,7 +301,7 @@ int CPlayer::SelectPassPoint_Cross(M3DXVector3* dest, CPlayer** receiver)
         int nearest = 0xFFFFFF;
         for (int i = 0; i < 11; ++i) {
             CPlayer* p = m_pTeam->GetPlayer(i);
-            if (p == this || p->m_iControlMode == CONTROL_MODE_OFF || p->m_Status.ballDistance < 60000)
+            if (p == this || p->m_iControlMode == CONTROL_MODE_OFF || p->m_Status.BallDistance() < 60000)
                 continue;
             const int d = GroundLength(Ground(p->m_Status.position) - point);
             if (d < nearest) {
@@ -311,7 +311,7 @@ int CPlayer::SelectPassPoint_Cross(M3DXVector3* dest, CPlayer** receiver)
         }
     }
     if (mate) {
-        const int toBall = mate->m_Status.ballDistance;
+        const int toBall = mate->m_Status.BallDistance();
         point = Ground(mate->m_Status.position);
         point.y = Max(toBall / 1408, 45);
         const int forward = (toBall >> 8) * 36000 / 672 + 4000;
@@ -679,11 +679,11 @@ int CPlayer::TestActionAvailable(int action, int power, CPlayer* receiver, M3DXV
             const CPlayer* owner = s->pBallOwner;
             const bool skilled = owner && (owner->GetDataBaseByte(49) || owner->GetDataBaseByte(50) || owner->GetDataBaseByte(53) ||
                                            owner->GetDataBaseByte(54));
-            if (farFromLine && keeper->m_Status.ballDistance > 10000 && Abs(bp.x) > 100160 && keeper->IsBlockDoor(nullptr, nullptr) &&
+            if (farFromLine && keeper->m_Status.BallDistance() > 10000 && Abs(bp.x) > 100160 && keeper->IsBlockDoor(nullptr, nullptr) &&
                 skilled && Random(100) < 50) {
                 gauge.chip = 1;
                 if (Abs(kp.z) < 5120) {
-                    const int angle = (keeper->m_Status.ballAngle + 0x8000 - 1000 + Random(2000)) & 0xFFFF;
+                    const int angle = (keeper->m_Status.BallAngle() + 0x8000 - 1000 + Random(2000)) & 0xFFFF;
                     *dest = Ground(bp + CVectorHelper::Vec3FromDegreeAndLen(10000, angle));
                 }
             }

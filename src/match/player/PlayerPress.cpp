@@ -108,7 +108,7 @@ void CPlayerCmd_Press::OnCommand(void* param)
         const int difficulty = p->GetDifficulty();
         if (difficulty < 3)
             m_Param.delay = (3 - difficulty) * 20;
-        if (owner->m_Status.state == PLAYER_STATE_TURNONWITHBALL && m_pStatus->ballDistance <= 8000)
+        if (owner->m_Status.state == PLAYER_STATE_TURNONWITHBALL && m_pStatus->BallDistance() <= 8000)
             m_Param.delay = 8;
     }
     m_Param.fooled = 0;
@@ -149,7 +149,7 @@ void CPlayerCmd_Press::UpdateGoDest(bool, bool start)
     if (!tricking)
         prm.fooled = 0;
     const M3DXVector3 me = Ground(st.position), at = Ground(ball->m_Position), oPos = Ground(o->m_Status.position);
-    if (prm.delay == 0 && !prm.fooled && st.ballDistance <= 8000 &&
+    if (prm.delay == 0 && !prm.fooled && st.BallDistance() <= 8000 &&
         (ball->m_eState == FOOTBALLSTATE_DRIBBLE || ball->m_eState == FOOTBALLSTATE_REFLECT) && tricking) {
         prm.fooled = 1;
         prm.delay = (human ? 15 : (6 - difficulty) * 5) + 4 + (50 - p->GetAbility(ABILITY_AGILITY)) / 10;
@@ -159,7 +159,7 @@ void CPlayerCmd_Press::UpdateGoDest(bool, bool start)
             const int a = Abs(CVectorHelper::DegreeDiff(FacingOf(p), AngleTo(me, point))) * (human ? 2 : 6 - difficulty);
             if (a < 0x4000)
                 prm.delay = prm.delay * a / 0x4000;
-            if (human && st.ballDistance <= 5000 && turnTo != (o->m_Status.direction & 15) && prm.delay < 5)
+            if (human && st.BallDistance() <= 5000 && turnTo != (o->m_Status.direction & 15) && prm.delay < 5)
                 prm.delay = 5;
         }
     }
@@ -180,8 +180,8 @@ void CPlayerCmd_Press::UpdateGoDest(bool, bool start)
 
     // A tackle chance on the way.
     const int facing = FacingOf(p);
-    const int toBall = CVectorHelper::DegreeDiff(facing, st.ballAngle);
-    if (st.ballDistance <= 1500 && st.state != PLAYER_STATE_TURNONWITHBALL && st.state != PLAYER_STATE_TACKLE &&
+    const int toBall = CVectorHelper::DegreeDiff(facing, st.BallAngle());
+    if (st.BallDistance() <= 1500 && st.state != PLAYER_STATE_TURNONWITHBALL && st.state != PLAYER_STATE_TACKLE &&
         Abs(toBall) <= 12000 && (st.state == PLAYER_STATE_RUNON || st.state == PLAYER_STATE_RUNTO)) {
         if (p->m_pCurrentState)
             p->m_pCurrentState->SetComplete(true);
@@ -198,8 +198,8 @@ void CPlayerCmd_Press::UpdateGoDest(bool, bool start)
     prm.nearLine = prm.besideLine && Abs(CVectorHelper::DegreeDiff(AngleTo(at, goal), AngleTo(at, me))) <= 0x1000;
     const int attackDir = o->m_pTeam && !o->m_pTeam->m_iAttackFlag ? 12 : 4;
     prm.opponentTurnedAway = Abs(CVectorHelper::DirDiff(o->m_Status.direction, attackDir)) >= 5;
-    const int oBall = o->m_Status.ballDistance, myBall = st.ballDistance;
-    const int angleApart = Abs(CVectorHelper::DegreeDiff(o->m_Status.ballAngle, st.ballAngle));
+    const int oBall = o->m_Status.BallDistance(), myBall = st.BallDistance();
+    const int angleApart = Abs(CVectorHelper::DegreeDiff(o->m_Status.BallAngle(), st.BallAngle()));
     prm.canCut = prm.side == 0 && ((oBall - myBall >= 1001 && angleApart <= 0x6A3) || (oBall - myBall > 2000 && angleApart < 5000));
     prm.zone = Zone();
 
@@ -213,10 +213,10 @@ void CPlayerCmd_Press::UpdateGoDest(bool, bool start)
             P = at + o->m_Status.velocity * ((f + 1) * 2) / 3;
             P.y = 0;
             const int limit = (100000 - myBall) * 0x4000 / 100000;
-            if (prm.side != 1 && Abs(CVectorHelper::DegreeDiff(AngleTo(me, oPos), o->m_Status.ballAngle)) <= limit &&
+            if (prm.side != 1 && Abs(CVectorHelper::DegreeDiff(AngleTo(me, oPos), o->m_Status.BallAngle())) <= limit &&
                 (!prm.nearLine || human)) {
                 // He arcs round the opponent instead of running into his back.
-                const int a = CVectorHelper::DegreeDiff(o->m_Status.ballAngle, AngleTo(oPos, me));
+                const int a = CVectorHelper::DegreeDiff(o->m_Status.BallAngle(), AngleTo(oPos, me));
                 const int turn = ((Abs(a) - 0x4000) / (myBall > 16000 ? 8 : 4)) * (a < 0 ? -1 : 1);
                 const M3DXVector3 v(P.x - me.x, 0, P.z - me.z);
                 const int len = v.Length();
@@ -267,7 +267,7 @@ int CPlayerCmd_Press::DecideSpeed()
     if (p->m_pInput) {
         M3DXVector3 next;
         ball->GetFutureFramePos(1, &next);
-        if (st.ballDistance <= 7000 && GroundDistance(me, next) <= st.ballDistance + st.jogSpeed)
+        if (st.BallDistance() <= 7000 && GroundDistance(me, next) <= st.BallDistance() + st.jogSpeed)
             return st.runSpeed;
         return st.sprintSpeed;
     }
@@ -287,7 +287,7 @@ int CPlayerCmd_Press::DecideSpeed()
             s = st.jogSpeed;
         M3DXVector3 later;
         ball->GetFutureFramePos(5, &later);
-        const bool away = GroundDistance(me, later) >= st.ballDistance;
+        const bool away = GroundDistance(me, later) >= st.BallDistance();
         if (away || st.targetSpeed > st.jogSpeed)
             return s < st.jogSpeed ? st.jogSpeed : s > st.sprintSpeed ? st.sprintSpeed : s;
         return st.jogSpeed;
@@ -400,7 +400,7 @@ void CPlayerCmd_Press::UpdateCommand()
             if (D >= 4000) {
                 const int s = DecideSpeed();
                 KeepFollow(s < st.runSpeed ? s : st.runSpeed);
-            } else if ((st.direction & 15) != (st.ballDirection & 15)) {
+            } else if ((st.direction & 15) != (st.BallDirection() & 15)) {
                 _State_Param_TurnOn turn = {p->GetBestDirTurnToBall(), 0, 0};
                 p->SetState(PLAYER_STATE_TURNON, &turn);
             } else if (!waiting) {
@@ -421,7 +421,7 @@ void CPlayerCmd_Press::UpdateCommand()
             ball->GetFutureFramePos(8, &b8);
             const int d8 = GroundDistance(me, b8);
             const int dO = GroundDistance(me, o->m_Status.position);
-            if (t <= 6 && d8 >= 3501 && d8 <= 7999 && st.ballDistance < dO && st.ballDistance < (t / 6) * 5000 &&
+            if (t <= 6 && d8 >= 3501 && d8 <= 7999 && st.BallDistance() < dO && st.BallDistance() < (t / 6) * 5000 &&
                 o->m_Status.state != PLAYER_STATE_TURNONWITHBALL &&
                 Abs(CVectorHelper::DirDiff(st.direction, DirTo(me, b8))) <= 2) {
                 Finish();
@@ -462,7 +462,7 @@ void CPlayerCmd_Press::UpdateCommand()
             int speed = DecideSpeed();
             bool autoTurn = false;
             if (st.behavior == PLAYER_BEHAVIOR_RUN || st.behavior == PLAYER_BEHAVIOR_RUN_FAST || speed > st.jogSpeed) {
-                const bool ballAhead = Abs(CVectorHelper::DirDiff(st.direction, st.ballDirection)) <= 1;
+                const bool ballAhead = Abs(CVectorHelper::DirDiff(st.direction, st.BallDirection())) <= 1;
                 const int off = Abs(CVectorHelper::DirDiff(st.direction, DirTo(me, go)));
                 if (ballAhead && off >= 3 && off <= 5) {
                     speed = st.jogSpeed;
@@ -483,7 +483,7 @@ void CPlayerCmd_Press::UpdateCommand()
                 const int speed = DecideSpeed();
                 KeepFollow(speed < st.runSpeed ? speed : st.runSpeed);
             } else if (st.state == PLAYER_STATE_WAIT) {
-                if ((st.direction & 15) != (st.ballDirection & 15) && !m_Param.fooled) {
+                if ((st.direction & 15) != (st.BallDirection() & 15) && !m_Param.fooled) {
                     _State_Param_TurnOn turn = {p->GetBestDirTurnToBall(), 0, 0};
                     p->SetState(PLAYER_STATE_TURNON, &turn);
                 }

@@ -167,7 +167,7 @@ void CPlayerShove::DoShove(CPlayer* a, CPlayer* b, _SHOVE_TYPE kind, int)
         }
         if (kind == SHOVE_TYPE_DUEL) {
             // The one nearer the ball keeps more of his pace, the stronger the more so.
-            CPlayer* nearer = sa.ballDistance <= sb.ballDistance ? a : b;
+            CPlayer* nearer = sa.BallDistance() <= sb.BallDistance() ? a : b;
             CPlayer* farther = nearer == a ? b : a;
             const CFootBall* ball = a->m_pShareStatus ? a->m_pShareStatus->pFootBall : nullptr;
             const bool aerial = ball && (ball->m_eState == FOOTBALLSTATE_LONGPASS || ball->m_eState == FOOTBALLSTATE_CROSS);
@@ -179,7 +179,7 @@ void CPlayerShove::DoShove(CPlayer* a, CPlayer* b, _SHOVE_TYPE kind, int)
                 sN = nearer->GetAbility(ABILITY_DRIBBLING) + 2 * nearer->GetAbility(ABILITY_POWER);
                 sF = farther->GetAbility(ABILITY_DEFENCE) + 2 * farther->GetAbility(ABILITY_POWER);
             }
-            const bool sideBySide = sb.ballDistance < sa.ballDistance && Abs(CVectorHelper::DirDiff(sa.direction, sb.direction)) <= 2;
+            const bool sideBySide = sb.BallDistance() < sa.BallDistance() && Abs(CVectorHelper::DirDiff(sa.direction, sb.direction)) <= 2;
             const bool shielding =
                 sideBySide || (sa.state == PLAYER_STATE_TURNONWITHBALL &&
                                Abs(CVectorHelper::DegreeDiff(CVectorHelper::DegreeFromDir(a->m_StateTurnOnWithBall.GetTargetDirection() & 15),
@@ -227,7 +227,7 @@ void CPlayerShove::DoShove(CPlayer* a, CPlayer* b, _SHOVE_TYPE kind, int)
     }
     case SHOVE_TYPE_DUEL: {
         const int t = CVectorHelper::DegreeDiff(Heading(a), Heading(b));
-        const int u = CVectorHelper::DegreeDiff(sa.ballAngle & 0xFFFF, angle);
+        const int u = CVectorHelper::DegreeDiff(sa.BallAngle() & 0xFFFF, angle);
         if (((t > 0 && u < 0) || (t < 0 && u > 0)) && Abs(u) > 14000) {
             MoveAlong(b, angle, o);
         } else if (Abs(t) > 3999) {
@@ -235,9 +235,9 @@ void CPlayerShove::DoShove(CPlayer* a, CPlayer* b, _SHOVE_TYPE kind, int)
             MoveAlong(b, angle, o / 2);
         } else if (Abs(u) > 21000) {
             MoveAlong(b, angle, o);
-        } else if (sa.ballDistance == 0) {
+        } else if (sa.BallDistance() == 0) {
         } else if (sb.behavior == PLAYER_BEHAVIOR_WAIT && sb.targetSpeed == 0) {
-            const int turn = CVectorHelper::DegreeDiff(sa.ballAngle & 0xFFFF, sb.ballAngle & 0xFFFF) > 0 ? 0x4000 : -0x4000;
+            const int turn = CVectorHelper::DegreeDiff(sa.BallAngle() & 0xFFFF, sb.BallAngle() & 0xFFFF) > 0 ? 0x4000 : -0x4000;
             MoveAlong(a, static_cast<uint16_t>(sa.facing) + turn, o / 2);
         } else {
             const bool turning = sb.state == PLAYER_STATE_TURNONWITHBALL;

@@ -148,7 +148,7 @@ void CPlayerState_Wait::CheckNeedCover()
     const _PlayerStatus& st = *m_pStatus;
     const bool pressed = p->IsBallOwner() && st.inContact != 0;
     if (st.behavior != PLAYER_BEHAVIOR_STRUGGLE_COVER) {
-        if (pressed && st.ballDistance <= 4999) {
+        if (pressed && st.BallDistance() <= 4999) {
             p->SetBehavior(PLAYER_BEHAVIOR_STRUGGLE_COVER);
             m_iCoverCounter = 0;
         }
@@ -157,7 +157,7 @@ void CPlayerState_Wait::CheckNeedCover()
     ++m_iCoverCounter;
     if (m_iCoverCounter < m_iCoverHoldTime)
         return;
-    if (pressed && st.ballDistance < 5000) {
+    if (pressed && st.BallDistance() < 5000) {
         // Shielding goes on: the body holds the pose the animation reaches after 13 ticks.
         p->SetBehavior(PLAYER_BEHAVIOR_STRUGGLE_COVER);
         m_pAnimation->time = static_cast<uint16_t>(13 * (p->GetTickTimeOffset() * 512 / 33));
@@ -209,7 +209,7 @@ bool CPlayerState_RunOn::IsLooseCarrier(const CPlayer* owner) const
     const _PlayerStatus& st = *m_pStatus;
     if (!owner || owner->m_pTeam == p->m_pTeam || owner->IsGK() || !m_pFootBall)
         return false;
-    const bool pressing = st.command == PLAYER_COMMAND_PRESS && st.ballDistance < owner->m_Status.ballDistance;
+    const bool pressing = st.command == PLAYER_COMMAND_PRESS && st.BallDistance() < owner->m_Status.BallDistance();
     const bool human = st.command == PLAYER_COMMAND_INPUTHANDLE && owner->m_Status.state != PLAYER_STATE_TURNONWITHBALL;
     if (!pressing && !human)
         return false;
@@ -217,7 +217,7 @@ bool CPlayerState_RunOn::IsLooseCarrier(const CPlayer* owner) const
     if (CVectorHelper::CalculateShadowPointSideInfo(&carrier, &ball, &me) < 0)
         return false;
     if (st.command != PLAYER_COMMAND_INPUTHANDLE && Abs(CVectorHelper::DirDiff(owner->m_Status.direction, st.direction)) > 2 &&
-        owner->m_Status.ballDistance < 3000)
+        owner->m_Status.BallDistance() < 3000)
         return false;
     return true;
 }
@@ -275,9 +275,9 @@ void CPlayerState_RunOn::Start(void* param)
     st.facing = static_cast<int16_t>(AngleOfSector(st.direction));
     const _TeamShareStatus* s = p->m_pShareStatus;
     if (p->m_pInput && s && !s->pBallOwner && m_Param.direction != -1 &&
-        Abs(CVectorHelper::DirDiff(m_Param.direction, st.ballDirection)) <= 1) {
+        Abs(CVectorHelper::DirDiff(m_Param.direction, st.BallDirection())) <= 1) {
         // A human heading for a loose ball runs straight at it.
-        m_iTargetAngle = m_iRunAngle = st.ballAngle & 0xFFFF;
+        m_iTargetAngle = m_iRunAngle = st.BallAngle() & 0xFFFF;
         st.velocity = CVectorHelper::Vec3FromDegreeAndLen(speed, m_iRunAngle);
         st.facing = static_cast<int16_t>(m_iRunAngle);
         m_bTurning = 0;
@@ -489,7 +489,7 @@ void CPlayerState_Inertia::Update()
             }
         } else if (input->GetActionCache() == 0xFFFF ||
                    (input->m_nTrickCode == INPUT_TRICK_ROULETTE && input->m_nTrickConfirmed == 0)) {
-            if (wanted != st.direction || st.ballDistance > 1799) {
+            if (wanted != st.direction || st.BallDistance() > 1799) {
                 if (p->GetPlayerGetBallAction(PLAYERGETBALL_TURN, wanted, nullptr, &contact)) {
                     SetComplete(true);
                     p->StartTurnOnWithBallByContact(contact, wanted, 0);
@@ -510,7 +510,7 @@ void CPlayerState_Inertia::Update()
     if (st.behavior == PLAYER_BEHAVIOR_DECSPEED && m_iSteps >= m_iDecSpeedLength) {
         p->SetBehavior(PLAYER_BEHAVIOR_SLOWDOWN);
     } else if ((st.behavior == PLAYER_BEHAVIOR_RUN_2 || st.behavior == PLAYER_BEHAVIOR_RUN_FAST_2) &&
-               st.ballDistance < 2400) {
+               st.BallDistance() < 2400) {
         p->SetBehavior(PLAYER_BEHAVIOR_SLOWDOWN);
         st.targetSpeed = (st.jogSpeed + st.runSpeed) / 2;
     }
@@ -526,12 +526,12 @@ void CPlayerState_Inertia::Update()
     if (m_pFootBall) {
         const M3DXVector3 toBall = m_pFootBall->m_Position - st.position;
         if (m_bInputPending) {
-            const int room = st.ballDistance - 400 > 0 ? st.ballDistance - 400 : 0;
+            const int room = st.BallDistance() - 400 > 0 ? st.BallDistance() - 400 : 0;
             st.velocity = Along(toBall, room < st.targetSpeed ? room : st.targetSpeed);
-        } else if (st.ballDistance > 800) {
-            const int room = st.ballDistance - 800;
+        } else if (st.BallDistance() > 800) {
+            const int room = st.BallDistance() - 800;
             st.velocity = Along(toBall, room < st.targetSpeed ? room : st.targetSpeed);
-            st.facing = static_cast<int16_t>(st.ballAngle);
+            st.facing = static_cast<int16_t>(st.BallAngle());
         } else {
             st.targetSpeed = 0;
             st.velocity = M3DXVector3();
@@ -583,7 +583,7 @@ void CPlayerState_TurnOn::Start(void* param)
     _PlayerStatus& st = *m_pStatus;
     m_Param = param ? *static_cast<_State_Param_TurnOn*>(param) : _State_Param_TurnOn{-1, 0, 0};
     if (m_Param.direction == -1)
-        m_Param.direction = st.ballDirection;
+        m_Param.direction = st.BallDirection();
     m_Param.direction &= 15;
     m_iTicks = m_iSteps = 0;
     m_bBigTurn = m_bStepping = 0;
@@ -632,8 +632,8 @@ void CPlayerState_TurnOn::Start(void* param)
             Abs(k) > 3)
             kk = k > 0 ? k + 2 : k - 2;
         const int oldDirection = st.direction & 15;
-        const bool nearBallFacing = st.ballDistance <= 2999 &&
-                                    Abs(CVectorHelper::DegreeDiff(static_cast<uint16_t>(st.facing), st.ballAngle & 0xFFFF)) <= 0x2000;
+        const bool nearBallFacing = st.BallDistance() <= 2999 &&
+                                    Abs(CVectorHelper::DegreeDiff(static_cast<uint16_t>(st.facing), st.BallAngle() & 0xFFFF)) <= 0x2000;
         const bool stillStanding = st.velocity.x == 0 && st.velocity.z == 0;
         // A quarter or half turn from standing steps off only when the ball is not right there.
         auto stepOrStand = [&]() {

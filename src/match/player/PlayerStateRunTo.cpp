@@ -267,12 +267,12 @@ bool CPlayerState_RunTo::CheckBallChances()
     // A human or a presser may go for a carrier who has let the ball run ahead of him.
     bool loose = false;
     if ((p->m_pInput || st.command == PLAYER_COMMAND_PRESS) && owner && owner->m_pTeam != p->m_pTeam && !owner->IsGK() &&
-        owner->m_Status.ballDistance > st.ballDistance && m_pFootBall) {
+        owner->m_Status.BallDistance() > st.BallDistance() && m_pFootBall) {
         const int os = owner->m_Status.state;
         if (os == PLAYER_STATE_RUNTO || os == PLAYER_STATE_RUNON || os == PLAYER_STATE_RUNTOWITHBALL || os == PLAYER_STATE_WAIT) {
             M3DXVector3 carrier = owner->m_Status.position, ball = m_pFootBall->m_Position, me = st.position;
             const bool apart = Abs(CVectorHelper::DirDiff(owner->m_Status.direction, st.direction)) > 2 &&
-                               owner->m_Status.ballDistance < 3000;
+                               owner->m_Status.BallDistance() < 3000;
             if (CVectorHelper::CalculateShadowPointSideInfo(&carrier, &ball, &me) >= 0 && !apart) {
                 loose = true;
                 m_iWantedDirection = st.direction;
@@ -327,7 +327,7 @@ bool CPlayerState_RunTo::CheckBallChances()
 void CPlayerState_RunTo::CheckSpeedToFollowBall()
 {
     _PlayerStatus& st = *m_pStatus;
-    if (!m_pFootBall || st.ballDistance <= 4800 || !m_pFootBall->IsBallMoving())
+    if (!m_pFootBall || st.BallDistance() <= 4800 || !m_pFootBall->IsBallMoving())
         return;
     const int kind = m_pFootBall->m_eState;
     if (kind != FOOTBALLSTATE_THROUGHPASS && kind != FOOTBALLSTATE_LONGBALL)
@@ -572,7 +572,7 @@ void CPlayerState_RunTo::ModifyDestination(M3DXVector3* destination, int speed, 
             behavior = LevelBehavior(speed, PLAYER_BEHAVIOR_WALK);
             const bool running =
                 (st.behavior == PLAYER_BEHAVIOR_RUN || st.behavior == PLAYER_BEHAVIOR_RUN_FAST) && !keep;
-            const int ballOff = Abs(CVectorHelper::DirDiff(st.direction, st.ballDirection));
+            const int ballOff = Abs(CVectorHelper::DirDiff(st.direction, st.BallDirection()));
             const bool pressing = st.command == PLAYER_COMMAND_PRESS && !(ballOff >= 3 && ballOff <= 5);
             // A runner asked to slow down keeps his running stride.
             if (speed <= st.jogSpeed && (running || pressing))

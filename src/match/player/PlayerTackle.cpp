@@ -53,7 +53,7 @@ bool CPlayer::CheckForTackleAction()
     const CFootBall* ball = BallOf(this);
     CPlayer* owner = OwnerOf(this);
     const int reach = GetDifficulty() < 3 ? 9600 : 19200;
-    if (!ball || m_Status.ballDistance >= reach || !owner || owner->m_pTeam == m_pTeam)
+    if (!ball || m_Status.BallDistance() >= reach || !owner || owner->m_pTeam == m_pTeam)
         return false;
     const M3DXVector3 me = Ground(m_Status.position), at = Ground(ball->m_Position);
     const M3DXVector3 ownerPos = Ground(owner->m_Status.position);
@@ -68,7 +68,7 @@ bool CPlayer::CheckForTackleAction()
         return false;
     const int d = CVectorHelper::DirDiff(m_Status.direction, owner->m_Status.direction);
     // He shields the ball with his back to the tackler.
-    if (GroundDistance(me, ownerPos) <= 2500 && d >= -3 && d <= 3 && owner->m_Status.ballDistance < m_Status.ballDistance)
+    if (GroundDistance(me, ownerPos) <= 2500 && d >= -3 && d <= 3 && owner->m_Status.BallDistance() < m_Status.BallDistance())
         return false;
     const bool human = m_pInput != nullptr;
     if (human && !m_pInput->IsKeyHold(kTackleKey) && Abs(d) <= 5)
@@ -102,7 +102,7 @@ bool CPlayer::CheckCanTackleBallInFuture(_PlayerGetBallParam* param)
     if (s->matchState != MATCH_STATE_OPENPLAY && s->placementState < PLACEMENT_STATE_POSITIONING)
         return false;
     const bool receiver = s->pBallReceiver[GetTeamID() & 1] == this;
-    if (m_Status.ballDistance > (receiver ? 38400 : 9600))
+    if (m_Status.BallDistance() > (receiver ? 38400 : 9600))
         return false;
     if (IsBallOwner() && ball->m_eState == FOOTBALLSTATE_DRIBBLE)
         return false;
@@ -251,7 +251,7 @@ M3DXVector3 CPlayerCmd_Tackle::GetRuningDestination()
     if (!p->CanTackle() || !o)
         return ballPos;
     const _PlayerStatus& os = o->m_Status;
-    int n1 = m_pStatus->ballDistance / 1200;
+    int n1 = m_pStatus->BallDistance() / 1200;
     n1 = n1 < 4 ? 4 : n1 > 20 ? 20 : n1;
     int n2 = os.targetSpeed / 100;
     n2 = n2 < 0 ? 0 : n2 > 6 ? 6 : n2;
@@ -330,7 +330,7 @@ void CPlayerCmd_Tackle::UpdateCommand()
             return;
         }
         if (p->IsStateFinished()) {
-            if ((m_pStatus->direction & 15) != (m_pStatus->ballDirection & 15)) {
+            if ((m_pStatus->direction & 15) != (m_pStatus->BallDirection() & 15)) {
                 _State_Param_TurnOn turn = {-1, 0, 0};
                 p->SetState(PLAYER_STATE_TURNON, &turn);
                 m_iStep = 2;
@@ -494,7 +494,7 @@ bool CPlayerState_SlideTackle::IsBallHoldByGK()
 bool CPlayerState_SlideTackle::CheckCanCollideBall(int reach, int sector, int lowest, int highest)
 {
     const CFootBall* ball = m_pFootBall;
-    if (!ball || m_pStatus->ballDistance > 19200 || ball->GetCapture())
+    if (!ball || m_pStatus->BallDistance() > 19200 || ball->GetCapture())
         return false;
     const M3DXVector3& P = ball->m_Position;
     if (P.y < lowest - 512 || P.y > highest + 512)
@@ -563,14 +563,14 @@ void CPlayerState_SlideTackle::Update()
         int reach = m_Key.nReach;
         if (m_iFrame < contact && contact > 0)
             reach = m_Key.nReach * m_iFrame / contact;
-        if (p->CanSlideTackle() && CheckCanCollideBall(reach, st.ballDirection & 15, m_Param.lowest, m_Param.highest)) {
+        if (p->CanSlideTackle() && CheckCanCollideBall(reach, st.BallDirection() & 15, m_Param.lowest, m_Param.highest)) {
             m_bBallWon = 1;
             if (m_pOpponent && m_pOpponent->m_Status.command != PLAYER_COMMAND_FOOL)
                 HandLoseBallInertia(m_pOpponent, p, 0, 1);
             PlayStream(p, 28 + Random(1));
             p->GetBall();
             p->LoseBall();
-            SendBallReflect(10800, st.ballDirection & 15);
+            SendBallReflect(10800, st.BallDirection() & 15);
         }
     }
     const bool held = m_pFootBall && m_pFootBall->GetCapture();
@@ -593,7 +593,7 @@ void CPlayerState_SlideTackle::Update()
     m_iTicks += t;
     m_iFrame = m_iTicks / 50;
     if (m_iFrame >= m_iLastFrame) {
-        if (!m_bBallWon && !m_bHit && st.ballDistance <= 10000 && !p->IsInForbiddenZone(1))
+        if (!m_bBallWon && !m_bHit && st.BallDistance() <= 10000 && !p->IsInForbiddenZone(1))
             PlayStream(p, 113 + Random(1));
         const int before = FacingOf(p);
         int sector = m_Param.sector;

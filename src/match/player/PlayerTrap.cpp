@@ -167,7 +167,7 @@ void CPlayerState_Trap::UpdateBreakAction()
     }
     // A human's stick turns him with the ball, or runs on along it.
     if (mayTurn && cached != -1) {
-        if (cached == (st.direction & 15) && st.ballDistance <= 1800) {
+        if (cached == (st.direction & 15) && st.BallDistance() <= 1800) {
             SetComplete(true);
             _State_Param_RunToWithBall run = {};
             p->SetState(PLAYER_STATE_RUNTOWITHBALL, &run);

@@ -111,7 +111,7 @@ void CPlayerState_TurnOnWithBall::Start(void* param)
         const M3DXVector3 next = st.position + st.velocity * p->GetTickTimeOffset() / 50;
         const M3DXVector3 ballMove = Ground(m_pFootBall->m_Velocity);
         if ((ballMove.x != 0 || ballMove.z != 0) && Abs(CVectorHelper::DegreeDiff(AngleOf(ballMove), AngleOf(st.velocity))) <= 0x71C &&
-            GroundLength(Ground(ahead - next)) <= st.ballDistance + 1199)
+            GroundLength(Ground(ahead - next)) <= st.BallDistance() + 1199)
             shown = st.targetSpeed > st.runSpeed ? 3 : 2;
     }
     p->SetBehavior(shown);
@@ -380,7 +380,7 @@ void CPlayerState_TurnOnWithBall::End()
         bool followUp = m_bComputer || m_bSprint || !CVectorHelper::DirDiffAbsIn(4, st.direction, m_Param.direction) ||
                         st.prevState == PLAYER_STATE_DRIBBLESIDE;
         if (!left)
-            followUp = followUp || !p->IsBallOwner() || st.ballDistance > 1799;
+            followUp = followUp || !p->IsBallOwner() || st.BallDistance() > 1799;
         if (followUp) {
             StartFollowUp(left ? PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2L_TURN
                                : PLAYER_BEHAVIOR_TURN90_WITHBALL_LLEG2R_TURN);

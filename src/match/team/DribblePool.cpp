@@ -182,7 +182,7 @@ int CDribblePool::GetBallOwnerScore(int crowding)
             blocker = nearest;
     }
     if (blocker != -1 && team->m_pOpTeam) {
-        const int d = team->m_pOpTeam->GetPlayer(blocker)->m_Status.ballDistance;
+        const int d = team->m_pOpTeam->GetPlayer(blocker)->m_Status.BallDistance();
         if (d < 10240)
             n = -2;
         else if (d < 20480)
@@ -218,7 +218,7 @@ int CDribblePool::GetShortPassScore(CPlayer* p, int crowding)
         return 0;
     CTeam* team = m_pTeam;
     const _TeamShareStatus* s = team->m_pShareStatus;
-    const int d = p->m_Status.ballDistance;
+    const int d = p->m_Status.BallDistance();
     if (d > 61440 || d < 10752 || IsPlayerOffside(p))
         return 0;
     const int c0 = crowding >= 0 ? crowding : GetOpPlayerAroundMe(owner, 0);
@@ -250,13 +250,13 @@ int CDribblePool::GetShortPassScore(CPlayer* p, int crowding)
     }
 
     const bool pInBox = p->IsInForbiddenZone(0);
-    const int A = (p->m_Status.ballAngle + 32768) & 0xFFFF;
+    const int A = (p->m_Status.BallAngle() + 32768) & 0xFFFF;
     const int sector = A >> 12;
     int L = d + 12800;
     L = L < 18752 ? 18752 : L > 92160 ? 92160 : L;
     const int blocker = team->GetBlockPlayerInSector(A, 3640, L, 3640, 1, nullptr);
     if (blocker > 0 && team->m_pOpTeam) {
-        const int D = Abs(CVectorHelper::DegreeDiff(p->m_Status.ballAngle, team->m_pOpTeam->GetPlayer(blocker)->m_Status.ballAngle));
+        const int D = Abs(CVectorHelper::DegreeDiff(p->m_Status.BallAngle(), team->m_pOpTeam->GetPlayer(blocker)->m_Status.BallAngle()));
         if (D <= 1819)
             return 0;
         if (!pInBox)
@@ -300,7 +300,7 @@ int CDribblePool::GetThroughPassScore(CPlayer* p, M3DXVector3* point)
     const bool attackArea = team->IsPlayerInAttackArea(p);
     if (attackArea && !p->IsNearForbiddenZone(0) && c1 > 3)
         return 0;
-    const int d = p->m_Status.ballDistance;
+    const int d = p->m_Status.BallDistance();
     const M3DXVector3& op = owner->m_Status.position;
     const M3DXVector3& pp = p->m_Status.position;
     if (d > 43008 || team->ConvertPos(op.x - pp.x) > 8192 || (!attackArea && Abs(op.z - pp.z) > 58432))
@@ -313,11 +313,11 @@ int CDribblePool::GetThroughPassScore(CPlayer* p, M3DXVector3* point)
     const int vx = target.x - op.x, vz = target.z - op.z;
     const bool skill4 = SpecialSkill(owner, 4) != 0;
     const int facing = owner->m_Status.direction & 15;
-    if (!CVectorHelper::DirDiffAbsIn(4, owner->m_Status.ballDirection & 15, CVectorHelper::DirFromCoordinate(vx, vz)) &&
+    if (!CVectorHelper::DirDiffAbsIn(4, owner->m_Status.BallDirection() & 15, CVectorHelper::DirFromCoordinate(vx, vz)) &&
         !skill4)
         return 0;
     const int reach = Member() && skill4 ? 6 : 5;
-    if (!CVectorHelper::DirDiffAbsIn(reach, facing, (p->m_Status.ballDirection + 8) & 15))
+    if (!CVectorHelper::DirDiffAbsIn(reach, facing, (p->m_Status.BallDirection() + 8) & 15))
         return 0;
 
     int n = CVectorHelper::Distance(vx, vz) <= 32768 ? 5 : 4;
@@ -373,7 +373,7 @@ int CDribblePool::GetLongPassScore(CPlayer* p, int crowding)
     }
     const int b7 = PassAbility();
     const int reach = b7 > 80 ? 4 : 3;
-    if (!corner && !CVectorHelper::DirDiffAbsIn(reach, owner->m_Status.direction & 15, (p->m_Status.ballDirection + 8) & 15))
+    if (!corner && !CVectorHelper::DirDiffAbsIn(reach, owner->m_Status.direction & 15, (p->m_Status.BallDirection() + 8) & 15))
         return 0;
     const int columns = p->m_Status.gridColumn - owner->m_Status.gridColumn;
     if (!corner && columns < -1)
@@ -382,7 +382,7 @@ int CDribblePool::GetLongPassScore(CPlayer* p, int crowding)
         cm += 1;
     int m = 20, bonus = 0;
     if (corner) {
-        const int d = p->m_Status.ballDistance;
+        const int d = p->m_Status.BallDistance();
         m = d >= 28672 && d <= 107520 ? 20 : 10;
         if (columns < -2) {
             if (columns != -3)
@@ -433,8 +433,8 @@ int CDribblePool::CheckShootAngle(CPlayer* p, int* a, int* b)
         *b = hi;
         return 1;
     }
-    const int K = (keeper->m_Status.ballAngle + 32768) & 0xFFFF;
-    const int kd = keeper->m_Status.ballDistance;
+    const int K = (keeper->m_Status.BallAngle() + 32768) & 0xFFFF;
+    const int kd = keeper->m_Status.BallDistance();
     const int w = kd > 16000 ? 0 : FX_Atan2Idx(1200, kd);
     const int L = (K - w) - lo, R = hi - (K + w);
     bool left;
@@ -473,7 +473,7 @@ _CPUDecision CDribblePool::GetShootScore(CPlayer* p)
         return none;
     const M3DXVector3& pos = p->m_Status.position;
     const int goalX = team->ConvertPos(kGoalLine);
-    const int kd = keeper->m_Status.ballDistance;
+    const int kd = keeper->m_Status.BallDistance();
     const bool skill = SpecialSkill(p, 2) != 0;
     if (!skill) {
         if (CVectorHelper::Distance(pos.x - goalX, pos.z) / 256 > 128 && kd > 32000)
@@ -515,7 +515,7 @@ _CPUDecision CDribblePool::GetShootScore(CPlayer* p)
     if (IsPlayerOffside(p))
         return none;
     // A team-mate in the box: set him up with a pass of one kind or another.
-    const int d = p->m_Status.ballDistance;
+    const int d = p->m_Status.BallDistance();
     _CPUDecision through = none, shortPass = none, longPass = none;
     if (d > 10752 && d < 92160) {
         M3DXVector3 point;
@@ -569,8 +569,8 @@ int CDribblePool::GetCloseOpPlayer(int* dir, int* count)
         CPlayer* q = team->m_pOpTeam->GetPlayer(i);
         if (!Available(q))
             continue;
-        if (q->m_Status.ballDistance < bestDistance) {
-            bestDistance = q->m_Status.ballDistance;
+        if (q->m_Status.BallDistance() < bestDistance) {
+            bestDistance = q->m_Status.BallDistance();
             best = i;
             ++n;
         }
@@ -712,7 +712,7 @@ int CDribblePool::CheckPosition()
         if (IsPlayerOffside(p) || (p->IsInForbiddenZone(1) && GetOpPlayerAroundMe(p, 0) > 0))
             continue;
         entry = _CPUDecision{0, 0, p, p->m_Status.position};
-        const int d = p->m_Status.ballDistance;
+        const int d = p->m_Status.BallDistance();
 
         _CPUDecision shortCand = entry, longCand = entry;
         if (d > 10752 && d < 92160) {
@@ -725,7 +725,7 @@ int CDribblePool::CheckPosition()
                 shortCand = _CPUDecision{2, sScore, p, p->m_Status.position};
             // Straight after a kick-off the first pass goes back or square to a team-mate.
             if ((s->prevMatchState == MATCH_STATE_GOAL || s->prevMatchState == MATCH_STATE_KICKOFF) && tick <= 29 &&
-                CVectorHelper::DirDiffAbsIn(1, team->ConvertDir(p->m_Status.ballDirection & 15), 4))
+                CVectorHelper::DirDiffAbsIn(1, team->ConvertDir(p->m_Status.BallDirection() & 15), 4))
                 shortCand = _CPUDecision{2, (shortCand.score + 50) * (d < 64000 ? 256 : 16), p, p->m_Status.position};
         }
         if (d > 46080 && d <= 140799 && place != 0) {

@@ -144,7 +144,7 @@ int CDribblePool::CheckAvailDribbleDir(int* flags)
         near -= 2560;
     const int far = home ? 23040 : 12800;
     const bool wide = owner->IsNearForbiddenZone(0);
-    const int wanted = owner->m_Status.ballDirection & 15;
+    const int wanted = owner->m_Status.BallDirection() & 15;
     const bool fast = owner->m_Status.speed > owner->m_Status.runSpeed;
     for (int i = 1; i <= 10 && team->m_pOpTeam; ++i) {
         CPlayer* q = team->m_pOpTeam->GetPlayer(i);
@@ -280,8 +280,8 @@ void CDribblePool::DoDribble()
 
     // A trick against a close opponent near the box, by a player who has it in him.
     if (m_iTrickMark == -1 && nearest != -1 && team->m_pOpTeam &&
-        team->m_pOpTeam->GetPlayer(nearest)->m_Status.ballDistance < far && st.state == PLAYER_STATE_RUNTOWITHBALL &&
-        st.ballDistance <= 2400 && !home && team->ConvertPos(st.position.x) > 86160 && owner->m_pDataBase &&
+        team->m_pOpTeam->GetPlayer(nearest)->m_Status.BallDistance() < far && st.state == PLAYER_STATE_RUNTOWITHBALL &&
+        st.BallDistance() <= 2400 && !home && team->ConvertPos(st.position.x) > 86160 && owner->m_pDataBase &&
         owner->m_pDataBase->specialSkill[5] && st.state != PLAYER_STATE_SPECIALDRIBBLE &&
         CVectorHelper::DirDiffAbsIn(1, A, st.direction & 15)) {
         int p1, p2;

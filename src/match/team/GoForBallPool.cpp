@@ -127,7 +127,7 @@ void CGoForBallPool::Update()
 
     if (m_iHumanFlag) {
         CPlayer* receiver = s->pBallReceiver[team->m_iSide & 1];
-        if ((receiver && receiver->m_Status.command == PLAYER_COMMAND_GETBALL) || member->m_Status.ballDistance <= 600)
+        if ((receiver && receiver->m_Status.command == PLAYER_COMMAND_GETBALL) || member->m_Status.BallDistance() <= 600)
             return;
         if (!member->m_pInput) {
             Release(member);
@@ -210,7 +210,7 @@ int CGoForBallPool::CheckShoot()
     if (X > 400 && Z <= 128 && (X <= 469 || Z <= 89))
         return 1;
     CPlayer* keeper = team->m_pOpTeam ? team->m_pOpTeam->GetPlayer(0) : nullptr;
-    if (keeper && keeper->m_Status.ballDistance <= 19999)
+    if (keeper && keeper->m_Status.BallDistance() <= 19999)
         return 1;
     return valid ? 1 : 0;
 }
@@ -251,7 +251,7 @@ int CGoForBallPool::CheckOutOfTrouble()
     int sum = 0;
     for (int i = 1; i <= 10; ++i) {
         CPlayer* p = team->GetPlayer(i);
-        const int d = p->m_Status.ballDistance;
+        const int d = p->m_Status.BallDistance();
         if (p == member || !Available(p) || d <= 92160 || d > 140799)
             continue;
         weight[i] = dribble->GetLongPassScore(p, dribble->GetOpPlayerAroundMe(p, 0)) + 10;
@@ -299,12 +299,12 @@ int CGoForBallPool::CheckPass()
     int best = 0;
     for (int i = 1; i <= 10; ++i) {
         CPlayer* p = team->GetPlayer(i);
-        if (p == member || !Available(p) || p->m_Status.ballDistance <= 18751 || dribble->IsPlayerOffside(p))
+        if (p == member || !Available(p) || p->m_Status.BallDistance() <= 18751 || dribble->IsPlayerOffside(p))
             continue;
         const int dx = p->m_Status.position.x - from.x, dz = p->m_Status.position.z - from.z;
         const int sector = CVectorHelper::DirFromCoordinate(dx, dz);
         const int local = team->ConvertDir(sector);
-        if (local > 7 || !CVectorHelper::DirDiffAbsIn(5, member->m_Status.ballDirection & 15, sector))
+        if (local > 7 || !CVectorHelper::DirDiffAbsIn(5, member->m_Status.BallDirection() & 15, sector))
             continue;
         const int d = CVectorHelper::Distance(dx, dz);
         if (d > reach)

@@ -123,7 +123,7 @@ void CMarkPool::UpdateOnePlayer(CPlayer* member, int slot, CPlayer* lastMan)
         T = O + CVectorHelper::Vec3FromCoordinateAndLen(6000 - 1000 * GetDifficult(), u.x, u.z);
     } else {
         T = O + CVectorHelper::Vec3FromCoordinateAndLen(5000, u.x, u.z) +
-            CVectorHelper::Vec3FromDegreeAndLen(5000, op->m_Status.ballAngle);
+            CVectorHelper::Vec3FromDegreeAndLen(5000, op->m_Status.BallAngle());
     }
 
     _PlayerStatus& st = member->m_Status;

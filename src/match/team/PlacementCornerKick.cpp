@@ -268,7 +268,7 @@ _CPUDecision CPlacementCornerKick::DoDecision()
         if (!scores->CheckShootAngle(p, &a, &b) || (b - a) / 1200 == 0)
             continue;
         const int o = scores->GetOpPlayerAroundMe(p, 0);
-        const int d = p->m_Status.ballDistance;
+        const int d = p->m_Status.BallDistance();
         const M3DXVector3 at = p->m_Status.position;
         // Each option aims at the receiver unless its score gives a point of its own.
         _CPUDecision through = {3, 0, p, at};

@@ -284,7 +284,7 @@ _CPUDecision CPlacementFreekick::DoDecision()
             continue;
         }
         const int o = scores->GetOpPlayerAroundMe(p, 0);
-        const int d = p->m_Status.ballDistance;
+        const int d = p->m_Status.BallDistance();
         int shortScore = d > 10752 && d < 92160 ? scores->GetShortPassScore(p, o) : 0;
         int longScore = d > 46080 && d < 140800 ? scores->GetLongPassScore(p, o) : 0;
         const int X = team->ConvertPos(at.x);

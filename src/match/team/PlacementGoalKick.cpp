@@ -103,7 +103,7 @@ _CPUDecision CPlacementGoalKick::DoDecision()
         if (!OnPitch(p))
             continue;
         const int o = scores->GetOpPlayerAroundMe(p, 0);
-        const int d = p->m_Status.ballDistance;
+        const int d = p->m_Status.BallDistance();
         const int shortScore = d > 10752 && d < 92160 ? scores->GetShortPassScore(p, o) : 0;
         const int longScore = d > 46080 && d < 140800 ? scores->GetLongPassScore(p, o) : 0;
         if (shortScore + longScore <= 0)

@@ -38,7 +38,7 @@ constexpr int kActionShortPass = 2;
 constexpr int kActionShot = 4;
 
 // The facing a player wants: towards the ball, as the team manager refreshes it every tick.
-inline int WantedFacing(const CPlayer* p) { return p->m_Status.ballDirection & 15; }
+inline int WantedFacing(const CPlayer* p) { return p->m_Status.BallDirection() & 15; }
 
 inline bool FacesWanted(const CPlayer* p) { return (p->m_Status.direction & 15) == WantedFacing(p); }
 

@@ -69,7 +69,7 @@ int CSupportPool::GetSupportType(int place)
     if (role == kCentreDefenderRole && X > 0)
         return SUPPORT_NONE;
     const int zone = X < -54066 ? 0 : X > 54067 ? 2 : 1;
-    const int d = p->m_Status.ballDistance;
+    const int d = p->m_Status.BallDistance();
     const int band = d > 86016 ? 0 : d > 43008 ? 1 : d > 21504 ? 2 : 3;
     const int value = stSupportDecide[(zone * 7 + role) * 4 + band];
     if (value <= 3)
@@ -99,7 +99,7 @@ int CSupportPool::Add(int place, _SupportType type)
     CPlayer* p = team->GetPlayer(place);
     if (type == SUPPORT_FORWARD_RUN &&
         (team->ConvertPos(p->m_Status.position.x) > 92160 ||
-         CVectorHelper::DirDiffAbsIn(1, p->m_Status.ballDirection & 15, team->ConvertDir(4))))
+         CVectorHelper::DirDiffAbsIn(1, p->m_Status.BallDirection() & 15, team->ConvertDir(4))))
         type = SUPPORT_SEEK_SPACE;
     SupportRecord& r = m_Record[place];
     if (p->m_Status.pool == this) {
@@ -156,12 +156,12 @@ void CSupportPool::GetBestSeekPosition(int place, M3DXVector3* point, bool showF
     if (!footBall)
         return;
     const M3DXVector3 ball = footBall->m_Position;
-    const int a0 = (p->m_Status.ballAngle + 32768) & 0xFFFF;
+    const int a0 = (p->m_Status.BallAngle() + 32768) & 0xFFFF;
     const int lo[3] = {(a0 - 6000) & 0xFFFF, (a0 - 3000) & 0xFFFF, (a0 + 3000) & 0xFFFF};
     const int hi[3] = {(a0 - 3000) & 0xFFFF, (a0 + 3000) & 0xFFFF, (a0 + 6000) & 0xFFFF};
 
     M3DXVector3 Q = p->m_Status.position;
-    if (p->m_Status.ballDistance < 21504 || showForBall)
+    if (p->m_Status.BallDistance() < 21504 || showForBall)
         Q = ball + CVectorHelper::Vec3FromDegreeAndLen(32256, a0);
     const int L = CVectorHelper::Distance(Q.x - ball.x, Q.z - ball.z);
     const int ring[3] = {L - 5000, L, L + 5000};
@@ -174,8 +174,8 @@ void CSupportPool::GetBestSeekPosition(int place, M3DXVector3* point, bool showF
         const CPlayer* q = team->m_pOpTeam->GetPlayer(i);
         if (q->m_iControlMode == CONTROL_MODE_OFF)
             continue;
-        const int angle = (q->m_Status.ballAngle + 32768) & 0xFFFF;
-        const int D = q->m_Status.ballDistance;
+        const int angle = (q->m_Status.BallAngle() + 32768) & 0xFFFF;
+        const int D = q->m_Status.BallDistance();
         for (int s = 0; s < 3; ++s) {
             if (!CVectorHelper::DegreeBetween(angle, lo[s], hi[s], true))
                 continue;
@@ -203,10 +203,10 @@ void CSupportPool::GetBestSeekPosition(int place, M3DXVector3* point, bool showF
     const _TeamFormation_PlayerInfo* spot = formation->GetMyPosition(p, &fx, &fz, ball);
     const int wx = team->GridToPos(spot->column) - ball.x, wz = team->GridToPos(spot->row) - ball.z;
     const int W = CVectorHelper::Distance(wx, wz);
-    if (W - p->m_Status.ballDistance > 15000)
+    if (W - p->m_Status.BallDistance() > 15000)
         for (int s = 0; s < 3; ++s)
             close(s, 0);
-    else if (p->m_Status.ballDistance - W > 15000)
+    else if (p->m_Status.BallDistance() - W > 15000)
         for (int s = 0; s < 3; ++s)
             close(s, 2);
     const int diff = CVectorHelper::DegreeDiff(CVectorHelper::DegreeFromCoordinate(wx, wz), a0);

@@ -407,7 +407,7 @@ void CTeam::ChooseAssistPresser(const M3DXVector3& T)
         M3DXVector3 at = pos;
         if (CVectorHelper::CalculateShadowPointSideInfo(&from, &to, &at) == 0) {
             const M3DXVector3 foot = *helper.CalculateShadowPoint(&from, &to, &at);
-            const int cost = CVectorHelper::Distance(pos.x - foot.x, pos.z - foot.z) + p->m_Status.ballDistance;
+            const int cost = CVectorHelper::Distance(pos.x - foot.x, pos.z - foot.z) + p->m_Status.BallDistance();
             if (!b || cost < bestB) {
                 b = p;
                 bestB = cost;
@@ -455,7 +455,7 @@ void CTeam::AssignGetBallPlayer()
         if (!Available(p) || (i == 0 && !keeperMay) || RunsLoseBallInertia(p))
             continue;
         const int d = toTarget ? CVectorHelper::Distance(p->m_Status.position.x - tx, p->m_Status.position.z - tz)
-                               : p->m_Status.ballDistance;
+                               : p->m_Status.BallDistance();
         if (!best || d < bestDistance) {
             best = p;
             bestDistance = d;
@@ -486,11 +486,11 @@ void CTeam::AssignSupportPlayer()
         CPlayer* p = &m_Players[i];
         if (p == owner || !Available(p) || p->m_Status.command == PLAYER_COMMAND_GETBALL)
             continue;
-        const int diff = std::abs(CVectorHelper::DegreeDiff(D, p->m_Status.ballAngle & 0xFFFF));
+        const int diff = std::abs(CVectorHelper::DegreeDiff(D, p->m_Status.BallAngle() & 0xFFFF));
         const bool member = InPool(p, AI_POOL_SUPPORT);
         const int kind = member ? support->GetSupportKind(i) : SUPPORT_NONE;
         // Ahead of the owner: offer support.
-        if (diff <= 0x2000 || (diff <= 0x3000 && p->m_Status.ballDistance < 8000)) {
+        if (diff <= 0x2000 || (diff <= 0x3000 && p->m_Status.BallDistance() < 8000)) {
             if (member && kind != SUPPORT_NONE && kind != SUPPORT_HOLD)
                 continue;
             const int type = support->GetSupportType(i);

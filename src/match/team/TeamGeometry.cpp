@@ -266,7 +266,7 @@ CPlayer* CTeam::GetNearestPlayerToBall()
     CPlayer* best = nullptr;
     for (int i = 1; i <= 10; ++i) {
         CPlayer* p = &m_Players[i];
-        if (Available(p) && (!best || p->m_Status.ballDistance < best->m_Status.ballDistance))
+        if (Available(p) && (!best || p->m_Status.BallDistance() < best->m_Status.BallDistance()))
             best = p;
     }
     return best;
@@ -275,14 +275,16 @@ CPlayer* CTeam::GetNearestPlayerToBall()
 bool CTeam::IsPlayerInSector(int centre, int halfWidth, int range, CPlayer* p, int* angle, int* distance, int useStored,
                              const M3DXVector3* point)
 {
+    // Out of range he is outside whatever his angle: it is not measured (nor written out).
     int a, d;
     if (useStored || !point) {
-        a = (p->m_Status.ballAngle + 0x8000) & 0xFFFF;
-        d = p->m_Status.ballDistance;
+        d = p->m_Status.BallDistance();
+        if (d > range)
+            return false;
+        a = (p->m_Status.BallAngle() + 0x8000) & 0xFFFF;
     } else {
         const int dx = p->m_Status.position.x - point->x, dz = p->m_Status.position.z - point->z;
         d = CVectorHelper::Distance(dx, dz);
-        // Out of range he is outside whatever his angle: it is not measured.
         if (d > range)
             return false;
         a = CVectorHelper::DegreeFromCoordinate(dx, dz);
@@ -354,8 +356,8 @@ int CTeam::GetBlockPlayerInSector(int centre, int halfWidth, int range, int maxT
         int a = 0, d = 0;
         bool inside = IsPlayerInSector(centre, halfWidth, range, p, &a, &d, useStored, point);
         // An opponent close to the ball blocks a wider lane.
-        if (!inside && p->m_Status.ballDistance <= 11999 && halfWidth < 0x4000) {
-            int wider = p->m_Status.ballDistance <= 5999 ? 0x4000 : 2 * halfWidth;
+        if (!inside && p->m_Status.BallDistance() <= 11999 && halfWidth < 0x4000) {
+            int wider = p->m_Status.BallDistance() <= 5999 ? 0x4000 : 2 * halfWidth;
             if (wider > 0x4000)
                 wider = 0x4000;
             inside = IsPlayerInSector(centre, wider, range, p, &a, &d, useStored, point);

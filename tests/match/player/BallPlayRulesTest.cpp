@@ -46,10 +46,7 @@ protected:
         for (int side = 0; side < 2; ++side)
             for (int i = 0; i < 11; ++i) {
                 _PlayerStatus& st = world.Player(side, i)->m_Status;
-                const int dx = at.x - st.position.x, dz = at.z - st.position.z;
-                st.ballAngle = CVectorHelper::DegreeFromCoordinate(dx, dz);
-                st.ballDirection = int16_t(CVectorHelper::DirFromDegree(st.ballAngle));
-                st.ballDistance = CVectorHelper::Distance(dx, dz);
+                st.ballBearing.SetOffset(at.x - st.position.x, at.z - st.position.z);
             }
     }
 
@@ -130,7 +127,7 @@ TEST_F(BallPlayRules, NothingIsChosenOutsidePlayOrOutOfReach)
     world.Status().placementState = PLACEMENT_STATE_POSITIONING;
     EXPECT_TRUE(me->GetPlayerGetBallAction(PLAYERGETBALL_TURN, 4, nullptr, &contact));
     world.Status().matchState = MATCH_STATE_OPENPLAY;
-    me->m_Status.ballDistance = 9601;
+    me->m_Status.ballBearing.GiveDistance(9601);
     EXPECT_FALSE(me->GetPlayerGetBallAction(PLAYERGETBALL_TURN, 4, nullptr, &contact));
 }
 
@@ -206,7 +203,7 @@ TEST_F(BallPlayRules, ACrossGoesToTheFarMateAheadOfHim)
     // Ahead of him towards goal, inside the goal area's depth, with the power in its height.
     EXPECT_GE(target.x, 108160);
     EXPECT_LE(target.x, 132668);
-    EXPECT_EQ(target.y, far->m_Status.ballDistance / 1408);
+    EXPECT_EQ(target.y, far->m_Status.BallDistance() / 1408);
 }
 
 // The extra height of a long pass grows as the long-passing ability falls below 80; a better

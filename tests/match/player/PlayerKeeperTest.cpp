@@ -134,7 +134,7 @@ TEST_F(PlayerKeeper, HeGuardsHisAngle)
         EXPECT_LE(CVectorHelper::Distance(d.x, d.z), keeper->m_Status.jogSpeed) << z;
         EXPECT_EQ(keeper->m_Status.behavior, PLAYER_BEHAVIOR_GK_GUARD) << z;
         // He faces the ball.
-        EXPECT_LE(std::abs(CVectorHelper::DirDiff(keeper->m_Status.direction, keeper->m_Status.ballDirection)), 1) << z;
+        EXPECT_LE(std::abs(CVectorHelper::DirDiff(keeper->m_Status.direction, keeper->m_Status.BallDirection())), 1) << z;
     }
 }
 
@@ -250,8 +250,10 @@ TEST_F(PlayerKeeper, ABallAlreadyOnHisLineIsWardedInOneStep)
     world.Status().pLastKicker = attacker;
     ball->SetBallOutTo(FOOTBALLSTATE_SHOOT, 1, -200, 60, 0, 0, 0);
     ball->m_Velocity = M3DXVector3(2500, 0, 0);
-    keeper->m_Status.ballAngle = 0x8000;
-    keeper->m_Status.ballDirection = 8;
+    // The ball straight ahead along +z (angle 0x8000, sector 8), at the distance last measured.
+    const int distance = keeper->m_Status.BallDistance();
+    keeper->m_Status.ballBearing.SetOffset(0, 1);
+    keeper->m_Status.ballBearing.GiveDistance(distance);
     keeper->m_StateGKGuardMove.DoFakeSave();
     ASSERT_EQ(keeper->m_Status.state, PLAYER_STATE_GK_SAVE);
     const int b = keeper->m_Status.behavior;

@@ -141,8 +141,8 @@ TEST_F(PlayerShove, ADuelForTheBallSlowsTheOneFartherFromIt)
         {800, 1200, 1001 * 90 / 100, 1001 * 90 / 100},
     };
     for (const Case& c : cases) {
-        owner->m_Status.ballDistance = c.ownerBall;
-        rival->m_Status.ballDistance = c.rivalBall;
+        owner->m_Status.ballBearing.GiveDistance(c.ownerBall);
+        rival->m_Status.ballBearing.GiveDistance(c.rivalBall);
         Shove();
         EXPECT_EQ(owner->m_Status.contactSpeed, c.ownerSpeed);
         EXPECT_EQ(rival->m_Status.contactSpeed, c.rivalSpeed);

@@ -255,7 +255,7 @@ TEST_F(DribblePoolTest, TricksStartInEveryDirectionOfTheAttack)
         w.Put(Op(4), 100000 + CVectorHelper::Vec3FromDirAndLen(6000, direction).x,
               20000 + CVectorHelper::Vec3FromDirAndLen(6000, direction).z);
         w.Settle();
-        owner->m_Status.ballDistance = 500;
+        owner->m_Status.ballBearing.GiveDistance(500);
         pool->UpdateAttackDirection();
         ASSERT_EQ(pool->GetAttackMode(), 2);
         owner->m_iCoachSpecialDribble = 0;

@@ -140,7 +140,7 @@ TEST_F(OpenPlayPool, FormationRunsPlayersToTheirSpots)
     pool->GetMyPosition(P(6), &tx, &tz, w.Ball()->m_Position);
     w.Put(P(6), tx, tz);
     w.Settle();
-    w.Put(P(6), tx, tz, P(6)->m_Status.ballDirection);
+    w.Put(P(6), tx, tz, P(6)->m_Status.BallDirection());
     pool->Update();
     EXPECT_EQ(P(6)->m_Status.command, PLAYER_COMMAND_WAIT);
 }
@@ -311,7 +311,7 @@ TEST_F(OpenPlayPool, SeekingSpaceAvoidsOpponents)
         w.Put(Op(i), CVectorHelper::Vec3FromDegreeAndLen(1000, (i * 6553) & 0xFFFF).x,
               CVectorHelper::Vec3FromDegreeAndLen(1000, (i * 6553) & 0xFFFF).z);
     // Make sure the three sectors round the player are covered near the ball.
-    const int a0 = (P(8)->m_Status.ballAngle + 32768) & 0xFFFF;
+    const int a0 = (P(8)->m_Status.BallAngle() + 32768) & 0xFFFF;
     for (int k = 0; k < 3; ++k)
         w.Put(Op(k + 1), CVectorHelper::Vec3FromDegreeAndLen(1000, (a0 - 4500 + 4500 * k) & 0xFFFF).x,
               CVectorHelper::Vec3FromDegreeAndLen(1000, (a0 - 4500 + 4500 * k) & 0xFFFF).z);
@@ -384,8 +384,8 @@ TEST_F(OpenPlayPool, AKeeperInHisBoxClearsNothingDirectly)
     EXPECT_EQ(chase->CheckOutOfTrouble(), 1) << "after a special shot he may clear it";
     // Up the pitch to a team-mate far from the ball.
     ASSERT_NE(chase->GetTargetPlayer(), nullptr);
-    EXPECT_GT(chase->GetTargetPlayer()->m_Status.ballDistance, 92160);
-    EXPECT_LE(chase->GetTargetPlayer()->m_Status.ballDistance, 140799);
+    EXPECT_GT(chase->GetTargetPlayer()->m_Status.BallDistance(), 92160);
+    EXPECT_LE(chase->GetTargetPlayer()->m_Status.BallDistance(), 140799);
 }
 
 TEST_F(OpenPlayPool, AComputerChaserBecomesTheReceiver)
