@@ -40,26 +40,34 @@ template <int R, int C> void StorePanel(_DoorNetReplayInfo& net, int panel, cons
     net.columns = C;
     net.rows = R;
     // The net moves most of the match, so this runs nearly every frame: both grids are row by
-    // row with rows of C, so they are walked as one run, four heights at a time where the
+    // row with rows of C, so they are walked as one run, eight heights at a time where the
     // processor can.
     const KGVertices* from = &grid[0][0];
     int16_t* to = &net.height[0][0];
     int i = 0;
 #if defined(__SSE2__)
     static_assert(R * C % 4 == 0, "the grid is walked four at a time");
-    for (; i < R * C; i += 4) {
-        const __m128 h = _mm_setr_ps(from[i].h, from[i + 1].h, from[i + 2].h, from[i + 3].h);
-        const __m128i v = _mm_cvttps_epi32(h);
-        // A lane the conversion could not take (NaN, out of range): the four again one by one.
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_set1_epi32(INT32_MIN))) != 0) {
-            for (int k = i; k < i + 4; ++k)
-                to[k] = static_cast<int16_t>(FloatToInt(from[k].h));
-            continue;
-        }
-        // The low 16 bits of each, as the cast to int16_t keeps them.
-        const __m128i low = _mm_srai_epi32(_mm_slli_epi32(v, 16), 16);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), _mm_packs_epi32(low, low));
+    // The low 16 bits of each of eight heights, as the cast to int16_t keeps them; a lane the
+    // conversion could not take (NaN, out of range) reads INT32_MIN and is marked in `bad`.
+    const __m128i failed = _mm_set1_epi32(INT32_MIN);
+    __m128i bad = _mm_setzero_si128();
+    auto four = [&](int at) {
+        const __m128i v = _mm_cvttps_epi32(_mm_setr_ps(from[at].h, from[at + 1].h, from[at + 2].h, from[at + 3].h));
+        bad = _mm_or_si128(bad, _mm_cmpeq_epi32(v, failed));
+        return _mm_srai_epi32(_mm_slli_epi32(v, 16), 16);
+    };
+    for (; i + 8 <= R * C; i += 8) {
+        const __m128i a = four(i), b = four(i + 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packs_epi32(a, b));
     }
+    if (i < R * C) {
+        const __m128i a = four(i);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), _mm_packs_epi32(a, a));
+        i += 4;
+    }
+    // Such a lane (or a height that is truly -2^31) is rare: the panel again one by one.
+    if (_mm_movemask_epi8(bad) != 0)
+        i = 0;
 #endif
     for (; i < R * C; ++i)
         to[i] = static_cast<int16_t>(FloatToInt(from[i].h));
