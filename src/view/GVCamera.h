@@ -16,6 +16,7 @@
 #include "engine/m3d/M3DXVector.h"
 #include "match/AIBase.h"
 #include "match/MatchCamera.h"
+#include "match/NearByPlayerSort.h"
 
 #include <cstdint>
 
@@ -27,39 +28,6 @@ enum CAMERA_PLAY_MODE {
     CAMERA_PLAY_MODE_1 = 1,
     CAMERA_PLAY_MODE_2 = 2,
     CAMERA_PLAY_MODE_COUNT = 3
-};
-
-// The set-piece taker's receiver search: up to ten team-mates scored by how closely they lie on
-// the camera's line of sight. Embedded in the camera.
-class CNearByPlayerSort {
-public:
-    static constexpr int kCandidates = 10;
-
-    CNearByPlayerSort();
-    virtual ~CNearByPlayerSort() {}
-
-    // Forgets the candidates; origin in render units, direction 4096-scaled.
-    void BeginNewSort(M3DXVector3 origin, M3DXVector3 direction);
-    // Scores a candidate at a render position by the cosine between the line of sight and the
-    // way to him. Candidates beyond the tenth are ignored.
-    void AddPlayerPositionToSort(M3DXVector3 position, int place);
-    // Sorts the candidates, best first, and gives the best one's place (0 when none was added).
-    int GetNearByPlayerIndex();
-
-    int GetCount() const { return m_nCount; }
-    const M3DXVector3& GetOrigin() const { return m_Origin; }
-    const M3DXVector3& GetDirection() const { return m_Direction; }
-
-private:
-    struct Pair {
-        int score = 0;
-        int place = 0;
-    };
-
-    int m_nCount = 0;
-    Pair m_Pairs[kCandidates] = {};
-    M3DXVector3 m_Origin;
-    M3DXVector3 m_Direction;
 };
 
 class CGVCamera : public CAIBase, public IMatchCamera {

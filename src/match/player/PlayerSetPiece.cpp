@@ -10,6 +10,7 @@
 #include "match/team/Team.h"
 #include "match/MatchCamera.h"
 #include "match/MatchHost.h"
+#include "match/NearByPlayerSort.h"
 
 using namespace playerlocal;
 
@@ -280,10 +281,15 @@ void CPlayerState_Placement::Start(void* param)
 void CPlayerState_Placement::LocateReceiver()
 {
     CPlayer* p = m_pPlayer;
-    IMatchCamera* camera = CameraOf(p);
-    if (!camera || !p->m_pTeam)
+    if (!p->m_pTeam)
         return;
-    if (!IsMultiPlayer(m_pPlayer) || IsLocalTaker())
+    IMatchCamera* camera = CameraOf(p);
+    // With no camera (the match server's match) his aim line alone picks the receiver, as a host
+    // picks it for the other device's taker: without one his pass would have nobody to go to.
+    CNearByPlayerSort aimSort;
+    if (!camera)
+        aimSort.BeginSortAlongAim(m_Param.spot, m_iAimAngle);
+    else if (!IsMultiPlayer(m_pPlayer) || IsLocalTaker())
         camera->BeginNewSort();
     else
         camera->BeginNewSort_ForClientPlacement(m_Param.spot, m_iAimAngle);
@@ -293,9 +299,13 @@ void CPlayerState_Placement::LocateReceiver()
             GroundDistance(mate->m_Status.position, m_pStatus->position) > kReceiverRange)
             continue;
         const M3DXVector3& q = mate->m_Status.position;
-        camera->AddPlayerPositionToSort(M3DXVector3(q.x >> 4, 0, q.z >> 4), i);
+        const M3DXVector3 at(q.x >> 4, 0, q.z >> 4);
+        if (camera)
+            camera->AddPlayerPositionToSort(at, i);
+        else
+            aimSort.AddPlayerPositionToSort(at, i);
     }
-    int index = camera->GetNearByPlayerIndex();
+    int index = camera ? camera->GetNearByPlayerIndex() : aimSort.GetNearByPlayerIndex();
     if (index == 0)
         index = 10;
     m_pReceiver = p->m_pTeam->GetPlayer(index);

@@ -1,6 +1,6 @@
 // A human's footballer driven by scripted keys through the entry points of the frame loop: the
 // keypad takes each frame's key word, then the match ticks. He runs with the stick, passes with
-// a tap of B and shoots by holding and releasing A.
+// a tap of B and shoots by holding and releasing A; at his own set piece a tap of B passes.
 #include "match/PitchPlaces.h"
 
 #include "engine/Keypad.h"
@@ -8,6 +8,7 @@
 #include "match/Input.h"
 #include "match/InputManager.h"
 #include "match/VectorHelper.h"
+#include "match/player/PlayerSetPiece.h"
 #include "support/PlayerWorld.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,51 @@ TEST_F(HumanAction, HoldingAndReleasingShootStrikesAtGoal)
     ASSERT_GE(line.frame, 0);
     EXPECT_LT(std::abs(line.position.z), 10240) << "between the posts";
     EXPECT_TRUE(FramesUntil(100, [&] { return world.Status().matchState == MATCH_STATE_GOAL; }));
+}
+
+// With no camera to follow the aim (the match server's match has none), the taker's aim line
+// still names the receiver: the tap that takes the set piece plays the ball to him rather than
+// leaving the taker running after a pass with nobody to go to.
+TEST_F(HumanAction, ATapOfPassTakesHisSetPieceToTheMateAlongHisAim)
+{
+    struct Case {
+        const char* what;
+        int matchState;
+        M3DXVector3 spot;
+        int kind;
+        M3DXVector3 mateAt;
+        // Another team-mate in reach, off the aim.
+        M3DXVector3 asideAt;
+    };
+    // Side 0 attacks +x.
+    const Case cases[] = {
+        {"goal kick", MATCH_STATE_GOALKICK, M3DXVector3(-129000, 0, 22000), PLACEMENT_KIND_DIRECT,
+         M3DXVector3(-105000, 0, 30000), M3DXVector3(-128000, 0, -8000)},
+        {"free kick", MATCH_STATE_FREEKICK, M3DXVector3(-20000, 0, -30000), PLACEMENT_KIND_DIRECT,
+         M3DXVector3(5000, 0, -38000), M3DXVector3(-45000, 0, -20000)},
+        {"corner", MATCH_STATE_CORNERKICK, M3DXVector3(135168, 0, 86016), PLACEMENT_KIND_CORNER,
+         M3DXVector3(118000, 0, 62000), M3DXVector3(100000, 0, 86000)},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Stand(mate, c.mateAt.x, c.mateAt.z, 12);
+        CPlayer* aside = world.Player(0, 4);
+        aside->SetAvailable(1);
+        Stand(aside, c.asideAt.x, c.asideAt.z, 4);
+        world.Flow()->SetMatchState(c.matchState, world.Team(0), c.spot.x, c.spot.z);
+        world.Status().placementState = PLACEMENT_STATE_POSITIONING;
+        world.Status().pPotentialReceiver = nullptr;
+        _Cmd_Param_Placement placement = {c.spot, c.kind};
+        me->SetCommand(PLAYER_COMMAND_PLACEMENT, &placement);
+        // Past the first steps, in which the state takes no kick.
+        Frame(0, 25);
+        ASSERT_EQ(me->m_Status.state, PLAYER_STATE_PLACEMENT) << c.what;
+        EXPECT_EQ(me->m_StatePlacement.GetReceiver(), mate) << c.what;
+        Frame(kPassKey);
+        EXPECT_TRUE(FramesUntil(60, [&] { return world.Ball()->m_eState == FOOTBALLSTATE_PASS; }))
+            << c.what << ": command " << int(me->m_Status.command) << ", state " << int(me->m_Status.state);
+        EXPECT_EQ(world.Status().pBallReceiver[0], mate) << c.what;
+    }
 }
 
 } // namespace

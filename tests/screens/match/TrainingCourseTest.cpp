@@ -80,6 +80,12 @@ protected:
         // The overlay's captions are drawn in the game's fonts.
         game->InitFont();
         game->GetTouchScreen()->SetFloatPad(false);
+        // The match's step follows the frame rate measured over each second of frames: a run
+        // slowed by a busy machine would play the drills with other steps (and other flights)
+        // than a quick one. Unmeasured, every run takes the same steps.
+        if (game->IsFpsShown())
+            game->ShowFps();
+        ASSERT_EQ(game->GetMeasuredFps(), 0) << "nothing measured yet: the step stays the unmeasured one";
         _TouchList* list = factory->GetTouchList(kListTraining, 0);
         list->count = 9;
         list->areas[0] = _TouchArea{45, 2, 40, 41, 0, CGSMatchPlaying::TRAINING_ID_PAUSE};
