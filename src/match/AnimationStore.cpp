@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 const char szActName[kPlayerActionCount][36] = {
     "WAIT.anim", "WALK.anim", "RUN.anim", "RUN_FAST.anim",
@@ -208,17 +209,44 @@ CAnimationStore::~CAnimationStore()
     delete[] m_pSavedReplay;
 }
 
+namespace {
+
+CKineticGoal* NewNet(int side)
+{
+    M3DXVector3 at = kGoalPosition;
+    return new CKineticGoal(side, &at);
+}
+
+CKineticGoal* NewSettledNet(int side)
+{
+    CKineticGoal* goal = NewNet(side);
+    for (int i = 0; i < kNetSettleSteps && goal->Update() != 0; ++i) {
+    }
+    return goal;
+}
+
+// A new net settles from the same rest to the same floats every time, whatever its side went
+// through before: each side is settled once, and later nets take a copy of its motion.
+const CKineticGoal& SettledNet(int side)
+{
+    static const std::unique_ptr<const CKineticGoal> settled[2] = {std::unique_ptr<const CKineticGoal>(NewSettledNet(0)),
+                                                                   std::unique_ptr<const CKineticGoal>(NewSettledNet(1))};
+    return *settled[side];
+}
+
+} // namespace
+
 void CAnimationStore::CreateKineticGoals(bool settle)
 {
     DeleteKineticGoals();
     for (int side = 0; side < 2; ++side) {
-        M3DXVector3 at = kGoalPosition;
-        CKineticGoal* goal = new CKineticGoal(side, &at);
-        for (int i = 0; settle && i < kNetSettleSteps && goal->Update() != 0; ++i) {
-        }
+        CKineticGoal* goal = NewNet(side);
+        if (settle)
+            goal->CopyMotion(SettledNet(side));
         m_pKineticGoal[side] = goal;
     }
 }
+
 
 void CAnimationStore::DeleteKineticGoals()
 {
