@@ -11,8 +11,10 @@
 #include "match/team/Team.h"
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 const char szActName[kPlayerActionCount][36] = {
     "WAIT.anim", "WALK.anim", "RUN.anim", "RUN_FAST.anim",
@@ -208,17 +210,44 @@ CAnimationStore::~CAnimationStore()
     delete[] m_pSavedReplay;
 }
 
+namespace {
+
+CKineticGoal* NewNet(int side)
+{
+    M3DXVector3 at = kGoalPosition;
+    return new CKineticGoal(side, &at);
+}
+
+CKineticGoal* NewSettledNet(int side)
+{
+    CKineticGoal* goal = NewNet(side);
+    for (int i = 0; i < kNetSettleSteps && goal->Update() != 0; ++i) {
+    }
+    return goal;
+}
+
+// A new net settles from the same rest to the same floats every time, whatever its side went
+// through before: each side is settled once, and later nets take a copy of its motion.
+const CKineticGoal& SettledNet(int side)
+{
+    static const std::unique_ptr<const CKineticGoal> settled[2] = {std::unique_ptr<const CKineticGoal>(NewSettledNet(0)),
+                                                                   std::unique_ptr<const CKineticGoal>(NewSettledNet(1))};
+    return *settled[side];
+}
+
+} // namespace
+
 void CAnimationStore::CreateKineticGoals(bool settle)
 {
     DeleteKineticGoals();
     for (int side = 0; side < 2; ++side) {
-        M3DXVector3 at = kGoalPosition;
-        CKineticGoal* goal = new CKineticGoal(side, &at);
-        for (int i = 0; settle && i < kNetSettleSteps && goal->Update() != 0; ++i) {
-        }
+        CKineticGoal* goal = NewNet(side);
+        if (settle)
+            goal->CopyMotion(SettledNet(side));
         m_pKineticGoal[side] = goal;
     }
 }
+
 
 void CAnimationStore::DeleteKineticGoals()
 {
@@ -227,23 +256,55 @@ void CAnimationStore::DeleteKineticGoals()
     m_pKineticGoal[0] = m_pKineticGoal[1] = nullptr;
 }
 
-int CAnimationStore::Initialize(CM3DDevice2* device)
+namespace {
+
+// Loads the 138 actions into the controller; false when one is missing or damaged (each is
+// reported and its entry left empty).
+bool LoadPlayerActions(CM3DXAnimationController* controller, _AnimationSetInfo* infos)
 {
-    m_pM3DDevice = device;
-    ReleaseAnimationInfo();
-    int result = 0;
+    bool complete = true;
     for (int n = 0; n < kPlayerActionCount; ++n) {
         char name[48];
         std::snprintf(name, sizeof name, "Act\\%.35s", szActName[n]);
-        CM3DXAnimationSet* set = m_pController->Load(name, 1);
-        _AnimationSetInfo& info = m_AnimationSets[n];
+        CM3DXAnimationSet* set = controller->Load(name, 1);
+        _AnimationSetInfo& info = infos[n];
         info.pSet = set;
         info.nPeriod = set ? set->GetPeriod() : 0;
         info.nFrames = FramesOfPeriod(info.nPeriod);
         if (!set) {
             GV_LOG_ERROR("[CAnimationStore] animation \"%s\" is missing or damaged", name);
-            result = int(0x80004005);
+            complete = false;
         }
+    }
+    return complete;
+}
+
+} // namespace
+
+CPlayerActionSets::CPlayerActionSets() : m_pController(new CM3DXAnimationController()) {}
+
+CPlayerActionSets::~CPlayerActionSets() { delete m_pController; }
+
+std::shared_ptr<const CPlayerActionSets> CPlayerActionSets::Load()
+{
+    std::shared_ptr<CPlayerActionSets> actions(new CPlayerActionSets());
+    actions->m_bComplete = LoadPlayerActions(actions->m_pController, actions->m_Info);
+    return actions;
+}
+
+int CAnimationStore::Initialize(CM3DDevice2* device, std::shared_ptr<const CPlayerActionSets> actions)
+{
+    m_pM3DDevice = device;
+    ReleaseAnimationInfo();
+    int result = 0;
+    // A renderer binds the sets to its models: a store that draws parses its own.
+    if (actions && !device) {
+        std::copy_n(actions->Infos(), kPlayerActionCount, m_AnimationSets);
+        if (!actions->Complete())
+            result = int(0x80004005);
+        m_pSharedActions = std::move(actions);
+    } else if (!LoadPlayerActions(m_pController, m_AnimationSets)) {
+        result = int(0x80004005);
     }
     // The 22 players the renderer draws and the replay records, each at the origin.
     for (int i = 0; i < kBoundPlayers; ++i) {
@@ -304,5 +365,6 @@ void CAnimationStore::ReleaseAnimationInfo()
     m_pController = new CM3DXAnimationController();
     for (_AnimationSetInfo& info : m_AnimationSets)
         info = _AnimationSetInfo{};
+    m_pSharedActions.reset();
     DeleteKineticGoals();
 }

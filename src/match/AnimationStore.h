@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,30 @@ struct _AnimationSetInfo {
     CM3DXAnimationSet* pSet = nullptr;
     int32_t nPeriod = 0;
     int32_t nFrames = 0;
+};
+
+// The 138 actions parsed once, for stores that nothing draws. Nothing writes into a set once it
+// is loaded (only a renderer binds a set's tracks to its models, and it binds its own store's
+// sets), so every match of a run can take the same sets instead of parsing them again.
+class CPlayerActionSets {
+public:
+    // Parses the actions from the packs; each one missing or damaged is reported and leaves its
+    // entry empty and Complete() false.
+    static std::shared_ptr<const CPlayerActionSets> Load();
+    ~CPlayerActionSets();
+    CPlayerActionSets(const CPlayerActionSets&) = delete;
+    CPlayerActionSets& operator=(const CPlayerActionSets&) = delete;
+
+    bool Complete() const { return m_bComplete; }
+    // The 138 actions in action order, as a store hands them out.
+    const _AnimationSetInfo* Infos() const { return m_Info; }
+
+private:
+    CPlayerActionSets();
+    // Owns the sets.
+    CM3DXAnimationController* m_pController = nullptr;
+    _AnimationSetInfo m_Info[kPlayerActionCount] = {};
+    bool m_bComplete = false;
 };
 
 // The key-frame record of one behaviour, 28 bytes, as the global data holder keeps it and the
@@ -144,7 +169,9 @@ public:
     // origin, clears the replay ring and the highlight store, and sets up both goal nets at
     // rest. 0, or 0x80004005 when an animation or the table cannot be loaded (each is reported);
     // the match must not start then.
-    int Initialize(CM3DDevice2* device);
+    // A store that nothing draws (no device) can be given the actions already parsed: it then
+    // takes those sets, and keeps them alive, instead of parsing its own.
+    int Initialize(CM3DDevice2* device, std::shared_ptr<const CPlayerActionSets> actions = nullptr);
     // Null for an action outside 0..137.
     const _AnimationSetInfo* GetAnimationSetInfo(int action) const;
     // Deletes the animation sets and both goal nets (when the match state is left).
@@ -290,6 +317,8 @@ private:
     CM3DDevice2* m_pM3DDevice = nullptr;
     CM3DXAnimationController* m_pController = nullptr;
     _AnimationSetInfo m_AnimationSets[kPlayerActionCount] = {};
+    // The shared actions the sets above belong to, when the store was given them.
+    std::shared_ptr<const CPlayerActionSets> m_pSharedActions;
     CKineticGoal* m_pKineticGoal[2] = {};
 
     // The ring, the live scene saved when a replay starts, and the frame captured this tick (or

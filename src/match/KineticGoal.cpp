@@ -5,6 +5,7 @@
 #include "match/team/PlacementSteps.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 using PlacementSteps::kGoalLine;
@@ -53,6 +54,13 @@ template <int R, int C> void CKineticGoalPanel<R, C>::Smooth()
     for (int r = 1; r <= R - 2; ++r)
         for (int c = 1; c <= C - 2; ++c)
             m_Grid[r][c].v = (m_Grid[r][c - 1].v + m_Grid[r][c + 1].v + m_Grid[r - 1][c].v + m_Grid[r + 1][c].v) / 4.0f;
+}
+
+template <int R, int C> void CKineticGoalPanel<R, C>::CopyMotion(const CKineticGoalPanel& from)
+{
+    m_iMoving = from.m_iMoving;
+    m_iLastMotion = from.m_iLastMotion;
+    std::memcpy(m_Grid, from.m_Grid, sizeof m_Grid);
 }
 
 template <int R, int C>
@@ -218,6 +226,15 @@ int CKineticGoal::Update()
     if (sum == 0)
         m_iMoving = 0;
     return sum;
+}
+
+void CKineticGoal::CopyMotion(const CKineticGoal& from)
+{
+    m_iMoving = from.m_iMoving;
+    m_pTop->CopyMotion(*from.m_pTop);
+    m_pBack->CopyMotion(*from.m_pBack);
+    m_pLeft->CopyMotion(*from.m_pLeft);
+    m_pRight->CopyMotion(*from.m_pRight);
 }
 
 bool CKineticGoal::NeedUpdate() const { return m_pTop->m_iMoving || m_pBack->m_iMoving || m_pLeft->m_iMoving || m_pRight->m_iMoving; }

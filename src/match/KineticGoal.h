@@ -40,6 +40,9 @@ public:
     void Smooth();
     void SetUpdate() { m_iMoving = 1; }
     void EndUpdate() { m_iMoving = 0; }
+    // Takes the other panel's motion (grid, moving flag, last motion); its place and drawing
+    // stay its own.
+    void CopyMotion(const CKineticGoalPanel& from);
 
     CKineticGoal* m_pGoal = nullptr;
     int32_t m_iX = 0, m_iY = 0, m_iZ = 0;
@@ -109,6 +112,9 @@ public:
     bool NeedUpdate() const;
     void SetUpdate() { m_iMoving = 1; }
     void EndUpdate() { m_iMoving = 0; }
+    // Takes the motion of another goal of the same side: all that Update reads and writes, so
+    // the copy moves on exactly as the other would.
+    void CopyMotion(const CKineticGoal& from);
 
     CKineticGoal_Top* m_pTop = nullptr;
     CKineticGoal_Back* m_pBack = nullptr;

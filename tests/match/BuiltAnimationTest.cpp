@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -162,6 +163,42 @@ TEST_F(BuiltAnimations, EveryActionLoadsWithItsLength)
     EXPECT_GT(s_manager->GetAnimationSetInfo(127)->nPeriod / 2, 26 * 512);
     // The referee shows the card from time 8704 of his animation.
     EXPECT_GT(s_manager->GetAnimationSetInfo(116)->nPeriod / 2, 8704);
+}
+
+TEST_F(BuiltAnimations, AStoreGivenTheParsedActionsHandsOutWhatItWouldParse)
+{
+    std::shared_ptr<const CPlayerActionSets> actions = CPlayerActionSets::Load();
+    ASSERT_TRUE(actions->Complete());
+    auto store = std::make_unique<CAnimationStore>();
+    ASSERT_EQ(store->Initialize(nullptr, actions), 0);
+    for (int a = 0; a < kPlayerActionCount; ++a) {
+        SCOPED_TRACE(szActName[a]);
+        const _AnimationSetInfo* own = s_manager->GetAnimationSetInfo(a);
+        const _AnimationSetInfo* given = store->GetAnimationSetInfo(a);
+        EXPECT_EQ(given->pSet, actions->Infos()[a].pSet);
+        EXPECT_EQ(given->nPeriod, own->nPeriod);
+        EXPECT_EQ(given->nFrames, own->nFrames);
+        // Key for key the same tracks.
+        ASSERT_EQ(given->pSet->GetNumInterpolators(), own->pSet->GetNumInterpolators());
+        for (int t = 0; t < own->pSet->GetNumInterpolators(); ++t) {
+            const CM3DXKeyFrameInterpolator_Matrix* x = own->pSet->GetInterpolatorByIndex(t);
+            const CM3DXKeyFrameInterpolator_Matrix* y = given->pSet->GetInterpolatorByIndex(t);
+            EXPECT_STREQ(x->GetName(), y->GetName());
+            ASSERT_EQ(x->GetKeyCount(), y->GetKeyCount());
+            for (int k = 0; k < x->GetKeyCount(); ++k)
+                EXPECT_EQ(std::memcmp(x->GetKey(k), y->GetKey(k), sizeof *x->GetKey(k)), 0);
+        }
+    }
+    // The sets stay with the store after the caller lets go, and with the caller after the
+    // store is released.
+    const CM3DXAnimationSet* first = actions->Infos()[0].pSet;
+    std::weak_ptr<const CPlayerActionSets> watch = actions;
+    actions.reset();
+    EXPECT_FALSE(watch.expired());
+    EXPECT_EQ(store->GetAnimationSetInfo(0)->pSet, first);
+    store->ReleaseAnimationInfo();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(store->GetAnimationSetInfo(0)->pSet, nullptr);
 }
 
 TEST_F(BuiltAnimations, KeyFrameTableLoadsForEveryBehaviour)

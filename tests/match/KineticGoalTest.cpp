@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -208,4 +209,37 @@ TEST(KineticGoal, EndUpdateOfTheBackForgetsItsMotion)
     goal->m_pBack->EndUpdate();
     EXPECT_EQ(0, goal->m_pBack->m_iMoving);
     EXPECT_EQ(0, goal->m_pBack->m_iLastMotion);
+}
+
+TEST(KineticGoal, ACopiedMotionMovesOnAsTheOriginal)
+{
+    // Copied at every step of a swing after hits on every panel, up to its rest: each copy's next
+    // step must match the original's, which needs all that Update reads.
+    for (int side : {0, 1}) {
+        SCOPED_TRACE(side);
+        auto original = RestingGoal(side);
+        original->m_pTop->SetHitPos(kLine + kCell * 5, -5000, 300);
+        original->m_pBack->SetHitPos(3000, 2000, 800);
+        original->m_pLeft->SetHitPos(kLine + kCell * 9, 1100, 3000);
+        M3DXVector3 elsewhere(-8448, 0, 0);
+        int steps = 0;
+        for (bool moving = true; moving && steps < 5000; ++steps) {
+            CKineticGoal copy(side, &elsewhere);
+            copy.CopyMotion(*original);
+            const int a = original->Update(), b = copy.Update();
+            ASSERT_EQ(a, b) << "step " << steps;
+            ASSERT_EQ(copy.m_pTop->m_iMoving, original->m_pTop->m_iMoving) << "step " << steps;
+            ASSERT_EQ(copy.m_pBack->m_iMoving, original->m_pBack->m_iMoving) << "step " << steps;
+            ASSERT_EQ(copy.m_pLeft->m_iMoving, original->m_pLeft->m_iMoving) << "step " << steps;
+            ASSERT_EQ(copy.m_pRight->m_iMoving, original->m_pRight->m_iMoving) << "step " << steps;
+            ASSERT_EQ(std::memcmp(copy.m_pTop->m_Grid, original->m_pTop->m_Grid, sizeof copy.m_pTop->m_Grid), 0);
+            ASSERT_EQ(std::memcmp(copy.m_pBack->m_Grid, original->m_pBack->m_Grid, sizeof copy.m_pBack->m_Grid), 0);
+            ASSERT_EQ(std::memcmp(copy.m_pLeft->m_Grid, original->m_pLeft->m_Grid, sizeof copy.m_pLeft->m_Grid), 0);
+            ASSERT_EQ(std::memcmp(copy.m_pRight->m_Grid, original->m_pRight->m_Grid, sizeof copy.m_pRight->m_Grid), 0);
+            // The copy keeps its own place.
+            ASSERT_EQ(copy.m_pTop->m_iX, -8448 - 214);
+            moving = a != 0;
+        }
+        EXPECT_LT(steps, 5000);
+    }
 }

@@ -30,6 +30,18 @@ int Stamp(const uint8_t* record)
     return v;
 }
 
+template <class Panel> bool SamePanelMotion(const Panel& a, const Panel& b)
+{
+    return a.m_iMoving == b.m_iMoving && a.m_iLastMotion == b.m_iLastMotion &&
+           std::memcmp(a.m_Grid, b.m_Grid, sizeof a.m_Grid) == 0;
+}
+
+bool SameMotion(const CKineticGoal& a, const CKineticGoal& b)
+{
+    return a.m_iMoving == b.m_iMoving && SamePanelMotion(*a.m_pTop, *b.m_pTop) &&
+           SamePanelMotion(*a.m_pBack, *b.m_pBack) && SamePanelMotion(*a.m_pLeft, *b.m_pLeft) &&
+           SamePanelMotion(*a.m_pRight, *b.m_pRight);
+}
 
 class ReplayRing : public ::testing::Test {
 protected:
@@ -87,6 +99,9 @@ TEST_F(ReplayRing, BindsTheTwentyTwoPlayersAndSetsUpTheNetsAtRest)
         EXPECT_EQ(Bound(i), world.Team(i / 11)->GetPlayer(i % 11)) << i;
     EXPECT_EQ(Bound(22), nullptr);
     // The loader has cleared the ring and set the nets moving for the first drawn frame.
+    // A net the last match left swinging changes nothing of the next set-up.
+    anim->GetKineticGoal(1)->m_pBack->SetHitPos(3000, 2000, 800);
+    anim->GetKineticGoal(1)->Update();
     CAnimationStore* fresh = anim;
     ASSERT_EQ(fresh->Initialize(nullptr), 0);
     EXPECT_EQ(fresh->GetStoredFrames(), 0);
@@ -96,6 +111,12 @@ TEST_F(ReplayRing, BindsTheTwentyTwoPlayersAndSetsUpTheNetsAtRest)
         ASSERT_NE(goal, nullptr);
         EXPECT_EQ(goal->m_iSide, end);
         EXPECT_FALSE(goal->NeedUpdate()) << "settled at set-up";
+        // The same bits as a new net settled step by step where the store puts it.
+        M3DXVector3 at(8668, 50, 0);
+        CKineticGoal plain(end, &at);
+        for (int i = 0; i < 10000 && plain.Update() != 0; ++i) {
+        }
+        EXPECT_TRUE(SameMotion(*goal, plain)) << end;
     }
     fresh->LoadMeshAndTexture(nullptr);
     EXPECT_TRUE(fresh->GetKineticGoal(0)->NeedUpdate());

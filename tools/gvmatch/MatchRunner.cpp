@@ -39,6 +39,7 @@ void CMatchRunner::ClosePacks()
         SetResourceManager(m_pPreviousPacks);
         StringInGame::Free();
     }
+    m_pActions.reset();
     delete m_pPacks;
     m_pPacks = nullptr;
     delete m_pGamePack;
@@ -92,7 +93,9 @@ bool CMatchRunner::Launch()
         return false;
     }
     m_pAIManager->GetDevice()->SetTickTimeOffset(kTickOffset);
-    if (m_pAIManager->GetAnimationManager()->Initialize(nullptr) != 0) {
+    if (!m_pActions)
+        m_pActions = CPlayerActionSets::Load();
+    if (m_pAIManager->GetAnimationManager()->Initialize(nullptr, m_pActions) != 0) {
         m_error = "the player animations could not be loaded";
         return false;
     }

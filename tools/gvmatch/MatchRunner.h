@@ -13,9 +13,11 @@
 #include "match/ComputerFriendly.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CAIManager;
+class CPlayerActionSets;
 class CResFile;
 class CResourceManager;
 class CTournament;
@@ -73,4 +75,7 @@ private:
     CResourceManager* m_pPreviousPacks = nullptr;
     CTournament* m_pDataBase = nullptr;
     CAIManager* m_pAIManager = nullptr;
+    // The player actions of the open packs, parsed for the first match and taken by every
+    // match's store: nothing a match does writes into them.
+    std::shared_ptr<const CPlayerActionSets> m_pActions;
 };

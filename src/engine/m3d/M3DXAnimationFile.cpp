@@ -21,6 +21,12 @@ constexpr int kSetSize = 68;
 constexpr int kTrackSize = 80;
 constexpr int kKeySize = 28;
 
+int16_t LeI16(const uint8_t* b) { return int16_t(uint16_t(b[0] | b[1] << 8)); }
+int32_t LeI32(const uint8_t* b)
+{
+    return int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+}
+
 }  // namespace
 
 bool M3DXCheckXFileHeader(const _M3DXFile_Header* header)
@@ -64,13 +70,16 @@ int M3DXParseAnimationSets(const uint8_t* data, int32_t size, const char* fileNa
             }
             auto* track = new CM3DXKeyFrameInterpolator_Matrix(frame, keys);
             out[i]->AddInterpolator(track);
-            for (int k = 0; k < keys; ++k) {
-                MtxFx44 m;
+            // A key: the matrix's three rotation columns and its translation, 16 bits each, then
+            // the time; the last row is (0, 0, 0, 4096).
+            const uint8_t* b = r.Take(keys * kKeySize);
+            for (int k = 0; k < keys; ++k, b += kKeySize) {
+                CM3DXKeyFrameInterpolator_Matrix::Key key;
                 const int at[12] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14};
-                for (int& v : m.m) v = 0;
-                for (int e = 0; e < 12; ++e) m.m[at[e]] = r.I16();
-                m.m[15] = 4096;
-                track->AddMatrixKey(m, r.I32());
+                for (int e = 0; e < 12; ++e) key.m[at[e]] = LeI16(b + 2 * e);
+                key.m[15] = 4096;
+                key.time = LeI32(b + 24);
+                track->AddKey(key);
             }
         }
         if (ok) out[i]->UpdateAnimationState();

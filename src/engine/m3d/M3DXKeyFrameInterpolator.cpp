@@ -20,21 +20,10 @@ CM3DXKeyFrameInterpolator_Matrix::~CM3DXKeyFrameInterpolator_Matrix()
 
 void CM3DXKeyFrameInterpolator_Matrix::AddMatrixKey(const MtxFx44& m, int time)
 {
-    if (m_nCount >= m_nCapacity) return;
-    Key& k = m_pKeys[m_nCount];
+    Key k;
     k.time = time;
     for (int i = 0; i < 16; ++i) k.m[i] = int16_t(m.m[i]);
-    if (m_nCount == 0) {
-        m_nFirstTime = time;
-    } else {
-        m_nPeriod = time - m_nFirstTime;
-        if (m_nCount == 1) {
-            m_nStep = m_nPeriod;
-            m_nOffset = m_nStep / 2;
-        }
-    }
-    m_nLastTime = time;
-    ++m_nCount;
+    AddKey(k);
 }
 
 void CM3DXKeyFrameInterpolator_Matrix::GetMatrixKey(MtxFx44* out, int time) const

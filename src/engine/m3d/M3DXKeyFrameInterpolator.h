@@ -27,6 +27,23 @@ public:
     // Stores the key when a slot is free (each element cut to 16 bits); the first two keys set
     // the step and the offset (half the step) that later times are rounded with.
     void AddMatrixKey(const MtxFx44& m, int time);
+    // The same with the key already in 16 bits (the file's own form, read without a matrix).
+    void AddKey(const Key& key)
+    {
+        if (m_nCount >= m_nCapacity) return;
+        m_pKeys[m_nCount] = key;
+        if (m_nCount == 0) {
+            m_nFirstTime = key.time;
+        } else {
+            m_nPeriod = key.time - m_nFirstTime;
+            if (m_nCount == 1) {
+                m_nStep = m_nPeriod;
+                m_nOffset = m_nStep / 2;
+            }
+        }
+        m_nLastTime = key.time;
+        ++m_nCount;
+    }
     // The key nearest to the time: index (time + offset) >> 10, clamped to the keys added.
     void GetMatrixKey(MtxFx44* out, int time) const;
     // Copies the key for the time into every bound frame matrix.

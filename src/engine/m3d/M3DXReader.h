@@ -39,6 +39,14 @@ public:
         return int16_t(uint16_t(b[0] | b[1] << 8));
     }
     uint16_t U16() { return uint16_t(I16()); }
+    // The next n bytes to decode in place; null (and failed) when fewer are left.
+    const uint8_t* Take(int32_t n)
+    {
+        if (!Need(n)) return nullptr;
+        const uint8_t* b = m_p + m_pos;
+        m_pos += n;
+        return b;
+    }
     bool Bytes(void* dst, int32_t n)
     {
         if (!Need(n)) return false;
