@@ -76,7 +76,8 @@ void CPlayer::UpdateFatigue()
     const float total = f.eventFatigue + static_cast<float>(f.runFatigue) + static_cast<float>(f.restAdjust);
     const int oldTotal = static_cast<int>(total);
 
-    m_pTeam->IncOnFieldPlyScoreInfo(m_iIndex, 0);
+    // The distance counter as it now stands; nothing below changes it.
+    const int distance = m_pTeam->IncOnFieldPlyScoreInfo(m_iIndex, PLYSCORE_DISTANCE);
 
     const int cap = static_cast<int>((100.0f - total) * 500.0f);
     if (OwnerOf(this) != this) {
@@ -114,7 +115,6 @@ void CPlayer::UpdateFatigue()
         const int i = (s - 60) / 10;
         const int maxDistance =
             kMaxDist[i] + (s - kStaminaPts[i]) * (kMaxDist[i + 1] - kMaxDist[i]) / (kStaminaPts[i + 1] - kStaminaPts[i]);
-        const int distance = m_pTeam->GetOnFieldPlyScoreInfo(m_iIndex, 0);
         f.runFatigue = ScaleByLength(distance * 25 / maxDistance, device->m_NewMatchInfo.matchLength);
     }
 
