@@ -188,22 +188,33 @@ int CPlayer::GetTickTimeOffset() const
     int t = GetGameTickOffset();
     const _PlayerStatus& st = m_Status;
 
-    // A ball carrier turns more slowly the less ball skill he has.
-    const CFootBall* ball = m_pShareStatus ? m_pShareStatus->pFootBall : nullptr;
-    if (st.state == PLAYER_STATE_TURNONWITHBALL && IsBallOwner() && ball && ball->m_eState != FOOTBALLSTATE_PASS) {
-        const int skill = GetAbility(ABILITY_BALL_CONTROL);
-        const int r = skill < 71 ? 70 : skill < 85 ? 85 : 100;
-        if (st.behavior == PLAYER_BEHAVIOR_TURN135_RIGHT_M || st.behavior == PLAYER_BEHAVIOR_TURN135_RIGHT)
-            t = t + t * (100 - r) / -250;
-        t = t + (100 - r) * t / -215;
+    switch (st.state) {
+    case PLAYER_STATE_TURNONWITHBALL: {
+        // A ball carrier turns more slowly the less ball skill he has.
+        const CFootBall* ball = m_pShareStatus ? m_pShareStatus->pFootBall : nullptr;
+        if (IsBallOwner() && ball && ball->m_eState != FOOTBALLSTATE_PASS) {
+            const int skill = GetAbility(ABILITY_BALL_CONTROL);
+            const int r = skill < 71 ? 70 : skill < 85 ? 85 : 100;
+            if (st.behavior == PLAYER_BEHAVIOR_TURN135_RIGHT_M || st.behavior == PLAYER_BEHAVIOR_TURN135_RIGHT)
+                t = t + t * (100 - r) / -250;
+            t = t + (100 - r) * t / -215;
+        }
+        return t;
+    }
+    case PLAYER_STATE_RUNTO:
+    case PLAYER_STATE_RUNTOWITHBALL:
+    case PLAYER_STATE_RUNON:
+        break;
+    case PLAYER_STATE_TURNON:
+        if (st.behavior == PLAYER_BEHAVIOR_RUN || st.behavior == PLAYER_BEHAVIOR_RUN_FAST)
+            break;
+        return t;
+    default:
+        return t;
     }
 
     // A runner's stride plays at the pace of his speed.
-    const bool running = st.state == PLAYER_STATE_RUNTO || st.state == PLAYER_STATE_RUNTOWITHBALL ||
-                         st.state == PLAYER_STATE_RUNON ||
-                         (st.state == PLAYER_STATE_TURNON &&
-                          (st.behavior == PLAYER_BEHAVIOR_RUN || st.behavior == PLAYER_BEHAVIOR_RUN_FAST));
-    if (running && st.jogSpeed < st.targetSpeed && st.speed != st.contactSpeed) {
+    if (st.jogSpeed < st.targetSpeed && st.speed != st.contactSpeed) {
         const int half = t >> 1;
         t = half + st.speed * half / st.targetSpeed;
         if (t == 0)

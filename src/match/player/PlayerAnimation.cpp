@@ -374,8 +374,8 @@ void CPlayer::UpdatePosition()
     CDevice* device = s && s->pTeamManager ? s->pTeamManager->m_pDevice : nullptr;
 
     // A keeper's save is stored as a replay point a little after it.
-    const bool penaltyGame = (s && s->period == PERIOD_SHOOTOUT) || (device && device->IsPenaltyMode());
-    if (IsGK() && !penaltyGame) {
+    const auto penaltyGame = [&] { return (s && s->period == PERIOD_SHOOTOUT) || (device && device->IsPenaltyMode()); };
+    if (IsGK() && !penaltyGame()) {
         if (m_iGKReplayCounter >= 0) {
             if (m_iGKReplayCounter == 20) {
                 if (m_pAnimationManager)
@@ -449,7 +449,7 @@ void CPlayer::UpdatePosition()
     m_Animation.facing = st.facing;
 
     // The crowd rises while the home side carries the ball near the area it attacks.
-    if (m_iIndex >= 0 && GetTeamID() == 0 && IsBallOwner() && IsNearForbiddenZone(0))
+    if (m_iIndex >= 0 && playerlocal::OwnerOf(this) == this && GetTeamID() == 0 && IsNearForbiddenZone(0))
         if (CSoundManager* sound = device ? device->GetSoundManager() : nullptr)
             sound->SetBusyNoiseFlag(true);
 }

@@ -18,6 +18,7 @@
 
 using playerlocal::DeviceOfShare;
 using playerlocal::kSprintKey;
+using playerlocal::OwnerOf;
 
 namespace {
 
@@ -71,13 +72,15 @@ void CPlayer::UpdateFatigue()
     _PlayerFatigueInfo& f = *m_pFatigue;
     _PlayerStatus& st = m_Status;
     const CDevice* device = DeviceOfShare(m_pShareStatus);
-    const int oldTotal = GetCurrentFatigue();
-
-    m_pTeam->IncOnFieldPlyScoreInfo(m_iIndex, 0);
-
+    // The same sum as GetCurrentFatigue; the distance counter below leaves it alone.
     const float total = f.eventFatigue + static_cast<float>(f.runFatigue) + static_cast<float>(f.restAdjust);
+    const int oldTotal = static_cast<int>(total);
+
+    // The distance counter as it now stands; nothing below changes it.
+    const int distance = m_pTeam->IncOnFieldPlyScoreInfo(m_iIndex, PLYSCORE_DISTANCE);
+
     const int cap = static_cast<int>((100.0f - total) * 500.0f);
-    if (!IsBallOwner()) {
+    if (OwnerOf(this) != this) {
         if (f.sprintReserve < cap)
             f.sprintReserve += 200;
     } else {
@@ -104,18 +107,22 @@ void CPlayer::UpdateFatigue()
     if (f.sprintReserve < 0)
         f.sprintReserve = 0;
 
+    // Only the distance run moves the total within a tick.
+    const int oldRunFatigue = f.runFatigue;
     if (st.targetSpeed >= st.runSpeed - 100 && device && device->GetAIType() == AI_TYPE_NORMAL) {
         int s = GetAbility(ABILITY_STAMINA);
         s = s < 60 ? 60 : s > 99 ? 99 : s;
         const int i = (s - 60) / 10;
         const int maxDistance =
             kMaxDist[i] + (s - kStaminaPts[i]) * (kMaxDist[i + 1] - kMaxDist[i]) / (kStaminaPts[i + 1] - kStaminaPts[i]);
-        const int distance = m_pTeam->GetOnFieldPlyScoreInfo(m_iIndex, 0);
         f.runFatigue = ScaleByLength(distance * 25 / maxDistance, device->m_NewMatchInfo.matchLength);
     }
 
-    if (!GetDataBaseByte(kNoFatigueFlag)) {
-        const int newTotal = GetCurrentFatigue();
+    if (f.runFatigue == oldRunFatigue)
+        return;
+    const int newTotal = GetCurrentFatigue();
+    // A step is crossed only by a higher total.
+    if (newTotal > oldTotal && !GetDataBaseByte(kNoFatigueFlag)) {
         for (int step : kFatigueSteps)
             if (oldTotal < step && newTotal >= step) {
                 ApplyPlayerStatistics();

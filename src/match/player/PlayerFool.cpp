@@ -343,14 +343,15 @@ void CPlayer::DoFoul(int type, CPlayer* victim)
 
 void CPlayer::UpdateStrugglePullAndResist()
 {
-    if (GetMatchState() != MATCH_STATE_OPENPLAY)
-        return;
     _PlayerStatus& st = m_Status;
+    // Both the struggle and the pull need an opponent touching him, which is rare.
+    if (!st.inContact || GetMatchState() != MATCH_STATE_OPENPLAY)
+        return;
     CPlayer* partner = st.pContactPartner;
     const CPlayer* owner = OwnerOf(this);
     const bool running = (st.behavior == PLAYER_BEHAVIOR_RUN && m_Animation.action == 2) ||
                          (st.behavior == PLAYER_BEHAVIOR_RUN_FAST && m_Animation.action == 3);
-    if (running && st.inContact && st.command != PLAYER_COMMAND_FOOL && st.command != PLAYER_COMMAND_LOSEBALLINERTIA &&
+    if (running && st.command != PLAYER_COMMAND_FOOL && st.command != PLAYER_COMMAND_LOSEBALLINERTIA &&
         partner && owner && (owner == this || owner == partner) &&
         Abs(CVectorHelper::DegreeDiff(static_cast<uint16_t>(st.facing), static_cast<uint16_t>(partner->m_Status.facing))) <=
             0x2000) {
@@ -360,7 +361,7 @@ void CPlayer::UpdateStrugglePullAndResist()
     }
 
     const CFootBall* ball = BallOf(this);
-    if (owner == this && ball && st.keepRunning && st.inContact && partner) {
+    if (owner == this && ball && st.keepRunning && partner) {
         const M3DXVector3 me = Ground(st.position), at = Ground(ball->m_Position), them = Ground(partner->m_Status.position);
         if (ShadowSide(me, at, them) == 0 && CVectorHelper::DegreeDiff(AngleTo(me, at), AngleTo(me, them)) <= 0x2000)
             DoLoseBallOrStaggerByPullAndResist(this, partner, FOOLACTION_PULLED);

@@ -208,6 +208,9 @@ bool CPlayer::CheckCanCollideBallInFuture(_PlayerGetBallParam* prm)
     // The ball at the contact frame and one tick after it.
     M3DXVector3 b0, b1;
     ball->GetFutureFramePos(f, &b0);
+    // Only a cross may drop through the window: any other ball outside it is done with here.
+    if (kind != FOOTBALLSTATE_CROSS && (b0.y < prm->nLow || b0.y > prm->nHigh))
+        return false;
     ball->GetFutureFramePos(static_cast<float>(f) + static_cast<float>(t) / 50.0f, &b1);
 
     // A cross dropping through the window inside this tick is taken whatever its height.

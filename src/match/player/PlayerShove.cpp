@@ -8,6 +8,7 @@
 #include "match/player/PlayerLocal.h"
 #include "match/team/Team.h"
 
+#include <bit>
 #include <cstring>
 
 using playerlocal::Abs;
@@ -90,29 +91,32 @@ void CPlayerShove::ShoveAll()
             const int row = flip * p->m_Status.gridRow + 10;
             if (column < 0 || column >= kColumns || row < 0 || row >= kRows)
                 continue;
-            // His cell in the bordered grid; the neighbours column by column, row by row.
+            // His cell in the bordered grid; the neighbours column by column, row by row: the
+            // bordered columns column..column+2 and rows row..row+2.
             const int at = (column + 1) * kGridRows + row + 1;
-            for (int c = -1; c <= 1; ++c)
-                for (int r = -1; r <= 1; ++r) {
-                    const uint8_t* cell = m_Grid[at + c * kGridRows + r];
-                    // Most cells around a player are empty: all four slots are tested at once.
-                    uint32_t slots = 0;
-                    std::memcpy(&slots, cell, sizeof slots);
-                    if (slots == 0)
-                        continue;
-                    for (int slot = 0; slot < 4; ++slot) {
-                        if (cell[slot] == 0)
-                            continue;
-                        CPlayer* other = teams[slot >> 1].GetPlayer(cell[slot]);
-                        if (other == owner) {
-                            DoShove(owner, p, owner->m_pTeam == p->m_pTeam ? SHOVE_TYPE_TEAMMATE : SHOVE_TYPE_DUEL);
-                        } else if (p == owner) {
-                            DoShove(p, other, owner->m_pTeam == other->m_pTeam ? SHOVE_TYPE_TEAMMATE : SHOVE_TYPE_DUEL);
-                        } else {
-                            DoShove(other, p, SHOVE_TYPE_FREE);
+            // The occupied ones of rows row..row+2 of each column, lowest first as the scan has
+            // always gone: an empty cell has nothing to shove.
+            const uint32_t near[3] = {(m_Occupied[column] >> row) & 7u, (m_Occupied[column + 1] >> row) & 7u,
+                                      (m_Occupied[column + 2] >> row) & 7u};
+            if ((near[0] | near[1] | near[2]) != 0) {
+                for (int c = 0; c < 3; ++c) {
+                    for (uint32_t rows = near[c]; rows != 0; rows &= rows - 1) {
+                        const uint8_t* cell = m_Grid[at + (c - 1) * kGridRows + std::countr_zero(rows) - 1];
+                        for (int slot = 0; slot < 4; ++slot) {
+                            if (cell[slot] == 0)
+                                continue;
+                            CPlayer* other = teams[slot >> 1].GetPlayer(cell[slot]);
+                            if (other == owner) {
+                                DoShove(owner, p, owner->m_pTeam == p->m_pTeam ? SHOVE_TYPE_TEAMMATE : SHOVE_TYPE_DUEL);
+                            } else if (p == owner) {
+                                DoShove(p, other, owner->m_pTeam == other->m_pTeam ? SHOVE_TYPE_TEAMMATE : SHOVE_TYPE_DUEL);
+                            } else {
+                                DoShove(other, p, SHOVE_TYPE_FREE);
+                            }
                         }
                     }
                 }
+            }
             // Enter him in his own cell: the first free slot of his side, else the second,
             // unless the ball owner holds it. The owner is compared as an entry of the same side.
             uint8_t* own = m_Grid[at];
@@ -122,10 +126,14 @@ void CPlayerShove::ShoveAll()
                 own[base] = static_cast<uint8_t>(i);
             else if (own[base + 1] + 256 * side != ownerKey)
                 own[base + 1] = static_cast<uint8_t>(i);
+            // Index 0 reads as an empty slot, so a keeper alone leaves his cell unseen.
+            if (i != 0)
+                m_Occupied[column + 1] |= 1u << (row + 1);
         }
     }
     for (int k = 0; k < enteredCount; ++k)
         std::memset(m_Grid[entered[k]], 0, sizeof m_Grid[0]);
+    std::memset(m_Occupied, 0, sizeof m_Occupied);
 }
 
 void CPlayerShove::DoShove(CPlayer* a, CPlayer* b, _SHOVE_TYPE kind, int)

@@ -38,4 +38,8 @@ private:
     // border of cells that stay empty, so a cell's eight neighbours are always there to look at.
     static const int kGridRows = kRows + 2;
     uint8_t m_Grid[(kColumns + 2) * kGridRows][4] = {};
+    // Per bordered column, a bit for each row whose cell holds somebody who can be found: a player
+    // looks only at the occupied ones of his 3 x 3 cells.
+    uint32_t m_Occupied[kColumns + 2] = {};
+    static_assert(kGridRows <= 32, "a column's rows fit its mask");
 };

@@ -175,4 +175,32 @@ TEST_F(PlayerShove, TheBallOwnerKeepsHisGridEntryOnEitherSide)
     }
 }
 
+TEST_F(PlayerShove, NeighboursMeetAcrossEveryCellEdgeUpToTheGridsBorder)
+{
+    // Cells are 8192 wide with edges at 4096 + 8192k; the grid ends at columns -16..16 and rows
+    // -10..10. Two team-mates straddle an edge corner in each of the eight directions and must
+    // meet; two cells apart they must not.
+    const int corners[][2] = {{4096, 4096}, {-126976, -77824}, {126976, 77824}, {-126976, 77824}, {126976, -77824}};
+    for (int side = 0; side < 2; ++side) {
+        CPlayer* a = world.Player(side, 2);
+        CPlayer* b = world.Player(side, 5);
+        world.ClearPitchBut({a, b});
+        for (const auto& corner : corners)
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dz = -1; dz <= 1; ++dz) {
+                    if (dx == 0 && dz == 0)
+                        continue;
+                    for (int apart : {0, 1}) {
+                        const int far = apart ? 8192 : 0;
+                        Standing(a, corner[0] - 500 * dx, corner[1] - 500 * dz, 4);
+                        Standing(b, corner[0] + (500 + far) * dx, corner[1] + (500 + far) * dz, 4);
+                        a->m_Status.pContactPartner = b->m_Status.pContactPartner = nullptr;
+                        Shove();
+                        EXPECT_EQ(b->m_Status.pContactPartner, apart ? nullptr : a)
+                            << side << " at " << corner[0] << "," << corner[1] << " towards " << dx << "," << dz;
+                    }
+                }
+    }
+}
+
 } // namespace
