@@ -252,12 +252,19 @@ void CTeam::AssignDefencPlayer()
         // 0 no cover needed, -1 a cover is wanted, else the place of the team-mate covering.
         int need = 0;
     } entries[10];
-    auto coverer = [&](int i) {
-        for (int j = 1; j <= 10; ++j)
-            if (m_Players[j].m_iFormationSlotOverride == i)
-                return j;
-        return 0;
-    };
+    // The zones do not change during the pass (only the spots move them), so each is boxed once.
+    ZoneBox zone[11];
+    for (int i = 1; i <= 10; ++i)
+        zone[i] = ActiveZoneBox(i);
+    // The team-mates covering each place, as a set of places. A place's covers are only ever
+    // dropped during its own turn below, so the sets gathered up front are the ones each turn
+    // would find by looking again.
+    unsigned coveredBy[11] = {};
+    for (int j = 1; j <= 10; ++j) {
+        const int c = m_Players[j].m_iFormationSlotOverride;
+        if (c >= 1 && c <= 10)
+            coveredBy[c] |= 1u << j;
+    }
     for (int i = 1; i <= 10; ++i) {
         CPlayer* p = &m_Players[i];
         const _TeamFormation_PlayerInfo& spot = p->m_CurrentSpot;
@@ -266,23 +273,27 @@ void CTeam::AssignDefencPlayer()
         e = Entry{i, CVectorHelper::Distance(sx - H.x, sz - H.z), 0};
         if (Busy(p))
             continue;
-        const bool inZone = isPlayerInActiveZone(i);
+        const bool inZone = zone[i].Contains(p->m_Status.position.x, p->m_Status.position.z);
+        unsigned& covers = coveredBy[i];
         for (int j = 1; j <= 10; ++j) {
-            CPlayer* mate = &m_Players[j];
-            if (mate->m_iFormationSlotOverride != i)
+            if (!(covers >> j & 1u))
                 continue;
-            if (!inZone && IsInActiveZoom(i, mate->m_Status.position.x, mate->m_Status.position.z))
+            CPlayer* mate = &m_Players[j];
+            if (!inZone && zone[i].Contains(mate->m_Status.position.x, mate->m_Status.position.z)) {
                 e.need = j;
-            else
+            } else {
                 mate->m_iFormationSlotOverride = -1;
+                covers &= ~(1u << j);
+            }
         }
         bool needed = false;
         if (ConvertPos(sx) < ConvertPos(ball->m_Position.x) && !inZone) {
             const int toSpot = CVectorHelper::DegreeFromCoordinate(sx - ball->m_Position.x, sz - ball->m_Position.z);
             corners();
-            needed = CVectorHelper::DegreeBetween(toSpot, a1, a2, false) || IsInActiveZoom(i, F.x, F.z);
+            needed = CVectorHelper::DegreeBetween(toSpot, a1, a2, false) || zone[i].Contains(F.x, F.z);
         }
-        const int current = coverer(i);
+        // The first of the covers still in place.
+        const int current = covers ? __builtin_ctz(covers) : 0;
         if (needed) {
             if (!current)
                 e.need = -1;
@@ -340,22 +351,30 @@ void CTeam::AssignDefencPlayer()
 
     // Marking: a man in the zone each defender looks after.
     const M3DXVector3 ownGoal(goalX, 0, 0);
+    // The opponents who can be marked: nobody moves during the pass, so they are listed once.
+    int markable[10];
+    int markables = 0;
+    for (int o = 1; o <= 10 && m_pOpTeam; ++o) {
+        const CPlayer* q = m_pOpTeam->GetPlayer(o);
+        if (Available(q) && q != s->pBallOwner && IsPlayerInDefenceSide(q))
+            markable[markables++] = o;
+    }
     for (int i = 10; i >= 1; --i) {
         CPlayer* p = &m_Players[i];
         if (!Available(p) || InPool(p, AI_POOL_PRESS) || InPool(p, AI_POOL_GOFORBALL))
             continue;
         const int cover = p->m_iFormationSlotOverride;
-        const int c = cover >= 1 && cover <= 10 ? cover : i;
-        const bool meInZone = IsInActiveZoom(c, p->m_Status.position.x, p->m_Status.position.z);
+        const ZoneBox& box = zone[cover >= 1 && cover <= 10 ? cover : i];
+        const bool meInZone = box.Contains(p->m_Status.position.x, p->m_Status.position.z);
         int target = -1, best = 0;
-        for (int o = 1; o <= 10 && m_pOpTeam && meInZone; ++o) {
-            CPlayer* q = m_pOpTeam->GetPlayer(o);
-            if (!Available(q) || q == s->pBallOwner || !IsPlayerInDefenceSide(q))
+        for (int k = 0; k < markables && meInZone; ++k) {
+            const int o = markable[k];
+            const CPlayer* q = m_pOpTeam->GetPlayer(o);
+            // The zone first: it rules out most, and the marks' look-ups change nothing.
+            if (!box.Contains(q->m_Status.position.x, q->m_Status.position.z))
                 continue;
             const int marker = mark->ChechEnemyInMark(o);
             if (marker != -1 && marker != i && mark->CheckEnemyBeMarked(o))
-                continue;
-            if (!IsInActiveZoom(c, q->m_Status.position.x, q->m_Status.position.z))
                 continue;
             const int d = CVectorHelper::Distance(q->m_Status.position.x - ownGoal.x, q->m_Status.position.z);
             if (target == -1 || d < best) {

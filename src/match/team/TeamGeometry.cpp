@@ -15,12 +15,6 @@ using PlacementSteps::kGoalLine;
 
 const int DIR_TRANSFORM[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
 
-namespace {
-
-bool InRange(int v, int a, int b) { return a <= b ? v >= a && v <= b : v >= b && v <= a; }
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Frame and grid
 
@@ -176,13 +170,6 @@ int CTeam::GetPlayerInitalPosX(int column, int row, int keepDeep)
 
 // ---------------------------------------------------------------------------------------------
 // Zones and areas
-
-bool CTeam::IsInActiveZoom(int place, int x, int z)
-{
-    const _TeamFormation_PlayerInfo& s = m_Players[place].m_CurrentSpot;
-    return InRange(x, GridToPos(s.column - s.backward), GridToPos(s.column + s.forward)) &&
-           InRange(z, GridToPos(s.row - s.negRow), GridToPos(s.row + s.posRow));
-}
 
 bool CTeam::isPlayerInActiveZone(int place)
 {
