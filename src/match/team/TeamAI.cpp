@@ -275,9 +275,8 @@ void CTeam::AssignDefencPlayer()
             continue;
         const bool inZone = zone[i].Contains(p->m_Status.position.x, p->m_Status.position.z);
         unsigned& covers = coveredBy[i];
-        for (int j = 1; j <= 10; ++j) {
-            if (!(covers >> j & 1u))
-                continue;
+        for (unsigned left = covers; left; left &= left - 1) {
+            const int j = __builtin_ctz(left);
             CPlayer* mate = &m_Players[j];
             if (!inZone && zone[i].Contains(mate->m_Status.position.x, mate->m_Status.position.z)) {
                 e.need = j;
