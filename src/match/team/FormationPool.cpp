@@ -75,8 +75,24 @@ const _TeamFormation_PlayerInfo* CFormationPool::GetMyPosition(CPlayer* player, 
     const _TeamShareStatus* s = team->m_pShareStatus;
     const int X = team->ConvertPos(ball.x), Z = team->ConvertPos(ball.z);
     int cz, cp, rz, rp;
-    Zone(X, device, true, kHalfLength, &cz, &cp);
-    Zone(Z, device, false, kHalfWidth, &rz, &rp);
+    Shared& shared = m_Shared;
+    if (shared.valid && ball.x == shared.ballX && ball.z == shared.ballZ) {
+        cz = shared.cz;
+        cp = shared.cp;
+        rz = shared.rz;
+        rp = shared.rp;
+    } else {
+        Zone(X, device, true, kHalfLength, &cz, &cp);
+        Zone(Z, device, false, kHalfWidth, &rz, &rp);
+        if (shared.valid) {
+            shared.ballX = ball.x;
+            shared.ballZ = ball.z;
+            shared.cz = cz;
+            shared.cp = cp;
+            shared.rz = rz;
+            shared.rp = rp;
+        }
+    }
     if (s->matchState == MATCH_STATE_OPENPLAY)
         rp = 50;
     const int defending = team->m_iInPossession == -1 ? 1 : 0;
@@ -213,6 +229,18 @@ void CFormationPool::Update()
     R.x = R.x < -kHalfLength ? -kHalfLength : R.x > kHalfLength ? kHalfLength : R.x;
     R.z = V.z;
 
+    // Every member asks where to stand for the same reference point; its zones depend on the point,
+    // the side's frame and the grid lines alone, none of which a member's run changes, so they are
+    // worked out for the first and kept until the update ends.
+    struct SharedScope {
+        explicit SharedScope(Shared& shared) : shared(shared)
+        {
+            shared.valid = true;
+            shared.ballX = shared.ballZ = INT32_MIN;
+        }
+        ~SharedScope() { shared.valid = false; }
+        Shared& shared;
+    } scope(m_Shared);
     for (int i = 0; i < m_iCount;) {
         CPlayer* p = m_pMembers[i];
         const int command = p->m_Status.command;
@@ -258,7 +286,7 @@ void CFormationPool::UpdateOnePlayer(CPlayer* player, int slot, M3DXVector3 refe
     const int e = CVectorHelper::Distance(st.destination.x - pos.x, st.destination.z - pos.z);
     const int cover = player->m_iFormationSlotOverride;
     const int zonePlace = cover >= 1 && cover <= 10 ? cover : player->m_iIndex;
-    const bool inZone = team->isPlayerInNextActiveZone(zonePlace, spot, player) == -1;
+    const bool inZone = team->IsInNextActiveZone(zonePlace, spot, player);
     const int radius = !openPlay ? 10000 : inZone ? 2000 : 1000;
     bool arrived = d < radius;
 

@@ -35,6 +35,12 @@ public:
     int GetPhase(int slot) const { return m_iPhase[slot]; }
 
 private:
+    // The reference point's zones, kept through one update (valid only then); the point is the key.
+    struct Shared {
+        bool valid = false;
+        int32_t ballX = 0, ballZ = 0;
+        int32_t cz = 0, cp = 0, rz = 0, rp = 0;
+    } m_Shared;
     // By place: ticks before the player's target is worked out again.
     int32_t m_iRefreshCountdown[11] = {};
     // By member slot: 0 going to the target, 1 a repositioning run (set pieces), 2 standing.

@@ -232,6 +232,8 @@ public:
     // -1 when the player (null: the one at the place) stands in the cells of the spot moved by
     // the place's tuning offsets, else his distance to the spot's cell centre.
     int isPlayerInNextActiveZone(int place, const _TeamFormation_PlayerInfo* spot, const CPlayer* player = nullptr);
+    // Whether isPlayerInNextActiveZone gives -1, without measuring the distance.
+    bool IsInNextActiveZone(int place, const _TeamFormation_PlayerInfo* spot, const CPlayer* player = nullptr) const;
 
     // Area tests.
     bool IsPointInMyFBZ(int x, int z) const;

@@ -177,7 +177,7 @@ bool CTeam::isPlayerInActiveZone(int place)
     return IsInActiveZoom(place, p.x, p.z);
 }
 
-int CTeam::isPlayerInNextActiveZone(int place, const _TeamFormation_PlayerInfo* spot, const CPlayer* player)
+bool CTeam::IsInNextActiveZone(int place, const _TeamFormation_PlayerInfo* spot, const CPlayer* player) const
 {
     const CPlayer& owner = m_Players[place];
     if (!player)
@@ -186,9 +186,20 @@ int CTeam::isPlayerInNextActiveZone(int place, const _TeamFormation_PlayerInfo* 
     const int row = spot->row + owner.m_iTuneOffset[1] / 2;
     const M3DXVector3& pos = player->m_Status.position;
     const int gx = PosToGrid(pos.x), gz = PosToGrid(pos.z);
-    if (gx >= column - spot->backward && gx <= column + spot->forward && gz >= row - spot->negRow &&
-        gz <= row + spot->posRow)
+    return gx >= column - spot->backward && gx <= column + spot->forward && gz >= row - spot->negRow &&
+           gz <= row + spot->posRow;
+}
+
+int CTeam::isPlayerInNextActiveZone(int place, const _TeamFormation_PlayerInfo* spot, const CPlayer* player)
+{
+    if (IsInNextActiveZone(place, spot, player))
         return -1;
+    const CPlayer& owner = m_Players[place];
+    if (!player)
+        player = &owner;
+    const int column = spot->column + owner.m_iTuneOffset[0] / 2;
+    const int row = spot->row + owner.m_iTuneOffset[1] / 2;
+    const M3DXVector3& pos = player->m_Status.position;
     return CVectorHelper::Distance(GridToPos(column) - pos.x, GridToPos(row) - pos.z);
 }
 
