@@ -273,6 +273,10 @@ public:
     void AssignPlayerToPool();
     void UpdateAIPools();
     void ComputeOffsidePos();
+    // Whether the spot (sx, sz) lies strictly between the directions from the ball to the corners
+    // of the goal line at goalX on the shorter way round, by their measured angles (as
+    // DegreeBetween of DegreeFromCoordinate says), mostly decided without measuring them.
+    static bool SpotBeforeGoalLine(int ballX, int ballZ, int goalX, int sx, int sz);
     void AssignDefencPlayer();
     void AssignGetBallPlayer();
     void AssignSupportPlayer();

@@ -230,15 +230,7 @@ void CTeam::AssignDefencPlayer()
 
     // Covering the spots the defence has left open.
     const int goalX = ConvertPos(-kGoalLine);
-    // The angles from the ball to the corners of the own goal line, measured when a spot first
-    // needs them.
-    int a1 = -1, a2 = -1;
-    auto corners = [&] {
-        if (a1 < 0) {
-            a1 = CVectorHelper::DegreeFromCoordinate(goalX - ball->m_Position.x, -kTouchLine - ball->m_Position.z);
-            a2 = CVectorHelper::DegreeFromCoordinate(goalX - ball->m_Position.x, kTouchLine - ball->m_Position.z);
-        }
-    };
+    const int ballX = ball->m_Position.x, ballZ = ball->m_Position.z;
     const M3DXVector3 H(goalX, 0, ball->m_Position.z / 2);
     M3DXVector3 F;
     if (owner)
@@ -287,9 +279,7 @@ void CTeam::AssignDefencPlayer()
         }
         bool needed = false;
         if (ConvertPos(sx) < ConvertPos(ball->m_Position.x) && !inZone) {
-            const int toSpot = CVectorHelper::DegreeFromCoordinate(sx - ball->m_Position.x, sz - ball->m_Position.z);
-            corners();
-            needed = CVectorHelper::DegreeBetween(toSpot, a1, a2, false) || zone[i].Contains(F.x, F.z);
+            needed = SpotBeforeGoalLine(ballX, ballZ, goalX, sx, sz) || zone[i].Contains(F.x, F.z);
         }
         // The first of the covers still in place.
         const int current = covers ? __builtin_ctz(covers) : 0;
@@ -393,6 +383,45 @@ void CTeam::AssignDefencPlayer()
             mark->Add(i, target);
         }
     }
+}
+
+bool CTeam::SpotBeforeGoalLine(int ballX, int ballZ, int goalX, int sx, int sz)
+{
+    // The true angles: u1, u2 towards the corners, v towards the spot, all from the ball.
+    const double u1x = goalX - ballX, u1z = -kTouchLine - ballZ, u2x = u1x, u2z = kTouchLine - ballZ;
+    const double vx = sx - ballX, vz = sz - ballZ;
+    auto cross = [](double ax, double az, double bx, double bz) { return ax * bz - az * bx; };
+    // A measured angle lies within a step and a thousandth of the true one, so a direction more
+    // than two steps inside the arc's ends or outside them is on the same side for the measured
+    // angles; the test keeps almost four (sin of the margin, squared against the cross products).
+    constexpr double kSin2 = 3.8e-4 * 3.8e-4;
+    double l1 = u1x * u1x + u1z * u1z, l2 = u2x * u2x + u2z * u2z;
+    const double lv = vx * vx + vz * vz;
+    // Far from the ends along a turn of less than half a circle (u2 turned from u1 by the sense of
+    // the angles; the arc's ends are unordered).
+    double w = cross(u1x, u1z, u2x, u2z);
+    double c1 = cross(u1x, u1z, vx, vz), c2 = cross(vx, vz, u2x, u2z);
+    if (w < 0) {
+        // The ends swapped: c1 and c2 measure from the other end, whose length goes with them.
+        w = -w;
+        const double t = -c1;
+        c1 = -c2;
+        c2 = t;
+        const double l = l1;
+        l1 = l2;
+        l2 = l;
+    }
+    if (w > 0 && w * w > kSin2 * l1 * l2) {
+        const bool in1 = c1 > 0 && c1 * c1 > kSin2 * l1 * lv, in2 = c2 > 0 && c2 * c2 > kSin2 * l2 * lv;
+        if (in1 && in2)
+            return true;
+        const bool out1 = c1 < 0 && c1 * c1 > kSin2 * l1 * lv, out2 = c2 < 0 && c2 * c2 > kSin2 * l2 * lv;
+        if (out1 || out2)
+            return false;
+    }
+    const int a1 = CVectorHelper::DegreeFromCoordinate(goalX - ballX, -kTouchLine - ballZ);
+    const int a2 = CVectorHelper::DegreeFromCoordinate(goalX - ballX, kTouchLine - ballZ);
+    return CVectorHelper::DegreeBetween(CVectorHelper::DegreeFromCoordinate(sx - ballX, sz - ballZ), a1, a2, false);
 }
 
 void CTeam::ChooseAssistPresser(const M3DXVector3& T)
