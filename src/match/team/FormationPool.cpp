@@ -71,7 +71,6 @@ const _TeamFormation_PlayerInfo* CFormationPool::GetMyPosition(CPlayer* player, 
                                                                int* columnZone, int* rowZone)
 {
     CTeam* team = m_pTeam;
-    CDevice* device = team->Device();
     const _TeamShareStatus* s = team->m_pShareStatus;
     const int X = team->ConvertPos(ball.x), Z = team->ConvertPos(ball.z);
     int cz, cp, rz, rp;
@@ -82,6 +81,7 @@ const _TeamFormation_PlayerInfo* CFormationPool::GetMyPosition(CPlayer* player, 
         rz = shared.rz;
         rp = shared.rp;
     } else {
+        const CDevice* device = team->Device();
         Zone(X, device, true, kHalfLength, &cz, &cp);
         Zone(Z, device, false, kHalfWidth, &rz, &rp);
         if (shared.valid) {
@@ -106,7 +106,11 @@ const _TeamFormation_PlayerInfo* CFormationPool::GetMyPosition(CPlayer* player, 
             cp = 100;
     }
 
-    const _TeamFormation* record = device->GetTeamFormationInfo(device->m_NewMatchInfo.formation[team->m_iSide & 1]);
+    const _TeamFormation* record = shared.record;
+    if (!shared.valid) {
+        CDevice* device = team->Device();
+        record = device->GetTeamFormationInfo(device->m_NewMatchInfo.formation[team->m_iSide & 1]);
+    }
     CPlayer* tuned = player;
     int place = player->m_iIndex;
     const int cover = player->m_iFormationSlotOverride;
@@ -142,7 +146,7 @@ int CFormationPool::GetMyPosition(CPlayer* player, int* x, int* z, const _TeamFo
     const _TeamShareStatus* s = team->m_pShareStatus;
     const int dx = player->m_iTuneOffset[0], dz = player->m_iTuneOffset[1];
     const int row = spot->row + dz / 2;
-    int depth = spot->column - 2 + team->GetTeamMentality();
+    int depth = spot->column - 2 + (m_Shared.valid ? m_Shared.mentality : team->GetTeamMentality());
     depth = depth < -13 ? -13 : depth > 13 ? 13 : depth;
     const int column = dx / 2 - 2 + depth;
     const int sideFlag = ballRow < row - 1 ? 1 : row <= -3 ? 0 : -1;
@@ -231,16 +235,22 @@ void CFormationPool::Update()
 
     // Every member asks where to stand for the same reference point; its zones depend on the point,
     // the side's frame and the grid lines alone, none of which a member's run changes, so they are
-    // worked out for the first and kept until the update ends.
+    // worked out for the first and kept until the update ends. The side's formation and mentality
+    // change only with its tactics, between updates.
     struct SharedScope {
-        explicit SharedScope(Shared& shared) : shared(shared)
+        SharedScope(Shared& shared, CTeam* team) : shared(shared)
         {
+            CDevice* device = team->Device();
+            if (!device)
+                return;
             shared.valid = true;
             shared.ballX = shared.ballZ = INT32_MIN;
+            shared.record = device->GetTeamFormationInfo(device->m_NewMatchInfo.formation[team->m_iSide & 1]);
+            shared.mentality = team->GetTeamMentality();
         }
         ~SharedScope() { shared.valid = false; }
         Shared& shared;
-    } scope(m_Shared);
+    } scope(m_Shared, team);
     for (int i = 0; i < m_iCount;) {
         CPlayer* p = m_pMembers[i];
         const int command = p->m_Status.command;
