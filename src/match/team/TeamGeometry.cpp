@@ -177,14 +177,23 @@ bool CTeam::isPlayerInActiveZone(int place)
     return IsInActiveZoom(place, p.x, p.z);
 }
 
+namespace {
+
+// The spot's cell moved by the tuning offsets of the player at its place.
+void TunedCell(const CPlayer& owner, const _TeamFormation_PlayerInfo* spot, int* column, int* row)
+{
+    *column = spot->column + owner.m_iTuneOffset[0] / 2;
+    *row = spot->row + owner.m_iTuneOffset[1] / 2;
+}
+
+} // namespace
+
 bool CTeam::IsInNextActiveZone(int place, const _TeamFormation_PlayerInfo* spot, const CPlayer* player) const
 {
     const CPlayer& owner = m_Players[place];
-    if (!player)
-        player = &owner;
-    const int column = spot->column + owner.m_iTuneOffset[0] / 2;
-    const int row = spot->row + owner.m_iTuneOffset[1] / 2;
-    const M3DXVector3& pos = player->m_Status.position;
+    int column, row;
+    TunedCell(owner, spot, &column, &row);
+    const M3DXVector3& pos = (player ? player : &owner)->m_Status.position;
     const int gx = PosToGrid(pos.x), gz = PosToGrid(pos.z);
     return gx >= column - spot->backward && gx <= column + spot->forward && gz >= row - spot->negRow &&
            gz <= row + spot->posRow;
@@ -195,11 +204,9 @@ int CTeam::isPlayerInNextActiveZone(int place, const _TeamFormation_PlayerInfo* 
     if (IsInNextActiveZone(place, spot, player))
         return -1;
     const CPlayer& owner = m_Players[place];
-    if (!player)
-        player = &owner;
-    const int column = spot->column + owner.m_iTuneOffset[0] / 2;
-    const int row = spot->row + owner.m_iTuneOffset[1] / 2;
-    const M3DXVector3& pos = player->m_Status.position;
+    int column, row;
+    TunedCell(owner, spot, &column, &row);
+    const M3DXVector3& pos = (player ? player : &owner)->m_Status.position;
     return CVectorHelper::Distance(GridToPos(column) - pos.x, GridToPos(row) - pos.z);
 }
 
