@@ -102,6 +102,21 @@ int CDribblePool::PassAbility() const
 // ---------------------------------------------------------------------------------------------
 // Crowding, the draw and offside
 
+struct CDribblePool::CrowdScope {
+    explicit CrowdScope(CDribblePool* pool) : pool(pool), outer(pool->m_bCrowdMemo)
+    {
+        if (outer)
+            return;
+        pool->m_bCrowdMemo = true;
+        for (auto& byPlace : pool->m_iCrowdMemo)
+            for (int8_t& crowding : byPlace)
+                crowding = -1;
+    }
+    ~CrowdScope() { pool->m_bCrowdMemo = outer; }
+    CDribblePool* pool;
+    bool outer;
+};
+
 int CDribblePool::GetOpPlayerAroundMe(CPlayer* p, int r)
 {
     CTeam* op = m_pTeam->m_pOpTeam;
@@ -109,6 +124,12 @@ int CDribblePool::GetOpPlayerAroundMe(CPlayer* p, int r)
         return 0;
     if (r < 1)
         r = 1;
+    int8_t* memo = nullptr;
+    if (m_bCrowdMemo && r <= 2 && p->m_iIndex >= 0 && p->m_iIndex <= 10 && m_pTeam->GetPlayer(p->m_iIndex) == p) {
+        memo = &m_iCrowdMemo[r - 1][p->m_iIndex];
+        if (*memo >= 0)
+            return *memo;
+    }
     const int column = op->PosToGrid(p->m_Status.position.x), row = op->PosToGrid(p->m_Status.position.z);
     int crowding = 0;
     for (int i = 0; i <= 10; ++i) {
@@ -121,6 +142,8 @@ int CDribblePool::GetOpPlayerAroundMe(CPlayer* p, int r)
         else if (dc <= 2 * r && dr <= 2 * r)
             crowding += 1;
     }
+    if (memo)
+        *memo = static_cast<int8_t>(crowding);
     return crowding;
 }
 
@@ -625,6 +648,7 @@ int CDribblePool::CheckShoot()
     CTeam* team = m_pTeam;
     if (!member || team->IsPlayerInDefenceSide(member))
         return 0;
+    const CrowdScope crowd(this);
     _CPUDecision entries[11];
     int best = -1;
     for (int i = 0; i <= 10; ++i) {
@@ -672,6 +696,7 @@ int CDribblePool::CheckPosition()
     const int since = tick - m_iLastActionTick;
     if (since >= 1 && since <= 59)
         return 0;
+    const CrowdScope crowd(this);
 
     const bool ownerHome = team->IsPlayerInDefenceSide(owner);
     int backHome = 0;

@@ -80,6 +80,9 @@ public:
     static int32_t nDribbleDirChangeDelayFrames;
 
 private:
+    // Holds the crowding memo open for one decision.
+    struct CrowdScope;
+
     CPlayer* Owner() const;
     // The passing skill (record ability b7) of the member, else of the owner.
     int PassAbility() const;
@@ -101,4 +104,9 @@ private:
     // The dribble: run type (0 normal, 1 fast) and the trick just started (-1 none).
     int32_t m_iRunType = 0;
     int32_t m_iTrickMark = 0;
+    // While one decision is scored nobody moves, so a team-mate's crowding is counted once for each
+    // radius (by radius 1 and 2, then place; -1 not counted yet). Outside a decision it is always
+    // counted afresh.
+    bool m_bCrowdMemo = false;
+    int8_t m_iCrowdMemo[2][11] = {};
 };

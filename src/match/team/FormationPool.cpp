@@ -71,12 +71,28 @@ const _TeamFormation_PlayerInfo* CFormationPool::GetMyPosition(CPlayer* player, 
                                                                int* columnZone, int* rowZone)
 {
     CTeam* team = m_pTeam;
-    CDevice* device = team->Device();
     const _TeamShareStatus* s = team->m_pShareStatus;
     const int X = team->ConvertPos(ball.x), Z = team->ConvertPos(ball.z);
     int cz, cp, rz, rp;
-    Zone(X, device, true, kHalfLength, &cz, &cp);
-    Zone(Z, device, false, kHalfWidth, &rz, &rp);
+    Shared& shared = m_Shared;
+    if (shared.valid && ball.x == shared.ballX && ball.z == shared.ballZ) {
+        cz = shared.cz;
+        cp = shared.cp;
+        rz = shared.rz;
+        rp = shared.rp;
+    } else {
+        const CDevice* device = team->Device();
+        Zone(X, device, true, kHalfLength, &cz, &cp);
+        Zone(Z, device, false, kHalfWidth, &rz, &rp);
+        if (shared.valid) {
+            shared.ballX = ball.x;
+            shared.ballZ = ball.z;
+            shared.cz = cz;
+            shared.cp = cp;
+            shared.rz = rz;
+            shared.rp = rp;
+        }
+    }
     if (s->matchState == MATCH_STATE_OPENPLAY)
         rp = 50;
     const int defending = team->m_iInPossession == -1 ? 1 : 0;
@@ -90,7 +106,11 @@ const _TeamFormation_PlayerInfo* CFormationPool::GetMyPosition(CPlayer* player, 
             cp = 100;
     }
 
-    const _TeamFormation* record = device->GetTeamFormationInfo(device->m_NewMatchInfo.formation[team->m_iSide & 1]);
+    const _TeamFormation* record = shared.record;
+    if (!shared.valid) {
+        CDevice* device = team->Device();
+        record = device->GetTeamFormationInfo(device->m_NewMatchInfo.formation[team->m_iSide & 1]);
+    }
     CPlayer* tuned = player;
     int place = player->m_iIndex;
     const int cover = player->m_iFormationSlotOverride;
@@ -126,7 +146,7 @@ int CFormationPool::GetMyPosition(CPlayer* player, int* x, int* z, const _TeamFo
     const _TeamShareStatus* s = team->m_pShareStatus;
     const int dx = player->m_iTuneOffset[0], dz = player->m_iTuneOffset[1];
     const int row = spot->row + dz / 2;
-    int depth = spot->column - 2 + team->GetTeamMentality();
+    int depth = spot->column - 2 + (m_Shared.valid ? m_Shared.mentality : team->GetTeamMentality());
     depth = depth < -13 ? -13 : depth > 13 ? 13 : depth;
     const int column = dx / 2 - 2 + depth;
     const int sideFlag = ballRow < row - 1 ? 1 : row <= -3 ? 0 : -1;
@@ -213,6 +233,24 @@ void CFormationPool::Update()
     R.x = R.x < -kHalfLength ? -kHalfLength : R.x > kHalfLength ? kHalfLength : R.x;
     R.z = V.z;
 
+    // Every member asks where to stand for the same reference point; its zones depend on the point,
+    // the side's frame and the grid lines alone, none of which a member's run changes, so they are
+    // worked out for the first and kept until the update ends. The side's formation and mentality
+    // change only with its tactics, between updates.
+    struct SharedScope {
+        SharedScope(Shared& shared, CTeam* team) : shared(shared)
+        {
+            CDevice* device = team->Device();
+            if (!device)
+                return;
+            shared.valid = true;
+            shared.ballX = shared.ballZ = INT32_MIN;
+            shared.record = device->GetTeamFormationInfo(device->m_NewMatchInfo.formation[team->m_iSide & 1]);
+            shared.mentality = team->GetTeamMentality();
+        }
+        ~SharedScope() { shared.valid = false; }
+        Shared& shared;
+    } scope(m_Shared, team);
     for (int i = 0; i < m_iCount;) {
         CPlayer* p = m_pMembers[i];
         const int command = p->m_Status.command;
@@ -258,7 +296,7 @@ void CFormationPool::UpdateOnePlayer(CPlayer* player, int slot, M3DXVector3 refe
     const int e = CVectorHelper::Distance(st.destination.x - pos.x, st.destination.z - pos.z);
     const int cover = player->m_iFormationSlotOverride;
     const int zonePlace = cover >= 1 && cover <= 10 ? cover : player->m_iIndex;
-    const bool inZone = team->isPlayerInNextActiveZone(zonePlace, spot, player) == -1;
+    const bool inZone = team->IsInNextActiveZone(zonePlace, spot, player);
     const int radius = !openPlay ? 10000 : inZone ? 2000 : 1000;
     bool arrived = d < radius;
 

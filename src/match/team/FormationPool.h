@@ -35,6 +35,15 @@ public:
     int GetPhase(int slot) const { return m_iPhase[slot]; }
 
 private:
+    // Kept through one update (valid only then): the reference point's zones, the point being the
+    // key, and the side's formation record and mentality.
+    struct Shared {
+        bool valid = false;
+        int32_t ballX = 0, ballZ = 0;
+        int32_t cz = 0, cp = 0, rz = 0, rp = 0;
+        const _TeamFormation* record = nullptr;
+        int32_t mentality = 0;
+    } m_Shared;
     // By place: ticks before the player's target is worked out again.
     int32_t m_iRefreshCountdown[11] = {};
     // By member slot: 0 going to the target, 1 a repositioning run (set pieces), 2 standing.

@@ -214,11 +214,26 @@ public:
     int GetPlayerInitalPosX(int column, int row, int keepDeep);
 
     // Zone tests.
-    bool IsInActiveZoom(int place, int x, int z);
+    // A place's active zone as a box on the pitch, its bounds put in order once: a loop that tests
+    // many points against the same zones takes the boxes first.
+    struct ZoneBox {
+        int x0, x1, z0, z1;
+        bool Contains(int x, int z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+    };
+    ZoneBox ActiveZoneBox(int place) const
+    {
+        const _TeamFormation_PlayerInfo& s = m_Players[place].m_CurrentSpot;
+        const int xa = GridToPos(s.column - s.backward), xb = GridToPos(s.column + s.forward);
+        const int za = GridToPos(s.row - s.negRow), zb = GridToPos(s.row + s.posRow);
+        return ZoneBox{xa < xb ? xa : xb, xa < xb ? xb : xa, za < zb ? za : zb, za < zb ? zb : za};
+    }
+    bool IsInActiveZoom(int place, int x, int z) const { return ActiveZoneBox(place).Contains(x, z); }
     bool isPlayerInActiveZone(int place);
     // -1 when the player (null: the one at the place) stands in the cells of the spot moved by
     // the place's tuning offsets, else his distance to the spot's cell centre.
     int isPlayerInNextActiveZone(int place, const _TeamFormation_PlayerInfo* spot, const CPlayer* player = nullptr);
+    // Whether isPlayerInNextActiveZone gives -1, without measuring the distance.
+    bool IsInNextActiveZone(int place, const _TeamFormation_PlayerInfo* spot, const CPlayer* player = nullptr) const;
 
     // Area tests.
     bool IsPointInMyFBZ(int x, int z) const;
@@ -258,6 +273,10 @@ public:
     void AssignPlayerToPool();
     void UpdateAIPools();
     void ComputeOffsidePos();
+    // Whether the spot (sx, sz) lies strictly between the directions from the ball to the corners
+    // of the goal line at goalX on the shorter way round, by their measured angles (as
+    // DegreeBetween of DegreeFromCoordinate says), mostly decided without measuring them.
+    static bool SpotBeforeGoalLine(int ballX, int ballZ, int goalX, int sx, int sz);
     void AssignDefencPlayer();
     void AssignGetBallPlayer();
     void AssignSupportPlayer();

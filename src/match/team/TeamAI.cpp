@@ -230,15 +230,7 @@ void CTeam::AssignDefencPlayer()
 
     // Covering the spots the defence has left open.
     const int goalX = ConvertPos(-kGoalLine);
-    // The angles from the ball to the corners of the own goal line, measured when a spot first
-    // needs them.
-    int a1 = -1, a2 = -1;
-    auto corners = [&] {
-        if (a1 < 0) {
-            a1 = CVectorHelper::DegreeFromCoordinate(goalX - ball->m_Position.x, -kTouchLine - ball->m_Position.z);
-            a2 = CVectorHelper::DegreeFromCoordinate(goalX - ball->m_Position.x, kTouchLine - ball->m_Position.z);
-        }
-    };
+    const int ballX = ball->m_Position.x, ballZ = ball->m_Position.z;
     const M3DXVector3 H(goalX, 0, ball->m_Position.z / 2);
     M3DXVector3 F;
     if (owner)
@@ -252,12 +244,19 @@ void CTeam::AssignDefencPlayer()
         // 0 no cover needed, -1 a cover is wanted, else the place of the team-mate covering.
         int need = 0;
     } entries[10];
-    auto coverer = [&](int i) {
-        for (int j = 1; j <= 10; ++j)
-            if (m_Players[j].m_iFormationSlotOverride == i)
-                return j;
-        return 0;
-    };
+    // The zones do not change during the pass (only the spots move them), so each is boxed once.
+    ZoneBox zone[11];
+    for (int i = 1; i <= 10; ++i)
+        zone[i] = ActiveZoneBox(i);
+    // The team-mates covering each place, as a set of places. A place's covers are only ever
+    // dropped during its own turn below, so the sets gathered up front are the ones each turn
+    // would find by looking again.
+    unsigned coveredBy[11] = {};
+    for (int j = 1; j <= 10; ++j) {
+        const int c = m_Players[j].m_iFormationSlotOverride;
+        if (c >= 1 && c <= 10)
+            coveredBy[c] |= 1u << j;
+    }
     for (int i = 1; i <= 10; ++i) {
         CPlayer* p = &m_Players[i];
         const _TeamFormation_PlayerInfo& spot = p->m_CurrentSpot;
@@ -266,23 +265,24 @@ void CTeam::AssignDefencPlayer()
         e = Entry{i, CVectorHelper::Distance(sx - H.x, sz - H.z), 0};
         if (Busy(p))
             continue;
-        const bool inZone = isPlayerInActiveZone(i);
-        for (int j = 1; j <= 10; ++j) {
+        const bool inZone = zone[i].Contains(p->m_Status.position.x, p->m_Status.position.z);
+        unsigned& covers = coveredBy[i];
+        for (unsigned left = covers; left; left &= left - 1) {
+            const int j = __builtin_ctz(left);
             CPlayer* mate = &m_Players[j];
-            if (mate->m_iFormationSlotOverride != i)
-                continue;
-            if (!inZone && IsInActiveZoom(i, mate->m_Status.position.x, mate->m_Status.position.z))
+            if (!inZone && zone[i].Contains(mate->m_Status.position.x, mate->m_Status.position.z)) {
                 e.need = j;
-            else
+            } else {
                 mate->m_iFormationSlotOverride = -1;
+                covers &= ~(1u << j);
+            }
         }
         bool needed = false;
         if (ConvertPos(sx) < ConvertPos(ball->m_Position.x) && !inZone) {
-            const int toSpot = CVectorHelper::DegreeFromCoordinate(sx - ball->m_Position.x, sz - ball->m_Position.z);
-            corners();
-            needed = CVectorHelper::DegreeBetween(toSpot, a1, a2, false) || IsInActiveZoom(i, F.x, F.z);
+            needed = SpotBeforeGoalLine(ballX, ballZ, goalX, sx, sz) || zone[i].Contains(F.x, F.z);
         }
-        const int current = coverer(i);
+        // The first of the covers still in place.
+        const int current = covers ? __builtin_ctz(covers) : 0;
         if (needed) {
             if (!current)
                 e.need = -1;
@@ -340,22 +340,30 @@ void CTeam::AssignDefencPlayer()
 
     // Marking: a man in the zone each defender looks after.
     const M3DXVector3 ownGoal(goalX, 0, 0);
+    // The opponents who can be marked: nobody moves during the pass, so they are listed once.
+    int markable[10];
+    int markables = 0;
+    for (int o = 1; o <= 10 && m_pOpTeam; ++o) {
+        const CPlayer* q = m_pOpTeam->GetPlayer(o);
+        if (Available(q) && q != s->pBallOwner && IsPlayerInDefenceSide(q))
+            markable[markables++] = o;
+    }
     for (int i = 10; i >= 1; --i) {
         CPlayer* p = &m_Players[i];
         if (!Available(p) || InPool(p, AI_POOL_PRESS) || InPool(p, AI_POOL_GOFORBALL))
             continue;
         const int cover = p->m_iFormationSlotOverride;
-        const int c = cover >= 1 && cover <= 10 ? cover : i;
-        const bool meInZone = IsInActiveZoom(c, p->m_Status.position.x, p->m_Status.position.z);
+        const ZoneBox& box = zone[cover >= 1 && cover <= 10 ? cover : i];
+        const bool meInZone = box.Contains(p->m_Status.position.x, p->m_Status.position.z);
         int target = -1, best = 0;
-        for (int o = 1; o <= 10 && m_pOpTeam && meInZone; ++o) {
-            CPlayer* q = m_pOpTeam->GetPlayer(o);
-            if (!Available(q) || q == s->pBallOwner || !IsPlayerInDefenceSide(q))
+        for (int k = 0; k < markables && meInZone; ++k) {
+            const int o = markable[k];
+            const CPlayer* q = m_pOpTeam->GetPlayer(o);
+            // The zone first: it rules out most, and the marks' look-ups change nothing.
+            if (!box.Contains(q->m_Status.position.x, q->m_Status.position.z))
                 continue;
             const int marker = mark->ChechEnemyInMark(o);
             if (marker != -1 && marker != i && mark->CheckEnemyBeMarked(o))
-                continue;
-            if (!IsInActiveZoom(c, q->m_Status.position.x, q->m_Status.position.z))
                 continue;
             const int d = CVectorHelper::Distance(q->m_Status.position.x - ownGoal.x, q->m_Status.position.z);
             if (target == -1 || d < best) {
@@ -375,6 +383,45 @@ void CTeam::AssignDefencPlayer()
             mark->Add(i, target);
         }
     }
+}
+
+bool CTeam::SpotBeforeGoalLine(int ballX, int ballZ, int goalX, int sx, int sz)
+{
+    // The true angles: u1, u2 towards the corners, v towards the spot, all from the ball.
+    const double u1x = goalX - ballX, u1z = -kTouchLine - ballZ, u2x = u1x, u2z = kTouchLine - ballZ;
+    const double vx = sx - ballX, vz = sz - ballZ;
+    auto cross = [](double ax, double az, double bx, double bz) { return ax * bz - az * bx; };
+    // A measured angle lies within a step and a thousandth of the true one, so a direction more
+    // than two steps inside the arc's ends or outside them is on the same side for the measured
+    // angles; the test keeps almost four (sin of the margin, squared against the cross products).
+    constexpr double kSin2 = 3.8e-4 * 3.8e-4;
+    double l1 = u1x * u1x + u1z * u1z, l2 = u2x * u2x + u2z * u2z;
+    const double lv = vx * vx + vz * vz;
+    // Far from the ends along a turn of less than half a circle (u2 turned from u1 by the sense of
+    // the angles; the arc's ends are unordered).
+    double w = cross(u1x, u1z, u2x, u2z);
+    double c1 = cross(u1x, u1z, vx, vz), c2 = cross(vx, vz, u2x, u2z);
+    if (w < 0) {
+        // The ends swapped: c1 and c2 measure from the other end, whose length goes with them.
+        w = -w;
+        const double t = -c1;
+        c1 = -c2;
+        c2 = t;
+        const double l = l1;
+        l1 = l2;
+        l2 = l;
+    }
+    if (w > 0 && w * w > kSin2 * l1 * l2) {
+        const bool in1 = c1 > 0 && c1 * c1 > kSin2 * l1 * lv, in2 = c2 > 0 && c2 * c2 > kSin2 * l2 * lv;
+        if (in1 && in2)
+            return true;
+        const bool out1 = c1 < 0 && c1 * c1 > kSin2 * l1 * lv, out2 = c2 < 0 && c2 * c2 > kSin2 * l2 * lv;
+        if (out1 || out2)
+            return false;
+    }
+    const int a1 = CVectorHelper::DegreeFromCoordinate(goalX - ballX, -kTouchLine - ballZ);
+    const int a2 = CVectorHelper::DegreeFromCoordinate(goalX - ballX, kTouchLine - ballZ);
+    return CVectorHelper::DegreeBetween(CVectorHelper::DegreeFromCoordinate(sx - ballX, sz - ballZ), a1, a2, false);
 }
 
 void CTeam::ChooseAssistPresser(const M3DXVector3& T)

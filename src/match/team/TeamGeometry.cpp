@@ -15,12 +15,6 @@ using PlacementSteps::kGoalLine;
 
 const int DIR_TRANSFORM[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
 
-namespace {
-
-bool InRange(int v, int a, int b) { return a <= b ? v >= a && v <= b : v >= b && v <= a; }
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Frame and grid
 
@@ -177,31 +171,42 @@ int CTeam::GetPlayerInitalPosX(int column, int row, int keepDeep)
 // ---------------------------------------------------------------------------------------------
 // Zones and areas
 
-bool CTeam::IsInActiveZoom(int place, int x, int z)
-{
-    const _TeamFormation_PlayerInfo& s = m_Players[place].m_CurrentSpot;
-    return InRange(x, GridToPos(s.column - s.backward), GridToPos(s.column + s.forward)) &&
-           InRange(z, GridToPos(s.row - s.negRow), GridToPos(s.row + s.posRow));
-}
-
 bool CTeam::isPlayerInActiveZone(int place)
 {
     const M3DXVector3& p = m_Players[place].m_Status.position;
     return IsInActiveZoom(place, p.x, p.z);
 }
 
-int CTeam::isPlayerInNextActiveZone(int place, const _TeamFormation_PlayerInfo* spot, const CPlayer* player)
+namespace {
+
+// The spot's cell moved by the tuning offsets of the player at its place.
+void TunedCell(const CPlayer& owner, const _TeamFormation_PlayerInfo* spot, int* column, int* row)
+{
+    *column = spot->column + owner.m_iTuneOffset[0] / 2;
+    *row = spot->row + owner.m_iTuneOffset[1] / 2;
+}
+
+} // namespace
+
+bool CTeam::IsInNextActiveZone(int place, const _TeamFormation_PlayerInfo* spot, const CPlayer* player) const
 {
     const CPlayer& owner = m_Players[place];
-    if (!player)
-        player = &owner;
-    const int column = spot->column + owner.m_iTuneOffset[0] / 2;
-    const int row = spot->row + owner.m_iTuneOffset[1] / 2;
-    const M3DXVector3& pos = player->m_Status.position;
+    int column, row;
+    TunedCell(owner, spot, &column, &row);
+    const M3DXVector3& pos = (player ? player : &owner)->m_Status.position;
     const int gx = PosToGrid(pos.x), gz = PosToGrid(pos.z);
-    if (gx >= column - spot->backward && gx <= column + spot->forward && gz >= row - spot->negRow &&
-        gz <= row + spot->posRow)
+    return gx >= column - spot->backward && gx <= column + spot->forward && gz >= row - spot->negRow &&
+           gz <= row + spot->posRow;
+}
+
+int CTeam::isPlayerInNextActiveZone(int place, const _TeamFormation_PlayerInfo* spot, const CPlayer* player)
+{
+    if (IsInNextActiveZone(place, spot, player))
         return -1;
+    const CPlayer& owner = m_Players[place];
+    int column, row;
+    TunedCell(owner, spot, &column, &row);
+    const M3DXVector3& pos = (player ? player : &owner)->m_Status.position;
     return CVectorHelper::Distance(GridToPos(column) - pos.x, GridToPos(row) - pos.z);
 }
 

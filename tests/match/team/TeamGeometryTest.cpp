@@ -279,3 +279,44 @@ TEST_F(TeamGeometry, NearestAndBlockingPlayers)
 }
 
 } // namespace
+
+// The cover pass's arc test decides most spots with cross products: it must give what the
+// measured angles give everywhere, near the arc's ends and with the ball on or beyond the lines.
+TEST(TeamGeometryArc, SpotBeforeGoalLineAgreesWithTheMeasuredAngles)
+{
+    constexpr int kGoal = 135168, kTouch = 86016;
+    auto measured = [](int bx, int bz, int gx, int sx, int sz) {
+        const int a1 = CVectorHelper::DegreeFromCoordinate(gx - bx, -kTouch - bz);
+        const int a2 = CVectorHelper::DegreeFromCoordinate(gx - bx, kTouch - bz);
+        return CVectorHelper::DegreeBetween(CVectorHelper::DegreeFromCoordinate(sx - bx, sz - bz), a1, a2, false);
+    };
+    uint32_t seed = 12345;
+    auto next = [&](int lo, int hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + int((seed >> 8) % uint32_t(hi - lo + 1));
+    };
+    int cases = 0, inside = 0;
+    for (int n = 0; n < 4000; ++n) {
+        const int gx = n % 2 ? kGoal : -kGoal;
+        const int bx = next(-140000, 140000), bz = next(-90000, 90000);
+        // Spots on the grid, and spots a few units either side of the rays to the corners.
+        for (int k = 0; k < 12; ++k) {
+            const int sx = next(-16, 16) * 8192, sz = next(-10, 10) * 8192;
+            inside += measured(bx, bz, gx, sx, sz);
+            ASSERT_EQ(CTeam::SpotBeforeGoalLine(bx, bz, gx, sx, sz), measured(bx, bz, gx, sx, sz))
+                << bx << "," << bz << " goal " << gx << " spot " << sx << "," << sz;
+            ++cases;
+        }
+        for (int end = -1; end <= 1; end += 2) {
+            const double t = next(1, 1000) / 1000.0;
+            const int sx = bx + int((gx - bx) * t) + next(-40, 40);
+            const int sz = bz + int((end * kTouch - bz) * t) + next(-40, 40);
+            ASSERT_EQ(CTeam::SpotBeforeGoalLine(bx, bz, gx, sx, sz), measured(bx, bz, gx, sx, sz))
+                << bx << "," << bz << " goal " << gx << " spot " << sx << "," << sz;
+            ++cases;
+        }
+    }
+    // Both answers were met in numbers.
+    EXPECT_GT(inside, cases / 20);
+    EXPECT_LT(inside, cases - cases / 20);
+}
