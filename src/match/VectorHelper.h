@@ -122,25 +122,27 @@ inline bool CVectorHelper::DegreeDiffAbsIn(int limit, int a, int b)
     return (d < 0 ? NegWrap(d) : d) <= limit;
 }
 
-// The angle of the direction last asked, kept with it: where one caller asks the angle of a
-// direction that often has not changed since it last asked (a player's way to the ball, a run's
-// heading), it is measured again only when it changed.
-class CAngleMemo {
+// A measure of the direction last asked (its angle, its length), kept with it: where one caller
+// asks about a direction that often has not changed since it last asked (a player's way to the
+// ball, a run's heading), it is measured again only when it changed.
+template <int (*Measure)(int, int)> class CPlaneMemo {
 public:
     int Of(int x, int z)
     {
-        // The zero vector's angle is 0, which is what the memo starts as.
+        // Both measures of the zero vector are 0, which is what the memo starts as.
         if (x != m_iX || z != m_iZ) {
             m_iX = x;
             m_iZ = z;
-            m_iAngle = CVectorHelper::DegreeFromCoordinate(x, z);
+            m_iValue = Measure(x, z);
         }
-        return m_iAngle;
+        return m_iValue;
     }
 
 private:
-    int32_t m_iX = 0, m_iZ = 0, m_iAngle = 0;
+    int32_t m_iX = 0, m_iZ = 0, m_iValue = 0;
 };
+using CAngleMemo = CPlaneMemo<&CVectorHelper::DegreeFromCoordinate>;
+using CDistanceMemo = CPlaneMemo<&CVectorHelper::Distance>;
 
 // The direction last asked scaled to the length last asked, kept with both: a run asks its
 // velocity along the same heading at the same pace tick after tick.

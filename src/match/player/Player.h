@@ -80,22 +80,14 @@ public:
     }
     int32_t Distance() const
     {
-        if (m_iGiven & kDistanceGiven)
-            return m_iGivenDistance;
-        if (m_iX != m_iDistanceX || m_iZ != m_iDistanceZ) {
-            m_iDistanceX = m_iX;
-            m_iDistanceZ = m_iZ;
-            m_iDistance = CVectorHelper::Distance(m_iX, m_iZ);
-        }
-        return m_iDistance;
+        return (m_iGiven & kDistanceGiven) ? m_iGivenDistance : m_Distance.Of(m_iX, m_iZ);
     }
 
 private:
     enum { kDirectionGiven = 1, kDistanceGiven = 2 };
     int32_t m_iX = 0, m_iZ = 0;
     mutable CAngleMemo m_Angle;
-    // The zero offset's length is 0, which is what the memo starts as.
-    mutable int32_t m_iDistanceX = 0, m_iDistanceZ = 0, m_iDistance = 0;
+    mutable CDistanceMemo m_Distance;
     int32_t m_iGivenDistance = 0;
     int16_t m_iGivenDirection = 0;
     uint8_t m_iGiven = 0;
