@@ -82,6 +82,12 @@ TEST(BallBearing, ReadsAsMeasuredAtOnceInAnyOrderAndAfterGivenValues)
         EXPECT_EQ(afterGiven.Distance(), distance);
         EXPECT_EQ(afterGiven.Angle(), angle);
         EXPECT_EQ(afterGiven.Direction(), direction);
+        // The turn test answers as the measured angle would, on either side of each limit.
+        for (int heading : {0, 0x2000, 0x7FF0, 0xC123})
+            for (int limit : {0x2000, 0x3000})
+                EXPECT_EQ(angleFirst.TurnExceeds(heading, limit),
+                          std::abs(CVectorHelper::DegreeDiff(heading, angle)) > limit)
+                    << o.dx << "," << o.dz << " heading " << heading << " limit " << limit;
     }
     // A given distance alone leaves the angle and sector measured.
     CBallBearing b;

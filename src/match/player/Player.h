@@ -74,6 +74,8 @@ public:
     }
 
     int32_t Angle() const { return m_Angle.Of(m_iX, m_iZ); }
+    // Abs(DegreeDiff(heading, Angle())) > limit, mostly without measuring the angle.
+    bool TurnExceeds(int heading, int limit) const { return CVectorHelper::TurnExceeds(heading, m_iX, m_iZ, limit); }
     int16_t Direction() const
     {
         return (m_iGiven & kDirectionGiven) ? m_iGivenDirection : static_cast<int16_t>(CVectorHelper::DirFromDegree(Angle()));

@@ -533,11 +533,14 @@ void CTeam::AssignSupportPlayer()
         CPlayer* p = &m_Players[i];
         if (p == owner || !Available(p) || p->m_Status.command == PLAYER_COMMAND_GETBALL)
             continue;
-        const int diff = std::abs(CVectorHelper::DegreeDiff(D, p->m_Status.BallAngle() & 0xFFFF));
+        // Ahead of the owner (his way to the ball within 45 degrees of the owner's back, or 67.5
+        // when near the ball): offer support.
+        const CBallBearing& bearing = p->m_Status.ballBearing;
+        const bool ahead = !bearing.TurnExceeds(D, 0x2000) ||
+                           (p->m_Status.BallDistance() < 8000 && !bearing.TurnExceeds(D, 0x3000));
         const bool member = InPool(p, AI_POOL_SUPPORT);
         const int kind = member ? support->GetSupportKind(i) : SUPPORT_NONE;
-        // Ahead of the owner: offer support.
-        if (diff <= 0x2000 || (diff <= 0x3000 && p->m_Status.BallDistance() < 8000)) {
+        if (ahead) {
             if (member && kind != SUPPORT_NONE && kind != SUPPORT_HOLD)
                 continue;
             const int type = support->GetSupportType(i);
