@@ -248,7 +248,6 @@ void CAnimationStore::CreateKineticGoals(bool settle)
     }
 }
 
-
 void CAnimationStore::DeleteKineticGoals()
 {
     delete m_pKineticGoal[0];

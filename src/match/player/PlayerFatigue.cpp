@@ -53,13 +53,17 @@ int ScaleByLength(int v, int setting)
 
 } // namespace
 
-int CPlayer::GetCurrentFatigue() const
+namespace {
+
+// A player's fatigue: his events', his run's and the rest's adjustment.
+float FatigueSum(const _PlayerFatigueInfo& f)
 {
-    if (!m_pFatigue)
-        return 0;
-    const _PlayerFatigueInfo& f = *m_pFatigue;
-    return static_cast<int>(f.eventFatigue + static_cast<float>(f.runFatigue) + static_cast<float>(f.restAdjust));
+    return f.eventFatigue + static_cast<float>(f.runFatigue) + static_cast<float>(f.restAdjust);
 }
+
+} // namespace
+
+int CPlayer::GetCurrentFatigue() const { return m_pFatigue ? static_cast<int>(FatigueSum(*m_pFatigue)) : 0; }
 
 void CPlayer::UpdateFatigue()
 {
@@ -72,8 +76,8 @@ void CPlayer::UpdateFatigue()
     _PlayerFatigueInfo& f = *m_pFatigue;
     _PlayerStatus& st = m_Status;
     const CDevice* device = DeviceOfShare(m_pShareStatus);
-    // The same sum as GetCurrentFatigue; the distance counter below leaves it alone.
-    const float total = f.eventFatigue + static_cast<float>(f.runFatigue) + static_cast<float>(f.restAdjust);
+    // The distance counter below leaves the sum alone.
+    const float total = FatigueSum(f);
     const int oldTotal = static_cast<int>(total);
 
     // The distance counter as it now stands; nothing below changes it.

@@ -22,6 +22,7 @@
 #include "match/team/SupportPool.h"
 #include "match/AnimationStore.h"
 
+#include <bit>
 #include <cstdlib>
 
 using PlacementSteps::kAnyDistance;
@@ -268,7 +269,7 @@ void CTeam::AssignDefencPlayer()
         const bool inZone = zone[i].Contains(p->m_Status.position.x, p->m_Status.position.z);
         unsigned& covers = coveredBy[i];
         for (unsigned left = covers; left; left &= left - 1) {
-            const int j = __builtin_ctz(left);
+            const int j = std::countr_zero(left);
             CPlayer* mate = &m_Players[j];
             if (!inZone && zone[i].Contains(mate->m_Status.position.x, mate->m_Status.position.z)) {
                 e.need = j;
@@ -282,7 +283,7 @@ void CTeam::AssignDefencPlayer()
             needed = SpotBeforeGoalLine(ballX, ballZ, goalX, sx, sz) || zone[i].Contains(F.x, F.z);
         }
         // The first of the covers still in place.
-        const int current = covers ? __builtin_ctz(covers) : 0;
+        const int current = covers ? std::countr_zero(covers) : 0;
         if (needed) {
             if (!current)
                 e.need = -1;
