@@ -216,8 +216,9 @@ TEST_F(InMatch, ThePausedMatchsBackdropFramesTheFrozenPicture)
     // The band's line across the bottom (frame 0 at (0, 195), its line 96 pixels down), outside
     // the menu's panel.
     EXPECT_GT(count(paused, 0, 286, 480, 10), count(running, 0, 286, 480, 10) + 400) << "the bottom band's line";
-    // The ribbon at the right edge, right of the panel (frame 2 at (310, 157)).
-    EXPECT_GT(count(paused, 446, 160, 34, 4), 30) << "the ribbon's edge";
+    // The line down the right edge from the tab to the band, right of the panel (frame 2 at
+    // (310, 157)).
+    EXPECT_GT(count(paused, 470, 60, 10, 220), 300) << "the line down the right edge";
 
     // The quit question keeps the same backdrop.
     ASSERT_TRUE(TapArea("item5"));
