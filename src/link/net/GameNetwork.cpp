@@ -398,19 +398,29 @@ bool CGameNetwork::HasJoiners() const
     return false;
 }
 
+int CGameNetwork::JoinerPlace() const
+{
+    // A free place, else the place of the silent joiner waiting longest: it has had more time to
+    // speak than a game needs. A joiner that has said any of its name keeps its place.
+    int place = -1;
+    for (int i = 0; i < kJoiners; ++i) {
+        const Joiner& j = m_Joiners[i];
+        if (j.fd < 0)
+            return i;
+        if (j.bytes == 0 && (place < 0 || int32_t(m_Joiners[place].since - j.since) > 0))
+            place = i;
+    }
+    return place;
+}
+
 void CGameNetwork::TakeJoiner(int fd, const sockaddr_in& from)
 {
-    // With every place taken the joiner waiting longest gives its place up: it has had more time
-    // to speak than a game needs.
-    Joiner* place = &m_Joiners[0];
-    for (Joiner& j : m_Joiners) {
-        if (j.fd < 0) {
-            place = &j;
-            break;
-        }
-        if (int32_t(place->since - j.since) > 0)
-            place = &j;
+    const int index = JoinerPlace();
+    if (index < 0) {
+        ::close(fd);
+        return;
     }
+    Joiner* place = &m_Joiners[index];
     if (place->fd >= 0)
         GV_LOG_INFO("[Network] a joining device that has not given its name makes way for a new one");
     CloseSocket(place->fd);
@@ -473,7 +483,21 @@ void CGameNetwork::ParentStep()
     // Once the game has started a new connection is closed at once, as is one that comes while a
     // child is in the room. Until then each joins the joiners, and the first to give its name
     // is the child.
+    // What the joiners have said is read before any new connection is taken, and again before one
+    // would make way for it: a burst of connections never pushes out a joiner that has spoken.
+    // With every place held by a joiner that has spoken, new connections wait in the backlog.
+    if (m_iGameStarted)
+        CloseJoiners();
+    HearJoiners();
     while (m_ListenSocket >= 0) {
+        if (m_ChildSocket < 0 && !m_iGameStarted) {
+            const int place = JoinerPlace();
+            if (place < 0 || m_Joiners[place].fd >= 0) {
+                HearJoiners();
+                if (m_ChildSocket < 0 && JoinerPlace() < 0)
+                    break;
+            }
+        }
         sockaddr_in from{};
         socklen_t fromLength = sizeof from;
         const int fd = ::accept(m_ListenSocket, reinterpret_cast<sockaddr*>(&from), &fromLength);
@@ -484,8 +508,6 @@ void CGameNetwork::ParentStep()
         else
             TakeJoiner(fd, from);
     }
-    if (m_iGameStarted)
-        CloseJoiners();
     HearJoiners();
     if (IsChildConnected())
         ReceiveGameData(kChildAID);

@@ -74,7 +74,8 @@ public:
     // The TCP handshake (connect, name, AID) must finish within this.
     static constexpr int kHandshakeMs = 5000;
     // A room gives a joining device this long to give its name, and keeps this many joiners at a
-    // time: a silent connection holds nothing, and the first joiner that names itself is taken.
+    // time: a silent connection holds nothing (a new one takes its place), one that has said any of
+    // its name keeps its place, and the first joiner that names itself is taken.
     static constexpr int kNameMs = 2000;
     static constexpr int kJoiners = 4;
     static constexpr uint32_t kFail = 0x80004005u;
@@ -219,6 +220,9 @@ private:
     void CloseChild();
     void CloseJoiners();
     bool HasJoiners() const;
+    // The joiner place a new connection would take: a free one, else the silent joiner's that
+    // waited longest; -1 when every joiner has spoken.
+    int JoinerPlace() const;
     void TakeJoiner(int fd, const sockaddr_in& from);
     void HearJoiners();
     void AcceptChild(const Joiner& joiner);

@@ -378,6 +378,41 @@ TEST_F(LinkTest, SilentConnectionsHoldNothingAndTheFirstJoinerToNameItselfIsTake
     EXPECT_EQ(link->children.size(), 1u);
 }
 
+TEST_F(LinkTest, ABurstOfSilentConnectionsNeverPushesOutAJoinerThatHasSpoken)
+{
+    // A joiner says all of its name, or a part of it (the rest after the burst), before more
+    // silent connections than the room keeps come at once, all waiting before the room's next step.
+    struct Case {
+        const char* what;
+        int before;
+    } cases[] = {{"whole name", 32}, {"part of the name", 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delete link;
+        link = Made(new WatchedLink);
+        ASSERT_EQ(link->StartParent(), 0u);
+        const int tcp = ChildConnect(link->GetListenPort());
+        char field[32] = "sweeper";
+        if (c.before < 32) {
+            ::send(tcp, field, std::size_t(c.before), 0);
+            ASSERT_TRUE(Frames([&] { return link->IsHandshaking(); }));
+            link->Update();
+        } else {
+            ::send(tcp, field, 32, 0);
+        }
+        std::vector<int> silent;
+        for (int i = 0; i < CGameNetwork::kJoiners + 3; ++i)
+            silent.push_back(ChildConnect(link->GetListenPort()));
+        ::usleep(50000); // every connection and the name are in before the room's step
+        link->Update();
+        if (c.before < 32) {
+            EXPECT_TRUE(link->children.empty());
+            ::send(tcp, field + c.before, std::size_t(32 - c.before), 0);
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectJoined(tcp, "sweeper"));
+    }
+}
+
 TEST_F(LinkTest, AChildJoinsWithItsNameAndAcceptsOnlyAidOne)
 {
     struct Case {
