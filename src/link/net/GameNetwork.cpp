@@ -30,6 +30,8 @@ uint32_t GetLE32(const char* p)
     return v;
 }
 
+unsigned GetLE16(const char* p) { return unsigned(uint8_t(p[0])) | unsigned(uint8_t(p[1])) << 8; }
+
 bool SetNonBlocking(int fd)
 {
     const int flags = ::fcntl(fd, F_GETFL, 0);
@@ -687,6 +689,18 @@ void CGameNetwork::ReceiveRelayData()
             ++m_nRefused;
             continue;
         }
+        const char* message = m_ReceiveBuffer + kRelayHeaderSize;
+        // The relay's word about this device's seat is the link's own: no sequence, no message.
+        if (announced == uint32_t(kRelayAdmissionBytes) && carried == announced &&
+            GetLE16(message) == unsigned(kRelayAdmissionType)) {
+            HearRelayAdmission(message);
+            if (m_RelaySocket < 0)
+                return;
+            continue;
+        }
+        m_iRelayAdmission = RELAY_SEATED;
+        m_iRelayPlace = 0;
+        m_nRelayHeardAt = Now();
         const uint32_t sequence = GetLE32(m_ReceiveBuffer + kHeaderSequence);
         if (m_iPrvReceiveIndex < 0 || sequence > uint32_t(m_iPrvReceiveIndex))
             m_iPrvReceiveIndex = int(sequence);
@@ -700,6 +714,42 @@ void CGameNetwork::ReceiveRelayData()
             m_bKeep = 0;
         }
         OnDataReceived(kParentAID, m_ReceiveBuffer + kRelayHeaderSize, int(got - kRelayHeaderSize));
+    }
+}
+
+void CGameNetwork::HearRelayAdmission(const char* message)
+{
+    auto get16 = [message](int at) { return int(GetLE16(message + at)); };
+    switch (get16(kRelayAdmissionWhat)) {
+    case RELAY_PROVE: {
+        // The token goes back as it came; a challenge alone is no sign that a seat will come, so
+        // it does not count as the relay's answer.
+        char proof[kRelayAdmissionBytes] = {};
+        PutLE32(proof, uint32_t(kRelayAdmissionType) | uint32_t(RELAY_PROVE) << 16);
+        std::memcpy(proof + kRelayAdmissionToken, message + kRelayAdmissionToken, kRelayTokenBytes);
+        if (m_iRelayAdmission == RELAY_UNHEARD)
+            m_iRelayAdmission = RELAY_PROVE;
+        SendData(proof, kRelayAdmissionBytes, -1);
+        return;
+    }
+    case RELAY_IN_LINE:
+        if (m_iRelayAdmission != RELAY_IN_LINE)
+            GV_LOG_INFO("[Network] the relay has no free seat: waiting in its line, place %d of %d",
+                        get16(kRelayAdmissionPlace), get16(kRelayAdmissionWaiting));
+        m_iRelayAdmission = RELAY_IN_LINE;
+        m_iRelayPlace = get16(kRelayAdmissionPlace);
+        m_nRelayHeardAt = Now();
+        return;
+    case RELAY_FULL:
+        if (m_iRelayAdmission != RELAY_FULL)
+            GV_LOG_INFO("[Network] the relay has no place for this device");
+        m_iRelayAdmission = RELAY_FULL;
+        m_iRelayPlace = 0;
+        m_nRelayHeardAt = Now();
+        return;
+    default:
+        ++m_nRefused;
+        return;
     }
 }
 
@@ -775,6 +825,9 @@ int CGameNetwork::StartClientSocket(const char* address, int port)
     }
     m_iPrvReceiveIndex = -1;
     m_iNetworkMode = NETWORK_RELAY;
+    m_iRelayAdmission = RELAY_UNHEARD;
+    m_iRelayPlace = 0;
+    m_nRelayHeardAt = Now();
     return 1;
 }
 
