@@ -71,6 +71,8 @@ private:
     bool BuildManagers(std::string& why);
     void NewSession();
     void EndSession();
+    // A seat has gone to an endpoint of the line; its game has spoken as a game (joined).
+    void OnSeated(int aid);
     void OnJoined(int aid);
     // Frees the seats of endpoints that hold them without playing (see CRelayFront).
     void FreeSquattedSeats(uint32_t now);

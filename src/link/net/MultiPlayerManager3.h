@@ -31,6 +31,8 @@ enum MPM3_MESSAGE {
     MPM3_MSG_RESTART = 4,
     MPM3_MSG_PAUSE = 5,
     MPM3_MSG_PAUSE_REQUEST = 6,
+    // 7 is the relay link's own admission message (CGameNetwork::kRelayAdmissionType), which
+    // never reaches the manager.
 };
 
 // The codes of the pause messages (MPM3_MSG_PAUSE from the parent, MPM3_MSG_PAUSE_REQUEST from a

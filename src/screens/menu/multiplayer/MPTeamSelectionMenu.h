@@ -5,8 +5,9 @@
 // browsed panel shows the slot this device drives or watches, the small panel the other slot's
 // team as the peer last chose it. Once the host moves on to the match settings, every device fixes
 // the two teams in the match context and goes on to the stadium screen.
-// On a match server the screen first waits for the server's answer, then for a second player:
-// each wait says what it waits for, has a time limit and a way back to the address screen.
+// On a match server the screen first waits for the server's answer, then (when both seats are
+// taken) for a free seat, then for a second player: each wait says what it waits for, has a time
+// limit and a way back to the address screen.
 
 #include "screens/menu/TeamSelectionMenu.h"
 
@@ -19,10 +20,13 @@ public:
     static constexpr int kDefaultTeam = 12;
     static constexpr int kFirstClub = 69;
     // What the screen waits for on a match server.
-    enum RelayWait { WAIT_NONE = 0, WAIT_SERVER, WAIT_PLAYER };
-    // A match server silent this long does not answer; a second player has this long to come.
+    enum RelayWait { WAIT_NONE = 0, WAIT_SERVER, WAIT_PLAYER, WAIT_SEAT };
+    // A match server silent this long does not answer (its word that the seats are taken counts
+    // as an answer); a second player has this long to come; a seat has this long to come free
+    // (two players may be in the middle of a match).
     static constexpr uint32_t kServerSilentMs = 5000;
     static constexpr uint32_t kSecondPlayerMs = 120000;
+    static constexpr uint32_t kSeatMs = 300000;
 
     explicit CMPTeamSelectionMenu(CMenuFactory* factory);
 
@@ -84,6 +88,8 @@ private:
     int OwnSlot();
     bool HasOpponent();
     bool OnRelay() const;
+    // The match server has told this game that both seats are taken and it waits in its line.
+    bool InRelayLine() const;
     // Follows the wait on a match server; true when the screen gave up and left.
     bool FollowRelay();
     void LeaveRelay(int notice);
@@ -96,7 +102,7 @@ private:
     int m_nRelayWait = WAIT_NONE;
     // Both players have been on the match server: the waits are over for this screen.
     bool m_bRelayMet = false;
-    int m_nHeardIndex = -1;
     uint32_t m_nHeardAt = 0;
     uint32_t m_nAloneSince = 0;
+    uint32_t m_nInLineSince = 0;
 };

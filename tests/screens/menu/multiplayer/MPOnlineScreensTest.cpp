@@ -68,10 +68,12 @@ uint32_t LinkNow() { return g_linkNow; }
 
 // A match server with one player, as the relay is while the second has not come: every datagram
 // of the game is answered with the team agreement of the relay's host, whose second slot is empty
-// (or filled, once a second player "joins").
+// (or filled, once a second player "joins"). Or, while both its seats are taken, with its word
+// that the game waits in its line, or that it has no place for it.
 class OnePlayerRelay {
 public:
     static constexpr int kPort = 7815;
+    enum Mode { SEATED, IN_LINE, FULL };
     bool Open()
     {
         m_fd = gvtest::UdpSocket(kPort);
@@ -89,15 +91,29 @@ public:
         std::string from;
         int port = 0, answered = 0;
         while (gvtest::ReceiveFrom(m_fd, in, sizeof in, 0, &from, &port) > 0) {
-            const std::vector<uint8_t> out = Message();
+            const std::vector<uint8_t> out = m_eMode == SEATED ? Message() : Admission();
             gvtest::SendTo(m_fd, out.data(), int(out.size()), from.c_str(), port);
             ++answered;
         }
         return answered;
     }
     void SetSecondPlayer(bool on) { m_bSecond = on; }
+    void SetMode(Mode mode) { m_eMode = mode; }
 
 private:
+    std::vector<uint8_t> Admission()
+    {
+        constexpr int kHeader = CGameNetwork::kRelayHeaderSize, kBody = CGameNetwork::kRelayAdmissionBytes;
+        std::vector<uint8_t> m(kHeader + kBody, 0);
+        m[CGameNetwork::kHeaderLength] = kBody;
+        uint8_t* b = m.data() + kHeader;
+        MPPut16(b, CGameNetwork::kRelayAdmissionType);
+        MPPut16(b + CGameNetwork::kRelayAdmissionWhat, m_eMode == IN_LINE ? CGameNetwork::RELAY_IN_LINE : CGameNetwork::RELAY_FULL);
+        MPPut16(b + CGameNetwork::kRelayAdmissionPlace, m_eMode == IN_LINE ? 2 : 0);
+        MPPut16(b + CGameNetwork::kRelayAdmissionWaiting, m_eMode == IN_LINE ? 3 : 0);
+        return m;
+    }
+
     std::vector<uint8_t> Message()
     {
         constexpr int kHeader = CGameNetwork::kRelayHeaderSize, kBody = CMPM3State_SelectTeam::kHostBytes;
@@ -129,6 +145,7 @@ private:
     int m_fd = -1;
     uint32_t m_nSequence = 0;
     bool m_bSecond = false;
+    Mode m_eMode = SEATED;
 };
 
 class MPOnlineScreens : public ::testing::Test {
@@ -479,6 +496,85 @@ TEST_F(MPOnlineScreens, AMatchServerWithOnePlayerSaysItWaitsForASecondAndIsLeftB
     EXPECT_LT(CMenu::m_iCountDownCount, 10);
 }
 
+TEST_F(MPOnlineScreens, AMatchServerWithBothSeatsTakenSaysItsLineWaitsAndIsLeftByKeysAndByMouse)
+{
+    GV_ENTER_PRIVATE_NETWORK();
+    OnePlayerRelay relay;
+    ASSERT_TRUE(relay.Open());
+    Open();
+    CGame* game = world->Game();
+    auto* team = world->Screen<CMPTeamSelectionMenu>(MENU_MP_TEAM_SELECTION);
+    auto* address = world->Screen<CMPIPAddrMenu>(MENU_MP_IP_ADDRESS);
+    auto waitFor = [&](int wait) {
+        return world->FramesUntil([&]() { return team->GetRelayWait() == wait; }, 200, [&]() {
+            relay.Pump();
+            return true;
+        });
+    };
+    for (bool keys : {true, false}) {
+        SCOPED_TRACE(keys ? "keys" : "mouse");
+        relay.SetMode(OnePlayerRelay::IN_LINE);
+        JoinByAddress(world, keys, OnePlayerRelay::kPort);
+        ASSERT_TRUE(waitFor(CMPTeamSelectionMenu::WAIT_SEAT)) << "the server's word arrives";
+        {
+            gvtest::TextFit fit;
+            relay.Pump();
+            world->Frames(1);
+            EXPECT_TRUE(Drawn(fit, 2020)) << "it says what it waits for";
+        }
+        EXPECT_TRUE(team->IsBackShown());
+        EXPECT_FALSE(team->IsNextShown());
+        EXPECT_FALSE(team->IsCountDownRunning());
+        // Each word of the line keeps the game's patience with the server, up to the line's
+        // limit; then the address screen says no place came free.
+        for (int step = 0; step < 4; ++step) {
+            g_linkNow += CMPTeamSelectionMenu::kServerSilentMs - 1;
+            relay.Pump();
+            world->Frames(1);
+            ASSERT_EQ(world->CurrentId(), MENU_MP_TEAM_SELECTION);
+            ASSERT_EQ(team->GetRelayWait(), CMPTeamSelectionMenu::WAIT_SEAT);
+        }
+        EXPECT_GT(team->RelayWaitLeft(), 0u);
+        EXPECT_LE(team->RelayWaitLeft(), CMPTeamSelectionMenu::kSeatMs - 4 * (CMPTeamSelectionMenu::kServerSilentMs - 1));
+        g_linkNow += CMPTeamSelectionMenu::kSeatMs;
+        relay.Pump();
+        world->Frames(1);
+        ASSERT_EQ(world->CurrentId(), MENU_MP_IP_ADDRESS);
+        EXPECT_EQ(address->GetNotice(), CMPIPAddrMenu::NOTICE_NO_SEAT);
+        EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
+        {
+            gvtest::TextFit fit;
+            world->Frames(1);
+            EXPECT_TRUE(Drawn(fit, 2022));
+        }
+        // Joined again, a seat comes free: the wait is for the second player now; back leaves it.
+        JoinByAddress(world, keys, OnePlayerRelay::kPort);
+        ASSERT_TRUE(waitFor(CMPTeamSelectionMenu::WAIT_SEAT));
+        relay.SetMode(OnePlayerRelay::SEATED);
+        ASSERT_TRUE(waitFor(CMPTeamSelectionMenu::WAIT_PLAYER));
+        LeaveByBack(world, keys);
+        ASSERT_EQ(world->CurrentId(), MENU_MP_IP_ADDRESS);
+        EXPECT_EQ(address->GetNotice(), CMPIPAddrMenu::NOTICE_NONE);
+        // A server with no place at all says so, and the game leaves at once.
+        relay.SetMode(OnePlayerRelay::FULL);
+        JoinByAddress(world, keys, OnePlayerRelay::kPort);
+        ASSERT_TRUE(world->FramesUntil([&]() { return world->CurrentId() == MENU_MP_IP_ADDRESS; }, 200, [&]() {
+            relay.Pump();
+            return true;
+        }));
+        EXPECT_EQ(address->GetNotice(), CMPIPAddrMenu::NOTICE_FULL);
+        EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
+        {
+            gvtest::TextFit fit;
+            world->Frames(1);
+            EXPECT_TRUE(Drawn(fit, 2021));
+        }
+        LeaveByBack(world, keys);
+        EXPECT_EQ(world->CurrentId(), MENU_MP);
+        relay.Pump();
+    }
+}
+
 TEST_F(MPOnlineScreens, TheRoomsSettingsStepRoundByKeysAndByTheArrows)
 {
     Open();
@@ -706,6 +802,31 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         relay.Pump();
         world->Frames(4);
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_no_player.png")));
+        // Both seats taken: the wait in the line, and a server with no place at all.
+        relay.SetMode(OnePlayerRelay::IN_LINE);
+        JoinByAddress(world, false, OnePlayerRelay::kPort);
+        ASSERT_TRUE(world->FramesUntil([&]() { return team->GetRelayWait() == CMPTeamSelectionMenu::WAIT_SEAT; }, 200,
+                                       [&]() {
+                                           relay.Pump();
+                                           return true;
+                                       }));
+        g_linkNow += 60000;
+        relay.Pump();
+        world->Frames(2);
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_wait_seat.png")));
+        g_linkNow += CMPTeamSelectionMenu::kSeatMs;
+        relay.Pump();
+        world->Frames(4);
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_no_seat.png")));
+        relay.SetMode(OnePlayerRelay::FULL);
+        JoinByAddress(world, false, OnePlayerRelay::kPort);
+        ASSERT_TRUE(world->FramesUntil([&]() { return world->CurrentId() == MENU_MP_IP_ADDRESS; }, 200, [&]() {
+            relay.Pump();
+            return true;
+        }));
+        world->Frames(4);
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_full.png")));
+        relay.SetMode(OnePlayerRelay::SEATED);
         world->Game()->UnInitializeCorvaneLive(0);
         for (int id : {51, 52, 55, 64, 65, 66, 67}) {
             world->Enter(id);
