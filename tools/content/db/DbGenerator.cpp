@@ -283,7 +283,9 @@ bool TeamGen::Build(std::vector<GenPlayer>* players, uint8_t ratings[8], std::st
                      [&](const GenPlayer& a, const GenPlayer& b) { return lineUpValue(a) > lineUpValue(b); });
     for (size_t k = 0; k < keepers.size(); ++k) (*players)[size_t(keepers[k])] = ordered[k];
 
-    // The team's ratings: the overall ability as written, then its starting eleven's averages.
+    // The team's ratings: the overall ability as written, then its starting eleven's averages, one
+    // for each axis of the team chart (ratings 1..7: attack, defence, speed, passing, shooting,
+    // technique, stamina).
     auto mean = [&](int from, int to, auto value) {
         int sum = 0;
         for (int s = from; s <= to; ++s) sum += value((*players)[size_t(s)].f);
@@ -291,16 +293,17 @@ bool TeamGen::Build(std::vector<GenPlayer>* players, uint8_t ratings[8], std::st
     };
     ratings[0] = uint8_t(level);
     ratings[1] = uint8_t(mean(5, 10, [](const DBPlayerFields& f) { return int(f.ability[DB_ABILITY_ATTACK]); }));
-    ratings[2] = uint8_t(mean(5, 8, [](const DBPlayerFields& f) {
+    ratings[2] = uint8_t(mean(1, 4, [](const DBPlayerFields& f) { return int(f.ability[DB_ABILITY_DEFENCE]); }));
+    ratings[3] = uint8_t(mean(1, 10, [](const DBPlayerFields& f) { return int(f.ability[DB_ABILITY_SPEED]); }));
+    ratings[4] = uint8_t(mean(5, 8, [](const DBPlayerFields& f) {
         return (f.ability[DB_ABILITY_BALL_CONTROL] + f.ability[DB_ABILITY_VISION]) / 2;
     }));
-    ratings[3] = uint8_t(mean(1, 4, [](const DBPlayerFields& f) { return int(f.ability[DB_ABILITY_DEFENCE]); }));
-    ratings[4] = uint8_t(mean(1, 10, [](const DBPlayerFields& f) { return int(f.ability[DB_ABILITY_SPEED]); }));
-    ratings[5] = uint8_t(mean(1, 10, [](const DBPlayerFields& f) { return int(f.ability[DB_ABILITY_BALL_CONTROL]); }));
-    ratings[6] = uint8_t(mean(1, 10, [](const DBPlayerFields& f) { return int(f.ability[DB_ABILITY_STAMINA]); }));
-    ratings[7] = uint8_t(mean(0, 0, [](const DBPlayerFields& f) {
-        return (f.ability[DB_ABILITY_DEFENCE] + f.ability[DB_ABILITY_AGILITY]) / 2;
+    // The forwards' shooting as the player panel rates it.
+    ratings[5] = uint8_t(mean(9, 10, [](const DBPlayerFields& f) {
+        return (3 * f.ability[DB_ABILITY_ATTACK] + 2 * f.ability[DB_ABILITY_BALL_CONTROL] + f.ability[DB_ABILITY_STRENGTH] + 3) / 6;
     }));
+    ratings[6] = uint8_t(mean(1, 10, [](const DBPlayerFields& f) { return int(f.ability[DB_ABILITY_BALL_CONTROL]); }));
+    ratings[7] = uint8_t(mean(1, 10, [](const DBPlayerFields& f) { return int(f.ability[DB_ABILITY_STAMINA]); }));
     return true;
 }
 
