@@ -46,7 +46,8 @@ TEST(FriendlyEndToEnd, AWatchedFriendlyPausesShowsItsStatisticsAndResultAndRetur
     if (!x.Start())
         GTEST_SKIP() << x.Error();
     GameProcess game;
-    ASSERT_TRUE(game.Start(x.Display(), {"LC_ALL=C", "GV_MATCH=home=3,away=80,seed=11,length=4,speed=8"}));
+    // An away win (0-1): no achievement comes between the ratings and the result screen.
+    ASSERT_TRUE(game.Start(x.Display(), {"LC_ALL=C", "GV_MATCH=home=3,away=80,seed=12,length=4,speed=8"}));
     ASSERT_TRUE(game.WaitForLog("[CGSMatchPlaying] the match is loaded\n", 90000)) << game.Log();
     gvtest::WindowShot window;
     const bool pictures = window.Open(x.Display()) && window.FindWindow(30000);

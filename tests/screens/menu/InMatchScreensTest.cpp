@@ -387,7 +387,8 @@ TEST_F(InMatch, ThePauseMenuFitsEachSituation)
 
 TEST_F(InMatch, TheStatisticsFollowEachPeriodAndTheResultIsHandedOver)
 {
-    Start();
+    // An away win (0-1): no achievement comes between the ratings and the result screen.
+    Start(12);
     w->AI()->SetCvCUpdateRatio(8);
     ToStatistics();
     ASSERT_TRUE(State() != nullptr);
