@@ -532,12 +532,15 @@ TEST_F(OnlineHubTest, TheLogOutQuestionWaitsForTheServiceToHearTheLogoutItsFailu
         bool answered; // the service answers the logout
         bool back;     // the player goes back while it is awaited
         bool byKeys;
+        bool backAtOnce = false; // back in the first frame after the answer, before the request is out
     };
     const Case cases[] = {
         {"answered", true, false, true},
         {"never answered: the time limit", false, false, false},
         {"back by the keys while it is awaited", false, true, true},
         {"back by the mouse while it is awaited", false, true, false},
+        {"back by the keys in the first frame after the answer", true, true, true, true},
+        {"back by the mouse in the first frame after the answer", true, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -563,7 +566,20 @@ TEST_F(OnlineHubTest, TheLogOutQuestionWaitsForTheServiceToHearTheLogoutItsFailu
         } else {
             ASSERT_TRUE(world->TapArea("yes"));
         }
-        if (c.answered) {
+        if (c.backAtOnce) {
+            // The screen and the service go at once; the logout runs on to the service's answer.
+            EXPECT_TRUE(confirm->IsLoggingOut());
+            if (c.byKeys)
+                world->Key(GvKey::Escape);
+            else
+                world->Tap(68, 276);
+            EXPECT_EQ(world->CurrentId(), MENU_MP);
+            EXPECT_FALSE(O().IsServiceOpen());
+            EXPECT_EQ(O().GetClosingLogoutCount(), 1);
+            ASSERT_TRUE(Until([&] { return Heard(17) > before && O().GetClosingLogoutCount() == 0; }))
+                << "the logout reached the service and its answer ended it";
+            world->Frames(5);
+        } else if (c.answered) {
             ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_MP; })) << Status();
         } else {
             ASSERT_TRUE(Until([&] { return Heard(17) > before; })) << "the logout reached the service";
@@ -583,6 +599,13 @@ TEST_F(OnlineHubTest, TheLogOutQuestionWaitsForTheServiceToHearTheLogoutItsFailu
                 ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_MP; })) << Status();
             }
             EXPECT_EQ(world->CurrentId(), MENU_MP);
+            if (c.back) {
+                // Unanswered, the logout runs on to its time limit.
+                EXPECT_EQ(O().GetClosingLogoutCount(), 1);
+                Advance(18001);
+                world->Frames(2);
+            }
+            EXPECT_EQ(O().GetClosingLogoutCount(), 0);
             service->SetShape(gvtest::TestService::Shape());
         }
         EXPECT_EQ(Heard(17), before + 1) << "the service heard the logout once";
