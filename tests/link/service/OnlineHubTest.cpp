@@ -21,6 +21,7 @@
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "screens/menu/multiplayer/StayingLogin.h"
 #include "screens/online/CVLive.h"
+#include "screens/online/CustomControl.h"
 #include "screens/online/StandInScreen.h"
 #include "screens/online/VLiveStateMenu.h"
 #include "screens/menu/ConfirmMenu.h"
@@ -420,9 +421,9 @@ TEST_F(OnlineHubTest, AHostOpensARoomSeesWhoJoinedStartsAndIsLaunchedOntoTheRela
     G()->ReleaseMultiPlayerManager();
 }
 
-TEST_F(OnlineHubTest, TheServiceLostUnderTheHubAListOrARoomEndsOnItsNoticeAndBackOnTheMultiplayerPage)
+TEST_F(OnlineHubTest, TheServiceLostUnderTheHubAPageItOpenedAListOrARoomEndsOnItsNoticeAndBackOnTheMultiplayerPage)
 {
-    enum Where { HUB, FRIENDS_PAGE, ROOM_LIST, ROOM };
+    enum Where { HUB, FRIENDS_PAGE, ROOM_LIST, ROOM, RANKING, PROFILE, HISTORY };
     struct Case {
         const char* name;
         Where where;
@@ -433,6 +434,9 @@ TEST_F(OnlineHubTest, TheServiceLostUnderTheHubAListOrARoomEndsOnItsNoticeAndBac
         {"the hub waiting on the service's friends page", FRIENDS_PAGE, false},
         {"a lobby's room list", ROOM_LIST, true},
         {"a room waiting for its guest", ROOM, false},
+        {"the ranking", RANKING, true},
+        {"the profile, its signature being typed", PROFILE, false},
+        {"the match history", HISTORY, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -469,6 +473,26 @@ TEST_F(OnlineHubTest, TheServiceLostUnderTheHubAListOrARoomEndsOnItsNoticeAndBac
                 << Status();
             ASSERT_EQ(lobby->Rooms().size(), 1u);
             break;
+        case RANKING:
+            service->SetReply(560, "g|60|r|s|" + ProfileRecord("striker7") + "|");
+            ASSERT_TRUE(world->TapArea("ranking"));
+            ASSERT_TRUE(world->TapArea("total"));
+            ASSERT_EQ(world->CurrentId(), MENU_MP_RANK_LIST);
+            ASSERT_TRUE(Until([&] { return !L().GetProfileManager()->IsBusy(); }));
+            break;
+        case PROFILE:
+            ASSERT_TRUE(world->TapArea("profile"));
+            ASSERT_EQ(world->CurrentId(), MENU_MP_PLAYER_PROFILE);
+            ASSERT_TRUE(Until([&] { return L().m_nProcessState == S::PROCESS_DONE; })) << Status();
+            world->Frames(2);
+            ASSERT_TRUE(world->TapArea("signature"));
+            ASSERT_TRUE(G()->GetKeyboard().s_bIsEditMode);
+            break;
+        case HISTORY:
+            ASSERT_TRUE(world->TapArea("ranking"));
+            ASSERT_TRUE(world->TapArea("history"));
+            ASSERT_EQ(world->CurrentId(), MENU_MP_MATCH_HISTORY);
+            break;
         }
         const int menu = world->CurrentId();
 
@@ -483,6 +507,7 @@ TEST_F(OnlineHubTest, TheServiceLostUnderTheHubAListOrARoomEndsOnItsNoticeAndBac
         EXPECT_EQ(H()->GetBoxText(), 1259) << "the service could not be reached";
         EXPECT_TRUE(H()->IsBackShown());
         EXPECT_EQ(L().m_pLobby, nullptr) << "the lobby session went with the login";
+        EXPECT_FALSE(G()->GetKeyboard().s_bIsEditMode) << "no keyboard over the notice";
         if (c.where == ROOM || c.where == ROOM_LIST)
             EXPECT_TRUE(Until([&] { return !lobby->IsLoggedIn(kHubUser); })) << "the lobby heard the player go";
 
