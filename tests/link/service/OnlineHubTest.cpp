@@ -326,7 +326,7 @@ TEST_F(OnlineHubTest, APartnerNotReadyIsAskedAgainEveryTwoSecondsForAMinuteAtMos
         }
         ASSERT_TRUE(Settled()) << Status();
         world->Frames(1);
-        EXPECT_EQ(H()->GetBoxText(), H()->HasGivenUp() ? 1259 : 2060);
+        EXPECT_EQ(H()->GetBoxText(), H()->HasGivenUp() ? 1259 : 1758);
         EXPECT_TRUE(H()->IsBackShown() || H()->HasGivenUp()) << "back stays in reach while the partner is awaited";
     }
     ASSERT_TRUE(H()->HasGivenUp());

@@ -369,7 +369,7 @@ TEST_F(OnlineMenus, TheSignaturesNextButtonShowsOnlyForANewText)
         const char* why;
     } const cases[] = {
         {"Up the Azules", false, "the stored signature"},
-        {StringInGame::GetText(2067), false, "the invitation to write one"},
+        {StringInGame::GetText(1771), false, "the invitation to write one"},
         {"Rain or shine", true, "a new text"},
         {"", true, "an emptied signature"},
     };
@@ -748,10 +748,31 @@ TEST_F(OnlineMenus, EveryScreenAnswersToTheKeysAlone)
 
 // ---- pictures -----------------------------------------------------------------------------------
 
+// Whether a text was drawn whole (over as many lines as it wrapped to).
+bool Drawn(const gvtest::TextFit& fit, int text)
+{
+    std::string all;
+    for (const gvtest::TextFit::Line& line : fit.Lines())
+        all += line.text + " ";
+    return all.find(StringInGame::GetText(text)) != std::string::npos;
+}
+
 TEST_F(OnlineMenus, PicturesOfTheScreensInEachLanguage)
 {
     for (int language = 0; language < 3; ++language) {
         Start(language, gvtest::MenuWorld::WITH_PICTURES);
+        // A screen's texts, each whole inside its box.
+        const auto texts = [&](const char* name, std::initializer_list<int> ids) {
+            SCOPED_TRACE(std::string(name) + " in language " + std::to_string(language));
+            gvtest::TextFit fit;
+            world->Frames(1);
+            EXPECT_EQ(fit.Faults(&world->Factory()->GetLayout(), world->CurrentId(), world->Current()->GetTouchVariant()),
+                      "");
+            for (int id : ids) {
+                EXPECT_STRNE(StringInGame::GetText(id), "") << id;
+                EXPECT_TRUE(Drawn(fit, id)) << id;
+            }
+        };
         LogIn();
         service->SetReply(560, RankingPage(0, 8));
         P()->SendGetRankingProfiles(0, 8, CMPRankListMenu::PERIOD_MONTH);
@@ -759,17 +780,27 @@ TEST_F(OnlineMenus, PicturesOfTheScreensInEachLanguage)
         ASSERT_TRUE(Settled());
         world->Frames(4);
         EXPECT_TRUE(world->Shot(ShotPath(language, "ranking.png")));
+        // Each period's own title: day, week, month, year, all time.
+        auto* ranking = world->Screen<CMPRankListMenu>(MENU_MP_RANK_LIST);
+        const int periodTitles[5] = {1765, 1764, 1763, 1762, 1761};
+        for (int period = CMPRankListMenu::PERIOD_DAY; period <= CMPRankListMenu::PERIOD_TOTAL; ++period) {
+            ranking->SetCurrentItem(period);
+            texts("ranking", {periodTitles[period]});
+        }
 
         world->Enter(MENU_MP_PLAYER_PROFILE);
         ASSERT_TRUE(Settled());
         world->Frames(4);
+        texts("profile", {1760, 1739, 1738, 1740});
         EXPECT_TRUE(world->Shot(ShotPath(language, "profile.png")));
         world->Screen<CMPPlayerProfileMenu>(MENU_MP_PLAYER_PROFILE)->GetBox()->SetValue("");
         world->Frames(4);
+        texts("profile without a signature", {1760, 1771});
         EXPECT_TRUE(world->Shot(ShotPath(language, "profile_new_signature.png")));
 
         world->Enter(MENU_MP_MATCH_HISTORY);
         world->Frames(4);
+        texts("history without a match", {1766, 1773});
         EXPECT_TRUE(world->Shot(ShotPath(language, "history_empty.png")));
         // Each language's game starts in a folder of its own: the same three matches in each.
         for (int k = 0; k < 3; ++k) {
@@ -791,6 +822,7 @@ TEST_F(OnlineMenus, PicturesOfTheScreensInEachLanguage)
         }
         world->Enter(MENU_MP_MATCH_HISTORY);
         world->Frames(4);
+        texts("history", {1766, 1773});
         {
             // Each side's two values under their own texts: the best run, then the rating.
             gvtest::TextFit fit;

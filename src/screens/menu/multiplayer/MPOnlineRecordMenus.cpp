@@ -36,12 +36,15 @@ using namespace MenuStyle;
 namespace {
 
 constexpr int kRecordRatingText = 1750;
-constexpr int kPeriodTitles[5] = {1990, 1991, 1992, 1993, 1994};
-constexpr int kProfileTitle = 1998, kOther1Text = 1999, kOther2Text = 2065, kDroppedText = 2066;
-constexpr int kSignatureInvite = 2067;
-constexpr int kHistoryTitle = 2068, kNoHistoryText = 2069;
+// By period: day, week, month, year, all time.
+constexpr int kPeriodTitles[5] = {1765, 1764, 1763, 1762, 1761};
+constexpr int kProfileTitle = 1760, kOther1Text = 1739, kOther2Text = 1738, kDroppedText = 1740;
+constexpr int kSignatureInvite = 1771;
+constexpr int kHistoryTitle = 1766, kHistoryHeading = 1773, kNoHistoryText = 2069;
 // The two values of each side of a history record: the profile's best run and the total rating.
 constexpr int kHistoryValueText = 1775, kHistoryRatingText = 1776;
+// The height of the history's heading bar.
+constexpr int kHistoryHeaderH = 18;
 
 MPOnline::HubResetFn s_pHubReset = nullptr;
 
@@ -624,6 +627,11 @@ void CMPMatchHistoryMenu::DrawItems(CGraphics* g)
     if (!e)
         return;
     Panel(g, *e);
+    // The list's heading on a bar, as the ranking's column titles are.
+    g->SetARGBColor(kTeal);
+    g->FillRect(e->x + 1, e->y + 1, e->w - 2, kHistoryHeaderH);
+    Text(g, Font(FONT_SMALL), kHistoryHeading, e->x + 12, e->y + 1 + kHistoryHeaderH / 2,
+         CGraphics::LEFT | CGraphics::VCENTER, kTextOnLight);
     DrawArrowBox(g, "newer", ARROW_UP, m_nIndex > 0);
     DrawArrowBox(g, "older", ARROW_DOWN, !m_bAtEnd && m_bPresent[1] && m_nIndex < kLastIndex);
     if (!m_bPresent[0]) {
@@ -632,15 +640,17 @@ void CMPMatchHistoryMenu::DrawItems(CGraphics* g)
         g->SetARGBColor(0xFFFFFFFF);
         return;
     }
-    const int half = e->h / 2;
+    // Two records under the heading, each in its half of what is left.
+    const int top = e->y + 1 + kHistoryHeaderH;
+    const int half = (e->h - kHistoryHeaderH - 2) / 2;
     for (int k = 0; k < 2; ++k) {
         if (!m_bPresent[k])
             continue;
         if (k == 1) {
             g->SetARGBColor(kPanelBorder);
-            g->FillRect(e->x + 8, e->y + half, e->w - 16, 1);
+            g->FillRect(e->x + 8, top + half, e->w - 16, 1);
         }
-        DrawRecord(g, k, e->y + 6 + half * k);
+        DrawRecord(g, k, top + 2 + half * k);
     }
     g->SetARGBColor(0xFFFFFFFF);
 }

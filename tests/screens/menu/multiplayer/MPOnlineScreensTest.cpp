@@ -729,19 +729,39 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
             p->total.rank = slot + 1;
             p->total.rating = 600 - 40 * slot;
         }
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub.png")));
+        // Each of the hub's faces: its texts, each whole inside its box, and its picture.
+        const auto face = [&](const char* name, std::initializer_list<int> texts) {
+            SCOPED_TRACE(std::string(name) + " in language " + std::to_string(language));
+            world->Frames(3);
+            gvtest::TextFit fit;
+            world->Frames(1);
+            EXPECT_EQ(fit.Faults(&world->Factory()->GetLayout(), world->CurrentId(), world->Current()->GetTouchVariant()),
+                      "");
+            for (int text : texts) {
+                EXPECT_STRNE(StringInGame::GetText(text), "") << text;
+                EXPECT_TRUE(Drawn(fit, text)) << text;
+            }
+            EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, std::string(name) + ".png")));
+        };
+        // The service's row names the service's pages; the profile panel labels the rank and rating.
+        face("hub", {1720, 1722, 1723, 1731, 1741, 1748, 1770, 1750});
         hub->ResetMenu(CMPOnlineMainMenu::OL_FRIEND);
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub_match_list.png")));
+        face("hub_match_list", {1720, 1724, 1725, 1726});
         hub->ResetMenu(CMPOnlineMainMenu::OL_RANKING);
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub_ranking_list.png")));
+        face("hub_ranking_list", {1720, 1742, 1743, 1744, 1745, 1746, 1747});
+        L().m_nState = COnlineState::STATE_CONNECTING;
+        L().m_nProcessState = S::PROCESS_BUSY;
+        face("hub_busy", {1720, 1758});
         L().m_nState = COnlineState::STATE_LOBBY_SERVER;
         L().m_nProcessState = S::PROCESS_FAILED;
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub_failed.png")));
+        face("hub_failed", {1720, 1259});
         ResetStatus();
+        // Back from the main list asks whether to leave, under the hub's name.
+        hub->ResetMenu(CMPOnlineMainMenu::OL_MAIN);
+        world->Frames(2);
+        world->Key(GvKey::Escape);
+        ASSERT_EQ(world->CurrentId(), MENU_CONFIRM);
+        face("hub_log_out_question", {1720, 1025});
 
         world->Enter(59);
         world->Frames(4);
