@@ -380,7 +380,7 @@ TEST_F(OnlineHubTest, AHostOpensARoomSeesWhoJoinedStartsAndIsLaunchedOntoTheRela
     ASSERT_TRUE(world->TapArea("next"));
     ASSERT_TRUE(Until([&] { return L().m_nState == S::STATE_STARTING && L().m_nProcessState == S::PROCESS_BUSY; }))
         << Status();
-    EXPECT_EQ(room->GetBoxText(), 2062) << "the room is open and waits";
+    EXPECT_EQ(room->GetBoxText(), 1757) << "the room is open and waits";
     ASSERT_EQ(lobby->Rooms().size(), 1u);
 
     // The other player logs in and joins the room.

@@ -763,34 +763,73 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         ASSERT_EQ(world->CurrentId(), MENU_CONFIRM);
         face("hub_log_out_question", {1720, 1025});
 
+        // A room of one's own: its settings, each option's name and value.
         world->Enter(59);
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "create_room.png")));
-        L().m_nState = S::STATE_STARTING;
-        L().m_nProcessState = S::PROCESS_BUSY;
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "room_waiting.png")));
+        face("create_room", {1719, 125, 1727, 22, 1730, 1717});
         ResetStatus();
+        // The waits and the failure of the room, the quick match and the host's view, each in its
+        // own words.
+        struct Wait {
+            const char* name;
+            int menu;
+            int state, process;
+            int title, text;
+        } const waits[] = {
+            {"room_opening", 59, S::STATE_CREATING, S::PROCESS_BUSY, 1719, 1768},
+            {"room_waiting", 59, S::STATE_STARTING, S::PROCESS_BUSY, 1719, 1757},
+            {"room_closing", 59, S::STATE_LEAVING, S::PROCESS_BUSY, 1719, 1758},
+            {"room_failed", 59, S::STATE_CREATING, S::PROCESS_FAILED, 1719, 1259},
+            {"quick_match", 62, S::STATE_AUTO_MATCH, S::PROCESS_BUSY, 1720, 1755},
+            {"quick_match_ending", 62, S::STATE_CANCELLING_AUTO_MATCH, S::PROCESS_BUSY, 1720, 1758},
+            {"quick_match_failed", 62, S::STATE_AUTO_MATCH, S::PROCESS_FAILED, 1720, 1259},
+            {"opponent_declined", 63, S::STATE_KICKING, S::PROCESS_BUSY, 1720, 1758},
+            {"opponent_failed", 63, S::STATE_KICKING, S::PROCESS_FAILED, 1720, 1259},
+        };
+        for (const Wait& w : waits) {
+            world->Enter(w.menu);
+            L().m_nState = w.state;
+            L().m_nProcessState = w.process;
+            face(w.name, {w.title, w.text});
+            ResetStatus();
+        }
 
-        world->Enter(62);
-        L().m_nState = S::STATE_AUTO_MATCH;
-        L().m_nProcessState = S::PROCESS_BUSY;
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "quick_match.png")));
-        ResetStatus();
-
+        // The host's view of the player who joined: his record, each value beside or under its
+        // own text, and the two answers.
         world->Enter(63);
         std::strcpy(L().m_szPartnerName, "striker7");
         CPlayerProfile* other = profiles->GetOtherProfile();
         std::strcpy(other->name, "striker7");
+        std::strcpy(other->country, "IT");
         other->total.rank = 1;
         other->total.rating = 600;
         other->total.wins = 31;
         other->total.draws = 6;
         other->total.losses = 9;
+        other->total.started = 50;
+        other->total.completed = 46;
+        other->other1 = 14;
+        other->other2 = 5;
         L().m_nState = S::STATE_PARTNER_PROFILE;
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "opponent.png")));
+        face("opponent", {1720, 1721, 1741, 1750, 1734, 1735, 1736, 1737, 1739, 1738, 1740, 1751, 1752});
+        {
+            gvtest::TextFit fit;
+            world->Frames(1);
+            const auto text = [](int id) { return std::string(StringInGame::GetText(id)); };
+            struct Pair {
+                int label;
+                const char* value;
+                bool beside; // beside its text, else under it
+            } const pairs[] = {
+                {1741, "1", true},    {1750, "1600", true}, {1734, "31", false}, {1735, "6", false},
+                {1736, "9", false},   {1737, "67%", false}, {1739, "14", true},  {1738, "5", true},
+                {1740, "8%", true},
+            };
+            for (const Pair& p : pairs)
+                EXPECT_TRUE(p.beside ? gvtest::Beside(fit, text(p.label), p.value) : gvtest::Under(fit, text(p.label), p.value))
+                    << p.label << " " << p.value << " in language " << language;
+            EXPECT_NE(fit.Find("striker7"), nullptr);
+            EXPECT_NE(fit.Find("IT"), nullptr) << "the country's code";
+        }
         ResetStatus();
 
         world->Enter(64);
