@@ -918,6 +918,12 @@ TEST_F(OnlineMenus, PicturesOfTheScreensInEachLanguage)
         world->Frames(3);
         texts("no room", {1767, 1774});
         EXPECT_TRUE(world->Shot(ShotPath(language, "no_room.png")));
+        // The focus rests on what is drawn, back and refresh, whichever way the keys move it.
+        for (int key : {GvKey::Up, GvKey::Up, GvKey::Left, GvKey::Right, GvKey::Down, GvKey::Left}) {
+            const int focus = rooms->GetFocusArea();
+            EXPECT_TRUE(focus == rooms->FindArea("back") || focus == rooms->FindArea("refresh")) << focus;
+            world->Key(key);
+        }
         L().m_nLobbyCount = found;
         ASSERT_EQ(rooms->RoomCount(), found > 5 ? 5 : found);
 

@@ -482,6 +482,7 @@ public:
     void GoNext() override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
+    bool IsAreaFocusable(int area) const override;
 
     // The rooms listed on this page.
     int RoomCount() const;

@@ -486,6 +486,16 @@ void CMPRoomListMenu::GoBack()
     OnlineMatchMaking::BackToSubList(m_pFactory);
 }
 
+bool CMPRoomListMenu::IsAreaFocusable(int area) const
+{
+    // Only what is drawn takes the focus: the rooms listed, and the page buttons beside a list.
+    static const char* const kRoomOnly[] = {"r0", "r1", "r2", "r3", "r4", "prev", "next"};
+    for (int i = 0; i < 7; ++i)
+        if (area == FindArea(kRoomOnly[i]))
+            return (i < kPageRooms ? i < RoomCount() : RoomCount() > 0) && CMenu::IsAreaFocusable(area);
+    return CMenu::IsAreaFocusable(area);
+}
+
 void CMPRoomListMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kRoomsTitle); }
 
 void CMPRoomListMenu::DrawList(CGraphics* g)
