@@ -570,7 +570,8 @@ void CMPOnlineMainMenu::DrawProfile(CGraphics* g)
     int y = panel->y + 16;
     char name[sizeof own->name + 1] = {};
     std::memcpy(name, own->name, sizeof own->name);
-    char code[3] = {own->code[0], own->code[1], 0};
+    char code[sizeof own->country + 1] = {};
+    std::memcpy(code, own->country, strnlen(own->country, sizeof own->country));
     Text(g, Font(FONT_BUTTON), name, x, y, CGraphics::LEFT | CGraphics::VCENTER, kGold);
     Text(g, Font(FONT_BODY), code, right, y, CGraphics::RIGHT | CGraphics::VCENTER, kTextSecondary);
     y += 20;

@@ -718,7 +718,9 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         ASSERT_NE(profiles, nullptr);
         CPlayerProfile* own = profiles->GetProfile(-1);
         std::strcpy(own->name, "keeper9");
-        std::memcpy(own->code, "GB", 2);
+        std::strcpy(own->country, "GB");
+        // A field of the record that no screen shows.
+        std::memcpy(own->code, "ZZ", 2);
         std::strcpy(own->signature, "Safe hands, long throws");
         own->total.rank = 12;
         own->total.rating = 240;
@@ -745,6 +747,13 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         };
         // The service's row names the service's pages; the profile panel labels the rank and rating.
         face("hub", {1720, 1722, 1723, 1731, 1741, 1748, 1770, 1750});
+        {
+            // The profile panel's country code is the profile's country.
+            gvtest::TextFit fit;
+            world->Frames(1);
+            EXPECT_NE(fit.Find("GB"), nullptr);
+            EXPECT_EQ(fit.Find("ZZ"), nullptr);
+        }
         hub->ResetMenu(CMPOnlineMainMenu::OL_FRIEND);
         face("hub_match_list", {1720, 1724, 1725, 1726});
         hub->ResetMenu(CMPOnlineMainMenu::OL_RANKING);
