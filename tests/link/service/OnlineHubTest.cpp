@@ -600,7 +600,9 @@ TEST_F(OnlineHubTest, TheLogOutQuestionWaitsForTheServiceToHearTheLogoutItsFailu
                 world->Tap(68, 276);
             EXPECT_EQ(world->CurrentId(), MENU_MP);
             EXPECT_FALSE(O().IsServiceOpen());
-            EXPECT_EQ(O().GetClosingLogoutCount(), 1);
+            // The kept logout is driven in the same frame: on a busy machine the service may have
+            // answered it already. Cancelled, it would never reach the service at all.
+            EXPECT_LE(O().GetClosingLogoutCount(), 1);
             ASSERT_TRUE(Until([&] { return Heard(17) > before && O().GetClosingLogoutCount() == 0; }))
                 << "the logout reached the service and its answer ended it";
             world->Frames(5);
