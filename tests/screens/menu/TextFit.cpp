@@ -196,6 +196,37 @@ bool Inside(const TextFit::Line& a, int x, int y, int w, int h)
     return a.x + kRimX >= x && a.x + a.w - kRimX <= x + w && a.y + kRimY >= y && a.y + a.h - kRimY <= y + h;
 }
 
+namespace {
+
+// Whether some line reading `label` and some line reading `value` stand as `placed` says.
+bool Placed(const TextFit& fit, const std::string& label, const std::string& value,
+            bool (*placed)(const TextFit::Line& label, const TextFit::Line& value))
+{
+    for (const TextFit::Line& l : fit.Lines())
+        if (l.text == label)
+            for (const TextFit::Line& v : fit.Lines())
+                if (v.text == value && placed(l, v))
+                    return true;
+    return false;
+}
+
+} // namespace
+
+bool Beside(const TextFit& fit, const std::string& label, const std::string& value)
+{
+    return Placed(fit, label, value, [](const TextFit::Line& l, const TextFit::Line& v) {
+        return std::abs((l.y + l.h / 2) - (v.y + v.h / 2)) <= 3 && v.x >= l.x + l.w;
+    });
+}
+
+bool Under(const TextFit& fit, const std::string& label, const std::string& value)
+{
+    return Placed(fit, label, value, [](const TextFit::Line& l, const TextFit::Line& v) {
+        const int middle = v.x + v.w / 2;
+        return v.y >= l.y + l.h && middle >= l.x && middle <= l.x + l.w;
+    });
+}
+
 bool Overlap(const TextFit::Line& a, const TextFit::Line& b)
 {
     // A line drawn twice a pixel or two apart is its own shadow or outline.

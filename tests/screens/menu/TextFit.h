@@ -110,4 +110,11 @@ bool Overlap(const TextFit::Line& a, const TextFit::Line& b);
 // Whether a line lies inside a rectangle (with the same allowance).
 bool Inside(const TextFit::Line& a, int x, int y, int w, int h);
 
+// Whether a line reading `value` stands on the row of a line reading `label` (their middles
+// within a few pixels of each other), to its right: a value beside its label.
+bool Beside(const TextFit& fit, const std::string& label, const std::string& value);
+// Whether a line reading `value` stands below a line reading `label`, its middle across the
+// label's width: a column's value under its title.
+bool Under(const TextFit& fit, const std::string& label, const std::string& value);
+
 } // namespace gvtest

@@ -839,7 +839,9 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         ASSERT_NE(profiles, nullptr);
         CPlayerProfile* own = profiles->GetProfile(-1);
         std::strcpy(own->name, "keeper9");
-        std::memcpy(own->code, "GB", 2);
+        std::strcpy(own->country, "GB");
+        // A field of the record that no screen shows.
+        std::memcpy(own->code, "ZZ", 2);
         std::strcpy(own->signature, "Safe hands, long throws");
         own->total.rank = 12;
         own->total.rating = 240;
@@ -850,48 +852,114 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
             p->total.rank = slot + 1;
             p->total.rating = 600 - 40 * slot;
         }
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub.png")));
+        // Each of the hub's faces: its texts, each whole inside its box, and its picture.
+        const auto face = [&](const char* name, std::initializer_list<int> texts) {
+            SCOPED_TRACE(std::string(name) + " in language " + std::to_string(language));
+            world->Frames(3);
+            gvtest::TextFit fit;
+            world->Frames(1);
+            EXPECT_EQ(fit.Faults(&world->Factory()->GetLayout(), world->CurrentId(), world->Current()->GetTouchVariant()),
+                      "");
+            for (int text : texts) {
+                EXPECT_STRNE(StringInGame::GetText(text), "") << text;
+                EXPECT_TRUE(Drawn(fit, text)) << text;
+            }
+            EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, std::string(name) + ".png")));
+        };
+        // The service's row names the service's pages; the profile panel labels the rank and rating.
+        face("hub", {1720, 1722, 1723, 1731, 1741, 1748, 1770, 1750});
+        {
+            // The profile panel's country code is the profile's country.
+            gvtest::TextFit fit;
+            world->Frames(1);
+            EXPECT_NE(fit.Find("GB"), nullptr);
+            EXPECT_EQ(fit.Find("ZZ"), nullptr);
+        }
         hub->ResetMenu(CMPOnlineMainMenu::OL_FRIEND);
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub_match_list.png")));
+        face("hub_match_list", {1720, 1724, 1725, 1726});
         hub->ResetMenu(CMPOnlineMainMenu::OL_RANKING);
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub_ranking_list.png")));
+        face("hub_ranking_list", {1720, 1742, 1743, 1744, 1745, 1746, 1747});
+        L().m_nState = COnlineState::STATE_CONNECTING;
+        L().m_nProcessState = S::PROCESS_BUSY;
+        face("hub_busy", {1720, 1758});
         L().m_nState = COnlineState::STATE_LOBBY_SERVER;
         L().m_nProcessState = S::PROCESS_FAILED;
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub_failed.png")));
+        face("hub_failed", {1720, 1259});
         ResetStatus();
+        // Back from the main list asks whether to leave, under the hub's name.
+        hub->ResetMenu(CMPOnlineMainMenu::OL_MAIN);
+        world->Frames(2);
+        world->Key(GvKey::Escape);
+        ASSERT_EQ(world->CurrentId(), MENU_CONFIRM);
+        face("hub_log_out_question", {1720, 1025});
 
+        // A room of one's own: its settings, each option's name and value.
         world->Enter(59);
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "create_room.png")));
-        L().m_nState = S::STATE_STARTING;
-        L().m_nProcessState = S::PROCESS_BUSY;
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "room_waiting.png")));
+        face("create_room", {1719, 125, 1727, 22, 1730, 1717});
         ResetStatus();
+        // The waits and the failure of the room, the quick match and the host's view, each in its
+        // own words.
+        struct Wait {
+            const char* name;
+            int menu;
+            int state, process;
+            int title, text;
+        } const waits[] = {
+            {"room_opening", 59, S::STATE_CREATING, S::PROCESS_BUSY, 1719, 1768},
+            {"room_waiting", 59, S::STATE_STARTING, S::PROCESS_BUSY, 1719, 1757},
+            {"room_closing", 59, S::STATE_LEAVING, S::PROCESS_BUSY, 1719, 1758},
+            {"room_failed", 59, S::STATE_CREATING, S::PROCESS_FAILED, 1719, 1259},
+            {"quick_match", 62, S::STATE_AUTO_MATCH, S::PROCESS_BUSY, 1720, 1755},
+            {"quick_match_ending", 62, S::STATE_CANCELLING_AUTO_MATCH, S::PROCESS_BUSY, 1720, 1758},
+            {"quick_match_failed", 62, S::STATE_AUTO_MATCH, S::PROCESS_FAILED, 1720, 1259},
+            {"opponent_declined", 63, S::STATE_KICKING, S::PROCESS_BUSY, 1720, 1758},
+            {"opponent_failed", 63, S::STATE_KICKING, S::PROCESS_FAILED, 1720, 1259},
+        };
+        for (const Wait& w : waits) {
+            world->Enter(w.menu);
+            L().m_nState = w.state;
+            L().m_nProcessState = w.process;
+            face(w.name, {w.title, w.text});
+            ResetStatus();
+        }
 
-        world->Enter(62);
-        L().m_nState = S::STATE_AUTO_MATCH;
-        L().m_nProcessState = S::PROCESS_BUSY;
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "quick_match.png")));
-        ResetStatus();
-
+        // The host's view of the player who joined: his record, each value beside or under its
+        // own text, and the two answers.
         world->Enter(63);
         std::strcpy(L().m_szPartnerName, "striker7");
         CPlayerProfile* other = profiles->GetOtherProfile();
         std::strcpy(other->name, "striker7");
+        std::strcpy(other->country, "IT");
         other->total.rank = 1;
         other->total.rating = 600;
         other->total.wins = 31;
         other->total.draws = 6;
         other->total.losses = 9;
+        other->total.started = 50;
+        other->total.completed = 46;
+        other->other1 = 14;
+        other->other2 = 5;
         L().m_nState = S::STATE_PARTNER_PROFILE;
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "opponent.png")));
+        face("opponent", {1720, 1721, 1741, 1750, 1734, 1735, 1736, 1737, 1739, 1738, 1740, 1751, 1752});
+        {
+            gvtest::TextFit fit;
+            world->Frames(1);
+            const auto text = [](int id) { return std::string(StringInGame::GetText(id)); };
+            struct Pair {
+                int label;
+                const char* value;
+                bool beside; // beside its text, else under it
+            } const pairs[] = {
+                {1741, "1", true},    {1750, "1600", true}, {1734, "31", false}, {1735, "6", false},
+                {1736, "9", false},   {1737, "67%", false}, {1739, "14", true},  {1738, "5", true},
+                {1740, "8%", true},
+            };
+            for (const Pair& p : pairs)
+                EXPECT_TRUE(p.beside ? gvtest::Beside(fit, text(p.label), p.value) : gvtest::Under(fit, text(p.label), p.value))
+                    << p.label << " " << p.value << " in language " << language;
+            EXPECT_NE(fit.Find("striker7"), nullptr);
+            EXPECT_NE(fit.Find("IT"), nullptr) << "the country's code";
+        }
         ResetStatus();
 
         world->Enter(64);
