@@ -116,6 +116,10 @@ CGame::CGame()
 
 CGame::~CGame()
 {
+    // The quit event ends a two-device session first: the other side is told that this player
+    // left while the whole session (its link) is still there.
+    if (m_pMPManager)
+        m_pMPManager->Release();
     if (GameApp() == this)
         SetGameApp(nullptr);
     m_bInitialized = false;
