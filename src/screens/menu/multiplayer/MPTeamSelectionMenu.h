@@ -6,7 +6,8 @@
 // team as the peer last chose it. Once the host moves on to the match settings, every device fixes
 // the two teams in the match context and goes on to the stadium screen.
 // On a match server the screen first waits for the server's answer, then for a second player:
-// each wait says what it waits for, has a time limit and a way back to the address screen.
+// each wait says what it waits for, has a time limit and a way back to the address screen. Once
+// its clock has run out, the other device's choice has a time limit too.
 
 #include "screens/menu/TeamSelectionMenu.h"
 
@@ -23,6 +24,10 @@ public:
     // A match server silent this long does not answer; a second player has this long to come.
     static constexpr uint32_t kServerSilentMs = 5000;
     static constexpr uint32_t kSecondPlayerMs = 120000;
+    // Once this screen's clock has run out (and so this device has chosen), the other device has
+    // this long to send its choice: its clock runs out at about the same time, unless its game has
+    // stopped choosing. Then the match cannot go on.
+    static constexpr uint32_t kChoiceGraceMs = 20000;
 
     explicit CMPTeamSelectionMenu(CMenuFactory* factory);
 
@@ -87,6 +92,8 @@ private:
     // Follows the wait on a match server; true when the screen gave up and left.
     bool FollowRelay();
     void LeaveRelay(int notice);
+    // The time limit on the other device's choice; true when the screen gave up and left.
+    bool ChoiceTimedOut();
 
     int m_nTeam[2] = {};
     int m_bFollowLeft = 0;
@@ -99,4 +106,7 @@ private:
     int m_nHeardIndex = -1;
     uint32_t m_nHeardAt = 0;
     uint32_t m_nAloneSince = 0;
+    // When this screen's clock was first seen run out (0: not yet).
+    uint32_t m_nRunOutAt = 0;
+    bool m_bRunOut = false;
 };
