@@ -155,6 +155,7 @@ int CMultiPlayerManager3::StartClient(const char* address, int port)
     m_nIsParent = 0;
     m_nOwnAID = kChildAID;
     StartChild_OL(GetRelaySocket(), GetRelayAddress());
+    m_nLastHeardMs = Now();
     EnterMPState(MPM3_STATE_SELECTTEAM);
     return 1;
 }
@@ -284,6 +285,7 @@ void CMultiPlayerManager3::OnDataReceived(int aid, void* data, int length)
         HandleReceivedData(aid, copy, length);
         return;
     }
+    m_nLastHeardMs = Now();
     QueueMessage(data, length);
 }
 
@@ -434,6 +436,8 @@ void CMultiPlayerManager3::UpdateMPManager()
         return;
     Update();
     HandleQueued();
+    if (MatchServerSilent())
+        return;
     if (m_nState > MPM3_STATE_IDLE) {
         if (!m_nIsParent) {
             const bool entered = m_nEnterCounter != 0;
@@ -458,6 +462,19 @@ void CMultiPlayerManager3::UpdateMPManager()
         m_pCurState->UpdateMPMState();
     if (m_nState < MPM3_STATE_SELECTTEAM)
         UpdateDiscover();
+}
+
+bool CMultiPlayerManager3::MatchServerSilent()
+{
+    // A match server gives no sign when it goes: its silence is the sign. The team screen times its
+    // own waits on it; from the match settings on the session ends as a lost link does.
+    if (m_iNetworkMode != NETWORK_RELAY || m_nIsParent || m_nState <= MPM3_STATE_SELECTTEAM || !m_nLastHeardMs ||
+        Now() - m_nLastHeardMs <= DisconnectMs())
+        return false;
+    GV_LOG_INFO("[MP] the match server has sent nothing for %u ms: the link is lost", unsigned(Now() - m_nLastHeardMs));
+    m_nLastHeardMs = 0;
+    OnDisconnected(kParentAID);
+    return true;
 }
 
 int CMultiPlayerManager3::SetMPData(const void* data, unsigned short length)

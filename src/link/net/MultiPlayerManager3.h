@@ -389,6 +389,9 @@ private:
     // A child device is gone (lost or left): its slot, its queued messages, the notices, and the
     // exit info for the others.
     void ChildGone(int aid, int reason);
+    // A relay's device: the match server has been silent beyond the idle span (the link is then
+    // lost); true when it was.
+    bool MatchServerSilent();
     void OnChildPauseMessage(const uint8_t* data, int length);
     void SetAIPaused(bool paused, int pauser);
     bool IsAIPaused() const;
@@ -405,6 +408,8 @@ private:
     int m_nExitReason{MPM3_EXIT_LOST};
     bool m_bLeaving{};
     bool m_bPeerLeft{};
+    // When a datagram last came (a device's clock; 0 before the first).
+    uint32_t m_nLastHeardMs{};
     int m_nEnterCounter{};
     int m_nPrevState{};
     unsigned char m_PrevEnter[kEnterMessageBytes]{};

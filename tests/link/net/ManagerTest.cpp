@@ -425,6 +425,38 @@ TEST_F(ManagerTest, APlayerWhoLeavesSaysSoAndTheOtherSideHearsThatHeLeft)
     EXPECT_TRUE(idle.Sent(MPM3_MSG_EXIT_INFO).empty());
 }
 
+uint32_t g_deviceNow = 1000;
+uint32_t DeviceClock() { return g_deviceNow; }
+
+// A match server says nothing when it goes away: a device that hears nothing from it beyond the
+// idle span, from the match settings on, loses the link as it would lose a parent, rather than
+// standing on its last frame. (While the teams are agreed the team screen times its own waits.)
+TEST_F(ManagerTest, ADeviceLosesASilentMatchServerAfterTheIdleSpan)
+{
+    const uint32_t span = uint32_t(CGameNetwork::kDefaultDisconnectTick * CGameNetwork::kFrameMs);
+    for (const int state : {MPM3_STATE_SELECTTEAM, MPM3_STATE_PLAYING}) {
+        SCOPED_TRACE(state);
+        ScriptedDevice d;
+        d.SetClock(DeviceClock);
+        d.SetNetworkMode(NETWORK_RELAY);
+        d.SetHost(false);
+        d.SetOwnAID(1);
+        d.EnterMPState(state);
+        d.Deliver(Message(MPM3MessageTypeOf(state), 4));
+        d.Frame();
+        g_deviceNow += span;
+        d.Frame();
+        EXPECT_EQ(d.parentLost, 0) << "exactly the span is not yet beyond it";
+        d.Deliver(Message(MPM3MessageTypeOf(state), 4));
+        g_deviceNow += span;
+        d.Frame();
+        EXPECT_EQ(d.parentLost, 0) << "each datagram starts the span again";
+        g_deviceNow += 1;
+        d.Frame();
+        EXPECT_EQ(d.parentLost, state == MPM3_STATE_PLAYING ? 1 : 0);
+    }
+}
+
 // Two devices in one process, as the tests and the match server have them: what one link and
 // manager keep never shows in the other.
 TEST_F(ManagerTest, EachDeviceKeepsItsOwnLinkTypeAndSequenceNumbers)
