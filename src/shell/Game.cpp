@@ -501,8 +501,12 @@ void CGame::Update()
                 m_pMenuFactory->FreeResource();
             } else if (entering == CGameState::GS_MENU) {
                 m_pMenuFactory->LoadResource();
-                if (CMenu* menu = m_pMenuFactory->GetCurMenu())
+                // A screen opened over a running match (the notice of a lost or departed player)
+                // found the match's touch areas: its focus starts again on its own.
+                if (CMenu* menu = m_pMenuFactory->GetCurMenu()) {
                     menu->OnEnter();
+                    menu->ResetFocus();
+                }
                 m_pMenuFactory->PlayMusic(true);
             }
         }

@@ -479,6 +479,8 @@ TEST_F(MPMatch, AFinishedMatchIsNotLeftByAReturnTooManyAndItsWayOutSaysThePlayer
     world->Key(GvKey::Return);
     EXPECT_EQ(world->CurrentId(), MENU_REMATCH);
     EXPECT_TRUE(world->Screen<CRematchMenu>(MENU_REMATCH)->IsWaiting()) << "the rematch is asked for";
+    world->Key(GvKey::Return);
+    EXPECT_EQ(world->CurrentId(), MENU_REMATCH) << "nor does a third Return leave";
     EXPECT_EQ(ExitSaid(sent, 1), -1) << "nobody left";
     // The way back (the waiting box keeps it) leaves, and says so.
     world->Key(GvKey::Escape);
@@ -538,6 +540,47 @@ TEST_F(MPMatch, ClosingTheGameTellsTheOtherSideThatThePlayerLeft)
     delete world;
     world = nullptr;
     EXPECT_EQ(ExitSaid(sent, 0), MPM3_EXIT_LEFT);
+}
+
+// The other player leaves while his pause holds the match here: the notice comes over the match
+// (which the menus then replace), its focus on its one button, as on any screen entered.
+TEST_F(MPMatch, TheNoticeOverARunningMatchStartsWithItsFocusOnItsButton)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    CGame* game = world->Game();
+    ASSERT_TRUE(world->EnterMatch());
+    // A match of its own (not the first match's training), whose touch areas are the match's.
+    if (game->GetAIManager()->GetDevice()->IsFirstMatchTutorial())
+        static_cast<CGSMatchPlaying*>(game->GetCurrenState())->LeaveFirstMatchTutorial();
+    game->SetGameMode(0);
+    std::vector<Bytes> sent;
+    game->ReleaseMultiPlayerManager();
+    auto* d = new LeavingDevice(game, &sent);
+    game->AdoptMultiPlayerManager(d);
+    d->SetupAIManager(game->GetAIManager());
+    d->SetHost(false);
+    d->SetOwnAID(1);
+    d->m_PlayerInfo[0] = MPPlayerInfo{1, "Host", 0, 3};
+    d->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", 1, 7};
+    d->EnterMPState(MPM3_STATE_SUBMAIN, 1, 0, 0);
+    game->GetAIManager()->SetPaused(1, 0);
+    world->Frames(3);
+    Bytes exit(8, 0);
+    MPPut16(exit.data(), MPM3_MSG_EXIT_INFO);
+    MPPut16(exit.data() + 4, 1);
+    MPPut16(exit.data() + 6, MPM3_EXIT_LEFT);
+    d->Deliver(exit);
+    ASSERT_TRUE(world->FramesUntil(
+        [&] {
+            return game->GetCurrenGameState() == CGameState::GS_MENU &&
+                   game->GetCurrenState()->GetState() == CGameState::STATE_RUNNING;
+        },
+        200));
+    ASSERT_EQ(world->CurrentId(), MENU_MP_ERROR);
+    EXPECT_EQ(world->Current()->GetFocusArea(), world->Current()->FindArea("next"));
+    world->Key(GvKey::Return);
+    EXPECT_EQ(world->CurrentId(), MENU_MAIN);
 }
 
 TEST_F(MPMatch, TheTakerChosenOnThisDeviceBecomesTheFootballerItControls)
