@@ -4,9 +4,9 @@
 // players' records, runs the match-synchronisation state machine (one CMPM3State object at a
 // time), queues the messages that arrive in sequence order in a fixed pool and hands each to its
 // own handlers or to the state. The parent (AID 0) decides every state change and tells the
-// child, which follows. It tells its owner about rematch requests and lost peers through the
-// OnMsg_ notices, which the application's own subclass overrides. The match reaches it through
-// IMatchLink.
+// child, which follows. It tells its owner about rematch requests and lost or departed peers
+// through the OnMsg_ notices, which the application's own subclass overrides; a session that ends
+// here tells the peer that its player left. The match reaches it through IMatchLink.
 //
 // Every message that has arrived is handled in the frame it arrives in, in sequence order, so no
 // backlog builds; a message too large for a pool buffer is refused and counted.
@@ -274,7 +274,6 @@ public:
     // that the other player hears why at once and a relay frees the seats. Once per session;
     // Release says it too, so every way out of a live session does.
     void AnnounceLeaving();
-    bool HasAnnouncedLeaving() const { return m_bLeaving; }
     // Whether the other player left on purpose (said so), rather than being lost.
     bool HasPeerLeft() const { return m_bPeerLeft; }
     int SendPlayerSwitchInfo() override;

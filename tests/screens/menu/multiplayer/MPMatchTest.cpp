@@ -151,6 +151,8 @@ protected:
 
     gvtest::MenuWorld* world = nullptr;
     CountingDevice* device = nullptr;
+    // What a device the game deletes sent (it outlives the world).
+    std::vector<Bytes> sent;
 };
 
 } // namespace
@@ -404,7 +406,7 @@ TEST_F(MPMatch, QuittingFromThePauseMenuEndsTheSessionAndLandsOnAPageThatAnswers
             match->LeaveFirstMatchTutorial();
         // In open play the pause menu of a two-device match ends with quit.
         game->GetAIManager()->GetTeamManager()->m_ShareStatus.matchState = MATCH_STATE_OPENPLAY;
-        std::vector<Bytes> sent;
+        sent.clear();
         game->ReleaseMultiPlayerManager();
         auto* d = new LeavingDevice(game, &sent);
         game->AdoptMultiPlayerManager(d);
@@ -464,7 +466,7 @@ TEST_F(MPMatch, AFinishedMatchIsNotLeftByAReturnTooManyAndItsWayOutSaysThePlayer
     world = new gvtest::MenuWorld(0);
     ASSERT_TRUE(world->Ready()) << world->Error();
     CGame* game = world->Game();
-    std::vector<Bytes> sent;
+    sent.clear();
     game->ReleaseMultiPlayerManager();
     auto* d = new LeavingDevice(game, &sent);
     game->AdoptMultiPlayerManager(d);
@@ -523,7 +525,6 @@ TEST_F(MPMatch, ClosingTheGameTellsTheOtherSideThatThePlayerLeft)
 {
     world = new gvtest::MenuWorld(0);
     ASSERT_TRUE(world->Ready()) << world->Error();
-    std::vector<Bytes> sent;
     CGame* game = world->Game();
     game->ReleaseMultiPlayerManager();
     auto* d = new LeavingDevice(game, &sent);
@@ -554,7 +555,7 @@ TEST_F(MPMatch, TheNoticeOverARunningMatchStartsWithItsFocusOnItsButton)
     if (game->GetAIManager()->GetDevice()->IsFirstMatchTutorial())
         static_cast<CGSMatchPlaying*>(game->GetCurrenState())->LeaveFirstMatchTutorial();
     game->SetGameMode(0);
-    std::vector<Bytes> sent;
+    sent.clear();
     game->ReleaseMultiPlayerManager();
     auto* d = new LeavingDevice(game, &sent);
     game->AdoptMultiPlayerManager(d);

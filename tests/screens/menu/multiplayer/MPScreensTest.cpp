@@ -145,6 +145,8 @@ protected:
 
     gvtest::MenuWorld* world = nullptr;
     RecordingDevice* device = nullptr;
+    // What devices the game deletes sent (it outlives the world).
+    std::vector<Bytes> kept;
 };
 
 } // namespace
@@ -753,7 +755,7 @@ TEST_F(MPScreens, TheSetUpScreensAreNotLeftBehindTheBackAndTheirWayBackLeadsWher
     for (const Link& l : links) {
         for (const Screen& sc : screens) {
             SCOPED_TRACE(std::string(l.how) + ", screen " + std::to_string(sc.id));
-            std::vector<Bytes> kept;
+            kept.clear();
             RecordingDevice* d = Adopted();
             d->kept = &kept;
             d->SetupAIManager(game->GetAIManager());
@@ -771,7 +773,7 @@ TEST_F(MPScreens, TheSetUpScreensAreNotLeftBehindTheBackAndTheirWayBackLeadsWher
             world->Key(GvKey::Escape);
             EXPECT_EQ(world->CurrentId(), sc.id) << "Escape where no way back shows";
             EXPECT_EQ(game->GetMultiPlayerManager(), d);
-            auto told = [&kept] {
+            auto told = [this] {
                 for (const Bytes& m : kept)
                     if (m.size() == 8 && MPGet16(m.data()) == MPM3_MSG_EXIT_INFO && MPGet16(m.data() + 6) == MPM3_EXIT_LEFT)
                         return true;
