@@ -117,6 +117,10 @@ CGame::CGame()
 
 CGame::~CGame()
 {
+    // The quit event ends a two-device session first: the other side is told that this player
+    // left while the whole session (its link) is still there.
+    if (m_pMPManager)
+        m_pMPManager->Release();
     if (GameApp() == this)
         SetGameApp(nullptr);
     m_bInitialized = false;
@@ -469,8 +473,12 @@ void CGame::Update()
                 m_pMenuFactory->FreeResource();
             } else if (entering == CGameState::GS_MENU) {
                 m_pMenuFactory->LoadResource();
-                if (CMenu* menu = m_pMenuFactory->GetCurMenu())
+                // A screen opened over a running match (the notice of a lost or departed player)
+                // found the match's touch areas: its focus starts again on its own.
+                if (CMenu* menu = m_pMenuFactory->GetCurMenu()) {
                     menu->OnEnter();
+                    menu->ResetFocus();
+                }
                 m_pMenuFactory->PlayMusic(true);
             }
         }

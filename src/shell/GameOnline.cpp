@@ -286,6 +286,9 @@ void CGame::ReleaseMultiPlayerManager()
 {
     if (m_pAIManager && m_pAIManager->GetDevice())
         m_pAIManager->GetDevice()->SetMatchLink(nullptr);
+    // Released whole before it goes (a session under way says that its player leaves).
+    if (m_pMPManager)
+        m_pMPManager->Release();
     delete m_pMPManager;
     m_pMPManager = nullptr;
 }

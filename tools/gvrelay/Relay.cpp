@@ -93,6 +93,8 @@ public:
         return sent ? 0 : kFail;
     }
     void OnMsg_RestartMatch() override { m_pRelay->OnRematch(); }
+    // A player said he left (slot 0 is AID 1).
+    void OnMsg_PlayerLeft(unsigned short slot) override { m_pRelay->OnPlayerLeft(int(slot) + kRelayFirstAID); }
     // Every state the session passes, whether the set-up or the match moved it on.
     void OnMsg_StateEntered(int state) override
     {
@@ -285,12 +287,36 @@ void CRelay::OnJoined(int aid)
     std::fflush(stdout);
 }
 
+void CRelay::OnPlayerLeft(int aid)
+{
+    // His seat is freed at once: nothing more is sent to it or taken from it. The other player
+    // hears that he left (the exit info), and the session ends.
+    std::printf("[relay] player %d left the match: its seat is freed\n", aid);
+    std::fflush(stdout);
+    m_Front.Drop(aid);
+    BeginSessionEnd(m_nNow);
+}
+
+bool CRelay::AnyPlayerStays() const
+{
+    for (int aid = CMultiPlayerManager3::kRelayFirstAID; aid <= CMultiPlayerManager3::kRelaySecondAID; ++aid)
+        if (m_Front.IsJoined(aid) && !m_Front.IsLost(aid))
+            return true;
+    return false;
+}
+
 void CRelay::Step(uint32_t now)
 {
     m_nNow = now;
     if (!m_pHost)
         return;
-    if (m_bSessionEnding && now - m_nSessionEndAt >= kSessionEndMs) {
+    // A session winds down for a while, so the player still there hears why; once nobody is
+    // left the seats are free for the next players at once.
+    if (m_bSessionEnding && (now - m_nSessionEndAt >= kSessionEndMs || !AnyPlayerStays())) {
+        if (!AnyPlayerStays()) {
+            std::printf("[relay] both players have gone\n");
+            std::fflush(stdout);
+        }
         EndSession();
         return;
     }

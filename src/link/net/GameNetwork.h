@@ -223,6 +223,8 @@ protected:
     uint32_t DisconnectMs() const { return uint32_t(m_iDisconnectTick > 0 ? m_iDisconnectTick : 1) * kFrameMs; }
     // Takes a room announcement into the host table (discovery; a test device fills it by hand).
     void AddHost(const _Network_Discover_ParentInfo& info);
+    // The room's child said it left: its connection closes, and the room takes a new joiner.
+    void EndChildConnection() { CloseChild(); }
 
 private:
     enum Handshake { HS_NONE, HS_CHILD_CONNECT, HS_CHILD_AID };

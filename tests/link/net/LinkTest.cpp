@@ -3,6 +3,7 @@
 #include "support/PrivateNetwork.h"
 
 #include "link/net/GameNetwork.h"
+#include "link/net/MultiPlayerManager3.h"
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -718,4 +719,71 @@ TEST_F(LinkTest, OnceTheGameHasStartedAJoiningDeviceIsClosedAtOnce)
     ASSERT_EQ(::poll(&p, 1, 1000), 1);
     EXPECT_LE(::recv(tcp, &byte, 1, 0), 0) << "closed";
     EXPECT_EQ(link->GetRoomPlayerCount(), 1);
+}
+
+namespace {
+
+// A room's manager that counts what it is told of its child.
+class CountingRoom : public CMultiPlayerManager3 {
+public:
+    int childGone = 0, childLeft = 0;
+    std::vector<std::string> children;
+    void OnMsg_ChildDisconnect(unsigned short) override { ++childGone; }
+    void OnMsg_PlayerLeft(unsigned short) override { ++childLeft; }
+    void OnMsg_ChildConnect(unsigned short) override { children.push_back(m_PlayerInfo[1].name); }
+};
+
+} // namespace
+
+// A child that says it leaves (the exit info with its own slot gone) is let go at once, not after
+// the idle span: the room hears that it left, closes its connection and takes the next device
+// that joins.
+TEST_F(LinkTest, AChildThatSaysItLeftIsLetGoAtOnceAndTheRoomTakesTheNext)
+{
+    CountingRoom* room = Made(new CountingRoom);
+    ASSERT_EQ(room->StartHost(), 0u);
+    auto join = [&](const char* name) -> int {
+        const int tcp = ChildConnect(room->GetListenPort());
+        char field[32] = {};
+        std::memcpy(field, name, std::strlen(name));
+        ::send(tcp, field, 32, 0);
+        for (int i = 0; i < 200 && (room->children.empty() || room->children.back() != name); ++i) {
+            room->UpdateMPManager();
+            ::usleep(10000);
+        }
+        uint8_t aid[4] = {};
+        pollfd p{tcp, POLLIN, 0};
+        ::poll(&p, 1, 1000);
+        EXPECT_EQ(::recv(tcp, aid, 4, 0), 4);
+        return tcp;
+    };
+    const int first = join("pitchside");
+    ASSERT_EQ(room->children, std::vector<std::string>{"pitchside"});
+    ASSERT_TRUE(room->IsChildConnected());
+    net.EnterB();
+    const int udp = Keep(gvtest::UdpSocket(CGameNetwork::kChildGamePort));
+    net.EnterA();
+    std::string exit(8, '\0');
+    exit[0] = char(MPM3_MSG_EXIT_INFO);
+    exit[2] = 1; // the room's own slot stays, the child's goes
+    exit[6] = char(MPM3_EXIT_LEFT);
+    const auto datagram = Datagram(exit, 0, 0, 0);
+    gvtest::SendTo(udp, datagram.data(), int(datagram.size()), gvtest::NetPair::kAddressA, CGameNetwork::kParentGamePort);
+    for (int i = 0; i < 200 && room->childLeft == 0; ++i) {
+        room->UpdateMPManager();
+        ::usleep(10000);
+    }
+    EXPECT_EQ(room->childLeft, 1);
+    EXPECT_EQ(room->childGone, 1);
+    EXPECT_TRUE(room->HasPeerLeft());
+    EXPECT_FALSE(room->IsChildConnected()) << "no idle span waited for";
+    char byte;
+    pollfd p{first, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 1000), 1);
+    EXPECT_LE(::recv(first, &byte, 1, 0), 0) << "its connection is closed";
+    // The room is open again: the next device joins.
+    join("touchline");
+    EXPECT_EQ(room->children, (std::vector<std::string>{"pitchside", "touchline"}));
+    EXPECT_TRUE(room->IsChildConnected());
+    delete room;
 }

@@ -258,8 +258,10 @@ public:
             playerOf[1] = m[3];
             return;
         case 3:
-            ASSERT_EQ(length, 6);
+            // The valid flags, and why a slot went (lost when the message stops there).
+            ASSERT_TRUE(length == 6 || length == 8) << length;
             exitInfo = {int(Get16(m + 2)), int(Get16(m + 4))};
+            exitReason = length == 8 ? int(Get16(m + 6)) : 0;
             return;
         case 4:
             ++restarts;
@@ -404,6 +406,16 @@ public:
         }
     }
 
+    // The exit info a game sends as its player leaves: the given slot no longer valid, and why.
+    void SendExit(int slotGone, int otherValid = 1)
+    {
+        Bytes m = Message(3, 8);
+        Put16(m, 2 + 2 * std::size_t(slotGone), 0);
+        Put16(m, 2 + 2 * std::size_t(1 - slotGone), unsigned(otherValid));
+        Put16(m, 6, 1);
+        Send(m);
+    }
+
     void SendPause(int code)
     {
         Bytes m = Message(6, 4);
@@ -450,6 +462,7 @@ public:
     Record records[2];
     std::string names[2];
     std::vector<int> exitInfo;
+    int exitReason = -1;
     std::vector<int> loadingFlags, votesA, votesB, goals;
     Bytes lastSettings;
     int restarts = 0;
@@ -880,8 +893,52 @@ TEST_F(Relay, PlaysAWholeMatchWithPausesAndARematchThenReportsALostPlayer)
     while (!aliveA() && NowMs() - silent < 9000)
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
     ASSERT_EQ(a.exitInfo, (std::vector<int>{1, 0})) << relay.Log();
+    EXPECT_EQ(a.exitReason, 0) << "a silent player is lost, not gone on purpose";
     EXPECT_GE(NowMs() - silent, 4500u);
     EXPECT_EQ(relay.Wait(15000), 0) << relay.Log();
+}
+
+// A player leaves the match on purpose (his game says so as it ends its session): the relay frees
+// his seat at once and tells the other player that he left, not that he was lost; once the other
+// has gone too, the session is over at once and two new players can meet. A game speaks for its
+// own seat alone.
+TEST_F(Relay, APlayerWhoLeavesIsToldToTheOtherAndTheSeatsAreFreeAtOnce)
+{
+    ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort)})) << relay.Log();
+    // The relay handles a departure alike in every state: here while the two choose their teams.
+    Client a("Ana"), b("Bo");
+    a.confirm = b.confirm = false;
+    ASSERT_TRUE(Run(a, b, 10000, [&] { return Met(a, b); })) << relay.Log();
+    // Bo claims that Ana's seat has gone: not his to say.
+    b.SendExit(a.ownAid - 1);
+    Run(a, b, 400, [] { return false; });
+    EXPECT_TRUE(a.exitInfo.empty()) << relay.Log();
+    EXPECT_EQ(relay.CountInLog("left the match"), 0) << relay.Log();
+
+    // Ana quits: she says so once and her game goes.
+    a.SendExit(a.ownAid - 1, 1);
+    const uint32_t quit = NowMs();
+    while (b.exitInfo.empty() && NowMs() - quit < 3000) {
+        b.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    std::vector<int> expected = {1, 1};
+    expected[std::size_t(a.ownAid - 1)] = 0;
+    ASSERT_EQ(b.exitInfo, expected) << relay.Log();
+    EXPECT_EQ(b.exitReason, 1) << "she left; she was not lost";
+    EXPECT_LT(NowMs() - quit, 1000u) << "told at once, not after her silence";
+    EXPECT_TRUE(relay.WaitForLog("player " + std::to_string(a.ownAid) + " left the match: its seat is freed", 1000))
+        << relay.Log();
+    // Bo leaves too (his error notice ends his session): both seats are free at once.
+    const int sessions = relay.CountInLog("waiting for players");
+    b.SendExit(b.ownAid - 1, 0);
+    const uint32_t gone = NowMs();
+    EXPECT_TRUE(relay.WaitForLog("both players have gone", 3000)) << relay.Log();
+    EXPECT_TRUE(relay.WaitForLog("waiting for players", 3000, sessions + 1)) << relay.Log();
+    EXPECT_LT(NowMs() - gone, 5000u) << "not after the ten seconds a session winds down";
+    EXPECT_EQ(relay.CountInLog("is silent: lost"), 0) << relay.Log();
+    Client c("Cy"), d("Di");
+    EXPECT_TRUE(Run(c, d, 5000, [&] { return Met(c, d); })) << relay.Log();
 }
 
 } // namespace

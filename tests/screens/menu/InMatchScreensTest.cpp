@@ -454,8 +454,14 @@ TEST_F(InMatch, TheStatisticsFollowEachPeriodAndTheResultIsHandedOver)
     EXPECT_EQ(device->m_NewMatchInfo.cards[0][3][0], 0) << "the card and injury marks are cleared";
     EXPECT_EQ(device->m_NewMatchInfo.injury[1][4], 0);
 
-    // The result screen: Return on its back button goes to the title.
-    Key(GvKey::Return);
+    // The result screen: its focus starts on play again, so a Return too many after the ratings
+    // never leaves the match; Escape (back) goes to the title.
+    const _TouchList* list = F()->GetCurMenu()->GetCurrentTouchList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(F()->GetCurMenu()->GetFocusArea(), 0);
+    EXPECT_EQ(list->areas[F()->GetCurMenu()->GetFocusArea()].action, CMenu::ACTION_SELECT);
+    EXPECT_EQ(list->areas[F()->GetCurMenu()->GetFocusArea()].param, 0) << "play again";
+    Key(GvKey::Escape);
     EXPECT_EQ(G()->GetRequestedGameState(), CGameState::GS_MENU);
     EXPECT_EQ(Menu(), MENU_MAIN);
 }

@@ -209,7 +209,7 @@ public:
     // The factory mode of the screen as a client of a match server.
     static constexpr int kClientMode = 46;
     // What the screen says on coming back from a match server that gave no game.
-    enum Notice { NOTICE_NONE = 0, NOTICE_NO_ANSWER, NOTICE_NO_PLAYER, NOTICE_FULL, NOTICE_NO_SEAT };
+    enum Notice { NOTICE_NONE = 0, NOTICE_NO_ANSWER, NOTICE_NO_PLAYER, NOTICE_FULL, NOTICE_NO_SEAT, NOTICE_NO_CHOICE };
 
     explicit CMPIPAddrMenu(CMenuFactory* factory);
     ~CMPIPAddrMenu() override;

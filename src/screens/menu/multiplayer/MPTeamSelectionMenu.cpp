@@ -17,6 +17,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
 #include "screens/menu/MenuShared.h"
+#include "screens/menu/multiplayer/MPMenus.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "engine/Graphics.h"
 #include "engine/MenuStyle.h"
@@ -93,6 +94,8 @@ void CMPTeamSelectionMenu::OnEnter()
     m_nRelayWait = WAIT_NONE;
     m_bRelayMet = false;
     m_nHeardAt = m_nAloneSince = m_nInLineSince = m_pMPManager ? m_pMPManager->Now() : 0;
+    m_nRunOutAt = 0;
+    m_bRunOut = false;
     // The base screen shows the other slot's team in its small panel from now on.
     m_nSelectStep = 1;
     m_bCountDownRunning = m_pMPManager != nullptr && Received();
@@ -217,6 +220,37 @@ bool CMPTeamSelectionMenu::FollowRelay()
         m_bCountDownRunning = true;
     }
     return false;
+}
+
+bool CMPTeamSelectionMenu::ChoiceTimedOut()
+{
+    // Timed only while both devices choose: not while a match server is waited for, nor while
+    // the session is paused (each has a wait of its own).
+    CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
+    if (!m_pMPManager || m_nRelayWait != WAIT_NONE || !TeamState() || !Received() || (ai && ai->IsPaused()) ||
+        m_iCountDownCount < m_nCountDownLimit) {
+        m_bRunOut = false;
+        return false;
+    }
+    const uint32_t now = m_pMPManager->Now();
+    if (!m_bRunOut) {
+        m_bRunOut = true;
+        m_nRunOutAt = now;
+        return false;
+    }
+    if (now - m_nRunOutAt < kChoiceGraceMs)
+        return false;
+    GV_LOG_WARN("[CMPTeamSelectionMenu] the other player has not chosen a team %u ms after the clock ran out: the "
+                "match cannot go on",
+                unsigned(now - m_nRunOutAt));
+    m_bRunOut = false;
+    if (OnRelay() && CMPIPAddrMenu::IsMatchByAddress()) {
+        LeaveRelay(CMPIPAddrMenu::NOTICE_NO_CHOICE);
+        return true;
+    }
+    // The notice ends the session (the other side hears that this player left).
+    CMPErrorMenu::Show(m_pFactory, CMPErrorMenu::KIND_NO_CHOICE);
+    return true;
 }
 
 void CMPTeamSelectionMenu::LeaveRelay(int notice)
@@ -361,7 +395,7 @@ void CMPTeamSelectionMenu::Update()
         CTeamSelectionMenu::Update();
         return;
     }
-    if (FollowRelay())
+    if (FollowRelay() || ChoiceTimedOut())
         return;
     if (m_nRelayWait != WAIT_NONE) {
         // Waiting on the match server: only the way back answers.

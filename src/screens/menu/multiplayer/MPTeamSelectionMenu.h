@@ -7,7 +7,8 @@
 // the two teams in the match context and goes on to the stadium screen.
 // On a match server the screen first waits for the server's answer, then (when both seats are
 // taken) for a free seat, then for a second player: each wait says what it waits for, has a time
-// limit and a way back to the address screen.
+// limit and a way back to the address screen. Once its clock has run out, the other device's
+// choice has a time limit too.
 
 #include "screens/menu/TeamSelectionMenu.h"
 
@@ -27,6 +28,10 @@ public:
     static constexpr uint32_t kServerSilentMs = 5000;
     static constexpr uint32_t kSecondPlayerMs = 120000;
     static constexpr uint32_t kSeatMs = 300000;
+    // Once this screen's clock has run out (and so this device has chosen), the other device has
+    // this long to send its choice: its clock runs out at about the same time, unless its game has
+    // stopped choosing. Then the match cannot go on.
+    static constexpr uint32_t kChoiceGraceMs = 20000;
 
     explicit CMPTeamSelectionMenu(CMenuFactory* factory);
 
@@ -93,6 +98,8 @@ private:
     // Follows the wait on a match server; true when the screen gave up and left.
     bool FollowRelay();
     void LeaveRelay(int notice);
+    // The time limit on the other device's choice; true when the screen gave up and left.
+    bool ChoiceTimedOut();
 
     int m_nTeam[2] = {};
     int m_bFollowLeft = 0;
@@ -105,4 +112,7 @@ private:
     uint32_t m_nHeardAt = 0;
     uint32_t m_nAloneSince = 0;
     uint32_t m_nInLineSince = 0;
+    // When this screen's clock was first seen run out (0: not yet).
+    uint32_t m_nRunOutAt = 0;
+    bool m_bRunOut = false;
 };

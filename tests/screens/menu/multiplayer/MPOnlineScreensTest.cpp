@@ -90,7 +90,11 @@ public:
         uint8_t in[CGameNetwork::kBufferSize];
         std::string from;
         int port = 0, answered = 0;
-        while (gvtest::ReceiveFrom(m_fd, in, sizeof in, 0, &from, &port) > 0) {
+        for (int got; (got = gvtest::ReceiveFrom(m_fd, in, sizeof in, 0, &from, &port)) > 0;) {
+            // A game that leaves says so (the exit info, its own slot gone).
+            if (got >= CGameNetwork::kRelayHeaderSize + 8 && MPGet16(in + CGameNetwork::kRelayHeaderSize) == MPM3_MSG_EXIT_INFO &&
+                MPGet16(in + CGameNetwork::kRelayHeaderSize + 6) == MPM3_EXIT_LEFT)
+                m_bLeft = true;
             const std::vector<uint8_t> out = m_eMode == SEATED ? Message() : Admission();
             gvtest::SendTo(m_fd, out.data(), int(out.size()), from.c_str(), port);
             ++answered;
@@ -99,6 +103,7 @@ public:
     }
     void SetSecondPlayer(bool on) { m_bSecond = on; }
     void SetMode(Mode mode) { m_eMode = mode; }
+    bool HeardLeaving() const { return m_bLeft; }
 
 private:
     std::vector<uint8_t> Admission()
@@ -146,6 +151,7 @@ private:
     uint32_t m_nSequence = 0;
     bool m_bSecond = false;
     Mode m_eMode = SEATED;
+    bool m_bLeft = false;
 };
 
 class MPOnlineScreens : public ::testing::Test {
@@ -575,6 +581,53 @@ TEST_F(MPOnlineScreens, AMatchServerWithBothSeatsTakenSaysItsLineWaitsAndIsLeftB
     }
 }
 
+// Once both players are there the teams are chosen against the clock. When this screen's clock
+// has run out (and so this player has chosen) and the other player's choice has still not come
+// after a grace, the match cannot go on: the screen leaves for the address screen, which says why,
+// and the match server hears that this player left.
+TEST_F(MPOnlineScreens, AnOpponentWhoNeverChoosesHisTeamIsLeftWithANoticeAfterATimeLimit)
+{
+    GV_ENTER_PRIVATE_NETWORK();
+    OnePlayerRelay relay;
+    ASSERT_TRUE(relay.Open());
+    relay.SetSecondPlayer(true);
+    Open();
+    CGame* game = world->Game();
+    auto* team = world->Screen<CMPTeamSelectionMenu>(MENU_MP_TEAM_SELECTION);
+    auto* address = world->Screen<CMPIPAddrMenu>(MENU_MP_IP_ADDRESS);
+    auto pumped = [&] {
+        relay.Pump();
+        return true;
+    };
+    JoinByAddress(world, true, OnePlayerRelay::kPort);
+    ASSERT_TRUE(world->FramesUntil([&] { return game->GetMultiPlayerManager()->GetPrvReceiveIndex() >= 1 &&
+                                                team->GetRelayWait() == CMPTeamSelectionMenu::WAIT_NONE; },
+                                   200, pumped));
+    // The clock runs out: this player's team is chosen for him; the other's never comes.
+    CMenu::m_iCountDownCount = team->GetCountDownLimit() - 1;
+    ASSERT_TRUE(world->FramesUntil([&] { return team->IsLocked(); }, 20, pumped));
+    g_linkNow += CMPTeamSelectionMenu::kChoiceGraceMs - 1;
+    relay.Pump();
+    world->Frames(2);
+    ASSERT_EQ(world->CurrentId(), MENU_MP_TEAM_SELECTION) << "the other's clock may run a little later";
+    g_linkNow += 1;
+    relay.Pump();
+    world->Frames(2);
+    ASSERT_EQ(world->CurrentId(), MENU_MP_IP_ADDRESS);
+    EXPECT_EQ(address->GetNotice(), CMPIPAddrMenu::NOTICE_NO_CHOICE);
+    EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
+    relay.Pump();
+    EXPECT_TRUE(relay.HeardLeaving());
+    {
+        gvtest::TextFit fit;
+        world->Frames(1);
+        EXPECT_TRUE(Drawn(fit, 2111)) << "it says why";
+    }
+    // Its way back is there as ever.
+    world->Key(GvKey::Escape);
+    EXPECT_EQ(world->CurrentId(), MENU_MP);
+}
+
 TEST_F(MPOnlineScreens, TheRoomsSettingsStepRoundByKeysAndByTheArrows)
 {
     Open();
@@ -827,6 +880,28 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         world->Frames(4);
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_full.png")));
         relay.SetMode(OnePlayerRelay::SEATED);
+        // Both there, and the other never chooses his team.
+        relay.SetSecondPlayer(true);
+        JoinByAddress(world, false, OnePlayerRelay::kPort);
+        ASSERT_TRUE(world->FramesUntil(
+            [&]() {
+                return world->Game()->GetMultiPlayerManager()->GetPrvReceiveIndex() >= 1 &&
+                       team->GetRelayWait() == CMPTeamSelectionMenu::WAIT_NONE;
+            },
+            200,
+            [&]() {
+                relay.Pump();
+                return true;
+            }));
+        CMenu::m_iCountDownCount = team->GetCountDownLimit();
+        relay.Pump();
+        world->Frames(2);
+        g_linkNow += CMPTeamSelectionMenu::kChoiceGraceMs;
+        relay.Pump();
+        world->Frames(4);
+        EXPECT_EQ(world->CurrentId(), MENU_MP_IP_ADDRESS);
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_no_choice.png")));
+        relay.SetSecondPlayer(false);
         world->Game()->UnInitializeCorvaneLive(0);
         for (int id : {51, 52, 55, 64, 65, 66, 67}) {
             world->Enter(id);
