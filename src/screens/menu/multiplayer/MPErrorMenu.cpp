@@ -1,3 +1,4 @@
+#include "screens/menu/multiplayer/MPSession.h"
 #include "screens/menu/multiplayer/MPMenus.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 
@@ -25,7 +26,6 @@ constexpr int kTextLan = 1265;
 constexpr int kTextBluetooth = 1783;
 constexpr int kTextOnline = 1259;
 constexpr int kTextPlayerLeft = 2110;
-constexpr int kTextNoChoice = 2111;
 constexpr int kBankMatch = 9;
 
 } // namespace
@@ -128,7 +128,7 @@ void CMPErrorMenu::DrawItems(CGraphics* g)
     else if (m_nKind == KIND_PLAYER_LEFT)
         text = kTextPlayerLeft;
     else if (m_nKind == KIND_NO_CHOICE)
-        text = kTextNoChoice;
+        text = MPSession::kTextNoChoice;
     if (text >= 0)
         Page(g, Font(FONT_BODY), StringInGame::GetText(text), cx, m->y + 44, m->w - 16, CGraphics::HCENTER, 3, kText);
 }

@@ -12,6 +12,10 @@ class IScreensApp;
 
 namespace MPSession {
 
+// The notice of a game whose opponent never sent his choice of team in time, on whichever screen
+// the session's way out shows it.
+constexpr int kTextNoChoice = 2111;
+
 // The page the way out of the session in force leads to (lan on the local network).
 int ExitMenu(const IScreensApp* game, int lan);
 // Ends the session in force: the match is unpaused (a paused match would hold the menus back),
