@@ -114,6 +114,13 @@ void CGame::ExitCorvaneLive()
         // A login for multiplayer keeps the service while the user stays logged in.
         if (!m_OnlineSession.OnlineState().IsLoggedIn())
             UnInitializeCorvaneLive(0);
+        else if (m_pCVLive && m_pCVLive->GetDepth() == 0)
+            // Nothing left to show: the screens go, the logged-in session stays.
+            UnInitializeCorvaneLive(1);
+        else if (m_pCVLive)
+            // The request is taken: left standing, it would end the service again at every frame,
+            // and close it outright once the player opens it again from the hub.
+            m_pCVLive->ClearExitRequest();
         break;
     case CVL_ACTIVE:
     case CVL_LOGIN_GVLEAGUE:

@@ -17,6 +17,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/multiplayer/StayingLogin.h"
 #include "platform/AppPath.h"
+#include "platform/Log.h"
 #include "platform/PlatformEvent.h"
 #include "link/service/ProfileManager.h"
 #include "shell/AchievementFacts.h"
@@ -189,6 +190,54 @@ TEST_F(OnlineGlueTest, TheScreensExitRequestIsTakenAtTheNextFrame)
         EXPECT_EQ(game->GetCVLive(), nullptr);
         EXPECT_FALSE(OnlineObjectsExist());
     }
+}
+
+// A multiplayer login left while logged in keeps the session: the screens' request to leave is
+// taken once, and the service opened again from the hub stays open.
+TEST_F(OnlineGlueTest, AMultiplayerLoginLeftWhileLoggedInIsLeftOnce)
+{
+    app.EnterState(CGameState::GS_MENU);
+    struct Case {
+        const char* how;
+        void (*leave)(CCVLive*);
+        bool screensKept;
+    } cases[] = {
+        {"the login page's back", [](CCVLive* host) { host->TerminateGame(); }, true},
+        {"the last screen goes", [](CCVLive* host) { host->PopCVLiveState(false); }, false},
+    };
+    const int level = gvlog::GetLevel();
+    gvlog::SetLevel(gvlog::kInfo);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        game->EnterCorvaneLiveLogin();
+        game->Update();
+        L().SetLoggedIn(true);
+        testing::internal::CaptureStderr();
+        c.leave(game->GetCVLive());
+        for (int frame = 0; frame < 10; ++frame)
+            game->Update();
+        const std::string log = testing::internal::GetCapturedStderr();
+        std::size_t lines = 0;
+        for (std::size_t at = log.find("the online service is left"); at != std::string::npos;
+             at = log.find("the online service is left", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << log;
+        EXPECT_FALSE(game->IsCVLiveShown());
+        EXPECT_TRUE(OnlineObjectsExist());
+        EXPECT_EQ(game->GetCVLive() != nullptr, c.screensKept);
+
+        // Opened again from the hub, the service is shown until the player leaves it.
+        game->EnterCorvaneLiveActive();
+        if (!c.screensKept)
+            game->GetCVLive()->PushCVLiveState(new IdleScreen(game->GetCVLive()));
+        for (int frame = 0; frame < 3; ++frame)
+            game->Update();
+        EXPECT_TRUE(game->IsCVLiveShown());
+        EXPECT_TRUE(OnlineObjectsExist());
+        game->UnInitializeCorvaneLive(0);
+        L().SetLoggedIn(false);
+    }
+    gvlog::SetLevel(level);
 }
 
 TEST_F(OnlineGlueTest, WhileShownTheScreensTakeTheKeysAndTheGameStateWaits)

@@ -80,6 +80,9 @@ public:
     int GetDepth() const { return m_nDepth; }
     CVLiveState* GetStateAt(int slot) const { return slot >= 0 && slot < STACK_SLOTS ? m_pStack[slot] : nullptr; }
     bool IsExitRequested() const { return m_bTerminate; }
+    // The game took the request and keeps the screens (a login for multiplayer, still logged in):
+    // they are asked to leave again only by the next screen that does.
+    void ClearExitRequest() { m_bTerminate = false; }
     bool IsInitialized() const { return m_bInitialized; }
 
     int GetLanguage() const { return m_nLanguage; }
