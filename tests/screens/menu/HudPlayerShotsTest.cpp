@@ -106,12 +106,7 @@ protected:
             GTEST_SKIP() << world.Error();
     }
     CGame* G() { return world.Game(); }
-    CGSMatchPlaying* State()
-    {
-        if (G()->GetCurrenGameState() != CGameState::GS_MATCH)
-            return nullptr;
-        return static_cast<CGSMatchPlaying*>(G()->GetCurrenState());
-    }
+    CGSMatchPlaying* State() { return world.Match(); }
     CTeamManager* TM() { return G()->GetAIManager()->GetTeamManager(); }
     // From the title to the kick-off with Return alone, then on into open play.
     void KickOff()
@@ -119,24 +114,10 @@ protected:
         // The set-up screens draw the players' form, the ground and the weather from the clock
         // unless seeded: one seed gives the same match on every run.
         MatchSetup::SeedRandom(0x5EED2601u);
-        world.Enter(MENU_MAIN);
-        for (int i = 0; i < 7; ++i)
-            world.Key(GvKey::Return, i == 6 ? 0 : 8);
-        ASSERT_TRUE(world.FramesUntil([&] { return State() && State()->GetState() == CGameState::STATE_RUNNING; }, 1500))
-            << "the match did not start";
-        // A first match offers to teach the controls first: declined.
-        if (G()->GetAIManager()->GetDevice()->IsFirstMatchTutorial()) {
-            State()->LeaveFirstMatchTutorial();
-            ASSERT_FALSE(G()->GetAIManager()->GetDevice()->IsFirstMatchTutorial());
-        }
-        const _TeamShareStatus& s = TM()->m_ShareStatus;
-        world.FramesUntil([&] { return s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 60; }, 6000, [&] {
-            // The player's side kicks off when he passes.
-            if (s.matchState == MATCH_STATE_KICKOFF && s.ticksInState > 30)
-                world.Key('j', 0);
-            return true;
-        });
-        ASSERT_EQ(s.matchState, MATCH_STATE_OPENPLAY);
+        // A first match offers to teach the controls first: declined. The player's side kicks
+        // off when he passes.
+        ASSERT_TRUE(world.StartFriendly()) << "the match did not start";
+        ASSERT_TRUE(world.PlayIntoOpenPlay());
     }
     gvtest::Picture Shot(int language, const std::string& name)
     {

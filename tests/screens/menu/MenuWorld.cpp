@@ -3,6 +3,13 @@
 #include "competition/Tournament.h"
 #include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
+#include "match/AIManager.h"
+#include "match/Device.h"
+#include "match/MatchStates.h"
+#include "match/TeamManager.h"
+#include "platform/PlatformEvent.h"
+#include "screens/match/GSMatchPlaying.h"
+#include "screens/menu/MenuIds.h"
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
 #include "support/BlindFrame.h"
@@ -84,6 +91,34 @@ bool MenuWorld::FramesUntil(const std::function<bool()>& done, int maxFrames, co
             after();
     }
     return done();
+}
+
+CGSMatchPlaying* MenuWorld::Match() const
+{
+    return Game()->GetCurrenGameState() == CGameState::GS_MATCH ? static_cast<CGSMatchPlaying*>(Game()->GetCurrenState())
+                                                                : nullptr;
+}
+
+bool MenuWorld::StartFriendly()
+{
+    Enter(MENU_MAIN);
+    for (int i = 0; i < 7; ++i)
+        Key(GvKey::Return, i == 6 ? 0 : 8);
+    if (!FramesUntil([&] { return Match() && Match()->GetState() == CGameState::STATE_RUNNING; }, 1500))
+        return false;
+    if (Game()->GetAIManager()->GetDevice()->IsFirstMatchTutorial())
+        Match()->LeaveFirstMatchTutorial();
+    return !Game()->GetAIManager()->GetDevice()->IsFirstMatchTutorial();
+}
+
+bool MenuWorld::PlayIntoOpenPlay()
+{
+    const _TeamShareStatus& s = Game()->GetAIManager()->GetTeamManager()->m_ShareStatus;
+    return FramesUntil([&] { return s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 60; }, 6000, [&] {
+        if (s.matchState == MATCH_STATE_KICKOFF && s.ticksInState > 30)
+            Key('j', 0);
+        return true;
+    });
 }
 
 void MenuWorld::Tap(int x, int y, int settle)

@@ -19,6 +19,7 @@
 #include <string>
 
 class CGame;
+class CGSMatchPlaying;
 
 namespace gvtest {
 
@@ -69,6 +70,15 @@ public:
     bool EnterMatch() { return m_app->EnterMatch(); }
     // The current frame as the window shows it, saved as a PNG (WITH_PICTURES only).
     bool Shot(const std::string& path);
+
+    // The match state while the game is in a match, else null.
+    CGSMatchPlaying* Match() const;
+    // A friendly from the title with Return alone, run to its first running frame, a first
+    // match's offer to teach the controls declined; false when the match does not start.
+    bool StartFriendly();
+    // On from the walk-on into open play, the player's side kicking off with a pass, until a
+    // second of it has run; false when open play does not come.
+    bool PlayIntoOpenPlay();
 
 private:
     std::unique_ptr<CHeadlessGL> m_gl;

@@ -51,12 +51,6 @@ protected:
         // The game owns the test's session and ends it with itself.
         delete world;
     }
-    CGSMatchPlaying* Match()
-    {
-        CGame* game = world->Game();
-        return game->GetCurrenGameState() == CGameState::GS_MATCH ? static_cast<CGSMatchPlaying*>(game->GetCurrenState())
-                                                                   : nullptr;
-    }
 
     gvtest::MenuWorld* world = nullptr;
     HostDevice* host = nullptr;
@@ -70,13 +64,7 @@ TEST_P(WalkOnMatch, LeftAloneTheWalkOnEndsInTheKickOff)
     ASSERT_TRUE(world->Ready()) << world->Error();
     CGame* game = world->Game();
     // A friendly from the title with Return alone.
-    world->Enter(MENU_MAIN);
-    for (int i = 0; i < 7; ++i)
-        world->Key(GvKey::Return, i == 6 ? 0 : 8);
-    ASSERT_TRUE(world->FramesUntil([&] { return Match() && Match()->GetState() == CGameState::STATE_RUNNING; }, 1500))
-        << "the match did not start";
-    if (game->GetAIManager()->GetDevice()->IsFirstMatchTutorial())
-        Match()->LeaveFirstMatchTutorial();
+    ASSERT_TRUE(world->StartFriendly()) << "the match did not start";
     CTeamManager* tm = game->GetAIManager()->GetTeamManager();
     const _TeamShareStatus& s = tm->m_ShareStatus;
     ASSERT_EQ(s.matchState, MATCH_STATE_WALKON);

@@ -157,34 +157,13 @@ protected:
         delete world;
         world = nullptr;
     }
-    CGSMatchPlaying* Match() const
-    {
-        CGame* game = world->Game();
-        return game->GetCurrenGameState() == CGameState::GS_MATCH ? static_cast<CGSMatchPlaying*>(game->GetCurrenState())
-                                                                  : nullptr;
-    }
+    CGSMatchPlaying* Match() const { return world->Match(); }
     bool StartInOpenPlay()
     {
         world = new gvtest::MenuWorld(0, gvtest::MenuWorld::WITH_PICTURES);
-        if (!world->Ready())
+        if (!world->Ready() || !world->StartFriendly() || !world->PlayIntoOpenPlay())
             return false;
-        CGame* game = world->Game();
-        world->Enter(MENU_MAIN);
-        for (int i = 0; i < 7; ++i)
-            world->Key(GvKey::Return, i == 6 ? 0 : 8);
-        if (!world->FramesUntil([&] { return Match() && Match()->GetState() == CGameState::STATE_RUNNING; }, 1500))
-            return false;
-        if (game->GetAIManager()->GetDevice()->IsFirstMatchTutorial())
-            Match()->LeaveFirstMatchTutorial();
-        const _TeamShareStatus& s = game->GetAIManager()->GetTeamManager()->m_ShareStatus;
-        world->FramesUntil([&] { return s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 60; }, 6000, [&] {
-            if (s.matchState == MATCH_STATE_KICKOFF && s.ticksInState > 30)
-                world->Key('j', 0);
-            return true;
-        });
-        if (s.matchState != MATCH_STATE_OPENPLAY)
-            return false;
-        HostOfTwo(game)->EnterMPState(MPM3_STATE_PLAYING);
+        HostOfTwo(world->Game())->EnterMPState(MPM3_STATE_PLAYING);
         return true;
     }
     void SetLanguage(int language)

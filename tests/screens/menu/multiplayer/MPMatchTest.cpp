@@ -124,25 +124,7 @@ protected:
     bool StartOwnMatch()
     {
         CGame* game = world->Game();
-        world->Enter(MENU_MAIN);
-        for (int i = 0; i < 7; ++i)
-            world->Key(GvKey::Return, i == 6 ? 0 : 8);
-        auto state = [&]() -> CGSMatchPlaying* {
-            return game->GetCurrenGameState() == CGameState::GS_MATCH
-                       ? static_cast<CGSMatchPlaying*>(game->GetCurrenState())
-                       : nullptr;
-        };
-        if (!world->FramesUntil([&] { return state() && state()->GetState() == CGameState::STATE_RUNNING; }, 1500))
-            return false;
-        if (game->GetAIManager()->GetDevice()->IsFirstMatchTutorial())
-            state()->LeaveFirstMatchTutorial();
-        const _TeamShareStatus& s = game->GetAIManager()->GetTeamManager()->m_ShareStatus;
-        world->FramesUntil([&] { return s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 60; }, 6000, [&] {
-            if (s.matchState == MATCH_STATE_KICKOFF && s.ticksInState > 30)
-                world->Key('j', 0);
-            return true;
-        });
-        if (s.matchState != MATCH_STATE_OPENPLAY)
+        if (!world->StartFriendly() || !world->PlayIntoOpenPlay())
             return false;
         game->GetAIManager()->SetPaused(1, 0);
         world->Frames(2);
@@ -370,6 +352,21 @@ private:
     uint32_t m_sequence = 0;
 };
 
+// The game's session replaced by a leaving device: the guest of side 1, whose player 7 meets the
+// host's player 3.
+LeavingDevice* AdoptLeavingGuest(CGame* game, std::vector<Bytes>* sent)
+{
+    game->ReleaseMultiPlayerManager();
+    auto* d = new LeavingDevice(game, sent);
+    game->AdoptMultiPlayerManager(d);
+    d->SetupAIManager(game->GetAIManager());
+    d->SetHost(false);
+    d->SetOwnAID(1);
+    d->m_PlayerInfo[0] = MPPlayerInfo{1, "Host", 0, 3};
+    d->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", 1, 7};
+    return d;
+}
+
 // The exit info among what a device sent: the slot it names gone, and why (-1 none).
 int ExitSaid(const std::vector<Bytes>& sent, int slot)
 {
@@ -467,14 +464,7 @@ TEST_F(MPMatch, AFinishedMatchIsNotLeftByAReturnTooManyAndItsWayOutSaysThePlayer
     ASSERT_TRUE(world->Ready()) << world->Error();
     CGame* game = world->Game();
     sent.clear();
-    game->ReleaseMultiPlayerManager();
-    auto* d = new LeavingDevice(game, &sent);
-    game->AdoptMultiPlayerManager(d);
-    d->SetupAIManager(game->GetAIManager());
-    d->SetHost(false);
-    d->SetOwnAID(1);
-    d->m_PlayerInfo[0] = MPPlayerInfo{1, "Host", 0, 3};
-    d->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", 1, 7};
+    auto* d = AdoptLeavingGuest(game, &sent);
     d->EnterMPState(MPM3_STATE_RESULT);
     world->Enter(MENU_REMATCH);
     world->Frames(2);
@@ -493,14 +483,7 @@ TEST_F(MPMatch, AFinishedMatchIsNotLeftByAReturnTooManyAndItsWayOutSaysThePlayer
     // The other side of it: the host's exit info says he left; the notice says so too, also when
     // the menus enter it again without the session.
     game->InitializeMultiPlayerManager();
-    game->ReleaseMultiPlayerManager();
-    auto* other = new LeavingDevice(game, &sent);
-    game->AdoptMultiPlayerManager(other);
-    other->SetupAIManager(game->GetAIManager());
-    other->SetHost(false);
-    other->SetOwnAID(1);
-    other->m_PlayerInfo[0] = MPPlayerInfo{1, "Host", 0, 3};
-    other->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", 1, 7};
+    auto* other = AdoptLeavingGuest(game, &sent);
     other->EnterMPState(MPM3_STATE_RESULT);
     world->Enter(MENU_REMATCH);
     Bytes exit(8, 0);
@@ -556,14 +539,7 @@ TEST_F(MPMatch, TheNoticeOverARunningMatchStartsWithItsFocusOnItsButton)
         static_cast<CGSMatchPlaying*>(game->GetCurrenState())->LeaveFirstMatchTutorial();
     game->SetGameMode(0);
     sent.clear();
-    game->ReleaseMultiPlayerManager();
-    auto* d = new LeavingDevice(game, &sent);
-    game->AdoptMultiPlayerManager(d);
-    d->SetupAIManager(game->GetAIManager());
-    d->SetHost(false);
-    d->SetOwnAID(1);
-    d->m_PlayerInfo[0] = MPPlayerInfo{1, "Host", 0, 3};
-    d->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", 1, 7};
+    auto* d = AdoptLeavingGuest(game, &sent);
     d->EnterMPState(MPM3_STATE_SUBMAIN, 1, 0, 0);
     game->GetAIManager()->SetPaused(1, 0);
     world->Frames(3);
@@ -709,14 +685,8 @@ TEST_F(MPMatch, TheHostsMatchGivesTheGuestsKeysAFootballerOfTheGuestsSide)
     EXPECT_EQ(guest->GetKeypad(), game->GetKeypad(1)) << "the keypad that takes the guest's key words";
     // Into open play: each input controls a footballer of its own side.
     if (game->GetAIManager()->GetDevice()->IsFirstMatchTutorial())
-        static_cast<CGSMatchPlaying*>(game->GetCurrenState())->LeaveFirstMatchTutorial();
-    const _TeamShareStatus& s = game->GetAIManager()->GetTeamManager()->m_ShareStatus;
-    for (int i = 0; i < 6000 && !(s.matchState == MATCH_STATE_OPENPLAY && s.ticksInState > 60); ++i) {
-        if (s.matchState == MATCH_STATE_KICKOFF && s.ticksInState > 30)
-            world->Key('j', 0);
-        world->Frames(1);
-    }
-    ASSERT_EQ(s.matchState, MATCH_STATE_OPENPLAY);
+        world->Match()->LeaveFirstMatchTutorial();
+    ASSERT_TRUE(world->PlayIntoOpenPlay());
     ASSERT_NE(guest->GetAssociatePlayer(), nullptr);
     EXPECT_EQ(guest->GetAssociatePlayer()->GetTeamID(), 1);
     ASSERT_NE(own->GetAssociatePlayer(), nullptr);

@@ -841,36 +841,28 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         g_linkNow += CMPTeamSelectionMenu::kServerSilentMs;
         world->Frames(4);
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_no_answer.png")));
-        JoinByAddress(world, false, OnePlayerRelay::kPort);
-        ASSERT_TRUE(world->FramesUntil([&]() { return team->GetRelayWait() == CMPTeamSelectionMenu::WAIT_PLAYER; }, 200,
-                                       [&]() {
-                                           relay.Pump();
-                                           return true;
-                                       }));
-        g_linkNow += 30000;
-        relay.Pump();
-        world->Frames(2);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_wait_player.png")));
-        g_linkNow += CMPTeamSelectionMenu::kSecondPlayerMs;
-        relay.Pump();
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_no_player.png")));
+        // A wait on the server's word, its picture some time into it, and its end at the limit.
+        auto waitAndEnd = [&](int wait, int into, const char* waiting, int limit, const char* ended) {
+            JoinByAddress(world, false, OnePlayerRelay::kPort);
+            ASSERT_TRUE(world->FramesUntil([&]() { return team->GetRelayWait() == wait; }, 200, [&]() {
+                relay.Pump();
+                return true;
+            }));
+            g_linkNow += into;
+            relay.Pump();
+            world->Frames(2);
+            EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, waiting)));
+            g_linkNow += limit;
+            relay.Pump();
+            world->Frames(4);
+            EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, ended)));
+        };
+        ASSERT_NO_FATAL_FAILURE(waitAndEnd(CMPTeamSelectionMenu::WAIT_PLAYER, 30000, "server_wait_player.png",
+                                           CMPTeamSelectionMenu::kSecondPlayerMs, "server_no_player.png"));
         // Both seats taken: the wait in the line, and a server with no place at all.
         relay.SetMode(OnePlayerRelay::IN_LINE);
-        JoinByAddress(world, false, OnePlayerRelay::kPort);
-        ASSERT_TRUE(world->FramesUntil([&]() { return team->GetRelayWait() == CMPTeamSelectionMenu::WAIT_SEAT; }, 200,
-                                       [&]() {
-                                           relay.Pump();
-                                           return true;
-                                       }));
-        g_linkNow += 60000;
-        relay.Pump();
-        world->Frames(2);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_wait_seat.png")));
-        g_linkNow += CMPTeamSelectionMenu::kSeatMs;
-        relay.Pump();
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_no_seat.png")));
+        ASSERT_NO_FATAL_FAILURE(waitAndEnd(CMPTeamSelectionMenu::WAIT_SEAT, 60000, "server_wait_seat.png",
+                                           CMPTeamSelectionMenu::kSeatMs, "server_no_seat.png"));
         relay.SetMode(OnePlayerRelay::FULL);
         JoinByAddress(world, false, OnePlayerRelay::kPort);
         ASSERT_TRUE(world->FramesUntil([&]() { return world->CurrentId() == MENU_MP_IP_ADDRESS; }, 200, [&]() {
