@@ -9,6 +9,7 @@
 #include "engine/GtxFile.h"
 #include "engine/Image.h"
 #include "engine/MemoryStream.h"
+#include "engine/OnlineGlyphs.h"
 #include "engine/ResFile.h"
 #include "support/TestPacks.h"
 
@@ -214,6 +215,105 @@ TEST(BuiltContent, HoldsTheFontsAndTheStartupPictures)
         CMemoryStream picture(name);
         GtxHeader h;
         EXPECT_TRUE(CGtxFile::ReadHeader(picture, h)) << name;
+    }
+}
+
+// A glyph sheet as built (RGBA 4-4-4-4, bottom row first): whether a pixel holds the glyph's own
+// white ink (the dark outline of the outlined fonts is not the glyph).
+struct GlyphSheet {
+    GtxHeader h;
+    std::vector<uint8_t> data;
+    bool Load(const char* name)
+    {
+        CMemoryStream s(name);
+        return CGtxFile::ReadHeader(s, h) && CGtxFile::ReadData(s, h, 1, data);
+    }
+    bool Ink(int x, int y) const
+    {
+        const size_t at = (size_t(h.height - 1 - y) * h.width + x) * 2;
+        return (data[at] & 0x0F) >= 3 && (data[at + 1] >> 4) >= 8;
+    }
+    // The first row of a module (x, y, w, h) that holds ink, -1 for none.
+    int TopInk(int x, int y, int w, int rows) const
+    {
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < w; ++i)
+                if (Ink(x + i, y + j))
+                    return j;
+        return -1;
+    }
+    bool RowInk(int x, int y, int w) const
+    {
+        for (int i = 0; i < w; ++i)
+            if (Ink(x + i, y))
+                return true;
+        return false;
+    }
+};
+
+// The letters with an accent above them that the texts use, each with its plain letter.
+std::vector<std::pair<uint32_t, uint32_t>> AccentedLetters()
+{
+    std::vector<std::pair<uint32_t, uint32_t>> out;
+    for (uint32_t cp = 0xC0; cp <= 0xFF; ++cp)
+        if (uint32_t base = GlyphRasteriser::AccentBase(cp))
+            out.push_back({cp, base});
+    return out;
+}
+
+// In every font of the game and of the online screens an accent stands a row apart from its
+// letter (all cells of a font share one baseline, so the plain letter's top row is the accented
+// one's too): the row above that top is empty.
+TEST(BuiltContent, EveryAccentStandsApartFromItsLetter)
+{
+    gvtest::GamePacks packs;
+    ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/res.pak"));
+    ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/CVL_font.pak"));
+    const auto letters = AccentedLetters();
+    ASSERT_GT(letters.size(), 40u);
+    // The cell (x, y, w, h) of a character in a sprite; false when the font has none.
+    auto check = [&](const std::string& font, const ASprite& s, const GlyphSheet& sheet, auto cellOf) {
+        for (const auto& [accented, base] : letters) {
+            int ax, ay, aw, ah, bx, by, bw, bh;
+            if (!cellOf(s, accented, ax, ay, aw, ah) || !cellOf(s, base, bx, by, bw, bh))
+                continue;
+            const int top = sheet.TopInk(bx, by, bw, bh);
+            if (top < 1)
+                continue;
+            EXPECT_FALSE(sheet.RowInk(ax, ay + top - 1, aw))
+                << font << ": the accent of U+" << std::hex << accented << " touches its letter";
+        }
+    };
+    for (const char* name : {"font_11", "font_14", "font_18_1", "font_25", "font_16", "font_big"}) {
+        CMemoryStream file((std::string(name) + ".bsprite").c_str());
+        ASprite s;
+        ASSERT_TRUE(s.Load(file.GetBuffer(), file.GetLength())) << name;
+        GlyphSheet sheet;
+        ASSERT_TRUE(sheet.Load((std::string(name) + ".gtx").c_str())) << name;
+        check(name, s, sheet, [](const ASprite& sp, uint32_t cp, int& x, int& y, int& w, int& h) {
+            const int code = cp == 0x131 ? 305 : int(cp);
+            if (code >= 352 || caMap_Char[code] == 68)
+                return false;
+            const int m = sp.GetFrameModule(caMap_Char[code], 0);
+            x = sp.GetModuleX(m), y = sp.GetModuleY(m), w = sp.GetModuleWidth(m), h = sp.GetModuleHeight(m);
+            return true;
+        });
+    }
+    GlyphSheet online;
+    ASSERT_TRUE(online.Load("font.gtx"));
+    for (int f = 1; f <= 14; ++f) {
+        const std::string name = "font" + std::to_string(f);
+        CMemoryStream file((name + ".bsprite").c_str());
+        ASprite s;
+        ASSERT_TRUE(s.Load(file.GetBuffer(), file.GetLength())) << name;
+        check(name, s, online, [](const ASprite& sp, uint32_t cp, int& x, int& y, int& w, int& h) {
+            // A character drawn with another's glyph (a y acute as a Y) has none of its own.
+            const int g = OnlineGlyphs::GlyphOf(cp);
+            if (g < 0 || OnlineGlyphs::CodePointOf(g) != cp)
+                return false;
+            x = sp.GetModuleX(g), y = sp.GetModuleY(g), w = sp.GetModuleWidth(g), h = sp.GetModuleHeight(g);
+            return true;
+        });
     }
 }
 

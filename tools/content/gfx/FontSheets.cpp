@@ -125,7 +125,7 @@ bool BuildFontSheet(const std::string& faceFile, int pixelSize, std::vector<uint
     int ascent = r.Ascender(), descent = r.Descender();
     for (int f = 0; f < kFontFrames; ++f) {
         const uint32_t cp = FrameCodePoint(f);
-        if (cp && r.Render(cp, glyphs[f]) && glyphs[f].advance > 0) {
+        if (cp && r.RenderLetter(cp, glyphs[f]) && glyphs[f].advance > 0) {
             widths[f] = glyphs[f].advance;
             if (!glyphs[f].coverage.empty()) {
                 ascent = std::max(ascent, glyphs[f].top);

@@ -62,6 +62,51 @@ bool GlyphRasteriser::Render(uint32_t codePoint, Glyph& out) const
     return true;
 }
 
+uint32_t GlyphRasteriser::AccentBase(uint32_t cp)
+{
+    // Latin-1 from 0xC0, by code: the base letter, or 0 (ring, cedilla, stroke, ligatures, signs).
+    static const char kLatin1[] = "AAAAA\0\0\0EEEEIIII\0N" "OOOOO\0\0UUUUY\0\0"
+                                  "aaaaa\0\0\0eeee\1\1\1\1\0n" "ooooo\0\0uuuuy\0y";
+    if (cp >= 0xC0 && cp <= 0xFF) {
+        const char base = kLatin1[cp - 0xC0];
+        return base == 1 ? 0x131 : static_cast<unsigned char>(base);
+    }
+    switch (cp) {
+    case 0x11E: return 'G';
+    case 0x11F: return 'g';
+    case 0x130: return 'I';
+    default: return 0;
+    }
+}
+
+bool GlyphRasteriser::RenderLetter(uint32_t codePoint, Glyph& out) const
+{
+    if (!Render(codePoint, out))
+        return false;
+    const uint32_t baseCode = AccentBase(codePoint);
+    Glyph base;
+    if (!baseCode || !Render(baseCode, base) || base.coverage.empty() || out.top + 1 > m_ascender)
+        return true;
+    // The rows above the letter's top are the accent's; the lowest of them and the letter's top
+    // row both inked means the two touch.
+    const int accentRows = out.top - base.top;
+    if (accentRows <= 0 || accentRows >= out.height)
+        return true;
+    auto inked = [&](int row) {
+        for (int x = 0; x < out.width; ++x)
+            if (out.coverage[static_cast<size_t>(row) * out.width + x] > 40)
+                return true;
+        return false;
+    };
+    if (!inked(accentRows - 1) || !inked(accentRows))
+        return true;
+    // A blank row between them, the accent one pixel higher.
+    out.coverage.insert(out.coverage.begin() + static_cast<long>(accentRows) * out.width, static_cast<size_t>(out.width), 0);
+    ++out.height;
+    ++out.top;
+    return true;
+}
+
 int GlyphRasteriser::Measure(const std::string& utf8) const
 {
     int w = 0;

@@ -22,6 +22,14 @@ public:
     bool Open(const std::string& file, int pixelSize);
     bool HasGlyph(uint32_t codePoint) const;
     bool Render(uint32_t codePoint, Glyph& out) const;
+    // Render, with an accent above a letter set a row apart from it: hinted at a small size some
+    // accents sit straight on their letter (an A with its circumflex reads as a solid spike). The
+    // accent moves up a row only while it stays under the face's ascender, so the line keeps its
+    // height.
+    bool RenderLetter(uint32_t codePoint, Glyph& out) const;
+    // The letter under the accent of an accented letter (A for a circumflexed A, the dotless i for
+    // an accented i); 0 for a character without an accent above it.
+    static uint32_t AccentBase(uint32_t codePoint);
     int Measure(const std::string& utf8) const;
     // Pixels above and below the baseline, rounded outwards.
     int Ascender() const { return m_ascender; }

@@ -86,7 +86,7 @@ void GenerateOnlineFonts(ContentContext& ctx)
             if (cp == 0xFFFD) {
                 width = boxWidth + 2;
                 fc.drawn[g] = true;
-            } else if (cp >= 32 && cp != 127 && r.Render(cp, fc.glyphs[g]) && fc.glyphs[g].advance > 0) {
+            } else if (cp >= 32 && cp != 127 && r.RenderLetter(cp, fc.glyphs[g]) && fc.glyphs[g].advance > 0) {
                 width = fc.glyphs[g].advance;
                 fc.drawn[g] = true;
             }
