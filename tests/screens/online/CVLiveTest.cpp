@@ -766,6 +766,13 @@ TEST(OnlineHubPictures, TheHubAndTheLostConnectionNoticeInEachLanguage)
                     EXPECT_EQ(OnlineTextFaults(world), "") << name;
                     EXPECT_TRUE(world.Shot(gvtest::ShotPath("online", language, look + name + ".png")));
                 }
+                // The field editor over its keyboard, an accented address typed.
+                login->OnMenuItemClicked(CVLiveStateLogin::ITEM_REG_EMAIL);
+                world.Frames(2);
+                world.TypeText("Jos\xC3\xA9@exemple.org");
+                EXPECT_TRUE(world.Shot(gvtest::ShotPath("online", language, look + "edit.png")));
+                world.Key(GvKey::Escape);
+                world.Frames(2);
                 login->SetSubState(CVLiveStateLogin::SUB_LOGIN);
             }
             world.Key(GvKey::Escape);
