@@ -758,6 +758,21 @@ TEST(OnlineHubPictures, TheHubAndTheLostConnectionNoticeInEachLanguage)
             ASSERT_NE(login, nullptr);
             EXPECT_EQ(OnlineTextFaults(world), "") << look << "login";
             EXPECT_TRUE(world.Shot(gvtest::ShotPath("online", language, look + "login.png")));
+            // The arrows go where the buttons lie: in the game's look "Log in" stands over
+            // "Forgotten password", "Register" on its left.
+            if (gameLook) {
+                Menu* page = login->GetPageMenu();
+                auto focused = [&] { return page && page->GetFocus() >= 0 ? page->GetItem(page->GetFocus())->GetId() : -1; };
+                world.Key(GvKey::Down);
+                EXPECT_EQ(focused(), CVLiveStateLogin::ITEM_LOGIN);
+                world.Key(GvKey::Down);
+                EXPECT_EQ(focused(), CVLiveStateLogin::ITEM_FORGOT);
+                world.Key(GvKey::Left);
+                EXPECT_EQ(focused(), CVLiveStateLogin::ITEM_REGISTER);
+                world.Key(GvKey::Right);
+                world.Key(GvKey::Up);
+                EXPECT_EQ(focused(), CVLiveStateLogin::ITEM_LOGIN);
+            }
             if (!gameLook) {
                 for (auto page : {CVLiveStateLogin::SUB_FORGOT, CVLiveStateLogin::SUB_REGISTER}) {
                     login->SetSubState(page);
