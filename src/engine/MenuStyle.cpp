@@ -202,9 +202,15 @@ bool Fits(CFont* font, const char* text, int width, int lines)
 void FitLabel(CGraphics* g, CFont* big, CFont* small, const char* text, int cx, int cy, int width, bool centre,
               uint32_t colour)
 {
+    FitLabel(g, big, nullptr, small, text, cx, cy, width, centre, colour);
+}
+
+void FitLabel(CGraphics* g, CFont* big, CFont* middle, CFont* small, const char* text, int cx, int cy, int width,
+              bool centre, uint32_t colour)
+{
     if (!g || !text)
         return;
-    CFont* font = big && Fits(big, text, width, 2) ? big : (small ? small : big);
+    CFont* font = big && Fits(big, text, width, 2) ? big : middle && Fits(middle, text, width, 2) ? middle : (small ? small : big);
     if (!font)
         return;
     font->UpdateStringSize(text, false);

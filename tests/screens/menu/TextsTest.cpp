@@ -2,13 +2,16 @@
 // texts the screens ask for that must exist, and the keys beside the touches in the tips and the
 // training captions.
 #include "engine/StringInGame.h"
+#include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
+#include "screens/menu/TextFit.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +78,34 @@ TEST_P(Texts, TipsAndTrainingGiveTheKeysBesideTheTouches)
         for (const char* k : keys)
             named = named || t.find(k) != std::string::npos;
         EXPECT_TRUE(named) << id << ": " << t;
+    }
+}
+
+// The command buttons' labels are in a bold face in every language, as in English: a label too
+// wide for the bold button font takes the smaller bold one, not the thin body font.
+TEST_P(Texts, TheCommandButtonsLabelsAreBoldInEveryLanguage)
+{
+    struct Case {
+        int screen;
+        const char* tile; // tapped on the screen first, to reach the one whose labels are read
+        std::vector<int> labels;
+    } cases[] = {
+        {MENU_MAIN, nullptr, {1599}},
+        {MENU_GAME_MODE, "cups", {1070, 1071}},
+        {MENU_BAL_RULES, nullptr, {226, 1071}},
+    };
+    for (const Case& c : cases) {
+        world->Enter(c.screen);
+        if (c.tile)
+            ASSERT_TRUE(world->TapArea(c.tile)) << c.tile;
+        world->Frames(2);
+        gvtest::TextFit fit;
+        world->Frames(1);
+        for (int id : c.labels) {
+            const gvtest::TextFit::Line* line = fit.Find(Text(id));
+            ASSERT_NE(line, nullptr) << id << " " << Text(id);
+            EXPECT_GE(line->font, 2) << id << " \"" << Text(id) << "\" is drawn in a thin face";
+        }
     }
 }
 
