@@ -4,6 +4,7 @@
 #include "content/gfx/GlyphRasteriser.h"
 #include "content/gfx/SpriteSource.h"
 #include "content/gfx/StartupPictures.h"
+#include "content/online/OnlineFonts.h"
 #include "engine/ASprite.h"
 #include "engine/Font.h"
 #include "engine/GtxFile.h"
@@ -250,6 +251,69 @@ struct GlyphSheet {
         return false;
     }
 };
+
+// The 4-bit ink of a coverage as the sheets store it.
+int Nibble(int coverage) { return (coverage * 15 + 127) / 255; }
+
+// Every glyph stands whole in its cell of the sheet: the hinted j and J reach left of the pen, r,
+// f and T past their advance, and nothing of them is cut at the cell's edges (the cells are the
+// glyphs' tiles, side by side in the line). Counted as the pixels of clear ink (7 of 15 and more)
+// that the rasteriser gives and that the cell holds; the outlined online fonts hold their glyphs
+// inside their padding and are left out.
+TEST(BuiltContent, EveryGlyphStandsWholeInItsCell)
+{
+    gvtest::GamePacks packs;
+    ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/res.pak"));
+    ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/CVL_font.pak"));
+    auto check = [](const std::string& font, const GlyphRasteriser& r, const GlyphSheet& sheet, uint32_t cp, int x, int y,
+                    int w, int h) {
+        GlyphRasteriser::Glyph g;
+        if (!r.RenderLetter(cp, g))
+            return;
+        int want = 0, have = 0;
+        for (uint8_t c : g.coverage)
+            want += Nibble(c) >= 7;
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i)
+                have += (sheet.data[(size_t(sheet.h.height - 1 - (y + j)) * sheet.h.width + x + i) * 2] & 0x0F) >= 7;
+        EXPECT_EQ(have, want) << font << ": U+" << std::hex << cp << " is cut at its cell's edges";
+    };
+    for (const GameFontSpec& spec : kGameFonts) {
+        CMemoryStream file((std::string(spec.name) + ".bsprite").c_str());
+        ASprite s;
+        ASSERT_TRUE(s.Load(file.GetBuffer(), file.GetLength())) << spec.name;
+        GlyphSheet sheet;
+        ASSERT_TRUE(sheet.Load((std::string(spec.name) + ".gtx").c_str())) << spec.name;
+        GlyphRasteriser r;
+        ASSERT_TRUE(r.Open(DejaVuFont(spec.face), spec.pixelSize));
+        for (int code = 33; code < 256; ++code) {
+            // 170 and 171 stand for other characters in the fonts' code page.
+            if (caMap_Char[code] == 68 || code == 170 || code == 171 || (code >= 127 && code < 160))
+                continue;
+            const int m = s.GetFrameModule(caMap_Char[code], 0);
+            check(spec.name, r, sheet, uint32_t(code), s.GetModuleX(m), s.GetModuleY(m), s.GetModuleWidth(m), s.GetModuleHeight(m));
+        }
+    }
+    GlyphSheet online;
+    ASSERT_TRUE(online.Load("font.gtx"));
+    for (int f = 0; f < 14; ++f) {
+        const OnlineFontSpec& spec = kOnlineFonts[f];
+        if (spec.padLeft > 0)
+            continue;
+        const std::string name = "font" + std::to_string(f + 1);
+        CMemoryStream file((name + ".bsprite").c_str());
+        ASprite s;
+        ASSERT_TRUE(s.Load(file.GetBuffer(), file.GetLength())) << name;
+        GlyphRasteriser r;
+        ASSERT_TRUE(r.Open(DejaVuFont(spec.face), spec.pixelSize));
+        for (int g = 1; g < OnlineGlyphs::GLYPH_COUNT; ++g) {
+            const uint32_t cp = OnlineGlyphs::CodePointOf(g);
+            if (cp <= ' ' || cp == 127 || cp == 0xFFFD)
+                continue;
+            check(name, r, online, cp, s.GetModuleX(g), s.GetModuleY(g), s.GetModuleWidth(g), s.GetModuleHeight(g));
+        }
+    }
+}
 
 // The letters with an accent above them that the texts use, each with its plain letter.
 std::vector<std::pair<uint32_t, uint32_t>> AccentedLetters()

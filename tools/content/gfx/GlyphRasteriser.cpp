@@ -1,5 +1,7 @@
 #include "content/gfx/GlyphRasteriser.h"
 
+#include <algorithm>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -60,6 +62,36 @@ bool GlyphRasteriser::Render(uint32_t codePoint, Glyph& out) const
         for (int x = 0; x < out.width; ++x)
             out.coverage[static_cast<size_t>(y) * out.width + x] = b.buffer[y * b.pitch + x];
     return true;
+}
+
+GlyphRasteriser::Cell GlyphRasteriser::FitCell(const Glyph& g, int padLeft, int padRight)
+{
+    // Columns fainter than this are no ink a player sees; they may be cut.
+    constexpr uint8_t kInk = 32;
+    int lo = 0, hi = -1;
+    bool any = false;
+    for (int x = 0; x < g.width; ++x) {
+        bool inked = false;
+        for (int y = 0; y < g.height && !inked; ++y)
+            inked = g.coverage[static_cast<size_t>(y) * g.width + x] >= kInk;
+        if (!inked)
+            continue;
+        if (!any)
+            lo = g.left + x;
+        hi = g.left + x;
+        any = true;
+    }
+    Cell cell;
+    int inner = g.advance;
+    if (any) {
+        inner = std::max(inner, hi - lo + 1);
+        if (lo < 0)
+            cell.shift = -lo;
+        else if (hi > inner - 1)
+            cell.shift = inner - 1 - hi;
+    }
+    cell.width = inner + padLeft + padRight;
+    return cell;
 }
 
 uint32_t GlyphRasteriser::AccentBase(uint32_t cp)

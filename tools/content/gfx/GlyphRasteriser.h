@@ -19,6 +19,16 @@ public:
     GlyphRasteriser(const GlyphRasteriser&) = delete;
     GlyphRasteriser& operator=(const GlyphRasteriser&) = delete;
 
+    // Where a glyph goes in its cell of a sheet: the cell's width (the advance, wider for a glyph
+    // whose ink is) and how far the ink moves from its place after the pen so that every inked
+    // column lies in the cell (hinted, j and J reach left of the pen, r, f and T past the
+    // advance); the pads are columns the cell keeps on each side (an outline's).
+    struct Cell {
+        int width = 0;
+        int shift = 0;
+    };
+    static Cell FitCell(const Glyph& g, int padLeft = 0, int padRight = 0);
+
     bool Open(const std::string& file, int pixelSize);
     bool HasGlyph(uint32_t codePoint) const;
     bool Render(uint32_t codePoint, Glyph& out) const;
