@@ -1,11 +1,15 @@
 // The texts a player reads, in English, French and Spanish: names that must agree between screens,
 // texts the screens ask for that must exist, and the keys beside the touches in the tips and the
 // training captions.
+#include "competition/TeamGroup.h"
+#include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
+#include "screens/menu/CompetitionWorld.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
 #include "screens/menu/TextFit.h"
+#include "shell/Game.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +110,39 @@ TEST_P(Texts, TheCommandButtonsLabelsAreBoldInEveryLanguage)
             ASSERT_NE(line, nullptr) << id << " " << Text(id);
             EXPECT_GE(line->font, 2) << id << " \"" << Text(id) << "\" is drawn in a thin face";
         }
+    }
+}
+
+// The lines written on a tile (a button the screen draws at its touch area) stay inside the tile's
+// one-pixel border, descenders and accents included, in the two lines a long label takes too
+// ("Mejores jugadores" on the competition hub).
+TEST_P(Texts, LabelsStayInsideTheirTilesBorder)
+{
+    const int screens[] = {MENU_GAME_MODE, MENU_MP, MENU_CUP_LEAGUE_MAIN};
+    for (int screen : screens) {
+        SCOPED_TRACE(screen);
+        if (screen == MENU_CUP_LEAGUE_MAIN) {
+            CTournament* t = world->Game()->GetTournament();
+            ASSERT_NE(gvtest::StartCompetition(t, CL_WORLD_CUP, gvtest::FirstTeam(CTeamGroup::IsEurope)), nullptr);
+        }
+        world->Enter(screen);
+        ASSERT_EQ(world->CurrentId(), screen);
+        world->Frames(2);
+        gvtest::TextFit fit;
+        world->Frames(1);
+        int checked = 0;
+        for (const MenuLayoutEntry& a : world->Factory()->GetLayout().Entries()) {
+            if (a.screen != screen || a.variant != world->Current()->GetTouchVariant() || a.kind != MenuLayoutEntry::KIND_AREA)
+                continue;
+            for (const gvtest::TextFit::Line& l : fit.Lines()) {
+                if (!a.Contains(l.x + l.w / 2, l.y + l.h / 2) || l.x < a.x || l.x + l.w > a.x + a.w)
+                    continue;
+                ++checked;
+                EXPECT_GE(l.y, a.y + 1) << a.name << " \"" << l.text << "\"";
+                EXPECT_LE(l.y + l.h, a.y + a.h - 1) << a.name << " \"" << l.text << "\"";
+            }
+        }
+        EXPECT_GT(checked, 3);
     }
 }
 
