@@ -113,6 +113,20 @@ TEST_P(Texts, TheCommandButtonsLabelsAreBoldInEveryLanguage)
     }
 }
 
+// The hero's name takes letters a-z and A-Z, digits, dots and spaces only: the hint under the field
+// and the refusal both say so exactly (the desktop keyboard types accented letters too).
+TEST_P(Texts, TheNameRuleSaysWhichCharactersANameMayHold)
+{
+    const std::vector<std::vector<std::string>> said = {
+        {"A to Z", "accent", "0 to 9"},
+        {"A \xE0 Z", "accent", "0 \xE0 9"},
+        {"A a la Z", "tilde", "0 al 9"},
+    };
+    for (int id : {1377, 1368})
+        for (const std::string& part : said[size_t(GetParam())])
+            EXPECT_NE(Text(id).find(part), std::string::npos) << id << " \"" << Text(id) << "\" lacks \"" << part << "\"";
+}
+
 // The lines written on a tile (a button the screen draws at its touch area) stay inside the tile's
 // one-pixel border, descenders and accents included, in the two lines a long label takes too
 // ("Mejores jugadores" on the competition hub).
