@@ -654,6 +654,16 @@ TEST_F(Competition, ACupDrawnByHandWalksFromTheGroupsThroughTheTreeToTheTrophy)
     const Match m = R()->GetCurMatch();
     EXPECT_EQ(device->m_NewMatchInfo.teamId[0], m.homeTeam);
     EXPECT_EQ(device->m_NewMatchInfo.teamId[1], m.awayTeam);
+    // Back, by Escape or by its button, is the hub again, its focus on the button that came here.
+    world.Key(GvKey::Escape);
+    ASSERT_EQ(world.CurrentId(), MENU_CUP_LEAGUE_MAIN) << "Escape goes back to the hub";
+    EXPECT_EQ(Hub()->GetFocusArea(), Hub()->FindArea("play"));
+    world.Key(GvKey::Return);
+    ASSERT_EQ(world.CurrentId(), MENU_NEXT_MATCH);
+    ASSERT_TRUE(world.TapArea("back"));
+    ASSERT_EQ(world.CurrentId(), MENU_CUP_LEAGUE_MAIN) << "so does the back button";
+    ASSERT_TRUE(world.TapArea("play"));
+    ASSERT_EQ(world.CurrentId(), MENU_NEXT_MATCH);
     ASSERT_TRUE(world.TapArea("next"));
     EXPECT_EQ(world.CurrentId(), MENU_STRIP_SELECTION) << "on to the kits and the match";
     world.Enter(MENU_CUP_LEAGUE_MAIN);
