@@ -20,19 +20,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A copy of the built game folder without save files, removed afterwards.
+// A copy of the built game folder as shipped, with nothing an earlier start wrote, removed
+// afterwards. Only the data files the game ships with are copied; with linkSound the sounds'
+// folder (tens of MB, read only) is a link to the built one.
 struct TempGameFolder {
     fs::path path;
-    TempGameFolder()
+    explicit TempGameFolder(bool linkSound = false)
     {
         char pattern[] = "/tmp/gvbench-XXXXXX";
         if (::mkdtemp(pattern))
             path = pattern;
         for (const auto& entry : fs::directory_iterator(GV_GAME_DIR)) {
             std::string name = entry.path().filename().string();
-            if (name.rfind("gvb_", 0) == 0 || name == "res_new_db.pak" || name == "goalvex")
+            const bool shipped = name.ends_with(".pak") || name.ends_with(".db") || name.ends_with(".bar") ||
+                                 name == "Sound";
+            if (!shipped || name == "res_new_db.pak")
                 continue;
-            fs::copy(entry.path(), path / name, fs::copy_options::recursive);
+            if (name == "Sound" && linkSound)
+                fs::create_directory_symlink(entry.path(), path / name);
+            else
+                fs::copy(entry.path(), path / name, fs::copy_options::recursive);
         }
     }
     ~TempGameFolder() { fs::remove_all(path); }
@@ -87,17 +94,20 @@ void BM_StartToMenuState(benchmark::State& state)
 }
 BENCHMARK(BM_StartToMenuState)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Each start is the first in a fresh copy of the game folder: nothing an earlier start wrote helps it.
 void BM_GameInitialize(benchmark::State& state)
 {
     ::setenv("LC_ALL", "en_US.UTF-8", 1);
-    TempGameFolder folder;
-    setApplicationPath((folder.path / "goalvex").string().c_str());
     for (auto _ : state) {
-        InitGame();
         state.PauseTiming();
-        EndGame();
-        for (const char* save : {"gvb_gvbsav.sav", "gvb_replay.rec", "gvb_matchhistory.rec", "REPLAY_UPLOAD.REC"})
-            fs::remove(folder.path / save);
+        {
+            TempGameFolder folder(true);
+            setApplicationPath((folder.path / "goalvex").string().c_str());
+            state.ResumeTiming();
+            InitGame();
+            state.PauseTiming();
+            EndGame();
+        }
         state.ResumeTiming();
     }
     ::unsetenv("LC_ALL");

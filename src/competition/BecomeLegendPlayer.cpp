@@ -8,8 +8,10 @@ const uint8_t CBecomeLegendPlayer::kSlotFromArray[kAbilities] = {
     0, 1, 9, 12, 10, 7, 2, 13, 3, 4, 5, 6, 8, 11, 14, 15, 16, 17, 18, 19, 20, 21,
 };
 
-// Slots 0..8 once each: the ninth ability of the match record is slot 8.
-const uint8_t CBecomeLegendPlayer::kMatchAbilitySlots[9] = {0, 1, 5, 3, 4, 6, 2, 7, 8};
+// Slots 0..8 once each: the ninth byte is slot 8. Read through the slots, byte 15 (speed) is array
+// value 7, byte 16 (stamina) value 12 and byte 17 (strength) value 10, the abilities the growth
+// screen and the player panel name so.
+const uint8_t CBecomeLegendPlayer::kRecordByteSlots[9] = {0, 1, 5, 3, 4, 6, 2, 7, 8};
 
 namespace {
 
@@ -114,7 +116,7 @@ void CBecomeLegendPlayer::FillPlayerDataBase(_PlayerDataBase* r) const
     r->kickingSide = m_nStyle1;
     r->playStyle = m_nStyle2;
     r->positionBits = uint16_t(m_nPosition);
-    for (int i = 0; i < 9; ++i) r->ability[i] = m_AbilitySlots[kMatchAbilitySlots[i]];
+    for (int i = 0; i < RECORD_ABILITY_COUNT; ++i) r->ability[i] = m_AbilitySlots[kRecordByteSlots[kRecordAbilityByte[i] - 13]];
     r->skinTone = m_nStyle5;
     r->hairColour = m_nStyle3;
     r->hairStyle = m_nStyle4;

@@ -17,8 +17,9 @@ public:
     static constexpr int kPositionRows = 13;
     // Ability slot k holds array value kSlotFromArray[k].
     static const uint8_t kSlotFromArray[kAbilities];
-    // The ability slots that make the nine abilities of the match record, in its order.
-    static const uint8_t kMatchAbilitySlots[9];
+    // The ability slots that fill the nine ability bytes of his record, bytes 13..21 in their order
+    // (kRecordAbilityByte says which ability each byte is).
+    static const uint8_t kRecordByteSlots[9];
 
     CBecomeLegendPlayer();
 

@@ -153,8 +153,7 @@ void CDataBaseFile::FillPlayerDataBase(const uint8_t rec[kDBPlayerRecordSize], c
     // Zero-padded, without an end marker when the name fills all 16 bytes.
     if (name) std::memcpy(out->name, name, strnlen(name, sizeof(out->name)));
     std::memcpy(out->shortCode, f.shortCode, 4);
-    static const int kAbilityOrder[9] = {13, 14, 16, 17, 15, 18, 19, 20, 21};
-    for (int i = 0; i < 9; ++i) out->ability[i] = rec[kAbilityOrder[i]];
+    for (int i = 0; i < RECORD_ABILITY_COUNT; ++i) out->ability[i] = rec[kRecordAbilityByte[i]];
     out->skinTone = f.skinTone;
     out->hairColour = f.hairColour;
     out->hairStyle = f.hairStyle;

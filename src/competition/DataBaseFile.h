@@ -22,14 +22,37 @@ struct DBTeamFields {
     uint8_t ratings[8] = {};                                                 // overall ability first
 };
 
-// A player record's values, unpacked. ability[] is in record order (bytes 13..21).
+// The indexes of DBPlayerFields::ability: the record's bytes 13..21 in their own order.
+enum DB_PLAYER_ABILITY {
+    DB_ABILITY_ATTACK = 0,        // byte 13
+    DB_ABILITY_DEFENCE = 1,       // byte 14
+    DB_ABILITY_SPEED = 2,         // byte 15
+    DB_ABILITY_STAMINA = 3,       // byte 16
+    DB_ABILITY_STRENGTH = 4,      // byte 17
+    DB_ABILITY_BALL_CONTROL = 5,  // byte 18
+    DB_ABILITY_AGILITY = 6,       // byte 19
+    DB_ABILITY_COMPOSURE = 7,     // byte 20
+    DB_ABILITY_VISION = 8,        // byte 21
+    DB_ABILITY_COUNT = 9
+};
+static_assert(kRecordAbilityByte[RECORD_ABILITY_ATTACK] == 13 + DB_ABILITY_ATTACK);
+static_assert(kRecordAbilityByte[RECORD_ABILITY_DEFENCE] == 13 + DB_ABILITY_DEFENCE);
+static_assert(kRecordAbilityByte[RECORD_ABILITY_SPEED] == 13 + DB_ABILITY_SPEED);
+static_assert(kRecordAbilityByte[RECORD_ABILITY_STAMINA] == 13 + DB_ABILITY_STAMINA);
+static_assert(kRecordAbilityByte[RECORD_ABILITY_STRENGTH] == 13 + DB_ABILITY_STRENGTH);
+static_assert(kRecordAbilityByte[RECORD_ABILITY_BALL_CONTROL] == 13 + DB_ABILITY_BALL_CONTROL);
+static_assert(kRecordAbilityByte[RECORD_ABILITY_AGILITY] == 13 + DB_ABILITY_AGILITY);
+static_assert(kRecordAbilityByte[RECORD_ABILITY_COMPOSURE] == 13 + DB_ABILITY_COMPOSURE);
+static_assert(kRecordAbilityByte[RECORD_ABILITY_VISION] == 13 + DB_ABILITY_VISION);
+
+// A player record's values, unpacked. ability[] is in record order (DB_PLAYER_ABILITY).
 struct DBPlayerFields {
     uint32_t nameOffset = 0;
     char shortCode[4] = {};
     uint8_t birthDay = 0, birthMonth = 0, birthYear7 = 0;
     uint8_t kickingSide = 0, playStyle = 0;                  // byte 10 low and high nibble
     uint16_t positionBits = 0;
-    uint8_t ability[9] = {};
+    uint8_t ability[DB_ABILITY_COUNT] = {};
     uint8_t skinTone = 0, hairColour = 0, hairStyle = 0;     // byte 22, 2 bits each
     uint8_t height = 0, weight = 0;
     uint8_t specialSkills = 0;                               // byte 25, one flag a bit

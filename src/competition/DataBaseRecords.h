@@ -85,13 +85,19 @@ enum PLAYER_RECORD_ABILITY {
     RECORD_ABILITY_COUNT = 9
 };
 
+// Where each of them lies in a stored player record (CPlayerInfo::record, a record of
+// "db_player.bin"): bytes 13 to 21 hold attack, defence, speed, stamina, strength, ball control,
+// agility, composure and vision, so speed comes before stamina and strength. Every reader and
+// writer of those bytes goes by this table or by DB_PLAYER_ABILITY (DataBaseFile.h).
+constexpr int kRecordAbilityByte[RECORD_ABILITY_COUNT] = {13, 14, 16, 17, 15, 18, 19, 20, 21};
+
 // The match's player record, filled by CDataBase::LoadPlayerDataBase.
 struct _PlayerDataBase {
     uint8_t teamId = 0;
     uint16_t playerId = 0;
     char name[kDBNameLength] = {};  // zero-padded, not terminated when 16 long
     char shortCode[4] = {};         // the player's nationality mark, at most 3 characters
-    uint8_t ability[RECORD_ABILITY_COUNT] = {};  // record bytes 13, 14, 16, 17, 15, 18, 19, 20, 21 in this order
+    uint8_t ability[RECORD_ABILITY_COUNT] = {};  // PLAYER_RECORD_ABILITY order, from kRecordAbilityByte
     uint8_t skinTone = 0;           // 0..2
     uint8_t hairColour = 0;         // 0..3
     uint8_t hairStyle = 0;          // 2 draws no hair

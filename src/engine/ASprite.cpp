@@ -6,11 +6,13 @@
 #include "engine/MemoryStream.h"
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 const char* const ASprite::s_paletteSuffix[ASprite::MAX_PALETTES] = {"", "_Black", "_red", "_green"};
+IPictureWatcher* ASprite::s_pPictureWatcher = nullptr;
 
 namespace {
 
@@ -451,6 +453,53 @@ void ASprite::PaintFrameDepth(CGraphics* g, int f, int x, int y, int flags, int 
 void ASprite::PaintFrame(CGraphics* g, int f, int x, int y, int flags, int, int)
 {
     PaintFrameDepth(g, f, x, y, flags, 0);
+    if (!s_pPictureWatcher || !g || f < 0 || f >= m_nFrames)
+        return;
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+    FrameBounds(f, x, y, flags, 0, x0, y0, x1, y1);
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    DrawnPicture picture;
+    picture.sprite = this;
+    picture.frame = f;
+    picture.x = g->ToRawX(x0);
+    picture.y = g->ToRawY(y0);
+    picture.w = x1 - x0;
+    picture.h = y1 - y0;
+    s_pPictureWatcher->OnPicture(picture);
+}
+
+void ASprite::FrameBounds(int f, int x, int y, int flags, int depth, int& x0, int& y0, int& x1, int& y1) const
+{
+    if (depth > kMaxSpriteFrameDepth || f < 0 || f >= m_nFrames)
+        return;
+    for (int i = 0; i < m_pFrameCount[f]; ++i) {
+        const int index = m_pFrameFirst[f] + i;
+        if (index >= m_nFModules)
+            return;
+        const FModule& p = m_pFModules[index];
+        int px = x + ((flags & FLAG_MIRROR_H) ? -p.x : p.x);
+        int py = y + ((flags & FLAG_MIRROR_V) ? -p.y : p.y);
+        const int combined = flags ^ (p.flags & 0xF);
+        if (p.flags & FLAG_FRAME) {
+            FrameBounds(p.index, px, py, combined, depth + 1, x0, y0, x1, y1);
+            continue;
+        }
+        int w = GetModuleWidth(p.index), h = GetModuleHeight(p.index);
+        if (w <= 0 || h <= 0)
+            continue;
+        if (flags & FLAG_MIRROR_H)
+            px -= w;
+        if (flags & FLAG_MIRROR_V)
+            py -= h;
+        // A turned module lies on its side.
+        if (combined & FLAG_TURN)
+            std::swap(w, h);
+        x0 = std::min(x0, px);
+        y0 = std::min(y0, py);
+        x1 = std::max(x1, px + w);
+        y1 = std::max(y1, py + h);
+    }
 }
 
 void ASprite::PaintAFrame(CGraphics* g, int a, int k, int x, int y, int flags, int dx, int dy)

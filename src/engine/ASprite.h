@@ -1,9 +1,27 @@
 #pragma once
 #include <cstdint>
 
+class ASprite;
 class CGraphics;
 class CImage;
 class CIndexedImage;
+
+// Who watches the frames the sprites draw: each frame drawn by PaintFrame (an animation's step
+// too) with the rectangle its modules cover, in the drawing's raw coordinates (translation
+// applied). The check that a screen's texts and elements keep clear of one another listens here,
+// beside the fonts' watcher of drawn lines; the game sets no watcher.
+struct DrawnPicture {
+    const ASprite* sprite = nullptr;
+    int frame = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+};
+class IPictureWatcher {
+public:
+    virtual void OnPicture(const DrawnPicture& picture) = 0;
+
+protected:
+    ~IPictureWatcher() = default;
+};
 
 // ASprite: a 2D sprite sheet read from a .bsprite file: modules (rectangles of the picture),
 // frames (module or frame placements with offsets and mirror/turn bits), animation steps and
@@ -83,6 +101,10 @@ public:
     // The name suffix of each palette image, in order: "", "_Black", "_red", "_green".
     static const char* const s_paletteSuffix[MAX_PALETTES];
 
+    // The one watcher of the frames drawn (null: none).
+    static void SetPictureWatcher(IPictureWatcher* watcher) { s_pPictureWatcher = watcher; }
+    static IPictureWatcher* GetPictureWatcher() { return s_pPictureWatcher; }
+
 private:
     struct FModule {
         uint16_t index = 0;  // module or frame, bits 8-9 from the flags
@@ -103,6 +125,9 @@ private:
     bool ValidAnimStep(int a, int k) const;
     void PaintFrameDepth(CGraphics* g, int f, int x, int y, int flags, int depth);
     void PaintFModuleDepth(CGraphics* g, int f, int i, int x, int y, int flags, int depth);
+    // Widens [x0, x1) x [y0, y1) by what frame f drawn at (x, y) covers, as PaintFrame places it.
+    void FrameBounds(int f, int x, int y, int flags, int depth, int& x0, int& y0, int& x1, int& y1) const;
+    static IPictureWatcher* s_pPictureWatcher;
 
     int m_nModules = 0;
     int16_t* m_pModules = nullptr; // x, y, width, height per module

@@ -58,15 +58,19 @@ CMemoryStream::CMemoryStream(const char* name)
     }
 
     if (size > 0 && entry && pack) {
+        // The record is checked as it is unpacked: a damaged one is named with its pack.
         char* data = new (std::nothrow) char[size];
-        if (data && pack->ReadRecord(entry, data, static_cast<uint32_t>(size)) == 0) {
+        const bool room = data != nullptr;
+        const int result = room ? pack->ReadRecord(entry, data, static_cast<uint32_t>(size)) : RES_ERR_CAPACITY;
+        if (result == RES_OK) {
             m_pBuffer = data;
             m_nLength = size;
             m_bOwnsBuffer = true;
             MarkAllWritten();
         } else {
             delete[] data;
-            GV_LOG_ERROR("[CMemoryStream] cannot unpack %s: its packed record is damaged or too large", name);
+            GV_LOG_ERROR("[CMemoryStream] %s in %s cannot be used: %s", name, pack->GetPath().c_str(),
+                         room ? CResFile::DescribeResult(result) : "there is no memory for it");
         }
         return;
     }

@@ -39,6 +39,7 @@ int CResFile::Open(const char* path)
         Close();
         return 0;
     }
+    m_strPath = path;
     return ReadTable();
 }
 
@@ -50,6 +51,7 @@ int CResFile::OpenNewDB(const char* path)
         Close();
         return 0;
     }
+    m_strPath = path;
     return ReadTable();
 }
 
@@ -109,6 +111,8 @@ void CResFile::Close()
     m_pStream = nullptr;
     m_nCount = 0;
     m_Kept.clear();
+    m_strPath.clear();
+    m_strFault.clear();
 }
 
 void CResFile::KeepUnpacked(bool keep)
@@ -165,6 +169,15 @@ int CResFile::ReadRecord(const TableEntry* entry, void* dst, uint32_t capacity)
 {
     if (!IsEntry(entry) || !dst)
         return RES_ERR_ARGUMENT;
+    const int result = ReadChecked(entry, dst, capacity);
+    // The pack's fault, not the caller's: noted for whoever asks whether what it read was sound.
+    if ((result == RES_ERR_IO || result == RES_ERR_DATA || result == RES_ERR_METHOD) && m_strFault.empty())
+        m_strFault = RecordFault(entry, result);
+    return result;
+}
+
+int CResFile::ReadChecked(const TableEntry* entry, void* dst, uint32_t capacity)
+{
     if (m_nMethod < METHOD_STORED || m_nMethod > METHOD_LZMA)
         return RES_ERR_METHOD;
 
@@ -200,30 +213,30 @@ int CResFile::ReadRecord(const TableEntry* entry, void* dst, uint32_t capacity)
     return RES_OK;
 }
 
-std::string CResFile::Fingerprint(const char* path)
+const char* CResFile::DescribeResult(int result)
 {
-    // Read as Open reads the pack. A read that stops early gives another fingerprint, and the
-    // pack is then checked whole.
-    CRawFile file;
-    if (!path || !file.Open(path, FILE_OPEN_READ))
-        return std::string();
-    uLong crc = crc32(0L, Z_NULL, 0);
-    unsigned long long length = 0;
-    std::vector<unsigned char> chunk(size_t(1) << 16);
-    int32_t n;
-    while ((n = file.Read(chunk.data(), int32_t(chunk.size()))) > 0) {
-        crc = crc32(crc, chunk.data(), uInt(n));
-        length += unsigned(n);
+    switch (result) {
+    case RES_OK: return "";
+    case RES_ERR_ARGUMENT: return "it is not a record of an open pack";
+    case RES_ERR_CAPACITY: return "it is larger than the room given for it";
+    case RES_ERR_IO: return "it cannot be read";
+    case RES_ERR_METHOD: return "its pack's packing method is not one of 0, 1, 2";
+    default: return "it is damaged: it does not unpack to its stated size";
     }
-    char text[48];
-    std::snprintf(text, sizeof text, "%llu:%08lx", length, static_cast<unsigned long>(crc));
-    return text;
 }
 
-std::string CResFile::CheckRecords(std::vector<std::vector<uint8_t>>* unpacked)
+std::string CResFile::RecordFault(const TableEntry* entry, int result) const
 {
-    if (unpacked)
-        unpacked->clear();
+    if (result == RES_ERR_METHOD)
+        return "its packing method " + std::to_string(m_nMethod) + " is not one of 0, 1, 2";
+    char hash[16];
+    std::snprintf(hash, sizeof hash, "%08x", entry->hash);
+    return "record " + std::to_string(entry - m_pTable) + " of " + std::to_string(m_nCount) + " (name hash " + hash +
+           ") " + (result == RES_ERR_IO ? "cannot be read" : "is damaged: it does not unpack to its stated size");
+}
+
+std::string CResFile::CheckTable() const
+{
     if (!m_pTable)
         return "it is not open";
     if (m_nMethod < METHOD_STORED || m_nMethod > METHOD_LZMA)
@@ -231,14 +244,22 @@ std::string CResFile::CheckRecords(std::vector<std::vector<uint8_t>>* unpacked)
     const int64_t length = m_pStream->GetLength();
     if (m_pTable[m_nCount].offset != length)
         return "it has " + std::to_string(length - m_pTable[m_nCount].offset) + " bytes past its last record";
-    // Names are looked up by halving the table: a hash out of order would hide records.
     for (int32_t i = 1; i < m_nCount; ++i)
         if (m_pTable[i].hash <= m_pTable[i - 1].hash)
             return "its table is out of name order at record " + std::to_string(i);
+    return std::string();
+}
+
+std::string CResFile::CheckRecords(std::vector<std::vector<uint8_t>>* unpacked)
+{
+    if (unpacked)
+        unpacked->clear();
+    std::string fault = CheckTable();
+    if (!fault.empty())
+        return fault;
     // Read around the kept copies: a kept record was checked when it was first read.
     const bool keep = m_bKeepUnpacked;
     m_bKeepUnpacked = false;
-    std::string fault;
     std::vector<uint8_t> bytes;
     for (int32_t i = 0; i < m_nCount && fault.empty(); ++i) {
         const uint32_t size = GetRecordSize(&m_pTable[i]);
@@ -247,16 +268,12 @@ std::string CResFile::CheckRecords(std::vector<std::vector<uint8_t>>* unpacked)
         int result = size > MAX_RECORD_SIZE || plainWrong ? RES_ERR_DATA : RES_OK;
         if (result == RES_OK) {
             bytes.resize(size ? size : 1);
-            result = ReadRecord(&m_pTable[i], bytes.data(), uint32_t(bytes.size()));
+            result = ReadChecked(&m_pTable[i], bytes.data(), uint32_t(bytes.size()));
             if (result == RES_OK && unpacked)
                 unpacked->emplace_back(bytes.begin(), bytes.begin() + size);
         }
-        if (result != RES_OK) {
-            char hash[16];
-            std::snprintf(hash, sizeof hash, "%08x", m_pTable[i].hash);
-            fault = "record " + std::to_string(i) + " of " + std::to_string(m_nCount) + " (name hash " + hash + ") " +
-                    (result == RES_ERR_IO ? "cannot be read" : "is damaged: it does not unpack to its stated size");
-        }
+        if (result != RES_OK)
+            fault = RecordFault(&m_pTable[i], result);
     }
     m_bKeepUnpacked = keep;
     if (!fault.empty() && unpacked)

@@ -47,18 +47,25 @@ public:
     uint32_t GetRecordPackedSize(const TableEntry* entry) const;
     // Unpacks the record into dst. RES_OK, or a RES_ERR_* code with nothing usable in dst.
     int ReadRecord(const TableEntry* entry, void* dst, uint32_t capacity);
-    // Unpacks every record once, keeping nothing, and checks that the records end where the file
-    // does: an empty string when the whole pack is sound, else what is wrong with it (a table out
-    // of name order, bytes past the last record, or the first record that cannot be unpacked, by
-    // index and name hash).
-    // For the packs the game cannot do without, checked once before they are used. With
+    // What is wrong with the pack's table beyond what Open refuses, for a pack the game cannot do
+    // without: a packing method not one of 0, 1, 2, bytes past the last record, or names out of
+    // order (a lookup halves the table: a hash out of order would hide records). An empty string
+    // when it is sound. The table is in memory: this reads nothing.
+    std::string CheckTable() const;
+    // The first damage a read met since the pack was opened (a record that cannot be read or does
+    // not unpack to its stated size, by index and name hash); empty while none. Each record is
+    // checked as it is unpacked for use, so a caller that has read what it needs asks here
+    // whether all of it was sound.
+    const std::string& GetFault() const { return m_strFault; }
+    // CheckTable, then every record unpacked once, keeping nothing: an empty string when the whole
+    // pack is sound, else what is wrong with it. For a small pack read whole (the databases). With
     // unpacked given, a sound pack's records are left there by table index, for a caller that
-    // reads a small pack whole and need not unpack it twice.
+    // need not unpack them twice.
     std::string CheckRecords(std::vector<std::vector<uint8_t>>* unpacked = nullptr);
-    // The file's length and the CRC-32 of its bytes, as text ("" when it cannot be read): the same
-    // pack gives the same fingerprint, a pack changed in any byte another. Reading it takes a few
-    // milliseconds where CheckRecords takes a third of a second.
-    static std::string Fingerprint(const char* path);
+    // The path the pack was opened from, for the log; empty when none is open.
+    const std::string& GetPath() const { return m_strPath; }
+    // What a ReadRecord result says of the record, for the log ("" for RES_OK).
+    static const char* DescribeResult(int result);
     // With keep set, every record is unpacked only once: its bytes are kept and later reads of it
     // copy them. For a reader that loads the same records again and again (the headless runner
     // builds each match afresh); the kept bytes go when this is switched off or the pack closes.
@@ -75,10 +82,16 @@ public:
 
 private:
     int ReadTable();
+    // ReadRecord's work, without noting a fault.
+    int ReadChecked(const TableEntry* entry, void* dst, uint32_t capacity);
     bool IsEntry(const TableEntry* entry) const;
     // Reads the packed bytes at the stream's position and unpacks them into dst.
     int Unpack(uint32_t packed, uint32_t unpacked, void* dst);
+    // The text of a damaged record, for GetFault and CheckRecords.
+    std::string RecordFault(const TableEntry* entry, int result) const;
 
+    std::string m_strPath;
+    std::string m_strFault;
     int32_t m_nCount = 0;
     TableEntry* m_pTable = nullptr;
     CFileStream* m_pStream = nullptr;

@@ -9,7 +9,7 @@
 class CTextTable {
 public:
     enum {
-        MAX_TEXTS = 2100,
+        MAX_TEXTS = 2200,
         MAX_JP_NAMES = 5229,
         TEXT_AREA_SIZE = 208,   // bytes 0..127 a setting, 128..207 a copied text
         COPIED_TEXT_OFFSET = 128,

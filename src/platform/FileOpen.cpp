@@ -68,6 +68,26 @@ int64_t RegularFileSize(const char* path)
     return int64_t(st.st_size);
 }
 
+std::string WhyNotReadable(const char* path)
+{
+    struct stat st {};
+    if (!path || !*path)
+        return "it is missing";
+    if (::stat(path, &st) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return "it is missing";
+        return std::string("it cannot be read (") + std::strerror(error) + ")";
+    }
+    if (!S_ISREG(st.st_mode)) {
+        const std::string kind = KindOf(st.st_mode);
+        return kind == "not a regular file" ? "it is not a regular file" : "it is " + kind + ", not a regular file";
+    }
+    if (::faccessat(AT_FDCWD, path, R_OK, AT_EACCESS) != 0)
+        return std::string("it cannot be read (") + std::strerror(errno) + ")";
+    return std::string();
+}
+
 int OpenRegularFile(const char* path, int flags, mode_t mode)
 {
     return OpenRegularFileAt(AT_FDCWD, path, flags, mode, path);

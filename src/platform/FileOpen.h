@@ -5,6 +5,7 @@
 // named in the log. The descriptor comes back in blocking mode, closed on exec.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <sys/types.h>
 
 // flags: the open(2) access and creation flags (O_RDONLY, O_WRONLY | O_CREAT | O_TRUNC, ...,
@@ -17,6 +18,11 @@ int OpenRegularFileAt(int dir, const char* name, int flags, mode_t mode, const c
 // The size of the regular file at path; -1 when there is none, and when something else stands
 // there (named in the log, as the opens above do).
 int64_t RegularFileSize(const char* path);
+// Why the file at path cannot be read, found without opening it and without a word in the log, for
+// a caller that names the file and its fault itself: "" for a regular file this process may read;
+// else "it is missing", "it is a FIFO, not a regular file" (a folder, a device, a socket, ...) or
+// "it cannot be read (<system reason>)".
+std::string WhyNotReadable(const char* path);
 // A C file in an fopen mode ("r", "rb+", "w", "ab", ...) over a regular file only; files made get
 // 0666 less the umask, as fopen gives them. Null for an unknown mode.
 FILE* OpenRegularStdio(const char* path, const char* mode);

@@ -17,11 +17,16 @@ inline bool Enabled(int level) { return level <= GetLevel(); }
 
 // Writes one line (a trailing newline is added when the text has none).
 void Print(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// As Print, but a line this has written before in the run is not written again: for a fault met
+// at every retry of something (a file refused each time it is looked at), whose first line says
+// all there is to say. A line dropped for its level is not remembered.
+void PrintOnce(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 } // namespace gvlog
 
 #define GV_LOG_ERROR(...) ::gvlog::Print(::gvlog::kError, __VA_ARGS__)
 #define GV_LOG_WARN(...) ::gvlog::Print(::gvlog::kWarn, __VA_ARGS__)
+#define GV_LOG_WARN_ONCE(...) ::gvlog::PrintOnce(::gvlog::kWarn, __VA_ARGS__)
 #define GV_LOG_INFO(...)                                                                                             \
     do {                                                                                                             \
         if (::gvlog::Enabled(::gvlog::kInfo))                                                                        \

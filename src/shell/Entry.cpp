@@ -8,7 +8,6 @@
 #include "shell/Global.h"
 
 #include <chrono>
-#include <cstdlib>
 
 namespace {
 
@@ -34,11 +33,6 @@ int InitGame()
     g_pGameApp = new CGame();
     SetGlobal(new CGlobal(g_pGameApp));
     g_pGameApp->SetApplicationPath(GetApplicationPath());
-    // GV_CHECKED_GAME_PACK: the fingerprint of a game pack the caller has checked whole, for the
-    // tests that start the game hundreds of times on one unchanged pack (a pack with another
-    // fingerprint is checked as always).
-    if (const char* checked = std::getenv("GV_CHECKED_GAME_PACK"))
-        g_pGameApp->SetCheckedGamePack(checked);
     if (!g_pGameApp->Initialize())
         return 0;
     return g_pGameApp ? 1 : 0;

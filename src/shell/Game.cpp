@@ -41,6 +41,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "platform/Cinema.h"
+#include "platform/FileOpen.h"
 #include "platform/GLState.h"
 #include "platform/PDL.h"
 #include "platform/Log.h"
@@ -116,6 +117,10 @@ CGame::CGame()
 
 CGame::~CGame()
 {
+    // The quit event ends a two-device session first: the other side is told that this player
+    // left while the whole session (its link) is still there.
+    if (m_pMPManager)
+        m_pMPManager->Release();
     if (GameApp() == this)
         SetGameApp(nullptr);
     m_bInitialized = false;
@@ -184,59 +189,22 @@ std::string CGame::MakeAppFilePath(const char* name) const
     return m_strAppPath + (name ? name : "");
 }
 
-namespace {
-
-// Beside a pack the start checks whole (path + ".checked"): its fingerprint as it was when last
-// found sound.
-std::string CheckedNotePath(const std::string& pack) { return pack + ".checked"; }
-
-// The note's fingerprint; "" when there is none or it is not one (a fingerprint is short).
-std::string ReadCheckedNote(const std::string& pack)
-{
-    CRawFile file;
-    if (!file.Open(CheckedNotePath(pack).c_str(), FILE_OPEN_READ))
-        return std::string();
-    char text[64];
-    const int32_t n = file.Read(text, int32_t(sizeof text));
-    if (n <= 0 || n == int32_t(sizeof text))
-        return std::string();
-    return std::string(text, size_t(n));
-}
-
-// A folder the game cannot write to only costs the whole check at every start.
-void NoteChecked(const std::string& pack, const std::string& fingerprint)
-{
-    if (!fingerprint.empty() && fingerprint != ReadCheckedNote(pack))
-        CRawFile::ReplaceFile(CheckedNotePath(pack).c_str(), fingerprint.data(), int32_t(fingerprint.size()));
-}
-
-} // namespace
-
 int CGame::Initialize()
 {
     GetCurMTime();
-    // The game's pack and the shipped database are checked whole before anything is read from
-    // them: a damaged one stops the start with the file and its fault named, rather than leaving
-    // holes in screens or an empty database behind. The start itself reads a handful of the
-    // pack's records, and unpacking all of them takes most of a start: a pack found sound has
-    // its fingerprint (length and CRC-32, a few milliseconds to read) noted beside it, and the
-    // next start unpacks it whole again only when its bytes are no longer those.
+    // The game's pack is checked in the pass that reads it: its table here, each record as it is
+    // unpacked for use. A table that is not sound, or a record the start reads that is damaged,
+    // stops the start with the file and its fault named; a record found damaged later is named in
+    // the log by the reader that met it. Nothing is written beside the pack.
     const std::string gamePack = MakeAppFilePath("res.pak");
     m_pResFile = new CResFile();
     std::string fault;
     if (!m_pResFile->Open(gamePack.c_str())) {
-        fault = CRawFile::FileSize(gamePack.c_str()) < 0 ? "it is missing"
-                : CRawFile::FileSize(gamePack.c_str()) == 0 ? "it is empty"
-                                                            : "its table of files is not sound";
+        fault = WhyNotReadable(gamePack.c_str());
+        if (fault.empty())
+            fault = CRawFile::FileSize(gamePack.c_str()) == 0 ? "it is empty" : "its table of files is not sound";
     } else {
-        const std::string fingerprint = CResFile::Fingerprint(gamePack.c_str());
-        const bool checkedBefore = !fingerprint.empty() && (fingerprint == m_strCheckedGamePack ||
-                                                            fingerprint == ReadCheckedNote(gamePack));
-        if (!checkedBefore) {
-            fault = m_pResFile->CheckRecords();
-            if (fault.empty())
-                NoteChecked(gamePack, fingerprint);
-        }
+        fault = m_pResFile->CheckTable();
     }
     if (!fault.empty()) {
         GV_LOG_ERROR("[CGame] the game pack %s cannot be used: %s; the game cannot start", gamePack.c_str(),
@@ -245,21 +213,8 @@ int CGame::Initialize()
         m_pResFile = nullptr;
         return 0;
     }
-    // The shipped database never changes either: noted the same way.
-    const std::string shippedDB = MakeAppFilePath("res_db.pak");
-    if (CRawFile::FileSize(shippedDB.c_str()) >= 0) {
-        const std::string fingerprint = CResFile::Fingerprint(shippedDB.c_str());
-        if (fingerprint.empty() || fingerprint != ReadCheckedNote(shippedDB)) {
-            fault = CEditedDataBase::CheckDataBasePack(shippedDB);
-            if (!fault.empty()) {
-                GV_LOG_ERROR("[CGame] the shipped database %s is damaged (%s); the game cannot start",
-                             shippedDB.c_str(), fault.c_str());
-                return 0;
-            }
-            NoteChecked(shippedDB, fingerprint);
-        }
-    }
-    SaveStartUpCheckNewDB();
+    if (!SaveStartUpCheckNewDB())
+        return 0;
     m_pDBResFile = new CResFile();
     if (!m_pDBResFile->OpenNewDB(MakeAppFilePath("res_new_db.pak").c_str())) {
         delete m_pDBResFile;
@@ -303,8 +258,9 @@ int CGame::Initialize()
     m_pAIManager->InitializeSoundManager(m_pSoundManager);
     while (m_pAIManager->InitializeAIManagerByStep(m_pM3DDevice) != 0) {
     }
-    // No match can be played without the formation table; the match context said why.
-    if (m_pAIManager->IsSetupFailed())
+    // No match can be played without the formation table; the match context said why (and the
+    // game pack, when a record of it is damaged).
+    if (!GamePackSound() || m_pAIManager->IsSetupFailed())
         return 0;
 
     m_pSoundManager->SetTeamManager(m_pAIManager->GetTeamManager());
@@ -384,8 +340,19 @@ int CGame::Initialize()
 
     if (!m_OnlineSession.GetYoutubeManager())
         m_OnlineSession.SetYoutubeManager(new CYoutubeManager(m_OnlineSession.Sockets()));
+    if (!GamePackSound())
+        return 0;
     m_bInitialized = true;
     return 1;
+}
+
+bool CGame::GamePackSound() const
+{
+    if (!m_pResFile || m_pResFile->GetFault().empty())
+        return true;
+    GV_LOG_ERROR("[CGame] the game pack %s cannot be used: %s; the game cannot start", m_pResFile->GetPath().c_str(),
+                 m_pResFile->GetFault().c_str());
+    return false;
 }
 
 void CGame::StartQuickMatch(const ComputerFriendlySettings& settings)
@@ -411,33 +378,42 @@ void CGame::StartQuickMatch(const ComputerFriendlySettings& settings)
     SetGameState(CGameState::GS_MATCH);
 }
 
-void CGame::SaveStartUpCheckNewDB()
+bool CGame::SaveStartUpCheckNewDB()
 {
     std::string target = MakeAppFilePath("res_new_db.pak");
     m_strDBSetAside.clear();
     if (CRawFile::FileSize(target.c_str()) >= 0) {
         const std::string why = CEditedDataBase::CheckDataBasePack(target);
         if (why.empty())
-            return;
+            return true;
         // Never played on: kept for the player, and made again from the shipped database below.
         m_strDBSetAside = CRawFile::KeepAside(target);
         GV_LOG_ERROR("[CGame] the edited database %s is damaged (%s): %s; it is made again from res_db.pak",
                      target.c_str(), why.c_str(),
                      m_strDBSetAside.empty() ? "it cannot be kept aside" : ("it is kept as " + m_strDBSetAside).c_str());
     }
-    // The working copy is made only from a real shipped database: an empty copy would hide it
-    // for ever, since the shipped pack is not read again once the copy exists.
+    // The shipped database is read only to make the working copy, and checked then: a damaged one
+    // would be copied into every later start, since it is not read again. The copy is made only
+    // from a real one: an empty copy would hide one shipped later for ever.
+    const std::string shippedDB = MakeAppFilePath("res_db.pak");
+    if (CRawFile::FileSize(shippedDB.c_str()) < 0)
+        return true;
+    const std::string fault = CEditedDataBase::CheckDataBasePack(shippedDB);
+    if (!fault.empty()) {
+        GV_LOG_ERROR("[CGame] the shipped database %s is damaged (%s); the game cannot start", shippedDB.c_str(),
+                     fault.c_str());
+        return false;
+    }
     CRawFile source;
-    if (!source.Open(MakeAppFilePath("res_db.pak").c_str(), FILE_OPEN_READ))
-        return;
-    std::int32_t length = source.GetLength();
-    if (length <= 0)
-        return;
-    std::vector<char> bytes(static_cast<std::size_t>(length));
-    if (source.Read(bytes.data(), length) != length)
-        return;
+    if (!source.Open(shippedDB.c_str(), FILE_OPEN_READ))
+        return true;
+    const std::int32_t length = source.GetLength();
+    std::vector<char> bytes(static_cast<std::size_t>(length > 0 ? length : 0));
+    if (length <= 0 || source.Read(bytes.data(), length) != length)
+        return true;
     source.Close();
     CRawFile::ReplaceFile(target.c_str(), bytes.data(), length);
+    return true;
 }
 
 void CGame::getDeviceLanguage()
@@ -503,8 +479,12 @@ void CGame::Update()
                 m_pMenuFactory->FreeResource();
             } else if (entering == CGameState::GS_MENU) {
                 m_pMenuFactory->LoadResource();
-                if (CMenu* menu = m_pMenuFactory->GetCurMenu())
+                // A screen opened over a running match (the notice of a lost or departed player)
+                // found the match's touch areas: its focus starts again on its own.
+                if (CMenu* menu = m_pMenuFactory->GetCurMenu()) {
                     menu->OnEnter();
+                    menu->ResetFocus();
+                }
                 m_pMenuFactory->PlayMusic(true);
             }
         }

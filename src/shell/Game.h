@@ -93,10 +93,6 @@ public:
     const char* GetApplicationPath() const override { return m_strAppPath.c_str(); }
     // Application path + name, however long the path.
     std::string MakeAppFilePath(const char* name) const;
-    // The fingerprint (CResFile::Fingerprint) of a game pack its caller has checked whole: when
-    // the pack Initialize opens has this fingerprint, it is not unpacked whole again. For callers
-    // that start the game again and again on the one unchanged pack (the tests).
-    void SetCheckedGamePack(const std::string& fingerprint) { m_strCheckedGamePack = fingerprint; }
 
     // Creates every service; 1 on success.
     int Initialize();
@@ -330,7 +326,12 @@ public:
     const std::string& GetDataBaseSetAsidePath() const override { return m_strDBSetAside; }
 
 private:
-    void SaveStartUpCheckNewDB();
+    // Keeps a damaged edited database aside and makes it again from the shipped one, which is
+    // read and checked only then; false when the shipped one is damaged (the log says how).
+    bool SaveStartUpCheckNewDB();
+    // Whether every record of the game pack read so far was sound; otherwise the log names the
+    // pack and its fault.
+    bool GamePackSound() const;
     void getDeviceLanguage();
     void ApplySoundVolumes();
     // A lost peer: the match is unpaused and the multiplayer error screen shown.
@@ -361,7 +362,6 @@ private:
     int m_nGameMode = 0;
     bool m_bInitialized = false;
     std::string m_strAppPath;
-    std::string m_strCheckedGamePack;
     std::string m_strDBSetAside;
 
     CGameState* m_pCurrentState = nullptr;

@@ -151,12 +151,15 @@ bool CGame::IsOnlineHubCurrent() const
 
 namespace {
 
-// The online multiplayer menus that rest on the service's login: the hub and the lobby's lists,
-// searches and rooms.
+// The online multiplayer menus that rest on the service's login: the hub, the pages it opens
+// (ranking, profile, match history) and the lobby's lists, searches and rooms.
 bool IsOnlineLobbyMenu(int id)
 {
     switch (id) {
     case MENU_MP_ONLINE_MAIN:
+    case MENU_MP_RANK_LIST:
+    case MENU_MP_PLAYER_PROFILE:
+    case MENU_MP_MATCH_HISTORY:
     case MENU_MP_ROOM_LIST:
     case MENU_MP_NEW_CREATE_MATCH:
     case MENU_MP_SEARCH_CONDITION:
@@ -201,9 +204,9 @@ void CGame::OnOnlineSessionLost()
     // A match the lobby launched plays on the relay, without the service.
     if (lobby.m_nState == COnlineState::STATE_WAITING_FOR_SERVER || lobby.m_nState == COnlineState::STATE_LAUNCHED)
         return;
-    // Under the hub or a lobby page the service's screens are hidden, so the player would never
-    // see its notice, and the lobby session rests on the login that is gone: the lobby is left
-    // and the hub shows the loss; its back leaves the online service.
+    // Under the hub, a page it opened or a lobby page the service's screens are hidden, so the
+    // player would never see its notice, and the lobby session rests on the login that is gone:
+    // the lobby is left and the hub shows the loss; its back leaves the online service.
     GV_LOG_WARN("[CGame] the online service was lost under menu %d", m_pMenuFactory->GetCurMenuID());
     OnlineMatchMaking::DestroyLobby(lobby);
     lobby.SetLoggedIn(false);
@@ -283,6 +286,9 @@ void CGame::ReleaseMultiPlayerManager()
 {
     if (m_pAIManager && m_pAIManager->GetDevice())
         m_pAIManager->GetDevice()->SetMatchLink(nullptr);
+    // Released whole before it goes (a session under way says that its player leaves).
+    if (m_pMPManager)
+        m_pMPManager->Release();
     delete m_pMPManager;
     m_pMPManager = nullptr;
 }

@@ -116,10 +116,34 @@ TEST(BecomeLegend, CreationGivesTheHeroHisRecordAndHisCompetitions)
     EXPECT_EQ(r.height, 182);
     EXPECT_EQ(r.weight, 76);
     EXPECT_EQ(r.positionBits, 8192);
-    // The nine abilities: slots 0, 1, 5, 3, 4, 6, 2, 7 and 8, each once.
-    const int slots[9] = {0, 1, 5, 3, 4, 6, 2, 7, 8};
+    // The nine abilities, in the match record's order: slots 0, 1, 3, 4, 5, 6, 2, 7 and 8, each once.
+    const int slots[9] = {0, 1, 3, 4, 5, 6, 2, 7, 8};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(r.ability[i], hero.m_AbilitySlots[slots[i]]) << i;
     EXPECT_EQ(std::string(CDataBase::GetPlayerName(kDBHeroPlayerId)), "Ivo Branco");
+}
+
+// The growth screen raises array value n under the label the player panel gives its rating n
+// (text 1182 + n): where that rating is one of the record's abilities, the value raised is that
+// ability of the hero's match record, so "Top speed" makes him quicker and "Strength" stronger.
+TEST(BecomeLegend, EachAbilityTheScreensNameIsTheMatchRecordsAbilityOfThatName)
+{
+    PlayerCareer w;
+    CBecomeLegendPlayer& hero = w.career->GetHero();
+    for (int i = 0; i < CBecomeLegendPlayer::kAbilities; ++i) hero.m_Abilities[i] = uint8_t(20 + i);
+    hero.AssignAbilityFromArray();
+    _PlayerDataBase r{};
+    ASSERT_EQ(CDataBase::LoadPlayerDataBase(kDBHeroPlayerId, &r), 1);
+    struct Named {
+        int value;
+        PLAYER_RECORD_ABILITY ability;
+        const char* label;
+    };
+    for (const Named& n : {Named{0, RECORD_ABILITY_ATTACK, "attack"}, Named{1, RECORD_ABILITY_DEFENCE, "defence"},
+                           Named{2, RECORD_ABILITY_BALL_CONTROL, "ball control"}, Named{7, RECORD_ABILITY_SPEED, "speed"},
+                           Named{9, RECORD_ABILITY_AGILITY, "agility"}, Named{10, RECORD_ABILITY_STRENGTH, "strength"},
+                           Named{12, RECORD_ABILITY_STAMINA, "stamina"},
+                           Named{13, RECORD_ABILITY_COMPOSURE, "composure"}})
+        EXPECT_EQ(r.ability[n.ability], 20 + n.value) << n.label;
 }
 
 TEST(BecomeLegend, GrowthGivesSpecialSkillsOnceAndTheCallUp)

@@ -150,6 +150,47 @@ TEST_F(BuiltDataBase, StrengthFollowsTheTeamsLevel)
     }
 }
 
+// The team chart draws ratings 1..7 of a team record on axes it names attack, defence, speed,
+// passing, shooting, technique and stamina (texts 979, 980, 981/983, 978, 977, 982, 984): each is
+// that average over the team's starting eleven, as the game's loader reads the players.
+TEST_F(BuiltDataBase, TheTeamChartsAxesShowWhatTheyName)
+{
+    using Value = int (*)(const _PlayerDataBase&);
+    struct Axis {
+        const char* name;
+        int rating, first, last;  // the starting eleven's slots averaged
+        Value value;
+    };
+    const Axis axes[] = {
+        {"attack of the midfield and attack", 1, 5, 10, [](const _PlayerDataBase& r) { return int(r.ability[RECORD_ABILITY_ATTACK]); }},
+        {"defence of the back four", 2, 1, 4, [](const _PlayerDataBase& r) { return int(r.ability[RECORD_ABILITY_DEFENCE]); }},
+        {"speed", 3, 1, 10, [](const _PlayerDataBase& r) { return int(r.ability[RECORD_ABILITY_SPEED]); }},
+        {"passing of the midfield", 4, 5, 8,
+         [](const _PlayerDataBase& r) { return (r.ability[RECORD_ABILITY_BALL_CONTROL] + r.ability[RECORD_ABILITY_VISION]) / 2; }},
+        {"shooting of the forwards", 5, 9, 10,
+         [](const _PlayerDataBase& r) {
+             return (3 * r.ability[RECORD_ABILITY_ATTACK] + 2 * r.ability[RECORD_ABILITY_BALL_CONTROL] +
+                     r.ability[RECORD_ABILITY_STRENGTH] + 3) / 6;
+         }},
+        {"technique", 6, 1, 10, [](const _PlayerDataBase& r) { return int(r.ability[RECORD_ABILITY_BALL_CONTROL]); }},
+        {"stamina", 7, 1, 10, [](const _PlayerDataBase& r) { return int(r.ability[RECORD_ABILITY_STAMINA]); }},
+    };
+    for (int team = 0; team < kDBAllTeamCount; ++team) {
+        _TeamDataBase record{};
+        ASSERT_TRUE(db.LoadTeamInfo(team, &record));
+        for (const Axis& a : axes) {
+            int sum = 0;
+            for (int k = a.first; k <= a.last; ++k) {
+                _PlayerDataBase r{};
+                ASSERT_TRUE(db.LoadPlayerDataBase(team * 21 + k, &r));
+                sum += a.value(r);
+            }
+            const int n = a.last - a.first + 1;
+            EXPECT_EQ(record.ratings[a.rating], (sum + n / 2) / n) << "team " << team << ": " << a.name;
+        }
+    }
+}
+
 // The team AI's direct reader and the edited database agree on every team record.
 TEST_F(BuiltDataBase, BothTeamReadersAgree)
 {

@@ -71,6 +71,63 @@ TEST(ASprite, WrittenSheetsReadBackAndFramesMirrorAboutTheirOrigin)
     EXPECT_EQ(mirrored.At(6, 1), 0);
 }
 
+// What a watcher of the drawn frames is told: one report per frame drawn, with the rectangle its
+// modules cover however the frame is placed, mirrored or nested; nothing without a watcher.
+TEST(ASprite, AWatcherIsToldTheRectangleEachDrawnFrameCovers)
+{
+    struct Watcher : IPictureWatcher {
+        std::vector<DrawnPicture> seen;
+        void OnPicture(const DrawnPicture& p) override { seen.push_back(p); }
+    } watcher;
+    CSpriteWriter w;
+    const int wide = w.AddModule(0, 0, 3, 1);
+    const int tall = w.AddModule(0, 0, 1, 2);
+    CSpriteWriter::Frame pair; // 0: a wide module, a tall one below its right end
+    pair.placements.push_back({wide, 0, 0, 0, false});
+    pair.placements.push_back({tall, 2, 1, 0, false});
+    w.AddFrame(pair);
+    CSpriteWriter::Frame nested; // 1: frame 0 placed one step right and down
+    nested.placements.push_back({0, 1, 1, 0, true});
+    w.AddFrame(nested);
+    w.AddAnimation({{1, 2, 0, 0, 0}});
+    ASprite s;
+    ASSERT_TRUE(Load(s, w));
+    Fixture fx;
+    s.SetImage(&fx.image);
+    s.PaintFrame(&fx.g, 0, 4, 1);
+    ASSERT_TRUE(watcher.seen.empty());
+
+    ASprite::SetPictureWatcher(&watcher);
+    struct Case {
+        const char* what;
+        int frame, x, y, flags;
+        int rx, ry, rw, rh;
+    } const cases[] = {
+        {"placed", 0, 4, 1, 0, 4, 1, 3, 3},
+        {"mirrored: to the left of x", 0, 6, 1, ASprite::FLAG_MIRROR_H, 3, 1, 3, 3},
+        {"nested", 1, 4, 1, 0, 5, 2, 3, 3},
+    };
+    for (const Case& c : cases) {
+        watcher.seen.clear();
+        s.PaintFrame(&fx.g, c.frame, c.x, c.y, c.flags);
+        ASSERT_EQ(watcher.seen.size(), 1u) << c.what;
+        const DrawnPicture& p = watcher.seen[0];
+        EXPECT_EQ(p.sprite, &s) << c.what;
+        EXPECT_EQ(p.frame, c.frame) << c.what;
+        EXPECT_EQ(p.x, c.rx) << c.what;
+        EXPECT_EQ(p.y, c.ry) << c.what;
+        EXPECT_EQ(p.w, c.rw) << c.what;
+        EXPECT_EQ(p.h, c.rh) << c.what;
+    }
+    // An animation's step is the frame it shows.
+    watcher.seen.clear();
+    s.SetCurrentAnimation(0, 0, true);
+    s.PaintAndUpdateCurrentAnimation(&fx.g, 0, 4, 1, 0, 0, 0);
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    EXPECT_EQ(watcher.seen[0].frame, 1);
+    ASprite::SetPictureWatcher(nullptr);
+}
+
 TEST(ASprite, AnimationSlotsStepLoopAndFinish)
 {
     CSpriteWriter w;

@@ -270,9 +270,12 @@ TEST(ResFile, DamagedRecordsAreReportedNotReturnedAsData)
         const CResFile::TableEntry* entry = pack.FindRecord("r");
         ASSERT_NE(entry, nullptr) << c.what;
         std::vector<uint8_t> out(4096);
+        EXPECT_EQ(pack.GetFault(), "") << c.what;
         EXPECT_EQ(pack.ReadRecord(entry, out.data(), 4096), c.expected) << c.what;
-        // The whole-pack check finds the same record before anything reads it.
-        EXPECT_NE(pack.CheckRecords(), "") << c.what;
+        // The read notes the damage for whoever asks whether what it read was sound; the whole-pack
+        // check finds the same record.
+        EXPECT_NE(pack.GetFault(), "") << c.what;
+        EXPECT_EQ(pack.CheckRecords(), pack.GetFault()) << c.what;
     }
 }
 
@@ -287,6 +290,8 @@ TEST(ResFile, TheWholePackCheckNamesTheFirstRecordThatIsNotSound)
         ASSERT_TRUE(gvtest::WriteFileBytes(path, sound));
         CResFile pack;
         ASSERT_EQ(pack.Open(path.c_str()), 1);
+        EXPECT_EQ(pack.GetPath(), path);
+        EXPECT_EQ(pack.CheckTable(), "");
         EXPECT_EQ(pack.CheckRecords(), "");
         // Kept copies are left alone by the check.
         pack.KeepUnpacked(true);
@@ -300,7 +305,8 @@ TEST(ResFile, TheWholePackCheckNamesTheFirstRecordThatIsNotSound)
         extended.insert(extended.end(), 16, 0);
         ASSERT_TRUE(gvtest::WriteFileBytes(path, extended));
         ASSERT_EQ(pack.Open(path.c_str()), 1);
-        EXPECT_EQ(pack.CheckRecords(), "it has 16 bytes past its last record");
+        EXPECT_EQ(pack.CheckTable(), "it has 16 bytes past its last record");
+        EXPECT_EQ(pack.CheckRecords(), pack.CheckTable());
         pack.Close();
 
         // Two names' hashes swapped: the lookup by halving would miss them.
@@ -310,7 +316,8 @@ TEST(ResFile, TheWholePackCheckNamesTheFirstRecordThatIsNotSound)
         SetLE32(swapped, 16, first);
         ASSERT_TRUE(gvtest::WriteFileBytes(path, swapped));
         ASSERT_EQ(pack.Open(path.c_str()), 1);
-        EXPECT_EQ(pack.CheckRecords(), "its table is out of name order at record 1");
+        EXPECT_EQ(pack.CheckTable(), "its table is out of name order at record 1");
+        EXPECT_EQ(pack.CheckRecords(), pack.CheckTable());
         pack.Close();
 
         // The third record in table order claims more bytes than it unpacks to.
@@ -322,6 +329,20 @@ TEST(ResFile, TheWholePackCheckNamesTheFirstRecordThatIsNotSound)
         const std::string fault = pack.CheckRecords();
         EXPECT_EQ(fault.rfind("record 2 of 4 (name hash ", 0), 0u) << fault;
         EXPECT_NE(fault.find("is damaged"), std::string::npos) << fault;
+        // The table is sound; reading the record for use finds the same fault. A buffer too
+        // small is the caller's fault, not the pack's.
+        EXPECT_EQ(pack.CheckTable(), "");
+        EXPECT_EQ(pack.GetFault(), "") << "the whole-pack check leaves the reads' fault alone";
+        const CResFile::TableEntry* damagedEntry = pack.GetEntry(2);
+        std::vector<uint8_t> room(1);
+        EXPECT_EQ(pack.ReadRecord(damagedEntry, room.data(), 1), RES_ERR_CAPACITY);
+        EXPECT_EQ(pack.GetFault(), "");
+        room.resize(8192);
+        EXPECT_NE(pack.ReadRecord(damagedEntry, room.data(), 8192), RES_OK);
+        EXPECT_EQ(pack.GetFault(), fault);
+        pack.Close();
+        EXPECT_EQ(pack.GetFault(), "");
+        EXPECT_EQ(pack.GetPath(), "");
     }
 }
 

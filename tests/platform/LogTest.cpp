@@ -80,4 +80,36 @@ TEST_F(LogTest, TheMacrosFormatAndSkipTheArgumentsOfDroppedLines)
     EXPECT_EQ(evaluated, 1) << "a dropped debug line does not evaluate its arguments";
 }
 
+// A fault met at every retry is told once: each distinct line once a run, whatever comes between.
+TEST_F(LogTest, ALineLoggedOnceIsNotRepeated)
+{
+    gvlog::SetLevel(gvlog::kWarn);
+    ::testing::internal::CaptureStderr();
+    for (int retry = 0; retry < 34; ++retry) {
+        GV_LOG_WARN_ONCE("[Test] %s is a FIFO: refused", "/tmp/once-a/oconf.bar");
+        GV_LOG_WARN("[Test] retry");
+    }
+    GV_LOG_WARN_ONCE("[Test] %s is a folder: refused", "/tmp/once-a/oconf.bar");
+    GV_LOG_WARN_ONCE("[Test] %s is a FIFO: refused", "/tmp/once-b/oconf.bar");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    const auto count = [&log](const std::string& line) {
+        size_t n = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("[Test] /tmp/once-a/oconf.bar is a FIFO: refused\n"), 1u) << log;
+    EXPECT_EQ(count("[Test] retry\n"), 34u) << "other lines are not held back";
+    EXPECT_EQ(count("[Test] /tmp/once-a/oconf.bar is a folder: refused\n"), 1u) << "another fault is told";
+    EXPECT_EQ(count("[Test] /tmp/once-b/oconf.bar is a FIFO: refused\n"), 1u) << "another file's too";
+
+    // Dropped for its level, a line is not spent: it is written once the level lets it through.
+    gvlog::SetLevel(gvlog::kError);
+    ::testing::internal::CaptureStderr();
+    GV_LOG_WARN_ONCE("[Test] dropped first");
+    gvlog::SetLevel(gvlog::kWarn);
+    GV_LOG_WARN_ONCE("[Test] dropped first");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[Test] dropped first\n");
+}
+
 } // namespace

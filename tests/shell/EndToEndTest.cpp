@@ -1,3 +1,4 @@
+#include "engine/ResFile.h"
 #include "platform/Platform.h"
 #include "support/GameProcess.h"
 
@@ -108,9 +109,10 @@ TEST(EndToEnd, AQuickMatchLoadsInTheWindowWithoutTheMenus)
     EXPECT_EQ(game.Log().find("cannot be loaded"), std::string::npos) << game.Log();
 }
 
-// The tests' games are told the fingerprint of the built game pack (GV_CHECKED_GAME_PACK) and skip
-// unpacking it whole; a pack damaged since, in the game's own folder, is still found and refused.
-TEST(EndToEnd, AGamePackDamagedSinceItWasCheckedIsRefusedAtTheStart)
+// The game pack is checked as it is read: a record the start reads that is damaged (the formation
+// table, in a copy of the built pack) stops the game before its first state, with the pack and the
+// record named.
+TEST(EndToEnd, AGamePackRecordTheStartReadsDamagedStopsTheStart)
 {
     XvfbServer x;
     if (!x.Start())
@@ -122,9 +124,15 @@ TEST(EndToEnd, AGamePackDamagedSinceItWasCheckedIsRefusedAtTheStart)
         std::ifstream in(pack, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    ASSERT_GT(bytes.size(), 4096u);
-    for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i)
-        bytes[i] = char(~bytes[i]);
+    {
+        CResFile file;
+        ASSERT_EQ(file.Open(pack.c_str()), 1);
+        const CResFile::TableEntry* form = file.FindRecord("form.bin");
+        ASSERT_NE(form, nullptr);
+        // Its stated size one more than it unpacks to.
+        ASSERT_LT(std::size_t(form->offset), bytes.size());
+        ++bytes[std::size_t(form->offset)];
+    }
     // A new file, never a write through to the built pack.
     fs::remove(pack);
     {
@@ -133,7 +141,10 @@ TEST(EndToEnd, AGamePackDamagedSinceItWasCheckedIsRefusedAtTheStart)
     }
     ASSERT_TRUE(game.Start(x.Display(), {"LC_ALL=C"}));
     EXPECT_NE(game.Wait(60000), 0) << game.Log();
-    EXPECT_NE(game.Log().find("res.pak cannot be used: record "), std::string::npos) << game.Log();
+    EXPECT_NE(game.Log().find("form.bin in " + pack.string() + " cannot be used: it is damaged"), std::string::npos)
+        << game.Log();
+    EXPECT_NE(game.Log().find("[CGame] the game pack " + pack.string() + " cannot be used: record "), std::string::npos)
+        << game.Log();
     EXPECT_EQ(game.Log().find("[CGame] game state"), std::string::npos) << game.Log();
 }
 

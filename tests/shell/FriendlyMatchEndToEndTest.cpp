@@ -1,7 +1,7 @@
 // A whole friendly in the game's window, as a player watches it: the computer on both sides at
 // the fastest speed and the shortest length, Escape pausing it and Return resuming, the
 // statistics at half time and Return going on to the second half, the statistics and the result
-// at the end, and Return from the result back to the title. Pictures of each screen on the way.
+// at the end, and Escape from the result back to the title. Pictures of each screen on the way.
 #include "support/GameProcess.h"
 #include "support/RenderShot.h"
 #include "support/WindowShot.h"
@@ -46,7 +46,8 @@ TEST(FriendlyEndToEnd, AWatchedFriendlyPausesShowsItsStatisticsAndResultAndRetur
     if (!x.Start())
         GTEST_SKIP() << x.Error();
     GameProcess game;
-    ASSERT_TRUE(game.Start(x.Display(), {"LC_ALL=C", "GV_MATCH=home=3,away=80,seed=11,length=4,speed=8"}));
+    // An away win (0-1): no achievement comes between the ratings and the result screen.
+    ASSERT_TRUE(game.Start(x.Display(), {"LC_ALL=C", "GV_MATCH=home=3,away=80,seed=12,length=4,speed=8"}));
     ASSERT_TRUE(game.WaitForLog("[CGSMatchPlaying] the match is loaded\n", 90000)) << game.Log();
     gvtest::WindowShot window;
     const bool pictures = window.Open(x.Display()) && window.FindWindow(30000);
@@ -88,8 +89,8 @@ TEST(FriendlyEndToEnd, AWatchedFriendlyPausesShowsItsStatisticsAndResultAndRetur
     if (pictures)
         SaveShot(window, "e2e_result.png");
 
-    // Return (the focus is on back) goes to the title.
-    Press(x, "Return");
+    // Escape (back) goes to the title; Return, where the focus starts, would play again.
+    Press(x, "Escape");
     ASSERT_TRUE(game.WaitForLog("[CGame] game state 1\n", 10000)) << game.Log();
     ASSERT_TRUE(game.WaitForLog("[CMenuFactory] menu 0\n", 10000)) << game.Log();
     if (pictures)

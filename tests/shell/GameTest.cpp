@@ -570,6 +570,10 @@ TEST_F(GameTest, EveryDamagedFileOfTheFolderIsRefusedOrKeptAsideNeverUsed)
                     fs::remove(entry.path());
             for (const char* other : files)
                 WriteFile(dir / other, other == file ? bad : sound[other]);
+            // The shipped database is read only to make the edited one.
+            const bool isShipped = std::string(file) == "res_db.pak";
+            if (isShipped)
+                fs::remove(dir / "res_new_db.pak");
 
             std::string log;
             const int started = Initialized(&log);
@@ -578,6 +582,14 @@ TEST_F(GameTest, EveryDamagedFileOfTheFolderIsRefusedOrKeptAsideNeverUsed)
             if (needed.count(file)) {
                 EXPECT_EQ(started, 0) << log;
                 EXPECT_EQ(ReadFile(dir / file), bad) << "left as it was";
+                if (isShipped) {
+                    EXPECT_FALSE(fs::exists(dir / "res_new_db.pak")) << "nothing made of it";
+                    // Beside a sound edited database it is not read, and the start goes on.
+                    WriteFile(dir / "res_new_db.pak", sound["res_new_db.pak"]);
+                    EXPECT_EQ(Initialized(&log), 1) << log;
+                    Quit();
+                    EXPECT_EQ(log.find(file), std::string::npos) << log;
+                }
                 continue;
             }
             EXPECT_EQ(started, 1) << log;
@@ -609,10 +621,11 @@ TEST_F(GameTest, NoFIFODeviceOrFolderInPlaceOfAFileHoldsTheStartUp)
     const struct {
         const char* what;
         std::function<void(const fs::path&)> make;
+        const char* is; // what the start finds there
     } kinds[] = {
-        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
-        {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
-        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "a FIFO"},
+        {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "a device"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "a folder"},
     };
     for (const char* file : files) {
         for (const auto& kind : kinds) {
@@ -626,11 +639,21 @@ TEST_F(GameTest, NoFIFODeviceOrFolderInPlaceOfAFileHoldsTheStartUp)
                     fs::remove_all(entry.path());
             fs::remove(dir / file);
             ASSERT_NO_FATAL_FAILURE(kind.make(dir / file));
+            // The shipped database is read only to make the edited one.
+            if (std::string(file) == "res_db.pak")
+                fs::remove(dir / "res_new_db.pak");
             std::string log;
             const int started = Initialized(&log);
             Quit();
             EXPECT_NE(log.find(std::string(file) + " is "), std::string::npos) << "the log names the file:\n" << log;
             EXPECT_EQ(started, needed.count(file) ? 0 : 1) << log;
+            // The start's own refusal says what stands there, never that it is missing.
+            if (std::string(file) == "res.pak") {
+                EXPECT_NE(log.find("res.pak cannot be used: it is " + std::string(kind.is) + ", not a regular file"),
+                          std::string::npos)
+                    << log;
+                EXPECT_EQ(log.find("missing"), std::string::npos) << log;
+            }
         }
     }
     for (const char* other : files) {
@@ -639,52 +662,84 @@ TEST_F(GameTest, NoFIFODeviceOrFolderInPlaceOfAFileHoldsTheStartUp)
     }
 }
 
-// A caller that checked the game pack whole may say so with its fingerprint; the start then trusts
-// the pack only while its bytes are those: any damage since is found and refused as always.
-TEST_F(GameTest, AGamePackCheckedBeforeIsTrustedOnlyWhileItsBytesStayTheSame)
+// The game pack is checked in the pass that reads it: its table at the start, each record as it
+// is unpacked for use. A fault the start meets stops it, with the pack and the fault named; a
+// damaged record the start does not read lets it go on, and is named with its pack when it is
+// read. Nothing is written beside the packs, and a note an older build left there is ignored.
+TEST_F(GameTest, TheGamePackIsCheckedAsItIsReadAndNothingIsWrittenBesideIt)
 {
     ASSERT_NO_FATAL_FAILURE(WritePackedFormationPack());
-    ASSERT_TRUE(gvtest::CopyTouchTable(dir.string()));
     const std::string pack = (dir / "res.pak").string();
+    // The formation table as shipped, and a record the start never reads.
+    std::vector<uint8_t> other(6000);
+    for (size_t i = 0; i < other.size(); ++i)
+        other[i] = uint8_t(i * 7 + i / 13);
+    {
+        gvtest::GamePacks formation;
+        ASSERT_TRUE(formation.Add(pack));
+        CMemoryStream form("form.bin");
+        ASSERT_GT(form.GetLength(), 0);
+        ASSERT_TRUE(gvtest::WritePack(pack, CResFile::METHOD_LZMA,
+                                      {{"form.bin", std::vector<uint8_t>(form.GetBuffer(), form.GetBuffer() + form.GetLength())},
+                                       {"other.bin", other}}));
+    }
     const std::string sound = ReadFile(pack);
-    const std::string fingerprint = CResFile::Fingerprint(pack.c_str());
-    ASSERT_FALSE(fingerprint.empty());
-    EXPECT_EQ(CResFile::Fingerprint((dir / "missing.pak").string().c_str()), "");
+    ASSERT_TRUE(gvtest::CopyTouchTable(dir.string()));
+    WriteFile(dir / "res_db.pak", ReadFile(fs::path(GV_GAME_DIR) / "res_db.pak"));
+    // A record's stated size one more than it unpacks to.
+    const auto statedSizeWrong = [&](const char* name) {
+        CResFile file;
+        EXPECT_TRUE(file.Open(pack.c_str()));
+        const CResFile::TableEntry* entry = file.FindRecord(name);
+        EXPECT_NE(entry, nullptr) << name;
+        std::string bytes = sound;
+        if (entry)
+            ++bytes[size_t(entry->offset)];
+        return bytes;
+    };
 
-    struct Case {
+    const struct {
         const char* what;
         std::string bytes;
         int started;
+        std::string logged; // by the start; empty: nothing of the pack
+    } cases[] = {
+        {"sound", sound, 1, ""},
+        {"the formation table damaged", statedSizeWrong("form.bin"), 0,
+         "[CGame] the game pack " + pack + " cannot be used: record "},
+        {"bytes past the last record", sound + std::string(16, '\xA5'), 0,
+         "[CGame] the game pack " + pack + " cannot be used: it has 16 bytes past its last record"},
+        {"a record the start does not read damaged", statedSizeWrong("other.bin"), 1, ""},
     };
-    std::string flipped = sound;
-    for (size_t i = flipped.size() / 2; i < flipped.size() / 2 + 8; ++i)
-        flipped[i] = char(~flipped[i]);
-    const Case cases[] = {
-        {"the pack checked", sound, 1},
-        {"a byte flipped since", flipped, 0},
-        {"cut short since", sound.substr(0, sound.size() - 16), 0},
-        {"grown since", sound + std::string(64, '\xA5'), 0},
-    };
-    // Told by the caller, then remembered by the game itself: a start that found the pack sound
-    // notes its fingerprint beside it, and a pack changed since is checked whole again.
-    const fs::path note = dir / "res.pak.checked";
-    for (const bool told : {true, false}) {
-        fs::remove(note);
-        for (const Case& c : cases) {
-            WriteFile(pack, c.bytes);
-            EXPECT_EQ(CResFile::Fingerprint(pack.c_str()) == fingerprint, c.started == 1) << c.what;
-            g_pGameApp = game = new CGame();
-            global = new CGlobal(game);
-            SetGlobal(global);
-            game->SetApplicationPath(dir.string().c_str());
-            if (told)
-                game->SetCheckedGamePack(fingerprint);
-            EXPECT_EQ(game->Initialize(), c.started) << c.what << (told ? ", told" : ", remembered");
-            Quit();
-            if (!told && c.started == 1)
-                EXPECT_EQ(ReadFile(note), fingerprint);
+    const std::string oldNote = "2900693:0badf00d";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "res_new_db.pak");
+        WriteFile(pack, c.bytes);
+        WriteFile(dir / "res.pak.checked", oldNote);
+        std::string log;
+        EXPECT_EQ(Initialized(&log), c.started) << log;
+        if (c.logged.empty())
+            EXPECT_EQ(log.find("res.pak"), std::string::npos) << log;
+        else
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        if (c.started == 1) {
+            // Read now: named with its pack, and nothing of it is used.
+            ::testing::internal::CaptureStderr();
+            CMemoryStream read("other.bin");
+            log = ::testing::internal::GetCapturedStderr();
+            const bool damaged = c.bytes != sound;
+            EXPECT_EQ(read.GetLength(), damaged ? 0 : int32_t(other.size()));
+            EXPECT_EQ(log.find("other.bin in " + pack + " cannot be used: it is damaged") != std::string::npos, damaged)
+                << log;
         }
-        EXPECT_EQ(fs::exists(note), !told) << "a pack the caller vouched for is not noted again";
+        Quit();
+        EXPECT_EQ(ReadFile(pack), c.bytes) << "the pack is only read";
+        EXPECT_EQ(ReadFile(dir / "res.pak.checked"), oldNote) << "an old note is neither read nor written";
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "res.pak.checked" || name.find(".checked") == std::string::npos) << name;
+        }
     }
 }
 

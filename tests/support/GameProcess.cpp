@@ -1,7 +1,6 @@
 #include "support/GameProcess.h"
 
 #include "platform/alloc/Alloc.h"
-#include "support/TestPacks.h"
 
 #include <algorithm>
 #include <array>
@@ -228,8 +227,7 @@ bool GameProcess::Start(const std::string& display, const std::vector<std::strin
     // defaults set below.
     static const char* const kSetHere[] = {"DISPLAY=",        "LC_ALL=",          "LANG=",
                                            "LC_MESSAGES=",    "SDL_AUDIODRIVER=", "GV_LOG=",
-                                           "GV_SCALE=",       "GV_ALLOC_PATTERN=", "GV_QUICK_START=",
-                                           "GV_CHECKED_GAME_PACK="};
+                                           "GV_SCALE=",       "GV_ALLOC_PATTERN=", "GV_QUICK_START="};
     std::vector<std::string> entries;
     for (char** e = environ; *e; ++e) {
         std::string s = *e;
@@ -255,9 +253,6 @@ bool GameProcess::Start(const std::string& display, const std::vector<std::strin
     // The logo and the splash only as long as their work takes ("GV_QUICK_START=0" for the tests
     // of the start itself).
     byDefault("GV_QUICK_START=1");
-    // The built game pack is unpacked whole once for all the tests' games, not at every start.
-    if (const std::string checked = gvtest::CheckedGamePack(); !checked.empty())
-        byDefault("GV_CHECKED_GAME_PACK=" + checked);
     // A test program that fills new memory with a pattern has the game fill too.
     if (gvalloc::FillsNewMemory())
         entries.push_back("GV_ALLOC_PATTERN=1");

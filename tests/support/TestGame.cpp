@@ -3,7 +3,6 @@
 #include "shell/FrameLoop.h"
 #include "shell/Game.h"
 #include "shell/Global.h"
-#include "support/TestPacks.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,7 +24,6 @@ TestGame::TestGame(const std::string& folder) : m_folder(folder.empty() ? m_dir.
     m_pGlobal = new CGlobal(m_pGame);
     SetGlobal(m_pGlobal);
     m_pGame->SetApplicationPath((m_folder + "/").c_str());
-    m_pGame->SetCheckedGamePack(CheckedGamePack());
     if (m_pGame->Initialize() != 1) {
         delete m_pGame;
         g_pGameApp = m_pGame = nullptr;

@@ -7,8 +7,6 @@
 #include "support/TestFiles.h"
 
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace gvtest {
 
@@ -62,34 +60,6 @@ bool GamePacks::Add(const std::string& path)
     m_manager.AddResFile(pack.get(), CResourceManager::SLOT_COUNT);
     m_packs.push_back(std::move(pack));
     return true;
-}
-
-// Checked whole once per build of the pack: the fingerprint is kept in the build folder.
-std::string CheckedGamePack()
-{
-    static const std::string fingerprint = [] {
-        const std::string pack = std::string(GV_GAME_DIR) + "/res.pak";
-        const std::string stamp = std::string(GV_BINARY_DIR) + "/tests/checked-game-pack";
-        const std::string now = CResFile::Fingerprint(pack.c_str());
-        if (now.empty())
-            return std::string();
-        std::string kept;
-        if (std::ifstream in(stamp); in && std::getline(in, kept) && kept == now)
-            return now;
-        CResFile file;
-        if (!file.Open(pack.c_str()) || !file.CheckRecords().empty())
-            return std::string();
-        // Written whole under another name and renamed, for the tests starting beside this one.
-        const std::string temp = stamp + "." + std::to_string(::getpid());
-        if (std::ofstream out(temp); out << now << "\n")
-            out.close();
-        std::error_code ec;
-        std::filesystem::rename(temp, stamp, ec);
-        if (ec)
-            std::filesystem::remove(temp, ec);
-        return now;
-    }();
-    return fingerprint;
 }
 
 } // namespace gvtest

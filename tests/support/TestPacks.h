@@ -23,14 +23,6 @@ bool WriteFormationPack(const std::string& path);
 // fails without it too.
 bool CopyTouchTable(const std::string& folder);
 
-// The game unpacks its pack whole at every start to refuse a damaged one (a third of a second,
-// most of a short test's time, hundreds of times a test run). The tests' games all open the one
-// built pack: this checks it whole once and gives its fingerprint (CResFile::Fingerprint), which
-// the tests hand to the games they start (CGame::SetCheckedGamePack, GV_CHECKED_GAME_PACK); a
-// game whose pack has another fingerprint, as the damaged-pack tests' own packs have, checks it
-// as always. Empty when the built pack is missing or damaged.
-std::string CheckedGamePack();
-
 // Opens packs as the game's packs (slot order as given) and registers their manager for
 // CMemoryStream(name) and the text packs; restores the previous registration when it goes.
 class GamePacks {

@@ -1,4 +1,4 @@
-// The game folder the build made: its packs open and every language's texts are complete.
+// The game folder the build made: its packs are sound whole and every language's texts are complete.
 #include "engine/ResFile.h"
 #include "engine/StringInGame.h"
 #include "support/TestPacks.h"
@@ -9,11 +9,14 @@ namespace {
 
 const std::string kGameDir = GV_GAME_DIR;
 
-TEST(BuiltContent, BothPacksOpen)
+// The game checks a pack's records only as it reads them: the build's own are sound whole.
+TEST(BuiltContent, BothPacksOpenAndEveryRecordUnpacks)
 {
     CResFile game, db;
-    EXPECT_EQ(game.Open((kGameDir + "/res.pak").c_str()), 1);
-    EXPECT_EQ(db.OpenNewDB((kGameDir + "/res_db.pak").c_str()), 1);
+    ASSERT_EQ(game.Open((kGameDir + "/res.pak").c_str()), 1);
+    ASSERT_EQ(db.OpenNewDB((kGameDir + "/res_db.pak").c_str()), 1);
+    EXPECT_EQ(game.CheckRecords(), "");
+    EXPECT_EQ(db.CheckRecords(), "");
 }
 
 TEST(BuiltContent, EveryLanguageHasTheStartUpTexts)

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 // What the match asks of the program: a single match, no local keypad of its own (the players'
 // keys arrive in keypads 1 and 2), no touch screen, no achievements.
@@ -70,12 +71,30 @@ public:
         SetHost(true);
         SetOwnAID(kParentAID);
     }
-    // While the teams are agreed each device's datagram carries its index after the message.
+    // While the teams are agreed each device's datagram carries its index after the message, and
+    // the agreement shows each device the other player only once that one's game has spoken as
+    // a game: until then its seat may be held by an address that only repeats what a game sent
+    // first, which must not pass for an opponent.
     uint32_t SendData(const char* data, int length, int aid) override
     {
-        return m_pFront->Send(aid, data, length, GetState() == MPM3_STATE_SELECTTEAM) ? 0 : kFail;
+        const bool teams = GetState() == MPM3_STATE_SELECTTEAM;
+        if (!teams || aid != -1 || length != CMPM3State_SelectTeam::kHostBytes ||
+            MPGet16(reinterpret_cast<const uint8_t*>(data)) != unsigned(CMPM3State_SelectTeam::kMessageType))
+            return m_pFront->Send(aid, data, length, teams) ? 0 : kFail;
+        bool sent = false;
+        for (int to = kRelayFirstAID; to <= kRelaySecondAID; ++to) {
+            uint8_t copy[CMPM3State_SelectTeam::kHostBytes];
+            std::memcpy(copy, data, sizeof copy);
+            const int other = kRelayFirstAID + kRelaySecondAID - to;
+            if (!m_pFront->IsFirm(other))
+                ClearRecord(copy + kRecordsAt + kRecordBytes * (other - 1));
+            sent = m_pFront->Send(to, copy, length, true) || sent;
+        }
+        return sent ? 0 : kFail;
     }
     void OnMsg_RestartMatch() override { m_pRelay->OnRematch(); }
+    // A player said he left (slot 0 is AID 1).
+    void OnMsg_PlayerLeft(unsigned short slot) override { m_pRelay->OnPlayerLeft(int(slot) + kRelayFirstAID); }
     // Every state the session passes, whether the set-up or the match moved it on.
     void OnMsg_StateEntered(int state) override
     {
@@ -93,6 +112,18 @@ public:
     }
 
 private:
+    // The team agreement's two player records (valid, name, team, player), from byte 12.
+    static constexpr int kRecordsAt = 12;
+    static constexpr int kRecordBytes = 35;
+    static_assert(kRecordsAt + 2 * kRecordBytes == CMPM3State_SelectTeam::kHostBytes, "the records end the message");
+    // A record as an empty slot has it: not valid, no name, no team, no player.
+    static void ClearRecord(uint8_t* record)
+    {
+        std::memset(record, 0, kRecordBytes);
+        record[33] = uint8_t(-1);
+        record[34] = 255;
+    }
+
     CRelay* m_pRelay;
     CRelayFront* m_pFront;
 };
@@ -237,16 +268,41 @@ void CRelay::EndSession()
 
 bool CRelay::Done() const { return m_Options.matches > 0 && m_nMatchesEnded >= m_Options.matches && !m_pHost; }
 
-void CRelay::OnJoined(int aid)
+void CRelay::OnSeated(int aid)
 {
-    // AID 1 plays side 0, AID 2 side 1; each controls a footballer from the kick-off.
+    // AID 1 plays side 0, AID 2 side 1; each controls a footballer from the kick-off. Its own
+    // game sees its record at once, the other player only once it is firm (CRelayHost).
     m_pHost->SetPlayerInfo("", aid);
     if (MPPlayerInfo* info = m_pHost->GetSlot(aid - 1)) {
         info->team = int8_t(aid - 1);
         info->playerNumber = 9;
     }
+    m_Front.Events().Say(CRelayFront::EVENT_SEATED, m_nNow, "seat %d goes to %s, until its game speaks", aid,
+                         m_Front.Describe(aid).c_str());
+}
+
+void CRelay::OnJoined(int aid)
+{
     std::printf("[relay] player %d joined\n", aid);
     std::fflush(stdout);
+}
+
+void CRelay::OnPlayerLeft(int aid)
+{
+    // His seat is freed at once: nothing more is sent to it or taken from it. The other player
+    // hears that he left (the exit info), and the session ends.
+    std::printf("[relay] player %d left the match: its seat is freed\n", aid);
+    std::fflush(stdout);
+    m_Front.Drop(aid);
+    BeginSessionEnd(m_nNow);
+}
+
+bool CRelay::AnyPlayerStays() const
+{
+    for (int aid = CMultiPlayerManager3::kRelayFirstAID; aid <= CMultiPlayerManager3::kRelaySecondAID; ++aid)
+        if (m_Front.IsJoined(aid) && !m_Front.IsLost(aid))
+            return true;
+    return false;
 }
 
 void CRelay::Step(uint32_t now)
@@ -254,16 +310,22 @@ void CRelay::Step(uint32_t now)
     m_nNow = now;
     if (!m_pHost)
         return;
-    if (m_bSessionEnding && now - m_nSessionEndAt >= kSessionEndMs) {
+    // A session winds down for a while, so the player still there hears why; once nobody is
+    // left the seats are free for the next players at once.
+    if (m_bSessionEnding && (now - m_nSessionEndAt >= kSessionEndMs || !AnyPlayerStays())) {
+        if (!AnyPlayerStays()) {
+            std::printf("[relay] both players have gone\n");
+            std::fflush(stdout);
+        }
         EndSession();
         return;
     }
-    // A provisional seat's game is heard only once it speaks as its state asks.
+    // A provisional seat's game is heard only once it has spoken as a game.
     m_Front.Poll(
-        now, [this](int aid) { OnJoined(aid); },
+        now, [this](int aid) { OnSeated(aid); }, [this](int aid) { OnJoined(aid); },
         [this](int aid, uint8_t* message, int length, bool firm) {
             const bool usable = m_pHost->IsStateMessage(message, length);
-            if (firm || usable)
+            if (firm)
                 m_pHost->OnDataReceived(aid, message, length);
             return usable;
         });
@@ -299,9 +361,9 @@ void CRelay::FreeSquattedSeats(uint32_t now)
         if (!(squatted & (1 << (aid - 1))))
             continue;
         const bool firm = m_Front.IsFirm(aid);
-        std::printf("[relay] player %d %s: its seat is freed\n", aid,
-                    firm ? "sent nothing the match could use" : "never spoke as a game");
-        std::fflush(stdout);
+        m_Front.Events().Say(CRelayFront::EVENT_FREED, now, "player %d (%s) %s: its seat is freed", aid,
+                             m_Front.Describe(aid).c_str(),
+                             firm ? "sent nothing the match could use" : "never spoke as a game");
         if (m_pHost->GetState() != MPM3_STATE_SELECTTEAM) {
             // The match has begun: the other player hears that this one left.
             m_Front.Drop(aid);
@@ -309,11 +371,16 @@ void CRelay::FreeSquattedSeats(uint32_t now)
             BeginSessionEnd(now);
             continue;
         }
-        // While the teams are agreed the seat simply takes the next player; the agreement starts
-        // over, so nothing the squatter confirmed carries on.
-        m_Front.Free(aid);
+        // While the teams are agreed the seat simply takes the next player. A seat that was never
+        // firm had no say in the agreement; one that was starts it over (a fresh state: entering
+        // the current one changes nothing), so that nothing its player chose or confirmed carries
+        // on for the next. The other game sends its own choice again every frame.
+        m_Front.Free(aid, now);
         m_pHost->ResetPlayerInfo(aid - 1);
-        m_pHost->EnterMPState(MPM3_STATE_SELECTTEAM);
+        if (firm) {
+            m_pHost->EnterMPState(MPM3_STATE_NONE);
+            m_pHost->EnterMPState(MPM3_STATE_SELECTTEAM);
+        }
     }
 }
 

@@ -7,8 +7,9 @@
 // Nothing draws or plays sound: the animation store keeps the frame record the snapshots are
 // made of, and the sound manager (without a mixer) the record of the sounds started.
 //
-// A session lasts while its players stay: when one falls silent the other hears that it left
-// (exit info), the session ends 10 s later and the relay waits for two new players. A seat held
+// A session lasts while its players stay: when one falls silent or says he left, the other hears
+// of it (exit info, with which of the two it was), the session ends 10 s later, or as soon as the
+// other has gone too, and the relay waits for two new players. A seat held
 // by an endpoint that does not play is freed: while the teams are agreed it simply takes the next
 // player, later it ends the session as a player who left.
 
@@ -66,16 +67,22 @@ public:
 
     // Called by the host when both players voted to play again.
     void OnRematch() { m_bRematch = true; }
+    // Called by the host when a player said he left: his seat is freed and the session ends.
+    void OnPlayerLeft(int aid);
 
 private:
     bool BuildManagers(std::string& why);
     void NewSession();
     void EndSession();
+    // A seat has gone to an endpoint of the line; its game has spoken as a game (joined).
+    void OnSeated(int aid);
     void OnJoined(int aid);
     // Frees the seats of endpoints that hold them without playing (see CRelayFront).
     void FreeSquattedSeats(uint32_t now);
-    // A player has left: the session ends after kSessionEndMs.
+    // A player has left: the session ends after kSessionEndMs, or as soon as no player stays.
     void BeginSessionEnd(uint32_t now);
+    // Whether a seated player is still there (neither lost nor gone).
+    bool AnyPlayerStays() const;
     void BuildMatch();
     void ResetMatch();
     void StepMatch();

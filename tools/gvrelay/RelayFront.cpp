@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +25,30 @@ bool SameEndpoint(const sockaddr_in& a, const sockaddr_in& b)
     return a.sin_addr.s_addr == b.sin_addr.s_addr && a.sin_port == b.sin_port;
 }
 
+RelayEndpoint EndpointOf(const sockaddr_in& a) { return RelayEndpoint{a.sin_addr.s_addr, a.sin_port}; }
+
+std::string Described(const sockaddr_in& a)
+{
+    char text[32];
+    EndpointOf(a).Describe(text, sizeof text);
+    return text;
+}
+
+// Fills the buffer from the system's random source; false when it cannot.
+bool DrawRandom(uint8_t* out, std::size_t length)
+{
+    std::size_t got = 0;
+    while (got < length) {
+        const ssize_t n = ::getrandom(out + got, length - got, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        got += std::size_t(n);
+    }
+    return true;
+}
+
 } // namespace
 
 CRelayFront::~CRelayFront() { Close(); }
@@ -38,6 +63,15 @@ bool CRelayFront::Open(const char* bindAddress, int port, std::string& why)
         why = std::string("not an IPv4 address and port: ") + (bindAddress ? bindAddress : "") + ":" + std::to_string(port);
         return false;
     }
+    // The tokens' secret and the clock's start are drawn anew for every run and never leave it.
+    uint8_t secret[16 + 4];
+    if (!DrawRandom(secret, sizeof secret)) {
+        why = std::string("no random source for the address tokens: ") + std::strerror(errno);
+        return false;
+    }
+    m_Door.SetKey(secret);
+    m_nClockStart = GetLE32(secret + 16);
+    std::memset(secret, 0, sizeof secret);
     m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     if (m_fd < 0) {
         why = std::string("socket: ") + std::strerror(errno);
@@ -90,51 +124,109 @@ int CRelayFront::AidOf(const sockaddr_in& from) const
     return 0;
 }
 
-int CRelayFront::Claim(const sockaddr_in& from, uint32_t now)
+void CRelayFront::Knock(const sockaddr_in& from, const uint8_t* message, int length, uint32_t now)
 {
-    // Its place in the line: when it first sent while no seat was free for it.
-    Waiting* own = nullptr;
-    for (Waiting& w : m_Waiting)
-        if (w.used && SameEndpoint(w.endpoint, from))
-            own = &w;
-    const uint32_t since = own ? own->firstHeard : now;
-    int seat = -1;
-    for (int i = 1; i >= 0; --i)
-        if (!m_Client[i].joined)
-            seat = i;
-    bool earlier = false;
-    for (const Waiting& w : m_Waiting)
-        if (w.used && &w != own && w.heard >= 2 && now - w.lastHeard <= kStillThereMs &&
-            int32_t(since - w.firstHeard) > 0)
-            earlier = true;
-    if (m_bClaiming && seat >= 0 && !earlier) {
-        if (own)
-            *own = Waiting{};
-        m_Client[seat] = Client{};
-        m_Client[seat].joined = true;
-        m_Client[seat].endpoint = from;
-        m_Client[seat].claimed = now;
-        m_Client[seat].lastUsable = now;
-        return seat + 1;
+    const RelayEndpoint endpoint = EndpointOf(from);
+    const bool proof = length == CGameNetwork::kRelayAdmissionBytes &&
+                       (message[0] | message[1] << 8) == CGameNetwork::kRelayAdmissionType &&
+                       (message[CGameNetwork::kRelayAdmissionWhat] | message[CGameNetwork::kRelayAdmissionWhat + 1] << 8) ==
+                           CGameNetwork::RELAY_PROVE;
+    const bool waiting = m_Door.IsWaiting(endpoint);
+    const uint32_t childTime = GetLE32(m_Buffer + CGameNetwork::kHeaderChildTime);
+    switch (m_Door.Hear(endpoint, proof ? message + CGameNetwork::kRelayAdmissionToken : nullptr, now)) {
+    case CRelayDoor::CHALLENGE: {
+        uint8_t token[CRelayDoor::kTokenBytes];
+        m_Door.Token(endpoint, now, token);
+        SendAdmission(from, CGameNetwork::RELAY_PROVE, 0, 0, token, childTime);
+        return;
     }
-    if (!own) {
-        // A full list gives up the place of an endpoint heard once before one heard again, and
-        // of the one heard least recently among those.
-        own = &m_Waiting[0];
-        for (Waiting& w : m_Waiting) {
-            if (!w.used) {
-                own = &w;
-                break;
+    case CRelayDoor::WAIT:
+        if (!waiting) {
+            m_Events.Say(EVENT_QUEUED, now, "%s proved its address: it waits for a seat (%d waiting)",
+                         Described(from).c_str(), m_Door.Waiting());
+            RelayEndpoint out;
+            if (m_Door.TakePushedOut(out)) {
+                char text[32];
+                out.Describe(text, sizeof text);
+                m_Events.Say(EVENT_PUSHED, now, "%s sent too little to keep its place in the full line", text);
             }
-            const bool once = w.heard < 2, ownOnce = own->heard < 2;
-            if (once != ownOnce ? once : int32_t(own->lastHeard - w.lastHeard) > 0)
-                own = &w;
         }
-        *own = Waiting{true, from, now, now, 0};
+        return;
+    case CRelayDoor::FULL:
+        m_Events.Say(EVENT_REFUSED, now, "%s proved its address, but %s: told it is full", Described(from).c_str(),
+                     m_Door.LastRefusal() == CRelayDoor::REFUSED_HOST ? "its host has all its places"
+                                                                      : "the line is full of games");
+        SendAdmission(from, CGameNetwork::RELAY_FULL, 0, 0, nullptr, childTime);
+        return;
+    case CRelayDoor::DROP:
+        ++m_nDropped;
+        return;
     }
-    own->lastHeard = now;
-    ++own->heard;
-    return 0;
+}
+
+void CRelayFront::SendAdmission(const sockaddr_in& to, int what, int place, int waiting, const uint8_t* token,
+                                uint32_t childTime)
+{
+    if (m_fd < 0)
+        return;
+    uint8_t out[kAdmissionDatagramBytes] = {};
+    PutLE32(out + CGameNetwork::kHeaderLength, uint32_t(CGameNetwork::kRelayAdmissionBytes));
+    PutLE32(out + CGameNetwork::kHeaderParentTime, Clock(m_nNow));
+    PutLE32(out + CGameNetwork::kHeaderChildTime, childTime);
+    uint8_t* m = out + kHeaderBytes;
+    auto put16 = [m](int at, int v) {
+        m[at] = uint8_t(v);
+        m[at + 1] = uint8_t(v >> 8);
+    };
+    put16(0, CGameNetwork::kRelayAdmissionType);
+    put16(CGameNetwork::kRelayAdmissionWhat, what);
+    put16(CGameNetwork::kRelayAdmissionPlace, place);
+    put16(CGameNetwork::kRelayAdmissionWaiting, waiting);
+    if (token)
+        std::memcpy(m + CGameNetwork::kRelayAdmissionToken, token, CGameNetwork::kRelayTokenBytes);
+    // A full queue loses this one; the next datagram of the endpoint brings another.
+    ::sendto(m_fd, out, sizeof out, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+}
+
+bool CRelayFront::SeatNext(int seat, uint32_t now)
+{
+    RelayEndpoint next;
+    if (!m_Door.TakeNext(now, next))
+        return false;
+    Client& c = m_Client[seat];
+    c = Client{};
+    c.joined = true;
+    c.endpoint.sin_family = AF_INET;
+    c.endpoint.sin_addr.s_addr = next.address;
+    c.endpoint.sin_port = next.port;
+    c.claimed = now;
+    c.lastHeard = now;
+    c.lastUsable = now;
+    m_Door.Seat(seat, next);
+    return true;
+}
+
+void CRelayFront::Report(uint32_t now)
+{
+    if (m_bReported && now - m_nLastReport < kReportMs)
+        return;
+    const int fast = m_nTooFast + m_Door.TakeDroppedFast(), unanswered = m_Door.TakeUnchallenged();
+    if (fast == 0 && unanswered == 0)
+        return;
+    m_bReported = true;
+    m_nLastReport = now;
+    m_nTooFast = 0;
+    m_nDropped += fast + unanswered;
+    if (fast > 0)
+        m_Events.Say(EVENT_FAST, now, "%d datagrams came faster than a game sends: dropped", fast);
+    if (unanswered > 0)
+        m_Events.Say(EVENT_FAST, now, "%d datagrams from new addresses found no challenge left this second: dropped",
+                     unanswered);
+}
+
+std::string CRelayFront::Describe(int aid) const
+{
+    return IsJoined(aid) ? Described(m_Client[aid - 1].endpoint) : std::string("-");
 }
 
 int CRelayFront::CheckSquatted(uint32_t now) const
@@ -150,10 +242,13 @@ int CRelayFront::CheckSquatted(uint32_t now) const
     return squatted;
 }
 
-void CRelayFront::Free(int aid)
+void CRelayFront::Free(int aid, uint32_t now)
 {
-    if (aid >= 1 && aid <= 2)
-        m_Client[aid - 1] = Client{};
+    if (!IsJoined(aid))
+        return;
+    m_Door.Bar(EndpointOf(m_Client[aid - 1].endpoint), now);
+    m_Door.Unseat(aid - 1);
+    m_Client[aid - 1] = Client{};
 }
 
 void CRelayFront::Drop(int aid)
@@ -200,6 +295,10 @@ bool CRelayFront::SendTo(int aid, const void* message, int length, bool withInde
     PutLE32(out + CGameNetwork::kHeaderParentTime, Clock(m_nNow));
     PutLE32(out + CGameNetwork::kHeaderChildTime, c.childTime);
     PutLE32(out + CGameNetwork::kRelayHeaderFlags, 0);
+    if (!c.sentAny) {
+        c.sentAny = true;
+        c.firstSent = Clock(m_nNow);
+    }
     std::memcpy(out + kHeaderBytes, message, std::size_t(length));
     int total = kHeaderBytes + length;
     if (withIndex) {
@@ -216,6 +315,8 @@ bool CRelayFront::SendTo(int aid, const void* message, int length, bool withInde
 
 void CRelayFront::Forget()
 {
-    m_Client[0] = Client{};
-    m_Client[1] = Client{};
+    for (int seat = 0; seat < 2; ++seat) {
+        m_Door.Unseat(seat);
+        m_Client[seat] = Client{};
+    }
 }

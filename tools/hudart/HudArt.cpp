@@ -182,8 +182,8 @@ bool Sheet::Write(const std::string& dir, bool picture) const
     const int frames = m_frames.empty() ? 0 : m_frames.rbegin()->first + 1;
     for (int f = 0; f < frames; ++f) {
         auto it = m_frames.find(f);
-        // A frame bigger than its rectangle's bytes gives its first corner only (the picture is
-        // still drawn whole).
+        // A frame bigger than its rectangle's bytes, or placed further off its anchor, gives a
+        // rectangle cut to them (the picture is still drawn whole).
         std::string rect;
         if (it != m_frames.end()) {
             int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -196,9 +196,9 @@ bool Sheet::Write(const std::string& dir, bool picture) const
                 y1 = any ? std::max(y1, p.dy + m[3]) : p.dy + m[3];
                 any = true;
             }
-            if (x0 < -128 || y0 < -128 || x1 - x0 > 255 || y1 - y0 > 255)
-                rect = " " + std::to_string(std::max(x0, -128)) + " " + std::to_string(std::max(y0, -128)) + " " +
-                       std::to_string(std::min(x1 - x0, 255)) + " " + std::to_string(std::min(y1 - y0, 255));
+            if (x0 < -128 || y0 < -128 || x0 > 127 || y0 > 127 || x1 - x0 > 255 || y1 - y0 > 255)
+                rect = " " + std::to_string(std::clamp(x0, -128, 127)) + " " + std::to_string(std::clamp(y0, -128, 127)) +
+                       " " + std::to_string(std::min(x1 - x0, 255)) + " " + std::to_string(std::min(y1 - y0, 255));
         }
         s << "\nframe" << rect << "  # " << f << "\n";
         if (it != m_frames.end())
@@ -291,7 +291,7 @@ void TopPitch(Canvas& c, double x, double y, double w, double h, int stripes, ui
 Sheet Pause()
 {
     Sheet s("pause", 512, 1024,
-            "The head-up display: 0..2 the paused match's backdrop (bottom band, pause tab, right ribbon); 3/4 the pause screen's item button (plain, chosen); 5 the stadium name's tab; "
+            "The head-up display: 0..2 the paused match's backdrop (bottom band, pause tab, right edge line); 3/4 the pause screen's item button (plain, chosen); 5 the stadium name's tab; "
             "6 the wide panel (result, event card); 7 and 8 rows; 10..12 weather (rain, snow, sun), 13 a clear night; 15 "
             "temperature; 16 wind; 17 the pause button; 18 the line-up pitch; 23 the line-up's blinking mark; 24 "
             "the score board with its clock box; 25/27 the stamina bar and its fill; 28/29 the versus bands; 32 "
@@ -469,8 +469,9 @@ Sheet Pause()
         });
     // The paused match's backdrop, drawn round the frozen picture by the pause screen and its quit
     // question: 0 the band along the bottom (0, 195), 1 the pause tab hanging from the top right
-    // corner (403, 0), 2 the ribbon at the right edge (310, 157). Painted last so the modules above
-    // keep their numbers.
+    // corner (403, 0), 2 the line down the right edge (drawn at (310, 157)). Painted last so the
+    // modules above keep their numbers.
+    constexpr int kTabLineY = 39, kEdgeLineX = 476;
     s.Frame(0, 480, 125, 0, 0, [](Canvas& c) {
         for (int y = 0; y < 125; ++y) {
             // Clear at the top, deepening to the screen's navy at the bottom.
@@ -495,14 +496,18 @@ Sheet Pause()
         c.FillRect(32, 11, 4, 16, kWhite);
         c.FillRect(40, 11, 4, 16, kWhite);
     });
-    s.Frame(2, 170, 38, 0, 0, [](Canvas& c) {
-        c.FillShape(0, 0, 170, 38, [](double px, double py) { return px > 20 + (38 - py) * 0.6 && py > 4 && py < 34; },
-                    kPanel);
-        c.FillShape(0, 0, 170, 38, [](double px, double py) { return px > 20 + (38 - py) * 0.6 && py >= 30 && py < 33; },
-                    kGold);
-        c.FillShape(0, 0, 170, 38, [](double px, double py) { return px > 20 + (38 - py) * 0.6 && py > 4 && py < 6; },
-                    kTeal);
+    // The edge line runs down the right edge from the tab's line to the band's, so the three pieces
+    // frame the picture as one; it keeps clear of the dialogs drawn over the backdrop, whose right
+    // edges stand well inside it.
+    // One short piece of the line, placed four times one under another (the last overlapping the
+    // third) down to the band's line.
+    constexpr int kPiece = 64, kBandLineY = 195 + 98;
+    const int edge = s.Picture(3, kPiece, [](Canvas& c) {
+        c.FillRect(0, 0, 2, kPiece, kTeal);
+        c.FillRect(2, 0, 1, kPiece, Alpha(kInk, 160));
     });
+    for (const int top : {kTabLineY, kTabLineY + kPiece, kTabLineY + 2 * kPiece, kBandLineY - kPiece})
+        s.FrameOf(2, edge, kEdgeLineX - 310, top - 157);
     s.Anim(0, {{17, 8}});
     s.Anim(1, {{23, 8}});
     s.Anim(5, {{60, 4}, {61, 4}});

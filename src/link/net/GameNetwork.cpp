@@ -30,6 +30,8 @@ uint32_t GetLE32(const char* p)
     return v;
 }
 
+unsigned GetLE16(const char* p) { return unsigned(uint8_t(p[0])) | unsigned(uint8_t(p[1])) << 8; }
+
 bool SetNonBlocking(int fd)
 {
     const int flags = ::fcntl(fd, F_GETFL, 0);
@@ -398,19 +400,29 @@ bool CGameNetwork::HasJoiners() const
     return false;
 }
 
+int CGameNetwork::JoinerPlace() const
+{
+    // A free place, else the place of the silent joiner waiting longest: it has had more time to
+    // speak than a game needs. A joiner that has said any of its name keeps its place.
+    int place = -1;
+    for (int i = 0; i < kJoiners; ++i) {
+        const Joiner& j = m_Joiners[i];
+        if (j.fd < 0)
+            return i;
+        if (j.bytes == 0 && (place < 0 || int32_t(m_Joiners[place].since - j.since) > 0))
+            place = i;
+    }
+    return place;
+}
+
 void CGameNetwork::TakeJoiner(int fd, const sockaddr_in& from)
 {
-    // With every place taken the joiner waiting longest gives its place up: it has had more time
-    // to speak than a game needs.
-    Joiner* place = &m_Joiners[0];
-    for (Joiner& j : m_Joiners) {
-        if (j.fd < 0) {
-            place = &j;
-            break;
-        }
-        if (int32_t(place->since - j.since) > 0)
-            place = &j;
+    const int index = JoinerPlace();
+    if (index < 0) {
+        ::close(fd);
+        return;
     }
+    Joiner* place = &m_Joiners[index];
     if (place->fd >= 0)
         GV_LOG_INFO("[Network] a joining device that has not given its name makes way for a new one");
     CloseSocket(place->fd);
@@ -473,7 +485,21 @@ void CGameNetwork::ParentStep()
     // Once the game has started a new connection is closed at once, as is one that comes while a
     // child is in the room. Until then each joins the joiners, and the first to give its name
     // is the child.
+    // What the joiners have said is read before any new connection is taken, and again before one
+    // would make way for it: a burst of connections never pushes out a joiner that has spoken.
+    // With every place held by a joiner that has spoken, new connections wait in the backlog.
+    if (m_iGameStarted)
+        CloseJoiners();
+    HearJoiners();
     while (m_ListenSocket >= 0) {
+        if (m_ChildSocket < 0 && !m_iGameStarted) {
+            const int place = JoinerPlace();
+            if (place < 0 || m_Joiners[place].fd >= 0) {
+                HearJoiners();
+                if (m_ChildSocket < 0 && JoinerPlace() < 0)
+                    break;
+            }
+        }
         sockaddr_in from{};
         socklen_t fromLength = sizeof from;
         const int fd = ::accept(m_ListenSocket, reinterpret_cast<sockaddr*>(&from), &fromLength);
@@ -484,8 +510,6 @@ void CGameNetwork::ParentStep()
         else
             TakeJoiner(fd, from);
     }
-    if (m_iGameStarted)
-        CloseJoiners();
     HearJoiners();
     if (IsChildConnected())
         ReceiveGameData(kChildAID);
@@ -665,6 +689,18 @@ void CGameNetwork::ReceiveRelayData()
             ++m_nRefused;
             continue;
         }
+        const char* message = m_ReceiveBuffer + kRelayHeaderSize;
+        // The relay's word about this device's seat is the link's own: no sequence, no message.
+        if (announced == uint32_t(kRelayAdmissionBytes) && carried == announced &&
+            GetLE16(message) == unsigned(kRelayAdmissionType)) {
+            HearRelayAdmission(message);
+            if (m_RelaySocket < 0)
+                return;
+            continue;
+        }
+        m_iRelayAdmission = RELAY_SEATED;
+        m_iRelayPlace = 0;
+        m_nRelayHeardAt = Now();
         const uint32_t sequence = GetLE32(m_ReceiveBuffer + kHeaderSequence);
         if (m_iPrvReceiveIndex < 0 || sequence > uint32_t(m_iPrvReceiveIndex))
             m_iPrvReceiveIndex = int(sequence);
@@ -678,6 +714,42 @@ void CGameNetwork::ReceiveRelayData()
             m_bKeep = 0;
         }
         OnDataReceived(kParentAID, m_ReceiveBuffer + kRelayHeaderSize, int(got - kRelayHeaderSize));
+    }
+}
+
+void CGameNetwork::HearRelayAdmission(const char* message)
+{
+    auto get16 = [message](int at) { return int(GetLE16(message + at)); };
+    switch (get16(kRelayAdmissionWhat)) {
+    case RELAY_PROVE: {
+        // The token goes back as it came; a challenge alone is no sign that a seat will come, so
+        // it does not count as the relay's answer.
+        char proof[kRelayAdmissionBytes] = {};
+        PutLE32(proof, uint32_t(kRelayAdmissionType) | uint32_t(RELAY_PROVE) << 16);
+        std::memcpy(proof + kRelayAdmissionToken, message + kRelayAdmissionToken, kRelayTokenBytes);
+        if (m_iRelayAdmission == RELAY_UNHEARD)
+            m_iRelayAdmission = RELAY_PROVE;
+        SendData(proof, kRelayAdmissionBytes, -1);
+        return;
+    }
+    case RELAY_IN_LINE:
+        if (m_iRelayAdmission != RELAY_IN_LINE)
+            GV_LOG_INFO("[Network] the relay has no free seat: waiting in its line, place %d of %d",
+                        get16(kRelayAdmissionPlace), get16(kRelayAdmissionWaiting));
+        m_iRelayAdmission = RELAY_IN_LINE;
+        m_iRelayPlace = get16(kRelayAdmissionPlace);
+        m_nRelayHeardAt = Now();
+        return;
+    case RELAY_FULL:
+        if (m_iRelayAdmission != RELAY_FULL)
+            GV_LOG_INFO("[Network] the relay has no place for this device");
+        m_iRelayAdmission = RELAY_FULL;
+        m_iRelayPlace = 0;
+        m_nRelayHeardAt = Now();
+        return;
+    default:
+        ++m_nRefused;
+        return;
     }
 }
 
@@ -753,6 +825,9 @@ int CGameNetwork::StartClientSocket(const char* address, int port)
     }
     m_iPrvReceiveIndex = -1;
     m_iNetworkMode = NETWORK_RELAY;
+    m_iRelayAdmission = RELAY_UNHEARD;
+    m_iRelayPlace = 0;
+    m_nRelayHeardAt = Now();
     return 1;
 }
 

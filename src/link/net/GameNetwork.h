@@ -2,7 +2,8 @@
 // CGameNetwork: the transport of a two-device match. The parent opens a room on the local
 // network, searchers find it by UDP broadcast, one child joins over a short TCP handshake, and
 // then every game message travels as a UDP datagram with a small header. It also carries game
-// messages to and from a relay endpoint (link type 3). Everything is polled once per frame from
+// messages to and from a relay endpoint (link type 3), and answers on its own what the relay says
+// before it gives the device a seat (its challenge of the device's address, its line). Everything is polled once per frame from
 // the main thread with zero time-outs: no call blocks, and the handshake runs over several
 // frames with a time-out of its own.
 //
@@ -67,6 +68,26 @@ public:
     static constexpr uint32_t kRelayFlagKey = 1;
     static constexpr uint32_t kRelayFlagKeep = 2;
     static constexpr uint32_t kRelayFlagEchoSlot = 4;
+    // The relay's word to a device it has not seated, and the device's answer: a message of the
+    // link's own (a type no state uses) of kRelayAdmissionBytes, little-endian: the type, what it
+    // says (RelayAdmission), the place in the relay's line and how many wait there, and the
+    // relay's token. A device answers a challenge (RELAY_PROVE) with the same message holding the
+    // token it was given, which proves that it receives at its address; its place in the line
+    // and a full line are told to it until a seat is free. None reaches the game's states.
+    static constexpr int kRelayAdmissionType = 7;
+    static constexpr int kRelayAdmissionBytes = 16;
+    static constexpr int kRelayAdmissionWhat = 2;
+    static constexpr int kRelayAdmissionPlace = 4;
+    static constexpr int kRelayAdmissionWaiting = 6;
+    static constexpr int kRelayAdmissionToken = 8;
+    static constexpr int kRelayTokenBytes = 8;
+    enum RelayAdmission {
+        RELAY_UNHEARD = 0, // nothing from the relay yet
+        RELAY_PROVE = 1,   // a challenge came (and was answered)
+        RELAY_IN_LINE = 2, // waiting for a free seat
+        RELAY_FULL = 3,    // the relay has no place for this device
+        RELAY_SEATED = 4,  // the relay's game messages arrive
+    };
     static constexpr int kDefaultDisconnectTick = 180;
     // Milliseconds of one frame at the multiplayer rate (25 frames a second): the idle
     // thresholds, given in frames, become durations with it.
@@ -74,7 +95,8 @@ public:
     // The TCP handshake (connect, name, AID) must finish within this.
     static constexpr int kHandshakeMs = 5000;
     // A room gives a joining device this long to give its name, and keeps this many joiners at a
-    // time: a silent connection holds nothing, and the first joiner that names itself is taken.
+    // time: a silent connection holds nothing (a new one takes its place), one that has said any of
+    // its name keeps its place, and the first joiner that names itself is taken.
     static constexpr int kNameMs = 2000;
     static constexpr int kJoiners = 4;
     static constexpr uint32_t kFail = 0x80004005u;
@@ -141,6 +163,12 @@ public:
     bool IsHandshaking() const { return m_eHandshake != HS_NONE || HasJoiners(); }
     bool IsChildConnected() const { return m_ChildSocket >= 0 && m_eHandshake == HS_NONE; }
     int GetRelaySocket() const { return m_RelaySocket; }
+    // Where this device stands with its relay (RelayAdmission), its place in the relay's line
+    // (from 1) while it waits there, and when the relay last said anything but a challenge: its
+    // place, that it is full, or a game message (the clock of Now; the start of the link before).
+    int GetRelayAdmission() const { return m_iRelayAdmission; }
+    int GetRelayPlace() const { return m_iRelayPlace; }
+    uint32_t GetRelayHeardAt() const { return m_nRelayHeardAt; }
     const sockaddr_in& GetRelayAddress() const { return m_RelayAddress; }
     bool GetKeepFlag() const { return m_bKeep != 0; }
     // Datagrams refused (foreign sender, malformed header, larger than the buffer); for
@@ -195,6 +223,8 @@ protected:
     uint32_t DisconnectMs() const { return uint32_t(m_iDisconnectTick > 0 ? m_iDisconnectTick : 1) * kFrameMs; }
     // Takes a room announcement into the host table (discovery; a test device fills it by hand).
     void AddHost(const _Network_Discover_ParentInfo& info);
+    // The room's child said it left: its connection closes, and the room takes a new joiner.
+    void EndChildConnection() { CloseChild(); }
 
 private:
     enum Handshake { HS_NONE, HS_CHILD_CONNECT, HS_CHILD_AID };
@@ -213,12 +243,18 @@ private:
     void ChildStep();
     void ReceiveGameData(int senderAid);
     void ReceiveRelayData();
+    // A relay's admission message (kRelayAdmissionBytes): what it says is kept, a challenge
+    // answered.
+    void HearRelayAdmission(const char* message);
     // The next datagram waiting on the socket, into the receive buffer; its length, -1 when none
     // waits. A datagram larger than the buffer is refused and the next one read.
     ssize_t ReceiveDatagram(int fd, sockaddr_in& from);
     void CloseChild();
     void CloseJoiners();
     bool HasJoiners() const;
+    // The joiner place a new connection would take: a free one, else the silent joiner's that
+    // waited longest; -1 when every joiner has spoken.
+    int JoinerPlace() const;
     void TakeJoiner(int fd, const sockaddr_in& from);
     void HearJoiners();
     void AcceptChild(const Joiner& joiner);
@@ -254,6 +290,9 @@ private:
     sockaddr_in m_RelayAddress{};
     int m_RelaySocket;
     int32_t m_RelayEcho[2] = {};
+    int m_iRelayAdmission = RELAY_UNHEARD;
+    int m_iRelayPlace = 0;
+    uint32_t m_nRelayHeardAt = 0;
     uint8_t m_bKeep;
 
     Handshake m_eHandshake;

@@ -42,6 +42,9 @@ void CMultiPlayerManager3::Release()
 {
     if (m_bReleased)
         return;
+    // Whatever ends a live session (a way out of a screen, the window closed), the other player
+    // hears that this one left.
+    AnnounceLeaving();
     m_bReleased = true;
     if (IGameApp* app = GameApp())
         app->SetFpsModify(kDefaultFpsModify);
@@ -152,6 +155,7 @@ int CMultiPlayerManager3::StartClient(const char* address, int port)
     m_nIsParent = 0;
     m_nOwnAID = kChildAID;
     StartChild_OL(GetRelaySocket(), GetRelayAddress());
+    m_nLastHeardMs = Now();
     EnterMPState(MPM3_STATE_SELECTTEAM);
     return 1;
 }
@@ -281,6 +285,7 @@ void CMultiPlayerManager3::OnDataReceived(int aid, void* data, int length)
         HandleReceivedData(aid, copy, length);
         return;
     }
+    m_nLastHeardMs = Now();
     QueueMessage(data, length);
 }
 
@@ -383,17 +388,7 @@ void CMultiPlayerManager3::HandleReceivedData(int sender, const uint8_t* data, i
             }
             return;
         case MPM3_MSG_EXIT_INFO:
-            if (length >= 6) {
-                // The player who left is no longer counted when the owner hears of it (it
-                // decides from those still there whether the match can go on).
-                for (int slot = 0; slot < 2; ++slot) {
-                    const unsigned valid = MPGet16(data + 2 + 2 * slot) ? 1 : 0;
-                    const bool left = m_PlayerInfo[slot].valid && !valid;
-                    m_PlayerInfo[slot].valid = uint8_t(valid);
-                    if (left)
-                        OnMsg_ChildDisconnect(uint16_t(slot));
-                }
-            }
+            OnChildExitInfo(data, length);
             return;
         case MPM3_MSG_RESTART:
             OnMsg_RestartMatch();
@@ -411,6 +406,9 @@ void CMultiPlayerManager3::HandleReceivedData(int sender, const uint8_t* data, i
         switch (type) {
         case MPM3_MSG_PAUSE_REQUEST:
             OnParentPauseMessage(sender, data, length);
+            return;
+        case MPM3_MSG_EXIT_INFO:
+            OnParentExitInfo(sender, data, length);
             return;
         case MPM3_MSG_PAUSE:
             if (IsCurrentMPState(MPM3_STATE_LOADING)) {
@@ -438,6 +436,8 @@ void CMultiPlayerManager3::UpdateMPManager()
         return;
     Update();
     HandleQueued();
+    if (MatchServerSilent())
+        return;
     if (m_nState > MPM3_STATE_IDLE) {
         if (!m_nIsParent) {
             const bool entered = m_nEnterCounter != 0;
@@ -449,11 +449,11 @@ void CMultiPlayerManager3::UpdateMPManager()
                 --m_nEnterCounter;
                 break; // one send per frame, six frames in all
             }
-            if (m_nExitInfoPending) {
-                if (m_pAIManager && m_pAIManager->GetInputManager())
+            if (m_nExitInfoPending > 0) {
+                if (m_nExitInfoPending == kExitRepeats && m_pAIManager && m_pAIManager->GetInputManager())
                     m_pAIManager->GetInputManager()->ReAllocInputManagerByUserValidState();
                 SendClientExitInfo();
-                m_nExitInfoPending = 0;
+                --m_nExitInfoPending;
             }
             ParentPauseStep();
         }
@@ -462,6 +462,19 @@ void CMultiPlayerManager3::UpdateMPManager()
         m_pCurState->UpdateMPMState();
     if (m_nState < MPM3_STATE_SELECTTEAM)
         UpdateDiscover();
+}
+
+bool CMultiPlayerManager3::MatchServerSilent()
+{
+    // A match server gives no sign when it goes: its silence is the sign. The team screen times its
+    // own waits on it; from the match settings on the session ends as a lost link does.
+    if (m_iNetworkMode != NETWORK_RELAY || m_nIsParent || m_nState <= MPM3_STATE_SELECTTEAM || !m_nLastHeardMs ||
+        Now() - m_nLastHeardMs <= DisconnectMs())
+        return false;
+    GV_LOG_INFO("[MP] the match server has sent nothing for %u ms: the link is lost", unsigned(Now() - m_nLastHeardMs));
+    m_nLastHeardMs = 0;
+    OnDisconnected(kParentAID);
+    return true;
 }
 
 int CMultiPlayerManager3::SetMPData(const void* data, unsigned short length)
@@ -478,8 +491,66 @@ void CMultiPlayerManager3::SendRestartMatchInfo()
 
 int CMultiPlayerManager3::SendClientExitInfo()
 {
-    const uint16_t message[3] = {MPM3_MSG_EXIT_INFO, m_PlayerInfo[0].valid, m_PlayerInfo[1].valid};
+    uint8_t message[kExitInfoReasonBytes];
+    MPPut16(message, MPM3_MSG_EXIT_INFO);
+    MPPut16(message + 2, m_PlayerInfo[0].valid);
+    MPPut16(message + 4, m_PlayerInfo[1].valid);
+    MPPut16(message + 6, unsigned(m_nExitReason));
     return SetMPData(message, sizeof message);
+}
+
+void CMultiPlayerManager3::AnnounceLeaving()
+{
+    // Only a session under way has someone to tell; the relay's own host tells its players
+    // itself (the exit info of a player who went).
+    if (m_bLeaving || m_bReleased || m_nState <= MPM3_STATE_IDLE || IsRelayHost())
+        return;
+    m_bLeaving = true;
+    const int slot = SlotOfAID(m_nOwnAID);
+    if (slot >= 0 && slot < 2)
+        m_PlayerInfo[slot].valid = 0;
+    m_nExitReason = MPM3_EXIT_LEFT;
+    GV_LOG_INFO("[MP] this player leaves the match: the other side is told");
+    for (int i = 0; i < kExitRepeats; ++i)
+        SendClientExitInfo();
+}
+
+void CMultiPlayerManager3::OnChildExitInfo(const uint8_t* data, int length)
+{
+    if (length < kExitInfoBytes)
+        return;
+    const bool left = length >= kExitInfoReasonBytes && MPGet16(data + 6) == MPM3_EXIT_LEFT;
+    // On the local network slot 0 is the parent itself: its going ends the link.
+    const bool parentSlot = m_iNetworkMode != NETWORK_RELAY;
+    for (int slot = 0; slot < 2; ++slot) {
+        const unsigned valid = MPGet16(data + 2 + 2 * slot) ? 1 : 0;
+        const bool gone = m_PlayerInfo[slot].valid && !valid;
+        // The player who left is no longer counted when the owner hears of it (it decides from
+        // those still there whether the match can go on).
+        m_PlayerInfo[slot].valid = uint8_t(valid);
+        if (!gone)
+            continue;
+        if (left)
+            m_bPeerLeft = true;
+        GV_LOG_INFO("[MP] the other player %s", left ? "left the match" : "was lost");
+        if (parentSlot && slot == 0) {
+            OnMsg_ParentDisconnect();
+            Stop();
+            return;
+        }
+        OnMsg_ChildDisconnect(uint16_t(slot));
+    }
+}
+
+void CMultiPlayerManager3::OnParentExitInfo(int sender, const uint8_t* data, int length)
+{
+    // A device speaks for its own slot alone: it may say that it leaves, nothing else.
+    const int slot = SlotOfAID(sender);
+    if (length < kExitInfoBytes || slot < 0 || slot > 1 || !m_PlayerInfo[slot].valid ||
+        MPGet16(data + 2 + 2 * slot) != 0)
+        return;
+    GV_LOG_INFO("[MP] player %d left the match", sender);
+    ChildGone(sender, MPM3_EXIT_LEFT);
 }
 
 int CMultiPlayerManager3::SendPlayerSwitchInfo()
@@ -520,13 +591,27 @@ void CMultiPlayerManager3::OnDisconnected(int aid)
         Stop();
         return;
     }
+    ChildGone(aid, MPM3_EXIT_LOST);
+}
+
+void CMultiPlayerManager3::ChildGone(int aid, int reason)
+{
     ResetQueue();
     const int slot = SlotOfAID(aid);
     if (slot >= 0 && slot < 2)
         m_PlayerInfo[slot].valid = 0;
+    m_nExitReason = reason;
+    if (reason == MPM3_EXIT_LEFT) {
+        m_bPeerLeft = true;
+        // The room's child is gone for good: its connection closes now, not after the silence.
+        if (!IsRelayHost())
+            EndChildConnection();
+        if (slot >= 0)
+            OnMsg_PlayerLeft(uint16_t(slot));
+    }
     if (slot >= 0)
         OnMsg_ChildDisconnect(uint16_t(slot));
-    m_nExitInfoPending = 1;
+    m_nExitInfoPending = kExitRepeats;
 }
 
 // ---- players ----------------------------------------------------------------------------------------

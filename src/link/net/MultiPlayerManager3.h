@@ -4,9 +4,9 @@
 // players' records, runs the match-synchronisation state machine (one CMPM3State object at a
 // time), queues the messages that arrive in sequence order in a fixed pool and hands each to its
 // own handlers or to the state. The parent (AID 0) decides every state change and tells the
-// child, which follows. It tells its owner about rematch requests and lost peers through the
-// OnMsg_ notices, which the application's own subclass overrides. The match reaches it through
-// IMatchLink.
+// child, which follows. It tells its owner about rematch requests and lost or departed peers
+// through the OnMsg_ notices, which the application's own subclass overrides; a session that ends
+// here tells the peer that its player left. The match reaches it through IMatchLink.
 //
 // Every message that has arrived is handled in the frame it arrives in, in sequence order, so no
 // backlog builds; a message too large for a pool buffer is refused and counted.
@@ -31,6 +31,17 @@ enum MPM3_MESSAGE {
     MPM3_MSG_RESTART = 4,
     MPM3_MSG_PAUSE = 5,
     MPM3_MSG_PAUSE_REQUEST = 6,
+    // 7 is the relay link's own admission message (CGameNetwork::kRelayAdmissionType), which
+    // never reaches the manager.
+};
+
+// Why a player's slot went, as the exit info says after the two valid flags: the player was lost
+// (his device fell silent; the exit info's original six bytes say no more) or left (he ended the
+// match himself and his device said so). A device that leaves sends the exit info itself, with its
+// own slot no longer valid.
+enum MPM3_EXIT_REASON {
+    MPM3_EXIT_LOST = 0,
+    MPM3_EXIT_LEFT = 1,
 };
 
 // The codes of the pause messages (MPM3_MSG_PAUSE from the parent, MPM3_MSG_PAUSE_REQUEST from a
@@ -179,6 +190,12 @@ public:
     static constexpr int kOtherPauseSeconds = 60;
     // The frame-rate factor outside a multiplayer session.
     static constexpr int kDefaultFpsModify = 20;
+    // The exit info: the valid flags alone, or with the reason after them.
+    static constexpr int kExitInfoBytes = 6;
+    static constexpr int kExitInfoReasonBytes = 8;
+    // A departure goes out this many times (datagrams may be lost): the leaving device's own in
+    // one go as it closes, the parent's over as many frames.
+    static constexpr int kExitRepeats = 3;
 
     CMultiPlayerManager3();
     ~CMultiPlayerManager3() override;
@@ -190,6 +207,9 @@ public:
     virtual void OnMsg_ChildDisconnect(unsigned short) {}
     virtual void OnMsg_ChildConnect(unsigned short) {}
     virtual void OnMsg_ParentDisconnect() {}
+    // A player said he left (his slot), before the notice of his slot's loss: a relay host frees
+    // his seat.
+    virtual void OnMsg_PlayerLeft(unsigned short) {}
     // A state has been entered (whoever decided it).
     virtual void OnMsg_StateEntered(int) {}
     // The frame record of a snapshot about to be sent (see MPFrameRecord): keyed by the link's
@@ -250,7 +270,14 @@ public:
     // Sends one message to the peer; 1.
     int SetMPData(const void* data, unsigned short length);
     void SendRestartMatchInfo();
+    // The exit info: both slots' valid flags and why a slot went.
     int SendClientExitInfo();
+    // This device's player ends the session: the peer (or the relay) is told that he left, so
+    // that the other player hears why at once and a relay frees the seats. Once per session;
+    // Release says it too, so every way out of a live session does.
+    void AnnounceLeaving();
+    // Whether the other player left on purpose (said so), rather than being lost.
+    bool HasPeerLeft() const { return m_bPeerLeft; }
     int SendPlayerSwitchInfo() override;
 
     // The state change: a repeated state changes nothing; the state object is made anew.
@@ -356,6 +383,16 @@ private:
     void ParentPauseStep();
     void ChildPauseStep(bool entered);
     void OnParentPauseMessage(int sender, const uint8_t* data, int length);
+    // The exit info from the other device or the relay (a child), or from a device that says it
+    // leaves (a parent: its own slot only).
+    void OnChildExitInfo(const uint8_t* data, int length);
+    void OnParentExitInfo(int sender, const uint8_t* data, int length);
+    // A child device is gone (lost or left): its slot, its queued messages, the notices, and the
+    // exit info for the others.
+    void ChildGone(int aid, int reason);
+    // A relay's device: the match server has been silent beyond the idle span (the link is then
+    // lost); true when it was.
+    bool MatchServerSilent();
     void OnChildPauseMessage(const uint8_t* data, int length);
     void SetAIPaused(bool paused, int pauser);
     bool IsAIPaused() const;
@@ -367,7 +404,13 @@ private:
     int m_nPauseRequester{};
     int m_nPauseOwner{-1};
     int m_nPauseRequest{};
+    // Frames in which the exit info still goes out, and the reason it gives.
     int m_nExitInfoPending{};
+    int m_nExitReason{MPM3_EXIT_LOST};
+    bool m_bLeaving{};
+    bool m_bPeerLeft{};
+    // When a datagram last came (a device's clock; 0 before the first).
+    uint32_t m_nLastHeardMs{};
     int m_nEnterCounter{};
     int m_nPrevState{};
     unsigned char m_PrevEnter[kEnterMessageBytes]{};

@@ -1,6 +1,8 @@
 #include "link/service/OnlineConfig.h"
 
 #include "link/service/XPApi.h"
+#include "platform/AppPath.h"
+#include "platform/FileOpen.h"
 #include "platform/Log.h"
 
 #include <cstdlib>
@@ -46,10 +48,23 @@ bool SplitHostPort(const std::string& address, std::string& host, int& port)
     return true;
 }
 
+bool IsOnlineConfigReadable()
+{
+    // Looked at before it is opened: the open would tell a refusal at every retry.
+    const std::string path = std::string(GetApplicationPath()) + "oconf.bar";
+    const std::string why = WhyNotReadable(path.c_str());
+    if (why.empty())
+        return true;
+    if (why != "it is missing")
+        GV_LOG_WARN_ONCE("[oconf.bar] %s cannot be used: %s; the online service has no configuration", path.c_str(),
+                         why.c_str());
+    return false;
+}
+
 bool GetOnlineConfigValue(const char* key, std::string& value)
 {
     value.clear();
-    if (!key)
+    if (!key || !IsOnlineConfigReadable())
         return false;
     CXPFileTable files;
     const int h = XP_API_FILE_OPEN(files, "oconf.bar", "r");
@@ -58,7 +73,9 @@ bool GetOnlineConfigValue(const char* key, std::string& value)
     const int length = XP_API_FILE_GET_LENGTH(files, h);
     if (length <= 0 || length > kMaxFile) {
         if (length > kMaxFile)
-            GV_LOG_WARN("[oconf.bar] the online configuration is larger than %d bytes", kMaxFile);
+            GV_LOG_WARN_ONCE("[oconf.bar] %soconf.bar holds %d bytes, more than an online configuration ever takes "
+                             "(%d): it is not read",
+                             GetApplicationPath(), length, kMaxFile);
         XP_API_FILE_CLOSE(files, h);
         return false;
     }

@@ -5,6 +5,11 @@
 // the news feeds, the lobby and chat servers.
 #include <string>
 
+// Whether oconf.bar is there to be read. The service looks its configuration up again at every
+// retry of its requests, so anything else in the file's place (a FIFO, a folder, a file it may not
+// read) is refused and told in the log once a run, with the whole path; a missing file is no fault.
+bool IsOnlineConfigReadable();
+
 // The value of a key; false when the file or the key is missing. Keys are compared exactly;
 // leading blanks of key and value are dropped. A line whose key holds more than 31 characters
 // or whose value holds more than 255 is skipped.

@@ -60,7 +60,17 @@ void COnlineSession::CloseService()
     m_pOnlineUtility = nullptr;
     delete m_cv_message;
     m_cv_message = nullptr;
-    delete m_cv_login;
+    if (m_cv_login && m_cv_login->IsBusy() && m_cv_login->GetFunction() == FN_LOGOUT) {
+        // Deleting the client would cancel the logout before it reached the service, whose session
+        // would stay open. Nobody waits for its answer any more: the status words belong to
+        // whatever the player does next.
+        GV_LOG_INFO("[online] the logout runs on after the service closed");
+        m_cv_login->ForgetSender();
+        m_cv_login->RegisterObserver(nullptr);
+        m_closingLogouts.emplace_back(m_cv_login);
+    } else {
+        delete m_cv_login;
+    }
     m_cv_login = nullptr;
     delete m_cv_user;
     m_cv_user = nullptr;
@@ -88,6 +98,16 @@ void COnlineSession::Update()
     m_pLoginChain->Update();
     if (m_pYoutubeManager)
         m_pYoutubeManager->Update();
+    // Each closing logout ends with its answer, its failure or its client's time limit.
+    for (auto it = m_closingLogouts.begin(); it != m_closingLogouts.end();) {
+        (*it)->Update();
+        if ((*it)->IsBusy()) {
+            ++it;
+            continue;
+        }
+        GV_LOG_INFO("[online] the logout after the service closed has ended");
+        it = m_closingLogouts.erase(it);
+    }
 }
 
 void COnlineSession::SetYoutubeManager(CYoutubeManager* manager)

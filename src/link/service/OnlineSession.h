@@ -13,6 +13,9 @@
 // - the replay uploader and the news feed;
 // - the keep-alive watch: three failed keep-alives in a row, or a lost chat link, end the session
 //   (the screens' host shows the disconnection screen and the owner is told);
+// - a logout still on its way when the service closes: its login client stays, pumped alone,
+//   until the service has answered, the request has failed or its time limit has passed, so the
+//   server's session ends even when the player did not wait for it;
 // - the frame count of the online screens' animations, the remember-me choice, the protected
 //   store the remembered password is sealed in (the user's own unless set otherwise) and the
 //   registration country.
@@ -24,7 +27,9 @@
 #include "link/service/VXPlayerSocket.h"
 #include "link/service/VXPlayerObserver.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 class COnlineLoginChain;
 class IMultiPlayerApp;
@@ -68,9 +73,12 @@ public:
     // Makes the service clients, the chat and the online utility (nothing when open).
     void OpenService();
     // Logs the chat out and deletes the clients and the utility; the lobby controller lets go of
-    // its lobby client and starts a new profile manager. The status words stay.
+    // its lobby client and starts a new profile manager. The status words stay. A logout still
+    // running goes on to its end, heard by nobody.
     void CloseService();
     bool IsServiceOpen() const { return m_cv_login != nullptr; }
+    // Logouts that outlived the service they were sent from and are still running.
+    int GetClosingLogoutCount() const { return int(m_closingLogouts.size()); }
 
     // One frame: every client, the chat, the online utility, the profile manager and the lobby.
     void Update();
@@ -160,4 +168,5 @@ private:
     IOnlineSessionOwner* m_pOwner = nullptr;
     ProtectedStore m_store;
     std::string m_strUnusablePack;
+    std::vector<std::unique_ptr<CVXPlayerLogin>> m_closingLogouts;
 };

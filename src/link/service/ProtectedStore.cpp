@@ -29,11 +29,24 @@ constexpr char kSecretName[] = "device.key";
 // A sealed password is short; anything larger is not ours.
 constexpr long kMaxEntry = 4096;
 
-// name relative to the folder dir, never through a link.
-bool ReadWhole(int dir, const std::string& name, std::vector<unsigned char>& out, long limit)
+// name relative to the folder dir, never through a link; shown is its whole path, for the log.
+// A file over the limit is not ours to read: it is left unread, and the log says so.
+bool ReadWhole(int dir, const std::string& name, const std::string& shown, std::vector<unsigned char>& out, long limit)
 {
+    out.clear();
+    const int fd = OpenRegularFileAt(dir, name.c_str(), O_RDONLY | O_NOFOLLOW, 0, shown.c_str());
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > limit) {
+        GV_LOG_WARN("[ProtectedStore] %s holds %lld bytes, more than a sealed password ever takes (%ld): it is "
+                    "ignored, and the password is asked for again",
+                    shown.c_str(), static_cast<long long>(st.st_size), limit);
+        ::close(fd);
+        return false;
+    }
     std::vector<char> bytes;
-    const bool ok = ReadOpenedFile(OpenRegularFileAt(dir, name.c_str(), O_RDONLY | O_NOFOLLOW, 0, nullptr), bytes, limit);
+    const bool ok = ReadOpenedFile(fd, bytes, limit);
     out.assign(bytes.begin(), bytes.end());
     OPENSSL_cleanse(bytes.data(), bytes.size());
     return ok;
@@ -274,7 +287,7 @@ bool ProtectedStore::Get(const std::string& account, std::string& secret) const
         return false;
     std::vector<unsigned char> in;
     unsigned char key[32];
-    const bool found = ReadWhole(dir, EntryName(account), in, kMaxEntry) &&
+    const bool found = ReadWhole(dir, EntryName(account), EntryPath(account), in, kMaxEntry) &&
                        in.size() >= sizeof kMagic + kNonceSize + kTagSize &&
                        std::memcmp(in.data(), kMagic, sizeof kMagic) == 0 && DeriveKey(dir, key, false);
     ::close(dir);

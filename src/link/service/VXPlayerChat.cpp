@@ -4,7 +4,6 @@
 #include "link/service/VXPlayerChatSession.h"
 #include "link/service/OnlineConfig.h"
 #include "link/service/VXPlayerObserver.h"
-#include "link/service/XPApi.h"
 #include "platform/Log.h"
 
 #include <gloox/client.h>
@@ -75,11 +74,8 @@ CVXPlayerChat::CVXPlayerChat()
 
 int CVXPlayerChat::LoadConfig()
 {
-    CXPFileTable files;
-    const int file = XP_API_FILE_OPEN(files, "oconf.bar", "r");
-    if (!file)
+    if (!IsOnlineConfigReadable())
         return 0;
-    XP_API_FILE_CLOSE(files, file);
     std::string value;
     if (GetOnlineConfigValue("ChatServer", value)) {
         // "host" or "host:port"; ChatPort, when given, names the port.

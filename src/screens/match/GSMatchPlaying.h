@@ -160,6 +160,8 @@ public:
     int GetMultiplayerPauseCountdown() const { return m_nMPPauseCountdown; }
     // Whether the last frame drew the 3D scene.
     bool WasSceneDrawn() const { return m_bSceneDrawn; }
+    // The caption banners of the language shown (the paused notice among them).
+    const ASprite* GetCaptionSprite() const { return m_pCaptionSprite; }
     CPlayGround& GetPlayGround() { return m_PlayGround; }
 
     // Training drills (GSMatchPlayingTraining.cpp).

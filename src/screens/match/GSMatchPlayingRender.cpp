@@ -35,6 +35,12 @@ const int kFullScreenMenus[] = {MENU_FORMATION, MENU_EXIT,          MENU_STRATEG
                                 MENU_CONTROL,   MENU_SELECT_REPLAY, MENU_CONFIRM,  MENU_REMATCH};
 // The sky behind the stadium.
 constexpr int32_t kSkyRed = 27525, kSkyGreen = 40632, kSkyBlue = 56360;
+// The waiting clock of the multiplayer pauses (the replay sheet's animation 3, 26 px square): the
+// one of a pause this player asked for in the top left corner, the other device's under the
+// paused notice (drawn centred at (240, 140), 50 px high).
+constexpr int kClockSize = 26;
+constexpr int kRequestClockX = -1, kRequestClockY = -1;
+constexpr int kOtherClockX = 240 - 24, kOtherClockY = 140 + 25 + 8;
 
 void Section(IGameApp* game, const char* name, bool begin)
 {
@@ -208,17 +214,23 @@ void CGSMatchPlaying::RenderPauseButton()
     CGraphics* g = m_pGame->GetGraphics();
     const int state = ai->GetTeamManager()->m_ShareStatus.matchState;
     if (m_bMPPauseRequest) {
+        // The clock of the asked pause stands where the pause button stood, the seconds beside it
+        // (short of the score board). Once the countdown is spent the pause takes effect: a clock
+        // left then would stay in the paused picture.
+        if (m_eState != STATE_RUNNING || m_nMPPauseCountdown <= 0)
+            return;
         if (m_pReplaySprite) {
             if (ai->IsPaused())
-                m_pReplaySprite->PaintFrame(g, m_pReplaySprite->GetAnimFrame(3, 0), -1, -1);
+                m_pReplaySprite->PaintFrame(g, m_pReplaySprite->GetAnimFrame(3, 0), kRequestClockX, kRequestClockY);
             else
-                m_pReplaySprite->PaintAndUpdateCurrentAnimation(g, 10, -1, -1, 0, 0, 0);
+                m_pReplaySprite->PaintAndUpdateCurrentAnimation(g, 10, kRequestClockX, kRequestClockY, 0, 0, 0);
         }
         if (CFont* font = m_pGame->GetFont(2)) {
             char seconds[12];
             const int fps = m_pGame->GetFpsModify() > 0 ? m_pGame->GetFpsModify() : 20;
             std::snprintf(seconds, sizeof seconds, "%d", m_nMPPauseCountdown / fps);
-            font->DrawString(g, seconds, 21, 15, CGraphics::HCENTER | CGraphics::VCENTER);
+            font->DrawString(g, seconds, kRequestClockX + kClockSize + 3, kRequestClockY + kClockSize / 2,
+                             CGraphics::LEFT | CGraphics::VCENTER);
         }
         return;
     }
@@ -298,14 +310,16 @@ void CGSMatchPlaying::RenderMultiplayerPause()
     if (on && m_eState == STATE_RUNNING && m_pCaptionSprite)
         m_pCaptionSprite->PaintFrame(g, 14, 240, 140);
     if (const int tick = mp->GetOtherPauseTick(); tick > 0) {
+        // Under the notice, in the middle of the darkened pitch: the radar keeps the bottom.
         if (m_pReplaySprite)
-            m_pReplaySprite->PaintAndUpdateCurrentAnimation(g, 10, 217, 255, 0, 0, 0);
+            m_pReplaySprite->PaintAndUpdateCurrentAnimation(g, 10, kOtherClockX, kOtherClockY, 0, 0, 0);
         if (CFont* font = m_pGame->GetFont(2)) {
             char seconds[12];
             const int fps =
                 m_pGame->GetFpsModify() > 0 ? m_pGame->GetFpsModify() : CMultiPlayerManager3::kDefaultFpsModify;
             std::snprintf(seconds, sizeof seconds, "%d", tick / fps);
-            font->DrawString(g, seconds, 239, 271, CGraphics::HCENTER | CGraphics::VCENTER);
+            font->DrawString(g, seconds, kOtherClockX + kClockSize + 4, kOtherClockY + kClockSize / 2,
+                             CGraphics::LEFT | CGraphics::VCENTER);
         }
         mp->SetOtherPauseTick(tick - 1);
     }

@@ -12,6 +12,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
+#include "screens/menu/PlayerPreviewPanel.h"
 #include "engine/MenuStyle.h"
 
 #include <cstdio>
@@ -408,9 +409,11 @@ void CBALPlayerGrowthMenu::DrawProfilePage(CGraphics* g)
         g->SetARGBColor(0x6616305A);
         g->FillRect(e->x + 20, e->y + 20, e->w - 40, e->h - 40);
         g->SetARGBColor(0xFFFFFFFF);
-        // The chart's middle lies 42 px right of the point it is painted at.
-        m_Octagon.Paint(g, nullptr, e->x + e->w / 2 - 42, e->y + e->h / 2, 0xFFF2C230, Font(FONT_SMALL),
-                        m_pGame ? m_pGame->GetLanguageIndex() : 0);
+        // The chart's middle lies 40 px right of the point it is painted at; its axes are the
+        // player chart's abilities, named as the player panel names them.
+        const int cx = e->x + e->w / 2, cy = e->y + e->h / 2;
+        m_Octagon.Paint(g, nullptr, cx - 40, cy, 0xFFF2C230);
+        CPlayerPreviewPanel::DrawChartLabels(g, Font(FONT_SMALL), cx, cy);
     }
     const MenuLayoutEntry* side = GetLayout("side");
     if (!side || !hero)

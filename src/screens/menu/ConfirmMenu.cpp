@@ -21,7 +21,7 @@
 #include "screens/menu/MenuRegistry.h"
 #include "screens/menu/MenuShared.h"
 #include "engine/MenuStyle.h"
-#include "screens/menu/multiplayer/MPOnlineMenus.h"
+#include "screens/menu/multiplayer/MPSession.h"
 #include "platform/Log.h"
 
 #include <cstring>
@@ -252,8 +252,10 @@ void CConfirmMenu::LeaveMatch()
         next = MENU_CUP_LEAGUE_MAIN;
     } else if (m_pFactory->IsTrainingRequested()) {
         next = MENU_TRAINING;
-    } else if (m_pMPManager && m_pMPManager->GetNetworkMode() == NETWORK_RELAY) {
-        next = CMPIPAddrMenu::ExitMenu(MENU_MP_ONLINE_MAIN);
+    } else if (m_pMPManager) {
+        // A two-device match ends for both: the other player is told that this one left.
+        next = MPSession::Leave(m_pGame, Lobby(), MENU_MAIN);
+        m_pMPManager = nullptr;
     }
     m_pFactory->SetTrainingRequested(false);
     m_pFactory->ChangeMenu(next, 0, 0);
@@ -305,32 +307,20 @@ void CConfirmMenu::GoNext()
         RequestMenuState();
         m_pFactory->ChangeMenu(MENU_TRAINING, 0, 0);
         break;
-    case 3:
-        if (m_pMPManager && m_pMPManager->GetNetworkMode() == NETWORK_RELAY && CMPIPAddrMenu::IsMatchByAddress()) {
-            // A match joined by address has no lobby behind it: its session ends with it.
-            RequestMenuState();
-            m_pGame->ReleaseMultiPlayerManager();
-            m_pMPManager = nullptr;
-            m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
-            m_pFactory->ChangeMenu(MENU_MP, 0, 0);
-        } else if (m_pMPManager && m_pMPManager->GetNetworkMode() == NETWORK_RELAY) {
-            Lobby().m_nState = COnlineState::STATE_IDLE;
-            Lobby().m_nMatchState = ONLINE_MATCH_NONE;
-            Lobby().m_nProcessState = COnlineState::PROCESS_DONE;
-            RequestMenuState();
-            m_pFactory->ChangeMenu(MENU_MP_ONLINE_MAIN, 0, 0);
-            if (CAIManager* ai = m_pGame->GetAIManager())
-                if (CDevice* device = ai->GetDevice())
-                    std::memset(device->m_NewMatchInfo.lineUp, 0, sizeof device->m_NewMatchInfo.lineUp);
-        } else {
-            RequestMenuState();
-            m_pFactory->ChangeMenu(MENU_MAIN, 0, 0);
-            // The session is no network match any more; the title ends it.
-            if (CMultiPlayerManager3* mp = m_pGame->GetMultiPlayerManager())
-                mp->SetNetworkMode(NETWORK_NONE);
-            m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
-        }
+    case 3: {
+        // After the match: the session ends here (the other player is told that this one left),
+        // and the player goes back to where he came from.
+        const bool relay = m_pMPManager && m_pMPManager->GetNetworkMode() == NETWORK_RELAY;
+        RequestMenuState();
+        const int next = MPSession::Leave(m_pGame, Lobby(), MENU_MAIN);
+        m_pMPManager = nullptr;
+        m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
+        m_pFactory->ChangeMenu(next, 0, 0);
+        if (CAIManager* ai = relay ? m_pGame->GetAIManager() : nullptr)
+            if (CDevice* device = ai->GetDevice())
+                std::memset(device->m_NewMatchInfo.lineUp, 0, sizeof device->m_NewMatchInfo.lineUp);
         break;
+    }
     case 4:
     case 5:
     case 6:

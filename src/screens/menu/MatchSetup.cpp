@@ -15,6 +15,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuShared.h"
+#include "screens/menu/multiplayer/MPSession.h"
 
 #include <cmath>
 #include <cstdio>
@@ -52,13 +53,24 @@ bool CMatchSetupMenu::LeaveSession()
     if (!m_pMPManager)
         return false;
     m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
-    if (CAIManager* ai = m_pMPManager->GetAIManager())
-        ai->SetPaused(0, m_pMPManager->GetPauserId());
+    const bool lan = m_pMPManager->GetNetworkMode() != NETWORK_RELAY;
+    const int next = MPSession::Leave(m_pGame, Lobby(), MENU_MP_GROUP_LIST);
     m_pMPManager = nullptr;
-    m_pGame->ReleaseMultiPlayerManager();
-    m_pGame->InitializeMultiPlayerManager();
-    m_pFactory->ChangeMenu(MENU_MP_GROUP_LIST, 0, 0);
+    // On the local network the player looks for rooms again at once.
+    if (lan)
+        m_pGame->InitializeMultiPlayerManager();
+    m_pFactory->ChangeMenu(next, 0, 0);
     return true;
+}
+
+void CMatchSetupMenu::OnKeyBack()
+{
+    // In a session these screens run against the clock with their way back hidden: Escape does
+    // not leave behind the player's back (while the session is paused the way back shows and
+    // answers).
+    if (m_pMPManager && !m_bBackShown)
+        return;
+    CMenu::OnKeyBack();
 }
 
 namespace MatchSetup {

@@ -28,9 +28,13 @@ protected:
     // While the session is paused the screen shows only the waiting box, with the way back and
     // without next: true then, and the screen draws nothing else.
     bool DrawPausedSession(CGraphics* g);
-    // In a session: unpauses it, closes it, opens a fresh one and goes to the room list; true.
-    // Outside a session: false, and nothing happens.
+    // In a session: ends it (the other player hears that this one left) and goes back where the
+    // player came from: the room list with a fresh search on the local network, the multiplayer
+    // page or the online hub from a match server; true. Outside a session: false, and nothing
+    // happens.
     bool LeaveSession();
+    // Escape answers only where the way back is shown.
+    void OnKeyBack() override;
 };
 
 namespace MatchSetup {

@@ -79,8 +79,9 @@ CMenu::CMenu(CMenuFactory* factory)
     , m_pGame(factory ? factory->GetGame() : nullptr)
     , m_p3DDevice(factory ? factory->GetDevice() : nullptr)
     , m_pFactory(factory)
-    , m_nCountDownX(425)
-    , m_nCountDownY(7)
+    // The right end of the title bar: the clock centred in the bar, its seconds short of the margin.
+    , m_nCountDownX(420)
+    , m_nCountDownY(5)
     , m_nCurrentItem(0)
     , m_nItemCount(1)
     , m_nSFXMask(0xFFFF)
@@ -1078,7 +1079,14 @@ void CMenu::DrawCountDown(CGraphics* g)
     if (!m_bCountDownRunning || !m_pCountDownSprite)
         return;
     const int fps = m_pGame && m_pGame->GetFpsModify() > 0 ? m_pGame->GetFpsModify() : 20;
-    m_pCountDownSprite->PaintAndUpdateCurrentAnimation(g, 10, m_nCountDownX, m_nCountDownY, 0, 0, 0);
+    // A screen whose own buttons fill the strip between back and next gives the clock a place of
+    // its own in its layout.
+    int x = m_nCountDownX, y = m_nCountDownY;
+    if (const MenuLayoutEntry* place = GetLayout("countdown")) {
+        x = place->x;
+        y = place->y;
+    }
+    m_pCountDownSprite->PaintAndUpdateCurrentAnimation(g, 10, x, y, 0, 0, 0);
     int seconds = (m_nCountDownLimit - m_iCountDownCount) / fps;
     const int cur = m_pFactory ? m_pFactory->GetCurMenuID() : m_nMenuId;
     if (cur == MENU_MP_TEAM_SELECTION && seconds > 60) {
@@ -1092,8 +1100,8 @@ void CMenu::DrawCountDown(CGraphics* g)
     char text[16];
     std::snprintf(text, sizeof text, "%d", seconds);
     // The seconds stand right of the clock icon (24 px square at the countdown's corner), level with it.
-    MenuStyle::Text(g, Font(MenuStyle::FONT_BUTTON), text, m_nCountDownX + 30, m_nCountDownY + 12,
-                    CGraphics::LEFT | CGraphics::VCENTER, seconds <= 10 ? MenuStyle::kRed : MenuStyle::kText);
+    MenuStyle::Text(g, Font(MenuStyle::FONT_BUTTON), text, x + 30, y + 12, CGraphics::LEFT | CGraphics::VCENTER,
+                    seconds <= 10 ? MenuStyle::kRed : MenuStyle::kText);
 }
 
 // ---------------------------------------------------------------------------------------------

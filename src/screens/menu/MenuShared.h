@@ -28,7 +28,7 @@ constexpr int kFirstArea = 1008;
 constexpr int kNational = 1483;
 // The online records: rank, player, win rate and the results.
 constexpr int kRank = 1648, kPlayer = 1649, kWinRate = 1737;
-constexpr int kWon = 1995, kDrawn = 1996, kLost = 1997;
+constexpr int kWon = 1734, kDrawn = 1735, kLost = 1736;
 
 } // namespace MenuText
 

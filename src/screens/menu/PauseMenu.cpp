@@ -19,6 +19,7 @@
 #include "screens/menu/MenuRegistry.h"
 #include "screens/menu/MenuShared.h"
 #include "engine/MenuStyle.h"
+#include "platform/Log.h"
 
 GV_MENU_SCREEN(MENU_PAUSE, CPauseMenu);
 
@@ -136,6 +137,10 @@ void CPauseMenu::OnEnter()
     m_nFadeFrames = 0;
     m_pFactory->SetQuitRequested(false);
     m_pFactory->SetTrainingRequested(false);
+    // Which item quits (the list depends on the moment): the log tells it, as the player sees it.
+    for (int i = 0; i < m_nItemCount; ++i)
+        if (m_pItemText[i] == TEXT_QUIT || m_pItemText[i] == TEXT_QUIT_TRAINING)
+            GV_LOG_INFO("[CPauseMenu] %d items, quit is item %d", m_nItemCount, i);
 }
 
 bool CPauseMenu::IsAreaFocusable(int area) const

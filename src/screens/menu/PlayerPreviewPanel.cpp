@@ -412,8 +412,13 @@ void CPlayerPreviewPanel::DrawChart(CGraphics* g, int x, int y, int w, int h) co
             g->DrawLine(cx + pts[i][0], cy + pts[i][1], cx + pts[i + 1][0], cy + pts[i + 1][1]);
     }
     m_Chart.Paint(g, nullptr, cx - 40, cy, kGold);
-    CFont* font = Font(FONT_SMALL);
-    if (!font)
+    DrawChartLabels(g, Font(FONT_SMALL), cx, cy);
+}
+
+void CPlayerPreviewPanel::DrawChartLabels(CGraphics* g, CFont* font, int cx, int cy)
+{
+    using namespace MenuStyle;
+    if (!g || !font)
         return;
     static const AxisLabel kAt[8] = {{-30, -30, CGraphics::RIGHT | CGraphics::VCENTER},
                                      {0, -48, CGraphics::HCENTER | CGraphics::TOP},

@@ -67,6 +67,9 @@ public:
     static void DrawPositionBadge(CGraphics* g, CFont* font, int flag, int x, int y, int h);
     // A rating's colour on the light panel.
     static uint32_t RatingColour(int value);
+    // The short names of a player chart's eight axes around its middle (cx, cy): the abilities
+    // ChartRatings gives, not the team chart's.
+    static void DrawChartLabels(CGraphics* g, CFont* font, int cx, int cy);
 
     // ---- the model and its texture -------------------------------------------------------------
     // Loads the model, its walk and the skin layer once; false (with the file named in the log)

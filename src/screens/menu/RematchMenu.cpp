@@ -15,6 +15,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
+#include "screens/menu/multiplayer/MPSession.h"
 #include "screens/menu/MenuRegistry.h"
 #include "screens/menu/MenuShared.h"
 #include "engine/MenuStyle.h"
@@ -73,26 +74,15 @@ void CRematchMenu::GoNext()
 void CRematchMenu::GoBack()
 {
     m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
-    if (m_pMPManager && m_pMPManager->GetNetworkMode() == NETWORK_RELAY && CMPIPAddrMenu::IsMatchByAddress()) {
-        // A match joined by address has no lobby behind it: back to the multiplayer page, and
-        // the session ends with the match.
+    if (m_pMPManager && m_pMPManager->GetNetworkMode() == NETWORK_RELAY)
         if (CAIManager* ai = m_pGame->GetAIManager())
             ClearCardAndInjuryInfo(ai->GetDevice());
-        m_pGame->ReleaseMultiPlayerManager();
-        m_pMPManager = nullptr;
-        LeaveToMenus(MENU_MP);
-        return;
-    }
-    if (m_pMPManager && m_pMPManager->GetNetworkMode() == NETWORK_RELAY) {
-        Lobby().m_nState = COnlineState::STATE_IDLE;
-        Lobby().m_nProcessState = COnlineState::PROCESS_DONE;
-        Lobby().m_nMatchState = ONLINE_MATCH_NONE;
-        LeaveToMenus(MENU_MP_ONLINE_MAIN);
-        if (CAIManager* ai = m_pGame->GetAIManager())
-            ClearCardAndInjuryInfo(ai->GetDevice());
-        return;
-    }
-    LeaveToMenus(MENU_MAIN);
+    // After a match against another device the session ends with it: the other player is told
+    // that this one left (not that the connection was lost), and this one goes back to where he
+    // came from.
+    const int next = MPSession::Leave(m_pGame, Lobby(), MENU_MAIN);
+    m_pMPManager = nullptr;
+    LeaveToMenus(next);
 }
 
 void CRematchMenu::LeaveToMenus(int menu)

@@ -3,6 +3,7 @@
 // the match scene: the final score, "play again" (the same match at once, or in a multiplayer
 // match the vote for a rematch, which restarts the set-up once both players have given it) and
 // "main menu" (through the confirm screen); back returns to the title (or the online hub) at once.
+// The keyboard's focus starts on "play again".
 
 #include "screens/menu/Menu.h"
 
@@ -22,6 +23,9 @@ public:
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
     void FollowSession() override;
+    // While it waits for the other player's vote no item takes the focus: Return does nothing
+    // (a press too many never leaves), Escape and the back button leave.
+    bool IsAreaFocusable(int area) const override { return !m_bWaiting && CMenu::IsAreaFocusable(area); }
 
     void UpdateDataFromMPManager();
     bool IsWaiting() const { return m_bWaiting; }

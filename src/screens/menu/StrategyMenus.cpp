@@ -340,9 +340,10 @@ void DrawMentality(CMenu* menu, CGraphics* g, const MenuLayoutEntry* box, int me
         Text(g, AppFont(FONT_TITLE), value, box->x + box->w / 2, box->y + box->h / 2 - 6, CGraphics::HCENTER | CGraphics::VCENTER,
              kText);
     } else {
-        Text(g, AppFont(FONT_SMALL), kDefence, box->x + 8, box->y + 11, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
-        Text(g, AppFont(FONT_SMALL), kAttack, box->x + box->w - 8, box->y + 11, CGraphics::RIGHT | CGraphics::VCENTER,
-             kTextSecondary);
+        // Over the bar's two ends, clear of the step buttons at the sides (their focus frame
+        // would cut through a caption in the corner).
+        Text(g, AppFont(FONT_SMALL), kDefence, bx, box->y + 11, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
+        Text(g, AppFont(FONT_SMALL), kAttack, bx + bw, box->y + 11, CGraphics::RIGHT | CGraphics::VCENTER, kTextSecondary);
     }
     FillRounded(g, bx, by - 5, bw, 10, 4, 0xFF0B1A33);
     const int fill = bw * degree / 100;

@@ -3,6 +3,7 @@
 #include "support/PrivateNetwork.h"
 
 #include "link/net/GameNetwork.h"
+#include "link/net/MultiPlayerManager3.h"
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -378,6 +379,41 @@ TEST_F(LinkTest, SilentConnectionsHoldNothingAndTheFirstJoinerToNameItselfIsTake
     EXPECT_EQ(link->children.size(), 1u);
 }
 
+TEST_F(LinkTest, ABurstOfSilentConnectionsNeverPushesOutAJoinerThatHasSpoken)
+{
+    // A joiner says all of its name, or a part of it (the rest after the burst), before more
+    // silent connections than the room keeps come at once, all waiting before the room's next step.
+    struct Case {
+        const char* what;
+        int before;
+    } cases[] = {{"whole name", 32}, {"part of the name", 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delete link;
+        link = Made(new WatchedLink);
+        ASSERT_EQ(link->StartParent(), 0u);
+        const int tcp = ChildConnect(link->GetListenPort());
+        char field[32] = "sweeper";
+        if (c.before < 32) {
+            ::send(tcp, field, std::size_t(c.before), 0);
+            ASSERT_TRUE(Frames([&] { return link->IsHandshaking(); }));
+            link->Update();
+        } else {
+            ::send(tcp, field, 32, 0);
+        }
+        std::vector<int> silent;
+        for (int i = 0; i < CGameNetwork::kJoiners + 3; ++i)
+            silent.push_back(ChildConnect(link->GetListenPort()));
+        ::usleep(50000); // every connection and the name are in before the room's step
+        link->Update();
+        if (c.before < 32) {
+            EXPECT_TRUE(link->children.empty());
+            ::send(tcp, field + c.before, std::size_t(32 - c.before), 0);
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectJoined(tcp, "sweeper"));
+    }
+}
+
 TEST_F(LinkTest, AChildJoinsWithItsNameAndAcceptsOnlyAidOne)
 {
     struct Case {
@@ -577,6 +613,74 @@ TEST_F(LinkTest, ARelaysAppendedIndexArrivesOnlyWhenTheOwnerExpectsIt)
     EXPECT_EQ(link->GetRefusedDatagrams(), 3);
 }
 
+// A relay's admission message: type 7, what it says, the place, how many wait, the token.
+std::string Admission(int what, int place, int waiting, const std::string& token)
+{
+    std::string m(16, '\0');
+    m[0] = 7;
+    m[2] = char(what);
+    m[4] = char(place);
+    m[6] = char(waiting);
+    std::memcpy(&m[8], token.data(), std::min<std::size_t>(token.size(), 8));
+    return m;
+}
+
+TEST_F(LinkTest, AChallengeOfTheRelayIsAnsweredWithItsTokenAndItsWordOnTheSeatIsNoGameMessage)
+{
+    net.EnterB();
+    const int relay = Keep(gvtest::UdpSocket(40101));
+    net.EnterA();
+    ASSERT_EQ(link->StartClientSocket(gvtest::NetPair::kAddressB, 40101), 1);
+    link->StartChild_OL(link->GetRelaySocket(), link->GetRelayAddress());
+    EXPECT_EQ(link->GetRelayAdmission(), CGameNetwork::RELAY_UNHEARD);
+    const uint32_t started = link->GetRelayHeardAt();
+    ASSERT_EQ(link->SendData("hi", 2, -1), 0u);
+    uint8_t buffer[1024];
+    std::string from;
+    int fromPort = 0;
+    ASSERT_EQ(gvtest::ReceiveFrom(relay, buffer, sizeof buffer, 2000, &from, &fromPort), 22);
+    auto send = [&](const std::vector<uint8_t>& d) {
+        gvtest::SendTo(relay, d.data(), int(d.size()), from.c_str(), fromPort);
+    };
+
+    // A challenge: the link answers at once with the token, in a datagram of its own numbering;
+    // the challenge is no answer of the relay yet.
+    const std::string token("\x11\x22\x33\x44\x55\x66\x77\x88", 8);
+    g_now += 700;
+    send(RelayDatagram(Admission(1, 0, 0, token), 0, ""));
+    ASSERT_TRUE(Frames([&] { return link->GetRelayAdmission() == CGameNetwork::RELAY_PROVE; }));
+    ASSERT_EQ(gvtest::ReceiveFrom(relay, buffer, sizeof buffer, 2000), 20 + 16);
+    EXPECT_EQ(Le32(buffer), 16u);
+    EXPECT_EQ(Le32(buffer + 4), 1u) << "the link's own sequence goes on";
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer) + 20, 16), Admission(1, 0, 0, token));
+    EXPECT_EQ(link->GetRelayHeardAt(), started);
+
+    // Its place in the line, then a full line: kept, and each counts as the relay's answer.
+    g_now += 700;
+    send(RelayDatagram(Admission(2, 3, 5, ""), 0, ""));
+    ASSERT_TRUE(Frames([&] { return link->GetRelayAdmission() == CGameNetwork::RELAY_IN_LINE; }));
+    EXPECT_EQ(link->GetRelayPlace(), 3);
+    EXPECT_EQ(link->GetRelayHeardAt(), g_now);
+    g_now += 700;
+    send(RelayDatagram(Admission(3, 0, 0, ""), 0, ""));
+    ASSERT_TRUE(Frames([&] { return link->GetRelayAdmission() == CGameNetwork::RELAY_FULL; }));
+    EXPECT_EQ(link->GetRelayHeardAt(), g_now);
+    // Something it does not know is refused.
+    send(RelayDatagram(Admission(9, 0, 0, ""), 0, ""));
+    ASSERT_TRUE(Frames([&] { return link->GetRefusedDatagrams() == 1; }));
+    EXPECT_TRUE(link->received.empty()) << "none of them is a game message";
+    EXPECT_EQ(link->GetPrvReceiveIndex(), -1) << "nor moves the relay's sequence";
+
+    // The seat's first game message: seated.
+    send(RelayDatagram("team", 0, ""));
+    ASSERT_TRUE(Frames([&] { return !link->received.empty(); }));
+    EXPECT_EQ(link->GetRelayAdmission(), CGameNetwork::RELAY_SEATED);
+    EXPECT_EQ(link->GetPrvReceiveIndex(), 0);
+    // A message of another length with type 7 is a game's like any other.
+    send(RelayDatagram(std::string("\x07\x00\x01\x00", 4), 1, ""));
+    ASSERT_TRUE(Frames([&] { return link->received.size() == 2; }));
+}
+
 TEST_F(LinkTest, APeerIsLostAfterTheIdleSpanNotAfterOneSlowFrame)
 {
     const int child = JoinScriptedChild();
@@ -615,4 +719,71 @@ TEST_F(LinkTest, OnceTheGameHasStartedAJoiningDeviceIsClosedAtOnce)
     ASSERT_EQ(::poll(&p, 1, 1000), 1);
     EXPECT_LE(::recv(tcp, &byte, 1, 0), 0) << "closed";
     EXPECT_EQ(link->GetRoomPlayerCount(), 1);
+}
+
+namespace {
+
+// A room's manager that counts what it is told of its child.
+class CountingRoom : public CMultiPlayerManager3 {
+public:
+    int childGone = 0, childLeft = 0;
+    std::vector<std::string> children;
+    void OnMsg_ChildDisconnect(unsigned short) override { ++childGone; }
+    void OnMsg_PlayerLeft(unsigned short) override { ++childLeft; }
+    void OnMsg_ChildConnect(unsigned short) override { children.push_back(m_PlayerInfo[1].name); }
+};
+
+} // namespace
+
+// A child that says it leaves (the exit info with its own slot gone) is let go at once, not after
+// the idle span: the room hears that it left, closes its connection and takes the next device
+// that joins.
+TEST_F(LinkTest, AChildThatSaysItLeftIsLetGoAtOnceAndTheRoomTakesTheNext)
+{
+    CountingRoom* room = Made(new CountingRoom);
+    ASSERT_EQ(room->StartHost(), 0u);
+    auto join = [&](const char* name) -> int {
+        const int tcp = ChildConnect(room->GetListenPort());
+        char field[32] = {};
+        std::memcpy(field, name, std::strlen(name));
+        ::send(tcp, field, 32, 0);
+        for (int i = 0; i < 200 && (room->children.empty() || room->children.back() != name); ++i) {
+            room->UpdateMPManager();
+            ::usleep(10000);
+        }
+        uint8_t aid[4] = {};
+        pollfd p{tcp, POLLIN, 0};
+        ::poll(&p, 1, 1000);
+        EXPECT_EQ(::recv(tcp, aid, 4, 0), 4);
+        return tcp;
+    };
+    const int first = join("pitchside");
+    ASSERT_EQ(room->children, std::vector<std::string>{"pitchside"});
+    ASSERT_TRUE(room->IsChildConnected());
+    net.EnterB();
+    const int udp = Keep(gvtest::UdpSocket(CGameNetwork::kChildGamePort));
+    net.EnterA();
+    std::string exit(8, '\0');
+    exit[0] = char(MPM3_MSG_EXIT_INFO);
+    exit[2] = 1; // the room's own slot stays, the child's goes
+    exit[6] = char(MPM3_EXIT_LEFT);
+    const auto datagram = Datagram(exit, 0, 0, 0);
+    gvtest::SendTo(udp, datagram.data(), int(datagram.size()), gvtest::NetPair::kAddressA, CGameNetwork::kParentGamePort);
+    for (int i = 0; i < 200 && room->childLeft == 0; ++i) {
+        room->UpdateMPManager();
+        ::usleep(10000);
+    }
+    EXPECT_EQ(room->childLeft, 1);
+    EXPECT_EQ(room->childGone, 1);
+    EXPECT_TRUE(room->HasPeerLeft());
+    EXPECT_FALSE(room->IsChildConnected()) << "no idle span waited for";
+    char byte;
+    pollfd p{first, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 1000), 1);
+    EXPECT_LE(::recv(first, &byte, 1, 0), 0) << "its connection is closed";
+    // The room is open again: the next device joins.
+    join("touchline");
+    EXPECT_EQ(room->children, (std::vector<std::string>{"pitchside", "touchline"}));
+    EXPECT_TRUE(room->IsChildConnected());
+    delete room;
 }

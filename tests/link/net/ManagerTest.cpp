@@ -352,6 +352,111 @@ TEST_F(ManagerTest, APlayerWhoLeftIsNoLongerCountedWhenTheOwnerIsTold)
     }
 }
 
+// A player who ends the session (any way out ends it through the manager's release) says so: the
+// exit info with his own slot no longer valid and why it went, more than once, as a datagram may
+// be lost. The other side hears that he left, not that he was lost: the host from its child, the
+// child from its host (whose going ends the link), and the host passes on why.
+TEST_F(ManagerTest, APlayerWhoLeavesSaysSoAndTheOtherSideHearsThatHeLeft)
+{
+    for (const bool hostLeaves : {false, true}) {
+        SCOPED_TRACE(hostLeaves ? "the host leaves" : "the child leaves");
+        ScriptedDevice h, c;
+        h.SetHost(true);
+        h.SetOwnAID(0);
+        c.SetHost(false);
+        c.SetOwnAID(1);
+        for (ScriptedDevice* d : {&h, &c}) {
+            d->SetPlayerInfo("home", 0);
+            d->SetPlayerInfo("away", 1);
+            d->EnterMPState(MPM3_STATE_PLAYING);
+        }
+        ScriptedDevice& leaving = hostLeaves ? h : c;
+        ScriptedDevice& staying = hostLeaves ? c : h;
+        const int own = hostLeaves ? 0 : 1;
+        leaving.sent.clear();
+        leaving.Release();
+        const std::vector<Bytes> said = leaving.Sent(MPM3_MSG_EXIT_INFO);
+        ASSERT_EQ(said.size(), std::size_t(CMultiPlayerManager3::kExitRepeats));
+        ASSERT_EQ(said[0].size(), std::size_t(CMultiPlayerManager3::kExitInfoReasonBytes));
+        EXPECT_EQ(Read16(said[0], 2 + 2 * own), 0) << "his own slot";
+        EXPECT_EQ(Read16(said[0], 2 + 2 * (1 - own)), 1);
+        EXPECT_EQ(Read16(said[0], 6), MPM3_EXIT_LEFT);
+        for (const Bytes& m : said)
+            staying.Deliver(m);
+        staying.Frame();
+        EXPECT_TRUE(staying.HasPeerLeft());
+        EXPECT_EQ(staying.GetValidPlayerCount(), 1);
+        EXPECT_EQ(staying.parentLost, hostLeaves ? 1 : 0);
+        EXPECT_EQ(staying.childLeft, hostLeaves ? 0 : 1) << "told once, however often it was said";
+        if (!hostLeaves) {
+            const std::vector<Bytes> passed = staying.Sent(MPM3_MSG_EXIT_INFO);
+            ASSERT_EQ(passed.size(), 1u);
+            EXPECT_EQ(Read16(passed[0], 6), MPM3_EXIT_LEFT);
+        }
+        // Said once: the destructor's release says nothing more.
+        leaving.sent.clear();
+        leaving.Release();
+        EXPECT_TRUE(leaving.Sent(MPM3_MSG_EXIT_INFO).empty());
+    }
+
+    // A device speaks for its own slot alone: the child cannot say that the host has gone.
+    host->EnterMPState(MPM3_STATE_PLAYING);
+    Bytes forged = Message(MPM3_MSG_EXIT_INFO, 8);
+    Write16(forged, 2, 0);
+    Write16(forged, 4, 1);
+    Write16(forged, 6, MPM3_EXIT_LEFT);
+    host->Deliver(forged);
+    host->Frame();
+    EXPECT_EQ(host->childLeft, 0);
+    EXPECT_FALSE(host->HasPeerLeft());
+    EXPECT_EQ(host->GetValidPlayerCount(), 2);
+    // A player the host lost (its exit info without a reason) did not leave on purpose.
+    child->EnterMPState(MPM3_STATE_PLAYING);
+    Bytes lost = Message(MPM3_MSG_EXIT_INFO, 6);
+    Write16(lost, 2, 1);
+    Write16(lost, 4, 0);
+    child->Deliver(lost);
+    child->Frame();
+    EXPECT_EQ(child->childLeft, 1);
+    EXPECT_FALSE(child->HasPeerLeft());
+    // No session under way, no one to tell.
+    ScriptedDevice idle;
+    idle.Release();
+    EXPECT_TRUE(idle.Sent(MPM3_MSG_EXIT_INFO).empty());
+}
+
+uint32_t g_deviceNow = 1000;
+uint32_t DeviceClock() { return g_deviceNow; }
+
+// A match server says nothing when it goes away: a device that hears nothing from it beyond the
+// idle span, from the match settings on, loses the link as it would lose a parent, rather than
+// standing on its last frame. (While the teams are agreed the team screen times its own waits.)
+TEST_F(ManagerTest, ADeviceLosesASilentMatchServerAfterTheIdleSpan)
+{
+    const uint32_t span = uint32_t(CGameNetwork::kDefaultDisconnectTick * CGameNetwork::kFrameMs);
+    for (const int state : {MPM3_STATE_SELECTTEAM, MPM3_STATE_PLAYING}) {
+        SCOPED_TRACE(state);
+        ScriptedDevice d;
+        d.SetClock(DeviceClock);
+        d.SetNetworkMode(NETWORK_RELAY);
+        d.SetHost(false);
+        d.SetOwnAID(1);
+        d.EnterMPState(state);
+        d.Deliver(Message(MPM3MessageTypeOf(state), 4));
+        d.Frame();
+        g_deviceNow += span;
+        d.Frame();
+        EXPECT_EQ(d.parentLost, 0) << "exactly the span is not yet beyond it";
+        d.Deliver(Message(MPM3MessageTypeOf(state), 4));
+        g_deviceNow += span;
+        d.Frame();
+        EXPECT_EQ(d.parentLost, 0) << "each datagram starts the span again";
+        g_deviceNow += 1;
+        d.Frame();
+        EXPECT_EQ(d.parentLost, state == MPM3_STATE_PLAYING ? 1 : 0);
+    }
+}
+
 // Two devices in one process, as the tests and the match server have them: what one link and
 // manager keep never shows in the other.
 TEST_F(ManagerTest, EachDeviceKeepsItsOwnLinkTypeAndSequenceNumbers)

@@ -4,7 +4,9 @@
 // set-up, a short match, pauses, the rematch and the loss of a player.
 #include "support/PrivateNetwork.h"
 
+#include "link/net/GameNetwork.h"
 #include "link/net/LinkMessages.h"
+#include "link/net/MultiPlayerManager3.h"
 #include "link/net/RelayProcess.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +20,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sstream>
@@ -104,35 +108,45 @@ using gvtest::RelayProcess;
 
 constexpr int kPort = 7800;
 
+// The relay's word to an endpoint without a seat (type 7, 16 bytes): what it says, the place in
+// its line, how many wait, its token.
+enum { ADMIT_PROVE = 1, ADMIT_IN_LINE = 2, ADMIT_FULL = 3 };
+bool IsAdmission(const uint8_t* m, uint32_t length) { return length == 16 && Get16(m) == 7; }
+
 // A player's game as the relay hears it: its own datagram header, and per state the message its
-// multiplayer state sends every frame.
+// multiplayer state sends every frame. It answers the relay's challenge with the token, as a
+// game's link does, unless told not to. Each one may speak from an address of its own on the
+// loopback (127.0.0.0/8), as players come from hosts of their own.
 class Client {
 public:
-    explicit Client(const char* name) : m_name(name)
+    explicit Client(const char* name, const char* address = "127.0.0.1") : m_name(name)
     {
         m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
         ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL, 0) | O_NONBLOCK);
         sockaddr_in local{};
         local.sin_family = AF_INET;
-        ::inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
+        ::inet_pton(AF_INET, address, &local.sin_addr);
         ::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
     }
     ~Client() { ::close(m_fd); }
 
-    void SendRaw(const Bytes& datagram) const
+    void SendRaw(const Bytes& datagram)
     {
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_port = htons(kPort);
         ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
         ::sendto(m_fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        bytesSent += datagram.size();
     }
     void Send(const Bytes& m)
     {
         Bytes d(20 + m.size());
         Put32(d.data(), uint32_t(m.size()));
         Put32(d.data() + 4, m_sequence++);
-        Put32(d.data() + 8, m_parentTime);
+        // A game echoes the relay's clock from its last datagram; one that does not read them
+        // has nothing to echo.
+        Put32(d.data() + 8, echo ? m_parentTime : 0);
         Put32(d.data() + 12, NowMs());
         std::memcpy(d.data() + 20, m.data(), m.size());
         SendRaw(d);
@@ -141,14 +155,25 @@ public:
     // Reads what has arrived and answers as the game would in its current state.
     void Frame()
     {
+        Read();
+        Answer();
+    }
+    void Read()
+    {
         uint8_t buffer[2048];
         for (;;) {
             const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, 0);
             if (got < 0)
                 break;
-            ++received;
+            bytesReceived += std::size_t(got);
             ASSERT_GE(got, 20) << m_name << ": a datagram shorter than its header";
             const uint32_t length = Get32(buffer);
+            if (IsAdmission(buffer + 20, length)) {
+                ASSERT_EQ(got, 36) << m_name << ": the relay's word on its seat";
+                OnAdmission(buffer + 20);
+                continue;
+            }
+            ++received;
             const uint32_t sequence = Get32(buffer + 4);
             if (haveSequence) {
                 EXPECT_EQ(sequence, lastSequence + 1) << m_name << ": the relay's sequence skips";
@@ -157,7 +182,10 @@ public:
             lastSequence = sequence;
             EXPECT_EQ(Get32(buffer + 16), 0u) << m_name << ": flags";
             const uint32_t parent = Get32(buffer + 8);
-            EXPECT_GE(int32_t(parent - m_parentTime), 0) << m_name << ": the relay's clock went back";
+            if (haveParentTime) {
+                EXPECT_GE(int32_t(parent - m_parentTime), 0) << m_name << ": the relay's clock went back";
+            }
+            haveParentTime = true;
             m_parentTime = parent;
             const int carried = int(got - 20);
             ASSERT_LT(length, 500u);
@@ -174,7 +202,29 @@ public:
             }
             OnMessage(buffer + 20, int(length), carried);
         }
-        Answer();
+    }
+
+    void OnAdmission(const uint8_t* m)
+    {
+        ++admissions;
+        switch (Get16(m + 2)) {
+        case ADMIT_PROVE:
+            ++challenges;
+            if (proves) {
+                Bytes proof(m, m + 16);
+                Send(proof);
+            }
+            return;
+        case ADMIT_IN_LINE:
+            ++lineNotices;
+            place = int(Get16(m + 4));
+            return;
+        case ADMIT_FULL:
+            ++fullNotices;
+            return;
+        default:
+            ADD_FAILURE() << m_name << ": the relay said " << Get16(m + 2);
+        }
     }
 
     void OnMessage(const uint8_t* m, int length, int carried)
@@ -208,8 +258,10 @@ public:
             playerOf[1] = m[3];
             return;
         case 3:
-            ASSERT_EQ(length, 6);
+            // The valid flags, and why a slot went (lost when the message stops there).
+            ASSERT_TRUE(length == 6 || length == 8) << length;
             exitInfo = {int(Get16(m + 2)), int(Get16(m + 4))};
+            exitReason = length == 8 ? int(Get16(m + 6)) : 0;
             return;
         case 4:
             ++restarts;
@@ -226,6 +278,8 @@ public:
                 records[slot] = {r[0], int8_t(r[33]), r[34]};
                 names[slot] = std::string(reinterpret_cast<const char*>(r + 1), strnlen(reinterpret_cast<const char*>(r + 1), 32));
             }
+            if (ownAid > 0 && records[2 - ownAid].valid)
+                opponentSeen = true;
             return;
         case 11:
             ASSERT_EQ(length, 58);
@@ -257,6 +311,15 @@ public:
     {
         if (mute) {
             Send(Bytes(4, 0)); // a game's first message, and nothing a state can use
+            return;
+        }
+        if (replay) {
+            // A confirmed choice of team, as a game sends it, again and again.
+            Bytes m = Message(10, 44);
+            Put16(m, 2, unsigned(team));
+            Put16(m, 4, 1);
+            Put16(m, 6, 25);
+            Send(m);
             return;
         }
         // A player takes a moment on each set-up screen before he confirms.
@@ -343,6 +406,16 @@ public:
         }
     }
 
+    // The exit info a game sends as its player leaves: the given slot no longer valid, and why.
+    void SendExit(int slotGone, int otherValid = 1)
+    {
+        Bytes m = Message(3, 8);
+        Put16(m, 2 + 2 * std::size_t(slotGone), 0);
+        Put16(m, 2 + 2 * std::size_t(1 - slotGone), unsigned(otherValid));
+        Put16(m, 6, 1);
+        Send(m);
+    }
+
     void SendPause(int code)
     {
         Bytes m = Message(6, 4);
@@ -360,16 +433,23 @@ public:
     int m_fd = -1;
     uint32_t m_sequence = 0;
     uint32_t m_parentTime = 0;
+    bool haveParentTime = false;
     static constexpr int kConfirmFrames = 8;
     int framesInState = 0;
     // What the script does.
     int team = 12;
     bool confirm = true;
     bool mute = false;
+    bool replay = false;
+    bool proves = true;
+    bool echo = true;
     bool rematch = false;
     uint32_t keys = 0;
-    // What was seen.
+    // What was seen: the relay's game messages, its word on the seat, the bytes each way.
     int received = 0;
+    int admissions = 0, challenges = 0, lineNotices = 0, fullNotices = 0, place = 0;
+    std::size_t bytesSent = 0, bytesReceived = 0;
+    bool opponentSeen = false;
     bool haveSequence = false;
     uint32_t lastSequence = 0;
     int indexSeen = -1;
@@ -382,6 +462,7 @@ public:
     Record records[2];
     std::string names[2];
     std::vector<int> exitInfo;
+    int exitReason = -1;
     std::vector<int> loadingFlags, votesA, votesB, goals;
     Bytes lastSettings;
     int restarts = 0;
@@ -390,6 +471,34 @@ public:
     // Each snapshot with the number of the open-play stretch it belongs to.
     std::vector<std::pair<int, Snapshot>> snapshotLog;
     int playerOf[2] = {255, 255};
+};
+
+// A player's game as the game itself speaks to the relay: its own multiplayer manager joins by
+// the relay's address into the team agreement, with the records the team screen sets up, and
+// steps once a frame. Its link answers the relay's challenges.
+class RelayGame {
+public:
+    explicit RelayGame(const char* name)
+    {
+        link.SetRootNamespaceGuard(true);
+        link.SetLocalName(name);
+        EXPECT_EQ(link.StartClient("127.0.0.1", kPort), 1);
+        for (int slot = 0; slot < 2; ++slot) {
+            MPPlayerInfo* info = link.GetSlot(slot);
+            info->valid = 1;
+            info->team = int8_t(slot);
+            info->playerNumber = 9;
+            info->name[0] = '\0';
+        }
+    }
+    void Frame() { link.UpdateMPManager(); }
+    // The relay's game messages arrive.
+    bool Seated() const { return link.GetRelayAdmission() == CGameNetwork::RELAY_SEATED && link.GetPrvReceiveIndex() >= 1; }
+    // The relay shows the other player.
+    bool Opponent() { return link.GetOwnAID() >= 1 && link.GetOwnAID() <= 2 && link.GetSlot(2 - link.GetOwnAID())->valid; }
+    const char* OpponentName() { return Opponent() ? link.GetSlot(2 - link.GetOwnAID())->name : ""; }
+
+    CMultiPlayerManager3 link;
 };
 
 class Relay : public ::testing::Test {
@@ -408,8 +517,8 @@ protected:
         net.EnterStart();
     }
     // Steps both clients every 40 ms until the condition holds; false on time-out.
-    template <typename F>
-    bool Run(Client& a, Client& b, int timeoutMs, F done)
+    template <typename A, typename B, typename F>
+    bool Run(A& a, B& b, int timeoutMs, F done)
     {
         const uint32_t start = NowMs();
         while (int(NowMs() - start) < timeoutMs) {
@@ -422,6 +531,15 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(40));
         }
         return false;
+    }
+    // The same for one client.
+    template <typename A, typename F>
+    bool Run(A& a, int timeoutMs, F done)
+    {
+        struct Nobody {
+            void Frame() {}
+        } nobody;
+        return Run(a, nobody, timeoutMs, done);
     }
 };
 
@@ -438,9 +556,7 @@ TEST_F(Relay, AssignsAidsByArrivalAndAnswersNobodyElse)
     Put32(big.data(), 1080);
     junk.SendRaw(big);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    a.Frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    b.Frame();
+    ASSERT_TRUE(Run(a, 3000, [&] { return a.ownAid > 0; })) << relay.Log();
     ASSERT_TRUE(Run(a, b, 5000, [&] { return a.ownAid > 0 && b.ownAid > 0 && b.names[0] == "Ana" && a.names[1] == "Bo"; })) << relay.Log();
     EXPECT_EQ(a.ownAid, 1);
     EXPECT_EQ(b.ownAid, 2);
@@ -451,15 +567,17 @@ TEST_F(Relay, AssignsAidsByArrivalAndAnswersNobodyElse)
         EXPECT_EQ(c->records[1].team, 1);
         EXPECT_EQ(c->names[1], "Bo");
     }
-    // A third game and the sender of broken datagrams hear nothing.
-    for (int i = 0; i < 10; ++i) {
-        third.Send(Bytes(4, 0));
-        Run(a, b, 40, [] { return false; });
-    }
-    third.Frame();
+    // A third game hears only that it waits for a seat, every second; the sender of broken
+    // datagrams hears nothing.
+    ASSERT_TRUE(Run(a, b, 5000, [&] {
+        third.Frame();
+        return third.lineNotices >= 2;
+    })) << relay.Log();
     junk.Frame();
     EXPECT_EQ(third.received, 0);
-    EXPECT_EQ(junk.received, 0);
+    EXPECT_EQ(third.place, 1);
+    EXPECT_EQ(third.fullNotices, 0);
+    EXPECT_EQ(junk.received + junk.admissions, 0);
 }
 
 // Both players seated and each knows the other's name.
@@ -469,47 +587,169 @@ bool Met(const Client& a, const Client& b)
            b.names[a.ownAid - 1] == a.m_name;
 }
 
-TEST_F(Relay, SeatsHeldWithoutPlayingGoToRealPlayersAndASlowPlayerKeepsHis)
+TEST_F(Relay, AnAddressThatHasNotProvenItselfGetsAtMostThreeTimesItsBytes)
 {
-    ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort), "--seat-speak-ms", "1500", "--seat-idle-ms", "3000"}))
-        << relay.Log();
-    // Two endpoints repeat a game's first message and nothing more: they take both seats.
-    Client s1("S1"), s2("S2");
-    s1.mute = s2.mute = true;
-    s1.Frame();
-    s2.Frame();
-    ASSERT_TRUE(relay.WaitForLog("player 2 joined", 5000)) << relay.Log();
-    // Two players come while they go on; both take their time over the teams (never confirm).
-    Client a("Ana"), b("Bo");
-    a.confirm = b.confirm = false;
-    ASSERT_TRUE(Run(a, b, 10000, [&] {
-        s1.Frame();
-        s2.Frame();
-        return Met(a, b);
+    ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort)})) << relay.Log();
+    // One game's first message from an address the relay has never heard (that of a victim, had
+    // it been forged): the idle relay sends back a challenge and nothing more.
+    Client once("Once"), many("Many"), thief("Thief");
+    once.proves = many.proves = false;
+    once.Send(Bytes(4, 0));
+    // Then a burst of every size a datagram may have, from another.
+    for (int i = 0; i < 50; ++i)
+        many.Send(Bytes(std::size_t(i * 20), uint8_t(i)));
+    const uint32_t start = NowMs();
+    while (NowMs() - start < 2500) {
+        once.Read();
+        many.Read();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    for (Client* c : {&once, &many}) {
+        SCOPED_TRACE(c->m_name);
+        EXPECT_GT(c->challenges, 0);
+        EXPECT_LE(c->bytesReceived, 3 * c->bytesSent);
+        EXPECT_EQ(c->received, 0) << "no state traffic before the address is proven";
+        EXPECT_EQ(c->admissions, c->challenges);
+    }
+    EXPECT_EQ(once.challenges, 1);
+
+    // A token works for the address it was sent to only: echoed from another port it proves
+    // nothing, and that one is challenged in its turn.
+    uint8_t token[8];
+    {
+        Client victim("Victim");
+        victim.proves = false;
+        victim.Send(Bytes(4, 0));
+        uint8_t in[64];
+        pollfd p{victim.m_fd, POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, 2000), 1);
+        ASSERT_EQ(::recv(victim.m_fd, in, sizeof in, 0), 36);
+        std::memcpy(token, in + 28, 8);
+    }
+    Bytes proof = Message(7, 16);
+    Put16(proof, 2, ADMIT_PROVE);
+    std::memcpy(proof.data() + 8, token, 8);
+    thief.proves = false;
+    for (int i = 0; i < 30; ++i) {
+        thief.Send(proof);
+        thief.Read();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    thief.Read();
+    EXPECT_EQ(thief.received + thief.lineNotices, 0);
+    EXPECT_LE(thief.bytesReceived, 3 * thief.bytesSent);
+    EXPECT_EQ(relay.CountInLog("proved its address"), 0) << relay.Log();
+}
+
+TEST_F(Relay, AGameIsSeatedWithinTenSecondsWhileSixteenSquattersRepeatItsFirstMessage)
+{
+    ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort), "--seat-speak-ms", "1500"})) << relay.Log();
+    // Sixteen endpoints, each from a host of its own and each proving its address, send a game's
+    // first message every half second, from before the games come.
+    std::vector<std::unique_ptr<Client>> squatters;
+    for (int i = 0; i < 16; ++i) {
+        squatters.push_back(std::make_unique<Client>("squatter", ("127.0.0." + std::to_string(10 + i)).c_str()));
+        squatters.back()->mute = true;
+    }
+    auto squat = [&, next = NowMs()]() mutable {
+        if (int32_t(NowMs() - next) < 0)
+            return;
+        next += 500;
+        for (auto& q : squatters)
+            q->Frame();
+    };
+    const uint32_t start = NowMs();
+    while (NowMs() - start < 1500) {
+        squat();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    // The games themselves, through the game's own link and team agreement.
+    RelayGame ana("Ana"), bo("Bo");
+    const uint32_t came = NowMs();
+    ASSERT_TRUE(Run(ana, bo, 10000, [&] {
+        squat();
+        return ana.Seated() && bo.Seated() && ana.Opponent() && bo.Opponent();
     })) << relay.Log();
-    EXPECT_EQ(relay.CountInLog("never spoke as a game: its seat is freed"), 2) << relay.Log();
-    const int heardBy1 = s1.received, heardBy2 = s2.received;
-    Run(a, b, 200, [&] {
-        s1.Frame();
-        s2.Frame();
+    EXPECT_LE(NowMs() - came, 10000u);
+    // The names follow with the next team messages; the squatters go on meanwhile.
+    Run(ana, bo, 1500, [&] {
+        squat();
         return false;
     });
-    EXPECT_EQ(s1.received, heardBy1) << "a freed squatter is not answered";
-    EXPECT_EQ(s2.received, heardBy2);
+    EXPECT_STREQ(ana.OpponentName(), "Bo");
+    EXPECT_STREQ(bo.OpponentName(), "Ana");
+    for (auto& q : squatters) {
+        EXPECT_GT(q->lineNotices, 0) << "a proven squatter waits in the line";
+        EXPECT_EQ(q->received, 0) << "and never has a seat";
+    }
+    EXPECT_EQ(relay.CountInLog("never spoke as a game"), 0) << relay.Log();
+}
 
+TEST_F(Relay, ASquatterInTheOtherSeatNeverStartsTheTeamsAndAGameInTheLineIsToldItWaits)
+{
+    ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort), "--seat-speak-ms", "1500"})) << relay.Log();
+    Client ana("Ana"), squatter("Squatter", "127.0.0.9");
+    ASSERT_TRUE(Run(ana, 5000, [&] { return ana.ownAid == 1; })) << relay.Log();
+    // It proves its address and sends as often as a game, a confirmed choice of team; but it
+    // never reads what the relay sends it, so it never echoes the relay's clock.
+    squatter.replay = true;
+    squatter.echo = false;
+    ASSERT_TRUE(Run(ana, squatter, 5000, [&] { return squatter.received > 0; })) << relay.Log();
+    // A game comes while the squatter holds the seat: it waits in the line and is told so, which
+    // keeps its patience with the server.
+    RelayGame bo("Bo");
+    bool told = false;
+    uint32_t longestSilence = 0;
+    uint32_t heard = bo.link.GetRelayHeardAt();
+    ASSERT_TRUE(Run(ana, squatter, 10000, [&] {
+        bo.Frame();
+        told = told || bo.link.GetRelayAdmission() == CGameNetwork::RELAY_IN_LINE;
+        longestSilence = std::max(longestSilence, bo.link.Now() - heard);
+        heard = bo.link.GetRelayHeardAt();
+        return bo.Seated() && bo.Opponent() && ana.names[1] == "Bo";
+    })) << relay.Log();
+    EXPECT_TRUE(told);
+    EXPECT_LT(longestSilence, 2000u) << "the line's notices come every second";
+    EXPECT_EQ(relay.CountInLog("never spoke as a game: its seat is freed"), 1) << relay.Log();
+    // Ana never saw the squatter as her opponent, and the teams were never agreed with it.
+    EXPECT_EQ(ana.states, std::vector<int>{}) << relay.Log();
+    EXPECT_EQ(relay.CountInLog("state 4"), 0) << relay.Log();
+    const int heardBySquatter = squatter.received + squatter.admissions;
+    Run(ana, squatter, 400, [&] {
+        bo.Frame();
+        return false;
+    });
+    EXPECT_EQ(squatter.received + squatter.admissions, heardBySquatter) << "a freed squatter is not answered";
+}
+
+TEST_F(Relay, ASeatWhoseGameSendsNothingUsableGoesToTheNextPlayerAndASlowPlayerKeepsHis)
+{
+    ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort), "--seat-idle-ms", "3000"})) << relay.Log();
+    // Ana takes her time over the teams (she does not confirm yet); Bo confirms his.
+    Client a("Ana"), b("Bo");
+    a.confirm = false;
+    ASSERT_TRUE(Run(a, b, 10000, [&] { return Met(a, b) && a.records[0].valid && b.framesInState > 2 * Client::kConfirmFrames; }))
+        << relay.Log();
     // Bo's game stays but sends nothing the team agreement can use: his seat goes to the next
     // player, while Ana, as slow as ever, keeps hers and hears of nobody leaving.
     const int anaAid = a.ownAid, boAid = b.ownAid;
     b.mute = true;
+    ASSERT_TRUE(Run(a, b, 10000, [&] { return relay.CountInLog("sent nothing the match could use: its seat is freed") == 1; }))
+        << relay.Log();
+    // What Bo confirmed went with him: Ana confirms now, and the teams wait for a second player.
+    a.confirm = true;
+    Run(a, b, 1000, [&] { return a.state != 3; });
+    EXPECT_EQ(a.state, 3) << relay.Log();
     Client c("Cy");
     c.confirm = false;
     ASSERT_TRUE(Run(a, c, 10000, [&] {
         b.Frame();
         return c.ownAid == boAid && a.names[boAid - 1] == "Cy";
     })) << relay.Log();
-    EXPECT_EQ(relay.CountInLog("sent nothing the match could use: its seat is freed"), 1) << relay.Log();
+    Run(a, c, 500, [] { return false; });
     EXPECT_EQ(a.ownAid, anaAid);
-    EXPECT_EQ(a.state, 3);
+    EXPECT_EQ(a.state, 3) << "the teams wait for Cy's choice";
+    EXPECT_EQ(c.state, 3);
     EXPECT_TRUE(a.exitInfo.empty());
     EXPECT_EQ(relay.CountInLog("lost"), 0) << relay.Log();
 }
@@ -527,13 +767,14 @@ TEST_F(Relay, AFloodOfNewEndpointsCannotKeepPlayersOut)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
-    const bool seized = relay.WaitForLog("player 2 joined", 5000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     Client a("Ana"), b("Bo");
-    const bool met = seized && Run(a, b, 10000, [&] { return Met(a, b); });
+    const bool met = Run(a, b, 10000, [&] { return Met(a, b); });
     flooding = false;
     flood.join();
-    ASSERT_TRUE(seized) << relay.Log();
     EXPECT_TRUE(met) << relay.Log().substr(0, 4000);
+    EXPECT_EQ(relay.CountInLog("seat 1 goes to"), 1) << relay.Log().substr(0, 4000);
+    EXPECT_EQ(relay.CountInLog("seat 2 goes to"), 1) << relay.Log().substr(0, 4000);
 }
 
 TEST_F(Relay, PlaysAWholeMatchWithPausesAndARematchThenReportsALostPlayer)
@@ -543,6 +784,46 @@ TEST_F(Relay, PlaysAWholeMatchWithPausesAndARematchThenReportsALostPlayer)
     Client a("Ana"), b("Bo");
     a.team = 3;
     b.team = 5;
+    // Four sockets send random datagrams throughout, half of them with a header whose length
+    // agrees: the players play on, and the noise gets no more than three times its bytes back,
+    // and never a game message.
+    std::atomic<bool> noisy{true};
+    std::vector<std::unique_ptr<Client>> noise;
+    for (int i = 0; i < 4; ++i) {
+        noise.push_back(std::make_unique<Client>("noise", ("127.0.0." + std::to_string(40 + i)).c_str()));
+        noise.back()->proves = false;
+    }
+    std::thread noiseThread([&] {
+        uint32_t seed = 12345;
+        auto next = [&seed] {
+            seed ^= seed << 13;
+            seed ^= seed >> 17;
+            seed ^= seed << 5;
+            return seed;
+        };
+        while (noisy) {
+            for (auto& n : noise) {
+                Bytes d(next() % 1100);
+                for (uint8_t& byte : d)
+                    byte = uint8_t(next());
+                if (d.size() >= 20 && next() % 2)
+                    Put32(d.data(), uint32_t(d.size() - 20));
+                n->SendRaw(d);
+                n->Read();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    struct StopNoise {
+        std::atomic<bool>& on;
+        std::thread& t;
+        ~StopNoise()
+        {
+            on = false;
+            if (t.joinable())
+                t.join();
+        }
+    } stopNoise{noisy, noiseThread};
     // The set-up, state by state, to the walk-on.
     ASSERT_TRUE(Run(a, b, 20000, [&] { return a.state == 8 && b.state == 8; })) << relay.Log();
     for (Client* c : {&a, &b}) {
@@ -594,6 +875,14 @@ TEST_F(Relay, PlaysAWholeMatchWithPausesAndARematchThenReportsALostPlayer)
     ASSERT_TRUE(Run(a, b, 5000, [&] { return a.state == 3 && b.state == 3; })) << relay.Log();
     EXPECT_EQ(a.restarts, 1);
     EXPECT_EQ(b.restarts, 1);
+    noisy = false;
+    noiseThread.join();
+    for (auto& n : noise) {
+        n->Read();
+        EXPECT_GT(n->bytesSent, 0u);
+        EXPECT_LE(n->bytesReceived, 3 * n->bytesSent);
+        EXPECT_EQ(n->received, 0);
+    }
 
     // Bo's game goes silent: Ana hears that he left; the session ends and the relay stops.
     const uint32_t silent = NowMs();
@@ -604,8 +893,52 @@ TEST_F(Relay, PlaysAWholeMatchWithPausesAndARematchThenReportsALostPlayer)
     while (!aliveA() && NowMs() - silent < 9000)
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
     ASSERT_EQ(a.exitInfo, (std::vector<int>{1, 0})) << relay.Log();
+    EXPECT_EQ(a.exitReason, 0) << "a silent player is lost, not gone on purpose";
     EXPECT_GE(NowMs() - silent, 4500u);
     EXPECT_EQ(relay.Wait(15000), 0) << relay.Log();
+}
+
+// A player leaves the match on purpose (his game says so as it ends its session): the relay frees
+// his seat at once and tells the other player that he left, not that he was lost; once the other
+// has gone too, the session is over at once and two new players can meet. A game speaks for its
+// own seat alone.
+TEST_F(Relay, APlayerWhoLeavesIsToldToTheOtherAndTheSeatsAreFreeAtOnce)
+{
+    ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort)})) << relay.Log();
+    // The relay handles a departure alike in every state: here while the two choose their teams.
+    Client a("Ana"), b("Bo");
+    a.confirm = b.confirm = false;
+    ASSERT_TRUE(Run(a, b, 10000, [&] { return Met(a, b); })) << relay.Log();
+    // Bo claims that Ana's seat has gone: not his to say.
+    b.SendExit(a.ownAid - 1);
+    Run(a, b, 400, [] { return false; });
+    EXPECT_TRUE(a.exitInfo.empty()) << relay.Log();
+    EXPECT_EQ(relay.CountInLog("left the match"), 0) << relay.Log();
+
+    // Ana quits: she says so once and her game goes.
+    a.SendExit(a.ownAid - 1, 1);
+    const uint32_t quit = NowMs();
+    while (b.exitInfo.empty() && NowMs() - quit < 3000) {
+        b.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    std::vector<int> expected = {1, 1};
+    expected[std::size_t(a.ownAid - 1)] = 0;
+    ASSERT_EQ(b.exitInfo, expected) << relay.Log();
+    EXPECT_EQ(b.exitReason, 1) << "she left; she was not lost";
+    EXPECT_LT(NowMs() - quit, 1000u) << "told at once, not after her silence";
+    EXPECT_TRUE(relay.WaitForLog("player " + std::to_string(a.ownAid) + " left the match: its seat is freed", 1000))
+        << relay.Log();
+    // Bo leaves too (his error notice ends his session): both seats are free at once.
+    const int sessions = relay.CountInLog("waiting for players");
+    b.SendExit(b.ownAid - 1, 0);
+    const uint32_t gone = NowMs();
+    EXPECT_TRUE(relay.WaitForLog("both players have gone", 3000)) << relay.Log();
+    EXPECT_TRUE(relay.WaitForLog("waiting for players", 3000, sessions + 1)) << relay.Log();
+    EXPECT_LT(NowMs() - gone, 5000u) << "not after the ten seconds a session winds down";
+    EXPECT_EQ(relay.CountInLog("is silent: lost"), 0) << relay.Log();
+    Client c("Cy"), d("Di");
+    EXPECT_TRUE(Run(c, d, 5000, [&] { return Met(c, d); })) << relay.Log();
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "screens/menu/multiplayer/StayingLogin.h"
 #include "screens/online/CVLive.h"
+#include "screens/online/CustomControl.h"
 #include "screens/online/StandInScreen.h"
 #include "screens/online/VLiveStateMenu.h"
 #include "screens/menu/ConfirmMenu.h"
@@ -325,7 +326,7 @@ TEST_F(OnlineHubTest, APartnerNotReadyIsAskedAgainEveryTwoSecondsForAMinuteAtMos
         }
         ASSERT_TRUE(Settled()) << Status();
         world->Frames(1);
-        EXPECT_EQ(H()->GetBoxText(), H()->HasGivenUp() ? 1259 : 2060);
+        EXPECT_EQ(H()->GetBoxText(), H()->HasGivenUp() ? 1259 : 1758);
         EXPECT_TRUE(H()->IsBackShown() || H()->HasGivenUp()) << "back stays in reach while the partner is awaited";
     }
     ASSERT_TRUE(H()->HasGivenUp());
@@ -379,7 +380,7 @@ TEST_F(OnlineHubTest, AHostOpensARoomSeesWhoJoinedStartsAndIsLaunchedOntoTheRela
     ASSERT_TRUE(world->TapArea("next"));
     ASSERT_TRUE(Until([&] { return L().m_nState == S::STATE_STARTING && L().m_nProcessState == S::PROCESS_BUSY; }))
         << Status();
-    EXPECT_EQ(room->GetBoxText(), 2062) << "the room is open and waits";
+    EXPECT_EQ(room->GetBoxText(), 1757) << "the room is open and waits";
     ASSERT_EQ(lobby->Rooms().size(), 1u);
 
     // The other player logs in and joins the room.
@@ -420,9 +421,9 @@ TEST_F(OnlineHubTest, AHostOpensARoomSeesWhoJoinedStartsAndIsLaunchedOntoTheRela
     G()->ReleaseMultiPlayerManager();
 }
 
-TEST_F(OnlineHubTest, TheServiceLostUnderTheHubAListOrARoomEndsOnItsNoticeAndBackOnTheMultiplayerPage)
+TEST_F(OnlineHubTest, TheServiceLostUnderTheHubAPageItOpenedAListOrARoomEndsOnItsNoticeAndBackOnTheMultiplayerPage)
 {
-    enum Where { HUB, FRIENDS_PAGE, ROOM_LIST, ROOM };
+    enum Where { HUB, FRIENDS_PAGE, ROOM_LIST, ROOM, RANKING, PROFILE, HISTORY };
     struct Case {
         const char* name;
         Where where;
@@ -433,6 +434,9 @@ TEST_F(OnlineHubTest, TheServiceLostUnderTheHubAListOrARoomEndsOnItsNoticeAndBac
         {"the hub waiting on the service's friends page", FRIENDS_PAGE, false},
         {"a lobby's room list", ROOM_LIST, true},
         {"a room waiting for its guest", ROOM, false},
+        {"the ranking", RANKING, true},
+        {"the profile, its signature being typed", PROFILE, false},
+        {"the match history", HISTORY, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -469,6 +473,26 @@ TEST_F(OnlineHubTest, TheServiceLostUnderTheHubAListOrARoomEndsOnItsNoticeAndBac
                 << Status();
             ASSERT_EQ(lobby->Rooms().size(), 1u);
             break;
+        case RANKING:
+            service->SetReply(560, "g|60|r|s|" + ProfileRecord("striker7") + "|");
+            ASSERT_TRUE(world->TapArea("ranking"));
+            ASSERT_TRUE(world->TapArea("total"));
+            ASSERT_EQ(world->CurrentId(), MENU_MP_RANK_LIST);
+            ASSERT_TRUE(Until([&] { return !L().GetProfileManager()->IsBusy(); }));
+            break;
+        case PROFILE:
+            ASSERT_TRUE(world->TapArea("profile"));
+            ASSERT_EQ(world->CurrentId(), MENU_MP_PLAYER_PROFILE);
+            ASSERT_TRUE(Until([&] { return L().m_nProcessState == S::PROCESS_DONE; })) << Status();
+            world->Frames(2);
+            ASSERT_TRUE(world->TapArea("signature"));
+            ASSERT_TRUE(G()->GetKeyboard().s_bIsEditMode);
+            break;
+        case HISTORY:
+            ASSERT_TRUE(world->TapArea("ranking"));
+            ASSERT_TRUE(world->TapArea("history"));
+            ASSERT_EQ(world->CurrentId(), MENU_MP_MATCH_HISTORY);
+            break;
         }
         const int menu = world->CurrentId();
 
@@ -483,6 +507,7 @@ TEST_F(OnlineHubTest, TheServiceLostUnderTheHubAListOrARoomEndsOnItsNoticeAndBac
         EXPECT_EQ(H()->GetBoxText(), 1259) << "the service could not be reached";
         EXPECT_TRUE(H()->IsBackShown());
         EXPECT_EQ(L().m_pLobby, nullptr) << "the lobby session went with the login";
+        EXPECT_FALSE(G()->GetKeyboard().s_bIsEditMode) << "no keyboard over the notice";
         if (c.where == ROOM || c.where == ROOM_LIST)
             EXPECT_TRUE(Until([&] { return !lobby->IsLoggedIn(kHubUser); })) << "the lobby heard the player go";
 
@@ -532,12 +557,15 @@ TEST_F(OnlineHubTest, TheLogOutQuestionWaitsForTheServiceToHearTheLogoutItsFailu
         bool answered; // the service answers the logout
         bool back;     // the player goes back while it is awaited
         bool byKeys;
+        bool backAtOnce = false; // back in the first frame after the answer, before the request is out
     };
     const Case cases[] = {
         {"answered", true, false, true},
         {"never answered: the time limit", false, false, false},
         {"back by the keys while it is awaited", false, true, true},
         {"back by the mouse while it is awaited", false, true, false},
+        {"back by the keys in the first frame after the answer", true, true, true, true},
+        {"back by the mouse in the first frame after the answer", true, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -563,7 +591,22 @@ TEST_F(OnlineHubTest, TheLogOutQuestionWaitsForTheServiceToHearTheLogoutItsFailu
         } else {
             ASSERT_TRUE(world->TapArea("yes"));
         }
-        if (c.answered) {
+        if (c.backAtOnce) {
+            // The screen and the service go at once; the logout runs on to the service's answer.
+            EXPECT_TRUE(confirm->IsLoggingOut());
+            if (c.byKeys)
+                world->Key(GvKey::Escape);
+            else
+                world->Tap(68, 276);
+            EXPECT_EQ(world->CurrentId(), MENU_MP);
+            EXPECT_FALSE(O().IsServiceOpen());
+            // The kept logout is driven in the same frame: on a busy machine the service may have
+            // answered it already. Cancelled, it would never reach the service at all.
+            EXPECT_LE(O().GetClosingLogoutCount(), 1);
+            ASSERT_TRUE(Until([&] { return Heard(17) > before && O().GetClosingLogoutCount() == 0; }))
+                << "the logout reached the service and its answer ended it";
+            world->Frames(5);
+        } else if (c.answered) {
             ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_MP; })) << Status();
         } else {
             ASSERT_TRUE(Until([&] { return Heard(17) > before; })) << "the logout reached the service";
@@ -583,6 +626,13 @@ TEST_F(OnlineHubTest, TheLogOutQuestionWaitsForTheServiceToHearTheLogoutItsFailu
                 ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_MP; })) << Status();
             }
             EXPECT_EQ(world->CurrentId(), MENU_MP);
+            if (c.back) {
+                // Unanswered, the logout runs on to its time limit.
+                EXPECT_EQ(O().GetClosingLogoutCount(), 1);
+                Advance(18001);
+                world->Frames(2);
+            }
+            EXPECT_EQ(O().GetClosingLogoutCount(), 0);
             service->SetShape(gvtest::TestService::Shape());
         }
         EXPECT_EQ(Heard(17), before + 1) << "the service heard the logout once";

@@ -10,12 +10,16 @@
 // games and the relay pass the same multiplayer states in the same order, each game shows the
 // relay's frames up to the packing's limits, both result screens show the relay's score (and,
 // after a ranked match, each player's rating line), and when one game disappears the other says
-// so. Pictures of the screens on the way under build/shots/online-match/<variant>/.
+// so. A player who leaves on purpose (from the result screen, or quitting from the pause menu) is
+// back on the page he came from, and the other is told that he left and goes back too, each
+// within ten seconds; the relay frees both seats. Pictures of the screens on the way under
+// build/shots/online-match/<variant>/.
 //
 // Beyond the meeting all variants run the same code on the games and the relay (the games are
 // the relay's two devices either way), so the pause from either side, the resume and the rematch
 // are walked in the quick match variant only; the match server variant plays its one match and
-// loses a player, and the room variant only plays its match.
+// one player leaves it from the result screen by the keys, and in the room variant the host
+// quits from the pause menu soon after the kick-off, by the mouse.
 #include "link/service/OnlineWalk.h"
 #include "link/service/ProsodyServer.h"
 #include "link/service/TestService.h"
@@ -26,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -42,9 +47,9 @@ using gvtest::SleepMs;
 
 constexpr int kRelayPort = 7800;
 using gvtest::kLobbyPort;
-// Each period starts this many seconds of play before its end. In the variant that pauses from
-// both sides the first half must outlast both pauses and the play between them, which on a busy
-// machine (each game slow to show its pause menu) has taken more than twenty seconds.
+// Each period starts this many seconds of play before its end. In the variants that pause (from
+// both sides, or to quit) the first half must outlast the pauses and the play between them, which
+// on a busy machine (each game slow to show its pause menu) has taken more than twenty seconds.
 constexpr int kPeriodSeconds = 8;
 constexpr int kPausedPeriodSeconds = 45;
 // Generous waits: two games, two X servers, the relay and the servers share a busy machine.
@@ -476,16 +481,110 @@ protected:
         ASSERT_TRUE(left.PressUntil([&] { left.Key("Return"); }, MenuLine(exitMenu))) << Logs();
     }
 
-    // What the logs and records say once the match is over.
-    void CheckTheRecords(bool ranked)
+    // A player leaves on purpose (the keys or the mouse on his side did it): he is back on his
+    // page, and the other is told that he left (not that the connection was lost) and goes back
+    // by the keys or the mouse too, each within ten seconds; the relay frees both seats, saying
+    // why.
+    void AfterALeave(Player& leaving, int leavingMenu, Player& other, int otherMenu, bool otherByKeys)
     {
-        // The same states in the same order, up to the loss (after which the relay waits for
-        // new players).
+        constexpr int kBackMs = 10000;
+        const auto left = std::chrono::steady_clock::now();
+        ASSERT_TRUE(leaving.game->WaitForLog("[MPSession] the player leaves the two-device match", kBackMs)) << Logs();
+        ASSERT_TRUE(leaving.WaitMenu(leavingMenu, kBackMs)) << Logs();
+        ASSERT_TRUE(other.game->WaitForLog("[CMPErrorMenu] the multiplayer connection ended (kind 4)", kBackMs))
+            << Logs();
+        ASSERT_TRUE(other.WaitMenu(46, kBackMs)) << Logs();
+        Phase("told");
+        SleepMs(800);
+        other.Shot("11_partner_left");
+        leaving.Shot("11_back_after_leaving");
+        ASSERT_TRUE(other.PressUntil(
+            [&] {
+                if (otherByKeys)
+                    other.Key("Return");
+                else
+                    other.ClickArea(46, "next");
+            },
+            MenuLine(otherMenu), 3))
+            << Logs();
+        EXPECT_LT(std::chrono::steady_clock::now() - left, std::chrono::seconds(20)) << "both back on their pages";
+        EXPECT_TRUE(relay.WaitForLog("player " + std::to_string(leaving.Aid()) + " left the match: its seat is freed", kBackMs))
+            << Logs();
+        EXPECT_TRUE(relay.WaitForLog("both players have gone", kBackMs)) << Logs();
+        EXPECT_EQ(relay.CountInLog("is silent: lost"), 0) << Logs();
+        EXPECT_EQ(other.Count("[MP] the other player left the match"), 1) << Logs();
+    }
+
+    // The second player leaves the finished match: a Return too many after the ratings only asks
+    // for a rematch; Escape then leaves. The first is told and goes on by the mouse.
+    void LeaveTheFinishedMatch(int exitMenu)
+    {
+        Player& leaving = players[1];
+        Player& other = players[0];
+        ASSERT_EQ(leaving.LastMenu(), 49) << Logs();
+        leaving.Key("Return");
+        SleepMs(1500);
+        EXPECT_EQ(leaving.LastMenu(), 49) << "a Return too many does not leave\n" << Logs();
+        EXPECT_EQ(leaving.Count("[MPSession]"), 0) << Logs();
+        leaving.Shot("10_rematch_asked");
+        leaving.Key("Escape");
+        ASSERT_NO_FATAL_FAILURE(AfterALeave(leaving, exitMenu, other, exitMenu, false));
+        // The page he is back on answers him (the match left nothing paused behind).
+        ASSERT_TRUE(leaving.PressUntil([&] { leaving.ClickArea(50, "server"); }, MenuLine(56), 3)) << Logs();
+    }
+
+    // The host quits soon after the kick-off, by the mouse alone: the pause corner (the pause
+    // takes effect once its countdown has run), the pause menu's quit, yes. The other is told and
+    // goes on by the keys.
+    void QuitFromThePauseByMouse(int quitterMenu, int otherMenu)
+    {
+        Player& quitter = players[0];
+        Player& other = players[1];
+        // The pause corner answers a finger held there a moment, as a player's press is.
+        auto press = [&] {
+            GameProcess::RunWithDisplay(quitter.x.Display(), "xdotool search --sync --name '^Goalvex 2010$' " +
+                                                                 GameProcess::MoveTo(25, 25) +
+                                                                 " mousedown 1 sleep 0.2 mouseup 1 >/dev/null 2>&1");
+        };
+        Phase("pause asked");
+        ASSERT_TRUE(quitter.PressUntil(press, MenuLine(1), 10, 4000)) << Logs();
+        Phase("paused (the pause's countdown has run)");
+        ASSERT_TRUE(quitter.game->WaitForLog("[CPauseMenu] ", kStepMs)) << Logs();
+        const std::vector<int> quit = gvtest::NumbersAfter(quitter.Log(), "quit is item ");
+        ASSERT_FALSE(quit.empty()) << Logs();
+        SleepMs(800);
+        quitter.Shot("08_paused");
+        ASSERT_TRUE(quitter.PressUntil([&] { quitter.ClickArea(1, ("item" + std::to_string(quit.back())).c_str()); },
+                                       MenuLine(107), 3))
+            << Logs();
+        SleepMs(600);
+        quitter.Shot("09_quit_question");
+        const int logins = quitter.Count("[CVLiveStateLogin] page 1\n");
+        ASSERT_TRUE(quitter.PressUntil([&] { quitter.ClickArea(107, "yes", 1); }, "[MPSession]", 3)) << Logs();
+        ASSERT_NO_FATAL_FAILURE(AfterALeave(quitter, quitterMenu, other, otherMenu, true));
+        // The hub he is back on opens the online login again, and it answers him: its back
+        // leaves it for the hub.
+        ASSERT_TRUE(quitter.game->WaitForLog("[CVLiveStateLogin] page 1\n", kStepMs, logins + 1)) << Logs();
+        SleepMs(800);
+        quitter.Shot("12_hub_login_after_quitting");
+        ASSERT_TRUE(quitter.PressUntil([&] { quitter.ClickAt(42, 280); }, "[CGame] the online service is left", 3))
+            << Logs();
+    }
+
+    // What the logs and records say once the match is over (or was left).
+    void CheckTheRecords(bool ranked, bool fullTime = true)
+    {
+        // The same states in the same order, up to the loss or the leave (after which the relay
+        // waits for new players).
         const std::string relayLog = relay.Log();
-        const std::vector<int> relayStates =
-            gvtest::NumbersAfter(relayLog.substr(0, relayLog.find("is silent: lost")), "[relay] state ");
+        const std::size_t end = std::min(relayLog.find("is silent: lost"), relayLog.find("left the match"));
+        const std::vector<int> relayStates = gvtest::NumbersAfter(relayLog.substr(0, end), "[relay] state ");
         for (const Player& p : players)
             EXPECT_EQ(p.States(), relayStates) << p.name << Logs();
+        if (!fullTime) {
+            CheckTheFrames();
+            return;
+        }
 
         // Both result screens show the relay's score; after a ranked match each its own rating
         // line, gained by the winner and lost by the loser.
@@ -511,7 +610,12 @@ protected:
                 EXPECT_LT(change, 0) << rating << " after " << score;
         }
 
-        // Each game showed the relay's frames for it as the packing carries them.
+        CheckTheFrames();
+    }
+
+    // Each game showed the relay's frames for it as the packing carries them.
+    void CheckTheFrames()
+    {
         for (const Player& p : players) {
             const auto sent = gvtest::ReadFrames(relayFrames, char('0' + p.Aid()));
             const auto shown = gvtest::ReadFrames(p.frames, 'C');
@@ -564,14 +668,15 @@ TEST_F(OnlineMatchEndToEnd, TwoPlayersMeetOnTheMatchServerByItsAddressAndPlayAMa
     Phase("AgreeTheSetUp");
     ASSERT_NO_FATAL_FAILURE(PlayToTheResult());
     Phase("PlayToTheResult");
-    ASSERT_NO_FATAL_FAILURE(LoseTheSecondPlayer(50));
-    Phase("LoseTheSecondPlayer");
+    ASSERT_NO_FATAL_FAILURE(LeaveTheFinishedMatch(50));
+    Phase("LeaveTheFinishedMatch");
     CheckTheRecords(false);
 }
 
-// The room's way to the relay; past the meeting the other two cases walk the pause, the rematch
-// and the lost player, so this one plays its match and stops.
-TEST_F(OnlineMatchEndToEnd, OneOpensARoomTheOtherFindsAndJoinsItAndTheyPlayOnTheRelay)
+// The room's way to the relay; past the meeting the other two cases walk the pause, the rematch,
+// the whole match and its result, so here the host quits soon after the kick-off: he is back on
+// the online hub, and the other, told, goes back to the title.
+TEST_F(OnlineMatchEndToEnd, OneOpensARoomTheOtherFindsAndJoinsItAndTheHostQuitsThePausedMatch)
 {
     Prepare("room");
     StartOnlineServices();
@@ -582,9 +687,9 @@ TEST_F(OnlineMatchEndToEnd, OneOpensARoomTheOtherFindsAndJoinsItAndTheyPlayOnThe
     EXPECT_EQ(relay.CountInLog("joined"), 2) << Logs();
     ASSERT_NO_FATAL_FAILURE(AgreeTheSetUp());
     Phase("AgreeTheSetUp");
-    ASSERT_NO_FATAL_FAILURE(PlayToTheResult());
-    Phase("PlayToTheResult");
-    CheckTheRecords(false);
+    ASSERT_NO_FATAL_FAILURE(QuitFromThePauseByMouse(57, 0));
+    Phase("QuitFromThePauseByMouse");
+    CheckTheRecords(false, false);
 }
 
 } // namespace

@@ -369,7 +369,7 @@ TEST_F(OnlineMenus, TheSignaturesNextButtonShowsOnlyForANewText)
         const char* why;
     } const cases[] = {
         {"Up the Azules", false, "the stored signature"},
-        {StringInGame::GetText(2067), false, "the invitation to write one"},
+        {StringInGame::GetText(1771), false, "the invitation to write one"},
         {"Rain or shine", true, "a new text"},
         {"", true, "an emptied signature"},
     };
@@ -748,10 +748,31 @@ TEST_F(OnlineMenus, EveryScreenAnswersToTheKeysAlone)
 
 // ---- pictures -----------------------------------------------------------------------------------
 
+// Whether a text was drawn whole (over as many lines as it wrapped to).
+bool Drawn(const gvtest::TextFit& fit, int text)
+{
+    std::string all;
+    for (const gvtest::TextFit::Line& line : fit.Lines())
+        all += line.text + " ";
+    return all.find(StringInGame::GetText(text)) != std::string::npos;
+}
+
 TEST_F(OnlineMenus, PicturesOfTheScreensInEachLanguage)
 {
     for (int language = 0; language < 3; ++language) {
         Start(language, gvtest::MenuWorld::WITH_PICTURES);
+        // A screen's texts, each whole inside its box.
+        const auto texts = [&](const char* name, std::initializer_list<int> ids) {
+            SCOPED_TRACE(std::string(name) + " in language " + std::to_string(language));
+            gvtest::TextFit fit;
+            world->Frames(1);
+            EXPECT_EQ(fit.Faults(&world->Factory()->GetLayout(), world->CurrentId(), world->Current()->GetTouchVariant()),
+                      "");
+            for (int id : ids) {
+                EXPECT_STRNE(StringInGame::GetText(id), "") << id;
+                EXPECT_TRUE(Drawn(fit, id)) << id;
+            }
+        };
         LogIn();
         service->SetReply(560, RankingPage(0, 8));
         P()->SendGetRankingProfiles(0, 8, CMPRankListMenu::PERIOD_MONTH);
@@ -759,17 +780,48 @@ TEST_F(OnlineMenus, PicturesOfTheScreensInEachLanguage)
         ASSERT_TRUE(Settled());
         world->Frames(4);
         EXPECT_TRUE(world->Shot(ShotPath(language, "ranking.png")));
+        // Each period's own title: day, week, month, year, all time.
+        auto* ranking = world->Screen<CMPRankListMenu>(MENU_MP_RANK_LIST);
+        const int periodTitles[5] = {1765, 1764, 1763, 1762, 1761};
+        for (int period = CMPRankListMenu::PERIOD_DAY; period <= CMPRankListMenu::PERIOD_TOTAL; ++period) {
+            ranking->SetCurrentItem(period);
+            texts("ranking", {periodTitles[period]});
+        }
+        // The columns' titles: player, rating, won, drawn, lost, win rate.
+        texts("ranking's columns", {1733, 1750, 1734, 1735, 1736, 1737});
 
         world->Enter(MENU_MP_PLAYER_PROFILE);
         ASSERT_TRUE(Settled());
         world->Frames(4);
+        texts("profile", {1760, 1731, 1741, 1750, 1734, 1735, 1736, 1737, 1739, 1738, 1740});
+        {
+            // Each value beside or under its own text.
+            gvtest::TextFit fit;
+            world->Frames(1);
+            struct Pair {
+                int label;
+                const char* value;
+                bool beside; // beside its text, else under it
+            } const pairs[] = {
+                {1741, "41", true},  {1750, "1130", true}, {1734, "12", false}, {1735, "4", false},
+                {1736, "3", false},  {1737, "63%", false}, {1739, "7", true},   {1738, "3", true},
+                {1740, "5%", true},
+            };
+            for (const Pair& p : pairs) {
+                const std::string label = StringInGame::GetText(p.label);
+                EXPECT_TRUE(p.beside ? gvtest::Beside(fit, label, p.value) : gvtest::Under(fit, label, p.value))
+                    << p.label << " " << p.value << " in language " << language;
+            }
+        }
         EXPECT_TRUE(world->Shot(ShotPath(language, "profile.png")));
         world->Screen<CMPPlayerProfileMenu>(MENU_MP_PLAYER_PROFILE)->GetBox()->SetValue("");
         world->Frames(4);
+        texts("profile without a signature", {1760, 1771});
         EXPECT_TRUE(world->Shot(ShotPath(language, "profile_new_signature.png")));
 
         world->Enter(MENU_MP_MATCH_HISTORY);
         world->Frames(4);
+        texts("history without a match", {1766, 1773});
         EXPECT_TRUE(world->Shot(ShotPath(language, "history_empty.png")));
         // Each language's game starts in a folder of its own: the same three matches in each.
         for (int k = 0; k < 3; ++k) {
@@ -791,6 +843,7 @@ TEST_F(OnlineMenus, PicturesOfTheScreensInEachLanguage)
         }
         world->Enter(MENU_MP_MATCH_HISTORY);
         world->Frames(4);
+        texts("history", {1766, 1773});
         {
             // Each side's two values under their own texts: the best run, then the rating.
             gvtest::TextFit fit;
@@ -813,18 +866,66 @@ TEST_F(OnlineMenus, PicturesOfTheScreensInEachLanguage)
         L().m_nMatchState = ONLINE_MATCH_FRIEND;
         world->Enter(MENU_MP_SEARCH_CONDITION);
         world->Frames(4);
+        texts("search", {1718, 125, 101, 1753, 122});
         EXPECT_TRUE(world->Shot(ShotPath(language, "search.png")));
+        // A search under way (its status words alone: nothing is sent).
+        L().m_nState = S::STATE_SEARCHING;
+        L().m_nProcessState = S::PROCESS_BUSY;
+        world->Frames(3);
+        texts("search under way", {1718, 1754});
+        EXPECT_TRUE(world->Shot(ShotPath(language, "search_busy.png")));
+        L().m_nState = S::STATE_IDLE;
+        L().m_nProcessState = S::PROCESS_DONE;
+        world->Frames(1);
         world->TapArea("next");
         ASSERT_TRUE(Until([&] { return world->CurrentId() == MENU_MP_ROOM_LIST; }));
         ASSERT_TRUE(Until([&] { return L().m_nState == COnlineState::STATE_IDLE && L().m_nProcessState == COnlineState::PROCESS_DONE; }));
         world->Frames(4);
+        texts("rooms", {1767, 1269, 1327, 1741, 1750, 1734, 1735, 1736, 1737, 1727, 1728, 1729, 1730});
         EXPECT_TRUE(world->Shot(ShotPath(language, "rooms.png")));
+        // Every value a room's settings can take has its text.
+        struct Setting {
+            int (*text)(int);
+            int count;
+        } const settings[] = {{CMPRoomListMenu::TimeText, 4},
+                              {CMPRoomListMenu::ExtraTimeText, 4},
+                              {CMPRoomListMenu::SameTeamText, 2},
+                              {CMPRoomListMenu::TeamKindText, 3}};
+        for (const Setting& setting : settings)
+            for (int v = 0; v < setting.count; ++v)
+                EXPECT_STRNE(StringInGame::GetText(setting.text(v)), "") << setting.text(v);
         world->TapArea("r2");
         ASSERT_TRUE(Until([&] { return L().m_nState == COnlineState::STATE_IDLE && L().m_nProcessState == COnlineState::PROCESS_DONE; }));
         world->TapArea("join");
         world->Frames(4);
+        texts("a room whose match has begun", {1767, 1772});
         EXPECT_TRUE(world->Shot(ShotPath(language, "room_busy.png")));
         world->Key(GvKey::Escape);
+        // In a room, waiting for its owner, as after the lobby's answer to a join (the status
+        // words alone: nothing is sent).
+        auto* rooms = world->Screen<CMPRoomListMenu>(MENU_MP_ROOM_LIST);
+        L().m_nState = S::STATE_JOINING;
+        L().m_nProcessState = S::PROCESS_DONE;
+        world->Frames(3);
+        ASSERT_EQ(L().m_nState, S::STATE_GUEST_WAITING);
+        texts("in a room", {1767, 1758});
+        EXPECT_TRUE(world->Shot(ShotPath(language, "room_waiting.png")));
+        // A search that found no room, as after its reply.
+        const int found = L().m_nLobbyCount;
+        L().m_nState = S::STATE_SEARCHING;
+        L().m_nProcessState = S::PROCESS_DONE;
+        L().m_nLobbyCount = 0;
+        world->Frames(3);
+        texts("no room", {1767, 1774});
+        EXPECT_TRUE(world->Shot(ShotPath(language, "no_room.png")));
+        // The focus rests on what is drawn, back and refresh, whichever way the keys move it.
+        for (int key : {GvKey::Up, GvKey::Up, GvKey::Left, GvKey::Right, GvKey::Down, GvKey::Left}) {
+            const int focus = rooms->GetFocusArea();
+            EXPECT_TRUE(focus == rooms->FindArea("back") || focus == rooms->FindArea("refresh")) << focus;
+            world->Key(key);
+        }
+        L().m_nLobbyCount = found;
+        ASSERT_EQ(rooms->RoomCount(), found > 5 ? 5 : found);
 
         world->Game()->UnInitializeCorvaneLive(0);
         session.reset();

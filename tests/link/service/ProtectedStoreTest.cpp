@@ -98,6 +98,45 @@ TEST(ProtectedStore, ReplacesForgetsAndRefusesDamagedEntries)
     EXPECT_FALSE(ProtectedStore(dir.File("g2"), "", 1000).Put("a", "b")) << "no machine id, no store";
 }
 
+// A sealed entry that is not one (a FIFO, a link, a file larger than any sealed password) is
+// refused; the log names it by its whole path, and says why, without a byte of what it holds.
+TEST(ProtectedStore, AnEntryThatCannotBeASealedPasswordIsRefusedByItsWholePath)
+{
+    gvtest::TempDir dir;
+    const ProtectedStore store(dir.File("goalvex"), "machine-a", ::getuid());
+    const std::string entry = store.EntryPath("keeper_7");
+    ASSERT_TRUE(store.Put("other", "not_theirs"));
+    const std::string oversized = [] {
+        std::string bytes;
+        while (bytes.size() < 5000)
+            bytes += "Pw_in_the_file_";
+        return bytes.substr(0, 5000);
+    }();
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string logged;
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(entry.c_str(), 0600), 0); }, entry + " is a FIFO: refused"},
+        {"a link", [&] { ASSERT_EQ(::symlink(store.EntryPath("other").c_str(), entry.c_str()), 0); },
+         entry + " is a link: refused"},
+        {"too large", [&] { std::ofstream(entry, std::ios::binary) << oversized; },
+         entry + " holds 5000 bytes, more than a sealed password ever takes (4096): it is ignored"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(entry);
+        ASSERT_NO_FATAL_FAILURE(c.make());
+        std::string secret = "left over";
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(store.Get("keeper_7", secret));
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(secret, "");
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_EQ(log.find("Pw_in_the_file"), std::string::npos) << log;
+    }
+}
+
 // The folder and the key are judged on every use, not only when the key is made: a store whose
 // folder or key is a link, open to others or another user's keeps the remembered password unused,
 // and the log says why.

@@ -15,6 +15,9 @@
 #include <functional>
 #include <memory>
 #include <initializer_list>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -324,6 +327,47 @@ TEST_F(WebClientTest, WithoutAConfigurationEveryRequestIsANetworkError)
     c.Update();
     ASSERT_NE(observer.Last(), nullptr);
     EXPECT_EQ(observer.Last()->kind, Report::NETWORK);
+    EXPECT_EQ(service->RequestCount(), 0u);
+}
+
+// The configuration is looked up again at every request; something else in its place is told
+// once a run, by its whole path and what it is, and each new fault once more.
+TEST_F(WebClientTest, SomethingElseInTheConfigurationsPlaceIsToldOnce)
+{
+    const std::string config = dir.File("oconf.bar");
+    std::remove(config.c_str());
+    ASSERT_EQ(::mkfifo(config.c_str(), 0600), 0);
+    const auto requests = [&]() -> std::string {
+        ::testing::internal::CaptureStderr();
+        for (int retry = 0; retry < 12; ++retry) {
+            CVXPlayerWebComponent c(Sockets());
+            c.RegisterObserver(&observer);
+            EXPECT_EQ(c.SendByGet("f|61|i|1|u|2|"), 1);
+            c.Update();
+            EXPECT_TRUE(observer.Last() && observer.Last()->kind == Report::NETWORK);
+        }
+        return ::testing::internal::GetCapturedStderr();
+    };
+    const auto lines = [](const std::string& log) {
+        std::vector<std::string> found;
+        for (size_t at = 0, end; (end = log.find('\n', at)) != std::string::npos; at = end + 1)
+            if (const std::string line = log.substr(at, end - at); line.find("oconf.bar") != std::string::npos)
+                found.push_back(line);
+        return found;
+    };
+    std::string log = requests();
+    std::vector<std::string> told = lines(log);
+    ASSERT_EQ(told.size(), 1u) << log;
+    EXPECT_NE(told[0].find(config + " cannot be used: it is a FIFO, not a regular file"), std::string::npos) << log;
+    EXPECT_TRUE(lines(requests()).empty()) << "not told again";
+
+    std::remove(config.c_str());
+    ASSERT_EQ(::mkdir(config.c_str(), 0700), 0);
+    log = requests();
+    told = lines(log);
+    ASSERT_EQ(told.size(), 1u) << log;
+    EXPECT_NE(told[0].find(config + " cannot be used: it is a folder, not a regular file"), std::string::npos) << log;
+    ::rmdir(config.c_str());
     EXPECT_EQ(service->RequestCount(), 0u);
 }
 

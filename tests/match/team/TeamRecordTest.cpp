@@ -4,6 +4,7 @@
 
 #include "match/Input.h"
 #include "match/InputManager.h"
+#include "match/player/PlayerAbility.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,40 @@ TEST(TeamRecord, SquadsLoadFromTheDatabase)
         EXPECT_EQ(team->GetPlayerDataBase(0)->positionBits & kPosKeeper, kPosKeeper);
         EXPECT_EQ(team->m_LineUpMap[7], 7);
     }
+}
+
+// The database's players play as their positions promise: over every team, as the match reads
+// them, wingers are quicker than they are strong and centre-backs stronger than they are quick.
+TEST(TeamRecord, TheDatabasesWingersAreQuickAndItsCentreBacksStrong)
+{
+    TeamWorld w;
+    ASSERT_TRUE(w.loaded);
+    CTeam* team = w.world.Team(0);
+    // Wings (right and left, 0x0400 and 0x0800) but not centre-forwards; centre-backs (0x0008).
+    struct Group {
+        const char* name;
+        long edge = 0;  // speed minus strength, summed
+        int count = 0;
+    } wingers{"wingers"}, centreBacks{"centre-backs"};
+    for (int id = 0; id < kDBAllTeamCount; ++id) {
+        team->LoadTeamAndPlayerStatisticInfo(id);
+        // Every squad member's working abilities as his record alone gives them.
+        team->BackupPlayerAbility();
+        for (int k = 0; k < team->m_TeamDataBase.rosterCount; ++k) {
+            const int bits = team->m_PlayerDataBase[k].positionBits;
+            Group* g = (bits & 0x0C00) && !(bits & 0x2000) ? &wingers : (bits & 0x0008) ? &centreBacks : nullptr;
+            if (!g)
+                continue;
+            g->edge += team->m_Ability[k][ABILITY_SPEED] - team->m_Ability[k][ABILITY_STRENGTH];
+            ++g->count;
+        }
+    }
+    ASSERT_GT(wingers.count, 300);
+    ASSERT_GT(centreBacks.count, 300);
+    const double wingersQuicker = double(wingers.edge) / wingers.count;
+    const double centreBacksStronger = -double(centreBacks.edge) / centreBacks.count;
+    EXPECT_GT(wingersQuicker, 5) << "a winger's speed above his strength, on average";
+    EXPECT_GT(centreBacksStronger, 5) << "a centre-back's strength above his speed, on average";
 }
 
 TEST(TeamRecord, AnIdThatNamesNoTeamIsNeverUsed)

@@ -27,7 +27,7 @@ ComputerFriendlySettings HomeWinFriendly()
     ComputerFriendlySettings s;
     s.home = 3;
     s.away = 80;
-    s.seed = 20; // a 1-0 home win
+    s.seed = 18; // a 1-0 home win
     s.length = 4;
     return s;
 }

@@ -454,18 +454,26 @@ TEST_F(HudPlayerShots, TheNameOverHisHeadGivesWayToTheGauge)
     CGSMatchPlaying* state = State();
     ASSERT_NE(state, nullptr);
     const _TeamShareStatus& s = TM()->m_ShareStatus;
-    // Play on until the player's man has just received the ball in open play, on screen and
-    // upfield, with his name showing.
+    // Play on until the player's man has just received the ball in open play, on screen, upfield
+    // and clear of the touchlines (whose white, across the picture, would read as letters over his
+    // head), with his name showing.
     const auto fresh = [&] {
         CPlayer* focus = state->GetFocusPlayer();
         int side = 0, x = 0, y = 0;
         state->GetArrowAnimInfo(focus, side, x, y);
-        const bool upfield = focus && focus->m_pTeam && focus->m_pTeam->ConvertPos(focus->m_Status.position.x) > -40000;
+        const bool upfield = focus && focus->m_pTeam && focus->m_pTeam->ConvertPos(focus->m_Status.position.x) > -40000 &&
+                             std::abs(focus->m_Status.position.z) < 60000;
         const Hud::NameLine& line = state->GetNameLine();
         return focus && upfield && s.matchState == MATCH_STATE_OPENPLAY && s.pBallOwner == focus && side == 0 &&
                x > 60 && x < 420 && y > 60 && y < 300 && line.last == focus && line.captionCount < 20;
     };
-    ASSERT_TRUE(world.FramesUntil(fresh, 6000)) << "the player's man never received the ball in sight";
+    // A set piece of his side waits for his key: he takes it with a pass, as a player would.
+    const auto takeSetPieces = [&] {
+        if (s.matchState != MATCH_STATE_OPENPLAY && s.ticksInState > 30 && s.pRestartTeam && s.pRestartTeam->m_iSide == 0)
+            world.Key('j', 0);
+        return true;
+    };
+    ASSERT_TRUE(world.FramesUntil(fresh, 6000, takeSetPieces)) << "the player's man never received the ball in sight";
     CPlayer* focus = state->GetFocusPlayer();
     int side = 0, x = 0, y = 0;
     state->GetArrowAnimInfo(focus, side, x, y);

@@ -216,8 +216,9 @@ TEST_F(InMatch, ThePausedMatchsBackdropFramesTheFrozenPicture)
     // The band's line across the bottom (frame 0 at (0, 195), its line 96 pixels down), outside
     // the menu's panel.
     EXPECT_GT(count(paused, 0, 286, 480, 10), count(running, 0, 286, 480, 10) + 400) << "the bottom band's line";
-    // The ribbon at the right edge, right of the panel (frame 2 at (310, 157)).
-    EXPECT_GT(count(paused, 446, 160, 34, 4), 30) << "the ribbon's edge";
+    // The line down the right edge from the tab to the band, right of the panel (frame 2 at
+    // (310, 157)).
+    EXPECT_GT(count(paused, 470, 60, 10, 220), 300) << "the line down the right edge";
 
     // The quit question keeps the same backdrop.
     ASSERT_TRUE(TapArea("item5"));
@@ -386,7 +387,8 @@ TEST_F(InMatch, ThePauseMenuFitsEachSituation)
 
 TEST_F(InMatch, TheStatisticsFollowEachPeriodAndTheResultIsHandedOver)
 {
-    Start();
+    // An away win (0-1): no achievement comes between the ratings and the result screen.
+    Start(12);
     w->AI()->SetCvCUpdateRatio(8);
     ToStatistics();
     ASSERT_TRUE(State() != nullptr);
@@ -452,8 +454,14 @@ TEST_F(InMatch, TheStatisticsFollowEachPeriodAndTheResultIsHandedOver)
     EXPECT_EQ(device->m_NewMatchInfo.cards[0][3][0], 0) << "the card and injury marks are cleared";
     EXPECT_EQ(device->m_NewMatchInfo.injury[1][4], 0);
 
-    // The result screen: Return on its back button goes to the title.
-    Key(GvKey::Return);
+    // The result screen: its focus starts on play again, so a Return too many after the ratings
+    // never leaves the match; Escape (back) goes to the title.
+    const _TouchList* list = F()->GetCurMenu()->GetCurrentTouchList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(F()->GetCurMenu()->GetFocusArea(), 0);
+    EXPECT_EQ(list->areas[F()->GetCurMenu()->GetFocusArea()].action, CMenu::ACTION_SELECT);
+    EXPECT_EQ(list->areas[F()->GetCurMenu()->GetFocusArea()].param, 0) << "play again";
+    Key(GvKey::Escape);
     EXPECT_EQ(G()->GetRequestedGameState(), CGameState::GS_MENU);
     EXPECT_EQ(Menu(), MENU_MAIN);
 }

@@ -25,6 +25,30 @@ bool Blank(const std::string& s)
     return s.find_first_not_of(' ') == std::string::npos;
 }
 
+// A rectangle as a line's box: its edges against the glyphs' own, the line's rims are left out,
+// not its.
+TextFit::Line RectShape(int x, int y, int w, int h)
+{
+    TextFit::Line shape;
+    shape.x = x - kRimX;
+    shape.y = y - kRimY;
+    shape.w = w + 2 * kRimX;
+    shape.h = h + 2 * kRimY;
+    return shape;
+}
+
+// Whether two rectangles share pixels.
+bool RectsMeet(int ax, int ay, int aw, int ah, int bx, int by, int bw, int bh)
+{
+    return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+}
+
+// Whether the first rectangle holds the second.
+bool RectHolds(int ax, int ay, int aw, int ah, int bx, int by, int bw, int bh)
+{
+    return bx >= ax && by >= ay && bx + bw <= ax + aw && by + bh <= ay + ah;
+}
+
 std::string Where(const TextFit::Line& l)
 {
     std::ostringstream o;
@@ -37,11 +61,50 @@ std::string Where(const TextFit::Line& l)
 TextFit::TextFit()
 {
     CFont::SetTextWatcher(this);
+    ASprite::SetPictureWatcher(this);
 }
 
 TextFit::~TextFit()
 {
     CFont::SetTextWatcher(nullptr);
+    ASprite::SetPictureWatcher(nullptr);
+}
+
+void TextFit::Watch(const ASprite* sprite, const std::string& name, std::vector<int> frames, bool holdsText)
+{
+    if (sprite)
+        m_Watched.push_back({sprite, name, std::move(frames), holdsText});
+}
+
+std::vector<int> TextFit::AnimationFrames(const ASprite* sprite, int animation)
+{
+    std::vector<int> frames;
+    for (int k = 0; sprite && k < sprite->GetAFrames(animation); ++k)
+        frames.push_back(sprite->GetAnimFrame(animation, k));
+    return frames;
+}
+
+void TextFit::OnPicture(const DrawnPicture& d)
+{
+    for (const Watched& w : m_Watched) {
+        if (w.sprite != d.sprite ||
+            (!w.frames.empty() && std::find(w.frames.begin(), w.frames.end(), d.frame) == w.frames.end()))
+            continue;
+        Picture p;
+        p.name = w.name;
+        p.x = d.x;
+        p.y = d.y;
+        p.w = d.w;
+        p.h = d.h;
+        p.holdsText = w.holdsText;
+        p.drawn = true;
+        // The same picture drawn again in a later frame is one picture.
+        for (const Picture& q : m_Pictures)
+            if (q.name == p.name && q.x == p.x && q.y == p.y && q.w == p.w && q.h == p.h)
+                return;
+        m_Pictures.push_back(p);
+        return;
+    }
 }
 
 void TextFit::OnText(const DrawnText& d)
@@ -134,6 +197,37 @@ bool Inside(const TextFit::Line& a, int x, int y, int w, int h)
     return a.x + kRimX >= x && a.x + a.w - kRimX <= x + w && a.y + kRimY >= y && a.y + a.h - kRimY <= y + h;
 }
 
+namespace {
+
+// Whether some line reading `label` and some line reading `value` stand as `placed` says.
+bool Placed(const TextFit& fit, const std::string& label, const std::string& value,
+            bool (*placed)(const TextFit::Line& label, const TextFit::Line& value))
+{
+    for (const TextFit::Line& l : fit.Lines())
+        if (l.text == label)
+            for (const TextFit::Line& v : fit.Lines())
+                if (v.text == value && placed(l, v))
+                    return true;
+    return false;
+}
+
+} // namespace
+
+bool Beside(const TextFit& fit, const std::string& label, const std::string& value)
+{
+    return Placed(fit, label, value, [](const TextFit::Line& l, const TextFit::Line& v) {
+        return std::abs((l.y + l.h / 2) - (v.y + v.h / 2)) <= 3 && v.x >= l.x + l.w;
+    });
+}
+
+bool Under(const TextFit& fit, const std::string& label, const std::string& value)
+{
+    return Placed(fit, label, value, [](const TextFit::Line& l, const TextFit::Line& v) {
+        const int middle = v.x + v.w / 2;
+        return v.y >= l.y + l.h && middle >= l.x && middle <= l.x + l.w;
+    });
+}
+
 bool Overlap(const TextFit::Line& a, const TextFit::Line& b)
 {
     // A line drawn twice a pixel or two apart is its own shadow or outline.
@@ -181,26 +275,34 @@ std::string TextFit::Faults(const CMenuLayout* layout, int screen, int variant) 
         for (size_t j = i + 1; j < m_Lines.size(); ++j)
             if (Overlap(l, m_Lines[j]))
                 o << Where(l) << " overlaps " << Where(m_Lines[j]) << "\n";
+        if (m_bHoldLinesToAreas && layout && screen >= 0)
+            for (const MenuLayoutEntry& e : layout->Entries())
+                if (e.screen == screen && e.variant == variant && e.kind == MenuLayoutEntry::KIND_AREA &&
+                    Overlap(l, RectShape(e.x, e.y, e.w, e.h)) && !Inside(l, e.x, e.y, e.w, e.h))
+                    o << Where(l) << " crosses the edge of the area \"" << e.name << "\" (" << e.x << ", " << e.y
+                      << ", " << e.w << " x " << e.h << ")\n";
     }
     for (size_t i = 0; i < m_Pictures.size(); ++i) {
         const Picture& p = m_Pictures[i];
-        // The picture's edges against the glyphs' own: the line's rims are left out, not its.
-        Line shape;
-        shape.x = p.x - kRimX;
-        shape.y = p.y - kRimY;
-        shape.w = p.w + 2 * kRimX;
-        shape.h = p.h + 2 * kRimY;
         std::ostringstream at;
         at << "the picture " << p.name << " at (" << p.x << ", " << p.y << ", " << p.w << " x " << p.h << ")";
         const std::string where = at.str();
         for (const Line& l : m_Lines)
-            if (Overlap(l, shape))
+            if (Overlap(l, RectShape(p.x, p.y, p.w, p.h)) && !(p.holdsText && Inside(l, p.x, p.y, p.w, p.h)))
                 o << Where(l) << " overlaps " << where << "\n";
         for (size_t j = i + 1; j < m_Pictures.size(); ++j) {
             const Picture& q = m_Pictures[j];
-            if (p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h)
-                o << where << " overlaps the picture " << q.name << "\n";
+            if (RectsMeet(p.x, p.y, p.w, p.h, q.x, q.y, q.w, q.h))
+                o << where << " overlaps the picture " << q.name << " at (" << q.x << ", " << q.y << ", " << q.w
+                  << " x " << q.h << ")\n";
         }
+        // A drawn element lies inside a box or area of the screen, holds it, or keeps clear of it.
+        if (p.drawn && layout && screen >= 0)
+            for (const MenuLayoutEntry& e : layout->Entries())
+                if (e.screen == screen && e.variant == variant && RectsMeet(p.x, p.y, p.w, p.h, e.x, e.y, e.w, e.h) &&
+                    !RectHolds(e.x, e.y, e.w, e.h, p.x, p.y, p.w, p.h) && !RectHolds(p.x, p.y, p.w, p.h, e.x, e.y, e.w, e.h))
+                    o << where << " crosses the edge of \"" << e.name << "\" (" << e.x << ", " << e.y << ", " << e.w
+                      << " x " << e.h << ")\n";
     }
     return o.str();
 }

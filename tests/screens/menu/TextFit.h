@@ -6,12 +6,16 @@
 // pokes out of the button it labels (a line centred on a touch area of the screen's layout, the
 // smallest that holds the line's middle: captions may stand round a panel, a picture or a
 // button, so the drawn-only boxes and the areas a line is not centred on are no bound), and two
-// lines that overlap.
+// lines that overlap. Pictures are held to it too: those the test measures, and the frames of the
+// sprites it watches (a countdown's clock, the radar, a dialog's ornament), which no line and no
+// other picture may overlap and which may not cross the edge of a box or area of the screen (a
+// picture laid half over a button or a dialog's panel).
 //
 //     gvtest::TextFit fit;
 //     world.Frames(1);
 //     EXPECT_EQ(fit.Faults(&layout, MENU_OPTIONS, 0), "");
 
+#include "engine/ASprite.h"
 #include "engine/Font.h"
 
 #include <initializer_list>
@@ -23,7 +27,7 @@ class CMenuLayout;
 
 namespace gvtest {
 
-class TextFit : public ITextWatcher {
+class TextFit : public ITextWatcher, public IPictureWatcher {
 public:
     struct Line {
         std::string text;
@@ -37,10 +41,15 @@ public:
     TextFit(const TextFit&) = delete;
     TextFit& operator=(const TextFit&) = delete;
 
-    // A picture the frame drew (measured by the test): no line may overlap it, nor another picture.
+    // A picture the frame drew (measured by the test, or a watched sprite's frame): no line may
+    // overlap it, nor another picture. A picture that holds text (a board with its own labels)
+    // may have lines wholly inside it; one of a watched sprite may not cross the edge of a box or
+    // area of the screen's layout.
     struct Picture {
         std::string name;
         int x = 0, y = 0, w = 0, h = 0;
+        bool holdsText = false;
+        bool drawn = false;
     };
 
     // Forgets the lines drawn so far and the pictures (call before the frame to check).
@@ -50,6 +59,15 @@ public:
         m_Pictures.clear();
     }
     void AddPicture(const Picture& p) { m_Pictures.push_back(p); }
+    // Records the frames a sprite draws from now on (those listed; every frame when none is) as
+    // pictures of that name. Kept across Clear.
+    void Watch(const ASprite* sprite, const std::string& name, std::vector<int> frames = {}, bool holdsText = false);
+    // The frames of one of a sprite's animations.
+    static std::vector<int> AnimationFrames(const ASprite* sprite, int animation);
+    const std::vector<Picture>& Pictures() const { return m_Pictures; }
+    // Holds every line to the areas of the layout too: a line that overlaps an area lies inside it
+    // (for the screens whose captions never stand over a button's edge).
+    void HoldLinesToAreas(bool hold = true) { m_bHoldLinesToAreas = hold; }
     const std::vector<Line>& Lines() const { return m_Lines; }
     // Forgets the lines also found in `beneath` (same text, same place): the screen under a box
     // that covers it, drawn first.
@@ -62,10 +80,19 @@ public:
     std::string Faults(const CMenuLayout* layout, int screen, int variant) const;
 
     void OnText(const DrawnText& line) override;
+    void OnPicture(const DrawnPicture& picture) override;
 
 private:
+    struct Watched {
+        const ASprite* sprite = nullptr;
+        std::string name;
+        std::vector<int> frames;
+        bool holdsText = false;
+    };
     std::vector<Line> m_Lines;
     std::vector<Picture> m_Pictures;
+    std::vector<Watched> m_Watched;
+    bool m_bHoldLinesToAreas = false;
 };
 
 class MenuWorld;
@@ -83,5 +110,12 @@ std::string HubTextFaults(MenuWorld& world, CComposeMainMenu& hub, const std::st
 bool Overlap(const TextFit::Line& a, const TextFit::Line& b);
 // Whether a line lies inside a rectangle (with the same allowance).
 bool Inside(const TextFit::Line& a, int x, int y, int w, int h);
+
+// Whether a line reading `value` stands on the row of a line reading `label` (their middles
+// within a few pixels of each other), to its right: a value beside its label.
+bool Beside(const TextFit& fit, const std::string& label, const std::string& value);
+// Whether a line reading `value` stands below a line reading `label`, its middle across the
+// label's width: a column's value under its title.
+bool Under(const TextFit& fit, const std::string& label, const std::string& value);
 
 } // namespace gvtest

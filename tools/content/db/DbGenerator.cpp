@@ -30,9 +30,16 @@ const Slot kSquad[kDBPlayersPerTeam] = {
     {GK, 0x0001, 0},
 };
 
-// Offsets from the player's quality, in record order: attack, defence (keeping for a keeper),
-// stamina, strength, speed, ball skill, agility, composure, vision.
-const int kProfile[ROLE_COUNT][9] = {
+// The abilities in the order a player's values are drawn, each with the record byte it goes to
+// (the record keeps speed before stamina and strength).
+const DB_PLAYER_ABILITY kProfileAbility[DB_ABILITY_COUNT] = {
+    DB_ABILITY_ATTACK,       DB_ABILITY_DEFENCE, DB_ABILITY_STAMINA,   DB_ABILITY_STRENGTH, DB_ABILITY_SPEED,
+    DB_ABILITY_BALL_CONTROL, DB_ABILITY_AGILITY, DB_ABILITY_COMPOSURE, DB_ABILITY_VISION,
+};
+
+// Offsets from the player's quality, in the order of kProfileAbility: attack, defence (keeping for
+// a keeper), stamina, strength, speed, ball skill, agility, composure, vision.
+const int kProfile[ROLE_COUNT][DB_ABILITY_COUNT] = {
     /* GK */ {-32, 7, -10, 0, -14, -20, 6, 1, -6},
     /* FB */ {-9, 3, 5, -2, 5, -3, 0, -1, -1},
     /* CB */ {-15, 7, 0, 6, -4, -9, -4, 2, -3},
@@ -198,13 +205,16 @@ bool TeamGen::Build(std::vector<GenPlayer>* players, uint8_t ratings[8], std::st
         p.quality = q;
 
         int best = 0;
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < DB_ABILITY_COUNT; ++i) {
             int v = q + kProfile[sq.role][i] + m_rnd.Range(-4, 4) + m_rnd.Range(-2, 2);
-            if (i == 7) v += (age - 26) / 2;
-            p.f.ability[i] = uint8_t(Clamp(v, 10, 99));
+            if (kProfileAbility[i] == DB_ABILITY_COMPOSURE) v += (age - 26) / 2;
+            p.f.ability[kProfileAbility[i]] = uint8_t(Clamp(v, 10, 99));
             if (kProfile[sq.role][i] > kProfile[sq.role][best]) best = i;
         }
-        if (isStar[slot]) p.f.ability[best] = uint8_t(Clamp(p.f.ability[best] + 3, 10, 99));
+        if (isStar[slot]) {
+            uint8_t& a = p.f.ability[kProfileAbility[best]];
+            a = uint8_t(Clamp(a + 3, 10, 99));
+        }
 
         p.f.positionBits = sq.bits;
         if (sq.extra && m_rnd.Chance(30)) p.f.positionBits |= sq.extra;
@@ -241,8 +251,9 @@ bool TeamGen::Build(std::vector<GenPlayer>* players, uint8_t ratings[8], std::st
         // without one would shoot from close range only. Decided by his attack rating, with no
         // draw, so the rest of the database keeps its values.
         const bool attacking = sq.role == CF || sq.role == WG || sq.role == AM || sq.role == CM || sq.role == WM;
-        if (attacking && p.f.ability[0] >= std::min(level + kLongShotMargin, kLongShotRating)) p.f.specialSkills |= kLongShotsFlag;
-        if (p.f.ability[2] >= 80 && m_rnd.Chance(8)) p.f.furtherFlag = 1;
+        if (attacking && p.f.ability[DB_ABILITY_ATTACK] >= std::min(level + kLongShotMargin, kLongShotRating))
+            p.f.specialSkills |= kLongShotsFlag;
+        if (p.f.ability[DB_ABILITY_STAMINA] >= 80 && m_rnd.Chance(8)) p.f.furtherFlag = 1;
 
         // Transfer value against a career budget of 500: a top star costs a few hundred.
         int price = q > 55 ? (q - 55) * (q - 55) / 6 : 1;
@@ -259,7 +270,8 @@ bool TeamGen::Build(std::vector<GenPlayer>* players, uint8_t ratings[8], std::st
     // fit and the second stands in for him.
     auto lineUpValue = [](const GenPlayer& p) {
         int sum = 0;
-        for (int i = 0; i < 8; ++i) sum += p.f.ability[i];
+        for (int i = 0; i < DB_ABILITY_COUNT; ++i)
+            if (i != DB_ABILITY_VISION) sum += p.f.ability[i];
         return sum;
     };
     std::vector<int> keepers;
@@ -271,20 +283,27 @@ bool TeamGen::Build(std::vector<GenPlayer>* players, uint8_t ratings[8], std::st
                      [&](const GenPlayer& a, const GenPlayer& b) { return lineUpValue(a) > lineUpValue(b); });
     for (size_t k = 0; k < keepers.size(); ++k) (*players)[size_t(keepers[k])] = ordered[k];
 
-    // The team's ratings: the overall ability as written, then its starting eleven's averages.
+    // The team's ratings: the overall ability as written, then its starting eleven's averages, one
+    // for each axis of the team chart (ratings 1..7: attack, defence, speed, passing, shooting,
+    // technique, stamina).
     auto mean = [&](int from, int to, auto value) {
         int sum = 0;
         for (int s = from; s <= to; ++s) sum += value((*players)[size_t(s)].f);
         return Clamp((sum + (to - from + 1) / 2) / (to - from + 1), 0, 99);
     };
     ratings[0] = uint8_t(level);
-    ratings[1] = uint8_t(mean(5, 10, [](const DBPlayerFields& f) { return int(f.ability[0]); }));
-    ratings[2] = uint8_t(mean(5, 8, [](const DBPlayerFields& f) { return (f.ability[5] + f.ability[8]) / 2; }));
-    ratings[3] = uint8_t(mean(1, 4, [](const DBPlayerFields& f) { return int(f.ability[1]); }));
-    ratings[4] = uint8_t(mean(1, 10, [](const DBPlayerFields& f) { return int(f.ability[4]); }));
-    ratings[5] = uint8_t(mean(1, 10, [](const DBPlayerFields& f) { return int(f.ability[5]); }));
-    ratings[6] = uint8_t(mean(1, 10, [](const DBPlayerFields& f) { return int(f.ability[2]); }));
-    ratings[7] = uint8_t(mean(0, 0, [](const DBPlayerFields& f) { return (f.ability[1] + f.ability[6]) / 2; }));
+    ratings[1] = uint8_t(mean(5, 10, [](const DBPlayerFields& f) { return int(f.ability[DB_ABILITY_ATTACK]); }));
+    ratings[2] = uint8_t(mean(1, 4, [](const DBPlayerFields& f) { return int(f.ability[DB_ABILITY_DEFENCE]); }));
+    ratings[3] = uint8_t(mean(1, 10, [](const DBPlayerFields& f) { return int(f.ability[DB_ABILITY_SPEED]); }));
+    ratings[4] = uint8_t(mean(5, 8, [](const DBPlayerFields& f) {
+        return (f.ability[DB_ABILITY_BALL_CONTROL] + f.ability[DB_ABILITY_VISION]) / 2;
+    }));
+    // The forwards' shooting as the player panel rates it.
+    ratings[5] = uint8_t(mean(9, 10, [](const DBPlayerFields& f) {
+        return (3 * f.ability[DB_ABILITY_ATTACK] + 2 * f.ability[DB_ABILITY_BALL_CONTROL] + f.ability[DB_ABILITY_STRENGTH] + 3) / 6;
+    }));
+    ratings[6] = uint8_t(mean(1, 10, [](const DBPlayerFields& f) { return int(f.ability[DB_ABILITY_BALL_CONTROL]); }));
+    ratings[7] = uint8_t(mean(1, 10, [](const DBPlayerFields& f) { return int(f.ability[DB_ABILITY_STAMINA]); }));
     return true;
 }
 

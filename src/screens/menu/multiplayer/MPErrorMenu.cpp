@@ -1,3 +1,4 @@
+#include "screens/menu/multiplayer/MPSession.h"
 #include "screens/menu/multiplayer/MPMenus.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 
@@ -24,6 +25,7 @@ constexpr int kTextErrorTitle = 1780;
 constexpr int kTextLan = 1265;
 constexpr int kTextBluetooth = 1783;
 constexpr int kTextOnline = 1259;
+constexpr int kTextPlayerLeft = 2110;
 constexpr int kBankMatch = 9;
 
 } // namespace
@@ -47,8 +49,10 @@ void CMPErrorMenu::OnEnter()
     m_bBackShown = false;
     m_bNextShown = true;
     // The session is over: its sockets close now, whatever the player does next (its link type
-    // tells the error first).
+    // and whether the other player left tell the error first).
     const int mode = NetworkMode();
+    const CMultiPlayerManager3* session = m_pGame->GetMultiPlayerManager();
+    const bool left = session && session->HasPeerLeft();
     if (m_pMPManager || m_pGame->GetMultiPlayerManager())
         m_pGame->ReleaseMultiPlayerManager();
     m_pMPManager = nullptr;
@@ -56,13 +60,32 @@ void CMPErrorMenu::OnEnter()
         sound->Stop();
         sound->StopBankSound(kBankMatch);
     }
-    if (Lobby().m_nProcessState == COnlineState::PROCESS_FAILED)
+    // A cause told, or read from the session, holds until the screen is left: the menu state
+    // that follows a match enters the screen again, without the session.
+    if (m_nShownKind != 0) {
+        m_nToldKind = m_nShownKind;
+        m_nShownKind = 0;
+    }
+    if (m_nToldKind == 0 && left && Lobby().m_nProcessState != COnlineState::PROCESS_FAILED)
+        m_nToldKind = KIND_PLAYER_LEFT;
+    if (m_nToldKind != 0)
+        m_nKind = m_nToldKind;
+    else if (Lobby().m_nProcessState == COnlineState::PROCESS_FAILED)
         m_nKind = KIND_ONLINE;
     else if (mode == NETWORK_BLUETOOTH)
         m_nKind = KIND_BLUETOOTH;
     else
         m_nKind = KIND_LAN;
     GV_LOG_INFO("[CMPErrorMenu] the multiplayer connection ended (kind %d)", m_nKind);
+}
+
+void CMPErrorMenu::Show(CMenuFactory* factory, int kind)
+{
+    if (!factory)
+        return;
+    if (auto* screen = dynamic_cast<CMPErrorMenu*>(factory->GetMenu(MENU_MP_ERROR)))
+        screen->m_nShownKind = kind;
+    factory->ChangeMenu(MENU_MP_ERROR, 0, 0);
 }
 
 void CMPErrorMenu::GoNext()
@@ -102,6 +125,10 @@ void CMPErrorMenu::DrawItems(CGraphics* g)
         text = kTextBluetooth;
     else if (m_nKind == KIND_ONLINE)
         text = kTextOnline;
+    else if (m_nKind == KIND_PLAYER_LEFT)
+        text = kTextPlayerLeft;
+    else if (m_nKind == KIND_NO_CHOICE)
+        text = MPSession::kTextNoChoice;
     if (text >= 0)
         Page(g, Font(FONT_BODY), StringInGame::GetText(text), cx, m->y + 44, m->w - 16, CGraphics::HCENTER, 3, kText);
 }

@@ -1,5 +1,6 @@
 // The match server by its typed address, and the screens of online multiplayer that nothing
 // opens.
+#include "screens/menu/multiplayer/MPSession.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 
 #include "screens/ScreensApp.h"
@@ -33,7 +34,7 @@ constexpr int kTextLabel[CMPIPAddrMenu::BOX_COUNT] = {1985, 1986};
 const char* const kBoxArea[CMPIPAddrMenu::BOX_COUNT] = {"address", "port"};
 constexpr int kTextRefused = 1259;
 // Why a wait on a match server came back here.
-constexpr int kTextNoAnswer = 2096, kTextNoPlayer = 2097;
+constexpr int kTextNoAnswer = 2096, kTextNoPlayer = 2097, kTextFull = 2021, kTextNoSeat = 2022;
 // The factory modes of the screen: a server of one's own (not offered), a client of one.
 constexpr int kModeServer = 45, kModeClient = CMPIPAddrMenu::kClientMode;
 
@@ -215,6 +216,12 @@ void CMPIPAddrMenu::DrawItems(CGraphics* g)
             text = kTextNoAnswer;
         else if (m_nNotice == NOTICE_NO_PLAYER)
             text = kTextNoPlayer;
+        else if (m_nNotice == NOTICE_FULL)
+            text = kTextFull;
+        else if (m_nNotice == NOTICE_NO_SEAT)
+            text = kTextNoSeat;
+        else if (m_nNotice == NOTICE_NO_CHOICE)
+            text = MPSession::kTextNoChoice;
         FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(text), h->x + h->w / 2, h->y + h->h / 2, h->w,
                  true, text == kTextIPAddrHeading ? kText : kRed);
     }

@@ -29,19 +29,20 @@ GV_MENU_SCREEN(MENU_MP_FRIENDLY_MATCH, CMPFriendlyMatchMenu);
 
 namespace {
 
-constexpr int kTextMatchMakingTitle = 1980;
-constexpr int kTextCreateTitle = 2053;
-constexpr int kTextLooking = 2061;
-constexpr int kTextWaitingOpponent = 2062;
-constexpr int kTextDecline = 2063;
-constexpr int kTextOpponent = 2064;
-constexpr int kTextStart = 1252;
+// The quick match and the host's view share the hub's title; a room of one's own has its own.
+constexpr int kTextMatchMakingTitle = 1720;
+constexpr int kTextCreateTitle = 1719;
+// The waits: for an opponent in a quick match, for the room to open, in the open room.
+constexpr int kTextLooking = 1755;
+constexpr int kTextOpening = 1768;
+constexpr int kTextWaitingOpponent = 1757;
 constexpr int kTextSettings = 125;
-constexpr int kTextOpponentRank = 1741, kTextOpponentRating = 1750, kTextWinRate = 1737;
-constexpr int kTextWins = 89, kTextDraws = 90, kTextLosses = 91;
+// The host's view: its heading and its two answers.
+constexpr int kTextOpponent = 1721;
+constexpr int kTextDecline = 1751, kTextStart = 1752;
 
 // The room's options: a name and its values.
-constexpr int kCreateOptionName[CMPNewCreateMatchMenu::OPTION_COUNT] = {101, 122};
+constexpr int kCreateOptionName[CMPNewCreateMatchMenu::OPTION_COUNT] = {1727, 1730};
 constexpr int kCreateTimeText[CMPNewCreateMatchMenu::kTimeValues] = {22, 23, 24, 25};
 constexpr int kCreateTeamText[CMPNewCreateMatchMenu::kTeamValues] = {1483, 1484, 1717};
 const char* const kOptionArea[CMPNewCreateMatchMenu::OPTION_COUNT] = {"time", "teams"};
@@ -49,34 +50,6 @@ const char* const kOptionArea[CMPNewCreateMatchMenu::OPTION_COUNT] = {"time", "t
 using MPOnlineStatus::Busy;
 using MPOnlineStatus::Failed;
 using MPOnlineStatus::Idle;
-
-// An opponent's record: rank, rating, wins, draws, losses and the win rate, in a panel.
-void DrawRecord(CGraphics* g, CFont* label, CFont* value, const CPlayerProfile& p, int x, int y, int w)
-{
-    using namespace MenuStyle;
-    char number[24];
-    const int right = x + w;
-    std::snprintf(number, sizeof number, "%d", p.total.rank);
-    Text(g, label, kTextOpponentRank, x, y, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
-    Text(g, value, number, right, y, CGraphics::RIGHT | CGraphics::VCENTER, kText);
-    y += 20;
-    std::snprintf(number, sizeof number, "%d", p.GetTotalRating());
-    Text(g, label, kTextOpponentRating, x, y, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
-    Text(g, value, number, right, y, CGraphics::RIGHT | CGraphics::VCENTER, kText);
-    y += 26;
-    const int games = p.total.wins + p.total.draws + p.total.losses;
-    const int values[3] = {p.total.wins, p.total.draws, p.total.losses};
-    const int labels[3] = {kTextWins, kTextDraws, kTextLosses};
-    const int step = w / 4;
-    for (int i = 0; i < 3; ++i) {
-        Text(g, label, labels[i], x + step / 2 + i * step, y, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
-        std::snprintf(number, sizeof number, "%d", values[i]);
-        Text(g, value, number, x + step / 2 + i * step, y + 18, CGraphics::HCENTER | CGraphics::VCENTER, kText);
-    }
-    Text(g, label, kTextWinRate, right, y, CGraphics::RIGHT | CGraphics::VCENTER, kTextSecondary);
-    std::snprintf(number, sizeof number, "%d%%", games < 1 ? 0 : p.total.wins * 100 / games);
-    Text(g, value, number, right, y + 18, CGraphics::RIGHT | CGraphics::VCENTER, kText);
-}
 
 } // namespace
 
@@ -305,8 +278,13 @@ int CMPNewCreateMatchMenu::GetBoxText() const
 {
     if (Failed(Lobby()))
         return kTextFailed;
-    if (m_bCreating || Busy(Lobby()))
-        return Lobby().m_nState == COnlineState::STATE_STARTING ? kTextWaitingOpponent : kTextBusy;
+    if (m_bCreating || Busy(Lobby())) {
+        switch (Lobby().m_nState) {
+        case COnlineState::STATE_LEAVING: return kTextBusy;
+        case COnlineState::STATE_CREATING: return kTextOpening;
+        default: return kTextWaitingOpponent;
+        }
+    }
     return -1;
 }
 
@@ -399,8 +377,6 @@ void CMPNewCreateMatchMenu::DrawItems(CGraphics* g)
     DrawStepButton(g, "timenext", false);
     DrawStepButton(g, "teamsprev", true);
     DrawStepButton(g, "teamsnext", false);
-    if (m_bNextShown)
-        DrawNextButton(g, kTextCreateTitle);
 }
 
 // ---- the host's view of the player who joined -----------------------------------------------
@@ -420,6 +396,7 @@ void CMPFriendlyMatchMenu::OnEnter()
     m_nItemCount = 2;
     m_nCurrentItem = -1;
     m_nTouchVariant = 0;
+    m_nNameScroll = 0;
 }
 
 void CMPFriendlyMatchMenu::Update()
@@ -511,18 +488,14 @@ void CMPFriendlyMatchMenu::DrawItems(CGraphics* g)
         DrawWaiting(g, true);
         return;
     }
-    const MenuLayoutEntry* panel = GetLayout("panel");
-    if (panel) {
-        Panel(g, *panel);
-        Text(g, Font(FONT_BODY), kTextOpponent, panel->x + 12, panel->y + 14, CGraphics::LEFT | CGraphics::VCENTER,
-             kTextSecondary);
+    CProfileManager* profiles = Lobby().GetProfileManager();
+    const CPlayerProfile* other = profiles ? profiles->GetOtherProfile() : nullptr;
+    if (const MenuLayoutEntry* card = GetLayout("card"); card && other) {
         char name[COnlineState::kPartnerNameSize] = {};
         std::memcpy(name, Lobby().m_szPartnerName, sizeof name - 1);
-        Text(g, Font(FONT_TITLE), name, panel->x + 12, panel->y + 40, CGraphics::LEFT | CGraphics::VCENTER, kGold);
-        CProfileManager* profiles = Lobby().GetProfileManager();
-        if (const CPlayerProfile* other = profiles ? profiles->GetOtherProfile() : nullptr)
-            DrawRecord(g, Font(FONT_BODY), Font(FONT_BUTTON), *other, panel->x + 12, panel->y + 72,
-                       panel->w - 24);
+        // The opponent's card reads as the player's own profile does; a win rate without games, 0 %.
+        MPOnline::DrawProfileCard(g, Font(FONT_SMALL), Font(FONT_BODY), Font(FONT_BUTTON), card->x, card->y, card->w,
+                                  card->h, kTextOpponent, name, *other, false, m_nNameScroll);
     }
     const int decline = FindArea("decline"), start = FindArea("start");
     if (const MenuLayoutEntry* e = GetAreaLayout(decline)) {

@@ -8,8 +8,9 @@
 //   its room; a row past the list opens a room of one's own. Both lead to the side screen.
 // - CMPPlayerListMenu (menu 45): one row per device; each player moves his name to the home or the
 //   away side and confirms; once both have, the host moves the session on to the team screen.
-// - CMPErrorMenu (menu 46): the one notice of a connection that ended against the player's will.
-//   It ends the session on entry and leads back to the title.
+// - CMPErrorMenu (menu 46): the one notice of a connection that ended against the player's will,
+//   saying why (lost, the other player left, ...). It ends the session on entry and leads back to
+//   the title (to the multiplayer page after a match joined by address).
 // The team screen (menu 47) is CMPTeamSelectionMenu (MPTeamSelectionMenu.h).
 
 #include "screens/menu/MainMenu.h"
@@ -166,13 +167,15 @@ private:
 
 class CMPErrorMenu : public CMenu {
 public:
-    enum { KIND_LAN = 1, KIND_BLUETOOTH = 2, KIND_ONLINE = 3 };
+    // Why the session ended: the connection was lost (local network, Bluetooth), the online
+    // request failed, the other player left on purpose, the other player never chose his team.
+    enum { KIND_LAN = 1, KIND_BLUETOOTH = 2, KIND_ONLINE = 3, KIND_PLAYER_LEFT = 4, KIND_NO_CHOICE = 5 };
 
     explicit CMPErrorMenu(CMenuFactory* factory);
 
     int Load() override { return 1; }
     void OnEnter() override;
-    void OnExit() override {}
+    void OnExit() override { m_nToldKind = 0; }
     void OnItemPressed() override {}
     void OnItemMoveLeft() override {}
     void OnItemMoveRight() override {}
@@ -183,8 +186,14 @@ public:
     void OnKeyBack() override {}
 
     int GetKind() const { return m_nKind; }
+    // Shows the notice with a cause the screen cannot read from the session (a screen's own time
+    // limit ran out).
+    static void Show(CMenuFactory* factory, int kind);
 
 private:
     int m_nKind = 0;
     int m_nModeAtEntry = 0;
+    // The cause in force, and the one Show hands to the next entry.
+    int m_nToldKind = 0;
+    int m_nShownKind = 0;
 };

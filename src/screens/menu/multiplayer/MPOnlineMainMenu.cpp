@@ -28,17 +28,18 @@ GV_MENU_SCREEN(MENU_MP_ONLINE_MAIN, CMPOnlineMainMenu);
 
 namespace {
 
-constexpr int kTextHubTitle = 1980;
-constexpr int kTextHubOnlineService = 1957;
+constexpr int kTextHubTitle = 1720;
 constexpr int kTextHubRank = 1741;
 constexpr int kTextHubRating = 1750;
-constexpr int kTextRetry = 2060;
+constexpr int kTextHubBusy = 1758;
 constexpr int kTextMessages = 2051;
+// What the main list's service row shows in place of its entry in the table.
+constexpr int kTextServicePages = 1770;
 
 // The rows of each list: text ids and touch areas.
-const int kMainRows[] = {1987, 1988, 1989, kTextHubRank, 2050, kTextHubOnlineService};
-const int kHubMatchRows[] = {2052, 1782, 2053};
-const int kRankingRows[] = {2054, 2055, 2056, 2057, 2058, 2059};
+const int kMainRows[] = {1722, 1723, 1731, kTextHubRank, 1748, 1749};
+const int kHubMatchRows[] = {1724, 1725, 1726};
+const int kRankingRows[] = {1742, 1743, 1744, 1745, 1746, 1747};
 const char* const kMainArea[] = {"friend", "ranked", "profile", "ranking", "friends", "service"};
 const char* const kMatchArea[] = {"quick", "search", "create"};
 const char* const kRankingArea[] = {"total", "year", "month", "week", "day", "history"};
@@ -273,9 +274,9 @@ bool CMPOnlineMainMenu::IsAreaFocusable(int area) const
 int CMPOnlineMainMenu::GetBoxText() const
 {
     if ((m_bRetrying || InRetryCase()) && !m_bGaveUp)
-        return kTextRetry;
+        return kTextHubBusy;
     if (Lobby().m_nProcessState == COnlineState::PROCESS_BUSY || m_bWaiting)
-        return kTextRetry;
+        return kTextHubBusy;
     if (Lobby().m_nProcessState == COnlineState::PROCESS_FAILED || m_bGaveUp)
         return OnlineMatchMaking::kTextFailed;
     return -1;
@@ -533,7 +534,9 @@ void CMPOnlineMainMenu::DrawItems(CGraphics* g)
             g->FillRect(e->x + 1, e->y + 5, 3, e->h - 10);
             g->SetARGBColor(0xFFFFFFFF);
         }
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(rows[i]), e->x + 14, e->y + e->h / 2,
+        // The second row from the end of the main list (the service's) names the service's pages.
+        const int text = m_nOLState == OL_MAIN && i + 2 == m_nItemCount ? kTextServicePages : rows[i];
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(text), e->x + 14, e->y + e->h / 2,
                  e->w - 24, false, kText);
     }
     // The messages button, with the count of new ones.
@@ -567,7 +570,8 @@ void CMPOnlineMainMenu::DrawProfile(CGraphics* g)
     int y = panel->y + 16;
     char name[sizeof own->name + 1] = {};
     std::memcpy(name, own->name, sizeof own->name);
-    char code[3] = {own->code[0], own->code[1], 0};
+    char code[sizeof own->country + 1] = {};
+    std::memcpy(code, own->country, strnlen(own->country, sizeof own->country));
     Text(g, Font(FONT_BUTTON), name, x, y, CGraphics::LEFT | CGraphics::VCENTER, kGold);
     Text(g, Font(FONT_BODY), code, right, y, CGraphics::RIGHT | CGraphics::VCENTER, kTextSecondary);
     y += 20;

@@ -49,7 +49,7 @@ namespace OnlineMatchMaking {
 // The lobby has this long to launch the match once both players are in.
 constexpr int kLaunchWaitMs = 15000;
 // Text ids: busy, failed.
-constexpr int kTextBusy = 2060;
+constexpr int kTextBusy = 1758;
 constexpr int kTextFailed = 1259;
 
 // The match is ready (state 6, idle): the launch wait starts. True when it did.
@@ -194,6 +194,9 @@ public:
     void GoBack() override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
+
+private:
+    int m_nNameScroll = 0;
 };
 
 class CMPIPAddrMenu : public CMainMenu {
@@ -206,7 +209,7 @@ public:
     // The factory mode of the screen as a client of a match server.
     static constexpr int kClientMode = 46;
     // What the screen says on coming back from a match server that gave no game.
-    enum Notice { NOTICE_NONE = 0, NOTICE_NO_ANSWER, NOTICE_NO_PLAYER };
+    enum Notice { NOTICE_NONE = 0, NOTICE_NO_ANSWER, NOTICE_NO_PLAYER, NOTICE_FULL, NOTICE_NO_SEAT, NOTICE_NO_CHOICE };
 
     explicit CMPIPAddrMenu(CMenuFactory* factory);
     ~CMPIPAddrMenu() override;
@@ -284,6 +287,14 @@ HubResetFn SetHubReset(HubResetFn fn);
 void ReturnToHub(CMenuFactory* factory, int list);
 // Win rate in percent as the screens print it: "--%" without games.
 void WinRate(const CPlayerProfile& p, char* out, int size);
+
+// A profile's card, as the profile and the host's view of his opponent draw it: a heading bar
+// across its top, the name over the country code on the left, and on the right the rank and the
+// rating, the won, drawn and lost columns with the win rate, and the other rows (the first
+// value, the second, the share of dropped matches). A win rate without games reads "--%" with
+// dashes, else "0%".
+void DrawProfileCard(CGraphics* g, CFont* small, CFont* body, CFont* big, int x, int y, int w, int h, int heading,
+                     const char* name, const CPlayerProfile& p, bool dashes, int& nameScroll);
 
 } // namespace MPOnline
 
@@ -439,6 +450,8 @@ public:
 
 private:
     bool IsInvitation() const;
+    // The wait shows in place of the options: a search under way, or a friend's room looked for.
+    bool IsWaiting() const;
     void SearchByName();
 
     int m_nOption[OPTION_COUNT] = {};
@@ -469,6 +482,7 @@ public:
     void GoNext() override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
+    bool IsAreaFocusable(int area) const override;
 
     // The rooms listed on this page.
     int RoomCount() const;

@@ -35,13 +35,18 @@ using namespace MenuStyle;
 
 namespace {
 
-constexpr int kRecordRatingText = 1750;
-constexpr int kPeriodTitles[5] = {1990, 1991, 1992, 1993, 1994};
-constexpr int kProfileTitle = 1998, kOther1Text = 1999, kOther2Text = 2065, kDroppedText = 2066;
-constexpr int kSignatureInvite = 2067;
-constexpr int kHistoryTitle = 2068, kNoHistoryText = 2069;
+constexpr int kRecordRatingText = 1750, kRecordPlayerText = 1733;
+// A profile card's heading and its rank row (the rating and the columns share the ranking's).
+constexpr int kOwnProfileHeading = 1731, kCardRankText = 1741;
+// By period: day, week, month, year, all time.
+constexpr int kPeriodTitles[5] = {1765, 1764, 1763, 1762, 1761};
+constexpr int kProfileTitle = 1760;
+constexpr int kSignatureInvite = 1771;
+constexpr int kHistoryTitle = 1766, kHistoryHeading = 1773, kNoHistoryText = 2069;
 // The two values of each side of a history record: the profile's best run and the total rating.
 constexpr int kHistoryValueText = 1775, kHistoryRatingText = 1776;
+// The height of the history's heading bar.
+constexpr int kHistoryHeaderH = 18;
 
 MPOnline::HubResetFn s_pHubReset = nullptr;
 
@@ -132,6 +137,72 @@ void MPOnline::WinRate(const CPlayerProfile& p, char* out, int size)
         std::snprintf(out, size_t(size), "--%%");
     else
         std::snprintf(out, size_t(size), "%d%%", int(int64_t(p.total.wins) * 100 / games));
+}
+
+namespace {
+// A profile card, from its top left: the heading bar's height and its text's inset; the name's
+// column and the country code under it; the labels' column and where the numbers end; the rows,
+// 20 pixels apart: rank and rating, the columns' titles and values, then the other rows; the
+// middles of the won, drawn and lost columns.
+constexpr int kCardHeadingH = 18, kCardHeadingX = 16;
+constexpr int kCardNameX = 14, kCardNameY = 84, kCardNameW = 130, kCardNameH = 20, kCardCodeY = 106;
+constexpr int kCardLabelX = 156, kCardRight = 356;
+constexpr int kCardRankY = 33, kCardColumnsY = 73, kCardOthersY = 113, kCardRowPitch = 20;
+constexpr int kCardColumnX[3] = {170, 225, 280};
+// The other rows' texts: the first value, the second, the share of dropped matches.
+constexpr int kCardOtherText[3] = {1739, 1738, 1740};
+} // namespace
+
+void MPOnline::DrawProfileCard(CGraphics* g, CFont* small, CFont* body, CFont* big, int x, int y, int w, int h,
+                               int heading, const char* name, const CPlayerProfile& p, bool dashes, int& nameScroll)
+{
+    Panel(g, x, y, w, h);
+    g->SetARGBColor(kTeal);
+    g->FillRect(x + 1, y + 1, w - 2, kCardHeadingH);
+    Text(g, small, heading, x + kCardHeadingX, y + 1 + kCardHeadingH / 2, CGraphics::LEFT | CGraphics::VCENTER,
+         kTextOnLight);
+    // Left: the name over the country code.
+    ScrollText(g, big, name, x + kCardNameX, y + kCardNameY - kCardNameH / 2, kCardNameW, kCardNameH, true, nameScroll,
+               kGold);
+    char code[sizeof p.country + 1] = {};
+    std::memcpy(code, p.country, strnlen(p.country, sizeof p.country));
+    Text(g, body, code, x + kCardNameX + kCardNameW / 2, y + kCardCodeY, CGraphics::HCENTER | CGraphics::VCENTER,
+         kTextSecondary);
+    // Right: rank and rating, each number at the row's end.
+    char buf[24];
+    const int lx = x + kCardLabelX, rx = x + kCardRight;
+    const int ranks[2][2] = {{kCardRankText, p.total.rank}, {kRecordRatingText, p.GetTotalRating()}};
+    for (int i = 0; i < 2; ++i) {
+        const int ry = y + kCardRankY + kCardRowPitch * i;
+        Text(g, small, ranks[i][0], lx, ry, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
+        std::snprintf(buf, sizeof buf, "%d", ranks[i][1]);
+        Text(g, body, buf, rx, ry, CGraphics::RIGHT | CGraphics::VCENTER, kText);
+    }
+    // The games: won, drawn and lost in their columns, the win rate ending where the numbers do.
+    const int columns[3] = {MenuText::kWon, MenuText::kDrawn, MenuText::kLost};
+    const int games[3] = {p.total.wins, p.total.draws, p.total.losses};
+    const int ty = y + kCardColumnsY, vy = ty + kCardRowPitch;
+    for (int c = 0; c < 3; ++c) {
+        Text(g, small, columns[c], x + kCardColumnX[c], ty, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
+        std::snprintf(buf, sizeof buf, "%d", games[c]);
+        Text(g, body, buf, x + kCardColumnX[c], vy, CGraphics::HCENTER | CGraphics::VCENTER, kText);
+    }
+    Text(g, small, MenuText::kWinRate, rx, ty, CGraphics::RIGHT | CGraphics::VCENTER, kTextSecondary);
+    const int played = p.total.wins + p.total.draws + p.total.losses;
+    if (played < 1 && !dashes)
+        std::snprintf(buf, sizeof buf, "0%%");
+    else
+        MPOnline::WinRate(p, buf, sizeof buf);
+    Text(g, body, buf, rx, vy, CGraphics::RIGHT | CGraphics::VCENTER, kText);
+    // The other rows: the first value, the second, the share of dropped matches.
+    const int others[3] = {p.other1, p.other2, p.GetTotalDisconnect()};
+    for (int i = 0; i < 3; ++i) {
+        const int oy = y + kCardOthersY + kCardRowPitch * i;
+        Text(g, small, kCardOtherText[i], lx, oy, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
+        std::snprintf(buf, sizeof buf, i == 2 ? "%d%%" : "%d", others[i]);
+        Text(g, body, buf, rx, oy, CGraphics::RIGHT | CGraphics::VCENTER, kText);
+    }
+    g->SetARGBColor(0xFFFFFFFF);
 }
 
 // ---- ranking ------------------------------------------------------------------------------------
@@ -234,7 +305,7 @@ void CMPRankListMenu::DrawItems(CGraphics* g)
     g->FillRect(e->x + 1, e->y + 1, e->w - 2, kRecordHeaderH);
     const int hy = e->y + 1 + kRecordHeaderH / 2;
     Text(g, font, MenuText::kRank, e->x + kRecordRankX, hy, CGraphics::RIGHT | CGraphics::VCENTER, kTextOnLight);
-    Text(g, font, MenuText::kPlayer, e->x + kRecordNameX, hy, CGraphics::LEFT | CGraphics::VCENTER, kTextOnLight);
+    Text(g, font, kRecordPlayerText, e->x + kRecordNameX, hy, CGraphics::LEFT | CGraphics::VCENTER, kTextOnLight);
     const int heads[5] = {kRecordRatingText, MenuText::kWon, MenuText::kDrawn, MenuText::kLost, MenuText::kWinRate};
     for (int c = 0; c < 5; ++c)
         ColumnTitle(g, font, heads[c], e->x + kRecordColumnX[c], hy, c == 0 ? 60 : 48, kTextOnLight);
@@ -451,55 +522,16 @@ void CMPPlayerProfileMenu::DrawItems(CGraphics* g)
     const MenuLayoutEntry* card = GetLayout("card");
     if (Busy() || m_bWaitingForProfile || !p || !card) {
         m_bNextShown = false;
-        m_nWaitingText = 2076;
+        m_nWaitingText = OnlineMatchMaking::kTextBusy;
         DrawWaiting(g, true);
         return;
     }
     m_bFirstDraw = 0;
-    Panel(g, *card);
-    CFont* body = Font(FONT_BODY);
-    CFont* small = Font(FONT_SMALL);
-    const int x = card->x, y = card->y;
     char name[sizeof p->name + 1];
     ProfileNameOf(*p, name);
-    // Left: the name over the country code.
-    ScrollText(g, Font(FONT_BUTTON), name, x + 12, y + 10, 150, 28, true, m_nNameScroll, kText);
-    char country[sizeof p->country + 1] = {};
-    std::memcpy(country, p->country, strnlen(p->country, sizeof p->country));
-    Text(g, body, country, x + 87, y + 50, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
-    char buf[24];
-    // Right: rank and rating, then the games' columns, then the other rows.
-    const int lx = x + 180, rx = x + card->w - 14;
-    struct Line {
-        int label;
-        int value;
-        bool percent;
-    } const lines[2] = {{MenuText::kRank, p->total.rank, false}, {kRecordRatingText, p->GetTotalRating(), false}};
-    for (int i = 0; i < 2; ++i) {
-        const int ly = y + 14 + 20 * i;
-        Text(g, small, lines[i].label, lx, ly, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
-        std::snprintf(buf, sizeof buf, "%d", lines[i].value);
-        Text(g, body, buf, rx, ly, CGraphics::RIGHT | CGraphics::VCENTER, kText);
-    }
-    const int columns[4] = {MenuText::kWon, MenuText::kDrawn, MenuText::kLost, MenuText::kWinRate};
-    const int values[3] = {p->total.wins, p->total.draws, p->total.losses};
-    for (int c = 0; c < 4; ++c) {
-        const int cx = lx + 30 + 62 * c;
-        Text(g, small, columns[c], cx, y + 64, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
-        if (c < 3)
-            std::snprintf(buf, sizeof buf, "%d", values[c]);
-        else
-            MPOnline::WinRate(*p, buf, sizeof buf);
-        Text(g, body, buf, cx, y + 82, CGraphics::HCENTER | CGraphics::VCENTER, kText);
-    }
-    const int others[3] = {kOther1Text, kOther2Text, kDroppedText};
-    const int otherValues[3] = {p->other1, p->other2, p->GetTotalDisconnect()};
-    for (int i = 0; i < 3; ++i) {
-        const int oy = y + 104 + 18 * i;
-        Text(g, small, others[i], lx, oy, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
-        std::snprintf(buf, sizeof buf, i == 2 ? "%d%%" : "%d", otherValues[i]);
-        Text(g, body, buf, rx, oy, CGraphics::RIGHT | CGraphics::VCENTER, kText);
-    }
+    MPOnline::DrawProfileCard(g, Font(FONT_SMALL), Font(FONT_BODY), Font(FONT_BUTTON), card->x, card->y, card->w, card->h,
+                              kOwnProfileHeading, name, *p, true, m_nNameScroll);
+    CFont* body = Font(FONT_BODY);
     // The signature row: the box's text, or the invitation to write one.
     const int area = FindArea("signature");
     if (const MenuLayoutEntry* s = area >= 0 ? GetAreaLayout(area) : nullptr) {
@@ -624,6 +656,11 @@ void CMPMatchHistoryMenu::DrawItems(CGraphics* g)
     if (!e)
         return;
     Panel(g, *e);
+    // The list's heading on a bar, as the ranking's column titles are.
+    g->SetARGBColor(kTeal);
+    g->FillRect(e->x + 1, e->y + 1, e->w - 2, kHistoryHeaderH);
+    Text(g, Font(FONT_SMALL), kHistoryHeading, e->x + 12, e->y + 1 + kHistoryHeaderH / 2,
+         CGraphics::LEFT | CGraphics::VCENTER, kTextOnLight);
     DrawArrowBox(g, "newer", ARROW_UP, m_nIndex > 0);
     DrawArrowBox(g, "older", ARROW_DOWN, !m_bAtEnd && m_bPresent[1] && m_nIndex < kLastIndex);
     if (!m_bPresent[0]) {
@@ -632,15 +669,17 @@ void CMPMatchHistoryMenu::DrawItems(CGraphics* g)
         g->SetARGBColor(0xFFFFFFFF);
         return;
     }
-    const int half = e->h / 2;
+    // Two records under the heading, each in its half of what is left.
+    const int top = e->y + 1 + kHistoryHeaderH;
+    const int half = (e->h - kHistoryHeaderH - 2) / 2;
     for (int k = 0; k < 2; ++k) {
         if (!m_bPresent[k])
             continue;
         if (k == 1) {
             g->SetARGBColor(kPanelBorder);
-            g->FillRect(e->x + 8, e->y + half, e->w - 16, 1);
+            g->FillRect(e->x + 8, top + half, e->w - 16, 1);
         }
-        DrawRecord(g, k, e->y + 6 + half * k);
+        DrawRecord(g, k, top + 2 + half * k);
     }
     g->SetARGBColor(0xFFFFFFFF);
 }

@@ -28,13 +28,16 @@ using namespace MenuStyle;
 
 namespace {
 
-constexpr int kSearchTitle = 2070, kAnyText = 2071, kSearchingText = 2072, kFriendRoomText = 2079;
-constexpr int kRoomsTitle = 2073, kNoRoomText = 2074, kRoomBusyText = 2075, kWaitText = 2076, kRefreshText = 2077;
-constexpr int kSameTeamText = 2078, kSearchFailedText = 1259, kSearchInfoText = 1327;
-constexpr int kMatchTimeText = 101, kSearchTeamText = 122, kExtraTimeText = 1125;
-constexpr int kSearchRatingText = 1750;
+// The search: its title, its options' heading, "any" and its wait (also for a friend's room).
+constexpr int kSearchTitle = 1718, kSettingsText = 125, kAnyText = 1753, kSearchingText = 1754;
+// The room list: its title, the heading of its rooms, its notices and its refresh button.
+constexpr int kRoomsTitle = 1767, kRoomsHeading = 1269, kNoRoomText = 1774, kRoomBusyText = 1772, kRefreshText = 2077;
+constexpr int kSearchFailedText = 1259, kSearchInfoText = 1327;
+// The labels of the room's information: its owner's record, then the room's settings.
+constexpr int kInfoText[10] = {1741, 1750, MenuText::kWon, MenuText::kDrawn, MenuText::kLost, MenuText::kWinRate,
+                               1727, 1728, 1729, 1730};
 // The option rows' names and values (value 0 is "any" in both).
-constexpr int kSearchOptionName[CMPSearchConditionMenu::OPTION_COUNT] = {kMatchTimeText, kSearchTeamText};
+constexpr int kSearchOptionName[CMPSearchConditionMenu::OPTION_COUNT] = {101, 122};
 constexpr int kTimeValues[5] = {kAnyText, 22, 23, 24, 25};
 constexpr int kTeamValues[3] = {kAnyText, 1483, 1484};
 // Searches ask for one more room than a page shows.
@@ -111,9 +114,16 @@ void CMPSearchConditionMenu::Update()
             return;
         }
     }
-    // Back works throughout; next only while the conditions are on show.
+    // Back works throughout; next only while the conditions are on show. While the wait shows,
+    // back alone answers to a tap.
     m_bBackShown = true;
     m_bNextShown = Idle(Lobby()) && !invitation && Lobby().m_nState != COnlineState::STATE_SEARCHING;
+    m_nTouchVariant = IsWaiting() || Failed(Lobby()) ? 1 : 0;
+}
+
+bool CMPSearchConditionMenu::IsWaiting() const
+{
+    return Busy(Lobby()) || (IsInvitation() && !Failed(Lobby()));
 }
 
 void CMPSearchConditionMenu::UpdateTouchpad()
@@ -175,8 +185,8 @@ void CMPSearchConditionMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kSear
 
 void CMPSearchConditionMenu::DrawItems(CGraphics* g)
 {
-    if (Busy(Lobby()) || (IsInvitation() && !Failed(Lobby()))) {
-        m_nWaitingText = IsInvitation() ? kFriendRoomText : kSearchingText;
+    if (IsWaiting()) {
+        m_nWaitingText = kSearchingText;
         DrawWaiting(g, true);
         return;
     }
@@ -185,8 +195,11 @@ void CMPSearchConditionMenu::DrawItems(CGraphics* g)
         DrawWaiting(g, false);
         return;
     }
-    if (const MenuLayoutEntry* panel = GetLayout("panel"))
+    if (const MenuLayoutEntry* panel = GetLayout("panel")) {
         Panel(g, *panel);
+        Text(g, Font(FONT_BUTTON), kSettingsText, panel->x + 12, panel->y + 15, CGraphics::LEFT | CGraphics::VCENTER,
+             kGold);
+    }
     static const char* const kRows[OPTION_COUNT] = {"time", "team"};
     static const char* const kPrev[OPTION_COUNT] = {"timeprev", "teamprev"};
     static const char* const kNext[OPTION_COUNT] = {"timenext", "teamnext"};
@@ -473,12 +486,25 @@ void CMPRoomListMenu::GoBack()
     OnlineMatchMaking::BackToSubList(m_pFactory);
 }
 
+bool CMPRoomListMenu::IsAreaFocusable(int area) const
+{
+    // Only what is drawn takes the focus: the rooms listed, and the page buttons beside a list.
+    static const char* const kRoomOnly[] = {"r0", "r1", "r2", "r3", "r4", "prev", "next"};
+    for (int i = 0; i < 7; ++i)
+        if (area == FindArea(kRoomOnly[i]))
+            return (i < kPageRooms ? i < RoomCount() : RoomCount() > 0) && CMenu::IsAreaFocusable(area);
+    return CMenu::IsAreaFocusable(area);
+}
+
 void CMPRoomListMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kRoomsTitle); }
 
 void CMPRoomListMenu::DrawList(CGraphics* g)
 {
     static const char* const kRows[kPageRooms] = {"r0", "r1", "r2", "r3", "r4"};
     CFont* body = Font(FONT_BODY);
+    if (const MenuLayoutEntry* heading = GetLayout("heading"))
+        Text(g, Font(FONT_SMALL), kRoomsHeading, heading->x + 8, heading->y + heading->h / 2,
+             CGraphics::LEFT | CGraphics::VCENTER, kGold);
     for (int i = 0; i < RoomCount(); ++i) {
         const int area = FindArea(kRows[i]);
         const MenuLayoutEntry* e = area >= 0 ? GetAreaLayout(area) : nullptr;
@@ -537,13 +563,14 @@ void CMPRoomListMenu::DrawInfo(CGraphics* g)
         return;
     Panel(g, *e);
     CFont* small = Font(FONT_SMALL);
-    Text(g, Font(FONT_BODY), kSearchInfoText, e->x + 10, e->y + 12, CGraphics::LEFT | CGraphics::VCENTER, kGold);
+    // Its heading on the line of the rooms' heading.
+    const MenuLayoutEntry* heading = GetLayout("heading");
+    Text(g, small, kSearchInfoText, e->x + 10, heading ? heading->y + heading->h / 2 : e->y + 8,
+         CGraphics::LEFT | CGraphics::VCENTER, kGold);
     CProfileManager* pm = Lobby().GetProfileManager();
     const CPlayerProfile* p = pm ? pm->GetOtherProfile() : nullptr;
     const bool known = p && p->name[0] && m_nCurrentItem >= 0 && m_nCurrentItem < RoomCount();
     char buf[24];
-    const int rows[10] = {MenuText::kRank, kSearchRatingText, MenuText::kWon, MenuText::kDrawn, MenuText::kLost, MenuText::kWinRate,
-                          kMatchTimeText, kExtraTimeText, kSameTeamText, kSearchTeamText};
     int texts[4] = {-1, -1, -1, -1};
     if (known) {
         texts[0] = TimeText(Lobby().m_sGameParam[0]);
@@ -553,7 +580,7 @@ void CMPRoomListMenu::DrawInfo(CGraphics* g)
     }
     for (int i = 0; i < 10; ++i) {
         const int y = e->y + 32 + 18 * i;
-        Text(g, small, rows[i], e->x + 10, y, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
+        Text(g, small, kInfoText[i], e->x + 10, y, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
         const char* value = "-";
         if (known && i < 6) {
             const int v[5] = {p->total.rank, p->GetTotalRating(), p->total.wins, p->total.draws, p->total.losses};
@@ -571,13 +598,8 @@ void CMPRoomListMenu::DrawInfo(CGraphics* g)
 
 void CMPRoomListMenu::DrawItems(CGraphics* g)
 {
-    if (Busy(Lobby()) && Lobby().m_nState != COnlineState::STATE_SEARCHING) {
-        m_nWaitingText = Lobby().m_nState == COnlineState::STATE_GUEST_WAITING ? 1258 : kWaitText;
-        DrawWaiting(g, true);
-        return;
-    }
     if (Busy(Lobby())) {
-        m_nWaitingText = kSearchingText;
+        m_nWaitingText = OnlineMatchMaking::kTextBusy;
         DrawWaiting(g, true);
         return;
     }

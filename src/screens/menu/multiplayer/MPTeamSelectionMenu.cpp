@@ -17,6 +17,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
 #include "screens/menu/MenuShared.h"
+#include "screens/menu/multiplayer/MPMenus.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "engine/Graphics.h"
 #include "engine/MenuStyle.h"
@@ -34,8 +35,8 @@ namespace {
 constexpr int kTextOwnTeam = 1060;
 constexpr int kTextOtherTeam = 1061;
 constexpr int kTextHostChooses = 1062;
-// The waits on a match server: for its first answer, for a second player.
-constexpr int kTextWaitServer = 2094, kTextWaitPlayer = 2095;
+// The waits on a match server: for its first answer, for a second player, for a free seat.
+constexpr int kTextWaitServer = 2094, kTextWaitPlayer = 2095, kTextWaitSeat = 2020;
 constexpr int kTextMatchServerTitle = 1982;
 
 } // namespace
@@ -92,8 +93,9 @@ void CMPTeamSelectionMenu::OnEnter()
     m_nWaitingText = kDefaultWaitingText;
     m_nRelayWait = WAIT_NONE;
     m_bRelayMet = false;
-    m_nHeardIndex = m_pMPManager ? m_pMPManager->GetPrvReceiveIndex() : -1;
-    m_nHeardAt = m_nAloneSince = m_pMPManager ? m_pMPManager->Now() : 0;
+    m_nHeardAt = m_nAloneSince = m_nInLineSince = m_pMPManager ? m_pMPManager->Now() : 0;
+    m_nRunOutAt = 0;
+    m_bRunOut = false;
     // The base screen shows the other slot's team in its small panel from now on.
     m_nSelectStep = 1;
     m_bCountDownRunning = m_pMPManager != nullptr && Received();
@@ -127,7 +129,12 @@ void CMPTeamSelectionMenu::OnEnter()
         t->UnlockNewTeam(0);
     // On a match server the wait for its answer (or for a second player) starts now.
     if (OnRelay())
-        m_nRelayWait = !Received() ? WAIT_SERVER : !HasOpponent() ? WAIT_PLAYER : WAIT_NONE;
+        m_nRelayWait = !Received() ? (InRelayLine() ? WAIT_SEAT : WAIT_SERVER) : !HasOpponent() ? WAIT_PLAYER : WAIT_NONE;
+}
+
+bool CMPTeamSelectionMenu::InRelayLine() const
+{
+    return m_pMPManager && m_pMPManager->GetRelayAdmission() == CGameNetwork::RELAY_IN_LINE;
 }
 
 bool CMPTeamSelectionMenu::OnRelay() const { return m_pMPManager && m_pMPManager->GetNetworkMode() == NETWORK_RELAY; }
@@ -136,9 +143,9 @@ uint32_t CMPTeamSelectionMenu::RelayWaitLeft() const
 {
     if (!OnRelay() || m_nRelayWait == WAIT_NONE)
         return 0;
-    const bool server = m_nRelayWait == WAIT_SERVER;
-    const uint32_t spent = m_pMPManager->Now() - (server ? m_nHeardAt : m_nAloneSince);
-    const uint32_t limit = server ? kServerSilentMs : kSecondPlayerMs;
+    const uint32_t since = m_nRelayWait == WAIT_SERVER ? m_nHeardAt : m_nRelayWait == WAIT_SEAT ? m_nInLineSince : m_nAloneSince;
+    const uint32_t limit = m_nRelayWait == WAIT_SERVER ? kServerSilentMs : m_nRelayWait == WAIT_SEAT ? kSeatMs : kSecondPlayerMs;
+    const uint32_t spent = m_pMPManager->Now() - since;
     return spent >= limit ? 0 : limit - spent;
 }
 
@@ -149,11 +156,10 @@ bool CMPTeamSelectionMenu::FollowRelay()
         return false;
     }
     const uint32_t now = m_pMPManager->Now();
-    const int heard = m_pMPManager->GetPrvReceiveIndex();
-    if (heard != m_nHeardIndex) {
-        m_nHeardIndex = heard;
-        m_nHeardAt = now;
-    }
+    // Any word of the server but a challenge (which its link answers at once) restarts the wait.
+    const uint32_t heard = m_pMPManager->GetRelayHeardAt();
+    if (int32_t(heard - m_nHeardAt) > 0)
+        m_nHeardAt = heard;
     // UDP reports nothing of a server that is not there: its silence is the only sign.
     if (now - m_nHeardAt >= kServerSilentMs) {
         GV_LOG_WARN("[CMPTeamSelectionMenu] the match server has sent nothing for %u ms: back to its address",
@@ -166,22 +172,39 @@ bool CMPTeamSelectionMenu::FollowRelay()
     if (m_bRelayMet)
         return false;
     const int was = m_nRelayWait;
+    if (!Received() && m_pMPManager->GetRelayAdmission() == CGameNetwork::RELAY_FULL) {
+        GV_LOG_INFO("[CMPTeamSelectionMenu] the match server has no place for this game: back to its address");
+        LeaveRelay(CMPIPAddrMenu::NOTICE_FULL);
+        return true;
+    }
     if (!Received())
-        m_nRelayWait = WAIT_SERVER;
+        m_nRelayWait = InRelayLine() ? WAIT_SEAT : WAIT_SERVER;
     else if (!HasOpponent())
         m_nRelayWait = WAIT_PLAYER;
     else
         m_nRelayWait = WAIT_NONE;
     if (m_nRelayWait == WAIT_PLAYER && was != WAIT_PLAYER)
         m_nAloneSince = now;
+    if (m_nRelayWait == WAIT_SEAT && was != WAIT_SEAT) {
+        m_nInLineSince = now;
+        GV_LOG_INFO("[CMPTeamSelectionMenu] both seats of the match server are taken: waiting for one, place %d",
+                    m_pMPManager->GetRelayPlace());
+    }
     if (m_nRelayWait == WAIT_PLAYER && now - m_nAloneSince >= kSecondPlayerMs) {
         GV_LOG_INFO("[CMPTeamSelectionMenu] no second player came to the match server: back to its address");
         LeaveRelay(CMPIPAddrMenu::NOTICE_NO_PLAYER);
         return true;
     }
+    if (m_nRelayWait == WAIT_SEAT && now - m_nInLineSince >= kSeatMs) {
+        GV_LOG_INFO("[CMPTeamSelectionMenu] no seat came free on the match server: back to its address");
+        LeaveRelay(CMPIPAddrMenu::NOTICE_NO_SEAT);
+        return true;
+    }
     if (m_nRelayWait != WAIT_NONE) {
         // Nothing to choose yet: the teams are chosen, against the clock, once both are there.
-        m_nWaitingText = m_nRelayWait == WAIT_SERVER ? kTextWaitServer : kTextWaitPlayer;
+        m_nWaitingText = m_nRelayWait == WAIT_SERVER ? kTextWaitServer
+                         : m_nRelayWait == WAIT_SEAT ? kTextWaitSeat
+                                                     : kTextWaitPlayer;
         m_bBackShown = true;
         m_bNextShown = false;
         m_bCountDownRunning = false;
@@ -197,6 +220,37 @@ bool CMPTeamSelectionMenu::FollowRelay()
         m_bCountDownRunning = true;
     }
     return false;
+}
+
+bool CMPTeamSelectionMenu::ChoiceTimedOut()
+{
+    // Timed only while both devices choose: not while a match server is waited for, nor while
+    // the session is paused (each has a wait of its own).
+    CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
+    if (!m_pMPManager || m_nRelayWait != WAIT_NONE || !TeamState() || !Received() || (ai && ai->IsPaused()) ||
+        m_iCountDownCount < m_nCountDownLimit) {
+        m_bRunOut = false;
+        return false;
+    }
+    const uint32_t now = m_pMPManager->Now();
+    if (!m_bRunOut) {
+        m_bRunOut = true;
+        m_nRunOutAt = now;
+        return false;
+    }
+    if (now - m_nRunOutAt < kChoiceGraceMs)
+        return false;
+    GV_LOG_WARN("[CMPTeamSelectionMenu] the other player has not chosen a team %u ms after the clock ran out: the "
+                "match cannot go on",
+                unsigned(now - m_nRunOutAt));
+    m_bRunOut = false;
+    if (OnRelay() && CMPIPAddrMenu::IsMatchByAddress()) {
+        LeaveRelay(CMPIPAddrMenu::NOTICE_NO_CHOICE);
+        return true;
+    }
+    // The notice ends the session (the other side hears that this player left).
+    CMPErrorMenu::Show(m_pFactory, CMPErrorMenu::KIND_NO_CHOICE);
+    return true;
 }
 
 void CMPTeamSelectionMenu::LeaveRelay(int notice)
@@ -341,7 +395,7 @@ void CMPTeamSelectionMenu::Update()
         CTeamSelectionMenu::Update();
         return;
     }
-    if (FollowRelay())
+    if (FollowRelay() || ChoiceTimedOut())
         return;
     if (m_nRelayWait != WAIT_NONE) {
         // Waiting on the match server: only the way back answers.

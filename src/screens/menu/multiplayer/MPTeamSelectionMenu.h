@@ -5,8 +5,10 @@
 // browsed panel shows the slot this device drives or watches, the small panel the other slot's
 // team as the peer last chose it. Once the host moves on to the match settings, every device fixes
 // the two teams in the match context and goes on to the stadium screen.
-// On a match server the screen first waits for the server's answer, then for a second player:
-// each wait says what it waits for, has a time limit and a way back to the address screen.
+// On a match server the screen first waits for the server's answer, then (when both seats are
+// taken) for a free seat, then for a second player: each wait says what it waits for, has a time
+// limit and a way back to the address screen. Once its clock has run out, the other device's
+// choice has a time limit too.
 
 #include "screens/menu/TeamSelectionMenu.h"
 
@@ -19,10 +21,17 @@ public:
     static constexpr int kDefaultTeam = 12;
     static constexpr int kFirstClub = 69;
     // What the screen waits for on a match server.
-    enum RelayWait { WAIT_NONE = 0, WAIT_SERVER, WAIT_PLAYER };
-    // A match server silent this long does not answer; a second player has this long to come.
+    enum RelayWait { WAIT_NONE = 0, WAIT_SERVER, WAIT_PLAYER, WAIT_SEAT };
+    // A match server silent this long does not answer (its word that the seats are taken counts
+    // as an answer); a second player has this long to come; a seat has this long to come free
+    // (two players may be in the middle of a match).
     static constexpr uint32_t kServerSilentMs = 5000;
     static constexpr uint32_t kSecondPlayerMs = 120000;
+    static constexpr uint32_t kSeatMs = 300000;
+    // Once this screen's clock has run out (and so this device has chosen), the other device has
+    // this long to send its choice: its clock runs out at about the same time, unless its game has
+    // stopped choosing. Then the match cannot go on.
+    static constexpr uint32_t kChoiceGraceMs = 20000;
 
     explicit CMPTeamSelectionMenu(CMenuFactory* factory);
 
@@ -84,9 +93,13 @@ private:
     int OwnSlot();
     bool HasOpponent();
     bool OnRelay() const;
+    // The match server has told this game that both seats are taken and it waits in its line.
+    bool InRelayLine() const;
     // Follows the wait on a match server; true when the screen gave up and left.
     bool FollowRelay();
     void LeaveRelay(int notice);
+    // The time limit on the other device's choice; true when the screen gave up and left.
+    bool ChoiceTimedOut();
 
     int m_nTeam[2] = {};
     int m_bFollowLeft = 0;
@@ -96,7 +109,10 @@ private:
     int m_nRelayWait = WAIT_NONE;
     // Both players have been on the match server: the waits are over for this screen.
     bool m_bRelayMet = false;
-    int m_nHeardIndex = -1;
     uint32_t m_nHeardAt = 0;
     uint32_t m_nAloneSince = 0;
+    uint32_t m_nInLineSince = 0;
+    // When this screen's clock was first seen run out (0: not yet).
+    uint32_t m_nRunOutAt = 0;
+    bool m_bRunOut = false;
 };

@@ -23,6 +23,9 @@
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/RematchMenu.h"
 #include "screens/menu/SelectKickPlayerMenu.h"
+#include "screens/menu/multiplayer/MPMenus.h"
+#include "screens/menu/multiplayer/MPOnlineMenus.h"
+#include "link/service/OnlineState.h"
 #include "screens/menu/Shots.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
@@ -148,6 +151,8 @@ protected:
 
     gvtest::MenuWorld* world = nullptr;
     CountingDevice* device = nullptr;
+    // What a device the game deletes sent (it outlives the world).
+    std::vector<Bytes> sent;
 };
 
 } // namespace
@@ -334,6 +339,249 @@ TEST_F(MPMatch, TheRematchScreenRestartsOnceWhenBothWantToPlayAgain)
     world->Frames(10);
     EXPECT_EQ(d->restarts, 1);
     EXPECT_EQ(d->restartMessages, 1) << "asked once, not in every frame";
+}
+
+// A device whose messages outlive it (the game deletes it when the session ends), and whose
+// notices of a departed peer reach the game as the game's own device's do.
+class LeavingDevice : public CMultiPlayerManager3 {
+public:
+    LeavingDevice(CGame* game, std::vector<Bytes>* sent)
+        : m_pGame(game)
+        , m_pSent(sent)
+    {
+        SetRootNamespaceGuard(true);
+    }
+    uint32_t SendData(const char* data, int length, int) override
+    {
+        m_pSent->emplace_back(data, data + length);
+        return 0;
+    }
+    void OnMsg_ChildDisconnect(unsigned short slot) override { m_pGame->OnMPM3Msg_ChildDisconnect(slot); }
+    void OnMsg_ParentDisconnect() override { m_pGame->OnMPM3Msg_ParentDisconnect(); }
+    void Deliver(const Bytes& m)
+    {
+        m_iPrvReceiveIndex = int(++m_sequence);
+        OnDataReceived(IsHost() ? 1 : 0, const_cast<uint8_t*>(m.data()), int(m.size()));
+    }
+
+private:
+    CGame* m_pGame;
+    std::vector<Bytes>* m_pSent;
+    uint32_t m_sequence = 0;
+};
+
+// The exit info among what a device sent: the slot it names gone, and why (-1 none).
+int ExitSaid(const std::vector<Bytes>& sent, int slot)
+{
+    for (const Bytes& m : sent)
+        if (m.size() >= 8 && MPGet16(m.data()) == MPM3_MSG_EXIT_INFO && MPGet16(m.data() + 2 + 2 * slot) == 0)
+            return MPGet16(m.data() + 6);
+    return -1;
+}
+
+// Quitting a two-device match from its pause menu, by the keys alone: the other side is told that
+// this player left, the session ends, and the player lands on the page he came from, whose screen
+// answers him (a session left behind with its match paused held the menus back, on the touch list
+// of another screen).
+TEST_F(MPMatch, QuittingFromThePauseMenuEndsTheSessionAndLandsOnAPageThatAnswers)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    CGame* game = world->Game();
+    struct Case {
+        const char* how;
+        int network;
+        bool byAddress;
+        int page;
+    } const cases[] = {
+        {"the host of a local-network room", NETWORK_LAN, false, MENU_MAIN},
+        {"a player on a match server joined by address", NETWORK_RELAY, true, MENU_MP},
+        {"a player of a match the lobby launched", NETWORK_RELAY, false, MENU_MP_ONLINE_MAIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(world->EnterMatch());
+        auto* match = static_cast<CGSMatchPlaying*>(game->GetCurrenState());
+        if (game->GetAIManager()->GetDevice()->IsFirstMatchTutorial())
+            match->LeaveFirstMatchTutorial();
+        // In open play the pause menu of a two-device match ends with quit.
+        game->GetAIManager()->GetTeamManager()->m_ShareStatus.matchState = MATCH_STATE_OPENPLAY;
+        sent.clear();
+        game->ReleaseMultiPlayerManager();
+        auto* d = new LeavingDevice(game, &sent);
+        game->AdoptMultiPlayerManager(d);
+        d->SetupAIManager(game->GetAIManager());
+        d->SetNetworkMode(c.network);
+        d->SetHost(c.network == NETWORK_LAN);
+        d->SetOwnAID(c.network == NETWORK_LAN ? 0 : 2);
+        CMPIPAddrMenu::SetMatchByAddress(c.byAddress);
+        d->m_PlayerInfo[0] = MPPlayerInfo{1, "Home", 0, 3};
+        d->m_PlayerInfo[1] = MPPlayerInfo{1, "Away", 1, 7};
+        // This device paused the match: the session is in its pause state, the match stands.
+        d->EnterMPState(MPM3_STATE_SUBMAIN, 1, d->GetPauserId(), 0);
+        game->GetAIManager()->SetPaused(1, d->GetPauserId());
+        match->DoPause();
+        world->Frames(2);
+        ASSERT_EQ(world->CurrentId(), MENU_PAUSE);
+        // Quit (the last item, right and down from resume), then yes (right of no).
+        world->Key(GvKey::Right);
+        world->Key(GvKey::Down);
+        world->Key(GvKey::Return);
+        ASSERT_EQ(world->CurrentId(), MENU_CONFIRM);
+        world->Key(GvKey::Right);
+        world->Key(GvKey::Return);
+        const int own = c.network == NETWORK_LAN ? 0 : 1;
+        EXPECT_EQ(ExitSaid(sent, own), MPM3_EXIT_LEFT) << "the other side hears that this player left";
+        EXPECT_EQ(game->GetMultiPlayerManager(), nullptr) << "the session is over";
+        EXPECT_FALSE(game->GetAIManager()->IsPaused());
+        ASSERT_TRUE(world->FramesUntil(
+            [&] {
+                return game->GetCurrenGameState() == CGameState::GS_MENU &&
+                       game->GetCurrenState()->GetState() == CGameState::STATE_RUNNING;
+            },
+            200))
+            << "the menus run";
+        EXPECT_EQ(world->CurrentId(), c.page);
+        EXPECT_FALSE(CMPIPAddrMenu::IsMatchByAddress());
+        if (c.page == MENU_MP_ONLINE_MAIN) {
+            EXPECT_EQ(game->GetOnlineSession().OnlineState().m_nMatchState, ONLINE_MATCH_NONE);
+            game->UnInitializeCorvaneLive(0);
+            continue;
+        }
+        // The page's own screen takes the keys: the focus moves.
+        const _TouchList* list = world->Current()->GetCurrentTouchList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list, world->Factory()->GetTouchList(c.page, 0)) << "the page's own areas";
+        const int focus = world->Current()->GetFocusArea();
+        world->Key(GvKey::Down);
+        EXPECT_NE(world->Current()->GetFocusArea(), focus);
+    }
+}
+
+// Past the full-time ratings a Return too many votes for a rematch rather than leaving; a player
+// who then leaves the finished match tells the other side that he left (which its notice says), not
+// that the connection was lost.
+TEST_F(MPMatch, AFinishedMatchIsNotLeftByAReturnTooManyAndItsWayOutSaysThePlayerLeft)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    CGame* game = world->Game();
+    sent.clear();
+    game->ReleaseMultiPlayerManager();
+    auto* d = new LeavingDevice(game, &sent);
+    game->AdoptMultiPlayerManager(d);
+    d->SetupAIManager(game->GetAIManager());
+    d->SetHost(false);
+    d->SetOwnAID(1);
+    d->m_PlayerInfo[0] = MPPlayerInfo{1, "Host", 0, 3};
+    d->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", 1, 7};
+    d->EnterMPState(MPM3_STATE_RESULT);
+    world->Enter(MENU_REMATCH);
+    world->Frames(2);
+    world->Key(GvKey::Return);
+    EXPECT_EQ(world->CurrentId(), MENU_REMATCH);
+    EXPECT_TRUE(world->Screen<CRematchMenu>(MENU_REMATCH)->IsWaiting()) << "the rematch is asked for";
+    world->Key(GvKey::Return);
+    EXPECT_EQ(world->CurrentId(), MENU_REMATCH) << "nor does a third Return leave";
+    EXPECT_EQ(ExitSaid(sent, 1), -1) << "nobody left";
+    // The way back (the waiting box keeps it) leaves, and says so.
+    world->Key(GvKey::Escape);
+    EXPECT_EQ(world->CurrentId(), MENU_MAIN);
+    EXPECT_EQ(ExitSaid(sent, 1), MPM3_EXIT_LEFT);
+    EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
+
+    // The other side of it: the host's exit info says he left; the notice says so too, also when
+    // the menus enter it again without the session.
+    game->InitializeMultiPlayerManager();
+    game->ReleaseMultiPlayerManager();
+    auto* other = new LeavingDevice(game, &sent);
+    game->AdoptMultiPlayerManager(other);
+    other->SetupAIManager(game->GetAIManager());
+    other->SetHost(false);
+    other->SetOwnAID(1);
+    other->m_PlayerInfo[0] = MPPlayerInfo{1, "Host", 0, 3};
+    other->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", 1, 7};
+    other->EnterMPState(MPM3_STATE_RESULT);
+    world->Enter(MENU_REMATCH);
+    Bytes exit(8, 0);
+    MPPut16(exit.data(), MPM3_MSG_EXIT_INFO);
+    MPPut16(exit.data() + 4, 1);
+    MPPut16(exit.data() + 6, MPM3_EXIT_LEFT);
+    other->Deliver(exit);
+    world->Frames(3);
+    ASSERT_EQ(world->CurrentId(), MENU_MP_ERROR);
+    auto* notice = world->Screen<CMPErrorMenu>(MENU_MP_ERROR);
+    EXPECT_EQ(notice->GetKind(), CMPErrorMenu::KIND_PLAYER_LEFT);
+    EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
+    notice->OnEnter();
+    EXPECT_EQ(notice->GetKind(), CMPErrorMenu::KIND_PLAYER_LEFT) << "entered again by the menu state";
+    world->Key(GvKey::Return);
+    EXPECT_EQ(world->CurrentId(), MENU_MAIN) << "its way back";
+}
+
+// The window closed (the quit event deletes the game) in the middle of a two-device match: the
+// other side hears that this player left, at once, rather than waiting to find him silent.
+TEST_F(MPMatch, ClosingTheGameTellsTheOtherSideThatThePlayerLeft)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    CGame* game = world->Game();
+    game->ReleaseMultiPlayerManager();
+    auto* d = new LeavingDevice(game, &sent);
+    game->AdoptMultiPlayerManager(d);
+    d->SetupAIManager(game->GetAIManager());
+    d->SetNetworkMode(NETWORK_RELAY);
+    d->SetHost(false);
+    d->SetOwnAID(1);
+    d->m_PlayerInfo[0] = MPPlayerInfo{1, "Home", 0, 9};
+    d->m_PlayerInfo[1] = MPPlayerInfo{1, "Away", 1, 9};
+    d->EnterMPState(MPM3_STATE_PLAYING);
+    world->Frames(2);
+    EXPECT_EQ(ExitSaid(sent, 0), -1);
+    delete world;
+    world = nullptr;
+    EXPECT_EQ(ExitSaid(sent, 0), MPM3_EXIT_LEFT);
+}
+
+// The other player leaves while his pause holds the match here: the notice comes over the match
+// (which the menus then replace), its focus on its one button, as on any screen entered.
+TEST_F(MPMatch, TheNoticeOverARunningMatchStartsWithItsFocusOnItsButton)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    CGame* game = world->Game();
+    ASSERT_TRUE(world->EnterMatch());
+    // A match of its own (not the first match's training), whose touch areas are the match's.
+    if (game->GetAIManager()->GetDevice()->IsFirstMatchTutorial())
+        static_cast<CGSMatchPlaying*>(game->GetCurrenState())->LeaveFirstMatchTutorial();
+    game->SetGameMode(0);
+    sent.clear();
+    game->ReleaseMultiPlayerManager();
+    auto* d = new LeavingDevice(game, &sent);
+    game->AdoptMultiPlayerManager(d);
+    d->SetupAIManager(game->GetAIManager());
+    d->SetHost(false);
+    d->SetOwnAID(1);
+    d->m_PlayerInfo[0] = MPPlayerInfo{1, "Host", 0, 3};
+    d->m_PlayerInfo[1] = MPPlayerInfo{1, "Guest", 1, 7};
+    d->EnterMPState(MPM3_STATE_SUBMAIN, 1, 0, 0);
+    game->GetAIManager()->SetPaused(1, 0);
+    world->Frames(3);
+    Bytes exit(8, 0);
+    MPPut16(exit.data(), MPM3_MSG_EXIT_INFO);
+    MPPut16(exit.data() + 4, 1);
+    MPPut16(exit.data() + 6, MPM3_EXIT_LEFT);
+    d->Deliver(exit);
+    ASSERT_TRUE(world->FramesUntil(
+        [&] {
+            return game->GetCurrenGameState() == CGameState::GS_MENU &&
+                   game->GetCurrenState()->GetState() == CGameState::STATE_RUNNING;
+        },
+        200));
+    ASSERT_EQ(world->CurrentId(), MENU_MP_ERROR);
+    EXPECT_EQ(world->Current()->GetFocusArea(), world->Current()->FindArea("next"));
+    world->Key(GvKey::Return);
+    EXPECT_EQ(world->CurrentId(), MENU_MAIN);
 }
 
 TEST_F(MPMatch, TheTakerChosenOnThisDeviceBecomesTheFootballerItControls)

@@ -68,10 +68,12 @@ uint32_t LinkNow() { return g_linkNow; }
 
 // A match server with one player, as the relay is while the second has not come: every datagram
 // of the game is answered with the team agreement of the relay's host, whose second slot is empty
-// (or filled, once a second player "joins").
+// (or filled, once a second player "joins"). Or, while both its seats are taken, with its word
+// that the game waits in its line, or that it has no place for it.
 class OnePlayerRelay {
 public:
     static constexpr int kPort = 7815;
+    enum Mode { SEATED, IN_LINE, FULL };
     bool Open()
     {
         m_fd = gvtest::UdpSocket(kPort);
@@ -88,16 +90,35 @@ public:
         uint8_t in[CGameNetwork::kBufferSize];
         std::string from;
         int port = 0, answered = 0;
-        while (gvtest::ReceiveFrom(m_fd, in, sizeof in, 0, &from, &port) > 0) {
-            const std::vector<uint8_t> out = Message();
+        for (int got; (got = gvtest::ReceiveFrom(m_fd, in, sizeof in, 0, &from, &port)) > 0;) {
+            // A game that leaves says so (the exit info, its own slot gone).
+            if (got >= CGameNetwork::kRelayHeaderSize + 8 && MPGet16(in + CGameNetwork::kRelayHeaderSize) == MPM3_MSG_EXIT_INFO &&
+                MPGet16(in + CGameNetwork::kRelayHeaderSize + 6) == MPM3_EXIT_LEFT)
+                m_bLeft = true;
+            const std::vector<uint8_t> out = m_eMode == SEATED ? Message() : Admission();
             gvtest::SendTo(m_fd, out.data(), int(out.size()), from.c_str(), port);
             ++answered;
         }
         return answered;
     }
     void SetSecondPlayer(bool on) { m_bSecond = on; }
+    void SetMode(Mode mode) { m_eMode = mode; }
+    bool HeardLeaving() const { return m_bLeft; }
 
 private:
+    std::vector<uint8_t> Admission()
+    {
+        constexpr int kHeader = CGameNetwork::kRelayHeaderSize, kBody = CGameNetwork::kRelayAdmissionBytes;
+        std::vector<uint8_t> m(kHeader + kBody, 0);
+        m[CGameNetwork::kHeaderLength] = kBody;
+        uint8_t* b = m.data() + kHeader;
+        MPPut16(b, CGameNetwork::kRelayAdmissionType);
+        MPPut16(b + CGameNetwork::kRelayAdmissionWhat, m_eMode == IN_LINE ? CGameNetwork::RELAY_IN_LINE : CGameNetwork::RELAY_FULL);
+        MPPut16(b + CGameNetwork::kRelayAdmissionPlace, m_eMode == IN_LINE ? 2 : 0);
+        MPPut16(b + CGameNetwork::kRelayAdmissionWaiting, m_eMode == IN_LINE ? 3 : 0);
+        return m;
+    }
+
     std::vector<uint8_t> Message()
     {
         constexpr int kHeader = CGameNetwork::kRelayHeaderSize, kBody = CMPM3State_SelectTeam::kHostBytes;
@@ -129,6 +150,8 @@ private:
     int m_fd = -1;
     uint32_t m_nSequence = 0;
     bool m_bSecond = false;
+    Mode m_eMode = SEATED;
+    bool m_bLeft = false;
 };
 
 class MPOnlineScreens : public ::testing::Test {
@@ -479,6 +502,132 @@ TEST_F(MPOnlineScreens, AMatchServerWithOnePlayerSaysItWaitsForASecondAndIsLeftB
     EXPECT_LT(CMenu::m_iCountDownCount, 10);
 }
 
+TEST_F(MPOnlineScreens, AMatchServerWithBothSeatsTakenSaysItsLineWaitsAndIsLeftByKeysAndByMouse)
+{
+    GV_ENTER_PRIVATE_NETWORK();
+    OnePlayerRelay relay;
+    ASSERT_TRUE(relay.Open());
+    Open();
+    CGame* game = world->Game();
+    auto* team = world->Screen<CMPTeamSelectionMenu>(MENU_MP_TEAM_SELECTION);
+    auto* address = world->Screen<CMPIPAddrMenu>(MENU_MP_IP_ADDRESS);
+    auto waitFor = [&](int wait) {
+        return world->FramesUntil([&]() { return team->GetRelayWait() == wait; }, 200, [&]() {
+            relay.Pump();
+            return true;
+        });
+    };
+    for (bool keys : {true, false}) {
+        SCOPED_TRACE(keys ? "keys" : "mouse");
+        relay.SetMode(OnePlayerRelay::IN_LINE);
+        JoinByAddress(world, keys, OnePlayerRelay::kPort);
+        ASSERT_TRUE(waitFor(CMPTeamSelectionMenu::WAIT_SEAT)) << "the server's word arrives";
+        {
+            gvtest::TextFit fit;
+            relay.Pump();
+            world->Frames(1);
+            EXPECT_TRUE(Drawn(fit, 2020)) << "it says what it waits for";
+        }
+        EXPECT_TRUE(team->IsBackShown());
+        EXPECT_FALSE(team->IsNextShown());
+        EXPECT_FALSE(team->IsCountDownRunning());
+        // Each word of the line keeps the game's patience with the server, up to the line's
+        // limit; then the address screen says no place came free.
+        for (int step = 0; step < 4; ++step) {
+            g_linkNow += CMPTeamSelectionMenu::kServerSilentMs - 1;
+            relay.Pump();
+            world->Frames(1);
+            ASSERT_EQ(world->CurrentId(), MENU_MP_TEAM_SELECTION);
+            ASSERT_EQ(team->GetRelayWait(), CMPTeamSelectionMenu::WAIT_SEAT);
+        }
+        EXPECT_GT(team->RelayWaitLeft(), 0u);
+        EXPECT_LE(team->RelayWaitLeft(), CMPTeamSelectionMenu::kSeatMs - 4 * (CMPTeamSelectionMenu::kServerSilentMs - 1));
+        g_linkNow += CMPTeamSelectionMenu::kSeatMs;
+        relay.Pump();
+        world->Frames(1);
+        ASSERT_EQ(world->CurrentId(), MENU_MP_IP_ADDRESS);
+        EXPECT_EQ(address->GetNotice(), CMPIPAddrMenu::NOTICE_NO_SEAT);
+        EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
+        {
+            gvtest::TextFit fit;
+            world->Frames(1);
+            EXPECT_TRUE(Drawn(fit, 2022));
+        }
+        // Joined again, a seat comes free: the wait is for the second player now; back leaves it.
+        JoinByAddress(world, keys, OnePlayerRelay::kPort);
+        ASSERT_TRUE(waitFor(CMPTeamSelectionMenu::WAIT_SEAT));
+        relay.SetMode(OnePlayerRelay::SEATED);
+        ASSERT_TRUE(waitFor(CMPTeamSelectionMenu::WAIT_PLAYER));
+        LeaveByBack(world, keys);
+        ASSERT_EQ(world->CurrentId(), MENU_MP_IP_ADDRESS);
+        EXPECT_EQ(address->GetNotice(), CMPIPAddrMenu::NOTICE_NONE);
+        // A server with no place at all says so, and the game leaves at once.
+        relay.SetMode(OnePlayerRelay::FULL);
+        JoinByAddress(world, keys, OnePlayerRelay::kPort);
+        ASSERT_TRUE(world->FramesUntil([&]() { return world->CurrentId() == MENU_MP_IP_ADDRESS; }, 200, [&]() {
+            relay.Pump();
+            return true;
+        }));
+        EXPECT_EQ(address->GetNotice(), CMPIPAddrMenu::NOTICE_FULL);
+        EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
+        {
+            gvtest::TextFit fit;
+            world->Frames(1);
+            EXPECT_TRUE(Drawn(fit, 2021));
+        }
+        LeaveByBack(world, keys);
+        EXPECT_EQ(world->CurrentId(), MENU_MP);
+        relay.Pump();
+    }
+}
+
+// Once both players are there the teams are chosen against the clock. When this screen's clock
+// has run out (and so this player has chosen) and the other player's choice has still not come
+// after a grace, the match cannot go on: the screen leaves for the address screen, which says why,
+// and the match server hears that this player left.
+TEST_F(MPOnlineScreens, AnOpponentWhoNeverChoosesHisTeamIsLeftWithANoticeAfterATimeLimit)
+{
+    GV_ENTER_PRIVATE_NETWORK();
+    OnePlayerRelay relay;
+    ASSERT_TRUE(relay.Open());
+    relay.SetSecondPlayer(true);
+    Open();
+    CGame* game = world->Game();
+    auto* team = world->Screen<CMPTeamSelectionMenu>(MENU_MP_TEAM_SELECTION);
+    auto* address = world->Screen<CMPIPAddrMenu>(MENU_MP_IP_ADDRESS);
+    auto pumped = [&] {
+        relay.Pump();
+        return true;
+    };
+    JoinByAddress(world, true, OnePlayerRelay::kPort);
+    ASSERT_TRUE(world->FramesUntil([&] { return game->GetMultiPlayerManager()->GetPrvReceiveIndex() >= 1 &&
+                                                team->GetRelayWait() == CMPTeamSelectionMenu::WAIT_NONE; },
+                                   200, pumped));
+    // The clock runs out: this player's team is chosen for him; the other's never comes.
+    CMenu::m_iCountDownCount = team->GetCountDownLimit() - 1;
+    ASSERT_TRUE(world->FramesUntil([&] { return team->IsLocked(); }, 20, pumped));
+    g_linkNow += CMPTeamSelectionMenu::kChoiceGraceMs - 1;
+    relay.Pump();
+    world->Frames(2);
+    ASSERT_EQ(world->CurrentId(), MENU_MP_TEAM_SELECTION) << "the other's clock may run a little later";
+    g_linkNow += 1;
+    relay.Pump();
+    world->Frames(2);
+    ASSERT_EQ(world->CurrentId(), MENU_MP_IP_ADDRESS);
+    EXPECT_EQ(address->GetNotice(), CMPIPAddrMenu::NOTICE_NO_CHOICE);
+    EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
+    relay.Pump();
+    EXPECT_TRUE(relay.HeardLeaving());
+    {
+        gvtest::TextFit fit;
+        world->Frames(1);
+        EXPECT_TRUE(Drawn(fit, 2111)) << "it says why";
+    }
+    // Its way back is there as ever.
+    world->Key(GvKey::Escape);
+    EXPECT_EQ(world->CurrentId(), MENU_MP);
+}
+
 TEST_F(MPOnlineScreens, TheRoomsSettingsStepRoundByKeysAndByTheArrows)
 {
     Open();
@@ -706,6 +855,53 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         relay.Pump();
         world->Frames(4);
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_no_player.png")));
+        // Both seats taken: the wait in the line, and a server with no place at all.
+        relay.SetMode(OnePlayerRelay::IN_LINE);
+        JoinByAddress(world, false, OnePlayerRelay::kPort);
+        ASSERT_TRUE(world->FramesUntil([&]() { return team->GetRelayWait() == CMPTeamSelectionMenu::WAIT_SEAT; }, 200,
+                                       [&]() {
+                                           relay.Pump();
+                                           return true;
+                                       }));
+        g_linkNow += 60000;
+        relay.Pump();
+        world->Frames(2);
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_wait_seat.png")));
+        g_linkNow += CMPTeamSelectionMenu::kSeatMs;
+        relay.Pump();
+        world->Frames(4);
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_no_seat.png")));
+        relay.SetMode(OnePlayerRelay::FULL);
+        JoinByAddress(world, false, OnePlayerRelay::kPort);
+        ASSERT_TRUE(world->FramesUntil([&]() { return world->CurrentId() == MENU_MP_IP_ADDRESS; }, 200, [&]() {
+            relay.Pump();
+            return true;
+        }));
+        world->Frames(4);
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_full.png")));
+        relay.SetMode(OnePlayerRelay::SEATED);
+        // Both there, and the other never chooses his team.
+        relay.SetSecondPlayer(true);
+        JoinByAddress(world, false, OnePlayerRelay::kPort);
+        ASSERT_TRUE(world->FramesUntil(
+            [&]() {
+                return world->Game()->GetMultiPlayerManager()->GetPrvReceiveIndex() >= 1 &&
+                       team->GetRelayWait() == CMPTeamSelectionMenu::WAIT_NONE;
+            },
+            200,
+            [&]() {
+                relay.Pump();
+                return true;
+            }));
+        CMenu::m_iCountDownCount = team->GetCountDownLimit();
+        relay.Pump();
+        world->Frames(2);
+        g_linkNow += CMPTeamSelectionMenu::kChoiceGraceMs;
+        relay.Pump();
+        world->Frames(4);
+        EXPECT_EQ(world->CurrentId(), MENU_MP_IP_ADDRESS);
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "server_no_choice.png")));
+        relay.SetSecondPlayer(false);
         world->Game()->UnInitializeCorvaneLive(0);
         for (int id : {51, 52, 55, 64, 65, 66, 67}) {
             world->Enter(id);
@@ -718,7 +914,9 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         ASSERT_NE(profiles, nullptr);
         CPlayerProfile* own = profiles->GetProfile(-1);
         std::strcpy(own->name, "keeper9");
-        std::memcpy(own->code, "GB", 2);
+        std::strcpy(own->country, "GB");
+        // A field of the record that no screen shows.
+        std::memcpy(own->code, "ZZ", 2);
         std::strcpy(own->signature, "Safe hands, long throws");
         own->total.rank = 12;
         own->total.rating = 240;
@@ -729,48 +927,114 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
             p->total.rank = slot + 1;
             p->total.rating = 600 - 40 * slot;
         }
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub.png")));
+        // Each of the hub's faces: its texts, each whole inside its box, and its picture.
+        const auto face = [&](const char* name, std::initializer_list<int> texts) {
+            SCOPED_TRACE(std::string(name) + " in language " + std::to_string(language));
+            world->Frames(3);
+            gvtest::TextFit fit;
+            world->Frames(1);
+            EXPECT_EQ(fit.Faults(&world->Factory()->GetLayout(), world->CurrentId(), world->Current()->GetTouchVariant()),
+                      "");
+            for (int text : texts) {
+                EXPECT_STRNE(StringInGame::GetText(text), "") << text;
+                EXPECT_TRUE(Drawn(fit, text)) << text;
+            }
+            EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, std::string(name) + ".png")));
+        };
+        // The service's row names the service's pages; the profile panel labels the rank and rating.
+        face("hub", {1720, 1722, 1723, 1731, 1741, 1748, 1770, 1750});
+        {
+            // The profile panel's country code is the profile's country.
+            gvtest::TextFit fit;
+            world->Frames(1);
+            EXPECT_NE(fit.Find("GB"), nullptr);
+            EXPECT_EQ(fit.Find("ZZ"), nullptr);
+        }
         hub->ResetMenu(CMPOnlineMainMenu::OL_FRIEND);
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub_match_list.png")));
+        face("hub_match_list", {1720, 1724, 1725, 1726});
         hub->ResetMenu(CMPOnlineMainMenu::OL_RANKING);
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub_ranking_list.png")));
+        face("hub_ranking_list", {1720, 1742, 1743, 1744, 1745, 1746, 1747});
+        L().m_nState = COnlineState::STATE_CONNECTING;
+        L().m_nProcessState = S::PROCESS_BUSY;
+        face("hub_busy", {1720, 1758});
         L().m_nState = COnlineState::STATE_LOBBY_SERVER;
         L().m_nProcessState = S::PROCESS_FAILED;
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "hub_failed.png")));
+        face("hub_failed", {1720, 1259});
         ResetStatus();
+        // Back from the main list asks whether to leave, under the hub's name.
+        hub->ResetMenu(CMPOnlineMainMenu::OL_MAIN);
+        world->Frames(2);
+        world->Key(GvKey::Escape);
+        ASSERT_EQ(world->CurrentId(), MENU_CONFIRM);
+        face("hub_log_out_question", {1720, 1025});
 
+        // A room of one's own: its settings, each option's name and value.
         world->Enter(59);
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "create_room.png")));
-        L().m_nState = S::STATE_STARTING;
-        L().m_nProcessState = S::PROCESS_BUSY;
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "room_waiting.png")));
+        face("create_room", {1719, 125, 1727, 22, 1730, 1717});
         ResetStatus();
+        // The waits and the failure of the room, the quick match and the host's view, each in its
+        // own words.
+        struct Wait {
+            const char* name;
+            int menu;
+            int state, process;
+            int title, text;
+        } const waits[] = {
+            {"room_opening", 59, S::STATE_CREATING, S::PROCESS_BUSY, 1719, 1768},
+            {"room_waiting", 59, S::STATE_STARTING, S::PROCESS_BUSY, 1719, 1757},
+            {"room_closing", 59, S::STATE_LEAVING, S::PROCESS_BUSY, 1719, 1758},
+            {"room_failed", 59, S::STATE_CREATING, S::PROCESS_FAILED, 1719, 1259},
+            {"quick_match", 62, S::STATE_AUTO_MATCH, S::PROCESS_BUSY, 1720, 1755},
+            {"quick_match_ending", 62, S::STATE_CANCELLING_AUTO_MATCH, S::PROCESS_BUSY, 1720, 1758},
+            {"quick_match_failed", 62, S::STATE_AUTO_MATCH, S::PROCESS_FAILED, 1720, 1259},
+            {"opponent_declined", 63, S::STATE_KICKING, S::PROCESS_BUSY, 1720, 1758},
+            {"opponent_failed", 63, S::STATE_KICKING, S::PROCESS_FAILED, 1720, 1259},
+        };
+        for (const Wait& w : waits) {
+            world->Enter(w.menu);
+            L().m_nState = w.state;
+            L().m_nProcessState = w.process;
+            face(w.name, {w.title, w.text});
+            ResetStatus();
+        }
 
-        world->Enter(62);
-        L().m_nState = S::STATE_AUTO_MATCH;
-        L().m_nProcessState = S::PROCESS_BUSY;
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "quick_match.png")));
-        ResetStatus();
-
+        // The host's view of the player who joined: his record, each value beside or under its
+        // own text, and the two answers.
         world->Enter(63);
         std::strcpy(L().m_szPartnerName, "striker7");
         CPlayerProfile* other = profiles->GetOtherProfile();
         std::strcpy(other->name, "striker7");
+        std::strcpy(other->country, "IT");
         other->total.rank = 1;
         other->total.rating = 600;
         other->total.wins = 31;
         other->total.draws = 6;
         other->total.losses = 9;
+        other->total.started = 50;
+        other->total.completed = 46;
+        other->other1 = 14;
+        other->other2 = 5;
         L().m_nState = S::STATE_PARTNER_PROFILE;
-        world->Frames(4);
-        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp-online", language, "opponent.png")));
+        face("opponent", {1720, 1721, 1741, 1750, 1734, 1735, 1736, 1737, 1739, 1738, 1740, 1751, 1752});
+        {
+            gvtest::TextFit fit;
+            world->Frames(1);
+            const auto text = [](int id) { return std::string(StringInGame::GetText(id)); };
+            struct Pair {
+                int label;
+                const char* value;
+                bool beside; // beside its text, else under it
+            } const pairs[] = {
+                {1741, "1", true},    {1750, "1600", true}, {1734, "31", false}, {1735, "6", false},
+                {1736, "9", false},   {1737, "67%", false}, {1739, "14", true},  {1738, "5", true},
+                {1740, "8%", true},
+            };
+            for (const Pair& p : pairs)
+                EXPECT_TRUE(p.beside ? gvtest::Beside(fit, text(p.label), p.value) : gvtest::Under(fit, text(p.label), p.value))
+                    << p.label << " " << p.value << " in language " << language;
+            EXPECT_NE(fit.Find("striker7"), nullptr);
+            EXPECT_NE(fit.Find("IT"), nullptr) << "the country's code";
+        }
         ResetStatus();
 
         world->Enter(64);

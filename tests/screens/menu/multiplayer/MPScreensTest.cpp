@@ -19,6 +19,7 @@
 #include "screens/menu/Shots.h"
 #include "screens/menu/TextFit.h"
 #include "screens/menu/multiplayer/MPMenus.h"
+#include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "screens/menu/multiplayer/MPTeamSelectionMenu.h"
 #include "screens/menu/multiplayer/StayingLogin.h"
 #include "screens/online/CVLive.h"
@@ -51,9 +52,14 @@ public:
             *watcher = nullptr;
     }
 
+    // Where what it sends is kept beyond its life too (the game deletes it as a session ends).
+    std::vector<Bytes>* kept = nullptr;
+
     uint32_t SendData(const char* data, int length, int) override
     {
         sent.emplace_back(data, data + length);
+        if (kept)
+            kept->emplace_back(data, data + length);
         return 0;
     }
     void AddRoom(const char* name, int players, int started)
@@ -139,6 +145,8 @@ protected:
 
     gvtest::MenuWorld* world = nullptr;
     RecordingDevice* device = nullptr;
+    // What devices the game deletes sent (it outlives the world).
+    std::vector<Bytes> kept;
 };
 
 } // namespace
@@ -509,8 +517,19 @@ TEST_F(MPScreens, TheErrorNoticeEndsTheSessionAndNamesTheCause)
         EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
     }
     game->GetOnlineSession().OnlineState().m_nProcessState = COnlineState::PROCESS_DONE;
+    // A cause a screen tells (its own time limit ran out) holds while the screen shows, also when
+    // the menus enter it again; the next notice finds its own.
+    game->InitializeMultiPlayerManager();
+    CMPErrorMenu::Show(world->Factory(), CMPErrorMenu::KIND_NO_CHOICE);
+    auto* screen = world->Screen<CMPErrorMenu>(MENU_MP_ERROR);
+    EXPECT_EQ(screen->GetKind(), CMPErrorMenu::KIND_NO_CHOICE);
+    EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
+    screen->OnEnter();
+    EXPECT_EQ(screen->GetKind(), CMPErrorMenu::KIND_NO_CHOICE);
+    world->Enter(MENU_MAIN);
     // A second entry finds nothing to end; next leads to the title, back does nothing.
     world->Enter(MENU_MP_ERROR);
+    EXPECT_EQ(screen->GetKind(), CMPErrorMenu::KIND_LAN);
     world->Key(GvKey::Escape);
     EXPECT_EQ(world->CurrentId(), MENU_MP_ERROR);
     world->Key(GvKey::Return);
@@ -584,6 +603,25 @@ TEST_F(MPScreens, PicturesOfTheScreensInEachLanguage)
         world->Frames(3);
         EXPECT_EQ(gvtest::FrameTextFaults(*world), "") << "error";
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "error.png")));
+        // The other player left on purpose; he never chose his team.
+        d = Host("Pitchside");
+        d->SetPlayerInfo("Corner Flag", 1);
+        d->EnterMPState(MPM3_STATE_PLAYING);
+        Bytes exit(8, 0);
+        MPPut16(exit.data(), MPM3_MSG_EXIT_INFO);
+        MPPut16(exit.data() + 2, 1);
+        MPPut16(exit.data() + 6, MPM3_EXIT_LEFT);
+        d->Deliver(exit);
+        world->Frames(1);
+        world->Enter(MENU_MP_ERROR);
+        world->Frames(3);
+        EXPECT_EQ(world->Screen<CMPErrorMenu>(MENU_MP_ERROR)->GetKind(), CMPErrorMenu::KIND_PLAYER_LEFT);
+        EXPECT_EQ(gvtest::FrameTextFaults(*world), "") << "error, the other player left";
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "error_player_left.png")));
+        CMPErrorMenu::Show(world->Factory(), CMPErrorMenu::KIND_NO_CHOICE);
+        world->Frames(3);
+        EXPECT_EQ(gvtest::FrameTextFaults(*world), "") << "error, no team chosen";
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "error_no_choice.png")));
         device = nullptr;
         delete world;
         world = nullptr;
@@ -689,6 +727,77 @@ TEST_F(MPScreens, ADeviceThatHasLoadedSaysItWaitsUntilTheOtherHasToo)
     d->Deliver(done);
     ASSERT_TRUE(world->FramesUntil([&] { return game->GetCurrenState()->GetState() == CGameState::STATE_RUNNING; }, 10));
     EXPECT_EQ(d->GetState(), MPM3_STATE_ENTRANCE);
+}
+
+// The set-up screens of a session run against their clock with the way back hidden: Escape does
+// not leave the session behind the player's back there. While the session is paused the way back
+// shows, and it leads where the player came from: the room list on the local network (with a fresh
+// search), the multiplayer page after a match joined by the match server's address, the online
+// hub after a lobby's match; the other side is told that he left.
+TEST_F(MPScreens, TheSetUpScreensAreNotLeftBehindTheBackAndTheirWayBackLeadsWhereThePlayerCameFrom)
+{
+    Open();
+    CGame* game = world->Game();
+    struct Screen {
+        int id, state;
+    } const screens[] = {{MENU_SELECT_STADIUM, MPM3_STATE_MATCHSETTING},
+                         {MENU_SETTING, MPM3_STATE_MATCHSETTING},
+                         {MENU_STRIP_SELECTION, MPM3_STATE_SELECTSTRIP},
+                         {MENU_START_MATCH, MPM3_STATE_SUBMAIN}};
+    struct Link {
+        const char* how;
+        int network;
+        bool byAddress;
+        int page;
+    } const links[] = {{"local network", NETWORK_LAN, false, MENU_MP_GROUP_LIST},
+                       {"match server by address", NETWORK_RELAY, true, MENU_MP},
+                       {"lobby match", NETWORK_RELAY, false, MENU_MP_ONLINE_MAIN}};
+    for (const Link& l : links) {
+        for (const Screen& sc : screens) {
+            SCOPED_TRACE(std::string(l.how) + ", screen " + std::to_string(sc.id));
+            kept.clear();
+            RecordingDevice* d = Adopted();
+            d->kept = &kept;
+            d->SetupAIManager(game->GetAIManager());
+            d->SetNetworkMode(l.network);
+            d->SetHost(false);
+            d->SetOwnAID(l.network == NETWORK_LAN ? 1 : 2);
+            CMPIPAddrMenu::SetMatchByAddress(l.byAddress);
+            d->m_PlayerInfo[0] = MPPlayerInfo{1, "Home", 0, 9};
+            d->m_PlayerInfo[1] = MPPlayerInfo{1, "Away", 1, 9};
+            d->SetReceived(1);
+            d->EnterMPState(sc.state);
+            world->Enter(sc.id);
+            Frames(2);
+            EXPECT_FALSE(world->Current()->IsBackShown());
+            world->Key(GvKey::Escape);
+            EXPECT_EQ(world->CurrentId(), sc.id) << "Escape where no way back shows";
+            EXPECT_EQ(game->GetMultiPlayerManager(), d);
+            auto told = [this] {
+                for (const Bytes& m : kept)
+                    if (m.size() == 8 && MPGet16(m.data()) == MPM3_MSG_EXIT_INFO && MPGet16(m.data() + 6) == MPM3_EXIT_LEFT)
+                        return true;
+                return false;
+            };
+            EXPECT_FALSE(told());
+            // The other player pauses: the screen waits with its way back.
+            game->GetAIManager()->SetPaused(1, l.network == NETWORK_LAN ? 0 : 1);
+            Frames(2);
+            EXPECT_TRUE(world->Current()->IsBackShown());
+            world->Key(GvKey::Escape);
+            EXPECT_EQ(world->CurrentId(), l.page);
+            EXPECT_FALSE(game->GetAIManager()->IsPaused());
+            EXPECT_TRUE(told()) << "the other side hears that this player left";
+            // A fresh search on the local network; no session after a match server's.
+            CMultiPlayerManager3* after = game->GetMultiPlayerManager();
+            EXPECT_EQ(after != nullptr, l.network == NETWORK_LAN);
+            if (after)
+                EXPECT_EQ(after->GetState(), MPM3_STATE_NONE) << "a fresh session";
+            EXPECT_FALSE(CMPIPAddrMenu::IsMatchByAddress());
+            device = nullptr;
+            game->UnInitializeCorvaneLive(0);
+        }
+    }
 }
 
 TEST_F(MPScreens, TheOtherDeviceFollowsTheDecidersGroundAndMovesOnWithIt)

@@ -1,0 +1,146 @@
+# cmake -DGV_GVMATCH=path -DGV_DATA=game-folder [-DGV_HASHES=file] [-DGV_RECORD=ON] -P CheckMatchHashes.cmake
+#
+# Plays each match of the hash file (tests/gvmatch/match-hashes.txt unless GV_HASHES names
+# another) with gvmatch and holds the SHA-256 of its standard output to the one recorded there.
+# The output carries the result, the statistics, every event and a hash of every tick, so any
+# change to a match, or to the game data it plays on, changes it.
+#
+# Each line of the file: name | what the match must show | gvmatch arguments | SHA-256. What the
+# match must show keeps a line on the situation it stands for: "-" nothing, "extra-time" the two
+# periods of extra time, "shoot-out" a shoot-out, "set-pieces" at least one corner, free kick,
+# throw-in, goal kick and penalty.
+#
+# With GV_RECORD=ON the file is written anew with the hashes of today's output. A line whose match
+# no longer shows its situation takes the next seed that does (at most 100 on), so that the line
+# still stands for it.
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT GV_GVMATCH OR NOT EXISTS "${GV_GVMATCH}")
+  message(FATAL_ERROR "no gvmatch to run: '${GV_GVMATCH}'")
+endif()
+if(NOT GV_DATA OR NOT IS_DIRECTORY "${GV_DATA}")
+  message(FATAL_ERROR "no game folder: '${GV_DATA}'")
+endif()
+if(NOT GV_HASHES)
+  get_filename_component(GV_HASHES "${CMAKE_CURRENT_LIST_DIR}/../tests/gvmatch/match-hashes.txt" ABSOLUTE)
+endif()
+if(NOT EXISTS "${GV_HASHES}")
+  message(FATAL_ERROR "no hash file: '${GV_HASHES}'")
+endif()
+
+# Plays one line's match: its output in _out, "" in _why when it ran and shows what it must.
+function(gv_play args needs)
+  separate_arguments(_args UNIX_COMMAND "${args}")
+  execute_process(COMMAND "${GV_GVMATCH}" --data "${GV_DATA}" ${_args}
+                  OUTPUT_VARIABLE _o ERROR_VARIABLE _e RESULT_VARIABLE _rc)
+  set(_out "${_o}" PARENT_SCOPE)
+  if(NOT _rc EQUAL 0)
+    set(_why "gvmatch ended with ${_rc}: ${_e}" PARENT_SCOPE)
+    return()
+  endif()
+  string(JSON _periods ERROR_VARIABLE _err GET "${_o}" periods)
+  if(_err)
+    set(_why "its output is not a match's line: ${_err}" PARENT_SCOPE)
+    return()
+  endif()
+  string(JSON _shootout TYPE "${_o}" shootout)
+  set(_w "")
+  if(needs STREQUAL "extra-time")
+    if(NOT _periods EQUAL 4)
+      set(_w "the match ends after period ${_periods}, not after extra time")
+    endif()
+  elseif(needs STREQUAL "shoot-out")
+    if(_shootout STREQUAL "NULL")
+      set(_w "the match has no shoot-out")
+    endif()
+  elseif(needs STREQUAL "set-pieces")
+    foreach(_kind corners free_kicks throw_ins goal_kicks penalties)
+      string(JSON _a GET "${_o}" stats ${_kind} 0)
+      string(JSON _b GET "${_o}" stats ${_kind} 1)
+      math(EXPR _n "${_a} + ${_b}")
+      if(_n EQUAL 0)
+        string(APPEND _w " no ${_kind};")
+      endif()
+    endforeach()
+    if(_w)
+      set(_w "the match has${_w}")
+    endif()
+  elseif(NOT needs STREQUAL "-")
+    set(_w "unknown situation '${needs}'")
+  endif()
+  set(_why "${_w}" PARENT_SCOPE)
+endfunction()
+
+file(STRINGS "${GV_HASHES}" _lines)
+set(_written "")
+set(_faults "")
+set(_count 0)
+foreach(_line IN LISTS _lines)
+  if(_line MATCHES "^[ \t]*(#|$)")
+    string(APPEND _written "${_line}\n")
+    continue()
+  endif()
+  string(REPLACE "|" ";" _cols "${_line}")
+  list(LENGTH _cols _n)
+  if(NOT _n EQUAL 4)
+    message(FATAL_ERROR "${GV_HASHES}: a line needs four columns separated by |: '${_line}'")
+  endif()
+  list(GET _cols 0 _name)
+  list(GET _cols 1 _needs)
+  list(GET _cols 2 _args)
+  list(GET _cols 3 _hash)
+  foreach(_v _name _needs _args _hash)
+    string(STRIP "${${_v}}" ${_v})
+  endforeach()
+  math(EXPR _count "${_count} + 1")
+
+  gv_play("${_args}" "${_needs}")
+  if(GV_RECORD)
+    if(_why AND _args MATCHES "--seed ([0-9]+)")
+      set(_seed ${CMAKE_MATCH_1})
+      math(EXPR _last "${_seed} + 100")
+      while(_why AND _seed LESS _last)
+        math(EXPR _seed "${_seed} + 1")
+        string(REGEX REPLACE "--seed [0-9]+" "--seed ${_seed}" _args "${_args}")
+        gv_play("${_args}" "${_needs}")
+      endwhile()
+    endif()
+    if(_why)
+      message(FATAL_ERROR "${_name}: ${_why}; nothing is written")
+    endif()
+    string(SHA256 _now "${_out}")
+    if(NOT _now STREQUAL _hash)
+      message(STATUS "${_name}: ${_args}: ${_now}")
+    endif()
+    string(APPEND _written "${_name} | ${_needs} | ${_args} | ${_now}\n")
+    continue()
+  endif()
+
+  if(_why)
+    string(APPEND _faults "  ${_name} (${_args}): ${_why}\n")
+    continue()
+  endif()
+  string(SHA256 _now "${_out}")
+  if(NOT _now STREQUAL _hash)
+    string(APPEND _faults "  ${_name} (${_args}): ${_now}, recorded ${_hash}\n")
+  else()
+    message(STATUS "${_name}: as recorded")
+  endif()
+endforeach()
+
+if(_count EQUAL 0)
+  message(FATAL_ERROR "${GV_HASHES} holds no match")
+endif()
+if(GV_RECORD)
+  file(WRITE "${GV_HASHES}" "${_written}")
+  message(STATUS "${_count} matches recorded in ${GV_HASHES}")
+  return()
+endif()
+if(_faults)
+  message(FATAL_ERROR
+    "gvmatch's output differs from what ${GV_HASHES} holds:\n${_faults}"
+    "A change that is not meant to alter the match has altered it: find out how. A change meant to "
+    "alter the match, or the game data it plays on, records the new hashes in a commit of its own "
+    "that says why:\n"
+    "  cmake -DGV_GVMATCH=${GV_GVMATCH} -DGV_DATA=${GV_DATA} -DGV_RECORD=ON -P ${CMAKE_CURRENT_LIST_FILE}")
+endif()
