@@ -70,10 +70,10 @@ ITextWatcher* CFont::s_pWatcher = nullptr;
 
 void CFont::Report(CGraphics* g, const char* s, int start, int end, int x, int y, int w) const
 {
-    ReportLine(g, s + start, end - start, x, y, w, ModuleHeight());
+    ReportLine(g, s + start, end - start, x, y, w, ModuleHeight(), m_nFontID);
 }
 
-void CFont::ReportLine(CGraphics* g, const char* text, int length, int x, int y, int w, int h)
+void CFont::ReportLine(CGraphics* g, const char* text, int length, int x, int y, int w, int h, int font)
 {
     if (!s_pWatcher || !g)
         return;
@@ -88,6 +88,7 @@ void CFont::ReportLine(CGraphics* g, const char* text, int length, int x, int y,
     line.clipY = g->ToRawY(g->GetClipY());
     line.clipW = g->GetClipWidth();
     line.clipH = g->GetClipHeight();
+    line.font = font;
     s_pWatcher->OnText(line);
 }
 

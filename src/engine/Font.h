@@ -27,6 +27,7 @@ struct DrawnText {
     int length = 0;
     int x = 0, y = 0, w = 0, h = 0;
     int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    int font = -1; // the game font's id (0..5); -1 for a font of the online screens
 };
 class ITextWatcher {
 public:
@@ -105,7 +106,7 @@ public:
     static ITextWatcher* GetTextWatcher() { return s_pWatcher; }
     // Tells the watcher of a line drawn at (x, y), w wide and h high, in the drawing's coordinates
     // under the clip in force (nothing without a watcher); the other fonts of the game report here too.
-    static void ReportLine(CGraphics* g, const char* text, int length, int x, int y, int w, int h);
+    static void ReportLine(CGraphics* g, const char* text, int length, int x, int y, int w, int h, int font = -1);
 
     static void LoadFontJP();
     static void FreeFontJP();

@@ -202,9 +202,15 @@ bool Fits(CFont* font, const char* text, int width, int lines)
 void FitLabel(CGraphics* g, CFont* big, CFont* small, const char* text, int cx, int cy, int width, bool centre,
               uint32_t colour)
 {
+    FitLabel(g, big, nullptr, small, text, cx, cy, width, centre, colour);
+}
+
+void FitLabel(CGraphics* g, CFont* big, CFont* middle, CFont* small, const char* text, int cx, int cy, int width,
+              bool centre, uint32_t colour)
+{
     if (!g || !text)
         return;
-    CFont* font = big && Fits(big, text, width, 2) ? big : (small ? small : big);
+    CFont* font = big && Fits(big, text, width, 2) ? big : middle && Fits(middle, text, width, 2) ? middle : (small ? small : big);
     if (!font)
         return;
     font->UpdateStringSize(text, false);
@@ -212,8 +218,12 @@ void FitLabel(CGraphics* g, CFont* big, CFont* small, const char* text, int cx, 
         Text(g, font, text, cx, cy, (centre ? CGraphics::HCENTER : CGraphics::LEFT) | CGraphics::VCENTER, colour);
         return;
     }
-    const int height = PageHeight(font, text, width, 1);
-    Page(g, font, text, cx, cy - height / 2, width, centre ? CGraphics::HCENTER : CGraphics::LEFT, 1, colour);
+    // A label's lines stand closer than a page's: a line's box keeps room for an accent on a
+    // capital above and for descenders below, which two lines on a button need not keep twice,
+    // so that both stay inside the button's border.
+    constexpr int kLabelGap = -3;
+    const int height = PageHeight(font, text, width, kLabelGap);
+    Page(g, font, text, cx, cy - height / 2, width, centre ? CGraphics::HCENTER : CGraphics::LEFT, kLabelGap, colour);
 }
 
 void Card(CGraphics* g, int cx, int cy, int w, int h, uint32_t colour)

@@ -41,7 +41,7 @@ constexpr int kButtonW = MenuGeometry::kButtonW, kButtonH = MenuGeometry::kButto
 constexpr int kBackX = MenuGeometry::kBackX, kNextX = MenuGeometry::kNextX;
 // The labels of the command buttons: centred beside the arrow (the back button's arrow on its
 // left, the next button's on its right), within the width left.
-constexpr int kBackLabelX = 72, kNextLabelX = 48, kLabelW = 82;
+constexpr int kBackLabelX = 72, kNextLabelX = 48, kLabelW = 88;
 
 // Fonts of the game by role.
 enum { FONT_SMALL = 0, FONT_BODY = 1, FONT_BUTTON = 2, FONT_TITLE = 3, FONT_LABEL = 4, FONT_BIG = 5 };
@@ -81,6 +81,10 @@ bool Fits(CFont* font, const char* text, int width, int lines);
 // on (cx, cy) when centre is set, else left-aligned from cx.
 void FitLabel(CGraphics* g, CFont* big, CFont* small, const char* text, int cx, int cy, int width, bool centre,
               uint32_t colour);
+// The same with a font between the two: a label in a bold face keeps a bold one (the smaller bold
+// font) where the language's words are too wide for the first, before the small one.
+void FitLabel(CGraphics* g, CFont* big, CFont* middle, CFont* small, const char* text, int cx, int cy, int width,
+              bool centre, uint32_t colour);
 // A player's name (of the database's length at most) made to fit a width, in place: whole, else
 // the first name as an initial ("C. Langstone"), else the last name alone, else as many whole
 // letters as fit.

@@ -449,6 +449,12 @@ void CGame::ApplySoundVolumes()
 
 void CGame::Update()
 {
+    // The keys and text held back behind a menu's key press go on once this update has read it,
+    // whichever way the update ends.
+    struct ReleaseAtEnd {
+        CGame* game;
+        ~ReleaseAtEnd() { game->ReleaseHeldInput(); }
+    } release{this};
     m_bMessageReceived = false;
     if (m_pMPManager)
         m_pMPManager->UpdateMPManager();
@@ -851,8 +857,39 @@ void CGame::SetMenuFactory(CMenuFactory* factory)
     }
 }
 
+// Hands the waiting keys and text on, in order, until one of them starts a hold again.
+void CGame::ReleaseHeldInput()
+{
+    m_bHoldInput = false;
+    m_bHoldingKeyText = false;
+    if (m_HeldInput.empty())
+        return;
+    std::vector<HeldInput> held;
+    held.swap(m_HeldInput);
+    for (size_t i = 0; i < held.size(); ++i) {
+        if (m_bHoldInput) {
+            // A key among them was read as a press again: the rest waits for the next update.
+            m_HeldInput.insert(m_HeldInput.end(), held.begin() + long(i), held.end());
+            return;
+        }
+        if (held[i].text.empty())
+            KeyEvent(held[i].key, held[i].down);
+        else
+            TextEvent(held[i].text.c_str());
+    }
+}
+
 void CGame::KeyEvent(int key, bool down)
 {
+    if (m_bHoldInput) {
+        // A release always waits with the rest, so no key stays held for want of room.
+        if (!down || m_HeldInput.size() < kMaxHeldInput)
+            m_HeldInput.push_back(HeldInput{key, down, std::string()});
+        // A key's text follows its press: after another key's press it is no longer the held key's.
+        if (down)
+            m_bHoldingKeyText = false;
+        return;
+    }
     // While the on-screen keyboard is open the desktop keyboard types into it (its text through
     // TextEvent), and the screen under it never sees those keys.
     if (down && m_keyboard.IsEditMode() && m_keyboard.TypeKey(key))
@@ -869,12 +906,27 @@ void CGame::KeyEvent(int key, bool down)
     // key, which has no touch, directly), elsewhere and under a menu of the match directly.
     const unsigned held = m_Keyboard.GetHeld();
     m_pKeypad[0]->SetKeyboardControls(held);
+    // A screen of the menus reads the press at the next update: what follows waits for it.
+    if (down && m_eCurrentStateId == CGameState::GS_MENU) {
+        m_bHoldInput = true;
+        m_bHoldingKeyText = key >= ' ' && key < 127;
+    }
     if (m_pTouchScreen)
         m_pTouchScreen->SetKeyboardControls(IsMatchStateCurrent() && !IsMatchUnderMenu() ? held : 0);
 }
 
 void CGame::TextEvent(const char* text)
 {
+    if (m_bHoldInput) {
+        // The held key's own text: the screen took that key as a press.
+        if (m_bHoldingKeyText) {
+            m_bHoldingKeyText = false;
+            return;
+        }
+        if (text && *text && m_HeldInput.size() < kMaxHeldInput)
+            m_HeldInput.push_back(HeldInput{0, false, std::string(text)});
+        return;
+    }
     if (m_keyboard.IsEditMode())
         m_keyboard.TypeText(text);
     else if (m_bCVLiveShown && m_pCVLive)

@@ -30,6 +30,7 @@
 #include "match/ComputerFriendly.h"
 
 #include <string>
+#include <vector>
 
 class CAIManager;
 class CCVLive;
@@ -134,6 +135,10 @@ public:
     void KeyEvent(int key, bool down);
     // Text the keyboard typed (UTF-8): it goes into the on-screen keyboard while it is open.
     void TextEvent(const char* text);
+    // Keys and text waiting for the next update (see m_HeldInput), and their release, which the
+    // update runs at its end (a test that steps a screen by hand runs it after each step).
+    size_t GetHeldInputCount() const { return m_HeldInput.size(); }
+    void ReleaseHeldInput();
 
     // Keys of the main keypad.
     static bool IsKeyPressed(int mask);
@@ -367,6 +372,21 @@ private:
     CFont* m_pFont[kFontCount] = {};
     CKeypad* m_pKeypad[kKeypadCount] = {};
     CKeyboard m_Keyboard;
+    // In the menus a key press is read by the screen at the next update, which may open the
+    // on-screen keyboard: the keys and text that follow it in the same frame wait for that update,
+    // so they are typed into the keyboard it opened (or read by the screen as it is then) instead
+    // of being taken by the screen it left. At most this many wait.
+    struct HeldInput {
+        int key = 0;
+        bool down = false;
+        std::string text; // a text event when not empty
+    };
+    static constexpr size_t kMaxHeldInput = 64;
+    std::vector<HeldInput> m_HeldInput;
+    bool m_bHoldInput = false;
+    // The text event that follows the key that started the hold is that key's own (Space, J), which
+    // the screen took as a press: it is not typed.
+    bool m_bHoldingKeyText = false;
     // A shift key of the desktop keyboard is held (for typing into the on-screen keyboard).
     CTouchpad* m_pTouchpad = nullptr;
     // The frame loop's finger-down count at the last update (a tap between two updates).

@@ -4,11 +4,13 @@
 #include "content/gfx/GlyphRasteriser.h"
 #include "content/gfx/SpriteSource.h"
 #include "content/gfx/StartupPictures.h"
+#include "content/online/OnlineFonts.h"
 #include "engine/ASprite.h"
 #include "engine/Font.h"
 #include "engine/GtxFile.h"
 #include "engine/Image.h"
 #include "engine/MemoryStream.h"
+#include "engine/OnlineGlyphs.h"
 #include "engine/ResFile.h"
 #include "support/TestPacks.h"
 
@@ -214,6 +216,168 @@ TEST(BuiltContent, HoldsTheFontsAndTheStartupPictures)
         CMemoryStream picture(name);
         GtxHeader h;
         EXPECT_TRUE(CGtxFile::ReadHeader(picture, h)) << name;
+    }
+}
+
+// A glyph sheet as built (RGBA 4-4-4-4, bottom row first): whether a pixel holds the glyph's own
+// white ink (the dark outline of the outlined fonts is not the glyph).
+struct GlyphSheet {
+    GtxHeader h;
+    std::vector<uint8_t> data;
+    bool Load(const char* name)
+    {
+        CMemoryStream s(name);
+        return CGtxFile::ReadHeader(s, h) && CGtxFile::ReadData(s, h, 1, data);
+    }
+    bool Ink(int x, int y) const
+    {
+        const size_t at = (size_t(h.height - 1 - y) * h.width + x) * 2;
+        return (data[at] & 0x0F) >= 3 && (data[at + 1] >> 4) >= 8;
+    }
+    // The first row of a module (x, y, w, h) that holds ink, -1 for none.
+    int TopInk(int x, int y, int w, int rows) const
+    {
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < w; ++i)
+                if (Ink(x + i, y + j))
+                    return j;
+        return -1;
+    }
+    bool RowInk(int x, int y, int w) const
+    {
+        for (int i = 0; i < w; ++i)
+            if (Ink(x + i, y))
+                return true;
+        return false;
+    }
+};
+
+// The 4-bit ink of a coverage as the sheets store it.
+int Nibble(int coverage) { return (coverage * 15 + 127) / 255; }
+
+// Every glyph stands whole in its cell of the sheet: the hinted j and J reach left of the pen, r,
+// f and T past their advance, and nothing of them is cut at the cell's edges (the cells are the
+// glyphs' tiles, side by side in the line). Counted as the pixels of clear ink (7 of 15 and more)
+// that the rasteriser gives and that the cell holds; the outlined online fonts hold their glyphs
+// inside their padding and are left out.
+TEST(BuiltContent, EveryGlyphStandsWholeInItsCell)
+{
+    gvtest::GamePacks packs;
+    ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/res.pak"));
+    ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/CVL_font.pak"));
+    auto check = [](const std::string& font, const GlyphRasteriser& r, const GlyphSheet& sheet, uint32_t cp, int x, int y,
+                    int w, int h) {
+        GlyphRasteriser::Glyph g;
+        if (!r.RenderLetter(cp, g))
+            return;
+        int want = 0, have = 0;
+        for (uint8_t c : g.coverage)
+            want += Nibble(c) >= 7;
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i)
+                have += (sheet.data[(size_t(sheet.h.height - 1 - (y + j)) * sheet.h.width + x + i) * 2] & 0x0F) >= 7;
+        EXPECT_EQ(have, want) << font << ": U+" << std::hex << cp << " is cut at its cell's edges";
+    };
+    for (const GameFontSpec& spec : kGameFonts) {
+        CMemoryStream file((std::string(spec.name) + ".bsprite").c_str());
+        ASprite s;
+        ASSERT_TRUE(s.Load(file.GetBuffer(), file.GetLength())) << spec.name;
+        GlyphSheet sheet;
+        ASSERT_TRUE(sheet.Load((std::string(spec.name) + ".gtx").c_str())) << spec.name;
+        GlyphRasteriser r;
+        ASSERT_TRUE(r.Open(DejaVuFont(spec.face), spec.pixelSize));
+        for (int code = 33; code < 256; ++code) {
+            // 170 and 171 stand for other characters in the fonts' code page.
+            if (caMap_Char[code] == 68 || code == 170 || code == 171 || (code >= 127 && code < 160))
+                continue;
+            const int m = s.GetFrameModule(caMap_Char[code], 0);
+            check(spec.name, r, sheet, uint32_t(code), s.GetModuleX(m), s.GetModuleY(m), s.GetModuleWidth(m), s.GetModuleHeight(m));
+        }
+    }
+    GlyphSheet online;
+    ASSERT_TRUE(online.Load("font.gtx"));
+    for (int f = 0; f < 14; ++f) {
+        const OnlineFontSpec& spec = kOnlineFonts[f];
+        if (spec.padLeft > 0)
+            continue;
+        const std::string name = "font" + std::to_string(f + 1);
+        CMemoryStream file((name + ".bsprite").c_str());
+        ASprite s;
+        ASSERT_TRUE(s.Load(file.GetBuffer(), file.GetLength())) << name;
+        GlyphRasteriser r;
+        ASSERT_TRUE(r.Open(DejaVuFont(spec.face), spec.pixelSize));
+        for (int g = 1; g < OnlineGlyphs::GLYPH_COUNT; ++g) {
+            const uint32_t cp = OnlineGlyphs::CodePointOf(g);
+            if (cp <= ' ' || cp == 127 || cp == 0xFFFD)
+                continue;
+            check(name, r, online, cp, s.GetModuleX(g), s.GetModuleY(g), s.GetModuleWidth(g), s.GetModuleHeight(g));
+        }
+    }
+}
+
+// The letters with an accent above them that the texts use, each with its plain letter.
+std::vector<std::pair<uint32_t, uint32_t>> AccentedLetters()
+{
+    std::vector<std::pair<uint32_t, uint32_t>> out;
+    for (uint32_t cp = 0xC0; cp <= 0xFF; ++cp)
+        if (uint32_t base = GlyphRasteriser::AccentBase(cp))
+            out.push_back({cp, base});
+    return out;
+}
+
+// In every font of the game and of the online screens an accent stands a row apart from its
+// letter (all cells of a font share one baseline, so the plain letter's top row is the accented
+// one's too): the row above that top is empty.
+TEST(BuiltContent, EveryAccentStandsApartFromItsLetter)
+{
+    gvtest::GamePacks packs;
+    ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/res.pak"));
+    ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/CVL_font.pak"));
+    const auto letters = AccentedLetters();
+    ASSERT_GT(letters.size(), 40u);
+    // The cell (x, y, w, h) of a character in a sprite; false when the font has none.
+    auto check = [&](const std::string& font, const ASprite& s, const GlyphSheet& sheet, auto cellOf) {
+        for (const auto& [accented, base] : letters) {
+            int ax, ay, aw, ah, bx, by, bw, bh;
+            if (!cellOf(s, accented, ax, ay, aw, ah) || !cellOf(s, base, bx, by, bw, bh))
+                continue;
+            const int top = sheet.TopInk(bx, by, bw, bh);
+            if (top < 1)
+                continue;
+            EXPECT_FALSE(sheet.RowInk(ax, ay + top - 1, aw))
+                << font << ": the accent of U+" << std::hex << accented << " touches its letter";
+        }
+    };
+    for (const char* name : {"font_11", "font_14", "font_18_1", "font_25", "font_16", "font_big"}) {
+        CMemoryStream file((std::string(name) + ".bsprite").c_str());
+        ASprite s;
+        ASSERT_TRUE(s.Load(file.GetBuffer(), file.GetLength())) << name;
+        GlyphSheet sheet;
+        ASSERT_TRUE(sheet.Load((std::string(name) + ".gtx").c_str())) << name;
+        check(name, s, sheet, [](const ASprite& sp, uint32_t cp, int& x, int& y, int& w, int& h) {
+            const int code = cp == 0x131 ? 305 : int(cp);
+            if (code >= 352 || caMap_Char[code] == 68)
+                return false;
+            const int m = sp.GetFrameModule(caMap_Char[code], 0);
+            x = sp.GetModuleX(m), y = sp.GetModuleY(m), w = sp.GetModuleWidth(m), h = sp.GetModuleHeight(m);
+            return true;
+        });
+    }
+    GlyphSheet online;
+    ASSERT_TRUE(online.Load("font.gtx"));
+    for (int f = 1; f <= 14; ++f) {
+        const std::string name = "font" + std::to_string(f);
+        CMemoryStream file((name + ".bsprite").c_str());
+        ASprite s;
+        ASSERT_TRUE(s.Load(file.GetBuffer(), file.GetLength())) << name;
+        check(name, s, online, [](const ASprite& sp, uint32_t cp, int& x, int& y, int& w, int& h) {
+            // A character drawn with another's glyph (a y acute as a Y) has none of its own.
+            const int g = OnlineGlyphs::GlyphOf(cp);
+            if (g < 0 || OnlineGlyphs::CodePointOf(g) != cp)
+                return false;
+            x = sp.GetModuleX(g), y = sp.GetModuleY(g), w = sp.GetModuleWidth(g), h = sp.GetModuleHeight(g);
+            return true;
+        });
     }
 }
 

@@ -109,7 +109,7 @@ void CBaLTransferPopupMenu::DrawItems(CGraphics* g)
             g->FillRect(cx - 6, cy + 6, 12, 14);
         }
         g->SetARGBColor(0xFFFFFFFF);
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(kBaLTransferPopupMenuItem[i]),
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_LABEL), Font(FONT_BODY), StringInGame::GetText(kBaLTransferPopupMenuItem[i]),
                  e->x + shift + e->w / 2, e->y + e->h - 40, e->w - 16, true, (kText & 0x00FFFFFF) | a);
     }
 }
@@ -155,7 +155,7 @@ void CBaLTransferResultMenu::DrawItems(CGraphics* g)
         const int club = m_pCareer->GetHero().m_nClub;
         m_pFactory->DrawFlag(g, club, e->x + e->w / 2 - CMenuFactory::kFlagW / 2, e->y + 30);
         const char* name = CDataBase::GetTeamName(club);
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), name ? name : "", e->x + e->w / 2, e->y + 80, e->w - 24, true, kText);
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_LABEL), Font(FONT_BODY), name ? name : "", e->x + e->w / 2, e->y + 80, e->w - 24, true, kText);
     }
     Page(g, Font(FONT_BODY), StringInGame::GetText(m_nResult ? kMovedText : kBaLTransferRefusedText), e->x + e->w / 2, e->y + 96,
          e->w - 32, 1, 2, m_nResult ? kGold : kTextSecondary);

@@ -843,7 +843,7 @@ void CBALLeagueSelectionMenu::DrawTeamPage(CGraphics* g)
         return;
     Panel(g, *grid);
     const int area = GetArea();
-    FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(MenuText::kFirstArea + area), grid->x + grid->w / 2,
+    FitLabel(g, Font(FONT_BUTTON), Font(FONT_LABEL), Font(FONT_BODY), StringInGame::GetText(MenuText::kFirstArea + area), grid->x + grid->w / 2,
              grid->y + 14, grid->w - 16, true, kGold);
     // Four rows of five: the twenty clubs the hero's league season is played by.
     const int cellW = (grid->w - 12) / 5, cellH = (grid->h - 34) / 4;

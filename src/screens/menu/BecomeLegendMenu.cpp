@@ -128,10 +128,7 @@ void CBecomeLegendMenu::OnKeyBack()
     // Escape closes one popup level; on the hub itself it asks before leaving the career, so a
     // key press never drops an unsaved season.
     if (m_pPopup) {
-        if (m_pPopup->InSubMenu())
-            m_pPopup->GoBack();
-        else
-            SetPopup(nullptr);
+        ClosePopupLevel();
         PlaySound(SFX_BACK);
         m_nCurrentItem = -1;
         return;

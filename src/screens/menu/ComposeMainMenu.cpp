@@ -153,11 +153,12 @@ void CComposeMainMenu::UpdateTouchpad()
 void CComposeMainMenu::GoNext()
 {
     m_nPressedButton = BUTTON_NONE;
+    const int depth = PopupDepth(), focus = GetFocusArea();
     if (!m_pPopup) {
         if (m_nCurrentItem != m_nBlockMenuId)
             PlaySound(SFX_CONFIRM);
         DoGoNext();
-        FocusPopup();
+        FollowPopupDepth(depth, focus);
         return;
     }
     const int count = m_pPopup->GetMenuItemCount();
@@ -175,7 +176,48 @@ void CComposeMainMenu::GoNext()
         PlaySound(SFX_BACK);
     }
     m_nCurrentItem = -1;
-    FocusPopup();
+    FollowPopupDepth(depth, focus);
+}
+
+int CComposeMainMenu::PopupDepth() const
+{
+    int depth = 0;
+    for (const CMiniMenu* m = m_pPopup; m; m = m->GetSubMenu())
+        ++depth;
+    return depth;
+}
+
+void CComposeMainMenu::ClosePopupLevel()
+{
+    if (!m_pPopup)
+        return;
+    const int depth = PopupDepth(), focus = GetFocusArea();
+    if (m_pPopup->InSubMenu())
+        m_pPopup->GoBack();
+    else
+        SetPopup(nullptr);
+    FollowPopupDepth(depth, focus);
+}
+
+void CComposeMainMenu::FollowPopupDepth(int depthBefore, int focusBefore)
+{
+    const int depth = PopupDepth();
+    if (depth > depthBefore) {
+        m_aPopupOpeners.resize(size_t(depthBefore), -1);
+        m_aPopupOpeners.resize(size_t(depth), focusBefore);
+        FocusPopup();
+        return;
+    }
+    if (depth == depthBefore)
+        return;
+    // Back to where the outermost level closed was opened from.
+    int opener = -1;
+    while (m_aPopupOpeners.size() > size_t(depth)) {
+        opener = m_aPopupOpeners.back();
+        m_aPopupOpeners.pop_back();
+    }
+    if (opener >= 0 && IsAreaFocusable(opener))
+        SetFocusArea(opener);
 }
 
 void CComposeMainMenu::FocusPopup()

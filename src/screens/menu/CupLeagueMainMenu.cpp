@@ -513,7 +513,7 @@ void CCupLeagueMainMenu::DrawItems(CGraphics* g)
             AccentButton(g, e->x, e->y, e->w, e->h, kGreen, lit);
         else
             Row(g, e->x, e->y, e->w, e->h, lit);
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(GetButtonText(i)), e->x + e->w / 2,
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_LABEL), Font(FONT_BODY), StringInGame::GetText(GetButtonText(i)), e->x + e->w / 2,
                  e->y + e->h / 2, e->w - 12, true, disabled ? kTextDisabled : kText);
     }
 

@@ -22,9 +22,11 @@ namespace {
 // Name texts of the kinds 0..14, then the numbers 0..14.
 const int nModeTextIDs[30] = {47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61,
                           0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14};
-// Per kind: the teams taking part, and the matches the player's team plays when it goes all the way.
+// Per kind: the teams taking part, and the matches the player's team plays when it goes all the way:
+// one a round of its competition (the 16-team cup: three group rounds, quarter-final, semi-final
+// and final; the champions cup counts both legs of a tie).
 const int nTeamQuantity[15] = {32, 32, 16, 8, 8, 8, 20, 20, 20, 20, 18, 16, 20, 20, 20};
-const int nTotalGames[15] = {7, 13, 7, 3, 3, 3, 38, 38, 38, 38, 34, 30, 38, 38, 38};
+const int nTotalGames[15] = {7, 13, 6, 3, 3, 3, 38, 38, 38, 38, 34, 30, 38, 38, 38};
 
 constexpr int kModeCupTitle = 104, kModeLeagueTitle = 140;
 constexpr int kTeamsLabel = 1449, kMatchesLabel = 1450;

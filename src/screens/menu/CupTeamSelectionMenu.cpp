@@ -671,7 +671,7 @@ void CCupTeamSelectionMenu::DrawMessage(CGraphics* g)
     const int area = FindArea("ok");
     if (const MenuLayoutEntry* e = GetAreaLayout(area)) {
         AccentButton(g, e->x, e->y, e->w, e->h, kTeal, m_nClickEffect >= 0);
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(MenuText::kOk), e->x + e->w / 2, e->y + e->h / 2,
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_LABEL), Font(FONT_BODY), StringInGame::GetText(MenuText::kOk), e->x + e->w / 2, e->y + e->h / 2,
                  e->w - 12, true, kText);
     }
 }

@@ -83,7 +83,7 @@ void CEditorHubMenu::DrawItems(CGraphics* g)
             g->FillRect(e->x + dx + 1, e->y + dy + 6, 3, e->h - 12);
         }
         const uint32_t alpha = uint32_t(n * 255 / kEnterFrames) << 24;
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(m_pTexts[i]), e->x + dx + e->w / 2,
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_LABEL), Font(FONT_BODY), StringInGame::GetText(m_pTexts[i]), e->x + dx + e->w / 2,
                  e->y + dy + e->h / 2, e->w - 16, true, (lit ? kGold : kText) & (0x00FFFFFF | alpha));
         g->SetARGBColor(0xFFFFFFFF);
     }

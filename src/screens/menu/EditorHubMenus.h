@@ -22,6 +22,8 @@ public:
     void OnItemPressed() override { GoNext(); }
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
+    // Back from an editing step, the focus is on the function that opened it.
+    bool KeepsFocusOnReturn() const override { return true; }
 
     int GetItemText(int item) const { return item >= 0 && item < m_nCount ? m_pTexts[item] : -1; }
     int GetEnterFrame() const { return m_nEnterFrame; }

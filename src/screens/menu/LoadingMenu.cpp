@@ -130,7 +130,8 @@ void CLoadingMenu::OnEnter()
     } else {
         m_bNextShown = false;
         m_bBackShown = false;
-        m_bTickerShown = true;
+        // The strip tells the keys while the picture of the touches shows, the news after.
+        m_bTickerShown = false;
         if (CSoundManager* sound = m_pGame ? m_pGame->GetSoundManager() : nullptr) {
             sound->StopBGM();
             sound->StopBankSound(0);
@@ -324,6 +325,18 @@ void CLoadingMenu::DrawItems(CGraphics* g)
     } else {
         DrawTipMap(g);
     }
+    // Along the bottom strip, in the news' place while a picture of the touches shows: the keys
+    // that stand for them, for a player at a keyboard (the loading screen's text tip leaves the
+    // strip to the news again).
+    const bool keysShown = IsBrowser() || !ShowsTextTip(m_nCurrentStep);
+    m_bTickerShown = !keysShown;
+    const int picture = GetShownPicture();
+    if (keysShown && picture >= 0 && picture < kPictures) {
+        g->SetARGBColor(kTitleBar);
+        g->FillRect(0, kTickerY, kScreenW, kTickerH);
+        Text(g, Font(FONT_SMALL), kKeysText[picture % 5], kScreenW / 2, kTickerY + kTickerH / 2,
+             CGraphics::HCENTER | CGraphics::VCENTER, kText);
+    }
     if (IsBrowser()) {
         // The arrows to step through the pictures and the page counter between them.
         ASprite* ui = m_pFactory->GetMenuSprite(MENU_ASPRITE_INTERFACE, 0);
@@ -341,14 +354,6 @@ void CLoadingMenu::DrawItems(CGraphics* g)
                 ui->PaintFrame(g, 58, p->x + (p->w - 20) / 2, p->y + (p->h - 20) / 2);
                 ui->PaintFrame(g, 59, n->x + (n->w - 20) / 2, n->y + (n->h - 20) / 2);
             }
-        }
-        // Along the bottom strip, in the news' place: the keys of the picture shown.
-        const int picture = GetShownPicture();
-        if (picture >= 0 && picture < kPictures) {
-            g->SetARGBColor(kTitleBar);
-            g->FillRect(0, kTickerY, kScreenW, kTickerH);
-            Text(g, Font(FONT_SMALL), kKeysText[picture % 5], kScreenW / 2, kTickerY + kTickerH / 2,
-                 CGraphics::HCENTER | CGraphics::VCENTER, kText);
         }
         if (const MenuLayoutEntry* c = GetLayout("counter")) {
             char counter[12];

@@ -112,10 +112,22 @@ public:
     int GetScroll() const { return m_nScroll; }
     void SetScroll(int scroll) { m_nScroll = scroll; }
 
+    // Popup levels open: 0 none, 1 a popup, 2 a popup and its nested one, ...
+    int PopupDepth() const;
+    // Closes the innermost popup level (back row or Escape): the focus goes back to the button or
+    // row that opened it.
+    void ClosePopupLevel();
+
 protected:
     // The focus frame on the first row of an open popup.
     void FocusPopup();
+    // After something that may have opened or closed popup levels (depth and focus as they were
+    // before it): a level opened remembers the focus it was opened from and puts the focus on its
+    // first row; a level closed gives the focus back to where it was opened from.
+    void FollowPopupDepth(int depthBefore, int focusBefore);
     CMiniMenu* m_pPopup;
+    // The focus each open popup level was opened from, the outermost first.
+    std::vector<int> m_aPopupOpeners;
     int m_nButtonTexts[kMaxButtons] = {};
     int m_nBlockedText;
     int m_nBlockMenuId;

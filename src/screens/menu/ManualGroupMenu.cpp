@@ -267,7 +267,7 @@ void CManualGroupMenu::DrawItems(CGraphics* g)
         if (m_nRandomFlash > 0)
             --m_nRandomFlash;
         AccentButton(g, e->x, e->y, e->w, e->h, kTeal, lit);
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(kRandomText), e->x + e->w / 2,
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_LABEL), Font(FONT_BODY), StringInGame::GetText(kRandomText), e->x + e->w / 2,
                  e->y + e->h / 2, e->w - 8, true, kText);
     }
 

@@ -117,10 +117,7 @@ void CMasterLeagueMenu::OnKeyBack()
 {
     if (!m_pPopup)
         return;
-    if (m_pPopup->InSubMenu())
-        m_pPopup->GoBack();
-    else
-        SetPopup(nullptr);
+    ClosePopupLevel();
     m_nCurrentItem = -1;
     PlaySound(SFX_BACK);
 }

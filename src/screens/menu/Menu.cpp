@@ -757,7 +757,7 @@ void CMenu::DrawItemButton(CGraphics* g, const char* name, int item, int text, u
         AccentButton(g, e->x, e->y, e->w, e->h, colour, pressed);
     else
         Row(g, e->x, e->y, e->w, e->h, pressed);
-    FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(text), e->x + e->w / 2, e->y + e->h / 2,
+    FitLabel(g, Font(FONT_BUTTON), Font(FONT_LABEL), Font(FONT_BODY), StringInGame::GetText(text), e->x + e->w / 2, e->y + e->h / 2,
              e->w - margin, true, kText);
 }
 
@@ -925,8 +925,8 @@ void CMenu::DrawCommandBar(CGraphics* g)
             sprite->PaintFrame(g, pressed ? 10 : 9, kBackX, kButtonY);
         else
             Row(g, kBackX, kButtonY, kButtonW, kButtonH, pressed);
-        FitLabel(g, font, Font(FONT_BODY), StringInGame::GetText(kBackLabel), kBackX + kBackLabelX, kButtonY + kButtonH / 2,
-                 kLabelW, true, kText);
+        FitLabel(g, font, Font(FONT_LABEL), Font(FONT_BODY), StringInGame::GetText(kBackLabel), kBackX + kBackLabelX,
+                 kButtonY + kButtonH / 2, kLabelW, true, kText);
     }
     if (m_bNextShown)
         DrawNextButton(g, NextLabel(m_nNextButtonKind));
@@ -945,7 +945,7 @@ void CMenu::DrawNextButton(CGraphics* g, int label)
     } else {
         AccentButton(g, kNextX, kButtonY, kButtonW, kButtonH, kTeal, pressed);
     }
-    FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(label), kNextX + kNextLabelX,
+    FitLabel(g, Font(FONT_BUTTON), Font(FONT_LABEL), Font(FONT_BODY), StringInGame::GetText(label), kNextX + kNextLabelX,
              kButtonY + kButtonH / 2, kLabelW, true, kText);
 }
 

@@ -27,6 +27,7 @@
 #include "screens/menu/PlaceholderMenu.h"
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -100,7 +101,7 @@ CMenuFactory::CMenuFactory(IScreensApp* game, CM3DDevice2* device)
     for (int i = 0; i < kSequence; ++i)
         m_nPlayerSeq[i] = i;
     for (int id = 0; id < kMenuCount; ++id)
-        m_nLeftFocus[id] = m_nLeftFor[id] = -1;
+        m_nLeftFocus[id] = -1;
 }
 
 CMenuFactory::~CMenuFactory()
@@ -242,8 +243,15 @@ void CMenuFactory::DoChangeMenu(int id, int item)
     if (CMenu* old = GetCurMenu()) {
         old->OnExit();
         m_nLeftFocus[m_nCurMenu] = old->GetFocusArea();
-        m_nLeftFor[m_nCurMenu] = id;
     }
+    const auto onWay = std::find(m_Way.begin(), m_Way.end(), id);
+    const bool returning = onWay != m_Way.end();
+    if (id == MENU_MAIN || id == MENU_GAME_MODE)
+        m_Way.assign(1, id); // every way starts again from the title and the game modes
+    else if (returning)
+        m_Way.erase(onWay + 1, m_Way.end());
+    else
+        m_Way.push_back(id);
     m_nPreMenu = m_nCurMenu;
     m_nCurMenu = id;
     GV_LOG_INFO("[CMenuFactory] menu %d", id);
@@ -269,15 +277,13 @@ void CMenuFactory::DoChangeMenu(int id, int item)
     menu->ResetCountDown();
     menu->OnEnter();
     // Back from the news feed a screen is as it was left, its focus too; a screen that keeps its
-    // place has its focus back from a screen it opened.
+    // place has its focus back when the player comes back to it.
     if (m_nPreMenu != MENU_RSS_FEED) {
         menu->ResetFocus();
-        const bool returning = m_nPreMenu >= 0 && m_nPreMenu < kMenuCount && m_nLeftFor[id] == m_nPreMenu;
         const int kept = m_nLeftFocus[id];
         if (returning && menu->KeepsFocusOnReturn() && kept >= 0 && menu->IsAreaFocusable(kept))
             menu->SetFocusArea(kept);
     }
-    m_nLeftFor[id] = -1;
     if (m_pGame)
         if (CTouchScreen* touch = m_pGame->GetTouchScreen())
             touch->ClearAll();

@@ -264,10 +264,13 @@ private:
     CMenu* m_pMenus[kMenuCount] = {};
     int m_nCurMenu;
     int m_nPreMenu;
-    // Each screen's focus as it was left, and the screen it was left for: a screen that keeps its
-    // place gets its focus back when the screen it opened returns to it.
+    // Each screen's focus as it was left, and the way the player came, screen by screen from the
+    // first: a screen entered again while it is on that way is one the player comes back to
+    // (from the screen it opened, or through several), and the screens after it leave the way;
+    // the title and the game modes start it again. A screen that keeps its place gets its focus
+    // back then; entered afresh, it starts anew.
     int m_nLeftFocus[kMenuCount];
-    int m_nLeftFor[kMenuCount];
+    std::vector<int> m_Way;
     int m_nLoadCursor = 0;
     ASprite* m_pSprites[MENU_ASPRITE_COUNT][kVariants] = {};
     CGLImage* m_pFlagImage = nullptr;

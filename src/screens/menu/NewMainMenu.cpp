@@ -33,6 +33,8 @@ const Button kButtons[6] = {
 
 constexpr int kNewMainTitleText = 1603;
 constexpr int kOptionsText = 1599;
+// The options and back buttons' labels: right of the gear (or the arrow), clear of it.
+constexpr int kIconLabelX = 75, kIconLabelW = 82;
 // Logo frames of MenuBG_01 by language: English, French, Spanish, Japanese.
 const int kLogoFrames[4] = {12, 18, 20, 22};
 constexpr int kFrameArt = 0, kFrameEmblem = 11;
@@ -279,8 +281,8 @@ void CNewMainMenu::DrawItems(CGraphics* g)
                 ui->PaintFrame(g, IsPressed(options, ITEM_OPTIONS) ? kOptionsLit : kOptions, e->x, e->y);
             else
                 Row(g, e->x, e->y, e->w, e->h, IsPressed(options, ITEM_OPTIONS));
-            FitLabel(g, font, Font(FONT_BODY), StringInGame::GetText(kOptionsText), e->x + kBackLabelX, e->y + e->h / 2,
-                     kLabelW, true, kText);
+            FitLabel(g, font, Font(FONT_LABEL), Font(FONT_BODY), StringInGame::GetText(kOptionsText), e->x + kIconLabelX,
+                     e->y + e->h / 2, kIconLabelW, true, kText);
         }
     } else {
         const int back = FindArea("back");
@@ -289,8 +291,8 @@ void CNewMainMenu::DrawItems(CGraphics* g)
                 ui->PaintFrame(g, IsPressed(back, ITEM_OPTIONS) ? kBackLit : kBack, e->x, e->y);
             else
                 Row(g, e->x, e->y, e->w, e->h, IsPressed(back, ITEM_OPTIONS));
-            FitLabel(g, font, Font(FONT_BODY), StringInGame::GetText(MenuText::kBack), e->x + kBackLabelX, e->y + e->h / 2, kLabelW,
-                     true, kText);
+            FitLabel(g, font, Font(FONT_LABEL), Font(FONT_BODY), StringInGame::GetText(MenuText::kBack), e->x + kIconLabelX,
+                     e->y + e->h / 2, kIconLabelW, true, kText);
         }
     }
     g->SetARGBColor(0xFFFFFFFF);

@@ -32,7 +32,7 @@ CNextMatchMenu::CNextMatchMenu(CMenuFactory* factory)
     : CMenu(factory)
 {
     m_bNextShown = true;
-    m_bBackShown = false;
+    m_bBackShown = true;
     m_nNextButtonKind = 1;
     SetMenuSFXFlag(32);
 }
@@ -52,7 +52,7 @@ void CNextMatchMenu::OnEnter()
             m_aFixtures.push_back(m.awayTeam);
         }
     m_bNextShown = true;
-    m_bBackShown = false;
+    m_bBackShown = true;
     m_nPressedButton = BUTTON_NONE;
     ResetFocus();
 }
@@ -79,6 +79,12 @@ void CNextMatchMenu::GoNext()
 {
     m_nPressedButton = BUTTON_NONE;
     m_pFactory->ChangeMenu(MENU_STRIP_SELECTION, 0, 0);
+}
+
+void CNextMatchMenu::GoBack()
+{
+    m_nPressedButton = BUTTON_NONE;
+    m_pFactory->ChangeMenu(MENU_CUP_LEAGUE_MAIN, 0, 0);
 }
 
 void CNextMatchMenu::DrawTitle(CGraphics* g)

@@ -1,8 +1,9 @@
 #pragma once
 // CNextMatchMenu (menu 18): before the player's next cup or league match, every fixture of the
 // round in a list that scrolls up by itself and follows the finger (group by group in a group
-// stage). Its only way on is "next", to the kit choice and the match; it has no way back. The
-// hub has set up the match before it opens this screen.
+// stage). "Next" goes on to the kit choice and the match; back returns to the hub, as the kit
+// choice's back does, so a player who only wanted to see the round is not held there. The hub
+// has set up the match before it opens this screen and does so again each time.
 
 #include "screens/menu/Menu.h"
 
@@ -20,8 +21,7 @@ public:
     void OnEnter() override;
     void OnExit() override;
     void OnItemPressed() override { GoNext(); }
-    void GoBack() override {}
-    void OnKeyBack() override {}
+    void GoBack() override;
     void GoNext() override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;

@@ -363,7 +363,7 @@ void CPenaltyMenu::DrawItems(CGraphics* g)
             continue;
         const bool held = area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area));
         Row(g, e->x, e->y, e->w, e->h, i == m_nCurrentItem || held);
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(MenuItemText[i]), e->x + e->w / 2, e->y + e->h / 2,
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_LABEL), Font(FONT_BODY), StringInGame::GetText(MenuItemText[i]), e->x + e->w / 2, e->y + e->h / 2,
                  e->w - 12, true, i == m_nCurrentItem ? kGold : kText);
     }
     g->SetARGBColor(0xFFFFFFFF);

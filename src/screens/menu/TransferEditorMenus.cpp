@@ -720,7 +720,7 @@ void CTransferRenIllegalPopupMenu::DrawItems(CGraphics* g)
     if (const MenuLayoutEntry* e = area >= 0 ? GetAreaLayout(area) : nullptr) {
         const bool pressed = (area < 32 && (m_nTouchHighlight >> area & 1)) || m_nClickEffect >= 0;
         AccentButton(g, e->x, e->y, e->w, e->h, kTeal, pressed);
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(303), e->x + e->w / 2, e->y + e->h / 2,
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_LABEL), Font(FONT_BODY), StringInGame::GetText(303), e->x + e->w / 2, e->y + e->h / 2,
                  e->w - 8, true, kText);
     }
     DrawFocus(g);

@@ -125,7 +125,7 @@ void CTrophyDisplayMenu::DrawItems(CGraphics* g)
         }
         const int tx = ix + kDisplayIconSize + 14;
         const int tw = px + pw - 12 - tx;
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(CMyAchievement::kNameText + i), tx,
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_LABEL), Font(FONT_BODY), StringInGame::GetText(CMyAchievement::kNameText + i), tx,
                  iy + 16, tw, false, kGold);
         char points[48];
         std::snprintf(points, sizeof points, "%s: %d", StringInGame::GetText(kPointsText),

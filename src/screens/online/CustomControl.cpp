@@ -338,6 +338,33 @@ int CCustomKeyboard::TypeText(const char* utf8)
     return written;
 }
 
+std::string CCustomKeyboard::ToUtf8(const char* typed)
+{
+    std::string out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(typed ? typed : ""); *p; ++p) {
+        if (*p < 0x80) {
+            out += char(*p);
+        } else {
+            out += char(0xC0 | *p >> 6);
+            out += char(0x80 | (*p & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string CCustomKeyboard::FromUtf8(const char* utf8)
+{
+    std::string out;
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8 ? utf8 : "");
+    for (size_t i = 0; s[i];) {
+        const int code = NextCodePoint(s, i);
+        // ASCII stays as it is (a line break of a message body too).
+        if ((code > 0 && code < 0x80) || Drawable(code))
+            out += char(code);
+    }
+    return out;
+}
+
 // --- Drawing -------------------------------------------------------------------------------------
 
 void CCustomKeyboard::Render(CGraphics* g)

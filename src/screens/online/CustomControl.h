@@ -6,6 +6,8 @@
 // it over everything (Render). A desktop keyboard types into the open keyboard too (TypeKey): the
 // same keys, the same rules.
 
+#include <string>
+
 class CCustomKeyboard;
 class CGraphics;
 
@@ -94,6 +96,12 @@ public:
     char KeyCode(int index) const;
     // The receiving box's e-mail domain; null when it has none.
     const char* ActiveDomain() const;
+
+    // The keyboard writes in the fonts' 8-bit code page (Latin-1 from 0x80); the online screens and
+    // the service speak UTF-8. Text of the one as the other; on the way in ASCII stays as it is and
+    // a character the fonts cannot draw is left out.
+    static std::string ToUtf8(const char* typed);
+    static std::string FromUtf8(const char* utf8);
 
     // The control that receives the keys, whether the keyboard is open, the text field, the key
     // grid's origin, a press awaiting its release, the key under the finger, capitals.

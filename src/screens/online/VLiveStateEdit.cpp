@@ -36,7 +36,8 @@ CVLiveStateEdit::CVLiveStateEdit(CVLiveScreenHandler* host, const char* title, c
         const std::size_t n = strnlen(target, maxLength);
         std::memcpy(m_pText, target, n);
     }
-    m_pKeyboard->setInputBoxString(m_pText);
+    // The field holds the service's UTF-8, the keyboard its fonts' code page.
+    m_pKeyboard->setInputBoxString(CCustomKeyboard::FromUtf8(m_pText).c_str());
     // The text the keyboard was given is not a change of the player's.
     m_pKeyboard->updateInputBox(_event{});
     m_pTitle = NewTextCopy(title);
@@ -77,14 +78,15 @@ void CVLiveStateEdit::OnMenuItemClicked(int id)
 
 void CVLiveStateEdit::TakeKeyboardText()
 {
-    const char* typed = m_pKeyboard->getInputBoxString();
-    if (std::strlen(typed) <= m_nMaxLength) {
-        std::memcpy(m_pText, typed, std::strlen(typed) + 1);
+    // The field's length is in bytes of UTF-8, where an accented letter takes two.
+    const std::string typed = CCustomKeyboard::ToUtf8(m_pKeyboard->getInputBoxString());
+    if (typed.size() <= m_nMaxLength) {
+        std::memcpy(m_pText, typed.c_str(), typed.size() + 1);
         m_session.m_frameCount = 0;
         m_bTyped = true;
     } else {
         // The key has no effect: the text stays as it was.
-        m_pKeyboard->setInputBoxString(m_pText);
+        m_pKeyboard->setInputBoxString(CCustomKeyboard::FromUtf8(m_pText).c_str());
         m_pKeyboard->updateInputBox(_event{});
     }
 }
@@ -149,10 +151,17 @@ std::string CVLiveStateEdit::ShownText(const char* text, bool masked, bool typed
 {
     std::string shown = text ? text : "";
     if (masked && !shown.empty()) {
-        const char last = shown.back();
-        shown.assign(shown.size(), '*');
+        // One star a character, the last one (all its bytes) readable for a moment.
+        size_t lastStart = shown.size() - 1;
+        while (lastStart > 0 && (static_cast<unsigned char>(shown[lastStart]) & 0xC0) == 0x80)
+            --lastStart;
+        const std::string last = shown.substr(lastStart);
+        size_t characters = 0;
+        for (char c : shown)
+            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        shown.assign(characters, '*');
         if (typed && frameCount <= kReadableFrames)
-            shown.back() = last;
+            shown.replace(shown.size() - 1, 1, last);
     }
     if ((frameCount / kCursorBlinkFrames) % 2 == 0)
         shown += '-';

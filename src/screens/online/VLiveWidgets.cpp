@@ -10,6 +10,7 @@
 #include "screens/online/VLiveScreen.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -252,6 +253,15 @@ bool Menu::HandleKey(int key)
         step = -1;
     if (!step || m_nCount == 0)
         return false;
+    // From a highlighted item the arrows go where the items lie on the screen.
+    if (m_nFocus >= 0 && m_nFocus < m_nCount && m_pItems[m_nFocus]) {
+        const bool vertical = key == GvKey::Up || key == GvKey::Down;
+        const int near = NearestItem(vertical ? 0 : step, vertical ? step : 0);
+        if (near >= 0) {
+            m_nFocus = near;
+            return true;
+        }
+    }
     int slot = m_nFocus;
     for (int n = 0; n < m_nCount; ++n) {
         slot = slot < 0 ? (step > 0 ? 0 : m_nCount - 1) : (slot + step + m_nCount) % m_nCount;
@@ -261,6 +271,42 @@ bool Menu::HandleKey(int key)
         }
     }
     return false;
+}
+
+int Menu::NearestItem(int dx, int dy) const
+{
+    const _TouchRect& from = m_pItems[m_nFocus]->GetRect();
+    const int fx = from.x + from.w / 2, fy = from.y + from.h / 2;
+    int best = -1, farthest = -1;
+    long bestScore = 0, farthestReach = 0;
+    for (int i = 0; i < m_nCount; ++i) {
+        if (i == m_nFocus || !m_pItems[i] || !m_pItems[i]->IsEnable())
+            continue;
+        const _TouchRect& a = m_pItems[i]->GetRect();
+        const int cx = a.x + a.w / 2, cy = a.y + a.h / 2;
+        // Sharing the focused item's column (up and down) or row (left and right).
+        const bool inLine = dy != 0 ? a.x < from.x + from.w && from.x < a.x + a.w : a.y < from.y + from.h && from.y < a.y + a.h;
+        // Its centre beyond the focused item's edge that way: an item beside a tall one is no step
+        // up or down.
+        const bool beyond = dy > 0 ? cy >= from.y + from.h : dy < 0 ? cy <= from.y : dx > 0 ? cx >= from.x + from.w : cx <= from.x;
+        if (beyond && (dy != 0 || inLine)) {
+            int along = dy > 0 ? a.y - (from.y + from.h) : dy < 0 ? from.y - (a.y + a.h) : dx > 0 ? a.x - (from.x + from.w) : from.x - (a.x + a.w);
+            along = along < 0 ? 0 : along;
+            const int across = inLine ? 0 : std::abs(dy != 0 ? cx - fx : cy - fy);
+            const long score = long(along) + 3L * across;
+            if (best < 0 || score < bestScore) {
+                best = i;
+                bestScore = score;
+            }
+        }
+        // Past the last one that way, the arrow comes round to the far end of the column or row.
+        const long reach = dy > 0 ? fy - cy : dy < 0 ? cy - fy : dx > 0 ? fx - cx : cx - fx;
+        if (inLine && reach > 0 && (farthest < 0 || reach > farthestReach)) {
+            farthest = i;
+            farthestReach = reach;
+        }
+    }
+    return best >= 0 ? best : farthest;
 }
 
 void Menu::Repaint(CVLiveScreenHandler* host)

@@ -111,9 +111,11 @@ public:
     // The frame's touch event; true when it was used.
     bool HandleEvent(const _event& e);
     // A key of the desktop keyboard (GvKey codes): the arrows move a highlight over the shown and
-    // enabled items in slot order, Return presses the highlighted item (the go button, id 1,
-    // when none is highlighted), Escape presses the back button (id 0). The press shows and is
-    // reported like a tap. true when the key was used.
+    // enabled items, to the nearest one that lies that way on the screen (past the last one of a
+    // column or row round to its far end; in slot order where none lies in line, and for the
+    // first highlight), Return presses the highlighted item (the go button, id 1, when none is
+    // highlighted), Escape presses the back button (id 0). The press shows and is reported like a
+    // tap. true when the key was used.
     bool HandleKey(int key);
     // The highlighted slot (-1 none).
     int GetFocus() const { return m_nFocus; }
@@ -127,6 +129,10 @@ public:
 private:
     void Select(int slot);
     void Drop();
+    // The item the highlight moves to from the highlighted one in a direction (dx or dy, -1 or 1):
+    // the nearest beyond it that way, else the farthest in its column or row the other way; -1
+    // for none.
+    int NearestItem(int dx, int dy) const;
     bool Press(MenuItem* item);
 
     int m_nPressFrames = -1;

@@ -121,9 +121,9 @@ protected:
         SleepMs(1500);
         Shot("06b_avatar_picked");
         ASSERT_TRUE(PressUntil([&] { keys ? Key("Return") : ClickAt(444, 299); }, ProfilePage(1))) << game->Log();
-        // The country picker, left by back.
+        // The country picker beside it, left by back.
         if (keys) {
-            Key("Down");
+            Key("Right");
             ASSERT_TRUE(PressUntil([&] { Key("Return"); }, ProfilePage(3))) << game->Log();
         } else {
             ASSERT_TRUE(PressUntil([&] { ClickAt(359, 126); }, ProfilePage(3))) << game->Log();
@@ -628,7 +628,7 @@ TEST_P(OnlineFriendsEndToEnd, FriendsCardVoteComparisonAndMailbox)
     Shot("24_vote_sent");
     Go(keys, 240, 160, {"Return"}, Friends(2));
     // The games both play, then the trophies of one.
-    Go(keys, 334, 240, {"Left", "Return"}, Friends(6));
+    Go(keys, 334, 240, {"Down", "Down", "Right", "Return"}, Friends(6));
     SleepMs(1500);
     Shot("25_compare");
     Go(keys, 200, 150, {"Down", "Return"}, Friends(7));
@@ -637,18 +637,18 @@ TEST_P(OnlineFriendsEndToEnd, FriendsCardVoteComparisonAndMailbox)
     Back(keys, Friends(6));
     Back(keys, Friends(2));
     // The play choice, left by a press beside it.
-    Go(keys, 146, 163, {"Left", "Left", "Left", "Return"}, Friends(8));
+    Go(keys, 146, 163, {"Up", "Left", "Return"}, Friends(8));
     Shot("27_play");
     Go(keys, 30, 30, {"Escape"}, Friends(2));
     // A message to the friend, and back to the card unsent.
-    Go(keys, 146, 240, {"Right", "Right", "Return"}, Mail(2));
+    Go(keys, 146, 240, {"Down", "Return"}, Mail(2));
     Shot("28_write_to_friend");
     Act(keys, 36, 299, {"Escape"});
     Back(keys, Friends(1));
     Act(keys, 36, 299, {"Escape"});
 
     // The mailbox from the main menu: the first message is selected, so one press opens it.
-    Go(keys, 353, 103, {"Left", "Return"}, Mail(0));
+    Go(keys, 353, 103, {"Down", "Return"}, Mail(0));
     Shot("31_inbox");
     Go(keys, 200, 78, {"Return"}, Mail(1));
     Shot("32_read");

@@ -149,6 +149,31 @@ TEST_F(Competition, TheChoiceTurnsBothWaysAndWrapsWithinItsMode)
     }
 }
 
+// What the choice says of each competition is what the competition then is: its teams, and the
+// matches a team plays that goes all the way, one a round (a two-legged tie is two rounds), as
+// the hub counts its rounds.
+TEST_F(Competition, TheChoiceCountsTheTeamsAndMatchesTheCompetitionHas)
+{
+    const struct {
+        CL_TYPE kind;
+        bool (*member)(int);
+    } cases[] = {
+        {CL_TYPE(0), CTeamGroup::IsEurope},    {CL_TYPE(1), CTeamGroup::IsSpanish},  {CL_TYPE(2), CTeamGroup::IsEurope},
+        {CL_TYPE(3), CTeamGroup::IsAsia},      {CL_TYPE(4), CTeamGroup::IsAmerica},  {CL_TYPE(5), CTeamGroup::IsAfrica},
+        {CL_TYPE(6), CTeamGroup::IsEnglish},   {CL_TYPE(7), CTeamGroup::IsItaly},    {CL_TYPE(8), CTeamGroup::IsFrench},
+        {CL_TYPE(9), CTeamGroup::IsSpanish},   {CL_TYPE(10), CTeamGroup::IsGerman},  {CL_TYPE(11), CTeamGroup::IsPortugal},
+        {CL_TYPE(12), CTeamGroup::IsArgentina}, {CL_TYPE(13), CTeamGroup::IsBrazil}, {CL_TYPE(14), CTeamGroup::IsEurope},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        IMatchRuler* r = gvtest::StartCompetition(T(), c.kind, gvtest::FirstTeam(c.member));
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(CCupLeagueModeMenu::TotalGames(c.kind), r->GetTotalRound());
+        EXPECT_EQ(CCupLeagueModeMenu::TeamQuantity(c.kind), r->GetTeamCount());
+        T()->ExitTournament();
+    }
+}
+
 TEST_F(Competition, TheColumnFollowsASlowDragAndAFlickTurnsItThreeMore)
 {
     world.Enter(MENU_GAME_MODE);
@@ -629,6 +654,16 @@ TEST_F(Competition, ACupDrawnByHandWalksFromTheGroupsThroughTheTreeToTheTrophy)
     const Match m = R()->GetCurMatch();
     EXPECT_EQ(device->m_NewMatchInfo.teamId[0], m.homeTeam);
     EXPECT_EQ(device->m_NewMatchInfo.teamId[1], m.awayTeam);
+    // Back, by Escape or by its button, is the hub again, its focus on the button that came here.
+    world.Key(GvKey::Escape);
+    ASSERT_EQ(world.CurrentId(), MENU_CUP_LEAGUE_MAIN) << "Escape goes back to the hub";
+    EXPECT_EQ(Hub()->GetFocusArea(), Hub()->FindArea("play"));
+    world.Key(GvKey::Return);
+    ASSERT_EQ(world.CurrentId(), MENU_NEXT_MATCH);
+    ASSERT_TRUE(world.TapArea("back"));
+    ASSERT_EQ(world.CurrentId(), MENU_CUP_LEAGUE_MAIN) << "so does the back button";
+    ASSERT_TRUE(world.TapArea("play"));
+    ASSERT_EQ(world.CurrentId(), MENU_NEXT_MATCH);
     ASSERT_TRUE(world.TapArea("next"));
     EXPECT_EQ(world.CurrentId(), MENU_STRIP_SELECTION) << "on to the kits and the match";
     world.Enter(MENU_CUP_LEAGUE_MAIN);
@@ -730,6 +765,13 @@ TEST_P(CompetitionMenuShots, EveryScreenInEachLanguage)
     ASSERT_TRUE(world.TapArea("cups"));
     world.Frames(6);
     shot("012-choice-cups");
+    // The 16-team cup: six matches at most, as its hub counts six rounds.
+    ASSERT_TRUE(world.TapArea("down"));
+    ASSERT_TRUE(world.TapArea("down"));
+    world.Frames(6);
+    shot("012-choice-cup16");
+    ASSERT_TRUE(world.TapArea("up"));
+    ASSERT_TRUE(world.TapArea("up"));
     ASSERT_TRUE(world.TapArea("choice"));
     ASSERT_TRUE(world.TapArea("new"));
     ASSERT_EQ(world.CurrentId(), MENU_CUP_LEAGUE_SETTINGS);

@@ -333,6 +333,40 @@ TEST_F(EditorScreens, APlayerMovesToAnotherTeamAndThePickerRefusesTheSameTeam)
     EXPECT_EQ(world->CurrentId(), MENU_EDITOR_TEAM);
 }
 
+// Back from a function's step the editor's hub has its focus on the function the player left, and
+// so has the team functions' list back from the team picker; entered afresh the hub starts on
+// its first function.
+TEST_F(EditorScreens, BackPutsTheFocusOnTheFunctionLeft)
+{
+    auto focusOn = [&](const char* area) { return world->Current()->GetFocusArea() == world->Current()->FindArea(area); };
+    world->Enter(MENU_MAIN);
+    world->Enter(MENU_EDITOR);
+    ASSERT_TRUE(focusOn("item0"));
+    world->Key(GvKey::Right);
+    ASSERT_TRUE(focusOn("item1"));
+    world->Key(GvKey::Return);
+    ASSERT_EQ(world->CurrentId(), MENU_CUP_TEAM_SELECTION);
+    world->Key(GvKey::Escape);
+    ASSERT_EQ(world->CurrentId(), MENU_EDITOR);
+    EXPECT_TRUE(focusOn("item1")) << "back from the renaming's team picker";
+    world->Key(GvKey::Left);
+    world->Key(GvKey::Return);
+    ASSERT_EQ(world->CurrentId(), MENU_EDITOR_TEAM);
+    world->Key(GvKey::Down);
+    ASSERT_TRUE(focusOn("item1"));
+    world->Key(GvKey::Return);
+    ASSERT_EQ(world->CurrentId(), MENU_CUP_TEAM_SELECTION);
+    world->Key(GvKey::Escape);
+    ASSERT_EQ(world->CurrentId(), MENU_EDITOR_TEAM);
+    EXPECT_TRUE(focusOn("item1")) << "back from the team picker";
+    world->Key(GvKey::Escape);
+    ASSERT_EQ(world->CurrentId(), MENU_EDITOR);
+    EXPECT_TRUE(focusOn("item0")) << "back from the team functions";
+    world->Enter(MENU_MAIN);
+    world->Enter(MENU_EDITOR);
+    EXPECT_TRUE(focusOn("item0")) << "afresh";
+}
+
 TEST_F(EditorScreens, TheOlderHubOpensEveryEditingStep)
 {
     struct Step {
@@ -379,8 +413,11 @@ TEST_F(EditorScreens, TheTransferFunctionsSetTheOperationAndOpenTheFreePlayers)
         EXPECT_EQ(world->CurrentId(), it.menu) << it.item;
         EXPECT_EQ(F()->m_nEditorOperation, it.operation) << it.item;
     }
+    // By keys: Return on the first item, which has the focus when the list is entered afresh
+    // (back from one of its items the focus would stay on that item).
+    world->Enter(MENU_MAIN);
+    world->Enter(MENU_TRANSFER_EDITOR);
     world->Enter(MENU_TRANSFER_TRANS);
-    // By keys: Return on the first item, which has the focus on entry.
     F()->m_nEditorOperation = 0;
     world->Key(GvKey::Return);
     EXPECT_EQ(F()->m_nEditorOperation, 1);

@@ -294,6 +294,54 @@ TEST_F(HeroCreate, TheChainFromTheTitleLeavesTheHeroOnceInHisClubWithHisLooks)
     EXPECT_TRUE(T()->HasSaved());
 }
 
+// A quick typist presses the key that opens the keyboard and types on at once: the keys that reach
+// the game between two frames, together with the opening key, are all typed, in order. Among them
+// the letters that are also menu keys (d right, p back, j confirm, s down) type and act on nothing
+// else, and the opening key types nothing itself.
+TEST_F(HeroCreate, KeysTypedInTheFrameTheKeyboardOpensAreTypedInOrder)
+{
+    struct Case {
+        int opener;
+        const char* typed;
+        const char* name;
+    } cases[] = {
+        {GvKey::Return, "Dupont", "PlayerDupont"},
+        {' ', "Jas", "PlayerJas"},
+        {'j', "psd", "Playerpsd"},
+    };
+    StartCareer();
+    world.Key(GvKey::Return);
+    ASSERT_EQ(world.CurrentId(), MENU_BAL_REGISTER);
+    CBecomeLegendRegisterMenu* screen = world.Screen<CBecomeLegendRegisterMenu>(MENU_BAL_REGISTER);
+    CGame* game = world.Game();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_FALSE(game->GetKeyboard().IsEditMode());
+        ASSERT_EQ(screen->GetFocusArea(), screen->FindArea("name"));
+        // One frame's events, as the platform hands them over: each key's press, its text and its
+        // release.
+        auto press = [&](int key, const char* text) {
+            game->KeyEvent(key, true);
+            if (text)
+                game->TextEvent(text);
+            game->KeyEvent(key, false);
+        };
+        const char opener[2] = {char(c.opener), 0};
+        press(c.opener, c.opener < 127 && c.opener >= ' ' ? opener : nullptr);
+        for (const char* p = c.typed; *p; ++p) {
+            const char one[2] = {*p, 0};
+            press(*p >= 'A' && *p <= 'Z' ? *p - 'A' + 'a' : *p, one);
+        }
+        world.Frames(3);
+        EXPECT_EQ(world.CurrentId(), MENU_BAL_REGISTER);
+        ASSERT_TRUE(game->GetKeyboard().IsEditMode());
+        EXPECT_STREQ(screen->GetEditBox()->GetValue(), c.name);
+        world.Key(GvKey::Return);
+        ASSERT_FALSE(game->GetKeyboard().IsEditMode());
+        screen->GetEditBox()->SetValue("Player");
+    }
+}
+
 TEST_F(HeroCreate, ANationChosenAgainReplacesTheFirstAndAFullSquadIsRefused)
 {
     StartCareer();

@@ -455,6 +455,53 @@ TEST_F(ManagerHub, APopupOpenedByTheKeysTakesTheFocusOnItsFirstRow)
     EXPECT_EQ(world.CurrentId(), MENU_ML_TEAM_INFO);
 }
 
+// Back from a popup list, by Escape or by its back row, puts the focus on the button or row that
+// opened it, one level at a time; so does back from a screen reached through several others.
+TEST_F(ManagerHub, BackPutsTheFocusWhereThePlayerLeftIt)
+{
+    auto focusOn = [&](const char* area) { return Hub()->GetFocusArea() == Hub()->FindArea(area); };
+    for (int byBackRow = 0; byBackRow < 2; ++byBackRow) {
+        SCOPED_TRACE(byBackRow ? "the back row" : "Escape");
+        auto back = [&] {
+            if (!byBackRow) {
+                world.Key(GvKey::Escape);
+                return;
+            }
+            // Down to the back row, the popup's last, and Return on it.
+            for (int i = 0; i < 8; ++i)
+                world.Key(GvKey::Down);
+            world.Key(GvKey::Return);
+        };
+        Hub()->SetFocusArea(Hub()->FindArea("day"));
+        for (int i = 0; i < 3; ++i)
+            world.Key(GvKey::Down);
+        ASSERT_TRUE(focusOn("competition"));
+        world.Key(GvKey::Return);
+        ASSERT_NE(Hub()->GetPopup(), nullptr);
+        // The league's row (the second) opens the nested popup.
+        world.Key(GvKey::Down);
+        const int leagueRow = Hub()->GetFocusArea();
+        world.Key(GvKey::Return);
+        ASSERT_TRUE(Hub()->GetPopup()->InSubMenu());
+        back();
+        ASSERT_NE(Hub()->GetPopup(), nullptr);
+        EXPECT_FALSE(Hub()->GetPopup()->InSubMenu());
+        EXPECT_EQ(Hub()->GetFocusArea(), leagueRow) << "on the row that opened the nested popup";
+        back();
+        ASSERT_EQ(Hub()->GetPopup(), nullptr);
+        EXPECT_TRUE(focusOn("competition")) << "on the button that opened the popup";
+    }
+    // The calendar, then the screen it opens, and back from there straight to the hub.
+    for (int i = 0; i < 8 && !focusOn("calendar"); ++i)
+        world.Key(GvKey::Up);
+    ASSERT_TRUE(focusOn("calendar"));
+    world.Key(GvKey::Return);
+    ASSERT_EQ(world.CurrentId(), MENU_ML_CALENDAR);
+    world.Enter(MENU_ML_TEAM_INFO);
+    world.Enter(MENU_MASTER_LEAGUE);
+    EXPECT_TRUE(focusOn("calendar")) << "back through two screens";
+}
+
 TEST_F(ManagerHub, TheTransferPopupOpensTheTransferScreensInTheirModes)
 {
     struct Case {

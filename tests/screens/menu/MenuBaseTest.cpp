@@ -60,6 +60,7 @@ protected:
         world.Game()->GetTouchpad()->Update(float(x), float(y), down);
         world.Game()->GetKeypad()->Update();
         probe->Update();
+        world.Game()->ReleaseHeldInput();
     }
     void Tap(int x, int y)
     {

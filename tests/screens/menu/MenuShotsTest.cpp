@@ -5,6 +5,7 @@
 #include "competition/Tournament.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
+#include "engine/StringInGame.h"
 #include "screens/menu/ConfirmMenu.h"
 #include "screens/menu/LoadingMenu.h"
 #include "screens/menu/MenuIds.h"
@@ -162,6 +163,11 @@ TEST_P(MenuShots, EveryScreenDrawsItsTitleAndItsButtons)
         fit.Clear();
         world.Frames(1);
         EXPECT_EQ(fit.Faults(&f->GetLayout(), MENU_LOADING, 0), "") << "picture " << map;
+        // The touches the picture names, and the keys that stand for them, whole across the strip.
+        const gvtest::TextFit::Line* keys = fit.Find(StringInGame::GetText(1950 + map % 5));
+        ASSERT_NE(keys, nullptr) << "picture " << map << ": its keys";
+        EXPECT_GE(keys->x, 0) << "picture " << map;
+        EXPECT_LE(keys->x + keys->w, 480) << "picture " << map;
     }
 
     // The three layouts of the confirm screen: a dialog, the full layout, a notice.

@@ -15,6 +15,7 @@
 #include "support/BlindFrame.h"
 #include "support/RenderShot.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace gvtest {
@@ -28,6 +29,10 @@ MenuWorld::MenuWorld(int language, Pictures pictures, const std::string& folder)
             return;
         }
     }
+    // The C library's generator as a game process starts with it, whatever the tests before
+    // drew: a world's draws (teams, results, the matches' seeds) do not hang on the order the
+    // tests run in.
+    std::srand(1);
     m_app = std::make_unique<TestGame>(folder);
     if (!m_app->Started()) {
         m_error = "the game did not start";

@@ -119,6 +119,7 @@ void TextFit::OnText(const DrawnText& d)
     l.clipY = d.clipY;
     l.clipW = d.clipW;
     l.clipH = d.clipH;
+    l.font = d.font;
     // A line of a scrolled list or page shows only between its clip's top and bottom: the part
     // shown is what is measured, and a line scrolled out of sight is none.
     const int top = std::max(l.y, l.clipY), bottom = std::min(l.y + l.h, l.clipY + l.clipH);

@@ -33,6 +33,7 @@ public:
         std::string text;
         int x = 0, y = 0, w = 0, h = 0;
         int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+        int font = -1; // the game font's id; -1 for an online font
     };
 
     TextFit();

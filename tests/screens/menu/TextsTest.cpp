@@ -1,14 +1,21 @@
 // The texts a player reads, in English, French and Spanish: names that must agree between screens,
 // texts the screens ask for that must exist, and the keys beside the touches in the tips and the
 // training captions.
+#include "competition/TeamGroup.h"
+#include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
+#include "screens/menu/CompetitionWorld.h"
+#include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
+#include "screens/menu/TextFit.h"
+#include "shell/Game.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +82,81 @@ TEST_P(Texts, TipsAndTrainingGiveTheKeysBesideTheTouches)
         for (const char* k : keys)
             named = named || t.find(k) != std::string::npos;
         EXPECT_TRUE(named) << id << ": " << t;
+    }
+}
+
+// The command buttons' labels are in a bold face in every language, as in English: a label too
+// wide for the bold button font takes the smaller bold one, not the thin body font.
+TEST_P(Texts, TheCommandButtonsLabelsAreBoldInEveryLanguage)
+{
+    struct Case {
+        int screen;
+        const char* tile; // tapped on the screen first, to reach the one whose labels are read
+        std::vector<int> labels;
+    } cases[] = {
+        {MENU_MAIN, nullptr, {1599}},
+        {MENU_GAME_MODE, "cups", {1070, 1071}},
+        {MENU_BAL_RULES, nullptr, {226, 1071}},
+    };
+    for (const Case& c : cases) {
+        world->Enter(c.screen);
+        if (c.tile)
+            ASSERT_TRUE(world->TapArea(c.tile)) << c.tile;
+        world->Frames(2);
+        gvtest::TextFit fit;
+        world->Frames(1);
+        for (int id : c.labels) {
+            const gvtest::TextFit::Line* line = fit.Find(Text(id));
+            ASSERT_NE(line, nullptr) << id << " " << Text(id);
+            EXPECT_GE(line->font, 2) << id << " \"" << Text(id) << "\" is drawn in a thin face";
+        }
+    }
+}
+
+// The hero's name takes letters a-z and A-Z, digits, dots and spaces only: the hint under the field
+// and the refusal both say so exactly (the desktop keyboard types accented letters too).
+TEST_P(Texts, TheNameRuleSaysWhichCharactersANameMayHold)
+{
+    const std::vector<std::vector<std::string>> said = {
+        {"A to Z", "accent", "0 to 9"},
+        {"A \xE0 Z", "accent", "0 \xE0 9"},
+        {"A a la Z", "tilde", "0 al 9"},
+    };
+    for (int id : {1377, 1368})
+        for (const std::string& part : said[size_t(GetParam())])
+            EXPECT_NE(Text(id).find(part), std::string::npos) << id << " \"" << Text(id) << "\" lacks \"" << part << "\"";
+}
+
+// The lines written on a tile (a button the screen draws at its touch area) stay inside the tile's
+// one-pixel border, descenders and accents included, in the two lines a long label takes too
+// ("Mejores jugadores" on the competition hub).
+TEST_P(Texts, LabelsStayInsideTheirTilesBorder)
+{
+    const int screens[] = {MENU_GAME_MODE, MENU_MP, MENU_CUP_LEAGUE_MAIN};
+    for (int screen : screens) {
+        SCOPED_TRACE(screen);
+        if (screen == MENU_CUP_LEAGUE_MAIN) {
+            CTournament* t = world->Game()->GetTournament();
+            ASSERT_NE(gvtest::StartCompetition(t, CL_WORLD_CUP, gvtest::FirstTeam(CTeamGroup::IsEurope)), nullptr);
+        }
+        world->Enter(screen);
+        ASSERT_EQ(world->CurrentId(), screen);
+        world->Frames(2);
+        gvtest::TextFit fit;
+        world->Frames(1);
+        int checked = 0;
+        for (const MenuLayoutEntry& a : world->Factory()->GetLayout().Entries()) {
+            if (a.screen != screen || a.variant != world->Current()->GetTouchVariant() || a.kind != MenuLayoutEntry::KIND_AREA)
+                continue;
+            for (const gvtest::TextFit::Line& l : fit.Lines()) {
+                if (!a.Contains(l.x + l.w / 2, l.y + l.h / 2) || l.x < a.x || l.x + l.w > a.x + a.w)
+                    continue;
+                ++checked;
+                EXPECT_GE(l.y, a.y + 1) << a.name << " \"" << l.text << "\"";
+                EXPECT_LE(l.y + l.h, a.y + a.h - 1) << a.name << " \"" << l.text << "\"";
+            }
+        }
+        EXPECT_GT(checked, 3);
     }
 }
 

@@ -758,6 +758,21 @@ TEST(OnlineHubPictures, TheHubAndTheLostConnectionNoticeInEachLanguage)
             ASSERT_NE(login, nullptr);
             EXPECT_EQ(OnlineTextFaults(world), "") << look << "login";
             EXPECT_TRUE(world.Shot(gvtest::ShotPath("online", language, look + "login.png")));
+            // The arrows go where the buttons lie: in the game's look "Log in" stands over
+            // "Forgotten password", "Register" on its left.
+            if (gameLook) {
+                Menu* page = login->GetPageMenu();
+                auto focused = [&] { return page && page->GetFocus() >= 0 ? page->GetItem(page->GetFocus())->GetId() : -1; };
+                world.Key(GvKey::Down);
+                EXPECT_EQ(focused(), CVLiveStateLogin::ITEM_LOGIN);
+                world.Key(GvKey::Down);
+                EXPECT_EQ(focused(), CVLiveStateLogin::ITEM_FORGOT);
+                world.Key(GvKey::Left);
+                EXPECT_EQ(focused(), CVLiveStateLogin::ITEM_REGISTER);
+                world.Key(GvKey::Right);
+                world.Key(GvKey::Up);
+                EXPECT_EQ(focused(), CVLiveStateLogin::ITEM_LOGIN);
+            }
             if (!gameLook) {
                 for (auto page : {CVLiveStateLogin::SUB_FORGOT, CVLiveStateLogin::SUB_REGISTER}) {
                     login->SetSubState(page);
@@ -766,6 +781,13 @@ TEST(OnlineHubPictures, TheHubAndTheLostConnectionNoticeInEachLanguage)
                     EXPECT_EQ(OnlineTextFaults(world), "") << name;
                     EXPECT_TRUE(world.Shot(gvtest::ShotPath("online", language, look + name + ".png")));
                 }
+                // The field editor over its keyboard, an accented address typed.
+                login->OnMenuItemClicked(CVLiveStateLogin::ITEM_REG_EMAIL);
+                world.Frames(2);
+                world.TypeText("Jos\xC3\xA9@exemple.org");
+                EXPECT_TRUE(world.Shot(gvtest::ShotPath("online", language, look + "edit.png")));
+                world.Key(GvKey::Escape);
+                world.Frames(2);
                 login->SetSubState(CVLiveStateLogin::SUB_LOGIN);
             }
             world.Key(GvKey::Escape);

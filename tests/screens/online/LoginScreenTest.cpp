@@ -15,6 +15,7 @@
 #include "screens/online/VLiveStateEdit.h"
 #include "screens/online/VLiveStateLogin.h"
 #include "screens/online/VLiveStateTrophy.h"
+#include "screens/online/VLiveWidgets.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,33 @@ TEST_F(LoginScreenTest, LoginPageRefusesEmptyFieldsAndBackLeavesTheService)
     for (int i = 0; i < 8; ++i)
         login->UpdateAnimation();
     EXPECT_TRUE(host.terminated);
+}
+
+// The arrows go where the login page's buttons and fields lie: up from either button of the last
+// row is "Log in" above them, left and right walk that row, and past the top of the column the
+// highlight comes round to its bottom.
+TEST_F(LoginScreenTest, TheArrowsGoWhereTheLoginPagesItemsLie)
+{
+    ScreenHostFake host;
+    auto* login = new CVLiveStateLogin(&host);
+    host.PushCVLiveState(login);
+    using L = CVLiveStateLogin;
+    const struct {
+        int key;
+        int item;
+    } steps[] = {
+        {GvKey::Down, L::ITEM_LOGIN},     {GvKey::Down, L::ITEM_REGISTER},  {GvKey::Right, L::ITEM_FORGOT},
+        {GvKey::Up, L::ITEM_LOGIN},       {GvKey::Down, L::ITEM_REGISTER},  {GvKey::Up, L::ITEM_LOGIN},
+        {GvKey::Up, L::ITEM_REMEMBER},    {GvKey::Up, L::ITEM_PASSWORD},    {GvKey::Up, L::ITEM_USER},
+        {GvKey::Up, L::ITEM_REGISTER},    {GvKey::Left, L::ITEM_FORGOT},    {GvKey::Left, L::ITEM_REGISTER},
+    };
+    Menu* page = login->GetPageMenu();
+    ASSERT_NE(page, nullptr);
+    for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+        login->HandleKey(steps[i].key);
+        ASSERT_GE(page->GetFocus(), 0) << "step " << i;
+        EXPECT_EQ(page->GetItem(page->GetFocus())->GetId(), steps[i].item) << "step " << i;
+    }
 }
 
 TEST_F(LoginScreenTest, RegistrationPageShowsTheFirstFailedCheckAndTheNewsBoxNeedsAnAddress)

@@ -7,9 +7,13 @@
 #include "platform/PlatformEvent.h"
 #include "screens/online/CustomControl.h"
 #include "screens/online/OnScreenKeys.h"
+#include "screens/online/ScreenHostFake.h"
+#include "screens/online/VLiveStateEdit.h"
+#include "engine/OnlineGlyphs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -323,6 +327,48 @@ TEST(VLiveWidgets, TheMessageBoxDimsThePageAndDrawsItsBoxTitleAndText)
             hint += *c;
     ASSERT_FALSE(hint.empty());
     EXPECT_EQ(hinted.Text(), "Tx" + hint);
+}
+
+} // namespace
+
+namespace {
+
+// The glyphs a drawing host drew from its glyph sprites, in order.
+std::vector<int> DrawnGlyphs(const onlinetest::RecordingGraphics& g)
+{
+    std::vector<int> out;
+    for (const auto& r : g.regions)
+        if (r.sy == 0)
+            out.push_back(r.sx / onlinetest::RecordingGraphics::kGlyphStep);
+    return out;
+}
+
+// The field editor speaks the service's text, UTF-8: what the desktop keyboard types with accents
+// reaches the field as UTF-8, and the editor's header (its title and the text being typed) draws
+// every letter as itself, never as the unknown character's box. A field that holds UTF-8 already
+// comes back unchanged from an edit that adds to it.
+TEST(FieldEditor, AccentsReachTheFieldAsUtf8AndTheHeaderDrawsThem)
+{
+    gvtest::ScreenHostFake host(true);
+    char field[16] = "Ren\xC3\xA9";
+    auto* editor = new CVLiveStateEdit(&host, "Pr\xC3\xA9nom", field, false, 10);
+    host.PushCVLiveState(editor);
+    editor->HandleText("e \xC3\xBC");
+    EXPECT_STREQ(editor->GetText(), "Ren\xC3\xA9" "e \xC3\xBC");
+    host.ClearDrawing();
+    editor->Paint();
+    const std::vector<int> glyphs = DrawnGlyphs(*host.Graphics());
+    EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), int(OnlineGlyphs::GLYPH_UNKNOWN)), 0);
+    EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), OnlineGlyphs::GlyphOf(0xE9)), 2) << "title and text";
+    EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), OnlineGlyphs::GlyphOf(0xFC)), 1);
+    // The field holds 10 bytes, 9 are used: a two-byte letter is not taken, a one-byte one is.
+    editor->HandleText("\xC3\xA9");
+    EXPECT_STREQ(editor->GetText(), "Ren\xC3\xA9" "e \xC3\xBC");
+    editor->HandleText("x");
+    editor->OnMenuItemClicked(CVLiveScreen::ITEM_GO);
+    EXPECT_STREQ(field, "Ren\xC3\xA9" "e \xC3\xBCx");
+    // A password counts one star a letter, whatever its bytes.
+    EXPECT_EQ(CVLiveStateEdit::ShownText("\xC3\xA9t\xC3\xA9", true, false, 20), "***");
 }
 
 } // namespace

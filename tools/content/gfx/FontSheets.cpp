@@ -10,20 +10,13 @@
 
 #include <algorithm>
 
-namespace {
-
-// Each font: its name, the face and the pixel size that give the line height its name promises.
-struct FontSpec {
-    const char* name = nullptr;
-    const char* face = nullptr;
-    int pixelSize = 0;
-};
-
-const FontSpec kFonts[] = {
+const GameFontSpec kGameFonts[6] = {
     {"font_11", "DejaVuSans.ttf", 9},         {"font_14", "DejaVuSans.ttf", 12},
     {"font_18_1", "DejaVuSans-Bold.ttf", 15}, {"font_25", "DejaVuSans-Bold.ttf", 21},
     {"font_16", "DejaVuSans-Bold.ttf", 14},   {"font_big", "DejaVuSans-Bold.ttf", 28},
 };
+
+namespace {
 
 // 0 draws the missing-glyph box.
 uint32_t FrameCodePoint(int frame)
@@ -119,14 +112,16 @@ bool BuildFontSheet(const std::string& faceFile, int pixelSize, std::vector<uint
 
     // Glyphs first, to know each cell's width: the cell is the advance, the whole line high.
     std::vector<GlyphRasteriser::Glyph> glyphs(kFontFrames);
-    std::vector<int> widths(kFontFrames);
+    std::vector<int> widths(kFontFrames), shifts(kFontFrames);
     // The line holds the face's ascender and descender, and more where a glyph reaches further (a
     // hinted accent on a capital can rise a pixel above the ascender): no glyph loses its top.
     int ascent = r.Ascender(), descent = r.Descender();
     for (int f = 0; f < kFontFrames; ++f) {
         const uint32_t cp = FrameCodePoint(f);
-        if (cp && r.Render(cp, glyphs[f]) && glyphs[f].advance > 0) {
-            widths[f] = glyphs[f].advance;
+        if (cp && r.RenderLetter(cp, glyphs[f]) && glyphs[f].advance > 0) {
+            const GlyphRasteriser::Cell cell = GlyphRasteriser::FitCell(glyphs[f]);
+            widths[f] = cell.width;
+            shifts[f] = cell.shift;
             if (!glyphs[f].coverage.empty()) {
                 ascent = std::max(ascent, glyphs[f].top);
                 descent = std::max(descent, glyphs[f].height - glyphs[f].top);
@@ -161,8 +156,9 @@ bool BuildFontSheet(const std::string& faceFile, int pixelSize, std::vector<uint
         if (FrameCodePoint(f) && !g.coverage.empty()) {
             for (int j = 0; j < g.height; ++j) {
                 for (int i = 0; i < g.width; ++i) {
-                    const int px = g.left + i, py = ascent - g.top + j;
-                    // Ink beyond the cell (a rare overhang) is cut so glyphs never overlap.
+                    const int px = g.left + shifts[f] + i, py = ascent - g.top + j;
+                    // The cell holds every inked column; a faint rim beyond it is cut so glyphs
+                    // never overlap.
                     if (px < 0 || px >= widths[f] || py < 0 || py >= lineHeight)
                         continue;
                     const uint8_t a = g.coverage[static_cast<size_t>(j) * g.width + i];
@@ -199,7 +195,7 @@ namespace {
 
 void GenerateFonts(ContentContext& ctx)
 {
-    for (const FontSpec& f : kFonts) {
+    for (const GameFontSpec& f : kGameFonts) {
         std::vector<uint8_t> sprite, texture;
         std::string error;
         if (!BuildFontSheet(DejaVuFont(f.face), f.pixelSize, sprite, texture, &error)) {

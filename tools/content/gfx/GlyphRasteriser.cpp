@@ -1,5 +1,7 @@
 #include "content/gfx/GlyphRasteriser.h"
 
+#include <algorithm>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -59,6 +61,81 @@ bool GlyphRasteriser::Render(uint32_t codePoint, Glyph& out) const
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x)
             out.coverage[static_cast<size_t>(y) * out.width + x] = b.buffer[y * b.pitch + x];
+    return true;
+}
+
+GlyphRasteriser::Cell GlyphRasteriser::FitCell(const Glyph& g, int padLeft, int padRight)
+{
+    // Columns fainter than this are no ink a player sees; they may be cut.
+    constexpr uint8_t kInk = 32;
+    int lo = 0, hi = -1;
+    bool any = false;
+    for (int x = 0; x < g.width; ++x) {
+        bool inked = false;
+        for (int y = 0; y < g.height && !inked; ++y)
+            inked = g.coverage[static_cast<size_t>(y) * g.width + x] >= kInk;
+        if (!inked)
+            continue;
+        if (!any)
+            lo = g.left + x;
+        hi = g.left + x;
+        any = true;
+    }
+    Cell cell;
+    int inner = g.advance;
+    if (any) {
+        inner = std::max(inner, hi - lo + 1);
+        if (lo < 0)
+            cell.shift = -lo;
+        else if (hi > inner - 1)
+            cell.shift = inner - 1 - hi;
+    }
+    cell.width = inner + padLeft + padRight;
+    return cell;
+}
+
+uint32_t GlyphRasteriser::AccentBase(uint32_t cp)
+{
+    // Latin-1 from 0xC0, by code: the base letter, or 0 (ring, cedilla, stroke, ligatures, signs).
+    static const char kLatin1[] = "AAAAA\0\0\0EEEEIIII\0N" "OOOOO\0\0UUUUY\0\0"
+                                  "aaaaa\0\0\0eeee\1\1\1\1\0n" "ooooo\0\0uuuuy\0y";
+    if (cp >= 0xC0 && cp <= 0xFF) {
+        const char base = kLatin1[cp - 0xC0];
+        return base == 1 ? 0x131 : static_cast<unsigned char>(base);
+    }
+    switch (cp) {
+    case 0x11E: return 'G';
+    case 0x11F: return 'g';
+    case 0x130: return 'I';
+    default: return 0;
+    }
+}
+
+bool GlyphRasteriser::RenderLetter(uint32_t codePoint, Glyph& out) const
+{
+    if (!Render(codePoint, out))
+        return false;
+    const uint32_t baseCode = AccentBase(codePoint);
+    Glyph base;
+    if (!baseCode || !Render(baseCode, base) || base.coverage.empty() || out.top + 1 > m_ascender)
+        return true;
+    // The rows above the letter's top are the accent's; the lowest of them and the letter's top
+    // row both inked means the two touch.
+    const int accentRows = out.top - base.top;
+    if (accentRows <= 0 || accentRows >= out.height)
+        return true;
+    auto inked = [&](int row) {
+        for (int x = 0; x < out.width; ++x)
+            if (out.coverage[static_cast<size_t>(row) * out.width + x] > 40)
+                return true;
+        return false;
+    };
+    if (!inked(accentRows - 1) || !inked(accentRows))
+        return true;
+    // A blank row between them, the accent one pixel higher.
+    out.coverage.insert(out.coverage.begin() + static_cast<long>(accentRows) * out.width, static_cast<size_t>(out.width), 0);
+    ++out.height;
+    ++out.top;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "content/ContentRegistry.h"
 #include "content/gfx/Canvas.h"
 #include "content/gfx/GlyphRasteriser.h"
+#include "content/online/OnlineFonts.h"
 #include "engine/GtxFile.h"
 #include "engine/OnlineGlyphs.h"
 #include "engine/SpriteWriter.h"
@@ -15,16 +16,6 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Each font: the face, the pixel size and the outline (0 none; else the padding left and right,
-// which the host's character spacing for that font takes back: -6 and -5).
-struct OnlineFontSpec {
-    const char* face;
-    int pixelSize;
-    int padLeft, padRight;
-};
 
 const OnlineFontSpec kOnlineFonts[14] = {
     {"DejaVuSans-Bold.ttf", 20, 3, 3},  // 0 page titles, outlined
@@ -43,6 +34,8 @@ const OnlineFontSpec kOnlineFonts[14] = {
     {"DejaVuSans.ttf", 11, 0, 0},       // 13 notes beside boxes
 };
 
+namespace {
+
 constexpr int kSheetWidth = 1024;
 
 struct Cell {
@@ -53,6 +46,7 @@ struct FontCells {
     std::vector<Cell> cells;
     std::vector<GlyphRasteriser::Glyph> glyphs;
     std::vector<bool> drawn;
+    std::vector<int> shifts;
     int ascent = 0;
 };
 
@@ -80,18 +74,19 @@ void GenerateOnlineFonts(ContentContext& ctx)
         fc.cells.resize(OnlineGlyphs::GLYPH_COUNT);
         fc.glyphs.resize(OnlineGlyphs::GLYPH_COUNT);
         fc.drawn.assign(OnlineGlyphs::GLYPH_COUNT, false);
+        fc.shifts.assign(OnlineGlyphs::GLYPH_COUNT, 0);
         for (int g = 0; g < OnlineGlyphs::GLYPH_COUNT; ++g) {
             const uint32_t cp = OnlineGlyphs::CodePointOf(g);
             int width = 1;
             if (cp == 0xFFFD) {
-                width = boxWidth + 2;
+                width = boxWidth + 2 + spec.padLeft + spec.padRight;
                 fc.drawn[g] = true;
-            } else if (cp >= 32 && cp != 127 && r.Render(cp, fc.glyphs[g]) && fc.glyphs[g].advance > 0) {
-                width = fc.glyphs[g].advance;
+            } else if (cp >= 32 && cp != 127 && r.RenderLetter(cp, fc.glyphs[g]) && fc.glyphs[g].advance > 0) {
+                const GlyphRasteriser::Cell cell = GlyphRasteriser::FitCell(fc.glyphs[g], spec.padLeft, spec.padRight);
+                width = cell.width;
+                fc.shifts[g] = cell.shift;
                 fc.drawn[g] = true;
             }
-            if (fc.drawn[g])
-                width += spec.padLeft + spec.padRight;
             if (x + width + 1 > kSheetWidth) {
                 x = 1;
                 y += rowHeight + 1;
@@ -131,7 +126,7 @@ void GenerateOnlineFonts(ContentContext& ctx)
             } else {
                 for (int j = 0; j < gl.height; ++j)
                     for (int i = 0; i < gl.width; ++i) {
-                        const int px = spec.padLeft + gl.left + i, py = fc.ascent - gl.top + j;
+                        const int px = spec.padLeft + gl.left + fc.shifts[g] + i, py = fc.ascent - gl.top + j;
                         if (px < 0 || px >= c.w || py < 0 || py >= c.h)
                             continue;
                         cover[static_cast<size_t>(py) * c.w + px] = gl.coverage[static_cast<size_t>(j) * gl.width + i];
