@@ -148,7 +148,8 @@ public:
         // has nothing to echo.
         Put32(d.data() + 8, echo ? m_parentTime : 0);
         Put32(d.data() + 12, NowMs());
-        std::memcpy(d.data() + 20, m.data(), m.size());
+        if (!m.empty())
+            std::memcpy(d.data() + 20, m.data(), m.size());
         SendRaw(d);
     }
 

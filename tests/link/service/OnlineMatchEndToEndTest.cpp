@@ -546,6 +546,17 @@ protected:
                                                                  GameProcess::MoveTo(25, 25) +
                                                                  " mousedown 1 sleep 0.2 mouseup 1 >/dev/null 2>&1");
         };
+        // Enough of the match first for its frames to be compared, however slowly a busy machine
+        // runs the games.
+        const auto shownEnough = [&] {
+            for (const Player& p : players)
+                if (gvtest::ReadFrames(p.frames, 'C').size() < 150)
+                    return false;
+            return true;
+        };
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepMs);
+             !shownEnough() && std::chrono::steady_clock::now() < end;)
+            SleepMs(500);
         Phase("pause asked");
         ASSERT_TRUE(quitter.PressUntil(press, MenuLine(1), 10, 4000)) << Logs();
         Phase("paused (the pause's countdown has run)");
