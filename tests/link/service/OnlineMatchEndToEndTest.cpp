@@ -490,7 +490,18 @@ protected:
         constexpr int kBackMs = 10000;
         const auto left = std::chrono::steady_clock::now();
         ASSERT_TRUE(leaving.game->WaitForLog("[MPSession] the player leaves the two-device match", kBackMs)) << Logs();
-        ASSERT_TRUE(leaving.WaitMenu(leavingMenu, kBackMs)) << Logs();
+        // A match that earned him new trophies shows them first (the trophy display, menu 26):
+        // Return goes on past each to his page.
+        for (const auto until = left + std::chrono::milliseconds(kBackMs);
+             leaving.LastMenu() != leavingMenu && std::chrono::steady_clock::now() < until;) {
+            if (leaving.LastMenu() == 26) {
+                leaving.Key("Return");
+                SleepMs(1200);
+            } else {
+                SleepMs(200);
+            }
+        }
+        ASSERT_EQ(leaving.LastMenu(), leavingMenu) << Logs();
         ASSERT_TRUE(other.game->WaitForLog("[CMPErrorMenu] the multiplayer connection ended (kind 4)", kBackMs))
             << Logs();
         ASSERT_TRUE(other.WaitMenu(46, kBackMs)) << Logs();
