@@ -26,6 +26,7 @@
 #include "link/net/MatchRecords.h"
 #include "link/net/RelayProcess.h"
 #include "link/service/TestLobby.h"
+#include "screens/menu/MenuIds.h"
 #include "support/PrivateNetwork.h"
 
 #include <gtest/gtest.h>
@@ -490,11 +491,11 @@ protected:
         constexpr int kBackMs = 10000;
         const auto left = std::chrono::steady_clock::now();
         ASSERT_TRUE(leaving.game->WaitForLog("[MPSession] the player leaves the two-device match", kBackMs)) << Logs();
-        // A match that earned him new trophies shows them first (the trophy display, menu 26):
+        // A match that earned him new trophies shows them first (the trophy display):
         // Return goes on past each to his page.
         for (const auto until = left + std::chrono::milliseconds(kBackMs);
              leaving.LastMenu() != leavingMenu && std::chrono::steady_clock::now() < until;) {
-            if (leaving.LastMenu() == 26) {
+            if (leaving.LastMenu() == MENU_TROPHY_DISPLAY) {
                 leaving.Key("Return");
                 SleepMs(1200);
             } else {
