@@ -130,17 +130,18 @@ Placed WaitForSize(XScreen& screen, unsigned long window, int w, int h)
     return at;
 }
 
-// The splash's pitch covers most of the picture.
-bool Splash(const Picture& p, int x0, int y0, int scale)
+// A page after the language choice (the splash, or the title once the splash has gone: the
+// splash lasts about two seconds, less than a busy machine may take to switch the screen):
+// its picture reaches all four edges of the 480 x 320 frame, and the language panel is gone.
+bool PageAfterLanguage(const Picture& p, int x0, int y0, int scale)
 {
-    int grass = 0;
+    for (int x = 0; x < 480; ++x)
+        if (p.At(x0 + x * scale, y0) == 0 || p.At(x0 + x * scale, y0 + 319 * scale) == 0)
+            return false;
     for (int y = 0; y < 320; ++y)
-        for (int x = 0; x < 480; ++x) {
-            const uint32_t c = p.At(x0 + x * scale, y0 + y * scale);
-            const int r = int(c >> 16), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
-            grass += r < 80 && g > 120 && b < 90 ? 1 : 0;
-        }
-    return grass > 40000;
+        if (p.At(x0, y0 + y * scale) == 0 || p.At(x0 + 479 * scale, y0 + y * scale) == 0)
+            return false;
+    return !LanguagePanel(p, x0, y0, scale);
 }
 
 // A landscape point inside the language panel, below the language cells, so that the taps
@@ -248,15 +249,15 @@ TEST(EndToEnd, TheWindowFitsTheDesktopScalesCrisplyAndGoesFullScreen)
     EXPECT_EQ(Click(display, window, 240 + kTapX * 3, 60 + kTapY * 3), 0);
     EXPECT_TRUE(game.WaitForLog(PressLine(240 + kTapX * 3, 60 + kTapY * 3, kTapX, kTapY), 10000)) << game.Log();
 
-    // On to the splash, whose pitch shows the bars around the picture.
+    // On to the splash (or the title after it), whose picture meets the bars on every side.
     EXPECT_EQ(Xdotool(display, "windowfocus " + std::to_string(window) + " key Return"), 0);
     ASSERT_TRUE(game.WaitForLog("[CGame] game state 4\n", 60000)) << game.Log();
-    const bool splashFull = screen.WaitFor(
+    const bool pageFull = screen.WaitFor(
         screen.Root(),
-        [](const Picture& p) { return Splash(p, 240, 60, 3) && LitOutside(p, 240, 60, 1440, 960) == 0; }, full,
+        [](const Picture& p) { return PageAfterLanguage(p, 240, 60, 3) && LitOutside(p, 240, 60, 1440, 960) == 0; }, full,
         20000);
-    gvtest::SavePng(full, WindowShotPath("fullscreen-splash.png"));
-    EXPECT_TRUE(splashFull);
+    gvtest::SavePng(full, WindowShotPath("fullscreen-after-language.png"));
+    EXPECT_TRUE(pageFull);
 
     // F11 again gives the window back, at its place and size, with the picture at 2x.
     EXPECT_EQ(Xdotool(display, "windowfocus " + std::to_string(window) + " key F11"), 0);
@@ -266,14 +267,14 @@ TEST(EndToEnd, TheWindowFitsTheDesktopScalesCrisplyAndGoesFullScreen)
     EXPECT_EQ(at.h, 1000);
     EXPECT_EQ(at.x, (kScreenW - 1440) / 2);
     EXPECT_EQ(at.y, (kScreenH - 960) / 2);
-    const bool splashWindow = screen.WaitFor(
+    const bool pageWindow = screen.WaitFor(
         window,
         [](const Picture& p) {
-            return p.width == 1200 && Splash(p, 120, 180, 2) && LitOutside(p, 120, 180, 960, 640) == 0;
+            return p.width == 1200 && PageAfterLanguage(p, 120, 180, 2) && LitOutside(p, 120, 180, 960, 640) == 0;
         },
         resized, 20000);
-    gvtest::SavePng(resized, WindowShotPath("window-splash-1200x1000.png"));
-    EXPECT_TRUE(splashWindow);
+    gvtest::SavePng(resized, WindowShotPath("window-after-language-1200x1000.png"));
+    EXPECT_TRUE(pageWindow);
     EXPECT_TRUE(Crisp(resized, 120, 180, 2));
 
     game.Signal(SIGTERM);
