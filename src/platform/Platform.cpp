@@ -62,22 +62,26 @@ void (*s_displayLost)() = nullptr;
 std::atomic<bool> s_ending{false};
 // The main thread is inside the driver's swap: a swap on a dead connection may never return.
 std::atomic<bool> s_inSwap{false};
-std::thread::id s_mainThread;
+// The thread that writes the saves once the display is gone (the main thread, or the watch
+// while the main thread is stuck in a swap).
+std::atomic<std::thread::id> s_endingThread{};
 // The watch stops when the platform closes the connection itself.
 std::atomic<bool> s_watching{false};
 
 // The display is gone: the saves are written and the program ends at once with its own code,
 // never touching the display again (the exit handlers would, and spin there). Whoever comes
-// second waits for the first to end the program; a second call on the thread writing the saves
-// (they met the dead display again) ends it there. Should writing the saves hang, the alarm does.
+// second waits for the first to end the program, so the saves are never cut short by the other
+// thread; a second call on the thread writing the saves (they met the dead display again) ends
+// it there. Should writing the saves hang, the alarm does.
 [[noreturn]] void EndWithoutDisplay()
 {
     if (s_ending.exchange(true)) {
-        if (std::this_thread::get_id() == s_mainThread)
+        if (std::this_thread::get_id() == s_endingThread.load())
             ::_exit(CPlatform::kDisplayLostExitCode);
         for (;;)
             ::pause();
     }
+    s_endingThread = std::this_thread::get_id();
     ::signal(SIGALRM, SIG_DFL);
     ::alarm(4);
     GV_LOG_ERROR("[CPlatform] the connection to the X server is lost: the game ends");
@@ -407,7 +411,6 @@ bool CPlatform::OpenWindow(const char* caption)
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(s.window, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display) {
         s.xDisplayFd = ConnectionNumber(info.info.x11.display);
-        s_mainThread = std::this_thread::get_id();
         s_watching = true;
         std::thread(WatchDisplay, s.xDisplayFd).detach();
     }

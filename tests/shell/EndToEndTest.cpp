@@ -169,7 +169,9 @@ TEST(EndToEnd, WhenItsXServerDiesTheGameEndsWithItsSavesWritten)
     ASSERT_TRUE(game.Start(x.Display(), {"LC_ALL=C"}));
     ASSERT_TRUE(game.WaitForLog("[CGame] game state 8\n", 60000)) << game.Log();
     x.Stop();
-    EXPECT_EQ(game.Wait(5000), CPlatform::kDisplayLostExitCode) << game.Log();
+    // The game's own limits end it within some five seconds of the server going; a busy machine
+    // may stretch that, and only a game that never ends should fail here.
+    EXPECT_EQ(game.Wait(20000), CPlatform::kDisplayLostExitCode) << game.Log();
     EXPECT_NE(game.Log().find("the connection to the X server is lost: the game ends"), std::string::npos) << game.Log();
     ExpectSavesWritten(game);
 }
