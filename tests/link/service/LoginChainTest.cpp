@@ -115,8 +115,12 @@ protected:
         return out;
     }
 
+    // What must come is waited for as long as the chain's own time limit allows, however busy the
+    // machine: a passing wait ends as soon as it holds.
+    static constexpr int kChainWaitMs = COnlineLoginChain::kRequestTimeoutMs;
+
     // Frames of the top screen until the condition holds (real time, with a deadline).
-    static bool Run(ScreenHostFake& host, const std::function<bool()>& done, int ms = 15000)
+    static bool Run(ScreenHostFake& host, const std::function<bool()>& done, int ms = kChainWaitMs)
     {
         return Pump(
             [&] {
@@ -274,14 +278,16 @@ TEST_F(LoginChainTest, TheChainRunsWithoutAScreenAndItsRepliesComeBackToIt)
 
         chain.SendLogin(kUser, kPassword, 0, nullptr, "EN");
         ASSERT_TRUE(chain.IsPending());
-        ASSERT_TRUE(Pump([&] { session->Update(); }, [&] { return !chain.IsPending(); }, 15000)) << Trace();
-        Pump([&] { session->Update(); }, [&] { return Asked(17, first); }, c.function ? 5000 : 300);
+        ASSERT_TRUE(Pump([&] { session->Update(); }, [&] { return !chain.IsPending(); }, kChainWaitMs))
+            << "asked " << Trace() << ", told " << ::testing::PrintToString(listener.told);
+        Pump([&] { session->Update(); }, [&] { return Asked(17, first); }, c.function ? kChainWaitMs : 300);
 
-        EXPECT_EQ(listener.told, c.told);
+        EXPECT_EQ(listener.told, c.told) << "asked " << Trace() << ", error " << listener.error;
         const std::vector<int> all = Functions();
         EXPECT_EQ(std::vector<int>(all.begin() + static_cast<long>(before), all.end()), c.asked);
         for (const gvtest::Report& r : other.reports)
-            EXPECT_EQ(r.function, 16) << "only the login client's own keep-alive reaches the other observer";
+            EXPECT_EQ(r.function, 16) << "only the login client's own keep-alive reaches the other observer (kind "
+                                      << r.kind << ", code " << r.code << ")";
         EXPECT_EQ(listener.stamp, 500);
         if (c.function) {
             EXPECT_EQ(listener.error, 93);
@@ -399,7 +405,7 @@ TEST_F(LoginChainTest, FailuresStopTheChainAndEndTheSessionTheServiceOpened)
         EXPECT_EQ(login->GetError(), c.error);
         EXPECT_FALSE(host.Session().m_cv_login->IsLoggedIn());
         // The logout's reply leaves the message on the page; a press brings the login page back.
-        Run(host, [&] { return Asked(17, before); }, c.logout ? 5000 : 500);
+        Run(host, [&] { return Asked(17, before); }, c.logout ? kChainWaitMs : 500);
         EXPECT_EQ(Asked(17, before), c.logout);
         Run(host, [&] { return false; }, 300);
         EXPECT_TRUE(OnMessagePage(login));
