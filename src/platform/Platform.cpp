@@ -68,33 +68,11 @@ std::atomic<std::thread::id> s_endingThread{};
 // The watch stops when the platform closes the connection itself.
 std::atomic<bool> s_watching{false};
 
-// The display is gone: the saves are written and the program ends at once with its own code,
-// never touching the display again (the exit handlers would, and spin there). Whoever comes
-// second waits for the first to end the program, so the saves are never cut short by the other
-// thread; a second call on the thread writing the saves (they met the dead display again) ends
-// it there. Should writing the saves hang, the alarm does.
-[[noreturn]] void EndWithoutDisplay()
-{
-    if (s_ending.exchange(true)) {
-        if (std::this_thread::get_id() == s_endingThread.load())
-            ::_exit(CPlatform::kDisplayLostExitCode);
-        for (;;)
-            ::pause();
-    }
-    s_endingThread = std::this_thread::get_id();
-    ::signal(SIGALRM, SIG_DFL);
-    ::alarm(4);
-    GV_LOG_ERROR("[CPlatform] the connection to the X server is lost: the game ends");
-    if (s_displayLost)
-        s_displayLost();
-    ::_exit(CPlatform::kDisplayLostExitCode);
-}
-
 // Xlib calls this when the connection to the X server breaks, and ends the program itself if it
 // returns.
 int DisplayLost(Display*)
 {
-    EndWithoutDisplay();
+    CPlatform::EndWithoutDisplay();
 }
 
 bool HungUp(int fd, int waitMs)
@@ -117,7 +95,7 @@ void WatchDisplay(int fd)
         return;
     for (int waited = 0; waited < 4000; waited += 100) {
         if (s_inSwap.load() && waited >= 200)
-            EndWithoutDisplay();
+            CPlatform::EndWithoutDisplay();
         ::usleep(100 * 1000);
     }
     GV_LOG_ERROR("[CPlatform] the connection to the X server is lost and the game is not answering: it ends");
@@ -344,6 +322,28 @@ void CPlatform::SetDisplayLostHandler(void (*handler)())
     s_displayLost = handler;
 }
 
+// The display is gone: the saves are written and the program ends at once with its own code,
+// never touching the display again (the exit handlers would, and spin there). Whoever comes
+// second waits for the first to end the program, so the saves are never cut short by the other
+// thread; a second call on the thread writing the saves (they met the dead display again) ends
+// it there. Should writing the saves hang, the alarm does.
+void CPlatform::EndWithoutDisplay()
+{
+    if (s_ending.exchange(true)) {
+        if (std::this_thread::get_id() == s_endingThread.load())
+            ::_exit(CPlatform::kDisplayLostExitCode);
+        for (;;)
+            ::pause();
+    }
+    s_endingThread = std::this_thread::get_id();
+    ::signal(SIGALRM, SIG_DFL);
+    ::alarm(4);
+    GV_LOG_ERROR("[CPlatform] the connection to the X server is lost: the game ends");
+    if (s_displayLost)
+        s_displayLost();
+    ::_exit(CPlatform::kDisplayLostExitCode);
+}
+
 void CPlatform::Quit()
 {
     PlatformState& s = State();
@@ -506,7 +506,7 @@ void CPlatform::SwapFrame()
     CPortraitFrame::DrawUpright(s.frame.GetTexture(), w, h);
     // Never into the driver's swap on a connection known to be dead.
     if (s.xDisplayFd >= 0 && HungUp(s.xDisplayFd, 0))
-        EndWithoutDisplay();
+        CPlatform::EndWithoutDisplay();
     s_inSwap = true;
     SDL_GL_SwapWindow(s.window);
     s_inSwap = false;

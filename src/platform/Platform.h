@@ -21,6 +21,11 @@ public:
     // kept, then the program ends with kDisplayLostExitCode, the window left alone.
     static constexpr int kDisplayLostExitCode = 3;
     static void SetDisplayLostHandler(void (*handler)());
+    // The end when the display has gone, from whichever thread noticed it (Xlib's error handler
+    // on the main thread, or the display watch): the first caller runs the handler and ends the
+    // program with kDisplayLostExitCode; another thread that comes meanwhile waits for it, and a
+    // second call on the first caller's own thread ends the program there.
+    [[noreturn]] static void EndWithoutDisplay();
     static const char* GetError();
 
     // Opens the window and its context and makes the portrait frame the drawing target.
