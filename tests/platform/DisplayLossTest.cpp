@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -31,7 +32,7 @@ void WriteMarker()
 
 // Runs the body in a child process; its exit code, 128 + the signal that ended it, or -1 when it
 // had not ended within 20 s (the game's own alarm comes after 4).
-int InChild(void (*body)())
+int InChild(const std::function<void()>& body)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -103,14 +104,12 @@ TEST_F(DisplayLoss, TheThreadWritingTheSavesEndsTheGameWhenItMeetsTheDisplayAgai
     const Case cases[] = {{"the main thread", false}, {"the display watch", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        static bool own;
-        own = c.onAThreadOfItsOwn;
-        const int code = InChild([] {
+        const int code = InChild([&c] {
             CPlatform::SetDisplayLostHandler([] {
                 WriteMarker();
                 CPlatform::EndWithoutDisplay();
             });
-            if (own) {
+            if (c.onAThreadOfItsOwn) {
                 std::thread watch([] { CPlatform::EndWithoutDisplay(); });
                 watch.join();
             } else {

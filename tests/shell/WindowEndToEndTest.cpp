@@ -254,8 +254,10 @@ TEST(EndToEnd, TheWindowFitsTheDesktopScalesCrisplyAndGoesFullScreen)
     ASSERT_TRUE(game.WaitForLog("[CGame] game state 4\n", 60000)) << game.Log();
     const bool pageFull = screen.WaitFor(
         screen.Root(),
-        [](const Picture& p) { return PageAfterLanguage(p, 240, 60, 3) && LitOutside(p, 240, 60, 1440, 960) == 0; }, full,
-        20000);
+        [](const Picture& p) {
+            return PageAfterLanguage(p, 240, 60, 3) && LitOutside(p, 240, 60, 1440, 960) == 0;
+        },
+        full, 20000);
     gvtest::SavePng(full, WindowShotPath("fullscreen-after-language.png"));
     EXPECT_TRUE(pageFull);
 
