@@ -48,7 +48,6 @@ CWeatherCaster::CWeatherCaster()
     m_eType = WEATHERPARTIAL_NONE;
     m_FallDir = M3DXVector3(0, 4096, 0);
     m_SwayDir = M3DXVector3(4096, 0, 0);
-    if (!m_uRandom) m_uRandom = 0x2545F491u;
 }
 
 CWeatherCaster::~CWeatherCaster()

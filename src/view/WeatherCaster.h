@@ -86,5 +86,5 @@ private:
     // The snow batch: four corners, four texture coordinates and six indices per flake.
     CM3DXDisplayList* m_pSnowBatch = nullptr;
     int m_nSnowBatch = 0;
-    uint32_t m_uRandom;
+    uint32_t m_uRandom = 0x2545F491u;
 };

@@ -7,7 +7,6 @@
 #include "engine/TouchTable.h"
 #include "engine/Touchpad.h"
 #include "screens/menu/Menu.h"
-#include "engine/XorShift.h"
 #include "link/net/MPM3State.h"
 #include "link/net/MultiPlayerManager3.h"
 #include "match/AIManager.h"
@@ -19,7 +18,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 
 CMPM3State_MatchSetting* CMatchSetupMenu::EnterSettingSession()
 {
@@ -75,10 +73,6 @@ void CMatchSetupMenu::OnKeyBack()
 
 namespace MatchSetup {
 
-namespace {
-uint32_t s_uRandom = 0;
-}
-
 CAIManager* AI(IGameApp* game) { return game ? game->GetAIManager() : nullptr; }
 CDevice* Device(IGameApp* game) { return AI(game) ? AI(game)->GetDevice() : nullptr; }
 CTeamManager* Teams(IGameApp* game) { return AI(game) ? AI(game)->GetTeamManager() : nullptr; }
@@ -101,17 +95,6 @@ void AimArrowTap(CMenu* menu, IGameApp* game)
         if ((a.action == CMenu::ACTION_LEFT || a.action == CMenu::ACTION_RIGHT) && a.param != 255 && a.Contains(p.x, p.y))
             menu->SetCurrentItem(a.param);
     }
-}
-
-void SeedRandom(unsigned seed) { s_uRandom = seed ? seed : 0x2545F491u; }
-
-int Random(int lo, int hi)
-{
-    if (s_uRandom == 0)
-        SeedRandom(unsigned(std::time(nullptr)) * 2654435761u);
-    if (hi < lo)
-        return lo;
-    return lo + XorShift32UpTo(s_uRandom, hi - lo);
 }
 
 void FillDisc(CGraphics* g, int cx, int cy, int r)

@@ -50,10 +50,6 @@ bool InCompetition(IGameApp* game);
 // another row on to the row under it).
 void AimArrowTap(CMenu* menu, IGameApp* game);
 
-// lo..hi inclusive, from the menus' own generator.
-int Random(int lo, int hi);
-void SeedRandom(unsigned seed);
-
 // A filled disc and a circle's outline in the drawing colour (the screen's renderer draws no
 // circles of its own).
 void FillDisc(CGraphics* g, int cx, int cy, int r);

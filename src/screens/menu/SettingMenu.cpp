@@ -8,6 +8,7 @@
 #include "engine/Font.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
+#include "engine/FMath.h"
 #include "engine/StringInGame.h"
 #include "engine/TouchScreen.h"
 #include "match/AIManager.h"
@@ -324,7 +325,7 @@ void CSettingMenu::ApplyOptions()
         for (int side = 0; side < 2; ++side) {
             const int form = m_nValue[side == 0 ? ITEM_FORM_HOME : ITEM_FORM_AWAY];
             for (int k = 0; k < CTeam::kSquadSize; ++k) {
-                const int c = form == 0 ? MatchSetup::Random(0, 4) : ConditionOfForm(form);
+                const int c = form == 0 ? Math::Random(0, 4) : ConditionOfForm(form);
                 r.lineUp[side][k][0] = uint8_t(c);
                 if (tm)
                     tm->GetTeam(side)->m_FatigueInfo[k].condition = c;

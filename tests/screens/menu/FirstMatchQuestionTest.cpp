@@ -8,7 +8,6 @@
 #include "match/MatchStates.h"
 #include "match/TeamManager.h"
 #include "screens/match/GSMatchPlaying.h"
-#include "screens/menu/MatchSetup.h"
 #include "screens/menu/Menu.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
@@ -46,7 +45,6 @@ protected:
     // From the title to the question with Return alone, as a player who has never played.
     void ToTheQuestion()
     {
-        MatchSetup::SeedRandom(0x5EED2601u);
         world_->Enter(MENU_MAIN);
         for (int i = 0; i < 7; ++i)
             world_->Key(GvKey::Return, i == 6 ? 0 : 8);

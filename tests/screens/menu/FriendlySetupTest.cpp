@@ -25,8 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -261,6 +263,33 @@ TEST_F(FriendlySetup, RandomFormIsDrawnPerPlayer)
     for (int n : seen)
         kinds += n > 0;
     EXPECT_GT(kinds, 2) << "52 draws of five levels";
+}
+
+// The ground, weather, time and form left to chance are drawn from the game's generator: the
+// same seed draws them alike, whenever the friendly is set up.
+TEST_F(FriendlySetup, TheSetUpsDrawsRepeatWithTheGamesSeed)
+{
+    struct Draws {
+        int stadium = -1, weather = -1, night = -1;
+        std::vector<int> form;
+        bool operator==(const Draws&) const = default;
+    };
+    auto draw = [&](unsigned seed) {
+        WalkTo(MENU_SELECT_STADIUM);
+        std::srand(seed);
+        world.Key(GvKey::Return);
+        EXPECT_EQ(world.CurrentId(), MENU_SETTING);
+        world.Key(GvKey::Return);
+        const _NewMatchInfo& r = D()->m_NewMatchInfo;
+        Draws d{r.stadium, r.weather, r.night, {}};
+        for (int side = 0; side < 2; ++side)
+            for (int k = 0; k < CTeam::kSquadSize; ++k)
+                d.form.push_back(r.lineUp[side][k][0]);
+        return d;
+    };
+    const Draws first = draw(7);
+    EXPECT_TRUE(draw(7) == first) << "the same seed, the same draws";
+    EXPECT_FALSE(draw(8).form == first.form) << "another seed, other forms";
 }
 
 // ---- kits -------------------------------------------------------------------------------------

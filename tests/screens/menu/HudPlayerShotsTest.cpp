@@ -17,7 +17,6 @@
 #include "match/team/Team.h"
 #include "screens/match/GSMatchPlaying.h"
 #include "screens/menu/LoadingMenu.h"
-#include "screens/menu/MatchSetup.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
@@ -111,9 +110,6 @@ protected:
     // From the title to the kick-off with Return alone, then on into open play.
     void KickOff()
     {
-        // The set-up screens draw the players' form, the ground and the weather from the clock
-        // unless seeded: one seed gives the same match on every run.
-        MatchSetup::SeedRandom(0x5EED2601u);
         // A first match offers to teach the controls first: declined. The player's side kicks
         // off when he passes.
         ASSERT_TRUE(world.StartFriendly()) << "the match did not start";
@@ -147,7 +143,6 @@ TEST(LoadingScreenShots, TheLoadingScreenFollowsTheLoading)
             CGame* game = world.Game();
             return game->GetCurrenGameState() == CGameState::GS_MATCH ? game->GetCurrenState() : nullptr;
         };
-        MatchSetup::SeedRandom(0x5EED2601u);
         world.Enter(MENU_MAIN);
         for (int i = 0; i < 7; ++i)
             world.Key(GvKey::Return, i == 6 ? 0 : 8);
@@ -471,17 +466,27 @@ TEST_F(HudPlayerShots, TheNameOverHisHeadGivesWayToTheGauge)
             }
         return n;
     };
+    // The lines of text a frame draws over his head, wherever the pitch's own white lines run.
+    const auto nameOverHead = [&](const gvtest::TextFit& fit) {
+        for (const gvtest::TextFit::Line& l : fit.Lines())
+            if (l.y + l.h > y - 40 && l.y < y - 10 && std::abs(l.x + l.w / 2 - x) < 40)
+                return true;
+        return false;
+    };
+    gvtest::TextFit fit;
     const gvtest::Picture named = Shot(0, "name-on-head");
     EXPECT_LT(state->GetNameLine().captionCount, Hud::NameLine::kCaptionFrames);
     EXPECT_GT(nameBand(named), 8) << "his name over his head";
+    EXPECT_TRUE(nameOverHead(fit)) << "his name over his head";
 
     G()->KeyEvent('k', true);
     world.Frames(2);
     state->GetArrowAnimInfo(focus, side, x, y);
+    fit.Clear();
     const gvtest::Picture charging = Shot(0, "name-gives-way-to-gauge");
     EXPECT_GT(GaugeFrame(charging, x, y), 150) << "the gauge over his head";
     EXPECT_EQ(state->GetNameLine().captionCount, Hud::NameLine::kCaptionFrames) << "his caption is over";
-    EXPECT_LT(nameBand(charging), 4) << "no name over the gauge";
+    EXPECT_FALSE(nameOverHead(fit)) << "no name over the gauge";
     G()->KeyEvent('k', false);
     world.Frames(24);
     if (state->GetNameLine().last == focus) {

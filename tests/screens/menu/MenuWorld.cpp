@@ -30,8 +30,8 @@ MenuWorld::MenuWorld(int language, Pictures pictures, const std::string& folder)
         }
     }
     // The C library's generator as a game process starts with it, whatever the tests before
-    // drew: a world's draws (teams, results, the matches' seeds) do not hang on the order the
-    // tests run in.
+    // drew: a world's draws (teams, results, the set-up's form, ground and weather, the matches'
+    // seeds) do not hang on the order the tests run in.
     std::srand(1);
     m_app = std::make_unique<TestGame>(folder);
     if (!m_app->Started()) {
