@@ -118,7 +118,7 @@ void CSelectStadiumMenu::OnEnter()
     m_bNextShown = m_bCanChoose != 0;
     // The shared draws for a random choice; the decider's reach the other device in the record.
     if (m_pSettingState && m_bCanChoose) {
-        m_pSettingState->SetField(kFieldDrawnStadium, Math::Random(0, 12));
+        m_pSettingState->SetField(kFieldDrawnStadium, Math::Random(0, kRandomEntry - 1));
         m_pSettingState->SetField(kFieldDrawnWeather, Math::Random(0, 2));
         m_pSettingState->SetField(kFieldDrawnTime, Math::Random(0, 1));
     }
@@ -270,12 +270,10 @@ void CSelectStadiumMenu::GoNext()
     // A random choice is drawn from the game's generator, in the order ground, weather, time, and
     // only where the player left it to chance.
     int stadium = 0, weather = 0, night = 0;
-    const int drawnStadium = m_nStadium == kRandomEntry ? Math::Random(0, 12) : 0;
-    const bool covered = m_nStadium == kCoveredStadium || (m_nStadium == kRandomEntry && drawnStadium == kCoveredStadium);
-    const int drawnWeather = m_nWeatherOption == 0 && !covered ? Math::Random(0, 2) : 0;
+    const int ground = m_nStadium == kRandomEntry ? Math::Random(0, kRandomEntry - 1) : m_nStadium;
+    const int drawnWeather = m_nWeatherOption == 0 && ground != kCoveredStadium ? Math::Random(0, 2) : 0;
     const int drawnTime = m_nTimeOption == 0 ? Math::Random(0, 1) : 0;
-    Resolve(m_nStadium, m_nTimeOption, m_nWeatherOption, drawnStadium, drawnWeather, drawnTime, &stadium, &weather,
-            &night);
+    Resolve(ground, m_nTimeOption, m_nWeatherOption, ground, drawnWeather, drawnTime, &stadium, &weather, &night);
     if (CDevice* d = MatchSetup::Device(m_pGame)) {
         d->m_NewMatchInfo.stadium = int16_t(stadium);
         d->m_NewMatchInfo.weather = weather;
