@@ -16,6 +16,7 @@
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
+#include "screens/menu/multiplayer/MPSession.h"
 #include "shell/Global.h"
 #include "platform/Log.h"
 
@@ -382,6 +383,12 @@ void CGame::CheckIfLostParent()
 
 void CGame::ShowMultiplayerError()
 {
+    // The match server freed the other player's seat for want of his confirmation: told as this
+    // device's own time limit tells it.
+    if (m_pMPManager->HasPeerNotConfirmed()) {
+        MPSession::GiveUpUnconfirmed(this, m_pMenuFactory);
+        return;
+    }
     if (CAIManager* ai = m_pMPManager->GetAIManager())
         ai->SetPaused(0, 0);
     // From a match the menus come back first.

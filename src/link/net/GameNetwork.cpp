@@ -402,17 +402,17 @@ bool CGameNetwork::HasJoiners() const
 
 int CGameNetwork::JoinerPlace() const
 {
-    // A free place, else the place of the silent joiner waiting longest: it has had more time to
-    // speak than a game needs. A joiner that has said any of its name keeps its place.
+    // A free place, else the place of the joiner that came first, once it has had its fair time:
+    // it has had more time to speak than a game needs.
     int place = -1;
     for (int i = 0; i < kJoiners; ++i) {
         const Joiner& j = m_Joiners[i];
         if (j.fd < 0)
             return i;
-        if (j.bytes == 0 && (place < 0 || int32_t(m_Joiners[place].since - j.since) > 0))
+        if (place < 0 || int32_t(m_Joiners[place].since - j.since) > 0)
             place = i;
     }
-    return place;
+    return place >= 0 && Now() - m_Joiners[place].since >= uint32_t(kNameFairMs) ? place : -1;
 }
 
 void CGameNetwork::TakeJoiner(int fd, const sockaddr_in& from)
@@ -424,7 +424,7 @@ void CGameNetwork::TakeJoiner(int fd, const sockaddr_in& from)
     }
     Joiner* place = &m_Joiners[index];
     if (place->fd >= 0)
-        GV_LOG_INFO("[Network] a joining device that has not given its name makes way for a new one");
+        GV_LOG_DEBUG("[Network] a joining device that has not given its name makes way for a new one");
     CloseSocket(place->fd);
     *place = Joiner{};
     place->fd = fd;
@@ -486,8 +486,8 @@ void CGameNetwork::ParentStep()
     // child is in the room. Until then each joins the joiners, and the first to give its name
     // is the child.
     // What the joiners have said is read before any new connection is taken, and again before one
-    // would make way for it: a burst of connections never pushes out a joiner that has spoken.
-    // With every place held by a joiner that has spoken, new connections wait in the backlog.
+    // would make way for it: a joiner whose name has come is taken, not pushed out. With every
+    // place held by a joiner within its fair time, new connections wait in the backlog.
     if (m_iGameStarted)
         CloseJoiners();
     HearJoiners();

@@ -95,10 +95,14 @@ public:
     // The TCP handshake (connect, name, AID) must finish within this.
     static constexpr int kHandshakeMs = 5000;
     // A room gives a joining device this long to give its name, and keeps this many joiners at a
-    // time: a silent connection holds nothing (a new one takes its place), one that has said any of
-    // its name keeps its place, and the first joiner that names itself is taken.
+    // time; the first joiner that names itself is taken. A game gives its whole name as soon as it
+    // has connected, so with every place held the joiner that came first makes way for a new one
+    // once it has had kNameFairMs (far more than a game on the network needs): connections that
+    // speak a byte and then hold still cannot keep a real joiner waiting in the backlog, and a
+    // burst of connections pushes out no joiner before its fair time.
     static constexpr int kNameMs = 2000;
-    static constexpr int kJoiners = 4;
+    static constexpr int kNameFairMs = 250;
+    static constexpr int kJoiners = 100;
     static constexpr uint32_t kFail = 0x80004005u;
 
     enum Role { ROLE_NONE = 0, ROLE_PARENT = 1, ROLE_CHILD = 2 };
@@ -252,8 +256,8 @@ private:
     void CloseChild();
     void CloseJoiners();
     bool HasJoiners() const;
-    // The joiner place a new connection would take: a free one, else the silent joiner's that
-    // waited longest; -1 when every joiner has spoken.
+    // The joiner place a new connection would take: a free one, else that of the joiner that came
+    // first once it has had its fair time; -1 while every joiner is within it.
     int JoinerPlace() const;
     void TakeJoiner(int fd, const sockaddr_in& from);
     void HearJoiners();

@@ -519,7 +519,8 @@ void CMultiPlayerManager3::OnChildExitInfo(const uint8_t* data, int length)
 {
     if (length < kExitInfoBytes)
         return;
-    const bool left = length >= kExitInfoReasonBytes && MPGet16(data + 6) == MPM3_EXIT_LEFT;
+    const int reason = length >= kExitInfoReasonBytes ? MPGet16(data + 6) : MPM3_EXIT_LOST;
+    const bool left = reason == MPM3_EXIT_LEFT;
     // On the local network slot 0 is the parent itself: its going ends the link.
     const bool parentSlot = m_iNetworkMode != NETWORK_RELAY;
     for (int slot = 0; slot < 2; ++slot) {
@@ -532,7 +533,11 @@ void CMultiPlayerManager3::OnChildExitInfo(const uint8_t* data, int length)
             continue;
         if (left)
             m_bPeerLeft = true;
-        GV_LOG_INFO("[MP] the other player %s", left ? "left the match" : "was lost");
+        // Only the other player's seat is his; this device's own going is not his fault.
+        const bool unconfirmed = reason == MPM3_EXIT_UNCONFIRMED && slot != SlotOfAID(m_nOwnAID);
+        if (unconfirmed)
+            m_bPeerUnconfirmed = true;
+        GV_LOG_INFO("[MP] the other player %s", left ? "left the match" : unconfirmed ? "did not confirm in time" : "was lost");
         if (parentSlot && slot == 0) {
             OnMsg_ParentDisconnect();
             Stop();
@@ -587,6 +592,9 @@ void CMultiPlayerManager3::RecordSentFrame(const _MPM3Message_P_Playing& frame)
 void CMultiPlayerManager3::OnDisconnected(int aid)
 {
     if (aid == kParentAID) {
+        // A relay's device has the match server for its parent: losing it is losing the server.
+        if (m_iNetworkMode == NETWORK_RELAY && !m_nIsParent)
+            m_bServerLost = true;
         OnMsg_ParentDisconnect();
         Stop();
         return;

@@ -36,12 +36,14 @@ enum MPM3_MESSAGE {
 };
 
 // Why a player's slot went, as the exit info says after the two valid flags: the player was lost
-// (his device fell silent; the exit info's original six bytes say no more) or left (he ended the
-// match himself and his device said so). A device that leaves sends the exit info itself, with its
-// own slot no longer valid.
+// (his device fell silent; the exit info's original six bytes say no more), left (he ended the
+// match himself and his device said so) or, on a match server, did not confirm a set-up step in
+// time (the server freed his seat). A device that leaves sends the exit info itself, with its own
+// slot no longer valid.
 enum MPM3_EXIT_REASON {
     MPM3_EXIT_LOST = 0,
     MPM3_EXIT_LEFT = 1,
+    MPM3_EXIT_UNCONFIRMED = 2,
 };
 
 // The codes of the pause messages (MPM3_MSG_PAUSE from the parent, MPM3_MSG_PAUSE_REQUEST from a
@@ -278,6 +280,12 @@ public:
     void AnnounceLeaving();
     // Whether the other player left on purpose (said so), rather than being lost.
     bool HasPeerLeft() const { return m_bPeerLeft; }
+    // Whether the match server freed the other player's seat because his game did not confirm a
+    // set-up step in time.
+    bool HasPeerNotConfirmed() const { return m_bPeerUnconfirmed; }
+    // Whether the match server itself fell silent (this device's link to it is lost), rather than
+    // the other player.
+    bool IsMatchServerLost() const { return m_bServerLost; }
     int SendPlayerSwitchInfo() override;
 
     // The state change: a repeated state changes nothing; the state object is made anew.
@@ -409,6 +417,8 @@ private:
     int m_nExitReason{MPM3_EXIT_LOST};
     bool m_bLeaving{};
     bool m_bPeerLeft{};
+    bool m_bPeerUnconfirmed{};
+    bool m_bServerLost{};
     // When a datagram last came (a device's clock; 0 before the first).
     uint32_t m_nLastHeardMs{};
     int m_nEnterCounter{};

@@ -27,6 +27,7 @@
 #include "screens/menu/Menu.h"
 #include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
+#include "screens/menu/multiplayer/MPSession.h"
 #include "platform/Log.h"
 
 #include <cstdio>
@@ -387,10 +388,19 @@ int CGSMatchPlaying::InitiaSound()
         if (!m_bConfirmed) {
             loading->SetConfirmed();
             m_bConfirmed = true;
+            m_nLoadedAt = mp->Now();
             GV_LOG_INFO("[CGSMatchPlaying] this device has loaded the match");
         }
-        if (!loading->HadAllPlayerConfirmed())
+        if (!loading->HadAllPlayerConfirmed()) {
+            // A device that never loads holds no one here for ever.
+            if (mp->Now() - m_nLoadedAt >= MPSession::kLoadingGraceMs) {
+                GV_LOG_WARN("[CGSMatchPlaying] the other device has not loaded the match %u ms after this one: the "
+                            "match cannot go on",
+                            unsigned(mp->Now() - m_nLoadedAt));
+                MPSession::GiveUpUnconfirmed(m_pApp, m_pApp->GetMenuFactory());
+            }
             return 0;
+        }
     }
     s_nSoundStep = 0;
     // The loading screen closes with the state's first running frame.

@@ -244,6 +244,8 @@ private:
     static int s_nSoundStep;
     bool m_bLoadingFailed = false;
     bool m_bConfirmed = false;
+    // When this device had loaded the two-device match (the session's clock).
+    uint32_t m_nLoadedAt = 0;
     // The plain pitch of a pack without the stadium's art.
     CM3DXMesh* m_pPlainPitch = nullptr;
 

@@ -138,6 +138,14 @@ void CGSMatchPlaying::Update()
         return;
     }
 
+    // A pause this device asked for while the other device's pause was counting down joins that
+    // pause once it takes effect: its clock does not stand in the paused picture, and it does not
+    // pause the match again after the resume.
+    if (m_bMPPauseRequest && mp && ai->IsPaused() && ai->GetPausingDevice() != mp->GetPauserId()) {
+        GV_LOG_INFO("[CGSMatchPlaying] the pause asked here joins the other device's pause");
+        m_bMPPauseRequest = 0;
+        m_nMPPauseCountdown = 0;
+    }
     const bool penaltyOnly = m_pGame->IsPenaltyMode();
     const bool pauseKey = IsKeyPressed(int(KEY_PAUSE)) && !m_bMPPauseRequest &&
                           !(mp && mp->IsCurrentMPState(MPM3_STATE_SUBMAIN)) && !ai->IsPaused();

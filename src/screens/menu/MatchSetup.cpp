@@ -51,12 +51,8 @@ bool CMatchSetupMenu::LeaveSession()
     if (!m_pMPManager)
         return false;
     m_pFactory->SetFactoryMode(FACTORY_MODE_NONE);
-    const bool lan = m_pMPManager->GetNetworkMode() != NETWORK_RELAY;
-    const int next = MPSession::Leave(m_pGame, Lobby(), MENU_MP_GROUP_LIST);
+    const int next = MPSession::Leave(m_pGame, Lobby(), MENU_MAIN);
     m_pMPManager = nullptr;
-    // On the local network the player looks for rooms again at once.
-    if (lan)
-        m_pGame->InitializeMultiPlayerManager();
     m_pFactory->ChangeMenu(next, 0, 0);
     return true;
 }

@@ -166,6 +166,7 @@ void CMenuFactory::UpdateMenu()
     if (CMenu* menu = GetCurMenu())
         menu->Update();
     FollowSession();
+    m_SessionWait.Follow(m_pGame, this, GetCurMenu());
     m_bInterrupt = false;
 }
 

@@ -41,6 +41,7 @@
 #include "engine/TouchTable.h"
 #include "screens/menu/FactoryModes.h"
 #include "screens/menu/Octagon.h"
+#include "screens/menu/multiplayer/MPSession.h"
 
 #include <cstdint>
 #include <string>
@@ -112,6 +113,8 @@ public:
     void LoadFlags();
     void UpdateSelectFrameAnimation();
     void FreeResource();
+    // The current screen's frame: its update, the session it follows and the limit on its wait
+    // for the other device.
     void UpdateMenu();
     // The current screen follows the multiplayer session without its update (the device waiting
     // while its peer holds the pause).
@@ -277,6 +280,7 @@ private:
     CGLImage* m_pClubFlagImage = nullptr;
     CImage* m_pFlagShadow = nullptr;
     bool m_bInterrupt = false;
+    MPSession::CWaitWatch m_SessionWait;
     TeamValue m_TeamValue[3] = {};
     int m_nPlayerSeq[kSequence] = {};
     _TouchList* m_pTouchTable;

@@ -6,6 +6,7 @@
 #include "link/net/MultiPlayerManager3.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -359,6 +360,8 @@ TEST_F(LinkTest, SilentConnectionsHoldNothingAndTheFirstJoinerToNameItselfIsTake
         link->Update();
     EXPECT_EQ(link->GetRoomPlayerCount(), 1) << "a silent connection does not fill the room";
     EXPECT_EQ(link->GetEmptyChildInfo(), 0);
+    // Each has had its fair time to speak: a new joiner takes the place of the first.
+    g_now += CGameNetwork::kNameFairMs;
 
     // A real player connects after them and names itself: it is the room's child at once.
     const int tcp = ChildConnect(link->GetListenPort());
@@ -412,6 +415,66 @@ TEST_F(LinkTest, ABurstOfSilentConnectionsNeverPushesOutAJoinerThatHasSpoken)
         }
         ASSERT_NO_FATAL_FAILURE(ExpectJoined(tcp, "sweeper"));
     }
+}
+
+// Connections that say one byte of a name and then hold still come 200 a second, on the room's
+// own clock; a real joining game that comes a second into the flood gets its player number well
+// within its handshake's time, as it does without them.
+TEST_F(LinkTest, AJoinerGetsItsNumberWithinTwoSecondsUnderAFloodOfOneByteNames)
+{
+    using Clock = std::chrono::steady_clock;
+    link->SetClock(nullptr);
+    ASSERT_EQ(link->StartParent(), 0u);
+    net.EnterB();
+    WatchedLink* joiner = Made(new WatchedLink);
+    joiner->SetClock(nullptr);
+    net.EnterA();
+    std::vector<int> pending;
+    auto flood = [&] {
+        // Two connections every 10 ms; each says its byte once it is connected.
+        for (int i = 0; i < 2; ++i) {
+            net.EnterB();
+            const int fd = Keep(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+            net.EnterA();
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_port = htons(uint16_t(link->GetListenPort()));
+            ::inet_pton(AF_INET, gvtest::NetPair::kAddressA, &to.sin_addr);
+            ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
+            pending.push_back(fd);
+        }
+        std::vector<int> still;
+        for (int fd : pending)
+            if (::send(fd, "x", 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1)
+                still.push_back(fd);
+        pending.swap(still);
+    };
+    const Clock::time_point start = Clock::now();
+    Clock::time_point joinAt{};
+    bool joining = false;
+    while (Clock::now() - start < std::chrono::seconds(4) && joiner->finished.empty()) {
+        flood();
+        if (!joining && Clock::now() - start >= std::chrono::seconds(1)) {
+            _Network_Discover_ParentInfo info{};
+            info.port = link->GetListenPort();
+            std::strcpy(info.address, gvtest::NetPair::kAddressA);
+            net.EnterB();
+            ASSERT_EQ(joiner->StartChild(info), 0u);
+            net.EnterA();
+            joining = true;
+            joinAt = Clock::now();
+        }
+        link->Update();
+        joiner->Update();
+        ::usleep(10000);
+    }
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - joinAt).count();
+    ASSERT_TRUE(joining);
+    ASSERT_EQ(joiner->finished, std::vector<int>{1}) << "the joiner got no player number (" << took << " ms)";
+    EXPECT_LT(took, 2000) << "its number came after " << took << " ms";
+    EXPECT_EQ(joiner->GetNetAID(), 1);
+    EXPECT_EQ(link->children.size(), 1u);
+    delete joiner;
 }
 
 TEST_F(LinkTest, AChildJoinsWithItsNameAndAcceptsOnlyAidOne)

@@ -7,7 +7,7 @@
 // same multiplayer states in the same order, the other device shows the host's frames up to the
 // packing's limits, the result is the same on both, a pause on either side pauses both and the
 // resume resumes both, the rematch is agreed and starts, and when one game disappears the other
-// says so and returns to the title. Pictures of the screens on the way under build/shots/mp/en/.
+// says so and returns to the room list the session began on. Pictures of the screens on the way under build/shots/mp/en/.
 // The host plays eight match updates a frame (GV_MP_SPEED) so that the match takes a few minutes
 // on a busy machine; the other device still sees one snapshot a frame and every session state.
 //
@@ -322,7 +322,7 @@ TEST_F(TwoGames, FindEachOtherPlayAMatchPauseAgreeARematchAndNoticeALostHost)
     EXPECT_TRUE(child.WaitCount("[CMenuFactory] menu 45\n", 2, kScreenMs)) << Logs();
 
     // One game disappears (the host, on the side screen of the rematch): the other notices the
-    // silence, says so and goes back to the title.
+    // silence, says so and goes back to the room list, where the session began.
     SleepMs(1000);
     host.game.Signal(SIGKILL);
     host.game.Wait(10000);
@@ -330,9 +330,9 @@ TEST_F(TwoGames, FindEachOtherPlayAMatchPauseAgreeARematchAndNoticeALostHost)
     ASSERT_TRUE(child.WaitMenu(46)) << Logs();
     SleepMs(1000);
     child.Shot("e2e_error.png");
-    const int titles = child.Count("[CMenuFactory] menu 0\n");
-    ASSERT_TRUE(PressUntil(child, [&] { Click(child, 46, 0, "next"); }, "[CMenuFactory] menu 0\n")) << Logs();
-    EXPECT_GT(child.Count("[CMenuFactory] menu 0\n"), titles);
+    const int lists = child.Count("[CMenuFactory] menu 44\n");
+    ASSERT_TRUE(PressUntil(child, [&] { Click(child, 46, 0, "next"); }, "[CMenuFactory] menu 44\n")) << Logs();
+    EXPECT_GT(child.Count("[CMenuFactory] menu 44\n"), lists);
 
     // Both passed the same states in the same order, up to the loss.
     EXPECT_EQ(host.States(), child.States()) << Logs();

@@ -26,6 +26,7 @@ constexpr int kTextLan = 1265;
 constexpr int kTextBluetooth = 1783;
 constexpr int kTextOnline = 1259;
 constexpr int kTextPlayerLeft = 2110;
+constexpr int kTextServerLost = 2112;
 constexpr int kBankMatch = 9;
 
 } // namespace
@@ -53,6 +54,10 @@ void CMPErrorMenu::OnEnter()
     const int mode = NetworkMode();
     const CMultiPlayerManager3* session = m_pGame->GetMultiPlayerManager();
     const bool left = session && session->HasPeerLeft();
+    const bool unconfirmed = session && session->HasPeerNotConfirmed();
+    const bool serverLost = session && session->IsMatchServerLost();
+    if (session)
+        m_nExitMenu = MPSession::ExitMenu(m_pGame, MENU_MAIN);
     if (m_pMPManager || m_pGame->GetMultiPlayerManager())
         m_pGame->ReleaseMultiPlayerManager();
     m_pMPManager = nullptr;
@@ -66,8 +71,14 @@ void CMPErrorMenu::OnEnter()
         m_nToldKind = m_nShownKind;
         m_nShownKind = 0;
     }
-    if (m_nToldKind == 0 && left && Lobby().m_nProcessState != COnlineState::PROCESS_FAILED)
-        m_nToldKind = KIND_PLAYER_LEFT;
+    if (m_nToldKind == 0 && Lobby().m_nProcessState != COnlineState::PROCESS_FAILED) {
+        if (left)
+            m_nToldKind = KIND_PLAYER_LEFT;
+        else if (unconfirmed)
+            m_nToldKind = KIND_NO_CHOICE;
+        else if (serverLost)
+            m_nToldKind = KIND_SERVER_LOST;
+    }
     if (m_nToldKind != 0)
         m_nKind = m_nToldKind;
     else if (Lobby().m_nProcessState == COnlineState::PROCESS_FAILED)
@@ -95,10 +106,18 @@ void CMPErrorMenu::GoNext()
     if (m_pGame->GetMultiPlayerManager())
         m_pGame->ReleaseMultiPlayerManager();
     m_pMPManager = nullptr;
-    // A match joined by address leads back to the multiplayer page it was chosen on.
-    const int next = CMPIPAddrMenu::ExitMenu(MENU_MAIN);
+    const int next = GetExitMenu();
     CMPIPAddrMenu::SetMatchByAddress(false);
+    m_nExitMenu = -1;
     m_pFactory->ChangeMenu(next, 0, 0);
+}
+
+int CMPErrorMenu::GetExitMenu() const
+{
+    // A lobby match's notice leaves the online service: the title then.
+    if (m_nExitMenu == MENU_MP_GROUP_LIST || m_nExitMenu == MENU_MP)
+        return m_nExitMenu;
+    return CMPIPAddrMenu::ExitMenu(MENU_MAIN);
 }
 
 void CMPErrorMenu::DrawTitle(CGraphics* g) { CMenu::DrawTitle(g, kTextErrorTitle); }
@@ -129,6 +148,8 @@ void CMPErrorMenu::DrawItems(CGraphics* g)
         text = kTextPlayerLeft;
     else if (m_nKind == KIND_NO_CHOICE)
         text = MPSession::kTextNoChoice;
+    else if (m_nKind == KIND_SERVER_LOST)
+        text = kTextServerLost;
     if (text >= 0)
         Page(g, Font(FONT_BODY), StringInGame::GetText(text), cx, m->y + 44, m->w - 16, CGraphics::HCENTER, 3, kText);
 }

@@ -191,6 +191,11 @@ void CMPGroupListMenu::SetDirectAddress(const char* address)
 
 void CMPGroupListMenu::OnEnter()
 {
+    // Back here from a session that ended, the search for rooms starts afresh.
+    if (!m_pMPManager && m_pGame && !m_pGame->GetMultiPlayerManager()) {
+        m_pGame->InitializeMultiPlayerManager();
+        m_pMPManager = m_pGame->GetMultiPlayerManager();
+    }
     m_bBluetooth = NetworkMode() == NETWORK_BLUETOOTH;
     if (m_pMPManager)
         if (CAIManager* ai = m_pMPManager->GetAIManager())

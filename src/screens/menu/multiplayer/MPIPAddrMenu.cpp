@@ -98,8 +98,9 @@ void CMPIPAddrMenu::OnEnter()
     m_bRefused = false;
     s_bByAddress = false;
     // A notice is said once, on the entry that Return asked for.
-    if (!m_bReturning)
+    if (!m_bTellNotice)
         m_nNotice = NOTICE_NONE;
+    m_bTellNotice = false;
     DeleteBoxes();
     const char* server = std::getenv(kServerSetting);
     char port[8];
@@ -119,6 +120,7 @@ void CMPIPAddrMenu::Return(CMenuFactory* factory, int notice)
         return;
     if (auto* screen = dynamic_cast<CMPIPAddrMenu*>(factory->GetMenu(MENU_MP_IP_ADDRESS))) {
         screen->m_bReturning = !screen->m_strJoined[BOX_ADDRESS].empty();
+        screen->m_bTellNotice = true;
         screen->m_nNotice = notice;
     }
     s_bByAddress = false;

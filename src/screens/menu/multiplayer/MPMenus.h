@@ -168,14 +168,26 @@ private:
 class CMPErrorMenu : public CMenu {
 public:
     // Why the session ended: the connection was lost (local network, Bluetooth), the online
-    // request failed, the other player left on purpose, the other player never chose his team.
-    enum { KIND_LAN = 1, KIND_BLUETOOTH = 2, KIND_ONLINE = 3, KIND_PLAYER_LEFT = 4, KIND_NO_CHOICE = 5 };
+    // request failed, the other player left on purpose, the other player never confirmed a set-up
+    // step, the match server fell silent.
+    enum {
+        KIND_LAN = 1,
+        KIND_BLUETOOTH = 2,
+        KIND_ONLINE = 3,
+        KIND_PLAYER_LEFT = 4,
+        KIND_NO_CHOICE = 5,
+        KIND_SERVER_LOST = 6
+    };
 
     explicit CMPErrorMenu(CMenuFactory* factory);
 
     int Load() override { return 1; }
     void OnEnter() override;
-    void OnExit() override { m_nToldKind = 0; }
+    void OnExit() override
+    {
+        m_nToldKind = 0;
+        m_nExitMenu = -1;
+    }
     void OnItemPressed() override {}
     void OnItemMoveLeft() override {}
     void OnItemMoveRight() override {}
@@ -186,6 +198,9 @@ public:
     void OnKeyBack() override {}
 
     int GetKind() const { return m_nKind; }
+    // Where the button leads: where the session began (the room list on the local network, the
+    // multiplayer page after a match joined by address), else the title.
+    int GetExitMenu() const;
     // Shows the notice with a cause the screen cannot read from the session (a screen's own time
     // limit ran out).
     static void Show(CMenuFactory* factory, int kind);
@@ -196,4 +211,7 @@ private:
     // The cause in force, and the one Show hands to the next entry.
     int m_nToldKind = 0;
     int m_nShownKind = 0;
+    // Where the session that ended began (-1: no session was seen); kept, as the cause is, until
+    // the screen is left.
+    int m_nExitMenu = -1;
 };

@@ -247,8 +247,10 @@ private:
     bool m_bBusy = false;
     bool m_bRefused = false;
     int m_nNotice = NOTICE_NONE;
-    // Set by Return: the next entry keeps the last joined address instead of the setting's.
+    // Set by Return: the next entry keeps the last joined address instead of the setting's, and
+    // says the notice.
     bool m_bReturning = false;
+    bool m_bTellNotice = false;
     std::string m_strJoined[BOX_COUNT];
     static bool s_bByAddress;
 };

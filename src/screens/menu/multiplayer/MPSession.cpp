@@ -4,23 +4,29 @@
 #include "link/service/OnlineState.h"
 #include "match/AIManager.h"
 #include "screens/ScreensApp.h"
+#include "screens/menu/Menu.h"
+#include "screens/menu/MenuFactory.h"
 #include "screens/menu/MenuIds.h"
+#include "screens/menu/multiplayer/MPMenus.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "platform/Log.h"
 
 namespace MPSession {
 
-int ExitMenu(const IScreensApp* game, int lan)
+int ExitMenu(const IScreensApp* game, int noSession)
 {
     const CMultiPlayerManager3* mp = game ? game->GetMultiPlayerManager() : nullptr;
-    if (!mp || mp->GetNetworkMode() != NETWORK_RELAY)
-        return lan;
+    if (!mp)
+        return noSession;
+    // A session on the local network began on the room list.
+    if (mp->GetNetworkMode() != NETWORK_RELAY)
+        return MENU_MP_GROUP_LIST;
     return CMPIPAddrMenu::IsMatchByAddress() ? MENU_MP : MENU_MP_ONLINE_MAIN;
 }
 
-int Leave(IScreensApp* game, COnlineState& lobby, int lan)
+int Leave(IScreensApp* game, COnlineState& lobby, int noSession)
 {
-    const int next = ExitMenu(game, lan);
+    const int next = ExitMenu(game, noSession);
     CMultiPlayerManager3* mp = game ? game->GetMultiPlayerManager() : nullptr;
     if (!mp)
         return next;
@@ -40,6 +46,84 @@ int Leave(IScreensApp* game, COnlineState& lobby, int lan)
     }
     CMPIPAddrMenu::SetMatchByAddress(false);
     return next;
+}
+
+void GiveUpUnconfirmed(IScreensApp* game, CMenuFactory* factory)
+{
+    if (!game || !factory)
+        return;
+    CMultiPlayerManager3* mp = game->GetMultiPlayerManager();
+    if (CAIManager* ai = game->GetAIManager())
+        ai->SetPaused(0, 0);
+    // From the match (its loading, statistics or rematch vote) the menus come back first.
+    if (game->GetCurrenGameState() == CGameState::GS_MATCH)
+        game->SetGameState(CGameState::GS_MENU);
+    if (CMenu* menu = factory->GetCurMenu())
+        menu->SetMultiPlayerManager(nullptr);
+    if (mp && mp->GetNetworkMode() == NETWORK_RELAY && CMPIPAddrMenu::IsMatchByAddress()) {
+        game->ReleaseMultiPlayerManager();
+        CMPIPAddrMenu::Return(factory, CMPIPAddrMenu::NOTICE_NO_CHOICE);
+        return;
+    }
+    // The notice ends the session (the other side hears that this player left).
+    CMPErrorMenu::Show(factory, CMPErrorMenu::KIND_NO_CHOICE);
+}
+
+namespace {
+
+// The session's states whose screens wait for the other device once their clock has run out (the
+// team screen keeps its own limit, beside its waits for the match server).
+bool IsWatchedState(int state)
+{
+    switch (state) {
+    case MPM3_STATE_MATCHSETTING:
+    case MPM3_STATE_SELECTSTRIP:
+    case MPM3_STATE_SUBMAIN:
+    case MPM3_STATE_HALFEND:
+    case MPM3_STATE_RESULT: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+bool CWaitWatch::Follow(IScreensApp* game, CMenuFactory* factory, CMenu* menu)
+{
+    CMultiPlayerManager3* mp = game ? game->GetMultiPlayerManager() : nullptr;
+    CAIManager* ai = game ? game->GetAIManager() : nullptr;
+    const int id = factory ? factory->GetCurMenuID() : -1;
+    // Not while the session is paused: the pause has its own countdown, and its screens their way
+    // back.
+    if (!mp || !menu || mp->GetNetworkMode() == NETWORK_NONE || !IsWatchedState(mp->GetState()) ||
+        id == MENU_MP_TEAM_SELECTION || (ai && ai->IsPaused())) {
+        Reset();
+        return false;
+    }
+    if (id != m_nMenu || mp->GetState() != m_nState) {
+        m_nMenu = id;
+        m_nState = mp->GetState();
+        m_bRunOut = false;
+    }
+    const bool ranOut = menu->IsCountDownReached() ||
+                        (menu->IsCountDownRunning() && CMenu::m_iCountDownCount >= menu->GetCountDownLimit());
+    if (!ranOut) {
+        m_bRunOut = false;
+        return false;
+    }
+    const uint32_t now = mp->Now();
+    if (!m_bRunOut) {
+        m_bRunOut = true;
+        m_nRunOutAt = now;
+        return false;
+    }
+    if (now - m_nRunOutAt < kConfirmGraceMs)
+        return false;
+    GV_LOG_WARN("[MPSession] the other player has not confirmed on menu %d (state %d) %u ms after the clock ran out: "
+                "the match cannot go on",
+                id, m_nState, unsigned(now - m_nRunOutAt));
+    Reset();
+    GiveUpUnconfirmed(game, factory);
+    return true;
 }
 
 } // namespace MPSession

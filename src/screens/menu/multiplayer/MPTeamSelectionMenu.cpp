@@ -19,6 +19,7 @@
 #include "screens/menu/MenuShared.h"
 #include "screens/menu/multiplayer/MPMenus.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
+#include "screens/menu/multiplayer/MPSession.h"
 #include "engine/Graphics.h"
 #include "engine/MenuStyle.h"
 #include "engine/StringInGame.h"
@@ -238,18 +239,15 @@ bool CMPTeamSelectionMenu::ChoiceTimedOut()
         m_nRunOutAt = now;
         return false;
     }
-    if (now - m_nRunOutAt < kChoiceGraceMs)
+    if (now - m_nRunOutAt < MPSession::kConfirmGraceMs)
         return false;
     GV_LOG_WARN("[CMPTeamSelectionMenu] the other player has not chosen a team %u ms after the clock ran out: the "
                 "match cannot go on",
                 unsigned(now - m_nRunOutAt));
     m_bRunOut = false;
-    if (OnRelay() && CMPIPAddrMenu::IsMatchByAddress()) {
-        LeaveRelay(CMPIPAddrMenu::NOTICE_NO_CHOICE);
-        return true;
-    }
-    // The notice ends the session (the other side hears that this player left).
-    CMPErrorMenu::Show(m_pFactory, CMPErrorMenu::KIND_NO_CHOICE);
+    m_nRelayWait = WAIT_NONE;
+    m_pMPManager = nullptr;
+    MPSession::GiveUpUnconfirmed(m_pGame, m_pFactory);
     return true;
 }
 

@@ -8,7 +8,7 @@
 // On a match server the screen first waits for the server's answer, then (when both seats are
 // taken) for a free seat, then for a second player: each wait says what it waits for, has a time
 // limit and a way back to the address screen. Once its clock has run out, the other device's
-// choice has a time limit too.
+// choice has a time limit too (MPSession::kConfirmGraceMs).
 
 #include "screens/menu/TeamSelectionMenu.h"
 
@@ -28,10 +28,6 @@ public:
     static constexpr uint32_t kServerSilentMs = 5000;
     static constexpr uint32_t kSecondPlayerMs = 120000;
     static constexpr uint32_t kSeatMs = 300000;
-    // Once this screen's clock has run out (and so this device has chosen), the other device has
-    // this long to send its choice: its clock runs out at about the same time, unless its game has
-    // stopped choosing. Then the match cannot go on.
-    static constexpr uint32_t kChoiceGraceMs = 20000;
 
     explicit CMPTeamSelectionMenu(CMenuFactory* factory);
 

@@ -21,6 +21,9 @@
 #include "screens/menu/SettingMenu.h"
 #include "screens/menu/Shots.h"
 #include "screens/menu/TextFit.h"
+#include "screens/menu/multiplayer/MPMenus.h"
+#include "screens/menu/multiplayer/MPOnlineMenus.h"
+#include "screens/menu/multiplayer/MPSession.h"
 #include "shell/Game.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +144,50 @@ TEST(MPLooks, TheSetUpScreensKeepTheirTextsAndButtonsClearOfTheCountdown)
         world.Frames(4);
         check("result_quit_question", true);
         world.Game()->ReleaseMultiPlayerManager();
+    }
+}
+
+// The notices of a session that ended, in the three languages: the other player did not confirm
+// (the multiplayer notice and the match server's address screen), the match server was lost. Each
+// text fits its box; pictures under build/shots/mpgame/<language>/.
+TEST(MPLooks, TheNoticesOfAnEndedSessionFitInEveryLanguage)
+{
+    for (int language = 0; language < 3; ++language) {
+        SCOPED_TRACE(gvtest::kLanguageDir[language]);
+        gvtest::MenuWorld world(language, gvtest::MenuWorld::WITH_PICTURES);
+        if (!world.Ready())
+            GTEST_SKIP() << world.Error();
+        gvtest::TextFit fit;
+        fit.HoldLinesToAreas();
+        struct Notice {
+            const char* what;
+            int kind; // of the multiplayer notice; -1 the address screen's
+            int text;
+        } const notices[] = {
+            {"no_confirmation", CMPErrorMenu::KIND_NO_CHOICE, MPSession::kTextNoChoice},
+            {"server_lost", CMPErrorMenu::KIND_SERVER_LOST, 2112},
+            {"address_no_confirmation", -1, MPSession::kTextNoChoice},
+        };
+        for (const Notice& n : notices) {
+            SCOPED_TRACE(n.what);
+            if (n.kind >= 0)
+                CMPErrorMenu::Show(world.Factory(), n.kind);
+            else
+                CMPIPAddrMenu::Return(world.Factory(), CMPIPAddrMenu::NOTICE_NO_CHOICE);
+            world.Frames(4);
+            const std::string faults = ScreenFaults(world, fit);
+            // The address screen's own labels are not this check's: its notice line is.
+            if (n.kind >= 0)
+                EXPECT_EQ(faults, "");
+            else
+                EXPECT_EQ(faults.find(std::string(StringInGame::GetText(n.text)).substr(0, 12)), std::string::npos) << faults;
+            std::string all;
+            for (const gvtest::TextFit::Line& line : fit.Lines())
+                all += line.text + " ";
+            EXPECT_NE(all.find(StringInGame::GetText(n.text)), std::string::npos) << "its words";
+            EXPECT_TRUE(world.Shot(gvtest::ShotPath("mpgame", language, std::string(n.what) + ".png")));
+            world.Enter(MENU_MAIN);
+        }
     }
 }
 

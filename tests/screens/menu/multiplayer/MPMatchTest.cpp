@@ -10,6 +10,7 @@
 #include "engine/KeyBits.h"
 #include "engine/Keypad.h"
 #include "engine/StringInGame.h"
+#include "link/service/OnlineSession.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
 #include "match/Input.h"
@@ -25,6 +26,8 @@
 #include "screens/menu/SelectKickPlayerMenu.h"
 #include "screens/menu/multiplayer/MPMenus.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
+#include "screens/menu/multiplayer/MPSession.h"
+#include "screens/menu/TextFit.h"
 #include "link/service/OnlineState.h"
 #include "screens/menu/Shots.h"
 #include "platform/PlatformEvent.h"
@@ -391,7 +394,7 @@ TEST_F(MPMatch, QuittingFromThePauseMenuEndsTheSessionAndLandsOnAPageThatAnswers
         bool byAddress;
         int page;
     } const cases[] = {
-        {"the host of a local-network room", NETWORK_LAN, false, MENU_MAIN},
+        {"the host of a local-network room", NETWORK_LAN, false, MENU_MP_GROUP_LIST},
         {"a player on a match server joined by address", NETWORK_RELAY, true, MENU_MP},
         {"a player of a match the lobby launched", NETWORK_RELAY, false, MENU_MP_ONLINE_MAIN},
     };
@@ -429,7 +432,9 @@ TEST_F(MPMatch, QuittingFromThePauseMenuEndsTheSessionAndLandsOnAPageThatAnswers
         world->Key(GvKey::Return);
         const int own = c.network == NETWORK_LAN ? 0 : 1;
         EXPECT_EQ(ExitSaid(sent, own), MPM3_EXIT_LEFT) << "the other side hears that this player left";
-        EXPECT_EQ(game->GetMultiPlayerManager(), nullptr) << "the session is over";
+        // The session is over (the room list searches afresh).
+        const CMultiPlayerManager3* after = game->GetMultiPlayerManager();
+        EXPECT_TRUE(!after || after->GetState() == MPM3_STATE_NONE) << "the session is over";
         EXPECT_FALSE(game->GetAIManager()->IsPaused());
         ASSERT_TRUE(world->FramesUntil(
             [&] {
@@ -474,11 +479,14 @@ TEST_F(MPMatch, AFinishedMatchIsNotLeftByAReturnTooManyAndItsWayOutSaysThePlayer
     world->Key(GvKey::Return);
     EXPECT_EQ(world->CurrentId(), MENU_REMATCH) << "nor does a third Return leave";
     EXPECT_EQ(ExitSaid(sent, 1), -1) << "nobody left";
-    // The way back (the waiting box keeps it) leaves, and says so.
+    // The way back (the waiting box keeps it) leaves, and says so: back on the room list the
+    // session began on, looking for rooms again.
     world->Key(GvKey::Escape);
-    EXPECT_EQ(world->CurrentId(), MENU_MAIN);
+    EXPECT_EQ(world->CurrentId(), MENU_MP_GROUP_LIST);
+    ASSERT_NE(game->GetMultiPlayerManager(), nullptr);
+    EXPECT_EQ(game->GetMultiPlayerManager()->GetState(), MPM3_STATE_NONE) << "a fresh search, no session";
     EXPECT_EQ(ExitSaid(sent, 1), MPM3_EXIT_LEFT);
-    EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
+    game->ReleaseMultiPlayerManager();
 
     // The other side of it: the host's exit info says he left; the notice says so too, also when
     // the menus enter it again without the session.
@@ -499,7 +507,7 @@ TEST_F(MPMatch, AFinishedMatchIsNotLeftByAReturnTooManyAndItsWayOutSaysThePlayer
     notice->OnEnter();
     EXPECT_EQ(notice->GetKind(), CMPErrorMenu::KIND_PLAYER_LEFT) << "entered again by the menu state";
     world->Key(GvKey::Return);
-    EXPECT_EQ(world->CurrentId(), MENU_MAIN) << "its way back";
+    EXPECT_EQ(world->CurrentId(), MENU_MP_GROUP_LIST) << "its way back, to where the session began";
 }
 
 // The window closed (the quit event deletes the game) in the middle of a two-device match: the
@@ -524,6 +532,234 @@ TEST_F(MPMatch, ClosingTheGameTellsTheOtherSideThatThePlayerLeft)
     delete world;
     world = nullptr;
     EXPECT_EQ(ExitSaid(sent, 0), MPM3_EXIT_LEFT);
+}
+
+// The session's clock in the tests below: the manager reads it for its waits.
+uint32_t g_setupNow = 1000;
+uint32_t SetupNow() { return g_setupNow; }
+
+// Whether a frame drew a text (whole, on however many lines).
+bool TextDrawn(gvtest::MenuWorld* world, int text)
+{
+    gvtest::TextFit fit;
+    world->Frames(1);
+    std::string all;
+    for (const gvtest::TextFit::Line& line : fit.Lines())
+        all += line.text + " ";
+    return all.find(StringInGame::GetText(text)) != std::string::npos;
+}
+
+// The game's session replaced by the guest of side 1 on the given link: AID 1 on the local
+// network, the match server's second player (AID 2) on a match server, on the session's clock.
+LeavingDevice* SetUpGuest(CGame* game, std::vector<Bytes>* sent, int network, bool byAddress)
+{
+    LeavingDevice* d = AdoptLeavingGuest(game, sent);
+    d->SetClock(SetupNow);
+    d->SetNetworkMode(network);
+    if (network == NETWORK_RELAY)
+        d->SetOwnAID(2);
+    CMPIPAddrMenu::SetMatchByAddress(byAddress);
+    return d;
+}
+
+// Every screen of the set-up that waits for the other device gives up once its own clock has run
+// out and the other device has still not confirmed a grace later: the other side hears that this
+// player left, the player is told that the other did not confirm, and the way back leads where
+// the session began. Not while the session is paused: the pause has a wait of its own.
+TEST_F(MPMatch, ASetUpScreenGivesUpAGraceAfterItsClockRanOutWithoutTheOthersConfirmation)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    CGame* game = world->Game();
+    struct Case {
+        const char* what;
+        int state, menu, network;
+        bool byAddress, paused;
+        int notice; // -1: the screen stays
+        int back;
+    } const cases[] = {
+        {"the kits", MPM3_STATE_SELECTSTRIP, MENU_STRIP_SELECTION, NETWORK_LAN, false, false, MENU_MP_ERROR,
+         MENU_MP_GROUP_LIST},
+        {"the ground", MPM3_STATE_MATCHSETTING, MENU_SELECT_STADIUM, NETWORK_LAN, false, false, MENU_MP_ERROR,
+         MENU_MP_GROUP_LIST},
+        {"the options", MPM3_STATE_MATCHSETTING, MENU_SETTING, NETWORK_LAN, false, false, MENU_MP_ERROR,
+         MENU_MP_GROUP_LIST},
+        {"the kick-off", MPM3_STATE_SUBMAIN, MENU_START_MATCH, NETWORK_LAN, false, false, MENU_MP_ERROR,
+         MENU_MP_GROUP_LIST},
+
+        {"the rematch vote", MPM3_STATE_RESULT, MENU_REMATCH, NETWORK_LAN, false, false, MENU_MP_ERROR,
+         MENU_MP_GROUP_LIST},
+        {"the kits on a match server joined by address", MPM3_STATE_SELECTSTRIP, MENU_STRIP_SELECTION, NETWORK_RELAY,
+         true, false, MENU_MP_IP_ADDRESS, MENU_MP},
+        {"the kits of a lobby match", MPM3_STATE_SELECTSTRIP, MENU_STRIP_SELECTION, NETWORK_RELAY, false, false,
+         MENU_MP_ERROR, MENU_MAIN},
+        {"the kits while the other device holds the session paused", MPM3_STATE_SELECTSTRIP, MENU_STRIP_SELECTION,
+         NETWORK_LAN, false, true, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sent.clear();
+        LeavingDevice* d = SetUpGuest(game, &sent, c.network, c.byAddress);
+        d->EnterMPState(c.state);
+        world->Enter(c.menu);
+        world->Frames(2);
+        ASSERT_EQ(world->CurrentId(), c.menu);
+        if (c.paused)
+            game->GetAIManager()->SetPaused(1, 0);
+        // This device's clock runs out (and so it confirms); the other's confirmation never comes.
+        CMenu::m_iCountDownCount = world->Current()->GetCountDownLimit();
+        world->Frames(3);
+        g_setupNow += MPSession::kConfirmGraceMs - 1;
+        world->Frames(2);
+        ASSERT_EQ(world->CurrentId(), c.menu) << "the other's clock may run out a little later";
+        g_setupNow += 1;
+        world->Frames(2);
+        if (c.notice < 0) {
+            EXPECT_EQ(world->CurrentId(), c.menu);
+            EXPECT_EQ(game->GetMultiPlayerManager(), d);
+            game->GetAIManager()->SetPaused(0, 0);
+            game->ReleaseMultiPlayerManager();
+            continue;
+        }
+        ASSERT_EQ(world->CurrentId(), c.notice);
+        EXPECT_EQ(ExitSaid(sent, 1), MPM3_EXIT_LEFT) << "the other side hears that this player left";
+        EXPECT_EQ(game->GetMultiPlayerManager(), nullptr) << "the session is over";
+        EXPECT_EQ(game->GetCurrenGameState(), CGameState::GS_MENU);
+        if (c.notice == MENU_MP_ERROR)
+            EXPECT_EQ(world->Screen<CMPErrorMenu>(MENU_MP_ERROR)->GetKind(), CMPErrorMenu::KIND_NO_CHOICE);
+        else
+            EXPECT_EQ(world->Screen<CMPIPAddrMenu>(MENU_MP_IP_ADDRESS)->GetNotice(), CMPIPAddrMenu::NOTICE_NO_CHOICE);
+        EXPECT_TRUE(TextDrawn(world, MPSession::kTextNoChoice)) << "it says why";
+        // The notice's button, the address screen's way back.
+        world->Key(c.notice == MENU_MP_ERROR ? GvKey::Return : GvKey::Escape);
+        EXPECT_EQ(world->CurrentId(), c.back);
+        game->ReleaseMultiPlayerManager();
+        game->UnInitializeCorvaneLive(0);
+    }
+}
+
+// What the match server says of the other player's seat, or its silence, is what the notice says:
+// a seat freed for want of a confirmation is told as this device's own limit tells it, a server
+// that falls silent as the server lost, not as the other player.
+TEST_F(MPMatch, TheMatchServersWordOrSilenceIsToldForWhatItIs)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    CGame* game = world->Game();
+    enum Event { FREED_UNCONFIRMED, FREED_LOST, SILENT };
+    struct Case {
+        const char* what;
+        Event event;
+        bool byAddress;
+        int notice, kind, text;
+    } const cases[] = {
+        {"the other seat freed unconfirmed, joined by address", FREED_UNCONFIRMED, true, MENU_MP_IP_ADDRESS, -1,
+         MPSession::kTextNoChoice},
+        {"the other seat freed unconfirmed, a lobby match", FREED_UNCONFIRMED, false, MENU_MP_ERROR,
+         CMPErrorMenu::KIND_NO_CHOICE, MPSession::kTextNoChoice},
+        {"the other player lost", FREED_LOST, true, MENU_MP_ERROR, CMPErrorMenu::KIND_LAN, 1265},
+        {"the match server silent", SILENT, true, MENU_MP_ERROR, CMPErrorMenu::KIND_SERVER_LOST, 2112},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sent.clear();
+        LeavingDevice* d = SetUpGuest(game, &sent, NETWORK_RELAY, c.byAddress);
+        d->EnterMPState(MPM3_STATE_SELECTSTRIP);
+        world->Enter(MENU_STRIP_SELECTION);
+        Bytes heard(4, 0);
+        MPPut16(heard.data(), 0x7F);
+        d->Deliver(heard); // the server is heard now
+        world->Frames(2);
+        if (c.event == SILENT) {
+            g_setupNow += 60000;
+        } else {
+            // The first seat (the other player's) is free; this one's is kept.
+            Bytes exit(8, 0);
+            MPPut16(exit.data(), MPM3_MSG_EXIT_INFO);
+            MPPut16(exit.data() + 4, 1);
+            MPPut16(exit.data() + 6, c.event == FREED_UNCONFIRMED ? MPM3_EXIT_UNCONFIRMED : MPM3_EXIT_LOST);
+            d->Deliver(exit);
+        }
+        ASSERT_TRUE(world->FramesUntil([&] { return world->CurrentId() == c.notice; }, 20));
+        EXPECT_EQ(game->GetMultiPlayerManager(), nullptr);
+        if (c.kind >= 0)
+            EXPECT_EQ(world->Screen<CMPErrorMenu>(MENU_MP_ERROR)->GetKind(), c.kind);
+        else
+            EXPECT_EQ(world->Screen<CMPIPAddrMenu>(MENU_MP_IP_ADDRESS)->GetNotice(), CMPIPAddrMenu::NOTICE_NO_CHOICE);
+        EXPECT_TRUE(TextDrawn(world, c.text)) << "it says why";
+        world->Enter(MENU_MAIN);
+        game->UnInitializeCorvaneLive(0);
+    }
+}
+
+// A device that never loads the match holds the other at its loading screen for a while, not
+// for ever: a while after this device has loaded, the session gives up and says so.
+TEST_F(MPMatch, TheLoadingGivesUpAWhileAfterThisDeviceLoadedWithoutTheOther)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    CGame* game = world->Game();
+    sent.clear();
+    LeavingDevice* d = SetUpGuest(game, &sent, NETWORK_LAN, false);
+    d->EnterMPState(MPM3_STATE_LOADING);
+    EXPECT_FALSE(world->EnterMatch()) << "the loading waits for the other device";
+    ASSERT_EQ(game->GetCurrenGameState(), CGameState::GS_MATCH);
+    auto* loading = static_cast<CMPM3State_Loading*>(d->GetCurMPState());
+    ASSERT_TRUE(loading->IsOwnConfirmed()) << "this device has loaded";
+    g_setupNow += MPSession::kLoadingGraceMs - 1;
+    world->Frames(3);
+    EXPECT_EQ(game->GetCurrenGameState(), CGameState::GS_MATCH);
+    g_setupNow += 1;
+    ASSERT_TRUE(world->FramesUntil([&] { return game->GetCurrenGameState() == CGameState::GS_MENU &&
+                                                world->CurrentId() == MENU_MP_ERROR; },
+                                   20));
+    EXPECT_EQ(world->Screen<CMPErrorMenu>(MENU_MP_ERROR)->GetKind(), CMPErrorMenu::KIND_NO_CHOICE);
+    EXPECT_EQ(ExitSaid(sent, 1), MPM3_EXIT_LEFT);
+    world->Key(GvKey::Return);
+    EXPECT_EQ(world->CurrentId(), MENU_MP_GROUP_LIST);
+}
+
+// One device asks to pause; before its request's clock is spent the other device's pause takes
+// effect: the request joins that pause. Its clock does not stand in the paused picture, and the
+// match does not pause again after the resume.
+TEST_F(MPMatch, APauseAskedDuringTheOthersPauseCountdownJoinsIt)
+{
+    world = new gvtest::MenuWorld(0);
+    ASSERT_TRUE(world->Ready()) << world->Error();
+    CGame* game = world->Game();
+    ASSERT_TRUE(world->EnterMatch());
+    CGSMatchPlaying* match = world->Match();
+    if (game->GetAIManager()->GetDevice()->IsFirstMatchTutorial())
+        match->LeaveFirstMatchTutorial();
+    game->GetAIManager()->GetTeamManager()->m_ShareStatus.matchState = MATCH_STATE_OPENPLAY;
+    sent.clear();
+    LeavingDevice* d = SetUpGuest(game, &sent, NETWORK_LAN, false);
+    d->EnterMPState(MPM3_STATE_PLAYING);
+    world->Frames(2);
+    world->Key(GvKey::Escape);
+    ASSERT_TRUE(match->IsMultiplayerPauseRequested()) << "this device's request counts down";
+    auto enter = [&](int state, int a, int b) {
+        Bytes m(10, 0);
+        MPPut16(m.data(), MPM3_MSG_ENTER_STATE);
+        MPPut16(m.data() + 2, unsigned(state));
+        MPPut16(m.data() + 4, unsigned(a));
+        MPPut16(m.data() + 6, unsigned(b));
+        d->Deliver(m);
+    };
+    // The host's pause takes effect.
+    enter(MPM3_STATE_SUBMAIN, MPM3_PAUSE_PAUSE, 0);
+    world->Frames(3);
+    ASSERT_TRUE(game->GetAIManager()->IsPaused());
+    EXPECT_FALSE(match->IsMultiplayerPauseRequested()) << "the request joined the pause";
+    EXPECT_EQ(match->GetMultiplayerPauseCountdown(), 0) << "no clock stands in the paused picture";
+    // The host resumes: the match plays on past the whole of the request's clock.
+    enter(MPM3_STATE_PLAYING, 0, 0);
+    world->Frames(10 * game->GetFpsModify());
+    EXPECT_FALSE(game->GetAIManager()->IsPaused());
+    EXPECT_EQ(match->GetState(), CGameState::STATE_RUNNING) << "no second pause";
+    for (const Bytes& m : sent)
+        EXPECT_FALSE(m.size() >= 4 && MPGet16(m.data()) == MPM3_MSG_PAUSE_REQUEST && MPGet16(m.data() + 2) == MPM3_PAUSE_PAUSE)
+            << "no pause asked of the host";
 }
 
 // The other player leaves while his pause holds the match here: the notice comes over the match
@@ -557,7 +793,7 @@ TEST_F(MPMatch, TheNoticeOverARunningMatchStartsWithItsFocusOnItsButton)
     ASSERT_EQ(world->CurrentId(), MENU_MP_ERROR);
     EXPECT_EQ(world->Current()->GetFocusArea(), world->Current()->FindArea("next"));
     world->Key(GvKey::Return);
-    EXPECT_EQ(world->CurrentId(), MENU_MAIN);
+    EXPECT_EQ(world->CurrentId(), MENU_MP_GROUP_LIST);
 }
 
 TEST_F(MPMatch, TheTakerChosenOnThisDeviceBecomesTheFootballerItControls)

@@ -606,7 +606,7 @@ TEST_F(MPOnlineScreens, AnOpponentWhoNeverChoosesHisTeamIsLeftWithANoticeAfterAT
     // The clock runs out: this player's team is chosen for him; the other's never comes.
     CMenu::m_iCountDownCount = team->GetCountDownLimit() - 1;
     ASSERT_TRUE(world->FramesUntil([&] { return team->IsLocked(); }, 20, pumped));
-    g_linkNow += CMPTeamSelectionMenu::kChoiceGraceMs - 1;
+    g_linkNow += MPSession::kConfirmGraceMs - 1;
     relay.Pump();
     world->Frames(2);
     ASSERT_EQ(world->CurrentId(), MENU_MP_TEAM_SELECTION) << "the other's clock may run a little later";
@@ -888,7 +888,7 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         CMenu::m_iCountDownCount = team->GetCountDownLimit();
         relay.Pump();
         world->Frames(2);
-        g_linkNow += CMPTeamSelectionMenu::kChoiceGraceMs;
+        g_linkNow += MPSession::kConfirmGraceMs;
         relay.Pump();
         world->Frames(4);
         EXPECT_EQ(world->CurrentId(), MENU_MP_IP_ADDRESS);
