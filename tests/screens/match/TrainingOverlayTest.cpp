@@ -213,3 +213,34 @@ TEST_P(TrainingOverlay, KeysStepTheDrillsAndEveryTipAndHelpClosesWhilePauseAlway
 INSTANTIATE_TEST_SUITE_P(Languages, TrainingOverlay, ::testing::Values(0, 1, 2), gvtest::LanguageName);
 
 } // namespace
+
+// The same tip in a friendly, without the training's help: Return, Space or a click on the tip
+// dismiss it, and nothing else takes the key.
+TEST(MatchThrowInTip, ReturnSpaceOrAClickOnItDismissIt)
+{
+    gvtest::MenuWorld world(0);
+    ASSERT_TRUE(world.Ready()) << world.Error();
+    ASSERT_TRUE(world.StartFriendly());
+    ASSERT_TRUE(world.PlayIntoOpenPlay());
+    CGSMatchPlaying* match = world.Match();
+    CTeamManager* tm = world.Game()->GetAIManager()->GetTeamManager();
+    const _TeamShareStatus& s = tm->m_ShareStatus;
+    // The ball out over the near touchline, to the player's side.
+    tm->SetMatchState(MATCH_STATE_THROWIN, tm->GetTeam(0), 20000, 86016);
+    ASSERT_TRUE(world.FramesUntil([&] { return match->GetTipsState() == 1; }, 300)) << "no tip at the throw-in";
+    struct Case {
+        const char* name;
+        int key;  // or 0 for a click on the tip
+    } cases[] = {{"return", GvKey::Return}, {"space", GvKey::Space}, {"click", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        match->SetTipsState(1);
+        if (c.key)
+            world.Key(c.key, 2);
+        else
+            world.Tap(240, 50, 2);
+        EXPECT_EQ(match->GetTipsState(), -1);
+        EXPECT_EQ(s.matchState, MATCH_STATE_THROWIN) << "the throw waits for its own key";
+        EXPECT_EQ(match->GetState(), CGameState::STATE_RUNNING);
+    }
+}
