@@ -145,25 +145,17 @@ protected:
         return "xdotool search --sync --name '^Goalvex 2010$' " + words + " >/dev/null 2>&1";
     }
     // Keys pressed and held until Release (xdotool key names, space-separated).
-    void Hold(const std::string& keys)
+    void Hold(const std::string& keys) { KeysGo(keys, "keydown"); }
+    void Release(const std::string& keys) { KeysGo(keys, "keyup"); }
+    void KeysGo(const std::string& keys, const char* way)
     {
         std::string words = "windowfocus --sync";
         for (size_t at = 0; at < keys.size();) {
             const size_t end = std::min(keys.find(' ', at), keys.size());
-            words += " keydown " + keys.substr(at, end - at);
+            words += std::string(" ") + way + " " + keys.substr(at, end - at);
             at = end + 1;
         }
-        EXPECT_EQ(GameProcess::RunWithDisplay(xvfb.Display(), Xdotool(words)), 0) << keys;
-    }
-    void Release(const std::string& keys)
-    {
-        std::string words = "windowfocus --sync";
-        for (size_t at = 0; at < keys.size();) {
-            const size_t end = std::min(keys.find(' ', at), keys.size());
-            words += " keyup " + keys.substr(at, end - at);
-            at = end + 1;
-        }
-        EXPECT_EQ(GameProcess::RunWithDisplay(xvfb.Display(), Xdotool(words)), 0) << keys;
+        EXPECT_EQ(GameProcess::RunWithDisplay(xvfb.Display(), Xdotool(words)), 0) << way << " " << keys;
     }
     // A finger held on a point a moment: the match's buttons (B, the pause corner) read a touch
     // only once a frame has seen it down.
@@ -298,7 +290,8 @@ TEST_P(FirstMatchTrainingEndToEnd, TheTrainingIsWalkedThroughAThrowInToTheRealMa
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, FirstMatchTrainingEndToEnd,
-                         ::testing::Values(Walk{"en_GB.UTF-8", "en-keys", false}, Walk{"fr_FR.UTF-8", "fr-mouse", true}),
+                         ::testing::Values(Walk{"en_GB.UTF-8", "en-keys", false},
+                                           Walk{"fr_FR.UTF-8", "fr-mouse", true}),
                          WalkName);
 
 INSTANTIATE_TEST_SUITE_P(Languages, FirstMatchEndToEnd,

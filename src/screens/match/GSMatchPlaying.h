@@ -210,6 +210,9 @@ private:
     // The touch id the player released on a training button this frame, -1 none.
     int GetTrainingTouchId();
     void StepTrainingState(int state);
+    // A training button pressed (previous, next, continue; -1 none), as its touch or its key;
+    // true when the training has ended with it.
+    bool PressTrainingButton(int id, bool pausing);
     void FinishTrainingCourse(int state);
 
     // Update helpers.

@@ -270,10 +270,53 @@ void CGSMatchPlaying::PauseTraining()
     // places its focus frame.
     AI()->SetPaused(1, 0);
     m_eState = STATE_UNDER_MENU;
-    // A key held now is no press when the drill resumes.
-    m_nTrainingKeysFrame = -2;
     if (CMenuFactory* factory = m_pApp->GetMenuFactory())
         factory->ChangeMenu(MENU_PAUSE, 0, 0);
+}
+
+bool CGSMatchPlaying::PressTrainingButton(int id, bool pausing)
+{
+    CDevice* device = AI()->GetDevice();
+    const int s = device->GetTrainingState();
+    const bool tutorial = device->IsFirstMatchTutorial();
+    if (id == TRAINING_ID_PREVIOUS) {
+        if (InExercises(s, TRAINING_STATE_COURSE1_FIRST + 1, TRAINING_STATE_COURSE1_END)) {
+            StepTrainingState(s - 1);
+        } else if (s == TRAINING_STATE_COURSE2_FIRST + 2) {
+            // The ball-control exercise is stepped over by the buttons.
+            m_TrainingCompleted[s - 1] = 1;
+            StepTrainingState(TRAINING_STATE_COURSE2_FIRST);
+        } else if (InExercises(s, TRAINING_STATE_COURSE2_FIRST + 1, TRAINING_STATE_COURSE2_END)) {
+            StepTrainingState(s - 1);
+        } else if (s == TRAINING_STATE_TUTORIAL_INTRO && tutorial) {
+            GV_LOG_INFO("[CGSMatchPlaying] the first match is played without training");
+            LeaveFirstMatchTutorial();
+            return true;
+        }
+    } else if (id == TRAINING_ID_NEXT && IsTrainingStateCompleted(s)) {
+        if (InExercises(s, TRAINING_STATE_COURSE1_FIRST, TRAINING_STATE_COURSE1_LAST)) {
+            StepTrainingState(s + 1);
+        } else if (s == TRAINING_STATE_COURSE2_FIRST) {
+            m_TrainingCompleted[s + 1] = 1;
+            StepTrainingState(s + 2);
+        } else if (InExercises(s, TRAINING_STATE_COURSE2_FIRST + 1, TRAINING_STATE_COURSE2_LAST)) {
+            StepTrainingState(s + 1);
+        } else if (tutorial && s == TRAINING_STATE_COURSE2_END) {
+            LeaveFirstMatchTutorial();
+            return true;
+        } else if (tutorial && s == TRAINING_STATE_TUTORIAL_INTRO) {
+            GV_LOG_INFO("[CGSMatchPlaying] the first match starts with the training");
+            StepTrainingState(TRAINING_STATE_COURSE1_INTRO);
+        } else if (s == TRAINING_STATE_COURSE1_END || s == TRAINING_STATE_COURSE2_END) {
+            FinishTrainingCourse(s);
+            return true;
+        }
+    } else if (id == TRAINING_ID_CONTINUE && !pausing && device->IsTrainingStateDone()) {
+        if (InExercises(s, TRAINING_STATE_COURSE1_INTRO, TRAINING_STATE_COURSE1_LAST) ||
+            InExercises(s, TRAINING_STATE_COURSE2_INTRO, TRAINING_STATE_COURSE2_LAST))
+            StepTrainingState(s + 1);
+    }
+    return false;
 }
 
 void CGSMatchPlaying::UpdateTraining()
@@ -302,7 +345,8 @@ void CGSMatchPlaying::UpdateTraining()
     // Escape and P pause whatever is shown. A touch on the pause corner pauses while the help is
     // closed; while it is open, the corner and the help's arrow close it instead.
     const bool closeTouch = m_nTrainingHelp && (id == TRAINING_ID_PAUSE || IsHelpArrowReleased());
-    const bool pause = (CGameState::IsKeyPressed(kPauseKey) && !closeTouch) || (id == TRAINING_ID_PAUSE && !m_nTrainingHelp);
+    const bool pause =
+        (CGameState::IsKeyPressed(kPauseKey) && !closeTouch) || (id == TRAINING_ID_PAUSE && !m_nTrainingHelp);
 
     if (m_nTrainingHelp) {
         if (closeTouch || confirmKey) {
@@ -316,54 +360,18 @@ void CGSMatchPlaying::UpdateTraining()
             sound->PlaySFX(kSoundHelpOpen, 0, 0);
         GV_LOG_INFO("[CGSMatchPlaying] the training's help opens");
     } else {
-        const int s = device->GetTrainingState();
-        const bool tutorial = device->IsFirstMatchTutorial();
         if (id < 0 && previousKey)
             id = TRAINING_ID_PREVIOUS;
+        const int s = device->GetTrainingState();
         if (id < 0 && confirmKey && IsTrainingStateCompleted(s) && s != TRAINING_STATE_COURSE1_INTRO &&
             s != TRAINING_STATE_COURSE2_INTRO) {
             id = TRAINING_ID_NEXT;
             if (keypad)
                 keypad->ClearPressed(KEY_SKIP);
         }
-        if (id == TRAINING_ID_PREVIOUS) {
-            if (InExercises(s, TRAINING_STATE_COURSE1_FIRST + 1, TRAINING_STATE_COURSE1_END)) {
-                StepTrainingState(s - 1);
-            } else if (s == TRAINING_STATE_COURSE2_FIRST + 2) {
-                // The ball-control exercise is stepped over by the buttons.
-                m_TrainingCompleted[s - 1] = 1;
-                StepTrainingState(TRAINING_STATE_COURSE2_FIRST);
-            } else if (InExercises(s, TRAINING_STATE_COURSE2_FIRST + 1, TRAINING_STATE_COURSE2_END)) {
-                StepTrainingState(s - 1);
-            } else if (s == TRAINING_STATE_TUTORIAL_INTRO && tutorial) {
-                GV_LOG_INFO("[CGSMatchPlaying] the first match is played without training");
-                LeaveFirstMatchTutorial();
-                return;
-            }
-        } else if (id == TRAINING_ID_NEXT && IsTrainingStateCompleted(s)) {
-            if (InExercises(s, TRAINING_STATE_COURSE1_FIRST, TRAINING_STATE_COURSE1_LAST)) {
-                StepTrainingState(s + 1);
-            } else if (s == TRAINING_STATE_COURSE2_FIRST) {
-                m_TrainingCompleted[s + 1] = 1;
-                StepTrainingState(s + 2);
-            } else if (InExercises(s, TRAINING_STATE_COURSE2_FIRST + 1, TRAINING_STATE_COURSE2_LAST)) {
-                StepTrainingState(s + 1);
-            } else if (tutorial && s == TRAINING_STATE_COURSE2_END) {
-                LeaveFirstMatchTutorial();
-                return;
-            } else if (tutorial && s == TRAINING_STATE_TUTORIAL_INTRO) {
-                GV_LOG_INFO("[CGSMatchPlaying] the first match starts with the training");
-                StepTrainingState(TRAINING_STATE_COURSE1_INTRO);
-            } else if (s == TRAINING_STATE_COURSE1_END || s == TRAINING_STATE_COURSE2_END) {
-                FinishTrainingCourse(s);
-                return;
-            }
-        } else if (id == TRAINING_ID_CONTINUE && !pause && device->IsTrainingStateDone()) {
-            const int now = device->GetTrainingState();
-            if (InExercises(now, TRAINING_STATE_COURSE1_INTRO, TRAINING_STATE_COURSE1_LAST) ||
-                InExercises(now, TRAINING_STATE_COURSE2_INTRO, TRAINING_STATE_COURSE2_LAST))
-                StepTrainingState(now + 1);
-        }
+        // The training may end here (the course's end, or the first match's training left).
+        if (PressTrainingButton(id, pause))
+            return;
     }
     if (pause)
         PauseTraining();

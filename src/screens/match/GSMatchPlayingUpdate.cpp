@@ -317,7 +317,9 @@ void CGSMatchPlaying::UpdateTips()
         const _TouchList* list = factory ? factory->GetTouchList(kTouchListMatch, 0) : nullptr;
         if (touchpad && touchpad->IsClicked()) {
             const _TouchPoint p = touchpad->GetPosition();
-            auto inside = [&p](int x, int y, int w, int h) { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; };
+            auto inside = [&p](int x, int y, int w, int h) {
+                return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h;
+            };
             dismissed = inside(kTipBoxX, kTipBoxY, kTipBoxWidth, kTipBoxHeight);
             const int count = !list ? 0 : list->count < 0 ? 0 : list->count > 80 ? 80 : list->count;
             for (int i = 0; i < count; ++i) {

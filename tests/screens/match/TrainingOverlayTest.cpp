@@ -120,7 +120,8 @@ TEST_P(TrainingOverlay, KeysStepTheDrillsAndEveryTipAndHelpClosesWhilePauseAlway
     EXPECT_EQ(TrainingState(), TRAINING_STATE_COURSE1_FIRST) << "Return waits for the drill";
     G()->KeyEvent(GvKey::Right, true);
     G()->KeyEvent(GvKey::LeftShift, true);
-    const bool done = world.FramesUntil([&] { return M()->IsTrainingStateCompleted(TRAINING_STATE_COURSE1_FIRST); }, 300);
+    const bool done =
+        world.FramesUntil([&] { return M()->IsTrainingStateCompleted(TRAINING_STATE_COURSE1_FIRST); }, 300);
     G()->KeyEvent(GvKey::LeftShift, false);
     G()->KeyEvent(GvKey::Right, false);
     ASSERT_TRUE(done) << "the sprint drill was not done";
