@@ -3,7 +3,8 @@
 #include "platform/PlatformEvent.h"
 
 // The arrow keys and W, A, S, D are the direction pad; the letters on the right hand are the
-// buttons and the touch gestures on them.
+// buttons and the touch gestures on them. Backspace goes back a drill of the training: Escape,
+// the menus' way back, pauses in a match.
 int CKeyboard::TranslateKey(int key)
 {
     switch (key) {
@@ -45,6 +46,8 @@ int CKeyboard::TranslateKey(int key)
     case GvKey::KeypadEnter:
     case GvKey::Space:
         return KEYBOARD_SKIP;
+    case GvKey::Backspace:
+        return KEYBOARD_PREVIOUS;
     default:
         return KEYBOARD_NONE;
     }

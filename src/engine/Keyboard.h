@@ -23,6 +23,7 @@ enum KEYBOARD_CONTROL {
     KEYBOARD_BLANK_SWIPE, // the blank area swiped
     KEYBOARD_PAUSE,       // the pause corner
     KEYBOARD_SKIP,        // skips scenes in a match; confirms elsewhere
+    KEYBOARD_PREVIOUS,    // the training's previous button
     KEYBOARD_CONTROL_COUNT
 };
 

@@ -38,8 +38,14 @@ void CKeypad::UpdateKeyStatusRemote(unsigned keys)
 void CKeypad::UpdateCurrentKey()
 {
     m_nPrevious = m_nCurrent;
+    const bool match = IsKeyboardOnTouchScreen();
+    // The keys held as the keyboard moves between the menus and the match were pressed before:
+    // the Return that resumes a match is no skip in it, the Escape that pauses it no way back.
+    if (match != m_bKeyboardInMatch)
+        m_nPrevious |= KeyboardWord(m_nKeyboardFrame, match);
+    m_bKeyboardInMatch = match;
     m_nKeyboardFrame = m_nKeyboardHeld | m_nKeyboardLatch;
-    m_nCurrent = m_nTouchWord | KeyboardWord(m_nKeyboardFrame, IsKeyboardOnTouchScreen());
+    m_nCurrent = m_nTouchWord | KeyboardWord(m_nKeyboardFrame, match);
     m_nTouchWord = 0;
     m_nKeyboardLatch = 0;
 }

@@ -53,6 +53,9 @@ public:
     bool IsAnyKeyHold() const { return (m_nCurrent & KEYS_ANY) != 0; }
     bool IsAnyKeyPressed() const { return (m_nPressed & KEYS_ANY) != 0; }
     void ClearKeyPress();
+    // Presses already acted on (a tip closed by the skip key): nothing later in the frame takes
+    // them again. The keys stay held.
+    void ClearPressed(unsigned keys) { m_nPressed &= ~keys; }
     // Keys pressed now that whoever reads them cannot take yet (a screen finishing its button's
     // click): they count as pressed again at the next Update.
     void KeepPressed(unsigned keys) { m_nKept |= keys; }
@@ -112,4 +115,6 @@ private:
     // Controls that went down since the last Update, so that a quick tap counts.
     unsigned m_nKeyboardLatch = 0;
     unsigned m_nKeyboardFrame = 0;
+    // Whether the last Update took the keyboard as touches of a match.
+    bool m_bKeyboardInMatch = false;
 };

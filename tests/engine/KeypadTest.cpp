@@ -1,3 +1,4 @@
+#include "engine/Keyboard.h"
 #include "engine/Keypad.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,56 @@ TEST(Keypad, ARemoteKeyWordGivesTheSameEdges)
     k->UpdateKeyStatusRemote(0x40);
     EXPECT_TRUE(k->IsKeyHold(0x40));
     EXPECT_FALSE(k->IsKeyHold(0x800)) << "the touch word is not a remote keypad's";
+}
+
+// Where the keyboard works: the match's touches, or a menu (over the match or not).
+class KeyboardPlace : public IKeypadContext {
+public:
+    bool match = false;
+    bool IsMatchStateCurrent() const override { return match; }
+    bool IsMatchUnderMenu() const override { return false; }
+    bool KeepsOneTwoKey() const override { return true; }
+};
+
+TEST(Keypad, AKeyHeldAsTheKeyboardMovesBetweenMenuAndMatchIsNoNewPress)
+{
+    const unsigned kSkipControl = KeyboardControlBit(KEYBOARD_SKIP), kPauseControl = KeyboardControlBit(KEYBOARD_PAUSE);
+    struct Case {
+        const char* name;
+        bool toMatch;    // the keyboard moves from a menu to the match, or back
+        unsigned held;   // controls held before the move and on
+        unsigned key;    // the key bit they give after it
+    } cases[] = {
+        {"the Return that resumes the match skips nothing", true, kSkipControl, KEY_SKIP},
+        {"the Escape that pauses is no way back", false, kPauseControl, KEY_PAUSE},
+        {"the Return held into the pause menu confirms nothing", false, kSkipControl, KEY_CONFIRM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyboardPlace place;
+        place.match = !c.toMatch;
+        CKeypad k(&place);
+        k.SetKeyboardControls(c.held);
+        k.Update();
+        place.match = c.toMatch;
+        k.Update();
+        EXPECT_TRUE(k.IsKeyHold(int(c.key)));
+        EXPECT_FALSE(k.IsKeyPressed(int(c.key)));
+        // Let go of and pressed again, it is a press.
+        k.SetKeyboardControls(0);
+        k.Update();
+        k.SetKeyboardControls(c.held);
+        k.Update();
+        EXPECT_TRUE(k.IsKeyPressed(int(c.key)));
+    }
+    // A key that goes down as the keyboard moves is a press where it lands.
+    KeyboardPlace place;
+    CKeypad k(&place);
+    k.Update();
+    place.match = true;
+    k.SetKeyboardControls(kSkipControl);
+    k.Update();
+    EXPECT_TRUE(k.IsKeyPressed(int(KEY_SKIP)));
 }
 
 } // namespace

@@ -181,6 +181,8 @@ public:
     int GetTutorialQuestionFocus() const { return m_nQuestionFocus; }
     // The throw-in tip: 0 none, 1 showing, -1 dismissed.
     int GetTipsState() const { return m_nTipsState; }
+    // The tip's box: drawn there, and a touch on it dismisses the tip.
+    static constexpr int kTipBoxX = 190, kTipBoxY = 23, kTipBoxWidth = 100, kTipBoxHeight = 60;
     void SetTipsState(int state) { m_nTipsState = state; }
     // The first-match tutorial ends and the match goes on as a normal one (the confirm screen's
     // answer from the pause screen, and the tutorial's own skip).
@@ -208,6 +210,9 @@ private:
     // The touch id the player released on a training button this frame, -1 none.
     int GetTrainingTouchId();
     void StepTrainingState(int state);
+    // A training button pressed (previous, next, continue; -1 none), as its touch or its key;
+    // true when the training has ended with it.
+    bool PressTrainingButton(int id, bool pausing);
     void FinishTrainingCourse(int state);
 
     // Update helpers.
@@ -310,16 +315,30 @@ private:
     uint8_t m_bTraining = 0;
     int32_t m_nTrainingTextId;
     char m_szTrainingText[kTrainingTextSize] = {};
+    // The training state the caption was last chosen for.
+    int m_nCaptionState = -1;
     // One mark per training state, set once the state has been done.
     uint8_t m_TrainingCompleted[TRAINING_STATE_COUNT] = {};
     // 0 closed, 1 open.
     int32_t m_nTrainingHelp = 0;
-    // The opening question's focused answer, the keyboard controls seen at the last frame, and
-    // those pressed while the question showed (an answer is given when its key is let go of).
+    // The keyboard controls the training saw at its last frame, and that frame (a key held
+    // across a pause, such as the one that resumed, is no new press).
+    unsigned m_nTrainingKeys = 0;
+    int m_nTrainingKeysFrame = -2;
+    // The opening question's focused answer, and the keys pressed while the question showed (an
+    // answer is given when its key is let go of).
     int32_t m_nQuestionFocus = TRAINING_ID_NEXT;
-    unsigned m_nQuestionKeys = 0;
     unsigned m_nQuestionPressed = 0;
-    // The answer the keyboard gives this frame, -1 none; moves the focus.
-    int UpdateTutorialQuestionKeys();
+    // The keyboard controls pressed since the training's last frame.
+    unsigned PressedTrainingKeys();
+    // The answer the keyboard gives this frame (keys held, keys newly pressed), -1 none; moves
+    // the focus.
+    int UpdateTutorialQuestionKeys(unsigned keys, unsigned pressed);
+    // The help closes (the throw-in tip that held it open goes with it); the drill pauses under
+    // the pause menu.
+    void CloseTrainingHelp();
+    void PauseTraining();
+    // A finger lifted on the help's close arrow as it is drawn.
+    bool IsHelpArrowReleased();
     void DrawTutorialQuestion(CGraphics* g);
 };

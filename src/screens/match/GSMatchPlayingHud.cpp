@@ -1072,7 +1072,7 @@ void CGSMatchPlaying::RenderTips()
         return;
     CGraphics* g = m_pGame->GetGraphics();
     g->SetARGBColor(0x7FD1EBFF);
-    g->FillRoundRect(190, 23, 100, 60);
+    g->FillRoundRect(kTipBoxX, kTipBoxY, kTipBoxWidth, kTipBoxHeight);
     g->SetARGBColor(kHudWhite);
     m_pPauseSprite->PaintAndUpdateCurrentAnimation(g, kSlotTipArc, 212, 30, 0, 0, 0);
     m_pPauseSprite->PaintAndUpdateCurrentAnimation(g, kSlotTipFinger, 212, 56, 0, 0, 0);

@@ -79,6 +79,10 @@ constexpr TrainingRect kQuestionPanel = {kPreviousButton.x - 12, 6, kNextButton.
                                  kPreviousButton.y + kPreviousButton.h + 10 - 6};
 // A touch counts only on the training buttons: previous, next, help and pause.
 constexpr TrainingRect kTrainingRects[4] = {kPreviousButton, kNextButton, {45, 2, 40, 41}, {321, 6, 36, 34}};
+// The open help shows only its arrow, left of where the caption box stands.
+constexpr int kHelpArrowX = kBoxX - 26;
+constexpr int kHelpArrowY = 9;
+constexpr int kHelpArrowAnimation = 0;
 
 // A button's picture stands at the bottom of its touch area, under the caption box.
 int ButtonTop(const ASprite* sprite, int frame, const TrainingRect& area)
@@ -106,8 +110,14 @@ void CGSMatchPlaying::UpdateTrainingText()
         return;
     const int s = device->GetTrainingState();
     const bool known = s >= 0 && s < TRAINING_STATE_COUNT;
-    if (known && device->IsTrainingStateDone())
+    if (s != m_nCaptionState) {
+        m_nCaptionState = s;
+        GV_LOG_INFO("[CGSMatchPlaying] training state %d", s);
+    }
+    if (known && device->IsTrainingStateDone() && !m_TrainingCompleted[s]) {
         m_TrainingCompleted[s] = 1;
+        GV_LOG_INFO("[CGSMatchPlaying] training state %d is done", s);
+    }
     // A course's end counts as completed only with all six of its exercises.
     if (s == TRAINING_STATE_COURSE1_END || s == TRAINING_STATE_COURSE2_END) {
         bool all = true;
@@ -200,14 +210,21 @@ bool CGSMatchPlaying::IsTutorialQuestionShown() const
            device->GetTrainingState() == TRAINING_STATE_TUTORIAL_INTRO;
 }
 
-int CGSMatchPlaying::UpdateTutorialQuestionKeys()
+unsigned CGSMatchPlaying::PressedTrainingKeys()
 {
     // The keypad's count of the frame: a key tapped between two frames is seen too.
     CKeypad* keypad = m_pGame->GetKeypad(0);
     const unsigned keys = keypad ? keypad->GetFrameKeyboardControls() : 0;
-    const unsigned pressed = keys & ~m_nQuestionKeys;
+    const bool seenBefore = m_nTrainingKeysFrame + 1 == GetFrameCounter();
+    const unsigned pressed = seenBefore ? keys & ~m_nTrainingKeys : 0;
+    m_nTrainingKeys = keys;
+    m_nTrainingKeysFrame = GetFrameCounter();
+    return pressed;
+}
+
+int CGSMatchPlaying::UpdateTutorialQuestionKeys(unsigned keys, unsigned pressed)
+{
     const unsigned released = m_nQuestionPressed & ~keys;
-    m_nQuestionKeys = keys;
     m_nQuestionPressed = (m_nQuestionPressed | pressed) & keys;
     const unsigned left = KeyboardControlBit(KEYBOARD_LEFT), right = KeyboardControlBit(KEYBOARD_RIGHT);
     const unsigned confirm = KeyboardControlBit(KEYBOARD_SKIP) | KeyboardControlBit(KEYBOARD_B);
@@ -221,40 +238,45 @@ int CGSMatchPlaying::UpdateTutorialQuestionKeys()
     return released & confirm ? m_nQuestionFocus : -1;
 }
 
-void CGSMatchPlaying::UpdateTraining()
+bool CGSMatchPlaying::IsHelpArrowReleased()
 {
-    CAIManager* ai = AI();
-    CDevice* device = ai ? ai->GetDevice() : nullptr;
-    if (!device)
-        return;
-    int id = GetTrainingTouchId();
-    if (IsTutorialQuestionShown()) {
-        const int key = UpdateTutorialQuestionKeys();
-        if (id < 0)
-            id = key;
-    } else {
-        m_nQuestionKeys = m_nQuestionPressed = 0;
-    }
-    CSoundManager* sound = m_pGame->GetSoundManager();
+    CTouchpad* touchpad = m_pGame->GetTouchpad();
+    CMenuFactory* factory = m_pApp->GetMenuFactory();
+    const ASprite* sprite = factory ? factory->GetMenuSprite(kMenuSpriteSlot, 0) : nullptr;
+    if (!touchpad || !touchpad->IsUp() || !sprite)
+        return false;
+    const int frame = sprite->GetAnimFrame(kHelpArrowAnimation, 0);
+    const TrainingRect arrow = {kHelpArrowX, kHelpArrowY, sprite->GetFrameWidth(frame), sprite->GetFrameHeight(frame)};
+    const _TouchPoint p = touchpad->GetPosition();
+    return arrow.Contains(p.x, p.y);
+}
 
-    if (m_nTrainingHelp) {
-        // A throw-in tip still showing keeps the help open until the tip is dismissed.
-        if (id == TRAINING_ID_PAUSE && m_nTipsState != 1) {
-            m_nTrainingHelp = 0;
-            if (sound)
-                sound->PlaySFX(kSoundHelpClose, 0, 0);
-        }
-        UpdateTrainingText();
-        return;
-    }
-    if (id == TRAINING_ID_HELP || m_nTipsState == 1) {
-        m_nTrainingHelp = 1;
-        if (sound)
-            sound->PlaySFX(kSoundHelpOpen, 0, 0);
-        UpdateTrainingText();
-        return;
-    }
+void CGSMatchPlaying::CloseTrainingHelp()
+{
+    m_nTrainingHelp = 0;
+    // The tip that held the help open goes with it: the caption would stand over it.
+    if (m_nTipsState == 1)
+        m_nTipsState = -1;
+    if (CSoundManager* sound = m_pGame->GetSoundManager())
+        sound->PlaySFX(kSoundHelpClose, 0, 0);
+    GV_LOG_INFO("[CGSMatchPlaying] the training's help closes");
+}
 
+void CGSMatchPlaying::PauseTraining()
+{
+    if (CSoundManager* sound = m_pGame->GetSoundManager())
+        sound->StopBankSound(7);
+    // Paused first, so that the pause menu finds its own touch list (not the drills') when it
+    // places its focus frame.
+    AI()->SetPaused(1, 0);
+    m_eState = STATE_UNDER_MENU;
+    if (CMenuFactory* factory = m_pApp->GetMenuFactory())
+        factory->ChangeMenu(MENU_PAUSE, 0, 0);
+}
+
+bool CGSMatchPlaying::PressTrainingButton(int id, bool pausing)
+{
+    CDevice* device = AI()->GetDevice();
     const int s = device->GetTrainingState();
     const bool tutorial = device->IsFirstMatchTutorial();
     if (id == TRAINING_ID_PREVIOUS) {
@@ -269,7 +291,7 @@ void CGSMatchPlaying::UpdateTraining()
         } else if (s == TRAINING_STATE_TUTORIAL_INTRO && tutorial) {
             GV_LOG_INFO("[CGSMatchPlaying] the first match is played without training");
             LeaveFirstMatchTutorial();
-            return;
+            return true;
         }
     } else if (id == TRAINING_ID_NEXT && IsTrainingStateCompleted(s)) {
         if (InExercises(s, TRAINING_STATE_COURSE1_FIRST, TRAINING_STATE_COURSE1_LAST)) {
@@ -281,31 +303,78 @@ void CGSMatchPlaying::UpdateTraining()
             StepTrainingState(s + 1);
         } else if (tutorial && s == TRAINING_STATE_COURSE2_END) {
             LeaveFirstMatchTutorial();
-            return;
+            return true;
         } else if (tutorial && s == TRAINING_STATE_TUTORIAL_INTRO) {
             GV_LOG_INFO("[CGSMatchPlaying] the first match starts with the training");
             StepTrainingState(TRAINING_STATE_COURSE1_INTRO);
         } else if (s == TRAINING_STATE_COURSE1_END || s == TRAINING_STATE_COURSE2_END) {
             FinishTrainingCourse(s);
-            return;
+            return true;
         }
+    } else if (id == TRAINING_ID_CONTINUE && !pausing && device->IsTrainingStateDone()) {
+        if (InExercises(s, TRAINING_STATE_COURSE1_INTRO, TRAINING_STATE_COURSE1_LAST) ||
+            InExercises(s, TRAINING_STATE_COURSE2_INTRO, TRAINING_STATE_COURSE2_LAST))
+            StepTrainingState(s + 1);
     }
+    return false;
+}
 
-    if (CGameState::IsKeyPressed(kPauseKey) || id == TRAINING_ID_PAUSE) {
-        if (sound)
-            sound->StopBankSound(7);
-        // Paused first, so that the pause menu finds its own touch list (not the drills') when it
-        // places its focus frame.
-        ai->SetPaused(1, 0);
-        m_eState = STATE_UNDER_MENU;
-        if (CMenuFactory* factory = m_pApp->GetMenuFactory())
-            factory->ChangeMenu(MENU_PAUSE, 0, 0);
-    } else if (id == TRAINING_ID_CONTINUE && device->IsTrainingStateDone()) {
-        const int now = device->GetTrainingState();
-        if (InExercises(now, TRAINING_STATE_COURSE1_INTRO, TRAINING_STATE_COURSE1_LAST) ||
-            InExercises(now, TRAINING_STATE_COURSE2_INTRO, TRAINING_STATE_COURSE2_LAST))
-            StepTrainingState(now + 1);
+void CGSMatchPlaying::UpdateTraining()
+{
+    CAIManager* ai = AI();
+    CDevice* device = ai ? ai->GetDevice() : nullptr;
+    if (!device)
+        return;
+    int id = GetTrainingTouchId();
+    const unsigned keys = PressedTrainingKeys();
+    const bool question = IsTutorialQuestionShown();
+    if (question) {
+        const int key = UpdateTutorialQuestionKeys(m_nTrainingKeys, keys);
+        if (id < 0)
+            id = key;
+    } else {
+        m_nQuestionPressed = 0;
     }
+    CSoundManager* sound = m_pGame->GetSoundManager();
+    CKeypad* keypad = m_pGame->GetKeypad(0);
+    // Return or Space: closes the help, or steps on from a done drill as the next button does
+    // (outside a replay, which the key skips); Backspace: the previous button.
+    const bool confirmKey = !question && (keys & KeyboardControlBit(KEYBOARD_SKIP)) && !ai->IsReplaying();
+    const bool previousKey = !question && (keys & KeyboardControlBit(KEYBOARD_PREVIOUS));
+
+    // Escape and P pause whatever is shown. A touch on the pause corner pauses while the help is
+    // closed; while it is open, the corner and the help's arrow close it instead.
+    const bool closeTouch = m_nTrainingHelp && (id == TRAINING_ID_PAUSE || IsHelpArrowReleased());
+    const bool pause =
+        (CGameState::IsKeyPressed(kPauseKey) && !closeTouch) || (id == TRAINING_ID_PAUSE && !m_nTrainingHelp);
+
+    if (m_nTrainingHelp) {
+        if (closeTouch || confirmKey) {
+            if (confirmKey && keypad)
+                keypad->ClearPressed(KEY_SKIP);
+            CloseTrainingHelp();
+        }
+    } else if (id == TRAINING_ID_HELP || m_nTipsState == 1) {
+        m_nTrainingHelp = 1;
+        if (sound)
+            sound->PlaySFX(kSoundHelpOpen, 0, 0);
+        GV_LOG_INFO("[CGSMatchPlaying] the training's help opens");
+    } else {
+        if (id < 0 && previousKey)
+            id = TRAINING_ID_PREVIOUS;
+        const int s = device->GetTrainingState();
+        if (id < 0 && confirmKey && IsTrainingStateCompleted(s) && s != TRAINING_STATE_COURSE1_INTRO &&
+            s != TRAINING_STATE_COURSE2_INTRO) {
+            id = TRAINING_ID_NEXT;
+            if (keypad)
+                keypad->ClearPressed(KEY_SKIP);
+        }
+        // The training may end here (the course's end, or the first match's training left).
+        if (PressTrainingButton(id, pause))
+            return;
+    }
+    if (pause)
+        PauseTraining();
     UpdateTrainingText();
 }
 
@@ -340,6 +409,7 @@ void CGSMatchPlaying::LeaveFirstMatchTutorial()
         tm->GetTeam(side)->m_iShootOutGoalIndex = -1;
     }
     // The real match that follows shows no training overlay and takes no training buttons.
+    GV_LOG_INFO("[CGSMatchPlaying] the training ends: the first match begins");
     m_bTraining = 0;
     m_nTrainingHelp = 0;
     if (CTournament* tournament = m_pGame->GetTournament()) {
@@ -362,7 +432,7 @@ void CGSMatchPlaying::RenderTrainingInterface()
 
     if (m_nTrainingHelp) {
         if (sprite)
-            sprite->PaintAndUpdateCurrentAnimation(g, 0, kBoxX - 26, 9, 0, 0, 0);
+            sprite->PaintAndUpdateCurrentAnimation(g, kHelpArrowAnimation, kHelpArrowX, kHelpArrowY, 0, 0, 0);
         return;
     }
 

@@ -312,22 +312,41 @@ void CGSMatchPlaying::UpdateTips()
         return;
     const int state = ai->GetTeamManager()->m_ShareStatus.matchState;
     if (state == MATCH_STATE_THROWIN && m_pGVCamera && m_pGVCamera->GetCameraMode() == CAMERAMODE_THROWIN) {
-        if (m_nTipsState == 0)
+        if (m_nTipsState == 0) {
             m_nTipsState = 1;
+            GV_LOG_INFO("[CGSMatchPlaying] the throw-in tip shows");
+        }
+        if (m_nTipsState != 1)
+            return;
+        // Dismissed by a touch on its box or on the help button's area, or by Return or Space.
+        bool dismissed = false;
         CTouchpad* touchpad = m_pGame->GetTouchpad();
         CMenuFactory* factory = m_pApp->GetMenuFactory();
         const _TouchList* list = factory ? factory->GetTouchList(kTouchListMatch, 0) : nullptr;
-        if (m_nTipsState == 1 && touchpad && touchpad->IsClicked() && list) {
+        if (touchpad && touchpad->IsClicked()) {
             const _TouchPoint p = touchpad->GetPosition();
-            const int count = list->count < 0 ? 0 : list->count > 80 ? 80 : list->count;
+            auto inside = [&p](int x, int y, int w, int h) {
+                return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h;
+            };
+            dismissed = inside(kTipBoxX, kTipBoxY, kTipBoxWidth, kTipBoxHeight);
+            const int count = !list ? 0 : list->count < 0 ? 0 : list->count > 80 ? 80 : list->count;
             for (int i = 0; i < count; ++i) {
                 const _TouchArea& a = list->areas[i];
-                if (a.param == kTipsDismissParam && p.x >= a.x && p.x < a.x + a.w && p.y >= a.y && p.y < a.y + a.h)
-                    m_nTipsState = -1;
+                dismissed = dismissed || (a.param == kTipsDismissParam && inside(a.x, a.y, a.w, a.h));
             }
         }
-    } else if (state == MATCH_STATE_OPENPLAY) {
+        CKeypad* keypad = m_pGame->GetKeypad(0);
+        if (keypad && keypad->IsKeyPressed(int(KEY_SKIP))) {
+            keypad->ClearPressed(KEY_SKIP);
+            dismissed = true;
+        }
+        if (dismissed) {
+            m_nTipsState = -1;
+            GV_LOG_INFO("[CGSMatchPlaying] the throw-in tip is dismissed");
+        }
+    } else if (state == MATCH_STATE_OPENPLAY && m_nTipsState != 0) {
         m_nTipsState = 0;
+        GV_LOG_INFO("[CGSMatchPlaying] the throw-in is taken");
     }
 }
 

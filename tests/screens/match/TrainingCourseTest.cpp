@@ -505,9 +505,9 @@ TEST_F(TrainingCourseTest, HelpOpensAndClosesAndHoldsTheButtonsMeanwhile)
     EXPECT_FALSE(match->IsTrainingHelpOpen()) << "the pause button closes help";
     EXPECT_EQ(match->GetState(), CGameState::STATE_RUNNING) << "and pauses nothing";
 
-    // A throw-in tip opens help and keeps it open until the tip is dismissed. The tip shows for
-    // as long as the throw-in is being taken (open play clears it), so here it is put up again
-    // for every frame.
+    // A throw-in tip opens help; the help's close (the pause corner) closes it while the tip
+    // shows too, the tip going with it, and pauses nothing. The tip shows for as long as the
+    // throw-in is being taken (open play clears it), so here it is put up again for every frame.
     auto tipFrame = [&](bool pressed) {
         g_bMousePressed = pressed;
         match->SetTipsState(1);
@@ -519,10 +519,8 @@ TEST_F(TrainingCourseTest, HelpOpensAndClosesAndHoldsTheButtonsMeanwhile)
     g_mouseY = kPause.y;
     tipFrame(true);
     tipFrame(false);
-    EXPECT_TRUE(match->IsTrainingHelpOpen());
-    match->SetTipsState(-1);
-    Tap(kPause);
     EXPECT_FALSE(match->IsTrainingHelpOpen());
+    EXPECT_EQ(match->GetState(), CGameState::STATE_RUNNING);
     Tap(kNext);
     EXPECT_EQ(State(), 5);
 }

@@ -75,7 +75,8 @@ TEST_P(Texts, TipsAndTrainingGiveTheKeysBesideTheTouches)
     const int ids[] = {211, 212, 213, 214, 215, 216, 219, 221, 222, 223, 224, 227, 228, 229, 230, 1620,
                        1486, 1487, 1488, 1489, 1490, 1491, 1492, 1493, 1498, 1500, 1501, 1509, 1510};
     const char* const keys[] = {"(J)", "(K)", "(U)", "(I)", "(L)", "L)", "Shift", "Maj", "May\xFAs", "(Return)",
-                                "(Entr\xE9" "e)", "(Intro)", "Escape", "\xC9" "chap", "Esc", "J ", "W A S D"};
+                                "(Entr\xE9" "e)", "(Intro)", "Escape", "\xC9" "chap", "Esc", "J ", "W A S D",
+                                "(Backspace)", "(Retour arri\xE8re)", "(Retroceso)"};
     for (int id : ids) {
         const std::string t = Text(id);
         bool named = false;
@@ -83,6 +84,9 @@ TEST_P(Texts, TipsAndTrainingGiveTheKeysBesideTheTouches)
             named = named || t.find(k) != std::string::npos;
         EXPECT_TRUE(named) << id << ": " << t;
     }
+    // The previous button's key is Backspace: Escape pauses the drill.
+    const char* const previous[] = {"(Backspace)", "(Retour arri\xE8re)", "(Retroceso)"};
+    EXPECT_NE(Text(229).find(previous[GetParam()]), std::string::npos) << Text(229);
 }
 
 // The command buttons' labels are in a bold face in every language, as in English: a label too
