@@ -94,48 +94,62 @@ bool Near(uint32_t got, uint32_t want)
     return true;
 }
 
-TEST(FormationPreview, TheElevenStandAtTheirSpotsInTheirRolesColours)
-{
-    gvtest::MenuWorld world(0, gvtest::MenuWorld::WITH_PICTURES);
-    if (!world.Ready())
-        GTEST_SKIP() << world.Error();
-    CGraphics* g = world.Game()->GetGraphics();
-    CTeam* team = MatchTeam(world, 0);
-    auto preview = std::make_unique<CFormationPreview>(world.Factory());
-    constexpr int x = kX, y = kY, w = kW, h = kH;
-    auto draw = [&](CFormationPreview* p) { return DrawPreview(g, p, true); };
-    EXPECT_EQ(draw(preview.get()).At(x + w / 2, y + h / 2) & 0xFFFFFF, 0u) << "no team: nothing drawn";
+// A world that draws, its side 0 and a preview of its own.
+class FormationPreviewPicture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!world.Ready())
+            GTEST_SKIP() << world.Error();
+        g = world.Game()->GetGraphics();
+        team = MatchTeam(world, 0);
+        preview = std::make_unique<CFormationPreview>(world.Factory());
+    }
+    // Whether player i stands at his spot in his role's colour (in the line-up view his tuning
+    // offsets added); the spot as "x,y" for the message.
+    bool Stands(const gvtest::Picture& pic, int i, bool plain, std::string& where) const
+    {
+        const CPlayer* p = team->GetPlayer(i);
+        int column = p->m_BaseSpot.column, row = p->m_BaseSpot.row;
+        if (!plain && i > 0) {
+            column += p->m_iTuneOffset[0];
+            row += p->m_iTuneOffset[1];
+        }
+        int px = 0, py = 0;
+        CFormationPreview::ConvFormationPos(column, row, kX, kY, kW, kH, &px, &py);
+        where = std::to_string(px) + "," + std::to_string(py);
+        return Near(pic.At(px, py), StrategyPages::RoleColour(i == 0 ? 0 : p->m_iFormationRole));
+    }
 
+    gvtest::MenuWorld world{0, gvtest::MenuWorld::WITH_PICTURES};
+    CGraphics* g = nullptr;
+    CTeam* team = nullptr;
+    std::unique_ptr<CFormationPreview> preview;
+};
+
+TEST_F(FormationPreviewPicture, TheElevenStandAtTheirSpotsInTheirRolesColours)
+{
+    EXPECT_EQ(DrawPreview(g, preview.get(), true).At(kX + kW / 2, kY + kH / 2) & 0xFFFFFF, 0u)
+        << "no team: nothing drawn";
     preview->SetControlTeam(team);
     for (int formation : {0, 9}) {
         preview->SelectFormation(formation);
-        const gvtest::Picture pic = draw(preview.get());
+        const gvtest::Picture pic = DrawPreview(g, preview.get(), true);
         if (formation == 9) {
             const std::string dir = std::string(GV_BINARY_DIR) + "/shots/competition/en";
             std::filesystem::create_directories(dir);
             gvtest::SavePng(pic, dir + "/formation_preview.png");
         }
-        for (int i = 0; i < 11; ++i) {
-            const CPlayer* p = team->GetPlayer(i);
-            int px = 0, py = 0;
-            CFormationPreview::ConvFormationPos(p->m_BaseSpot.column, p->m_BaseSpot.row, x, y, w, h, &px, &py);
-            const uint32_t want = StrategyPages::RoleColour(i == 0 ? 0 : p->m_iFormationRole);
-            EXPECT_TRUE(Near(pic.At(px, py), want))
-                << "formation " << formation << " player " << i << " at " << px << "," << py;
-        }
+        std::string where;
+        for (int i = 0; i < 11; ++i)
+            EXPECT_TRUE(Stands(pic, i, true, where)) << "formation " << formation << " player " << i << " at " << where;
     }
 }
 
 // The line-up view leaves out a player sent off (his squad slot marked in the team's table); the
 // plain view of the formation shows all eleven places.
-TEST(FormationPreview, TheLineUpViewLeavesOutAPlayerSentOff)
+TEST_F(FormationPreviewPicture, TheLineUpViewLeavesOutAPlayerSentOff)
 {
-    gvtest::MenuWorld world(0, gvtest::MenuWorld::WITH_PICTURES);
-    if (!world.Ready())
-        GTEST_SKIP() << world.Error();
-    CGraphics* g = world.Game()->GetGraphics();
-    CTeam* team = MatchTeam(world, 0);
-    auto preview = std::make_unique<CFormationPreview>(world.Factory());
     preview->SetControlTeam(team);
     preview->SelectFormation(9);
     // Each place played by the squad member of its own number, as a match starts, but place 7 by
@@ -150,19 +164,9 @@ TEST(FormationPreview, TheLineUpViewLeavesOutAPlayerSentOff)
         const gvtest::Picture pic = DrawPreview(g, preview.get(), plain);
         if (!plain)
             gvtest::SavePng(pic, std::string(GV_BINARY_DIR) + "/shots/competition/en/formation_preview_lineup.png");
-        for (int i = 0; i < 11; ++i) {
-            const CPlayer* p = team->GetPlayer(i);
-            int column = p->m_BaseSpot.column, row = p->m_BaseSpot.row;
-            if (!plain && i > 0) {
-                column += p->m_iTuneOffset[0];
-                row += p->m_iTuneOffset[1];
-            }
-            int px = 0, py = 0;
-            CFormationPreview::ConvFormationPos(column, row, kX, kY, kW, kH, &px, &py);
-            const bool shown = plain || i != kSentOff;
-            EXPECT_EQ(Near(pic.At(px, py), StrategyPages::RoleColour(i == 0 ? 0 : p->m_iFormationRole)), shown)
-                << "player " << i << " at " << px << "," << py;
-        }
+        std::string where;
+        for (int i = 0; i < 11; ++i)
+            EXPECT_EQ(Stands(pic, i, plain, where), plain || i != kSentOff) << "player " << i << " at " << where;
     }
 }
 
