@@ -62,6 +62,9 @@ void CFormationPreview::Paint(CGraphics* g, int x, int y, int w, int h, int mark
     }
     const int r = std::max(4, h / 18);
     for (int i = 0; i < 11; ++i) {
+        // The line-up leaves out a player sent off: his place is empty until the match ends.
+        if (!plain && m_pTeam->m_bSentOff[m_pTeam->MemberAt(i)])
+            continue;
         const CPlayer* p = m_pTeam->GetPlayer(i);
         int column = p->m_BaseSpot.column, row = p->m_BaseSpot.row;
         if (!plain && i > 0) {

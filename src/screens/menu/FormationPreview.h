@@ -9,7 +9,7 @@
 // from the own goal line to the other one, its row -10..10 from the top touch line to the bottom.
 // In the plain view (the strategy pages) the spots are the formation's own, with a line showing
 // how far up the attack degree pushes the side; in the line-up view each player's tuning offsets
-// are added.
+// are added, and a player sent off is left out.
 
 #include <cstdint>
 

@@ -51,22 +51,13 @@ constexpr float kFlagScale = 0.5f;
 constexpr int kPlateH = 20;
 constexpr float kPlateScale = 0.5f;
 
-// The plate of a country code in its cell, the cell's top-left at x, y: the frame of the online
-// service's flag sprite that the code's place in the service's list names. The sprite is the
+// The plate of a country code in its cell, the cell's top-left at x, y. The sprite is the
 // service's own: the ranking is reached through its login, which keeps it loaded until the ranking
 // logs out. False (nothing drawn) without the service or for a code the list does not know.
 bool DrawCountryPlate(CGraphics* g, CVLiveStateHandler* service, const char* code, int x, int y)
 {
-    auto* host = dynamic_cast<CVLiveScreenHandler*>(service);
-    ASprite* plates = host ? host->GetASprite(CVLiveScreenHandler::SPRITE_FLAG) : nullptr;
-    const int frame = code && code[0] ? CVLiveState::CountryToIndex(code) : 0;
-    if (!plates || frame <= 0 || frame >= plates->GetFrameCount())
-        return false;
-    g->SetARGBColor(0xFFFFFFFF);
-    g->BeginScale(kPlateScale, kPlateScale, x, y);
-    plates->PaintFrame(g, frame, x, y);
-    g->EndScale();
-    return true;
+    auto* shell = dynamic_cast<CCVLive*>(service);
+    return shell && shell->PaintCountryPlate(g, code, x, y, kPlateScale);
 }
 
 } // namespace

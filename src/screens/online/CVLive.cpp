@@ -27,6 +27,9 @@ const char* const k_sprites_name[CVLiveScreenHandler::SPRITE_COUNT] = {"BG1", "m
 const int szFontCharSpace[CVLiveScreenHandler::FONT_COUNT] = {-6, 0, -5, 1, 0, 0, 0, -6, 0, -5, 0, 0, 0, 0};
 // The flag plate of each language slot, for pictures that carry the language.
 const int kLanguageFlagIndex[6] = {0, 0, 1, 2, 4, 3};
+// The menu sprite's avatar stand-ins: the plain default avatar, then one per language plate.
+constexpr int kNoAvatarFrame = 113, kLanguageAvatarFrame = 114;
+constexpr int kAvatarSize = 64;
 
 } // namespace
 
@@ -475,6 +478,48 @@ void CCVLive::DrawImage(CImage* image, int x, int y, int anchor)
 int CCVLive::GetLanguageFlagIndex() const
 {
     return kLanguageFlagIndex[m_nLanguage];
+}
+
+int CCVLive::AvatarStandIn(const CGLImage* picture, int languageFlagIndex)
+{
+    if (!picture)
+        return kNoAvatarFrame;
+    if (picture->IsNull() || picture->GetWidth() <= 0)
+        return kLanguageAvatarFrame + languageFlagIndex;
+    return -1;
+}
+
+void CCVLive::PaintUserAvatar(CGraphics* g, int x, int y, float scale)
+{
+    if (!g)
+        return;
+    CGLImage* picture = GetAvatarImage();
+    const int standIn = AvatarStandIn(picture, GetLanguageFlagIndex());
+    ASprite* menu = GetASprite(SPRITE_MENU);
+    if (standIn >= 0 && !menu)
+        return;
+    g->SetARGBColor(0xFFFFFFFF);
+    g->BeginScale(scale, scale, x, y);
+    if (standIn >= 0)
+        menu->PaintFrame(g, standIn, x, y);
+    else
+        g->DrawRegion(picture, 0, 0, kAvatarSize, kAvatarSize, 0, x, y, 0);
+    g->EndScale();
+}
+
+bool CCVLive::PaintCountryPlate(CGraphics* g, const char* code, int x, int y, float scale)
+{
+    ASprite* plates = GetASprite(SPRITE_FLAG);
+    // CountryToIndex answers 1 for a code it does not know: only a code of the list has a plate.
+    const int frame = code && code[0] ? CVLiveState::CountryToIndex(code) : 0;
+    if (!g || !plates || frame <= 0 || frame >= plates->GetFrameCount() ||
+        std::strcmp(CVLiveState::IndexToCountry(frame), code) != 0)
+        return false;
+    g->SetARGBColor(0xFFFFFFFF);
+    g->BeginScale(scale, scale, x, y);
+    plates->PaintFrame(g, frame, x, y);
+    g->EndScale();
+    return true;
 }
 
 void CCVLive::SetAdvertImage(CGLImage* image)

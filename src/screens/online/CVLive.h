@@ -88,6 +88,17 @@ public:
     int GetLanguage() const { return m_nLanguage; }
     // The flag plate index of the language (default avatars and localised buttons).
     int GetLanguageFlagIndex() const;
+    // The frame of the menu sprite that stands in for an avatar picture: the language's default
+    // avatar for a placeholder (a picture loaded empty), the plain default avatar when none was
+    // loaded; -1 for a real picture, which is drawn itself.
+    static int AvatarStandIn(const CGLImage* picture, int languageFlagIndex);
+    // The game's own online menus draw these two in the service's look, at `scale` of their size
+    // with the top-left corner at x, y. The logged-in user's avatar (GetAvatarImage, loaded by the
+    // login): a real picture as its 64 x 64 square, else its stand-in frame.
+    void PaintUserAvatar(CGraphics* g, int x, int y, float scale);
+    // A country's plate (the flag sprite's 60 x 40 frame of the code); false, and nothing drawn,
+    // for a code the service's list does not know or without the sprite.
+    bool PaintCountryPlate(CGraphics* g, const char* code, int x, int y, float scale);
     const char* GetDeviceText() const { return m_pDevice; }
     bool IsShowLogout() const { return m_bShowLogout; }
     CVLiveAdvert& GetAdvert() { return m_advert; }

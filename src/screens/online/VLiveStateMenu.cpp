@@ -479,15 +479,11 @@ void CVLiveStateMenu::PaintAvatar(CGLImage* picture, int x, int y, int width, in
     ASprite* menu = m_pHost ? m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_MENU) : nullptr;
     if (!g)
         return;
-    if (!picture) {
+    const CCVLive* shell = dynamic_cast<CCVLive*>(m_pHost);
+    const int standIn = CCVLive::AvatarStandIn(picture, shell ? shell->GetLanguageFlagIndex() : 0);
+    if (standIn >= 0) {
         if (menu)
-            menu->PaintFrame(g, 113, x, y);
-        return;
-    }
-    if (picture->IsNull() || picture->GetWidth() <= 0) {
-        const CCVLive* shell = dynamic_cast<CCVLive*>(m_pHost);
-        if (menu)
-            menu->PaintFrame(g, 114 + (shell ? shell->GetLanguageFlagIndex() : 0), x, y);
+            menu->PaintFrame(g, standIn, x, y);
         return;
     }
     CVLiveScreen::PaintAvatar(picture, x, y, width, height);

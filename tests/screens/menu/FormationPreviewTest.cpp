@@ -72,44 +72,101 @@ TEST(FormationPreview, WithNoTeamHandedOverItTakesTheUsersMatchTeamAndKeepsIt)
     }
 }
 
-TEST(FormationPreview, TheElevenStandAtTheirSpotsInTheirRolesColours)
-{
-    gvtest::MenuWorld world(0, gvtest::MenuWorld::WITH_PICTURES);
-    if (!world.Ready())
-        GTEST_SKIP() << world.Error();
-    CGraphics* g = world.Game()->GetGraphics();
-    CTeam* team = MatchTeam(world, 0);
-    auto preview = std::make_unique<CFormationPreview>(world.Factory());
-    constexpr int x = 60, y = 50, w = 330, h = 210;
-    auto draw = [&](CFormationPreview* p) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        g->BeginDraw2D(320, 480);
-        p->Paint(g, x, y, w, h, -1, true, 50);
-        g->EndDraw2D(true);
-        return gvtest::ReadLandscape();
-    };
-    EXPECT_EQ(draw(preview.get()).At(x + w / 2, y + h / 2) & 0xFFFFFF, 0u) << "no team: nothing drawn";
+// The box the tests draw the preview in.
+constexpr int kX = 60, kY = 50, kW = 330, kH = 210;
 
+gvtest::Picture DrawPreview(CGraphics* g, CFormationPreview* preview, bool plain)
+{
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    g->BeginDraw2D(320, 480);
+    preview->Paint(g, kX, kY, kW, kH, -1, plain, 50);
+    g->EndDraw2D(true);
+    return gvtest::ReadLandscape();
+}
+
+// Whether a pixel is within a few steps of a colour in each channel.
+bool Near(uint32_t got, uint32_t want)
+{
+    for (int shift : {16, 8, 0})
+        if (std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 8)
+            return false;
+    return true;
+}
+
+// A world that draws, its side 0 and a preview of its own.
+class FormationPreviewPicture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!world.Ready())
+            GTEST_SKIP() << world.Error();
+        g = world.Game()->GetGraphics();
+        team = MatchTeam(world, 0);
+        preview = std::make_unique<CFormationPreview>(world.Factory());
+    }
+    // Whether player i stands at his spot in his role's colour (in the line-up view his tuning
+    // offsets added); the spot as "x,y" for the message.
+    bool Stands(const gvtest::Picture& pic, int i, bool plain, std::string& where) const
+    {
+        const CPlayer* p = team->GetPlayer(i);
+        int column = p->m_BaseSpot.column, row = p->m_BaseSpot.row;
+        if (!plain && i > 0) {
+            column += p->m_iTuneOffset[0];
+            row += p->m_iTuneOffset[1];
+        }
+        int px = 0, py = 0;
+        CFormationPreview::ConvFormationPos(column, row, kX, kY, kW, kH, &px, &py);
+        where = std::to_string(px) + "," + std::to_string(py);
+        return Near(pic.At(px, py), StrategyPages::RoleColour(i == 0 ? 0 : p->m_iFormationRole));
+    }
+
+    gvtest::MenuWorld world{0, gvtest::MenuWorld::WITH_PICTURES};
+    CGraphics* g = nullptr;
+    CTeam* team = nullptr;
+    std::unique_ptr<CFormationPreview> preview;
+};
+
+TEST_F(FormationPreviewPicture, TheElevenStandAtTheirSpotsInTheirRolesColours)
+{
+    EXPECT_EQ(DrawPreview(g, preview.get(), true).At(kX + kW / 2, kY + kH / 2) & 0xFFFFFF, 0u)
+        << "no team: nothing drawn";
     preview->SetControlTeam(team);
     for (int formation : {0, 9}) {
         preview->SelectFormation(formation);
-        const gvtest::Picture pic = draw(preview.get());
+        const gvtest::Picture pic = DrawPreview(g, preview.get(), true);
         if (formation == 9) {
             const std::string dir = std::string(GV_BINARY_DIR) + "/shots/competition/en";
             std::filesystem::create_directories(dir);
             gvtest::SavePng(pic, dir + "/formation_preview.png");
         }
-        for (int i = 0; i < 11; ++i) {
-            const CPlayer* p = team->GetPlayer(i);
-            int px = 0, py = 0;
-            CFormationPreview::ConvFormationPos(p->m_BaseSpot.column, p->m_BaseSpot.row, x, y, w, h, &px, &py);
-            const uint32_t want = StrategyPages::RoleColour(i == 0 ? 0 : p->m_iFormationRole);
-            const uint32_t got = pic.At(px, py);
-            for (int shift : {16, 8, 0})
-                EXPECT_NEAR(int((got >> shift) & 0xFF), int((want >> shift) & 0xFF), 8)
-                    << "formation " << formation << " player " << i << " at " << px << "," << py;
-        }
+        std::string where;
+        for (int i = 0; i < 11; ++i)
+            EXPECT_TRUE(Stands(pic, i, true, where)) << "formation " << formation << " player " << i << " at " << where;
+    }
+}
+
+// The line-up view leaves out a player sent off (his squad slot marked in the team's table); the
+// plain view of the formation shows all eleven places.
+TEST_F(FormationPreviewPicture, TheLineUpViewLeavesOutAPlayerSentOff)
+{
+    preview->SetControlTeam(team);
+    preview->SelectFormation(9);
+    // Each place played by the squad member of its own number, as a match starts, but place 7 by
+    // a substitute, who was sent off: the mark is his squad slot's, not his place's.
+    for (int k = 0; k < CTeam::kSquadSize; ++k)
+        team->m_SquadSlot[k].current = uint8_t(k);
+    constexpr int kSentOff = 7, kSubstitute = 15;
+    team->m_SquadSlot[kSentOff].current = kSubstitute;
+    team->m_bSentOff[kSubstitute] = 1;
+    for (bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "plain view" : "line-up view");
+        const gvtest::Picture pic = DrawPreview(g, preview.get(), plain);
+        if (!plain)
+            gvtest::SavePng(pic, std::string(GV_BINARY_DIR) + "/shots/competition/en/formation_preview_lineup.png");
+        std::string where;
+        for (int i = 0; i < 11; ++i)
+            EXPECT_EQ(Stands(pic, i, plain, where), plain || i != kSentOff) << "player " << i << " at " << where;
     }
 }
 

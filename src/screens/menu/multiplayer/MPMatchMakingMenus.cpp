@@ -19,6 +19,7 @@
 #include "screens/menu/MenuRegistry.h"
 #include "engine/MenuStyle.h"
 #include "platform/Log.h"
+#include "screens/online/CVLive.h"
 
 #include <cstdio>
 #include <cstring>
@@ -177,8 +178,9 @@ void CMPQuickModeMenu::DrawItems(CGraphics* g)
         DrawWaiting(g, false);
         return;
     }
-    const int state = Lobby().m_nState;
-    const bool ending = state == COnlineState::STATE_CANCELLING_AUTO_MATCH || state == COnlineState::STATE_WAITING_FOR_SERVER;
+    // Only the end of the auto match has the plain wait; the lobby's search and the launch wait
+    // that follows it (whose back the wait itself hides) both say an opponent is being found.
+    const bool ending = Lobby().m_nState == COnlineState::STATE_CANCELLING_AUTO_MATCH;
     if (Busy(Lobby()) && ending)
         m_bBackShown = false;
     m_nWaitingText = ending ? kTextBusy : kTextLooking;
@@ -494,8 +496,10 @@ void CMPFriendlyMatchMenu::DrawItems(CGraphics* g)
         char name[COnlineState::kPartnerNameSize] = {};
         std::memcpy(name, Lobby().m_szPartnerName, sizeof name - 1);
         // The opponent's card reads as the player's own profile does; a win rate without games, 0 %.
+        // No avatar: the one the service keeps is the user's own, not the opponent's.
         MPOnline::DrawProfileCard(g, Font(FONT_SMALL), Font(FONT_BODY), Font(FONT_BUTTON), card->x, card->y, card->w,
-                                  card->h, kTextOpponent, name, *other, false, m_nNameScroll);
+                                  card->h, kTextOpponent, name, *other, false,
+                                  dynamic_cast<CCVLive*>(OnlineSession().GetServiceHost()), false, m_nNameScroll);
     }
     const int decline = FindArea("decline"), start = FindArea("start");
     if (const MenuLayoutEntry* e = GetAreaLayout(decline)) {

@@ -17,6 +17,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuRegistry.h"
 #include "engine/MenuStyle.h"
+#include "screens/online/CVLive.h"
 #include "screens/online/VLiveScreen.h"
 #include "screens/online/VLiveStateMenu.h"
 #include "platform/Log.h"
@@ -35,6 +36,12 @@ constexpr int kTextHubBusy = 1758;
 constexpr int kTextMessages = 2051;
 // What the main list's service row shows in place of its entry in the table.
 constexpr int kTextServicePages = 1770;
+// The profile panel, from its top-left: the avatar at 45 of its 64 pixels in the corner; beside
+// it the country's plate at half size (30 x 20) over the name; then the signature and the rows.
+constexpr int kPanelInset = 8;
+constexpr float kAvatarScale = 0.703125f, kPlateScale = 0.5f;
+constexpr int kPlateH = 20;
+constexpr int kHeadX = 62, kNameY = 36, kSignatureY = 70;
 
 // The rows of each list: text ids and touch areas.
 const int kMainRows[] = {1722, 1723, 1731, kTextHubRank, 1748, 1749};
@@ -566,15 +573,21 @@ void CMPOnlineMainMenu::DrawProfile(CGraphics* g)
     if (!own || !own->name[0])
         return;
     Panel(g, *panel);
-    const int x = panel->x + 10, right = panel->x + panel->w - 10;
-    int y = panel->y + 16;
-    char name[sizeof own->name + 1] = {};
-    std::memcpy(name, own->name, sizeof own->name);
+    const int x = panel->x + kPanelInset, right = panel->x + panel->w - kPanelInset;
     char code[sizeof own->country + 1] = {};
     std::memcpy(code, own->country, strnlen(own->country, sizeof own->country));
-    Text(g, Font(FONT_BUTTON), name, x, y, CGraphics::LEFT | CGraphics::VCENTER, kGold);
-    Text(g, Font(FONT_BODY), code, right, y, CGraphics::RIGHT | CGraphics::VCENTER, kTextSecondary);
-    y += 20;
+    // The head: the user's avatar, then his country's plate and code over his name.
+    const int top = panel->y + kPanelInset;
+    if (auto* shell = dynamic_cast<CCVLive*>(OnlineSession().GetServiceHost())) {
+        shell->PaintUserAvatar(g, x, top, kAvatarScale);
+        shell->PaintCountryPlate(g, code, kHeadX + panel->x, top, kPlateScale);
+    }
+    Text(g, Font(FONT_BODY), code, right, top + kPlateH / 2, CGraphics::RIGHT | CGraphics::VCENTER, kTextSecondary);
+    char name[sizeof own->name + 1] = {};
+    std::memcpy(name, own->name, sizeof own->name);
+    FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), name, panel->x + kHeadX, top + kNameY, right - panel->x - kHeadX,
+             false, kGold);
+    int y = panel->y + kSignatureY;
     char signature[sizeof own->signature + 1] = {};
     std::memcpy(signature, own->signature, sizeof own->signature);
     g->SetClip(x, y - 10, right - x, 20);
@@ -589,7 +602,7 @@ void CMPOnlineMainMenu::DrawProfile(CGraphics* g)
     std::snprintf(number, sizeof number, "%d", own->GetTotalRating());
     Text(g, Font(FONT_BODY), kTextHubRating, x, y, CGraphics::LEFT | CGraphics::VCENTER, kText);
     Text(g, Font(FONT_BODY), number, right, y, CGraphics::RIGHT | CGraphics::VCENTER, kText);
-    y += 24;
+    y += 22;
     // The head of the last ranking reply.
     for (int slot = 0; slot < 3; ++slot) {
         const CPlayerProfile* p = profiles->GetProfile(slot);

@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <string>
 
+class CCVLive;
 class CCustomEditBox;
 class CPlayerProfile;
 
@@ -291,12 +292,14 @@ void ReturnToHub(CMenuFactory* factory, int list);
 void WinRate(const CPlayerProfile& p, char* out, int size);
 
 // A profile's card, as the profile and the host's view of his opponent draw it: a heading bar
-// across its top, the name over the country code on the left, and on the right the rank and the
-// rating, the won, drawn and lost columns with the win rate, and the other rows (the first
-// value, the second, the share of dropped matches). A win rate without games reads "--%" with
-// dashes, else "0%".
+// across its top; on the left the logged-in user's avatar (with `avatar`), the name, and the
+// country's plate (from the online service's screens, `shell`; none without) over its code; on
+// the right the rank and the rating, the won, drawn and lost columns with the win rate, and the
+// other rows (the points, the best run, the share of dropped matches). A win rate without games
+// reads "--%" with dashes, else "0%".
 void DrawProfileCard(CGraphics* g, CFont* small, CFont* body, CFont* big, int x, int y, int w, int h, int heading,
-                     const char* name, const CPlayerProfile& p, bool dashes, int& nameScroll);
+                     const char* name, const CPlayerProfile& p, bool dashes, CCVLive* shell, bool avatar,
+                     int& nameScroll);
 
 } // namespace MPOnline
 

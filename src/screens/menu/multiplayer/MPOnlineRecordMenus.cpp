@@ -21,6 +21,7 @@
 #include "screens/menu/MenuRegistry.h"
 #include "screens/menu/MenuShared.h"
 #include "engine/MenuStyle.h"
+#include "screens/online/CVLive.h"
 #include "screens/online/CustomControl.h"
 
 #include <cstdio>
@@ -47,6 +48,11 @@ constexpr int kHistoryTitle = 1766, kHistoryHeading = 1773, kNoHistoryText = 206
 constexpr int kHistoryValueText = 1775, kHistoryRatingText = 1776;
 // The height of the history's heading bar.
 constexpr int kHistoryHeaderH = 18;
+// The teams' flags at three quarters of their size, between the name and the values, on the
+// team's row.
+constexpr int kHistoryTeamY = 50;
+constexpr float kHistoryFlagScale = 0.75f;
+constexpr int kHistoryFlagW = CMenuFactory::kFlagW * 3 / 4, kHistoryFlagH = CMenuFactory::kFlagH * 3 / 4;
 
 MPOnline::HubResetFn s_pHubReset = nullptr;
 
@@ -145,29 +151,44 @@ namespace {
 // 20 pixels apart: rank and rating, the columns' titles and values, then the other rows; the
 // middles of the won, drawn and lost columns.
 constexpr int kCardHeadingH = 18, kCardHeadingX = 16;
-constexpr int kCardNameX = 14, kCardNameY = 84, kCardNameW = 130, kCardNameH = 20, kCardCodeY = 106;
+constexpr int kCardNameX = 14, kCardNameW = 130, kCardNameH = 20;
+// The left column from the top down: the avatar (50 of its 64 pixels) when the card has one, the
+// name, the country's plate at half size (30 x 20) and its code; without an avatar the rest
+// moves up by its height.
+constexpr float kCardAvatarScale = 0.78125f, kCardPlateScale = 0.5f;
+constexpr int kCardAvatarY = 28, kCardAvatarSize = 50, kCardPlateW = 30;
+constexpr int kCardNameY = 90, kCardPlateY = 104, kCardCodeY = 136, kCardNoAvatarUp = 30;
 constexpr int kCardLabelX = 156, kCardRight = 356;
 constexpr int kCardRankY = 33, kCardColumnsY = 73, kCardOthersY = 113, kCardRowPitch = 20;
 constexpr int kCardColumnX[3] = {170, 225, 280};
-// The other rows' texts: the first value, the second, the share of dropped matches.
+// The other rows' texts: the profile's first value (points won), its second (the best winning
+// run, which the match history keeps of both players under its own label), the share of dropped
+// matches. Both cards pair them alike, so one player's numbers read the same on either.
 constexpr int kCardOtherText[3] = {1739, 1738, 1740};
 } // namespace
 
 void MPOnline::DrawProfileCard(CGraphics* g, CFont* small, CFont* body, CFont* big, int x, int y, int w, int h,
-                               int heading, const char* name, const CPlayerProfile& p, bool dashes, int& nameScroll)
+                               int heading, const char* name, const CPlayerProfile& p, bool dashes, CCVLive* shell,
+                               bool avatar, int& nameScroll)
 {
     Panel(g, x, y, w, h);
     g->SetARGBColor(kTeal);
     g->FillRect(x + 1, y + 1, w - 2, kCardHeadingH);
     Text(g, small, heading, x + kCardHeadingX, y + 1 + kCardHeadingH / 2, CGraphics::LEFT | CGraphics::VCENTER,
          kTextOnLight);
-    // Left: the name over the country code.
-    ScrollText(g, big, name, x + kCardNameX, y + kCardNameY - kCardNameH / 2, kCardNameW, kCardNameH, true, nameScroll,
-               kGold);
+    // Left: the avatar, the name, the country's plate and its code.
+    const int cx = x + kCardNameX + kCardNameW / 2;
+    avatar = avatar && shell;
+    const int top = y - (avatar ? 0 : kCardNoAvatarUp);
+    if (avatar)
+        shell->PaintUserAvatar(g, cx - kCardAvatarSize / 2, y + kCardAvatarY, kCardAvatarScale);
+    ScrollText(g, big, name, x + kCardNameX, top + kCardNameY - kCardNameH / 2, kCardNameW, kCardNameH, true,
+               nameScroll, kGold);
     char code[sizeof p.country + 1] = {};
     std::memcpy(code, p.country, strnlen(p.country, sizeof p.country));
-    Text(g, body, code, x + kCardNameX + kCardNameW / 2, y + kCardCodeY, CGraphics::HCENTER | CGraphics::VCENTER,
-         kTextSecondary);
+    if (shell)
+        shell->PaintCountryPlate(g, code, cx - kCardPlateW / 2, top + kCardPlateY, kCardPlateScale);
+    Text(g, body, code, cx, top + kCardCodeY, CGraphics::HCENTER | CGraphics::VCENTER, kTextSecondary);
     // Right: rank and rating, each number at the row's end.
     char buf[24];
     const int lx = x + kCardLabelX, rx = x + kCardRight;
@@ -194,7 +215,7 @@ void MPOnline::DrawProfileCard(CGraphics* g, CFont* small, CFont* body, CFont* b
     else
         MPOnline::WinRate(p, buf, sizeof buf);
     Text(g, body, buf, rx, vy, CGraphics::RIGHT | CGraphics::VCENTER, kText);
-    // The other rows: the first value, the second, the share of dropped matches.
+    // The other rows: points won, the best winning run, the share of dropped matches.
     const int others[3] = {p.other1, p.other2, p.GetTotalDisconnect()};
     for (int i = 0; i < 3; ++i) {
         const int oy = y + kCardOthersY + kCardRowPitch * i;
@@ -530,7 +551,8 @@ void CMPPlayerProfileMenu::DrawItems(CGraphics* g)
     char name[sizeof p->name + 1];
     ProfileNameOf(*p, name);
     MPOnline::DrawProfileCard(g, Font(FONT_SMALL), Font(FONT_BODY), Font(FONT_BUTTON), card->x, card->y, card->w, card->h,
-                              kOwnProfileHeading, name, *p, true, m_nNameScroll);
+                              kOwnProfileHeading, name, *p, true,
+                              dynamic_cast<CCVLive*>(OnlineSession().GetServiceHost()), true, m_nNameScroll);
     CFont* body = Font(FONT_BODY);
     // The signature row: the box's text, or the invitation to write one.
     const int area = FindArea("signature");
@@ -641,12 +663,20 @@ void CMPMatchHistoryMenu::DrawRecord(CGraphics* g, int k, int y)
         const int anchor = side == 0 ? CGraphics::LEFT : CGraphics::RIGHT;
         const int ax = side == 0 ? x : x + kSideW;
         ScrollText(g, body, r.name[side], x, y + 16, kSideW, 20, false, m_aScroll[2 * k + side], kText);
-        FitLabel(g, small, small, CDataBase::GetTeamName(r.team[side]), x + kSideW / 2, y + 44, kSideW, true,
+        // The team's flag at the outer edge, its name beside it.
+        const int flagX = side == 0 ? x : x + kSideW - kHistoryFlagW;
+        const int flagY = y + kHistoryTeamY - kHistoryFlagH / 2;
+        g->BeginScale(kHistoryFlagScale, kHistoryFlagScale, flagX, flagY);
+        m_pFactory->DrawFlag(g, r.team[side], flagX, flagY);
+        g->EndScale();
+        const int teamX = side == 0 ? x + kHistoryFlagW + 4 : x;
+        const int teamW = kSideW - kHistoryFlagW - 4;
+        FitLabel(g, small, small, CDataBase::GetTeamName(r.team[side]), teamX + teamW / 2, y + kHistoryTeamY, teamW, true,
                  kTextSecondary);
         std::snprintf(buf, sizeof buf, "%s %d", StringInGame::GetText(kHistoryValueText), r.value[side]);
-        Text(g, small, buf, ax, y + 64, anchor | CGraphics::VCENTER, kTextSecondary);
+        Text(g, small, buf, ax, y + kHistoryTeamY + 20, anchor | CGraphics::VCENTER, kTextSecondary);
         std::snprintf(buf, sizeof buf, "%s %d", StringInGame::GetText(kHistoryRatingText), r.rating[side]);
-        Text(g, small, buf, ax, y + 80, anchor | CGraphics::VCENTER, kTextSecondary);
+        Text(g, small, buf, ax, y + kHistoryTeamY + 36, anchor | CGraphics::VCENTER, kTextSecondary);
     }
 }
 

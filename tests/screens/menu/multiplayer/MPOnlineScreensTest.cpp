@@ -12,6 +12,12 @@
 #include "link/net/MultiPlayerManager3.h"
 #include "link/service/OnlineState.h"
 #include "link/service/VXPlayerMPLobby.h"
+#include "competition/DataBase.h"
+#include "competition/MatchHistoryRecord.h"
+#include "competition/MatchHistorySave.h"
+#include "engine/ASprite.h"
+#include "engine/GLImage.h"
+#include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
 #include "platform/PlatformEvent.h"
 #include "screens/menu/MenuIds.h"
@@ -28,6 +34,7 @@
 #include "screens/online/CustomControl.h"
 #include "shell/Game.h"
 #include "support/PrivateNetwork.h"
+#include "support/RenderShot.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -700,6 +707,40 @@ TEST_F(MPOnlineScreens, ALaunchThatDoesNotComeWithinFifteenSecondsFailsAndTheLob
     }
 }
 
+// The quick match says what it waits for: the lobby's search (state 13) and the launch wait that
+// follows the pairing (11, whose back the wait hides) both that a match is being found; the end
+// of the auto match (14) the plain wait, without back.
+TEST_F(MPOnlineScreens, TheQuickMatchSaysWhatItWaitsFor)
+{
+    Open();
+    struct Case {
+        const char* what;
+        int state;
+        int process;
+        int expectState; // after a frame
+        int text;
+        bool back;
+    } const cases[] = {
+        {"the lobby's search", S::STATE_AUTO_MATCH, S::PROCESS_BUSY, S::STATE_AUTO_MATCH, 1755, true},
+        {"paired: the launch wait", S::STATE_STARTING, S::PROCESS_DONE, S::STATE_WAITING_FOR_SERVER, 1755, false},
+        {"the auto match ending", S::STATE_CANCELLING_AUTO_MATCH, S::PROCESS_BUSY, S::STATE_CANCELLING_AUTO_MATCH, 1758, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world->Enter(MENU_MP_QUICK_MODE);
+        L().m_nState = c.state;
+        L().m_nProcessState = c.process;
+        world->Frames(1);
+        ASSERT_EQ(L().m_nState, c.expectState);
+        gvtest::TextFit fit;
+        world->Frames(1);
+        EXPECT_TRUE(Drawn(fit, c.text));
+        EXPECT_FALSE(Drawn(fit, c.text == 1755 ? 1758 : 1755));
+        EXPECT_EQ(world->Current()->IsBackShown(), c.back);
+        ResetStatus();
+    }
+}
+
 TEST_F(MPOnlineScreens, TheHubsListsAnswerToTheMouseAndTheKeys)
 {
     Open();
@@ -820,6 +861,207 @@ TEST_F(MPOnlineScreens, AMissingOrDamagedOnlinePackKeepsTheServiceClosedAndThePa
     }
 }
 
+namespace {
+
+// The pictures of the online service's sprites a frame drew: each avatar stand-in and country
+// plate by its frame, at the size the screens draw it (the avatar square, the plate 30 x 20).
+struct ServicePictures {
+    std::vector<std::pair<int, gvtest::TextFit::Picture>> avatars, plates;
+};
+
+ServicePictures DrawServicePictures(gvtest::MenuWorld* world, CCVLive* shell, int avatarSize)
+{
+    ServicePictures out;
+    ASprite* menu = shell->GetASprite(CVLiveScreenHandler::SPRITE_MENU);
+    ASprite* flags = shell->GetASprite(CVLiveScreenHandler::SPRITE_FLAG);
+    if (!menu || !flags)
+        return out;
+    gvtest::TextFit fit;
+    for (int f = 0; f < menu->GetFrameCount(); ++f)
+        fit.Watch(menu, "a" + std::to_string(f), {f});
+    for (int f = 0; f < flags->GetFrameCount(); ++f)
+        fit.Watch(flags, "p" + std::to_string(f), {f});
+    world->Frames(1);
+    for (gvtest::TextFit::Picture p : fit.Pictures()) {
+        const int frame = std::atoi(p.name.c_str() + 1);
+        p.name = p.name[0] == 'a' ? "avatar" : "plate";
+        p.w = p.name == "avatar" ? avatarSize : 30;
+        p.h = p.name == "avatar" ? avatarSize : 20;
+        (p.name == "avatar" ? out.avatars : out.plates).push_back({frame, p});
+    }
+    return out;
+}
+
+bool Inside(const gvtest::TextFit::Picture& p, const MenuLayoutEntry& box)
+{
+    return p.x >= box.x && p.y >= box.y && p.x + p.w <= box.x + box.w && p.y + p.h <= box.y + box.h;
+}
+
+// Pixels of a row span that stand out from the panel under them (its colour just inside its
+// border on that row).
+int MarkedPixels(const gvtest::Picture& pic, int panelX, int x0, int x1, int y0, int y1)
+{
+    int marked = 0;
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t under = pic.At(panelX + 4, y);
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t c = pic.At(x, y);
+            for (int shift : {16, 8, 0})
+                if (std::abs(int((c >> shift) & 0xFF) - int((under >> shift) & 0xFF)) > 40) {
+                    ++marked;
+                    break;
+                }
+        }
+    }
+    return marked;
+}
+
+} // namespace
+
+// The hub's profile panel and the profile's card show the logged-in user's avatar and his
+// country's plate, the opponent's card his country's plate only (the avatar kept is the user's),
+// each clear of every text; the history shows each team's flag beside its name.
+TEST_F(MPOnlineScreens, TheOnlineCardsShowTheAvatarAndTheFlags)
+{
+    Open(0, gvtest::MenuWorld::WITH_PICTURES);
+    CMPOnlineMainMenu* hub = Hub();
+    ASSERT_NE(hub, nullptr);
+    CCVLive* shell = world->Game()->GetCVLive();
+    ASSERT_NE(shell, nullptr);
+    ASSERT_NE(shell->GetASprite(CVLiveScreenHandler::SPRITE_FLAG), nullptr);
+    CProfileManager* profiles = L().GetProfileManager();
+    ASSERT_NE(profiles, nullptr);
+    CPlayerProfile* own = profiles->GetProfile(-1);
+    std::strcpy(own->name, "keeper9");
+    // A picture of one colour, as the service's cache holds one.
+    constexpr uint32_t kPictureColour = 0xE0208C;
+    gvtest::TempDir folder;
+    gvtest::Picture square;
+    square.width = square.height = 64;
+    for (int i = 0; i < 64 * 64; ++i)
+        square.rgb.insert(square.rgb.end(), {0xE0, 0x20, 0x8C});
+    ASSERT_TRUE(gvtest::SavePng(square, folder.File("avatar.png")));
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(gvtest::ReadFileBytes(folder.File("avatar.png"), png));
+
+    enum Avatar { NONE, PLACEHOLDER, PICTURE };
+    struct Case {
+        const char* what;
+        Avatar avatar;
+        const char* country;
+    } const cases[] = {
+        {"no picture loaded", NONE, "GB"},
+        {"a placeholder loaded", PLACEHOLDER, "IT"},
+        {"a picture, and a country the service does not list", PICTURE, "QQ"},
+    };
+    struct Screen {
+        int id;
+        const char* box;
+        int avatarSize;
+    } const screens[] = {{MENU_MP_ONLINE_MAIN, "panel", 45}, {MENU_MP_PLAYER_PROFILE, "card", 50}};
+    for (const Screen& screen : screens) {
+        world->Enter(screen.id);
+        ResetStatus();
+        world->Frames(2);
+        const MenuLayoutEntry* box = world->Factory()->GetLayout().Find(screen.id, 0, screen.box);
+        ASSERT_NE(box, nullptr);
+        gvtest::TextFit::Picture place;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(screen.id) + ": " + c.what);
+            shell->SetAvatarImage(c.avatar == NONE          ? nullptr
+                                  : c.avatar == PLACEHOLDER ? new CGLImage()
+                                                            : new CGLImage(reinterpret_cast<char*>(png.data()), int(png.size())));
+            std::strcpy(own->country, c.country);
+            world->Frames(1);
+            const ServicePictures drawn = DrawServicePictures(world, shell, screen.avatarSize);
+            const gvtest::Picture frame = gvtest::ReadLandscape();
+            if (c.avatar == PICTURE) {
+                EXPECT_TRUE(drawn.avatars.empty()) << "the picture itself, no stand-in";
+                ASSERT_GT(place.w, 0);
+                EXPECT_EQ(frame.At(place.x + place.w / 2, place.y + place.h / 2), kPictureColour);
+            } else {
+                ASSERT_EQ(drawn.avatars.size(), 1u);
+                EXPECT_EQ(drawn.avatars[0].first, c.avatar == NONE ? 113 : 114 + shell->GetLanguageFlagIndex());
+                place = drawn.avatars[0].second;
+            }
+            gvtest::TextFit fit;
+            world->Frames(1);
+            if (c.avatar != PICTURE)
+                fit.AddPicture(place);
+            if (std::strcmp(c.country, "QQ") == 0) {
+                EXPECT_TRUE(drawn.plates.empty()) << "no other country's plate";
+            } else {
+                ASSERT_EQ(drawn.plates.size(), 1u);
+                EXPECT_EQ(drawn.plates[0].first, CVLiveState::CountryToIndex(c.country));
+                fit.AddPicture(drawn.plates[0].second);
+            }
+            EXPECT_NE(fit.Find(c.country), nullptr) << "the code beside its plate";
+            for (const gvtest::TextFit::Picture& p : fit.Pictures())
+                EXPECT_TRUE(Inside(p, *box)) << p.name << " at " << p.x << ", " << p.y;
+            EXPECT_EQ(fit.Faults(&world->Factory()->GetLayout(), screen.id, 0), "");
+        }
+    }
+
+    // The opponent's card: his plate, no avatar at all.
+    world->Enter(MENU_MP_FRIENDLY_MATCH);
+    ResetStatus();
+    std::strcpy(L().m_szPartnerName, "striker7");
+    CPlayerProfile* other = profiles->GetOtherProfile();
+    std::strcpy(other->name, "striker7");
+    std::strcpy(other->country, "ES");
+    L().m_nState = S::STATE_PARTNER_PROFILE;
+    world->Frames(2);
+    {
+        const ServicePictures drawn = DrawServicePictures(world, shell, 50);
+        EXPECT_TRUE(drawn.avatars.empty());
+        ASSERT_EQ(drawn.plates.size(), 1u);
+        EXPECT_EQ(drawn.plates[0].first, CVLiveState::CountryToIndex("ES"));
+        const gvtest::Picture frame = gvtest::ReadLandscape();
+        const MenuLayoutEntry* card = world->Factory()->GetLayout().Find(MENU_MP_FRIENDLY_MATCH, 0, "card");
+        ASSERT_NE(card, nullptr);
+        int picture = 0;
+        for (int y = card->y; y < card->y + card->h; ++y)
+            for (int x = card->x; x < card->x + card->w; ++x)
+                picture += frame.At(x, y) == kPictureColour;
+        EXPECT_EQ(picture, 0) << "the user's own picture on his opponent's card";
+    }
+    ResetStatus();
+
+    // The history: each side's team flag at the outer edge, beside the team's name.
+    for (int k = 0; k < 2; ++k) {
+        MatchHistoryRecord r;
+        r.time = 1270000000u + uint32_t(k);
+        std::snprintf(r.name[0], sizeof r.name[0], "keeper9");
+        std::snprintf(r.name[1], sizeof r.name[1], "striker7");
+        r.team[0] = 3 + k;
+        r.team[1] = 80 + k;
+        uint8_t bytes[MatchHistoryRecord::kSize];
+        r.Write(bytes);
+        ASSERT_EQ(world->Game()->GetMatchHistorySave()->SaveMatchHistory(bytes, sizeof bytes), 0);
+    }
+    world->Enter(MENU_MP_MATCH_HISTORY);
+    world->Frames(2);
+    const MenuLayoutEntry* list = world->Factory()->GetLayout().Find(MENU_MP_MATCH_HISTORY, 0, "list");
+    ASSERT_NE(list, nullptr);
+    gvtest::TextFit fit;
+    world->Frames(1);
+    const gvtest::Picture frame = gvtest::ReadLandscape();
+    for (int team : {3, 4, 80, 81}) {
+        SCOPED_TRACE(team);
+        const std::string name = CDataBase::GetTeamName(team);
+        const gvtest::TextFit::Line* line = fit.Find(name.substr(0, std::min<size_t>(name.size(), 6)));
+        ASSERT_NE(line, nullptr) << name;
+        const bool left = line->x < list->x + list->w / 2;
+        // Between the team's name and the list's edge.
+        const int x0 = left ? list->x + 8 : line->x + line->w + 2;
+        const int x1 = left ? line->x - 2 : list->x + list->w - 8;
+        ASSERT_GT(x1 - x0, 20);
+        EXPECT_GT(MarkedPixels(frame, list->x, x0, x1, line->y, line->y + line->h), (x1 - x0) * line->h / 4)
+            << "the flag beside " << name;
+    }
+    EXPECT_EQ(fit.Faults(&world->Factory()->GetLayout(), MENU_MP_MATCH_HISTORY, 0), "");
+}
+
 TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
 {
     GV_ENTER_PRIVATE_NETWORK();
@@ -904,6 +1146,8 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
         CMPOnlineMainMenu* hub = Hub();
         CProfileManager* profiles = L().GetProfileManager();
         ASSERT_NE(profiles, nullptr);
+        // The login found no picture of the user: the language's default avatar.
+        world->Game()->GetCVLive()->SetAvatarImage(new CGLImage());
         CPlayerProfile* own = profiles->GetProfile(-1);
         std::strcpy(own->name, "keeper9");
         std::strcpy(own->country, "GB");
@@ -977,6 +1221,8 @@ TEST_F(MPOnlineScreens, PicturesOfTheScreensInEachLanguage)
             {"room_closing", 59, S::STATE_LEAVING, S::PROCESS_BUSY, 1719, 1758},
             {"room_failed", 59, S::STATE_CREATING, S::PROCESS_FAILED, 1719, 1259},
             {"quick_match", 62, S::STATE_AUTO_MATCH, S::PROCESS_BUSY, 1720, 1755},
+            // Paired: the launch wait starts.
+            {"quick_match_launching", 62, S::STATE_STARTING, S::PROCESS_DONE, 1720, 1755},
             {"quick_match_ending", 62, S::STATE_CANCELLING_AUTO_MATCH, S::PROCESS_BUSY, 1720, 1758},
             {"quick_match_failed", 62, S::STATE_AUTO_MATCH, S::PROCESS_FAILED, 1720, 1259},
             {"opponent_declined", 63, S::STATE_KICKING, S::PROCESS_BUSY, 1720, 1758},
