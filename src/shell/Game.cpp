@@ -894,10 +894,11 @@ void CGame::KeyEvent(int key, bool down)
     // TextEvent), and the screen under it never sees those keys.
     if (down && m_keyboard.IsEditMode() && m_keyboard.TypeKey(key))
         return;
-    // The online screens take the keys while they are shown.
-    if (m_bCVLiveShown && m_pCVLive) {
-        if (down)
-            m_pCVLive->KeyEvent(key);
+    // The online screens take the keys while they are shown. A key let go there may have been
+    // pressed before they opened (the Return that opened them): the game lets go of it too, or
+    // back from the service that key's next press would count as still held, and be lost.
+    if (m_bCVLiveShown && m_pCVLive && down) {
+        m_pCVLive->KeyEvent(key);
         return;
     }
     if (!m_pKeypad[0] || !m_Keyboard.KeyEvent(key, down))

@@ -2,6 +2,9 @@
 
 #include "app/GameApp.h"
 #include "engine/Profile.h"
+#include "engine/GtxFile.h"
+#include "engine/MemoryStream.h"
+#include "engine/StadiumScoreboard.h"
 #include "engine/XorShift.h"
 #include "engine/m3d/FxMath.h"
 #include "engine/m3d/GLTVector.h"
@@ -244,6 +247,7 @@ void CPlayGround::Release()
     delete m_pGrassList;
     m_pPenaltySpot = m_pCornerArc = m_pGrassList = nullptr;
     m_bLoaded = false;
+    m_nScoreboardLanguage = -1;
 }
 
 int CPlayGround::Random(int n)
@@ -339,6 +343,11 @@ int CPlayGround::Initialize(CM3DDevice2* device, CGVCamera* camera, CM3DTextureM
         }
     }
 
+    if (!LabelScoreboard(m_pGame ? m_pGame->GetLanguageIndex() : 0)) {
+        Release();
+        return 0;
+    }
+
     GetTileTextureName(stadium, m_eWeather, m_eDayNight, name, sizeof name);
     m_pTileTexture = new CM3DTexture2(name, false);
     if (!m_pTileTexture->IsRead()) {
@@ -386,6 +395,40 @@ int CPlayGround::Initialize(CM3DDevice2* device, CGVCamera* camera, CM3DTextureM
     m_nAdvCounter = 0;
     m_bLoaded = true;
     return 1;
+}
+
+bool CPlayGround::LabelScoreboard(int language)
+{
+    using namespace StadiumScoreboard;
+    if (!m_pStadiumMesh || m_nStadium == kTrainingGround)
+        return true;
+    // The ground's texture B, whatever its light.
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "stadium_%02dB", m_nStadium);
+    CM3DTexture2* board = nullptr;
+    for (int i = 0; i < m_pStadiumMesh->m_nMaterialCount && !board; ++i) {
+        const _M3DMaterial& m = m_pStadiumMesh->m_Materials[i];
+        if (m.pTexture && strncasecmp(m.szTextureName, prefix, std::strlen(prefix)) == 0)
+            board = m.pTexture;
+    }
+    if (!board || !board->IsLoaded())
+        return true;
+    CMemoryStream sheet(kSheetName);
+    GtxHeader h;
+    std::vector<uint8_t> data;
+    if (!CGtxFile::ReadHeader(sheet, h) || h.format != GTX_RGB || h.type != GTX_TYPE_565 || h.width != kSheetW ||
+        h.height != kSheetH || !CGtxFile::ReadData(sheet, h, 1, data)) {
+        GV_LOG_ERROR("[CPlayGround] %s is missing or damaged", kSheetName);
+        return false;
+    }
+    const int shown = language >= 0 && language < kLanguages ? language : 0;
+    const int top = LineTop(shown, m_eDayNight == DAYNIGHT_NIGHT);
+    std::vector<uint8_t> line(size_t(kLineW) * kLineH * 2);
+    for (int r = 0; r < kLineH; ++r)
+        std::memcpy(&line[size_t(r) * kLineW * 2], &data[(size_t(top + r) * kSheetW) * 2], size_t(kLineW) * 2);
+    if (board->WriteRect565(kLineX, kLineY, kLineW, kLineH, line.data()))
+        m_nScoreboardLanguage = shown;
+    return true;
 }
 
 void CPlayGround::BuildPlayGround()

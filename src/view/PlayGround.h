@@ -39,6 +39,8 @@ public:
     // Advert modes of kStadiumOPList.
     static constexpr int kAdvertScrolling = 0;
     static constexpr int kAdvertFading = 1;
+    // The training ground, which has no scoreboard.
+    static constexpr int kTrainingGround = 13;
 
     CPlayGround();
     virtual ~CPlayGround();
@@ -56,6 +58,15 @@ public:
     void DrawPlayGround_Step2();
     // Advertising boards and goal frames; all draws every board whatever the camera's distance.
     void DrawPlayGround_Step3(bool all);
+
+    // Writes the scoreboard's line of words (home, score, away) in a language (0 English, 1
+    // French, 2 Spanish; another one English) over the ground's texture B, in the scene's light;
+    // Initialize writes the game's. true when written, or when there is nothing to write on (the
+    // training ground, a texture without OpenGL name); false when the sheet of words is missing
+    // or damaged (named in the log).
+    bool LabelScoreboard(int language);
+    // The language the scoreboard was last written in; -1 none.
+    int GetScoreboardLanguage() const { return m_nScoreboardLanguage; }
 
     bool IsLoaded() const { return m_bLoaded; }
     // Restarts the scene's own generator (adverts, weather) from a seed, so a test sees the same
@@ -127,6 +138,7 @@ private:
     CM3DXDisplayList* m_pGrassList = nullptr;
 
     bool m_bLoaded;
+    int m_nScoreboardLanguage = -1;
     char m_szAdvertTexture[16] = {};
     uint32_t m_nBoardsDrawn = 0;
     uint32_t m_uRandom = 0;

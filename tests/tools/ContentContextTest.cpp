@@ -57,6 +57,11 @@ TEST_F(Content, PacksAndTextsAreReadBackByTheGame)
     ctx->AddPackFile("res_db.pak", "db_team.bin", Bytes("teams"));
     ctx->WriteLooseFile("Sound/whistle.wav", Bytes("RIFF"));
     AddTexts(*ctx);
+    // A later generator reads the texts added before it.
+    ASSERT_NE(ctx->FindText(1, 304), nullptr);
+    EXPECT_EQ(*ctx->FindText(1, 304), "Choisissez");
+    EXPECT_EQ(ctx->FindText(1, 305), nullptr);
+    EXPECT_EQ(ctx->FindText(3, 304), nullptr);
     ASSERT_TRUE(ctx->Finish());
     EXPECT_EQ(Output("Sound/whistle.wav"), Bytes("RIFF"));
 

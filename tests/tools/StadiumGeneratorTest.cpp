@@ -169,6 +169,69 @@ TEST(StadiumGenerator, TheIconSheetHasAnIconOfItsOwnForEveryEntry)
         }
 }
 
+// A top-first RGB565 picture's pixel, and whether it has the scoreboard's glow (the words and the
+// score) rather than its dark screen.
+bool Glows(const std::vector<uint8_t>& file, int x, int y)
+{
+    const GtxHeader h = Header(file);
+    const size_t at = size_t(CGtxFile::HEADER_SIZE) + (size_t(y) * h.width + size_t(x)) * 2;
+    const unsigned p = file[at] | unsigned(file[at + 1]) << 8;
+    return (p >> 11) > 12 && (p >> 5 & 63) > 20;
+}
+
+// The scoreboards' words are the sheet's, in each language: a ground's own texture leaves their
+// line dark in every light, and the sheet writes each language's words whole, by day and at night,
+// shrinking long ones to fit; words too wide even when small are refused, named.
+TEST(StadiumGenerator, TheScoreboardsWordsComeFromTheSheetInEachLanguage)
+{
+    using namespace StadiumScoreboard;
+    for (int n = 0; n < 14; ++n) {
+        if (n == 13)
+            continue; // the training ground has no scoreboard
+        for (Variant v : {Variant::Day, Variant::Night}) {
+            const std::vector<uint8_t> b = BuildStadiumTextureB(Ground(n), v);
+            int lit = 0;
+            for (int y = kLineY; y < kLineY + kLineH; ++y)
+                for (int x = kLineX; x < kLineX + kLineW; ++x)
+                    lit += Glows(b, x, y);
+            EXPECT_EQ(lit, 0) << "ground " << n << ": words painted on the board";
+        }
+    }
+    const std::string words[kLanguages][2] = {{"HOME", "AWAY"}, {"DOM.", "EXT."}, {"LOCAL", "VISITA"}};
+    std::vector<uint8_t> sheet;
+    std::string error;
+    ASSERT_TRUE(BuildScoreboardSheet(words, sheet, &error)) << error;
+    std::vector<uint8_t> again;
+    ASSERT_TRUE(BuildScoreboardSheet(words, again, &error));
+    EXPECT_EQ(sheet, again);
+    ASSERT_EQ(Header(sheet).width, kSheetW);
+    ASSERT_EQ(Header(sheet).height, kSheetH);
+    ASSERT_EQ(Header(sheet).type, GTX_TYPE_565);
+    std::vector<std::vector<bool>> lines;
+    for (int language = 0; language < kLanguages; ++language)
+        for (bool night : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "language " << language << (night ? ", night" : ", day"));
+            std::vector<bool> line;
+            int lit = 0, edge = 0;
+            for (int y = 0; y < kLineH; ++y)
+                for (int x = 0; x < kLineW; ++x) {
+                    const bool on = Glows(sheet, x, LineTop(language, night) + y);
+                    line.push_back(on);
+                    lit += on;
+                    edge += on && (x < 2 || x >= kLineW - 2 || y == 0 || y == kLineH - 1);
+                }
+            EXPECT_GT(lit, 150) << "the words and the score are written";
+            EXPECT_EQ(edge, 0) << "nothing is cut at the line's edges";
+            lines.push_back(line);
+        }
+    for (int a = 0; a < kLanguages; ++a)
+        for (int b = a + 1; b < kLanguages; ++b)
+            EXPECT_NE(lines[size_t(a) * 2], lines[size_t(b) * 2]) << "languages " << a << " and " << b;
+    const std::string tooWide[kLanguages][2] = {{"HOME", "AWAY"}, {"LOCAL", "VISITA"}, {"DOMICILE", "EXTERIEURS"}};
+    EXPECT_FALSE(BuildScoreboardSheet(tooWide, sheet, &error));
+    EXPECT_NE(error.find("EXTERIEURS"), std::string::npos) << error;
+}
+
 TEST(StadiumGenerator, SkyAndGoalFrameReadBack)
 {
     const std::vector<uint8_t> sky = BuildSkyBoxMesh();

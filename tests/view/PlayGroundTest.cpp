@@ -1,14 +1,21 @@
 // The stadium scene on the headless context with the built game pack: what it loads for each
 // ground, weather and time of day, the grass tiles, the advert boards' two modes and the boards
-// left out near the camera, its own generator, and a refusal that names what is missing.
+// left out near the camera, its own generator, the scoreboard's words in the language asked, and a
+// refusal that names what is missing.
+#include "engine/GtxFile.h"
+#include "engine/MemoryStream.h"
+#include "engine/StadiumScoreboard.h"
 #include "engine/m3d/GLTVector.h"
 #include "engine/m3d/M3DDevice2.h"
+#include "engine/m3d/M3DTexture2.h"
 #include "engine/m3d/M3DTextureManager.h"
 #include "match/MatchCamera.h"
 #include "CameraWorld.h"
 #include "view/PlayGround.h"
 #include "platform/HeadlessGL.h"
+#include "support/TestPacks.h"
 
+#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -239,6 +246,105 @@ TEST_F(PlayGroundTest, SideBoardNearTheCameraIsLeftOutUnlessAllAreAsked)
     for (int b = 0; b < 10; ++b) EXPECT_TRUE(g->WasBoardDrawn(b)) << b;
 }
 
+// The scoreboard's line of words as a texture holds it: the texture drawn whole over the frame, a
+// texel a pixel from the bottom left (its first row at the bottom), and the line read back, as
+// 0xRRGGBB.
+std::vector<uint32_t> BoardLine(const CM3DTexture2& texture)
+{
+    using namespace StadiumScoreboard;
+    const int w = texture.GetWidth(), h = texture.GetHeight();
+    glViewport(0, 0, w, h);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrthof(0, float(w), 0, float(h), -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture.GetTextureId());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    const GLfloat corners[] = {0, 0, float(w), 0, float(w), float(h), 0, float(h)};
+    const GLfloat uv[] = {0, 0, 1, 0, 1, 1, 0, 1};
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, corners);
+    glTexCoordPointer(2, GL_FLOAT, 0, uv);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    std::vector<uint8_t> rgba(size_t(kLineW) * kLineH * 4);
+    glReadPixels(kLineX, kLineY, kLineW, kLineH, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<uint32_t> line;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        line.push_back(uint32_t(rgba[i]) << 16 | uint32_t(rgba[i + 1]) << 8 | rgba[i + 2]);
+    return line;
+}
+
+// A language's line of the built sheet of words, by day or at night, as 0xRRGGBB.
+std::vector<uint32_t> SheetLine(int language, bool night)
+{
+    using namespace StadiumScoreboard;
+    CMemoryStream s(kSheetName);
+    GtxHeader h;
+    std::vector<uint8_t> data;
+    std::vector<uint32_t> line;
+    if (!CGtxFile::ReadHeader(s, h) || !CGtxFile::ReadData(s, h, 1, data) || h.width != kSheetW)
+        return line;
+    const int top = LineTop(language, night);
+    for (int y = 0; y < kLineH; ++y)
+        for (int x = 0; x < kLineW; ++x) {
+            const size_t at = (size_t(top + y) * kSheetW + size_t(x)) * 2;
+            const unsigned p = data[at] | unsigned(data[at + 1]) << 8;
+            const unsigned r = (p >> 11) * 255 / 31, g = (p >> 5 & 63) * 255 / 63, b = (p & 31) * 255 / 31;
+            line.push_back(r << 16 | g << 8 | b);
+        }
+    return line;
+}
+
+// Whether two lines agree pixel by pixel, within what the frame's colour depth may round.
+bool SameLine(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int shift : {16, 8, 0})
+            if (std::abs(int(a[i] >> shift & 0xFF) - int(b[i] >> shift & 0xFF)) > 8)
+                return false;
+    return true;
+}
+
+TEST_F(PlayGroundTest, TheScoreboardSaysItsWordsInTheLanguageAsked)
+{
+    struct Case {
+        int language, night, shown;
+    };
+    // Without the game the scene writes English; another language than the three, English.
+    const Case cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}, {2, 1, 2}, {1, 1, 1}, {3, 0, 0}, {-1, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "language " << c.language << (c.night ? ", night" : ", day"));
+        std::unique_ptr<CPlayGround> g = Load(0, 0, c.night);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->GetScoreboardLanguage(), 0);
+        ASSERT_TRUE(g->LabelScoreboard(c.language));
+        EXPECT_EQ(g->GetScoreboardLanguage(), c.shown);
+        const CM3DTexture2* board = m_textures->GetTextureFromName(c.night ? "stadium_00B_night.gtx" : "stadium_00B.gtx");
+        ASSERT_NE(board, nullptr);
+        const std::vector<uint32_t> line = BoardLine(*board);
+        EXPECT_TRUE(SameLine(line, SheetLine(c.shown, c.night)));
+        EXPECT_FALSE(SameLine(line, SheetLine((c.shown + 1) % 3, c.night))) << "the lines of two languages differ";
+    }
+    // The training ground has no scoreboard: nothing is written, nothing refused.
+    std::unique_ptr<CPlayGround> training = Load(CPlayGround::kTrainingGround, 0, 0);
+    ASSERT_NE(training, nullptr);
+    EXPECT_TRUE(training->LabelScoreboard(2));
+    EXPECT_EQ(training->GetScoreboardLanguage(), -1);
+}
+
 TEST_F(PlayGroundTest, MissingFilesRefuseTheSceneAndNameWhatIsMissing)
 {
     auto g = std::make_unique<CPlayGround>();
@@ -265,6 +371,19 @@ TEST_F(PlayGroundTest, MissingFilesRefuseTheSceneAndNameWhatIsMissing)
         testing::internal::CaptureStderr();
         EXPECT_EQ(g->Initialize(&m_device, m_world->camera, empty.get(), 3, WEATHERPARTIAL_NONE, DAYNIGHT_NIGHT), 0);
         EXPECT_NE(testing::internal::GetCapturedStderr().find("stadium\\Stadium_03_Night.mesh is missing"), std::string::npos);
+    }
+    // A damaged sheet of the scoreboards' words, found before the game's: refused and named.
+    {
+        const std::string damaged = ::testing::TempDir() + "damaged-scoreboard.pak";
+        ASSERT_TRUE(gvtest::WritePack(damaged, CResFile::METHOD_LZMA,
+                                      {{StadiumScoreboard::kSheetName, std::vector<uint8_t>(64, 0x5A)}}));
+        gvtest::GamePacks packs;
+        ASSERT_TRUE(packs.Add(damaged));
+        ASSERT_TRUE(packs.Add(std::string(GV_GAME_DIR) + "/res.pak"));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Load(3, 0, 0), nullptr);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("stadium\\Scoreboard.gtx is missing or damaged"), std::string::npos);
+        std::remove(damaged.c_str());
     }
     // And with everything there it loads.
     std::unique_ptr<CPlayGround> ok = Load(3, 1, 0);

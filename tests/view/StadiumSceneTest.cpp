@@ -168,6 +168,37 @@ TEST_F(StadiumSceneTest, GroundsFromAbove)
     }
 }
 
+// The scoreboard of the first ground, close up from the pitch, in each language by day and in
+// Spanish at night (pictures: build/shots/stadium/scoreboard-*.png): the words change with the
+// language, nothing else does.
+TEST_F(StadiumSceneTest, TheScoreboardInEachLanguage)
+{
+    const char* const names[3] = {"en", "fr", "sp"};
+    const M3DXVector3 eye(-6000, 4500, 0), board(-14000, 5200, 0);
+    Picture pictures[3];
+    for (int night : {0, 1}) {
+        ASSERT_TRUE(s_scene->NewMatch(0, 1, 0, 1, 0, 0, night));
+        ASSERT_EQ(s_scene->LoadGround(), 1);
+        s_scene->RunCamera(CAMERAMODE_KICKOFF, 1);
+        for (int language = night ? 2 : 0; language < 3; ++language) {
+            ASSERT_TRUE(s_scene->Ground().LabelScoreboard(language));
+            s_scene->Draw(eye, board, false);
+            s_scene->SavePicture(std::string("scoreboard-") + names[language] + (night ? "-night" : "") + ".png");
+            if (!night)
+                pictures[language] = gvtest::ReadLandscape();
+        }
+    }
+    for (int a = 0; a < 3; ++a)
+        for (int b = a + 1; b < 3; ++b) {
+            int changed = 0;
+            for (int y = 0; y < pictures[a].height; ++y)
+                for (int x = 0; x < pictures[a].width; ++x)
+                    changed += pictures[a].At(x, y) != pictures[b].At(x, y);
+            EXPECT_GT(changed, 150) << names[a] << " and " << names[b] << ": the words differ";
+            EXPECT_LT(changed, pictures[a].width * pictures[a].height / 20) << "only the words change";
+        }
+}
+
 TEST_F(StadiumSceneTest, BothKitsOfFourClubs)
 {
     const int clubs[4] = {72, 95, 140, 190};

@@ -114,6 +114,15 @@ void ContentContext::AddPackFile(const std::string& pack, const std::string& nam
     p.files.emplace(name, std::move(bytes));
 }
 
+const std::string* ContentContext::FindText(int language, int id) const
+{
+    const auto texts = m_Texts.find(language);
+    if (texts == m_Texts.end())
+        return nullptr;
+    const auto text = texts->second.find(id);
+    return text == texts->second.end() ? nullptr : &text->second;
+}
+
 void ContentContext::AddText(int language, int id, const std::string& utf8)
 {
     if (language < 0 || language >= kTextLanguages) {

@@ -32,6 +32,8 @@ public:
     // Adds a display text (UTF-8) with its id for language 0 English, 1 French or 2 Spanish.
     // Every id needs a text in all three.
     void AddText(int language, int id, const std::string& utf8);
+    // A text added so far (by a generator that runs earlier, such as the texts'); null when none.
+    const std::string* FindText(int language, int id) const;
     // A file beside the packs in the game folder, such as "Sound/whistle.wav".
     void WriteLooseFile(const std::string& relativePath, std::vector<uint8_t> bytes);
 

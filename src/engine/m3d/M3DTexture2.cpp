@@ -84,6 +84,7 @@ CM3DTexture2::CM3DTexture2(const char* name, bool colourKey)
     m_nTextureId = NewTexture(keyed ? GL_NEAREST : GL_LINEAR);
     if (CGtxFile::IsTrueColour(h.format)) {
         UploadTrueColour(h, h.width, h.height, data.data());
+        m_bRgb565 = h.format == GTX_RGB && h.type == GTX_TYPE_565;
     } else {
         glCompressedTexImage2D(GL_TEXTURE_2D, 0, format, h.width, h.height, 0, GLsizei(data.size()), data.data());
     }
@@ -98,6 +99,17 @@ CM3DTexture2::CM3DTexture2(const void* pixels, int w, int h, const char* name)
     m_nTextureId = NewTexture(GL_LINEAR);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, pixels);
+    m_bRgb565 = true;
+}
+
+bool CM3DTexture2::WriteRect565(int x, int y, int w, int h, const uint8_t* rows)
+{
+    if (!m_nTextureId || !m_bRgb565 || !rows || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > m_nWidth || y + h > m_nHeight)
+        return false;
+    glBindTexture(GL_TEXTURE_2D, m_nTextureId);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, rows);
+    return true;
 }
 
 CM3DTexture2::CM3DTexture2(const void*, const void*, int, int, int, int, GXTexFmt, const char* name)
@@ -141,6 +153,7 @@ bool CM3DTexture2::ReCreateTexture(CStream& sheet, const char* name, int cell, i
     m_nWidth = 64;
     m_nHeight = 32;
     m_bHasAlpha = h.format == GTX_RGBA;
+    m_bRgb565 = h.format == GTX_RGB && h.type == GTX_TYPE_565;
     m_nTextureId = NewTexture(GL_LINEAR);
     UploadTrueColour(h, 64, 32, image.data());
     return true;

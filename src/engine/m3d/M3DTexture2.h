@@ -30,6 +30,10 @@ public:
     // read from 2 pixels in). false, with the texture unchanged, when the sheet is not a
     // true-colour .gtx or the cell does not lie inside it.
     bool ReCreateTexture(CStream& sheet, const char* name, int cell, int, int);
+    // Writes w x h RGB565 pixels over the rectangle at x, y, the rows in the order the texture's
+    // own were given (its file's). false, with the texture unchanged, when it is not an RGB565
+    // texture with an OpenGL name or the rectangle does not lie inside it.
+    bool WriteRect565(int x, int y, int w, int h, const uint8_t* rows);
 
     uint16_t GetWidth() const { return m_nWidth; }
     uint16_t GetHeight() const { return m_nHeight; }
@@ -49,4 +53,5 @@ private:
     char m_szName[64] = {};
     uint32_t m_nTextureId = 0;
     bool m_bHasAlpha = false;
+    bool m_bRgb565 = false;
 };

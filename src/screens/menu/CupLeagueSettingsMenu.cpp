@@ -5,6 +5,8 @@
 #include "competition/IMatchRuler.h"
 #include "competition/Tournament.h"
 #include "engine/Graphics.h"
+#include "engine/KeyBits.h"
+#include "engine/Keypad.h"
 #include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
 #include "engine/Touchpad.h"
@@ -140,6 +142,22 @@ void CCupLeagueSettingsMenu::UpdateTouchpad()
             m_aValues[ROW_LENGTH] = kCareerExtraLength;
         }
     }
+}
+
+void CCupLeagueSettingsMenu::UpdateKeypad()
+{
+    // Left and right change the row in the frame without choosing it first, so choosing it by
+    // Return would show nothing (on the row chosen from the start, nothing at all): Return steps
+    // its value on instead.
+    CKeypad* keypad = m_pGame ? m_pGame->GetKeypad(0) : nullptr;
+    const int row = FocusedPickRow();
+    if (keypad && keypad->IsKeyPressed(KEY_CONFIRM) && !keypad->IsKeyPressed(KEY_PAUSE) && row >= 0 &&
+        row < m_nItemCount && IsAreaFocusable(GetFocusArea())) {
+        m_nCurrentItem = row;
+        Change(1);
+        return;
+    }
+    CMenu::UpdateKeypad();
 }
 
 void CCupLeagueSettingsMenu::OnItemMoveDown()

@@ -19,6 +19,8 @@ public:
     void OnEnter() override;
     void OnExit() override;
     void UpdateTouchpad() override;
+    // Return on a row steps its value on, as its right arrow does (a tap on a row only chooses it).
+    void UpdateKeypad() override;
     void OnItemMoveDown() override;
     void OnItemMoveLeft() override;
     void OnItemMoveRight() override;

@@ -1,7 +1,7 @@
 #pragma once
 // CGameModeMenu (menu 11): the nine ways to play. Choosing one sets the factory mode of its flow,
 // enters the competition kind of a career, and opens the flow's first screen; back returns to the
-// title screen.
+// title screen. Entered from the title the frame starts on the first mode.
 
 #include "screens/menu/MainMenu.h"
 
@@ -19,6 +19,8 @@ public:
     void GoNext() override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
+    // Back from a mode (or from deeper in it) the frame is on that mode's tile.
+    bool KeepsFocusOnReturn() const override { return true; }
 
     // The shared line-up order becomes 0, 1, ... 25.
     void ClearPlayerSeq();

@@ -227,6 +227,30 @@ TEST_F(Competition, BeforeTheStartEveryRowChangesAndOnlyTheGroupCupsOfferTheDraw
     }
 }
 
+// Return on a row steps its value on, as its right arrow does, on every row; a tap on a row chooses
+// it and changes nothing.
+TEST_F(Competition, ReturnOnARowStepsItsValueAndATapOnlyChoosesIt)
+{
+    NewCompetition(false, 0);
+    auto* s = world.Screen<CCupLeagueSettingsMenu>(MENU_CUP_LEAGUE_SETTINGS);
+    ASSERT_EQ(s->GetItemCount(), 5);
+    ASSERT_EQ(s->GetFocusArea(), s->FindArea("row0"));
+    for (int row = 0; row < s->GetItemCount(); ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_EQ(s->GetFocusArea(), s->FindArea(("row" + std::to_string(row)).c_str()));
+        const int before = s->GetValue(row);
+        world.Key(GvKey::Return);
+        EXPECT_EQ(s->GetValue(row), (before + 1) % s->GetOptionCount(row));
+        EXPECT_EQ(s->GetCurrentItem(), row);
+        world.Key(GvKey::Down);
+    }
+    const int length = s->GetValue(0);
+    ASSERT_TRUE(world.TapArea("row0"));
+    EXPECT_EQ(s->GetCurrentItem(), 0);
+    EXPECT_EQ(s->GetValue(0), length);
+    EXPECT_EQ(world.CurrentId(), MENU_CUP_LEAGUE_SETTINGS);
+}
+
 TEST_F(Competition, DuringACompetitionLengthAndDifficultyAreLockedAndNextSavesTheRest)
 {
     NewCompetition(true, 0);

@@ -342,6 +342,43 @@ TEST_F(HeroCreate, KeysTypedInTheFrameTheKeyboardOpensAreTypedInOrder)
     }
 }
 
+// An accented letter typed on the desktop keyboard comes as text, with or without its key's press
+// (a layout's own key, a composed one): it is written as it is, and the name is refused with the
+// rule's popup, never kept without it.
+TEST_F(HeroCreate, AnAccentTypedOnTheDesktopIsWrittenAndTheNameRefused)
+{
+    StartCareer();
+    world.Key(GvKey::Return);
+    ASSERT_EQ(world.CurrentId(), MENU_BAL_REGISTER);
+    CBecomeLegendRegisterMenu* screen = world.Screen<CBecomeLegendRegisterMenu>(MENU_BAL_REGISTER);
+    CGame* game = world.Game();
+    for (bool withKey : {true, false}) {
+        SCOPED_TRACE(withKey ? "the key and its text" : "the text alone");
+        ASSERT_TRUE(world.TapArea("name"));
+        for (int i = 0; i < 8; ++i)
+            world.Key(GvKey::Backspace, 1);
+        game->KeyEvent(GvKey::LeftShift, true);
+        game->KeyEvent('z', true);
+        game->TextEvent("Z");
+        game->KeyEvent('z', false);
+        game->KeyEvent(GvKey::LeftShift, false);
+        world.Key('o', 1);
+        if (withKey)
+            game->KeyEvent(0xE9, true);
+        world.TypeText("\xc3\xa9");
+        if (withKey)
+            game->KeyEvent(0xE9, false);
+        world.Frames(2);
+        EXPECT_STREQ(screen->GetEditBox()->GetValue(), "Zo\xe9");
+        world.Key(GvKey::Return);
+        ASSERT_TRUE(world.TapArea("next"));
+        EXPECT_EQ(world.CurrentId(), MENU_BAL_ILLEGAL_NAME);
+        EXPECT_EQ(Career()->GetHero().m_Name[0], 0) << "a refused name is not stored";
+        world.Key(GvKey::Return);
+        ASSERT_EQ(world.CurrentId(), MENU_BAL_REGISTER);
+    }
+}
+
 TEST_F(HeroCreate, ANationChosenAgainReplacesTheFirstAndAFullSquadIsRefused)
 {
     StartCareer();

@@ -132,7 +132,8 @@ protected:
 };
 
 // While a match loads, the loading screen follows the loading: its step is the state's loading
-// count, so the bar fills and the control picture gives way to a text tip, in each language.
+// count, so the bar fills and the control picture gives way to a text tip, in each language; the
+// ground it loads has its scoreboard's words in that language.
 TEST(LoadingScreenShots, TheLoadingScreenFollowsTheLoading)
 {
     for (int language = 0; language < 3; ++language) {
@@ -169,6 +170,9 @@ TEST(LoadingScreenShots, TheLoadingScreenFollowsTheLoading)
             if (text.width == 0 && CLoadingMenu::ShowsTextTip(step) && CLoadingMenu::PiecesAt(step) < CLoadingMenu::kPieces)
                 text = gvtest::ReadLandscape();
         }
+        ASSERT_NE(state(), nullptr);
+        EXPECT_EQ(static_cast<CGSMatchPlaying*>(state())->GetPlayGround().GetScoreboardLanguage(), language)
+            << "the ground's scoreboard speaks the game's language";
         EXPECT_FALSE(backwards) << "the step only grows";
         EXPECT_GE(last, CLoadingMenu::kPieceSteps * CLoadingMenu::kPieces) << "the bar is full by the end";
         ASSERT_GT(picture.width, 0) << "the control picture is shown early in the loading";

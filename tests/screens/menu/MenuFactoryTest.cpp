@@ -293,6 +293,51 @@ TEST_F(MenuFactoryTest, ComingBackFromTheNewsFeedKeepsTheItem)
     EXPECT_EQ(F()->GetCurMenu()->GetCurrentItem(), 2);
 }
 
+// Back on the game modes from any of the screens they open, by Escape, the frame is on the mode
+// the player left, so Return opens it again (the keys walk the tiles there and back).
+TEST(GameModes, BackFromAModeTheFrameIsOnItsTile)
+{
+    gvtest::MenuWorld world(LANGUAGE_FRENCH);
+    ASSERT_TRUE(world.Ready()) << world.Error();
+    const char* const tiles[CGameModeMenu::kItems] = {"manager", "online",   "leagues",  "training", "player",
+                                                      "cups",    "penalty", "trophies", "replays"};
+    for (int i = 0; i < CGameModeMenu::kItems; ++i) {
+        SCOPED_TRACE(tiles[i]);
+        world.Enter(MENU_MAIN);
+        world.Enter(MENU_GAME_MODE);
+        CMenu* modes = world.Current();
+        ASSERT_EQ(modes->GetFocusArea(), modes->FindArea("manager")) << "from the title: the first mode";
+        // Three tiles a row.
+        for (int k = 0; k < i % 3; ++k)
+            world.Key(GvKey::Right);
+        for (int k = 0; k < i / 3; ++k)
+            world.Key(GvKey::Down);
+        ASSERT_EQ(modes->GetFocusArea(), modes->FindArea(tiles[i]));
+        world.Key(GvKey::Return);
+        const int opened = world.CurrentId();
+        ASSERT_NE(opened, MENU_GAME_MODE);
+        world.Key(GvKey::Escape);
+        ASSERT_EQ(world.CurrentId(), MENU_GAME_MODE) << "back from menu " << opened;
+        EXPECT_EQ(modes->GetFocusArea(), modes->FindArea(tiles[i]));
+        world.Key(GvKey::Return);
+        EXPECT_EQ(world.CurrentId(), opened) << "Return opens the same mode again";
+    }
+    // As it was met, by the mouse into the cups and on to a cup's load screen, by Escape back
+    // through the cup chooser: up and Return open the leagues.
+    world.Enter(MENU_MAIN);
+    world.Enter(MENU_GAME_MODE);
+    ASSERT_TRUE(world.TapArea("cups"));
+    ASSERT_TRUE(world.TapArea("choice"));
+    ASSERT_EQ(world.CurrentId(), MENU_LOAD_ARCHIVE);
+    world.Key(GvKey::Escape);
+    world.Key(GvKey::Escape);
+    ASSERT_EQ(world.CurrentId(), MENU_GAME_MODE);
+    world.Key(GvKey::Up);
+    world.Key(GvKey::Return);
+    EXPECT_EQ(world.CurrentId(), MENU_CUP_LEAGUE_MODE);
+    EXPECT_EQ(world.Factory()->GetFactoryMode(), FACTORY_MODE_LEAGUES);
+}
+
 TEST_F(MenuFactoryTest, TheMusicFollowsTheScreen)
 {
     struct Step {

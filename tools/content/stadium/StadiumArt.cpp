@@ -4,6 +4,7 @@
 #include "content/gfx/Canvas.h"
 #include "content/stadium/StadiumAtlas.h"
 #include "engine/GtxFile.h"
+#include "engine/StadiumScoreboard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,9 @@ uint32_t Rgb(int r, int g, int b)
     return 0xFF000000u | uint32_t(std::clamp(r, 0, 255)) << 16 | uint32_t(std::clamp(g, 0, 255)) << 8 |
            uint32_t(std::clamp(b, 0, 255));
 }
+
+// The scoreboard's dark screen.
+const uint32_t kBoardScreen = Rgb(14, 16, 20);
 
 uint32_t Scale(uint32_t c, double k) { return Rgb(int(std::lround(Ch(c, 16) * k)), int(std::lround(Ch(c, 8) * k)), int(std::lround(Ch(c, 0) * k))); }
 
@@ -348,13 +352,12 @@ void PaintCells(Canvas& c, const StadiumDesc& d, Variant v)
             if (lamp && v == Variant::Dark) col = Rgb(236, 236, 226);
             c.Set(x, y, col);
         }
-    // Scoreboard: a dark screen in a frame of the ground's colour with the clock and a score.
+    // Scoreboard: a dark screen in a frame of the ground's colour with the clock; the line of
+    // words and score above the clock stays dark here, for the scene writes it in the game's
+    // language (the scoreboard sheet).
     c.FillRect(kScoreboard.x0, kScoreboard.y0, kScoreboard.x1 - kScoreboard.x0, kScoreboard.y1 - kScoreboard.y0, Light(d.seats, v, 0.7));
-    c.FillRect(kScoreboard.x0 + 3, kScoreboard.y0 + 3, 122, 34, Rgb(14, 16, 20));
-    const uint32_t glow = v == Variant::Night ? Rgb(255, 214, 90) : Rgb(236, 190, 70);
-    const std::string font = DejaVuFont("DejaVuSansMono-Bold.ttf");
-    c.Text(font, 14, kScoreboard.x0 + 64, kScoreboard.y0 + 17, "HOME 0 - 0 AWAY", glow, true);
-    c.Text(font, 13, kScoreboard.x0 + 64, kScoreboard.y0 + 33, "00:00", Rgb(240, 240, 240), true);
+    c.FillRect(kScoreboard.x0 + 3, kScoreboard.y0 + 3, 122, 34, kBoardScreen);
+    c.Text(DejaVuFont("DejaVuSansMono-Bold.ttf"), 13, kScoreboard.x0 + 64, kScoreboard.y0 + 33, "00:00", Rgb(240, 240, 240), true);
     // Dugout: a perspex shelter over a row of seats.
     for (int y = kDugout.y0; y < kDugout.y1; ++y)
         for (int x = kDugout.x0; x < kDugout.x1; ++x) {
@@ -413,6 +416,42 @@ std::vector<uint8_t> BuildStadiumTextureB(const StadiumDesc& d, Variant v)
         return File4444(c, true);
     }
     return File565(c, true);
+}
+
+// ---- the scoreboard's words ----
+
+bool BuildScoreboardSheet(const std::string (&words)[StadiumScoreboard::kLanguages][2], std::vector<uint8_t>& out,
+                          std::string* error)
+{
+    using namespace StadiumScoreboard;
+    const std::string font = DejaVuFont("DejaVuSansMono-Bold.ttf");
+    // The score in the middle at the board's own size; each word centred in the room on its side.
+    constexpr int kSize = 14, kSmallest = 9, kBaseline = 15, kGap = 3;
+    const int scoreWidth = Canvas::MeasureText(font, kSize, "0-0");
+    const int side = (kLineW - scoreWidth) / 2 - kGap;
+    Canvas c(kSheetW, kSheetH, 0xFF000000);
+    for (int language = 0; language < kLanguages; ++language) {
+        // The two words of a language share the largest size at which both fit.
+        int size = kSize;
+        while (size >= kSmallest && (Canvas::MeasureText(font, size, words[language][0]) > side ||
+                                     Canvas::MeasureText(font, size, words[language][1]) > side))
+            --size;
+        if (size < kSmallest) {
+            if (error)
+                *error = "\"" + words[language][0] + "\" or \"" + words[language][1] + "\" is too wide for the board";
+            return false;
+        }
+        for (bool night : {false, true}) {
+            const int top = LineTop(language, night);
+            const uint32_t glow = night ? Rgb(255, 214, 90) : Rgb(236, 190, 70);
+            c.FillRect(0, top, kLineW, kLineH, kBoardScreen);
+            c.Text(font, kSize, kLineW / 2.0, top + kBaseline, "0-0", glow, true);
+            c.Text(font, size, (kGap + side) / 2.0, top + kBaseline, words[language][0], glow, true);
+            c.Text(font, size, kLineW - (kGap + side) / 2.0, top + kBaseline, words[language][1], glow, true);
+        }
+    }
+    out = File565(c, false);
+    return true;
 }
 
 // ---- grass ----

@@ -7,7 +7,10 @@
 
 #include "content/stadium/StadiumSource.h"
 
+#include "engine/StadiumScoreboard.h"
+
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace stadiumgen {
@@ -18,8 +21,14 @@ enum class Variant { Day, Dark, Night };
 // the apron and the ground outside. RGB565 (RGBA 4444 for the training ground's fences).
 std::vector<uint8_t> BuildStadiumTextureA(const StadiumDesc& d, Variant v);
 // "stadium\stadium_NNB[...].gtx": roofs, walls, the town or trees outside, steel, floodlights,
-// the scoreboard and the dugouts.
+// the scoreboard (its clock; the line of words above it left dark) and the dugouts.
 std::vector<uint8_t> BuildStadiumTextureB(const StadiumDesc& d, Variant v);
+// StadiumScoreboard::kSheetName: the scoreboards' line of words in each language (words[language]
+// the home and the away word) by day and at night, as StadiumScoreboard.h lays it out: the score
+// in the middle, each word centred on its side, both words of a language at the largest size at
+// which each fits. false, saying which words, when a language's are too wide even when small.
+bool BuildScoreboardSheet(const std::string (&words)[StadiumScoreboard::kLanguages][2], std::vector<uint8_t>& out,
+                          std::string* error);
 // "stadium\BGTile_NN_W.gtx": the 4 x 2 grass tile pictures (64 x 64 each) for weather W (0
 // clear, 1 wet or a clear night, 2 snow): 0 a light stripe, 1 a dark one, 2 and 7 the same worn
 // in the goal mouth (at the bottom left and bottom right), 3 to 6 the margins round the pitch.

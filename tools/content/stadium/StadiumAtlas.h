@@ -4,6 +4,8 @@
 // cells at the bottom of B are single pictures. The mesh builder and the painter share this.
 #pragma once
 
+#include "engine/StadiumScoreboard.h"
+
 namespace stadiumgen {
 
 inline constexpr int kAtlasSize = 256;
@@ -35,6 +37,11 @@ inline constexpr Band kSteel{208, 216};
 inline constexpr Cell kLamp{0, 216, 64, 256};
 inline constexpr Cell kScoreboard{64, 216, 192, 256};
 inline constexpr Cell kDugout{192, 216, 256, 256};
+// The line of words the scene writes on the board lies on its dark screen (3 pixels in from the
+// cell's edges), above the clock.
+static_assert(StadiumScoreboard::kLineX == kScoreboard.x0 + 3 && StadiumScoreboard::kLineW == kScoreboard.x1 - kScoreboard.x0 - 6 &&
+                  StadiumScoreboard::kLineY == kScoreboard.y0 + 3 && StadiumScoreboard::kLineY + StadiumScoreboard::kLineH <= kScoreboard.y0 + 23,
+              "the scoreboard's line of words lies on its screen, above the clock");
 
 // How long a stretch of stand one repeat of a band covers (render units): seats of half a metre
 // and rows of about a metre.

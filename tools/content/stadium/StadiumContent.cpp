@@ -2,7 +2,8 @@
 // 13.txt; 12 is the closed ground that always plays in clear weather, 13 the training ground)
 // become their models and textures in each variant and their grass tile sheets, beside the
 // pieces every ground shares: the sky dome with its three skies, the goal frame, the advert
-// sheets, the snow flake and the two team-flag banners; and the stadium screen's icon sheet.
+// sheets, the snow flake and the two team-flag banners; the scoreboards' words in each language
+// (from the texts); and the stadium screen's icon sheet.
 #include "content/ContentContext.h"
 #include "content/ContentRegistry.h"
 #include "content/stadium/StadiumArt.h"
@@ -17,6 +18,29 @@ namespace stadiumgen {
 namespace {
 
 constexpr int kGrounds = 14;
+// The scoreboards' home and away words.
+constexpr int kScoreboardTexts[2] = {2152, 2153};
+
+void AddScoreboardSheet(ContentContext& ctx)
+{
+    std::string words[StadiumScoreboard::kLanguages][2];
+    for (int language = 0; language < StadiumScoreboard::kLanguages; ++language)
+        for (int w = 0; w < 2; ++w) {
+            const std::string* text = ctx.FindText(language, kScoreboardTexts[w]);
+            if (!text) {
+                ctx.Error("the scoreboards need text %d in language %d", kScoreboardTexts[w], language);
+                return;
+            }
+            words[language][w] = *text;
+        }
+    std::vector<uint8_t> sheet;
+    std::string error;
+    if (!BuildScoreboardSheet(words, sheet, &error)) {
+        ctx.Error("the scoreboards' words: %s", error.c_str());
+        return;
+    }
+    ctx.AddPackFile("res.pak", StadiumScoreboard::kSheetName, sheet);
+}
 
 void GenerateStadiums(ContentContext& ctx)
 {
@@ -47,6 +71,7 @@ void GenerateStadiums(ContentContext& ctx)
         }
     }
     ctx.AddPackFile("res.pak", "Stadium.gtx", BuildStadiumIconSheet(grounds));
+    AddScoreboardSheet(ctx);
     ctx.AddPackFile("res.pak", "SkyBox.mesh", BuildSkyBoxMesh());
     ctx.AddPackFile("res.pak", "skybox.gtx", BuildSkyTexture(Variant::Day));
     ctx.AddPackFile("res.pak", "skybox_Dark.gtx", BuildSkyTexture(Variant::Dark));

@@ -23,6 +23,8 @@
 #include "screens/menu/multiplayer/MPTeamSelectionMenu.h"
 #include "screens/menu/multiplayer/StayingLogin.h"
 #include "screens/online/CVLive.h"
+#include "screens/online/VLiveScreen.h"
+#include "screens/online/VLiveWidgets.h"
 #include "engine/StringInGame.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
@@ -208,6 +210,48 @@ TEST_F(MPScreens, TheOnlineServiceIsEnteredFromTheEntryAndLeavesBackToIt)
         EXPECT_EQ(world->CurrentId(), MENU_MP);
         world->Key(GvKey::Escape);
         EXPECT_EQ(world->CurrentId(), MENU_MAIN);
+    }
+}
+
+// The Return that opens the service is often still held when its login page shows, and let go
+// there. Back on the multiplayer page, however the service was left, the first Return opens the
+// row again: the game does not take that key as still held.
+TEST_F(MPScreens, AReturnLetGoInTheServiceLeavesNoKeyHeldBehind)
+{
+    struct Case {
+        const char* way;
+        void (*leave)(gvtest::MenuWorld* world);
+    };
+    const Case cases[] = {
+        {"Escape", [](gvtest::MenuWorld* world) { world->Key(GvKey::Escape); }},
+        {"the back button",
+         [](gvtest::MenuWorld* world) {
+             auto* login = dynamic_cast<CVLiveScreen*>(world->Game()->GetCVLive()->GetCurState());
+             ASSERT_NE(login, nullptr);
+             const _TouchRect r = login->GetMenu()->GetItemById(CVLiveScreen::ITEM_BACK)->GetRect();
+             world->Tap(r.x + r.w / 2, r.y + r.h / 2);
+         }},
+        // What the hub's logout and back end with.
+        {"the service ending", [](gvtest::MenuWorld* world) { world->Game()->GetCVLive()->TerminateGame(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        Open();
+        CGame* game = world->Game();
+        world->Enter(MENU_MP);
+        world->Key(GvKey::Right);
+        ASSERT_EQ(world->Current()->GetFocusArea(), world->Current()->FindArea("online"));
+        game->KeyEvent(GvKey::Return, true);
+        ASSERT_TRUE(world->FramesUntil([game] { return game->IsCVLiveShown(); }, 30));
+        world->Frames(30);
+        game->KeyEvent(GvKey::Return, false);
+        ASSERT_NO_FATAL_FAILURE(c.leave(world));
+        ASSERT_TRUE(world->FramesUntil([game] { return !game->IsCVLiveShown(); }, 60));
+        ASSERT_EQ(world->CurrentId(), MENU_MP);
+        world->Key(GvKey::Return);
+        EXPECT_TRUE(game->IsCVLiveShown()) << "the first Return opens the service again";
+        game->UnInitializeCorvaneLive(0);
+        TearDown();
     }
 }
 
