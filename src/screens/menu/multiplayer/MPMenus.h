@@ -168,8 +168,16 @@ private:
 class CMPErrorMenu : public CMenu {
 public:
     // Why the session ended: the connection was lost (local network, Bluetooth), the online
-    // request failed, the other player left on purpose, the other player never chose his team.
-    enum { KIND_LAN = 1, KIND_BLUETOOTH = 2, KIND_ONLINE = 3, KIND_PLAYER_LEFT = 4, KIND_NO_CHOICE = 5 };
+    // request failed, the other player left on purpose, the other player never chose his team,
+    // the match server gave up this game's place in its line.
+    enum {
+        KIND_LAN = 1,
+        KIND_BLUETOOTH = 2,
+        KIND_ONLINE = 3,
+        KIND_PLAYER_LEFT = 4,
+        KIND_NO_CHOICE = 5,
+        KIND_PLACE_LOST = 6,
+    };
 
     explicit CMPErrorMenu(CMenuFactory* factory);
 

@@ -15,6 +15,9 @@ namespace MPSession {
 // The notice of a game whose opponent never sent his choice of team in time, on whichever screen
 // the session's way out shows it.
 constexpr int kTextNoChoice = 2111;
+// The notice of a game whose place in the match server's line was given up, on the address screen
+// or the error screen.
+constexpr int kTextPlaceLost = 2120;
 
 // The page the way out of the session in force leads to (lan on the local network).
 int ExitMenu(const IScreensApp* game, int lan);
