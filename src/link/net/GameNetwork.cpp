@@ -735,33 +735,26 @@ void CGameNetwork::HearRelayAdmission(const char* message)
         SendData(proof, kRelayAdmissionBytes, -1);
         return;
     }
-    case RELAY_OUT:
-        if (m_iRelayAdmission != RELAY_OUT)
-            GV_LOG_INFO("[Network] the relay gave up this device's place in its line");
-        m_iRelayAdmission = RELAY_OUT;
-        m_iRelayPlace = 0;
-        m_nRelayHeardAt = Now();
-        return;
     case RELAY_IN_LINE:
-        // A place given up stays so: the relay may answer the next datagram as a newcomer's.
-        if (m_iRelayAdmission == RELAY_OUT)
+    case RELAY_FULL:
+    case RELAY_OUT: {
+        // Its place in the line, no place at all, or its place given up: each is the relay's
+        // answer. A place given up stays so (the relay may answer the next datagram as a
+        // newcomer's).
+        const int what = get16(kRelayAdmissionWhat);
+        if (m_iRelayAdmission == RELAY_OUT && what != RELAY_OUT)
             return;
-        if (m_iRelayAdmission != RELAY_IN_LINE)
+        if (m_iRelayAdmission != what && what == RELAY_IN_LINE)
             GV_LOG_INFO("[Network] the relay has no free seat: waiting in its line, place %d of %d",
                         get16(kRelayAdmissionPlace), get16(kRelayAdmissionWaiting));
-        m_iRelayAdmission = RELAY_IN_LINE;
-        m_iRelayPlace = get16(kRelayAdmissionPlace);
+        else if (m_iRelayAdmission != what)
+            GV_LOG_INFO("[Network] %s", what == RELAY_FULL ? "the relay has no place for this device"
+                                                          : "the relay gave up this device's place in its line");
+        m_iRelayAdmission = what;
+        m_iRelayPlace = what == RELAY_IN_LINE ? get16(kRelayAdmissionPlace) : 0;
         m_nRelayHeardAt = Now();
         return;
-    case RELAY_FULL:
-        if (m_iRelayAdmission == RELAY_OUT)
-            return;
-        if (m_iRelayAdmission != RELAY_FULL)
-            GV_LOG_INFO("[Network] the relay has no place for this device");
-        m_iRelayAdmission = RELAY_FULL;
-        m_iRelayPlace = 0;
-        m_nRelayHeardAt = Now();
-        return;
+    }
     default:
         ++m_nRefused;
         return;

@@ -334,17 +334,16 @@ TEST_F(RelayDoor, AGameShowsTheLastTokenItWasGivenAcrossAWindowsEnd)
     }
 }
 
-// Each entry: an endpoint and the milliseconds between its datagrams.
-struct Pacer {
-    RelayEndpoint who;
-    uint32_t every;
-};
-
 // A full line judges each place's pace over its own age: a game that has just come at game pace
 // is no weaker than a place that has been there for seconds, so the next newcomer does not push
 // it out; and a place that is given up is told so.
 TEST_F(RelayDoor, ANewcomerAtGamePaceKeepsItsPlaceInAFullLineAndOneGivenUpIsTold)
 {
+    // Each place: its endpoint and the milliseconds between its datagrams.
+    struct Pacer {
+        RelayEndpoint who;
+        uint32_t every;
+    };
     std::vector<Pacer> line;
     for (int i = 0; i < CRelayDoor::kLinePlaces; ++i) {
         line.push_back({DoorEndpoint(100 + i), i == 20 ? 500u : 100u});

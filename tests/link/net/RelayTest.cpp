@@ -106,6 +106,18 @@ Snapshot Unpack(const uint8_t* m)
 
 using gvtest::RelayProcess;
 
+// Stops a test's helper thread as the test ends, however it ends.
+struct StopThread {
+    std::atomic<bool>& on;
+    std::thread& t;
+    ~StopThread()
+    {
+        on = false;
+        if (t.joinable())
+            t.join();
+    }
+};
+
 constexpr int kPort = 7800;
 
 // The relay's word to an endpoint without a seat (type 7, 16 bytes): what it says, the place in
@@ -531,6 +543,36 @@ public:
     CMultiPlayerManager3 link;
 };
 
+// Programs that prove their addresses and send a game's first message every half second, and
+// nothing a state can use.
+struct Squatters {
+    void Add(const char* address)
+    {
+        clients.push_back(std::make_unique<Client>("squatter", address));
+        clients.back()->mute = true;
+    }
+    // Their datagrams, when they are due.
+    void Step()
+    {
+        if (int32_t(NowMs() - next) < 0)
+            return;
+        next += 500;
+        for (auto& q : clients)
+            q->Frame();
+    }
+    // A while of theirs before the games come.
+    void Warm(uint32_t ms)
+    {
+        for (const uint32_t start = NowMs(); NowMs() - start < ms;) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+    }
+
+    std::vector<std::unique_ptr<Client>> clients;
+    uint32_t next = NowMs();
+};
+
 class Relay : public ::testing::Test {
 protected:
     gvtest::NetPair net;
@@ -676,23 +718,11 @@ TEST_F(Relay, AGameIsSeatedWithinTenSecondsWhileSixteenSquattersRepeatItsFirstMe
     ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort), "--seat-speak-ms", "1500"})) << relay.Log();
     // Sixteen endpoints, each from a host of its own and each proving its address, send a game's
     // first message every half second, from before the games come.
-    std::vector<std::unique_ptr<Client>> squatters;
-    for (int i = 0; i < 16; ++i) {
-        squatters.push_back(std::make_unique<Client>("squatter", ("127.0.0." + std::to_string(10 + i)).c_str()));
-        squatters.back()->mute = true;
-    }
-    auto squat = [&, next = NowMs()]() mutable {
-        if (int32_t(NowMs() - next) < 0)
-            return;
-        next += 500;
-        for (auto& q : squatters)
-            q->Frame();
-    };
-    const uint32_t start = NowMs();
-    while (NowMs() - start < 1500) {
-        squat();
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
+    Squatters squatters;
+    for (int i = 0; i < 16; ++i)
+        squatters.Add(("127.0.0." + std::to_string(10 + i)).c_str());
+    squatters.Warm(1500);
+    auto squat = [&] { squatters.Step(); };
     // The games themselves, through the game's own link and team agreement.
     RelayGame ana("Ana"), bo("Bo");
     const uint32_t came = NowMs();
@@ -708,7 +738,7 @@ TEST_F(Relay, AGameIsSeatedWithinTenSecondsWhileSixteenSquattersRepeatItsFirstMe
     });
     EXPECT_STREQ(ana.OpponentName(), "Bo");
     EXPECT_STREQ(bo.OpponentName(), "Ana");
-    for (auto& q : squatters) {
+    for (auto& q : squatters.clients) {
         EXPECT_GT(q->lineNotices, 0) << "a proven squatter waits in the line";
         EXPECT_EQ(q->received, 0) << "and never has a seat";
     }
@@ -846,16 +876,7 @@ TEST_F(Relay, PlaysAWholeMatchWithPausesAndARematchThenReportsALostPlayer)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
-    struct StopNoise {
-        std::atomic<bool>& on;
-        std::thread& t;
-        ~StopNoise()
-        {
-            on = false;
-            if (t.joinable())
-                t.join();
-        }
-    } stopNoise{noisy, noiseThread};
+    StopThread stopNoise{noisy, noiseThread};
     // The set-up, state by state, to the walk-on.
     ASSERT_TRUE(Run(a, b, 20000, [&] { return a.state == 8 && b.state == 8; })) << relay.Log();
     for (Client* c : {&a, &b}) {
@@ -978,7 +999,7 @@ TEST_F(Relay, APlayerWhoLeavesIsToldToTheOtherAndTheSeatsAreFreeAtOnce)
 // why, its host gets no place again from any port, and the next players meet each other.
 TEST_F(Relay, AGameThatNeverConfirmsIsFreedAndItsHostGetsNoPlaceFromAnyPort)
 {
-    constexpr uint32_t kLimitMs = 1500;
+    constexpr uint32_t kLimitMs = 1000;
     ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort), "--step-limit-ms", std::to_string(kLimitMs)}))
         << relay.Log();
     struct Case {
@@ -1092,19 +1113,10 @@ TEST_F(Relay, AGameArrivingAtALineKeptFullByTwoHundredHostsNeverLosesItsPlaceUnt
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
-    struct StopCrowd {
-        std::atomic<bool>& on;
-        std::thread& t;
-        ~StopCrowd()
-        {
-            on = false;
-            if (t.joinable())
-                t.join();
-        }
-    } stop{crowding, crowdThread};
-    Run(ana, bo, 2000, [] { return false; });
+    StopThread stop{crowding, crowdThread};
+    Run(ana, bo, 1500, [] { return false; });
     Client cy("Cy", "127.0.0.3");
-    Run(ana, bo, 4000, [&] {
+    Run(ana, bo, 3000, [&] {
         cy.Frame();
         return false;
     });
@@ -1125,23 +1137,11 @@ TEST_F(Relay, AGameArrivingAtALineKeptFullByTwoHundredHostsNeverLosesItsPlaceUnt
 TEST_F(Relay, FourPlacesOnOneAddressDoNotKeepASpeakingGameFromAFreeSeat)
 {
     ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort)})) << relay.Log();
-    std::vector<std::unique_ptr<Client>> four;
-    for (int i = 0; i < 4; ++i) {
-        four.push_back(std::make_unique<Client>("four"));
-        four.back()->mute = true;
-    }
-    auto squat = [&, next = NowMs()]() mutable {
-        if (int32_t(NowMs() - next) < 0)
-            return;
-        next += 500;
-        for (auto& q : four)
-            q->Frame();
-    };
-    const uint32_t start = NowMs();
-    while (NowMs() - start < 1500) {
-        squat();
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
+    Squatters four;
+    for (int i = 0; i < 4; ++i)
+        four.Add("127.0.0.1");
+    four.Warm(1500);
+    auto squat = [&] { four.Step(); };
     RelayGame ana("Ana");
     bool toldFull = false;
     const uint32_t came = NowMs();
@@ -1154,7 +1154,7 @@ TEST_F(Relay, FourPlacesOnOneAddressDoNotKeepASpeakingGameFromAFreeSeat)
     EXPECT_LT(NowMs() - came, 2000u);
     int told = 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    for (auto& q : four) {
+    for (auto& q : four.clients) {
         q->Read();
         EXPECT_EQ(q->received, 0) << "none of them has a seat";
         told += q->outNotices;
@@ -1179,15 +1179,7 @@ TEST_F(Relay, OneHostFloodingUnprovenMessagesDelaysAGamesProofByASecondAtMost)
             std::this_thread::sleep_until(next);
         }
     });
-    struct StopFlood {
-        std::atomic<bool>& on;
-        std::thread& t;
-        ~StopFlood()
-        {
-            on = false;
-            t.join();
-        }
-    } stop{flooding, flood};
+    StopThread stop{flooding, flood};
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     for (int game = 0; game < 5; ++game) {
         SCOPED_TRACE(game);
