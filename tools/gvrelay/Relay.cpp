@@ -251,6 +251,7 @@ void CRelay::NewSession()
     m_bMatchBuilt = false;
     m_bRematch = false;
     m_nStep = -1;
+    m_nStepSeen = m_nNow;
     // The devices start in the team agreement.
     m_pHost->EnterMPState(MPM3_STATE_SELECTTEAM);
     std::printf("[relay] waiting for players on port %d\n", m_Front.Port());
@@ -440,27 +441,41 @@ bool CRelay::IsAwaited(int slot, bool& confirmed) const
 
 void CRelay::FreeUnconfirmedSeats(uint32_t now)
 {
+    const uint32_t elapsed = now - m_nStepSeen;
+    m_nStepSeen = now;
+    // A pause holds the step as it is (a pause in the set-up may pass through another state and
+    // back, whose confirmations start again), and its clock stands still, for as long as a pause
+    // is shown counting down at most: a pause that never ends does not hold a seat for ever.
+    if (m_pAI->IsPaused()) {
+        m_nStepPaused = std::min(m_nStepPaused + elapsed, kStepPauseMs);
+        return;
+    }
     int seconds = 0;
     const int step = AwaitedStep(seconds);
     if (step != m_nStep) {
         m_nStep = step;
-        m_nStepSince = m_nStepSeen = now;
-        return;
+        m_nStepSince = now;
+        m_nStepPaused = 0;
+        m_bStepConfirmed[0] = m_bStepConfirmed[1] = false;
     }
     if (step < 0 || m_bSessionEnding)
         return;
-    // A paused session stops the screens' clocks: the limit waits as long.
-    if (m_pAI->IsPaused())
-        m_nStepSince += now - m_nStepSeen;
-    m_nStepSeen = now;
+    // A confirmation seen once in the step counts (a state entered again after a pause has its
+    // confirmations anew from the players' next messages).
+    for (int slot = 0; slot < 2; ++slot) {
+        bool confirmed = false;
+        if (IsAwaited(slot, confirmed) && confirmed)
+            m_bStepConfirmed[slot] = true;
+    }
     const uint32_t limit =
-        m_Options.stepLimitMs ? m_Options.stepLimitMs : uint32_t(seconds + MPSetupClock::kGraceSeconds) * 1000;
+        (m_Options.stepLimitMs ? m_Options.stepLimitMs : uint32_t(seconds + MPSetupClock::kGraceSeconds) * 1000) +
+        m_nStepPaused;
     if (now - m_nStepSince < limit)
         return;
     bool freed = false;
     for (int aid = CMultiPlayerManager3::kRelayFirstAID; aid <= CMultiPlayerManager3::kRelaySecondAID; ++aid) {
         bool confirmed = false;
-        if (!m_Front.IsFirm(aid) || m_Front.IsLost(aid) || !IsAwaited(aid - 1, confirmed) || confirmed)
+        if (!m_Front.IsFirm(aid) || m_Front.IsLost(aid) || !IsAwaited(aid - 1, confirmed) || m_bStepConfirmed[aid - 1])
             continue;
         m_Front.Events().Say(CRelayFront::EVENT_FREED, now,
                              "player %d (%s) did not confirm in state %d within %u ms: its seat is freed", aid,

@@ -56,6 +56,8 @@ public:
     static constexpr int kStepMs = 40;
     static constexpr int kFps = 25;
     static constexpr uint32_t kSessionEndMs = 10000;
+    // A step's clock stands still while the session is paused, for a pause's countdown at most.
+    static constexpr uint32_t kStepPauseMs = CMultiPlayerManager3::kOtherPauseSeconds * 1000u;
 
     CRelay();
     ~CRelay();
@@ -133,11 +135,13 @@ private:
     int m_nShortenedPeriod = 0;
     uint32_t m_nSeed = 1;
     uint32_t m_nNow = 0;
-    // The step with a time limit under way, and when its clock started (moved on while the
-    // session is paused, as the screens' clocks stand still then).
+    // The step with a time limit under way: when its clock started, when it was last looked at,
+    // how long the session was paused in it, and which players' confirmations it has seen.
     int m_nStep = -1;
     uint32_t m_nStepSince = 0;
     uint32_t m_nStepSeen = 0;
+    uint32_t m_nStepPaused = 0;
+    bool m_bStepConfirmed[2] = {};
     int m_nWatchedState = -1;
     uint32_t m_nWatchedSince = 0;
     bool m_bStallTold = false;

@@ -209,10 +209,14 @@ public:
             ASSERT_LT(length, 500u);
             ASSERT_LE(length + 20, uint32_t(got));
             // While the relay agrees the teams every message carries the recipient's index
-            // after it (the enter message of that state too); otherwise none does.
+            // after it (the enter message of that state too); otherwise none does. A pause or a
+            // resume in the set-up sends the message of the state it enters before that state's
+            // enter message.
             const bool enterTeams = length == 10 && Get16(buffer + 20) == 1 && Get16(buffer + 22) == 3;
             const bool enterOther = length == 10 && Get16(buffer + 20) == 1 && !enterTeams;
-            if ((state == 3 && !enterOther) || enterTeams) {
+            const bool teams = length >= 2 && Get16(buffer + 20) == 10;
+            const bool laterState = length >= 2 && Get16(buffer + 20) > 10 && uint32_t(carried) == length;
+            if ((state == 3 && !enterOther && !laterState) || enterTeams || teams) {
                 ASSERT_EQ(uint32_t(carried), length + 4) << m_name << " state " << state;
                 indexSeen = int(Get32(buffer + 20 + length));
             } else {
@@ -342,6 +346,9 @@ public:
     // The message of the current state, as the game's own child states send them.
     void Answer()
     {
+        // A pause now and then, and the resume ten frames later.
+        if (pauses && ++pauseFrames % 10 == 0)
+            SendPause(pauseFrames % 20 == 0 ? 0 : 1);
         if (mute) {
             Send(Bytes(4, 0)); // a game's first message, and nothing a state can use
             return;
@@ -479,6 +486,8 @@ public:
     bool echo = true;
     bool rematch = false;
     int holdsBack = 0;
+    bool pauses = false;
+    int pauseFrames = 0;
     uint32_t keys = 0;
     // What was seen: the relay's game messages, its word on the seat, the bytes each way.
     int received = 0;
@@ -995,8 +1004,10 @@ TEST_F(Relay, APlayerWhoLeavesIsToldToTheOtherAndTheSeatsAreFreeAtOnce)
 }
 
 // A game that speaks as a game and never confirms a step that waits for it (its team, or its kit
-// as the second player) is freed once the step's time limit is over: the other player is told
-// why, its host gets no place again from any port, and the next players meet each other.
+// as the second player, or its team while it pauses and resumes the session over and over) is
+// freed once the step's time limit is over (the pauses standing still its clock only so long):
+// the other player is told why, its host gets no place again from any port, and the next players
+// meet each other.
 TEST_F(Relay, AGameThatNeverConfirmsIsFreedAndItsHostGetsNoPlaceFromAnyPort)
 {
     constexpr uint32_t kLimitMs = 1000;
@@ -1006,24 +1017,29 @@ TEST_F(Relay, AGameThatNeverConfirmsIsFreedAndItsHostGetsNoPlaceFromAnyPort)
         const char* what;
         int stuck;
         const char* host;
+        bool pauses;
     };
-    for (const Case& c : {Case{"the team", 3, "127.0.0.9"}, Case{"the kit", 5, "127.0.0.10"}}) {
+    for (const Case& c : {Case{"the team", 3, "127.0.0.9", false}, Case{"the kit", 5, "127.0.0.10", false},
+                          Case{"the team, pausing", 3, "127.0.0.11", true}}) {
         SCOPED_TRACE(c.what);
         // Ana comes first and decides the settings; the other proves its address, echoes the
         // server's clock and sends its state's message every frame, confirming all but one step.
         Client ana("Ana"), squatter("Squatter", c.host);
         squatter.holdsBack = c.stuck;
+        squatter.pauses = c.pauses;
         ASSERT_TRUE(Run(ana, 5000, [&] { return ana.ownAid == 1; })) << relay.Log();
         ASSERT_TRUE(Run(ana, squatter, 10000,
                         [&] { return Met(ana, squatter) && ana.state == c.stuck && squatter.state == c.stuck; }))
             << relay.Log();
         ASSERT_TRUE(ana.opponentSeen) << "a game that speaks as one is shown as the opponent";
+        const std::string freed = "did not confirm in state " + std::to_string(c.stuck);
+        const int freedBefore = relay.CountInLog(freed);
         const uint32_t reached = NowMs();
-        ASSERT_TRUE(Run(ana, squatter, int(kLimitMs) + 3000, [&] { return !ana.exitInfo.empty(); })) << relay.Log();
-        EXPECT_LE(NowMs() - reached, kLimitMs + 1000);
+        ASSERT_TRUE(Run(ana, squatter, 3 * int(kLimitMs) + 3000, [&] { return !ana.exitInfo.empty(); })) << relay.Log();
+        EXPECT_LE(NowMs() - reached, (c.pauses ? 3 : 1) * kLimitMs + 1000);
         EXPECT_EQ(ana.exitInfo, (std::vector<int>{1, 0}));
         EXPECT_EQ(ana.exitReason, MPM3_EXIT_UNCONFIRMED) << "she hears why";
-        EXPECT_EQ(relay.CountInLog("did not confirm in state " + std::to_string(c.stuck)), 1) << relay.Log();
+        EXPECT_EQ(relay.CountInLog(freed), freedBefore + 1) << relay.Log();
         // Ana's game ends its session: the seats are free at once.
         const int sessions = relay.CountInLog("waiting for players");
         ana.SendExit(ana.ownAid - 1, 0);
