@@ -5,7 +5,7 @@
 // the record of the frames sent to each game.
 //
 //     gvrelay [--data DIR] [--bind ADDRESS] [--port N] [--matches N] [--seed N]
-//             [--short-periods SECONDS] [--seat-speak-ms MS] [--seat-idle-ms MS]
+//             [--short-periods SECONDS] [--seat-speak-ms MS] [--seat-idle-ms MS] [--step-limit-ms MS]
 #include "Relay.h"
 #include "../ArgParse.h"
 
@@ -30,7 +30,8 @@ void OnSignal(int) { g_stop = 1; }
 void Usage()
 {
     std::fprintf(stderr, "usage: gvrelay [--data DIR] [--bind ADDRESS] [--port N] [--matches N] [--seed N]\n"
-                         "               [--short-periods SECONDS] [--seat-speak-ms MS] [--seat-idle-ms MS]\n");
+                         "               [--short-periods SECONDS] [--seat-speak-ms MS] [--seat-idle-ms MS]\n"
+                         "               [--step-limit-ms MS]\n");
 }
 
 // The game folder beside the relay's own folder when none is named (build/tools -> build/game).
@@ -78,6 +79,9 @@ int main(int argc, char** argv)
         } else if (arg == "--seat-speak-ms" || arg == "--seat-idle-ms") {
             ok = ParseInt(value, 100, 600000, &v);
             (arg == "--seat-speak-ms" ? options.seatSpeakMs : options.seatIdleMs) = uint32_t(v);
+        } else if (arg == "--step-limit-ms") {
+            ok = ParseInt(value, 100, 600000, &v);
+            options.stepLimitMs = uint32_t(v);
         } else if (arg == "--short-periods") {
             ok = ParseInt(value, 1, 600, &v);
             options.shortPeriods = int(v);

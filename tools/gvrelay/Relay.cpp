@@ -2,6 +2,7 @@
 
 #include "link/net/MPFrameRecord.h"
 #include "link/net/MPM3State.h"
+#include "link/net/MPSetupClock.h"
 #include "link/net/MultiPlayerManager3.h"
 #include "competition/Tournament.h"
 #include "engine/Keypad.h"
@@ -93,6 +94,8 @@ public:
         return sent ? 0 : kFail;
     }
     void OnMsg_RestartMatch() override { m_pRelay->OnRematch(); }
+    // A player whose game never confirmed what a step waited for: the other hears why.
+    void Unconfirmed(int aid) { ChildGone(aid, MPM3_EXIT_UNCONFIRMED); }
     // A player said he left (slot 0 is AID 1).
     void OnMsg_PlayerLeft(unsigned short slot) override { m_pRelay->OnPlayerLeft(int(slot) + kRelayFirstAID); }
     // Every state the session passes, whether the set-up or the match moved it on.
@@ -247,6 +250,8 @@ void CRelay::NewSession()
     m_bSessionEnding = false;
     m_bMatchBuilt = false;
     m_bRematch = false;
+    m_nStep = -1;
+    m_nStepSeen = m_nNow;
     // The devices start in the team agreement.
     m_pHost->EnterMPState(MPM3_STATE_SELECTTEAM);
     std::printf("[relay] waiting for players on port %d\n", m_Front.Port());
@@ -330,6 +335,7 @@ void CRelay::Step(uint32_t now)
             return usable;
         });
     FreeSquattedSeats(now);
+    FreeUnconfirmedSeats(now);
     const int lost = m_Front.CheckLost(now);
     for (int aid = 1; aid <= 2; ++aid)
         if (lost & (1 << (aid - 1))) {
@@ -382,6 +388,107 @@ void CRelay::FreeSquattedSeats(uint32_t now)
             m_pHost->EnterMPState(MPM3_STATE_SELECTTEAM);
         }
     }
+}
+
+int CRelay::AwaitedStep(int& seconds) const
+{
+    const int state = m_pHost->GetState();
+    // The line-up state is the pause once the match runs; the result state waits for the players
+    // only between the periods.
+    const bool running = state == MPM3_STATE_RESULT ? m_bMatchBuilt && !m_pAI->GetTeamManager()->CanEndMatch()
+                                                    : m_pHost->IsMatchRunning();
+    seconds = MPSetupClock::StateSeconds(state, running);
+    if (seconds == 0)
+        return -1;
+    // The teams are chosen against the clock once both players have been shown to each other.
+    if (state == MPM3_STATE_SELECTTEAM &&
+        !(m_Front.IsFirm(CMultiPlayerManager3::kRelayFirstAID) && m_Front.IsFirm(CMultiPlayerManager3::kRelaySecondAID)))
+        return -1;
+    return state;
+}
+
+bool CRelay::IsAwaited(int slot, bool& confirmed) const
+{
+    confirmed = false;
+    CMPM3State* state = m_pHost->GetCurMPState();
+    if (!state)
+        return false;
+    // On the match server each player's side is his slot.
+    switch (state->GetState()) {
+    case MPM3_STATE_SELECTTEAM:
+        confirmed = static_cast<CMPM3State_SelectTeam*>(state)->IsConfirmed(slot) != 0;
+        return true;
+    case MPM3_STATE_MATCHSETTING:
+        // The first player decides the settings; the other's are not waited for.
+        confirmed = static_cast<CMPM3State_MatchSetting*>(state)->IsRelayAuthorityConfirmed();
+        return slot == 0;
+    case MPM3_STATE_SELECTSTRIP:
+        confirmed = static_cast<CMPM3State_SelectStrip*>(state)->IsConfirmed(slot) != 0;
+        return true;
+    case MPM3_STATE_SUBMAIN:
+        confirmed = static_cast<CMPM3State_SubMain*>(state)->HostRecord(slot)[0] != 0;
+        return true;
+    case MPM3_STATE_LOADING:
+        confirmed = static_cast<CMPM3State_Loading*>(state)->IsConfirmed(slot + CMultiPlayerManager3::kRelayFirstAID) != 0;
+        return true;
+    case MPM3_STATE_RESULT:
+        confirmed = static_cast<CMPM3State_Result*>(state)->GetVoteA(slot) != 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CRelay::FreeUnconfirmedSeats(uint32_t now)
+{
+    const uint32_t elapsed = now - m_nStepSeen;
+    m_nStepSeen = now;
+    // A pause holds the step as it is (a pause in the set-up may pass through another state and
+    // back, whose confirmations start again), and its clock stands still, for as long as a pause
+    // is shown counting down at most: a pause that never ends does not hold a seat for ever.
+    if (m_pAI->IsPaused()) {
+        m_nStepPaused = std::min(m_nStepPaused + elapsed, kStepPauseMs);
+        return;
+    }
+    int seconds = 0;
+    const int step = AwaitedStep(seconds);
+    if (step != m_nStep) {
+        m_nStep = step;
+        m_nStepSince = now;
+        m_nStepPaused = 0;
+        m_bStepConfirmed[0] = m_bStepConfirmed[1] = false;
+    }
+    if (step < 0 || m_bSessionEnding)
+        return;
+    // A confirmation seen once in the step counts (a state entered again after a pause has its
+    // confirmations anew from the players' next messages).
+    for (int slot = 0; slot < 2; ++slot) {
+        bool confirmed = false;
+        if (IsAwaited(slot, confirmed) && confirmed)
+            m_bStepConfirmed[slot] = true;
+    }
+    const uint32_t limit =
+        (m_Options.stepLimitMs ? m_Options.stepLimitMs : uint32_t(seconds + MPSetupClock::kGraceSeconds) * 1000) +
+        m_nStepPaused;
+    if (now - m_nStepSince < limit)
+        return;
+    bool freed = false;
+    for (int aid = CMultiPlayerManager3::kRelayFirstAID; aid <= CMultiPlayerManager3::kRelaySecondAID; ++aid) {
+        bool confirmed = false;
+        if (!m_Front.IsFirm(aid) || m_Front.IsLost(aid) || !IsAwaited(aid - 1, confirmed) || m_bStepConfirmed[aid - 1])
+            continue;
+        m_Front.Events().Say(CRelayFront::EVENT_FREED, now,
+                             "player %d (%s) did not confirm in state %d within %u ms: its seat is freed", aid,
+                             m_Front.Describe(aid).c_str(), step, unsigned(limit));
+        // Its host waits before it may queue again; the other player hears why, and the session
+        // ends.
+        m_Front.Bar(aid, now);
+        m_Front.Drop(aid);
+        m_pHost->Unconfirmed(aid);
+        freed = true;
+    }
+    if (freed)
+        BeginSessionEnd(now);
 }
 
 void CRelay::BeginSessionEnd(uint32_t now)

@@ -11,7 +11,10 @@
 // of it (exit info, with which of the two it was), the session ends 10 s later, or as soon as the
 // other has gone too, and the relay waits for two new players. A seat held
 // by an endpoint that does not play is freed: while the teams are agreed it simply takes the next
-// player, later it ends the session as a player who left.
+// player, later it ends the session as a player who left. Every set-up step that waits for the
+// players' confirmations has a time limit, its screens' clocks and a grace (MPSetupClock): a seat
+// whose game has not confirmed by then is freed, its host barred for a while, and the other
+// player is told why (the exit info's reason) as the session ends.
 
 #include "RelayFront.h"
 
@@ -43,6 +46,9 @@ struct RelayOptions {
     // state can use within seatIdleMs (tests shorten them).
     uint32_t seatSpeakMs = CRelayFront::kSpeakMs;
     uint32_t seatIdleMs = CRelayFront::kIdleMs;
+    // Test setting: the time limit of every step that waits for the players' confirmations (0:
+    // its screens' clocks and the grace).
+    uint32_t stepLimitMs = 0;
 };
 
 class CRelay {
@@ -50,6 +56,8 @@ public:
     static constexpr int kStepMs = 40;
     static constexpr int kFps = 25;
     static constexpr uint32_t kSessionEndMs = 10000;
+    // A step's clock stands still while the session is paused, for a pause's countdown at most.
+    static constexpr uint32_t kStepPauseMs = CMultiPlayerManager3::kOtherPauseSeconds * 1000u;
 
     CRelay();
     ~CRelay();
@@ -79,6 +87,15 @@ private:
     void OnJoined(int aid);
     // Frees the seats of endpoints that hold them without playing (see CRelayFront).
     void FreeSquattedSeats(uint32_t now);
+    // Frees the seats whose games have not confirmed what the current step waits for within its
+    // time limit.
+    void FreeUnconfirmedSeats(uint32_t now);
+    // The step whose confirmations are awaited now (its state; -1 none) and its screens' seconds:
+    // the teams only once both players have been shown to each other, the line-up only before the
+    // match, the result only between the periods.
+    int AwaitedStep(int& seconds) const;
+    // Whether the step awaits this slot's confirmation, and whether it has come.
+    bool IsAwaited(int slot, bool& confirmed) const;
     // A player has left: the session ends after kSessionEndMs, or as soon as no player stays.
     void BeginSessionEnd(uint32_t now);
     // Whether a seated player is still there (neither lost nor gone).
@@ -118,6 +135,13 @@ private:
     int m_nShortenedPeriod = 0;
     uint32_t m_nSeed = 1;
     uint32_t m_nNow = 0;
+    // The step with a time limit under way: when its clock started, when it was last looked at,
+    // how long the session was paused in it, and which players' confirmations it has seen.
+    int m_nStep = -1;
+    uint32_t m_nStepSince = 0;
+    uint32_t m_nStepSeen = 0;
+    uint32_t m_nStepPaused = 0;
+    bool m_bStepConfirmed[2] = {};
     int m_nWatchedState = -1;
     uint32_t m_nWatchedSince = 0;
     bool m_bStallTold = false;

@@ -32,6 +32,26 @@ int RelayPace::Recent(uint32_t now) const
     return n;
 }
 
+int RelayPace::PerSecond(uint32_t now, uint32_t since, uint32_t shortestMs) const
+{
+    // The two buckets begin with the one before the current; a younger endpoint's span is its age.
+    uint32_t from = now - now % kBucketMs - kBucketMs;
+    if (int32_t(since - from) > 0)
+        from = since;
+    const uint32_t span = std::max(now - from, shortestMs);
+    return span == 0 ? 0 : int(int64_t(Recent(now)) * 1000 / span);
+}
+
+bool RelayAllowance::IsFull(uint32_t now) const
+{
+    return !m_bStarted || m_nMilli + int64_t(now - m_nAt) * m_nPerSecond >= int64_t(m_nBurst) * 1000;
+}
+
+bool RelayAllowance::Has(uint32_t now) const
+{
+    return !m_bStarted || m_nMilli + int64_t(now - m_nAt) * m_nPerSecond >= 1000;
+}
+
 bool RelayAllowance::Take(uint32_t now)
 {
     const int64_t full = int64_t(m_nBurst) * 1000;
@@ -61,6 +81,14 @@ uint64_t Le64(const uint8_t* p)
 }
 
 } // namespace
+
+bool RelayProof::Matches(const uint8_t* trailer) const
+{
+    if (!trailer)
+        return false;
+    const uint64_t shown = Le64(trailer);
+    return ((token[0] ^ shown) == 0) | ((token[1] ^ shown) == 0);
+}
 
 uint64_t RelaySipHash(const uint8_t key[16], const uint8_t* data, std::size_t length)
 {
@@ -210,10 +238,10 @@ void CRelayDoor::Unseat(int seat)
         m_bSeated[seat] = false;
 }
 
-bool CRelayDoor::IsBarred(const RelayEndpoint& from, uint32_t now) const
+bool CRelayDoor::IsBarred(uint32_t address, uint32_t now) const
 {
     for (const Barred& b : m_Barred)
-        if (b.used && b.from == from && int32_t(b.until - now) > 0)
+        if (b.used && b.address == address && int32_t(b.until - now) > 0)
             return true;
     return false;
 }
@@ -223,7 +251,7 @@ void CRelayDoor::Bar(const RelayEndpoint& from, uint32_t now)
     // Its own entry, else a free one, else the one whose bar ends first.
     Barred* at = nullptr;
     for (Barred& b : m_Barred)
-        if (b.used && b.from == from)
+        if (b.used && b.address == from.address)
             at = &b;
     for (Barred& b : m_Barred)
         if (!at && (!b.used || int32_t(b.until - now) <= 0))
@@ -234,17 +262,53 @@ void CRelayDoor::Bar(const RelayEndpoint& from, uint32_t now)
             if (int32_t(b.until - at->until) < 0)
                 at = &b;
     }
-    *at = Barred{from, now + kBarMs, true};
-    const int place = Find(from);
-    if (place >= 0)
-        m_Places[place] = Place{};
+    *at = Barred{from.address, now + kBarMs, true};
+    // The host waits from every port: what it holds in the line goes too.
+    for (Place& p : m_Places)
+        if (p.used && p.from.address == from.address)
+            PushOut(p);
 }
 
-CRelayDoor::Verdict CRelayDoor::Hear(const RelayEndpoint& from, const uint8_t* proof, uint32_t now)
+void CRelayDoor::PushOut(Place& place)
+{
+    if (m_nPushedOut < kPushedOut)
+        m_PushedOut[m_nPushedOut++] = place.from;
+    place = Place{};
+}
+
+CRelayDoor::ChallengeHost* CRelayDoor::HostShare(uint32_t address, uint32_t now)
+{
+    // The host's own share, else one no host is using (one that has come back whole is as good as
+    // new), where a keyed hash of the address says.
+    uint8_t in[4];
+    std::memcpy(in, &address, 4);
+    const uint32_t first = uint32_t(RelaySipHash(m_Key, in, sizeof in) % kChallengeHosts);
+    ChallengeHost* free = nullptr;
+    for (int probe = 0; probe < kChallengeProbes; ++probe) {
+        ChallengeHost& h = m_ChallengeHosts[(first + uint32_t(probe)) % kChallengeHosts];
+        if (h.used && h.address == address)
+            return &h;
+        if (!free && (!h.used || h.allowance.IsFull(now)))
+            free = &h;
+    }
+    if (free && free->address != address) {
+        *free = ChallengeHost{};
+        free->address = address;
+    }
+    return free;
+}
+
+CRelayDoor::Verdict CRelayDoor::Hear(const RelayEndpoint& from, const uint8_t* proof, const uint8_t* trailer,
+                                     uint32_t now)
 {
     const int place = Find(from);
     if (place >= 0) {
         Place& p = m_Places[place];
+        // Without its proof it may be anyone who wrote its address: it counts for nothing.
+        if (!p.proof.Matches(trailer)) {
+            ++m_nUnproven;
+            return DROP;
+        }
         if (!p.allowance.Take(now)) {
             ++m_nDroppedFast;
             return DROP;
@@ -253,52 +317,73 @@ CRelayDoor::Verdict CRelayDoor::Hear(const RelayEndpoint& from, const uint8_t* p
         p.pace.Count(now);
         return WAIT;
     }
-    if (IsBarred(from, now))
+    if (IsBarred(from.address, now))
         return DROP;
     if (proof && IsTokenValid(from, proof, now))
-        return Admit(from, now);
-    if (!m_Challenges.Take(now)) {
+        return Admit(from, proof, now);
+    // The host's share first, so that one host's flood uses up nothing of the others'.
+    ChallengeHost* share = HostShare(from.address, now);
+    if (!share || !share->allowance.Has(now) || !m_Challenges.Take(now)) {
         ++m_nUnchallenged;
         return DROP;
     }
+    share->used = true;
+    share->allowance.Take(now);
     return CHALLENGE;
 }
 
-CRelayDoor::Verdict CRelayDoor::Admit(const RelayEndpoint& from, uint32_t now)
+CRelayDoor::Place* CRelayDoor::Weakest(uint32_t now, const uint32_t* host)
+{
+    Place* weakest = nullptr;
+    int weakestPace = 0;
+    for (Place& p : m_Places) {
+        if (!p.used || (host && p.from.address != *host))
+            continue;
+        const int pace = p.pace.PerSecond(now, p.since, kNewcomerMs);
+        if (!weakest || pace < weakestPace || (pace == weakestPace && int32_t(p.lastHeard - weakest->lastHeard) < 0)) {
+            weakest = &p;
+            weakestPace = pace;
+        }
+    }
+    return weakest && weakestPace < kGamePace ? weakest : nullptr;
+}
+
+CRelayDoor::Verdict CRelayDoor::Admit(const RelayEndpoint& from, const uint8_t* proof, uint32_t now)
 {
     Expire(now);
     m_eLastRefusal = REFUSED_NONE;
-    if (HostCount(from.address) >= kPlacesPerHost) {
-        m_eLastRefusal = REFUSED_HOST;
-        return FULL;
-    }
     Place* at = nullptr;
-    for (Place& p : m_Places)
-        if (!at && !p.used)
-            at = &p;
-    if (!at) {
-        // The place of the one that speaks least like a game, the longest silent among equals,
-        // unless every one speaks as a game.
-        Place* weakest = &m_Places[0];
-        for (Place& p : m_Places) {
-            const int pace = p.pace.Recent(now), weakestPace = weakest->pace.Recent(now);
-            if (pace < weakestPace || (pace == weakestPace && int32_t(p.lastHeard - weakest->lastHeard) < 0))
-                weakest = &p;
+    if (HostCount(from.address) >= kPlacesPerHost) {
+        // A host with all its places: one of them that does not speak as a game makes way.
+        at = Weakest(now, &from.address);
+        if (!at) {
+            m_eLastRefusal = REFUSED_HOST;
+            return FULL;
         }
-        if (weakest->pace.Recent(now) >= kGamePace) {
+    } else {
+        for (Place& p : m_Places)
+            if (!at && !p.used)
+                at = &p;
+        if (!at)
+            at = Weakest(now, nullptr);
+        if (!at) {
             m_eLastRefusal = REFUSED_LINE;
             return FULL;
         }
-        m_bPushedOut = true;
-        m_PushedOut = weakest->from;
-        at = weakest;
     }
+    if (at->used)
+        PushOut(*at);
     *at = Place{};
     at->used = true;
     at->from = from;
     at->since = now;
     at->lastHeard = now;
     at->nextNotice = now + kNoticeMs;
+    // What it proved with, and the token of the other window it may have heard last.
+    const uint64_t shown = Le64(proof);
+    const uint32_t window = now / kTokenWindowMs;
+    at->proof.token[0] = shown;
+    at->proof.token[1] = TokenOf(from, shown == TokenOf(from, window) ? window - 1 : window);
     at->pace.Count(now);
     at->allowance.Take(now);
     return WAIT;
@@ -306,14 +391,16 @@ CRelayDoor::Verdict CRelayDoor::Admit(const RelayEndpoint& from, uint32_t now)
 
 bool CRelayDoor::TakePushedOut(RelayEndpoint& out)
 {
-    if (!m_bPushedOut)
+    if (m_nPushedOut == 0)
         return false;
-    m_bPushedOut = false;
-    out = m_PushedOut;
+    out = m_PushedOut[0];
+    for (int i = 1; i < m_nPushedOut; ++i)
+        m_PushedOut[i - 1] = m_PushedOut[i];
+    --m_nPushedOut;
     return true;
 }
 
-bool CRelayDoor::TakeNext(uint32_t now, RelayEndpoint& out)
+bool CRelayDoor::TakeNext(uint32_t now, RelayEndpoint& out, RelayProof& proof)
 {
     Expire(now);
     Place* next = nullptr;
@@ -323,6 +410,7 @@ bool CRelayDoor::TakeNext(uint32_t now, RelayEndpoint& out)
     if (!next)
         return false;
     out = next->from;
+    proof = next->proof;
     *next = Place{};
     return true;
 }

@@ -77,6 +77,9 @@ bool CRelayFront::Open(const char* bindAddress, int port, std::string& why)
         why = std::string("socket: ") + std::strerror(errno);
         return false;
     }
+    // A flood between two steps must not crowd the players' datagrams out of the system's buffer.
+    const int buffer = kReceiveBufferBytes;
+    ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
     const int flags = ::fcntl(m_fd, F_GETFL, 0);
     if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags | O_NONBLOCK) < 0 ||
         ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
@@ -106,13 +109,17 @@ long CRelayFront::ReceiveOne(sockaddr_in& from, socklen_t& fromLength)
     return got < 0 ? -1 : long(got);
 }
 
-int CRelayFront::Validate(int got) const
+int CRelayFront::Validate(int got, const uint8_t*& trailer) const
 {
+    trailer = nullptr;
     if (got < kHeaderBytes || got > kDatagramBytes)
         return -1;
     const uint32_t announced = GetLE32(m_Buffer + CGameNetwork::kHeaderLength);
-    if (announced != uint32_t(got - kHeaderBytes))
+    const uint32_t carried = uint32_t(got - kHeaderBytes);
+    if (announced != carried && uint64_t(announced) + CGameNetwork::kRelayTokenBytes != carried)
         return -1;
+    if (announced != carried)
+        trailer = m_Buffer + kHeaderBytes + announced;
     return int(announced);
 }
 
@@ -124,7 +131,8 @@ int CRelayFront::AidOf(const sockaddr_in& from) const
     return 0;
 }
 
-void CRelayFront::Knock(const sockaddr_in& from, const uint8_t* message, int length, uint32_t now)
+void CRelayFront::Knock(const sockaddr_in& from, const uint8_t* message, int length, const uint8_t* trailer,
+                        uint32_t now)
 {
     const RelayEndpoint endpoint = EndpointOf(from);
     const bool proof = length == CGameNetwork::kRelayAdmissionBytes &&
@@ -133,7 +141,10 @@ void CRelayFront::Knock(const sockaddr_in& from, const uint8_t* message, int len
                            CGameNetwork::RELAY_PROVE;
     const bool waiting = m_Door.IsWaiting(endpoint);
     const uint32_t childTime = GetLE32(m_Buffer + CGameNetwork::kHeaderChildTime);
-    switch (m_Door.Hear(endpoint, proof ? message + CGameNetwork::kRelayAdmissionToken : nullptr, now)) {
+    const CRelayDoor::Verdict verdict =
+        m_Door.Hear(endpoint, proof ? message + CGameNetwork::kRelayAdmissionToken : nullptr, trailer, now);
+    TellPushedOut(now);
+    switch (verdict) {
     case CRelayDoor::CHALLENGE: {
         uint8_t token[CRelayDoor::kTokenBytes];
         m_Door.Token(endpoint, now, token);
@@ -141,16 +152,9 @@ void CRelayFront::Knock(const sockaddr_in& from, const uint8_t* message, int len
         return;
     }
     case CRelayDoor::WAIT:
-        if (!waiting) {
+        if (!waiting)
             m_Events.Say(EVENT_QUEUED, now, "%s proved its address: it waits for a seat (%d waiting)",
                          Described(from).c_str(), m_Door.Waiting());
-            RelayEndpoint out;
-            if (m_Door.TakePushedOut(out)) {
-                char text[32];
-                out.Describe(text, sizeof text);
-                m_Events.Say(EVENT_PUSHED, now, "%s sent too little to keep its place in the full line", text);
-            }
-        }
         return;
     case CRelayDoor::FULL:
         m_Events.Say(EVENT_REFUSED, now, "%s proved its address, but %s: told it is full", Described(from).c_str(),
@@ -161,6 +165,21 @@ void CRelayFront::Knock(const sockaddr_in& from, const uint8_t* message, int len
     case CRelayDoor::DROP:
         ++m_nDropped;
         return;
+    }
+}
+
+void CRelayFront::TellPushedOut(uint32_t now)
+{
+    RelayEndpoint out;
+    while (m_Door.TakePushedOut(out)) {
+        char text[32];
+        out.Describe(text, sizeof text);
+        m_Events.Say(EVENT_PUSHED, now, "%s lost its place in the line: told", text);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = out.address;
+        address.sin_port = out.port;
+        SendAdmission(address, CGameNetwork::RELAY_OUT, 0, 0, nullptr, 0);
     }
 }
 
@@ -191,10 +210,12 @@ void CRelayFront::SendAdmission(const sockaddr_in& to, int what, int place, int 
 bool CRelayFront::SeatNext(int seat, uint32_t now)
 {
     RelayEndpoint next;
-    if (!m_Door.TakeNext(now, next))
+    RelayProof proof;
+    if (!m_Door.TakeNext(now, next, proof))
         return false;
     Client& c = m_Client[seat];
     c = Client{};
+    c.proof = proof;
     c.joined = true;
     c.endpoint.sin_family = AF_INET;
     c.endpoint.sin_addr.s_addr = next.address;
@@ -211,12 +232,17 @@ void CRelayFront::Report(uint32_t now)
     if (m_bReported && now - m_nLastReport < kReportMs)
         return;
     const int fast = m_nTooFast + m_Door.TakeDroppedFast(), unanswered = m_Door.TakeUnchallenged();
-    if (fast == 0 && unanswered == 0)
+    const int unproven = m_nUnproven + m_Door.TakeUnproven();
+    if (fast == 0 && unanswered == 0 && unproven == 0)
         return;
     m_bReported = true;
     m_nLastReport = now;
     m_nTooFast = 0;
-    m_nDropped += fast + unanswered;
+    m_nUnproven = 0;
+    m_nDropped += fast + unanswered + unproven;
+    if (unproven > 0)
+        m_Events.Say(EVENT_UNPROVEN, now, "%d datagrams from the endpoints of seats or places came without their proof: dropped",
+                     unproven);
     if (fast > 0)
         m_Events.Say(EVENT_FAST, now, "%d datagrams came faster than a game sends: dropped", fast);
     if (unanswered > 0)
@@ -255,6 +281,12 @@ void CRelayFront::Drop(int aid)
 {
     if (IsJoined(aid))
         m_Client[aid - 1].lost = true;
+}
+
+void CRelayFront::Bar(int aid, uint32_t now)
+{
+    if (IsJoined(aid))
+        m_Door.Bar(EndpointOf(m_Client[aid - 1].endpoint), now);
 }
 
 int CRelayFront::CheckLost(uint32_t now)

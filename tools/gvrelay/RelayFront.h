@@ -7,6 +7,10 @@
 // alone. Each seated device gets its own sequence (from 0), the relay's clock (from a random
 // start) as parent time and an echo of its own clock as child time.
 //
+// A seated endpoint shows the proof of its address after every datagram (RelayProof): one
+// without it changes nothing, neither the match nor the seat's allowance or its silence, so that
+// forging a player's source address can neither speak for him nor end his match.
+//
 // Seats cannot be squatted. A seat is provisional until its game has spoken as a game does: it
 // has sent something the current state can use (the owner says what) and echoed the relay's clock
 // from a datagram sent to that seat, which only an endpoint that reads what it is sent can do. A
@@ -43,13 +47,17 @@ public:
     // The datagrams one step reads at most (the rest wait for the next step, or the system drops
     // them).
     static constexpr int kReadsPerStep = 2048;
+    // The system's receive buffer the socket asks for: a step's reads of small datagrams and more,
+    // so that what comes between two steps waits for the relay instead of being dropped by the
+    // system for all alike (the system may give less: net.core.rmem_max).
+    static constexpr int kReceiveBufferBytes = 4 << 20;
     // The door's datagrams: a header and the admission message. A challenge must not be more than
     // three times what the smallest valid datagram brings.
     static constexpr int kAdmissionDatagramBytes = kHeaderBytes + CGameNetwork::kRelayAdmissionBytes;
     static_assert(kAdmissionDatagramBytes <= 3 * kHeaderBytes, "a challenge stays within three times a datagram");
     static_assert(CGameNetwork::kRelayTokenBytes == CRelayDoor::kTokenBytes, "the token fits its field");
     // The kinds of event lines, each limited on its own.
-    enum Event { EVENT_QUEUED, EVENT_REFUSED, EVENT_PUSHED, EVENT_SEATED, EVENT_FREED, EVENT_FAST };
+    enum Event { EVENT_QUEUED, EVENT_REFUSED, EVENT_PUSHED, EVENT_SEATED, EVENT_FREED, EVENT_FAST, EVENT_UNPROVEN };
     // Counts of what was dropped or answered without an event line are said at most this often.
     static constexpr uint32_t kReportMs = 10000;
 
@@ -91,6 +99,8 @@ public:
     void Free(int aid, uint32_t now);
     // The device is lost, as after its silence.
     void Drop(int aid);
+    // The seat's host waits a while before it may queue again (its seat stays as it is).
+    void Bar(int aid, uint32_t now);
 
     // Sends one message to a device (aid 1 or 2; -1 both), with trailer bytes after it that the
     // header does not count (each device's own AID - 1 when withIndex). False when nothing went
@@ -106,7 +116,8 @@ public:
     void SetClaiming(bool on) { m_bClaiming = on; }
     // The session is over: both AIDs are free again.
     void Forget();
-    // Datagrams dropped (short, oversized, wrong length, a lost device, too fast, barred).
+    // Datagrams dropped (short, oversized, wrong length, a lost device, too fast, barred, without
+    // the proof of a seat or a place).
     int Dropped() const { return m_nDropped; }
     // The relay's clock: milliseconds from a start drawn at random when the front opened, so that
     // no one who has not read the relay's datagrams can echo it.
@@ -133,6 +144,7 @@ private:
         // The relay's clock in the first datagram sent to this seat.
         bool sentAny = false;
         uint32_t firstSent = 0;
+        RelayProof proof;
         RelayAllowance allowance{CRelayDoor::kDatagramsPerSecond, CRelayDoor::kDatagramBurst};
     };
     // One waiting datagram into the buffer (up to one byte more than a datagram may hold, so an
@@ -140,12 +152,15 @@ private:
     long ReceiveOne(sockaddr_in& from, socklen_t& fromLength);
     // The AID of a joined endpoint, else 0.
     int AidOf(const sockaddr_in& from) const;
-    // The datagram read last is valid; its message length, else -1.
-    int Validate(int got) const;
+    // The datagram read last is valid; its message length, else -1. The trailer is the proof
+    // after the message when one came, else null.
+    int Validate(int got, const uint8_t*& trailer) const;
     bool SendTo(int aid, const void* message, int length, bool withIndex);
     // A valid datagram from an endpoint without a seat: the door decides, and what it answers
     // goes out.
-    void Knock(const sockaddr_in& from, const uint8_t* message, int length, uint32_t now);
+    void Knock(const sockaddr_in& from, const uint8_t* message, int length, const uint8_t* trailer, uint32_t now);
+    // Tells the endpoints whose places were given up.
+    void TellPushedOut(uint32_t now);
     // The door's word to an endpoint (CGameNetwork::RelayAdmission), with its token for a
     // challenge.
     void SendAdmission(const sockaddr_in& to, int what, int place, int waiting, const uint8_t* token, uint32_t childTime);
@@ -164,6 +179,7 @@ private:
     uint8_t m_Buffer[kDatagramBytes + 1] = {};
     int m_nDropped = 0;
     int m_nTooFast = 0;
+    int m_nUnproven = 0;
     uint32_t m_nClockStart = 0;
     uint32_t m_nNow = 0;
     uint32_t m_nLastReport = 0;
@@ -180,7 +196,8 @@ void CRelayFront::Poll(uint32_t now, Seated onSeated, Firm onFirm, Message onMes
         const long got = ReceiveOne(from, fromLength);
         if (got < 0)
             break;
-        const int length = Validate(int(got));
+        const uint8_t* trailer = nullptr;
+        const int length = Validate(int(got), trailer);
         if (length < 0) {
             ++m_nDropped;
             continue;
@@ -188,12 +205,16 @@ void CRelayFront::Poll(uint32_t now, Seated onSeated, Firm onFirm, Message onMes
         const uint8_t* message = m_Buffer + kHeaderBytes;
         const int aid = AidOf(from);
         if (aid == 0) {
-            Knock(from, message, length, now);
+            Knock(from, message, length, trailer, now);
             continue;
         }
         Client& c = m_Client[aid - 1];
         if (c.lost) {
             ++m_nDropped;
+            continue;
+        }
+        if (!c.proof.Matches(trailer)) {
+            ++m_nUnproven;
             continue;
         }
         if (!c.allowance.Take(now)) {
@@ -233,5 +254,6 @@ void CRelayFront::Poll(uint32_t now, Seated onSeated, Firm onFirm, Message onMes
         address.sin_port = to.port;
         SendAdmission(address, CGameNetwork::RELAY_IN_LINE, place, waiting, nullptr, 0);
     });
+    TellPushedOut(now);
     Report(now);
 }

@@ -724,29 +724,37 @@ void CGameNetwork::HearRelayAdmission(const char* message)
     case RELAY_PROVE: {
         // The token goes back as it came; a challenge alone is no sign that a seat will come, so
         // it does not count as the relay's answer.
+        // From now on every datagram carries it too.
         char proof[kRelayAdmissionBytes] = {};
         PutLE32(proof, uint32_t(kRelayAdmissionType) | uint32_t(RELAY_PROVE) << 16);
         std::memcpy(proof + kRelayAdmissionToken, message + kRelayAdmissionToken, kRelayTokenBytes);
+        std::memcpy(m_RelayToken, message + kRelayAdmissionToken, kRelayTokenBytes);
+        m_bRelayToken = true;
         if (m_iRelayAdmission == RELAY_UNHEARD)
             m_iRelayAdmission = RELAY_PROVE;
         SendData(proof, kRelayAdmissionBytes, -1);
         return;
     }
     case RELAY_IN_LINE:
-        if (m_iRelayAdmission != RELAY_IN_LINE)
+    case RELAY_FULL:
+    case RELAY_OUT: {
+        // Its place in the line, no place at all, or its place given up: each is the relay's
+        // answer. A place given up stays so (the relay may answer the next datagram as a
+        // newcomer's).
+        const int what = get16(kRelayAdmissionWhat);
+        if (m_iRelayAdmission == RELAY_OUT && what != RELAY_OUT)
+            return;
+        if (m_iRelayAdmission != what && what == RELAY_IN_LINE)
             GV_LOG_INFO("[Network] the relay has no free seat: waiting in its line, place %d of %d",
                         get16(kRelayAdmissionPlace), get16(kRelayAdmissionWaiting));
-        m_iRelayAdmission = RELAY_IN_LINE;
-        m_iRelayPlace = get16(kRelayAdmissionPlace);
+        else if (m_iRelayAdmission != what)
+            GV_LOG_INFO("[Network] %s", what == RELAY_FULL ? "the relay has no place for this device"
+                                                          : "the relay gave up this device's place in its line");
+        m_iRelayAdmission = what;
+        m_iRelayPlace = what == RELAY_IN_LINE ? get16(kRelayAdmissionPlace) : 0;
         m_nRelayHeardAt = Now();
         return;
-    case RELAY_FULL:
-        if (m_iRelayAdmission != RELAY_FULL)
-            GV_LOG_INFO("[Network] the relay has no place for this device");
-        m_iRelayAdmission = RELAY_FULL;
-        m_iRelayPlace = 0;
-        m_nRelayHeardAt = Now();
-        return;
+    }
     default:
         ++m_nRefused;
         return;
@@ -759,7 +767,8 @@ uint32_t CGameNetwork::SendData(const char* data, int length, int aid)
         return kFail;
     char buffer[kBufferSize];
     if (m_iNetworkMode == NETWORK_RELAY) {
-        if (m_RelaySocket < 0 || length > kBufferSize - kRelayHeaderSize)
+        const int trailer = m_bRelayToken ? kRelayTokenBytes : 0;
+        if (m_RelaySocket < 0 || length > kBufferSize - kRelayHeaderSize - trailer)
             return kFail;
         const int sequence = m_iSendPackageIndex++;
         PutLE32(buffer + kHeaderLength, uint32_t(length));
@@ -768,7 +777,8 @@ uint32_t CGameNetwork::SendData(const char* data, int length, int aid)
         PutLE32(buffer + kHeaderChildTime, Now());
         PutLE32(buffer + kRelayHeaderFlags, uint32_t(m_RelayEcho[sequence & 1]));
         std::memcpy(buffer + kRelayHeaderSize, data, std::size_t(length));
-        const ssize_t sent = ::sendto(m_RelaySocket, buffer, std::size_t(length + kRelayHeaderSize), 0,
+        std::memcpy(buffer + kRelayHeaderSize + length, m_RelayToken, std::size_t(trailer));
+        const ssize_t sent = ::sendto(m_RelaySocket, buffer, std::size_t(length + kRelayHeaderSize + trailer), 0,
                                       reinterpret_cast<const sockaddr*>(&m_RelayAddress), sizeof m_RelayAddress);
         if (sent < 0) {
             CloseSocket(m_RelaySocket);
@@ -828,6 +838,7 @@ int CGameNetwork::StartClientSocket(const char* address, int port)
     m_iRelayAdmission = RELAY_UNHEARD;
     m_iRelayPlace = 0;
     m_nRelayHeardAt = Now();
+    m_bRelayToken = false;
     return 1;
 }
 

@@ -73,7 +73,10 @@ public:
     // says (RelayAdmission), the place in the relay's line and how many wait there, and the
     // relay's token. A device answers a challenge (RELAY_PROVE) with the same message holding the
     // token it was given, which proves that it receives at its address; its place in the line
-    // and a full line are told to it until a seat is free. None reaches the game's states.
+    // and a full line are told to it until a seat is free, and that it lost its place. None
+    // reaches the game's states. Once it has a token, the device adds it after every datagram it
+    // sends to the relay (kRelayTokenBytes the header's length does not count): the relay knows
+    // its seat by it, not by its address alone.
     static constexpr int kRelayAdmissionType = 7;
     static constexpr int kRelayAdmissionBytes = 16;
     static constexpr int kRelayAdmissionWhat = 2;
@@ -87,6 +90,7 @@ public:
         RELAY_IN_LINE = 2, // waiting for a free seat
         RELAY_FULL = 3,    // the relay has no place for this device
         RELAY_SEATED = 4,  // the relay's game messages arrive
+        RELAY_OUT = 5,     // the relay gave up this device's place in its line
     };
     static constexpr int kDefaultDisconnectTick = 180;
     // Milliseconds of one frame at the multiplayer rate (25 frames a second): the idle
@@ -295,6 +299,9 @@ private:
     int m_RelaySocket;
     int32_t m_RelayEcho[2] = {};
     int m_iRelayAdmission = RELAY_UNHEARD;
+    // The relay's token from its last challenge, sent after every datagram once there is one.
+    uint8_t m_RelayToken[kRelayTokenBytes] = {};
+    bool m_bRelayToken = false;
     int m_iRelayPlace = 0;
     uint32_t m_nRelayHeardAt = 0;
     uint8_t m_bKeep;

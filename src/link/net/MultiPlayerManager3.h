@@ -37,9 +37,9 @@ enum MPM3_MESSAGE {
 
 // Why a player's slot went, as the exit info says after the two valid flags: the player was lost
 // (his device fell silent; the exit info's original six bytes say no more), left (he ended the
-// match himself and his device said so) or, on a match server, did not confirm a set-up step in
-// time (the server freed his seat). A device that leaves sends the exit info itself, with its own
-// slot no longer valid.
+// match himself and his device said so), or his game never confirmed what a set-up step waited for
+// within its time (a match server frees such a seat). A device that leaves sends the exit info
+// itself, with its own slot no longer valid.
 enum MPM3_EXIT_REASON {
     MPM3_EXIT_LOST = 0,
     MPM3_EXIT_LEFT = 1,
@@ -379,6 +379,11 @@ public:
     int m_nMatchRunning{};
     MPPlayerInfo m_PlayerInfo[2]{};
 
+protected:
+    // A child device is gone (lost, left, or freed unconfirmed): its slot, its queued messages,
+    // the notices, and the exit info with the reason for the others.
+    void ChildGone(int aid, int reason);
+
 private:
     uint32_t FinishConnect(uint32_t result);
     void QueueMessage(const void* data, int length);
@@ -395,9 +400,6 @@ private:
     // leaves (a parent: its own slot only).
     void OnChildExitInfo(const uint8_t* data, int length);
     void OnParentExitInfo(int sender, const uint8_t* data, int length);
-    // A child device is gone (lost or left): its slot, its queued messages, the notices, and the
-    // exit info for the others.
-    void ChildGone(int aid, int reason);
     // A relay's device: the match server has been silent beyond the idle span (the link is then
     // lost); true when it was.
     bool MatchServerSilent();

@@ -3,6 +3,7 @@
 #include "link/service/OnlineSession.h"
 #include "link/service/RSSUtility.h"
 #include "link/net/MPM3State.h"
+#include "link/net/MPSetupClock.h"
 #include "link/net/MultiPlayerManager3.h"
 #include "screens/ScreensApp.h"
 #include "competition/DataBase.h"
@@ -1067,7 +1068,9 @@ void CMenu::ResetCountDown()
     const int fps = m_pGame ? m_pGame->GetFpsModify() : 20;
     if ((!InCheckList(cur) && !InCheckList(prev)) || (match && cur == MENU_START_MATCH))
         m_iCountDownCount = 0;
-    m_nCountDownLimit = ((InCheckList(cur) || cur == MENU_START_MATCH) && !match ? 90 : 60) * fps;
+    m_nCountDownLimit = ((InCheckList(cur) || cur == MENU_START_MATCH) && !match ? MPSetupClock::kLineUpSeconds
+                                                                                : MPSetupClock::kScreenSeconds) *
+                        fps;
     m_bCountDownReached = false;
     m_pCountDownSprite = m_pFactory ? m_pFactory->GetMenuSprite(MENU_ASPRITE_INTERFACE_REPLAY, 0) : nullptr;
     if (m_pCountDownSprite)
@@ -1089,8 +1092,8 @@ void CMenu::DrawCountDown(CGraphics* g)
     m_pCountDownSprite->PaintAndUpdateCurrentAnimation(g, 10, x, y, 0, 0, 0);
     int seconds = (m_nCountDownLimit - m_iCountDownCount) / fps;
     const int cur = m_pFactory ? m_pFactory->GetCurMenuID() : m_nMenuId;
-    if (cur == MENU_MP_TEAM_SELECTION && seconds > 60) {
-        m_nCountDownLimit = 60 * fps;
+    if (cur == MENU_MP_TEAM_SELECTION && seconds > MPSetupClock::kScreenSeconds) {
+        m_nCountDownLimit = MPSetupClock::kScreenSeconds * fps;
         seconds = (m_nCountDownLimit - m_iCountDownCount) / fps;
     }
     if (seconds > 99)

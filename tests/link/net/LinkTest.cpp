@@ -707,16 +707,29 @@ TEST_F(LinkTest, AChallengeOfTheRelayIsAnsweredWithItsTokenAndItsWordOnTheSeatIs
     };
 
     // A challenge: the link answers at once with the token, in a datagram of its own numbering;
-    // the challenge is no answer of the relay yet.
+    // the challenge is no answer of the relay yet. From then on every datagram shows the token
+    // after its message, which the header does not count.
     const std::string token("\x11\x22\x33\x44\x55\x66\x77\x88", 8);
     g_now += 700;
     send(RelayDatagram(Admission(1, 0, 0, token), 0, ""));
     ASSERT_TRUE(Frames([&] { return link->GetRelayAdmission() == CGameNetwork::RELAY_PROVE; }));
-    ASSERT_EQ(gvtest::ReceiveFrom(relay, buffer, sizeof buffer, 2000), 20 + 16);
+    ASSERT_EQ(gvtest::ReceiveFrom(relay, buffer, sizeof buffer, 2000), 20 + 16 + 8);
     EXPECT_EQ(Le32(buffer), 16u);
     EXPECT_EQ(Le32(buffer + 4), 1u) << "the link's own sequence goes on";
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer) + 20, 16), Admission(1, 0, 0, token));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer) + 36, 8), token);
     EXPECT_EQ(link->GetRelayHeardAt(), started);
+    ASSERT_EQ(link->SendData("team", 4, -1), 0u);
+    ASSERT_EQ(gvtest::ReceiveFrom(relay, buffer, sizeof buffer, 2000), 20 + 4 + 8);
+    EXPECT_EQ(Le32(buffer), 4u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer) + 20, 12), "team" + token);
+    // A later challenge's token is the one shown from then on.
+    const std::string again("\x21\x32\x43\x54\x65\x76\x87\x98", 8);
+    send(RelayDatagram(Admission(1, 0, 0, again), 0, ""));
+    ::usleep(20000);
+    link->Update();
+    ASSERT_EQ(gvtest::ReceiveFrom(relay, buffer, sizeof buffer, 2000), 20 + 16 + 8);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer) + 36, 8), again);
 
     // Its place in the line, then a full line: kept, and each counts as the relay's answer.
     g_now += 700;
@@ -728,6 +741,17 @@ TEST_F(LinkTest, AChallengeOfTheRelayIsAnsweredWithItsTokenAndItsWordOnTheSeatIs
     send(RelayDatagram(Admission(3, 0, 0, ""), 0, ""));
     ASSERT_TRUE(Frames([&] { return link->GetRelayAdmission() == CGameNetwork::RELAY_FULL; }));
     EXPECT_EQ(link->GetRelayHeardAt(), g_now);
+    // Its place given up: kept, and neither a place nor a full line heard after it undoes it
+    // (the relay answers the next datagram as a newcomer's).
+    g_now += 700;
+    send(RelayDatagram(Admission(5, 0, 0, ""), 0, ""));
+    ASSERT_TRUE(Frames([&] { return link->GetRelayAdmission() == CGameNetwork::RELAY_OUT; }));
+    EXPECT_EQ(link->GetRelayHeardAt(), g_now);
+    send(RelayDatagram(Admission(2, 1, 1, ""), 0, ""));
+    send(RelayDatagram(Admission(3, 0, 0, ""), 0, ""));
+    int steps = 0;
+    Frames([&] { return ++steps > 20; });
+    EXPECT_EQ(link->GetRelayAdmission(), CGameNetwork::RELAY_OUT);
     // Something it does not know is refused.
     send(RelayDatagram(Admission(9, 0, 0, ""), 0, ""));
     ASSERT_TRUE(Frames([&] { return link->GetRefusedDatagrams() == 1; }));

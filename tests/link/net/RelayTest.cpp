@@ -106,17 +106,30 @@ Snapshot Unpack(const uint8_t* m)
 
 using gvtest::RelayProcess;
 
+// Stops a test's helper thread as the test ends, however it ends.
+struct StopThread {
+    std::atomic<bool>& on;
+    std::thread& t;
+    ~StopThread()
+    {
+        on = false;
+        if (t.joinable())
+            t.join();
+    }
+};
+
 constexpr int kPort = 7800;
 
 // The relay's word to an endpoint without a seat (type 7, 16 bytes): what it says, the place in
 // its line, how many wait, its token.
-enum { ADMIT_PROVE = 1, ADMIT_IN_LINE = 2, ADMIT_FULL = 3 };
+enum { ADMIT_PROVE = 1, ADMIT_IN_LINE = 2, ADMIT_FULL = 3, ADMIT_OUT = 5 };
 bool IsAdmission(const uint8_t* m, uint32_t length) { return length == 16 && Get16(m) == 7; }
 
 // A player's game as the relay hears it: its own datagram header, and per state the message its
 // multiplayer state sends every frame. It answers the relay's challenge with the token, as a
-// game's link does, unless told not to. Each one may speak from an address of its own on the
-// loopback (127.0.0.0/8), as players come from hosts of their own.
+// game's link does, unless told not to, and from then on sends the last token it was given after
+// every datagram. Each one may speak from an address of its own on the loopback (127.0.0.0/8), as
+// players come from hosts of their own.
 class Client {
 public:
     explicit Client(const char* name, const char* address = "127.0.0.1") : m_name(name)
@@ -139,7 +152,8 @@ public:
         ::sendto(m_fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
         bytesSent += datagram.size();
     }
-    void Send(const Bytes& m)
+    // A datagram with the given trailer after the message (the header counts the message alone).
+    void Send(const Bytes& m, const Bytes& trailer)
     {
         Bytes d(20 + m.size());
         Put32(d.data(), uint32_t(m.size()));
@@ -147,11 +161,14 @@ public:
         // A game echoes the relay's clock from its last datagram; one that does not read them
         // has nothing to echo.
         Put32(d.data() + 8, echo ? m_parentTime : 0);
-        Put32(d.data() + 12, NowMs());
+        lastClock = NowMs();
+        Put32(d.data() + 12, lastClock);
         if (!m.empty())
             std::memcpy(d.data() + 20, m.data(), m.size());
+        d.insert(d.end(), trailer.begin(), trailer.end());
         SendRaw(d);
     }
+    void Send(const Bytes& m) { Send(m, token); }
 
     // Reads what has arrived and answers as the game would in its current state.
     void Frame()
@@ -171,7 +188,7 @@ public:
             const uint32_t length = Get32(buffer);
             if (IsAdmission(buffer + 20, length)) {
                 ASSERT_EQ(got, 36) << m_name << ": the relay's word on its seat";
-                OnAdmission(buffer + 20);
+                OnAdmission(buffer + 20, Get32(buffer + 12));
                 continue;
             }
             ++received;
@@ -192,10 +209,14 @@ public:
             ASSERT_LT(length, 500u);
             ASSERT_LE(length + 20, uint32_t(got));
             // While the relay agrees the teams every message carries the recipient's index
-            // after it (the enter message of that state too); otherwise none does.
+            // after it (the enter message of that state too); otherwise none does. A pause or a
+            // resume in the set-up sends the message of the state it enters before that state's
+            // enter message.
             const bool enterTeams = length == 10 && Get16(buffer + 20) == 1 && Get16(buffer + 22) == 3;
             const bool enterOther = length == 10 && Get16(buffer + 20) == 1 && !enterTeams;
-            if ((state == 3 && !enterOther) || enterTeams) {
+            const bool teams = length >= 2 && Get16(buffer + 20) == 10;
+            const bool laterState = length >= 2 && Get16(buffer + 20) > 10 && uint32_t(carried) == length;
+            if ((state == 3 && !enterOther && !laterState) || enterTeams || teams) {
                 ASSERT_EQ(uint32_t(carried), length + 4) << m_name << " state " << state;
                 indexSeen = int(Get32(buffer + 20 + length));
             } else {
@@ -205,15 +226,23 @@ public:
         }
     }
 
-    void OnAdmission(const uint8_t* m)
+    // echo: the clock of the datagram the relay answers (its challenge echoes it).
+    void OnAdmission(const uint8_t* m, uint32_t echo)
     {
         ++admissions;
         switch (Get16(m + 2)) {
         case ADMIT_PROVE:
             ++challenges;
+            // A datagram sent after its proof is challenged, and nothing said that it has no
+            // place: the relay forgot its place without a word.
+            if (placed && int32_t(echo - proofClock) >= 0)
+                ++silentLosses;
             if (proves) {
+                token.assign(m + 8, m + 16);
                 Bytes proof(m, m + 16);
                 Send(proof);
+                proofClock = lastClock;
+                placed = true;
             }
             return;
         case ADMIT_IN_LINE:
@@ -222,6 +251,11 @@ public:
             return;
         case ADMIT_FULL:
             ++fullNotices;
+            placed = false;
+            return;
+        case ADMIT_OUT:
+            ++outNotices;
+            placed = false;
             return;
         default:
             ADD_FAILURE() << m_name << ": the relay said " << Get16(m + 2);
@@ -273,6 +307,8 @@ public:
             EXPECT_EQ(Get16(m + 6), 25u);
             EXPECT_EQ(Get16(m + 8), 25u);
             ownAid = indexSeen + 1;
+            teams = {int(Get16(m + 2)), int(Get16(m + 4))};
+            teamsConfirmed = {m[10], m[11]};
             // Both player records: valid, team 0 / 1, player 9.
             for (int slot = 0; slot < 2; ++slot) {
                 const uint8_t* r = m + 12 + 35 * slot;
@@ -310,6 +346,9 @@ public:
     // The message of the current state, as the game's own child states send them.
     void Answer()
     {
+        // A pause now and then, and the resume ten frames later.
+        if (pauses && ++pauseFrames % 10 == 0)
+            SendPause(pauseFrames % 20 == 0 ? 0 : 1);
         if (mute) {
             Send(Bytes(4, 0)); // a game's first message, and nothing a state can use
             return;
@@ -323,8 +362,9 @@ public:
             Send(m);
             return;
         }
-        // A player takes a moment on each set-up screen before he confirms.
-        const bool confirm = this->confirm && ++framesInState > kConfirmFrames;
+        // A player takes a moment on each set-up screen before he confirms (never in the state it
+        // holds back in).
+        const bool confirm = this->confirm && ++framesInState > kConfirmFrames && state != holdsBack;
         switch (state) {
         case 3:
             if (ownAid > 0 && records[ownAid - 1].team == ownAid - 1) {
@@ -445,10 +485,20 @@ public:
     bool proves = true;
     bool echo = true;
     bool rematch = false;
+    int holdsBack = 0;
+    bool pauses = false;
+    int pauseFrames = 0;
     uint32_t keys = 0;
     // What was seen: the relay's game messages, its word on the seat, the bytes each way.
     int received = 0;
-    int admissions = 0, challenges = 0, lineNotices = 0, fullNotices = 0, place = 0;
+    int admissions = 0, challenges = 0, lineNotices = 0, fullNotices = 0, outNotices = 0, place = 0;
+    // The token it shows after its datagrams (empty before the first challenge it proved).
+    Bytes token;
+    // It proved its address and was told nothing since that it has no place; the clock of its
+    // last proof and of its last datagram; the places it lost untold.
+    bool placed = false;
+    uint32_t proofClock = 0, lastClock = 0;
+    int silentLosses = 0;
     std::size_t bytesSent = 0, bytesReceived = 0;
     bool opponentSeen = false;
     bool haveSequence = false;
@@ -464,7 +514,7 @@ public:
     std::string names[2];
     std::vector<int> exitInfo;
     int exitReason = -1;
-    std::vector<int> loadingFlags, votesA, votesB, goals;
+    std::vector<int> loadingFlags, votesA, votesB, goals, teams, teamsConfirmed;
     Bytes lastSettings;
     int restarts = 0;
     int snapshots = 0;
@@ -500,6 +550,36 @@ public:
     const char* OpponentName() { return Opponent() ? link.GetSlot(2 - link.GetOwnAID())->name : ""; }
 
     CMultiPlayerManager3 link;
+};
+
+// Programs that prove their addresses and send a game's first message every half second, and
+// nothing a state can use.
+struct Squatters {
+    void Add(const char* address)
+    {
+        clients.push_back(std::make_unique<Client>("squatter", address));
+        clients.back()->mute = true;
+    }
+    // Their datagrams, when they are due.
+    void Step()
+    {
+        if (int32_t(NowMs() - next) < 0)
+            return;
+        next += 500;
+        for (auto& q : clients)
+            q->Frame();
+    }
+    // A while of theirs before the games come.
+    void Warm(uint32_t ms)
+    {
+        for (const uint32_t start = NowMs(); NowMs() - start < ms;) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+    }
+
+    std::vector<std::unique_ptr<Client>> clients;
+    uint32_t next = NowMs();
 };
 
 class Relay : public ::testing::Test {
@@ -647,23 +727,11 @@ TEST_F(Relay, AGameIsSeatedWithinTenSecondsWhileSixteenSquattersRepeatItsFirstMe
     ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort), "--seat-speak-ms", "1500"})) << relay.Log();
     // Sixteen endpoints, each from a host of its own and each proving its address, send a game's
     // first message every half second, from before the games come.
-    std::vector<std::unique_ptr<Client>> squatters;
-    for (int i = 0; i < 16; ++i) {
-        squatters.push_back(std::make_unique<Client>("squatter", ("127.0.0." + std::to_string(10 + i)).c_str()));
-        squatters.back()->mute = true;
-    }
-    auto squat = [&, next = NowMs()]() mutable {
-        if (int32_t(NowMs() - next) < 0)
-            return;
-        next += 500;
-        for (auto& q : squatters)
-            q->Frame();
-    };
-    const uint32_t start = NowMs();
-    while (NowMs() - start < 1500) {
-        squat();
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
+    Squatters squatters;
+    for (int i = 0; i < 16; ++i)
+        squatters.Add(("127.0.0." + std::to_string(10 + i)).c_str());
+    squatters.Warm(1500);
+    auto squat = [&] { squatters.Step(); };
     // The games themselves, through the game's own link and team agreement.
     RelayGame ana("Ana"), bo("Bo");
     const uint32_t came = NowMs();
@@ -679,7 +747,7 @@ TEST_F(Relay, AGameIsSeatedWithinTenSecondsWhileSixteenSquattersRepeatItsFirstMe
     });
     EXPECT_STREQ(ana.OpponentName(), "Bo");
     EXPECT_STREQ(bo.OpponentName(), "Ana");
-    for (auto& q : squatters) {
+    for (auto& q : squatters.clients) {
         EXPECT_GT(q->lineNotices, 0) << "a proven squatter waits in the line";
         EXPECT_EQ(q->received, 0) << "and never has a seat";
     }
@@ -727,7 +795,8 @@ TEST_F(Relay, ASeatWhoseGameSendsNothingUsableGoesToTheNextPlayerAndASlowPlayerK
 {
     ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort), "--seat-idle-ms", "3000"})) << relay.Log();
     // Ana takes her time over the teams (she does not confirm yet); Bo confirms his.
-    Client a("Ana"), b("Bo");
+    // Bo comes from a host of his own: his is barred once his seat is freed.
+    Client a("Ana"), b("Bo", "127.0.0.8");
     a.confirm = false;
     ASSERT_TRUE(Run(a, b, 10000, [&] { return Met(a, b) && a.records[0].valid && b.framesInState > 2 * Client::kConfirmFrames; }))
         << relay.Log();
@@ -758,13 +827,14 @@ TEST_F(Relay, ASeatWhoseGameSendsNothingUsableGoesToTheNextPlayerAndASlowPlayerK
 TEST_F(Relay, AFloodOfNewEndpointsCannotKeepPlayersOut)
 {
     ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort), "--seat-speak-ms", "1500"})) << relay.Log();
-    // Every datagram of the flood comes from an endpoint of its own, which sends nothing more:
-    // some two thousand a second, far more than the players send, from before they come.
+    // Every datagram of the flood comes from an endpoint of its own, on hosts of their own, which
+    // sends nothing more: some two thousand a second, far more than the players send, from before
+    // they come.
     std::atomic<bool> flooding{true};
     std::thread flood([&] {
-        while (flooding) {
-            for (int i = 0; i < 4; ++i)
-                Client("flood").Send(Bytes(4, 0));
+        for (unsigned n = 0; flooding; ++n) {
+            for (unsigned i = 0; i < 4; ++i)
+                Client("flood", ("127.0.2." + std::to_string(1 + (4 * n + i) % 250)).c_str()).Send(Bytes(4, 0));
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
@@ -815,16 +885,7 @@ TEST_F(Relay, PlaysAWholeMatchWithPausesAndARematchThenReportsALostPlayer)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
-    struct StopNoise {
-        std::atomic<bool>& on;
-        std::thread& t;
-        ~StopNoise()
-        {
-            on = false;
-            if (t.joinable())
-                t.join();
-        }
-    } stopNoise{noisy, noiseThread};
+    StopThread stopNoise{noisy, noiseThread};
     // The set-up, state by state, to the walk-on.
     ASSERT_TRUE(Run(a, b, 20000, [&] { return a.state == 8 && b.state == 8; })) << relay.Log();
     for (Client* c : {&a, &b}) {
@@ -940,6 +1001,214 @@ TEST_F(Relay, APlayerWhoLeavesIsToldToTheOtherAndTheSeatsAreFreeAtOnce)
     EXPECT_EQ(relay.CountInLog("is silent: lost"), 0) << relay.Log();
     Client c("Cy"), d("Di");
     EXPECT_TRUE(Run(c, d, 5000, [&] { return Met(c, d); })) << relay.Log();
+}
+
+// A game that speaks as a game and never confirms a step that waits for it (its team, or its kit
+// as the second player, or its team while it pauses and resumes the session over and over) is
+// freed once the step's time limit is over (the pauses standing still its clock only so long):
+// the other player is told why, its host gets no place again from any port, and the next players
+// meet each other.
+TEST_F(Relay, AGameThatNeverConfirmsIsFreedAndItsHostGetsNoPlaceFromAnyPort)
+{
+    constexpr uint32_t kLimitMs = 1000;
+    ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort), "--step-limit-ms", std::to_string(kLimitMs)}))
+        << relay.Log();
+    struct Case {
+        const char* what;
+        int stuck;
+        const char* host;
+        bool pauses;
+    };
+    for (const Case& c : {Case{"the team", 3, "127.0.0.9", false}, Case{"the kit", 5, "127.0.0.10", false},
+                          Case{"the team, pausing", 3, "127.0.0.11", true}}) {
+        SCOPED_TRACE(c.what);
+        // Ana comes first and decides the settings; the other proves its address, echoes the
+        // server's clock and sends its state's message every frame, confirming all but one step.
+        Client ana("Ana"), squatter("Squatter", c.host);
+        squatter.holdsBack = c.stuck;
+        squatter.pauses = c.pauses;
+        ASSERT_TRUE(Run(ana, 5000, [&] { return ana.ownAid == 1; })) << relay.Log();
+        ASSERT_TRUE(Run(ana, squatter, 10000,
+                        [&] { return Met(ana, squatter) && ana.state == c.stuck && squatter.state == c.stuck; }))
+            << relay.Log();
+        ASSERT_TRUE(ana.opponentSeen) << "a game that speaks as one is shown as the opponent";
+        const std::string freed = "did not confirm in state " + std::to_string(c.stuck);
+        const int freedBefore = relay.CountInLog(freed);
+        const uint32_t reached = NowMs();
+        ASSERT_TRUE(Run(ana, squatter, 3 * int(kLimitMs) + 3000, [&] { return !ana.exitInfo.empty(); })) << relay.Log();
+        EXPECT_LE(NowMs() - reached, (c.pauses ? 3 : 1) * kLimitMs + 1000);
+        EXPECT_EQ(ana.exitInfo, (std::vector<int>{1, 0}));
+        EXPECT_EQ(ana.exitReason, MPM3_EXIT_UNCONFIRMED) << "she hears why";
+        EXPECT_EQ(relay.CountInLog(freed), freedBefore + 1) << relay.Log();
+        // Ana's game ends its session: the seats are free at once.
+        const int sessions = relay.CountInLog("waiting for players");
+        ana.SendExit(ana.ownAid - 1, 0);
+        ASSERT_TRUE(relay.WaitForLog("waiting for players", 3000, sessions + 1)) << relay.Log();
+        // The squatter's host from another port is not even challenged; the next two players meet
+        // each other while it goes on from both ports.
+        Client again("Again", c.host), cy("Cy"), di("Di");
+        const int heard = squatter.received;
+        ASSERT_TRUE(Run(cy, di, 10000, [&] {
+            squatter.Frame();
+            again.Frame();
+            return Met(cy, di);
+        })) << relay.Log();
+        EXPECT_EQ(again.admissions + again.received, 0);
+        EXPECT_EQ(squatter.received, heard);
+        cy.SendExit(cy.ownAid - 1, 1);
+        di.SendExit(di.ownAid - 1, 0);
+        ASSERT_TRUE(relay.WaitForLog("waiting for players", 3000, sessions + 2)) << relay.Log();
+    }
+}
+
+// Anyone can write a seated player's address and port as the source of a datagram, but not the
+// token his game shows after each: what comes without it does nothing, however it says it.
+TEST_F(Relay, ForgedExitInputAndSetUpMessagesFromASeatedGamesEndpointChangeNothing)
+{
+    ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort)})) << relay.Log();
+    Client ana("Ana"), bo("Bo");
+    bo.confirm = false;
+    // Ana has confirmed her team; the teams wait for Bo's.
+    ASSERT_TRUE(Run(ana, bo, 10000, [&] {
+        return Met(ana, bo) && ana.teamsConfirmed.size() == 2 && ana.teamsConfirmed[std::size_t(ana.ownAid - 1)];
+    })) << relay.Log();
+    const std::size_t boSlot = std::size_t(bo.ownAid - 1);
+    // In Bo's name: his choice of another team, confirmed (the teams would be agreed), a pause
+    // (the session would stop), and that he left.
+    Bytes team = Message(10, 44);
+    Put16(team, 2, 7);
+    Put16(team, 4, 1);
+    Put16(team, 6, 25);
+    Bytes pause = Message(6, 4);
+    Put16(pause, 2, 1);
+    Bytes exit = Message(3, 8);
+    Put16(exit, 2 + 2 * (1 - boSlot), 1);
+    Put16(exit, 6, MPM3_EXIT_LEFT);
+    Bytes wrong = bo.token;
+    wrong[3] ^= 0x40;
+    for (const Bytes& trailer : {Bytes{}, wrong, Bytes(8, 0)})
+        for (const Bytes* m : {&team, &pause, &exit})
+            for (int i = 0; i < 3; ++i)
+                bo.Send(*m, trailer);
+    Run(ana, bo, 600, [] { return false; });
+    EXPECT_EQ(ana.state, 3) << relay.Log();
+    EXPECT_EQ(ana.teams[boSlot], bo.team);
+    EXPECT_EQ(ana.teamsConfirmed[boSlot], 0);
+    EXPECT_TRUE(ana.exitInfo.empty());
+    EXPECT_EQ(relay.CountInLog("left the match"), 0) << relay.Log();
+    EXPECT_EQ(relay.CountInLog("came without their proof"), 1) << relay.Log();
+    // What Bo's own game says, with its token, does what it says.
+    bo.team = 7;
+    bo.confirm = true;
+    ASSERT_TRUE(Run(ana, bo, 5000, [&] { return ana.state == 4; })) << relay.Log();
+    bo.SendExit(bo.ownAid - 1);
+    ASSERT_TRUE(Run(ana, 3000, [&] { return !ana.exitInfo.empty(); })) << relay.Log();
+    EXPECT_EQ(ana.exitReason, MPM3_EXIT_LEFT);
+}
+
+// Two hundred hosts keep the line full: each proves its address and sends a game's first message
+// ten times a second, and those without a place prove theirs again and again. A game that comes
+// then is told that there is no room, or keeps the place it has; it never loses it untold.
+TEST_F(Relay, AGameArrivingAtALineKeptFullByTwoHundredHostsNeverLosesItsPlaceUntold)
+{
+    ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort)})) << relay.Log();
+    Client ana("Ana"), bo("Bo");
+    ana.confirm = bo.confirm = false;
+    ASSERT_TRUE(Run(ana, bo, 10000, [&] { return Met(ana, bo); })) << relay.Log();
+    // The crowd in a thread of its own, each host at its own moment of the tenth of a second.
+    std::vector<std::unique_ptr<Client>> crowd;
+    for (int i = 1; i <= 200; ++i) {
+        crowd.push_back(std::make_unique<Client>("crowd", ("127.0.1." + std::to_string(i)).c_str()));
+        crowd.back()->mute = true;
+    }
+    std::atomic<bool> crowding{true};
+    std::thread crowdThread([&] {
+        for (std::size_t next = 0; crowding; next = (next + 10) % crowd.size()) {
+            for (std::size_t i = next; i < next + 10; ++i)
+                crowd[i]->Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    StopThread stop{crowding, crowdThread};
+    Run(ana, bo, 1500, [] { return false; });
+    Client cy("Cy", "127.0.0.3");
+    Run(ana, bo, 3000, [&] {
+        cy.Frame();
+        return false;
+    });
+    crowding = false;
+    crowdThread.join();
+    EXPECT_GT(cy.challenges, 0);
+    EXPECT_EQ(cy.silentLosses, 0) << "it was answered as a stranger after its proof without a word";
+    EXPECT_GT(cy.fullNotices + cy.lineNotices, 0) << "it heard where it stands";
+    EXPECT_EQ(cy.outNotices, 0) << "a game at game pace keeps its place";
+    int told = 0;
+    for (auto& c : crowd)
+        told += c->fullNotices + c->outNotices;
+    EXPECT_GT(told, 0) << relay.Log().substr(0, 3000);
+}
+
+// Four programs on a game's own address, each proving it and sending a game's first message twice
+// a second, do not keep that game from a free seat.
+TEST_F(Relay, FourPlacesOnOneAddressDoNotKeepASpeakingGameFromAFreeSeat)
+{
+    ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort)})) << relay.Log();
+    Squatters four;
+    for (int i = 0; i < 4; ++i)
+        four.Add("127.0.0.1");
+    four.Warm(1500);
+    auto squat = [&] { four.Step(); };
+    RelayGame ana("Ana");
+    bool toldFull = false;
+    const uint32_t came = NowMs();
+    ASSERT_TRUE(Run(ana, 5000, [&] {
+        squat();
+        toldFull = toldFull || ana.link.GetRelayAdmission() == CGameNetwork::RELAY_FULL;
+        return ana.Seated();
+    })) << relay.Log();
+    EXPECT_FALSE(toldFull);
+    EXPECT_LT(NowMs() - came, 2000u);
+    int told = 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (auto& q : four.clients) {
+        q->Read();
+        EXPECT_EQ(q->received, 0) << "none of them has a seat";
+        told += q->outNotices;
+    }
+    EXPECT_GT(told, 0) << "the one whose place the game took is told";
+}
+
+// One host sends unproven messages, forty thousand a second (forty times what the server challenges
+// in all): each game of another host is still seated within a second of its first datagram and what
+// seating takes anyway.
+TEST_F(Relay, OneHostFloodingUnprovenMessagesDelaysAGamesProofByASecondAtMost)
+{
+    ASSERT_TRUE(relay.Start({"--port", std::to_string(kPort)})) << relay.Log();
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+        Client flooder("flood", "127.0.0.66");
+        flooder.proves = false;
+        for (auto next = std::chrono::steady_clock::now(); flooding; next += std::chrono::milliseconds(2)) {
+            for (int i = 0; i < 80; ++i)
+                flooder.Send(Bytes(4, 0));
+            flooder.Read();
+            std::this_thread::sleep_until(next);
+        }
+    });
+    StopThread stop{flooding, flood};
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (int game = 0; game < 5; ++game) {
+        SCOPED_TRACE(game);
+        const int sessions = relay.CountInLog("waiting for players");
+        {
+            RelayGame ana("Ana");
+            const uint32_t came = NowMs();
+            ASSERT_TRUE(Run(ana, 5000, [&] { return ana.Seated(); })) << relay.Log().substr(0, 3000);
+            EXPECT_LT(NowMs() - came, 1500u);
+        }
+        // Its game leaves, and the seat is free for the next.
+        ASSERT_TRUE(relay.WaitForLog("waiting for players", 3000, sessions + 1)) << relay.Log().substr(0, 3000);
+    }
 }
 
 } // namespace

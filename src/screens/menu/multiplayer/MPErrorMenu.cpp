@@ -150,6 +150,8 @@ void CMPErrorMenu::DrawItems(CGraphics* g)
         text = MPSession::kTextNoChoice;
     else if (m_nKind == KIND_SERVER_LOST)
         text = kTextServerLost;
+    else if (m_nKind == KIND_PLACE_LOST)
+        text = MPSession::kTextPlaceLost;
     if (text >= 0)
         Page(g, Font(FONT_BODY), StringInGame::GetText(text), cx, m->y + 44, m->w - 16, CGraphics::HCENTER, 3, kText);
 }

@@ -35,6 +35,8 @@ const char* const kBoxArea[CMPIPAddrMenu::BOX_COUNT] = {"address", "port"};
 constexpr int kTextRefused = 1259;
 // Why a wait on a match server came back here.
 constexpr int kTextNoAnswer = 2096, kTextNoPlayer = 2097, kTextFull = 2021, kTextNoSeat = 2022;
+constexpr int kTextPlaceLost = MPSession::kTextPlaceLost;
+constexpr int kTextJoinServer = 1264;
 // The factory modes of the screen: a server of one's own (not offered), a client of one.
 constexpr int kModeServer = 45, kModeClient = CMPIPAddrMenu::kClientMode;
 
@@ -224,6 +226,8 @@ void CMPIPAddrMenu::DrawItems(CGraphics* g)
             text = kTextNoSeat;
         else if (m_nNotice == NOTICE_NO_CHOICE)
             text = MPSession::kTextNoChoice;
+        else if (m_nNotice == NOTICE_PLACE_LOST)
+            text = kTextPlaceLost;
         FitLabel(g, Font(FONT_BUTTON), Font(FONT_BODY), StringInGame::GetText(text), h->x + h->w / 2, h->y + h->h / 2, h->w,
                  true, text == kTextIPAddrHeading ? kText : kRed);
     }
@@ -246,8 +250,17 @@ void CMPIPAddrMenu::DrawItems(CGraphics* g)
         }
     }
     g->SetARGBColor(0xFFFFFFFF);
-    if (m_bNextShown)
-        DrawNextButton(g, 1264);
+}
+
+void CMPIPAddrMenu::DrawCommandBar(CGraphics* g)
+{
+    // The bar's own next button would say "OK" over this one's label.
+    const bool next = m_bNextShown;
+    m_bNextShown = false;
+    CMainMenu::DrawCommandBar(g);
+    m_bNextShown = next;
+    if (next)
+        DrawNextButton(g, kTextJoinServer);
 }
 
 // ---- the unreached screens ------------------------------------------------------------------

@@ -169,14 +169,15 @@ class CMPErrorMenu : public CMenu {
 public:
     // Why the session ended: the connection was lost (local network, Bluetooth), the online
     // request failed, the other player left on purpose, the other player never confirmed a set-up
-    // step, the match server fell silent.
+    // step, the match server fell silent, the match server gave up this game's place in its line.
     enum {
         KIND_LAN = 1,
         KIND_BLUETOOTH = 2,
         KIND_ONLINE = 3,
         KIND_PLAYER_LEFT = 4,
         KIND_NO_CHOICE = 5,
-        KIND_SERVER_LOST = 6
+        KIND_SERVER_LOST = 6,
+        KIND_PLACE_LOST = 7,
     };
 
     explicit CMPErrorMenu(CMenuFactory* factory);

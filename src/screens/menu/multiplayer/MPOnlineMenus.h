@@ -210,7 +210,15 @@ public:
     // The factory mode of the screen as a client of a match server.
     static constexpr int kClientMode = 46;
     // What the screen says on coming back from a match server that gave no game.
-    enum Notice { NOTICE_NONE = 0, NOTICE_NO_ANSWER, NOTICE_NO_PLAYER, NOTICE_FULL, NOTICE_NO_SEAT, NOTICE_NO_CHOICE };
+    enum Notice {
+        NOTICE_NONE = 0,
+        NOTICE_NO_ANSWER,
+        NOTICE_NO_PLAYER,
+        NOTICE_FULL,
+        NOTICE_NO_SEAT,
+        NOTICE_NO_CHOICE,
+        NOTICE_PLACE_LOST,
+    };
 
     explicit CMPIPAddrMenu(CMenuFactory* factory);
     ~CMPIPAddrMenu() override;
@@ -225,6 +233,8 @@ public:
     void GoBack() override;
     void DrawTitle(CGraphics* g) override;
     void DrawItems(CGraphics* g) override;
+    // Its next button says that it joins.
+    void DrawCommandBar(CGraphics* g) override;
 
     CCustomEditBox* GetBox(int i) const { return i >= 0 && i < BOX_COUNT ? m_pBoxes[i] : nullptr; }
     // The address and port typed; false (and why in the log) when they do not name a server.

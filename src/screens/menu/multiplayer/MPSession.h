@@ -30,6 +30,9 @@ constexpr uint32_t kConfirmGraceMs = 20000;
 // The loading has no clock: once this device has loaded, the other has this long to load too (a
 // slower device takes its time over the stadium and the squads).
 constexpr uint32_t kLoadingGraceMs = 60000;
+// The notice of a game whose place in the match server's line was given up, on the address screen
+// or the error screen.
+constexpr int kTextPlaceLost = 2120;
 
 // The page the way out of the session in force leads to (noSession without one).
 int ExitMenu(const IScreensApp* game, int noSession);

@@ -178,6 +178,12 @@ bool CMPTeamSelectionMenu::FollowRelay()
         LeaveRelay(CMPIPAddrMenu::NOTICE_FULL);
         return true;
     }
+    if (!Received() && m_pMPManager->GetRelayAdmission() == CGameNetwork::RELAY_OUT) {
+        GV_LOG_INFO("[CMPTeamSelectionMenu] the match server gave up this game's place in its line: back to its "
+                    "address");
+        LeaveRelay(CMPIPAddrMenu::NOTICE_PLACE_LOST);
+        return true;
+    }
     if (!Received())
         m_nRelayWait = InRelayLine() ? WAIT_SEAT : WAIT_SERVER;
     else if (!HasOpponent())
@@ -254,9 +260,13 @@ bool CMPTeamSelectionMenu::ChoiceTimedOut()
 void CMPTeamSelectionMenu::LeaveRelay(int notice)
 {
     m_nRelayWait = WAIT_NONE;
-    // A match the lobby launched ends as a lost connection does (its notice leads back).
+    // A match the lobby launched ends as a lost connection does (its notice leads back); one
+    // whose place in the line was given up says so there.
     if (!CMPIPAddrMenu::IsMatchByAddress()) {
-        m_pFactory->ChangeMenu(MENU_MP_ERROR, 0, 0);
+        if (notice == CMPIPAddrMenu::NOTICE_PLACE_LOST)
+            CMPErrorMenu::Show(m_pFactory, CMPErrorMenu::KIND_PLACE_LOST);
+        else
+            m_pFactory->ChangeMenu(MENU_MP_ERROR, 0, 0);
         return;
     }
     m_pMPManager = nullptr;

@@ -7,7 +7,8 @@
 // the two teams in the match context and goes on to the stadium screen.
 // On a match server the screen first waits for the server's answer, then (when both seats are
 // taken) for a free seat, then for a second player: each wait says what it waits for, has a time
-// limit and a way back to the address screen. Once its clock has run out, the other device's
+// limit and a way back to the address screen, and ends with the server's word that it has no
+// place for this game or gave its place in the line up. Once its clock has run out, the other device's
 // choice has a time limit too (MPSession::kConfirmGraceMs).
 
 #include "screens/menu/TeamSelectionMenu.h"

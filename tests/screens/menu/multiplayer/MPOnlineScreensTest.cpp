@@ -25,6 +25,7 @@
 #include "screens/menu/Shots.h"
 #include "screens/menu/TextFit.h"
 #include "screens/menu/multiplayer/MPMenus.h"
+#include "screens/menu/multiplayer/MPSession.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "screens/menu/multiplayer/MPTeamSelectionMenu.h"
 #include "screens/menu/TextFit.h"
@@ -76,11 +77,11 @@ uint32_t LinkNow() { return g_linkNow; }
 // A match server with one player, as the relay is while the second has not come: every datagram
 // of the game is answered with the team agreement of the relay's host, whose second slot is empty
 // (or filled, once a second player "joins"). Or, while both its seats are taken, with its word
-// that the game waits in its line, or that it has no place for it.
+// that the game waits in its line, that it has no place for it, or that it gave its place up.
 class OnePlayerRelay {
 public:
     static constexpr int kPort = 7815;
-    enum Mode { SEATED, IN_LINE, FULL };
+    enum Mode { SEATED, IN_LINE, FULL, OUT };
     bool Open()
     {
         m_fd = gvtest::UdpSocket(kPort);
@@ -120,7 +121,9 @@ private:
         m[CGameNetwork::kHeaderLength] = kBody;
         uint8_t* b = m.data() + kHeader;
         MPPut16(b, CGameNetwork::kRelayAdmissionType);
-        MPPut16(b + CGameNetwork::kRelayAdmissionWhat, m_eMode == IN_LINE ? CGameNetwork::RELAY_IN_LINE : CGameNetwork::RELAY_FULL);
+        MPPut16(b + CGameNetwork::kRelayAdmissionWhat, m_eMode == IN_LINE ? CGameNetwork::RELAY_IN_LINE
+                                                       : m_eMode == OUT   ? CGameNetwork::RELAY_OUT
+                                                                          : CGameNetwork::RELAY_FULL);
         MPPut16(b + CGameNetwork::kRelayAdmissionPlace, m_eMode == IN_LINE ? 2 : 0);
         MPPut16(b + CGameNetwork::kRelayAdmissionWaiting, m_eMode == IN_LINE ? 3 : 0);
         return m;
@@ -585,6 +588,72 @@ TEST_F(MPOnlineScreens, AMatchServerWithBothSeatsTakenSaysItsLineWaitsAndIsLeftB
         LeaveByBack(world, keys);
         EXPECT_EQ(world->CurrentId(), MENU_MP);
         relay.Pump();
+    }
+}
+
+// A game whose place in the match server's line is given up says so and leaves the wait: a match
+// joined by address for the address screen, a match the lobby launched for the error screen;
+// each says why in the three languages and its way back answers.
+TEST_F(MPOnlineScreens, AGameWhosePlaceInTheLineIsGivenUpSaysSoAndLeavesTheWait)
+{
+    GV_ENTER_PRIVATE_NETWORK();
+    OnePlayerRelay relay;
+    ASSERT_TRUE(relay.Open());
+    for (int language = 0; language < 3; ++language) {
+        SCOPED_TRACE(language);
+        Open(language, gvtest::MenuWorld::WITH_PICTURES);
+        auto* team = world->Screen<CMPTeamSelectionMenu>(MENU_MP_TEAM_SELECTION);
+        auto* address = world->Screen<CMPIPAddrMenu>(MENU_MP_IP_ADDRESS);
+        auto* error = world->Screen<CMPErrorMenu>(MENU_MP_ERROR);
+        const auto pumped = [&] {
+            relay.Pump();
+            return true;
+        };
+        // Waiting in the line, then told its place is given up.
+        auto waitThenOut = [&](bool keys, bool byAddress, int leadsTo) {
+            relay.SetMode(OnePlayerRelay::IN_LINE);
+            JoinByAddress(world, keys, OnePlayerRelay::kPort);
+            ASSERT_TRUE(world->FramesUntil(
+                [&] { return team->GetRelayWait() == CMPTeamSelectionMenu::WAIT_SEAT; }, 200, pumped));
+            CMPIPAddrMenu::SetMatchByAddress(byAddress);
+            relay.SetMode(OnePlayerRelay::OUT);
+            ASSERT_TRUE(world->FramesUntil([&] { return world->CurrentId() == leadsTo; }, 200, pumped));
+            EXPECT_EQ(world->Game()->GetMultiPlayerManager(), nullptr) << "the session is over";
+        };
+        const bool keys = language != 1;
+        ASSERT_NO_FATAL_FAILURE(waitThenOut(keys, true, MENU_MP_IP_ADDRESS));
+        EXPECT_EQ(address->GetNotice(), CMPIPAddrMenu::NOTICE_PLACE_LOST);
+        {
+            gvtest::TextFit fit;
+            world->Frames(1);
+            EXPECT_TRUE(Drawn(fit, MPSession::kTextPlaceLost));
+            const int variant = world->Current()->GetTouchVariant();
+            EXPECT_EQ(fit.Faults(&world->Factory()->GetLayout(), world->CurrentId(), variant), "") << "the join button too";
+        }
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("relay", language, "server_place_lost.png")));
+        LeaveByBack(world, keys);
+        EXPECT_EQ(world->CurrentId(), MENU_MP);
+        ASSERT_NO_FATAL_FAILURE(waitThenOut(keys, false, MENU_MP_ERROR));
+        EXPECT_EQ(error->GetKind(), CMPErrorMenu::KIND_PLACE_LOST);
+        world->Frames(4);
+        {
+            gvtest::TextFit fit;
+            world->Frames(1);
+            EXPECT_TRUE(Drawn(fit, MPSession::kTextPlaceLost));
+            const int variant = world->Current()->GetTouchVariant();
+            EXPECT_EQ(fit.Faults(&world->Factory()->GetLayout(), world->CurrentId(), variant), "");
+        }
+        EXPECT_TRUE(world->Shot(gvtest::ShotPath("relay", language, "error_place_lost.png")));
+        if (keys)
+            world->Key(GvKey::Return);
+        else
+            ASSERT_TRUE(world->TapArea("next"));
+        EXPECT_NE(world->CurrentId(), MENU_MP_ERROR) << "its way on answers";
+        relay.Pump();
+        world->Game()->ReleaseMultiPlayerManager();
+        delete world;
+        world = nullptr;
+        CMPIPAddrMenu::SetMatchByAddress(false);
     }
 }
 
