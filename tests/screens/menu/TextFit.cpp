@@ -1,6 +1,7 @@
 #include "screens/menu/TextFit.h"
 
 #include "engine/MenuLayout.h"
+#include "engine/MenuStyle.h"
 #include "screens/menu/MainMenu.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
@@ -19,6 +20,12 @@ namespace {
 constexpr int kRimX = 1;
 constexpr int kRimY = 2;
 constexpr int kScreenW = 480, kScreenH = 320;
+
+// Whether a line is drawn in the news ticker's strip along the foot of the menus.
+bool InTicker(const TextFit::Line& l)
+{
+    return l.clipX == 0 && l.clipY == MenuStyle::kTickerY && l.clipW == kScreenW && l.clipH == MenuStyle::kTickerH;
+}
 
 bool Blank(const std::string& s)
 {
@@ -127,6 +134,14 @@ void TextFit::OnText(const DrawnText& d)
         return;
     l.y = top;
     l.h = bottom - top;
+    // So it is across the news ticker's strip, whose lines run through it from side to side.
+    if (InTicker(l)) {
+        const int left = std::max(l.x, l.clipX), right = std::min(l.x + l.w, l.clipX + l.clipW);
+        if (right - left <= 2 * kRimX)
+            return;
+        l.x = left;
+        l.w = right - left;
+    }
     if (!Blank(l.text) && l.w > 0)
         m_Lines.push_back(l);
 }
@@ -150,19 +165,48 @@ const TextFit::Line* TextFit::Find(const std::string& part) const
     return nullptr;
 }
 
-std::string FrameTextFaults(MenuWorld& world)
+namespace {
+
+// A text's words with one space between them.
+std::string Words(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string word, words;
+    while (in >> word)
+        words += (words.empty() ? "" : " ") + word;
+    return words;
+}
+
+} // namespace
+
+std::string Undrawn(const TextFit& fit, const std::vector<std::string>& texts)
+{
+    std::string drawn;
+    for (const TextFit::Line& l : fit.Lines())
+        if (!InTicker(l))
+            drawn += " " + l.text;
+    drawn = " " + Words(drawn) + " ";
+    std::string faults;
+    for (const std::string& text : texts)
+        if (drawn.find(" " + Words(text) + " ") == std::string::npos)
+            faults += "\"" + text + "\" is not drawn whole\n";
+    return faults;
+}
+
+std::string FrameTextFaults(MenuWorld& world, const std::vector<std::string>& drawn)
 {
     if (world.Game()->GetKeyboard().s_bIsEditMode) {
         // The open keyboard covers the screen: its own texts are what the player reads.
         world.Frames(1);
         TextFit fit;
         world.Game()->GetKeyboard().Render(world.Game()->GetGraphics());
-        return fit.Faults(nullptr, -1, 0);
+        return fit.Faults(nullptr, -1, 0) + Undrawn(fit, drawn);
     }
     TextFit fit;
     world.Frames(1);
     CMenu* menu = world.Current();
-    return fit.Faults(&world.Factory()->GetLayout(), world.CurrentId(), menu ? menu->GetTouchVariant() : 0);
+    return fit.Faults(&world.Factory()->GetLayout(), world.CurrentId(), menu ? menu->GetTouchVariant() : 0) +
+           Undrawn(fit, drawn);
 }
 
 std::string HubTextFaults(MenuWorld& world, CComposeMainMenu& hub, const std::string& topic, int language,

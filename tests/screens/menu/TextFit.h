@@ -98,7 +98,13 @@ private:
 class MenuWorld;
 // Runs one frame of the world and answers the faults of the texts it drew, against the layout of
 // the screen in force ("" when all fit); with the on-screen keyboard open, those of the keyboard.
-std::string FrameTextFaults(MenuWorld& world);
+// Each of the texts `drawn` the frame did not draw whole is a fault too.
+std::string FrameTextFaults(MenuWorld& world, const std::vector<std::string>& drawn = {});
+
+// The texts of those given that the lines recorded do not hold whole, one fault a line ("" when
+// all are there): a text wrapped over lines counts when its words follow one another through
+// them in the order they were drawn. The news ticker's lines are not the screen's.
+std::string Undrawn(const TextFit& fit, const std::vector<std::string>& texts);
 
 // A career hub's texts: every page of its information zone scrolled into view (each kept as
 // <topic>/<language>/hub_page<n>.png), then each popup opened by a tap on its button, the last
