@@ -43,6 +43,22 @@ constexpr int kBackX = MenuGeometry::kBackX, kNextX = MenuGeometry::kNextX;
 // left, the next button's on its right), within the width left.
 constexpr int kBackLabelX = 72, kNextLabelX = 48, kLabelW = 88;
 
+// The edge of a drawn frame: a border stroked round a rectangle (a panel, a row, a frame) `width`
+// pixels thick, or a button's body (width 0), in the screen's pixels. The one watcher, when set, is
+// told of each (the screens' tests hold texts clear of the edges); null: none.
+struct DrawnEdge {
+    int x = 0, y = 0, w = 0, h = 0;
+    int width = 0;
+};
+class IEdgeWatcher {
+public:
+    virtual void OnEdge(const DrawnEdge& edge) = 0;
+
+protected:
+    ~IEdgeWatcher() = default;
+};
+void SetEdgeWatcher(IEdgeWatcher* watcher);
+
 // Fonts of the game by role.
 enum { FONT_SMALL = 0, FONT_BODY = 1, FONT_BUTTON = 2, FONT_TITLE = 3, FONT_LABEL = 4, FONT_BIG = 5 };
 
