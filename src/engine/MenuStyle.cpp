@@ -225,11 +225,13 @@ void FitLabel(CGraphics* g, CFont* big, CFont* small, const char* text, int cx, 
 }
 
 void FitLabel(CGraphics* g, CFont* big, CFont* middle, CFont* small, const char* text, int cx, int cy, int width,
-              bool centre, uint32_t colour)
+              bool centre, uint32_t colour, int lines)
 {
     if (!g || !text)
         return;
-    CFont* font = big && Fits(big, text, width, 2) ? big : middle && Fits(middle, text, width, 2) ? middle : (small ? small : big);
+    CFont* font = big && Fits(big, text, width, lines) ? big
+                  : middle && Fits(middle, text, width, lines) ? middle
+                                                               : (small ? small : big);
     if (!font)
         return;
     font->UpdateStringSize(text, false);

@@ -98,9 +98,10 @@ bool Fits(CFont* font, const char* text, int width, int lines);
 void FitLabel(CGraphics* g, CFont* big, CFont* small, const char* text, int cx, int cy, int width, bool centre,
               uint32_t colour);
 // The same with a font between the two: a label in a bold face keeps a bold one (the smaller bold
-// font) where the language's words are too wide for the first, before the small one.
+// font) where the language's words are too wide for the first, before the small one. A box too
+// low for two lines asks for one.
 void FitLabel(CGraphics* g, CFont* big, CFont* middle, CFont* small, const char* text, int cx, int cy, int width,
-              bool centre, uint32_t colour);
+              bool centre, uint32_t colour, int lines = 2);
 // A player's name (of the database's length at most) made to fit a width, in place: whole, else
 // the first name as an initial ("C. Langstone"), else the last name alone, else as many whole
 // letters as fit.
