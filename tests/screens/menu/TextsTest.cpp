@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -154,6 +157,48 @@ TEST_P(Texts, TheCommandButtonsLabelsKeepClearOfTheirArrowsAndIcons)
             }
         });
         EXPECT_EQ(faults, "") << c.screen;
+    }
+}
+
+// The key lines under the tips' pictures and the keyboard's tip say what J, K and the arrows do in
+// the same words in every line of a language: "J pase, K tiro" in one line and "J pasa, K tira" in
+// another read as two different controls.
+TEST_P(Texts, TheKeyLinesSayWhatAKeyDoesTheSameWay)
+{
+    const int lines[] = {1950, 1951, 1952, 1953, 1954, 1538};
+    // Each key by its names in the three languages; what it does is the word after its name, at the
+    // head of a clause.
+    const std::vector<std::vector<std::string>> keys = {
+        {"J"}, {"K"}, {"arrow keys", "arrows", "fl\xE8" "ches", "flechas"}};
+    const std::vector<std::string> articles = {"the ", "les ", "la ", "le ", "las ", "los ", "el "};
+    std::vector<std::set<std::string>> said(keys.size());
+    for (int id : lines) {
+        std::string t = Text(id);
+        for (const char* separator : {" and ", " et ", " y ", " o ", ":", "(", ")", ".", ";"})
+            for (size_t at; (at = t.find(separator)) != std::string::npos;)
+                t.replace(at, std::strlen(separator), ",");
+        std::stringstream clauses(t);
+        for (std::string clause; std::getline(clauses, clause, ',');) {
+            clause.erase(0, clause.find_first_not_of(' '));
+            for (const std::string& article : articles)
+                if (clause.compare(0, article.size(), article) == 0)
+                    clause.erase(0, article.size());
+            for (size_t k = 0; k < keys.size(); ++k)
+                for (const std::string& name : keys[k])
+                    if (clause.compare(0, name.size() + 1, name + " ") == 0) {
+                        std::stringstream words(clause.substr(name.size()));
+                        std::string action;
+                        words >> action;
+                        said[k].insert(action);
+                        break;
+                    }
+        }
+    }
+    for (size_t k = 0; k < keys.size(); ++k) {
+        std::string words;
+        for (const std::string& w : said[k])
+            words += " \"" + w + "\"";
+        EXPECT_EQ(said[k].size(), 1u) << keys[k][0] << " is said to do" << words;
     }
 }
 
