@@ -768,8 +768,9 @@ std::string ColumnFaults(gvtest::MenuWorld& world, const std::string& name)
                 const gvtest::Picture shot = gvtest::ReadLandscape();
                 for (const char* row : {"up", "down"}) {
                     const MenuLayoutEntry* e = world.Current()->GetLayout(row);
-                    const gvtest::TextFit::Picture arrow =
-                        e ? gvtest::ColourBox(shot, e->x, e->y, e->w, e->h, MenuStyle::kTeal, 8, &fit, row) : gvtest::TextFit::Picture{};
+                    if (!e)
+                        continue;
+                    const gvtest::TextFit::Picture arrow = gvtest::ColourBox(shot, e->x, e->y, e->w, e->h, MenuStyle::kTeal, 8, &fit, row);
                     if (arrow.w == 0)
                         faults += std::string("no arrow on the row ") + row + "\n";
                     fit.AddPicture(arrow);

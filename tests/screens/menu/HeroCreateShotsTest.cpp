@@ -42,7 +42,8 @@ TEST_P(HeroCreateShots, EveryCreationStepIsDrawn)
     gvtest::MenuWorld world(language, gvtest::MenuWorld::WITH_PICTURES);
     if (!world.Ready())
         GTEST_SKIP() << world.Error();
-    auto shoot = [&](const std::string& name, const std::function<void(gvtest::TextFit&)>& setup = {}) -> gvtest::Picture {
+    using Setup = std::function<void(gvtest::TextFit&)>;
+    auto shoot = [&](const std::string& name, const Setup& setup = {}) -> gvtest::Picture {
         world.Frames(2);
         EXPECT_EQ(gvtest::FrameTextFaults(world, {}, setup), "") << name;
         EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, name + ".png"))) << name;

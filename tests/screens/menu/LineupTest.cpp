@@ -601,8 +601,8 @@ TEST_P(LineupShots, EveryScreenDrawsInEveryLanguage)
     // Each picture's texts whole in their boxes; those of the list, the chart and the player's
     // panel clear of their frames' edges too.
     const auto shoot = [&](const std::string& name, bool edges = true) {
-        EXPECT_EQ(gvtest::FrameTextFaults(world, {}, [&](gvtest::TextFit& fit) { fit.HoldLinesClearOfEdges(edges ? gvtest::TextFit::kClearOfEdges : 0); }), "")
-            << name;
+        const int gap = edges ? gvtest::TextFit::kClearOfEdges : 0;
+        EXPECT_EQ(gvtest::FrameTextFaults(world, {}, [&](gvtest::TextFit& fit) { fit.HoldLinesClearOfEdges(gap); }), "") << name;
         ASSERT_TRUE(world.Shot(dir + name + ".png"));
     };
     world.Enter(MENU_MAIN);

@@ -361,8 +361,8 @@ void CMPGroupListMenu::DrawItems(CGraphics* g)
         const bool join = room || m_bBluetooth;
         AccentButton(g, bx, e->y + 4, bw, e->h - 8, join ? kTeal : kGreen, pressed);
         // The button is too low for two lines: a long label takes a smaller bold font.
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_LABEL), Font(FONT_SMALL), StringInGame::GetText(join ? kTextJoin : kTextOpen),
-                 bx + bw / 2, e->y + e->h / 2, bw - 8, true, kText, 1);
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_LABEL), Font(FONT_SMALL),
+                 StringInGame::GetText(join ? kTextJoin : kTextOpen), bx + bw / 2, e->y + e->h / 2, bw - 8, true, kText, 1);
         if (room) {
             // Three rising bars (a room on the network), then the room's name.
             g->SetARGBColor(kGold);
