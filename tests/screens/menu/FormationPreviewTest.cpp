@@ -73,14 +73,14 @@ TEST(FormationPreview, WithNoTeamHandedOverItTakesTheUsersMatchTeamAndKeepsIt)
 }
 
 // The box the tests draw the preview in.
-constexpr int kX = 60, kY = 50, kW = 330, kH = 210;
+constexpr int kPitchX = 60, kPitchY = 50, kPitchW = 330, kPitchH = 210;
 
 gvtest::Picture DrawPreview(CGraphics* g, CFormationPreview* preview, bool plain)
 {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     g->BeginDraw2D(320, 480);
-    preview->Paint(g, kX, kY, kW, kH, -1, plain, 50);
+    preview->Paint(g, kPitchX, kPitchY, kPitchW, kPitchH, -1, plain, 50);
     g->EndDraw2D(true);
     return gvtest::ReadLandscape();
 }
@@ -116,7 +116,7 @@ protected:
             row += p->m_iTuneOffset[1];
         }
         int px = 0, py = 0;
-        CFormationPreview::ConvFormationPos(column, row, kX, kY, kW, kH, &px, &py);
+        CFormationPreview::ConvFormationPos(column, row, kPitchX, kPitchY, kPitchW, kPitchH, &px, &py);
         where = std::to_string(px) + "," + std::to_string(py);
         return Near(pic.At(px, py), StrategyPages::RoleColour(i == 0 ? 0 : p->m_iFormationRole));
     }
@@ -129,7 +129,7 @@ protected:
 
 TEST_F(FormationPreviewPicture, TheElevenStandAtTheirSpotsInTheirRolesColours)
 {
-    EXPECT_EQ(DrawPreview(g, preview.get(), true).At(kX + kW / 2, kY + kH / 2) & 0xFFFFFF, 0u)
+    EXPECT_EQ(DrawPreview(g, preview.get(), true).At(kPitchX + kPitchW / 2, kPitchY + kPitchH / 2) & 0xFFFFFF, 0u)
         << "no team: nothing drawn";
     preview->SetControlTeam(team);
     for (int formation : {0, 9}) {
