@@ -115,6 +115,14 @@ void CMenu::PlaySound(int id) const
 
 void CMenu::Update()
 {
+    // The pause is over before a key or a tap of this frame is read: the way back it showed is no
+    // longer there, and next is again where the screen had it.
+    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
+    if (m_bSessionPauseShown && !(m_pMPManager && ai && ai->IsPaused())) {
+        m_bSessionPauseShown = false;
+        m_bNextShown = m_bSavedNextShown;
+        m_bBackShown = m_bSavedBackShown;
+    }
     UpdateCountDown();
     if (m_nClickEffect < 0) {
         UpdateKeypad();
@@ -657,6 +665,17 @@ void CMenu::StepWindow(int step, int rows, int count, int& row, int& top)
         else
             top = (top + count - 1) % count;
     }
+}
+
+void CMenu::ShowSessionPause()
+{
+    if (!m_bSessionPauseShown) {
+        m_bSessionPauseShown = true;
+        m_bSavedNextShown = m_bNextShown;
+        m_bSavedBackShown = m_bBackShown;
+    }
+    m_bBackShown = true;
+    m_bNextShown = false;
 }
 
 void CMenu::StartSessionCountDown(int y, int x)
