@@ -122,6 +122,10 @@ void CMenu::Update()
         m_bSessionPauseShown = false;
         m_bNextShown = m_bSavedNextShown;
         m_bBackShown = m_bSavedBackShown;
+        m_nFocusArea = m_nFocusBeforePause;
+        m_nFocusVariant = m_nTouchVariant;
+        if (m_nFocusArea < 0 || !IsAreaFocusable(m_nFocusArea))
+            ResetFocus();
     }
     UpdateCountDown();
     if (m_nClickEffect < 0) {
@@ -673,9 +677,13 @@ void CMenu::ShowSessionPause()
         m_bSessionPauseShown = true;
         m_bSavedNextShown = m_bNextShown;
         m_bSavedBackShown = m_bBackShown;
+        m_nFocusBeforePause = m_nFocusArea;
     }
     m_bBackShown = true;
     m_bNextShown = false;
+    // The keys' focus rests on what the pause shows.
+    if (m_nFocusArea < 0 || !IsAreaFocusable(m_nFocusArea))
+        ResetFocus();
 }
 
 void CMenu::StartSessionCountDown(int y, int x)

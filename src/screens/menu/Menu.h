@@ -208,8 +208,9 @@ protected:
     // A cursor over a window of `rows` rows of a circular list of `count`: one row on (step > 0) or
     // back within the window, and past either end of it the window turns round the list instead.
     static void StepWindow(int step, int rows, int count, int& row, int& top);
-    // While a session is paused the screen waits with its way back and without next; once the
-    // pause is over (Update) it has the two buttons it had before.
+    // While a session is paused the screen waits with its way back (the keys' focus on it) and
+    // without next; once the pause is over (Update) it has the two buttons and the focus it had
+    // before.
     void ShowSessionPause();
     // On a network session the countdown runs, its clock at (x, y); elsewhere it does not.
     void StartSessionCountDown(int y, int x = 217);
@@ -293,8 +294,10 @@ protected:
     int m_nNextButtonKind = 0;
     bool m_bNextShown, m_bBackShown;
     bool m_bSavedNextShown = false, m_bSavedBackShown = false;
-    // The buttons in force are the pause's, and the saved copies the screen's own.
+    // The buttons in force are the pause's, and the saved copies (and the focus before the
+    // pause) the screen's own.
     bool m_bSessionPauseShown = false;
+    int m_nFocusBeforePause = -1;
     bool m_bTickerShown;
 
     // The screen's own id (set by the factory when it builds the screen), the keyboard focus and

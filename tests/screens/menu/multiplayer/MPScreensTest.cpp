@@ -829,23 +829,28 @@ TEST_F(MPScreens, TheSetUpScreensAreNotLeftBehindTheBackAndTheirWayBackLeadsWher
             // screen is as it was: next where it was (this player may still confirm) and no way
             // back for Escape.
             const bool next = world->Current()->IsNextShown();
+            const int focus = world->Current()->GetFocusArea();
             const int pauser = l.network == NETWORK_LAN ? 0 : 1;
             game->GetAIManager()->SetPaused(1, pauser);
             Frames(2);
             EXPECT_TRUE(world->Current()->IsBackShown());
             EXPECT_FALSE(world->Current()->IsNextShown());
             // The keys reach only what the pause shows, as a tap does: the way back (of the
-            // waiting box's touch list).
+            // waiting box's touch list), where their focus rests from the start.
+            auto focusOnBack = [&] {
+                const int f = world->Current()->GetFocusArea();
+                const _TouchList* list = world->Current()->GetCurrentTouchList();
+                return list && f >= 0 && f < list->count && list->areas[f].action == CMenu::ACTION_BACK;
+            };
+            EXPECT_TRUE(focusOnBack());
             for (int key : {GvKey::Up, GvKey::Right, GvKey::Down, GvKey::Left})
                 world->Key(key);
-            const int focus = world->Current()->GetFocusArea();
-            const _TouchList* list = world->Current()->GetCurrentTouchList();
-            ASSERT_TRUE(list && focus >= 0 && focus < list->count);
-            EXPECT_EQ(list->areas[focus].action, CMenu::ACTION_BACK);
+            EXPECT_TRUE(focusOnBack());
             game->GetAIManager()->SetPaused(0, pauser);
             Frames(2);
             EXPECT_FALSE(world->Current()->IsBackShown()) << "the pause is over";
             EXPECT_EQ(world->Current()->IsNextShown(), next);
+            EXPECT_EQ(world->Current()->GetFocusArea(), focus);
             world->Key(GvKey::Escape);
             EXPECT_EQ(world->CurrentId(), sc.id) << "Escape after the pause";
             EXPECT_FALSE(told());
