@@ -9,7 +9,8 @@ class CIndexedImage;
 // Who watches the frames the sprites draw: each frame drawn by PaintFrame (an animation's step
 // too) with the rectangle its modules cover, in the drawing's raw coordinates (translation
 // applied). The check that a screen's texts and elements keep clear of one another listens here,
-// beside the fonts' watcher of drawn lines; the game sets no watcher.
+// beside the fonts' watcher of drawn lines; the game sets no watcher. A picture without a sprite
+// is a region of an image (the menus' flags and emblems, from their sheets).
 struct DrawnPicture {
     const ASprite* sprite = nullptr;
     int frame = 0;

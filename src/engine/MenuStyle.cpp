@@ -12,6 +12,21 @@ namespace MenuStyle {
 
 namespace {
 
+IEdgeWatcher* s_pEdgeWatcher = nullptr;
+
+void ReportEdge(CGraphics* g, int x, int y, int w, int h, int width)
+{
+    if (!s_pEdgeWatcher || !g)
+        return;
+    DrawnEdge edge;
+    edge.x = g->ToRawX(x);
+    edge.y = g->ToRawY(y);
+    edge.w = w;
+    edge.h = h;
+    edge.width = width;
+    s_pEdgeWatcher->OnEdge(edge);
+}
+
 // How far row k (0 at the edge) of a rounded corner of a radius is drawn in from the side: the
 // circle through the pixel centres, rounded.
 int Inset(int radius, int k)
@@ -29,6 +44,8 @@ int Inset(int radius, int k)
 }
 
 } // namespace
+
+void SetEdgeWatcher(IEdgeWatcher* watcher) { s_pEdgeWatcher = watcher; }
 
 void FillRounded(CGraphics* g, int x, int y, int w, int h, int radius, uint32_t colour)
 {
@@ -53,6 +70,7 @@ void StrokeRounded(CGraphics* g, int x, int y, int w, int h, int radius, int wid
         return;
     if (radius * 2 > h)
         radius = h / 2;
+    ReportEdge(g, x, y, w, h, width);
     g->SetARGBColor(colour);
     for (int t = 0; t < width; ++t) {
         const int r = radius - t > 0 ? radius - t : 0;
@@ -105,6 +123,7 @@ void AccentButton(CGraphics* g, int x, int y, int w, int h, uint32_t colour, boo
         fill = 0xFF000000u | r << 16 | gr << 8 | b;
     }
     FillRounded(g, x, y, w, h, 4, fill);
+    ReportEdge(g, x, y, w, h, 0);
     // A darker lower edge gives the button its depth.
     if (g) {
         g->SetARGBColor(0x40000000);
@@ -206,11 +225,13 @@ void FitLabel(CGraphics* g, CFont* big, CFont* small, const char* text, int cx, 
 }
 
 void FitLabel(CGraphics* g, CFont* big, CFont* middle, CFont* small, const char* text, int cx, int cy, int width,
-              bool centre, uint32_t colour)
+              bool centre, uint32_t colour, int lines)
 {
     if (!g || !text)
         return;
-    CFont* font = big && Fits(big, text, width, 2) ? big : middle && Fits(middle, text, width, 2) ? middle : (small ? small : big);
+    CFont* font = big && Fits(big, text, width, lines) ? big
+                  : middle && Fits(middle, text, width, lines) ? middle
+                                                               : (small ? small : big);
     if (!font)
         return;
     font->UpdateStringSize(text, false);

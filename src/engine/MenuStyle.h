@@ -43,6 +43,22 @@ constexpr int kBackX = MenuGeometry::kBackX, kNextX = MenuGeometry::kNextX;
 // left, the next button's on its right), within the width left.
 constexpr int kBackLabelX = 72, kNextLabelX = 48, kLabelW = 88;
 
+// The edge of a drawn frame: a border stroked round a rectangle (a panel, a row, a frame) `width`
+// pixels thick, or a button's body (width 0), in the screen's pixels. The one watcher, when set, is
+// told of each (the screens' tests hold texts clear of the edges); null: none.
+struct DrawnEdge {
+    int x = 0, y = 0, w = 0, h = 0;
+    int width = 0;
+};
+class IEdgeWatcher {
+public:
+    virtual void OnEdge(const DrawnEdge& edge) = 0;
+
+protected:
+    ~IEdgeWatcher() = default;
+};
+void SetEdgeWatcher(IEdgeWatcher* watcher);
+
 // Fonts of the game by role.
 enum { FONT_SMALL = 0, FONT_BODY = 1, FONT_BUTTON = 2, FONT_TITLE = 3, FONT_LABEL = 4, FONT_BIG = 5 };
 
@@ -82,9 +98,10 @@ bool Fits(CFont* font, const char* text, int width, int lines);
 void FitLabel(CGraphics* g, CFont* big, CFont* small, const char* text, int cx, int cy, int width, bool centre,
               uint32_t colour);
 // The same with a font between the two: a label in a bold face keeps a bold one (the smaller bold
-// font) where the language's words are too wide for the first, before the small one.
+// font) where the language's words are too wide for the first, before the small one. A box too
+// low for two lines asks for one.
 void FitLabel(CGraphics* g, CFont* big, CFont* middle, CFont* small, const char* text, int cx, int cy, int width,
-              bool centre, uint32_t colour);
+              bool centre, uint32_t colour, int lines = 2);
 // A player's name (of the database's length at most) made to fit a width, in place: whole, else
 // the first name as an initial ("C. Langstone"), else the last name alone, else as many whole
 // letters as fit.

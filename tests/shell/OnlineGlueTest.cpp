@@ -53,10 +53,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(app.Started());
-        // The online client reads the game folder's configuration, whose service is under the
-        // reserved .invalid domain: no request ever leaves the machine.
-        setApplicationPath(GV_GAME_DIR "/goalvex");
         game = app.Game();
+        // The online client reads the built configuration, whose service is under the reserved
+        // .invalid domain: no request ever leaves the machine. A copy of it beside the test's
+        // game, since the service makes its own folder beside the configuration.
+        const std::string folder = game->GetApplicationPath();
+        std::vector<uint8_t> config;
+        ASSERT_TRUE(gvtest::ReadFileBytes(GV_GAME_DIR "/oconf.bar", config));
+        ASSERT_TRUE(gvtest::WriteFileBytes(folder + "oconf.bar", config));
+        setApplicationPath((folder + "goalvex").c_str());
         factory = new CMenuFactory(game, nullptr);
         game->SetMenuFactory(factory);
         // The service stays open until a test leaves it, whatever frames the test runs.

@@ -562,18 +562,19 @@ Sheet Interface()
     // Command buttons, 120 x 40.
     auto cell = [](int i) { return std::pair<int, int>{(i % 4) * 120, 88 + (i / 4) * 40}; };
     auto [bx, by] = cell(0);
+    // The arrows sit near the buttons' ends, the menus' margin from the longest label beside them.
     Plate(c, bx, by, 120, 40, false);
-    Chevron(c, bx + 18, by + 20, 12, -1, 2.6, kWhite);
+    Chevron(c, bx + 13, by + 20, 12, -1, 2.6, kWhite);
     s.Region(9, bx, by, 120, 40);
     auto [px, py] = cell(1);
     Plate(c, px, py, 120, 40, true);
-    Chevron(c, px + 18, py + 20, 12, -1, 2.6, kWhite);
+    Chevron(c, px + 13, py + 20, 12, -1, 2.6, kWhite);
     s.Region(10, px, py, 120, 40);
     const uint32_t nextColours[3] = {kTeal, kTealLight, kTealLighter};
     for (int i = 0; i < 3; ++i) {
         auto [nx, ny] = cell(2 + i);
         AccentPlate(c, nx, ny, 120, 40, nextColours[i]);
-        Chevron(c, nx + 102, ny + 20, 12, 1, 2.6, kWhite);
+        Chevron(c, nx + 107, ny + 20, 12, 1, 2.6, kWhite);
         s.Region(i == 0 ? 11 : 11 + i, nx, ny, 120, 40);
     }
     s.Anim(1, {{12, 3}, {13, 3}});
@@ -590,7 +591,7 @@ Sheet Interface()
     for (int lit = 0; lit < 2; ++lit) {
         auto [ox, oy] = cell(7 + lit);
         Plate(c, ox, oy, 120, 40, lit != 0);
-        Gear(c, ox + 22, oy + 20, 10, kWhite);
+        Gear(c, ox + 15, oy + 20, 9, kWhite);
         s.Region(45 + lit, ox, oy, 120, 40);
     }
     // The spinner: eight dots round a ring, the brightest one going round.

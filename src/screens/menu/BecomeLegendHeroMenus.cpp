@@ -843,17 +843,16 @@ void CBALLeagueSelectionMenu::DrawTeamPage(CGraphics* g)
         return;
     Panel(g, *grid);
     const int area = GetArea();
-    FitLabel(g, Font(FONT_BUTTON), Font(FONT_LABEL), Font(FONT_BODY), StringInGame::GetText(MenuText::kFirstArea + area), grid->x + grid->w / 2,
-             grid->y + 14, grid->w - 16, true, kGold);
-    // Four rows of five: the twenty clubs the hero's league season is played by.
-    const int cellW = (grid->w - 12) / 5, cellH = (grid->h - 34) / 4;
+    // Four rows of five: the twenty clubs the hero's league season is played by, each code whole
+    // under its flag and clear of the flag below (the wheel beside names the league).
+    const int cellW = (grid->w - 12) / 5, cellH = (grid->h - 12) / 4;
     for (int r = 0; r < 4; ++r)
         for (int i = 0; i < 5; ++i) {
             const int k = 5 * r + i;
             const int team = AreaFirstTeam(area) + k;
-            const int x = grid->x + 6 + cellW * i, y = grid->y + 30 + cellH * r;
+            const int x = grid->x + 6 + cellW * i, y = grid->y + 6 + cellH * r;
             m_pFactory->DrawFlag(g, team, x + (cellW - CMenuFactory::kFlagW) / 2, y);
-            Text(g, Font(FONT_SMALL), CDataBase::GetTeamAbbrName(team), x + cellW / 2, y + CMenuFactory::kFlagH + 2,
+            Text(g, Font(FONT_SMALL), CDataBase::GetTeamAbbrName(team), x + cellW / 2, y + CMenuFactory::kFlagH + 1,
                  CGraphics::HCENTER | CGraphics::TOP, kText);
         }
 }
@@ -1058,7 +1057,7 @@ void CBALOfferSelectionMenu::DrawItems(CGraphics* g)
     char buf[48];
     if (const MenuLayoutEntry* offers = GetLayout("offers")) {
         Panel(g, *offers);
-        Text(g, body, kOffersCaption, offers->x + 10, offers->y + 6, CGraphics::LEFT | CGraphics::TOP, kGold);
+        Text(g, body, kOffersCaption, offers->x + 10, offers->y + 4, CGraphics::LEFT | CGraphics::TOP, kGold);
     }
     for (int i = 0; i < kOffers && m_bHasOffers; ++i) {
         std::snprintf(buf, sizeof buf, "offer%d", i);

@@ -38,6 +38,9 @@ constexpr DragFlingSpec kColumnDrag = {49, 0, 100, 10, 80, 3, 10, 5, 2};
 // A finger that moved this far is dragging, and its release is no tap.
 constexpr int kDragSlop = 8;
 constexpr int kSfxPage = 782;
+// The neighbours' arrows: their middle this far from the row's right edge, their half width, and
+// the gap kept between an arrow and the name beside it.
+constexpr int kArrowX = 16, kArrowHalfW = 7, kArrowGap = 6;
 // The name label's slant, clockwise degrees: 351 is 9 degrees up to the right.
 constexpr int kLabelTilt = 351;
 
@@ -215,17 +218,20 @@ void CCupLeagueModeMenu::DrawItems(CGraphics* g)
         const int bw = j == 1 ? 76 : 52;
         CupLeagueDraw::Emblem(g, Font(j == 1 ? FONT_LABEL : FONT_SMALL), kind, e->x + 8, e->y + (e->h - bh) / 2, bw, bh,
                               j == 1);
+        // A neighbour's name ends short of its arrow.
+        const int labelX = e->x + bw + 16;
+        const int labelEnd = j == 1 ? e->x + e->w - 6 : e->x + e->w - kArrowX - kArrowHalfW - kArrowGap;
         FitLabel(g, Font(j == 1 ? FONT_BODY : FONT_SMALL), Font(FONT_SMALL),
-                 StringInGame::GetText(m_aNameTexts[Wrap(s + j - 1)]), e->x + bw + 16, e->y + e->h / 2,
-                 e->w - bw - 22, false, j == 1 ? kText : kTextSecondary);
+                 StringInGame::GetText(m_aNameTexts[Wrap(s + j - 1)]), labelX, e->y + e->h / 2, labelEnd - labelX, false,
+                 j == 1 ? kText : kTextSecondary);
         // Arrows on the neighbours say which way the column turns.
         if (j != 1) {
             g->SetARGBColor(kTeal);
-            const int ax = e->x + e->w - 16, ay = e->y + e->h / 2;
+            const int ax = e->x + e->w - kArrowX, ay = e->y + e->h / 2;
             if (j == 0)
-                g->FillTriangle(ax - 7, ay + 4, ax + 7, ay + 4, ax, ay - 4);
+                g->FillTriangle(ax - kArrowHalfW, ay + 4, ax + kArrowHalfW, ay + 4, ax, ay - 4);
             else
-                g->FillTriangle(ax - 7, ay - 4, ax + 7, ay - 4, ax, ay + 4);
+                g->FillTriangle(ax - kArrowHalfW, ay - 4, ax + kArrowHalfW, ay - 4, ax, ay + 4);
             g->SetARGBColor(0xFFFFFFFF);
         }
     }

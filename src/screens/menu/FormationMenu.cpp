@@ -43,6 +43,10 @@ constexpr int kFormationQuestionText = 1253;
 constexpr int kBanText = 1257;
 constexpr int kPickText = 446, kSwapText = 447, kDiscardText = 449;
 constexpr int kFormationRowH = 19;
+// The player's panel from its top: the name's middle, the rule under it, the model and the profile
+// under the model; the pages of ratings start under the rule. The last line keeps clear of the
+// panel's foot by kPanelFoot.
+constexpr int kPanelNameY = 25, kPanelRuleY = 36, kPanelModelY = 44, kPanelProfileY = 119, kPanelFoot = 5;
 // Frames a refusal stays on the screen.
 constexpr int kRefusalFrames = 150;
 // A finger moved this far over the list steps the cursor one row.
@@ -925,16 +929,23 @@ void CFormationMenu::DrawPanel(CGraphics* g)
     const int slot = GetCursorSlot();
     char name[kDBNameLength + 1] = {};
     std::memcpy(name, m_aPlayers[slot].name, kDBNameLength);
-    FitLabel(g, Font(FONT_BODY), font, name, box->x + box->w / 2, box->y + 28, box->w - 12, true, kText);
+    // The name on its one line between the title and the rule: the smaller font for a long one,
+    // shortened if still too long.
+    CFont* nameFont = Fits(Font(FONT_BODY), name, box->w - 12, 1) ? Font(FONT_BODY) : font;
+    ShortenName(nameFont, name, box->w - 12);
+    Text(g, nameFont, name, box->x + box->w / 2, box->y + kPanelNameY, CGraphics::HCENTER | CGraphics::VCENTER, kText);
     g->SetARGBColor(kPanelBorder);
-    g->FillRect(box->x + 6, box->y + 40, box->w - 12, 1);
+    g->FillRect(box->x + 6, box->y + kPanelRuleY, box->w - 12, 1);
     const _PlayerDataBase* compare =
         m_bPickPending && m_nFirstPick >= 0 ? &m_aPlayers[std::clamp(Order()[m_nFirstPick], 0, kSquad - 1)] : nullptr;
+    // A page ends short of the panel's foot, the skills that scroll through it too.
+    const int bottom = box->y + box->h - kPanelFoot;
     if (m_nInfoPage == 0) {
         // The model stands above the profile (drawn by Draw3D).
-        m_pPanel->DrawPage(g, 0, box->x, box->y + 126, box->w, box->h - 127, nullptr);
+        m_pPanel->DrawPage(g, 0, box->x, box->y + kPanelProfileY, box->w, bottom - (box->y + kPanelProfileY), nullptr);
     } else {
-        m_pPanel->DrawPage(g, m_nInfoPage, box->x, box->y + 44, box->w, box->h - 45, compare);
+        const int top = box->y + kPanelRuleY + 3;
+        m_pPanel->DrawPage(g, m_nInfoPage, box->x, top, box->w, bottom - top, compare);
     }
 }
 
@@ -1010,7 +1021,7 @@ void CFormationMenu::Draw3D()
     const MenuLayoutEntry* box = GetLayout("panel");
     CGraphics* g = m_pGame ? m_pGame->GetGraphics() : nullptr;
     if (box && g)
-        m_pPanel->DrawModel(g, box->x, box->y + 56, box->w, 72);
+        m_pPanel->DrawModel(g, box->x, box->y + kPanelModelY, box->w, kPanelProfileY - 3 - kPanelModelY);
 }
 
 bool CFormationMenu::IsAreaFocusable(int area) const

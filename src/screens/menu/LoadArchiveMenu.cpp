@@ -273,7 +273,10 @@ void CLoadArchiveMenu::DrawTournamentInfo(CGraphics* g)
     Text(g, body, kArchiveDifficultyText, x, y, CGraphics::LEFT | CGraphics::TOP, kTextSecondary);
     Text(g, body, kFirstDifficultyText + m_pRuler->GetDifficult(), right, y, CGraphics::RIGHT | CGraphics::TOP, kText);
 
-    DrawItemButton(g, "close", 1, MenuText::kBack, 0);
+    // The way back is the back button, in its place.
+    const int close = FindArea("close");
+    if (const MenuLayoutEntry* e = GetAreaLayout(close))
+        DrawBackButton(g, e->x, e->y, IsItemPressed(close, 1));
     DrawItemButton(g, "continue", 0, MenuText::kOk, kGreen, m_nCurrentItem == 0);
 }
 

@@ -944,20 +944,23 @@ void CMenu::DrawTitle(CGraphics* g, const char* text)
 
 void CMenu::DrawCommandBar(CGraphics* g)
 {
-    ASprite* sprite = m_pFactory ? m_pFactory->GetMenuSprite(MENU_ASPRITE_INTERFACE, 0) : nullptr;
-    CFont* font = Font(MenuStyle::FONT_BUTTON);
     using namespace MenuStyle;
-    if (m_bBackShown) {
-        const bool pressed = m_nPressedButton == BUTTON_BACK;
-        if (sprite)
-            sprite->PaintFrame(g, pressed ? 10 : 9, kBackX, kButtonY);
-        else
-            Row(g, kBackX, kButtonY, kButtonW, kButtonH, pressed);
-        FitLabel(g, font, Font(FONT_LABEL), Font(FONT_BODY), StringInGame::GetText(kBackLabel), kBackX + kBackLabelX,
-                 kButtonY + kButtonH / 2, kLabelW, true, kText);
-    }
+    if (m_bBackShown)
+        DrawBackButton(g, kBackX, kButtonY, m_nPressedButton == BUTTON_BACK);
     if (m_bNextShown)
         DrawNextButton(g, NextLabel(m_nNextButtonKind));
+}
+
+void CMenu::DrawBackButton(CGraphics* g, int x, int y, bool pressed)
+{
+    using namespace MenuStyle;
+    ASprite* sprite = m_pFactory ? m_pFactory->GetMenuSprite(MENU_ASPRITE_INTERFACE, 0) : nullptr;
+    if (sprite)
+        sprite->PaintFrame(g, pressed ? 10 : 9, x, y);
+    else
+        Row(g, x, y, kButtonW, kButtonH, pressed);
+    FitLabel(g, Font(FONT_BUTTON), Font(FONT_LABEL), Font(FONT_BODY), StringInGame::GetText(kBackLabel), x + kBackLabelX,
+             y + kButtonH / 2, kLabelW, true, kText);
 }
 
 void CMenu::DrawNextButton(CGraphics* g, int label)

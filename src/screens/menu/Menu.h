@@ -240,6 +240,8 @@ protected:
     // The next button (the sprite's, or a teal button without it), pressed while its click runs,
     // with a label.
     void DrawNextButton(CGraphics* g, int label);
+    // The back button, arrow and label, at (x, y): the command bar's, or an item's in its place.
+    void DrawBackButton(CGraphics* g, int x, int y, bool pressed);
     // A question in the one look every question and notice shares: the layout's "panel" with a
     // teal line along its top and a small caption ("Message" for -1), the question (none for
     // nullptr) centred in the "message" box in the button font. Its answers are item buttons:

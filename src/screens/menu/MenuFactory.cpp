@@ -591,6 +591,15 @@ void CMenuFactory::DrawFlag(CGraphics* g, int team, int x, int y)
     CGLImage* sheet = club ? m_pClubFlagImage : m_pFlagImage;
     if (sheet)
         g->DrawRegion(sheet, kFlagCellW * column + 1, kFlagCellH * row + 1, kFlagW, kFlagH, 0, x, y, 0);
+    // A flag is a picture as a sprite's frame is, for whoever watches them.
+    if (IPictureWatcher* watcher = ASprite::GetPictureWatcher()) {
+        DrawnPicture picture;
+        picture.x = g->ToRawX(x);
+        picture.y = g->ToRawY(y);
+        picture.w = kFlagW;
+        picture.h = kFlagH;
+        watcher->OnPicture(picture);
+    }
 }
 
 void CMenuFactory::DrawBigFlag(CGraphics* g, int team, int x, int y, int anchor)

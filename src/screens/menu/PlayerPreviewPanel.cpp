@@ -401,7 +401,8 @@ void CPlayerPreviewPanel::DrawChart(CGraphics* g, int x, int y, int w, int h) co
     Panel(g, x, y, w, h);
     if (!m_pPlayer)
         return;
-    const int cx = x + w / 2, cy = y + h / 2 + 2;
+    // The labels round the rings keep clear of the panel's edges.
+    const int cx = x + w / 2, cy = y + h / 2 + 1;
     // Faint rings at 50 (the centre) and at 99, so that the outline reads against them.
     g->SetARGBColor(kPanelBorder);
     for (int ring = 0; ring < 2; ++ring) {
@@ -423,11 +424,11 @@ void CPlayerPreviewPanel::DrawChartLabels(CGraphics* g, CFont* font, int cx, int
     static const AxisLabel kAt[8] = {{-30, -30, CGraphics::RIGHT | CGraphics::VCENTER},
                                      {0, -48, CGraphics::HCENTER | CGraphics::TOP},
                                      {30, -30, CGraphics::LEFT | CGraphics::VCENTER},
-                                     {41, 0, CGraphics::LEFT | CGraphics::VCENTER},
+                                     {39, 0, CGraphics::LEFT | CGraphics::VCENTER},
                                      {30, 30, CGraphics::LEFT | CGraphics::VCENTER},
                                      {0, 48, CGraphics::HCENTER | CGraphics::BOTTOM},
                                      {-30, 30, CGraphics::RIGHT | CGraphics::VCENTER},
-                                     {-41, 0, CGraphics::RIGHT | CGraphics::VCENTER}};
+                                     {-39, 0, CGraphics::RIGHT | CGraphics::VCENTER}};
     for (int i = 0; i < 8; ++i)
         Text(g, font, kChartLabelText[i], cx + kAt[i].dx, cy + kAt[i].dy, kAt[i].anchor, kTextSecondary);
     g->SetARGBColor(0xFFFFFFFF);

@@ -63,7 +63,9 @@ constexpr int kTeamStripTurn = 20;
 
 } // namespace
 
-const int32_t CTeamSelectionMenu::kStripPosition[2][3] = {{25200, -14500, -131072}, {-25000, -39400, -131072}};
+// The browsed side's kit right of its panel; the first side's, small, in the middle of the height
+// of its own panel under it.
+const int32_t CTeamSelectionMenu::kStripPosition[2][3] = {{25200, -14500, -131072}, {-25000, -35100, -131072}};
 const int32_t CTeamSelectionMenu::kStripScale[2] = {589824, 458752};
 
 int CTeamSelectionMenu::g_bIsChangeFlag = 0;

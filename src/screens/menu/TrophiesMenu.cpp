@@ -445,27 +445,24 @@ void CTrophiesMenu::DrawItems(CGraphics* g)
 
     // The stand the model turns on.
     const MenuLayoutEntry* model = GetLayout("model");
-    const int mx = model ? model->x : 112, my = model ? model->y : 120, mw = model ? model->w : 172,
+    const int mx = model ? model->x : 112, my = model ? model->y : 120, mw = model ? model->w : 156,
               mh = model ? model->h : 128;
     FillRounded(g, mx + 16, my + mh - 14, mw - 32, 10, 4, m_bKindOwned ? 0xFF2D4F86 : 0xFF1A2A44);
 
     const MenuLayoutEntry* box = GetLayout("details");
-    const int bx = box ? box->x : 292, by = box ? box->y : 120, bw = box ? box->w : 180, bh = box ? box->h : 128;
+    const int bx = box ? box->x : 276, by = box ? box->y : 120, bw = box ? box->w : 196, bh = box ? box->h : 128;
     Panel(g, bx, by, bw, bh);
     const int pad = 8, tw = bw - 2 * pad;
-    // The name on one line in the large font, or in the small one on up to two.
+    // The name in the one bold font every trophy's takes, a long one on two lines.
     const char* name = StringInGame::GetText(NameText(m_nKind));
     const uint32_t nameColour = m_bKindOwned ? kGold : kText;
-    if (Fits(Font(FONT_BUTTON), name, tw, 1))
-        Text(g, Font(FONT_BUTTON), name, bx + pad, by + 18, CGraphics::LEFT | CGraphics::VCENTER, nameColour);
-    else
-        FitLabel(g, Font(FONT_SMALL), Font(FONT_SMALL), name, bx + pad, by + 18, tw, false, nameColour);
+    FitLabel(g, Font(FONT_LABEL), Font(FONT_LABEL), name, bx + pad, by + 21, tw, false, nameColour);
     if (m_bKindOwned && t) {
         const STrophyInfo info = t->GetTrophyInfo(m_nKind);
-        Text(g, Font(FONT_SMALL), kWonWithText, bx + pad, by + 44, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
-        m_pFactory->DrawFlag(g, info.teamId, bx + pad, by + 54);
+        Text(g, Font(FONT_SMALL), kWonWithText, bx + pad, by + 46, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
+        m_pFactory->DrawFlag(g, info.teamId, bx + pad, by + 56);
         if (const char* team = CDataBase::GetTeamName(info.teamId))
-            FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), team, bx + pad + 54, by + 70, tw - 54, false, kText);
+            FitLabel(g, Font(FONT_BODY), Font(FONT_SMALL), team, bx + pad + 54, by + 72, tw - 54, false, kText);
         char line[96];
         std::snprintf(line, sizeof line, "%s: %s", StringInGame::GetText(kLengthLabel),
                       StringInGame::GetText(kTrophyLengthText + (info.timeType < 4 ? info.timeType : 3)));
@@ -474,7 +471,7 @@ void CTrophiesMenu::DrawItems(CGraphics* g)
                       StringInGame::GetText(kTrophyDifficultyText + (info.difficulty < 5 ? info.difficulty : 4)));
         Text(g, Font(FONT_SMALL), line, bx + pad, by + 116, CGraphics::LEFT | CGraphics::VCENTER, kTextSecondary);
     } else {
-        Page(g, Font(FONT_SMALL), StringInGame::GetText(kNotWonText), bx + pad, by + 44, tw, CGraphics::LEFT, 2,
+        Page(g, Font(FONT_SMALL), StringInGame::GetText(kNotWonText), bx + pad, by + 46, tw, CGraphics::LEFT, 2,
              kTextSecondary);
     }
 
@@ -525,7 +522,8 @@ void CTrophiesMenu::RenderCup()
     light.matAmbient[3] = light.matDiffuse[3] = light.matEmission[3] = light.matSpecular[3] = Fixed(1.0f);
     M3DDraw_Light(light);
     const float s = ModelScale(m_nKind);
-    const M3DXVector3 at(int(std::lround(-0.32f * 4096)), int(std::lround(ModelLift(m_nKind) * 4096)), -4 * 4096);
+    // Over the middle of its stand.
+    const M3DXVector3 at(int(std::lround(-0.38f * 4096)), int(std::lround(ModelLift(m_nKind) * 4096)), -4 * 4096);
     const M3DXVector3 scale(int(std::lround(s * 4096)), int(std::lround(s * 4096)), 24 * 4096);
     m_p3DDevice->PushAndTranslate(&at);
     m_p3DDevice->PushAndScale(&scale);

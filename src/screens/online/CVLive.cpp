@@ -29,7 +29,6 @@ const int szFontCharSpace[CVLiveScreenHandler::FONT_COUNT] = {-6, 0, -5, 1, 0, 0
 const int kLanguageFlagIndex[6] = {0, 0, 1, 2, 4, 3};
 // The menu sprite's avatar stand-ins: the plain default avatar, then one per language plate.
 constexpr int kNoAvatarFrame = 113, kLanguageAvatarFrame = 114;
-constexpr int kAvatarSize = 64;
 
 } // namespace
 

@@ -23,7 +23,6 @@ constexpr unsigned kSpinnerTints[3] = {0x990000ffu, 0xcc0000ffu, 0xff0000ffu};
 constexpr int kAvatarWaitFirst = 3;
 constexpr int kAvatarWaitSteps = 8;
 constexpr int kDefaultAvatar = 113;
-constexpr int kAvatarSize = 64;
 
 } // namespace
 
@@ -104,8 +103,10 @@ void CVLiveScreen::PaintAvatar(CGLImage* picture, int x, int y, int width, int h
     if (!g)
         return;
     const bool scaled = width > 0 && height > 0;
-    if (scaled)
-        g->BeginScale(float(width) / kAvatarSize, float(height) / kAvatarSize, x, y);
+    if (scaled) {
+        const float side = float(CVLiveScreenHandler::kAvatarSize);
+        g->BeginScale(float(width) / side, float(height) / side, x, y);
+    }
     g->SetARGBColor(0xffffffffu);
     if (!picture) {
         if (ASprite* box = m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_TEXTBOX))

@@ -1,6 +1,7 @@
 // The database update's two screens driven as a player would, against the test service in a
 // network namespace of the test's own: an update that is up to date, one that installs, a damaged
-// pack, a service error, a time-out and a cancel; screenshots of each state in the three languages.
+// pack, a service error, a time-out and a cancel; screenshots of each state in the three languages,
+// each with its message and buttons whole in their boxes.
 #include "link/service/DBUpdate.h"
 #include "link/service/OnlineFixture.h"
 #include "link/service/TestService.h"
@@ -13,8 +14,11 @@
 #include "engine/ResFileWriter.h"
 #include "screens/menu/EditorDBMenus.h"
 #include "screens/menu/MenuIds.h"
+#include "screens/menu/MenuShared.h"
 #include "screens/menu/Shots.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/TextFit.h"
+#include "engine/StringInGame.h"
 #include "platform/AppPath.h"
 #include "shell/Game.h"
 #include "support/TestFiles.h"
@@ -26,6 +30,9 @@
 namespace {
 
 using gvtest::TestService;
+
+// The panel's heading on every state, and the cancel button's label while a request runs.
+constexpr int kInformation = 1327, kCancel = 1674;
 
 
 class DBUpdateScreensTest : public ::testing::Test {
@@ -100,8 +107,14 @@ protected:
         gvtest::ReadFileBytes(appDir + CDBUpdate::kPackName, bytes);
         return bytes;
     }
-    void Shot(int language, const std::string& name)
+    // The frame's texts whole in their places, the texts of the ids given among them, kept as a
+    // picture.
+    void Shot(int language, const std::string& name, std::initializer_list<int> drawn)
     {
+        std::vector<std::string> texts;
+        for (int id : drawn)
+            texts.push_back(StringInGame::GetText(id));
+        EXPECT_EQ(gvtest::FrameTextFaults(*world, texts), "") << name;
         const std::string path = gvtest::ShotPath("online", language, name + ".png");
         EXPECT_TRUE(world->Shot(path)) << path;
     }
@@ -233,28 +246,28 @@ TEST_F(DBUpdateScreensTest, ShotsOfEveryStateInTheThreeLanguages)
         Start(language, gvtest::MenuWorld::WITH_PICTURES);
         world->Enter(MENU_EDITOR_DB_CHECKING);
         world->Frames(3);
-        Shot(language, "db_check_requesting");
+        Shot(language, "db_check_requesting", {kInformation, 1579, kCancel});
         Check()->SetOnlineSubState(CEditorDBCheckingMenu::DBCHECK_LATEST);
         world->Frames(2);
-        Shot(language, "db_check_latest");
+        Shot(language, "db_check_latest", {kInformation, 1580, MenuText::kOk});
         Check()->SetOnlineSubState(CEditorDBCheckingMenu::DBCHECK_NEWER);
         world->Frames(2);
-        Shot(language, "db_check_newer");
+        Shot(language, "db_check_newer", {kInformation, 1581, MenuText::kNo, MenuText::kYes});
         Check()->SetOnlineSubState(CEditorDBCheckingMenu::DBCHECK_ERROR);
         world->Frames(2);
-        Shot(language, "db_check_error");
+        Shot(language, "db_check_error", {kInformation, 1584, MenuText::kOk});
         world->Factory()->m_nNewDBSizeKB = 512;
         world->Enter(MENU_EDITOR_DB_UPDATING);
         world->Frames(3);
         Updating()->GetDownload()->SetReceived(230000);
         world->Frames(2);
-        Shot(language, "db_update_downloading");
+        Shot(language, "db_update_downloading", {kInformation, 1582, kCancel});
         Updating()->SetOnlineSubState(CEditorDBUpdatingMenu::DBUPDATE_DONE);
         world->Frames(2);
-        Shot(language, "db_update_done");
+        Shot(language, "db_update_done", {kInformation, 1583, MenuText::kOk});
         Updating()->SetOnlineSubState(CEditorDBUpdatingMenu::DBUPDATE_ERROR);
         world->Frames(2);
-        Shot(language, "db_update_error");
+        Shot(language, "db_update_error", {kInformation, 1584, MenuText::kOk});
         world.reset();
         service->SetShape(TestService::Shape());
     }

@@ -114,9 +114,12 @@ protected:
         ASSERT_TRUE(lobby->Running());
     }
     // The service stops and the keep-alives fail until the third ends the session; false when
-    // it did not end.
+    // it did not end. A watch that has already counted three failures ignores every further one,
+    // so it would hide whether this loss ends the session: that is a failure too.
     bool LoseTheService()
     {
+        if (O().m_iKeepFailedCount >= 3)
+            return false;
         service->Stop();
         for (int i = 0; i < 6 && O().m_iKeepFailedCount < 3; ++i) {
             const int before = O().m_iKeepFailedCount;
@@ -202,6 +205,11 @@ protected:
         ASSERT_TRUE(G()->IsCVLiveShown());
         CVXPlayerLogin* login = O().m_cv_login;
         ASSERT_NE(login, nullptr);
+        // A new login starts the keep-alive watch afresh, as the login chain's does. Left at the
+        // count an earlier round's lost session reached, the watch would ignore this session's
+        // failures until its first keep-alive got through, which a busy machine may delay past
+        // the moment a test stops the service.
+        O().m_iKeepFailedCount = 0;
         ASSERT_TRUE(login->SendLogin(kHubUser, kHubPassword, 0, 0, false, nullptr, "en"));
         ASSERT_TRUE(Until([&] { return !login->IsBusy(); }));
         ASSERT_TRUE(login->IsLoggedIn());
@@ -322,7 +330,9 @@ TEST_F(OnlineHubTest, APartnerNotReadyIsAskedAgainEveryTwoSecondsForAMinuteAtMos
         world->Frames(1);
         if (H()->GetRetryCount() != seen) {
             seen = H()->GetRetryCount();
-            sentAt.push_back(O().GetTime());
+            // The time the page sent it at, by the online clock: the clock runs on while a busy
+            // machine holds the test after the frame, so a time read here could be later.
+            sentAt.push_back(H()->GetLastRetryTime());
         }
         ASSERT_TRUE(Settled()) << Status();
         world->Frames(1);

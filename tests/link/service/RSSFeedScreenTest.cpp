@@ -1,6 +1,7 @@
 // The news screen driven as a player would: the feed fetched from the test service (in a network
 // namespace of the test's own), opened from the ticker, stepped with the arrows and the keyboard,
-// scrolled with a finger, left to where it came from; screenshots in the three languages.
+// scrolled with a finger, left to where it came from; screenshots in the three languages, their
+// texts held to their boxes.
 #include "link/service/OnlineFixture.h"
 #include "link/service/RSSUtility.h"
 #include "link/service/TestService.h"
@@ -9,6 +10,7 @@
 #include "screens/menu/Shots.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/RSSFeedMenu.h"
+#include "screens/menu/TextFit.h"
 #include "platform/PlatformEvent.h"
 #include "platform/AppPath.h"
 #include "shell/Game.h"
@@ -84,8 +86,10 @@ protected:
         ASSERT_EQ(news.GetCount(), 3);
     }
     CRSSFeedMenu* Screen() { return world->Screen<CRSSFeedMenu>(MENU_RSS_FEED); }
-    void Shot(int language, const std::string& name)
+    // The frame's texts whole in their places, those given among them, kept as a picture.
+    void Shot(int language, const std::string& name, const std::vector<std::string>& drawn)
     {
+        EXPECT_EQ(gvtest::FrameTextFaults(*world, drawn), "") << name;
         const std::string path = gvtest::ShotPath("online", language, name + ".png");
         EXPECT_TRUE(world->Shot(path)) << path;
     }
@@ -145,14 +149,16 @@ TEST_F(RSSFeedScreenTest, ShotsInTheThreeLanguages)
         CMenu::m_nCurRssFeed = 0;
         world->Enter(MENU_RSS_FEED);
         world->Frames(2);
-        Shot(language, "news_item");
+        Shot(language, "news_item",
+             {"Season two kicks off & new kits arrive", "2026-12-01",
+              "The new season starts this weekend with forty clubs and three cups.", "1/3"});
         Screen()->OnItemMoveRight();
         Screen()->Scroll(-60);
         world->Frames(2);
-        Shot(language, "news_long_scrolled");
+        Shot(language, "news_long_scrolled", {"2/3"});
         Screen()->OnItemMoveRight();
         world->Frames(2);
-        Shot(language, "news_no_date");
+        Shot(language, "news_no_date", {"No date on this one", "Straight under its title.", "3/3"});
         world.reset();
     }
 }

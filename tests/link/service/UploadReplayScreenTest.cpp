@@ -1,13 +1,15 @@
 // The replay upload screen as a player meets it: four boxes with their first values, the password
 // masked, a tap on a row opening the keyboard on its box, typing, the upload to the test service
 // (in a network namespace of the test's own) with its progress, its result and the way back to the
-// replay list; pictures in the three languages.
+// replay list; pictures in the three languages, their texts held to their boxes.
 #include "link/service/OnlineFixture.h"
 #include "link/service/YoutubeManager.h"
 #include "screens/online/CustomControl.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/Shots.h"
 #include "screens/menu/MenuWorld.h"
+#include "screens/menu/TextFit.h"
+#include "engine/StringInGame.h"
 #include "screens/menu/UploadReplayMenu.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
@@ -71,8 +73,17 @@ protected:
             [&] { return Screen()->GetState() == CUploadReplayMenu::STATE_RESULT; }));
         return seen;
     }
-    void Shot(int language, const char* name)
+    // The frame's texts whole in their places, those given among them, kept as a picture. Over
+    // the wait's box the form's rows (hidden, their taps ignored) are no bound of its lines.
+    void Shot(int language, const char* name, const std::vector<std::string>& drawn, bool waiting = false)
     {
+        if (waiting) {
+            gvtest::TextFit fit;
+            world->Frames(1);
+            EXPECT_EQ(fit.Faults(nullptr, -1, 0) + gvtest::Undrawn(fit, drawn), "") << name;
+        } else {
+            EXPECT_EQ(gvtest::FrameTextFaults(*world, drawn), "") << name;
+        }
         const std::string path = gvtest::ShotPath("online", language, std::string("upload-") + name + ".png");
         EXPECT_TRUE(world->Shot(path)) << path;
     }
@@ -181,18 +192,20 @@ TEST_P(UploadReplayShots, TheFormTheKeyboardAndTheResult)
     s->GetBox(1)->SetValue("s3cret");
     s->GetBox(3)->SetValue("Ana's volley from the edge of the box in the derby, into the top corner past two defenders");
     world->Frames(2);
-    Shot(language, "1-form");
+    // The four boxes' labels and the values that fit their frames, the password masked.
+    const auto text = [](int id) { return std::string(StringInGame::GetText(id)); };
+    Shot(language, "1-form", {text(1923), "ana.video", text(1924), "******", text(1925), text(72), text(1926)});
     ASSERT_TRUE(world->TapArea("account"));
     world->Frames(2);
-    Shot(language, "2-keyboard");
+    Shot(language, "2-keyboard", {"ana.video"});
     world->Key(GvKey::Return, 2);
     CUploadReplayMenu::SetReplay(replay.data());
     ASSERT_TRUE(world->TapArea("next"));
     world->Frames(1);
-    Shot(language, "3-progress");
+    Shot(language, "3-progress", {text(1928)}, true);
     UntilResult();
     world->Frames(1);
-    Shot(language, "4-done");
+    Shot(language, "4-done", {text(1929)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UploadReplayShots, ::testing::Values(0, 1, 2));

@@ -10,6 +10,7 @@
 #include "competition/MyAchievement.h"
 #include "competition/TeamGroup.h"
 #include "competition/TeamMatrix.h"
+#include "engine/MenuStyle.h"
 #include "competition/Tournament.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
@@ -23,6 +24,7 @@
 #include "screens/menu/CompetitionWorld.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
+#include "screens/menu/TextFit.h"
 #include "screens/menu/MLCheatMenu.h"
 #include "screens/menu/NextMatchMenu.h"
 #include "screens/menu/TeamSelectionMenu.h"
@@ -774,6 +776,36 @@ TEST_F(Competition, TheDrawGoesBackStepByStep)
 
 class CompetitionMenuShots : public ::testing::TestWithParam<int> {};
 
+// The faults of the competition choice's texts with every name of its column shown in each row in
+// turn: each clear of the rows' edges and of the arrows drawn on the rows above and below. Each
+// turn's picture is kept as <name>-<turn>.png.
+std::string ColumnFaults(gvtest::MenuWorld& world, const std::string& name)
+{
+    std::string faults;
+    const int items = world.Current()->GetItemCount();
+    for (int i = 0; i < items; ++i) {
+        if (!world.TapArea("down"))
+            return "no row below the choice";
+        faults += gvtest::FrameTextFaults(
+            world, {}, [](gvtest::TextFit& fit) { fit.HoldLinesClearOfEdges(); },
+            [&](gvtest::TextFit& fit) {
+                const gvtest::Picture shot = gvtest::ReadLandscape();
+                for (const char* row : {"up", "down"}) {
+                    const MenuLayoutEntry* e = world.Current()->GetLayout(row);
+                    if (!e)
+                        continue;
+                    const gvtest::TextFit::Picture arrow = gvtest::ColourBox(shot, e->x, e->y, e->w, e->h, MenuStyle::kTeal, 8, &fit, row);
+                    if (arrow.w == 0)
+                        faults += std::string("no arrow on the row ") + row + "\n";
+                    fit.AddPicture(arrow);
+                }
+                gvtest::SavePng(shot, gvtest::ShotPath("competition", world.Game()->GetLanguageIndex(),
+                                                       name + "-" + std::to_string(i) + ".png"));
+            });
+    }
+    return faults;
+}
+
 TEST_P(CompetitionMenuShots, EveryScreenInEachLanguage)
 {
     const int language = GetParam();
@@ -789,6 +821,7 @@ TEST_P(CompetitionMenuShots, EveryScreenInEachLanguage)
     ASSERT_TRUE(world.TapArea("cups"));
     world.Frames(6);
     shot("012-choice-cups");
+    EXPECT_EQ(ColumnFaults(world, "012-column-cups"), "");
     // The 16-team cup: six matches at most, as its hub counts six rounds.
     ASSERT_TRUE(world.TapArea("down"));
     ASSERT_TRUE(world.TapArea("down"));
@@ -858,6 +891,7 @@ TEST_P(CompetitionMenuShots, EveryScreenInEachLanguage)
     ASSERT_TRUE(world.TapArea("down"));
     world.Frames(6);
     shot("012-choice-leagues");
+    EXPECT_EQ(ColumnFaults(world, "012-column-leagues"), "");
     ASSERT_TRUE(world.TapArea("choice"));
     ASSERT_TRUE(world.TapArea("new"));
     ASSERT_TRUE(world.TapArea("next"));

@@ -42,9 +42,10 @@ TEST_P(HeroCreateShots, EveryCreationStepIsDrawn)
     gvtest::MenuWorld world(language, gvtest::MenuWorld::WITH_PICTURES);
     if (!world.Ready())
         GTEST_SKIP() << world.Error();
-    auto shoot = [&](const std::string& name) -> gvtest::Picture {
+    using Setup = std::function<void(gvtest::TextFit&)>;
+    auto shoot = [&](const std::string& name, const Setup& setup = {}) -> gvtest::Picture {
         world.Frames(2);
-        EXPECT_EQ(gvtest::FrameTextFaults(world), "") << name;
+        EXPECT_EQ(gvtest::FrameTextFaults(world, {}, setup), "") << name;
         EXPECT_TRUE(world.Shot(gvtest::ShotPath("hero", language, name + ".png"))) << name;
         return gvtest::ReadLandscape();
     };
@@ -115,18 +116,24 @@ TEST_P(HeroCreateShots, EveryCreationStepIsDrawn)
     CTournament::GetBecomeLegend()->RegistPlayerName(kept);
     world.Key(GvKey::Return);
     ASSERT_EQ(world.CurrentId(), MENU_BAL_LEAGUE_SELECTION);
-    shoot("091-league");
+    // The league's clubs, a flag and its code each, and the offers under their heading: every
+    // text clear of the flags and of the frames' edges.
+    const auto clear = [](gvtest::TextFit& fit) {
+        fit.HoldLinesClearOfEdges();
+        fit.WatchFlags("flag");
+    };
+    shoot("091-league", clear);
     world.Key(GvKey::Right);
     world.Key(GvKey::Right);
     world.Key(GvKey::Right);
     world.Key(GvKey::Right);
-    shoot("091-league-16-clubs");
+    shoot("091-league-16-clubs", clear);
     world.Key(GvKey::Return);
     ASSERT_EQ(world.CurrentId(), MENU_BAL_OFFER_SELECTION);
     shoot("092-offers-notice");
     world.Key(GvKey::Return);
     ASSERT_TRUE(world.TapArea("offer2"));
-    const gvtest::Picture offers = shoot("092-offers");
+    const gvtest::Picture offers = shoot("092-offers", clear);
     EXPECT_EQ(gvtest::GoldLinesAwayFromFocus(offers, *world.Current()), 0) << "92: a gold mark besides the focus";
     // The third offer's squad, on the ratings page and then with the model.
     ASSERT_TRUE(world.TapArea("look2"));

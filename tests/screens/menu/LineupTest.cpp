@@ -13,6 +13,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
+#include "screens/menu/TextFit.h"
 #include "screens/menu/PlayerPreviewPanel.h"
 #include "screens/menu/SelectKickPlayerMenu.h"
 #include "platform/PlatformEvent.h"
@@ -597,6 +598,13 @@ TEST_P(LineupShots, EveryScreenDrawsInEveryLanguage)
     if (!world.Ready())
         GTEST_SKIP() << world.Error();
     const std::string dir = gvtest::ShotDir("friendly", language);
+    // Each picture's texts whole in their boxes; those of the list, the chart and the player's
+    // panel clear of their frames' edges too.
+    const auto shoot = [&](const std::string& name, bool edges = true) {
+        const int gap = edges ? gvtest::TextFit::kClearOfEdges : 0;
+        EXPECT_EQ(gvtest::FrameTextFaults(world, {}, [&](gvtest::TextFit& fit) { fit.HoldLinesClearOfEdges(gap); }), "") << name;
+        ASSERT_TRUE(world.Shot(dir + name + ".png"));
+    };
     world.Enter(MENU_MAIN);
     world.Key(GvKey::Return);
     world.Key(GvKey::Return);
@@ -608,18 +616,29 @@ TEST_P(LineupShots, EveryScreenDrawsInEveryLanguage)
     world.Key(GvKey::Down);
     world.Key(GvKey::Down);
     world.Key(GvKey::Return);
-    world.Frames(6);
-    ASSERT_TRUE(world.Shot(dir + "20-lineup-before.png"));
+    world.Frames(5);
+    shoot("20-lineup-before");
     world.Key(GvKey::Return);
     world.Key(GvKey::Left);
-    world.Frames(6);
-    ASSERT_TRUE(world.Shot(dir + "21-lineup-preview.png"));
+    world.Frames(5);
+    shoot("21-lineup-preview");
     world.Key(GvKey::Left);
-    world.Frames(6);
-    ASSERT_TRUE(world.Shot(dir + "22-lineup-skills.png"));
+    world.Frames(5);
+    shoot("22-lineup-skills");
+    // A player with every special skill: each name whole on its line as the list scrolls through
+    // them.
+    _PlayerDataBase skilled = screen->GetPlayerRecord(0);
+    std::fill(std::begin(skilled.specialSkill), std::end(skilled.specialSkill), uint8_t(1));
+    skilled.furtherFlag = 1;
+    screen->GetPanel()->SetPlayer(&skilled, false);
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(gvtest::FrameTextFaults(world, {}, [](gvtest::TextFit& fit) { fit.HoldLinesClearOfEdges(); }), "")
+            << "the skills, step " << k;
+        world.Frames(9);
+    }
     world.Key(GvKey::Escape);
-    world.Frames(2);
-    ASSERT_TRUE(world.Shot(dir + "23-lineup-question.png"));
+    world.Frames(1);
+    shoot("23-lineup-question", false);
     ASSERT_TRUE(world.TapArea("no"));
 
     // During a match: the side's line-up as the match left it, with cards, an injury and fatigue.
@@ -643,16 +662,16 @@ TEST_P(LineupShots, EveryScreenDrawsInEveryLanguage)
     for (int i = 0; i < 12; ++i)
         world.Key(GvKey::Down, 0);
     world.Key(GvKey::Return);
-    world.Frames(2);
-    ASSERT_TRUE(world.Shot(dir + "24-lineup-during.png"));
+    world.Frames(1);
+    shoot("24-lineup-during");
 
     CTeamManager* tm = world.Game()->GetAIManager()->GetTeamManager();
     tm->m_ShareStatus.pRestartTeam = team;
     tm->m_ShareStatus.pRestartTaker = team->GetPlayer(8);
     world.Enter(MENU_PAUSE);
     world.Enter(MENU_SELECT_KICK_PLAYER);
-    world.Frames(6);
-    ASSERT_TRUE(world.Shot(dir + "25-set-piece-taker.png"));
+    world.Frames(5);
+    shoot("25-set-piece-taker");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LineupShots, ::testing::Values(0, 1, 2));

@@ -2,10 +2,12 @@
 // and Spanish, kept under build/shots/menus/<language>/ for a person to look at; the checks catch
 // a screen that draws no title or no buttons where its touch areas are, and every text that does
 // not fit its box.
+#include "competition/TeamGroup.h"
 #include "competition/Tournament.h"
 #include "engine/Graphics.h"
 #include "engine/MenuLayout.h"
 #include "engine/StringInGame.h"
+#include "screens/menu/CompetitionWorld.h"
 #include "screens/menu/ConfirmMenu.h"
 #include "screens/menu/LoadingMenu.h"
 #include "screens/menu/MenuIds.h"
@@ -200,6 +202,26 @@ TEST_P(MenuShots, EveryScreenDrawsItsTitleAndItsButtons)
     world.Enter(MENU_DEBUG);
     world.Frames(2);
     shoot("020-debug", false);
+
+    // A saved league's summary: its way back is the back button in its place, arrow and all.
+    CTournament* t = world.Game()->GetTournament();
+    ASSERT_NE(gvtest::StartCompetition(t, CL_LEAGUE_ENGLAND, gvtest::FirstTeam(CTeamGroup::IsEnglish)), nullptr);
+    ASSERT_NE(t->SaveTournament(), 0);
+    t->ExitTournament();
+    t->EnterTournament(CL_LEAGUE_ENGLAND);
+    world.Enter(MENU_GAME_MODE);
+    world.Enter(MENU_LOAD_ARCHIVE);
+    world.Frames(10);
+    ASSERT_TRUE(world.TapArea("load"));
+    fit.Watch(f->GetMenuSprite(MENU_ASPRITE_INTERFACE, 0), "back button", {9, 10}, true);
+    shoot("13-summary");
+    const MenuLayoutEntry* close = world.Current()->GetLayout("close");
+    ASSERT_NE(close, nullptr);
+    bool backButton = false;
+    for (const gvtest::TextFit::Picture& p : fit.Pictures())
+        backButton = backButton || (p.name == "back button" && p.x == close->x && p.y == close->y);
+    EXPECT_TRUE(backButton) << "the summary's way back is not the back button";
+    t->ExitTournament();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuShots, ::testing::Values(0, 1, 2), gvtest::LanguageName);

@@ -2,6 +2,7 @@
 // keys and with taps, choosing both sides, what the choice leaves in the match context, and the
 // way back; the area/index arithmetic of the browser with the extra teams unlocked; and a picture
 // of each step in the three languages.
+#include "competition/DataBase.h"
 #include "competition/Tournament.h"
 #include "match/AIManager.h"
 #include "match/Device.h"
@@ -10,6 +11,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
+#include "screens/menu/TextFit.h"
 #include "screens/menu/TeamSelectionMenu.h"
 #include "platform/PlatformEvent.h"
 #include "shell/Game.h"
@@ -205,19 +207,54 @@ TEST_F(TeamSelection, InShootOutModeTheSecondChoiceStartsTheMatch)
 
 class TeamSelectionShots : public ::testing::TestWithParam<int> {};
 
+// Pixels of a band `margin` wide round a rectangle, down to `bottom` below it, that differ
+// between two pictures.
+int ChangedAround(const gvtest::Picture& a, const gvtest::Picture& b, int x, int y, int w, int h, int margin, int bottom)
+{
+    return gvtest::Changed(a, b, x - margin, y, margin, h) + gvtest::Changed(a, b, x + w, y, margin, h) +
+           gvtest::Changed(a, b, x - margin, y + h, w + 2 * margin, bottom - (y + h));
+}
+
 TEST_P(TeamSelectionShots, BothStepsDrawInEveryLanguage)
 {
     const int language = GetParam();
     gvtest::MenuWorld world(language, gvtest::MenuWorld::WITH_PICTURES);
     if (!world.Ready())
         GTEST_SKIP() << world.Error();
+    const auto edges = [](gvtest::TextFit& fit) { fit.HoldLinesClearOfEdges(); };
     world.Enter(MENU_TEAM_SELECTION);
-    world.Frames(8);
+    world.Frames(7);
+    EXPECT_EQ(gvtest::FrameTextFaults(world, {}, edges), "") << "the first side";
     const std::string dir = gvtest::ShotDir("friendly", language);
     ASSERT_TRUE(world.Shot(dir + "01-team-first.png"));
+    const gvtest::Picture first = gvtest::ReadLandscape();
     world.Key(GvKey::Return);
-    world.Frames(8);
-    ASSERT_TRUE(world.Shot(dir + "02-team-second.png"));
+    world.Frames(7);
+    auto* screen = world.Screen<CTeamSelectionMenu>(MENU_TEAM_SELECTION);
+    ASSERT_NE(screen, nullptr);
+    const std::string firstName = CDataBase::GetTeamName(screen->GetMyTeamValue().teamId);
+    // The first side's small panel (the frame round its name) holds its turning kit: whichever way
+    // the kit faces, nothing of the second step shows beside or under the panel, down to the tabs.
+    const MenuLayoutEntry* tabs = world.Current()->GetLayout("tabs");
+    ASSERT_NE(tabs, nullptr);
+    for (int turn = 0; turn < 4; ++turn) {
+        gvtest::TextFit fit;
+        fit.HoldLinesClearOfEdges();
+        world.Frames(1);
+        EXPECT_EQ(fit.Faults(&world.Factory()->GetLayout(), MENU_TEAM_SELECTION, 0), "") << "the second side";
+        const gvtest::TextFit::Line* name = fit.Find(firstName);
+        ASSERT_NE(name, nullptr) << firstName;
+        const MenuStyle::DrawnEdge* panel = nullptr;
+        for (const MenuStyle::DrawnEdge& e : fit.Edges())
+            if (gvtest::Inside(*name, e.x, e.y, e.w, e.h) && (!panel || e.w * e.h < panel->w * panel->h))
+                panel = &e;
+        ASSERT_NE(panel, nullptr) << "the first side's panel";
+        EXPECT_EQ(ChangedAround(first, gvtest::ReadLandscape(), panel->x, panel->y, panel->w, panel->h, 6, tabs->y), 0)
+            << "turn " << turn << ": the first side's kit hangs out of its panel";
+        if (turn == 0)
+            ASSERT_TRUE(world.Shot(dir + "02-team-second.png"));
+        world.Frames(50);
+    }
     ASSERT_TRUE(world.TapArea("tabclub"));
     ASSERT_TRUE(world.Shot(dir + "03-team-clubs.png"));
 }

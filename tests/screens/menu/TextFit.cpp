@@ -1,10 +1,12 @@
 #include "screens/menu/TextFit.h"
 
 #include "engine/MenuLayout.h"
+#include "engine/MenuStyle.h"
 #include "screens/menu/MainMenu.h"
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
 #include "screens/online/CustomControl.h"
+#include "support/RenderShot.h"
 #include "shell/Game.h"
 
 #include <algorithm>
@@ -19,6 +21,12 @@ namespace {
 constexpr int kRimX = 1;
 constexpr int kRimY = 2;
 constexpr int kScreenW = 480, kScreenH = 320;
+
+// Whether a line is drawn in the news ticker's strip along the foot of the menus.
+bool InTicker(const TextFit::Line& l)
+{
+    return l.clipX == 0 && l.clipY == MenuStyle::kTickerY && l.clipW == kScreenW && l.clipH == MenuStyle::kTickerH;
+}
 
 bool Blank(const std::string& s)
 {
@@ -62,12 +70,14 @@ TextFit::TextFit()
 {
     CFont::SetTextWatcher(this);
     ASprite::SetPictureWatcher(this);
+    MenuStyle::SetEdgeWatcher(this);
 }
 
 TextFit::~TextFit()
 {
     CFont::SetTextWatcher(nullptr);
     ASprite::SetPictureWatcher(nullptr);
+    MenuStyle::SetEdgeWatcher(nullptr);
 }
 
 void TextFit::Watch(const ASprite* sprite, const std::string& name, std::vector<int> frames, bool holdsText)
@@ -86,6 +96,20 @@ std::vector<int> TextFit::AnimationFrames(const ASprite* sprite, int animation)
 
 void TextFit::OnPicture(const DrawnPicture& d)
 {
+    if (!d.sprite) {
+        // A region of the flag sheets.
+        if (!m_FlagName.empty()) {
+            Picture p;
+            p.name = m_FlagName;
+            p.x = d.x;
+            p.y = d.y;
+            p.w = d.w;
+            p.h = d.h;
+            p.drawn = true;
+            m_Pictures.push_back(p);
+        }
+        return;
+    }
     for (const Watched& w : m_Watched) {
         if (w.sprite != d.sprite ||
             (!w.frames.empty() && std::find(w.frames.begin(), w.frames.end(), d.frame) == w.frames.end()))
@@ -127,6 +151,14 @@ void TextFit::OnText(const DrawnText& d)
         return;
     l.y = top;
     l.h = bottom - top;
+    // So it is across the news ticker's strip, whose lines run through it from side to side.
+    if (InTicker(l)) {
+        const int left = std::max(l.x, l.clipX), right = std::min(l.x + l.w, l.clipX + l.clipW);
+        if (right - left <= 2 * kRimX)
+            return;
+        l.x = left;
+        l.w = right - left;
+    }
     if (!Blank(l.text) && l.w > 0)
         m_Lines.push_back(l);
 }
@@ -150,19 +182,92 @@ const TextFit::Line* TextFit::Find(const std::string& part) const
     return nullptr;
 }
 
-std::string FrameTextFaults(MenuWorld& world)
+namespace {
+
+// A text's words with one space between them.
+std::string Words(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string word, words;
+    while (in >> word)
+        words += (words.empty() ? "" : " ") + word;
+    return words;
+}
+
+} // namespace
+
+std::string Undrawn(const TextFit& fit, const std::vector<std::string>& texts)
+{
+    std::string drawn;
+    for (const TextFit::Line& l : fit.Lines())
+        if (!InTicker(l))
+            drawn += " " + l.text;
+    drawn = " " + Words(drawn) + " ";
+    std::string faults;
+    for (const std::string& text : texts)
+        if (drawn.find(" " + Words(text) + " ") == std::string::npos)
+            faults += "\"" + text + "\" is not drawn whole\n";
+    return faults;
+}
+
+std::string FrameTextFaults(MenuWorld& world, const std::vector<std::string>& drawn,
+                            const std::function<void(TextFit&)>& setup, const std::function<void(TextFit&)>& after)
 {
     if (world.Game()->GetKeyboard().s_bIsEditMode) {
         // The open keyboard covers the screen: its own texts are what the player reads.
         world.Frames(1);
         TextFit fit;
+        if (setup)
+            setup(fit);
         world.Game()->GetKeyboard().Render(world.Game()->GetGraphics());
-        return fit.Faults(nullptr, -1, 0);
+        if (after)
+            after(fit);
+        return fit.Faults(nullptr, -1, 0) + Undrawn(fit, drawn);
     }
     TextFit fit;
+    if (setup)
+        setup(fit);
     world.Frames(1);
+    if (after)
+        after(fit);
     CMenu* menu = world.Current();
-    return fit.Faults(&world.Factory()->GetLayout(), world.CurrentId(), menu ? menu->GetTouchVariant() : 0);
+    return fit.Faults(&world.Factory()->GetLayout(), world.CurrentId(), menu ? menu->GetTouchVariant() : 0) +
+           Undrawn(fit, drawn);
+}
+
+TextFit::Picture ColourBox(const Picture& shot, int x, int y, int w, int h, uint32_t colour, int tolerance,
+                           const TextFit* lines, const std::string& name, int gap)
+{
+    const auto near = [&](uint32_t c) {
+        for (int s = 0; s <= 16; s += 8)
+            if (std::abs(int((c >> s) & 0xFF) - int((colour >> s) & 0xFF)) > tolerance)
+                return false;
+        return true;
+    };
+    const auto underLine = [&](int px, int py) {
+        for (const TextFit::Line& l : lines ? lines->Lines() : std::vector<TextFit::Line>{})
+            if (px >= l.x && px < l.x + l.w && py >= l.y && py < l.y + l.h)
+                return true;
+        return false;
+    };
+    int x0 = x + w, y0 = y + h, x1 = x - 1, y1 = y - 1;
+    for (int py = std::max(0, y); py < std::min(shot.height, y + h); ++py)
+        for (int px = std::max(0, x); px < std::min(shot.width, x + w); ++px)
+            if (near(shot.At(px, py)) && !underLine(px, py)) {
+                x0 = std::min(x0, px);
+                y0 = std::min(y0, py);
+                x1 = std::max(x1, px);
+                y1 = std::max(y1, py);
+            }
+    TextFit::Picture box;
+    box.name = name;
+    if (x1 < x0)
+        return box;
+    box.x = x0 - gap;
+    box.y = y0 - gap;
+    box.w = x1 - x0 + 1 + 2 * gap;
+    box.h = y1 - y0 + 1 + 2 * gap;
+    return box;
 }
 
 std::string HubTextFaults(MenuWorld& world, CComposeMainMenu& hub, const std::string& topic, int language,
@@ -281,6 +386,21 @@ std::string TextFit::Faults(const CMenuLayout* layout, int screen, int variant) 
                     Overlap(l, RectShape(e.x, e.y, e.w, e.h)) && !Inside(l, e.x, e.y, e.w, e.h))
                     o << Where(l) << " crosses the edge of the area \"" << e.name << "\" (" << e.x << ", " << e.y
                       << ", " << e.w << " x " << e.h << ")\n";
+    }
+    // The glyphs (the line without its rims) inside a frame, clear of its border by the gap, or
+    // clear of the frame by the gap outside it.
+    for (const Line& l : m_Lines) {
+        if (m_nEdgeGap <= 0)
+            break;
+        const int gx = l.x + kRimX, gy = l.y + kRimY, gw = l.w - 2 * kRimX, gh = l.h - 2 * kRimY;
+        for (const MenuStyle::DrawnEdge& e : m_Edges) {
+            const int out = m_nEdgeGap, in = e.width + m_nEdgeGap;
+            if (!RectsMeet(gx, gy, gw, gh, e.x - out, e.y - out, e.w + 2 * out, e.h + 2 * out) ||
+                RectHolds(e.x + in, e.y + in, e.w - 2 * in, e.h - 2 * in, gx, gy, gw, gh))
+                continue;
+            o << Where(l) << " is not " << m_nEdgeGap << " px clear of the edge of the frame at (" << e.x << ", " << e.y << ", " << e.w << " x "
+              << e.h << ")\n";
+        }
     }
     for (size_t i = 0; i < m_Pictures.size(); ++i) {
         const Picture& p = m_Pictures[i];

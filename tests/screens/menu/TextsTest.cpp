@@ -3,6 +3,7 @@
 // training captions.
 #include "competition/TeamGroup.h"
 #include "engine/MenuLayout.h"
+#include "engine/MenuStyle.h"
 #include "engine/StringInGame.h"
 #include "screens/menu/CompetitionWorld.h"
 #include "screens/menu/MenuIds.h"
@@ -10,10 +11,14 @@
 #include "screens/menu/Shots.h"
 #include "screens/menu/TextFit.h"
 #include "shell/Game.h"
+#include "support/RenderShot.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,20 +94,23 @@ TEST_P(Texts, TipsAndTrainingGiveTheKeysBesideTheTouches)
     EXPECT_NE(Text(229).find(previous[GetParam()]), std::string::npos) << Text(229);
 }
 
+// Screens with the command buttons and the title's options button, and the labels read on them.
+struct CommandButtons {
+    int screen;
+    const char* tile; // tapped on the screen first, to reach the one whose labels are read
+    std::vector<int> labels;
+};
+const CommandButtons kCommandButtons[] = {
+    {MENU_MAIN, nullptr, {1599}},
+    {MENU_GAME_MODE, "cups", {1070, 1071}},
+    {MENU_BAL_RULES, nullptr, {226, 1071}},
+};
+
 // The command buttons' labels are in a bold face in every language, as in English: a label too
 // wide for the bold button font takes the smaller bold one, not the thin body font.
 TEST_P(Texts, TheCommandButtonsLabelsAreBoldInEveryLanguage)
 {
-    struct Case {
-        int screen;
-        const char* tile; // tapped on the screen first, to reach the one whose labels are read
-        std::vector<int> labels;
-    } cases[] = {
-        {MENU_MAIN, nullptr, {1599}},
-        {MENU_GAME_MODE, "cups", {1070, 1071}},
-        {MENU_BAL_RULES, nullptr, {226, 1071}},
-    };
-    for (const Case& c : cases) {
+    for (const CommandButtons& c : kCommandButtons) {
         world->Enter(c.screen);
         if (c.tile)
             ASSERT_TRUE(world->TapArea(c.tile)) << c.tile;
@@ -114,6 +122,87 @@ TEST_P(Texts, TheCommandButtonsLabelsAreBoldInEveryLanguage)
             ASSERT_NE(line, nullptr) << id << " " << Text(id);
             EXPECT_GE(line->font, 2) << id << " \"" << Text(id) << "\" is drawn in a thin face";
         }
+    }
+}
+
+// The command buttons' labels keep the menus' margin from the white mark the button's art draws
+// beside them (the back and next arrows, the options gear), and clear of the button's ends:
+// "Continuer" stood too near its arrow, "Opciones" against its gear.
+TEST_P(Texts, TheCommandButtonsLabelsKeepClearOfTheirArrowsAndIcons)
+{
+    gvtest::MenuWorld drawn(GetParam(), gvtest::MenuWorld::WITH_PICTURES);
+    ASSERT_TRUE(drawn.Ready()) << drawn.Error();
+    for (const CommandButtons& c : kCommandButtons) {
+        drawn.Enter(c.screen);
+        if (c.tile)
+            ASSERT_TRUE(drawn.TapArea(c.tile)) << c.tile;
+        drawn.Frames(12);
+        const std::string faults = gvtest::FrameTextFaults(drawn, {}, {}, [&](gvtest::TextFit& fit) {
+            const gvtest::Picture shot = gvtest::ReadLandscape();
+            for (int id : c.labels) {
+                const gvtest::TextFit::Line* line = fit.Find(Text(id));
+                ASSERT_NE(line, nullptr) << Text(id);
+                // The button: the area the label stands on.
+                const MenuLayoutEntry* button = nullptr;
+                for (const MenuLayoutEntry& a : drawn.Factory()->GetLayout().Entries())
+                    if (a.screen == drawn.CurrentId() && a.variant == drawn.Current()->GetTouchVariant() &&
+                        a.kind == MenuLayoutEntry::KIND_AREA && a.Contains(line->x + line->w / 2, line->y + line->h / 2))
+                        button = &a;
+                ASSERT_NE(button, nullptr) << Text(id);
+                // The mark's light pixels, its smoothed rim too, the menus' margin round it.
+                const gvtest::TextFit::Picture mark = gvtest::ColourBox(shot, button->x, button->y, button->w, button->h, 0xFFFFFF,
+                                                                        110, &fit, Text(id) + "'s mark", MenuStyle::kMargin);
+                EXPECT_GT(mark.w, 0) << Text(id) << ": no arrow or icon on its button";
+                fit.AddPicture(mark);
+                // And the button's ends.
+                EXPECT_TRUE(gvtest::Inside(*line, button->x + gvtest::TextFit::kClearOfEdges, button->y,
+                                           button->w - 2 * gvtest::TextFit::kClearOfEdges, button->h))
+                    << Text(id) << " runs to its button's end";
+            }
+        });
+        EXPECT_EQ(faults, "") << c.screen;
+    }
+}
+
+// The key lines under the tips' pictures and the keyboard's tip say what J, K and the arrows do in
+// the same words in every line of a language: "J pase, K tiro" in one line and "J pasa, K tira" in
+// another read as two different controls.
+TEST_P(Texts, TheKeyLinesSayWhatAKeyDoesTheSameWay)
+{
+    const int lines[] = {1950, 1951, 1952, 1953, 1954, 1538};
+    // Each key by its names in the three languages; what it does is the word after its name, at the
+    // head of a clause.
+    const std::vector<std::vector<std::string>> keys = {
+        {"J"}, {"K"}, {"arrow keys", "arrows", "fl\xE8" "ches", "flechas"}};
+    const std::vector<std::string> articles = {"the ", "les ", "la ", "le ", "las ", "los ", "el "};
+    std::vector<std::set<std::string>> said(keys.size());
+    for (int id : lines) {
+        std::string t = Text(id);
+        for (const char* separator : {" and ", " et ", " y ", " o ", ":", "(", ")", ".", ";"})
+            for (size_t at; (at = t.find(separator)) != std::string::npos;)
+                t.replace(at, std::strlen(separator), ",");
+        std::stringstream clauses(t);
+        for (std::string clause; std::getline(clauses, clause, ',');) {
+            clause.erase(0, clause.find_first_not_of(' '));
+            for (const std::string& article : articles)
+                if (clause.compare(0, article.size(), article) == 0)
+                    clause.erase(0, article.size());
+            for (size_t k = 0; k < keys.size(); ++k)
+                for (const std::string& name : keys[k])
+                    if (clause.compare(0, name.size() + 1, name + " ") == 0) {
+                        std::stringstream words(clause.substr(name.size()));
+                        std::string action;
+                        words >> action;
+                        said[k].insert(action);
+                        break;
+                    }
+        }
+    }
+    for (size_t k = 0; k < keys.size(); ++k) {
+        std::string words;
+        for (const std::string& w : said[k])
+            words += " \"" + w + "\"";
+        EXPECT_EQ(said[k].size(), 1u) << keys[k][0] << " is said to do" << words;
     }
 }
 

@@ -12,6 +12,8 @@
 #include "match/ReplayRecord.h"
 #include "match/TeamManager.h"
 #include "match/team/Team.h"
+#include "engine/MenuLayout.h"
+#include "engine/StringInGame.h"
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/FocusLook.h"
 #include "screens/menu/MenuWorld.h"
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,6 +91,32 @@ TEST_P(TrophyShots, TheTrophyAndReplayScreensDrawWhatTheyShow)
     cabinet->OnItemMoveDown();
     cabinet->OnItemMoveDown();
     shoot("24-cabinet-boot");
+    // Every trophy's name, won or not, in the one font however long it runs in the language, and
+    // whole in the details' panel.
+    const MenuLayoutEntry* details = world.Current()->GetLayout("details");
+    ASSERT_NE(details, nullptr);
+    std::set<int> nameFonts, categories;
+    for (int c = 0; c < CTrophiesMenu::kCategories; ++c, cabinet->OnItemMoveLeft())
+        for (int i = 0; i < CTrophiesMenu::kCupCount[cabinet->GetCategory()]; ++i, cabinet->OnItemMoveUp()) {
+            const int kind = cabinet->GetKind();
+            categories.insert(cabinet->GetCategory());
+            const std::string name = StringInGame::GetText(CTrophiesMenu::NameText(kind));
+            std::string drawn;
+            EXPECT_EQ(gvtest::FrameTextFaults(world, {name}, [](gvtest::TextFit& fit) { fit.HoldLinesClearOfEdges(); },
+                                              [&](gvtest::TextFit& fit) {
+                                                  for (const gvtest::TextFit::Line& l : fit.Lines())
+                                                      if (gvtest::Inside(l, details->x, details->y, details->w, details->h) &&
+                                                          name.find(l.text) != std::string::npos) {
+                                                          nameFonts.insert(l.font);
+                                                          drawn += " " + l.text;
+                                                      }
+                                              }),
+                      "")
+                << "kind " << kind;
+            EXPECT_FALSE(drawn.empty()) << "kind " << kind << ": no name in the details";
+        }
+    EXPECT_EQ(categories.size(), size_t(CTrophiesMenu::kCategories));
+    EXPECT_EQ(nameFonts.size(), 1u) << "the trophies' names are drawn in " << nameFonts.size() << " fonts";
 
     // The announcement.
     CMyAchievement* tracker = game->GetAchievement();

@@ -360,12 +360,14 @@ void CMPGroupListMenu::DrawItems(CGraphics* g)
         const bool pressed = (area >= 0 && area < 32 && (m_nTouchHighlight & (1u << area)))
                              || (m_nClickEffect >= 0 && m_nCurrentItem == i);
         Row(g, e->x, e->y, e->w, e->h, pressed || m_nCurrentItem == i);
-        // The button on the row's right: join a room, or open one.
-        const int bw = 150, bx = e->x + e->w - bw - 4;
+        // The button on the row's right: join a room, or open one (wide enough for the longest
+        // label in the button's font, "Ouvrir un salon").
+        const int bw = 160, bx = e->x + e->w - bw - 4;
         const bool join = room || m_bBluetooth;
         AccentButton(g, bx, e->y + 4, bw, e->h - 8, join ? kTeal : kGreen, pressed);
-        FitLabel(g, Font(FONT_BUTTON), Font(FONT_SMALL), StringInGame::GetText(join ? kTextJoin : kTextOpen),
-                 bx + bw / 2, e->y + e->h / 2, bw - 8, true, kText);
+        // The button is too low for two lines: a long label takes a smaller bold font.
+        FitLabel(g, Font(FONT_BUTTON), Font(FONT_LABEL), Font(FONT_SMALL),
+                 StringInGame::GetText(join ? kTextJoin : kTextOpen), bx + bw / 2, e->y + e->h / 2, bw - 8, true, kText, 1);
         if (room) {
             // Three rising bars (a room on the network), then the room's name.
             g->SetARGBColor(kGold);

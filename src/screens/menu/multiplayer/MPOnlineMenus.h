@@ -105,6 +105,8 @@ public:
     // The retries ran out.
     bool HasGivenUp() const { return m_bGaveUp; }
     int GetRetryCount() const { return m_nRetries; }
+    // The online clock's time of the last retry.
+    int GetLastRetryTime() const { return m_nLastRetry; }
     // The text the waiting box shows now, -1 when the list shows.
     int GetBoxText() const;
     static bool IsSetupRequested() { return s_bSetupRequest; }

@@ -102,25 +102,20 @@ bool CWaitWatch::Follow(IScreensApp* game, CMenuFactory* factory, CMenu* menu)
     if (id != m_nMenu || mp->GetState() != m_nState) {
         m_nMenu = id;
         m_nState = mp->GetState();
-        m_bRunOut = false;
+        m_runOut.Clear();
     }
     const bool ranOut = menu->IsCountDownReached() ||
                         (menu->IsCountDownRunning() && CMenu::m_iCountDownCount >= menu->GetCountDownLimit());
     if (!ranOut) {
-        m_bRunOut = false;
+        m_runOut.Clear();
         return false;
     }
     const uint32_t now = mp->Now();
-    if (!m_bRunOut) {
-        m_bRunOut = true;
-        m_nRunOutAt = now;
-        return false;
-    }
-    if (now - m_nRunOutAt < kConfirmGraceMs)
+    if (!m_runOut.GraceOver(now))
         return false;
     GV_LOG_WARN("[MPSession] the other player has not confirmed on menu %d (state %d) %u ms after the clock ran out: "
                 "the match cannot go on",
-                id, m_nState, unsigned(now - m_nRunOutAt));
+                id, m_nState, unsigned(m_runOut.For(now)));
     Reset();
     GiveUpUnconfirmed(game, factory);
     return true;

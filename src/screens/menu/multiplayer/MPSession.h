@@ -47,6 +47,30 @@ int Leave(IScreensApp* game, COnlineState& lobby, int noSession);
 // session shows the multiplayer notice, whose button leads back where the session began.
 void GiveUpUnconfirmed(IScreensApp* game, CMenuFactory* factory);
 
+// A screen's clock that has run out while the other device has still not confirmed: how long it
+// has been so, and whether the grace after it is over.
+class CRunOut {
+public:
+    // now: the session's clock. The first call after a Clear marks the moment the clock ran out;
+    // true once kConfirmGraceMs have passed since.
+    bool GraceOver(uint32_t now)
+    {
+        if (!m_bRunOut) {
+            m_bRunOut = true;
+            m_nAt = now;
+            return false;
+        }
+        return now - m_nAt >= kConfirmGraceMs;
+    }
+    // Milliseconds since the clock ran out; 0 while it runs.
+    uint32_t For(uint32_t now) const { return m_bRunOut ? now - m_nAt : 0; }
+    void Clear() { m_bRunOut = false; }
+
+private:
+    bool m_bRunOut = false;
+    uint32_t m_nAt = 0;
+};
+
 // Follows the waits of the current set-up screen: the clock of one screen in one state of the
 // session, and how long it has been run out. The factory keeps one.
 class CWaitWatch {
@@ -54,14 +78,13 @@ public:
     // Called every frame the menus run; true when the session gave up (the menu has changed).
     bool Follow(IScreensApp* game, CMenuFactory* factory, CMenu* menu);
     // Milliseconds since the watched clock ran out; 0 while it runs (or nothing is watched).
-    uint32_t RunOutFor(uint32_t now) const { return m_bRunOut ? now - m_nRunOutAt : 0; }
-    void Reset() { m_nMenu = m_nState = -1, m_bRunOut = false; }
+    uint32_t RunOutFor(uint32_t now) const { return m_runOut.For(now); }
+    void Reset() { m_nMenu = m_nState = -1, m_runOut.Clear(); }
 
 private:
     int m_nMenu = -1;
     int m_nState = -1;
-    bool m_bRunOut = false;
-    uint32_t m_nRunOutAt = 0;
+    CRunOut m_runOut;
 };
 
 } // namespace MPSession

@@ -95,8 +95,7 @@ void CMPTeamSelectionMenu::OnEnter()
     m_nRelayWait = WAIT_NONE;
     m_bRelayMet = false;
     m_nHeardAt = m_nAloneSince = m_nInLineSince = m_pMPManager ? m_pMPManager->Now() : 0;
-    m_nRunOutAt = 0;
-    m_bRunOut = false;
+    m_runOut.Clear();
     // The base screen shows the other slot's team in its small panel from now on.
     m_nSelectStep = 1;
     m_bCountDownRunning = m_pMPManager != nullptr && Received();
@@ -236,21 +235,16 @@ bool CMPTeamSelectionMenu::ChoiceTimedOut()
     CAIManager* ai = m_pMPManager ? m_pMPManager->GetAIManager() : nullptr;
     if (!m_pMPManager || m_nRelayWait != WAIT_NONE || !TeamState() || !Received() || (ai && ai->IsPaused()) ||
         m_iCountDownCount < m_nCountDownLimit) {
-        m_bRunOut = false;
+        m_runOut.Clear();
         return false;
     }
     const uint32_t now = m_pMPManager->Now();
-    if (!m_bRunOut) {
-        m_bRunOut = true;
-        m_nRunOutAt = now;
-        return false;
-    }
-    if (now - m_nRunOutAt < MPSession::kConfirmGraceMs)
+    if (!m_runOut.GraceOver(now))
         return false;
     GV_LOG_WARN("[CMPTeamSelectionMenu] the other player has not chosen a team %u ms after the clock ran out: the "
                 "match cannot go on",
-                unsigned(now - m_nRunOutAt));
-    m_bRunOut = false;
+                unsigned(m_runOut.For(now)));
+    m_runOut.Clear();
     m_nRelayWait = WAIT_NONE;
     m_pMPManager = nullptr;
     MPSession::GiveUpUnconfirmed(m_pGame, m_pFactory);

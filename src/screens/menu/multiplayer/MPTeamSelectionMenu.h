@@ -12,6 +12,7 @@
 // choice has a time limit too (MPSession::kConfirmGraceMs).
 
 #include "screens/menu/TeamSelectionMenu.h"
+#include "screens/menu/multiplayer/MPSession.h"
 
 #include <cstdint>
 
@@ -109,7 +110,6 @@ private:
     uint32_t m_nHeardAt = 0;
     uint32_t m_nAloneSince = 0;
     uint32_t m_nInLineSince = 0;
-    // When this screen's clock was first seen run out (0: not yet).
-    uint32_t m_nRunOutAt = 0;
-    bool m_bRunOut = false;
+    // This screen's clock run out while the other player has not chosen.
+    MPSession::CRunOut m_runOut;
 };

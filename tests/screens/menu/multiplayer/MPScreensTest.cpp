@@ -18,6 +18,7 @@
 #include "screens/menu/MenuWorld.h"
 #include "screens/menu/Shots.h"
 #include "screens/menu/TextFit.h"
+#include "engine/MenuStyle.h"
 #include "screens/menu/multiplayer/MPMenus.h"
 #include "screens/menu/multiplayer/MPOnlineMenus.h"
 #include "screens/menu/multiplayer/MPTeamSelectionMenu.h"
@@ -586,8 +587,12 @@ TEST_F(MPScreens, PicturesOfTheScreensInEachLanguage)
         Open(language, gvtest::MenuWorld::WITH_PICTURES);
         world->Enter(MENU_MP);
         world->Key(GvKey::Down, 1);
-        world->Frames(9);
-        EXPECT_EQ(gvtest::FrameTextFaults(*world), "") << "entry";
+        world->Frames(8);
+        // The cards' texts keep the menus' margin inside them, the rows' texts clear of their edges.
+        EXPECT_EQ(gvtest::FrameTextFaults(*world, {}, [](gvtest::TextFit& fit) { fit.HoldLinesClearOfEdges(MenuStyle::kMargin); }),
+                  "")
+            << "entry";
+        const auto edges = [](gvtest::TextFit& fit) { fit.HoldLinesClearOfEdges(); };
         EXPECT_TRUE(world->Shot(gvtest::ShotPath("mp", language, "entry.png")));
         RecordingDevice* d = Host("Pitchside");
         d->AddRoom("Touchline", 1, 0);
@@ -596,6 +601,7 @@ TEST_F(MPScreens, PicturesOfTheScreensInEachLanguage)
         world->Frames(19);
         {
             gvtest::TextFit fit;
+            edges(fit);
             world->Frames(1);
             CMenu* menu = world->Current();
             EXPECT_EQ(fit.Faults(&world->Factory()->GetLayout(), world->CurrentId(), menu->GetTouchVariant()), "")
