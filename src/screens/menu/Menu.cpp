@@ -25,6 +25,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuShared.h"
 #include "engine/MenuStyle.h"
+#include "platform/Log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -1074,6 +1075,9 @@ void CMenu::UpdateCountDown()
         } else {
             m_bCountDownReached = true;
             m_bCountDownRunning = false;
+            // The screen goes on by itself from here (a session's screen confirms for its
+            // player, and may then wait on the other device): the log says when.
+            GV_LOG_INFO("[CMenu] the clock of menu %d ran out", m_pFactory ? m_pFactory->GetCurMenuID() : m_nMenuId);
         }
     }
     if (m_bCountDownReached)
