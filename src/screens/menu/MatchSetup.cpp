@@ -40,8 +40,7 @@ bool CMatchSetupMenu::DrawPausedSession(CGraphics* g)
 {
     if (!m_pMPManager || !MultiplayerPaused())
         return false;
-    m_bBackShown = true;
-    m_bNextShown = false;
+    ShowSessionPause();
     DrawWaiting(g, true);
     return true;
 }
@@ -65,6 +64,17 @@ void CMatchSetupMenu::OnKeyBack()
     if (m_pMPManager && !m_bBackShown)
         return;
     CMenu::OnKeyBack();
+}
+
+bool CMatchSetupMenu::IsAreaFocusable(int area) const
+{
+    if (m_pMPManager && MultiplayerPaused() && m_pGame && m_pGame->GetCurrenGameState() != CGameState::GS_MATCH) {
+        const _TouchList* list = GetCurrentTouchList();
+        if (!list || area < 0 || area >= list->count || area >= _TouchList::kMaxAreas ||
+            list->areas[area].action != ACTION_BACK)
+            return false;
+    }
+    return CMenu::IsAreaFocusable(area);
 }
 
 namespace MatchSetup {

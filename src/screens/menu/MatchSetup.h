@@ -26,7 +26,8 @@ protected:
     // Whether the session's match is paused.
     bool MultiplayerPaused() const;
     // While the session is paused the screen shows only the waiting box, with the way back and
-    // without next: true then, and the screen draws nothing else.
+    // without next: true then, and the screen draws nothing else. Once the pause is over its own
+    // buttons are back.
     bool DrawPausedSession(CGraphics* g);
     // In a session: ends it (the other player hears that this one left) and goes back where the
     // player came from: the room list with a fresh search on the local network, the multiplayer
@@ -35,6 +36,8 @@ protected:
     bool LeaveSession();
     // Escape answers only where the way back is shown.
     void OnKeyBack() override;
+    // While the session is paused only the way back takes the focus, as only it takes a tap.
+    bool IsAreaFocusable(int area) const override;
 };
 
 namespace MatchSetup {

@@ -25,6 +25,7 @@
 #include "screens/menu/MenuIds.h"
 #include "screens/menu/MenuShared.h"
 #include "engine/MenuStyle.h"
+#include "platform/Log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -115,6 +116,18 @@ void CMenu::PlaySound(int id) const
 
 void CMenu::Update()
 {
+    // The pause is over before a key or a tap of this frame is read: the way back it showed is no
+    // longer there, and next is again where the screen had it.
+    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
+    if (m_bSessionPauseShown && !(m_pMPManager && ai && ai->IsPaused())) {
+        m_bSessionPauseShown = false;
+        m_bNextShown = m_bSavedNextShown;
+        m_bBackShown = m_bSavedBackShown;
+        m_nFocusArea = m_nFocusBeforePause;
+        m_nFocusVariant = m_nTouchVariant;
+        if (m_nFocusArea < 0 || !IsAreaFocusable(m_nFocusArea))
+            ResetFocus();
+    }
     UpdateCountDown();
     if (m_nClickEffect < 0) {
         UpdateKeypad();
@@ -659,6 +672,21 @@ void CMenu::StepWindow(int step, int rows, int count, int& row, int& top)
     }
 }
 
+void CMenu::ShowSessionPause()
+{
+    if (!m_bSessionPauseShown) {
+        m_bSessionPauseShown = true;
+        m_bSavedNextShown = m_bNextShown;
+        m_bSavedBackShown = m_bBackShown;
+        m_nFocusBeforePause = m_nFocusArea;
+    }
+    m_bBackShown = true;
+    m_bNextShown = false;
+    // The keys' focus rests on what the pause shows.
+    if (m_nFocusArea < 0 || !IsAreaFocusable(m_nFocusArea))
+        ResetFocus();
+}
+
 void CMenu::StartSessionCountDown(int y, int x)
 {
     m_bCountDownRunning = m_pMPManager && m_pMPManager->GetNetworkMode() != NETWORK_NONE;
@@ -1047,6 +1075,9 @@ void CMenu::UpdateCountDown()
         } else {
             m_bCountDownReached = true;
             m_bCountDownRunning = false;
+            // The screen goes on by itself from here (a session's screen confirms for its
+            // player, and may then wait on the other device): the log says when.
+            GV_LOG_INFO("[CMenu] the clock of menu %d ran out", m_pFactory ? m_pFactory->GetCurMenuID() : m_nMenuId);
         }
     }
     if (m_bCountDownReached)

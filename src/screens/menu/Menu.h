@@ -172,6 +172,8 @@ public:
     uint32_t GetTouchHighlight() const { return m_nTouchHighlight; }
     void SetMultiPlayerManager(CMultiPlayerManager3* mp) { m_pMPManager = mp; }
     CMultiPlayerManager3* GetMultiPlayerManager() const { return m_pMPManager; }
+    // A screen entered afresh shows no pause of a session it showed before.
+    void ForgetSessionPause() { m_bSessionPauseShown = false; }
     bool IsCountDownRunning() const { return m_bCountDownRunning; }
     bool IsCountDownReached() const { return m_bCountDownReached; }
     int GetCountDownLimit() const { return m_nCountDownLimit; }
@@ -206,6 +208,10 @@ protected:
     // A cursor over a window of `rows` rows of a circular list of `count`: one row on (step > 0) or
     // back within the window, and past either end of it the window turns round the list instead.
     static void StepWindow(int step, int rows, int count, int& row, int& top);
+    // While a session is paused the screen waits with its way back (the keys' focus on it) and
+    // without next; once the pause is over (Update) it has the two buttons and the focus it had
+    // before.
+    void ShowSessionPause();
     // On a network session the countdown runs, its clock at (x, y); elsewhere it does not.
     void StartSessionCountDown(int y, int x = 217);
     // A finger's step through the items: -1 the item up, +1 down, with the browse sound; 0 nothing.
@@ -290,6 +296,10 @@ protected:
     int m_nNextButtonKind = 0;
     bool m_bNextShown, m_bBackShown;
     bool m_bSavedNextShown = false, m_bSavedBackShown = false;
+    // The buttons in force are the pause's, and the saved copies (and the focus before the
+    // pause) the screen's own.
+    bool m_bSessionPauseShown = false;
+    int m_nFocusBeforePause = -1;
     bool m_bTickerShown;
 
     // The screen's own id (set by the factory when it builds the screen), the keyboard focus and

@@ -270,6 +270,7 @@ void CMenuFactory::DoChangeMenu(int id, int item)
 
     menu->EndClickEffect();
     menu->SetPressedButton(CMenu::BUTTON_NONE);
+    menu->ForgetSessionPause();
     if (m_nPreMenu != MENU_RSS_FEED)
         menu->SetCurrentItem(item);
     menu->SetMultiPlayerManager(m_pGame ? m_pGame->GetMultiPlayerManager() : nullptr);

@@ -236,7 +236,7 @@ void CSettingMenu::OnItemPageUp()
 
 bool CSettingMenu::IsAreaFocusable(int area) const
 {
-    if (!CMenu::IsAreaFocusable(area))
+    if (!CMatchSetupMenu::IsAreaFocusable(area))
         return false;
     const _TouchArea& a = GetCurrentTouchList()->areas[area];
     switch (a.action) {

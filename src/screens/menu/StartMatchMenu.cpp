@@ -256,10 +256,8 @@ void CStartMatchMenu::Update()
     // The multiplayer session moves on here, once a frame after the screen's own update, never
     // from the drawing.
     if (m_pMPManager) {
-        if (MultiplayerPaused()) {
-            m_bBackShown = true;
-            m_bNextShown = false;
-        }
+        if (MultiplayerPaused())
+            ShowSessionPause();
         UpdateDataFromMPManager();
     }
 }

@@ -22,6 +22,9 @@ inline std::vector<int> NumbersAfter(const std::string& log, const std::string& 
     return numbers;
 }
 
+// The line a game logs as it enters a screen.
+inline std::string MenuLine(int id) { return "[CMenuFactory] menu " + std::to_string(id) + "\n"; }
+
 // The screen a game's log shows last (-1 none yet).
 inline int LastMenuInLog(const std::string& log)
 {

@@ -74,10 +74,7 @@ struct GameDevice {
 
     int Count(const std::string& text) const { return game.CountInLog(text); }
     bool WaitCount(const std::string& text, int n, int timeoutMs) { return game.WaitForLog(text, timeoutMs, n); }
-    bool WaitMenu(int menu, int timeoutMs = kScreenMs)
-    {
-        return game.WaitForLog("[CMenuFactory] menu " + std::to_string(menu) + "\n", timeoutMs);
-    }
+    bool WaitMenu(int menu, int timeoutMs = kScreenMs) { return game.WaitForLog(gvtest::MenuLine(menu), timeoutMs); }
     // The screen shown last (-1 none yet).
     int LastMenu() const { return gvtest::LastMenuInLog(game.Log()); }
     // The multiplayer states in the order the log gives them.

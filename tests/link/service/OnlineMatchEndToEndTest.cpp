@@ -68,7 +68,7 @@ struct Account {
 };
 const Account kAccounts[2] = {{"keeper9", "gloves2010", "7001", 1210}, {"winger7", "boots2010", "7002", 1180}};
 
-std::string MenuLine(int id) { return "[CMenuFactory] menu " + std::to_string(id) + "\n"; }
+using gvtest::MenuLine;
 
 std::string ProfileRecord(const Account& a)
 {

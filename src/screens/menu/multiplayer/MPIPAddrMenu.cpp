@@ -102,6 +102,8 @@ void CMPIPAddrMenu::OnEnter()
     // A notice is said once, on the entry that Return asked for.
     if (!m_bTellNotice)
         m_nNotice = NOTICE_NONE;
+    else if (m_nNotice != NOTICE_NONE)
+        GV_LOG_INFO("[CMPIPAddrMenu] back from the match server with notice %d", m_nNotice);
     m_bTellNotice = false;
     DeleteBoxes();
     const char* server = std::getenv(kServerSetting);

@@ -781,7 +781,8 @@ TEST_F(MPScreens, ADeviceThatHasLoadedSaysItWaitsUntilTheOtherHasToo)
 
 // The set-up screens of a session run against their clock with the way back hidden: Escape does
 // not leave the session behind the player's back there. While the session is paused the way back
-// shows, and it leads where the player came from: the room list on the local network (with a fresh
+// shows (and goes again with the pause, next coming back as it was), and it leads where the
+// player came from: the room list on the local network (with a fresh
 // search), the multiplayer page after a match joined by the match server's address, the online
 // hub after a lobby's match; the other side is told that he left.
 TEST_F(MPScreens, TheSetUpScreensAreNotLeftBehindTheBackAndTheirWayBackLeadsWhereThePlayerCameFrom)
@@ -830,8 +831,37 @@ TEST_F(MPScreens, TheSetUpScreensAreNotLeftBehindTheBackAndTheirWayBackLeadsWher
                 return false;
             };
             EXPECT_FALSE(told());
-            // The other player pauses: the screen waits with its way back.
-            game->GetAIManager()->SetPaused(1, l.network == NETWORK_LAN ? 0 : 1);
+            // The other player pauses: the screen waits with its way back. Once he resumes, the
+            // screen is as it was: next where it was (this player may still confirm) and no way
+            // back for Escape.
+            const bool next = world->Current()->IsNextShown();
+            const int focus = world->Current()->GetFocusArea();
+            const int pauser = l.network == NETWORK_LAN ? 0 : 1;
+            game->GetAIManager()->SetPaused(1, pauser);
+            Frames(2);
+            EXPECT_TRUE(world->Current()->IsBackShown());
+            EXPECT_FALSE(world->Current()->IsNextShown());
+            // The keys reach only what the pause shows, as a tap does: the way back (of the
+            // waiting box's touch list), where their focus rests from the start.
+            auto focusOnBack = [&] {
+                const int f = world->Current()->GetFocusArea();
+                const _TouchList* list = world->Current()->GetCurrentTouchList();
+                return list && f >= 0 && f < list->count && list->areas[f].action == CMenu::ACTION_BACK;
+            };
+            EXPECT_TRUE(focusOnBack());
+            for (int key : {GvKey::Up, GvKey::Right, GvKey::Down, GvKey::Left})
+                world->Key(key);
+            EXPECT_TRUE(focusOnBack());
+            game->GetAIManager()->SetPaused(0, pauser);
+            Frames(2);
+            EXPECT_FALSE(world->Current()->IsBackShown()) << "the pause is over";
+            EXPECT_EQ(world->Current()->IsNextShown(), next);
+            EXPECT_EQ(world->Current()->GetFocusArea(), focus);
+            world->Key(GvKey::Escape);
+            EXPECT_EQ(world->CurrentId(), sc.id) << "Escape after the pause";
+            EXPECT_FALSE(told());
+            // He pauses again, and this player leaves by Escape.
+            game->GetAIManager()->SetPaused(1, pauser);
             Frames(2);
             EXPECT_TRUE(world->Current()->IsBackShown());
             world->Key(GvKey::Escape);
