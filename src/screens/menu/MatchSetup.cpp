@@ -36,11 +36,18 @@ bool CMatchSetupMenu::MultiplayerPaused() const
     return ai && ai->IsPaused();
 }
 
+bool CMatchSetupMenu::SessionWaitHolds() const
+{
+    return m_pMPManager && (MultiplayerPaused() ||
+                            (m_pMPManager->GetNetworkMode() != NETWORK_NONE && m_bCountDownReached));
+}
+
 bool CMatchSetupMenu::DrawPausedSession(CGraphics* g)
 {
-    if (!m_pMPManager || !MultiplayerPaused())
+    if (!SessionWaitHolds())
         return false;
     ShowSessionPause();
+    m_nWaitingText = kDefaultWaitingText;
     DrawWaiting(g, true);
     return true;
 }
@@ -66,9 +73,16 @@ void CMatchSetupMenu::OnKeyBack()
     CMenu::OnKeyBack();
 }
 
+void CMatchSetupMenu::UpdateCountDownReach()
+{
+    if (m_nClickEffect >= 0 && m_nPressedButton == BUTTON_BACK)
+        return;
+    CMenu::UpdateCountDownReach();
+}
+
 bool CMatchSetupMenu::IsAreaFocusable(int area) const
 {
-    if (m_pMPManager && MultiplayerPaused() && m_pGame && m_pGame->GetCurrenGameState() != CGameState::GS_MATCH) {
+    if (SessionWaitHolds() && m_pGame && m_pGame->GetCurrenGameState() != CGameState::GS_MATCH) {
         const _TouchList* list = GetCurrentTouchList();
         if (!list || area < 0 || area >= list->count || area >= _TouchList::kMaxAreas ||
             list->areas[area].action != ACTION_BACK)

@@ -25,9 +25,12 @@ protected:
     CMPM3State_MatchSetting* EnterSettingSession();
     // Whether the session's match is paused.
     bool MultiplayerPaused() const;
-    // While the session is paused the screen shows only the waiting box, with the way back and
-    // without next: true then, and the screen draws nothing else. Once the pause is over its own
-    // buttons are back.
+    // The session waits with this screen: paused, or its clock has run out (the screen has
+    // confirmed for its player) and the other device has not confirmed yet.
+    bool SessionWaitHolds() const override;
+    // While the session waits the screen shows only the waiting box ("Waiting for the other
+    // player..."), with the way back and without next: true then, and the screen draws nothing
+    // else. Once the wait is over its own buttons are back.
     bool DrawPausedSession(CGraphics* g);
     // In a session: ends it (the other player hears that this one left) and goes back where the
     // player came from: the room list with a fresh search on the local network, the multiplayer
@@ -36,7 +39,10 @@ protected:
     bool LeaveSession();
     // Escape answers only where the way back is shown.
     void OnKeyBack() override;
-    // While the session is paused only the way back takes the focus, as only it takes a tap.
+    // Past the clock the screen confirms for its player every frame, except while the press of
+    // its way back runs its click: that press is not undone.
+    void UpdateCountDownReach() override;
+    // While the session waits only the way back takes the focus, as only it takes a tap.
     bool IsAreaFocusable(int area) const override;
 };
 

@@ -116,10 +116,9 @@ void CMenu::PlaySound(int id) const
 
 void CMenu::Update()
 {
-    // The pause is over before a key or a tap of this frame is read: the way back it showed is no
-    // longer there, and next is again where the screen had it.
-    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
-    if (m_bSessionPauseShown && !(m_pMPManager && ai && ai->IsPaused())) {
+    // The pause (or another wait of the session's) is over before a key or a tap of this frame is
+    // read: the way back it showed is no longer there, and next is again where the screen had it.
+    if (m_bSessionPauseShown && !SessionWaitHolds()) {
         m_bSessionPauseShown = false;
         m_bNextShown = m_bSavedNextShown;
         m_bBackShown = m_bSavedBackShown;
@@ -631,7 +630,8 @@ void CMenu::Paint(CGraphics* g)
         DrawRSSFeed(g);
     g->EndDraw2D(true);
     SetupBackground();
-    if (!mpPaused)
+    // The session's waiting box stands alone: no model turns over it.
+    if (!SessionWaitHolds())
         Draw3D();
 }
 
@@ -685,6 +685,12 @@ void CMenu::ShowSessionPause()
     // The keys' focus rests on what the pause shows.
     if (m_nFocusArea < 0 || !IsAreaFocusable(m_nFocusArea))
         ResetFocus();
+}
+
+bool CMenu::SessionWaitHolds() const
+{
+    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
+    return m_pMPManager && ai && ai->IsPaused();
 }
 
 void CMenu::StartSessionCountDown(int y, int x)

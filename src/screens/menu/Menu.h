@@ -212,6 +212,9 @@ protected:
     // without next; once the pause is over (Update) it has the two buttons and the focus it had
     // before.
     void ShowSessionPause();
+    // Whether the session's wait that ShowSessionPause shows still holds: by default while the
+    // session is paused.
+    virtual bool SessionWaitHolds() const;
     // On a network session the countdown runs, its clock at (x, y); elsewhere it does not.
     void StartSessionCountDown(int y, int x = 217);
     // A finger's step through the items: -1 the item up, +1 down, with the browse sound; 0 nothing.

@@ -285,8 +285,8 @@ void CSelectStadiumMenu::GoNext()
 void CSelectStadiumMenu::GoBack()
 {
     m_nPressedButton = BUTTON_NONE;
-    // Only the paused session's way out: a fresh search for rooms.
-    if (m_pMPManager && !MultiplayerPaused())
+    // Only the waiting session's way out (paused, or past the clock): a fresh search for rooms.
+    if (m_pMPManager && !SessionWaitHolds())
         return;
     if (LeaveSession())
         return;
@@ -338,7 +338,7 @@ void CSelectStadiumMenu::UpdateTouchpad()
 
 void CSelectStadiumMenu::Update()
 {
-    if (m_pMPManager && m_bCanChoose && m_bBackShown && !MultiplayerPaused()) {
+    if (m_pMPManager && m_bCanChoose && m_bBackShown && !SessionWaitHolds()) {
         m_bBackShown = false;
         m_bNextShown = true;
     }

@@ -9,7 +9,8 @@
 // the keys and to the mouse. The player is never told that the connection was lost, and the
 // scripted game hears that he left. On the way, Escape and P leave the kits screen neither while
 // its clock runs, nor once the other player has paused and resumed (the pause's way back has gone
-// again), nor after the clock ran out. The match server's own limit on the step is set beyond the
+// again); after the clock the screen says that it waits for the other player, with its way back
+// (which MPScreensTest tries: the keys are left alone here). The match server's own limit on the step is set beyond the
 // game's here, so that the game's limit is the one tried, at any frame rate: the server's limit,
 // and the bar on the host of a game it frees, are the relay tests' (RelayTest.cpp). A picture of
 // each screen on the way under build/shots/kitsrun/en/.
@@ -199,11 +200,12 @@ TEST_F(UnconfirmedKitEndToEnd, AGameWhoseOpponentNeverConfirmsItsKitLeavesTheKit
     Phase("pause");
 
     // The clock runs out (the screen confirms the kit by itself) and the other device is waited
-    // for; Escape and P still leave nothing.
+    // for, which the screen says, its way back shown (Escape and P would take it).
     ASSERT_TRUE(player.game->WaitForLog("[CMenu] the clock of menu 2 ran out", kClockMs)) << Logs();
     const auto ranOut = std::chrono::steady_clock::now();
     Phase("clock");
-    KeysLeaveNothing("after the clock ran out");
+    SleepMs(1000);
+    EXPECT_EQ(Menu(), MENU_STRIP_SELECTION) << Logs();
     player.Shot("04_kits_waiting_after_the_clock");
 
     // Within the game's limit after its clock it gives up: back on the address screen, told that

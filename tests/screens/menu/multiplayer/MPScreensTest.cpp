@@ -880,6 +880,68 @@ TEST_F(MPScreens, TheSetUpScreensAreNotLeftBehindTheBackAndTheirWayBackLeadsWher
     }
 }
 
+// Once a set-up screen's clock has run out it has confirmed for its player, and while the other
+// device has not confirmed yet the screen says that it waits for him, with its way back (the keys'
+// focus on it): Escape leaves the session where it began, and the other side is told that this
+// player left.
+TEST_F(MPScreens, PastItsClockASetUpScreenSaysItWaitsAndItsWayBackLeaves)
+{
+    Open();
+    CGame* game = world->Game();
+    struct Screen {
+        int id, state;
+    } const screens[] = {{MENU_SELECT_STADIUM, MPM3_STATE_MATCHSETTING},
+                         {MENU_SETTING, MPM3_STATE_MATCHSETTING},
+                         {MENU_STRIP_SELECTION, MPM3_STATE_SELECTSTRIP}};
+    struct Link {
+        const char* how;
+        int network;
+        bool byAddress;
+        int page;
+    } const links[] = {{"local network", NETWORK_LAN, false, MENU_MP_GROUP_LIST},
+                       {"match server by address", NETWORK_RELAY, true, MENU_MP}};
+    for (const Link& l : links) {
+        for (const Screen& sc : screens) {
+            SCOPED_TRACE(std::string(l.how) + ", screen " + std::to_string(sc.id));
+            kept.clear();
+            RecordingDevice* d = Adopted();
+            d->kept = &kept;
+            d->SetupAIManager(game->GetAIManager());
+            d->SetNetworkMode(l.network);
+            d->SetHost(false);
+            d->SetOwnAID(l.network == NETWORK_LAN ? 1 : 2);
+            CMPIPAddrMenu::SetMatchByAddress(l.byAddress);
+            d->m_PlayerInfo[0] = MPPlayerInfo{1, "Home", 0, 9};
+            d->m_PlayerInfo[1] = MPPlayerInfo{1, "Away", 1, 9};
+            d->SetReceived(1);
+            d->EnterMPState(sc.state);
+            world->Enter(sc.id);
+            Frames(2);
+            ASSERT_EQ(world->CurrentId(), sc.id);
+            EXPECT_FALSE(world->Current()->IsBackShown()) << "no way back while the clock runs";
+            CMenu::m_iCountDownCount = world->Current()->GetCountDownLimit();
+            Frames(3);
+            ASSERT_EQ(world->CurrentId(), sc.id) << "the other device has not confirmed";
+            ASSERT_TRUE(world->Current()->IsCountDownReached());
+            EXPECT_TRUE(world->Current()->IsBackShown());
+            EXPECT_FALSE(world->Current()->IsNextShown());
+            const int f = world->Current()->GetFocusArea();
+            const _TouchList* list = world->Current()->GetCurrentTouchList();
+            EXPECT_TRUE(list && f >= 0 && f < list->count && list->areas[f].action == CMenu::ACTION_BACK)
+                << "the keys' focus rests on the way back";
+            world->Key(GvKey::Escape);
+            EXPECT_EQ(world->CurrentId(), l.page);
+            bool told = false;
+            for (const Bytes& m : kept)
+                told |= m.size() == 8 && MPGet16(m.data()) == MPM3_MSG_EXIT_INFO && MPGet16(m.data() + 6) == MPM3_EXIT_LEFT;
+            EXPECT_TRUE(told) << "the other side hears that this player left";
+            EXPECT_FALSE(CMPIPAddrMenu::IsMatchByAddress());
+            device = nullptr;
+            game->UnInitializeCorvaneLive(0);
+        }
+    }
+}
+
 TEST_F(MPScreens, TheOtherDeviceFollowsTheDecidersGroundAndMovesOnWithIt)
 {
     Open();
