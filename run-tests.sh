@@ -72,7 +72,12 @@ test_sanitized() {
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:quarantine_size_mb=64}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
   # Two whole games playing each other are too slow under the sanitizers; the plain run plays them.
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -LE "e2e|relay"
+  # The whole-game walks run here in English (and each other way in, by keys or the mouse): their
+  # French and Spanish runs take the same paths through the code with other texts, which the plain
+  # run walks and the screens' own tests draw here in all three languages. They took a quarter of
+  # this run's time on two cores.
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900 -LE "e2e|relay" \
+    -E 'EndToEnd\.[^/]*/(fr|es|sp)( |$)'
 }
 
 case "$mode" in
