@@ -140,6 +140,41 @@ protected:
             world->Frames(1);
         }
     }
+    // A two-device session joined over `network` (by the match server's address or not), its
+    // other player never confirming, on set-up screen `id` in session state `state`.
+    RecordingDevice* JoinedOnScreen(int network, bool byAddress, int id, int state)
+    {
+        kept.clear();
+        RecordingDevice* d = Adopted();
+        d->kept = &kept;
+        d->SetupAIManager(world->Game()->GetAIManager());
+        d->SetNetworkMode(network);
+        d->SetHost(false);
+        d->SetOwnAID(network == NETWORK_LAN ? 1 : 2);
+        CMPIPAddrMenu::SetMatchByAddress(byAddress);
+        d->m_PlayerInfo[0] = MPPlayerInfo{1, "Home", 0, 9};
+        d->m_PlayerInfo[1] = MPPlayerInfo{1, "Away", 1, 9};
+        d->SetReceived(1);
+        d->EnterMPState(state);
+        world->Enter(id);
+        Frames(2);
+        return d;
+    }
+    // This device has told the other that its player left.
+    bool ToldLeft() const
+    {
+        for (const Bytes& m : kept)
+            if (m.size() == 8 && MPGet16(m.data()) == MPM3_MSG_EXIT_INFO && MPGet16(m.data() + 6) == MPM3_EXIT_LEFT)
+                return true;
+        return false;
+    }
+    // The keys' focus rests on the way back.
+    bool FocusOnBack() const
+    {
+        const int f = world->Current()->GetFocusArea();
+        const _TouchList* list = world->Current()->GetCurrentTouchList();
+        return list && f >= 0 && f < list->count && list->areas[f].action == CMenu::ACTION_BACK;
+    }
     CMPM3State_SelectSide* Side() const
     {
         return device && device->IsCurrentMPState(2) ? static_cast<CMPM3State_SelectSide*>(device->GetCurMPState())
@@ -151,6 +186,25 @@ protected:
     // What devices the game deletes sent (it outlives the world).
     std::vector<Bytes> kept;
 };
+
+// The set-up screens that wait for the other device, and the session state each is in.
+struct SetUpScreen {
+    int id, state;
+};
+constexpr SetUpScreen kSetUpScreens[] = {{MENU_SELECT_STADIUM, MPM3_STATE_MATCHSETTING},
+                                         {MENU_SETTING, MPM3_STATE_MATCHSETTING},
+                                         {MENU_STRIP_SELECTION, MPM3_STATE_SELECTSTRIP},
+                                         {MENU_START_MATCH, MPM3_STATE_SUBMAIN}};
+// How a session was reached, and the page its way back leads to.
+struct SessionLink {
+    const char* how;
+    int network;
+    bool byAddress;
+    int page;
+};
+constexpr SessionLink kSessionLinks[] = {{"local network", NETWORK_LAN, false, MENU_MP_GROUP_LIST},
+                                         {"match server by address", NETWORK_RELAY, true, MENU_MP},
+                                         {"lobby match", NETWORK_RELAY, false, MENU_MP_ONLINE_MAIN}};
 
 } // namespace
 
@@ -789,48 +843,15 @@ TEST_F(MPScreens, TheSetUpScreensAreNotLeftBehindTheBackAndTheirWayBackLeadsWher
 {
     Open();
     CGame* game = world->Game();
-    struct Screen {
-        int id, state;
-    } const screens[] = {{MENU_SELECT_STADIUM, MPM3_STATE_MATCHSETTING},
-                         {MENU_SETTING, MPM3_STATE_MATCHSETTING},
-                         {MENU_STRIP_SELECTION, MPM3_STATE_SELECTSTRIP},
-                         {MENU_START_MATCH, MPM3_STATE_SUBMAIN}};
-    struct Link {
-        const char* how;
-        int network;
-        bool byAddress;
-        int page;
-    } const links[] = {{"local network", NETWORK_LAN, false, MENU_MP_GROUP_LIST},
-                       {"match server by address", NETWORK_RELAY, true, MENU_MP},
-                       {"lobby match", NETWORK_RELAY, false, MENU_MP_ONLINE_MAIN}};
-    for (const Link& l : links) {
-        for (const Screen& sc : screens) {
+    for (const SessionLink& l : kSessionLinks) {
+        for (const SetUpScreen& sc : kSetUpScreens) {
             SCOPED_TRACE(std::string(l.how) + ", screen " + std::to_string(sc.id));
-            kept.clear();
-            RecordingDevice* d = Adopted();
-            d->kept = &kept;
-            d->SetupAIManager(game->GetAIManager());
-            d->SetNetworkMode(l.network);
-            d->SetHost(false);
-            d->SetOwnAID(l.network == NETWORK_LAN ? 1 : 2);
-            CMPIPAddrMenu::SetMatchByAddress(l.byAddress);
-            d->m_PlayerInfo[0] = MPPlayerInfo{1, "Home", 0, 9};
-            d->m_PlayerInfo[1] = MPPlayerInfo{1, "Away", 1, 9};
-            d->SetReceived(1);
-            d->EnterMPState(sc.state);
-            world->Enter(sc.id);
-            Frames(2);
+            RecordingDevice* d = JoinedOnScreen(l.network, l.byAddress, sc.id, sc.state);
             EXPECT_FALSE(world->Current()->IsBackShown());
             world->Key(GvKey::Escape);
             EXPECT_EQ(world->CurrentId(), sc.id) << "Escape where no way back shows";
             EXPECT_EQ(game->GetMultiPlayerManager(), d);
-            auto told = [this] {
-                for (const Bytes& m : kept)
-                    if (m.size() == 8 && MPGet16(m.data()) == MPM3_MSG_EXIT_INFO && MPGet16(m.data() + 6) == MPM3_EXIT_LEFT)
-                        return true;
-                return false;
-            };
-            EXPECT_FALSE(told());
+            EXPECT_FALSE(ToldLeft());
             // The other player pauses: the screen waits with its way back. Once he resumes, the
             // screen is as it was: next where it was (this player may still confirm) and no way
             // back for Escape.
@@ -843,15 +864,10 @@ TEST_F(MPScreens, TheSetUpScreensAreNotLeftBehindTheBackAndTheirWayBackLeadsWher
             EXPECT_FALSE(world->Current()->IsNextShown());
             // The keys reach only what the pause shows, as a tap does: the way back (of the
             // waiting box's touch list), where their focus rests from the start.
-            auto focusOnBack = [&] {
-                const int f = world->Current()->GetFocusArea();
-                const _TouchList* list = world->Current()->GetCurrentTouchList();
-                return list && f >= 0 && f < list->count && list->areas[f].action == CMenu::ACTION_BACK;
-            };
-            EXPECT_TRUE(focusOnBack());
+            EXPECT_TRUE(FocusOnBack());
             for (int key : {GvKey::Up, GvKey::Right, GvKey::Down, GvKey::Left})
                 world->Key(key);
-            EXPECT_TRUE(focusOnBack());
+            EXPECT_TRUE(FocusOnBack());
             game->GetAIManager()->SetPaused(0, pauser);
             Frames(2);
             EXPECT_FALSE(world->Current()->IsBackShown()) << "the pause is over";
@@ -859,7 +875,7 @@ TEST_F(MPScreens, TheSetUpScreensAreNotLeftBehindTheBackAndTheirWayBackLeadsWher
             EXPECT_EQ(world->Current()->GetFocusArea(), focus);
             world->Key(GvKey::Escape);
             EXPECT_EQ(world->CurrentId(), sc.id) << "Escape after the pause";
-            EXPECT_FALSE(told());
+            EXPECT_FALSE(ToldLeft());
             // He pauses again, and this player leaves by Escape.
             game->GetAIManager()->SetPaused(1, pauser);
             Frames(2);
@@ -867,7 +883,7 @@ TEST_F(MPScreens, TheSetUpScreensAreNotLeftBehindTheBackAndTheirWayBackLeadsWher
             world->Key(GvKey::Escape);
             EXPECT_EQ(world->CurrentId(), l.page);
             EXPECT_FALSE(game->GetAIManager()->IsPaused());
-            EXPECT_TRUE(told()) << "the other side hears that this player left";
+            EXPECT_TRUE(ToldLeft()) << "the other side hears that this player left";
             // A fresh search on the local network; no session after a match server's.
             CMultiPlayerManager3* after = game->GetMultiPlayerManager();
             EXPECT_EQ(after != nullptr, l.network == NETWORK_LAN);
@@ -888,35 +904,11 @@ TEST_F(MPScreens, PastItsClockASetUpScreenSaysItWaitsAndItsWayBackLeaves)
 {
     Open();
     CGame* game = world->Game();
-    struct Screen {
-        int id, state;
-    } const screens[] = {{MENU_SELECT_STADIUM, MPM3_STATE_MATCHSETTING},
-                         {MENU_SETTING, MPM3_STATE_MATCHSETTING},
-                         {MENU_STRIP_SELECTION, MPM3_STATE_SELECTSTRIP}};
-    struct Link {
-        const char* how;
-        int network;
-        bool byAddress;
-        int page;
-    } const links[] = {{"local network", NETWORK_LAN, false, MENU_MP_GROUP_LIST},
-                       {"match server by address", NETWORK_RELAY, true, MENU_MP}};
-    for (const Link& l : links) {
-        for (const Screen& sc : screens) {
+    // The ground, the options and the kits (the line-up and kick-off screen has its own wait).
+    for (const SessionLink& l : kSessionLinks) {
+        for (const SetUpScreen& sc : {kSetUpScreens[0], kSetUpScreens[1], kSetUpScreens[2]}) {
             SCOPED_TRACE(std::string(l.how) + ", screen " + std::to_string(sc.id));
-            kept.clear();
-            RecordingDevice* d = Adopted();
-            d->kept = &kept;
-            d->SetupAIManager(game->GetAIManager());
-            d->SetNetworkMode(l.network);
-            d->SetHost(false);
-            d->SetOwnAID(l.network == NETWORK_LAN ? 1 : 2);
-            CMPIPAddrMenu::SetMatchByAddress(l.byAddress);
-            d->m_PlayerInfo[0] = MPPlayerInfo{1, "Home", 0, 9};
-            d->m_PlayerInfo[1] = MPPlayerInfo{1, "Away", 1, 9};
-            d->SetReceived(1);
-            d->EnterMPState(sc.state);
-            world->Enter(sc.id);
-            Frames(2);
+            JoinedOnScreen(l.network, l.byAddress, sc.id, sc.state);
             ASSERT_EQ(world->CurrentId(), sc.id);
             EXPECT_FALSE(world->Current()->IsBackShown()) << "no way back while the clock runs";
             CMenu::m_iCountDownCount = world->Current()->GetCountDownLimit();
@@ -925,16 +917,10 @@ TEST_F(MPScreens, PastItsClockASetUpScreenSaysItWaitsAndItsWayBackLeaves)
             ASSERT_TRUE(world->Current()->IsCountDownReached());
             EXPECT_TRUE(world->Current()->IsBackShown());
             EXPECT_FALSE(world->Current()->IsNextShown());
-            const int f = world->Current()->GetFocusArea();
-            const _TouchList* list = world->Current()->GetCurrentTouchList();
-            EXPECT_TRUE(list && f >= 0 && f < list->count && list->areas[f].action == CMenu::ACTION_BACK)
-                << "the keys' focus rests on the way back";
+            EXPECT_TRUE(FocusOnBack());
             world->Key(GvKey::Escape);
             EXPECT_EQ(world->CurrentId(), l.page);
-            bool told = false;
-            for (const Bytes& m : kept)
-                told |= m.size() == 8 && MPGet16(m.data()) == MPM3_MSG_EXIT_INFO && MPGet16(m.data() + 6) == MPM3_EXIT_LEFT;
-            EXPECT_TRUE(told) << "the other side hears that this player left";
+            EXPECT_TRUE(ToldLeft()) << "the other side hears that this player left";
             EXPECT_FALSE(CMPIPAddrMenu::IsMatchByAddress());
             device = nullptr;
             game->UnInitializeCorvaneLive(0);
