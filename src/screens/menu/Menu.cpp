@@ -285,12 +285,9 @@ bool CMenu::RunTouchArea(int index)
 
 void CMenu::UpdateTouchpad()
 {
-    CAIManager* ai = m_pGame ? m_pGame->GetAIManager() : nullptr;
-    const bool mpPaused = m_pMPManager && ai && ai->IsPaused();
-    if (m_pMPManager && ai && !ai->IsPaused()) {
-        m_bSavedNextShown = m_bNextShown;
-        m_bSavedBackShown = m_bBackShown;
-    }
+    // While the session waits (ShowSessionPause keeps the screen's own buttons) a tap reaches only
+    // the way back, outside a match.
+    const bool waiting = SessionWaitHolds();
     m_nTouchHighlight = 0;
     CTouchpad* touchpad = m_pGame ? m_pGame->GetTouchpad() : nullptr;
     const _TouchList* list = GetCurrentTouchList();
@@ -307,7 +304,7 @@ void CMenu::UpdateTouchpad()
                 if (!list->areas[i].Contains(p.x, p.y))
                     continue;
                 m_nPreviousItem = m_nCurrentItem;
-                if (mpPaused && list->areas[i].action != ACTION_BACK && m_pGame->GetCurrenGameState() != CGameState::GS_MATCH)
+                if (waiting && list->areas[i].action != ACTION_BACK && m_pGame->GetCurrenGameState() != CGameState::GS_MATCH)
                     break;
                 if (!RunTouchArea(i))
                     continue;

@@ -208,9 +208,9 @@ protected:
     // A cursor over a window of `rows` rows of a circular list of `count`: one row on (step > 0) or
     // back within the window, and past either end of it the window turns round the list instead.
     static void StepWindow(int step, int rows, int count, int& row, int& top);
-    // While a session is paused the screen waits with its way back (the keys' focus on it) and
-    // without next; once the pause is over (Update) it has the two buttons and the focus it had
-    // before.
+    // While a session waits (paused, or as SessionWaitHolds says) the screen waits with its way
+    // back (the keys' focus on it) and without next; once the wait is over (Update) it has the two
+    // buttons and the focus it had before.
     void ShowSessionPause();
     // Whether the session's wait that ShowSessionPause shows still holds: by default while the
     // session is paused.

@@ -297,7 +297,8 @@ void CSelectStadiumMenu::UpdateTouchpad()
 {
     CTouchpad* touch = m_pGame ? m_pGame->GetTouchpad() : nullptr;
     const MenuLayoutEntry* wheel = GetLayout("wheel");
-    if (!touch || !wheel || !m_bCanChoose) {
+    // The wheel turns only where it shows: not under the session's waiting box.
+    if (!touch || !wheel || !m_bCanChoose || SessionWaitHolds()) {
         MatchSetup::AimArrowTap(this, m_pGame);
         CMenu::UpdateTouchpad();
         return;

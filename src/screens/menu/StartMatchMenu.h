@@ -58,6 +58,11 @@ public:
     bool IsWaiting() const { return m_bWaiting != 0; }
     void DisableMe(int flag) { m_bWaiting = uint8_t(flag); }
 
+protected:
+    // Past its clock this screen shows its own waiting box (m_bWaiting), not the set-up screens'
+    // wait: only the session's pause is a wait here.
+    bool SessionWaitHolds() const override { return m_pMPManager && MultiplayerPaused(); }
+
 private:
     void DoGoNext();
     void BaLManualSubBan();
