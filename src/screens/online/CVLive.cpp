@@ -27,8 +27,8 @@ const char* const k_sprites_name[CVLiveScreenHandler::SPRITE_COUNT] = {"BG1", "m
 const int szFontCharSpace[CVLiveScreenHandler::FONT_COUNT] = {-6, 0, -5, 1, 0, 0, 0, -6, 0, -5, 0, 0, 0, 0};
 // The flag plate of each language slot, for pictures that carry the language.
 const int kLanguageFlagIndex[6] = {0, 0, 1, 2, 4, 3};
-// The menu sprite's avatar stand-ins: the plain default avatar, then one per language plate.
-constexpr int kNoAvatarFrame = 113, kLanguageAvatarFrame = 114;
+// The menu sprite's avatar stand-ins after the plain default one: one per language plate.
+constexpr int kLanguageAvatarFrame = CVLiveScreenHandler::kDefaultAvatarFrame + 1;
 
 } // namespace
 
@@ -482,7 +482,7 @@ int CCVLive::GetLanguageFlagIndex() const
 int CCVLive::AvatarStandIn(const CGLImage* picture, int languageFlagIndex)
 {
     if (!picture)
-        return kNoAvatarFrame;
+        return kDefaultAvatarFrame;
     if (picture->IsNull() || picture->GetWidth() <= 0)
         return kLanguageAvatarFrame + languageFlagIndex;
     return -1;

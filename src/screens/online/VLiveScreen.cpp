@@ -19,10 +19,9 @@ constexpr int kWaitingPanel = 136;
 constexpr int kSpinnerFirst = 137;
 constexpr int kSpinnerSteps = 12;
 constexpr unsigned kSpinnerTints[3] = {0x990000ffu, 0xcc0000ffu, 0xff0000ffu};
-// The avatar's waiting animation and the default avatar.
+// The avatar's waiting animation.
 constexpr int kAvatarWaitFirst = 3;
 constexpr int kAvatarWaitSteps = 8;
-constexpr int kDefaultAvatar = 113;
 
 } // namespace
 
@@ -113,7 +112,7 @@ void CVLiveScreen::PaintAvatar(CGLImage* picture, int x, int y, int width, int h
             box->PaintFrame(g, kAvatarWaitFirst + m_session.m_frameCount % kAvatarWaitSteps, x, y, 0, 0, 0);
     } else if (picture->IsNull() || picture->GetWidth() <= 0) {
         if (ASprite* menu = m_pHost->GetASprite(CVLiveScreenHandler::SPRITE_MENU))
-            menu->PaintFrame(g, kDefaultAvatar, x, y, 0, 0, 0);
+            menu->PaintFrame(g, CVLiveScreenHandler::kDefaultAvatarFrame, x, y, 0, 0, 0);
     } else {
         g->DrawImage(picture, x, y, CGraphics::LEFT | CGraphics::TOP);
     }

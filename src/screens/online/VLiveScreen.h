@@ -26,8 +26,10 @@ public:
     // Sprite slots: backgrounds; buttons, icons, avatars and the waiting panel; the country
     // plates; boxes and the small spinner; the reputation pictures.
     enum { SPRITE_BG = 0, SPRITE_MENU = 1, SPRITE_FLAG = 2, SPRITE_TEXTBOX = 3, SPRITE_EVALUATE = 4 };
-    // A player's picture is this many pixels square, downloaded or stood in by the menu sprite.
+    // A player's picture is this many pixels square, downloaded or stood in by the menu sprite,
+    // whose plain default avatar is this frame.
     static constexpr int kAvatarSize = 64;
+    static constexpr int kDefaultAvatarFrame = 113;
 
     // Clip 0,0,480,320 and fill it black.
     virtual void ClearScreen() = 0;
